@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kelmo {
+
+// Placeholder until this share of MobileHelper is built.
+class MobileHelperBinary {
+};
+
+} // namespace kelmo

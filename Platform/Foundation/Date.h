@@ -1,0 +1,25 @@
+#pragma once
+
+// An instant, held as seconds since 1970-01-01 00:00:00 UTC. Calendar fields
+// come from Calendar (Calendar.h); the engine reads and builds them in UTC.
+
+#include "Object.h"
+
+namespace kelmo {
+
+class Date final : public Object {
+public:
+    static Ref<Date> Create(double secondsSince1970) { return adoptRef(new Date(secondsSince1970)); }
+    // The current moment from the system clock.
+    static Ref<Date> Now();
+
+    double SecondsSince1970() const noexcept { return m_seconds; }
+    bool Equals(const Date& other) const noexcept { return m_seconds == other.m_seconds; }
+    int Compare(const Date& other) const noexcept { return m_seconds < other.m_seconds ? -1 : (m_seconds > other.m_seconds ? 1 : 0); }
+
+private:
+    explicit Date(double seconds) : m_seconds(seconds) { }
+    double m_seconds;
+};
+
+} // namespace kelmo

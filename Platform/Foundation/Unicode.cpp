@@ -1,0 +1,373 @@
+#include "Unicode.h"
+
+#include <unicode/ucol.h>
+#include <unicode/uchar.h>
+#include <unicode/uloc.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+#include <memory>
+#include <mutex>
+
+namespace kelmo::Unicode {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// Decodes one UTF-8 sequence at i; answers the code point or -1 when the
+// sequence is ill-formed (advance then covers the maximal bad prefix, at
+// least one byte).
+int32_t DecodeOne(std::string_view bytes, size_t i, size_t& advance)
+{
+    const auto byteAt = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    unsigned char b0 = byteAt(i);
+    advance = 1;
+    if (b0 < 0x80)
+        return b0;
+    size_t need;
+    char32_t cp;
+    char32_t min;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        need = 1;
+        cp = b0 & 0x1F;
+        min = 0x80;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        need = 2;
+        cp = b0 & 0x0F;
+        min = 0x800;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        need = 3;
+        cp = b0 & 0x07;
+        min = 0x10000;
+    } else {
+        return -1;
+    }
+    for (size_t k = 1; k <= need; ++k) {
+        if (i + k >= bytes.size())
+            return -1;
+        unsigned char b = byteAt(i + k);
+        if ((b & 0xC0) != 0x80)
+            return -1;
+        cp = (cp << 6) | (b & 0x3F);
+        advance = k + 1;
+        // Reject overlong, surrogate and too-large forms as early as they show.
+        if (k == 1) {
+            if (need == 2 && ((b0 == 0xE0 && b < 0xA0) || (b0 == 0xED && b > 0x9F))) {
+                advance = 1;
+                return -1;
+            }
+            if (need == 3 && ((b0 == 0xF0 && b < 0x90) || (b0 == 0xF4 && b > 0x8F))) {
+                advance = 1;
+                return -1;
+            }
+        }
+    }
+    if (cp < min || cp > 0x10FFFF || IsSurrogate(cp))
+        return -1;
+    return static_cast<int32_t>(cp);
+}
+
+} // namespace
+
+void AppendCodePoint(std::u16string& out, char32_t cp)
+{
+    if (cp > 0x10FFFF)
+        cp = kReplacement;
+    if (cp >= 0x10000) {
+        cp -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+        out.push_back(static_cast<char16_t>(cp));
+    }
+}
+
+bool DecodeUTF8(std::string_view bytes, std::u16string& out)
+{
+    std::u16string result;
+    result.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        size_t advance;
+        int32_t cp = DecodeOne(bytes, i, advance);
+        if (cp < 0)
+            return false;
+        AppendCodePoint(result, static_cast<char32_t>(cp));
+        i += advance;
+    }
+    out = std::move(result);
+    return true;
+}
+
+std::u16string DecodeUTF8Lossy(std::string_view bytes)
+{
+    std::u16string result;
+    result.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        size_t advance;
+        int32_t cp = DecodeOne(bytes, i, advance);
+        AppendCodePoint(result, cp < 0 ? kReplacement : static_cast<char32_t>(cp));
+        i += advance;
+    }
+    return result;
+}
+
+void AppendUTF8(std::string& out, char32_t cp)
+{
+    if (cp > 0x10FFFF || IsSurrogate(cp))
+        cp = kReplacement;
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+char32_t CodePointAt(std::u16string_view text, size_t index, size_t* unitCount)
+{
+    char16_t u = text[index];
+    if (U16_IS_LEAD(u) && index + 1 < text.size() && U16_IS_TRAIL(text[index + 1])) {
+        if (unitCount)
+            *unitCount = 2;
+        return U16_GET_SUPPLEMENTARY(u, text[index + 1]);
+    }
+    if (unitCount)
+        *unitCount = 1;
+    return u;
+}
+
+std::string EncodeUTF8(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        size_t n;
+        char32_t cp = CodePointAt(text, i, &n);
+        AppendUTF8(out, cp);
+        i += n;
+    }
+    return out;
+}
+
+char32_t FoldCase(char32_t cp) { return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(cp), U_FOLD_CASE_DEFAULT)); }
+char32_t ToUpper(char32_t cp) { return static_cast<char32_t>(u_toupper(static_cast<UChar32>(cp))); }
+char32_t ToLower(char32_t cp) { return static_cast<char32_t>(u_tolower(static_cast<UChar32>(cp))); }
+char32_t ToTitle(char32_t cp) { return static_cast<char32_t>(u_totitle(static_cast<UChar32>(cp))); }
+bool IsLetter(char32_t cp) { return u_isalpha(static_cast<UChar32>(cp)); }
+bool IsDigit(char32_t cp) { return u_isdigit(static_cast<UChar32>(cp)); }
+bool IsWhiteSpace(char32_t cp) { return u_isUWhiteSpace(static_cast<UChar32>(cp)); }
+
+namespace {
+
+using CaseFunction = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
+
+std::u16string MapCase(std::u16string_view text, bool upper)
+{
+    if (text.empty())
+        return {};
+    std::u16string out(text.size() + 16, u'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        UErrorCode status = U_ZERO_ERROR;
+        const auto* src = reinterpret_cast<const UChar*>(text.data());
+        auto* dst = reinterpret_cast<UChar*>(out.data());
+        int32_t len = upper ? u_strToUpper(dst, static_cast<int32_t>(out.size()), src, static_cast<int32_t>(text.size()), "", &status)
+                            : u_strToLower(dst, static_cast<int32_t>(out.size()), src, static_cast<int32_t>(text.size()), "", &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            out.assign(static_cast<size_t>(len), u'\0');
+            continue;
+        }
+        if (U_FAILURE(status))
+            return std::u16string(text);
+        out.resize(static_cast<size_t>(len));
+        return out;
+    }
+    return std::u16string(text);
+}
+
+} // namespace
+
+std::u16string ToUpper(std::u16string_view text) { return MapCase(text, true); }
+std::u16string ToLower(std::u16string_view text) { return MapCase(text, false); }
+
+std::u16string FoldCase(std::u16string_view text)
+{
+    if (text.empty())
+        return {};
+    std::u16string out(text.size() + 16, u'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        UErrorCode status = U_ZERO_ERROR;
+        int32_t len = u_strFoldCase(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+            reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), U_FOLD_CASE_DEFAULT, &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            out.assign(static_cast<size_t>(len), u'\0');
+            continue;
+        }
+        if (U_FAILURE(status))
+            return std::u16string(text);
+        out.resize(static_cast<size_t>(len));
+        return out;
+    }
+    return std::u16string(text);
+}
+
+int CompareIgnoringCase(std::u16string_view a, std::u16string_view b)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t r = u_strCaseCompare(reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()),
+        reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()),
+        U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER, &status);
+    if (U_FAILURE(status))
+        return a < b ? -1 : (a == b ? 0 : 1);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b)
+{
+    return CompareIgnoringCase(a, b) == 0;
+}
+
+int32_t FindIgnoringCase(std::u16string_view haystack, std::u16string_view needle, size_t from)
+{
+    if (needle.empty() || from > haystack.size())
+        return -1;
+    // Fold the needle once into code points; walk the haystack per code point.
+    std::u32string target;
+    for (size_t i = 0; i < needle.size();) {
+        size_t n;
+        char32_t cp = CodePointAt(needle, i, &n);
+        // Full folding can expand (U+00DF to "ss"); compare folded sequences.
+        std::u16string one;
+        AppendCodePoint(one, cp);
+        std::u16string folded = FoldCase(one);
+        for (size_t k = 0; k < folded.size();) {
+            size_t m;
+            target.push_back(CodePointAt(folded, k, &m));
+            k += m;
+        }
+        i += n;
+    }
+    for (size_t start = from; start < haystack.size();) {
+        size_t pos = start;
+        size_t matched = 0;
+        while (matched < target.size() && pos < haystack.size()) {
+            size_t n;
+            char32_t cp = CodePointAt(haystack, pos, &n);
+            std::u16string one;
+            AppendCodePoint(one, cp);
+            std::u16string folded = FoldCase(one);
+            bool ok = true;
+            for (size_t k = 0; k < folded.size();) {
+                size_t m;
+                char32_t f = CodePointAt(folded, k, &m);
+                if (matched >= target.size() || target[matched] != f) {
+                    ok = false;
+                    break;
+                }
+                ++matched;
+                k += m;
+            }
+            if (!ok)
+                break;
+            pos += n;
+        }
+        if (matched == target.size())
+            return static_cast<int32_t>(start);
+        size_t n;
+        CodePointAt(haystack, start, &n);
+        start += n;
+    }
+    return -1;
+}
+
+namespace {
+
+struct CollatorDeleter {
+    void operator()(UCollator* c) const { ucol_close(c); }
+};
+
+struct CollationState {
+    std::mutex lock;
+    std::string locale;
+    std::unique_ptr<UCollator, CollatorDeleter> collator;
+    std::unique_ptr<UCollator, CollatorDeleter> collatorNoCase;
+};
+
+CollationState& State()
+{
+    static CollationState* state = new CollationState;
+    return *state;
+}
+
+UCollator* OpenCollator(const std::string& locale, bool ignoreCase)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* c = ucol_open(locale.empty() ? nullptr : locale.c_str(), &status);
+    if (U_FAILURE(status)) {
+        status = U_ZERO_ERROR;
+        c = ucol_open("", &status);
+        if (U_FAILURE(status))
+            return nullptr;
+    }
+    ucol_setStrength(c, ignoreCase ? UCOL_SECONDARY : UCOL_TERTIARY);
+    return c;
+}
+
+} // namespace
+
+void SetCollationLocale(const std::string& localeName)
+{
+    CollationState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.locale = localeName;
+    s.collator.reset();
+    s.collatorNoCase.reset();
+}
+
+std::string CollationLocale()
+{
+    CollationState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.locale.empty() ? std::string(uloc_getDefault()) : s.locale;
+}
+
+int CollateCompare(std::u16string_view a, std::u16string_view b, bool ignoreCase)
+{
+    CollationState& s = State();
+    UCollationResult r = UCOL_EQUAL;
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        auto& slot = ignoreCase ? s.collatorNoCase : s.collator;
+        if (!slot)
+            slot.reset(OpenCollator(s.locale, ignoreCase));
+        if (slot)
+            r = ucol_strcoll(slot.get(), reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()),
+                reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()));
+    }
+    if (r == UCOL_LESS)
+        return -1;
+    if (r == UCOL_GREATER)
+        return 1;
+    if (ignoreCase) {
+        if (EqualsIgnoringCase(a, b))
+            return 0;
+        int c = CompareIgnoringCase(a, b);
+        return c;
+    }
+    if (a == b)
+        return 0;
+    return a < b ? -1 : 1;
+}
+
+} // namespace kelmo::Unicode

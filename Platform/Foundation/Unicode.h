@@ -1,0 +1,57 @@
+#pragma once
+
+// Unicode services over ICU. Case-insensitive operations use locale-independent
+// default case folding, so no locale can change how "RECT" or "min" match.
+// Collation (the user's locale) is used only to order strings.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kelmo::Unicode {
+
+// Strict UTF-8 to UTF-16: false (and out untouched) on any ill-formed byte,
+// overlong form or encoded surrogate.
+bool DecodeUTF8(std::string_view bytes, std::u16string& out);
+// Lenient decode: each ill-formed sequence becomes U+FFFD.
+std::u16string DecodeUTF8Lossy(std::string_view bytes);
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string EncodeUTF8(std::u16string_view text);
+void AppendUTF8(std::string& out, char32_t codePoint);
+
+// Default case folding, per code point.
+std::u16string FoldCase(std::u16string_view text);
+std::u16string ToUpper(std::u16string_view text);
+std::u16string ToLower(std::u16string_view text);
+char32_t FoldCase(char32_t codePoint);
+char32_t ToUpper(char32_t codePoint);
+char32_t ToLower(char32_t codePoint);
+char32_t ToTitle(char32_t codePoint);
+bool IsLetter(char32_t codePoint);
+bool IsDigit(char32_t codePoint);
+bool IsWhiteSpace(char32_t codePoint);
+
+// Equality and order of the case-folded texts (code-point order).
+bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b);
+int CompareIgnoringCase(std::u16string_view a, std::u16string_view b);
+
+// Index (in the haystack's UTF-16 units) of the first occurrence of needle at
+// or after from, comparing case-folded code points; -1 when absent. The match
+// must start and end on code-point boundaries of the haystack.
+int32_t FindIgnoringCase(std::u16string_view haystack, std::u16string_view needle, size_t from = 0);
+
+// Locale-aware order (-1, 0, 1) under the collation locale. Strings the
+// collator finds equal but that differ in code units are ordered by code
+// units, so only equal strings compare 0. With ignoreCase, strings that
+// differ only in case compare 0.
+int CollateCompare(std::u16string_view a, std::u16string_view b, bool ignoreCase = false);
+// The locale used for collation; empty means the process default (from the
+// environment). Intended for the app's locale switch and for tests.
+void SetCollationLocale(const std::string& localeName);
+std::string CollationLocale();
+
+// Code point at index (a lone surrogate is returned as itself) and its length.
+char32_t CodePointAt(std::u16string_view text, size_t index, size_t* unitCount = nullptr);
+void AppendCodePoint(std::u16string& out, char32_t codePoint);
+
+} // namespace kelmo::Unicode

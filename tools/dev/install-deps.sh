@@ -1,0 +1,23 @@
+#!/bin/sh
+# Installs the Debian packages the build needs; with --tests also the light
+# independent readers the tests call. Does nothing when all are present.
+set -eu
+
+PACKAGES="cmake ninja-build g++ pkg-config zlib1g-dev libssl-dev libicu-dev libgtest-dev libgmock-dev"
+if [ "${1:-}" = "--tests" ]; then
+  PACKAGES="$PACKAGES libbenchmark-dev python3 python3-openpyxl python3-docx python3-msoffcrypto-tool python3-olefile python3-lxml python3-xlrd libxml2-utils"
+fi
+
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+SUDO=""
+if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
+echo "installing:$missing"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing

@@ -1,0 +1,11 @@
+#!/bin/sh
+# Installs what is missing, builds the test configuration (AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs every test through CTest.
+set -eu
+cd "$(dirname "$0")/../.."
+tools/dev/install-deps.sh --tests
+JOBS=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DKELMO_SANITIZE=ON -DKELMO_TESTS=ON
+cmake --build build/test -j "$JOBS"
+cd build/test
+ctest --output-on-failure -j "$JOBS" --timeout 600

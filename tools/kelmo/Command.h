@@ -1,0 +1,38 @@
+#pragma once
+
+// Subcommands of the kelmo program. Each lives in its own file and registers
+// itself with a static KelmoCommandRegistration.
+
+#include <string>
+#include <vector>
+
+namespace kelmo::tool {
+
+enum ExitStatus { kExitOK = 0, kExitFailure = 1, kExitUsage = 2 };
+
+// Thrown by a command for bad arguments: main prints the command's usage and
+// exits with status 2.
+struct UsageError {
+    std::string message;
+};
+// Thrown by a command for a failure: main prints "kelmo: <message>" and exits
+// with status 1 (or the given status).
+struct CommandError {
+    std::string message;
+    int status = kExitFailure;
+};
+
+struct KelmoCommand {
+    const char* name;
+    const char* usage; // arguments, e.g. "FILE [OUT]"
+    const char* summary;
+    int (*run)(const std::vector<std::string>& args);
+};
+
+const std::vector<KelmoCommand>& Commands();
+
+struct KelmoCommandRegistration {
+    explicit KelmoCommandRegistration(const KelmoCommand& command);
+};
+
+} // namespace kelmo::tool

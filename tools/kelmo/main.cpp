@@ -1,0 +1,97 @@
+// kelmo: the command-line program of Kelmo Office.
+
+#include "Command.h"
+
+#include "Engine/Base/EngineDefaults.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+namespace kelmo::tool {
+
+namespace {
+std::vector<KelmoCommand>& Registry()
+{
+    static std::vector<KelmoCommand> commands;
+    return commands;
+}
+
+void PrintUsage(FILE* out)
+{
+    std::fprintf(out,
+        "usage: kelmo [--help] [--version] COMMAND [ARGS...]\n"
+        "\n"
+        "Commands:\n");
+    std::vector<KelmoCommand> sorted = Commands();
+    std::sort(sorted.begin(), sorted.end(), [](const KelmoCommand& a, const KelmoCommand& b) { return std::strcmp(a.name, b.name) < 0; });
+    for (const KelmoCommand& c : sorted)
+        std::fprintf(out, "  %-10s %-28s %s\n", c.name, c.usage, c.summary);
+    if (sorted.empty())
+        std::fprintf(out, "  (none yet)\n");
+}
+
+const KelmoCommand* FindCommand(const char* name)
+{
+    for (const KelmoCommand& c : Commands())
+        if (std::strcmp(c.name, name) == 0)
+            return &c;
+    return nullptr;
+}
+} // namespace
+
+const std::vector<KelmoCommand>& Commands()
+{
+    return Registry();
+}
+
+KelmoCommandRegistration::KelmoCommandRegistration(const KelmoCommand& command)
+{
+    Registry().push_back(command);
+}
+
+} // namespace kelmo::tool
+
+int main(int argc, char** argv)
+{
+    using namespace kelmo::tool;
+    if (argc < 2) {
+        PrintUsage(stderr);
+        return kExitUsage;
+    }
+    const char* first = argv[1];
+    if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0 || std::strcmp(first, "help") == 0) {
+        PrintUsage(stdout);
+        return kExitOK;
+    }
+    if (std::strcmp(first, "--version") == 0) {
+        std::printf("kelmo %s\n", kelmo::EngineDefaults::GetEngineVersion()->UTF8().c_str());
+        return kExitOK;
+    }
+    const KelmoCommand* command = FindCommand(first);
+    if (!command) {
+        std::fprintf(stderr, "kelmo: unknown command or option '%s'\n", first);
+        PrintUsage(stderr);
+        return kExitUsage;
+    }
+    std::vector<std::string> args(argv + 2, argv + argc);
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+        std::printf("usage: kelmo %s %s\n  %s\n", command->name, command->usage, command->summary);
+        return kExitOK;
+    }
+    try {
+        return command->run(args);
+    } catch (const UsageError& e) {
+        if (!e.message.empty())
+            std::fprintf(stderr, "kelmo %s: %s\n", command->name, e.message.c_str());
+        std::fprintf(stderr, "usage: kelmo %s %s\n", command->name, command->usage);
+        return kExitUsage;
+    } catch (const CommandError& e) {
+        std::fprintf(stderr, "kelmo %s: %s\n", command->name, e.message.c_str());
+        return e.status;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kelmo %s: %s\n", command->name, e.what());
+        return kExitFailure;
+    }
+}
