@@ -119,3 +119,26 @@ TEST(ObjectModel, DictionaryAndNumbers)
     Ref<Data> bytes = Data::Create(std::vector<uint8_t> { 1, 2, 3 });
     EXPECT_EQ(bytes->MutableCopy()->Length(), 3u);
 }
+
+#include "Platform/Foundation/Bundle.h"
+
+TEST(Bundle, LooksUpEmbeddedTablesAndFallsBackToTheKey)
+{
+    EXPECT_TRUE(Bundle::LocalizedString(u"MAY_", u"Quv_Localizable")->Equals(u"May"));
+    EXPECT_TRUE(Bundle::LocalizedString(u"PM", u"Quv_Localizable")->Equals(u"PM"));
+    EXPECT_TRUE(Bundle::LocalizedString(u"NO_SUCH_KEY", u"Quv_Localizable")->Equals(u"NO_SUCH_KEY"));
+    EXPECT_TRUE(Bundle::LocalizedString(u"MAY_", u"NoSuchTable")->Equals(u"MAY_"));
+}
+
+TEST(Bundle, TableParserSkipsMalformedLines)
+{
+    std::vector<std::pair<std::u16string, std::u16string>> got;
+    bool clean = Bundle::ParseStringsTable("/* c */ \"A\" = \"x\\\"y\";\n\"B\" = oops;\n\"C\"=\"z\";\n\"D\" = \"unterminated",
+        [](void* ctx, std::u16string k, std::u16string v) {
+            static_cast<std::vector<std::pair<std::u16string, std::u16string>>*>(ctx)->emplace_back(k, v);
+        }, &got);
+    EXPECT_FALSE(clean);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].second, u"x\"y");
+    EXPECT_EQ(got[1].first, u"C");
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// Localisation tables. The tables are text files in resources/<language>/
+// ("KEY" = "text"; lines, /* comments */), compiled into the program at build
+// time so no file is read at run time. A key a table lacks is its own text.
+
+#include "Object.h"
+#include "String.h"
+
+#include <string>
+#include <string_view>
+
+namespace kelmo::Bundle {
+
+// New string: the text of key in table (e.g. u"Quv_Localizable") for the
+// current language, or the key itself when absent.
+Ref<String> LocalizedString(std::u16string_view key, std::u16string_view table);
+
+// The language whose tables are used ("en" by default; falls back to "en"
+// for keys a language lacks).
+void SetLanguage(const std::string& language);
+std::string Language();
+
+// Parses one table's text into key/text pairs; malformed lines are skipped.
+// Exposed for tests of the table format.
+bool ParseStringsTable(std::string_view text, void (*sink)(void* context, std::u16string key, std::u16string value), void* context);
+
+} // namespace kelmo::Bundle
