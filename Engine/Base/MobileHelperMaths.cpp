@@ -35,6 +35,24 @@ bool IsCombiningDiacritic(char32_t c) noexcept
         || (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F);
 }
 
+// q^n − 1 and 1 − q^(−n) for q = 1 + rate. Through log1p and expm1 while q
+// is positive: 1 + rate rounds away most of a small rate, and the power's
+// difference from 1 then cancels to noise (a rate search near 0 finds false
+// roots). Below that the power of a negative q is taken as it is.
+double GrowthLessOne(double rate, double periods) noexcept
+{
+    if (rate > -1)
+        return std::expm1(periods * std::log1p(rate));
+    return std::pow(1 + rate, periods) - 1;
+}
+
+double OneLessDiscount(double rate, double periods) noexcept
+{
+    if (rate > -1)
+        return -std::expm1(-periods * std::log1p(rate));
+    return 1 - std::pow(1 + rate, -periods);
+}
+
 void AppendHexByte(std::u16string& out, uint32_t value)
 {
     static constexpr char16_t kDigits[] = u"0123456789abcdef";
@@ -209,7 +227,7 @@ double MobileHelperMaths::Payment(double rate, double periods, double presentVal
     if (MathsLocal::DoubleIsZero(rate))
         return (-presentValue - futureValue) / periods;
     double q = 1 + rate;
-    double payment = -(rate * futureValue / (std::pow(q, periods) - 1)) - rate * presentValue / (1 - std::pow(q, -periods));
+    double payment = -(rate * futureValue / GrowthLessOne(rate, periods)) - rate * presentValue / OneLessDiscount(rate, periods);
     return type ? payment / q : payment;
 }
 
@@ -219,7 +237,7 @@ double MobileHelperMaths::PrincipleValue(double rate, double periods, double pay
         return -(periods * payment + futureValue);
     double q = 1 + rate;
     double p = type ? payment * q : payment;
-    return -((1 - std::pow(q, -periods)) * (p + rate * futureValue / (std::pow(q, periods) - 1)) / rate);
+    return -(OneLessDiscount(rate, periods) * (p + rate * futureValue / GrowthLessOne(rate, periods)) / rate);
 }
 
 double MobileHelperMaths::FutureValue(double rate, double periods, double payment, double presentValue, bool type) noexcept
@@ -228,7 +246,7 @@ double MobileHelperMaths::FutureValue(double rate, double periods, double paymen
         return -(periods * payment + presentValue);
     double q = 1 + rate;
     double p = type ? payment * q : payment;
-    return -((std::pow(q, periods) - 1) * (p + rate * presentValue / (1 - std::pow(q, -periods))) / rate);
+    return -(GrowthLessOne(rate, periods) * (p + rate * presentValue / OneLessDiscount(rate, periods)) / rate);
 }
 
 double MobileHelperMaths::RateValue(double periods, double payment, double presentValue, double futureValue, bool type, double guess)

@@ -9,8 +9,8 @@
 // the last), the downward scan at one not greater (never below the first),
 // and the two are exchanged until the scans cross; elements equal to the
 // pivot stop both scans, so runs of equal values split evenly. On top of it:
-//   - the pivot is first swapped in from the median of the first, middle and
-//     last elements, so presorted and reversed input split in halves;
+//   - the pivot is first swapped in from a median of samples across the
+//     range, so presorted and reversed input split in halves;
 //   - the smaller side is sorted by recursion and the larger by looping, so
 //     the stack holds O(log n) frames whatever the input;
 //   - a range still being split after 2·log2(n) rounds is heap-sorted, so no
@@ -72,19 +72,35 @@ void HeapSortRange(T* values, size_t first, size_t last, Compare& compare)
     }
 }
 
-// Puts the median of values[first], values[middle] and values[last] at first.
+template<typename T, typename Compare>
+size_t MedianOfThree(T* values, size_t a, size_t b, size_t c, Compare& compare)
+{
+    if (compare(values[a], values[b]) < 0)
+        return compare(values[b], values[c]) < 0 ? b : (compare(values[a], values[c]) < 0 ? c : a);
+    return compare(values[a], values[c]) < 0 ? a : (compare(values[b], values[c]) < 0 ? c : b);
+}
+
+// Puts a pivot candidate at first: the median of three samples, or for long
+// ranges the median of three such medians spread over the range. The first
+// element is left out of the samples: a range whose largest element leads
+// ("20 1 2 ... 19", what partitioning a reversed run leaves behind) would
+// otherwise give the second largest as pivot, level after level.
 template<typename T, typename Compare>
 void MoveMedianToFirst(T* values, size_t first, size_t last, Compare& compare)
 {
     size_t middle = first + (last - first) / 2;
-    size_t a = first, b = middle, c = last;
+    size_t count = last - first + 1;
     size_t median;
-    if (compare(values[a], values[b]) < 0)
-        median = compare(values[b], values[c]) < 0 ? b : (compare(values[a], values[c]) < 0 ? c : a);
-    else
-        median = compare(values[a], values[c]) < 0 ? a : (compare(values[b], values[c]) < 0 ? c : b);
-    if (median != first)
-        std::swap(values[first], values[median]);
+    if (count > 128) {
+        size_t s = count / 8;
+        median = MedianOfThree(values,
+            MedianOfThree(values, first + 1, first + 1 + s, first + 1 + 2 * s, compare),
+            MedianOfThree(values, middle - s, middle, middle + s, compare),
+            MedianOfThree(values, last - 2 * s, last - s, last, compare), compare);
+    } else {
+        median = MedianOfThree(values, first + 1, middle, last, compare);
+    }
+    std::swap(values[first], values[median]);
 }
 
 // Partitions [first, last] around the element at first; answers its final

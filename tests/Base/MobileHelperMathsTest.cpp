@@ -199,6 +199,8 @@ TEST(MobileHelperMaths, RateValueSolvesForThePayment)
         { 48, -200, 8000, 0, false, 0, 0.007701472488202043822 },
         { 60, -1000, 50000, 0, true, 0, 0.00640798577778380708 },
         { 10, -100, 800, 0, false, 0.5, 0.042774978035111461596 },
+        // The answer is a rate of 0, where 1 + rate keeps little of the rate.
+        { 12, -500, 5000, 1000, false, 0.5, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.n << " " << c.p << " " << c.pv << " guess " << c.guess);
