@@ -1,4 +1,6 @@
-#include "EngineDefaults.h"
+#include "Engine/Base/EngineDefaults.h"
+
+#include <utility>
 
 namespace kelmo {
 

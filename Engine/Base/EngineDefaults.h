@@ -6,6 +6,8 @@
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
 
+#include <cstdint>
+
 namespace kelmo {
 
 class EngineDefaults : public Object {

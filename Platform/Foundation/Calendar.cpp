@@ -55,6 +55,21 @@ int64_t Calendar::DaysFromCivil(int64_t y, int64_t m, int64_t d)
 void Calendar::CivilFromDays(int64_t z, int64_t& year, int64_t& month, int64_t& day)
 {
     z += 719468;
+    // Days from 0000-03-01. Within about five million years of it the count
+    // fits 32-bit unsigned arithmetic, which is much cheaper than 64-bit
+    // division; the 64-bit form below covers everything else.
+    if (z >= 0 && z < (int64_t(1) << 31)) {
+        const uint32_t zu = static_cast<uint32_t>(z);
+        const uint32_t era = zu / 146097;
+        const uint32_t doe = zu - era * 146097;
+        const uint32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+        const uint32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+        const uint32_t mp = (5 * doy + 2) / 153;
+        day = doy - (153 * mp + 2) / 5 + 1;
+        month = mp < 10 ? mp + 3 : mp - 9;
+        year = static_cast<int64_t>(yoe) + static_cast<int64_t>(era) * 400 + (month <= 2);
+        return;
+    }
     const int64_t era = FloorDiv(z, 146097);
     const int64_t doe = z - era * 146097;
     const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
@@ -97,11 +112,11 @@ std::optional<DateComponents> Calendar::ComponentsFromDate(double t, bool utc)
     c.fraction = t - whole;
     const int64_t secs = static_cast<int64_t>(whole);
     const int64_t days = FloorDiv(secs, 86400);
-    int64_t rem = secs - days * 86400;
+    // The time of day is below 86400, so 32-bit arithmetic does.
+    const int32_t rem = static_cast<int32_t>(secs - days * 86400);
     CivilFromDays(days, c.year, c.month, c.day);
     c.hour = rem / 3600;
-    rem %= 3600;
-    c.minute = rem / 60;
+    c.minute = rem % 3600 / 60;
     c.second = rem % 60;
     // 1970-01-01 was a Thursday (5).
     c.weekday = static_cast<int>(FloorMod(days + 4, 7)) + 1;

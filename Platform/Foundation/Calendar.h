@@ -24,6 +24,14 @@ struct DateComponents {
 
 class Calendar {
 public:
+    // A calendar value that works in UTC or in the device's zone. Cheap to
+    // make, so it is made afresh wherever one is needed.
+    explicit Calendar(bool utc = true) : m_utc(utc) { }
+    bool IsUTC() const noexcept { return m_utc; }
+    void SetUTC(bool utc) noexcept { m_utc = utc; }
+    std::optional<DateComponents> Fields(double secondsSince1970) const { return ComponentsFromDate(secondsSince1970, m_utc); }
+    std::optional<double> Instant(const DateComponents& fields) const { return DateFromComponents(fields, m_utc); }
+
     // Days from 1970-01-01 to the civil date (any month/day values; lenient).
     static int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day);
     // The civil date of a day count from 1970-01-01.
@@ -43,6 +51,13 @@ public:
     // Instants beyond this many seconds from 1970 are refused (about 31
     // million years), which keeps every intermediate in int64 range.
     static constexpr double kMaxSeconds = 1e15;
+
+    // The distant past, 1 January of the year 1 00:00:00 UTC: a stand-in
+    // for "no date" where a date must be present.
+    static constexpr double kDistantPastSeconds = -62135596800.0;
+
+private:
+    bool m_utc;
 };
 
 } // namespace kelmo

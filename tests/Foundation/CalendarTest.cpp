@@ -65,3 +65,24 @@ TEST(Calendar, RefusesNonFiniteAndHugeValues)
     EXPECT_EQ(Calendar::DaysInMonth(1900, 2), 28);
     EXPECT_EQ(Calendar::DaysInMonth(1999, 14), 29);
 }
+
+TEST(Calendar, CivilDaysAgreeAcrossTheFastRangeBoundary)
+{
+    // Day counts near where the 32-bit conversion hands over to the 64-bit
+    // one (and near its lower end) must round-trip and stay consecutive.
+    const int64_t edges[] = { -719468, (int64_t(1) << 31) - 719468 };
+    for (int64_t edge : edges) {
+        int64_t py = 0, pm = 0, pd = 0;
+        Calendar::CivilFromDays(edge - 3, py, pm, pd);
+        for (int64_t z = edge - 2; z <= edge + 2; ++z) {
+            SCOPED_TRACE(z);
+            int64_t y, m, d;
+            Calendar::CivilFromDays(z, y, m, d);
+            EXPECT_EQ(Calendar::DaysFromCivil(y, m, d), z);
+            EXPECT_EQ(Calendar::DaysFromCivil(py, pm, pd) + 1, z);
+            py = y;
+            pm = m;
+            pd = d;
+        }
+    }
+}

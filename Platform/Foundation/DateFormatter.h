@@ -1,0 +1,34 @@
+#pragma once
+
+// The text of a date in the short date style of the current locale (for
+// example "10/10/04" or "10.10.04"), in UTC or in the device's time zone.
+// Proleptic Gregorian throughout, like Calendar.
+
+#include "Date.h"
+#include "Object.h"
+#include "String.h"
+
+#include <string>
+
+namespace kelmo {
+
+class DateFormatter final : public Object {
+public:
+    // A formatter for the locale named (empty: the current locale of
+    // Locale.h). Null when the locale's date formats cannot be loaded.
+    static RefPtr<DateFormatter> Create(bool utc, const std::string& localeName = {});
+    ~DateFormatter() override;
+
+    bool IsUTC() const noexcept { return m_utc; }
+    const std::string& LocaleName() const noexcept { return m_localeName; }
+    // New string; empty for an instant the formatter cannot express.
+    Ref<String> StringFromDate(const Date& date) const;
+
+private:
+    DateFormatter(void* format, bool utc, std::string localeName);
+    void* m_format; // UDateFormat*
+    bool m_utc;
+    std::string m_localeName;
+};
+
+} // namespace kelmo
