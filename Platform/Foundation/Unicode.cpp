@@ -313,7 +313,13 @@ CollationState& State()
 UCollator* OpenCollator(const std::string& locale, bool ignoreCase)
 {
     UErrorCode status = U_ZERO_ERROR;
-    UCollator* c = ucol_open(locale.empty() ? nullptr : locale.c_str(), &status);
+    // The C/POSIX process locale maps to ICU's en_US_POSIX, whose collation
+    // is code-point order with case as a primary difference; order such text
+    // by the root collation instead.
+    std::string name = locale.empty() ? std::string(uloc_getDefault()) : locale;
+    if (name == "C" || name == "POSIX" || name.rfind("en_US_POSIX", 0) == 0 || name == "c")
+        name = "";
+    UCollator* c = ucol_open(name.c_str(), &status);
     if (U_FAILURE(status)) {
         status = U_ZERO_ERROR;
         c = ucol_open("", &status);

@@ -108,6 +108,14 @@ TEST(Unicode, CollationOrdersButOnlyEqualStringsCompareEqual)
     Unicode::SetCollationLocale("");
 }
 
+TEST(Unicode, PosixLocaleStillOrdersByRootCollationIgnoringCase)
+{
+    Unicode::SetCollationLocale("en_US_POSIX");
+    EXPECT_EQ(Unicode::CollateCompare(u"a", u"A", true), 0);
+    EXPECT_LT(Unicode::CollateCompare(u"a", u"B"), 0);
+    Unicode::SetCollationLocale("");
+}
+
 TEST(ObjectModel, DictionaryAndNumbers)
 {
     Ref<Dictionary> d = Dictionary::Create();
