@@ -7,6 +7,7 @@
 
 #include "MobileHelperArrays.h"
 #include "MobileHelperBinary.h"
+#include "MobileHelperCurrency.h"
 #include "MobileHelperDates.h"
 #include "MobileHelperFiles.h"
 #include "MobileHelperLocale.h"
@@ -19,6 +20,7 @@ class MobileHelper final
     : public MobileHelperStrings
     , public MobileHelperArrays
     , public MobileHelperLocale
+    , public MobileHelperCurrency
     , public MobileHelperDates
     , public MobileHelperMaths
     , public MobileHelperBinary

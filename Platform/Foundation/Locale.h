@@ -5,6 +5,7 @@
 // them only to suggest settings; it formats under its own separators.
 
 #include <string>
+#include <string_view>
 
 namespace kelmo::Locale {
 
@@ -19,5 +20,24 @@ void SetCurrentName(const std::string& localeName);
 // locale has none or cannot be loaded.
 std::u16string DecimalSeparator();
 std::u16string GroupingSeparator();
+
+// How a locale's own data writes an amount of money.
+struct CurrencyStyle {
+    std::u16string isoCode; // "EUR"
+    std::u16string symbol; // "€"
+    bool symbolBefore = true; // the symbol precedes the amount
+    bool space = false; // a (no-break) space separates symbol and amount
+};
+
+// The style of localeName for its own currency (isoCode empty) or for
+// isoCode; with isoSymbol the three-letter code stands in for the symbol.
+// False when the locale's language has no data of its own (only the root
+// data would answer) or the amount cannot be formatted.
+bool CurrencyStyleOf(const std::string& localeName, std::u16string_view isoCode, bool isoSymbol, CurrencyStyle& style);
+// The current locale's currency symbol ("£"); empty when it has none.
+std::u16string CurrencySymbol();
+// True when isoCode is one of the current or historic ISO 4217 codes the
+// locale data knows.
+bool IsKnownCurrencyCode(std::u16string_view isoCode);
 
 } // namespace kelmo::Locale
