@@ -17,11 +17,8 @@ namespace {
 // Raw streams: no zlib or gzip wrapper around the deflate data.
 constexpr int kRawWindowBits = -15;
 constexpr int kMemoryLevel = 8;
-// First output block of an inflate when the declared size is larger: enough
-// for most parts at typical XML ratios, and never sized from the declared
-// length alone.
+// Smallest first output block of an inflate (see ZipLimits).
 constexpr size_t kMinInflateBlock = 64 * 1024;
-constexpr size_t kInflateInputMultiple = 4;
 constexpr size_t kMinDeflateChunk = 4096;
 
 struct InflateStream {
@@ -65,7 +62,8 @@ RefPtr<Data> PlatformZipHelper::Inflate(uint32_t uncompressedSize, std::span<con
 {
     if (offset > bytes.size() || length > bytes.size() - offset)
         return nullptr;
-    if (uncompressedSize > ZipLimits::Current().MaxInflatedSizeFor(length))
+    const ZipLimits& limits = ZipLimits::Current();
+    if (uncompressedSize > limits.MaxInflatedSizeFor(length))
         return nullptr;
 
     InflateStream z;
@@ -77,7 +75,7 @@ RefPtr<Data> PlatformZipHelper::Inflate(uint32_t uncompressedSize, std::span<con
 
     const size_t declared = uncompressedSize;
     std::vector<uint8_t> out;
-    ResizeExactly(out, std::min(declared, std::max(kMinInflateBlock, static_cast<size_t>(length) * kInflateInputMultiple)));
+    ResizeExactly(out, std::min(declared, std::max(kMinInflateBlock, static_cast<size_t>(length) * limits.inflateFirstBlockRatio)));
     size_t produced = 0;
     for (;;) {
         if (produced == out.size()) {

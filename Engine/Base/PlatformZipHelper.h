@@ -22,8 +22,8 @@ public:
     // is null: when the range lies outside bytes, the data is corrupt or ends
     // early, the stream inflates to more or fewer bytes than uncompressedSize,
     // or uncompressedSize passes the caps of ZipLimits for this length. The
-    // output grows as zlib produces it; uncompressedSize is a bound, never the
-    // size of the first allocation.
+    // first output block is capped by a multiple of length and the block
+    // grows as zlib produces; uncompressedSize alone never sizes it.
     static RefPtr<Data> Inflate(uint32_t uncompressedSize, std::span<const uint8_t> bytes, uint32_t offset, uint32_t length);
 
     // Raw-deflates bytes (default level, method 8, window bits -15, memory

@@ -178,7 +178,7 @@ TEST(PlatformZipHelper, InflateCapsBombsByRatioAndSize)
     ASSERT_GT(zeros.size() / bomb.size(), 900u);
 
     // Under the default caps a 4 MiB bomb is within the grace: it inflates,
-    // growing its block from 64 KiB as zlib produces.
+    // its block growing from 64 times its 4 KB as zlib produces.
     RefPtr<Data> allowed = PlatformZipHelper::Inflate(4u << 20, bomb, 0, n);
     ASSERT_TRUE(allowed);
     EXPECT_EQ(allowed->Vector(), zeros);
