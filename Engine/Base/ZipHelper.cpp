@@ -12,6 +12,7 @@
 #include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <vector>
@@ -45,40 +46,47 @@ struct DescriptorMatch {
     uint32_t end = 0; // offset just after the descriptor
 };
 
-// Finds the data descriptor of an entry whose data begins at dataStart,
-// looking at every offset from searchStart on. A candidate, with or without
-// its signature, is taken only when its compressed size equals its distance
-// from dataStart and a record signature follows it: a descriptor signature
-// that occurs inside compressed data is passed over. Work is linear: each
-// byte is looked at once, in windows read through the stream's checks.
+// Finds the data descriptor of an entry whose data begins at dataStart, at
+// or after searchStart. A descriptor, with its signature (16 bytes) or
+// without (12), ends where the next record's signature begins, and its three
+// fields are the 12 bytes before that. So each record signature q after the
+// data is a candidate, taken only when the compressed size 8 bytes before it
+// equals the distance from dataStart to the descriptor's start: q - 16 with
+// the descriptor signature there, else q - 12. A descriptor signature that
+// occurs inside compressed data is passed over. Each byte is looked at once
+// (memchr finds the candidates), in windows read through the stream's checks.
 bool FindDataDescriptor(BaseBinaryInputStream& stream, uint32_t dataStart, uint32_t searchStart, DescriptorMatch& match)
 {
     constexpr uint32_t kWindow = 64 * 1024;
-    // A signed descriptor and the signature after it.
-    constexpr uint32_t kLookahead = 20;
-    const uint32_t length = stream.GetLength();
-    std::vector<uint8_t> window(kWindow + kLookahead);
-    for (uint64_t base = searchStart; base < length; base += kWindow) {
-        const auto available = static_cast<uint32_t>(std::min<uint64_t>(length - base, kWindow + kLookahead));
-        if (!stream.SetOffset(static_cast<uint32_t>(base)) || !stream.ReadDataEx(window.data(), 0, available, false))
+    constexpr uint32_t kSignedSize = 4 + ZipDataDescriptor::kFieldsSize;
+    const uint64_t length = stream.GetLength();
+    std::vector<uint8_t> window(kSignedSize + kWindow + 3);
+    // base: the first candidate of a window; the window holds from up to 16
+    // bytes before it to 3 bytes past its last candidate.
+    for (uint64_t base = uint64_t(searchStart) + ZipDataDescriptor::kFieldsSize; base + 4 <= length; base += kWindow) {
+        const uint64_t from = std::max<uint64_t>(searchStart, base - kSignedSize);
+        const uint64_t to = std::min<uint64_t>(length, base + kWindow + 3);
+        const auto count = static_cast<uint32_t>(to - from);
+        if (!stream.SetOffset(static_cast<uint32_t>(from)) || !stream.ReadDataEx(window.data(), 0, count, false))
             return false;
-        const uint32_t positions = std::min(available, kWindow);
-        for (uint32_t i = 0; i < positions; ++i) {
-            const uint8_t* p = window.data() + i;
-            const uint32_t left = available - i;
-            const auto distance = static_cast<uint32_t>(base + i - dataStart);
-            const uint8_t* fields = nullptr;
-            if (left >= 20 && LittleEndian32(p) == kZipDataDescriptorSignature && LittleEndian32(p + 8) == distance && StartsRecordAfterEntry(LittleEndian32(p + 16)))
-                fields = p + 4;
-            else if (left >= 16 && LittleEndian32(p + 4) == distance && StartsRecordAfterEntry(LittleEndian32(p + 12)))
-                fields = p;
-            if (fields) {
-                match.crc = LittleEndian32(fields);
-                match.compressedSize = LittleEndian32(fields + 4);
-                match.uncompressedSize = LittleEndian32(fields + 8);
-                match.end = static_cast<uint32_t>(base + i + (fields - p) + ZipDataDescriptor::kFieldsSize);
-                return true;
-            }
+        const uint8_t* w = window.data();
+        const auto at = [&](uint64_t offset) { return w + (offset - from); };
+        for (uint64_t q = base; q + 4 <= to && q < base + kWindow; ++q) {
+            const void* hit = std::memchr(at(q), 'P', static_cast<size_t>(std::min<uint64_t>(to - 3, base + kWindow) - q));
+            if (!hit)
+                break;
+            q = from + static_cast<uint64_t>(static_cast<const uint8_t*>(hit) - w);
+            if (!StartsRecordAfterEntry(LittleEndian32(at(q))))
+                continue;
+            const uint32_t compressedSize = LittleEndian32(at(q - 8));
+            const bool signedForm = q >= uint64_t(searchStart) + kSignedSize && LittleEndian32(at(q - kSignedSize)) == kZipDataDescriptorSignature && compressedSize == q - kSignedSize - dataStart;
+            if (!signedForm && compressedSize != q - ZipDataDescriptor::kFieldsSize - dataStart)
+                continue;
+            match.crc = LittleEndian32(at(q - 12));
+            match.compressedSize = compressedSize;
+            match.uncompressedSize = LittleEndian32(at(q - 4));
+            match.end = static_cast<uint32_t>(q);
+            return true;
         }
     }
     return false;
