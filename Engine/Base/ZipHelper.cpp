@@ -2,10 +2,10 @@
 
 #include "Engine/Base/BaseBinaryInputStream.h"
 #include "Engine/Base/BaseBinaryOutputStream.h"
-#include "Engine/Base/FileInputStream.h"
 #include "Engine/Base/FileOutputStream.h"
 #include "Engine/Base/MemoryInputStream.h"
 #include "Engine/Base/MemoryOutputStream.h"
+#include "Engine/Base/MobileHelper.h"
 #include "Engine/Base/PlatformZipHelper.h"
 #include "Engine/Base/ZipLimits.h"
 #include "Platform/Foundation/Exception.h"
@@ -172,13 +172,12 @@ RefPtr<ZipFile> ZipHelper::ReadZipFile(const String* path, ZipReadStatus* status
             return nullptr;
         }
         // The whole file is read into memory before it is parsed.
-        Ref<FileInputStream> file = FileInputStream::Create(const_cast<String*>(path));
-        std::vector<uint8_t> bytes(file->GetLength());
-        if (!bytes.empty() && !file->ReadDataEx(bytes.data(), 0, static_cast<uint32_t>(bytes.size()), false)) {
-            st.failure = "file cannot be read";
+        RefPtr<MemoryInputStream> stream = MobileHelper::StreamFromFile(path);
+        if (!stream) {
+            st.failure = "file missing, empty or unreadable";
             return nullptr;
         }
-        return ReadZipFileFromData(bytes.data(), static_cast<uint32_t>(bytes.size()), &st);
+        return DoReadZipFile(*stream, &st);
     });
 }
 
