@@ -1,0 +1,39 @@
+#pragma once
+
+// The engine's only door to zlib: raw deflate and inflate (no zlib or gzip
+// wrapper, window bits -15) and the CRC-32 of ZIP. Nothing else in the engine
+// includes zlib.
+
+#include "Platform/Foundation/Data.h"
+
+#include <cstdint>
+#include <span>
+
+namespace kelmo {
+
+class ZipFileData;
+
+class PlatformZipHelper {
+public:
+    PlatformZipHelper() = delete;
+
+    // Inflates the raw-deflate stream in the length bytes at offset of bytes.
+    // The result, owned by the caller, holds exactly uncompressedSize bytes, or
+    // is null: when the range lies outside bytes, the data is corrupt or ends
+    // early, the stream inflates to more or fewer bytes than uncompressedSize,
+    // or uncompressedSize passes the caps of ZipLimits for this length. The
+    // first output block is capped by a multiple of length and the block
+    // grows as zlib produces; uncompressedSize alone never sizes it.
+    static RefPtr<Data> Inflate(uint32_t uncompressedSize, std::span<const uint8_t> bytes, uint32_t offset, uint32_t length);
+
+    // Raw-deflates bytes (default level, method 8, window bits -15, memory
+    // level 8, default strategy) into a new buffer handed to fileData. False
+    // when the compressor cannot be set up or the input passes 4 GiB; fileData
+    // is then left alone.
+    static bool Deflate(std::span<const uint8_t> bytes, ZipFileData& fileData);
+
+    // The CRC-32 of ZIP and zlib, from its initial value.
+    static uint32_t CalculateCRC(std::span<const uint8_t> bytes);
+};
+
+} // namespace kelmo
