@@ -126,7 +126,8 @@ public:
     // own value is lastNode.
     int32_t GetLastSubNode(int32_t lastNode, uint32_t index);
     // Index of the stack entry of this rule at that position with that
-    // last-node value, or -1.
+    // last-node value, or -1. The stack is ordered as a match builds it:
+    // positions never decrease towards the top.
     int32_t FindStackEntryIndex(const BNFStack* stack, uint32_t position, int32_t lastNode) const;
     void PushStackEntry(BNFStack* stack, uint32_t position, int32_t lastNode);
     static void PopStackEntry(BNFStack* stack);

@@ -19,13 +19,17 @@ struct YearAndMonth {
     int32_t month;
 };
 
-// Year and month of the current moment in UTC, read together so the two
-// agree at the turn of a month.
+// Year and month of the current moment (in UTC), read so that the two agree
+// even when the month turns between the two reads.
 YearAndMonth CurrentYearAndMonth()
 {
-    Ref<Date> now = MobileHelper::CurrentDateTime();
     YearAndMonth today { };
-    MobileHelper::GetDateTimeInfo(now.ptr(), &today.year, &today.month, nullptr, nullptr, nullptr, nullptr, true);
+    int32_t month = MobileHelper::GetCurrentMonth();
+    do {
+        today.month = month;
+        today.year = MobileHelper::GetCurrentYear();
+        month = MobileHelper::GetCurrentMonth();
+    } while (month != today.month);
     return today;
 }
 
@@ -94,7 +98,7 @@ RefPtr<Object> DateCreator::CreateObject(const String* text, BNFResult* result, 
             reading = { true, a, b, c };
     } else if (node.NameIs(u"DATE_DM_1_CONST") || node.NameIs(u"DATE_DM_2_CONST")) {
         formatCode = kDefaultDayMonth;
-        const int32_t year = CurrentYearAndMonth().year;
+        const int32_t year = MobileHelper::GetCurrentYear();
         if (dayBeforeMonth)
             reading = { true, year, b, a };
         else if (monthBeforeDay)
