@@ -74,13 +74,6 @@ int32_t FindExact(std::u16string_view s, std::u16string_view text, size_t from)
     return kNotFound;
 }
 
-int32_t FindNoCase(std::u16string_view s, std::u16string_view text, size_t from)
-{
-    if (text.empty() || from > s.size())
-        return kNotFound;
-    return Unicode::FindIgnoringCase(s, text, from);
-}
-
 // The white space GetNextWord skips.
 bool IsTrimSpace(char16_t u)
 {
@@ -476,7 +469,7 @@ int32_t MobileHelperArrays::FindStringNoCase(const String* string, const String*
 {
     if (!string || !text)
         return kNotFound;
-    return FindNoCase(string->View(), text->View(), 0);
+    return Unicode::FindIgnoringCase(string->View(), text->View());
 }
 
 int32_t MobileHelperArrays::FindStringLiteral(const String* string, std::u16string_view constant) noexcept
@@ -490,7 +483,7 @@ int32_t MobileHelperArrays::FindStringLiteralNoCase(const String* string, std::u
 {
     if (!string)
         return kNotFound;
-    return FindNoCase(string->View(), constant, 0);
+    return Unicode::FindIgnoringCase(string->View(), constant);
 }
 
 int32_t MobileHelperArrays::FindStringFrom(const String* string, const String* text, uint32_t index) noexcept
@@ -508,7 +501,7 @@ int32_t MobileHelperArrays::FindStringFromNoCase(const String* string, const Str
 {
     if (!string || !text)
         return kNotFound;
-    return FindNoCase(string->View(), text->View(), index);
+    return Unicode::FindIgnoringCase(string->View(), text->View(), index);
 }
 
 int32_t MobileHelperArrays::FindStringInBinaryFrom(const uint8_t* bytes, uint32_t byteCount, const String* text, uint32_t offset) noexcept

@@ -27,14 +27,6 @@ bool EqualToPlaces(double value, double target, int32_t places) noexcept
     return MathsLocal::CompareDoublesWithDP(value, target, places) == 0;
 }
 
-// The blocks of combining diacritical marks: they belong to the letter
-// before them, so they neither start a word nor end one.
-bool IsCombiningDiacritic(char32_t c) noexcept
-{
-    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF)
-        || (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F);
-}
-
 // q^n − 1 and 1 − q^(−n) for q = 1 + rate. Through log1p and expm1 while q
 // is positive: 1 + rate rounds away most of a small rate, and the power's
 // difference from 1 then cancels to noise (a rate search near 0 finds false
@@ -496,7 +488,8 @@ void MobileHelperMaths::MakeProperCase(MutableString* string)
             wordStart = false;
         } else {
             result.append(text.substr(i, units));
-            if (!IsCombiningDiacritic(c))
+            // A combining mark belongs to the letter before it.
+            if (!Unicode::IsMark(c))
                 wordStart = true;
         }
         i += units;

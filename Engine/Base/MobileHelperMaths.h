@@ -143,7 +143,7 @@ public:
     static bool MatchStringWithRelease(RefPtr<String>&& string, const String* other);
     static bool MatchStringWithRelease_(RefPtr<String>&& string, const String* other);
     // Title-cases the first letter of each word and lower-cases the others;
-    // any code point other than a letter or a combining diacritical mark
+    // any code point other than a letter or a combining mark
     // starts a new word: "hello wORLD-2go" becomes "Hello World-2Go",
     // "müller" becomes "Müller".
     static void MakeProperCase(MutableString* string);

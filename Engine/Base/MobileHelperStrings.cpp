@@ -66,39 +66,6 @@ bool IsXMLForbiddenControl(char16_t unit)
 bool IsLeadSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsTrailSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// Case-insensitive search that also reports how many haystack units matched
-// (case folding can change lengths, e.g. U+00DF against "ss").
-bool FindNoCase(std::u16string_view haystack, std::u16string_view needle, size_t from, size_t& matchStart, size_t& matchLength)
-{
-    if (needle.empty())
-        return false;
-    std::u16string target = Unicode::FoldCase(needle);
-    for (size_t start = from; start < haystack.size();) {
-        size_t pos = start;
-        size_t matched = 0;
-        while (matched < target.size() && pos < haystack.size()) {
-            size_t units;
-            char32_t cp = Unicode::CodePointAt(haystack, pos, &units);
-            std::u16string one;
-            Unicode::AppendCodePoint(one, cp);
-            std::u16string folded = Unicode::FoldCase(one);
-            if (target.compare(matched, folded.size(), folded) != 0)
-                break;
-            matched += folded.size();
-            pos += units;
-        }
-        if (matched == target.size()) {
-            matchStart = start;
-            matchLength = pos - start;
-            return true;
-        }
-        size_t units;
-        Unicode::CodePointAt(haystack, start, &units);
-        start += units;
-    }
-    return false;
-}
-
 void ReplaceAll(std::u16string& text, std::u16string_view find, std::u16string_view replacement, bool ignoreCase)
 {
     if (find.empty() || text.empty())
@@ -110,8 +77,12 @@ void ReplaceAll(std::u16string& text, std::u16string_view find, std::u16string_v
         size_t start;
         size_t length;
         if (ignoreCase) {
-            if (!FindNoCase(text, find, from, start, length))
+            // Case folding can change lengths (U+00DF against "ss"), so the
+            // match reports its own length.
+            int32_t at = Unicode::FindIgnoringCase(text, find, from, &length);
+            if (at < 0)
                 break;
+            start = static_cast<size_t>(at);
         } else {
             start = text.find(find, from);
             if (start == std::u16string::npos)
@@ -135,9 +106,7 @@ bool Contains(std::u16string_view text, std::u16string_view find, bool ignoreCas
         return false;
     if (!ignoreCase)
         return text.find(find) != std::u16string_view::npos;
-    size_t start;
-    size_t length;
-    return FindNoCase(text, find, 0, start, length);
+    return Unicode::FindIgnoringCase(text, find) >= 0;
 }
 
 void AppendASCII(std::u16string& out, std::string_view ascii)

@@ -676,6 +676,9 @@ TEST(MobileHelperMaths, MakeProperCaseWorksOnLetters)
         { u"M\u00dcLLER", u"M\u00fcller" },
         { u"\u00e9mile zola", u"\u00c9mile Zola" },
         { u"e\u0301mile", u"E\u0301mile" },
+        // Marks outside the combining-diacritics blocks do not split a word.
+        { u"\u0436\u0483\u0436", u"\u0416\u0483\u0436" },
+        { u"a\u0903e", u"A\u0903e" },
         { u"o'neil", u"O'Neil" },
         { u"\u01c6emal", u"\u01c5emal" },
         { u"\u03b1\u03b2\u03b3 \u0394\u0395", u"\u0391\u03b2\u03b3 \u0394\u03b5" },
