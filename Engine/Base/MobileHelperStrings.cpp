@@ -149,7 +149,7 @@ double RoundPlaces(double x, int32_t places, RoundMode mode)
 {
     // Infinity and NaN stay as they are: splitting them into whole and
     // fraction would turn an infinity into NaN.
-    if (!std::isfinite(x))
+    if (!MobileHelper::IsValidDouble(x))
         return x;
     double p = 1;
     double w = 0;
@@ -486,7 +486,7 @@ double MobileHelperStrings::RoundToSignificantFigures(double value, int32_t figu
 {
     // Infinity and NaN have no digits to round (and would never leave the
     // scaling loop below).
-    if (value == 0 || !std::isfinite(value) || SignificantFigures(value) <= figures)
+    if (value == 0 || !MobileHelper::IsValidDouble(value) || SignificantFigures(value) <= figures)
         return value;
     double m = std::fabs(value);
     double limit = NumberText::Pow10(figures);
@@ -514,7 +514,7 @@ int32_t MobileHelperStrings::CompareDoublesWithDP(double a, double b, int32_t pl
 {
     // Infinities order by value; NaN compares equal to everything, as in
     // CompareDoubles. Neither can be split into whole and fraction.
-    if (!std::isfinite(a) || !std::isfinite(b))
+    if (!MobileHelper::IsValidDouble(a) || !MobileHelper::IsValidDouble(b))
         return CompareDoubles(a, b);
     // Whole parts as doubles: every finite double has one, where a 32-bit
     // integer holds only |x| < 2^31.
@@ -612,7 +612,7 @@ void MobileHelperStrings::FormatDoubleStringEx2(MutableString& target, double va
 {
     // Infinity and NaN take the exponent path ("INF", "NAN") whatever the
     // limits: the place counting below has nothing to count for them.
-    if (!std::isfinite(value) || value >= largeLimit || value <= -largeLimit || (value != 0 && -smallLimit < value && value < smallLimit)) {
+    if (!MobileHelper::IsValidDouble(value) || value >= largeLimit || value <= -largeLimit || (value != 0 && -smallLimit < value && value < smallLimit)) {
         char buffer[NumberText::kGeneralBufferSize];
         size_t length = NumberText::FormatGeneral(buffer, value, 10, true);
         SetNumberText(target, std::string_view(buffer, length), localise);
@@ -642,7 +642,7 @@ void MobileHelperStrings::FormatDoubleStringWithDecimalPlacesEx(MutableString& t
 
 void MobileHelperStrings::FormatDoubleStringFullPrecisionEx(MutableString& target, double value, bool localise)
 {
-    if (!std::isfinite(value) || value > 1e13 || value < -1e13 || (-1e-9 < value && value < 1e-9)) {
+    if (!MobileHelper::IsValidDouble(value) || value > 1e13 || value < -1e13 || (-1e-9 < value && value < 1e-9)) {
         char buffer[NumberText::kGeneralBufferSize];
         size_t length = NumberText::FormatGeneral(buffer, value, 15, true);
         SetNumberText(target, std::string_view(buffer, length), localise);
@@ -673,7 +673,7 @@ void MobileHelperStrings::FormatDoubleAsEngineeringStringEx(MutableString& targe
 {
     std::u16string& out = target.Storage();
     // Infinity would never leave the scaling loop, NaN has no exponent.
-    if (!std::isfinite(value)) {
+    if (!MobileHelper::IsValidDouble(value)) {
         AppendASCII(out, std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF"));
         return;
     }
@@ -762,7 +762,7 @@ int32_t MobileHelperStrings::DecimalPlaces(double value)
 int32_t MobileHelperStrings::SignificantFigures(double value)
 {
     // Infinity and NaN have no digits; counting them would never end.
-    if (value == 0 || !std::isfinite(value))
+    if (value == 0 || !MobileHelper::IsValidDouble(value))
         return 0;
     double a = std::fabs(value);
     int32_t places = DecimalPlaces(a);
