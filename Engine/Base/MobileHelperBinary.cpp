@@ -2,6 +2,7 @@
 
 #include "Engine/Base/BaseBinaryInputStream.h"
 #include "Engine/Base/BaseBinaryOutputStream.h"
+#include "Engine/Base/EngineLimits.h"
 #include "Engine/Base/MobileHelper.h"
 #include "Engine/Base/ObjectRef.h"
 #include "Platform/Foundation/Calendar.h"
@@ -23,10 +24,9 @@ namespace kelmo {
 
 namespace {
 
-// Reads sized from a count in the data take their buffer in steps of this
-// many bytes, so a hostile count costs at most one step before the read
-// fails at the end of the data.
-constexpr uint32_t kReadStep = 64 * 1024;
+// Reads sized from a count in the data take their buffer in steps, so a
+// hostile count costs at most one step before the read fails.
+constexpr uint32_t kReadStep = EngineLimits::kReadStep;
 
 constexpr uint64_t kMaxU32 = std::numeric_limits<uint32_t>::max();
 

@@ -11,6 +11,7 @@
 // search that cannot find its input answers NaN.
 
 #include "Engine/Base/BinaryChopHelper.h"
+#include "Engine/Base/EngineLimits.h"
 #include "Engine/Base/SortHelper.h"
 #include "Platform/Foundation/Array.h"
 #include "Platform/Foundation/Object.h"
@@ -82,10 +83,8 @@ public:
     static double BinaryChop(double target, BinaryChopHelper& callback, double start, double step, int32_t decimalPlaces);
     // One solver step; true when current changed.
     static bool UpdateInput(double value, double target, double& current, double& low, double& high, double& step) noexcept;
-    // Bound on the solver's steps. An outward walk overflows within about
-    // 1,100 doublings and a bisection of doubles settles within about 2,100
-    // halvings, so a search that gets this far is not converging.
-    static constexpr uint32_t kMaxBinaryChopSteps = 4096;
+    // Bound on the solver's steps.
+    static constexpr uint32_t kMaxBinaryChopSteps = EngineLimits::kMaxBinaryChopSteps;
 
     // ---- Sorting (ascending; not stable) ----
     // -1 when *a < *b, 1 when greater, else 0 (NaN compares equal).
