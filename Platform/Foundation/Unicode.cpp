@@ -180,19 +180,18 @@ bool IsMark(char32_t cp)
 
 namespace {
 
-using CaseFunction = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
-
-std::u16string MapCase(std::u16string_view text, bool upper)
+// Runs an ICU string mapping into a buffer, growing it once when ICU asks
+// for more; the text unchanged when ICU fails.
+template<typename Map>
+std::u16string MapString(std::u16string_view text, Map map)
 {
     if (text.empty())
         return {};
     std::u16string out(text.size() + 16, u'\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
         UErrorCode status = U_ZERO_ERROR;
-        const auto* src = reinterpret_cast<const UChar*>(text.data());
-        auto* dst = reinterpret_cast<UChar*>(out.data());
-        int32_t len = upper ? u_strToUpper(dst, static_cast<int32_t>(out.size()), src, static_cast<int32_t>(text.size()), "", &status)
-                            : u_strToLower(dst, static_cast<int32_t>(out.size()), src, static_cast<int32_t>(text.size()), "", &status);
+        int32_t len = map(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+            reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), &status);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             out.assign(static_cast<size_t>(len), u'\0');
             continue;
@@ -207,28 +206,25 @@ std::u16string MapCase(std::u16string_view text, bool upper)
 
 } // namespace
 
-std::u16string ToUpper(std::u16string_view text) { return MapCase(text, true); }
-std::u16string ToLower(std::u16string_view text) { return MapCase(text, false); }
+std::u16string ToUpper(std::u16string_view text)
+{
+    return MapString(text, [](UChar* dst, int32_t capacity, const UChar* src, int32_t length, UErrorCode* status) {
+        return u_strToUpper(dst, capacity, src, length, "", status);
+    });
+}
+
+std::u16string ToLower(std::u16string_view text)
+{
+    return MapString(text, [](UChar* dst, int32_t capacity, const UChar* src, int32_t length, UErrorCode* status) {
+        return u_strToLower(dst, capacity, src, length, "", status);
+    });
+}
 
 std::u16string FoldCase(std::u16string_view text)
 {
-    if (text.empty())
-        return {};
-    std::u16string out(text.size() + 16, u'\0');
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        UErrorCode status = U_ZERO_ERROR;
-        int32_t len = u_strFoldCase(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-            reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), U_FOLD_CASE_DEFAULT, &status);
-        if (status == U_BUFFER_OVERFLOW_ERROR) {
-            out.assign(static_cast<size_t>(len), u'\0');
-            continue;
-        }
-        if (U_FAILURE(status))
-            return std::u16string(text);
-        out.resize(static_cast<size_t>(len));
-        return out;
-    }
-    return std::u16string(text);
+    return MapString(text, [](UChar* dst, int32_t capacity, const UChar* src, int32_t length, UErrorCode* status) {
+        return u_strFoldCase(dst, capacity, src, length, U_FOLD_CASE_DEFAULT, status);
+    });
 }
 
 int CompareIgnoringCase(std::u16string_view a, std::u16string_view b)
