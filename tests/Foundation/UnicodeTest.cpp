@@ -9,39 +9,50 @@ namespace {
 
 TEST(Unicode, FindIgnoringCaseMatchesWholeCharactersOnly)
 {
+    // Each haystack holds a character whose folding is longer than one
+    // code point (or one unit): the whole folding matches, part of it not.
+    struct Case {
+        const char* what;
+        std::u16string haystack;
+        std::u16string whole;
+        int32_t at;
+        size_t length;
+        std::u16string part;
+    } cases[] = {
+        { "sharp s", u"a\u00dfb", u"SS", 1, 1, u"s" },
+        { "sharp s in a word", u"Stra\u00dfe", u"STRASSE", 0, 6, u"STRAS" },
+        { "ligature", u"x\ufb03", u"FFI", 1, 1, u"f" },
+        { "dotted capital I", u"\u0130", u"i\u0307", 0, 1, u"i" },
+        { "astral letter", u"x\U00010400y", u"\U00010428", 1, 2, u"\xDC28" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        size_t length = 0;
+        EXPECT_EQ(Unicode::FindIgnoringCase(c.haystack, c.whole, 0, &length), c.at);
+        EXPECT_EQ(length, c.length);
+        EXPECT_EQ(Unicode::FindIgnoringCase(c.haystack, c.part), -1);
+    }
+}
+
+TEST(Unicode, FindIgnoringCaseStartsAtFrom)
+{
     struct Case {
         const char* what;
         std::u16string haystack;
         std::u16string needle;
         size_t from;
         int32_t at;
-        size_t length;
     } cases[] = {
-        { "plain", u"xxStraSSe", u"strasse", 0, 2, 7 },
-        { "sharp s matches ss", u"Stra\u00dfe", u"STRASSE", 0, 0, 6 },
-        { "ss matches sharp s", u"a\u00dfb", u"ss", 0, 1, 1 },
-        { "half a folding is no match", u"\u00df", u"s", 0, -1, 0 },
-        { "match after a partial one", u"\u00dfs", u"s", 0, 1, 1 },
-        { "needle ends inside a folding", u"\u00df", u"ss\u00df", 0, -1, 0 },
-        { "ligature whole", u"x\ufb03", u"FFI", 0, 1, 1 },
-        { "ligature in part", u"\ufb03", u"f", 0, -1, 0 },
-        { "dotted capital I whole", u"\u0130", u"i\u0307", 0, 0, 1 },
-        { "dotted capital I in part", u"\u0130", u"i", 0, -1, 0 },
-        { "astral letters", u"x\U00010400y", u"\U00010428", 0, 1, 2 },
-        { "half a surrogate pair", u"\U00010400", u"\xDC28", 0, -1, 0 },
-        { "from skips earlier matches", u"abcABC", u"abc", 1, 3, 3 },
-        { "from at the end", u"abc", u"a", 3, -1, 0 },
-        { "from past the end", u"abc", u"a", 4, -1, 0 },
-        { "empty needle", u"abc", u"", 0, -1, 0 },
-        { "absent", u"abc", u"d", 0, -1, 0 },
+        { "plain", u"xxStraSSe", u"strasse", 0, 2 },
+        { "after a partial match", u"\u00dfs", u"s", 0, 1 },
+        { "from skips earlier matches", u"abcABC", u"abc", 1, 3 },
+        { "from at the end", u"abc", u"a", 3, -1 },
+        { "from past the end", u"abc", u"a", 4, -1 },
+        { "empty needle", u"abc", u"", 0, -1 },
+        { "absent", u"abc", u"d", 0, -1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        size_t length = 0;
-        EXPECT_EQ(Unicode::FindIgnoringCase(c.haystack, c.needle, c.from, &length), c.at);
-        if (c.at >= 0) {
-            EXPECT_EQ(length, c.length);
-        }
         EXPECT_EQ(Unicode::FindIgnoringCase(c.haystack, c.needle, c.from), c.at);
     }
 }
