@@ -1,5 +1,6 @@
 #include "Engine/Base/BaseBinaryOutputStream.h"
 
+#include "Engine/Base/EngineLimits.h"
 #include "Engine/Base/MobileHelper.h"
 
 #include <algorithm>
@@ -36,9 +37,9 @@ bool BaseBinaryOutputStream::Pad(uint32_t count)
 {
     if (count == 0)
         return true;
-    // Zeros come from one block of at most 64 KiB, so a large pad does not
-    // allocate its whole size.
-    constexpr uint32_t kBlock = 64 * 1024;
+    // Zeros come from one block, so a large pad does not allocate its whole
+    // size.
+    constexpr uint32_t kBlock = EngineLimits::kPadBlock;
     std::vector<uint8_t> zeros(std::min(count, kBlock), 0);
     while (count > 0) {
         uint32_t n = std::min(count, kBlock);

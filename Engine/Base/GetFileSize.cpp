@@ -1,6 +1,6 @@
 #include "Engine/Base/GetFileSize.h"
 
-#include <sys/stat.h>
+#include "Platform/Foundation/FileManager.h"
 
 namespace kelmo {
 
@@ -22,11 +22,7 @@ uint64_t GetFileSize(const String* path)
         if (u >= 0xD800 && u <= 0xDFFF)
             return 0;
     }
-    std::string bytes = path->UTF8();
-    struct stat attributes;
-    if (::stat(bytes.c_str(), &attributes) != 0)
-        return 0;
-    return attributes.st_size > 0 ? static_cast<uint64_t>(attributes.st_size) : 0;
+    return FileManager::FileSize(path->UTF8());
 }
 
 } // namespace kelmo

@@ -1,5 +1,6 @@
 #include "Engine/Base/MemoryOutputStream.h"
 
+#include "Engine/Base/malloc_safe.h"
 #include "Platform/Foundation/Exception.h"
 
 #include <algorithm>
@@ -88,9 +89,7 @@ uint8_t* MemoryOutputStream::GetBytesCopy(uint32_t& count) const
     count = Length();
     if (count == 0)
         return nullptr;
-    auto* copy = static_cast<uint8_t*>(std::malloc(count));
-    if (!copy)
-        EngineException::RaiseOutOfMemory();
+    auto* copy = static_cast<uint8_t*>(malloc_safe(count));
     std::memcpy(copy, m_pData->Bytes(), count);
     return copy;
 }

@@ -31,25 +31,6 @@ int32_t Found(size_t index) { return index > size_t(INT32_MAX) ? kNotFound : sta
 
 Object* Unplaced(Object* element) { return element == Null::Get() ? nullptr : element; }
 
-// Exact string match where null and empty are alike.
-bool MatchString(const String* a, const String* b)
-{
-    std::u16string_view x = ViewOf(a);
-    std::u16string_view y = ViewOf(b);
-    if (x.empty() || y.empty())
-        return x.empty() && y.empty();
-    return x == y;
-}
-
-bool MatchStringNoCase(const String* a, const String* b)
-{
-    std::u16string_view x = ViewOf(a);
-    std::u16string_view y = ViewOf(b);
-    if (x.empty() || y.empty())
-        return x.empty() && y.empty();
-    return Unicode::EqualsIgnoringCase(x, y);
-}
-
 // A match [at, at + length) that would start or end inside a surrogate pair.
 bool SplitsPair(std::u16string_view s, size_t at, size_t length)
 {
@@ -74,33 +55,11 @@ int32_t FindExact(std::u16string_view s, std::u16string_view text, size_t from)
     return kNotFound;
 }
 
-int32_t FindNoCase(std::u16string_view s, std::u16string_view text, size_t from)
-{
-    if (text.empty() || from > s.size())
-        return kNotFound;
-    return Unicode::FindIgnoringCase(s, text, from);
-}
-
 // The white space GetNextWord skips.
 bool IsTrimSpace(char16_t u)
 {
     return (u >= 0x09 && u <= 0x0D) || u == 0x20 || u == 0x2002 || u == 0x2003;
 }
-
-// The mutable string a box operation works on: made (capacity 10) when the
-// box is empty, holds the placeholder or holds something else.
-MutableString& BoxedString(ObjectRef& box)
-{
-    MutableString* held = box.MutableStr();
-    if (held)
-        return *held;
-    Ref<MutableString> made = MutableString::Create(10);
-    MutableString& result = *made;
-    box.SetRef(std::move(made));
-    return result;
-}
-
-void SetBoxedString(ObjectRef& box, std::u16string_view text) { BoxedString(box).SetString(text); }
 
 RefPtr<String> Localized(const char16_t* const* keys, int64_t index)
 {
@@ -241,12 +200,12 @@ int32_t FindMatchingString(const Array* array, const String* string, Match match
 
 int32_t MobileHelperArrays::FindStringInArray(const Array* array, const String* string)
 {
-    return FindMatchingString(array, string, MatchString);
+    return FindMatchingString(array, string, MobileHelper::MatchString);
 }
 
 int32_t MobileHelperArrays::FindStringInArrayNoCase(const Array* array, const String* string)
 {
-    return FindMatchingString(array, string, MatchStringNoCase);
+    return FindMatchingString(array, string, MobileHelper::MatchStringNoCase);
 }
 
 uint32_t MobileHelperArrays::AddElement(MutableArray* array, RefPtr<Object>&& element)
@@ -476,7 +435,7 @@ int32_t MobileHelperArrays::FindStringNoCase(const String* string, const String*
 {
     if (!string || !text)
         return kNotFound;
-    return FindNoCase(string->View(), text->View(), 0);
+    return Unicode::FindIgnoringCase(string->View(), text->View());
 }
 
 int32_t MobileHelperArrays::FindStringLiteral(const String* string, std::u16string_view constant) noexcept
@@ -490,7 +449,7 @@ int32_t MobileHelperArrays::FindStringLiteralNoCase(const String* string, std::u
 {
     if (!string)
         return kNotFound;
-    return FindNoCase(string->View(), constant, 0);
+    return Unicode::FindIgnoringCase(string->View(), constant);
 }
 
 int32_t MobileHelperArrays::FindStringFrom(const String* string, const String* text, uint32_t index) noexcept
@@ -508,7 +467,7 @@ int32_t MobileHelperArrays::FindStringFromNoCase(const String* string, const Str
 {
     if (!string || !text)
         return kNotFound;
-    return FindNoCase(string->View(), text->View(), index);
+    return Unicode::FindIgnoringCase(string->View(), text->View(), index);
 }
 
 int32_t MobileHelperArrays::FindStringInBinaryFrom(const uint8_t* bytes, uint32_t byteCount, const String* text, uint32_t offset) noexcept
@@ -597,7 +556,7 @@ RefPtr<String> MobileHelperArrays::GetNextWord(const String* string, uint32_t in
     size_t end = start;
     while (end < s.size() && !IsTrimSpace(s[end]))
         ++end;
-    return String::Create(s.substr(start, end - start));
+    return MobileHelper::Mid(string, static_cast<uint32_t>(start), static_cast<uint32_t>(end - start));
 }
 
 bool MobileHelperArrays::DoSplitString(const String* string, char16_t c, MutableString* left, MutableString* right)
@@ -617,12 +576,12 @@ bool MobileHelperArrays::SplitString_(const String* string, char16_t c, ObjectRe
     std::u16string_view s = ViewOf(string);
     size_t at = s.find(c);
     if (at == std::u16string_view::npos) {
-        SetBoxedString(left, s);
-        SetBoxedString(right, std::u16string_view());
+        MobileHelper::SetStringEx_(left, string);
+        MobileHelper::EmptyString_(right);
         return false;
     }
-    SetBoxedString(left, s.substr(0, at));
-    SetBoxedString(right, s.substr(at + 1));
+    MobileHelper::SetStringEx_(left, MobileHelper::Mid(string, 0, static_cast<uint32_t>(at)).get());
+    MobileHelper::SetStringEx_(right, MobileHelper::Mid(string, static_cast<uint32_t>(at + 1), UINT32_MAX).get());
     return true;
 }
 
@@ -635,13 +594,13 @@ void MobileHelperArrays::SplitStringIntoArray(const String* string, char16_t sep
     bool quoted = false;
     for (char16_t u : s) {
         if (quoted) {
-            BoxedString(piece).AppendChar(u);
+            MobileHelper::AppendChar_(piece, u);
             if (u == u'"')
                 quoted = false;
         } else if (u == separator) {
             AddObjectToArray(array, piece.TakeObject(), false);
         } else {
-            BoxedString(piece).AppendChar(u);
+            MobileHelper::AppendChar_(piece, u);
             if (u == u'"')
                 quoted = true;
         }

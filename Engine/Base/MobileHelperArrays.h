@@ -13,6 +13,7 @@
 // empty) and copied with the flag true. Either way the array ends with one
 // reference per element and EmptyArray releases exactly those.
 
+#include "Engine/Base/EngineLimits.h"
 #include "Engine/Base/ObjectRef.h"
 #include "Engine/Base/malloc_safe.h"
 #include "Platform/Foundation/Array.h"
@@ -28,9 +29,8 @@ namespace kelmo {
 class MobileHelperArrays {
 public:
     // SetAtGrow_ refuses to grow an array past this many elements (it raises
-    // "Out of memory", as a failed allocation would): an index that large
-    // comes from damaged input, never from a document.
-    static constexpr uint32_t kMaxGrowCount = 1u << 27;
+    // "Out of memory", as a failed allocation would).
+    static constexpr uint32_t kMaxGrowCount = EngineLimits::kMaxGrowCount;
 
     // ---- Arrays ----------------------------------------------------------
 

@@ -2,6 +2,8 @@
 
 #include "Engine/Base/BaseBinaryInputStream.h"
 #include "Engine/Base/BaseBinaryOutputStream.h"
+#include "Engine/Base/EngineLimits.h"
+#include "Engine/Base/MobileHelper.h"
 #include "Engine/Base/ObjectRef.h"
 #include "Platform/Foundation/Calendar.h"
 #include "Platform/Foundation/Data.h"
@@ -22,10 +24,9 @@ namespace kelmo {
 
 namespace {
 
-// Reads sized from a count in the data take their buffer in steps of this
-// many bytes, so a hostile count costs at most one step before the read
-// fails at the end of the data.
-constexpr uint32_t kReadStep = 64 * 1024;
+// Reads sized from a count in the data take their buffer in steps, so a
+// hostile count costs at most one step before the read fails.
+constexpr uint32_t kReadStep = EngineLimits::kReadStep;
 
 constexpr uint64_t kMaxU32 = std::numeric_limits<uint32_t>::max();
 
@@ -115,12 +116,6 @@ bool WriteArray(BaseBinaryOutputStream* stream, const T* values, uint32_t offset
     return true;
 }
 
-// The shared empty string a read of an empty string form hands out.
-String* SharedEmptyString()
-{
-    return KSTR("");
-}
-
 bool HasLoneSurrogate(std::u16string_view text)
 {
     for (size_t i = 0; i < text.size(); ++i) {
@@ -136,58 +131,6 @@ bool HasLoneSurrogate(std::u16string_view text)
             return true;
     }
     return false;
-}
-
-// Month lengths as the engine counts them: 1900 is a leap year, as in the
-// 1900 date system.
-int64_t EngineLastDayOfMonth(int64_t year, int64_t month)
-{
-    if (month == 2 && year == 1900)
-        return 29;
-    return Calendar::DaysInMonth(year, month);
-}
-
-// A date from calendar fields in UTC, carrying large fields upward first and
-// leaving the rest to the calendar's lenient arithmetic (29 February 1900
-// becomes 1 March). Null when the year is beyond the calendar's range.
-RefPtr<Date> CreateDateUTC(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t minute, int64_t second)
-{
-    if (month > 12) {
-        year += (month - 1) / 12;
-        month = (month - 1) % 12 + 1;
-    }
-    if (second >= 60) {
-        minute += second / 60;
-        second %= 60;
-    }
-    if (minute >= 60) {
-        hour += minute / 60;
-        minute %= 60;
-    }
-    if (hour >= 24) {
-        day += hour / 24;
-        hour %= 24;
-    }
-    // Days here come from bytes and carried hours, so this runs a few
-    // times at most; the bound keeps it short for any caller.
-    for (int guard = 0; month >= 1 && month <= 12 && day > EngineLastDayOfMonth(year, month) && guard < 100000; ++guard) {
-        day -= EngineLastDayOfMonth(year, month);
-        if (++month > 12) {
-            month = 1;
-            ++year;
-        }
-    }
-    DateComponents fields;
-    fields.year = year;
-    fields.month = month;
-    fields.day = day;
-    fields.hour = hour;
-    fields.minute = minute;
-    fields.second = second;
-    std::optional<double> seconds = Calendar::DateFromComponents(fields, true);
-    if (!seconds)
-        return nullptr;
-    return Date::Create(*seconds);
 }
 
 void PutStringForm(uint8_t* out, const String* string)
@@ -478,7 +421,7 @@ bool MobileHelperBinary::ReadString_(BaseBinaryInputStream* stream, ObjectRef& b
     if (!ReadUInt(stream, &count, false))
         return false;
     if (count == 0) {
-        box.SetRef(SharedEmptyString());
+        box.SetRef(MobileHelper::GetEmptyString());
         return true;
     }
     // The units arrive in steps, so the count (up to 4 Gi units, 8 GiB)
@@ -608,7 +551,9 @@ bool MobileHelperBinary::ReadDateTimeValue(BaseBinaryInputStream* stream, Object
     for (uint8_t& field : fields)
         if (!ReadByte(stream, &field))
             return false;
-    if (RefPtr<Date> date = CreateDateUTC(year, fields[0], fields[1], fields[2], fields[3], fields[4]))
+    // The engine's calendar carries out-of-range fields (29 February 1900
+    // included); null when the year is beyond its range.
+    if (RefPtr<Date> date = MobileHelper::CreateDate(year, fields[0], fields[1], fields[2], fields[3], fields[4]))
         box.SetRef(RefPtr<Object>(std::move(date)));
     return true;
 }

@@ -1,7 +1,6 @@
 #include "Engine/Base/MobileHelperDates.h"
 
 #include "Engine/Base/MobileHelper.h"
-#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/Unicode.h"
 
@@ -20,34 +19,9 @@ constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
 constexpr double kSecondsPerDay = 86400.0;
 
-int64_t FloorDiv(int64_t a, int64_t b)
-{
-    int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
-
-int64_t FloorMod(int64_t a, int64_t b)
-{
-    return a - FloorDiv(a, b) * b;
-}
-
 bool FitsInt32(int64_t v)
 {
     return v >= kInt32Min && v <= kInt32Max;
-}
-
-// x rounded to a whole number, halves away from zero, after a first step to
-// one decimal place with a tolerance of 1e-11, so that a value stored a hair
-// below a half still rounds up. -0 comes out as +0.
-double RoundWhole(double x)
-{
-    const double w = std::trunc(x);
-    const double f = (x - w) * 10.0;
-    const double r = f > 0 ? std::floor(f + 1e-11) : std::ceil(f - 1e-11);
-    const double result = std::round(w + r / 10.0);
-    return result == 0 ? 0.0 : result;
 }
 
 bool EngineLeapYear(int64_t year)
@@ -298,34 +272,25 @@ void AppendNumber(std::u16string& out, int64_t value, int minDigits)
         out.push_back(static_cast<char16_t>(*p));
 }
 
-void AppendLocalized(std::u16string& out, std::u16string_view key)
+void AppendText(std::u16string& out, const RefPtr<String>& text)
 {
-    Ref<String> text = Bundle::LocalizedString(key, u"Quv_Localizable");
-    out.append(text->View());
+    if (text)
+        out.append(text->View());
 }
-
-const char16_t* const kMonthKeys[] = { u"JANUARY", u"FEBRUARY", u"MARCH", u"APRIL", u"MAY_", u"JUNE", u"JULY",
-    u"AUGUST", u"SEPTEMBER", u"OCTOBER", u"NOVEMBER", u"DECEMBER" };
-const char16_t* const kShortMonthKeys[] = { u"JAN", u"FEB", u"MAR", u"APR", u"MAY", u"JUN", u"JUL", u"AUG", u"SEP",
-    u"OCT", u"NOV", u"DEC" };
-const char16_t* const kDayKeys[] = { u"SUNDAY", u"MONDAY", u"TUESDAY", u"WEDNESDAY", u"THURSDAY", u"FRIDAY",
-    u"SATURDAY" };
-const char16_t* const kShortDayKeys[] = { u"SUN", u"MON", u"TUE", u"WED", u"THU", u"FRI", u"SAT" };
 
 // Replaces one braces token ({, n copies of letter, }) with its value;
 // false when it is not a token of the language.
 bool AppendToken(std::u16string& out, char16_t letter, size_t count, const Fields& f, int64_t elapsedHours)
 {
-    const size_t month = static_cast<size_t>(FloorMod(f.month - 1, 12));
-    const size_t weekday = static_cast<size_t>(FloorMod(f.weekday - 1, 7));
+    // The calendar's fields: month 1-12, weekday 1-7.
     switch (letter) {
     case u'd':
         if (count == 1 || count == 2)
             AppendNumber(out, f.day, static_cast<int>(count));
         else if (count == 3)
-            AppendLocalized(out, kShortDayKeys[weekday]);
+            AppendText(out, MobileHelper::GetShortDayName(f.weekday));
         else if (count == 4)
-            AppendLocalized(out, kDayKeys[weekday]);
+            AppendText(out, MobileHelper::GetDayName(f.weekday));
         else
             return false;
         return true;
@@ -333,15 +298,15 @@ bool AppendToken(std::u16string& out, char16_t letter, size_t count, const Field
         if (count == 1 || count == 2)
             AppendNumber(out, f.month, static_cast<int>(count));
         else if (count == 3)
-            AppendLocalized(out, kShortMonthKeys[month]);
+            AppendText(out, MobileHelper::GetShortMonthName(static_cast<int32_t>(f.month)));
         else if (count == 4)
-            AppendLocalized(out, kMonthKeys[month]);
+            AppendText(out, MobileHelper::GetMonthName(static_cast<int32_t>(f.month)));
         else
             return false;
         return true;
     case u'y':
         if (count == 2)
-            AppendNumber(out, FloorMod(f.year, 100), 2);
+            AppendNumber(out, Calendar::FloorMod(f.year, 100), 2);
         else if (count == 4)
             AppendNumber(out, f.year, 1);
         else
@@ -375,7 +340,7 @@ bool AppendToken(std::u16string& out, char16_t letter, size_t count, const Field
     case u't':
         if (count != 2)
             return false;
-        AppendLocalized(out, f.hour < 12 ? u"AM" : u"PM");
+        AppendText(out, MobileHelper::LocalizeString(f.hour < 12 ? KSTR("AM") : KSTR("PM")));
         return true;
     default:
         return false;
@@ -771,7 +736,7 @@ RefPtr<Date> MobileHelperDates::DateAdd(const Date* date, double amount, int32_t
         break;
     case kDateUnitDays: {
         f.day += n;
-        const int64_t minutes = static_cast<int64_t>(RoundWhole(fraction * 1440.0));
+        const int64_t minutes = static_cast<int64_t>(MobileHelper::Round(fraction * 1440.0, 0));
         f.hour += minutes / 60;
         f.minute += minutes % 60;
         break;
@@ -802,27 +767,27 @@ RefPtr<Date> MobileHelperDates::DateAdd(const Date* date, double amount, int32_t
         NormaliseDay(f.year, f.month, f.day);
     // Negative fields borrow from the next larger one, seconds first.
     if (f.second < 0) {
-        f.minute += FloorDiv(f.second, 60);
-        f.second = FloorMod(f.second, 60);
+        f.minute += Calendar::FloorDiv(f.second, 60);
+        f.second = Calendar::FloorMod(f.second, 60);
     }
     if (f.minute < 0) {
-        f.hour += FloorDiv(f.minute, 60);
-        f.minute = FloorMod(f.minute, 60);
+        f.hour += Calendar::FloorDiv(f.minute, 60);
+        f.minute = Calendar::FloorMod(f.minute, 60);
     }
     if (f.hour < 0) {
-        f.day += FloorDiv(f.hour, 24);
-        f.hour = FloorMod(f.hour, 24);
+        f.day += Calendar::FloorDiv(f.hour, 24);
+        f.hour = Calendar::FloorMod(f.hour, 24);
     }
     // Days below 1 step back through the previous months. Only the day,
     // hour, minute and second units get here, and they keep the month in
     // 1-12; fold it anyway so the walk is always over real months.
     if (f.day < 1) {
-        f.year += FloorDiv(f.month - 1, 12);
-        f.month = FloorMod(f.month - 1, 12) + 1;
+        f.year += Calendar::FloorDiv(f.month - 1, 12);
+        f.month = Calendar::FloorMod(f.month - 1, 12) + 1;
         NormaliseDay(f.year, f.month, f.day);
     }
-    f.year += FloorDiv(f.month - 1, 12);
-    f.month = FloorMod(f.month - 1, 12) + 1;
+    f.year += Calendar::FloorDiv(f.month - 1, 12);
+    f.month = Calendar::FloorMod(f.month - 1, 12) + 1;
     return BuildDate(f.year, f.month, f.day, f.hour, f.minute, f.second);
 }
 
@@ -892,7 +857,7 @@ RefPtr<Date> MobileHelperDates::NumberAsDate(double serial, bool is1904)
     if (!(serial >= 0))
         return nullptr;
     if (serial < 1) {
-        const int64_t s = static_cast<int64_t>(RoundWhole(serial * kSecondsPerDay));
+        const int64_t s = static_cast<int64_t>(MobileHelper::Round(serial * kSecondsPerDay, 0));
         return BuildDate(1899, 12, 31, s / 3600, (s / 60) % 60, s % 60);
     }
     if (!is1904 && serial >= 60)
@@ -901,7 +866,7 @@ RefPtr<Date> MobileHelperDates::NumberAsDate(double serial, bool is1904)
     // Also refuses infinity; what the calendar cannot hold has no date.
     if (!(offset <= Calendar::kMaxSeconds * 2))
         return nullptr;
-    const double seconds = SystemBase(is1904) + RoundWhole(offset);
+    const double seconds = SystemBase(is1904) + MobileHelper::Round(offset, 0);
     if (!(std::fabs(seconds) <= Calendar::kMaxSeconds))
         return nullptr;
     return Date::Create(seconds);

@@ -1,8 +1,11 @@
 #include "Engine/Base/MobileHelperFiles.h"
 
 #include "Engine/Base/FileInputStream.h"
+#include "Engine/Base/GetFileSize.h"
 #include "Engine/Base/MemoryInputStream.h"
+#include "Engine/Base/MobileHelper.h"
 #include "Engine/Base/ObjectRef.h"
+#include "Engine/Base/malloc_safe.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Exception.h"
 #include "Platform/Foundation/FileManager.h"
@@ -243,15 +246,13 @@ constexpr MimeRow extMimeTypeMap[] = {
 };
 static_assert(std::size(extMimeTypeMap) == 209);
 
-// A raw block from malloc; "Out of memory" when the allocator fails.
+// A raw buffer from malloc_safe. Buffer lengths travel as 32-bit counts, so
+// a larger size raises "Out of memory" as a failed allocation would.
 uint8_t* AllocateRaw(uint64_t size)
 {
     if (size > kMaxU32)
         EngineException::RaiseOutOfMemory();
-    void* block = std::malloc(size == 0 ? 1 : static_cast<size_t>(size));
-    if (!block)
-        EngineException::RaiseOutOfMemory();
-    return static_cast<uint8_t*>(block);
+    return static_cast<uint8_t*>(malloc_safe(static_cast<size_t>(size)));
 }
 
 std::string PathOf(const String* path)
@@ -559,7 +560,7 @@ bool MobileHelperFiles::FileOrFolderExists(const String* path, bool* isFolder)
 
 uint32_t MobileHelperFiles::GetFileLength(const String* path)
 {
-    uint64_t size = FileManager::FileSize(PathOf(path));
+    uint64_t size = GetFileSize(path);
     return size > kMaxU32 ? 0 : static_cast<uint32_t>(size);
 }
 
@@ -611,14 +612,7 @@ RefPtr<String> MobileHelperFiles::ReadStringFromASCIIFile(const String* path)
     std::optional<std::vector<uint8_t>> bytes = FileManager::ReadWholeFile(PathOf(path), kMaxU32);
     if (!bytes)
         return nullptr;
-    std::u16string text;
-    text.reserve(bytes->size());
-    for (uint8_t b : *bytes) {
-        if (b > 0x7F)
-            return nullptr;
-        text.push_back(b);
-    }
-    return String::Create(std::move(text));
+    return MobileHelper::newStringWithBytes(bytes->data(), 0, static_cast<uint32_t>(bytes->size()), StringEncoding::ASCII);
 }
 
 bool MobileHelperFiles::MoveFile(const String* from, const String* to, bool)
@@ -638,7 +632,7 @@ RefPtr<MemoryInputStream> MobileHelperFiles::StreamFromFile(const String* path)
         uint32_t length = file->GetLength();
         if (length == 0)
             return nullptr;
-        std::unique_ptr<uint8_t, decltype(&std::free)> bytes(AllocateRaw(length), &std::free);
+        MallocPtr<uint8_t> bytes(AllocateRaw(length));
         if (!file->ReadDataEx(bytes.get(), 0, length, true))
             return nullptr;
         return MemoryInputStream::Create(bytes.release(), 0, length, true);

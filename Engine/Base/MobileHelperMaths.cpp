@@ -1,5 +1,7 @@
 #include "Engine/Base/MobileHelperMaths.h"
 
+#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/PlatformHelper.h"
 #include "Engine/Base/QuickSortRange.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Unicode.h"
@@ -9,6 +11,7 @@
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace kelmo {
 
@@ -22,17 +25,9 @@ int32_t CompareNumbers(T a, T b) noexcept
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-bool EqualToPlaces(double value, double target, int32_t places) noexcept
+bool EqualToPlaces(double value, double target, int32_t places)
 {
-    return MathsLocal::CompareDoublesWithDP(value, target, places) == 0;
-}
-
-// The blocks of combining diacritical marks: they belong to the letter
-// before them, so they neither start a word nor end one.
-bool IsCombiningDiacritic(char32_t c) noexcept
-{
-    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF)
-        || (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F);
+    return MobileHelper::CompareDoublesWithDP(value, target, places) == 0;
 }
 
 // q^n − 1 and 1 − q^(−n) for q = 1 + rate. Through log1p and expm1 while q
@@ -109,11 +104,6 @@ double MobileHelperMaths::Odd(double x) noexcept
     return std::fmod(f, 2) == 0 ? f - 1 : f;
 }
 
-bool MobileHelperMaths::IsValidDouble(double x) noexcept
-{
-    return std::isfinite(x);
-}
-
 double MobileHelperMaths::Average(const double* values, uint32_t count) noexcept
 {
     if (!values || count == 0)
@@ -135,7 +125,7 @@ double MobileHelperMaths::Median(double* values, uint32_t count) noexcept
     double b = values[count / 2];
     double mean = (a + b) / 2;
     // Two finite values near the top of the range overflow when added.
-    if (std::isinf(mean) && std::isfinite(a) && std::isfinite(b))
+    if (std::isinf(mean) && IsValidDouble(a) && IsValidDouble(b))
         mean = a / 2 + b / 2;
     return mean;
 }
@@ -224,7 +214,7 @@ double MobileHelperMaths::ComplementaryErrorFunction(double x) noexcept
 
 double MobileHelperMaths::Payment(double rate, double periods, double presentValue, double futureValue, bool type) noexcept
 {
-    if (MathsLocal::DoubleIsZero(rate))
+    if (MobileHelper::DoubleIsZero(rate))
         return (-presentValue - futureValue) / periods;
     double q = 1 + rate;
     double payment = -(rate * futureValue / GrowthLessOne(rate, periods)) - rate * presentValue / OneLessDiscount(rate, periods);
@@ -233,7 +223,7 @@ double MobileHelperMaths::Payment(double rate, double periods, double presentVal
 
 double MobileHelperMaths::PrincipleValue(double rate, double periods, double payment, double futureValue, bool type) noexcept
 {
-    if (MathsLocal::DoubleIsZero(rate))
+    if (MobileHelper::DoubleIsZero(rate))
         return -(periods * payment + futureValue);
     double q = 1 + rate;
     double p = type ? payment * q : payment;
@@ -242,7 +232,7 @@ double MobileHelperMaths::PrincipleValue(double rate, double periods, double pay
 
 double MobileHelperMaths::FutureValue(double rate, double periods, double payment, double presentValue, bool type) noexcept
 {
-    if (MathsLocal::DoubleIsZero(rate))
+    if (MobileHelper::DoubleIsZero(rate))
         return -(periods * payment + presentValue);
     double q = 1 + rate;
     double p = type ? payment * q : payment;
@@ -256,7 +246,7 @@ double MobileHelperMaths::RateValue(double periods, double payment, double prese
     helper.m_dPrincipleValue = presentValue;
     helper.m_dFutureValue = futureValue;
     helper.m_bType = type;
-    double start = MathsLocal::DoubleIsZero(guess) ? 0.1 : guess;
+    double start = MobileHelper::DoubleIsZero(guess) ? 0.1 : guess;
     return BinaryChop(payment, helper, start, 0.1, 10);
 }
 
@@ -277,7 +267,7 @@ double MobileHelperMaths::BinaryChop(double target, BinaryChopHelper& callback, 
 {
     // An input that has left the finite numbers, or a value that is NaN
     // (which would compare equal to any target), means there is no answer.
-    if (!std::isfinite(start) || !std::isfinite(step))
+    if (!IsValidDouble(start) || !IsValidDouble(step))
         return kNaN;
     double current = start;
     double low = std::min(start, 0.0);
@@ -290,7 +280,7 @@ double MobileHelperMaths::BinaryChop(double target, BinaryChopHelper& callback, 
         return start;
     if (!UpdateInput(y0, target, current, low, high, step))
         return current;
-    if (!std::isfinite(current))
+    if (!IsValidDouble(current))
         return kNaN;
 
     double y1 = callback.Callback(current);
@@ -311,7 +301,7 @@ double MobileHelperMaths::BinaryChop(double target, BinaryChopHelper& callback, 
     for (uint32_t steps = 0; steps < kMaxBinaryChopSteps; ++steps) {
         if (!UpdateInput(last, target, current, low, high, step))
             return current;
-        if (!std::isfinite(current))
+        if (!IsValidDouble(current))
             return kNaN;
         double y = callback.Callback(current);
         if (std::isnan(y))
@@ -386,6 +376,22 @@ void MobileHelperMaths::QuickSortUINTs(uint32_t* values, uint32_t count) noexcep
 void MobileHelperMaths::QuickSortUINTsEx(uint32_t* values, uint32_t first, uint32_t last) noexcept
 {
     QuickSort::SortRange(values, first, last, [](uint32_t a, uint32_t b) { return CompareNumbers(a, b); });
+}
+
+void MobileHelperMaths::QuickSortArray(MutableArray* array, SortHelper* comparator)
+{
+    if (!array || !comparator || array->Count() < 2)
+        return;
+    std::vector<uint32_t> permutation(array->Count());
+    for (uint32_t i = 0; i < permutation.size(); ++i)
+        permutation[i] = i;
+    QuickSortArrayEx(array, permutation.data(), comparator, 0, array->Count() - 1);
+    RearrangeArray(array, permutation.data());
+}
+
+void MobileHelperMaths::QuickSortArrayEx(MutableArray* array, uint32_t* permutation, SortHelper* comparator, uint32_t first, uint32_t last)
+{
+    PlatformHelper::QuickSortArray(array, permutation, comparator, first, last);
 }
 
 void MobileHelperMaths::RearrangeArray(MutableArray* array, const uint32_t* permutation)
@@ -472,7 +478,7 @@ Ref<MutableString> MobileHelperMaths::BinaryToStringEx(const uint8_t* bytes, uin
 bool MobileHelperMaths::MatchStringWithRelease(RefPtr<String>&& string, const String* other)
 {
     RefPtr<String> held = std::move(string);
-    return MathsLocal::MatchStringNoCase(held.get(), other);
+    return MobileHelper::MatchStringNoCase(held.get(), other);
 }
 
 bool MobileHelperMaths::MatchStringWithRelease_(RefPtr<String>&& string, const String* other)
@@ -496,7 +502,8 @@ void MobileHelperMaths::MakeProperCase(MutableString* string)
             wordStart = false;
         } else {
             result.append(text.substr(i, units));
-            if (!IsCombiningDiacritic(c))
+            // A combining mark belongs to the letter before it.
+            if (!Unicode::IsMark(c))
                 wordStart = true;
         }
         i += units;
@@ -517,7 +524,7 @@ void MobileHelperMaths::Verify_(bool condition, const String* message)
 
 void MobileHelperMaths::ReportError(const String* message)
 {
-    MathsLocal::OutputMessage(message);
+    MobileHelper::OutputMessage(message);
 }
 
 } // namespace kelmo

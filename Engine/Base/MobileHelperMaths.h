@@ -11,13 +11,14 @@
 // search that cannot find its input answers NaN.
 
 #include "Engine/Base/BinaryChopHelper.h"
-#include "Engine/Base/MobileHelperMathsLocal.h"
+#include "Engine/Base/EngineLimits.h"
+#include "Engine/Base/SortHelper.h"
 #include "Platform/Foundation/Array.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
 
+#include <cmath>
 #include <cstdint>
-#include <vector>
 
 namespace kelmo {
 
@@ -30,7 +31,7 @@ public:
     static double Even(double x) noexcept;
     static double Odd(double x) noexcept;
     // False for infinities and NaN.
-    static bool IsValidDouble(double x) noexcept;
+    static bool IsValidDouble(double x) noexcept { return std::isfinite(x); }
     // Sum / count; 0 for no values.
     static double Average(const double* values, uint32_t count) noexcept;
     // Sorts the values in place and answers the middle one, or the mean of
@@ -82,10 +83,8 @@ public:
     static double BinaryChop(double target, BinaryChopHelper& callback, double start, double step, int32_t decimalPlaces);
     // One solver step; true when current changed.
     static bool UpdateInput(double value, double target, double& current, double& low, double& high, double& step) noexcept;
-    // Bound on the solver's steps. An outward walk overflows within about
-    // 1,100 doublings and a bisection of doubles settles within about 2,100
-    // halvings, so a search that gets this far is not converging.
-    static constexpr uint32_t kMaxBinaryChopSteps = 4096;
+    // Bound on the solver's steps.
+    static constexpr uint32_t kMaxBinaryChopSteps = EngineLimits::kMaxBinaryChopSteps;
 
     // ---- Sorting (ascending; not stable) ----
     // -1 when *a < *b, 1 when greater, else 0 (NaN compares equal).
@@ -98,26 +97,14 @@ public:
     static void QuickSortUINTs(uint32_t* values, uint32_t count) noexcept;
     static void QuickSortUINTsEx(uint32_t* values, uint32_t first, uint32_t last) noexcept;
 
-    // Sorts an engine array by the comparator object (Compare(a, b) negative
-    // when a sorts before b); the elements are borrowed by the comparator.
-    template<ObjectComparator C>
-    static void QuickSortArray(MutableArray* array, C* comparator)
-    {
-        if (!array || !comparator || array->Count() < 2)
-            return;
-        std::vector<uint32_t> permutation(array->Count());
-        for (uint32_t i = 0; i < permutation.size(); ++i)
-            permutation[i] = i;
-        QuickSortArrayEx(array, permutation.data(), comparator, 0, array->Count() - 1);
-        RearrangeArray(array, permutation.data());
-    }
+    // Sorts an engine array by the comparator (Compare(a, b) negative when a
+    // sorts before b; placeholders arrive as null); the elements are
+    // borrowed by the comparator.
+    static void QuickSortArray(MutableArray* array, SortHelper* comparator);
     // Sorts permutation[first..last] (inclusive), a permutation of indexes
-    // into array, by the comparator's order of the objects they point to.
-    template<ObjectComparator C>
-    static void QuickSortArrayEx(MutableArray* array, uint32_t* permutation, C* comparator, uint32_t first, uint32_t last)
-    {
-        MathsLocal::QuickSortIndexes(array, permutation, comparator, first, last);
-    }
+    // into array, by the comparator's order of the objects they point to
+    // (PlatformHelper::QuickSortArray).
+    static void QuickSortArrayEx(MutableArray* array, uint32_t* permutation, SortHelper* comparator, uint32_t first, uint32_t last);
     // Reorders the array so that position i holds the element that was at
     // permutation[i]; permutation holds Count() indexes. Nothing changes when
     // an index is outside the array.
@@ -143,7 +130,7 @@ public:
     static bool MatchStringWithRelease(RefPtr<String>&& string, const String* other);
     static bool MatchStringWithRelease_(RefPtr<String>&& string, const String* other);
     // Title-cases the first letter of each word and lower-cases the others;
-    // any code point other than a letter or a combining diacritical mark
+    // any code point other than a letter or a combining mark
     // starts a new word: "hello wORLD-2go" becomes "Hello World-2Go",
     // "müller" becomes "Müller".
     static void MakeProperCase(MutableString* string);

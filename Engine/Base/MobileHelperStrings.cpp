@@ -66,39 +66,6 @@ bool IsXMLForbiddenControl(char16_t unit)
 bool IsLeadSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsTrailSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// Case-insensitive search that also reports how many haystack units matched
-// (case folding can change lengths, e.g. U+00DF against "ss").
-bool FindNoCase(std::u16string_view haystack, std::u16string_view needle, size_t from, size_t& matchStart, size_t& matchLength)
-{
-    if (needle.empty())
-        return false;
-    std::u16string target = Unicode::FoldCase(needle);
-    for (size_t start = from; start < haystack.size();) {
-        size_t pos = start;
-        size_t matched = 0;
-        while (matched < target.size() && pos < haystack.size()) {
-            size_t units;
-            char32_t cp = Unicode::CodePointAt(haystack, pos, &units);
-            std::u16string one;
-            Unicode::AppendCodePoint(one, cp);
-            std::u16string folded = Unicode::FoldCase(one);
-            if (target.compare(matched, folded.size(), folded) != 0)
-                break;
-            matched += folded.size();
-            pos += units;
-        }
-        if (matched == target.size()) {
-            matchStart = start;
-            matchLength = pos - start;
-            return true;
-        }
-        size_t units;
-        Unicode::CodePointAt(haystack, start, &units);
-        start += units;
-    }
-    return false;
-}
-
 void ReplaceAll(std::u16string& text, std::u16string_view find, std::u16string_view replacement, bool ignoreCase)
 {
     if (find.empty() || text.empty())
@@ -110,8 +77,12 @@ void ReplaceAll(std::u16string& text, std::u16string_view find, std::u16string_v
         size_t start;
         size_t length;
         if (ignoreCase) {
-            if (!FindNoCase(text, find, from, start, length))
+            // Case folding can change lengths (U+00DF against "ss"), so the
+            // match reports its own length.
+            int32_t at = Unicode::FindIgnoringCase(text, find, from, &length);
+            if (at < 0)
                 break;
+            start = static_cast<size_t>(at);
         } else {
             start = text.find(find, from);
             if (start == std::u16string::npos)
@@ -135,9 +106,7 @@ bool Contains(std::u16string_view text, std::u16string_view find, bool ignoreCas
         return false;
     if (!ignoreCase)
         return text.find(find) != std::u16string_view::npos;
-    size_t start;
-    size_t length;
-    return FindNoCase(text, find, 0, start, length);
+    return Unicode::FindIgnoringCase(text, find) >= 0;
 }
 
 void AppendASCII(std::u16string& out, std::string_view ascii)
@@ -180,7 +149,7 @@ double RoundPlaces(double x, int32_t places, RoundMode mode)
 {
     // Infinity and NaN stay as they are: splitting them into whole and
     // fraction would turn an infinity into NaN.
-    if (!std::isfinite(x))
+    if (!MobileHelper::IsValidDouble(x))
         return x;
     double p = 1;
     double w = 0;
@@ -517,7 +486,7 @@ double MobileHelperStrings::RoundToSignificantFigures(double value, int32_t figu
 {
     // Infinity and NaN have no digits to round (and would never leave the
     // scaling loop below).
-    if (value == 0 || !std::isfinite(value) || SignificantFigures(value) <= figures)
+    if (value == 0 || !MobileHelper::IsValidDouble(value) || SignificantFigures(value) <= figures)
         return value;
     double m = std::fabs(value);
     double limit = NumberText::Pow10(figures);
@@ -545,7 +514,7 @@ int32_t MobileHelperStrings::CompareDoublesWithDP(double a, double b, int32_t pl
 {
     // Infinities order by value; NaN compares equal to everything, as in
     // CompareDoubles. Neither can be split into whole and fraction.
-    if (!std::isfinite(a) || !std::isfinite(b))
+    if (!MobileHelper::IsValidDouble(a) || !MobileHelper::IsValidDouble(b))
         return CompareDoubles(a, b);
     // Whole parts as doubles: every finite double has one, where a 32-bit
     // integer holds only |x| < 2^31.
@@ -643,7 +612,7 @@ void MobileHelperStrings::FormatDoubleStringEx2(MutableString& target, double va
 {
     // Infinity and NaN take the exponent path ("INF", "NAN") whatever the
     // limits: the place counting below has nothing to count for them.
-    if (!std::isfinite(value) || value >= largeLimit || value <= -largeLimit || (value != 0 && -smallLimit < value && value < smallLimit)) {
+    if (!MobileHelper::IsValidDouble(value) || value >= largeLimit || value <= -largeLimit || (value != 0 && -smallLimit < value && value < smallLimit)) {
         char buffer[NumberText::kGeneralBufferSize];
         size_t length = NumberText::FormatGeneral(buffer, value, 10, true);
         SetNumberText(target, std::string_view(buffer, length), localise);
@@ -673,7 +642,7 @@ void MobileHelperStrings::FormatDoubleStringWithDecimalPlacesEx(MutableString& t
 
 void MobileHelperStrings::FormatDoubleStringFullPrecisionEx(MutableString& target, double value, bool localise)
 {
-    if (!std::isfinite(value) || value > 1e13 || value < -1e13 || (-1e-9 < value && value < 1e-9)) {
+    if (!MobileHelper::IsValidDouble(value) || value > 1e13 || value < -1e13 || (-1e-9 < value && value < 1e-9)) {
         char buffer[NumberText::kGeneralBufferSize];
         size_t length = NumberText::FormatGeneral(buffer, value, 15, true);
         SetNumberText(target, std::string_view(buffer, length), localise);
@@ -704,7 +673,7 @@ void MobileHelperStrings::FormatDoubleAsEngineeringStringEx(MutableString& targe
 {
     std::u16string& out = target.Storage();
     // Infinity would never leave the scaling loop, NaN has no exponent.
-    if (!std::isfinite(value)) {
+    if (!MobileHelper::IsValidDouble(value)) {
         AppendASCII(out, std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF"));
         return;
     }
@@ -793,7 +762,7 @@ int32_t MobileHelperStrings::DecimalPlaces(double value)
 int32_t MobileHelperStrings::SignificantFigures(double value)
 {
     // Infinity and NaN have no digits; counting them would never end.
-    if (value == 0 || !std::isfinite(value))
+    if (value == 0 || !MobileHelper::IsValidDouble(value))
         return 0;
     double a = std::fabs(value);
     int32_t places = DecimalPlaces(a);

@@ -12,6 +12,8 @@
 // calls setlocale cannot turn "." into ",". Text is read by ParseDouble, a
 // strict decimal grammar handed to std::from_chars.
 
+#include "Engine/Base/EngineLimits.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,11 +23,9 @@ namespace kelmo {
 
 class NumberText {
 public:
-    // Every digit of a double's exact decimal expansion lies within 1074
-    // places; further places are all zeros, so counts above this are capped.
-    static constexpr int32_t kMaxFormatPlaces = 1100;
-    // Widths in run-time formats are capped the same way.
-    static constexpr int32_t kMaxFieldWidth = 1100;
+    // Caps on counts of places and on widths in run-time formats.
+    static constexpr int32_t kMaxFormatPlaces = EngineLimits::kMaxFormatPlaces;
+    static constexpr int32_t kMaxFieldWidth = EngineLimits::kMaxFieldWidth;
     // Enough for FormatGeneral with a precision up to 40.
     static constexpr size_t kGeneralBufferSize = 64;
 

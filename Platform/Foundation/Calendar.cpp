@@ -5,9 +5,7 @@
 
 namespace kelmo {
 
-namespace {
-
-int64_t FloorDiv(int64_t a, int64_t b)
+int64_t Calendar::FloorDiv(int64_t a, int64_t b)
 {
     int64_t q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0)))
@@ -15,12 +13,10 @@ int64_t FloorDiv(int64_t a, int64_t b)
     return q;
 }
 
-int64_t FloorMod(int64_t a, int64_t b)
+int64_t Calendar::FloorMod(int64_t a, int64_t b)
 {
     return a - FloorDiv(a, b) * b;
 }
-
-} // namespace
 
 bool Calendar::IsLeapYear(int64_t y)
 {

@@ -37,6 +37,10 @@ public:
     // The civil date of a day count from 1970-01-01.
     static void CivilFromDays(int64_t days, int64_t& year, int64_t& month, int64_t& day);
     static bool IsLeapYear(int64_t year);
+    // Division rounding toward minus infinity, and its remainder (which has
+    // the divisor's sign): FloorDiv(-1, 12) is -1, FloorMod(-1, 12) is 11.
+    static int64_t FloorDiv(int64_t a, int64_t b);
+    static int64_t FloorMod(int64_t a, int64_t b);
     static int DaysInMonth(int64_t year, int64_t month);
 
     // Seconds since 1970 UTC from fields read in UTC (utc true) or in the

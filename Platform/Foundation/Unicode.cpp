@@ -6,8 +6,12 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace kelmo::Unicode {
 
@@ -169,21 +173,25 @@ bool IsLetter(char32_t cp) { return u_isalpha(static_cast<UChar32>(cp)); }
 bool IsDigit(char32_t cp) { return u_isdigit(static_cast<UChar32>(cp)); }
 bool IsWhiteSpace(char32_t cp) { return u_isUWhiteSpace(static_cast<UChar32>(cp)); }
 
+bool IsMark(char32_t cp)
+{
+    return (U_GET_GC_MASK(static_cast<UChar32>(cp)) & U_GC_M_MASK) != 0;
+}
+
 namespace {
 
-using CaseFunction = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
-
-std::u16string MapCase(std::u16string_view text, bool upper)
+// Runs an ICU string mapping into a buffer, growing it once when ICU asks
+// for more; the text unchanged when ICU fails.
+template<typename Map>
+std::u16string MapString(std::u16string_view text, Map map)
 {
     if (text.empty())
         return {};
     std::u16string out(text.size() + 16, u'\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
         UErrorCode status = U_ZERO_ERROR;
-        const auto* src = reinterpret_cast<const UChar*>(text.data());
-        auto* dst = reinterpret_cast<UChar*>(out.data());
-        int32_t len = upper ? u_strToUpper(dst, static_cast<int32_t>(out.size()), src, static_cast<int32_t>(text.size()), "", &status)
-                            : u_strToLower(dst, static_cast<int32_t>(out.size()), src, static_cast<int32_t>(text.size()), "", &status);
+        int32_t len = map(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+            reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), &status);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             out.assign(static_cast<size_t>(len), u'\0');
             continue;
@@ -198,28 +206,25 @@ std::u16string MapCase(std::u16string_view text, bool upper)
 
 } // namespace
 
-std::u16string ToUpper(std::u16string_view text) { return MapCase(text, true); }
-std::u16string ToLower(std::u16string_view text) { return MapCase(text, false); }
+std::u16string ToUpper(std::u16string_view text)
+{
+    return MapString(text, [](UChar* dst, int32_t capacity, const UChar* src, int32_t length, UErrorCode* status) {
+        return u_strToUpper(dst, capacity, src, length, "", status);
+    });
+}
+
+std::u16string ToLower(std::u16string_view text)
+{
+    return MapString(text, [](UChar* dst, int32_t capacity, const UChar* src, int32_t length, UErrorCode* status) {
+        return u_strToLower(dst, capacity, src, length, "", status);
+    });
+}
 
 std::u16string FoldCase(std::u16string_view text)
 {
-    if (text.empty())
-        return {};
-    std::u16string out(text.size() + 16, u'\0');
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        UErrorCode status = U_ZERO_ERROR;
-        int32_t len = u_strFoldCase(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-            reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), U_FOLD_CASE_DEFAULT, &status);
-        if (status == U_BUFFER_OVERFLOW_ERROR) {
-            out.assign(static_cast<size_t>(len), u'\0');
-            continue;
-        }
-        if (U_FAILURE(status))
-            return std::u16string(text);
-        out.resize(static_cast<size_t>(len));
-        return out;
-    }
-    return std::u16string(text);
+    return MapString(text, [](UChar* dst, int32_t capacity, const UChar* src, int32_t length, UErrorCode* status) {
+        return u_strFoldCase(dst, capacity, src, length, U_FOLD_CASE_DEFAULT, status);
+    });
 }
 
 int CompareIgnoringCase(std::u16string_view a, std::u16string_view b)
@@ -238,57 +243,84 @@ bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b)
     return CompareIgnoringCase(a, b) == 0;
 }
 
-int32_t FindIgnoringCase(std::u16string_view haystack, std::u16string_view needle, size_t from)
+namespace {
+
+// Full case folding gives at most three code points for one.
+constexpr int32_t kMaxFoldUnits = 8;
+
+// The default full case folding of one code point into out; answers its
+// length in units.
+size_t FoldCodePoint(char32_t cp, char16_t (&out)[kMaxFoldUnits])
+{
+    UChar in[2];
+    int32_t inLength = 0;
+    if (cp >= 0x10000) {
+        in[inLength++] = U16_LEAD(cp);
+        in[inLength++] = U16_TRAIL(cp);
+    } else {
+        in[inLength++] = static_cast<UChar>(cp);
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = u_strFoldCase(reinterpret_cast<UChar*>(out), kMaxFoldUnits, in, inLength, U_FOLD_CASE_DEFAULT, &status);
+    if (U_FAILURE(status) || length <= 0 || length > kMaxFoldUnits) {
+        std::copy(in, in + inLength, out);
+        return static_cast<size_t>(inLength);
+    }
+    return static_cast<size_t>(length);
+}
+
+} // namespace
+
+int32_t FindIgnoringCase(std::u16string_view haystack, std::u16string_view needle, size_t from, size_t* matchLength)
 {
     if (needle.empty() || from > haystack.size())
         return -1;
-    // Fold the needle once into code points; walk the haystack per code point.
-    std::u32string target;
-    for (size_t i = 0; i < needle.size();) {
-        size_t n;
-        char32_t cp = CodePointAt(needle, i, &n);
-        // Full folding can expand (U+00DF to "ss"); compare folded sequences.
-        std::u16string one;
-        AppendCodePoint(one, cp);
-        std::u16string folded = FoldCase(one);
-        for (size_t k = 0; k < folded.size();) {
-            size_t m;
-            target.push_back(CodePointAt(folded, k, &m));
-            k += m;
+    const std::u16string target = FoldCase(needle);
+    if (target.empty())
+        return -1;
+    // The haystack is folded once, each code point on its own so that every
+    // folded unit can be traced back: origin[k] is the haystack offset of the
+    // character whose folding starts at unit k, kInside for the later units
+    // of one folding. It is folded in growing steps, so a match near from
+    // (a replace-all walking a long text) folds little beyond it.
+    constexpr size_t kInside = SIZE_MAX;
+    std::u16string folded;
+    std::vector<size_t> origin;
+    size_t next = from;
+    size_t searchFrom = 0;
+    size_t step = std::max<size_t>(64, 2 * needle.size());
+    for (;;) {
+        const size_t limit = haystack.size() - next > step ? next + step : haystack.size();
+        step *= 2;
+        while (next < limit) {
+            size_t units;
+            char32_t cp = CodePointAt(haystack, next, &units);
+            char16_t one[kMaxFoldUnits];
+            size_t length = FoldCodePoint(cp, one);
+            folded.append(one, length);
+            origin.push_back(next);
+            origin.insert(origin.end(), length - 1, kInside);
+            next += units;
         }
-        i += n;
-    }
-    for (size_t start = from; start < haystack.size();) {
-        size_t pos = start;
-        size_t matched = 0;
-        while (matched < target.size() && pos < haystack.size()) {
-            size_t n;
-            char32_t cp = CodePointAt(haystack, pos, &n);
-            std::u16string one;
-            AppendCodePoint(one, cp);
-            std::u16string folded = FoldCase(one);
-            bool ok = true;
-            for (size_t k = 0; k < folded.size();) {
-                size_t m;
-                char32_t f = CodePointAt(folded, k, &m);
-                if (matched >= target.size() || target[matched] != f) {
-                    ok = false;
-                    break;
-                }
-                ++matched;
-                k += m;
-            }
-            if (!ok)
-                break;
-            pos += n;
+        // What is folded ends on a character boundary.
+        origin.push_back(next);
+        for (size_t at = folded.find(target, searchFrom); at != std::u16string::npos; at = folded.find(target, at + 1)) {
+            const size_t end = at + target.size();
+            if (origin[at] == kInside || origin[end] == kInside)
+                continue;
+            if (origin[at] > static_cast<size_t>(INT32_MAX))
+                return -1;
+            if (matchLength)
+                *matchLength = origin[end] - origin[at];
+            return static_cast<int32_t>(origin[at]);
         }
-        if (matched == target.size())
-            return static_cast<int32_t>(start);
-        size_t n;
-        CodePointAt(haystack, start, &n);
-        start += n;
+        origin.pop_back();
+        if (next >= haystack.size())
+            return -1;
+        // Every start whose match would end within what is folded is done.
+        if (folded.size() >= target.size())
+            searchFrom = folded.size() - target.size() + 1;
     }
-    return -1;
 }
 
 namespace {

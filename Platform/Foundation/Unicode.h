@@ -30,15 +30,21 @@ char32_t ToTitle(char32_t codePoint);
 bool IsLetter(char32_t codePoint);
 bool IsDigit(char32_t codePoint);
 bool IsWhiteSpace(char32_t codePoint);
+// A combining mark (general category Mn, Mc or Me): it belongs to the
+// character before it.
+bool IsMark(char32_t codePoint);
 
 // Equality and order of the case-folded texts (code-point order).
 bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b);
 int CompareIgnoringCase(std::u16string_view a, std::u16string_view b);
 
 // Index (in the haystack's UTF-16 units) of the first occurrence of needle at
-// or after from, comparing case-folded code points; -1 when absent. The match
-// must start and end on code-point boundaries of the haystack.
-int32_t FindIgnoringCase(std::u16string_view haystack, std::u16string_view needle, size_t from = 0);
+// or after from, comparing the default full case folding; -1 when absent. A
+// match covers whole characters of the haystack: it starts and ends where one
+// character's folding starts and another's ends, so "s" is not found in
+// U+00DF (folded "ss") while "ss" is. With matchLength, the match's length in
+// the haystack's units is stored there (it can differ from the needle's).
+int32_t FindIgnoringCase(std::u16string_view haystack, std::u16string_view needle, size_t from = 0, size_t* matchLength = nullptr);
 
 // Locale-aware order (-1, 0, 1) under the collation locale. Strings the
 // collator finds equal but that differ in code units are ordered by code

@@ -44,9 +44,9 @@ const std::map<std::string, Function>& Functions()
     // ROUND, ROUNDUP and ROUNDDOWN go through the maths share's local copies
     // of the number operations.
     static const std::map<std::string, Function> functions = {
-        { "ROUND", [](auto& a) { return MathsLocal::Round(Arg(a, 0), int32_t(Arg(a, 1))); } },
-        { "ROUNDUP", [](auto& a) { return MathsLocal::RoundUp(Arg(a, 0), int32_t(Arg(a, 1))); } },
-        { "ROUNDDOWN", [](auto& a) { return MathsLocal::RoundDown(Arg(a, 0), int32_t(Arg(a, 1))); } },
+        { "ROUND", [](auto& a) { return MobileHelper::Round(Arg(a, 0), int32_t(Arg(a, 1))); } },
+        { "ROUNDUP", [](auto& a) { return MobileHelper::RoundUp(Arg(a, 0), int32_t(Arg(a, 1))); } },
+        { "ROUNDDOWN", [](auto& a) { return MobileHelper::RoundDown(Arg(a, 0), int32_t(Arg(a, 1))); } },
         { "EVEN", [](auto& a) { return MobileHelper::Even(Arg(a, 0)); } },
         { "ODD", [](auto& a) { return MobileHelper::Odd(Arg(a, 0)); } },
         { "MEDIAN", [](auto& a) { return MobileHelper::Median(a.data(), uint32_t(a.size())); } },

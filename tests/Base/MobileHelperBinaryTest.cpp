@@ -285,6 +285,9 @@ TEST(MobileHelperBinary, DateFormVectors)
         { "hour 25 carries", { 1, 0xDD, 0x07, 0, 0, 12, 31, 25, 61, 61 }, UTCDate(2014, 1, 1, 2, 2, 1) },
         { "month 13 carries", { 1, 0xDD, 0x07, 0, 0, 13, 1, 0, 0, 0 }, UTCDate(2014, 1, 1, 0, 0, 0) },
         { "day 0 borrows", { 1, 0xDF, 0x07, 0, 0, 3, 0, 0, 0, 0 }, UTCDate(2015, 2, 28, 0, 0, 0) },
+        // December 1899 and on through the engine's 29 February 1900, as
+        // CreateDate counts: 31 + 31 + 29 days, then 9 March.
+        { "month 0 day 100", { 1, 0x6C, 0x07, 0, 0, 0, 100, 0, 0, 0 }, UTCDate(1900, 3, 9, 0, 0, 0) },
         { "negative year", { 1, 0xFB, 0xFF, 0xFF, 0xFF, 6, 15, 12, 0, 0 }, UTCDate(-5, 6, 15, 12, 0, 0) },
     };
     for (const Case& c : cases) {

@@ -299,6 +299,9 @@ TEST(MobileHelperFiles, FilesAndFolders)
     EXPECT_TRUE(isFolder);
     EXPECT_EQ(MobileHelper::GetFileLength(file.ptr()), 3u);
     EXPECT_EQ(MobileHelper::GetFileLength(missing.ptr()), 0u);
+    // A zero unit would cut the path back to the file's own name.
+    Ref<String> cut = String::Create(std::u16string(file->View()) + std::u16string(1, u'\0') + u"x");
+    EXPECT_EQ(MobileHelper::GetFileLength(cut.ptr()), 0u);
 
     RefPtr<Data> data = MobileHelper::ReadDataFromFile(file.ptr());
     ASSERT_TRUE(data);

@@ -265,6 +265,15 @@ TEST(MobileHelperMaths, BinaryChopAlwaysEnds)
     EXPECT_NEAR(MobileHelper::BinaryChop(0, increasing, 0.1, 0.1, 10), 1.0 / 3, 1e-10);
 }
 
+TEST(MobileHelperMaths, BinaryChopKeepsWholePartsApartAtOne)
+{
+    // 1.7 and 0.99999999999 differ in their whole parts: they must not meet
+    // to ten places, or the search stops at its start.
+    CountingCallback identity;
+    identity.value = [](double x, uint64_t) { return x; };
+    EXPECT_NEAR(MobileHelper::BinaryChop(0.99999999999, identity, 1.7, 0.1, 10), 1.0, 1e-9);
+}
+
 TEST(MobileHelperMaths, UpdateInputWalksOutThenBisects)
 {
     double current = 1, low = 0, high = 1, step = 1;
@@ -476,9 +485,9 @@ private:
     Item(int32_t k, int32_t t) : key(k), tag(t) { }
 };
 
-struct ByKey {
+struct ByKey : SortHelper {
     uint64_t comparisons = 0;
-    int32_t Compare(Object* a, Object* b)
+    int32_t Compare(Object* a, Object* b) override
     {
         ++comparisons;
         int32_t x = static_cast<Item*>(a)->key, y = static_cast<Item*>(b)->key;
@@ -487,22 +496,22 @@ struct ByKey {
 };
 
 // Answers at random: no order at all.
-struct Erratic {
+struct Erratic : SortHelper {
     std::mt19937 random { 7 };
-    int32_t Compare(Object*, Object*) { return int32_t(random() % 3) - 1; }
+    int32_t Compare(Object*, Object*) override { return int32_t(random() % 3) - 1; }
 };
 
 // The adversary of McIlroy's "A Killer Adversary for Quicksort": keys are
 // fixed only when a comparison needs them, chosen so that the sort's pivot
 // is always the smallest candidate left.
-struct Adversary {
+struct Adversary : SortHelper {
     std::vector<int32_t> value;
     int32_t gas;
     int32_t solid = 0;
     int32_t candidate = 0;
     uint64_t comparisons = 0;
     explicit Adversary(int32_t n) : value(size_t(n), n), gas(n) { }
-    int32_t Compare(Object* a, Object* b)
+    int32_t Compare(Object* a, Object* b) override
     {
         ++comparisons;
         int32_t x = static_cast<Item*>(a)->key, y = static_cast<Item*>(b)->key;
@@ -676,6 +685,9 @@ TEST(MobileHelperMaths, MakeProperCaseWorksOnLetters)
         { u"M\u00dcLLER", u"M\u00fcller" },
         { u"\u00e9mile zola", u"\u00c9mile Zola" },
         { u"e\u0301mile", u"E\u0301mile" },
+        // Marks outside the combining-diacritics blocks do not split a word.
+        { u"\u0436\u0483\u0436", u"\u0416\u0483\u0436" },
+        { u"a\u0903e", u"A\u0903e" },
         { u"o'neil", u"O'Neil" },
         { u"\u01c6emal", u"\u01c5emal" },
         { u"\u03b1\u03b2\u03b3 \u0394\u0395", u"\u0391\u03b2\u03b3 \u0394\u03b5" },

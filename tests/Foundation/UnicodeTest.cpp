@@ -1,0 +1,103 @@
+#include "Platform/Foundation/Unicode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kelmo {
+namespace {
+
+TEST(Unicode, FindIgnoringCaseMatchesWholeCharactersOnly)
+{
+    // Each haystack holds a character whose folding is longer than one
+    // code point (or one unit): the whole folding matches, part of it not.
+    struct Case {
+        const char* what;
+        std::u16string haystack;
+        std::u16string whole;
+        int32_t at;
+        size_t length;
+        std::u16string part;
+    } cases[] = {
+        { "sharp s", u"a\u00dfb", u"SS", 1, 1, u"s" },
+        { "sharp s in a word", u"Stra\u00dfe", u"STRASSE", 0, 6, u"STRAS" },
+        { "ligature", u"x\ufb03", u"FFI", 1, 1, u"f" },
+        { "dotted capital I", u"\u0130", u"i\u0307", 0, 1, u"i" },
+        { "astral letter", u"x\U00010400y", u"\U00010428", 1, 2, u"\xDC28" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        size_t length = 0;
+        EXPECT_EQ(Unicode::FindIgnoringCase(c.haystack, c.whole, 0, &length), c.at);
+        EXPECT_EQ(length, c.length);
+        EXPECT_EQ(Unicode::FindIgnoringCase(c.haystack, c.part), -1);
+    }
+}
+
+TEST(Unicode, FindIgnoringCaseStartsAtFrom)
+{
+    struct Case {
+        const char* what;
+        std::u16string haystack;
+        std::u16string needle;
+        size_t from;
+        int32_t at;
+    } cases[] = {
+        { "plain", u"xxStraSSe", u"strasse", 0, 2 },
+        { "after a partial match", u"\u00dfs", u"s", 0, 1 },
+        { "from skips earlier matches", u"abcABC", u"abc", 1, 3 },
+        { "from at the end", u"abc", u"a", 3, -1 },
+        { "from past the end", u"abc", u"a", 4, -1 },
+        { "empty needle", u"abc", u"", 0, -1 },
+        { "absent", u"abc", u"d", 0, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Unicode::FindIgnoringCase(c.haystack, c.needle, c.from), c.at);
+    }
+}
+
+TEST(Unicode, FindIgnoringCaseInLongText)
+{
+    // Matches far beyond the first folding step, and one that straddles a
+    // step boundary.
+    for (size_t prefix : { size_t(0), size_t(63), size_t(64), size_t(65), size_t(1000), size_t(5000) }) {
+        SCOPED_TRACE(prefix);
+        std::u16string text(prefix, u'\u00df');
+        text += u"NeEdLe";
+        text += std::u16string(100, u'x');
+        size_t length = 0;
+        EXPECT_EQ(Unicode::FindIgnoringCase(text, u"needle", 0, &length), int32_t(prefix));
+        EXPECT_EQ(length, 6u);
+        // The last U+00DF supplies the "ss".
+        int32_t expected = prefix ? int32_t(prefix) - 1 : -1;
+        EXPECT_EQ(Unicode::FindIgnoringCase(text, u"ssneedle", 0, &length), expected);
+        if (prefix) {
+            EXPECT_EQ(length, 7u);
+        }
+    }
+}
+
+TEST(Unicode, IsMarkCoversEveryCombiningCategory)
+{
+    struct Case {
+        char32_t codePoint;
+        bool mark;
+    } cases[] = {
+        { U'\u0301', true }, // nonspacing, combining diacritical marks
+        { U'\u0483', true }, // nonspacing, Cyrillic
+        { U'\u0903', true }, // spacing combining, Devanagari
+        { U'\u20DD', true }, // enclosing
+        { U'\U0001D167', true }, // nonspacing, astral
+        { U'a', false },
+        { U'\u00B4', false }, // a spacing accent is a symbol
+        { U'-', false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(uint32_t(c.codePoint));
+        EXPECT_EQ(Unicode::IsMark(c.codePoint), c.mark);
+    }
+}
+
+} // namespace
+} // namespace kelmo
