@@ -13,7 +13,7 @@ Ref<FileInputStream> FileInputStream::Create()
 
 Ref<FileInputStream> FileInputStream::Create(const String* path)
 {
-    RefPtr<FileReadStream> stream = path ? FileReadStream::Open(path->UTF8()) : nullptr;
+    RefPtr<FileReadStream> stream = path ? FileReadStream::Open(path->FileSystemPath()) : nullptr;
     if (!stream)
         EngineException::RaiseReadError();
     // The length of the file actually opened, so a file replaced meanwhile

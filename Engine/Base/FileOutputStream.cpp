@@ -8,7 +8,7 @@ namespace kelmo {
 
 Ref<FileOutputStream> FileOutputStream::Create(const String* path, bool append)
 {
-    RefPtr<FileWriteStream> stream = path ? FileWriteStream::Open(path->UTF8(), append) : nullptr;
+    RefPtr<FileWriteStream> stream = path ? FileWriteStream::Open(path->FileSystemPath(), append) : nullptr;
     return adoptRef(new FileOutputStream(std::move(stream)));
 }
 

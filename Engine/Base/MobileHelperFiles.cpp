@@ -257,7 +257,7 @@ uint8_t* AllocateRaw(uint64_t size)
 
 std::string PathOf(const String* path)
 {
-    return path ? path->UTF8() : std::string();
+    return path ? path->FileSystemPath() : std::string();
 }
 
 std::u16string_view ViewOf(const String* s)

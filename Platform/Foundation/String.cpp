@@ -57,6 +57,22 @@ std::string String::UTF8() const
     return Unicode::EncodeUTF8(m_chars);
 }
 
+std::string String::FileSystemPath() const
+{
+    for (size_t i = 0; i < m_chars.size(); ++i) {
+        char16_t u = m_chars[i];
+        if (u == 0)
+            return {};
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < m_chars.size() && m_chars[i + 1] >= 0xDC00 && m_chars[i + 1] <= 0xDFFF) {
+            ++i;
+            continue;
+        }
+        if (u >= 0xD800 && u <= 0xDFFF)
+            return {};
+    }
+    return UTF8();
+}
+
 Ref<MutableString> String::MutableCopy() const
 {
     return MutableString::Create(View());

@@ -40,6 +40,10 @@ public:
     // UTF-8 for the edges (files, logs, the command line); lone surrogates
     // become U+FFFD.
     std::string UTF8() const;
+    // The UTF-8 path a file-system call should see, or "" when the string
+    // cannot name a file faithfully: a zero unit would cut the path short and
+    // a lone surrogate has no UTF-8 form, so either would name another file.
+    std::string FileSystemPath() const;
 
     // Exact code-unit equality.
     bool Equals(const String& other) const noexcept { return m_chars == other.m_chars; }
