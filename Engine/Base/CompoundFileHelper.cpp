@@ -211,6 +211,17 @@ struct CompoundFileReadState {
     ChainMarks miniMarks;
     RefPtr<Data> miniStream;
     bool miniStreamRead = false;
+    CompoundFileReadFailure failure;
+
+    // Records the first failed check and where it failed; answers false.
+    bool Fail(const char* what, uint64_t at)
+    {
+        if (!failure.what) {
+            failure.what = what;
+            failure.at = at;
+        }
+        return false;
+    }
 
     // A sector a chain may step on: inside the FAT and inside the input.
     bool IsChainSector(uint32_t sector) const { return sector < sectorCount && sector < fat.size(); }
@@ -258,6 +269,18 @@ struct CompoundFileLayout {
     uint32_t rootTop = CompoundFileTreeOrder::kNone;
 
     CStructuredStorageHeader header;
+    RefPtr<MutableArray> directory;
+    uint64_t fileSize = 0;
+
+    CompoundFileLayout() = default;
+    CompoundFileLayout(const CompoundFileLayout&) = delete;
+    CompoundFileLayout& operator=(const CompoundFileLayout&) = delete;
+    // The entries the objects were linked to live only as long as the layout.
+    ~CompoundFileLayout()
+    {
+        for (CompoundFileObject* object : objects)
+            object->m_pDirectoryEntry_ = nullptr;
+    }
 };
 
 // Records.
@@ -386,7 +409,7 @@ bool CompoundFileHelper::ReadFATChain(CompoundFileReadState& state, std::vector<
     const CStructuredStorageHeader& header = state.header;
     // More FAT sectors than the header and the DIFAT sectors can list.
     if (header._csectFat > kHeaderFatEntries + static_cast<uint64_t>(header._csectDif) * kDifEntriesPerSector)
-        return false;
+        return state.Fail("_csectFat exceeds what the header and DIFAT sectors list", header._csectFat);
     uint32_t fromHeader = std::min(header._csectFat, kHeaderFatEntries);
     for (uint32_t i = 0; i < fromHeader; ++i) {
         uint32_t sector = header._sectFat[i];
@@ -410,20 +433,22 @@ bool CompoundFileHelper::ReadDifSectors(CompoundFileReadState& state, std::vecto
     for (uint32_t k = 0; k < header._csectDif && fatSectors.size() < header._csectFat; ++k) {
         if (sector == ENDOFCHAIN || sector == FREESECT)
             break;
-        if (sector >= state.sectorCount || !marks.Mark(sector))
-            return false; // past the input, or a DIFAT loop
+        if (sector >= state.sectorCount)
+            return state.Fail("DIFAT sector past the end of the input", sector);
+        if (!marks.Mark(sector))
+            return state.Fail("DIFAT chain loops at sector", sector);
         if (!state.ReadAt(SectorOffset(sector), bytes, kSectorSize))
-            return false;
+            return state.Fail("DIFAT sector cut short", sector);
         for (uint32_t j = 0; j < kDifEntriesPerSector && fatSectors.size() < header._csectFat; ++j) {
             uint32_t fatSector = LoadU32(bytes + 4 * j);
             if (fatSector == ENDOFCHAIN || fatSector == FREESECT)
                 break;
             // Checked here so the list never outgrows the input.
             if (fatSector >= state.sectorCount)
-                return false;
+                return state.Fail("FAT sector past the end of the input", fatSector);
             fatSectors.push_back(fatSector);
             if (fatSectors.size() > state.sectorCount)
-                return false;
+                return state.Fail("more FAT sectors than the input holds", fatSectors.size());
         }
         sector = LoadU32(bytes + kSectorSize - 4);
     }
@@ -438,13 +463,15 @@ bool CompoundFileHelper::ReadFat(CompoundFileReadState& state)
     ChainMarks& marks = state.sectorMarks;
     MarksScope scope(marks);
     for (uint32_t sector : fatSectors) {
-        if (sector >= state.sectorCount || !marks.Mark(sector))
-            return false; // past the input, or listed twice
+        if (sector >= state.sectorCount)
+            return state.Fail("FAT sector past the end of the input", sector);
+        if (!marks.Mark(sector))
+            return state.Fail("FAT sector listed twice", sector);
     }
     state.fat.assign(fatSectors.size() * kFatEntriesPerSector, FREESECT);
     for (size_t i = 0; i < fatSectors.size(); ++i) {
         if (!ReadFatSector(state, fatSectors[i], state.fat.data() + i * kFatEntriesPerSector))
-            return false;
+            return state.Fail("FAT sector cut short", fatSectors[i]);
     }
     return true;
 }
@@ -473,8 +500,10 @@ bool CompoundFileHelper::ReadMiniFAT(CompoundFileReadState& state)
         MarksScope scope(marks);
         uint32_t sector = header._sectMiniFatStart;
         while (sectors.size() < header._csectMiniFat && sector != ENDOFCHAIN) {
-            if (!state.IsChainSector(sector) || !marks.Mark(sector))
-                return false;
+            if (!state.IsChainSector(sector))
+                return state.Fail("MiniFAT chain steps outside the FAT or the input", sector);
+            if (!marks.Mark(sector))
+                return state.Fail("MiniFAT chain loops at sector", sector);
             sectors.push_back(sector);
             sector = state.fat[sector];
         }
@@ -482,7 +511,7 @@ bool CompoundFileHelper::ReadMiniFAT(CompoundFileReadState& state)
     state.miniFat.assign(sectors.size() * kFatEntriesPerSector, FREESECT);
     for (size_t i = 0; i < sectors.size(); ++i) {
         if (!ReadFatSector(state, sectors[i], state.miniFat.data() + i * kFatEntriesPerSector))
-            return false;
+            return state.Fail("MiniFAT sector cut short", sectors[i]);
     }
     return true;
 }
@@ -494,10 +523,12 @@ bool CompoundFileHelper::ReadDirectory(CompoundFileReadState& state)
     uint32_t sid = 0;
     uint32_t sector = state.header._sectDirStart;
     while (sector != ENDOFCHAIN) {
-        if (!state.IsChainSector(sector) || !marks.Mark(sector))
-            return false;
+        if (!state.IsChainSector(sector))
+            return state.Fail("directory chain steps outside the FAT or the input", sector);
+        if (!marks.Mark(sector))
+            return state.Fail("directory chain loops at sector", sector);
         if (!state.PositionAtSector(sector) || !ReadDirectorySector(state.in, state.header, state.directory, sid, state.error))
-            return false;
+            return state.Fail("directory sector cut short", sector);
         sector = state.fat[sector];
     }
     state.bySid.assign(sid, nullptr);
@@ -512,7 +543,7 @@ bool CompoundFileHelper::ValidateDirectoryTree(CompoundFileReadState& state)
 {
     size_t count = state.bySid.size();
     if (!count || !state.bySid[0])
-        return false; // no root entry
+        return state.Fail("no root entry", 0);
     state.containerOf.assign(count, kUnreached);
     struct Step {
         uint32_t sid;
@@ -527,15 +558,15 @@ bool CompoundFileHelper::ValidateDirectoryTree(CompoundFileReadState& state)
         if (step.sid == NOSTREAM || step.sid == 0)
             continue;
         if (step.sid >= count)
-            return false; // a link past the directory
+            return state.Fail("directory link past the last entry", step.sid);
         DirectoryEntry* entry = state.bySid[step.sid];
         // A free slot, or an entry of another type, is no link either.
         if (!entry || !IsTreeEntryType(entry->m_pEntry._mse))
             continue;
         if (state.containerOf[step.sid] != kUnreached)
-            return false; // reached twice: a loop, a self-link or a shared subtree
+            return state.Fail("directory entry reached twice (a loop or shared subtree)", step.sid);
         if (step.depth > CompoundFileLimits::kMaxStorageDepth)
-            return false;
+            return state.Fail("storages nested too deeply at entry", step.sid);
         state.containerOf[step.sid] = step.container;
         const CStructuredStorageDirectoryEntry& record = entry->m_pEntry;
         pending.push_back({ record._sidLeftSib, step.container, step.depth });
@@ -552,13 +583,15 @@ bool CompoundFileHelper::ReadDirectoryFromStream(CompoundFileReadState& state)
     uint32_t length = state.in.GetLength();
     state.fileLength = length > state.base ? length - state.base : 0;
     if (!ReadCompoundFileHeader(state.in, state.header, state.error))
-        return false;
+        return state.Fail("no compound-file header (unknown signature or cut short)", 0);
     // Only 512-byte sectors and 64-byte mini sectors are supported: a
     // version-4 file (4096-byte sectors) is refused here rather than misread.
-    if (state.header._uSectorShift != kSectorShift || state.header._uMiniSectorShift != kMiniSectorShift)
-        return false;
     if (state.header._uDllVersion == 4)
-        return false;
+        return state.Fail("version 4 (4096-byte sectors) is not supported", 4);
+    if (state.header._uSectorShift != kSectorShift)
+        return state.Fail("sector shift other than 9", state.header._uSectorShift);
+    if (state.header._uMiniSectorShift != kMiniSectorShift)
+        return state.Fail("mini sector shift other than 6", state.header._uMiniSectorShift);
     state.sectorCount = state.fileLength > kHeaderSize ? static_cast<uint32_t>(DivideRoundingUp(state.fileLength - kHeaderSize, kSectorSize)) : 0;
     state.sectorMarks.Resize(state.sectorCount);
     return ReadFat(state) && ReadDirectory(state) && ValidateDirectoryTree(state);
@@ -575,51 +608,86 @@ RefPtr<Data> CompoundFileHelper::ReadDataFromDirectoryEntry(CompoundFileReadStat
 
 RefPtr<Data> CompoundFileHelper::ReadStreamFromFat(CompoundFileReadState& state, uint32_t start, uint32_t size)
 {
-    if (!size)
-        return Data::Create();
-    // A chain cannot provide more sectors than the input holds; checked before
-    // the declared size is allocated.
-    if (DivideRoundingUp(size, kSectorSize) > state.sectorCount)
-        return nullptr;
-    std::vector<uint8_t> bytes(size);
-    if (!ReadStreamDataFromFat(state, start, size, bytes.data()))
+    std::vector<uint8_t> bytes;
+    if (!ReadStreamDataFromFat(state, start, size, bytes))
         return nullptr;
     return Data::Create(std::move(bytes));
 }
 
-bool CompoundFileHelper::ReadStreamDataFromFat(CompoundFileReadState& state, uint32_t start, uint32_t size, uint8_t* destination)
+namespace {
+
+// A piece of a chain: count consecutive sectors from first.
+struct ChainRun {
+    uint32_t first;
+    uint32_t count;
+};
+
+// Follows a chain from start through table for at most wanted sectors.
+// Every step must name a sector below limit and not yet passed; an end
+// marker before wanted sectors ends the chain early (the caller keeps what
+// it gives). Any other step answers what failed (at names the sector).
+struct ChainReasons {
+    const char* outside;
+    const char* loop;
+};
+constexpr ChainReasons kStreamChain { "stream chain steps outside the FAT or the input at sector", "stream chain loops at sector" };
+constexpr ChainReasons kMiniChain { "mini chain steps outside the MiniFAT or the mini stream at", "mini chain loops at mini sector" };
+
+const char* CollectChain(const std::vector<uint32_t>& table, uint32_t limit, ChainMarks& marks, uint32_t start, uint64_t wanted,
+    const ChainReasons& reasons, std::vector<ChainRun>& runs, uint64_t& found, uint32_t& at)
 {
-    ChainMarks& marks = state.sectorMarks;
     MarksScope scope(marks);
+    limit = static_cast<uint32_t>(std::min<uint64_t>(limit, table.size()));
+    found = 0;
     uint32_t sector = start;
-    uint32_t remaining = size;
-    while (remaining) {
-        if (!state.IsChainSector(sector) || !marks.Mark(sector))
-            return false;
-        // Consecutive sectors are read in one piece.
-        uint32_t runStart = sector;
-        uint32_t runBytes = std::min(remaining, kSectorSize);
-        while (runBytes < remaining && state.fat[sector] == sector + 1) {
-            uint32_t next = sector + 1;
-            if (!state.IsChainSector(next) || !marks.Mark(next))
-                return false;
-            sector = next;
-            runBytes += std::min(remaining - runBytes, kSectorSize);
-        }
-        if (!state.ReadAt(SectorOffset(runStart), destination, runBytes))
-            return false; // the stream's sectors lie beyond the input
-        destination += runBytes;
-        remaining -= runBytes;
-        if (remaining)
-            sector = state.fat[sector];
+    while (found < wanted) {
+        if (sector == ENDOFCHAIN)
+            break;
+        at = sector;
+        if (sector >= limit)
+            return reasons.outside;
+        if (!marks.Mark(sector))
+            return reasons.loop;
+        if (!runs.empty() && runs.back().first + runs.back().count == sector)
+            ++runs.back().count;
+        else
+            runs.push_back({ sector, 1 });
+        ++found;
+        if (found < wanted)
+            sector = table[sector];
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool CompoundFileHelper::ReadStreamDataFromFat(CompoundFileReadState& state, uint32_t start, uint32_t size, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    if (!size)
+        return true;
+    std::vector<ChainRun> runs;
+    uint64_t sectors = 0;
+    uint32_t at = 0;
+    if (const char* what = CollectChain(state.fat, state.sectorCount, state.sectorMarks, start, DivideRoundingUp(size, kSectorSize), kStreamChain, runs, sectors, at))
+        return state.Fail(what, at);
+    // A chain that ends before the declared size gives the bytes it holds:
+    // files that overstate a size are read as other readers read them. The
+    // buffer is sized from the sectors found, never from the declared size.
+    uint64_t length = std::min<uint64_t>(size, sectors * kSectorSize);
+    bytes.resize(length);
+    uint64_t done = 0;
+    for (const ChainRun& run : runs) {
+        uint32_t piece = static_cast<uint32_t>(std::min<uint64_t>(length - done, static_cast<uint64_t>(run.count) * kSectorSize));
+        if (!state.ReadAt(SectorOffset(run.first), bytes.data() + done, piece))
+            return state.Fail("stream sector cut short", run.first + (piece - 1) / kSectorSize);
+        done += piece;
     }
     return true;
 }
 
 RefPtr<Data> CompoundFileHelper::ReadStreamFromMiniStream(CompoundFileReadState& state, uint32_t start, uint32_t size)
 {
-    if (!size)
-        return Data::Create();
     if (!ReadMiniFAT(state))
         return nullptr;
     if (!state.miniStreamRead) {
@@ -630,43 +698,35 @@ RefPtr<Data> CompoundFileHelper::ReadStreamFromMiniStream(CompoundFileReadState&
     }
     if (!state.miniStream)
         return nullptr;
-    if (DivideRoundingUp(size, kMiniSectorSize) > state.miniFat.size() || size > state.miniStream->Length())
-        return nullptr;
-    std::vector<uint8_t> bytes(size);
-    if (!ReadDataFromMiniStream(state, start, size, bytes.data()))
+    std::vector<uint8_t> bytes;
+    if (!ReadDataFromMiniStream(state, start, size, bytes))
         return nullptr;
     return Data::Create(std::move(bytes));
 }
 
-bool CompoundFileHelper::ReadDataFromMiniStream(CompoundFileReadState& state, uint32_t start, uint32_t size, uint8_t* destination)
+bool CompoundFileHelper::ReadDataFromMiniStream(CompoundFileReadState& state, uint32_t start, uint32_t size, std::vector<uint8_t>& bytes)
 {
-    ChainMarks& marks = state.miniMarks;
-    MarksScope scope(marks);
-    const uint8_t* miniStream = state.miniStream->Bytes();
+    bytes.clear();
+    if (!size)
+        return true;
+    // Mini sectors must lie inside the MiniFAT and inside the mini stream.
     uint64_t miniStreamLength = state.miniStream->Length();
-    const std::vector<uint32_t>& miniFat = state.miniFat;
-    uint32_t sector = start;
-    uint32_t remaining = size;
-    while (remaining) {
-        if (sector >= miniFat.size() || !marks.Mark(sector))
-            return false;
-        uint32_t runStart = sector;
-        uint32_t runBytes = std::min(remaining, kMiniSectorSize);
-        while (runBytes < remaining && miniFat[sector] == sector + 1) {
-            uint32_t next = sector + 1;
-            if (next >= miniFat.size() || !marks.Mark(next))
-                return false;
-            sector = next;
-            runBytes += std::min(remaining - runBytes, kMiniSectorSize);
-        }
-        uint64_t offset = static_cast<uint64_t>(runStart) * kMiniSectorSize;
-        if (offset > miniStreamLength || miniStreamLength - offset < runBytes)
-            return false; // past the end of the mini stream
-        std::memcpy(destination, miniStream + offset, runBytes);
-        destination += runBytes;
-        remaining -= runBytes;
-        if (remaining)
-            sector = miniFat[sector];
+    uint32_t limit = static_cast<uint32_t>(std::min<uint64_t>(state.miniFat.size(), DivideRoundingUp(miniStreamLength, kMiniSectorSize)));
+    std::vector<ChainRun> runs;
+    uint64_t sectors = 0;
+    uint32_t at = 0;
+    if (const char* what = CollectChain(state.miniFat, limit, state.miniMarks, start, DivideRoundingUp(size, kMiniSectorSize), kMiniChain, runs, sectors, at))
+        return state.Fail(what, at);
+    uint64_t length = std::min<uint64_t>(size, sectors * kMiniSectorSize);
+    bytes.resize(length);
+    uint64_t done = 0;
+    for (const ChainRun& run : runs) {
+        uint64_t offset = static_cast<uint64_t>(run.first) * kMiniSectorSize;
+        uint64_t piece = std::min<uint64_t>(length - done, static_cast<uint64_t>(run.count) * kMiniSectorSize);
+        if (offset > miniStreamLength || miniStreamLength - offset < piece)
+            return state.Fail("mini sector past the end of the mini stream", run.first);
+        std::memcpy(bytes.data() + done, state.miniStream->Bytes() + offset, piece);
+        done += piece;
     }
     return true;
 }
@@ -675,7 +735,22 @@ bool CompoundFileHelper::ReadDataFromMiniStream(CompoundFileReadState& state, ui
 
 RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFileFromStream(BaseBinaryInputStream& stream, ErrorOb* error)
 {
+    return ReadCompoundFileFromStream(stream, error, nullptr);
+}
+
+RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFileFromStream(BaseBinaryInputStream& stream, ErrorOb* error,
+    CompoundFileReadFailure* failure)
+{
     CompoundFileReadState state(stream, error);
+    struct Report {
+        CompoundFileReadState& state;
+        CompoundFileReadFailure* failure;
+        ~Report()
+        {
+            if (failure)
+                *failure = state.failure;
+        }
+    } report { state, failure };
     if (!ReadDirectoryFromStream(state) || !ReadMiniFAT(state))
         return nullptr;
 
@@ -694,8 +769,10 @@ RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFileFromStream(BaseBinaryIn
             object = CompoundFileStorage::Create(name.ptr(), black);
         } else {
             RefPtr<Data> data = ReadDataFromDirectoryEntry(state, record);
-            if (!data)
+            if (!data) {
+                state.Fail("unreadable stream, entry", sid);
                 return nullptr; // one unreadable stream fails the file
+            }
             Ref<CompoundFileStream> streamObject = CompoundFileStream::Create(nullptr, 0, name.ptr(), black);
             if (!streamObject->SetData(data.releaseNonNull()))
                 return nullptr;
@@ -734,23 +811,32 @@ RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFileFromStream(BaseBinaryIn
     return file;
 }
 
-RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFileFromData(const Data* data, ErrorOb* error)
+RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFileFromData(const Data* data, ErrorOb* error, CompoundFileReadFailure* failure)
 {
-    if (!data || data->IsEmpty() || data->Length() > UINT32_MAX)
+    if (failure)
+        *failure = CompoundFileReadFailure();
+    if (!data || data->IsEmpty() || data->Length() > UINT32_MAX) {
+        if (failure)
+            *failure = { data && !data->IsEmpty() ? "input of 4 GiB or more" : "empty input", data ? data->Length() : 0 };
         return nullptr;
+    }
     try {
         Ref<MemoryInputStream> stream = MemoryInputStream::Create(data->Bytes(), static_cast<uint32_t>(data->Length()));
-        return ReadCompoundFileFromStream(stream, error);
+        return ReadCompoundFileFromStream(stream, error, failure);
     } catch (const EngineException&) {
         return nullptr;
     }
 }
 
-RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFile(const String* path, ErrorOb* error)
+RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFile(const String* path, ErrorOb* error, CompoundFileReadFailure* failure)
 {
     try {
         RefPtr<Data> data = CompoundFileStreamIO::ReadFileData(path);
-        return ReadCompoundFileFromData(data.get(), error);
+        if (!data && failure) {
+            *failure = { "the file cannot be read", 0 };
+            return nullptr;
+        }
+        return ReadCompoundFileFromData(data.get(), error, failure);
     } catch (const EngineException&) {
         return nullptr;
     }
@@ -1356,10 +1442,9 @@ bool CompoundFileHelper::WriteDirectory(BaseBinaryOutputStream& stream, const CS
     return true;
 }
 
-bool CompoundFileHelper::WriteCompoundFileEx(BaseBinaryOutputStream& stream, int32_t kind, const CStructuredStorageHeader* templateHeader,
-    int32_t rootColour, CompoundFileObject* rootChild, const Array& objects, const DirectoryEntry* rootTemplate, ErrorOb* error)
+bool CompoundFileHelper::PrepareLayout(CompoundFileLayout& layout, int32_t kind, const CStructuredStorageHeader* templateHeader,
+    int32_t rootColour, CompoundFileObject* rootChild, const Array& objects, const DirectoryEntry* rootTemplate)
 {
-    CompoundFileLayout layout;
     for (uint32_t i = 0; i < objects.Count(); ++i) {
         CompoundFileObject* object = objects.At<CompoundFileObject>(i);
         if (!object)
@@ -1396,21 +1481,49 @@ bool CompoundFileHelper::WriteCompoundFileEx(BaseBinaryOutputStream& stream, int
     GetAllDataSectorsEx(layout);
     layout.F = GetFATSectorsEx(layout, layout.D);
     // Offsets of the streams count in 32 bits: the whole file must fit.
-    uint64_t sectors = layout.A + layout.D + layout.F + layout.B;
-    if (kHeaderSize + sectors * kSectorSize > UINT32_MAX)
+    layout.fileSize = kHeaderSize + (layout.A + layout.D + layout.F + layout.B) * kSectorSize;
+    if (layout.fileSize > UINT32_MAX)
         return false;
 
     CreateMiniFAT(layout);
     if (!BuildDirectoryTrees(layout, rootChild))
         return false;
     CreateHeaderEx(layout, templateHeader, layout.header);
-    Ref<MutableArray> directory = CreateCompoundFileDirectoryEx(layout, kind, rootColour, rootTemplate);
+    layout.directory = CreateCompoundFileDirectoryEx(layout, kind, rootColour, rootTemplate);
+    return true;
+}
 
-    bool ok = WriteCompoundFileHeader(stream, layout.header, error) && WriteStreamSectorsEx(stream, layout) && WriteMiniFAT(stream, layout)
-        && WriteDIFSectors(stream, layout) && WriteFAT(stream, layout) && WriteDirectory(stream, layout.header, directory, error);
-    for (CompoundFileObject* object : layout.objects)
-        object->m_pDirectoryEntry_ = nullptr;
-    return ok;
+bool CompoundFileHelper::EmitLayout(BaseBinaryOutputStream& stream, CompoundFileLayout& layout, ErrorOb* error)
+{
+    return WriteCompoundFileHeader(stream, layout.header, error) && WriteStreamSectorsEx(stream, layout) && WriteMiniFAT(stream, layout)
+        && WriteDIFSectors(stream, layout) && WriteFAT(stream, layout) && WriteDirectory(stream, layout.header, *layout.directory, error);
+}
+
+bool CompoundFileHelper::WriteCompoundFileEx(BaseBinaryOutputStream& stream, int32_t kind, const CStructuredStorageHeader* templateHeader,
+    int32_t rootColour, CompoundFileObject* rootChild, const Array& objects, const DirectoryEntry* rootTemplate, ErrorOb* error)
+{
+    CompoundFileLayout layout;
+    return PrepareLayout(layout, kind, templateHeader, rootColour, rootChild, objects, rootTemplate) && EmitLayout(stream, layout, error);
+}
+
+RefPtr<Data> CompoundFileHelper::WriteCompoundFileToDataEx(int32_t kind, const CStructuredStorageHeader* templateHeader, int32_t rootColour,
+    CompoundFileObject* rootChild, const Array& objects, const DirectoryEntry* rootTemplate, ErrorOb* error)
+{
+    try {
+        CompoundFileLayout layout;
+        if (!PrepareLayout(layout, kind, templateHeader, rootColour, rootChild, objects, rootTemplate))
+            return nullptr;
+        // The layout gives the file's size: the buffer is taken once.
+        Ref<MutableData> data = MutableData::Create(std::max<size_t>(10240, layout.fileSize));
+        Ref<MemoryOutputStream> stream = MemoryOutputStream::CreateWithData(data.ptr());
+        if (!EmitLayout(stream, layout, error))
+            return nullptr;
+        return data.ptr();
+    } catch (const EngineException&) {
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 bool CompoundFileHelper::WriteDataToCompoundFileStreamEx(BaseBinaryOutputStream& stream, int32_t kind,
@@ -1422,17 +1535,7 @@ bool CompoundFileHelper::WriteDataToCompoundFileStreamEx(BaseBinaryOutputStream&
 RefPtr<Data> CompoundFileHelper::WriteCompoundFileToDataEx(int32_t kind, const CStructuredStorageHeader* templateHeader, int32_t rootColour,
     CompoundFileObject* rootChild, const Array& objects, ErrorOb* error)
 {
-    try {
-        Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(10240);
-        if (!WriteDataToCompoundFileStreamEx(stream, kind, templateHeader, rootColour, rootChild, objects, error))
-            return nullptr;
-        RefPtr<MutableData> data = stream->TakeData();
-        return data ? RefPtr<Data>(std::move(data)) : RefPtr<Data>(Data::Create());
-    } catch (const EngineException&) {
-        return nullptr;
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return WriteCompoundFileToDataEx(kind, templateHeader, rootColour, rootChild, objects, nullptr, error);
 }
 
 bool CompoundFileHelper::WriteDataToCompoundFileEx(const String* path, int32_t kind, const CStructuredStorageHeader* templateHeader,
@@ -1460,18 +1563,8 @@ bool CompoundFileHelper::WriteCompoundFileToStream(BaseBinaryOutputStream& strea
 
 RefPtr<Data> CompoundFileHelper::WriteCompoundFileToData(CompoundFile& file, ErrorOb* error)
 {
-    try {
-        Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(10240);
-        if (!WriteCompoundFileEx(stream, CompoundFile::kKindDefault, file.GetHeader(), ReadRootColour(file), file.m_pRootChild,
-                file.GetCFObjects(), file.GetRootEntry(), error))
-            return nullptr;
-        RefPtr<MutableData> data = stream->TakeData();
-        return data ? RefPtr<Data>(std::move(data)) : RefPtr<Data>(Data::Create());
-    } catch (const EngineException&) {
-        return nullptr;
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return WriteCompoundFileToDataEx(CompoundFile::kKindDefault, file.GetHeader(), ReadRootColour(file), file.m_pRootChild, file.GetCFObjects(),
+        file.GetRootEntry(), error);
 }
 
 bool CompoundFileHelper::WriteCompoundFile(const String* path, CompoundFile& file, ErrorOb* error)

@@ -11,8 +11,10 @@
 //   DIFAT chain free of loops;
 // - every chain it follows (DIFAT, MiniFAT, directory, each stream, the mini
 //   stream): each step names a sector inside the FAT and inside the input
-//   and not yet passed in this chain (a visited bit per sector), and a
-//   stream's chain provides its declared size;
+//   and not yet passed in this chain (a visited bit per sector); a chain
+//   that ends before its stream's declared size gives the bytes it holds
+//   (other readers read such files so), and no buffer is sized from a
+//   declared size;
 // - the directory: a root entry, every link inside the directory, each entry
 //   reached once (sibling loops, self-links and shared subtrees refuse the
 //   file), storages nested at most CompoundFileLimits::kMaxStorageDepth.
@@ -40,6 +42,14 @@ class BaseBinaryOutputStream;
 class ErrorOb;
 struct CompoundFileReadState;
 struct CompoundFileLayout;
+
+// Why a read refused a file: the first failed check (a constant text) and
+// the sector, entry number or value it concerns. The first of several
+// reasons wins: a stream that cannot be read reports its chain's fault.
+struct CompoundFileReadFailure {
+    const char* what = nullptr;
+    uint64_t at = 0;
+};
 
 class CompoundFileHelper {
 public:
@@ -74,11 +84,14 @@ public:
 
     // Reading. Results are new objects owned by the caller.
 
-    static RefPtr<CompoundFile> ReadCompoundFile(const String* path, ErrorOb* error = nullptr);
-    static RefPtr<CompoundFile> ReadCompoundFileFromData(const Data* data, ErrorOb* error = nullptr);
+    // failure, when given, says why a file was refused.
+    static RefPtr<CompoundFile> ReadCompoundFile(const String* path, ErrorOb* error = nullptr, CompoundFileReadFailure* failure = nullptr);
+    static RefPtr<CompoundFile> ReadCompoundFileFromData(const Data* data, ErrorOb* error = nullptr,
+        CompoundFileReadFailure* failure = nullptr);
     // The whole-file read over a stream positioned at the file's start. Lets
     // a Read Error raised below pass to the caller.
     static RefPtr<CompoundFile> ReadCompoundFileFromStream(BaseBinaryInputStream& stream, ErrorOb* error = nullptr);
+    static RefPtr<CompoundFile> ReadCompoundFileFromStream(BaseBinaryInputStream& stream, ErrorOb* error, CompoundFileReadFailure* failure);
     // One stream by path ("\WordDocument", "\ObjectPool\_1\Ole"); length
     // gets its size, 0 on failure.
     static RefPtr<Data> ReadStreamFromCompoundFile(const String* path, const String* streamPath, uint32_t* length,
@@ -137,16 +150,23 @@ private:
     static bool ReadDirectoryFromStream(CompoundFileReadState& state);
     static RefPtr<Data> ReadDataFromDirectoryEntry(CompoundFileReadState& state, const CStructuredStorageDirectoryEntry& entry);
     static RefPtr<Data> ReadStreamFromFat(CompoundFileReadState& state, uint32_t start, uint32_t size);
-    static bool ReadStreamDataFromFat(CompoundFileReadState& state, uint32_t start, uint32_t size, uint8_t* destination);
+    static bool ReadStreamDataFromFat(CompoundFileReadState& state, uint32_t start, uint32_t size, std::vector<uint8_t>& bytes);
     static RefPtr<Data> ReadStreamFromMiniStream(CompoundFileReadState& state, uint32_t start, uint32_t size);
-    static bool ReadDataFromMiniStream(CompoundFileReadState& state, uint32_t start, uint32_t size, uint8_t* destination);
+    static bool ReadDataFromMiniStream(CompoundFileReadState& state, uint32_t start, uint32_t size, std::vector<uint8_t>& bytes);
     static uint32_t FindStreamSID(CompoundFileReadState& state, const std::vector<std::u16string>& names);
     static bool ReadCompoundFileStreamToStream(BaseBinaryInputStream& input, const String* streamPath, BaseBinaryOutputStream& output,
         ErrorOb* error);
 
     // Writing steps.
+    // rootTemplate: the root entry of a file that was read, whose class id,
+    // flags and times a rewrite keeps; null for a new file.
+    static bool PrepareLayout(CompoundFileLayout& layout, int32_t kind, const CStructuredStorageHeader* templateHeader, int32_t rootColour,
+        CompoundFileObject* rootChild, const Array& objects, const DirectoryEntry* rootTemplate);
+    static bool EmitLayout(BaseBinaryOutputStream& stream, CompoundFileLayout& layout, ErrorOb* error);
     static bool WriteCompoundFileEx(BaseBinaryOutputStream& stream, int32_t kind, const CStructuredStorageHeader* templateHeader,
         int32_t rootColour, CompoundFileObject* rootChild, const Array& objects, const DirectoryEntry* rootTemplate, ErrorOb* error);
+    static RefPtr<Data> WriteCompoundFileToDataEx(int32_t kind, const CStructuredStorageHeader* templateHeader, int32_t rootColour,
+        CompoundFileObject* rootChild, const Array& objects, const DirectoryEntry* rootTemplate, ErrorOb* error);
     static uint32_t GetNormalDataSectorsEx(CompoundFileLayout& layout);
     static uint32_t GetMiniStreamSectors(CompoundFileLayout& layout);
     static uint32_t GetMiniFATEntries(CompoundFileLayout& layout);

@@ -115,14 +115,20 @@ std::vector<uint8_t> StreamBytes(const CompoundFile& file, const char16_t* path)
     return bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
 }
 
-// What an accepted file must still hold.
-void ExpectContent(const CompoundFile& file, bool withSmall = true)
+// What an accepted file must still hold. A stream whose chain ends before
+// its declared size holds what the chain gives (length -1: no such stream).
+void ExpectContent(const CompoundFile& file, int bigLength = 5000, int smallLength = 100)
 {
     const BaseFile& base = Base();
-    EXPECT_EQ(StreamBytes(file, u"\\Big"), base.big);
+    auto expected = [](const std::vector<uint8_t>& full, int length) {
+        std::vector<uint8_t> bytes(full.begin(), full.begin() + std::min<size_t>(length, full.size()));
+        bytes.resize(length, 0); // the padding of the last sector
+        return bytes;
+    };
+    EXPECT_EQ(StreamBytes(file, u"\\Big"), expected(base.big, bigLength));
     EXPECT_EQ(StreamBytes(file, u"\\Sub\\Inner"), base.inner);
-    if (withSmall)
-        EXPECT_EQ(StreamBytes(file, u"\\Small"), base.small);
+    if (smallLength >= 0)
+        EXPECT_EQ(StreamBytes(file, u"\\Small"), expected(base.small, smallLength));
     else
         EXPECT_EQ(file.FindCompoundFileObject(KSTR("\\Small")), nullptr);
 }
@@ -151,18 +157,28 @@ TEST(CompoundFileReader, HostileStructuresFailCleanly)
         bool wholeOk; // the whole-file read succeeds
         const char16_t* path; // a single-stream read...
         bool pathOk; // ...and whether it succeeds
-        bool withSmall = true; // an accepted file still holds Small
+        int bigLength = 5000; // what an accepted file holds
+        int smallLength = 100;
     };
     const Case cases[] = {
         { "stream chain loops", [](Editor& e) { Put32(e.b(), e.FatAt(3), 1); }, false, u"\\Big", false },
         { "another stream of a file with a broken chain", [](Editor& e) { Put32(e.b(), e.FatAt(3), 1); }, false, u"\\Small", true },
         { "stream chain steps past the input", [](Editor& e) { Put32(e.b(), e.FatAt(2), 5000); }, false, u"\\Big", false },
         { "stream chain steps on a free sector", [](Editor& e) { Put32(e.b(), e.FatAt(2), kFree); }, false, u"\\Big", false },
-        { "stream chain ends early", [](Editor& e) { Put32(e.b(), e.FatAt(4), kEnd); }, false, u"\\Big", false },
+        // A chain that ends before the declared size gives what it holds.
+        { "stream chain ends early", [](Editor& e) { Put32(e.b(), e.FatAt(4), kEnd); }, true, u"\\Big", true, 2560 },
+        { "stream chain ends at once", [](Editor& e) { e.Set(u"Big", kStart, kEnd); }, true, u"\\Big", true, 0 },
         { "stream starts past the input", [](Editor& e) { e.Set(u"Big", kStart, 100000); }, false, u"\\Big", false },
-        { "_ulSize of 4 GiB", [](Editor& e) { e.Set(u"Big", kSize, 0xFFFFFFFFu); }, false, u"\\Big", false },
+        { "_ulSize of 4 GiB", [](Editor& e) { e.Set(u"Big", kSize, 0xFFFFFFFFu); }, true, u"\\Big", true, 5120 },
+        { "_ulSize of 4 GiB and a chain loop",
+            [](Editor& e) {
+                e.Set(u"Big", kSize, 0xFFFFFFFFu);
+                Put32(e.b(), e.FatAt(9), 0);
+            },
+            false, u"\\Big", false },
         { "mini chain loops", [](Editor& e) { Put32(e.b(), e.MiniFatAt(3), 3); }, false, u"\\Sub\\Inner", false },
-        { "mini stream shorter than a stream claims", [](Editor& e) { e.Set(u"Small", kSize, 3000); }, false, u"\\Small", false },
+        { "mini chain shorter than a stream claims", [](Editor& e) { e.Set(u"Small", kSize, 3000); }, true, u"\\Small", true, 5000, 128 },
+        { "mini chain past the mini stream", [](Editor& e) { Put32(e.b(), e.MiniFatAt(0), 6); }, false, u"\\Small", false },
         { "mini stream chain past the input", [](Editor& e) { e.Set(u"Root Entry", kStart, 9999); }, false, u"\\Big", true },
         { "mini stream chain past the input, small stream", [](Editor& e) { e.Set(u"Root Entry", kStart, 9999); }, false, u"\\Small",
             false },
@@ -203,8 +219,8 @@ TEST(CompoundFileReader, HostileStructuresFailCleanly)
         { "old signature",
             [](Editor& e) { std::memcpy(e.b().data(), CompoundFileFormat::kOldSignature, 8); }, true, u"\\Sub\\Inner", true },
         { "no root entry", [](Editor& e) { e.SetType(u"Root Entry", 0); }, false, u"\\Big", false },
-        { "link to a free slot is no link", [](Editor& e) { e.SetType(u"Small", 0); }, true, u"\\Small", false, false },
-        { "link to a type-3 entry is no link", [](Editor& e) { e.SetType(u"Small", 3); }, true, u"\\Small", false, false },
+        { "link to a free slot is no link", [](Editor& e) { e.SetType(u"Small", 0); }, true, u"\\Small", false, 5000, -1 },
+        { "link to a type-3 entry is no link", [](Editor& e) { e.SetType(u"Small", 3); }, true, u"\\Small", false, 5000, -1 },
         { "link back to the root is no link", [](Editor& e) { e.Set(u"Small", kRight, 0); }, true, u"\\Small", true },
         // An entry no link reaches is a stale slot: its broken chain does
         // not matter and it makes no object.
@@ -213,7 +229,7 @@ TEST(CompoundFileReader, HostileStructuresFailCleanly)
                 e.Set(u"Sub", kRight, kNoStream);
                 e.Set(u"Small", kStart, 9999);
             },
-            true, u"\\Small", false, false },
+            true, u"\\Small", false, 5000, -1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,7 +239,7 @@ TEST(CompoundFileReader, HostileStructuresFailCleanly)
         RefPtr<CompoundFile> file = ReadWhole(editor.b());
         EXPECT_EQ(static_cast<bool>(file), c.wholeOk);
         if (file)
-            ExpectContent(*file, c.withSmall);
+            ExpectContent(*file, c.bigLength, c.smallLength);
         uint32_t length = 12345;
         RefPtr<Data> one = ReadOne(editor.b(), c.path, &length);
         EXPECT_EQ(static_cast<bool>(one), c.pathOk);
