@@ -185,6 +185,26 @@ uint32_t EntriesPerSector(const CStructuredStorageHeader& header)
 
 } // namespace
 
+// Bytes of a stream as read: a range of a buffer that the view keeps alive,
+// either the input itself (a stream stored in one run of sectors) or a buffer
+// the bytes were gathered into.
+struct CompoundFileBytes {
+    RefPtr<Data> holder;
+    uint32_t offset = 0;
+    uint32_t length = 0;
+
+    const uint8_t* Bytes() const { return holder ? holder->Bytes() + offset : nullptr; }
+    // A buffer of exactly these bytes: the holder itself when it is that.
+    RefPtr<Data> TakeData()
+    {
+        if (!holder)
+            return Data::Create();
+        if (!offset && length == holder->Length())
+            return std::move(holder);
+        return Data::Create(std::span<const uint8_t>(Bytes(), length));
+    }
+};
+
 // The tables of one file being read, checked as they are read (see the
 // header's contract). Offsets are relative to where the file starts in the
 // input.
@@ -209,8 +229,12 @@ struct CompoundFileReadState {
     std::vector<uint32_t> containerOf; // per entry: sid of its storage (0: the root), or kUnreached
     ChainMarks sectorMarks;
     ChainMarks miniMarks;
-    RefPtr<Data> miniStream;
+    CompoundFileBytes miniStream;
     bool miniStreamRead = false;
+    bool miniStreamOk = false;
+    // The input's bytes when they are an immutable buffer that streams may
+    // share instead of copying; the file then starts at its first byte.
+    RefPtr<Data> source;
     CompoundFileReadFailure failure;
 
     // Records the first failed check and where it failed; answers false.
@@ -599,22 +623,13 @@ bool CompoundFileHelper::ReadDirectoryFromStream(CompoundFileReadState& state)
 
 // Reading: stream bytes.
 
-RefPtr<Data> CompoundFileHelper::ReadDataFromDirectoryEntry(CompoundFileReadState& state, const CStructuredStorageDirectoryEntry& entry)
+bool CompoundFileHelper::ReadDataFromDirectoryEntry(CompoundFileReadState& state, const CStructuredStorageDirectoryEntry& entry,
+    CompoundFileBytes& bytes)
 {
     if (state.header._csectMiniFat && entry._ulSize < state.header._ulMiniSectorCutoff)
-        return ReadStreamFromMiniStream(state, entry._sectStart, entry._ulSize);
-    return ReadStreamFromFat(state, entry._sectStart, entry._ulSize);
+        return ReadStreamFromMiniStream(state, entry._sectStart, entry._ulSize, bytes);
+    return ReadStreamFromFat(state, entry._sectStart, entry._ulSize, bytes);
 }
-
-RefPtr<Data> CompoundFileHelper::ReadStreamFromFat(CompoundFileReadState& state, uint32_t start, uint32_t size)
-{
-    std::vector<uint8_t> bytes;
-    if (!ReadStreamDataFromFat(state, start, size, bytes))
-        return nullptr;
-    return Data::Create(std::move(bytes));
-}
-
-namespace {
 
 // A piece of a chain: count consecutive sectors from first.
 struct ChainRun {
@@ -622,10 +637,8 @@ struct ChainRun {
     uint32_t count;
 };
 
-// Follows a chain from start through table for at most wanted sectors.
-// Every step must name a sector below limit and not yet passed; an end
-// marker before wanted sectors ends the chain early (the caller keeps what
-// it gives). Any other step answers what failed (at names the sector).
+namespace {
+
 struct ChainReasons {
     const char* outside;
     const char* loop;
@@ -633,6 +646,10 @@ struct ChainReasons {
 constexpr ChainReasons kStreamChain { "stream chain steps outside the FAT or the input at sector", "stream chain loops at sector" };
 constexpr ChainReasons kMiniChain { "mini chain steps outside the MiniFAT or the mini stream at", "mini chain loops at mini sector" };
 
+// Follows a chain from start through table for at most wanted sectors.
+// Every step must name a sector below limit and not yet passed; an end
+// marker before wanted sectors ends the chain early (the caller keeps what
+// it gives). Any other step answers what failed (at names the sector).
 const char* CollectChain(const std::vector<uint32_t>& table, uint32_t limit, ChainMarks& marks, uint32_t start, uint64_t wanted,
     const ChainReasons& reasons, std::vector<ChainRun>& runs, uint64_t& found, uint32_t& at)
 {
@@ -661,9 +678,9 @@ const char* CollectChain(const std::vector<uint32_t>& table, uint32_t limit, Cha
 
 } // namespace
 
-bool CompoundFileHelper::ReadStreamDataFromFat(CompoundFileReadState& state, uint32_t start, uint32_t size, std::vector<uint8_t>& bytes)
+bool CompoundFileHelper::ReadStreamFromFat(CompoundFileReadState& state, uint32_t start, uint32_t size, CompoundFileBytes& bytes)
 {
-    bytes.clear();
+    bytes = CompoundFileBytes();
     if (!size)
         return true;
     std::vector<ChainRun> runs;
@@ -672,9 +689,27 @@ bool CompoundFileHelper::ReadStreamDataFromFat(CompoundFileReadState& state, uin
     if (const char* what = CollectChain(state.fat, state.sectorCount, state.sectorMarks, start, DivideRoundingUp(size, kSectorSize), kStreamChain, runs, sectors, at))
         return state.Fail(what, at);
     // A chain that ends before the declared size gives the bytes it holds:
-    // files that overstate a size are read as other readers read them. The
-    // buffer is sized from the sectors found, never from the declared size.
-    uint64_t length = std::min<uint64_t>(size, sectors * kSectorSize);
+    // files that overstate a size are read as other readers read them. No
+    // buffer is sized from the declared size.
+    uint32_t length = static_cast<uint32_t>(std::min<uint64_t>(size, sectors * kSectorSize));
+    if (runs.size() == 1 && state.source) {
+        // One run of sectors: the stream is a view of the input.
+        uint64_t offset = SectorOffset(runs[0].first);
+        if (offset > state.fileLength || state.fileLength - offset < length)
+            return state.Fail("stream sector cut short", runs[0].first + (length - 1) / kSectorSize);
+        bytes = { state.source, static_cast<uint32_t>(offset), length };
+        return true;
+    }
+    std::vector<uint8_t> buffer;
+    if (!ReadStreamDataFromFat(state, runs, length, buffer))
+        return false;
+    bytes = { Data::Create(std::move(buffer)), 0, length };
+    return true;
+}
+
+bool CompoundFileHelper::ReadStreamDataFromFat(CompoundFileReadState& state, const std::vector<ChainRun>& runs, uint32_t length,
+    std::vector<uint8_t>& bytes)
+{
     bytes.resize(length);
     uint64_t done = 0;
     for (const ChainRun& run : runs) {
@@ -686,46 +721,57 @@ bool CompoundFileHelper::ReadStreamDataFromFat(CompoundFileReadState& state, uin
     return true;
 }
 
-RefPtr<Data> CompoundFileHelper::ReadStreamFromMiniStream(CompoundFileReadState& state, uint32_t start, uint32_t size)
+bool CompoundFileHelper::ReadStreamFromMiniStream(CompoundFileReadState& state, uint32_t start, uint32_t size, CompoundFileBytes& bytes)
 {
+    bytes = CompoundFileBytes();
     if (!ReadMiniFAT(state))
-        return nullptr;
+        return false;
     if (!state.miniStreamRead) {
         state.miniStreamRead = true;
         const CStructuredStorageDirectoryEntry& root = state.bySid[0]->m_pEntry;
-        state.miniStream = ReadStreamFromFat(state, root._sectStart, root._ulSize);
+        state.miniStreamOk = ReadStreamFromFat(state, root._sectStart, root._ulSize, state.miniStream);
         state.miniMarks.Resize(state.miniFat.size());
     }
-    if (!state.miniStream)
-        return nullptr;
-    std::vector<uint8_t> bytes;
-    if (!ReadDataFromMiniStream(state, start, size, bytes))
-        return nullptr;
-    return Data::Create(std::move(bytes));
-}
-
-bool CompoundFileHelper::ReadDataFromMiniStream(CompoundFileReadState& state, uint32_t start, uint32_t size, std::vector<uint8_t>& bytes)
-{
-    bytes.clear();
+    if (!state.miniStreamOk)
+        return false;
     if (!size)
         return true;
     // Mini sectors must lie inside the MiniFAT and inside the mini stream.
-    uint64_t miniStreamLength = state.miniStream->Length();
-    uint32_t limit = static_cast<uint32_t>(std::min<uint64_t>(state.miniFat.size(), DivideRoundingUp(miniStreamLength, kMiniSectorSize)));
+    const CompoundFileBytes& miniStream = state.miniStream;
+    uint32_t limit = static_cast<uint32_t>(std::min<uint64_t>(state.miniFat.size(), DivideRoundingUp(miniStream.length, kMiniSectorSize)));
     std::vector<ChainRun> runs;
     uint64_t sectors = 0;
     uint32_t at = 0;
     if (const char* what = CollectChain(state.miniFat, limit, state.miniMarks, start, DivideRoundingUp(size, kMiniSectorSize), kMiniChain, runs, sectors, at))
         return state.Fail(what, at);
-    uint64_t length = std::min<uint64_t>(size, sectors * kMiniSectorSize);
+    uint32_t length = static_cast<uint32_t>(std::min<uint64_t>(size, sectors * kMiniSectorSize));
+    if (runs.size() == 1) {
+        // One run of mini sectors: a view of the mini stream's bytes.
+        uint64_t offset = static_cast<uint64_t>(runs[0].first) * kMiniSectorSize;
+        if (offset > miniStream.length || miniStream.length - offset < length)
+            return state.Fail("mini sector past the end of the mini stream", runs[0].first);
+        bytes = { miniStream.holder, static_cast<uint32_t>(miniStream.offset + offset), length };
+        return true;
+    }
+    std::vector<uint8_t> buffer;
+    if (!ReadDataFromMiniStream(state, runs, length, buffer))
+        return false;
+    bytes = { Data::Create(std::move(buffer)), 0, length };
+    return true;
+}
+
+bool CompoundFileHelper::ReadDataFromMiniStream(CompoundFileReadState& state, const std::vector<ChainRun>& runs, uint32_t length,
+    std::vector<uint8_t>& bytes)
+{
+    const CompoundFileBytes& miniStream = state.miniStream;
     bytes.resize(length);
     uint64_t done = 0;
     for (const ChainRun& run : runs) {
         uint64_t offset = static_cast<uint64_t>(run.first) * kMiniSectorSize;
         uint64_t piece = std::min<uint64_t>(length - done, static_cast<uint64_t>(run.count) * kMiniSectorSize);
-        if (offset > miniStreamLength || miniStreamLength - offset < piece)
+        if (offset > miniStream.length || miniStream.length - offset < piece)
             return state.Fail("mini sector past the end of the mini stream", run.first);
-        std::memcpy(bytes.data() + done, state.miniStream->Bytes() + offset, piece);
+        std::memcpy(bytes.data() + done, miniStream.Bytes() + offset, piece);
         done += piece;
     }
     return true;
@@ -741,7 +787,17 @@ RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFileFromStream(BaseBinaryIn
 RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFileFromStream(BaseBinaryInputStream& stream, ErrorOb* error,
     CompoundFileReadFailure* failure)
 {
+    return ReadWholeFile(stream, nullptr, error, failure);
+}
+
+RefPtr<CompoundFile> CompoundFileHelper::ReadWholeFile(BaseBinaryInputStream& stream, const Data* source, ErrorOb* error,
+    CompoundFileReadFailure* failure)
+{
     CompoundFileReadState state(stream, error);
+    // Streams stored in one run become views of an immutable input instead
+    // of copies; the views keep it alive.
+    if (source && !source->IsMutable() && !stream.GetOffset())
+        state.source = const_cast<Data*>(source);
     struct Report {
         CompoundFileReadState& state;
         CompoundFileReadFailure* failure;
@@ -768,13 +824,13 @@ RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFileFromStream(BaseBinaryIn
         if (record._mse == STGTY_STORAGE) {
             object = CompoundFileStorage::Create(name.ptr(), black);
         } else {
-            RefPtr<Data> data = ReadDataFromDirectoryEntry(state, record);
-            if (!data) {
+            CompoundFileBytes bytes;
+            if (!ReadDataFromDirectoryEntry(state, record, bytes)) {
                 state.Fail("unreadable stream, entry", sid);
                 return nullptr; // one unreadable stream fails the file
             }
             Ref<CompoundFileStream> streamObject = CompoundFileStream::Create(nullptr, 0, name.ptr(), black);
-            if (!streamObject->SetData(data.releaseNonNull()))
+            if (bytes.holder && !streamObject->SetData(bytes.holder.releaseNonNull(), bytes.offset, bytes.length))
                 return nullptr;
             object = std::move(streamObject);
         }
@@ -822,7 +878,7 @@ RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFileFromData(const Data* da
     }
     try {
         Ref<MemoryInputStream> stream = MemoryInputStream::Create(data->Bytes(), static_cast<uint32_t>(data->Length()));
-        return ReadCompoundFileFromStream(stream, error, failure);
+        return ReadWholeFile(stream, data, error, failure);
     } catch (const EngineException&) {
         return nullptr;
     }
@@ -897,22 +953,28 @@ uint32_t CompoundFileHelper::FindStreamSID(CompoundFileReadState& state, const s
     return NOSTREAM;
 }
 
-bool CompoundFileHelper::ReadCompoundFileStreamToStream(BaseBinaryInputStream& input, const String* streamPath,
-    BaseBinaryOutputStream& output, ErrorOb* error)
+RefPtr<Data> CompoundFileHelper::ReadStreamData(BaseBinaryInputStream& input, const String* streamPath, ErrorOb* error)
 {
     std::vector<std::u16string> names;
     if (!BreakUpStreamIntoPath(streamPath, names))
-        return false;
+        return nullptr;
     CompoundFileReadState state(input, error);
     if (!ReadDirectoryFromStream(state))
-        return false;
+        return nullptr;
     uint32_t sid = FindStreamSID(state, names);
     if (sid == NOSTREAM)
-        return false;
-    RefPtr<Data> data = ReadDataFromDirectoryEntry(state, state.bySid[sid]->m_pEntry);
-    if (!data)
-        return false;
-    return CompoundFileStreamIO::WriteBytes(output, data->Bytes(), static_cast<uint32_t>(data->Length()));
+        return nullptr;
+    CompoundFileBytes bytes;
+    if (!ReadDataFromDirectoryEntry(state, state.bySid[sid]->m_pEntry, bytes))
+        return nullptr;
+    return bytes.TakeData();
+}
+
+bool CompoundFileHelper::ReadCompoundFileStreamToStream(BaseBinaryInputStream& input, const String* streamPath,
+    BaseBinaryOutputStream& output, ErrorOb* error)
+{
+    RefPtr<Data> data = ReadStreamData(input, streamPath, error);
+    return data && CompoundFileStreamIO::WriteBytes(output, data->Bytes(), static_cast<uint32_t>(data->Length()));
 }
 
 RefPtr<Data> CompoundFileHelper::ReadStreamFromCompoundStream(BaseBinaryInputStream& stream, const String* streamPath, uint32_t* length,
@@ -923,12 +985,10 @@ RefPtr<Data> CompoundFileHelper::ReadStreamFromCompoundStream(BaseBinaryInputStr
     try {
         if (!stream.SetOffset(0))
             return nullptr;
-        Ref<MemoryOutputStream> output = MemoryOutputStream::Create(4096);
-        if (!ReadCompoundFileStreamToStream(stream, streamPath, output, error))
-            return nullptr;
-        RefPtr<MutableData> bytes = output->TakeData();
-        RefPtr<Data> result = bytes ? RefPtr<Data>(std::move(bytes)) : RefPtr<Data>(Data::Create());
-        if (length)
+        // The stream's bytes are handed over as read, without a copy through
+        // an output stream.
+        RefPtr<Data> result = ReadStreamData(stream, streamPath, error);
+        if (result && length)
             *length = static_cast<uint32_t>(result->Length());
         return result;
     } catch (const EngineException&) {
@@ -1518,7 +1578,9 @@ RefPtr<Data> CompoundFileHelper::WriteCompoundFileToDataEx(int32_t kind, const C
         Ref<MemoryOutputStream> stream = MemoryOutputStream::CreateWithData(data.ptr());
         if (!EmitLayout(stream, layout, error))
             return nullptr;
-        return data.ptr();
+        // Handed over immutable (the bytes move, no copy), so a reader may
+        // share them.
+        return Data::Create(std::move(data->Storage()));
     } catch (const EngineException&) {
         return nullptr;
     } catch (const std::bad_alloc&) {

@@ -42,6 +42,8 @@ class BaseBinaryOutputStream;
 class ErrorOb;
 struct CompoundFileReadState;
 struct CompoundFileLayout;
+struct CompoundFileBytes;
+struct ChainRun;
 
 // Why a read refused a file: the first failed check (a constant text) and
 // the sector, entry number or value it concerns. The first of several
@@ -148,12 +150,17 @@ private:
     static bool ReadDirectory(CompoundFileReadState& state);
     static bool ValidateDirectoryTree(CompoundFileReadState& state);
     static bool ReadDirectoryFromStream(CompoundFileReadState& state);
-    static RefPtr<Data> ReadDataFromDirectoryEntry(CompoundFileReadState& state, const CStructuredStorageDirectoryEntry& entry);
-    static RefPtr<Data> ReadStreamFromFat(CompoundFileReadState& state, uint32_t start, uint32_t size);
-    static bool ReadStreamDataFromFat(CompoundFileReadState& state, uint32_t start, uint32_t size, std::vector<uint8_t>& bytes);
-    static RefPtr<Data> ReadStreamFromMiniStream(CompoundFileReadState& state, uint32_t start, uint32_t size);
-    static bool ReadDataFromMiniStream(CompoundFileReadState& state, uint32_t start, uint32_t size, std::vector<uint8_t>& bytes);
+    static bool ReadDataFromDirectoryEntry(CompoundFileReadState& state, const CStructuredStorageDirectoryEntry& entry, CompoundFileBytes& bytes);
+    static bool ReadStreamFromFat(CompoundFileReadState& state, uint32_t start, uint32_t size, CompoundFileBytes& bytes);
+    static bool ReadStreamDataFromFat(CompoundFileReadState& state, const std::vector<ChainRun>& runs, uint32_t length,
+        std::vector<uint8_t>& bytes);
+    static bool ReadStreamFromMiniStream(CompoundFileReadState& state, uint32_t start, uint32_t size, CompoundFileBytes& bytes);
+    static bool ReadDataFromMiniStream(CompoundFileReadState& state, const std::vector<ChainRun>& runs, uint32_t length,
+        std::vector<uint8_t>& bytes);
+    static RefPtr<CompoundFile> ReadWholeFile(BaseBinaryInputStream& stream, const Data* source, ErrorOb* error,
+        CompoundFileReadFailure* failure);
     static uint32_t FindStreamSID(CompoundFileReadState& state, const std::vector<std::u16string>& names);
+    static RefPtr<Data> ReadStreamData(BaseBinaryInputStream& input, const String* streamPath, ErrorOb* error);
     static bool ReadCompoundFileStreamToStream(BaseBinaryInputStream& input, const String* streamPath, BaseBinaryOutputStream& output,
         ErrorOb* error);
 

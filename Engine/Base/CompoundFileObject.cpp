@@ -81,6 +81,7 @@ void CompoundFileStream::ReleaseData()
     if (m_bOwnsData && !m_pSharedData)
         std::free(const_cast<uint8_t*>(m_pData));
     m_pSharedData = nullptr;
+    m_uiSharedOffset = 0;
     m_pData = nullptr;
     m_ulDataLength = 0;
     m_bOwnsData = false;
@@ -91,7 +92,7 @@ void CompoundFileStream::SetData(const uint8_t* bytes, uint32_t length, bool own
     if (bytes && bytes == m_pData) {
         // The same bytes again: freeing them first would lose them.
         if (m_pSharedData) {
-            m_ulDataLength = std::min<uint32_t>(length, static_cast<uint32_t>(m_pSharedData->Length()));
+            m_ulDataLength = std::min<uint32_t>(length, static_cast<uint32_t>(m_pSharedData->Length() - m_uiSharedOffset));
             return;
         }
         m_ulDataLength = length;
@@ -108,11 +109,20 @@ bool CompoundFileStream::SetData(Ref<Data>&& data)
 {
     if (data->Length() > UINT32_MAX)
         return false;
+    uint32_t length = static_cast<uint32_t>(data->Length());
+    return SetData(std::move(data), 0, length);
+}
+
+bool CompoundFileStream::SetData(Ref<Data>&& data, uint32_t offset, uint32_t length)
+{
+    if (offset > data->Length() || data->Length() - offset < length)
+        return false;
     Ref<Data> keep = std::move(data);
     ReleaseData();
-    m_pData = keep->Bytes();
-    m_ulDataLength = static_cast<uint32_t>(keep->Length());
+    m_pData = keep->Bytes() + offset;
+    m_ulDataLength = length;
     m_bOwnsData = true;
+    m_uiSharedOffset = offset;
     m_pSharedData = std::move(keep);
     return true;
 }
@@ -120,7 +130,7 @@ bool CompoundFileStream::SetData(Ref<Data>&& data)
 Ref<MemoryInputStream> CompoundFileStream::GetMemoryInputStream() const
 {
     if (m_pSharedData)
-        return MemoryInputStream::CreateWithData(Ref<Data>(*m_pSharedData));
+        return MemoryInputStream::CreateWithData(Ref<Data>(*m_pSharedData))->CreateSubStream(m_uiSharedOffset, m_ulDataLength);
     return MemoryInputStream::Create(m_pData, m_ulDataLength);
 }
 

@@ -108,6 +108,10 @@ public:
     // Shares a buffer: the stream keeps a reference to it. Data of 4 GiB or
     // more is refused (false, nothing changed).
     bool SetData(Ref<Data>&& data);
+    // Shares length bytes of a buffer from offset; false (nothing changed)
+    // when they are not all inside it. The buffer must not change while
+    // shared (an immutable Data).
+    bool SetData(Ref<Data>&& data, uint32_t offset, uint32_t length);
 
     const uint8_t* GetBytes() const { return m_pData; }
     uint32_t GetDataLength() const { return m_ulDataLength; }
@@ -136,8 +140,10 @@ private:
     }
     void ReleaseData();
 
-    // Holds shared bytes (m_pData then points into it).
+    // Holds shared bytes (m_pData then points into it, m_uiSharedOffset
+    // bytes from its start).
     RefPtr<Data> m_pSharedData;
+    uint32_t m_uiSharedOffset = 0;
 };
 
 } // namespace kelmo

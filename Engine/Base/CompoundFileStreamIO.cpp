@@ -56,20 +56,27 @@ RefPtr<Data> ReadFileData(const String* path)
     std::FILE* file = std::fopen(path->UTF8().c_str(), "rb");
     if (!file)
         return nullptr;
+    // The size found now sizes the buffer; a file that grows meanwhile is read
+    // on in pieces, one that shrinks ends early.
     std::vector<uint8_t> bytes;
-    uint8_t buffer[1 << 16];
-    bool ok = true;
-    while (true) {
-        size_t got = std::fread(buffer, 1, sizeof(buffer), file);
-        if (got == 0) {
+    long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+    std::fseek(file, 0, SEEK_SET);
+    bool ok = size < static_cast<long>(UINT32_MAX);
+    if (ok && size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    }
+    uint8_t piece[1 << 16];
+    while (ok) {
+        size_t got = std::fread(piece, 1, sizeof(piece), file);
+        if (!got) {
             ok = !std::ferror(file);
             break;
         }
-        if (bytes.size() + got > UINT32_MAX) {
+        if (bytes.size() + got >= UINT32_MAX)
             ok = false;
-            break;
-        }
-        bytes.insert(bytes.end(), buffer, buffer + got);
+        else
+            bytes.insert(bytes.end(), piece, piece + got);
     }
     std::fclose(file);
     if (!ok)
