@@ -4,10 +4,27 @@
 #include "Platform/Foundation/Exception.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace kelmo::CompoundFileStreamIO {
+
+namespace {
+
+mode_t CurrentUmask()
+{
+    // umask can only be read by setting it; put it straight back.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
 
 bool ReadBytes(BaseBinaryInputStream& stream, uint8_t* buffer, uint32_t count)
 {
@@ -88,11 +105,29 @@ bool WriteFileData(const String* path, const uint8_t* bytes, size_t count)
 {
     if (!path)
         return false;
-    std::FILE* file = std::fopen(path->UTF8().c_str(), "wb");
-    if (!file)
+    // Written beside the target and renamed over it, so a failed write never
+    // leaves a half-written document in its place.
+    std::string target = path->UTF8();
+    std::string temporary = target + ".kelmo-XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
         return false;
-    bool ok = count == 0 || std::fwrite(bytes, 1, count, file) == count;
-    ok = std::fclose(file) == 0 && ok;
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < count) {
+        ssize_t written = ::write(fd, bytes + done, count - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        ok = written > 0;
+        if (ok)
+            done += static_cast<size_t>(written);
+    }
+    ok = ::close(fd) == 0 && ok;
+    // mkstemp makes the file private; give it the usual permissions.
+    ok = ok && ::chmod(temporary.c_str(), 0666 & ~CurrentUmask()) == 0;
+    ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok)
+        std::remove(temporary.c_str());
     return ok;
 }
 

@@ -492,6 +492,67 @@ TEST(CompoundFileReader, FilesOnDisk)
     EXPECT_FALSE(CompoundFileHelper::ReadStreamFromCompoundFile(missing.ptr(), KSTR("\\Data"), &length));
     EXPECT_EQ(length, 0u);
     EXPECT_FALSE(CompoundFileHelper::EnumerateCompoundFileStructure(missing.ptr(), names));
+    Ref<String> unwritable = String::CreateFromLatin1(dir + "/kelmo-no-such-folder/file.bin");
+    EXPECT_FALSE(CompoundFileHelper::WriteDataToCompoundFile(unwritable.ptr(), 0, big.data(), 5000, KSTR("Data")));
     std::remove((dir + "/kelmo-cfb-test.bin").c_str());
     std::remove((dir + "/kelmo-cfb-test-copy.bin").c_str());
+}
+
+TEST(CompoundFileReader, StreamsShareAnImmutableInputAndCopyAMutableOne)
+{
+    const BaseFile& base = Base();
+    CompoundFileStream* big = nullptr;
+    RefPtr<CompoundFile> shared;
+    const uint8_t* start = nullptr;
+    {
+        Ref<Data> input = Data::Create(base.bytes);
+        start = input->Bytes();
+        shared = CompoundFileHelper::ReadCompoundFileFromData(input.ptr());
+        ASSERT_TRUE(shared);
+        big = static_cast<CompoundFileStream*>(shared->FindCompoundFileObject(KSTR("\\Big")));
+        ASSERT_TRUE(big);
+        // Big is stored in one run: its bytes are the input's, 512 bytes in.
+        EXPECT_EQ(big->GetBytes(), start + 512);
+    }
+    // The view keeps the input alive after the caller let it go.
+    EXPECT_EQ(std::vector<uint8_t>(big->GetBytes(), big->GetBytes() + big->GetDataLength()), base.big);
+    Ref<MemoryInputStream> view = big->GetMemoryInputStream();
+    EXPECT_EQ(view->GetLength(), 5000u);
+    EXPECT_EQ(ToVector(big->GetData().ptr()), base.big);
+
+    // A mutable input may change after the read: the streams are copies.
+    Ref<MutableData> mutableInput = MutableData::Create(std::span<const uint8_t>(base.bytes));
+    RefPtr<CompoundFile> copied = CompoundFileHelper::ReadCompoundFileFromData(mutableInput.ptr());
+    ASSERT_TRUE(copied);
+    std::fill(mutableInput->Storage().begin(), mutableInput->Storage().end(), 0);
+    ExpectContent(*copied);
+}
+
+TEST(CompoundFileReader, RefusalsSayWhatFailedAndWhere)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Editor&)> edit;
+        const char* reason;
+        uint64_t at;
+    };
+    const Case cases[] = {
+        { "sibling loop", [](Editor& e) { e.Set(u"Small", kRight, 3); }, "directory entry reached twice (a loop or shared subtree)", 3 },
+        { "stream chain loops", [](Editor& e) { Put32(e.b(), e.FatAt(3), 1); }, "stream chain loops at sector", 1 },
+        { "version-4 header", [](Editor& e) { Put16(e.b(), 26, 4); }, "version 4 (4096-byte sectors) is not supported", 4 },
+        { "FAT sector past the input", [](Editor& e) { e.Header(kSectFat, 5000); }, "FAT sector past the end of the input", 5000 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Editor editor(Base().bytes);
+        c.edit(editor);
+        CompoundFileReadFailure failure;
+        EXPECT_FALSE(CompoundFileHelper::ReadCompoundFileFromData(Data::Create(editor.b()).ptr(), nullptr, &failure));
+        ASSERT_NE(failure.what, nullptr);
+        EXPECT_STREQ(failure.what, c.reason);
+        EXPECT_EQ(failure.at, c.at);
+    }
+    CompoundFileReadFailure none;
+    EXPECT_TRUE(CompoundFileHelper::ReadCompoundFileFromData(Data::Create(Base().bytes).ptr(), nullptr, &none));
+    EXPECT_EQ(none.what, nullptr);
 }

@@ -429,3 +429,26 @@ TEST(CompoundFileWriter, RefusesWhatItCannotWrite)
     EXPECT_EQ(dir[0].child, kNoStream);
     EXPECT_TRUE(CompoundFileHelper::ReadCompoundFileFromData(empty.get()));
 }
+
+TEST(CompoundFileWriter, WithoutTheMiniStreamEverythingGoesToSectors)
+{
+    ASSERT_TRUE(CompoundFileHelper::get_bOutputMiniFat());
+    CompoundFileHelper::set_bOutputMiniFat(false);
+    std::vector<uint8_t> small = Pattern(100, 9);
+    RawFile file(WriteSingle(0, small, u"Small"));
+    CompoundFileHelper::set_bOutputMiniFat(true);
+
+    EXPECT_EQ(file.Header(kMiniCutoff), 0u);
+    EXPECT_EQ(file.Header(kCsectMiniFat), 0u);
+    EXPECT_EQ(file.Header(kSectMiniFatStart), kEnd);
+    std::vector<RawEntry> dir = file.Directory();
+    EXPECT_EQ(dir[0].size, 0u);
+    EXPECT_EQ(dir[1].start, 0u);
+    EXPECT_EQ(file.Fat(0), kEnd);
+    RefPtr<CompoundFile> back = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(file.Bytes()).ptr());
+    ASSERT_TRUE(back);
+    uint32_t length = 0;
+    const uint8_t* bytes = back->GetStreamData(KSTR("\\Small"), &length);
+    ASSERT_EQ(length, 100u);
+    EXPECT_TRUE(std::equal(small.begin(), small.end(), bytes));
+}
