@@ -11,7 +11,7 @@ Ref<FileInputStream> FileInputStream::Create()
     return adoptRef(new FileInputStream(nullptr, 0));
 }
 
-Ref<FileInputStream> FileInputStream::Create(String* path)
+Ref<FileInputStream> FileInputStream::Create(const String* path)
 {
     RefPtr<FileReadStream> stream = path ? FileReadStream::Open(path->UTF8()) : nullptr;
     if (!stream)

@@ -15,7 +15,7 @@ public:
     static Ref<FileInputStream> Create();
     // Opens the file at path; raises Read Error when it cannot be opened or
     // is 4 GiB or larger.
-    static Ref<FileInputStream> Create(String* path);
+    static Ref<FileInputStream> Create(const String* path);
 
     bool HasBytesAvailable(bool& waitFlag) override;
     uint32_t GetLength() override { return m_uiLength; }

@@ -6,7 +6,7 @@
 
 namespace kelmo {
 
-Ref<FileOutputStream> FileOutputStream::Create(String* path, bool append)
+Ref<FileOutputStream> FileOutputStream::Create(const String* path, bool append)
 {
     RefPtr<FileWriteStream> stream = path ? FileWriteStream::Open(path->UTF8(), append) : nullptr;
     return adoptRef(new FileOutputStream(std::move(stream)));
@@ -52,7 +52,7 @@ bool FileOutputStream::Close()
     return ok;
 }
 
-bool FileOutputStream::WriteBinaryDataToFile(String* path, const uint8_t* bytes, uint32_t count)
+bool FileOutputStream::WriteBinaryDataToFile(const String* path, const uint8_t* bytes, uint32_t count)
 {
     Ref<FileOutputStream> stream = Create(path, false);
     bool ok = true;

@@ -15,11 +15,11 @@ public:
     // Opens the file at path, appending when append is true and replacing
     // it otherwise. A file that cannot be opened gives a stream whose writes
     // fail.
-    static Ref<FileOutputStream> Create(String* path, bool append);
+    static Ref<FileOutputStream> Create(const String* path, bool append);
 
     // Writes count bytes to the file at path (replacing it) and closes it;
     // true when every byte was written (always for count 0).
-    static bool WriteBinaryDataToFile(String* path, const uint8_t* bytes, uint32_t count);
+    static bool WriteBinaryDataToFile(const String* path, const uint8_t* bytes, uint32_t count);
 
     // True also when the file could not be opened or has failed, so that the
     // next write reports the error.
