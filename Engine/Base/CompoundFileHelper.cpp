@@ -5,6 +5,7 @@
 #include "Engine/Base/CompoundFileTreeOrder.h"
 #include "Engine/Base/MemoryInputStream.h"
 #include "Engine/Base/MemoryOutputStream.h"
+#include "Engine/Base/MobileHelper.h"
 #include "Platform/Foundation/Exception.h"
 #include "Platform/Foundation/Unicode.h"
 
@@ -887,7 +888,7 @@ RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFileFromData(const Data* da
 RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFile(const String* path, ErrorOb* error, CompoundFileReadFailure* failure)
 {
     try {
-        RefPtr<Data> data = CompoundFileStreamIO::ReadFileData(path);
+        RefPtr<Data> data = MobileHelper::ReadDataFromFile(path);
         if (!data && failure) {
             *failure = { "the file cannot be read", 0 };
             return nullptr;
@@ -1001,7 +1002,7 @@ RefPtr<Data> CompoundFileHelper::ReadStreamFromCompoundFile(const String* path, 
     if (length)
         *length = 0;
     try {
-        RefPtr<Data> data = CompoundFileStreamIO::ReadFileData(path);
+        RefPtr<Data> data = MobileHelper::ReadDataFromFile(path);
         if (!data || data->IsEmpty())
             return nullptr;
         Ref<MemoryInputStream> stream = MemoryInputStream::Create(data->Bytes(), static_cast<uint32_t>(data->Length()));
@@ -1024,7 +1025,7 @@ bool CompoundFileHelper::EnumerateCompoundFileStructureFromStream(BaseBinaryInpu
 bool CompoundFileHelper::EnumerateCompoundFileStructure(const String* path, MutableArray& list, ErrorOb* error)
 {
     try {
-        RefPtr<Data> data = CompoundFileStreamIO::ReadFileData(path);
+        RefPtr<Data> data = MobileHelper::ReadDataFromFile(path);
         if (!data || data->IsEmpty())
             return false;
         Ref<MemoryInputStream> stream = MemoryInputStream::Create(data->Bytes(), static_cast<uint32_t>(data->Length()));
@@ -1604,7 +1605,7 @@ bool CompoundFileHelper::WriteDataToCompoundFileEx(const String* path, int32_t k
     int32_t rootColour, CompoundFileObject* rootChild, const Array& objects, ErrorOb* error)
 {
     RefPtr<Data> data = WriteCompoundFileToDataEx(kind, templateHeader, rootColour, rootChild, objects, error);
-    return data && CompoundFileStreamIO::WriteFileData(path, data->Bytes(), data->Length());
+    return data && MobileHelper::WriteDataToFile(data.get(), path);
 }
 
 namespace {
@@ -1632,7 +1633,7 @@ RefPtr<Data> CompoundFileHelper::WriteCompoundFileToData(CompoundFile& file, Err
 bool CompoundFileHelper::WriteCompoundFile(const String* path, CompoundFile& file, ErrorOb* error)
 {
     RefPtr<Data> data = WriteCompoundFileToData(file, error);
-    return data && CompoundFileStreamIO::WriteFileData(path, data->Bytes(), data->Length());
+    return data && MobileHelper::WriteDataToFile(data.get(), path);
 }
 
 bool CompoundFileHelper::WriteDataToCompoundFileStream(BaseBinaryOutputStream& stream, int32_t kind, const uint8_t* bytes, uint32_t length,

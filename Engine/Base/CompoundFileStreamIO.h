@@ -1,13 +1,11 @@
 #pragma once
 
 // Private helpers of the compound-file code: little-endian loads and stores
-// on byte buffers, exact reads that answer false instead of raising, and the
-// write loop over an output stream.
+// on byte buffers, exact reads that answer false instead of raising, and
+// writes through MobileHelper's write loop.
 
 #include "Engine/Base/BaseBinaryInputStream.h"
 #include "Engine/Base/BaseBinaryOutputStream.h"
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/String.h"
 
 #include <cstdint>
 
@@ -42,11 +40,5 @@ bool WriteU16(BaseBinaryOutputStream& stream, uint16_t value);
 bool WriteU32(BaseBinaryOutputStream& stream, uint32_t value);
 // count zero bytes.
 bool WriteZeros(BaseBinaryOutputStream& stream, uint32_t count);
-
-// The whole file at path (UTF-8 at the edge), or null when it cannot be read
-// or holds 4 GiB or more (streams count in 32 bits).
-RefPtr<Data> ReadFileData(const String* path);
-// Replaces the file at path with count bytes in one write; false on failure.
-bool WriteFileData(const String* path, const uint8_t* bytes, size_t count);
 
 } // namespace kelmo::CompoundFileStreamIO
