@@ -3,6 +3,7 @@
 #include "Engine/Base/CompoundFileLimits.h"
 #include "Engine/Base/CompoundFileStreamIO.h"
 #include "Engine/Base/CompoundFileTreeOrder.h"
+#include "Engine/Base/FileInputStream.h"
 #include "Engine/Base/MemoryInputStream.h"
 #include "Engine/Base/MemoryOutputStream.h"
 #include "Engine/Base/MobileHelper.h"
@@ -494,9 +495,19 @@ bool CompoundFileHelper::ReadFat(CompoundFileReadState& state)
             return state.Fail("FAT sector listed twice", sector);
     }
     state.fat.assign(fatSectors.size() * kFatEntriesPerSector, FREESECT);
-    for (size_t i = 0; i < fatSectors.size(); ++i) {
-        if (!ReadFatSector(state, fatSectors[i], state.fat.data() + i * kFatEntriesPerSector))
+    // FAT sectors usually follow one another: each run is read in one piece.
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < fatSectors.size();) {
+        size_t run = 1;
+        while (i + run < fatSectors.size() && fatSectors[i + run] == fatSectors[i] + run)
+            ++run;
+        bytes.resize(run * kSectorSize);
+        if (!state.ReadAt(SectorOffset(fatSectors[i]), bytes.data(), static_cast<uint32_t>(bytes.size())))
             return state.Fail("FAT sector cut short", fatSectors[i]);
+        uint32_t* table = state.fat.data() + i * kFatEntriesPerSector;
+        for (size_t k = 0; k < run * kFatEntriesPerSector; ++k)
+            table[k] = LoadU32(bytes.data() + 4 * k);
+        i += run;
     }
     return true;
 }
@@ -1002,13 +1013,14 @@ RefPtr<Data> CompoundFileHelper::ReadStreamFromCompoundFile(const String* path, 
     if (length)
         *length = 0;
     try {
-        RefPtr<Data> data = MobileHelper::ReadDataFromFile(path);
-        if (!data || data->IsEmpty())
+        // Through a file stream: only the tables and the stream's own sectors
+        // are read, not the whole file.
+        if (!path)
             return nullptr;
-        Ref<MemoryInputStream> stream = MemoryInputStream::Create(data->Bytes(), static_cast<uint32_t>(data->Length()));
+        Ref<FileInputStream> stream = FileInputStream::Create(path);
         return ReadStreamFromCompoundStream(stream, streamPath, length, error);
     } catch (const EngineException&) {
-        return nullptr;
+        return nullptr; // the file cannot be opened
     }
 }
 
