@@ -16,22 +16,22 @@ namespace kelmo {
 class ObjectRef {
 public:
     ObjectRef() = default;
-    explicit ObjectRef(RefPtr<Object> object) : m_pObject(std::move(object)) { }
+    explicit ObjectRef(RefPtr<kelmo::Object> object) : m_pObject(std::move(object)) { }
     ObjectRef(const ObjectRef&) = delete;
     ObjectRef& operator=(const ObjectRef&) = delete;
 
     // Filling side. SetRef stores the reference the filler hands over.
-    void SetRef(RefPtr<Object> object) { m_pObject = std::move(object); }
+    void SetRef(RefPtr<kelmo::Object> object) { m_pObject = std::move(object); }
     // Nothing when the object is the one held; otherwise the held object is
     // released and the given reference stored.
-    void ReplaceRef(RefPtr<Object> object)
+    void ReplaceRef(RefPtr<kelmo::Object> object)
     {
         if (object.get() == m_pObject.get())
             return;
         m_pObject = std::move(object);
     }
     // As ReplaceRef, taking a new reference to a borrowed object.
-    void RetainAndReplaceRef(Object* object)
+    void RetainAndReplaceRef(kelmo::Object* object)
     {
         if (object == m_pObject.get())
             return;
@@ -39,7 +39,7 @@ public:
     }
 
     // Reading side: borrowed. Null when empty or of another type.
-    Object* Object() const { return m_pObject.get(); }
+    kelmo::Object* Object() const { return m_pObject.get(); }
     String* Str() const { return DynamicCast<String>(m_pObject.get()); }
     MutableString* MutableStr() const { return DynamicCast<MutableString>(m_pObject.get()); }
     kelmo::Date* Date() const { return DynamicCast<kelmo::Date>(m_pObject.get()); }

@@ -1,0 +1,87 @@
+#pragma once
+
+// The abstract byte source every binary reader works on. Offsets, lengths
+// and counts are unsigned 32-bit: a stream never exceeds 4 GiB. Multi-byte
+// values are little-endian.
+//
+// Contract of the reads:
+// - The typed reads (ReadShort ... ReadDouble) and ReadByte either deliver
+//   every byte they need or raise the engine's Read Error; they never return
+//   a value assembled from missing bytes.
+// - Failure sticks: after one read runs short, every later read fails
+//   without moving (HasReadFailed), so a record can be read field by field
+//   and checked once. Only an explicit SetOffset (or ClearReadFailure) starts
+//   reading afresh; the relative moves Skip, Rewind and MoveToBoundary keep
+//   the failure.
+// - Position arithmetic saturates at 0xFFFFFFFF instead of wrapping.
+
+#include "Platform/Foundation/Object.h"
+
+#include <cstdint>
+
+namespace kelmo {
+
+class BaseBinaryInputStream : public Object {
+public:
+    // True when a read can deliver at least one byte now. When false,
+    // waitFlag tells whether more bytes may still come (true: ask again) or
+    // the data has ended (false).
+    virtual bool HasBytesAvailable(bool& waitFlag);
+    // Total length in bytes.
+    virtual uint32_t GetLength();
+    // Reads at most count bytes into buffer+offset: the number read, 0 at the
+    // end of data, -1 on an error (a failed stream included).
+    virtual int64_t ReadData(uint8_t* buffer, uint32_t offset, uint32_t count);
+    // The next byte; raises Read Error at the end of data.
+    virtual uint8_t ReadByte();
+    virtual uint32_t GetOffset();
+    // Moves the read position and clears a sticky failure.
+    virtual bool SetOffset(uint32_t position);
+
+    // Reads exactly count bytes into buffer+offset. At the end of data it
+    // raises Read Error when raiseAtEnd is true and answers false otherwise.
+    bool ReadDataEx(uint8_t* buffer, uint32_t offset, uint32_t count, bool raiseAtEnd);
+
+    int16_t ReadShort();
+    uint16_t ReadUShort();
+    int32_t ReadInt();
+    uint32_t ReadUInt();
+    uint64_t ReadULongLong();
+    float ReadFloat();
+    double ReadDouble();
+
+    // Moves forward by count (saturating at 0xFFFFFFFF; a position past the
+    // end is allowed and later reads fail); returns the new offset.
+    uint32_t Skip(uint32_t count);
+    // Moves back by count, stopping at 0; returns the new offset.
+    uint32_t Rewind(uint32_t count);
+    // Moves forward to the next multiple of boundary counted from base;
+    // returns the new offset. A boundary of 0 leaves the offset alone.
+    uint32_t MoveToBoundary(uint32_t base, uint32_t boundary);
+
+    // Bytes between the read position and the length (0 when at or past it).
+    uint32_t GetBytesRemaining();
+
+    bool HasReadFailed() const noexcept { return m_bReadFailed; }
+    void ClearReadFailure() noexcept { m_bReadFailed = false; }
+
+protected:
+    BaseBinaryInputStream() = default;
+
+    // Reads exactly count bytes into buffer (raising or answering false as
+    // ReadDataEx does). The base loops over HasBytesAvailable and ReadData;
+    // a stream that can check its bounds up front overrides it.
+    virtual bool ReadExact(uint8_t* buffer, uint32_t count, bool raiseAtEnd);
+    // Marks the stream failed and raises Read Error when raise is true;
+    // answers false otherwise.
+    bool Fail(bool raise);
+
+    bool m_bReadFailed = false;
+
+private:
+    void ReadFixed(uint8_t* buffer, uint32_t count);
+    // Moves to position without clearing a failure (the relative moves).
+    uint32_t MoveKeepingFailure(uint32_t position);
+};
+
+} // namespace kelmo

@@ -1,0 +1,35 @@
+#pragma once
+
+// The abstract byte sink every binary writer works on. Positions and counts
+// are unsigned 32-bit: a stream never exceeds 4 GiB, and a write that would
+// carry it past that fails.
+
+#include "Platform/Foundation/Object.h"
+
+#include <cstdint>
+
+namespace kelmo {
+
+class BaseBinaryOutputStream : public Object {
+public:
+    // True when a write can proceed now.
+    virtual bool HasSpaceAvailable();
+    // Writes count bytes from bytes+offset: the number written, or -1 on an
+    // error.
+    virtual int64_t WriteData(const uint8_t* bytes, uint32_t offset, uint32_t count);
+    virtual bool WriteByte(uint8_t byte);
+    virtual uint32_t GetPosition();
+    virtual bool SetPosition(uint32_t position);
+
+    // Writes count zero bytes (true for 0); false when a write failed.
+    bool Pad(uint32_t count);
+    // Writes zero bytes until (position - base) is a multiple of boundary.
+    // A boundary of 0 writes nothing. Answers true, as callers expect,
+    // except that a failed write answers false.
+    bool PadToBoundary(uint32_t base, uint32_t boundary);
+
+protected:
+    BaseBinaryOutputStream() = default;
+};
+
+} // namespace kelmo

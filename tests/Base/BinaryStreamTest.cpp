@@ -1,0 +1,512 @@
+#include "Engine/Base/FileInputStream.h"
+#include "Engine/Base/FileOutputStream.h"
+#include "Engine/Base/MemoryInputStream.h"
+#include "Engine/Base/MemoryOutputStream.h"
+#include "Platform/Foundation/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace kelmo;
+
+namespace {
+
+// The exception a read past the end must raise: name and reason both
+// "Read Error".
+#define EXPECT_READ_ERROR(statement)                                         \
+    do {                                                                     \
+        try {                                                                \
+            statement;                                                       \
+            ADD_FAILURE() << "no Read Error from " #statement;               \
+        } catch (const EngineException& e) {                                 \
+            EXPECT_EQ(e.Name(), "Read Error");                               \
+            EXPECT_EQ(e.Reason(), "Read Error");                             \
+        }                                                                    \
+    } while (0)
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kelmo-streams-XXXXXX").string();
+        m_path = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ec);
+    }
+    std::string File(const char* name) const { return m_path + "/" + name; }
+    bool ok() const { return !m_path.empty(); }
+
+private:
+    std::string m_path;
+};
+
+std::vector<uint8_t> ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Ref<String> Path(const std::string& utf8)
+{
+    return String::CreateFromUTF8Lossy(utf8);
+}
+
+// A source that hands out at most `step` bytes per read and, every other
+// time it is asked, has nothing yet but says more may come.
+class TricklingStream final : public BaseBinaryInputStream {
+public:
+    static Ref<TricklingStream> Create(std::vector<uint8_t> bytes, uint32_t step) { return adoptRef(new TricklingStream(std::move(bytes), step)); }
+    bool HasBytesAvailable(bool& wait) override
+    {
+        wait = m_pos < m_bytes.size();
+        m_ready = !m_ready;
+        return m_ready && m_pos < m_bytes.size();
+    }
+    uint32_t GetLength() override { return static_cast<uint32_t>(m_bytes.size()); }
+    int64_t ReadData(uint8_t* buffer, uint32_t offset, uint32_t count) override
+    {
+        uint32_t n = std::min<uint32_t>({ count, m_step, static_cast<uint32_t>(m_bytes.size() - m_pos) });
+        std::memcpy(buffer + offset, m_bytes.data() + m_pos, n);
+        m_pos += n;
+        return n;
+    }
+    uint32_t GetOffset() override { return m_pos; }
+
+private:
+    TricklingStream(std::vector<uint8_t> bytes, uint32_t step) : m_bytes(std::move(bytes)), m_step(step) { }
+    std::vector<uint8_t> m_bytes;
+    uint32_t m_step;
+    uint32_t m_pos = 0;
+    bool m_ready = false;
+};
+
+const std::vector<uint8_t> kRecord = {
+    0xFE, 0xFF,                                     // short -2
+    0x34, 0x12,                                     // ushort 0x1234
+    0xFF, 0xFF, 0xFF, 0x7F,                         // int 0x7FFFFFFF
+    0x78, 0x56, 0x34, 0x12,                         // uint 0x12345678
+    0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x81, // u64 0x8102030405060708
+    0x00, 0x00, 0xC0, 0x3F,                         // float 1.5
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0xC0, // double -2.5
+};
+
+void ExpectRecord(BaseBinaryInputStream& s)
+{
+    EXPECT_EQ(s.ReadShort(), -2);
+    EXPECT_EQ(s.ReadUShort(), 0x1234);
+    EXPECT_EQ(s.ReadInt(), 0x7FFFFFFF);
+    EXPECT_EQ(s.ReadUInt(), 0x12345678u);
+    EXPECT_EQ(s.ReadULongLong(), 0x8102030405060708ull);
+    EXPECT_EQ(s.ReadFloat(), 1.5f);
+    EXPECT_EQ(s.ReadDouble(), -2.5);
+}
+
+} // namespace
+
+TEST(MemoryInputStream, TypedReadsAreLittleEndian)
+{
+    Ref<MemoryInputStream> s = MemoryInputStream::Create(kRecord.data(), static_cast<uint32_t>(kRecord.size()));
+    ExpectRecord(s);
+    EXPECT_EQ(s->GetOffset(), kRecord.size());
+    EXPECT_READ_ERROR(s->ReadByte());
+}
+
+TEST(BaseBinaryInputStream, ReadsAssembleAcrossTricklingSources)
+{
+    for (uint32_t step : { 1u, 3u, 7u, 4096u }) {
+        SCOPED_TRACE(step);
+        Ref<TricklingStream> s = TricklingStream::Create(kRecord, step);
+        ExpectRecord(s);
+        EXPECT_READ_ERROR(s->ReadByte());
+        EXPECT_TRUE(s->HasReadFailed());
+    }
+}
+
+TEST(MemoryInputStream, ShortReadRaisesOrAnswersFalseAndSticks)
+{
+    const uint8_t bytes[] = { 0x01, 0x02, 0x03 };
+    Ref<MemoryInputStream> s = MemoryInputStream::Create(bytes, 3);
+    EXPECT_EQ(s->ReadUShort(), 0x0201);
+    EXPECT_READ_ERROR(s->ReadUInt());
+    uint8_t buffer[4];
+    EXPECT_FALSE(s->ReadDataEx(buffer, 0, 4, false));
+
+    // A failed read moves nothing, and every later read fails too, even one
+    // that would fit.
+    Ref<MemoryInputStream> t = MemoryInputStream::Create(bytes, 3);
+    EXPECT_READ_ERROR(t->ReadUInt());
+    EXPECT_EQ(t->GetOffset(), 0u);
+    EXPECT_TRUE(t->HasReadFailed());
+    EXPECT_READ_ERROR(t->ReadByte());
+    EXPECT_FALSE(t->ReadDataEx(buffer, 0, 1, false));
+    EXPECT_EQ(t->ReadData(buffer, 0, 1), -1);
+    bool wait = true;
+    EXPECT_FALSE(t->HasBytesAvailable(wait));
+    EXPECT_FALSE(wait);
+    // Relative moves keep the failure; an explicit SetOffset starts afresh.
+    t->Skip(1);
+    t->Rewind(1);
+    EXPECT_READ_ERROR(t->ReadByte());
+    EXPECT_TRUE(t->SetOffset(1));
+    EXPECT_EQ(t->ReadUShort(), 0x0302);
+}
+
+TEST(MemoryInputStream, ViewAtOffsetReadsOnlyItsBytes)
+{
+    uint8_t bytes[20];
+    for (int i = 0; i < 20; ++i)
+        bytes[i] = static_cast<uint8_t>(i);
+    Ref<MemoryInputStream> s = MemoryInputStream::Create(bytes, 10, 4);
+    EXPECT_EQ(s->GetLength(), 4u);
+    EXPECT_EQ(s->GetOffset(), 0u);
+    EXPECT_EQ(s->ReadByte(), 10);
+    EXPECT_EQ(s->ReadData(bytes, 0, 100), 3);
+    EXPECT_EQ(bytes[0], 11);
+    EXPECT_EQ(bytes[2], 13);
+    EXPECT_EQ(s->ReadData(bytes, 0, 100), 0);
+}
+
+TEST(MemoryInputStream, OffsetMovesNeverWrap)
+{
+    std::vector<uint8_t> bytes(0x300, 0xAB);
+    Ref<MemoryInputStream> s = MemoryInputStream::Create(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    struct Case {
+        const char* what;
+        uint32_t start;
+        uint32_t (*move)(BaseBinaryInputStream&);
+        uint32_t expected;
+    } cases[] = {
+        { "rewind past start", 30, [](BaseBinaryInputStream& x) { return x.Rewind(100); }, 0 },
+        { "rewind 0", 30, [](BaseBinaryInputStream& x) { return x.Rewind(0); }, 30 },
+        { "skip 0", 30, [](BaseBinaryInputStream& x) { return x.Skip(0); }, 30 },
+        { "skip", 30, [](BaseBinaryInputStream& x) { return x.Skip(5); }, 35 },
+        { "skip saturates", 0x20, [](BaseBinaryInputStream& x) { return x.Skip(0xFFFFFFF0u); }, 0xFFFFFFFFu },
+        { "boundary up", 0x207, [](BaseBinaryInputStream& x) { return x.MoveToBoundary(0x200, 4); }, 0x208 },
+        { "boundary on", 0x208, [](BaseBinaryInputStream& x) { return x.MoveToBoundary(0x200, 4); }, 0x208 },
+        { "boundary before base", 0x1FE, [](BaseBinaryInputStream& x) { return x.MoveToBoundary(0x200, 8); }, 0x200 },
+        { "boundary 0", 0x207, [](BaseBinaryInputStream& x) { return x.MoveToBoundary(0, 0); }, 0x207 },
+        { "boundary saturates", 0xFFFFFFFEu, [](BaseBinaryInputStream& x) { return x.MoveToBoundary(0, 0x100); }, 0xFFFFFFFFu },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s->SetOffset(c.start);
+        EXPECT_EQ(c.move(s), c.expected);
+        EXPECT_EQ(s->GetOffset(), c.expected);
+    }
+    // Past the end every read fails instead of reaching beyond the buffer.
+    s->SetOffset(0x20);
+    s->Skip(0xFFFFFFF0u);
+    EXPECT_EQ(s->GetBytesRemaining(), 0u);
+    EXPECT_READ_ERROR(s->ReadByte());
+    EXPECT_READ_ERROR(s->ReadUInt());
+    uint8_t buffer[4];
+    EXPECT_EQ(s->ReadData(buffer, 0, 4), -1);
+    s->SetOffset(0x2FF);
+    EXPECT_READ_ERROR(s->ReadUShort());
+}
+
+TEST(MemoryInputStream, EveryTruncatedPrefixFailsAndNothingIsOverRead)
+{
+    // Each prefix sits at the very end of its own heap block, so a read one
+    // byte too far is caught by the address sanitizer.
+    for (size_t cut = 0; cut <= kRecord.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        std::unique_ptr<uint8_t[]> block(new uint8_t[cut == 0 ? 1 : cut]);
+        std::memcpy(block.get(), kRecord.data(), cut);
+        Ref<MemoryInputStream> s = MemoryInputStream::Create(block.get(), static_cast<uint32_t>(cut));
+        bool complete = false;
+        try {
+            s->ReadShort();
+            s->ReadUShort();
+            s->ReadInt();
+            s->ReadUInt();
+            s->ReadULongLong();
+            s->ReadFloat();
+            s->ReadDouble();
+            complete = true;
+        } catch (const EngineException& e) {
+            EXPECT_EQ(e.Name(), "Read Error");
+        }
+        EXPECT_EQ(complete, cut == kRecord.size());
+    }
+}
+
+TEST(MemoryInputStream, SubViewsClampAndKeepBytesAlive)
+{
+    auto* owned = static_cast<uint8_t*>(std::malloc(8));
+    for (int i = 0; i < 8; ++i)
+        owned[i] = static_cast<uint8_t>(0x10 + i);
+    RefPtr<MemoryInputStream> record;
+    {
+        Ref<MemoryInputStream> parent = MemoryInputStream::Create(owned, 2, 6, true);
+        EXPECT_EQ(parent->ReadByte(), 0x12);
+        record = parent->ReadSubStream(3);
+        EXPECT_EQ(parent->GetOffset(), 4u);
+        // A record longer than what is left fails the parent.
+        EXPECT_READ_ERROR(parent->ReadSubStream(3));
+        EXPECT_TRUE(parent->HasReadFailed());
+        Ref<MemoryInputStream> clamped = parent->CreateSubStream(4, 100);
+        EXPECT_EQ(clamped->GetLength(), 2u);
+        Ref<MemoryInputStream> empty = parent->CreateSubStream(100, 5);
+        EXPECT_EQ(empty->GetLength(), 0u);
+        EXPECT_READ_ERROR(empty->ReadByte());
+    }
+    // The parent is gone; the view still holds the owned block.
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->GetLength(), 3u);
+    EXPECT_EQ(record->ReadByte(), 0x13);
+    EXPECT_EQ(record->ReadUShort(), 0x1514);
+    EXPECT_READ_ERROR(record->ReadByte());
+
+    RefPtr<MemoryInputStream> overData;
+    {
+        Ref<Data> data = Data::Create(std::vector<uint8_t> { 1, 2, 3 });
+        overData = MemoryInputStream::CreateWithData(data);
+        EXPECT_EQ(data->RefCount(), 2u);
+    }
+    EXPECT_EQ(overData->ReadByte(), 1);
+    EXPECT_EQ(overData->CreateSubStream(1, 2)->ReadUShort(), 0x0302);
+}
+
+TEST(MemoryOutputStream, OverwritesThenAppendsAndKeepsPositionInside)
+{
+    Ref<MemoryOutputStream> s = MemoryOutputStream::Create(16);
+    uint32_t count = 99;
+    EXPECT_EQ(s->GetBytes(&count), nullptr);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(s->WriteData(reinterpret_cast<const uint8_t*>("..ABCD"), 2, 4), 4);
+    EXPECT_TRUE(s->SetPosition(1));
+    EXPECT_EQ(s->WriteData(reinterpret_cast<const uint8_t*>("xy"), 0, 2), 2);
+    EXPECT_EQ(s->GetPosition(), 3u);
+    const uint8_t* bytes = s->GetBytes(&count);
+    ASSERT_EQ(count, 4u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 4), "AxyD");
+    EXPECT_FALSE(s->SetPosition(5));
+    EXPECT_EQ(s->GetPosition(), 3u);
+    // Overwriting across the end appends the rest.
+    EXPECT_TRUE(s->WriteByte('z'));
+    EXPECT_EQ(s->WriteData(reinterpret_cast<const uint8_t*>("123"), 0, 3), 3);
+    uint8_t* copy = s->GetBytesCopy(count);
+    ASSERT_EQ(count, 7u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(copy), 7), "Axyz123");
+    std::free(copy);
+    // Writing from the stream's own bytes survives the buffer growing.
+    s->SetPosition(7);
+    bytes = s->GetBytes(&count);
+    EXPECT_EQ(s->WriteData(bytes, 0, 7), 7);
+    bytes = s->GetBytes(&count);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), count), "Axyz123Axyz123");
+}
+
+TEST(MemoryOutputStream, ExistingBuffersAreOverwrittenAdoptedOrShared)
+{
+    Ref<MutableData> shared = MutableData::Create(std::vector<uint8_t>(10, 0xEE));
+    {
+        Ref<MemoryOutputStream> s = MemoryOutputStream::CreateWithData(shared.ptr());
+        EXPECT_EQ(shared->RefCount(), 2u);
+        EXPECT_EQ(s->WriteData(reinterpret_cast<const uint8_t*>("abc"), 0, 3), 3);
+        EXPECT_EQ(s->GetPosition(), 3u);
+    }
+    EXPECT_EQ(shared->RefCount(), 1u);
+    EXPECT_EQ(shared->Length(), 10u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(shared->Bytes()), 4), "abc\xEE");
+
+    Ref<MutableData> adopted = MutableData::Create(4);
+    MutableData* raw = adopted.ptr();
+    Ref<MemoryOutputStream> s = MemoryOutputStream::CreateWithData(std::move(adopted));
+    EXPECT_EQ(raw->RefCount(), 1u);
+    EXPECT_TRUE(s->WriteByte(7));
+    RefPtr<MutableData> taken = s->TakeData();
+    EXPECT_EQ(taken.get(), raw);
+    EXPECT_EQ(s->GetPosition(), 0u);
+    EXPECT_EQ(s->GetData(), nullptr);
+    EXPECT_EQ(s->TakeData(), nullptr);
+    // After the take a write starts a fresh buffer.
+    EXPECT_TRUE(s->WriteByte(9));
+    ASSERT_NE(s->GetData(), nullptr);
+    EXPECT_EQ(s->GetData()->Length(), 1u);
+}
+
+TEST(MemoryOutputStream, TakeDataOfNothingIsAnEmptyBufferWithTheCapacity)
+{
+    Ref<MemoryOutputStream> s = MemoryOutputStream::Create(64);
+    RefPtr<MutableData> data = s->TakeData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->Length(), 0u);
+    EXPECT_GE(data->Storage().capacity(), 64u);
+}
+
+TEST(BaseBinaryOutputStream, PaddingCountsFromTheBase)
+{
+    struct Case {
+        uint32_t before, base, boundary, after;
+    } cases[] = {
+        { 13, 0, 8, 16 }, { 16, 0, 8, 16 }, { 13, 5, 8, 13 }, { 13, 3, 8, 19 }, { 13, 4, 8, 20 }, { 2, 5, 4, 5 }, { 7, 0, 0, 7 }, { 0, 0, 512, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " base " << c.base << " boundary " << c.boundary);
+        Ref<MemoryOutputStream> s = MemoryOutputStream::Create(0);
+        std::vector<uint8_t> ones(c.before, 1);
+        ASSERT_TRUE(s->Pad(0));
+        if (c.before) {
+            ASSERT_EQ(s->WriteData(ones.data(), 0, c.before), c.before);
+        }
+        EXPECT_TRUE(s->PadToBoundary(c.base, c.boundary));
+        uint32_t count = 0;
+        const uint8_t* bytes = s->GetBytes(&count);
+        ASSERT_EQ(count, c.after);
+        for (uint32_t i = c.before; i < c.after; ++i)
+            EXPECT_EQ(bytes[i], 0);
+    }
+    // A large pad is written in blocks, all zeros.
+    Ref<MemoryOutputStream> s = MemoryOutputStream::Create(0);
+    EXPECT_TRUE(s->Pad(200000));
+    uint32_t count = 0;
+    const uint8_t* bytes = s->GetBytes(&count);
+    ASSERT_EQ(count, 200000u);
+    EXPECT_EQ(std::count(bytes, bytes + count, 0), 200000);
+}
+
+TEST(FileStreams, WriteSeekBackAndReadAgain)
+{
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    std::string path = dir.File("out.bin");
+    std::vector<uint8_t> hundred(100);
+    for (int i = 0; i < 100; ++i)
+        hundred[i] = static_cast<uint8_t>(i);
+    {
+        Ref<FileOutputStream> out = FileOutputStream::Create(Path(path).ptr(), false);
+        EXPECT_EQ(out->WriteData(hundred.data(), 0, 100), 100);
+        EXPECT_EQ(out->GetPosition(), 100u);
+        // Setting the position really moves the file offset.
+        EXPECT_TRUE(out->SetPosition(0));
+        EXPECT_EQ(out->GetPosition(), 0u);
+        EXPECT_EQ(out->WriteData(reinterpret_cast<const uint8_t*>("xy"), 0, 2), 2);
+        EXPECT_FALSE(out->SetPosition(101));
+        EXPECT_EQ(out->GetPosition(), 2u);
+        EXPECT_TRUE(out->SetPosition(100));
+        EXPECT_TRUE(out->WriteByte(0xEE));
+    }
+    std::vector<uint8_t> expected = hundred;
+    expected[0] = 'x';
+    expected[1] = 'y';
+    expected.push_back(0xEE);
+    EXPECT_EQ(ReadAll(path), expected);
+
+    // Appending: positions count from the old end.
+    {
+        Ref<FileOutputStream> out = FileOutputStream::Create(Path(path).ptr(), true);
+        EXPECT_EQ(out->WriteData(reinterpret_cast<const uint8_t*>("de"), 0, 2), 2);
+        EXPECT_TRUE(out->SetPosition(0));
+        EXPECT_TRUE(out->WriteByte('X'));
+        EXPECT_TRUE(out->Close());
+        EXPECT_EQ(out->WriteData(reinterpret_cast<const uint8_t*>("z"), 0, 1), -1);
+    }
+    std::vector<uint8_t> appended = ReadAll(path);
+    ASSERT_EQ(appended.size(), 103u);
+    EXPECT_EQ(appended[101], 'X');
+    EXPECT_EQ(appended[102], 'e');
+
+    Ref<FileInputStream> in = FileInputStream::Create(Path(path).ptr());
+    EXPECT_EQ(in->GetLength(), 103u);
+    EXPECT_EQ(in->ReadUShort(), 'x' | ('y' << 8));
+    EXPECT_EQ(in->Skip(98), 100u);
+    EXPECT_EQ(in->ReadByte(), 0xEE);
+    EXPECT_READ_ERROR(in->ReadUInt());
+    EXPECT_TRUE(in->HasReadFailed());
+    EXPECT_TRUE(in->SetOffset(101));
+    EXPECT_EQ(in->ReadUShort(), 'X' | ('e' << 8));
+    bool wait = true;
+    EXPECT_FALSE(in->HasBytesAvailable(wait));
+    EXPECT_FALSE(wait);
+}
+
+TEST(FileStreams, LargeFileReadsAcrossBufferBoundaries)
+{
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    std::string path = dir.File("big.bin");
+    std::vector<uint8_t> bytes(300000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
+    ASSERT_TRUE(FileOutputStream::WriteBinaryDataToFile(Path(path).ptr(), bytes.data(), static_cast<uint32_t>(bytes.size())));
+    Ref<FileInputStream> in = FileInputStream::Create(Path(path).ptr());
+    ASSERT_EQ(in->GetLength(), bytes.size());
+    std::vector<uint8_t> back(bytes.size());
+    uint32_t pos = 0;
+    uint32_t steps[] = { 1, 7, 4096, 70000, 3 };
+    for (int i = 0; pos < back.size(); ++i) {
+        uint32_t n = std::min<uint32_t>(steps[i % 5], static_cast<uint32_t>(back.size()) - pos);
+        ASSERT_TRUE(in->ReadDataEx(back.data(), pos, n, true));
+        pos += n;
+    }
+    EXPECT_EQ(back, bytes);
+    EXPECT_EQ(in->GetOffset(), bytes.size());
+    uint8_t one;
+    EXPECT_FALSE(in->ReadDataEx(&one, 0, 1, false));
+}
+
+TEST(FileStreams, MissingFilesAndFailedOpens)
+{
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    EXPECT_READ_ERROR(FileInputStream::Create(Path(dir.File("missing")).ptr()));
+    EXPECT_READ_ERROR(FileInputStream::Create(nullptr));
+
+    Ref<FileInputStream> none = FileInputStream::Create();
+    EXPECT_EQ(none->GetLength(), 0u);
+    EXPECT_READ_ERROR(none->ReadByte());
+
+    Ref<FileOutputStream> out = FileOutputStream::Create(Path(dir.File("no/such/folder/x")).ptr(), false);
+    EXPECT_TRUE(out->HasSpaceAvailable());
+    EXPECT_EQ(out->WriteData(reinterpret_cast<const uint8_t*>("a"), 0, 1), -1);
+    EXPECT_FALSE(out->WriteByte(1));
+    EXPECT_EQ(out->GetPosition(), 0u);
+    EXPECT_FALSE(out->SetPosition(0));
+    EXPECT_FALSE(FileOutputStream::WriteBinaryDataToFile(Path(dir.File("no/x")).ptr(), reinterpret_cast<const uint8_t*>("a"), 1));
+    EXPECT_TRUE(FileOutputStream::WriteBinaryDataToFile(Path(dir.File("empty")).ptr(), nullptr, 0));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("empty")));
+}
+
+TEST(FileStreams, FilesOfFourGiBOrMoreAreRefused)
+{
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    std::string path = dir.File("huge.bin");
+    WriteAll(path, { 1 });
+    // A sparse file: no disk space is used.
+    std::error_code ec;
+    std::filesystem::resize_file(path, (uint64_t(1) << 32), ec);
+    if (ec) {
+        GTEST_SKIP() << "cannot make a sparse 4 GiB file here: " << ec.message();
+    }
+    EXPECT_READ_ERROR(FileInputStream::Create(Path(path).ptr()));
+    std::filesystem::resize_file(path, (uint64_t(1) << 32) - 1, ec);
+    ASSERT_FALSE(ec);
+    Ref<FileInputStream> in = FileInputStream::Create(Path(path).ptr());
+    EXPECT_EQ(in->GetLength(), 0xFFFFFFFFu);
+    EXPECT_EQ(in->ReadByte(), 1);
+    EXPECT_EQ(in->Skip(0xFFFFFFF0u), 0xFFFFFFF1u);
+    EXPECT_EQ(in->Skip(0xFFFFFFF0u), 0xFFFFFFFFu);
+    EXPECT_READ_ERROR(in->ReadByte());
+}
