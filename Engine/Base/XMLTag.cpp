@@ -537,6 +537,17 @@ XMLAttribute* XMLTag::DoAddAttribute(Ref<XMLAttribute>&& attribute)
     return result;
 }
 
+XMLAttribute* XMLTag::InsertAttribute(Ref<XMLAttribute>&& attribute, uint32_t index)
+{
+    XMLAttribute* result = attribute.ptr();
+    MutableArray& attributes = Attributes();
+    if (index >= attributes.Count())
+        attributes.Add(RefPtr<Object>(std::move(attribute)));
+    else
+        attributes.Storage().insert(attributes.Storage().begin() + index, RefPtr<Object>(std::move(attribute)));
+    return result;
+}
+
 void XMLTag::SetAttributeEx(const String* name, String* value, bool escape, bool quote)
 {
     if (XMLAttribute* attribute = FindAttribute(name)) {

@@ -128,6 +128,9 @@ public:
     XMLAttribute* AddAttributeEx(const String* prefix, const String* local, String* value, bool escape, bool quote);
     XMLAttribute* AddAttributeEx_(const String* name, String* value, bool escape, bool quote);
     XMLAttribute* DoAddAttribute(Ref<XMLAttribute>&& attribute);
+    // Inserts an attribute object before the one at index (appends at or
+    // past the end), taking over the caller's reference.
+    XMLAttribute* InsertAttribute(Ref<XMLAttribute>&& attribute, uint32_t index);
     void SetAttribute(const String* name, String* value) { SetAttributeEx(name, value, false, true); }
     void SetAttribute(const String* prefix, const String* local, String* value) { SetAttributeEx(prefix, local, value, false, true); }
     void SetAttributeEx(const String* name, String* value, bool escape, bool quote);
