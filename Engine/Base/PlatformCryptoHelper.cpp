@@ -117,6 +117,25 @@ RefPtr<MutableData> PlatformCryptoHelper::HMAC(const uint8_t* data, uint32_t dat
     return mac;
 }
 
+bool PlatformCryptoHelper::HashIterations(int32_t hashType, uint8_t* hash, uint32_t count)
+{
+    DigestAlgorithm algorithm;
+    if (hashType == kHashTypeSHA1)
+        algorithm = DigestAlgorithm::SHA1;
+    else if (hashType == kHashTypeSHA512)
+        algorithm = DigestAlgorithm::SHA512;
+    else
+        return false;
+    DigestContext context(algorithm);
+    size_t length = context.Length();
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t round[4] = { uint8_t(i), uint8_t(i >> 8), uint8_t(i >> 16), uint8_t(i >> 24) };
+        if (!context.Update(round, 4) || !context.Update(hash, length) || !context.Finish(hash))
+            return false;
+    }
+    return true;
+}
+
 bool PlatformCryptoHelper::AESSupportsKeyLength(uint32_t)
 {
     return true;

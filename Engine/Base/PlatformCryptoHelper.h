@@ -53,6 +53,12 @@ public:
     // the data under the key; null for any other type.
     static RefPtr<MutableData> HMAC(const uint8_t* data, uint32_t dataLength, const uint8_t* key, uint32_t keyLength, int32_t hashType);
 
+    // The rounds of a password key, with one digest context for all of
+    // them: for i = 0 to count - 1, hash = Hash(i as u32 little-endian ‖
+    // hash). hash holds GetHashLength(hashType) bytes. False for another
+    // hash type or a platform failure.
+    static bool HashIterations(int32_t hashType, uint8_t* hash, uint32_t count);
+
     // True for every length (the cipher itself refuses what it cannot use).
     static bool AESSupportsKeyLength(uint32_t keyLength);
 
