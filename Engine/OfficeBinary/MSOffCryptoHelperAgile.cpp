@@ -39,6 +39,54 @@ bool IsAESKeyBits(uint32_t keyBits)
     return keyBits == 128 || keyBits == 192 || keyBits == 256;
 }
 
+// The spin of a password key (Hash(salt ‖ password), then spinCount
+// rounds): the costly part, shared by every key derived from it.
+RefPtr<MutableData> SpinPassword(const String* password, const uint8_t* salt, uint32_t saltSize, int32_t hashType, uint32_t spinCount)
+{
+    std::vector<uint8_t> input(salt, salt + saltSize);
+    std::vector<uint8_t> passwordBytes = PasswordBytes(password);
+    input.insert(input.end(), passwordBytes.begin(), passwordBytes.end());
+    RefPtr<MutableData> hash = MobileHelper::HashAlgorithm(hashType, input.data(), static_cast<uint32_t>(input.size()));
+    if (!hash || !PlatformCryptoHelper::HashIterations(hashType, hash->MutableBytes(), spinCount))
+        return nullptr;
+    return hash;
+}
+
+// Hash(H ‖ block key), filled with 0x36 bytes to keyBits/8 when the key is
+// longer than the digest.
+RefPtr<MutableData> KeyFromSpin(const Data& spin, const uint8_t* blockKey, uint32_t blockKeySize, int32_t hashType, uint32_t keyBits)
+{
+    std::vector<uint8_t> final(spin.Bytes(), spin.Bytes() + spin.Length());
+    final.insert(final.end(), blockKey, blockKey + blockKeySize);
+    RefPtr<MutableData> key = MobileHelper::HashAlgorithm(hashType, final.data(), static_cast<uint32_t>(final.size()));
+    if (!key)
+        return nullptr;
+    uint32_t keyLength = keyBits / 8;
+    uint32_t hashSize = static_cast<uint32_t>(spin.Length());
+    if (keyLength > hashSize) {
+        key->SetLength(keyLength);
+        std::fill(key->MutableBytes() + hashSize, key->MutableBytes() + keyLength, 0x36);
+    }
+    return key;
+}
+
+// The password check over a spin already made.
+bool CheckVerifier(const Data& spin, const uint8_t* iv, const Data& hashInput, const Data& hashValue, int32_t hashType, uint32_t hashSize,
+    uint32_t keyBits)
+{
+    RefPtr<MutableData> key1 = KeyFromSpin(spin, kBlockKeyVerifierHashInput, 8, hashType, keyBits);
+    RefPtr<MutableData> key2 = KeyFromSpin(spin, kBlockKeyVerifierHashValue, 8, hashType, keyBits);
+    if (!key1 || !key2)
+        return false;
+    RefPtr<MutableData> verifier = MobileHelper::AESDecrypt(hashType, hashInput.Bytes(), 0, kAESBlock, key1->Bytes(), keyBits / 8, iv, false);
+    if (!verifier)
+        return false;
+    RefPtr<MutableData> verifierHash = MobileHelper::HashAlgorithm(hashType, verifier->Bytes(), kAESBlock);
+    uint32_t valueLength = static_cast<uint32_t>(offcrypto::RoundUp(hashSize, kAESBlock));
+    RefPtr<MutableData> storedHash = MobileHelper::AESDecrypt(hashType, hashValue.Bytes(), 0, valueLength, key2->Bytes(), keyBits / 8, iv, false);
+    return verifierHash && storedHash && std::memcmp(verifierHash->Bytes(), storedHash->Bytes(), hashSize) == 0;
+}
+
 // The parameters of one description, each checked before anything uses it.
 struct AgileParameters {
     // keyData: the package key and its segments.
@@ -132,10 +180,25 @@ RefPtr<MutableData> SegmentIV(const AgileParameters& p, uint32_t segment)
     return KeyDataIV(p, blockKey, 4);
 }
 
-RefPtr<MutableData> PackageKey(const AgileParameters& p, const String* password)
+RefPtr<MutableData> PasswordSpin(const AgileParameters& p, const String* password)
 {
-    RefPtr<MutableData> key = MSOffCryptoHelper::GenerateEncryptionKeyAgile(password, p.salt->Bytes(), p.saltSize, kBlockKeyEncryptedKeyValue, 8,
-        p.hashType, p.spinCount, p.hashSize, p.keyBits);
+    return SpinPassword(password, p.salt->Bytes(), p.saltSize, p.hashType, p.spinCount);
+}
+
+RefPtr<MutableData> EncryptorIV(const AgileParameters& p)
+{
+    return MSOffCryptoHelper::GetAgileIV(p.salt->Bytes(), p.saltSize, nullptr, 0, p.hashType);
+}
+
+bool CheckAgilePassword(const AgileParameters& p, const Data& spin)
+{
+    RefPtr<MutableData> iv = EncryptorIV(p);
+    return iv && CheckVerifier(spin, iv->Bytes(), *p.verifierHashInput, *p.verifierHashValue, p.hashType, p.hashSize, p.keyBits);
+}
+
+RefPtr<MutableData> PackageKey(const AgileParameters& p, const Data& spin)
+{
+    RefPtr<MutableData> key = KeyFromSpin(spin, kBlockKeyEncryptedKeyValue, 8, p.hashType, p.keyBits);
     RefPtr<MutableData> iv = MSOffCryptoHelper::GetAgileIV(p.salt->Bytes(), p.saltSize, nullptr, 0, p.hashType);
     if (!key || !iv)
         return nullptr;
@@ -233,24 +296,8 @@ RefPtr<MutableData> MSOffCryptoHelper::GenerateEncryptionKeyAgile(const String* 
     if (digest == 0 || hashSize != digest || spinCount > OffCryptoLimits::kMaxSpinCount || !IsAESKeyBits(keyBits) || (!salt && saltSize)
         || (!blockKey && blockKeySize))
         return nullptr;
-    std::vector<uint8_t> input(salt, salt + saltSize);
-    std::vector<uint8_t> passwordBytes = PasswordBytes(password);
-    input.insert(input.end(), passwordBytes.begin(), passwordBytes.end());
-    RefPtr<MutableData> hash = MobileHelper::HashAlgorithm(hashType, input.data(), static_cast<uint32_t>(input.size()));
-    if (!hash || !PlatformCryptoHelper::HashIterations(hashType, hash->MutableBytes(), spinCount))
-        return nullptr;
-    std::vector<uint8_t> final(hash->Bytes(), hash->Bytes() + hashSize);
-    final.insert(final.end(), blockKey, blockKey + blockKeySize);
-    RefPtr<MutableData> key = MobileHelper::HashAlgorithm(hashType, final.data(), static_cast<uint32_t>(final.size()));
-    if (!key)
-        return nullptr;
-    uint32_t keyLength = keyBits / 8;
-    if (keyLength > hashSize) {
-        // A key longer than the digest is filled with 0x36 bytes.
-        key->SetLength(keyLength);
-        std::fill(key->MutableBytes() + hashSize, key->MutableBytes() + keyLength, 0x36);
-    }
-    return key;
+    RefPtr<MutableData> spin = SpinPassword(password, salt, saltSize, hashType, spinCount);
+    return spin ? KeyFromSpin(*spin, blockKey, blockKeySize, hashType, keyBits) : nullptr;
 }
 
 RefPtr<MutableData> MSOffCryptoHelper::GetAgileIV(const uint8_t* salt, uint32_t saltSize, const uint8_t* blockKey, uint32_t blockKeySize,
@@ -277,27 +324,14 @@ bool MSOffCryptoHelper::CheckPasswordAgile(const String* password, const Data* s
     const Data* encryptedVerifierHashValue, int32_t hashType, uint32_t spinCount, uint32_t hashSize, uint32_t keyBits)
 {
     uint32_t digest = PlatformCryptoHelper::GetHashLength(hashType);
-    uint32_t valueLength = static_cast<uint32_t>(offcrypto::RoundUp(hashSize, kAESBlock));
-    if (digest == 0 || hashSize != digest || !salt || saltSize == 0 || salt->Length() < saltSize || !encryptedVerifierHashInput
-        || encryptedVerifierHashInput->Length() < kAESBlock || !encryptedVerifierHashValue || encryptedVerifierHashValue->Length() < valueLength)
+    if (digest == 0 || hashSize != digest || spinCount > OffCryptoLimits::kMaxSpinCount || !IsAESKeyBits(keyBits) || !salt || saltSize == 0
+        || salt->Length() < saltSize || !encryptedVerifierHashInput || encryptedVerifierHashInput->Length() < kAESBlock
+        || !encryptedVerifierHashValue || encryptedVerifierHashValue->Length() < offcrypto::RoundUp(hashSize, kAESBlock))
         return false;
+    // One spin serves both keys: they differ only in their block keys.
     RefPtr<MutableData> iv = GetAgileIV(salt->Bytes(), saltSize, nullptr, 0, hashType);
-    RefPtr<MutableData> key1 = GenerateEncryptionKeyAgile(password, salt->Bytes(), saltSize, kBlockKeyVerifierHashInput, 8, hashType, spinCount,
-        hashSize, keyBits);
-    if (!iv || !key1)
-        return false;
-    RefPtr<MutableData> verifier = MobileHelper::AESDecrypt(hashType, encryptedVerifierHashInput->Bytes(), 0, kAESBlock, key1->Bytes(),
-        keyBits / 8, iv->Bytes(), false);
-    if (!verifier)
-        return false;
-    RefPtr<MutableData> verifierHash = MobileHelper::HashAlgorithm(hashType, verifier->Bytes(), kAESBlock);
-    RefPtr<MutableData> key2 = GenerateEncryptionKeyAgile(password, salt->Bytes(), saltSize, kBlockKeyVerifierHashValue, 8, hashType, spinCount,
-        hashSize, keyBits);
-    if (!verifierHash || !key2)
-        return false;
-    RefPtr<MutableData> storedHash = MobileHelper::AESDecrypt(hashType, encryptedVerifierHashValue->Bytes(), 0, valueLength, key2->Bytes(),
-        keyBits / 8, iv->Bytes(), false);
-    return storedHash && std::memcmp(verifierHash->Bytes(), storedHash->Bytes(), hashSize) == 0;
+    RefPtr<MutableData> spin = SpinPassword(password, salt->Bytes(), saltSize, hashType, spinCount);
+    return iv && spin && CheckVerifier(*spin, iv->Bytes(), *encryptedVerifierHashInput, *encryptedVerifierHashValue, hashType, hashSize, keyBits);
 }
 
 namespace offcrypto {
@@ -308,9 +342,8 @@ OffCryptoCheck CheckAgile(const EncryptionInfoAgile& info, const String* passwor
     OffCryptoCheck valid = ReadAgileParameters(info, p);
     if (valid != OffCryptoCheck::PasswordCorrect)
         return valid;
-    bool right = MSOffCryptoHelper::CheckPasswordAgile(password, p.salt.get(), p.saltSize, p.verifierHashInput.get(), p.verifierHashValue.get(),
-        p.hashType, p.spinCount, p.hashSize, p.keyBits);
-    return right ? OffCryptoCheck::PasswordCorrect : OffCryptoCheck::WrongPassword;
+    RefPtr<MutableData> spin = PasswordSpin(p, password);
+    return spin && CheckAgilePassword(p, *spin) ? OffCryptoCheck::PasswordCorrect : OffCryptoCheck::WrongPassword;
 }
 
 } // namespace offcrypto
@@ -320,7 +353,8 @@ RefPtr<MutableData> MSOffCryptoHelper::GetDecryptedPasswordKeyEncryptor(const En
     AgileParameters p;
     if (ReadAgileParameters(info, p) != OffCryptoCheck::PasswordCorrect)
         return nullptr;
-    return PackageKey(p, password);
+    RefPtr<MutableData> spin = PasswordSpin(p, password);
+    return spin ? PackageKey(p, *spin) : nullptr;
 }
 
 RefPtr<Data> MSOffCryptoHelper::GetDecryptedDataAgile(const EncryptionInfoAgile& info, const CompoundFile& file, const String* password)
@@ -341,7 +375,8 @@ RefPtr<Data> MSOffCryptoHelper::GetDecryptedDataAgile(const EncryptionInfoAgile&
     uint64_t needed = offcrypto::RoundUp(packageSize, kAESBlock);
     if (needed > length - 8)
         return nullptr;
-    RefPtr<MutableData> key = PackageKey(p, password);
+    RefPtr<MutableData> spin = PasswordSpin(p, password);
+    RefPtr<MutableData> key = spin ? PackageKey(p, *spin) : nullptr;
     if (!key)
         return nullptr;
     Ref<MutableData> plain = NewCryptoBuffer(needed);
@@ -358,14 +393,16 @@ bool MSOffCryptoHelper::SetDecryptedDataAgile(const EncryptionInfoAgile& info, C
     AgileParameters p;
     if (ReadAgileParameters(info, p) != OffCryptoCheck::PasswordCorrect)
         return false;
-    if (!CheckPasswordAgile(password, p.salt.get(), p.saltSize, p.verifierHashInput.get(), p.verifierHashValue.get(), p.hashType, p.spinCount,
-            p.hashSize, p.keyBits))
+    // The kept description was made for one password: another would give a
+    // package that nothing opens.
+    RefPtr<MutableData> spin = PasswordSpin(p, password);
+    if (!spin || !CheckAgilePassword(p, *spin))
         return false;
     RefPtr<String> path = LocateEncryptedStream(file);
     uint32_t length = 0;
     if (!path || !offcrypto::StreamBytes(file, path.get(), length))
         return false;
-    RefPtr<MutableData> key = PackageKey(p, password);
+    RefPtr<MutableData> key = PackageKey(p, *spin);
     if (!key)
         return false;
     uint32_t packageSize = static_cast<uint32_t>(package->Length());
@@ -391,13 +428,13 @@ bool MSOffCryptoHelper::SetHmac(CompoundFile& file, const String* password)
     AgileParameters p;
     if (ReadAgileParameters(info, p) != OffCryptoCheck::PasswordCorrect)
         return false;
-    if (!CheckPasswordAgile(password, p.salt.get(), p.saltSize, p.verifierHashInput.get(), p.verifierHashValue.get(), p.hashType, p.spinCount,
-            p.hashSize, p.keyBits))
+    RefPtr<MutableData> spin = PasswordSpin(p, password);
+    if (!spin || !CheckAgilePassword(p, *spin))
         return false;
     RefPtr<String> path = LocateEncryptedStream(file);
     uint32_t length = 0;
     const uint8_t* stream = path ? offcrypto::StreamBytes(file, path.get(), length) : nullptr;
-    RefPtr<MutableData> key = PackageKey(p, password);
+    RefPtr<MutableData> key = PackageKey(p, *spin);
     if (!stream || !key)
         return false;
     std::vector<uint8_t> salt(p.keyDataHashSize);
