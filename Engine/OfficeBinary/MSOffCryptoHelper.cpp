@@ -102,7 +102,24 @@ OffCryptoCheck MSOffCryptoHelper::CheckPassword(const EncryptionInfoBase& info, 
     return offcrypto::CheckStandard(static_cast<const EncryptionInfoStandard&>(info), password);
 }
 
+OffCryptoCheck MSOffCryptoHelper::CheckEncryptionInfo(const EncryptionInfoBase& info)
+{
+    if (info.IsAgile())
+        return offcrypto::ValidateAgile(static_cast<const EncryptionInfoAgile&>(info));
+    return offcrypto::ValidateStandard(static_cast<const EncryptionInfoStandard&>(info));
+}
+
+OffCryptoCheck MSOffCryptoHelper::CheckEncryptionOfCompoundFile(const CompoundFile& file)
+{
+    return CheckPasswordOfCompoundFile(file, nullptr, false);
+}
+
 OffCryptoCheck MSOffCryptoHelper::CheckPasswordOfCompoundFile(const CompoundFile& file, const String* password)
+{
+    return CheckPasswordOfCompoundFile(file, password, true);
+}
+
+OffCryptoCheck MSOffCryptoHelper::CheckPasswordOfCompoundFile(const CompoundFile& file, const String* password, bool checkPassword)
 {
     uint32_t length = 0;
     const uint8_t* bytes = offcrypto::StreamBytes(file, EncryptionInfoPath(), length);
@@ -118,7 +135,7 @@ OffCryptoCheck MSOffCryptoHelper::CheckPasswordOfCompoundFile(const CompoundFile
         bool known = ((major == 3 || major == 4) && minor == 2) || (major == 4 && minor == 4);
         return known ? OffCryptoCheck::UnreadableEncryption : OffCryptoCheck::UnsupportedEncryption;
     }
-    return CheckPassword(*info, password);
+    return checkPassword ? CheckPassword(*info, password) : CheckEncryptionInfo(*info);
 }
 
 RefPtr<Data> MSOffCryptoHelper::GetDecryptedData(const CompoundFile& file, const String* password)

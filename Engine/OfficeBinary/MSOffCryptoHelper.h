@@ -43,6 +43,8 @@ class RC4_CryptoAPI_Encryption_Header;
 enum class OffCryptoCheck : uint8_t {
     PasswordCorrect,
     WrongPassword,
+    // The description is usable; only a password can tell more.
+    PasswordNeeded,
     // A description of a kind or with parameters this system does not
     // handle (another cipher or hash, an extensible or older version).
     UnsupportedEncryption,
@@ -95,6 +97,10 @@ public:
     // description, checks its parameters, then the password.
     static OffCryptoCheck CheckPasswordOfCompoundFile(const CompoundFile& file, const String* password);
     static OffCryptoCheck CheckPassword(const EncryptionInfoBase& info, const String* password);
+    // The same checks without a password (nothing costly is computed):
+    // PasswordNeeded for a usable description.
+    static OffCryptoCheck CheckEncryptionOfCompoundFile(const CompoundFile& file);
+    static OffCryptoCheck CheckEncryptionInfo(const EncryptionInfoBase& info);
 
     // The intermediate (package) key of Agile encryption, keyData's keyBits/8
     // bytes at the start of the buffer; null when the description fails its
@@ -132,6 +138,9 @@ public:
     static const String* EncryptedPackagePath();
     static const String* DataSpaceMapPath();
     static const String* DataSpaceInfoPath();
+
+private:
+    static OffCryptoCheck CheckPasswordOfCompoundFile(const CompoundFile& file, const String* password, bool checkPassword);
 };
 
 } // namespace kelmo

@@ -164,7 +164,7 @@ OffCryptoCheck ReadAgileParameters(const EncryptionInfoAgile& info, AgileParamet
         || p.verifierHashValue->Length() < offcrypto::RoundUp(p.hashSize, kAESBlock) || !p.encryptedKeyValue
         || p.encryptedKeyValue->Length() < offcrypto::RoundUp(p.keyDataKeyBits / 8, kAESBlock))
         return bad;
-    return OffCryptoCheck::PasswordCorrect;
+    return OffCryptoCheck::PasswordNeeded;
 }
 
 // The IV of package segment i, or of an integrity value.
@@ -336,11 +336,17 @@ bool MSOffCryptoHelper::CheckPasswordAgile(const String* password, const Data* s
 
 namespace offcrypto {
 
+OffCryptoCheck ValidateAgile(const EncryptionInfoAgile& info)
+{
+    AgileParameters p;
+    return ReadAgileParameters(info, p);
+}
+
 OffCryptoCheck CheckAgile(const EncryptionInfoAgile& info, const String* password)
 {
     AgileParameters p;
     OffCryptoCheck valid = ReadAgileParameters(info, p);
-    if (valid != OffCryptoCheck::PasswordCorrect)
+    if (valid != OffCryptoCheck::PasswordNeeded)
         return valid;
     RefPtr<MutableData> spin = PasswordSpin(p, password);
     return spin && CheckAgilePassword(p, *spin) ? OffCryptoCheck::PasswordCorrect : OffCryptoCheck::WrongPassword;
@@ -351,7 +357,7 @@ OffCryptoCheck CheckAgile(const EncryptionInfoAgile& info, const String* passwor
 RefPtr<MutableData> MSOffCryptoHelper::GetDecryptedPasswordKeyEncryptor(const EncryptionInfoAgile& info, const String* password)
 {
     AgileParameters p;
-    if (ReadAgileParameters(info, p) != OffCryptoCheck::PasswordCorrect)
+    if (ReadAgileParameters(info, p) != OffCryptoCheck::PasswordNeeded)
         return nullptr;
     RefPtr<MutableData> spin = PasswordSpin(p, password);
     return spin ? PackageKey(p, *spin) : nullptr;
@@ -360,7 +366,7 @@ RefPtr<MutableData> MSOffCryptoHelper::GetDecryptedPasswordKeyEncryptor(const En
 RefPtr<Data> MSOffCryptoHelper::GetDecryptedDataAgile(const EncryptionInfoAgile& info, const CompoundFile& file, const String* password)
 {
     AgileParameters p;
-    if (ReadAgileParameters(info, p) != OffCryptoCheck::PasswordCorrect)
+    if (ReadAgileParameters(info, p) != OffCryptoCheck::PasswordNeeded)
         return nullptr;
     RefPtr<String> path = LocateEncryptedStream(file);
     if (!path)
@@ -391,7 +397,7 @@ bool MSOffCryptoHelper::SetDecryptedDataAgile(const EncryptionInfoAgile& info, C
     if (!package || package->Length() > 0xFFFFFFFFu - 8 - kAESBlock)
         return false;
     AgileParameters p;
-    if (ReadAgileParameters(info, p) != OffCryptoCheck::PasswordCorrect)
+    if (ReadAgileParameters(info, p) != OffCryptoCheck::PasswordNeeded)
         return false;
     // The kept description was made for one password: another would give a
     // package that nothing opens.
@@ -426,7 +432,7 @@ bool MSOffCryptoHelper::SetHmac(CompoundFile& file, const String* password)
         return false;
     auto& info = static_cast<EncryptionInfoAgile&>(*base);
     AgileParameters p;
-    if (ReadAgileParameters(info, p) != OffCryptoCheck::PasswordCorrect)
+    if (ReadAgileParameters(info, p) != OffCryptoCheck::PasswordNeeded)
         return false;
     RefPtr<MutableData> spin = PasswordSpin(p, password);
     if (!spin || !CheckAgilePassword(p, *spin))

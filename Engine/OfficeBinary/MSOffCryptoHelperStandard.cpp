@@ -24,6 +24,10 @@ bool IsAESKeyBits(uint32_t keyBits)
     return keyBits == 128 || keyBits == 192 || keyBits == 256;
 }
 
+} // namespace
+
+namespace offcrypto {
+
 // Parameters that later steps rely on; Standard encryption of OOXML is AES
 // with SHA-1.
 OffCryptoCheck ValidateStandard(const EncryptionInfoStandard& info)
@@ -35,10 +39,10 @@ OffCryptoCheck ValidateStandard(const EncryptionInfoStandard& info)
     if (!IsAESKeyBits(MSOffCryptoHelper::GetKeyBits(&info)) || verifier.SaltSize != kStandardSaltSize
         || verifier.Salt.size() != kStandardSaltSize || verifier.EncryptedVerifier.size() != 16 || verifier.EncryptedVerifierHash.size() != 32)
         return OffCryptoCheck::UnreadableEncryption;
-    return OffCryptoCheck::PasswordCorrect;
+    return OffCryptoCheck::PasswordNeeded;
 }
 
-} // namespace
+} // namespace offcrypto
 
 RefPtr<MutableData> MSOffCryptoHelper::GenerateEncryptionKeyStandard(const String* password, const uint8_t* salt, uint32_t saltSize)
 {
@@ -92,7 +96,7 @@ namespace offcrypto {
 OffCryptoCheck CheckStandard(const EncryptionInfoStandard& info, const String* password)
 {
     OffCryptoCheck valid = ValidateStandard(info);
-    if (valid != OffCryptoCheck::PasswordCorrect)
+    if (valid != OffCryptoCheck::PasswordNeeded)
         return valid;
     uint32_t saltSize = 0;
     RefPtr<MutableData> salt = info.GetEncryptedKeySaltValue(saltSize);
@@ -107,7 +111,7 @@ OffCryptoCheck CheckStandard(const EncryptionInfoStandard& info, const String* p
 
 RefPtr<Data> MSOffCryptoHelper::GetDecryptedDataStandard(const EncryptionInfoStandard& info, const CompoundFile& file, const String* password)
 {
-    if (ValidateStandard(info) != OffCryptoCheck::PasswordCorrect)
+    if (offcrypto::ValidateStandard(info) != OffCryptoCheck::PasswordNeeded)
         return nullptr;
     uint32_t length = 0;
     const uint8_t* stream = offcrypto::StreamBytes(file, EncryptedPackagePath(), length);

@@ -18,6 +18,9 @@ namespace offcrypto {
 
 OffCryptoCheck CheckStandard(const EncryptionInfoStandard& info, const String* password);
 OffCryptoCheck CheckAgile(const EncryptionInfoAgile& info, const String* password);
+// PasswordNeeded when the parameters are usable.
+OffCryptoCheck ValidateStandard(const EncryptionInfoStandard& info);
+OffCryptoCheck ValidateAgile(const EncryptionInfoAgile& info);
 
 // The bytes of the stream at path, borrowed from the file; null (length 0)
 // when there is no such stream.

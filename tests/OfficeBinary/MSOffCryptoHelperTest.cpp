@@ -4,6 +4,7 @@
 #include "OffCryptoTestSupport.h"
 
 #include "Engine/Base/Base64Helper.h"
+#include "Engine/Base/MemoryInputStream.h"
 #include "Engine/Base/MobileHelper.h"
 #include "Engine/OfficeBinary/EncryptionInfoAgile.h"
 #include "Engine/OfficeBinary/EncryptionInfoStandard.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -500,4 +502,35 @@ TEST(MSOffCryptoHelper, FuzzedCorpusFilesFailCleanly)
     }
     if (!seen)
         GTEST_SKIP() << "corpus not found";
+}
+
+// The fuzz seeds' descriptors were made by tools/dev/gen-offcrypto-seeds.py
+// with another AES implementation: each opens with its password and yields
+// the package key the generator encrypted (bytes 200, 201, ...).
+TEST(MSOffCryptoHelper, GeneratedDescriptorsOpen)
+{
+    std::filesystem::path seeds = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / ".." / "fuzz" / "seeds" / "fuzz_agile_descriptor";
+    ASSERT_TRUE(std::filesystem::is_directory(seeds));
+    Ref<String> password = String::Create(u"kelmo");
+    Ref<String> wrong = String::Create(u"Kelmo");
+    int opened = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        auto xml = ReadFileBytes(entry.path().string());
+        ASSERT_TRUE(xml);
+        std::vector<uint8_t> stream = { 4, 0, 4, 0, 0x40, 0, 0, 0 };
+        stream.insert(stream.end(), xml->begin(), xml->end());
+        Ref<EncryptionInfoAgile> info = EncryptionInfoAgile::Create();
+        Ref<MemoryInputStream> in = MemoryInputStream::Create(stream.data(), static_cast<uint32_t>(stream.size()));
+        ASSERT_TRUE(info->ReadFromStream(*in));
+        EXPECT_EQ(MSOffCryptoHelper::CheckPassword(*info, password.ptr()), OffCryptoCheck::PasswordCorrect);
+        EXPECT_EQ(MSOffCryptoHelper::CheckPassword(*info, wrong.ptr()), OffCryptoCheck::WrongPassword);
+        RefPtr<MutableData> key = MSOffCryptoHelper::GetDecryptedPasswordKeyEncryptor(*info, password.ptr());
+        ASSERT_TRUE(key);
+        EXPECT_EQ(key->Length(), info->GetKeyBits() / 8);
+        for (size_t i = 0; i < key->Length(); ++i)
+            EXPECT_EQ(key->Bytes()[i], uint8_t(200 + i));
+        ++opened;
+    }
+    EXPECT_GE(opened, 4);
 }
