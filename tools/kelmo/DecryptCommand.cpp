@@ -1,6 +1,7 @@
 // kelmo decrypt: writes the package inside a password-protected DOCX, XLSX
 // or PPTX file (Standard or Agile encryption) as a plain file.
 
+#include "BinaryProtection.h"
 #include "Command.h"
 #include "PasswordInput.h"
 #include "ProtectedFile.h"
@@ -15,6 +16,40 @@
 namespace kelmo::tool {
 
 namespace {
+
+// False when no password was given.
+bool Obtain(const PasswordOptions& options, const std::string& input, RefPtr<String>& text)
+{
+    std::optional<std::string> password = ObtainPassword(options, input);
+    if (!password)
+        return false;
+    text = String::CreateFromUTF8(*password);
+    ForgetPassword(*password);
+    if (!text)
+        throw UsageError { "the password is not UTF-8 text" };
+    return true;
+}
+
+// A DOC, XLS or PPT file: its password is checked as far as the engine
+// reaches; writing the decrypted document is the format readers' task.
+[[noreturn]] void CheckBinaryDocument(const CompoundFile& file, const PasswordOptions& options, const std::string& input)
+{
+    BinaryProtection protection = FindBinaryProtection(file);
+    if (protection.format.empty())
+        throw CommandError { input + ": no encrypted package", kExitNotEncrypted };
+    if (!protection.encrypted)
+        throw CommandError { input + ": not encrypted (" + protection.format + ")", kExitNotEncrypted };
+    if (!protection.rc4 && !protection.cryptoAPI)
+        throw CommandError { input + ": unsupported encryption (" + protection.format + ", " + protection.scheme + ")", kExitUnreadableEncryption };
+    RefPtr<String> password;
+    if (!Obtain(options, input, password))
+        FailCheck(OffCryptoCheck::PasswordNeeded, input);
+    if (!CheckBinaryPassword(protection, password.get()))
+        FailCheck(OffCryptoCheck::WrongPassword, input);
+    throw CommandError { input + ": password correct, but decrypted " + protection.format + " files (" + protection.scheme
+            + ") cannot be written yet",
+        kExitUnreadableEncryption };
+}
 
 int RunDecrypt(const std::vector<std::string>& args)
 {
@@ -40,19 +75,15 @@ int RunDecrypt(const std::vector<std::string>& args)
         throw CommandError { input + ": unreadable compound file", kExitUnreadableEncryption };
     Ref<String> infoPath = String::Create(MSOffCryptoHelper::EncryptionInfoPath()->View());
     if (!file->FindCompoundFileObject(infoPath.ptr()))
-        throw CommandError { input + ": no encrypted package (binary documents are not decrypted here)", kExitNotEncrypted };
+        CheckBinaryDocument(*file, options, input);
 
     // What the file asks for is checked before anyone is asked for a password.
     OffCryptoCheck usable = MSOffCryptoHelper::CheckEncryptionOfCompoundFile(*file);
     if (usable != OffCryptoCheck::PasswordNeeded)
         FailCheck(usable, input);
-    std::optional<std::string> password = ObtainPassword(options, input);
-    if (!password)
+    RefPtr<String> text;
+    if (!Obtain(options, input, text))
         FailCheck(OffCryptoCheck::PasswordNeeded, input);
-    RefPtr<String> text = String::CreateFromUTF8(*password);
-    ForgetPassword(*password);
-    if (!text)
-        throw UsageError { "the password is not UTF-8 text" };
 
     OffCryptoCheck check = MSOffCryptoHelper::CheckPasswordOfCompoundFile(*file, text.get());
     if (check != OffCryptoCheck::PasswordCorrect)
@@ -65,7 +96,9 @@ int RunDecrypt(const std::vector<std::string>& args)
 }
 
 const std::string kDecryptDetails = std::string("FILE is a password-protected DOCX, XLSX or PPTX file (Standard or Agile\n"
-                                                "encryption); OUT receives the package it holds, byte for byte.\n\n")
+                                                "encryption); OUT receives the package it holds, byte for byte. For a\n"
+                                                "protected DOC or XLS file (RC4, RC4 CryptoAPI) the password is checked\n"
+                                                "and nothing is written yet (status 4 when it is correct).\n\n")
     + kPasswordHelp;
 
 KelmoCommandRegistration s_decrypt({ "decrypt", "[--password-file F] FILE OUT", "write the package of a password-protected file",
