@@ -451,7 +451,7 @@ TEST(MSOffCryptoHelper, DataSpaceMapNamesTheEncryptedStream)
     twoTransforms[4] = 2;
     struct Case {
         const char* what;
-        std::vector<StreamSpec> streams;
+        std::vector<StreamEntry> streams;
         bool opens;
     };
     const std::u16string dataSpaces = u"\x06" u"DataSpaces\\";
@@ -468,7 +468,7 @@ TEST(MSOffCryptoHelper, DataSpaceMapNamesTheEncryptedStream)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<StreamSpec> streams = c.streams;
+        std::vector<StreamEntry> streams = c.streams;
         streams.push_back({ u"EncryptionInfo", info });
         streams.push_back({ u"EncryptedPackage", stream });
         Ref<CompoundFile> file = MakeCompoundFile(streams);

@@ -11,6 +11,7 @@
 #include "Engine/OfficeBinary/EncryptionInfoAgile.h"
 #include "Engine/OfficeBinary/EncryptionInfoStandard.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
+#include "Engine/OfficeBinary/OffCryptoLimits.h"
 #include "Engine/OfficeBinary/RC4_CryptoAPI_EncryptedSummary.h"
 #include "Engine/OfficeBinary/RC4_Encryption_Header.h"
 #include "Engine/OfficeBinary/TransformInfoHeader.h"
@@ -459,6 +460,15 @@ TEST(OffCryptoStructures, AgileDescriptorLookUps)
     EXPECT_FALSE(nonAscii->m_pXMLEncryptionDescriptor);
     EXPECT_EQ(nonAscii->GetKeyBits(), 0u);
     EXPECT_EQ(nonAscii->GetKeyDataSaltValue(), nullptr);
+
+    // A descriptor past the cap is kept as bytes but not parsed.
+    std::string huge = kDescriptor;
+    huge.insert(huge.find("</encryption>"), std::string(OffCryptoLimits::kMaxAgileDescriptorLength, ' '));
+    Ref<EncryptionInfoAgile> large = EncryptionInfoAgile::Create();
+    ASSERT_TRUE(ReadAll(*large, AgileInfo(huge)));
+    EXPECT_FALSE(large->m_pXMLEncryptionDescriptor);
+    EXPECT_EQ(large->XMLLength, huge.size());
+    EXPECT_EQ(MSOffCryptoHelper::CheckEncryptionInfo(*large), OffCryptoCheck::UnreadableEncryption);
 }
 
 TEST(OffCryptoStructures, NumbersAreLeadingIntegers)

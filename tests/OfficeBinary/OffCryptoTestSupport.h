@@ -110,16 +110,16 @@ inline Ref<String> Password(const std::string& utf8)
 
 // A compound file in memory holding the named streams (root-level names
 // only; "a\b" makes storage a with stream b).
-struct StreamSpec {
+struct StreamEntry {
     std::u16string path;
     std::vector<uint8_t> bytes;
 };
 
-inline Ref<CompoundFile> MakeCompoundFile(const std::vector<StreamSpec>& streams)
+inline Ref<CompoundFile> MakeCompoundFile(const std::vector<StreamEntry>& streams)
 {
     Ref<CompoundFile> file = CompoundFile::Create();
-    for (const StreamSpec& spec : streams) {
-        std::u16string path = spec.path;
+    for (const StreamEntry& entry : streams) {
+        std::u16string path = entry.path;
         CompoundFileStorage* parent = nullptr;
         size_t slash;
         while ((slash = path.find(u'\\')) != std::u16string::npos) {
@@ -140,7 +140,7 @@ inline Ref<CompoundFile> MakeCompoundFile(const std::vector<StreamSpec>& streams
         Ref<String> name = String::Create(path);
         CompoundFileStream* stream = file->CreateCompoundFileStream(name.ptr());
         stream->SetParent(parent);
-        stream->SetData(Data::Create(std::vector<uint8_t>(spec.bytes)));
+        stream->SetData(Data::Create(std::vector<uint8_t>(entry.bytes)));
     }
     return file;
 }
