@@ -7,6 +7,7 @@
 
 #include "MobileHelperArrays.h"
 #include "MobileHelperBinary.h"
+#include "MobileHelperCrypto.h"
 #include "MobileHelperCurrency.h"
 #include "MobileHelperDates.h"
 #include "MobileHelperFiles.h"
@@ -24,6 +25,7 @@ class MobileHelper final
     , public MobileHelperDates
     , public MobileHelperMaths
     , public MobileHelperBinary
+    , public MobileHelperCrypto
     , public MobileHelperFiles {
 public:
     MobileHelper() = delete;

@@ -27,6 +27,9 @@ struct KelmoCommand {
     const char* usage; // arguments, e.g. "FILE [OUT]"
     const char* summary;
     int (*run)(const std::vector<std::string>& args);
+    // Further lines for "kelmo COMMAND --help" (options, exit statuses), or
+    // null.
+    const char* details = nullptr;
 };
 
 const std::vector<KelmoCommand>& Commands();

@@ -78,6 +78,8 @@ int main(int argc, char** argv)
     std::vector<std::string> args(argv + 2, argv + argc);
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
         std::printf("usage: kelmo %s %s\n  %s\n", command->name, command->usage, command->summary);
+        if (command->details)
+            std::printf("\n%s", command->details);
         return kExitOK;
     }
     try {

@@ -1,0 +1,161 @@
+#include "Engine/OfficeBinary/MSOffCryptoHelper.h"
+
+#include "Engine/Base/CompoundFile.h"
+#include "Engine/Base/CompoundFileObject.h"
+#include "Engine/Base/MemoryInputStream.h"
+#include "Engine/OfficeBinary/EncryptionInfoAgile.h"
+#include "Engine/OfficeBinary/EncryptionInfoStandard.h"
+#include "Engine/OfficeBinary/OffCryptoPrivate.h"
+#include "Platform/Foundation/Exception.h"
+
+namespace kelmo {
+
+const String* MSOffCryptoHelper::EncryptionInfoPath()
+{
+    return KSTR("\\EncryptionInfo");
+}
+
+const String* MSOffCryptoHelper::EncryptedPackagePath()
+{
+    return KSTR("\\EncryptedPackage");
+}
+
+const String* MSOffCryptoHelper::DataSpaceMapPath()
+{
+    return KSTR("\\\x06" "DataSpaces\\DataSpaceMap");
+}
+
+const String* MSOffCryptoHelper::DataSpaceInfoPath()
+{
+    return KSTR("\\\x06" "DataSpaces\\DataSpaceInfo");
+}
+
+namespace offcrypto {
+
+const uint8_t* StreamBytes(const CompoundFile& file, const String* path, uint32_t& length)
+{
+    length = 0;
+    const uint8_t* bytes = file.GetStreamData(path, &length);
+    if (!bytes)
+        length = 0;
+    return bytes;
+}
+
+bool ReplaceStream(CompoundFile& file, const String* path, Ref<Data>&& bytes)
+{
+    CompoundFileObject* object = file.FindCompoundFileObject(path);
+    if (!object || object->IsStorage())
+        return false;
+    return static_cast<CompoundFileStream*>(object)->SetData(std::move(bytes));
+}
+
+} // namespace offcrypto
+
+RefPtr<EncryptionInfoBase> MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(const CompoundFile& file)
+{
+    uint32_t length = 0;
+    const uint8_t* bytes = offcrypto::StreamBytes(file, EncryptionInfoPath(), length);
+    if (!bytes)
+        return nullptr;
+    try {
+        Ref<MemoryInputStream> stream = MemoryInputStream::Create(bytes, length);
+        Version version;
+        version.ReadFromStream(*stream);
+        stream->SetOffset(0);
+        RefPtr<EncryptionInfoBase> info;
+        if ((version.vMajor == 3 || version.vMajor == 4) && version.vMinor == 2)
+            info = EncryptionInfoStandard::Create();
+        else if (version.Is(4, 4))
+            info = EncryptionInfoAgile::Create();
+        else
+            return nullptr;
+        if (!info->ReadFromStream(*stream))
+            return nullptr;
+        return info;
+    } catch (const EngineException& e) {
+        if (e.Name() != EngineException::kReadError)
+            throw;
+        return nullptr;
+    }
+}
+
+int32_t MSOffCryptoHelper::GetAESTypeFromAESString(const String* name)
+{
+    if (!name)
+        return -1;
+    if (name->Equals(u"SHA1"))
+        return 0;
+    if (name->Equals(u"SHA512"))
+        return 3;
+    return -1;
+}
+
+uint32_t MSOffCryptoHelper::GetKeyBits(const EncryptionInfoStandard* info)
+{
+    return info ? info->EncryptionHeader_.KeySize : 128;
+}
+
+OffCryptoCheck MSOffCryptoHelper::CheckPassword(const EncryptionInfoBase& info, const String* password)
+{
+    if (info.IsAgile())
+        return offcrypto::CheckAgile(static_cast<const EncryptionInfoAgile&>(info), password);
+    return offcrypto::CheckStandard(static_cast<const EncryptionInfoStandard&>(info), password);
+}
+
+OffCryptoCheck MSOffCryptoHelper::CheckEncryptionInfo(const EncryptionInfoBase& info)
+{
+    if (info.IsAgile())
+        return offcrypto::ValidateAgile(static_cast<const EncryptionInfoAgile&>(info));
+    return offcrypto::ValidateStandard(static_cast<const EncryptionInfoStandard&>(info));
+}
+
+OffCryptoCheck MSOffCryptoHelper::CheckEncryptionOfCompoundFile(const CompoundFile& file)
+{
+    return CheckPasswordOfCompoundFile(file, nullptr, false);
+}
+
+OffCryptoCheck MSOffCryptoHelper::CheckPasswordOfCompoundFile(const CompoundFile& file, const String* password)
+{
+    return CheckPasswordOfCompoundFile(file, password, true);
+}
+
+OffCryptoCheck MSOffCryptoHelper::CheckPasswordOfCompoundFile(const CompoundFile& file, const String* password, bool checkPassword)
+{
+    uint32_t length = 0;
+    const uint8_t* bytes = offcrypto::StreamBytes(file, EncryptionInfoPath(), length);
+    if (!bytes)
+        return OffCryptoCheck::UnreadableEncryption;
+    RefPtr<EncryptionInfoBase> info = ReadEncryptionInfoFromCompoundFile(file);
+    if (!info) {
+        // Tell an unknown version from a damaged description.
+        if (length < 4)
+            return OffCryptoCheck::UnreadableEncryption;
+        uint16_t major = uint16_t(bytes[0] | bytes[1] << 8);
+        uint16_t minor = uint16_t(bytes[2] | bytes[3] << 8);
+        bool known = ((major == 3 || major == 4) && minor == 2) || (major == 4 && minor == 4);
+        return known ? OffCryptoCheck::UnreadableEncryption : OffCryptoCheck::UnsupportedEncryption;
+    }
+    return checkPassword ? CheckPassword(*info, password) : CheckEncryptionInfo(*info);
+}
+
+RefPtr<Data> MSOffCryptoHelper::GetDecryptedData(const CompoundFile& file, const String* password)
+{
+    RefPtr<EncryptionInfoBase> info = ReadEncryptionInfoFromCompoundFile(file);
+    if (!info)
+        return nullptr;
+    if (info->IsAgile())
+        return GetDecryptedDataAgile(static_cast<const EncryptionInfoAgile&>(*info), file, password);
+    return GetDecryptedDataStandard(static_cast<const EncryptionInfoStandard&>(*info), file, password);
+}
+
+bool MSOffCryptoHelper::SetDecryptedData(CompoundFile& file, const Data* package, const String* password)
+{
+    RefPtr<EncryptionInfoBase> info = ReadEncryptionInfoFromCompoundFile(file);
+    if (!info)
+        return false;
+    if (info->IsAgile())
+        return SetDecryptedDataAgile(static_cast<const EncryptionInfoAgile&>(*info), file, package, password);
+    return SetDecryptedDataStandard(static_cast<const EncryptionInfoStandard&>(*info), file, package, password);
+}
+
+} // namespace kelmo

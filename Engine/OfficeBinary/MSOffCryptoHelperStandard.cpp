@@ -1,0 +1,164 @@
+// ECB-mode AES of ECMA-376 Standard encryption (MS-OFFCRYPTO 2.3.4.5 to
+// 2.3.4.9).
+
+#include "Engine/OfficeBinary/MSOffCryptoHelper.h"
+
+#include "Engine/Base/CompoundFile.h"
+#include "Engine/Base/CryptoBuffer.h"
+#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/PlatformCryptoHelper.h"
+#include "Engine/OfficeBinary/EncryptionInfoStandard.h"
+#include "Engine/OfficeBinary/OffCryptoPrivate.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kelmo {
+
+namespace {
+
+constexpr uint32_t kStandardSaltSize = 16;
+
+bool IsAESKeyBits(uint32_t keyBits)
+{
+    return keyBits == 128 || keyBits == 192 || keyBits == 256;
+}
+
+} // namespace
+
+namespace offcrypto {
+
+// Parameters that later steps rely on; Standard encryption of OOXML is AES
+// with SHA-1.
+OffCryptoCheck ValidateStandard(const EncryptionInfoStandard& info)
+{
+    const EncryptionHeader& header = info.EncryptionHeader_;
+    const EncryptionVerifier& verifier = info.EncryptionVerifier_;
+    if (header.AlgID == EncryptionHeader::kAlgIDRC4 || (header.AlgIDHash != 0 && header.AlgIDHash != EncryptionHeader::kAlgIDHashSHA1))
+        return OffCryptoCheck::UnsupportedEncryption;
+    if (!IsAESKeyBits(MSOffCryptoHelper::GetKeyBits(&info)) || verifier.SaltSize != kStandardSaltSize
+        || verifier.Salt.size() != kStandardSaltSize || verifier.EncryptedVerifier.size() != 16 || verifier.EncryptedVerifierHash.size() != 32)
+        return OffCryptoCheck::UnreadableEncryption;
+    return OffCryptoCheck::PasswordNeeded;
+}
+
+} // namespace offcrypto
+
+RefPtr<MutableData> MSOffCryptoHelper::GenerateEncryptionKeyStandard(const String* password, const uint8_t* salt, uint32_t saltSize)
+{
+    if (!salt && saltSize)
+        return nullptr;
+    std::vector<uint8_t> input(salt, salt + saltSize);
+    std::vector<uint8_t> passwordBytes = PasswordBytes(password);
+    input.insert(input.end(), passwordBytes.begin(), passwordBytes.end());
+    RefPtr<MutableData> hash = MobileHelper::SHA1(input.data(), static_cast<uint32_t>(input.size()));
+    if (!hash || !PlatformCryptoHelper::HashIterations(PlatformCryptoHelper::kHashTypeSHA1, hash->MutableBytes(), kStandardSpinCount))
+        return nullptr;
+    uint8_t final[24] = {};
+    std::memcpy(final, hash->Bytes(), 20); // block 0 follows as four zero bytes
+    RefPtr<MutableData> hfinal = MobileHelper::SHA1(final, 24);
+    if (!hfinal)
+        return nullptr;
+    uint8_t pad[64];
+    Ref<MutableData> key = NewCryptoBuffer(40);
+    for (int half = 0; half < 2; ++half) {
+        std::memset(pad, half == 0 ? 0x36 : 0x5C, sizeof pad);
+        for (int i = 0; i < 20; ++i)
+            pad[i] ^= hfinal->Bytes()[i];
+        RefPtr<MutableData> x = MobileHelper::SHA1(pad, sizeof pad);
+        if (!x)
+            return nullptr;
+        std::memcpy(key->MutableBytes() + 20 * half, x->Bytes(), 20);
+    }
+    return key;
+}
+
+bool MSOffCryptoHelper::CheckPasswordStandard(const String* password, int32_t, const Data* salt, uint32_t saltSize,
+    const Data* encryptedVerifier, const Data* encryptedVerifierHash, uint32_t keyBits)
+{
+    if (!salt || salt->Length() < saltSize || !encryptedVerifier || encryptedVerifier->Length() < 16 || !encryptedVerifierHash
+        || encryptedVerifierHash->Length() < 32 || !IsAESKeyBits(keyBits))
+        return false;
+    RefPtr<MutableData> key = GenerateEncryptionKeyStandard(password, salt->Bytes(), saltSize);
+    if (!key)
+        return false;
+    uint32_t keyLength = keyBits / 8;
+    RefPtr<MutableData> verifier = MobileHelper::AESDecrypt(0, encryptedVerifier->Bytes(), 0, 16, key->Bytes(), keyLength, nullptr, true);
+    RefPtr<MutableData> verifierHash = MobileHelper::AESDecrypt(0, encryptedVerifierHash->Bytes(), 0, 32, key->Bytes(), keyLength, nullptr, true);
+    if (!verifier || !verifierHash)
+        return false;
+    RefPtr<MutableData> hash = MobileHelper::SHA1(verifier->Bytes(), 16);
+    return hash && std::memcmp(hash->Bytes(), verifierHash->Bytes(), 20) == 0;
+}
+
+namespace offcrypto {
+
+OffCryptoCheck CheckStandard(const EncryptionInfoStandard& info, const String* password)
+{
+    OffCryptoCheck valid = ValidateStandard(info);
+    if (valid != OffCryptoCheck::PasswordNeeded)
+        return valid;
+    uint32_t saltSize = 0;
+    RefPtr<MutableData> salt = info.GetEncryptedKeySaltValue(saltSize);
+    RefPtr<MutableData> verifier = info.GetEncryptedKeyEncryptedVerifierHashInput();
+    RefPtr<MutableData> verifierHash = info.GetEncryptedKeyEncryptedVerifierHashValue();
+    bool right = MSOffCryptoHelper::CheckPasswordStandard(password, 0, salt.get(), saltSize, verifier.get(), verifierHash.get(),
+        MSOffCryptoHelper::GetKeyBits(&info));
+    return right ? OffCryptoCheck::PasswordCorrect : OffCryptoCheck::WrongPassword;
+}
+
+} // namespace offcrypto
+
+RefPtr<Data> MSOffCryptoHelper::GetDecryptedDataStandard(const EncryptionInfoStandard& info, const CompoundFile& file, const String* password)
+{
+    if (offcrypto::ValidateStandard(info) != OffCryptoCheck::PasswordNeeded)
+        return nullptr;
+    uint32_t length = 0;
+    const uint8_t* stream = offcrypto::StreamBytes(file, EncryptedPackagePath(), length);
+    if (!stream || length < 8)
+        return nullptr;
+    uint32_t packageSize = offcrypto::ReadLE32(stream);
+    // Only whole blocks can be decrypted; they must cover the declared size.
+    uint64_t needed = offcrypto::RoundUp(packageSize, 16);
+    if (needed > length - 8)
+        return nullptr;
+    RefPtr<MutableData> key = GenerateEncryptionKeyStandard(password, info.EncryptionVerifier_.Salt.data(), kStandardSaltSize);
+    if (!key)
+        return nullptr;
+    RefPtr<MutableData> plain = MobileHelper::AESDecrypt(0, stream, 8, static_cast<uint32_t>(needed), key->Bytes(), GetKeyBits(&info) / 8,
+        nullptr, true);
+    if (!plain)
+        return nullptr;
+    plain->SetLength(packageSize);
+    return plain;
+}
+
+bool MSOffCryptoHelper::SetDecryptedDataStandard(const EncryptionInfoStandard& info, CompoundFile& file, const Data* package,
+    const String* password)
+{
+    if (!package || package->Length() > 0xFFFFFFFFu - 8 - 16)
+        return false;
+    if (offcrypto::CheckStandard(info, password) != OffCryptoCheck::PasswordCorrect)
+        return false;
+    uint32_t length = 0;
+    if (!offcrypto::StreamBytes(file, EncryptedPackagePath(), length))
+        return false;
+    RefPtr<MutableData> key = GenerateEncryptionKeyStandard(password, info.EncryptionVerifier_.Salt.data(), kStandardSaltSize);
+    if (!key)
+        return false;
+    uint32_t packageSize = static_cast<uint32_t>(package->Length());
+    uint32_t padded = static_cast<uint32_t>(offcrypto::RoundUp(packageSize, 16));
+    std::vector<uint8_t> plain(padded, 0);
+    std::copy(package->Bytes(), package->Bytes() + packageSize, plain.begin());
+    RefPtr<MutableData> cipher = MobileHelper::AESEncrypt(0, plain.data(), 0, padded, key->Bytes(), GetKeyBits(&info) / 8, nullptr, true);
+    if (!cipher)
+        return false;
+    std::vector<uint8_t> stream;
+    stream.reserve(size_t(padded) + 8);
+    offcrypto::AppendLE32(stream, packageSize);
+    offcrypto::AppendLE32(stream, 0);
+    stream.insert(stream.end(), cipher->Bytes(), cipher->Bytes() + padded);
+    return offcrypto::ReplaceStream(file, EncryptedPackagePath(), Data::Create(std::move(stream)));
+}
+
+} // namespace kelmo

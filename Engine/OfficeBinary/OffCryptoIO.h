@@ -1,0 +1,57 @@
+#pragma once
+
+// Private helpers of the encryption structures: little-endian writes that
+// answer false once a write fails, and the length check made before a
+// buffer is sized from a field of the file.
+
+#include "Engine/Base/BaseBinaryInputStream.h"
+#include "Engine/Base/BaseBinaryOutputStream.h"
+#include "Engine/Base/MobileHelper.h"
+#include "Platform/Foundation/Exception.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kelmo::offcrypto {
+
+inline bool WriteU32(BaseBinaryOutputStream& stream, uint32_t value)
+{
+    return MobileHelper::WriteUInt(&stream, value);
+}
+
+inline bool WriteU16(BaseBinaryOutputStream& stream, uint16_t value)
+{
+    return MobileHelper::WriteUShort(&stream, value);
+}
+
+inline bool WriteU8(BaseBinaryOutputStream& stream, uint8_t value)
+{
+    return MobileHelper::WriteByte(&stream, value);
+}
+
+inline bool WriteBytes(BaseBinaryOutputStream& stream, const std::vector<uint8_t>& bytes)
+{
+    return bytes.empty() || MobileHelper::WriteData(&stream, bytes.data(), 0, static_cast<uint32_t>(bytes.size()));
+}
+
+// Raises Read Error (failing the stream) unless count bytes are left, so no
+// buffer is ever sized from a length the input cannot back.
+inline void RequireBytes(BaseBinaryInputStream& stream, uint64_t count)
+{
+    if (count > stream.GetBytesRemaining()) {
+        stream.Skip(0xFFFFFFFFu);
+        EngineException::RaiseReadError();
+    }
+}
+
+// Exactly count bytes, or Read Error.
+inline std::vector<uint8_t> ReadBytes(BaseBinaryInputStream& stream, uint32_t count)
+{
+    RequireBytes(stream, count);
+    std::vector<uint8_t> bytes(count);
+    if (count)
+        stream.ReadDataEx(bytes.data(), 0, count, true);
+    return bytes;
+}
+
+} // namespace kelmo::offcrypto

@@ -1,0 +1,51 @@
+#pragma once
+
+// Private pieces shared by the MSOffCryptoHelper sources.
+
+#include "Engine/OfficeBinary/MSOffCryptoHelper.h"
+#include "Platform/Foundation/Data.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kelmo {
+
+class CompoundFile;
+class EncryptionInfoAgile;
+class EncryptionInfoStandard;
+
+namespace offcrypto {
+
+OffCryptoCheck CheckStandard(const EncryptionInfoStandard& info, const String* password);
+OffCryptoCheck CheckAgile(const EncryptionInfoAgile& info, const String* password);
+// PasswordNeeded when the parameters are usable.
+OffCryptoCheck ValidateStandard(const EncryptionInfoStandard& info);
+OffCryptoCheck ValidateAgile(const EncryptionInfoAgile& info);
+
+// The bytes of the stream at path, borrowed from the file; null (length 0)
+// when there is no such stream.
+const uint8_t* StreamBytes(const CompoundFile& file, const String* path, uint32_t& length);
+// Replaces the bytes of the stream at path; false when there is none.
+bool ReplaceStream(CompoundFile& file, const String* path, Ref<Data>&& bytes);
+
+inline uint32_t ReadLE32(const uint8_t* bytes)
+{
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+inline void AppendLE32(std::vector<uint8_t>& bytes, uint32_t value)
+{
+    bytes.push_back(uint8_t(value));
+    bytes.push_back(uint8_t(value >> 8));
+    bytes.push_back(uint8_t(value >> 16));
+    bytes.push_back(uint8_t(value >> 24));
+}
+
+inline uint64_t RoundUp(uint64_t value, uint64_t multiple)
+{
+    return (value + multiple - 1) / multiple * multiple;
+}
+
+} // namespace offcrypto
+
+} // namespace kelmo

@@ -1,0 +1,76 @@
+#include "Platform/Crypto/AESCipher.h"
+
+#include <climits>
+#include <memory>
+#include <openssl/evp.h>
+
+namespace kelmo {
+
+namespace {
+
+const EVP_CIPHER* FetchedCipher(AESMode mode, size_t keyLength)
+{
+    static EVP_CIPHER* const s_ciphers[2][3] = {
+        { EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr), EVP_CIPHER_fetch(nullptr, "AES-192-ECB", nullptr),
+            EVP_CIPHER_fetch(nullptr, "AES-256-ECB", nullptr) },
+        { EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr), EVP_CIPHER_fetch(nullptr, "AES-192-CBC", nullptr),
+            EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr) },
+    };
+    size_t size = keyLength == 16 ? 0 : keyLength == 24 ? 1 : 2;
+    return s_ciphers[mode == AESMode::CBC ? 1 : 0][size];
+}
+
+struct CipherContextFree {
+    void operator()(EVP_CIPHER_CTX* context) const noexcept { EVP_CIPHER_CTX_free(context); }
+};
+
+const uint8_t kZeroIV[AESCipher::kBlockSize] = {};
+
+} // namespace
+
+bool AESCipher::Encrypt(AESMode mode, const uint8_t* key, size_t keyLength, const uint8_t* iv, const uint8_t* input, size_t count,
+    uint8_t* output)
+{
+    return Crypt(true, mode, key, keyLength, iv, input, count, output);
+}
+
+bool AESCipher::Decrypt(AESMode mode, const uint8_t* key, size_t keyLength, const uint8_t* iv, const uint8_t* input, size_t count,
+    uint8_t* output)
+{
+    return Crypt(false, mode, key, keyLength, iv, input, count, output);
+}
+
+bool AESCipher::Crypt(bool encrypt, AESMode mode, const uint8_t* key, size_t keyLength, const uint8_t* iv, const uint8_t* input,
+    size_t count, uint8_t* output)
+{
+    if (!key || !IsKeyLengthValid(keyLength) || count % kBlockSize != 0)
+        return false;
+    if (count == 0)
+        return true;
+    if (!input || !output)
+        return false;
+    const EVP_CIPHER* cipher = FetchedCipher(mode, keyLength);
+    std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> context(EVP_CIPHER_CTX_new());
+    if (!cipher || !context)
+        return false;
+    const uint8_t* chainStart = mode == AESMode::CBC ? (iv ? iv : kZeroIV) : nullptr;
+    if (EVP_CipherInit_ex2(context.get(), cipher, key, chainStart, encrypt ? 1 : 0, nullptr) != 1)
+        return false;
+    EVP_CIPHER_CTX_set_padding(context.get(), 0);
+    // EVP counts in int: feed large inputs in whole-block pieces.
+    constexpr size_t kPiece = (INT_MAX / 2) & ~(kBlockSize - 1);
+    size_t done = 0;
+    while (done < count) {
+        size_t piece = count - done < kPiece ? count - done : kPiece;
+        int written = 0;
+        if (EVP_CipherUpdate(context.get(), output + done, &written, input + done, static_cast<int>(piece)) != 1
+            || static_cast<size_t>(written) != piece)
+            return false;
+        done += piece;
+    }
+    int tail = 0;
+    uint8_t rest[kBlockSize];
+    return EVP_CipherFinal_ex(context.get(), rest, &tail) == 1 && tail == 0;
+}
+
+} // namespace kelmo

@@ -1,0 +1,96 @@
+#include "Platform/Crypto/CryptoDigest.h"
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+namespace kelmo {
+
+namespace {
+
+// The algorithm objects are fetched once: an implicit fetch on every
+// initialisation would dominate iterated hashing.
+const EVP_MD* FetchedDigest(DigestAlgorithm algorithm)
+{
+    static EVP_MD* const s_md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    static EVP_MD* const s_sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    static EVP_MD* const s_sha512 = EVP_MD_fetch(nullptr, "SHA512", nullptr);
+    switch (algorithm) {
+    case DigestAlgorithm::MD5:
+        return s_md5;
+    case DigestAlgorithm::SHA1:
+        return s_sha1;
+    case DigestAlgorithm::SHA512:
+        return s_sha512;
+    }
+    return nullptr;
+}
+
+EVP_MD_CTX* Context(void* context)
+{
+    return static_cast<EVP_MD_CTX*>(context);
+}
+
+// HMAC wants a key pointer even for an empty key.
+const uint8_t kNoKey = 0;
+
+} // namespace
+
+DigestContext::DigestContext(DigestAlgorithm algorithm)
+    : m_algorithm(algorithm)
+    , m_pContext(EVP_MD_CTX_new())
+{
+    Reset();
+}
+
+DigestContext::~DigestContext()
+{
+    EVP_MD_CTX_free(Context(m_pContext));
+}
+
+bool DigestContext::Reset()
+{
+    const EVP_MD* md = FetchedDigest(m_algorithm);
+    m_bReady = m_pContext && md && EVP_DigestInit_ex2(Context(m_pContext), md, nullptr) == 1;
+    return m_bReady;
+}
+
+bool DigestContext::Update(const uint8_t* bytes, size_t count)
+{
+    if (!m_bReady)
+        return false;
+    if (count == 0)
+        return true;
+    if (!bytes || EVP_DigestUpdate(Context(m_pContext), bytes, count) != 1)
+        m_bReady = false;
+    return m_bReady;
+}
+
+bool DigestContext::Finish(uint8_t* digest)
+{
+    if (!m_bReady)
+        return false;
+    unsigned int written = 0;
+    bool ok = EVP_DigestFinal_ex(Context(m_pContext), digest, &written) == 1 && written == Length();
+    return Reset() && ok;
+}
+
+bool DigestContext::Compute(DigestAlgorithm algorithm, const uint8_t* bytes, size_t count, uint8_t* digest)
+{
+    const EVP_MD* md = FetchedDigest(algorithm);
+    if (!md || (!bytes && count > 0))
+        return false;
+    unsigned int written = 0;
+    return EVP_Digest(count ? bytes : &kNoKey, count, digest, &written, md, nullptr) == 1 && written == DigestLength(algorithm);
+}
+
+bool ComputeHMAC(DigestAlgorithm algorithm, const uint8_t* key, size_t keyLength, const uint8_t* data, size_t count, uint8_t* mac)
+{
+    const EVP_MD* md = FetchedDigest(algorithm);
+    if (!md || (!key && keyLength > 0) || (!data && count > 0) || keyLength > 0x7FFFFFFF)
+        return false;
+    unsigned int written = 0;
+    const uint8_t* result = ::HMAC(md, keyLength ? key : &kNoKey, static_cast<int>(keyLength), count ? data : &kNoKey, count, mac, &written);
+    return result && written == DigestLength(algorithm);
+}
+
+} // namespace kelmo

@@ -1,0 +1,109 @@
+// kelmo decrypt: writes the package inside a password-protected DOCX, XLSX
+// or PPTX file (Standard or Agile encryption) as a plain file.
+
+#include "BinaryProtection.h"
+#include "Command.h"
+#include "PasswordInput.h"
+#include "ProtectedFile.h"
+
+#include "Engine/Base/CompoundFileHelper.h"
+#include "Engine/OfficeBinary/MSOffCryptoHelper.h"
+#include "Platform/Foundation/Exception.h"
+
+#include <cstring>
+#include <string>
+
+namespace kelmo::tool {
+
+namespace {
+
+// False when no password was given.
+bool Obtain(const PasswordOptions& options, const std::string& input, RefPtr<String>& text)
+{
+    std::optional<std::string> password = ObtainPassword(options, input);
+    if (!password)
+        return false;
+    text = String::CreateFromUTF8(*password);
+    ForgetPassword(*password);
+    if (!text)
+        throw UsageError { "the password is not UTF-8 text" };
+    return true;
+}
+
+// A DOC, XLS or PPT file: its password is checked as far as the engine
+// reaches; writing the decrypted document is the format readers' task.
+[[noreturn]] void CheckBinaryDocument(const CompoundFile& file, const PasswordOptions& options, const std::string& input)
+{
+    BinaryProtection protection = FindBinaryProtection(file);
+    if (protection.format.empty())
+        throw CommandError { input + ": no encrypted package", kExitNotEncrypted };
+    if (!protection.encrypted)
+        throw CommandError { input + ": not encrypted (" + protection.format + ")", kExitNotEncrypted };
+    if (!protection.rc4 && !protection.cryptoAPI)
+        throw CommandError { input + ": unsupported encryption (" + protection.format + ", " + protection.scheme + ")", kExitUnreadableEncryption };
+    RefPtr<String> password;
+    if (!Obtain(options, input, password))
+        FailCheck(OffCryptoCheck::PasswordNeeded, input);
+    if (!CheckBinaryPassword(protection, password.get()))
+        FailCheck(OffCryptoCheck::WrongPassword, input);
+    throw CommandError { input + ": password correct, but decrypted " + protection.format + " files (" + protection.scheme
+            + ") cannot be written yet",
+        kExitUnreadableEncryption };
+}
+
+int RunDecrypt(const std::vector<std::string>& args)
+{
+    PasswordOptions options = ParsePasswordOptions(args);
+    if (options.files.size() != 2)
+        throw UsageError { "FILE and OUT are needed" };
+    const std::string& input = options.files[0];
+    const std::string& output = options.files[1];
+
+    std::vector<uint8_t> bytes = ReadWholeFile(input);
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "PK\x03\x04", 4) == 0)
+        throw CommandError { input + ": not encrypted (a plain package)", kExitNotEncrypted };
+    if (!CompoundFileHelper::HasCompoundFileSignature(bytes))
+        throw CommandError { input + ": unreadable encryption information (not a compound file)", kExitUnreadableEncryption };
+    Ref<Data> data = Data::Create(std::move(bytes));
+    RefPtr<CompoundFile> file;
+    try {
+        file = CompoundFileHelper::ReadCompoundFileFromData(data.ptr());
+    } catch (const EngineException&) {
+        file = nullptr;
+    }
+    if (!file)
+        throw CommandError { input + ": unreadable compound file", kExitUnreadableEncryption };
+    Ref<String> infoPath = String::Create(MSOffCryptoHelper::EncryptionInfoPath()->View());
+    if (!file->FindCompoundFileObject(infoPath.ptr()))
+        CheckBinaryDocument(*file, options, input);
+
+    // What the file asks for is checked before anyone is asked for a password.
+    OffCryptoCheck usable = MSOffCryptoHelper::CheckEncryptionOfCompoundFile(*file);
+    if (usable != OffCryptoCheck::PasswordNeeded)
+        FailCheck(usable, input);
+    RefPtr<String> text;
+    if (!Obtain(options, input, text))
+        FailCheck(OffCryptoCheck::PasswordNeeded, input);
+
+    OffCryptoCheck check = MSOffCryptoHelper::CheckPasswordOfCompoundFile(*file, text.get());
+    if (check != OffCryptoCheck::PasswordCorrect)
+        FailCheck(check, input);
+    RefPtr<Data> package = MSOffCryptoHelper::GetDecryptedData(*file, text.get());
+    if (!package)
+        throw CommandError { input + ": the encrypted package is damaged", kExitUnreadableEncryption };
+    WriteWholeFile(output, package->Bytes(), package->Length());
+    return kExitOK;
+}
+
+const std::string kDecryptDetails = std::string("FILE is a password-protected DOCX, XLSX or PPTX file (Standard or Agile\n"
+                                                "encryption); OUT receives the package it holds, byte for byte. For a\n"
+                                                "protected DOC or XLS file (RC4, RC4 CryptoAPI) the password is checked\n"
+                                                "and nothing is written yet (status 4 when it is correct).\n\n")
+    + kPasswordHelp;
+
+KelmoCommandRegistration s_decrypt({ "decrypt", "[--password-file F] FILE OUT", "write the package of a password-protected file",
+    RunDecrypt, kDecryptDetails.c_str() });
+
+} // namespace
+
+} // namespace kelmo::tool

@@ -1,0 +1,83 @@
+// kelmo encrypt: puts a package into the kept compound file of a
+// password-protected DOCX, XLSX or PPTX file, as saving that document does:
+// the same encryption parameters and password, new integrity values. A
+// plain file is never given a password: no new encryption description is
+// ever made.
+
+#include "Command.h"
+#include "PasswordInput.h"
+#include "ProtectedFile.h"
+
+#include "Engine/Base/CompoundFileHelper.h"
+#include "Engine/OfficeBinary/MSOffCryptoHelper.h"
+#include "Platform/Foundation/Exception.h"
+
+#include <string>
+
+namespace kelmo::tool {
+
+namespace {
+
+int RunEncrypt(const std::vector<std::string>& args)
+{
+    PasswordOptions options = ParsePasswordOptions(args);
+    if (options.files.size() != 3)
+        throw UsageError { "PROTECTED, PACKAGE and OUT are needed" };
+    const std::string& protectedFile = options.files[0];
+    const std::string& packageFile = options.files[1];
+    const std::string& output = options.files[2];
+
+    std::vector<uint8_t> bytes = ReadWholeFile(protectedFile);
+    if (!CompoundFileHelper::HasCompoundFileSignature(bytes))
+        throw CommandError { protectedFile + ": not encrypted: a plain file is not given a password", kExitNotEncrypted };
+    Ref<Data> data = Data::Create(std::move(bytes));
+    RefPtr<CompoundFile> file;
+    try {
+        file = CompoundFileHelper::ReadCompoundFileFromData(data.ptr());
+    } catch (const EngineException&) {
+        file = nullptr;
+    }
+    if (!file)
+        throw CommandError { protectedFile + ": unreadable compound file", kExitUnreadableEncryption };
+    Ref<String> infoPath = String::Create(MSOffCryptoHelper::EncryptionInfoPath()->View());
+    if (!file->FindCompoundFileObject(infoPath.ptr()))
+        throw CommandError { protectedFile + ": no encrypted package", kExitNotEncrypted };
+    OffCryptoCheck usable = MSOffCryptoHelper::CheckEncryptionOfCompoundFile(*file);
+    if (usable != OffCryptoCheck::PasswordNeeded)
+        FailCheck(usable, protectedFile);
+    Ref<Data> package = Data::Create(ReadWholeFile(packageFile));
+
+    std::optional<std::string> password = ObtainPassword(options, protectedFile);
+    if (!password)
+        FailCheck(OffCryptoCheck::PasswordNeeded, protectedFile);
+    RefPtr<String> text = String::CreateFromUTF8(*password);
+    ForgetPassword(*password);
+    if (!text)
+        throw UsageError { "the password is not UTF-8 text" };
+    // The kept parameters open with one password only.
+    OffCryptoCheck check = MSOffCryptoHelper::CheckPasswordOfCompoundFile(*file, text.get());
+    if (check != OffCryptoCheck::PasswordCorrect)
+        FailCheck(check, protectedFile);
+    if (!MSOffCryptoHelper::SetDecryptedData(*file, package.ptr(), text.get()))
+        throw CommandError { packageFile + ": could not be encrypted" };
+    // Standard encryption has no integrity values; that is not a failure.
+    MSOffCryptoHelper::SetHmac(*file, text.get());
+    RefPtr<Data> written = CompoundFileHelper::WriteCompoundFileToData(*file);
+    if (!written)
+        throw CommandError { "cannot lay out the compound file for " + output };
+    WriteWholeFile(output, written->Bytes(), written->Length());
+    return kExitOK;
+}
+
+const std::string kEncryptDetails = std::string("PROTECTED is a password-protected DOCX, XLSX or PPTX file; PACKAGE is the\n"
+                                                "new plain package. OUT is PROTECTED with PACKAGE encrypted in place of its\n"
+                                                "own, under the same parameters and password (and, for Agile encryption,\n"
+                                                "new integrity values).\n\n")
+    + kPasswordHelp;
+
+KelmoCommandRegistration s_encrypt({ "encrypt", "[--password-file F] PROTECTED PACKAGE OUT",
+    "encrypt a package into a protected file's compound file", RunEncrypt, kEncryptDetails.c_str() });
+
+} // namespace
+
+} // namespace kelmo::tool
