@@ -72,12 +72,25 @@ MutableArray& XMLTag::Attributes()
 
 // Text --------------------------------------------------------------------
 
+void XMLTag::AppendCText(std::u16string& out, std::u16string_view text, bool decode) const
+{
+    // CDATA content holds no references, but its line ends are read as XML reads them.
+    if (!decode)
+        out.append(text);
+    else if (m_bCTextCData)
+        XMLHelper::AppendNormalized(out, text, XMLHelper::Normalization::kText);
+    else
+        XMLHelper::AppendDecoded(out, text, XMLHelper::Normalization::kText);
+}
+
 Ref<String> XMLTag::GetCText(bool decode) const
 {
     std::u16string_view text = CTextView();
-    if (decode && !m_bCTextCData)
-        return XMLHelper::Decode(text);
-    return String::Create(text);
+    if (!decode || text.find_first_of(u"&\r") == std::u16string_view::npos)
+        return String::Create(text);
+    std::u16string result;
+    AppendCText(result, text, decode);
+    return String::Create(std::move(result));
 }
 
 Ref<String> XMLTag::GetCTextNow(bool decode) const
@@ -89,13 +102,9 @@ Ref<String> XMLTag::GetCTextNow(bool decode) const
 
 Ref<MutableString> XMLTag::GetMutableCText(bool decode) const
 {
-    std::u16string_view text = CTextView();
-    if (decode && !m_bCTextCData && text.find(u'&') != std::u16string_view::npos) {
-        Ref<MutableString> result = MutableString::Create();
-        XMLHelper::AppendDecoded(result->Storage(), text);
-        return result;
-    }
-    return MutableString::Create(text);
+    Ref<MutableString> result = MutableString::Create();
+    AppendCText(result->Storage(), CTextView(), decode);
+    return result;
 }
 
 Ref<String> XMLTag::GetCTextWithLeadingWhitespace(bool decode) const
@@ -105,12 +114,9 @@ Ref<String> XMLTag::GetCTextWithLeadingWhitespace(bool decode) const
     uint32_t start = m_uiCTextOffset;
     while (start > 0 && XMLHelper::IsWhiteSpace(m_szCText_[start - 1]))
         --start;
-    std::u16string text(m_szCText_ + start, m_uiCTextOffset - start);
-    std::u16string_view slice = CTextView();
-    if (decode && !m_bCTextCData)
-        XMLHelper::AppendDecoded(text, slice);
-    else
-        text.append(slice);
+    std::u16string text;
+    AppendCText(text, std::u16string_view(m_szCText_ + start, m_uiCTextOffset - start), decode && !m_bCTextCData);
+    AppendCText(text, CTextView(), decode);
     return String::Create(std::move(text));
 }
 

@@ -212,6 +212,8 @@ private:
     {
     }
 
+    // Appends a text of this tag's buffer, decoded and normalised as asked.
+    void AppendCText(std::u16string& out, std::u16string_view text, bool decode) const;
     MutableArray& SubTags();
     MutableArray& Attributes();
     XMLTag* InsertNewTag(Ref<XMLTag>&& tag, uint32_t index);
