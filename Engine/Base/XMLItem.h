@@ -9,6 +9,8 @@
 // XMLAttribute each give their own typed Clone; Match and WriteToStream are.
 
 #include "Engine/Base/ObjectRef.h"
+#include "Engine/Base/XMLNodePool.h"
+#include "Platform/Foundation/Array.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
 
@@ -21,6 +23,8 @@ class BaseBinaryOutputStream;
 
 class XMLItem : public Object {
 public:
+    KELMO_XML_POOLED
+
     // The name as a new string: the edited name (a new reference to it) or a
     // string made from the slice; empty when there is neither.
     Ref<String> GetName_() const;
@@ -80,6 +84,18 @@ protected:
     uint32_t m_uiNameOffset = 0;
     uint32_t m_uiNameLength = 0;
     RefPtr<String> m_psNameOverride;
+};
+
+// The array a tag keeps its attributes or sub-tags in, in document order. It
+// is handed out as a borrowed Array; only the tag changes it.
+class XMLItemArray final : public Array {
+public:
+    KELMO_XML_POOLED
+    static Ref<XMLItemArray> Create() { return adoptRef(new XMLItemArray()); }
+    std::vector<RefPtr<Object>>& Storage() noexcept { return m_elements; }
+
+private:
+    XMLItemArray() = default;
 };
 
 // Exact equality of two optional texts where null counts as empty.

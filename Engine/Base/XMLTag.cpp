@@ -56,17 +56,19 @@ XMLTag::~XMLTag()
     }
 }
 
-MutableArray& XMLTag::SubTags()
+XMLItemArray& XMLTag::SubTags()
 {
     if (!m_pSubTags)
-        m_pSubTags = MutableArray::Create();
+        m_pSubTags = XMLItemArray::Create();
     return *m_pSubTags;
 }
 
-MutableArray& XMLTag::Attributes()
+XMLItemArray& XMLTag::Attributes()
 {
-    if (!m_pAttributes)
-        m_pAttributes = MutableArray::Create();
+    if (!m_pAttributes) {
+        m_pAttributes = XMLItemArray::Create();
+        m_pAttributes->Storage().reserve(2);
+    }
     return *m_pAttributes;
 }
 
@@ -142,11 +144,11 @@ void XMLTag::SetCText(String* text)
 XMLTag* XMLTag::InsertNewTag(Ref<XMLTag>&& tag, uint32_t index)
 {
     XMLTag* result = tag.ptr();
-    MutableArray& subTags = SubTags();
-    if (index >= subTags.Count())
-        subTags.Add(RefPtr<Object>(std::move(tag)));
+    std::vector<RefPtr<Object>>& subTags = SubTags().Storage();
+    if (index >= subTags.size())
+        subTags.emplace_back(std::move(tag));
     else
-        subTags.Storage().insert(subTags.Storage().begin() + index, RefPtr<Object>(std::move(tag)));
+        subTags.emplace(subTags.begin() + index, std::move(tag));
     return result;
 }
 
@@ -287,7 +289,7 @@ void XMLTag::DeleteAllSubTags()
 {
     // Each released sub-tag frees its own subtree through its worklist.
     if (m_pSubTags)
-        m_pSubTags->RemoveAll();
+        m_pSubTags->Storage().clear();
 }
 
 bool XMLTag::DeleteSubTag(XMLTag* tag)
@@ -298,7 +300,7 @@ bool XMLTag::DeleteSubTag(XMLTag* tag)
 void XMLTag::DeleteSubTagAtIndex(uint32_t index)
 {
     if (index < GetSubTagCount())
-        (void)m_pSubTags->Take(index);
+        m_pSubTags->Storage().erase(m_pSubTags->Storage().begin() + index);
 }
 
 RefPtr<XMLTag> XMLTag::RemoveSubTag(XMLTag* tag)
@@ -306,7 +308,9 @@ RefPtr<XMLTag> XMLTag::RemoveSubTag(XMLTag* tag)
     int32_t index = GetSubTagIndex(tag);
     if (index < 0)
         return nullptr;
-    RefPtr<Object> taken = m_pSubTags->Take(static_cast<uint32_t>(index));
+    std::vector<RefPtr<Object>>& subTags = m_pSubTags->Storage();
+    RefPtr<Object> taken = std::move(subTags[static_cast<size_t>(index)]);
+    subTags.erase(subTags.begin() + index);
     return adoptRefPtr(static_cast<XMLTag*>(taken.leakRef()));
 }
 
@@ -539,18 +543,18 @@ XMLAttribute* XMLTag::AddAttributeEx_(const String* name, String* value, bool es
 XMLAttribute* XMLTag::DoAddAttribute(Ref<XMLAttribute>&& attribute)
 {
     XMLAttribute* result = attribute.ptr();
-    Attributes().Add(RefPtr<Object>(std::move(attribute)));
+    Attributes().Storage().emplace_back(std::move(attribute));
     return result;
 }
 
 XMLAttribute* XMLTag::InsertAttribute(Ref<XMLAttribute>&& attribute, uint32_t index)
 {
     XMLAttribute* result = attribute.ptr();
-    MutableArray& attributes = Attributes();
-    if (index >= attributes.Count())
-        attributes.Add(RefPtr<Object>(std::move(attribute)));
+    std::vector<RefPtr<Object>>& attributes = Attributes().Storage();
+    if (index >= attributes.size())
+        attributes.emplace_back(std::move(attribute));
     else
-        attributes.Storage().insert(attributes.Storage().begin() + index, RefPtr<Object>(std::move(attribute)));
+        attributes.emplace(attributes.begin() + index, std::move(attribute));
     return result;
 }
 
@@ -583,7 +587,7 @@ void XMLTag::DeleteAttribute(XMLAttribute* attribute)
     uint32_t count = GetAttributeCount();
     for (uint32_t i = 0; i < count; ++i) {
         if (GetAttribute(i) == attribute) {
-            m_pAttributes->Remove(i);
+            m_pAttributes->Storage().erase(m_pAttributes->Storage().begin() + i);
             return;
         }
     }
@@ -593,7 +597,7 @@ void XMLTag::DeleteAttributeByName(const String* name)
 {
     int32_t index = IndexOfAttribute(nullptr, name);
     if (index >= 0)
-        m_pAttributes->Remove(static_cast<uint32_t>(index));
+        m_pAttributes->Storage().erase(m_pAttributes->Storage().begin() + index);
 }
 
 void XMLTag::DeleteAttributeByName(const String* prefix, const String* local)

@@ -214,16 +214,16 @@ private:
 
     // Appends a text of this tag's buffer, decoded and normalised as asked.
     void AppendCText(std::u16string& out, std::u16string_view text, bool decode) const;
-    MutableArray& SubTags();
-    MutableArray& Attributes();
+    XMLItemArray& SubTags();
+    XMLItemArray& Attributes();
     XMLTag* InsertNewTag(Ref<XMLTag>&& tag, uint32_t index);
     int32_t IndexOfFirstSubTag(const String* prefix, const String* local) const;
     int32_t IndexOfAttribute(const String* prefix, const String* local) const;
     // A tag whose copy fields (not its children) equal this one's.
     Ref<XMLTag> CloneShallow() const;
 
-    RefPtr<MutableArray> m_pAttributes;
-    RefPtr<MutableArray> m_pSubTags;
+    RefPtr<XMLItemArray> m_pAttributes;
+    RefPtr<XMLItemArray> m_pSubTags;
     const char16_t* m_szCText_ = nullptr;
     uint32_t m_uiCTextOffset = 0;
     uint32_t m_uiCTextLength = 0;
