@@ -312,14 +312,16 @@ RefPtr<XMLDocument> XMLHelper::ParseBytes(const uint8_t* bytes, size_t length, X
     try {
         size_t start = 0;
         int bigEndian = -1; // -1: UTF-8
-        if (!detectEncoding) {
-        } else if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
-            start = 3;
-        } else if (length >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
-            bigEndian = bytes[0] == 0xFE;
-            start = 2;
-        } else if (length >= 4 && ((bytes[0] == '<' && !bytes[1] && bytes[2] == '?' && !bytes[3]) || (!bytes[0] && bytes[1] == '<' && !bytes[2] && bytes[3] == '?'))) {
-            bigEndian = !bytes[0];
+        if (detectEncoding) {
+            if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+                start = 3;
+            } else if (length >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+                bigEndian = bytes[0] == 0xFE;
+                start = 2;
+            } else if (length >= 4 && ((bytes[0] == '<' && !bytes[1] && bytes[2] == '?' && !bytes[3]) || (!bytes[0] && bytes[1] == '<' && !bytes[2] && bytes[3] == '?'))) {
+                // "<?" in UTF-16 without a byte order mark.
+                bigEndian = !bytes[0];
+            }
         }
         const uint8_t* s = bytes + start;
         size_t n = length - start;

@@ -34,7 +34,8 @@ public:
     // Sets the slice; an edited name, when there is one, still wins.
     void SetName(const char16_t* buffer, uint32_t length) { SetName(buffer, 0, length); }
     void SetName(const char16_t* buffer, uint32_t offset, uint32_t length);
-    // The edited name becomes the string, shared; null clears it.
+    // The edited name becomes the string itself, shared (a mutable string
+    // edited later changes the name); null clears it.
     void SetName(String* name);
 
     // Exact code-unit equality; a null string counts as empty.
@@ -76,8 +77,8 @@ protected:
     }
     explicit XMLItem(const String* name);
 
-    // Shares an immutable string, copies a mutable one (a later edit of the
-    // caller's mutable string must not change the tree).
+    // A copy of a string: an immutable one is shared, as a copy of it could
+    // not differ.
     static RefPtr<String> OwnedCopy(const String* text);
 
     const char16_t* m_szName_ = nullptr;

@@ -25,7 +25,7 @@ public:
     static size_t GetSlabCount();
 };
 
-// Class-specific allocation through the pool, for the tree's classes. Under
+// Allocation of each of these classes through the pool, for the tree's classes. Under
 // the address sanitizer each object keeps its own heap block, so that a use
 // after free is still caught.
 #if defined(__SANITIZE_ADDRESS__)

@@ -136,7 +136,7 @@ void XMLTag::SetCText(String* text)
     SetCText(nullptr, 0, 0);
     if (text == m_psCTextOverride.get())
         return;
-    m_psCTextOverride = OwnedCopy(text);
+    m_psCTextOverride = text;
 }
 
 // Creating sub-tags ---------------------------------------------------------

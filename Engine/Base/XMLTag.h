@@ -45,7 +45,8 @@ public:
     Ref<String> GetCTextWithLeadingWhitespace(bool decode) const;
     void SetCText(const char16_t* buffer, uint32_t length) { SetCText(buffer, 0, length); }
     void SetCText(const char16_t* buffer, uint32_t offset, uint32_t length);
-    // Clears the slice; the edited text becomes the string, shared (null clears it).
+    // Clears the slice; the edited text becomes the string itself, shared
+    // (null clears it).
     void SetCText(String* text);
 
     // Creating sub-tags: each new tag is owned by this tag and returned

@@ -1,6 +1,7 @@
 #include "Engine/Base/XMLTag.h"
 
 #include "Engine/Base/ObjectRef.h"
+#include "Engine/Base/XMLStream.h"
 #include "XMLTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -383,7 +384,10 @@ TEST(XMLTree, NamesAndHelpers)
     Ref<MutableString> mutableName = MutableString::Create(u"m");
     tag->SetName(mutableName.ptr());
     mutableName->Append(u"ore");
-    EXPECT_EQ(tag->NameView(), u"m");
+    EXPECT_EQ(tag->NameView(), u"more") << "the edited name is the caller's string itself";
+    Ref<XMLTag> created = XMLTag::Create(mutableName.ptr(), false, false);
+    mutableName->Append(u"!");
+    EXPECT_EQ(created->NameView(), u"more") << "a tag made with a name takes a copy";
     tag->SetName(static_cast<String*>(nullptr));
     EXPECT_EQ(tag->NameView(), u"");
     EXPECT_TRUE(tag->MatchName(nullptr));
@@ -410,4 +414,20 @@ TEST(XMLTree, NamesAndHelpers)
     EXPECT_EQ(doc->GetRootTag(), raw);
     doc->ReplaceRootTag(Ref<XMLTag>(*raw));
     EXPECT_EQ(raw->RefCount(), 1u);
+}
+
+TEST(XMLStream, StringReaderReadsOneUnitAtATime)
+{
+    Ref<XMLStringStreamReader> reader = XMLStringStreamReader::Create(S(u"a\u00E9"));
+    char16_t unit = 0;
+    EXPECT_TRUE(reader->ReadChar(nullptr)) << "asking without a place does not move";
+    EXPECT_TRUE(reader->ReadChar(&unit));
+    EXPECT_EQ(unit, u'a');
+    EXPECT_TRUE(reader->ReadChar(&unit));
+    EXPECT_EQ(unit, u'\u00E9');
+    EXPECT_FALSE(reader->ReadChar(&unit));
+    EXPECT_FALSE(reader->WriteChar(u'x'));
+    EXPECT_FALSE(reader->WriteString(S(u"x")));
+    EXPECT_FALSE(XMLStringStreamReader::Create(nullptr)->ReadChar(&unit));
+    EXPECT_FALSE(XMLStream::Create()->ReadChar(&unit));
 }

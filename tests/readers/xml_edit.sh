@@ -91,6 +91,7 @@ def without(reference, names):
             el.getparent().remove(el)
     return tree
 
+source_c14n = {}
 stats = {}
 for label, options, subset in (("edit", ["--edit"], files), ("clone", ["--clone"], files[::4]),
                                ("delete", sum([["--delete", n] for n in DELETE], []), files[::4])):
@@ -111,8 +112,12 @@ for label, options, subset in (("edit", ["--edit"], files), ("clone", ["--clone"
         if ours is None:
             failures.append("%s %s: output not readable" % (label, where))
             continue
-        expected = without(reference, DELETE) if label == "delete" else reference
-        want, mixed = xml_parts.normalized_c14n(expected)
+        if label == "delete":
+            want, mixed = xml_parts.normalized_c14n(without(reference, DELETE))
+        else:
+            if path not in source_c14n:
+                source_c14n[path] = xml_parts.normalized_c14n(reference)
+            want, mixed = source_c14n[path]
         if label == "delete" and mixed:
             continue   # a deleted child's neighbour text is kept as the tree kept it
         if xml_parts.normalized_c14n(ours)[0] != want:
