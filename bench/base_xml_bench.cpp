@@ -2,7 +2,8 @@
 // and pugixml (load_buffer, save), when installed, on a generated worksheet
 // part of rows of ten cells (numbers, shared-string indexes, formulas and
 // inline strings). Parse includes UTF-8 decoding on our side and freeing the
-// tree on every side. tree_MB is the heap the parsed tree holds.
+// tree on every side. tree_MB is the heap a parsed document holds (on our
+// side with its UTF-16 text); peak_MB the process's peak resident size.
 //
 //   build/bench/bench/base_xml_bench --benchmark_counters_tabular=true
 
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <map>
 #include <string>
@@ -75,9 +77,20 @@ const std::string& Worksheet(int rows)
     return xml;
 }
 
+// Heap blocks in use, those the allocator mapped on their own included.
 size_t HeapInUse()
 {
-    return mallinfo2().uordblks;
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The process's peak resident size so far: per benchmark when each one runs
+// in a process of its own (--benchmark_filter).
+double PeakResidentMB()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 RefPtr<XMLDocument> KelmoParse(const std::string& xml)
@@ -99,6 +112,7 @@ void BM_ParseKelmo(benchmark::State& state)
     size_t before = HeapInUse();
     RefPtr<XMLDocument> held = KelmoParse(xml);
     state.counters["tree_MB"] = static_cast<double>(HeapInUse() - before) / 1e6;
+    state.counters["peak_MB"] = PeakResidentMB();
 }
 
 void BM_WriteKelmo(benchmark::State& state)
@@ -135,6 +149,7 @@ void BM_ParseLibxml2(benchmark::State& state)
     size_t before = HeapInUse();
     xmlDocPtr held = Libxml2Parse(xml);
     state.counters["tree_MB"] = static_cast<double>(HeapInUse() - before) / 1e6;
+    state.counters["peak_MB"] = PeakResidentMB();
     xmlFreeDoc(held);
 }
 
@@ -170,6 +185,7 @@ void BM_ParsePugixml(benchmark::State& state)
         pugi::xml_document held;
         held.load_buffer(xml.data(), xml.size());
         state.counters["tree_MB"] = static_cast<double>(HeapInUse() - before) / 1e6;
+        state.counters["peak_MB"] = PeakResidentMB();
     }
 }
 
