@@ -130,7 +130,7 @@ Ref<String> XMLAttribute::GetValue_(bool decode) const
     std::u16string_view slice(m_szValue_ + m_uiValueOffset, m_uiValueLength);
     if (!decode)
         return String::Create(slice);
-    return XMLHelper::Decode(slice);
+    return XMLHelper::Decode(slice, XMLHelper::Normalization::kAttribute);
 }
 
 std::u16string_view XMLAttribute::Unquote(std::u16string_view value) noexcept
@@ -145,7 +145,7 @@ std::u16string_view XMLAttribute::Unquote(std::u16string_view value) noexcept
 Ref<String> XMLAttribute::GetUnquotedValue(bool decode) const
 {
     std::u16string_view value = Unquote(ValueView());
-    return decode ? XMLHelper::Decode(value) : String::Create(value);
+    return decode ? XMLHelper::Decode(value, XMLHelper::Normalization::kAttribute) : String::Create(value);
 }
 
 int32_t XMLAttribute::GetIntValue() const
@@ -179,10 +179,10 @@ bool XMLAttribute::MatchValue(const String* value) const
     if (!stored.empty() && IsQuote(stored.front()))
         stored = Inner(stored);
     std::u16string_view wanted = value ? value->View() : std::u16string_view();
-    if (stored.find(u'&') == std::u16string_view::npos)
+    if (stored.find_first_of(u"&\r\n\t") == std::u16string_view::npos)
         return stored == wanted;
     std::u16string decoded;
-    XMLHelper::AppendDecoded(decoded, stored);
+    XMLHelper::AppendDecoded(decoded, stored, XMLHelper::Normalization::kAttribute);
     return decoded == wanted;
 }
 
@@ -192,11 +192,11 @@ bool XMLAttribute::Match(const XMLAttribute& attribute) const
         return false;
     std::u16string_view a = Unquote(ValueView());
     std::u16string_view b = Unquote(attribute.ValueView());
-    if (a.find(u'&') == std::u16string_view::npos && b.find(u'&') == std::u16string_view::npos)
+    if (a.find_first_of(u"&\r\n\t") == std::u16string_view::npos && b.find_first_of(u"&\r\n\t") == std::u16string_view::npos)
         return a == b;
     std::u16string da, db;
-    XMLHelper::AppendDecoded(da, a);
-    XMLHelper::AppendDecoded(db, b);
+    XMLHelper::AppendDecoded(da, a, XMLHelper::Normalization::kAttribute);
+    XMLHelper::AppendDecoded(db, b, XMLHelper::Normalization::kAttribute);
     return da == db;
 }
 

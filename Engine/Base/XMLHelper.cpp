@@ -139,7 +139,7 @@ bool IsPreserveSpace(const char16_t* buffer, uint32_t nameOffset, uint32_t nameL
     if (value.find(u'&') == std::u16string_view::npos)
         return value == u"preserve";
     std::u16string decoded;
-    XMLHelper::AppendDecoded(decoded, value);
+    XMLHelper::AppendDecoded(decoded, value, XMLHelper::Normalization::kAttribute);
     return decoded == u"preserve";
 }
 
@@ -312,14 +312,16 @@ RefPtr<XMLDocument> XMLHelper::ParseBytes(const uint8_t* bytes, size_t length, X
     try {
         size_t start = 0;
         int bigEndian = -1; // -1: UTF-8
-        if (!detectEncoding) {
-        } else if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
-            start = 3;
-        } else if (length >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
-            bigEndian = bytes[0] == 0xFE;
-            start = 2;
-        } else if (length >= 4 && ((bytes[0] == '<' && !bytes[1] && bytes[2] == '?' && !bytes[3]) || (!bytes[0] && bytes[1] == '<' && !bytes[2] && bytes[3] == '?'))) {
-            bigEndian = !bytes[0];
+        if (detectEncoding) {
+            if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+                start = 3;
+            } else if (length >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+                bigEndian = bytes[0] == 0xFE;
+                start = 2;
+            } else if (length >= 4 && ((bytes[0] == '<' && !bytes[1] && bytes[2] == '?' && !bytes[3]) || (!bytes[0] && bytes[1] == '<' && !bytes[2] && bytes[3] == '?'))) {
+                // "<?" in UTF-16 without a byte order mark.
+                bigEndian = !bytes[0];
+            }
         }
         const uint8_t* s = bytes + start;
         size_t n = length - start;
@@ -626,23 +628,25 @@ bool XMLHelper::HandleComment(XMLParser& parser, uint32_t& position)
 char32_t XMLHelper::XMLDecodeAtom(std::u16string_view atom)
 {
     if (atom.size() >= 2 && atom[1] == u'#') {
+        // Digits only, so that what a reference is does not depend on what
+        // follows it; anything else is no reference and stays as it is.
         bool hex = atom.size() >= 3 && (atom[2] == u'x' || atom[2] == u'X');
-        size_t i = hex ? 3 : 2;
-        size_t first = i;
+        std::u16string_view digits = atom.substr(hex ? 3 : 2);
+        if (digits.empty())
+            return kNotAReference;
         uint32_t value = 0;
-        for (; i < atom.size(); ++i) {
-            char16_t c = atom[i];
+        for (char16_t c : digits) {
             uint32_t digit;
             if (hex && IsHexDigit(c))
                 digit = HexDigitValue(c);
             else if (!hex && c >= u'0' && c <= u'9')
                 digit = c - u'0';
             else
-                break;
+                return kNotAReference;
             // Saturate past the last code point instead of wrapping.
             value = std::min<uint32_t>(value * (hex ? 16 : 10) + digit, 0x110000);
         }
-        if (i == first || !value || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        if (!value || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
             return 0xFFFD;
         return value;
     }
@@ -654,7 +658,28 @@ char32_t XMLHelper::XMLDecodeAtom(std::u16string_view atom)
     return kNotAReference;
 }
 
-void XMLHelper::AppendDecoded(std::u16string& out, std::u16string_view text)
+void XMLHelper::AppendNormalized(std::u16string& out, std::u16string_view text, Normalization normalization)
+{
+    if (normalization == Normalization::kNone) {
+        out.append(text);
+        return;
+    }
+    bool attribute = normalization == Normalization::kAttribute;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (c != u'\r' && !(attribute && (c == u'\n' || c == u'\t')))
+            continue;
+        out.append(text.substr(start, i - start));
+        out.push_back(attribute ? u' ' : u'\n');
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    out.append(text.substr(start));
+}
+
+void XMLHelper::AppendDecoded(std::u16string& out, std::u16string_view text, Normalization normalization)
 {
     // The next ";" and "&" are remembered once found, so a text full of "&"
     // without ";" is still read in one pass.
@@ -665,16 +690,16 @@ void XMLHelper::AppendDecoded(std::u16string& out, std::u16string_view text)
     while (i < text.size()) {
         size_t ampersand = text.find(u'&', i);
         if (ampersand == std::u16string_view::npos) {
-            out.append(text.substr(i));
+            AppendNormalized(out, text.substr(i), normalization);
             return;
         }
-        out.append(text.substr(i, ampersand - i));
+        AppendNormalized(out, text.substr(i, ampersand - i), normalization);
         if (!noSemicolon && semicolon <= ampersand) {
             semicolon = text.find(u';', ampersand);
             noSemicolon = semicolon == std::u16string_view::npos;
         }
         if (noSemicolon) {
-            out.append(text.substr(ampersand));
+            AppendNormalized(out, text.substr(ampersand), normalization);
             return;
         }
         if (nextAmpersand <= ampersand)
@@ -687,20 +712,23 @@ void XMLHelper::AppendDecoded(std::u16string& out, std::u16string_view text)
         }
         char32_t code = XMLDecodeAtom(text.substr(ampersand, semicolon - ampersand));
         if (code == kNotAReference)
-            out.append(text.substr(ampersand, semicolon + 1 - ampersand));
+            AppendNormalized(out, text.substr(ampersand, semicolon + 1 - ampersand), normalization);
         else
             AppendCodePoint(out, code);
         i = semicolon + 1;
     }
 }
 
-Ref<String> XMLHelper::Decode(std::u16string_view text)
+Ref<String> XMLHelper::Decode(std::u16string_view text, Normalization normalization)
 {
-    if (text.find(u'&') == std::u16string_view::npos)
+    bool plain = text.find(u'&') == std::u16string_view::npos;
+    if (plain && normalization != Normalization::kNone)
+        plain = text.find_first_of(normalization == Normalization::kText ? std::u16string_view(u"\r") : std::u16string_view(u"\r\n\t")) == std::u16string_view::npos;
+    if (plain)
         return String::Create(text);
     std::u16string decoded;
     decoded.reserve(text.size());
-    AppendDecoded(decoded, text);
+    AppendDecoded(decoded, text, normalization);
     return String::Create(std::move(decoded));
 }
 

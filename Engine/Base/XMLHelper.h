@@ -55,9 +55,10 @@ public:
     // Character and entity references. The five XML entities, the reader's
     // table of named characters, and numeric references in decimal ("&#65;")
     // and hexadecimal ("&#x41;") are decoded, one level only; a numeric
-    // reference that names no character (0, a surrogate, beyond U+10FFFF, no
-    // digits) gives U+FFFD; an unknown name and an "&" without ";" stay as
-    // they are. Results are owned by the caller.
+    // reference that names no character (0, a surrogate, beyond U+10FFFF)
+    // gives U+FFFD; an unknown name, a numeric form with other units than
+    // its digits, and an "&" without ";" stay as they are. Results are
+    // owned by the caller.
     static Ref<String> XMLDecode_(const String* text);
     static Ref<String> XMLDecode(const String* text) { return XMLDecode_(text); }
     static Ref<String> XMLDecodeTakingOwnership(Ref<String>&& text);
@@ -66,8 +67,16 @@ public:
     // code point it stands for, or kNotAReference for an unknown name.
     static constexpr char32_t kNotAReference = 0xFFFFFFFF;
     static char32_t XMLDecodeAtom(std::u16string_view atom);
-    static Ref<String> Decode(std::u16string_view text);
-    static void AppendDecoded(std::u16string& out, std::u16string_view text);
+
+    // How a text of the document is read when it is decoded: as XML reads
+    // it, line ends ("\r\n", "\r") become "\n" (kText), and in attribute
+    // values every literal tab, line end and line feed becomes a space
+    // (kAttribute); characters given by references are kept as they are.
+    enum class Normalization { kNone, kText, kAttribute };
+    static Ref<String> Decode(std::u16string_view text, Normalization normalization = Normalization::kNone);
+    static void AppendDecoded(std::u16string& out, std::u16string_view text, Normalization normalization = Normalization::kNone);
+    // The normalisation alone, for text that holds no references (CDATA).
+    static void AppendNormalized(std::u16string& out, std::u16string_view text, Normalization normalization);
 
     // The reader's white space: 9 to 13, space, en space and em space.
     static bool IsWhiteSpace(char16_t c) noexcept { return (c >= 9 && c <= 13) || c == 32 || c == 0x2002 || c == 0x2003; }

@@ -43,7 +43,7 @@ void XMLItem::SetName(String* name)
 {
     if (name == m_psNameOverride.get())
         return;
-    m_psNameOverride = OwnedCopy(name);
+    m_psNameOverride = name;
 }
 
 bool XMLItem::MatchName(const String* name) const

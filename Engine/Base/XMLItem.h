@@ -9,6 +9,8 @@
 // XMLAttribute each give their own typed Clone; Match and WriteToStream are.
 
 #include "Engine/Base/ObjectRef.h"
+#include "Engine/Base/XMLNodePool.h"
+#include "Platform/Foundation/Array.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
 
@@ -21,6 +23,8 @@ class BaseBinaryOutputStream;
 
 class XMLItem : public Object {
 public:
+    KELMO_XML_POOLED
+
     // The name as a new string: the edited name (a new reference to it) or a
     // string made from the slice; empty when there is neither.
     Ref<String> GetName_() const;
@@ -30,7 +34,8 @@ public:
     // Sets the slice; an edited name, when there is one, still wins.
     void SetName(const char16_t* buffer, uint32_t length) { SetName(buffer, 0, length); }
     void SetName(const char16_t* buffer, uint32_t offset, uint32_t length);
-    // The edited name becomes the string, shared; null clears it.
+    // The edited name becomes the string itself, shared (a mutable string
+    // edited later changes the name); null clears it.
     void SetName(String* name);
 
     // Exact code-unit equality; a null string counts as empty.
@@ -72,14 +77,26 @@ protected:
     }
     explicit XMLItem(const String* name);
 
-    // Shares an immutable string, copies a mutable one (a later edit of the
-    // caller's mutable string must not change the tree).
+    // A copy of a string: an immutable one is shared, as a copy of it could
+    // not differ.
     static RefPtr<String> OwnedCopy(const String* text);
 
     const char16_t* m_szName_ = nullptr;
     uint32_t m_uiNameOffset = 0;
     uint32_t m_uiNameLength = 0;
     RefPtr<String> m_psNameOverride;
+};
+
+// The array a tag keeps its attributes or sub-tags in, in document order. It
+// is handed out as a borrowed Array; only the tag changes it.
+class XMLItemArray final : public Array {
+public:
+    KELMO_XML_POOLED
+    static Ref<XMLItemArray> Create() { return adoptRef(new XMLItemArray()); }
+    std::vector<RefPtr<Object>>& Storage() noexcept { return m_elements; }
+
+private:
+    XMLItemArray() = default;
 };
 
 // Exact equality of two optional texts where null counts as empty.

@@ -56,28 +56,43 @@ XMLTag::~XMLTag()
     }
 }
 
-MutableArray& XMLTag::SubTags()
+XMLItemArray& XMLTag::SubTags()
 {
     if (!m_pSubTags)
-        m_pSubTags = MutableArray::Create();
+        m_pSubTags = XMLItemArray::Create();
     return *m_pSubTags;
 }
 
-MutableArray& XMLTag::Attributes()
+XMLItemArray& XMLTag::Attributes()
 {
-    if (!m_pAttributes)
-        m_pAttributes = MutableArray::Create();
+    if (!m_pAttributes) {
+        m_pAttributes = XMLItemArray::Create();
+        m_pAttributes->Storage().reserve(2);
+    }
     return *m_pAttributes;
 }
 
 // Text --------------------------------------------------------------------
 
+void XMLTag::AppendCText(std::u16string& out, std::u16string_view text, bool decode) const
+{
+    // CDATA content holds no references, but its line ends are read as XML reads them.
+    if (!decode)
+        out.append(text);
+    else if (m_bCTextCData)
+        XMLHelper::AppendNormalized(out, text, XMLHelper::Normalization::kText);
+    else
+        XMLHelper::AppendDecoded(out, text, XMLHelper::Normalization::kText);
+}
+
 Ref<String> XMLTag::GetCText(bool decode) const
 {
     std::u16string_view text = CTextView();
-    if (decode && !m_bCTextCData)
-        return XMLHelper::Decode(text);
-    return String::Create(text);
+    if (!decode || text.find_first_of(u"&\r") == std::u16string_view::npos)
+        return String::Create(text);
+    std::u16string result;
+    AppendCText(result, text, decode);
+    return String::Create(std::move(result));
 }
 
 Ref<String> XMLTag::GetCTextNow(bool decode) const
@@ -89,13 +104,9 @@ Ref<String> XMLTag::GetCTextNow(bool decode) const
 
 Ref<MutableString> XMLTag::GetMutableCText(bool decode) const
 {
-    std::u16string_view text = CTextView();
-    if (decode && !m_bCTextCData && text.find(u'&') != std::u16string_view::npos) {
-        Ref<MutableString> result = MutableString::Create();
-        XMLHelper::AppendDecoded(result->Storage(), text);
-        return result;
-    }
-    return MutableString::Create(text);
+    Ref<MutableString> result = MutableString::Create();
+    AppendCText(result->Storage(), CTextView(), decode);
+    return result;
 }
 
 Ref<String> XMLTag::GetCTextWithLeadingWhitespace(bool decode) const
@@ -105,12 +116,9 @@ Ref<String> XMLTag::GetCTextWithLeadingWhitespace(bool decode) const
     uint32_t start = m_uiCTextOffset;
     while (start > 0 && XMLHelper::IsWhiteSpace(m_szCText_[start - 1]))
         --start;
-    std::u16string text(m_szCText_ + start, m_uiCTextOffset - start);
-    std::u16string_view slice = CTextView();
-    if (decode && !m_bCTextCData)
-        XMLHelper::AppendDecoded(text, slice);
-    else
-        text.append(slice);
+    std::u16string text;
+    AppendCText(text, std::u16string_view(m_szCText_ + start, m_uiCTextOffset - start), decode && !m_bCTextCData);
+    AppendCText(text, CTextView(), decode);
     return String::Create(std::move(text));
 }
 
@@ -128,7 +136,7 @@ void XMLTag::SetCText(String* text)
     SetCText(nullptr, 0, 0);
     if (text == m_psCTextOverride.get())
         return;
-    m_psCTextOverride = OwnedCopy(text);
+    m_psCTextOverride = text;
 }
 
 // Creating sub-tags ---------------------------------------------------------
@@ -136,11 +144,11 @@ void XMLTag::SetCText(String* text)
 XMLTag* XMLTag::InsertNewTag(Ref<XMLTag>&& tag, uint32_t index)
 {
     XMLTag* result = tag.ptr();
-    MutableArray& subTags = SubTags();
-    if (index >= subTags.Count())
-        subTags.Add(RefPtr<Object>(std::move(tag)));
+    std::vector<RefPtr<Object>>& subTags = SubTags().Storage();
+    if (index >= subTags.size())
+        subTags.emplace_back(std::move(tag));
     else
-        subTags.Storage().insert(subTags.Storage().begin() + index, RefPtr<Object>(std::move(tag)));
+        subTags.emplace(subTags.begin() + index, std::move(tag));
     return result;
 }
 
@@ -281,7 +289,7 @@ void XMLTag::DeleteAllSubTags()
 {
     // Each released sub-tag frees its own subtree through its worklist.
     if (m_pSubTags)
-        m_pSubTags->RemoveAll();
+        m_pSubTags->Storage().clear();
 }
 
 bool XMLTag::DeleteSubTag(XMLTag* tag)
@@ -292,7 +300,7 @@ bool XMLTag::DeleteSubTag(XMLTag* tag)
 void XMLTag::DeleteSubTagAtIndex(uint32_t index)
 {
     if (index < GetSubTagCount())
-        (void)m_pSubTags->Take(index);
+        m_pSubTags->Storage().erase(m_pSubTags->Storage().begin() + index);
 }
 
 RefPtr<XMLTag> XMLTag::RemoveSubTag(XMLTag* tag)
@@ -300,7 +308,9 @@ RefPtr<XMLTag> XMLTag::RemoveSubTag(XMLTag* tag)
     int32_t index = GetSubTagIndex(tag);
     if (index < 0)
         return nullptr;
-    RefPtr<Object> taken = m_pSubTags->Take(static_cast<uint32_t>(index));
+    std::vector<RefPtr<Object>>& subTags = m_pSubTags->Storage();
+    RefPtr<Object> taken = std::move(subTags[static_cast<size_t>(index)]);
+    subTags.erase(subTags.begin() + index);
     return adoptRefPtr(static_cast<XMLTag*>(taken.leakRef()));
 }
 
@@ -533,18 +543,18 @@ XMLAttribute* XMLTag::AddAttributeEx_(const String* name, String* value, bool es
 XMLAttribute* XMLTag::DoAddAttribute(Ref<XMLAttribute>&& attribute)
 {
     XMLAttribute* result = attribute.ptr();
-    Attributes().Add(RefPtr<Object>(std::move(attribute)));
+    Attributes().Storage().emplace_back(std::move(attribute));
     return result;
 }
 
 XMLAttribute* XMLTag::InsertAttribute(Ref<XMLAttribute>&& attribute, uint32_t index)
 {
     XMLAttribute* result = attribute.ptr();
-    MutableArray& attributes = Attributes();
-    if (index >= attributes.Count())
-        attributes.Add(RefPtr<Object>(std::move(attribute)));
+    std::vector<RefPtr<Object>>& attributes = Attributes().Storage();
+    if (index >= attributes.size())
+        attributes.emplace_back(std::move(attribute));
     else
-        attributes.Storage().insert(attributes.Storage().begin() + index, RefPtr<Object>(std::move(attribute)));
+        attributes.emplace(attributes.begin() + index, std::move(attribute));
     return result;
 }
 
@@ -577,7 +587,7 @@ void XMLTag::DeleteAttribute(XMLAttribute* attribute)
     uint32_t count = GetAttributeCount();
     for (uint32_t i = 0; i < count; ++i) {
         if (GetAttribute(i) == attribute) {
-            m_pAttributes->Remove(i);
+            m_pAttributes->Storage().erase(m_pAttributes->Storage().begin() + i);
             return;
         }
     }
@@ -587,7 +597,7 @@ void XMLTag::DeleteAttributeByName(const String* name)
 {
     int32_t index = IndexOfAttribute(nullptr, name);
     if (index >= 0)
-        m_pAttributes->Remove(static_cast<uint32_t>(index));
+        m_pAttributes->Storage().erase(m_pAttributes->Storage().begin() + index);
 }
 
 void XMLTag::DeleteAttributeByName(const String* prefix, const String* local)

@@ -45,7 +45,8 @@ public:
     Ref<String> GetCTextWithLeadingWhitespace(bool decode) const;
     void SetCText(const char16_t* buffer, uint32_t length) { SetCText(buffer, 0, length); }
     void SetCText(const char16_t* buffer, uint32_t offset, uint32_t length);
-    // Clears the slice; the edited text becomes the string, shared (null clears it).
+    // Clears the slice; the edited text becomes the string itself, shared
+    // (null clears it).
     void SetCText(String* text);
 
     // Creating sub-tags: each new tag is owned by this tag and returned
@@ -212,16 +213,18 @@ private:
     {
     }
 
-    MutableArray& SubTags();
-    MutableArray& Attributes();
+    // Appends a text of this tag's buffer, decoded and normalised as asked.
+    void AppendCText(std::u16string& out, std::u16string_view text, bool decode) const;
+    XMLItemArray& SubTags();
+    XMLItemArray& Attributes();
     XMLTag* InsertNewTag(Ref<XMLTag>&& tag, uint32_t index);
     int32_t IndexOfFirstSubTag(const String* prefix, const String* local) const;
     int32_t IndexOfAttribute(const String* prefix, const String* local) const;
     // A tag whose copy fields (not its children) equal this one's.
     Ref<XMLTag> CloneShallow() const;
 
-    RefPtr<MutableArray> m_pAttributes;
-    RefPtr<MutableArray> m_pSubTags;
+    RefPtr<XMLItemArray> m_pAttributes;
+    RefPtr<XMLItemArray> m_pSubTags;
     const char16_t* m_szCText_ = nullptr;
     uint32_t m_uiCTextOffset = 0;
     uint32_t m_uiCTextLength = 0;

@@ -48,8 +48,9 @@ bool IsXMLChar(char32_t c)
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-// "&" and a name XML predefines, or a numeric reference in XML's own form.
-bool IsXMLReferenceForm(std::u16string_view atom)
+// "&" and a name XML predefines, or a numeric reference in XML's own form
+// to a character XML allows.
+bool IsXMLReference(std::u16string_view atom)
 {
     if (atom == u"&amp" || atom == u"&lt" || atom == u"&gt" || atom == u"&quot" || atom == u"&apos")
         return true;
@@ -59,12 +60,18 @@ bool IsXMLReferenceForm(std::u16string_view atom)
     std::u16string_view digits = atom.substr(hex ? 3 : 2);
     if (digits.empty())
         return false;
+    uint32_t value = 0;
     for (char16_t c : digits) {
-        bool ok = (c >= u'0' && c <= u'9') || (hex && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
-        if (!ok)
+        uint32_t digit;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (hex && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')))
+            digit = (c | 0x20) - u'a' + 10;
+        else
             return false;
+        value = std::min<uint32_t>(value * (hex ? 16 : 10) + digit, 0x110000);
     }
-    return true;
+    return IsXMLChar(value);
 }
 
 template<typename Out>
@@ -258,12 +265,10 @@ void XMLWriter::PutSource(std::u16string_view text, char16_t quote, bool edited)
             Put("&amp;");
             continue;
         }
-        if (IsXMLChar(code)) {
-            if (IsXMLReferenceForm(atom)) {
-                AppendNarrow(m_buffer, text.substr(j, semicolon + 1 - j));
-            } else {
-                AppendDecimalReference(m_buffer, code);
-            }
+        if (IsXMLReference(atom)) {
+            AppendNarrow(m_buffer, text.substr(j, semicolon + 1 - j));
+        } else if (IsXMLChar(code)) {
+            AppendDecimalReference(m_buffer, code);
         } else if (code < 0x20) {
             AppendControlEscape(m_buffer, static_cast<char16_t>(code));
         } else {
