@@ -247,7 +247,7 @@ public:
         body->MoveToPoint(width, height);
         body->Close();
         paths->Add(body.ptr());
-        if (name->View().find(u"allout") != std::u16string_view::npos) {
+        if (name->View().find(u"allout") != std::u16string_view::npos || name->View().find(u"ALLOUT") != std::u16string_view::npos) {
             Ref<KelmoPath> second = KelmoPath::Create();
             second->MoveToPoint(0.5, 0.5);
             paths->Add(second.ptr());
