@@ -426,6 +426,9 @@ TEST(KelmoObjectGroup, BinaryFormRoundTripsEveryMemberKind)
     g.inner->NewComplexShape_(0, 0, 1, 1, KSTR("star5"));
     g.inner->AddObject(KelmoDocumentObject::Create(g.inner));
     g.inner->AddObject(KelmoTable::Create(g.inner));
+    g.inner->NewEquilateralTriangle(0, 0, 2);
+    g.inner->NewCircle(1, 1, 1);
+    g.inner->NewImage(0, 0, 3, 2)->SetRotation_(1);
     g.outer->GetLineStyle()->SetThickness_(3);
     g.outer->GetOrCreateFillStyle()->SetFillType_(1);
 
@@ -440,7 +443,12 @@ TEST(KelmoObjectGroup, BinaryFormRoundTripsEveryMemberKind)
         EXPECT_TRUE(inner);
         if (!inner)
             return true;
-        EXPECT_EQ(inner->GetSubObjectCount(), 6u) << "the table is not stored";
+        EXPECT_EQ(inner->GetSubObjectCount(), 9u) << "the table is not stored";
+        auto* triangle = DynamicCast<DorvelTriangle>(inner->GetObjectAtIndex(6));
+        EXPECT_TRUE(triangle && triangle->GetApexOffset() == 1);
+        EXPECT_EQ(inner->GetObjectAtIndex(7)->GetQuvShapeType(), 6);
+        EXPECT_EQ(inner->GetObjectAtIndex(8)->GetQuvShapeType(), 10);
+        EXPECT_EQ(inner->GetObjectAtIndex(8)->GetRotation(), 1);
         auto* lineBack = DynamicCast<KelmoLine>(inner->GetObjectAtIndex(1));
         EXPECT_TRUE(lineBack && lineBack->GetConnectorType() == KelmoLine::kConnectorElbow);
         EXPECT_TRUE(lineBack && lineBack->GetEndArrowheadStyle() == 6 && lineBack->GetStartArrowWidth() == 0.75);
