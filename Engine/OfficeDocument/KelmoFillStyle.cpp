@@ -17,6 +17,16 @@ namespace kelmo {
 
 using InternalCalls = InternalCallsScope<KelmoShapeComponent>;
 
+KelmoFillStyle::~KelmoFillStyle()
+{
+    // Parts someone else still holds must not point back at a fill that is gone.
+    for (KelmoShapeComponent* part : { static_cast<KelmoShapeComponent*>(m_pGradient.get()), static_cast<KelmoShapeComponent*>(m_pPattern.get()),
+             static_cast<KelmoShapeComponent*>(m_pColorChange.get()) }) {
+        if (part && part->GetParent() == this)
+            part->SetParent(nullptr);
+    }
+}
+
 KelmoGraphicObjectBase* KelmoFillStyle::ShapeOwner() const
 {
     return DynamicCast<KelmoGraphicObjectBase>(m_pParent_);

@@ -38,6 +38,7 @@ public:
 
     // No fill, white, opacity 1, no parts.
     static Ref<KelmoFillStyle> Create(Object* parent) { return adoptRef(new KelmoFillStyle(parent)); }
+    ~KelmoFillStyle() override;
 
     int GetFillType() const { return m_fillType; }
     // Client order.

@@ -49,6 +49,60 @@ public:
         return 15;
     }
 
+    // The connector type of a DrawingML preset (exact match): "line" 0,
+    // "straightConnector1" 3, "curvedConnector2".."5" 4..7, "bentConnector2"
+    // .."5" 8..11, anything else 0.
+    static int ConnectorTypeFromPrst(const String* name)
+    {
+        if (!name)
+            return 0;
+        std::u16string_view text = name->View();
+        if (text == u"straightConnector1")
+            return 3;
+        static constexpr std::u16string_view kCurved = u"curvedConnector";
+        static constexpr std::u16string_view kBent = u"bentConnector";
+        if (text.size() == kCurved.size() + 1 && text.substr(0, kCurved.size()) == kCurved && text.back() >= u'2' && text.back() <= u'5')
+            return 4 + (text.back() - u'2');
+        if (text.size() == kBent.size() + 1 && text.substr(0, kBent.size()) == kBent && text.back() >= u'2' && text.back() <= u'5')
+            return 8 + (text.back() - u'2');
+        return 0;
+    }
+
+    // The preset written for a connector type (borrowed), or none: 0 and 12
+    // "line", 1 and 5 "curvedConnector3", 2 and 9 "bentConnector3", 3
+    // "straightConnector1", 4, 6, 7 "curvedConnector2", "4", "5", 8, 10, 11
+    // "bentConnector2", "4", "5".
+    static String* PrstFromConnectorType(int type)
+    {
+        switch (type) {
+        case 0:
+        case 12:
+            return KSTR("line");
+        case 1:
+        case 5:
+            return KSTR("curvedConnector3");
+        case 2:
+        case 9:
+            return KSTR("bentConnector3");
+        case 3:
+            return KSTR("straightConnector1");
+        case 4:
+            return KSTR("curvedConnector2");
+        case 6:
+            return KSTR("curvedConnector4");
+        case 7:
+            return KSTR("curvedConnector5");
+        case 8:
+            return KSTR("bentConnector2");
+        case 10:
+            return KSTR("bentConnector4");
+        case 11:
+            return KSTR("bentConnector5");
+        default:
+            return nullptr;
+        }
+    }
+
 private:
     struct Alias {
         std::u16string_view name;

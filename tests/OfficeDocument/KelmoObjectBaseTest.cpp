@@ -15,6 +15,7 @@
 #include "Engine/OfficeDocument/KelmoLine.h"
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/KelmoTable.h"
+#include "Engine/OfficeDocument/UndoAction.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPT/PlaceholderAtom.h"
 #include "Engine/Presentation/LayoutSlide.h"
@@ -493,4 +494,28 @@ TEST(KelmoObjectBase, TraverseVisitsDepthFirst)
     group->NewGroup()->NewLine(0, 0, 0, 1, 1);
     group->Traverse(recorder);
     EXPECT_EQ(recorder.events, (std::vector<std::string> { "start 2", "start 6", "end 6", "start 2", "start 3", "end 3", "end 2", "end 2" }));
+}
+
+TEST(UndoAction, DescriptionIsACopyOrTheKindsDefault)
+{
+    class Nudge final : public UndoAction {
+    public:
+        static Ref<Nudge> Create() { return adoptRef(new Nudge()); }
+
+    protected:
+        String* GetDefaultDescription() const override { return KSTR("Nudge"); }
+    };
+    Ref<Nudge> action = Nudge::Create();
+    EXPECT_FALSE(action->m_bTetheredToPrev);
+    EXPECT_FALSE(action->m_bTetheredToNext);
+    EXPECT_EQ(action->m_pUndoManager, nullptr);
+    EXPECT_FALSE(action->ApplyUndo(nullptr));
+    EXPECT_FALSE(action->ApplyRedo(nullptr));
+    EXPECT_EQ(action->GetDescription()->Str(), u"Nudge");
+    Ref<MutableString> text = MutableString::Create(u"Move shape");
+    action->SetDescription(text.ptr());
+    text->Append(u"s");
+    EXPECT_EQ(action->GetDescription()->Str(), u"Move shape") << "a copy is kept";
+    action->SetDescription(nullptr);
+    EXPECT_EQ(action->GetDescription()->Str(), u"Nudge");
 }

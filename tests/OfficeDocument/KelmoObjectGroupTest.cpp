@@ -532,3 +532,44 @@ TEST(KelmoObjectGroup, DeepNestingIsRefusedWithoutExhaustingTheStack)
     shallow.insert(shallow.end(), 33, 0);
     EXPECT_FALSE(ReadGroup(shallow));
 }
+
+// A preset shape is numbered by its preset name, and some names belong to
+// classes whose forms are longer (a rectangle's corners, a polygon's
+// sides): such members are written under a number whose class reads the
+// same form, and get their names back from it.
+TEST(KelmoObjectGroup, PresetNamesOfLongerFormsStillReadBack)
+{
+    Ref<KelmoObjectGroup> group = KelmoObjectGroup::Create(nullptr, false);
+    group->NewComplexShape_(0, 0, 1, 1, KSTR("rect"));
+    group->NewComplexShape_(0, 0, 1, 1, KSTR("hexagon"));
+    group->NewComplexShape_(0, 0, 1, 1, KSTR("line"));
+    Ref<KelmoCallout> callout = KelmoCallout::Create(group.ptr(), KSTR("sun"));
+    group->AddObject(callout);
+    group->NewEllipse(0, 0, 1, 1);
+    Bytes form = GroupForm(*group);
+    Ref<KelmoObjectGroup> back = KelmoObjectGroup::Create(nullptr, false);
+    Ref<MemoryInputStream> in = MemoryInputStream::Create(form.data(), static_cast<uint32_t>(form.size()));
+    ASSERT_TRUE(back->Read(in.ptr(), nullptr));
+    EXPECT_EQ(in->GetOffset(), form.size());
+    ASSERT_EQ(back->GetSubObjectCount(), 5u);
+    const char16_t* names[] = { u"rect", u"hexagon", u"line", u"sun", u"ellipse" };
+    for (uint32_t i = 0; i < 5; ++i) {
+        auto* shape = DynamicCast<KelmoComplexShape>(back->GetObjectAtIndex(i));
+        ASSERT_TRUE(shape) << i;
+        EXPECT_EQ(shape->GetPresetShapeType()->Str(), names[i]);
+    }
+    EXPECT_TRUE(DynamicCast<KelmoCallout>(back->GetObjectAtIndex(3)));
+    EXPECT_EQ(GroupForm(*back), form);
+}
+
+TEST(KelmoObjectGroup, MembersAnswerBelowTextForTheirGroup)
+{
+    Ref<KelmoObjectGroup> group = KelmoObjectGroup::Create(nullptr, false);
+    KelmoObjectBase* member = group->NewEllipse(0, 0, 1, 1);
+    member->SetBelowText_(true);
+    EXPECT_FALSE(member->GetBelowText());
+    group->SetBelowText_(true);
+    member->SetBelowText_(false);
+    EXPECT_TRUE(member->GetBelowText());
+    EXPECT_TRUE(group->GetBelowText());
+}

@@ -4,6 +4,8 @@
 #include "Engine/OfficeDocument/KelmoCallout.h"
 #include "Engine/OfficeDocument/KelmoLine.h"
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
+#include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/Presentation/Slide.h"
 
 using namespace kelmo;
@@ -257,4 +259,40 @@ TEST(DorvelPolygon, SettersCopiesAndBinaryForm)
         EXPECT_EQ(back->GetPresetShapeType()->Str(), u"hexagon");
         return true;
     });
+}
+
+TEST(OpenXMLCodecs, ConnectorPresetsAndArrowheads)
+{
+    struct Connector { const char16_t* name; int type; } connectors[] = {
+        { u"line", 0 }, { u"straightConnector1", 3 }, { u"curvedConnector2", 4 }, { u"curvedConnector5", 7 },
+        { u"bentConnector2", 8 }, { u"bentConnector5", 11 }, { u"bentConnector6", 0 }, { u"BENTCONNECTOR3", 0 }, { u"rect", 0 },
+    };
+    for (const Connector& c : connectors)
+        EXPECT_EQ(OpenXMLReaderWriter::ConnectorTypeFromPrst(String::Create(c.name).ptr()), c.type) << String::Create(c.name)->UTF8();
+    EXPECT_EQ(OpenXMLReaderWriter::ConnectorTypeFromPrst(nullptr), 0);
+    const char16_t* written[] = { u"line", u"curvedConnector3", u"bentConnector3", u"straightConnector1", u"curvedConnector2",
+        u"curvedConnector3", u"curvedConnector4", u"curvedConnector5", u"bentConnector2", u"bentConnector3", u"bentConnector4",
+        u"bentConnector5", u"line" };
+    for (int type = 0; type <= 12; ++type)
+        EXPECT_EQ(OpenXMLReaderWriter::PrstFromConnectorType(type)->Str(), written[type]) << type;
+    EXPECT_EQ(OpenXMLReaderWriter::PrstFromConnectorType(13), nullptr);
+
+    EXPECT_EQ(OpenXMLHelper::ArrowheadDimensionFromString(KSTR("sm")), 0.25);
+    EXPECT_EQ(OpenXMLHelper::ArrowheadDimensionFromString(KSTR("lg")), 0.75);
+    EXPECT_EQ(OpenXMLHelper::ArrowheadDimensionFromString(KSTR("med")), 0.5);
+    EXPECT_EQ(OpenXMLHelper::ArrowheadDimensionFromString(nullptr), 0.5);
+    EXPECT_EQ(OpenXMLHelper::StringFromArrowheadDimension(0.2)->Str(), u"sm");
+    EXPECT_EQ(OpenXMLHelper::StringFromArrowheadDimension(0.3)->Str(), u"med");
+    EXPECT_EQ(OpenXMLHelper::StringFromArrowheadDimension(0.6)->Str(), u"lg");
+    // A new arrowhead's 0.2 is written small.
+    EXPECT_EQ(OpenXMLHelper::StringFromArrowheadDimension(KelmoLine::Create(nullptr)->GetStartArrowLength())->Str(), u"sm");
+    struct Style { const char16_t* name; int style; } styles[] = {
+        { u"triangle", 6 }, { u"stealth", 2 }, { u"diamond", 3 }, { u"oval", 4 }, { u"arrow", 1 }, { u"none", 0 }, { u"hook", 5 },
+    };
+    for (const Style& s : styles)
+        EXPECT_EQ(OpenXMLHelper::ArrowheadStyleFromString(String::Create(s.name).ptr()), s.style);
+    EXPECT_EQ(OpenXMLHelper::ArrowheadStyleFromString(nullptr), 0);
+    EXPECT_EQ(OpenXMLHelper::StringFromArrowheadStyle(5)->Str(), u"none");
+    EXPECT_EQ(OpenXMLHelper::StringFromArrowheadStyle(6)->Str(), u"triangle");
+    EXPECT_EQ(OpenXMLHelper::StringFromArrowheadStyle(0), nullptr);
 }
