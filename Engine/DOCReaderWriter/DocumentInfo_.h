@@ -1,0 +1,19 @@
+#pragma once
+
+// The edit-protocol object of word-processing documents. The DOC and DOCX
+// readers give one to every document they make; its DOC side writes drawing
+// edits into the document's OfficeArt records (added with the DOC reader).
+
+#include "Engine/OfficeDocument/OfficeProtocolInfo.h"
+
+namespace kelmo {
+
+class DocumentInfo_ : public OfficeProtocolInfo {
+public:
+    static Ref<DocumentInfo_> Create() { return adoptRef(new DocumentInfo_()); }
+
+protected:
+    DocumentInfo_() = default;
+};
+
+} // namespace kelmo

@@ -1,0 +1,19 @@
+#pragma once
+
+// Caps on drawing-object data arriving in the engine's binary form (the
+// pasteboard), kept here so tests can find them.
+
+#include <cstdint>
+
+namespace kelmo::DrawingLimits {
+
+// Groups nested deeper than this are refused when read: real documents nest
+// a few levels, and each level costs reader, size and destructor recursion.
+constexpr uint32_t kMaxGroupNestingDepth = 64;
+
+// The fewest bytes a group member can take: its u16 object-type number and
+// the 11-byte base form. A member count beyond the remaining bytes divided by
+// this is refused before any member is made.
+constexpr uint32_t kMinimumMemberFormLength = 2 + 11;
+
+} // namespace kelmo::DrawingLimits

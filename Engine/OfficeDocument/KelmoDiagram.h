@@ -1,0 +1,30 @@
+#pragma once
+
+// A diagram drawing: its shapes live in a container group whose parent is
+// the diagram. A diagram has no object-type number in the binary form.
+
+#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+
+namespace kelmo {
+
+class KelmoDiagram : public KelmoGraphicObjectBase {
+public:
+    static Ref<KelmoDiagram> Create(Object* parent) { return adoptRef(new KelmoDiagram(parent)); }
+    ~KelmoDiagram() override { m_pGroup->ReleaseFromParent(this); }
+
+    // The container group of the diagram's shapes, borrowed.
+    KelmoObjectGroup* GetGroup() const { return m_pGroup.ptr(); }
+
+    RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
+
+private:
+    explicit KelmoDiagram(Object* parent)
+        : KelmoGraphicObjectBase(parent)
+        , m_pGroup(KelmoObjectGroup::Create(this, true))
+    {
+    }
+
+    Ref<KelmoObjectGroup> m_pGroup;
+};
+
+} // namespace kelmo

@@ -1,0 +1,326 @@
+#include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+
+#include "Engine/Base/AngleHelper.h"
+#include "Engine/Base/MobileHelper.h"
+#include "Engine/OfficeDocument/InternalCallsScope.h"
+#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/KelmoPath.h"
+#include "Engine/OfficeDocument/OfficeProtocolInfo.h"
+#include "Engine/OfficeDocument/PresetShapePathsProvider.h"
+#include "Engine/OfficeDocument/ShapeHelper.h"
+
+namespace kelmo {
+
+namespace {
+
+using InternalCalls = InternalCallsScope<KelmoObjectBase>;
+
+// Optional parts of the binary form, in order.
+enum OptionalPart : uint32_t {
+    kPartEnd,
+    kPartFill,
+    kPartLine,
+    // Shadow, edge, reflection, 3-D format, 3-D rotation, picture
+    // adjustments, artistic filters, crop, text box, alternative text and
+    // shape text follow; this build holds none of them.
+};
+
+} // namespace
+
+KelmoGraphicObjectBase::~KelmoGraphicObjectBase()
+{
+    if (m_pLineStyle && m_pLineStyle->GetShape() == this)
+        m_pLineStyle->SetShape_(nullptr);
+}
+
+DorvelPosition* KelmoGraphicObjectBase::GetEnd()
+{
+    if (!m_pEnd)
+        m_pEnd = DorvelPosition::Create();
+    return m_pEnd.get();
+}
+
+// ---- Public setters ----
+
+void KelmoGraphicObjectBase::SetRotation(double angle)
+{
+    InternalCalls scope(*this);
+    if (OfficeProtocolInfo* info = GetProtocolInfo())
+        info->SetShapeRotation(this, angle);
+    KelmoObjectBase::SetRotation(angle);
+}
+
+void KelmoGraphicObjectBase::SetFlipX(bool flip)
+{
+    InternalCalls scope(*this);
+    if (OfficeProtocolInfo* info = GetProtocolInfo())
+        info->SetShapeFlipX(this, flip);
+    KelmoObjectBase::SetFlipX(flip);
+}
+
+void KelmoGraphicObjectBase::SetFlipY(bool flip)
+{
+    InternalCalls scope(*this);
+    if (OfficeProtocolInfo* info = GetProtocolInfo())
+        info->SetShapeFlipY(this, flip);
+    KelmoObjectBase::SetFlipY(flip);
+}
+
+void KelmoGraphicObjectBase::SetPosition(double x, double y)
+{
+    InternalCalls scope(*this);
+    if (OfficeProtocolInfo* info = GetProtocolInfo())
+        info->SetShapeAdjustedPosition(this, x, y);
+    KelmoObjectBase::SetPosition(x, y);
+}
+
+void KelmoGraphicObjectBase::SetEnd(double x, double y)
+{
+    InternalCalls scope(*this);
+    if (OfficeProtocolInfo* info = GetProtocolInfo())
+        info->SetShapeAdjustedExtent(this, x - GetPositionX_(), y - GetPositionY_());
+    KelmoObjectBase::SetEnd(x, y);
+}
+
+void KelmoGraphicObjectBase::SetExtent(double x1, double y1, double x2, double y2)
+{
+    // The position, end and flip setters each tell the protocol object.
+    InternalCalls scope(*this);
+    KelmoObjectBase::SetExtent(x1, y1, x2, y2);
+}
+
+void KelmoGraphicObjectBase::SetLineThickness(double points)
+{
+    InternalCalls scope(*this);
+    GetLineStyle()->SetThickness(points);
+    SetParentDirty();
+}
+
+// ---- Hooks ----
+
+void KelmoGraphicObjectBase::DoSetEnd_(double x, double y)
+{
+    GetEnd()->SetPosition_(x, y);
+}
+
+void KelmoGraphicObjectBase::DoGetInternalSize(double* width, double* height)
+{
+    *width = GetEndX_() - GetPositionX_();
+    *height = GetEndY_() - GetPositionY_();
+}
+
+void KelmoGraphicObjectBase::DoSetInternalSize(double width, double height)
+{
+    SetEnd(GetPositionX_() + width, GetPositionY_() + height);
+}
+
+void KelmoGraphicObjectBase::DoGetDisplaySize(double* width, double* height, bool relatedToParentOnly)
+{
+    double w = GetEndX_() - GetPositionX_();
+    double h = GetEndY_() - GetPositionY_();
+    bool quarterTurned = ShapeHelper::SwitchChildRatio(this);
+    for (auto* group = DynamicCast<KelmoObjectGroup>(GetParent()); group; group = DynamicCast<KelmoObjectGroup>(group->GetParent())) {
+        double rw = group->GetWidthChildWidthRatio();
+        double rh = group->GetHeightChildHeightRatio();
+        w *= quarterTurned ? rh : rw;
+        h *= quarterTurned ? rw : rh;
+        if (relatedToParentOnly)
+            break;
+    }
+    *width = w;
+    *height = h;
+}
+
+double KelmoGraphicObjectBase::CorrectDisplayRotation_(double angle) const
+{
+    if (GetFlipX() != GetFlipY() && !m_pXMLGroupOrShapeTag)
+        return AngleHelper::kTwoPi - angle;
+    return angle;
+}
+
+// ---- Styles and paths ----
+
+KelmoLineStyle* KelmoGraphicObjectBase::GetLineStyle()
+{
+    if (!m_pLineStyle)
+        m_pLineStyle = KelmoLineStyle::Create(this);
+    return m_pLineStyle.get();
+}
+
+MutableArray* KelmoGraphicObjectBase::GetPaths()
+{
+    DoSetupPaths(false);
+    if (!m_pPaths)
+        m_pPaths = MutableArray::Create();
+    return m_pPaths.get();
+}
+
+Ref<MutableArray> KelmoGraphicObjectBase::GetAdjustedPrimitivePaths(const String* presetName, bool)
+{
+    return PresetShapePathsProvider::GetShapePathsForAdjustors(presetName, nullptr, 1, 1);
+}
+
+void KelmoGraphicObjectBase::SetupFromShape(KelmoGraphicObjectBase* source, int flags)
+{
+    if (!source || source == this)
+        return;
+    if (flags & kSetupGeometry) {
+        SetPosition(source->GetPositionX_(), source->GetPositionY_());
+        SetEnd(source->GetEndX_(), source->GetEndY_());
+    }
+    if (flags & kSetupRotation)
+        SetRotation(source->GetRotation());
+    if (flags & kSetupFlips) {
+        SetFlipX(source->GetFlipX());
+        SetFlipY(source->GetFlipY());
+    }
+    if ((flags & kSetupLine) && source->m_pLineStyle)
+        source->m_pLineStyle->Copy(*GetLineStyle());
+    if ((flags & kSetupFill) && source->GetFillStyle())
+        source->GetFillStyle()->Copy(*GetOrCreateFillStyle());
+    if ((flags & kSetupPaths) && source->m_pPaths) {
+        Ref<MutableArray> paths = MutableArray::Create(source->m_pPaths->Count());
+        for (const RefPtr<Object>& element : source->m_pPaths->Elements()) {
+            if (auto* path = DynamicCast<KelmoPath>(element.get()))
+                paths->Add(path->Clone().ptr());
+        }
+        m_pPaths = std::move(paths);
+    }
+    if (flags & kSetupShapeType)
+        m_shapeType = source->m_shapeType;
+    if (flags & kSetupWatermark)
+        SetWatermarkType_(source->GetWatermarkType());
+}
+
+void KelmoGraphicObjectBase::CopyOwn(KelmoGraphicObjectBase& target, bool model) const
+{
+    if (m_pEnd) {
+        if (model)
+            target.SetEnd_(m_pEnd->GetX(), m_pEnd->GetY());
+        else
+            target.SetEnd(m_pEnd->GetX(), m_pEnd->GetY());
+    }
+    if (m_pLineStyle) {
+        KelmoLineStyle& line = *target.GetLineStyle();
+        if (model) {
+            line.SetHasLine_(m_pLineStyle->GetHasLine());
+            line.SetColor_(m_pLineStyle->GetColor_());
+            line.SetThickness_(m_pLineStyle->GetThickness());
+            line.SetStyle_(m_pLineStyle->GetStyle());
+            line.SetOpacity_(m_pLineStyle->GetOpacity());
+        } else {
+            line.SetHasLine(m_pLineStyle->GetHasLine());
+            line.SetColor(m_pLineStyle->GetColor());
+            target.SetLineThickness(m_pLineStyle->GetThickness());
+            line.SetStyle(m_pLineStyle->GetStyle());
+            line.SetOpacity(m_pLineStyle->GetOpacity());
+        }
+    }
+    target.m_shapeType = m_shapeType;
+    if (m_pPaths) {
+        Ref<MutableArray> paths = MutableArray::Create(m_pPaths->Count());
+        for (const RefPtr<Object>& element : m_pPaths->Elements()) {
+            if (auto* path = DynamicCast<KelmoPath>(element.get()))
+                paths->Add(path->Clone().ptr());
+        }
+        target.m_pPaths = std::move(paths);
+    }
+}
+
+void KelmoGraphicObjectBase::Copy(KelmoObjectBase& dst) const
+{
+    KelmoFillableObjectBase::Copy(dst);
+    if (auto* target = DynamicCast<KelmoGraphicObjectBase>(&dst)) {
+        InternalCalls scope(*target);
+        CopyOwn(*target, false);
+    }
+}
+
+void KelmoGraphicObjectBase::Copy_(KelmoObjectBase& dst) const
+{
+    KelmoFillableObjectBase::Copy_(dst);
+    if (auto* target = DynamicCast<KelmoGraphicObjectBase>(&dst))
+        CopyOwn(*target, true);
+}
+
+// ---- Binary form ----
+
+uint32_t KelmoGraphicObjectBase::GetLength() const
+{
+    uint32_t length = KelmoObjectBase::GetLength() + kOptionalPartCount + 2;
+    if (m_pEnd)
+        length += DorvelPosition::GetLength();
+    if (KelmoFillStyle* fill = GetFillStyle())
+        length += fill->GetLength();
+    if (m_pLineStyle)
+        length += KelmoLineStyle::GetLength();
+    return length;
+}
+
+bool KelmoGraphicObjectBase::Read(BaseBinaryInputStream* stream, Object* context)
+{
+    if (!KelmoObjectBase::Read(stream, context))
+        return false;
+    for (uint32_t part = 0; part < kOptionalPartCount; ++part) {
+        uint8_t present = 0;
+        if (!MobileHelper::ReadByte(stream, &present))
+            return false;
+        if (!present)
+            continue;
+        switch (part) {
+        case kPartEnd: {
+            Ref<DorvelPosition> end = DorvelPosition::Create();
+            if (!end->Read(stream))
+                return false;
+            m_pEnd = std::move(end);
+            ResetSizeCache_();
+            break;
+        }
+        case kPartFill: {
+            Ref<KelmoFillStyle> fill = KelmoFillStyle::Create(this);
+            if (!fill->Read(stream, context))
+                return false;
+            SetFillStyle_(fill.ptr());
+            break;
+        }
+        case kPartLine: {
+            Ref<KelmoLineStyle> line = KelmoLineStyle::Create(this);
+            if (!line->Read(stream, context))
+                return false;
+            if (m_pLineStyle && m_pLineStyle->GetShape() == this)
+                m_pLineStyle->SetShape_(nullptr);
+            m_pLineStyle = std::move(line);
+            break;
+        }
+        default:
+            // A part whose form this build cannot read: its length is not
+            // known, so nothing after it can be read either.
+            return false;
+        }
+    }
+    uint16_t shapeType = 0;
+    if (!MobileHelper::ReadUShort(stream, &shapeType, false))
+        return false;
+    m_shapeType = shapeType;
+    return true;
+}
+
+bool KelmoGraphicObjectBase::Write(BaseBinaryOutputStream* stream, Object* context) const
+{
+    if (!KelmoObjectBase::Write(stream, context))
+        return false;
+    if (!MobileHelper::WriteBool(stream, m_pEnd) || (m_pEnd && !m_pEnd->Write(stream)))
+        return false;
+    KelmoFillStyle* fill = GetFillStyle();
+    if (!MobileHelper::WriteBool(stream, fill) || (fill && !fill->Write(stream, context)))
+        return false;
+    if (!MobileHelper::WriteBool(stream, m_pLineStyle) || (m_pLineStyle && !m_pLineStyle->Write(stream, context)))
+        return false;
+    for (uint32_t part = kPartLine + 1; part < kOptionalPartCount; ++part) {
+        if (!MobileHelper::WriteByte(stream, 0))
+            return false;
+    }
+    return MobileHelper::WriteUShort(stream, static_cast<uint16_t>(m_shapeType));
+}
+
+} // namespace kelmo

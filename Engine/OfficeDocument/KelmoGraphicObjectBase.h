@@ -1,0 +1,121 @@
+#pragma once
+
+// The base of every drawn shape: an end point (the model box is position to
+// end), the line and fill styles, the drawing paths, the shape-type value and
+// the records or XML the shape was read from.
+//
+// Its public SetRotation, SetFlipX, SetFlipY, SetPosition, SetEnd and
+// SetExtent allow internal calls for their duration, tell the document's
+// edit-protocol object first (when there is one), then run the base form.
+//
+// Binary form: the base block, then one presence byte per optional part,
+// each followed (when 1) by the part's form, in this order: end position,
+// fill, line, shadow, edge, reflection, 3-D format, 3-D rotation, picture
+// adjustments, artistic filters, crop, text box, alternative text, shape
+// text; then the shape type (u16). Parts this build does not hold are
+// written absent, and a form that holds one is refused.
+
+#include "Engine/OfficeDocument/KelmoFillableObjectBase.h"
+#include "Engine/OfficeDocument/KelmoLineStyle.h"
+#include "Platform/Foundation/Array.h"
+
+namespace kelmo {
+
+class KelmoGraphicObjectBase : public KelmoFillableObjectBase {
+public:
+    // SetupFromShape flag bits of this level.
+    enum : int {
+        kSetupGeometry = 0x1, // position and end
+        kSetupRotation = 0x2,
+        kSetupFlips = 0x4,
+        kSetupLine = 0x8,
+        kSetupFill = 0x10,
+        kSetupPaths = 0x20,
+        kSetupShapeType = 0x40,
+        kSetupWatermark = 0x80,
+    };
+    // Optional parts of the binary form, in order.
+    static constexpr uint32_t kOptionalPartCount = 14;
+
+    ~KelmoGraphicObjectBase() override;
+
+    // Made at (0, 0) on first use; borrowed.
+    DorvelPosition* GetEnd();
+    double GetEndX_() const { return m_pEnd ? m_pEnd->GetX() : 0; }
+    double GetEndY_() const { return m_pEnd ? m_pEnd->GetY() : 0; }
+
+    // ---- Public setters: protocol object first ----
+    void SetRotation(double angle) override;
+    void SetFlipX(bool flip) override;
+    void SetFlipY(bool flip) override;
+    void SetPosition(double x, double y) override;
+    void SetEnd(double x, double y) override;
+    void SetExtent(double x1, double y1, double x2, double y2) override;
+    // Sets the line thickness (points) and marks the parent dirty.
+    void SetLineThickness(double points);
+
+    // ---- Hooks ----
+    void DoSetEnd_(double x, double y) override;
+    // End minus position.
+    void DoGetInternalSize(double* width, double* height) override;
+    // Sets the end to position + size.
+    void DoSetInternalSize(double width, double height) override;
+    // End minus position scaled by each enclosing group's ratios.
+    void DoGetDisplaySize(double* width, double* height, bool relatedToParentOnly) override;
+    // 2π - angle when exactly one flip is set and the shape was not read
+    // from XML.
+    double CorrectDisplayRotation_(double angle) const override;
+
+    // ---- Styles ----
+    // Made on first use with this object as owner; borrowed, never null.
+    KelmoLineStyle* GetLineStyle();
+    bool HasLineStyle_() const { return m_pLineStyle; }
+    // Fill made on first use.
+    void SetFillType_(int type) { GetOrCreateFillStyle()->SetFillType_(type); }
+    // Engine order.
+    void SetFillColor_(uint32_t color) { GetOrCreateFillStyle()->SetColor_(color); }
+
+    // ---- Paths ----
+    // The drawing paths (KelmoPath), set up again on every call; borrowed.
+    virtual MutableArray* GetPaths();
+    // Replaces the paths (custom geometry); null leaves none.
+    void SetPaths_(RefPtr<MutableArray> paths) { m_pPaths = std::move(paths); }
+    // Sets the paths up from the shape's geometry; nothing at this level.
+    virtual void DoSetupPaths(bool) { }
+    // A new array of the named preset's paths evaluated for a unit box.
+    virtual Ref<MutableArray> GetAdjustedPrimitivePaths(const String* presetName, bool flag);
+
+    int GetShapeType_() const { return m_shapeType; }
+    void SetShapeType_(int value) { m_shapeType = value; }
+
+    // Copies the properties whose kSetup bits are set (-1 for all) through
+    // the public setters.
+    virtual void SetupFromShape(KelmoGraphicObjectBase* source, int flags);
+
+    // Position and end, line, shape type and paths, on top of the base copy.
+    void Copy(KelmoObjectBase& dst) const override;
+    void Copy_(KelmoObjectBase& dst) const override;
+
+    uint32_t GetLength() const override;
+    bool Read(BaseBinaryInputStream* stream, Object* context) override;
+    bool Write(BaseBinaryOutputStream* stream, Object* context) const override;
+
+    // The OfficeArt shape container the shape was read from (DOC, PPT), and
+    // the XML tag (OOXML); none otherwise.
+    RefPtr<Object> m_pGroupOrShapeContainer;
+    RefPtr<Object> m_pXMLGroupOrShapeTag;
+
+protected:
+    using KelmoFillableObjectBase::KelmoFillableObjectBase;
+
+    RefPtr<MutableArray> m_pPaths;
+
+private:
+    void CopyOwn(KelmoGraphicObjectBase& target, bool model) const;
+
+    RefPtr<DorvelPosition> m_pEnd;
+    RefPtr<KelmoLineStyle> m_pLineStyle;
+    int m_shapeType = 0;
+};
+
+} // namespace kelmo

@@ -1,0 +1,95 @@
+#include "Engine/OfficeDocument/KelmoLine.h"
+
+#include "Engine/Base/MobileHelper.h"
+
+namespace kelmo {
+
+namespace {
+
+bool ReadArrowhead(BaseBinaryInputStream* stream, DorvelArrowhead& head)
+{
+    int16_t style = 0;
+    double length = 0;
+    double width = 0;
+    if (!MobileHelper::ReadShort(stream, &style) || !MobileHelper::ReadDouble(stream, &length)
+        || !MobileHelper::ReadDouble(stream, &width))
+        return false;
+    head.SetStyle_(style);
+    head.SetSideLength_(length);
+    head.SetWidth_(width);
+    return true;
+}
+
+bool WriteArrowhead(BaseBinaryOutputStream* stream, int style, double length, double width)
+{
+    return MobileHelper::WriteShort(stream, static_cast<int16_t>(style)) && MobileHelper::WriteDouble(stream, length)
+        && MobileHelper::WriteDouble(stream, width);
+}
+
+} // namespace
+
+KelmoLine::KelmoLine(Object* parent, int connectorType)
+    : KelmoComplexShapeWithLine(parent, KSTR("line"))
+    , m_iConnectorType(connectorType)
+{
+}
+
+void KelmoLine::SetConnectorType(int type)
+{
+    SetConnectorType_(type);
+    SetParentDirty();
+}
+
+void KelmoLine::SetConnectionPoint(int value)
+{
+    SetConnectionPoint_(value);
+    SetParentDirty();
+}
+
+void KelmoLine::Copy(KelmoObjectBase& dst) const
+{
+    KelmoComplexShapeWithLine::Copy(dst);
+    if (auto* target = DynamicCast<KelmoLine>(&dst)) {
+        target->SetConnectorType(m_iConnectorType);
+        target->SetConnectionPoint(m_iConnectionPoint);
+    }
+}
+
+void KelmoLine::Copy_(KelmoObjectBase& dst) const
+{
+    KelmoComplexShapeWithLine::Copy_(dst);
+    if (auto* target = DynamicCast<KelmoLine>(&dst)) {
+        target->SetConnectorType_(m_iConnectorType);
+        target->SetConnectionPoint_(m_iConnectionPoint);
+    }
+}
+
+bool KelmoLine::Read(BaseBinaryInputStream* stream, Object* context)
+{
+    int16_t connectorType = 0;
+    int32_t connectionPoint = 0;
+    if (!KelmoComplexShapeWithLine::Read(stream, context) || !MobileHelper::ReadShort(stream, &connectorType)
+        || !MobileHelper::ReadInt(stream, &connectionPoint))
+        return false;
+    m_iConnectorType = connectorType;
+    m_iConnectionPoint = connectionPoint;
+    return ReadArrowhead(stream, *GetStartArrowhead()) && ReadArrowhead(stream, *GetEndArrowhead());
+}
+
+bool KelmoLine::Write(BaseBinaryOutputStream* stream, Object* context) const
+{
+    if (!KelmoComplexShapeWithLine::Write(stream, context) || !MobileHelper::WriteShort(stream, static_cast<int16_t>(m_iConnectorType))
+        || !MobileHelper::WriteInt(stream, m_iConnectionPoint))
+        return false;
+    auto& self = const_cast<KelmoLine&>(*this);
+    // Absent arrowheads are written with a new arrowhead's values.
+    int startStyle = self.HasStartArrowhead_() ? self.GetStartArrowheadStyle() : 0;
+    double startLength = self.HasStartArrowhead_() ? self.GetStartArrowLength() : 0.2;
+    double startWidth = self.HasStartArrowhead_() ? self.GetStartArrowWidth() : 0.2;
+    int endStyle = self.HasEndArrowhead_() ? self.GetEndArrowheadStyle() : 0;
+    double endLength = self.HasEndArrowhead_() ? self.GetEndArrowLength() : 0.2;
+    double endWidth = self.HasEndArrowhead_() ? self.GetEndArrowWidth() : 0.2;
+    return WriteArrowhead(stream, startStyle, startLength, startWidth) && WriteArrowhead(stream, endStyle, endLength, endWidth);
+}
+
+} // namespace kelmo

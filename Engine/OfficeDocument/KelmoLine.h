@@ -1,0 +1,45 @@
+#pragma once
+
+// A line or connector: a shape with a line and preset "line" that keeps a
+// real connector type and connection point.
+//
+// Binary form, after the preset shape's: connector type (i16), connection
+// point (i32), then each arrowhead, start first: style (i16), side length
+// (double), width (double).
+
+#include "Engine/OfficeDocument/KelmoComplexShapeWithLine.h"
+
+namespace kelmo {
+
+class KelmoLine : public KelmoComplexShapeWithLine {
+public:
+    static constexpr uint32_t kOwnLength = 2 + 4 + 2 * (2 + 8 + 8);
+
+    // Connector type 0 (a straight line).
+    static Ref<KelmoLine> Create(Object* parent) { return Create(parent, kConnectorLine); }
+    static Ref<KelmoLine> Create(Object* parent, int connectorType) { return adoptRef(new KelmoLine(parent, connectorType)); }
+
+    int GetConnectorType() const override { return m_iConnectorType; }
+    int GetConnectionPoint() const override { return m_iConnectionPoint; }
+    // The model, then the parent is marked dirty.
+    void SetConnectorType(int type) override;
+    void SetConnectorType_(int type) override { m_iConnectorType = type; }
+    void SetConnectionPoint(int value) override;
+    void SetConnectionPoint_(int value) override { m_iConnectionPoint = value; }
+
+    RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent(), m_iConnectorType); }
+    void Copy(KelmoObjectBase& dst) const override;
+    void Copy_(KelmoObjectBase& dst) const override;
+
+    uint32_t GetLength() const override { return KelmoComplexShapeWithLine::GetLength() + kOwnLength; }
+    bool Read(BaseBinaryInputStream* stream, Object* context) override;
+    bool Write(BaseBinaryOutputStream* stream, Object* context) const override;
+
+private:
+    KelmoLine(Object* parent, int connectorType);
+
+    int m_iConnectorType;
+    int m_iConnectionPoint = 0;
+};
+
+} // namespace kelmo

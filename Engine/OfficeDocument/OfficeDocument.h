@@ -1,0 +1,33 @@
+#pragma once
+
+// The base of the three document kinds: the dirty flag with the time of the
+// last change, and the flag that allows internal calls while a public edit
+// runs. (The undo manager, modifier and document values join as the
+// document kinds are built.)
+
+#include "Platform/Foundation/Object.h"
+
+namespace kelmo {
+
+class OfficeDocument : public Object {
+public:
+    bool GetDirty() const { return m_bDirty; }
+    // Marking dirty records the time of the change.
+    void SetDirty(bool dirty);
+    // Seconds since 1970 (UTC) of the last SetDirty(true); 0 before any.
+    double GetLastChangeTime() const { return m_dLastChangeTime; }
+
+    bool InternalCallsAllowed() const { return m_bInternalCallsAllowed; }
+    // Sets the flag and answers the previous value, for the caller to restore.
+    bool SetInternalCallsAllowed(bool allowed);
+
+protected:
+    OfficeDocument() = default;
+
+private:
+    bool m_bDirty = false;
+    double m_dLastChangeTime = 0;
+    bool m_bInternalCallsAllowed = false;
+};
+
+} // namespace kelmo

@@ -1,0 +1,54 @@
+#pragma once
+
+// The edit-protocol object of a document backed by a binary format: drawing
+// objects pass every public edit to it before changing the model, and the
+// format's subclass (DocumentInfo_ for word processing, PPTInfo for
+// presentations) mirrors the change into the document's DOC or PPT drawing
+// records when the object has them. Each setter takes the drawing object
+// first, then the new value. This base does nothing.
+
+#include "Platform/Foundation/Object.h"
+
+#include <cstdint>
+
+namespace kelmo {
+
+class KelmoObjectBase;
+
+class OfficeProtocolInfo : public Object {
+public:
+    virtual void SetShapeRotation(KelmoObjectBase*, double /*radians*/) { }
+    virtual void SetShapeFlipX(KelmoObjectBase*, bool) { }
+    virtual void SetShapeFlipY(KelmoObjectBase*, bool) { }
+    // Model position and internal size, in the parent's coordinate space.
+    virtual void SetShapeAdjustedPosition(KelmoObjectBase*, double /*x*/, double /*y*/) { }
+    virtual void SetShapeAdjustedExtent(KelmoObjectBase*, double /*width*/, double /*height*/) { }
+    virtual void SetGroupAdjustedPosition(KelmoObjectBase*, double /*x*/, double /*y*/) { }
+    virtual void SetGroupAdjustedExtent(KelmoObjectBase*, double /*width*/, double /*height*/) { }
+    virtual void SetLineStartArrow(KelmoObjectBase*, int /*style*/) { }
+    virtual void SetLineEndArrow(KelmoObjectBase*, int /*style*/) { }
+    virtual void SetLineStartArrowLength(KelmoObjectBase*, double) { }
+    virtual void SetLineEndArrowLength(KelmoObjectBase*, double) { }
+    virtual void SetLineStartArrowWidth(KelmoObjectBase*, double) { }
+    virtual void SetLineEndArrowWidth(KelmoObjectBase*, double) { }
+    virtual void SetShapeHasLine(KelmoObjectBase*, bool) { }
+    // Client colour order.
+    virtual void SetShapeLineColor(KelmoObjectBase*, uint32_t) { }
+    // Points.
+    virtual void SetShapeLineThickness(KelmoObjectBase*, double) { }
+    // Dash style 0-4.
+    virtual void SetShapeLineStyle(KelmoObjectBase*, int) { }
+    // 0 to 1.
+    virtual void SetShapeLineOpacity(KelmoObjectBase*, double) { }
+    // Fill type 0-4.
+    virtual void SetShapeFillType(KelmoObjectBase*, int) { }
+    // Engine colour order.
+    virtual void SetShapeFillColor(KelmoObjectBase*, uint32_t) { }
+    // 0 to 1.
+    virtual void SetShapeFillOpacity(KelmoObjectBase*, double) { }
+
+protected:
+    OfficeProtocolInfo() = default;
+};
+
+} // namespace kelmo

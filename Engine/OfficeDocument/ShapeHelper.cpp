@@ -1,0 +1,294 @@
+#include "Engine/OfficeDocument/ShapeHelper.h"
+
+#include "Engine/Base/AngleHelper.h"
+#include "Engine/Document/FloatingItem.h"
+#include "Engine/Document/InlineItem.h"
+#include "Engine/OfficeDocument/KelmoDiagram.h"
+#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/OfficeProtocolInfo.h"
+#include "Engine/Spreadsheet/SpreadsheetGraphicWrapper.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelmo {
+
+namespace {
+
+// The size by which an object is placed: a drawn object's box (end minus
+// position), which for a group is the box its child space maps onto; the
+// internal size for anything else.
+void PlacementSize(const KelmoObjectBase& object, double* width, double* height)
+{
+    if (auto* graphic = DynamicCast<KelmoGraphicObjectBase>(&object)) {
+        *width = graphic->GetEndX_() - graphic->GetPositionX_();
+        *height = graphic->GetEndY_() - graphic->GetPositionY_();
+        return;
+    }
+    const_cast<KelmoObjectBase&>(object).GetInternalSize(width, height);
+}
+
+// The member's centre after its group's mapping, relative to the group's
+// top-left, and the ratios that scale its size.
+struct GroupedPlacement {
+    double centreX = 0, centreY = 0;
+    double sizeRatioX = 1, sizeRatioY = 1;
+};
+
+GroupedPlacement PlaceInGroup(const KelmoObjectBase& member, KelmoObjectGroup& group, double x, double y, double width, double height)
+{
+    double rw = group.GetWidthChildWidthRatio();
+    double rh = group.GetHeightChildHeightRatio();
+    bool quarterTurned = ShapeHelper::SwitchChildRatio(&member);
+    GroupedPlacement placement;
+    placement.centreX = rw * (x + width / 2 - group.GetChPos_()->GetX());
+    placement.centreY = rh * (y + height / 2 - group.GetChPos_()->GetY());
+    placement.sizeRatioX = quarterTurned ? rh : rw;
+    placement.sizeRatioY = quarterTurned ? rw : rh;
+    return placement;
+}
+
+// How the display geometry follows the model through the enclosing groups:
+// the display centre moves by centreSlope per model unit, the display size
+// grows by sizeSlope per model unit.
+struct ChainSlopes {
+    double centreSlopeX = 1, centreSlopeY = 1;
+    double sizeSlopeX = 1, sizeSlopeY = 1;
+    bool Usable() const
+    {
+        for (double v : { centreSlopeX, centreSlopeY, sizeSlopeX, sizeSlopeY }) {
+            if (!std::isfinite(v) || v == 0)
+                return false;
+        }
+        return true;
+    }
+};
+
+ChainSlopes SlopesOf(const KelmoObjectBase& object)
+{
+    ChainSlopes slopes;
+    bool quarterTurned = ShapeHelper::SwitchChildRatio(&object);
+    for (auto* group = DynamicCast<KelmoObjectGroup>(object.GetParent()); group; group = DynamicCast<KelmoObjectGroup>(group->GetParent())) {
+        double rw = group->GetWidthChildWidthRatio();
+        double rh = group->GetHeightChildHeightRatio();
+        slopes.centreSlopeX *= rw;
+        slopes.centreSlopeY *= rh;
+        slopes.sizeSlopeX *= quarterTurned ? rh : rw;
+        slopes.sizeSlopeY *= quarterTurned ? rw : rh;
+    }
+    return slopes;
+}
+
+// The model box (position, size) that displays at the asked extent.
+struct ModelBox {
+    double x = 0, y = 0, width = 0, height = 0;
+};
+
+// modelWidth/Height is the size that places the object (its box). The
+// asked extent is reached by the map that takes the current display extent
+// onto it, applied to the object's placed box: for a shape the two are the
+// same; a group's display extent is its members' while its box is what
+// places them.
+ModelBox ModelBoxForDisplay(KelmoObjectBase& object, double modelWidth, double modelHeight, double left, double top, double right, double bottom)
+{
+    double curLeft, curTop, curWidth, curHeight;
+    Object* host = nullptr;
+    ShapeHelper::GetShapeDisplayPositionWithoutCorrection(&object, &curLeft, &curTop, &curWidth, &curHeight, &host);
+    // The host's correction depends on the size: take the one of the new size
+    // off the asked position.
+    double dx = 0, dy = 0;
+    ShapeHelper::GetCorrectionDisplayPosition(host, right - left, bottom - top, &dx, &dy);
+    left -= dx;
+    top -= dy;
+    right -= dx;
+    bottom -= dy;
+
+    ModelBox box;
+    double px = object.GetPositionX_();
+    double py = object.GetPositionY_();
+    ChainSlopes slopes = SlopesOf(object);
+    if (!slopes.Usable()) {
+        // A group squashed to nothing maps every size to 0: move by the plain
+        // difference.
+        box.x = px + (left - curLeft);
+        box.y = py + (top - curTop);
+        box.width = modelWidth + (right - left) - curWidth;
+        box.height = modelHeight + (bottom - top) - curHeight;
+        return box;
+    }
+    double boxWidth = modelWidth * slopes.sizeSlopeX;
+    double boxHeight = modelHeight * slopes.sizeSlopeY;
+    double newBoxWidth = curWidth != 0 ? (right - left) * (boxWidth / curWidth) : right - left;
+    double newBoxHeight = curHeight != 0 ? (bottom - top) * (boxHeight / curHeight) : bottom - top;
+    box.width = newBoxWidth / slopes.sizeSlopeX;
+    box.height = newBoxHeight / slopes.sizeSlopeY;
+    // The carried box is centred where the model box's centre maps to.
+    double centreX = px + modelWidth / 2 + ((left + newBoxWidth / 2) - (curLeft + boxWidth / 2)) / slopes.centreSlopeX;
+    double centreY = py + modelHeight / 2 + ((top + newBoxHeight / 2) - (curTop + boxHeight / 2)) / slopes.centreSlopeY;
+    box.x = centreX - box.width / 2;
+    box.y = centreY - box.height / 2;
+    return box;
+}
+
+} // namespace
+
+bool ShapeHelper::SwitchChildRatio(const KelmoObjectBase* object)
+{
+    if (!object)
+        return false;
+    double r = AngleHelper::NormalizeRadians(object->GetRotation(), true);
+    return (r >= 0.7853981633974475 && r < 2.3561944901923426) || (r >= 3.9269908169872374 && r < 5.497787143782133);
+}
+
+void ShapeHelper::GetCorrectedGroupedShapeDisplayPosition(const KelmoObjectBase* object, double* x, double* y)
+{
+    double px = object->GetPositionX_();
+    double py = object->GetPositionY_();
+    auto* group = DynamicCast<KelmoObjectGroup>(object->GetParent());
+    if (!group) {
+        *x = px;
+        *y = py;
+        return;
+    }
+    double w, h;
+    PlacementSize(*object, &w, &h);
+    GroupedPlacement p = PlaceInGroup(*object, *group, px, py, w, h);
+    *x = p.centreX - w / 2 * p.sizeRatioX;
+    *y = p.centreY - h / 2 * p.sizeRatioY;
+}
+
+void ShapeHelper::GetCorrectionDisplayPosition(Object* host, double width, double height, double* dx, double* dy)
+{
+    *dx = 0;
+    *dy = 0;
+    if (auto* wrapper = DynamicCast<SpreadsheetGraphicWrapper>(host)) {
+        *dx = -(width - wrapper->GetWidth()) / 2;
+        *dy = -(height - wrapper->GetHeight()) / 2;
+    } else if (auto* floating = DynamicCast<FloatingItem>(host)) {
+        if (floating->GetGraphic() && floating->GetGraphic()->GetRotation() != 0) {
+            *dx = -(width - floating->GetWidth()) / 2;
+            *dy = -(height - floating->GetHeight()) / 2;
+        }
+    } else if (auto* item = DynamicCast<InlineItem>(host)) {
+        if (item->GetGraphic() && item->GetGraphic()->GetRotation() != 0) {
+            *dx = -(width - item->GetWidth()) / 2;
+            *dy = -(height - item->GetHeight()) / 2;
+        }
+    } else if (auto* diagram = DynamicCast<KelmoDiagram>(host)) {
+        *dx = diagram->GetPositionX_();
+        *dy = diagram->GetPositionY_();
+    }
+}
+
+void ShapeHelper::GetMinMaxGroupedShapePositionAndSize(bool* first, double width, double height, KelmoObjectBase* member,
+    double* minX, double* minY, double* maxX, double* maxY)
+{
+    double centreX = member->GetPositionX_();
+    double centreY = member->GetPositionY_();
+    double w, h;
+    PlacementSize(*member, &w, &h);
+    if (auto* group = DynamicCast<KelmoObjectGroup>(member->GetParent())) {
+        GroupedPlacement p = PlaceInGroup(*member, *group, centreX, centreY, w, h);
+        centreX = p.centreX;
+        centreY = p.centreY;
+    } else {
+        centreX += w / 2;
+        centreY += h / 2;
+    }
+    if (SwitchChildRatio(member))
+        std::swap(width, height);
+    double left = centreX - width / 2;
+    double top = centreY - height / 2;
+    double right = left + width;
+    double bottom = top + height;
+    if (*first) {
+        *first = false;
+        *minX = left, *minY = top, *maxX = right, *maxY = bottom;
+        return;
+    }
+    *minX = std::min(*minX, left);
+    *minY = std::min(*minY, top);
+    *maxX = std::max(*maxX, right);
+    *maxY = std::max(*maxY, bottom);
+}
+
+void ShapeHelper::GetShapeDisplayPositionWithoutCorrection(KelmoObjectBase* object, double* left, double* top,
+    double* width, double* height, Object** host)
+{
+    double x = object->GetPositionX_();
+    double y = object->GetPositionY_();
+    double w, h;
+    PlacementSize(*object, &w, &h);
+    const KelmoObjectBase* node = object;
+    while (auto* group = DynamicCast<KelmoObjectGroup>(node->GetParent())) {
+        GroupedPlacement p = PlaceInGroup(*object, *group, x, y, w, h);
+        w *= p.sizeRatioX;
+        h *= p.sizeRatioY;
+        x = group->GetPositionX_() + p.centreX - w / 2;
+        y = group->GetPositionY_() + p.centreY - h / 2;
+        node = group;
+    }
+    *left = x;
+    *top = y;
+    object->GetDisplaySize_(width, height);
+    if (host)
+        *host = node->GetParent();
+}
+
+void ShapeHelper::SetShapeDisplayExtent(KelmoObjectBase* object, double left, double top, double right, double bottom)
+{
+    double w, h;
+    PlacementSize(*object, &w, &h);
+    ModelBox box = ModelBoxForDisplay(*object, w, h, left, top, right, bottom);
+    bool keepEnd = DynamicCast<KelmoDiagram>(object);
+    object->SetPosition_(box.x, box.y);
+    if (!keepEnd)
+        object->SetEnd_(box.x + box.width, box.y + box.height);
+    if (OfficeProtocolInfo* info = object->GetProtocolInfo()) {
+        object->GetInternalSize(&w, &h);
+        info->SetShapeAdjustedPosition(object, box.x, box.y);
+        info->SetShapeAdjustedExtent(object, w, h);
+    }
+    object->SetParentDirty();
+}
+
+void ShapeHelper::SetGroupDisplayExtent(KelmoObjectGroup* group, double left, double top, double right, double bottom)
+{
+    double w, h;
+    PlacementSize(*group, &w, &h);
+    ModelBox box = ModelBoxForDisplay(*group, w, h, left, top, right, bottom);
+    double newWidth = box.width;
+    double newHeight = box.height;
+    group->SetPositionMoveEnd_(box.x, box.y);
+    group->SetEnd_(box.x + newWidth, box.y + newHeight);
+    if (OfficeProtocolInfo* info = group->GetProtocolInfo()) {
+        info->SetGroupAdjustedPosition(group, box.x, box.y);
+        info->SetGroupAdjustedExtent(group, newWidth, newHeight);
+    }
+    group->SetParentDirty();
+}
+
+bool ShapeHelper::SetShapeDisplayExtentByParentKind(KelmoObjectBase* object, double left, double top, double right, double bottom)
+{
+    Object* parent = object->GetParent();
+    if (auto* wrapper = DynamicCast<SpreadsheetGraphicWrapper>(parent)) {
+        wrapper->SetAnchorExtent(left, top, right, bottom);
+        wrapper->SetDirty();
+        return true;
+    }
+    if (auto* floating = DynamicCast<FloatingItem>(parent)) {
+        floating->SetAbsoluteExtent(left, top, right, bottom);
+        floating->SetDirty(true, true);
+        return true;
+    }
+    if (auto* item = DynamicCast<InlineItem>(parent)) {
+        object->SetEnd_(object->GetPositionX_() + (right - left), object->GetPositionY_() + (bottom - top));
+        item->SetWidth(right - left);
+        item->SetHeight(bottom - top);
+        item->SetDirty(true, true);
+        return true;
+    }
+    return false;
+}
+
+} // namespace kelmo

@@ -1,0 +1,44 @@
+#pragma once
+
+// The base of every undo action. The undo manager records an action (sets
+// m_pUndoManager and calls Setup once, which reads the state before the
+// edit) and later asks it to undo or redo; the tether flags join actions
+// recorded in one step.
+
+#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+
+namespace kelmo {
+
+class OfficeUndoManager;
+
+class UndoAction : public Object {
+public:
+    // Called once when the action is recorded; nothing here.
+    virtual void Setup() { }
+    // Undo and redo the edit; false here (the manager ignores the answer).
+    virtual bool ApplyUndo(Object* /*cookie*/) { return false; }
+    virtual bool ApplyRedo(Object* /*cookie*/) { return false; }
+    // Replaces references to an old object number; nothing here.
+    virtual void UpdateObjectNumber(uint32_t /*oldNumber*/, uint32_t /*newNumber*/, Object* /*object*/, bool /*flag*/) { }
+
+    // Stores a copy of the text (none clears it).
+    void SetDescription(const String* text) { m_psDescription = text ? RefPtr<String>(text->Copy()) : nullptr; }
+    // The description set, else the kind's default; borrowed.
+    String* GetDescription() const { return m_psDescription ? m_psDescription.get() : GetDefaultDescription(); }
+
+    // The manager that recorded the action, borrowed (it owns the action).
+    OfficeUndoManager* m_pUndoManager = nullptr;
+    RefPtr<String> m_psDescription;
+    bool m_bTetheredToPrev = false;
+    bool m_bTetheredToNext = false;
+
+protected:
+    UndoAction() = default;
+    // The kind's default description, borrowed; none here.
+    virtual String* GetDefaultDescription() const { return nullptr; }
+};
+
+} // namespace kelmo

@@ -1,0 +1,17 @@
+#pragma once
+
+// A master or a layout: the slides whose placeholders the others inherit.
+
+#include "Engine/Presentation/SlideBase.h"
+
+namespace kelmo {
+
+class MasterSlideBase : public SlideBase {
+public:
+    static Ref<MasterSlideBase> Create(PresentationDocument* document) { return adoptRef(new MasterSlideBase(document)); }
+
+protected:
+    explicit MasterSlideBase(PresentationDocument* document) : SlideBase(document) { }
+};
+
+} // namespace kelmo

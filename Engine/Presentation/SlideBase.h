@@ -1,0 +1,83 @@
+#pragma once
+
+// A slide of any kind. It holds its top-level drawing objects in a container
+// group and its background fill, and keeps the handles of its backings: the
+// PPT record container, the notes record container, the PPTX slide part and
+// the current background BLIP entry.
+
+#include "Engine/OfficeDocument/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/Presentation/PresentationDocument.h"
+
+namespace kelmo {
+
+class SlideBase : public Object {
+public:
+    ~SlideBase() override
+    {
+        m_pObjects->ReleaseFromParent(this);
+        if (m_pBackground && m_pBackground->GetParent() == this)
+            m_pBackground->SetParent(nullptr);
+    }
+
+    // The container group of the slide's objects, borrowed.
+    KelmoObjectGroup* GetObjects() const { return m_pObjects.ptr(); }
+
+    bool GetDirty() const { return m_bDirty; }
+    // Marks the slide and its document changed.
+    void SetDirty()
+    {
+        m_bDirty = true;
+        if (m_pDocument)
+            m_pDocument->SetDirty(true);
+    }
+
+    // The document's flag.
+    bool InternalCallsAllowed() const { return m_pDocument && m_pDocument->InternalCallsAllowed(); }
+    bool SetInternalCallsAllowed(bool allowed) { return m_pDocument ? m_pDocument->SetInternalCallsAllowed(allowed) : false; }
+
+    // The document's PPT protocol object, borrowed; none without one.
+    PPTInfo* GetPPTInfo() const { return m_pDocument ? m_pDocument->m_pPPTInfo.get() : nullptr; }
+
+    // Borrowed; none until made.
+    KelmoFillStyle* GetBackground() const { return m_pBackground.get(); }
+    // Made on first use with the slide as parent, filled from the master's
+    // background or the document's default; the slide is then marked dirty.
+    KelmoFillStyle* GetOrCreateBackground()
+    {
+        if (!m_pBackground) {
+            m_pBackground = KelmoFillStyle::Create(this);
+            KelmoFillStyle* inherited = m_pMasterSlide ? m_pMasterSlide->GetBackground() : nullptr;
+            if (!inherited && m_pDocument)
+                inherited = m_pDocument->m_pDefaultBackground.get();
+            if (inherited)
+                inherited->Copy(*m_pBackground);
+            SetDirty();
+        }
+        return m_pBackground.get();
+    }
+
+    // The document (borrowed: the document holds its slides).
+    PresentationDocument* m_pDocument;
+    // The slide whose background this one inherits, borrowed; may be null.
+    SlideBase* m_pMasterSlide = nullptr;
+    // Backing handles; each may be null.
+    RefPtr<Object> m_pPPTContainer;
+    RefPtr<Object> m_pPPTNotesContainer;
+    RefPtr<Object> m_pPPTXSlide;
+    RefPtr<Object> m_pBackgroundBlip;
+
+protected:
+    explicit SlideBase(PresentationDocument* document)
+        : m_pDocument(document)
+        , m_pObjects(KelmoObjectGroup::Create(this, true))
+    {
+    }
+
+private:
+    Ref<KelmoObjectGroup> m_pObjects;
+    RefPtr<KelmoFillStyle> m_pBackground;
+    bool m_bDirty = false;
+};
+
+} // namespace kelmo

@@ -1,0 +1,129 @@
+// Reads drawing objects and their styles from their binary forms, as they
+// arrive through the pasteboard. The first byte picks the reader; a form
+// that reads is written again, read again, and its display geometry and
+// paths are asked for. Every failure must be a false answer.
+
+#include "Engine/Base/KelmoColor.h"
+#include "Engine/Base/MemoryInputStream.h"
+#include "Engine/Base/MemoryOutputStream.h"
+#include "Engine/OfficeDocument/DorvelPolygon.h"
+#include "Engine/OfficeDocument/KelmoCallout.h"
+#include "Engine/OfficeDocument/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/KelmoLine.h"
+#include "Engine/OfficeDocument/KelmoLineStyle.h"
+#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Platform/Foundation/Exception.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+using namespace kelmo;
+
+namespace {
+
+// Asks every member for its display geometry, recursively.
+void Exercise(KelmoObjectBase& object)
+{
+    double l, t, r, b;
+    object.GetDisplayExtent(&l, &t, &r, &b);
+    object.GetDisplayRotation();
+    object.GetDisplayFlipX();
+    object.GetInternalWidth();
+    if (auto* shape = DynamicCast<KelmoGraphicObjectBase>(&object))
+        shape->GetPaths();
+    if (auto* group = DynamicCast<KelmoObjectGroup>(&object)) {
+        for (uint32_t i = 0; i < group->GetSubObjectCount(); ++i)
+            Exercise(*group->GetObjectAtIndex(i));
+    }
+}
+
+// Reads with read; when it succeeds, writes with write and reads that again,
+// which must succeed and give the same length.
+template<typename Make, typename Read, typename Write>
+void RoundTrip(const uint8_t* data, size_t size, Make make, Read read, Write write)
+{
+    Ref<MemoryInputStream> in = MemoryInputStream::Create(data, static_cast<uint32_t>(size));
+    auto object = make();
+    if (!read(*object, in.ptr()))
+        return;
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(0);
+    if (!write(*object, out.ptr()))
+        std::abort();
+    uint32_t count = 0;
+    const uint8_t* bytes = out->GetBytes(&count);
+    Ref<MemoryInputStream> again = MemoryInputStream::Create(bytes, count);
+    auto copy = make();
+    if (!read(*copy, again.ptr()) || again->GetOffset() != count)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1 || size > (1u << 24))
+        return 0;
+    uint8_t kind = data[0];
+    ++data;
+    --size;
+    try {
+        switch (kind % 8) {
+        case 0: {
+            Ref<KelmoObjectGroup> slide = KelmoObjectGroup::Create(nullptr, true);
+            RoundTrip(data, size, [&] { return KelmoObjectGroup::Create(slide.ptr(), false); },
+                [](KelmoObjectGroup& g, BaseBinaryInputStream* in) { return g.Read(in, nullptr); },
+                [](KelmoObjectGroup& g, BaseBinaryOutputStream* out) { return g.Write(out, nullptr) && g.GetLength() == out->GetPosition(); });
+            Ref<KelmoObjectGroup> group = KelmoObjectGroup::Create(slide.ptr(), false);
+            Ref<MemoryInputStream> in = MemoryInputStream::Create(data, static_cast<uint32_t>(size));
+            if (group->Read(in.ptr(), nullptr)) {
+                Exercise(*group);
+                group->Clone(slide.ptr());
+            }
+            break;
+        }
+        case 1:
+            RoundTrip(data, size, [] { return KelmoFillStyle::Create(nullptr); },
+                [](KelmoFillStyle& f, BaseBinaryInputStream* in) { return f.Read(in, nullptr); },
+                [](KelmoFillStyle& f, BaseBinaryOutputStream* out) { return f.Write(out, nullptr); });
+            break;
+        case 2:
+            RoundTrip(data, size, [] { return KelmoLineStyle::Create(nullptr); },
+                [](KelmoLineStyle& l, BaseBinaryInputStream* in) { return l.Read(in, nullptr); },
+                [](KelmoLineStyle& l, BaseBinaryOutputStream* out) { return l.Write(out, nullptr); });
+            break;
+        case 3:
+            RoundTrip(data, size, [] { return KelmoGradient::Create(nullptr); },
+                [](KelmoGradient& g, BaseBinaryInputStream* in) { return g.Read(in, nullptr); },
+                [](KelmoGradient& g, BaseBinaryOutputStream* out) { return g.Write(out, nullptr); });
+            break;
+        case 4:
+            RoundTrip(data, size, [] { return KelmoPattern::Create(nullptr); },
+                [](KelmoPattern& p, BaseBinaryInputStream* in) { return p.Read(in, nullptr); },
+                [](KelmoPattern& p, BaseBinaryOutputStream* out) { return p.Write(out, nullptr); });
+            break;
+        case 5:
+            RoundTrip(data, size, [] { return DorvelPolygon::Create(nullptr, nullptr); },
+                [](DorvelPolygon& p, BaseBinaryInputStream* in) { return p.Read(in, nullptr); },
+                [](DorvelPolygon& p, BaseBinaryOutputStream* out) { return p.Write(out, nullptr); });
+            break;
+        case 6:
+            RoundTrip(data, size, [] { return KelmoLine::Create(nullptr); },
+                [](KelmoLine& l, BaseBinaryInputStream* in) { return l.Read(in, nullptr); },
+                [](KelmoLine& l, BaseBinaryOutputStream* out) { return l.Write(out, nullptr); });
+            break;
+        default: {
+            Ref<KelmoColor> color = KelmoColor::Create();
+            uint32_t offset = size ? data[0] : 0;
+            if (color->Read(std::span<const uint8_t>(data, size), offset) && offset > size)
+                std::abort();
+            break;
+        }
+        }
+    } catch (const EngineException&) {
+        // The binary-form readers answer false; nothing may escape them.
+        std::abort();
+    }
+    return 0;
+}
