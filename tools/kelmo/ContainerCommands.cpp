@@ -1,5 +1,6 @@
 // kelmo info / kelmo extract: what a ZIP package or a compound file holds.
 
+#include "BinaryProtection.h"
 #include "Command.h"
 
 #include "Engine/Base/CompoundFile.h"
@@ -70,8 +71,12 @@ CompoundFileStream* FindStream(CompoundFile& file, std::u16string_view path)
 std::string DescribeEncryption(CompoundFile& file)
 {
     CompoundFileStream* info = FindStream(file, u"EncryptionInfo");
-    if (!info || !FindStream(file, u"EncryptedPackage"))
+    if (!info || !FindStream(file, u"EncryptedPackage")) {
+        BinaryProtection protection = FindBinaryProtection(file);
+        if (protection.encrypted)
+            return "encrypted " + protection.format + " document (" + protection.scheme + " encryption)";
         return {};
+    }
     if (info->GetDataLength() < 4)
         return "encrypted OOXML package (unreadable EncryptionInfo)";
     const uint8_t* b = info->GetBytes();
