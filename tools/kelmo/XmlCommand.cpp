@@ -10,6 +10,10 @@
 
 #include <charconv>
 #include <cstdio>
+#include "Engine/Base/ZipFile.h"
+#include "Engine/Base/ZipHelper.h"
+#include "Engine/Base/ZippedFile.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,6 +35,40 @@ struct XmlOptions {
     std::string outDir;
     std::vector<std::string> files;
 };
+
+bool IsZipPackage(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    char head[4] = { };
+    in.read(head, 4);
+    return in.gcount() == 4 && head[0] == 'P' && head[1] == 'K' && head[2] == 3 && head[3] == 4;
+}
+
+// The bytes of an XML file, or of one part of a ZIP package.
+std::vector<char> ReadSource(const std::string& file, const std::string* part)
+{
+    if (part) {
+        ZipReadStatus status;
+        RefPtr<ZipFile> zip = ZipHelper::ReadZipFile(String::CreateFromUTF8Lossy(file).ptr(), &status);
+        if (!zip)
+            throw CommandError { file + ": not a readable ZIP package" };
+        ZippedFile* entry = zip->FindZippedFile(String::CreateFromUTF8Lossy(*part).ptr());
+        if (!entry)
+            throw CommandError { file + ": no part " + *part };
+        ZipEntryError error = ZipEntryError::None;
+        RefPtr<Data> bytes = ZipHelper::ExtractZippedFile(entry, &error);
+        if (!bytes)
+            throw CommandError { file + ": cannot extract " + *part + ": " + ZipHelper::DescribeEntryError(error) };
+        return std::vector<char>(bytes->Bytes(), bytes->Bytes() + bytes->Length());
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw CommandError { "cannot read " + file };
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw CommandError { "cannot read " + file };
+    return bytes;
+}
 
 XmlOptions ParseArguments(const std::vector<std::string>& args)
 {
@@ -67,7 +105,7 @@ XmlOptions ParseArguments(const std::vector<std::string>& args)
     }
     if (options.files.empty())
         throw UsageError { "FILE is missing" };
-    if (options.files.size() > 1 && options.outDir.empty())
+    if (options.files.size() > 1 && options.outDir.empty() && !(options.files.size() == 2 && IsZipPackage(options.files[0])))
         throw UsageError { "several files need --out-dir" };
     return options;
 }
@@ -127,14 +165,9 @@ void DeleteElements(XMLTag& root, const String& name)
 
 // Reads, edits as asked and writes one file: to standard output, or to a
 // file of the same name in the output folder.
-void ConvertFile(const XmlOptions& options, const std::string& file)
+void ConvertFile(const XmlOptions& options, const std::string& file, const std::string* part = nullptr)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw CommandError { "cannot read " + file };
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw CommandError { "cannot read " + file };
+    std::vector<char> bytes = ReadSource(file, part);
 
     Ref<XMLParserOptions> parseOptions = XMLParserOptions::Create();
     parseOptions->m_bStrict = !options.lenient;
@@ -179,6 +212,10 @@ int RunXml(const std::vector<std::string>& args)
         ConvertFile(options, options.files[0]);
         return kExitOK;
     }
+    if (options.files.size() == 2 && options.outDir.empty() && IsZipPackage(options.files[0])) {
+        ConvertFile(options, options.files[0], &options.files[1]);
+        return kExitOK;
+    }
     // Several files: each failure is reported and the others still run.
     int status = kExitOK;
     for (const std::string& file : options.files) {
@@ -194,8 +231,8 @@ int RunXml(const std::vector<std::string>& args)
 
 const KelmoCommandRegistration s_xmlCommand({
     "xml",
-    "[--mode N] [--lenient] [--preserve] [--edit] [--clone] [--delete NAME]... [--out-dir DIR] FILE...",
-    "read an XML file and write its tree back in compact form "
+    "[--mode N] [--lenient] [--preserve] [--edit] [--clone] [--delete NAME]... [--out-dir DIR] FILE... | PACKAGE PART",
+    "read an XML file (or one part of a ZIP package) and write its tree back in compact form "
     "(--edit rebuilds it through the editing operations, --clone writes a clone, "
     "--delete removes elements by name; several files go to --out-dir; exit 1 when one is not well formed)",
     RunXml,
