@@ -16,9 +16,11 @@
 #include "Engine/Base/MemoryOutputStream.h"
 #include "Engine/OfficeDocument/KelmoLine.h"
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/OfficeUndoManager.h"
 
 #include <benchmark/benchmark.h>
 
+#include <deque>
 #include <vector>
 
 using namespace kelmo;
@@ -145,3 +147,78 @@ void BM_BinaryCopyOfGroup(benchmark::State& state)
 BENCHMARK(BM_DisplayExtentsColdCaches)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DisplayExtentsWarmCaches)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryCopyOfGroup)->Unit(benchmark::kMillisecond);
+
+// Undo history: 100,000 single actions registered at the default limit of
+// 100 groups, and undo plus redo of one 10,000-action group. The peer is the
+// group count by walking the undo list with the tether flags on every
+// register and trim, measured in the same run.
+namespace {
+
+class BenchAction final : public UndoAction {
+public:
+    static Ref<BenchAction> Create() { return adoptRef(new BenchAction); }
+
+private:
+    BenchAction() = default;
+};
+
+// The walk over the flags, as the peer counts groups.
+struct WalkingHistory {
+    std::deque<Ref<UndoAction>> list;
+    uint32_t Count() const
+    {
+        uint32_t count = 0;
+        bool previousNext = false;
+        for (const Ref<UndoAction>& action : list) {
+            if (!previousNext && !action->m_bTetheredToPrev)
+                ++count;
+            previousNext = action->m_bTetheredToNext;
+        }
+        return count;
+    }
+    void Register(UndoAction* action, uint32_t limit)
+    {
+        list.push_back(Ref<UndoAction>(*action));
+        while (Count() > limit)
+            list.pop_front();
+    }
+};
+
+void BM_UndoRegister100000(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Ref<OfficeUndoManager> manager = OfficeUndoManager::Create();
+        for (int i = 0; i < 100000; ++i)
+            manager->RegisterUndoAction_(BenchAction::Create().ptr());
+        benchmark::DoNotOptimize(manager->GetUndoActionCount());
+    }
+}
+
+void BM_UndoRegister100000_WalkPeer(benchmark::State& state)
+{
+    for (auto _ : state) {
+        WalkingHistory history;
+        for (int i = 0; i < 100000; ++i)
+            history.Register(BenchAction::Create().ptr(), 100);
+        benchmark::DoNotOptimize(history.Count());
+    }
+}
+
+void BM_UndoRedoGroupOf10000(benchmark::State& state)
+{
+    Ref<OfficeUndoManager> manager = OfficeUndoManager::Create();
+    manager->StartTethering();
+    for (int i = 0; i < 10000; ++i)
+        manager->RegisterUndoAction_(BenchAction::Create().ptr());
+    manager->StopTethering(nullptr);
+    for (auto _ : state) {
+        manager->Undo(nullptr);
+        manager->Redo(nullptr);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_UndoRegister100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRegister100000_WalkPeer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedoGroupOf10000)->Unit(benchmark::kMillisecond);

@@ -17,3 +17,13 @@ constexpr uint32_t kMaxGroupNestingDepth = 64;
 constexpr uint32_t kMinimumMemberFormLength = 2 + 11;
 
 } // namespace kelmo::DrawingLimits
+
+namespace kelmo::DrawingLimits {
+
+// Chart categories, series and the points of a series are held by index;
+// their binary form counts them in 16 bits, so no more than this many are
+// kept. An index from a file at or beyond it is refused rather than growing
+// the array towards it.
+constexpr uint32_t kMaxChartDataCount = 0xFFFF;
+
+} // namespace kelmo::DrawingLimits

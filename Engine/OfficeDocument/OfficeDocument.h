@@ -1,11 +1,13 @@
 #pragma once
 
 // The base of the three document kinds: the dirty flag with the time of the
-// last change, and the flag that allows internal calls while a public edit
-// runs. (The undo manager, modifier and document values join as the
-// document kinds are built.)
+// last change, the flag that allows internal calls while a public edit
+// runs, and the undo manager the document owns. (The modifier and document
+// values join as the document kinds are built.)
 
+#include "Engine/OfficeDocument/OfficeUndoManager.h"
 #include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/String.h"
 
 namespace kelmo {
 
@@ -21,6 +23,13 @@ public:
     // Sets the flag and answers the previous value, for the caller to restore.
     bool SetInternalCallsAllowed(bool allowed);
 
+    // The document's undo manager, borrowed.
+    OfficeUndoManager* GetUndoManager() const { return m_pUndoManager.get(); }
+    bool GetUndoEnabled() const { return m_pUndoManager->GetEnabled(); }
+    void RegisterUndoAction_(UndoAction* action) { m_pUndoManager->RegisterUndoAction_(action); }
+    void StartUndoTethering() { m_pUndoManager->StartTethering(); }
+    void StopUndoTethering(const String* description) { m_pUndoManager->StopTethering(description); }
+
 protected:
     OfficeDocument() = default;
 
@@ -28,6 +37,7 @@ private:
     bool m_bDirty = false;
     double m_dLastChangeTime = 0;
     bool m_bInternalCallsAllowed = false;
+    Ref<OfficeUndoManager> m_pUndoManager = OfficeUndoManager::Create();
 };
 
 } // namespace kelmo
