@@ -67,6 +67,18 @@ uint32_t FromHLS(const HLS& v, uint32_t input, bool clamp = false)
     return WithAlphaOf(ColorTransformHelper::HLS2RGBClamp(v.h, v.l, v.s, clamp), input);
 }
 
+// One HLS component changed by change, for a finite value; the colour
+// unchanged otherwise.
+template<typename Change>
+uint32_t ChangeHLS(uint32_t color, double value, Change change, bool clamp = false)
+{
+    if (!std::isfinite(value))
+        return color;
+    HLS v = ToHLS(color);
+    change(v);
+    return FromHLS(v, color, clamp);
+}
+
 uint32_t SetByte(uint32_t color, int shift, double fraction)
 {
     if (!std::isfinite(fraction))
@@ -177,74 +189,42 @@ uint32_t ColorTransformHelper::ApplyHue(uint32_t color, double value)
 
 uint32_t ColorTransformHelper::ApplyHueModulation(uint32_t color, double value)
 {
-    if (!std::isfinite(value))
-        return color;
-    HLS v = ToHLS(color);
-    v.h = CheckAndSetHueBoundaries(v.h * value);
-    return FromHLS(v, color);
+    return ChangeHLS(color, value, [value](HLS& v) { v.h = CheckAndSetHueBoundaries(v.h * value); });
 }
 
 uint32_t ColorTransformHelper::ApplyHueOffset(uint32_t color, double value)
 {
-    if (!std::isfinite(value))
-        return color;
-    HLS v = ToHLS(color);
-    v.h = CheckAndSetColorBoundaries(v.h + value / 360 * 6, 6);
-    return FromHLS(v, color);
+    return ChangeHLS(color, value, [value](HLS& v) { v.h = CheckAndSetColorBoundaries(v.h + value / 360 * 6, 6); });
 }
 
 uint32_t ColorTransformHelper::ApplyLuminance(uint32_t color, double value)
 {
-    if (!std::isfinite(value))
-        return color;
-    HLS v = ToHLS(color);
-    v.l = value;
-    return FromHLS(v, color);
+    return ChangeHLS(color, value, [value](HLS& v) { v.l = value; });
 }
 
 uint32_t ColorTransformHelper::ApplyLuminanceModulation(uint32_t color, double value)
 {
-    if (!std::isfinite(value))
-        return color;
-    HLS v = ToHLS(color);
-    v.l = CheckAndSetColorBoundaries(v.l * value, 1);
-    return FromHLS(v, color);
+    return ChangeHLS(color, value, [value](HLS& v) { v.l = CheckAndSetColorBoundaries(v.l * value, 1); });
 }
 
 uint32_t ColorTransformHelper::ApplyLuminanceOffset(uint32_t color, double value)
 {
-    if (!std::isfinite(value))
-        return color;
-    HLS v = ToHLS(color);
-    v.l = CheckAndSetColorBoundaries(v.l + value, 1);
-    return FromHLS(v, color);
+    return ChangeHLS(color, value, [value](HLS& v) { v.l = CheckAndSetColorBoundaries(v.l + value, 1); });
 }
 
 uint32_t ColorTransformHelper::ApplySaturation(uint32_t color, double value)
 {
-    if (!std::isfinite(value))
-        return color;
-    HLS v = ToHLS(color);
-    v.s = value;
-    return FromHLS(v, color);
+    return ChangeHLS(color, value, [value](HLS& v) { v.s = value; });
 }
 
 uint32_t ColorTransformHelper::ApplySaturationModulation(uint32_t color, double value)
 {
-    if (!std::isfinite(value))
-        return color;
-    HLS v = ToHLS(color);
-    v.s *= value;
-    return FromHLS(v, color, true);
+    return ChangeHLS(color, value, [value](HLS& v) { v.s *= value; }, true);
 }
 
 uint32_t ColorTransformHelper::ApplySaturationOffset(uint32_t color, double value)
 {
-    if (!std::isfinite(value))
-        return color;
-    HLS v = ToHLS(color);
-    v.s = CheckAndSetColorBoundaries(v.s + value, 1);
-    return FromHLS(v, color);
+    return ChangeHLS(color, value, [value](HLS& v) { v.s = CheckAndSetColorBoundaries(v.s + value, 1); });
 }
 
 uint32_t ColorTransformHelper::ApplyGray(uint32_t color)

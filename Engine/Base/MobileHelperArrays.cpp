@@ -84,6 +84,18 @@ constexpr const char16_t* kDayKeys[7] = { u"SUNDAY", u"MONDAY", u"TUESDAY", u"WE
 constexpr const char16_t* kShortDayKeys[7] = { u"SUN", u"MON", u"TUE", u"WED", u"THU", u"FRI", u"SAT" };
 constexpr const char16_t* kShortDayNamesEnu[7] = { u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat" };
 
+// The name for a 1-based month or day number, wrapping round the table;
+// null when the number wraps below zero. Localized names are looked up by
+// their key.
+template<size_t N>
+RefPtr<String> NameAt(const char16_t* const (&names)[N], int32_t number, bool localized)
+{
+    int64_t index = WrappedIndex(number, N - 1, N);
+    if (index < 0)
+        return nullptr;
+    return localized ? Localized(names, index) : RefPtr<String>(String::Create(names[index]));
+}
+
 std::optional<DateComponents> CurrentComponents()
 {
     return Calendar::ComponentsFromDate(Date::Now()->SecondsSince1970(), true);
@@ -681,38 +693,32 @@ int32_t MobileHelperArrays::GetCurrentMonth()
 
 RefPtr<String> MobileHelperArrays::GetMonthName(int32_t month)
 {
-    int64_t index = WrappedIndex(month, 11, 12);
-    return index < 0 ? nullptr : Localized(kMonthKeys, index);
+    return NameAt(kMonthKeys, month, true);
 }
 
 RefPtr<String> MobileHelperArrays::GetShortMonthName(int32_t month)
 {
-    int64_t index = WrappedIndex(month, 11, 12);
-    return index < 0 ? nullptr : Localized(kShortMonthKeys, index);
+    return NameAt(kShortMonthKeys, month, true);
 }
 
 RefPtr<String> MobileHelperArrays::GetShortMonthNameEnu(int32_t month)
 {
-    int64_t index = WrappedIndex(month, 11, 12);
-    return index < 0 ? nullptr : RefPtr<String>(String::Create(kShortMonthNamesEnu[index]));
+    return NameAt(kShortMonthNamesEnu, month, false);
 }
 
 RefPtr<String> MobileHelperArrays::GetDayName(int32_t day)
 {
-    int64_t index = WrappedIndex(day, 6, 7);
-    return index < 0 ? nullptr : Localized(kDayKeys, index);
+    return NameAt(kDayKeys, day, true);
 }
 
 RefPtr<String> MobileHelperArrays::GetShortDayName(int32_t day)
 {
-    int64_t index = WrappedIndex(day, 6, 7);
-    return index < 0 ? nullptr : Localized(kShortDayKeys, index);
+    return NameAt(kShortDayKeys, day, true);
 }
 
 RefPtr<String> MobileHelperArrays::GetShortDayNameEnu(int32_t day)
 {
-    int64_t index = WrappedIndex(day, 6, 7);
-    return index < 0 ? nullptr : RefPtr<String>(String::Create(kShortDayNamesEnu[index]));
+    return NameAt(kShortDayNamesEnu, day, false);
 }
 
 } // namespace kelmo

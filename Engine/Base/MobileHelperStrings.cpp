@@ -1003,8 +1003,13 @@ RefPtr<String> MobileHelperStrings::ReplaceTakingOwnership(RefPtr<String>&& stri
 
 uint32_t MobileHelperStrings::HexValue(const String* string)
 {
+    return HexValueOfUnits(ViewOf(string));
+}
+
+uint32_t MobileHelperStrings::HexValueOfUnits(std::u16string_view units)
+{
     uint32_t value = 0;
-    for (char16_t unit : ViewOf(string)) {
+    for (char16_t unit : units) {
         uint32_t digit;
         if (unit >= u'0' && unit <= u'9')
             digit = unit - 48u;

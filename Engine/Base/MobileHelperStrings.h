@@ -25,6 +25,7 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace kelmo {
 
@@ -203,6 +204,8 @@ public:
     // Digits and letters (a-z count 10 to 35) up to the first other unit;
     // wraps at 32 bits.
     static uint32_t HexValue(const String* string);
+    // The same reading over units that need not be a String.
+    static uint32_t HexValueOfUnits(std::u16string_view units);
     static bool NeedsUTF8Encoding(const String* string);
     static bool NeedsUTF8Encoding(const char16_t* units, uint32_t start, uint32_t count);
     // The low byte of each unit, read as UTF-8; null when that is not UTF-8.

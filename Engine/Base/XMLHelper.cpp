@@ -1,5 +1,7 @@
 #include "Engine/Base/XMLHelper.h"
 
+#include "Engine/Base/MobileHelper.h"
+
 #include "Platform/Foundation/Exception.h"
 #include "Platform/Foundation/Unicode.h"
 
@@ -150,80 +152,6 @@ bool Fail(XMLParserOptions& options, const char16_t* base, const char16_t* at, c
     return false;
 }
 
-// Strict UTF-8 (no overlong forms, surrogates or values beyond U+10FFFF)
-// into out, which has room for length units. The number of units, or -1
-// with the offset of the first bad byte in bad.
-int64_t DecodeUTF8(const uint8_t* s, size_t length, char16_t* out, size_t& bad)
-{
-    size_t i = 0;
-    size_t o = 0;
-    while (i < length) {
-        // Eight ASCII bytes at a time.
-        while (i + 8 <= length) {
-            uint64_t word;
-            std::memcpy(&word, s + i, 8);
-            if (word & 0x8080808080808080ull)
-                break;
-            for (int k = 0; k < 8; ++k)
-                out[o + k] = s[i + k];
-            i += 8;
-            o += 8;
-        }
-        if (i >= length)
-            break;
-        uint8_t b = s[i];
-        if (b < 0x80) {
-            out[o++] = b;
-            ++i;
-            continue;
-        }
-        size_t need;
-        char32_t c;
-        char32_t min;
-        if (b >= 0xC2 && b <= 0xDF) {
-            need = 1;
-            c = b & 0x1F;
-            min = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            need = 2;
-            c = b & 0x0F;
-            min = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            need = 3;
-            c = b & 0x07;
-            min = 0x10000;
-        } else {
-            bad = i;
-            return -1;
-        }
-        if (length - i <= need) {
-            bad = i;
-            return -1;
-        }
-        for (size_t k = 1; k <= need; ++k) {
-            uint8_t next = s[i + k];
-            if ((next & 0xC0) != 0x80) {
-                bad = i;
-                return -1;
-            }
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            bad = i;
-            return -1;
-        }
-        if (c < 0x10000) {
-            out[o++] = static_cast<char16_t>(c);
-        } else {
-            c -= 0x10000;
-            out[o++] = static_cast<char16_t>(0xD800 + (c >> 10));
-            out[o++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        }
-        i += need + 1;
-    }
-    return static_cast<int64_t>(o);
-}
-
 // The one-line place of a failure: 1-based line and column (in units) of
 // an offset into the units.
 template<typename Unit>
@@ -340,7 +268,7 @@ RefPtr<XMLDocument> XMLHelper::ParseBytes(const uint8_t* bytes, size_t length, X
                 buffer[i] = bigEndian ? static_cast<char16_t>(s[2 * i] << 8 | s[2 * i + 1]) : static_cast<char16_t>(s[2 * i + 1] << 8 | s[2 * i]);
         } else {
             size_t bad = 0;
-            int64_t decoded = DecodeUTF8(s, n, buffer, bad);
+            int64_t decoded = Unicode::DecodeUTF8(std::string_view(reinterpret_cast<const char*>(s), n), buffer, bad);
             if (decoded < 0) {
                 std::free(buffer);
                 options.m_uiErrorOffset = static_cast<uint32_t>(start + bad);
@@ -814,21 +742,9 @@ uint32_t XMLHelper::ColorFromXMLColor(const String* text)
 {
     if (!text || text->IsEmpty() || text->View()[0] != u'#')
         return 255;
-    // Hexadecimal reading of the rest: letters count 10 to 35 and the value
-    // wraps, as the engine's hexadecimal values do.
-    uint32_t value = 0;
-    for (char16_t c : text->View().substr(1)) {
-        uint32_t digit;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'A' && c <= u'Z')
-            digit = c - u'A' + 10;
-        else if (c >= u'a' && c <= u'z')
-            digit = c - u'a' + 10;
-        else
-            break;
-        value = value * 16u + digit;
-    }
+    // Letters count 10 to 35 and the value wraps, as the engine's
+    // hexadecimal values do.
+    uint32_t value = MobileHelper::HexValueOfUnits(text->View().substr(1));
     return value * 256u + 255u;
 }
 

@@ -198,6 +198,32 @@ void XMLWriter::AppendEscaped(std::u16string& out, std::u16string_view text, boo
     }
 }
 
+namespace {
+
+// Writes the units from i on that need no care: ASCII units of the plain
+// class and non-ASCII units (as UTF-8). Answers the index of the first ASCII
+// unit that needs care, or the length when none is left.
+size_t AppendPlainRun(std::string& out, std::u16string_view text, size_t i, uint8_t plain)
+{
+    size_t n = text.size();
+    while (i < n) {
+        size_t j = i;
+        while (j < n && text[j] < 128 && (kClasses[text[j]] & plain))
+            ++j;
+        AppendNarrow(out, text.substr(i, j - i));
+        if (j == n || text[j] < 128)
+            return j;
+        size_t k = j + 1;
+        while (k < n && text[k] >= 128)
+            ++k;
+        XMLWriter::AppendUTF8(out, text.substr(j, k - j));
+        i = k;
+    }
+    return n;
+}
+
+} // namespace
+
 void XMLWriter::PutSource(std::u16string_view text, char16_t quote, bool edited)
 {
     const uint8_t plain = edited ? kPlainValue : kPlainSource;
@@ -208,21 +234,10 @@ void XMLWriter::PutSource(std::u16string_view text, char16_t quote, bool edited)
     size_t n = text.size();
     size_t i = 0;
     while (i < n) {
-        size_t j = i;
-        while (j < n && text[j] < 128 && (kClasses[text[j]] & plain))
-            ++j;
-        AppendNarrow(m_buffer, text.substr(i, j - i));
+        size_t j = AppendPlainRun(m_buffer, text, i, plain);
         if (j == n)
             return;
         char16_t c = text[j];
-        if (c >= 128) {
-            size_t k = j + 1;
-            while (k < n && text[k] >= 128)
-                ++k;
-            AppendUTF8(m_buffer, text.substr(j, k - j));
-            i = k;
-            continue;
-        }
         i = j + 1;
         switch (c) {
         case u'<':
@@ -283,21 +298,10 @@ void XMLWriter::PutEditedText(std::u16string_view text)
     size_t n = text.size();
     size_t i = 0;
     while (i < n) {
-        size_t j = i;
-        while (j < n && text[j] < 128 && (kClasses[text[j]] & kPlainEdited))
-            ++j;
-        AppendNarrow(m_buffer, text.substr(i, j - i));
+        size_t j = AppendPlainRun(m_buffer, text, i, kPlainEdited);
         if (j == n)
             return;
         char16_t c = text[j];
-        if (c >= 128) {
-            size_t k = j + 1;
-            while (k < n && text[k] >= 128)
-                ++k;
-            AppendUTF8(m_buffer, text.substr(j, k - j));
-            i = k;
-            continue;
-        }
         i = j + 1;
         switch (c) {
         case u'&':

@@ -22,21 +22,12 @@ uint32_t EncryptionInfoStandard::GetLength() const
 
 bool EncryptionInfoStandard::ReadFromStream(BaseBinaryInputStream& stream)
 {
-    if (!EncryptionVersionInfo.ReadFromStream(stream))
-        return false;
-    EncryptionHeader_Flags = stream.ReadUInt();
-    EncryptionHeaderSize = stream.ReadUInt();
-    if (!EncryptionHeader_.ReadFromStream(stream, EncryptionHeaderSize))
-        return false;
-    return EncryptionVerifier_.ReadFromStream(stream, EncryptionHeader_.AlgID);
+    return offcrypto::ReadHeaderAndVerifier(stream, *this);
 }
 
 bool EncryptionInfoStandard::WriteToStream(BaseBinaryOutputStream& stream)
 {
-    EncryptionHeaderSize = EncryptionHeader_.GetLength();
-    return EncryptionVersionInfo.WriteToStream(stream) && offcrypto::WriteU32(stream, EncryptionHeader_Flags)
-        && offcrypto::WriteU32(stream, EncryptionHeaderSize) && EncryptionHeader_.WriteToStream(stream)
-        && EncryptionVerifier_.WriteToStream(stream, EncryptionHeader_.AlgID);
+    return offcrypto::WriteHeaderAndVerifier(stream, *this);
 }
 
 RefPtr<MutableData> EncryptionInfoStandard::GetEncryptedKeySaltValue(uint32_t& saltSize) const

@@ -196,6 +196,18 @@ bool CheckAgilePassword(const AgileParameters& p, const Data& spin)
     return iv && CheckVerifier(spin, iv->Bytes(), *p.verifierHashInput, *p.verifierHashValue, p.hashType, p.hashSize, p.keyBits);
 }
 
+// The parameters and the spun password when the description is sound and
+// the password opens it; null otherwise.
+RefPtr<MutableData> CheckedPasswordSpin(const EncryptionInfoAgile& info, AgileParameters& p, const String* password)
+{
+    if (ReadAgileParameters(info, p) != OffCryptoCheck::PasswordNeeded)
+        return nullptr;
+    RefPtr<MutableData> spin = PasswordSpin(p, password);
+    if (!spin || !CheckAgilePassword(p, *spin))
+        return nullptr;
+    return spin;
+}
+
 RefPtr<MutableData> PackageKey(const AgileParameters& p, const Data& spin)
 {
     RefPtr<MutableData> key = KeyFromSpin(spin, kBlockKeyEncryptedKeyValue, 8, p.hashType, p.keyBits);
@@ -397,12 +409,10 @@ bool MSOffCryptoHelper::SetDecryptedDataAgile(const EncryptionInfoAgile& info, C
     if (!package || package->Length() > 0xFFFFFFFFu - 8 - kAESBlock)
         return false;
     AgileParameters p;
-    if (ReadAgileParameters(info, p) != OffCryptoCheck::PasswordNeeded)
-        return false;
     // The kept description was made for one password: another would give a
     // package that nothing opens.
-    RefPtr<MutableData> spin = PasswordSpin(p, password);
-    if (!spin || !CheckAgilePassword(p, *spin))
+    RefPtr<MutableData> spin = CheckedPasswordSpin(info, p, password);
+    if (!spin)
         return false;
     RefPtr<String> path = LocateEncryptedStream(file);
     uint32_t length = 0;
@@ -432,10 +442,8 @@ bool MSOffCryptoHelper::SetHmac(CompoundFile& file, const String* password)
         return false;
     auto& info = static_cast<EncryptionInfoAgile&>(*base);
     AgileParameters p;
-    if (ReadAgileParameters(info, p) != OffCryptoCheck::PasswordNeeded)
-        return false;
-    RefPtr<MutableData> spin = PasswordSpin(p, password);
-    if (!spin || !CheckAgilePassword(p, *spin))
+    RefPtr<MutableData> spin = CheckedPasswordSpin(info, p, password);
+    if (!spin)
         return false;
     RefPtr<String> path = LocateEncryptedStream(file);
     uint32_t length = 0;

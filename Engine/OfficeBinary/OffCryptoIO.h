@@ -54,4 +54,28 @@ inline std::vector<uint8_t> ReadBytes(BaseBinaryInputStream& stream, uint32_t co
     return bytes;
 }
 
+// The version, flags, header size, header and verifier that the standard and
+// the CryptoAPI RC4 encryption structures lay out alike.
+template<typename Info>
+bool ReadHeaderAndVerifier(BaseBinaryInputStream& stream, Info& info)
+{
+    if (!info.EncryptionVersionInfo.ReadFromStream(stream))
+        return false;
+    info.EncryptionHeader_Flags = stream.ReadUInt();
+    info.EncryptionHeaderSize = stream.ReadUInt();
+    if (!info.EncryptionHeader_.ReadFromStream(stream, info.EncryptionHeaderSize))
+        return false;
+    return info.EncryptionVerifier_.ReadFromStream(stream, info.EncryptionHeader_.AlgID);
+}
+
+// Writes the same; the header size is taken from the header written.
+template<typename Info>
+bool WriteHeaderAndVerifier(BaseBinaryOutputStream& stream, Info& info)
+{
+    info.EncryptionHeaderSize = info.EncryptionHeader_.GetLength();
+    return info.EncryptionVersionInfo.WriteToStream(stream) && WriteU32(stream, info.EncryptionHeader_Flags)
+        && WriteU32(stream, info.EncryptionHeaderSize) && info.EncryptionHeader_.WriteToStream(stream)
+        && info.EncryptionVerifier_.WriteToStream(stream, info.EncryptionHeader_.AlgID);
+}
+
 } // namespace kelmo::offcrypto

@@ -39,21 +39,12 @@ RC4_CryptoAPI_Encryption_Header::RC4_CryptoAPI_Encryption_Header()
 
 bool RC4_CryptoAPI_Encryption_Header::ReadFromStream(BaseBinaryInputStream& stream)
 {
-    if (!EncryptionVersionInfo.ReadFromStream(stream))
-        return false;
-    EncryptionHeader_Flags = stream.ReadUInt();
-    EncryptionHeaderSize = stream.ReadUInt();
-    if (!EncryptionHeader_.ReadFromStream(stream, EncryptionHeaderSize))
-        return false;
-    return EncryptionVerifier_.ReadFromStream(stream, EncryptionHeader_.AlgID);
+    return offcrypto::ReadHeaderAndVerifier(stream, *this);
 }
 
 bool RC4_CryptoAPI_Encryption_Header::WriteToStream(BaseBinaryOutputStream& stream)
 {
-    EncryptionHeaderSize = EncryptionHeader_.GetLength();
-    return EncryptionVersionInfo.WriteToStream(stream) && offcrypto::WriteU32(stream, EncryptionHeader_Flags)
-        && offcrypto::WriteU32(stream, EncryptionHeaderSize) && EncryptionHeader_.WriteToStream(stream)
-        && EncryptionVerifier_.WriteToStream(stream, EncryptionHeader_.AlgID);
+    return offcrypto::WriteHeaderAndVerifier(stream, *this);
 }
 
 } // namespace kelmo

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -89,18 +90,52 @@ void AppendCodePoint(std::u16string& out, char32_t cp)
     }
 }
 
-bool DecodeUTF8(std::string_view bytes, std::u16string& out)
+int64_t DecodeUTF8(std::string_view bytes, char16_t* out, size_t& errorOffset)
 {
-    std::u16string result;
-    result.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size();) {
+    const size_t length = bytes.size();
+    size_t i = 0;
+    size_t o = 0;
+    while (i < length) {
+        // Eight ASCII bytes at a time.
+        while (i + 8 <= length) {
+            uint64_t word;
+            std::memcpy(&word, bytes.data() + i, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            for (size_t k = 0; k < 8; ++k)
+                out[o + k] = static_cast<unsigned char>(bytes[i + k]);
+            i += 8;
+            o += 8;
+        }
+        if (i >= length)
+            break;
         size_t advance;
         int32_t cp = DecodeOne(bytes, i, advance);
-        if (cp < 0)
-            return false;
-        AppendCodePoint(result, static_cast<char32_t>(cp));
+        if (cp < 0) {
+            errorOffset = i;
+            return -1;
+        }
+        if (cp < 0x10000) {
+            out[o++] = static_cast<char16_t>(cp);
+        } else {
+            char32_t c = static_cast<char32_t>(cp) - 0x10000;
+            out[o++] = static_cast<char16_t>(0xD800 + (c >> 10));
+            out[o++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        }
         i += advance;
     }
+    return static_cast<int64_t>(o);
+}
+
+bool DecodeUTF8(std::string_view bytes, std::u16string& out)
+{
+    // A well-formed text never needs more units than bytes.
+    std::u16string result(bytes.size(), u'\0');
+    size_t errorOffset;
+    int64_t units = DecodeUTF8(bytes, result.data(), errorOffset);
+    if (units < 0)
+        return false;
+    result.resize(static_cast<size_t>(units));
     out = std::move(result);
     return true;
 }

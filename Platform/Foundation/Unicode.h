@@ -13,6 +13,10 @@ namespace kelmo::Unicode {
 // Strict UTF-8 to UTF-16: false (and out untouched) on any ill-formed byte,
 // overlong form or encoded surrogate.
 bool DecodeUTF8(std::string_view bytes, std::u16string& out);
+// The same strict decode into out, which has room for bytes.size() units: the
+// number of units written, or -1 with the offset of the first ill-formed
+// sequence's first byte in errorOffset.
+int64_t DecodeUTF8(std::string_view bytes, char16_t* out, size_t& errorOffset);
 // Lenient decode: each ill-formed sequence becomes U+FFFD.
 std::u16string DecodeUTF8Lossy(std::string_view bytes);
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.

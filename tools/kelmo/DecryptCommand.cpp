@@ -8,7 +8,6 @@
 
 #include "Engine/Base/CompoundFileHelper.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
-#include "Platform/Foundation/Exception.h"
 
 #include <cstring>
 #include <string>
@@ -16,19 +15,6 @@
 namespace kelmo::tool {
 
 namespace {
-
-// False when no password was given.
-bool Obtain(const PasswordOptions& options, const std::string& input, RefPtr<String>& text)
-{
-    std::optional<std::string> password = ObtainPassword(options, input);
-    if (!password)
-        return false;
-    text = String::CreateFromUTF8(*password);
-    ForgetPassword(*password);
-    if (!text)
-        throw UsageError { "the password is not UTF-8 text" };
-    return true;
-}
 
 // A DOC, XLS or PPT file: its password is checked as far as the engine
 // reaches; writing the decrypted document is the format readers' task.
@@ -41,8 +27,8 @@ bool Obtain(const PasswordOptions& options, const std::string& input, RefPtr<Str
         throw CommandError { input + ": not encrypted (" + protection.format + ")", kExitNotEncrypted };
     if (!protection.rc4 && !protection.cryptoAPI)
         throw CommandError { input + ": unsupported encryption (" + protection.format + ", " + protection.scheme + ")", kExitUnreadableEncryption };
-    RefPtr<String> password;
-    if (!Obtain(options, input, password))
+    RefPtr<String> password = ObtainPasswordText(options, input);
+    if (!password)
         FailCheck(OffCryptoCheck::PasswordNeeded, input);
     if (!CheckBinaryPassword(protection, password.get()))
         FailCheck(OffCryptoCheck::WrongPassword, input);
@@ -64,25 +50,16 @@ int RunDecrypt(const std::vector<std::string>& args)
         throw CommandError { input + ": not encrypted (a plain package)", kExitNotEncrypted };
     if (!CompoundFileHelper::HasCompoundFileSignature(bytes))
         throw CommandError { input + ": unreadable encryption information (not a compound file)", kExitUnreadableEncryption };
-    Ref<Data> data = Data::Create(std::move(bytes));
-    RefPtr<CompoundFile> file;
-    try {
-        file = CompoundFileHelper::ReadCompoundFileFromData(data.ptr());
-    } catch (const EngineException&) {
-        file = nullptr;
-    }
-    if (!file)
-        throw CommandError { input + ": unreadable compound file", kExitUnreadableEncryption };
-    Ref<String> infoPath = String::Create(MSOffCryptoHelper::EncryptionInfoPath()->View());
-    if (!file->FindCompoundFileObject(infoPath.ptr()))
+    RefPtr<CompoundFile> file = ReadProtectedCompoundFile(std::move(bytes), input);
+    if (!HasEncryptionInfo(*file))
         CheckBinaryDocument(*file, options, input);
 
     // What the file asks for is checked before anyone is asked for a password.
     OffCryptoCheck usable = MSOffCryptoHelper::CheckEncryptionOfCompoundFile(*file);
     if (usable != OffCryptoCheck::PasswordNeeded)
         FailCheck(usable, input);
-    RefPtr<String> text;
-    if (!Obtain(options, input, text))
+    RefPtr<String> text = ObtainPasswordText(options, input);
+    if (!text)
         FailCheck(OffCryptoCheck::PasswordNeeded, input);
 
     OffCryptoCheck check = MSOffCryptoHelper::CheckPasswordOfCompoundFile(*file, text.get());

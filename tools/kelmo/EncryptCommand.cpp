@@ -10,7 +10,6 @@
 
 #include "Engine/Base/CompoundFileHelper.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
-#include "Platform/Foundation/Exception.h"
 
 #include <string>
 
@@ -30,30 +29,17 @@ int RunEncrypt(const std::vector<std::string>& args)
     std::vector<uint8_t> bytes = ReadWholeFile(protectedFile);
     if (!CompoundFileHelper::HasCompoundFileSignature(bytes))
         throw CommandError { protectedFile + ": not encrypted: a plain file is not given a password", kExitNotEncrypted };
-    Ref<Data> data = Data::Create(std::move(bytes));
-    RefPtr<CompoundFile> file;
-    try {
-        file = CompoundFileHelper::ReadCompoundFileFromData(data.ptr());
-    } catch (const EngineException&) {
-        file = nullptr;
-    }
-    if (!file)
-        throw CommandError { protectedFile + ": unreadable compound file", kExitUnreadableEncryption };
-    Ref<String> infoPath = String::Create(MSOffCryptoHelper::EncryptionInfoPath()->View());
-    if (!file->FindCompoundFileObject(infoPath.ptr()))
+    RefPtr<CompoundFile> file = ReadProtectedCompoundFile(std::move(bytes), protectedFile);
+    if (!HasEncryptionInfo(*file))
         throw CommandError { protectedFile + ": no encrypted package", kExitNotEncrypted };
     OffCryptoCheck usable = MSOffCryptoHelper::CheckEncryptionOfCompoundFile(*file);
     if (usable != OffCryptoCheck::PasswordNeeded)
         FailCheck(usable, protectedFile);
     Ref<Data> package = Data::Create(ReadWholeFile(packageFile));
 
-    std::optional<std::string> password = ObtainPassword(options, protectedFile);
-    if (!password)
-        FailCheck(OffCryptoCheck::PasswordNeeded, protectedFile);
-    RefPtr<String> text = String::CreateFromUTF8(*password);
-    ForgetPassword(*password);
+    RefPtr<String> text = ObtainPasswordText(options, protectedFile);
     if (!text)
-        throw UsageError { "the password is not UTF-8 text" };
+        FailCheck(OffCryptoCheck::PasswordNeeded, protectedFile);
     // The kept parameters open with one password only.
     OffCryptoCheck check = MSOffCryptoHelper::CheckPasswordOfCompoundFile(*file, text.get());
     if (check != OffCryptoCheck::PasswordCorrect)

@@ -3,6 +3,10 @@
 #include "Command.h"
 #include "PasswordInput.h"
 
+#include "Engine/Base/CompoundFileHelper.h"
+#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/Exception.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +64,38 @@ void FailCheck(OffCryptoCheck check, const std::string& file)
         break;
     }
     throw CommandError { file + ": unexpected check result" };
+}
+
+RefPtr<CompoundFile> ReadProtectedCompoundFile(std::vector<uint8_t>&& bytes, const std::string& file)
+{
+    Ref<Data> data = Data::Create(std::move(bytes));
+    RefPtr<CompoundFile> compound;
+    try {
+        compound = CompoundFileHelper::ReadCompoundFileFromData(data.ptr());
+    } catch (const EngineException&) {
+        compound = nullptr;
+    }
+    if (!compound)
+        throw CommandError { file + ": unreadable compound file", kExitUnreadableEncryption };
+    return compound;
+}
+
+bool HasEncryptionInfo(const CompoundFile& file)
+{
+    Ref<String> infoPath = String::Create(MSOffCryptoHelper::EncryptionInfoPath()->View());
+    return file.FindCompoundFileObject(infoPath.ptr());
+}
+
+RefPtr<String> ObtainPasswordText(const PasswordOptions& options, const std::string& forFile)
+{
+    std::optional<std::string> password = ObtainPassword(options, forFile);
+    if (!password)
+        return nullptr;
+    RefPtr<String> text = String::CreateFromUTF8(*password);
+    ForgetPassword(*password);
+    if (!text)
+        throw UsageError { "the password is not UTF-8 text" };
+    return text;
 }
 
 } // namespace kelmo::tool

@@ -2,7 +2,11 @@
 
 // File handling shared by the protected-file commands.
 
+#include "PasswordInput.h"
+
+#include "Engine/Base/CompoundFile.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
+#include "Platform/Foundation/String.h"
 
 #include <cstdint>
 #include <string>
@@ -19,5 +23,15 @@ void WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t count)
 // Raises CommandError with the exit status and one-line message of a check
 // that did not find the password correct.
 [[noreturn]] void FailCheck(OffCryptoCheck check, const std::string& file);
+
+// The compound file in bytes that carry its signature; raises CommandError
+// (unreadable encryption) when it cannot be read.
+RefPtr<CompoundFile> ReadProtectedCompoundFile(std::vector<uint8_t>&& bytes, const std::string& file);
+// Whether the compound file holds an encryption description.
+bool HasEncryptionInfo(const CompoundFile& file);
+
+// The password as text (see ObtainPassword); null when none was given.
+// Raises UsageError when it is not UTF-8.
+RefPtr<String> ObtainPasswordText(const PasswordOptions& options, const std::string& forFile);
 
 } // namespace kelmo::tool
