@@ -16,6 +16,11 @@ constexpr uint32_t kMaxGroupNestingDepth = 64;
 // this is refused before any member is made.
 constexpr uint32_t kMinimumMemberFormLength = 2 + 11;
 
+// Guide formulas nested deeper than this resolve to 0: the built-in presets
+// nest a few dozen levels; loaded definitions could chain guides until the
+// stack runs out.
+constexpr uint32_t kMaxGuideResolutionDepth = 512;
+
 } // namespace kelmo::DrawingLimits
 
 namespace kelmo::DrawingLimits {

@@ -1,11 +1,13 @@
 #include "Engine/OfficeDocument/PresetShapePathsProvider.h"
 
+#include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
+
 #include <utility>
 
 namespace kelmo {
 
 namespace {
-PresetShapePathsProvider::Evaluator s_evaluator = nullptr;
+PresetShapePathsProvider::Evaluator s_evaluator = &PresetShapeDefinitionsHelper::EvaluateForProvider;
 } // namespace
 
 PresetShapePathsProvider::Evaluator PresetShapePathsProvider::SetEvaluator(Evaluator evaluator)

@@ -1,8 +1,8 @@
 #pragma once
 
 // Where drawing objects get the paths of a preset geometry. The preset
-// definitions (PresetShapeDefinitionsHelper) install their evaluator here;
-// until one is installed, every preset evaluates to no paths.
+// definitions' evaluator (PresetShapeDefinitionsHelper) is installed from the
+// start; tests may put another in its place. With none, no paths.
 
 #include "Platform/Foundation/Array.h"
 #include "Platform/Foundation/String.h"
