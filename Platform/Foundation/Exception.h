@@ -2,7 +2,7 @@
 
 // The one exception type of the engine. It carries a name and a reason, as
 // the platform's exceptions did: "Read Error" for reads past the end of data,
-// "Out of memory" for a failed allocation, "NSRangeException" for an index
+// "Out of memory" for a failed allocation, "Range Error" for an index
 // outside a string or array. Readers catch it at their entry points and turn
 // it into a failed read; nothing else lets it cross a public operation.
 
@@ -25,7 +25,7 @@ public:
 
     static constexpr const char* kReadError = "Read Error";
     static constexpr const char* kOutOfMemory = "Out of memory";
-    static constexpr const char* kRangeError = "NSRangeException";
+    static constexpr const char* kRangeError = "Range Error";
 
     [[noreturn]] static void RaiseReadError() { throw EngineException(kReadError, kReadError); }
     [[noreturn]] static void RaiseOutOfMemory() { throw EngineException(kOutOfMemory, kOutOfMemory); }
