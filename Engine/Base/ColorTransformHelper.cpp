@@ -124,6 +124,21 @@ double WrapTurn(double x)
     return x;
 }
 
+// The hue of an RGB colour in turns, before wrapping into [0, 1): it lies
+// within (-1, 2). d is max - min and must not be 0.
+double HueTurnBeforeWrap(double r, double g, double b, double max, double d)
+{
+    double dR = ((max - r) / 6 + d / 2) / d;
+    double dG = ((max - g) / 6 + d / 2) / d;
+    double dB = ((max - b) / 6 + d / 2) / d;
+    if (r == max)
+        return dB - dG;
+    else if (g == max)
+        return 1.0 / 3 + dR - dB;
+    else
+        return 2.0 / 3 + dG - dR;
+}
+
 } // namespace
 
 uint32_t ColorTransformHelper::RGBAToClientColor(uint32_t color)
@@ -258,15 +273,7 @@ void ColorTransformHelper::RGB2HLS(uint32_t color, double* hue, double* luminanc
     double s = 0;
     if (d != 0) {
         s = l < 0.5 ? d / (max + min) : d / (2 - max - min);
-        double dR = ((max - r) / 6 + d / 2) / d;
-        double dG = ((max - g) / 6 + d / 2) / d;
-        double dB = ((max - b) / 6 + d / 2) / d;
-        if (r == max)
-            h = dB - dG;
-        else if (g == max)
-            h = 1.0 / 3 + dR - dB;
-        else
-            h = 2.0 / 3 + dG - dR;
+        h = HueTurnBeforeWrap(r, g, b, max, d);
         // h lies within (-1, 2) here, so each loop runs at most once.
         while (h >= 1)
             h -= 1;
@@ -326,15 +333,7 @@ void ColorTransformHelper::RGB2HSV(uint32_t color, double* hue, double* value, d
     double s = 0;
     if (d != 0) {
         s = d / max;
-        double dR = ((max - r) / 6 + d / 2) / d;
-        double dG = ((max - g) / 6 + d / 2) / d;
-        double dB = ((max - b) / 6 + d / 2) / d;
-        if (r == max)
-            h = dB - dG;
-        else if (g == max)
-            h = 1.0 / 3 + dR - dB;
-        else
-            h = 2.0 / 3 + dG - dR;
+        h = HueTurnBeforeWrap(r, g, b, max, d);
         if (h < 0)
             h += 1;
         else if (h > 1)
