@@ -6,6 +6,7 @@
 #include "Platform/Foundation/String.h"
 #include "Platform/Foundation/Unicode.h"
 
+#include <array>
 #include <string_view>
 
 namespace kelmo {
@@ -23,9 +24,16 @@ public:
         const std::u16string_view* name = NameOf(type);
         if (!name)
             return nullptr;
-        static String* s_names[65] = {};
-        if (!s_names[type])
-            s_names[type] = String::CreateConstant(*name);
+        // Made once, before any caller sees them: slides are drawn on
+        // background threads too.
+        static const std::array<String*, 65> s_names = [] {
+            std::array<String*, 65> names {};
+            for (int t = 0; t < 65; ++t) {
+                if (const std::u16string_view* n = NameOf(t))
+                    names[t] = String::CreateConstant(*n);
+            }
+            return names;
+        }();
         return s_names[type];
     }
 
