@@ -20,10 +20,41 @@ enum OptionalPart : uint32_t {
     kPartEnd,
     kPartFill,
     kPartLine,
-    // Shadow, edge, reflection, 3-D format, 3-D rotation, picture
-    // adjustments, artistic filters, crop, text box, alternative text and
-    // shape text follow; this build holds none of them.
+    kPartShadow,
+    kPartEdge,
+    kPartReflection,
+    kPartThreeDFormat,
+    kPartThreeDRotation,
+    kPartPictureAdjustments,
+    kPartArtisticFilters,
+    kPartCrop,
+    kPartTextBox,
+    // Alternative text and shape text follow.
 };
+
+// The first and last parts held as components.
+constexpr uint32_t kFirstComponentPart = kPartShadow;
+constexpr uint32_t kLastComponentPart = kPartTextBox;
+
+template<typename Component>
+Component* MadeOnFirstUse(RefPtr<Component>& slot, Object* owner)
+{
+    if (!slot)
+        slot = Component::Create(owner);
+    return slot.get();
+}
+
+template<typename Component>
+bool ReadInto(RefPtr<Component>& slot, Object* owner, BaseBinaryInputStream* stream, Object* context)
+{
+    Ref<Component> component = Component::Create(owner);
+    if (!component->Read(stream, context))
+        return false;
+    if (slot && slot->GetParent() == owner)
+        slot->SetParent(nullptr);
+    slot = std::move(component);
+    return true;
+}
 
 } // namespace
 
@@ -31,6 +62,11 @@ KelmoGraphicObjectBase::~KelmoGraphicObjectBase()
 {
     if (m_pLineStyle && m_pLineStyle->GetShape() == this)
         m_pLineStyle->SetShape_(nullptr);
+    // A component someone else still holds must not point back at us.
+    for (uint32_t part = kFirstComponentPart; part <= kLastComponentPart; ++part) {
+        if (KelmoShapeComponent* component = HeldComponent(part); component && component->GetParent() == this)
+            component->SetParent(nullptr);
+    }
 }
 
 DorvelPosition* KelmoGraphicObjectBase::GetEnd()
@@ -147,6 +183,57 @@ KelmoLineStyle* KelmoGraphicObjectBase::GetLineStyle()
     return m_pLineStyle.get();
 }
 
+// ---- Effects, crop and text box ----
+
+KelmoShadowStyle* KelmoGraphicObjectBase::GetShadowStyle() { return MadeOnFirstUse(m_pShadowStyle, this); }
+KelmoEdgeStyle* KelmoGraphicObjectBase::GetEdgeStyle() { return MadeOnFirstUse(m_pEdgeStyle, this); }
+KelmoReflectionStyle* KelmoGraphicObjectBase::GetReflectionStyle() { return MadeOnFirstUse(m_pReflectionStyle, this); }
+KelmoArtisticFiltersStyle* KelmoGraphicObjectBase::GetArtisticFiltersStyle() { return MadeOnFirstUse(m_pArtisticFiltersStyle, this); }
+KelmoCropInfo* KelmoGraphicObjectBase::GetCropInfo() { return MadeOnFirstUse(m_pCropInfo, this); }
+KelmoTextBoxInfo* KelmoGraphicObjectBase::GetTextBoxInfo() { return MadeOnFirstUse(m_pTextBoxInfo, this); }
+
+KelmoShapeComponent* KelmoGraphicObjectBase::HeldComponent(uint32_t part) const
+{
+    switch (part) {
+    case kPartShadow:
+        return m_pShadowStyle.get();
+    case kPartEdge:
+        return m_pEdgeStyle.get();
+    case kPartReflection:
+        return m_pReflectionStyle.get();
+    case kPartArtisticFilters:
+        return m_pArtisticFiltersStyle.get();
+    case kPartCrop:
+        return m_pCropInfo.get();
+    case kPartTextBox:
+        return m_pTextBoxInfo.get();
+    default:
+        return nullptr;
+    }
+}
+
+bool KelmoGraphicObjectBase::ReadComponent(uint32_t part, BaseBinaryInputStream* stream, Object* context)
+{
+    switch (part) {
+    case kPartShadow:
+        return ReadInto(m_pShadowStyle, this, stream, context);
+    case kPartEdge:
+        return ReadInto(m_pEdgeStyle, this, stream, context);
+    case kPartReflection:
+        return ReadInto(m_pReflectionStyle, this, stream, context);
+    case kPartArtisticFilters:
+        return ReadInto(m_pArtisticFiltersStyle, this, stream, context);
+    case kPartCrop:
+        return ReadInto(m_pCropInfo, this, stream, context);
+    case kPartTextBox:
+        return ReadInto(m_pTextBoxInfo, this, stream, context);
+    default:
+        // A part whose form this build cannot read: its length is not
+        // known, so nothing after it can be read either.
+        return false;
+    }
+}
+
 MutableArray* KelmoGraphicObjectBase::GetPaths()
 {
     DoSetupPaths(false);
@@ -225,6 +312,19 @@ void KelmoGraphicObjectBase::CopyOwn(KelmoGraphicObjectBase& target, bool model)
         }
         target.m_pPaths = std::move(paths);
     }
+    // Shadow, edge, reflection and crop are not copied.
+    if (m_pArtisticFiltersStyle) {
+        if (model)
+            m_pArtisticFiltersStyle->Copy_(*target.GetArtisticFiltersStyle());
+        else
+            m_pArtisticFiltersStyle->Copy(*target.GetArtisticFiltersStyle());
+    }
+    if (m_pTextBoxInfo) {
+        if (model)
+            m_pTextBoxInfo->Copy_(*target.GetTextBoxInfo());
+        else
+            m_pTextBoxInfo->Copy(*target.GetTextBoxInfo());
+    }
 }
 
 void KelmoGraphicObjectBase::Copy(KelmoObjectBase& dst) const
@@ -254,6 +354,10 @@ uint32_t KelmoGraphicObjectBase::GetLength() const
         length += fill->GetLength();
     if (m_pLineStyle)
         length += KelmoLineStyle::GetLength();
+    for (uint32_t part = kFirstComponentPart; part <= kLastComponentPart; ++part) {
+        if (KelmoShapeComponent* component = HeldComponent(part))
+            length += component->GetLength();
+    }
     return length;
 }
 
@@ -293,9 +397,9 @@ bool KelmoGraphicObjectBase::Read(BaseBinaryInputStream* stream, Object* context
             break;
         }
         default:
-            // A part whose form this build cannot read: its length is not
-            // known, so nothing after it can be read either.
-            return false;
+            if (!ReadComponent(part, stream, context))
+                return false;
+            break;
         }
     }
     uint16_t shapeType = 0;
@@ -317,7 +421,8 @@ bool KelmoGraphicObjectBase::Write(BaseBinaryOutputStream* stream, Object* conte
     if (!MobileHelper::WriteBool(stream, m_pLineStyle) || (m_pLineStyle && !m_pLineStyle->Write(stream, context)))
         return false;
     for (uint32_t part = kPartLine + 1; part < kOptionalPartCount; ++part) {
-        if (!MobileHelper::WriteByte(stream, 0))
+        KelmoShapeComponent* component = HeldComponent(part);
+        if (!MobileHelper::WriteBool(stream, component) || (component && !component->Write(stream, context)))
             return false;
     }
     return MobileHelper::WriteUShort(stream, static_cast<uint16_t>(m_shapeType));

@@ -12,11 +12,16 @@
 // each followed (when 1) by the part's form, in this order: end position,
 // fill, line, shadow, edge, reflection, 3-D format, 3-D rotation, picture
 // adjustments, artistic filters, crop, text box, alternative text, shape
-// text; then the shape type (u16). Parts this build does not hold are
-// written absent, and a form that holds one is refused.
+// text; then the shape type (u16). The effects, crop and text box have
+// empty forms of their own, so only their presence travels. Parts this
+// build does not hold are written absent, and a form that holds one is
+// refused.
 
+#include "Engine/OfficeDocument/KelmoCropInfo.h"
+#include "Engine/OfficeDocument/KelmoEffectStyles.h"
 #include "Engine/OfficeDocument/KelmoFillableObjectBase.h"
 #include "Engine/OfficeDocument/KelmoLineStyle.h"
+#include "Engine/OfficeDocument/KelmoTextBoxInfo.h"
 #include "Platform/Foundation/Array.h"
 
 namespace kelmo {
@@ -75,6 +80,22 @@ public:
     // Engine order.
     void SetFillColor_(uint32_t color) { GetOrCreateFillStyle()->SetColor_(color); }
 
+    // ---- Effects, crop and text box ----
+    // Each made on first use with this object as parent; borrowed, never null.
+    KelmoShadowStyle* GetShadowStyle();
+    KelmoEdgeStyle* GetEdgeStyle();
+    KelmoReflectionStyle* GetReflectionStyle();
+    KelmoArtisticFiltersStyle* GetArtisticFiltersStyle();
+    KelmoCropInfo* GetCropInfo();
+    KelmoTextBoxInfo* GetTextBoxInfo();
+    // Whether each is held, without making it.
+    bool HasShadowStyle_() const { return m_pShadowStyle; }
+    bool HasEdgeStyle_() const { return m_pEdgeStyle; }
+    bool HasReflectionStyle_() const { return m_pReflectionStyle; }
+    bool HasArtisticFiltersStyle_() const { return m_pArtisticFiltersStyle; }
+    bool HasCropInfo_() const { return m_pCropInfo; }
+    bool HasTextBoxInfo_() const { return m_pTextBoxInfo; }
+
     // ---- Paths ----
     // The drawing paths (KelmoPath), set up again on every call; borrowed.
     virtual MutableArray* GetPaths();
@@ -92,7 +113,9 @@ public:
     // the public setters.
     virtual void SetupFromShape(KelmoGraphicObjectBase* source, int flags);
 
-    // Position and end, line, shape type and paths, on top of the base copy.
+    // Position and end, line, shape type, paths, artistic filter and text
+    // box, on top of the base copy. Shadow, edge, reflection and crop stay
+    // behind.
     void Copy(KelmoObjectBase& dst) const override;
     void Copy_(KelmoObjectBase& dst) const override;
 
@@ -112,10 +135,23 @@ protected:
 
 private:
     void CopyOwn(KelmoGraphicObjectBase& target, bool model) const;
+    // The component held for an optional part of the binary form, or none.
+    KelmoShapeComponent* HeldComponent(uint32_t part) const;
+    // Reads a component part into a new component owned by this object.
+    bool ReadComponent(uint32_t part, BaseBinaryInputStream* stream, Object* context);
 
     RefPtr<DorvelPosition> m_pEnd;
     RefPtr<KelmoLineStyle> m_pLineStyle;
     int m_shapeType = 0;
+
+    // Components made on first use (or by Read); each names this object as
+    // its parent.
+    RefPtr<KelmoShadowStyle> m_pShadowStyle;
+    RefPtr<KelmoEdgeStyle> m_pEdgeStyle;
+    RefPtr<KelmoReflectionStyle> m_pReflectionStyle;
+    RefPtr<KelmoArtisticFiltersStyle> m_pArtisticFiltersStyle;
+    RefPtr<KelmoCropInfo> m_pCropInfo;
+    RefPtr<KelmoTextBoxInfo> m_pTextBoxInfo;
 };
 
 } // namespace kelmo

@@ -1,5 +1,6 @@
 #include "DrawingTestSupport.h"
 
+#include "Engine/OfficeDocument/DorvelRectangle.h"
 #include "Engine/OfficeDocument/KelmoCropInfo.h"
 #include "Engine/OfficeDocument/KelmoEffectStyles.h"
 #include "Engine/OfficeDocument/KelmoRect.h"
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace kelmo::test {
 namespace {
@@ -281,6 +283,220 @@ TEST(KelmoRect, PartsCopyAndBinaryForm)
     EXPECT_TRUE(zero->Read(zeros.Stream().ptr(), nullptr));
     EXPECT_NE(zero->GetOrigin(), nullptr);
     EXPECT_NE(zero->GetExtent(), nullptr);
+}
+
+// ---- The components on a drawing object ----
+
+// One component of a drawing object: its name, its part of the binary form
+// (counted from the first presence byte), and how to test for it and get it.
+struct ComponentSlot {
+    const char* name;
+    size_t part;
+    bool (KelmoGraphicObjectBase::*has)() const;
+    KelmoShapeComponent* (*get)(KelmoGraphicObjectBase&);
+};
+
+const ComponentSlot kComponentSlots[] = {
+    { "shadow", 3, &KelmoGraphicObjectBase::HasShadowStyle_, [](KelmoGraphicObjectBase& o) -> KelmoShapeComponent* { return o.GetShadowStyle(); } },
+    { "edge", 4, &KelmoGraphicObjectBase::HasEdgeStyle_, [](KelmoGraphicObjectBase& o) -> KelmoShapeComponent* { return o.GetEdgeStyle(); } },
+    { "reflection", 5, &KelmoGraphicObjectBase::HasReflectionStyle_, [](KelmoGraphicObjectBase& o) -> KelmoShapeComponent* { return o.GetReflectionStyle(); } },
+    { "artistic filters", 9, &KelmoGraphicObjectBase::HasArtisticFiltersStyle_,
+      [](KelmoGraphicObjectBase& o) -> KelmoShapeComponent* { return o.GetArtisticFiltersStyle(); } },
+    { "crop", 10, &KelmoGraphicObjectBase::HasCropInfo_, [](KelmoGraphicObjectBase& o) -> KelmoShapeComponent* { return o.GetCropInfo(); } },
+    { "text box", 11, &KelmoGraphicObjectBase::HasTextBoxInfo_, [](KelmoGraphicObjectBase& o) -> KelmoShapeComponent* { return o.GetTextBoxInfo(); } },
+};
+
+// The base block of a shape without a position.
+constexpr size_t kBaseBlock = 11;
+
+Ref<DorvelRectangle> NewRect()
+{
+    return DorvelRectangle::Create(nullptr, KSTR("rect"));
+}
+
+std::tuple<int, int, bool, int, double, double, double, double, bool> TextBoxValues(const KelmoTextBoxInfo& info)
+{
+    return { info.GetVerticalAlignment(), info.GetDirection(), info.GetDoNotRotateText(), info.GetAutofitText(),
+             info.GetInternalMarginLeft(), info.GetInternalMarginRight(), info.GetInternalMarginTop(),
+             info.GetInternalMarginBottom(), info.GetWrapTextInShape() };
+}
+
+TEST(KelmoGraphicObjectBase, ComponentGettersMakeOnceWithTheObjectAsParent)
+{
+    Ref<DorvelRectangle> shape = NewRect();
+    for (size_t i = 0; i < std::size(kComponentSlots); ++i) {
+        const ComponentSlot& slot = kComponentSlots[i];
+        SCOPED_TRACE(slot.name);
+        EXPECT_FALSE((shape->*slot.has)());
+        KelmoShapeComponent* component = slot.get(shape);
+        ASSERT_NE(component, nullptr);
+        EXPECT_EQ(component->GetParent(), shape.ptr());
+        EXPECT_EQ(slot.get(shape), component);
+        EXPECT_TRUE((shape->*slot.has)());
+        // Asking for one makes no other.
+        for (size_t j = i + 1; j < std::size(kComponentSlots); ++j)
+            EXPECT_FALSE((shape->*kComponentSlots[j].has)()) << kComponentSlots[j].name;
+    }
+
+    // A component that outlives its object no longer names it.
+    Ref<KelmoShapeComponent> kept = *shape->GetTextBoxInfo();
+    Ref<KelmoShapeComponent> keptShadow = *shape->GetShadowStyle();
+    shape = NewRect();
+    EXPECT_EQ(kept->GetParent(), nullptr);
+    EXPECT_EQ(keptShadow->GetParent(), nullptr);
+}
+
+// Only presence travels: the components' own forms are empty, so a read
+// gives new components with their initial values.
+TEST(KelmoGraphicObjectBase, BinaryFormKeepsWhichComponentsArePresent)
+{
+    struct Case {
+        const char* what;
+        std::vector<size_t> slots;
+    } cases[] = {
+        { "none (the form of objects without them)", {} },
+        { "shadow", { 0 } },
+        { "edge", { 1 } },
+        { "reflection", { 2 } },
+        { "artistic filters", { 3 } },
+        { "crop", { 4 } },
+        { "text box", { 5 } },
+        { "shadow and crop", { 0, 4 } },
+        { "all six", { 0, 1, 2, 3, 4, 5 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<DorvelRectangle> shape = NewRect();
+        shape->SetCornerRadiusRatio_(true, 0.25);
+        std::vector<bool> present(std::size(kComponentSlots), false);
+        for (size_t index : c.slots) {
+            kComponentSlots[index].get(shape);
+            present[index] = true;
+        }
+        if (shape->HasReflectionStyle_())
+            shape->GetReflectionStyle()->SetSize_(0.5);
+        if (shape->HasTextBoxInfo_())
+            shape->GetTextBoxInfo()->SetInternalMarginLeft_(2);
+        if (shape->HasCropInfo_())
+            shape->GetCropInfo()->SetCropPositionWidth_(3);
+
+        Bytes form = Written([&](BaseBinaryOutputStream* out) { return shape->Write(out, nullptr); });
+        ASSERT_EQ(form.size(), shape->GetLength());
+        ASSERT_GT(form.size(), kBaseBlock + KelmoGraphicObjectBase::kOptionalPartCount);
+        Bytes presence(KelmoGraphicObjectBase::kOptionalPartCount, 0);
+        for (size_t i = 0; i < std::size(kComponentSlots); ++i)
+            presence[kComponentSlots[i].part] = present[i];
+        EXPECT_EQ(Bytes(form.begin() + kBaseBlock, form.begin() + kBaseBlock + presence.size()), presence);
+
+        ExpectOnlyWholeFormReads(form, [&](BaseBinaryInputStream* in) {
+            Ref<DorvelRectangle> back = NewRect();
+            if (!back->Read(in, nullptr))
+                return false;
+            for (size_t i = 0; i < std::size(kComponentSlots); ++i) {
+                const ComponentSlot& slot = kComponentSlots[i];
+                EXPECT_EQ((back->*slot.has)(), present[i]) << slot.name;
+                if (present[i]) {
+                    EXPECT_EQ(slot.get(back)->GetParent(), back.ptr()) << slot.name;
+                }
+            }
+            EXPECT_EQ(back->GetCornerRadiusRatio(), 0.25) << "the fields after the parts are in step";
+            if (back->HasReflectionStyle_()) {
+                EXPECT_EQ(back->GetReflectionStyle()->GetSize(), 0);
+            }
+            if (back->HasTextBoxInfo_()) {
+                EXPECT_EQ(back->GetTextBoxInfo()->GetInternalMarginLeft(), 0.1);
+            }
+            if (back->HasCropInfo_()) {
+                EXPECT_EQ(back->GetCropInfo()->GetCropPositionWidth(), 0);
+            }
+            return true;
+        });
+    }
+}
+
+TEST(KelmoGraphicObjectBase, PartsWithoutAFormHereAreRefused)
+{
+    Bytes form = Written([&](BaseBinaryOutputStream* out) { return NewRect()->Write(out, nullptr); });
+    struct Case {
+        const char* what;
+        size_t part;
+    } cases[] = { { "3-D format", 6 }, { "3-D rotation", 7 }, { "picture adjustments", 8 }, { "alternative text", 12 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes bytes = form;
+        bytes[kBaseBlock + c.part] = 1;
+        Ref<MemoryInputStream> in = MemoryInputStream::Create(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        EXPECT_FALSE(NewRect()->Read(in.ptr(), nullptr));
+    }
+}
+
+TEST(KelmoGraphicObjectBase, CopiesTakeFilterAndTextBoxAsIndependentComponents)
+{
+    Ref<DorvelRectangle> source = NewRect();
+    KelmoArtisticFiltersStyle* filter = source->GetArtisticFiltersStyle();
+    filter->SetArtisticFilter_(4);
+    filter->SetTransparency_(0.3);
+    filter->SetGrainSize_(12);
+    KelmoTextBoxInfo* textBox = source->GetTextBoxInfo();
+    textBox->SetVerticalAlignment_(2);
+    textBox->SetDirection_(5);
+    textBox->SetDoNotRotateText_(true);
+    textBox->SetAutofitText_(1);
+    textBox->SetInternalMarginLeft_(0.5);
+    textBox->SetInternalMarginRight_(0.6);
+    textBox->SetInternalMarginTop_(0.7);
+    textBox->SetInternalMarginBottom_(0.8);
+    textBox->SetWrapTextInShape_(false);
+    source->GetShadowStyle()->SetHasShadow_(true);
+    source->GetEdgeStyle()->SetGlowSize_(4);
+    source->GetReflectionStyle()->SetHasReflection_(true);
+    source->GetCropInfo()->SetPicturePositionWidth_(2);
+    const auto textBoxValues = TextBoxValues(*textBox);
+
+    for (bool model : { false, true }) {
+        SCOPED_TRACE(model ? "model-only copy" : "public copy");
+        RefPtr<KelmoObjectBase> clone = model ? source->CloneInternal(nullptr) : source->Clone(nullptr);
+        auto* copy = DynamicCast<DorvelRectangle>(clone.get());
+        ASSERT_NE(copy, nullptr);
+        ASSERT_TRUE(copy->HasArtisticFiltersStyle_());
+        ASSERT_TRUE(copy->HasTextBoxInfo_());
+        KelmoArtisticFiltersStyle* copiedFilter = copy->GetArtisticFiltersStyle();
+        KelmoTextBoxInfo* copiedTextBox = copy->GetTextBoxInfo();
+        EXPECT_NE(copiedFilter, filter);
+        EXPECT_NE(copiedTextBox, textBox);
+        EXPECT_EQ(copiedFilter->GetParent(), copy);
+        EXPECT_EQ(copiedTextBox->GetParent(), copy);
+        EXPECT_EQ(copiedFilter->GetArtisticFilter(), 4);
+        EXPECT_EQ(copiedFilter->GetTransparency(), 0.3);
+        EXPECT_EQ(copiedFilter->GetValue(), 12u);
+        EXPECT_EQ(TextBoxValues(*copiedTextBox), textBoxValues);
+        // Shadow, edge, reflection and crop stay with the source.
+        EXPECT_FALSE(copy->HasShadowStyle_());
+        EXPECT_FALSE(copy->HasEdgeStyle_());
+        EXPECT_FALSE(copy->HasReflectionStyle_());
+        EXPECT_FALSE(copy->HasCropInfo_());
+
+        // Editing the copy leaves the source as it was.
+        copiedFilter->SetValue_(99);
+        copiedFilter->SetArtisticFilter_(1);
+        copiedTextBox->SetInternalMarginTop_(9);
+        copiedTextBox->SetWrapTextInShape_(true);
+        EXPECT_EQ(filter->GetValue(), 12u);
+        EXPECT_EQ(filter->GetArtisticFilter(), 4);
+        EXPECT_EQ(TextBoxValues(*textBox), textBoxValues);
+    }
+
+    // A source without components gives a copy without them, and copying
+    // makes none on the source.
+    Ref<DorvelRectangle> bare = NewRect();
+    RefPtr<KelmoObjectBase> clone = bare->Clone(nullptr);
+    auto* copy = DynamicCast<DorvelRectangle>(clone.get());
+    ASSERT_NE(copy, nullptr);
+    for (const ComponentSlot& slot : kComponentSlots) {
+        SCOPED_TRACE(slot.name);
+        EXPECT_FALSE((bare->*slot.has)());
+        EXPECT_FALSE((copy->*slot.has)());
+    }
 }
 
 } // namespace

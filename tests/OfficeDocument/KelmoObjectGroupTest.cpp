@@ -495,7 +495,7 @@ TEST(KelmoObjectGroup, HostileFormsAreRefused)
             b.push_back(0);
             return b;
         }() },
-        { "an optional part this build cannot read", [] { Bytes b(11, 0); b.resize(11 + 3, 0); b.push_back(1); b.resize(b.size() + 40, 0); return b; }() },
+        { "an optional part this build cannot read", [] { Bytes b(11, 0); b.resize(11 + 6, 0); b.push_back(1); b.resize(b.size() + 40, 0); return b; }() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
