@@ -212,7 +212,7 @@ void SetSolidColor(XMLTag* solidFill, uint32_t color, int32_t alpha)
 
 bool IsDrawingML(const DOCXDrawingEditor::Shape& shape)
 {
-    return shape.kind != DOCXDrawingEditor::ShapeKind::kVML && shape.properties;
+    return shape.properties;
 }
 
 // A shape or picture with an outline and a fill of its own (not a group).
@@ -347,7 +347,9 @@ void AddVMLShape(XMLTag* picture, std::vector<DOCXDrawingEditor::Shape>& shapes)
         XMLTag* node = picture->GetSubTag(i);
         std::u16string_view name = node->NameView();
         if (name.starts_with(u"v:") && name != u"v:shapetype") {
-            shapes.push_back({ DOCXDrawingEditor::ShapeKind::kVML, node, nullptr });
+            // A group takes only its placement: VML gives groups no stroke or fill.
+            bool group = name == u"v:group";
+            shapes.push_back({ group ? DOCXDrawingEditor::ShapeKind::kVMLGroup : DOCXDrawingEditor::ShapeKind::kVML, node, nullptr });
             return;
         }
     }
@@ -584,7 +586,7 @@ int32_t DOCXDrawingEditor::RotationFromRadians(double radians)
 bool DOCXDrawingEditor::SetRotation(const Shape& shape, double radians)
 {
     int32_t rotation = RotationFromRadians(radians);
-    if (shape.kind == ShapeKind::kVML) {
+    if (shape.kind == ShapeKind::kVML || shape.kind == ShapeKind::kVMLGroup) {
         SetStyleValue(shape.node, u"rotation", rotation ? DecimalText(rotation / 60000.0, 4) : std::u16string());
         return true;
     }
@@ -600,7 +602,7 @@ bool DOCXDrawingEditor::SetRotation(const Shape& shape, double radians)
 
 bool DOCXDrawingEditor::SetFlip(const Shape& shape, bool horizontal, bool flag)
 {
-    if (shape.kind == ShapeKind::kVML) {
+    if (shape.kind == ShapeKind::kVML || shape.kind == ShapeKind::kVMLGroup) {
         std::u16string flip = GetStyleValue(shape.node, u"flip");
         bool x = flip.find(u'x') != std::u16string::npos;
         bool y = flip.find(u'y') != std::u16string::npos;

@@ -27,7 +27,7 @@ namespace kelmo {
 
 class DOCXDrawingEditor final {
 public:
-    enum class ShapeKind { kShape, kPicture, kGroup, kVML };
+    enum class ShapeKind { kShape, kPicture, kGroup, kVML, kVMLGroup };
     struct Shape {
         ShapeKind kind;
         // The shape element ("wps:wsp", "pic:pic", "wpg:wgp", "v:shape"...).

@@ -9,8 +9,9 @@
 // in "w:hyperlink", "w:ins", "w:moveTo", "w:smartTag", "w:customXml",
 // "w:dir", "w:bdo", "w:fldSimple", "w:sdt"/"w:sdtContent" or the preferred
 // branch of a paragraph-level "mc:AlternateContent"):
-// - "w:t": one unit per UTF-16 unit of its text (decoded; the leading white
-//   space too when it has xml:space="preserve");
+// - "w:t": one unit per UTF-16 unit of its text as the tree holds it,
+//   decoded; with xml:space="preserve" the leading white space the XML
+//   reader skipped counts too;
 // - "w:tab", "w:br", "w:cr", "w:sym", "w:noBreakHyphen", "w:softHyphen":
 //   one unit each;
 // - "w:drawing", "w:pict", "w:object" and a run-level "mc:AlternateContent":

@@ -94,6 +94,8 @@ const std::u16string kVML = u"<w:pict><v:shapetype id=\"t1\" coordsize=\"21600,2
                             u" fillcolor=\"#000000\"><v:textbox style=\"mso-fit-shape-to-text:t\"><w:txbxContent><w:p><w:r>"
                             u"<w:t>vml</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict>";
 
+const std::u16string kVMLGroup = u"<w:pict><v:group style=\"width:1pt\"><v:shape style=\"width:1pt\"/></v:group></w:pict>";
+
 const std::u16string kAlternate = u"<mc:AlternateContent><mc:Choice Requires=\"wps\">" + kShape
     + u"</mc:Choice><mc:Fallback>" + kVML + u"</mc:Fallback></mc:AlternateContent>";
 
@@ -475,6 +477,10 @@ TEST(DOCXFloatingEdit, EachKindOfDrawingTakesWhatItCan)
         { "VML text anchor", kVML, anchor, true, { { u"v:textbox@style", "mso-fit-shape-to-text:t;v-text-anchor:bottom" } } },
         { "VML text", kVML, text, true, { { u"w:txbxContent/w:p/w:r/w:t$", "new" } } },
         { "VML has no preset adjustments", kVML, point, false, {} },
+        { "VML group rotation", kVMLGroup, rotate, true,
+            { { u"v:group@style", "width:1pt;rotation:45" }, { u"v:group/v:shape@style", "width:1pt" } } },
+        { "VML group has no stroke", kVMLGroup, border, false, {} },
+        { "VML group has no fill", kVMLGroup, fill, false, {} },
         { "VML has no preset", kVML,
             [](auto& d, auto* e, uint32_t o) { return DOCXModifier::SetFloatingLineConnectorType(&d, e, o, 1); }, false, {} },
         { "alternate content edits both branches", kAlternate, rotate, true,
@@ -801,7 +807,7 @@ TEST(DOCXFloatingEditCorpus, EditedDrawingsOfRealDocumentsReadBack)
             XMLTag* drawing = DOCXParagraphWalker::FindDrawingAtOffset(rereadParagraphs[target.paragraph], target.offset);
             ASSERT_TRUE(drawing);
             for (const DOCXDrawingEditor::Shape& shape : DOCXDrawingEditor::ResolveShapes(drawing)) {
-                if (shape.kind == DOCXDrawingEditor::ShapeKind::kVML) {
+                if (shape.kind == DOCXDrawingEditor::ShapeKind::kVML || shape.kind == DOCXDrawingEditor::ShapeKind::kVMLGroup) {
                     std::string style = Read(shape.node, u"@style");
                     EXPECT_NE(style.find("rotation:30"), std::string::npos) << style;
                     EXPECT_NE(style.find("flip:x"), std::string::npos) << style;

@@ -130,7 +130,7 @@ def shapes(drawing):
         for node in drawing:
             m = name(node)
             if m.startswith("v:") and m != "v:shapetype":
-                result.append(("vml", node, None))
+                result.append(("vml group" if m == "v:group" else "vml", node, None))
                 break
     return result
 
@@ -189,10 +189,14 @@ def check_shape(kind, node, props, where, failures):
         if got != want:
             failures.append("%s: %s is %r, expected %r" % (where, what, got, want))
 
-    if kind == "vml":
+    if kind.startswith("vml"):
         style = style_of(node)
         expect("VML rotation", style.get("rotation"), "30")
         expect("VML flip has x", "x" in style.get("flip", ""), True)
+        if kind == "vml group":
+            for attribute in ("strokecolor", "fillcolor", "stroked", "filled"):
+                expect("VML group " + attribute, node.get(attribute), None)
+            return
         expect("VML stroke colour", node.get("strokecolor"), "#336699")
         expect("VML fill colour", node.get("fillcolor"), "#CC3300")
         box = child(node, "v:textbox")
@@ -246,17 +250,18 @@ def check(corpus, targets_file, out_dir):
         if not os.path.exists(edited):
             failures.append("%s: no edited package" % package)
             continue
-        # python-docx opens it, with the body text of the source.
+        # python-docx opens it, with the body text of the source; a source
+        # it refuses must be refused for the same reason, not a new one.
         try:
             before = [p.text for p in docx.Document(source).paragraphs]
+        except Exception as e:
+            before = "refused: %s" % e
+        try:
             after = [p.text for p in docx.Document(edited).paragraphs]
-            if before != after:
-                failures.append("%s: body text differs" % package)
-        except Exception as e:  # python-docx refuses some sources; the edited one must still open then
-            try:
-                docx.Document(edited)
-            except Exception as e2:
-                failures.append("%s: python-docx cannot open the edited package: %s (source: %s)" % (package, e2, e))
+        except Exception as e:
+            after = "refused: %s" % e
+        if before != after:
+            failures.append("%s: python-docx reads %.200r, the source %.200r" % (package, after, before))
         with zipfile.ZipFile(source) as a, zipfile.ZipFile(edited) as b:
             if sorted(a.namelist()) != sorted(b.namelist()):
                 failures.append("%s: parts differ" % package)
