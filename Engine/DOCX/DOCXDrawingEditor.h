@@ -1,0 +1,67 @@
+#pragma once
+
+// In-place edits of one drawing of a WordprocessingML paragraph: the
+// DrawingML of "w:drawing" (a "wps:wsp" shape, a "pic:pic" picture or a
+// "wpg:wgp" group, in a "wp:anchor" or "wp:inline") and the VML of
+// "w:pict"/"w:object" (the first shape element other than "v:shapetype").
+// An "mc:AlternateContent" is edited in every branch that holds a drawing,
+// its "mc:Choice" first, so that the fallback shows the same thing.
+//
+// Each edit answers whether at least one of the drawing's shapes took the
+// change; a shape that cannot take it (a VML shape asked for a preset
+// adjustment, a group asked for a line) is left exactly as it was. The
+// values reaching here are already checked (finite); numbers are clamped to
+// what the attributes can hold.
+//
+// New elements are put where the schema's sequence wants them (transform,
+// geometry, fill, line, effects... in shape properties; fill, dash, join,
+// head end, tail end in a line), so the result stays valid.
+
+#include "Engine/Base/XMLTag.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kelmo {
+
+class DOCXDrawingEditor final {
+public:
+    enum class ShapeKind { kShape, kPicture, kGroup, kVML, kVMLGroup };
+    struct Shape {
+        ShapeKind kind;
+        // The shape element ("wps:wsp", "pic:pic", "wpg:wgp", "v:shape"...).
+        XMLTag* node;
+        // Its shape properties ("wps:spPr", "pic:spPr", "wpg:grpSpPr"); null
+        // for VML.
+        XMLTag* properties;
+    };
+
+    // The shapes a run-level drawing element shows, preferred branch first.
+    static std::vector<Shape> ResolveShapes(XMLTag* drawing);
+
+    // DrawingML values as written: 60000ths of a degree in [0, 21600000).
+    static int32_t RotationFromRadians(double radians);
+
+    static bool SetRotation(const Shape& shape, double radians);
+    static bool SetFlip(const Shape& shape, bool horizontal, bool flag);
+    static bool SetBorder(const Shape& shape, uint32_t color, double points, int dashStyle, double opacity);
+    static bool RemoveBorder(const Shape& shape);
+    static bool SetFillOpacity(const Shape& shape, double opacity);
+    static bool SetFillColor(const Shape& shape, uint32_t color);
+    static bool SetFillType(const Shape& shape, int type, uint32_t color, double opacity);
+    static bool SetArrows(const Shape& shape, int startStyle, double startLength, double startWidth, int endStyle,
+        double endLength, double endWidth);
+    // Preset adjustments: the preset must be one of accepted (any when
+    // empty); it becomes newPreset when given, and its first adjust value
+    // becomes value (none written when clearAdjustments).
+    static bool SetPresetAdjustment(const Shape& shape, std::initializer_list<std::u16string_view> accepted,
+        std::u16string_view newPreset, int32_t value, bool clearAdjustments);
+    static bool SetPreset(const Shape& shape, const String& preset);
+    // 0 top, 1 middle, 2 bottom.
+    static bool SetTextAnchor(const Shape& shape, int alignment);
+    // One paragraph per line of the text.
+    static bool SetText(const Shape& shape, const String& text);
+};
+
+} // namespace kelmo

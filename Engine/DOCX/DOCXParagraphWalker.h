@@ -1,0 +1,67 @@
+#pragma once
+
+// How the content of a WordprocessingML paragraph is counted in offset
+// units. A drawing in a paragraph is addressed by its offset, so whatever
+// reads a paragraph into the document model (the DOCX reader) and whatever
+// edits the paragraph's drawings in place must count through this walker.
+//
+// Counted, in document order, inside "w:r" elements (also when the runs sit
+// in "w:hyperlink", "w:ins", "w:moveTo", "w:smartTag", "w:customXml",
+// "w:dir", "w:bdo", "w:fldSimple", "w:sdt"/"w:sdtContent" or the preferred
+// branch of a paragraph-level "mc:AlternateContent"):
+// - "w:t": one unit per UTF-16 unit of its text as the tree holds it,
+//   decoded; with xml:space="preserve" the leading white space the XML
+//   reader skipped counts too;
+// - "w:tab", "w:br", "w:cr", "w:sym", "w:noBreakHyphen", "w:softHyphen":
+//   one unit each;
+// - "w:drawing", "w:pict", "w:object" and a run-level "mc:AlternateContent":
+//   one unit each, a drawing.
+// Nothing else counts: run properties, field characters and codes, deleted
+// text ("w:del", "w:moveFrom"), and the paragraphs inside text boxes, which
+// belong to their drawing.
+
+#include "Engine/Base/XMLTag.h"
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace kelmo {
+
+class DOCXParagraphWalker final {
+public:
+    DOCXParagraphWalker() = delete;
+
+    enum class ItemKind { kText, kCharacter, kDrawing };
+    struct Item {
+        // Borrowed from the paragraph's tree.
+        XMLTag* tag;
+        ItemKind kind;
+        uint32_t offset;
+        uint32_t length;
+    };
+
+    // Calls visit for each counted element in document order (empty texts
+    // included) until it answers false. Answers the units counted before
+    // the stop, or the paragraph's length. A null paragraph has none.
+    static uint32_t Walk(XMLTag* paragraph, const std::function<bool(const Item&)>& visit);
+    static uint32_t GetLength(XMLTag* paragraph);
+    // The drawing element ("w:drawing", "w:pict", "w:object" or
+    // "mc:AlternateContent") whose unit is at the offset; null when the
+    // offset holds text or another character, or lies past the end.
+    static XMLTag* FindDrawingAtOffset(XMLTag* paragraph, uint32_t offset);
+    // The units a "w:t" element counts.
+    static uint32_t GetTextLength(const XMLTag& text);
+
+    // Of an "mc:AlternateContent": the branch that is read, the first
+    // "mc:Choice", else the "mc:Fallback"; null when it has neither.
+    static XMLTag* GetPreferredBranch(const XMLTag& alternateContent);
+};
+
+// Whether the tag's qualified name is exactly name.
+inline bool DOCXNameIs(const XMLTag& tag, std::u16string_view name) noexcept
+{
+    return tag.NameView() == name;
+}
+
+} // namespace kelmo
