@@ -31,6 +31,8 @@ KelmoGraphicObjectBase::~KelmoGraphicObjectBase()
 {
     if (m_pLineStyle && m_pLineStyle->GetShape() == this)
         m_pLineStyle->SetShape_(nullptr);
+    if (m_pEmbeddedText)
+        m_pEmbeddedText->ReleaseFromParent(this);
 }
 
 DorvelPosition* KelmoGraphicObjectBase::GetEnd()
@@ -321,6 +323,15 @@ bool KelmoGraphicObjectBase::Write(BaseBinaryOutputStream* stream, Object* conte
             return false;
     }
     return MobileHelper::WriteUShort(stream, static_cast<uint16_t>(m_shapeType));
+}
+
+// ---- Text ----
+
+RefPtr<KelmoDocumentObject> KelmoGraphicObjectBase::GetEmbeddedText(bool create)
+{
+    if (!m_pEmbeddedText && create)
+        m_pEmbeddedText = KelmoDocumentObject::Create(this);
+    return m_pEmbeddedText;
 }
 
 } // namespace kelmo

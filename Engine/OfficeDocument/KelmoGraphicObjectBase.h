@@ -15,6 +15,7 @@
 // text; then the shape type (u16). Parts this build does not hold are
 // written absent, and a form that holds one is refused.
 
+#include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/KelmoFillableObjectBase.h"
 #include "Engine/OfficeDocument/KelmoLineStyle.h"
 #include "Platform/Foundation/Array.h"
@@ -105,6 +106,10 @@ public:
     RefPtr<Object> m_pGroupOrShapeContainer;
     RefPtr<Object> m_pXMLGroupOrShapeTag;
 
+    // The shape's text object, a new reference for the caller; made with
+    // the shape as parent when missing and create is set, else none.
+    RefPtr<KelmoDocumentObject> GetEmbeddedText(bool create);
+
 protected:
     using KelmoFillableObjectBase::KelmoFillableObjectBase;
 
@@ -116,6 +121,7 @@ private:
     RefPtr<DorvelPosition> m_pEnd;
     RefPtr<KelmoLineStyle> m_pLineStyle;
     int m_shapeType = 0;
+    RefPtr<KelmoDocumentObject> m_pEmbeddedText;
 };
 
 } // namespace kelmo
