@@ -1,11 +1,12 @@
 #pragma once
 
 // A floating object of a word-processing document: it holds its drawing
-// object (the graphic) and knows the anchor paragraph object that holds it.
-// Its box is an absolute extent in the page's coordinates.
+// object (the graphic) through its DocumentGraphicWrapper and knows the
+// anchor paragraph object that holds it. Its box is an absolute extent in
+// the page's coordinates.
 
+#include "Engine/Document/DocumentGraphicWrapper.h"
 #include "Engine/Document/ObjectAnchor.h"
-#include "Engine/OfficeDocument/KelmoObjectBase.h"
 
 namespace kelmo {
 
@@ -13,23 +14,19 @@ class FloatingItem : public Object {
 public:
     // anchor is borrowed: the anchor holds the item, not the other way round.
     static Ref<FloatingItem> Create(ObjectAnchor* anchor) { return adoptRef(new FloatingItem(anchor)); }
-    ~FloatingItem() override
-    {
-        if (m_pGraphic)
-            m_pGraphic->ReleaseFromParent(this);
-    }
+    ~FloatingItem() override { m_pGraphicWrapper->ReleaseFromParent(this); }
 
     ObjectAnchor* GetObjectAnchor() const { return m_pAnchor; }
+    // The wrapper made with the item as its parent, borrowed.
+    DocumentGraphicWrapper* GetGraphicWrapper() const { return m_pGraphicWrapper.ptr(); }
     // The graphic, borrowed.
-    KelmoObjectBase* GetGraphic() const { return m_pGraphic.get(); }
-    // Sets the object's parent to the item and makes it the item's graphic.
+    KelmoObjectBase* GetGraphic() const { return m_pGraphicWrapper->GetGraphic(); }
+    // Sets the object's parent to the item and makes it the wrapper's graphic.
     void SetGraphic_(KelmoObjectBase* object)
     {
-        if (m_pGraphic && m_pGraphic != object)
-            m_pGraphic->ReleaseFromParent(this);
         if (object)
             object->SetParent_(this);
-        m_pGraphic = object;
+        m_pGraphicWrapper->SetGraphic(object);
     }
 
     void GetAbsoluteExtent(double* left, double* top, double* right, double* bottom) const
@@ -61,10 +58,14 @@ public:
     }
 
 private:
-    explicit FloatingItem(ObjectAnchor* anchor) : m_pAnchor(anchor) { }
+    explicit FloatingItem(ObjectAnchor* anchor)
+        : m_pAnchor(anchor)
+        , m_pGraphicWrapper(DocumentGraphicWrapper::Create(this))
+    {
+    }
 
     ObjectAnchor* m_pAnchor;
-    RefPtr<KelmoObjectBase> m_pGraphic;
+    Ref<DocumentGraphicWrapper> m_pGraphicWrapper;
     double m_dLeft = 0, m_dTop = 0, m_dRight = 0, m_dBottom = 0;
 };
 

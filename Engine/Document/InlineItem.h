@@ -1,10 +1,11 @@
 #pragma once
 
 // An inline object of a word-processing document: a node of the tree that
-// holds its drawing object (the graphic) at a width and height.
+// holds its drawing object (the graphic), through its
+// DocumentGraphicWrapper, at a width and height.
 
 #include "Engine/Document/BaseChildObject1.h"
-#include "Engine/OfficeDocument/KelmoObjectBase.h"
+#include "Engine/Document/DocumentGraphicWrapper.h"
 
 namespace kelmo {
 
@@ -14,20 +15,17 @@ public:
     {
         return adoptRef(new InlineItem(parent, document));
     }
-    ~InlineItem() override
-    {
-        if (m_pGraphic)
-            m_pGraphic->ReleaseFromParent(this);
-    }
+    ~InlineItem() override { m_pGraphicWrapper->ReleaseFromParent(this); }
 
-    KelmoObjectBase* GetGraphic() const { return m_pGraphic.get(); }
+    // The wrapper made with the item as its parent, borrowed.
+    DocumentGraphicWrapper* GetGraphicWrapper() const { return m_pGraphicWrapper.ptr(); }
+    KelmoObjectBase* GetGraphic() const { return m_pGraphicWrapper->GetGraphic(); }
+    // Sets the object's parent to the item and makes it the wrapper's graphic.
     void SetGraphic_(KelmoObjectBase* object)
     {
-        if (m_pGraphic && m_pGraphic != object)
-            m_pGraphic->ReleaseFromParent(this);
         if (object)
             object->SetParent_(this);
-        m_pGraphic = object;
+        m_pGraphicWrapper->SetGraphic(object);
     }
 
     double GetWidth() const { return m_dWidth; }
@@ -47,10 +45,14 @@ public:
     }
 
 protected:
-    using BaseChildObject1::BaseChildObject1;
+    InlineItem(BaseChildObject1* parent, DocumentBase* document)
+        : BaseChildObject1(parent, document)
+        , m_pGraphicWrapper(DocumentGraphicWrapper::Create(this))
+    {
+    }
 
 private:
-    RefPtr<KelmoObjectBase> m_pGraphic;
+    Ref<DocumentGraphicWrapper> m_pGraphicWrapper;
     double m_dWidth = 0;
     double m_dHeight = 0;
 };

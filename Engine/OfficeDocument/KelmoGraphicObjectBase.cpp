@@ -67,6 +67,8 @@ KelmoGraphicObjectBase::~KelmoGraphicObjectBase()
         if (KelmoShapeComponent* component = HeldComponent(part); component && component->GetParent() == this)
             component->SetParent(nullptr);
     }
+    if (m_pEmbeddedText)
+        m_pEmbeddedText->ReleaseFromParent(this);
 }
 
 DorvelPosition* KelmoGraphicObjectBase::GetEnd()
@@ -426,6 +428,15 @@ bool KelmoGraphicObjectBase::Write(BaseBinaryOutputStream* stream, Object* conte
             return false;
     }
     return MobileHelper::WriteUShort(stream, static_cast<uint16_t>(m_shapeType));
+}
+
+// ---- Text ----
+
+RefPtr<KelmoDocumentObject> KelmoGraphicObjectBase::GetEmbeddedText(bool create)
+{
+    if (!m_pEmbeddedText && create)
+        m_pEmbeddedText = KelmoDocumentObject::Create(this);
+    return m_pEmbeddedText;
 }
 
 } // namespace kelmo

@@ -18,6 +18,7 @@
 // refused.
 
 #include "Engine/OfficeDocument/KelmoCropInfo.h"
+#include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/KelmoEffectStyles.h"
 #include "Engine/OfficeDocument/KelmoFillableObjectBase.h"
 #include "Engine/OfficeDocument/KelmoLineStyle.h"
@@ -128,6 +129,10 @@ public:
     RefPtr<Object> m_pGroupOrShapeContainer;
     RefPtr<Object> m_pXMLGroupOrShapeTag;
 
+    // The shape's text object, a new reference for the caller; made with
+    // the shape as parent when missing and create is set, else none.
+    RefPtr<KelmoDocumentObject> GetEmbeddedText(bool create);
+
 protected:
     using KelmoFillableObjectBase::KelmoFillableObjectBase;
 
@@ -152,6 +157,7 @@ private:
     RefPtr<KelmoArtisticFiltersStyle> m_pArtisticFiltersStyle;
     RefPtr<KelmoCropInfo> m_pCropInfo;
     RefPtr<KelmoTextBoxInfo> m_pTextBoxInfo;
+    RefPtr<KelmoDocumentObject> m_pEmbeddedText;
 };
 
 } // namespace kelmo

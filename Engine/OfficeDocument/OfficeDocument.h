@@ -2,9 +2,11 @@
 
 // The base of the three document kinds: the dirty flag with the time of the
 // last change, the flag that allows internal calls while a public edit
-// runs, and the undo manager the document owns. (The modifier and document
-// values join as the document kinds are built.)
+// runs, the undo manager the document owns and the modifier that mirrors
+// edits into the backing. (The document values join as the document kinds
+// are built.)
 
+#include "Engine/OfficeDocument/OfficeDocumentModifier.h"
 #include "Engine/OfficeDocument/OfficeUndoManager.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
@@ -29,6 +31,9 @@ public:
     void RegisterUndoAction_(UndoAction* action) { m_pUndoManager->RegisterUndoAction_(action); }
     void StartUndoTethering() { m_pUndoManager->StartTethering(); }
     void StopUndoTethering(const String* description) { m_pUndoManager->StopTethering(description); }
+
+    // The modifier that mirrors model edits into the backing, or none.
+    RefPtr<OfficeDocumentModifier> m_pOfficeDocumentModifier;
 
 protected:
     OfficeDocument() = default;

@@ -5,9 +5,10 @@
 // format's subclass (DocumentInfo_ for word processing, PPTInfo for
 // presentations) mirrors the change into the document's DOC or PPT drawing
 // records when the object has them. Each setter takes the drawing object
-// first, then the new value. This base does nothing.
+// first, then the new value. This base does nothing. It is the document's
+// OfficeBinaryInfo too, which hands out the ids of new OfficeArt shapes.
 
-#include "Platform/Foundation/Object.h"
+#include "Engine/OfficeBinary/OfficeBinaryInfo.h"
 
 #include <cstdint>
 
@@ -15,7 +16,7 @@ namespace kelmo {
 
 class KelmoObjectBase;
 
-class OfficeProtocolInfo : public Object {
+class OfficeProtocolInfo : public OfficeBinaryInfo {
 public:
     virtual void SetShapeRotation(KelmoObjectBase*, double /*radians*/) { }
     virtual void SetShapeFlipX(KelmoObjectBase*, bool) { }

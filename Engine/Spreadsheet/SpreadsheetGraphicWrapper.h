@@ -3,27 +3,24 @@
 // The graphic wrapper of a drawing object placed on a sheet: the parent of
 // the object, holding it at an anchor box in the sheet's coordinates.
 
-#include "Engine/OfficeDocument/KelmoObjectBase.h"
+#include "Engine/OfficeDocument/GraphicWrapper.h"
 
 namespace kelmo {
 
-class SpreadsheetGraphicWrapper : public Object {
+class SpreadsheetGraphicWrapper : public GraphicWrapper {
 public:
-    static Ref<SpreadsheetGraphicWrapper> Create() { return adoptRef(new SpreadsheetGraphicWrapper()); }
-    ~SpreadsheetGraphicWrapper() override
+    // host is the sheet object that places the wrapper (borrowed, may be null).
+    static Ref<SpreadsheetGraphicWrapper> Create(Object* host = nullptr)
     {
-        if (m_pGraphic)
-            m_pGraphic->ReleaseFromParent(this);
+        return adoptRef(new SpreadsheetGraphicWrapper(host));
     }
 
-    KelmoObjectBase* GetGraphic() const { return m_pGraphic.get(); }
+    // Sets the object's parent to the wrapper and makes it the graphic.
     void SetGraphic_(KelmoObjectBase* object)
     {
-        if (m_pGraphic && m_pGraphic != object)
-            m_pGraphic->ReleaseFromParent(this);
         if (object)
             object->SetParent_(this);
-        m_pGraphic = object;
+        SetGraphic(object);
     }
 
     void GetAnchorExtent(double* left, double* top, double* right, double* bottom) const
@@ -41,9 +38,8 @@ public:
     void SetDirty() { m_bDirty = true; }
 
 private:
-    SpreadsheetGraphicWrapper() = default;
+    explicit SpreadsheetGraphicWrapper(Object* host) : GraphicWrapper(host) { }
 
-    RefPtr<KelmoObjectBase> m_pGraphic;
     double m_dLeft = 0, m_dTop = 0, m_dRight = 0, m_dBottom = 0;
     bool m_bDirty = false;
 };

@@ -1,0 +1,33 @@
+#include "Engine/DOC/DOCDocument.h"
+
+#include <algorithm>
+
+namespace kelmo {
+
+void DOCDocument::SetShapeText(OfficeArtSpContainer* container, Object* textDocument)
+{
+    if (!container)
+        return;
+    auto at = std::find_if(m_shapeTexts.begin(), m_shapeTexts.end(),
+        [container](const ShapeText& entry) { return entry.container.ptr() == container; });
+    if (!textDocument) {
+        if (at != m_shapeTexts.end())
+            m_shapeTexts.erase(at);
+        return;
+    }
+    if (at != m_shapeTexts.end())
+        at->textDocument = *textDocument;
+    else
+        m_shapeTexts.push_back({ *container, *textDocument });
+}
+
+Object* DOCDocument::GetShapeText(const OfficeArtSpContainer* container) const
+{
+    for (const ShapeText& entry : m_shapeTexts) {
+        if (entry.container.ptr() == container)
+            return entry.textDocument.ptr();
+    }
+    return nullptr;
+}
+
+} // namespace kelmo

@@ -1,0 +1,519 @@
+#include "Engine/Document/DocumentGraphicWrapper.h"
+
+#include "Engine/DOC/DOCDocument.h"
+#include "Engine/DOCX/DOCXDocument.h"
+#include "Engine/DOCXReaderWriter/DOCXModifier.h"
+#include "Engine/Document/DocumentObject1.h"
+#include "Engine/Document/FloatingItem.h"
+#include "Engine/Document/InlineItem.h"
+#include "Engine/DocumentBase/DocumentModifier.h"
+#include "Engine/OfficeBinary/OfficeBinaryHelper.h"
+#include "Engine/OfficeDocument/DorvelRectangle.h"
+#include "Engine/OfficeDocument/DorvelTriangle.h"
+#include "Engine/OfficeDocument/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/KelmoLine.h"
+#include "Engine/OfficeDocument/OfficeDocumentHelper.h"
+
+namespace kelmo {
+
+namespace {
+
+OfficeBinaryInfo* InfoOf(DocumentBase* document)
+{
+    return document->m_pDocumentInfo.get();
+}
+
+} // namespace
+
+// ---- Host ----
+
+DocumentBase* DocumentGraphicWrapper::GetDocument() const
+{
+    if (auto* floating = DynamicCast<FloatingItem>(GetParent()))
+        return floating->GetObjectAnchor() ? floating->GetObjectAnchor()->GetRootDocument() : nullptr;
+    if (auto* item = DynamicCast<InlineItem>(GetParent()))
+        return item->GetRootDocument();
+    return nullptr;
+}
+
+uint32_t DocumentGraphicWrapper::GetGlyphOffset() const
+{
+    if (auto* floating = DynamicCast<FloatingItem>(GetParent()))
+        return floating->GetObjectAnchor() ? floating->GetObjectAnchor()->GetGlyphOffset() : 0;
+    if (auto* item = DynamicCast<InlineItem>(GetParent()))
+        return item->GetGlyphOffset();
+    return 0;
+}
+
+bool DocumentGraphicWrapper::GetBorder() const
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    return shape && shape->GetLineStyle()->GetHasLine();
+}
+
+void DocumentGraphicWrapper::SetParentDirty()
+{
+    if (auto* floating = DynamicCast<FloatingItem>(GetParent())) {
+        if (floating->GetObjectAnchor())
+            floating->GetObjectAnchor()->SetDirty(true, true);
+    } else if (auto* item = DynamicCast<InlineItem>(GetParent())) {
+        item->SetDirty(true, true);
+    }
+}
+
+KelmoGraphicObjectBase* DocumentGraphicWrapper::GetShape() const
+{
+    return DynamicCast<KelmoGraphicObjectBase>(GetGraphic());
+}
+
+// ---- Backing ----
+
+bool DocumentGraphicWrapper::FindDOCXTarget(DocumentBase* document, DOCXTarget* target) const
+{
+    auto* modifier = DynamicCast<DocumentModifier>(document->m_pOfficeDocumentModifier.get());
+    if (!modifier || !modifier->m_pDOCXDocument || !document->m_pDocumentContent)
+        return false;
+    uint32_t offset = GetGlyphOffset();
+    DocumentObject1* paragraph = document->m_pDocumentContent->GetParagraphAtOffset(offset);
+    // A paragraph without its element (not yet in the package) has nowhere
+    // to write to.
+    if (!paragraph || !paragraph->m_pDOCXDocumentObject_)
+        return false;
+    target->docx = modifier->m_pDOCXDocument.get();
+    target->element = paragraph->m_pDOCXDocumentObject_.get();
+    target->offset = offset - paragraph->GetGlyphOffset();
+    return true;
+}
+
+template<typename OnDOC, typename OnDOCX>
+void DocumentGraphicWrapper::Mirror(OnDOC&& onDOC, OnDOCX&& onDOCX)
+{
+    DocumentBase* document = GetDocument();
+    if (!document)
+        return;
+    if (document->m_pDOCDocument) {
+        KelmoGraphicObjectBase* shape = GetShape();
+        if (auto* container = shape ? DynamicCast<OfficeArtSpContainer>(shape->m_pGroupOrShapeContainer.get()) : nullptr)
+            onDOC(container, document);
+        return;
+    }
+    DOCXTarget target;
+    if (FindDOCXTarget(document, &target))
+        onDOCX(target);
+}
+
+void DocumentGraphicWrapper::WriteDOCXBorder(const DOCXTarget& target)
+{
+    KelmoLineStyle* line = GetShape()->GetLineStyle();
+    target.docx->SetFloatingItemBorder(target.element, target.offset, line->GetColor_(), line->GetThickness(),
+        line->GetStyle(), line->GetOpacity());
+}
+
+void DocumentGraphicWrapper::WriteDOCXArrows(const DOCXTarget& target)
+{
+    auto* line = DynamicCast<KelmoComplexShapeWithLine>(GetGraphic());
+    target.docx->SetFloatingItemArrows(target.element, target.offset, line->GetStartArrowheadStyle(),
+        line->GetStartArrowLength(), line->GetStartArrowWidth(), line->GetEndArrowheadStyle(),
+        line->GetEndArrowLength(), line->GetEndArrowWidth());
+}
+
+// ---- Rotation and flips ----
+
+void DocumentGraphicWrapper::InternalSetRotation(double radians)
+{
+    KelmoObjectBase* graphic = GetGraphic();
+    if (!graphic)
+        return;
+    graphic->SetRotation_(radians);
+    if (GetShape())
+        LowLevelSetRotation(radians);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetRotation(double radians)
+{
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetShapeRotation(container, radians); },
+        [&](const DOCXTarget& t) { t.docx->SetFloatingItemRotation(t.element, t.offset, radians); });
+}
+
+void DocumentGraphicWrapper::InternalSetFlipX(bool flip)
+{
+    KelmoObjectBase* graphic = GetGraphic();
+    if (!graphic)
+        return;
+    graphic->SetFlipX_(flip);
+    LowLevelSetFlipX(flip);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetFlipX(bool flip)
+{
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase* document) { OfficeBinaryHelper::SetShapeFlipX(container, flip, InfoOf(document)); },
+        [&](const DOCXTarget& t) { t.docx->SetFloatingItemFlipX(t.element, t.offset, flip); });
+}
+
+void DocumentGraphicWrapper::InternalSetFlipY(bool flip)
+{
+    KelmoObjectBase* graphic = GetGraphic();
+    if (!graphic)
+        return;
+    graphic->SetFlipY_(flip);
+    LowLevelSetFlipY(flip);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetFlipY(bool flip)
+{
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase* document) { OfficeBinaryHelper::SetShapeFlipY(container, flip, InfoOf(document)); },
+        [&](const DOCXTarget& t) { t.docx->SetFloatingItemFlipY(t.element, t.offset, flip); });
+}
+
+// ---- Border ----
+
+void DocumentGraphicWrapper::InternalSetBorder(bool hasBorder)
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    if (!shape)
+        return;
+    shape->GetLineStyle()->SetHasLine_(hasBorder);
+    LowLevelSetBorder(hasBorder);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetBorder(bool hasBorder)
+{
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetShapeHasLine(container, hasBorder); },
+        [&](const DOCXTarget& t) {
+            if (hasBorder)
+                WriteDOCXBorder(t);
+            else
+                t.docx->RemoveFloatingItemBorder(t.element, t.offset);
+        });
+}
+
+void DocumentGraphicWrapper::InternalSetBorderColor(uint32_t color)
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    if (!shape)
+        return;
+    shape->GetLineStyle()->SetColor_(color);
+    LowLevelSetBorderColor(color);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetBorderColor(uint32_t color)
+{
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetShapeLineColor(container, color); },
+        [&](const DOCXTarget& t) {
+            if (GetBorder())
+                WriteDOCXBorder(t);
+        });
+}
+
+void DocumentGraphicWrapper::InternalSetBorderWidth(double width)
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    if (!shape)
+        return;
+    shape->GetLineStyle()->SetThickness_(width);
+    LowLevelSetBorderWidth(width);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetBorderWidth(double width)
+{
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetShapeLineThickness(container, width); },
+        [&](const DOCXTarget& t) {
+            if (GetBorder())
+                WriteDOCXBorder(t);
+        });
+}
+
+void DocumentGraphicWrapper::InternalSetBorderStyle(int style)
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    if (!shape)
+        return;
+    shape->GetLineStyle()->SetStyle_(style);
+    LowLevelSetBorderStyle(style);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetBorderStyle(int style)
+{
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetShapeLineStyle(container, style); },
+        [&](const DOCXTarget& t) {
+            if (GetBorder())
+                WriteDOCXBorder(t);
+        });
+}
+
+void DocumentGraphicWrapper::InternalSetBorderOpacity(double opacity)
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    if (!shape)
+        return;
+    shape->GetLineStyle()->SetOpacity_(opacity);
+    LowLevelSetBorderOpacity(opacity);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetBorderOpacity(double opacity)
+{
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetShapeLineOpacity(container, opacity); },
+        [&](const DOCXTarget& t) {
+            if (GetBorder())
+                WriteDOCXBorder(t);
+        });
+}
+
+// ---- Fill ----
+
+void DocumentGraphicWrapper::InternalSetOpacity(double opacity)
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    if (!shape)
+        return;
+    shape->GetOrCreateFillStyle()->SetOpacity_(opacity);
+    LowLevelSetOpacity(opacity);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetOpacity(double opacity)
+{
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetShapeFillOpacity(container, opacity); },
+        [&](const DOCXTarget& t) { t.docx->SetFloatingItemOpacity(t.element, t.offset, opacity); });
+}
+
+void DocumentGraphicWrapper::InternalSetFillType(int type)
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    if (!shape)
+        return;
+    shape->SetFillType_(type);
+    LowLevelSetFillType(type);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetFillType(int type)
+{
+    // DOCX gets the fill's colour and opacity with the type, so that a
+    // change to a solid fill writes a complete fill element.
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase* document) { OfficeDocumentHelper::SetShapeFillType(container, type, InfoOf(document)); },
+        [&](const DOCXTarget& t) {
+            KelmoFillStyle* fill = GetShape()->GetOrCreateFillStyle();
+            t.docx->SetFloatingItemFillType(t.element, t.offset, type, fill->GetColor_(), fill->GetOpacity());
+        });
+}
+
+void DocumentGraphicWrapper::InternalSetFillColor(uint32_t color)
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    if (!shape)
+        return;
+    shape->SetFillColor_(color);
+    LowLevelSetFillColor(color);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetFillColor(uint32_t color)
+{
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetShapeFillColor(container, color); },
+        [&](const DOCXTarget& t) { t.docx->SetFloatingItemFillColor(t.element, t.offset, color); });
+}
+
+// ---- Arrowheads ----
+
+void DocumentGraphicWrapper::InternalSetStartArrowheadStyle(int style)
+{
+    auto* line = DynamicCast<KelmoComplexShapeWithLine>(GetGraphic());
+    if (!line)
+        return;
+    line->SetStartArrowheadStyle_(style);
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetLineStartArrow(container, style); },
+        [&](const DOCXTarget& t) { WriteDOCXArrows(t); });
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetStartArrowLength(double length)
+{
+    auto* line = DynamicCast<KelmoComplexShapeWithLine>(GetGraphic());
+    if (!line)
+        return;
+    line->SetStartArrowLength_(length);
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetLineStartArrowLength(container, length); },
+        [&](const DOCXTarget& t) {
+            if (line->GetStartArrowheadStyle() != 0)
+                WriteDOCXArrows(t);
+        });
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetStartArrowWidth(double width)
+{
+    auto* line = DynamicCast<KelmoComplexShapeWithLine>(GetGraphic());
+    if (!line)
+        return;
+    line->SetStartArrowWidth_(width);
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetLineStartArrowWidth(container, width); },
+        [&](const DOCXTarget& t) {
+            if (line->GetStartArrowheadStyle() != 0)
+                WriteDOCXArrows(t);
+        });
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetEndArrowheadStyle(int style)
+{
+    auto* line = DynamicCast<KelmoComplexShapeWithLine>(GetGraphic());
+    if (!line)
+        return;
+    line->SetEndArrowheadStyle_(style);
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetLineEndArrow(container, style); },
+        [&](const DOCXTarget& t) { WriteDOCXArrows(t); });
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetEndArrowLength(double length)
+{
+    auto* line = DynamicCast<KelmoComplexShapeWithLine>(GetGraphic());
+    if (!line)
+        return;
+    line->SetEndArrowLength_(length);
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetLineEndArrowLength(container, length); },
+        [&](const DOCXTarget& t) {
+            if (line->GetEndArrowheadStyle() != 0)
+                WriteDOCXArrows(t);
+        });
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetEndArrowWidth(double width)
+{
+    auto* line = DynamicCast<KelmoComplexShapeWithLine>(GetGraphic());
+    if (!line)
+        return;
+    line->SetEndArrowWidth_(width);
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetLineEndArrowWidth(container, width); },
+        [&](const DOCXTarget& t) {
+            if (line->GetEndArrowheadStyle() != 0)
+                WriteDOCXArrows(t);
+        });
+    SetParentDirty();
+}
+
+// ---- Connectors ----
+
+void DocumentGraphicWrapper::InternalSetLineConnectorType(int type)
+{
+    auto* line = DynamicCast<KelmoLine>(GetGraphic());
+    if (!line)
+        return;
+    line->SetConnectorType_(type);
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase* document) { OfficeDocumentHelper::SetLineConnectorType(container, type, InfoOf(document)); },
+        [&](const DOCXTarget& t) { DOCXModifier::SetFloatingLineConnectorType(t.docx, t.element, t.offset, type); });
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetLineConnectionPoint(double value)
+{
+    auto* line = DynamicCast<KelmoLine>(GetGraphic());
+    if (!line)
+        return;
+    line->SetConnectionPoint_(value);
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase* document) { OfficeDocumentHelper::SetLineConnectionPoint(container, value, InfoOf(document)); },
+        [&](const DOCXTarget& t) { t.docx->SetFloatingLineConnectionPoint(t.element, t.offset, value); });
+    SetParentDirty();
+}
+
+// ---- Triangle and rectangle ----
+
+void DocumentGraphicWrapper::InternalSetTriangleApexRatio(double ratio)
+{
+    auto* triangle = DynamicCast<DorvelTriangle>(GetGraphic());
+    if (!triangle)
+        return;
+    triangle->SetApexRatio_(ratio);
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetTriangleApexRatio(container, ratio); },
+        [&](const DOCXTarget& t) { t.docx->SetFloatingTriangleApexRatio(t.element, t.offset, ratio); });
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetRectangleRoundedCorners(bool rounded)
+{
+    auto* rectangle = DynamicCast<DorvelRectangle>(GetGraphic());
+    if (!rectangle)
+        return;
+    rectangle->SetCornerRadiusRatio_(rounded, rectangle->GetCornerRadiusRatio());
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetRectangleRoundedCorners(container, rounded); },
+        [&](const DOCXTarget& t) {
+            t.docx->SetFloatingRectangleRoundedCorners(t.element, t.offset, rounded, rectangle->GetCornerRadiusRatio());
+        });
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetRectangleCornerRadiusRatio(double ratio)
+{
+    auto* rectangle = DynamicCast<DorvelRectangle>(GetGraphic());
+    if (!rectangle)
+        return;
+    rectangle->SetCornerRadiusRatio_(rectangle->GetHasCornerRadius(), ratio);
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetRectangleCornerRadiusRatio(container, ratio); },
+        [&](const DOCXTarget& t) {
+            if (rectangle->GetHasCornerRadius())
+                t.docx->SetFloatingRectangleRoundedCorners(t.element, t.offset, true, rectangle->GetCornerRadiusRatio());
+        });
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetRectangleTextBox(bool textBox)
+{
+    auto* rectangle = DynamicCast<DorvelRectangle>(GetGraphic());
+    if (!rectangle)
+        return;
+    rectangle->SetTextBox_(textBox);
+    // Mirrored like every other edit, so that saving keeps it.
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetRectangleTextBox(container, textBox); },
+        [&](const DOCXTarget& t) { t.docx->SetFloatingRectangleTextBox(t.element, t.offset, textBox); });
+    SetParentDirty();
+}
+
+// ---- Shape text ----
+
+void DocumentGraphicWrapper::InternalSetShapeText(DocumentBase* textDocument)
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    if (!shape)
+        return;
+    bool previous = textDocument ? textDocument->SetInternalCallsAllowed(true) : false;
+    RefPtr<KelmoDocumentObject> text = shape->GetEmbeddedText(true);
+    text->SetEmbeddedDocument_(textDocument);
+    LowLevelSetShapeText(textDocument);
+    SetParentDirty();
+    if (textDocument)
+        textDocument->SetInternalCallsAllowed(previous);
+}
+
+void DocumentGraphicWrapper::LowLevelSetShapeText(DocumentBase* textDocument)
+{
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase* document) { document->m_pDOCDocument->SetShapeText(container, textDocument); },
+        [&](const DOCXTarget& t) { DOCXModifier::SetFloatingShapeText(t.docx, t.element, t.offset, textDocument); });
+}
+
+void DocumentGraphicWrapper::InternalSetEmbeddedTextAlignment(int alignment)
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    if (!shape)
+        return;
+    shape->GetEmbeddedText(true)->SetTextAlignment_(alignment);
+    LowLevelSetEmbeddedTextAlignment(alignment);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetEmbeddedTextAlignment(int alignment)
+{
+    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetShapeAlignment(container, alignment); },
+        [&](const DOCXTarget& t) { t.docx->SetFloatingShapeTextAlignment(t.element, t.offset, alignment); });
+}
+
+} // namespace kelmo

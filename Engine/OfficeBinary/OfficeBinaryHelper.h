@@ -1,0 +1,112 @@
+#pragma once
+
+// Writers of drawing-object edits into a shape's OfficeArt records (MS-ODRAW)
+// for the binary document formats, and the mappings between OfficeArt values
+// and the drawing model's. Every set operation takes the shape container
+// first; property writes go into its primary table, made when missing, and
+// a missing property is made with value 0 before it is written.
+//
+// Units: engine widths are points (written in EMU, 12700 to the point);
+// angles are radians (written as 16.16 fixed-point degrees); ratios 0 to 1
+// are written out of 21600; opacities as 16.16 fixed point. Engine colours
+// have red in the top byte and alpha in the low byte.
+
+#include "Engine/OfficeBinary/OfficeArtSpContainer.h"
+#include "Engine/OfficeBinary/OfficeBinaryInfo.h"
+
+namespace kelmo {
+
+class OfficeBinaryHelper final {
+public:
+    OfficeBinaryHelper() = delete;
+
+    // MS-ODRAW property ids written here.
+    enum : uint16_t {
+        kPropRotation = 0x0004, // 16.16 fixed degrees
+        kPropAnchorText = 0x0087,
+        kPropAdjustValue = 0x0147, // out of 21600
+        kPropFillType = 0x0180,
+        kPropFillColor = 0x0181, // colour reference
+        kPropFillOpacity = 0x0182, // 16.16 fixed
+        kPropFillStyleBooleans = 0x01BF,
+        kPropLineColor = 0x01C0, // colour reference
+        kPropLineOpacity = 0x01C1, // 16.16 fixed
+        kPropLineWidth = 0x01CB, // EMU
+        kPropLineDashing = 0x01CE,
+        kPropLineStartArrowhead = 0x01D0,
+        kPropLineEndArrowhead = 0x01D1,
+        kPropLineStartArrowWidth = 0x01D2,
+        kPropLineStartArrowLength = 0x01D3,
+        kPropLineEndArrowWidth = 0x01D4,
+        kPropLineEndArrowLength = 0x01D5,
+        kPropLineEndCapStyle = 0x01D7,
+        kPropLineStyleBooleans = 0x01FF,
+        kPropConnectorStyle = 0x0303, // cxstyle
+        kPropShapeBooleans = 0x033F,
+    };
+    // MSOSPT shape types written into the shape record.
+    enum : uint16_t {
+        kShapeRectangle = 1,
+        kShapeRoundRectangle = 2,
+        kShapeTextBox = 202,
+    };
+
+    // The shape record, made when missing with shape type 1, a new shape id
+    // from info (0 without one), fBackground and fHaveSpt; made (optional)
+    // tells whether it was made. Borrowed.
+    static OfficeArtFSP* GetOrCreateShapeProp(OfficeArtSpContainer* container, OfficeBinaryInfo* info, bool* made);
+    static void SetShapePropertyValue(OfficeArtSpContainer* container, uint16_t id, uint32_t value);
+    // Value OR set, then AND NOT clear.
+    static void SetShapePropertyFlags(OfficeArtSpContainer* container, uint16_t id, uint32_t set, uint32_t clear);
+    // The property's value, or fallback when the shape has none.
+    static uint32_t GetShapePropertyValue(const OfficeArtSpContainer* container, uint16_t id, uint32_t fallback);
+
+    static void SetShapeRotation(OfficeArtSpContainer* container, double angle);
+    static void SetShapeFlipX(OfficeArtSpContainer* container, bool flag, OfficeBinaryInfo* info);
+    static void SetShapeFlipY(OfficeArtSpContainer* container, bool flag, OfficeBinaryInfo* info);
+    static void SetShapeHasLine(OfficeArtSpContainer* container, bool flag);
+    static void SetShapeLineColor(OfficeArtSpContainer* container, uint32_t color);
+    static void SetShapeLineThickness(OfficeArtSpContainer* container, double points);
+    static void SetShapeLineStyle(OfficeArtSpContainer* container, int style);
+    static void SetShapeLineOpacity(OfficeArtSpContainer* container, double opacity);
+    static void SetShapeFillOpacity(OfficeArtSpContainer* container, double opacity);
+    // 0xFFFFFF00 means no fill.
+    static void SetShapeFillColor(OfficeArtSpContainer* container, uint32_t color);
+    static void SetLineStartArrow(OfficeArtSpContainer* container, int style);
+    static void SetLineStartArrowLength(OfficeArtSpContainer* container, double value);
+    static void SetLineStartArrowWidth(OfficeArtSpContainer* container, double value);
+    static void SetLineEndArrow(OfficeArtSpContainer* container, int style);
+    static void SetLineEndArrowLength(OfficeArtSpContainer* container, double value);
+    static void SetLineEndArrowWidth(OfficeArtSpContainer* container, double value);
+    static void SetTriangleApexRatio(OfficeArtSpContainer* container, double ratio);
+    // The shape record's type: 2 (rounded rectangle) or 1. Nothing without
+    // a shape record.
+    static void SetRectangleRoundedCorners(OfficeArtSpContainer* container, bool flag);
+    static void SetRectangleCornerRadiusRatio(OfficeArtSpContainer* container, double ratio);
+    // The shape record's type: 202 (text box) or 1. Nothing without a shape
+    // record.
+    static void SetRectangleTextBox(OfficeArtSpContainer* container, bool flag);
+    // Text anchor 0-5; any other value writes 0.
+    static void SetShapeAlignment(OfficeArtSpContainer* container, int alignment);
+
+    // ---- Mappings ----
+    // Engine colour to a colour reference (fSystemRGB set; alpha dropped).
+    static OfficeArtCOLORREF SetOfficeArtCOLORREFFromColor(uint32_t color);
+    // Dash style 0-4 to lineDashing and lineEndCapStyle, and back.
+    static void LineStyleToMSOLineStyles(int style, uint32_t* dashing, uint32_t* cap);
+    static int MSOLineStylesToLineStyle(int dashing, int cap);
+    static uint32_t MSOLINEENDFromArrowheadStyle(int style);
+    static int ArrowheadStyleMSOLINEEND(int lineEnd);
+    static uint32_t WidthToLineEndWidth(double width);
+    static double LineEndWidthToWidth(int value);
+    static uint32_t LengthToLineEndLength(double length);
+    static double LineEndLengthToLength(int value);
+    // Conversions of engine numbers to property values that hold out-of-range
+    // numbers at the type's ends and give 0 for numbers that are not finite.
+    static uint32_t FixedPointValue(double number);
+    static uint32_t TruncatedSigned(double number);
+    static uint32_t TruncatedUnsigned(double number);
+    static uint32_t RoundedSigned(double number);
+};
+
+} // namespace kelmo
