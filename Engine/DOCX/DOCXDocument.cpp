@@ -140,6 +140,11 @@ bool DOCXDocument::SetFloatingShapeTextAlignment(DOCXDocumentObject* element, ui
     return EditDrawing(element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetTextAnchor(shape, alignment); });
 }
 
+bool DOCXDocument::SetFloatingRectangleTextBox(DOCXDocumentObject* element, uint32_t offset, bool flag)
+{
+    return EditDrawing(element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetTextBox(shape, flag); });
+}
+
 bool DOCXDocument::SetFloatingItemPreset(DOCXDocumentObject* element, uint32_t offset, const String* preset)
 {
     if (!preset)

@@ -44,9 +44,8 @@ public:
     virtual bool SetFloatingItemPreset(DOCXDocumentObject* element, uint32_t offset, const String* preset);
     // Replaces the text of the drawing's text box.
     virtual bool SetFloatingShapeText(DOCXDocumentObject* element, uint32_t offset, Object* textDocument);
-    // Marks a rectangle as a text box, or as a plain shape. The package has
-    // no rewrite for it yet, so nothing is written.
-    virtual bool SetFloatingRectangleTextBox(DOCXDocumentObject*, uint32_t /*offset*/, bool /*flag*/) { return false; }
+    // Marks a rectangle as a text box, or as a plain shape.
+    virtual bool SetFloatingRectangleTextBox(DOCXDocumentObject* element, uint32_t offset, bool flag);
 
 protected:
     DOCXDocument() = default;

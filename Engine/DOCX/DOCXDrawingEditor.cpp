@@ -832,6 +832,18 @@ bool DOCXDrawingEditor::SetTextAnchor(const Shape& shape, int alignment)
     return true;
 }
 
+bool DOCXDrawingEditor::SetTextBox(const Shape& shape, bool flag)
+{
+    if (shape.kind != ShapeKind::kShape || FindChild(shape.node, u"wps:cNvCnPr"))
+        return false;
+    XMLTag* nonVisual = GetOrCreateOrdered(shape.node, KSTR("wps:cNvSpPr"), kWordShapeOrder);
+    if (flag)
+        SetAttribute(nonVisual, KSTR("txBox"), u"1");
+    else
+        DeleteAttribute(nonVisual, KSTR("txBox"));
+    return true;
+}
+
 bool DOCXDrawingEditor::SetText(const Shape& shape, const String& text)
 {
     XMLTag* textBox = nullptr;

@@ -60,6 +60,10 @@ public:
     static bool SetPreset(const Shape& shape, const String& preset);
     // 0 top, 1 middle, 2 bottom.
     static bool SetTextAnchor(const Shape& shape, int alignment);
+    // Marks a shape as a text box ("txBox" of its non-visual shape
+    // properties) or as a plain shape. Connectors, pictures, groups and VML
+    // shapes do not take it.
+    static bool SetTextBox(const Shape& shape, bool flag);
     // One paragraph per line of the text.
     static bool SetText(const Shape& shape, const String& text);
 };

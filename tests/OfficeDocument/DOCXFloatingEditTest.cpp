@@ -355,6 +355,14 @@ TEST(DOCXFloatingEdit, DrawingMLShapeSetters)
             [](auto& d, auto* e, uint32_t o) { return d.SetFloatingShapeTextAlignment(e, o, 1); }, { { u"wps:bodyPr@anchor", "ctr" } } },
         { "text anchored at the bottom",
             [](auto& d, auto* e, uint32_t o) { return d.SetFloatingShapeTextAlignment(e, o, 2); }, { { u"wps:bodyPr@anchor", "b" } } },
+        { "text box flag",
+            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingRectangleTextBox(e, o, true); },
+            { { u"wps:cNvSpPr@txBox", "1" } } },
+        { "text box flag off",
+            [](auto& d, auto* e, uint32_t o) {
+                return d.SetFloatingRectangleTextBox(e, o, true) && d.SetFloatingRectangleTextBox(e, o, false);
+            },
+            { { u"wps:cNvSpPr@txBox", "(absent)" } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -515,6 +523,7 @@ const std::vector<std::pair<const char*, Edit>>& AllSetters()
         { "text alignment", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingShapeTextAlignment(e, o, 1); } },
         { "preset", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemPreset(e, o, KSTR("line")); } },
         { "text", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingShapeText(e, o, KSTR("x")); } },
+        { "text box flag", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingRectangleTextBox(e, o, true); } },
     };
     return setters;
 }
