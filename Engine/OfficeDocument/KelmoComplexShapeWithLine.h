@@ -44,11 +44,11 @@ public:
     virtual KelmoPath* GetLinePath() { return nullptr; }
 
     virtual int GetConnectorType() const { return kConnectorNone; }
-    virtual int GetConnectionPoint() const { return 0; }
+    virtual double GetConnectionPoint() const { return 0; }
     virtual void SetConnectorType(int) { }
     virtual void SetConnectorType_(int) { }
-    virtual void SetConnectionPoint(int) { }
-    virtual void SetConnectionPoint_(int) { }
+    virtual void SetConnectionPoint(double) { }
+    virtual void SetConnectionPoint_(double) { }
 
     // Made on first use; borrowed.
     DorvelArrowhead* GetStartArrowhead();

@@ -40,7 +40,7 @@ void KelmoLine::SetConnectorType(int type)
     SetParentDirty();
 }
 
-void KelmoLine::SetConnectionPoint(int value)
+void KelmoLine::SetConnectionPoint(double value)
 {
     SetConnectionPoint_(value);
     SetParentDirty();
@@ -51,7 +51,7 @@ void KelmoLine::Copy(KelmoObjectBase& dst) const
     KelmoComplexShapeWithLine::Copy(dst);
     if (auto* target = DynamicCast<KelmoLine>(&dst)) {
         target->SetConnectorType(m_iConnectorType);
-        target->SetConnectionPoint(m_iConnectionPoint);
+        target->SetConnectionPoint(m_dConnectionPoint);
     }
 }
 
@@ -60,26 +60,26 @@ void KelmoLine::Copy_(KelmoObjectBase& dst) const
     KelmoComplexShapeWithLine::Copy_(dst);
     if (auto* target = DynamicCast<KelmoLine>(&dst)) {
         target->SetConnectorType_(m_iConnectorType);
-        target->SetConnectionPoint_(m_iConnectionPoint);
+        target->SetConnectionPoint_(m_dConnectionPoint);
     }
 }
 
 bool KelmoLine::Read(BaseBinaryInputStream* stream, Object* context)
 {
     int16_t connectorType = 0;
-    int32_t connectionPoint = 0;
+    double connectionPoint = 0;
     if (!KelmoComplexShapeWithLine::Read(stream, context) || !MobileHelper::ReadShort(stream, &connectorType)
-        || !MobileHelper::ReadInt(stream, &connectionPoint))
+        || !MobileHelper::ReadDouble(stream, &connectionPoint))
         return false;
     m_iConnectorType = connectorType;
-    m_iConnectionPoint = connectionPoint;
+    SetConnectionPoint_(connectionPoint);
     return ReadArrowhead(stream, *GetStartArrowhead()) && ReadArrowhead(stream, *GetEndArrowhead());
 }
 
 bool KelmoLine::Write(BaseBinaryOutputStream* stream, Object* context) const
 {
     if (!KelmoComplexShapeWithLine::Write(stream, context) || !MobileHelper::WriteShort(stream, static_cast<int16_t>(m_iConnectorType))
-        || !MobileHelper::WriteInt(stream, m_iConnectionPoint))
+        || !MobileHelper::WriteDouble(stream, m_dConnectionPoint))
         return false;
     auto& self = const_cast<KelmoLine&>(*this);
     // Absent arrowheads are written with a new arrowhead's values.

@@ -13,19 +13,21 @@ namespace kelmo {
 
 class KelmoLine : public KelmoComplexShapeWithLine {
 public:
-    static constexpr uint32_t kOwnLength = 2 + 4 + 2 * (2 + 8 + 8);
+    static constexpr uint32_t kOwnLength = 2 + 8 + 2 * (2 + 8 + 8);
 
     // Connector type 0 (a straight line).
     static Ref<KelmoLine> Create(Object* parent) { return Create(parent, kConnectorLine); }
     static Ref<KelmoLine> Create(Object* parent, int connectorType) { return adoptRef(new KelmoLine(parent, connectorType)); }
 
     int GetConnectorType() const override { return m_iConnectorType; }
-    int GetConnectionPoint() const override { return m_iConnectionPoint; }
+    // A fraction from 0 to 1: the connector's adjust value.
+    double GetConnectionPoint() const override { return m_dConnectionPoint; }
     // The model, then the parent is marked dirty.
     void SetConnectorType(int type) override;
     void SetConnectorType_(int type) override { m_iConnectorType = type; }
-    void SetConnectionPoint(int value) override;
-    void SetConnectionPoint_(int value) override { m_iConnectionPoint = value; }
+    void SetConnectionPoint(double value) override;
+    // Limited to 0..1; not a number gives 0.
+    void SetConnectionPoint_(double value) override { m_dConnectionPoint = value > 0 ? (value < 1 ? value : 1) : 0; }
 
     RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent(), m_iConnectorType); }
     void Copy(KelmoObjectBase& dst) const override;
@@ -39,7 +41,7 @@ private:
     KelmoLine(Object* parent, int connectorType);
 
     int m_iConnectorType;
-    int m_iConnectionPoint = 0;
+    double m_dConnectionPoint = 0;
 };
 
 } // namespace kelmo

@@ -418,7 +418,7 @@ TEST(KelmoObjectGroup, BinaryFormRoundTripsEveryMemberKind)
     auto* line = DynamicCast<KelmoLine>(g.inner->NewLine(KelmoLine::kConnectorElbow, 60, 30, 20, 10));
     line->SetEndArrowheadStyle_(6);
     line->SetStartArrowWidth_(0.75);
-    line->SetConnectionPoint_(3);
+    line->SetConnectionPoint_(0.625);
     g.inner->NewPolygon(KSTR("hexagon"), 0, 0, 1, 1, 7);
     Ref<KelmoCallout> callout = KelmoCallout::Create(g.inner, KSTR("accentCallout2"));
     callout->SetExtent_(0, 0, 2, 2);
@@ -452,7 +452,7 @@ TEST(KelmoObjectGroup, BinaryFormRoundTripsEveryMemberKind)
         auto* lineBack = DynamicCast<KelmoLine>(inner->GetObjectAtIndex(1));
         EXPECT_TRUE(lineBack && lineBack->GetConnectorType() == KelmoLine::kConnectorElbow);
         EXPECT_TRUE(lineBack && lineBack->GetEndArrowheadStyle() == 6 && lineBack->GetStartArrowWidth() == 0.75);
-        EXPECT_TRUE(lineBack && lineBack->GetConnectionPoint() == 3);
+        EXPECT_TRUE(lineBack && lineBack->GetConnectionPoint() == 0.625);
         EXPECT_EQ(inner->GetObjectAtIndex(3)->GetQuvShapeType(), 60) << "the callout keeps its preset";
         EXPECT_EQ(inner->GetObjectAtIndex(4)->GetQuvShapeType(), 15);
         EXPECT_EQ(inner->GetObjectAtIndex(0)->GetParent(), inner);

@@ -8,6 +8,8 @@
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/Presentation/Slide.h"
 
+#include <cmath>
+
 using namespace kelmo;
 using namespace kelmo::test;
 
@@ -125,11 +127,24 @@ TEST(KelmoComplexShapeWithLine, SetupFromShapeCopiesTheFlaggedValues)
     EXPECT_EQ(target->GetEndArrowWidth(), 0.75);
 }
 
+TEST(KelmoLine, ConnectionPointIsAFractionOfTheLine)
+{
+    const struct {
+        double in, stored;
+    } cases[] = { { 0.5, 0.5 }, { 1.7, 1 }, { -0.2, 0 }, { std::nan(""), 0 }, { 1e308, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        Ref<KelmoLine> line = KelmoLine::Create(nullptr);
+        line->SetConnectionPoint_(c.in);
+        EXPECT_EQ(line->GetConnectionPoint(), c.stored);
+    }
+}
+
 TEST(KelmoLine, BinaryFormKeepsConnectorAndArrowheads)
 {
     Ref<KelmoLine> line = KelmoLine::Create(nullptr, 9);
     line->SetExtent_(3, 4, 1, 2);
-    line->SetConnectionPoint_(-2);
+    line->SetConnectionPoint_(0.375);
     line->SetStartArrowheadStyle_(4);
     line->SetEndArrowLength_(0.75);
     line->GetLineStyle()->SetHasLine_(true);
@@ -140,7 +155,7 @@ TEST(KelmoLine, BinaryFormKeepsConnectorAndArrowheads)
         if (!back->Read(in, nullptr))
             return false;
         EXPECT_EQ(back->GetConnectorType(), 9);
-        EXPECT_EQ(back->GetConnectionPoint(), -2);
+        EXPECT_EQ(back->GetConnectionPoint(), 0.375);
         EXPECT_EQ(back->GetStartArrowheadStyle(), 4);
         EXPECT_EQ(back->GetEndArrowLength(), 0.75);
         EXPECT_TRUE(back->GetFlipX());
