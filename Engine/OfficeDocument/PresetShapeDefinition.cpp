@@ -1,8 +1,11 @@
 #include "Engine/OfficeDocument/PresetShapeDefinition.h"
 
+#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/ObjectRef.h"
 #include "Engine/Base/XMLTag.h"
 #include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
 #include "Engine/OfficeDocument/PresetShapeEvaluation.h"
+#include "Platform/Foundation/Exception.h"
 
 #include <charconv>
 #include <cmath>
@@ -58,6 +61,35 @@ bool Guide::GetNumberArgument(double& value) const
     if (m_pFormula.m_pArguments.empty() || !PresetShapeEvaluation::IsNumber(m_pFormula.m_pArguments[0]->View()))
         return false;
     value = PresetShapeDefinitionsHelper::NumberValue_(m_pFormula.m_pArguments[0]->View());
+    return true;
+}
+
+uint32_t Guide::GetLength() const
+{
+    return MobileHelper::GetStringLength(m_psName.get()) + 1 + 8;
+}
+
+bool Guide::Write(BaseBinaryOutputStream* stream) const
+{
+    return MobileHelper::WriteString_(stream, m_psName.get()) && MobileHelper::WriteBool(stream, m_bCalculatedValue) && MobileHelper::WriteDouble(stream, m_dFormulaValue);
+}
+
+bool Guide::Read(BaseBinaryInputStream* stream)
+{
+    ObjectRef name;
+    bool flag = false;
+    double value = 0;
+    try {
+        if (!MobileHelper::ReadString_(stream, name, true))
+            return false;
+    } catch (const EngineException&) {
+        return false;
+    }
+    if (!MobileHelper::ReadBool(stream, &flag) || !MobileHelper::ReadDouble(stream, &value))
+        return false;
+    m_psName = name.TakeStr();
+    m_bCalculatedValue = flag;
+    m_dFormulaValue = value;
     return true;
 }
 

@@ -19,6 +19,8 @@
 
 namespace kelmo {
 
+class BaseBinaryInputStream;
+class BaseBinaryOutputStream;
 class XMLTag;
 class PresetShapeDefinition;
 class PresetShapeEvaluation;
@@ -44,6 +46,13 @@ public:
     // The formula's first argument when it is a number (the value of the
     // built-in "val N" adjust values); false otherwise.
     bool GetNumberArgument(double& value) const;
+
+    // Stored form: the name (string form), the flag (one byte), the value
+    // (double). Read answers false, with the guide unchanged, when the
+    // stream runs short.
+    uint32_t GetLength() const;
+    bool Write(BaseBinaryOutputStream* stream) const;
+    bool Read(BaseBinaryInputStream* stream);
 
     PresetShapeDefinition* m_pParent;
     RefPtr<String> m_psName;

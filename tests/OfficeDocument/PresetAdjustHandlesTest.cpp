@@ -1,3 +1,5 @@
+#include "Engine/Base/MemoryInputStream.h"
+#include "Engine/Base/MemoryOutputStream.h"
 #include "Engine/OfficeDocument/KelmoAdjustmentHandler.h"
 #include "Engine/OfficeDocument/KelmoAdjustor.h"
 #include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
@@ -345,6 +347,12 @@ TEST(PresetAdjustHandles, OriginalListsScalesAndGetters)
     EXPECT_EQ(formulas->Count(), Helper::FindPresetShapeDefinition(S(u"roundRect").ptr())->m_pGuideList.size());
     EXPECT_TRUE(formulas->At<Guide>(0)->m_psName);
     EXPECT_FALSE(Helper::GetOriginalPresetShapeFormulas(S(u"rect").ptr()));
+    // Lists the preset lacks are absent, not empty.
+    PresetShapeDefinition* rectDefinition = Helper::FindPresetShapeDefinition(S(u"rect").ptr());
+    EXPECT_FALSE(rectDefinition->GetAdjustorValueList());
+    EXPECT_FALSE(rectDefinition->GetGuideList());
+    EXPECT_TRUE(rectDefinition->GetConnectionList());
+    EXPECT_TRUE(Helper::FindPresetShapeDefinition(S(u"roundRect").ptr())->GetAdjustorValueList());
 
     struct Scale {
         const char16_t* preset;
@@ -407,4 +415,37 @@ TEST(PresetAdjustHandles, DragsOnSeveralThreadsAgree)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(mismatches, 0);
+}
+
+TEST(PresetAdjustHandles, GuideStoredForm)
+{
+    PresetShapeDefinition* roundRect = Helper::FindPresetShapeDefinition(S(u"roundRect").ptr());
+    Ref<Guide> guide = Guide::Create(roundRect);
+    guide->m_psName = S(u"adj");
+    guide->m_bCalculatedValue = true;
+    guide->m_dFormulaValue = -12.5;
+    EXPECT_EQ(guide->GetLength(), 5u + 2 * 3 + 9);
+    EXPECT_EQ(Guide::Create(roundRect)->GetLength(), 1u + 9);
+
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(0);
+    ASSERT_TRUE(guide->Write(out.ptr()));
+    uint32_t length = 0;
+    const uint8_t* bytes = out->GetBytes(&length);
+    ASSERT_EQ(length, guide->GetLength());
+    // Every prefix fails and leaves the target alone; the whole form reads back.
+    for (uint32_t n = 0; n <= length; ++n) {
+        SCOPED_TRACE(n);
+        std::vector<uint8_t> copy(bytes, bytes + n);
+        Ref<Guide> back = Guide::Create(roundRect);
+        Ref<MemoryInputStream> in = MemoryInputStream::Create(copy.data(), n);
+        EXPECT_EQ(back->Read(in.ptr()), n == length);
+        if (n < length) {
+            EXPECT_FALSE(back->m_psName);
+            EXPECT_FALSE(back->m_bCalculatedValue);
+            continue;
+        }
+        EXPECT_TRUE(back->m_psName && back->m_psName->Equals(u"adj"));
+        EXPECT_TRUE(back->m_bCalculatedValue);
+        EXPECT_EQ(back->m_dFormulaValue, -12.5);
+    }
 }
