@@ -21,6 +21,12 @@ constexpr uint32_t kMinimumMemberFormLength = 2 + 11;
 // stack runs out.
 constexpr uint32_t kMaxGuideResolutionDepth = 512;
 
+// Steps of the search for the adjust value that puts a handle at a dragged
+// position. Halving any finite range of doubles reaches a fixed midpoint in
+// about 1100 steps (2^1024 down to the smallest subnormal), so the cap is
+// never met by a search whose limits are numbers.
+constexpr uint32_t kMaxHandleSearchSteps = 2048;
+
 } // namespace kelmo::DrawingLimits
 
 namespace kelmo::DrawingLimits {

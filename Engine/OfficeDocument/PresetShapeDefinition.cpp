@@ -1,8 +1,14 @@
 #include "Engine/OfficeDocument/PresetShapeDefinition.h"
 
+#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/ObjectRef.h"
 #include "Engine/Base/XMLTag.h"
+#include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
+#include "Engine/OfficeDocument/PresetShapeEvaluation.h"
+#include "Platform/Foundation/Exception.h"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 
 namespace kelmo {
@@ -41,7 +47,51 @@ bool ReadBool(const String* text, bool fallback)
     return fallback;
 }
 
+constexpr double kTwoPi = 6.28318530717958;
+
+double Theta(double v) { return v / 60000 / 360 * kTwoPi; }
+
+// A length of a path divided by the path's own size; a size of 0 divides by nothing.
+double PerOwnSize(double value, double size) { return size != 0 ? value / size : value; }
+
 } // namespace
+
+bool Guide::GetNumberArgument(double& value) const
+{
+    if (m_pFormula.m_pArguments.empty() || !PresetShapeEvaluation::IsNumber(m_pFormula.m_pArguments[0]->View()))
+        return false;
+    value = PresetShapeDefinitionsHelper::NumberValue_(m_pFormula.m_pArguments[0]->View());
+    return true;
+}
+
+uint32_t Guide::GetLength() const
+{
+    return MobileHelper::GetStringLength(m_psName.get()) + 1 + 8;
+}
+
+bool Guide::Write(BaseBinaryOutputStream* stream) const
+{
+    return MobileHelper::WriteString_(stream, m_psName.get()) && MobileHelper::WriteBool(stream, m_bCalculatedValue) && MobileHelper::WriteDouble(stream, m_dFormulaValue);
+}
+
+bool Guide::Read(BaseBinaryInputStream* stream)
+{
+    ObjectRef name;
+    bool flag = false;
+    double value = 0;
+    try {
+        if (!MobileHelper::ReadString_(stream, name, true))
+            return false;
+    } catch (const EngineException&) {
+        return false;
+    }
+    if (!MobileHelper::ReadBool(stream, &flag) || !MobileHelper::ReadDouble(stream, &value))
+        return false;
+    m_psName = name.TakeStr();
+    m_bCalculatedValue = flag;
+    m_dFormulaValue = value;
+    return true;
+}
 
 void Guide::Read_(const XMLTag& tag)
 {
@@ -67,34 +117,173 @@ void Guide::Read_(const XMLTag& tag)
     }
 }
 
+namespace {
+
+// The definition of the handle or connection site that owns a position.
+const PresetShapeDefinition* OwnerDefinition(Object* owner)
+{
+    if (auto* handle = DynamicCast<AdjustorHandleBase>(owner))
+        return handle->GetParent();
+    if (auto* site = DynamicCast<Connection>(owner))
+        return site->GetParent();
+    return nullptr;
+}
+
+} // namespace
+
 void Position::Read_(const XMLTag& tag)
 {
     m_psX = tag.GetUnquotedAttributeValue(KSTR("x"));
     m_psY = tag.GetUnquotedAttributeValue(KSTR("y"));
 }
 
+double Position::GetX(PresetShapeEvaluation& evaluation) const
+{
+    return OwnerDefinition(m_pParent) == &evaluation.GetDefinition() ? evaluation.ResolveArgumentValue_(m_psX.get()) : 0;
+}
+
+double Position::GetY(PresetShapeEvaluation& evaluation) const
+{
+    return OwnerDefinition(m_pParent) == &evaluation.GetDefinition() ? evaluation.ResolveArgumentValue_(m_psY.get()) : 0;
+}
+
+// Adjust handles
+
 void AdjustorHandleBase::Read_(const XMLTag& tag)
 {
-    if (m_kind == kXY) {
-        m_psGDRef1Name = tag.GetUnquotedAttributeValue(KSTR("gdRefX"));
-        m_psGDRef2Name = tag.GetUnquotedAttributeValue(KSTR("gdRefY"));
-        m_psMinAdj1 = tag.GetUnquotedAttributeValue(KSTR("minX"));
-        m_psMaxAdj1 = tag.GetUnquotedAttributeValue(KSTR("maxX"));
-        m_psMinAdj2 = tag.GetUnquotedAttributeValue(KSTR("minY"));
-        m_psMaxAdj2 = tag.GetUnquotedAttributeValue(KSTR("maxY"));
-    } else {
-        m_psGDRef1Name = tag.GetUnquotedAttributeValue(KSTR("gdRefR"));
-        m_psGDRef2Name = tag.GetUnquotedAttributeValue(KSTR("gdRefAng"));
-        m_psMinAdj1 = tag.GetUnquotedAttributeValue(KSTR("minR"));
-        m_psMaxAdj1 = tag.GetUnquotedAttributeValue(KSTR("maxR"));
-        m_psMinAdj2 = tag.GetUnquotedAttributeValue(KSTR("minAng"));
-        m_psMaxAdj2 = tag.GetUnquotedAttributeValue(KSTR("maxAng"));
-    }
+    ReadPosition_(tag);
+}
+
+void AdjustorHandleBase::ReadPosition_(const XMLTag& tag)
+{
     if (XMLTag* pos = tag.FindSubTag(KSTR("pos"), 0)) {
         m_position.Read_(*pos);
         m_pPosition = &m_position;
     }
 }
+
+void AdjustorHandleXY::Read_(const XMLTag& tag)
+{
+    m_psGDRefX = tag.GetUnquotedAttributeValue(KSTR("gdRefX"));
+    m_psGDRefY = tag.GetUnquotedAttributeValue(KSTR("gdRefY"));
+    m_psMinAdj1 = tag.GetUnquotedAttributeValue(KSTR("minX"));
+    m_psMaxAdj1 = tag.GetUnquotedAttributeValue(KSTR("maxX"));
+    m_psMinAdj2 = tag.GetUnquotedAttributeValue(KSTR("minY"));
+    m_psMaxAdj2 = tag.GetUnquotedAttributeValue(KSTR("maxY"));
+    ReadPosition_(tag);
+}
+
+void AdjustorHandlePolar::Read_(const XMLTag& tag)
+{
+    m_psGDRefR = tag.GetUnquotedAttributeValue(KSTR("gdRefR"));
+    m_psGDRefAng = tag.GetUnquotedAttributeValue(KSTR("gdRefAng"));
+    m_psMinAdj1 = tag.GetUnquotedAttributeValue(KSTR("minR"));
+    m_psMaxAdj1 = tag.GetUnquotedAttributeValue(KSTR("maxR"));
+    m_psMinAdj2 = tag.GetUnquotedAttributeValue(KSTR("minAng"));
+    m_psMaxAdj2 = tag.GetUnquotedAttributeValue(KSTR("maxAng"));
+    ReadPosition_(tag);
+}
+
+namespace {
+
+Guide* FindPresetAdjustor(const PresetShapeDefinition* definition, const String* name)
+{
+    if (!definition || !name)
+        return nullptr;
+    for (const Ref<Guide>& guide : definition->m_pAdjustorValueList) {
+        if (guide->m_psName && guide->m_psName->Equals(name->View()))
+            return guide.ptr();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Guide* AdjustorHandleBase::GetGuideAdjustor1() const
+{
+    return FindPresetAdjustor(m_pParent, GetGuideAdjustor1Name());
+}
+
+Guide* AdjustorHandleBase::GetGuideAdjustor2() const
+{
+    return FindPresetAdjustor(m_pParent, GetGuideAdjustor2Name());
+}
+
+PresetShapeAdjustorGuide* AdjustorHandleBase::GetGuideAdjustor1(PresetShapeEvaluation& evaluation) const
+{
+    return evaluation.FindAdjustor(GetGuideAdjustor1Name());
+}
+
+PresetShapeAdjustorGuide* AdjustorHandleBase::GetGuideAdjustor2(PresetShapeEvaluation& evaluation) const
+{
+    return evaluation.FindAdjustor(GetGuideAdjustor2Name());
+}
+
+double AdjustorHandleBase::GetPositionX(PresetShapeEvaluation& evaluation) const
+{
+    return m_pPosition ? m_pPosition->GetX(evaluation) : 0;
+}
+
+double AdjustorHandleBase::GetPositionY(PresetShapeEvaluation& evaluation) const
+{
+    return m_pPosition ? m_pPosition->GetY(evaluation) : 0;
+}
+
+double AdjustorHandleBase::ResolveLimit(PresetShapeEvaluation& evaluation, const String* limit) const
+{
+    const double value = evaluation.ResolveArgumentValue_(limit);
+    // Overflowing guides give no usable bound.
+    return std::isfinite(value) ? value : 0;
+}
+
+double AdjustorHandleBase::LengthLimit(double value)
+{
+    return value >= -100 && value <= 100 ? value * 100000 : value;
+}
+
+double AdjustorHandleBase::AngleLimit(double value)
+{
+    return value > -62.9 && value < 62.9 ? value / kTwoPi * 360 * 60000 : value;
+}
+
+// Connection sites, text rectangle and path points
+
+double Connection::GetAngle(PresetShapeEvaluation& evaluation) const
+{
+    return Theta(evaluation.ResolveArgumentValue_(m_psAngle.get()));
+}
+
+double RectPresetShape::GetLeft(PresetShapeEvaluation& evaluation) const { return evaluation.ResolveArgumentValue_(m_psLeft_.get()); }
+double RectPresetShape::GetTop(PresetShapeEvaluation& evaluation) const { return evaluation.ResolveArgumentValue_(m_psTop_.get()); }
+double RectPresetShape::GetRight(PresetShapeEvaluation& evaluation) const { return evaluation.ResolveArgumentValue_(m_psRight_.get()); }
+double RectPresetShape::GetBottom(PresetShapeEvaluation& evaluation) const { return evaluation.ResolveArgumentValue_(m_psBottom_.get()); }
+
+double PathPointXY::GetX(PresetShapeEvaluation& evaluation) const
+{
+    const Path* path = m_pParent ? m_pParent->GetParent() : nullptr;
+    return PerOwnSize(evaluation.ResolveArgumentValue_(m_psX.get()), path ? path->m_dWidth : 1);
+}
+
+double PathPointXY::GetY(PresetShapeEvaluation& evaluation) const
+{
+    const Path* path = m_pParent ? m_pParent->GetParent() : nullptr;
+    return PerOwnSize(evaluation.ResolveArgumentValue_(m_psY.get()), path ? path->m_dHeight : 1);
+}
+
+double PathPointArc::GetWR(PresetShapeEvaluation& evaluation) const
+{
+    const Path* path = m_pParent ? m_pParent->GetParent() : nullptr;
+    return PerOwnSize(evaluation.ResolveArgumentValue_(m_psWR.get()), path ? path->m_dWidth : 1);
+}
+
+double PathPointArc::GetHR(PresetShapeEvaluation& evaluation) const
+{
+    const Path* path = m_pParent ? m_pParent->GetParent() : nullptr;
+    return PerOwnSize(evaluation.ResolveArgumentValue_(m_psHR.get()), path ? path->m_dHeight : 1);
+}
+
+double PathPointArc::GetStAng(PresetShapeEvaluation& evaluation) const { return Theta(evaluation.ResolveArgumentValue_(m_psStAng.get())); }
+double PathPointArc::GetSwAng(PresetShapeEvaluation& evaluation) const { return Theta(evaluation.ResolveArgumentValue_(m_psSwAng.get())); }
 
 void PathElement::Read_(const XMLTag& tag)
 {
@@ -141,14 +330,14 @@ void PresetShapeDefinition::Read_(const XMLTag& tag)
         std::u16string_view name = NameOf(child, holder);
         if (name == u"avLst" || name == u"gdLst") {
             std::vector<Ref<Guide>>& list = name == u"avLst" ? m_pAdjustorValueList : m_pGuideList;
-            if (name == u"avLst")
-                m_bHasAdjustorValueList = true;
+            (name == u"avLst" ? m_bHasAdjustorValueList : m_bHasGuideList) = true;
             for (uint32_t j = 0; j < child.GetSubTagCount(); ++j) {
                 Ref<Guide> guide = Guide::Create(this);
                 guide->Read_(*child.GetSubTag(j));
                 list.push_back(std::move(guide));
             }
         } else if (name == u"ahLst") {
+            m_bHasAdjustorHandleList = true;
             Ref<String> handleName = String::Create();
             for (uint32_t j = 0; j < child.GetSubTagCount(); ++j) {
                 std::u16string_view kind = NameOf(*child.GetSubTag(j), handleName);
@@ -156,12 +345,13 @@ void PresetShapeDefinition::Read_(const XMLTag& tag)
                     m_pAdjustorHandleList.push_back(nullptr);
                     continue;
                 }
-                Ref<AdjustorHandleBase> handle = AdjustorHandleBase::Create(this, kind == u"ahXY" ? AdjustorHandleBase::kXY : AdjustorHandleBase::kPolar);
+                Ref<AdjustorHandleBase> handle = kind == u"ahXY" ? Ref<AdjustorHandleBase>(AdjustorHandleXY::Create(this)) : Ref<AdjustorHandleBase>(AdjustorHandlePolar::Create(this));
                 handle->Read_(*child.GetSubTag(j));
                 handle->SetAdjustorHandlerId_(j + 1);
                 m_pAdjustorHandleList.push_back(std::move(handle));
             }
         } else if (name == u"cxnLst") {
+            m_bHasConnectionList = true;
             for (uint32_t j = 0; j < child.GetSubTagCount(); ++j) {
                 const XMLTag& site = *child.GetSubTag(j);
                 Ref<Connection> connection = adoptRef(new Connection(this));
@@ -183,6 +373,29 @@ void PresetShapeDefinition::Read_(const XMLTag& tag)
             }
         }
     }
+    LinkPathParents_();
+}
+
+void PresetShapeDefinition::LinkPathParents_()
+{
+    for (Path& path : m_pPathList) {
+        path.m_pParent = this;
+        for (PathElement& element : path.m_pPathElements) {
+            element.m_pParent = &path;
+            element.m_arc.m_pParent = &element;
+            for (PathPointXY& point : element.m_pPoints)
+                point.m_pParent = &element;
+        }
+    }
+}
+
+AdjustorHandleBase* PresetShapeDefinition::FindAdjustorHandle(uint32_t id) const
+{
+    for (const RefPtr<AdjustorHandleBase>& handle : m_pAdjustorHandleList) {
+        if (handle && handle->GetAdjustorHandlerId() == id)
+            return handle.get();
+    }
+    return nullptr;
 }
 
 void PresetShapeDefinition::ClearCalculatedFormulae_(bool all)

@@ -1,5 +1,6 @@
 #include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
 
+#include "Engine/Base/MobileHelper.h"
 #include "Engine/Base/XMLDocument.h"
 #include "Engine/Base/XMLHelper.h"
 #include "Engine/Base/XMLParser.h"
@@ -7,12 +8,14 @@
 #include "Engine/OfficeDocument/DrawingLimits.h"
 #include "Engine/OfficeDocument/KelmoAdjustor.h"
 #include "Engine/OfficeDocument/KelmoPath.h"
+#include "Engine/OfficeDocument/PresetShapeEvaluation.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -40,212 +43,7 @@ std::mutex s_tableLock;
 RefPtr<MutableArray> s_pPresetShapeDefinitions;
 std::unordered_map<std::u16string_view, PresetShapeDefinition*, StringViewHash> s_pPresetShapeDefinitionNameMap;
 
-double Theta(double v) { return v / 60000 / 360 * kTwoPi; }
-double Degrees60000(double r) { return r / kTwoPi * 360 * 60000; }
 double Finite(double v) { return std::isfinite(v) ? v : 0; }
-
-// One adjust value in force during an evaluation: a caller's value, or the
-// preset's own (computed from its formula when first asked for).
-struct AdjustSlot {
-    RefPtr<String> name;
-    const FormulaGuide* formula = nullptr;
-    double value = 0;
-    uint8_t state = 0; // 0 not computed, 1 being computed, 2 known
-};
-
-// The working state of one evaluation. The definition is only read.
-class Evaluation {
-public:
-    Evaluation(const PresetShapeDefinition& definition, double nw, double nh, const Array* adjustors)
-        : m_definition(definition), m_right(nw), m_bottom(nh), m_guideValues(definition.m_pGuideList.size(), 0), m_guideStates(definition.m_pGuideList.size(), 0)
-    {
-        const auto& preset = definition.m_pAdjustorValueList;
-        if (adjustors && !preset.empty()) {
-            for (const RefPtr<Object>& entry : adjustors->Elements()) {
-                const KelmoAdjustor* adjustor = DynamicCast<KelmoAdjustor>(entry.get());
-                if (!adjustor || !std::isfinite(adjustor->m_dAdjust))
-                    continue;
-                m_adjust.push_back({ PresetShapeDefinitionsHelper::GetAdjustorName(adjustor->m_uiAdjId), nullptr, adjustor->m_dAdjust, 2 });
-            }
-        }
-        if (m_adjust.size() >= preset.size() && !m_adjust.empty())
-            return;
-        for (const Ref<Guide>& guide : preset) {
-            bool present = false;
-            for (const AdjustSlot& slot : m_adjust)
-                present = present || (guide->m_psName && slot.name->Equals(guide->m_psName->View()));
-            if (!present)
-                m_adjust.push_back({ guide->m_psName, &guide->m_pFormula, 0, 0 });
-        }
-    }
-
-    double Resolve(const String* name) { return name ? Resolve(name->View(), kNoAsker) : 0; }
-    double Width() const { return m_right; }
-    double Height() const { return m_bottom; }
-
-    bool BuiltIn(std::u16string_view name, double& value) const
-    {
-        const double w = m_right, h = m_bottom;
-        const double ss = std::min(w, h), ls = std::max(w, h);
-        struct Entry {
-            std::u16string_view name;
-            double value;
-        };
-        const Entry table[] = {
-            { u"l", 0 }, { u"t", 0 }, { u"r", m_right }, { u"b", m_bottom }, { u"w", w }, { u"h", h },
-            { u"hc", m_right * 0.5 }, { u"vc", m_bottom * 0.5 }, { u"ss", ss }, { u"ls", ls },
-            { u"cd2", 10800000 }, { u"cd4", 5400000 }, { u"cd8", 2700000 },
-            { u"3cd4", 16200000 }, { u"3cd8", 8100000 }, { u"5cd8", 13500000 }, { u"7cd8", 18900000 },
-            { u"hd2", h * 0.5 }, { u"hd3", h / 3 }, { u"hd4", h * 0.25 }, { u"hd5", h / 5 }, { u"hd6", h / 6 }, { u"hd8", h * 0.125 }, { u"hd10", h / 10 },
-            { u"wd2", w * 0.5 }, { u"wd3", w / 3 }, { u"wd4", w * 0.25 }, { u"wd5", w / 5 }, { u"wd6", w / 6 }, { u"wd8", w * 0.125 }, { u"wd10", w / 10 },
-            { u"wd12", w / 12 }, { u"wd32", w * 0.03125 },
-            { u"ssd2", ss * 0.5 }, { u"ssd4", ss * 0.25 }, { u"ssd6", ss / 6 }, { u"ssd8", ss * 0.125 }, { u"ssd16", ss * 0.0625 }, { u"ssd32", ss * 0.03125 },
-        };
-        for (const Entry& entry : table) {
-            if (entry.name == name) {
-                value = entry.value;
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    static constexpr ptrdiff_t kNoAsker = -1;
-    static constexpr ptrdiff_t kAdjustAsker = -2;
-
-    double Resolve(std::u16string_view name, ptrdiff_t asker)
-    {
-        if (IsNumber(name))
-            return PresetShapeDefinitionsHelper::NumberValue_(name);
-        double value = 0;
-        if (BuiltIn(name, value))
-            return value;
-        const auto& guides = m_definition.m_pGuideList;
-        if (asker != kAdjustAsker) {
-            ptrdiff_t i = asker == kNoAsker ? static_cast<ptrdiff_t>(guides.size()) : asker;
-            while (--i >= 0) {
-                if (guides[i]->m_psName && guides[i]->m_psName->Equals(name))
-                    return GuideValue(static_cast<size_t>(i));
-            }
-        }
-        for (AdjustSlot& slot : m_adjust) {
-            if (slot.name && slot.name->Equals(name))
-                return AdjustValue(slot);
-        }
-        return 0;
-    }
-
-    double GuideValue(size_t i)
-    {
-        if (m_guideStates[i] == 0) {
-            m_guideStates[i] = 1;
-            m_guideValues[i] = Compute(m_definition.m_pGuideList[i]->m_pFormula, static_cast<ptrdiff_t>(i));
-            m_guideStates[i] = 2;
-        }
-        // A guide being computed reads as 0, so a loop in a definition ends.
-        return m_guideValues[i];
-    }
-
-    double AdjustValue(AdjustSlot& slot)
-    {
-        if (slot.state == 0) {
-            slot.state = 1;
-            slot.value = slot.formula ? Compute(*slot.formula, kAdjustAsker) : 0;
-            slot.state = 2;
-        }
-        return slot.value;
-    }
-
-    static bool IsNumber(std::u16string_view text)
-    {
-        for (size_t i = 0; i < text.size(); ++i) {
-            char16_t c = text[i];
-            if ((c >= u'0' && c <= u'9') || c == u'.' || (i == 0 && (c == u'+' || c == u'-')))
-                continue;
-            return false;
-        }
-        return true;
-    }
-
-    double Compute(const FormulaGuide& formula, ptrdiff_t asker)
-    {
-        if (!formula.m_psOperators)
-            return 0;
-        const std::u16string_view op = formula.m_psOperators->View();
-        const auto& args = formula.m_pArguments;
-        if (op == u"val") {
-            if (args.empty())
-                return 0;
-            double value = 0;
-            if (IsNumber(args[0]->View()))
-                return PresetShapeDefinitionsHelper::NumberValue_(args[0]->View());
-            BuiltIn(args[0]->View(), value);
-            return value;
-        }
-        // Deep chains in loaded definitions would exhaust the stack.
-        if (m_depth >= DrawingLimits::kMaxGuideResolutionDepth)
-            return 0;
-        ++m_depth;
-        double v[4] = { 0, 0, 0, 0 };
-        for (size_t i = 0; i < 4 && i < args.size(); ++i)
-            v[i] = Resolve(args[i]->View(), asker);
-        --m_depth;
-        const double x = v[0], y = v[1], z = v[2];
-        if (op == u"sqrt")
-            return x > 0 ? std::sqrt(x) : 0;
-        if (op == u"abs")
-            return std::fabs(x);
-        if (op == u"sin")
-            return x * std::sin(Theta(y));
-        if (op == u"cos")
-            return x * std::cos(Theta(y));
-        if (op == u"tan")
-            return x * std::tan(Theta(y));
-        if (op == u"at2")
-            return x == 0 && y == 0 ? 0 : Degrees60000(std::atan2(y, x));
-        if (op == u"si2")
-            return y == 0 ? 0 : Degrees60000(std::asin(std::clamp(x / y, -1.0, 1.0)));
-        if (op == u"co2")
-            return y == 0 ? 0 : Degrees60000(std::acos(std::clamp(x / y, -1.0, 1.0)));
-        if (op == u"min")
-            return y < x ? y : x;
-        if (op == u"max")
-            return y < x ? x : y;
-        if (op == u"*/")
-            return z == 0 ? 0 : x * y / z;
-        if (op == u"+-")
-            return x + y - z;
-        if (op == u"+/")
-            return z == 0 ? 0 : (x + y) / z;
-        if (op == u"?:")
-            return x > 0 ? y : z;
-        if (op == u"pin")
-            return x > y ? x : (y > z ? z : y);
-        if (op == u"cat2")
-            return x * std::cos(std::atan2(z, y));
-        if (op == u"sat2")
-            return x * std::sin(std::atan2(z, y));
-        if (op == u"mod")
-            return std::sqrt(x * x + y * y + z * z);
-        return 0;
-    }
-
-    const PresetShapeDefinition& m_definition;
-    double m_right;
-    double m_bottom;
-    std::vector<double> m_guideValues;
-    std::vector<uint8_t> m_guideStates;
-    std::vector<AdjustSlot> m_adjust;
-    uint32_t m_depth = 0;
-};
-
-// A resolved length of a path divided by the path's own size; a size of 0 divides by nothing.
-double PerOwnSize(Evaluation& evaluation, const String* name, double size)
-{
-    double value = evaluation.Resolve(name);
-    return size != 0 ? value / size : value;
-}
 
 void BuildTable()
 {
@@ -477,7 +275,14 @@ Ref<MutableArray> PresetShapeDefinitionsHelper::GetShapePathsForAdjustors_(const
 {
     double nw = 0, nh = 0;
     SetNewWidthAndHightForPresetshape(width, height, nw, nh);
-    Evaluation evaluation(definition, nw, nh, adjustors);
+    PresetShapeEvaluation evaluation(definition, nw, nh, adjustors);
+    return GetKelmoPathsFromPaths_(evaluation);
+}
+
+Ref<MutableArray> PresetShapeDefinitionsHelper::GetKelmoPathsFromPaths_(PresetShapeEvaluation& evaluation)
+{
+    const PresetShapeDefinition& definition = evaluation.GetDefinition();
+    const double nw = evaluation.GetWidth(), nh = evaluation.GetHeight();
     Ref<MutableArray> result = MutableArray::Create(static_cast<uint32_t>(definition.m_pPathList.size()));
     for (const Path& path : definition.m_pPathList) {
         Ref<KelmoPath> out = KelmoPath::Create();
@@ -493,8 +298,8 @@ Ref<MutableArray> PresetShapeDefinitionsHelper::GetShapePathsForAdjustors_(const
         // Each value is resolved in document order (x before y), so results
         // never depend on the compiler's order of argument evaluation.
         auto Point = [&](const PathPointXY& p) {
-            const double x = Finite(fx * PerOwnSize(evaluation, p.m_psX.get(), path.m_dWidth));
-            const double y = Finite(fy * PerOwnSize(evaluation, p.m_psY.get(), path.m_dHeight));
+            const double x = Finite(fx * p.GetX(evaluation));
+            const double y = Finite(fy * p.GetY(evaluation));
             return std::pair { x, y };
         };
         for (const PathElement& element : path.m_pPathElements) {
@@ -502,10 +307,10 @@ Ref<MutableArray> PresetShapeDefinitionsHelper::GetShapePathsForAdjustors_(const
             switch (element.m_iType) {
             case PathElement::kArc: {
                 const PathPointArc& arc = element.m_arc;
-                const double wR = Finite(fx * PerOwnSize(evaluation, arc.m_psWR.get(), path.m_dWidth));
-                const double hR = Finite(fy * PerOwnSize(evaluation, arc.m_psHR.get(), path.m_dHeight));
-                const double stAng = Finite(Theta(evaluation.Resolve(arc.m_psStAng.get())));
-                const double swAng = Finite(Theta(evaluation.Resolve(arc.m_psSwAng.get())));
+                const double wR = Finite(fx * arc.GetWR(evaluation));
+                const double hR = Finite(fy * arc.GetHR(evaluation));
+                const double stAng = Finite(arc.GetStAng(evaluation));
+                const double swAng = Finite(arc.GetSwAng(evaluation));
                 out->ArcTo(hR, wR, stAng, swAng);
                 break;
             }
@@ -570,25 +375,25 @@ bool PresetShapeDefinitionsHelper::GetPresetShapeRectDimensions(const String* na
         return false;
     double nw = 0, nh = 0;
     SetNewWidthAndHightForPresetshape(width, height, nw, nh);
-    Evaluation evaluation(*definition, nw, nh, adjustors);
+    PresetShapeEvaluation evaluation(*definition, nw, nh, adjustors);
     // A collapsed side has no fraction to give: its edges are 0.
-    auto Fraction = [&](const String* text, double size) { return size > 0 ? Finite(evaluation.Resolve(text) / size) : 0; };
+    auto Fraction = [](double value, double size) { return size > 0 ? Finite(value / size) : 0; };
     const RectPresetShape& rect = definition->m_pRect;
     if (left)
-        *left = Fraction(rect.m_psLeft_.get(), nw);
+        *left = Fraction(rect.GetLeft(evaluation), nw);
     if (top)
-        *top = Fraction(rect.m_psTop_.get(), nh);
+        *top = Fraction(rect.GetTop(evaluation), nh);
     if (right)
-        *right = Fraction(rect.m_psRight_.get(), nw);
+        *right = Fraction(rect.GetRight(evaluation), nw);
     if (bottom)
-        *bottom = Fraction(rect.m_psBottom_.get(), nh);
+        *bottom = Fraction(rect.GetBottom(evaluation), nh);
     return true;
 }
 
 double PresetShapeDefinitionsHelper::ResolveArgumentValueWithAdjustors(const String* name, const PresetShapeDefinition& definition, const Array* adjustors, double nw, double nh)
 {
-    Evaluation evaluation(definition, nw, nh, adjustors);
-    return evaluation.Resolve(name);
+    PresetShapeEvaluation evaluation(definition, nw, nh, adjustors);
+    return evaluation.ResolveArgumentValue_(name);
 }
 
 bool PresetShapeDefinitionsHelper::GetConnectionSite(const PresetShapeDefinition& definition, uint32_t index, const Array* adjustors, double width, double height, double* x, double* y, double* angle)
@@ -597,15 +402,386 @@ bool PresetShapeDefinitionsHelper::GetConnectionSite(const PresetShapeDefinition
         return false;
     double nw = 0, nh = 0;
     SetNewWidthAndHightForPresetshape(width, height, nw, nh);
-    Evaluation evaluation(definition, nw, nh, adjustors);
+    PresetShapeEvaluation evaluation(definition, nw, nh, adjustors);
     const Connection& site = *definition.m_pConnectionList[index];
     if (x)
-        *x = Finite(evaluation.Resolve(site.m_pPosition.m_psX.get()));
+        *x = Finite(site.GetPositionX(evaluation));
     if (y)
-        *y = Finite(evaluation.Resolve(site.m_pPosition.m_psY.get()));
+        *y = Finite(site.GetPositionY(evaluation));
     if (angle)
-        *angle = Finite(Theta(evaluation.Resolve(site.m_psAngle.get())));
+        *angle = Finite(site.GetAngle(evaluation));
     return true;
+}
+
+// Original lists
+
+const std::vector<RefPtr<AdjustorHandleBase>>* PresetShapeDefinitionsHelper::GetOriginalPresetShapeAdjustorHandles(const String* name)
+{
+    PresetShapeDefinition* definition = FindPresetShapeDefinition(name);
+    return definition ? definition->GetAdjustorHandleList() : nullptr;
+}
+
+RefPtr<MutableArray> PresetShapeDefinitionsHelper::GetOriginalPresetShapeFormulas(const String* name)
+{
+    PresetShapeDefinition* definition = FindPresetShapeDefinition(name);
+    const std::vector<Ref<Guide>>* guides = definition ? definition->GetGuideList() : nullptr;
+    if (!guides)
+        return nullptr;
+    Ref<MutableArray> list = MutableArray::Create(static_cast<uint32_t>(guides->size()));
+    for (const Ref<Guide>& guide : *guides)
+        list->Add(guide.ptr());
+    return list;
+}
+
+// Adjust handles
+
+namespace {
+
+// Puts the adjust value at the position of its number when the list is
+// longer than that, else at the end.
+void InsertAdjustor(MutableArray& list, Ref<KelmoAdjustor>&& adjustor)
+{
+    const uint32_t at = adjustor->m_uiAdjId;
+    if (at < list.Count())
+        list.Insert(at, adjustor.ptr());
+    else
+        list.Add(adjustor.ptr());
+}
+
+// The first usable entry of the list with that number: null entries and
+// values that are not finite are passed over.
+const KelmoAdjustor* FindAdjustorById(const Array* adjustors, uint32_t id)
+{
+    if (!adjustors)
+        return nullptr;
+    for (const RefPtr<Object>& entry : adjustors->Elements()) {
+        const KelmoAdjustor* adjustor = DynamicCast<KelmoAdjustor>(entry.get());
+        if (adjustor && adjustor->m_uiAdjId == id && std::isfinite(adjustor->m_dAdjust))
+            return adjustor;
+    }
+    return nullptr;
+}
+
+// Gives each of the preset's adjust values in force the shape's value of
+// the same number, when the shape has one.
+void SeedAdjustors(PresetShapeEvaluation& evaluation, const Array* adjustors)
+{
+    for (PresetShapeAdjustorGuide& slot : evaluation.GetAdjustorValueList()) {
+        if (const KelmoAdjustor* value = FindAdjustorById(adjustors, PresetShapeDefinitionsHelper::GetAdjustorId(slot.m_psName.get())))
+            PresetShapeEvaluation::SetAdjustorValue(slot, value->m_dAdjust);
+    }
+}
+
+// A position along one side as a fraction of it; a side of 0 gives 0.
+double Fraction(double value, double side) { return side > 0 ? Finite(value / side) : 0; }
+
+double Clamp(double value, double min, double max)
+{
+    if (value < min)
+        return min;
+    if (value > max)
+        return max;
+    return value;
+}
+
+// Where the evaluation's box stands among the caller's: every handle
+// operation works in the normalised box of the shape's size.
+struct NormalisedBox {
+    double nw = 0, nh = 0;
+    NormalisedBox(double width, double height) { PresetShapeDefinitionsHelper::SetNewWidthAndHightForPresetshape(width, height, nw, nh); }
+};
+
+double SearchAlongAxis(bool alongX, double target, PresetShapeAdjustorGuide& guide, double min, double max, const AdjustorHandleBase& handle, PresetShapeEvaluation& evaluation)
+{
+    auto PositionFor = [&](double value) {
+        evaluation.ClearCalculatedFormulae_(false);
+        PresetShapeEvaluation::SetAdjustorValue(guide, value);
+        return alongX ? handle.GetPositionX(evaluation) : handle.GetPositionY(evaluation);
+    };
+    // A drag to no point at all leaves the value where it was, within its limits.
+    if (std::isnan(target)) {
+        const double current = evaluation.GetAdjustorValue(guide);
+        const double result = Clamp(current, std::min(min, max), std::max(min, max));
+        evaluation.ClearCalculatedFormulae_(false);
+        PresetShapeEvaluation::SetAdjustorValue(guide, result);
+        return result;
+    }
+    const double pMin = PositionFor(min);
+    const double pMax = PositionFor(max);
+    const double lower = std::min(pMin, pMax), upper = std::max(pMin, pMax);
+    double result;
+    if (target < lower) {
+        result = pMin > pMax ? max : min;
+    } else if (target > upper) {
+        result = pMin > pMax ? min : max;
+    } else {
+        double lo = min, hi = max, prev = max;
+        result = max;
+        // Halving reaches a fixed midpoint within about 1100 steps for any
+        // finite limits; the cap only guards against limits that never meet.
+        for (uint32_t step = 0; step < DrawingLimits::kMaxHandleSearchSteps; ++step) {
+            const double mid = lo + (hi - lo) * 0.5;
+            const double p = PositionFor(mid);
+            result = mid;
+            if (mid == prev || MobileHelper::CompareDoublesWithDP(p, target, 4) == 0)
+                break;
+            if ((pMin <= pMax) == (p < target))
+                lo = mid;
+            else
+                hi = mid;
+            prev = mid;
+        }
+    }
+    evaluation.ClearCalculatedFormulae_(false);
+    PresetShapeEvaluation::SetAdjustorValue(guide, result);
+    return result;
+}
+
+} // namespace
+
+RefPtr<KelmoAdjustor> PresetShapeDefinitionsHelper::CreateAdjustorFromGuide(const PresetShapeAdjustorGuide* guide)
+{
+    if (!guide)
+        return nullptr;
+    double value = 0;
+    if (guide->IsCalculated())
+        value = guide->m_dFormulaValue;
+    else if (!guide->m_pGuide || !guide->m_pGuide->GetNumberArgument(value))
+        return nullptr;
+    return KelmoAdjustor::Create(GetAdjustorId(guide->m_psName.get()), value);
+}
+
+RefPtr<KelmoAdjustor> PresetShapeDefinitionsHelper::CreateAdjustorFromGuide(const Guide* guide)
+{
+    double value = 0;
+    if (!guide || !guide->GetNumberArgument(value))
+        return nullptr;
+    return KelmoAdjustor::Create(GetAdjustorId(guide->m_psName.get()), value);
+}
+
+Ref<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustors(const String* name)
+{
+    Ref<MutableArray> list = MutableArray::Create();
+    PresetShapeDefinition* definition = FindPresetShapeDefinition(name);
+    if (!definition)
+        return list;
+    for (const RefPtr<AdjustorHandleBase>& handle : definition->m_pAdjustorHandleList) {
+        if (!handle)
+            continue;
+        for (const Guide* guide : { handle->GetGuideAdjustor1(), handle->GetGuideAdjustor2() }) {
+            if (RefPtr<KelmoAdjustor> adjustor = CreateAdjustorFromGuide(guide))
+                InsertAdjustor(*list, adjustor.releaseNonNull());
+        }
+    }
+    if (list->IsEmpty())
+        return list;
+    for (const Ref<Guide>& guide : definition->m_pAdjustorValueList) {
+        if (!guide->m_psName || !(guide->m_psName->Equals(u"hf") || guide->m_psName->Equals(u"vf")))
+            continue;
+        if (RefPtr<KelmoAdjustor> adjustor = CreateAdjustorFromGuide(guide.ptr()))
+            InsertAdjustor(*list, adjustor.releaseNonNull());
+    }
+    return list;
+}
+
+Ref<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorHandles_(const PresetShapeDefinition& definition, double width, double height, const Array* adjustors)
+{
+    Ref<MutableArray> result = MutableArray::Create();
+    if (definition.m_pAdjustorHandleList.empty())
+        return result;
+    const uint32_t presetId = GetPresetShapeId(definition.GetName());
+    NormalisedBox box(width, height);
+    PresetShapeEvaluation evaluation(definition, box.nw, box.nh, adjustors);
+    for (const RefPtr<AdjustorHandleBase>& handle : definition.m_pAdjustorHandleList) {
+        if (!handle)
+            continue;
+        Ref<KelmoAdjustmentPoint> point = KelmoAdjustmentPoint::Create(handle->GetAdjustorHandlerId());
+        point->SetX(Fraction(handle->GetPositionX(evaluation), box.nw));
+        point->SetY(Fraction(handle->GetPositionY(evaluation), box.nh));
+        Ref<MutableArray> values = MutableArray::Create(2);
+        for (String* name : { handle->GetGuideAdjustor1Name(), handle->GetGuideAdjustor2Name() }) {
+            if (!name)
+                continue;
+            RefPtr<KelmoAdjustor> adjustor = CreateAdjustorFromGuide(evaluation.FindAdjustor(name));
+            values->Add(RefPtr<Object>(std::move(adjustor)));
+        }
+        result->Add(KelmoAdjustmentHandler::Create(presetId, std::move(point), std::move(values)).ptr());
+    }
+    return result;
+}
+
+RefPtr<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorHandles(const String* name, double width, double height)
+{
+    PresetShapeDefinition* definition = FindPresetShapeDefinition(name);
+    if (!definition)
+        return nullptr;
+    return GetPresetShapeAdjustorHandles_(*definition, width, height, nullptr);
+}
+
+RefPtr<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorHandlesForAdjustors(const String* name, double width, double height, const Array* adjustors)
+{
+    PresetShapeDefinition* definition = FindPresetShapeDefinition(name);
+    if (!definition)
+        return nullptr;
+    return GetPresetShapeAdjustorHandles_(*definition, width, height, adjustors);
+}
+
+double PresetShapeDefinitionsHelper::GetNewAdjustorHandlePositionX_(double target, PresetShapeAdjustorGuide& guide, double min, double max, const AdjustorHandleBase& handle, PresetShapeEvaluation& evaluation)
+{
+    return SearchAlongAxis(true, target, guide, min, max, handle, evaluation);
+}
+
+double PresetShapeDefinitionsHelper::GetNewAdjustorHandlePositionY_(double target, PresetShapeAdjustorGuide& guide, double min, double max, const AdjustorHandleBase& handle, PresetShapeEvaluation& evaluation)
+{
+    return SearchAlongAxis(false, target, guide, min, max, handle, evaluation);
+}
+
+double PresetShapeDefinitionsHelper::GetNewAngleAdjustorHandlePosition_(double x, double y, const PresetShapeAdjustorGuide& guide, double min, double max, const AdjustorHandleBase& handle, PresetShapeEvaluation& evaluation)
+{
+    if (!handle.IsPolar())
+        return min;
+    const auto& polar = static_cast<const AdjustorHandlePolar&>(handle);
+    // Relative to the centre in fractions of the box, so a wide shape is
+    // measured as if it were square; a side of 0 puts the point on the centre line.
+    const double nw = evaluation.GetWidth(), nh = evaluation.GetHeight();
+    const double dx = nw > 0 ? x / nw - 0.5 : 0;
+    const double dy = nh > 0 ? y / nh - 0.5 : 0;
+    if (guide.m_psName && polar.m_psGDRefR && guide.m_psName->Equals(polar.m_psGDRefR->View())) {
+        if (dx == 0 && dy == 0)
+            return min;
+        const double v = max - 100000 * std::sqrt(dx * dx + dy * dy);
+        double result = v < min ? min : (v >= max ? max : v);
+        if (result > 0 && result < 2000)
+            result = 2000;
+        return result;
+    }
+    if (guide.m_psName && polar.m_psGDRefAng && guide.m_psName->Equals(polar.m_psGDRefAng->View())) {
+        if (dx == 0 && dy == 0)
+            return min;
+        double angle;
+        if (dx == 0) {
+            angle = dy >= 0 ? 1.570796326794895 : 4.712388980384685;
+        } else {
+            angle = std::atan2(dy, dx);
+            if (angle < 0)
+                angle += kTwoPi;
+        }
+        return Clamp(angle * 57.29577951308238 * 60000, min, max);
+    }
+    return min;
+}
+
+Ref<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorsForHandlerAdjustor_(const PresetShapeDefinition& definition, const KelmoAdjustmentHandler& handler, const Array* adjustors, double width, double height)
+{
+    Ref<MutableArray> result = MutableArray::Create(2);
+    const KelmoAdjustmentPoint* point = handler.GetPosition();
+    AdjustorHandleBase* handle = point ? definition.FindAdjustorHandle(point->GetAdjustorHandlerId()) : nullptr;
+    if (!handle)
+        return result;
+    NormalisedBox box(width, height);
+    PresetShapeEvaluation evaluation(definition, box.nw, box.nh);
+    SeedAdjustors(evaluation, adjustors);
+    // The driven values and all four limits, once, before any search.
+    PresetShapeAdjustorGuide* first = handle->GetGuideAdjustor1(evaluation);
+    PresetShapeAdjustorGuide* second = handle->GetGuideAdjustor2(evaluation);
+    const double min1 = handle->GetMinValAdjustor1(evaluation), max1 = handle->GetMaxValAdjustor1(evaluation);
+    const double min2 = handle->GetMinValAdjustor2(evaluation), max2 = handle->GetMaxValAdjustor2(evaluation);
+    evaluation.ClearCalculatedFormulae_(false);
+    // An infinite request lies beyond every limit. A side of size 0 has no
+    // positions to search: like a point that is not a number, a drag along
+    // it keeps the value where it was.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double x = box.nw > 0 ? point->GetX() * box.nw : nan;
+    const double y = box.nh > 0 ? point->GetY() * box.nh : nan;
+    auto Append = [&](const PresetShapeAdjustorGuide& guide, double value) {
+        result->Add(KelmoAdjustor::Create(GetAdjustorId(guide.m_psName.get()), Finite(value)).ptr());
+    };
+    if (!handle->IsPolar()) {
+        if (first)
+            Append(*first, GetNewAdjustorHandlePositionX_(x, *first, min1, max1, *handle, evaluation));
+        if (second)
+            Append(*second, GetNewAdjustorHandlePositionY_(y, *second, min2, max2, *handle, evaluation));
+        return result;
+    }
+    const bool pointKnown = !std::isnan(x) && !std::isnan(y);
+    if (first)
+        Append(*first, pointKnown ? GetNewAngleAdjustorHandlePosition_(x, y, *first, min1, max1, *handle, evaluation) : Clamp(evaluation.GetAdjustorValue(*first), std::min(min1, max1), std::max(min1, max1)));
+    if (second)
+        Append(*second, pointKnown ? GetNewAngleAdjustorHandlePosition_(x, y, *second, min2, max2, *handle, evaluation) : Clamp(evaluation.GetAdjustorValue(*second), std::min(min2, max2), std::max(min2, max2)));
+    return result;
+}
+
+RefPtr<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorsForHandleAdjustor(KelmoAdjustmentHandler* handler, const Array* adjustors, double width, double height)
+{
+    PresetShapeDefinition* definition = handler ? PresetShapeDefinitionsHandler::FindPresetShapeDefinitionById(handler->GetPresetShapeId()) : nullptr;
+    if (!definition)
+        return nullptr;
+    // A copy: the shape's values change as the result is applied.
+    Ref<MutableArray> snapshot = MutableArray::Create(adjustors ? adjustors->Count() : 0);
+    if (adjustors) {
+        for (const RefPtr<Object>& entry : adjustors->Elements()) {
+            if (const KelmoAdjustor* adjustor = DynamicCast<KelmoAdjustor>(entry.get()))
+                snapshot->Add(KelmoAdjustor::Create(adjustor->m_uiAdjId, adjustor->m_dAdjust).ptr());
+        }
+    }
+    handler->m_pShapeAdjustors = std::move(snapshot);
+    return GetPresetShapeAdjustorsForHandlerAdjustor_(*definition, *handler, adjustors, width, height);
+}
+
+RefPtr<KelmoAdjustmentPoint> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorHandlesCorrectedPosition_(const String* name, uint32_t handleId, const Array* adjustors, double width, double height, const Array* shapeAdjustors)
+{
+    PresetShapeDefinition* definition = FindPresetShapeDefinition(name);
+    if (!definition || definition->m_pAdjustorHandleList.empty() || definition->m_pAdjustorValueList.empty())
+        return nullptr;
+    AdjustorHandleBase* handle = definition->FindAdjustorHandle(handleId);
+    if (!handle)
+        return nullptr;
+    NormalisedBox box(width, height);
+    PresetShapeEvaluation evaluation(*definition, box.nw, box.nh);
+    SeedAdjustors(evaluation, shapeAdjustors);
+    SeedAdjustors(evaluation, adjustors);
+    // The given values of the driven adjust values are kept within their
+    // limits, resolved once all the given values are in place.
+    PresetShapeAdjustorGuide* first = handle->GetGuideAdjustor1(evaluation);
+    PresetShapeAdjustorGuide* second = handle->GetGuideAdjustor2(evaluation);
+    const double min1 = handle->GetMinValAdjustor1(evaluation), max1 = handle->GetMaxValAdjustor1(evaluation);
+    const double min2 = handle->GetMinValAdjustor2(evaluation), max2 = handle->GetMaxValAdjustor2(evaluation);
+    auto ClampGiven = [&](PresetShapeAdjustorGuide* guide, double min, double max) {
+        if (guide && FindAdjustorById(adjustors, GetAdjustorId(guide->m_psName.get())))
+            PresetShapeEvaluation::SetAdjustorValue(*guide, Clamp(guide->m_dFormulaValue, min, max));
+    };
+    ClampGiven(first, min1, max1);
+    if (second != first)
+        ClampGiven(second, min2, max2);
+    evaluation.ClearCalculatedFormulae_(false);
+    Ref<KelmoAdjustmentPoint> point = KelmoAdjustmentPoint::Create(handleId);
+    point->SetX(Fraction(handle->GetPositionX(evaluation), box.nw));
+    point->SetY(Fraction(handle->GetPositionY(evaluation), box.nh));
+    return point;
+}
+
+RefPtr<KelmoAdjustmentPoint> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorHandlesCorrectedPosition(const KelmoAdjustmentHandler* handler, double width, double height)
+{
+    PresetShapeDefinition* definition = handler ? PresetShapeDefinitionsHandler::FindPresetShapeDefinitionById(handler->GetPresetShapeId()) : nullptr;
+    if (!definition || !handler->GetPosition())
+        return nullptr;
+    return GetPresetShapeAdjustorHandlesCorrectedPosition_(definition->GetName(), handler->GetPosition()->GetAdjustorHandlerId(), handler->GetAdjustors(), width, height, handler->m_pShapeAdjustors.get());
+}
+
+double PresetShapeDefinitionsHelper::GetAdjustorHandleScale(const String* name, uint32_t adjustId)
+{
+    const std::vector<RefPtr<AdjustorHandleBase>>* handles = GetOriginalPresetShapeAdjustorHandles(name);
+    if (!handles)
+        return 0;
+    for (const RefPtr<AdjustorHandleBase>& handle : *handles) {
+        if (!handle)
+            continue;
+        for (const Guide* guide : { handle->GetGuideAdjustor1(), handle->GetGuideAdjustor2() }) {
+            if (guide && GetAdjustorId(guide->m_psName.get()) == adjustId)
+                return handle->IsPolar() ? 60000 : 100000;
+        }
+    }
+    return 0;
 }
 
 double PresetShapeDefinitionsHelper::AdjustAngleToRadians_(double x)
