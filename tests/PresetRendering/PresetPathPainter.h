@@ -8,7 +8,9 @@
 // An arc command starts at the current point. Its angles are the angles
 // seen from the ellipse's centre (0 along +x, positive towards +y), not the
 // ellipse's parametric angles, so a point at angle a of an ellipse with
-// radii rx, ry sits at parameter atan2(rx sin a, ry cos a).
+// radii rx, ry sits at parameter atan2(rx sin a, ry cos a). The angles are
+// seen in the path's own units (its recorded width and height), which a
+// path with its own size then stretches to the box.
 
 #include "Engine/OfficeDocument/KelmoPath.h"
 #include "Engine/OfficeDocument/KelmoPathPoint.h"
@@ -87,8 +89,13 @@ void AddPath(Sink& sink, const KelmoPath& path, const PresetBox& box)
         case KelmoPathPoint::kArcTo: {
             ensureFigure();
             const double rx = p.wR * box.width, ry = p.hR * box.height;
-            const double t1 = ParametricAngle(p.stAng, rx, ry);
-            const double t2 = ParametricAngle(p.stAng + p.swAng, rx, ry);
+            // Radii in the path's own units; a collapsed path has none, and
+            // its box then gives the only shape there is.
+            const bool ownUnits = path.GetWidth() > 0 && path.GetHeight() > 0;
+            const double ux = ownUnits ? p.wR * path.GetWidth() : rx;
+            const double uy = ownUnits ? p.hR * path.GetHeight() : ry;
+            const double t1 = ParametricAngle(p.stAng, ux, uy);
+            const double t2 = ParametricAngle(p.stAng + p.swAng, ux, uy);
             const double ox = cx - rx * std::cos(t1), oy = cy - ry * std::sin(t1);
             sink.AddEllipticalArc(ox, oy, rx, ry, t1, t2 - t1);
             cx = ox + rx * std::cos(t2);

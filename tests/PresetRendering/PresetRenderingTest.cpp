@@ -160,6 +160,26 @@ TEST(PresetRendering, AreasMatchTheirGeometry)
     }
 }
 
+TEST(PresetRendering, FiguresReachEveryEdgeOfTheirBox)
+{
+    // Presets whose outline touches all four sides at any aspect; paths with
+    // their own size (cloud, the flowchart shapes) stretch to the box, arcs
+    // included.
+    const char* filling[] = { "rect", "ellipse", "roundRect", "diamond", "octagon", "cloud", "can", "flowChartTerminator",
+        "flowChartMagneticDisk", "flowChartDelay", "flowChartAlternateProcess", "flowChartConnector", "foldedCorner" };
+    const int sizes[][2] = { { 200, 80 }, { 120, 120 }, { 60, 170 } };
+    for (const char* name : filling) {
+        for (const auto& size : sizes) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(size[0]) + " x " + std::to_string(size[1]));
+            Raster raster = Rasterise(name, size[0], size[1]);
+            EXPECT_NEAR(raster.minX, 10, 1);
+            EXPECT_NEAR(raster.minY, 10, 1);
+            EXPECT_NEAR(raster.maxX, 10 + size[0] - 1, 1);
+            EXPECT_NEAR(raster.maxY, 10 + size[1] - 1, 1);
+        }
+    }
+}
+
 TEST(PresetRendering, SymmetricPresetsDrawSymmetrically)
 {
     // Mirror images about the vertical axis at their own adjust values; a

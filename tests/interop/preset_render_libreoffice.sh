@@ -111,14 +111,14 @@ diffs="$work/diff"
 mkdir -p "$diffs"
 "$raster" --diff-dir "$diffs" --threshold 0.97 "$work/jobs.txt" >"$work/overlap.txt"
 
-# Presets drawn differently on purpose, with the reason.
-KNOWN=""
+# Presets that differ for a known reason, one "name: reason" a line.
+KNOWN="funnel: LibreOffice stops the rim's outer arc short on the right, so its funnel is lopsided, while the guides and our drawing are mirror-symmetric"
 
 status=0
 "$PY" - "$work/overlap.txt" "$KNOWN" <<'PYEOF' || status=$?
 import sys
 rows = [l.split() for l in open(sys.argv[1])]
-known = dict(k.split(':', 1) for k in sys.argv[2].split(';') if k.strip())
+known = dict((k.split(':', 1)[0].strip(), k.split(':', 1)[1].strip()) for k in sys.argv[2].splitlines() if ':' in k)
 failing, outline_only, worst = {}, set(), {}
 for name, page, iou, ours, theirs in rows:
     iou, ours, theirs = float(iou), int(ours), int(theirs)

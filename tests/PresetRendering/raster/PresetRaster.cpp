@@ -3,7 +3,10 @@
 //   PAGE.pgm NAME X Y WIDTH HEIGHT [ADJNAME=VALUE]...
 // (box in the page's pixels; adjust values by name, e.g. adj1=25000). The
 // page's dark pixels are taken as the other program's shape; ours is the
-// preset's filled paths drawn with hard edges in the same box. Prints
+// preset's filled paths drawn in black in the same box. Both sides are
+// smoothed images read with one threshold (a pixel counts when more than
+// about a third of it is covered), so edges through pixel centres fall the
+// same way on both. Prints
 //   NAME PAGE IOU OURS THEIRS
 // per line (pixel counts). With --diff-dir DIR, writes DIR/<page>.png for
 // lines whose overlap is below --threshold: grey where both fill, red only
@@ -26,6 +29,10 @@
 using namespace kelmo;
 
 namespace {
+
+// Grey level below which a pixel counts as filled. Lightened faces of black
+// (the "lighten" fill modes) stay below it.
+constexpr uint8_t kDark = 160;
 
 struct Gray {
     int width = 0, height = 0;
@@ -106,14 +113,13 @@ int main(int argc, char** argv)
             continue;
         }
         ours->Clear({ 1, 1, 1, 1 });
-        ours->SetAntialias(false);
         ours->SetFillColor({ 0, 0, 0, 1 });
         rendering::PaintPaths(*ours, *paths, box, rendering::PaintParts::kFillOnly);
         long both = 0, either = 0, ourCount = 0, theirCount = 0;
         for (int py = 0; py < theirs.height; ++py) {
             for (int px = 0; px < theirs.width; ++px) {
-                const bool a = ours->GetPixel(px, py).red < 128;
-                const bool b = theirs.pixels[static_cast<size_t>(py) * theirs.width + px] < 160;
+                const bool a = ours->GetPixel(px, py).red < kDark;
+                const bool b = theirs.pixels[static_cast<size_t>(py) * theirs.width + px] < kDark;
                 both += a && b;
                 either += a || b;
                 ourCount += a;
@@ -129,8 +135,8 @@ int main(int argc, char** argv)
             diff->Clear({ 1, 1, 1, 1 });
             for (int py = 0; py < theirs.height; ++py) {
                 for (int px = 0; px < theirs.width; ++px) {
-                    const bool a = ours->GetPixel(px, py).red < 128;
-                    const bool b = theirs.pixels[static_cast<size_t>(py) * theirs.width + px] < 160;
+                    const bool a = ours->GetPixel(px, py).red < kDark;
+                    const bool b = theirs.pixels[static_cast<size_t>(py) * theirs.width + px] < kDark;
                     if (!a && !b)
                         continue;
                     diff->SetFillColor(a && b ? GraphicsColor { 0.6, 0.6, 0.6, 1 } : a ? GraphicsColor { 0, 0, 1, 1 } : GraphicsColor { 1, 0, 0, 1 });
