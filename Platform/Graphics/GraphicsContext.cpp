@@ -226,19 +226,36 @@ bool GraphicsContext::WritePNG(const std::string& path) const
     return cairo_surface_write_to_png(m_surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-GraphicsPixel GraphicsContext::GetPixel(int x, int y) const
+GraphicsPixel GraphicsContext::PixelAt(const unsigned char* data, int stride, int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
-        return {};
-    cairo_surface_flush(m_surface);
-    const unsigned char* data = cairo_image_surface_get_data(m_surface);
-    const int stride = cairo_image_surface_get_stride(m_surface);
     uint32_t value = 0;
     const unsigned char* p = data + static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x) * 4;
     // ARGB32 is one native-endian 32-bit word per pixel.
     std::copy(p, p + 4, reinterpret_cast<unsigned char*>(&value));
     const uint32_t alpha = value >> 24;
     return { Unpremultiply((value >> 16) & 0xFF, alpha), Unpremultiply((value >> 8) & 0xFF, alpha), Unpremultiply(value & 0xFF, alpha), static_cast<uint8_t>(alpha) };
+}
+
+GraphicsPixel GraphicsContext::GetPixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return {};
+    cairo_surface_flush(m_surface);
+    return PixelAt(cairo_image_surface_get_data(m_surface), cairo_image_surface_get_stride(m_surface), x, y);
+}
+
+std::vector<GraphicsPixel> GraphicsContext::GetPixels() const
+{
+    cairo_surface_flush(m_surface);
+    const unsigned char* data = cairo_image_surface_get_data(m_surface);
+    const int stride = cairo_image_surface_get_stride(m_surface);
+    std::vector<GraphicsPixel> pixels;
+    pixels.reserve(static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
+    for (int y = 0; y < m_height; ++y) {
+        for (int x = 0; x < m_width; ++x)
+            pixels.push_back(PixelAt(data, stride, x, y));
+    }
+    return pixels;
 }
 
 } // namespace kelmo

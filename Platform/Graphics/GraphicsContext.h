@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -80,10 +81,13 @@ public:
     bool WritePNG(const std::string& path) const;
     // The pixel at (x, y); transparent black outside the image.
     GraphicsPixel GetPixel(int x, int y) const;
+    // Every pixel, row by row from the top: width x height entries.
+    std::vector<GraphicsPixel> GetPixels() const;
 
 private:
     GraphicsContext(cairo_surface_t* surface, int width, int height);
     void ApplyColor(const GraphicsColor& color);
+    GraphicsPixel PixelAt(const unsigned char* data, int stride, int x, int y) const;
 
     cairo_surface_t* m_surface;
     cairo_t* m_cairo;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -32,12 +33,9 @@ Ref<GraphicsContext> WhiteImage(int width, int height)
 
 int CountBlack(const GraphicsContext& context)
 {
-    int count = 0;
-    for (int y = 0; y < context.GetHeight(); ++y) {
-        for (int x = 0; x < context.GetWidth(); ++x)
-            count += context.GetPixel(x, y) == kBlackPixel;
-    }
-    return count;
+    const std::vector<GraphicsPixel> pixels = context.GetPixels();
+    EXPECT_EQ(pixels.size(), static_cast<size_t>(context.GetWidth() * context.GetHeight()));
+    return static_cast<int>(std::count(pixels.begin(), pixels.end(), kBlackPixel));
 }
 
 std::string TempPath(const char* name)
@@ -82,6 +80,9 @@ TEST(GraphicsContext, FillCoversExactlyTheFigureAndColoursReadBack)
             ASSERT_EQ(context->GetPixel(x, y), (inside ? GraphicsPixel { 255, 0, 0, 255 } : kWhitePixel)) << x << "," << y;
         }
     }
+    // The bulk read agrees with the single one, row by row.
+    EXPECT_EQ(context->GetPixels()[4 * 40 + 5], context->GetPixel(5, 4));
+    EXPECT_EQ(context->GetPixels()[14 * 40 + 25], context->GetPixel(25, 14));
     // Half-transparent colour over white reads back unpremultiplied.
     context->SetFillColor({ 0, 0, 1, 0.5 });
     context->MoveTo(30, 20);

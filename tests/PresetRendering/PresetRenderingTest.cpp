@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -46,9 +47,10 @@ std::string Name(uint32_t id)
 // white, in a canvas with a margin around the shape's box.
 struct Raster {
     RefPtr<GraphicsContext> context;
+    std::vector<GraphicsPixel> pixels;
     int count = 0;
     int minX = 0, minY = 0, maxX = -1, maxY = -1;
-    bool Filled(int x, int y) const { return context->GetPixel(x, y) == kBlackPixel; }
+    bool Filled(int x, int y) const { return pixels[static_cast<size_t>(y) * context->GetWidth() + x] == kBlackPixel; }
 };
 
 Raster Rasterise(const std::string& name, int width, int height, const Array* adjustors = nullptr, int margin = 10, PaintParts parts = PaintParts::kFillOnly)
@@ -66,6 +68,7 @@ Raster Rasterise(const std::string& name, int width, int height, const Array* ad
     if (!paths)
         return raster;
     PaintPaths(context, *paths, { double(margin), double(margin), double(width), double(height) }, parts);
+    raster.pixels = context.GetPixels();
     raster.minX = context.GetWidth();
     raster.minY = context.GetHeight();
     for (int y = 0; y < context.GetHeight(); ++y) {
@@ -293,14 +296,8 @@ TEST(PresetRendering, OutlinesWrittenAsPNGDecodeToWhatWasDrawn)
         ASSERT_TRUE(decoded);
         ASSERT_EQ(decoded->GetWidth(), 240);
         ASSERT_EQ(decoded->GetHeight(), 180);
-        int painted = 0;
-        for (int y = 0; y < 180; ++y) {
-            for (int x = 0; x < 240; ++x) {
-                const GraphicsPixel pixel = decoded->GetPixel(x, y);
-                ASSERT_EQ(pixel, context->GetPixel(x, y));
-                painted += pixel != GraphicsPixel { 255, 255, 255, 255 };
-            }
-        }
-        EXPECT_GT(painted, 0);
+        const std::vector<GraphicsPixel> drawn = context->GetPixels();
+        ASSERT_TRUE(decoded->GetPixels() == drawn);
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const GraphicsPixel& p) { return p != GraphicsPixel { 255, 255, 255, 255 }; }));
     }
 }

@@ -115,10 +115,11 @@ int main(int argc, char** argv)
         ours->Clear({ 1, 1, 1, 1 });
         ours->SetFillColor({ 0, 0, 0, 1 });
         rendering::PaintPaths(*ours, *paths, box, rendering::PaintParts::kFillOnly);
+        const std::vector<GraphicsPixel> drawn = ours->GetPixels();
         long both = 0, either = 0, ourCount = 0, theirCount = 0;
         for (int py = 0; py < theirs.height; ++py) {
             for (int px = 0; px < theirs.width; ++px) {
-                const bool a = ours->GetPixel(px, py).red < kDark;
+                const bool a = drawn[static_cast<size_t>(py) * theirs.width + px].red < kDark;
                 const bool b = theirs.pixels[static_cast<size_t>(py) * theirs.width + px] < kDark;
                 both += a && b;
                 either += a || b;
@@ -135,7 +136,7 @@ int main(int argc, char** argv)
             diff->Clear({ 1, 1, 1, 1 });
             for (int py = 0; py < theirs.height; ++py) {
                 for (int px = 0; px < theirs.width; ++px) {
-                    const bool a = ours->GetPixel(px, py).red < kDark;
+                    const bool a = drawn[static_cast<size_t>(py) * theirs.width + px].red < kDark;
                     const bool b = theirs.pixels[static_cast<size_t>(py) * theirs.width + px] < kDark;
                     if (!a && !b)
                         continue;
