@@ -11,6 +11,9 @@
 //   since the paths are fractions of the box and depend on nothing else:
 //   "Cached" hands out the cached paths, "CachedCopy" a copy of them, which
 //   is what callers that own and edit their paths (flips) would need.
+// - SlideRedraw_Cairo (when the graphics layer is built): the same slide
+//   evaluated and really drawn, filled and outlined with smoothing, into a
+//   1000 x 750 image, to weigh evaluation against drawing.
 
 #include "tests/PresetRendering/PresetPathPainter.h"
 
@@ -18,6 +21,10 @@
 #include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
 
 #include <benchmark/benchmark.h>
+
+#ifdef KELMO_BENCH_GRAPHICS
+#include "Platform/Graphics/GraphicsContext.h"
+#endif
 
 #include <list>
 #include <mutex>
@@ -192,5 +199,25 @@ void BM_SlideRedraw_CachedCopy(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * slide.size());
 }
 BENCHMARK(BM_SlideRedraw_CachedCopy)->Unit(benchmark::kMillisecond);
+
+#ifdef KELMO_BENCH_GRAPHICS
+void BM_SlideRedraw_Cairo(benchmark::State& state)
+{
+    std::vector<Shape> slide = MakeSlide();
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(1000, 750);
+    context->SetFillColor({ 0.62, 0.77, 0.91, 1 });
+    context->SetStrokeColor({ 0.12, 0.25, 0.45, 1 });
+    for (auto _ : state) {
+        context->Clear({ 1, 1, 1, 1 });
+        for (const Shape& shape : slide) {
+            RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(shape.preset.ptr(), shape.width, shape.height, shape.adjustors.ptr());
+            rendering::PaintPaths(*context, *paths, shape.box);
+        }
+        benchmark::DoNotOptimize(context->GetPixel(500, 375));
+    }
+    state.SetItemsProcessed(state.iterations() * slide.size());
+}
+BENCHMARK(BM_SlideRedraw_Cairo)->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace
