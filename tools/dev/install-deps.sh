@@ -1,11 +1,12 @@
 #!/bin/sh
-# Installs the Debian packages the build needs; with --tests also the light
+# Installs the Debian packages the build needs; with --tests also what the
+# test and benchmark builds add (the graphics layer's Cairo) and the light
 # independent readers the tests call. Does nothing when all are present.
 set -eu
 
 PACKAGES="cmake ninja-build g++ pkg-config zlib1g-dev libssl-dev libicu-dev libgtest-dev libgmock-dev"
 if [ "${1:-}" = "--tests" ]; then
-  PACKAGES="$PACKAGES libbenchmark-dev python3 python3-openpyxl python3-docx python3-msoffcrypto-tool python3-olefile python3-lxml python3-xlrd libxml2-utils"
+  PACKAGES="$PACKAGES libbenchmark-dev libcairo2-dev python3 python3-openpyxl python3-docx python3-msoffcrypto-tool python3-olefile python3-lxml python3-xlrd libxml2-utils"
 fi
 
 missing=""
