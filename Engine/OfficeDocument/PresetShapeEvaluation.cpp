@@ -46,7 +46,7 @@ PresetShapeEvaluation::AdjustorList PresetShapeEvaluation::CreateAdjustorValueLi
     for (const Ref<Guide>& guide : preset) {
         bool present = false;
         for (const PresetShapeAdjustorGuide& slot : list)
-            present = present || (guide->m_psName && slot.m_psName->Equals(guide->m_psName->View()));
+            present = present || (guide->m_psName && slot.m_psName && slot.m_psName->Equals(guide->m_psName->View()));
         if (!present)
             list.push_back({ guide->m_psName, guide.ptr(), 0, 0 });
     }
