@@ -1,5 +1,6 @@
 #include "Engine/OfficeBinary/OfficeBinaryHelper.h"
 
+#include "Engine/Base/AngleHelper.h"
 #include "Engine/OfficeBinary/FixedPoint_.h"
 
 #include <cmath>
@@ -10,7 +11,6 @@ namespace kelmo {
 
 namespace {
 
-constexpr double kTwoPi = 6.28318530717958;
 constexpr double kEMUPerPoint = 12700;
 constexpr double kAdjustUnits = 21600;
 
@@ -80,7 +80,7 @@ uint32_t OfficeBinaryHelper::GetShapePropertyValue(const OfficeArtSpContainer* c
 
 void OfficeBinaryHelper::SetShapeRotation(OfficeArtSpContainer* container, double angle)
 {
-    SetShapePropertyValue(container, kPropRotation, FixedPointValue(angle / kTwoPi * 360));
+    SetShapePropertyValue(container, kPropRotation, FixedPointValue(AngleHelper::RadiansToDegrees(angle)));
 }
 
 void OfficeBinaryHelper::SetShapeFlipX(OfficeArtSpContainer* container, bool flag, OfficeBinaryInfo* info)

@@ -47,10 +47,6 @@ bool ReadBool(const String* text, bool fallback)
     return fallback;
 }
 
-constexpr double kTwoPi = 6.28318530717958;
-
-double Theta(double v) { return v / 60000 / 360 * kTwoPi; }
-
 // A length of a path divided by the path's own size; a size of 0 divides by nothing.
 double PerOwnSize(double value, double size) { return size != 0 ? value / size : value; }
 
@@ -243,14 +239,14 @@ double AdjustorHandleBase::LengthLimit(double value)
 
 double AdjustorHandleBase::AngleLimit(double value)
 {
-    return value > -62.9 && value < 62.9 ? value / kTwoPi * 360 * 60000 : value;
+    return value > -62.9 && value < 62.9 ? PresetShapeEvaluation::Degrees60000(value) : value;
 }
 
 // Connection sites, text rectangle and path points
 
 double Connection::GetAngle(PresetShapeEvaluation& evaluation) const
 {
-    return Theta(evaluation.ResolveArgumentValue_(m_psAngle.get()));
+    return PresetShapeEvaluation::Theta(evaluation.ResolveArgumentValue_(m_psAngle.get()));
 }
 
 double RectPresetShape::GetLeft(PresetShapeEvaluation& evaluation) const { return evaluation.ResolveArgumentValue_(m_psLeft_.get()); }
@@ -282,8 +278,8 @@ double PathPointArc::GetHR(PresetShapeEvaluation& evaluation) const
     return PerOwnSize(evaluation.ResolveArgumentValue_(m_psHR.get()), path ? path->m_dHeight : 1);
 }
 
-double PathPointArc::GetStAng(PresetShapeEvaluation& evaluation) const { return Theta(evaluation.ResolveArgumentValue_(m_psStAng.get())); }
-double PathPointArc::GetSwAng(PresetShapeEvaluation& evaluation) const { return Theta(evaluation.ResolveArgumentValue_(m_psSwAng.get())); }
+double PathPointArc::GetStAng(PresetShapeEvaluation& evaluation) const { return PresetShapeEvaluation::Theta(evaluation.ResolveArgumentValue_(m_psStAng.get())); }
+double PathPointArc::GetSwAng(PresetShapeEvaluation& evaluation) const { return PresetShapeEvaluation::Theta(evaluation.ResolveArgumentValue_(m_psSwAng.get())); }
 
 void PathElement::Read_(const XMLTag& tag)
 {

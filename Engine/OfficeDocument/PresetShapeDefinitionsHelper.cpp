@@ -32,8 +32,6 @@ constexpr std::u16string_view kPresetTexts[] = {
 #include "Engine/OfficeDocument/PresetShapeTexts.inc"
 };
 
-constexpr double kTwoPi = 6.28318530717958;
-
 struct StringViewHash {
     size_t operator()(std::u16string_view v) const noexcept { return std::hash<std::u16string_view>()(v); }
 };
@@ -491,6 +489,13 @@ struct NormalisedBox {
     NormalisedBox(double width, double height) { PresetShapeDefinitionsHelper::SetNewWidthAndHightForPresetshape(width, height, nw, nh); }
 };
 
+// The value in force, kept within its limits (given in either order): what a
+// drag to no point at all leaves.
+double CurrentWithinLimits(PresetShapeEvaluation& evaluation, PresetShapeAdjustorGuide& guide, double min, double max)
+{
+    return Clamp(evaluation.GetAdjustorValue(guide), std::min(min, max), std::max(min, max));
+}
+
 double SearchAlongAxis(bool alongX, double target, PresetShapeAdjustorGuide& guide, double min, double max, const AdjustorHandleBase& handle, PresetShapeEvaluation& evaluation)
 {
     auto PositionFor = [&](double value) {
@@ -500,8 +505,7 @@ double SearchAlongAxis(bool alongX, double target, PresetShapeAdjustorGuide& gui
     };
     // A drag to no point at all leaves the value where it was, within its limits.
     if (std::isnan(target)) {
-        const double current = evaluation.GetAdjustorValue(guide);
-        const double result = Clamp(current, std::min(min, max), std::max(min, max));
+        const double result = CurrentWithinLimits(evaluation, guide, min, max);
         evaluation.ClearCalculatedFormulae_(false);
         PresetShapeEvaluation::SetAdjustorValue(guide, result);
         return result;
@@ -664,7 +668,7 @@ double PresetShapeDefinitionsHelper::GetNewAngleAdjustorHandlePosition_(double x
         } else {
             angle = std::atan2(dy, dx);
             if (angle < 0)
-                angle += kTwoPi;
+                angle += AngleHelper::kTwoPi;
         }
         return Clamp(angle * 57.29577951308238 * 60000, min, max);
     }
@@ -705,9 +709,9 @@ Ref<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorsForHandle
     }
     const bool pointKnown = !std::isnan(x) && !std::isnan(y);
     if (first)
-        Append(*first, pointKnown ? GetNewAngleAdjustorHandlePosition_(x, y, *first, min1, max1, *handle, evaluation) : Clamp(evaluation.GetAdjustorValue(*first), std::min(min1, max1), std::max(min1, max1)));
+        Append(*first, pointKnown ? GetNewAngleAdjustorHandlePosition_(x, y, *first, min1, max1, *handle, evaluation) : CurrentWithinLimits(evaluation, *first, min1, max1));
     if (second)
-        Append(*second, pointKnown ? GetNewAngleAdjustorHandlePosition_(x, y, *second, min2, max2, *handle, evaluation) : Clamp(evaluation.GetAdjustorValue(*second), std::min(min2, max2), std::max(min2, max2)));
+        Append(*second, pointKnown ? GetNewAngleAdjustorHandlePosition_(x, y, *second, min2, max2, *handle, evaluation) : CurrentWithinLimits(evaluation, *second, min2, max2));
     return result;
 }
 
@@ -789,7 +793,7 @@ double PresetShapeDefinitionsHelper::AdjustAngleToRadians_(double x)
     double a = (x > 1000 || x < -1000) ? x / 60000 : x;
     if (std::isfinite(a))
         a = std::fmod(a, 360.0);
-    return (x > 12.58 || x < -12.58) ? a / 360 * kTwoPi : a;
+    return (x > 12.58 || x < -12.58) ? AngleHelper::DegreesToRadians(a) : a;
 }
 
 double PresetShapeDefinitionsHelper::RadiansQuadrantCorrection_(double r, bool a, bool b)

@@ -96,7 +96,7 @@ public:
     static double NumberValue_(std::u16string_view text);
     static int GetPathFillModeType(const String* fill);
 
-    static double DegreeFromRadians_(double r) { return r / 6.28318530717958 * 360; }
+    static double DegreeFromRadians_(double r) { return AngleHelper::RadiansToDegrees(r); }
     static double AdjustAngleToRadians_(double x);
     static double RadiansQuadrantCorrection_(double r, bool a, bool b);
 

@@ -9,15 +9,6 @@
 
 namespace kelmo {
 
-namespace {
-
-constexpr double kTwoPi = 6.28318530717958;
-
-double Theta(double v) { return v / 60000 / 360 * kTwoPi; }
-double Degrees60000(double r) { return r / kTwoPi * 360 * 60000; }
-
-} // namespace
-
 PresetShapeEvaluation::PresetShapeEvaluation(const PresetShapeDefinition& definition, double nw, double nh, const Array* adjustors)
     : m_definition(definition)
     , m_dRight(nw)

@@ -10,6 +10,7 @@
 // the first adjust value in force with that name, else 0. A value is
 // computed once and kept until ClearCalculatedFormulae_.
 
+#include "Engine/Base/AngleHelper.h"
 #include "Engine/OfficeDocument/PresetShapeDefinition.h"
 #include "Platform/Foundation/Array.h"
 #include "Platform/Foundation/String.h"
@@ -84,6 +85,9 @@ public:
     }
 
     static bool IsNumber(std::u16string_view text);
+    // Preset angles are in 60000ths of a degree: to radians and back.
+    static double Theta(double v) { return AngleHelper::DegreesToRadians(v / 60000); }
+    static double Degrees60000(double r) { return AngleHelper::RadiansToDegrees(r) * 60000; }
 
 private:
     static constexpr ptrdiff_t kNoAsker = -1;
