@@ -22,12 +22,7 @@ public:
     // The graphic, borrowed.
     KelmoObjectBase* GetGraphic() const { return m_pGraphicWrapper->GetGraphic(); }
     // Sets the object's parent to the item and makes it the wrapper's graphic.
-    void SetGraphic_(KelmoObjectBase* object)
-    {
-        if (object)
-            object->SetParent_(this);
-        m_pGraphicWrapper->SetGraphic(object);
-    }
+    void SetGraphic_(KelmoObjectBase* object) { m_pGraphicWrapper->SetGraphicOwnedBy_(object, this); }
 
     void GetAbsoluteExtent(double* left, double* top, double* right, double* bottom) const
     {

@@ -21,12 +21,7 @@ public:
     DocumentGraphicWrapper* GetGraphicWrapper() const { return m_pGraphicWrapper.ptr(); }
     KelmoObjectBase* GetGraphic() const { return m_pGraphicWrapper->GetGraphic(); }
     // Sets the object's parent to the item and makes it the wrapper's graphic.
-    void SetGraphic_(KelmoObjectBase* object)
-    {
-        if (object)
-            object->SetParent_(this);
-        m_pGraphicWrapper->SetGraphic(object);
-    }
+    void SetGraphic_(KelmoObjectBase* object) { m_pGraphicWrapper->SetGraphicOwnedBy_(object, this); }
 
     double GetWidth() const { return m_dWidth; }
     double GetHeight() const { return m_dHeight; }

@@ -25,6 +25,14 @@ public:
     // cannot reach them after it has left. The graphic already held is left
     // alone.
     void SetGraphic(KelmoObjectBase* object);
+    // SetGraphic, with the object's parent set to owner first (the host, or
+    // the wrapper itself when it is the object's parent).
+    void SetGraphicOwnedBy_(KelmoObjectBase* object, Object* owner)
+    {
+        if (object)
+            object->SetParent_(owner);
+        SetGraphic(object);
+    }
     // True when the graphic is a KelmoObjectGroup.
     bool IsGroup() const;
     // The host lets go of the wrapper: the wrapper forgets parent when it is

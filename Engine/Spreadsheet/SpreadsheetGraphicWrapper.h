@@ -16,12 +16,7 @@ public:
     }
 
     // Sets the object's parent to the wrapper and makes it the graphic.
-    void SetGraphic_(KelmoObjectBase* object)
-    {
-        if (object)
-            object->SetParent_(this);
-        SetGraphic(object);
-    }
+    void SetGraphic_(KelmoObjectBase* object) { SetGraphicOwnedBy_(object, this); }
 
     void GetAnchorExtent(double* left, double* top, double* right, double* bottom) const
     {
