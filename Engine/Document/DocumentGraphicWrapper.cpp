@@ -10,9 +10,12 @@
 #include "Engine/OfficeBinary/OfficeBinaryHelper.h"
 #include "Engine/OfficeDocument/DorvelRectangle.h"
 #include "Engine/OfficeDocument/DorvelTriangle.h"
+#include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/KelmoLine.h"
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
+
+#include <optional>
 
 namespace kelmo {
 
@@ -107,6 +110,12 @@ void DocumentGraphicWrapper::WriteDOCXBorder(const DOCXTarget& target)
     KelmoLineStyle* line = GetShape()->GetLineStyle();
     target.docx->SetFloatingItemBorder(target.element, target.offset, line->GetColor_(), line->GetThickness(),
         line->GetStyle(), line->GetOpacity());
+}
+
+void DocumentGraphicWrapper::WriteDOCXBorderWhenShown(const DOCXTarget& target)
+{
+    if (GetBorder())
+        WriteDOCXBorder(target);
 }
 
 void DocumentGraphicWrapper::WriteDOCXArrows(const DOCXTarget& target)
@@ -204,10 +213,7 @@ void DocumentGraphicWrapper::InternalSetBorderColor(uint32_t color)
 void DocumentGraphicWrapper::LowLevelSetBorderColor(uint32_t color)
 {
     Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetShapeLineColor(container, color); },
-        [&](const DOCXTarget& t) {
-            if (GetBorder())
-                WriteDOCXBorder(t);
-        });
+        [&](const DOCXTarget& t) { WriteDOCXBorderWhenShown(t); });
 }
 
 void DocumentGraphicWrapper::InternalSetBorderWidth(double width)
@@ -223,10 +229,7 @@ void DocumentGraphicWrapper::InternalSetBorderWidth(double width)
 void DocumentGraphicWrapper::LowLevelSetBorderWidth(double width)
 {
     Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetShapeLineThickness(container, width); },
-        [&](const DOCXTarget& t) {
-            if (GetBorder())
-                WriteDOCXBorder(t);
-        });
+        [&](const DOCXTarget& t) { WriteDOCXBorderWhenShown(t); });
 }
 
 void DocumentGraphicWrapper::InternalSetBorderStyle(int style)
@@ -242,10 +245,7 @@ void DocumentGraphicWrapper::InternalSetBorderStyle(int style)
 void DocumentGraphicWrapper::LowLevelSetBorderStyle(int style)
 {
     Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetShapeLineStyle(container, style); },
-        [&](const DOCXTarget& t) {
-            if (GetBorder())
-                WriteDOCXBorder(t);
-        });
+        [&](const DOCXTarget& t) { WriteDOCXBorderWhenShown(t); });
 }
 
 void DocumentGraphicWrapper::InternalSetBorderOpacity(double opacity)
@@ -261,10 +261,7 @@ void DocumentGraphicWrapper::InternalSetBorderOpacity(double opacity)
 void DocumentGraphicWrapper::LowLevelSetBorderOpacity(double opacity)
 {
     Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetShapeLineOpacity(container, opacity); },
-        [&](const DOCXTarget& t) {
-            if (GetBorder())
-                WriteDOCXBorder(t);
-        });
+        [&](const DOCXTarget& t) { WriteDOCXBorderWhenShown(t); });
 }
 
 // ---- Fill ----
@@ -485,13 +482,13 @@ void DocumentGraphicWrapper::InternalSetShapeText(DocumentBase* textDocument)
     KelmoGraphicObjectBase* shape = GetShape();
     if (!shape)
         return;
-    bool previous = textDocument ? textDocument->SetInternalCallsAllowed(true) : false;
+    std::optional<InternalCallsScope<DocumentBase>> allowed;
+    if (textDocument)
+        allowed.emplace(*textDocument);
     RefPtr<KelmoDocumentObject> text = shape->GetEmbeddedText(true);
     text->SetEmbeddedDocument_(textDocument);
     LowLevelSetShapeText(textDocument);
     SetParentDirty();
-    if (textDocument)
-        textDocument->SetInternalCallsAllowed(previous);
 }
 
 void DocumentGraphicWrapper::LowLevelSetShapeText(DocumentBase* textDocument)

@@ -110,6 +110,9 @@ private:
     KelmoGraphicObjectBase* GetShape() const;
     // SetFloatingItemBorder with the line style's four values.
     void WriteDOCXBorder(const DOCXTarget& target);
+    // The same, only while the shape shows its border: a shape without one
+    // has no line element to change.
+    void WriteDOCXBorderWhenShown(const DOCXTarget& target);
     // SetFloatingItemArrows with the line's six arrow values.
     void WriteDOCXArrows(const DOCXTarget& target);
 };
