@@ -9,7 +9,8 @@ namespace kelmo::DOCXLimits {
 
 // Run containers (hyperlinks, insertions, content controls, smart tags,
 // simple fields) nested deeper than this inside one paragraph are not
-// entered: Word nests a handful, and a hostile part could nest thousands.
+// entered: real documents nest a handful, and a hostile part could nest
+// thousands.
 constexpr uint32_t kMaxRunContainerDepth = 64;
 
 } // namespace kelmo::DOCXLimits
