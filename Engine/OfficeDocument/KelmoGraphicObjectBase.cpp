@@ -56,6 +56,16 @@ bool ReadInto(RefPtr<Component>& slot, Object* owner, BaseBinaryInputStream* str
     return true;
 }
 
+// The model-only copy (Copy_) or the public one.
+template<typename Component>
+void CopyComponent(const Component& source, Component& target, bool model)
+{
+    if (model)
+        source.Copy_(target);
+    else
+        source.Copy(target);
+}
+
 } // namespace
 
 KelmoGraphicObjectBase::~KelmoGraphicObjectBase()
@@ -315,18 +325,10 @@ void KelmoGraphicObjectBase::CopyOwn(KelmoGraphicObjectBase& target, bool model)
         target.m_pPaths = std::move(paths);
     }
     // Shadow, edge, reflection and crop are not copied.
-    if (m_pArtisticFiltersStyle) {
-        if (model)
-            m_pArtisticFiltersStyle->Copy_(*target.GetArtisticFiltersStyle());
-        else
-            m_pArtisticFiltersStyle->Copy(*target.GetArtisticFiltersStyle());
-    }
-    if (m_pTextBoxInfo) {
-        if (model)
-            m_pTextBoxInfo->Copy_(*target.GetTextBoxInfo());
-        else
-            m_pTextBoxInfo->Copy(*target.GetTextBoxInfo());
-    }
+    if (m_pArtisticFiltersStyle)
+        CopyComponent(*m_pArtisticFiltersStyle, *target.GetArtisticFiltersStyle(), model);
+    if (m_pTextBoxInfo)
+        CopyComponent(*m_pTextBoxInfo, *target.GetTextBoxInfo(), model);
 }
 
 void KelmoGraphicObjectBase::Copy(KelmoObjectBase& dst) const
