@@ -12,6 +12,7 @@ std::vector<OfficeArtFOPTE>::iterator OfficeArtPropertyBase::LowerBound(uint16_t
 
 OfficeArtFOPTE* OfficeArtPropertyBase::GetProperty(uint16_t id)
 {
+    id &= kPropertyIdMask;
     auto at = LowerBound(id);
     return at != m_fopt.end() && at->opid.opid == id ? &*at : nullptr;
 }
@@ -23,7 +24,7 @@ const OfficeArtFOPTE* OfficeArtPropertyBase::GetProperty(uint16_t id) const
 
 OfficeArtFOPTE* OfficeArtPropertyBase::GetOrCreateProperty(uint16_t id, uint32_t value)
 {
-    id &= 0x3FFF;
+    id &= kPropertyIdMask;
     auto at = LowerBound(id);
     if (at != m_fopt.end() && at->opid.opid == id)
         return &*at;
@@ -35,6 +36,7 @@ OfficeArtFOPTE* OfficeArtPropertyBase::GetOrCreateProperty(uint16_t id, uint32_t
 
 bool OfficeArtPropertyBase::DeleteProperty(uint16_t id)
 {
+    id &= kPropertyIdMask;
     auto at = LowerBound(id);
     if (at == m_fopt.end() || at->opid.opid != id)
         return false;

@@ -14,17 +14,19 @@ namespace kelmo {
 // The id word of an entry: bits 0-13 the property id, bit 14 fBid (the value
 // is a picture index), bit 15 fComplex (the value is a data length).
 struct OfficeArtFOPTEOPID {
+    static constexpr uint16_t kPropertyIdMask = 0x3FFF;
+
     uint16_t opid = 0;
     bool fBid = false;
     bool fComplex = false;
 
     static OfficeArtFOPTEOPID FromWord(uint16_t word)
     {
-        return { static_cast<uint16_t>(word & 0x3FFF), (word & 0x4000) != 0, (word & 0x8000) != 0 };
+        return { static_cast<uint16_t>(word & kPropertyIdMask), (word & 0x4000) != 0, (word & 0x8000) != 0 };
     }
     uint16_t ToWord() const
     {
-        return static_cast<uint16_t>((opid & 0x3FFF) | (fBid ? 0x4000 : 0) | (fComplex ? 0x8000 : 0));
+        return static_cast<uint16_t>((opid & kPropertyIdMask) | (fBid ? 0x4000 : 0) | (fComplex ? 0x8000 : 0));
     }
 };
 
@@ -49,13 +51,16 @@ public:
     // The entry of a property id, made as a simple entry holding value when
     // there is none. Borrowed; valid until the table next changes.
     OfficeArtFOPTE* GetOrCreateProperty(uint16_t id, uint32_t value);
-    // Removes the entry of a property id; false when there was none.
+    // Removes the entry of a property id; false when there was none. Ids
+    // are taken without their flag bits throughout.
     bool DeleteProperty(uint16_t id);
 
 protected:
     using OfficeArtBase::OfficeArtBase;
 
 private:
+    static constexpr uint16_t kPropertyIdMask = OfficeArtFOPTEOPID::kPropertyIdMask;
+
     std::vector<OfficeArtFOPTE>::iterator LowerBound(uint16_t id);
 
     std::vector<OfficeArtFOPTE> m_fopt;
