@@ -105,7 +105,7 @@ bool DOCXDocument::SetFloatingLineConnectionPoint(DOCXDocumentObject* element, u
 {
     if (!AllFinite({ value }))
         return false;
-    int32_t adjustment = static_cast<int32_t>(std::clamp(std::round(value * 100000), -2147483648.0, 2147483647.0));
+    int32_t adjustment = DOCXDrawingEditor::ClampToInt32(value * 100000);
     return EditDrawing(element, offset, [&](const Shape& shape) {
         return DOCXDrawingEditor::SetPresetAdjustment(shape, {}, {}, adjustment, false);
     });

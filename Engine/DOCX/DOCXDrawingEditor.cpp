@@ -162,7 +162,9 @@ std::u16string HexRGB(uint32_t color)
     return text;
 }
 
-int32_t ClampToInt32(double value)
+} // namespace
+
+int32_t DOCXDrawingEditor::ClampToInt32(double value)
 {
     if (std::isnan(value))
         return 0;
@@ -174,9 +176,11 @@ int32_t ClampToInt32(double value)
     return static_cast<int32_t>(rounded);
 }
 
+namespace {
+
 int32_t AlphaFromOpacity(double opacity)
 {
-    return ClampToInt32(std::clamp(opacity, 0.0, 1.0) * kOpaqueAlpha);
+    return DOCXDrawingEditor::ClampToInt32(std::clamp(opacity, 0.0, 1.0) * kOpaqueAlpha);
 }
 
 // Sets (or, at full strength, removes) the alpha of a DrawingML colour.

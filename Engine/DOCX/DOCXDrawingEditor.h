@@ -40,6 +40,8 @@ public:
     // The shapes a run-level drawing element shows, preferred branch first.
     static std::vector<Shape> ResolveShapes(XMLTag* drawing);
 
+    // Rounded half away from zero and held within int32; not a number is 0.
+    static int32_t ClampToInt32(double value);
     // DrawingML values as written: 60000ths of a degree in [0, 21600000).
     static int32_t RotationFromRadians(double radians);
 
