@@ -234,6 +234,12 @@ struct CompoundFileReadState {
     CompoundFileBytes miniStream;
     bool miniStreamRead = false;
     bool miniStreamOk = false;
+    // Sectors and mini sectors handed out to streams so far. The chains of a
+    // sound file are disjoint, so together they never claim more than the
+    // input holds; cross-linked chains that do would multiply the bytes
+    // (and time) one small input can cost.
+    uint64_t sectorsClaimed = 0;
+    uint64_t miniSectorsClaimed = 0;
     // The input's bytes when they are an immutable buffer that streams may
     // share instead of copying; the file then starts at its first byte.
     RefPtr<Data> source;
@@ -700,6 +706,9 @@ bool CompoundFileHelper::ReadStreamFromFat(CompoundFileReadState& state, uint32_
     uint32_t at = 0;
     if (const char* what = CollectChain(state.fat, state.sectorCount, state.sectorMarks, start, DivideRoundingUp(size, kSectorSize), kStreamChain, runs, sectors, at))
         return state.Fail(what, at);
+    state.sectorsClaimed += sectors;
+    if (state.sectorsClaimed > state.sectorCount)
+        return state.Fail("stream chains claim more sectors than the input holds at sector", start);
     // A chain that ends before the declared size gives the bytes it holds:
     // files that overstate a size are read as other readers read them. No
     // buffer is sized from the declared size.
@@ -756,6 +765,9 @@ bool CompoundFileHelper::ReadStreamFromMiniStream(CompoundFileReadState& state, 
     uint32_t at = 0;
     if (const char* what = CollectChain(state.miniFat, limit, state.miniMarks, start, DivideRoundingUp(size, kMiniSectorSize), kMiniChain, runs, sectors, at))
         return state.Fail(what, at);
+    state.miniSectorsClaimed += sectors;
+    if (state.miniSectorsClaimed > DivideRoundingUp(miniStream.length, kMiniSectorSize))
+        return state.Fail("mini chains claim more mini sectors than the mini stream holds at", start);
     uint32_t length = static_cast<uint32_t>(std::min<uint64_t>(size, sectors * kMiniSectorSize));
     if (runs.size() == 1) {
         // One run of mini sectors: a view of the mini stream's bytes.

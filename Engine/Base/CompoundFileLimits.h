@@ -3,7 +3,9 @@
 // Caps of the compound-file reader, in one place so tests can find them.
 // Everything else the reader does is tied to the input's size: a chain walk
 // takes at most one step per sector present, the directory walk visits each
-// entry once, and no allocation exceeds the bytes the chains really provide.
+// entry once, no allocation exceeds the bytes the chains really provide, and
+// the streams of one read together claim no more sectors than the input
+// holds (cross-linked chains are refused rather than copied again and again).
 
 #include <cstdint>
 

@@ -84,6 +84,15 @@ struct Editor {
 
 enum EntryField : size_t { kLeft = 68, kRight = 72, kChild = 76, kStart = 116, kSize = 120 };
 
+// Small and Sub\Inner both name Big's chain and size.
+void CrossLinkOntoBig(Editor& e)
+{
+    for (const char16_t* name : { u"Small", u"Inner" }) {
+        e.Set(name, kStart, e.entries.at(u"Big").start);
+        e.Set(name, kSize, 5000);
+    }
+}
+
 RefPtr<CompoundFile> ReadWhole(const std::vector<uint8_t>& bytes)
 {
     // The bytes end the heap block, so an over-read is caught.
@@ -206,6 +215,9 @@ TEST(CompoundFileReader, HostileStructuresFailCleanly)
         { "sibling loop", [](Editor& e) { e.Set(u"Small", kRight, 3); }, false, u"\\Small", false },
         { "child links back to its storage", [](Editor& e) { e.Set(u"Inner", kLeft, 3); }, false, u"\\Sub\\Inner", false },
         { "shared subtree", [](Editor& e) { e.Set(u"Inner", kRight, 1); }, false, u"\\Big", false },
+        // Streams cross-linked onto one chain would hand out more bytes than
+        // the input holds; one of them alone reads.
+        { "streams cross-linked onto one chain", CrossLinkOntoBig, false, u"\\Small", true },
         { "link past the directory", [](Editor& e) { e.Set(u"Small", kLeft, 1000); }, false, u"\\Small", false },
         { "version-4 header",
             [](Editor& e) {
@@ -541,6 +553,8 @@ TEST(CompoundFileReader, RefusalsSayWhatFailedAndWhere)
         { "stream chain loops", [](Editor& e) { Put32(e.b(), e.FatAt(3), 1); }, "stream chain loops at sector", 1 },
         { "version-4 header", [](Editor& e) { Put16(e.b(), 26, 4); }, "version 4 (4096-byte sectors) is not supported", 4 },
         { "FAT sector past the input", [](Editor& e) { e.Header(kSectFat, 5000); }, "FAT sector past the end of the input", 5000 },
+        { "streams cross-linked onto one chain", CrossLinkOntoBig, "stream chains claim more sectors than the input holds at sector",
+            Editor(Base().bytes).entries.at(u"Big").start },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
