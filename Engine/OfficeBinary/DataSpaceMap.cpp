@@ -17,14 +17,23 @@ uint32_t ListLength(const Array& list)
     return total;
 }
 
-// Reads up to count records, stopping at the first that fails.
+// Reads up to count records, stopping at the first that fails; a count
+// above maxCount fails at once, before any record is made.
 template<typename Record>
-bool ReadList(BaseBinaryInputStream& stream, uint32_t count, MutableArray& list)
+bool ReadList(BaseBinaryInputStream& stream, uint32_t count, uint32_t maxCount, MutableArray& list)
 {
     list.RemoveAll();
+    if (count > maxCount)
+        return false;
     for (uint32_t i = 0; i < count; ++i) {
         Ref<Record> record = Record::Create();
-        if (!record->ReadFromStream(stream))
+        // Records with lists of their own get the same cap.
+        bool read;
+        if constexpr (requires { record->ReadFromStream(stream, maxCount); })
+            read = record->ReadFromStream(stream, maxCount);
+        else
+            read = record->ReadFromStream(stream);
+        if (!read)
             return false;
         list.Add(record.ptr());
     }
@@ -77,11 +86,11 @@ uint32_t DataSpaceMapEntry::GetLength() const
     return 8 + ListLength<DataSpaceReferenceComponent>(*ReferenceComponents) + DataSpaceName->GetLength();
 }
 
-bool DataSpaceMapEntry::ReadFromStream(BaseBinaryInputStream& stream)
+bool DataSpaceMapEntry::ReadFromStream(BaseBinaryInputStream& stream, uint32_t maxCount)
 {
     Length = stream.ReadUInt();
     ReferenceComponentCount = stream.ReadUInt();
-    if (!ReadList<DataSpaceReferenceComponent>(stream, ReferenceComponentCount, *ReferenceComponents))
+    if (!ReadList<DataSpaceReferenceComponent>(stream, ReferenceComponentCount, maxCount, *ReferenceComponents))
         return false;
     return DataSpaceName->ReadFromStream(stream);
 }
@@ -97,11 +106,11 @@ uint32_t DataSpaceMap::GetLength() const
     return 8 + ListLength<DataSpaceMapEntry>(*MapEntries);
 }
 
-bool DataSpaceMap::ReadFromStream(BaseBinaryInputStream& stream)
+bool DataSpaceMap::ReadFromStream(BaseBinaryInputStream& stream, uint32_t maxCount)
 {
     HeaderLength = stream.ReadUInt();
     EntryCount = stream.ReadUInt();
-    return ReadList<DataSpaceMapEntry>(stream, EntryCount, *MapEntries);
+    return ReadList<DataSpaceMapEntry>(stream, EntryCount, maxCount, *MapEntries);
 }
 
 bool DataSpaceMap::WriteToStream(BaseBinaryOutputStream& stream) const
@@ -115,11 +124,11 @@ uint32_t DataSpaceDefinition::GetLength() const
     return 8 + ListLength<UNICODE_LP_P4>(*TransformReferences);
 }
 
-bool DataSpaceDefinition::ReadFromStream(BaseBinaryInputStream& stream)
+bool DataSpaceDefinition::ReadFromStream(BaseBinaryInputStream& stream, uint32_t maxCount)
 {
     HeaderLength = stream.ReadUInt();
     TransformReferenceCount = stream.ReadUInt();
-    return ReadList<UNICODE_LP_P4>(stream, TransformReferenceCount, *TransformReferences);
+    return ReadList<UNICODE_LP_P4>(stream, TransformReferenceCount, maxCount, *TransformReferences);
 }
 
 bool DataSpaceDefinition::WriteToStream(BaseBinaryOutputStream& stream) const

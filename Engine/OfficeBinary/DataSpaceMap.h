@@ -57,7 +57,8 @@ public:
     static Ref<DataSpaceMapEntry> Create() { return adoptRef(new DataSpaceMapEntry()); }
 
     uint32_t GetLength() const;
-    bool ReadFromStream(BaseBinaryInputStream& stream);
+    // A list count above maxCount fails before any record of it is made.
+    bool ReadFromStream(BaseBinaryInputStream& stream, uint32_t maxCount = UINT32_MAX);
     bool WriteToStream(BaseBinaryOutputStream& stream) const;
 
     uint32_t Length = 0;
@@ -79,7 +80,8 @@ public:
     static Ref<DataSpaceMap> Create() { return adoptRef(new DataSpaceMap()); }
 
     uint32_t GetLength() const;
-    bool ReadFromStream(BaseBinaryInputStream& stream);
+    // A list count above maxCount fails before any record of it is made.
+    bool ReadFromStream(BaseBinaryInputStream& stream, uint32_t maxCount = UINT32_MAX);
     bool WriteToStream(BaseBinaryOutputStream& stream) const;
 
     uint32_t HeaderLength = 0;
@@ -96,7 +98,8 @@ public:
     static Ref<DataSpaceDefinition> Create() { return adoptRef(new DataSpaceDefinition()); }
 
     uint32_t GetLength() const;
-    bool ReadFromStream(BaseBinaryInputStream& stream);
+    // A list count above maxCount fails before any record of it is made.
+    bool ReadFromStream(BaseBinaryInputStream& stream, uint32_t maxCount = UINT32_MAX);
     bool WriteToStream(BaseBinaryOutputStream& stream) const;
 
     uint32_t HeaderLength = 0;

@@ -226,7 +226,8 @@ RefPtr<MutableData> PackageKey(const AgileParameters& p, const Data& spin)
 // The encrypted stream: the one the data-space map names, or
 // "\EncryptedPackage" when the file has no data-space map (writers leave
 // the map out as often as not). Null when a map is there but is not the
-// single-entry, single-transform map of an encrypted package.
+// single-entry, single-transform map of an encrypted package (longer
+// lists are refused before they are read).
 RefPtr<String> LocateEncryptedStream(const CompoundFile& file)
 {
     uint32_t length = 0;
@@ -236,7 +237,7 @@ RefPtr<String> LocateEncryptedStream(const CompoundFile& file)
     try {
         Ref<DataSpaceMap> dataSpaceMap = DataSpaceMap::Create();
         Ref<MemoryInputStream> stream = MemoryInputStream::Create(map, length);
-        if (!dataSpaceMap->ReadFromStream(*stream) || dataSpaceMap->EntryCount != 1 || dataSpaceMap->MapEntries->Count() != 1)
+        if (!dataSpaceMap->ReadFromStream(*stream, 1) || dataSpaceMap->EntryCount != 1 || dataSpaceMap->MapEntries->Count() != 1)
             return nullptr;
         DataSpaceMapEntry* entry = dataSpaceMap->MapEntries->At<DataSpaceMapEntry>(0);
         if (!entry || entry->ReferenceComponentCount != 1 || entry->ReferenceComponents->Count() != 1)
@@ -253,7 +254,7 @@ RefPtr<String> LocateEncryptedStream(const CompoundFile& file)
             return nullptr;
         Ref<DataSpaceDefinition> definition = DataSpaceDefinition::Create();
         Ref<MemoryInputStream> definitionStream = MemoryInputStream::Create(definitionBytes, length);
-        if (!definition->ReadFromStream(*definitionStream) || definition->TransformReferenceCount != 1
+        if (!definition->ReadFromStream(*definitionStream, 1) || definition->TransformReferenceCount != 1
             || definition->TransformReferences->Count() != 1)
             return nullptr;
         return String::Create(u"\\" + component->ReferenceComponent->m_units);

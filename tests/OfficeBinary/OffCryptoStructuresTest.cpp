@@ -219,6 +219,27 @@ TEST(OffCryptoStructures, DataSpaceRecordsRoundTripWithTheirCounts)
     EXPECT_TRUE(read->ReferenceComponents->At<DataSpaceReferenceComponent>(0)->ReferenceComponent->GetString()->Equals(u"EncryptedPackage"));
     EXPECT_EQ(Written([&](BaseBinaryOutputStream& out) { return back->WriteToStream(out); }), bytes);
 
+    // A capped read refuses a longer list before making any record of it,
+    // at the map's level and at its entries'.
+    map->EntryCount = 2;
+    map->MapEntries->Add(entry.ptr());
+    std::vector<uint8_t> two = Written([&](BaseBinaryOutputStream& out) { return map->WriteToStream(out); });
+    Ref<DataSpaceMap> capped = DataSpaceMap::Create();
+    Ref<MemoryInputStream> twoIn = MemoryInputStream::Create(two.data(), static_cast<uint32_t>(two.size()));
+    EXPECT_FALSE(capped->ReadFromStream(*twoIn, 1));
+    EXPECT_EQ(capped->MapEntries->Count(), 0u);
+    ASSERT_TRUE(ReadAll(*capped, two));
+    EXPECT_EQ(capped->MapEntries->Count(), 2u);
+    map->EntryCount = 1;
+    map->MapEntries->Remove(1);
+    entry->ReferenceComponentCount = 2;
+    entry->ReferenceComponents->Add(component.ptr());
+    std::vector<uint8_t> twoComponents = Written([&](BaseBinaryOutputStream& out) { return map->WriteToStream(out); });
+    Ref<MemoryInputStream> componentsIn = MemoryInputStream::Create(twoComponents.data(), static_cast<uint32_t>(twoComponents.size()));
+    EXPECT_FALSE(DataSpaceMap::Create()->ReadFromStream(*componentsIn, 1));
+    entry->ReferenceComponentCount = 1;
+    entry->ReferenceComponents->Remove(1);
+
     // Counts go back as read, even when the list disagrees.
     map->EntryCount = 7;
     std::vector<uint8_t> stale = Written([&](BaseBinaryOutputStream& out) { return map->WriteToStream(out); });
