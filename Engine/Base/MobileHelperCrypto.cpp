@@ -5,6 +5,7 @@
 #include "Engine/Base/MemoryInputStream.h"
 #include "Engine/Base/MemoryOutputStream.h"
 #include "Engine/Base/PlatformCryptoHelper.h"
+#include "Platform/Crypto/RC4Cipher.h"
 #include "Platform/Crypto/SecureRandom.h"
 
 #include <algorithm>
@@ -223,23 +224,8 @@ void MobileHelperCrypto::RC4InPlace(const uint8_t* key, uint32_t keyLength, uint
 {
     if (!key || keyLength == 0 || !buffer)
         return;
-    uint8_t state[256];
-    for (unsigned i = 0; i < 256; ++i)
-        state[i] = static_cast<uint8_t>(i);
-    uint8_t j = 0;
-    for (unsigned i = 0; i < 256; ++i) {
-        j = static_cast<uint8_t>(j + state[i] + key[i % keyLength]);
-        std::swap(state[i], state[j]);
-    }
-    uint8_t x = 0;
-    uint8_t y = 0;
-    uint8_t* bytes = buffer + offset;
-    for (uint32_t n = 0; n < count; ++n) {
-        x = static_cast<uint8_t>(x + 1);
-        y = static_cast<uint8_t>(y + state[x]);
-        std::swap(state[x], state[y]);
-        bytes[n] ^= state[static_cast<uint8_t>(state[x] + state[y])];
-    }
+    RC4Cipher cipher(key, keyLength);
+    cipher.Process(buffer + offset, buffer + offset, count);
 }
 
 void MobileHelperCrypto::RC4DecryptInPlace(const uint8_t* key, uint32_t keyLength, uint32_t count, uint32_t offset, uint8_t* buffer)

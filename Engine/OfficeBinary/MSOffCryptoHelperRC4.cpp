@@ -4,6 +4,7 @@
 
 #include "Engine/Base/MobileHelper.h"
 #include "Engine/OfficeBinary/RC4_Encryption_Header.h"
+#include "Platform/Crypto/RC4Cipher.h"
 
 #include <cstring>
 
@@ -41,8 +42,7 @@ void MSOffCryptoHelper::GenerateRC4Key(const uint8_t* key, uint32_t keyLength, u
 {
     if (!output || !key || keyLength == 0)
         return;
-    std::memset(output, 0, count);
-    MobileHelper::RC4InPlace(key, keyLength, count, output, 0);
+    RC4Cipher(key, keyLength).KeyStream(output, count);
 }
 
 } // namespace kelmo
