@@ -151,7 +151,10 @@ void PutStringForm(uint8_t* out, const String* string)
 bool MobileHelperBinary::WriteData(BaseBinaryOutputStream* stream, const uint8_t* bytes, uint32_t offset, uint32_t count)
 {
     while (count > 0) {
-        while (!stream->HasSpaceAvailable()) { }
+        // A stream without space fails the write rather than being waited
+        // on: nothing here could make space appear.
+        if (!stream->HasSpaceAvailable())
+            return false;
         int64_t n = stream->WriteData(bytes, offset, count);
         // A sink that takes nothing although it reported space would make
         // the loop spin: that is an error too.
@@ -165,8 +168,7 @@ bool MobileHelperBinary::WriteData(BaseBinaryOutputStream* stream, const uint8_t
 
 bool MobileHelperBinary::WriteByte(BaseBinaryOutputStream* stream, uint8_t value)
 {
-    while (!stream->HasSpaceAvailable()) { }
-    return stream->WriteByte(value);
+    return stream->HasSpaceAvailable() && stream->WriteByte(value);
 }
 
 bool MobileHelperBinary::WriteBool(BaseBinaryOutputStream* stream, bool value)

@@ -548,3 +548,26 @@ TEST(MobileHelperBinary, WritesStopAtTheFirstFailure)
         EXPECT_LE(s->m_written, c.budget);
     }
 }
+
+// Reports no space and counts what still reaches it.
+class FullOutputStream final : public BaseBinaryOutputStream {
+public:
+    static Ref<FullOutputStream> Create() { return adoptRef(new FullOutputStream()); }
+    bool HasSpaceAvailable() override { return false; }
+    int64_t WriteData(const uint8_t*, uint32_t, uint32_t count) override { return m_reached += count, count; }
+    bool WriteByte(uint8_t) override { return ++m_reached, true; }
+    uint32_t m_reached = 0;
+
+private:
+    FullOutputStream() = default;
+};
+
+TEST(MobileHelperBinary, WritesToAStreamWithoutSpaceFailAtOnce)
+{
+    Ref<FullOutputStream> full = FullOutputStream::Create();
+    const uint8_t bytes[3] = { 1, 2, 3 };
+    EXPECT_FALSE(MobileHelper::WriteData(full.ptr(), bytes, 0, 3));
+    EXPECT_FALSE(MobileHelper::WriteByte(full.ptr(), 1));
+    EXPECT_FALSE(MobileHelper::WriteDouble(full.ptr(), 1));
+    EXPECT_EQ(full->m_reached, 0u);
+}
