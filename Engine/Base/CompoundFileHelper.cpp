@@ -1650,7 +1650,9 @@ bool CompoundFileHelper::WriteCompoundFileToStream(BaseBinaryOutputStream& strea
 
 RefPtr<Data> CompoundFileHelper::WriteCompoundFileToData(CompoundFile& file, ErrorOb* error)
 {
-    return WriteCompoundFileToDataEx(CompoundFile::kKindDefault, file.GetHeader(), ReadRootColour(file), file.m_pRootChild, file.GetCFObjects(),
+    // The file's kind, as the stream writer uses: 0 for a file that was
+    // read, so those are written alike either way.
+    return WriteCompoundFileToDataEx(file.m_kind, file.GetHeader(), ReadRootColour(file), file.m_pRootChild, file.GetCFObjects(),
         file.GetRootEntry(), error);
 }
 

@@ -378,6 +378,10 @@ TEST(CompoundFileWriter, RewriteKeepsClassIdsFlagsAndTimes)
     uint32_t count = 0;
     const uint8_t* first = out->GetBytes(&count);
     std::vector<uint8_t> firstBytes(first, first + count);
+    // Written to data, the new file keeps its kind too.
+    RefPtr<Data> asData = CompoundFileHelper::WriteCompoundFileToData(file);
+    ASSERT_TRUE(asData);
+    EXPECT_EQ(std::vector<uint8_t>(asData->Bytes(), asData->Bytes() + asData->Length()), firstBytes);
 
     RefPtr<CompoundFile> read = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(firstBytes).ptr());
     ASSERT_TRUE(read);
