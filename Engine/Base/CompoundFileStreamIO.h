@@ -1,34 +1,21 @@
 #pragma once
 
-// Private helpers of the compound-file code: little-endian loads and stores
-// on byte buffers, exact reads that answer false instead of raising, and
+// Private helpers of the compound-file code: the little-endian loads and
+// stores, exact reads that answer false instead of raising, and
 // writes through MobileHelper's write loop.
 
 #include "Engine/Base/BaseBinaryInputStream.h"
 #include "Engine/Base/BaseBinaryOutputStream.h"
+#include "Engine/Base/LittleEndian.h"
 
 #include <cstdint>
 
 namespace kelmo::CompoundFileStreamIO {
 
-inline uint16_t LoadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-inline uint32_t LoadU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16
-        | static_cast<uint32_t>(p[3]) << 24;
-}
-inline void StoreU16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void StoreU32(uint8_t* p, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
+using LittleEndian::LoadU16;
+using LittleEndian::LoadU32;
+using LittleEndian::StoreU16;
+using LittleEndian::StoreU32;
 
 // Exactly count bytes, or false (a Read Error raised below is caught).
 bool ReadBytes(BaseBinaryInputStream& stream, uint8_t* buffer, uint32_t count);

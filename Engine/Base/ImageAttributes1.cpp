@@ -1,5 +1,7 @@
 #include "Engine/Base/ImageAttributes1.h"
 
+#include "Engine/Base/LittleEndian.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -7,22 +9,10 @@ namespace kelmo {
 
 namespace {
 
-uint16_t LoadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t LoadU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16
-        | static_cast<uint32_t>(p[3]) << 24;
-}
-void StoreU16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void StoreU32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+using LittleEndian::LoadU16;
+using LittleEndian::LoadU32;
+using LittleEndian::StoreU16;
+using LittleEndian::StoreU32;
 
 } // namespace
 

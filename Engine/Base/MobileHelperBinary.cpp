@@ -3,6 +3,7 @@
 #include "Engine/Base/BaseBinaryInputStream.h"
 #include "Engine/Base/BaseBinaryOutputStream.h"
 #include "Engine/Base/EngineLimits.h"
+#include "Engine/Base/LittleEndian.h"
 #include "Engine/Base/MobileHelper.h"
 #include "Engine/Base/ObjectRef.h"
 #include "Platform/Foundation/Calendar.h"
@@ -506,8 +507,7 @@ bool MobileHelperBinary::ReadStringFromByteArray(const uint8_t* buffer, uint32_t
     }
     if (left < 5)
         return false;
-    uint32_t count = static_cast<uint32_t>(p[1]) | (static_cast<uint32_t>(p[2]) << 8) | (static_cast<uint32_t>(p[3]) << 16)
-        | (static_cast<uint32_t>(p[4]) << 24);
+    uint32_t count = LittleEndian::LoadU32(p + 1);
     // The count is checked against the bytes present before anything is
     // allocated.
     if (2 * static_cast<uint64_t>(count) > left - 5)

@@ -3,6 +3,7 @@
 #include "Engine/Base/BaseBinaryInputStream.h"
 #include "Engine/Base/BaseBinaryOutputStream.h"
 #include "Engine/Base/FileOutputStream.h"
+#include "Engine/Base/LittleEndian.h"
 #include "Engine/Base/MemoryInputStream.h"
 #include "Engine/Base/MemoryOutputStream.h"
 #include "Engine/Base/MobileHelper.h"
@@ -27,11 +28,6 @@ constexpr uint16_t kVersionMadeBy = 45;
 constexpr uint32_t kWriteInitialCapacity = 10240;
 constexpr uint32_t kMaxEntriesWithoutZip64 = 0xFFFF;
 constexpr uint32_t kMaxNameBytes = 0xFFFF;
-
-uint32_t LittleEndian32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 // The records that may follow an entry's data.
 bool StartsRecordAfterEntry(uint32_t signature)
@@ -76,15 +72,15 @@ bool FindDataDescriptor(BaseBinaryInputStream& stream, uint32_t dataStart, uint3
             if (!hit)
                 break;
             q = from + static_cast<uint64_t>(static_cast<const uint8_t*>(hit) - w);
-            if (!StartsRecordAfterEntry(LittleEndian32(at(q))))
+            if (!StartsRecordAfterEntry(LittleEndian::LoadU32(at(q))))
                 continue;
-            const uint32_t compressedSize = LittleEndian32(at(q - 8));
-            const bool signedForm = q >= uint64_t(searchStart) + kSignedSize && LittleEndian32(at(q - kSignedSize)) == kZipDataDescriptorSignature && compressedSize == q - kSignedSize - dataStart;
+            const uint32_t compressedSize = LittleEndian::LoadU32(at(q - 8));
+            const bool signedForm = q >= uint64_t(searchStart) + kSignedSize && LittleEndian::LoadU32(at(q - kSignedSize)) == kZipDataDescriptorSignature && compressedSize == q - kSignedSize - dataStart;
             if (!signedForm && compressedSize != q - ZipDataDescriptor::kFieldsSize - dataStart)
                 continue;
-            match.crc = LittleEndian32(at(q - 12));
+            match.crc = LittleEndian::LoadU32(at(q - 12));
             match.compressedSize = compressedSize;
-            match.uncompressedSize = LittleEndian32(at(q - 4));
+            match.uncompressedSize = LittleEndian::LoadU32(at(q - 4));
             match.end = static_cast<uint32_t>(q);
             return true;
         }

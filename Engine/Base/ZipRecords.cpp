@@ -2,6 +2,7 @@
 
 #include "Engine/Base/BaseBinaryInputStream.h"
 #include "Engine/Base/BaseBinaryOutputStream.h"
+#include "Engine/Base/LittleEndian.h"
 #include "Engine/Base/MobileHelper.h"
 #include "Platform/Foundation/Exception.h"
 
@@ -40,16 +41,8 @@ void ReadBytes(BaseBinaryInputStream& stream, Bytes& out, uint16_t count)
 class RecordWriter {
 public:
     explicit RecordWriter(uint32_t size) { m_bytes.reserve(size); }
-    void U16(uint16_t value)
-    {
-        m_bytes.push_back(static_cast<uint8_t>(value));
-        m_bytes.push_back(static_cast<uint8_t>(value >> 8));
-    }
-    void U32(uint32_t value)
-    {
-        for (int shift = 0; shift < 32; shift += 8)
-            m_bytes.push_back(static_cast<uint8_t>(value >> shift));
-    }
+    void U16(uint16_t value) { LittleEndian::AppendU16(m_bytes, value); }
+    void U32(uint32_t value) { LittleEndian::AppendU32(m_bytes, value); }
     // Appends a variable-length field, which must be as long as its length
     // field says.
     template<typename Bytes>

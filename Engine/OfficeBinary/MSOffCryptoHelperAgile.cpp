@@ -7,6 +7,7 @@
 #include "Engine/Base/Base64Helper.h"
 #include "Engine/Base/CompoundFile.h"
 #include "Engine/Base/CryptoBuffer.h"
+#include "Engine/Base/LittleEndian.h"
 #include "Engine/Base/MemoryInputStream.h"
 #include "Engine/Base/MemoryOutputStream.h"
 #include "Engine/Base/MobileHelper.h"
@@ -388,7 +389,7 @@ RefPtr<Data> MSOffCryptoHelper::GetDecryptedDataAgile(const EncryptionInfoAgile&
     const uint8_t* stream = offcrypto::StreamBytes(file, path.get(), length);
     if (!stream || length < 8)
         return nullptr;
-    uint32_t packageSize = offcrypto::ReadLE32(stream);
+    uint32_t packageSize = LittleEndian::LoadU32(stream);
     // One check covers every segment: whole blocks that hold the declared
     // size are present; the segment loop then reads only inside them.
     uint64_t needed = offcrypto::RoundUp(packageSize, kAESBlock);
@@ -428,8 +429,8 @@ bool MSOffCryptoHelper::SetDecryptedDataAgile(const EncryptionInfoAgile& info, C
     std::copy(package->Bytes(), package->Bytes() + packageSize, plain.begin());
     std::vector<uint8_t> stream;
     stream.reserve(size_t(padded) + 8);
-    offcrypto::AppendLE32(stream, packageSize);
-    offcrypto::AppendLE32(stream, 0);
+    LittleEndian::AppendU32(stream, packageSize);
+    LittleEndian::AppendU32(stream, 0);
     stream.resize(size_t(padded) + 8);
     if (!CryptSegments(true, p, key->Bytes(), plain.data(), padded, stream.data() + 8))
         return false;

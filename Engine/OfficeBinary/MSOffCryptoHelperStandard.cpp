@@ -5,6 +5,7 @@
 
 #include "Engine/Base/CompoundFile.h"
 #include "Engine/Base/CryptoBuffer.h"
+#include "Engine/Base/LittleEndian.h"
 #include "Engine/Base/MobileHelper.h"
 #include "Engine/Base/PlatformCryptoHelper.h"
 #include "Engine/OfficeBinary/EncryptionInfoStandard.h"
@@ -117,7 +118,7 @@ RefPtr<Data> MSOffCryptoHelper::GetDecryptedDataStandard(const EncryptionInfoSta
     const uint8_t* stream = offcrypto::StreamBytes(file, EncryptedPackagePath(), length);
     if (!stream || length < 8)
         return nullptr;
-    uint32_t packageSize = offcrypto::ReadLE32(stream);
+    uint32_t packageSize = LittleEndian::LoadU32(stream);
     // Only whole blocks can be decrypted; they must cover the declared size.
     uint64_t needed = offcrypto::RoundUp(packageSize, 16);
     if (needed > length - 8)
@@ -155,8 +156,8 @@ bool MSOffCryptoHelper::SetDecryptedDataStandard(const EncryptionInfoStandard& i
         return false;
     std::vector<uint8_t> stream;
     stream.reserve(size_t(padded) + 8);
-    offcrypto::AppendLE32(stream, packageSize);
-    offcrypto::AppendLE32(stream, 0);
+    LittleEndian::AppendU32(stream, packageSize);
+    LittleEndian::AppendU32(stream, 0);
     stream.insert(stream.end(), cipher->Bytes(), cipher->Bytes() + padded);
     return offcrypto::ReplaceStream(file, EncryptedPackagePath(), Data::Create(std::move(stream)));
 }

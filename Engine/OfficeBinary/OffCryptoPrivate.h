@@ -28,19 +28,6 @@ const uint8_t* StreamBytes(const CompoundFile& file, const String* path, uint32_
 // Replaces the bytes of the stream at path; false when there is none.
 bool ReplaceStream(CompoundFile& file, const String* path, Ref<Data>&& bytes);
 
-inline uint32_t ReadLE32(const uint8_t* bytes)
-{
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
-
-inline void AppendLE32(std::vector<uint8_t>& bytes, uint32_t value)
-{
-    bytes.push_back(uint8_t(value));
-    bytes.push_back(uint8_t(value >> 8));
-    bytes.push_back(uint8_t(value >> 16));
-    bytes.push_back(uint8_t(value >> 24));
-}
-
 inline uint64_t RoundUp(uint64_t value, uint64_t multiple)
 {
     return (value + multiple - 1) / multiple * multiple;

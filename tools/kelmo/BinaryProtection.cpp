@@ -1,5 +1,6 @@
 #include "BinaryProtection.h"
 
+#include "Engine/Base/LittleEndian.h"
 #include "Engine/Base/MemoryInputStream.h"
 #include "Engine/Base/MobileHelper.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
@@ -24,23 +25,13 @@ StreamView Stream(const CompoundFile& file, const char16_t* path)
     return view;
 }
 
-uint32_t LE16(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-}
-
-uint32_t LE32(const uint8_t* p)
-{
-    return LE16(p) | LE16(p + 2) << 16;
-}
-
 // The RC4 (1.1) or RC4 CryptoAPI (x.2) header at the start of the bytes.
 void ReadHeader(const uint8_t* bytes, uint32_t length, BinaryProtection& protection)
 {
     if (length < 4)
         return;
-    uint32_t major = LE16(bytes);
-    uint32_t minor = LE16(bytes + 2);
+    uint32_t major = LittleEndian::LoadU16(bytes);
+    uint32_t minor = LittleEndian::LoadU16(bytes + 2);
     try {
         Ref<MemoryInputStream> in = MemoryInputStream::Create(bytes, length);
         if (major == 1 && minor == 1) {
@@ -67,7 +58,7 @@ void FindDOC(const CompoundFile& file, const StreamView& word, BinaryProtection&
     protection.format = "DOC";
     if (word.length < 68)
         return;
-    uint32_t flags = LE16(word.bytes + 10);
+    uint32_t flags = LittleEndian::LoadU16(word.bytes + 10);
     protection.encrypted = flags & 0x0100;
     if (!protection.encrypted)
         return;
@@ -75,7 +66,7 @@ void FindDOC(const CompoundFile& file, const StreamView& word, BinaryProtection&
         protection.scheme = "XOR obfuscation";
         return;
     }
-    uint32_t lKey = LE32(word.bytes + 14);
+    uint32_t lKey = LittleEndian::LoadU32(word.bytes + 14);
     StreamView table = Stream(file, (flags & 0x0200) ? u"\\1Table" : u"\\0Table");
     if (lKey <= table.length)
         ReadHeader(table.bytes, lKey, protection);
@@ -87,15 +78,15 @@ void FindXLS(const StreamView& workbook, BinaryProtection& protection)
     // FILEPASS follows BOF in the globals substream, which EOF ends.
     uint64_t position = 0;
     while (position + 4 <= workbook.length) {
-        uint32_t type = LE16(workbook.bytes + position);
-        uint32_t size = LE16(workbook.bytes + position + 2);
+        uint32_t type = LittleEndian::LoadU16(workbook.bytes + position);
+        uint32_t size = LittleEndian::LoadU16(workbook.bytes + position + 2);
         if (position + 4 + size > workbook.length || type == 0x000A)
             return;
         if (type == 0x002F) {
             protection.encrypted = true;
             if (size < 2)
                 return;
-            if (LE16(workbook.bytes + position + 4) == 0) {
+            if (LittleEndian::LoadU16(workbook.bytes + position + 4) == 0) {
                 protection.scheme = "XOR obfuscation";
                 return;
             }
@@ -118,7 +109,7 @@ BinaryProtection FindBinaryProtection(const CompoundFile& file)
     } else if (StreamView user = Stream(file, u"\\Current User"); user.bytes) {
         protection.format = "PPT";
         // The CurrentUserAtom's header token tells an encrypted document.
-        protection.encrypted = user.length >= 16 && LE32(user.bytes + 12) == 0xF3D1C4DF;
+        protection.encrypted = user.length >= 16 && LittleEndian::LoadU32(user.bytes + 12) == 0xF3D1C4DF;
         if (protection.encrypted)
             protection.scheme = "RC4 CryptoAPI";
     }
