@@ -56,6 +56,17 @@ bool ReadInto(RefPtr<Component>& slot, Object* owner, BaseBinaryInputStream* str
     return true;
 }
 
+// A new array of copies of the paths (entries that are not paths left out).
+Ref<MutableArray> ClonePaths(const MutableArray& paths)
+{
+    Ref<MutableArray> copies = MutableArray::Create(paths.Count());
+    for (const RefPtr<Object>& element : paths.Elements()) {
+        if (auto* path = DynamicCast<KelmoPath>(element.get()))
+            copies->Add(path->Clone().ptr());
+    }
+    return copies;
+}
+
 // The model-only copy (Copy_) or the public one.
 template<typename Component>
 void CopyComponent(const Component& source, Component& target, bool model)
@@ -277,14 +288,8 @@ void KelmoGraphicObjectBase::SetupFromShape(KelmoGraphicObjectBase* source, int 
         source->m_pLineStyle->Copy(*GetLineStyle());
     if ((flags & kSetupFill) && source->GetFillStyle())
         source->GetFillStyle()->Copy(*GetOrCreateFillStyle());
-    if ((flags & kSetupPaths) && source->m_pPaths) {
-        Ref<MutableArray> paths = MutableArray::Create(source->m_pPaths->Count());
-        for (const RefPtr<Object>& element : source->m_pPaths->Elements()) {
-            if (auto* path = DynamicCast<KelmoPath>(element.get()))
-                paths->Add(path->Clone().ptr());
-        }
-        m_pPaths = std::move(paths);
-    }
+    if ((flags & kSetupPaths) && source->m_pPaths)
+        m_pPaths = ClonePaths(*source->m_pPaths);
     if (flags & kSetupShapeType)
         m_shapeType = source->m_shapeType;
     if (flags & kSetupWatermark)
@@ -316,14 +321,8 @@ void KelmoGraphicObjectBase::CopyOwn(KelmoGraphicObjectBase& target, bool model)
         }
     }
     target.m_shapeType = m_shapeType;
-    if (m_pPaths) {
-        Ref<MutableArray> paths = MutableArray::Create(m_pPaths->Count());
-        for (const RefPtr<Object>& element : m_pPaths->Elements()) {
-            if (auto* path = DynamicCast<KelmoPath>(element.get()))
-                paths->Add(path->Clone().ptr());
-        }
-        target.m_pPaths = std::move(paths);
-    }
+    if (m_pPaths)
+        target.m_pPaths = ClonePaths(*m_pPaths);
     // Shadow, edge, reflection and crop are not copied.
     if (m_pArtisticFiltersStyle)
         CopyComponent(*m_pArtisticFiltersStyle, *target.GetArtisticFiltersStyle(), model);
