@@ -4,25 +4,6 @@
 
 namespace kelmo {
 
-namespace {
-
-// An arrowhead's values, or a new arrowhead's when there is none.
-struct ArrowheadValues {
-    int style = 0;
-    double length = 0.2;
-    double width = 0.2;
-    explicit ArrowheadValues(const DorvelArrowhead* head)
-    {
-        if (head) {
-            style = head->GetStyle();
-            length = head->GetSideLength();
-            width = head->GetWidth();
-        }
-    }
-};
-
-} // namespace
-
 KelmoComplexShapeWithLine::~KelmoComplexShapeWithLine()
 {
     for (DorvelArrowhead* head : { m_pStartArrowhead.get(), m_pEndArrowhead.get() }) {
@@ -104,8 +85,8 @@ void KelmoComplexShapeWithLine::Copy(KelmoObjectBase& dst) const
     auto* target = DynamicCast<KelmoComplexShapeWithLine>(&dst);
     if (!target)
         return;
-    ArrowheadValues start(m_pStartArrowhead.get());
-    ArrowheadValues end(m_pEndArrowhead.get());
+    const ArrowheadValues start = GetStartArrowheadValues();
+    const ArrowheadValues end = GetEndArrowheadValues();
     target->SetStartArrowheadStyle(start.style);
     target->SetStartArrowLength(start.length);
     target->SetStartArrowWidth(start.width);
@@ -120,8 +101,8 @@ void KelmoComplexShapeWithLine::Copy_(KelmoObjectBase& dst) const
     auto* target = DynamicCast<KelmoComplexShapeWithLine>(&dst);
     if (!target)
         return;
-    ArrowheadValues start(m_pStartArrowhead.get());
-    ArrowheadValues end(m_pEndArrowhead.get());
+    const ArrowheadValues start = GetStartArrowheadValues();
+    const ArrowheadValues end = GetEndArrowheadValues();
     target->SetStartArrowheadStyle_(start.style);
     target->SetStartArrowLength_(start.length);
     target->SetStartArrowWidth_(start.width);

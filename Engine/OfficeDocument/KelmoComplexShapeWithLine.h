@@ -87,6 +87,24 @@ public:
 protected:
     using KelmoComplexShape::KelmoComplexShape;
 
+    // An arrowhead's values, or a new arrowhead's when there is none; read
+    // without making one.
+    struct ArrowheadValues {
+        int style = 0;
+        double length = 0.2;
+        double width = 0.2;
+        explicit ArrowheadValues(const DorvelArrowhead* head)
+        {
+            if (head) {
+                style = head->GetStyle();
+                length = head->GetSideLength();
+                width = head->GetWidth();
+            }
+        }
+    };
+    ArrowheadValues GetStartArrowheadValues() const { return ArrowheadValues(m_pStartArrowhead.get()); }
+    ArrowheadValues GetEndArrowheadValues() const { return ArrowheadValues(m_pEndArrowhead.get()); }
+
 private:
     RefPtr<DorvelArrowhead> m_pStartArrowhead;
     RefPtr<DorvelArrowhead> m_pEndArrowhead;

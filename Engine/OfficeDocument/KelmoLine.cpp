@@ -81,15 +81,10 @@ bool KelmoLine::Write(BaseBinaryOutputStream* stream, Object* context) const
     if (!KelmoComplexShapeWithLine::Write(stream, context) || !MobileHelper::WriteShort(stream, static_cast<int16_t>(m_iConnectorType))
         || !MobileHelper::WriteDouble(stream, m_dConnectionPoint))
         return false;
-    auto& self = const_cast<KelmoLine&>(*this);
     // Absent arrowheads are written with a new arrowhead's values.
-    int startStyle = self.HasStartArrowhead_() ? self.GetStartArrowheadStyle() : 0;
-    double startLength = self.HasStartArrowhead_() ? self.GetStartArrowLength() : 0.2;
-    double startWidth = self.HasStartArrowhead_() ? self.GetStartArrowWidth() : 0.2;
-    int endStyle = self.HasEndArrowhead_() ? self.GetEndArrowheadStyle() : 0;
-    double endLength = self.HasEndArrowhead_() ? self.GetEndArrowLength() : 0.2;
-    double endWidth = self.HasEndArrowhead_() ? self.GetEndArrowWidth() : 0.2;
-    return WriteArrowhead(stream, startStyle, startLength, startWidth) && WriteArrowhead(stream, endStyle, endLength, endWidth);
+    const ArrowheadValues start = GetStartArrowheadValues();
+    const ArrowheadValues end = GetEndArrowheadValues();
+    return WriteArrowhead(stream, start.style, start.length, start.width) && WriteArrowhead(stream, end.style, end.length, end.width);
 }
 
 } // namespace kelmo
