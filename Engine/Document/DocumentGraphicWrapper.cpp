@@ -51,7 +51,9 @@ uint32_t DocumentGraphicWrapper::GetGlyphOffset() const
 bool DocumentGraphicWrapper::GetBorder() const
 {
     KelmoGraphicObjectBase* shape = GetShape();
-    return shape && shape->GetLineStyle()->GetHasLine();
+    // A shape with no line style has no border; asking must not make one
+    // (it would then be saved with the shape).
+    return shape && shape->HasLineStyle_() && shape->GetLineStyle()->GetHasLine();
 }
 
 void DocumentGraphicWrapper::SetParentDirty()
