@@ -362,6 +362,9 @@ TEST(DocumentGraphicWrapper, BorderEditsWaitForTheBorderInDOCX)
 {
     World w(Backing::DOCX, Kind::Rectangle);
     DocumentGraphicWrapper& wrapper = w.Wrapper();
+    // Asking about the border of a shape without a line style makes none.
+    EXPECT_FALSE(wrapper.GetBorder());
+    EXPECT_FALSE(w.As<KelmoGraphicObjectBase>().HasLineStyle_());
     wrapper.InternalSetBorderColor(0xAABBCCFF);
     wrapper.InternalSetBorderWidth(2);
     wrapper.InternalSetBorderStyle(3);
