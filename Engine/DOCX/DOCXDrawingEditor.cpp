@@ -294,13 +294,6 @@ void SetStyleValue(XMLTag* tag, std::u16string_view name, std::u16string_view va
         SetAttribute(tag, KSTR("style"), text);
 }
 
-XMLTag* GetOrCreateChild(XMLTag* parent, const String* name)
-{
-    if (XMLTag* found = FindChild(parent, name->View()))
-        return found;
-    return parent->CreateSubTag(name, false);
-}
-
 void SetVMLOpacity(XMLTag* tag, double opacity)
 {
     if (opacity >= 1)
@@ -633,7 +626,7 @@ bool DOCXDrawingEditor::SetBorder(const Shape& shape, uint32_t color, double poi
         SetAttribute(shape.node, KSTR("stroked"), u"t");
         SetAttribute(shape.node, KSTR("strokecolor"), VMLColor(color));
         SetAttribute(shape.node, KSTR("strokeweight"), DecimalText(width / 12700.0, 4) + u"pt");
-        XMLTag* stroke = GetOrCreateChild(shape.node, KSTR("v:stroke"));
+        XMLTag* stroke = shape.node->GetOrCreateSubTag(KSTR("v:stroke"), false);
         SetAttribute(stroke, KSTR("dashstyle"), VMLDashName(dashStyle));
         SetVMLOpacity(stroke, opacity);
         return true;
@@ -664,7 +657,7 @@ bool DOCXDrawingEditor::RemoveBorder(const Shape& shape)
 bool DOCXDrawingEditor::SetFillOpacity(const Shape& shape, double opacity)
 {
     if (shape.kind == ShapeKind::kVML) {
-        SetVMLOpacity(GetOrCreateChild(shape.node, KSTR("v:fill")), opacity);
+        SetVMLOpacity(shape.node->GetOrCreateSubTag(KSTR("v:fill"), false), opacity);
         return true;
     }
     if (!HasOwnLook(shape))
@@ -733,7 +726,7 @@ bool DOCXDrawingEditor::SetFillType(const Shape& shape, int type, uint32_t color
         SetAttribute(shape.node, KSTR("filled"), type ? u"t" : u"f");
         if (type) {
             SetAttribute(shape.node, KSTR("fillcolor"), VMLColor(color));
-            SetVMLOpacity(GetOrCreateChild(shape.node, KSTR("v:fill")), opacity);
+            SetVMLOpacity(shape.node->GetOrCreateSubTag(KSTR("v:fill"), false), opacity);
         }
         return true;
     }
@@ -752,7 +745,7 @@ bool DOCXDrawingEditor::SetArrows(const Shape& shape, int startStyle, double sta
     double endLength, double endWidth)
 {
     if (shape.kind == ShapeKind::kVML) {
-        XMLTag* stroke = GetOrCreateChild(shape.node, KSTR("v:stroke"));
+        XMLTag* stroke = shape.node->GetOrCreateSubTag(KSTR("v:stroke"), false);
         SetVMLLineEnd(stroke, true, startStyle, startLength, startWidth);
         SetVMLLineEnd(stroke, false, endStyle, endLength, endWidth);
         return true;
@@ -781,7 +774,7 @@ bool DOCXDrawingEditor::SetPresetAdjustment(const Shape& shape, std::initializer
         SetAttribute(geometry, KSTR("prst"), newPreset);
         name = newPreset;
     }
-    XMLTag* list = GetOrCreateChild(geometry, KSTR("a:avLst"));
+    XMLTag* list = geometry->GetOrCreateSubTag(KSTR("a:avLst"), false);
     if (clearAdjustments) {
         list->DeleteAllSubTags();
         return true;
@@ -808,7 +801,7 @@ bool DOCXDrawingEditor::SetPreset(const Shape& shape, const String& preset)
         geometry = InsertOrdered(shape.properties, KSTR("a:prstGeom"), kShapePropertiesOrder);
     }
     RefPtr<String> old = geometry->GetUnquotedAttributeValue(KSTR("prst"));
-    XMLTag* list = GetOrCreateChild(geometry, KSTR("a:avLst"));
+    XMLTag* list = geometry->GetOrCreateSubTag(KSTR("a:avLst"), false);
     // Adjust values belong to the preset they were made for.
     if (!old || old->View() != preset.View())
         list->DeleteAllSubTags();
@@ -861,7 +854,7 @@ bool DOCXDrawingEditor::SetText(const Shape& shape, const String& text)
     }
     if (!textBox)
         return false;
-    FillTextBox(GetOrCreateChild(textBox, KSTR("w:txbxContent")), text);
+    FillTextBox(textBox->GetOrCreateSubTag(KSTR("w:txbxContent"), false), text);
     return true;
 }
 
