@@ -2,6 +2,7 @@
 
 #include "Engine/Base/BaseBinaryInputStream.h"
 #include "Engine/Base/MobileHelper.h"
+#include "Engine/OfficeDocument/KelmoChartEntries.h"
 
 #include <string_view>
 
@@ -9,67 +10,11 @@ namespace kelmo {
 
 namespace {
 
-template<typename T>
-T* GetOrCreateEntry(std::vector<RefPtr<T>>& entries, uint32_t index)
-{
-    if (index >= DrawingLimits::kMaxChartDataCount)
-        return nullptr;
-    if (index >= entries.size())
-        entries.resize(size_t(index) + 1);
-    if (!entries[index])
-        entries[index] = T::Create();
-    return entries[index].get();
-}
-
 KelmoChartLayout* GetOrCreateLayout(RefPtr<KelmoChartLayout>& layout)
 {
     if (!layout)
         layout = KelmoChartLayout::Create();
     return layout.get();
-}
-
-template<typename T>
-uint32_t EntriesLength(const std::vector<RefPtr<T>>& entries)
-{
-    uint32_t length = 2;
-    for (const RefPtr<T>& entry : entries)
-        length += entry ? entry->GetLength() : T::Create()->GetLength();
-    return length;
-}
-
-template<typename T>
-bool WriteEntries(BaseBinaryOutputStream* stream, const std::vector<RefPtr<T>>& entries)
-{
-    if (!MobileHelper::WriteUShort(stream, static_cast<uint16_t>(entries.size())))
-        return false;
-    for (const RefPtr<T>& entry : entries) {
-        // An empty entry goes out as a new one, keeping the indexes.
-        bool written = entry ? entry->Write(stream) : T::Create()->Write(stream);
-        if (!written)
-            return false;
-    }
-    return true;
-}
-
-// Stops at the first failed read; a count the remaining bytes cannot hold
-// is refused before any entry is made.
-template<typename T>
-bool ReadEntries(BaseBinaryInputStream* stream, std::vector<RefPtr<T>>& entries)
-{
-    uint16_t count = 0;
-    if (!MobileHelper::ReadUShort(stream, &count, false))
-        return false;
-    if (count > stream->GetBytesRemaining() / T::kMinimumLength)
-        return false;
-    if (entries.size() + count > DrawingLimits::kMaxChartDataCount)
-        return false;
-    for (uint32_t i = 0; i < count; ++i) {
-        Ref<T> entry = T::Create();
-        if (!entry->Read(stream))
-            return false;
-        entries.push_back(std::move(entry));
-    }
-    return true;
 }
 
 bool WriteLayout(BaseBinaryOutputStream* stream, const KelmoChartLayout* layout, Object* context)
@@ -143,12 +88,12 @@ RefPtr<KelmoChartBase> KelmoChartBase::CreateForChartElement(const String* name,
 
 KelmoDataSeries* KelmoChartBase::GetOrCreateDataSeries(uint32_t index)
 {
-    return GetOrCreateEntry(m_pSeries, index);
+    return ChartEntries::GetOrCreateEntry(m_pSeries, index);
 }
 
 KelmoDataCategory* KelmoChartBase::GetOrCreateDataCategory(uint32_t index)
 {
-    return GetOrCreateEntry(m_pCategories, index);
+    return ChartEntries::GetOrCreateEntry(m_pCategories, index);
 }
 
 KelmoChartLayout* KelmoChartBase::GetOrCreateTitleArea() { return GetOrCreateLayout(m_pTitleArea); }
@@ -179,7 +124,7 @@ void KelmoChartBase::Copy_(KelmoObjectBase& dst) const
 
 uint32_t KelmoChartBase::GetLength() const
 {
-    uint32_t length = KelmoGraphicObjectBase::GetLength() + EntriesLength(m_pCategories) + EntriesLength(m_pSeries);
+    uint32_t length = KelmoGraphicObjectBase::GetLength() + ChartEntries::EntriesLength(m_pCategories) + ChartEntries::EntriesLength(m_pSeries);
     for (const KelmoChartLayout* layout : { m_pTitleArea.get(), m_pPlotArea.get(), m_pLegendArea.get() })
         length += 1 + (layout ? layout->GetLength() : 0);
     return length;
@@ -187,14 +132,14 @@ uint32_t KelmoChartBase::GetLength() const
 
 bool KelmoChartBase::Write(BaseBinaryOutputStream* stream, Object* context) const
 {
-    return KelmoGraphicObjectBase::Write(stream, context) && WriteEntries(stream, m_pCategories) && WriteEntries(stream, m_pSeries)
+    return KelmoGraphicObjectBase::Write(stream, context) && ChartEntries::WriteEntries(stream, m_pCategories) && ChartEntries::WriteEntries(stream, m_pSeries)
         && WriteLayout(stream, m_pTitleArea.get(), context) && WriteLayout(stream, m_pPlotArea.get(), context)
         && WriteLayout(stream, m_pLegendArea.get(), context);
 }
 
 bool KelmoChartBase::Read(BaseBinaryInputStream* stream, Object* context)
 {
-    return KelmoGraphicObjectBase::Read(stream, context) && ReadEntries(stream, m_pCategories) && ReadEntries(stream, m_pSeries)
+    return KelmoGraphicObjectBase::Read(stream, context) && ChartEntries::ReadEntries(stream, m_pCategories) && ChartEntries::ReadEntries(stream, m_pSeries)
         && ReadLayout(stream, m_pTitleArea, context) && ReadLayout(stream, m_pPlotArea, context)
         && ReadLayout(stream, m_pLegendArea, context);
 }

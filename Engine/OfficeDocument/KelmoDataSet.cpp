@@ -4,6 +4,7 @@
 #include "Engine/Base/ColorTransformHelper.h"
 #include "Engine/Base/MobileHelper.h"
 #include "Engine/Base/ObjectRef.h"
+#include "Engine/OfficeDocument/KelmoChartEntries.h"
 #include "Platform/Foundation/Exception.h"
 
 namespace kelmo {
@@ -58,51 +59,22 @@ bool KelmoDataValue::Read(BaseBinaryInputStream* stream)
 
 KelmoDataValue* KelmoDataSeries::GetOrCreateDataValue(uint32_t index)
 {
-    if (index >= DrawingLimits::kMaxChartDataCount)
-        return nullptr;
-    if (index >= m_pData.size())
-        m_pData.resize(size_t(index) + 1);
-    if (!m_pData[index])
-        m_pData[index] = KelmoDataValue::Create();
-    return m_pData[index].get();
+    return ChartEntries::GetOrCreateEntry(m_pData, index);
 }
 
 uint32_t KelmoDataSeries::GetLength() const
 {
-    return KelmoDataSetBase::GetLength() + 2 + GetDataValueCount() * KelmoDataValue::GetLength();
+    return KelmoDataSetBase::GetLength() + ChartEntries::EntriesLength(m_pData);
 }
 
 bool KelmoDataSeries::Write(BaseBinaryOutputStream* stream) const
 {
-    if (!KelmoDataSetBase::Write(stream) || !MobileHelper::WriteUShort(stream, static_cast<uint16_t>(m_pData.size())))
-        return false;
-    for (const RefPtr<KelmoDataValue>& value : m_pData) {
-        // An empty entry goes out as a new value, keeping the indexes.
-        bool written = value ? value->Write(stream) : KelmoDataValue::Create()->Write(stream);
-        if (!written)
-            return false;
-    }
-    return true;
+    return KelmoDataSetBase::Write(stream) && ChartEntries::WriteEntries(stream, m_pData);
 }
 
 bool KelmoDataSeries::Read(BaseBinaryInputStream* stream)
 {
-    if (!KelmoDataSetBase::Read(stream))
-        return false;
-    uint16_t count = 0;
-    if (!MobileHelper::ReadUShort(stream, &count, false))
-        return false;
-    if (count > stream->GetBytesRemaining() / KelmoDataValue::GetLength())
-        return false;
-    if (m_pData.size() + count > DrawingLimits::kMaxChartDataCount)
-        return false;
-    for (uint32_t i = 0; i < count; ++i) {
-        Ref<KelmoDataValue> value = KelmoDataValue::Create();
-        if (!value->Read(stream))
-            return false;
-        m_pData.push_back(std::move(value));
-    }
-    return true;
+    return KelmoDataSetBase::Read(stream) && ChartEntries::ReadEntries(stream, m_pData);
 }
 
 } // namespace kelmo

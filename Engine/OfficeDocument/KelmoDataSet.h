@@ -70,7 +70,8 @@ public:
     double GetYValue() const { return m_dYValue; }
     void SetYValue_(double value) { m_dYValue = value; }
 
-    static uint32_t GetLength() { return 16; }
+    static constexpr uint32_t kMinimumLength = 16;
+    static uint32_t GetLength() { return kMinimumLength; }
     bool Write(BaseBinaryOutputStream* stream) const;
     // False, with nothing changed, when the stream runs short.
     bool Read(BaseBinaryInputStream* stream);
