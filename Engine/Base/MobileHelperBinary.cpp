@@ -411,6 +411,15 @@ bool MobileHelperBinary::WriteString_(BaseBinaryOutputStream* stream, const Stri
     return WriteTCharArray(stream, string->Characters(), 0, string->Length());
 }
 
+bool MobileHelperBinary::TryReadString_(BaseBinaryInputStream* stream, ObjectRef& box, bool presence)
+{
+    try {
+        return ReadString_(stream, box, presence);
+    } catch (const EngineException&) {
+        return false;
+    }
+}
+
 bool MobileHelperBinary::ReadString_(BaseBinaryInputStream* stream, ObjectRef& box, bool presence)
 {
     if (presence) {

@@ -113,6 +113,9 @@ public:
     // with the box untouched for a null string; false when the presence byte
     // or the count is missing; Read Error when the units are cut short.
     static bool ReadString_(BaseBinaryInputStream* stream, ObjectRef& box, bool presence);
+    // The same, answering false where ReadString_ raises: for readers whose
+    // own forms fail with false.
+    static bool TryReadString_(BaseBinaryInputStream* stream, ObjectRef& box, bool presence);
     static uint32_t GetStringLength(const String* string);
     // The UTF-8 bytes without terminator, after their byte count as a signed
     // 32-bit integer when writeCount is true. Null, empty or unconvertible

@@ -4,7 +4,6 @@
 #include "Engine/Base/MobileHelper.h"
 #include "Engine/Base/ObjectRef.h"
 #include "Engine/OfficeDocument/PresetShapePathsProvider.h"
-#include "Platform/Foundation/Exception.h"
 
 namespace kelmo {
 
@@ -119,12 +118,8 @@ bool KelmoComplexShape::Read(BaseBinaryInputStream* stream, Object* context)
     if (!KelmoGraphicObjectBase::Read(stream, context))
         return false;
     ObjectRef name;
-    try {
-        if (!MobileHelper::ReadString_(stream, name, true))
-            return false;
-    } catch (const EngineException&) {
+    if (!MobileHelper::TryReadString_(stream, name, true))
         return false;
-    }
     uint32_t count = 0;
     if (!MobileHelper::ReadUInt(stream, &count, false))
         return false;

@@ -5,7 +5,6 @@
 #include "Engine/Base/MobileHelper.h"
 #include "Engine/Base/ObjectRef.h"
 #include "Engine/OfficeDocument/KelmoChartEntries.h"
-#include "Platform/Foundation/Exception.h"
 
 namespace kelmo {
 
@@ -30,12 +29,8 @@ bool KelmoDataSetBase::Read(BaseBinaryInputStream* stream)
     if (!MobileHelper::ReadColor(stream, &color))
         return false;
     ObjectRef label;
-    try {
-        if (!MobileHelper::ReadString_(stream, label, true))
-            return false;
-    } catch (const EngineException&) {
+    if (!MobileHelper::TryReadString_(stream, label, true))
         return false;
-    }
     m_color_ = color;
     m_psLabel_ = label.TakeStr();
     return true;

@@ -5,7 +5,6 @@
 #include "Engine/Base/XMLTag.h"
 #include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
 #include "Engine/OfficeDocument/PresetShapeEvaluation.h"
-#include "Platform/Foundation/Exception.h"
 
 #include <charconv>
 #include <cmath>
@@ -75,12 +74,8 @@ bool Guide::Read(BaseBinaryInputStream* stream)
     ObjectRef name;
     bool flag = false;
     double value = 0;
-    try {
-        if (!MobileHelper::ReadString_(stream, name, true))
-            return false;
-    } catch (const EngineException&) {
+    if (!MobileHelper::TryReadString_(stream, name, true))
         return false;
-    }
     if (!MobileHelper::ReadBool(stream, &flag) || !MobileHelper::ReadDouble(stream, &value))
         return false;
     m_psName = name.TakeStr();
