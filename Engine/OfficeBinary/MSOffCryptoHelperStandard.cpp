@@ -74,27 +74,45 @@ RefPtr<MutableData> MSOffCryptoHelper::GenerateEncryptionKeyStandard(const Strin
     return key;
 }
 
-bool MSOffCryptoHelper::CheckPasswordStandard(const String* password, int32_t, const Data* salt, uint32_t saltSize,
-    const Data* encryptedVerifier, const Data* encryptedVerifierHash, uint32_t keyBits)
+namespace {
+
+// Whether key opens the verifier: its SHA-1 must be the decrypted verifier
+// hash.
+bool KeyOpensVerifier(const MutableData& key, const Data& encryptedVerifier, const Data& encryptedVerifierHash, uint32_t keyBits)
 {
-    if (!salt || salt->Length() < saltSize || !encryptedVerifier || encryptedVerifier->Length() < 16 || !encryptedVerifierHash
-        || encryptedVerifierHash->Length() < 32 || !IsAESKeyBits(keyBits))
-        return false;
-    RefPtr<MutableData> key = GenerateEncryptionKeyStandard(password, salt->Bytes(), saltSize);
-    if (!key)
-        return false;
     uint32_t keyLength = keyBits / 8;
-    RefPtr<MutableData> verifier = MobileHelper::AESDecrypt(0, encryptedVerifier->Bytes(), 0, 16, key->Bytes(), keyLength, nullptr, true);
-    RefPtr<MutableData> verifierHash = MobileHelper::AESDecrypt(0, encryptedVerifierHash->Bytes(), 0, 32, key->Bytes(), keyLength, nullptr, true);
+    RefPtr<MutableData> verifier = MobileHelper::AESDecrypt(0, encryptedVerifier.Bytes(), 0, 16, key.Bytes(), keyLength, nullptr, true);
+    RefPtr<MutableData> verifierHash = MobileHelper::AESDecrypt(0, encryptedVerifierHash.Bytes(), 0, 32, key.Bytes(), keyLength, nullptr, true);
     if (!verifier || !verifierHash)
         return false;
     RefPtr<MutableData> hash = MobileHelper::SHA1(verifier->Bytes(), 16);
     return hash && std::memcmp(hash->Bytes(), verifierHash->Bytes(), 20) == 0;
 }
 
+// CheckPasswordStandard, with the key it derived when the password is right.
+RefPtr<MutableData> CheckedStandardKey(const String* password, const Data* salt, uint32_t saltSize, const Data* encryptedVerifier,
+    const Data* encryptedVerifierHash, uint32_t keyBits)
+{
+    if (!salt || salt->Length() < saltSize || !encryptedVerifier || encryptedVerifier->Length() < 16 || !encryptedVerifierHash
+        || encryptedVerifierHash->Length() < 32 || !IsAESKeyBits(keyBits))
+        return nullptr;
+    RefPtr<MutableData> key = MSOffCryptoHelper::GenerateEncryptionKeyStandard(password, salt->Bytes(), saltSize);
+    if (!key || !KeyOpensVerifier(*key, *encryptedVerifier, *encryptedVerifierHash, keyBits))
+        return nullptr;
+    return key;
+}
+
+} // namespace
+
+bool MSOffCryptoHelper::CheckPasswordStandard(const String* password, int32_t, const Data* salt, uint32_t saltSize,
+    const Data* encryptedVerifier, const Data* encryptedVerifierHash, uint32_t keyBits)
+{
+    return CheckedStandardKey(password, salt, saltSize, encryptedVerifier, encryptedVerifierHash, keyBits);
+}
+
 namespace offcrypto {
 
-OffCryptoCheck CheckStandard(const EncryptionInfoStandard& info, const String* password)
+OffCryptoCheck CheckStandard(const EncryptionInfoStandard& info, const String* password, RefPtr<MutableData>* key)
 {
     OffCryptoCheck valid = ValidateStandard(info);
     if (valid != OffCryptoCheck::PasswordNeeded)
@@ -103,9 +121,13 @@ OffCryptoCheck CheckStandard(const EncryptionInfoStandard& info, const String* p
     RefPtr<MutableData> salt = info.GetEncryptedKeySaltValue(saltSize);
     RefPtr<MutableData> verifier = info.GetEncryptedKeyEncryptedVerifierHashInput();
     RefPtr<MutableData> verifierHash = info.GetEncryptedKeyEncryptedVerifierHashValue();
-    bool right = MSOffCryptoHelper::CheckPasswordStandard(password, 0, salt.get(), saltSize, verifier.get(), verifierHash.get(),
+    RefPtr<MutableData> checked = CheckedStandardKey(password, salt.get(), saltSize, verifier.get(), verifierHash.get(),
         MSOffCryptoHelper::GetKeyBits(&info));
-    return right ? OffCryptoCheck::PasswordCorrect : OffCryptoCheck::WrongPassword;
+    if (!checked)
+        return OffCryptoCheck::WrongPassword;
+    if (key)
+        *key = std::move(checked);
+    return OffCryptoCheck::PasswordCorrect;
 }
 
 } // namespace offcrypto
@@ -139,13 +161,13 @@ bool MSOffCryptoHelper::SetDecryptedDataStandard(const EncryptionInfoStandard& i
 {
     if (!package || package->Length() > 0xFFFFFFFFu - 8 - 16)
         return false;
-    if (offcrypto::CheckStandard(info, password) != OffCryptoCheck::PasswordCorrect)
+    // The check's key: validation has made the verifier's salt the one the
+    // package key is derived from.
+    RefPtr<MutableData> key;
+    if (offcrypto::CheckStandard(info, password, &key) != OffCryptoCheck::PasswordCorrect || !key)
         return false;
     uint32_t length = 0;
     if (!offcrypto::StreamBytes(file, EncryptedPackagePath(), length))
-        return false;
-    RefPtr<MutableData> key = GenerateEncryptionKeyStandard(password, info.EncryptionVerifier_.Salt.data(), kStandardSaltSize);
-    if (!key)
         return false;
     uint32_t packageSize = static_cast<uint32_t>(package->Length());
     uint32_t padded = static_cast<uint32_t>(offcrypto::RoundUp(packageSize, 16));

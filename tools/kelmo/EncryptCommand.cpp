@@ -40,12 +40,14 @@ int RunEncrypt(const std::vector<std::string>& args)
     RefPtr<String> text = ObtainPasswordText(options, protectedFile);
     if (!text)
         FailCheck(OffCryptoCheck::PasswordNeeded, protectedFile);
-    // The kept parameters open with one password only.
-    OffCryptoCheck check = MSOffCryptoHelper::CheckPasswordOfCompoundFile(*file, text.get());
-    if (check != OffCryptoCheck::PasswordCorrect)
-        FailCheck(check, protectedFile);
-    if (!MSOffCryptoHelper::SetDecryptedData(*file, package.ptr(), text.get()))
+    // The kept parameters open with one password only. Encrypting checks it
+    // itself; only a failure is asked about again, to say why.
+    if (!MSOffCryptoHelper::SetDecryptedData(*file, package.ptr(), text.get())) {
+        OffCryptoCheck check = MSOffCryptoHelper::CheckPasswordOfCompoundFile(*file, text.get());
+        if (check != OffCryptoCheck::PasswordCorrect)
+            FailCheck(check, protectedFile);
         throw CommandError { packageFile + ": could not be encrypted" };
+    }
     // Standard encryption has no integrity values; that is not a failure.
     MSOffCryptoHelper::SetHmac(*file, text.get());
     RefPtr<Data> written = CompoundFileHelper::WriteCompoundFileToData(*file);
