@@ -65,17 +65,6 @@ uint32_t HexDigitValue(char16_t c)
     return (c | 0x20) - u'a' + 10;
 }
 
-void AppendCodePoint(std::u16string& out, char32_t c)
-{
-    if (c < 0x10000) {
-        out.push_back(static_cast<char16_t>(c));
-    } else {
-        c -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    }
-}
-
 // The units of text up to its first match of the three-unit pattern at or
 // after from, stopping at the text's end zero; null when there is none.
 const char16_t* FindTriple(const char16_t* from, char16_t a, char16_t b, char16_t c)
@@ -642,7 +631,7 @@ void XMLHelper::AppendDecoded(std::u16string& out, std::u16string_view text, Nor
         if (code == kNotAReference)
             AppendNormalized(out, text.substr(ampersand, semicolon + 1 - ampersand), normalization);
         else
-            AppendCodePoint(out, code);
+            Unicode::AppendCodePoint(out, code);
         i = semicolon + 1;
     }
 }
