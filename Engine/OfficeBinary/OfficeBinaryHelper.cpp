@@ -12,21 +12,10 @@ namespace kelmo {
 namespace {
 
 constexpr double kEMUPerPoint = 12700;
-constexpr double kAdjustUnits = 21600;
 
 // Line-style Booleans: fLine and its use bit.
 constexpr uint32_t kFLine = 0x8;
 constexpr uint32_t kFUsefLine = 0x80000;
-// Fill-style Booleans: fFilled and its use bit.
-constexpr uint32_t kFFilled = 0x10;
-constexpr uint32_t kFUsefFilled = 0x100000;
-// Shape Booleans: fBackground and its use bit.
-constexpr uint32_t kFBackground = 0x1;
-constexpr uint32_t kFUsefBackground = 0x10000;
-
-// fillType values.
-constexpr uint32_t kFillSolid = 0;
-constexpr uint32_t kFillBackground = 9;
 
 constexpr uint32_t kNoFillColor = 0xFFFFFF00u;
 
@@ -142,7 +131,7 @@ void OfficeBinaryHelper::SetShapeFillColor(OfficeArtSpContainer* container, uint
         SetShapePropertyValue(container, kPropFillColor, SetOfficeArtCOLORREFFromColor(color).ToDWORD());
         SetShapePropertyValue(container, kPropFillStyleBooleans, kFUsefFilled | kFFilled);
     }
-    SetShapePropertyFlags(container, kPropShapeBooleans, kFUsefBackground, kFBackground);
+    MarkNotBackground(container);
 }
 
 void OfficeBinaryHelper::SetLineStartArrow(OfficeArtSpContainer* container, int style)

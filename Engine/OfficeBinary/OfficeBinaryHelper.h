@@ -44,6 +44,22 @@ public:
         kPropConnectorStyle = 0x0303, // cxstyle
         kPropShapeBooleans = 0x033F,
     };
+    // Bits of the Boolean properties: fFilled and its use bit (fill style),
+    // fBackground and its use bit (shape).
+    enum : uint32_t {
+        kFFilled = 0x10,
+        kFUsefFilled = 0x100000,
+        kFBackground = 0x1,
+        kFUsefBackground = 0x10000,
+    };
+    // fillType values.
+    enum : uint32_t {
+        kFillSolid = 0,
+        kFillPicture = 3,
+        kFillBackground = 9,
+    };
+    // The unit of adjust values: a whole side.
+    static constexpr double kAdjustUnits = 21600;
     // MSOSPT shape types written into the shape record.
     enum : uint16_t {
         kShapeRectangle = 1,
@@ -58,6 +74,12 @@ public:
     static void SetShapePropertyValue(OfficeArtSpContainer* container, uint16_t id, uint32_t value);
     // Value OR set, then AND NOT clear.
     static void SetShapePropertyFlags(OfficeArtSpContainer* container, uint16_t id, uint32_t set, uint32_t clear);
+    // Marks the shape as not the background (fBackground cleared, its use
+    // bit set): what every fill edit does.
+    static void MarkNotBackground(OfficeArtSpContainer* container)
+    {
+        SetShapePropertyFlags(container, kPropShapeBooleans, kFUsefBackground, kFBackground);
+    }
     // The property's value, or fallback when the shape has none.
     static uint32_t GetShapePropertyValue(const OfficeArtSpContainer* container, uint16_t id, uint32_t fallback);
 

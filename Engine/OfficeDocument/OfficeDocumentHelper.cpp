@@ -8,16 +8,6 @@ namespace kelmo {
 
 namespace {
 
-// fillType values.
-constexpr uint32_t kMSOFillSolid = 0;
-constexpr uint32_t kMSOFillPicture = 3;
-// Fill-style Booleans: fFilled and its use bit; shape Booleans: fBackground
-// and its use bit.
-constexpr uint32_t kFFilled = 0x10;
-constexpr uint32_t kFUsefFilled = 0x100000;
-constexpr uint32_t kFBackground = 0x1;
-constexpr uint32_t kFUsefBackground = 0x10000;
-
 struct ConnectorRecords {
     uint16_t shapeType; // MSOSPT
     uint32_t connectorStyle; // cxstyle: 0 straight, 1 bent, 2 curved
@@ -42,24 +32,23 @@ void OfficeDocumentHelper::SetShapeFillType(OfficeArtSpContainer* container, int
         return;
     switch (type) {
     case 2:
-        OfficeBinaryHelper::SetShapePropertyValue(container, OfficeBinaryHelper::kPropFillType, kMSOFillPicture);
+        OfficeBinaryHelper::SetShapePropertyValue(container, OfficeBinaryHelper::kPropFillType, OfficeBinaryHelper::kFillPicture);
         break;
     case 1:
-        OfficeBinaryHelper::SetShapePropertyValue(container, OfficeBinaryHelper::kPropFillType, kMSOFillSolid);
+        OfficeBinaryHelper::SetShapePropertyValue(container, OfficeBinaryHelper::kPropFillType, OfficeBinaryHelper::kFillSolid);
         break;
     case 0: {
         OfficeArtFOPT* table = container->GetOrCreateShapePrimaryOptions();
         table->DeleteProperty(OfficeBinaryHelper::kPropFillType);
         table->DeleteProperty(OfficeBinaryHelper::kPropFillColor);
-        OfficeBinaryHelper::SetShapePropertyFlags(container, OfficeBinaryHelper::kPropFillStyleBooleans, kFUsefFilled,
-            kFFilled);
+        OfficeBinaryHelper::SetShapePropertyFlags(container, OfficeBinaryHelper::kPropFillStyleBooleans,
+            OfficeBinaryHelper::kFUsefFilled, OfficeBinaryHelper::kFFilled);
         break;
     }
     default:
         break;
     }
-    OfficeBinaryHelper::SetShapePropertyFlags(container, OfficeBinaryHelper::kPropShapeBooleans, kFUsefBackground,
-        kFBackground);
+    OfficeBinaryHelper::MarkNotBackground(container);
 }
 
 void OfficeDocumentHelper::SetLineConnectorType(OfficeArtSpContainer* container, int type, OfficeBinaryInfo* info)
@@ -76,7 +65,7 @@ void OfficeDocumentHelper::SetLineConnectorType(OfficeArtSpContainer* container,
 void OfficeDocumentHelper::SetLineConnectionPoint(OfficeArtSpContainer* container, double value, OfficeBinaryInfo*)
 {
     OfficeBinaryHelper::SetShapePropertyValue(container, OfficeBinaryHelper::kPropAdjustValue,
-        OfficeBinaryHelper::TruncatedUnsigned(value * 21600));
+        OfficeBinaryHelper::TruncatedUnsigned(value * OfficeBinaryHelper::kAdjustUnits));
 }
 
 uint16_t OfficeDocumentHelper::ConnectorTypeToMSOSPT(int type)
