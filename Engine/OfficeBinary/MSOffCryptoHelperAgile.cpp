@@ -35,11 +35,6 @@ constexpr uint8_t kBlockKeyIntegrityValue[8] = { 0xa0, 0x67, 0x7f, 0x02, 0xb2, 0
 
 constexpr uint32_t kAESBlock = 16;
 
-bool IsAESKeyBits(uint32_t keyBits)
-{
-    return keyBits == 128 || keyBits == 192 || keyBits == 256;
-}
-
 // The spin of a password key (Hash(salt ‖ password), then spinCount
 // rounds): the costly part, shared by every key derived from it.
 RefPtr<MutableData> SpinPassword(const String* password, const uint8_t* salt, uint32_t saltSize, int32_t hashType, uint32_t spinCount)
@@ -141,12 +136,12 @@ OffCryptoCheck ReadAgileParameters(const EncryptionInfoAgile& info, AgileParamet
     p.keyDataKeyBits = info.GetKeyBits();
     if (p.blockSize != kAESBlock || info.GetEncryptedKeyNumber(KSTR("blockSize"), kAESBlock) != kAESBlock)
         return bad;
-    if (p.keyDataHashSize != PlatformCryptoHelper::GetHashLength(p.keyDataHashType) || !IsAESKeyBits(p.keyDataKeyBits))
+    if (p.keyDataHashSize != PlatformCryptoHelper::GetHashLength(p.keyDataHashType) || !offcrypto::IsAESKeyBits(p.keyDataKeyBits))
         return bad;
     uint32_t digest = PlatformCryptoHelper::GetHashLength(p.hashType);
     p.hashSize = info.GetEncryptedKeyNumber(KSTR("hashSize"), digest);
     p.keyBits = info.GetEncryptedKeyNumber(KSTR("keyBits"), p.keyDataKeyBits);
-    if (p.hashSize != digest || !IsAESKeyBits(p.keyBits))
+    if (p.hashSize != digest || !offcrypto::IsAESKeyBits(p.keyBits))
         return bad;
 
     RefPtr<MutableData> keyDataSalt = info.GetKeyDataSaltValue();
@@ -212,7 +207,7 @@ RefPtr<MutableData> CheckedPasswordSpin(const EncryptionInfoAgile& info, AgilePa
 RefPtr<MutableData> PackageKey(const AgileParameters& p, const Data& spin)
 {
     RefPtr<MutableData> key = KeyFromSpin(spin, kBlockKeyEncryptedKeyValue, 8, p.hashType, p.keyBits);
-    RefPtr<MutableData> iv = MSOffCryptoHelper::GetAgileIV(p.salt->Bytes(), p.saltSize, nullptr, 0, p.hashType);
+    RefPtr<MutableData> iv = EncryptorIV(p);
     if (!key || !iv)
         return nullptr;
     uint32_t length = p.keyDataKeyBits / 8;
@@ -307,7 +302,7 @@ RefPtr<MutableData> MSOffCryptoHelper::GenerateEncryptionKeyAgile(const String* 
     const uint8_t* blockKey, uint32_t blockKeySize, int32_t hashType, uint32_t spinCount, uint32_t hashSize, uint32_t keyBits)
 {
     uint32_t digest = PlatformCryptoHelper::GetHashLength(hashType);
-    if (digest == 0 || hashSize != digest || spinCount > OffCryptoLimits::kMaxSpinCount || !IsAESKeyBits(keyBits) || (!salt && saltSize)
+    if (digest == 0 || hashSize != digest || spinCount > OffCryptoLimits::kMaxSpinCount || !offcrypto::IsAESKeyBits(keyBits) || (!salt && saltSize)
         || (!blockKey && blockKeySize))
         return nullptr;
     RefPtr<MutableData> spin = SpinPassword(password, salt, saltSize, hashType, spinCount);
@@ -338,7 +333,7 @@ bool MSOffCryptoHelper::CheckPasswordAgile(const String* password, const Data* s
     const Data* encryptedVerifierHashValue, int32_t hashType, uint32_t spinCount, uint32_t hashSize, uint32_t keyBits)
 {
     uint32_t digest = PlatformCryptoHelper::GetHashLength(hashType);
-    if (digest == 0 || hashSize != digest || spinCount > OffCryptoLimits::kMaxSpinCount || !IsAESKeyBits(keyBits) || !salt || saltSize == 0
+    if (digest == 0 || hashSize != digest || spinCount > OffCryptoLimits::kMaxSpinCount || !offcrypto::IsAESKeyBits(keyBits) || !salt || saltSize == 0
         || salt->Length() < saltSize || !encryptedVerifierHashInput || encryptedVerifierHashInput->Length() < kAESBlock
         || !encryptedVerifierHashValue || encryptedVerifierHashValue->Length() < offcrypto::RoundUp(hashSize, kAESBlock))
         return false;

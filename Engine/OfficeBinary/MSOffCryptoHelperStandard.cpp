@@ -20,11 +20,6 @@ namespace {
 
 constexpr uint32_t kStandardSaltSize = 16;
 
-bool IsAESKeyBits(uint32_t keyBits)
-{
-    return keyBits == 128 || keyBits == 192 || keyBits == 256;
-}
-
 } // namespace
 
 namespace offcrypto {
@@ -37,7 +32,7 @@ OffCryptoCheck ValidateStandard(const EncryptionInfoStandard& info)
     const EncryptionVerifier& verifier = info.EncryptionVerifier_;
     if (header.AlgID == EncryptionHeader::kAlgIDRC4 || (header.AlgIDHash != 0 && header.AlgIDHash != EncryptionHeader::kAlgIDHashSHA1))
         return OffCryptoCheck::UnsupportedEncryption;
-    if (!IsAESKeyBits(MSOffCryptoHelper::GetKeyBits(&info)) || verifier.SaltSize != kStandardSaltSize
+    if (!offcrypto::IsAESKeyBits(MSOffCryptoHelper::GetKeyBits(&info)) || verifier.SaltSize != kStandardSaltSize
         || verifier.Salt.size() != kStandardSaltSize || verifier.EncryptedVerifier.size() != 16 || verifier.EncryptedVerifierHash.size() != 32)
         return OffCryptoCheck::UnreadableEncryption;
     return OffCryptoCheck::PasswordNeeded;
@@ -94,7 +89,7 @@ RefPtr<MutableData> CheckedStandardKey(const String* password, const Data* salt,
     const Data* encryptedVerifierHash, uint32_t keyBits)
 {
     if (!salt || salt->Length() < saltSize || !encryptedVerifier || encryptedVerifier->Length() < 16 || !encryptedVerifierHash
-        || encryptedVerifierHash->Length() < 32 || !IsAESKeyBits(keyBits))
+        || encryptedVerifierHash->Length() < 32 || !offcrypto::IsAESKeyBits(keyBits))
         return nullptr;
     RefPtr<MutableData> key = MSOffCryptoHelper::GenerateEncryptionKeyStandard(password, salt->Bytes(), saltSize);
     if (!key || !KeyOpensVerifier(*key, *encryptedVerifier, *encryptedVerifierHash, keyBits))

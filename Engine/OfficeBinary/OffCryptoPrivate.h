@@ -30,6 +30,11 @@ const uint8_t* StreamBytes(const CompoundFile& file, const String* path, uint32_
 // Replaces the bytes of the stream at path; false when there is none.
 bool ReplaceStream(CompoundFile& file, const String* path, Ref<Data>&& bytes);
 
+inline bool IsAESKeyBits(uint32_t keyBits)
+{
+    return keyBits == 128 || keyBits == 192 || keyBits == 256;
+}
+
 inline uint64_t RoundUp(uint64_t value, uint64_t multiple)
 {
     return (value + multiple - 1) / multiple * multiple;
