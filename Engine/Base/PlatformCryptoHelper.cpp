@@ -17,6 +17,18 @@ RefPtr<MutableData> Digest(DigestAlgorithm algorithm, const uint8_t* bytes, uint
     return digest;
 }
 
+// The digest of a hash type; false for a type that names none.
+bool DigestFor(int32_t hashType, DigestAlgorithm& algorithm)
+{
+    if (hashType == PlatformCryptoHelper::kHashTypeSHA1)
+        algorithm = DigestAlgorithm::SHA1;
+    else if (hashType == PlatformCryptoHelper::kHashTypeSHA512)
+        algorithm = DigestAlgorithm::SHA512;
+    else
+        return false;
+    return true;
+}
+
 } // namespace
 
 uint32_t PlatformCryptoHelper::GetHashLength(int32_t hashType)
@@ -105,11 +117,7 @@ RefPtr<MutableData> PlatformCryptoHelper::HMAC(const uint8_t* data, uint32_t dat
     int32_t hashType)
 {
     DigestAlgorithm algorithm;
-    if (hashType == kHashTypeSHA1)
-        algorithm = DigestAlgorithm::SHA1;
-    else if (hashType == kHashTypeSHA512)
-        algorithm = DigestAlgorithm::SHA512;
-    else
+    if (!DigestFor(hashType, algorithm))
         return nullptr;
     Ref<MutableData> mac = NewCryptoBuffer(DigestLength(algorithm));
     if (!ComputeHMAC(algorithm, key, keyLength, data, dataLength, mac->MutableBytes()))
@@ -120,11 +128,7 @@ RefPtr<MutableData> PlatformCryptoHelper::HMAC(const uint8_t* data, uint32_t dat
 bool PlatformCryptoHelper::HashIterations(int32_t hashType, uint8_t* hash, uint32_t count)
 {
     DigestAlgorithm algorithm;
-    if (hashType == kHashTypeSHA1)
-        algorithm = DigestAlgorithm::SHA1;
-    else if (hashType == kHashTypeSHA512)
-        algorithm = DigestAlgorithm::SHA512;
-    else
+    if (!DigestFor(hashType, algorithm))
         return false;
     DigestContext context(algorithm);
     size_t length = context.Length();
