@@ -2,21 +2,20 @@
 // back to standard output in the writer's compact form.
 
 #include "Command.h"
+#include "ProtectedFile.h"
 
 #include "Engine/Base/MemoryOutputStream.h"
 #include "Engine/Base/XMLDocument.h"
 #include "Engine/Base/XMLHelper.h"
 #include "Engine/Base/XMLTag.h"
-
-#include <charconv>
-#include <cstdio>
 #include "Engine/Base/ZipFile.h"
 #include "Engine/Base/ZipHelper.h"
 #include "Engine/Base/ZippedFile.h"
 
+#include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,7 +44,7 @@ bool IsZipPackage(const std::string& file)
 }
 
 // The bytes of an XML file, or of one part of a ZIP package.
-std::vector<char> ReadSource(const std::string& file, const std::string* part)
+std::vector<uint8_t> ReadSource(const std::string& file, const std::string* part)
 {
     if (part) {
         ZipReadStatus status;
@@ -59,15 +58,9 @@ std::vector<char> ReadSource(const std::string& file, const std::string* part)
         RefPtr<Data> bytes = ZipHelper::ExtractZippedFile(entry, &error);
         if (!bytes)
             throw CommandError { file + ": cannot extract " + *part + ": " + ZipHelper::DescribeEntryError(error) };
-        return std::vector<char>(bytes->Bytes(), bytes->Bytes() + bytes->Length());
+        return std::vector<uint8_t>(bytes->Bytes(), bytes->Bytes() + bytes->Length());
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw CommandError { "cannot read " + file };
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw CommandError { "cannot read " + file };
-    return bytes;
+    return ReadWholeFile(file);
 }
 
 XmlOptions ParseArguments(const std::vector<std::string>& args)
@@ -167,12 +160,12 @@ void DeleteElements(XMLTag& root, const String& name)
 // file of the same name in the output folder.
 void ConvertFile(const XmlOptions& options, const std::string& file, const std::string* part = nullptr)
 {
-    std::vector<char> bytes = ReadSource(file, part);
+    std::vector<uint8_t> bytes = ReadSource(file, part);
 
     Ref<XMLParserOptions> parseOptions = XMLParserOptions::Create();
     parseOptions->m_bStrict = !options.lenient;
     parseOptions->m_bDefaultPreserveSpaces = options.preserve;
-    RefPtr<XMLDocument> document = XMLHelper::ParseXMLData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), parseOptions);
+    RefPtr<XMLDocument> document = XMLHelper::ParseXMLData(bytes.data(), bytes.size(), parseOptions);
     if (!document) {
         throw CommandError { file + ":" + std::to_string(parseOptions->m_uiErrorLine) + ":" + std::to_string(parseOptions->m_uiErrorColumn)
             + ": not well-formed XML: " + (parseOptions->m_pszError ? parseOptions->m_pszError : "unknown error") };
