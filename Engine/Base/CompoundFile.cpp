@@ -25,9 +25,22 @@ CompoundFileStorage* CompoundFile::CreateCompoundFileStorage(const String* name)
 
 CompoundFileObject* CompoundFile::FindCompoundFileObject(const String* path) const
 {
+    if (!path)
+        return nullptr;
+    // An object's path ends in its own name, and case folding neither makes
+    // nor removes a backslash: an object whose name differs from the path's last
+    // part is passed over without building its whole path.
+    std::u16string_view wanted = path->View();
+    size_t cut = wanted.rfind(u'\\');
+    std::u16string_view last = cut == std::u16string_view::npos ? wanted : wanted.substr(cut + 1);
     for (uint32_t i = 0; i < m_pCFObjects->Count(); ++i) {
         CompoundFileObject* object = GetObjectAt(i);
-        if (object && object->MatchPath(path))
+        if (!object)
+            continue;
+        std::u16string_view name = object->GetName() ? object->GetName()->View() : std::u16string_view();
+        if (name.find(u'\\') == std::u16string_view::npos && !Unicode::EqualsIgnoringCase(name, last))
+            continue;
+        if (object->MatchPath(path))
             return object;
     }
     return nullptr;
