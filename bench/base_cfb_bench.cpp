@@ -37,7 +37,7 @@ struct Fixture {
             std::vector<uint8_t>& bytes = payloads.back();
             for (size_t i = 0; i < size; ++i)
                 bytes[i] = static_cast<uint8_t>(i * 131 + (i >> 10) + payloads.size());
-            CompoundFileStream* stream = file->CreateCompoundFileStream(String::CreateFromLatin1(name).ptr());
+            CompoundFileStream* stream = file->CreateCompoundFileStream(String::CreateFromLatin1(name).get());
             stream->SetData(bytes.data(), static_cast<uint32_t>(size), false);
             stream->SetParent(parent);
         };
@@ -80,7 +80,7 @@ void BM_ReadWholeFromFile(benchmark::State& state)
     Fixture& fixture = Shared();
     Ref<String> path = String::CreateFromLatin1(fixture.path);
     for (auto _ : state) {
-        RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(path.ptr());
+        RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(path.get());
         if (!file)
             state.SkipWithError("read failed");
         benchmark::DoNotOptimize(file.get());
@@ -94,7 +94,7 @@ void BM_ReadOneStream(benchmark::State& state)
     Ref<String> path = String::CreateFromLatin1(fixture.path);
     uint32_t length = 0;
     for (auto _ : state) {
-        RefPtr<Data> data = CompoundFileHelper::ReadStreamFromCompoundFile(path.ptr(), KSTR("\\Workbook"), &length);
+        RefPtr<Data> data = CompoundFileHelper::ReadStreamFromCompoundFile(path.get(), KSTR("\\Workbook"), &length);
         if (!data)
             state.SkipWithError("read failed");
         benchmark::DoNotOptimize(data.get());
@@ -121,7 +121,7 @@ void BM_WriteToFile(benchmark::State& state)
     RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFileFromData(fixture.bytes.get());
     Ref<String> path = String::CreateFromLatin1(fixture.path + ".out");
     for (auto _ : state) {
-        if (!CompoundFileHelper::WriteCompoundFile(path.ptr(), *file))
+        if (!CompoundFileHelper::WriteCompoundFile(path.get(), *file))
             state.SkipWithError("write failed");
     }
     std::remove((fixture.path + ".out").c_str());

@@ -81,9 +81,9 @@ void BM_TypedEntries_Grammar(benchmark::State& state)
     for (auto _ : state) {
         for (const Ref<String>& entry : entries) {
             ObjectRef format;
-            RefPtr<Date> value = BNFBaseHelper::DateFromText(entry.ptr(), date.ptr(), &format);
+            RefPtr<Date> value = BNFBaseHelper::DateFromText(entry.get(), date.get(), &format);
             if (!value)
-                value = BNFBaseHelper::TimeFromText(entry.ptr(), time.ptr(), &format);
+                value = BNFBaseHelper::TimeFromText(entry.get(), time.get(), &format);
             recognised += value ? 1 : 0;
         }
     }
@@ -161,7 +161,7 @@ struct ExpressionGrammar {
         const uint64_t budget = stream->GetStepsLeft();
         BNFStack stack;
         Ref<BNFResult> result = BNFResult::Create();
-        BNFParseState parseState(stream.ptr(), &stack, result.ptr(), 1, true);
+        BNFParseState parseState(stream.get(), &stack, result.get(), 1, true);
         const bool matched = e->Match(parseState);
         steps = budget - stream->GetStepsLeft();
         return matched;
@@ -224,8 +224,8 @@ void BM_HostileDateEntries(benchmark::State& state)
     }
     for (auto _ : state) {
         for (const Ref<String>& text : texts) {
-            benchmark::DoNotOptimize(BNFBaseHelper::DateFromText(text.ptr(), date.ptr(), nullptr));
-            benchmark::DoNotOptimize(BNFBaseHelper::TimeFromText(text.ptr(), time.ptr(), nullptr));
+            benchmark::DoNotOptimize(BNFBaseHelper::DateFromText(text.get(), date.get(), nullptr));
+            benchmark::DoNotOptimize(BNFBaseHelper::TimeFromText(text.get(), time.get(), nullptr));
         }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * units * 2));

@@ -129,7 +129,7 @@ void BM_DoubleValue(benchmark::State& state)
     for (auto _ : state) {
         double sum = 0;
         for (const Ref<String>& s : texts)
-            sum += MobileHelper::DoubleValue(s.ptr());
+            sum += MobileHelper::DoubleValue(s.get());
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));

@@ -119,12 +119,12 @@ void BM_QuvStringMapFind(benchmark::State& state)
     Ref<Number> value = Number::CreateInteger(1);
     std::vector<Ref<String>> probes;
     for (const std::u16string& key : keys) {
-        map->Add(String::Create(key).ptr(), value.ptr());
+        map->Add(String::Create(key).get(), value.get());
         probes.push_back(String::Create(key));
     }
     size_t next = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(map->Find(probes[next].ptr()));
+        benchmark::DoNotOptimize(map->Find(probes[next].get()));
         if (++next == probes.size())
             next = 0;
     }
@@ -140,7 +140,7 @@ void BM_UnorderedMapFind(benchmark::State& state)
     Ref<Number> value = Number::CreateInteger(1);
     std::vector<Ref<String>> probes;
     for (const std::u16string& key : keys) {
-        map[key] = value.ptr();
+        map[key] = value.get();
         probes.push_back(String::Create(key));
     }
     size_t next = 0;

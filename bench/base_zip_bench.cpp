@@ -99,9 +99,9 @@ std::vector<uint8_t> Package(int mib)
 {
     Ref<MutableArray> entries = MutableArray::Create();
     for (const Part& part : Parts(mib))
-        entries->Add(ZipHelper::CreateZippedFile(String::Create(std::u16string(part.name.begin(), part.name.end())).ptr(), part.bytes, part.compress).get());
+        entries->Add(ZipHelper::CreateZippedFile(String::Create(std::u16string(part.name.begin(), part.name.end())).get(), part.bytes, part.compress).get());
     Ref<MemoryOutputStream> out = MemoryOutputStream::Create(10240);
-    if (!ZipHelper::WriteZipFileToStream(out.ptr(), entries.ptr()))
+    if (!ZipHelper::WriteZipFileToStream(out.get(), entries.get()))
         std::abort();
     return out->GetData()->Vector();
 }
@@ -179,9 +179,9 @@ void Save(benchmark::State& state)
     for (auto _ : state) {
         Ref<MutableArray> entries = MutableArray::Create();
         for (const Part& part : parts)
-            entries->Add(ZipHelper::CreateZippedFile(String::Create(std::u16string(part.name.begin(), part.name.end())).ptr(), part.bytes, part.compress).get());
+            entries->Add(ZipHelper::CreateZippedFile(String::Create(std::u16string(part.name.begin(), part.name.end())).get(), part.bytes, part.compress).get());
         Ref<MemoryOutputStream> out = MemoryOutputStream::Create(10240);
-        if (!ZipHelper::WriteZipFileToStream(out.ptr(), entries.ptr()))
+        if (!ZipHelper::WriteZipFileToStream(out.get(), entries.get()))
             std::abort();
         benchmark::DoNotOptimize(out->GetData());
     }

@@ -39,7 +39,7 @@ RefPtr<CompoundFile> Open(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Ref<Data> data = Data::Create(std::move(bytes));
-    return CompoundFileHelper::ReadCompoundFileFromData(data.ptr());
+    return CompoundFileHelper::ReadCompoundFileFromData(data.get());
 }
 
 struct OpenCase {
@@ -63,9 +63,9 @@ void BM_Open(benchmark::State& state)
     }
     Ref<String> password = String::Create(c.password);
     for (auto _ : state) {
-        if (MSOffCryptoHelper::CheckPasswordOfCompoundFile(*file, password.ptr()) != OffCryptoCheck::PasswordCorrect)
+        if (MSOffCryptoHelper::CheckPasswordOfCompoundFile(*file, password.get()) != OffCryptoCheck::PasswordCorrect)
             state.SkipWithError("password refused");
-        benchmark::DoNotOptimize(MSOffCryptoHelper::GetDecryptedData(*file, password.ptr()));
+        benchmark::DoNotOptimize(MSOffCryptoHelper::GetDecryptedData(*file, password.get()));
     }
     state.SetLabel(c.path);
 }
@@ -99,12 +99,12 @@ void BM_AgileLargePackage(benchmark::State& state)
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = uint8_t(i * 2654435761u >> 13);
     Ref<Data> package = Data::Create(std::move(bytes));
-    if (!MSOffCryptoHelper::SetDecryptedData(*file, package.ptr(), password.ptr())) {
+    if (!MSOffCryptoHelper::SetDecryptedData(*file, package.get(), password.get())) {
         state.SkipWithError("could not encrypt");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(MSOffCryptoHelper::GetDecryptedData(*file, password.ptr()));
+        benchmark::DoNotOptimize(MSOffCryptoHelper::GetDecryptedData(*file, password.get()));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kLarge));
 }
 BENCHMARK(BM_AgileLargePackage)->Unit(benchmark::kMillisecond);
@@ -152,7 +152,7 @@ void BM_RC4PerBlockKeys(benchmark::State& state)
     Ref<BenchCopier> copier = BenchCopier::Create();
     Ref<String> password = String::Create(u"password");
     for (auto _ : state)
-        MobileHelper::DecryptBytes(bytes.data(), 0, static_cast<uint32_t>(bytes.size()), password.ptr(), 512, copier.ptr(), 0);
+        MobileHelper::DecryptBytes(bytes.data(), 0, static_cast<uint32_t>(bytes.size()), password.get(), 512, copier.get(), 0);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kLarge));
 }
 BENCHMARK(BM_RC4PerBlockKeys)->Unit(benchmark::kMillisecond);

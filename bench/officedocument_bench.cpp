@@ -128,12 +128,12 @@ void BM_BinaryCopyOfGroup(benchmark::State& state)
     uint32_t bytes = group->GetLength();
     for (auto _ : state) {
         Ref<MemoryOutputStream> out = MemoryOutputStream::Create(bytes);
-        group->Write(out.ptr(), nullptr);
+        group->Write(out.get(), nullptr);
         uint32_t count = 0;
         const uint8_t* data = out->GetBytes(&count);
         Ref<MemoryInputStream> in = MemoryInputStream::Create(data, count);
         Ref<KelmoObjectGroup> copy = KelmoObjectGroup::Create(nullptr, false);
-        if (!copy->Read(in.ptr(), nullptr))
+        if (!copy->Read(in.get(), nullptr))
             state.SkipWithError("the copy did not read back");
         benchmark::DoNotOptimize(copy->GetSubObjectCount());
     }
@@ -189,7 +189,7 @@ void BM_UndoRegister100000(benchmark::State& state)
     for (auto _ : state) {
         Ref<OfficeUndoManager> manager = OfficeUndoManager::Create();
         for (int i = 0; i < 100000; ++i)
-            manager->RegisterUndoAction_(BenchAction::Create().ptr());
+            manager->RegisterUndoAction_(BenchAction::Create().get());
         benchmark::DoNotOptimize(manager->GetUndoActionCount());
     }
 }
@@ -199,7 +199,7 @@ void BM_UndoRegister100000_WalkPeer(benchmark::State& state)
     for (auto _ : state) {
         WalkingHistory history;
         for (int i = 0; i < 100000; ++i)
-            history.Register(BenchAction::Create().ptr(), 100);
+            history.Register(BenchAction::Create().get(), 100);
         benchmark::DoNotOptimize(history.Count());
     }
 }
@@ -209,7 +209,7 @@ void BM_UndoRedoGroupOf10000(benchmark::State& state)
     Ref<OfficeUndoManager> manager = OfficeUndoManager::Create();
     manager->StartTethering();
     for (int i = 0; i < 10000; ++i)
-        manager->RegisterUndoAction_(BenchAction::Create().ptr());
+        manager->RegisterUndoAction_(BenchAction::Create().get());
     manager->StopTethering(nullptr);
     for (auto _ : state) {
         manager->Undo(nullptr);

@@ -94,7 +94,7 @@ public:
                 return found->second.first;
             }
         }
-        Ref<MutableArray> paths = *Helper::GetShapePathsForAdjustors(shape.preset.ptr(), shape.width, shape.height, shape.adjustors.ptr());
+        Ref<MutableArray> paths = *Helper::GetShapePathsForAdjustors(shape.preset.get(), shape.width, shape.height, shape.adjustors.get());
         std::lock_guard lock(m_lock);
         if (m_map.size() >= m_capacity) {
             m_map.erase(m_order.back());
@@ -144,7 +144,7 @@ void BM_EvaluateAll(benchmark::State& state)
         names.push_back(*PresetShapeDefinitionsHandler::FindPresetShapeDefinitionById(id)->GetName());
     for (auto _ : state) {
         for (const Ref<String>& name : names) {
-            RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(name.ptr(), 200, 100, nullptr);
+            RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(name.get(), 200, 100, nullptr);
             benchmark::DoNotOptimize(paths.get());
         }
     }
@@ -158,7 +158,7 @@ void BM_SlideRedraw_Evaluate(benchmark::State& state)
     CountingSink sink;
     for (auto _ : state) {
         for (const Shape& shape : slide) {
-            RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(shape.preset.ptr(), shape.width, shape.height, shape.adjustors.ptr());
+            RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(shape.preset.get(), shape.width, shape.height, shape.adjustors.get());
             rendering::PaintPaths(sink, *paths, shape.box);
         }
     }
@@ -210,7 +210,7 @@ void BM_SlideRedraw_Cairo(benchmark::State& state)
     for (auto _ : state) {
         context->Clear({ 1, 1, 1, 1 });
         for (const Shape& shape : slide) {
-            RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(shape.preset.ptr(), shape.width, shape.height, shape.adjustors.ptr());
+            RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(shape.preset.get(), shape.width, shape.height, shape.adjustors.get());
             rendering::PaintPaths(*context, *paths, shape.box);
         }
         benchmark::DoNotOptimize(context->GetPixel(500, 375));

@@ -44,12 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     Ref<String> password = String::Create(u"kelmo");
     if (MSOffCryptoHelper::CheckEncryptionInfo(*info) == OffCryptoCheck::PasswordNeeded && info->GetEncryptedKeySpinCount() <= 64) {
-        MSOffCryptoHelper::CheckPassword(*info, password.ptr());
-        MSOffCryptoHelper::GetDecryptedPasswordKeyEncryptor(*info, password.ptr());
+        MSOffCryptoHelper::CheckPassword(*info, password.get());
+        MSOffCryptoHelper::GetDecryptedPasswordKeyEncryptor(*info, password.get());
     }
     Ref<String> key = String::Create(u"S2V5");
     Ref<String> value = String::Create(u"VmFsdWU=");
-    info->SetEncryptedHmac(key.ptr(), value.ptr());
+    info->SetEncryptedHmac(key.get(), value.get());
     Ref<MemoryOutputStream> out = MemoryOutputStream::Create(4096);
     info->WriteToStream(*out);
     return 0;

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint32_t length = 0;
     const char16_t* paths[] = { u"\\WordDocument", u"\\Workbook", u"\\ObjectPool\\_1\\Ole", u"\\x" };
     for (const char16_t* path : paths)
-        CompoundFileHelper::ReadStreamFromCompoundStream(input, String::Create(path).ptr(), &length);
+        CompoundFileHelper::ReadStreamFromCompoundStream(input, String::Create(path).get(), &length);
     Ref<MutableArray> names = MutableArray::Create();
     input->SetOffset(0);
     try {
@@ -99,14 +99,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (object->IsStorage() || !Searchable(*file, object))
             continue;
         auto* stream = static_cast<CompoundFileStream*>(object);
-        RefPtr<Data> single = CompoundFileHelper::ReadStreamFromCompoundStream(input, object->CreatePath().ptr(), &length);
+        RefPtr<Data> single = CompoundFileHelper::ReadStreamFromCompoundStream(input, object->CreatePath().get(), &length);
         Check(single && single->Length() == stream->GetDataLength());
         Check(!length || std::memcmp(single->Bytes(), stream->GetBytes(), length) == 0);
     }
     // What we write reads back with the same streams, and rewrites to the
     // same bytes.
     RefPtr<Data> rewritten = CompoundFileHelper::WriteCompoundFileToData(*file);
-    Check(rewritten);
+    Check(rewritten != nullptr);
     RefPtr<CompoundFile> back = CompoundFileHelper::ReadCompoundFileFromData(rewritten.get());
     Check(back && Streams(*back) == streams);
     RefPtr<Data> again = CompoundFileHelper::WriteCompoundFileToData(*back);

@@ -81,9 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint32_t length = std::min<uint32_t>(DOCXParagraphWalker::GetLength(document->GetRootTag()), 64);
     for (uint32_t offset = 0; offset <= length + 1; ++offset) {
         for (double value : kValues)
-            EditAt(docx, *document, element.ptr(), offset, value);
+            EditAt(docx, *document, element.get(), offset, value);
     }
-    EditAt(docx, *document, element.ptr(), UINT32_MAX, 0.5);
+    EditAt(docx, *document, element.get(), UINT32_MAX, 0.5);
 
     std::string written = Write(*document);
     Ref<XMLParserOptions> strict = XMLParserOptions::Create();

@@ -46,16 +46,16 @@ void RoundTrip(const uint8_t* data, size_t size, Make make, Read read, Write wri
 {
     Ref<MemoryInputStream> in = MemoryInputStream::Create(data, static_cast<uint32_t>(size));
     auto object = make();
-    if (!read(*object, in.ptr()))
+    if (!read(*object, in.get()))
         return;
     Ref<MemoryOutputStream> out = MemoryOutputStream::Create(0);
-    if (!write(*object, out.ptr()))
+    if (!write(*object, out.get()))
         std::abort();
     uint32_t count = 0;
     const uint8_t* bytes = out->GetBytes(&count);
     Ref<MemoryInputStream> again = MemoryInputStream::Create(bytes, count);
     auto copy = make();
-    if (!read(*copy, again.ptr()) || again->GetOffset() != count)
+    if (!read(*copy, again.get()) || again->GetOffset() != count)
         std::abort();
 }
 
@@ -72,14 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         switch (kind % 8) {
         case 0: {
             Ref<KelmoObjectGroup> slide = KelmoObjectGroup::Create(nullptr, true);
-            RoundTrip(data, size, [&] { return KelmoObjectGroup::Create(slide.ptr(), false); },
+            RoundTrip(data, size, [&] { return KelmoObjectGroup::Create(slide.get(), false); },
                 [](KelmoObjectGroup& g, BaseBinaryInputStream* in) { return g.Read(in, nullptr); },
                 [](KelmoObjectGroup& g, BaseBinaryOutputStream* out) { return g.Write(out, nullptr) && g.GetLength() == out->GetPosition(); });
-            Ref<KelmoObjectGroup> group = KelmoObjectGroup::Create(slide.ptr(), false);
+            Ref<KelmoObjectGroup> group = KelmoObjectGroup::Create(slide.get(), false);
             Ref<MemoryInputStream> in = MemoryInputStream::Create(data, static_cast<uint32_t>(size));
-            if (group->Read(in.ptr(), nullptr)) {
+            if (group->Read(in.get(), nullptr)) {
                 Exercise(*group);
-                group->Clone(slide.ptr());
+                group->Clone(slide.get());
             }
             break;
         }

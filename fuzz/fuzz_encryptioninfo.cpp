@@ -56,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Ref<CompoundFile> file = CompoundFile::Create();
     Ref<String> infoName = String::Create(u"EncryptionInfo");
     Ref<String> packageName = String::Create(u"EncryptedPackage");
-    file->CreateCompoundFileStream(infoName.ptr())->SetData(Data::Create(std::span<const uint8_t>(data, size)));
+    file->CreateCompoundFileStream(infoName.get())->SetData(Data::Create(std::span<const uint8_t>(data, size)));
     size_t half = size / 2;
-    file->CreateCompoundFileStream(packageName.ptr())->SetData(Data::Create(std::span<const uint8_t>(data ? data + half : data, size - half)));
+    file->CreateCompoundFileStream(packageName.get())->SetData(Data::Create(std::span<const uint8_t>(data ? data + half : data, size - half)));
     RefPtr<EncryptionInfoBase> info = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(*file);
     OffCryptoCheck check = MSOffCryptoHelper::CheckEncryptionOfCompoundFile(*file);
     if (info) {
@@ -70,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Only cheap descriptions go through the password path.
         if (check == OffCryptoCheck::PasswordNeeded && info->IsAgile() && info->GetEncryptedKeySpinCount() <= 64) {
             Ref<String> password = String::Create(u"kelmo");
-            MSOffCryptoHelper::CheckPasswordOfCompoundFile(*file, password.ptr());
-            MSOffCryptoHelper::GetDecryptedData(*file, password.ptr());
+            MSOffCryptoHelper::CheckPasswordOfCompoundFile(*file, password.get());
+            MSOffCryptoHelper::GetDecryptedData(*file, password.get());
         }
     }
     return 0;

@@ -85,10 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckDate(text, grammars.time, true);
     CheckDate(text, grammars.timeWithSingle, true);
 
-    Ref<BNFStream> stream = BNFStream::Create(text.ptr());
+    Ref<BNFStream> stream = BNFStream::Create(text.get());
     BNFStack stack;
     Ref<BNFResult> result = BNFResult::Create();
-    BNFParseState state(stream.ptr(), &stack, result.ptr(), 1, true);
+    BNFParseState state(stream.get(), &stack, result.get(), 1, true);
     const bool matched = grammars.e->Match(state);
     // A failed match leaves the stream where it started; a match never
     // survives a cap; the stack is balanced either way.

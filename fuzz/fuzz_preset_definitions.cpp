@@ -54,7 +54,7 @@ void Evaluate(const PresetShapeDefinition& definition, const Array* adjustors)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Ref<Data> bytes = Data::Create(std::span<const uint8_t>(data, size));
-    RefPtr<MutableArray> definitions = PresetShapeDefinitionsHelper::ReadPresetDefinitionsFromStream_(bytes.ptr());
+    RefPtr<MutableArray> definitions = PresetShapeDefinitionsHelper::ReadPresetDefinitionsFromStream_(bytes.get());
     if (!definitions)
         return 0;
     Ref<MutableArray> adjustors = MutableArray::Create();
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!definition)
             std::abort();
         Evaluate(*definition, nullptr);
-        Evaluate(*definition, adjustors.ptr());
+        Evaluate(*definition, adjustors.get());
     }
     return 0;
 }

@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // And as a string of one byte per unit, with the UTF-8 flag.
     std::u16string bytes(data, data + size);
     Ref<String> text = String::Create(std::move(bytes));
-    if (RefPtr<XMLDocument> document = XMLHelper::ParseXML(text.ptr(), true, true))
+    if (RefPtr<XMLDocument> document = XMLHelper::ParseXML(text.get(), true, true))
         Exercise(*document, false, true);
     return 0;
 }

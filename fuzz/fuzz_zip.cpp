@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RefPtr<ZipFile> zip = ZipHelper::ReadZipFileFromData(data, length, &status);
     if (data && length) {
         Ref<MemoryInputStream> stream = MemoryInputStream::Create(data, length);
-        RefPtr<ZipFile> again = ZipHelper::ReadZipFileFromStream(stream.ptr());
+        RefPtr<ZipFile> again = ZipHelper::ReadZipFileFromStream(stream.get());
         Check(!zip == !again);
         Check(!again || again->GetCount() == zip->GetCount());
     }
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     Ref<MemoryOutputStream> out = MemoryOutputStream::Create(1024);
-    Check(ZipHelper::WriteZipFileToStream(out.ptr(), recreated.ptr()));
+    Check(ZipHelper::WriteZipFileToStream(out.get(), recreated.get()));
     uint32_t count = 0;
     const uint8_t* bytes = out->GetBytes(&count);
     RefPtr<ZipFile> back = ZipHelper::ReadZipFileFromData(bytes, count);

@@ -75,7 +75,7 @@ RefPtr<Object> BNFBaseHelper::MatchText(const String* text, BNFNode* root, BNFCr
     Ref<BNFStream> stream = BNFStream::Create(text);
     BNFStack stack;
     Ref<BNFResult> result = BNFResult::Create();
-    BNFParseState state(stream.ptr(), &stack, result.ptr(), 1, true);
+    BNFParseState state(stream.get(), &stack, result.get(), 1, true);
     if (!root->Match(state) || stream->IsAborted())
         return nullptr;
     // The root is not matched through a holder, so nothing else names it.
@@ -101,9 +101,9 @@ Ref<BNFNode> BNFBaseHelper::CreateBNFDate(bool withSingle)
     Ref<BNFNode> root = BNFNode::Create(u"DATE", BNFNode::kNodeTypeAlternatives, true);
     root->SetObjectCreator(DateCreator::Create());
     auto addShapes = [&](char16_t separator, std::u16string_view dmy, std::u16string_view ydm, std::u16string_view dm) {
-        Ref<BNFNode> dayMonthYear = CreateSequence(dmy, { day.ptr(), month.ptr(), year.ptr() }, separator);
-        Ref<BNFNode> yearDayMonth = CreateSequence(ydm, { year4.ptr(), month.ptr(), day.ptr() }, separator);
-        Ref<BNFNode> dayMonth = CreateSequence(dm, { day.ptr(), month.ptr() }, separator);
+        Ref<BNFNode> dayMonthYear = CreateSequence(dmy, { day.get(), month.get(), year.get() }, separator);
+        Ref<BNFNode> yearDayMonth = CreateSequence(ydm, { year4.get(), month.get(), day.get() }, separator);
+        Ref<BNFNode> dayMonth = CreateSequence(dm, { day.get(), month.get() }, separator);
         AddRule(root, dayMonthYear);
         AddRule(root, yearDayMonth);
         AddRule(root, dayMonth);
@@ -112,8 +112,8 @@ Ref<BNFNode> BNFBaseHelper::CreateBNFDate(bool withSingle)
     if (separator2 != 0)
         addShapes(separator2, u"DATE_DMY_2_CONST", u"DATE_YDM_2_CONST", u"DATE_DM_2_CONST");
     if (withSingle) {
-        Ref<BNFNode> yearOnly = CreateSequence(u"DATE_Y_CONST", { year4.ptr() }, 0);
-        Ref<BNFNode> dayOnly = CreateSequence(u"DATE_D_CONST", { day.ptr() }, 0);
+        Ref<BNFNode> yearOnly = CreateSequence(u"DATE_Y_CONST", { year4.get() }, 0);
+        Ref<BNFNode> dayOnly = CreateSequence(u"DATE_D_CONST", { day.get() }, 0);
         AddRule(root, yearOnly);
         AddRule(root, dayOnly);
     }
@@ -137,13 +137,13 @@ Ref<BNFNode> BNFBaseHelper::CreateBNFTime(bool withSingle)
             AddRule(shape, ampm);
         AddRule(root, shape);
     };
-    addShape(u"TIME_HMSAMPM_CONST", { hour.ptr(), minute.ptr(), second.ptr() }, true);
-    addShape(u"TIME_HMS_CONST", { hour.ptr(), minute.ptr(), second.ptr() }, false);
-    addShape(u"TIME_HMAMPM_CONST", { hour.ptr(), minute.ptr() }, true);
-    addShape(u"TIME_HM_CONST", { hour.ptr(), minute.ptr() }, false);
-    addShape(u"TIME_HAMPM_CONST", { hour.ptr() }, true);
+    addShape(u"TIME_HMSAMPM_CONST", { hour.get(), minute.get(), second.get() }, true);
+    addShape(u"TIME_HMS_CONST", { hour.get(), minute.get(), second.get() }, false);
+    addShape(u"TIME_HMAMPM_CONST", { hour.get(), minute.get() }, true);
+    addShape(u"TIME_HM_CONST", { hour.get(), minute.get() }, false);
+    addShape(u"TIME_HAMPM_CONST", { hour.get() }, true);
     if (withSingle)
-        addShape(u"TIME_H_CONST", { hour.ptr() }, false);
+        addShape(u"TIME_H_CONST", { hour.get() }, false);
     return root;
 }
 
@@ -155,7 +155,7 @@ RefPtr<Date> BNFBaseHelper::DateFromText(const String* text, BNFNode* root, Obje
     if (trimmed->IsEmpty())
         return nullptr;
     Ref<DateCreatorCookie> cookie = DateCreatorCookie::Create(format);
-    return DynamicCast<Date>(MatchText(trimmed.ptr(), root, cookie.ptr()));
+    return DynamicCast<Date>(MatchText(trimmed.get(), root, cookie.get()));
 }
 
 RefPtr<Date> BNFBaseHelper::TimeFromText(const String* text, BNFNode* root, ObjectRef* format)
@@ -166,7 +166,7 @@ RefPtr<Date> BNFBaseHelper::TimeFromText(const String* text, BNFNode* root, Obje
     if (trimmed->IsEmpty())
         return nullptr;
     Ref<TimeCreatorCookie> cookie = TimeCreatorCookie::Create(format);
-    return DynamicCast<Date>(MatchText(trimmed.ptr(), root, cookie.ptr()));
+    return DynamicCast<Date>(MatchText(trimmed.get(), root, cookie.get()));
 }
 
 int32_t BNFBaseHelper::IntValueOfDigits(std::u16string_view digits)

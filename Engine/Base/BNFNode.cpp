@@ -19,10 +19,10 @@ bool BNFSubNodeHolder::Match(BNFParseState& state)
     BNFResult* parentResult = state.m_pResult;
     Ref<BNFResult> childResult = BNFResult::Create();
     BNFParseState child(state);
-    child.m_pResult = childResult.ptr();
+    child.m_pResult = childResult.get();
 
     auto keep = [&](Ref<BNFResult>&& result) {
-        result->m_pNode = m_pNode.ptr();
+        result->m_pNode = m_pNode.get();
         if (parentResult)
             parentResult->AddSubResult(std::move(result));
     };
@@ -54,7 +54,7 @@ bool BNFSubNodeHolder::Match(BNFParseState& state)
             if (stream.GetPosition() == before)
                 break;
             childResult = BNFResult::Create();
-            child.m_pResult = childResult.ptr();
+            child.m_pResult = childResult.get();
             child.m_bAllowPreceedingWhitespace = m_bAllowWhitespaceBetween;
         }
         matched = m_eType == kRepeatZeroOrMore || count > 0;
@@ -104,7 +104,7 @@ BNFNode::~BNFNode() = default;
 Ref<BNFNode> BNFNode::Create(std::u16string_view name, int32_t nodeType, bool checkpoint)
 {
     Ref<String> copy = String::Create(name);
-    return Create(copy.ptr(), nodeType, checkpoint);
+    return Create(copy.get(), nodeType, checkpoint);
 }
 
 void BNFNode::AddSubNode(BNFBase& node, int32_t repeatType, bool allowWhitespaceBefore, bool allowWhitespaceBetween)
@@ -199,7 +199,7 @@ void BNFNode::BreakCircularReferences()
     std::vector<Ref<BNFNodeReference>> references = std::move(m_pCircularReferences);
     m_pCircularReferences.clear();
     for (const Ref<BNFNodeReference>& reference : references)
-        reference->m_pParentNode->RemoveFirstSubNode(reference->m_pSubNode.ptr());
+        reference->m_pParentNode->RemoveFirstSubNode(reference->m_pSubNode.get());
 }
 
 // ---- BNFNode: empty matches

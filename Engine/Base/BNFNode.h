@@ -48,7 +48,7 @@ public:
     bool Match(BNFParseState& state);
     bool CanBeEmpty(std::vector<BNFNode*>& visited, bool assumption);
 
-    BNFBase* GetNode() const noexcept { return m_pNode.ptr(); }
+    BNFBase* GetNode() const noexcept { return m_pNode.get(); }
 
     Ref<BNFBase> m_pNode;
     int32_t m_eType;
@@ -140,12 +140,12 @@ public:
     uint32_t GetSubNodeCount() const noexcept { return static_cast<uint32_t>(m_pSubNodes.size()); }
     BNFSubNodeHolder* GetSubNodeHolder(uint32_t index) const noexcept
     {
-        return index < m_pSubNodes.size() ? m_pSubNodes[index].ptr() : nullptr;
+        return index < m_pSubNodes.size() ? m_pSubNodes[index].get() : nullptr;
     }
     uint32_t GetCircularReferenceCount() const noexcept { return static_cast<uint32_t>(m_pCircularReferences.size()); }
     BNFNodeReference* GetCircularReference(uint32_t index) const noexcept
     {
-        return index < m_pCircularReferences.size() ? m_pCircularReferences[index].ptr() : nullptr;
+        return index < m_pCircularReferences.size() ? m_pCircularReferences[index].get() : nullptr;
     }
 
     int32_t m_eNodeType;

@@ -48,7 +48,7 @@ void BNFResult::OutputNodes(const String* text, int32_t depth)
         line->Append(u"  ");
     if (!m_pNode) {
         line->Append(u"No node");
-        MobileHelper::OutputMessage(line.ptr());
+        MobileHelper::OutputMessage(line.get());
     } else {
         if (String* name = m_pNode->GetName())
             line->Append(*name);
@@ -56,7 +56,7 @@ void BNFResult::OutputNodes(const String* text, int32_t depth)
             line->Append(u"unnamed");
         line->Append(u" - ");
         line->Append(GetResultView(text));
-        MobileHelper::OutputMessage(line.ptr());
+        MobileHelper::OutputMessage(line.get());
     }
     for (const Ref<BNFResult>& sub : m_pSubResults)
         sub->OutputNodes(text, depth + 1);

@@ -25,9 +25,9 @@ public:
     // Borrowed; null for an index outside the list.
     BNFResult* GetSubResult(uint32_t index) const noexcept
     {
-        return index < m_pSubResults.size() ? m_pSubResults[index].ptr() : nullptr;
+        return index < m_pSubResults.size() ? m_pSubResults[index].get() : nullptr;
     }
-    BNFResult* GetLastSubResult() const noexcept { return m_pSubResults.empty() ? nullptr : m_pSubResults.back().ptr(); }
+    BNFResult* GetLastSubResult() const noexcept { return m_pSubResults.empty() ? nullptr : m_pSubResults.back().get(); }
     void AddSubResult(Ref<BNFResult>&& result) { m_pSubResults.push_back(std::move(result)); }
 
     // New string: the units [first, after) of the text, clamped to it.

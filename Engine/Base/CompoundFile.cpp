@@ -10,16 +10,16 @@ namespace kelmo {
 CompoundFileStream* CompoundFile::CreateCompoundFileStream(const String* name)
 {
     Ref<CompoundFileStream> stream = CompoundFileStream::Create(nullptr, 0, name);
-    CompoundFileStream* result = stream.ptr();
-    m_pCFObjects->Add(stream.ptr());
+    CompoundFileStream* result = stream.get();
+    m_pCFObjects->Add(stream.get());
     return result;
 }
 
 CompoundFileStorage* CompoundFile::CreateCompoundFileStorage(const String* name)
 {
     Ref<CompoundFileStorage> storage = CompoundFileStorage::Create(name);
-    CompoundFileStorage* result = storage.ptr();
-    m_pCFObjects->Add(storage.ptr());
+    CompoundFileStorage* result = storage.get();
+    m_pCFObjects->Add(storage.get());
     return result;
 }
 

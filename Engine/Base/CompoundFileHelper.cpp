@@ -411,7 +411,7 @@ bool CompoundFileHelper::ReadDirectorySector(BaseBinaryInputStream& stream, cons
             return false;
         ++sid;
         if (entry->m_pEntry._mse != STGTY_INVALID)
-            list.Add(entry.ptr());
+            list.Add(entry.get());
     }
     return true;
 }
@@ -846,14 +846,14 @@ RefPtr<CompoundFile> CompoundFileHelper::ReadWholeFile(BaseBinaryInputStream& st
         bool black = record._bflags & 1;
         RefPtr<CompoundFileObject> object;
         if (record._mse == STGTY_STORAGE) {
-            object = CompoundFileStorage::Create(name.ptr(), black);
+            object = CompoundFileStorage::Create(name.get(), black);
         } else {
             CompoundFileBytes bytes;
             if (!ReadDataFromDirectoryEntry(state, record, bytes)) {
                 state.Fail("unreadable stream, entry", sid);
                 return nullptr; // one unreadable stream fails the file
             }
-            Ref<CompoundFileStream> streamObject = CompoundFileStream::Create(nullptr, 0, name.ptr(), black);
+            Ref<CompoundFileStream> streamObject = CompoundFileStream::Create(nullptr, 0, name.get(), black);
             if (bytes.holder && !streamObject->SetData(bytes.holder.releaseNonNull(), bytes.offset, bytes.length))
                 return nullptr;
             object = std::move(streamObject);
@@ -887,7 +887,7 @@ RefPtr<CompoundFile> CompoundFileHelper::ReadWholeFile(BaseBinaryInputStream& st
     file->m_pHeader = std::make_unique<CStructuredStorageHeader>(state.header);
     file->m_pulFAT_ = std::move(state.fat);
     file->m_pulMiniFAT_ = std::move(state.miniFat);
-    file->m_pDirectory = state.directory.ptr();
+    file->m_pDirectory = state.directory.get();
     return file;
 }
 
@@ -1042,7 +1042,7 @@ bool CompoundFileHelper::EnumerateCompoundFileStructureFromStream(BaseBinaryInpu
     if (!ReadDirectoryFromStream(state))
         return false;
     for (uint32_t i = 0; i < state.directory->Count(); ++i)
-        list.Add(state.directory->At<DirectoryEntry>(i)->GetPath().ptr());
+        list.Add(state.directory->At<DirectoryEntry>(i)->GetPath().get());
     return true;
 }
 
@@ -1408,7 +1408,7 @@ Ref<MutableArray> CompoundFileHelper::CreateCompoundFileDirectoryEx(CompoundFile
         root._bflags = kind == CompoundFile::kKindPresentation ? DE_RED : DE_BLACK;
     else
         root._bflags = rootColour ? DE_BLACK : DE_RED;
-    directory->Add(rootEntry.ptr());
+    directory->Add(rootEntry.get());
 
     for (size_t i = 0; i < layout.objects.size(); ++i) {
         CompoundFileObject* object = layout.objects[i];
@@ -1432,8 +1432,8 @@ Ref<MutableArray> CompoundFileHelper::CreateCompoundFileDirectoryEx(CompoundFile
         record._dwUserFlags = object->m_dwUserFlags;
         record.m_pTimeCreated = object->m_pTimeCreated;
         record.m_pTimeModified = object->m_pTimeModified;
-        object->m_pDirectoryEntry_ = entry.ptr();
-        directory->Add(entry.ptr());
+        object->m_pDirectoryEntry_ = entry.get();
+        directory->Add(entry.get());
     }
     return directory;
 }
@@ -1600,7 +1600,7 @@ RefPtr<Data> CompoundFileHelper::WriteCompoundFileToDataEx(int32_t kind, const C
             return nullptr;
         // The layout gives the file's size: the buffer is taken once.
         Ref<MutableData> data = MutableData::Create(std::max<size_t>(10240, layout.fileSize));
-        Ref<MemoryOutputStream> stream = MemoryOutputStream::CreateWithData(data.ptr());
+        Ref<MemoryOutputStream> stream = MemoryOutputStream::CreateWithData(data.get());
         if (!EmitLayout(stream, layout, error))
             return nullptr;
         // Handed over immutable (the bytes move, no copy), so a reader may
@@ -1667,8 +1667,8 @@ bool CompoundFileHelper::WriteDataToCompoundFileStream(BaseBinaryOutputStream& s
 {
     Ref<CompoundFileStream> object = CompoundFileStream::Create(bytes, length, name);
     Ref<MutableArray> objects = MutableArray::Create(1);
-    objects->Add(object.ptr());
-    return WriteDataToCompoundFileStreamEx(stream, kind, nullptr, -1, object.ptr(), objects, error);
+    objects->Add(object.get());
+    return WriteDataToCompoundFileStreamEx(stream, kind, nullptr, -1, object.get(), objects, error);
 }
 
 bool CompoundFileHelper::WriteDataToCompoundFile(const String* path, int32_t kind, const uint8_t* bytes, uint32_t length, const String* name,
@@ -1676,8 +1676,8 @@ bool CompoundFileHelper::WriteDataToCompoundFile(const String* path, int32_t kin
 {
     Ref<CompoundFileStream> object = CompoundFileStream::Create(bytes, length, name);
     Ref<MutableArray> objects = MutableArray::Create(1);
-    objects->Add(object.ptr());
-    return WriteDataToCompoundFileEx(path, kind, nullptr, -1, object.ptr(), objects, error);
+    objects->Add(object.get());
+    return WriteDataToCompoundFileEx(path, kind, nullptr, -1, object.get(), objects, error);
 }
 
 } // namespace kelmo

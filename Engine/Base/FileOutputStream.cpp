@@ -57,7 +57,7 @@ bool FileOutputStream::WriteBinaryDataToFile(const String* path, const uint8_t* 
     Ref<FileOutputStream> stream = Create(path, false);
     bool ok = true;
     if (count > 0)
-        ok = MobileHelper::WriteData(stream.ptr(), bytes, 0, count);
+        ok = MobileHelper::WriteData(stream.get(), bytes, 0, count);
     // A file that fails to close may not hold what was written.
     bool closed = stream->Close();
     return ok && (count == 0 || closed);

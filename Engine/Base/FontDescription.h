@@ -42,7 +42,7 @@ public:
         return adoptRef(new FontDescriptionSize(std::move(description), width, height));
     }
 
-    FontDescription* get_pFD() const { return m_pFD.ptr(); }
+    FontDescription* get_pFD() const { return m_pFD.get(); }
     double get_dWidth() const { return m_dWidth; }
     double get_dHeight() const { return m_dHeight; }
 

@@ -36,7 +36,7 @@ FontMapEntry* FontMap::AddEntry(String* internalName, String* externalName, bool
 {
     Initialize();
     Ref<FontMapEntry> entry = FontMapEntry::Create(internalName, externalName, internalToExternal, externalToInternal);
-    FontMapEntry* borrowed = entry.ptr();
+    FontMapEntry* borrowed = entry.get();
     s_pFontMap->Add(RefPtr<Object>(std::move(entry)));
     return borrowed;
 }

@@ -390,7 +390,7 @@ void MobileHelperArrays::EmptyArrayRecurse(MutableArray* array)
         }
     }
     for (size_t n = order.size(); n > 0; --n)
-        EmptyArray(order[n - 1].ptr());
+        EmptyArray(order[n - 1].get());
 }
 
 // ---- Text search ---------------------------------------------------------------

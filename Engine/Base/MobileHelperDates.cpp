@@ -567,7 +567,7 @@ bool MobileHelperDates::MatchDateFormat(const String* text, const String* candid
     if (at != 0 || !allowTime)
         return false;
     Ref<String> rest = String::Create(Trim(t.substr(c.size())));
-    return GetTimeFormatFromString(rest.ptr(), false) != -1;
+    return GetTimeFormatFromString(rest.get(), false) != -1;
 }
 
 bool MobileHelperDates::MatchTimeFormat(const String* text, const String* candidate, bool allowDate)
@@ -584,7 +584,7 @@ bool MobileHelperDates::MatchTimeFormat(const String* text, const String* candid
     if (!allowDate || at + c.size() != t.size())
         return false;
     Ref<String> prefix = String::Create(Trim(t.substr(0, at)));
-    return GetDateFormatFromString(prefix.ptr(), false) != -1;
+    return GetDateFormatFromString(prefix.get(), false) != -1;
 }
 
 int32_t MobileHelperDates::GetDateFormatFromString(const String* text, bool allowTime)
@@ -709,7 +709,7 @@ RefPtr<MutableString> MobileHelperDates::GetTimeString(const Date* date, int32_t
 RefPtr<MutableString> MobileHelperDates::GetDateTimeString_(const Date* date, int32_t dateCode, int32_t timeCode, bool utc)
 {
     Ref<MutableString> format = GetDateTimeFormatString(dateCode, timeCode);
-    return GetDateTimeString(date, format.ptr(), utc, false);
+    return GetDateTimeString(date, format.get(), utc, false);
 }
 
 // ---- Arithmetic and serial numbers

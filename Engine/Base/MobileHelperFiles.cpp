@@ -501,7 +501,7 @@ bool MobileHelperFiles::SplitFile_(const String* name, ObjectRef& stub, ObjectRe
 {
     Ref<MutableString> stubText = MutableString::Create();
     Ref<MutableString> extensionText = MutableString::Create();
-    bool found = DoSplitFile(name, stubText.ptr(), extensionText.ptr());
+    bool found = DoSplitFile(name, stubText.get(), extensionText.get());
     stub.ReplaceRef(RefPtr<Object>(std::move(stubText)));
     extension.ReplaceRef(RefPtr<Object>(std::move(extensionText)));
     return found;

@@ -949,7 +949,7 @@ Ref<MutableString> MobileHelperStrings::BaseStripQuotes3(const String* string, c
 Ref<MutableString> MobileHelperStrings::BaseStripQuotes(const String* string)
 {
     Ref<MutableString> once = BaseStripQuotes2(string, u'"');
-    return BaseStripQuotes2(once.ptr(), u'\'');
+    return BaseStripQuotes2(once.get(), u'\'');
 }
 
 void MobileHelperStrings::ReplaceInMutable(MutableString* target, const String* text, const String* replacement, bool ignoreCase)
@@ -980,14 +980,14 @@ RefPtr<MutableString> MobileHelperStrings::Replace(const String* string, const S
     if (!string)
         return nullptr;
     Ref<MutableString> result = MutableString::Create(string->View());
-    ReplaceInMutable(result.ptr(), text, replacement, ignoreCase);
+    ReplaceInMutable(result.get(), text, replacement, ignoreCase);
     return result;
 }
 
 RefPtr<MutableString> MobileHelperStrings::ReplaceLiteral(const String* string, const String* text, const String* replacement, bool ignoreCase)
 {
     Ref<MutableString> result = MutableString::Create(ViewOf(string));
-    ReplaceInMutableLiteral2(result.ptr(), text, replacement, ignoreCase);
+    ReplaceInMutableLiteral2(result.get(), text, replacement, ignoreCase);
     return result;
 }
 

@@ -11,7 +11,7 @@ RefPtr<Object> NumberCreator::CreateObject(const String* text, BNFResult* result
     if (!result)
         return nullptr;
     Ref<String> matched = result->GetResultText(text);
-    return Number::CreateDouble(MobileHelper::DoubleValue(matched.ptr()));
+    return Number::CreateDouble(MobileHelper::DoubleValue(matched.get()));
 }
 
 } // namespace kelmo

@@ -35,7 +35,7 @@ public:
     uint32_t GetLength() const noexcept { return m_string->Length(); }
 
     // The builder's own string, borrowed (retain false).
-    MutableString* GetString() const noexcept { return m_string.ptr(); }
+    MutableString* GetString() const noexcept { return m_string.get(); }
     // The builder's own string with a reference for the caller (retain
     // true: the usual last step before the builder goes). Either flag
     // answers the same string; the caller's reference goes with the Ref.

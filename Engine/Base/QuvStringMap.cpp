@@ -72,7 +72,7 @@ void QuvStringMap::Enumerate(QuvStringMapEnumerator* enumerator) const
     for (const auto& [view, entry] : m_dictionary)
         snapshot.push_back(entry);
     for (const Entry& entry : snapshot)
-        enumerator->DoToKeyAndValue(entry.key.ptr(), entry.object.get());
+        enumerator->DoToKeyAndValue(entry.key.get(), entry.object.get());
 }
 
 } // namespace kelmo

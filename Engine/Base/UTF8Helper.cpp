@@ -79,13 +79,13 @@ bool UTF8Helper::IsUTF8Stream(BaseBinaryInputStream* stream, bool* pureASCII)
 bool UTF8Helper::IsUTF8(const uint8_t* bytes, uint32_t count, bool* pureASCII)
 {
     Ref<MemoryInputStream> stream = MemoryInputStream::Create(bytes, count);
-    return IsUTF8Stream(stream.ptr(), pureASCII);
+    return IsUTF8Stream(stream.get(), pureASCII);
 }
 
 bool UTF8Helper::IsUTF8File(const String* path, bool* pureASCII)
 {
     Ref<FileInputStream> stream = FileInputStream::Create(path);
-    return IsUTF8Stream(stream.ptr(), pureASCII);
+    return IsUTF8Stream(stream.get(), pureASCII);
 }
 
 } // namespace kelmo

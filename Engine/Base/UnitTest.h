@@ -28,7 +28,7 @@ public:
     void AddAssertion(Object* item);
     bool AnyAssertions() const { return !m_pAssertions->IsEmpty(); }
     // The list, borrowed.
-    MutableArray* GetAssertions() const { return m_pAssertions.ptr(); }
+    MutableArray* GetAssertions() const { return m_pAssertions.get(); }
 
     String* get_psName() const { return m_psName.get(); }
     uint32_t get_uiID() const { return m_uiID; }

@@ -73,7 +73,7 @@ public:
 
     int32_t get_locale() const { return m_locale; }
     // The registered tests, borrowed (always empty).
-    MutableArray* get_paTests() const { return m_paTests.ptr(); }
+    MutableArray* get_paTests() const { return m_paTests.get(); }
 
 private:
     UnitTestHelper() = default;

@@ -56,7 +56,7 @@ public:
             return {};
         return std::u16string_view(m_szValue_ + m_uiValueOffset, m_uiValueLength);
     }
-    bool HasEditedValue() const noexcept { return m_psValueOverride; }
+    bool HasEditedValue() const noexcept { return m_psValueOverride != nullptr; }
     String* GetValueOverride() const noexcept { return m_psValueOverride.get(); }
 
     // The edited value made from a string by the escape and quote flags;

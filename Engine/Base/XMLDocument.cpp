@@ -62,7 +62,7 @@ Ref<XMLDocument> XMLDocument::CreateAdopting(char16_t* buffer, uint32_t length)
 
 void XMLDocument::ReplaceRootTag(Ref<XMLTag>&& tag)
 {
-    if (tag.ptr() == m_pRootTag.ptr())
+    if (tag.get() == m_pRootTag.get())
         return;
     m_pRootTag = std::move(tag);
 }

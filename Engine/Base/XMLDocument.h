@@ -31,8 +31,8 @@ public:
     static Ref<XMLDocument> CreateAdopting(char16_t* buffer, uint32_t length);
     ~XMLDocument() override;
 
-    XMLTag* GetHeaderTag() const noexcept { return m_pHeaderTag.ptr(); }
-    XMLTag* GetRootTag() const noexcept { return m_pRootTag.ptr(); }
+    XMLTag* GetHeaderTag() const noexcept { return m_pHeaderTag.get(); }
+    XMLTag* GetRootTag() const noexcept { return m_pRootTag.get(); }
     // Releases the old root and takes over the caller's reference.
     void ReplaceRootTag(Ref<XMLTag>&& tag);
     // The root tags match.
@@ -44,8 +44,8 @@ public:
 
     const char16_t* GetXML() const noexcept { return m_szXML; }
     uint32_t GetXMLLength() const noexcept { return m_uiXMLLength; }
-    String* GetVersion() const noexcept { return m_psVersion.ptr(); }
-    String* GetEncoding() const noexcept { return m_psEncoding.ptr(); }
+    String* GetVersion() const noexcept { return m_psVersion.get(); }
+    String* GetEncoding() const noexcept { return m_psEncoding.get(); }
 
 private:
     XMLDocument(char16_t* buffer, uint32_t length);

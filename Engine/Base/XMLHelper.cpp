@@ -660,7 +660,7 @@ Ref<String> XMLHelper::XMLDecode_(const String* text)
 
 Ref<String> XMLHelper::XMLDecodeTakingOwnership(Ref<String>&& text)
 {
-    if (!IsXMLEncoded(text.ptr()))
+    if (!IsXMLEncoded(text.get()))
         return std::move(text);
     return Decode(text->View());
 }
@@ -690,13 +690,13 @@ void XMLHelper::GetUsedNamespaces(const XMLTag* tag, MutableArray& prefixes, Mut
         XMLAttribute* attribute = tag->GetAttribute(i);
         std::u16string_view name = attribute->NameView();
         if (name == u"xmlns") {
-            prefixes.Add(String::Create().ptr());
+            prefixes.Add(String::Create().get());
         } else if (name.size() > 6 && name.substr(0, 6) == u"xmlns:") {
-            prefixes.Add(String::Create(name.substr(6)).ptr());
+            prefixes.Add(String::Create(name.substr(6)).get());
         } else {
             continue;
         }
-        uris.Add(attribute->GetUnquotedValue(true).ptr());
+        uris.Add(attribute->GetUnquotedValue(true).get());
     }
 }
 

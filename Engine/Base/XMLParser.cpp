@@ -81,12 +81,12 @@ bool XMLDocumentParser::RegisterTag(uint32_t& nameOffset, uint32_t& nameLength, 
 void XMLDocumentParser::RegisterEndOfTag(bool& closing, bool& header)
 {
     if (closing && !header && !m_pTagStack.empty()) {
-        XMLTag* closed = m_pTagStack.back().ptr();
+        XMLTag* closed = m_pTagStack.back().get();
         // Remember "<x></x>" so that it is written back the same way.
         if (m_bEndTag && !closed->GetSubTagCount() && closed->CTextSourceView().empty() && !closed->IsCTextCData())
             closed->SetExpandEmptyTag(true);
         m_pTagStack.pop_back();
-        m_pCurrentTag = m_pTagStack.empty() ? nullptr : m_pTagStack.back().ptr();
+        m_pCurrentTag = m_pTagStack.empty() ? nullptr : m_pTagStack.back().get();
     }
     m_bEndTag = false;
     XMLParser::RegisterEndOfTag(closing, header);

@@ -143,7 +143,7 @@ void XMLTag::SetCText(String* text)
 
 XMLTag* XMLTag::InsertNewTag(Ref<XMLTag>&& tag, uint32_t index)
 {
-    XMLTag* result = tag.ptr();
+    XMLTag* result = tag.get();
     std::vector<RefPtr<Object>>& subTags = SubTags().Storage();
     if (index >= subTags.size())
         subTags.emplace_back(std::move(tag));
@@ -170,13 +170,13 @@ XMLTag* XMLTag::CreateSubTagEx(const String* name, bool expandEmpty, uint32_t in
 XMLTag* XMLTag::CreateSubTagLiteral(const String* prefix, const String* local, bool expandEmpty)
 {
     Ref<MutableString> name = CombineNames(prefix, local);
-    return InsertNewTag(Create(name.ptr(), expandEmpty, false), UINT32_MAX);
+    return InsertNewTag(Create(name.get(), expandEmpty, false), UINT32_MAX);
 }
 
 XMLTag* XMLTag::CreateSubTagLiteralEx(const String* prefix, const String* local, bool expandEmpty, uint32_t index)
 {
     Ref<MutableString> name = CombineNames(prefix, local);
-    return InsertNewTag(Create(name.ptr(), expandEmpty, false), index);
+    return InsertNewTag(Create(name.get(), expandEmpty, false), index);
 }
 
 XMLTag* XMLTag::CreateOrderedSubTag(const String* name, uint32_t n, bool append)
@@ -436,7 +436,7 @@ void XMLTag::FindSubTagsWithFullName(const String* local, const String* prefix, 
         Ref<MutableArray> prefixes = MutableArray::Create();
         Ref<MutableArray> uris = MutableArray::Create();
         XMLHelper::GetUsedNamespaces(tag, prefixes, uris);
-        RefPtr<String> bound = XMLHelper::GetNamespaceFromURI(prefixes.ptr(), uris.ptr(), uri);
+        RefPtr<String> bound = XMLHelper::GetNamespaceFromURI(prefixes.get(), uris.get(), uri);
         if (bound && !bound->IsEmpty() && tag->MatchFullName(bound.get(), local))
             result.Add(tag);
     }
@@ -520,7 +520,7 @@ XMLAttribute* XMLTag::FindAttributeEx_(const String* prefix, const String* local
 XMLAttribute* XMLTag::AddAttribute(const String* prefix, const String* local, String* value)
 {
     Ref<MutableString> name = CombineNames(prefix, local);
-    return AddAttributeEx_(name.ptr(), value, false, true);
+    return AddAttributeEx_(name.get(), value, false, true);
 }
 
 XMLAttribute* XMLTag::AddAttribute_(const char16_t* buffer, uint32_t nameOffset, uint32_t nameLength, uint32_t valueOffset, uint32_t valueLength)
@@ -531,7 +531,7 @@ XMLAttribute* XMLTag::AddAttribute_(const char16_t* buffer, uint32_t nameOffset,
 XMLAttribute* XMLTag::AddAttributeEx(const String* prefix, const String* local, String* value, bool escape, bool quote)
 {
     Ref<MutableString> name = CombineNames(prefix, local);
-    return AddAttributeEx_(name.ptr(), value, escape, quote);
+    return AddAttributeEx_(name.get(), value, escape, quote);
 }
 
 XMLAttribute* XMLTag::AddAttributeEx_(const String* name, String* value, bool escape, bool quote)
@@ -542,14 +542,14 @@ XMLAttribute* XMLTag::AddAttributeEx_(const String* name, String* value, bool es
 
 XMLAttribute* XMLTag::DoAddAttribute(Ref<XMLAttribute>&& attribute)
 {
-    XMLAttribute* result = attribute.ptr();
+    XMLAttribute* result = attribute.get();
     Attributes().Storage().emplace_back(std::move(attribute));
     return result;
 }
 
 XMLAttribute* XMLTag::InsertAttribute(Ref<XMLAttribute>&& attribute, uint32_t index)
 {
-    XMLAttribute* result = attribute.ptr();
+    XMLAttribute* result = attribute.get();
     std::vector<RefPtr<Object>>& attributes = Attributes().Storage();
     if (index >= attributes.size())
         attributes.emplace_back(std::move(attribute));
@@ -689,7 +689,7 @@ void XMLTag::SetIntAttribute(const String* name, int32_t value)
     char digits[16];
     auto result = std::to_chars(digits, digits + sizeof digits, value);
     Ref<String> text = String::CreateFromLatin1(std::string_view(digits, static_cast<size_t>(result.ptr - digits)));
-    SetAttribute(name, text.ptr());
+    SetAttribute(name, text.get());
 }
 
 int32_t XMLTag::IncrAttribute(const String* name, int32_t delta)
@@ -779,7 +779,7 @@ Ref<XMLTag> XMLTag::CloneShallow() const
             }
             Ref<String> name = attribute->GetName_();
             Ref<String> text = String::Create(value);
-            clone->AddAttribute_(name.ptr(), text.ptr());
+            clone->AddAttribute_(name.get(), text.get());
         }
     }
     return clone;
@@ -789,7 +789,7 @@ Ref<XMLTag> XMLTag::Clone() const
 {
     Ref<XMLTag> root = CloneShallow();
     std::vector<std::pair<const XMLTag*, XMLTag*>> stack;
-    stack.emplace_back(this, root.ptr());
+    stack.emplace_back(this, root.get());
     while (!stack.empty()) {
         auto [source, target] = stack.back();
         stack.pop_back();

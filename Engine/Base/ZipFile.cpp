@@ -83,7 +83,7 @@ ZippedFile* ZipFile::FindZippedFileEx(const String* startFolder, const String* p
 
 void ZipFile::DeleteZippedFile(const String* path)
 {
-    int64_t index = IndexOfPath(path, m_pZippedFiles.ptr());
+    int64_t index = IndexOfPath(path, m_pZippedFiles.get());
     if (index >= 0)
         m_pZippedFiles->Remove(static_cast<uint32_t>(index));
 }

@@ -15,7 +15,7 @@ public:
     static Ref<ZipFile> Create() { return adoptRef(new ZipFile()); }
 
     // The entries, borrowed; every element is a ZippedFile.
-    MutableArray* GetZippedFiles() const noexcept { return m_pZippedFiles.ptr(); }
+    MutableArray* GetZippedFiles() const noexcept { return m_pZippedFiles.get(); }
     uint32_t GetCount() const noexcept { return m_pZippedFiles->Count(); }
     // The entry at index, borrowed; null outside the list.
     ZippedFile* GetZippedFileAt(uint32_t index) const noexcept;
@@ -23,7 +23,7 @@ public:
 
     // The first entry whose path equals path, borrowed; null when there is
     // none or path is null.
-    ZippedFile* FindZippedFile(const String* path) const { return FindZippedFile(path, m_pZippedFiles.ptr()); }
+    ZippedFile* FindZippedFile(const String* path) const { return FindZippedFile(path, m_pZippedFiles.get()); }
     // The same over a list of entries (elements that are not entries are
     // skipped).
     static ZippedFile* FindZippedFile(const String* path, const Array* entries);

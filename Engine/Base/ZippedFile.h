@@ -21,8 +21,8 @@ public:
     }
 
     // The records, borrowed.
-    ZipLocalFileHeader* GetLocalFileHeader() const noexcept { return m_pZipLocalFileHeader.ptr(); }
-    ZipFileData* GetFileData() const noexcept { return m_pZipFileData.ptr(); }
+    ZipLocalFileHeader* GetLocalFileHeader() const noexcept { return m_pZipLocalFileHeader.get(); }
+    ZipFileData* GetFileData() const noexcept { return m_pZipFileData.get(); }
     ZipDataDescriptor* GetDataDescriptor() const noexcept { return m_pZipDataDescriptor.get(); }
 
     // The entry's path, borrowed. Name bytes that are well-formed UTF-8 are

@@ -9,7 +9,7 @@ void DOCDocument::SetShapeText(OfficeArtSpContainer* container, Object* textDocu
     if (!container)
         return;
     auto at = std::find_if(m_shapeTexts.begin(), m_shapeTexts.end(),
-        [container](const ShapeText& entry) { return entry.container.ptr() == container; });
+        [container](const ShapeText& entry) { return entry.container.get() == container; });
     if (!textDocument) {
         if (at != m_shapeTexts.end())
             m_shapeTexts.erase(at);
@@ -24,8 +24,8 @@ void DOCDocument::SetShapeText(OfficeArtSpContainer* container, Object* textDocu
 Object* DOCDocument::GetShapeText(const OfficeArtSpContainer* container) const
 {
     for (const ShapeText& entry : m_shapeTexts) {
-        if (entry.container.ptr() == container)
-            return entry.textDocument.ptr();
+        if (entry.container.get() == container)
+            return entry.textDocument.get();
     }
     return nullptr;
 }

@@ -114,7 +114,7 @@ XMLTag* ReplaceChoice(XMLTag* parent, Names group, const String* name, std::span
 void SetAttribute(XMLTag* tag, const String* name, std::u16string_view value)
 {
     Ref<String> text = String::Create(value);
-    tag->SetAttributeEx(name, text.ptr(), true, true);
+    tag->SetAttributeEx(name, text.get(), true, true);
 }
 
 void DeleteAttribute(XMLTag* tag, const String* name)
@@ -534,7 +534,7 @@ void FillTextBox(XMLTag* content, const String& text)
         XMLTag* textTag = run->CreateSubTag(KSTR("w:t"), false);
         SetAttribute(textTag, KSTR("xml:space"), u"preserve");
         Ref<String> value = String::Create(line);
-        textTag->SetCText(value.ptr());
+        textTag->SetCText(value.get());
     }
 }
 

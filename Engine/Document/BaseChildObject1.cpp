@@ -33,7 +33,7 @@ DocumentObject1* BaseChildObject1::GetParagraphAtOffset(uint32_t offset) const
             [](uint32_t value, const Ref<BaseChildObject1>& child) { return value < child->m_uiGlyphOffset; });
         if (after == children.begin())
             return nullptr;
-        const BaseChildObject1* candidate = std::prev(after)->ptr();
+        const BaseChildObject1* candidate = std::prev(after)->get();
         if (!candidate->Holds(offset))
             return nullptr;
         node = candidate;

@@ -45,7 +45,7 @@ public:
     // Borrowed; none past the end.
     BaseChildObject1* GetChild(uint32_t index) const
     {
-        return index < m_children.size() ? m_children[index].ptr() : nullptr;
+        return index < m_children.size() ? m_children[index].get() : nullptr;
     }
 
     // The node's text offset in its document and the number of text units it

@@ -18,7 +18,7 @@ public:
 
     ObjectAnchor* GetObjectAnchor() const { return m_pAnchor; }
     // The wrapper made with the item as its parent, borrowed.
-    DocumentGraphicWrapper* GetGraphicWrapper() const { return m_pGraphicWrapper.ptr(); }
+    DocumentGraphicWrapper* GetGraphicWrapper() const { return m_pGraphicWrapper.get(); }
     // The graphic, borrowed.
     KelmoObjectBase* GetGraphic() const { return m_pGraphicWrapper->GetGraphic(); }
     // Sets the object's parent to the item and makes it the wrapper's graphic.

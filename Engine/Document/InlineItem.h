@@ -18,7 +18,7 @@ public:
     ~InlineItem() override { m_pGraphicWrapper->ReleaseFromParent(this); }
 
     // The wrapper made with the item as its parent, borrowed.
-    DocumentGraphicWrapper* GetGraphicWrapper() const { return m_pGraphicWrapper.ptr(); }
+    DocumentGraphicWrapper* GetGraphicWrapper() const { return m_pGraphicWrapper.get(); }
     KelmoObjectBase* GetGraphic() const { return m_pGraphicWrapper->GetGraphic(); }
     // Sets the object's parent to the item and makes it the wrapper's graphic.
     void SetGraphic_(KelmoObjectBase* object) { m_pGraphicWrapper->SetGraphicOwnedBy_(object, this); }

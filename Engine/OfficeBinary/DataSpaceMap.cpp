@@ -35,7 +35,7 @@ bool ReadList(BaseBinaryInputStream& stream, uint32_t count, uint32_t maxCount, 
             read = record->ReadFromStream(stream);
         if (!read)
             return false;
-        list.Add(record.ptr());
+        list.Add(record.get());
     }
     return true;
 }

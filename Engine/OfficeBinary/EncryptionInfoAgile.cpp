@@ -36,7 +36,7 @@ bool EncryptionInfoAgile::ReadFromStream(BaseBinaryInputStream& stream)
     if (ascii && XMLLength <= OffCryptoLimits::kMaxAgileDescriptorLength) {
         std::string_view text(reinterpret_cast<const char*>(XmlEncryptionDescriptor.data()), XmlEncryptionDescriptor.size());
         Ref<String> units = String::CreateFromLatin1(text);
-        m_pXMLEncryptionDescriptor = XMLHelper::ParseXML(units.ptr(), false, false);
+        m_pXMLEncryptionDescriptor = XMLHelper::ParseXML(units.get(), false, false);
     }
     return true;
 }
@@ -55,7 +55,7 @@ XMLTag* EncryptionInfoAgile::GetRootSubTag(const char16_t* name) const
     if (!m_pXMLEncryptionDescriptor)
         return nullptr;
     Ref<String> tagName = String::Create(name);
-    return m_pXMLEncryptionDescriptor->GetRootTag()->FindSubTag(tagName.ptr(), 0);
+    return m_pXMLEncryptionDescriptor->GetRootTag()->FindSubTag(tagName.get(), 0);
 }
 
 XMLTag* EncryptionInfoAgile::GetXMLEncryptedKeyTag() const
@@ -82,7 +82,7 @@ uint32_t EncryptionInfoAgile::GetEncryptedKeyNumber(const String* name, uint32_t
 RefPtr<MutableData> EncryptionInfoAgile::DecodeEncryptedKeyAttribute(const char16_t* name) const
 {
     Ref<String> attribute = String::Create(name);
-    RefPtr<String> value = GetEncryptedKeyAttribute(attribute.ptr());
+    RefPtr<String> value = GetEncryptedKeyAttribute(attribute.get());
     return DecodeValue(value.get());
 }
 
@@ -168,8 +168,8 @@ bool EncryptionInfoAgile::SetEncryptedHmac(const String* encryptedHmacKey, const
     // the caller's strings.
     Ref<String> key = encryptedHmacKey ? encryptedHmacKey->Copy() : String::Create();
     Ref<String> value = encryptedHmacValue ? encryptedHmacValue->Copy() : String::Create();
-    integrity->SetAttributeEx(KSTR("encryptedHmacKey"), key.ptr(), true, true);
-    integrity->SetAttributeEx(KSTR("encryptedHmacValue"), value.ptr(), true, true);
+    integrity->SetAttributeEx(KSTR("encryptedHmacKey"), key.get(), true, true);
+    integrity->SetAttributeEx(KSTR("encryptedHmacValue"), value.get(), true, true);
     return true;
 }
 

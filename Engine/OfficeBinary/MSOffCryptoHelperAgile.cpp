@@ -245,7 +245,7 @@ RefPtr<String> LocateEncryptedStream(const CompoundFile& file)
         definitionPath += u'\\';
         definitionPath += entry->DataSpaceName->m_units;
         Ref<String> definitionName = String::Create(std::move(definitionPath));
-        const uint8_t* definitionBytes = offcrypto::StreamBytes(file, definitionName.ptr(), length);
+        const uint8_t* definitionBytes = offcrypto::StreamBytes(file, definitionName.get(), length);
         if (!definitionBytes)
             return nullptr;
         Ref<DataSpaceDefinition> definition = DataSpaceDefinition::Create();

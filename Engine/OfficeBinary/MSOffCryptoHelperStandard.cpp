@@ -102,7 +102,7 @@ RefPtr<MutableData> CheckedStandardKey(const String* password, const Data* salt,
 bool MSOffCryptoHelper::CheckPasswordStandard(const String* password, int32_t, const Data* salt, uint32_t saltSize,
     const Data* encryptedVerifier, const Data* encryptedVerifierHash, uint32_t keyBits)
 {
-    return CheckedStandardKey(password, salt, saltSize, encryptedVerifier, encryptedVerifierHash, keyBits);
+    return CheckedStandardKey(password, salt, saltSize, encryptedVerifier, encryptedVerifierHash, keyBits) != nullptr;
 }
 
 namespace offcrypto {

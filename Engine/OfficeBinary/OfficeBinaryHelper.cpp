@@ -35,7 +35,7 @@ OfficeArtFSP* OfficeBinaryHelper::GetOrCreateShapeProp(OfficeArtSpContainer* con
         fsp->spid = info ? info->GetNextContainerID() : 0;
         fsp->fBackground = true;
         fsp->fHaveSpt = true;
-        container->shapeProp = fsp.ptr();
+        container->shapeProp = fsp.get();
         if (made)
             *made = true;
     }

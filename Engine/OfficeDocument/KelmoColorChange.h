@@ -13,8 +13,8 @@ public:
     static Ref<KelmoColorChange> Create(Object* parent) { return adoptRef(new KelmoColorChange(parent)); }
 
     // Borrowed.
-    KelmoColor* GetColorFrom() const { return m_pColorFrom.ptr(); }
-    KelmoColor* GetColorTo() const { return m_pColorTo.ptr(); }
+    KelmoColor* GetColorFrom() const { return m_pColorFrom.get(); }
+    KelmoColor* GetColorTo() const { return m_pColorTo.get(); }
     // Engine order.
     void SetColorFrom_(uint32_t color) { m_pColorFrom->SetColor_(color); }
     void SetColorTo_(uint32_t color) { m_pColorTo->SetColor_(color); }

@@ -25,7 +25,7 @@ Ref<MutableArray> CopyAdjustors(const Array& adjustors)
     Ref<MutableArray> copy = MutableArray::Create(adjustors.Count());
     for (const RefPtr<Object>& element : adjustors.Elements()) {
         if (auto* adjustor = DynamicCast<KelmoAdjustor>(element.get()))
-            copy->Add(KelmoAdjustor::Create(adjustor->m_uiAdjId, adjustor->m_dAdjust).ptr());
+            copy->Add(KelmoAdjustor::Create(adjustor->m_uiAdjId, adjustor->m_dAdjust).get());
         else
             copy->Add(nullptr);
     }
@@ -135,7 +135,7 @@ bool KelmoComplexShape::Read(BaseBinaryInputStream* stream, Object* context)
             Ref<KelmoAdjustor> adjustor = KelmoAdjustor::Create(0, 0);
             if (!adjustor->ReadFromStream(stream))
                 return false;
-            adjustors->Add(adjustor.ptr());
+            adjustors->Add(adjustor.get());
         }
     }
     m_pAdjustors = std::move(adjustors);
@@ -152,7 +152,7 @@ bool KelmoComplexShape::Write(BaseBinaryOutputStream* stream, Object* context) c
     for (uint32_t i = 0; i < count; ++i) {
         auto* adjustor = m_pAdjustors->At<KelmoAdjustor>(i);
         Ref<KelmoAdjustor> blank = KelmoAdjustor::Create(0, 0);
-        if (!(adjustor ? adjustor : blank.ptr())->WriteToStream(stream))
+        if (!(adjustor ? adjustor : blank.get())->WriteToStream(stream))
             return false;
     }
     return true;

@@ -53,8 +53,8 @@ public:
     // Made on first use; borrowed.
     DorvelArrowhead* GetStartArrowhead();
     DorvelArrowhead* GetEndArrowhead();
-    bool HasStartArrowhead_() const { return m_pStartArrowhead; }
-    bool HasEndArrowhead_() const { return m_pEndArrowhead; }
+    bool HasStartArrowhead_() const { return m_pStartArrowhead != nullptr; }
+    bool HasEndArrowhead_() const { return m_pEndArrowhead != nullptr; }
 
     int GetStartArrowheadStyle() { return GetStartArrowhead()->GetStyle(); }
     void SetStartArrowheadStyle(int style) { GetStartArrowhead()->SetStyle(style); }

@@ -13,7 +13,7 @@ public:
     ~KelmoDiagram() override { m_pGroup->ReleaseFromParent(this); }
 
     // The container group of the diagram's shapes, borrowed.
-    KelmoObjectGroup* GetGroup() const { return m_pGroup.ptr(); }
+    KelmoObjectGroup* GetGroup() const { return m_pGroup.get(); }
 
     RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
 

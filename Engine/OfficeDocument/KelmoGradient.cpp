@@ -32,7 +32,7 @@ void KelmoGradient::SetGradientColor_(double position, uint32_t color)
     Ref<KelmoGraduationColor> stop = KelmoGraduationColor::Create();
     stop->SetPercentage_(position);
     stop->SetColor_(color);
-    m_pGraduationColors->Insert(index, stop.ptr());
+    m_pGraduationColors->Insert(index, stop.get());
 }
 
 Ref<KelmoGradient> KelmoGradient::CloneGradient() const
@@ -46,7 +46,7 @@ Ref<KelmoGradient> KelmoGradient::CloneGradient() const
             Ref<KelmoGraduationColor> copy = KelmoGraduationColor::Create();
             copy->SetColor_(stop->GetColor_());
             copy->SetPercentage_(stop->GetPercentage());
-            clone->m_pGraduationColors->Add(copy.ptr());
+            clone->m_pGraduationColors->Add(copy.get());
         }
     }
     clone->m_bRotateWithShape = m_bRotateWithShape;
@@ -82,7 +82,7 @@ bool KelmoGradient::Read(BaseBinaryInputStream* stream, Object* context)
         Ref<KelmoGraduationColor> stop = KelmoGraduationColor::Create();
         if (!stop->Read(stream, context))
             return false;
-        m_pGraduationColors->Add(stop.ptr());
+        m_pGraduationColors->Add(stop.get());
     }
     return MobileHelper::ReadBool(stream, &m_bRotateWithShape);
 }
@@ -97,7 +97,7 @@ bool KelmoGradient::Write(BaseBinaryOutputStream* stream, Object* context) const
     for (uint16_t i = 0; i < count; ++i) {
         auto* stop = m_pGraduationColors->At<KelmoGraduationColor>(i);
         Ref<KelmoGraduationColor> blank = KelmoGraduationColor::Create();
-        if (!(stop ? stop : blank.ptr())->Write(stream, context))
+        if (!(stop ? stop : blank.get())->Write(stream, context))
             return false;
     }
     return MobileHelper::WriteBool(stream, m_bRotateWithShape);

@@ -31,7 +31,7 @@ public:
     void SetScaleAngle_(bool value) { m_bScaleAngle = value; }
 
     // The stops (KelmoGraduationColor), borrowed.
-    MutableArray* GetGraduationColors() const { return m_pGraduationColors.ptr(); }
+    MutableArray* GetGraduationColors() const { return m_pGraduationColors.get(); }
     // Replaces the colour of the stop at an equal position, or inserts a new
     // stop before the first with a greater position (or at the end).
     void SetGradientColor_(double position, uint32_t color);

@@ -62,7 +62,7 @@ Ref<MutableArray> ClonePaths(const MutableArray& paths)
     Ref<MutableArray> copies = MutableArray::Create(paths.Count());
     for (const RefPtr<Object>& element : paths.Elements()) {
         if (auto* path = DynamicCast<KelmoPath>(element.get()))
-            copies->Add(path->Clone().ptr());
+            copies->Add(path->Clone().get());
     }
     return copies;
 }
@@ -387,7 +387,7 @@ bool KelmoGraphicObjectBase::Read(BaseBinaryInputStream* stream, Object* context
             Ref<KelmoFillStyle> fill = KelmoFillStyle::Create(this);
             if (!fill->Read(stream, context))
                 return false;
-            SetFillStyle_(fill.ptr());
+            SetFillStyle_(fill.get());
             break;
         }
         case kPartLine: {
@@ -416,12 +416,12 @@ bool KelmoGraphicObjectBase::Write(BaseBinaryOutputStream* stream, Object* conte
 {
     if (!KelmoObjectBase::Write(stream, context))
         return false;
-    if (!MobileHelper::WriteBool(stream, m_pEnd) || (m_pEnd && !m_pEnd->Write(stream)))
+    if (!MobileHelper::WriteBool(stream, m_pEnd != nullptr) || (m_pEnd && !m_pEnd->Write(stream)))
         return false;
     KelmoFillStyle* fill = GetFillStyle();
     if (!MobileHelper::WriteBool(stream, fill) || (fill && !fill->Write(stream, context)))
         return false;
-    if (!MobileHelper::WriteBool(stream, m_pLineStyle) || (m_pLineStyle && !m_pLineStyle->Write(stream, context)))
+    if (!MobileHelper::WriteBool(stream, m_pLineStyle != nullptr) || (m_pLineStyle && !m_pLineStyle->Write(stream, context)))
         return false;
     for (uint32_t part = kPartLine + 1; part < kOptionalPartCount; ++part) {
         KelmoShapeComponent* component = HeldComponent(part);

@@ -75,7 +75,7 @@ public:
     // ---- Styles ----
     // Made on first use with this object as owner; borrowed, never null.
     KelmoLineStyle* GetLineStyle();
-    bool HasLineStyle_() const { return m_pLineStyle; }
+    bool HasLineStyle_() const { return m_pLineStyle != nullptr; }
     // Fill made on first use.
     void SetFillType_(int type) { GetOrCreateFillStyle()->SetFillType_(type); }
     // Engine order.
@@ -90,12 +90,12 @@ public:
     KelmoCropInfo* GetCropInfo();
     KelmoTextBoxInfo* GetTextBoxInfo();
     // Whether each is held, without making it.
-    bool HasShadowStyle_() const { return m_pShadowStyle; }
-    bool HasEdgeStyle_() const { return m_pEdgeStyle; }
-    bool HasReflectionStyle_() const { return m_pReflectionStyle; }
-    bool HasArtisticFiltersStyle_() const { return m_pArtisticFiltersStyle; }
-    bool HasCropInfo_() const { return m_pCropInfo; }
-    bool HasTextBoxInfo_() const { return m_pTextBoxInfo; }
+    bool HasShadowStyle_() const { return m_pShadowStyle != nullptr; }
+    bool HasEdgeStyle_() const { return m_pEdgeStyle != nullptr; }
+    bool HasReflectionStyle_() const { return m_pReflectionStyle != nullptr; }
+    bool HasArtisticFiltersStyle_() const { return m_pArtisticFiltersStyle != nullptr; }
+    bool HasCropInfo_() const { return m_pCropInfo != nullptr; }
+    bool HasTextBoxInfo_() const { return m_pTextBoxInfo != nullptr; }
 
     // ---- Paths ----
     // The drawing paths (KelmoPath), set up again on every call; borrowed.

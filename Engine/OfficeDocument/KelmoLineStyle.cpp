@@ -96,7 +96,7 @@ void KelmoLineStyle::Copy(KelmoLineStyle& target) const
     // The copy of the own fill belongs to the target (SetFillStyle_ makes it
     // the parent), never to this line style.
     if (m_fillStyle)
-        target.SetFillStyle_(m_fillStyle->CloneFill().ptr());
+        target.SetFillStyle_(m_fillStyle->CloneFill().get());
     else
         target.SetFillStyle_(nullptr);
 }

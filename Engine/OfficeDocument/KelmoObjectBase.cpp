@@ -697,7 +697,7 @@ bool KelmoObjectBase::Read(BaseBinaryInputStream* stream, Object*)
 
 bool KelmoObjectBase::Write(BaseBinaryOutputStream* stream, Object*) const
 {
-    if (!MobileHelper::WriteBool(stream, m_pPosition))
+    if (!MobileHelper::WriteBool(stream, m_pPosition != nullptr))
         return false;
     if (m_pPosition && !m_pPosition->Write(stream))
         return false;

@@ -103,7 +103,7 @@ public:
     // The position without making it: (0, 0) when there is none.
     double GetPositionX_() const { return m_pPosition ? m_pPosition->GetX() : 0; }
     double GetPositionY_() const { return m_pPosition ? m_pPosition->GetY() : 0; }
-    bool HasPosition_() const { return m_pPosition; }
+    bool HasPosition_() const { return m_pPosition != nullptr; }
     virtual void SetPosition(double x, double y);
     void SetPosition_(double x, double y);
     virtual void DoSetPosition_(double x, double y);

@@ -129,7 +129,7 @@ bool KelmoObjectGroup::SetObjectIndex(KelmoObjectBase* object, uint32_t index)
     auto& members = m_pSubObjects->Storage();
     for (uint32_t i = 0; i < members.size(); ++i) {
         if (members[i].get() == object) {
-            MobileHelper::MoveArrayObject(m_pSubObjects.ptr(), i, index);
+            MobileHelper::MoveArrayObject(m_pSubObjects.get(), i, index);
             return true;
         }
         if (auto* group = DynamicCast<KelmoObjectGroup>(members[i].get())) {
@@ -386,7 +386,7 @@ void KelmoObjectGroup::SetupFromShape(KelmoGraphicObjectBase* source, int flags)
 
 KelmoObjectBase* KelmoObjectGroup::Place(Ref<KelmoObjectBase>&& object, double x1, double y1, double x2, double y2)
 {
-    KelmoObjectBase* placed = object.ptr();
+    KelmoObjectBase* placed = object.get();
     placed->SetExtent_(x1, y1, x2, y2);
     AddObject(std::move(object));
     return placed;
@@ -410,7 +410,7 @@ KelmoObjectBase* KelmoObjectGroup::NewRectangle(const String* presetName, double
 KelmoObjectBase* KelmoObjectGroup::NewTriangle(const String* presetName, double x1, double y1, double x2, double y2, double apexOffset)
 {
     Ref<DorvelTriangle> triangle = DorvelTriangle::Create(this, presetName);
-    DorvelTriangle* made = triangle.ptr();
+    DorvelTriangle* made = triangle.get();
     Place(std::move(triangle), x1, y1, x2, y2);
     made->SetApexOffset(apexOffset);
     return made;
@@ -473,7 +473,7 @@ KelmoObjectBase* KelmoObjectGroup::NewComplexShape_(double x, double y, double w
 KelmoObjectGroup* KelmoObjectGroup::NewGroup()
 {
     Ref<KelmoObjectGroup> group = Create(this, false);
-    KelmoObjectGroup* made = group.ptr();
+    KelmoObjectGroup* made = group.get();
     AddObject(std::move(group));
     return made;
 }

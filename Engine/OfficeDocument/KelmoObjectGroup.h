@@ -30,8 +30,8 @@ public:
 
     // ---- Members ----
     // The member array (KelmoObjectBase), borrowed.
-    const Array* GetSubObjects() const { return m_pSubObjects.ptr(); }
-    MutableArray* GetMutableSubObjects() { return m_pSubObjects.ptr(); }
+    const Array* GetSubObjects() const { return m_pSubObjects.get(); }
+    MutableArray* GetMutableSubObjects() { return m_pSubObjects.get(); }
     uint32_t GetSubObjectCount() const { return m_pSubObjects->Count(); }
     // Borrowed; none when out of range.
     KelmoObjectBase* GetObjectAtIndex(uint32_t index) const;
@@ -52,8 +52,8 @@ public:
 
     // ---- Child space ----
     // Borrowed.
-    DorvelPosition* GetChPos_() const { return m_pChPosition.ptr(); }
-    DorvelPosition* GetChEnd_() const { return m_pChEnd.ptr(); }
+    DorvelPosition* GetChPos_() const { return m_pChPosition.get(); }
+    DorvelPosition* GetChEnd_() const { return m_pChEnd.get(); }
     void SetChPos_(double x, double y);
     void SetChEnd_(double x, double y);
     // Moves the box to (x, y), keeping its size.

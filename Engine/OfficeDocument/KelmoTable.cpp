@@ -24,8 +24,8 @@ KelmoRow::~KelmoRow()
 KelmoCell* KelmoRow::AddCell()
 {
     Ref<KelmoCell> cell = KelmoCell::Create(this);
-    m_pCells->Add(cell.ptr());
-    return cell.ptr();
+    m_pCells->Add(cell.get());
+    return cell.get();
 }
 
 Object* KelmoRow::GetRootParent() const
@@ -50,8 +50,8 @@ KelmoTable::~KelmoTable()
 KelmoRow* KelmoTable::AddRow()
 {
     Ref<KelmoRow> row = KelmoRow::Create(this);
-    m_pRows->Add(row.ptr());
-    return row.ptr();
+    m_pRows->Add(row.get());
+    return row.get();
 }
 
 } // namespace kelmo

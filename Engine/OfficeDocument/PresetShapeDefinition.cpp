@@ -183,7 +183,7 @@ Guide* FindPresetAdjustor(const PresetShapeDefinition* definition, const String*
         return nullptr;
     for (const Ref<Guide>& guide : definition->m_pAdjustorValueList) {
         if (guide->m_psName && guide->m_psName->Equals(name->View()))
-            return guide.ptr();
+            return guide.get();
     }
     return nullptr;
 }

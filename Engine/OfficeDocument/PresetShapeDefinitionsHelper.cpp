@@ -112,7 +112,7 @@ Ref<MutableArray> PresetShapeDefinitionsHelper::GetPresetDefinitionsFromStaticSt
     uint32_t id = 0;
     for (std::u16string_view text : kPresetTexts) {
         Ref<String> source = String::Create(text);
-        RefPtr<XMLDocument> document = XMLHelper::ParseXML(source.ptr(), false, false);
+        RefPtr<XMLDocument> document = XMLHelper::ParseXML(source.get(), false, false);
         if (XMLTag* root = document ? document->GetRootTag() : nullptr) {
             Ref<PresetShapeDefinition> definition = GetPresetDefinition_(*root);
             definition->SetShapeId(id);
@@ -148,7 +148,7 @@ RefPtr<MutableArray> PresetShapeDefinitionsHelper::ReadPresetDefinitionsFromXMLF
         return nullptr;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     Ref<Data> data = Data::Create(std::move(bytes));
-    return ReadPresetDefinitionsFromStream_(data.ptr());
+    return ReadPresetDefinitionsFromStream_(data.get());
 }
 
 RefPtr<MutableArray> PresetShapeDefinitionsHelper::ReadPresetDefinitionsFromStream_(const Data* stream)
@@ -427,7 +427,7 @@ RefPtr<MutableArray> PresetShapeDefinitionsHelper::GetOriginalPresetShapeFormula
         return nullptr;
     Ref<MutableArray> list = MutableArray::Create(static_cast<uint32_t>(guides->size()));
     for (const Ref<Guide>& guide : *guides)
-        list->Add(guide.ptr());
+        list->Add(guide.get());
     return list;
 }
 
@@ -441,9 +441,9 @@ void InsertAdjustor(MutableArray& list, Ref<KelmoAdjustor>&& adjustor)
 {
     const uint32_t at = adjustor->m_uiAdjId;
     if (at < list.Count())
-        list.Insert(at, adjustor.ptr());
+        list.Insert(at, adjustor.get());
     else
-        list.Add(adjustor.ptr());
+        list.Add(adjustor.get());
 }
 
 // The first usable entry of the list with that number: null entries and
@@ -582,7 +582,7 @@ Ref<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustors(const St
     for (const Ref<Guide>& guide : definition->m_pAdjustorValueList) {
         if (!guide->m_psName || !(guide->m_psName->Equals(u"hf") || guide->m_psName->Equals(u"vf")))
             continue;
-        if (RefPtr<KelmoAdjustor> adjustor = CreateAdjustorFromGuide(guide.ptr()))
+        if (RefPtr<KelmoAdjustor> adjustor = CreateAdjustorFromGuide(guide.get()))
             InsertAdjustor(*list, adjustor.releaseNonNull());
     }
     return list;
@@ -609,7 +609,7 @@ Ref<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorHandles_(c
             RefPtr<KelmoAdjustor> adjustor = CreateAdjustorFromGuide(evaluation.FindAdjustor(name));
             values->Add(RefPtr<Object>(std::move(adjustor)));
         }
-        result->Add(KelmoAdjustmentHandler::Create(presetId, std::move(point), std::move(values)).ptr());
+        result->Add(KelmoAdjustmentHandler::Create(presetId, std::move(point), std::move(values)).get());
     }
     return result;
 }
@@ -698,7 +698,7 @@ Ref<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorsForHandle
     const double x = box.nw > 0 ? point->GetX() * box.nw : nan;
     const double y = box.nh > 0 ? point->GetY() * box.nh : nan;
     auto Append = [&](const PresetShapeAdjustorGuide& guide, double value) {
-        result->Add(KelmoAdjustor::Create(GetAdjustorId(guide.m_psName.get()), Finite(value)).ptr());
+        result->Add(KelmoAdjustor::Create(GetAdjustorId(guide.m_psName.get()), Finite(value)).get());
     };
     if (!handle->IsPolar()) {
         if (first)
@@ -725,7 +725,7 @@ RefPtr<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorsForHan
     if (adjustors) {
         for (const RefPtr<Object>& entry : adjustors->Elements()) {
             if (const KelmoAdjustor* adjustor = DynamicCast<KelmoAdjustor>(entry.get()))
-                snapshot->Add(KelmoAdjustor::Create(adjustor->m_uiAdjId, adjustor->m_dAdjust).ptr());
+                snapshot->Add(KelmoAdjustor::Create(adjustor->m_uiAdjId, adjustor->m_dAdjust).get());
         }
     }
     handler->m_pShapeAdjustors = std::move(snapshot);

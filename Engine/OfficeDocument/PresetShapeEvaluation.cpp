@@ -39,7 +39,7 @@ PresetShapeEvaluation::AdjustorList PresetShapeEvaluation::CreateAdjustorValueLi
         for (const PresetShapeAdjustorGuide& slot : list)
             present = present || (guide->m_psName && slot.m_psName && slot.m_psName->Equals(guide->m_psName->View()));
         if (!present)
-            list.push_back({ guide->m_psName, guide.ptr(), 0, 0 });
+            list.push_back({ guide->m_psName, guide.get(), 0, 0 });
     }
     return list;
 }

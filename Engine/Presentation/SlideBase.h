@@ -21,7 +21,7 @@ public:
     }
 
     // The container group of the slide's objects, borrowed.
-    KelmoObjectGroup* GetObjects() const { return m_pObjects.ptr(); }
+    KelmoObjectGroup* GetObjects() const { return m_pObjects.get(); }
 
     bool GetDirty() const { return m_bDirty; }
     // Marks the slide and its document changed.

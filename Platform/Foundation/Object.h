@@ -60,7 +60,7 @@ public:
 
     Ref(const Ref& other) noexcept : m_ptr(other.m_ptr) { m_ptr->ref(); }
     template<typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) noexcept : m_ptr(other.ptr()) { m_ptr->ref(); }
+    Ref(const Ref<U>& other) noexcept : m_ptr(other.get()) { m_ptr->ref(); }
     Ref(Ref&& other) noexcept : m_ptr(other.leakRef()) { }
     template<typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(Ref<U>&& other) noexcept : m_ptr(other.leakRef()) { }
@@ -86,9 +86,7 @@ public:
 
     T* operator->() const noexcept { return m_ptr; }
     T& operator*() const noexcept { return *m_ptr; }
-    T* ptr() const noexcept { return m_ptr; }
     T* get() const noexcept { return m_ptr; }
-    operator T*() const noexcept { return m_ptr; }
     operator T&() const noexcept { return *m_ptr; }
 
     void swap(Ref& other) noexcept { std::swap(m_ptr, other.m_ptr); }
@@ -125,7 +123,7 @@ public:
     template<typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     RefPtr(RefPtr<U>&& other) noexcept : m_ptr(other.leakRef()) { }
     template<typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    RefPtr(const Ref<U>& other) noexcept : RefPtr(other.ptr()) { }
+    RefPtr(const Ref<U>& other) noexcept : RefPtr(other.get()) { }
     template<typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     RefPtr(Ref<U>&& other) noexcept : m_ptr(other.leakRef()) { }
 
@@ -179,7 +177,6 @@ public:
     T& operator*() const noexcept { return *m_ptr; }
     explicit operator bool() const noexcept { return m_ptr != nullptr; }
     bool operator!() const noexcept { return m_ptr == nullptr; }
-    operator T*() const noexcept { return m_ptr; }
 
     void swap(RefPtr& other) noexcept { std::swap(m_ptr, other.m_ptr); }
     [[nodiscard]] T* leakRef() noexcept { return std::exchange(m_ptr, nullptr); }
@@ -190,6 +187,21 @@ public:
 private:
     T* m_ptr;
 };
+
+// Comparisons by identity; there is no implicit conversion to a raw pointer,
+// so borrowing one is always spelt get().
+template<typename T>
+inline bool operator==(const RefPtr<T>& a, std::nullptr_t) noexcept { return !a.get(); }
+template<typename T, typename U>
+inline bool operator==(const RefPtr<T>& a, const RefPtr<U>& b) noexcept { return a.get() == b.get(); }
+template<typename T, typename U>
+inline bool operator==(const RefPtr<T>& a, const Ref<U>& b) noexcept { return a.get() == b.get(); }
+template<typename T, typename U>
+inline bool operator==(const Ref<T>& a, const Ref<U>& b) noexcept { return a.get() == b.get(); }
+template<typename T, typename U, typename = std::enable_if_t<std::is_pointer_v<U*>>>
+inline bool operator==(const RefPtr<T>& a, U* b) noexcept { return a.get() == b; }
+template<typename T, typename U, typename = std::enable_if_t<std::is_pointer_v<U*>>>
+inline bool operator==(const Ref<T>& a, U* b) noexcept { return a.get() == b; }
 
 template<typename T>
 inline RefPtr<T> adoptRefPtr(T* object) noexcept

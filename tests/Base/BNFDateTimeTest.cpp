@@ -44,7 +44,7 @@ Entry ParseDate(BNFNode* root, std::u16string_view text, const char16_t* cellFor
         box.SetRef(String::Create(cellFormat));
     Ref<String> input = String::Create(text);
     Entry entry;
-    entry.value = BNFBaseHelper::DateFromText(input.ptr(), root, &box);
+    entry.value = BNFBaseHelper::DateFromText(input.get(), root, &box);
     entry.format = box.Str();
     return entry;
 }
@@ -54,7 +54,7 @@ Entry ParseTime(BNFNode* root, std::u16string_view text)
     ObjectRef box;
     Ref<String> input = String::Create(text);
     Entry entry;
-    entry.value = BNFBaseHelper::TimeFromText(input.ptr(), root, &box);
+    entry.value = BNFBaseHelper::TimeFromText(input.get(), root, &box);
     entry.format = box.Str();
     return entry;
 }
@@ -66,7 +66,7 @@ std::u16string TimeFormatOf(int32_t code) { return Text(MobileHelper::GetTimeFor
 DateFields Today()
 {
     Ref<Date> now = MobileHelper::CurrentDateTime();
-    return FieldsOf(now.ptr());
+    return FieldsOf(now.get());
 }
 
 } // namespace
@@ -76,26 +76,26 @@ TEST_F(EntryGrammars, IssueTable)
     Ref<BNFNode> date = BNFBaseHelper::CreateBNFDate(false);
     Ref<BNFNode> time = BNFBaseHelper::CreateBNFTime(false);
 
-    Entry dmy = ParseDate(date.ptr(), u"1/2/2013", kDMY);
+    Entry dmy = ParseDate(date.get(), u"1/2/2013", kDMY);
     ASSERT_TRUE(dmy.value);
     EXPECT_EQ(FieldsOf(dmy.value.get()), (DateFields { 2013, 2, 1, 0, 0, 0 }));
     EXPECT_EQ(Reported(dmy), DateFormatOf(1000));
     EXPECT_EQ(Reported(dmy), u"{d}/{m}/{yyyy}");
 
-    Entry fallback = ParseDate(date.ptr(), u"13/4/5", kMDY);
+    Entry fallback = ParseDate(date.get(), u"13/4/5", kMDY);
     ASSERT_TRUE(fallback.value);
     EXPECT_EQ(FieldsOf(fallback.value.get()), (DateFields { 2013, 4, 5, 0, 0, 0 }));
 
-    Entry june = ParseDate(date.ptr(), u"31/6");
+    Entry june = ParseDate(date.get(), u"31/6");
     EXPECT_FALSE(june.value);
     EXPECT_EQ(Reported(june), DateFormatOf(1003));
 
-    Entry evening = ParseTime(time.ptr(), u"10:30 pm");
+    Entry evening = ParseTime(time.get(), u"10:30 pm");
     ASSERT_TRUE(evening.value);
     EXPECT_EQ(FieldsOf(evening.value.get()), (DateFields { 1899, 12, 31, 22, 30, 0 }));
     EXPECT_EQ(Reported(evening), TimeFormatOf(1));
 
-    Entry elapsed = ParseTime(time.ptr(), u"25:00");
+    Entry elapsed = ParseTime(time.get(), u"25:00");
     ASSERT_TRUE(elapsed.value);
     EXPECT_EQ(FieldsOf(elapsed.value.get()), (DateFields { 1900, 1, 1, 1, 0, 0 }));
     EXPECT_EQ(Reported(elapsed), TimeFormatOf(9));
@@ -157,7 +157,7 @@ TEST_F(EntryGrammars, Dates)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(String::Create(c.text)->UTF8() + (c.cellFormat ? " with " + String::Create(c.cellFormat)->UTF8() : ""));
-        Entry entry = ParseDate(date.ptr(), c.text, c.cellFormat);
+        Entry entry = ParseDate(date.get(), c.text, c.cellFormat);
         ASSERT_EQ(entry.value.get() != nullptr, c.expected.has_value());
         if (c.expected) {
             EXPECT_EQ(FieldsOf(entry.value.get()), *c.expected);
@@ -176,45 +176,45 @@ TEST_F(EntryGrammars, SingleNumberDates)
     Ref<BNFNode> date = BNFBaseHelper::CreateBNFDate(true);
     const DateFields today = Today();
 
-    Entry day = ParseDate(date.ptr(), u"12");
+    Entry day = ParseDate(date.get(), u"12");
     ASSERT_TRUE(day.value);
     EXPECT_EQ(FieldsOf(day.value.get()), (DateFields { today.year, today.month, 12, 0, 0, 0 }));
     EXPECT_EQ(Reported(day), DateFormatOf(18));
 
-    Entry year = ParseDate(date.ptr(), u"2013");
+    Entry year = ParseDate(date.get(), u"2013");
     ASSERT_TRUE(year.value);
     EXPECT_EQ(FieldsOf(year.value.get()), (DateFields { 2013, 1, 1, 0, 0, 0 }));
     EXPECT_FALSE(year.format);
 
-    Entry twoDigitYear = ParseDate(date.ptr(), u"45");
+    Entry twoDigitYear = ParseDate(date.get(), u"45");
     ASSERT_TRUE(twoDigitYear.value);
     EXPECT_EQ(FieldsOf(twoDigitYear.value.get()), (DateFields { 2045, 1, 1, 0, 0, 0 }));
 
     // Day 0 is the last day of the month before this one.
-    Entry zero = ParseDate(date.ptr(), u"0");
+    Entry zero = ParseDate(date.get(), u"0");
     ASSERT_TRUE(zero.value);
     RefPtr<Date> expectedZero = MobileHelper::CreateDate(today.year, today.month, 0);
     EXPECT_EQ(FieldsOf(zero.value.get()), FieldsOf(expectedZero.get()));
 
     // Day 31 exists only in some months.
-    Entry last = ParseDate(date.ptr(), u"31");
+    Entry last = ParseDate(date.get(), u"31");
     EXPECT_EQ(last.value.get() != nullptr, MobileHelper::GetLastDayOfMonth(today.month, today.year) == 31);
     EXPECT_EQ(Reported(last), DateFormatOf(18));
 
     // Two numbers take the current year.
-    Entry dayMonth = ParseDate(date.ptr(), u"3/4");
+    Entry dayMonth = ParseDate(date.get(), u"3/4");
     ASSERT_TRUE(dayMonth.value);
     EXPECT_EQ(FieldsOf(dayMonth.value.get()), (DateFields { today.year, 4, 3, 0, 0, 0 }));
     EXPECT_EQ(Reported(dayMonth), DateFormatOf(1003));
-    Entry monthDay = ParseDate(date.ptr(), u"3-4", kMDY);
+    Entry monthDay = ParseDate(date.get(), u"3-4", kMDY);
     ASSERT_TRUE(monthDay.value);
     EXPECT_EQ(FieldsOf(monthDay.value.get()), (DateFields { today.year, 3, 4, 0, 0, 0 }));
 
     // A four-digit number of 31 or less is a day all the same.
-    Entry smallYear = ParseDate(date.ptr(), u"0012");
+    Entry smallYear = ParseDate(date.get(), u"0012");
     ASSERT_TRUE(smallYear.value);
     EXPECT_EQ(FieldsOf(smallYear.value.get()).day, 12);
-    EXPECT_FALSE(ParseDate(date.ptr(), u"123").value);
+    EXPECT_FALSE(ParseDate(date.get(), u"123").value);
 }
 
 TEST_F(EntryGrammars, DateOrdersOfTheCellFormat)
@@ -238,9 +238,9 @@ TEST_F(EntryGrammars, DateOrdersOfTheCellFormat)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(String::Create(c.cellFormat)->UTF8());
-        Entry dayFirst = ParseDate(date.ptr(), u"4/5/2013", c.cellFormat);
-        Entry dayFirstShortYear = ParseDate(date.ptr(), u"4/5/1", c.cellFormat);
-        Entry yearFirst = ParseDate(date.ptr(), u"2013/4/5", c.cellFormat);
+        Entry dayFirst = ParseDate(date.get(), u"4/5/2013", c.cellFormat);
+        Entry dayFirstShortYear = ParseDate(date.get(), u"4/5/1", c.cellFormat);
+        Entry yearFirst = ParseDate(date.get(), u"2013/4/5", c.cellFormat);
         ASSERT_EQ(dayFirst.value.get() != nullptr, c.dayFirst.has_value());
         if (c.dayFirst) {
             EXPECT_EQ(FieldsOf(dayFirst.value.get()), *c.dayFirst);
@@ -300,7 +300,7 @@ TEST_F(EntryGrammars, Times)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(String::Create(c.text)->UTF8() + (c.withSingle ? " with single" : ""));
-        Entry entry = ParseTime((c.withSingle ? timeWithSingle : time).ptr(), c.text);
+        Entry entry = ParseTime((c.withSingle ? timeWithSingle : time).get(), c.text);
         ASSERT_EQ(entry.value.get() != nullptr, c.expected.has_value());
         if (c.expected) {
             EXPECT_EQ(FieldsOf(entry.value.get()), *c.expected);
@@ -319,21 +319,21 @@ TEST_F(EntryGrammars, NullArgumentsAndNoBox)
     Ref<BNFNode> time = BNFBaseHelper::CreateBNFTime(true);
     Ref<String> text = String::Create(u"1/2/2013");
     ObjectRef box;
-    EXPECT_FALSE(BNFBaseHelper::DateFromText(nullptr, date.ptr(), &box));
-    EXPECT_FALSE(BNFBaseHelper::DateFromText(text.ptr(), nullptr, &box));
-    EXPECT_FALSE(BNFBaseHelper::TimeFromText(nullptr, time.ptr(), &box));
+    EXPECT_FALSE(BNFBaseHelper::DateFromText(nullptr, date.get(), &box));
+    EXPECT_FALSE(BNFBaseHelper::DateFromText(text.get(), nullptr, &box));
+    EXPECT_FALSE(BNFBaseHelper::TimeFromText(nullptr, time.get(), &box));
     EXPECT_FALSE(box.Object());
     // Without a box the default order applies and nothing is reported.
-    RefPtr<Date> value = BNFBaseHelper::DateFromText(text.ptr(), date.ptr(), nullptr);
+    RefPtr<Date> value = BNFBaseHelper::DateFromText(text.get(), date.get(), nullptr);
     ASSERT_TRUE(value);
     EXPECT_EQ(FieldsOf(value.get()), (DateFields { 2013, 2, 1, 0, 0, 0 }));
     Ref<String> evening = String::Create(u"7 pm");
-    RefPtr<Date> seven = BNFBaseHelper::TimeFromText(evening.ptr(), time.ptr(), nullptr);
+    RefPtr<Date> seven = BNFBaseHelper::TimeFromText(evening.get(), time.get(), nullptr);
     ASSERT_TRUE(seven);
     EXPECT_EQ(FieldsOf(seven.get()).hour, 19);
     // The grammars do not mix: a time is no date and a date no time.
-    EXPECT_FALSE(BNFBaseHelper::DateFromText(evening.ptr(), date.ptr(), nullptr));
-    EXPECT_FALSE(BNFBaseHelper::TimeFromText(text.ptr(), time.ptr(), nullptr));
+    EXPECT_FALSE(BNFBaseHelper::DateFromText(evening.get(), date.get(), nullptr));
+    EXPECT_FALSE(BNFBaseHelper::TimeFromText(text.get(), time.get(), nullptr));
 
     // The cookies without a box.
     Ref<DateCreatorCookie> dateCookie = DateCreatorCookie::Create(nullptr);
@@ -379,10 +379,10 @@ TEST_F(EntryGrammars, GrammarShapes)
     // allowed, a character left over is not.
     auto matchAll = [&](std::u16string_view input) {
         Ref<String> text = String::Create(input);
-        Ref<BNFStream> stream = BNFStream::Create(text.ptr());
+        Ref<BNFStream> stream = BNFStream::Create(text.get());
         BNFStack stack;
         Ref<BNFResult> result = BNFResult::Create();
-        BNFParseState state(stream.ptr(), &stack, result.ptr(), 1, true);
+        BNFParseState state(stream.get(), &stack, result.get(), 1, true);
         return date->Match(state);
     };
     EXPECT_TRUE(matchAll(u"1/2/20 "));
@@ -396,14 +396,14 @@ TEST_F(EntryGrammars, SeparatorsAreFixedWhenTheGrammarIsBuilt)
     Ref<BNFNode> dots = BNFBaseHelper::CreateBNFDate(false);
     EXPECT_EQ(dots->GetSubNodeCount(), 3u);
 
-    EXPECT_TRUE(ParseDate(slashes.ptr(), u"1/2/2013").value);
-    EXPECT_TRUE(ParseDate(slashes.ptr(), u"1-2-2013").value);
-    EXPECT_FALSE(ParseDate(slashes.ptr(), u"1.2.2013").value);
-    Entry dotted = ParseDate(dots.ptr(), u"1.2.2013");
+    EXPECT_TRUE(ParseDate(slashes.get(), u"1/2/2013").value);
+    EXPECT_TRUE(ParseDate(slashes.get(), u"1-2-2013").value);
+    EXPECT_FALSE(ParseDate(slashes.get(), u"1.2.2013").value);
+    Entry dotted = ParseDate(dots.get(), u"1.2.2013");
     ASSERT_TRUE(dotted.value);
     EXPECT_EQ(FieldsOf(dotted.value.get()), (DateFields { 2013, 2, 1, 0, 0, 0 }));
-    EXPECT_FALSE(ParseDate(dots.ptr(), u"1/2/2013").value);
-    EXPECT_FALSE(ParseDate(dots.ptr(), u"1-2-2013").value);
+    EXPECT_FALSE(ParseDate(dots.get(), u"1/2/2013").value);
+    EXPECT_FALSE(ParseDate(dots.get(), u"1-2-2013").value);
 }
 
 TEST_F(EntryGrammars, HostileEntries)
@@ -424,15 +424,15 @@ TEST_F(EntryGrammars, HostileEntries)
     };
     for (const std::u16string& input : inputs) {
         SCOPED_TRACE(input.size());
-        EXPECT_FALSE(ParseDate(date.ptr(), input).value);
-        EXPECT_FALSE(ParseTime(time.ptr(), input).value);
+        EXPECT_FALSE(ParseDate(date.get(), input).value);
+        EXPECT_FALSE(ParseTime(time.get(), input).value);
     }
     // White space inside an entry is allowed where a number may be spaced
     // from its separator, however much of it there is.
-    Entry spaced = ParseDate(date.ptr(), u"1/" + spaces + u"2/" + spaces + u"2013");
+    Entry spaced = ParseDate(date.get(), u"1/" + spaces + u"2/" + spaces + u"2013");
     ASSERT_TRUE(spaced.value);
     EXPECT_EQ(FieldsOf(spaced.value.get()), (DateFields { 2013, 2, 1, 0, 0, 0 }));
-    Entry spacedTime = ParseTime(time.ptr(), u"10:30" + spaces + u"pm");
+    Entry spacedTime = ParseTime(time.get(), u"10:30" + spaces + u"pm");
     ASSERT_TRUE(spacedTime.value);
     EXPECT_EQ(FieldsOf(spacedTime.value.get()).hour, 22);
 }

@@ -35,20 +35,20 @@ struct MatchRun {
     MatchRun(BNFBase& node, std::u16string_view input, int32_t lastNode = 1, bool allowWhitespace = true,
         uint32_t startAt = 0, uint32_t maxDepth = kBNFMaxRuleDepth, uint64_t maxSteps = 0)
         : text(String::Create(input))
-        , stream(BNFStream::Create(text.ptr()))
+        , stream(BNFStream::Create(text.get()))
     {
         if (maxSteps)
             stream->SetWorkLimits(maxDepth, maxSteps);
         else if (maxDepth != kBNFMaxRuleDepth)
             stream->SetWorkLimits(maxDepth, stream->GetStepsLeft());
         stream->SetPosition(startAt);
-        BNFParseState state(stream.ptr(), &stack, result.ptr(), lastNode, allowWhitespace);
+        BNFParseState state(stream.get(), &stack, result.get(), lastNode, allowWhitespace);
         matched = node.Match(state);
         if (matched)
             result->m_pNode = &node;
     }
     uint32_t Position() const { return stream->GetPosition(); }
-    std::u16string Text(const BNFResult* r) const { return r ? std::u16string(r->GetResultView(text.ptr())) : u"<none>"; }
+    std::u16string Text(const BNFResult* r) const { return r ? std::u16string(r->GetResultView(text.get())) : u"<none>"; }
 };
 
 Ref<BNFNode> Rule(int32_t type, const char16_t* name = nullptr, bool checkpoint = false)
@@ -89,7 +89,7 @@ struct Parentheses {
 TEST(BNFStream, ReadsUnitsAndStopsAtTheEnd)
 {
     Ref<String> text = String::Create(u"ab");
-    Ref<BNFStream> stream = BNFStream::Create(text.ptr());
+    Ref<BNFStream> stream = BNFStream::Create(text.get());
     EXPECT_EQ(stream->GetNextChar(), u'a');
     EXPECT_EQ(stream->GetNextChar(), u'b');
     EXPECT_FALSE(stream->GetReachedEnd());
@@ -112,7 +112,7 @@ TEST(BNFStream, ReadsUnitsAndStopsAtTheEnd)
 TEST(BNFStream, GrammarWhitespace)
 {
     Ref<String> text = String::Create(u"\t\n\v\f\r \u2002\u2003z\u00A0");
-    Ref<BNFStream> stream = BNFStream::Create(text.ptr());
+    Ref<BNFStream> stream = BNFStream::Create(text.get());
     EXPECT_EQ(stream->GetNextNonWSChar(), u'z');
     // The no-break space is an ordinary character.
     EXPECT_EQ(stream->GetNextNonWSChar(), u'\u00A0');
@@ -143,9 +143,9 @@ TEST(BNFBaseHelper, CheckForLastNodeLeavesTheStreamAlone)
     for (const Case& c : cases) {
         Ref<String> text = String::Create(c.text);
         SCOPED_TRACE(text->UTF8());
-        Ref<BNFStream> stream = BNFStream::Create(text.ptr());
+        Ref<BNFStream> stream = BNFStream::Create(text.get());
         stream->SetPosition(c.at);
-        EXPECT_EQ(BNFBaseHelper::CheckForLastNode(stream.ptr()), c.last);
+        EXPECT_EQ(BNFBaseHelper::CheckForLastNode(stream.get()), c.last);
         EXPECT_EQ(stream->GetPosition(), c.at);
         EXPECT_FALSE(stream->GetReachedEnd());
     }
@@ -196,7 +196,7 @@ TEST(BNFNode, RepeatTypes)
         EXPECT_EQ(run.Position(), c.position);
         EXPECT_EQ(run.result->GetSubResultCount(), c.subResults);
         for (uint32_t i = 0; i < run.result->GetSubResultCount(); ++i) {
-            EXPECT_EQ(run.result->GetSubResult(i)->m_pNode, a.ptr());
+            EXPECT_EQ(run.result->GetSubResult(i)->m_pNode, a.get());
             EXPECT_EQ(run.Text(run.result->GetSubResult(i)).back(), u'a');
         }
     }
@@ -213,7 +213,7 @@ TEST(BNFNode, RepeatsStopAtAMatchThatConsumesNothing)
         BNFNode* node;
         const char16_t* text;
         uint32_t position;
-    } cases[] = { { empty.ptr(), u"b", 1 }, { maybeA.ptr(), u"aab", 3 } };
+    } cases[] = { { empty.get(), u"b", 1 }, { maybeA.get(), u"aab", 3 } };
     for (const Case& c : cases) {
         for (int32_t type : { kZeroOrMore, kOneOrMore }) {
             SCOPED_TRACE(c.node->GetName()->UTF8() + " " + std::to_string(type));
@@ -239,7 +239,7 @@ TEST(BNFNode, FailedMatchesPutTheStreamBack)
     repeated->AddSubNode(ab, kOneOrMore, true, true);
     repeated->AddCharSubNode(u'!', true);
     Ref<BNFText> text = BNFText::Create(nullptr, KSTR("abX"), false);
-    BNFBase* nodes[] = { ab.ptr(), abc.ptr(), choice.ptr(), repeated.ptr(), text.ptr() };
+    BNFBase* nodes[] = { ab.get(), abc.get(), choice.get(), repeated.get(), text.get() };
     for (BNFBase* node : nodes) {
         for (const char16_t* input : { u"zzab  ab ab?", u"zz ab", u"zza", u"zz" }) {
             SCOPED_TRACE(String::Create(input)->UTF8());
@@ -295,7 +295,7 @@ TEST(BNFNode, TerminalsAndTheirStretches)
         SCOPED_TRACE(String::Create(input)->UTF8());
         MatchRun run(am, input, -1, true);
         ASSERT_TRUE(run.matched);
-        EXPECT_EQ(run.Text(run.result.ptr()), input.substr(input.size() - 2));
+        EXPECT_EQ(run.Text(run.result.get()), input.substr(input.size() - 2));
     }
     EXPECT_FALSE(MatchRun(am, u" AM", -1, false).matched);
     EXPECT_FALSE(MatchRun(am, u"A M", -1, true).matched);
@@ -378,7 +378,7 @@ TEST(BNFNode, RuleStretchIncludesSkippedWhitespace)
     ASSERT_NE(wordResult, nullptr);
     EXPECT_EQ(run.Text(wordResult), u"  ab");
     EXPECT_EQ(run.Text(wordResult->GetSubResult(0)), u"a");
-    Ref<String> copy = wordResult->GetResultText(run.text.ptr());
+    Ref<String> copy = wordResult->GetResultText(run.text.get());
     EXPECT_EQ(copy->View(), u"  ab");
 }
 
@@ -513,8 +513,8 @@ TEST(BNFNode, LeftRecursionReentersWithLaterAlternatives)
     e->AddCharSubNode(u'n', true);
     e->AddCircularReferences();
     ASSERT_EQ(e->GetCircularReferenceCount(), 1u);
-    EXPECT_EQ(e->GetCircularReference(0)->m_pParentNode.ptr(), sum.ptr());
-    EXPECT_EQ(e->GetCircularReference(0)->m_pSubNode.ptr(), e.ptr());
+    EXPECT_EQ(e->GetCircularReference(0)->m_pParentNode.get(), sum.get());
+    EXPECT_EQ(e->GetCircularReference(0)->m_pSubNode.get(), e.get());
 
     // The stack keys an application by its last-node value too, so the
     // re-entry happens when E meets itself with the same value (here 0).
@@ -523,19 +523,19 @@ TEST(BNFNode, LeftRecursionReentersWithLaterAlternatives)
     EXPECT_EQ(run.Position(), 5u);
     BNFResult* sumResult = run.result->GetSubResult(0);
     ASSERT_NE(sumResult, nullptr);
-    EXPECT_EQ(sumResult->m_pNode, sum.ptr());
+    EXPECT_EQ(sumResult->m_pNode, sum.get());
     EXPECT_EQ(run.Text(sumResult->GetSubResult(0)), u"n");
     EXPECT_TRUE(MatchRun(e, u"n", 1).matched);
     EXPECT_TRUE(run.stack.empty());
 
     // The resume index: from the alternative itself (the entry above is the
     // top) the next alternative; from deeper inside it that alternative.
-    BNFStack stack { { e.ptr(), 0, 1 }, { sum.ptr(), 0, 1 } };
+    BNFStack stack { { e.get(), 0, 1 }, { sum.get(), 0, 1 } };
     EXPECT_EQ(e->FindStackEntryIndex(&stack, 0, 1), 0);
     EXPECT_EQ(e->FindStackEntryIndex(&stack, 0, -1), -1);
     EXPECT_EQ(e->FindStackEntryIndex(&stack, 1, 1), -1);
     EXPECT_EQ(e->GetNextReentrantNodeIndex(&stack, 0), 1u);
-    stack.push_back({ e.ptr(), 0, -1 });
+    stack.push_back({ e.get(), 0, -1 });
     EXPECT_EQ(e->GetNextReentrantNodeIndex(&stack, 0), 0u);
     e->PushStackEntry(&stack, 3, 0);
     EXPECT_EQ(stack.size(), 4u);
@@ -592,7 +592,7 @@ TEST(BNFNode, CircularReferencesAreRecordedAndBroken)
     Parentheses grammar;
     ASSERT_EQ(grammar.p->GetCircularReferenceCount(), 1u);
     BNFNodeReference* reference = grammar.p->GetCircularReference(0);
-    EXPECT_EQ(reference->m_pSubNode.ptr(), grammar.p.ptr());
+    EXPECT_EQ(reference->m_pSubNode.get(), grammar.p.get());
     EXPECT_TRUE(reference->m_pParentNode->NameIs(u"NESTED"));
     Ref<BNFNode> nested = *reference->m_pParentNode;
     EXPECT_EQ(nested->GetSubNodeCount(), 3u);
@@ -744,7 +744,7 @@ TEST(BNFNode, FloodsAndLongRunsStayLinear)
     EXPECT_TRUE(digits.matched);
     EXPECT_EQ(digits.Position(), 10000u);
     Ref<String> tenThousand = String::Create(std::u16string(10000, u'9'));
-    RefPtr<Object> value = BNFBaseHelper::MatchText(tenThousand.ptr(), number.ptr(), nullptr);
+    RefPtr<Object> value = BNFBaseHelper::MatchText(tenThousand.get(), number.get(), nullptr);
     ASSERT_TRUE(value);
     EXPECT_GT(DynamicCast<Number>(value.get())->DoubleValue(), 1e300);
 
@@ -778,21 +778,21 @@ TEST(BNFResult, CreateObjectAndOutput)
 
     // No creator anywhere along the first sub-results: null.
     Ref<String> text = String::Create(u" 1.5");
-    EXPECT_FALSE(BNFBaseHelper::MatchText(text.ptr(), wrapper.ptr(), nullptr));
+    EXPECT_FALSE(BNFBaseHelper::MatchText(text.get(), wrapper.get(), nullptr));
     // The first creator down the chain of first sub-results answers.
     number->SetObjectCreator(NumberCreator::Create());
-    RefPtr<Object> value = BNFBaseHelper::MatchText(text.ptr(), wrapper.ptr(), nullptr);
+    RefPtr<Object> value = BNFBaseHelper::MatchText(text.get(), wrapper.get(), nullptr);
     ASSERT_TRUE(value);
     EXPECT_EQ(DynamicCast<Number>(value.get())->DoubleValue(), 1.5);
-    EXPECT_FALSE(BNFBaseHelper::MatchText(nullptr, wrapper.ptr(), nullptr));
-    EXPECT_FALSE(BNFBaseHelper::MatchText(text.ptr(), nullptr, nullptr));
-    EXPECT_FALSE(BNFResult::Create()->CreateObject(text.ptr(), nullptr));
+    EXPECT_FALSE(BNFBaseHelper::MatchText(nullptr, wrapper.get(), nullptr));
+    EXPECT_FALSE(BNFBaseHelper::MatchText(text.get(), nullptr, nullptr));
+    EXPECT_FALSE(BNFResult::Create()->CreateObject(text.get(), nullptr));
 
     MatchRun run(wrapper, u" 1.5", 1);
     ASSERT_TRUE(run.matched);
     run.result->AddSubResult(BNFResult::Create());
     ::testing::internal::CaptureStdout();
-    run.result->OutputNodes(run.text.ptr());
+    run.result->OutputNodes(run.text.get());
     const std::string dump = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(dump,
         "WRAPPER -  1.5\n"

@@ -18,7 +18,7 @@ std::string Decoded(const char16_t* text)
 {
     Ref<String> s = String::Create(text);
     uint32_t count = 12345;
-    RefPtr<MutableData> bytes = Base64Helper::DecodeBase64(s.ptr(), count);
+    RefPtr<MutableData> bytes = Base64Helper::DecodeBase64(s.get(), count);
     if (!bytes)
         return count == 0 ? "<refused>" : "<refused with a count>";
     EXPECT_EQ(count, bytes->Length());
@@ -52,7 +52,7 @@ TEST(Base64Helper, RFC4648Vectors)
         EXPECT_EQ(Encoded(c.plain), c.text);
         Ref<String> text = String::CreateFromLatin1(c.text);
         uint32_t count = 0;
-        RefPtr<MutableData> bytes = Base64Helper::DecodeBase64(text.ptr(), count);
+        RefPtr<MutableData> bytes = Base64Helper::DecodeBase64(text.get(), count);
         ASSERT_TRUE(bytes);
         EXPECT_EQ(std::string(bytes->Bytes(), bytes->Bytes() + count), c.plain);
     }
@@ -65,7 +65,7 @@ TEST(Base64Helper, EveryByteValueRoundTripsAndTheAlphabetMapsBothWays)
         all.push_back(static_cast<char>(i));
     Ref<String> text = String::CreateFromLatin1(Encoded(all));
     uint32_t count = 0;
-    RefPtr<MutableData> back = Base64Helper::DecodeBase64(text.ptr(), count);
+    RefPtr<MutableData> back = Base64Helper::DecodeBase64(text.get(), count);
     ASSERT_TRUE(back);
     EXPECT_EQ(std::string(back->Bytes(), back->Bytes() + count), all);
 
@@ -115,7 +115,7 @@ TEST(Base64Helper, LineBreaksFollowEvery76thCharacterAndDecodeBack)
         // The line-broken text decodes to the same bytes.
         Ref<String> s = String::CreateFromLatin1(text);
         uint32_t count = 0;
-        RefPtr<MutableData> back = Base64Helper::DecodeBase64(s.ptr(), count);
+        RefPtr<MutableData> back = Base64Helper::DecodeBase64(s.get(), count);
         ASSERT_TRUE(back);
         EXPECT_EQ(std::string(back->Bytes(), back->Bytes() + count), plain);
     }
@@ -150,7 +150,7 @@ TEST(Base64Helper, DecodingEdgeCases)
             view = std::u16string_view(c.text, 4);
         Ref<String> s = String::Create(view);
         uint32_t count = 777;
-        RefPtr<MutableData> bytes = Base64Helper::DecodeBase64(s.ptr(), count);
+        RefPtr<MutableData> bytes = Base64Helper::DecodeBase64(s.get(), count);
         std::string got = bytes ? std::string(bytes->Bytes(), bytes->Bytes() + count) : std::string("<refused>");
         EXPECT_EQ(got, c.plain);
         if (!bytes) {

@@ -321,7 +321,7 @@ TEST(MemoryOutputStream, ExistingBuffersAreOverwrittenAdoptedOrShared)
 {
     Ref<MutableData> shared = MutableData::Create(std::vector<uint8_t>(10, 0xEE));
     {
-        Ref<MemoryOutputStream> s = MemoryOutputStream::CreateWithData(shared.ptr());
+        Ref<MemoryOutputStream> s = MemoryOutputStream::CreateWithData(shared.get());
         EXPECT_EQ(shared->RefCount(), 2u);
         EXPECT_EQ(s->WriteData(reinterpret_cast<const uint8_t*>("abc"), 0, 3), 3);
         EXPECT_EQ(s->GetPosition(), 3u);
@@ -331,7 +331,7 @@ TEST(MemoryOutputStream, ExistingBuffersAreOverwrittenAdoptedOrShared)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(shared->Bytes()), 4), "abc\xEE");
 
     Ref<MutableData> adopted = MutableData::Create(4);
-    MutableData* raw = adopted.ptr();
+    MutableData* raw = adopted.get();
     Ref<MemoryOutputStream> s = MemoryOutputStream::CreateWithData(std::move(adopted));
     EXPECT_EQ(raw->RefCount(), 1u);
     EXPECT_TRUE(s->WriteByte(7));
@@ -395,7 +395,7 @@ TEST(FileStreams, WriteSeekBackAndReadAgain)
     for (int i = 0; i < 100; ++i)
         hundred[i] = static_cast<uint8_t>(i);
     {
-        Ref<FileOutputStream> out = FileOutputStream::Create(Path(path).ptr(), false);
+        Ref<FileOutputStream> out = FileOutputStream::Create(Path(path).get(), false);
         EXPECT_EQ(out->WriteData(hundred.data(), 0, 100), 100);
         EXPECT_EQ(out->GetPosition(), 100u);
         // Setting the position really moves the file offset.
@@ -415,7 +415,7 @@ TEST(FileStreams, WriteSeekBackAndReadAgain)
 
     // Appending: positions count from the old end.
     {
-        Ref<FileOutputStream> out = FileOutputStream::Create(Path(path).ptr(), true);
+        Ref<FileOutputStream> out = FileOutputStream::Create(Path(path).get(), true);
         EXPECT_EQ(out->WriteData(reinterpret_cast<const uint8_t*>("de"), 0, 2), 2);
         EXPECT_TRUE(out->SetPosition(0));
         EXPECT_TRUE(out->WriteByte('X'));
@@ -427,7 +427,7 @@ TEST(FileStreams, WriteSeekBackAndReadAgain)
     EXPECT_EQ(appended[101], 'X');
     EXPECT_EQ(appended[102], 'e');
 
-    Ref<FileInputStream> in = FileInputStream::Create(Path(path).ptr());
+    Ref<FileInputStream> in = FileInputStream::Create(Path(path).get());
     EXPECT_EQ(in->GetLength(), 103u);
     EXPECT_EQ(in->ReadUShort(), 'x' | ('y' << 8));
     EXPECT_EQ(in->Skip(98), 100u);
@@ -449,8 +449,8 @@ TEST(FileStreams, LargeFileReadsAcrossBufferBoundaries)
     std::vector<uint8_t> bytes(300000);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
-    ASSERT_TRUE(FileOutputStream::WriteBinaryDataToFile(Path(path).ptr(), bytes.data(), static_cast<uint32_t>(bytes.size())));
-    Ref<FileInputStream> in = FileInputStream::Create(Path(path).ptr());
+    ASSERT_TRUE(FileOutputStream::WriteBinaryDataToFile(Path(path).get(), bytes.data(), static_cast<uint32_t>(bytes.size())));
+    Ref<FileInputStream> in = FileInputStream::Create(Path(path).get());
     ASSERT_EQ(in->GetLength(), bytes.size());
     std::vector<uint8_t> back(bytes.size());
     uint32_t pos = 0;
@@ -470,21 +470,21 @@ TEST(FileStreams, MissingFilesAndFailedOpens)
 {
     TempDir dir;
     ASSERT_TRUE(dir.ok());
-    EXPECT_READ_ERROR(FileInputStream::Create(Path(dir.File("missing")).ptr()));
+    EXPECT_READ_ERROR(FileInputStream::Create(Path(dir.File("missing")).get()));
     EXPECT_READ_ERROR(FileInputStream::Create(nullptr));
 
     Ref<FileInputStream> none = FileInputStream::Create();
     EXPECT_EQ(none->GetLength(), 0u);
     EXPECT_READ_ERROR(none->ReadByte());
 
-    Ref<FileOutputStream> out = FileOutputStream::Create(Path(dir.File("no/such/folder/x")).ptr(), false);
+    Ref<FileOutputStream> out = FileOutputStream::Create(Path(dir.File("no/such/folder/x")).get(), false);
     EXPECT_TRUE(out->HasSpaceAvailable());
     EXPECT_EQ(out->WriteData(reinterpret_cast<const uint8_t*>("a"), 0, 1), -1);
     EXPECT_FALSE(out->WriteByte(1));
     EXPECT_EQ(out->GetPosition(), 0u);
     EXPECT_FALSE(out->SetPosition(0));
-    EXPECT_FALSE(FileOutputStream::WriteBinaryDataToFile(Path(dir.File("no/x")).ptr(), reinterpret_cast<const uint8_t*>("a"), 1));
-    EXPECT_TRUE(FileOutputStream::WriteBinaryDataToFile(Path(dir.File("empty")).ptr(), nullptr, 0));
+    EXPECT_FALSE(FileOutputStream::WriteBinaryDataToFile(Path(dir.File("no/x")).get(), reinterpret_cast<const uint8_t*>("a"), 1));
+    EXPECT_TRUE(FileOutputStream::WriteBinaryDataToFile(Path(dir.File("empty")).get(), nullptr, 0));
     EXPECT_TRUE(std::filesystem::exists(dir.File("empty")));
 }
 
@@ -500,10 +500,10 @@ TEST(FileStreams, FilesOfFourGiBOrMoreAreRefused)
     if (ec) {
         GTEST_SKIP() << "cannot make a sparse 4 GiB file here: " << ec.message();
     }
-    EXPECT_READ_ERROR(FileInputStream::Create(Path(path).ptr()));
+    EXPECT_READ_ERROR(FileInputStream::Create(Path(path).get()));
     std::filesystem::resize_file(path, (uint64_t(1) << 32) - 1, ec);
     ASSERT_FALSE(ec);
-    Ref<FileInputStream> in = FileInputStream::Create(Path(path).ptr());
+    Ref<FileInputStream> in = FileInputStream::Create(Path(path).get());
     EXPECT_EQ(in->GetLength(), 0xFFFFFFFFu);
     EXPECT_EQ(in->ReadByte(), 1);
     EXPECT_EQ(in->Skip(0xFFFFFFF0u), 0xFFFFFFF1u);

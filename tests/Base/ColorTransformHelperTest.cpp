@@ -77,7 +77,7 @@ TEST(KelmoColor, MatchCopyAndClone)
 
     Ref<KelmoColor> clone = b->Clone();
     EXPECT_TRUE(clone->Match(b));
-    EXPECT_NE(clone.ptr(), b.ptr());
+    EXPECT_NE(clone.get(), b.get());
     a->SetIsAuto(true);
     a->Copy(b);
     EXPECT_TRUE(b->GetIsAuto());

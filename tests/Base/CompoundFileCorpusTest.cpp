@@ -162,7 +162,7 @@ TEST(CompoundFileCorpus, ReadBothWaysAndRewrite)
     for (const CorpusFile& entry : files) {
         SCOPED_TRACE(entry.path);
         std::vector<uint8_t> bytes = ReadBytes(CorpusDir() + "/" + entry.path);
-        RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(bytes).ptr());
+        RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(bytes).get());
         if (!file) {
             if (!entry.Broken())
                 refusedReal.push_back(entry.path);
@@ -177,7 +177,7 @@ TEST(CompoundFileCorpus, ReadBothWaysAndRewrite)
             if (record.storage)
                 continue;
             uint32_t length = 0;
-            RefPtr<Data> single = CompoundFileHelper::ReadStreamFromCompoundStream(input, String::Create(record.path).ptr(), &length);
+            RefPtr<Data> single = CompoundFileHelper::ReadStreamFromCompoundStream(input, String::Create(record.path).get(), &length);
             ASSERT_TRUE(single) << Utf8(record.path);
             EXPECT_EQ(single->Length(), record.size) << Utf8(record.path);
             EXPECT_EQ(Digest(single->Bytes(), single->Length()), record.hash) << Utf8(record.path);
@@ -220,7 +220,7 @@ TEST(CompoundFileCorpus, ExportForIndependentReaders)
     std::vector<CorpusFile> files = CompoundCorpus();
     for (const CorpusFile& entry : files) {
         std::vector<uint8_t> bytes = ReadBytes(CorpusDir() + "/" + entry.path);
-        RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(bytes).ptr());
+        RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(bytes).get());
         listing << entry.path << '\t' << (file ? "ok" : "refused");
         if (file) {
             for (uint32_t i = 0; i < file->GetObjectCount(); ++i) {
@@ -265,13 +265,13 @@ TEST(CompoundFileCorpus, ExportForIndependentReaders)
         workbook[i] = static_cast<uint8_t>(i * 7);
     Ref<CompoundFileStream> single = CompoundFileStream::Create(workbook.data(), 10000, KSTR("Workbook"));
     Ref<MutableArray> list = MutableArray::Create();
-    list->Add(single.ptr());
-    write("new_workbook.cfb", CompoundFileHelper::WriteCompoundFileToDataEx(CompoundFile::kKindNewWorkbook, nullptr, -1, single.ptr(), list).get());
+    list->Add(single.get());
+    write("new_workbook.cfb", CompoundFileHelper::WriteCompoundFileToDataEx(CompoundFile::kKindNewWorkbook, nullptr, -1, single.get(), list).get());
 
     Ref<CompoundFileStream> small = CompoundFileStream::Create(workbook.data(), 100, KSTR("Small"));
     Ref<MutableArray> smallList = MutableArray::Create();
-    smallList->Add(small.ptr());
-    write("new_small.cfb", CompoundFileHelper::WriteCompoundFileToDataEx(0, nullptr, -1, small.ptr(), smallList).get());
+    smallList->Add(small.get());
+    write("new_small.cfb", CompoundFileHelper::WriteCompoundFileToDataEx(0, nullptr, -1, small.get(), smallList).get());
 
     // Many names in nested storages, sizes on both sides of the cutoff.
     Ref<CompoundFile> nested = CompoundFileHelper::CreateCompoundFile();
@@ -281,10 +281,10 @@ TEST(CompoundFileCorpus, ExportForIndependentReaders)
     CompoundFileStorage* pool = nested->CreateCompoundFileStorage(KSTR("ObjectPool"));
     for (int i = 0; i < 30; ++i) {
         std::string name = "Stream" + std::to_string((i * 37) % 101);
-        CompoundFileStream* stream = nested->CreateCompoundFileStream(String::CreateFromLatin1(name).ptr());
+        CompoundFileStream* stream = nested->CreateCompoundFileStream(String::CreateFromLatin1(name).get());
         stream->SetData(payload.data(), static_cast<uint32_t>(i * 300), false);
         if (i % 3 == 0) {
-            CompoundFileStorage* storage = nested->CreateCompoundFileStorage(String::CreateFromLatin1("_" + std::to_string(i)).ptr());
+            CompoundFileStorage* storage = nested->CreateCompoundFileStorage(String::CreateFromLatin1("_" + std::to_string(i)).get());
             storage->SetParent(pool);
             stream->SetParent(storage);
         }
@@ -297,6 +297,6 @@ TEST(CompoundFileCorpus, ExportForIndependentReaders)
         big[i] = static_cast<uint8_t>(i * 13 + (i >> 12));
     Ref<CompoundFileStream> bigStream = CompoundFileStream::Create(big.data(), static_cast<uint32_t>(big.size()), KSTR("Big"));
     Ref<MutableArray> bigList = MutableArray::Create();
-    bigList->Add(bigStream.ptr());
-    write("new_difat.cfb", CompoundFileHelper::WriteCompoundFileToDataEx(0, nullptr, -1, bigStream.ptr(), bigList).get());
+    bigList->Add(bigStream.get());
+    write("new_difat.cfb", CompoundFileHelper::WriteCompoundFileToDataEx(0, nullptr, -1, bigStream.get(), bigList).get());
 }

@@ -114,13 +114,13 @@ RefPtr<Data> ReadOne(const std::vector<uint8_t>& bytes, const char16_t* path, ui
         std::memcpy(heap.get(), bytes.data(), bytes.size());
     Ref<MemoryInputStream> in = MemoryInputStream::Create(heap.get(), static_cast<uint32_t>(bytes.size()));
     uint32_t dummy = 0;
-    return CompoundFileHelper::ReadStreamFromCompoundStream(in, String::Create(path).ptr(), length ? length : &dummy);
+    return CompoundFileHelper::ReadStreamFromCompoundStream(in, String::Create(path).get(), length ? length : &dummy);
 }
 
 std::vector<uint8_t> StreamBytes(const CompoundFile& file, const char16_t* path)
 {
     uint32_t length = 0;
-    const uint8_t* bytes = file.GetStreamData(String::Create(path).ptr(), &length);
+    const uint8_t* bytes = file.GetStreamData(String::Create(path).get(), &length);
     return bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
 }
 
@@ -384,7 +384,7 @@ TEST(CompoundFileReader, PathsAndListings)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path, c.path + std::char_traits<char16_t>::length(c.path)));
         uint32_t length = 99;
-        const uint8_t* bytes = file->GetStreamData(String::Create(c.path).ptr(), &length);
+        const uint8_t* bytes = file->GetStreamData(String::Create(c.path).get(), &length);
         uint32_t singleLength = 99;
         RefPtr<Data> single = ReadOne(base.bytes, c.path, &singleLength);
         if (c.expected) {
@@ -433,7 +433,7 @@ TEST(CompoundFileReader, PathsAndListings)
     Ref<MemoryInputStream> view = big->GetMemoryInputStream();
     EXPECT_EQ(view->GetLength(), 5000u);
     EXPECT_EQ(view->ReadUShort(), static_cast<uint16_t>(base.big[0] | base.big[1] << 8));
-    EXPECT_EQ(ToVector(big->GetData().ptr()), base.big);
+    EXPECT_EQ(ToVector(big->GetData().get()), base.big);
 }
 
 TEST(CompoundFileReader, RewritesKeepContentAndRenumber)
@@ -481,31 +481,31 @@ TEST(CompoundFileReader, FilesOnDisk)
     std::string dir = ::testing::TempDir();
     Ref<String> path = String::CreateFromLatin1(dir + "/kelmo-cfb-test.bin");
     const std::vector<uint8_t>& big = Base().big;
-    ASSERT_TRUE(CompoundFileHelper::WriteDataToCompoundFile(path.ptr(), 0, big.data(), 5000, KSTR("Data")));
-    RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(path.ptr());
+    ASSERT_TRUE(CompoundFileHelper::WriteDataToCompoundFile(path.get(), 0, big.data(), 5000, KSTR("Data")));
+    RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(path.get());
     ASSERT_TRUE(file);
     EXPECT_EQ(StreamBytes(*file, u"\\Data"), big);
     uint32_t length = 0;
-    RefPtr<Data> single = CompoundFileHelper::ReadStreamFromCompoundFile(path.ptr(), KSTR("\\DATA"), &length);
+    RefPtr<Data> single = CompoundFileHelper::ReadStreamFromCompoundFile(path.get(), KSTR("\\DATA"), &length);
     ASSERT_TRUE(single);
     EXPECT_EQ(length, 5000u);
     Ref<MutableArray> names = MutableArray::Create();
-    EXPECT_TRUE(CompoundFileHelper::EnumerateCompoundFileStructure(path.ptr(), names));
+    EXPECT_TRUE(CompoundFileHelper::EnumerateCompoundFileStructure(path.get(), names));
     EXPECT_EQ(names->Count(), 2u);
 
     Ref<String> copy = String::CreateFromLatin1(dir + "/kelmo-cfb-test-copy.bin");
-    ASSERT_TRUE(CompoundFileHelper::WriteCompoundFile(copy.ptr(), *file));
-    RefPtr<CompoundFile> again = CompoundFileHelper::ReadCompoundFile(copy.ptr());
+    ASSERT_TRUE(CompoundFileHelper::WriteCompoundFile(copy.get(), *file));
+    RefPtr<CompoundFile> again = CompoundFileHelper::ReadCompoundFile(copy.get());
     ASSERT_TRUE(again);
     EXPECT_EQ(StreamBytes(*again, u"\\Data"), big);
 
     Ref<String> missing = String::CreateFromLatin1(dir + "/kelmo-cfb-no-such-file.bin");
-    EXPECT_FALSE(CompoundFileHelper::ReadCompoundFile(missing.ptr()));
-    EXPECT_FALSE(CompoundFileHelper::ReadStreamFromCompoundFile(missing.ptr(), KSTR("\\Data"), &length));
+    EXPECT_FALSE(CompoundFileHelper::ReadCompoundFile(missing.get()));
+    EXPECT_FALSE(CompoundFileHelper::ReadStreamFromCompoundFile(missing.get(), KSTR("\\Data"), &length));
     EXPECT_EQ(length, 0u);
-    EXPECT_FALSE(CompoundFileHelper::EnumerateCompoundFileStructure(missing.ptr(), names));
+    EXPECT_FALSE(CompoundFileHelper::EnumerateCompoundFileStructure(missing.get(), names));
     Ref<String> unwritable = String::CreateFromLatin1(dir + "/kelmo-no-such-folder/file.bin");
-    EXPECT_FALSE(CompoundFileHelper::WriteDataToCompoundFile(unwritable.ptr(), 0, big.data(), 5000, KSTR("Data")));
+    EXPECT_FALSE(CompoundFileHelper::WriteDataToCompoundFile(unwritable.get(), 0, big.data(), 5000, KSTR("Data")));
     std::remove((dir + "/kelmo-cfb-test.bin").c_str());
     std::remove((dir + "/kelmo-cfb-test-copy.bin").c_str());
 }
@@ -519,7 +519,7 @@ TEST(CompoundFileReader, StreamsShareAnImmutableInputAndCopyAMutableOne)
     {
         Ref<Data> input = Data::Create(base.bytes);
         start = input->Bytes();
-        shared = CompoundFileHelper::ReadCompoundFileFromData(input.ptr());
+        shared = CompoundFileHelper::ReadCompoundFileFromData(input.get());
         ASSERT_TRUE(shared);
         big = static_cast<CompoundFileStream*>(shared->FindCompoundFileObject(KSTR("\\Big")));
         ASSERT_TRUE(big);
@@ -530,11 +530,11 @@ TEST(CompoundFileReader, StreamsShareAnImmutableInputAndCopyAMutableOne)
     EXPECT_EQ(std::vector<uint8_t>(big->GetBytes(), big->GetBytes() + big->GetDataLength()), base.big);
     Ref<MemoryInputStream> view = big->GetMemoryInputStream();
     EXPECT_EQ(view->GetLength(), 5000u);
-    EXPECT_EQ(ToVector(big->GetData().ptr()), base.big);
+    EXPECT_EQ(ToVector(big->GetData().get()), base.big);
 
     // A mutable input may change after the read: the streams are copies.
     Ref<MutableData> mutableInput = MutableData::Create(std::span<const uint8_t>(base.bytes));
-    RefPtr<CompoundFile> copied = CompoundFileHelper::ReadCompoundFileFromData(mutableInput.ptr());
+    RefPtr<CompoundFile> copied = CompoundFileHelper::ReadCompoundFileFromData(mutableInput.get());
     ASSERT_TRUE(copied);
     std::fill(mutableInput->Storage().begin(), mutableInput->Storage().end(), 0);
     ExpectContent(*copied);
@@ -561,12 +561,12 @@ TEST(CompoundFileReader, RefusalsSayWhatFailedAndWhere)
         Editor editor(Base().bytes);
         c.edit(editor);
         CompoundFileReadFailure failure;
-        EXPECT_FALSE(CompoundFileHelper::ReadCompoundFileFromData(Data::Create(editor.b()).ptr(), nullptr, &failure));
+        EXPECT_FALSE(CompoundFileHelper::ReadCompoundFileFromData(Data::Create(editor.b()).get(), nullptr, &failure));
         ASSERT_NE(failure.what, nullptr);
         EXPECT_STREQ(failure.what, c.reason);
         EXPECT_EQ(failure.at, c.at);
     }
     CompoundFileReadFailure none;
-    EXPECT_TRUE(CompoundFileHelper::ReadCompoundFileFromData(Data::Create(Base().bytes).ptr(), nullptr, &none));
+    EXPECT_TRUE(CompoundFileHelper::ReadCompoundFileFromData(Data::Create(Base().bytes).get(), nullptr, &none));
     EXPECT_EQ(none.what, nullptr);
 }

@@ -189,7 +189,7 @@ TEST(CompoundFileRecords, NamesAndMatching)
 {
     Ref<DirectoryEntry> entry = DirectoryEntry::Create(1);
     const char16_t* thirtyOne = u"abcdefghijklmnopqrstuvwxyz01234";
-    entry->SetName(String::Create(thirtyOne).ptr());
+    entry->SetName(String::Create(thirtyOne).get());
     EXPECT_EQ(entry->m_pEntry._cb, 64);
     EXPECT_TRUE(entry->GetPath()->Equals(thirtyOne));
     EXPECT_EQ(entry->m_pEntry._ab[31], 0);
@@ -227,9 +227,9 @@ TEST(CompoundFileRecords, DirectorySectorsNumberDropAndFill)
     const char16_t* names[] = { u"One", u"Two", u"Three", u"Four", u"Five" };
     for (uint32_t i = 0; i < 5; ++i) {
         Ref<DirectoryEntry> entry = DirectoryEntry::Create(i);
-        entry->SetName(String::Create(names[i]).ptr());
+        entry->SetName(String::Create(names[i]).get());
         entry->m_pEntry._mse = i == 1 ? CompoundFileFormat::STGTY_INVALID : CompoundFileFormat::STGTY_STREAM;
-        list->Add(entry.ptr());
+        list->Add(entry.get());
     }
     Ref<MemoryOutputStream> out = MemoryOutputStream::Create(1024);
     uint32_t index = 0;

@@ -34,7 +34,7 @@ std::vector<uint8_t> WriteSingle(int32_t kind, const std::vector<uint8_t>& bytes
 {
     Ref<MemoryOutputStream> out = MemoryOutputStream::Create(10240);
     EXPECT_TRUE(CompoundFileHelper::WriteDataToCompoundFileStream(out, kind, bytes.data(), static_cast<uint32_t>(bytes.size()),
-        String::Create(name).ptr()));
+        String::Create(name).get()));
     uint32_t count = 0;
     const uint8_t* written = out->GetBytes(&count);
     return std::vector<uint8_t>(written, written + count);
@@ -104,7 +104,7 @@ TEST(CompoundFileWriter, WorkbookOf10000BytesHasTheExactLayout)
         EXPECT_EQ(dir[i].child, kNoStream);
     }
 
-    RefPtr<CompoundFile> back = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(file.Bytes()).ptr());
+    RefPtr<CompoundFile> back = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(file.Bytes()).get());
     ASSERT_TRUE(back);
     uint32_t length = 0;
     const uint8_t* bytes = back->GetStreamData(KSTR("\\Workbook"), &length);
@@ -169,7 +169,7 @@ TEST(CompoundFileWriter, EmptyStreamsTakeNoSpaceAndSizesAroundTheCutoff)
     EXPECT_EQ(dir[0].size, 4096u);
     EXPECT_EQ(raw.Bytes().size(), 512u + 19 * 512);
 
-    RefPtr<CompoundFile> back = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(raw.Bytes()).ptr());
+    RefPtr<CompoundFile> back = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(raw.Bytes()).get());
     ASSERT_TRUE(back);
     uint32_t length = 1;
     back->GetStreamData(KSTR("\\Empty"), &length);
@@ -195,8 +195,8 @@ TEST(CompoundFileWriter, KindSelectsRootClassAndColour)
     // An explicit root colour wins over the default.
     Ref<CompoundFileStream> stream = CompoundFileStream::Create(bytes.data(), 10, KSTR("S"));
     Ref<MutableArray> objects = MutableArray::Create();
-    objects->Add(stream.ptr());
-    RefPtr<Data> data = CompoundFileHelper::WriteCompoundFileToDataEx(CompoundFile::kKindPresentation, nullptr, 1, stream.ptr(), objects);
+    objects->Add(stream.get());
+    RefPtr<Data> data = CompoundFileHelper::WriteCompoundFileToDataEx(CompoundFile::kKindPresentation, nullptr, 1, stream.get(), objects);
     ASSERT_TRUE(data);
     EXPECT_EQ(RawFile(ToVector(data.get())).Directory()[0].colour, 1);
 }
@@ -223,7 +223,7 @@ TEST(CompoundFileWriter, ManyFatSectorsGetDifatSectors)
     EXPECT_EQ(file.Fat(N + 111), kEnd);
     EXPECT_EQ(file.Bytes().size(), 512u + (N + 112) * 512);
 
-    RefPtr<CompoundFile> back = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(file.Bytes()).ptr());
+    RefPtr<CompoundFile> back = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(file.Bytes()).get());
     ASSERT_TRUE(back);
     uint32_t length = 0;
     const uint8_t* bytes = back->GetStreamData(KSTR("\\Big"), &length);
@@ -276,13 +276,13 @@ TEST(CompoundFileWriter, DirectoryTreesAreOrderedAndBalanced)
     const char* names[] = { "Workbook", "\x05SummaryInformation", "zeta", "Alpha", "CompObj", "b", "ObjectPool", "Ctls", "a1", "A2",
         "\x01Ole", "WordDocument", "1Table", "Data", "Pictures", "Current User" };
     for (const char* name : names)
-        file->CreateCompoundFileStream(String::CreateFromLatin1(name).ptr())->SetData(payload.data(), 100, false);
+        file->CreateCompoundFileStream(String::CreateFromLatin1(name).get())->SetData(payload.data(), 100, false);
     CompoundFileStorage* pool = file->CreateCompoundFileStorage(KSTR("Pool"));
     CompoundFileStorage* inner = file->CreateCompoundFileStorage(KSTR("_1234"));
     inner->SetParent(pool);
     for (int i = 0; i < 40; ++i) {
         std::string name = "_" + std::to_string(1000 - 7 * i);
-        CompoundFileStream* stream = file->CreateCompoundFileStream(String::CreateFromLatin1(name).ptr());
+        CompoundFileStream* stream = file->CreateCompoundFileStream(String::CreateFromLatin1(name).get());
         stream->SetData(payload.data(), 5 + i, false);
         stream->SetParent(i % 2 ? pool : inner);
     }
@@ -304,7 +304,7 @@ TEST(CompoundFileWriter, DirectoryTreesAreOrderedAndBalanced)
     }
     EXPECT_EQ(reached, 16u + 2 + 40);
 
-    RefPtr<CompoundFile> back = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(raw.Bytes()).ptr());
+    RefPtr<CompoundFile> back = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(raw.Bytes()).get());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetObjectCount(), 58u);
     uint32_t length = 0;
@@ -327,8 +327,8 @@ TEST(CompoundFileWriter, CarriedTreesAreKeptWhenOrderedAndRebuiltOtherwise)
     auto make = [&](const char16_t* a, const char16_t* b, const char16_t* c) {
         Ref<MutableArray> objects = MutableArray::Create();
         for (const char16_t* name : { a, b, c }) {
-            Ref<CompoundFileStream> stream = CompoundFileStream::Create(payload.data(), 10, String::Create(name).ptr(), name[0] != u'B');
-            objects->Add(stream.ptr());
+            Ref<CompoundFileStream> stream = CompoundFileStream::Create(payload.data(), 10, String::Create(name).get(), name[0] != u'B');
+            objects->Add(stream.get());
         }
         // A right-leaning chain in list order, as a simple writer links it.
         auto* first = objects->At<CompoundFileObject>(0);
@@ -383,7 +383,7 @@ TEST(CompoundFileWriter, RewriteKeepsClassIdsFlagsAndTimes)
     ASSERT_TRUE(asData);
     EXPECT_EQ(std::vector<uint8_t>(asData->Bytes(), asData->Bytes() + asData->Length()), firstBytes);
 
-    RefPtr<CompoundFile> read = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(firstBytes).ptr());
+    RefPtr<CompoundFile> read = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(firstBytes).get());
     ASSERT_TRUE(read);
     auto* readStorage = static_cast<CompoundFileStorage*>(read->FindCompoundFileObject(KSTR("\\MBD0001")));
     ASSERT_TRUE(readStorage);
@@ -412,12 +412,12 @@ TEST(CompoundFileWriter, RefusesWhatItCannotWrite)
     const Case cases[] = {
         { "an object listed twice",
             [&](MutableArray& list) {
-                list.Add(stream.ptr());
-                list.Add(stream.ptr());
+                list.Add(stream.get());
+                list.Add(stream.get());
             } },
         { "an element that is not a compound-file object", [&](MutableArray& list) { list.Add(KSTR("text")); } },
         { "a length without bytes",
-            [&](MutableArray& list) { list.Add(CompoundFileStream::Create(nullptr, 50, KSTR("Hollow")).ptr()); } },
+            [&](MutableArray& list) { list.Add(CompoundFileStream::Create(nullptr, 50, KSTR("Hollow")).get()); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -449,7 +449,7 @@ TEST(CompoundFileWriter, WithoutTheMiniStreamEverythingGoesToSectors)
     EXPECT_EQ(dir[0].size, 0u);
     EXPECT_EQ(dir[1].start, 0u);
     EXPECT_EQ(file.Fat(0), kEnd);
-    RefPtr<CompoundFile> back = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(file.Bytes()).ptr());
+    RefPtr<CompoundFile> back = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(file.Bytes()).get());
     ASSERT_TRUE(back);
     uint32_t length = 0;
     const uint8_t* bytes = back->GetStreamData(KSTR("\\Small"), &length);

@@ -44,8 +44,8 @@ TEST(DatesInterop, DISABLED_WriteValues)
         RefPtr<String> text = String::CreateFromUTF8(std::string_view(line).substr(2));
         ASSERT_TRUE(text) << line;
         ObjectRef format;
-        RefPtr<Date> value = line[0] == 'T' ? BNFBaseHelper::TimeFromText(text.get(), time.ptr(), &format)
-                                            : BNFBaseHelper::DateFromText(text.get(), date.ptr(), &format);
+        RefPtr<Date> value = line[0] == 'T' ? BNFBaseHelper::TimeFromText(text.get(), time.get(), &format)
+                                            : BNFBaseHelper::DateFromText(text.get(), date.get(), &format);
         if (!value) {
             values << "#VALUE!\n";
         } else {

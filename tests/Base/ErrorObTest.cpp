@@ -45,8 +45,8 @@ TEST(ErrorOb, CodesAndMessagesFollowEachOperation)
             0, std::nullopt, false },
         { "appends join without separator",
             [](ErrorOb& e) {
-                e.AppendError(String::Create(u"a").ptr());
-                e.AppendError(String::Create(u"b").ptr());
+                e.AppendError(String::Create(u"a").get());
+                e.AppendError(String::Create(u"b").get());
             },
             -1, u"ab", true },
         { "append of null to nothing stays empty", [](ErrorOb& e) { e.AppendError(nullptr); }, 0, std::nullopt, false },
@@ -96,14 +96,14 @@ TEST(ErrorOb, TakeOverKeepsTheStringAndCopyDoesNot)
     Ref<ErrorOb> error = ErrorOb::Create();
     Ref<MutableString> text = MutableString::Create(u"first");
 
-    error->SetErrorEx(text.ptr(), false);
-    EXPECT_NE(error->ErrorString(), text.ptr());
+    error->SetErrorEx(text.get(), false);
+    EXPECT_NE(error->ErrorString(), text.get());
     EXPECT_EQ(text->RefCount(), 1u);
     text->Append(u"!");
     EXPECT_EQ(error->ErrorString()->Str(), u"first");
 
-    error->SetErrorEx(text.ptr(), true);
-    EXPECT_EQ(error->ErrorString(), text.ptr());
+    error->SetErrorEx(text.get(), true);
+    EXPECT_EQ(error->ErrorString(), text.get());
     EXPECT_EQ(text->RefCount(), 2u);
 
     // Handing over: the report ends with the only reference.
@@ -116,7 +116,7 @@ TEST(ErrorOb, TakeOverKeepsTheStringAndCopyDoesNot)
     EXPECT_EQ(raw->RefCount(), 1u);
 
     // An empty copy is the shared empty string.
-    error->SetErrorEx(String::Create(u"").ptr(), false);
+    error->SetErrorEx(String::Create(u"").get(), false);
     ASSERT_NE(error->ErrorString(), nullptr);
     EXPECT_TRUE(error->ErrorString()->IsEmpty());
     EXPECT_TRUE(error->ErrorString()->IsImmortal());

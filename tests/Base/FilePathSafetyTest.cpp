@@ -23,11 +23,11 @@ TEST(FilePathSafety, PathsThatCannotNameAFileFaithfullyTouchNothing)
     for (const std::u16string& text : hostile) {
         Ref<String> path = String::Create(std::u16string_view(text));
         EXPECT_TRUE(path->FileSystemPath().empty());
-        EXPECT_EQ(GetFileSize(path.ptr()), 0u);
-        EXPECT_FALSE(MobileHelper::FileExists(path.ptr()));
-        MobileHelper::DeleteFile(path.ptr()); // answers "nothing there"; the file must survive
+        EXPECT_EQ(GetFileSize(path.get()), 0u);
+        EXPECT_FALSE(MobileHelper::FileExists(path.get()));
+        MobileHelper::DeleteFile(path.get()); // answers "nothing there"; the file must survive
         Ref<Data> bytes = Data::Create(std::vector<uint8_t> { 'x' });
-        EXPECT_FALSE(MobileHelper::WriteDataToFile(bytes.ptr(), path.ptr()));
+        EXPECT_FALSE(MobileHelper::WriteDataToFile(bytes.get(), path.get()));
     }
     std::ifstream in(victim);
     std::string content;

@@ -21,8 +21,8 @@ protected:
 TEST(FontDescription, MatchNeedsEqualNameExactSizeAndBoldness)
 {
     Ref<String> calibri = String::Create(u"Calibri");
-    Ref<FontDescription> base = FontDescription::Create(calibri.ptr(), 11, false);
-    EXPECT_EQ(base->get_psName(), calibri.ptr()); // shared, not copied
+    Ref<FontDescription> base = FontDescription::Create(calibri.get(), 11, false);
+    EXPECT_EQ(base->get_psName(), calibri.get()); // shared, not copied
     EXPECT_EQ(calibri->RefCount(), 2u);
     struct Case {
         const char16_t* name;
@@ -41,18 +41,18 @@ TEST(FontDescription, MatchNeedsEqualNameExactSizeAndBoldness)
         RefPtr<String> name = c.name ? RefPtr<String>(String::Create(c.name)) : nullptr;
         SCOPED_TRACE(testing::Message() << (name ? name->UTF8() : "<null>") << " " << c.size << " " << c.bold);
         Ref<FontDescription> other = FontDescription::Create(name.get(), c.size, c.bold);
-        EXPECT_EQ(base->Match(other.ptr()), c.expected);
-        EXPECT_EQ(other->Match(base.ptr()), c.expected);
+        EXPECT_EQ(base->Match(other.get()), c.expected);
+        EXPECT_EQ(other->Match(base.get()), c.expected);
     }
     EXPECT_FALSE(base->Match(nullptr));
     Ref<FontDescription> unnamed = FontDescription::Create(nullptr, 10, false);
-    EXPECT_TRUE(unnamed->Match(FontDescription::Create(nullptr, 10, false).ptr()));
+    EXPECT_TRUE(unnamed->Match(FontDescription::Create(nullptr, 10, false).get()));
 }
 
 TEST(FontDescription, SizePairTakesOverTheDescription)
 {
     Ref<FontDescription> description = FontDescription::Create(KSTR("Arial"), 10, false);
-    FontDescription* raw = description.ptr();
+    FontDescription* raw = description.get();
     Ref<FontDescriptionSize> pair = FontDescriptionSize::Create(std::move(description), 6, 13);
     EXPECT_EQ(pair->get_pFD(), raw);
     EXPECT_EQ(raw->RefCount(), 1u);
@@ -67,13 +67,13 @@ TEST_F(FontMapTest, BuiltInEntriesMapOneWay)
     EXPECT_NE(FontMap::get_pFontMap(), nullptr);
     Ref<String> courier = String::Create(u"'courier new'");
     Ref<String> external = String::Create(u"Courier New");
-    EXPECT_EQ(FontMap::MapInternalToExternal(courier.ptr())->UTF8(), "Courier New");
+    EXPECT_EQ(FontMap::MapInternalToExternal(courier.get())->UTF8(), "Courier New");
     // The entry applies from internal to external only.
-    EXPECT_EQ(FontMap::MapExternalToInternal(external.ptr()), external.ptr());
+    EXPECT_EQ(FontMap::MapExternalToInternal(external.get()), external.get());
     Ref<String> mincho = String::Create(u"hiragino mincho pron");
-    EXPECT_EQ(FontMap::MapInternalToExternal(mincho.ptr())->UTF8(), "hiragino mincho pro");
+    EXPECT_EQ(FontMap::MapInternalToExternal(mincho.get())->UTF8(), "hiragino mincho pro");
     Ref<String> other = String::Create(u"Courier new");
-    EXPECT_EQ(FontMap::MapInternalToExternal(other.ptr()), other.ptr());
+    EXPECT_EQ(FontMap::MapInternalToExternal(other.get()), other.get());
     EXPECT_EQ(FontMap::MapInternalToExternal(nullptr), nullptr);
 }
 
@@ -84,25 +84,25 @@ TEST_F(FontMapTest, EntriesCanBeDisabledAddedAndDeleted)
     EXPECT_TRUE(first->SetEnabled(false));
     EXPECT_FALSE(first->GetEnabled());
     Ref<String> courier = String::Create(u"'courier new'");
-    EXPECT_EQ(FontMap::MapInternalToExternal(courier.ptr()), courier.ptr());
+    EXPECT_EQ(FontMap::MapInternalToExternal(courier.get()), courier.get());
     EXPECT_FALSE(first->SetEnabled(true));
 
     EXPECT_EQ(FontMap::GetEntry(2), nullptr); // index equal to the count
     EXPECT_EQ(FontMap::GetEntry(0xFFFFFFFFu), nullptr);
     Ref<String> in = String::Create(u"sans");
     Ref<String> out = String::Create(u"DejaVu Sans");
-    FontMapEntry* added = FontMap::AddEntry(in.ptr(), out.ptr(), true, true);
+    FontMapEntry* added = FontMap::AddEntry(in.get(), out.get(), true, true);
     EXPECT_EQ(FontMap::GetEntryCount(), 3u);
     EXPECT_EQ(FontMap::GetEntry(2), added);
     EXPECT_TRUE(added->GetEnabled());
-    EXPECT_EQ(FontMap::MapInternalToExternal(in.ptr()), out.ptr());
-    EXPECT_EQ(FontMap::MapExternalToInternal(out.ptr()), in.ptr());
+    EXPECT_EQ(FontMap::MapInternalToExternal(in.get()), out.get());
+    EXPECT_EQ(FontMap::MapExternalToInternal(out.get()), in.get());
 
     FontMap::DeleteEntry(7); // out of range: nothing
     EXPECT_EQ(FontMap::GetEntryCount(), 3u);
     FontMap::DeleteEntry(0);
     EXPECT_EQ(FontMap::GetEntryCount(), 2u);
-    EXPECT_EQ(FontMap::MapInternalToExternal(courier.ptr()), courier.ptr());
+    EXPECT_EQ(FontMap::MapInternalToExternal(courier.get()), courier.get());
     EXPECT_EQ(in->RefCount(), 2u);
     FontMap::Uninitialize();
     EXPECT_EQ(in->RefCount(), 1u); // entries release their names

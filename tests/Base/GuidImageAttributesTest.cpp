@@ -186,7 +186,7 @@ TEST(ImageAttributes1, BinaryFormRoundTrips)
     image->m_usYRatio = 250;
     image->m_type = ImageAttributes1::kImageGIF;
     const uint8_t picture[] = { 'G', 'I', 'F', '8', '9', 'a' };
-    image->SetData(Data::Create(picture).ptr());
+    image->SetData(Data::Create(picture).get());
     image->SetDescription(String::Create(u"alt text"));
     ASSERT_EQ(image->GetLength(), 20u);
 
@@ -214,7 +214,7 @@ TEST(ImageAttributes1, ReadRefusesFormsThatDoNotFit)
     Ref<ImageAttributes1> image = ImageAttributes1::Create();
     image->m_uiOriginalWidth = 10;
     const uint8_t picture[] = { 1, 2, 3, 4 };
-    image->SetData(Data::Create(picture).ptr());
+    image->SetData(Data::Create(picture).get());
     std::vector<uint8_t> form(image->GetLength());
     uint32_t offset = 0;
     ASSERT_TRUE(image->Write(form, offset));
@@ -263,13 +263,13 @@ TEST(ImageAttributes1, CloneCopyAndSharing)
     image->m_uiOriginalHeight = 5;
     const uint8_t picture[] = { 0x89, 'P', 'N', 'G' };
     Ref<Data> data = Data::Create(picture);
-    image->SetData(data.ptr());
+    image->SetData(data.get());
     image->SetDescription(String::Create(u"a description"));
 
     Ref<ImageAttributes1> clone = image->Clone();
     EXPECT_TRUE(clone->Match(image));
     EXPECT_EQ(clone->GetDescription(), nullptr);
-    EXPECT_EQ(clone->GetData(), data.ptr()) << "copies share the bytes";
+    EXPECT_EQ(clone->GetData(), data.get()) << "copies share the bytes";
 
     Ref<ImageAttributes1> target = ImageAttributes1::Create();
     target->SetDescription(String::Create(u"kept"));
@@ -280,9 +280,9 @@ TEST(ImageAttributes1, CloneCopyAndSharing)
 
     // Same size, different bytes or kind: no match.
     const uint8_t other[] = { 0x89, 'P', 'N', 'H' };
-    target->SetData(Data::Create(other).ptr());
+    target->SetData(Data::Create(other).get());
     EXPECT_FALSE(target->Match(image));
-    target->SetData(data.ptr());
+    target->SetData(data.get());
     target->m_type = ImageAttributes1::kImageJPEG;
     EXPECT_FALSE(target->Match(image));
     target->SetData(nullptr);

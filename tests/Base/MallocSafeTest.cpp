@@ -44,13 +44,13 @@ TEST(GetFileSize, ReadsSizeAndAnswersZeroOnFailure)
         out << std::string(1234, 'z');
     }
     std::u16string path = String::CreateFromUTF8(file.string())->Str();
-    EXPECT_EQ(GetFileSize(String::Create(path).ptr()), 1234u);
-    EXPECT_EQ(GetFileSize(String::Create(path + u"-missing").ptr()), 0u);
+    EXPECT_EQ(GetFileSize(String::Create(path).get()), 1234u);
+    EXPECT_EQ(GetFileSize(String::Create(path + u"-missing").get()), 0u);
     EXPECT_EQ(GetFileSize(nullptr), 0u);
-    EXPECT_EQ(GetFileSize(String::Create(u"").ptr()), 0u);
+    EXPECT_EQ(GetFileSize(String::Create(u"").get()), 0u);
     // A zero unit must not cut the path down to the existing file.
-    EXPECT_EQ(GetFileSize(String::Create(path + std::u16string(1, u'\0') + u"x").ptr()), 0u);
+    EXPECT_EQ(GetFileSize(String::Create(path + std::u16string(1, u'\0') + u"x").get()), 0u);
     // A lone surrogate has no file name of its own.
-    EXPECT_EQ(GetFileSize(String::Create(path + u"\xD800").ptr()), 0u);
+    EXPECT_EQ(GetFileSize(String::Create(path + u"\xD800").get()), 0u);
     fs::remove_all(dir);
 }

@@ -42,7 +42,7 @@ Ref<MutableArray> ArrayOf(std::initializer_list<const char16_t*> texts)
 {
     Ref<MutableArray> array = MH::CreateArray();
     for (const char16_t* t : texts)
-        MH::AddObjectToArray(array.ptr(), t ? RefPtr<Object>(S(t)) : RefPtr<Object>(), false);
+        MH::AddObjectToArray(array.get(), t ? RefPtr<Object>(S(t)) : RefPtr<Object>(), false);
     return array;
 }
 
@@ -60,35 +60,35 @@ TEST(MobileHelperArrays, AddingEndsWithOneElementReferenceWhateverTheFlag)
     Ref<Tracked> kept = Tracked::Create(&alive);
 
     // A borrowed pointer: the array takes its own reference with either flag.
-    EXPECT_EQ(MH::AddObjectToArray(array.ptr(), kept.ptr(), true), 0u);
+    EXPECT_EQ(MH::AddObjectToArray(array.get(), kept.get(), true), 0u);
     EXPECT_EQ(kept->RefCount(), 2u);
-    EXPECT_EQ(MH::AddObjectToArray(array.ptr(), kept.ptr(), false), 1u);
+    EXPECT_EQ(MH::AddObjectToArray(array.get(), kept.get(), false), 1u);
     EXPECT_EQ(kept->RefCount(), 3u);
 
     // A handed-over pointer with false: the caller's pointer is emptied.
     RefPtr<Tracked> handed = Tracked::Create(&alive);
     Tracked* handedRaw = handed.get();
-    EXPECT_EQ(MH::AddObjectToArray(array.ptr(), std::move(handed), false), 2u);
+    EXPECT_EQ(MH::AddObjectToArray(array.get(), std::move(handed), false), 2u);
     EXPECT_FALSE(handed);
     EXPECT_EQ(handedRaw->RefCount(), 1u);
     // With true the caller keeps its own.
     RefPtr<Tracked> shared = Tracked::Create(&alive);
-    MH::AddObjectToArray(array.ptr(), std::move(shared), true);
+    MH::AddObjectToArray(array.get(), std::move(shared), true);
     EXPECT_TRUE(shared);
     EXPECT_EQ(shared->RefCount(), 2u);
     // A new object straight from Create.
-    MH::AddObjectToArray(array.ptr(), Tracked::Create(&alive), false);
+    MH::AddObjectToArray(array.get(), Tracked::Create(&alive), false);
     EXPECT_EQ(alive, 4);
 
     // Null is a null entry that carries no reference.
-    EXPECT_EQ(MH::AddObjectToArray(array.ptr(), nullptr, true), 5u);
-    EXPECT_EQ(MH::GetObjectAt_(array.ptr(), 5), nullptr);
+    EXPECT_EQ(MH::AddObjectToArray(array.get(), nullptr, true), 5u);
+    EXPECT_EQ(MH::GetObjectAt_(array.get(), 5), nullptr);
     EXPECT_TRUE(IsNullPlaceholder(array->ObjectAt(5)));
-    EXPECT_EQ(MH::InsertObjectIntoArray(array.ptr(), RefPtr<Object>(), 0, false), 0u);
-    EXPECT_EQ(MH::GetHead(array.ptr()), nullptr);
+    EXPECT_EQ(MH::InsertObjectIntoArray(array.get(), RefPtr<Object>(), 0, false), 0u);
+    EXPECT_EQ(MH::GetHead(array.get()), nullptr);
 
-    MH::EmptyArray(array.ptr());
-    EXPECT_EQ(MH::CountSafe(array.ptr()), 0u);
+    MH::EmptyArray(array.get());
+    EXPECT_EQ(MH::CountSafe(array.get()), 0u);
     EXPECT_EQ(kept->RefCount(), 1u);
     EXPECT_EQ(shared->RefCount(), 1u);
     EXPECT_EQ(alive, 2);
@@ -100,37 +100,37 @@ TEST(MobileHelperArrays, RemovingHandsTheReferenceOverOrDropsIt)
     int alive = 0;
     Ref<MutableArray> array = MH::CreateArray();
     for (int i = 0; i < 4; ++i)
-        MH::AddObjectToArray(array.ptr(), Tracked::Create(&alive), false);
-    MH::AddObjectToArray(array.ptr(), nullptr, false);
-    Object* second = MH::GetObjectAt_(array.ptr(), 1);
+        MH::AddObjectToArray(array.get(), Tracked::Create(&alive), false);
+    MH::AddObjectToArray(array.get(), nullptr, false);
+    Object* second = MH::GetObjectAt_(array.get(), 1);
 
-    RefPtr<Object> taken = MH::RemoveObjectFromArrayByIndexEx(array.ptr(), 1, false);
+    RefPtr<Object> taken = MH::RemoveObjectFromArrayByIndexEx(array.get(), 1, false);
     EXPECT_EQ(taken.get(), second);
     EXPECT_EQ(taken->RefCount(), 1u);
     EXPECT_EQ(alive, 4);
     taken = nullptr; // the caller releases it
     EXPECT_EQ(alive, 3);
 
-    EXPECT_FALSE(MH::RemoveObjectFromArrayByIndexEx(array.ptr(), 0, true));
+    EXPECT_FALSE(MH::RemoveObjectFromArrayByIndexEx(array.get(), 0, true));
     EXPECT_EQ(alive, 2);
-    EXPECT_EQ(MH::CountSafe(array.ptr()), 3u);
+    EXPECT_EQ(MH::CountSafe(array.get()), 3u);
 
     // A null entry comes back as the placeholder.
-    RefPtr<Object> tail = MH::RemoveTail(array.ptr());
+    RefPtr<Object> tail = MH::RemoveTail(array.get());
     EXPECT_TRUE(IsNullPlaceholder(tail.get()));
     EXPECT_TRUE(MH::IsNull(tail.get()));
 
-    Object* last = MH::GetTail(array.ptr());
-    EXPECT_TRUE(MH::RemoveObjectFromArrayEx(array.ptr(), last, true));
+    Object* last = MH::GetTail(array.get());
+    EXPECT_TRUE(MH::RemoveObjectFromArrayEx(array.get(), last, true));
     EXPECT_EQ(alive, 1);
-    EXPECT_FALSE(MH::RemoveObjectFromArrayEx(array.ptr(), array.ptr(), true)); // absent
-    EXPECT_FALSE(MH::RemoveObjectFromArrayEx(array.ptr(), nullptr, false));
+    EXPECT_FALSE(MH::RemoveObjectFromArrayEx(array.get(), array.get(), true)); // absent
+    EXPECT_FALSE(MH::RemoveObjectFromArrayEx(array.get(), nullptr, false));
 
-    RefPtr<Object> head = MH::RemoveHead(array.ptr());
+    RefPtr<Object> head = MH::RemoveHead(array.get());
     EXPECT_EQ(head->RefCount(), 1u);
-    EXPECT_FALSE(MH::RemoveHead(array.ptr()));
+    EXPECT_FALSE(MH::RemoveHead(array.get()));
     EXPECT_FALSE(MH::RemoveLastObjectFromArrayEx(nullptr, false));
-    EXPECT_FALSE(MH::RemoveFirstObjectFromArrayEx(array.ptr(), false));
+    EXPECT_FALSE(MH::RemoveFirstObjectFromArrayEx(array.get(), false));
     head = nullptr;
     EXPECT_EQ(alive, 0);
 }
@@ -142,40 +142,40 @@ TEST(MobileHelperArrays, ReplacingAndGrowingKeepReferencesExact)
     Ref<Tracked> a = Tracked::Create(&alive);
     Ref<Tracked> b = Tracked::Create(&alive);
 
-    MH::SetAtGrow_(array.ptr(), 3, a.ptr());
-    EXPECT_EQ(MH::CountSafe(array.ptr()), 4u);
+    MH::SetAtGrow_(array.get(), 3, a.get());
+    EXPECT_EQ(MH::CountSafe(array.get()), 4u);
     for (uint32_t i = 0; i < 3; ++i)
-        EXPECT_EQ(MH::GetObjectAt_(array.ptr(), i), nullptr);
-    EXPECT_EQ(MH::GetArraySize(array.ptr()), 4u);
+        EXPECT_EQ(MH::GetObjectAt_(array.get(), i), nullptr);
+    EXPECT_EQ(MH::GetArraySize(array.get()), 4u);
     EXPECT_EQ(a->RefCount(), 2u);
 
-    MH::ReplaceObjectInArray(array.ptr(), a.ptr(), 3); // the same object: nothing
+    MH::ReplaceObjectInArray(array.get(), a.get(), 3); // the same object: nothing
     EXPECT_EQ(a->RefCount(), 2u);
-    MH::ReplaceObjectInArrayEx(array.ptr(), b.ptr(), 3, false);
+    MH::ReplaceObjectInArrayEx(array.get(), b.get(), 3, false);
     EXPECT_EQ(a->RefCount(), 1u);
     EXPECT_EQ(b->RefCount(), 2u);
-    MH::ReplaceObjectInArray(array.ptr(), nullptr, 3);
+    MH::ReplaceObjectInArray(array.get(), nullptr, 3);
     EXPECT_EQ(b->RefCount(), 1u);
-    EXPECT_EQ(MH::GetArraySize(array.ptr()), 0u);
-    EXPECT_EQ(MH::CountSafe(array.ptr()), 4u);
-    EXPECT_THROW(MH::ReplaceObjectInArray(array.ptr(), a.ptr(), 4), EngineException);
+    EXPECT_EQ(MH::GetArraySize(array.get()), 0u);
+    EXPECT_EQ(MH::CountSafe(array.get()), 4u);
+    EXPECT_THROW(MH::ReplaceObjectInArray(array.get(), a.get(), 4), EngineException);
 
-    MH::SetAtGrow_(array.ptr(), 1, b.ptr()); // no growth needed
-    EXPECT_EQ(MH::CountSafe(array.ptr()), 4u);
-    EXPECT_EQ(MH::GetArraySize(array.ptr()), 2u);
-    MH::SetAtGrowSafe(nullptr, 1, b.ptr());
+    MH::SetAtGrow_(array.get(), 1, b.get()); // no growth needed
+    EXPECT_EQ(MH::CountSafe(array.get()), 4u);
+    EXPECT_EQ(MH::GetArraySize(array.get()), 2u);
+    MH::SetAtGrowSafe(nullptr, 1, b.get());
 
     // Indexes from damaged input are refused before any allocation.
     for (uint32_t index : { kPlusBillion, kMinusBillion, UINT32_MAX, MobileHelperArrays::kMaxGrowCount }) {
         SCOPED_TRACE(index);
         try {
-            MH::SetAtGrow_(array.ptr(), index, a.ptr());
+            MH::SetAtGrow_(array.get(), index, a.get());
             ADD_FAILURE() << "no exception";
         } catch (const EngineException& e) {
             EXPECT_EQ(e.Name(), "Out of memory");
         }
     }
-    EXPECT_EQ(MH::CountSafe(array.ptr()), 4u);
+    EXPECT_EQ(MH::CountSafe(array.get()), 4u);
     EXPECT_EQ(a->RefCount(), 1u);
     EXPECT_EQ(MH::GetArraySize(nullptr), 0u);
 }
@@ -185,20 +185,20 @@ TEST(MobileHelperArrays, AddingAndInsertingArraysCopyReferences)
     int alive = 0;
     Ref<MutableArray> source = MH::CreateArray();
     Ref<Tracked> t = Tracked::Create(&alive);
-    MH::AddObjectToArray(source.ptr(), t.ptr(), true);
-    MH::AddObjectToArray(source.ptr(), nullptr, true);
+    MH::AddObjectToArray(source.get(), t.get(), true);
+    MH::AddObjectToArray(source.get(), nullptr, true);
 
     Ref<MutableArray> array = ArrayOf({ u"a", u"b" });
-    MH::AddObjectsToArray(array.ptr(), source.ptr(), false);
+    MH::AddObjectsToArray(array.get(), source.get(), false);
     EXPECT_EQ(t->RefCount(), 3u);
-    EXPECT_EQ(MH::CountSafe(array.ptr()), 4u);
-    EXPECT_EQ(MH::GetObjectAt_(array.ptr(), 2), t.ptr());
-    EXPECT_EQ(MH::GetObjectAt_(array.ptr(), 3), nullptr);
-    MH::AddObjectsToArray(array.ptr(), nullptr, true);
+    EXPECT_EQ(MH::CountSafe(array.get()), 4u);
+    EXPECT_EQ(MH::GetObjectAt_(array.get(), 2), t.get());
+    EXPECT_EQ(MH::GetObjectAt_(array.get(), 3), nullptr);
+    MH::AddObjectsToArray(array.get(), nullptr, true);
 
     // Appending an array to itself doubles it.
-    MH::AddObjectsToArray(source.ptr(), source.ptr(), true);
-    EXPECT_EQ(MH::CountSafe(source.ptr()), 4u);
+    MH::AddObjectsToArray(source.get(), source.get(), true);
+    EXPECT_EQ(MH::CountSafe(source.get()), 4u);
     EXPECT_EQ(t->RefCount(), 4u);
 
     struct Case {
@@ -217,16 +217,16 @@ TEST(MobileHelperArrays, AddingAndInsertingArraysCopyReferences)
         SCOPED_TRACE(c.index);
         Ref<MutableArray> into = ArrayOf({ u"a", u"b" });
         Ref<MutableArray> pair = ArrayOf({ u"x", u"y" });
-        MH::InsertObjectsIntoArray(into.ptr(), pair.ptr(), c.index, true);
-        EXPECT_EQ(Texts(into.ptr()), c.expected);
-        EXPECT_EQ(MH::GetObjectAt_(pair.ptr(), 0)->RefCount(), 2u);
+        MH::InsertObjectsIntoArray(into.get(), pair.get(), c.index, true);
+        EXPECT_EQ(Texts(into.get()), c.expected);
+        EXPECT_EQ(MH::GetObjectAt_(pair.get(), 0)->RefCount(), 2u);
         Ref<MutableArray> one = ArrayOf({ u"a", u"b" });
-        uint32_t at = MH::InsertObjectIntoArray(one.ptr(), S(u"x"), c.index, false);
+        uint32_t at = MH::InsertObjectIntoArray(one.get(), S(u"x"), c.index, false);
         EXPECT_EQ(at, std::min<uint32_t>(c.index, 2));
     }
 
-    MH::EmptyArray(array.ptr());
-    MH::EmptyArray(source.ptr());
+    MH::EmptyArray(array.get());
+    MH::EmptyArray(source.get());
     EXPECT_EQ(t->RefCount(), 1u);
 }
 
@@ -249,9 +249,9 @@ TEST(MobileHelperArrays, MoveAndReverseKeepEveryElement)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
         Ref<MutableArray> array = ArrayOf({ u"A", u"B", u"C", u"D" });
-        Object* moved = c.from < 4 ? MH::GetObjectAt_(array.ptr(), c.from) : nullptr;
-        MH::MoveArrayObject(array.ptr(), c.from, c.to);
-        EXPECT_EQ(Texts(array.ptr()), c.expected);
+        Object* moved = c.from < 4 ? MH::GetObjectAt_(array.get(), c.from) : nullptr;
+        MH::MoveArrayObject(array.get(), c.from, c.to);
+        EXPECT_EQ(Texts(array.get()), c.expected);
         if (moved) {
             EXPECT_EQ(moved->RefCount(), 1u);
         }
@@ -259,12 +259,12 @@ TEST(MobileHelperArrays, MoveAndReverseKeepEveryElement)
     MH::MoveArrayObject(nullptr, 0, 1);
 
     Ref<MutableArray> array = ArrayOf({ u"A", nullptr, u"C" });
-    MH::ReverseOrder(array.ptr());
-    EXPECT_EQ(Texts(array.ptr()), (std::vector<std::u16string> { u"C", u"~", u"A" }));
+    MH::ReverseOrder(array.get());
+    EXPECT_EQ(Texts(array.get()), (std::vector<std::u16string> { u"C", u"~", u"A" }));
     Ref<MutableArray> single = ArrayOf({ u"A" });
-    MH::ReverseOrder(single.ptr());
+    MH::ReverseOrder(single.get());
     MH::ReverseOrder(nullptr);
-    EXPECT_EQ(Texts(single.ptr()), (std::vector<std::u16string> { u"A" }));
+    EXPECT_EQ(Texts(single.get()), (std::vector<std::u16string> { u"A" }));
 }
 
 TEST(MobileHelperArrays, EmptyingNestedArraysReachesEveryLevelOnce)
@@ -273,43 +273,43 @@ TEST(MobileHelperArrays, EmptyingNestedArraysReachesEveryLevelOnce)
     Ref<MutableArray> outer = MH::CreateArray();
     Ref<MutableArray> inner = MH::CreateArray();
     Ref<MutableArray> innermost = MH::CreateArray();
-    MH::AddObjectToArray(innermost.ptr(), Tracked::Create(&alive), false);
-    MH::AddObjectToArray(inner.ptr(), innermost.ptr(), true);
-    MH::AddObjectToArray(inner.ptr(), Tracked::Create(&alive), false);
-    MH::AddObjectToArray(outer.ptr(), inner.ptr(), true);
-    MH::AddObjectToArray(outer.ptr(), nullptr, true);
-    MH::AddObjectToArray(outer.ptr(), S(u"not an array"), false);
+    MH::AddObjectToArray(innermost.get(), Tracked::Create(&alive), false);
+    MH::AddObjectToArray(inner.get(), innermost.get(), true);
+    MH::AddObjectToArray(inner.get(), Tracked::Create(&alive), false);
+    MH::AddObjectToArray(outer.get(), inner.get(), true);
+    MH::AddObjectToArray(outer.get(), nullptr, true);
+    MH::AddObjectToArray(outer.get(), S(u"not an array"), false);
 
-    MH::EmptyArrayArray(outer.ptr()); // one level
-    EXPECT_EQ(MH::CountSafe(outer.ptr()), 0u);
-    EXPECT_EQ(MH::CountSafe(inner.ptr()), 0u);
-    EXPECT_EQ(MH::CountSafe(innermost.ptr()), 1u);
+    MH::EmptyArrayArray(outer.get()); // one level
+    EXPECT_EQ(MH::CountSafe(outer.get()), 0u);
+    EXPECT_EQ(MH::CountSafe(inner.get()), 0u);
+    EXPECT_EQ(MH::CountSafe(innermost.get()), 1u);
     EXPECT_EQ(alive, 1);
 
-    MH::AddObjectToArray(inner.ptr(), innermost.ptr(), true);
-    MH::AddObjectToArray(outer.ptr(), inner.ptr(), true);
-    MH::AddObjectToArray(outer.ptr(), outer.ptr(), true); // an array holding itself
-    MH::AddObjectToArray(innermost.ptr(), inner.ptr(), true); // and a longer cycle
-    MH::EmptyArrayRecurse(outer.ptr());
-    EXPECT_EQ(MH::CountSafe(outer.ptr()), 0u);
-    EXPECT_EQ(MH::CountSafe(inner.ptr()), 0u);
-    EXPECT_EQ(MH::CountSafe(innermost.ptr()), 0u);
+    MH::AddObjectToArray(inner.get(), innermost.get(), true);
+    MH::AddObjectToArray(outer.get(), inner.get(), true);
+    MH::AddObjectToArray(outer.get(), outer.get(), true); // an array holding itself
+    MH::AddObjectToArray(innermost.get(), inner.get(), true); // and a longer cycle
+    MH::EmptyArrayRecurse(outer.get());
+    EXPECT_EQ(MH::CountSafe(outer.get()), 0u);
+    EXPECT_EQ(MH::CountSafe(inner.get()), 0u);
+    EXPECT_EQ(MH::CountSafe(innermost.get()), 0u);
     EXPECT_EQ(alive, 0);
     EXPECT_EQ(outer->RefCount(), 1u);
     EXPECT_EQ(inner->RefCount(), 1u);
 
     // Deep nesting empties without deep recursion.
     Ref<MutableArray> top = MH::CreateArray();
-    MutableArray* level = top.ptr();
+    MutableArray* level = top.get();
     for (int depth = 0; depth < 200000; ++depth) {
         Ref<MutableArray> next = MH::CreateArray();
-        MH::AddObjectToArray(level, next.ptr(), true);
-        level = next.ptr();
+        MH::AddObjectToArray(level, next.get(), true);
+        level = next.get();
     }
     MH::AddObjectToArray(level, Tracked::Create(&alive), false);
-    MH::EmptyArrayRecurse(top.ptr());
+    MH::EmptyArrayRecurse(top.get());
     EXPECT_EQ(alive, 0);
-    EXPECT_EQ(MH::CountSafe(top.ptr()), 0u);
+    EXPECT_EQ(MH::CountSafe(top.get()), 0u);
 }
 
 TEST(MobileHelperArrays, ElementAccessAndBoxes)
@@ -322,21 +322,21 @@ TEST(MobileHelperArrays, ElementAccessAndBoxes)
     const Case cases[] = { { 0, u"a" }, { 1, nullptr }, { 2, u"c" }, { 3, nullptr }, { kPlusBillion, nullptr }, { kMinusBillion, nullptr } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
-        Object* o = MH::GetObjectAtSafe(array.ptr(), c.index);
+        Object* o = MH::GetObjectAtSafe(array.get(), c.index);
         if (c.expected)
             EXPECT_EQ(DynamicCast<String>(o)->Str(), c.expected);
         else
             EXPECT_EQ(o, nullptr);
     }
-    EXPECT_THROW(MH::GetObjectAt_(array.ptr(), 3), EngineException);
+    EXPECT_THROW(MH::GetObjectAt_(array.get(), 3), EngineException);
     EXPECT_THROW(MH::GetObjectAt_(nullptr, 0), EngineException);
     EXPECT_EQ(MH::GetObjectAtSafe(nullptr, 0), nullptr);
     EXPECT_EQ(MH::GetHead(nullptr), nullptr);
-    EXPECT_EQ(MH::GetTail(array.ptr()), MH::GetObjectAt_(array.ptr(), 2));
-    EXPECT_EQ(MH::GetTail(MH::CreateArray().ptr()), nullptr);
+    EXPECT_EQ(MH::GetTail(array.get()), MH::GetObjectAt_(array.get(), 2));
+    EXPECT_EQ(MH::GetTail(MH::CreateArray().get()), nullptr);
     EXPECT_TRUE(MH::IsEmptyArraySafe(nullptr));
-    EXPECT_FALSE(MH::IsEmptyArray_(array.ptr()));
-    EXPECT_EQ(MH::Count_(array.ptr()), 3u);
+    EXPECT_FALSE(MH::IsEmptyArray_(array.get()));
+    EXPECT_EQ(MH::Count_(array.get()), 3u);
     EXPECT_EQ(MH::CreateArrayWithCapacity(16)->Count(), 0u);
 
     ObjectRef box;
@@ -355,13 +355,13 @@ TEST(MobileHelperArrays, FindingElements)
 {
     Ref<String> same = S(u"Abc");
     Ref<MutableArray> array = MH::CreateArray();
-    MH::AddObjectToArray(array.ptr(), S(u"abc"), false);
-    MH::AddObjectToArray(array.ptr(), same.ptr(), true);
-    MH::AddObjectToArray(array.ptr(), nullptr, true);
-    MH::AddObjectToArray(array.ptr(), Number::CreateInteger(2), false);
-    MH::AddObjectToArray(array.ptr(), Number::CreateDouble(2.5), false);
-    MH::AddObjectToArray(array.ptr(), Number::CreateBoolean(true), false);
-    MH::AddObjectToArray(array.ptr(), S(u"\u00C9T\u00C9"), false);
+    MH::AddObjectToArray(array.get(), S(u"abc"), false);
+    MH::AddObjectToArray(array.get(), same.get(), true);
+    MH::AddObjectToArray(array.get(), nullptr, true);
+    MH::AddObjectToArray(array.get(), Number::CreateInteger(2), false);
+    MH::AddObjectToArray(array.get(), Number::CreateDouble(2.5), false);
+    MH::AddObjectToArray(array.get(), Number::CreateBoolean(true), false);
+    MH::AddObjectToArray(array.get(), S(u"\u00C9T\u00C9"), false);
 
     struct Case {
         const char* what;
@@ -369,22 +369,22 @@ TEST(MobileHelperArrays, FindingElements)
         int32_t expected;
     };
     const Case cases[] = {
-        { "identity", MH::FindObjectIndex(array.ptr(), same.ptr()), 1 },
-        { "equal content is not identity", MH::FindObjectIndex(array.ptr(), S(u"Abc").ptr()), -1 },
-        { "null object", MH::FindObjectIndex(array.ptr(), nullptr), -1 },
-        { "null array", MH::FindObjectIndex(nullptr, same.ptr()), -1 },
-        { "integer as double", MH::FindNumberInArray(array.ptr(), 2.0), 3 },
-        { "fraction", MH::FindNumberInArray(array.ptr(), 2.5), 4 },
-        { "boolean true is 1", MH::FindNumberInArray(array.ptr(), 1.0), 5 },
-        { "NaN never", MH::FindNumberInArray(array.ptr(), std::nan("")), -1 },
-        { "number object", MH::FindNSNumberInArray(array.ptr(), Number::CreateDouble(2).ptr()), 3 },
-        { "null number", MH::FindNSNumberInArray(array.ptr(), nullptr), -1 },
-        { "exact string", MH::FindStringInArray(array.ptr(), S(u"Abc").ptr()), 1 },
-        { "exact is case-sensitive", MH::FindStringInArray(array.ptr(), S(u"ABC").ptr()), -1 },
-        { "ignoring case", MH::FindStringInArrayNoCase(array.ptr(), S(u"ABC").ptr()), 0 },
-        { "ignoring case beyond ASCII", MH::FindStringInArrayNoCase(array.ptr(), S(u"\u00E9t\u00E9").ptr()), 6 },
-        { "empty matches the null entry", MH::FindStringInArray(array.ptr(), S(u"").ptr()), 2 },
-        { "null matches the null entry", MH::FindStringInArrayNoCase(array.ptr(), nullptr), 2 },
+        { "identity", MH::FindObjectIndex(array.get(), same.get()), 1 },
+        { "equal content is not identity", MH::FindObjectIndex(array.get(), S(u"Abc").get()), -1 },
+        { "null object", MH::FindObjectIndex(array.get(), nullptr), -1 },
+        { "null array", MH::FindObjectIndex(nullptr, same.get()), -1 },
+        { "integer as double", MH::FindNumberInArray(array.get(), 2.0), 3 },
+        { "fraction", MH::FindNumberInArray(array.get(), 2.5), 4 },
+        { "boolean true is 1", MH::FindNumberInArray(array.get(), 1.0), 5 },
+        { "NaN never", MH::FindNumberInArray(array.get(), std::nan("")), -1 },
+        { "number object", MH::FindNSNumberInArray(array.get(), Number::CreateDouble(2).get()), 3 },
+        { "null number", MH::FindNSNumberInArray(array.get(), nullptr), -1 },
+        { "exact string", MH::FindStringInArray(array.get(), S(u"Abc").get()), 1 },
+        { "exact is case-sensitive", MH::FindStringInArray(array.get(), S(u"ABC").get()), -1 },
+        { "ignoring case", MH::FindStringInArrayNoCase(array.get(), S(u"ABC").get()), 0 },
+        { "ignoring case beyond ASCII", MH::FindStringInArrayNoCase(array.get(), S(u"\u00E9t\u00E9").get()), 6 },
+        { "empty matches the null entry", MH::FindStringInArray(array.get(), S(u"").get()), 2 },
+        { "null matches the null entry", MH::FindStringInArrayNoCase(array.get(), nullptr), 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -407,48 +407,48 @@ TEST(MobileHelperArrays, TextSearch)
         int32_t expected;
     };
     const Case cases[] = {
-        { "char forwards", MH::FindChar(abca.ptr(), u'a'), 0 },
-        { "char from", MH::FindCharFrom(abca.ptr(), u'a', 1), 3 },
-        { "char backwards from 2", MH::FindCharEx(abca.ptr(), u'a', 2, true), 0 },
-        { "reverse find", MH::ReverseFindChar(abca.ptr(), u'a'), 3 },
-        { "reverse find in empty", MH::ReverseFindChar(empty.ptr(), u'a'), -1 },
-        { "char index at length", MH::FindCharEx(abca.ptr(), u'a', 4, true), -1 },
-        { "char index +1e9", MH::FindCharEx(abca.ptr(), u'a', kPlusBillion, false), -1 },
-        { "char index -1e9", MH::FindCharEx(abca.ptr(), u'a', kMinusBillion, true), -1 },
+        { "char forwards", MH::FindChar(abca.get(), u'a'), 0 },
+        { "char from", MH::FindCharFrom(abca.get(), u'a', 1), 3 },
+        { "char backwards from 2", MH::FindCharEx(abca.get(), u'a', 2, true), 0 },
+        { "reverse find", MH::ReverseFindChar(abca.get(), u'a'), 3 },
+        { "reverse find in empty", MH::ReverseFindChar(empty.get(), u'a'), -1 },
+        { "char index at length", MH::FindCharEx(abca.get(), u'a', 4, true), -1 },
+        { "char index +1e9", MH::FindCharEx(abca.get(), u'a', kPlusBillion, false), -1 },
+        { "char index -1e9", MH::FindCharEx(abca.get(), u'a', kMinusBillion, true), -1 },
         { "char in null", MH::FindChar(nullptr, u'a'), -1 },
-        { "one of", MH::FindOneOf(abca.ptr(), S(u"xc").ptr()), 2 },
-        { "one of empty set", MH::FindOneOf(abca.ptr(), empty.ptr()), -1 },
-        { "one of null", MH::FindOneOf(nullptr, abca.ptr()), -1 },
-        { "one of astral", MH::FindOneOf(astral.ptr(), S(u"b\xD83D\xDE00").ptr()), 1 },
-        { "one of shares only a high surrogate", MH::FindOneOf(astral.ptr(), S(u"\xD83D\xDE01").ptr()), -1 },
-        { "one of lone surrogate vs pair", MH::FindOneOf(astral.ptr(), S(u"\xD83D").ptr()), -1 },
-        { "one of lone surrogate", MH::FindOneOf(lone.ptr(), S(u"\xD83D").ptr()), 3 },
-        { "string", MH::FindString(abca.ptr(), S(u"ca").ptr()), 2 },
-        { "empty text", MH::FindString(abca.ptr(), empty.ptr()), -1 },
-        { "null text", MH::FindString(abca.ptr(), nullptr), -1 },
-        { "exact is case-sensitive", MH::FindString(abca.ptr(), S(u"CA").ptr()), -1 },
-        { "no case", MH::FindStringNoCase(abca.ptr(), S(u"CA").ptr()), 2 },
-        { "no case folds sharp s", MH::FindStringNoCase(S(u"Gro\u00DFe").ptr(), S(u"SSE").ptr()), 3 },
-        { "literal", MH::FindStringLiteral(abca.ptr(), u"bc"), 1 },
-        { "literal constant", MH::FindStringLiteral(abca.ptr(), KSTR("bc")), 1 },
-        { "literal no case", MH::FindStringLiteralNoCase(abca.ptr(), u"BC"), 1 },
+        { "one of", MH::FindOneOf(abca.get(), S(u"xc").get()), 2 },
+        { "one of empty set", MH::FindOneOf(abca.get(), empty.get()), -1 },
+        { "one of null", MH::FindOneOf(nullptr, abca.get()), -1 },
+        { "one of astral", MH::FindOneOf(astral.get(), S(u"b\xD83D\xDE00").get()), 1 },
+        { "one of shares only a high surrogate", MH::FindOneOf(astral.get(), S(u"\xD83D\xDE01").get()), -1 },
+        { "one of lone surrogate vs pair", MH::FindOneOf(astral.get(), S(u"\xD83D").get()), -1 },
+        { "one of lone surrogate", MH::FindOneOf(lone.get(), S(u"\xD83D").get()), 3 },
+        { "string", MH::FindString(abca.get(), S(u"ca").get()), 2 },
+        { "empty text", MH::FindString(abca.get(), empty.get()), -1 },
+        { "null text", MH::FindString(abca.get(), nullptr), -1 },
+        { "exact is case-sensitive", MH::FindString(abca.get(), S(u"CA").get()), -1 },
+        { "no case", MH::FindStringNoCase(abca.get(), S(u"CA").get()), 2 },
+        { "no case folds sharp s", MH::FindStringNoCase(S(u"Gro\u00DFe").get(), S(u"SSE").get()), 3 },
+        { "literal", MH::FindStringLiteral(abca.get(), u"bc"), 1 },
+        { "literal constant", MH::FindStringLiteral(abca.get(), KSTR("bc")), 1 },
+        { "literal no case", MH::FindStringLiteralNoCase(abca.get(), u"BC"), 1 },
         { "literal in null", MH::FindStringLiteral(nullptr, u"bc"), -1 },
-        { "from", MH::FindStringFrom(abca.ptr(), S(u"a").ptr(), 1), 3 },
-        { "from null text", MH::FindStringFrom(abca.ptr(), nullptr, 2), 2 },
-        { "from null text -1e9", MH::FindStringFrom(abca.ptr(), nullptr, kMinusBillion), -1 },
-        { "from +1e9", MH::FindStringFrom(abca.ptr(), S(u"a").ptr(), kPlusBillion), -1 },
+        { "from", MH::FindStringFrom(abca.get(), S(u"a").get(), 1), 3 },
+        { "from null text", MH::FindStringFrom(abca.get(), nullptr, 2), 2 },
+        { "from null text -1e9", MH::FindStringFrom(abca.get(), nullptr, kMinusBillion), -1 },
+        { "from +1e9", MH::FindStringFrom(abca.get(), S(u"a").get(), kPlusBillion), -1 },
         { "from null string", MH::FindStringFrom(nullptr, nullptr, 2), -1 },
-        { "from no case", MH::FindStringFromNoCase(abca.ptr(), S(u"A").ptr(), 1), 3 },
-        { "from no case -1e9", MH::FindStringFromNoCase(abca.ptr(), S(u"A").ptr(), kMinusBillion), -1 },
-        { "from no case null text", MH::FindStringFromNoCase(abca.ptr(), nullptr, 0), -1 },
+        { "from no case", MH::FindStringFromNoCase(abca.get(), S(u"A").get(), 1), 3 },
+        { "from no case -1e9", MH::FindStringFromNoCase(abca.get(), S(u"A").get(), kMinusBillion), -1 },
+        { "from no case null text", MH::FindStringFromNoCase(abca.get(), nullptr, 0), -1 },
         // Surrogates: a match never starts or ends inside a pair.
-        { "low half of a pair", MH::FindString(astral.ptr(), S(u"\xDE00").ptr()), -1 },
-        { "high half of a pair", MH::FindString(astral.ptr(), S(u"a\xD83D").ptr()), -1 },
-        { "whole pair", MH::FindString(astral.ptr(), S(u"\xD83D\xDE00").ptr()), 1 },
-        { "lone low", MH::FindString(lone.ptr(), S(u"\xDE00").ptr()), 1 },
-        { "lone high at the end", MH::FindString(lone.ptr(), S(u"\xD83D").ptr()), 3 },
-        { "lone low no case", MH::FindStringNoCase(lone.ptr(), S(u"\xDE00" u"B").ptr()), 1 },
-        { "low half no case", MH::FindStringNoCase(astral.ptr(), S(u"\xDE00").ptr()), -1 },
+        { "low half of a pair", MH::FindString(astral.get(), S(u"\xDE00").get()), -1 },
+        { "high half of a pair", MH::FindString(astral.get(), S(u"a\xD83D").get()), -1 },
+        { "whole pair", MH::FindString(astral.get(), S(u"\xD83D\xDE00").get()), 1 },
+        { "lone low", MH::FindString(lone.get(), S(u"\xDE00").get()), 1 },
+        { "lone high at the end", MH::FindString(lone.get(), S(u"\xD83D").get()), 3 },
+        { "lone low no case", MH::FindStringNoCase(lone.get(), S(u"\xDE00" u"B").get()), 1 },
+        { "low half no case", MH::FindStringNoCase(astral.get(), S(u"\xDE00").get()), -1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -466,13 +466,13 @@ TEST(MobileHelperArrays, BinarySearch)
         int32_t expected;
     };
     const Case cases[] = {
-        { "text", MH::FindStringInBinaryFrom(bytes, n, S(u"wor").ptr(), 0), 6 },
-        { "text after offset", MH::FindStringInBinaryFrom(bytes, n, S(u"l").ptr(), 4), 9 },
-        { "latin-1 unit", MH::FindStringInBinaryFrom(bytes, n, S(u"d\u00E9").ptr(), 0), 10 },
-        { "unit above 255", MH::FindStringInBinaryFrom(bytes, n, S(u"\u0168").ptr(), 0), -1 },
-        { "longer than what is left", MH::FindStringInBinaryFrom(bytes, n, S(u"ld\u00E9!").ptr(), 9), -1 },
-        { "empty text", MH::FindStringInBinaryFrom(bytes, n, S(u"").ptr(), 0), -1 },
-        { "offset near 2^32", MH::FindStringInBinaryFrom(bytes, n, S(u"h").ptr(), UINT32_MAX), -1 },
+        { "text", MH::FindStringInBinaryFrom(bytes, n, S(u"wor").get(), 0), 6 },
+        { "text after offset", MH::FindStringInBinaryFrom(bytes, n, S(u"l").get(), 4), 9 },
+        { "latin-1 unit", MH::FindStringInBinaryFrom(bytes, n, S(u"d\u00E9").get(), 0), 10 },
+        { "unit above 255", MH::FindStringInBinaryFrom(bytes, n, S(u"\u0168").get(), 0), -1 },
+        { "longer than what is left", MH::FindStringInBinaryFrom(bytes, n, S(u"ld\u00E9!").get(), 9), -1 },
+        { "empty text", MH::FindStringInBinaryFrom(bytes, n, S(u"").get(), 0), -1 },
+        { "offset near 2^32", MH::FindStringInBinaryFrom(bytes, n, S(u"h").get(), UINT32_MAX), -1 },
         { "byte", MH::FindCharInBinaryFrom(bytes, n, 'o', 5), 7 },
         { "byte at the end", MH::FindCharInBinaryFrom(bytes, n, 0xE9, 0), 11 },
         { "byte offset at count", MH::FindCharInBinaryFrom(bytes, n, 'h', n), -1 },
@@ -493,18 +493,18 @@ TEST(MobileHelperArrays, UnquotedCharactersAndBrackets)
         int32_t expected;
     };
     const Case cases[] = {
-        { "comma after a quoted comma", MH::FindUnquotedChar(S(u"\"a,b\",c").ptr(), u',', 0), 5 },
-        { "escaped quote stays inside", MH::FindUnquotedChar(S(u"\"a\\\",b\",c").ptr(), u',', 0), 7 },
-        { "unterminated quote", MH::FindUnquotedChar(S(u"\"a,b").ptr(), u',', 0), -1 },
-        { "backslash at the very end", MH::FindUnquotedChar(S(u"\"a\\").ptr(), u',', 0), -1 },
-        { "starting inside the quotes", MH::FindUnquotedChar(S(u"\"a,b\",c").ptr(), u',', 2), 2 },
-        { "index at length", MH::FindUnquotedChar(S(u"a,").ptr(), u',', 2), -1 },
-        { "index +1e9", MH::FindUnquotedChar(S(u"a,").ptr(), u',', kPlusBillion), -1 },
-        { "matching bracket", MH::FindUnquotedClosingBracket(S(u"(a(b)\")\")").ptr(), u'(', u')', 0), 8 },
-        { "inner bracket", MH::FindUnquotedClosingBracket(S(u"(a(b)\")\")").ptr(), u'(', u')', 2), 4 },
-        { "close at depth 0 goes negative", MH::FindUnquotedClosingBracket(S(u")(a))").ptr(), u'(', u')', 0), -1 },
-        { "unbalanced", MH::FindUnquotedClosingBracket(S(u"((a)").ptr(), u'(', u')', 0), -1 },
-        { "bracket index -1e9", MH::FindUnquotedClosingBracket(S(u"()").ptr(), u'(', u')', kMinusBillion), -1 },
+        { "comma after a quoted comma", MH::FindUnquotedChar(S(u"\"a,b\",c").get(), u',', 0), 5 },
+        { "escaped quote stays inside", MH::FindUnquotedChar(S(u"\"a\\\",b\",c").get(), u',', 0), 7 },
+        { "unterminated quote", MH::FindUnquotedChar(S(u"\"a,b").get(), u',', 0), -1 },
+        { "backslash at the very end", MH::FindUnquotedChar(S(u"\"a\\").get(), u',', 0), -1 },
+        { "starting inside the quotes", MH::FindUnquotedChar(S(u"\"a,b\",c").get(), u',', 2), 2 },
+        { "index at length", MH::FindUnquotedChar(S(u"a,").get(), u',', 2), -1 },
+        { "index +1e9", MH::FindUnquotedChar(S(u"a,").get(), u',', kPlusBillion), -1 },
+        { "matching bracket", MH::FindUnquotedClosingBracket(S(u"(a(b)\")\")").get(), u'(', u')', 0), 8 },
+        { "inner bracket", MH::FindUnquotedClosingBracket(S(u"(a(b)\")\")").get(), u'(', u')', 2), 4 },
+        { "close at depth 0 goes negative", MH::FindUnquotedClosingBracket(S(u")(a))").get(), u'(', u')', 0), -1 },
+        { "unbalanced", MH::FindUnquotedClosingBracket(S(u"((a)").get(), u'(', u')', 0), -1 },
+        { "bracket index -1e9", MH::FindUnquotedClosingBracket(S(u"()").get(), u'(', u')', kMinusBillion), -1 },
         { "null string", MH::FindUnquotedClosingBracket(nullptr, u'(', u')', 0), -1 },
     };
     for (const Case& c : cases) {
@@ -533,7 +533,7 @@ TEST(MobileHelperArrays, NextWord)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.index);
-        RefPtr<String> word = MH::GetNextWord(c.text ? S(c.text).ptr() : nullptr, c.index);
+        RefPtr<String> word = MH::GetNextWord(c.text ? S(c.text).get() : nullptr, c.index);
         if (c.expected) {
             ASSERT_TRUE(word);
             EXPECT_EQ(word->Str(), c.expected);
@@ -564,7 +564,7 @@ TEST(MobileHelperArrays, Splitting)
         RefPtr<String> text = c.text ? RefPtr<String>(S(c.text)) : nullptr;
         Ref<MutableString> left = MutableString::Create(u"old");
         Ref<MutableString> right = MutableString::Create(u"old");
-        EXPECT_EQ(MH::DoSplitString(text.get(), u'=', left.ptr(), right.ptr()), c.found);
+        EXPECT_EQ(MH::DoSplitString(text.get(), u'=', left.get(), right.get()), c.found);
         EXPECT_EQ(left->Str(), c.left);
         EXPECT_EQ(right->Str(), c.right);
 
@@ -581,7 +581,7 @@ TEST(MobileHelperArrays, Splitting)
     ObjectRef box, other;
     Ref<MutableString> held = MutableString::Create(u"x");
     box.SetRef(held);
-    MH::SplitString_(S(u"a=b").ptr(), u'=', box, other);
+    MH::SplitString_(S(u"a=b").get(), u'=', box, other);
     EXPECT_EQ(held->Str(), u"a");
 }
 
@@ -604,10 +604,10 @@ TEST(MobileHelperArrays, SplittingIntoArrays)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.text ? std::u16string(c.text).size() : 0));
         Ref<MutableArray> array = MH::CreateArray();
-        MH::SplitStringIntoArray(c.text ? S(c.text).ptr() : nullptr, c.separator, array.ptr());
-        EXPECT_EQ(Texts(array.ptr()), c.pieces);
+        MH::SplitStringIntoArray(c.text ? S(c.text).get() : nullptr, c.separator, array.get());
+        EXPECT_EQ(Texts(array.get()), c.pieces);
         for (uint32_t i = 0; i < array->Count(); ++i) {
-            if (Object* piece = MH::GetObjectAt_(array.ptr(), i)) {
+            if (Object* piece = MH::GetObjectAt_(array.get(), i)) {
                 EXPECT_NE(DynamicCast<MutableString>(piece), nullptr);
                 EXPECT_EQ(piece->RefCount(), 1u); // the array is its only holder
             }
@@ -634,7 +634,7 @@ TEST(MobileHelperArrays, ThousandSeparators)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::u16string(c.text).size());
         Ref<MutableString> m = MutableString::Create(c.text);
-        MH::AddThousandSeparators(m.ptr());
+        MH::AddThousandSeparators(m.get());
         EXPECT_EQ(m->Str(), c.expected);
     }
     MH::AddThousandSeparators(nullptr);
@@ -643,7 +643,7 @@ TEST(MobileHelperArrays, ThousandSeparators)
     MH::set_cDecimalSeparator(u',');
     MH::set_cThousandSeparator(u'.');
     Ref<MutableString> m = MutableString::Create(u"1234567,5");
-    MH::AddThousandSeparators(m.ptr());
+    MH::AddThousandSeparators(m.get());
     MH::set_cDecimalSeparator(decimal);
     MH::set_cThousandSeparator(thousand);
     EXPECT_EQ(m->Str(), u"1.234.567,5");
@@ -653,21 +653,21 @@ TEST(MobileHelperArrays, ThousandSeparators)
 
 TEST(MobileHelperArrays, Buffers)
 {
-    MallocPtr<char16_t[]> ab = MH::GetBuffer(S(u"ab").ptr());
+    MallocPtr<char16_t[]> ab = MH::GetBuffer(S(u"ab").get());
     const uint8_t expected[] = { 0x61, 0x00, 0x62, 0x00, 0x00, 0x00 };
     EXPECT_EQ(std::memcmp(ab.get(), expected, 6), 0);
-    MallocPtr<char16_t[]> bare = MH::GetBufferEx(S(u"xyz").ptr(), 0);
+    MallocPtr<char16_t[]> bare = MH::GetBufferEx(S(u"xyz").get(), 0);
     EXPECT_EQ(std::u16string(bare.get(), 3), u"xyz");
-    MallocPtr<char16_t[]> roomy = MH::GetBufferEx(S(u"x").ptr(), 4);
+    MallocPtr<char16_t[]> roomy = MH::GetBufferEx(S(u"x").get(), 4);
     EXPECT_EQ(roomy[0], u'x');
     EXPECT_EQ(roomy[1], 0);
     EXPECT_EQ(MH::GetBuffer(nullptr)[0], 0);
-    EXPECT_EQ(MH::GetTCharBuffer(S(u"q").ptr())[1], 0);
+    EXPECT_EQ(MH::GetTCharBuffer(S(u"q").get())[1], 0);
     MallocPtr<char16_t[]> nothing = MH::GetBufferEx(nullptr, 0);
     EXPECT_TRUE(nothing);
     for (uint32_t extra : { UINT32_MAX, kMinusBillion }) {
         SCOPED_TRACE(extra);
-        EXPECT_THROW(MH::GetBufferEx(S(u"x").ptr(), extra), EngineException);
+        EXPECT_THROW(MH::GetBufferEx(S(u"x").get(), extra), EngineException);
     }
 }
 
@@ -710,7 +710,7 @@ TEST(MobileHelperArrays, StringToBufferNeverWritesPastTheSize)
         }
     }
     char16_t face[32];
-    EXPECT_EQ(MH::StringToTCharBuffer(S(u"Calibri").ptr(), face, 32), 16u);
+    EXPECT_EQ(MH::StringToTCharBuffer(S(u"Calibri").get(), face, 32), 16u);
     EXPECT_EQ(std::u16string(face), u"Calibri");
 }
 

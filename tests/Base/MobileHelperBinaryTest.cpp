@@ -36,7 +36,7 @@ using Bytes = std::vector<uint8_t>;
 Bytes Written(const std::function<bool(BaseBinaryOutputStream*)>& write)
 {
     Ref<MemoryOutputStream> s = MemoryOutputStream::Create(0);
-    EXPECT_TRUE(write(s.ptr()));
+    EXPECT_TRUE(write(s.get()));
     uint32_t count = 0;
     const uint8_t* bytes = s->GetBytes(&count);
     return Bytes(bytes, bytes + count);
@@ -116,8 +116,8 @@ TEST(MobileHelperBinary, StringFormVectors)
         Bytes bytes;
     } cases[] = {
         { "null", nullptr, { 0x00 } },
-        { "empty", empty.ptr(), { 0x01, 0, 0, 0, 0 } },
-        { "Ab", ab.ptr(), { 0x01, 0x02, 0, 0, 0, 0x41, 0, 0x62, 0 } },
+        { "empty", empty.get(), { 0x01, 0, 0, 0, 0 } },
+        { "Ab", ab.get(), { 0x01, 0x02, 0, 0, 0, 0x41, 0, 0x62, 0 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,26 +140,26 @@ TEST(MobileHelperBinary, ReadStringForms)
     {
         ObjectRef box;
         Ref<MemoryInputStream> s = StreamOver({ 0x00 });
-        EXPECT_TRUE(MobileHelper::ReadString_(s.ptr(), box, true));
+        EXPECT_TRUE(MobileHelper::ReadString_(s.get(), box, true));
         EXPECT_EQ(box.Object(), nullptr);
         EXPECT_EQ(s->GetOffset(), 1u);
     }
     {
         ObjectRef box;
         Ref<MemoryInputStream> s = StreamOver({ 0x01, 0, 0, 0, 0 });
-        EXPECT_TRUE(MobileHelper::ReadString_(s.ptr(), box, true));
+        EXPECT_TRUE(MobileHelper::ReadString_(s.get(), box, true));
         ASSERT_NE(box.Str(), nullptr);
         EXPECT_TRUE(box.Str()->IsEmpty());
         // Every empty read hands out the one shared empty string.
         ObjectRef again;
         Ref<MemoryInputStream> t = StreamOver({ 0x01, 0, 0, 0, 0 });
-        EXPECT_TRUE(MobileHelper::ReadString_(t.ptr(), again, true));
+        EXPECT_TRUE(MobileHelper::ReadString_(t.get(), again, true));
         EXPECT_EQ(again.Str(), box.Str());
     }
     {
         ObjectRef box;
         Ref<MemoryInputStream> s = StreamOver({ 0x02, 0, 0, 0, 0x41, 0, 0x62, 0 });
-        EXPECT_TRUE(MobileHelper::ReadString_(s.ptr(), box, false));
+        EXPECT_TRUE(MobileHelper::ReadString_(s.get(), box, false));
         RefPtr<String> text = box.TakeStr();
         ASSERT_TRUE(text);
         EXPECT_TRUE(text->Equals(u"Ab"));
@@ -167,13 +167,13 @@ TEST(MobileHelperBinary, ReadStringForms)
     {
         ObjectRef box;
         Ref<MemoryInputStream> s = StreamOver({ 0x01, 0x05, 0, 0, 0, 0x41, 0 });
-        EXPECT_READ_ERROR(MobileHelper::ReadString_(s.ptr(), box, true));
+        EXPECT_READ_ERROR(MobileHelper::ReadString_(s.get(), box, true));
         EXPECT_EQ(box.Object(), nullptr);
     }
     {
         ObjectRef box;
         Ref<MemoryInputStream> s = StreamOver({ 0x01, 0x05, 0 });
-        EXPECT_FALSE(MobileHelper::ReadString_(s.ptr(), box, true));
+        EXPECT_FALSE(MobileHelper::ReadString_(s.get(), box, true));
     }
 }
 
@@ -184,12 +184,12 @@ TEST(MobileHelperBinary, HostileStringCountsFailWithoutHugeAllocations)
     Bytes form = { 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x41, 0x00 };
     ObjectRef box;
     Ref<MemoryInputStream> s = StreamOver(form);
-    EXPECT_READ_ERROR(MobileHelper::ReadString_(s.ptr(), box, true));
+    EXPECT_READ_ERROR(MobileHelper::ReadString_(s.get(), box, true));
     EXPECT_EQ(box.Object(), nullptr);
     // 0x80000000 units: 2n wraps to 0 in 32-bit arithmetic.
     Bytes wrap = { 0x01, 0x00, 0x00, 0x00, 0x80, 0x41, 0x00 };
     Ref<MemoryInputStream> w = StreamOver(wrap);
-    EXPECT_READ_ERROR(MobileHelper::ReadString_(w.ptr(), box, true));
+    EXPECT_READ_ERROR(MobileHelper::ReadString_(w.get(), box, true));
 
     uint32_t position = 0;
     EXPECT_FALSE(MobileHelper::ReadStringFromByteArray(form.data(), static_cast<uint32_t>(form.size()), position, box));
@@ -202,26 +202,26 @@ TEST(MobileHelperBinary, HostileStringCountsFailWithoutHugeAllocations)
 
     // ReadNSData with a large count over a short stream.
     Ref<MemoryInputStream> d = StreamOver({ 1, 2 });
-    EXPECT_FALSE(MobileHelper::ReadNSData(d.ptr(), 0xFFFFFFFFu, false));
+    EXPECT_FALSE(MobileHelper::ReadNSData(d.get(), 0xFFFFFFFFu, false));
     Ref<MemoryInputStream> e = StreamOver({ 1, 2 });
-    EXPECT_FALSE(MobileHelper::ReadNSData(e.ptr(), 4, false));
+    EXPECT_FALSE(MobileHelper::ReadNSData(e.get(), 4, false));
     Ref<MemoryInputStream> f = StreamOver({ 1, 2 });
-    EXPECT_READ_ERROR(MobileHelper::ReadNSData(f.ptr(), 4, true));
+    EXPECT_READ_ERROR(MobileHelper::ReadNSData(f.get(), 4, true));
     Ref<MemoryInputStream> g = StreamOver({ 1, 2, 3 });
-    RefPtr<MutableData> two = MobileHelper::ReadNSData(g.ptr(), 2, true);
+    RefPtr<MutableData> two = MobileHelper::ReadNSData(g.get(), 2, true);
     ASSERT_TRUE(two);
     EXPECT_EQ(two->Vector(), (Bytes { 1, 2 }));
     // Arrays whose byte size passes 4 GiB cannot be in any stream.
     uint16_t words[2];
-    EXPECT_FALSE(MobileHelper::ReadWordArray(g.ptr(), words, 0x80000001u, false));
-    EXPECT_READ_ERROR(MobileHelper::ReadDWordArray(g.ptr(), reinterpret_cast<uint32_t*>(words), 0x40000001u, true));
+    EXPECT_FALSE(MobileHelper::ReadWordArray(g.get(), words, 0x80000001u, false));
+    EXPECT_READ_ERROR(MobileHelper::ReadDWordArray(g.get(), reinterpret_cast<uint32_t*>(words), 0x40000001u, true));
 }
 
 TEST(MobileHelperBinary, EveryTruncatedStringAndDateFormFails)
 {
     Ref<String> text = String::Create(u"H\u00e9llo \U0001F600");
-    Bytes stringForm = Written([&](BaseBinaryOutputStream* s) { return MobileHelper::WriteString_(s, text.ptr()); });
-    Bytes dateForm = Written([&](BaseBinaryOutputStream* s) { return MobileHelper::WriteDateTime(s, UTCDate(2015, 3, 2, 10, 4, 5).ptr()); });
+    Bytes stringForm = Written([&](BaseBinaryOutputStream* s) { return MobileHelper::WriteString_(s, text.get()); });
+    Bytes dateForm = Written([&](BaseBinaryOutputStream* s) { return MobileHelper::WriteDateTime(s, UTCDate(2015, 3, 2, 10, 4, 5).get()); });
     for (size_t cut = 0; cut <= stringForm.size(); ++cut) {
         SCOPED_TRACE(testing::Message() << "string cut at " << cut);
         EndOfBlock block(stringForm, cut);
@@ -229,7 +229,7 @@ TEST(MobileHelperBinary, EveryTruncatedStringAndDateFormFails)
         ObjectRef box;
         try {
             Ref<MemoryInputStream> s = block.Stream();
-            ok = MobileHelper::ReadString_(s.ptr(), box, true);
+            ok = MobileHelper::ReadString_(s.get(), box, true);
         } catch (const EngineException& e) {
             EXPECT_EQ(e.Name(), "Read Error");
         }
@@ -254,7 +254,7 @@ TEST(MobileHelperBinary, EveryTruncatedStringAndDateFormFails)
         EndOfBlock block(dateForm, cut);
         Ref<MemoryInputStream> s = block.Stream();
         ObjectRef box;
-        EXPECT_EQ(MobileHelper::ReadDateTimeValue(s.ptr(), box), cut == dateForm.size());
+        EXPECT_EQ(MobileHelper::ReadDateTimeValue(s.get(), box), cut == dateForm.size());
         if (cut == dateForm.size()) {
             ASSERT_NE(box.Date(), nullptr);
             EXPECT_TRUE(box.Date()->Equals(*UTCDate(2015, 3, 2, 10, 4, 5)));
@@ -264,14 +264,14 @@ TEST(MobileHelperBinary, EveryTruncatedStringAndDateFormFails)
 
 TEST(MobileHelperBinary, DateFormVectors)
 {
-    EXPECT_EQ(Written([](BaseBinaryOutputStream* s) { return MobileHelper::WriteDateTime(s, UTCDate(2015, 3, 2, 10, 4, 5).ptr()); }),
+    EXPECT_EQ(Written([](BaseBinaryOutputStream* s) { return MobileHelper::WriteDateTime(s, UTCDate(2015, 3, 2, 10, 4, 5).get()); }),
         (Bytes { 0x01, 0xDF, 0x07, 0x00, 0x00, 0x03, 0x02, 0x0A, 0x04, 0x05 }));
     EXPECT_EQ(Written([](BaseBinaryOutputStream* s) { return MobileHelper::WriteDateTime(s, nullptr); }), (Bytes { 0x00 }));
     EXPECT_EQ(MobileHelper::GetDateTimeLength(nullptr), 1u);
     Ref<Date> any = Date::Create(0);
-    EXPECT_EQ(MobileHelper::GetDateTimeLength(any.ptr()), 10u);
-    EXPECT_EQ(MobileHelper::GetDateLength(any.ptr()), 7u);
-    EXPECT_EQ(MobileHelper::GetTimeLength(any.ptr()), 4u);
+    EXPECT_EQ(MobileHelper::GetDateTimeLength(any.get()), 10u);
+    EXPECT_EQ(MobileHelper::GetDateLength(any.get()), 7u);
+    EXPECT_EQ(MobileHelper::GetTimeLength(any.get()), 4u);
     EXPECT_EQ(MobileHelper::GetDateLength(nullptr), 1u);
     EXPECT_EQ(MobileHelper::GetTimeLength(nullptr), 1u);
 
@@ -294,18 +294,18 @@ TEST(MobileHelperBinary, DateFormVectors)
         SCOPED_TRACE(c.what);
         Ref<MemoryInputStream> s = StreamOver(c.form);
         ObjectRef box;
-        ASSERT_TRUE(MobileHelper::ReadDateTimeValue(s.ptr(), box));
+        ASSERT_TRUE(MobileHelper::ReadDateTimeValue(s.get(), box));
         ASSERT_NE(box.Date(), nullptr);
         EXPECT_EQ(box.Date()->SecondsSince1970(), c.expected->SecondsSince1970());
     }
     // A year beyond the calendar's range reads as no date.
     Ref<MemoryInputStream> far = StreamOver({ 1, 0xFF, 0xFF, 0xFF, 0x7F, 1, 1, 0, 0, 0 });
     ObjectRef box;
-    EXPECT_TRUE(MobileHelper::ReadDateTimeValue(far.ptr(), box));
+    EXPECT_TRUE(MobileHelper::ReadDateTimeValue(far.get(), box));
     EXPECT_EQ(box.Object(), nullptr);
     // A null date leaves the box untouched.
     Ref<MemoryInputStream> none = StreamOver({ 0 });
-    EXPECT_TRUE(MobileHelper::ReadDateTimeValue(none.ptr(), box));
+    EXPECT_TRUE(MobileHelper::ReadDateTimeValue(none.get(), box));
     EXPECT_EQ(box.Object(), nullptr);
 }
 
@@ -315,11 +315,11 @@ TEST(MobileHelperBinary, DatesRoundTripToTheWholeSecond)
         UTCDate(2024, 2, 29, 12, 30, 15.5), UTCDate(9999, 12, 31, 23, 59, 59), UTCDate(1, 1, 1, 0, 0, 0) };
     for (const Ref<Date>& d : dates) {
         SCOPED_TRACE(d->SecondsSince1970());
-        Bytes form = Written([&](BaseBinaryOutputStream* s) { return MobileHelper::WriteDateTime(s, d.ptr()); });
+        Bytes form = Written([&](BaseBinaryOutputStream* s) { return MobileHelper::WriteDateTime(s, d.get()); });
         ASSERT_EQ(form.size(), 10u);
         Ref<MemoryInputStream> s = StreamOver(form);
         ObjectRef box;
-        ASSERT_TRUE(MobileHelper::ReadDateTimeValue(s.ptr(), box));
+        ASSERT_TRUE(MobileHelper::ReadDateTimeValue(s.get(), box));
         ASSERT_NE(box.Date(), nullptr);
         EXPECT_EQ(box.Date()->SecondsSince1970(), std::floor(d->SecondsSince1970()));
     }
@@ -344,24 +344,24 @@ TEST(MobileHelperBinary, PrimitiveVectors)
         { "double", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteDouble(s, -2.5); }, { 0, 0, 0, 0, 0, 0, 0x04, 0xC0 } },
         { "long long", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteLongLong(s, -2); }, { 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF } },
         { "u64", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteULongLong(s, 0x0102030405060708ull); }, { 8, 7, 6, 5, 4, 3, 2, 1 } },
-        { "StringEx unicode terminated", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteStringEx(s, String::Create(u"Ab").ptr(), true, false, true); },
+        { "StringEx unicode terminated", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteStringEx(s, String::Create(u"Ab").get(), true, false, true); },
             { 0x41, 0, 0x62, 0, 0, 0 } },
-        { "StringEx empty terminated", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteStringEx(s, String::Create().ptr(), true, false, true); }, { 0, 0 } },
-        { "StringEx counted", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteStringEx(s, String::Create(u"Ab").ptr(), true, true, false); },
+        { "StringEx empty terminated", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteStringEx(s, String::Create().get(), true, false, true); }, { 0, 0 } },
+        { "StringEx counted", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteStringEx(s, String::Create(u"Ab").get(), true, true, false); },
             { 2, 0, 0, 0, 0x41, 0, 0x62, 0 } },
-        { "StringEx 8-bit", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteStringEx(s, String::Create(u"A\u00e9\u20AC").ptr(), false, true, true); },
+        { "StringEx 8-bit", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteStringEx(s, String::Create(u"A\u00e9\u20AC").get(), false, true, true); },
             { 3, 0, 0, 0, 0x41, 0xE9, '?', 0 } },
         { "StringEx null 8-bit terminated", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteStringEx(s, nullptr, false, false, true); }, { 0 } },
-        { "ANSI counted", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteANSIString(s, String::Create(u"\u00e9").ptr(), true); }, { 2, 0, 0, 0, 0xC3, 0xA9 } },
+        { "ANSI counted", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteANSIString(s, String::Create(u"\u00e9").get(), true); }, { 2, 0, 0, 0, 0xC3, 0xA9 } },
         { "ANSI uncounted", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteANSIStringLiteral(s, KSTR("ok"), false); }, { 'o', 'k' } },
         { "ANSI null counted", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteANSIString(s, nullptr, true); }, { 0, 0, 0, 0 } },
-        { "ANSI lone surrogate", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteANSIString(s, String::Create(std::u16string(1, u'\xD800')).ptr(), true); },
+        { "ANSI lone surrogate", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteANSIString(s, String::Create(std::u16string(1, u'\xD800')).get(), true); },
             { 0, 0, 0, 0 } },
         { "word array", [](BaseBinaryOutputStream* s) { const uint16_t w[] = { 9, 0x0102, 0xFFFE }; return MobileHelper::WriteWordArray(s, w, 1, 2); },
             { 0x02, 0x01, 0xFE, 0xFF } },
         { "dword array", [](BaseBinaryOutputStream* s) { const uint32_t w[] = { 0x01020304 }; return MobileHelper::WriteDWordArray(s, w, 0, 1); }, { 4, 3, 2, 1 } },
         { "tchar array", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteTCharArray(s, u"xyz", 1, 2); }, { 'y', 0, 'z', 0 } },
-        { "data range", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteNSDataEx(s, Data::Create(Bytes { 1, 2, 3, 4 }).ptr(), 1, 2); }, { 2, 3 } },
+        { "data range", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteNSDataEx(s, Data::Create(Bytes { 1, 2, 3, 4 }).get(), 1, 2); }, { 2, 3 } },
         { "data null", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteNSData(s, nullptr); }, {} },
     };
     for (const Case& c : cases) {
@@ -369,7 +369,7 @@ TEST(MobileHelperBinary, PrimitiveVectors)
         EXPECT_EQ(Written(c.write), c.bytes);
     }
     Ref<MemoryOutputStream> s = MemoryOutputStream::Create(0);
-    EXPECT_FALSE(MobileHelper::WriteNSDataEx(s.ptr(), Data::Create(Bytes { 1, 2 }).ptr(), 1, 2));
+    EXPECT_FALSE(MobileHelper::WriteNSDataEx(s.get(), Data::Create(Bytes { 1, 2 }).get(), 1, 2));
 }
 
 TEST(MobileHelperBinary, ReadFamiliesReportTheEndDifferently)
@@ -378,34 +378,34 @@ TEST(MobileHelperBinary, ReadFamiliesReportTheEndDifferently)
     {
         Ref<MemoryInputStream> s = StreamOver(three);
         bool flag = false;
-        EXPECT_TRUE(MobileHelper::ReadBool(s.ptr(), &flag));
+        EXPECT_TRUE(MobileHelper::ReadBool(s.get(), &flag));
         EXPECT_TRUE(flag);
-        EXPECT_EQ(MobileHelper::ReadTCharX(s.ptr()), u'\x1234');
-        EXPECT_READ_ERROR(MobileHelper::ReadByteX(s.ptr()));
+        EXPECT_EQ(MobileHelper::ReadTCharX(s.get()), u'\x1234');
+        EXPECT_READ_ERROR(MobileHelper::ReadByteX(s.get()));
     }
     {
         Ref<MemoryInputStream> s = StreamOver(three);
         uint32_t value = 77;
-        EXPECT_FALSE(MobileHelper::ReadUInt(s.ptr(), &value, false));
+        EXPECT_FALSE(MobileHelper::ReadUInt(s.get(), &value, false));
         EXPECT_EQ(value, 77u);
         Ref<MemoryInputStream> t = StreamOver(three);
-        EXPECT_READ_ERROR(MobileHelper::ReadUInt(t.ptr(), &value, true));
+        EXPECT_READ_ERROR(MobileHelper::ReadUInt(t.get(), &value, true));
         Ref<MemoryInputStream> u = StreamOver(three);
-        EXPECT_READ_ERROR(MobileHelper::ReadUIntX(u.ptr()));
+        EXPECT_READ_ERROR(MobileHelper::ReadUIntX(u.get()));
         EXPECT_EQ(value, 77u);
     }
     {
         // A null out-parameter reads nothing, except ReadBool's byte.
         Ref<MemoryInputStream> s = StreamOver(three);
-        EXPECT_TRUE(MobileHelper::ReadInt(s.ptr(), nullptr));
-        EXPECT_TRUE(MobileHelper::ReadUInt(s.ptr(), nullptr, true));
+        EXPECT_TRUE(MobileHelper::ReadInt(s.get(), nullptr));
+        EXPECT_TRUE(MobileHelper::ReadUInt(s.get(), nullptr, true));
         EXPECT_EQ(s->GetOffset(), 0u);
-        EXPECT_TRUE(MobileHelper::ReadBool(s.ptr(), nullptr));
+        EXPECT_TRUE(MobileHelper::ReadBool(s.get(), nullptr));
         EXPECT_EQ(s->GetOffset(), 1u);
         uint16_t word = 0;
-        EXPECT_TRUE(MobileHelper::ReadWord(s.ptr(), &word, false));
+        EXPECT_TRUE(MobileHelper::ReadWord(s.get(), &word, false));
         EXPECT_EQ(word, 0x1234);
-        EXPECT_FALSE(MobileHelper::ReadBool(s.ptr(), nullptr));
+        EXPECT_FALSE(MobileHelper::ReadBool(s.get(), nullptr));
     }
     // Every out-parameter read over too few bytes answers false and leaves
     // its value alone; the raising forms raise.
@@ -434,7 +434,7 @@ TEST(MobileHelperBinary, ReadFamiliesReportTheEndDifferently)
         SCOPED_TRACE(c.what);
         EndOfBlock block(eight, c.size);
         Ref<MemoryInputStream> s = block.Stream();
-        EXPECT_FALSE(c.read(s.ptr()));
+        EXPECT_FALSE(c.read(s.get()));
     }
     struct Raising {
         const char* what;
@@ -461,7 +461,7 @@ TEST(MobileHelperBinary, ReadFamiliesReportTheEndDifferently)
         SCOPED_TRACE(c.what);
         EndOfBlock block(eight, c.size);
         Ref<MemoryInputStream> s = block.Stream();
-        EXPECT_READ_ERROR(c.read(s.ptr()));
+        EXPECT_READ_ERROR(c.read(s.get()));
     }
 }
 
@@ -471,37 +471,37 @@ TEST(MobileHelperBinary, ValuesRoundTrip)
     Ref<String> text = String::Create(u"na\u00efve \U0001F600");
     const uint16_t words[] = { 0, 1, 0xFFFF };
     const uint32_t dwords[] = { 0xDEADBEEF, 7 };
-    ASSERT_TRUE(MobileHelper::WriteByte(out.ptr(), 0xAB));
-    ASSERT_TRUE(MobileHelper::WriteShort(out.ptr(), -32768));
-    ASSERT_TRUE(MobileHelper::WriteUInt(out.ptr(), 0xFFFFFFFF));
-    ASSERT_TRUE(MobileHelper::WriteDouble(out.ptr(), 1e300));
-    ASSERT_TRUE(MobileHelper::WriteString_(out.ptr(), text.ptr()));
-    ASSERT_TRUE(MobileHelper::WriteString_(out.ptr(), nullptr));
-    ASSERT_TRUE(MobileHelper::WriteWordArray(out.ptr(), words, 0, 3));
-    ASSERT_TRUE(MobileHelper::WriteDWordArray(out.ptr(), dwords, 0, 2));
-    ASSERT_TRUE(MobileHelper::WriteNSData(out.ptr(), Data::Create(Bytes { 9, 8, 7 }).ptr()));
+    ASSERT_TRUE(MobileHelper::WriteByte(out.get(), 0xAB));
+    ASSERT_TRUE(MobileHelper::WriteShort(out.get(), -32768));
+    ASSERT_TRUE(MobileHelper::WriteUInt(out.get(), 0xFFFFFFFF));
+    ASSERT_TRUE(MobileHelper::WriteDouble(out.get(), 1e300));
+    ASSERT_TRUE(MobileHelper::WriteString_(out.get(), text.get()));
+    ASSERT_TRUE(MobileHelper::WriteString_(out.get(), nullptr));
+    ASSERT_TRUE(MobileHelper::WriteWordArray(out.get(), words, 0, 3));
+    ASSERT_TRUE(MobileHelper::WriteDWordArray(out.get(), dwords, 0, 2));
+    ASSERT_TRUE(MobileHelper::WriteNSData(out.get(), Data::Create(Bytes { 9, 8, 7 }).get()));
 
     uint32_t count = 0;
     const uint8_t* bytes = out->GetBytes(&count);
     Ref<MemoryInputStream> in = MemoryInputStream::Create(bytes, count);
-    EXPECT_EQ(MobileHelper::ReadByteX(in.ptr()), 0xAB);
-    EXPECT_EQ(MobileHelper::ReadShortX(in.ptr()), -32768);
-    EXPECT_EQ(MobileHelper::ReadUIntX(in.ptr()), 0xFFFFFFFFu);
-    EXPECT_EQ(MobileHelper::ReadDoubleX(in.ptr()), 1e300);
+    EXPECT_EQ(MobileHelper::ReadByteX(in.get()), 0xAB);
+    EXPECT_EQ(MobileHelper::ReadShortX(in.get()), -32768);
+    EXPECT_EQ(MobileHelper::ReadUIntX(in.get()), 0xFFFFFFFFu);
+    EXPECT_EQ(MobileHelper::ReadDoubleX(in.get()), 1e300);
     ObjectRef box;
-    ASSERT_TRUE(MobileHelper::ReadString_(in.ptr(), box, true));
+    ASSERT_TRUE(MobileHelper::ReadString_(in.get(), box, true));
     ASSERT_NE(box.Str(), nullptr);
     EXPECT_TRUE(box.Str()->Equals(*text));
     ObjectRef none;
-    ASSERT_TRUE(MobileHelper::ReadString_(in.ptr(), none, true));
+    ASSERT_TRUE(MobileHelper::ReadString_(in.get(), none, true));
     EXPECT_EQ(none.Object(), nullptr);
     uint16_t w[3];
-    ASSERT_TRUE(MobileHelper::ReadWordArray(in.ptr(), w, 3, true));
+    ASSERT_TRUE(MobileHelper::ReadWordArray(in.get(), w, 3, true));
     EXPECT_EQ(0, std::memcmp(w, words, sizeof w));
     uint32_t d[2];
-    ASSERT_TRUE(MobileHelper::ReadDWordArray(in.ptr(), d, 2, true));
+    ASSERT_TRUE(MobileHelper::ReadDWordArray(in.get(), d, 2, true));
     EXPECT_EQ(0, std::memcmp(d, dwords, sizeof d));
-    RefPtr<MutableData> data = MobileHelper::ReadNSData(in.ptr(), 3, true);
+    RefPtr<MutableData> data = MobileHelper::ReadNSData(in.get(), 3, true);
     ASSERT_TRUE(data);
     EXPECT_EQ(data->Vector(), (Bytes { 9, 8, 7 }));
     EXPECT_EQ(in->GetBytesRemaining(), 0u);
@@ -512,12 +512,12 @@ TEST(MobileHelperBinary, ValuesRoundTrip)
         longText[i] = static_cast<char16_t>(i);
     Ref<String> big = String::Create(longText);
     Ref<MemoryOutputStream> bigOut = MemoryOutputStream::Create(0);
-    ASSERT_TRUE(MobileHelper::WriteString_(bigOut.ptr(), big.ptr()));
+    ASSERT_TRUE(MobileHelper::WriteString_(bigOut.get(), big.get()));
     bytes = bigOut->GetBytes(&count);
-    EXPECT_EQ(count, MobileHelper::GetStringLength(big.ptr()));
+    EXPECT_EQ(count, MobileHelper::GetStringLength(big.get()));
     Ref<MemoryInputStream> bigIn = MemoryInputStream::Create(bytes, count);
     ObjectRef bigBox;
-    ASSERT_TRUE(MobileHelper::ReadString_(bigIn.ptr(), bigBox, true));
+    ASSERT_TRUE(MobileHelper::ReadString_(bigIn.get(), bigBox, true));
     ASSERT_NE(bigBox.Str(), nullptr);
     EXPECT_TRUE(bigBox.Str()->Equals(*big));
 }
@@ -531,12 +531,12 @@ TEST(MobileHelperBinary, WritesStopAtTheFirstFailure)
         uint32_t budget;
         std::function<bool(BaseBinaryOutputStream*)> write;
     } cases[] = {
-        { "string after presence", 1, [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteString_(s, text.ptr()); } },
-        { "string units", 5, [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteString_(s, text.ptr()); } },
-        { "date year", 1, [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteDateTime(s, date.ptr()); } },
-        { "date second", 9, [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteDateTime(s, date.ptr()); } },
-        { "terminator", 6, [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteStringEx(s, text.ptr(), true, false, true); } },
-        { "ANSI count", 3, [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteANSIString(s, text.ptr(), true); } },
+        { "string after presence", 1, [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteString_(s, text.get()); } },
+        { "string units", 5, [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteString_(s, text.get()); } },
+        { "date year", 1, [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteDateTime(s, date.get()); } },
+        { "date second", 9, [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteDateTime(s, date.get()); } },
+        { "terminator", 6, [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteStringEx(s, text.get(), true, false, true); } },
+        { "ANSI count", 3, [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteANSIString(s, text.get(), true); } },
         { "pad", 3, [&](BaseBinaryOutputStream* s) { return s->Pad(4); } },
         { "pad to boundary", 3, [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteByte(s, 1) && s->PadToBoundary(0, 8); } },
         { "double", 7, [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteDouble(s, 1); } },
@@ -544,7 +544,7 @@ TEST(MobileHelperBinary, WritesStopAtTheFirstFailure)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Ref<FailingOutputStream> s = FailingOutputStream::Create(c.budget);
-        EXPECT_FALSE(c.write(s.ptr()));
+        EXPECT_FALSE(c.write(s.get()));
         EXPECT_LE(s->m_written, c.budget);
     }
 }
@@ -566,8 +566,8 @@ TEST(MobileHelperBinary, WritesToAStreamWithoutSpaceFailAtOnce)
 {
     Ref<FullOutputStream> full = FullOutputStream::Create();
     const uint8_t bytes[3] = { 1, 2, 3 };
-    EXPECT_FALSE(MobileHelper::WriteData(full.ptr(), bytes, 0, 3));
-    EXPECT_FALSE(MobileHelper::WriteByte(full.ptr(), 1));
-    EXPECT_FALSE(MobileHelper::WriteDouble(full.ptr(), 1));
+    EXPECT_FALSE(MobileHelper::WriteData(full.get(), bytes, 0, 3));
+    EXPECT_FALSE(MobileHelper::WriteByte(full.get(), 1));
+    EXPECT_FALSE(MobileHelper::WriteDouble(full.get(), 1));
     EXPECT_EQ(full->m_reached, 0u);
 }

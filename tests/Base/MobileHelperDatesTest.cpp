@@ -174,8 +174,8 @@ TEST_F(MobileHelperDates, HostileSerialsGiveNoDate)
     }
     // Unreadable instants read as the null date.
     Ref<Date> nan = Date::Create(std::nan(""));
-    EXPECT_EQ(MobileHelper::DateAsNumber(nan.ptr(), false), 0);
-    EXPECT_EQ(FieldsOf(nan.ptr()), (DateFields { 1899, 12, 31, 0, 0, 0 }));
+    EXPECT_EQ(MobileHelper::DateAsNumber(nan.get(), false), 0);
+    EXPECT_EQ(FieldsOf(nan.get()), (DateFields { 1899, 12, 31, 0, 0, 0 }));
 }
 
 TEST_F(MobileHelperDates, DateAddMovesSurplusDaysOn)
@@ -278,7 +278,7 @@ TEST_F(MobileHelperDates, RenderingReplacesEveryToken)
     for (const Case& c : cases) {
         SCOPED_TRACE(Unicode::EncodeUTF8(c.format));
         Ref<String> format = String::Create(c.format);
-        RefPtr<MutableString> text = MobileHelper::GetDateTimeString(c.date, format.ptr(), true, c.is1904);
+        RefPtr<MutableString> text = MobileHelper::GetDateTimeString(c.date, format.get(), true, c.is1904);
         ASSERT_TRUE(text);
         EXPECT_EQ(Text(text.get()), c.expected);
     }
@@ -325,14 +325,14 @@ TEST_F(MobileHelperDates, FormatCodes)
         EXPECT_EQ(Text(MobileHelper::GetDateFormatString(c.code).get()), c.date);
         EXPECT_EQ(Text(MobileHelper::GetTimeFormatString(c.code).get()), c.time);
     }
-    EXPECT_EQ(Text(MobileHelper::GetDateTimeFormatString(2, 3).ptr()), u"{mm}/{dd}/{yy} {HH}:{MM}");
+    EXPECT_EQ(Text(MobileHelper::GetDateTimeFormatString(2, 3).get()), u"{mm}/{dd}/{yy} {HH}:{MM}");
 
     Ref<String> shortDate = String::Create(u"{dd}.{mm}.{yyyy}");
     Ref<String> longTime = String::Create(u"{HH}:{MM}:{ss}");
-    MobileHelper::SetDefaultDateTimeFormats(shortDate.ptr(), nullptr, nullptr, longTime.ptr());
+    MobileHelper::SetDefaultDateTimeFormats(shortDate.get(), nullptr, nullptr, longTime.get());
     MobileHelper::set_cDateSeparator1(u'.');
     EXPECT_EQ(Text(MobileHelper::GetDateFormatString(1000).get()), u"{dd}.{mm}.{yyyy}");
-    EXPECT_NE(MobileHelper::GetDateFormatString(1000).get(), shortDate.ptr());
+    EXPECT_NE(MobileHelper::GetDateFormatString(1000).get(), shortDate.get());
     EXPECT_EQ(Text(MobileHelper::GetDateFormatString(1002).get()), u"{dd}.{mmm}.{yy}");
     EXPECT_EQ(Text(MobileHelper::GetDateFormatString(2).get()), u"{mm}.{dd}.{yy}");
     EXPECT_EQ(Text(MobileHelper::GetTimeFormatString(1001).get()), u"{HH}:{MM}:{ss}");
@@ -349,8 +349,8 @@ TEST_F(MobileHelperDates, FormatContents)
     for (const Case& c : cases) {
         SCOPED_TRACE(Unicode::EncodeUTF8(c.format));
         Ref<String> format = String::Create(c.format);
-        EXPECT_EQ(MobileHelper::DateTimeFormatContainsDate(format.ptr()), c.date);
-        EXPECT_EQ(MobileHelper::DateTimeFormatContainsTime(format.ptr()), c.time);
+        EXPECT_EQ(MobileHelper::DateTimeFormatContainsDate(format.get()), c.date);
+        EXPECT_EQ(MobileHelper::DateTimeFormatContainsTime(format.get()), c.time);
     }
     EXPECT_FALSE(MobileHelper::DateTimeFormatContainsDate(nullptr));
     EXPECT_FALSE(MobileHelper::DateTimeFormatContainsTime(nullptr));
@@ -384,8 +384,8 @@ TEST_F(MobileHelperDates, RecognisingFormats)
     for (const Case& c : cases) {
         SCOPED_TRACE(Unicode::EncodeUTF8(c.text));
         Ref<String> text = String::Create(c.text);
-        EXPECT_EQ(MobileHelper::GetDateFormatFromString(text.ptr(), c.allow), c.dateCode);
-        EXPECT_EQ(MobileHelper::GetTimeFormatFromString(text.ptr(), c.allow), c.timeCode);
+        EXPECT_EQ(MobileHelper::GetDateFormatFromString(text.get(), c.allow), c.dateCode);
+        EXPECT_EQ(MobileHelper::GetTimeFormatFromString(text.get(), c.allow), c.timeCode);
     }
     EXPECT_EQ(MobileHelper::GetDateFormatFromString(nullptr, true), -1);
 
@@ -418,7 +418,7 @@ TEST_F(MobileHelperDates, DateOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(Unicode::EncodeUTF8(c.format));
         Ref<String> format = String::Create(c.format);
-        EXPECT_EQ(MobileHelper::DateOrderTypeFromDateTimeFormatString(format.ptr()), c.order);
+        EXPECT_EQ(MobileHelper::DateOrderTypeFromDateTimeFormatString(format.get()), c.order);
     }
     // No format: the default short date's order, computed once and kept.
     EXPECT_EQ(MobileHelper::DateOrderTypeFromDateTimeFormatString(nullptr), 0);
@@ -494,11 +494,11 @@ TEST_F(MobileHelperDates, TakingDatesApartAndTogether)
 
     // Sub-second parts are dropped by a clone.
     Ref<Date> fractional = Date::Create(date->SecondsSince1970() + 0.75);
-    EXPECT_EQ(MobileHelper::CloneDate(fractional.ptr(), true)->SecondsSince1970(), date->SecondsSince1970());
+    EXPECT_EQ(MobileHelper::CloneDate(fractional.get(), true)->SecondsSince1970(), date->SecondsSince1970());
 
     EXPECT_TRUE(MobileHelper::DateIsNull(nullptr));
-    EXPECT_TRUE(MobileHelper::DateIsNull(Date::Create(Calendar::kDistantPastSeconds).ptr()));
-    EXPECT_EQ(FieldsOf(Date::Create(Calendar::kDistantPastSeconds).ptr()), (DateFields { 1, 1, 1, 0, 0, 0 }));
+    EXPECT_TRUE(MobileHelper::DateIsNull(Date::Create(Calendar::kDistantPastSeconds).get()));
+    EXPECT_EQ(FieldsOf(Date::Create(Calendar::kDistantPastSeconds).get()), (DateFields { 1, 1, 1, 0, 0, 0 }));
     EXPECT_FALSE(MobileHelper::DateIsNull(date.get()));
     EXPECT_LT(std::fabs(MobileHelper::CurrentDateTime()->SecondsSince1970() - Date::Now()->SecondsSince1970()), 60);
 }
@@ -541,12 +541,12 @@ TEST_F(MobileHelperDates, CachedFormattersAreRemadeAfterNewSettings)
     ASSERT_TRUE(local);
     EXPECT_FALSE(local->IsUTC());
     RefPtr<Date> date = Make(2004, 10, 10, 12, 0, 0);
-    EXPECT_EQ(Text(utc->StringFromDate(*date).ptr()), u"10/10/04");
+    EXPECT_EQ(Text(utc->StringFromDate(*date).get()), u"10/10/04");
 
     Locale::SetCurrentName("de_DE");
-    EXPECT_EQ(Text(MobileHelper::GetDateFormatter(true)->StringFromDate(*date).ptr()), u"10/10/04");
+    EXPECT_EQ(Text(MobileHelper::GetDateFormatter(true)->StringFromDate(*date).get()), u"10/10/04");
     MobileHelper::SetLocaleSettings(u'.', u'-', u',', u'.', u';');
-    EXPECT_EQ(Text(MobileHelper::GetDateFormatter(true)->StringFromDate(*date).ptr()), u"10.10.04");
+    EXPECT_EQ(Text(MobileHelper::GetDateFormatter(true)->StringFromDate(*date).get()), u"10.10.04");
     EXPECT_FALSE(MobileHelper::GetCalendar(false).IsUTC());
     EXPECT_TRUE(MobileHelper::GetCalendar(true).IsUTC());
 }

@@ -144,7 +144,7 @@ TEST(MobileHelperFiles, DataBuffers)
     uint32_t count = 99;
     EXPECT_EQ(MobileHelper::GetBytesCopy(nullptr, count), nullptr);
     EXPECT_EQ(count, 0u);
-    uint8_t* bytes = MobileHelper::GetBytesCopy(copy.ptr(), count);
+    uint8_t* bytes = MobileHelper::GetBytesCopy(copy.get(), count);
     ASSERT_EQ(count, 2u);
     EXPECT_EQ(bytes[1], 'c');
     std::free(bytes);
@@ -173,34 +173,34 @@ TEST(MobileHelperFiles, DataBuffers)
 
 TEST(MobileHelperFiles, NamesAndPaths)
 {
-    EXPECT_EQ(Text(MobileHelper::GetValidFilename(S(u"a/b:c?").ptr()).get()), u"a_b_c_");
-    EXPECT_EQ(MobileHelper::GetValidFilename(S(u"").ptr()), nullptr);
+    EXPECT_EQ(Text(MobileHelper::GetValidFilename(S(u"a/b:c?").get()).get()), u"a_b_c_");
+    EXPECT_EQ(MobileHelper::GetValidFilename(S(u"").get()), nullptr);
     EXPECT_EQ(MobileHelper::GetValidFilename(nullptr), nullptr);
-    EXPECT_FALSE(MobileHelper::ValidFilename(S(u"").ptr()));
+    EXPECT_FALSE(MobileHelper::ValidFilename(S(u"").get()));
     EXPECT_FALSE(MobileHelper::ValidFilename(nullptr));
-    EXPECT_TRUE(MobileHelper::ValidFilename(S(u"r\u00e9sum\u00e9\t.docx").ptr()));
+    EXPECT_TRUE(MobileHelper::ValidFilename(S(u"r\u00e9sum\u00e9\t.docx").get()));
     for (char16_t c : std::u16string_view(u"\"*/:<>?\\|")) {
         SCOPED_TRACE(static_cast<int>(c));
         EXPECT_FALSE(MobileHelper::ValidFilenameCharacter(c));
-        EXPECT_FALSE(MobileHelper::ValidFilename(S(std::u16string(u"a") + c).ptr()));
+        EXPECT_FALSE(MobileHelper::ValidFilename(S(std::u16string(u"a") + c).get()));
     }
     EXPECT_TRUE(MobileHelper::ValidFilenameCharacter(u'\x01'));
 
-    EXPECT_EQ(Text(MobileHelper::AddFileDelim(S(u"docs").ptr()).ptr()), u"docs/");
-    EXPECT_EQ(Text(MobileHelper::AddFileDelim(S(u"docs/").ptr()).ptr()), u"docs/");
-    EXPECT_EQ(Text(MobileHelper::AddFileDelim(nullptr).ptr()), u"/");
-    EXPECT_EQ(Text(MobileHelper::RemoveFileDelim(S(u"docs//").ptr()).get()), u"docs/");
-    EXPECT_EQ(Text(MobileHelper::RemoveFileDelim(S(u"docs").ptr()).get()), u"docs");
+    EXPECT_EQ(Text(MobileHelper::AddFileDelim(S(u"docs").get()).get()), u"docs/");
+    EXPECT_EQ(Text(MobileHelper::AddFileDelim(S(u"docs/").get()).get()), u"docs/");
+    EXPECT_EQ(Text(MobileHelper::AddFileDelim(nullptr).get()), u"/");
+    EXPECT_EQ(Text(MobileHelper::RemoveFileDelim(S(u"docs//").get()).get()), u"docs/");
+    EXPECT_EQ(Text(MobileHelper::RemoveFileDelim(S(u"docs").get()).get()), u"docs");
     EXPECT_EQ(MobileHelper::RemoveFileDelim(nullptr), nullptr);
 
     Ref<String> mixed = S(u"a\\b/c.txt");
-    EXPECT_EQ(Text(MobileHelper::FileNameFromFilePath(mixed.ptr()).get()), u"c.txt");
-    EXPECT_EQ(Text(MobileHelper::FileNameFromFilePath(S(u"plain").ptr()).get()), u"plain");
+    EXPECT_EQ(Text(MobileHelper::FileNameFromFilePath(mixed.get()).get()), u"c.txt");
+    EXPECT_EQ(Text(MobileHelper::FileNameFromFilePath(S(u"plain").get()).get()), u"plain");
     EXPECT_EQ(MobileHelper::FileNameFromFilePath(nullptr), nullptr);
-    EXPECT_EQ(MobileHelper::ReverseFindFileDelim(mixed.ptr()), 3);
-    EXPECT_EQ(MobileHelper::ReverseFindFileDelimFrom(mixed.ptr(), 3), 1);
-    EXPECT_EQ(MobileHelper::ReverseFindFileDelimFrom(mixed.ptr(), 1), -1);
-    EXPECT_EQ(MobileHelper::ReverseFindFileDelimFrom(mixed.ptr(), 1000), 3);
+    EXPECT_EQ(MobileHelper::ReverseFindFileDelim(mixed.get()), 3);
+    EXPECT_EQ(MobileHelper::ReverseFindFileDelimFrom(mixed.get(), 3), 1);
+    EXPECT_EQ(MobileHelper::ReverseFindFileDelimFrom(mixed.get(), 1), -1);
+    EXPECT_EQ(MobileHelper::ReverseFindFileDelimFrom(mixed.get(), 1000), 3);
     EXPECT_EQ(MobileHelper::ReverseFindFileDelim(nullptr), -1);
 
     struct Split {
@@ -218,23 +218,23 @@ TEST(MobileHelperFiles, NamesAndPaths)
     for (const Split& c : splits) {
         SCOPED_TRACE(testing::Message() << String::Create(c.name)->UTF8());
         Ref<String> name = S(c.name);
-        EXPECT_EQ(Text(MobileHelper::GetFileExtension(name.ptr()).get()), c.extension);
-        EXPECT_EQ(Text(MobileHelper::GetFileStub(name.ptr()).get()), c.stub);
-        EXPECT_EQ(Text(MobileHelper::GetFileStubEx(name.ptr()).get()), c.stubEx);
+        EXPECT_EQ(Text(MobileHelper::GetFileExtension(name.get()).get()), c.extension);
+        EXPECT_EQ(Text(MobileHelper::GetFileStub(name.get()).get()), c.stub);
+        EXPECT_EQ(Text(MobileHelper::GetFileStubEx(name.get()).get()), c.stubEx);
         Ref<MutableString> stub = MutableString::Create(u"old");
         Ref<MutableString> extension = MutableString::Create(u"old");
         bool dotted = std::u16string_view(c.extension) != u"<null>";
-        EXPECT_EQ(MobileHelper::DoSplitFile(name.ptr(), stub.ptr(), extension.ptr()), dotted);
-        EXPECT_EQ(Text(stub.ptr()), dotted ? c.stub : c.name);
-        EXPECT_EQ(Text(extension.ptr()), dotted ? c.extension : u"");
+        EXPECT_EQ(MobileHelper::DoSplitFile(name.get(), stub.get(), extension.get()), dotted);
+        EXPECT_EQ(Text(stub.get()), dotted ? c.stub : c.name);
+        EXPECT_EQ(Text(extension.get()), dotted ? c.extension : u"");
         ObjectRef stubBox, extensionBox;
-        EXPECT_EQ(MobileHelper::SplitFile_(name.ptr(), stubBox, extensionBox), dotted);
-        EXPECT_EQ(Text(stubBox.Str()), Text(stub.ptr()));
-        EXPECT_EQ(Text(extensionBox.Str()), Text(extension.ptr()));
+        EXPECT_EQ(MobileHelper::SplitFile_(name.get(), stubBox, extensionBox), dotted);
+        EXPECT_EQ(Text(stubBox.Str()), Text(stub.get()));
+        EXPECT_EQ(Text(extensionBox.Str()), Text(extension.get()));
     }
     EXPECT_EQ(MobileHelper::GetFileExtension(nullptr), nullptr);
     EXPECT_EQ(MobileHelper::GetFileStubEx(nullptr), nullptr);
-    EXPECT_EQ(Text(MobileHelper::FilenameFromStubExt(S(u"a.b").ptr(), S(u"docx").ptr()).ptr()), u"a.b.docx");
+    EXPECT_EQ(Text(MobileHelper::FilenameFromStubExt(S(u"a.b").get(), S(u"docx").get()).get()), u"a.b.docx");
 }
 
 TEST(MobileHelperFiles, MimeTypes)
@@ -255,9 +255,9 @@ TEST(MobileHelperFiles, MimeTypes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(String::Create(c.name)->UTF8());
-        EXPECT_EQ(Text(MobileHelper::GetFileMimeType(S(c.name).ptr()).ptr()), c.mime);
+        EXPECT_EQ(Text(MobileHelper::GetFileMimeType(S(c.name).get()).get()), c.mime);
     }
-    EXPECT_EQ(Text(MobileHelper::GetFileMimeType(nullptr).ptr()), u"application/octet-stream");
+    EXPECT_EQ(Text(MobileHelper::GetFileMimeType(nullptr).get()), u"application/octet-stream");
 
     struct Back {
         const char16_t* mime;
@@ -269,7 +269,7 @@ TEST(MobileHelperFiles, MimeTypes)
     };
     for (const Back& c : backs) {
         SCOPED_TRACE(String::Create(c.mime)->UTF8());
-        EXPECT_EQ(Text(MobileHelper::GetExtensionFromMimeType(S(c.mime).ptr()).get()), c.extension);
+        EXPECT_EQ(Text(MobileHelper::GetExtensionFromMimeType(S(c.mime).get()).get()), c.extension);
     }
     EXPECT_EQ(MobileHelper::GetExtensionFromMimeType(nullptr), nullptr);
 }
@@ -285,63 +285,63 @@ TEST(MobileHelperFiles, FilesAndFolders)
     std::filesystem::create_directory(dir.File("sub"));
     WriteAll(dir.File("sub/inner.txt"), { 'x' });
 
-    EXPECT_TRUE(MobileHelper::FileExists(file.ptr()));
-    EXPECT_FALSE(MobileHelper::FileExists(folder.ptr()));
+    EXPECT_TRUE(MobileHelper::FileExists(file.get()));
+    EXPECT_FALSE(MobileHelper::FileExists(folder.get()));
     EXPECT_FALSE(MobileHelper::FileExists(nullptr));
-    EXPECT_TRUE(MobileHelper::FolderExists(folder.ptr()));
-    EXPECT_FALSE(MobileHelper::FolderExists(file.ptr()));
+    EXPECT_TRUE(MobileHelper::FolderExists(folder.get()));
+    EXPECT_FALSE(MobileHelper::FolderExists(file.get()));
     bool isFolder = true;
-    EXPECT_TRUE(MobileHelper::FileOrFolderExists(file.ptr(), &isFolder));
+    EXPECT_TRUE(MobileHelper::FileOrFolderExists(file.get(), &isFolder));
     EXPECT_FALSE(isFolder);
-    EXPECT_TRUE(MobileHelper::FileOrFolderExists(folder.ptr(), &isFolder));
+    EXPECT_TRUE(MobileHelper::FileOrFolderExists(folder.get(), &isFolder));
     EXPECT_TRUE(isFolder);
-    EXPECT_FALSE(MobileHelper::FileOrFolderExists(missing.ptr(), &isFolder));
+    EXPECT_FALSE(MobileHelper::FileOrFolderExists(missing.get(), &isFolder));
     EXPECT_TRUE(isFolder);
-    EXPECT_EQ(MobileHelper::GetFileLength(file.ptr()), 3u);
-    EXPECT_EQ(MobileHelper::GetFileLength(missing.ptr()), 0u);
+    EXPECT_EQ(MobileHelper::GetFileLength(file.get()), 3u);
+    EXPECT_EQ(MobileHelper::GetFileLength(missing.get()), 0u);
     // A zero unit would cut the path back to the file's own name.
     Ref<String> cut = String::Create(std::u16string(file->View()) + std::u16string(1, u'\0') + u"x");
-    EXPECT_EQ(MobileHelper::GetFileLength(cut.ptr()), 0u);
+    EXPECT_EQ(MobileHelper::GetFileLength(cut.get()), 0u);
 
-    RefPtr<Data> data = MobileHelper::ReadDataFromFile(file.ptr());
+    RefPtr<Data> data = MobileHelper::ReadDataFromFile(file.get());
     ASSERT_TRUE(data);
     EXPECT_EQ(data->Vector(), (Bytes { 'a', 'b', 'c' }));
-    EXPECT_FALSE(MobileHelper::ReadDataFromFile(missing.ptr()));
-    EXPECT_FALSE(MobileHelper::ReadDataFromFile(folder.ptr()));
+    EXPECT_FALSE(MobileHelper::ReadDataFromFile(missing.get()));
+    EXPECT_FALSE(MobileHelper::ReadDataFromFile(folder.get()));
     Ref<String> written = dir.Path("w.bin");
-    EXPECT_TRUE(MobileHelper::WriteDataToFile(Data::Create(Bytes { 1, 2 }).ptr(), written.ptr()));
-    EXPECT_TRUE(MobileHelper::WriteDataToFile(Data::Create(Bytes { 3 }).ptr(), written.ptr()));
+    EXPECT_TRUE(MobileHelper::WriteDataToFile(Data::Create(Bytes { 1, 2 }).get(), written.get()));
+    EXPECT_TRUE(MobileHelper::WriteDataToFile(Data::Create(Bytes { 3 }).get(), written.get()));
     EXPECT_EQ(ReadAll(dir.File("w.bin")), (Bytes { 3 }));
-    EXPECT_FALSE(MobileHelper::WriteDataToFile(nullptr, written.ptr()));
-    EXPECT_FALSE(MobileHelper::WriteDataToFile(Data::Create().ptr(), dir.Path("no/such/x").ptr()));
+    EXPECT_FALSE(MobileHelper::WriteDataToFile(nullptr, written.get()));
+    EXPECT_FALSE(MobileHelper::WriteDataToFile(Data::Create().get(), dir.Path("no/such/x").get()));
     // No temporary file is left behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.File("")), std::filesystem::directory_iterator()), 3);
 
-    EXPECT_EQ(Text(MobileHelper::ReadStringFromASCIIFile(file.ptr()).get()), u"abc");
+    EXPECT_EQ(Text(MobileHelper::ReadStringFromASCIIFile(file.get()).get()), u"abc");
     WriteAll(dir.File("high.txt"), { 'a', 0xC3, 0xA9 });
-    EXPECT_EQ(MobileHelper::ReadStringFromASCIIFile(dir.Path("high.txt").ptr()), nullptr);
-    EXPECT_EQ(MobileHelper::ReadStringFromASCIIFile(missing.ptr()), nullptr);
+    EXPECT_EQ(MobileHelper::ReadStringFromASCIIFile(dir.Path("high.txt").get()), nullptr);
+    EXPECT_EQ(MobileHelper::ReadStringFromASCIIFile(missing.get()), nullptr);
 
     // Moves refuse an existing destination.
-    EXPECT_FALSE(MobileHelper::MoveFile(file.ptr(), written.ptr(), false));
+    EXPECT_FALSE(MobileHelper::MoveFile(file.get(), written.get(), false));
     EXPECT_EQ(ReadAll(dir.File("w.bin")), (Bytes { 3 }));
     Ref<String> moved = dir.Path("moved.bin");
-    EXPECT_TRUE(MobileHelper::MoveFile(file.ptr(), moved.ptr(), true));
-    EXPECT_FALSE(MobileHelper::FileExists(file.ptr()));
-    EXPECT_TRUE(MobileHelper::FileExists(moved.ptr()));
-    EXPECT_FALSE(MobileHelper::MoveFile(missing.ptr(), file.ptr(), false));
+    EXPECT_TRUE(MobileHelper::MoveFile(file.get(), moved.get(), true));
+    EXPECT_FALSE(MobileHelper::FileExists(file.get()));
+    EXPECT_TRUE(MobileHelper::FileExists(moved.get()));
+    EXPECT_FALSE(MobileHelper::MoveFile(missing.get(), file.get(), false));
     Ref<String> movedFolder = dir.Path("sub2");
-    EXPECT_TRUE(MobileHelper::MoveFolder(folder.ptr(), movedFolder.ptr()));
-    EXPECT_TRUE(MobileHelper::FileExists(dir.Path("sub2/inner.txt").ptr()));
+    EXPECT_TRUE(MobileHelper::MoveFolder(folder.get(), movedFolder.get()));
+    EXPECT_TRUE(MobileHelper::FileExists(dir.Path("sub2/inner.txt").get()));
 
-    EXPECT_TRUE(MobileHelper::DeleteFile(missing.ptr()));
-    EXPECT_FALSE(MobileHelper::DeleteFile(movedFolder.ptr()));
-    EXPECT_FALSE(MobileHelper::DeleteFolder(moved.ptr()));
-    EXPECT_TRUE(MobileHelper::DeleteFile(moved.ptr()));
-    EXPECT_FALSE(MobileHelper::FileExists(moved.ptr()));
-    EXPECT_TRUE(MobileHelper::DeleteFolder(movedFolder.ptr()));
-    EXPECT_FALSE(MobileHelper::FolderExists(movedFolder.ptr()));
-    EXPECT_TRUE(MobileHelper::DeleteFolder(missing.ptr()));
+    EXPECT_TRUE(MobileHelper::DeleteFile(missing.get()));
+    EXPECT_FALSE(MobileHelper::DeleteFile(movedFolder.get()));
+    EXPECT_FALSE(MobileHelper::DeleteFolder(moved.get()));
+    EXPECT_TRUE(MobileHelper::DeleteFile(moved.get()));
+    EXPECT_FALSE(MobileHelper::FileExists(moved.get()));
+    EXPECT_TRUE(MobileHelper::DeleteFolder(movedFolder.get()));
+    EXPECT_FALSE(MobileHelper::FolderExists(movedFolder.get()));
+    EXPECT_TRUE(MobileHelper::DeleteFolder(missing.get()));
 }
 
 TEST(MobileHelperFiles, StreamFromFile)
@@ -349,14 +349,14 @@ TEST(MobileHelperFiles, StreamFromFile)
     TempDir dir;
     ASSERT_TRUE(dir.ok());
     WriteAll(dir.File("empty"), {});
-    EXPECT_EQ(MobileHelper::StreamFromFile(dir.Path("empty").ptr()), nullptr);
-    EXPECT_EQ(MobileHelper::StreamFromFile(dir.Path("missing").ptr()), nullptr);
-    EXPECT_EQ(MobileHelper::StreamFromFile(dir.Path("").ptr()), nullptr);
+    EXPECT_EQ(MobileHelper::StreamFromFile(dir.Path("empty").get()), nullptr);
+    EXPECT_EQ(MobileHelper::StreamFromFile(dir.Path("missing").get()), nullptr);
+    EXPECT_EQ(MobileHelper::StreamFromFile(dir.Path("").get()), nullptr);
     Bytes bytes(100000);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<uint8_t>(i % 251);
     WriteAll(dir.File("data"), bytes);
-    RefPtr<MemoryInputStream> stream = MobileHelper::StreamFromFile(dir.Path("data").ptr());
+    RefPtr<MemoryInputStream> stream = MobileHelper::StreamFromFile(dir.Path("data").get());
     ASSERT_TRUE(stream);
     ASSERT_EQ(stream->GetLength(), bytes.size());
     EXPECT_EQ(std::memcmp(stream->GetBytes(), bytes.data(), bytes.size()), 0);
@@ -369,9 +369,9 @@ TEST(MobileHelperFiles, StreamFromFile)
     std::error_code ec;
     std::filesystem::resize_file(dir.File("huge"), uint64_t(1) << 32, ec);
     if (!ec) {
-        EXPECT_EQ(MobileHelper::GetFileLength(dir.Path("huge").ptr()), 0u);
-        EXPECT_EQ(MobileHelper::StreamFromFile(dir.Path("huge").ptr()), nullptr);
-        EXPECT_EQ(MobileHelper::ReadDataFromFile(dir.Path("huge").ptr()), nullptr);
+        EXPECT_EQ(MobileHelper::GetFileLength(dir.Path("huge").get()), 0u);
+        EXPECT_EQ(MobileHelper::StreamFromFile(dir.Path("huge").get()), nullptr);
+        EXPECT_EQ(MobileHelper::ReadDataFromFile(dir.Path("huge").get()), nullptr);
     }
 }
 
@@ -417,10 +417,10 @@ TEST(UTF8Helper, BitPatternsDecide)
     const uint8_t tail[] = { 0xC3, 0xA9, 0x41 };
     Ref<MemoryInputStream> stream = MemoryInputStream::Create(tail, 3);
     stream->SetOffset(1);
-    EXPECT_FALSE(UTF8Helper::IsUTF8Stream(stream.ptr(), nullptr));
+    EXPECT_FALSE(UTF8Helper::IsUTF8Stream(stream.get(), nullptr));
     stream->SetOffset(2);
     bool ascii = false;
-    EXPECT_TRUE(UTF8Helper::IsUTF8Stream(stream.ptr(), &ascii));
+    EXPECT_TRUE(UTF8Helper::IsUTF8Stream(stream.get(), &ascii));
     EXPECT_TRUE(ascii);
 }
 
@@ -430,10 +430,10 @@ TEST(UTF8Helper, Files)
     ASSERT_TRUE(dir.ok());
     WriteAll(dir.File("t.txt"), { 'h', 0xC3, 0xA9 });
     bool ascii = true;
-    EXPECT_TRUE(UTF8Helper::IsUTF8File(dir.Path("t.txt").ptr(), &ascii));
+    EXPECT_TRUE(UTF8Helper::IsUTF8File(dir.Path("t.txt").get(), &ascii));
     EXPECT_FALSE(ascii);
     try {
-        UTF8Helper::IsUTF8File(dir.Path("missing").ptr(), &ascii);
+        UTF8Helper::IsUTF8File(dir.Path("missing").get(), &ascii);
         ADD_FAILURE() << "no Read Error for a missing file";
     } catch (const EngineException& e) {
         EXPECT_EQ(e.Name(), "Read Error");

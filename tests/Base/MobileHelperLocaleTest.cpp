@@ -67,8 +67,8 @@ TEST_F(MobileHelperLocale, DerivedFormats)
         SCOPED_TRACE(Unicode::EncodeUTF8(c.shortDate));
         Ref<String> shortDate = String::Create(c.shortDate);
         Ref<String> longTime = String::Create(c.longTime);
-        MobileHelper::SetDefaultDateTimeFormats(shortDate.ptr(), nullptr, nullptr, longTime.ptr());
-        EXPECT_EQ(MobileHelper::GetDefaultShortDateFormat(), shortDate.ptr());
+        MobileHelper::SetDefaultDateTimeFormats(shortDate.get(), nullptr, nullptr, longTime.get());
+        EXPECT_EQ(MobileHelper::GetDefaultShortDateFormat(), shortDate.get());
         EXPECT_EQ(Text(MobileHelper::GetDefaultDayMonthDateFormat()), c.dayMonth);
         EXPECT_EQ(Text(MobileHelper::GetDefaultDayMonthYearDateFormat()), c.dayMonthYear);
         EXPECT_EQ(Text(MobileHelper::GetDefaultHourMinuteTimeFormat()), c.hourMinute);
@@ -80,23 +80,23 @@ TEST_F(MobileHelperLocale, ReplacingBaseFormatsComparesIdentity)
 {
     Ref<String> shortDate = String::Create(u"{dd}.{mm}.{yyyy}");
     Ref<String> longTime = String::Create(u"{HH}:{MM}:{ss}");
-    MobileHelper::SetDefaultDateTimeFormats(shortDate.ptr(), nullptr, nullptr, longTime.ptr());
+    MobileHelper::SetDefaultDateTimeFormats(shortDate.get(), nullptr, nullptr, longTime.get());
     // Mark the derived formats so a rebuild shows.
     MobileHelper::set_psDefaultDayMonthDateFormat(String::Create(u"kept"));
     MobileHelper::set_psDefaultHourMinuteTimeFormat(String::Create(u"kept"));
 
-    MobileHelper::SetDefaultDateTimeFormats(shortDate.ptr(), KSTR("{dddd}"), KSTR("{h}"), longTime.ptr());
+    MobileHelper::SetDefaultDateTimeFormats(shortDate.get(), KSTR("{dddd}"), KSTR("{h}"), longTime.get());
     EXPECT_EQ(Text(MobileHelper::GetDefaultDayMonthDateFormat()), u"kept");
     EXPECT_EQ(Text(MobileHelper::GetDefaultHourMinuteTimeFormat()), u"kept");
     EXPECT_EQ(Text(MobileHelper::GetDefaultLongDateFormat()), u"{dddd}");
 
     Ref<String> equalShortDate = String::Create(u"{dd}.{mm}.{yyyy}");
-    MobileHelper::SetDefaultDateTimeFormats(equalShortDate.ptr(), KSTR("{dddd}"), KSTR("{h}"), longTime.ptr());
+    MobileHelper::SetDefaultDateTimeFormats(equalShortDate.get(), KSTR("{dddd}"), KSTR("{h}"), longTime.get());
     EXPECT_EQ(Text(MobileHelper::GetDefaultDayMonthDateFormat()), u"{dd}.{mmm}");
     EXPECT_EQ(Text(MobileHelper::GetDefaultHourMinuteTimeFormat()), u"kept");
 
     Ref<String> equalLongTime = String::Create(u"{HH}:{MM}:{ss}");
-    MobileHelper::SetDefaultDateTimeFormats(equalShortDate.ptr(), KSTR("{dddd}"), KSTR("{h}"), equalLongTime.ptr());
+    MobileHelper::SetDefaultDateTimeFormats(equalShortDate.get(), KSTR("{dddd}"), KSTR("{h}"), equalLongTime.get());
     EXPECT_EQ(Text(MobileHelper::GetDefaultHourMinuteTimeFormat()), u"{HH}:{MM}");
 
     // The engine holds its own reference to what it keeps.
@@ -184,8 +184,8 @@ TEST(EngineDefaults, SharedInstanceAndColourOrder)
 
     Ref<EngineDefaults> replacement = EngineDefaults::Create();
     replacement->SetDefaultClientColorType(2);
-    EngineDefaults::set_pEngineDefaults(replacement.ptr());
-    EXPECT_EQ(EngineDefaults::GetEngineDefaults(), replacement.ptr());
+    EngineDefaults::set_pEngineDefaults(replacement.get());
+    EXPECT_EQ(EngineDefaults::GetEngineDefaults(), replacement.get());
     EngineDefaults::CleanupEngineDefaults();
     EXPECT_EQ(replacement->RefCount(), 1u);
     EXPECT_EQ(EngineDefaults::GetEngineDefaults()->GetDefaultClientColorType(), 1);

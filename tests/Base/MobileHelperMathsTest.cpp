@@ -537,7 +537,7 @@ TEST(MobileHelperMaths, QuickSortArraySortsByTheComparatorAndKeepsReferences)
         array->Add(items.back().get());
     }
     ByKey byKey;
-    MobileHelper::QuickSortArray(array.ptr(), &byKey);
+    MobileHelper::QuickSortArray(array.get(), &byKey);
     ASSERT_EQ(array->Count(), 2000u);
     for (uint32_t i = 1; i < array->Count(); ++i)
         ASSERT_LE(array->At<Item>(i - 1)->key, array->At<Item>(i)->key);
@@ -553,13 +553,13 @@ TEST(MobileHelperMaths, QuickSortArraySortsByTheComparatorAndKeepsReferences)
 
     // An order-less comparator gives some order, never a lost element.
     Erratic erratic;
-    MobileHelper::QuickSortArray(array.ptr(), &erratic);
+    MobileHelper::QuickSortArray(array.get(), &erratic);
     ASSERT_EQ(array->Count(), 2000u);
     for (const RefPtr<Item>& item : items)
         ASSERT_EQ(item->RefCount(), 2u);
 
     Ref<MutableArray> empty = MutableArray::Create();
-    MobileHelper::QuickSortArray(empty.ptr(), &byKey);
+    MobileHelper::QuickSortArray(empty.get(), &byKey);
     EXPECT_EQ(empty->Count(), 0u);
 }
 
@@ -570,9 +570,9 @@ TEST(MobileHelperMaths, QuickSortArrayResistsAnAdversary)
     const int32_t n = 20000;
     Ref<MutableArray> array = MutableArray::Create(uint32_t(n));
     for (int32_t i = 0; i < n; ++i)
-        array->Add(Item::Create(i).ptr());
+        array->Add(Item::Create(i).get());
     Adversary adversary(n);
-    MobileHelper::QuickSortArray(array.ptr(), &adversary);
+    MobileHelper::QuickSortArray(array.get(), &adversary);
     EXPECT_LT(adversary.comparisons, uint64_t(40) * uint64_t(n) * 15) << "O(n log n)";
     for (uint32_t i = 1; i < uint32_t(n); ++i)
         ASSERT_LE(adversary.value[size_t(array->At<Item>(i - 1)->key)], adversary.value[size_t(array->At<Item>(i)->key)]);
@@ -587,14 +587,14 @@ TEST(MobileHelperMaths, QuickSortArrayExAndRearrangeArray)
 {
     Ref<MutableArray> array = MutableArray::Create();
     for (int32_t key : { 4, 3, 2, 1, 0 })
-        array->Add(Item::Create(key).ptr());
+        array->Add(Item::Create(key).get());
     uint32_t permutation[] = { 0, 1, 2, 3, 4 };
     ByKey byKey;
-    MobileHelper::QuickSortArrayEx(array.ptr(), permutation, &byKey, 1, 3);
+    MobileHelper::QuickSortArrayEx(array.get(), permutation, &byKey, 1, 3);
     EXPECT_EQ(std::vector<uint32_t>(permutation, permutation + 5), (std::vector<uint32_t> { 0, 3, 2, 1, 4 }));
     // Objects do not move until the array is rearranged.
     EXPECT_EQ(array->At<Item>(1)->key, 3);
-    MobileHelper::RearrangeArray(array.ptr(), permutation);
+    MobileHelper::RearrangeArray(array.get(), permutation);
     std::vector<int32_t> keys;
     for (uint32_t i = 0; i < array->Count(); ++i)
         keys.push_back(array->At<Item>(i)->key);
@@ -602,7 +602,7 @@ TEST(MobileHelperMaths, QuickSortArrayExAndRearrangeArray)
 
     // A permutation pointing outside the array changes nothing.
     uint32_t bad[] = { 0, 1, 2, 3, 5 };
-    MobileHelper::RearrangeArray(array.ptr(), bad);
+    MobileHelper::RearrangeArray(array.get(), bad);
     EXPECT_EQ(array->At<Item>(4)->key, 0);
 }
 
@@ -635,11 +635,11 @@ TEST(MobileHelperMaths, ReplaceCharactersInRange)
         SCOPED_TRACE(testing::Message() << c.start << "+" << c.count);
         Ref<MutableString> s = MutableString::Create(c.text);
         RefPtr<String> replacement = c.replacement ? RefPtr<String>(String::Create(c.replacement)) : nullptr;
-        MobileHelper::ReplaceCharactersInRange(s.ptr(), c.start, c.count, replacement.get());
+        MobileHelper::ReplaceCharactersInRange(s.get(), c.start, c.count, replacement.get());
         EXPECT_TRUE(s->Equals(c.expected)) << UTF8(*s);
     }
     Ref<MutableString> self = MutableString::Create(u"abc");
-    MobileHelper::ReplaceCharactersInRange(self.ptr(), 1, 1, self.ptr());
+    MobileHelper::ReplaceCharactersInRange(self.get(), 1, 1, self.get());
     EXPECT_TRUE(self->Equals(u"aabcc"));
 }
 
@@ -666,7 +666,7 @@ TEST(MobileHelperMaths, BinaryToStringDumpsHex)
 TEST(MobileHelperMaths, MatchStringWithReleaseTakesTheReference)
 {
     Ref<String> hello = String::Create(u"Hello");
-    RefPtr<String> given = hello.ptr();
+    RefPtr<String> given = hello.get();
     EXPECT_EQ(hello->RefCount(), 2u);
     EXPECT_TRUE(MobileHelper::MatchStringWithRelease(std::move(given), KSTR("hELLO")));
     EXPECT_FALSE(given);
@@ -698,7 +698,7 @@ TEST(MobileHelperMaths, MakeProperCaseWorksOnLetters)
     for (const Case& c : cases) {
         Ref<MutableString> s = MutableString::Create(c.text);
         SCOPED_TRACE(UTF8(*s));
-        MobileHelper::MakeProperCase(s.ptr());
+        MobileHelper::MakeProperCase(s.get());
         EXPECT_TRUE(s->Equals(c.expected)) << UTF8(*s);
     }
 }

@@ -73,7 +73,7 @@ std::string Tidy(const char16_t* text, bool localise = false)
 double Parse(const char16_t* text)
 {
     Ref<String> s = String::Create(text);
-    return MobileHelper::DoubleValue(s.ptr());
+    return MobileHelper::DoubleValue(s.get());
 }
 
 } // namespace
@@ -513,12 +513,12 @@ TEST(MobileHelperNumberText, EqualsNumeric)
         Ref<String> a = String::Create(c.a);
         Ref<String> b = String::Create(c.b);
         SCOPED_TRACE(a->UTF8() + " / " + b->UTF8());
-        EXPECT_EQ(MobileHelper::EqualsNumeric(a.ptr(), b.ptr()), c.expected);
+        EXPECT_EQ(MobileHelper::EqualsNumeric(a.get(), b.get()), c.expected);
     }
     Ref<String> one = String::Create(u"1");
     EXPECT_TRUE(MobileHelper::EqualsNumeric(nullptr, nullptr));
-    EXPECT_FALSE(MobileHelper::EqualsNumeric(one.ptr(), nullptr));
-    EXPECT_FALSE(MobileHelper::EqualsNumeric(nullptr, one.ptr()));
+    EXPECT_FALSE(MobileHelper::EqualsNumeric(one.get(), nullptr));
+    EXPECT_FALSE(MobileHelper::EqualsNumeric(nullptr, one.get()));
 }
 
 TEST(MobileHelperNumberText, IntegersAsText)
@@ -557,11 +557,11 @@ TEST(MobileHelperNumberText, IntegersAsText)
     for (const Case& c : cases) {
         Ref<String> format = String::Create(c.format);
         SCOPED_TRACE(format->UTF8());
-        EXPECT_EQ(UTF8(MobileHelper::IntString(format.ptr(), c.value).get()), c.expected);
+        EXPECT_EQ(UTF8(MobileHelper::IntString(format.get(), c.value).get()), c.expected);
     }
     // A hostile width is capped rather than allocated.
     Ref<String> wide = String::Create(u"%999999999999d");
-    EXPECT_EQ(MobileHelper::IntString(wide.ptr(), 1)->Length(), static_cast<uint32_t>(NumberText::kMaxFieldWidth));
+    EXPECT_EQ(MobileHelper::IntString(wide.get(), 1)->Length(), static_cast<uint32_t>(NumberText::kMaxFieldWidth));
     EXPECT_EQ(UTF8(MobileHelper::IntString(nullptr, 1).get()), "");
     EXPECT_EQ(UTF8(MobileHelper::IntStringLiteral(KSTR("[%d]"), 9).get()), "[9]");
 
@@ -598,7 +598,7 @@ TEST(MobileHelperNumberText, RunTimeDoubleFormats)
         Ref<String> format = String::Create(c.format);
         SCOPED_TRACE(format->UTF8());
         Ref<MutableString> m = MutableString::Create(u"old");
-        MobileHelper::FormatDoubleStringEx_(m, format.ptr(), c.value, false);
+        MobileHelper::FormatDoubleStringEx_(m, format.get(), c.value, false);
         EXPECT_EQ(m->UTF8(), c.expected);
     }
     DecimalSeparatorScope comma(u',');

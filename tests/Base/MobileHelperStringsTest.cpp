@@ -34,7 +34,7 @@ TEST(MobileHelperStrings, NullTestCoversTheNullPlaceholder)
     EXPECT_TRUE(MobileHelper::IsNull(nullptr));
     EXPECT_TRUE(MobileHelper::IsNull(Null::Get()));
     Ref<String> empty = String::Create();
-    EXPECT_FALSE(MobileHelper::IsNull(empty.ptr()));
+    EXPECT_FALSE(MobileHelper::IsNull(empty.get()));
 }
 
 TEST(MobileHelperStrings, SharedEmptyStringIsHandedOutWithAReferenceEachTime)
@@ -42,13 +42,13 @@ TEST(MobileHelperStrings, SharedEmptyStringIsHandedOutWithAReferenceEachTime)
     MobileHelper::ReleaseEmptyString();
     Ref<String> first = MobileHelper::GetEmptyString();
     Ref<String> second = MobileHelper::GetEmptyString();
-    EXPECT_EQ(first.ptr(), second.ptr());
+    EXPECT_EQ(first.get(), second.get());
     EXPECT_TRUE(first->IsEmpty());
     EXPECT_EQ(first->RefCount(), 3u); // the engine's and ours
     MobileHelper::ReleaseEmptyString();
     EXPECT_EQ(first->RefCount(), 2u);
     Ref<String> fresh = MobileHelper::GetEmptyString();
-    EXPECT_NE(fresh.ptr(), first.ptr());
+    EXPECT_NE(fresh.get(), first.get());
 }
 
 TEST(MobileHelperStrings, CreationAndCopies)
@@ -57,17 +57,17 @@ TEST(MobileHelperStrings, CreationAndCopies)
     Ref<String> empty = String::Create();
     Ref<String> shared = MobileHelper::GetEmptyString();
 
-    RefPtr<String> copy = MobileHelper::newStringWithString(a.ptr(), false);
-    EXPECT_NE(copy.get(), a.ptr());
+    RefPtr<String> copy = MobileHelper::newStringWithString(a.get(), false);
+    EXPECT_NE(copy.get(), a.get());
     EXPECT_EQ(UTF8(copy.get()), "abc");
     EXPECT_FALSE(copy->IsMutable());
     for (bool flag : { false, true })
-        EXPECT_EQ(MobileHelper::newStringWithString(empty.ptr(), flag).get(), shared.ptr());
-    EXPECT_EQ(MobileHelper::newStringWithString(nullptr, true).get(), shared.ptr());
+        EXPECT_EQ(MobileHelper::newStringWithString(empty.get(), flag).get(), shared.get());
+    EXPECT_EQ(MobileHelper::newStringWithString(nullptr, true).get(), shared.get());
     EXPECT_EQ(MobileHelper::newStringWithString(nullptr, false), nullptr);
-    EXPECT_EQ(MobileHelper::newStringWithStringLiteral(KSTR(""), false).get(), shared.ptr());
+    EXPECT_EQ(MobileHelper::newStringWithStringLiteral(KSTR(""), false).get(), shared.get());
 
-    RefPtr<MutableString> mutableCopy = MobileHelper::CopyAndMakeMutable(a.ptr(), false);
+    RefPtr<MutableString> mutableCopy = MobileHelper::CopyAndMakeMutable(a.get(), false);
     EXPECT_TRUE(mutableCopy->IsMutable());
     EXPECT_EQ(UTF8(mutableCopy.get()), "abc");
     EXPECT_EQ(MobileHelper::CopyAndMakeMutable(nullptr, false), nullptr);
@@ -75,15 +75,15 @@ TEST(MobileHelperStrings, CreationAndCopies)
     EXPECT_EQ(UTF8(MobileHelper::CopyAndMakeMutableLiteral(KSTR("k"), false).get()), "k");
 
     Ref<String> handed = S(u"xyz");
-    String* raw = handed.ptr();
+    String* raw = handed.get();
     EXPECT_EQ(raw->RefCount(), 1u);
     RefPtr<String> keep = raw; // watch the count drop
     Ref<MutableString> made = MobileHelper::MakeMutableAndRelease(std::move(handed));
     EXPECT_EQ(raw->RefCount(), 1u);
-    EXPECT_EQ(UTF8(made.ptr()), "xyz");
-    EXPECT_EQ(UTF8(MobileHelper::MakeMutableAndRelease(nullptr).ptr()), "");
+    EXPECT_EQ(UTF8(made.get()), "xyz");
+    EXPECT_EQ(UTF8(MobileHelper::MakeMutableAndRelease(nullptr).get()), "");
 
-    EXPECT_EQ(UTF8(MobileHelper::StringWithChar(u'q').ptr()), "q");
+    EXPECT_EQ(UTF8(MobileHelper::StringWithChar(u'q').get()), "q");
     EXPECT_TRUE(MobileHelper::MutableStringWithChar(u'q')->IsMutable());
     EXPECT_EQ(MobileHelper::CreateEmptyMutableString()->Length(), 0u);
 }
@@ -93,7 +93,7 @@ TEST(MobileHelperStrings, StringsFromBytes)
     const char utf16le[] = { 'x', 'h', 0, 'i', 0, 'j' };
     EXPECT_EQ(UTF8(MobileHelper::newStringWithBytes(utf16le, 1, 4, StringEncoding::UTF16LE).get()), "hi");
     EXPECT_EQ(UTF8(MobileHelper::newStringWithBytes(utf16le, 1, 5, StringEncoding::UTF16).get()), "hi"); // odd byte dropped
-    EXPECT_EQ(MobileHelper::newStringWithBytes(utf16le, 1, 1, StringEncoding::UTF16LE).get(), MobileHelper::GetEmptyString().ptr());
+    EXPECT_EQ(MobileHelper::newStringWithBytes(utf16le, 1, 1, StringEncoding::UTF16LE).get(), MobileHelper::GetEmptyString().get());
     RefPtr<String> none = MobileHelper::newStringWithBytes(utf16le, 0, 0, StringEncoding::UTF8);
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->IsEmpty());
@@ -121,13 +121,13 @@ TEST(MobileHelperStrings, LengthAndCharacterAccess)
     EXPECT_EQ(MobileHelper::GetLengthSafe(nullptr), 0u);
     EXPECT_TRUE(MobileHelper::IsEmptySafe(nullptr));
     EXPECT_FALSE(MobileHelper::IsEmpty_(*a));
-    EXPECT_TRUE(MobileHelper::IsUnicode(a.ptr()));
-    EXPECT_FALSE(MobileHelper::IsUnicode(S(u"caf\u00e9").ptr())); // 255 and below
+    EXPECT_TRUE(MobileHelper::IsUnicode(a.get()));
+    EXPECT_FALSE(MobileHelper::IsUnicode(S(u"caf\u00e9").get())); // 255 and below
     EXPECT_FALSE(MobileHelper::IsUnicode(nullptr));
     EXPECT_EQ(MobileHelper::GetAt_(*a, 1), u'b');
     EXPECT_THROW(MobileHelper::GetAt_(*a, 3), EngineException);
-    EXPECT_EQ(MobileHelper::GetAtSafe(a.ptr(), 2), u'\u0100');
-    EXPECT_EQ(MobileHelper::GetAtSafe(a.ptr(), 3), 0);
+    EXPECT_EQ(MobileHelper::GetAtSafe(a.get(), 2), u'\u0100');
+    EXPECT_EQ(MobileHelper::GetAtSafe(a.get(), 3), 0);
     EXPECT_EQ(MobileHelper::GetAtSafe(nullptr, 0), 0);
 }
 
@@ -144,7 +144,7 @@ TEST(MobileHelperStrings, BoxOperationsCreateTheStringTheyEdit)
         MobileHelper::AppendString_(box, nullptr); // created even with nothing to append
         ASSERT_TRUE(box.MutableStr());
         MobileHelper::AppendStringLiteral_(box, KSTR("bc"));
-        MobileHelper::PrependString_(box, S(u"a").ptr());
+        MobileHelper::PrependString_(box, S(u"a").get());
         MobileHelper::PrependStringLiteral_(box, nullptr);
         MobileHelper::AppendChar_(box, u'd');
         MobileHelper::PrependChar_(box, u'>');
@@ -174,7 +174,7 @@ TEST(MobileHelperStrings, BoxOperationsCreateTheStringTheyEdit)
         ObjectRef box { RefPtr<Object>(fixed) };
         MobileHelper::AppendChar_(box, u'!');
         EXPECT_EQ(UTF8(box.Str()), "fixed!");
-        EXPECT_EQ(UTF8(fixed.ptr()), "fixed");
+        EXPECT_EQ(UTF8(fixed.get()), "fixed");
         EXPECT_EQ(fixed->RefCount(), 1u);
     }
 }
@@ -182,20 +182,20 @@ TEST(MobileHelperStrings, BoxOperationsCreateTheStringTheyEdit)
 TEST(MobileHelperStrings, InPlaceEdits)
 {
     Ref<MutableString> m = MutableString::Create(u"b");
-    MobileHelper::DoAppendString(m, S(u"c").ptr());
+    MobileHelper::DoAppendString(m, S(u"c").get());
     MobileHelper::DoAppendString(m, nullptr);
     MobileHelper::DoAppendStringLiteral(m, KSTR("d"));
-    MobileHelper::DoPrependString(m, S(u"a").ptr());
+    MobileHelper::DoPrependString(m, S(u"a").get());
     MobileHelper::DoPrependString(m, nullptr);
     MobileHelper::DoAppendChar(m, u'e');
     MobileHelper::DoPrependChar(m, u'<');
     EXPECT_EQ(m->UTF8(), "<abcde");
-    MobileHelper::DoAppendString(m, m.ptr());
+    MobileHelper::DoAppendString(m, m.get());
     EXPECT_EQ(m->UTF8(), "<abcde<abcde");
     MobileHelper::DoSetString(m, nullptr);
     EXPECT_EQ(m->UTF8(), "");
     MobileHelper::SetStringLiteral(m, KSTR("lit"));
-    MobileHelper::SetString(m, S(u"str").ptr());
+    MobileHelper::SetString(m, S(u"str").get());
     EXPECT_EQ(m->UTF8(), "str");
     MobileHelper::DoEmptyString(m);
     EXPECT_TRUE(m->IsEmpty());
@@ -240,12 +240,12 @@ TEST(MobileHelperStrings, MatchingIsExactAndCaseFoldingIsLocaleIndependent)
         EXPECT_EQ(MobileHelper::MatchStringLiteralNoCase(a.get(), b.get()), c.noCase);
     }
     Ref<String> hello = S(u"Hello World");
-    EXPECT_TRUE(MobileHelper::MatchSubstringLiteralNoCase(hello.ptr(), 6, 5, KSTR("WORLD")));
-    EXPECT_FALSE(MobileHelper::MatchSubstringLiteralNoCase(hello.ptr(), 6, 6, KSTR("WORLD")));
-    EXPECT_FALSE(MobileHelper::MatchSubstringLiteralNoCase(hello.ptr(), 0xFFFFFFFFu, 2, KSTR("WO")));
+    EXPECT_TRUE(MobileHelper::MatchSubstringLiteralNoCase(hello.get(), 6, 5, KSTR("WORLD")));
+    EXPECT_FALSE(MobileHelper::MatchSubstringLiteralNoCase(hello.get(), 6, 6, KSTR("WORLD")));
+    EXPECT_FALSE(MobileHelper::MatchSubstringLiteralNoCase(hello.get(), 0xFFFFFFFFu, 2, KSTR("WO")));
     EXPECT_FALSE(MobileHelper::MatchSubstringLiteralNoCase(nullptr, 0, 0, KSTR("x")));
-    EXPECT_TRUE(MobileHelper::MatchStringWithChar(S(u"x").ptr(), u'x'));
-    EXPECT_FALSE(MobileHelper::MatchStringWithChar(S(u"xx").ptr(), u'x'));
+    EXPECT_TRUE(MobileHelper::MatchStringWithChar(S(u"x").get(), u'x'));
+    EXPECT_FALSE(MobileHelper::MatchStringWithChar(S(u"xx").get(), u'x'));
     EXPECT_FALSE(MobileHelper::MatchStringWithChar(nullptr, u'x'));
 }
 
@@ -261,28 +261,28 @@ TEST(MobileHelperStrings, CompareStringsSortsNullAndEmptyLast)
     Ref<String> a = S(u"a");
     Ref<String> upperA = S(u"A");
     Ref<String> b = S(u"b");
-    EXPECT_EQ(MobileHelper::CompareStrings(empty.ptr(), a.ptr()), 1);
-    EXPECT_EQ(MobileHelper::CompareStrings(a.ptr(), nullptr), -1);
-    EXPECT_EQ(MobileHelper::CompareStrings(nullptr, empty.ptr()), 0);
-    EXPECT_EQ(MobileHelper::CompareStrings(a.ptr(), b.ptr()), -1);
-    EXPECT_EQ(MobileHelper::CompareStrings(b.ptr(), a.ptr()), 1);
-    EXPECT_EQ(MobileHelper::CompareStrings(a.ptr(), a.ptr()), 0);
-    EXPECT_NE(MobileHelper::CompareStrings(a.ptr(), upperA.ptr()), 0); // only equal strings compare 0
-    EXPECT_EQ(MobileHelper::CompareStrings(upperA.ptr(), b.ptr()), -1); // collation, not code units
-    EXPECT_EQ(MobileHelper::CompareStringsNoCase(a.ptr(), upperA.ptr()), 0);
-    EXPECT_EQ(MobileHelper::CompareStringsNoCase(upperA.ptr(), b.ptr()), -1);
-    EXPECT_EQ(MobileHelper::CompareStringsNoCase(a.ptr(), S(u"B").ptr()), -1);
-    EXPECT_EQ(MobileHelper::CompareStringsNoCase(empty.ptr(), b.ptr()), 1);
+    EXPECT_EQ(MobileHelper::CompareStrings(empty.get(), a.get()), 1);
+    EXPECT_EQ(MobileHelper::CompareStrings(a.get(), nullptr), -1);
+    EXPECT_EQ(MobileHelper::CompareStrings(nullptr, empty.get()), 0);
+    EXPECT_EQ(MobileHelper::CompareStrings(a.get(), b.get()), -1);
+    EXPECT_EQ(MobileHelper::CompareStrings(b.get(), a.get()), 1);
+    EXPECT_EQ(MobileHelper::CompareStrings(a.get(), a.get()), 0);
+    EXPECT_NE(MobileHelper::CompareStrings(a.get(), upperA.get()), 0); // only equal strings compare 0
+    EXPECT_EQ(MobileHelper::CompareStrings(upperA.get(), b.get()), -1); // collation, not code units
+    EXPECT_EQ(MobileHelper::CompareStringsNoCase(a.get(), upperA.get()), 0);
+    EXPECT_EQ(MobileHelper::CompareStringsNoCase(upperA.get(), b.get()), -1);
+    EXPECT_EQ(MobileHelper::CompareStringsNoCase(a.get(), S(u"B").get()), -1);
+    EXPECT_EQ(MobileHelper::CompareStringsNoCase(empty.get(), b.get()), 1);
 }
 
 TEST(MobileHelperStrings, SubstringsAndTrimming)
 {
     Ref<String> hello = S(u"hello");
-    EXPECT_EQ(UTF8(MobileHelper::SubStringFromIndex(hello.ptr(), 2).get()), "llo");
-    EXPECT_EQ(UTF8(MobileHelper::SubStringFromIndex(hello.ptr(), 10).get()), "");
+    EXPECT_EQ(UTF8(MobileHelper::SubStringFromIndex(hello.get(), 2).get()), "llo");
+    EXPECT_EQ(UTF8(MobileHelper::SubStringFromIndex(hello.get(), 10).get()), "");
     EXPECT_EQ(MobileHelper::SubStringFromIndex(nullptr, 0), nullptr);
-    EXPECT_EQ(UTF8(MobileHelper::SubStringToIndex(hello.ptr(), 2).get()), "he");
-    EXPECT_EQ(UTF8(MobileHelper::SubStringToIndex(hello.ptr(), 99).get()), "hello");
+    EXPECT_EQ(UTF8(MobileHelper::SubStringToIndex(hello.get(), 2).get()), "he");
+    EXPECT_EQ(UTF8(MobileHelper::SubStringToIndex(hello.get(), 99).get()), "hello");
     EXPECT_EQ(MobileHelper::SubStringToIndex(nullptr, 1), nullptr);
     Ref<MutableString> m = MutableString::Create(u"hello");
     MobileHelper::SubStringMutableFromIndex(m, 1);
@@ -291,13 +291,13 @@ TEST(MobileHelperStrings, SubstringsAndTrimming)
     MobileHelper::SubStringMutableFromIndex(m, 99);
     EXPECT_EQ(m->UTF8(), "");
 
-    EXPECT_EQ(UTF8(MobileHelper::Mid(hello.ptr(), 1, 100).get()), "ello");
-    EXPECT_EQ(UTF8(MobileHelper::Mid(hello.ptr(), 1, 2).get()), "el");
-    EXPECT_EQ(MobileHelper::Mid(hello.ptr(), 5, 1), nullptr);
+    EXPECT_EQ(UTF8(MobileHelper::Mid(hello.get(), 1, 100).get()), "ello");
+    EXPECT_EQ(UTF8(MobileHelper::Mid(hello.get(), 1, 2).get()), "el");
+    EXPECT_EQ(MobileHelper::Mid(hello.get(), 5, 1), nullptr);
     EXPECT_EQ(MobileHelper::Mid(nullptr, 0, 1), nullptr);
-    RefPtr<MutableString> mid = MobileHelper::MidMutable(hello.ptr(), 0xFFFFFFF0u, 0xFFFFFFFFu);
+    RefPtr<MutableString> mid = MobileHelper::MidMutable(hello.get(), 0xFFFFFFF0u, 0xFFFFFFFFu);
     EXPECT_EQ(mid, nullptr);
-    EXPECT_TRUE(MobileHelper::MidMutable(hello.ptr(), 4, 0xFFFFFFFFu)->IsMutable());
+    EXPECT_TRUE(MobileHelper::MidMutable(hello.get(), 4, 0xFFFFFFFFu)->IsMutable());
 
     struct Case {
         const char16_t* text;
@@ -312,7 +312,7 @@ TEST(MobileHelperStrings, SubstringsAndTrimming)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
-        EXPECT_EQ(MobileHelper::TrimString(S(c.text).ptr())->UTF8(), c.expected);
+        EXPECT_EQ(MobileHelper::TrimString(S(c.text).get())->UTF8(), c.expected);
     }
     EXPECT_EQ(MobileHelper::TrimString(nullptr)->UTF8(), "");
 }
@@ -344,19 +344,19 @@ TEST(MobileHelperStrings, Quotes)
 
     Ref<String> quoted = S(u"\"q\"");
     RefPtr<String> stripped = MobileHelper::StripQuotesTakingOwnership(quoted);
-    EXPECT_NE(stripped.get(), quoted.ptr());
+    EXPECT_NE(stripped.get(), quoted.get());
     EXPECT_EQ(UTF8(stripped.get()), "q");
     EXPECT_EQ(quoted->RefCount(), 1u);
     Ref<String> plain = S(u"\"q");
-    EXPECT_EQ(MobileHelper::StripQuotesTakingOwnership(plain).get(), plain.ptr());
+    EXPECT_EQ(MobileHelper::StripQuotesTakingOwnership(plain).get(), plain.get());
     EXPECT_EQ(MobileHelper::StripQuotesTakingOwnership(nullptr), nullptr);
 
     // quotation mark, a, backslash, quotation mark, b, quotation mark
-    EXPECT_EQ(MobileHelper::BaseStripQuotes3(S(u"\"a\\\"b\"").ptr(), u'"', true)->UTF8(), "a\"b");
-    EXPECT_EQ(MobileHelper::BaseStripQuotes3(S(u"\"a\\\\b\"").ptr(), u'"', true)->UTF8(), "a\\b");
-    EXPECT_EQ(MobileHelper::BaseStripQuotes2(S(u"\"a\\\"b\"").ptr(), u'"')->UTF8(), "a\\\"b");
-    EXPECT_EQ(MobileHelper::BaseStripQuotes3(S(u"a\\\"b\"").ptr(), u'"', true)->UTF8(), "a\\\"b"); // unescapes only after a leading quote
-    EXPECT_EQ(MobileHelper::BaseStripQuotes(S(u"\"'a'\"").ptr())->UTF8(), "a");
+    EXPECT_EQ(MobileHelper::BaseStripQuotes3(S(u"\"a\\\"b\"").get(), u'"', true)->UTF8(), "a\"b");
+    EXPECT_EQ(MobileHelper::BaseStripQuotes3(S(u"\"a\\\\b\"").get(), u'"', true)->UTF8(), "a\\b");
+    EXPECT_EQ(MobileHelper::BaseStripQuotes2(S(u"\"a\\\"b\"").get(), u'"')->UTF8(), "a\\\"b");
+    EXPECT_EQ(MobileHelper::BaseStripQuotes3(S(u"a\\\"b\"").get(), u'"', true)->UTF8(), "a\\\"b"); // unescapes only after a leading quote
+    EXPECT_EQ(MobileHelper::BaseStripQuotes(S(u"\"'a'\"").get())->UTF8(), "a");
     EXPECT_EQ(MobileHelper::BaseStripQuotes(nullptr)->UTF8(), "");
 }
 
@@ -383,8 +383,8 @@ TEST(MobileHelperStrings, Replacement)
         Ref<String> text = S(c.text);
         RefPtr<String> with = c.with ? RefPtr<String>(S(c.with)) : nullptr;
         SCOPED_TRACE(text->UTF8() + (c.ignoreCase ? " (no case)" : ""));
-        EXPECT_EQ(UTF8(MobileHelper::Replace(text.ptr(), S(c.find).ptr(), with.get(), c.ignoreCase).get()), c.expected);
-        EXPECT_EQ(UTF8(MobileHelper::ReplaceLiteral(text.ptr(), S(c.find).ptr(), with.get(), c.ignoreCase).get()), c.expected);
+        EXPECT_EQ(UTF8(MobileHelper::Replace(text.get(), S(c.find).get(), with.get(), c.ignoreCase).get()), c.expected);
+        EXPECT_EQ(UTF8(MobileHelper::ReplaceLiteral(text.get(), S(c.find).get(), with.get(), c.ignoreCase).get()), c.expected);
     }
     EXPECT_EQ(MobileHelper::Replace(nullptr, KSTR("a"), KSTR("b"), false), nullptr);
     EXPECT_EQ(UTF8(MobileHelper::ReplaceLiteral(nullptr, KSTR("a"), KSTR("b"), false).get()), "");
@@ -392,16 +392,16 @@ TEST(MobileHelperStrings, Replacement)
     MobileHelper::ReplaceInMutableLiteral1(nullptr, KSTR("a"), KSTR("b"), false);
 
     Ref<MutableString> m = MutableString::Create(u"one two one");
-    MobileHelper::ReplaceInMutableLiteral1(m.ptr(), KSTR("ONE"), KSTR("1"), true);
+    MobileHelper::ReplaceInMutableLiteral1(m.get(), KSTR("ONE"), KSTR("1"), true);
     EXPECT_EQ(m->UTF8(), "1 two 1");
-    MobileHelper::ReplaceInMutable(m.ptr(), m.ptr(), KSTR("all"), false);
+    MobileHelper::ReplaceInMutable(m.get(), m.get(), KSTR("all"), false);
     EXPECT_EQ(m->UTF8(), "all");
 
     Ref<String> none = S(u"abc");
-    EXPECT_EQ(MobileHelper::ReplaceTakingOwnership(none, KSTR("z"), KSTR("y"), false).get(), none.ptr());
+    EXPECT_EQ(MobileHelper::ReplaceTakingOwnership(none, KSTR("z"), KSTR("y"), false).get(), none.get());
     Ref<String> some = S(u"abc");
     RefPtr<String> replaced = MobileHelper::ReplaceTakingOwnership(some, KSTR("B"), KSTR("y"), true);
-    EXPECT_NE(replaced.get(), some.ptr());
+    EXPECT_NE(replaced.get(), some.get());
     EXPECT_EQ(UTF8(replaced.get()), "ayc");
     EXPECT_EQ(some->RefCount(), 1u);
 }
@@ -425,26 +425,26 @@ TEST(MobileHelperStrings, HexValue)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(S(c.text)->UTF8());
-        EXPECT_EQ(MobileHelper::HexValue(S(c.text).ptr()), c.expected);
+        EXPECT_EQ(MobileHelper::HexValue(S(c.text).get()), c.expected);
     }
     EXPECT_EQ(MobileHelper::HexValue(nullptr), 0u);
 }
 
 TEST(MobileHelperStrings, UTF8Helpers)
 {
-    EXPECT_FALSE(MobileHelper::NeedsUTF8Encoding(S(u"plain~").ptr()));
-    EXPECT_TRUE(MobileHelper::NeedsUTF8Encoding(S(u"\u0080").ptr()));
+    EXPECT_FALSE(MobileHelper::NeedsUTF8Encoding(S(u"plain~").get()));
+    EXPECT_TRUE(MobileHelper::NeedsUTF8Encoding(S(u"\u0080").get()));
     EXPECT_FALSE(MobileHelper::NeedsUTF8Encoding(static_cast<const String*>(nullptr)));
     const char16_t units[] = u"ab\u00e9c";
     EXPECT_FALSE(MobileHelper::NeedsUTF8Encoding(units, 0, 2));
     EXPECT_TRUE(MobileHelper::NeedsUTF8Encoding(units, 1, 2));
 
     // UTF-8 bytes kept one byte per unit come back decoded.
-    EXPECT_EQ(UTF8(MobileHelper::UTF8Decode(S(u"caf\u00c3\u00a9").ptr()).get()), "caf\xc3\xa9");
-    EXPECT_EQ(UTF8(MobileHelper::UTF8Decode(S(u"A\u0100B").ptr()).get()), "A"); // a zero low byte ends the text
-    EXPECT_EQ(MobileHelper::UTF8Decode(S(u"\u00ff").ptr()), nullptr);
+    EXPECT_EQ(UTF8(MobileHelper::UTF8Decode(S(u"caf\u00c3\u00a9").get()).get()), "caf\xc3\xa9");
+    EXPECT_EQ(UTF8(MobileHelper::UTF8Decode(S(u"A\u0100B").get()).get()), "A"); // a zero low byte ends the text
+    EXPECT_EQ(MobileHelper::UTF8Decode(S(u"\u00ff").get()), nullptr);
     EXPECT_EQ(MobileHelper::UTF8Decode(nullptr), nullptr);
-    EXPECT_EQ(UTF8(MobileHelper::UTF8Decode(String::Create().ptr()).get()), "");
+    EXPECT_EQ(UTF8(MobileHelper::UTF8Decode(String::Create().get()).get()), "");
 
     const uint8_t bytes[] = { 0xE2, 0x82, 0xAC, 0xED, 0xA0, 0x80 };
     EXPECT_EQ(UTF8(MobileHelper::UTF8DecodeData(bytes, 3).get()), "\xe2\x82\xac");
@@ -478,24 +478,24 @@ TEST(MobileHelperStrings, XMLEncodingWritesOnlyWhatXMLCanCarry)
     for (const Case& c : cases) {
         Ref<String> text = S(c.text);
         SCOPED_TRACE(c.expected);
-        RefPtr<MutableString> encoded = MobileHelper::XMLEncode(text.ptr(), c.keep);
+        RefPtr<MutableString> encoded = MobileHelper::XMLEncode(text.get(), c.keep);
         EXPECT_EQ(UTF8(encoded.get()), c.expected);
         // NeedsXMLEncoding agrees with whether encoding changed anything.
-        EXPECT_EQ(MobileHelper::NeedsXMLEncoding(text.ptr(), c.keep), !encoded->Equals(*text));
+        EXPECT_EQ(MobileHelper::NeedsXMLEncoding(text.get(), c.keep), !encoded->Equals(*text));
     }
-    EXPECT_EQ(MobileHelper::XMLEncode(String::Create().ptr(), false), nullptr);
+    EXPECT_EQ(MobileHelper::XMLEncode(String::Create().get(), false), nullptr);
     EXPECT_EQ(MobileHelper::XMLEncode(nullptr, false), nullptr);
-    EXPECT_FALSE(MobileHelper::NeedsXMLEncoding(S(u"it's").ptr(), false));
+    EXPECT_FALSE(MobileHelper::NeedsXMLEncoding(S(u"it's").get(), false));
     EXPECT_FALSE(MobileHelper::NeedsXMLEncoding(nullptr, false));
 
     Ref<String> clean = S(u"clean");
-    EXPECT_EQ(MobileHelper::XMLEncodeTakingOwnership(clean, false).get(), clean.ptr());
-    EXPECT_EQ(MobileHelper::XMLEncodeWithAutoRelease(clean.ptr(), false).get(), clean.ptr());
+    EXPECT_EQ(MobileHelper::XMLEncodeTakingOwnership(clean, false).get(), clean.get());
+    EXPECT_EQ(MobileHelper::XMLEncodeWithAutoRelease(clean.get(), false).get(), clean.get());
     Ref<String> dirty = S(u"a&b");
     RefPtr<String> encoded = MobileHelper::XMLEncodeTakingOwnership(dirty, false);
     EXPECT_EQ(UTF8(encoded.get()), "a&amp;b");
     EXPECT_EQ(dirty->RefCount(), 1u);
-    EXPECT_EQ(UTF8(MobileHelper::XMLEncodeWithAutoRelease(dirty.ptr(), false).get()), "a&amp;b");
+    EXPECT_EQ(UTF8(MobileHelper::XMLEncodeWithAutoRelease(dirty.get(), false).get()), "a&amp;b");
     Ref<String> empty = String::Create();
-    EXPECT_EQ(MobileHelper::XMLEncodeTakingOwnership(empty, false).get(), empty.ptr());
+    EXPECT_EQ(MobileHelper::XMLEncodeTakingOwnership(empty, false).get(), empty.get());
 }

@@ -78,7 +78,7 @@ TEST(NumberTextAgainstLibc, GeneralAndScientificFormatsMatchPrintf)
     for (const char* format : formats) {
         Ref<String> formatString = String::CreateFromLatin1(format);
         for (double x : Values()) {
-            MobileHelper::FormatDoubleStringEx_(ours, formatString.ptr(), x, false);
+            MobileHelper::FormatDoubleStringEx_(ours, formatString.get(), x, false);
             std::string expected = LibcFormat(format, x);
             ASSERT_EQ(ours->UTF8(), expected) << format << " of " << LibcFormat("%a", x);
             ++compared;
@@ -98,7 +98,7 @@ TEST(NumberTextAgainstLibc, FixedFormatsMatchPrintf)
             double x = values[i];
             if (std::fabs(x) > 1e30)
                 continue; // hundreds of digits: covered by the exactness check below
-            MobileHelper::FormatDoubleStringEx_(ours, formatString.ptr(), x, false);
+            MobileHelper::FormatDoubleStringEx_(ours, formatString.get(), x, false);
             ASSERT_EQ(ours->UTF8(), LibcFormat(format.c_str(), x)) << format << " of " << LibcFormat("%a", x);
             // The rounding form writes the rounded value with the same digits.
             MobileHelper::FormatDoubleStringWithDecimalPlacesEx(ours, x, places, false);
@@ -108,7 +108,7 @@ TEST(NumberTextAgainstLibc, FixedFormatsMatchPrintf)
     // Every digit of the largest and smallest doubles.
     for (double x : { std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(), -1e300 }) {
         Ref<String> formatString = String::CreateFromLatin1("%.1074f");
-        MobileHelper::FormatDoubleStringEx_(ours, formatString.ptr(), x, false);
+        MobileHelper::FormatDoubleStringEx_(ours, formatString.get(), x, false);
         EXPECT_EQ(ours->UTF8(), LibcFormat("%.1074f", x));
     }
     // The engine's "%.10G" path ends in TidyUpDoubleString; undo nothing and
@@ -118,7 +118,7 @@ TEST(NumberTextAgainstLibc, FixedFormatsMatchPrintf)
             continue;
         MobileHelper::FormatDoubleStringEx(ours, x, false);
         Ref<MutableString> expected = MutableString::Create();
-        MobileHelper::SetString(expected, String::CreateFromLatin1(LibcFormat("%.10G", x)).ptr());
+        MobileHelper::SetString(expected, String::CreateFromLatin1(LibcFormat("%.10G", x)).get());
         MobileHelper::TidyUpDoubleString(expected, false);
         ASSERT_EQ(ours->UTF8(), expected->UTF8()) << LibcFormat("%a", x);
     }
@@ -154,7 +154,7 @@ TEST(NumberTextAgainstLibc, DoubleValueMatchesStrtod)
     }
     for (const std::string& text : texts) {
         Ref<String> string = String::CreateFromLatin1(text);
-        double ours = MobileHelper::DoubleValue(string.ptr());
+        double ours = MobileHelper::DoubleValue(string.get());
         double theirs = std::strtod(text.c_str(), nullptr);
         ASSERT_EQ(std::memcmp(&ours, &theirs, sizeof ours), 0) << text.substr(0, 60) << " gives " << ours << ", strtod " << theirs;
     }

@@ -14,11 +14,11 @@ TEST(ObjectRef, FillTakeAndReleaseKeepCountsExact)
     box.SetRef(x); // the filler hands over one reference
     EXPECT_EQ(x->RefCount(), 2u);
     EXPECT_TRUE(box.RefNotNull());
-    EXPECT_EQ(box.Str(), x.ptr());
+    EXPECT_EQ(box.Str(), x.get());
     EXPECT_EQ(box.MutableStr(), nullptr);
     EXPECT_EQ(box.Array(), nullptr);
     RefPtr<Object> taken = box.TakeObject();
-    EXPECT_EQ(taken.get(), x.ptr());
+    EXPECT_EQ(taken.get(), x.get());
     EXPECT_TRUE(box.RefIsNull());
     EXPECT_EQ(x->RefCount(), 2u);
     taken = nullptr;
@@ -26,10 +26,10 @@ TEST(ObjectRef, FillTakeAndReleaseKeepCountsExact)
     box.SetRef(x);
     box.ReplaceRef(x); // the same object: nothing changes
     EXPECT_EQ(x->RefCount(), 2u);
-    box.RetainAndReplaceRef(x.ptr());
+    box.RetainAndReplaceRef(x.get());
     EXPECT_EQ(x->RefCount(), 2u);
     Ref<String> y = String::Create(u"y");
-    box.RetainAndReplaceRef(y.ptr());
+    box.RetainAndReplaceRef(y.get());
     EXPECT_EQ(x->RefCount(), 1u);
     EXPECT_EQ(y->RefCount(), 2u);
     box.ReleaseRef();

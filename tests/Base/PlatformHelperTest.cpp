@@ -138,29 +138,29 @@ TEST(PlatformHelperSort, SmallRangesAndSubranges)
     NumberOrder order;
     Ref<MutableArray> two = NumbersOf({ 5, 3 });
     std::vector<uint32_t> indexes = Identity(2);
-    PlatformHelper::QuickSortArray(two.ptr(), indexes.data(), &order, 0, 0);
+    PlatformHelper::QuickSortArray(two.get(), indexes.data(), &order, 0, 0);
     EXPECT_EQ(indexes, Identity(2));
-    PlatformHelper::QuickSortArray(two.ptr(), indexes.data(), &order, 1, 0);
+    PlatformHelper::QuickSortArray(two.get(), indexes.data(), &order, 1, 0);
     EXPECT_EQ(indexes, Identity(2));
-    PlatformHelper::QuickSortArray(two.ptr(), indexes.data(), &order, 0, 1);
+    PlatformHelper::QuickSortArray(two.get(), indexes.data(), &order, 0, 1);
     EXPECT_EQ(indexes, (std::vector<uint32_t> { 1, 0 }));
 
     // Only low..high moves.
     Ref<MutableArray> many = NumbersOf({ 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 });
     indexes = Identity(10);
-    PlatformHelper::QuickSortArray(many.ptr(), indexes.data(), &order, 2, 7);
+    PlatformHelper::QuickSortArray(many.get(), indexes.data(), &order, 2, 7);
     EXPECT_EQ(indexes, (std::vector<uint32_t> { 0, 1, 7, 6, 5, 4, 3, 2, 8, 9 }));
 
     // Null entries reach the comparator as null pointers.
     Ref<MutableArray> withNull = NumbersOf({ 2, 1 });
     withNull->Insert(1, nullptr);
     indexes = Identity(3);
-    PlatformHelper::QuickSortArray(withNull.ptr(), indexes.data(), &order, 0, 2);
+    PlatformHelper::QuickSortArray(withNull.get(), indexes.data(), &order, 0, 2);
     EXPECT_EQ(indexes, (std::vector<uint32_t> { 1, 2, 0 }));
 
     // An index outside the object array is refused before anything moves.
     indexes = { 0, 5, 1 };
-    EXPECT_THROW(PlatformHelper::QuickSortArray(withNull.ptr(), indexes.data(), &order, 0, 2), EngineException);
+    EXPECT_THROW(PlatformHelper::QuickSortArray(withNull.get(), indexes.data(), &order, 0, 2), EngineException);
     EXPECT_EQ(indexes, (std::vector<uint32_t> { 0, 5, 1 }));
 }
 
@@ -176,7 +176,7 @@ TEST(PlatformHelperSort, RandomInputsOfEverySizeComeOutInOrder)
             Ref<MutableArray> array = NumbersOf(values);
             std::vector<uint32_t> indexes = Identity(n);
             NumberOrder order;
-            PlatformHelper::QuickSortArray(array.ptr(), indexes.data(), &order, 0, uint32_t(n - 1));
+            PlatformHelper::QuickSortArray(array.get(), indexes.data(), &order, 0, uint32_t(n - 1));
             ExpectSorted(array, indexes);
         }
     }
@@ -196,8 +196,8 @@ TEST(PlatformHelperSort, MillionPresortedReversedAndEqualItemsStayFastAndShallow
     Ref<MutableArray> twoValues = MutableArray::Create(n);
     Ref<Number> zero = Number::CreateInteger(0), one = Number::CreateInteger(1);
     for (uint32_t i = 0; i < n; ++i) {
-        equal->Add(zero.ptr());
-        twoValues->Add(i % 2 ? one.ptr() : zero.ptr());
+        equal->Add(zero.get());
+        twoValues->Add(i % 2 ? one.get() : zero.get());
     }
     struct Shape {
         const char* what;
@@ -205,11 +205,11 @@ TEST(PlatformHelperSort, MillionPresortedReversedAndEqualItemsStayFastAndShallow
         uint32_t (*start)(uint32_t i, uint32_t n);
     };
     const Shape shapes[] = {
-        { "presorted", ramp.ptr(), [](uint32_t i, uint32_t) { return i; } },
-        { "reversed", ramp.ptr(), [](uint32_t i, uint32_t n) { return n - 1 - i; } },
-        { "organ pipe", ramp.ptr(), [](uint32_t i, uint32_t n) { return i < n / 2 ? 2 * i : 2 * (n - 1 - i) + 1; } },
-        { "all equal", equal.ptr(), [](uint32_t i, uint32_t) { return i; } },
-        { "two values alternating", twoValues.ptr(), [](uint32_t i, uint32_t) { return i; } },
+        { "presorted", ramp.get(), [](uint32_t i, uint32_t) { return i; } },
+        { "reversed", ramp.get(), [](uint32_t i, uint32_t n) { return n - 1 - i; } },
+        { "organ pipe", ramp.get(), [](uint32_t i, uint32_t n) { return i < n / 2 ? 2 * i : 2 * (n - 1 - i) + 1; } },
+        { "all equal", equal.get(), [](uint32_t i, uint32_t) { return i; } },
+        { "two values alternating", twoValues.get(), [](uint32_t i, uint32_t) { return i; } },
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.what);
@@ -263,7 +263,7 @@ TEST(PlatformHelperSort, AdversarialComparatorCannotForceQuadraticWork)
         array->Add(RefPtr<Object>(Number::CreateInteger(int64_t(i))));
     std::vector<uint32_t> indexes = Identity(n);
     Adversary adversary(n);
-    PlatformHelper::QuickSortArray(array.ptr(), indexes.data(), &adversary, 0, uint32_t(n - 1));
+    PlatformHelper::QuickSortArray(array.get(), indexes.data(), &adversary, 0, uint32_t(n - 1));
     for (size_t k = 1; k < n; ++k)
         ASSERT_LE(adversary.value[indexes[k - 1]], adversary.value[indexes[k]]) << "at " << k;
     // A plain quicksort makes about n * n / 4 = 1e8 comparisons here.
@@ -279,7 +279,7 @@ TEST(PlatformHelperSort, InconsistentComparatorStaysInsideTheRange)
     const size_t n = 5000;
     Ref<MutableArray> array = NumbersOf(std::vector<double>(n, 1.0));
     std::vector<uint32_t> indexes = Identity(n);
-    PlatformHelper::QuickSortArray(array.ptr(), indexes.data(), &coin, 0, uint32_t(n - 1));
+    PlatformHelper::QuickSortArray(array.get(), indexes.data(), &coin, 0, uint32_t(n - 1));
     std::sort(indexes.begin(), indexes.end());
     EXPECT_EQ(indexes, Identity(n));
 }

@@ -29,32 +29,32 @@ TEST(QuvStringMap, AddGiveReplaceRemoveAndClearKeepOneReferencePerEntry)
     Ref<Tracked> first = Tracked::Create(&alive);
     Ref<Tracked> second = Tracked::Create(&alive);
 
-    map->Add(S(u"k").ptr(), first.ptr());
+    map->Add(S(u"k").get(), first.get());
     EXPECT_EQ(first->RefCount(), 2u);
-    EXPECT_TRUE(map->ContainsKey(S(u"k").ptr()));
-    EXPECT_EQ(map->Find(S(u"k").ptr()), first.ptr());
+    EXPECT_TRUE(map->ContainsKey(S(u"k").get()));
+    EXPECT_EQ(map->Find(S(u"k").get()), first.get());
 
-    map->Add(S(u"k").ptr(), second.ptr()); // replaces and releases the first
+    map->Add(S(u"k").get(), second.get()); // replaces and releases the first
     EXPECT_EQ(first->RefCount(), 1u);
     EXPECT_EQ(second->RefCount(), 2u);
-    EXPECT_EQ(map->Find(S(u"k").ptr()), second.ptr());
+    EXPECT_EQ(map->Find(S(u"k").get()), second.get());
     EXPECT_EQ(map->Size(), 1u);
-    map->Add(S(u"k").ptr(), second.ptr()); // the same object again
+    map->Add(S(u"k").get(), second.get()); // the same object again
     EXPECT_EQ(second->RefCount(), 2u);
 
     RefPtr<Object> handed = Tracked::Create(&alive);
     Object* handedRaw = handed.get();
-    map->Give(S(u"g").ptr(), std::move(handed));
+    map->Give(S(u"g").get(), std::move(handed));
     EXPECT_FALSE(handed);
     EXPECT_EQ(handedRaw->RefCount(), 1u);
     EXPECT_EQ(alive, 3);
 
-    map->Remove(S(u"g").ptr());
+    map->Remove(S(u"g").get());
     EXPECT_EQ(alive, 2);
-    EXPECT_EQ(map->Find(S(u"g").ptr()), nullptr);
-    map->Remove(S(u"g").ptr()); // absent: nothing
+    EXPECT_EQ(map->Find(S(u"g").get()), nullptr);
+    map->Remove(S(u"g").get()); // absent: nothing
 
-    map->Give(S(u"h").ptr(), RefPtr<Object>(Tracked::Create(&alive)));
+    map->Give(S(u"h").get(), RefPtr<Object>(Tracked::Create(&alive)));
     EXPECT_EQ(alive, 3);
     map->Clear();
     EXPECT_EQ(map->Size(), 0u);
@@ -64,7 +64,7 @@ TEST(QuvStringMap, AddGiveReplaceRemoveAndClearKeepOneReferencePerEntry)
     {
         Ref<QuvStringMap> dropped = QuvStringMap::Create();
         dropped->GiveLiteral(u"x", RefPtr<Object>(Tracked::Create(&alive)));
-        dropped->Add(S(u"y").ptr(), first.ptr());
+        dropped->Add(S(u"y").get(), first.get());
         EXPECT_EQ(alive, 3);
     }
     EXPECT_EQ(alive, 2);
@@ -76,8 +76,8 @@ TEST(QuvStringMap, NullKeysAndObjectsStoreAndFindNothing)
     int alive = 0;
     Ref<QuvStringMap> map = QuvStringMap::Create();
     Ref<Tracked> t = Tracked::Create(&alive);
-    map->Add(nullptr, t.ptr());
-    map->Add(S(u"k").ptr(), nullptr);
+    map->Add(nullptr, t.get());
+    map->Add(S(u"k").get(), nullptr);
     map->Give(nullptr, RefPtr<Object>(Tracked::Create(&alive)));
     EXPECT_EQ(map->Size(), 0u);
     EXPECT_EQ(alive, 1);
@@ -88,7 +88,7 @@ TEST(QuvStringMap, NullKeysAndObjectsStoreAndFindNothing)
     map->Remove(nullptr);
 
     // The empty string is a key like any other, distinct from null.
-    map->Add(S(u"").ptr(), t.ptr());
+    map->Add(S(u"").get(), t.get());
     EXPECT_TRUE(map->ContainsKeyLiteral(u""));
     EXPECT_FALSE(map->ContainsKey(nullptr));
 }
@@ -99,19 +99,19 @@ TEST(QuvStringMap, KeysCompareByExactUnitsAndAreCopied)
     Ref<QuvStringMap> map = QuvStringMap::Create();
     Ref<Tracked> t = Tracked::Create(&alive);
     Ref<MutableString> key = MutableString::Create(u"Key");
-    map->Add(key.ptr(), t.ptr());
+    map->Add(key.get(), t.get());
     key->Append(u"2"); // the map kept its own copy
     EXPECT_TRUE(map->ContainsKeyLiteral(u"Key"));
-    EXPECT_FALSE(map->ContainsKey(key.ptr()));
+    EXPECT_FALSE(map->ContainsKey(key.get()));
     EXPECT_FALSE(map->ContainsKeyLiteral(u"key"));
     EXPECT_FALSE(map->ContainsKeyLiteral(std::u16string_view(u"Key\0", 4)));
-    EXPECT_EQ(map->FindLiteral(KSTR("Key")), t.ptr());
+    EXPECT_EQ(map->FindLiteral(KSTR("Key")), t.get());
     // Composed and decomposed forms are different keys.
-    map->AddLiteral(u"\u00E9", t.ptr());
+    map->AddLiteral(u"\u00E9", t.get());
     EXPECT_EQ(map->FindLiteral(u"e\u0301"), nullptr);
     // Lone surrogates are ordinary units.
-    map->AddLiteral(u"\xD800", t.ptr());
-    EXPECT_EQ(map->FindLiteral(u"\xD800"), t.ptr());
+    map->AddLiteral(u"\xD800", t.get());
+    EXPECT_EQ(map->FindLiteral(u"\xD800"), t.get());
     EXPECT_EQ(map->FindLiteral(u"\xDC00"), nullptr);
     map->RemoveLiteral(KSTR("Key"));
     map->RemoveLiteral(u"\u00E9");
@@ -153,14 +153,14 @@ TEST(QuvStringMap, EnumerateVisitsEachEntryOnceEvenWhenTheVisitorEditsTheMap)
     Ref<QuvStringMap> map = QuvStringMap::Create();
     Ref<Tracked> a = Tracked::Create(&alive);
     Ref<Tracked> b = Tracked::Create(&alive);
-    map->AddLiteral(u"a", a.ptr());
-    map->AddLiteral(u"b", b.ptr());
+    map->AddLiteral(u"a", a.get());
+    map->AddLiteral(u"b", b.get());
     CollectStrings visitor;
     map->Enumerate(&visitor);
-    EXPECT_EQ(visitor.seen, (std::map<std::u16string, Object*> { { u"a", a.ptr() }, { u"b", b.ptr() } }));
+    EXPECT_EQ(visitor.seen, (std::map<std::u16string, Object*> { { u"a", a.get() }, { u"b", b.get() } }));
 
     CollectStrings clearing;
-    clearing.map = map.ptr();
+    clearing.map = map.get();
     clearing.removeWhileVisiting = true;
     map->Enumerate(&clearing);
     EXPECT_EQ(clearing.seen.size(), 2u);
@@ -168,7 +168,7 @@ TEST(QuvStringMap, EnumerateVisitsEachEntryOnceEvenWhenTheVisitorEditsTheMap)
     EXPECT_EQ(a->RefCount(), 1u);
 
     QuvStringMapEnumerator base;
-    map->AddLiteral(u"c", a.ptr());
+    map->AddLiteral(u"c", a.get());
     map->Enumerate(&base);
     map->Enumerate(nullptr);
 }
@@ -178,17 +178,17 @@ TEST(QuvStringMap, ReleasingAnObjectMayEditTheMap)
     Ref<QuvStringMap> map = QuvStringMap::Create();
     int alive = 0;
     map->GiveLiteral(u"other", RefPtr<Object>(Tracked::Create(&alive)));
-    map->GiveLiteral(u"self", RefPtr<Object>(RemovesOnFree::Create(map.ptr(), u"other")));
+    map->GiveLiteral(u"self", RefPtr<Object>(RemovesOnFree::Create(map.get(), u"other")));
     map->RemoveLiteral(u"self");
     EXPECT_EQ(map->Size(), 0u);
     EXPECT_EQ(alive, 0);
 
     map->GiveLiteral(u"other", RefPtr<Object>(Tracked::Create(&alive)));
-    map->GiveLiteral(u"self", RefPtr<Object>(RemovesOnFree::Create(map.ptr(), u"other")));
+    map->GiveLiteral(u"self", RefPtr<Object>(RemovesOnFree::Create(map.get(), u"other")));
     map->GiveLiteral(u"self", RefPtr<Object>(Tracked::Create(&alive))); // replacing frees the remover
     EXPECT_EQ(map->Size(), 1u);
     EXPECT_EQ(alive, 1);
-    map->GiveLiteral(u"x", RefPtr<Object>(RemovesOnFree::Create(map.ptr(), u"self")));
+    map->GiveLiteral(u"x", RefPtr<Object>(RemovesOnFree::Create(map.get(), u"self")));
     map->Clear();
     EXPECT_EQ(map->Size(), 0u);
     EXPECT_EQ(alive, 0);
@@ -210,17 +210,17 @@ TEST(QuvIntegerMap, SixtyFourBitKeysAndReferenceRules)
     Ref<Tracked> b = Tracked::Create(&alive);
     const int64_t keys[] = { -1, int64_t(1) << 40, 0, INT64_MIN, INT64_MAX, 0xFFFFFFFF };
     for (int64_t key : keys)
-        map->Add(key, key == -1 ? a.ptr() : b.ptr());
+        map->Add(key, key == -1 ? a.get() : b.get());
     EXPECT_EQ(map->Size(), 6u);
     EXPECT_EQ(a->RefCount(), 2u);
     EXPECT_EQ(b->RefCount(), 6u);
-    EXPECT_EQ(map->Find(-1), a.ptr());
-    EXPECT_EQ(map->Find(int64_t(1) << 40), b.ptr());
+    EXPECT_EQ(map->Find(-1), a.get());
+    EXPECT_EQ(map->Find(int64_t(1) << 40), b.get());
     EXPECT_FALSE(map->ContainsKey(int64_t(1) << 41));
     EXPECT_FALSE(map->ContainsKey(1));
     EXPECT_EQ(map->Find(0x7FFFFFFF), nullptr);
 
-    map->Add(-1, b.ptr());
+    map->Add(-1, b.get());
     EXPECT_EQ(a->RefCount(), 1u);
     map->Add(7, nullptr);
     EXPECT_FALSE(map->ContainsKey(7));
@@ -236,7 +236,7 @@ TEST(QuvIntegerMap, SixtyFourBitKeysAndReferenceRules)
     CollectIntegers visitor;
     map->Enumerate(&visitor);
     EXPECT_EQ(visitor.seen.size(), 6u);
-    EXPECT_EQ(visitor.seen.at(INT64_MIN), b.ptr());
+    EXPECT_EQ(visitor.seen.at(INT64_MIN), b.get());
 
     map->Clear();
     EXPECT_EQ(b->RefCount(), 1u);

@@ -166,7 +166,7 @@ bool RunCommand(const std::vector<std::string>& w, BaseBinaryOutputStream* out, 
         Ref<MemoryInputStream> in = MemoryInputStream::Create(block.get(), static_cast<uint32_t>(form.size()));
         ObjectRef box;
         try {
-            bool read = op == "readstring" ? MobileHelper::ReadString_(in.ptr(), box, arg(1) == "1") : MobileHelper::ReadDateTimeValue(in.ptr(), box);
+            bool read = op == "readstring" ? MobileHelper::ReadString_(in.get(), box, arg(1) == "1") : MobileHelper::ReadDateTimeValue(in.get(), box);
             if (!read)
                 results << "false\n";
             else if (op == "readstring")
@@ -219,7 +219,7 @@ TEST(ReaderFeed, BinaryForm)
         if (w.empty() || w[0][0] == '#')
             continue;
         SCOPED_TRACE(line);
-        ASSERT_TRUE(RunCommand(w, out.ptr(), results)) << "unknown command";
+        ASSERT_TRUE(RunCommand(w, out.get(), results)) << "unknown command";
         commands.push_back(std::move(w));
     }
     uint32_t count = 0;
@@ -233,30 +233,30 @@ TEST(ReaderFeed, BinaryForm)
         return;
     }
     Ref<MemoryInputStream> in = MemoryInputStream::Create(bytes, count);
-    EXPECT_EQ(MobileHelper::ReadShortX(in.ptr()), -32768);
-    EXPECT_EQ(MobileHelper::ReadUIntX(in.ptr()), 4294967295u);
-    EXPECT_EQ(MobileHelper::ReadDoubleX(in.ptr()), 3.141592653589793);
+    EXPECT_EQ(MobileHelper::ReadShortX(in.get()), -32768);
+    EXPECT_EQ(MobileHelper::ReadUIntX(in.get()), 4294967295u);
+    EXPECT_EQ(MobileHelper::ReadDoubleX(in.get()), 3.141592653589793);
     ObjectRef ab, none, empty;
-    ASSERT_TRUE(MobileHelper::ReadString_(in.ptr(), ab, true));
+    ASSERT_TRUE(MobileHelper::ReadString_(in.get(), ab, true));
     EXPECT_EQ(HexUnits(ab.Str()), "00410062");
-    ASSERT_TRUE(MobileHelper::ReadString_(in.ptr(), none, true));
+    ASSERT_TRUE(MobileHelper::ReadString_(in.get(), none, true));
     EXPECT_EQ(none.Object(), nullptr);
-    ASSERT_TRUE(MobileHelper::ReadString_(in.ptr(), empty, true));
+    ASSERT_TRUE(MobileHelper::ReadString_(in.get(), empty, true));
     EXPECT_EQ(HexUnits(empty.Str()), "-");
     ObjectRef date, noDate, firstDay;
-    ASSERT_TRUE(MobileHelper::ReadDateTimeValue(in.ptr(), date));
+    ASSERT_TRUE(MobileHelper::ReadDateTimeValue(in.get(), date));
     ASSERT_NE(date.Date(), nullptr);
     EXPECT_EQ(date.Date()->SecondsSince1970(), 1425290645.0);
-    ASSERT_TRUE(MobileHelper::ReadDateTimeValue(in.ptr(), noDate));
+    ASSERT_TRUE(MobileHelper::ReadDateTimeValue(in.get(), noDate));
     EXPECT_EQ(noDate.Object(), nullptr);
-    ASSERT_TRUE(MobileHelper::ReadDateTimeValue(in.ptr(), firstDay));
+    ASSERT_TRUE(MobileHelper::ReadDateTimeValue(in.get(), firstDay));
     ASSERT_NE(firstDay.Date(), nullptr);
     EXPECT_EQ(firstDay.Date()->SecondsSince1970(), -62135596800.0);
-    EXPECT_TRUE(MobileHelper::ReadBoolX(in.ptr()));
+    EXPECT_TRUE(MobileHelper::ReadBoolX(in.get()));
     uint64_t minusTwo = 0;
-    EXPECT_TRUE(MobileHelper::ReadULongLong(in.ptr(), &minusTwo));
+    EXPECT_TRUE(MobileHelper::ReadULongLong(in.get(), &minusTwo));
     EXPECT_EQ(minusTwo, 0xFFFFFFFFFFFFFFFEull);
-    EXPECT_EQ(MobileHelper::ReadFloatX(in.ptr()), 1.5f);
+    EXPECT_EQ(MobileHelper::ReadFloatX(in.get()), 1.5f);
     EXPECT_EQ(in->GetBytesRemaining(), 0u);
 }
 
@@ -302,7 +302,7 @@ TEST(ReaderFeed, UTF8Detection)
             bool utf8;
             if (!line.empty() && line[0] == '@') {
                 Ref<String> path = String::CreateFromUTF8Lossy(line.substr(1));
-                utf8 = UTF8Helper::IsUTF8File(path.ptr(), &ascii);
+                utf8 = UTF8Helper::IsUTF8File(path.get(), &ascii);
             } else {
                 Bytes bytes = HexBytes(line);
                 std::unique_ptr<uint8_t[]> block(new uint8_t[bytes.empty() ? 1 : bytes.size()]);

@@ -132,12 +132,12 @@ TEST_F(SelfTestHooks, RunnerRegistersAndRunsNothing)
     Ref<String> name = String::Create(u"Tests");
     uint32_t group = 12345;
     ObjectRef* result = nullptr; // the box is never filled
-    EXPECT_FALSE(helper->RegisterGroup(name.ptr(), &group));
-    EXPECT_FALSE(helper->RegisterTest(name.ptr(), result));
-    EXPECT_FALSE(helper->RegisterFailTest(name.ptr(), result));
-    EXPECT_FALSE(helper->RegisterSlowTest(name.ptr(), result));
-    EXPECT_FALSE(helper->RegisterCrashTest(name.ptr(), result));
-    EXPECT_FALSE(helper->RegisterTestEx(name.ptr(), result, 0xFFFFFFFFu));
+    EXPECT_FALSE(helper->RegisterGroup(name.get(), &group));
+    EXPECT_FALSE(helper->RegisterTest(name.get(), result));
+    EXPECT_FALSE(helper->RegisterFailTest(name.get(), result));
+    EXPECT_FALSE(helper->RegisterSlowTest(name.get(), result));
+    EXPECT_FALSE(helper->RegisterCrashTest(name.get(), result));
+    EXPECT_FALSE(helper->RegisterTestEx(name.get(), result, 0xFFFFFFFFu));
     EXPECT_FALSE(helper->RegisterTest(nullptr, nullptr));
     EXPECT_EQ(group, 12345u);
     EXPECT_TRUE(helper->get_paTests()->IsEmpty());
@@ -148,7 +148,7 @@ TEST_F(SelfTestHooks, RunnerRegistersAndRunsNothing)
     helper->CurrentTestComplete();
     helper->TestComplete(result);
     helper->TestComplete(result, true);
-    helper->SetCurrentTestError(name.ptr());
+    helper->SetCurrentTestError(name.get());
     helper->CleanupSystemObjects();
     helper->OutputTestResults();
     helper->Reset();
@@ -179,8 +179,8 @@ TEST(SelfTestHooksClock, GetTimeNow)
 TEST(SelfTestHooksUnitTest, FieldsErrorAndAssertions)
 {
     Ref<String> name = String::Create(u"Grammar");
-    Ref<kelmo::UnitTest> test = kelmo::UnitTest::Create(name.ptr(), 42);
-    EXPECT_EQ(test->get_psName(), name.ptr());
+    Ref<kelmo::UnitTest> test = kelmo::UnitTest::Create(name.get(), 42);
+    EXPECT_EQ(test->get_psName(), name.get());
     EXPECT_EQ(test->get_uiID(), 42u);
     EXPECT_FALSE(test->get_bCrash() || test->get_bComplete() || test->get_bSuccess() || test->get_bLeaked());
     EXPECT_EQ(test->get_psError(), nullptr);
@@ -189,13 +189,13 @@ TEST(SelfTestHooksUnitTest, FieldsErrorAndAssertions)
 
     // The error is shared; the same text again changes nothing.
     Ref<String> error = String::Create(u"failed");
-    test->SetError_(error.ptr());
-    EXPECT_EQ(test->get_psError(), error.ptr());
+    test->SetError_(error.get());
+    EXPECT_EQ(test->get_psError(), error.get());
     EXPECT_EQ(error->RefCount(), 2u);
-    test->SetError_(error.ptr());
+    test->SetError_(error.get());
     EXPECT_EQ(error->RefCount(), 2u);
     Ref<String> second = String::Create(u"failed");
-    test->SetError_(second.ptr());
+    test->SetError_(second.get());
     EXPECT_EQ(error->RefCount(), 1u);
     EXPECT_EQ(second->RefCount(), 2u);
     test->SetError_(nullptr);
@@ -204,17 +204,17 @@ TEST(SelfTestHooksUnitTest, FieldsErrorAndAssertions)
     // Assertions: the list takes its own reference; a null item is kept as
     // the placeholder.
     Ref<String> item = String::Create(u"x == y");
-    test->AddAssertion(item.ptr());
+    test->AddAssertion(item.get());
     test->AddAssertion(nullptr);
     EXPECT_TRUE(test->AnyAssertions());
     ASSERT_EQ(test->GetAssertions()->Count(), 2u);
-    EXPECT_EQ(test->GetAssertions()->ObjectAt(0), item.ptr());
+    EXPECT_EQ(test->GetAssertions()->ObjectAt(0), item.get());
     EXPECT_TRUE(MobileHelper::IsNull(test->GetAssertions()->ObjectAt(1)));
     EXPECT_EQ(item->RefCount(), 2u);
 
     // init makes it fresh again and drops what it held.
     test->set_bComplete(true);
-    test->SetError_(error.ptr());
+    test->SetError_(error.get());
     test->init(nullptr, 7);
     EXPECT_EQ(test->get_psName(), nullptr);
     EXPECT_EQ(test->get_uiID(), 7u);
@@ -225,8 +225,8 @@ TEST(SelfTestHooksUnitTest, FieldsErrorAndAssertions)
     EXPECT_EQ(error->RefCount(), 1u);
     EXPECT_EQ(item->RefCount(), 1u);
 
-    Ref<UnitTestWarning> warning = UnitTestWarning::Create(name.ptr());
-    EXPECT_EQ(warning->get_psText(), name.ptr());
+    Ref<UnitTestWarning> warning = UnitTestWarning::Create(name.get());
+    EXPECT_EQ(warning->get_psText(), name.get());
     EXPECT_EQ(name->RefCount(), 2u);
 }
 
@@ -246,7 +246,7 @@ TEST(DebugHelperState, CountersAndSwitches)
     DebugHelper::Tested("ReadChart", __LINE__);
     DebugHelper::PartiallyUntested("ReadChart", __LINE__);
     Ref<String> object = String::Create();
-    DebugHelper::AssertValid(object.ptr());
+    DebugHelper::AssertValid(object.get());
     DebugHelper::AssertValid(nullptr);
     DebugHelper::AssertValid(Null::Get()); // a placeholder is an object
     DebugHelper::AssertFalse("never", __LINE__);
@@ -274,7 +274,7 @@ TEST(DebugHelperState, CountersAndSwitches)
     // The current test is held, not borrowed.
     {
         Ref<kelmo::UnitTest> test = kelmo::UnitTest::Create(KSTR("Tests"), 1);
-        DebugHelper::set_pCurrentUnitTest(test.ptr());
+        DebugHelper::set_pCurrentUnitTest(test.get());
     }
     ASSERT_NE(DebugHelper::get_pCurrentUnitTest(), nullptr);
     EXPECT_EQ(DebugHelper::get_pCurrentUnitTest()->get_uiID(), 1u);

@@ -60,10 +60,10 @@ TEST_F(DigitExtentTest, BuiltInTableAnswersWithoutAHost)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << String::Create(c.name)->UTF8() << " " << c.size << (c.bold ? " bold" : ""));
         Ref<String> name = String::Create(c.name);
-        Ref<FontDescription> description = FontDescription::Create(name.ptr(), c.size, c.bold);
+        Ref<FontDescription> description = FontDescription::Create(name.get(), c.size, c.bold);
         double width = -1;
         double height = -1;
-        EXPECT_EQ(MobileHelper::GetDigitExtent(description.ptr(), &width, &height), c.measured);
+        EXPECT_EQ(MobileHelper::GetDigitExtent(description.get(), &width, &height), c.measured);
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(height, c.height);
     }
@@ -71,9 +71,9 @@ TEST_F(DigitExtentTest, BuiltInTableAnswersWithoutAHost)
     // Either output may be absent.
     Ref<FontDescription> calibri = FontDescription::Create(KSTR("Calibri"), 11, false);
     double height = 0;
-    EXPECT_TRUE(MobileHelper::GetDigitExtent(calibri.ptr(), nullptr, &height));
+    EXPECT_TRUE(MobileHelper::GetDigitExtent(calibri.get(), nullptr, &height));
     EXPECT_EQ(height, 15);
-    EXPECT_TRUE(MobileHelper::GetDigitExtent(calibri.ptr(), nullptr, nullptr));
+    EXPECT_TRUE(MobileHelper::GetDigitExtent(calibri.get(), nullptr, nullptr));
     EXPECT_FALSE(MobileHelper::GetDigitExtent(nullptr, &height, nullptr));
     EXPECT_EQ(height, 15);
 }
@@ -83,7 +83,7 @@ TEST_F(DigitExtentTest, TableHoldsFourteenPlainFonts)
     Ref<TestUIHelperProtocol> table = TestUIHelperProtocol::Create();
     ASSERT_EQ(table->get_pFDSizes()->Count(), 14u);
     Ref<FontDescription> rockwell = FontDescription::Create(KSTR("Rockwell"), 10, false);
-    FontDescriptionSize* entry = table->LookupFDSize(rockwell.ptr());
+    FontDescriptionSize* entry = table->LookupFDSize(rockwell.get());
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->get_dWidth(), 6);
     EXPECT_EQ(entry->get_dHeight(), 12);
@@ -99,20 +99,20 @@ TEST_F(DigitExtentTest, HostObjectIsAskedAndOwnedByTheEngine)
     Ref<FontDescription> calibri = FontDescription::Create(KSTR("Calibri"), 11, false);
     double width = 42;
     double height = 43;
-    EXPECT_FALSE(MobileHelper::GetDigitExtent(calibri.ptr(), &width, &height));
+    EXPECT_FALSE(MobileHelper::GetDigitExtent(calibri.get(), &width, &height));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(width, 42); // nothing written: the caller's values stay
     EXPECT_EQ(height, 43);
     // Replacing the host releases the one installed before.
     MobileHelper::SetUIHelperProtocol(UIHelperProtocol::Create());
     EXPECT_EQ(calls, -1);
-    EXPECT_FALSE(MobileHelper::GetDigitExtent(calibri.ptr(), &width, &height));
+    EXPECT_FALSE(MobileHelper::GetDigitExtent(calibri.get(), &width, &height));
     EXPECT_EQ(width, 42);
     MobileHelper::ResetUIHelperProtocol();
     EXPECT_EQ(MobileHelper::get_pUIHelperProtocol(), nullptr);
     int other = 0;
     MobileHelper::set_pUIHelperProtocol(SilentHost::Create(&other));
-    MobileHelper::GetDigitExtent(calibri.ptr(), &width, &height);
+    MobileHelper::GetDigitExtent(calibri.get(), &width, &height);
     EXPECT_EQ(other, 1);
 }
 

@@ -70,7 +70,7 @@ TEST(XMLReader, DecodedReadingsNormaliseLineEndsAndAttributeWhiteSpace)
     XMLAttribute* v = doc->GetRootTag()->GetAttribute(0);
     EXPECT_EQ(Str(v->GetUnquotedValue(true)), u"x y z \n\r\t");
     EXPECT_EQ(Str(v->GetUnquotedValue(false)), u"x\r\ny\tz\n&#10;&#13;&#9;");
-    EXPECT_TRUE(v->MatchValue(String::Create(u"x y z \n\r\t").ptr()));
+    EXPECT_TRUE(v->MatchValue(String::Create(u"x y z \n\r\t").get()));
     EXPECT_EQ(Text(doc->GetRootTag()), u"c\n");
     EXPECT_EQ(Text(doc->GetRootTag(), false), u"c\r\n");
     RefPtr<XMLDocument> text = Parse(u"<a>\r\n x\r\ny\rz&#13;</a>");
@@ -276,14 +276,14 @@ TEST(XMLReader, EntryPointsDecodeAndOwnTheirBuffers)
 {
     // The UTF-8 form takes one byte per unit and stops at a zero unit.
     Ref<String> bytes = String::CreateFromLatin1("<a>caf\xC3\xA9</a>");
-    RefPtr<XMLDocument> doc = XMLHelper::ParseXML(bytes.ptr(), true, false);
+    RefPtr<XMLDocument> doc = XMLHelper::ParseXML(bytes.get(), true, false);
     ASSERT_TRUE(doc);
     EXPECT_EQ(Text(doc->GetRootTag()), u"caf\u00E9");
-    EXPECT_FALSE(XMLHelper::ParseXML(String::CreateFromLatin1("<a>\xC3</a>").ptr(), true, false));
+    EXPECT_FALSE(XMLHelper::ParseXML(String::CreateFromLatin1("<a>\xC3</a>").get(), true, false));
     Ref<String> zero = String::Create(std::u16string(u"<a>x</a>\0<<", 11));
-    EXPECT_TRUE(XMLHelper::ParseXML(zero.ptr(), true, false));
+    EXPECT_TRUE(XMLHelper::ParseXML(zero.get(), true, false));
     // A UTF-8 form never reads byte order marks as UTF-16.
-    EXPECT_FALSE(XMLHelper::ParseXML(String::CreateFromLatin1("\xFF\xFE<\0a\0/\0>\0").ptr(), true, false));
+    EXPECT_FALSE(XMLHelper::ParseXML(String::CreateFromLatin1("\xFF\xFE<\0a\0/\0>\0").get(), true, false));
 
     // Taking over a buffer: the document frees it, also after a failure.
     std::u16string_view text = u"<a>b</a>";
@@ -349,18 +349,18 @@ TEST(XMLReader, DecodesReferences)
     for (const Case& c : cases) {
         SCOPED_TRACE(UTF8(c.in));
         Ref<String> in = String::Create(c.in);
-        EXPECT_EQ(Str(XMLHelper::XMLDecode_(in.ptr())), c.out);
-        EXPECT_EQ(Str(XMLHelper::XMLDecode(in.ptr())), c.out);
+        EXPECT_EQ(Str(XMLHelper::XMLDecode_(in.get())), c.out);
+        EXPECT_EQ(Str(XMLHelper::XMLDecode(in.get())), c.out);
     }
     EXPECT_EQ(XMLHelper::XMLDecodeAtom(u"&quot"), U'"');
     EXPECT_EQ(XMLHelper::XMLDecodeAtom(u"&unknown"), XMLHelper::kNotAReference);
 
     Ref<String> plain = String::Create(u"plain");
-    EXPECT_EQ(XMLHelper::XMLDecode_(plain.ptr()).ptr(), plain.ptr());
+    EXPECT_EQ(XMLHelper::XMLDecode_(plain.get()).get(), plain.get());
     EXPECT_TRUE(XMLHelper::XMLDecode_(nullptr)->IsEmpty());
-    EXPECT_EQ(XMLHelper::XMLDecodeTakingOwnership(Ref<String>(plain)).ptr(), plain.ptr());
+    EXPECT_EQ(XMLHelper::XMLDecodeTakingOwnership(Ref<String>(plain)).get(), plain.get());
     EXPECT_EQ(Str(XMLHelper::XMLDecodeTakingOwnership(String::Create(u"&lt;"))), u"<");
-    EXPECT_TRUE(XMLHelper::IsXMLEncoded(String::Create(u"a&b").ptr()));
+    EXPECT_TRUE(XMLHelper::IsXMLEncoded(String::Create(u"a&b").get()));
     EXPECT_FALSE(XMLHelper::IsXMLEncoded(nullptr));
 }
 
@@ -408,11 +408,11 @@ TEST(XMLReader, ManyAttributesAndReferencesAreReadInLinearTime)
 
     // Texts full of "&" with no ";" decode in one pass.
     std::u16string ampersands(2000000, u'&');
-    Ref<String> decoded = XMLHelper::XMLDecode_(String::Create(ampersands).ptr());
+    Ref<String> decoded = XMLHelper::XMLDecode_(String::Create(ampersands).get());
     EXPECT_EQ(decoded->Length(), ampersands.size());
     std::u16string mixed;
     for (int i = 0; i < 500000; ++i)
         mixed += u"&a";
     mixed += u";";
-    EXPECT_EQ(XMLHelper::XMLDecode_(String::Create(mixed).ptr())->Length(), mixed.size());
+    EXPECT_EQ(XMLHelper::XMLDecode_(String::Create(mixed).get())->Length(), mixed.size());
 }

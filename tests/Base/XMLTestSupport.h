@@ -19,7 +19,7 @@ namespace kelmo::xmltest {
 inline RefPtr<XMLDocument> Parse(std::u16string_view text, bool preserve = false)
 {
     Ref<String> s = String::Create(text);
-    return XMLHelper::ParseXML(s.ptr(), false, preserve);
+    return XMLHelper::ParseXML(s.get(), false, preserve);
 }
 
 // Parses bytes copied into a heap block of exactly their size, so that a

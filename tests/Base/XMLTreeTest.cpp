@@ -39,7 +39,7 @@ String* S(const char16_t* text)
     // Kept alive for the test's duration.
     static std::vector<Ref<String>> strings;
     strings.push_back(String::Create(text));
-    return strings.back().ptr();
+    return strings.back().get();
 }
 
 } // namespace
@@ -246,9 +246,9 @@ TEST(XMLTree, FindingAndRemovingSubTags)
     prefixes->Add(S(u""));
     prefixes->Add(S(u"w"));
     Ref<MutableArray> all = MutableArray::Create();
-    r->FindSubTagsEx(S(u"p"), prefixes.ptr(), all);
+    r->FindSubTagsEx(S(u"p"), prefixes.get(), all);
     EXPECT_EQ(all->Count(), 2u);
-    EXPECT_EQ(XMLHelper::GetFirstSubTag(r, S(u"q"), prefixes.ptr()), r->GetSubTag(3));
+    EXPECT_EQ(XMLHelper::GetFirstSubTag(r, S(u"q"), prefixes.get()), r->GetSubTag(3));
     EXPECT_EQ(Str(*r->GetTagAttributeNamespaceForURI(S(u"URN:w"))), u"w");
     EXPECT_FALSE(r->GetTagAttributeNamespaceForURI(S(u"urn:d")));
 
@@ -257,19 +257,19 @@ TEST(XMLTree, FindingAndRemovingSubTags)
     XMLHelper::GetUsedNamespaces(r, usedPrefixes, usedURIs);
     ASSERT_EQ(usedPrefixes->Count(), 2u);
     EXPECT_EQ(Str(*usedPrefixes->At<String>(1)), u"");
-    EXPECT_EQ(Str(*XMLHelper::GetNamespaceFromURI(usedPrefixes.ptr(), usedURIs.ptr(), S(u"URN:D"))), u"");
-    EXPECT_FALSE(XMLHelper::GetNamespaceFromURI(usedPrefixes.ptr(), usedURIs.ptr(), S(u"urn:none")));
+    EXPECT_EQ(Str(*XMLHelper::GetNamespaceFromURI(usedPrefixes.get(), usedURIs.get(), S(u"URN:D"))), u"");
+    EXPECT_FALSE(XMLHelper::GetNamespaceFromURI(usedPrefixes.get(), usedURIs.get(), S(u"urn:none")));
 
     ObjectRef value;
     Ref<XMLDocument> attrs = MustParse(u"<a w:v='1' v='2'/>");
     Ref<MutableArray> list = MutableArray::Create();
     list->Add(S(u"x"));
     list->Add(S(u"w"));
-    EXPECT_TRUE(attrs->GetRootTag()->GetUnquotedNamespaceAttributeValue(S(u"v"), list.ptr(), value));
+    EXPECT_TRUE(attrs->GetRootTag()->GetUnquotedNamespaceAttributeValue(S(u"v"), list.get(), value));
     EXPECT_EQ(Str(*value.Str()), u"1");
     Ref<MutableArray> plainLast = MutableArray::Create();
     plainLast->Add(S(u"x"));
-    EXPECT_TRUE(attrs->GetRootTag()->GetUnquotedNamespaceAttributeValue(S(u"v"), plainLast.ptr(), value));
+    EXPECT_TRUE(attrs->GetRootTag()->GetUnquotedNamespaceAttributeValue(S(u"v"), plainLast.get(), value));
     EXPECT_EQ(Str(*value.Str()), u"2");
 
     XMLTag* inner = r->GetSubTag(3)->GetSubTag(0);
@@ -302,17 +302,17 @@ TEST(XMLTree, AddingTagsByReferenceOrByClone)
     Ref<XMLTag> r = XMLTag::Create(S(u"r"), false, false);
     Ref<XMLTag> child = XMLTag::Create(S(u"c"), false, false);
     r->AddTag(*child, false);
-    EXPECT_NE(r->GetSubTag(0), child.ptr());
+    EXPECT_NE(r->GetSubTag(0), child.get());
     EXPECT_EQ(child->RefCount(), 1u);
     r->AddTag(*child, true);
-    EXPECT_EQ(r->GetSubTag(1), child.ptr());
+    EXPECT_EQ(r->GetSubTag(1), child.get());
     EXPECT_EQ(child->RefCount(), 2u);
     r->GiveTag(XMLTag::Create(S(u"g"), false, false), 0);
     r->InsertTag(XMLTag::Create(S(u"i"), false, false), 1, true);
     Ref<MutableArray> tags = MutableArray::Create();
-    tags->Add(child.ptr());
+    tags->Add(child.get());
     tags->Add(S(u"not a tag"));
-    r->AddTags(tags.ptr());
+    r->AddTags(tags.get());
     EXPECT_EQ(Names(*r), u"g,i,c,c,c");
     Ref<MutableArray> every = MutableArray::Create();
     r->GetAllSubTags(every);
@@ -382,10 +382,10 @@ TEST(XMLTree, NamesAndHelpers)
     tag->SetName(name);
     EXPECT_EQ(tag->NameView().data(), name->Characters()) << "an immutable name is shared";
     Ref<MutableString> mutableName = MutableString::Create(u"m");
-    tag->SetName(mutableName.ptr());
+    tag->SetName(mutableName.get());
     mutableName->Append(u"ore");
     EXPECT_EQ(tag->NameView(), u"more") << "the edited name is the caller's string itself";
-    Ref<XMLTag> created = XMLTag::Create(mutableName.ptr(), false, false);
+    Ref<XMLTag> created = XMLTag::Create(mutableName.get(), false, false);
     mutableName->Append(u"!");
     EXPECT_EQ(created->NameView(), u"more") << "a tag made with a name takes a copy";
     tag->SetName(static_cast<String*>(nullptr));
@@ -409,7 +409,7 @@ TEST(XMLTree, NamesAndHelpers)
     EXPECT_EQ(Str(*doc->GetVersion()), u"1.0");
     EXPECT_EQ(Str(*doc->GetEncoding()), u"UTF-8");
     Ref<XMLTag> root = XMLTag::Create(S(u"new"), false, false);
-    XMLTag* raw = root.ptr();
+    XMLTag* raw = root.get();
     doc->ReplaceRootTag(std::move(root));
     EXPECT_EQ(doc->GetRootTag(), raw);
     doc->ReplaceRootTag(Ref<XMLTag>(*raw));

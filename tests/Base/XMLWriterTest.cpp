@@ -27,7 +27,7 @@ String* S(std::u16string_view text)
 {
     static std::vector<Ref<String>> strings;
     strings.push_back(String::Create(text));
-    return strings.back().ptr();
+    return strings.back().get();
 }
 
 // A stream that accepts a number of bytes and fails every write after them.

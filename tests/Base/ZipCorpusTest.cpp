@@ -71,7 +71,7 @@ RefPtr<MutableArray> Recreate(const ZipFile& zip)
             return nullptr;
         entries->Add(created.get());
     }
-    return RefPtr<MutableArray>(entries.ptr());
+    return RefPtr<MutableArray>(entries.get());
 }
 
 } // namespace
@@ -96,7 +96,7 @@ TEST(ZipCorpus, EveryPackageReadsAndEveryEntryExtracts)
         SCOPED_TRACE(file.path);
         Ref<String> path = String::CreateFromUTF8Lossy((corpus / file.path).string());
         ZipReadStatus status;
-        RefPtr<ZipFile> zip = ZipHelper::ReadZipFile(path.ptr(), &status);
+        RefPtr<ZipFile> zip = ZipHelper::ReadZipFile(path.get(), &status);
         if (dump.is_open())
             dump << file.path << '\t' << (zip ? "ok" : status.failure) << '\n';
         if (IsFuzzed(file)) {
@@ -165,7 +165,7 @@ TEST(ZipCorpus, RecreatedPackagesReadBackEntryForEntry)
         RefPtr<MutableArray> entries = Recreate(*zip);
         ASSERT_TRUE(entries);
         Ref<MemoryOutputStream> out = MemoryOutputStream::Create(static_cast<uint32_t>(bytes.size()));
-        ASSERT_TRUE(ZipHelper::WriteZipFileToStream(out.ptr(), entries.get()));
+        ASSERT_TRUE(ZipHelper::WriteZipFileToStream(out.get(), entries.get()));
         uint32_t count = 0;
         const uint8_t* archive = out->GetBytes(&count);
         RefPtr<ZipFile> back = ZipHelper::ReadZipFileFromData(archive, count);

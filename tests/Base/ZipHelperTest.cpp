@@ -24,13 +24,13 @@ RefPtr<ZipFile> Read(const std::vector<uint8_t>& bytes)
 std::vector<uint8_t> Write(const Array& entries)
 {
     Ref<MemoryOutputStream> out = MemoryOutputStream::Create(1024);
-    EXPECT_TRUE(ZipHelper::WriteZipFileToStream(out.ptr(), &entries));
+    EXPECT_TRUE(ZipHelper::WriteZipFileToStream(out.get(), &entries));
     return out->GetData() ? out->GetData()->Vector() : std::vector<uint8_t>();
 }
 
 Ref<ZippedFile> Entry(const char16_t* path, std::string_view content, bool compress = true)
 {
-    RefPtr<ZippedFile> entry = ZipHelper::CreateZippedFile(String::Create(path).ptr(), Bytes(content), compress);
+    RefPtr<ZippedFile> entry = ZipHelper::CreateZippedFile(String::Create(path).get(), Bytes(content), compress);
     EXPECT_TRUE(entry);
     return entry.releaseNonNull();
 }
@@ -154,7 +154,7 @@ TEST(ZipWriter, CreatedEntriesAreCompleteAndNamedInUTF8)
         RefPtr<Data> back = ZipHelper::Decompress(&header, entry->GetFileData());
         ASSERT_TRUE(back);
         EXPECT_EQ(Text(back.get()), c.content);
-        entries->Add(entry.ptr());
+        entries->Add(entry.get());
     }
 
     RefPtr<ZipFile> zip = Read(Write(*entries));
@@ -172,8 +172,8 @@ TEST(ZipWriter, CreatedEntriesAreCompleteAndNamedInUTF8)
 TEST(ZipWriter, CentralDirectoryAndEndRecordDescribeTheEntries)
 {
     Ref<MutableArray> entries = MutableArray::Create();
-    entries->Add(Entry(u"[Content_Types].xml", "<Types/>").ptr());
-    entries->Add(Entry(u"word/document.xml", "<w:document/>", false).ptr());
+    entries->Add(Entry(u"[Content_Types].xml", "<Types/>").get());
+    entries->Add(Entry(u"word/document.xml", "<w:document/>", false).get());
     std::vector<uint8_t> bytes = Write(*entries);
 
     const ZippedFile& first = *DynamicCast<ZippedFile>(entries->ObjectAt(0));
@@ -219,36 +219,36 @@ TEST(ZipWriter, RefusesWhatItCannotWriteFaithfully)
 {
     // A name of more than 65,535 bytes does not fit its 16-bit length.
     std::u16string longName(0x10000, u'a');
-    EXPECT_FALSE(ZipHelper::CreateZippedFile(String::Create(longName).ptr(), Bytes("x"), true));
+    EXPECT_FALSE(ZipHelper::CreateZippedFile(String::Create(longName).get(), Bytes("x"), true));
     std::u16string longest(0xFFFF, u'a');
-    EXPECT_TRUE(ZipHelper::CreateZippedFile(String::Create(longest).ptr(), Bytes("x"), true));
+    EXPECT_TRUE(ZipHelper::CreateZippedFile(String::Create(longest).get(), Bytes("x"), true));
     EXPECT_FALSE(ZipHelper::CreateZippedFile(nullptr, Bytes("x"), true));
 
     // More entries than the end record can count.
     Ref<MutableArray> many = MutableArray::Create();
     Ref<ZippedFile> one = Entry(u"a", "");
     for (uint32_t i = 0; i < 0x10000; ++i)
-        many->Add(one.ptr());
+        many->Add(one.get());
     Ref<MemoryOutputStream> out = MemoryOutputStream::Create(1024);
-    EXPECT_FALSE(ZipHelper::WriteZipFileToStream(out.ptr(), many.ptr()));
+    EXPECT_FALSE(ZipHelper::WriteZipFileToStream(out.get(), many.get()));
     many->Remove(0);
-    EXPECT_TRUE(ZipHelper::WriteZipFileToStream(out.ptr(), many.ptr()));
+    EXPECT_TRUE(ZipHelper::WriteZipFileToStream(out.get(), many.get()));
 
     // Anything but entries in the list.
     Ref<MutableArray> mixed = MutableArray::Create();
-    mixed->Add(one.ptr());
+    mixed->Add(one.get());
     mixed->Add(KSTR("not an entry"));
     Ref<MemoryOutputStream> out2 = MemoryOutputStream::Create(64);
-    EXPECT_FALSE(ZipHelper::WriteZipFileToStream(out2.ptr(), mixed.ptr()));
-    EXPECT_FALSE(ZipHelper::WriteZipFileToStream(nullptr, mixed.ptr()));
+    EXPECT_FALSE(ZipHelper::WriteZipFileToStream(out2.get(), mixed.get()));
+    EXPECT_FALSE(ZipHelper::WriteZipFileToStream(nullptr, mixed.get()));
 
     // A header that disagrees with its stored bytes.
     Ref<ZippedFile> broken = Entry(u"b", "bytes");
     broken->GetLocalFileHeader()->m_ulCompressedSize += 1;
     Ref<MutableArray> list = MutableArray::Create();
-    list->Add(broken.ptr());
+    list->Add(broken.get());
     Ref<MemoryOutputStream> out3 = MemoryOutputStream::Create(64);
-    EXPECT_FALSE(ZipHelper::WriteZipFileToStream(out3.ptr(), list.ptr()));
+    EXPECT_FALSE(ZipHelper::WriteZipFileToStream(out3.get(), list.get()));
 }
 
 TEST(ZipWriter, EntriesReadWithDescriptorsWriteBackReadable)
@@ -277,19 +277,19 @@ TEST(ZipWriter, FileRoundTrip)
     Ref<String> path = String::Create(Unicode::DecodeUTF8Lossy((dir / "out.zip").string()));
 
     Ref<MutableArray> entries = MutableArray::Create();
-    entries->Add(Entry(u"xl/workbook.xml", "<workbook/>").ptr());
-    ASSERT_TRUE(ZipHelper::WriteZipFile(path.ptr(), entries.ptr()));
+    entries->Add(Entry(u"xl/workbook.xml", "<workbook/>").get());
+    ASSERT_TRUE(ZipHelper::WriteZipFile(path.get(), entries.get()));
     ZipReadStatus status;
-    RefPtr<ZipFile> zip = ZipHelper::ReadZipFile(path.ptr(), &status);
+    RefPtr<ZipFile> zip = ZipHelper::ReadZipFile(path.get(), &status);
     ASSERT_TRUE(zip) << status.failure;
     EXPECT_EQ(Text(ZipHelper::Decompress(zip->FindZippedFile(KSTR("/xl/workbook.xml"))).get()), "<workbook/>");
 
     // Missing and empty files are not archives.
     Ref<String> missing = String::Create(Unicode::DecodeUTF8Lossy((dir / "missing.zip").string()));
-    EXPECT_FALSE(ZipHelper::ReadZipFile(missing.ptr()));
+    EXPECT_FALSE(ZipHelper::ReadZipFile(missing.get()));
     std::ofstream(dir / "empty.zip").close();
     Ref<String> empty = String::Create(Unicode::DecodeUTF8Lossy((dir / "empty.zip").string()));
-    EXPECT_FALSE(ZipHelper::ReadZipFile(empty.ptr()));
+    EXPECT_FALSE(ZipHelper::ReadZipFile(empty.get()));
     EXPECT_FALSE(ZipHelper::ReadZipFileFromData(nullptr, 0));
     std::filesystem::remove_all(dir);
 }
@@ -312,7 +312,7 @@ TEST(ZipPaths, ResolveStandardizeAndFindFromAFolder)
     for (const Case& c : cases) {
         SCOPED_TRACE(String::Create(c.relative)->UTF8());
         RefPtr<String> start = c.start ? RefPtr<String>(String::Create(c.start)) : nullptr;
-        RefPtr<String> resolved = ZipFile::GetAbsolutePathFromStartAndRelativePath(start.get(), String::Create(c.relative).ptr());
+        RefPtr<String> resolved = ZipFile::GetAbsolutePathFromStartAndRelativePath(start.get(), String::Create(c.relative).get());
         ASSERT_TRUE(resolved);
         EXPECT_EQ(resolved->Str(), c.result);
     }

@@ -357,7 +357,7 @@ TEST(ZipReader, NamesAreDataNotPaths)
         // Lookup compares the text as it is: "../x" is found as itself and
         // never resolved to "x".
         Ref<String> wanted = String::Create(c.path);
-        EXPECT_EQ(zip->FindZippedFile(wanted.ptr()), zip->GetZippedFileAt(i));
+        EXPECT_EQ(zip->FindZippedFile(wanted.get()), zip->GetZippedFileAt(i));
     }
     // "x" is the entry "/x" (a leading "/" is ignored), never "../x".
     EXPECT_EQ(zip->FindZippedFile(KSTR("x"))->GetFilePath()->UTF8(), "/x");

@@ -46,7 +46,7 @@ TEST(ObjectModel, ArraysHoldOneReferencePerElementAndPlaceholderForNull)
     Ref<MutableArray> array = MutableArray::Create();
     {
         Ref<Tracked> t = Tracked::Create(&alive);
-        array->Add(t.ptr());
+        array->Add(t.get());
         array->Add(static_cast<Object*>(nullptr));
         EXPECT_EQ(t->RefCount(), 2u);
     }

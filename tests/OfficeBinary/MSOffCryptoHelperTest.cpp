@@ -89,21 +89,21 @@ TEST(MSOffCryptoHelper, KeyDerivationVectors)
 {
     Ref<String> pw = String::Create(u"pw");
     // SHA-1 with a 256-bit key: 20 digest bytes, then 0x36 bytes.
-    RefPtr<MutableData> sha1Key = MSOffCryptoHelper::GenerateEncryptionKeyAgile(pw.ptr(), kSalt, 16, kKeyValueBlockKey, 8, 0, 10, 20, 256);
+    RefPtr<MutableData> sha1Key = MSOffCryptoHelper::GenerateEncryptionKeyAgile(pw.get(), kSalt, 16, kKeyValueBlockKey, 8, 0, 10, 20, 256);
     EXPECT_EQ(ToHexString(sha1Key.get()), "0f35aeff80cc28c26d4a434ab16dc911d1bdd945363636363636363636363636");
     // SHA-512 with a 128-bit key: the whole digest, of which 16 bytes are used.
-    RefPtr<MutableData> sha512Key = MSOffCryptoHelper::GenerateEncryptionKeyAgile(pw.ptr(), kSalt, 16, kKeyValueBlockKey, 8, 3, 10, 64, 128);
+    RefPtr<MutableData> sha512Key = MSOffCryptoHelper::GenerateEncryptionKeyAgile(pw.get(), kSalt, 16, kKeyValueBlockKey, 8, 3, 10, 64, 128);
     EXPECT_EQ(ToHexString(sha512Key.get()),
         "8bc919be779b2facc866f031ec162e980d92e9edd7a3fda18e14398f0cfbc03c220db8b02d6c1f61387b4fa0a90dfb4acde03523263a8e4fe519e772bdae3623");
     // An empty (or null) password hashes the salt alone.
     RefPtr<MutableData> empty = MSOffCryptoHelper::GenerateEncryptionKeyAgile(nullptr, kSalt, 16, kKeyValueBlockKey, 8, 0, 3, 20, 128);
     EXPECT_EQ(ToHexString(empty.get()), "37b21aa9558efe619ee3cc042527c2932b79a16a");
     Ref<String> none = String::Create();
-    EXPECT_EQ(ToHexString(MSOffCryptoHelper::GenerateEncryptionKeyAgile(none.ptr(), kSalt, 16, kKeyValueBlockKey, 8, 0, 3, 20, 128).get()),
+    EXPECT_EQ(ToHexString(MSOffCryptoHelper::GenerateEncryptionKeyAgile(none.get(), kSalt, 16, kKeyValueBlockKey, 8, 0, 3, 20, 128).get()),
         ToHexString(empty.get()));
 
     Ref<String> secret = String::Create(u"secret");
-    EXPECT_EQ(ToHexString(MSOffCryptoHelper::GenerateEncryptionKeyStandard(secret.ptr(), kSalt, 16).get()),
+    EXPECT_EQ(ToHexString(MSOffCryptoHelper::GenerateEncryptionKeyStandard(secret.get(), kSalt, 16).get()),
         "09263449761bd5b7d5223a0cd1b0d7fe0ae3bd494305eb44b07ac6399bc03c662ea0ea95319b76c3");
 
     const uint8_t segment1[4] = { 1, 0, 0, 0 };
@@ -133,7 +133,7 @@ TEST(MSOffCryptoHelper, KeyDerivationVectors)
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(MSOffCryptoHelper::GenerateEncryptionKeyAgile(pw.ptr(), kSalt, 16, kKeyValueBlockKey, 8, c.hashType, c.spinCount, c.hashSize,
+        EXPECT_EQ(MSOffCryptoHelper::GenerateEncryptionKeyAgile(pw.get(), kSalt, 16, kKeyValueBlockKey, 8, c.hashType, c.spinCount, c.hashSize,
                       c.keyBits),
             nullptr);
     }
@@ -154,10 +154,10 @@ TEST(MSOffCryptoHelper, CorpusPasswordsOpenAndWrongOnesDoNot)
     for (const OpenedFile& f : files) {
         SCOPED_TRACE(f.file.path);
         Ref<String> password = Password(f.file.password);
-        EXPECT_EQ(MSOffCryptoHelper::CheckPasswordOfCompoundFile(*f.compound, password.ptr()), OffCryptoCheck::PasswordCorrect);
-        EXPECT_EQ(MSOffCryptoHelper::CheckPasswordOfCompoundFile(*f.compound, wrong.ptr()), OffCryptoCheck::WrongPassword);
+        EXPECT_EQ(MSOffCryptoHelper::CheckPasswordOfCompoundFile(*f.compound, password.get()), OffCryptoCheck::PasswordCorrect);
+        EXPECT_EQ(MSOffCryptoHelper::CheckPasswordOfCompoundFile(*f.compound, wrong.get()), OffCryptoCheck::WrongPassword);
         EXPECT_EQ(MSOffCryptoHelper::CheckPasswordOfCompoundFile(*f.compound, nullptr), OffCryptoCheck::WrongPassword);
-        RefPtr<Data> package = MSOffCryptoHelper::GetDecryptedData(*f.compound, password.ptr());
+        RefPtr<Data> package = MSOffCryptoHelper::GetDecryptedData(*f.compound, password.get());
         ASSERT_TRUE(package);
         std::vector<uint8_t> stream = StreamOf(*f.compound, MSOffCryptoHelper::EncryptedPackagePath());
         ASSERT_GE(stream.size(), 8u);
@@ -178,7 +178,7 @@ TEST(MSOffCryptoHelper, ReEncryptionRoundTripsThroughTheKeptCompoundFile)
     for (OpenedFile& f : files) {
         SCOPED_TRACE(f.file.path);
         Ref<String> password = Password(f.file.password);
-        RefPtr<Data> package = MSOffCryptoHelper::GetDecryptedData(*f.compound, password.ptr());
+        RefPtr<Data> package = MSOffCryptoHelper::GetDecryptedData(*f.compound, password.get());
         ASSERT_TRUE(package);
         // A package of another length, so the old stream cannot pass for it.
         Ref<MutableData> edited = package->MutableCopy();
@@ -188,14 +188,14 @@ TEST(MSOffCryptoHelper, ReEncryptionRoundTripsThroughTheKeptCompoundFile)
 
         // The wrong password changes nothing.
         Ref<String> wrong = String::Create(u"wrong");
-        EXPECT_FALSE(MSOffCryptoHelper::SetDecryptedData(*f.compound, edited.ptr(), wrong.ptr()));
-        EXPECT_FALSE(MSOffCryptoHelper::SetHmac(*f.compound, wrong.ptr()));
+        EXPECT_FALSE(MSOffCryptoHelper::SetDecryptedData(*f.compound, edited.get(), wrong.get()));
+        EXPECT_FALSE(MSOffCryptoHelper::SetHmac(*f.compound, wrong.get()));
         EXPECT_EQ(StreamOf(*f.compound, MSOffCryptoHelper::EncryptedPackagePath()), before);
         EXPECT_EQ(StreamOf(*f.compound, MSOffCryptoHelper::EncryptionInfoPath()), infoBefore);
 
-        ASSERT_TRUE(MSOffCryptoHelper::SetDecryptedData(*f.compound, edited.ptr(), password.ptr()));
+        ASSERT_TRUE(MSOffCryptoHelper::SetDecryptedData(*f.compound, edited.get(), password.get()));
         bool agile = f.file.scheme == "Agile";
-        EXPECT_EQ(MSOffCryptoHelper::SetHmac(*f.compound, password.ptr()), agile);
+        EXPECT_EQ(MSOffCryptoHelper::SetHmac(*f.compound, password.get()), agile);
         std::vector<uint8_t> after = StreamOf(*f.compound, MSOffCryptoHelper::EncryptedPackagePath());
         EXPECT_EQ(after.size(), 8 + (edited->Length() + 15) / 16 * 16);
         EXPECT_EQ(after[4] | after[5] | after[6] | after[7], 0);
@@ -205,8 +205,8 @@ TEST(MSOffCryptoHelper, ReEncryptionRoundTripsThroughTheKeptCompoundFile)
         ASSERT_TRUE(written);
         RefPtr<CompoundFile> reread = CompoundFileHelper::ReadCompoundFileFromData(written.get());
         ASSERT_TRUE(reread);
-        EXPECT_EQ(MSOffCryptoHelper::CheckPasswordOfCompoundFile(*reread, password.ptr()), OffCryptoCheck::PasswordCorrect);
-        RefPtr<Data> back = MSOffCryptoHelper::GetDecryptedData(*reread, password.ptr());
+        EXPECT_EQ(MSOffCryptoHelper::CheckPasswordOfCompoundFile(*reread, password.get()), OffCryptoCheck::PasswordCorrect);
+        RefPtr<Data> back = MSOffCryptoHelper::GetDecryptedData(*reread, password.get());
         ASSERT_TRUE(back);
         EXPECT_TRUE(back->Equals(*edited));
         if (agile) {
@@ -238,23 +238,23 @@ TEST(MSOffCryptoHelper, AgileSegmentsAndIntegrityValues)
         for (uint32_t i = 0; i < c.length; ++i)
             bytes[i] = uint8_t(i * 31 + 7);
         Ref<Data> package = Data::Create(std::move(bytes));
-        ASSERT_TRUE(MSOffCryptoHelper::SetDecryptedData(*file, package.ptr(), password.ptr()));
+        ASSERT_TRUE(MSOffCryptoHelper::SetDecryptedData(*file, package.get(), password.get()));
         EXPECT_EQ(StreamOf(*file, MSOffCryptoHelper::EncryptedPackagePath()).size(), c.stored);
-        RefPtr<Data> back = MSOffCryptoHelper::GetDecryptedData(*file, password.ptr());
+        RefPtr<Data> back = MSOffCryptoHelper::GetDecryptedData(*file, password.get());
         ASSERT_TRUE(back);
         EXPECT_TRUE(back->Equals(*package));
     }
 
     // Each save draws a new integrity salt.
-    ASSERT_TRUE(MSOffCryptoHelper::SetHmac(*file, password.ptr()));
+    ASSERT_TRUE(MSOffCryptoHelper::SetHmac(*file, password.get()));
     RefPtr<EncryptionInfoBase> first = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(*file);
-    ASSERT_TRUE(MSOffCryptoHelper::SetHmac(*file, password.ptr()));
+    ASSERT_TRUE(MSOffCryptoHelper::SetHmac(*file, password.get()));
     RefPtr<EncryptionInfoBase> second = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(*file);
     ASSERT_TRUE(first && second);
     auto integrity = [](EncryptionInfoBase& info, const char16_t* name) {
         XMLTag* tag = static_cast<EncryptionInfoAgile&>(info).m_pXMLEncryptionDescriptor->GetRootTag()->FindSubTag(KSTR("dataIntegrity"), 0);
         Ref<String> attribute = String::Create(name);
-        return tag->GetUnquotedAttributeValue(attribute.ptr());
+        return tag->GetUnquotedAttributeValue(attribute.get());
     };
     RefPtr<String> key1 = integrity(*first, u"encryptedHmacKey");
     RefPtr<String> key2 = integrity(*second, u"encryptedHmacKey");
@@ -275,7 +275,7 @@ TEST(MSOffCryptoHelper, StandardPackageBounds)
     std::vector<uint8_t> info = StreamOf(*carrier, MSOffCryptoHelper::EncryptionInfoPath());
     std::vector<uint8_t> stream = StreamOf(*carrier, MSOffCryptoHelper::EncryptedPackagePath());
     uint32_t size = uint32_t(stream[0] | stream[1] << 8 | stream[2] << 16 | uint32_t(stream[3]) << 24);
-    RefPtr<Data> reference = MSOffCryptoHelper::GetDecryptedData(*carrier, password.ptr());
+    RefPtr<Data> reference = MSOffCryptoHelper::GetDecryptedData(*carrier, password.get());
     ASSERT_TRUE(reference);
 
     struct Case {
@@ -301,20 +301,20 @@ TEST(MSOffCryptoHelper, StandardPackageBounds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Ref<CompoundFile> file = MakeCompoundFile({ { u"EncryptionInfo", info }, { u"EncryptedPackage", c.stream } });
-        RefPtr<Data> package = MSOffCryptoHelper::GetDecryptedData(*file, password.ptr());
+        RefPtr<Data> package = MSOffCryptoHelper::GetDecryptedData(*file, password.get());
         EXPECT_EQ(static_cast<bool>(package), c.opens);
         if (package) {
             EXPECT_TRUE(package->Equals(*reference));
         }
     }
     Ref<CompoundFile> noPackage = MakeCompoundFile({ { u"EncryptionInfo", info } });
-    EXPECT_EQ(MSOffCryptoHelper::GetDecryptedData(*noPackage, password.ptr()), nullptr);
-    EXPECT_FALSE(MSOffCryptoHelper::SetDecryptedData(*noPackage, reference.get(), password.ptr()));
+    EXPECT_EQ(MSOffCryptoHelper::GetDecryptedData(*noPackage, password.get()), nullptr);
+    EXPECT_FALSE(MSOffCryptoHelper::SetDecryptedData(*noPackage, reference.get(), password.get()));
     // A compound file without a description (a plain document) gets none.
     Ref<CompoundFile> plain = MakeCompoundFile({ { u"EncryptedPackage", stream } });
-    EXPECT_FALSE(MSOffCryptoHelper::SetDecryptedData(*plain, reference.get(), password.ptr()));
-    EXPECT_FALSE(MSOffCryptoHelper::SetHmac(*plain, password.ptr()));
-    EXPECT_EQ(MSOffCryptoHelper::CheckPasswordOfCompoundFile(*plain, password.ptr()), OffCryptoCheck::UnreadableEncryption);
+    EXPECT_FALSE(MSOffCryptoHelper::SetDecryptedData(*plain, reference.get(), password.get()));
+    EXPECT_FALSE(MSOffCryptoHelper::SetHmac(*plain, password.get()));
+    EXPECT_EQ(MSOffCryptoHelper::CheckPasswordOfCompoundFile(*plain, password.get()), OffCryptoCheck::UnreadableEncryption);
 }
 
 TEST(MSOffCryptoHelper, HostileStandardDescriptionsAreRefused)
@@ -349,10 +349,10 @@ TEST(MSOffCryptoHelper, HostileStandardDescriptionsAreRefused)
         std::vector<uint8_t> bad = info;
         std::memcpy(bad.data() + c.offset, &c.value, 4);
         Ref<CompoundFile> file = MakeCompoundFile({ { u"EncryptionInfo", bad }, { u"EncryptedPackage", stream } });
-        EXPECT_EQ(MSOffCryptoHelper::CheckPasswordOfCompoundFile(*file, password.ptr()), c.check);
-        EXPECT_EQ(MSOffCryptoHelper::GetDecryptedData(*file, password.ptr()), nullptr);
+        EXPECT_EQ(MSOffCryptoHelper::CheckPasswordOfCompoundFile(*file, password.get()), c.check);
+        EXPECT_EQ(MSOffCryptoHelper::GetDecryptedData(*file, password.get()), nullptr);
         Ref<Data> package = Data::Create(std::vector<uint8_t>(100, 1));
-        EXPECT_FALSE(MSOffCryptoHelper::SetDecryptedData(*file, package.ptr(), password.ptr()));
+        EXPECT_FALSE(MSOffCryptoHelper::SetDecryptedData(*file, package.get(), password.get()));
         EXPECT_EQ(StreamOf(*file, MSOffCryptoHelper::EncryptedPackagePath()), stream);
     }
 }
@@ -418,13 +418,13 @@ TEST(MSOffCryptoHelper, HostileAgileDescriptionsAreRefused)
         std::vector<uint8_t> bad(info.begin(), info.begin() + 8);
         bad.insert(bad.end(), mutated.begin(), mutated.end());
         Ref<CompoundFile> file = MakeCompoundFile({ { u"EncryptionInfo", bad }, { u"EncryptedPackage", stream } });
-        EXPECT_EQ(MSOffCryptoHelper::CheckPasswordOfCompoundFile(*file, password.ptr()), c.check);
+        EXPECT_EQ(MSOffCryptoHelper::CheckPasswordOfCompoundFile(*file, password.get()), c.check);
         if (c.check == OffCryptoCheck::PasswordCorrect)
             continue;
-        EXPECT_EQ(MSOffCryptoHelper::GetDecryptedData(*file, password.ptr()), nullptr);
+        EXPECT_EQ(MSOffCryptoHelper::GetDecryptedData(*file, password.get()), nullptr);
         Ref<Data> package = Data::Create(std::vector<uint8_t>(100, 1));
-        EXPECT_FALSE(MSOffCryptoHelper::SetDecryptedData(*file, package.ptr(), password.ptr()));
-        EXPECT_FALSE(MSOffCryptoHelper::SetHmac(*file, password.ptr()));
+        EXPECT_FALSE(MSOffCryptoHelper::SetDecryptedData(*file, package.get(), password.get()));
+        EXPECT_FALSE(MSOffCryptoHelper::SetHmac(*file, password.get()));
         EXPECT_EQ(StreamOf(*file, MSOffCryptoHelper::EncryptedPackagePath()), stream);
     }
 }
@@ -439,10 +439,10 @@ TEST(MSOffCryptoHelper, DataSpaceMapNamesTheEncryptedStream)
     const std::vector<uint8_t> stream = StreamOf(*carrier, MSOffCryptoHelper::EncryptedPackagePath());
     const std::vector<uint8_t> map = StreamOf(*carrier, MSOffCryptoHelper::DataSpaceMapPath());
     Ref<String> definitionPath = String::Create(u"\\\x06" u"DataSpaces\\DataSpaceInfo\\StrongEncryptionDataSpace");
-    const std::vector<uint8_t> definition = StreamOf(*carrier, definitionPath.ptr());
+    const std::vector<uint8_t> definition = StreamOf(*carrier, definitionPath.get());
     ASSERT_FALSE(map.empty());
     ASSERT_FALSE(definition.empty());
-    RefPtr<Data> reference = MSOffCryptoHelper::GetDecryptedData(*carrier, password.ptr());
+    RefPtr<Data> reference = MSOffCryptoHelper::GetDecryptedData(*carrier, password.get());
     ASSERT_TRUE(reference);
 
     std::vector<uint8_t> twoEntries = map;
@@ -472,7 +472,7 @@ TEST(MSOffCryptoHelper, DataSpaceMapNamesTheEncryptedStream)
         streams.push_back({ u"EncryptionInfo", info });
         streams.push_back({ u"EncryptedPackage", stream });
         Ref<CompoundFile> file = MakeCompoundFile(streams);
-        RefPtr<Data> package = MSOffCryptoHelper::GetDecryptedData(*file, password.ptr());
+        RefPtr<Data> package = MSOffCryptoHelper::GetDecryptedData(*file, password.get());
         EXPECT_EQ(static_cast<bool>(package), c.opens);
         if (package) {
             EXPECT_TRUE(package->Equals(*reference));
@@ -493,10 +493,10 @@ TEST(MSOffCryptoHelper, FuzzedCorpusFilesFailCleanly)
         ++seen;
         for (const char16_t* attempt : { u"", u"VelvetSweatshop", u"password" }) {
             Ref<String> password = String::Create(attempt);
-            OffCryptoCheck check = MSOffCryptoHelper::CheckPasswordOfCompoundFile(*compound, password.ptr());
+            OffCryptoCheck check = MSOffCryptoHelper::CheckPasswordOfCompoundFile(*compound, password.get());
             EXPECT_NE(check, OffCryptoCheck::PasswordCorrect);
             // Decrypting without a check must not crash either.
-            RefPtr<Data> package = MSOffCryptoHelper::GetDecryptedData(*compound, password.ptr());
+            RefPtr<Data> package = MSOffCryptoHelper::GetDecryptedData(*compound, password.get());
             (void)package;
         }
     }
@@ -523,9 +523,9 @@ TEST(MSOffCryptoHelper, GeneratedDescriptorsOpen)
         Ref<EncryptionInfoAgile> info = EncryptionInfoAgile::Create();
         Ref<MemoryInputStream> in = MemoryInputStream::Create(stream.data(), static_cast<uint32_t>(stream.size()));
         ASSERT_TRUE(info->ReadFromStream(*in));
-        EXPECT_EQ(MSOffCryptoHelper::CheckPassword(*info, password.ptr()), OffCryptoCheck::PasswordCorrect);
-        EXPECT_EQ(MSOffCryptoHelper::CheckPassword(*info, wrong.ptr()), OffCryptoCheck::WrongPassword);
-        RefPtr<MutableData> key = MSOffCryptoHelper::GetDecryptedPasswordKeyEncryptor(*info, password.ptr());
+        EXPECT_EQ(MSOffCryptoHelper::CheckPassword(*info, password.get()), OffCryptoCheck::PasswordCorrect);
+        EXPECT_EQ(MSOffCryptoHelper::CheckPassword(*info, wrong.get()), OffCryptoCheck::WrongPassword);
+        RefPtr<MutableData> key = MSOffCryptoHelper::GetDecryptedPasswordKeyEncryptor(*info, password.get());
         ASSERT_TRUE(key);
         EXPECT_EQ(key->Length(), info->GetKeyBits() / 8);
         for (size_t i = 0; i < key->Length(); ++i)

@@ -204,10 +204,10 @@ TEST(OffCryptoStructures, DataSpaceRecordsRoundTripWithTheirCounts)
     entry->ReferenceComponentCount = 1;
     Ref<DataSpaceReferenceComponent> component = DataSpaceReferenceComponent::Create();
     component->ReferenceComponent = UNICODE_LP_P4::Create(u"EncryptedPackage");
-    entry->ReferenceComponents->Add(component.ptr());
+    entry->ReferenceComponents->Add(component.get());
     entry->DataSpaceName = UNICODE_LP_P4::Create(u"StrongEncryptionDataSpace");
     entry->Length = entry->GetLength();
-    map->MapEntries->Add(entry.ptr());
+    map->MapEntries->Add(entry.get());
     EXPECT_EQ(map->GetLength(), 8u + 8u + (4u + 4u + 32u) + (4u + 50u + 2u));
     std::vector<uint8_t> bytes = Written([&](BaseBinaryOutputStream& out) { return map->WriteToStream(out); });
     EXPECT_EQ(bytes.size(), map->GetLength());
@@ -222,7 +222,7 @@ TEST(OffCryptoStructures, DataSpaceRecordsRoundTripWithTheirCounts)
     // A capped read refuses a longer list before making any record of it,
     // at the map's level and at its entries'.
     map->EntryCount = 2;
-    map->MapEntries->Add(entry.ptr());
+    map->MapEntries->Add(entry.get());
     std::vector<uint8_t> two = Written([&](BaseBinaryOutputStream& out) { return map->WriteToStream(out); });
     Ref<DataSpaceMap> capped = DataSpaceMap::Create();
     Ref<MemoryInputStream> twoIn = MemoryInputStream::Create(two.data(), static_cast<uint32_t>(two.size()));
@@ -233,7 +233,7 @@ TEST(OffCryptoStructures, DataSpaceRecordsRoundTripWithTheirCounts)
     map->EntryCount = 1;
     map->MapEntries->Remove(1);
     entry->ReferenceComponentCount = 2;
-    entry->ReferenceComponents->Add(component.ptr());
+    entry->ReferenceComponents->Add(component.get());
     std::vector<uint8_t> twoComponents = Written([&](BaseBinaryOutputStream& out) { return map->WriteToStream(out); });
     Ref<MemoryInputStream> componentsIn = MemoryInputStream::Create(twoComponents.data(), static_cast<uint32_t>(twoComponents.size()));
     EXPECT_FALSE(DataSpaceMap::Create()->ReadFromStream(*componentsIn, 1));
@@ -248,7 +248,7 @@ TEST(OffCryptoStructures, DataSpaceRecordsRoundTripWithTheirCounts)
     Ref<DataSpaceDefinition> definition = DataSpaceDefinition::Create();
     definition->HeaderLength = 8;
     definition->TransformReferenceCount = 1;
-    definition->TransformReferences->Add(UNICODE_LP_P4::Create(u"StrongEncryptionTransform").ptr());
+    definition->TransformReferences->Add(UNICODE_LP_P4::Create(u"StrongEncryptionTransform").get());
     bytes = Written([&](BaseBinaryOutputStream& out) { return definition->WriteToStream(out); });
     EXPECT_EQ(bytes.size(), definition->GetLength());
     Ref<DataSpaceDefinition> definitionBack = DataSpaceDefinition::Create();
@@ -504,7 +504,7 @@ TEST(OffCryptoStructures, NumbersAreLeadingIntegers)
     };
     for (const Case& c : cases) {
         Ref<String> text = String::Create(c.text);
-        EXPECT_EQ(EncryptionInfoAgile::ParseLeadingInteger(text.ptr()), c.value) << text->UTF8();
+        EXPECT_EQ(EncryptionInfoAgile::ParseLeadingInteger(text.get()), c.value) << text->UTF8();
     }
     EXPECT_EQ(EncryptionInfoAgile::ParseLeadingInteger(nullptr), 0u);
 }
@@ -515,7 +515,7 @@ TEST(OffCryptoStructures, SetEncryptedHmacIsWrittenBack)
     ASSERT_TRUE(ReadAll(*info, AgileInfo(kDescriptor)));
     Ref<String> key = String::Create(u"S2V5S2V5");
     Ref<String> value = String::Create(u"VmFsdWU=");
-    ASSERT_TRUE(info->SetEncryptedHmac(key.ptr(), value.ptr()));
+    ASSERT_TRUE(info->SetEncryptedHmac(key.get(), value.get()));
     std::vector<uint8_t> written = Written([&](BaseBinaryOutputStream& out) { return info->WriteToStream(out); });
     ASSERT_GT(written.size(), 8u);
     EXPECT_EQ(written[0], 4);
@@ -538,7 +538,7 @@ TEST(OffCryptoStructures, SetEncryptedHmacIsWrittenBack)
     without.erase(at, without.find("/>", at) + 2 - at);
     Ref<EncryptionInfoAgile> none = EncryptionInfoAgile::Create();
     ASSERT_TRUE(ReadAll(*none, AgileInfo(without)));
-    EXPECT_FALSE(none->SetEncryptedHmac(key.ptr(), value.ptr()));
+    EXPECT_FALSE(none->SetEncryptedHmac(key.get(), value.get()));
 }
 
 TEST(OffCryptoStructures, NewBinaryFormatHeaders)

@@ -82,7 +82,7 @@ inline RefPtr<CompoundFile> OpenCorpusCompoundFile(const CorpusFile& file)
     if (!bytes)
         return nullptr;
     Ref<Data> data = Data::Create(std::move(*bytes));
-    return CompoundFileHelper::ReadCompoundFileFromData(data.ptr());
+    return CompoundFileHelper::ReadCompoundFileFromData(data.get());
 }
 
 inline bool IsOOXMLScheme(const CorpusFile& file)
@@ -131,14 +131,14 @@ inline Ref<CompoundFile> MakeCompoundFile(const std::vector<StreamEntry>& stream
                     found = static_cast<CompoundFileStorage*>(object);
             }
             if (!found) {
-                found = file->CreateCompoundFileStorage(name.ptr());
+                found = file->CreateCompoundFileStorage(name.get());
                 found->SetParent(parent);
             }
             parent = found;
             path = path.substr(slash + 1);
         }
         Ref<String> name = String::Create(path);
-        CompoundFileStream* stream = file->CreateCompoundFileStream(name.ptr());
+        CompoundFileStream* stream = file->CreateCompoundFileStream(name.get());
         stream->SetParent(parent);
         stream->SetData(Data::Create(std::vector<uint8_t>(entry.bytes)));
     }

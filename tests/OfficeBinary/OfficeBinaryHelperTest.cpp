@@ -110,7 +110,7 @@ TEST(OfficeBinaryHelper, SetOperationsWriteTheirProperties)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Ref<OfficeArtSpContainer> container = OfficeArtSpContainer::Create();
-        c.set(container.ptr());
+        c.set(container.get());
         EXPECT_EQ(Property(*container, c.id), c.value);
         EXPECT_EQ(container->GetShapeProp(), nullptr);
     }
@@ -123,13 +123,13 @@ TEST(OfficeBinaryHelper, FillColourAndNoFill)
 {
     Ref<OfficeArtSpContainer> container = OfficeArtSpContainer::Create();
     container->GetOrCreateShapePrimaryOptions()->GetOrCreateProperty(OfficeBinaryHelper::kPropShapeBooleans, 0x3);
-    OfficeBinaryHelper::SetShapeFillColor(container.ptr(), 0x336699FF);
+    OfficeBinaryHelper::SetShapeFillColor(container.get(), 0x336699FF);
     EXPECT_EQ(Property(*container, OfficeBinaryHelper::kPropFillType), 0u);
     EXPECT_EQ(Property(*container, OfficeBinaryHelper::kPropFillColor), 0x04996633u);
     EXPECT_EQ(Property(*container, OfficeBinaryHelper::kPropFillStyleBooleans), 0x00100010u);
     EXPECT_EQ(Property(*container, OfficeBinaryHelper::kPropShapeBooleans), 0x00010002u);
 
-    OfficeBinaryHelper::SetShapeFillColor(container.ptr(), 0xFFFFFF00);
+    OfficeBinaryHelper::SetShapeFillColor(container.get(), 0xFFFFFF00);
     EXPECT_EQ(Property(*container, OfficeBinaryHelper::kPropFillType), 9u);
     EXPECT_EQ(Property(*container, OfficeBinaryHelper::kPropFillColor), kAbsent);
     EXPECT_EQ(Property(*container, OfficeBinaryHelper::kPropFillStyleBooleans), 0x00100000u);
@@ -141,35 +141,35 @@ TEST(OfficeBinaryHelper, ShapeRecordEdits)
     Ref<OfficeArtSpContainer> container = OfficeArtSpContainer::Create();
 
     // Without a shape record the type writers have nothing to change.
-    OfficeBinaryHelper::SetRectangleRoundedCorners(container.ptr(), true);
-    OfficeBinaryHelper::SetRectangleTextBox(container.ptr(), true);
+    OfficeBinaryHelper::SetRectangleRoundedCorners(container.get(), true);
+    OfficeBinaryHelper::SetRectangleTextBox(container.get(), true);
     EXPECT_EQ(container->GetShapeProp(), nullptr);
 
     // A flip makes the record: type 1, a new id, fBackground and fHaveSpt.
-    OfficeBinaryHelper::SetShapeFlipX(container.ptr(), true, info.ptr());
+    OfficeBinaryHelper::SetShapeFlipX(container.get(), true, info.get());
     OfficeArtFSP* fsp = container->GetShapeProp();
     ASSERT_TRUE(fsp);
     EXPECT_EQ(fsp->GetInstance(), 1);
     EXPECT_EQ(fsp->spid, 2048u);
     EXPECT_EQ(fsp->GetFlags(), 0x00000C40u);
-    OfficeBinaryHelper::SetShapeFlipY(container.ptr(), true, info.ptr());
-    OfficeBinaryHelper::SetShapeFlipX(container.ptr(), false, info.ptr());
+    OfficeBinaryHelper::SetShapeFlipY(container.get(), true, info.get());
+    OfficeBinaryHelper::SetShapeFlipX(container.get(), false, info.get());
     EXPECT_EQ(container->GetShapeProp(), fsp);
     EXPECT_EQ(fsp->GetFlags(), 0x00000C80u);
     EXPECT_EQ(info->GetNextContainerID(), 2049u);
 
     bool made = true;
-    EXPECT_EQ(OfficeBinaryHelper::GetOrCreateShapeProp(container.ptr(), info.ptr(), &made), fsp);
+    EXPECT_EQ(OfficeBinaryHelper::GetOrCreateShapeProp(container.get(), info.get(), &made), fsp);
     EXPECT_FALSE(made);
 
     const struct {
         std::function<void()> set;
         uint16_t type;
     } types[] = {
-        { [&] { OfficeBinaryHelper::SetRectangleRoundedCorners(container.ptr(), true); }, 2 },
-        { [&] { OfficeBinaryHelper::SetRectangleRoundedCorners(container.ptr(), false); }, 1 },
-        { [&] { OfficeBinaryHelper::SetRectangleTextBox(container.ptr(), true); }, 202 },
-        { [&] { OfficeBinaryHelper::SetRectangleTextBox(container.ptr(), false); }, 1 },
+        { [&] { OfficeBinaryHelper::SetRectangleRoundedCorners(container.get(), true); }, 2 },
+        { [&] { OfficeBinaryHelper::SetRectangleRoundedCorners(container.get(), false); }, 1 },
+        { [&] { OfficeBinaryHelper::SetRectangleTextBox(container.get(), true); }, 202 },
+        { [&] { OfficeBinaryHelper::SetRectangleTextBox(container.get(), false); }, 1 },
     };
     for (const auto& t : types) {
         t.set();

@@ -25,14 +25,14 @@ const uint8_t kSalt[16] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15
 std::string Hex(const uint8_t* bytes, size_t count)
 {
     Ref<Data> data = Data::Create(std::span<const uint8_t>(bytes, count));
-    return ToHexString(data.ptr());
+    return ToHexString(data.get());
 }
 
 std::vector<uint8_t> Stream(const CompoundFile& file, const char16_t* path)
 {
     Ref<String> name = String::Create(path);
     uint32_t length = 0;
-    const uint8_t* bytes = file.GetStreamData(name.ptr(), &length);
+    const uint8_t* bytes = file.GetStreamData(name.get(), &length);
     return bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
 }
 
@@ -110,24 +110,24 @@ bool CheckPassword(const BinaryHeader& header, const String* password)
 TEST(RC4Encryption, KeyDerivationVectors)
 {
     Ref<String> password = String::Create(u"password");
-    EXPECT_EQ(ToHexString(MobileHelper::GenerateEncryptionKey(password.ptr(), kSalt, 0).get()), "d17084ef80dfaade760e9be2fe9b8d19");
-    EXPECT_EQ(ToHexString(MobileHelper::GenerateEncryptionKey(password.ptr(), kSalt, 1).get()), "0d3ec553cde81b8881f25b9ef8b1bb61");
+    EXPECT_EQ(ToHexString(MobileHelper::GenerateEncryptionKey(password.get(), kSalt, 0).get()), "d17084ef80dfaade760e9be2fe9b8d19");
+    EXPECT_EQ(ToHexString(MobileHelper::GenerateEncryptionKey(password.get(), kSalt, 1).get()), "0d3ec553cde81b8881f25b9ef8b1bb61");
 
     // RC4 CryptoAPI: 40-bit keys are 5 hash bytes and 11 zeros, used as 16.
     uint32_t keyLength = 5;
-    RefPtr<MutableData> key40 = MSOffCryptoHelper::GenerateKeyForRC4CryptoAPI(password.ptr(), kSalt, 16, 0, keyLength);
+    RefPtr<MutableData> key40 = MSOffCryptoHelper::GenerateKeyForRC4CryptoAPI(password.get(), kSalt, 16, 0, keyLength);
     EXPECT_EQ(ToHexString(key40.get()), "c25141865f0000000000000000000000");
     EXPECT_EQ(keyLength, 16u);
     keyLength = 16;
-    RefPtr<MutableData> key128 = MobileHelper::GenerateKeyForRC4CryptoAPI(password.ptr(), kSalt, 16, 3, keyLength);
+    RefPtr<MutableData> key128 = MobileHelper::GenerateKeyForRC4CryptoAPI(password.get(), kSalt, 16, 3, keyLength);
     EXPECT_EQ(ToHexString(key128.get()), "66c8a31c6640e7f00c096ca7d65c692a");
     EXPECT_EQ(keyLength, 16u);
     keyLength = 20; // capped
-    RefPtr<MutableData> key160 = MobileHelper::GenerateKeyForRC4CryptoAPI(password.ptr(), kSalt, 16, 3, keyLength);
+    RefPtr<MutableData> key160 = MobileHelper::GenerateKeyForRC4CryptoAPI(password.get(), kSalt, 16, 3, keyLength);
     EXPECT_EQ(ToHexString(key160.get()), "66c8a31c6640e7f00c096ca7d65c692a");
     EXPECT_EQ(keyLength, 16u);
     keyLength = 7;
-    MobileHelper::GenerateKeyForRC4CryptoAPI(password.ptr(), kSalt, 16, 3, keyLength);
+    MobileHelper::GenerateKeyForRC4CryptoAPI(password.get(), kSalt, 16, 3, keyLength);
     EXPECT_EQ(keyLength, 7u);
 
     // The engine's own key stream agrees with RFC 6229.
@@ -156,22 +156,22 @@ TEST(RC4Encryption, NewVerifiersVerify)
     Ref<String> password = String::Create(u"pässwörd€");
     Ref<String> other = String::Create(u"passwörd€");
     RefPtr<MutableData> salt1, verifier1, hash1, salt2, verifier2, hash2;
-    ASSERT_TRUE(MobileHelper::CreateRC4SaltAndVerifier(password.ptr(), salt1, verifier1, hash1));
-    ASSERT_TRUE(MobileHelper::CreateRC4SaltAndVerifier(password.ptr(), salt2, verifier2, hash2));
+    ASSERT_TRUE(MobileHelper::CreateRC4SaltAndVerifier(password.get(), salt1, verifier1, hash1));
+    ASSERT_TRUE(MobileHelper::CreateRC4SaltAndVerifier(password.get(), salt2, verifier2, hash2));
     ASSERT_TRUE(salt1 && verifier1 && hash1 && salt2);
     EXPECT_EQ(salt1->Length(), 16u);
     EXPECT_EQ(verifier1->Length(), 16u);
     EXPECT_EQ(hash1->Length(), 16u);
     EXPECT_FALSE(salt1->Equals(*salt2));
-    EXPECT_TRUE(MobileHelper::CheckPasswordWithStandardEncryption(password.ptr(), salt1->Bytes(), verifier1->Bytes(), hash1->Bytes()));
-    EXPECT_TRUE(MobileHelper::CheckPasswordWithStandardEncryption(password.ptr(), salt2->Bytes(), verifier2->Bytes(), hash2->Bytes()));
-    EXPECT_FALSE(MobileHelper::CheckPasswordWithStandardEncryption(other.ptr(), salt1->Bytes(), verifier1->Bytes(), hash1->Bytes()));
-    EXPECT_FALSE(MobileHelper::CheckPasswordWithStandardEncryption(password.ptr(), salt2->Bytes(), verifier1->Bytes(), hash1->Bytes()));
+    EXPECT_TRUE(MobileHelper::CheckPasswordWithStandardEncryption(password.get(), salt1->Bytes(), verifier1->Bytes(), hash1->Bytes()));
+    EXPECT_TRUE(MobileHelper::CheckPasswordWithStandardEncryption(password.get(), salt2->Bytes(), verifier2->Bytes(), hash2->Bytes()));
+    EXPECT_FALSE(MobileHelper::CheckPasswordWithStandardEncryption(other.get(), salt1->Bytes(), verifier1->Bytes(), hash1->Bytes()));
+    EXPECT_FALSE(MobileHelper::CheckPasswordWithStandardEncryption(password.get(), salt2->Bytes(), verifier1->Bytes(), hash1->Bytes()));
 
     for (uint32_t keyLength : { 16u, 5u }) {
         SCOPED_TRACE(keyLength);
         RefPtr<MutableData> salt, verifier, hash;
-        ASSERT_TRUE(MobileHelper::CreateRC4CryptoAPISaltAndVerifier(password.ptr(), keyLength, salt, verifier, hash));
+        ASSERT_TRUE(MobileHelper::CreateRC4CryptoAPISaltAndVerifier(password.get(), keyLength, salt, verifier, hash));
         EXPECT_EQ(verifier->Length(), 16u);
         EXPECT_EQ(hash->Length(), 20u);
         Ref<RC4_CryptoAPI_Encryption_Header> header = RC4_CryptoAPI_Encryption_Header::Create();
@@ -179,8 +179,8 @@ TEST(RC4Encryption, NewVerifiersVerify)
         header->EncryptionVerifier_.Salt = salt->Vector();
         header->EncryptionVerifier_.EncryptedVerifier = verifier->Vector();
         header->EncryptionVerifier_.EncryptedVerifierHash = hash->Vector();
-        EXPECT_TRUE(MSOffCryptoHelper::RC4CryptoAPIPasswordVerify(password.ptr(), *header));
-        EXPECT_FALSE(MSOffCryptoHelper::RC4CryptoAPIPasswordVerify(other.ptr(), *header));
+        EXPECT_TRUE(MSOffCryptoHelper::RC4CryptoAPIPasswordVerify(password.get(), *header));
+        EXPECT_FALSE(MSOffCryptoHelper::RC4CryptoAPIPasswordVerify(other.get(), *header));
         // Written and read back, the header still verifies.
         Ref<MemoryOutputStream> out = MemoryOutputStream::Create(256);
         ASSERT_TRUE(header->WriteToStream(*out));
@@ -190,7 +190,7 @@ TEST(RC4Encryption, NewVerifiersVerify)
         RefPtr<RC4_CryptoAPI_Encryption_Header> back;
         ASSERT_TRUE(ReadBinaryEncryptionHeader(bytes, count, none, back));
         ASSERT_TRUE(back);
-        EXPECT_TRUE(MSOffCryptoHelper::RC4CryptoAPIPasswordVerify(password.ptr(), *back));
+        EXPECT_TRUE(MSOffCryptoHelper::RC4CryptoAPIPasswordVerify(password.get(), *back));
     }
 }
 
@@ -205,12 +205,12 @@ TEST(RC4Encryption, BlockWiseDecryption)
     // stay plain but still take their places in block 0's key stream.
     Ref<RecordingCopier> copier = RecordingCopier::Create(68, true);
     std::vector<uint8_t> bytes = plain;
-    ASSERT_TRUE(MobileHelper::EncryptBytes(bytes.data(), 0, 1300, password.ptr(), 512, copier.ptr(), 0));
+    ASSERT_TRUE(MobileHelper::EncryptBytes(bytes.data(), 0, 1300, password.get(), 512, copier.get(), 0));
     EXPECT_EQ(copier->m_blocks, (std::vector<uint32_t> { 0, 1, 2 }));
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + 68, plain.begin()));
     for (uint32_t block = 0; block < 3; ++block) {
         SCOPED_TRACE(block);
-        RefPtr<MutableData> key = MobileHelper::GenerateEncryptionKey(password.ptr(), kSalt, block);
+        RefPtr<MutableData> key = MobileHelper::GenerateEncryptionKey(password.get(), kSalt, block);
         uint32_t start = block * 512;
         uint32_t count = std::min<uint32_t>(512, 1300 - start);
         std::vector<uint8_t> stream(count);
@@ -220,48 +220,48 @@ TEST(RC4Encryption, BlockWiseDecryption)
         EXPECT_EQ(bytes[start + count - 1], plain[start + count - 1] ^ stream[count - 1]);
     }
     Ref<RecordingCopier> decrypter = RecordingCopier::Create(68, true);
-    ASSERT_TRUE(MobileHelper::DecryptBytes(bytes.data(), 0, 1300, password.ptr(), 512, decrypter.ptr(), 0));
+    ASSERT_TRUE(MobileHelper::DecryptBytes(bytes.data(), 0, 1300, password.get(), 512, decrypter.get(), 0));
     EXPECT_EQ(bytes, plain);
 
     // The range may start inside a buffer.
     std::vector<uint8_t> framed(10, 0xEE);
     framed.insert(framed.end(), plain.begin(), plain.end());
-    ASSERT_TRUE(MobileHelper::EncryptBytes(framed.data(), 10, 1300, password.ptr(), 512, copier.ptr(), 0));
+    ASSERT_TRUE(MobileHelper::EncryptBytes(framed.data(), 10, 1300, password.get(), 512, copier.get(), 0));
     EXPECT_EQ(framed[9], 0xEE);
-    ASSERT_TRUE(MobileHelper::DecryptBytes(framed.data(), 10, 1300, password.ptr(), 512, copier.ptr(), 0));
+    ASSERT_TRUE(MobileHelper::DecryptBytes(framed.data(), 10, 1300, password.get(), 512, copier.get(), 0));
     EXPECT_TRUE(std::equal(plain.begin(), plain.end(), framed.begin() + 10));
 
     // Length 0 derives no key.
     Ref<RecordingCopier> idle = RecordingCopier::Create(0, true);
-    EXPECT_TRUE(MobileHelper::DecryptBytes(bytes.data(), 0, 0, password.ptr(), 512, idle.ptr(), 0));
+    EXPECT_TRUE(MobileHelper::DecryptBytes(bytes.data(), 0, 0, password.get(), 512, idle.get(), 0));
     EXPECT_TRUE(idle->m_blocks.empty());
 
     // A block without a key fails and leaves every byte as it was.
     Ref<RecordingCopier> keyless = RecordingCopier::Create(0, false);
     std::vector<uint8_t> untouched = plain;
-    EXPECT_FALSE(MobileHelper::DecryptBytes(untouched.data(), 0, 1300, password.ptr(), 512, keyless.ptr(), 0));
+    EXPECT_FALSE(MobileHelper::DecryptBytes(untouched.data(), 0, 1300, password.get(), 512, keyless.get(), 0));
     EXPECT_EQ(untouched, plain);
     // So does the base copier, which gives no key, and a block size of 0.
     Ref<EncryptionDataCopier> base = EncryptionDataCopier::Create();
-    EXPECT_FALSE(MobileHelper::DecryptBytes(untouched.data(), 0, 1300, password.ptr(), 512, base.ptr(), 0));
-    EXPECT_FALSE(MobileHelper::DecryptBytes(untouched.data(), 0, 1300, password.ptr(), 0, copier.ptr(), 0));
+    EXPECT_FALSE(MobileHelper::DecryptBytes(untouched.data(), 0, 1300, password.get(), 512, base.get(), 0));
+    EXPECT_FALSE(MobileHelper::DecryptBytes(untouched.data(), 0, 1300, password.get(), 0, copier.get(), 0));
     EXPECT_EQ(untouched, plain);
 
     // Data and stream forms.
     Ref<MutableData> data = MutableData::Create(plain);
-    ASSERT_TRUE(MobileHelper::EncryptData(data.ptr(), password.ptr(), 1024, copier.ptr(), 0));
+    ASSERT_TRUE(MobileHelper::EncryptData(data.get(), password.get(), 1024, copier.get(), 0));
     Ref<MemoryInputStream> input = MemoryInputStream::Create(data->MutableBytes(), 0, static_cast<uint32_t>(data->Length()));
     input->SetOffset(700);
-    ASSERT_TRUE(MobileHelper::DecryptInputStream(input.ptr(), password.ptr(), 1024, copier.ptr(), 0));
+    ASSERT_TRUE(MobileHelper::DecryptInputStream(input.get(), password.get(), 1024, copier.get(), 0));
     EXPECT_EQ(data->Vector(), plain);
     Ref<MemoryOutputStream> output = MemoryOutputStream::Create(16);
-    EXPECT_TRUE(MobileHelper::EncryptOutputStream(output.ptr(), password.ptr(), 1024, copier.ptr(), 0));
-    ASSERT_TRUE(MobileHelper::WriteData(output.ptr(), plain.data(), 0, 1300));
-    ASSERT_TRUE(MobileHelper::EncryptOutputStream(output.ptr(), password.ptr(), 1024, copier.ptr(), 0));
-    ASSERT_TRUE(MobileHelper::DecryptData(output->GetData(), password.ptr(), 1024, copier.ptr(), 0));
+    EXPECT_TRUE(MobileHelper::EncryptOutputStream(output.get(), password.get(), 1024, copier.get(), 0));
+    ASSERT_TRUE(MobileHelper::WriteData(output.get(), plain.data(), 0, 1300));
+    ASSERT_TRUE(MobileHelper::EncryptOutputStream(output.get(), password.get(), 1024, copier.get(), 0));
+    ASSERT_TRUE(MobileHelper::DecryptData(output->GetData(), password.get(), 1024, copier.get(), 0));
     EXPECT_EQ(output->GetData()->Vector(), plain);
     Ref<MutableData> empty = MutableData::Create();
-    EXPECT_TRUE(MobileHelper::EncryptData(empty.ptr(), password.ptr(), 1024, base.ptr(), 0));
+    EXPECT_TRUE(MobileHelper::EncryptData(empty.get(), password.get(), 1024, base.get(), 0));
 }
 
 TEST(RC4Encryption, CorpusPasswordChecks)
@@ -277,15 +277,15 @@ TEST(RC4Encryption, CorpusPasswordChecks)
         BinaryHeader header;
         ASSERT_TRUE(FindHeader(file, *compound, header));
         EXPECT_EQ(static_cast<bool>(header.rc4), file.scheme == "RC4");
-        EXPECT_FALSE(CheckPassword(header, wrong.ptr()));
+        EXPECT_FALSE(CheckPassword(header, wrong.get()));
         if (file.password.empty()) {
             // Password unknown: the default one, at least, is refused.
             Ref<String> velvet = String::Create(u"VelvetSweatshop");
-            EXPECT_FALSE(CheckPassword(header, velvet.ptr()));
+            EXPECT_FALSE(CheckPassword(header, velvet.get()));
             continue;
         }
         Ref<String> password = Password(file.password);
-        EXPECT_TRUE(CheckPassword(header, password.ptr()));
+        EXPECT_TRUE(CheckPassword(header, password.get()));
         ++checked;
     }
     if (!checked)
@@ -346,8 +346,8 @@ TEST(RC4Encryption, DecryptedStreamsMatchAnIndependentDecryption)
             std::vector<uint8_t> stored = bytes;
             Ref<EncryptionDataCopier> copier = doc ? Ref<EncryptionDataCopier>(TestDOCEncryptionDataCopier::Create(header.rc4, header.cryptoAPI, header.lKey))
                                                    : Ref<EncryptionDataCopier>(TestXLSEncryptionDataCopier::Create(header.rc4->Salt.data()));
-            ASSERT_TRUE(MobileHelper::DecryptBytes(bytes.data(), 0, static_cast<uint32_t>(bytes.size()), password.ptr(), doc ? 512 : 1024,
-                copier.ptr(), target.kind));
+            ASSERT_TRUE(MobileHelper::DecryptBytes(bytes.data(), 0, static_cast<uint32_t>(bytes.size()), password.get(), doc ? 512 : 1024,
+                copier.get(), target.kind));
             // Where the copier keeps bytes plain they are as stored; there
             // the other tool differs on purpose (it clears the FIB's
             // encryption fields, decrypts the table stream's header, blanks

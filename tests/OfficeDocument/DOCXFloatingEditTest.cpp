@@ -109,7 +109,7 @@ Ref<DOCXDocumentObject> Paragraph(std::u16string_view content)
 {
     std::u16string xml = u"<w:p" + std::u16string(kNamespaces) + u">" + std::u16string(content) + u"</w:p>";
     Ref<String> text = String::Create(xml);
-    RefPtr<XMLDocument> document = XMLHelper::ParseXML(text.ptr(), false, false);
+    RefPtr<XMLDocument> document = XMLHelper::ParseXML(text.get(), false, false);
     EXPECT_TRUE(document);
     XMLTag* root = document ? document->GetRootTag() : nullptr;
     EXPECT_TRUE(root && root->NameView() == u"w:p");
@@ -165,7 +165,7 @@ XMLTag* At(XMLTag* root, std::u16string_view path)
             segment = segment.substr(0, hash);
         }
         Ref<String> name = String::Create(segment);
-        tag = first ? FindDescendant(root, segment) : tag->FindSubTag(name.ptr(), index);
+        tag = first ? FindDescendant(root, segment) : tag->FindSubTag(name.get(), index);
         first = false;
         if (!tag)
             return nullptr;
@@ -191,7 +191,7 @@ std::string Read(XMLTag* root, std::u16string_view query)
         return names;
     }
     Ref<String> name = String::Create(query.substr(at + 1));
-    RefPtr<String> value = tag->GetUnquotedAttributeValue(name.ptr());
+    RefPtr<String> value = tag->GetUnquotedAttributeValue(name.get());
     return value ? value->UTF8() : "(absent)";
 }
 
@@ -214,7 +214,7 @@ void ExpectEdit(std::u16string_view drawing, const Edit& edit, bool expected, st
     Ref<DOCXDocumentObject> paragraph = Paragraph(AroundDrawing(drawing));
     Ref<DOCXDocument> docx = DOCXDocument::Create();
     std::string before = Write(paragraph);
-    EXPECT_EQ(edit(docx, paragraph.ptr(), kDrawingOffset), expected);
+    EXPECT_EQ(edit(docx, paragraph.get(), kDrawingOffset), expected);
     if (!expected) {
         EXPECT_EQ(Write(paragraph), before) << "a refused edit changed the XML";
     }
@@ -223,7 +223,7 @@ void ExpectEdit(std::u16string_view drawing, const Edit& edit, bool expected, st
     // What we wrote reads back as well-formed XML.
     std::string written = Write(paragraph);
     Ref<String> bytes = String::CreateFromLatin1(written);
-    EXPECT_TRUE(XMLHelper::ParseXML(bytes.ptr(), true, false)) << written;
+    EXPECT_TRUE(XMLHelper::ParseXML(bytes.get(), true, false)) << written;
 }
 
 // ---------------------------------------------------------------------------
@@ -275,7 +275,7 @@ TEST(DOCXParagraphWalker, DeepContainerNestingStopsAtTheCap)
         content += u"</w:ins>";
     Ref<DOCXDocumentObject> paragraph = Paragraph(InRun(u"<w:t>a</w:t>") + content);
     EXPECT_EQ(DOCXParagraphWalker::GetLength(paragraph->GetElement()), 1u);
-    EXPECT_FALSE(DOCXDocument::Create()->SetFloatingItemFlipX(paragraph.ptr(), 1, true));
+    EXPECT_FALSE(DOCXDocument::Create()->SetFloatingItemFlipX(paragraph.get(), 1, true));
 }
 
 TEST(DOCXFloatingEdit, DrawingMLShapeSetters)
@@ -391,7 +391,7 @@ TEST(DOCXFloatingEdit, ShapeTextReplacesTheTextBoxParagraphs)
     Ref<DOCXDocumentObject> paragraph = Paragraph(AroundDrawing(kShape));
     Ref<DOCXDocument> docx = DOCXDocument::Create();
     Ref<String> text = String::Create(u"one & <two>\r\n\r\nthree");
-    ASSERT_TRUE(DOCXModifier::SetFloatingShapeText(docx.ptr(), paragraph.ptr(), kDrawingOffset, text.ptr()));
+    ASSERT_TRUE(DOCXModifier::SetFloatingShapeText(docx.get(), paragraph.get(), kDrawingOffset, text.get()));
     XMLTag* p = paragraph->GetElement();
     EXPECT_EQ(Read(p, u"w:txbxContent"), "w:p,w:p,w:p");
     // The first paragraph's and run's properties stay.
@@ -408,7 +408,7 @@ TEST(DOCXFloatingEdit, ShapeTextReplacesTheTextBoxParagraphs)
 
     // Other kinds of text documents cannot be written yet.
     Ref<Array> notText = Array::Create();
-    EXPECT_FALSE(docx->SetFloatingShapeText(paragraph.ptr(), kDrawingOffset, notText.ptr()));
+    EXPECT_FALSE(docx->SetFloatingShapeText(paragraph.get(), kDrawingOffset, notText.get()));
 }
 
 TEST(DOCXFloatingEdit, EachKindOfDrawingTakesWhatItCan)
@@ -552,7 +552,7 @@ TEST(DOCXFloatingEdit, NothingChangesWithoutADrawingAtTheOffset)
         std::string before = Write(paragraph);
         for (const auto& [name, edit] : AllSetters()) {
             SCOPED_TRACE(std::string(c.what) + ": " + name);
-            EXPECT_FALSE(edit(docx, paragraph.ptr(), c.offset));
+            EXPECT_FALSE(edit(docx, paragraph.get(), c.offset));
             EXPECT_EQ(Write(paragraph), before);
         }
     }
@@ -560,9 +560,9 @@ TEST(DOCXFloatingEdit, NothingChangesWithoutADrawingAtTheOffset)
     for (const auto& [name, edit] : AllSetters()) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(edit(docx, nullptr, 0));
-        EXPECT_FALSE(edit(docx, noXML.ptr(), 0));
+        EXPECT_FALSE(edit(docx, noXML.get(), 0));
     }
-    EXPECT_FALSE(docx->SetFloatingItemPreset(Paragraph(AroundDrawing(kShape)).ptr(), kDrawingOffset, nullptr));
+    EXPECT_FALSE(docx->SetFloatingItemPreset(Paragraph(AroundDrawing(kShape)).get(), kDrawingOffset, nullptr));
 }
 
 TEST(DOCXFloatingEdit, NonFiniteValuesAreRefusedAndLargeOnesClamped)
@@ -689,7 +689,7 @@ bool ApplyCorpusEdits(DOCXDocument& docx, DOCXDocumentObject* element, uint32_t 
     docx.SetFloatingItemFillColor(element, offset, 0xCC3300FF);
     docx.SetFloatingShapeTextAlignment(element, offset, 1);
     Ref<String> text = String::Create(u"Edited\nsecond line");
-    docx.SetFloatingShapeText(element, offset, text.ptr());
+    docx.SetFloatingShapeText(element, offset, text.get());
     return rotated;
 }
 
@@ -731,7 +731,7 @@ bool WritePackage(ZipFile& zip, const std::string& documentXML, const std::strin
         entries->Add(RefPtr<Object>(std::move(created)));
     }
     Ref<String> file = String::CreateFromUTF8Lossy(path);
-    return ZipHelper::WriteZipFile(file.ptr(), entries.ptr());
+    return ZipHelper::WriteZipFile(file.get(), entries.get());
 }
 
 // Unencrypted DOCX packages of the manifest.
@@ -776,7 +776,7 @@ TEST(DOCXFloatingEditCorpus, EditedDrawingsOfRealDocumentsReadBack)
     for (auto& [package, list] : targets) {
         SCOPED_TRACE(package);
         Ref<String> path = String::CreateFromUTF8Lossy(corpus + "/" + package);
-        RefPtr<ZipFile> zip = ZipHelper::ReadZipFile(path.ptr());
+        RefPtr<ZipFile> zip = ZipHelper::ReadZipFile(path.get());
         RefPtr<XMLDocument> document = zip ? ReadDocumentPart(*zip) : nullptr;
         if (!document) {
             EXPECT_TRUE(targetsFile.empty()) << "a target package does not read";
@@ -799,7 +799,7 @@ TEST(DOCXFloatingEditCorpus, EditedDrawingsOfRealDocumentsReadBack)
         for (const Target& target : list) {
             ASSERT_LT(target.paragraph, paragraphs.size());
             Ref<DOCXDocumentObject> element = DOCXDocumentObject::Create(document, paragraphs[target.paragraph]);
-            EXPECT_TRUE(ApplyCorpusEdits(docx, element.ptr(), target.offset))
+            EXPECT_TRUE(ApplyCorpusEdits(docx, element.get(), target.offset))
                 << "paragraph " << target.paragraph << " offset " << target.offset;
             ++edited;
         }

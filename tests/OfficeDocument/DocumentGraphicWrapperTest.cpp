@@ -101,17 +101,17 @@ struct World {
         Ref<DocumentObject1> second = DocumentObject1::Create(nullptr, nullptr);
         second->SetGlyphRange_(10, 20);
         second->m_pDOCXDocumentObject_ = DOCXDocumentObject::Create(nullptr, nullptr);
-        paragraph = second.ptr();
+        paragraph = second.get();
         content->AppendChild_(std::move(first));
         content->AppendChild_(std::move(second));
         anchor->SetGlyphRange_(14, 1);
-        document->m_pDocumentContent = content.ptr();
+        document->m_pDocumentContent = content.get();
 
         if (backing == Backing::DOC) {
             document->m_pDOCDocument = DOCDocument::Create();
             document->m_pDocumentInfo = DocumentInfo_::Create();
         } else if (backing == Backing::DOCX) {
-            document->m_pOfficeDocumentModifier = DocumentModifier::Create(docx.ptr());
+            document->m_pOfficeDocumentModifier = DocumentModifier::Create(docx.get());
         }
 
         RefPtr<KelmoGraphicObjectBase> shape;
@@ -125,8 +125,8 @@ struct World {
         fsp->spid = 1025;
         fsp->fHaveAnchor = true;
         fsp->fHaveSpt = true;
-        container->shapeProp = fsp.ptr();
-        shape->m_pGroupOrShapeContainer = container.ptr();
+        container->shapeProp = fsp.get();
+        shape->m_pGroupOrShapeContainer = container.get();
         graphic = shape.get();
         item->SetGraphic_(graphic);
     }
@@ -150,10 +150,10 @@ struct World {
     }
 
     Ref<DocumentBase> document = DocumentBase::Create();
-    Ref<BaseChildObject1> content = BaseChildObject1::Create(nullptr, document.ptr());
+    Ref<BaseChildObject1> content = BaseChildObject1::Create(nullptr, document.get());
     DocumentObject1* paragraph = nullptr;
-    Ref<ObjectAnchor> anchor = ObjectAnchor::Create(nullptr, document.ptr());
-    Ref<FloatingItem> item = FloatingItem::Create(anchor.ptr());
+    Ref<ObjectAnchor> anchor = ObjectAnchor::Create(nullptr, document.get());
+    Ref<FloatingItem> item = FloatingItem::Create(anchor.get());
     Ref<RecordingDOCXDocument> docx = RecordingDOCXDocument::Create();
     Ref<OfficeArtSpContainer> container = OfficeArtSpContainer::Create();
     Ref<DocumentBase> textDocument = DocumentBase::Create();
@@ -310,15 +310,15 @@ const Case kCases[] = {
     { "text box", Kind::Rectangle, Nothing, [](World& w) { w.Wrapper().InternalSetRectangleTextBox(true); },
         [](World& w) { EXPECT_TRUE(w.As<DorvelRectangle>().GetTextBox()); }, "type=202 flags=0x00000A00",
         "SetFloatingRectangleTextBox(4,true)" },
-    { "shape text", Kind::Rectangle, Nothing, [](World& w) { w.Wrapper().InternalSetShapeText(w.textDocument.ptr()); },
+    { "shape text", Kind::Rectangle, Nothing, [](World& w) { w.Wrapper().InternalSetShapeText(w.textDocument.get()); },
         [](World& w) {
             RefPtr<KelmoDocumentObject> text = w.As<KelmoGraphicObjectBase>().GetEmbeddedText(false);
             ASSERT_TRUE(text);
-            EXPECT_EQ(text->GetEmbeddedDocument(), w.textDocument.ptr());
+            EXPECT_EQ(text->GetEmbeddedDocument(), w.textDocument.get());
             EXPECT_EQ(text->GetParent(), w.graphic);
             EXPECT_FALSE(w.textDocument->InternalCallsAllowed());
             if (w.document->m_pDOCDocument) {
-                EXPECT_EQ(w.document->m_pDOCDocument->GetShapeText(w.container.ptr()), w.textDocument.ptr());
+                EXPECT_EQ(w.document->m_pDOCDocument->GetShapeText(w.container.get()), w.textDocument.get());
             }
         },
         kUntouched, "SetFloatingShapeText(4,document,allowed)" },
@@ -402,7 +402,7 @@ TEST(DocumentGraphicWrapper, WithoutAPlaceToWriteOnlyTheModelAndTheHostChange)
     // A DOC-backed document whose shape has no container.
     World doc(Backing::DOC, Kind::Rectangle);
     doc.As<KelmoGraphicObjectBase>().m_pGroupOrShapeContainer = nullptr;
-    doc.Wrapper().InternalSetShapeText(doc.textDocument.ptr());
+    doc.Wrapper().InternalSetShapeText(doc.textDocument.get());
     EXPECT_EQ(doc.document->m_pDOCDocument->GetShapeTextCount(), 0u);
     EXPECT_TRUE(doc.anchor->GetDirty());
 }
@@ -411,7 +411,7 @@ TEST(DocumentGraphicWrapper, RotationOfAGraphicThatIsNotAShapeIsNotMirrored)
 {
     World w(Backing::DOCX, Kind::Rectangle);
     Ref<KelmoDocumentObject> text = KelmoDocumentObject::Create(nullptr);
-    w.item->SetGraphic_(text.ptr());
+    w.item->SetGraphic_(text.get());
     w.anchor->SetDirty(false, true);
     w.Wrapper().InternalSetRotation(1);
     EXPECT_EQ(text->GetRotation(), 1);
@@ -423,13 +423,13 @@ TEST(DocumentGraphicWrapper, RotationOfAGraphicThatIsNotAShapeIsNotMirrored)
 TEST(DocumentGraphicWrapper, InlineItemsAddressByTheirOwnOffset)
 {
     World w(Backing::DOCX, Kind::Rectangle);
-    Ref<InlineItem> inlineItem = InlineItem::Create(nullptr, w.document.ptr());
+    Ref<InlineItem> inlineItem = InlineItem::Create(nullptr, w.document.get());
     inlineItem->SetGlyphRange_(3, 1);
     Ref<DorvelRectangle> shape = DorvelRectangle::Create(nullptr, KSTR("rect"));
-    inlineItem->SetGraphic_(shape.ptr());
+    inlineItem->SetGraphic_(shape.get());
     DocumentGraphicWrapper& wrapper = *inlineItem->GetGraphicWrapper();
-    EXPECT_EQ(wrapper.GetParent(), inlineItem.ptr());
-    EXPECT_EQ(wrapper.GetDocument(), w.document.ptr());
+    EXPECT_EQ(wrapper.GetParent(), inlineItem.get());
+    EXPECT_EQ(wrapper.GetDocument(), w.document.get());
     EXPECT_EQ(wrapper.GetGlyphOffset(), 3u);
 
     wrapper.InternalSetFlipY(true);
@@ -444,8 +444,8 @@ TEST(DocumentGraphicWrapper, HostQueriesForOtherHosts)
 {
     Ref<DocumentGraphicWrapper> orphan = DocumentGraphicWrapper::Create(nullptr);
     Ref<SpreadsheetGraphicWrapper> sheet = SpreadsheetGraphicWrapper::Create();
-    Ref<DocumentGraphicWrapper> onSheet = DocumentGraphicWrapper::Create(sheet.ptr());
-    for (DocumentGraphicWrapper* wrapper : { orphan.ptr(), onSheet.ptr() }) {
+    Ref<DocumentGraphicWrapper> onSheet = DocumentGraphicWrapper::Create(sheet.get());
+    for (DocumentGraphicWrapper* wrapper : { orphan.get(), onSheet.get() }) {
         EXPECT_EQ(wrapper->GetDocument(), nullptr);
         EXPECT_EQ(wrapper->GetGlyphOffset(), 0u);
         EXPECT_FALSE(wrapper->GetBorder());
@@ -461,9 +461,9 @@ TEST(DocumentGraphicWrapper, HostQueriesForOtherHosts)
     // A floating item's anchor in no document.
     Ref<ObjectAnchor> anchor = ObjectAnchor::Create(nullptr, nullptr);
     anchor->SetGlyphRange_(7, 1);
-    Ref<FloatingItem> floating = FloatingItem::Create(anchor.ptr());
+    Ref<FloatingItem> floating = FloatingItem::Create(anchor.get());
     Ref<DorvelRectangle> shape = DorvelRectangle::Create(nullptr, KSTR("rect"));
-    floating->SetGraphic_(shape.ptr());
+    floating->SetGraphic_(shape.get());
     floating->GetGraphicWrapper()->InternalSetBorder(true);
     EXPECT_TRUE(floating->GetGraphicWrapper()->GetBorder());
     EXPECT_EQ(floating->GetGraphicWrapper()->GetGlyphOffset(), 7u);
@@ -475,9 +475,9 @@ TEST(DocumentGraphicWrapper, HostQueriesForOtherHosts)
 TEST(GraphicWrapper, SetGraphicTakesAndDrops)
 {
     Ref<ObjectAnchor> anchor = ObjectAnchor::Create(nullptr, nullptr);
-    Ref<FloatingItem> item = FloatingItem::Create(anchor.ptr());
+    Ref<FloatingItem> item = FloatingItem::Create(anchor.get());
     GraphicWrapper& wrapper = *item->GetGraphicWrapper();
-    EXPECT_EQ(wrapper.GetParent(), item.ptr());
+    EXPECT_EQ(wrapper.GetParent(), item.get());
     EXPECT_EQ(wrapper.GetGraphic(), nullptr);
     EXPECT_FALSE(wrapper.IsGroup());
 
@@ -485,23 +485,23 @@ TEST(GraphicWrapper, SetGraphicTakesAndDrops)
     KelmoObjectBase* only = nullptr;
     {
         Ref<DorvelRectangle> shape = DorvelRectangle::Create(nullptr, KSTR("rect"));
-        item->SetGraphic_(shape.ptr());
-        only = shape.ptr();
+        item->SetGraphic_(shape.get());
+        only = shape.get();
     }
     ASSERT_EQ(only->RefCount(), 1u);
     item->SetGraphic_(only);
     EXPECT_EQ(only->RefCount(), 1u);
-    EXPECT_EQ(only->GetParent(), item.ptr());
+    EXPECT_EQ(only->GetParent(), item.get());
     EXPECT_EQ(item->GetGraphic(), only);
 
     // A new graphic: the old one, still held elsewhere, forgets the item.
     Ref<KelmoObjectBase> old = *only;
     Ref<KelmoObjectGroup> group = KelmoObjectGroup::Create(nullptr, false);
-    item->SetGraphic_(group.ptr());
+    item->SetGraphic_(group.get());
     EXPECT_TRUE(wrapper.IsGroup());
     EXPECT_EQ(old->GetParent(), nullptr);
     EXPECT_EQ(old->RefCount(), 1u);
-    EXPECT_EQ(group->GetParent(), item.ptr());
+    EXPECT_EQ(group->GetParent(), item.get());
 
     // None is allowed.
     item->SetGraphic_(nullptr);
@@ -517,18 +517,18 @@ TEST(GraphicWrapper, HostDestructionKeepsTheWrapperAndGraphicSafe)
         std::function<Ref<Object>(KelmoObjectBase*, RefPtr<GraphicWrapper>*)> make;
     };
     Ref<DocumentBase> document = DocumentBase::Create();
-    Ref<ObjectAnchor> anchor = ObjectAnchor::Create(nullptr, document.ptr());
+    Ref<ObjectAnchor> anchor = ObjectAnchor::Create(nullptr, document.get());
     const Host hosts[] = {
         { "floating item",
             [&](KelmoObjectBase* graphic, RefPtr<GraphicWrapper>* wrapper) -> Ref<Object> {
-                Ref<FloatingItem> item = FloatingItem::Create(anchor.ptr());
+                Ref<FloatingItem> item = FloatingItem::Create(anchor.get());
                 item->SetGraphic_(graphic);
                 *wrapper = item->GetGraphicWrapper();
                 return item;
             } },
         { "inline item",
             [&](KelmoObjectBase* graphic, RefPtr<GraphicWrapper>* wrapper) -> Ref<Object> {
-                Ref<InlineItem> item = InlineItem::Create(nullptr, document.ptr());
+                Ref<InlineItem> item = InlineItem::Create(nullptr, document.get());
                 item->SetGraphic_(graphic);
                 *wrapper = item->GetGraphicWrapper();
                 return item;
@@ -541,9 +541,9 @@ TEST(GraphicWrapper, HostDestructionKeepsTheWrapperAndGraphicSafe)
         KelmoObjectBase* graphic = nullptr;
         {
             Ref<DorvelRectangle> shape = DorvelRectangle::Create(nullptr, KSTR("rect"));
-            graphic = shape.ptr();
+            graphic = shape.get();
             Ref<Object> item = host.make(graphic, &kept);
-            EXPECT_EQ(graphic->GetParent(), item.ptr());
+            EXPECT_EQ(graphic->GetParent(), item.get());
         }
         // The host is gone: the wrapper and the graphic forgot it, and the
         // graphic lives on in the wrapper.
@@ -561,10 +561,10 @@ TEST(GraphicWrapper, HostDestructionKeepsTheWrapperAndGraphicSafe)
     // A graphic kept past its host forgets the host.
     RefPtr<KelmoObjectBase> survivor;
     {
-        Ref<InlineItem> item = InlineItem::Create(nullptr, document.ptr());
+        Ref<InlineItem> item = InlineItem::Create(nullptr, document.get());
         Ref<DorvelRectangle> shape = DorvelRectangle::Create(nullptr, KSTR("rect"));
-        item->SetGraphic_(shape.ptr());
-        survivor = shape.ptr();
+        item->SetGraphic_(shape.get());
+        survivor = shape.get();
     }
     EXPECT_EQ(survivor->GetParent(), nullptr);
     EXPECT_EQ(survivor->RefCount(), 1u);
@@ -573,40 +573,40 @@ TEST(GraphicWrapper, HostDestructionKeepsTheWrapperAndGraphicSafe)
 TEST(GraphicWrapper, ReleaseFromParentAndDestruction)
 {
     Ref<Object> host = DocumentBase::Create();
-    Ref<GraphicWrapper> wrapper = GraphicWrapper::Create(host.ptr());
-    Ref<DorvelRectangle> shape = DorvelRectangle::Create(host.ptr(), KSTR("rect"));
-    wrapper->SetGraphic(shape.ptr());
+    Ref<GraphicWrapper> wrapper = GraphicWrapper::Create(host.get());
+    Ref<DorvelRectangle> shape = DorvelRectangle::Create(host.get(), KSTR("rect"));
+    wrapper->SetGraphic(shape.get());
 
     // Another object: neither link changes.
     Ref<Object> stranger = DocumentBase::Create();
-    wrapper->ReleaseFromParent(stranger.ptr());
-    EXPECT_EQ(wrapper->GetParent(), host.ptr());
-    EXPECT_EQ(shape->GetParent(), host.ptr());
+    wrapper->ReleaseFromParent(stranger.get());
+    EXPECT_EQ(wrapper->GetParent(), host.get());
+    EXPECT_EQ(shape->GetParent(), host.get());
 
-    wrapper->ReleaseFromParent(host.ptr());
+    wrapper->ReleaseFromParent(host.get());
     EXPECT_EQ(wrapper->GetParent(), nullptr);
     EXPECT_EQ(shape->GetParent(), nullptr);
-    EXPECT_EQ(wrapper->GetGraphic(), shape.ptr());
+    EXPECT_EQ(wrapper->GetGraphic(), shape.get());
     EXPECT_EQ(shape->RefCount(), 2u);
 
     // A sheet wrapper is its graphic's parent; destroying it clears that.
     Ref<DorvelRectangle> onSheet = DorvelRectangle::Create(nullptr, KSTR("rect"));
     {
         Ref<SpreadsheetGraphicWrapper> sheet = SpreadsheetGraphicWrapper::Create();
-        sheet->SetGraphic_(onSheet.ptr());
-        EXPECT_EQ(onSheet->GetParent(), sheet.ptr());
-        EXPECT_EQ(onSheet->GetRootParent(), sheet.ptr());
+        sheet->SetGraphic_(onSheet.get());
+        EXPECT_EQ(onSheet->GetParent(), sheet.get());
+        EXPECT_EQ(onSheet->GetRootParent(), sheet.get());
     }
     EXPECT_EQ(onSheet->GetParent(), nullptr);
     EXPECT_EQ(onSheet->RefCount(), 1u);
 
     // A graphic whose parent is someone else keeps that parent.
-    Ref<DorvelRectangle> elsewhere = DorvelRectangle::Create(host.ptr(), KSTR("rect"));
+    Ref<DorvelRectangle> elsewhere = DorvelRectangle::Create(host.get(), KSTR("rect"));
     {
         Ref<GraphicWrapper> other = GraphicWrapper::Create(nullptr);
-        other->SetGraphic(elsewhere.ptr());
+        other->SetGraphic(elsewhere.get());
     }
-    EXPECT_EQ(elsewhere->GetParent(), host.ptr());
+    EXPECT_EQ(elsewhere->GetParent(), host.get());
 }
 
 // ---- The paragraph lookup the DOCX edits rely on ----
@@ -620,7 +620,7 @@ TEST(BaseChildObject1, GetParagraphAtOffsetDescendsToTheParagraph)
     auto paragraph = [&](BaseChildObject1& parent, uint32_t offset, uint32_t length) {
         Ref<DocumentObject1> p = DocumentObject1::Create(nullptr, nullptr);
         p->SetGlyphRange_(offset, length);
-        paragraphs.push_back(p.ptr());
+        paragraphs.push_back(p.get());
         parent.AppendChild_(std::move(p));
     };
     paragraph(*root, 0, 10);
@@ -630,11 +630,11 @@ TEST(BaseChildObject1, GetParagraphAtOffsetDescendsToTheParagraph)
     cell->SetGlyphRange_(10, 20);
     paragraph(*cell, 10, 8);
     paragraph(*cell, 18, 12);
-    BaseChildObject1* cellNode = cell.ptr();
+    BaseChildObject1* cellNode = cell.get();
     table->AppendChild_(std::move(cell));
     root->AppendChild_(std::move(table));
     paragraph(*root, 30, 10);
-    EXPECT_EQ(cellNode->GetParent()->GetParent(), root.ptr());
+    EXPECT_EQ(cellNode->GetParent()->GetParent(), root.get());
 
     const struct {
         uint32_t offset;
@@ -671,17 +671,17 @@ TEST(DOCDocument, ShapeTextIsKeptPerContainer)
     Ref<DocumentBase> first = DocumentBase::Create();
     Ref<DocumentBase> second = DocumentBase::Create();
 
-    doc->SetShapeText(a.ptr(), first.ptr());
-    doc->SetShapeText(b.ptr(), first.ptr());
-    doc->SetShapeText(a.ptr(), second.ptr());
-    doc->SetShapeText(nullptr, second.ptr());
+    doc->SetShapeText(a.get(), first.get());
+    doc->SetShapeText(b.get(), first.get());
+    doc->SetShapeText(a.get(), second.get());
+    doc->SetShapeText(nullptr, second.get());
     EXPECT_EQ(doc->GetShapeTextCount(), 2u);
-    EXPECT_EQ(doc->GetShapeText(a.ptr()), second.ptr());
-    EXPECT_EQ(doc->GetShapeText(b.ptr()), first.ptr());
+    EXPECT_EQ(doc->GetShapeText(a.get()), second.get());
+    EXPECT_EQ(doc->GetShapeText(b.get()), first.get());
     EXPECT_EQ(first->RefCount(), 2u);
 
-    doc->SetShapeText(b.ptr(), nullptr);
-    EXPECT_EQ(doc->GetShapeText(b.ptr()), nullptr);
+    doc->SetShapeText(b.get(), nullptr);
+    EXPECT_EQ(doc->GetShapeText(b.get()), nullptr);
     EXPECT_EQ(doc->GetShapeTextCount(), 1u);
     EXPECT_EQ(first->RefCount(), 1u);
 }
@@ -720,7 +720,7 @@ TEST(OfficeDocumentHelper, FillTypeConnectorAndConnectionPointRecords)
         table->GetOrCreateProperty(OfficeBinaryHelper::kPropFillStyleBooleans, 0x00100010);
         table->GetOrCreateProperty(OfficeBinaryHelper::kPropFillColor, 0x00112233);
         table->GetOrCreateProperty(OfficeBinaryHelper::kPropFillType, 7);
-        OfficeDocumentHelper::SetShapeFillType(container.ptr(), fill.type, info.ptr());
+        OfficeDocumentHelper::SetShapeFillType(container.get(), fill.type, info.get());
         EXPECT_EQ(properties(*container), fill.expected);
     }
 
@@ -733,10 +733,10 @@ TEST(OfficeDocumentHelper, FillTypeConnectorAndConnectionPointRecords)
     for (const auto& connector : connectors) {
         SCOPED_TRACE(connector.type);
         Ref<OfficeArtSpContainer> container = OfficeArtSpContainer::Create();
-        OfficeDocumentHelper::SetLineConnectorType(container.ptr(), connector.type, info.ptr());
+        OfficeDocumentHelper::SetLineConnectorType(container.get(), connector.type, info.get());
         ASSERT_TRUE(container->GetShapeProp());
         EXPECT_EQ(container->GetShapeProp()->GetInstance(), connector.shapeType);
-        EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(container.ptr(), OfficeBinaryHelper::kPropConnectorStyle, 99),
+        EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(container.get(), OfficeBinaryHelper::kPropConnectorStyle, 99),
             connector.connectorStyle);
     }
     // The shape records made on the way took new ids, one each.
@@ -749,7 +749,7 @@ TEST(OfficeDocumentHelper, FillTypeConnectorAndConnectionPointRecords)
     for (const auto& point : points) {
         SCOPED_TRACE(point.point);
         Ref<OfficeArtSpContainer> container = OfficeArtSpContainer::Create();
-        OfficeDocumentHelper::SetLineConnectionPoint(container.ptr(), point.point, info.ptr());
-        EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(container.ptr(), OfficeBinaryHelper::kPropAdjustValue, 99), point.value);
+        OfficeDocumentHelper::SetLineConnectionPoint(container.get(), point.point, info.get());
+        EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(container.get(), OfficeBinaryHelper::kPropAdjustValue, 99), point.value);
     }
 }

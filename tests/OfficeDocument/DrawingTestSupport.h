@@ -123,8 +123,8 @@ public:
         : m_ppt(adoptRef(new PPTWriter(*this)))
         , m_pptx(adoptRef(new PPTXWriter(*this)))
     {
-        PPTHelper::SetBackgroundWriter(m_ppt.ptr());
-        PPTXHelper::SetBackgroundWriter(m_pptx.ptr());
+        PPTHelper::SetBackgroundWriter(m_ppt.get());
+        PPTXHelper::SetBackgroundWriter(m_pptx.get());
     }
     ~RecordingBackgroundWriters()
     {
@@ -183,7 +183,7 @@ private:
 inline Bytes Written(const std::function<bool(BaseBinaryOutputStream*)>& write)
 {
     Ref<MemoryOutputStream> out = MemoryOutputStream::Create(0);
-    EXPECT_TRUE(write(out.ptr()));
+    EXPECT_TRUE(write(out.get()));
     uint32_t count = 0;
     const uint8_t* bytes = out->GetBytes(&count);
     return bytes ? Bytes(bytes, bytes + count) : Bytes();
@@ -214,7 +214,7 @@ inline void ExpectOnlyWholeFormReads(const Bytes& form, const std::function<bool
     for (size_t length = 0; length <= form.size(); ++length) {
         EndOfBlock block(form, length);
         Ref<MemoryInputStream> in = block.Stream();
-        bool ok = read(in.ptr());
+        bool ok = read(in.get());
         if (length < form.size())
             EXPECT_FALSE(ok) << "a prefix of " << length << " of " << form.size() << " bytes was accepted";
         else {
@@ -246,16 +246,16 @@ public:
         Ref<KelmoPath> body = KelmoPath::Create();
         body->MoveToPoint(width, height);
         body->Close();
-        paths->Add(body.ptr());
+        paths->Add(body.get());
         if (name->View().find(u"allout") != std::u16string_view::npos || name->View().find(u"ALLOUT") != std::u16string_view::npos) {
             Ref<KelmoPath> second = KelmoPath::Create();
             second->MoveToPoint(0.5, 0.5);
-            paths->Add(second.ptr());
+            paths->Add(second.get());
             Ref<KelmoPath> leader = KelmoPath::Create();
             leader->MoveToPoint(0, 0);
             leader->LineToPoint(1, 1);
             leader->SetFillType(KelmoPath::kFillNone);
-            paths->Add(leader.ptr());
+            paths->Add(leader.get());
         }
         return paths;
     }

@@ -16,7 +16,7 @@ namespace {
 TEST(KelmoShadowStyle, InitialValuesColourAndCopies)
 {
     Ref<Object> parent = String::Create(u"owner");
-    Ref<KelmoShadowStyle> shadow = KelmoShadowStyle::Create(parent.ptr());
+    Ref<KelmoShadowStyle> shadow = KelmoShadowStyle::Create(parent.get());
     EXPECT_FALSE(shadow->GetHasShadow());
     EXPECT_EQ(shadow->GetShadowStyle(), 1);
     EXPECT_EQ(shadow->GetSX(), 1);
@@ -64,7 +64,7 @@ TEST(KelmoShadowStyle, InitialValuesColourAndCopies)
 
     RefPtr<KelmoShapeComponent> clone = shadow->Clone();
     ASSERT_TRUE(clone);
-    EXPECT_EQ(clone->GetParent(), parent.ptr());
+    EXPECT_EQ(clone->GetParent(), parent.get());
     auto* cloned = DynamicCast<KelmoShadowStyle>(clone.get());
     ASSERT_NE(cloned, nullptr);
     EXPECT_EQ(cloned->GetDistance(), 4);
@@ -74,8 +74,8 @@ TEST(KelmoShadowStyle, InitialValuesColourAndCopies)
     shadow->SetColor_(color);
     EXPECT_EQ(shadow->GetColor(), color);
     Ref<KelmoColor> other = KelmoColor::Create();
-    shadow->SetColor_(other.ptr());
-    EXPECT_EQ(shadow->GetColor(), other.ptr());
+    shadow->SetColor_(other.get());
+    EXPECT_EQ(shadow->GetColor(), other.get());
     EXPECT_EQ(other->RefCount(), 2u);
 }
 
@@ -124,19 +124,19 @@ TEST(KelmoEffectStyles, NoBinaryFormAndReadsLeaveValues)
     Ref<KelmoArtisticFiltersStyle> filter = KelmoArtisticFiltersStyle::Create(nullptr);
     Ref<KelmoTextBoxInfo> textBox = KelmoTextBoxInfo::Create(nullptr);
     Ref<KelmoCropInfo> crop = KelmoCropInfo::Create(nullptr);
-    KelmoShapeComponent* components[] = { reflection.ptr(), shadow.ptr(), edge.ptr(), filter.ptr(), textBox.ptr(), crop.ptr() };
+    KelmoShapeComponent* components[] = { reflection.get(), shadow.get(), edge.get(), filter.get(), textBox.get(), crop.get() };
     for (KelmoShapeComponent* component : components) {
         EXPECT_EQ(component->GetLength(), 0u);
         EXPECT_TRUE(Written([&](BaseBinaryOutputStream* out) { return component->Write(out, nullptr); }).empty());
         EndOfBlock empty(Bytes(), 0);
         Ref<MemoryInputStream> in = empty.Stream();
-        EXPECT_TRUE(component->Read(in.ptr(), nullptr));
+        EXPECT_TRUE(component->Read(in.get(), nullptr));
         EXPECT_EQ(in->GetOffset(), 0u);
     }
     // A read-back reflection is a new one: size 0.
     Ref<KelmoReflectionStyle> readBack = KelmoReflectionStyle::Create(nullptr);
     EndOfBlock empty(Bytes(), 0);
-    EXPECT_TRUE(readBack->Read(empty.Stream().ptr(), nullptr));
+    EXPECT_TRUE(readBack->Read(empty.Stream().get(), nullptr));
     EXPECT_EQ(readBack->GetSize(), 0);
 }
 
@@ -159,7 +159,7 @@ TEST(KelmoTextBoxInfo, InitialValuesNamesAndCopy)
     } alignments[] = { { u"CTR", 1 }, { u"just", 1 }, { u"B", 2 }, { u"t", 0 }, { u"", 0 }, { u"ctrl", 0 } };
     for (const Case& c : alignments) {
         SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
-        info->SetVerticalAlignmentFromString_(String::Create(c.text).ptr());
+        info->SetVerticalAlignmentFromString_(String::Create(c.text).get());
         EXPECT_EQ(info->GetVerticalAlignment(), c.alignment);
     }
     info->SetVerticalAlignmentFromString_(nullptr);
@@ -169,7 +169,7 @@ TEST(KelmoTextBoxInfo, InitialValuesNamesAndCopy)
                           { u"mongolianvert", 6 }, { u"sideways", 6 }, { u"horz", 0 } };
     for (const Case& c : directions) {
         SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
-        info->SetTextDirectionFromString_(String::Create(c.text).ptr());
+        info->SetTextDirectionFromString_(String::Create(c.text).get());
         EXPECT_EQ(info->GetDirection(), c.alignment);
     }
 
@@ -280,7 +280,7 @@ TEST(KelmoRect, PartsCopyAndBinaryForm)
     // All-zero bytes still give both parts.
     EndOfBlock zeros(Bytes(32, 0), 32);
     Ref<KelmoRect> zero = KelmoRect::Create();
-    EXPECT_TRUE(zero->Read(zeros.Stream().ptr(), nullptr));
+    EXPECT_TRUE(zero->Read(zeros.Stream().get(), nullptr));
     EXPECT_NE(zero->GetOrigin(), nullptr);
     EXPECT_NE(zero->GetExtent(), nullptr);
 }
@@ -327,15 +327,15 @@ TEST(KelmoGraphicObjectBase, ComponentGettersMakeOnceWithTheObjectAsParent)
     for (size_t i = 0; i < std::size(kComponentSlots); ++i) {
         const ComponentSlot& slot = kComponentSlots[i];
         SCOPED_TRACE(slot.name);
-        EXPECT_FALSE((shape->*slot.has)());
+        EXPECT_FALSE((shape.get()->*slot.has)());
         KelmoShapeComponent* component = slot.get(shape);
         ASSERT_NE(component, nullptr);
-        EXPECT_EQ(component->GetParent(), shape.ptr());
+        EXPECT_EQ(component->GetParent(), shape.get());
         EXPECT_EQ(slot.get(shape), component);
-        EXPECT_TRUE((shape->*slot.has)());
+        EXPECT_TRUE((shape.get()->*slot.has)());
         // Asking for one makes no other.
         for (size_t j = i + 1; j < std::size(kComponentSlots); ++j)
-            EXPECT_FALSE((shape->*kComponentSlots[j].has)()) << kComponentSlots[j].name;
+            EXPECT_FALSE((shape.get()->*kComponentSlots[j].has)()) << kComponentSlots[j].name;
     }
 
     // A component that outlives its object no longer names it.
@@ -394,9 +394,9 @@ TEST(KelmoGraphicObjectBase, BinaryFormKeepsWhichComponentsArePresent)
                 return false;
             for (size_t i = 0; i < std::size(kComponentSlots); ++i) {
                 const ComponentSlot& slot = kComponentSlots[i];
-                EXPECT_EQ((back->*slot.has)(), present[i]) << slot.name;
+                EXPECT_EQ((back.get()->*slot.has)(), present[i]) << slot.name;
                 if (present[i]) {
-                    EXPECT_EQ(slot.get(back)->GetParent(), back.ptr()) << slot.name;
+                    EXPECT_EQ(slot.get(back)->GetParent(), back.get()) << slot.name;
                 }
             }
             EXPECT_EQ(back->GetCornerRadiusRatio(), 0.25) << "the fields after the parts are in step";
@@ -426,7 +426,7 @@ TEST(KelmoGraphicObjectBase, PartsWithoutAFormHereAreRefused)
         Bytes bytes = form;
         bytes[kBaseBlock + c.part] = 1;
         Ref<MemoryInputStream> in = MemoryInputStream::Create(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        EXPECT_FALSE(NewRect()->Read(in.ptr(), nullptr));
+        EXPECT_FALSE(NewRect()->Read(in.get(), nullptr));
     }
 }
 
@@ -494,7 +494,7 @@ TEST(KelmoGraphicObjectBase, CopiesTakeFilterAndTextBoxAsIndependentComponents)
     ASSERT_NE(copy, nullptr);
     for (const ComponentSlot& slot : kComponentSlots) {
         SCOPED_TRACE(slot.name);
-        EXPECT_FALSE((bare->*slot.has)());
+        EXPECT_FALSE((bare.get()->*slot.has)());
         EXPECT_FALSE((copy->*slot.has)());
     }
 }

@@ -63,7 +63,7 @@ TEST(KelmoChart, KindsAndInitialValues)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        RefPtr<KelmoChartBase> made = KelmoChartBase::CreateForChartElement(String::Create(c.element).ptr(), nullptr);
+        RefPtr<KelmoChartBase> made = KelmoChartBase::CreateForChartElement(String::Create(c.element).get(), nullptr);
         ASSERT_TRUE(made);
         EXPECT_EQ(kindOf(made.get()), c.kind);
         EXPECT_EQ(made->Get3D(), c.threeD);
@@ -72,7 +72,7 @@ TEST(KelmoChart, KindsAndInitialValues)
         ASSERT_TRUE(copy);
         EXPECT_EQ(kindOf(DynamicCast<KelmoChartBase>(copy.get())), std::string(c.kind) == "doughnut" ? "pie" : std::string(c.kind) == "area" ? "line" : c.kind);
     }
-    EXPECT_FALSE(KelmoChartBase::CreateForChartElement(String::Create(u"chart").ptr(), nullptr));
+    EXPECT_FALSE(KelmoChartBase::CreateForChartElement(String::Create(u"chart").get(), nullptr));
     EXPECT_FALSE(KelmoChartBase::CreateForChartElement(nullptr, nullptr));
 }
 
@@ -83,11 +83,11 @@ TEST(KelmoChart, EnumerationsFromText)
         int type;
     } bars[] = { { u"box", 0 }, { u"cylinder", 1 }, { u"cone", 2 }, { u"coneToMax", 2 }, { u"pyramid", 3 }, { u"Box", 3 }, { u"", 3 } };
     for (const BarCase& c : bars)
-        EXPECT_EQ(KelmoBarChart::BarTypeFromString(String::Create(c.text).ptr()), c.type);
+        EXPECT_EQ(KelmoBarChart::BarTypeFromString(String::Create(c.text).get()), c.type);
     EXPECT_EQ(KelmoBarChart::BarTypeFromString(nullptr), 3);
     BarCase splits[] = { { u"auto", 0 }, { u"cust", 1 }, { u"percent", 2 }, { u"pos", 3 }, { u"val", 4 }, { u"other", -1 } };
     for (const BarCase& c : splits)
-        EXPECT_EQ(KelmoOfPieChart::SplitTypeFromString(String::Create(c.text).ptr()), c.type);
+        EXPECT_EQ(KelmoOfPieChart::SplitTypeFromString(String::Create(c.text).get()), c.type);
 
     struct StyleCase {
         const char16_t* text;
@@ -96,19 +96,19 @@ TEST(KelmoChart, EnumerationsFromText)
                      { u"smooth", true, false, true }, { u"smoothMarker", true, true, true }, { u"none", false, false, false } };
     Ref<KelmoScatterChart> chart = KelmoScatterChart::Create(nullptr);
     for (const StyleCase& c : scatter) {
-        chart->SetScatterStyleFromString_(String::Create(c.text).ptr());
+        chart->SetScatterStyleFromString_(String::Create(c.text).get());
         EXPECT_EQ(chart->GetLine(), c.line);
         EXPECT_EQ(chart->GetMarked(), c.marked);
         EXPECT_EQ(chart->GetSmoothLine(), c.smooth);
     }
     Ref<KelmoRadarChart> radar = KelmoRadarChart::Create(nullptr);
-    radar->SetRadarStyleFromString_(String::Create(u"filled").ptr());
+    radar->SetRadarStyleFromString_(String::Create(u"filled").get());
     EXPECT_TRUE(radar->GetFilled());
     EXPECT_FALSE(radar->GetMarked());
-    radar->SetRadarStyleFromString_(String::Create(u"marker").ptr());
+    radar->SetRadarStyleFromString_(String::Create(u"marker").get());
     EXPECT_FALSE(radar->GetFilled());
     EXPECT_TRUE(radar->GetMarked());
-    radar->SetRadarStyleFromString_(String::Create(u"standard").ptr());
+    radar->SetRadarStyleFromString_(String::Create(u"standard").get());
     EXPECT_FALSE(radar->GetFilled() || radar->GetMarked());
 }
 
@@ -153,8 +153,8 @@ TEST(KelmoChart, DataFormsAndLengths)
     Ref<KelmoDataCategory> category = KelmoDataCategory::Create();
     category->SetColor_(0x11223344);
     Ref<String> label = String::Create(u"Q1");
-    category->SetLabel(label.ptr());
-    EXPECT_EQ(category->GetLabel(), label.ptr());
+    category->SetLabel(label.get());
+    EXPECT_EQ(category->GetLabel(), label.get());
     EXPECT_EQ(category->GetLength(), 4u + 5 + 4);
     Bytes form = Written([&](BaseBinaryOutputStream* out) { return category->Write(out); });
     EXPECT_EQ(form, Bytes({ 0x44, 0x33, 0x22, 0x11, 1, 2, 0, 0, 0, 'Q', 0, '1', 0 }));
@@ -170,7 +170,7 @@ TEST(KelmoChart, DataFormsAndLengths)
     });
 
     Ref<KelmoDataSeries> series = KelmoDataSeries::Create();
-    series->SetLabel(label.ptr());
+    series->SetLabel(label.get());
     series->GetOrCreateDataValue(0)->SetYValue_(2.5);
     series->GetOrCreateDataValue(2)->SetXValue_(-1);
     EXPECT_EQ(series->GetLength(), 4u + 9 + 2 + 3 * 16);
@@ -194,7 +194,7 @@ TEST(KelmoChart, DataFormsAndLengths)
     hostile.resize(hostile.size() + 32, 0);
     EndOfBlock block(hostile, hostile.size());
     Ref<KelmoDataSeries> read = KelmoDataSeries::Create();
-    EXPECT_FALSE(read->Read(block.Stream().ptr()));
+    EXPECT_FALSE(read->Read(block.Stream().get()));
     EXPECT_EQ(read->GetDataValueCount(), 0u);
 }
 
@@ -240,11 +240,11 @@ Ref<KelmoChartBase> SampleChart()
     Ref<KelmoChartBase> chart = KelmoChartBase::Create(nullptr);
     chart->SetPosition_(1, 2);
     KelmoDataCategory* first = chart->GetOrCreateDataCategory(0);
-    first->SetLabel(String::Create(u"North").ptr());
+    first->SetLabel(String::Create(u"North").get());
     first->SetColor_(0xFF0000FF);
-    chart->GetOrCreateDataCategory(1)->SetLabel(String::Create(u"South").ptr());
+    chart->GetOrCreateDataCategory(1)->SetLabel(String::Create(u"South").get());
     KelmoDataSeries* series = chart->GetOrCreateDataSeries(0);
-    series->SetLabel(String::Create(u"Sales").ptr());
+    series->SetLabel(String::Create(u"Sales").get());
     for (uint32_t i = 0; i < 3; ++i) {
         series->GetOrCreateDataValue(i)->SetXValue_(i);
         series->GetOrCreateDataValue(i)->SetYValue_(10.5 * i);
@@ -257,7 +257,7 @@ Ref<KelmoChartBase> SampleChart()
 TEST(KelmoChart, BinaryRoundTripAndTruncation)
 {
     Ref<KelmoChartBase> chart = SampleChart();
-    chart->SetTitle_(String::Create(u"Title").ptr());
+    chart->SetTitle_(String::Create(u"Title").get());
     Bytes form = Written([&](BaseBinaryOutputStream* out) { return chart->Write(out, nullptr); });
     ASSERT_EQ(form.size(), chart->GetLength());
     // Categories: count, two of colour and five-unit label; series: count,
@@ -298,7 +298,7 @@ TEST(KelmoChart, BinaryRoundTripAndTruncation)
     EXPECT_EQ(form.size(), sparse->GetLength());
     Ref<KelmoChartBase> back = KelmoChartBase::Create(nullptr);
     EndOfBlock block(form, form.size());
-    ASSERT_TRUE(back->Read(block.Stream().ptr(), nullptr));
+    ASSERT_TRUE(back->Read(block.Stream().get(), nullptr));
     EXPECT_EQ(back->GetDataSeriesCount(), 3u);
     EXPECT_EQ(back->GetDataCategoryCount(), 2u);
     EXPECT_EQ(back->GetDataSeries(2)->GetDataValueCount(), 2u);
@@ -314,7 +314,7 @@ TEST(KelmoChart, HostileCountsMakeNothing)
     form[own + 1] = 0xFF;
     EndOfBlock block(form, form.size());
     Ref<KelmoChartBase> read = KelmoChartBase::Create(nullptr);
-    EXPECT_FALSE(read->Read(block.Stream().ptr(), nullptr));
+    EXPECT_FALSE(read->Read(block.Stream().get(), nullptr));
     EXPECT_EQ(read->GetDataCategoryCount(), 0u);
 }
 
@@ -323,7 +323,7 @@ TEST(KelmoChart, CopiesByKind)
     Ref<KelmoBarChart> bar = KelmoBarChart::Create(nullptr);
     bar->SetVertical_(false);
     bar->SetBarType_(2);
-    bar->SetTitle_(String::Create(u"T").ptr());
+    bar->SetTitle_(String::Create(u"T").get());
     bar->SetStyleId_(7);
     bar->GetOrCreateLegendArea()->SetLayout_(0, 0, 1, 1);
     bar->GetOrCreateDataSeries(0);

@@ -236,7 +236,7 @@ TEST(KelmoObjectBase, ObjectTypeEdgeCases)
     // Lines by connector type.
     const int expected[13] = { 3, 5, 4, 3, 5, 5, 5, 5, 4, 4, 4, 4, 3 };
     for (int connector = 0; connector <= 12; ++connector)
-        EXPECT_EQ(KelmoObjectBase::GetShapeTypeFromObject_(KelmoLine::Create(nullptr, connector).ptr()), expected[connector]) << connector;
+        EXPECT_EQ(KelmoObjectBase::GetShapeTypeFromObject_(KelmoLine::Create(nullptr, connector).get()), expected[connector]) << connector;
 
     Ref<DorvelPolygon> seven = DorvelPolygon::Create(nullptr, 7, nullptr);
     EXPECT_EQ(seven->GetQuvShapeType(), 14);
@@ -305,7 +305,7 @@ TEST(KelmoObjectBase, ReadRefusesARotationWithoutDirection)
         Bytes bytes(11, 0);
         std::memcpy(&bytes[1], &bad, 8);
         Ref<MemoryInputStream> in = MemoryInputStream::Create(bytes.data(), 11);
-        EXPECT_FALSE(KelmoDocumentObject::Create(nullptr)->Read(in.ptr(), nullptr)) << bad;
+        EXPECT_FALSE(KelmoDocumentObject::Create(nullptr)->Read(in.get(), nullptr)) << bad;
     }
     // A finite rotation outside a turn is kept as read.
     Bytes bytes(11, 0);
@@ -313,7 +313,7 @@ TEST(KelmoObjectBase, ReadRefusesARotationWithoutDirection)
     std::memcpy(&bytes[1], &big, 8);
     Ref<MemoryInputStream> in = MemoryInputStream::Create(bytes.data(), 11);
     Ref<KelmoDocumentObject> object = KelmoDocumentObject::Create(nullptr);
-    ASSERT_TRUE(object->Read(in.ptr(), nullptr));
+    ASSERT_TRUE(object->Read(in.get(), nullptr));
     EXPECT_EQ(object->GetRotation(), 100);
 }
 
@@ -332,12 +332,12 @@ TEST(KelmoObjectBase, RootParentProtocolInfoAndDirtyMarking)
     // On a slide: the presentation's PPTInfo, and the slide gets dirty.
     Ref<PresentationDocument> presentation = PresentationDocument::Create();
     Ref<RecordingPPTInfo> info = RecordingPPTInfo::Create();
-    presentation->m_pPPTInfo = info.ptr();
-    Ref<Slide> slide = Slide::Create(presentation.ptr());
+    presentation->m_pPPTInfo = info.get();
+    Ref<Slide> slide = Slide::Create(presentation.get());
     KelmoObjectGroup* group = slide->GetObjects()->NewGroup();
     KelmoObjectBase* onSlide = group->NewEllipse(0, 0, 1, 1);
-    EXPECT_EQ(onSlide->GetRootParent(), slide.ptr());
-    EXPECT_EQ(onSlide->GetProtocolInfo(), info.ptr());
+    EXPECT_EQ(onSlide->GetRootParent(), slide.get());
+    EXPECT_EQ(onSlide->GetProtocolInfo(), info.get());
     EXPECT_FALSE(slide->GetDirty());
     onSlide->SetParentDirty();
     EXPECT_TRUE(slide->GetDirty());
@@ -347,8 +347,8 @@ TEST(KelmoObjectBase, RootParentProtocolInfoAndDirtyMarking)
     EXPECT_TRUE(onSlide->SetInternalCallsAllowed(false));
 
     // A master is not marked dirty through its objects; a layout is.
-    Ref<MasterSlideBase> master = MasterSlideBase::Create(presentation.ptr());
-    Ref<LayoutSlide> layout = LayoutSlide::Create(presentation.ptr());
+    Ref<MasterSlideBase> master = MasterSlideBase::Create(presentation.get());
+    Ref<LayoutSlide> layout = LayoutSlide::Create(presentation.get());
     master->GetObjects()->NewEllipse(0, 0, 1, 1)->SetParentDirty();
     layout->GetObjects()->NewEllipse(0, 0, 1, 1)->SetParentDirty();
     EXPECT_FALSE(master->GetDirty());
@@ -357,18 +357,18 @@ TEST(KelmoObjectBase, RootParentProtocolInfoAndDirtyMarking)
     // In a word-processing document: through the floating item's anchor.
     Ref<DocumentBase> document = DocumentBase::Create();
     Ref<RecordingDocumentInfo> docInfo = RecordingDocumentInfo::Create();
-    document->m_pDocumentInfo = docInfo.ptr();
-    Ref<ObjectAnchor> anchor = ObjectAnchor::Create(nullptr, document.ptr());
-    Ref<FloatingItem> floating = FloatingItem::Create(anchor.ptr());
+    document->m_pDocumentInfo = docInfo.get();
+    Ref<ObjectAnchor> anchor = ObjectAnchor::Create(nullptr, document.get());
+    Ref<FloatingItem> floating = FloatingItem::Create(anchor.get());
     Ref<KelmoObjectGroup> floatingGroup = KelmoObjectGroup::Create(nullptr, false);
-    floating->SetGraphic_(floatingGroup.ptr());
+    floating->SetGraphic_(floatingGroup.get());
     KelmoObjectBase* inFloating = floatingGroup->NewEllipse(0, 0, 1, 1);
-    EXPECT_EQ(inFloating->GetRootParent(), floating.ptr());
-    EXPECT_EQ(inFloating->GetProtocolInfo(), docInfo.ptr());
-    Ref<InlineItem> inlineItem = InlineItem::Create(nullptr, document.ptr());
+    EXPECT_EQ(inFloating->GetRootParent(), floating.get());
+    EXPECT_EQ(inFloating->GetProtocolInfo(), docInfo.get());
+    Ref<InlineItem> inlineItem = InlineItem::Create(nullptr, document.get());
     Ref<DorvelRectangle> inlineShape = Rect();
-    inlineItem->SetGraphic_(inlineShape.ptr());
-    EXPECT_EQ(inlineShape->GetProtocolInfo(), docInfo.ptr());
+    inlineItem->SetGraphic_(inlineShape.get());
+    EXPECT_EQ(inlineShape->GetProtocolInfo(), docInfo.get());
     EXPECT_FALSE(inlineShape->SetInternalCallsAllowed(true));
     EXPECT_TRUE(inFloating->InternalCallsAllowed());
 
@@ -376,14 +376,14 @@ TEST(KelmoObjectBase, RootParentProtocolInfoAndDirtyMarking)
     Ref<KelmoTable> table = KelmoTable::Create(slide->GetObjects());
     KelmoCell* cell = table->AddRow()->AddCell();
     Ref<DorvelRectangle> inCell = Rect(cell);
-    EXPECT_EQ(inCell->GetRootParent(), slide.ptr());
-    EXPECT_EQ(inCell->GetProtocolInfo(), info.ptr());
+    EXPECT_EQ(inCell->GetRootParent(), slide.get());
+    EXPECT_EQ(inCell->GetProtocolInfo(), info.get());
 
     // A sheet wrapper is a host without a protocol object.
     Ref<SpreadsheetGraphicWrapper> wrapper = SpreadsheetGraphicWrapper::Create();
     Ref<DorvelRectangle> onSheet = Rect();
-    wrapper->SetGraphic_(onSheet.ptr());
-    EXPECT_EQ(onSheet->GetRootParent(), wrapper.ptr());
+    wrapper->SetGraphic_(onSheet.get());
+    EXPECT_EQ(onSheet->GetRootParent(), wrapper.get());
     EXPECT_EQ(onSheet->GetProtocolInfo(), nullptr);
 }
 
@@ -391,8 +391,8 @@ TEST(KelmoObjectBase, PublicSettersTellTheProtocolObjectFirst)
 {
     Ref<PresentationDocument> presentation = PresentationDocument::Create();
     Ref<RecordingPPTInfo> info = RecordingPPTInfo::Create();
-    presentation->m_pPPTInfo = info.ptr();
-    Ref<Slide> slide = Slide::Create(presentation.ptr());
+    presentation->m_pPPTInfo = info.get();
+    Ref<Slide> slide = Slide::Create(presentation.get());
     KelmoObjectBase* shape = slide->GetObjects()->NewRectangle(KSTR("rect"), 0, 0, 1, 1);
 
     shape->SetRotation(1);
@@ -422,18 +422,18 @@ TEST(KelmoObjectBase, PublicSettersTellTheProtocolObjectFirst)
 TEST(KelmoObjectBase, IsPlaceholderNeedsAtomMasterAndPosition)
 {
     Ref<PresentationDocument> presentation = PresentationDocument::Create();
-    Ref<LayoutSlide> layout = LayoutSlide::Create(presentation.ptr());
-    Ref<Slide> slide = Slide::Create(presentation.ptr());
+    Ref<LayoutSlide> layout = LayoutSlide::Create(presentation.get());
+    Ref<Slide> slide = Slide::Create(presentation.get());
     Ref<PlaceholderAtom> placed = PlaceholderAtom::Create(2);
     Ref<PlaceholderAtom> unplaced = PlaceholderAtom::Create(-1);
     KelmoObjectBase* onLayout = layout->GetObjects()->NewRectangle(KSTR("rect"), 0, 0, 1, 1);
     KelmoObjectBase* onSlide = slide->GetObjects()->NewRectangle(KSTR("rect"), 0, 0, 1, 1);
     EXPECT_FALSE(onLayout->IsPlaceholder());
-    onLayout->SetCookie_(placed.ptr());
+    onLayout->SetCookie_(placed.get());
     EXPECT_TRUE(onLayout->IsPlaceholder());
-    onLayout->SetCookie_(unplaced.ptr());
+    onLayout->SetCookie_(unplaced.get());
     EXPECT_FALSE(onLayout->IsPlaceholder());
-    onSlide->SetCookie_(placed.ptr());
+    onSlide->SetCookie_(placed.get());
     EXPECT_FALSE(onSlide->IsPlaceholder());
 }
 
@@ -454,10 +454,10 @@ TEST(KelmoObjectBase, CloneCopiesThroughPublicSettersAndKeepsTheParentGiven)
     Ref<KelmoObjectGroup> parent = KelmoObjectGroup::Create(nullptr, false);
     for (bool model : { false, true }) {
         SCOPED_TRACE(model);
-        RefPtr<KelmoObjectBase> clone = model ? shape->CloneInternal(parent.ptr()) : shape->Clone(parent.ptr());
+        RefPtr<KelmoObjectBase> clone = model ? shape->CloneInternal(parent.get()) : shape->Clone(parent.get());
         auto* copy = DynamicCast<DorvelTriangle>(clone.get());
         ASSERT_TRUE(copy);
-        EXPECT_EQ(copy->GetParent(), parent.ptr());
+        EXPECT_EQ(copy->GetParent(), parent.get());
         double l, t, r, b;
         copy->GetExtent(&l, &t, &r, &b);
         EXPECT_EQ(l, 1);
@@ -476,8 +476,8 @@ TEST(KelmoObjectBase, CloneCopiesThroughPublicSettersAndKeepsTheParentGiven)
 
     // Cloned into a floating item, the copy becomes its graphic.
     Ref<ObjectAnchor> anchor = ObjectAnchor::Create(nullptr, nullptr);
-    Ref<FloatingItem> floating = FloatingItem::Create(anchor.ptr());
-    RefPtr<KelmoObjectBase> graphic = shape->Clone(floating.ptr());
+    Ref<FloatingItem> floating = FloatingItem::Create(anchor.get());
+    RefPtr<KelmoObjectBase> graphic = shape->Clone(floating.get());
     EXPECT_EQ(floating->GetGraphic(), graphic.get());
 }
 
@@ -513,7 +513,7 @@ TEST(UndoAction, DescriptionIsACopyOrTheKindsDefault)
     EXPECT_FALSE(action->ApplyRedo(nullptr));
     EXPECT_EQ(action->GetDescription()->Str(), u"Nudge");
     Ref<MutableString> text = MutableString::Create(u"Move shape");
-    action->SetDescription(text.ptr());
+    action->SetDescription(text.get());
     text->Append(u"s");
     EXPECT_EQ(action->GetDescription()->Str(), u"Move shape") << "a copy is kept";
     action->SetDescription(nullptr);

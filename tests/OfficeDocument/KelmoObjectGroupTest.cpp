@@ -52,13 +52,13 @@ void ExpectExtent(KelmoObjectBase& object, Extent expected)
 struct NestedGroups {
     Ref<PresentationDocument> presentation = PresentationDocument::Create();
     Ref<RecordingPPTInfo> info = RecordingPPTInfo::Create();
-    Ref<Slide> slide = Slide::Create(presentation.ptr());
+    Ref<Slide> slide = Slide::Create(presentation.get());
     KelmoObjectGroup* outer;
     KelmoObjectGroup* inner;
 
     NestedGroups()
     {
-        presentation->m_pPPTInfo = info.ptr();
+        presentation->m_pPPTInfo = info.get();
         outer = slide->GetObjects()->NewGroup();
         outer->SetExtent_(1, 1, 3, 2);
         outer->SetChPos_(0, 0);
@@ -106,7 +106,7 @@ TEST(KelmoObjectGroup, NestedScaledGroupsGiveHandComputedDisplayExtents)
     KelmoObjectBase* polygon = g.inner->NewPolygon(KSTR("hexagon"), 20, 10, 60, 30, 6);
     Ref<KelmoCallout> calloutRef = KelmoCallout::Create(g.inner, KSTR("accentCallout2"));
     calloutRef->SetExtent_(20, 10, 60, 30);
-    KelmoObjectBase* callout = calloutRef.ptr();
+    KelmoObjectBase* callout = calloutRef.get();
     g.inner->AddObject(std::move(calloutRef));
     for (KelmoObjectBase* shape : { rect, line, polygon, callout }) {
         SCOPED_TRACE(shape->GetQuvShapeType());
@@ -192,7 +192,7 @@ TEST(KelmoObjectGroup, HostCorrections)
     wrapper->SetAnchorExtent(0, 0, 4, 4);
     Ref<DorvelRectangle> onSheet = DorvelRectangle::Create(nullptr, KSTR("rect"));
     onSheet->SetExtent_(0, 0, 2, 2);
-    wrapper->SetGraphic_(onSheet.ptr());
+    wrapper->SetGraphic_(onSheet.get());
     ExpectExtent(*onSheet, { 1, 1, 3, 3 });
     onSheet->SetDisplayExtent(5, 6, 7, 8);
     double l, t, r, b;
@@ -209,11 +209,11 @@ TEST(KelmoObjectGroup, HostCorrections)
 
     // A floating item corrects only a rotated graphic.
     Ref<ObjectAnchor> anchor = ObjectAnchor::Create(nullptr, nullptr);
-    Ref<FloatingItem> floating = FloatingItem::Create(anchor.ptr());
+    Ref<FloatingItem> floating = FloatingItem::Create(anchor.get());
     floating->SetAbsoluteExtent(0, 0, 4, 2);
     Ref<DorvelRectangle> floated = DorvelRectangle::Create(nullptr, KSTR("rect"));
     floated->SetExtent_(0, 0, 2, 4);
-    floating->SetGraphic_(floated.ptr());
+    floating->SetGraphic_(floated.get());
     ExpectExtent(*floated, { 0, 0, 2, 4 });
     floated->SetRotation_(kHalfPi);
     ExpectExtent(*floated, { 1, -1, 3, 3 });
@@ -260,7 +260,7 @@ TEST(KelmoObjectGroup, FactoriesPlaceWithModelOnlyExtents)
     KelmoObjectGroup* nested = group->NewGroup();
     EXPECT_FALSE(nested->HasPosition_()) << "no extent set";
     for (uint32_t i = 0; i < group->GetSubObjectCount(); ++i)
-        EXPECT_EQ(group->GetObjectAtIndex(i)->GetParent(), group.ptr());
+        EXPECT_EQ(group->GetObjectAtIndex(i)->GetParent(), group.get());
     EXPECT_EQ(group->GetObjectAtIndex(group->GetSubObjectCount()), nullptr);
 }
 
@@ -278,7 +278,7 @@ TEST(KelmoObjectGroup, DeleteAndFindNestedMembers)
 
     EXPECT_EQ(group->GetObjectZOrder(deep.get()), 1) << "the index inside its own group";
     EXPECT_EQ(group->GetObjectIndex(deep.get()), -1);
-    EXPECT_EQ(group->GetObjectZOrder(group.ptr()), -1);
+    EXPECT_EQ(group->GetObjectZOrder(group.get()), -1);
 
     EXPECT_TRUE(group->SetObjectIndex(deep.get(), 0));
     EXPECT_EQ(deepest->GetObjectIndex(deep.get()), 0);
@@ -299,7 +299,7 @@ TEST(KelmoObjectGroup, DeleteAndFindNestedMembers)
 TEST(KelmoObjectGroup, ContainerFlagAndZOrderMoves)
 {
     Ref<PresentationDocument> presentation = PresentationDocument::Create();
-    Ref<Slide> slide = Slide::Create(presentation.ptr());
+    Ref<Slide> slide = Slide::Create(presentation.get());
     KelmoObjectGroup* objects = slide->GetObjects();
     KelmoObjectGroup* user = objects->NewGroup();
     EXPECT_TRUE(user->IsControlGroup()) << "the only member of a container reports the container's flag";
@@ -351,7 +351,7 @@ TEST(KelmoObjectGroup, CopiesBelongToTheTargetGroup)
         // The child spaces came along, so the copy displays where the
         // original does, and it reaches the slide's protocol object.
         ExpectExtent(*rectCopy, shown);
-        EXPECT_EQ(rectCopy->GetProtocolInfo(), g.info.ptr());
+        EXPECT_EQ(rectCopy->GetProtocolInfo(), g.info.get());
     }
 
     // SetupFromShape rebuilds the members by their object-type numbers.
@@ -366,7 +366,7 @@ TEST(KelmoObjectGroup, CopiesBelongToTheTargetGroup)
     EXPECT_EQ(DynamicCast<DorvelPolygon>(rebuilt->GetObjectAtIndex(1))->GetSides(), 7u);
     EXPECT_EQ(rebuilt->GetObjectAtIndex(2)->GetQuvShapeType(), 1);
     for (uint32_t i = 0; i < 3; ++i)
-        EXPECT_EQ(rebuilt->GetObjectAtIndex(i)->GetParent(), rebuilt.ptr());
+        EXPECT_EQ(rebuilt->GetObjectAtIndex(i)->GetParent(), rebuilt.get());
     EXPECT_DOUBLE_EQ(rebuilt->GetWidthChildWidthRatio(), 0.5);
 }
 
@@ -406,7 +406,7 @@ bool ReadGroup(const Bytes& bytes)
 {
     Ref<KelmoObjectGroup> group = KelmoObjectGroup::Create(nullptr, false);
     Ref<MemoryInputStream> in = MemoryInputStream::Create(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    return group->Read(in.ptr(), nullptr);
+    return group->Read(in.get(), nullptr);
 }
 
 } // namespace
@@ -469,7 +469,7 @@ TEST(KelmoObjectGroup, EmptyGroupKeepsItsContainerFlag)
     bytes.resize(bytes.size() + 32, 0);
     Ref<KelmoObjectGroup> group = KelmoObjectGroup::Create(nullptr, false);
     Ref<MemoryInputStream> in = MemoryInputStream::Create(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    ASSERT_TRUE(group->Read(in.ptr(), nullptr));
+    ASSERT_TRUE(group->Read(in.get(), nullptr));
     EXPECT_EQ(group->GetSubObjectCount(), 0u);
     EXPECT_TRUE(group->IsControlGroup());
 }
@@ -543,13 +543,13 @@ TEST(KelmoObjectGroup, PresetNamesOfLongerFormsStillReadBack)
     group->NewComplexShape_(0, 0, 1, 1, KSTR("rect"));
     group->NewComplexShape_(0, 0, 1, 1, KSTR("hexagon"));
     group->NewComplexShape_(0, 0, 1, 1, KSTR("line"));
-    Ref<KelmoCallout> callout = KelmoCallout::Create(group.ptr(), KSTR("sun"));
+    Ref<KelmoCallout> callout = KelmoCallout::Create(group.get(), KSTR("sun"));
     group->AddObject(callout);
     group->NewEllipse(0, 0, 1, 1);
     Bytes form = GroupForm(*group);
     Ref<KelmoObjectGroup> back = KelmoObjectGroup::Create(nullptr, false);
     Ref<MemoryInputStream> in = MemoryInputStream::Create(form.data(), static_cast<uint32_t>(form.size()));
-    ASSERT_TRUE(back->Read(in.ptr(), nullptr));
+    ASSERT_TRUE(back->Read(in.get(), nullptr));
     EXPECT_EQ(in->GetOffset(), form.size());
     ASSERT_EQ(back->GetSubObjectCount(), 5u);
     const char16_t* names[] = { u"rect", u"hexagon", u"line", u"sun", u"ellipse" };

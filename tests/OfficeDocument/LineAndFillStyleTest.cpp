@@ -20,11 +20,11 @@ public:
 struct SlideWithProtocol {
     Ref<PresentationDocument> presentation = PresentationDocument::Create();
     Ref<RecordingPPTInfo> info = RecordingPPTInfo::Create();
-    Ref<Slide> slide = Slide::Create(presentation.ptr());
+    Ref<Slide> slide = Slide::Create(presentation.get());
     KelmoGraphicObjectBase* shape;
     SlideWithProtocol()
     {
-        presentation->m_pPPTInfo = info.ptr();
+        presentation->m_pPPTInfo = info.get();
         shape = DynamicCast<KelmoGraphicObjectBase>(slide->GetObjects()->NewRectangle(KSTR("rect"), 0, 0, 1, 1));
     }
 };
@@ -35,7 +35,7 @@ Ref<ImageAttributes1> Picture(std::vector<uint8_t> bytes)
     picture->m_type = ImageAttributes1::kImagePNG;
     picture->m_uiOriginalWidth = 3;
     picture->m_uiOriginalHeight = 2;
-    picture->SetData(Data::Create(std::move(bytes)).ptr());
+    picture->SetData(Data::Create(std::move(bytes)).get());
     return picture;
 }
 
@@ -165,7 +165,7 @@ TEST(KelmoLineStyle, CopyGivesTheTargetItsOwnFill)
     source->Copy(*target);
     ASSERT_TRUE(target->GetFillStyle());
     EXPECT_NE(target->GetFillStyle(), sourceFill.get());
-    EXPECT_EQ(target->GetFillStyle()->GetParent(), target.ptr()) << "the copy belongs to the target";
+    EXPECT_EQ(target->GetFillStyle()->GetParent(), target.get()) << "the copy belongs to the target";
     EXPECT_EQ(target->GetFillStyle()->GetGradient()->GetGraduationColors()->Count(), 1u);
     EXPECT_EQ(target->GetThickness(), 6);
     EXPECT_EQ(source->GetFillStyle(), sourceFill.get());
@@ -193,7 +193,7 @@ TEST(KelmoFillStyle, NewFillAndModelSetters)
 
     auto fillWithEverything = [] {
         Ref<KelmoFillStyle> f = KelmoFillStyle::Create(nullptr);
-        f->SetImage_(Picture({ 1, 2, 3 }).ptr());
+        f->SetImage_(Picture({ 1, 2, 3 }).get());
         f->GetOrCreateGradient();
         f->GetOrCreatePattern();
         f->GetOrCreateColorChange();
@@ -218,7 +218,7 @@ TEST(KelmoFillStyle, NewFillAndModelSetters)
     EXPECT_EQ(bottom, 0.2);
 
     Ref<KelmoFillStyle> picture = KelmoFillStyle::Create(nullptr);
-    picture->SetImage_(Picture({ 9 }).ptr());
+    picture->SetImage_(Picture({ 9 }).get());
     EXPECT_EQ(picture->GetFillType(), 2);
     picture->GetOrCreateGradient();
     EXPECT_EQ(picture->GetFillType(), 3);
@@ -271,7 +271,7 @@ TEST(KelmoFillStyle, ShapeOwnerHearsEveryPublicSetter)
 
     s.info->calls.clear();
     fill->SetOpacity(0.5);
-    fill->SetImage(Picture({ 1 }).ptr());
+    fill->SetImage(Picture({ 1 }).get());
     fill->SetColorWithOpacity(0x10203040, 0.25);
     EXPECT_EQ(s.info->Names(), (std::vector<std::string> { "SetShapeFillOpacity", "SetShapeFillColor", "SetShapeFillOpacity" }));
     EXPECT_EQ(fill->GetFillType(), 2) << "a colour leaves the type";
@@ -282,22 +282,22 @@ TEST(KelmoFillStyle, SlideOwnerWritesThePPTBackground)
     RecordingBackgroundWriters writers;
     Ref<PresentationDocument> presentation = PresentationDocument::Create();
     presentation->m_pPPTInfo = PPTInfo::Create();
-    Ref<Slide> slide = Slide::Create(presentation.ptr());
+    Ref<Slide> slide = Slide::Create(presentation.get());
     Ref<Object> container = String::Create(u"slide container");
-    slide->m_pPPTContainer = container.ptr();
-    slide->m_pPPTXSlide = String::Create(u"never used with a PPT container").ptr();
+    slide->m_pPPTContainer = container.get();
+    slide->m_pPPTXSlide = String::Create(u"never used with a PPT container").get();
     Ref<Object> oldBlip = String::Create(u"old blip");
     Ref<Object> newBlip = String::Create(u"new blip");
-    slide->m_pBackgroundBlip = oldBlip.ptr();
+    slide->m_pBackgroundBlip = oldBlip.get();
     KelmoFillStyle* background = slide->GetOrCreateBackground();
-    EXPECT_EQ(background->GetParent(), slide.ptr());
+    EXPECT_EQ(background->GetParent(), slide.get());
 
     background->SetFillType(1);
     background->SetColor(0x11223344);
     EXPECT_EQ(slide->m_pBackgroundBlip.get(), nullptr) << "the colour removed the picture";
-    writers.nextBlipEntry = newBlip.ptr();
-    background->SetImage(Picture({ 5, 6 }).ptr());
-    EXPECT_EQ(slide->m_pBackgroundBlip.get(), newBlip.ptr());
+    writers.nextBlipEntry = newBlip.get();
+    background->SetImage(Picture({ 5, 6 }).get());
+    EXPECT_EQ(slide->m_pBackgroundBlip.get(), newBlip.get());
     background->SetOpacity(0.5);
     EXPECT_EQ(writers.Names(), (std::vector<std::string> { "PPT.SetSlideFillType", "PPT.SetSlideFillImage", "PPT.SetSlideFillColor", "PPT.SetSlideFillImage" }));
     EXPECT_EQ(writers.writes[0].value, "1");
@@ -305,13 +305,13 @@ TEST(KelmoFillStyle, SlideOwnerWritesThePPTBackground)
     EXPECT_EQ(writers.writes[2].value, "0x11223344") << "the engine-order colour as given";
     EXPECT_EQ(writers.writes[3].value, "picture");
     for (const auto& w : writers.writes)
-        EXPECT_EQ(w.target, container.ptr());
+        EXPECT_EQ(w.target, container.get());
 
     // A notes slide's container takes the picture when there is no slide one.
     writers.writes.clear();
-    Ref<Slide> notes = Slide::Create(presentation.ptr());
-    notes->m_pPPTNotesContainer = container.ptr();
-    notes->GetOrCreateBackground()->SetImage(Picture({ 7 }).ptr());
+    Ref<Slide> notes = Slide::Create(presentation.get());
+    notes->m_pPPTNotesContainer = container.get();
+    notes->GetOrCreateBackground()->SetImage(Picture({ 7 }).get());
     EXPECT_EQ(writers.Names(), (std::vector<std::string> { "PPT.SetNotesSlideFillImage" }));
     EXPECT_TRUE(notes->GetDirty());
 }
@@ -320,9 +320,9 @@ TEST(KelmoFillStyle, SlideOwnerWritesThePPTXBackground)
 {
     RecordingBackgroundWriters writers;
     Ref<PresentationDocument> presentation = PresentationDocument::Create();
-    Ref<Slide> slide = Slide::Create(presentation.ptr());
+    Ref<Slide> slide = Slide::Create(presentation.get());
     Ref<Object> part = String::Create(u"slide part");
-    slide->m_pPPTXSlide = part.ptr();
+    slide->m_pPPTXSlide = part.get();
     KelmoFillStyle* background = slide->GetOrCreateBackground();
     presentation->SetDirty(false);
 
@@ -334,18 +334,18 @@ TEST(KelmoFillStyle, SlideOwnerWritesThePPTXBackground)
     background->SetFillType(1);
     background->SetFillType(0);
     background->SetFillType(3);
-    background->SetImage(Picture({ 1 }).ptr());
+    background->SetImage(Picture({ 1 }).get());
     background->SetFillType(2);
     EXPECT_EQ(writers.Names(), (std::vector<std::string> { "PPTX.SetSlideBackgroundColor", "PPTX.SetSlideNoBackground",
                                    "PPTX.SetSlideBackgroundImage", "PPTX.SetSlideBackgroundImage" }));
     EXPECT_EQ(writers.writes[0].value, "0x556677FF");
-    EXPECT_EQ(writers.writes[0].target, part.ptr());
+    EXPECT_EQ(writers.writes[0].target, part.get());
 
     // A background made later starts from the document's default.
     presentation->m_pDefaultBackground = KelmoFillStyle::Create(nullptr);
     presentation->m_pDefaultBackground->SetColor_(0x0000FFFF);
     presentation->m_pDefaultBackground->SetFillType_(1);
-    Ref<Slide> next = Slide::Create(presentation.ptr());
+    Ref<Slide> next = Slide::Create(presentation.get());
     EXPECT_EQ(next->GetOrCreateBackground()->GetColor_(), 0x0000FFFFu);
     EXPECT_EQ(next->GetBackground()->GetFillType(), 1);
 }
@@ -371,11 +371,11 @@ TEST(KelmoFillStyle, CopiesGiveTheTargetItsOwnParts)
         EXPECT_EQ(target->GetFillType(), 3);
         ASSERT_TRUE(target->GetGradient());
         EXPECT_NE(target->GetGradient(), gradient);
-        EXPECT_EQ(target->GetGradient()->GetParent(), target.ptr());
+        EXPECT_EQ(target->GetGradient()->GetParent(), target.get());
         EXPECT_EQ(target->GetGradient()->GetAngle(), 270);
         ASSERT_EQ(target->GetGradient()->GetGraduationColors()->Count(), 2u);
         EXPECT_EQ(target->GetGradient()->GetGraduationColors()->At<KelmoGraduationColor>(0)->GetColor_(), 0x0000FF80u);
-        EXPECT_EQ(target->GetColorChange()->GetParent(), target.ptr());
+        EXPECT_EQ(target->GetColorChange()->GetParent(), target.get());
         EXPECT_EQ(target->GetColorChange()->GetColorFrom()->GetColor_(), 0x123456FFu);
         double right = 0;
         target->GetCropInfo(nullptr, nullptr, &right, nullptr);
@@ -386,10 +386,10 @@ TEST(KelmoFillStyle, CopiesGiveTheTargetItsOwnParts)
     patterned->GetOrCreatePattern()->SetPatternType_(KelmoPattern::PatternTypeFromName(KSTR("zigZag")));
     Ref<KelmoFillStyle> copy = patterned->Clone_(nullptr);
     EXPECT_EQ(copy->GetPattern()->GetPatternType(), 53);
-    EXPECT_EQ(copy->GetPattern()->GetParent(), copy.ptr());
+    EXPECT_EQ(copy->GetPattern()->GetParent(), copy.get());
 
     Ref<KelmoFillStyle> pictured = KelmoFillStyle::Create(nullptr);
-    pictured->SetImage_(Picture({ 4 }).ptr());
+    pictured->SetImage_(Picture({ 4 }).get());
     EXPECT_EQ(pictured->CloneFill()->GetImage(), pictured->GetImage()) << "the picture is shared";
 }
 
@@ -417,7 +417,7 @@ TEST(KelmoFillStyle, BinaryForms)
 
     // A picture fill: 18 + n bytes.
     Ref<KelmoFillStyle> pictured = KelmoFillStyle::Create(nullptr);
-    pictured->SetImage_(Picture({ 0x89, 'P', 'N', 'G' }).ptr());
+    pictured->SetImage_(Picture({ 0x89, 'P', 'N', 'G' }).get());
     form = Written([&](BaseBinaryOutputStream* out) { return pictured->Write(out, nullptr); });
     ASSERT_EQ(form.size(), 18u + 14u + 4u);
     EXPECT_EQ(pictured->GetLength(), form.size());
@@ -436,7 +436,7 @@ TEST(KelmoFillStyle, BinaryForms)
     ASSERT_EQ(form.size(), 18u);
     ExpectOnlyWholeFormReads(form, [](BaseBinaryInputStream* in) {
         Ref<KelmoFillStyle> back = KelmoFillStyle::Create(nullptr);
-        back->SetImage_(Picture({ 1 }).ptr());
+        back->SetImage_(Picture({ 1 }).get());
         if (!back->Read(in, nullptr))
             return false;
         EXPECT_EQ(back->GetImage(), nullptr);
@@ -474,7 +474,7 @@ TEST(KelmoFillStyle, PictureLengthMustMatchThePicturesOwnForm)
         EndOfBlock block(bytes, bytes.size());
         Ref<MemoryInputStream> in = block.Stream();
         Ref<KelmoFillStyle> fill = KelmoFillStyle::Create(nullptr);
-        EXPECT_EQ(fill->Read(in.ptr(), nullptr), c.ok);
+        EXPECT_EQ(fill->Read(in.get(), nullptr), c.ok);
         if (!c.ok) {
             EXPECT_EQ(fill->GetImage(), nullptr) << "no half-read picture is kept";
         }

@@ -33,7 +33,7 @@ Ref<MutableArray> Adjust(const Values& values)
 {
     Ref<MutableArray> list = MutableArray::Create();
     for (auto [id, value] : values)
-        list->Add(KelmoAdjustor::Create(id, value).ptr());
+        list->Add(KelmoAdjustor::Create(id, value).get());
     return list;
 }
 
@@ -66,7 +66,7 @@ Ref<KelmoAdjustmentHandler> Drag(std::u16string_view preset, uint32_t handle, do
     Ref<KelmoAdjustmentPoint> point = KelmoAdjustmentPoint::Create(handle);
     point->SetX(x);
     point->SetY(y);
-    return KelmoAdjustmentHandler::Create(Helper::GetPresetShapeId(S(preset).ptr()), std::move(point), nullptr);
+    return KelmoAdjustmentHandler::Create(Helper::GetPresetShapeId(S(preset).get()), std::move(point), nullptr);
 }
 
 // The two calls of a drag, in order, as the frame view makes them.
@@ -87,7 +87,7 @@ DragResult RunDrag(KelmoAdjustmentHandler& handler, const Array* shapeValues, do
 Ref<PresetShapeDefinition> Definition(std::string_view xml)
 {
     Ref<Data> data = Data::Create(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(xml.data()), xml.size()));
-    RefPtr<MutableArray> list = Helper::ReadPresetDefinitionsFromStream_(data.ptr());
+    RefPtr<MutableArray> list = Helper::ReadPresetDefinitionsFromStream_(data.get());
     EXPECT_TRUE(list && list->Count() == 1);
     return Ref<PresetShapeDefinition>(*list->At<PresetShapeDefinition>(0));
 }
@@ -112,14 +112,14 @@ TEST(PresetAdjustHandles, DefaultAdjustValuesFollowTheHandles)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(U8(c.preset));
-        ExpectValues(Helper::GetPresetShapeAdjustors(S(c.preset).ptr()).ptr(), c.expect);
+        ExpectValues(Helper::GetPresetShapeAdjustors(S(c.preset).get()).get(), c.expect);
     }
     EXPECT_EQ(Helper::GetPresetShapeAdjustors(nullptr)->Count(), 0u);
 }
 
 TEST(PresetAdjustHandles, HandlesForDrawing)
 {
-    RefPtr<MutableArray> handles = Helper::GetPresetShapeAdjustorHandles(S(u"roundRect").ptr(), 200, 100);
+    RefPtr<MutableArray> handles = Helper::GetPresetShapeAdjustorHandles(S(u"roundRect").get(), 200, 100);
     ASSERT_TRUE(handles);
     ASSERT_EQ(handles->Count(), 1u);
     KelmoAdjustmentHandler* handler = handles->At<KelmoAdjustmentHandler>(0);
@@ -131,23 +131,23 @@ TEST(PresetAdjustHandles, HandlesForDrawing)
     ExpectValues(handler->GetAdjustors(), { { 0, 16667 } });
 
     // The shape's own values move the handle and travel with it.
-    handles = Helper::GetPresetShapeAdjustorHandlesForAdjustors(S(u"roundRect").ptr(), 200, 100, Adjust({ { 0, 50000 } }).ptr());
+    handles = Helper::GetPresetShapeAdjustorHandlesForAdjustors(S(u"roundRect").get(), 200, 100, Adjust({ { 0, 50000 } }).get());
     handler = handles->At<KelmoAdjustmentHandler>(0);
     EXPECT_NEAR(handler->GetPosition()->GetX(), 0.25, 1e-12);
     ExpectValues(handler->GetAdjustors(), { { 0, 50000 } });
 
     // Numbered in document order, each with the values it drives.
-    handles = Helper::GetPresetShapeAdjustorHandles(S(u"blockArc").ptr(), 100, 100);
+    handles = Helper::GetPresetShapeAdjustorHandles(S(u"blockArc").get(), 100, 100);
     ASSERT_EQ(handles->Count(), 2u);
     ExpectValues(handles->At<KelmoAdjustmentHandler>(0)->GetAdjustors(), { { 1, 10800000 } });
     ExpectValues(handles->At<KelmoAdjustmentHandler>(1)->GetAdjustors(), { { 3, 25000 }, { 2, 0 } });
     EXPECT_EQ(handles->At<KelmoAdjustmentHandler>(1)->GetPosition()->GetAdjustorHandlerId(), 2u);
 
     // Without handles an empty list; unknown names and a collapsed side.
-    EXPECT_EQ(Helper::GetPresetShapeAdjustorHandles(S(u"rect").ptr(), 10, 10)->Count(), 0u);
-    EXPECT_FALSE(Helper::GetPresetShapeAdjustorHandles(S(u"nothing").ptr(), 10, 10));
+    EXPECT_EQ(Helper::GetPresetShapeAdjustorHandles(S(u"rect").get(), 10, 10)->Count(), 0u);
+    EXPECT_FALSE(Helper::GetPresetShapeAdjustorHandles(S(u"nothing").get(), 10, 10));
     EXPECT_FALSE(Helper::GetPresetShapeAdjustorHandlesForAdjustors(nullptr, 10, 10, nullptr));
-    handles = Helper::GetPresetShapeAdjustorHandles(S(u"roundRect").ptr(), 0, 50);
+    handles = Helper::GetPresetShapeAdjustorHandles(S(u"roundRect").get(), 0, 50);
     EXPECT_EQ(handles->At<KelmoAdjustmentHandler>(0)->GetPosition()->GetX(), 0);
 }
 
@@ -193,7 +193,7 @@ TEST(PresetAdjustHandles, DragsGiveValuesAndCorrectedPositions)
         Ref<KelmoAdjustmentHandler> handler = Drag(c.preset, c.handle, c.x, c.y);
         Ref<MutableArray> shape = Adjust(c.shape);
         shape->Add(static_cast<Object*>(nullptr));
-        DragResult result = RunDrag(*handler, shape.ptr(), c.width, c.height);
+        DragResult result = RunDrag(*handler, shape.get(), c.width, c.height);
         ASSERT_TRUE(result.values);
         ExpectValues(result.values.get(), c.expect, c.tolerance);
         if (c.expect.empty()) {
@@ -214,23 +214,23 @@ TEST(PresetAdjustHandles, CorrectedPositionSeesTheShapesOtherValues)
     // vertically comes from adj2, which the drag leaves alone.
     Values shape = { { 1, 50000 }, { 2, 80000 } };
     Ref<KelmoAdjustmentHandler> handler = Drag(u"bentConnector4", 1, 0.3, 0.9);
-    DragResult result = RunDrag(*handler, Adjust(shape).ptr(), 100, 100);
+    DragResult result = RunDrag(*handler, Adjust(shape).get(), 100, 100);
     ASSERT_TRUE(result.values && result.corrected);
     ASSERT_EQ(result.values->Count(), 1u);
     shape[0].second = result.values->At<KelmoAdjustor>(0)->m_dAdjust;
     EXPECT_NEAR(shape[0].second, 30000, 20);
 
-    RefPtr<MutableArray> expected = Helper::GetPresetShapeAdjustorHandlesForAdjustors(S(u"bentConnector4").ptr(), 100, 100, Adjust(shape).ptr());
+    RefPtr<MutableArray> expected = Helper::GetPresetShapeAdjustorHandlesForAdjustors(S(u"bentConnector4").get(), 100, 100, Adjust(shape).get());
     const KelmoAdjustmentPoint* where = expected->At<KelmoAdjustmentHandler>(0)->GetPosition();
     EXPECT_NEAR(result.corrected->GetX(), where->GetX(), 1e-12);
     EXPECT_NEAR(result.corrected->GetY(), where->GetY(), 1e-12);
     EXPECT_NEAR(result.corrected->GetY(), 0.4, 1e-12);
 
     // A value given beyond its limits is placed at the limit.
-    RefPtr<KelmoAdjustmentPoint> point = Helper::GetPresetShapeAdjustorHandlesCorrectedPosition_(S(u"roundRect").ptr(), 1, Adjust({ { 0, -4000 } }).ptr(), 200, 100);
+    RefPtr<KelmoAdjustmentPoint> point = Helper::GetPresetShapeAdjustorHandlesCorrectedPosition_(S(u"roundRect").get(), 1, Adjust({ { 0, -4000 } }).get(), 200, 100);
     ASSERT_TRUE(point);
     EXPECT_EQ(point->GetX(), 0);
-    EXPECT_FALSE(Helper::GetPresetShapeAdjustorHandlesCorrectedPosition_(S(u"decagon").ptr(), 1, nullptr, 100, 100));
+    EXPECT_FALSE(Helper::GetPresetShapeAdjustorHandlesCorrectedPosition_(S(u"decagon").get(), 1, nullptr, 100, 100));
 }
 
 TEST(PresetAdjustHandles, HostileHandlersAndValuesStayFinite)
@@ -239,23 +239,23 @@ TEST(PresetAdjustHandles, HostileHandlersAndValuesStayFinite)
     EXPECT_FALSE(Helper::GetPresetShapeAdjustorsForHandleAdjustor(nullptr, nullptr, 100, 100));
     EXPECT_FALSE(Helper::GetPresetShapeAdjustorHandlesCorrectedPosition(nullptr, 100, 100));
     Ref<KelmoAdjustmentHandler> unknown = KelmoAdjustmentHandler::Create(9999, KelmoAdjustmentPoint::Create(1), nullptr);
-    EXPECT_FALSE(Helper::GetPresetShapeAdjustorsForHandleAdjustor(unknown.ptr(), nullptr, 100, 100));
-    EXPECT_FALSE(Helper::GetPresetShapeAdjustorHandlesCorrectedPosition(unknown.ptr(), 100, 100));
+    EXPECT_FALSE(Helper::GetPresetShapeAdjustorsForHandleAdjustor(unknown.get(), nullptr, 100, 100));
+    EXPECT_FALSE(Helper::GetPresetShapeAdjustorHandlesCorrectedPosition(unknown.get(), 100, 100));
     Ref<KelmoAdjustmentHandler> pointless = KelmoAdjustmentHandler::Create(152, nullptr, nullptr);
-    EXPECT_EQ(Helper::GetPresetShapeAdjustorsForHandleAdjustor(pointless.ptr(), nullptr, 100, 100)->Count(), 0u);
-    EXPECT_FALSE(Helper::GetPresetShapeAdjustorHandlesCorrectedPosition(pointless.ptr(), 100, 100));
+    EXPECT_EQ(Helper::GetPresetShapeAdjustorsForHandleAdjustor(pointless.get(), nullptr, 100, 100)->Count(), 0u);
+    EXPECT_FALSE(Helper::GetPresetShapeAdjustorHandlesCorrectedPosition(pointless.get(), 100, 100));
 
     // Every handle of every preset, dragged anywhere on any size with any values.
     Ref<MutableArray> hostile = Adjust({ { 0, 1e308 }, { 1, -1e308 }, { 2, kNaN }, { 3, kInf }, { 99, 5 }, { 11, -1e308 }, { 12, 1e308 } });
     hostile->Add(static_cast<Object*>(nullptr));
-    hostile->Add(S(u"not an adjust value").ptr());
+    hostile->Add(S(u"not an adjust value").get());
     const double sizes[][2] = { { 300, 170 }, { 0, 0 }, { kNaN, 100 }, { 1e300, 1 } };
     const double points[][2] = { { 0.3, 0.6 }, { kNaN, kNaN }, { kInf, -kInf }, { 1e300, -1e300 } };
     for (uint32_t id = 0; id < Handler::CountPresetShapeDefinitions(); ++id) {
         String* name = Handler::FindPresetShapeDefinitionById(id)->GetName();
         SCOPED_TRACE(name->UTF8());
         for (const auto& size : sizes) {
-            for (const Array* values : { static_cast<const Array*>(nullptr), static_cast<const Array*>(hostile.ptr()) }) {
+            for (const Array* values : { static_cast<const Array*>(nullptr), static_cast<const Array*>(hostile.get()) }) {
                 RefPtr<MutableArray> handles = Helper::GetPresetShapeAdjustorHandlesForAdjustors(name, size[0], size[1], values);
                 ASSERT_TRUE(handles);
                 for (uint32_t h = 0; h < handles->Count(); ++h) {
@@ -308,7 +308,7 @@ TEST(PresetAdjustHandles, LoadedDefinitionsWithBadHandles)
     // A handle without "pos" sits at (0, 0).
     Ref<KelmoAdjustmentHandler> drag = KelmoAdjustmentHandler::Create(0, KelmoAdjustmentPoint::Create(1), nullptr);
     drag->GetPosition()->SetX(0.25);
-    ExpectValues(Helper::GetPresetShapeAdjustorsForHandlerAdjustor_(*d, *drag, nullptr, 100, 100).ptr(), { { 1, 25000 } }, 20);
+    ExpectValues(Helper::GetPresetShapeAdjustorsForHandlerAdjustor_(*d, *drag, nullptr, 100, 100).get(), { { 1, 25000 } }, 20);
     Ref<MutableArray> handles = Helper::GetPresetShapeAdjustorHandles_(*d, 100, 100, nullptr);
     ASSERT_EQ(handles->Count(), 4u);
     const KelmoAdjustmentHandler* noPos = handles->At<KelmoAdjustmentHandler>(1);
@@ -326,12 +326,12 @@ TEST(PresetAdjustHandles, LoadedDefinitionsWithBadHandles)
     drag = KelmoAdjustmentHandler::Create(0, KelmoAdjustmentPoint::Create(5), nullptr);
     drag->GetPosition()->SetX(0);
     drag->GetPosition()->SetY(0);
-    ExpectValues(Helper::GetPresetShapeAdjustorsForHandlerAdjustor_(*d, *drag, nullptr, 100, 100).ptr(), { { 0, 1.5 / 6.28318530717958 * 21600000 } }, 1e-6);
+    ExpectValues(Helper::GetPresetShapeAdjustorsForHandlerAdjustor_(*d, *drag, nullptr, 100, 100).get(), { { 0, 1.5 / 6.28318530717958 * 21600000 } }, 1e-6);
 }
 
 TEST(PresetAdjustHandles, OriginalListsScalesAndGetters)
 {
-    const auto* handles = Helper::GetOriginalPresetShapeAdjustorHandles(S(u"blockArc").ptr());
+    const auto* handles = Helper::GetOriginalPresetShapeAdjustorHandles(S(u"blockArc").get());
     ASSERT_TRUE(handles);
     ASSERT_EQ(handles->size(), 2u);
     auto* polar = DynamicCast<AdjustorHandlePolar>((*handles)[1].get());
@@ -339,20 +339,20 @@ TEST(PresetAdjustHandles, OriginalListsScalesAndGetters)
     EXPECT_TRUE(polar->GetGDRefR()->m_psName->Equals(u"adj3"));
     EXPECT_TRUE(polar->GetGuideAdjustor2()->m_psName->Equals(u"adj2"));
     EXPECT_FALSE(DynamicCast<AdjustorHandlePolar>((*handles)[0].get())->GetGDRefR());
-    EXPECT_FALSE(Helper::GetOriginalPresetShapeAdjustorHandles(S(u"rect").ptr()));
-    EXPECT_FALSE(Helper::GetOriginalPresetShapeAdjustorHandles(S(u"nothing").ptr()));
+    EXPECT_FALSE(Helper::GetOriginalPresetShapeAdjustorHandles(S(u"rect").get()));
+    EXPECT_FALSE(Helper::GetOriginalPresetShapeAdjustorHandles(S(u"nothing").get()));
 
-    RefPtr<MutableArray> formulas = Helper::GetOriginalPresetShapeFormulas(S(u"roundRect").ptr());
+    RefPtr<MutableArray> formulas = Helper::GetOriginalPresetShapeFormulas(S(u"roundRect").get());
     ASSERT_TRUE(formulas);
-    EXPECT_EQ(formulas->Count(), Helper::FindPresetShapeDefinition(S(u"roundRect").ptr())->m_pGuideList.size());
+    EXPECT_EQ(formulas->Count(), Helper::FindPresetShapeDefinition(S(u"roundRect").get())->m_pGuideList.size());
     EXPECT_TRUE(formulas->At<Guide>(0)->m_psName);
-    EXPECT_FALSE(Helper::GetOriginalPresetShapeFormulas(S(u"rect").ptr()));
+    EXPECT_FALSE(Helper::GetOriginalPresetShapeFormulas(S(u"rect").get()));
     // Lists the preset lacks are absent, not empty.
-    PresetShapeDefinition* rectDefinition = Helper::FindPresetShapeDefinition(S(u"rect").ptr());
+    PresetShapeDefinition* rectDefinition = Helper::FindPresetShapeDefinition(S(u"rect").get());
     EXPECT_FALSE(rectDefinition->GetAdjustorValueList());
     EXPECT_FALSE(rectDefinition->GetGuideList());
     EXPECT_TRUE(rectDefinition->GetConnectionList());
-    EXPECT_TRUE(Helper::FindPresetShapeDefinition(S(u"roundRect").ptr())->GetAdjustorValueList());
+    EXPECT_TRUE(Helper::FindPresetShapeDefinition(S(u"roundRect").get())->GetAdjustorValueList());
 
     struct Scale {
         const char16_t* preset;
@@ -364,13 +364,13 @@ TEST(PresetAdjustHandles, OriginalListsScalesAndGetters)
     };
     for (const Scale& s : scales) {
         SCOPED_TRACE(U8(s.preset) + " " + std::to_string(s.id));
-        EXPECT_EQ(Helper::GetAdjustorHandleScale(S(s.preset).ptr(), s.id), s.scale);
+        EXPECT_EQ(Helper::GetAdjustorHandleScale(S(s.preset).get(), s.id), s.scale);
     }
 
     // Element getters resolve in the caller's evaluation; a position owned
     // by another definition has no value there.
-    PresetShapeDefinition* rect = Helper::FindPresetShapeDefinition(S(u"rect").ptr());
-    PresetShapeDefinition* roundRect = Helper::FindPresetShapeDefinition(S(u"roundRect").ptr());
+    PresetShapeDefinition* rect = Helper::FindPresetShapeDefinition(S(u"rect").get());
+    PresetShapeDefinition* roundRect = Helper::FindPresetShapeDefinition(S(u"roundRect").get());
     PresetShapeEvaluation evaluation(*rect, 1, 0.5);
     const PathElement& line = rect->m_pPathList[0].m_pPathElements[2];
     EXPECT_EQ(line.GetParent(), &rect->m_pPathList[0]);
@@ -383,7 +383,7 @@ TEST(PresetAdjustHandles, OriginalListsScalesAndGetters)
     // Replace puts the caller's values in force; revert brings the preset's back.
     PresetShapeEvaluation round(*roundRect, 1, 1);
     EXPECT_FALSE(round.ReplaceAdjustorValueList(nullptr));
-    auto saved = round.ReplaceAdjustorValueList(Adjust({ { 0, 40000 } }).ptr());
+    auto saved = round.ReplaceAdjustorValueList(Adjust({ { 0, 40000 } }).get());
     ASSERT_TRUE(saved);
     EXPECT_EQ(round.ResolveArgumentValue_(u"adj"), 40000);
     round.RevertAdjustorValueList(std::move(saved));
@@ -396,7 +396,7 @@ TEST(PresetAdjustHandles, DragsOnSeveralThreadsAgree)
     // Drags on one preset from several threads share the definition only.
     auto Answer = [](double x) {
         Ref<KelmoAdjustmentHandler> handler = Drag(u"bentConnector4", 1, x, 0.2);
-        DragResult r = RunDrag(*handler, Adjust({ { 2, 10000 + 1000 * x } }).ptr(), 150, 100);
+        DragResult r = RunDrag(*handler, Adjust({ { 2, 10000 + 1000 * x } }).get(), 150, 100);
         return std::vector<double> { r.values->At<KelmoAdjustor>(0)->m_dAdjust, r.corrected->GetX(), r.corrected->GetY() };
     };
     std::vector<std::vector<double>> serial;
@@ -419,7 +419,7 @@ TEST(PresetAdjustHandles, DragsOnSeveralThreadsAgree)
 
 TEST(PresetAdjustHandles, GuideStoredForm)
 {
-    PresetShapeDefinition* roundRect = Helper::FindPresetShapeDefinition(S(u"roundRect").ptr());
+    PresetShapeDefinition* roundRect = Helper::FindPresetShapeDefinition(S(u"roundRect").get());
     Ref<Guide> guide = Guide::Create(roundRect);
     guide->m_psName = S(u"adj");
     guide->m_bCalculatedValue = true;
@@ -428,7 +428,7 @@ TEST(PresetAdjustHandles, GuideStoredForm)
     EXPECT_EQ(Guide::Create(roundRect)->GetLength(), 1u + 9);
 
     Ref<MemoryOutputStream> out = MemoryOutputStream::Create(0);
-    ASSERT_TRUE(guide->Write(out.ptr()));
+    ASSERT_TRUE(guide->Write(out.get()));
     uint32_t length = 0;
     const uint8_t* bytes = out->GetBytes(&length);
     ASSERT_EQ(length, guide->GetLength());
@@ -438,7 +438,7 @@ TEST(PresetAdjustHandles, GuideStoredForm)
         std::vector<uint8_t> copy(bytes, bytes + n);
         Ref<Guide> back = Guide::Create(roundRect);
         Ref<MemoryInputStream> in = MemoryInputStream::Create(copy.data(), n);
-        EXPECT_EQ(back->Read(in.ptr()), n == length);
+        EXPECT_EQ(back->Read(in.get()), n == length);
         if (n < length) {
             EXPECT_FALSE(back->m_psName);
             EXPECT_FALSE(back->m_bCalculatedValue);

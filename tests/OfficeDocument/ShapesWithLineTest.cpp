@@ -19,8 +19,8 @@ namespace {
 struct SlideWithProtocol {
     Ref<PresentationDocument> presentation = PresentationDocument::Create();
     Ref<RecordingPPTInfo> info = RecordingPPTInfo::Create();
-    Ref<Slide> slide = Slide::Create(presentation.ptr());
-    SlideWithProtocol() { presentation->m_pPPTInfo = info.ptr(); }
+    Ref<Slide> slide = Slide::Create(presentation.get());
+    SlideWithProtocol() { presentation->m_pPPTInfo = info.get(); }
 };
 
 } // namespace
@@ -117,12 +117,12 @@ TEST(KelmoComplexShapeWithLine, SetupFromShapeCopiesTheFlaggedValues)
     source->SetEndArrowWidth_(0.75);
     source->SetEndArrowLength_(0.25);
     Ref<KelmoLine> target = KelmoLine::Create(nullptr);
-    target->SetupFromShape(source.ptr(), KelmoComplexShapeWithLine::kSetupStartStyle | KelmoComplexShapeWithLine::kSetupEndLength);
+    target->SetupFromShape(source.get(), KelmoComplexShapeWithLine::kSetupStartStyle | KelmoComplexShapeWithLine::kSetupEndLength);
     EXPECT_EQ(target->GetStartArrowheadStyle(), 1);
     EXPECT_EQ(target->GetStartArrowWidth(), 0.2);
     EXPECT_EQ(target->GetEndArrowheadStyle(), 0);
     EXPECT_EQ(target->GetEndArrowLength(), 0.25);
-    target->SetupFromShape(source.ptr(), -1);
+    target->SetupFromShape(source.get(), -1);
     EXPECT_EQ(target->GetStartArrowLength(), 0.5);
     EXPECT_EQ(target->GetEndArrowWidth(), 0.75);
 }
@@ -249,10 +249,10 @@ TEST(DorvelPolygon, SettersCopiesAndBinaryForm)
     EXPECT_EQ(DynamicCast<DorvelPolygon>(clone.get())->GetSides(), 7u);
 
     Ref<DorvelPolygon> setup = DorvelPolygon::Create(nullptr, 4, nullptr);
-    setup->SetupFromShape(polygon.ptr(), DorvelPolygon::kSetupSides);
+    setup->SetupFromShape(polygon.get(), DorvelPolygon::kSetupSides);
     EXPECT_EQ(setup->GetSides(), 7u);
     EXPECT_EQ(setup->GetEdgeSinkRatio(), 0);
-    setup->SetupFromShape(polygon.ptr(), DorvelPolygon::kSetupEdgeSinkRatio);
+    setup->SetupFromShape(polygon.get(), DorvelPolygon::kSetupEdgeSinkRatio);
     EXPECT_EQ(setup->GetEdgeSinkRatio(), 0.125);
 
     Bytes form = Written([&](BaseBinaryOutputStream* out) { return polygon->Write(out, nullptr); });
@@ -283,7 +283,7 @@ TEST(OpenXMLCodecs, ConnectorPresetsAndArrowheads)
         { u"bentConnector2", 8 }, { u"bentConnector5", 11 }, { u"bentConnector6", 0 }, { u"BENTCONNECTOR3", 0 }, { u"rect", 0 },
     };
     for (const Connector& c : connectors)
-        EXPECT_EQ(OpenXMLReaderWriter::ConnectorTypeFromPrst(String::Create(c.name).ptr()), c.type) << String::Create(c.name)->UTF8();
+        EXPECT_EQ(OpenXMLReaderWriter::ConnectorTypeFromPrst(String::Create(c.name).get()), c.type) << String::Create(c.name)->UTF8();
     EXPECT_EQ(OpenXMLReaderWriter::ConnectorTypeFromPrst(nullptr), 0);
     const char16_t* written[] = { u"line", u"curvedConnector3", u"bentConnector3", u"straightConnector1", u"curvedConnector2",
         u"curvedConnector3", u"curvedConnector4", u"curvedConnector5", u"bentConnector2", u"bentConnector3", u"bentConnector4",
@@ -305,7 +305,7 @@ TEST(OpenXMLCodecs, ConnectorPresetsAndArrowheads)
         { u"triangle", 6 }, { u"stealth", 2 }, { u"diamond", 3 }, { u"oval", 4 }, { u"arrow", 1 }, { u"none", 0 }, { u"hook", 5 },
     };
     for (const Style& s : styles)
-        EXPECT_EQ(OpenXMLHelper::ArrowheadStyleFromString(String::Create(s.name).ptr()), s.style);
+        EXPECT_EQ(OpenXMLHelper::ArrowheadStyleFromString(String::Create(s.name).get()), s.style);
     EXPECT_EQ(OpenXMLHelper::ArrowheadStyleFromString(nullptr), 0);
     EXPECT_EQ(OpenXMLHelper::StringFromArrowheadStyle(5)->Str(), u"none");
     EXPECT_EQ(OpenXMLHelper::StringFromArrowheadStyle(6)->Str(), u"triangle");

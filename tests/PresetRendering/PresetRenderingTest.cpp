@@ -63,7 +63,7 @@ Raster Rasterise(const std::string& name, int width, int height, const Array* ad
     context.SetFillColor(kBlack);
     context.SetStrokeColor(kBlack);
     Ref<String> preset = String::CreateFromUTF8Lossy(name);
-    RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(preset.ptr(), width, height, adjustors);
+    RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(preset.get(), width, height, adjustors);
     EXPECT_TRUE(paths) << name;
     if (!paths)
         return raster;
@@ -158,7 +158,7 @@ TEST(PresetRendering, AreasMatchTheirGeometry)
         Ref<MutableArray> adjust = MutableArray::Create();
         for (auto [id, value] : c.adjust)
             adjust->Add(RefPtr<Object>(KelmoAdjustor::Create(id, value)));
-        Raster raster = Rasterise(c.name, c.width, c.height, adjust.ptr());
+        Raster raster = Rasterise(c.name, c.width, c.height, adjust.get());
         EXPECT_NEAR(raster.count, c.area, c.area * c.tolerance);
     }
 }
@@ -222,7 +222,7 @@ TEST(PresetRendering, EveryPresetCoversPixelsNearItsBox)
         for (const auto& size : sizes) {
             SCOPED_TRACE(name + " " + std::to_string(size[0]) + " x " + std::to_string(size[1]));
             Ref<String> preset = String::CreateFromUTF8Lossy(name);
-            RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(preset.ptr(), size[0], size[1], nullptr);
+            RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(preset.get(), size[0], size[1], nullptr);
             ASSERT_TRUE(paths);
             const bool fills = HasFilledArea(*paths);
             const int margin = 100;
@@ -251,7 +251,7 @@ TEST(PresetRendering, HostileAdjustValuesDrawWithoutHarm)
         const std::string name = Name(id);
         for (const Ref<MutableArray>& adjust : hostile) {
             SCOPED_TRACE(name);
-            Raster raster = Rasterise(name, 60, 40, adjust.ptr(), 10, PaintParts::kFillAndStroke);
+            Raster raster = Rasterise(name, 60, 40, adjust.get(), 10, PaintParts::kFillAndStroke);
             // The surface must still paint: a square drawn afterwards lands whole.
             GraphicsContext& context = *raster.context;
             context.Clear(kWhite);
@@ -281,7 +281,7 @@ TEST(PresetRendering, OutlinesWrittenAsPNGDecodeToWhatWasDrawn)
         const std::string name = Name(id);
         SCOPED_TRACE(name);
         Ref<String> preset = String::CreateFromUTF8Lossy(name);
-        RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(preset.ptr(), 160, 100, nullptr);
+        RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(preset.get(), 160, 100, nullptr);
         ASSERT_TRUE(paths);
         RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(240, 180);
         ASSERT_TRUE(context);

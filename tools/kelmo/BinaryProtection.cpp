@@ -19,7 +19,7 @@ StreamView Stream(const CompoundFile& file, const char16_t* path)
 {
     Ref<String> name = String::Create(path);
     StreamView view;
-    view.bytes = file.GetStreamData(name.ptr(), &view.length);
+    view.bytes = file.GetStreamData(name.get(), &view.length);
     if (!view.bytes)
         view.length = 0;
     return view;

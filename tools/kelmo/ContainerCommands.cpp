@@ -45,7 +45,7 @@ Ref<String> PathString(const std::string& path)
 RefPtr<ZipFile> OpenZip(const std::string& path)
 {
     ZipReadStatus status;
-    RefPtr<ZipFile> zip = ZipHelper::ReadZipFile(PathString(path).ptr(), &status);
+    RefPtr<ZipFile> zip = ZipHelper::ReadZipFile(PathString(path).get(), &status);
     if (!zip)
         throw CommandError { "not a readable ZIP package: " + std::string(status.failure ? status.failure : "read failed") + " at offset " + std::to_string(status.offset) };
     return zip;
@@ -55,7 +55,7 @@ RefPtr<CompoundFile> OpenCompound(const std::string& path)
 {
     Ref<ErrorOb> error = ErrorOb::Create();
     CompoundFileReadFailure failure;
-    RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(PathString(path).ptr(), error.ptr(), &failure);
+    RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(PathString(path).get(), error.get(), &failure);
     if (!file)
         throw CommandError { "not a readable compound file: " + std::string(failure.what ? failure.what : "read failed") + " at " + std::to_string(failure.at) };
     return file;
@@ -147,7 +147,7 @@ int RunExtract(const std::vector<std::string>& args)
     switch (SniffContainer(path)) {
     case ContainerKind::Zip: {
         RefPtr<ZipFile> zip = OpenZip(path);
-        ZippedFile* entry = zip->FindZippedFile(entryName.ptr());
+        ZippedFile* entry = zip->FindZippedFile(entryName.get());
         if (!entry)
             throw CommandError { "no entry '" + args[1] + "'" };
         ZipEntryError error = ZipEntryError::None;

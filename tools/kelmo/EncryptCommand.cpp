@@ -42,7 +42,7 @@ int RunEncrypt(const std::vector<std::string>& args)
         FailCheck(OffCryptoCheck::PasswordNeeded, protectedFile);
     // The kept parameters open with one password only. Encrypting checks it
     // itself; only a failure is asked about again, to say why.
-    if (!MSOffCryptoHelper::SetDecryptedData(*file, package.ptr(), text.get())) {
+    if (!MSOffCryptoHelper::SetDecryptedData(*file, package.get(), text.get())) {
         OffCryptoCheck check = MSOffCryptoHelper::CheckPasswordOfCompoundFile(*file, text.get());
         if (check != OffCryptoCheck::PasswordCorrect)
             FailCheck(check, protectedFile);

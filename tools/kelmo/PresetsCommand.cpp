@@ -46,7 +46,7 @@ int RunPresets(const std::vector<std::string>& args)
     int status = kExitOK;
     for (const std::string& name : args) {
         Ref<String> text = String::CreateFromUTF8Lossy(name);
-        const PresetShapeDefinition* definition = PresetShapeDefinitionsHelper::FindPresetShapeDefinition(text.ptr());
+        const PresetShapeDefinition* definition = PresetShapeDefinitionsHelper::FindPresetShapeDefinition(text.get());
         if (!definition) {
             std::fprintf(stderr, "kelmo presets: no preset named '%s'\n", name.c_str());
             status = kExitFailure;

@@ -71,7 +71,7 @@ RefPtr<CompoundFile> ReadProtectedCompoundFile(std::vector<uint8_t>&& bytes, con
     Ref<Data> data = Data::Create(std::move(bytes));
     RefPtr<CompoundFile> compound;
     try {
-        compound = CompoundFileHelper::ReadCompoundFileFromData(data.ptr());
+        compound = CompoundFileHelper::ReadCompoundFileFromData(data.get());
     } catch (const EngineException&) {
         compound = nullptr;
     }
@@ -83,7 +83,7 @@ RefPtr<CompoundFile> ReadProtectedCompoundFile(std::vector<uint8_t>&& bytes, con
 bool HasEncryptionInfo(const CompoundFile& file)
 {
     Ref<String> infoPath = String::Create(MSOffCryptoHelper::EncryptionInfoPath()->View());
-    return file.FindCompoundFileObject(infoPath.ptr());
+    return file.FindCompoundFileObject(infoPath.get());
 }
 
 RefPtr<String> ObtainPasswordText(const PasswordOptions& options, const std::string& forFile)

@@ -48,10 +48,10 @@ std::vector<uint8_t> ReadSource(const std::string& file, const std::string* part
 {
     if (part) {
         ZipReadStatus status;
-        RefPtr<ZipFile> zip = ZipHelper::ReadZipFile(String::CreateFromUTF8Lossy(file).ptr(), &status);
+        RefPtr<ZipFile> zip = ZipHelper::ReadZipFile(String::CreateFromUTF8Lossy(file).get(), &status);
         if (!zip)
             throw CommandError { file + ": not a readable ZIP package" };
-        ZippedFile* entry = zip->FindZippedFile(String::CreateFromUTF8Lossy(*part).ptr());
+        ZippedFile* entry = zip->FindZippedFile(String::CreateFromUTF8Lossy(*part).get());
         if (!entry)
             throw CommandError { file + ": no part " + *part };
         ZipEntryError error = ZipEntryError::None;
@@ -111,16 +111,16 @@ Ref<XMLDocument> RebuildThroughEdits(const XMLDocument& source)
     Ref<XMLDocument> copy = XMLDocument::Create();
     auto copyTag = [](const XMLTag& from, XMLTag& to) {
         Ref<String> name = from.GetName_();
-        to.SetName(name.ptr());
+        to.SetName(name.get());
         for (uint32_t i = 0; i < from.GetAttributeCount(); ++i) {
             const XMLAttribute* attribute = from.GetAttribute(i);
             Ref<String> attributeName = attribute->GetName_();
             Ref<String> value = attribute->GetUnquotedValue(true);
-            to.AddAttributeEx(attributeName.ptr(), value.ptr(), true, true);
+            to.AddAttributeEx(attributeName.get(), value.get(), true, true);
         }
         if (!from.GetSubTagCount() && !from.CTextSourceView().empty()) {
             Ref<String> text = from.IsCTextCData() ? from.GetCText(false) : from.GetCTextWithLeadingWhitespace(true);
-            to.SetCText(text.ptr());
+            to.SetCText(text.get());
         } else if (String* edited = from.GetCTextOverride()) {
             to.SetCText(edited);
         }
@@ -135,7 +135,7 @@ Ref<XMLDocument> RebuildThroughEdits(const XMLDocument& source)
         for (uint32_t i = 0; i < from->GetSubTagCount(); ++i) {
             const XMLTag* child = from->GetSubTag(i);
             Ref<String> name = child->GetName_();
-            XMLTag* created = to->CreateSubTag(name.ptr(), child->GetExpandEmptyTag());
+            XMLTag* created = to->CreateSubTag(name.get(), child->GetExpandEmptyTag());
             copyTag(*child, *created);
             stack.emplace_back(child, created);
         }

@@ -95,7 +95,7 @@ int main(int argc, char** argv)
             if (equals == std::string::npos)
                 continue;
             Ref<String> adjustName = String::CreateFromUTF8Lossy(adjust.substr(0, equals));
-            adjustors->Add(RefPtr<Object>(KelmoAdjustor::Create(PresetShapeDefinitionsHelper::GetAdjustorId(adjustName.ptr()), Number(adjust.substr(equals + 1)))));
+            adjustors->Add(RefPtr<Object>(KelmoAdjustor::Create(PresetShapeDefinitionsHelper::GetAdjustorId(adjustName.get()), Number(adjust.substr(equals + 1)))));
         }
         Gray theirs;
         if (!ReadPGM(page, theirs)) {
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
         }
         const rendering::PresetBox box { Number(x), Number(y), Number(w), Number(h) };
         Ref<String> preset = String::CreateFromUTF8Lossy(name);
-        RefPtr<MutableArray> paths = PresetShapeDefinitionsHelper::GetShapePathsForAdjustors(preset.ptr(), box.width, box.height, adjustors.ptr());
+        RefPtr<MutableArray> paths = PresetShapeDefinitionsHelper::GetShapePathsForAdjustors(preset.get(), box.width, box.height, adjustors.get());
         RefPtr<GraphicsContext> ours = GraphicsContext::CreateImage(theirs.width, theirs.height);
         if (!paths || !ours) {
             std::fprintf(stderr, "kelmo_preset_raster: cannot draw %s\n", name.c_str());
