@@ -10,7 +10,7 @@
 // write_stream, which overwrites every stream of an existing file in place
 // with bytes of the same size.
 
-#include "Engine/Base/CompoundFileHelper.h"
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Serial numbers to dates and back, over 1M values: MobileHelper (which makes
 // a reference-counted Date per value) against C++20 std::chrono civil
 // conversions of the same values.
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 
 #include <benchmark/benchmark.h>
 

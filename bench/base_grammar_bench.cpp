@@ -4,10 +4,10 @@
 // TimeFromText over cached grammars, as a cell entry does; the peer is ICU's
 // lenient date-format parse of the same entries with a short date pattern
 // and then a short time pattern, in the same run.
-#include "Engine/Base/BNFBaseHelper.h"
-#include "Engine/Base/BNFResult.h"
-#include "Engine/Base/BNFStream.h"
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Grammar/BNFBaseHelper.h"
+#include "Engine/Base/Grammar/BNFResult.h"
+#include "Engine/Base/Grammar/BNFStream.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 
 #include <benchmark/benchmark.h>
 

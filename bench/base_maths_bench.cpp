@@ -1,7 +1,7 @@
 // The engine's numeric quicksorts against std::sort on the same 1M inputs:
 // random, presorted and reversed. Run by hand (see bench/README.md).
 
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 
 #include <benchmark/benchmark.h>
 

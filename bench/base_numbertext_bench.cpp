@@ -2,7 +2,7 @@
 // FormatDoubleStringEx and DoubleValue against std::to_chars and strtod on
 // the same values in the same run.
 
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 
 #include <benchmark/benchmark.h>
 

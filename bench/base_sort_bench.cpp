@@ -3,8 +3,8 @@
 //
 //   build/bench/bench/base_sort_bench --benchmark_counters_tabular=true
 
-#include "Engine/Base/PlatformHelper.h"
-#include "Engine/Base/QuvStringMap.h"
+#include "Engine/Base/Helpers/PlatformHelper.h"
+#include "Engine/Base/Helpers/QuvStringMap.h"
 
 #include "Platform/Foundation/Number.h"
 #include "Platform/Foundation/String.h"

@@ -7,9 +7,9 @@
 //
 //   build/bench/bench/base_xml_bench --benchmark_counters_tabular=true
 
-#include "Engine/Base/MemoryOutputStream.h"
-#include "Engine/Base/XMLDocument.h"
-#include "Engine/Base/XMLHelper.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/XML/XMLDocument.h"
+#include "Engine/Base/XML/XMLHelper.h"
 
 #include <benchmark/benchmark.h>
 

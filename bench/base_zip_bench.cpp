@@ -5,8 +5,8 @@
 // MiB. With KELMO_BENCH_ZIP_OUT set, the package is also written to that path
 // for comparisons by hand (python3 -m zipfile, unzip -p, zip -6).
 
-#include "Engine/Base/MemoryOutputStream.h"
-#include "Engine/Base/ZipHelper.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/Zip/ZipHelper.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

@@ -10,9 +10,9 @@
 //   one RC4 stream over the same bytes.
 // KELMO_SHARED_DIR names the folder holding corpus/.
 
-#include "Engine/Base/CompoundFileHelper.h"
-#include "Engine/Base/EncryptionDataCopier.h"
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
+#include "Engine/Base/Crypto/EncryptionDataCopier.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 
 #include <benchmark/benchmark.h>

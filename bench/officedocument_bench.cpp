@@ -12,8 +12,8 @@
 // - binary copy (write, then read back) of a 1,000-shape group: 5 ms, the
 //   pasteboard round trip of a large drawing being well under a tap.
 
-#include "Engine/Base/MemoryInputStream.h"
-#include "Engine/Base/MemoryOutputStream.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/OfficeDocument/KelmoLine.h"
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/OfficeUndoManager.h"

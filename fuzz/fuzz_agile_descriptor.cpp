@@ -3,8 +3,8 @@
 // with a small spin count is tried with the password "kelmo" (the seeds'
 // password), so the key, verifier and package paths run too.
 
-#include "Engine/Base/MemoryInputStream.h"
-#include "Engine/Base/MemoryOutputStream.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/OfficeBinary/EncryptionInfoAgile.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 #include "Platform/Foundation/Exception.h"

@@ -2,10 +2,10 @@
 // first byte picks a read, so strings, dates, arrays, sub-views and skips
 // mix in any order. Every failure must be a false answer or a Read Error.
 
-#include "Engine/Base/MemoryInputStream.h"
-#include "Engine/Base/MobileHelper.h"
-#include "Engine/Base/ObjectRef.h"
-#include "Engine/Base/UTF8Helper.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Helpers/ObjectRef.h"
+#include "Engine/Base/Helpers/UTF8Helper.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Exception.h"
 

@@ -2,8 +2,8 @@
 // single-stream read and the listing must fail cleanly or succeed, and a
 // file that reads must write back into one that reads to the same streams.
 
-#include "Engine/Base/CompoundFileHelper.h"
-#include "Engine/Base/MemoryInputStream.h"
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Platform/Foundation/Exception.h"
 #include "Platform/Foundation/Unicode.h"
 

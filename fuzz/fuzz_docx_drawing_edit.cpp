@@ -6,9 +6,9 @@
 // Checked beyond "no crash": the edited tree writes a text that the reader
 // reads strictly again, and a refused edit leaves the tree as it was.
 
-#include "Engine/Base/MemoryOutputStream.h"
-#include "Engine/Base/XMLDocument.h"
-#include "Engine/Base/XMLHelper.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/XML/XMLDocument.h"
+#include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
 

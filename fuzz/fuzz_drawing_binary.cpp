@@ -3,9 +3,9 @@
 // that reads is written again, read again, and its display geometry and
 // paths are asked for. Every failure must be a false answer.
 
-#include "Engine/Base/KelmoColor.h"
-#include "Engine/Base/MemoryInputStream.h"
-#include "Engine/Base/MemoryOutputStream.h"
+#include "Engine/Base/Drawing/KelmoColor.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/OfficeDocument/DorvelPolygon.h"
 #include "Engine/OfficeDocument/KelmoCallout.h"
 #include "Engine/OfficeDocument/KelmoFillStyle.h"

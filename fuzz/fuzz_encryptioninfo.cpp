@@ -2,10 +2,10 @@
 // read through the compound-file entry point and directly as each form,
 // and the binary-format headers and data-space records over the same bytes.
 
-#include "Engine/Base/CompoundFile.h"
-#include "Engine/Base/CompoundFileObject.h"
-#include "Engine/Base/MemoryInputStream.h"
-#include "Engine/Base/MemoryOutputStream.h"
+#include "Engine/Base/CompoundFile/CompoundFile.h"
+#include "Engine/Base/CompoundFile/CompoundFileObject.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/OfficeBinary/DataSpaceMap.h"
 #include "Engine/OfficeBinary/EncryptionInfoAgile.h"
 #include "Engine/OfficeBinary/EncryptionInfoStandard.h"

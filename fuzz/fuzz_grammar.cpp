@@ -4,10 +4,10 @@
 // runaway recursion or backtracking (the caps of BNFLimits.h end every
 // match), streams put back after failures and values of the right kind.
 
-#include "Engine/Base/BNFBaseHelper.h"
-#include "Engine/Base/BNFResult.h"
-#include "Engine/Base/BNFStream.h"
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Grammar/BNFBaseHelper.h"
+#include "Engine/Base/Grammar/BNFResult.h"
+#include "Engine/Base/Grammar/BNFStream.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -6,10 +6,10 @@
 // Checked beyond "no crash": a tree read strictly writes a text that is
 // read strictly again, to a tree that writes the same bytes.
 
-#include "Engine/Base/MemoryOutputStream.h"
-#include "Engine/Base/XMLDocument.h"
-#include "Engine/Base/XMLHelper.h"
-#include "Engine/Base/XMLTag.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/XML/XMLDocument.h"
+#include "Engine/Base/XML/XMLHelper.h"
+#include "Engine/Base/XML/XMLTag.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,10 +2,10 @@
 // and written again through the writer; what the writer makes must read back
 // to the same entries, and both ways of reading must agree.
 
-#include "Engine/Base/MemoryInputStream.h"
-#include "Engine/Base/MemoryOutputStream.h"
-#include "Engine/Base/ZipHelper.h"
-#include "Engine/Base/ZipLimits.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/Zip/ZipHelper.h"
+#include "Engine/Base/Zip/ZipLimits.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 // floating-object edits of DOCXDocument address a drawing by this element
 // and the drawing's offset inside it.
 
-#include "Engine/Base/XMLDocument.h"
-#include "Engine/Base/XMLTag.h"
+#include "Engine/Base/XML/XMLDocument.h"
+#include "Engine/Base/XML/XMLTag.h"
 
 namespace kelmo {
 

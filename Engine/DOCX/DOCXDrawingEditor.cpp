@@ -1,6 +1,6 @@
 #include "Engine/DOCX/DOCXDrawingEditor.h"
 
-#include "Engine/Base/XMLHelper.h"
+#include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
 
 #include <algorithm>

@@ -17,7 +17,7 @@
 // geometry, fill, line, effects... in shape properties; fill, dash, join,
 // head end, tail end in a line), so the result stays valid.
 
-#include "Engine/Base/XMLTag.h"
+#include "Engine/Base/XML/XMLTag.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>

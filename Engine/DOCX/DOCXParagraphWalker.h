@@ -20,7 +20,7 @@
 // text ("w:del", "w:moveFrom"), and the paragraphs inside text boxes, which
 // belong to their drawing.
 
-#include "Engine/Base/XMLTag.h"
+#include "Engine/Base/XML/XMLTag.h"
 
 #include <cstdint>
 #include <functional>

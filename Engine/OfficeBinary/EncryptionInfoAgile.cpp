@@ -1,9 +1,9 @@
 #include "Engine/OfficeBinary/EncryptionInfoAgile.h"
 
-#include "Engine/Base/Base64Helper.h"
-#include "Engine/Base/XMLDocument.h"
-#include "Engine/Base/XMLHelper.h"
-#include "Engine/Base/XMLTag.h"
+#include "Engine/Base/Helpers/Base64Helper.h"
+#include "Engine/Base/XML/XMLDocument.h"
+#include "Engine/Base/XML/XMLHelper.h"
+#include "Engine/Base/XML/XMLTag.h"
 #include "Engine/OfficeBinary/OffCryptoIO.h"
 #include "Engine/OfficeBinary/OffCryptoLimits.h"
 

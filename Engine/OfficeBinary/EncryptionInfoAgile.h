@@ -14,7 +14,7 @@
 // (0 when absent or not numeric, saturating at 0xFFFFFFFF); Base64 values
 // are decoded into new buffers owned by the caller.
 
-#include "Engine/Base/XMLDocument.h"
+#include "Engine/Base/XML/XMLDocument.h"
 #include "Engine/OfficeBinary/EncryptionInfoBase.h"
 
 #include <cstdint>

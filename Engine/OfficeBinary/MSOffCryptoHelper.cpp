@@ -1,8 +1,8 @@
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 
-#include "Engine/Base/CompoundFile.h"
-#include "Engine/Base/CompoundFileObject.h"
-#include "Engine/Base/MemoryInputStream.h"
+#include "Engine/Base/CompoundFile/CompoundFile.h"
+#include "Engine/Base/CompoundFile/CompoundFileObject.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/OfficeBinary/EncryptionInfoAgile.h"
 #include "Engine/OfficeBinary/EncryptionInfoStandard.h"
 #include "Engine/OfficeBinary/OffCryptoPrivate.h"

@@ -2,7 +2,7 @@
 
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeBinary/RC4_Encryption_Header.h"
 #include "Platform/Crypto/RC4Cipher.h"
 

@@ -3,11 +3,11 @@
 
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 
-#include "Engine/Base/CompoundFile.h"
-#include "Engine/Base/CryptoBuffer.h"
-#include "Engine/Base/LittleEndian.h"
-#include "Engine/Base/MobileHelper.h"
-#include "Engine/Base/PlatformCryptoHelper.h"
+#include "Engine/Base/CompoundFile/CompoundFile.h"
+#include "Engine/Base/Crypto/CryptoBuffer.h"
+#include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Crypto/PlatformCryptoHelper.h"
 #include "Engine/OfficeBinary/EncryptionInfoStandard.h"
 #include "Engine/OfficeBinary/OffCryptoPrivate.h"
 

@@ -4,9 +4,9 @@
 // answer false once a write fails, and the length check made before a
 // buffer is sized from a field of the file.
 
-#include "Engine/Base/BaseBinaryInputStream.h"
-#include "Engine/Base/BaseBinaryOutputStream.h"
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
+#include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Platform/Foundation/Exception.h"
 
 #include <cstdint>

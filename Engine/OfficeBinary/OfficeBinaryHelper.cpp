@@ -1,6 +1,6 @@
 #include "Engine/OfficeBinary/OfficeBinaryHelper.h"
 
-#include "Engine/Base/AngleHelper.h"
+#include "Engine/Base/Drawing/AngleHelper.h"
 #include "Engine/OfficeBinary/FixedPoint_.h"
 
 #include <cmath>

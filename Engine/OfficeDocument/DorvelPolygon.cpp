@@ -1,6 +1,6 @@
 #include "Engine/OfficeDocument/DorvelPolygon.h"
 
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "Engine/OfficeDocument/KelmoChartBase.h"
 
-#include "Engine/Base/BaseBinaryInputStream.h"
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeDocument/KelmoChartEntries.h"
 
 #include <string_view>

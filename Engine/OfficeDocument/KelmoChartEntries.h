@@ -4,8 +4,8 @@
 // grown on demand up to a cap, written with a count and empty entries as new
 // ones, read with the count checked against the bytes left first.
 
-#include "Engine/Base/BaseBinaryInputStream.h"
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeDocument/DrawingLimits.h"
 #include "Platform/Foundation/Object.h"
 

@@ -3,7 +3,7 @@
 // Recolouring of a fill's picture: a from colour and a to colour (opaque
 // black when made) and a use-alpha flag (true when made).
 
-#include "Engine/Base/KelmoColor.h"
+#include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/OfficeDocument/KelmoShapeComponent.h"
 
 namespace kelmo {

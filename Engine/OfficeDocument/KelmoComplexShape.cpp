@@ -1,8 +1,8 @@
 #include "Engine/OfficeDocument/KelmoComplexShape.h"
 
-#include "Engine/Base/BaseBinaryInputStream.h"
-#include "Engine/Base/MobileHelper.h"
-#include "Engine/Base/ObjectRef.h"
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Helpers/ObjectRef.h"
 #include "Engine/OfficeDocument/PresetShapePathsProvider.h"
 
 namespace kelmo {

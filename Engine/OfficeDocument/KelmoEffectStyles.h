@@ -6,7 +6,7 @@
 // None has a binary form: a drawing object read back holds them with their
 // initial values.
 
-#include "Engine/Base/KelmoColor.h"
+#include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/OfficeDocument/KelmoShapeComponent.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "Engine/OfficeDocument/KelmoFillStyle.h"
 
-#include "Engine/Base/BaseBinaryInputStream.h"
-#include "Engine/Base/ColorTransformHelper.h"
-#include "Engine/Base/MobileHelper.h"
-#include "Engine/Base/ObjectRef.h"
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
+#include "Engine/Base/Drawing/ColorTransformHelper.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Helpers/ObjectRef.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"

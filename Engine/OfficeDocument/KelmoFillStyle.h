@@ -15,7 +15,7 @@
 // stored): 14 bytes; a picture fill adds n (u32) and the picture's n-byte
 // form. Gradient, pattern, colour change, crop and stretch are not part of it.
 
-#include "Engine/Base/ImageAttributes1.h"
+#include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/OfficeDocument/KelmoColorChange.h"
 #include "Engine/OfficeDocument/KelmoGradient.h"
 #include "Engine/OfficeDocument/KelmoPattern.h"

@@ -1,8 +1,8 @@
 #include "Engine/OfficeDocument/KelmoGradient.h"
 
-#include "Engine/Base/AngleHelper.h"
-#include "Engine/Base/BaseBinaryInputStream.h"
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Drawing/AngleHelper.h"
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "Engine/OfficeDocument/KelmoGraduationColor.h"
 
-#include "Engine/Base/ColorTransformHelper.h"
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Drawing/ColorTransformHelper.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 
 namespace kelmo {
 

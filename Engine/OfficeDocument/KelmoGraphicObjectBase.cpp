@@ -1,7 +1,7 @@
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
 
-#include "Engine/Base/AngleHelper.h"
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Drawing/AngleHelper.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/KelmoPath.h"

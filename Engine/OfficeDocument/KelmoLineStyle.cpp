@@ -1,7 +1,7 @@
 #include "Engine/OfficeDocument/KelmoLineStyle.h"
 
-#include "Engine/Base/ColorTransformHelper.h"
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Drawing/ColorTransformHelper.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeDocument/KelmoObjectBase.h"
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 

@@ -1,7 +1,7 @@
 #include "Engine/OfficeDocument/KelmoObjectBase.h"
 
-#include "Engine/Base/AngleHelper.h"
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Drawing/AngleHelper.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Document/FloatingItem.h"
 #include "Engine/Document/InlineItem.h"
 #include "Engine/OfficeDocument/DorvelEllipse.h"

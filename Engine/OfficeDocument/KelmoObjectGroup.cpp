@@ -1,7 +1,7 @@
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
 
-#include "Engine/Base/BaseBinaryInputStream.h"
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeDocument/DorvelEllipse.h"
 #include "Engine/OfficeDocument/DorvelPolygon.h"
 #include "Engine/OfficeDocument/DorvelRectangle.h"

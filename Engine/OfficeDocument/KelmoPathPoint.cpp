@@ -1,6 +1,6 @@
 #include "Engine/OfficeDocument/KelmoPathPoint.h"
 
-#include "Engine/Base/AngleHelper.h"
+#include "Engine/Base/Drawing/AngleHelper.h"
 
 namespace kelmo {
 

@@ -1,7 +1,7 @@
 #include "Engine/OfficeDocument/KelmoPattern.h"
 
-#include "Engine/Base/ColorTransformHelper.h"
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Drawing/ColorTransformHelper.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 
 #include <string_view>
 

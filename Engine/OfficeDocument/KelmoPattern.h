@@ -6,7 +6,7 @@
 // pattern, the picture. Binary form, 10 bytes: type (i16), foreground (u32),
 // background (u32); the picture is not part of it.
 
-#include "Engine/Base/ImageAttributes1.h"
+#include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/OfficeDocument/KelmoShapeComponent.h"
 
 namespace kelmo {

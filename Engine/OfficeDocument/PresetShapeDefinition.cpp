@@ -1,8 +1,8 @@
 #include "Engine/OfficeDocument/PresetShapeDefinition.h"
 
-#include "Engine/Base/MobileHelper.h"
-#include "Engine/Base/ObjectRef.h"
-#include "Engine/Base/XMLTag.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Helpers/ObjectRef.h"
+#include "Engine/Base/XML/XMLTag.h"
 #include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
 #include "Engine/OfficeDocument/PresetShapeEvaluation.h"
 

@@ -10,7 +10,7 @@
 // the first adjust value in force with that name, else 0. A value is
 // computed once and kept until ClearCalculatedFormulae_.
 
-#include "Engine/Base/AngleHelper.h"
+#include "Engine/Base/Drawing/AngleHelper.h"
 #include "Engine/OfficeDocument/PresetShapeDefinition.h"
 #include "Platform/Foundation/Array.h"
 #include "Platform/Foundation/String.h"

@@ -1,6 +1,6 @@
 #include "Engine/OfficeDocument/ShapeHelper.h"
 
-#include "Engine/Base/AngleHelper.h"
+#include "Engine/Base/Drawing/AngleHelper.h"
 #include "Engine/Document/FloatingItem.h"
 #include "Engine/Document/InlineItem.h"
 #include "Engine/OfficeDocument/KelmoDiagram.h"

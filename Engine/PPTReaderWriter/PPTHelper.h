@@ -5,8 +5,8 @@
 // when it opens a presentation; until one is installed (no PPT backing is
 // loaded), the operations have no records to write and do nothing.
 
-#include "Engine/Base/ImageAttributes1.h"
-#include "Engine/Base/ObjectRef.h"
+#include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/Base/Helpers/ObjectRef.h"
 #include "Engine/PPTReaderWriter/PPTInfo.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 // installs when it opens a presentation; until one is installed (no PPTX
 // backing is loaded), the operations have no parts to write and do nothing.
 
-#include "Engine/Base/ImageAttributes1.h"
+#include "Engine/Base/Drawing/ImageAttributes1.h"
 
 #include <cstdint>
 #include <utility>

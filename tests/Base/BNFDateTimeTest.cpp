@@ -1,10 +1,10 @@
 #include "DateTestSupport.h"
 
-#include "Engine/Base/BNFBaseHelper.h"
-#include "Engine/Base/BNFResult.h"
-#include "Engine/Base/BNFStream.h"
-#include "Engine/Base/DateCreator.h"
-#include "Engine/Base/TimeCreator.h"
+#include "Engine/Base/Grammar/BNFBaseHelper.h"
+#include "Engine/Base/Grammar/BNFResult.h"
+#include "Engine/Base/Grammar/BNFStream.h"
+#include "Engine/Base/Grammar/DateCreator.h"
+#include "Engine/Base/Grammar/TimeCreator.h"
 
 #include <optional>
 #include <string>

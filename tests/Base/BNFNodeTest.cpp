@@ -1,10 +1,10 @@
-#include "Engine/Base/BNFBaseHelper.h"
-#include "Engine/Base/BNFChar.h"
-#include "Engine/Base/BNFNode.h"
-#include "Engine/Base/BNFResult.h"
-#include "Engine/Base/BNFStream.h"
-#include "Engine/Base/BNFText.h"
-#include "Engine/Base/NumberCreator.h"
+#include "Engine/Base/Grammar/BNFBaseHelper.h"
+#include "Engine/Base/Grammar/BNFChar.h"
+#include "Engine/Base/Grammar/BNFNode.h"
+#include "Engine/Base/Grammar/BNFResult.h"
+#include "Engine/Base/Grammar/BNFStream.h"
+#include "Engine/Base/Grammar/BNFText.h"
+#include "Engine/Base/Grammar/NumberCreator.h"
 #include "Platform/Foundation/Number.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "CryptoTestSupport.h"
 
-#include "Engine/Base/Base64Helper.h"
+#include "Engine/Base/Helpers/Base64Helper.h"
 
 #include <gtest/gtest.h>
 

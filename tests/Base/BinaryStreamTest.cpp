@@ -1,7 +1,7 @@
-#include "Engine/Base/FileInputStream.h"
-#include "Engine/Base/FileOutputStream.h"
-#include "Engine/Base/MemoryInputStream.h"
-#include "Engine/Base/MemoryOutputStream.h"
+#include "Engine/Base/Streams/FileInputStream.h"
+#include "Engine/Base/Streams/FileOutputStream.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Platform/Foundation/Exception.h"
 
 #include <gtest/gtest.h>

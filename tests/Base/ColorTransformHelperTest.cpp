@@ -1,6 +1,6 @@
-#include "Engine/Base/ColorTransformHelper.h"
-#include "Engine/Base/EngineDefaults.h"
-#include "Engine/Base/KelmoColor.h"
+#include "Engine/Base/Drawing/ColorTransformHelper.h"
+#include "Engine/Base/Helpers/EngineDefaults.h"
+#include "Engine/Base/Drawing/KelmoColor.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "CompoundFileTestSupport.h"
 
-#include "Engine/Base/CompoundFileHelper.h"
-#include "Engine/Base/MemoryInputStream.h"
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>

@@ -1,9 +1,9 @@
 #include "CompoundFileTestSupport.h"
 
-#include "Engine/Base/CompoundFileHelper.h"
-#include "Engine/Base/CompoundFileLimits.h"
-#include "Engine/Base/MemoryInputStream.h"
-#include "Engine/Base/MemoryOutputStream.h"
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
+#include "Engine/Base/CompoundFile/CompoundFileLimits.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
 
 #include <gtest/gtest.h>
 

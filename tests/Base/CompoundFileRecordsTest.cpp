@@ -1,9 +1,9 @@
 #include "CompoundFileTestSupport.h"
 
-#include "Engine/Base/CompoundFileHelper.h"
-#include "Engine/Base/DirectoryEntry.h"
-#include "Engine/Base/MemoryInputStream.h"
-#include "Engine/Base/MemoryOutputStream.h"
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
+#include "Engine/Base/CompoundFile/DirectoryEntry.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // test the process-wide regional settings of a fresh start, and readers of a
 // date's fields.
 
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Platform/Foundation/Locale.h"
 
 #include <gtest/gtest.h>

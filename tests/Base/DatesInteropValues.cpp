@@ -6,8 +6,8 @@
 // 1899, serial 0), or #VALUE! when the text is not recognised.
 // KELMO_DATES_ORDER is DMY or MDY: the region's default short date.
 
-#include "Engine/Base/BNFBaseHelper.h"
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Grammar/BNFBaseHelper.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 
 #include <gtest/gtest.h>
 

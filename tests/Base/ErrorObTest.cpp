@@ -1,4 +1,4 @@
-#include "Engine/Base/ErrorOb.h"
+#include "Engine/Base/Helpers/ErrorOb.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Engine/Base/GetFileSize.h"
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Streams/GetFileSize.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Platform/Foundation/Data.h"
 
 #include <gtest/gtest.h>

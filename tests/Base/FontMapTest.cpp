@@ -1,7 +1,7 @@
 // Font descriptions and the font-name map.
 
-#include "Engine/Base/FontDescription.h"
-#include "Engine/Base/FontMap.h"
+#include "Engine/Base/Drawing/FontDescription.h"
+#include "Engine/Base/Drawing/FontMap.h"
 
 #include <gtest/gtest.h>
 

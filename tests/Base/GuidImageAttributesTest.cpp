@@ -1,7 +1,7 @@
-#include "Engine/Base/ImageAttributes1.h"
-#include "Engine/Base/MemoryInputStream.h"
-#include "Engine/Base/MemoryOutputStream.h"
-#include "Engine/Base/UID_CLASS.h"
+#include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/Helpers/UID_CLASS.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Engine/Base/GetFileSize.h"
-#include "Engine/Base/malloc_safe.h"
+#include "Engine/Base/Streams/GetFileSize.h"
+#include "Engine/Base/Helpers/malloc_safe.h"
 
 #include "Platform/Foundation/Exception.h"
 

@@ -3,7 +3,7 @@
 // KELMO_MATHS_CASES is a spreadsheet-style call, "NAME,arg,arg..."; each line
 // written to KELMO_MATHS_VALUES is its value (shortest round-trip form), or #NUM! for NaN.
 
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 
 #include <gtest/gtest.h>
 

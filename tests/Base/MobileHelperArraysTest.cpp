@@ -1,4 +1,4 @@
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Null.h"

@@ -1,6 +1,6 @@
 #include "DateTestSupport.h"
 
-#include "Engine/Base/EngineDefaults.h"
+#include "Engine/Base/Helpers/EngineDefaults.h"
 #include "Platform/Foundation/Unicode.h"
 
 using namespace kelmo;

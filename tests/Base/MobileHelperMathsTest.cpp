@@ -1,5 +1,5 @@
-#include "Engine/Base/AngleHelper.h"
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Drawing/AngleHelper.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Platform/Foundation/Array.h"
 #include "Platform/Foundation/String.h"
 

@@ -1,7 +1,7 @@
 // Rounding, comparison and number text of MobileHelper.
 
-#include "Engine/Base/MobileHelper.h"
-#include "Engine/Base/NumberText.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Helpers/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Creation, editing, matching and encoding of strings through MobileHelper.
 
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Platform/Foundation/Unicode.h"
 
 #include <gtest/gtest.h>

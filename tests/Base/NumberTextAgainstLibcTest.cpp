@@ -2,7 +2,7 @@
 // many values: edge values, random bit patterns, decimal-looking values and
 // the near-ties where "%.10G" and "%.15G" round one way or the other.
 
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 
 #include <gtest/gtest.h>
 

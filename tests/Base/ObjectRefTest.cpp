@@ -1,4 +1,4 @@
-#include "Engine/Base/ObjectRef.h"
+#include "Engine/Base/Helpers/ObjectRef.h"
 
 #include "Platform/Foundation/Null.h"
 

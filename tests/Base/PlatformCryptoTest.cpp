@@ -3,8 +3,8 @@
 
 #include "CryptoTestSupport.h"
 
-#include "Engine/Base/MobileHelper.h"
-#include "Engine/Base/PlatformCryptoHelper.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Crypto/PlatformCryptoHelper.h"
 #include "Platform/Crypto/CryptoDigest.h"
 #include "Platform/Crypto/RC4Cipher.h"
 

@@ -1,4 +1,4 @@
-#include "Engine/Base/PlatformHelper.h"
+#include "Engine/Base/Helpers/PlatformHelper.h"
 
 #include "Platform/Foundation/Number.h"
 

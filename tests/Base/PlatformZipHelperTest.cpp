@@ -1,7 +1,7 @@
-#include "Engine/Base/PlatformZipHelper.h"
+#include "Engine/Base/Zip/PlatformZipHelper.h"
 
-#include "Engine/Base/ZipFileData.h"
-#include "Engine/Base/ZipLimits.h"
+#include "Engine/Base/Zip/ZipFileData.h"
+#include "Engine/Base/Zip/ZipLimits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Engine/Base/QuvIntegerMap.h"
-#include "Engine/Base/QuvStringMap.h"
+#include "Engine/Base/Helpers/QuvIntegerMap.h"
+#include "Engine/Base/Helpers/QuvStringMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Engine/Base/QuvStringBuilder.h"
+#include "Engine/Base/Helpers/QuvStringBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 // KELMO_UTF8_IN          one input a line: hex bytes, or @path of a file
 // KELMO_UTF8_OUT         per input: "<is-utf8 0/1> <pure-ascii 0/1>"
 
-#include "Engine/Base/MemoryInputStream.h"
-#include "Engine/Base/MemoryOutputStream.h"
-#include "Engine/Base/MobileHelper.h"
-#include "Engine/Base/ObjectRef.h"
-#include "Engine/Base/UTF8Helper.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Helpers/ObjectRef.h"
+#include "Engine/Base/Helpers/UTF8Helper.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Exception.h"
 #include "Platform/Foundation/String.h"

@@ -1,8 +1,8 @@
 #include "DateTestSupport.h"
 
-#include "Engine/Base/DebugHelper.h"
-#include "Engine/Base/QuvEngineTestHelper.h"
-#include "Engine/Base/UnitTestHelper.h"
+#include "Engine/Base/SelfTest/DebugHelper.h"
+#include "Engine/Base/SelfTest/QuvEngineTestHelper.h"
+#include "Engine/Base/SelfTest/UnitTestHelper.h"
 
 #include <climits>
 #include <ctime>

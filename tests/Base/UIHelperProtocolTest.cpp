@@ -1,10 +1,10 @@
 // The text-measurement hook, the shared constant strings and the messages to
 // standard output.
 
-#include "Engine/Base/BasicAssertFailed.h"
-#include "Engine/Base/FontDescription.h"
-#include "Engine/Base/MobileHelper.h"
-#include "Engine/Base/UIHelperProtocol.h"
+#include "Engine/Base/SelfTest/BasicAssertFailed.h"
+#include "Engine/Base/Drawing/FontDescription.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Helpers/UIHelperProtocol.h"
 
 #include <gtest/gtest.h>
 

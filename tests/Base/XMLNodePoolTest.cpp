@@ -1,4 +1,4 @@
-#include "Engine/Base/XMLNodePool.h"
+#include "Engine/Base/XML/XMLNodePool.h"
 
 #include <gtest/gtest.h>
 

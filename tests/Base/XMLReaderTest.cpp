@@ -1,4 +1,4 @@
-#include "Engine/Base/XMLHelper.h"
+#include "Engine/Base/XML/XMLHelper.h"
 
 #include "XMLTestSupport.h"
 

@@ -2,10 +2,10 @@
 
 // Small helpers shared by the XML reader, tree and writer tests.
 
-#include "Engine/Base/MemoryOutputStream.h"
-#include "Engine/Base/XMLDocument.h"
-#include "Engine/Base/XMLHelper.h"
-#include "Engine/Base/XMLTag.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/XML/XMLDocument.h"
+#include "Engine/Base/XML/XMLHelper.h"
+#include "Engine/Base/XML/XMLTag.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstring>

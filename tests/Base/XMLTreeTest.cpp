@@ -1,7 +1,7 @@
-#include "Engine/Base/XMLTag.h"
+#include "Engine/Base/XML/XMLTag.h"
 
-#include "Engine/Base/ObjectRef.h"
-#include "Engine/Base/XMLStream.h"
+#include "Engine/Base/Helpers/ObjectRef.h"
+#include "Engine/Base/XML/XMLStream.h"
 #include "XMLTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Engine/Base/XMLWriter.h"
+#include "Engine/Base/XML/XMLWriter.h"
 
-#include "Engine/Base/BaseBinaryOutputStream.h"
+#include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "XMLTestSupport.h"
 
 #include <gtest/gtest.h>

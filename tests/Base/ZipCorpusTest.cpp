@@ -7,9 +7,9 @@
 // rezip/ holds each package with every entry decompressed and re-created,
 // listed in rezip.tsv.
 
-#include "Engine/Base/ZipHelper.h"
+#include "Engine/Base/Zip/ZipHelper.h"
 
-#include "Engine/Base/MemoryOutputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "ZipTestSupport.h"
 
 #include <gtest/gtest.h>

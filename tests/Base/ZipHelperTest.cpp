@@ -1,7 +1,7 @@
-#include "Engine/Base/ZipHelper.h"
+#include "Engine/Base/Zip/ZipHelper.h"
 
-#include "Engine/Base/MemoryOutputStream.h"
-#include "Engine/Base/ZipLimits.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/Zip/ZipLimits.h"
 #include "Platform/Foundation/Unicode.h"
 #include "ZipTestSupport.h"
 

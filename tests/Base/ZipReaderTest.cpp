@@ -1,8 +1,8 @@
-#include "Engine/Base/ZipHelper.h"
+#include "Engine/Base/Zip/ZipHelper.h"
 
-#include "Engine/Base/MemoryInputStream.h"
-#include "Engine/Base/MemoryOutputStream.h"
-#include "Engine/Base/ZipLimits.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/Zip/ZipLimits.h"
 #include "ZipTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // Hand-made ZIP archives for the reader's tests, assembled byte by byte so
 // the reader is never tested only against our own writer.
 
-#include "Engine/Base/PlatformZipHelper.h"
-#include "Engine/Base/ZipFileData.h"
-#include "Engine/Base/ZipRecords.h"
+#include "Engine/Base/Zip/PlatformZipHelper.h"
+#include "Engine/Base/Zip/ZipFileData.h"
+#include "Engine/Base/Zip/ZipRecords.h"
 
 #include <gtest/gtest.h>
 

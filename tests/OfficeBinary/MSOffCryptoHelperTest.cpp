@@ -3,9 +3,9 @@
 
 #include "OffCryptoTestSupport.h"
 
-#include "Engine/Base/Base64Helper.h"
-#include "Engine/Base/MemoryInputStream.h"
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Helpers/Base64Helper.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeBinary/EncryptionInfoAgile.h"
 #include "Engine/OfficeBinary/EncryptionInfoStandard.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"

@@ -3,9 +3,9 @@
 
 #include "OffCryptoTestSupport.h"
 
-#include "Engine/Base/MemoryInputStream.h"
-#include "Engine/Base/MemoryOutputStream.h"
-#include "Engine/Base/XMLTag.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/XML/XMLTag.h"
 #include "Engine/OfficeBinary/DataSpaceMap.h"
 #include "Engine/OfficeBinary/EncryptionHeader.h"
 #include "Engine/OfficeBinary/EncryptionInfoAgile.h"

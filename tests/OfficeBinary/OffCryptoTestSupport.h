@@ -2,9 +2,9 @@
 
 // Corpus access and small builders for the encryption tests.
 
-#include "Engine/Base/CompoundFile.h"
-#include "Engine/Base/CompoundFileHelper.h"
-#include "Engine/Base/CompoundFileObject.h"
+#include "Engine/Base/CompoundFile/CompoundFile.h"
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
+#include "Engine/Base/CompoundFile/CompoundFileObject.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/String.h"
 

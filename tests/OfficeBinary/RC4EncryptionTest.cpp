@@ -5,8 +5,8 @@
 #include "OffCryptoTestSupport.h"
 #include "TestEncryptionDataCopiers.h"
 
-#include "Engine/Base/MemoryOutputStream.h"
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 
 #include <gtest/gtest.h>

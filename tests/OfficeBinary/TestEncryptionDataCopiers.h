@@ -5,9 +5,9 @@
 // key of each block. Also the finders of the encryption headers in DOC, XLS
 // and PPT files.
 
-#include "Engine/Base/EncryptionDataCopier.h"
-#include "Engine/Base/MemoryInputStream.h"
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Crypto/EncryptionDataCopier.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeBinary/RC4_Encryption_Header.h"
 
 #include <algorithm>

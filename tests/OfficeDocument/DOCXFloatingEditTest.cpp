@@ -2,13 +2,13 @@
 // drawing is found by its offset, what each setter writes into DrawingML and
 // VML, and what hostile offsets and values do.
 
-#include "Engine/Base/MemoryOutputStream.h"
-#include "Engine/Base/ZipFile.h"
-#include "Engine/Base/ZipHelper.h"
-#include "Engine/Base/ZippedFile.h"
-#include "Engine/Base/XMLDocument.h"
-#include "Engine/Base/XMLHelper.h"
-#include "Engine/Base/XMLTag.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/Zip/ZipFile.h"
+#include "Engine/Base/Zip/ZipHelper.h"
+#include "Engine/Base/Zip/ZippedFile.h"
+#include "Engine/Base/XML/XMLDocument.h"
+#include "Engine/Base/XML/XMLHelper.h"
+#include "Engine/Base/XML/XMLTag.h"
 #include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/DOCX/DOCXDocumentObject.h"
 #include "Engine/DOCX/DOCXDrawingEditor.h"

@@ -5,8 +5,8 @@
 // and PPTX slide-background writers), byte-form helpers, and a test preset
 // evaluator.
 
-#include "Engine/Base/MemoryInputStream.h"
-#include "Engine/Base/MemoryOutputStream.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/DOCReaderWriter/DocumentInfo_.h"
 #include "Engine/OfficeDocument/KelmoObjectBase.h"
 #include "Engine/OfficeDocument/KelmoPath.h"

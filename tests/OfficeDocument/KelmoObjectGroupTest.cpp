@@ -1,6 +1,6 @@
 #include "DrawingTestSupport.h"
 
-#include "Engine/Base/AngleHelper.h"
+#include "Engine/Base/Drawing/AngleHelper.h"
 #include "Engine/Document/FloatingItem.h"
 #include "Engine/OfficeDocument/DorvelPolygon.h"
 #include "Engine/OfficeDocument/DorvelRectangle.h"

@@ -1,4 +1,4 @@
-#include "Engine/Base/AngleHelper.h"
+#include "Engine/Base/Drawing/AngleHelper.h"
 #include "Engine/OfficeDocument/KelmoPath.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "DrawingTestSupport.h"
 
-#include "Engine/Base/EngineDefaults.h"
+#include "Engine/Base/Helpers/EngineDefaults.h"
 #include "Engine/OfficeDocument/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/KelmoLineStyle.h"
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"

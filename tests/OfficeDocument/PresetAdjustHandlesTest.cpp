@@ -1,5 +1,5 @@
-#include "Engine/Base/MemoryInputStream.h"
-#include "Engine/Base/MemoryOutputStream.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/OfficeDocument/KelmoAdjustmentHandler.h"
 #include "Engine/OfficeDocument/KelmoAdjustor.h"
 #include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"

@@ -1,8 +1,8 @@
 #include "BinaryProtection.h"
 
-#include "Engine/Base/LittleEndian.h"
-#include "Engine/Base/MemoryInputStream.h"
-#include "Engine/Base/MobileHelper.h"
+#include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 #include "Platform/Foundation/Exception.h"
 

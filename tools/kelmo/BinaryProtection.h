@@ -4,7 +4,7 @@
 // encrypted, with which scheme, and whether a password opens it. Writing a
 // decrypted copy belongs to the readers of those formats.
 
-#include "Engine/Base/CompoundFile.h"
+#include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/OfficeBinary/RC4_Encryption_Header.h"
 
 #include <string>

@@ -3,13 +3,13 @@
 #include "BinaryProtection.h"
 #include "Command.h"
 
-#include "Engine/Base/CompoundFile.h"
-#include "Engine/Base/CompoundFileHelper.h"
-#include "Engine/Base/CompoundFileObject.h"
-#include "Engine/Base/ErrorOb.h"
-#include "Engine/Base/ZipFile.h"
-#include "Engine/Base/ZipHelper.h"
-#include "Engine/Base/ZippedFile.h"
+#include "Engine/Base/CompoundFile/CompoundFile.h"
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
+#include "Engine/Base/CompoundFile/CompoundFileObject.h"
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Base/Zip/ZipFile.h"
+#include "Engine/Base/Zip/ZipHelper.h"
+#include "Engine/Base/Zip/ZippedFile.h"
 
 #include <cstdio>
 #include <cstring>

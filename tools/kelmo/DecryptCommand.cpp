@@ -6,7 +6,7 @@
 #include "PasswordInput.h"
 #include "ProtectedFile.h"
 
-#include "Engine/Base/CompoundFileHelper.h"
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "Command.h"
 #include "PasswordInput.h"
 
-#include "Engine/Base/CompoundFileHelper.h"
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Exception.h"
 

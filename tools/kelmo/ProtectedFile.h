@@ -4,7 +4,7 @@
 
 #include "PasswordInput.h"
 
-#include "Engine/Base/CompoundFile.h"
+#include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 #include "Platform/Foundation/String.h"
 

@@ -2,7 +2,7 @@
 
 #include "Command.h"
 
-#include "Engine/Base/EngineDefaults.h"
+#include "Engine/Base/Helpers/EngineDefaults.h"
 
 #include <algorithm>
 #include <cstdio>

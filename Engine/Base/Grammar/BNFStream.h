@@ -1,0 +1,122 @@
+#pragma once
+
+// The input of one grammar match: a text read one UTF-16 unit at a time.
+// Beside the position and the end flag the stream carries the match's work
+// accounting (BNFLimits.h), because it is the one object every node of a
+// match sees: the nesting of rule applications in progress, the steps left,
+// and a sticky abort flag set when either cap is reached. Once aborted, no
+// node matches any more and the whole match fails.
+
+#include "Engine/Base/Grammar/BNFLimits.h"
+#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+
+namespace kelmo {
+
+class BNFStream final : public Object {
+public:
+    // A stream at position 0 over the text, which is borrowed: the caller
+    // keeps it alive for the stream's life. A null text reads as empty.
+    static Ref<BNFStream> Create(const String* text) { return adoptRef(new BNFStream(text)); }
+
+    // Grammar white space: 9-13, the space, the en space and the em space.
+    // The no-break space and other spaces are ordinary characters.
+    static bool IsWhitespace(char16_t c) noexcept { return (c >= 9 && c <= 13) || c == 32 || c == 0x2002 || c == 0x2003; }
+
+    const String* GetText() const noexcept { return m_ps; }
+    uint32_t GetLength() const noexcept { return m_uiLength; }
+    uint32_t GetPosition() const noexcept { return m_uiPosition; }
+    bool GetReachedEnd() const noexcept { return m_reachedEnd; }
+
+    // Also clears the end flag.
+    void SetPosition(uint32_t position) noexcept
+    {
+        m_uiPosition = position;
+        m_reachedEnd = false;
+    }
+
+    // Puts back a position and end flag saved earlier.
+    void Restore(uint32_t position, bool reachedEnd) noexcept
+    {
+        m_uiPosition = position;
+        m_reachedEnd = reachedEnd;
+    }
+
+    // The unit at the position, advancing by one; at or beyond the end, 0
+    // without moving and with the end flag set.
+    char16_t GetNextChar() noexcept
+    {
+        if (m_uiPosition >= m_uiLength) {
+            m_reachedEnd = true;
+            return 0;
+        }
+        return m_pChars[m_uiPosition++];
+    }
+
+    // The next unit that is not grammar white space (0 at the end). Every
+    // unit skipped costs a step, so floods of white space tried again and
+    // again count against the budget.
+    char16_t GetNextNonWSChar() noexcept;
+
+    // Steps back by one unless the end flag is set.
+    void RewindOneChar() noexcept
+    {
+        if (!m_reachedEnd && m_uiPosition > 0)
+            --m_uiPosition;
+    }
+
+    // Work accounting. ChargeStep spends one step of the budget; false once
+    // the budget is spent or the match was aborted.
+    bool ChargeStep() noexcept
+    {
+        if (m_bAborted)
+            return false;
+        if (m_uiStepsLeft == 0) {
+            m_bAborted = true;
+            return false;
+        }
+        --m_uiStepsLeft;
+        return true;
+    }
+    // Enters one rule application: charges a step and checks the nesting
+    // cap. False (nothing entered) when the match is or becomes aborted.
+    bool EnterRule() noexcept
+    {
+        if (!ChargeStep())
+            return false;
+        if (m_uiDepth >= m_uiMaxDepth) {
+            m_bAborted = true;
+            return false;
+        }
+        ++m_uiDepth;
+        return true;
+    }
+    void LeaveRule() noexcept { --m_uiDepth; }
+    bool IsAborted() const noexcept { return m_bAborted; }
+    uint32_t GetDepth() const noexcept { return m_uiDepth; }
+    uint64_t GetStepsLeft() const noexcept { return m_uiStepsLeft; }
+    // Replaces the caps of this match (tests lower them to reach the limits).
+    void SetWorkLimits(uint32_t maxDepth, uint64_t maxSteps) noexcept
+    {
+        m_uiMaxDepth = maxDepth;
+        m_uiStepsLeft = maxSteps;
+    }
+
+private:
+    explicit BNFStream(const String* text);
+
+    const String* m_ps;
+    uint32_t m_uiPosition = 0;
+    bool m_reachedEnd = false;
+    // The text's units and length, read once.
+    const char16_t* m_pChars;
+    uint32_t m_uiLength;
+    uint32_t m_uiDepth = 0;
+    uint32_t m_uiMaxDepth = kBNFMaxRuleDepth;
+    uint64_t m_uiStepsLeft;
+    bool m_bAborted = false;
+};
+
+} // namespace kelmo

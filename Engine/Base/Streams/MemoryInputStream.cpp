@@ -1,0 +1,119 @@
+#include "Engine/Base/Streams/MemoryInputStream.h"
+
+#include "Platform/Foundation/Exception.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace kelmo {
+
+MemoryInputStream::MemoryInputStream(const uint8_t* bytes, uint32_t offset, uint32_t length, bool owns, RefPtr<Object> keepAlive)
+    : m_pData_(bytes)
+    , m_uiDataLength(bytes ? length : 0)
+    , m_uiDataOffset(bytes ? offset : 0)
+    , m_bOwnsData(owns && bytes)
+    , m_pKeepAlive(std::move(keepAlive))
+{
+}
+
+MemoryInputStream::~MemoryInputStream()
+{
+    if (m_bOwnsData)
+        std::free(const_cast<uint8_t*>(m_pData_));
+}
+
+Ref<MemoryInputStream> MemoryInputStream::Create(const uint8_t* bytes, uint32_t length)
+{
+    return adoptRef(new MemoryInputStream(bytes, 0, length, false, nullptr));
+}
+
+Ref<MemoryInputStream> MemoryInputStream::Create(const uint8_t* bytes, uint32_t offset, uint32_t length)
+{
+    return adoptRef(new MemoryInputStream(bytes, offset, length, false, nullptr));
+}
+
+Ref<MemoryInputStream> MemoryInputStream::Create(uint8_t* bytes, uint32_t offset, uint32_t length, bool owns)
+{
+    return adoptRef(new MemoryInputStream(bytes, offset, length, owns, nullptr));
+}
+
+Ref<MemoryInputStream> MemoryInputStream::CreateWithData(Ref<Data> data)
+{
+    size_t size = data->Length();
+    uint32_t length = size > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(size);
+    const uint8_t* bytes = data->Bytes();
+    return adoptRef(new MemoryInputStream(bytes, 0, length, false, RefPtr<Object>(std::move(data))));
+}
+
+bool MemoryInputStream::HasBytesAvailable(bool& waitFlag)
+{
+    waitFlag = false;
+    return !m_bReadFailed && m_uiPosition < m_uiDataLength;
+}
+
+int64_t MemoryInputStream::ReadData(uint8_t* buffer, uint32_t offset, uint32_t count)
+{
+    if (m_bReadFailed)
+        return -1;
+    uint32_t left = GetBytesRemaining();
+    uint32_t n = count < left ? count : left;
+    if (n > 0) {
+        std::memcpy(buffer + offset, GetBytes() + m_uiPosition, n);
+        m_uiPosition += n;
+    }
+    return n;
+}
+
+bool MemoryInputStream::ReadExact(uint8_t* buffer, uint32_t count, bool raiseAtEnd)
+{
+    if (count == 0)
+        return true;
+    // The one bound check: compares the count with the bytes left, so no sum
+    // can wrap.
+    if (m_bReadFailed || count > GetBytesRemaining())
+        return Fail(raiseAtEnd);
+    std::memcpy(buffer, GetBytes() + m_uiPosition, count);
+    m_uiPosition += count;
+    return true;
+}
+
+uint8_t MemoryInputStream::ReadByte()
+{
+    if (m_bReadFailed || m_uiPosition >= m_uiDataLength)
+        Fail(true);
+    return GetBytes()[m_uiPosition++];
+}
+
+bool MemoryInputStream::SetOffset(uint32_t position)
+{
+    m_uiPosition = position;
+    m_bReadFailed = false;
+    return true;
+}
+
+Ref<MemoryInputStream> MemoryInputStream::CreateSubStream(uint32_t offset, uint32_t length)
+{
+    if (offset > m_uiDataLength)
+        offset = m_uiDataLength;
+    uint32_t left = m_uiDataLength - offset;
+    if (length > left)
+        length = left;
+    // A view of owned or kept-alive bytes holds this stream (or what it
+    // holds); a view of borrowed bytes borrows them too.
+    RefPtr<Object> keepAlive = m_pKeepAlive;
+    if (m_bOwnsData)
+        keepAlive = this;
+    return adoptRef(new MemoryInputStream(GetBytes(), offset, length, false, std::move(keepAlive)));
+}
+
+Ref<MemoryInputStream> MemoryInputStream::ReadSubStream(uint32_t length)
+{
+    if (m_bReadFailed || length > GetBytesRemaining())
+        Fail(true);
+    Ref<MemoryInputStream> view = CreateSubStream(m_uiPosition, length);
+    m_uiPosition += length;
+    return view;
+}
+
+} // namespace kelmo

@@ -1,0 +1,70 @@
+#pragma once
+
+// The checked view: an input stream over bytes in memory. Every typed read,
+// skip and sub-range goes through one bound check that cannot wrap (the
+// position is compared with the bytes left, never pointer + length with the
+// end), and a read that does not fit moves nothing and raises Read Error (or
+// answers false), after which the stream stays failed (see
+// BaseBinaryInputStream). The position may be set anywhere; reads beyond
+// the length simply fail.
+//
+// The bytes are borrowed (the caller keeps them alive), owned (a raw block
+// from malloc, freed here), or kept alive through a reference to the object
+// that holds them (a Data, or the parent of a sub-view).
+
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
+#include "Platform/Foundation/Data.h"
+
+namespace kelmo {
+
+class MemoryInputStream final : public BaseBinaryInputStream {
+public:
+    // length bytes from the start of the buffer, borrowed.
+    static Ref<MemoryInputStream> Create(const uint8_t* bytes, uint32_t length);
+    // length bytes beginning at offset, borrowed.
+    static Ref<MemoryInputStream> Create(const uint8_t* bytes, uint32_t offset, uint32_t length);
+    // The same; with owns true the stream frees the buffer (a malloc block)
+    // when it is released.
+    static Ref<MemoryInputStream> Create(uint8_t* bytes, uint32_t offset, uint32_t length, bool owns);
+    // The bytes of data, kept alive by the reference the stream holds (pass
+    // std::move(ref) to hand yours over). Data of 4 GiB or more is seen
+    // through its first 0xFFFFFFFF bytes.
+    static Ref<MemoryInputStream> CreateWithData(Ref<Data> data);
+
+    ~MemoryInputStream() override;
+
+    bool HasBytesAvailable(bool& waitFlag) override;
+    uint32_t GetLength() override { return m_uiDataLength; }
+    int64_t ReadData(uint8_t* buffer, uint32_t offset, uint32_t count) override;
+    uint8_t ReadByte() override;
+    uint32_t GetOffset() override { return m_uiPosition; }
+    bool SetOffset(uint32_t position) override;
+
+    // The readable bytes (borrowed; valid while the stream lives).
+    const uint8_t* GetBytes() const noexcept { return m_pData_ + m_uiDataOffset; }
+
+    // A new view of length bytes at offset within this stream's bytes,
+    // clamped to what is there (an offset past the end gives an empty view).
+    // It keeps the bytes alive as long as this stream would.
+    Ref<MemoryInputStream> CreateSubStream(uint32_t offset, uint32_t length);
+    // Cuts the next length bytes as a new view and moves past them. Raises
+    // Read Error (and fails this stream) when fewer bytes are left.
+    Ref<MemoryInputStream> ReadSubStream(uint32_t length);
+
+protected:
+    bool ReadExact(uint8_t* buffer, uint32_t count, bool raiseAtEnd) override;
+
+private:
+    MemoryInputStream(const uint8_t* bytes, uint32_t offset, uint32_t length, bool owns, RefPtr<Object> keepAlive);
+
+    const uint8_t* m_pData_;
+    uint32_t m_uiDataLength;
+    uint32_t m_uiDataOffset;
+    uint32_t m_uiPosition = 0;
+    bool m_bOwnsData;
+    // Holds the object that owns the bytes when they are neither borrowed
+    // nor owned here.
+    RefPtr<Object> m_pKeepAlive;
+};
+
+} // namespace kelmo

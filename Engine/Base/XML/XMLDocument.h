@@ -1,0 +1,61 @@
+#pragma once
+
+// An XML document: the UTF-16 buffer that every parsed name, value and text
+// is a slice of, a header tag (the declaration) and a root tag. The document
+// owns all three; tags that outlive it (removed or cloned sub-trees) must not
+// be used after it is gone while they still hold slices.
+//
+// The buffer is a std::malloc block with one extra zero unit after its
+// length, so the reader's scan loops stop on it without an end check.
+
+#include "Engine/Base/XML/XMLTag.h"
+#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+
+namespace kelmo {
+
+class BaseBinaryOutputStream;
+
+class XMLDocument final : public Object {
+public:
+    // No buffer; version "1.0", encoding "UTF-8"; unnamed header and root tags.
+    static Ref<XMLDocument> Create();
+    // The same, with a new buffer holding a copy of the text's code units.
+    static Ref<XMLDocument> Create(const String* text);
+    static Ref<XMLDocument> Create(std::u16string_view text);
+    // The same, adopting a std::malloc block of length units; it is freed
+    // when the document is destroyed. Raises "Out of memory" (after freeing
+    // the block) when it cannot be given its end zero.
+    static Ref<XMLDocument> CreateAdopting(char16_t* buffer, uint32_t length);
+    ~XMLDocument() override;
+
+    XMLTag* GetHeaderTag() const noexcept { return m_pHeaderTag.get(); }
+    XMLTag* GetRootTag() const noexcept { return m_pRootTag.get(); }
+    // Releases the old root and takes over the caller's reference.
+    void ReplaceRootTag(Ref<XMLTag>&& tag);
+    // The root tags match.
+    bool Match(const XMLDocument& document) const { return m_pRootTag->Match(*document.m_pRootTag); }
+
+    // Sets the declaration's "encoding" to UTF-8, then writes it and the
+    // root; false at the first failed write.
+    bool WriteToStream(BaseBinaryOutputStream& stream, int32_t mode);
+
+    const char16_t* GetXML() const noexcept { return m_szXML; }
+    uint32_t GetXMLLength() const noexcept { return m_uiXMLLength; }
+    String* GetVersion() const noexcept { return m_psVersion.get(); }
+    String* GetEncoding() const noexcept { return m_psEncoding.get(); }
+
+private:
+    XMLDocument(char16_t* buffer, uint32_t length);
+
+    char16_t* m_szXML;
+    uint32_t m_uiXMLLength;
+    Ref<String> m_psVersion;
+    Ref<String> m_psEncoding;
+    Ref<XMLTag> m_pHeaderTag;
+    Ref<XMLTag> m_pRootTag;
+};
+
+} // namespace kelmo

@@ -1,0 +1,127 @@
+#include "Engine/Base/XML/XMLParser.h"
+
+#include "Engine/Base/XML/XMLDocument.h"
+#include "Engine/Base/XML/XMLHelper.h"
+#include "Engine/Base/XML/XMLTag.h"
+
+namespace kelmo {
+
+bool XMLParser::RegisterTag(uint32_t& nameOffset, uint32_t& nameLength, bool&, bool&)
+{
+    nameOffset = 0;
+    nameLength = 0;
+    return true;
+}
+
+XMLAttribute* XMLParser::RegisterAttribute(uint32_t& nameOffset, uint32_t& nameLength, uint32_t& valueOffset, uint32_t& valueLength, bool&)
+{
+    nameOffset = 0;
+    nameLength = 0;
+    valueOffset = 0;
+    valueLength = 0;
+    return nullptr;
+}
+
+void XMLParser::RegisterEndOfTag(bool& closing, bool& header)
+{
+    closing = false;
+    header = false;
+}
+
+void XMLParser::RegisterCText(uint32_t& offset, uint32_t& length)
+{
+    offset = 0;
+    length = 0;
+}
+
+void XMLParser::RegisterCDataText(uint32_t& offset, uint32_t& length)
+{
+    RegisterCText(offset, length);
+}
+
+Ref<XMLDocumentParser> XMLDocumentParser::Create(XMLDocument& document)
+{
+    return adoptRef(new XMLDocumentParser(document));
+}
+
+XMLDocumentParser::XMLDocumentParser(XMLDocument& document)
+    : XMLParser(document.GetXML(), document.GetXMLLength())
+    , m_pXMLDocument(&document)
+{
+}
+
+bool XMLDocumentParser::AcceptsHeader() const
+{
+    return m_pTagStack.empty() && !m_bRootStarted && !m_pXMLDocument->GetHeaderTag()->HasName();
+}
+
+bool XMLDocumentParser::RegisterTag(uint32_t& nameOffset, uint32_t& nameLength, bool& closing, bool& header)
+{
+    if (header) {
+        m_pCurrentTag = m_pXMLDocument->GetHeaderTag();
+        m_pCurrentTag->SetName(m_szXML, nameOffset, nameLength);
+    } else if (closing) {
+        // An end tag closes the innermost open element, and only by its name.
+        if (m_pTagStack.empty() || !m_pCurrentTag->MatchNameEx(m_szXML, nameOffset, nameLength))
+            return false;
+        m_bEndTag = true;
+    } else {
+        if (m_pTagStack.empty()) {
+            m_pCurrentTag = m_pXMLDocument->GetRootTag();
+            m_pCurrentTag->SetName(m_szXML, nameOffset, nameLength);
+            m_bRootStarted = true;
+        } else {
+            m_pCurrentTag = m_pCurrentTag->CreateSubTag(m_szXML, nameOffset, nameLength, false);
+        }
+        m_pTagStack.emplace_back(*m_pCurrentTag);
+    }
+    return XMLParser::RegisterTag(nameOffset, nameLength, closing, header);
+}
+
+void XMLDocumentParser::RegisterEndOfTag(bool& closing, bool& header)
+{
+    if (closing && !header && !m_pTagStack.empty()) {
+        XMLTag* closed = m_pTagStack.back().get();
+        // Remember "<x></x>" so that it is written back the same way.
+        if (m_bEndTag && !closed->GetSubTagCount() && closed->CTextSourceView().empty() && !closed->IsCTextCData())
+            closed->SetExpandEmptyTag(true);
+        m_pTagStack.pop_back();
+        m_pCurrentTag = m_pTagStack.empty() ? nullptr : m_pTagStack.back().get();
+    }
+    m_bEndTag = false;
+    XMLParser::RegisterEndOfTag(closing, header);
+}
+
+XMLAttribute* XMLDocumentParser::RegisterAttribute(uint32_t& nameOffset, uint32_t& nameLength, uint32_t& valueOffset, uint32_t& valueLength, bool& header)
+{
+    XMLAttribute* attribute = nullptr;
+    if (m_pCurrentTag)
+        attribute = m_pCurrentTag->AddAttribute_(m_szXML, nameOffset, nameLength, valueOffset, valueLength);
+    XMLParser::RegisterAttribute(nameOffset, nameLength, valueOffset, valueLength, header);
+    return attribute;
+}
+
+void XMLDocumentParser::RegisterCText(uint32_t& offset, uint32_t& length)
+{
+    if (m_pCurrentTag) {
+        m_pCurrentTag->SetCText(m_szXML, offset, length);
+        // The white space the machine skipped stands right before the slice
+        // (the unit before the run is the ">" that ended the markup).
+        uint32_t start = offset;
+        while (start > 0 && XMLHelper::IsWhiteSpace(m_szXML[start - 1]))
+            --start;
+        m_pCurrentTag->SetCTextRun(offset - start, false);
+    }
+    XMLParser::RegisterCText(offset, length);
+}
+
+void XMLDocumentParser::RegisterCDataText(uint32_t& offset, uint32_t& length)
+{
+    if (m_pCurrentTag) {
+        m_pCurrentTag->SetCText(m_szXML, offset, length);
+        m_pCurrentTag->SetCTextRun(0, true);
+    }
+    XMLParser::RegisterCText(offset, length);
+}
+
+} // namespace kelmo

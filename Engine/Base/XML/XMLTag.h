@@ -1,0 +1,240 @@
+#pragma once
+
+// An element of the XML tree: a name, attributes and sub-tags in document
+// order (each owned by the tag, one counted reference each; the arrays are
+// made on first use), and a text that is a slice of the document buffer, an
+// edited plain-text string, or empty. The text and the sub-tags are
+// independent: the writer writes the text only for a tag without sub-tags.
+//
+// Tags, their arrays and their found results are borrowed unless the
+// operation says the caller owns them. No operation recurses over the tree:
+// clone, match, search, write and destruction walk it with explicit stacks,
+// so any depth the reader accepts can be handled.
+
+#include "Engine/Base/Helpers/ObjectRef.h"
+#include "Engine/Base/XML/XMLAttribute.h"
+#include "Engine/Base/XML/XMLItem.h"
+#include "Platform/Foundation/Array.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+
+namespace kelmo {
+
+class XMLTag final : public XMLItem {
+public:
+    static Ref<XMLTag> Create(const char16_t* buffer, uint32_t length, bool expandEmpty, bool header)
+    {
+        return Create(buffer, 0, length, expandEmpty, header);
+    }
+    static Ref<XMLTag> Create(const char16_t* buffer, uint32_t offset, uint32_t length, bool expandEmpty, bool header);
+    // A copy of the name (null gives an unnamed tag).
+    static Ref<XMLTag> Create(const String* name, bool expandEmpty, bool header);
+    ~XMLTag() override;
+
+    // Text. HasCText, GetCText and GetMutableCText read the parsed text
+    // only; GetCTextNow reads the edited text when there is one. A text read
+    // from a CDATA section is literal and never decoded; an edited text is
+    // plain text and never decoded either.
+    bool HasCText() const noexcept { return m_uiCTextLength != 0; }
+    Ref<String> GetCText(bool decode) const;
+    Ref<String> GetCTextNow(bool decode) const;
+    Ref<MutableString> GetMutableCText(bool decode) const;
+    // GetCText with the white space that stands in the buffer directly
+    // before the slice put back in front.
+    Ref<String> GetCTextWithLeadingWhitespace(bool decode) const;
+    void SetCText(const char16_t* buffer, uint32_t length) { SetCText(buffer, 0, length); }
+    void SetCText(const char16_t* buffer, uint32_t offset, uint32_t length);
+    // Clears the slice; the edited text becomes the string itself, shared
+    // (null clears it).
+    void SetCText(String* text);
+
+    // Creating sub-tags: each new tag is owned by this tag and returned
+    // borrowed. An index at or past the end appends.
+    XMLTag* CreateSubTag(const String* name, bool expandEmpty);
+    XMLTag* CreateSubTag(const char16_t* buffer, uint32_t length, bool expandEmpty) { return CreateSubTag(buffer, 0, length, expandEmpty); }
+    XMLTag* CreateSubTag(const char16_t* buffer, uint32_t offset, uint32_t length, bool expandEmpty);
+    XMLTag* CreateSubTagEx(const String* name, bool expandEmpty, uint32_t index);
+    XMLTag* CreateSubTagLiteral(const String* name, bool expandEmpty) { return CreateSubTag(name, expandEmpty); }
+    XMLTag* CreateSubTagLiteral(const String* prefix, const String* local, bool expandEmpty);
+    XMLTag* CreateSubTagLiteralEx(const String* name, bool expandEmpty, uint32_t index) { return CreateSubTagEx(name, expandEmpty, index); }
+    XMLTag* CreateSubTagLiteralEx(const String* prefix, const String* local, bool expandEmpty, uint32_t index);
+    // Inserts before the n-th sub-tag with that name; with fewer, right after
+    // the last one; with none, at the end (append) or at the start.
+    XMLTag* CreateOrderedSubTag(const String* name, uint32_t n, bool append);
+    XMLTag* CreateSubTagWithAttribute(const String* name, const String* attributeName, String* value);
+    XMLTag* CreateSubTagWithAttributeLiteral(const String* name, const String* attributeName, String* value);
+    XMLTag* CreateSubTagWithAttributeLiteral(const String* prefix, const String* local, const String* attributeLocal, String* value);
+    XMLTag* GetOrCreateSubTag(const String* name, bool expandEmpty);
+    XMLTag* GetOrCreateSubTagEx(const String* name, bool expandEmpty, uint32_t index);
+    XMLTag* GetOrCreateSubTagLiteral(const String* name, bool expandEmpty) { return GetOrCreateSubTag(name, expandEmpty); }
+    XMLTag* GetOrCreateSubTagLiteral(const String* prefix, const String* local, bool expandEmpty);
+    XMLTag* GetOrCreateSubTagLiteralEx(const String* name, bool expandEmpty, uint32_t index) { return GetOrCreateSubTagEx(name, expandEmpty, index); }
+    XMLTag* GetOrCreateSubTagLiteralEx(const String* prefix, const String* local, bool expandEmpty, uint32_t index);
+
+    // Adding and removing existing tags. takeOver true hands the caller's
+    // reference to this tag; false appends a clone.
+    void AddTag(Ref<XMLTag>&& tag, bool takeOver);
+    void AddTag(XMLTag& tag, bool takeOver);
+    void InsertTag(Ref<XMLTag>&& tag, uint32_t index, bool takeOver);
+    void InsertTag(XMLTag& tag, uint32_t index, bool takeOver);
+    void GiveTag(Ref<XMLTag>&& tag, uint32_t index);
+    // Appends a clone of each tag of the array.
+    void AddTags(const Array* tags);
+    void DeleteAllSubTags();
+    bool DeleteSubTag(XMLTag* tag);
+    void DeleteSubTagAtIndex(uint32_t index);
+    // Removes a direct sub-tag and hands it to the caller; null when absent.
+    RefPtr<XMLTag> RemoveSubTag(XMLTag* tag);
+    // Deletes the first match and returns the index it had; -1 when none.
+    int32_t DeleteSubTagByName(const String* name);
+    int32_t DeleteSubTagByName(const String* prefix, const String* local);
+
+    // Finding (linear scans of the direct sub-tags or attributes).
+    Array* GetSubTags() const noexcept { return m_pSubTags.get(); }
+    Array* GetAttributes() const noexcept { return m_pAttributes.get(); }
+    uint32_t GetSubTagCount() const noexcept { return m_pSubTags ? m_pSubTags->Count() : 0; }
+    uint32_t GetAttributeCount() const noexcept { return m_pAttributes ? m_pAttributes->Count() : 0; }
+    XMLTag* GetSubTag(uint32_t index) const noexcept;
+    XMLAttribute* GetAttribute(uint32_t index) const noexcept;
+    XMLTag* FindSubTag(const String* name, uint32_t n) const;
+    XMLTag* FindSubTagLiteral(const String* name, uint32_t n) const { return FindSubTag(name, n); }
+    XMLTag* FindSubTagEx(const String* prefix, const String* local, uint32_t n) const;
+    XMLTag* FindSubTagLiteralEx(const String* prefix, const String* local, uint32_t n) const { return FindSubTagEx(prefix, local, n); }
+    int32_t GetSubTagIndex(const XMLTag* tag) const;
+    // Searches the whole subtree depth-first; gives the index within the
+    // parent and the parent in the box (borrowed: the box is given no
+    // reference to release, so the caller must not outlive the tree with it).
+    int32_t FindSubTagIndex(const XMLTag* tag, XMLTag*& parent) const;
+    // Append matches to the array, each with an added reference.
+    void FindSubTags(const String* name, MutableArray& result) const;
+    void FindSubTagsWithFullName(const String* local, const String* prefix, const String* uri, MutableArray& result) const;
+    void FindSubTagsEx(const String* name, const Array* prefixes, MutableArray& result) const;
+    void GetAllSubTags(MutableArray& result) const;
+    void GetAllAttributes(MutableArray& result) const;
+    XMLAttribute* FindAttribute(const String* name) const;
+    XMLAttribute* FindAttributeEx(const String* prefix, const String* local) const;
+    XMLAttribute* FindAttribute_(const String* name, uint32_t& index) const;
+    XMLAttribute* FindAttributeEx_(const String* prefix, const String* local, uint32_t& index) const;
+    bool HasAttribute(const String* name) const { return FindAttribute(name); }
+
+    // Attributes. AddAttribute quotes without escaping; AddAttributeEx
+    // escapes and quotes as asked. Results are borrowed.
+    XMLAttribute* AddAttribute(const String* name, String* value) { return AddAttributeEx_(name, value, false, true); }
+    XMLAttribute* AddAttribute_(const String* name, String* value) { return AddAttributeEx_(name, value, false, true); }
+    XMLAttribute* AddAttribute(const String* prefix, const String* local, String* value);
+    // The reader's form: name and value slices of the buffer.
+    XMLAttribute* AddAttribute_(const char16_t* buffer, uint32_t nameOffset, uint32_t nameLength, uint32_t valueOffset, uint32_t valueLength);
+    XMLAttribute* AddAttributeEx(const String* name, String* value, bool escape, bool quote) { return AddAttributeEx_(name, value, escape, quote); }
+    XMLAttribute* AddAttributeEx(const String* prefix, const String* local, String* value, bool escape, bool quote);
+    XMLAttribute* AddAttributeEx_(const String* name, String* value, bool escape, bool quote);
+    XMLAttribute* DoAddAttribute(Ref<XMLAttribute>&& attribute);
+    // Inserts an attribute object before the one at index (appends at or
+    // past the end), taking over the caller's reference.
+    XMLAttribute* InsertAttribute(Ref<XMLAttribute>&& attribute, uint32_t index);
+    void SetAttribute(const String* name, String* value) { SetAttributeEx(name, value, false, true); }
+    void SetAttribute(const String* prefix, const String* local, String* value) { SetAttributeEx(prefix, local, value, false, true); }
+    void SetAttributeEx(const String* name, String* value, bool escape, bool quote);
+    void SetAttributeEx(const String* prefix, const String* local, String* value, bool escape, bool quote);
+    void DeleteAttribute(XMLAttribute* attribute);
+    void DeleteAttributeByName(const String* name);
+    void DeleteAttributeByName(const String* prefix, const String* local);
+    // False when absent; otherwise the box receives the parsed value, quotes
+    // included (empty for an edited value).
+    bool GetAttributeValue(const String* name, ObjectRef& box, bool decode) const;
+    bool GetAttributeValueEx(const String* prefix, const String* local, ObjectRef& box, bool decode) const;
+    // The unquoted, decoded value (box form: false when absent; string form:
+    // null when absent).
+    bool GetUnquotedAttributeValue(const String* name, ObjectRef& box) const;
+    bool GetUnquotedAttributeValueEx(const String* prefix, const String* local, ObjectRef& box) const;
+    RefPtr<String> GetUnquotedAttributeValue(const String* name) const;
+    RefPtr<String> GetUnquotedAttributeValueEx(const String* prefix, const String* local) const;
+    bool GetUnquotedNamespaceAttributeValue(const String* name, const Array* prefixes, ObjectRef& box) const;
+    // XMLAttribute::GetIntValue, or -1 when absent.
+    int32_t GetIntAttributeValue(const String* name) const;
+    int32_t GetIntAttributeValueEx(const String* prefix, const String* local) const;
+    void SetIntAttribute(const String* name, int32_t value);
+    int32_t IncrAttribute(const String* name, int32_t delta);
+    // "1", "true" and "on" give true; "0", "false" and "off" false; anything
+    // else (and an absent attribute) the default.
+    bool GetBoolAttributeValue(const String* name, bool defaultValue) const;
+
+    // Names and whole tags.
+    static Ref<MutableString> CombineNames(const String* prefix, const String* local);
+    RefPtr<String> GetTagAttributeNamespaceForURI(const String* uri) const;
+    // A new tag owned by the caller with the same name, flags and text (each
+    // in the form it has) and a clone of the whole subtree. Attributes are
+    // re-added as edited values in double quotes.
+    Ref<XMLTag> Clone() const;
+    // Names, attributes (in order), sub-tags (in order) and, for tags
+    // without sub-tags, the decoded parsed texts are equal.
+    bool Match(const XMLTag& tag) const;
+    using XMLItem::Match;
+
+    bool WriteToStream(BaseBinaryOutputStream& stream, int32_t mode) override;
+
+    bool GetExpandEmptyTag() const noexcept { return m_bExpandEmptyTag; }
+    void SetExpandEmptyTag(bool expand) noexcept { m_bExpandEmptyTag = expand; }
+    bool IsHeaderTag() const noexcept { return m_bHeaderTag; }
+
+    // The text without copying: the parsed slice, and the edited text.
+    std::u16string_view CTextView() const noexcept
+    {
+        return m_szCText_ ? std::u16string_view(m_szCText_ + m_uiCTextOffset, m_uiCTextLength) : std::u16string_view();
+    }
+    String* GetCTextOverride() const noexcept { return m_psCTextOverride.get(); }
+    // Whether the parsed text came from a CDATA section (written back in one).
+    bool IsCTextCData() const noexcept { return m_bCTextCData; }
+    // The reader's record of the text run: the white space it skipped before
+    // the slice, written back with it, and whether the run was CDATA.
+    void SetCTextRun(uint32_t leadingSpace, bool cdata) noexcept
+    {
+        m_uiCTextLeadingSpace = leadingSpace;
+        m_bCTextCData = cdata;
+    }
+    // The parsed text as written back: the slice with its skipped white space.
+    std::u16string_view CTextSourceView() const noexcept
+    {
+        return m_szCText_ ? std::u16string_view(m_szCText_ + m_uiCTextOffset - m_uiCTextLeadingSpace, m_uiCTextLength + m_uiCTextLeadingSpace)
+                          : std::u16string_view();
+    }
+
+private:
+    XMLTag(const char16_t* buffer, uint32_t offset, uint32_t length, bool expandEmpty, bool header)
+        : XMLItem(buffer, offset, length)
+        , m_bExpandEmptyTag(expandEmpty)
+        , m_bHeaderTag(header)
+    {
+    }
+    XMLTag(const String* name, bool expandEmpty, bool header)
+        : XMLItem(name)
+        , m_bExpandEmptyTag(expandEmpty)
+        , m_bHeaderTag(header)
+    {
+    }
+
+    // Appends a text of this tag's buffer, decoded and normalised as asked.
+    void AppendCText(std::u16string& out, std::u16string_view text, bool decode) const;
+    XMLItemArray& SubTags();
+    XMLItemArray& Attributes();
+    XMLTag* InsertNewTag(Ref<XMLTag>&& tag, uint32_t index);
+    int32_t IndexOfFirstSubTag(const String* prefix, const String* local) const;
+    int32_t IndexOfAttribute(const String* prefix, const String* local) const;
+    // A tag whose copy fields (not its children) equal this one's.
+    Ref<XMLTag> CloneShallow() const;
+
+    RefPtr<XMLItemArray> m_pAttributes;
+    RefPtr<XMLItemArray> m_pSubTags;
+    const char16_t* m_szCText_ = nullptr;
+    uint32_t m_uiCTextOffset = 0;
+    uint32_t m_uiCTextLength = 0;
+    uint32_t m_uiCTextLeadingSpace = 0;
+    RefPtr<String> m_psCTextOverride;
+    bool m_bExpandEmptyTag = false;
+    bool m_bHeaderTag = false;
+    bool m_bCTextCData = false;
+
+    friend class XMLDocumentParser;
+};
+
+} // namespace kelmo

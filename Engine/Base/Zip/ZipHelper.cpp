@@ -1,0 +1,535 @@
+#include "Engine/Base/Zip/ZipHelper.h"
+
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
+#include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/Base/Streams/FileOutputStream.h"
+#include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Zip/PlatformZipHelper.h"
+#include "Engine/Base/Zip/ZipLimits.h"
+#include "Platform/Foundation/Exception.h"
+#include "Platform/Foundation/Unicode.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <vector>
+
+namespace kelmo {
+
+namespace {
+
+constexpr uint16_t kVersionNeeded = 20; // 2.0: deflate, folders
+constexpr uint16_t kVersionMadeBy = 45;
+// The writer assembles an archive in memory from this capacity.
+constexpr uint32_t kWriteInitialCapacity = 10240;
+constexpr uint32_t kMaxEntriesWithoutZip64 = 0xFFFF;
+constexpr uint32_t kMaxNameBytes = 0xFFFF;
+
+// The records that may follow an entry's data.
+bool StartsRecordAfterEntry(uint32_t signature)
+{
+    return signature == kZipLocalFileHeaderSignature || signature == kZipFileHeaderSignature || signature == kZipEndOfCentralDirectorySignature;
+}
+
+struct DescriptorMatch {
+    uint32_t crc = 0;
+    uint32_t compressedSize = 0;
+    uint32_t uncompressedSize = 0;
+    uint32_t end = 0; // offset just after the descriptor
+};
+
+// Finds the data descriptor of an entry whose data begins at dataStart, at
+// or after searchStart. A descriptor, with its signature (16 bytes) or
+// without (12), ends where the next record's signature begins, and its three
+// fields are the 12 bytes before that. So each record signature q after the
+// data is a candidate, taken only when the compressed size 8 bytes before it
+// equals the distance from dataStart to the descriptor's start: q - 16 with
+// the descriptor signature there, else q - 12. A descriptor signature that
+// occurs inside compressed data is passed over. Each byte is looked at once
+// (memchr finds the candidates), in windows read through the stream's checks.
+bool FindDataDescriptor(BaseBinaryInputStream& stream, uint32_t dataStart, uint32_t searchStart, DescriptorMatch& match)
+{
+    constexpr uint32_t kWindow = 64 * 1024;
+    constexpr uint32_t kSignedSize = 4 + ZipDataDescriptor::kFieldsSize;
+    const uint64_t length = stream.GetLength();
+    std::vector<uint8_t> window(kSignedSize + kWindow + 3);
+    // base: the first candidate of a window; the window holds from up to 16
+    // bytes before it to 3 bytes past its last candidate.
+    for (uint64_t base = uint64_t(searchStart) + ZipDataDescriptor::kFieldsSize; base + 4 <= length; base += kWindow) {
+        const uint64_t from = std::max<uint64_t>(searchStart, base - kSignedSize);
+        const uint64_t to = std::min<uint64_t>(length, base + kWindow + 3);
+        const auto count = static_cast<uint32_t>(to - from);
+        if (!stream.SetOffset(static_cast<uint32_t>(from)) || !stream.ReadDataEx(window.data(), 0, count, false))
+            return false;
+        const uint8_t* w = window.data();
+        const auto at = [&](uint64_t offset) { return w + (offset - from); };
+        for (uint64_t q = base; q + 4 <= to && q < base + kWindow; ++q) {
+            const void* hit = std::memchr(at(q), 'P', static_cast<size_t>(std::min<uint64_t>(to - 3, base + kWindow) - q));
+            if (!hit)
+                break;
+            q = from + static_cast<uint64_t>(static_cast<const uint8_t*>(hit) - w);
+            if (!StartsRecordAfterEntry(LittleEndian::LoadU32(at(q))))
+                continue;
+            const uint32_t compressedSize = LittleEndian::LoadU32(at(q - 8));
+            const bool signedForm = q >= uint64_t(searchStart) + kSignedSize && LittleEndian::LoadU32(at(q - kSignedSize)) == kZipDataDescriptorSignature && compressedSize == q - kSignedSize - dataStart;
+            if (!signedForm && compressedSize != q - ZipDataDescriptor::kFieldsSize - dataStart)
+                continue;
+            match.crc = LittleEndian::LoadU32(at(q - 12));
+            match.compressedSize = compressedSize;
+            match.uncompressedSize = LittleEndian::LoadU32(at(q - 4));
+            match.end = static_cast<uint32_t>(q);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsASCII(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Stored bytes as a span (empty when there are none).
+std::span<const uint8_t> StoredBytes(const ZipFileData& data)
+{
+    return data.GetData() ? data.GetData()->Span() : std::span<const uint8_t>();
+}
+
+// The uncompressed bytes of an entry after every check. A stored entry gives
+// its own buffer when share is true, a copy otherwise.
+RefPtr<Data> ExtractChecked(const ZipLocalFileHeader& header, const ZipFileData& data, bool share, ZipEntryError& error)
+{
+    error = ZipEntryError::None;
+    RefPtr<Data> bytes;
+    switch (header.m_wCompressionMethod) {
+    case kZipMethodStored:
+        if (data.GetLength() != header.m_ulUncompressedSize) {
+            error = ZipEntryError::BadData;
+            return nullptr;
+        }
+        if (share && data.GetData())
+            bytes = data.GetData();
+        else
+            bytes = Data::Create(StoredBytes(data));
+        break;
+    case kZipMethodDeflated:
+        if (header.m_ulUncompressedSize > ZipLimits::Current().MaxInflatedSizeFor(data.GetLength())) {
+            error = ZipEntryError::TooLarge;
+            return nullptr;
+        }
+        bytes = ZipHelper::Inflate(&header, &data);
+        if (!bytes) {
+            error = ZipEntryError::BadData;
+            return nullptr;
+        }
+        break;
+    default:
+        error = ZipEntryError::UnsupportedMethod;
+        return nullptr;
+    }
+    if (!ZipHelper::CheckCRC(header.m_dwCRC32, bytes->Span())) {
+        error = ZipEntryError::BadCRC;
+        return nullptr;
+    }
+    return bytes;
+}
+
+// Runs a reader entry point: every exception becomes a failed read.
+template<typename Body>
+RefPtr<ZipFile> CatchingReadFailures(ZipReadStatus* status, Body&& body)
+{
+    ZipReadStatus local;
+    ZipReadStatus& st = status ? *status : local;
+    st = ZipReadStatus();
+    try {
+        return body(st);
+    } catch (const EngineException& e) {
+        if (!st.failure)
+            st.failure = e.Name() == EngineException::kOutOfMemory ? "out of memory" : "read past the end of the data";
+    } catch (const std::bad_alloc&) {
+        st.failure = "out of memory";
+    } catch (...) {
+        st.failure = "unexpected failure";
+    }
+    return nullptr;
+}
+
+} // namespace
+
+RefPtr<ZipFile> ZipHelper::ReadZipFile(const String* path, ZipReadStatus* status)
+{
+    return CatchingReadFailures(status, [&](ZipReadStatus& st) -> RefPtr<ZipFile> {
+        if (!path) {
+            st.failure = "no path";
+            return nullptr;
+        }
+        // The whole file is read into memory before it is parsed.
+        RefPtr<MemoryInputStream> stream = MobileHelper::StreamFromFile(path);
+        if (!stream) {
+            st.failure = "file missing, empty or unreadable";
+            return nullptr;
+        }
+        return DoReadZipFile(*stream, &st);
+    });
+}
+
+RefPtr<ZipFile> ZipHelper::ReadZipFileFromData(const uint8_t* bytes, uint32_t length, ZipReadStatus* status)
+{
+    return CatchingReadFailures(status, [&](ZipReadStatus& st) -> RefPtr<ZipFile> {
+        if (!bytes || !length) {
+            st.failure = "no data";
+            return nullptr;
+        }
+        Ref<MemoryInputStream> stream = MemoryInputStream::Create(bytes, length);
+        return DoReadZipFile(*stream, &st);
+    });
+}
+
+RefPtr<ZipFile> ZipHelper::ReadZipFileFromStream(BaseBinaryInputStream* stream, ZipReadStatus* status)
+{
+    return CatchingReadFailures(status, [&](ZipReadStatus& st) -> RefPtr<ZipFile> {
+        if (!stream) {
+            st.failure = "no stream";
+            return nullptr;
+        }
+        return DoReadZipFile(*stream, &st);
+    });
+}
+
+RefPtr<ZipFile> ZipHelper::DoReadZipFile(BaseBinaryInputStream& stream, ZipReadStatus* status)
+{
+    ZipReadStatus local;
+    ZipReadStatus& st = status ? *status : local;
+    st = ZipReadStatus();
+    // Offset of the record being read; a raised Read Error is reported there.
+    uint32_t at = stream.GetOffset();
+    auto fail = [&](const char* why) -> RefPtr<ZipFile> {
+        st.failure = why;
+        st.offset = at;
+        return nullptr;
+    };
+
+    if (stream.GetBytesRemaining() < 4)
+        return fail("fewer than 4 bytes");
+    uint32_t signature = stream.ReadUInt();
+    if (signature != kZipLocalFileHeaderSignature && signature != kZipFileHeaderSignature && signature != kZipEndOfCentralDirectorySignature)
+        return fail("not a ZIP archive");
+
+    Ref<ZipFile> zip = ZipFile::Create();
+    const uint32_t maxEntries = ZipLimits::Current().maxEntries;
+    while (signature == kZipLocalFileHeaderSignature) {
+        st.offset = at;
+        if (zip->GetCount() >= maxEntries)
+            return fail("more entries than the limit");
+        stream.Rewind(4);
+        Ref<ZipLocalFileHeader> header = ZipLocalFileHeader::Create();
+        if (!header->Read(stream))
+            return fail("local header cut short");
+        const uint32_t dataStart = stream.GetOffset();
+        uint32_t dataLength = header->m_ulCompressedSize;
+        if (dataLength > stream.GetBytesRemaining())
+            return fail("entry data runs past the end");
+        uint32_t next = dataStart + dataLength;
+
+        RefPtr<ZipDataDescriptor> descriptor;
+        if (header->m_wFlags & kZipFlagDataDescriptor) {
+            DescriptorMatch match;
+            if (!FindDataDescriptor(stream, dataStart, next, match))
+                return fail("no data descriptor after the entry");
+            Ref<ZipDataDescriptor> found = ZipDataDescriptor::Create();
+            found->m_dwCRC32 = header->m_dwCRC32 = match.crc;
+            found->m_ulCompressedSize = header->m_ulCompressedSize = match.compressedSize;
+            found->m_ulUncompressedSize = header->m_ulUncompressedSize = match.uncompressedSize;
+            descriptor = std::move(found);
+            dataLength = match.compressedSize;
+            next = match.end;
+            stream.SetOffset(dataStart);
+        }
+
+        Ref<ZipFileData> data = ZipFileData::Create();
+        if (dataLength) {
+            std::vector<uint8_t> stored(dataLength);
+            if (!stream.ReadDataEx(stored.data(), 0, dataLength, false))
+                return fail("entry data runs past the end");
+            data->SetData(Data::Create(std::move(stored)));
+        }
+        zip->AddZippedFile(ZippedFile::Create(std::move(header), std::move(data), std::move(descriptor)));
+
+        at = next;
+        stream.SetOffset(next);
+        if (stream.GetBytesRemaining() < 4)
+            return fail("archive ends after an entry");
+        signature = stream.ReadUInt();
+    }
+
+    // The central directory is checked for shape and then set aside: the
+    // entries are those of the local headers.
+    bool sawDirectory = false;
+    while (signature == kZipFileHeaderSignature) {
+        st.offset = at;
+        stream.Rewind(4);
+        if (!ZipFileHeader::Create()->Read(stream))
+            return fail("central directory header cut short");
+        sawDirectory = true;
+        at = stream.GetOffset();
+        if (stream.GetBytesRemaining() < 4)
+            return fail("central directory without its end record");
+        signature = stream.ReadUInt();
+    }
+
+    if (signature == kZipEndOfCentralDirectorySignature) {
+        st.offset = at;
+        stream.Rewind(4);
+        if (!ZipEndOfCentralDirectoryRecord::Create()->Read(stream))
+            return fail("end record cut short");
+    } else if (!sawDirectory || (signature != kZip64EndOfCentralDirectorySignature && signature != kZip64EndOfCentralDirectoryLocatorSignature && signature != kZipDigitalSignatureSignature)) {
+        // Junk, or a record we do not know, where the next entry or the
+        // central directory should stand: what follows cannot be trusted.
+        return fail("unknown record signature");
+    }
+    st = ZipReadStatus();
+    return zip;
+}
+
+RefPtr<String> ZipHelper::StandardizeZipPath(const String* path)
+{
+    if (!path)
+        return nullptr;
+    std::u16string_view view = path->View();
+    if (!view.empty() && view.front() == u'/')
+        return String::Create(view.substr(1));
+    return path->Copy();
+}
+
+bool ZipHelper::IsSafeRelativePath(const String* path)
+{
+    if (!path || path->IsEmpty())
+        return false;
+    std::u16string_view view = path->View();
+    for (char16_t unit : view) {
+        if (unit < 0x20 || unit == 0x7F || unit == u'\\')
+            return false;
+    }
+    // A drive ("C:") is absolute on some systems.
+    if (view.size() >= 2 && view[1] == u':' && view[0] < 0x80 && Unicode::IsLetter(view[0]))
+        return false;
+    // One trailing "/" marks a folder entry.
+    if (view.back() == u'/')
+        view.remove_suffix(1);
+    while (true) {
+        size_t slash = view.find(u'/');
+        std::u16string_view segment = view.substr(0, slash);
+        if (segment.empty() || segment == u"." || segment == u"..")
+            return false;
+        if (slash == std::u16string_view::npos)
+            return true;
+        view.remove_prefix(slash + 1);
+    }
+}
+
+RefPtr<Data> ZipHelper::Decompress(const ZippedFile* entry)
+{
+    if (!entry)
+        return nullptr;
+    const ZipFileData& data = *entry->GetFileData();
+    if (entry->GetCompressionMethod() == kZipMethodStored && !data.GetData())
+        return nullptr;
+    ZipEntryError error;
+    return ExtractChecked(*entry->GetLocalFileHeader(), data, true, error);
+}
+
+RefPtr<Data> ZipHelper::Decompress(const ZipLocalFileHeader* header, const ZipFileData* data)
+{
+    if (!header || !data)
+        return nullptr;
+    ZipEntryError error;
+    return ExtractChecked(*header, *data, false, error);
+}
+
+RefPtr<Data> ZipHelper::ExtractZippedFile(const ZippedFile* entry, ZipEntryError* error)
+{
+    ZipEntryError local;
+    ZipEntryError& err = error ? *error : local;
+    if (!entry) {
+        err = ZipEntryError::BadData;
+        return nullptr;
+    }
+    return ExtractChecked(*entry->GetLocalFileHeader(), *entry->GetFileData(), true, err);
+}
+
+const char* ZipHelper::DescribeEntryError(ZipEntryError error)
+{
+    switch (error) {
+    case ZipEntryError::None:
+        return "no error";
+    case ZipEntryError::UnsupportedMethod:
+        return "unsupported compression method";
+    case ZipEntryError::TooLarge:
+        return "declared size passes the limits";
+    case ZipEntryError::BadData:
+        return "data does not decompress to its declared size";
+    case ZipEntryError::BadCRC:
+        return "CRC-32 mismatch";
+    }
+    return "unknown error";
+}
+
+RefPtr<Data> ZipHelper::CopyWithoutDecompression(const ZipLocalFileHeader* header, const ZipFileData* data)
+{
+    if (!header || !data || data->GetLength() != header->m_ulUncompressedSize)
+        return nullptr;
+    return Data::Create(StoredBytes(*data));
+}
+
+RefPtr<Data> ZipHelper::Inflate(const ZipLocalFileHeader* header, const ZipFileData* data)
+{
+    if (!header || !data)
+        return nullptr;
+    return Inflate(header->m_ulUncompressedSize, StoredBytes(*data), 0, data->GetLength());
+}
+
+RefPtr<Data> ZipHelper::Inflate(uint32_t uncompressedSize, std::span<const uint8_t> bytes, uint32_t offset, uint32_t length)
+{
+    return PlatformZipHelper::Inflate(uncompressedSize, bytes, offset, length);
+}
+
+RefPtr<ZippedFile> ZipHelper::CreateZippedFile(const String* path, std::span<const uint8_t> bytes, bool compress)
+{
+    if (!path || bytes.size() > std::numeric_limits<uint32_t>::max())
+        return nullptr;
+    // UTF-8 with flag bit 11, so names outside ASCII survive a round trip.
+    std::string name = Unicode::EncodeUTF8(path->View());
+    if (name.size() > kMaxNameBytes)
+        return nullptr;
+
+    Ref<ZipLocalFileHeader> header = ZipLocalFileHeader::Create();
+    header->m_wVersion = kVersionNeeded;
+    header->m_wFlags = IsASCII(name) ? 0 : kZipFlagUTF8;
+    header->m_wCompressionMethod = compress ? kZipMethodDeflated : kZipMethodStored;
+    header->m_usFileNameLength = static_cast<uint16_t>(name.size());
+    header->m_szFileName = std::move(name);
+    header->m_ulUncompressedSize = static_cast<uint32_t>(bytes.size());
+    header->m_dwCRC32 = CalculateCRC(bytes);
+
+    Ref<ZipFileData> data = ZipFileData::Create();
+    if (!Compress(*header, bytes, *data))
+        return nullptr;
+    if (data->GetData() && data->GetData()->Length() > std::numeric_limits<uint32_t>::max())
+        return nullptr;
+    header->m_ulCompressedSize = data->GetLength();
+    Ref<ZippedFile> entry = ZippedFile::Create(std::move(header), std::move(data), nullptr);
+    entry->SetFilePath(path);
+    return entry;
+}
+
+bool ZipHelper::WriteZipFile(const String* path, const Array* entries)
+{
+    if (!path || !entries)
+        return false;
+    try {
+        Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(kWriteInitialCapacity);
+        if (!DoWriteZipFile(*stream, *entries))
+            return false;
+        uint32_t count = 0;
+        const uint8_t* bytes = stream->GetBytes(&count);
+        return FileOutputStream::WriteBinaryDataToFile(const_cast<String*>(path), bytes, count);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ZipHelper::WriteZipFileToStream(BaseBinaryOutputStream* stream, const Array* entries)
+{
+    if (!stream || !entries)
+        return false;
+    try {
+        return DoWriteZipFile(*stream, *entries);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ZipHelper::DoWriteZipFile(BaseBinaryOutputStream& stream, const Array& entries)
+{
+    const auto& elements = entries.Elements();
+    // The end record counts entries in 16 bits; more would need ZIP64.
+    if (elements.size() > kMaxEntriesWithoutZip64)
+        return false;
+    std::vector<Ref<ZipFileHeader>> directory;
+    directory.reserve(elements.size());
+    for (const RefPtr<Object>& element : elements) {
+        auto* entry = DynamicCast<ZippedFile>(element.get());
+        if (!entry)
+            return false;
+        const uint32_t offset = stream.GetPosition();
+        if (!entry->Write(stream))
+            return false;
+        const ZipLocalFileHeader& local = *entry->GetLocalFileHeader();
+        Ref<ZipFileHeader> central = ZipFileHeader::Create();
+        central->m_wVersionMadeBy = kVersionMadeBy;
+        central->m_wVersionExtract = kVersionNeeded;
+        central->m_wFlags = local.m_wFlags;
+        central->m_wCompressionMethod = local.m_wCompressionMethod;
+        central->m_wLastModTime = local.m_wModTime;
+        central->m_wLastModDate = local.m_wModDate;
+        central->m_dwCRC32 = local.m_dwCRC32;
+        central->m_ulCompressedSize = local.m_ulCompressedSize;
+        central->m_ulUncompressedSize = local.m_ulUncompressedSize;
+        central->m_usFileNameLength = local.m_usFileNameLength;
+        central->m_szFileName = local.m_szFileName;
+        central->m_usExtraFieldLength = local.m_usExtraFieldLength;
+        central->m_pExtraField = local.m_pExtraField;
+        central->m_ulLocalHeaderRelativeOffset = offset;
+        directory.push_back(std::move(central));
+    }
+    const uint32_t directoryStart = stream.GetPosition();
+    for (const Ref<ZipFileHeader>& central : directory) {
+        if (!central->Write(stream))
+            return false;
+    }
+    Ref<ZipEndOfCentralDirectoryRecord> end = ZipEndOfCentralDirectoryRecord::Create();
+    end->m_usEntries = end->m_usCDEntries = static_cast<uint16_t>(directory.size());
+    end->m_ulCDSize = stream.GetPosition() - directoryStart;
+    end->m_ulCDOffset = directoryStart;
+    return end->Write(stream);
+}
+
+bool ZipHelper::Compress(const ZipLocalFileHeader& header, std::span<const uint8_t> bytes, ZipFileData& data)
+{
+    switch (header.m_wCompressionMethod) {
+    case kZipMethodDeflated:
+        return Deflate(bytes, data);
+    case kZipMethodStored:
+        return CopyUncompressed(bytes, data);
+    default:
+        return false;
+    }
+}
+
+bool ZipHelper::Deflate(std::span<const uint8_t> bytes, ZipFileData& data)
+{
+    return PlatformZipHelper::Deflate(bytes, data);
+}
+
+bool ZipHelper::CopyUncompressed(std::span<const uint8_t> bytes, ZipFileData& data)
+{
+    // An empty entry has no stored bytes, as one read from an archive.
+    data.SetData(bytes.empty() ? nullptr : RefPtr<Data>(Data::Create(bytes)));
+    return true;
+}
+
+uint32_t ZipHelper::CalculateCRC(std::span<const uint8_t> bytes)
+{
+    return PlatformZipHelper::CalculateCRC(bytes);
+}
+
+bool ZipHelper::CheckCRC(uint32_t crc, std::span<const uint8_t> bytes)
+{
+    return CalculateCRC(bytes) == crc;
+}
+
+} // namespace kelmo

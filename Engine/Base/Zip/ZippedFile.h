@@ -1,0 +1,60 @@
+#pragma once
+
+// One entry of a ZIP archive: its local header, its stored bytes, the data
+// descriptor it was read with (if any), and its path made from the header's
+// name bytes on first request. The entry owns all four.
+
+#include "Engine/Base/Zip/ZipFileData.h"
+#include "Engine/Base/Zip/ZipRecords.h"
+#include "Platform/Foundation/String.h"
+
+namespace kelmo {
+
+class BaseBinaryOutputStream;
+
+class ZippedFile : public Object {
+public:
+    // Takes over the three records; descriptor may be null.
+    static Ref<ZippedFile> Create(Ref<ZipLocalFileHeader>&& header, Ref<ZipFileData>&& data, RefPtr<ZipDataDescriptor>&& descriptor)
+    {
+        return adoptRef(new ZippedFile(std::move(header), std::move(data), std::move(descriptor)));
+    }
+
+    // The records, borrowed.
+    ZipLocalFileHeader* GetLocalFileHeader() const noexcept { return m_pZipLocalFileHeader.get(); }
+    ZipFileData* GetFileData() const noexcept { return m_pZipFileData.get(); }
+    ZipDataDescriptor* GetDataDescriptor() const noexcept { return m_pZipDataDescriptor.get(); }
+
+    // The entry's path, borrowed. Name bytes that are well-formed UTF-8 are
+    // read as UTF-8 (whether or not flag bit 11 says so); any other name is
+    // read as code page 437, the format's default, one character per byte.
+    // A name is data: it may hold "..", "\", a leading "/" or NUL (see
+    // ZipHelper::IsSafeRelativePath before using it as a file name).
+    String* GetFilePath() const;
+    // Replaces the cached path with a copy (the name bytes are not changed).
+    void SetFilePath(const String* path) { m_psFilePath = path ? RefPtr<String>(path->Copy()) : nullptr; }
+
+    uint16_t GetCompressionMethod() const noexcept { return m_pZipLocalFileHeader->m_wCompressionMethod; }
+    uint32_t GetCompressedSize() const noexcept { return m_pZipFileData->GetLength(); }
+    uint32_t GetUncompressedSize() const noexcept { return m_pZipLocalFileHeader->m_ulUncompressedSize; }
+    uint32_t GetCRC32() const noexcept { return m_pZipLocalFileHeader->m_dwCRC32; }
+
+    // Writes the local header, the stored bytes and, when the entry has one,
+    // the data descriptor (with its signature); true when every step worked.
+    bool Write(BaseBinaryOutputStream& stream) const;
+
+private:
+    ZippedFile(Ref<ZipLocalFileHeader>&& header, Ref<ZipFileData>&& data, RefPtr<ZipDataDescriptor>&& descriptor)
+        : m_pZipLocalFileHeader(std::move(header))
+        , m_pZipFileData(std::move(data))
+        , m_pZipDataDescriptor(std::move(descriptor))
+    {
+    }
+
+    Ref<ZipLocalFileHeader> m_pZipLocalFileHeader;
+    Ref<ZipFileData> m_pZipFileData;
+    RefPtr<ZipDataDescriptor> m_pZipDataDescriptor;
+    mutable RefPtr<String> m_psFilePath;
+};
+
+} // namespace kelmo
