@@ -41,27 +41,29 @@ bool DOCXDocument::SetFloatingItemRotation(DOCXDocumentObject* element, uint32_t
 {
     if (!AllFinite({ angle }))
         return false;
-    return EditDrawing(element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetRotation(shape, angle); });
+    return EditDrawing(
+        element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetRotation(shape, angle); });
 }
 
 bool DOCXDocument::SetFloatingItemFlipX(DOCXDocumentObject* element, uint32_t offset, bool flag)
 {
-    return EditDrawing(element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFlip(shape, true, flag); });
+    return EditDrawing(
+        element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFlip(shape, true, flag); });
 }
 
 bool DOCXDocument::SetFloatingItemFlipY(DOCXDocumentObject* element, uint32_t offset, bool flag)
 {
-    return EditDrawing(element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFlip(shape, false, flag); });
+    return EditDrawing(
+        element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFlip(shape, false, flag); });
 }
 
-bool DOCXDocument::SetFloatingItemBorder(DOCXDocumentObject* element, uint32_t offset, uint32_t color, double thickness,
-    int dashStyle, double opacity)
+bool DOCXDocument::SetFloatingItemBorder(
+    DOCXDocumentObject* element, uint32_t offset, uint32_t color, double thickness, int dashStyle, double opacity)
 {
     if (!AllFinite({ thickness, opacity }))
         return false;
-    return EditDrawing(element, offset, [&](const Shape& shape) {
-        return DOCXDrawingEditor::SetBorder(shape, color, thickness, dashStyle, opacity);
-    });
+    return EditDrawing(element, offset,
+        [&](const Shape& shape) { return DOCXDrawingEditor::SetBorder(shape, color, thickness, dashStyle, opacity); });
 }
 
 bool DOCXDocument::RemoveFloatingItemBorder(DOCXDocumentObject* element, uint32_t offset)
@@ -73,22 +75,23 @@ bool DOCXDocument::SetFloatingItemOpacity(DOCXDocumentObject* element, uint32_t 
 {
     if (!AllFinite({ opacity }))
         return false;
-    return EditDrawing(element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFillOpacity(shape, opacity); });
+    return EditDrawing(
+        element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFillOpacity(shape, opacity); });
 }
 
-bool DOCXDocument::SetFloatingItemFillType(DOCXDocumentObject* element, uint32_t offset, int type, uint32_t color,
-    double opacity)
+bool DOCXDocument::SetFloatingItemFillType(
+    DOCXDocumentObject* element, uint32_t offset, int type, uint32_t color, double opacity)
 {
     if (!AllFinite({ opacity }))
         return false;
-    return EditDrawing(element, offset, [&](const Shape& shape) {
-        return DOCXDrawingEditor::SetFillType(shape, type, color, opacity);
-    });
+    return EditDrawing(element, offset,
+        [&](const Shape& shape) { return DOCXDrawingEditor::SetFillType(shape, type, color, opacity); });
 }
 
 bool DOCXDocument::SetFloatingItemFillColor(DOCXDocumentObject* element, uint32_t offset, uint32_t color)
 {
-    return EditDrawing(element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFillColor(shape, color); });
+    return EditDrawing(
+        element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFillColor(shape, color); });
 }
 
 bool DOCXDocument::SetFloatingItemArrows(DOCXDocumentObject* element, uint32_t offset, int startStyle,
@@ -106,21 +109,20 @@ bool DOCXDocument::SetFloatingLineConnectionPoint(DOCXDocumentObject* element, u
     if (!AllFinite({ value }))
         return false;
     int32_t adjustment = DOCXDrawingEditor::ClampToInt32(value * 100000);
-    return EditDrawing(element, offset, [&](const Shape& shape) {
-        return DOCXDrawingEditor::SetPresetAdjustment(shape, {}, {}, adjustment, false);
-    });
+    return EditDrawing(element, offset,
+        [&](const Shape& shape) { return DOCXDrawingEditor::SetPresetAdjustment(shape, {}, {}, adjustment, false); });
 }
 
-bool DOCXDocument::SetFloatingRectangleRoundedCorners(DOCXDocumentObject* element, uint32_t offset, bool flag,
-    double ratio)
+bool DOCXDocument::SetFloatingRectangleRoundedCorners(
+    DOCXDocumentObject* element, uint32_t offset, bool flag, double ratio)
 {
     if (flag && !AllFinite({ ratio }))
         return false;
     // roundRect pins its adjust value to 0..50000 (half the shorter side).
     int32_t adjustment = flag ? static_cast<int32_t>(std::round(std::clamp(ratio, 0.0, 1.0) * 50000)) : 0;
     return EditDrawing(element, offset, [&](const Shape& shape) {
-        return DOCXDrawingEditor::SetPresetAdjustment(shape, { u"rect", u"roundRect" }, flag ? u"roundRect" : u"rect",
-            adjustment, !flag);
+        return DOCXDrawingEditor::SetPresetAdjustment(
+            shape, { u"rect", u"roundRect" }, flag ? u"roundRect" : u"rect", adjustment, !flag);
     });
 }
 
@@ -131,13 +133,15 @@ bool DOCXDocument::SetFloatingTriangleApexRatio(DOCXDocumentObject* element, uin
     // The apex lies on the base's width: 0..100000.
     int32_t adjustment = static_cast<int32_t>(std::round(std::clamp(ratio, 0.0, 1.0) * 100000));
     return EditDrawing(element, offset, [&](const Shape& shape) {
-        return DOCXDrawingEditor::SetPresetAdjustment(shape, { u"triangle", u"rtTriangle" }, u"triangle", adjustment, false);
+        return DOCXDrawingEditor::SetPresetAdjustment(
+            shape, { u"triangle", u"rtTriangle" }, u"triangle", adjustment, false);
     });
 }
 
 bool DOCXDocument::SetFloatingShapeTextAlignment(DOCXDocumentObject* element, uint32_t offset, int alignment)
 {
-    return EditDrawing(element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetTextAnchor(shape, alignment); });
+    return EditDrawing(
+        element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetTextAnchor(shape, alignment); });
 }
 
 bool DOCXDocument::SetFloatingRectangleTextBox(DOCXDocumentObject* element, uint32_t offset, bool flag)
@@ -149,7 +153,8 @@ bool DOCXDocument::SetFloatingItemPreset(DOCXDocumentObject* element, uint32_t o
 {
     if (!preset)
         return false;
-    return EditDrawing(element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetPreset(shape, *preset); });
+    return EditDrawing(
+        element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetPreset(shape, *preset); });
 }
 
 bool DOCXDocument::SetFloatingShapeText(DOCXDocumentObject* element, uint32_t offset, Object* textDocument)

@@ -24,20 +24,20 @@ public:
     virtual bool SetFloatingItemFlipY(DOCXDocumentObject* element, uint32_t offset, bool flag);
     // Colour in engine RGBA order, thickness in points, dash style 0-4,
     // opacity 0 to 1.
-    virtual bool SetFloatingItemBorder(DOCXDocumentObject* element, uint32_t offset, uint32_t color, double thickness,
-        int dashStyle, double opacity);
+    virtual bool SetFloatingItemBorder(
+        DOCXDocumentObject* element, uint32_t offset, uint32_t color, double thickness, int dashStyle, double opacity);
     virtual bool RemoveFloatingItemBorder(DOCXDocumentObject* element, uint32_t offset);
     virtual bool SetFloatingItemOpacity(DOCXDocumentObject* element, uint32_t offset, double opacity);
     // Fill type 0 none, 1 solid (colour and opacity used), others keep the
     // drawing's fill element.
-    virtual bool SetFloatingItemFillType(DOCXDocumentObject* element, uint32_t offset, int type, uint32_t color,
-        double opacity);
+    virtual bool SetFloatingItemFillType(
+        DOCXDocumentObject* element, uint32_t offset, int type, uint32_t color, double opacity);
     virtual bool SetFloatingItemFillColor(DOCXDocumentObject* element, uint32_t offset, uint32_t color);
-    virtual bool SetFloatingItemArrows(DOCXDocumentObject* element, uint32_t offset, int startStyle,
-        double startLength, double startWidth, int endStyle, double endLength, double endWidth);
+    virtual bool SetFloatingItemArrows(DOCXDocumentObject* element, uint32_t offset, int startStyle, double startLength,
+        double startWidth, int endStyle, double endLength, double endWidth);
     virtual bool SetFloatingLineConnectionPoint(DOCXDocumentObject* element, uint32_t offset, double value);
-    virtual bool SetFloatingRectangleRoundedCorners(DOCXDocumentObject* element, uint32_t offset, bool flag,
-        double ratio);
+    virtual bool SetFloatingRectangleRoundedCorners(
+        DOCXDocumentObject* element, uint32_t offset, bool flag, double ratio);
     virtual bool SetFloatingTriangleApexRatio(DOCXDocumentObject* element, uint32_t offset, double ratio);
     virtual bool SetFloatingShapeTextAlignment(DOCXDocumentObject* element, uint32_t offset, int alignment);
     // Replaces the drawing's preset geometry name (connectors).

@@ -25,8 +25,8 @@ public:
 
 private:
     DOCXDocumentObject(RefPtr<XMLDocument> document, XMLTag* element)
-        : m_pXMLDocument(std::move(document))
-        , m_pElement(element)
+        : m_pXMLDocument(std::move(document)),
+          m_pElement(element)
     {
     }
 

@@ -24,21 +24,50 @@ struct Rank {
 
 // Shape properties (and group shape properties, a subset in the same order).
 constexpr Rank kShapePropertiesOrder[] = {
-    { u"a:xfrm", 0 }, { u"a:custGeom", 1 }, { u"a:prstGeom", 1 }, { u"a:noFill", 2 }, { u"a:solidFill", 2 },
-    { u"a:gradFill", 2 }, { u"a:blipFill", 2 }, { u"a:pattFill", 2 }, { u"a:grpFill", 2 }, { u"a:ln", 3 },
-    { u"a:effectLst", 4 }, { u"a:effectDag", 4 }, { u"a:scene3d", 5 }, { u"a:sp3d", 6 }, { u"a:extLst", 7 },
+    { u"a:xfrm", 0 },
+    { u"a:custGeom", 1 },
+    { u"a:prstGeom", 1 },
+    { u"a:noFill", 2 },
+    { u"a:solidFill", 2 },
+    { u"a:gradFill", 2 },
+    { u"a:blipFill", 2 },
+    { u"a:pattFill", 2 },
+    { u"a:grpFill", 2 },
+    { u"a:ln", 3 },
+    { u"a:effectLst", 4 },
+    { u"a:effectDag", 4 },
+    { u"a:scene3d", 5 },
+    { u"a:sp3d", 6 },
+    { u"a:extLst", 7 },
 };
 constexpr Rank kLineOrder[] = {
-    { u"a:noFill", 0 }, { u"a:solidFill", 0 }, { u"a:gradFill", 0 }, { u"a:pattFill", 0 }, { u"a:prstDash", 1 },
-    { u"a:custDash", 1 }, { u"a:round", 2 }, { u"a:bevel", 2 }, { u"a:miter", 2 }, { u"a:headEnd", 3 },
-    { u"a:tailEnd", 4 }, { u"a:extLst", 5 },
+    { u"a:noFill", 0 },
+    { u"a:solidFill", 0 },
+    { u"a:gradFill", 0 },
+    { u"a:pattFill", 0 },
+    { u"a:prstDash", 1 },
+    { u"a:custDash", 1 },
+    { u"a:round", 2 },
+    { u"a:bevel", 2 },
+    { u"a:miter", 2 },
+    { u"a:headEnd", 3 },
+    { u"a:tailEnd", 4 },
+    { u"a:extLst", 5 },
 };
 constexpr Rank kWordShapeOrder[] = {
-    { u"wps:cNvPr", 0 }, { u"wps:cNvSpPr", 1 }, { u"wps:cNvCnPr", 1 }, { u"wps:spPr", 2 }, { u"wps:style", 3 },
-    { u"wps:extLst", 4 }, { u"wps:txbx", 5 }, { u"wps:linkedTxbx", 5 }, { u"wps:bodyPr", 6 },
+    { u"wps:cNvPr", 0 },
+    { u"wps:cNvSpPr", 1 },
+    { u"wps:cNvCnPr", 1 },
+    { u"wps:spPr", 2 },
+    { u"wps:style", 3 },
+    { u"wps:extLst", 4 },
+    { u"wps:txbx", 5 },
+    { u"wps:linkedTxbx", 5 },
+    { u"wps:bodyPr", 6 },
 };
 
-constexpr Names kShapeFills = { u"a:noFill", u"a:solidFill", u"a:gradFill", u"a:blipFill", u"a:pattFill", u"a:grpFill" };
+constexpr Names kShapeFills
+    = { u"a:noFill", u"a:solidFill", u"a:gradFill", u"a:blipFill", u"a:pattFill", u"a:grpFill" };
 constexpr Names kLineFills = { u"a:noFill", u"a:solidFill", u"a:gradFill", u"a:pattFill" };
 constexpr Names kColors = { u"a:scrgbClr", u"a:srgbClr", u"a:hslClr", u"a:sysClr", u"a:schemeClr", u"a:prstClr" };
 
@@ -138,7 +167,8 @@ std::u16string IntegerText(int64_t value)
 std::u16string DecimalText(double value, int places)
 {
     char buffer[400];
-    std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places);
+    std::to_chars_result result
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places);
     std::string_view text(buffer, result.ec == std::errc() ? result.ptr - buffer : 0);
     if (text.find('.') != std::string_view::npos) {
         while (text.back() == '0')
@@ -346,7 +376,8 @@ void AddVMLShape(XMLTag* picture, std::vector<DOCXDrawingEditor::Shape>& shapes)
         if (name.starts_with(u"v:") && name != u"v:shapetype") {
             // A group takes only its placement: VML gives groups no stroke or fill.
             bool group = name == u"v:group";
-            shapes.push_back({ group ? DOCXDrawingEditor::ShapeKind::kVMLGroup : DOCXDrawingEditor::ShapeKind::kVML, node, nullptr });
+            shapes.push_back({ group ? DOCXDrawingEditor::ShapeKind::kVMLGroup : DOCXDrawingEditor::ShapeKind::kVML,
+                node, nullptr });
             return;
         }
     }
@@ -714,7 +745,8 @@ bool DOCXDrawingEditor::SetFillColor(const Shape& shape, uint32_t color)
         if (XMLTag* oldColor = FindChild(old, kColors))
             alpha = GetColorAlpha(oldColor);
     }
-    SetSolidColor(ReplaceChoice(shape.properties, kShapeFills, KSTR("a:solidFill"), kShapePropertiesOrder), color, alpha);
+    SetSolidColor(
+        ReplaceChoice(shape.properties, kShapeFills, KSTR("a:solidFill"), kShapePropertiesOrder), color, alpha);
     return true;
 }
 
@@ -741,8 +773,8 @@ bool DOCXDrawingEditor::SetFillType(const Shape& shape, int type, uint32_t color
     return true;
 }
 
-bool DOCXDrawingEditor::SetArrows(const Shape& shape, int startStyle, double startLength, double startWidth, int endStyle,
-    double endLength, double endWidth)
+bool DOCXDrawingEditor::SetArrows(const Shape& shape, int startStyle, double startLength, double startWidth,
+    int endStyle, double endLength, double endWidth)
 {
     if (shape.kind == ShapeKind::kVML) {
         XMLTag* stroke = shape.node->GetOrCreateSubTag(KSTR("v:stroke"), false);

@@ -12,8 +12,16 @@ namespace {
 bool IsRunContainer(const XMLTag& tag)
 {
     static constexpr std::u16string_view kNames[] = {
-        u"w:hyperlink", u"w:ins", u"w:moveTo", u"w:smartTag", u"w:customXml", u"w:dir", u"w:bdo", u"w:fldSimple",
-        u"w:sdt", u"w:sdtContent",
+        u"w:hyperlink",
+        u"w:ins",
+        u"w:moveTo",
+        u"w:smartTag",
+        u"w:customXml",
+        u"w:dir",
+        u"w:bdo",
+        u"w:fldSimple",
+        u"w:sdt",
+        u"w:sdtContent",
     };
     for (std::u16string_view name : kNames) {
         if (DOCXNameIs(tag, name))
@@ -25,7 +33,12 @@ bool IsRunContainer(const XMLTag& tag)
 bool IsOneCharacter(const XMLTag& tag)
 {
     static constexpr std::u16string_view kNames[] = {
-        u"w:tab", u"w:br", u"w:cr", u"w:sym", u"w:noBreakHyphen", u"w:softHyphen",
+        u"w:tab",
+        u"w:br",
+        u"w:cr",
+        u"w:sym",
+        u"w:noBreakHyphen",
+        u"w:softHyphen",
     };
     for (std::u16string_view name : kNames) {
         if (DOCXNameIs(tag, name))

@@ -13,15 +13,14 @@ public:
     DOCXModifier() = delete;
 
     // Replaces the text of a floating shape.
-    static bool SetFloatingShapeText(DOCXDocument* docx, DOCXDocumentObject* element, uint32_t offset,
-        Object* textDocument)
+    static bool SetFloatingShapeText(
+        DOCXDocument* docx, DOCXDocumentObject* element, uint32_t offset, Object* textDocument)
     {
         return docx && docx->SetFloatingShapeText(element, offset, textDocument);
     }
     // Writes the connector's preset for an engine connector type; an
     // unknown type writes nothing.
-    static bool SetFloatingLineConnectorType(DOCXDocument* docx, DOCXDocumentObject* element, uint32_t offset,
-        int type)
+    static bool SetFloatingLineConnectorType(DOCXDocument* docx, DOCXDocumentObject* element, uint32_t offset, int type)
     {
         const String* preset = OpenXMLReaderWriter::PrstFromConnectorType(type);
         return docx && preset && docx->SetFloatingItemPreset(element, offset, preset);

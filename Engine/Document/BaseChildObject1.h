@@ -73,14 +73,13 @@ public:
     }
 
 protected:
-    BaseChildObject1(BaseChildObject1* parent, DocumentBase* document)
-        : m_pParent(parent)
-        , m_pDocument(document)
-    {
-    }
+    BaseChildObject1(BaseChildObject1* parent, DocumentBase* document) : m_pParent(parent), m_pDocument(document) { }
 
 private:
-    bool Holds(uint32_t offset) const { return offset >= m_uiGlyphOffset && offset - m_uiGlyphOffset < m_uiGlyphLength; }
+    bool Holds(uint32_t offset) const
+    {
+        return offset >= m_uiGlyphOffset && offset - m_uiGlyphOffset < m_uiGlyphLength;
+    }
 
     BaseChildObject1* m_pParent;
     DocumentBase* m_pDocument;

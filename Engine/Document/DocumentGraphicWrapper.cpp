@@ -90,15 +90,15 @@ bool DocumentGraphicWrapper::FindDOCXTarget(DocumentBase* document, DOCXTarget* 
     return true;
 }
 
-template<typename OnDOC, typename OnDOCX>
-void DocumentGraphicWrapper::Mirror(OnDOC&& onDOC, OnDOCX&& onDOCX)
+template <typename OnDOC, typename OnDOCX> void DocumentGraphicWrapper::Mirror(OnDOC&& onDOC, OnDOCX&& onDOCX)
 {
     DocumentBase* document = GetDocument();
     if (!document)
         return;
     if (document->m_pDOCDocument) {
         KelmoGraphicObjectBase* shape = GetShape();
-        if (auto* container = shape ? DynamicCast<OfficeArtSpContainer>(shape->m_pGroupOrShapeContainer.get()) : nullptr)
+        if (auto* container
+            = shape ? DynamicCast<OfficeArtSpContainer>(shape->m_pGroupOrShapeContainer.get()) : nullptr)
             onDOC(container, document);
         return;
     }
@@ -110,8 +110,8 @@ void DocumentGraphicWrapper::Mirror(OnDOC&& onDOC, OnDOCX&& onDOCX)
 void DocumentGraphicWrapper::WriteDOCXBorder(const DOCXTarget& target)
 {
     KelmoLineStyle* line = GetShape()->GetLineStyle();
-    target.docx->SetFloatingItemBorder(target.element, target.offset, line->GetColor_(), line->GetThickness(),
-        line->GetStyle(), line->GetOpacity());
+    target.docx->SetFloatingItemBorder(
+        target.element, target.offset, line->GetColor_(), line->GetThickness(), line->GetStyle(), line->GetOpacity());
 }
 
 void DocumentGraphicWrapper::WriteDOCXBorderWhenShown(const DOCXTarget& target)
@@ -143,7 +143,8 @@ void DocumentGraphicWrapper::InternalSetRotation(double radians)
 
 void DocumentGraphicWrapper::LowLevelSetRotation(double radians)
 {
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetShapeRotation(container, radians); },
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetShapeRotation(container, radians); },
         [&](const DOCXTarget& t) { t.docx->SetFloatingItemRotation(t.element, t.offset, radians); });
 }
 
@@ -159,7 +160,8 @@ void DocumentGraphicWrapper::InternalSetFlipX(bool flip)
 
 void DocumentGraphicWrapper::LowLevelSetFlipX(bool flip)
 {
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase* document) { OfficeBinaryHelper::SetShapeFlipX(container, flip, InfoOf(document)); },
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase* document) { OfficeBinaryHelper::SetShapeFlipX(container, flip, InfoOf(document)); },
         [&](const DOCXTarget& t) { t.docx->SetFloatingItemFlipX(t.element, t.offset, flip); });
 }
 
@@ -175,7 +177,8 @@ void DocumentGraphicWrapper::InternalSetFlipY(bool flip)
 
 void DocumentGraphicWrapper::LowLevelSetFlipY(bool flip)
 {
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase* document) { OfficeBinaryHelper::SetShapeFlipY(container, flip, InfoOf(document)); },
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase* document) { OfficeBinaryHelper::SetShapeFlipY(container, flip, InfoOf(document)); },
         [&](const DOCXTarget& t) { t.docx->SetFloatingItemFlipY(t.element, t.offset, flip); });
 }
 
@@ -193,7 +196,8 @@ void DocumentGraphicWrapper::InternalSetBorder(bool hasBorder)
 
 void DocumentGraphicWrapper::LowLevelSetBorder(bool hasBorder)
 {
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetShapeHasLine(container, hasBorder); },
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetShapeHasLine(container, hasBorder); },
         [&](const DOCXTarget& t) {
             if (hasBorder)
                 WriteDOCXBorder(t);
@@ -214,7 +218,8 @@ void DocumentGraphicWrapper::InternalSetBorderColor(uint32_t color)
 
 void DocumentGraphicWrapper::LowLevelSetBorderColor(uint32_t color)
 {
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetShapeLineColor(container, color); },
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetShapeLineColor(container, color); },
         [&](const DOCXTarget& t) { WriteDOCXBorderWhenShown(t); });
 }
 
@@ -230,7 +235,8 @@ void DocumentGraphicWrapper::InternalSetBorderWidth(double width)
 
 void DocumentGraphicWrapper::LowLevelSetBorderWidth(double width)
 {
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetShapeLineThickness(container, width); },
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetShapeLineThickness(container, width); },
         [&](const DOCXTarget& t) { WriteDOCXBorderWhenShown(t); });
 }
 
@@ -246,7 +252,8 @@ void DocumentGraphicWrapper::InternalSetBorderStyle(int style)
 
 void DocumentGraphicWrapper::LowLevelSetBorderStyle(int style)
 {
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetShapeLineStyle(container, style); },
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetShapeLineStyle(container, style); },
         [&](const DOCXTarget& t) { WriteDOCXBorderWhenShown(t); });
 }
 
@@ -262,7 +269,8 @@ void DocumentGraphicWrapper::InternalSetBorderOpacity(double opacity)
 
 void DocumentGraphicWrapper::LowLevelSetBorderOpacity(double opacity)
 {
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetShapeLineOpacity(container, opacity); },
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetShapeLineOpacity(container, opacity); },
         [&](const DOCXTarget& t) { WriteDOCXBorderWhenShown(t); });
 }
 
@@ -280,7 +288,8 @@ void DocumentGraphicWrapper::InternalSetOpacity(double opacity)
 
 void DocumentGraphicWrapper::LowLevelSetOpacity(double opacity)
 {
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetShapeFillOpacity(container, opacity); },
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetShapeFillOpacity(container, opacity); },
         [&](const DOCXTarget& t) { t.docx->SetFloatingItemOpacity(t.element, t.offset, opacity); });
 }
 
@@ -298,7 +307,8 @@ void DocumentGraphicWrapper::LowLevelSetFillType(int type)
 {
     // DOCX gets the fill's colour and opacity with the type, so that a
     // change to a solid fill writes a complete fill element.
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase* document) { OfficeDocumentHelper::SetShapeFillType(container, type, InfoOf(document)); },
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase* document) { OfficeDocumentHelper::SetShapeFillType(container, type, InfoOf(document)); },
         [&](const DOCXTarget& t) {
             KelmoFillStyle* fill = GetShape()->GetOrCreateFillStyle();
             t.docx->SetFloatingItemFillType(t.element, t.offset, type, fill->GetColor_(), fill->GetOpacity());
@@ -317,7 +327,8 @@ void DocumentGraphicWrapper::InternalSetFillColor(uint32_t color)
 
 void DocumentGraphicWrapper::LowLevelSetFillColor(uint32_t color)
 {
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetShapeFillColor(container, color); },
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetShapeFillColor(container, color); },
         [&](const DOCXTarget& t) { t.docx->SetFloatingItemFillColor(t.element, t.offset, color); });
 }
 
@@ -329,7 +340,8 @@ void DocumentGraphicWrapper::InternalSetStartArrowheadStyle(int style)
     if (!line)
         return;
     line->SetStartArrowheadStyle_(style);
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetLineStartArrow(container, style); },
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetLineStartArrow(container, style); },
         [&](const DOCXTarget& t) { WriteDOCXArrows(t); });
     SetParentDirty();
 }
@@ -340,7 +352,8 @@ void DocumentGraphicWrapper::InternalSetStartArrowLength(double length)
     if (!line)
         return;
     line->SetStartArrowLength_(length);
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetLineStartArrowLength(container, length); },
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetLineStartArrowLength(container, length); },
         [&](const DOCXTarget& t) {
             if (line->GetStartArrowheadStyle() != 0)
                 WriteDOCXArrows(t);
@@ -354,7 +367,8 @@ void DocumentGraphicWrapper::InternalSetStartArrowWidth(double width)
     if (!line)
         return;
     line->SetStartArrowWidth_(width);
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetLineStartArrowWidth(container, width); },
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetLineStartArrowWidth(container, width); },
         [&](const DOCXTarget& t) {
             if (line->GetStartArrowheadStyle() != 0)
                 WriteDOCXArrows(t);
@@ -368,7 +382,8 @@ void DocumentGraphicWrapper::InternalSetEndArrowheadStyle(int style)
     if (!line)
         return;
     line->SetEndArrowheadStyle_(style);
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetLineEndArrow(container, style); },
+    Mirror(
+        [&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetLineEndArrow(container, style); },
         [&](const DOCXTarget& t) { WriteDOCXArrows(t); });
     SetParentDirty();
 }
@@ -379,7 +394,8 @@ void DocumentGraphicWrapper::InternalSetEndArrowLength(double length)
     if (!line)
         return;
     line->SetEndArrowLength_(length);
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetLineEndArrowLength(container, length); },
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetLineEndArrowLength(container, length); },
         [&](const DOCXTarget& t) {
             if (line->GetEndArrowheadStyle() != 0)
                 WriteDOCXArrows(t);
@@ -393,7 +409,8 @@ void DocumentGraphicWrapper::InternalSetEndArrowWidth(double width)
     if (!line)
         return;
     line->SetEndArrowWidth_(width);
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetLineEndArrowWidth(container, width); },
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetLineEndArrowWidth(container, width); },
         [&](const DOCXTarget& t) {
             if (line->GetEndArrowheadStyle() != 0)
                 WriteDOCXArrows(t);
@@ -409,7 +426,10 @@ void DocumentGraphicWrapper::InternalSetLineConnectorType(int type)
     if (!line)
         return;
     line->SetConnectorType_(type);
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase* document) { OfficeDocumentHelper::SetLineConnectorType(container, type, InfoOf(document)); },
+    Mirror(
+        [&](OfficeArtSpContainer* container, DocumentBase* document) {
+            OfficeDocumentHelper::SetLineConnectorType(container, type, InfoOf(document));
+        },
         [&](const DOCXTarget& t) { DOCXModifier::SetFloatingLineConnectorType(t.docx, t.element, t.offset, type); });
     SetParentDirty();
 }
@@ -420,7 +440,10 @@ void DocumentGraphicWrapper::InternalSetLineConnectionPoint(double value)
     if (!line)
         return;
     line->SetConnectionPoint_(value);
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase* document) { OfficeDocumentHelper::SetLineConnectionPoint(container, value, InfoOf(document)); },
+    Mirror(
+        [&](OfficeArtSpContainer* container, DocumentBase* document) {
+            OfficeDocumentHelper::SetLineConnectionPoint(container, value, InfoOf(document));
+        },
         [&](const DOCXTarget& t) { t.docx->SetFloatingLineConnectionPoint(t.element, t.offset, value); });
     SetParentDirty();
 }
@@ -433,7 +456,8 @@ void DocumentGraphicWrapper::InternalSetTriangleApexRatio(double ratio)
     if (!triangle)
         return;
     triangle->SetApexRatio_(ratio);
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetTriangleApexRatio(container, ratio); },
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetTriangleApexRatio(container, ratio); },
         [&](const DOCXTarget& t) { t.docx->SetFloatingTriangleApexRatio(t.element, t.offset, ratio); });
     SetParentDirty();
 }
@@ -444,7 +468,8 @@ void DocumentGraphicWrapper::InternalSetRectangleRoundedCorners(bool rounded)
     if (!rectangle)
         return;
     rectangle->SetCornerRadiusRatio_(rounded, rectangle->GetCornerRadiusRatio());
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetRectangleRoundedCorners(container, rounded); },
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetRectangleRoundedCorners(container, rounded); },
         [&](const DOCXTarget& t) {
             t.docx->SetFloatingRectangleRoundedCorners(t.element, t.offset, rounded, rectangle->GetCornerRadiusRatio());
         });
@@ -457,10 +482,12 @@ void DocumentGraphicWrapper::InternalSetRectangleCornerRadiusRatio(double ratio)
     if (!rectangle)
         return;
     rectangle->SetCornerRadiusRatio_(rectangle->GetHasCornerRadius(), ratio);
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetRectangleCornerRadiusRatio(container, ratio); },
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetRectangleCornerRadiusRatio(container, ratio); },
         [&](const DOCXTarget& t) {
             if (rectangle->GetHasCornerRadius())
-                t.docx->SetFloatingRectangleRoundedCorners(t.element, t.offset, true, rectangle->GetCornerRadiusRatio());
+                t.docx->SetFloatingRectangleRoundedCorners(
+                    t.element, t.offset, true, rectangle->GetCornerRadiusRatio());
         });
     SetParentDirty();
 }
@@ -472,7 +499,8 @@ void DocumentGraphicWrapper::InternalSetRectangleTextBox(bool textBox)
         return;
     rectangle->SetTextBox_(textBox);
     // Mirrored like every other edit, so that saving keeps it.
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetRectangleTextBox(container, textBox); },
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetRectangleTextBox(container, textBox); },
         [&](const DOCXTarget& t) { t.docx->SetFloatingRectangleTextBox(t.element, t.offset, textBox); });
     SetParentDirty();
 }
@@ -495,7 +523,8 @@ void DocumentGraphicWrapper::InternalSetShapeText(DocumentBase* textDocument)
 
 void DocumentGraphicWrapper::LowLevelSetShapeText(DocumentBase* textDocument)
 {
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase* document) { document->m_pDOCDocument->SetShapeText(container, textDocument); },
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase* document) { document->m_pDOCDocument->SetShapeText(container, textDocument); },
         [&](const DOCXTarget& t) { DOCXModifier::SetFloatingShapeText(t.docx, t.element, t.offset, textDocument); });
 }
 
@@ -511,7 +540,8 @@ void DocumentGraphicWrapper::InternalSetEmbeddedTextAlignment(int alignment)
 
 void DocumentGraphicWrapper::LowLevelSetEmbeddedTextAlignment(int alignment)
 {
-    Mirror([&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetShapeAlignment(container, alignment); },
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetShapeAlignment(container, alignment); },
         [&](const DOCXTarget& t) { t.docx->SetFloatingShapeTextAlignment(t.element, t.offset, alignment); });
 }
 

@@ -103,8 +103,7 @@ private:
     // Runs onDOC with the shape container (DOC-backed document whose graphic
     // has one) or onDOCX with the target (DOCX-backed document whose
     // paragraph is found); nothing otherwise.
-    template<typename OnDOC, typename OnDOCX>
-    void Mirror(OnDOC&& onDOC, OnDOCX&& onDOCX);
+    template <typename OnDOC, typename OnDOCX> void Mirror(OnDOC&& onDOC, OnDOCX&& onDOCX);
     bool FindDOCXTarget(DocumentBase* document, DOCXTarget* target) const;
     // The graphic as a shape, or none.
     KelmoGraphicObjectBase* GetShape() const;

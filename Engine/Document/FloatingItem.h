@@ -54,8 +54,8 @@ public:
 
 private:
     explicit FloatingItem(ObjectAnchor* anchor)
-        : m_pAnchor(anchor)
-        , m_pGraphicWrapper(DocumentGraphicWrapper::Create(this))
+        : m_pAnchor(anchor),
+          m_pGraphicWrapper(DocumentGraphicWrapper::Create(this))
     {
     }
 

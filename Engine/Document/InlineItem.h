@@ -41,8 +41,8 @@ public:
 
 protected:
     InlineItem(BaseChildObject1* parent, DocumentBase* document)
-        : BaseChildObject1(parent, document)
-        , m_pGraphicWrapper(DocumentGraphicWrapper::Create(this))
+        : BaseChildObject1(parent, document),
+          m_pGraphicWrapper(DocumentGraphicWrapper::Create(this))
     {
     }
 

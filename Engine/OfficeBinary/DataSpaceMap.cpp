@@ -6,8 +6,7 @@ namespace kelmo {
 
 namespace {
 
-template<typename Record>
-uint32_t ListLength(const Array& list)
+template <typename Record> uint32_t ListLength(const Array& list)
 {
     uint32_t total = 0;
     for (uint32_t i = 0; i < list.Count(); ++i) {
@@ -19,7 +18,7 @@ uint32_t ListLength(const Array& list)
 
 // Reads up to count records, stopping at the first that fails; a count
 // above maxCount fails at once, before any record is made.
-template<typename Record>
+template <typename Record>
 bool ReadList(BaseBinaryInputStream& stream, uint32_t count, uint32_t maxCount, MutableArray& list)
 {
     list.RemoveAll();
@@ -40,8 +39,7 @@ bool ReadList(BaseBinaryInputStream& stream, uint32_t count, uint32_t maxCount, 
     return true;
 }
 
-template<typename Record>
-bool WriteList(BaseBinaryOutputStream& stream, const Array& list)
+template <typename Record> bool WriteList(BaseBinaryOutputStream& stream, const Array& list)
 {
     for (uint32_t i = 0; i < list.Count(); ++i) {
         const Record* record = list.At<Record>(i);
@@ -55,19 +53,20 @@ bool WriteList(BaseBinaryOutputStream& stream, const Array& list)
 
 uint32_t DataSpaceVersionInfo::GetLength() const
 {
-    return FeatureIdentifier->GetLength() + ReaderVersion.GetLength() + UpdaterVersion.GetLength() + WriterVersion.GetLength();
+    return FeatureIdentifier->GetLength() + ReaderVersion.GetLength() + UpdaterVersion.GetLength()
+        + WriterVersion.GetLength();
 }
 
 bool DataSpaceVersionInfo::ReadFromStream(BaseBinaryInputStream& stream)
 {
-    return FeatureIdentifier->ReadFromStream(stream) && ReaderVersion.ReadFromStream(stream) && UpdaterVersion.ReadFromStream(stream)
-        && WriterVersion.ReadFromStream(stream);
+    return FeatureIdentifier->ReadFromStream(stream) && ReaderVersion.ReadFromStream(stream)
+        && UpdaterVersion.ReadFromStream(stream) && WriterVersion.ReadFromStream(stream);
 }
 
 bool DataSpaceVersionInfo::WriteToStream(BaseBinaryOutputStream& stream) const
 {
-    return FeatureIdentifier->WriteToStream(stream) && ReaderVersion.WriteToStream(stream) && UpdaterVersion.WriteToStream(stream)
-        && WriterVersion.WriteToStream(stream);
+    return FeatureIdentifier->WriteToStream(stream) && ReaderVersion.WriteToStream(stream)
+        && UpdaterVersion.WriteToStream(stream) && WriterVersion.WriteToStream(stream);
 }
 
 bool DataSpaceReferenceComponent::ReadFromStream(BaseBinaryInputStream& stream)

@@ -68,11 +68,7 @@ public:
     Ref<UNICODE_LP_P4> DataSpaceName;
 
 private:
-    DataSpaceMapEntry()
-        : ReferenceComponents(MutableArray::Create())
-        , DataSpaceName(UNICODE_LP_P4::Create())
-    {
-    }
+    DataSpaceMapEntry() : ReferenceComponents(MutableArray::Create()), DataSpaceName(UNICODE_LP_P4::Create()) { }
 };
 
 class DataSpaceMap final : public Object {

@@ -8,7 +8,8 @@ namespace kelmo {
 
 uint32_t EncryptionHeaderFlags::GetValue() const
 {
-    return (fCryptoAPI ? kCryptoAPI : 0) | (fDocProps ? kDocProps : 0) | (fExternal ? kExternal : 0) | (fAES ? kAES : 0);
+    return (fCryptoAPI ? kCryptoAPI : 0) | (fDocProps ? kDocProps : 0) | (fExternal ? kExternal : 0)
+        | (fAES ? kAES : 0);
 }
 
 void EncryptionHeaderFlags::SetValue(uint32_t value)
@@ -52,7 +53,8 @@ bool EncryptionHeader::ReadFromStream(BaseBinaryInputStream& stream)
     ReadFixedFields(stream);
     // The stream's length bounds the loop: each unit is read or raises.
     std::u16string name;
-    for (char16_t unit = static_cast<char16_t>(stream.ReadUShort()); unit != 0; unit = static_cast<char16_t>(stream.ReadUShort()))
+    for (char16_t unit = static_cast<char16_t>(stream.ReadUShort()); unit != 0;
+         unit = static_cast<char16_t>(stream.ReadUShort()))
         name.push_back(unit);
     m_psCSPName = String::Create(std::move(name));
     return true;
@@ -109,10 +111,13 @@ bool EncryptionVerifier::ReadFromStream(BaseBinaryInputStream& stream, int32_t a
 bool EncryptionVerifier::WriteToStream(BaseBinaryOutputStream& stream, int32_t algID) const
 {
     uint32_t hashLength = GetVerifierHashLength(algID);
-    if (Salt.size() < SaltSize || EncryptedVerifier.size() < kVerifierLength || EncryptedVerifierHash.size() < hashLength)
+    if (Salt.size() < SaltSize || EncryptedVerifier.size() < kVerifierLength
+        || EncryptedVerifierHash.size() < hashLength)
         return false;
-    return offcrypto::WriteU32(stream, SaltSize) && (SaltSize == 0 || MobileHelper::WriteData(&stream, Salt.data(), 0, SaltSize))
-        && MobileHelper::WriteData(&stream, EncryptedVerifier.data(), 0, kVerifierLength) && offcrypto::WriteU32(stream, VerifierHashSize)
+    return offcrypto::WriteU32(stream, SaltSize)
+        && (SaltSize == 0 || MobileHelper::WriteData(&stream, Salt.data(), 0, SaltSize))
+        && MobileHelper::WriteData(&stream, EncryptedVerifier.data(), 0, kVerifierLength)
+        && offcrypto::WriteU32(stream, VerifierHashSize)
         && MobileHelper::WriteData(&stream, EncryptedVerifierHash.data(), 0, hashLength);
 }
 

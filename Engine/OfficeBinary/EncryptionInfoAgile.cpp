@@ -32,9 +32,11 @@ bool EncryptionInfoAgile::ReadFromStream(BaseBinaryInputStream& stream)
     XMLLength = stream.GetBytesRemaining();
     XmlEncryptionDescriptor = offcrypto::ReadBytes(stream, XMLLength);
     m_pXMLEncryptionDescriptor = nullptr;
-    bool ascii = std::all_of(XmlEncryptionDescriptor.begin(), XmlEncryptionDescriptor.end(), [](uint8_t b) { return b < 0x80; });
+    bool ascii = std::all_of(
+        XmlEncryptionDescriptor.begin(), XmlEncryptionDescriptor.end(), [](uint8_t b) { return b < 0x80; });
     if (ascii && XMLLength <= OffCryptoLimits::kMaxAgileDescriptorLength) {
-        std::string_view text(reinterpret_cast<const char*>(XmlEncryptionDescriptor.data()), XmlEncryptionDescriptor.size());
+        std::string_view text(
+            reinterpret_cast<const char*>(XmlEncryptionDescriptor.data()), XmlEncryptionDescriptor.size());
         Ref<String> units = String::CreateFromLatin1(text);
         m_pXMLEncryptionDescriptor = XMLHelper::ParseXML(units.get(), false, false);
     }

@@ -22,12 +22,14 @@ const String* MSOffCryptoHelper::EncryptedPackagePath()
 
 const String* MSOffCryptoHelper::DataSpaceMapPath()
 {
-    return KSTR("\\\x06" "DataSpaces\\DataSpaceMap");
+    return KSTR("\\\x06"
+                "DataSpaces\\DataSpaceMap");
 }
 
 const String* MSOffCryptoHelper::DataSpaceInfoPath()
 {
-    return KSTR("\\\x06" "DataSpaces\\DataSpaceInfo");
+    return KSTR("\\\x06"
+                "DataSpaces\\DataSpaceInfo");
 }
 
 namespace offcrypto {
@@ -119,7 +121,8 @@ OffCryptoCheck MSOffCryptoHelper::CheckPasswordOfCompoundFile(const CompoundFile
     return CheckPasswordOfCompoundFile(file, password, true);
 }
 
-OffCryptoCheck MSOffCryptoHelper::CheckPasswordOfCompoundFile(const CompoundFile& file, const String* password, bool checkPassword)
+OffCryptoCheck MSOffCryptoHelper::CheckPasswordOfCompoundFile(
+    const CompoundFile& file, const String* password, bool checkPassword)
 {
     uint32_t length = 0;
     const uint8_t* bytes = offcrypto::StreamBytes(file, EncryptionInfoPath(), length);

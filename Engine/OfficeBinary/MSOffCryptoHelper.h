@@ -75,13 +75,15 @@ public:
     // bytes when the key is longer than the digest, otherwise the whole
     // digest. Null for a hash size other than the digest's, a spin count
     // above the cap or a key size that is not 128, 192 or 256 bits.
-    static RefPtr<MutableData> GenerateEncryptionKeyStandard(const String* password, const uint8_t* salt, uint32_t saltSize);
-    static RefPtr<MutableData> GenerateEncryptionKeyAgile(const String* password, const uint8_t* salt, uint32_t saltSize,
-        const uint8_t* blockKey, uint32_t blockKeySize, int32_t hashType, uint32_t spinCount, uint32_t hashSize, uint32_t keyBits);
+    static RefPtr<MutableData> GenerateEncryptionKeyStandard(
+        const String* password, const uint8_t* salt, uint32_t saltSize);
+    static RefPtr<MutableData> GenerateEncryptionKeyAgile(const String* password, const uint8_t* salt,
+        uint32_t saltSize, const uint8_t* blockKey, uint32_t blockKeySize, int32_t hashType, uint32_t spinCount,
+        uint32_t hashSize, uint32_t keyBits);
     // 16 bytes: the first bytes of Hash(salt ‖ block key), or without a
     // block key the salt cut or padded with 0x36 bytes to 16.
-    static RefPtr<MutableData> GetAgileIV(const uint8_t* salt, uint32_t saltSize, const uint8_t* blockKey, uint32_t blockKeySize,
-        int32_t hashType);
+    static RefPtr<MutableData> GetAgileIV(
+        const uint8_t* salt, uint32_t saltSize, const uint8_t* blockKey, uint32_t blockKeySize, int32_t hashType);
 
     // Password checks over the verifier values. False for a wrong password
     // and for parameters that fail the checks above (salt of saltSize bytes,
@@ -90,8 +92,9 @@ public:
     // value covering hashSize). The type argument is not used.
     static bool CheckPasswordStandard(const String* password, int32_t type, const Data* salt, uint32_t saltSize,
         const Data* encryptedVerifier, const Data* encryptedVerifierHash, uint32_t keyBits);
-    static bool CheckPasswordAgile(const String* password, const Data* salt, uint32_t saltSize, const Data* encryptedVerifierHashInput,
-        const Data* encryptedVerifierHashValue, int32_t hashType, uint32_t spinCount, uint32_t hashSize, uint32_t keyBits);
+    static bool CheckPasswordAgile(const String* password, const Data* salt, uint32_t saltSize,
+        const Data* encryptedVerifierHashInput, const Data* encryptedVerifierHashValue, int32_t hashType,
+        uint32_t spinCount, uint32_t hashSize, uint32_t keyBits);
 
     // The check the OOXML readers make before decrypting: reads the
     // description, checks its parameters, then the password.
@@ -105,29 +108,34 @@ public:
     // The intermediate (package) key of Agile encryption, keyData's keyBits/8
     // bytes at the start of the buffer; null when the description fails its
     // checks.
-    static RefPtr<MutableData> GetDecryptedPasswordKeyEncryptor(const EncryptionInfoAgile& info, const String* password);
+    static RefPtr<MutableData> GetDecryptedPasswordKeyEncryptor(
+        const EncryptionInfoAgile& info, const String* password);
 
     // The decrypted package; null when there is no usable description, the
     // encrypted stream is missing or inconsistent, or the platform fails.
     // The password is not checked here: a wrong one gives garbage.
     static RefPtr<Data> GetDecryptedData(const CompoundFile& file, const String* password);
-    static RefPtr<Data> GetDecryptedDataStandard(const EncryptionInfoStandard& info, const CompoundFile& file, const String* password);
-    static RefPtr<Data> GetDecryptedDataAgile(const EncryptionInfoAgile& info, const CompoundFile& file, const String* password);
+    static RefPtr<Data> GetDecryptedDataStandard(
+        const EncryptionInfoStandard& info, const CompoundFile& file, const String* password);
+    static RefPtr<Data> GetDecryptedDataAgile(
+        const EncryptionInfoAgile& info, const CompoundFile& file, const String* password);
 
     // Encrypts a new package into the encrypted stream with the kept
     // parameters. The password must be the one the file opens with: it is
     // checked first, and a wrong one answers false with nothing changed.
     static bool SetDecryptedData(CompoundFile& file, const Data* package, const String* password);
-    static bool SetDecryptedDataStandard(const EncryptionInfoStandard& info, CompoundFile& file, const Data* package, const String* password);
-    static bool SetDecryptedDataAgile(const EncryptionInfoAgile& info, CompoundFile& file, const Data* package, const String* password);
+    static bool SetDecryptedDataStandard(
+        const EncryptionInfoStandard& info, CompoundFile& file, const Data* package, const String* password);
+    static bool SetDecryptedDataAgile(
+        const EncryptionInfoAgile& info, CompoundFile& file, const Data* package, const String* password);
     // Agile only: new data-integrity values over the encrypted stream,
     // stored in "\EncryptionInfo". False for Standard encryption, no usable
     // description or a wrong password.
     static bool SetHmac(CompoundFile& file, const String* password);
 
     // RC4 CryptoAPI (binary formats).
-    static RefPtr<MutableData> GenerateKeyForRC4CryptoAPI(const String* password, const uint8_t* salt, uint32_t saltSize, uint32_t block,
-        uint32_t& keyLength);
+    static RefPtr<MutableData> GenerateKeyForRC4CryptoAPI(
+        const String* password, const uint8_t* salt, uint32_t saltSize, uint32_t block, uint32_t& keyLength);
     static bool RC4CryptoAPIPasswordVerify(const String* password, const RC4_CryptoAPI_Encryption_Header& header);
     // Writes count bytes of the RC4 key stream of the key (at least 1 byte
     // long) into output.
@@ -140,7 +148,8 @@ public:
     static const String* DataSpaceInfoPath();
 
 private:
-    static OffCryptoCheck CheckPasswordOfCompoundFile(const CompoundFile& file, const String* password, bool checkPassword);
+    static OffCryptoCheck CheckPasswordOfCompoundFile(
+        const CompoundFile& file, const String* password, bool checkPassword);
 };
 
 } // namespace kelmo

@@ -37,7 +37,8 @@ constexpr uint32_t kAESBlock = 16;
 
 // The spin of a password key (Hash(salt ‖ password), then spinCount
 // rounds): the costly part, shared by every key derived from it.
-RefPtr<MutableData> SpinPassword(const String* password, const uint8_t* salt, uint32_t saltSize, int32_t hashType, uint32_t spinCount)
+RefPtr<MutableData> SpinPassword(
+    const String* password, const uint8_t* salt, uint32_t saltSize, int32_t hashType, uint32_t spinCount)
 {
     std::vector<uint8_t> input(salt, salt + saltSize);
     std::vector<uint8_t> passwordBytes = PasswordBytes(password);
@@ -50,7 +51,8 @@ RefPtr<MutableData> SpinPassword(const String* password, const uint8_t* salt, ui
 
 // Hash(H ‖ block key), filled with 0x36 bytes to keyBits/8 when the key is
 // longer than the digest.
-RefPtr<MutableData> KeyFromSpin(const Data& spin, const uint8_t* blockKey, uint32_t blockKeySize, int32_t hashType, uint32_t keyBits)
+RefPtr<MutableData> KeyFromSpin(
+    const Data& spin, const uint8_t* blockKey, uint32_t blockKeySize, int32_t hashType, uint32_t keyBits)
 {
     std::vector<uint8_t> final(spin.Bytes(), spin.Bytes() + spin.Length());
     final.insert(final.end(), blockKey, blockKey + blockKeySize);
@@ -67,19 +69,21 @@ RefPtr<MutableData> KeyFromSpin(const Data& spin, const uint8_t* blockKey, uint3
 }
 
 // The password check over a spin already made.
-bool CheckVerifier(const Data& spin, const uint8_t* iv, const Data& hashInput, const Data& hashValue, int32_t hashType, uint32_t hashSize,
-    uint32_t keyBits)
+bool CheckVerifier(const Data& spin, const uint8_t* iv, const Data& hashInput, const Data& hashValue, int32_t hashType,
+    uint32_t hashSize, uint32_t keyBits)
 {
     RefPtr<MutableData> key1 = KeyFromSpin(spin, kBlockKeyVerifierHashInput, 8, hashType, keyBits);
     RefPtr<MutableData> key2 = KeyFromSpin(spin, kBlockKeyVerifierHashValue, 8, hashType, keyBits);
     if (!key1 || !key2)
         return false;
-    RefPtr<MutableData> verifier = MobileHelper::AESDecrypt(hashType, hashInput.Bytes(), 0, kAESBlock, key1->Bytes(), keyBits / 8, iv, false);
+    RefPtr<MutableData> verifier
+        = MobileHelper::AESDecrypt(hashType, hashInput.Bytes(), 0, kAESBlock, key1->Bytes(), keyBits / 8, iv, false);
     if (!verifier)
         return false;
     RefPtr<MutableData> verifierHash = MobileHelper::HashAlgorithm(hashType, verifier->Bytes(), kAESBlock);
     uint32_t valueLength = static_cast<uint32_t>(offcrypto::RoundUp(hashSize, kAESBlock));
-    RefPtr<MutableData> storedHash = MobileHelper::AESDecrypt(hashType, hashValue.Bytes(), 0, valueLength, key2->Bytes(), keyBits / 8, iv, false);
+    RefPtr<MutableData> storedHash
+        = MobileHelper::AESDecrypt(hashType, hashValue.Bytes(), 0, valueLength, key2->Bytes(), keyBits / 8, iv, false);
     return verifierHash && storedHash && std::memcmp(verifierHash->Bytes(), storedHash->Bytes(), hashSize) == 0;
 }
 
@@ -105,8 +109,10 @@ struct AgileParameters {
 
 bool IsAESInCBC(const EncryptionInfoAgile& info, bool encryptor)
 {
-    RefPtr<String> cipher = encryptor ? info.GetEncryptedKeyAttribute(KSTR("cipherAlgorithm")) : info.GetKeyDataAttribute(KSTR("cipherAlgorithm"));
-    RefPtr<String> chaining = encryptor ? info.GetEncryptedKeyAttribute(KSTR("cipherChaining")) : info.GetKeyDataAttribute(KSTR("cipherChaining"));
+    RefPtr<String> cipher = encryptor ? info.GetEncryptedKeyAttribute(KSTR("cipherAlgorithm"))
+                                      : info.GetKeyDataAttribute(KSTR("cipherAlgorithm"));
+    RefPtr<String> chaining = encryptor ? info.GetEncryptedKeyAttribute(KSTR("cipherChaining"))
+                                        : info.GetKeyDataAttribute(KSTR("cipherChaining"));
     return (!cipher || cipher->Equals(u"AES")) && (!chaining || chaining->Equals(u"ChainingModeCBC"));
 }
 
@@ -123,7 +129,8 @@ OffCryptoCheck ReadAgileParameters(const EncryptionInfoAgile& info, AgileParamet
     RefPtr<String> hashName = info.GetEncryptedKeyHashAlgorithm();
     p.hashType = MSOffCryptoHelper::GetAESTypeFromAESString(hashName.get());
     RefPtr<String> keyDataHashName = info.GetKeyDataAttribute(KSTR("hashAlgorithm"));
-    p.keyDataHashType = keyDataHashName ? MSOffCryptoHelper::GetAESTypeFromAESString(keyDataHashName.get()) : p.hashType;
+    p.keyDataHashType
+        = keyDataHashName ? MSOffCryptoHelper::GetAESTypeFromAESString(keyDataHashName.get()) : p.hashType;
     if (p.hashType < 0 || p.keyDataHashType < 0)
         return OffCryptoCheck::UnsupportedEncryption;
     p.spinCount = info.GetEncryptedKeySpinCount();
@@ -136,7 +143,8 @@ OffCryptoCheck ReadAgileParameters(const EncryptionInfoAgile& info, AgileParamet
     p.keyDataKeyBits = info.GetKeyBits();
     if (p.blockSize != kAESBlock || info.GetEncryptedKeyNumber(KSTR("blockSize"), kAESBlock) != kAESBlock)
         return bad;
-    if (p.keyDataHashSize != PlatformCryptoHelper::GetHashLength(p.keyDataHashType) || !offcrypto::IsAESKeyBits(p.keyDataKeyBits))
+    if (p.keyDataHashSize != PlatformCryptoHelper::GetHashLength(p.keyDataHashType)
+        || !offcrypto::IsAESKeyBits(p.keyDataKeyBits))
         return bad;
     uint32_t digest = PlatformCryptoHelper::GetHashLength(p.hashType);
     p.hashSize = info.GetEncryptedKeyNumber(KSTR("hashSize"), digest);
@@ -146,7 +154,8 @@ OffCryptoCheck ReadAgileParameters(const EncryptionInfoAgile& info, AgileParamet
 
     RefPtr<MutableData> keyDataSalt = info.GetKeyDataSaltValue();
     uint32_t keyDataSaltSize = info.GetKeySaltSize();
-    if (!keyDataSalt || keyDataSalt->Length() != keyDataSaltSize || keyDataSaltSize == 0 || keyDataSaltSize > OffCryptoLimits::kMaxSaltSize)
+    if (!keyDataSalt || keyDataSalt->Length() != keyDataSaltSize || keyDataSaltSize == 0
+        || keyDataSaltSize > OffCryptoLimits::kMaxSaltSize)
         return bad;
     p.keyDataSalt = keyDataSalt->Vector();
     p.salt = info.GetEncryptedKeySaltValue(p.saltSize);
@@ -166,13 +175,14 @@ OffCryptoCheck ReadAgileParameters(const EncryptionInfoAgile& info, AgileParamet
 // The IV of package segment i, or of an integrity value.
 RefPtr<MutableData> KeyDataIV(const AgileParameters& p, const uint8_t* blockKey, uint32_t blockKeySize)
 {
-    return MSOffCryptoHelper::GetAgileIV(p.keyDataSalt.data(), static_cast<uint32_t>(p.keyDataSalt.size()), blockKey, blockKeySize,
-        p.keyDataHashType);
+    return MSOffCryptoHelper::GetAgileIV(
+        p.keyDataSalt.data(), static_cast<uint32_t>(p.keyDataSalt.size()), blockKey, blockKeySize, p.keyDataHashType);
 }
 
 RefPtr<MutableData> SegmentIV(const AgileParameters& p, uint32_t segment)
 {
-    const uint8_t blockKey[4] = { uint8_t(segment), uint8_t(segment >> 8), uint8_t(segment >> 16), uint8_t(segment >> 24) };
+    const uint8_t blockKey[4]
+        = { uint8_t(segment), uint8_t(segment >> 8), uint8_t(segment >> 16), uint8_t(segment >> 24) };
     return KeyDataIV(p, blockKey, 4);
 }
 
@@ -189,7 +199,9 @@ RefPtr<MutableData> EncryptorIV(const AgileParameters& p)
 bool CheckAgilePassword(const AgileParameters& p, const Data& spin)
 {
     RefPtr<MutableData> iv = EncryptorIV(p);
-    return iv && CheckVerifier(spin, iv->Bytes(), *p.verifierHashInput, *p.verifierHashValue, p.hashType, p.hashSize, p.keyBits);
+    return iv
+        && CheckVerifier(
+            spin, iv->Bytes(), *p.verifierHashInput, *p.verifierHashValue, p.hashType, p.hashSize, p.keyBits);
 }
 
 // The parameters and the spun password when the description is sound and
@@ -233,7 +245,8 @@ RefPtr<String> LocateEncryptedStream(const CompoundFile& file)
     try {
         Ref<DataSpaceMap> dataSpaceMap = DataSpaceMap::Create();
         Ref<MemoryInputStream> stream = MemoryInputStream::Create(map, length);
-        if (!dataSpaceMap->ReadFromStream(*stream, 1) || dataSpaceMap->EntryCount != 1 || dataSpaceMap->MapEntries->Count() != 1)
+        if (!dataSpaceMap->ReadFromStream(*stream, 1) || dataSpaceMap->EntryCount != 1
+            || dataSpaceMap->MapEntries->Count() != 1)
             return nullptr;
         DataSpaceMapEntry* entry = dataSpaceMap->MapEntries->At<DataSpaceMapEntry>(0);
         if (!entry || entry->ReferenceComponentCount != 1 || entry->ReferenceComponents->Count() != 1)
@@ -263,16 +276,19 @@ RefPtr<String> LocateEncryptedStream(const CompoundFile& file)
 
 // AES-CBC over count bytes (a multiple of 16) in 4096-byte segments, each
 // from its own IV, into output.
-bool CryptSegments(bool encrypt, const AgileParameters& p, const uint8_t* key, const uint8_t* input, uint32_t count, uint8_t* output)
+bool CryptSegments(
+    bool encrypt, const AgileParameters& p, const uint8_t* key, const uint8_t* input, uint32_t count, uint8_t* output)
 {
     uint32_t keyLength = p.keyDataKeyBits / 8;
-    for (uint32_t offset = 0, segment = 0; offset < count; offset += MSOffCryptoHelper::kAgileSegmentLength, ++segment) {
+    for (uint32_t offset = 0, segment = 0; offset < count;
+         offset += MSOffCryptoHelper::kAgileSegmentLength, ++segment) {
         uint32_t piece = std::min(count - offset, MSOffCryptoHelper::kAgileSegmentLength);
         RefPtr<MutableData> iv = SegmentIV(p, segment);
         if (!iv)
             return false;
-        RefPtr<MutableData> result = encrypt ? MobileHelper::AESEncrypt(p.keyDataHashType, input, offset, piece, key, keyLength, iv->Bytes(), false)
-                                             : MobileHelper::AESDecrypt(p.keyDataHashType, input, offset, piece, key, keyLength, iv->Bytes(), false);
+        RefPtr<MutableData> result = encrypt
+            ? MobileHelper::AESEncrypt(p.keyDataHashType, input, offset, piece, key, keyLength, iv->Bytes(), false)
+            : MobileHelper::AESDecrypt(p.keyDataHashType, input, offset, piece, key, keyLength, iv->Bytes(), false);
         if (!result)
             return false;
         std::memcpy(output + offset, result->Bytes(), piece);
@@ -281,16 +297,16 @@ bool CryptSegments(bool encrypt, const AgileParameters& p, const uint8_t* key, c
 }
 
 // AES-CBC of bytes padded with zeros to whole blocks, as Base64 text.
-RefPtr<String> EncryptIntegrityValue(const AgileParameters& p, const uint8_t* key, const uint8_t* bytes, uint32_t count,
-    const uint8_t* blockKey)
+RefPtr<String> EncryptIntegrityValue(
+    const AgileParameters& p, const uint8_t* key, const uint8_t* bytes, uint32_t count, const uint8_t* blockKey)
 {
     std::vector<uint8_t> padded(offcrypto::RoundUp(count, p.blockSize), 0);
     std::copy(bytes, bytes + count, padded.begin());
     RefPtr<MutableData> iv = KeyDataIV(p, blockKey, 8);
     if (!iv)
         return nullptr;
-    RefPtr<MutableData> cipher = MobileHelper::AESEncrypt(p.keyDataHashType, padded.data(), 0, static_cast<uint32_t>(padded.size()), key,
-        p.keyDataKeyBits / 8, iv->Bytes(), false);
+    RefPtr<MutableData> cipher = MobileHelper::AESEncrypt(p.keyDataHashType, padded.data(), 0,
+        static_cast<uint32_t>(padded.size()), key, p.keyDataKeyBits / 8, iv->Bytes(), false);
     if (!cipher)
         return nullptr;
     return Base64Helper::newEncodeBase64_(cipher->Bytes(), static_cast<uint32_t>(cipher->Length()));
@@ -298,19 +314,20 @@ RefPtr<String> EncryptIntegrityValue(const AgileParameters& p, const uint8_t* ke
 
 } // namespace
 
-RefPtr<MutableData> MSOffCryptoHelper::GenerateEncryptionKeyAgile(const String* password, const uint8_t* salt, uint32_t saltSize,
-    const uint8_t* blockKey, uint32_t blockKeySize, int32_t hashType, uint32_t spinCount, uint32_t hashSize, uint32_t keyBits)
+RefPtr<MutableData> MSOffCryptoHelper::GenerateEncryptionKeyAgile(const String* password, const uint8_t* salt,
+    uint32_t saltSize, const uint8_t* blockKey, uint32_t blockKeySize, int32_t hashType, uint32_t spinCount,
+    uint32_t hashSize, uint32_t keyBits)
 {
     uint32_t digest = PlatformCryptoHelper::GetHashLength(hashType);
-    if (digest == 0 || hashSize != digest || spinCount > OffCryptoLimits::kMaxSpinCount || !offcrypto::IsAESKeyBits(keyBits) || (!salt && saltSize)
-        || (!blockKey && blockKeySize))
+    if (digest == 0 || hashSize != digest || spinCount > OffCryptoLimits::kMaxSpinCount
+        || !offcrypto::IsAESKeyBits(keyBits) || (!salt && saltSize) || (!blockKey && blockKeySize))
         return nullptr;
     RefPtr<MutableData> spin = SpinPassword(password, salt, saltSize, hashType, spinCount);
     return spin ? KeyFromSpin(*spin, blockKey, blockKeySize, hashType, keyBits) : nullptr;
 }
 
-RefPtr<MutableData> MSOffCryptoHelper::GetAgileIV(const uint8_t* salt, uint32_t saltSize, const uint8_t* blockKey, uint32_t blockKeySize,
-    int32_t hashType)
+RefPtr<MutableData> MSOffCryptoHelper::GetAgileIV(
+    const uint8_t* salt, uint32_t saltSize, const uint8_t* blockKey, uint32_t blockKeySize, int32_t hashType)
 {
     if ((!salt && saltSize) || (!blockKey && blockKeySize))
         return nullptr;
@@ -329,18 +346,23 @@ RefPtr<MutableData> MSOffCryptoHelper::GetAgileIV(const uint8_t* salt, uint32_t 
     return iv;
 }
 
-bool MSOffCryptoHelper::CheckPasswordAgile(const String* password, const Data* salt, uint32_t saltSize, const Data* encryptedVerifierHashInput,
-    const Data* encryptedVerifierHashValue, int32_t hashType, uint32_t spinCount, uint32_t hashSize, uint32_t keyBits)
+bool MSOffCryptoHelper::CheckPasswordAgile(const String* password, const Data* salt, uint32_t saltSize,
+    const Data* encryptedVerifierHashInput, const Data* encryptedVerifierHashValue, int32_t hashType,
+    uint32_t spinCount, uint32_t hashSize, uint32_t keyBits)
 {
     uint32_t digest = PlatformCryptoHelper::GetHashLength(hashType);
-    if (digest == 0 || hashSize != digest || spinCount > OffCryptoLimits::kMaxSpinCount || !offcrypto::IsAESKeyBits(keyBits) || !salt || saltSize == 0
-        || salt->Length() < saltSize || !encryptedVerifierHashInput || encryptedVerifierHashInput->Length() < kAESBlock
-        || !encryptedVerifierHashValue || encryptedVerifierHashValue->Length() < offcrypto::RoundUp(hashSize, kAESBlock))
+    if (digest == 0 || hashSize != digest || spinCount > OffCryptoLimits::kMaxSpinCount
+        || !offcrypto::IsAESKeyBits(keyBits) || !salt || saltSize == 0 || salt->Length() < saltSize
+        || !encryptedVerifierHashInput || encryptedVerifierHashInput->Length() < kAESBlock
+        || !encryptedVerifierHashValue
+        || encryptedVerifierHashValue->Length() < offcrypto::RoundUp(hashSize, kAESBlock))
         return false;
     // One spin serves both keys: they differ only in their block keys.
     RefPtr<MutableData> iv = GetAgileIV(salt->Bytes(), saltSize, nullptr, 0, hashType);
     RefPtr<MutableData> spin = SpinPassword(password, salt->Bytes(), saltSize, hashType, spinCount);
-    return iv && spin && CheckVerifier(*spin, iv->Bytes(), *encryptedVerifierHashInput, *encryptedVerifierHashValue, hashType, hashSize, keyBits);
+    return iv && spin
+        && CheckVerifier(
+            *spin, iv->Bytes(), *encryptedVerifierHashInput, *encryptedVerifierHashValue, hashType, hashSize, keyBits);
 }
 
 namespace offcrypto {
@@ -363,7 +385,8 @@ OffCryptoCheck CheckAgile(const EncryptionInfoAgile& info, const String* passwor
 
 } // namespace offcrypto
 
-RefPtr<MutableData> MSOffCryptoHelper::GetDecryptedPasswordKeyEncryptor(const EncryptionInfoAgile& info, const String* password)
+RefPtr<MutableData> MSOffCryptoHelper::GetDecryptedPasswordKeyEncryptor(
+    const EncryptionInfoAgile& info, const String* password)
 {
     AgileParameters p;
     if (ReadAgileParameters(info, p) != OffCryptoCheck::PasswordNeeded)
@@ -372,7 +395,8 @@ RefPtr<MutableData> MSOffCryptoHelper::GetDecryptedPasswordKeyEncryptor(const En
     return spin ? PackageKey(p, *spin) : nullptr;
 }
 
-RefPtr<Data> MSOffCryptoHelper::GetDecryptedDataAgile(const EncryptionInfoAgile& info, const CompoundFile& file, const String* password)
+RefPtr<Data> MSOffCryptoHelper::GetDecryptedDataAgile(
+    const EncryptionInfoAgile& info, const CompoundFile& file, const String* password)
 {
     AgileParameters p;
     if (ReadAgileParameters(info, p) != OffCryptoCheck::PasswordNeeded)
@@ -401,7 +425,8 @@ RefPtr<Data> MSOffCryptoHelper::GetDecryptedDataAgile(const EncryptionInfoAgile&
     return plain;
 }
 
-bool MSOffCryptoHelper::SetDecryptedDataAgile(const EncryptionInfoAgile& info, CompoundFile& file, const Data* package, const String* password)
+bool MSOffCryptoHelper::SetDecryptedDataAgile(
+    const EncryptionInfoAgile& info, CompoundFile& file, const Data* package, const String* password)
 {
     if (!package || package->Length() > 0xFFFFFFFFu - 8 - kAESBlock)
         return false;
@@ -454,8 +479,10 @@ bool MSOffCryptoHelper::SetHmac(CompoundFile& file, const String* password)
     RefPtr<MutableData> hmac = MobileHelper::HMAC(stream, length, salt.data(), p.keyDataHashSize, p.keyDataHashType);
     if (!hmac)
         return false;
-    RefPtr<String> hmacKey = EncryptIntegrityValue(p, key->Bytes(), salt.data(), p.keyDataHashSize, kBlockKeyIntegrityKey);
-    RefPtr<String> hmacValue = EncryptIntegrityValue(p, key->Bytes(), hmac->Bytes(), static_cast<uint32_t>(hmac->Length()), kBlockKeyIntegrityValue);
+    RefPtr<String> hmacKey
+        = EncryptIntegrityValue(p, key->Bytes(), salt.data(), p.keyDataHashSize, kBlockKeyIntegrityKey);
+    RefPtr<String> hmacValue = EncryptIntegrityValue(
+        p, key->Bytes(), hmac->Bytes(), static_cast<uint32_t>(hmac->Length()), kBlockKeyIntegrityValue);
     if (!hmacKey || !hmacValue || !info.SetEncryptedHmac(hmacKey.get(), hmacValue.get()))
         return false;
     Ref<MemoryOutputStream> output = MemoryOutputStream::Create(4096);

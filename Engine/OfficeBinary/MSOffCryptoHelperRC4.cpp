@@ -10,13 +10,14 @@
 
 namespace kelmo {
 
-RefPtr<MutableData> MSOffCryptoHelper::GenerateKeyForRC4CryptoAPI(const String* password, const uint8_t* salt, uint32_t saltSize,
-    uint32_t block, uint32_t& keyLength)
+RefPtr<MutableData> MSOffCryptoHelper::GenerateKeyForRC4CryptoAPI(
+    const String* password, const uint8_t* salt, uint32_t saltSize, uint32_t block, uint32_t& keyLength)
 {
     return MobileHelper::GenerateKeyForRC4CryptoAPI(password, salt, saltSize, block, keyLength);
 }
 
-bool MSOffCryptoHelper::RC4CryptoAPIPasswordVerify(const String* password, const RC4_CryptoAPI_Encryption_Header& header)
+bool MSOffCryptoHelper::RC4CryptoAPIPasswordVerify(
+    const String* password, const RC4_CryptoAPI_Encryption_Header& header)
 {
     const EncryptionVerifier& verifier = header.EncryptionVerifier_;
     if (verifier.SaltSize != 16 || verifier.Salt.size() != 16 || verifier.EncryptedVerifier.size() < 16

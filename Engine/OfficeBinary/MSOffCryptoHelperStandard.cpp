@@ -30,17 +30,20 @@ OffCryptoCheck ValidateStandard(const EncryptionInfoStandard& info)
 {
     const EncryptionHeader& header = info.EncryptionHeader_;
     const EncryptionVerifier& verifier = info.EncryptionVerifier_;
-    if (header.AlgID == EncryptionHeader::kAlgIDRC4 || (header.AlgIDHash != 0 && header.AlgIDHash != EncryptionHeader::kAlgIDHashSHA1))
+    if (header.AlgID == EncryptionHeader::kAlgIDRC4
+        || (header.AlgIDHash != 0 && header.AlgIDHash != EncryptionHeader::kAlgIDHashSHA1))
         return OffCryptoCheck::UnsupportedEncryption;
     if (!offcrypto::IsAESKeyBits(MSOffCryptoHelper::GetKeyBits(&info)) || verifier.SaltSize != kStandardSaltSize
-        || verifier.Salt.size() != kStandardSaltSize || verifier.EncryptedVerifier.size() != 16 || verifier.EncryptedVerifierHash.size() != 32)
+        || verifier.Salt.size() != kStandardSaltSize || verifier.EncryptedVerifier.size() != 16
+        || verifier.EncryptedVerifierHash.size() != 32)
         return OffCryptoCheck::UnreadableEncryption;
     return OffCryptoCheck::PasswordNeeded;
 }
 
 } // namespace offcrypto
 
-RefPtr<MutableData> MSOffCryptoHelper::GenerateEncryptionKeyStandard(const String* password, const uint8_t* salt, uint32_t saltSize)
+RefPtr<MutableData> MSOffCryptoHelper::GenerateEncryptionKeyStandard(
+    const String* password, const uint8_t* salt, uint32_t saltSize)
 {
     if (!salt && saltSize)
         return nullptr;
@@ -48,7 +51,9 @@ RefPtr<MutableData> MSOffCryptoHelper::GenerateEncryptionKeyStandard(const Strin
     std::vector<uint8_t> passwordBytes = PasswordBytes(password);
     input.insert(input.end(), passwordBytes.begin(), passwordBytes.end());
     RefPtr<MutableData> hash = MobileHelper::SHA1(input.data(), static_cast<uint32_t>(input.size()));
-    if (!hash || !PlatformCryptoHelper::HashIterations(PlatformCryptoHelper::kHashTypeSHA1, hash->MutableBytes(), kStandardSpinCount))
+    if (!hash
+        || !PlatformCryptoHelper::HashIterations(
+            PlatformCryptoHelper::kHashTypeSHA1, hash->MutableBytes(), kStandardSpinCount))
         return nullptr;
     uint8_t final[24] = {};
     std::memcpy(final, hash->Bytes(), 20); // block 0 follows as four zero bytes
@@ -73,11 +78,14 @@ namespace {
 
 // Whether key opens the verifier: its SHA-1 must be the decrypted verifier
 // hash.
-bool KeyOpensVerifier(const MutableData& key, const Data& encryptedVerifier, const Data& encryptedVerifierHash, uint32_t keyBits)
+bool KeyOpensVerifier(
+    const MutableData& key, const Data& encryptedVerifier, const Data& encryptedVerifierHash, uint32_t keyBits)
 {
     uint32_t keyLength = keyBits / 8;
-    RefPtr<MutableData> verifier = MobileHelper::AESDecrypt(0, encryptedVerifier.Bytes(), 0, 16, key.Bytes(), keyLength, nullptr, true);
-    RefPtr<MutableData> verifierHash = MobileHelper::AESDecrypt(0, encryptedVerifierHash.Bytes(), 0, 32, key.Bytes(), keyLength, nullptr, true);
+    RefPtr<MutableData> verifier
+        = MobileHelper::AESDecrypt(0, encryptedVerifier.Bytes(), 0, 16, key.Bytes(), keyLength, nullptr, true);
+    RefPtr<MutableData> verifierHash
+        = MobileHelper::AESDecrypt(0, encryptedVerifierHash.Bytes(), 0, 32, key.Bytes(), keyLength, nullptr, true);
     if (!verifier || !verifierHash)
         return false;
     RefPtr<MutableData> hash = MobileHelper::SHA1(verifier->Bytes(), 16);
@@ -85,11 +93,11 @@ bool KeyOpensVerifier(const MutableData& key, const Data& encryptedVerifier, con
 }
 
 // CheckPasswordStandard, with the key it derived when the password is right.
-RefPtr<MutableData> CheckedStandardKey(const String* password, const Data* salt, uint32_t saltSize, const Data* encryptedVerifier,
-    const Data* encryptedVerifierHash, uint32_t keyBits)
+RefPtr<MutableData> CheckedStandardKey(const String* password, const Data* salt, uint32_t saltSize,
+    const Data* encryptedVerifier, const Data* encryptedVerifierHash, uint32_t keyBits)
 {
-    if (!salt || salt->Length() < saltSize || !encryptedVerifier || encryptedVerifier->Length() < 16 || !encryptedVerifierHash
-        || encryptedVerifierHash->Length() < 32 || !offcrypto::IsAESKeyBits(keyBits))
+    if (!salt || salt->Length() < saltSize || !encryptedVerifier || encryptedVerifier->Length() < 16
+        || !encryptedVerifierHash || encryptedVerifierHash->Length() < 32 || !offcrypto::IsAESKeyBits(keyBits))
         return nullptr;
     RefPtr<MutableData> key = MSOffCryptoHelper::GenerateEncryptionKeyStandard(password, salt->Bytes(), saltSize);
     if (!key || !KeyOpensVerifier(*key, *encryptedVerifier, *encryptedVerifierHash, keyBits))
@@ -116,8 +124,8 @@ OffCryptoCheck CheckStandard(const EncryptionInfoStandard& info, const String* p
     RefPtr<MutableData> salt = info.GetEncryptedKeySaltValue(saltSize);
     RefPtr<MutableData> verifier = info.GetEncryptedKeyEncryptedVerifierHashInput();
     RefPtr<MutableData> verifierHash = info.GetEncryptedKeyEncryptedVerifierHashValue();
-    RefPtr<MutableData> checked = CheckedStandardKey(password, salt.get(), saltSize, verifier.get(), verifierHash.get(),
-        MSOffCryptoHelper::GetKeyBits(&info));
+    RefPtr<MutableData> checked = CheckedStandardKey(
+        password, salt.get(), saltSize, verifier.get(), verifierHash.get(), MSOffCryptoHelper::GetKeyBits(&info));
     if (!checked)
         return OffCryptoCheck::WrongPassword;
     if (key)
@@ -127,7 +135,8 @@ OffCryptoCheck CheckStandard(const EncryptionInfoStandard& info, const String* p
 
 } // namespace offcrypto
 
-RefPtr<Data> MSOffCryptoHelper::GetDecryptedDataStandard(const EncryptionInfoStandard& info, const CompoundFile& file, const String* password)
+RefPtr<Data> MSOffCryptoHelper::GetDecryptedDataStandard(
+    const EncryptionInfoStandard& info, const CompoundFile& file, const String* password)
 {
     if (offcrypto::ValidateStandard(info) != OffCryptoCheck::PasswordNeeded)
         return nullptr;
@@ -140,19 +149,20 @@ RefPtr<Data> MSOffCryptoHelper::GetDecryptedDataStandard(const EncryptionInfoSta
     uint64_t needed = offcrypto::RoundUp(packageSize, 16);
     if (needed > length - 8)
         return nullptr;
-    RefPtr<MutableData> key = GenerateEncryptionKeyStandard(password, info.EncryptionVerifier_.Salt.data(), kStandardSaltSize);
+    RefPtr<MutableData> key
+        = GenerateEncryptionKeyStandard(password, info.EncryptionVerifier_.Salt.data(), kStandardSaltSize);
     if (!key)
         return nullptr;
-    RefPtr<MutableData> plain = MobileHelper::AESDecrypt(0, stream, 8, static_cast<uint32_t>(needed), key->Bytes(), GetKeyBits(&info) / 8,
-        nullptr, true);
+    RefPtr<MutableData> plain = MobileHelper::AESDecrypt(
+        0, stream, 8, static_cast<uint32_t>(needed), key->Bytes(), GetKeyBits(&info) / 8, nullptr, true);
     if (!plain)
         return nullptr;
     plain->SetLength(packageSize);
     return plain;
 }
 
-bool MSOffCryptoHelper::SetDecryptedDataStandard(const EncryptionInfoStandard& info, CompoundFile& file, const Data* package,
-    const String* password)
+bool MSOffCryptoHelper::SetDecryptedDataStandard(
+    const EncryptionInfoStandard& info, CompoundFile& file, const Data* package, const String* password)
 {
     if (!package || package->Length() > 0xFFFFFFFFu - 8 - 16)
         return false;
@@ -168,7 +178,8 @@ bool MSOffCryptoHelper::SetDecryptedDataStandard(const EncryptionInfoStandard& i
     uint32_t padded = static_cast<uint32_t>(offcrypto::RoundUp(packageSize, 16));
     std::vector<uint8_t> plain(padded, 0);
     std::copy(package->Bytes(), package->Bytes() + packageSize, plain.begin());
-    RefPtr<MutableData> cipher = MobileHelper::AESEncrypt(0, plain.data(), 0, padded, key->Bytes(), GetKeyBits(&info) / 8, nullptr, true);
+    RefPtr<MutableData> cipher
+        = MobileHelper::AESEncrypt(0, plain.data(), 0, padded, key->Bytes(), GetKeyBits(&info) / 8, nullptr, true);
     if (!cipher)
         return false;
     std::vector<uint8_t> stream;

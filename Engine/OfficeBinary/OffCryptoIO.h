@@ -56,8 +56,7 @@ inline std::vector<uint8_t> ReadBytes(BaseBinaryInputStream& stream, uint32_t co
 
 // The version, flags, header size, header and verifier that the standard and
 // the CryptoAPI RC4 encryption structures lay out alike.
-template<typename Info>
-bool ReadHeaderAndVerifier(BaseBinaryInputStream& stream, Info& info)
+template <typename Info> bool ReadHeaderAndVerifier(BaseBinaryInputStream& stream, Info& info)
 {
     if (!info.EncryptionVersionInfo.ReadFromStream(stream))
         return false;
@@ -69,8 +68,7 @@ bool ReadHeaderAndVerifier(BaseBinaryInputStream& stream, Info& info)
 }
 
 // Writes the same; the header size is taken from the header written.
-template<typename Info>
-bool WriteHeaderAndVerifier(BaseBinaryOutputStream& stream, Info& info)
+template <typename Info> bool WriteHeaderAndVerifier(BaseBinaryOutputStream& stream, Info& info)
 {
     info.EncryptionHeaderSize = info.EncryptionHeader_.GetLength();
     return info.EncryptionVersionInfo.WriteToStream(stream) && WriteU32(stream, info.EncryptionHeader_Flags)

@@ -18,7 +18,8 @@ namespace offcrypto {
 
 // With key, a correct password also gives the package key it derived (the
 // derivation is the slow part; callers need not run it again).
-OffCryptoCheck CheckStandard(const EncryptionInfoStandard& info, const String* password, RefPtr<MutableData>* key = nullptr);
+OffCryptoCheck CheckStandard(
+    const EncryptionInfoStandard& info, const String* password, RefPtr<MutableData>* key = nullptr);
 OffCryptoCheck CheckAgile(const EncryptionInfoAgile& info, const String* password);
 // PasswordNeeded when the parameters are usable.
 OffCryptoCheck ValidateStandard(const EncryptionInfoStandard& info);

@@ -20,9 +20,9 @@ public:
 
 protected:
     OfficeArtBase(uint16_t recVer, uint16_t recInstance, uint16_t recType)
-        : m_recVer(recVer & 0xF)
-        , m_recInstance(recInstance & 0x0FFF)
-        , m_recType(recType)
+        : m_recVer(recVer & 0xF),
+          m_recInstance(recInstance & 0x0FFF),
+          m_recType(recType)
     {
     }
 

@@ -14,8 +14,8 @@ uint32_t OfficeArtFSP::GetFlags() const
 
 void OfficeArtFSP::SetFlags(uint32_t word)
 {
-    bool* flags[] = { &fGroup, &fChild, &fPatriarch, &fDeleted, &fOleShape, &fHaveMaster, &fFlipH, &fFlipV,
-        &fConnector, &fHaveAnchor, &fBackground, &fHaveSpt };
+    bool* flags[] = { &fGroup, &fChild, &fPatriarch, &fDeleted, &fOleShape, &fHaveMaster, &fFlipH, &fFlipV, &fConnector,
+        &fHaveAnchor, &fBackground, &fHaveSpt };
     for (uint32_t bit = 0; bit < 12; ++bit)
         *flags[bit] = (word >> bit) & 1;
 }

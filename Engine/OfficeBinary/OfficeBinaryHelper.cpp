@@ -23,8 +23,8 @@ constexpr uint32_t kNoFillColor = 0xFFFFFF00u;
 
 // ---- Records ----
 
-OfficeArtFSP* OfficeBinaryHelper::GetOrCreateShapeProp(OfficeArtSpContainer* container, OfficeBinaryInfo* info,
-    bool* made)
+OfficeArtFSP* OfficeBinaryHelper::GetOrCreateShapeProp(
+    OfficeArtSpContainer* container, OfficeBinaryInfo* info, bool* made)
 {
     if (made)
         *made = false;
@@ -48,8 +48,8 @@ void OfficeBinaryHelper::SetShapePropertyValue(OfficeArtSpContainer* container, 
         container->GetOrCreateShapePrimaryOptions()->GetOrCreateProperty(id, 0)->op = value;
 }
 
-void OfficeBinaryHelper::SetShapePropertyFlags(OfficeArtSpContainer* container, uint16_t id, uint32_t set,
-    uint32_t clear)
+void OfficeBinaryHelper::SetShapePropertyFlags(
+    OfficeArtSpContainer* container, uint16_t id, uint32_t set, uint32_t clear)
 {
     if (!container)
         return;
@@ -57,8 +57,8 @@ void OfficeBinaryHelper::SetShapePropertyFlags(OfficeArtSpContainer* container, 
     entry->op = (entry->op | set) & ~clear;
 }
 
-uint32_t OfficeBinaryHelper::GetShapePropertyValue(const OfficeArtSpContainer* container, uint16_t id,
-    uint32_t fallback)
+uint32_t OfficeBinaryHelper::GetShapePropertyValue(
+    const OfficeArtSpContainer* container, uint16_t id, uint32_t fallback)
 {
     const OfficeArtFOPT* table = container ? container->GetShapePrimaryOptions() : nullptr;
     const OfficeArtFOPTE* entry = table ? table->GetProperty(id) : nullptr;

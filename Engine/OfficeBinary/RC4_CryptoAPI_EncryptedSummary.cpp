@@ -22,8 +22,9 @@ bool RC4_CryptoAPI_EncryptedStreamDescriptor::ReadFromStream(BaseBinaryInputStre
 
 bool RC4_CryptoAPI_EncryptedStreamDescriptor::WriteToStream(BaseBinaryOutputStream& stream) const
 {
-    bool ok = offcrypto::WriteU32(stream, StreamOffset) && offcrypto::WriteU32(stream, StreamSize) && offcrypto::WriteU16(stream, Block)
-        && offcrypto::WriteU8(stream, NameSize) && offcrypto::WriteU8(stream, fStream ? 1 : 0) && offcrypto::WriteU32(stream, 0);
+    bool ok = offcrypto::WriteU32(stream, StreamOffset) && offcrypto::WriteU32(stream, StreamSize)
+        && offcrypto::WriteU16(stream, Block) && offcrypto::WriteU8(stream, NameSize)
+        && offcrypto::WriteU8(stream, fStream ? 1 : 0) && offcrypto::WriteU32(stream, 0);
     for (uint32_t i = 0; ok && i < NameSize; ++i)
         ok = offcrypto::WriteU16(stream, i < StreamName.size() ? StreamName[i] : 0);
     return ok && offcrypto::WriteU16(stream, 0);

@@ -19,7 +19,10 @@ class BaseBinaryOutputStream;
 
 class RC4_CryptoAPI_EncryptedStreamDescriptor final : public Object {
 public:
-    static Ref<RC4_CryptoAPI_EncryptedStreamDescriptor> Create() { return adoptRef(new RC4_CryptoAPI_EncryptedStreamDescriptor()); }
+    static Ref<RC4_CryptoAPI_EncryptedStreamDescriptor> Create()
+    {
+        return adoptRef(new RC4_CryptoAPI_EncryptedStreamDescriptor());
+    }
 
     // StreamName holds NameSize units and is followed by a zero unit in the
     // stored form. Read Error when the stream ends first.

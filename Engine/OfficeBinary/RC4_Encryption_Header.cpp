@@ -16,10 +16,11 @@ bool RC4_Encryption_Header::ReadFromStream(BaseBinaryInputStream& stream)
 
 bool RC4_Encryption_Header::WriteToStream(BaseBinaryOutputStream& stream) const
 {
-    if (Salt.size() != kFieldLength || EncryptedVerifier.size() != kFieldLength || EncryptedVerifierHash.size() != kFieldLength)
+    if (Salt.size() != kFieldLength || EncryptedVerifier.size() != kFieldLength
+        || EncryptedVerifierHash.size() != kFieldLength)
         return false;
-    return EncryptionVersionInfo.WriteToStream(stream) && offcrypto::WriteBytes(stream, Salt) && offcrypto::WriteBytes(stream, EncryptedVerifier)
-        && offcrypto::WriteBytes(stream, EncryptedVerifierHash);
+    return EncryptionVersionInfo.WriteToStream(stream) && offcrypto::WriteBytes(stream, Salt)
+        && offcrypto::WriteBytes(stream, EncryptedVerifier) && offcrypto::WriteBytes(stream, EncryptedVerifierHash);
 }
 
 RC4_CryptoAPI_Encryption_Header::RC4_CryptoAPI_Encryption_Header()

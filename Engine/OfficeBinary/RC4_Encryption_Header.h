@@ -46,7 +46,10 @@ public:
     // a 20-byte verifier hash to come.
     static Ref<RC4_CryptoAPI_Encryption_Header> Create() { return adoptRef(new RC4_CryptoAPI_Encryption_Header()); }
 
-    uint32_t GetLength() const { return 4 + 4 + 4 + EncryptionHeader_.GetLength() + EncryptionVerifier_.GetLength(EncryptionHeader_.AlgID); }
+    uint32_t GetLength() const
+    {
+        return 4 + 4 + 4 + EncryptionHeader_.GetLength() + EncryptionVerifier_.GetLength(EncryptionHeader_.AlgID);
+    }
     // The header is read within EncryptionHeaderSize bytes, the verifier
     // after them.
     bool ReadFromStream(BaseBinaryInputStream& stream);

@@ -33,11 +33,7 @@ public:
     Version WriterVersion;
 
 private:
-    TransformInfoHeader()
-        : TransformID(UNICODE_LP_P4::Create())
-        , TransformName(UNICODE_LP_P4::Create())
-    {
-    }
+    TransformInfoHeader() : TransformID(UNICODE_LP_P4::Create()), TransformName(UNICODE_LP_P4::Create()) { }
 };
 
 class EncryptionTransformInfo final : public Object {
@@ -70,7 +66,10 @@ class IRMDSTransformInfo final : public Object {
 public:
     static Ref<IRMDSTransformInfo> Create() { return adoptRef(new IRMDSTransformInfo()); }
 
-    uint32_t GetLength() const { return TransformInfoHeader_->GetLength() + ExtensibilityHeader_.GetLength() + XrMLLicense.GetLength(); }
+    uint32_t GetLength() const
+    {
+        return TransformInfoHeader_->GetLength() + ExtensibilityHeader_.GetLength() + XrMLLicense.GetLength();
+    }
     bool ReadFromStream(BaseBinaryInputStream& stream);
     bool WriteToStream(BaseBinaryOutputStream& stream) const;
 

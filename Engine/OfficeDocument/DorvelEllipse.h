@@ -8,7 +8,10 @@ namespace kelmo {
 
 class DorvelEllipse : public KelmoComplexShape {
 public:
-    static Ref<DorvelEllipse> Create(Object* parent, const String* presetName) { return adoptRef(new DorvelEllipse(parent, presetName)); }
+    static Ref<DorvelEllipse> Create(Object* parent, const String* presetName)
+    {
+        return adoptRef(new DorvelEllipse(parent, presetName));
+    }
 
     RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent(), GetPresetShapeType()); }
 

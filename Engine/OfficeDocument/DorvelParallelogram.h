@@ -8,7 +8,10 @@ namespace kelmo {
 
 class DorvelParallelogram : public KelmoComplexShape {
 public:
-    static Ref<DorvelParallelogram> Create(Object* parent, const String* presetName) { return adoptRef(new DorvelParallelogram(parent, presetName)); }
+    static Ref<DorvelParallelogram> Create(Object* parent, const String* presetName)
+    {
+        return adoptRef(new DorvelParallelogram(parent, presetName));
+    }
 
     RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent(), GetPresetShapeType()); }
 

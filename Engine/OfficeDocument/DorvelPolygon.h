@@ -39,7 +39,10 @@ public:
 
     void DoSetupPaths(bool flag) override;
     void SetupFromShape(KelmoGraphicObjectBase* source, int flags) override;
-    RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent(), m_uiSides, GetPresetShapeType()); }
+    RefPtr<KelmoObjectBase> GetObjectCopy() const override
+    {
+        return Create(GetParent(), m_uiSides, GetPresetShapeType());
+    }
     void Copy(KelmoObjectBase& dst) const override;
     void Copy_(KelmoObjectBase& dst) const override;
 
@@ -49,8 +52,8 @@ public:
 
 private:
     DorvelPolygon(Object* parent, uint32_t sides, const String* presetName)
-        : KelmoComplexShape(parent, presetName)
-        , m_uiSides(sides)
+        : KelmoComplexShape(parent, presetName),
+          m_uiSides(sides)
     {
     }
 

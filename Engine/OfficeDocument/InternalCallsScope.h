@@ -6,14 +6,9 @@
 
 namespace kelmo {
 
-template<typename T>
-class InternalCallsScope {
+template <typename T> class InternalCallsScope {
 public:
-    explicit InternalCallsScope(T& holder)
-        : m_holder(holder)
-        , m_previous(holder.SetInternalCallsAllowed(true))
-    {
-    }
+    explicit InternalCallsScope(T& holder) : m_holder(holder), m_previous(holder.SetInternalCallsAllowed(true)) { }
     ~InternalCallsScope() { m_holder.SetInternalCallsAllowed(m_previous); }
     InternalCallsScope(const InternalCallsScope&) = delete;
     InternalCallsScope& operator=(const InternalCallsScope&) = delete;

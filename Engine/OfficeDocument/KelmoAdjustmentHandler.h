@@ -14,7 +14,8 @@ namespace kelmo {
 
 class KelmoAdjustmentHandler final : public Object {
 public:
-    static Ref<KelmoAdjustmentHandler> Create(uint32_t presetShapeId, RefPtr<KelmoAdjustmentPoint> position, RefPtr<MutableArray> adjustors)
+    static Ref<KelmoAdjustmentHandler> Create(
+        uint32_t presetShapeId, RefPtr<KelmoAdjustmentPoint> position, RefPtr<MutableArray> adjustors)
     {
         return adoptRef(new KelmoAdjustmentHandler(presetShapeId, std::move(position), std::move(adjustors)));
     }
@@ -35,10 +36,11 @@ public:
     RefPtr<Array> m_pShapeAdjustors;
 
 private:
-    KelmoAdjustmentHandler(uint32_t presetShapeId, RefPtr<KelmoAdjustmentPoint> position, RefPtr<MutableArray> adjustors)
-        : m_uiPresetShapeId(presetShapeId)
-        , m_pAdjustorHandlerPosition(std::move(position))
-        , m_pAdjustors(std::move(adjustors))
+    KelmoAdjustmentHandler(
+        uint32_t presetShapeId, RefPtr<KelmoAdjustmentPoint> position, RefPtr<MutableArray> adjustors)
+        : m_uiPresetShapeId(presetShapeId),
+          m_pAdjustorHandlerPosition(std::move(position)),
+          m_pAdjustors(std::move(adjustors))
     {
     }
 };

@@ -15,7 +15,10 @@ class BaseBinaryOutputStream;
 
 class KelmoAdjustor : public Object {
 public:
-    static Ref<KelmoAdjustor> Create(uint32_t adjustId, double value) { return adoptRef(new KelmoAdjustor(adjustId, value)); }
+    static Ref<KelmoAdjustor> Create(uint32_t adjustId, double value)
+    {
+        return adoptRef(new KelmoAdjustor(adjustId, value));
+    }
 
     static uint32_t GetLength() { return 12; }
     // False, with nothing changed, when the stream runs short.

@@ -9,8 +9,18 @@ namespace kelmo {
 bool KelmoCallout::IsLineCalloutPreset(const String* presetName)
 {
     static constexpr std::u16string_view kLineCallouts[] = {
-        u"borderCallout1", u"borderCallout2", u"borderCallout3", u"accentBorderCallout1", u"accentBorderCallout2",
-        u"accentBorderCallout3", u"accentCallout1", u"accentCallout2", u"accentCallout3", u"callout1", u"callout2", u"callout3",
+        u"borderCallout1",
+        u"borderCallout2",
+        u"borderCallout3",
+        u"accentBorderCallout1",
+        u"accentBorderCallout2",
+        u"accentBorderCallout3",
+        u"accentCallout1",
+        u"accentCallout2",
+        u"accentCallout3",
+        u"callout1",
+        u"callout2",
+        u"callout3",
     };
     if (!presetName)
         return false;

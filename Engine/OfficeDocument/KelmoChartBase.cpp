@@ -96,9 +96,18 @@ KelmoDataCategory* KelmoChartBase::GetOrCreateDataCategory(uint32_t index)
     return ChartEntries::GetOrCreateEntry(m_pCategories, index);
 }
 
-KelmoChartLayout* KelmoChartBase::GetOrCreateTitleArea() { return GetOrCreateLayout(m_pTitleArea); }
-KelmoChartLayout* KelmoChartBase::GetOrCreatePlotArea() { return GetOrCreateLayout(m_pPlotArea); }
-KelmoChartLayout* KelmoChartBase::GetOrCreateLegendArea() { return GetOrCreateLayout(m_pLegendArea); }
+KelmoChartLayout* KelmoChartBase::GetOrCreateTitleArea()
+{
+    return GetOrCreateLayout(m_pTitleArea);
+}
+KelmoChartLayout* KelmoChartBase::GetOrCreatePlotArea()
+{
+    return GetOrCreateLayout(m_pPlotArea);
+}
+KelmoChartLayout* KelmoChartBase::GetOrCreateLegendArea()
+{
+    return GetOrCreateLayout(m_pLegendArea);
+}
 
 void KelmoChartBase::Copy(KelmoObjectBase& dst) const
 {
@@ -124,7 +133,8 @@ void KelmoChartBase::Copy_(KelmoObjectBase& dst) const
 
 uint32_t KelmoChartBase::GetLength() const
 {
-    uint32_t length = KelmoGraphicObjectBase::GetLength() + ChartEntries::EntriesLength(m_pCategories) + ChartEntries::EntriesLength(m_pSeries);
+    uint32_t length = KelmoGraphicObjectBase::GetLength() + ChartEntries::EntriesLength(m_pCategories)
+        + ChartEntries::EntriesLength(m_pSeries);
     for (const KelmoChartLayout* layout : { m_pTitleArea.get(), m_pPlotArea.get(), m_pLegendArea.get() })
         length += 1 + (layout ? layout->GetLength() : 0);
     return length;
@@ -132,16 +142,16 @@ uint32_t KelmoChartBase::GetLength() const
 
 bool KelmoChartBase::Write(BaseBinaryOutputStream* stream, Object* context) const
 {
-    return KelmoGraphicObjectBase::Write(stream, context) && ChartEntries::WriteEntries(stream, m_pCategories) && ChartEntries::WriteEntries(stream, m_pSeries)
-        && WriteLayout(stream, m_pTitleArea.get(), context) && WriteLayout(stream, m_pPlotArea.get(), context)
-        && WriteLayout(stream, m_pLegendArea.get(), context);
+    return KelmoGraphicObjectBase::Write(stream, context) && ChartEntries::WriteEntries(stream, m_pCategories)
+        && ChartEntries::WriteEntries(stream, m_pSeries) && WriteLayout(stream, m_pTitleArea.get(), context)
+        && WriteLayout(stream, m_pPlotArea.get(), context) && WriteLayout(stream, m_pLegendArea.get(), context);
 }
 
 bool KelmoChartBase::Read(BaseBinaryInputStream* stream, Object* context)
 {
-    return KelmoGraphicObjectBase::Read(stream, context) && ChartEntries::ReadEntries(stream, m_pCategories) && ChartEntries::ReadEntries(stream, m_pSeries)
-        && ReadLayout(stream, m_pTitleArea, context) && ReadLayout(stream, m_pPlotArea, context)
-        && ReadLayout(stream, m_pLegendArea, context);
+    return KelmoGraphicObjectBase::Read(stream, context) && ChartEntries::ReadEntries(stream, m_pCategories)
+        && ChartEntries::ReadEntries(stream, m_pSeries) && ReadLayout(stream, m_pTitleArea, context)
+        && ReadLayout(stream, m_pPlotArea, context) && ReadLayout(stream, m_pLegendArea, context);
 }
 
 int KelmoBarChart::BarTypeFromString(const String* text)

@@ -48,8 +48,14 @@ public:
     // empty or past the end.
     uint32_t GetDataCategoryCount() const { return static_cast<uint32_t>(m_pCategories.size()); }
     uint32_t GetDataSeriesCount() const { return static_cast<uint32_t>(m_pSeries.size()); }
-    KelmoDataCategory* GetDataCategory(uint32_t index) const { return index < m_pCategories.size() ? m_pCategories[index].get() : nullptr; }
-    KelmoDataSeries* GetDataSeries(uint32_t index) const { return index < m_pSeries.size() ? m_pSeries[index].get() : nullptr; }
+    KelmoDataCategory* GetDataCategory(uint32_t index) const
+    {
+        return index < m_pCategories.size() ? m_pCategories[index].get() : nullptr;
+    }
+    KelmoDataSeries* GetDataSeries(uint32_t index) const
+    {
+        return index < m_pSeries.size() ? m_pSeries[index].get() : nullptr;
+    }
     // The entry at the index, made (with empty entries before it) when
     // missing; borrowed. Null for an index at or beyond
     // DrawingLimits::kMaxChartDataCount.

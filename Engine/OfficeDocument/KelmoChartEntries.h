@@ -13,8 +13,7 @@
 
 namespace kelmo::ChartEntries {
 
-template<typename T>
-T* GetOrCreateEntry(std::vector<RefPtr<T>>& entries, uint32_t index)
+template <typename T> T* GetOrCreateEntry(std::vector<RefPtr<T>>& entries, uint32_t index)
 {
     if (index >= DrawingLimits::kMaxChartDataCount)
         return nullptr;
@@ -25,8 +24,7 @@ T* GetOrCreateEntry(std::vector<RefPtr<T>>& entries, uint32_t index)
     return entries[index].get();
 }
 
-template<typename T>
-uint32_t EntriesLength(const std::vector<RefPtr<T>>& entries)
+template <typename T> uint32_t EntriesLength(const std::vector<RefPtr<T>>& entries)
 {
     uint32_t length = 2;
     for (const RefPtr<T>& entry : entries)
@@ -34,8 +32,7 @@ uint32_t EntriesLength(const std::vector<RefPtr<T>>& entries)
     return length;
 }
 
-template<typename T>
-bool WriteEntries(BaseBinaryOutputStream* stream, const std::vector<RefPtr<T>>& entries)
+template <typename T> bool WriteEntries(BaseBinaryOutputStream* stream, const std::vector<RefPtr<T>>& entries)
 {
     if (!MobileHelper::WriteUShort(stream, static_cast<uint16_t>(entries.size())))
         return false;
@@ -50,8 +47,7 @@ bool WriteEntries(BaseBinaryOutputStream* stream, const std::vector<RefPtr<T>>& 
 
 // Stops at the first failed read; a count the remaining bytes cannot hold
 // is refused before any entry is made.
-template<typename T>
-bool ReadEntries(BaseBinaryInputStream* stream, std::vector<RefPtr<T>>& entries)
+template <typename T> bool ReadEntries(BaseBinaryInputStream* stream, std::vector<RefPtr<T>>& entries)
 {
     uint16_t count = 0;
     if (!MobileHelper::ReadUShort(stream, &count, false))

@@ -35,8 +35,8 @@ Ref<MutableArray> CopyAdjustors(const Array& adjustors)
 } // namespace
 
 KelmoComplexShape::KelmoComplexShape(Object* parent, const String* presetName)
-    : KelmoGraphicObjectBase(parent)
-    , m_psPrst_(KeepName(presetName))
+    : KelmoGraphicObjectBase(parent),
+      m_psPrst_(KeepName(presetName))
 {
 }
 
@@ -110,7 +110,8 @@ void KelmoComplexShape::SetupFromShape(KelmoGraphicObjectBase* source, int flags
 uint32_t KelmoComplexShape::GetLength() const
 {
     uint32_t count = m_pAdjustors ? m_pAdjustors->Count() : 0;
-    return KelmoGraphicObjectBase::GetLength() + MobileHelper::GetStringLength(m_psPrst_.get()) + 4 + count * KelmoAdjustor::GetLength();
+    return KelmoGraphicObjectBase::GetLength() + MobileHelper::GetStringLength(m_psPrst_.get()) + 4
+        + count * KelmoAdjustor::GetLength();
 }
 
 bool KelmoComplexShape::Read(BaseBinaryInputStream* stream, Object* context)

@@ -23,8 +23,8 @@ void PictureAxis(double frame, double before, double after, double* picture, dou
 
 } // namespace
 
-void KelmoCropInfo::SetFromFrameAndSourceRect_(double left, double top, double width, double height,
-                                               double l, double t, double r, double b)
+void KelmoCropInfo::SetFromFrameAndSourceRect_(
+    double left, double top, double width, double height, double l, double t, double r, double b)
 {
     m_luCropPositionLeft = left;
     m_luCropPositionTop = top;

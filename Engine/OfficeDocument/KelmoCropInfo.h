@@ -35,8 +35,8 @@ public:
     // l * picture width, and likewise vertically. When the fractions leave
     // nothing visible on an axis (l + r >= 1) or are not finite, that axis
     // keeps the frame's size and no offset.
-    void SetFromFrameAndSourceRect_(double left, double top, double width, double height,
-                                    double l, double t, double r, double b);
+    void SetFromFrameAndSourceRect_(
+        double left, double top, double width, double height, double l, double t, double r, double b);
 
     uint32_t GetLength() const override { return 0; }
     bool Read(BaseBinaryInputStream*, Object*) override { return true; }

@@ -96,7 +96,10 @@ public:
     // Number of entries, empty ones included.
     uint32_t GetDataValueCount() const { return static_cast<uint32_t>(m_pData.size()); }
     // Borrowed; null past the end or for an empty entry.
-    KelmoDataValue* GetDataValue(uint32_t index) const { return index < m_pData.size() ? m_pData[index].get() : nullptr; }
+    KelmoDataValue* GetDataValue(uint32_t index) const
+    {
+        return index < m_pData.size() ? m_pData[index].get() : nullptr;
+    }
     // The value at the index, made (with empty entries before it) when
     // missing; borrowed. Null for an index at or beyond
     // DrawingLimits::kMaxChartDataCount.

@@ -19,8 +19,8 @@ public:
 
 private:
     explicit KelmoDiagram(Object* parent)
-        : KelmoGraphicObjectBase(parent)
-        , m_pGroup(KelmoObjectGroup::Create(this, true))
+        : KelmoGraphicObjectBase(parent),
+          m_pGroup(KelmoObjectGroup::Create(this, true))
     {
     }
 

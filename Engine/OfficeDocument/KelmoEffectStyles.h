@@ -138,16 +138,25 @@ private:
 // which each filter names its own way; every name reads the one field.
 class KelmoArtisticFiltersStyle : public KelmoShapeComponent {
 public:
-    static Ref<KelmoArtisticFiltersStyle> Create(Object* parent) { return adoptRef(new KelmoArtisticFiltersStyle(parent)); }
+    static Ref<KelmoArtisticFiltersStyle> Create(Object* parent)
+    {
+        return adoptRef(new KelmoArtisticFiltersStyle(parent));
+    }
 
     int GetArtisticFilter() const { return m_eArtisticFilter; }
     void SetArtisticFilter_(int value) { m_eArtisticFilter = value; }
     double GetTransparency() const { return m_transparency; }
     void SetTransparency_(double value) { m_transparency = value; }
 
-#define KELMO_FILTER_PARAMETER(Name)                                \
-    uint32_t Get##Name() const { return m_uiValue; }               \
-    void Set##Name##_(uint32_t value) { m_uiValue = value; }
+#define KELMO_FILTER_PARAMETER(Name)                                                                                   \
+    uint32_t Get##Name() const                                                                                         \
+    {                                                                                                                  \
+        return m_uiValue;                                                                                              \
+    }                                                                                                                  \
+    void Set##Name##_(uint32_t value)                                                                                  \
+    {                                                                                                                  \
+        m_uiValue = value;                                                                                             \
+    }
     KELMO_FILTER_PARAMETER(Value)
     KELMO_FILTER_PARAMETER(Size)
     KELMO_FILTER_PARAMETER(Pressure)
@@ -164,12 +173,24 @@ public:
 
     // Kind, transparency and parameter.
     void Copy(KelmoShapeComponent& target) const override;
-    void Copy_(KelmoShapeComponent& target) const override { Copy(target); }
+    void Copy_(KelmoShapeComponent& target) const override
+    {
+        Copy(target);
+    }
     RefPtr<KelmoShapeComponent> Clone() const override;
 
-    uint32_t GetLength() const override { return 0; }
-    bool Read(BaseBinaryInputStream*, Object*) override { return true; }
-    bool Write(BaseBinaryOutputStream*, Object*) const override { return true; }
+    uint32_t GetLength() const override
+    {
+        return 0;
+    }
+    bool Read(BaseBinaryInputStream*, Object*) override
+    {
+        return true;
+    }
+    bool Write(BaseBinaryOutputStream*, Object*) const override
+    {
+        return true;
+    }
 
 private:
     explicit KelmoArtisticFiltersStyle(Object* parent) : KelmoShapeComponent(parent) { }

@@ -20,8 +20,9 @@ using InternalCalls = InternalCallsScope<KelmoShapeComponent>;
 KelmoFillStyle::~KelmoFillStyle()
 {
     // Parts someone else still holds must not point back at a fill that is gone.
-    for (KelmoShapeComponent* part : { static_cast<KelmoShapeComponent*>(m_pGradient.get()), static_cast<KelmoShapeComponent*>(m_pPattern.get()),
-             static_cast<KelmoShapeComponent*>(m_pColorChange.get()) }) {
+    for (KelmoShapeComponent* part :
+        { static_cast<KelmoShapeComponent*>(m_pGradient.get()), static_cast<KelmoShapeComponent*>(m_pPattern.get()),
+            static_cast<KelmoShapeComponent*>(m_pColorChange.get()) }) {
         if (part && part->GetParent() == this)
             part->SetParent(nullptr);
     }
@@ -73,7 +74,8 @@ void KelmoFillStyle::GetStretchInfo(double* left, double* top, double* right, do
 
 bool KelmoFillStyle::IsCropped() const
 {
-    return m_cropLeftPercentage != 0 || m_cropTopPercentage != 0 || m_cropRightPercentage != 0 || m_cropBottomPercentage != 0;
+    return m_cropLeftPercentage != 0 || m_cropTopPercentage != 0 || m_cropRightPercentage != 0
+        || m_cropBottomPercentage != 0;
 }
 
 bool KelmoFillStyle::IsStretched() const
@@ -310,7 +312,8 @@ void KelmoFillStyle::CopySteps(KelmoFillStyle& target, bool model) const
     if (m_pColorChange)
         target.SetColorChange_(m_pColorChange->CloneColorChange());
     target.SetCropInfo_(m_cropLeftPercentage, m_cropTopPercentage, m_cropRightPercentage, m_cropBottomPercentage);
-    target.SetStretchInfo_(m_stretchLeftPercentage, m_stretchTopPercentage, m_stretchRightPercentage, m_stretchBottomPercentage);
+    target.SetStretchInfo_(
+        m_stretchLeftPercentage, m_stretchTopPercentage, m_stretchRightPercentage, m_stretchBottomPercentage);
 }
 
 void KelmoFillStyle::Copy(KelmoShapeComponent& target) const
@@ -390,8 +393,8 @@ bool KelmoFillStyle::Read(BaseBinaryInputStream* stream, Object*)
 
 bool KelmoFillStyle::Write(BaseBinaryOutputStream* stream, Object*) const
 {
-    if (!MobileHelper::WriteShort(stream, static_cast<int16_t>(m_fillType)) || !MobileHelper::WriteColor(stream, m_color)
-        || !MobileHelper::WriteDouble(stream, m_dOpacity))
+    if (!MobileHelper::WriteShort(stream, static_cast<int16_t>(m_fillType))
+        || !MobileHelper::WriteColor(stream, m_color) || !MobileHelper::WriteDouble(stream, m_dOpacity))
         return false;
     if (m_fillType != kFillPicture)
         return true;

@@ -125,7 +125,8 @@ private:
     RefPtr<KelmoPattern> m_pPattern;
     RefPtr<KelmoColorChange> m_pColorChange;
     double m_cropLeftPercentage = 0, m_cropTopPercentage = 0, m_cropRightPercentage = 0, m_cropBottomPercentage = 0;
-    double m_stretchLeftPercentage = 0, m_stretchTopPercentage = 0, m_stretchRightPercentage = 0, m_stretchBottomPercentage = 0;
+    double m_stretchLeftPercentage = 0, m_stretchTopPercentage = 0, m_stretchRightPercentage = 0,
+           m_stretchBottomPercentage = 0;
 };
 
 } // namespace kelmo

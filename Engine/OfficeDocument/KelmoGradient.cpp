@@ -91,8 +91,10 @@ bool KelmoGradient::Write(BaseBinaryOutputStream* stream, Object* context) const
 {
     // The count is 16-bit: stops beyond 65535 are not written.
     uint16_t count = static_cast<uint16_t>(std::min<uint32_t>(m_pGraduationColors->Count(), UINT16_MAX));
-    if (!MobileHelper::WriteShort(stream, static_cast<int16_t>(m_iGradientStyle)) || !MobileHelper::WriteDouble(stream, m_dAngle)
-        || !MobileHelper::WriteShort(stream, static_cast<int16_t>(m_iDirection)) || !MobileHelper::WriteUShort(stream, count))
+    if (!MobileHelper::WriteShort(stream, static_cast<int16_t>(m_iGradientStyle))
+        || !MobileHelper::WriteDouble(stream, m_dAngle)
+        || !MobileHelper::WriteShort(stream, static_cast<int16_t>(m_iDirection))
+        || !MobileHelper::WriteUShort(stream, count))
         return false;
     for (uint16_t i = 0; i < count; ++i) {
         auto* stop = m_pGraduationColors->At<KelmoGraduationColor>(i);

@@ -36,15 +36,14 @@ enum OptionalPart : uint32_t {
 constexpr uint32_t kFirstComponentPart = kPartShadow;
 constexpr uint32_t kLastComponentPart = kPartTextBox;
 
-template<typename Component>
-Component* MadeOnFirstUse(RefPtr<Component>& slot, Object* owner)
+template <typename Component> Component* MadeOnFirstUse(RefPtr<Component>& slot, Object* owner)
 {
     if (!slot)
         slot = Component::Create(owner);
     return slot.get();
 }
 
-template<typename Component>
+template <typename Component>
 bool ReadInto(RefPtr<Component>& slot, Object* owner, BaseBinaryInputStream* stream, Object* context)
 {
     Ref<Component> component = Component::Create(owner);
@@ -68,8 +67,7 @@ Ref<MutableArray> ClonePaths(const MutableArray& paths)
 }
 
 // The model-only copy (Copy_) or the public one.
-template<typename Component>
-void CopyComponent(const Component& source, Component& target, bool model)
+template <typename Component> void CopyComponent(const Component& source, Component& target, bool model)
 {
     if (model)
         source.Copy_(target);
@@ -178,7 +176,8 @@ void KelmoGraphicObjectBase::DoGetDisplaySize(double* width, double* height, boo
     double w = GetEndX_() - GetPositionX_();
     double h = GetEndY_() - GetPositionY_();
     bool quarterTurned = ShapeHelper::SwitchChildRatio(this);
-    for (auto* group = DynamicCast<KelmoObjectGroup>(GetParent()); group; group = DynamicCast<KelmoObjectGroup>(group->GetParent())) {
+    for (auto* group = DynamicCast<KelmoObjectGroup>(GetParent()); group;
+         group = DynamicCast<KelmoObjectGroup>(group->GetParent())) {
         double rw = group->GetWidthChildWidthRatio();
         double rh = group->GetHeightChildHeightRatio();
         w *= quarterTurned ? rh : rw;
@@ -208,12 +207,30 @@ KelmoLineStyle* KelmoGraphicObjectBase::GetLineStyle()
 
 // ---- Effects, crop and text box ----
 
-KelmoShadowStyle* KelmoGraphicObjectBase::GetShadowStyle() { return MadeOnFirstUse(m_pShadowStyle, this); }
-KelmoEdgeStyle* KelmoGraphicObjectBase::GetEdgeStyle() { return MadeOnFirstUse(m_pEdgeStyle, this); }
-KelmoReflectionStyle* KelmoGraphicObjectBase::GetReflectionStyle() { return MadeOnFirstUse(m_pReflectionStyle, this); }
-KelmoArtisticFiltersStyle* KelmoGraphicObjectBase::GetArtisticFiltersStyle() { return MadeOnFirstUse(m_pArtisticFiltersStyle, this); }
-KelmoCropInfo* KelmoGraphicObjectBase::GetCropInfo() { return MadeOnFirstUse(m_pCropInfo, this); }
-KelmoTextBoxInfo* KelmoGraphicObjectBase::GetTextBoxInfo() { return MadeOnFirstUse(m_pTextBoxInfo, this); }
+KelmoShadowStyle* KelmoGraphicObjectBase::GetShadowStyle()
+{
+    return MadeOnFirstUse(m_pShadowStyle, this);
+}
+KelmoEdgeStyle* KelmoGraphicObjectBase::GetEdgeStyle()
+{
+    return MadeOnFirstUse(m_pEdgeStyle, this);
+}
+KelmoReflectionStyle* KelmoGraphicObjectBase::GetReflectionStyle()
+{
+    return MadeOnFirstUse(m_pReflectionStyle, this);
+}
+KelmoArtisticFiltersStyle* KelmoGraphicObjectBase::GetArtisticFiltersStyle()
+{
+    return MadeOnFirstUse(m_pArtisticFiltersStyle, this);
+}
+KelmoCropInfo* KelmoGraphicObjectBase::GetCropInfo()
+{
+    return MadeOnFirstUse(m_pCropInfo, this);
+}
+KelmoTextBoxInfo* KelmoGraphicObjectBase::GetTextBoxInfo()
+{
+    return MadeOnFirstUse(m_pTextBoxInfo, this);
+}
 
 KelmoShapeComponent* KelmoGraphicObjectBase::HeldComponent(uint32_t part) const
 {
@@ -421,7 +438,8 @@ bool KelmoGraphicObjectBase::Write(BaseBinaryOutputStream* stream, Object* conte
     KelmoFillStyle* fill = GetFillStyle();
     if (!MobileHelper::WriteBool(stream, fill) || (fill && !fill->Write(stream, context)))
         return false;
-    if (!MobileHelper::WriteBool(stream, m_pLineStyle != nullptr) || (m_pLineStyle && !m_pLineStyle->Write(stream, context)))
+    if (!MobileHelper::WriteBool(stream, m_pLineStyle != nullptr)
+        || (m_pLineStyle && !m_pLineStyle->Write(stream, context)))
         return false;
     for (uint32_t part = kPartLine + 1; part < kOptionalPartCount; ++part) {
         KelmoShapeComponent* component = HeldComponent(part);

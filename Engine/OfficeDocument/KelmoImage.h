@@ -8,7 +8,10 @@ namespace kelmo {
 
 class KelmoImage : public KelmoComplexShape {
 public:
-    static Ref<KelmoImage> Create(Object* parent, const String* presetName) { return adoptRef(new KelmoImage(parent, presetName)); }
+    static Ref<KelmoImage> Create(Object* parent, const String* presetName)
+    {
+        return adoptRef(new KelmoImage(parent, presetName));
+    }
 
     RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent(), GetPresetShapeType()); }
 

@@ -29,8 +29,8 @@ bool WriteArrowhead(BaseBinaryOutputStream* stream, int style, double length, do
 } // namespace
 
 KelmoLine::KelmoLine(Object* parent, int connectorType)
-    : KelmoComplexShapeWithLine(parent, KSTR("line"))
-    , m_iConnectorType(connectorType)
+    : KelmoComplexShapeWithLine(parent, KSTR("line")),
+      m_iConnectorType(connectorType)
 {
 }
 
@@ -78,13 +78,15 @@ bool KelmoLine::Read(BaseBinaryInputStream* stream, Object* context)
 
 bool KelmoLine::Write(BaseBinaryOutputStream* stream, Object* context) const
 {
-    if (!KelmoComplexShapeWithLine::Write(stream, context) || !MobileHelper::WriteShort(stream, static_cast<int16_t>(m_iConnectorType))
+    if (!KelmoComplexShapeWithLine::Write(stream, context)
+        || !MobileHelper::WriteShort(stream, static_cast<int16_t>(m_iConnectorType))
         || !MobileHelper::WriteDouble(stream, m_dConnectionPoint))
         return false;
     // Absent arrowheads are written with a new arrowhead's values.
     const ArrowheadValues start = GetStartArrowheadValues();
     const ArrowheadValues end = GetEndArrowheadValues();
-    return WriteArrowhead(stream, start.style, start.length, start.width) && WriteArrowhead(stream, end.style, end.length, end.width);
+    return WriteArrowhead(stream, start.style, start.length, start.width)
+        && WriteArrowhead(stream, end.style, end.length, end.width);
 }
 
 } // namespace kelmo

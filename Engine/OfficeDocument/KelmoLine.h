@@ -17,7 +17,10 @@ public:
 
     // Connector type 0 (a straight line).
     static Ref<KelmoLine> Create(Object* parent) { return Create(parent, kConnectorLine); }
-    static Ref<KelmoLine> Create(Object* parent, int connectorType) { return adoptRef(new KelmoLine(parent, connectorType)); }
+    static Ref<KelmoLine> Create(Object* parent, int connectorType)
+    {
+        return adoptRef(new KelmoLine(parent, connectorType));
+    }
 
     int GetConnectorType() const override { return m_iConnectorType; }
     // A fraction from 0 to 1: the connector's adjust value.

@@ -130,7 +130,8 @@ bool KelmoLineStyle::Read(BaseBinaryInputStream* stream, Object*)
 bool KelmoLineStyle::Write(BaseBinaryOutputStream* stream, Object*) const
 {
     return MobileHelper::WriteBool(stream, m_bHasLine) && MobileHelper::WriteColor(stream, m_color)
-        && MobileHelper::WriteDouble(stream, m_dThickness_) && MobileHelper::WriteShort(stream, static_cast<int16_t>(m_lineStyle))
+        && MobileHelper::WriteDouble(stream, m_dThickness_)
+        && MobileHelper::WriteShort(stream, static_cast<int16_t>(m_lineStyle))
         && MobileHelper::WriteDouble(stream, m_dOpacity);
 }
 

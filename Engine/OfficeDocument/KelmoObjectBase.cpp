@@ -166,7 +166,8 @@ RefPtr<KelmoObjectBase> KelmoObjectBase::CreateObjectFromType_(int type, const S
     case kTypeLine:
         return KelmoLine::Create(parent, KelmoLine::kConnectorLine);
     case kTypeElbowConnector: {
-        static constexpr std::u16string_view kBentConnectors[] = { u"bentConnector2", u"bentConnector3", u"bentConnector4", u"bentConnector5" };
+        static constexpr std::u16string_view kBentConnectors[]
+            = { u"bentConnector2", u"bentConnector3", u"bentConnector4", u"bentConnector5" };
         int connector = KelmoLine::kConnectorLine;
         for (int i = 0; i < 4 && presetName; ++i) {
             if (Unicode::EqualsIgnoringCase(presetName->View(), kBentConnectors[i]))
@@ -212,9 +213,17 @@ int KelmoObjectBase::GetShapeTypeFromObject_(const KelmoObjectBase* object)
         return kTypeGroup;
     if (auto* line = DynamicCast<KelmoLine>(object)) {
         switch (line->GetConnectorType()) {
-        case 1: case 4: case 5: case 6: case 7:
+        case 1:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
             return kTypeCurvedConnector;
-        case 2: case 8: case 9: case 10: case 11:
+        case 2:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
             return kTypeElbowConnector;
         default:
             return kTypeLine;
@@ -285,9 +294,7 @@ void KelmoObjectBase::SetEnd_(double x, double y)
     ResetSizeCache_();
 }
 
-void KelmoObjectBase::DoSetEnd_(double, double)
-{
-}
+void KelmoObjectBase::DoSetEnd_(double, double) { }
 
 void KelmoObjectBase::SetExtent(double x1, double y1, double x2, double y2)
 {
@@ -346,9 +353,7 @@ void KelmoObjectBase::GetInternalSize(double* width, double* height)
     *height = m_luCachedInternalHeight_;
 }
 
-void KelmoObjectBase::DoGetInternalSize(double*, double*)
-{
-}
+void KelmoObjectBase::DoGetInternalSize(double*, double*) { }
 
 void KelmoObjectBase::SetInternalSize(double width, double height)
 {
@@ -356,9 +361,7 @@ void KelmoObjectBase::SetInternalSize(double width, double height)
     ResetSizeCache_();
 }
 
-void KelmoObjectBase::DoSetInternalSize(double, double)
-{
-}
+void KelmoObjectBase::DoSetInternalSize(double, double) { }
 
 void KelmoObjectBase::ResetSizeCache_()
 {
@@ -463,9 +466,7 @@ void KelmoObjectBase::GetDisplaySizeRelatedToParent_(double* width, double* heig
     *height = h;
 }
 
-void KelmoObjectBase::DoGetDisplaySize(double*, double*, bool)
-{
-}
+void KelmoObjectBase::DoGetDisplaySize(double*, double*, bool) { }
 
 void KelmoObjectBase::GetDisplayExtent(double* left, double* top, double* right, double* bottom)
 {
@@ -660,9 +661,7 @@ void KelmoObjectBase::Traverse(DorvelDocumentTraverseHelper& traverser)
     traverser.NodeEnd(this);
 }
 
-void KelmoObjectBase::DoTraverse(DorvelDocumentTraverseHelper&)
-{
-}
+void KelmoObjectBase::DoTraverse(DorvelDocumentTraverseHelper&) { }
 
 uint32_t KelmoObjectBase::GetLength() const
 {

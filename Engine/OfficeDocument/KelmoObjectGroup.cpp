@@ -39,7 +39,9 @@ int FormTypeOf(const KelmoObjectBase* member)
     if (!DynamicCast<KelmoComplexShape>(member) || ownForm)
         return type;
     if (DynamicCast<KelmoCallout>(member))
-        return type >= KelmoObjectBase::kTypeFirstCallout && type <= KelmoObjectBase::kTypeLast ? type : KelmoObjectBase::kTypeFirstCallout;
+        return type >= KelmoObjectBase::kTypeFirstCallout && type <= KelmoObjectBase::kTypeLast
+            ? type
+            : KelmoObjectBase::kTypeFirstCallout;
     switch (type) {
     case KelmoObjectBase::kTypeLine:
     case KelmoObjectBase::kTypeElbowConnector:
@@ -242,7 +244,8 @@ void KelmoObjectGroup::DoGetDisplaySize(double* width, double* height, bool rela
     double w = maxX - minX;
     double h = maxY - minY;
     bool quarterTurned = ShapeHelper::SwitchChildRatio(this);
-    for (auto* group = DynamicCast<KelmoObjectGroup>(GetParent()); group; group = DynamicCast<KelmoObjectGroup>(group->GetParent())) {
+    for (auto* group = DynamicCast<KelmoObjectGroup>(GetParent()); group;
+         group = DynamicCast<KelmoObjectGroup>(group->GetParent())) {
         if (!group->IsControlGroup()) {
             double rw = group->GetWidthChildWidthRatio();
             double rh = group->GetHeightChildHeightRatio();
@@ -368,8 +371,8 @@ void KelmoObjectGroup::SetupFromShape(KelmoGraphicObjectBase* source, int flags)
             continue;
         if (auto* graphic = DynamicCast<KelmoGraphicObjectBase>(member)) {
             auto* preset = DynamicCast<KelmoComplexShape>(graphic);
-            RefPtr<KelmoObjectBase> made = CreateObjectFromType_(GetShapeTypeFromObject_(graphic),
-                preset ? preset->GetPresetShapeType() : nullptr, this);
+            RefPtr<KelmoObjectBase> made = CreateObjectFromType_(
+                GetShapeTypeFromObject_(graphic), preset ? preset->GetPresetShapeType() : nullptr, this);
             auto* shape = DynamicCast<KelmoGraphicObjectBase>(made.get());
             if (!shape)
                 continue;
@@ -407,7 +410,8 @@ KelmoObjectBase* KelmoObjectGroup::NewRectangle(const String* presetName, double
     return Place(DorvelRectangle::Create(this, presetName), x1, y1, x2, y2);
 }
 
-KelmoObjectBase* KelmoObjectGroup::NewTriangle(const String* presetName, double x1, double y1, double x2, double y2, double apexOffset)
+KelmoObjectBase* KelmoObjectGroup::NewTriangle(
+    const String* presetName, double x1, double y1, double x2, double y2, double apexOffset)
 {
     Ref<DorvelTriangle> triangle = DorvelTriangle::Create(this, presetName);
     DorvelTriangle* made = triangle.get();
@@ -423,7 +427,8 @@ KelmoObjectBase* KelmoObjectGroup::NewRightAngledTriangle(double x1, double y1, 
     return NewTriangle(KSTR("rtTriangle"), left, top, right, bottom, apexAtLeft ? 0 : right - left);
 }
 
-KelmoObjectBase* KelmoObjectGroup::NewIsoscelesTriangle(const String* presetName, double x1, double y1, double x2, double y2)
+KelmoObjectBase* KelmoObjectGroup::NewIsoscelesTriangle(
+    const String* presetName, double x1, double y1, double x2, double y2)
 {
     double left = std::min(x1, x2), right = std::max(x1, x2);
     double top = std::min(y1, y2), bottom = std::max(y1, y2);
@@ -437,12 +442,14 @@ KelmoObjectBase* KelmoObjectGroup::NewEquilateralTriangle(double x, double y, do
 
 KelmoObjectBase* KelmoObjectGroup::NewScaleneTriangle(double x1, double y1, double x2, double y2, double apexOffset)
 {
-    return NewTriangle(KSTR("triangle"), std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), apexOffset);
+    return NewTriangle(
+        KSTR("triangle"), std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), apexOffset);
 }
 
 KelmoObjectBase* KelmoObjectGroup::NewObtuseTriangle(double x1, double y1, double x2, double y2, double apexOffset)
 {
-    return NewTriangle(KSTR("triangle"), std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), -apexOffset);
+    return NewTriangle(
+        KSTR("triangle"), std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), -apexOffset);
 }
 
 KelmoObjectBase* KelmoObjectGroup::NewCircle(double x, double y, double diameter)
@@ -455,7 +462,8 @@ KelmoObjectBase* KelmoObjectGroup::NewEllipse(double x1, double y1, double x2, d
     return Place(DorvelEllipse::Create(this, KSTR("ellipse")), x1, y1, x2, y2);
 }
 
-KelmoObjectBase* KelmoObjectGroup::NewPolygon(const String* presetName, double x1, double y1, double x2, double y2, uint32_t sides)
+KelmoObjectBase* KelmoObjectGroup::NewPolygon(
+    const String* presetName, double x1, double y1, double x2, double y2, uint32_t sides)
 {
     return Place(DorvelPolygon::Create(this, sides, presetName), x1, y1, x2, y2);
 }
@@ -465,7 +473,8 @@ KelmoObjectBase* KelmoObjectGroup::NewImage(double x, double y, double width, do
     return Place(KelmoImage::Create(this, KSTR("rect")), x, y, x + width, y + height);
 }
 
-KelmoObjectBase* KelmoObjectGroup::NewComplexShape_(double x, double y, double width, double height, const String* presetName)
+KelmoObjectBase* KelmoObjectGroup::NewComplexShape_(
+    double x, double y, double width, double height, const String* presetName)
 {
     return Place(KelmoComplexShape::Create(this, presetName), x, y, x + width, y + height);
 }
@@ -483,7 +492,8 @@ KelmoObjectGroup* KelmoObjectGroup::NewGroup()
 uint32_t KelmoObjectGroup::NestingDepth() const
 {
     uint32_t depth = 1;
-    for (auto* group = DynamicCast<KelmoObjectGroup>(GetParent()); group; group = DynamicCast<KelmoObjectGroup>(group->GetParent()))
+    for (auto* group = DynamicCast<KelmoObjectGroup>(GetParent()); group;
+         group = DynamicCast<KelmoObjectGroup>(group->GetParent()))
         ++depth;
     return depth;
 }
@@ -519,7 +529,8 @@ bool KelmoObjectGroup::Read(BaseBinaryInputStream* stream, Object* context)
             ok = false;
             break;
         }
-        RefPtr<KelmoObjectBase> member = CreateObjectFromType_(type, OpenXMLReaderWriter::PrstFromShapeType(type), this);
+        RefPtr<KelmoObjectBase> member
+            = CreateObjectFromType_(type, OpenXMLReaderWriter::PrstFromShapeType(type), this);
         if (!member || !member->Read(stream, context)) {
             ok = false;
             break;

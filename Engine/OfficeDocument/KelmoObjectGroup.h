@@ -93,7 +93,8 @@ public:
     KelmoObjectBase* NewLine(int connectorType, double x1, double y1, double x2, double y2);
     KelmoObjectBase* NewSquare(const String* presetName, double x, double y, double side);
     KelmoObjectBase* NewRectangle(const String* presetName, double x1, double y1, double x2, double y2);
-    KelmoObjectBase* NewTriangle(const String* presetName, double x1, double y1, double x2, double y2, double apexOffset);
+    KelmoObjectBase* NewTriangle(
+        const String* presetName, double x1, double y1, double x2, double y2, double apexOffset);
     KelmoObjectBase* NewRightAngledTriangle(double x1, double y1, double x2, double y2, bool apexAtLeft);
     KelmoObjectBase* NewIsoscelesTriangle(const String* presetName, double x1, double y1, double x2, double y2);
     KelmoObjectBase* NewEquilateralTriangle(double x, double y, double side);
@@ -117,9 +118,7 @@ public:
     bool Write(BaseBinaryOutputStream* stream, Object* context) const override;
 
 protected:
-    KelmoObjectGroup(Object* parent, bool controlGroup)
-        : KelmoGraphicObjectBase(parent)
-        , m_bControlGroup(controlGroup)
+    KelmoObjectGroup(Object* parent, bool controlGroup) : KelmoGraphicObjectBase(parent), m_bControlGroup(controlGroup)
     {
     }
 

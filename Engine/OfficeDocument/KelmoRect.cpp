@@ -49,7 +49,7 @@ bool KelmoRect::Write(BaseBinaryOutputStream* stream, Object*) const
 
 bool KelmoRect::Read(BaseBinaryInputStream* stream, Object*)
 {
-    double values[4] = { };
+    double values[4] = {};
     for (double& value : values) {
         if (!MobileHelper::ReadDouble(stream, &value))
             return false;

@@ -41,7 +41,10 @@ public:
     // A new cell at the end of the row, borrowed.
     KelmoCell* AddCell();
     uint32_t GetCellCount() const { return m_pCells->Count(); }
-    KelmoCell* GetCell(uint32_t index) const { return index < m_pCells->Count() ? m_pCells->At<KelmoCell>(index) : nullptr; }
+    KelmoCell* GetCell(uint32_t index) const
+    {
+        return index < m_pCells->Count() ? m_pCells->At<KelmoCell>(index) : nullptr;
+    }
     Object* GetRootParent() const;
     void SetParentDirty();
 

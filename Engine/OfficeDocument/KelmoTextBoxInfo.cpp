@@ -23,7 +23,8 @@ void KelmoTextBoxInfo::SetTextDirectionFromString_(const String* text)
 {
     if (!text)
         return;
-    static constexpr std::u16string_view kNames[] = { u"horz", u"vert270", u"vert", u"wordArtVert", u"wordArtVertRtl", u"eaVert", u"mongolianVert" };
+    static constexpr std::u16string_view kNames[]
+        = { u"horz", u"vert270", u"vert", u"wordArtVert", u"wordArtVertRtl", u"eaVert", u"mongolianVert" };
     for (int i = 0; i < int(std::size(kNames)); ++i) {
         if (Unicode::EqualsIgnoringCase(text->View(), kNames[i])) {
             m_eDirection = i;

@@ -15,8 +15,19 @@ struct ConnectorRecords {
 
 // Indexed by connector type 0-12.
 constexpr ConnectorRecords kConnectors[] = {
-    { 20, 0 }, { 38, 2 }, { 34, 1 }, { 32, 0 }, { 37, 2 }, { 38, 2 }, { 39, 2 },
-    { 40, 2 }, { 33, 1 }, { 34, 1 }, { 35, 1 }, { 36, 1 }, { 20, 0 },
+    { 20, 0 },
+    { 38, 2 },
+    { 34, 1 },
+    { 32, 0 },
+    { 37, 2 },
+    { 38, 2 },
+    { 39, 2 },
+    { 40, 2 },
+    { 33, 1 },
+    { 34, 1 },
+    { 35, 1 },
+    { 36, 1 },
+    { 20, 0 },
 };
 
 bool IsConnectorType(int type)
@@ -32,10 +43,12 @@ void OfficeDocumentHelper::SetShapeFillType(OfficeArtSpContainer* container, int
         return;
     switch (type) {
     case 2:
-        OfficeBinaryHelper::SetShapePropertyValue(container, OfficeBinaryHelper::kPropFillType, OfficeBinaryHelper::kFillPicture);
+        OfficeBinaryHelper::SetShapePropertyValue(
+            container, OfficeBinaryHelper::kPropFillType, OfficeBinaryHelper::kFillPicture);
         break;
     case 1:
-        OfficeBinaryHelper::SetShapePropertyValue(container, OfficeBinaryHelper::kPropFillType, OfficeBinaryHelper::kFillSolid);
+        OfficeBinaryHelper::SetShapePropertyValue(
+            container, OfficeBinaryHelper::kPropFillType, OfficeBinaryHelper::kFillSolid);
         break;
     case 0: {
         OfficeArtFOPT* table = container->GetOrCreateShapePrimaryOptions();
@@ -58,8 +71,8 @@ void OfficeDocumentHelper::SetLineConnectorType(OfficeArtSpContainer* container,
         return;
     if (IsConnectorType(type))
         fsp->SetInstance(ConnectorTypeToMSOSPT(type));
-    OfficeBinaryHelper::SetShapePropertyValue(container, OfficeBinaryHelper::kPropConnectorStyle,
-        ConnectorTypeToConnectorStyle(type));
+    OfficeBinaryHelper::SetShapePropertyValue(
+        container, OfficeBinaryHelper::kPropConnectorStyle, ConnectorTypeToConnectorStyle(type));
 }
 
 void OfficeDocumentHelper::SetLineConnectionPoint(OfficeArtSpContainer* container, double value, OfficeBinaryInfo*)

@@ -55,8 +55,14 @@ public:
     uint32_t GetUndoListLength() const { return static_cast<uint32_t>(m_pUndoList.size()); }
     uint32_t GetRedoListLength() const { return static_cast<uint32_t>(m_pRedoList.size()); }
     // The action at an index of each list (oldest first), borrowed; null past the end.
-    UndoAction* GetUndoActionAt(uint32_t index) const { return index < m_pUndoList.size() ? m_pUndoList[index].get() : nullptr; }
-    UndoAction* GetRedoActionAt(uint32_t index) const { return index < m_pRedoList.size() ? m_pRedoList[index].get() : nullptr; }
+    UndoAction* GetUndoActionAt(uint32_t index) const
+    {
+        return index < m_pUndoList.size() ? m_pUndoList[index].get() : nullptr;
+    }
+    UndoAction* GetRedoActionAt(uint32_t index) const
+    {
+        return index < m_pRedoList.size() ? m_pRedoList[index].get() : nullptr;
+    }
 
     uint32_t GetTetherCount() const { return m_uiTetherCount; }
 

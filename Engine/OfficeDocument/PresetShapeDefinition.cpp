@@ -47,7 +47,10 @@ bool ReadBool(const String* text, bool fallback)
 }
 
 // A length of a path divided by the path's own size; a size of 0 divides by nothing.
-double PerOwnSize(double value, double size) { return size != 0 ? value / size : value; }
+double PerOwnSize(double value, double size)
+{
+    return size != 0 ? value / size : value;
+}
 
 } // namespace
 
@@ -66,7 +69,8 @@ uint32_t Guide::GetLength() const
 
 bool Guide::Write(BaseBinaryOutputStream* stream) const
 {
-    return MobileHelper::WriteString_(stream, m_psName.get()) && MobileHelper::WriteBool(stream, m_bCalculatedValue) && MobileHelper::WriteDouble(stream, m_dFormulaValue);
+    return MobileHelper::WriteString_(stream, m_psName.get()) && MobileHelper::WriteBool(stream, m_bCalculatedValue)
+        && MobileHelper::WriteDouble(stream, m_dFormulaValue);
 }
 
 bool Guide::Read(BaseBinaryInputStream* stream)
@@ -130,12 +134,14 @@ void Position::Read_(const XMLTag& tag)
 
 double Position::GetX(PresetShapeEvaluation& evaluation) const
 {
-    return OwnerDefinition(m_pParent) == &evaluation.GetDefinition() ? evaluation.ResolveArgumentValue_(m_psX.get()) : 0;
+    return OwnerDefinition(m_pParent) == &evaluation.GetDefinition() ? evaluation.ResolveArgumentValue_(m_psX.get())
+                                                                     : 0;
 }
 
 double Position::GetY(PresetShapeEvaluation& evaluation) const
 {
-    return OwnerDefinition(m_pParent) == &evaluation.GetDefinition() ? evaluation.ResolveArgumentValue_(m_psY.get()) : 0;
+    return OwnerDefinition(m_pParent) == &evaluation.GetDefinition() ? evaluation.ResolveArgumentValue_(m_psY.get())
+                                                                     : 0;
 }
 
 // Adjust handles
@@ -244,10 +250,22 @@ double Connection::GetAngle(PresetShapeEvaluation& evaluation) const
     return PresetShapeEvaluation::Theta(evaluation.ResolveArgumentValue_(m_psAngle.get()));
 }
 
-double RectPresetShape::GetLeft(PresetShapeEvaluation& evaluation) const { return evaluation.ResolveArgumentValue_(m_psLeft_.get()); }
-double RectPresetShape::GetTop(PresetShapeEvaluation& evaluation) const { return evaluation.ResolveArgumentValue_(m_psTop_.get()); }
-double RectPresetShape::GetRight(PresetShapeEvaluation& evaluation) const { return evaluation.ResolveArgumentValue_(m_psRight_.get()); }
-double RectPresetShape::GetBottom(PresetShapeEvaluation& evaluation) const { return evaluation.ResolveArgumentValue_(m_psBottom_.get()); }
+double RectPresetShape::GetLeft(PresetShapeEvaluation& evaluation) const
+{
+    return evaluation.ResolveArgumentValue_(m_psLeft_.get());
+}
+double RectPresetShape::GetTop(PresetShapeEvaluation& evaluation) const
+{
+    return evaluation.ResolveArgumentValue_(m_psTop_.get());
+}
+double RectPresetShape::GetRight(PresetShapeEvaluation& evaluation) const
+{
+    return evaluation.ResolveArgumentValue_(m_psRight_.get());
+}
+double RectPresetShape::GetBottom(PresetShapeEvaluation& evaluation) const
+{
+    return evaluation.ResolveArgumentValue_(m_psBottom_.get());
+}
 
 double PathPointXY::GetX(PresetShapeEvaluation& evaluation) const
 {
@@ -273,14 +291,25 @@ double PathPointArc::GetHR(PresetShapeEvaluation& evaluation) const
     return PerOwnSize(evaluation.ResolveArgumentValue_(m_psHR.get()), path ? path->m_dHeight : 1);
 }
 
-double PathPointArc::GetStAng(PresetShapeEvaluation& evaluation) const { return PresetShapeEvaluation::Theta(evaluation.ResolveArgumentValue_(m_psStAng.get())); }
-double PathPointArc::GetSwAng(PresetShapeEvaluation& evaluation) const { return PresetShapeEvaluation::Theta(evaluation.ResolveArgumentValue_(m_psSwAng.get())); }
+double PathPointArc::GetStAng(PresetShapeEvaluation& evaluation) const
+{
+    return PresetShapeEvaluation::Theta(evaluation.ResolveArgumentValue_(m_psStAng.get()));
+}
+double PathPointArc::GetSwAng(PresetShapeEvaluation& evaluation) const
+{
+    return PresetShapeEvaluation::Theta(evaluation.ResolveArgumentValue_(m_psSwAng.get()));
+}
 
 void PathElement::Read_(const XMLTag& tag)
 {
     Ref<String> holder = String::Create();
     std::u16string_view name = NameOf(tag, holder);
-    m_iType = name == u"arcTo" ? kArc : name == u"quadBezTo" ? kQuadBez : name == u"cubicBezTo" ? kCubicBez : name == u"lnTo" ? kLine : name == u"moveTo" ? kMove : kClose;
+    m_iType = name == u"arcTo"  ? kArc
+        : name == u"quadBezTo"  ? kQuadBez
+        : name == u"cubicBezTo" ? kCubicBez
+        : name == u"lnTo"       ? kLine
+        : name == u"moveTo"     ? kMove
+                                : kClose;
     if (m_iType == kArc) {
         m_arc.m_psWR = tag.GetUnquotedAttributeValue(KSTR("wR"));
         m_arc.m_psHR = tag.GetUnquotedAttributeValue(KSTR("hR"));
@@ -336,7 +365,9 @@ void PresetShapeDefinition::Read_(const XMLTag& tag)
                     m_pAdjustorHandleList.push_back(nullptr);
                     continue;
                 }
-                Ref<AdjustorHandleBase> handle = kind == u"ahXY" ? Ref<AdjustorHandleBase>(AdjustorHandleXY::Create(this)) : Ref<AdjustorHandleBase>(AdjustorHandlePolar::Create(this));
+                Ref<AdjustorHandleBase> handle = kind == u"ahXY"
+                    ? Ref<AdjustorHandleBase>(AdjustorHandleXY::Create(this))
+                    : Ref<AdjustorHandleBase>(AdjustorHandlePolar::Create(this));
                 handle->Read_(*child.GetSubTag(j));
                 handle->SetAdjustorHandlerId_(j + 1);
                 m_pAdjustorHandleList.push_back(std::move(handle));

@@ -135,7 +135,10 @@ protected:
 // "ahXY": drives "gdRefX" along x and "gdRefY" along y.
 class AdjustorHandleXY final : public AdjustorHandleBase {
 public:
-    static Ref<AdjustorHandleXY> Create(PresetShapeDefinition* parent) { return adoptRef(new AdjustorHandleXY(parent)); }
+    static Ref<AdjustorHandleXY> Create(PresetShapeDefinition* parent)
+    {
+        return adoptRef(new AdjustorHandleXY(parent));
+    }
     void Read_(const XMLTag& tag) override;
 
     String* GetGuideAdjustor1Name() const override { return m_psGDRefX.get(); }
@@ -143,10 +146,22 @@ public:
     Guide* GetGDRefX() const { return GetGuideAdjustor1(); }
     Guide* GetGDRefY() const { return GetGuideAdjustor2(); }
 
-    double GetMinAdjX(PresetShapeEvaluation& evaluation) const { return LengthLimit(ResolveLimit(evaluation, m_psMinAdj1.get())); }
-    double GetMaxAdjX(PresetShapeEvaluation& evaluation) const { return LengthLimit(ResolveLimit(evaluation, m_psMaxAdj1.get())); }
-    double GetMinAdjY(PresetShapeEvaluation& evaluation) const { return LengthLimit(ResolveLimit(evaluation, m_psMinAdj2.get())); }
-    double GetMaxAdjY(PresetShapeEvaluation& evaluation) const { return LengthLimit(ResolveLimit(evaluation, m_psMaxAdj2.get())); }
+    double GetMinAdjX(PresetShapeEvaluation& evaluation) const
+    {
+        return LengthLimit(ResolveLimit(evaluation, m_psMinAdj1.get()));
+    }
+    double GetMaxAdjX(PresetShapeEvaluation& evaluation) const
+    {
+        return LengthLimit(ResolveLimit(evaluation, m_psMaxAdj1.get()));
+    }
+    double GetMinAdjY(PresetShapeEvaluation& evaluation) const
+    {
+        return LengthLimit(ResolveLimit(evaluation, m_psMinAdj2.get()));
+    }
+    double GetMaxAdjY(PresetShapeEvaluation& evaluation) const
+    {
+        return LengthLimit(ResolveLimit(evaluation, m_psMaxAdj2.get()));
+    }
     double GetMinValAdjustor1(PresetShapeEvaluation& evaluation) const override { return GetMinAdjX(evaluation); }
     double GetMaxValAdjustor1(PresetShapeEvaluation& evaluation) const override { return GetMaxAdjX(evaluation); }
     double GetMinValAdjustor2(PresetShapeEvaluation& evaluation) const override { return GetMinAdjY(evaluation); }
@@ -162,7 +177,10 @@ private:
 // "ahPolar": drives a radius "gdRefR" and an angle "gdRefAng" about the centre.
 class AdjustorHandlePolar final : public AdjustorHandleBase {
 public:
-    static Ref<AdjustorHandlePolar> Create(PresetShapeDefinition* parent) { return adoptRef(new AdjustorHandlePolar(parent)); }
+    static Ref<AdjustorHandlePolar> Create(PresetShapeDefinition* parent)
+    {
+        return adoptRef(new AdjustorHandlePolar(parent));
+    }
     void Read_(const XMLTag& tag) override;
     bool IsPolar() const override { return true; }
 
@@ -171,10 +189,22 @@ public:
     Guide* GetGDRefR() const { return GetGuideAdjustor1(); }
     Guide* GetGDRefAng() const { return GetGuideAdjustor2(); }
 
-    double GetMinAdjR(PresetShapeEvaluation& evaluation) const { return LengthLimit(ResolveLimit(evaluation, m_psMinAdj1.get())); }
-    double GetMaxAdjR(PresetShapeEvaluation& evaluation) const { return LengthLimit(ResolveLimit(evaluation, m_psMaxAdj1.get())); }
-    double GetMinAdjAng(PresetShapeEvaluation& evaluation) const { return AngleLimit(ResolveLimit(evaluation, m_psMinAdj2.get())); }
-    double GetMaxAdjAng(PresetShapeEvaluation& evaluation) const { return AngleLimit(ResolveLimit(evaluation, m_psMaxAdj2.get())); }
+    double GetMinAdjR(PresetShapeEvaluation& evaluation) const
+    {
+        return LengthLimit(ResolveLimit(evaluation, m_psMinAdj1.get()));
+    }
+    double GetMaxAdjR(PresetShapeEvaluation& evaluation) const
+    {
+        return LengthLimit(ResolveLimit(evaluation, m_psMaxAdj1.get()));
+    }
+    double GetMinAdjAng(PresetShapeEvaluation& evaluation) const
+    {
+        return AngleLimit(ResolveLimit(evaluation, m_psMinAdj2.get()));
+    }
+    double GetMaxAdjAng(PresetShapeEvaluation& evaluation) const
+    {
+        return AngleLimit(ResolveLimit(evaluation, m_psMaxAdj2.get()));
+    }
     double GetMinValAdjustor1(PresetShapeEvaluation& evaluation) const override { return GetMinAdjR(evaluation); }
     double GetMaxValAdjustor1(PresetShapeEvaluation& evaluation) const override { return GetMaxAdjR(evaluation); }
     double GetMinValAdjustor2(PresetShapeEvaluation& evaluation) const override { return GetMinAdjAng(evaluation); }
@@ -285,10 +315,19 @@ public:
     String* GetName() const { return m_psName.get(); }
     void SetName_(String* name) { m_psName = name; }
     // The lists, borrowed; null when the preset has no such element.
-    const std::vector<Ref<Guide>>* GetAdjustorValueList() const { return m_bHasAdjustorValueList ? &m_pAdjustorValueList : nullptr; }
+    const std::vector<Ref<Guide>>* GetAdjustorValueList() const
+    {
+        return m_bHasAdjustorValueList ? &m_pAdjustorValueList : nullptr;
+    }
     const std::vector<Ref<Guide>>* GetGuideList() const { return m_bHasGuideList ? &m_pGuideList : nullptr; }
-    const std::vector<RefPtr<AdjustorHandleBase>>* GetAdjustorHandleList() const { return m_bHasAdjustorHandleList ? &m_pAdjustorHandleList : nullptr; }
-    const std::vector<Ref<Connection>>* GetConnectionList() const { return m_bHasConnectionList ? &m_pConnectionList : nullptr; }
+    const std::vector<RefPtr<AdjustorHandleBase>>* GetAdjustorHandleList() const
+    {
+        return m_bHasAdjustorHandleList ? &m_pAdjustorHandleList : nullptr;
+    }
+    const std::vector<Ref<Connection>>* GetConnectionList() const
+    {
+        return m_bHasConnectionList ? &m_pConnectionList : nullptr;
+    }
     const std::vector<Path>& GetPathList() const { return m_pPathList; }
     // The handle numbered id (counting from 1), borrowed; null when none.
     AdjustorHandleBase* FindAdjustorHandle(uint32_t id) const;

@@ -41,7 +41,10 @@ std::mutex s_tableLock;
 RefPtr<MutableArray> s_pPresetShapeDefinitions;
 std::unordered_map<std::u16string_view, PresetShapeDefinition*, StringViewHash> s_pPresetShapeDefinitionNameMap;
 
-double Finite(double v) { return std::isfinite(v) ? v : 0; }
+double Finite(double v)
+{
+    return std::isfinite(v) ? v : 0;
+}
 
 void BuildTable()
 {
@@ -200,7 +203,8 @@ Ref<String> PresetShapeDefinitionsHelper::GetAdjustorName(uint32_t id)
     if (id == 0)
         return String::Create(u"adj");
     if (id <= 10)
-        return String::Create(u"adj" + std::u16string(id == 10 ? u"10" : std::u16string(1, static_cast<char16_t>(u'0' + id))));
+        return String::Create(
+            u"adj" + std::u16string(id == 10 ? u"10" : std::u16string(1, static_cast<char16_t>(u'0' + id))));
     if (id == 11)
         return String::Create(u"hf");
     if (id == 12)
@@ -256,7 +260,8 @@ int PresetShapeDefinitionsHelper::GetPathFillModeType(const String* fill)
     return KelmoPath::kFillNormal;
 }
 
-void PresetShapeDefinitionsHelper::SetNewWidthAndHightForPresetshape(double width, double height, double& nw, double& nh)
+void PresetShapeDefinitionsHelper::SetNewWidthAndHightForPresetshape(
+    double width, double height, double& nw, double& nh)
 {
     // A size that is not finite has no shape to give; negative sizes count by magnitude.
     const double w = std::isfinite(width) ? std::fabs(width) : 0;
@@ -269,7 +274,8 @@ void PresetShapeDefinitionsHelper::SetNewWidthAndHightForPresetshape(double widt
         nw = w / h;
 }
 
-Ref<MutableArray> PresetShapeDefinitionsHelper::GetShapePathsForAdjustors_(const PresetShapeDefinition& definition, double width, double height, const Array* adjustors)
+Ref<MutableArray> PresetShapeDefinitionsHelper::GetShapePathsForAdjustors_(
+    const PresetShapeDefinition& definition, double width, double height, const Array* adjustors)
 {
     double nw = 0, nh = 0;
     SetNewWidthAndHightForPresetshape(width, height, nw, nh);
@@ -348,7 +354,8 @@ Ref<MutableArray> PresetShapeDefinitionsHelper::GetKelmoPathsFromPaths_(PresetSh
     return result;
 }
 
-RefPtr<MutableArray> PresetShapeDefinitionsHelper::GetShapePathsForAdjustors(const String* name, double width, double height, const Array* adjustors)
+RefPtr<MutableArray> PresetShapeDefinitionsHelper::GetShapePathsForAdjustors(
+    const String* name, double width, double height, const Array* adjustors)
 {
     PresetShapeDefinition* definition = FindPresetShapeDefinition(name);
     if (!definition)
@@ -361,12 +368,14 @@ RefPtr<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapePaths(const Str
     return GetShapePathsForAdjustors(name, 1, 1, nullptr);
 }
 
-RefPtr<MutableArray> PresetShapeDefinitionsHelper::EvaluateForProvider(const String* presetName, const Array* adjustors, double width, double height)
+RefPtr<MutableArray> PresetShapeDefinitionsHelper::EvaluateForProvider(
+    const String* presetName, const Array* adjustors, double width, double height)
 {
     return GetShapePathsForAdjustors(presetName, width, height, adjustors);
 }
 
-bool PresetShapeDefinitionsHelper::GetPresetShapeRectDimensions(const String* name, const Array* adjustors, double* left, double* top, double* right, double* bottom, double width, double height)
+bool PresetShapeDefinitionsHelper::GetPresetShapeRectDimensions(const String* name, const Array* adjustors,
+    double* left, double* top, double* right, double* bottom, double width, double height)
 {
     PresetShapeDefinition* definition = FindPresetShapeDefinition(name);
     if (!definition || !definition->m_pRect.GetSetup())
@@ -388,13 +397,15 @@ bool PresetShapeDefinitionsHelper::GetPresetShapeRectDimensions(const String* na
     return true;
 }
 
-double PresetShapeDefinitionsHelper::ResolveArgumentValueWithAdjustors(const String* name, const PresetShapeDefinition& definition, const Array* adjustors, double nw, double nh)
+double PresetShapeDefinitionsHelper::ResolveArgumentValueWithAdjustors(
+    const String* name, const PresetShapeDefinition& definition, const Array* adjustors, double nw, double nh)
 {
     PresetShapeEvaluation evaluation(definition, nw, nh, adjustors);
     return evaluation.ResolveArgumentValue_(name);
 }
 
-bool PresetShapeDefinitionsHelper::GetConnectionSite(const PresetShapeDefinition& definition, uint32_t index, const Array* adjustors, double width, double height, double* x, double* y, double* angle)
+bool PresetShapeDefinitionsHelper::GetConnectionSite(const PresetShapeDefinition& definition, uint32_t index,
+    const Array* adjustors, double width, double height, double* x, double* y, double* angle)
 {
     if (index >= definition.m_pConnectionList.size())
         return false;
@@ -413,7 +424,8 @@ bool PresetShapeDefinitionsHelper::GetConnectionSite(const PresetShapeDefinition
 
 // Original lists
 
-const std::vector<RefPtr<AdjustorHandleBase>>* PresetShapeDefinitionsHelper::GetOriginalPresetShapeAdjustorHandles(const String* name)
+const std::vector<RefPtr<AdjustorHandleBase>>* PresetShapeDefinitionsHelper::GetOriginalPresetShapeAdjustorHandles(
+    const String* name)
 {
     PresetShapeDefinition* definition = FindPresetShapeDefinition(name);
     return definition ? definition->GetAdjustorHandleList() : nullptr;
@@ -465,13 +477,17 @@ const KelmoAdjustor* FindAdjustorById(const Array* adjustors, uint32_t id)
 void SeedAdjustors(PresetShapeEvaluation& evaluation, const Array* adjustors)
 {
     for (PresetShapeAdjustorGuide& slot : evaluation.GetAdjustorValueList()) {
-        if (const KelmoAdjustor* value = FindAdjustorById(adjustors, PresetShapeDefinitionsHelper::GetAdjustorId(slot.m_psName.get())))
+        if (const KelmoAdjustor* value
+            = FindAdjustorById(adjustors, PresetShapeDefinitionsHelper::GetAdjustorId(slot.m_psName.get())))
             PresetShapeEvaluation::SetAdjustorValue(slot, value->m_dAdjust);
     }
 }
 
 // A position along one side as a fraction of it; a side of 0 gives 0.
-double Fraction(double value, double side) { return side > 0 ? Finite(value / side) : 0; }
+double Fraction(double value, double side)
+{
+    return side > 0 ? Finite(value / side) : 0;
+}
 
 double Clamp(double value, double min, double max)
 {
@@ -486,7 +502,10 @@ double Clamp(double value, double min, double max)
 // operation works in the normalised box of the shape's size.
 struct NormalisedBox {
     double nw = 0, nh = 0;
-    NormalisedBox(double width, double height) { PresetShapeDefinitionsHelper::SetNewWidthAndHightForPresetshape(width, height, nw, nh); }
+    NormalisedBox(double width, double height)
+    {
+        PresetShapeDefinitionsHelper::SetNewWidthAndHightForPresetshape(width, height, nw, nh);
+    }
 };
 
 // The value in force, kept within its limits (given in either order): what a
@@ -496,7 +515,8 @@ double CurrentWithinLimits(PresetShapeEvaluation& evaluation, PresetShapeAdjusto
     return Clamp(evaluation.GetAdjustorValue(guide), std::min(min, max), std::max(min, max));
 }
 
-double SearchAlongAxis(bool alongX, double target, PresetShapeAdjustorGuide& guide, double min, double max, const AdjustorHandleBase& handle, PresetShapeEvaluation& evaluation)
+double SearchAlongAxis(bool alongX, double target, PresetShapeAdjustorGuide& guide, double min, double max,
+    const AdjustorHandleBase& handle, PresetShapeEvaluation& evaluation)
 {
     auto PositionFor = [&](double value) {
         evaluation.ClearCalculatedFormulae_(false);
@@ -588,7 +608,8 @@ Ref<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustors(const St
     return list;
 }
 
-Ref<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorHandles_(const PresetShapeDefinition& definition, double width, double height, const Array* adjustors)
+Ref<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorHandles_(
+    const PresetShapeDefinition& definition, double width, double height, const Array* adjustors)
 {
     Ref<MutableArray> result = MutableArray::Create();
     if (definition.m_pAdjustorHandleList.empty())
@@ -614,7 +635,8 @@ Ref<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorHandles_(c
     return result;
 }
 
-RefPtr<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorHandles(const String* name, double width, double height)
+RefPtr<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorHandles(
+    const String* name, double width, double height)
 {
     PresetShapeDefinition* definition = FindPresetShapeDefinition(name);
     if (!definition)
@@ -622,7 +644,8 @@ RefPtr<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorHandles
     return GetPresetShapeAdjustorHandles_(*definition, width, height, nullptr);
 }
 
-RefPtr<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorHandlesForAdjustors(const String* name, double width, double height, const Array* adjustors)
+RefPtr<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorHandlesForAdjustors(
+    const String* name, double width, double height, const Array* adjustors)
 {
     PresetShapeDefinition* definition = FindPresetShapeDefinition(name);
     if (!definition)
@@ -630,17 +653,21 @@ RefPtr<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorHandles
     return GetPresetShapeAdjustorHandles_(*definition, width, height, adjustors);
 }
 
-double PresetShapeDefinitionsHelper::GetNewAdjustorHandlePositionX_(double target, PresetShapeAdjustorGuide& guide, double min, double max, const AdjustorHandleBase& handle, PresetShapeEvaluation& evaluation)
+double PresetShapeDefinitionsHelper::GetNewAdjustorHandlePositionX_(double target, PresetShapeAdjustorGuide& guide,
+    double min, double max, const AdjustorHandleBase& handle, PresetShapeEvaluation& evaluation)
 {
     return SearchAlongAxis(true, target, guide, min, max, handle, evaluation);
 }
 
-double PresetShapeDefinitionsHelper::GetNewAdjustorHandlePositionY_(double target, PresetShapeAdjustorGuide& guide, double min, double max, const AdjustorHandleBase& handle, PresetShapeEvaluation& evaluation)
+double PresetShapeDefinitionsHelper::GetNewAdjustorHandlePositionY_(double target, PresetShapeAdjustorGuide& guide,
+    double min, double max, const AdjustorHandleBase& handle, PresetShapeEvaluation& evaluation)
 {
     return SearchAlongAxis(false, target, guide, min, max, handle, evaluation);
 }
 
-double PresetShapeDefinitionsHelper::GetNewAngleAdjustorHandlePosition_(double x, double y, const PresetShapeAdjustorGuide& guide, double min, double max, const AdjustorHandleBase& handle, PresetShapeEvaluation& evaluation)
+double PresetShapeDefinitionsHelper::GetNewAngleAdjustorHandlePosition_(double x, double y,
+    const PresetShapeAdjustorGuide& guide, double min, double max, const AdjustorHandleBase& handle,
+    PresetShapeEvaluation& evaluation)
 {
     if (!handle.IsPolar())
         return min;
@@ -675,7 +702,9 @@ double PresetShapeDefinitionsHelper::GetNewAngleAdjustorHandlePosition_(double x
     return min;
 }
 
-Ref<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorsForHandlerAdjustor_(const PresetShapeDefinition& definition, const KelmoAdjustmentHandler& handler, const Array* adjustors, double width, double height)
+Ref<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorsForHandlerAdjustor_(
+    const PresetShapeDefinition& definition, const KelmoAdjustmentHandler& handler, const Array* adjustors,
+    double width, double height)
 {
     Ref<MutableArray> result = MutableArray::Create(2);
     const KelmoAdjustmentPoint* point = handler.GetPosition();
@@ -709,15 +738,21 @@ Ref<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorsForHandle
     }
     const bool pointKnown = !std::isnan(x) && !std::isnan(y);
     if (first)
-        Append(*first, pointKnown ? GetNewAngleAdjustorHandlePosition_(x, y, *first, min1, max1, *handle, evaluation) : CurrentWithinLimits(evaluation, *first, min1, max1));
+        Append(*first,
+            pointKnown ? GetNewAngleAdjustorHandlePosition_(x, y, *first, min1, max1, *handle, evaluation)
+                       : CurrentWithinLimits(evaluation, *first, min1, max1));
     if (second)
-        Append(*second, pointKnown ? GetNewAngleAdjustorHandlePosition_(x, y, *second, min2, max2, *handle, evaluation) : CurrentWithinLimits(evaluation, *second, min2, max2));
+        Append(*second,
+            pointKnown ? GetNewAngleAdjustorHandlePosition_(x, y, *second, min2, max2, *handle, evaluation)
+                       : CurrentWithinLimits(evaluation, *second, min2, max2));
     return result;
 }
 
-RefPtr<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorsForHandleAdjustor(KelmoAdjustmentHandler* handler, const Array* adjustors, double width, double height)
+RefPtr<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorsForHandleAdjustor(
+    KelmoAdjustmentHandler* handler, const Array* adjustors, double width, double height)
 {
-    PresetShapeDefinition* definition = handler ? PresetShapeDefinitionsHandler::FindPresetShapeDefinitionById(handler->GetPresetShapeId()) : nullptr;
+    PresetShapeDefinition* definition
+        = handler ? PresetShapeDefinitionsHandler::FindPresetShapeDefinitionById(handler->GetPresetShapeId()) : nullptr;
     if (!definition)
         return nullptr;
     // A copy: the shape's values change as the result is applied.
@@ -732,7 +767,9 @@ RefPtr<MutableArray> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorsForHan
     return GetPresetShapeAdjustorsForHandlerAdjustor_(*definition, *handler, adjustors, width, height);
 }
 
-RefPtr<KelmoAdjustmentPoint> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorHandlesCorrectedPosition_(const String* name, uint32_t handleId, const Array* adjustors, double width, double height, const Array* shapeAdjustors)
+RefPtr<KelmoAdjustmentPoint> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorHandlesCorrectedPosition_(
+    const String* name, uint32_t handleId, const Array* adjustors, double width, double height,
+    const Array* shapeAdjustors)
 {
     PresetShapeDefinition* definition = FindPresetShapeDefinition(name);
     if (!definition || definition->m_pAdjustorHandleList.empty() || definition->m_pAdjustorValueList.empty())
@@ -764,12 +801,16 @@ RefPtr<KelmoAdjustmentPoint> PresetShapeDefinitionsHelper::GetPresetShapeAdjusto
     return point;
 }
 
-RefPtr<KelmoAdjustmentPoint> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorHandlesCorrectedPosition(const KelmoAdjustmentHandler* handler, double width, double height)
+RefPtr<KelmoAdjustmentPoint> PresetShapeDefinitionsHelper::GetPresetShapeAdjustorHandlesCorrectedPosition(
+    const KelmoAdjustmentHandler* handler, double width, double height)
 {
-    PresetShapeDefinition* definition = handler ? PresetShapeDefinitionsHandler::FindPresetShapeDefinitionById(handler->GetPresetShapeId()) : nullptr;
+    PresetShapeDefinition* definition
+        = handler ? PresetShapeDefinitionsHandler::FindPresetShapeDefinitionById(handler->GetPresetShapeId()) : nullptr;
     if (!definition || !handler->GetPosition())
         return nullptr;
-    return GetPresetShapeAdjustorHandlesCorrectedPosition_(definition->GetName(), handler->GetPosition()->GetAdjustorHandlerId(), handler->GetAdjustors(), width, height, handler->m_pShapeAdjustors.get());
+    return GetPresetShapeAdjustorHandlesCorrectedPosition_(definition->GetName(),
+        handler->GetPosition()->GetAdjustorHandlerId(), handler->GetAdjustors(), width, height,
+        handler->m_pShapeAdjustors.get());
 }
 
 double PresetShapeDefinitionsHelper::GetAdjustorHandleScale(const String* name, uint32_t adjustId)

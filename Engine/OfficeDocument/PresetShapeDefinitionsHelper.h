@@ -69,7 +69,11 @@ public:
     // not in the table or a preset without "gdLst".
     static RefPtr<MutableArray> GetOriginalPresetShapeFormulas(const String* name);
     // Always null: no preset name is derived from paths.
-    static String* GetPresetShapeName(const Array* paths) { (void)paths; return nullptr; }
+    static String* GetPresetShapeName(const Array* paths)
+    {
+        (void)paths;
+        return nullptr;
+    }
 
     // Adjust numbers and names: 0 "adj", 1..10 "adjN", 11 "hf", 12 "vf".
     static uint32_t GetAdjustorId(const String* name);
@@ -78,19 +82,24 @@ public:
 
     // Evaluation. adjustors: KelmoAdjustor entries, may be null or empty;
     // null entries and entries whose value is not finite are skipped.
-    static RefPtr<MutableArray> GetShapePathsForAdjustors(const String* name, double width, double height, const Array* adjustors);
-    static Ref<MutableArray> GetShapePathsForAdjustors_(const PresetShapeDefinition& definition, double width, double height, const Array* adjustors);
+    static RefPtr<MutableArray> GetShapePathsForAdjustors(
+        const String* name, double width, double height, const Array* adjustors);
+    static Ref<MutableArray> GetShapePathsForAdjustors_(
+        const PresetShapeDefinition& definition, double width, double height, const Array* adjustors);
     // New paths for the evaluation's definition in its box and adjust values.
     static Ref<MutableArray> GetKelmoPathsFromPaths_(PresetShapeEvaluation& evaluation);
     // The preset's own adjust values in a 1 x 1 box.
     static RefPtr<MutableArray> GetPresetShapePaths(const String* name);
-    static bool GetPresetShapeRectDimensions(const String* name, const Array* adjustors, double* left, double* top, double* right, double* bottom, double width, double height);
+    static bool GetPresetShapeRectDimensions(const String* name, const Array* adjustors, double* left, double* top,
+        double* right, double* bottom, double width, double height);
     // The normalised box: the longer side 1. Sizes that are not finite count as 0.
     static void SetNewWidthAndHightForPresetshape(double width, double height, double& nw, double& nh);
     // The value of a name in a box of nw x nh with the adjust values in force.
-    static double ResolveArgumentValueWithAdjustors(const String* name, const PresetShapeDefinition& definition, const Array* adjustors, double nw = 1, double nh = 1);
+    static double ResolveArgumentValueWithAdjustors(const String* name, const PresetShapeDefinition& definition,
+        const Array* adjustors, double nw = 1, double nh = 1);
     // Connection site index: position in box units and angle in radians.
-    static bool GetConnectionSite(const PresetShapeDefinition& definition, uint32_t index, const Array* adjustors, double width, double height, double* x, double* y, double* angle);
+    static bool GetConnectionSite(const PresetShapeDefinition& definition, uint32_t index, const Array* adjustors,
+        double width, double height, double* x, double* y, double* angle);
 
     static bool IsNumber_(const String* text);
     static double NumberValue_(std::u16string_view text);
@@ -111,8 +120,10 @@ public:
     // preset's own values; null for a name not in the table.
     static RefPtr<MutableArray> GetPresetShapeAdjustorHandles(const String* name, double width, double height);
     // The same with the shape's adjust values (KelmoAdjustor, may be null).
-    static RefPtr<MutableArray> GetPresetShapeAdjustorHandlesForAdjustors(const String* name, double width, double height, const Array* adjustors);
-    static Ref<MutableArray> GetPresetShapeAdjustorHandles_(const PresetShapeDefinition& definition, double width, double height, const Array* adjustors);
+    static RefPtr<MutableArray> GetPresetShapeAdjustorHandlesForAdjustors(
+        const String* name, double width, double height, const Array* adjustors);
+    static Ref<MutableArray> GetPresetShapeAdjustorHandles_(
+        const PresetShapeDefinition& definition, double width, double height, const Array* adjustors);
     // A new KelmoAdjustor for a driven adjust value: its working value when
     // known, else its formula's number; null otherwise.
     static RefPtr<KelmoAdjustor> CreateAdjustorFromGuide(const PresetShapeAdjustorGuide* guide);
@@ -123,21 +134,28 @@ public:
     // values the handle drives; empty when the preset has no such handle,
     // null when the handler or its preset number is not in the table.
     // Remembers the shape's values on the handler for the corrected position.
-    static RefPtr<MutableArray> GetPresetShapeAdjustorsForHandleAdjustor(KelmoAdjustmentHandler* handler, const Array* adjustors, double width, double height);
-    static Ref<MutableArray> GetPresetShapeAdjustorsForHandlerAdjustor_(const PresetShapeDefinition& definition, const KelmoAdjustmentHandler& handler, const Array* adjustors, double width, double height);
+    static RefPtr<MutableArray> GetPresetShapeAdjustorsForHandleAdjustor(
+        KelmoAdjustmentHandler* handler, const Array* adjustors, double width, double height);
+    static Ref<MutableArray> GetPresetShapeAdjustorsForHandlerAdjustor_(const PresetShapeDefinition& definition,
+        const KelmoAdjustmentHandler& handler, const Array* adjustors, double width, double height);
     // Where the handle lies under the handler's adjust values (on top of the
     // shape values its drag started from); null when the preset is unknown,
     // has no handles or adjust values, or no handle has the point's number.
-    static RefPtr<KelmoAdjustmentPoint> GetPresetShapeAdjustorHandlesCorrectedPosition(const KelmoAdjustmentHandler* handler, double width, double height);
-    static RefPtr<KelmoAdjustmentPoint> GetPresetShapeAdjustorHandlesCorrectedPosition_(const String* name, uint32_t handleId, const Array* adjustors, double width, double height, const Array* shapeAdjustors = nullptr);
+    static RefPtr<KelmoAdjustmentPoint> GetPresetShapeAdjustorHandlesCorrectedPosition(
+        const KelmoAdjustmentHandler* handler, double width, double height);
+    static RefPtr<KelmoAdjustmentPoint> GetPresetShapeAdjustorHandlesCorrectedPosition_(const String* name,
+        uint32_t handleId, const Array* adjustors, double width, double height, const Array* shapeAdjustors = nullptr);
 
     // The value of guide whose handle position along x (y) is nearest the
     // target (box units), searched between min and max. The guide's working
     // value is left at the result.
-    static double GetNewAdjustorHandlePositionX_(double target, PresetShapeAdjustorGuide& guide, double min, double max, const AdjustorHandleBase& handle, PresetShapeEvaluation& evaluation);
-    static double GetNewAdjustorHandlePositionY_(double target, PresetShapeAdjustorGuide& guide, double min, double max, const AdjustorHandleBase& handle, PresetShapeEvaluation& evaluation);
+    static double GetNewAdjustorHandlePositionX_(double target, PresetShapeAdjustorGuide& guide, double min, double max,
+        const AdjustorHandleBase& handle, PresetShapeEvaluation& evaluation);
+    static double GetNewAdjustorHandlePositionY_(double target, PresetShapeAdjustorGuide& guide, double min, double max,
+        const AdjustorHandleBase& handle, PresetShapeEvaluation& evaluation);
     // A polar handle's radius or angle value for the point (box units).
-    static double GetNewAngleAdjustorHandlePosition_(double x, double y, const PresetShapeAdjustorGuide& guide, double min, double max, const AdjustorHandleBase& handle, PresetShapeEvaluation& evaluation);
+    static double GetNewAngleAdjustorHandlePosition_(double x, double y, const PresetShapeAdjustorGuide& guide,
+        double min, double max, const AdjustorHandleBase& handle, PresetShapeEvaluation& evaluation);
 
     // The scale of an adjust value in the OfficeArt formats: 100000 when the
     // first handle driving it is an XY handle, 60000 when polar, 0 when no
@@ -145,7 +163,8 @@ public:
     static double GetAdjustorHandleScale(const String* name, uint32_t adjustId);
 
     // The evaluator behind PresetShapePathsProvider.
-    static RefPtr<MutableArray> EvaluateForProvider(const String* presetName, const Array* adjustors, double width, double height);
+    static RefPtr<MutableArray> EvaluateForProvider(
+        const String* presetName, const Array* adjustors, double width, double height);
 };
 
 } // namespace kelmo

@@ -9,17 +9,19 @@
 
 namespace kelmo {
 
-PresetShapeEvaluation::PresetShapeEvaluation(const PresetShapeDefinition& definition, double nw, double nh, const Array* adjustors)
-    : m_definition(definition)
-    , m_dRight(nw)
-    , m_dBottom(nh)
-    , m_guideValues(definition.m_pGuideList.size(), 0)
-    , m_guideStates(definition.m_pGuideList.size(), 0)
-    , m_adjustors(CreateAdjustorValueListForAdjustors_(definition, adjustors))
+PresetShapeEvaluation::PresetShapeEvaluation(
+    const PresetShapeDefinition& definition, double nw, double nh, const Array* adjustors)
+    : m_definition(definition),
+      m_dRight(nw),
+      m_dBottom(nh),
+      m_guideValues(definition.m_pGuideList.size(), 0),
+      m_guideStates(definition.m_pGuideList.size(), 0),
+      m_adjustors(CreateAdjustorValueListForAdjustors_(definition, adjustors))
 {
 }
 
-PresetShapeEvaluation::AdjustorList PresetShapeEvaluation::CreateAdjustorValueListForAdjustors_(const PresetShapeDefinition& definition, const Array* adjustors)
+PresetShapeEvaluation::AdjustorList PresetShapeEvaluation::CreateAdjustorValueListForAdjustors_(
+    const PresetShapeDefinition& definition, const Array* adjustors)
 {
     AdjustorList list;
     const auto& preset = definition.m_pAdjustorValueList;
@@ -29,7 +31,8 @@ PresetShapeEvaluation::AdjustorList PresetShapeEvaluation::CreateAdjustorValueLi
             // A value that is not finite has nothing to draw: the preset's applies.
             if (!adjustor || !std::isfinite(adjustor->m_dAdjust))
                 continue;
-            list.push_back({ PresetShapeDefinitionsHelper::GetAdjustorName(adjustor->m_uiAdjId), nullptr, adjustor->m_dAdjust, 2 });
+            list.push_back({ PresetShapeDefinitionsHelper::GetAdjustorName(adjustor->m_uiAdjId), nullptr,
+                adjustor->m_dAdjust, 2 });
         }
     }
     if (list.size() >= preset.size() && !list.empty())
@@ -44,7 +47,8 @@ PresetShapeEvaluation::AdjustorList PresetShapeEvaluation::CreateAdjustorValueLi
     return list;
 }
 
-std::unique_ptr<PresetShapeEvaluation::AdjustorList> PresetShapeEvaluation::ReplaceAdjustorValueList(const Array* adjustors)
+std::unique_ptr<PresetShapeEvaluation::AdjustorList> PresetShapeEvaluation::ReplaceAdjustorValueList(
+    const Array* adjustors)
 {
     if (!adjustors || m_definition.m_pAdjustorValueList.empty())
         return nullptr;
@@ -122,14 +126,45 @@ bool PresetShapeEvaluation::GetGeneralValue_(std::u16string_view name, double* v
         double value;
     };
     const Entry table[] = {
-        { u"l", 0 }, { u"t", 0 }, { u"r", m_dRight }, { u"b", m_dBottom }, { u"w", w }, { u"h", h },
-        { u"hc", m_dRight * 0.5 }, { u"vc", m_dBottom * 0.5 }, { u"ss", ss }, { u"ls", ls },
-        { u"cd2", 10800000 }, { u"cd4", 5400000 }, { u"cd8", 2700000 },
-        { u"3cd4", 16200000 }, { u"3cd8", 8100000 }, { u"5cd8", 13500000 }, { u"7cd8", 18900000 },
-        { u"hd2", h * 0.5 }, { u"hd3", h / 3 }, { u"hd4", h * 0.25 }, { u"hd5", h / 5 }, { u"hd6", h / 6 }, { u"hd8", h * 0.125 }, { u"hd10", h / 10 },
-        { u"wd2", w * 0.5 }, { u"wd3", w / 3 }, { u"wd4", w * 0.25 }, { u"wd5", w / 5 }, { u"wd6", w / 6 }, { u"wd8", w * 0.125 }, { u"wd10", w / 10 },
-        { u"wd12", w / 12 }, { u"wd32", w * 0.03125 },
-        { u"ssd2", ss * 0.5 }, { u"ssd4", ss * 0.25 }, { u"ssd6", ss / 6 }, { u"ssd8", ss * 0.125 }, { u"ssd16", ss * 0.0625 }, { u"ssd32", ss * 0.03125 },
+        { u"l", 0 },
+        { u"t", 0 },
+        { u"r", m_dRight },
+        { u"b", m_dBottom },
+        { u"w", w },
+        { u"h", h },
+        { u"hc", m_dRight * 0.5 },
+        { u"vc", m_dBottom * 0.5 },
+        { u"ss", ss },
+        { u"ls", ls },
+        { u"cd2", 10800000 },
+        { u"cd4", 5400000 },
+        { u"cd8", 2700000 },
+        { u"3cd4", 16200000 },
+        { u"3cd8", 8100000 },
+        { u"5cd8", 13500000 },
+        { u"7cd8", 18900000 },
+        { u"hd2", h * 0.5 },
+        { u"hd3", h / 3 },
+        { u"hd4", h * 0.25 },
+        { u"hd5", h / 5 },
+        { u"hd6", h / 6 },
+        { u"hd8", h * 0.125 },
+        { u"hd10", h / 10 },
+        { u"wd2", w * 0.5 },
+        { u"wd3", w / 3 },
+        { u"wd4", w * 0.25 },
+        { u"wd5", w / 5 },
+        { u"wd6", w / 6 },
+        { u"wd8", w * 0.125 },
+        { u"wd10", w / 10 },
+        { u"wd12", w / 12 },
+        { u"wd32", w * 0.03125 },
+        { u"ssd2", ss * 0.5 },
+        { u"ssd4", ss * 0.25 },
+        { u"ssd6", ss / 6 },
+        { u"ssd8", ss * 0.125 },
+        { u"ssd16", ss * 0.0625 },
+        { u"ssd32", ss * 0.03125 },
     };
     for (const Entry& entry : table) {
         if (entry.name == name) {
@@ -185,7 +220,8 @@ double PresetShapeEvaluation::GuideValue(size_t i)
     return m_guideValues[i];
 }
 
-void PresetShapeEvaluation::ResolveUpToFourArguments_(const FormulaGuide& formula, ptrdiff_t asker, double* x, double* y, double* z, double* w)
+void PresetShapeEvaluation::ResolveUpToFourArguments_(
+    const FormulaGuide& formula, ptrdiff_t asker, double* x, double* y, double* z, double* w)
 {
     double* out[4] = { x, y, z, w };
     const auto& args = formula.m_pArguments;

@@ -40,7 +40,8 @@ public:
     // A box of (0, 0) to (nw, nh). The adjust values in force are the
     // preset's, or with adjustors (KelmoAdjustor entries) the list of
     // CreateAdjustorValueListForAdjustors_.
-    PresetShapeEvaluation(const PresetShapeDefinition& definition, double nw, double nh, const Array* adjustors = nullptr);
+    PresetShapeEvaluation(
+        const PresetShapeDefinition& definition, double nw, double nh, const Array* adjustors = nullptr);
     PresetShapeEvaluation(const PresetShapeEvaluation&) = delete;
     PresetShapeEvaluation& operator=(const PresetShapeEvaluation&) = delete;
 
@@ -54,7 +55,8 @@ public:
     // order as new adjust values, then each preset value whose name they
     // lack, unless they are at least as many as the preset's. With no
     // preset values, or no caller's list, the preset's own list.
-    static AdjustorList CreateAdjustorValueListForAdjustors_(const PresetShapeDefinition& definition, const Array* adjustors);
+    static AdjustorList CreateAdjustorValueListForAdjustors_(
+        const PresetShapeDefinition& definition, const Array* adjustors);
     // Puts that list in force and answers the one it replaced; null, with
     // nothing changed, when adjustors is null or the preset has no values.
     std::unique_ptr<AdjustorList> ReplaceAdjustorValueList(const Array* adjustors);
@@ -96,7 +98,8 @@ private:
     double Resolve(std::u16string_view name, ptrdiff_t asker);
     double GuideValue(size_t index);
     double Compute(const FormulaGuide& formula, ptrdiff_t asker);
-    void ResolveUpToFourArguments_(const FormulaGuide& formula, ptrdiff_t asker, double* x, double* y, double* z, double* w);
+    void ResolveUpToFourArguments_(
+        const FormulaGuide& formula, ptrdiff_t asker, double* x, double* y, double* z, double* w);
 
     const PresetShapeDefinition& m_definition;
     double m_dRight;

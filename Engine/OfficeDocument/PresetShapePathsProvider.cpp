@@ -15,7 +15,8 @@ PresetShapePathsProvider::Evaluator PresetShapePathsProvider::SetEvaluator(Evalu
     return std::exchange(s_evaluator, evaluator);
 }
 
-Ref<MutableArray> PresetShapePathsProvider::GetShapePathsForAdjustors(const String* presetName, const Array* adjustors, double width, double height)
+Ref<MutableArray> PresetShapePathsProvider::GetShapePathsForAdjustors(
+    const String* presetName, const Array* adjustors, double width, double height)
 {
     if (s_evaluator && presetName) {
         if (RefPtr<MutableArray> paths = s_evaluator(presetName, adjustors, width, height))

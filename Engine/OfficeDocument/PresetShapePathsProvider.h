@@ -16,12 +16,14 @@ public:
     // A new array of KelmoPath for the preset evaluated for a shape of that
     // size with the adjust values (KelmoAdjustor, may be null); null when
     // the name is not a preset.
-    using Evaluator = RefPtr<MutableArray> (*)(const String* presetName, const Array* adjustors, double width, double height);
+    using Evaluator
+        = RefPtr<MutableArray> (*)(const String* presetName, const Array* adjustors, double width, double height);
 
     // Installs the evaluator (null removes it) and answers the previous one.
     static Evaluator SetEvaluator(Evaluator evaluator);
     // A new array owned by the caller: the evaluator's paths, or empty.
-    static Ref<MutableArray> GetShapePathsForAdjustors(const String* presetName, const Array* adjustors, double width, double height);
+    static Ref<MutableArray> GetShapePathsForAdjustors(
+        const String* presetName, const Array* adjustors, double width, double height);
 };
 
 } // namespace kelmo

@@ -35,7 +35,8 @@ struct GroupedPlacement {
     double sizeRatioX = 1, sizeRatioY = 1;
 };
 
-GroupedPlacement PlaceInGroup(const KelmoObjectBase& member, KelmoObjectGroup& group, double x, double y, double width, double height)
+GroupedPlacement PlaceInGroup(
+    const KelmoObjectBase& member, KelmoObjectGroup& group, double x, double y, double width, double height)
 {
     double rw = group.GetWidthChildWidthRatio();
     double rh = group.GetHeightChildHeightRatio();
@@ -68,7 +69,8 @@ ChainSlopes SlopesOf(const KelmoObjectBase& object)
 {
     ChainSlopes slopes;
     bool quarterTurned = ShapeHelper::SwitchChildRatio(&object);
-    for (auto* group = DynamicCast<KelmoObjectGroup>(object.GetParent()); group; group = DynamicCast<KelmoObjectGroup>(group->GetParent())) {
+    for (auto* group = DynamicCast<KelmoObjectGroup>(object.GetParent()); group;
+         group = DynamicCast<KelmoObjectGroup>(group->GetParent())) {
         double rw = group->GetWidthChildWidthRatio();
         double rh = group->GetHeightChildHeightRatio();
         slopes.centreSlopeX *= rw;
@@ -89,7 +91,8 @@ struct ModelBox {
 // onto it, applied to the object's placed box: for a shape the two are the
 // same; a group's display extent is its members' while its box is what
 // places them.
-ModelBox ModelBoxForDisplay(KelmoObjectBase& object, double modelWidth, double modelHeight, double left, double top, double right, double bottom)
+ModelBox ModelBoxForDisplay(KelmoObjectBase& object, double modelWidth, double modelHeight, double left, double top,
+    double right, double bottom)
 {
     double curLeft, curTop, curWidth, curHeight;
     Object* host = nullptr;
@@ -180,8 +183,8 @@ void ShapeHelper::GetCorrectionDisplayPosition(Object* host, double width, doubl
     }
 }
 
-void ShapeHelper::GetMinMaxGroupedShapePositionAndSize(bool* first, double width, double height, KelmoObjectBase* member,
-    double* minX, double* minY, double* maxX, double* maxY)
+void ShapeHelper::GetMinMaxGroupedShapePositionAndSize(bool* first, double width, double height,
+    KelmoObjectBase* member, double* minX, double* minY, double* maxX, double* maxY)
 {
     double centreX = member->GetPositionX_();
     double centreY = member->GetPositionY_();
@@ -212,8 +215,8 @@ void ShapeHelper::GetMinMaxGroupedShapePositionAndSize(bool* first, double width
     *maxY = std::max(*maxY, bottom);
 }
 
-void ShapeHelper::GetShapeDisplayPositionWithoutCorrection(KelmoObjectBase* object, double* left, double* top,
-    double* width, double* height, Object** host)
+void ShapeHelper::GetShapeDisplayPositionWithoutCorrection(
+    KelmoObjectBase* object, double* left, double* top, double* width, double* height, Object** host)
 {
     double x = object->GetPositionX_();
     double y = object->GetPositionY_();
@@ -268,7 +271,8 @@ void ShapeHelper::SetGroupDisplayExtent(KelmoObjectGroup* group, double left, do
     group->SetParentDirty();
 }
 
-bool ShapeHelper::SetShapeDisplayExtentByParentKind(KelmoObjectBase* object, double left, double top, double right, double bottom)
+bool ShapeHelper::SetShapeDisplayExtentByParentKind(
+    KelmoObjectBase* object, double left, double top, double right, double bottom)
 {
     Object* parent = object->GetParent();
     if (auto* wrapper = DynamicCast<SpreadsheetGraphicWrapper>(parent)) {

@@ -43,8 +43,8 @@ public:
     // The object's position carried through every enclosing group: display
     // left and top, display width and height, and the host (the first
     // ancestor that is not a group; borrowed, may be null).
-    static void GetShapeDisplayPositionWithoutCorrection(KelmoObjectBase* object, double* left, double* top,
-        double* width, double* height, Object** host);
+    static void GetShapeDisplayPositionWithoutCorrection(
+        KelmoObjectBase* object, double* left, double* top, double* width, double* height, Object** host);
 
     // Moves the model so that the display extent becomes the one asked for,
     // tells the protocol object the new position and size, and marks the
@@ -55,7 +55,8 @@ public:
     // For an object held directly by a sheet wrapper, a floating item or an
     // inline item: sets the host's box, marks it dirty and answers true;
     // false for any other parent.
-    static bool SetShapeDisplayExtentByParentKind(KelmoObjectBase* object, double left, double top, double right, double bottom);
+    static bool SetShapeDisplayExtentByParentKind(
+        KelmoObjectBase* object, double left, double top, double right, double bottom);
 };
 
 } // namespace kelmo

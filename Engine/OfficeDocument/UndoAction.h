@@ -22,7 +22,9 @@ public:
     virtual bool ApplyUndo(Object* /*cookie*/) { return false; }
     virtual bool ApplyRedo(Object* /*cookie*/) { return false; }
     // Replaces references to an old object number; nothing here.
-    virtual void UpdateObjectNumber(uint32_t /*oldNumber*/, uint32_t /*newNumber*/, Object* /*object*/, bool /*flag*/) { }
+    virtual void UpdateObjectNumber(uint32_t /*oldNumber*/, uint32_t /*newNumber*/, Object* /*object*/, bool /*flag*/)
+    {
+    }
 
     // Stores a copy of the text (none clears it).
     void SetDescription(const String* text) { m_psDescription = text ? RefPtr<String>(text->Copy()) : nullptr; }

@@ -69,9 +69,11 @@ public:
             return 3;
         static constexpr std::u16string_view kCurved = u"curvedConnector";
         static constexpr std::u16string_view kBent = u"bentConnector";
-        if (text.size() == kCurved.size() + 1 && text.substr(0, kCurved.size()) == kCurved && text.back() >= u'2' && text.back() <= u'5')
+        if (text.size() == kCurved.size() + 1 && text.substr(0, kCurved.size()) == kCurved && text.back() >= u'2'
+            && text.back() <= u'5')
             return 4 + (text.back() - u'2');
-        if (text.size() == kBent.size() + 1 && text.substr(0, kBent.size()) == kBent && text.back() >= u'2' && text.back() <= u'5')
+        if (text.size() == kBent.size() + 1 && text.substr(0, kBent.size()) == kBent && text.back() >= u'2'
+            && text.back() <= u'5')
             return 8 + (text.back() - u'2');
         return 0;
     }
@@ -118,23 +120,83 @@ private:
     };
     // Names that map to a number whose own name is another.
     static constexpr Alias kAliases[] = {
-        { u"straightConnector1", 3 }, { u"bentConnector2", 4 }, { u"bentConnector4", 4 }, { u"bentConnector5", 4 },
-        { u"curvedConnector2", 5 }, { u"curvedConnector4", 5 }, { u"curvedConnector5", 5 }, { u"rtTriangle", 7 },
+        { u"straightConnector1", 3 },
+        { u"bentConnector2", 4 },
+        { u"bentConnector4", 4 },
+        { u"bentConnector5", 4 },
+        { u"curvedConnector2", 5 },
+        { u"curvedConnector4", 5 },
+        { u"curvedConnector5", 5 },
+        { u"rtTriangle", 7 },
         { u"roundRect", 8 },
     };
     // Numbers 1 to 64: the name of each, empty where there is none.
     static constexpr std::u16string_view kNames[65] = {
-        u"", u"", u"", u"line", u"bentConnector3", u"curvedConnector3", u"ellipse", u"triangle", u"rect", u"parallelogram",
-        u"", u"diamond", u"pentagon", u"hexagon", u"octagon", u"", u"rightArrow", u"upArrow", u"leftRightArrow",
-        u"curvedLeftArrow", u"curvedRightArrow", u"chevron", u"leftArrowCallout", u"notchedRightArrow", u"upArrowCallout",
-        u"wedgeEllipseCallout", u"lightningBolt", u"sun", u"donut", u"plus", u"leftArrow", u"downArrow", u"upDownArrow",
-        u"bentArrow", u"stripedRightArrow", u"uturnArrow", u"flowChartDecision", u"flowChartPredefinedProcess",
-        u"flowChartDocument", u"flowChartMultidocument", u"flowChartPreparation", u"flowChartManualInput",
-        u"flowChartPunchedTape", u"flowChartMagneticDisk", u"flowChartDisplay", u"flowChartDelay", u"flowChartInputOutput",
-        u"flowChartPunchedCard", u"flowChartOnlineStorage", u"flowChartMagneticTape", u"flowChartProcess",
-        u"flowChartOffpageConnector", u"frame", u"borderCallout1", u"borderCallout2", u"borderCallout3",
-        u"accentBorderCallout1", u"accentBorderCallout2", u"accentBorderCallout3", u"accentCallout1", u"accentCallout2",
-        u"accentCallout3", u"callout1", u"callout2", u"callout3",
+        u"",
+        u"",
+        u"",
+        u"line",
+        u"bentConnector3",
+        u"curvedConnector3",
+        u"ellipse",
+        u"triangle",
+        u"rect",
+        u"parallelogram",
+        u"",
+        u"diamond",
+        u"pentagon",
+        u"hexagon",
+        u"octagon",
+        u"",
+        u"rightArrow",
+        u"upArrow",
+        u"leftRightArrow",
+        u"curvedLeftArrow",
+        u"curvedRightArrow",
+        u"chevron",
+        u"leftArrowCallout",
+        u"notchedRightArrow",
+        u"upArrowCallout",
+        u"wedgeEllipseCallout",
+        u"lightningBolt",
+        u"sun",
+        u"donut",
+        u"plus",
+        u"leftArrow",
+        u"downArrow",
+        u"upDownArrow",
+        u"bentArrow",
+        u"stripedRightArrow",
+        u"uturnArrow",
+        u"flowChartDecision",
+        u"flowChartPredefinedProcess",
+        u"flowChartDocument",
+        u"flowChartMultidocument",
+        u"flowChartPreparation",
+        u"flowChartManualInput",
+        u"flowChartPunchedTape",
+        u"flowChartMagneticDisk",
+        u"flowChartDisplay",
+        u"flowChartDelay",
+        u"flowChartInputOutput",
+        u"flowChartPunchedCard",
+        u"flowChartOnlineStorage",
+        u"flowChartMagneticTape",
+        u"flowChartProcess",
+        u"flowChartOffpageConnector",
+        u"frame",
+        u"borderCallout1",
+        u"borderCallout2",
+        u"borderCallout3",
+        u"accentBorderCallout1",
+        u"accentBorderCallout2",
+        u"accentBorderCallout3",
+        u"accentCallout1",
+        u"accentCallout2",
+        u"accentCallout3",
+        u"callout1",
+        u"callout2",
+        u"callout3",
     };
     // The name a number maps from (callouts 53-64 included).
     static const std::u16string_view* TabledName(int type)

@@ -22,8 +22,12 @@ public:
     public:
         virtual void SetSlideFillType(Object* container, int type, PPTInfo* info) = 0;
         virtual void SetSlideFillColor(Object* container, uint32_t color, PPTInfo* info) = 0;
-        virtual void SetSlideFillImage(Object* container, ObjectRef& blipEntry, ImageAttributes1* picture, PPTInfo* info) = 0;
-        virtual void SetNotesSlideFillImage(Object* container, ObjectRef& blipEntry, ImageAttributes1* picture, PPTInfo* info) = 0;
+        virtual void SetSlideFillImage(
+            Object* container, ObjectRef& blipEntry, ImageAttributes1* picture, PPTInfo* info)
+            = 0;
+        virtual void SetNotesSlideFillImage(
+            Object* container, ObjectRef& blipEntry, ImageAttributes1* picture, PPTInfo* info)
+            = 0;
     };
 
     // Installs the writer (null removes it).
@@ -51,7 +55,8 @@ public:
             writer->SetSlideFillImage(container, blipEntry, picture, info);
     }
     // The same for a notes slide's container.
-    static void SetNotesSlideFillImage(Object* container, ObjectRef& blipEntry, ImageAttributes1* picture, PPTInfo* info)
+    static void SetNotesSlideFillImage(
+        Object* container, ObjectRef& blipEntry, ImageAttributes1* picture, PPTInfo* info)
     {
         if (BackgroundWriter* writer = Slot().get())
             writer->SetNotesSlideFillImage(container, blipEntry, picture, info);

@@ -8,7 +8,10 @@ namespace kelmo {
 
 class MasterSlideBase : public SlideBase {
 public:
-    static Ref<MasterSlideBase> Create(PresentationDocument* document) { return adoptRef(new MasterSlideBase(document)); }
+    static Ref<MasterSlideBase> Create(PresentationDocument* document)
+    {
+        return adoptRef(new MasterSlideBase(document));
+    }
 
 protected:
     explicit MasterSlideBase(PresentationDocument* document) : SlideBase(document) { }

@@ -34,7 +34,10 @@ public:
 
     // The document's flag.
     bool InternalCallsAllowed() const { return m_pDocument && m_pDocument->InternalCallsAllowed(); }
-    bool SetInternalCallsAllowed(bool allowed) { return m_pDocument ? m_pDocument->SetInternalCallsAllowed(allowed) : false; }
+    bool SetInternalCallsAllowed(bool allowed)
+    {
+        return m_pDocument ? m_pDocument->SetInternalCallsAllowed(allowed) : false;
+    }
 
     // The document's PPT protocol object, borrowed; none without one.
     PPTInfo* GetPPTInfo() const { return m_pDocument ? m_pDocument->m_pPPTInfo.get() : nullptr; }
@@ -69,8 +72,8 @@ public:
 
 protected:
     explicit SlideBase(PresentationDocument* document)
-        : m_pDocument(document)
-        , m_pObjects(KelmoObjectGroup::Create(this, true))
+        : m_pDocument(document),
+          m_pObjects(KelmoObjectGroup::Create(this, true))
     {
     }
 

@@ -28,20 +28,20 @@ const uint8_t kZeroIV[AESCipher::kBlockSize] = {};
 
 } // namespace
 
-bool AESCipher::Encrypt(AESMode mode, const uint8_t* key, size_t keyLength, const uint8_t* iv, const uint8_t* input, size_t count,
-    uint8_t* output)
+bool AESCipher::Encrypt(AESMode mode, const uint8_t* key, size_t keyLength, const uint8_t* iv, const uint8_t* input,
+    size_t count, uint8_t* output)
 {
     return Crypt(true, mode, key, keyLength, iv, input, count, output);
 }
 
-bool AESCipher::Decrypt(AESMode mode, const uint8_t* key, size_t keyLength, const uint8_t* iv, const uint8_t* input, size_t count,
-    uint8_t* output)
+bool AESCipher::Decrypt(AESMode mode, const uint8_t* key, size_t keyLength, const uint8_t* iv, const uint8_t* input,
+    size_t count, uint8_t* output)
 {
     return Crypt(false, mode, key, keyLength, iv, input, count, output);
 }
 
-bool AESCipher::Crypt(bool encrypt, AESMode mode, const uint8_t* key, size_t keyLength, const uint8_t* iv, const uint8_t* input,
-    size_t count, uint8_t* output)
+bool AESCipher::Crypt(bool encrypt, AESMode mode, const uint8_t* key, size_t keyLength, const uint8_t* iv,
+    const uint8_t* input, size_t count, uint8_t* output)
 {
     if (!key || !IsKeyLengthValid(keyLength) || count % kBlockSize != 0)
         return false;

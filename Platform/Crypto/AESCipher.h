@@ -23,14 +23,14 @@ public:
     // itself). The IV (16 bytes) is read in CBC mode only; a null IV counts
     // as zeros there. False, with output unspecified, for a key of another
     // length, a count that is not a multiple of 16, or a platform failure.
-    static bool Encrypt(AESMode mode, const uint8_t* key, size_t keyLength, const uint8_t* iv, const uint8_t* input, size_t count,
-        uint8_t* output);
-    static bool Decrypt(AESMode mode, const uint8_t* key, size_t keyLength, const uint8_t* iv, const uint8_t* input, size_t count,
-        uint8_t* output);
+    static bool Encrypt(AESMode mode, const uint8_t* key, size_t keyLength, const uint8_t* iv, const uint8_t* input,
+        size_t count, uint8_t* output);
+    static bool Decrypt(AESMode mode, const uint8_t* key, size_t keyLength, const uint8_t* iv, const uint8_t* input,
+        size_t count, uint8_t* output);
 
 private:
-    static bool Crypt(bool encrypt, AESMode mode, const uint8_t* key, size_t keyLength, const uint8_t* iv, const uint8_t* input,
-        size_t count, uint8_t* output);
+    static bool Crypt(bool encrypt, AESMode mode, const uint8_t* key, size_t keyLength, const uint8_t* iv,
+        const uint8_t* input, size_t count, uint8_t* output);
 };
 
 } // namespace kelmo

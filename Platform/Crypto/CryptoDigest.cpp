@@ -35,9 +35,7 @@ const uint8_t kNoKey = 0;
 
 } // namespace
 
-DigestContext::DigestContext(DigestAlgorithm algorithm)
-    : m_algorithm(algorithm)
-    , m_pContext(EVP_MD_CTX_new())
+DigestContext::DigestContext(DigestAlgorithm algorithm) : m_algorithm(algorithm), m_pContext(EVP_MD_CTX_new())
 {
     Reset();
 }
@@ -80,16 +78,19 @@ bool DigestContext::Compute(DigestAlgorithm algorithm, const uint8_t* bytes, siz
     if (!md || (!bytes && count > 0))
         return false;
     unsigned int written = 0;
-    return EVP_Digest(count ? bytes : &kNoKey, count, digest, &written, md, nullptr) == 1 && written == DigestLength(algorithm);
+    return EVP_Digest(count ? bytes : &kNoKey, count, digest, &written, md, nullptr) == 1
+        && written == DigestLength(algorithm);
 }
 
-bool ComputeHMAC(DigestAlgorithm algorithm, const uint8_t* key, size_t keyLength, const uint8_t* data, size_t count, uint8_t* mac)
+bool ComputeHMAC(
+    DigestAlgorithm algorithm, const uint8_t* key, size_t keyLength, const uint8_t* data, size_t count, uint8_t* mac)
 {
     const EVP_MD* md = FetchedDigest(algorithm);
     if (!md || (!key && keyLength > 0) || (!data && count > 0) || keyLength > 0x7FFFFFFF)
         return false;
     unsigned int written = 0;
-    const uint8_t* result = ::HMAC(md, keyLength ? key : &kNoKey, static_cast<int>(keyLength), count ? data : &kNoKey, count, mac, &written);
+    const uint8_t* result = ::HMAC(
+        md, keyLength ? key : &kNoKey, static_cast<int>(keyLength), count ? data : &kNoKey, count, mac, &written);
     return result && written == DigestLength(algorithm);
 }
 

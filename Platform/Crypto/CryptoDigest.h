@@ -56,6 +56,7 @@ private:
 
 // HMAC over count bytes of data with the key: DigestLength(algorithm)
 // bytes into mac. A key of length 0 is allowed.
-bool ComputeHMAC(DigestAlgorithm algorithm, const uint8_t* key, size_t keyLength, const uint8_t* data, size_t count, uint8_t* mac);
+bool ComputeHMAC(
+    DigestAlgorithm algorithm, const uint8_t* key, size_t keyLength, const uint8_t* data, size_t count, uint8_t* mac);
 
 } // namespace kelmo

@@ -18,7 +18,10 @@ class MutableArray;
 class Array : public Object {
 public:
     static Ref<Array> Create() { return adoptRef(new Array()); }
-    static Ref<Array> Create(std::vector<RefPtr<Object>>&& elements) { return adoptRef(new Array(std::move(elements))); }
+    static Ref<Array> Create(std::vector<RefPtr<Object>>&& elements)
+    {
+        return adoptRef(new Array(std::move(elements)));
+    }
 
     uint32_t Count() const noexcept { return static_cast<uint32_t>(m_elements.size()); }
     bool IsEmpty() const noexcept { return m_elements.empty(); }
@@ -31,7 +34,7 @@ public:
         return m_elements[index].get();
     }
     // Typed access: null for the placeholder or an element of another type.
-    template<typename T> T* At(uint32_t index) const { return DynamicCast<T>(ObjectAt(index)); }
+    template <typename T> T* At(uint32_t index) const { return DynamicCast<T>(ObjectAt(index)); }
     const std::vector<RefPtr<Object>>& Elements() const noexcept { return m_elements; }
 
     virtual bool IsMutable() const noexcept { return false; }
@@ -57,7 +60,10 @@ public:
 
     // A null pointer is stored as the Null placeholder.
     void Add(Object* object) { m_elements.push_back(Slot(object)); }
-    void Add(RefPtr<Object>&& object) { m_elements.push_back(object ? std::move(object) : RefPtr<Object>(Null::Get())); }
+    void Add(RefPtr<Object>&& object)
+    {
+        m_elements.push_back(object ? std::move(object) : RefPtr<Object>(Null::Get()));
+    }
     void Insert(uint32_t index, Object* object)
     {
         if (index > m_elements.size())

@@ -75,9 +75,12 @@ Table& LoadTable(State& state, const std::string& language, std::u16string_view 
     std::string name = language + "/" + Unicode::EncodeUTF8(table) + ".strings";
     for (const EmbeddedResource* r = EmbeddedResources(); r->name; ++r) {
         if (name == r->name) {
-            ParseStringsTable(std::string_view(r->data, r->size), [](void* context, std::u16string k, std::u16string v) {
-                (*static_cast<Table*>(context))[std::move(k)] = std::move(v);
-            }, &parsed);
+            ParseStringsTable(
+                std::string_view(r->data, r->size),
+                [](void* context, std::u16string k, std::u16string v) {
+                    (*static_cast<Table*>(context))[std::move(k)] = std::move(v);
+                },
+                &parsed);
         }
     }
     return parsed;

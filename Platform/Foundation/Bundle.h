@@ -23,6 +23,7 @@ std::string Language();
 
 // Parses one table's text into key/text pairs; malformed lines are skipped.
 // Exposed for tests of the table format.
-bool ParseStringsTable(std::string_view text, void (*sink)(void* context, std::u16string key, std::u16string value), void* context);
+bool ParseStringsTable(
+    std::string_view text, void (*sink)(void* context, std::u16string key, std::u16string value), void* context);
 
 } // namespace kelmo::Bundle

@@ -82,7 +82,8 @@ std::optional<double> Calendar::DateFromComponents(const DateComponents& f, bool
     // date they could name lies far outside kMaxSeconds anyway.
     constexpr int64_t kFieldLimit = int64_t(1) << 40;
     auto bad = [](int64_t v) { return v > kFieldLimit || v < -kFieldLimit; };
-    if (bad(f.year) || bad(f.month) || bad(f.day) || bad(f.hour) || bad(f.minute) || bad(f.second) || !std::isfinite(f.fraction))
+    if (bad(f.year) || bad(f.month) || bad(f.day) || bad(f.hour) || bad(f.minute) || bad(f.second)
+        || !std::isfinite(f.fraction))
         return std::nullopt;
     const int64_t days = DaysFromCivil(f.year, f.month, 1) + (f.day - 1);
     const double seconds = static_cast<double>(days) * 86400.0 + static_cast<double>(f.hour) * 3600.0

@@ -13,13 +13,13 @@ namespace kelmo {
 
 struct DateComponents {
     int64_t year = 1970;
-    int64_t month = 1;   // 1-12
-    int64_t day = 1;     // 1-31
-    int64_t hour = 0;    // 0-23
+    int64_t month = 1; // 1-12
+    int64_t day = 1; // 1-31
+    int64_t hour = 0; // 0-23
     int64_t minute = 0;
     int64_t second = 0;
     double fraction = 0; // seconds below one, [0, 1)
-    int weekday = 5;     // 1 Sunday .. 7 Saturday
+    int weekday = 5; // 1 Sunday .. 7 Saturday
 };
 
 class Calendar {
@@ -29,7 +29,10 @@ public:
     explicit Calendar(bool utc = true) : m_utc(utc) { }
     bool IsUTC() const noexcept { return m_utc; }
     void SetUTC(bool utc) noexcept { m_utc = utc; }
-    std::optional<DateComponents> Fields(double secondsSince1970) const { return ComponentsFromDate(secondsSince1970, m_utc); }
+    std::optional<DateComponents> Fields(double secondsSince1970) const
+    {
+        return ComponentsFromDate(secondsSince1970, m_utc);
+    }
     std::optional<double> Instant(const DateComponents& fields) const { return DateFromComponents(fields, m_utc); }
 
     // Days from 1970-01-01 to the civil date (any month/day values; lenient).

@@ -17,7 +17,10 @@ class MutableData;
 class Data : public Object {
 public:
     static Ref<Data> Create() { return adoptRef(new Data()); }
-    static Ref<Data> Create(std::span<const uint8_t> bytes) { return adoptRef(new Data(std::vector<uint8_t>(bytes.begin(), bytes.end()))); }
+    static Ref<Data> Create(std::span<const uint8_t> bytes)
+    {
+        return adoptRef(new Data(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    }
     static Ref<Data> Create(std::vector<uint8_t>&& bytes) { return adoptRef(new Data(std::move(bytes))); }
 
     size_t Length() const noexcept { return m_bytes.size(); }

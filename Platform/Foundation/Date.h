@@ -15,7 +15,10 @@ public:
 
     double SecondsSince1970() const noexcept { return m_seconds; }
     bool Equals(const Date& other) const noexcept { return m_seconds == other.m_seconds; }
-    int Compare(const Date& other) const noexcept { return m_seconds < other.m_seconds ? -1 : (m_seconds > other.m_seconds ? 1 : 0); }
+    int Compare(const Date& other) const noexcept
+    {
+        return m_seconds < other.m_seconds ? -1 : (m_seconds > other.m_seconds ? 1 : 0);
+    }
 
 private:
     explicit Date(double seconds) : m_seconds(seconds) { }

@@ -37,9 +37,9 @@ RefPtr<DateFormatter> DateFormatter::Create(bool utc, const std::string& localeN
 }
 
 DateFormatter::DateFormatter(void* format, bool utc, std::string localeName)
-    : m_format(format)
-    , m_utc(utc)
-    , m_localeName(std::move(localeName))
+    : m_format(format),
+      m_utc(utc),
+      m_localeName(std::move(localeName))
 {
 }
 

@@ -13,11 +13,7 @@ namespace kelmo {
 
 class EngineException : public std::exception {
 public:
-    EngineException(std::string name, std::string reason)
-        : m_name(std::move(name))
-        , m_reason(std::move(reason))
-    {
-    }
+    EngineException(std::string name, std::string reason) : m_name(std::move(name)), m_reason(std::move(reason)) { }
 
     const std::string& Name() const noexcept { return m_name; }
     const std::string& Reason() const noexcept { return m_reason; }

@@ -115,7 +115,8 @@ std::optional<std::vector<uint8_t>> FileManager::ReadWholeFile(const std::string
     if (fd < 0)
         return std::nullopt;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || st.st_size < 0 || static_cast<uint64_t>(st.st_size) > maxBytes) {
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || st.st_size < 0
+        || static_cast<uint64_t>(st.st_size) > maxBytes) {
         ::close(fd);
         return std::nullopt;
     }

@@ -84,7 +84,8 @@ bool CurrencyStyleOf(const std::string& localeName, std::u16string_view isoCode,
     if (!isoCode.empty()) {
         if (isoCode.size() != 3)
             return false;
-        unum_setTextAttribute(format.get(), UNUM_CURRENCY_CODE, reinterpret_cast<const UChar*>(isoCode.data()), 3, &status);
+        unum_setTextAttribute(
+            format.get(), UNUM_CURRENCY_CODE, reinterpret_cast<const UChar*>(isoCode.data()), 3, &status);
         if (U_FAILURE(status))
             return false;
     }

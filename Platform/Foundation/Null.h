@@ -12,7 +12,7 @@ public:
     static Null* Get();
 
 private:
-    Null() : Object(ImmortalTag { }) { }
+    Null() : Object(ImmortalTag {}) { }
 };
 
 inline bool IsNullPlaceholder(const Object* object) noexcept

@@ -18,7 +18,10 @@ public:
 
     Kind GetKind() const noexcept { return m_kind; }
     double DoubleValue() const noexcept { return m_kind == Kind::Double ? m_double : static_cast<double>(m_integer); }
-    int64_t IntegerValue() const noexcept { return m_kind == Kind::Double ? static_cast<int64_t>(m_double) : m_integer; }
+    int64_t IntegerValue() const noexcept
+    {
+        return m_kind == Kind::Double ? static_cast<int64_t>(m_double) : m_integer;
+    }
     bool BoolValue() const noexcept { return m_kind == Kind::Double ? m_double != 0 : m_integer != 0; }
 
     // Numeric equality across kinds (true == 1 == 1.0), as the platform's

@@ -46,10 +46,9 @@ private:
     mutable std::atomic<uint32_t> m_refCount { 1 };
 };
 
-template<typename T> class RefPtr;
+template <typename T> class RefPtr;
 
-template<typename T>
-class Ref {
+template <typename T> class Ref {
 public:
     // Adopts a reference the caller already owns (a new object's first count).
     struct AdoptTag { };
@@ -59,11 +58,16 @@ public:
     Ref(T& object) noexcept : m_ptr(&object) { m_ptr->ref(); }
 
     Ref(const Ref& other) noexcept : m_ptr(other.m_ptr) { m_ptr->ref(); }
-    template<typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) noexcept : m_ptr(other.get()) { m_ptr->ref(); }
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) noexcept : m_ptr(other.get())
+    {
+        m_ptr->ref();
+    }
     Ref(Ref&& other) noexcept : m_ptr(other.leakRef()) { }
-    template<typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(Ref<U>&& other) noexcept : m_ptr(other.leakRef()) { }
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(Ref<U>&& other) noexcept : m_ptr(other.leakRef())
+    {
+    }
 
     ~Ref()
     {
@@ -95,18 +99,16 @@ public:
     [[nodiscard]] T* leakRef() noexcept { return std::exchange(m_ptr, nullptr); }
 
 private:
-    template<typename U> friend class Ref;
+    template <typename U> friend class Ref;
     T* m_ptr;
 };
 
-template<typename T>
-inline Ref<T> adoptRef(T* object) noexcept
+template <typename T> inline Ref<T> adoptRef(T* object) noexcept
 {
-    return Ref<T>(*object, typename Ref<T>::AdoptTag { });
+    return Ref<T>(*object, typename Ref<T>::AdoptTag {});
 }
 
-template<typename T>
-class RefPtr {
+template <typename T> class RefPtr {
 public:
     RefPtr() noexcept : m_ptr(nullptr) { }
     RefPtr(std::nullptr_t) noexcept : m_ptr(nullptr) { }
@@ -117,15 +119,23 @@ public:
             m_ptr->ref();
     }
     RefPtr(const RefPtr& other) noexcept : RefPtr(other.m_ptr) { }
-    template<typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    RefPtr(const RefPtr<U>& other) noexcept : RefPtr(other.get()) { }
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    RefPtr(const RefPtr<U>& other) noexcept : RefPtr(other.get())
+    {
+    }
     RefPtr(RefPtr&& other) noexcept : m_ptr(other.leakRef()) { }
-    template<typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    RefPtr(RefPtr<U>&& other) noexcept : m_ptr(other.leakRef()) { }
-    template<typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    RefPtr(const Ref<U>& other) noexcept : RefPtr(other.get()) { }
-    template<typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    RefPtr(Ref<U>&& other) noexcept : m_ptr(other.leakRef()) { }
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    RefPtr(RefPtr<U>&& other) noexcept : m_ptr(other.leakRef())
+    {
+    }
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    RefPtr(const Ref<U>& other) noexcept : RefPtr(other.get())
+    {
+    }
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    RefPtr(Ref<U>&& other) noexcept : m_ptr(other.leakRef())
+    {
+    }
 
     ~RefPtr()
     {
@@ -145,14 +155,14 @@ public:
         swap(moved);
         return *this;
     }
-    template<typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     RefPtr& operator=(Ref<U>&& other) noexcept
     {
         RefPtr moved(std::move(other));
         swap(moved);
         return *this;
     }
-    template<typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     RefPtr& operator=(const Ref<U>& other) noexcept
     {
         RefPtr copy(other);
@@ -190,21 +200,34 @@ private:
 
 // Comparisons by identity; there is no implicit conversion to a raw pointer,
 // so borrowing one is always spelt get().
-template<typename T>
-inline bool operator==(const RefPtr<T>& a, std::nullptr_t) noexcept { return !a.get(); }
-template<typename T, typename U>
-inline bool operator==(const RefPtr<T>& a, const RefPtr<U>& b) noexcept { return a.get() == b.get(); }
-template<typename T, typename U>
-inline bool operator==(const RefPtr<T>& a, const Ref<U>& b) noexcept { return a.get() == b.get(); }
-template<typename T, typename U>
-inline bool operator==(const Ref<T>& a, const Ref<U>& b) noexcept { return a.get() == b.get(); }
-template<typename T, typename U, typename = std::enable_if_t<std::is_pointer_v<U*>>>
-inline bool operator==(const RefPtr<T>& a, U* b) noexcept { return a.get() == b; }
-template<typename T, typename U, typename = std::enable_if_t<std::is_pointer_v<U*>>>
-inline bool operator==(const Ref<T>& a, U* b) noexcept { return a.get() == b; }
+template <typename T> inline bool operator==(const RefPtr<T>& a, std::nullptr_t) noexcept
+{
+    return !a.get();
+}
+template <typename T, typename U> inline bool operator==(const RefPtr<T>& a, const RefPtr<U>& b) noexcept
+{
+    return a.get() == b.get();
+}
+template <typename T, typename U> inline bool operator==(const RefPtr<T>& a, const Ref<U>& b) noexcept
+{
+    return a.get() == b.get();
+}
+template <typename T, typename U> inline bool operator==(const Ref<T>& a, const Ref<U>& b) noexcept
+{
+    return a.get() == b.get();
+}
+template <typename T, typename U, typename = std::enable_if_t<std::is_pointer_v<U*>>>
+inline bool operator==(const RefPtr<T>& a, U* b) noexcept
+{
+    return a.get() == b;
+}
+template <typename T, typename U, typename = std::enable_if_t<std::is_pointer_v<U*>>>
+inline bool operator==(const Ref<T>& a, U* b) noexcept
+{
+    return a.get() == b;
+}
 
-template<typename T>
-inline RefPtr<T> adoptRefPtr(T* object) noexcept
+template <typename T> inline RefPtr<T> adoptRefPtr(T* object) noexcept
 {
     RefPtr<T> result;
     if (object) {
@@ -216,19 +239,16 @@ inline RefPtr<T> adoptRefPtr(T* object) noexcept
 
 // Checked downcast for the typed readers of boxes and containers: null when
 // the object is not a T.
-template<typename T>
-inline T* DynamicCast(Object* object) noexcept
+template <typename T> inline T* DynamicCast(Object* object) noexcept
 {
     return dynamic_cast<T*>(object);
 }
-template<typename T>
-inline const T* DynamicCast(const Object* object) noexcept
+template <typename T> inline const T* DynamicCast(const Object* object) noexcept
 {
     return dynamic_cast<const T*>(object);
 }
 
-template<typename T, typename U>
-inline RefPtr<T> DynamicCast(RefPtr<U>&& object) noexcept
+template <typename T, typename U> inline RefPtr<T> DynamicCast(RefPtr<U>&& object) noexcept
 {
     if (!dynamic_cast<T*>(object.get()))
         return nullptr;

@@ -42,7 +42,7 @@ Ref<String> String::CreateFromUTF8Lossy(std::string_view bytes)
 
 String* String::CreateConstant(std::u16string_view text)
 {
-    return new String(std::u16string(text), ImmortalTag { });
+    return new String(std::u16string(text), ImmortalTag {});
 }
 
 char16_t String::CharAt(uint32_t index) const
@@ -63,7 +63,8 @@ std::string String::FileSystemPath() const
         char16_t u = m_chars[i];
         if (u == 0)
             return {};
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < m_chars.size() && m_chars[i + 1] >= 0xDC00 && m_chars[i + 1] <= 0xDFFF) {
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < m_chars.size() && m_chars[i + 1] >= 0xDC00
+            && m_chars[i + 1] <= 0xDFFF) {
             ++i;
             continue;
         }

@@ -94,8 +94,8 @@ private:
 
 // A constant String* for a literal, created once per use site and never freed:
 // the form the engine's Literal operations take.
-#define KSTR(literal)                                                                       \
-    ([]() -> ::kelmo::String* {                                                             \
-        static ::kelmo::String* const s_constant = ::kelmo::String::CreateConstant(u"" literal); \
-        return s_constant;                                                                  \
+#define KSTR(literal)                                                                                                  \
+    ([]() -> ::kelmo::String* {                                                                                        \
+        static ::kelmo::String* const s_constant = ::kelmo::String::CreateConstant(u"" literal);                       \
+        return s_constant;                                                                                             \
     }())

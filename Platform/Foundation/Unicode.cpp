@@ -20,7 +20,10 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool IsSurrogate(char32_t c)
+{
+    return c >= 0xD800 && c <= 0xDFFF;
+}
 
 // Decodes one UTF-8 sequence at i; answers the code point or -1 when the
 // sequence is ill-formed (advance then covers the maximal bad prefix, at
@@ -200,13 +203,34 @@ std::string EncodeUTF8(std::u16string_view text)
     return out;
 }
 
-char32_t FoldCase(char32_t cp) { return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(cp), U_FOLD_CASE_DEFAULT)); }
-char32_t ToUpper(char32_t cp) { return static_cast<char32_t>(u_toupper(static_cast<UChar32>(cp))); }
-char32_t ToLower(char32_t cp) { return static_cast<char32_t>(u_tolower(static_cast<UChar32>(cp))); }
-char32_t ToTitle(char32_t cp) { return static_cast<char32_t>(u_totitle(static_cast<UChar32>(cp))); }
-bool IsLetter(char32_t cp) { return u_isalpha(static_cast<UChar32>(cp)); }
-bool IsDigit(char32_t cp) { return u_isdigit(static_cast<UChar32>(cp)); }
-bool IsWhiteSpace(char32_t cp) { return u_isUWhiteSpace(static_cast<UChar32>(cp)); }
+char32_t FoldCase(char32_t cp)
+{
+    return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(cp), U_FOLD_CASE_DEFAULT));
+}
+char32_t ToUpper(char32_t cp)
+{
+    return static_cast<char32_t>(u_toupper(static_cast<UChar32>(cp)));
+}
+char32_t ToLower(char32_t cp)
+{
+    return static_cast<char32_t>(u_tolower(static_cast<UChar32>(cp)));
+}
+char32_t ToTitle(char32_t cp)
+{
+    return static_cast<char32_t>(u_totitle(static_cast<UChar32>(cp)));
+}
+bool IsLetter(char32_t cp)
+{
+    return u_isalpha(static_cast<UChar32>(cp));
+}
+bool IsDigit(char32_t cp)
+{
+    return u_isdigit(static_cast<UChar32>(cp));
+}
+bool IsWhiteSpace(char32_t cp)
+{
+    return u_isUWhiteSpace(static_cast<UChar32>(cp));
+}
 
 bool IsMark(char32_t cp)
 {
@@ -217,8 +241,7 @@ namespace {
 
 // Runs an ICU string mapping into a buffer, growing it once when ICU asks
 // for more; the text unchanged when ICU fails.
-template<typename Map>
-std::u16string MapString(std::u16string_view text, Map map)
+template <typename Map> std::u16string MapString(std::u16string_view text, Map map)
 {
     if (text.empty())
         return {};
@@ -296,7 +319,8 @@ size_t FoldCodePoint(char32_t cp, char16_t (&out)[kMaxFoldUnits])
         in[inLength++] = static_cast<UChar>(cp);
     }
     UErrorCode status = U_ZERO_ERROR;
-    int32_t length = u_strFoldCase(reinterpret_cast<UChar*>(out), kMaxFoldUnits, in, inLength, U_FOLD_CASE_DEFAULT, &status);
+    int32_t length
+        = u_strFoldCase(reinterpret_cast<UChar*>(out), kMaxFoldUnits, in, inLength, U_FOLD_CASE_DEFAULT, &status);
     if (U_FAILURE(status) || length <= 0 || length > kMaxFoldUnits) {
         std::copy(in, in + inLength, out);
         return static_cast<size_t>(inLength);
@@ -339,7 +363,8 @@ int32_t FindIgnoringCase(std::u16string_view haystack, std::u16string_view needl
         }
         // What is folded ends on a character boundary.
         origin.push_back(next);
-        for (size_t at = folded.find(target, searchFrom); at != std::u16string::npos; at = folded.find(target, at + 1)) {
+        for (size_t at = folded.find(target, searchFrom); at != std::u16string::npos;
+             at = folded.find(target, at + 1)) {
             const size_t end = at + target.size();
             if (origin[at] == kInside || origin[end] == kInside)
                 continue;

@@ -48,7 +48,8 @@ int CompareIgnoringCase(std::u16string_view a, std::u16string_view b);
 // character's folding starts and another's ends, so "s" is not found in
 // U+00DF (folded "ss") while "ss" is. With matchLength, the match's length in
 // the haystack's units is stored there (it can differ from the needle's).
-int32_t FindIgnoringCase(std::u16string_view haystack, std::u16string_view needle, size_t from = 0, size_t* matchLength = nullptr);
+int32_t FindIgnoringCase(
+    std::u16string_view haystack, std::u16string_view needle, size_t from = 0, size_t* matchLength = nullptr);
 
 // Locale-aware order (-1, 0, 1) under the collation locale. Strings the
 // collator finds equal but that differ in code units are ordered by code

@@ -30,10 +30,10 @@ uint8_t Unpremultiply(uint32_t channel, uint32_t alpha)
 } // namespace
 
 GraphicsContext::GraphicsContext(cairo_surface_t* surface, int width, int height)
-    : m_surface(surface)
-    , m_cairo(cairo_create(surface))
-    , m_width(width)
-    , m_height(height)
+    : m_surface(surface),
+      m_cairo(cairo_create(surface)),
+      m_width(width),
+      m_height(height)
 {
     cairo_set_fill_rule(m_cairo, CAIRO_FILL_RULE_WINDING);
 }
@@ -148,7 +148,8 @@ void GraphicsContext::QuadCurveTo(double x1, double y1, double x2, double y2)
     y1 = Clamp(y1);
     x2 = Clamp(x2);
     y2 = Clamp(y2);
-    cairo_curve_to(m_cairo, x0 + (x1 - x0) * 2 / 3, y0 + (y1 - y0) * 2 / 3, x2 + (x1 - x2) * 2 / 3, y2 + (y1 - y2) * 2 / 3, x2, y2);
+    cairo_curve_to(m_cairo, x0 + (x1 - x0) * 2 / 3, y0 + (y1 - y0) * 2 / 3, x2 + (x1 - x2) * 2 / 3,
+        y2 + (y1 - y2) * 2 / 3, x2, y2);
 }
 
 void GraphicsContext::AddEllipticalArc(double cx, double cy, double rx, double ry, double start, double sweep)
@@ -233,7 +234,8 @@ GraphicsPixel GraphicsContext::PixelAt(const unsigned char* data, int stride, in
     // ARGB32 is one native-endian 32-bit word per pixel.
     std::copy(p, p + 4, reinterpret_cast<unsigned char*>(&value));
     const uint32_t alpha = value >> 24;
-    return { Unpremultiply((value >> 16) & 0xFF, alpha), Unpremultiply((value >> 8) & 0xFF, alpha), Unpremultiply(value & 0xFF, alpha), static_cast<uint8_t>(alpha) };
+    return { Unpremultiply((value >> 16) & 0xFF, alpha), Unpremultiply((value >> 8) & 0xFF, alpha),
+        Unpremultiply(value & 0xFF, alpha), static_cast<uint8_t>(alpha) };
 }
 
 GraphicsPixel GraphicsContext::GetPixel(int x, int y) const

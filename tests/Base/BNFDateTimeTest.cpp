@@ -59,9 +59,18 @@ Entry ParseTime(BNFNode* root, std::u16string_view text)
     return entry;
 }
 
-std::u16string Reported(const Entry& entry) { return Text(entry.format.get()); }
-std::u16string DateFormatOf(int32_t code) { return Text(MobileHelper::GetDateFormatString(code).get()); }
-std::u16string TimeFormatOf(int32_t code) { return Text(MobileHelper::GetTimeFormatString(code).get()); }
+std::u16string Reported(const Entry& entry)
+{
+    return Text(entry.format.get());
+}
+std::u16string DateFormatOf(int32_t code)
+{
+    return Text(MobileHelper::GetDateFormatString(code).get());
+}
+std::u16string TimeFormatOf(int32_t code)
+{
+    return Text(MobileHelper::GetTimeFormatString(code).get());
+}
 
 DateFields Today()
 {
@@ -156,7 +165,8 @@ TEST_F(EntryGrammars, Dates)
         { u" \t\u2003 ", nullptr, std::nullopt, kNoFormat },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(String::Create(c.text)->UTF8() + (c.cellFormat ? " with " + String::Create(c.cellFormat)->UTF8() : ""));
+        SCOPED_TRACE(
+            String::Create(c.text)->UTF8() + (c.cellFormat ? " with " + String::Create(c.cellFormat)->UTF8() : ""));
         Entry entry = ParseDate(date.get(), c.text, c.cellFormat);
         ASSERT_EQ(entry.value.get() != nullptr, c.expected.has_value());
         if (c.expected) {
@@ -229,8 +239,10 @@ TEST_F(EntryGrammars, DateOrdersOfTheCellFormat)
         std::optional<DateFields> dayFirstShortYear;
         DateFields yearFirst;
     } cases[] = {
-        { u"{d}/{m}/{yyyy}", DateFields { 2013, 5, 4, 0, 0, 0 }, DateFields { 2001, 5, 4, 0, 0, 0 }, { 2013, 5, 4, 0, 0, 0 } },
-        { u"{m}/{d}/{yyyy}", DateFields { 2013, 4, 5, 0, 0, 0 }, DateFields { 2001, 4, 5, 0, 0, 0 }, { 2013, 4, 5, 0, 0, 0 } },
+        { u"{d}/{m}/{yyyy}", DateFields { 2013, 5, 4, 0, 0, 0 }, DateFields { 2001, 5, 4, 0, 0, 0 },
+            { 2013, 5, 4, 0, 0, 0 } },
+        { u"{m}/{d}/{yyyy}", DateFields { 2013, 4, 5, 0, 0, 0 }, DateFields { 2001, 4, 5, 0, 0, 0 },
+            { 2013, 4, 5, 0, 0, 0 } },
         { u"{yyyy}/{d}/{m}", std::nullopt, DateFields { 2004, 1, 5, 0, 0, 0 }, { 2013, 5, 4, 0, 0, 0 } },
         { u"{yyyy}-{m}-{d}", std::nullopt, DateFields { 2004, 5, 1, 0, 0, 0 }, { 2013, 4, 5, 0, 0, 0 } },
         // No reading for other orders: year, month, day as typed.
@@ -361,12 +373,14 @@ TEST_F(EntryGrammars, GrammarShapes)
     Ref<BNFNode> date = BNFBaseHelper::CreateBNFDate(true);
     EXPECT_TRUE(date->NameIs(u"DATE"));
     EXPECT_TRUE(date->IsCheckpoint());
-    EXPECT_EQ(names(date), u"DATE_DMY_1_CONST DATE_YDM_1_CONST DATE_DM_1_CONST DATE_DMY_2_CONST DATE_YDM_2_CONST "
-                           u"DATE_DM_2_CONST DATE_Y_CONST DATE_D_CONST ");
+    EXPECT_EQ(names(date),
+        u"DATE_DMY_1_CONST DATE_YDM_1_CONST DATE_DM_1_CONST DATE_DMY_2_CONST DATE_YDM_2_CONST "
+        u"DATE_DM_2_CONST DATE_Y_CONST DATE_D_CONST ");
     Ref<BNFNode> time = BNFBaseHelper::CreateBNFTime(true);
     EXPECT_TRUE(time->IsCheckpoint());
-    EXPECT_EQ(names(time), u"TIME_HMSAMPM_CONST TIME_HMS_CONST TIME_HMAMPM_CONST TIME_HM_CONST TIME_HAMPM_CONST "
-                           u"TIME_H_CONST ");
+    EXPECT_EQ(names(time),
+        u"TIME_HMSAMPM_CONST TIME_HMS_CONST TIME_HMAMPM_CONST TIME_HM_CONST TIME_HAMPM_CONST "
+        u"TIME_H_CONST ");
     EXPECT_EQ(names(BNFBaseHelper::CreateBNFTime(false)),
         u"TIME_HMSAMPM_CONST TIME_HMS_CONST TIME_HMAMPM_CONST TIME_HM_CONST TIME_HAMPM_CONST ");
     // The grammars have no cycles.
@@ -418,8 +432,19 @@ TEST_F(EntryGrammars, HostileEntries)
         nonBmp += u"\U0001D7D7";
     const std::u16string nuls(1000, u'\0');
     const std::u16string inputs[] = {
-        digits, digits + u"/1/2013", u"1/" + digits + u"/2013", u"1/2/" + digits, slashes, u"1" + slashes + u"2",
-        spaces + u"x", u"1" + spaces + u"x", nonBmp, nuls, u"1/2/2013" + nuls, u"1:" + digits, digits + u":00",
+        digits,
+        digits + u"/1/2013",
+        u"1/" + digits + u"/2013",
+        u"1/2/" + digits,
+        slashes,
+        u"1" + slashes + u"2",
+        spaces + u"x",
+        u"1" + spaces + u"x",
+        nonBmp,
+        nuls,
+        u"1/2/2013" + nuls,
+        u"1:" + digits,
+        digits + u":00",
         u"10:30" + spaces + u"pm" + spaces + u"x",
     };
     for (const std::u16string& input : inputs) {

@@ -34,8 +34,8 @@ struct MatchRun {
 
     MatchRun(BNFBase& node, std::u16string_view input, int32_t lastNode = 1, bool allowWhitespace = true,
         uint32_t startAt = 0, uint32_t maxDepth = kBNFMaxRuleDepth, uint64_t maxSteps = 0)
-        : text(String::Create(input))
-        , stream(BNFStream::Create(text.get()))
+        : text(String::Create(input)),
+          stream(BNFStream::Create(text.get()))
     {
         if (maxSteps)
             stream->SetWorkLimits(maxDepth, maxSteps);
@@ -48,12 +48,16 @@ struct MatchRun {
             result->m_pNode = &node;
     }
     uint32_t Position() const { return stream->GetPosition(); }
-    std::u16string Text(const BNFResult* r) const { return r ? std::u16string(r->GetResultView(text.get())) : u"<none>"; }
+    std::u16string Text(const BNFResult* r) const
+    {
+        return r ? std::u16string(r->GetResultView(text.get())) : u"<none>";
+    }
 };
 
 Ref<BNFNode> Rule(int32_t type, const char16_t* name = nullptr, bool checkpoint = false)
 {
-    return name ? BNFNode::Create(std::u16string_view(name), type, checkpoint) : BNFNode::Create(nullptr, type, checkpoint);
+    return name ? BNFNode::Create(std::u16string_view(name), type, checkpoint)
+                : BNFNode::Create(nullptr, type, checkpoint);
 }
 
 Ref<BNFNode> Literal(const char16_t* chars)

@@ -27,7 +27,8 @@ std::string Decoded(const char16_t* text)
 
 std::string Encoded(std::string_view bytes, bool lineBreak = false)
 {
-    return Base64Helper::newBase64EncodeData(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()), lineBreak)
+    return Base64Helper::newBase64EncodeData(
+        reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()), lineBreak)
         ->UTF8();
 }
 
@@ -92,10 +93,10 @@ TEST(Base64Helper, LineBreaksFollowEvery76thCharacterAndDecodeBack)
         const char* layout; // line lengths, CR LF between
     };
     const Case cases[] = {
-        { 56, "76-less" },   // 75 characters + "=", one line, no break
-        { 57, "76" },        // exactly one line: a break follows it
-        { 58, "76+4" },      // a second, short line
-        { 114, "76+76" },    // two full lines, two breaks
+        { 56, "76-less" }, // 75 characters + "=", one line, no break
+        { 57, "76" }, // exactly one line: a break follows it
+        { 58, "76+4" }, // a second, short line
+        { 114, "76+76" }, // two full lines, two breaks
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);

@@ -22,15 +22,15 @@ namespace {
 
 // The exception a read past the end must raise: name and reason both
 // "Read Error".
-#define EXPECT_READ_ERROR(statement)                                         \
-    do {                                                                     \
-        try {                                                                \
-            statement;                                                       \
-            ADD_FAILURE() << "no Read Error from " #statement;               \
-        } catch (const EngineException& e) {                                 \
-            EXPECT_EQ(e.Name(), "Read Error");                               \
-            EXPECT_EQ(e.Reason(), "Read Error");                             \
-        }                                                                    \
+#define EXPECT_READ_ERROR(statement)                                                                                   \
+    do {                                                                                                               \
+        try {                                                                                                          \
+            statement;                                                                                                 \
+            ADD_FAILURE() << "no Read Error from " #statement;                                                         \
+        } catch (const EngineException& e) {                                                                           \
+            EXPECT_EQ(e.Name(), "Read Error");                                                                         \
+            EXPECT_EQ(e.Reason(), "Read Error");                                                                       \
+        }                                                                                                              \
     } while (0)
 
 class TempDir {
@@ -74,7 +74,10 @@ Ref<String> Path(const std::string& utf8)
 // time it is asked, has nothing yet but says more may come.
 class TricklingStream final : public BaseBinaryInputStream {
 public:
-    static Ref<TricklingStream> Create(std::vector<uint8_t> bytes, uint32_t step) { return adoptRef(new TricklingStream(std::move(bytes), step)); }
+    static Ref<TricklingStream> Create(std::vector<uint8_t> bytes, uint32_t step)
+    {
+        return adoptRef(new TricklingStream(std::move(bytes), step));
+    }
     bool HasBytesAvailable(bool& wait) override
     {
         wait = m_pos < m_bytes.size();
@@ -100,12 +103,12 @@ private:
 };
 
 const std::vector<uint8_t> kRecord = {
-    0xFE, 0xFF,                                     // short -2
-    0x34, 0x12,                                     // ushort 0x1234
-    0xFF, 0xFF, 0xFF, 0x7F,                         // int 0x7FFFFFFF
-    0x78, 0x56, 0x34, 0x12,                         // uint 0x12345678
+    0xFE, 0xFF, // short -2
+    0x34, 0x12, // ushort 0x1234
+    0xFF, 0xFF, 0xFF, 0x7F, // int 0x7FFFFFFF
+    0x78, 0x56, 0x34, 0x12, // uint 0x12345678
     0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x81, // u64 0x8102030405060708
-    0x00, 0x00, 0xC0, 0x3F,                         // float 1.5
+    0x00, 0x00, 0xC0, 0x3F, // float 1.5
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0xC0, // double -2.5
 };
 
@@ -204,7 +207,8 @@ TEST(MemoryInputStream, OffsetMovesNeverWrap)
         { "boundary on", 0x208, [](BaseBinaryInputStream& x) { return x.MoveToBoundary(0x200, 4); }, 0x208 },
         { "boundary before base", 0x1FE, [](BaseBinaryInputStream& x) { return x.MoveToBoundary(0x200, 8); }, 0x200 },
         { "boundary 0", 0x207, [](BaseBinaryInputStream& x) { return x.MoveToBoundary(0, 0); }, 0x207 },
-        { "boundary saturates", 0xFFFFFFFEu, [](BaseBinaryInputStream& x) { return x.MoveToBoundary(0, 0x100); }, 0xFFFFFFFFu },
+        { "boundary saturates", 0xFFFFFFFEu, [](BaseBinaryInputStream& x) { return x.MoveToBoundary(0, 0x100); },
+            0xFFFFFFFFu },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -360,7 +364,14 @@ TEST(BaseBinaryOutputStream, PaddingCountsFromTheBase)
     struct Case {
         uint32_t before, base, boundary, after;
     } cases[] = {
-        { 13, 0, 8, 16 }, { 16, 0, 8, 16 }, { 13, 5, 8, 13 }, { 13, 3, 8, 19 }, { 13, 4, 8, 20 }, { 2, 5, 4, 5 }, { 7, 0, 0, 7 }, { 0, 0, 512, 0 },
+        { 13, 0, 8, 16 },
+        { 16, 0, 8, 16 },
+        { 13, 5, 8, 13 },
+        { 13, 3, 8, 19 },
+        { 13, 4, 8, 20 },
+        { 2, 5, 4, 5 },
+        { 7, 0, 0, 7 },
+        { 0, 0, 512, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.before << " base " << c.base << " boundary " << c.boundary);
@@ -449,7 +460,8 @@ TEST(FileStreams, LargeFileReadsAcrossBufferBoundaries)
     std::vector<uint8_t> bytes(300000);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
-    ASSERT_TRUE(FileOutputStream::WriteBinaryDataToFile(Path(path).get(), bytes.data(), static_cast<uint32_t>(bytes.size())));
+    ASSERT_TRUE(
+        FileOutputStream::WriteBinaryDataToFile(Path(path).get(), bytes.data(), static_cast<uint32_t>(bytes.size())));
     Ref<FileInputStream> in = FileInputStream::Create(Path(path).get());
     ASSERT_EQ(in->GetLength(), bytes.size());
     std::vector<uint8_t> back(bytes.size());
@@ -483,7 +495,8 @@ TEST(FileStreams, MissingFilesAndFailedOpens)
     EXPECT_FALSE(out->WriteByte(1));
     EXPECT_EQ(out->GetPosition(), 0u);
     EXPECT_FALSE(out->SetPosition(0));
-    EXPECT_FALSE(FileOutputStream::WriteBinaryDataToFile(Path(dir.File("no/x")).get(), reinterpret_cast<const uint8_t*>("a"), 1));
+    EXPECT_FALSE(FileOutputStream::WriteBinaryDataToFile(
+        Path(dir.File("no/x")).get(), reinterpret_cast<const uint8_t*>("a"), 1));
     EXPECT_TRUE(FileOutputStream::WriteBinaryDataToFile(Path(dir.File("empty")).get(), nullptr, 0));
     EXPECT_TRUE(std::filesystem::exists(dir.File("empty")));
 }

@@ -136,7 +136,10 @@ TEST(ColorTransformHelper, ByteOrderRotations)
 
 TEST(ColorTransformHelper, RGBToHLSAndBack)
 {
-    struct Case { uint32_t color; double h, l, s; } cases[] = {
+    struct Case {
+        uint32_t color;
+        double h, l, s;
+    } cases[] = {
         { 0xFF0000FF, 0, 0.5, 1 },
         { 0x00FF00FF, 2, 0.5, 1 },
         { 0x0000FFFF, 4, 0.5, 1 },
@@ -194,7 +197,10 @@ TEST(ColorTransformHelper, HSVAndLinearLight)
 
 TEST(ColorTransformHelper, TransformVectors)
 {
-    struct Case { const char* what; uint32_t actual, expected; } cases[] = {
+    struct Case {
+        const char* what;
+        uint32_t actual, expected;
+    } cases[] = {
         { "complement keeps alpha, green truncates", H::ApplyComplement(0xFF000080), 0x00FEFF80 },
         { "hue offset clamps at 6", H::ApplyHueOffset(0x00FF00FF, 300), 0xFF0000FF },
         { "gray", H::ApplyGray(0xFF0000FF), 0x4C4C4CFF },
@@ -246,11 +252,24 @@ TEST(ColorTransformHelper, NonFiniteAndHugeArgumentsFinish)
     for (double bad : { kInf, -kInf, kNaN }) {
         SCOPED_TRACE(bad);
         uint32_t results[] = {
-            H::ApplyTint(c, bad), H::ApplyShade(c, bad), H::ApplyAlpha(c, bad), H::ApplyAlphaModulation(c, bad),
-            H::ApplyAlphaOffset(c, bad), H::ApplyRed(c, bad), H::ApplyGreenModulation(c, bad), H::ApplyBlueOffset(c, bad),
-            H::ApplyHue(c, bad), H::ApplyHueModulation(c, bad), H::ApplyHueOffset(c, bad), H::ApplyLuminance(c, bad),
-            H::ApplyLuminanceModulation(c, bad), H::ApplyLuminanceOffset(c, bad), H::ApplySaturation(c, bad),
-            H::ApplySaturationModulation(c, bad), H::ApplySaturationOffset(c, bad), H::ThemeRGBAColorTintToRGBAColor(c, bad),
+            H::ApplyTint(c, bad),
+            H::ApplyShade(c, bad),
+            H::ApplyAlpha(c, bad),
+            H::ApplyAlphaModulation(c, bad),
+            H::ApplyAlphaOffset(c, bad),
+            H::ApplyRed(c, bad),
+            H::ApplyGreenModulation(c, bad),
+            H::ApplyBlueOffset(c, bad),
+            H::ApplyHue(c, bad),
+            H::ApplyHueModulation(c, bad),
+            H::ApplyHueOffset(c, bad),
+            H::ApplyLuminance(c, bad),
+            H::ApplyLuminanceModulation(c, bad),
+            H::ApplyLuminanceOffset(c, bad),
+            H::ApplySaturation(c, bad),
+            H::ApplySaturationModulation(c, bad),
+            H::ApplySaturationOffset(c, bad),
+            H::ThemeRGBAColorTintToRGBAColor(c, bad),
         };
         for (uint32_t r : results)
             EXPECT_COLOR(r, c);

@@ -27,7 +27,10 @@ struct CorpusFile {
     std::string path; // relative to the corpus folder
     std::string format;
     std::string notes;
-    bool Fuzzed() const { return notes.find("fuzzed") != std::string::npos || notes.find("not an OLE2") != std::string::npos; }
+    bool Fuzzed() const
+    {
+        return notes.find("fuzzed") != std::string::npos || notes.find("not an OLE2") != std::string::npos;
+    }
     // Files whose structure is broken on purpose, which other readers refuse
     // as well.
     bool Broken() const
@@ -61,7 +64,8 @@ std::vector<CorpusFile> CompoundCorpus()
         fields.resize(9);
         const std::string& format = fields[1];
         bool encrypted = fields[3] == "yes";
-        if (format == "doc" || format == "xls" || format == "ppt" || format == "ole2" || (encrypted && format.rfind("x") == format.size() - 1))
+        if (format == "doc" || format == "xls" || format == "ppt" || format == "ole2"
+            || (encrypted && format.rfind("x") == format.size() - 1))
             files.push_back({ fields[0], format, fields[8] });
     }
     return files;
@@ -120,7 +124,8 @@ std::vector<StreamRecord> Records(const CompoundFile& file)
         }
         records.push_back(std::move(record));
     }
-    std::sort(records.begin(), records.end(), [](const StreamRecord& a, const StreamRecord& b) { return a.path < b.path; });
+    std::sort(
+        records.begin(), records.end(), [](const StreamRecord& a, const StreamRecord& b) { return a.path < b.path; });
     return records;
 }
 
@@ -177,7 +182,8 @@ TEST(CompoundFileCorpus, ReadBothWaysAndRewrite)
             if (record.storage)
                 continue;
             uint32_t length = 0;
-            RefPtr<Data> single = CompoundFileHelper::ReadStreamFromCompoundStream(input, String::Create(record.path).get(), &length);
+            RefPtr<Data> single
+                = CompoundFileHelper::ReadStreamFromCompoundStream(input, String::Create(record.path).get(), &length);
             ASSERT_TRUE(single) << Utf8(record.path);
             EXPECT_EQ(single->Length(), record.size) << Utf8(record.path);
             EXPECT_EQ(Digest(single->Bytes(), single->Length()), record.hash) << Utf8(record.path);
@@ -237,7 +243,8 @@ TEST(CompoundFileCorpus, ExportForIndependentReaders)
             std::string name = entry.path;
             std::replace(name.begin(), name.end(), '/', '_');
             std::ofstream(out / "written" / ("rewrite_" + name + ".cfb"), std::ios::binary)
-                .write(reinterpret_cast<const char*>(rewritten->Bytes()), static_cast<std::streamsize>(rewritten->Length()));
+                .write(reinterpret_cast<const char*>(rewritten->Bytes()),
+                    static_cast<std::streamsize>(rewritten->Length()));
 
             // Workbooks: the Workbook stream replaced by a copy of itself.
             if (entry.format == "xls" && !entry.Fuzzed()) {
@@ -247,7 +254,8 @@ TEST(CompoundFileCorpus, ExportForIndependentReaders)
                     RefPtr<Data> replaced = CompoundFileHelper::WriteCompoundFileToData(*file);
                     ASSERT_TRUE(replaced);
                     std::ofstream(out / "written" / ("workbook_" + name), std::ios::binary)
-                        .write(reinterpret_cast<const char*>(replaced->Bytes()), static_cast<std::streamsize>(replaced->Length()));
+                        .write(reinterpret_cast<const char*>(replaced->Bytes()),
+                            static_cast<std::streamsize>(replaced->Length()));
                 }
             }
         }
@@ -266,7 +274,9 @@ TEST(CompoundFileCorpus, ExportForIndependentReaders)
     Ref<CompoundFileStream> single = CompoundFileStream::Create(workbook.data(), 10000, KSTR("Workbook"));
     Ref<MutableArray> list = MutableArray::Create();
     list->Add(single.get());
-    write("new_workbook.cfb", CompoundFileHelper::WriteCompoundFileToDataEx(CompoundFile::kKindNewWorkbook, nullptr, -1, single.get(), list).get());
+    write("new_workbook.cfb",
+        CompoundFileHelper::WriteCompoundFileToDataEx(CompoundFile::kKindNewWorkbook, nullptr, -1, single.get(), list)
+            .get());
 
     Ref<CompoundFileStream> small = CompoundFileStream::Create(workbook.data(), 100, KSTR("Small"));
     Ref<MutableArray> smallList = MutableArray::Create();
@@ -284,7 +294,8 @@ TEST(CompoundFileCorpus, ExportForIndependentReaders)
         CompoundFileStream* stream = nested->CreateCompoundFileStream(String::CreateFromLatin1(name).get());
         stream->SetData(payload.data(), static_cast<uint32_t>(i * 300), false);
         if (i % 3 == 0) {
-            CompoundFileStorage* storage = nested->CreateCompoundFileStorage(String::CreateFromLatin1("_" + std::to_string(i)).get());
+            CompoundFileStorage* storage
+                = nested->CreateCompoundFileStorage(String::CreateFromLatin1("_" + std::to_string(i)).get());
             storage->SetParent(pool);
             stream->SetParent(storage);
         }
@@ -295,8 +306,10 @@ TEST(CompoundFileCorpus, ExportForIndependentReaders)
     std::vector<uint8_t> big(14000u * 512);
     for (size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<uint8_t>(i * 13 + (i >> 12));
-    Ref<CompoundFileStream> bigStream = CompoundFileStream::Create(big.data(), static_cast<uint32_t>(big.size()), KSTR("Big"));
+    Ref<CompoundFileStream> bigStream
+        = CompoundFileStream::Create(big.data(), static_cast<uint32_t>(big.size()), KSTR("Big"));
     Ref<MutableArray> bigList = MutableArray::Create();
     bigList->Add(bigStream.get());
-    write("new_difat.cfb", CompoundFileHelper::WriteCompoundFileToDataEx(0, nullptr, -1, bigStream.get(), bigList).get());
+    write(
+        "new_difat.cfb", CompoundFileHelper::WriteCompoundFileToDataEx(0, nullptr, -1, bigStream.get(), bigList).get());
 }

@@ -171,9 +171,12 @@ TEST(CompoundFileReader, HostileStructuresFailCleanly)
     };
     const Case cases[] = {
         { "stream chain loops", [](Editor& e) { Put32(e.b(), e.FatAt(3), 1); }, false, u"\\Big", false },
-        { "another stream of a file with a broken chain", [](Editor& e) { Put32(e.b(), e.FatAt(3), 1); }, false, u"\\Small", true },
-        { "stream chain steps past the input", [](Editor& e) { Put32(e.b(), e.FatAt(2), 5000); }, false, u"\\Big", false },
-        { "stream chain steps on a free sector", [](Editor& e) { Put32(e.b(), e.FatAt(2), kFree); }, false, u"\\Big", false },
+        { "another stream of a file with a broken chain", [](Editor& e) { Put32(e.b(), e.FatAt(3), 1); }, false,
+            u"\\Small", true },
+        { "stream chain steps past the input", [](Editor& e) { Put32(e.b(), e.FatAt(2), 5000); }, false, u"\\Big",
+            false },
+        { "stream chain steps on a free sector", [](Editor& e) { Put32(e.b(), e.FatAt(2), kFree); }, false, u"\\Big",
+            false },
         // A chain that ends before the declared size gives what it holds.
         { "stream chain ends early", [](Editor& e) { Put32(e.b(), e.FatAt(4), kEnd); }, true, u"\\Big", true, 2560 },
         { "stream chain ends at once", [](Editor& e) { e.Set(u"Big", kStart, kEnd); }, true, u"\\Big", true, 0 },
@@ -186,11 +189,14 @@ TEST(CompoundFileReader, HostileStructuresFailCleanly)
             },
             false, u"\\Big", false },
         { "mini chain loops", [](Editor& e) { Put32(e.b(), e.MiniFatAt(3), 3); }, false, u"\\Sub\\Inner", false },
-        { "mini chain shorter than a stream claims", [](Editor& e) { e.Set(u"Small", kSize, 3000); }, true, u"\\Small", true, 5000, 128 },
-        { "mini chain past the mini stream", [](Editor& e) { Put32(e.b(), e.MiniFatAt(0), 6); }, false, u"\\Small", false },
-        { "mini stream chain past the input", [](Editor& e) { e.Set(u"Root Entry", kStart, 9999); }, false, u"\\Big", true },
-        { "mini stream chain past the input, small stream", [](Editor& e) { e.Set(u"Root Entry", kStart, 9999); }, false, u"\\Small",
+        { "mini chain shorter than a stream claims", [](Editor& e) { e.Set(u"Small", kSize, 3000); }, true, u"\\Small",
+            true, 5000, 128 },
+        { "mini chain past the mini stream", [](Editor& e) { Put32(e.b(), e.MiniFatAt(0), 6); }, false, u"\\Small",
             false },
+        { "mini stream chain past the input", [](Editor& e) { e.Set(u"Root Entry", kStart, 9999); }, false, u"\\Big",
+            true },
+        { "mini stream chain past the input, small stream", [](Editor& e) { e.Set(u"Root Entry", kStart, 9999); },
+            false, u"\\Small", false },
         { "MiniFAT past the input", [](Editor& e) { e.Header(kSectMiniFatStart, 9000); }, false, u"\\Big", true },
         { "directory chain loops", [](Editor& e) { Put32(e.b(), e.FatAt(14), 13); }, false, u"\\Big", false },
         { "directory past the input", [](Editor& e) { e.Header(kSectDirStart, 5000); }, false, u"\\Big", false },
@@ -213,7 +219,8 @@ TEST(CompoundFileReader, HostileStructuresFailCleanly)
         { "_csectMiniFat of 2^32-1", [](Editor& e) { e.Header(kCsectMiniFat, 0xFFFFFFFFu); }, true, u"\\Small", true },
         { "self-linked sibling", [](Editor& e) { e.Set(u"Sub", kLeft, 3); }, false, u"\\Big", false },
         { "sibling loop", [](Editor& e) { e.Set(u"Small", kRight, 3); }, false, u"\\Small", false },
-        { "child links back to its storage", [](Editor& e) { e.Set(u"Inner", kLeft, 3); }, false, u"\\Sub\\Inner", false },
+        { "child links back to its storage", [](Editor& e) { e.Set(u"Inner", kLeft, 3); }, false, u"\\Sub\\Inner",
+            false },
         { "shared subtree", [](Editor& e) { e.Set(u"Inner", kRight, 1); }, false, u"\\Big", false },
         // Streams cross-linked onto one chain would hand out more bytes than
         // the input holds; one of them alone reads.
@@ -228,11 +235,13 @@ TEST(CompoundFileReader, HostileStructuresFailCleanly)
         { "version 4 declared over 512-byte sectors", [](Editor& e) { Put16(e.b(), 26, 4); }, false, u"\\Big", false },
         { "mini sector shift 7", [](Editor& e) { Put16(e.b(), 32, 7); }, false, u"\\Big", false },
         { "unknown signature", [](Editor& e) { e.b()[0] = 0xD1; }, false, u"\\Big", false },
-        { "old signature",
-            [](Editor& e) { std::memcpy(e.b().data(), CompoundFileFormat::kOldSignature, 8); }, true, u"\\Sub\\Inner", true },
+        { "old signature", [](Editor& e) { std::memcpy(e.b().data(), CompoundFileFormat::kOldSignature, 8); }, true,
+            u"\\Sub\\Inner", true },
         { "no root entry", [](Editor& e) { e.SetType(u"Root Entry", 0); }, false, u"\\Big", false },
-        { "link to a free slot is no link", [](Editor& e) { e.SetType(u"Small", 0); }, true, u"\\Small", false, 5000, -1 },
-        { "link to a type-3 entry is no link", [](Editor& e) { e.SetType(u"Small", 3); }, true, u"\\Small", false, 5000, -1 },
+        { "link to a free slot is no link", [](Editor& e) { e.SetType(u"Small", 0); }, true, u"\\Small", false, 5000,
+            -1 },
+        { "link to a type-3 entry is no link", [](Editor& e) { e.SetType(u"Small", 3); }, true, u"\\Small", false, 5000,
+            -1 },
         { "link back to the root is no link", [](Editor& e) { e.Set(u"Small", kRight, 0); }, true, u"\\Small", true },
         // An entry no link reaches is a stale slot: its broken chain does
         // not matter and it makes no object.
@@ -549,11 +558,15 @@ TEST(CompoundFileReader, RefusalsSayWhatFailedAndWhere)
         uint64_t at;
     };
     const Case cases[] = {
-        { "sibling loop", [](Editor& e) { e.Set(u"Small", kRight, 3); }, "directory entry reached twice (a loop or shared subtree)", 3 },
+        { "sibling loop", [](Editor& e) { e.Set(u"Small", kRight, 3); },
+            "directory entry reached twice (a loop or shared subtree)", 3 },
         { "stream chain loops", [](Editor& e) { Put32(e.b(), e.FatAt(3), 1); }, "stream chain loops at sector", 1 },
-        { "version-4 header", [](Editor& e) { Put16(e.b(), 26, 4); }, "version 4 (4096-byte sectors) is not supported", 4 },
-        { "FAT sector past the input", [](Editor& e) { e.Header(kSectFat, 5000); }, "FAT sector past the end of the input", 5000 },
-        { "streams cross-linked onto one chain", CrossLinkOntoBig, "stream chains claim more sectors than the input holds at sector",
+        { "version-4 header", [](Editor& e) { Put16(e.b(), 26, 4); }, "version 4 (4096-byte sectors) is not supported",
+            4 },
+        { "FAT sector past the input", [](Editor& e) { e.Header(kSectFat, 5000); },
+            "FAT sector past the end of the input", 5000 },
+        { "streams cross-linked onto one chain", CrossLinkOntoBig,
+            "stream chains claim more sectors than the input holds at sector",
             Editor(Base().bytes).entries.at(u"Big").start },
     };
     for (const Case& c : cases) {

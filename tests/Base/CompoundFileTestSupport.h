@@ -18,11 +18,14 @@ constexpr uint32_t kFatSect = 0xFFFFFFFDu;
 constexpr uint32_t kDifSect = 0xFFFFFFFCu;
 constexpr uint32_t kNoStream = 0xFFFFFFFFu;
 
-inline uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b.at(at) | b.at(at + 1) << 8); }
+inline uint16_t U16(const std::vector<uint8_t>& b, size_t at)
+{
+    return static_cast<uint16_t>(b.at(at) | b.at(at + 1) << 8);
+}
 inline uint32_t U32(const std::vector<uint8_t>& b, size_t at)
 {
-    return static_cast<uint32_t>(b.at(at)) | static_cast<uint32_t>(b.at(at + 1)) << 8 | static_cast<uint32_t>(b.at(at + 2)) << 16
-        | static_cast<uint32_t>(b.at(at + 3)) << 24;
+    return static_cast<uint32_t>(b.at(at)) | static_cast<uint32_t>(b.at(at + 1)) << 8
+        | static_cast<uint32_t>(b.at(at + 2)) << 16 | static_cast<uint32_t>(b.at(at + 3)) << 24;
 }
 inline void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
 {
@@ -35,7 +38,10 @@ inline void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v)
     b.at(at + 1) = static_cast<uint8_t>(v >> 8);
 }
 
-inline size_t SectorAt(uint32_t sector) { return 512 + static_cast<size_t>(sector) * 512; }
+inline size_t SectorAt(uint32_t sector)
+{
+    return 512 + static_cast<size_t>(sector) * 512;
+}
 
 // Header field offsets.
 enum HeaderField : size_t {
@@ -154,8 +160,8 @@ inline int CompareNames(const std::u16string& a, const std::u16string& b)
 // and a valid red-black tree (black top; no red node with a red child; the
 // same number of black nodes on every path to a missing child). Appends the
 // members in order; false with a reason on the first breach.
-inline bool CheckTree(const std::vector<RawEntry>& entries, uint32_t top, std::vector<uint32_t>& members, std::string& why,
-    bool requireRedBlack = true)
+inline bool CheckTree(const std::vector<RawEntry>& entries, uint32_t top, std::vector<uint32_t>& members,
+    std::string& why, bool requireRedBlack = true)
 {
     if (top == kNoStream)
         return true;

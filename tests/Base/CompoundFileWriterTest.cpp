@@ -33,8 +33,8 @@ std::vector<uint8_t> ToVector(const Data* data)
 std::vector<uint8_t> WriteSingle(int32_t kind, const std::vector<uint8_t>& bytes, const char16_t* name)
 {
     Ref<MemoryOutputStream> out = MemoryOutputStream::Create(10240);
-    EXPECT_TRUE(CompoundFileHelper::WriteDataToCompoundFileStream(out, kind, bytes.data(), static_cast<uint32_t>(bytes.size()),
-        String::Create(name).get()));
+    EXPECT_TRUE(CompoundFileHelper::WriteDataToCompoundFileStream(
+        out, kind, bytes.data(), static_cast<uint32_t>(bytes.size()), String::Create(name).get()));
     uint32_t count = 0;
     const uint8_t* written = out->GetBytes(&count);
     return std::vector<uint8_t>(written, written + count);
@@ -47,8 +47,10 @@ std::vector<uint8_t> WriteFile(CompoundFile& file)
     return ToVector(data.get());
 }
 
-const std::vector<uint8_t> kWordClsid = { 0x06, 0x09, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0, 0, 0, 0, 0, 0, 0x46 };
-const std::vector<uint8_t> kPresentationClsid = { 0x10, 0x8D, 0x81, 0x64, 0x9B, 0x4F, 0xCF, 0x11, 0x86, 0xEA, 0x00, 0xAA, 0x00, 0xB9, 0x29, 0xE8 };
+const std::vector<uint8_t> kWordClsid
+    = { 0x06, 0x09, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0, 0, 0, 0, 0, 0, 0x46 };
+const std::vector<uint8_t> kPresentationClsid
+    = { 0x10, 0x8D, 0x81, 0x64, 0x9B, 0x4F, 0xCF, 0x11, 0x86, 0xEA, 0x00, 0xAA, 0x00, 0xB9, 0x29, 0xE8 };
 
 } // namespace
 
@@ -80,7 +82,8 @@ TEST(CompoundFileWriter, WorkbookOf10000BytesHasTheExactLayout)
         EXPECT_EQ(file.Fat(s), kFree);
 
     EXPECT_TRUE(std::equal(workbook.begin(), workbook.end(), file.Bytes().begin() + 512));
-    EXPECT_TRUE(std::all_of(file.Bytes().begin() + 512 + 10000, file.Bytes().begin() + 512 + 20 * 512, [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(
+        file.Bytes().begin() + 512 + 10000, file.Bytes().begin() + 512 + 20 * 512, [](uint8_t b) { return b == 0; }));
 
     std::vector<RawEntry> dir = file.Directory();
     ASSERT_EQ(dir.size(), 4u);
@@ -185,7 +188,8 @@ TEST(CompoundFileWriter, EmptyStreamsTakeNoSpaceAndSizesAroundTheCutoff)
 TEST(CompoundFileWriter, KindSelectsRootClassAndColour)
 {
     std::vector<uint8_t> bytes = Pattern(10, 0);
-    std::vector<RawEntry> presentation = RawFile(WriteSingle(CompoundFile::kKindPresentation, bytes, u"PowerPoint Document")).Directory();
+    std::vector<RawEntry> presentation
+        = RawFile(WriteSingle(CompoundFile::kKindPresentation, bytes, u"PowerPoint Document")).Directory();
     EXPECT_EQ(presentation[0].colour, 0) << "red root for kind 16";
     EXPECT_EQ(presentation[0].clsid, kPresentationClsid);
     std::vector<RawEntry> word = RawFile(WriteSingle(0, bytes, u"WordDocument")).Directory();
@@ -196,7 +200,8 @@ TEST(CompoundFileWriter, KindSelectsRootClassAndColour)
     Ref<CompoundFileStream> stream = CompoundFileStream::Create(bytes.data(), 10, KSTR("S"));
     Ref<MutableArray> objects = MutableArray::Create();
     objects->Add(stream.get());
-    RefPtr<Data> data = CompoundFileHelper::WriteCompoundFileToDataEx(CompoundFile::kKindPresentation, nullptr, 1, stream.get(), objects);
+    RefPtr<Data> data = CompoundFileHelper::WriteCompoundFileToDataEx(
+        CompoundFile::kKindPresentation, nullptr, 1, stream.get(), objects);
     ASSERT_TRUE(data);
     EXPECT_EQ(RawFile(ToVector(data.get())).Directory()[0].colour, 1);
 }
@@ -273,8 +278,8 @@ TEST(CompoundFileWriter, DirectoryTreesAreOrderedAndBalanced)
     // complete, so a reader searching by name finds each object.
     Ref<CompoundFile> file = CompoundFileHelper::CreateCompoundFile();
     std::vector<uint8_t> payload = Pattern(300, 4);
-    const char* names[] = { "Workbook", "\x05SummaryInformation", "zeta", "Alpha", "CompObj", "b", "ObjectPool", "Ctls", "a1", "A2",
-        "\x01Ole", "WordDocument", "1Table", "Data", "Pictures", "Current User" };
+    const char* names[] = { "Workbook", "\x05SummaryInformation", "zeta", "Alpha", "CompObj", "b", "ObjectPool", "Ctls",
+        "a1", "A2", "\x01Ole", "WordDocument", "1Table", "Data", "Pictures", "Current User" };
     for (const char* name : names)
         file->CreateCompoundFileStream(String::CreateFromLatin1(name).get())->SetData(payload.data(), 100, false);
     CompoundFileStorage* pool = file->CreateCompoundFileStorage(KSTR("Pool"));
@@ -314,8 +319,8 @@ TEST(CompoundFileWriter, DirectoryTreesAreOrderedAndBalanced)
     EXPECT_EQ(length, 6u);
     // The single-stream read searches the trees, too.
     uint32_t single = 0;
-    RefPtr<Data> found = CompoundFileHelper::ReadStreamFromCompoundStream(*MemoryInputStream::Create(raw.Bytes().data(),
-                                                                               static_cast<uint32_t>(raw.Bytes().size())),
+    RefPtr<Data> found = CompoundFileHelper::ReadStreamFromCompoundStream(
+        *MemoryInputStream::Create(raw.Bytes().data(), static_cast<uint32_t>(raw.Bytes().size())),
         KSTR("\\POOL\\_1234\\_986"), &single);
     ASSERT_TRUE(found);
     EXPECT_EQ(single, 7u);
@@ -327,7 +332,8 @@ TEST(CompoundFileWriter, CarriedTreesAreKeptWhenOrderedAndRebuiltOtherwise)
     auto make = [&](const char16_t* a, const char16_t* b, const char16_t* c) {
         Ref<MutableArray> objects = MutableArray::Create();
         for (const char16_t* name : { a, b, c }) {
-            Ref<CompoundFileStream> stream = CompoundFileStream::Create(payload.data(), 10, String::Create(name).get(), name[0] != u'B');
+            Ref<CompoundFileStream> stream
+                = CompoundFileStream::Create(payload.data(), 10, String::Create(name).get(), name[0] != u'B');
             objects->Add(stream.get());
         }
         // A right-leaning chain in list order, as a simple writer links it.

@@ -16,7 +16,10 @@ inline std::vector<uint8_t> FromHex(std::string_view hex)
     std::vector<uint8_t> bytes;
     int high = -1;
     for (char c : hex) {
-        int v = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int v = c >= '0' && c <= '9' ? c - '0'
+            : c >= 'a' && c <= 'f'   ? c - 'a' + 10
+            : c >= 'A' && c <= 'F'   ? c - 'A' + 10
+                                     : -1;
         if (v < 0)
             continue; // spaces group the digits
         if (high < 0) {

@@ -16,7 +16,9 @@ TEST(FilePathSafety, PathsThatCannotNameAFileFaithfullyTouchNothing)
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kelmo-path-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::filesystem::path victim = dir / "a";
-    { std::ofstream(victim) << "keep"; }
+    {
+        std::ofstream(victim) << "keep";
+    }
 
     std::u16string base = std::u16string(dir.u16string()) + u"/a";
     const std::u16string hostile[] = { base + std::u16string(1, u'\0') + u"b", base + u"\xD800" };

@@ -37,7 +37,8 @@ TEST(UID_CLASS, BinaryFormIsTheStandardGuidLayout)
 {
     UID_CLASS guid;
     guid.Setup(0x00020906, 0, 0, kWordData4);
-    const std::vector<uint8_t> expected = { 0x06, 0x09, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0, 0, 0, 0, 0, 0, 0x46 };
+    const std::vector<uint8_t> expected
+        = { 0x06, 0x09, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0, 0, 0, 0, 0, 0, 0x46 };
     EXPECT_EQ(GuidBytes(guid), expected);
     EXPECT_FALSE(guid.IsNull());
     EXPECT_TRUE(guid.Match(0x00020906, 0, 0, kWordData4));
@@ -82,8 +83,8 @@ TEST(UID_CLASS, ByteArrayReadsAndWritesAreBounded)
         size_t size;
         uint32_t offset;
     };
-    const Case cases[] = { { "one byte short", 20, 5 }, { "offset at the end", 21, 21 }, { "offset past the end", 21, 0xFFFFFFF0u },
-        { "empty", 0, 0 } };
+    const Case cases[] = { { "one byte short", 20, 5 }, { "offset at the end", 21, 21 },
+        { "offset past the end", 21, 0xFFFFFFF0u }, { "empty", 0, 0 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> buffer(c.size, 0x55);
@@ -156,7 +157,8 @@ TEST(ImageAttributes1, FreshValueAndScaledSize)
         uint16_t ratio;
         int32_t expected;
     };
-    const Case cases[] = { { 200, 1500, 300 }, { -3, 500, -1 }, { 3, 500, 1 }, { -32768, 65535, -2147450 }, { 7, 0, 0 } };
+    const Case cases[]
+        = { { 200, 1500, 300 }, { -3, 500, -1 }, { 3, 500, 1 }, { -32768, 65535, -2147450 }, { 7, 0, 0 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         image->m_uiOriginalWidth = c.size;
@@ -194,7 +196,8 @@ TEST(ImageAttributes1, BinaryFormRoundTrips)
     offset = 3;
     ASSERT_TRUE(image->Write(form, offset));
     EXPECT_EQ(offset, 23u);
-    const std::vector<uint8_t> expected = { 0xFE, 0xFF, 0x2C, 0x01, 0xDC, 0x05, 0xFA, 0x00, 8, 0, 6, 0, 0, 0, 'G', 'I', 'F', '8', '9', 'a' };
+    const std::vector<uint8_t> expected
+        = { 0xFE, 0xFF, 0x2C, 0x01, 0xDC, 0x05, 0xFA, 0x00, 8, 0, 6, 0, 0, 0, 'G', 'I', 'F', '8', '9', 'a' };
     EXPECT_EQ(std::vector<uint8_t>(form.begin() + 3, form.begin() + 23), expected);
 
     Ref<ImageAttributes1> back = ImageAttributes1::Create();

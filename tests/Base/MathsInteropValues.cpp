@@ -51,12 +51,26 @@ const std::map<std::string, Function>& Functions()
         { "ODD", [](auto& a) { return MobileHelper::Odd(Arg(a, 0)); } },
         { "MEDIAN", [](auto& a) { return MobileHelper::Median(a.data(), uint32_t(a.size())); } },
         { "MODE", [](auto& a) { return MobileHelper::Mode(a.data(), uint32_t(a.size())); } },
-        { "PMT", [](auto& a) { return MobileHelper::Payment(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4) != 0); } },
-        { "PV", [](auto& a) { return MobileHelper::PrincipleValue(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4) != 0); } },
-        { "FV", [](auto& a) { return MobileHelper::FutureValue(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4) != 0); } },
-        { "RATE", [](auto& a) { return MobileHelper::RateValue(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4) != 0, Arg(a, 5)); } },
-        { "NPER", [](auto& a) { return MobileHelper::NPerValue(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4) != 0); } },
-        { "NORMDIST", [](auto& a) { return MobileHelper::NormalDistribution(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3) != 0); } },
+        { "PMT",
+            [](auto& a) { return MobileHelper::Payment(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4) != 0); } },
+        { "PV",
+            [](auto& a) {
+                return MobileHelper::PrincipleValue(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4) != 0);
+            } },
+        { "FV",
+            [](auto& a) {
+                return MobileHelper::FutureValue(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4) != 0);
+            } },
+        { "RATE",
+            [](auto& a) {
+                return MobileHelper::RateValue(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4) != 0, Arg(a, 5));
+            } },
+        { "NPER",
+            [](auto& a) {
+                return MobileHelper::NPerValue(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4) != 0);
+            } },
+        { "NORMDIST",
+            [](auto& a) { return MobileHelper::NormalDistribution(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3) != 0); } },
         { "ASINH", [](auto& a) { return MobileHelper::ASinh(Arg(a, 0)); } },
         { "ACOSH", [](auto& a) { return MobileHelper::ACosh(Arg(a, 0)); } },
         { "ATANH", [](auto& a) { return MobileHelper::ATanh(Arg(a, 0)); } },

@@ -25,7 +25,10 @@ private:
     explicit Tracked(int* alive) : m_alive(alive) { ++*alive; }
 };
 
-Ref<String> S(std::u16string_view text) { return String::Create(text); }
+Ref<String> S(std::u16string_view text)
+{
+    return String::Create(text);
+}
 
 // The array's elements as text: a string's units, "~" for a null entry.
 std::vector<std::u16string> Texts(const Array* array)
@@ -206,11 +209,8 @@ TEST(MobileHelperArrays, AddingAndInsertingArraysCopyReferences)
         std::vector<std::u16string> expected;
     };
     const Case cases[] = {
-        { 0, { u"x", u"y", u"a", u"b" } },
-        { 1, { u"a", u"x", u"y", u"b" } },
-        { 2, { u"a", u"b", u"x", u"y" } },
-        { kPlusBillion, { u"a", u"b", u"x", u"y" } },
-        { kMinusBillion, { u"a", u"b", u"x", u"y" } },
+        { 0, { u"x", u"y", u"a", u"b" } }, { 1, { u"a", u"x", u"y", u"b" } }, { 2, { u"a", u"b", u"x", u"y" } },
+        { kPlusBillion, { u"a", u"b", u"x", u"y" } }, { kMinusBillion, { u"a", u"b", u"x", u"y" } },
         { UINT32_MAX, { u"a", u"b", u"x", u"y" } }, // index + i must not wrap to the front
     };
     for (const Case& c : cases) {
@@ -319,7 +319,8 @@ TEST(MobileHelperArrays, ElementAccessAndBoxes)
         uint32_t index;
         const char16_t* expected; // null: no element
     };
-    const Case cases[] = { { 0, u"a" }, { 1, nullptr }, { 2, u"c" }, { 3, nullptr }, { kPlusBillion, nullptr }, { kMinusBillion, nullptr } };
+    const Case cases[] = { { 0, u"a" }, { 1, nullptr }, { 2, u"c" }, { 3, nullptr }, { kPlusBillion, nullptr },
+        { kMinusBillion, nullptr } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         Object* o = MH::GetObjectAtSafe(array.get(), c.index);
@@ -399,8 +400,10 @@ TEST(MobileHelperArrays, TextSearch)
     Ref<String> abca = S(u"abca");
     Ref<String> empty = S(u"");
     // An astral character (two units), a lone high and a lone low surrogate.
-    Ref<String> astral = S(u"a\xD83D\xDE00" u"b");
-    Ref<String> lone = S(u"a\xDE00" u"b\xD83D");
+    Ref<String> astral = S(u"a\xD83D\xDE00"
+                           u"b");
+    Ref<String> lone = S(u"a\xDE00"
+                         u"b\xD83D");
     struct Case {
         const char* what;
         int32_t got;
@@ -447,7 +450,12 @@ TEST(MobileHelperArrays, TextSearch)
         { "whole pair", MH::FindString(astral.get(), S(u"\xD83D\xDE00").get()), 1 },
         { "lone low", MH::FindString(lone.get(), S(u"\xDE00").get()), 1 },
         { "lone high at the end", MH::FindString(lone.get(), S(u"\xD83D").get()), 3 },
-        { "lone low no case", MH::FindStringNoCase(lone.get(), S(u"\xDE00" u"B").get()), 1 },
+        { "lone low no case",
+            MH::FindStringNoCase(lone.get(),
+                S(u"\xDE00"
+                  u"B")
+                    .get()),
+            1 },
         { "low half no case", MH::FindStringNoCase(astral.get(), S(u"\xDE00").get()), -1 },
     };
     for (const Case& c : cases) {
@@ -687,8 +695,12 @@ TEST(MobileHelperArrays, StringToBufferNeverWritesPastTheSize)
         { u"hello", 1, true, std::u16string(1, u'\0') },
         { u"hello", 0, true, u"" },
         { u"hello", 0, false, u"" },
-        { u"a\xD83D\xDE00" u"b", 3, true, std::u16string(u"a\0", 2) }, // never half a pair
-        { u"a\xD83D\xDE00" u"b", 3, false, u"a\xD83D\xDE00" },
+        { u"a\xD83D\xDE00"
+          u"b",
+            3, true, std::u16string(u"a\0", 2) }, // never half a pair
+        { u"a\xD83D\xDE00"
+          u"b",
+            3, false, u"a\xD83D\xDE00" },
         { u"a\xD83D", 2, false, u"a\xD83D" }, // a lone surrogate is kept as it is
         { nullptr, 4, true, std::u16string(1, u'\0') },
         { nullptr, 4, false, u"" },

@@ -22,15 +22,15 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-#define EXPECT_READ_ERROR(statement)                                         \
-    do {                                                                     \
-        try {                                                                \
-            statement;                                                       \
-            ADD_FAILURE() << "no Read Error from " #statement;               \
-        } catch (const EngineException& e) {                                 \
-            EXPECT_EQ(e.Name(), "Read Error");                               \
-            EXPECT_EQ(e.Reason(), "Read Error");                             \
-        }                                                                    \
+#define EXPECT_READ_ERROR(statement)                                                                                   \
+    do {                                                                                                               \
+        try {                                                                                                          \
+            statement;                                                                                                 \
+            ADD_FAILURE() << "no Read Error from " #statement;                                                         \
+        } catch (const EngineException& e) {                                                                           \
+            EXPECT_EQ(e.Name(), "Read Error");                                                                         \
+            EXPECT_EQ(e.Reason(), "Read Error");                                                                       \
+        }                                                                                                              \
     } while (0)
 
 Bytes Written(const std::function<bool(BaseBinaryOutputStream*)>& write)
@@ -47,8 +47,8 @@ Bytes Written(const std::function<bool(BaseBinaryOutputStream*)>& write)
 class EndOfBlock {
 public:
     explicit EndOfBlock(const Bytes& bytes, size_t length)
-        : m_block(new uint8_t[length == 0 ? 1 : length])
-        , m_length(length)
+        : m_block(new uint8_t[length == 0 ? 1 : length]),
+          m_length(length)
     {
         std::memcpy(m_block.get(), bytes.data(), length);
     }
@@ -221,7 +221,8 @@ TEST(MobileHelperBinary, EveryTruncatedStringAndDateFormFails)
 {
     Ref<String> text = String::Create(u"H\u00e9llo \U0001F600");
     Bytes stringForm = Written([&](BaseBinaryOutputStream* s) { return MobileHelper::WriteString_(s, text.get()); });
-    Bytes dateForm = Written([&](BaseBinaryOutputStream* s) { return MobileHelper::WriteDateTime(s, UTCDate(2015, 3, 2, 10, 4, 5).get()); });
+    Bytes dateForm = Written(
+        [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteDateTime(s, UTCDate(2015, 3, 2, 10, 4, 5).get()); });
     for (size_t cut = 0; cut <= stringForm.size(); ++cut) {
         SCOPED_TRACE(testing::Message() << "string cut at " << cut);
         EndOfBlock block(stringForm, cut);
@@ -242,7 +243,8 @@ TEST(MobileHelperBinary, EveryTruncatedStringAndDateFormFails)
 
         uint32_t position = 0;
         ObjectRef fromArray;
-        EXPECT_EQ(MobileHelper::ReadStringFromByteArray(block.data(), block.size(), position, fromArray), cut == stringForm.size());
+        EXPECT_EQ(MobileHelper::ReadStringFromByteArray(block.data(), block.size(), position, fromArray),
+            cut == stringForm.size());
         EXPECT_EQ(position, cut == stringForm.size() ? cut : 0);
         if (cut == stringForm.size()) {
             ASSERT_NE(fromArray.MutableStr(), nullptr);
@@ -264,9 +266,12 @@ TEST(MobileHelperBinary, EveryTruncatedStringAndDateFormFails)
 
 TEST(MobileHelperBinary, DateFormVectors)
 {
-    EXPECT_EQ(Written([](BaseBinaryOutputStream* s) { return MobileHelper::WriteDateTime(s, UTCDate(2015, 3, 2, 10, 4, 5).get()); }),
+    EXPECT_EQ(Written([](BaseBinaryOutputStream* s) {
+        return MobileHelper::WriteDateTime(s, UTCDate(2015, 3, 2, 10, 4, 5).get());
+    }),
         (Bytes { 0x01, 0xDF, 0x07, 0x00, 0x00, 0x03, 0x02, 0x0A, 0x04, 0x05 }));
-    EXPECT_EQ(Written([](BaseBinaryOutputStream* s) { return MobileHelper::WriteDateTime(s, nullptr); }), (Bytes { 0x00 }));
+    EXPECT_EQ(
+        Written([](BaseBinaryOutputStream* s) { return MobileHelper::WriteDateTime(s, nullptr); }), (Bytes { 0x00 }));
     EXPECT_EQ(MobileHelper::GetDateTimeLength(nullptr), 1u);
     Ref<Date> any = Date::Create(0);
     EXPECT_EQ(MobileHelper::GetDateTimeLength(any.get()), 10u);
@@ -311,8 +316,9 @@ TEST(MobileHelperBinary, DateFormVectors)
 
 TEST(MobileHelperBinary, DatesRoundTripToTheWholeSecond)
 {
-    Ref<Date> dates[] = { UTCDate(1899, 12, 31, 0, 0, 0), UTCDate(1900, 2, 28, 23, 59, 59), UTCDate(1970, 1, 1, 0, 0, 0.75),
-        UTCDate(2024, 2, 29, 12, 30, 15.5), UTCDate(9999, 12, 31, 23, 59, 59), UTCDate(1, 1, 1, 0, 0, 0) };
+    Ref<Date> dates[]
+        = { UTCDate(1899, 12, 31, 0, 0, 0), UTCDate(1900, 2, 28, 23, 59, 59), UTCDate(1970, 1, 1, 0, 0, 0.75),
+              UTCDate(2024, 2, 29, 12, 30, 15.5), UTCDate(9999, 12, 31, 23, 59, 59), UTCDate(1, 1, 1, 0, 0, 0) };
     for (const Ref<Date>& d : dates) {
         SCOPED_TRACE(d->SecondsSince1970());
         Bytes form = Written([&](BaseBinaryOutputStream* s) { return MobileHelper::WriteDateTime(s, d.get()); });
@@ -337,31 +343,76 @@ TEST(MobileHelperBinary, PrimitiveVectors)
         { "char", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteChar(s, u'\u20AC'); }, { 0xAC, 0x20 } },
         { "short", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteShort(s, -2); }, { 0xFE, 0xFF } },
         { "word", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteWord(s, 0x1234); }, { 0x34, 0x12 } },
-        { "long", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteLong(s, -1); }, { 0xFF, 0xFF, 0xFF, 0xFF } },
-        { "dword", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteDWord(s, 0x12345678); }, { 0x78, 0x56, 0x34, 0x12 } },
-        { "colour", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteColor(s, 0xFF102030); }, { 0x30, 0x20, 0x10, 0xFF } },
+        { "long", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteLong(s, -1); },
+            { 0xFF, 0xFF, 0xFF, 0xFF } },
+        { "dword", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteDWord(s, 0x12345678); },
+            { 0x78, 0x56, 0x34, 0x12 } },
+        { "colour", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteColor(s, 0xFF102030); },
+            { 0x30, 0x20, 0x10, 0xFF } },
         { "float", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteFloat(s, 1.5f); }, { 0, 0, 0xC0, 0x3F } },
-        { "double", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteDouble(s, -2.5); }, { 0, 0, 0, 0, 0, 0, 0x04, 0xC0 } },
-        { "long long", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteLongLong(s, -2); }, { 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF } },
-        { "u64", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteULongLong(s, 0x0102030405060708ull); }, { 8, 7, 6, 5, 4, 3, 2, 1 } },
-        { "StringEx unicode terminated", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteStringEx(s, String::Create(u"Ab").get(), true, false, true); },
+        { "double", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteDouble(s, -2.5); },
+            { 0, 0, 0, 0, 0, 0, 0x04, 0xC0 } },
+        { "long long", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteLongLong(s, -2); },
+            { 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF } },
+        { "u64", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteULongLong(s, 0x0102030405060708ull); },
+            { 8, 7, 6, 5, 4, 3, 2, 1 } },
+        { "StringEx unicode terminated",
+            [](BaseBinaryOutputStream* s) {
+                return MobileHelper::WriteStringEx(s, String::Create(u"Ab").get(), true, false, true);
+            },
             { 0x41, 0, 0x62, 0, 0, 0 } },
-        { "StringEx empty terminated", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteStringEx(s, String::Create().get(), true, false, true); }, { 0, 0 } },
-        { "StringEx counted", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteStringEx(s, String::Create(u"Ab").get(), true, true, false); },
+        { "StringEx empty terminated",
+            [](BaseBinaryOutputStream* s) {
+                return MobileHelper::WriteStringEx(s, String::Create().get(), true, false, true);
+            },
+            { 0, 0 } },
+        { "StringEx counted",
+            [](BaseBinaryOutputStream* s) {
+                return MobileHelper::WriteStringEx(s, String::Create(u"Ab").get(), true, true, false);
+            },
             { 2, 0, 0, 0, 0x41, 0, 0x62, 0 } },
-        { "StringEx 8-bit", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteStringEx(s, String::Create(u"A\u00e9\u20AC").get(), false, true, true); },
+        { "StringEx 8-bit",
+            [](BaseBinaryOutputStream* s) {
+                return MobileHelper::WriteStringEx(s, String::Create(u"A\u00e9\u20AC").get(), false, true, true);
+            },
             { 3, 0, 0, 0, 0x41, 0xE9, '?', 0 } },
-        { "StringEx null 8-bit terminated", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteStringEx(s, nullptr, false, false, true); }, { 0 } },
-        { "ANSI counted", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteANSIString(s, String::Create(u"\u00e9").get(), true); }, { 2, 0, 0, 0, 0xC3, 0xA9 } },
-        { "ANSI uncounted", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteANSIStringLiteral(s, KSTR("ok"), false); }, { 'o', 'k' } },
-        { "ANSI null counted", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteANSIString(s, nullptr, true); }, { 0, 0, 0, 0 } },
-        { "ANSI lone surrogate", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteANSIString(s, String::Create(std::u16string(1, u'\xD800')).get(), true); },
+        { "StringEx null 8-bit terminated",
+            [](BaseBinaryOutputStream* s) { return MobileHelper::WriteStringEx(s, nullptr, false, false, true); },
+            { 0 } },
+        { "ANSI counted",
+            [](BaseBinaryOutputStream* s) {
+                return MobileHelper::WriteANSIString(s, String::Create(u"\u00e9").get(), true);
+            },
+            { 2, 0, 0, 0, 0xC3, 0xA9 } },
+        { "ANSI uncounted",
+            [](BaseBinaryOutputStream* s) { return MobileHelper::WriteANSIStringLiteral(s, KSTR("ok"), false); },
+            { 'o', 'k' } },
+        { "ANSI null counted",
+            [](BaseBinaryOutputStream* s) { return MobileHelper::WriteANSIString(s, nullptr, true); }, { 0, 0, 0, 0 } },
+        { "ANSI lone surrogate",
+            [](BaseBinaryOutputStream* s) {
+                return MobileHelper::WriteANSIString(s, String::Create(std::u16string(1, u'\xD800')).get(), true);
+            },
             { 0, 0, 0, 0 } },
-        { "word array", [](BaseBinaryOutputStream* s) { const uint16_t w[] = { 9, 0x0102, 0xFFFE }; return MobileHelper::WriteWordArray(s, w, 1, 2); },
+        { "word array",
+            [](BaseBinaryOutputStream* s) {
+                const uint16_t w[] = { 9, 0x0102, 0xFFFE };
+                return MobileHelper::WriteWordArray(s, w, 1, 2);
+            },
             { 0x02, 0x01, 0xFE, 0xFF } },
-        { "dword array", [](BaseBinaryOutputStream* s) { const uint32_t w[] = { 0x01020304 }; return MobileHelper::WriteDWordArray(s, w, 0, 1); }, { 4, 3, 2, 1 } },
-        { "tchar array", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteTCharArray(s, u"xyz", 1, 2); }, { 'y', 0, 'z', 0 } },
-        { "data range", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteNSDataEx(s, Data::Create(Bytes { 1, 2, 3, 4 }).get(), 1, 2); }, { 2, 3 } },
+        { "dword array",
+            [](BaseBinaryOutputStream* s) {
+                const uint32_t w[] = { 0x01020304 };
+                return MobileHelper::WriteDWordArray(s, w, 0, 1);
+            },
+            { 4, 3, 2, 1 } },
+        { "tchar array", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteTCharArray(s, u"xyz", 1, 2); },
+            { 'y', 0, 'z', 0 } },
+        { "data range",
+            [](BaseBinaryOutputStream* s) {
+                return MobileHelper::WriteNSDataEx(s, Data::Create(Bytes { 1, 2, 3, 4 }).get(), 1, 2);
+            },
+            { 2, 3 } },
         { "data null", [](BaseBinaryOutputStream* s) { return MobileHelper::WriteNSData(s, nullptr); }, {} },
     };
     for (const Case& c : cases) {
@@ -414,20 +465,87 @@ TEST(MobileHelperBinary, ReadFamiliesReportTheEndDifferently)
         size_t size;
         std::function<bool(BaseBinaryInputStream*)> read;
     } cases[] = {
-        { "byte", 0, [](BaseBinaryInputStream* s) { uint8_t v = 5; bool r = MobileHelper::ReadByte(s, &v); return r || v != 5; } },
-        { "tchar", 1, [](BaseBinaryInputStream* s) { char16_t v = 5; bool r = MobileHelper::ReadTChar(s, &v); return r || v != 5; } },
-        { "short", 1, [](BaseBinaryInputStream* s) { int16_t v = 5; bool r = MobileHelper::ReadShort(s, &v); return r || v != 5; } },
-        { "ushort", 1, [](BaseBinaryInputStream* s) { uint16_t v = 5; bool r = MobileHelper::ReadUShort(s, &v, false); return r || v != 5; } },
-        { "long", 3, [](BaseBinaryInputStream* s) { int32_t v = 5; bool r = MobileHelper::ReadLong(s, &v); return r || v != 5; } },
-        { "ulong", 3, [](BaseBinaryInputStream* s) { uint32_t v = 5; bool r = MobileHelper::ReadULong(s, &v); return r || v != 5; } },
-        { "dword", 3, [](BaseBinaryInputStream* s) { uint32_t v = 5; bool r = MobileHelper::ReadDWord(s, &v); return r || v != 5; } },
-        { "colour", 3, [](BaseBinaryInputStream* s) { uint32_t v = 5; bool r = MobileHelper::ReadColor(s, &v); return r || v != 5; } },
-        { "float", 3, [](BaseBinaryInputStream* s) { float v = 5; bool r = MobileHelper::ReadFloat(s, &v); return r || v != 5; } },
-        { "double", 7, [](BaseBinaryInputStream* s) { double v = 5; bool r = MobileHelper::ReadDouble(s, &v); return r || v != 5; } },
-        { "u64", 7, [](BaseBinaryInputStream* s) { uint64_t v = 5; bool r = MobileHelper::ReadULongLong(s, &v); return r || v != 5; } },
-        { "chars", 3, [](BaseBinaryInputStream* s) { uint8_t v[4]; return MobileHelper::ReadCharArray(s, v, 4, false); } },
-        { "tchars", 3, [](BaseBinaryInputStream* s) { char16_t v[2]; return MobileHelper::ReadTCharArray(s, v, 2, false); } },
-        { "data", 3, [](BaseBinaryInputStream* s) { uint8_t v[4]; return MobileHelper::ReadData(s, v, 0, 4, false); } },
+        { "byte", 0,
+            [](BaseBinaryInputStream* s) {
+                uint8_t v = 5;
+                bool r = MobileHelper::ReadByte(s, &v);
+                return r || v != 5;
+            } },
+        { "tchar", 1,
+            [](BaseBinaryInputStream* s) {
+                char16_t v = 5;
+                bool r = MobileHelper::ReadTChar(s, &v);
+                return r || v != 5;
+            } },
+        { "short", 1,
+            [](BaseBinaryInputStream* s) {
+                int16_t v = 5;
+                bool r = MobileHelper::ReadShort(s, &v);
+                return r || v != 5;
+            } },
+        { "ushort", 1,
+            [](BaseBinaryInputStream* s) {
+                uint16_t v = 5;
+                bool r = MobileHelper::ReadUShort(s, &v, false);
+                return r || v != 5;
+            } },
+        { "long", 3,
+            [](BaseBinaryInputStream* s) {
+                int32_t v = 5;
+                bool r = MobileHelper::ReadLong(s, &v);
+                return r || v != 5;
+            } },
+        { "ulong", 3,
+            [](BaseBinaryInputStream* s) {
+                uint32_t v = 5;
+                bool r = MobileHelper::ReadULong(s, &v);
+                return r || v != 5;
+            } },
+        { "dword", 3,
+            [](BaseBinaryInputStream* s) {
+                uint32_t v = 5;
+                bool r = MobileHelper::ReadDWord(s, &v);
+                return r || v != 5;
+            } },
+        { "colour", 3,
+            [](BaseBinaryInputStream* s) {
+                uint32_t v = 5;
+                bool r = MobileHelper::ReadColor(s, &v);
+                return r || v != 5;
+            } },
+        { "float", 3,
+            [](BaseBinaryInputStream* s) {
+                float v = 5;
+                bool r = MobileHelper::ReadFloat(s, &v);
+                return r || v != 5;
+            } },
+        { "double", 7,
+            [](BaseBinaryInputStream* s) {
+                double v = 5;
+                bool r = MobileHelper::ReadDouble(s, &v);
+                return r || v != 5;
+            } },
+        { "u64", 7,
+            [](BaseBinaryInputStream* s) {
+                uint64_t v = 5;
+                bool r = MobileHelper::ReadULongLong(s, &v);
+                return r || v != 5;
+            } },
+        { "chars", 3,
+            [](BaseBinaryInputStream* s) {
+                uint8_t v[4];
+                return MobileHelper::ReadCharArray(s, v, 4, false);
+            } },
+        { "tchars", 3,
+            [](BaseBinaryInputStream* s) {
+                char16_t v[2];
+                return MobileHelper::ReadTCharArray(s, v, 2, false);
+            } },
+        { "data", 3,
+            [](BaseBinaryInputStream* s) {
+                uint8_t v[4];
+                return MobileHelper::ReadData(s, v, 0, 4, false);
+            } },
     };
     const Bytes eight(8, 0x11);
     for (const Case& c : cases) {
@@ -444,8 +562,16 @@ TEST(MobileHelperBinary, ReadFamiliesReportTheEndDifferently)
         { "ShortX", 1, [](BaseBinaryInputStream* s) { MobileHelper::ReadShortX(s); } },
         { "UShortX", 1, [](BaseBinaryInputStream* s) { MobileHelper::ReadUShortX(s); } },
         { "WordX", 1, [](BaseBinaryInputStream* s) { MobileHelper::ReadWordX(s); } },
-        { "Word raise", 1, [](BaseBinaryInputStream* s) { uint16_t v; MobileHelper::ReadWord(s, &v, true); } },
-        { "UShort raise", 1, [](BaseBinaryInputStream* s) { uint16_t v; MobileHelper::ReadUShort(s, &v, true); } },
+        { "Word raise", 1,
+            [](BaseBinaryInputStream* s) {
+                uint16_t v;
+                MobileHelper::ReadWord(s, &v, true);
+            } },
+        { "UShort raise", 1,
+            [](BaseBinaryInputStream* s) {
+                uint16_t v;
+                MobileHelper::ReadUShort(s, &v, true);
+            } },
         { "IntX", 3, [](BaseBinaryInputStream* s) { MobileHelper::ReadIntX(s); } },
         { "LongX", 3, [](BaseBinaryInputStream* s) { MobileHelper::ReadLongX(s); } },
         { "ULongX", 3, [](BaseBinaryInputStream* s) { MobileHelper::ReadULongX(s); } },
@@ -455,7 +581,11 @@ TEST(MobileHelperBinary, ReadFamiliesReportTheEndDifferently)
         { "DoubleX", 7, [](BaseBinaryInputStream* s) { MobileHelper::ReadDoubleX(s); } },
         { "ULongLongX", 7, [](BaseBinaryInputStream* s) { MobileHelper::ReadULongLongX(s); } },
         { "BoolX", 0, [](BaseBinaryInputStream* s) { MobileHelper::ReadBoolX(s); } },
-        { "word array", 3, [](BaseBinaryInputStream* s) { uint16_t v[2]; MobileHelper::ReadWordArray(s, v, 2, true); } },
+        { "word array", 3,
+            [](BaseBinaryInputStream* s) {
+                uint16_t v[2];
+                MobileHelper::ReadWordArray(s, v, 2, true);
+            } },
     };
     for (const Raising& c : raising) {
         SCOPED_TRACE(c.what);
@@ -531,14 +661,18 @@ TEST(MobileHelperBinary, WritesStopAtTheFirstFailure)
         uint32_t budget;
         std::function<bool(BaseBinaryOutputStream*)> write;
     } cases[] = {
-        { "string after presence", 1, [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteString_(s, text.get()); } },
+        { "string after presence", 1,
+            [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteString_(s, text.get()); } },
         { "string units", 5, [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteString_(s, text.get()); } },
         { "date year", 1, [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteDateTime(s, date.get()); } },
         { "date second", 9, [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteDateTime(s, date.get()); } },
-        { "terminator", 6, [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteStringEx(s, text.get(), true, false, true); } },
-        { "ANSI count", 3, [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteANSIString(s, text.get(), true); } },
+        { "terminator", 6,
+            [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteStringEx(s, text.get(), true, false, true); } },
+        { "ANSI count", 3,
+            [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteANSIString(s, text.get(), true); } },
         { "pad", 3, [&](BaseBinaryOutputStream* s) { return s->Pad(4); } },
-        { "pad to boundary", 3, [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteByte(s, 1) && s->PadToBoundary(0, 8); } },
+        { "pad to boundary", 3,
+            [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteByte(s, 1) && s->PadToBoundary(0, 8); } },
         { "double", 7, [&](BaseBinaryOutputStream* s) { return MobileHelper::WriteDouble(s, 1); } },
     };
     for (const Case& c : cases) {

@@ -20,9 +20,19 @@ RefPtr<Date> Make(int32_t y, int32_t m, int32_t d, int32_t h = 0, int32_t mi = 0
 
 TEST_F(MobileHelperDates, LeapYearsAndMonthLengths)
 {
-    struct Case { int32_t year; bool leap; } years[] = {
-        { 1900, true }, { 1899, false }, { 2000, true }, { 2100, false }, { 2400, true }, { 2012, true }, { 1800, false },
-        { -4, true }, { 0, true },
+    struct Case {
+        int32_t year;
+        bool leap;
+    } years[] = {
+        { 1900, true },
+        { 1899, false },
+        { 2000, true },
+        { 2100, false },
+        { 2400, true },
+        { 2012, true },
+        { 1800, false },
+        { -4, true },
+        { 0, true },
     };
     for (const Case& c : years) {
         SCOPED_TRACE(c.year);
@@ -65,7 +75,8 @@ TEST_F(MobileHelperDates, CreateDateCarriesOverflowingFields)
         { "two-digit 100 stays", 100, 1, 1, 0, 0, 0, true, { 100, 1, 1, 0, 0, 0 } },
         { "two-digit -5", -5, 1, 1, 0, 0, 0, true, { 1995, 1, 1, 0, 0, 0 } },
         { "year 5 without the flag", 5, 1, 1, 0, 0, 0, false, { 5, 1, 1, 0, 0, 0 } },
-        { "largest day count", 2013, 1, std::numeric_limits<int32_t>::max(), 0, 0, 0, false, { 5881623, 7, 11, 0, 0, 0 } },
+        { "largest day count", 2013, 1, std::numeric_limits<int32_t>::max(), 0, 0, 0, false,
+            { 5881623, 7, 11, 0, 0, 0 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,23 +199,29 @@ TEST_F(MobileHelperDates, DateAddMovesSurplusDaysOn)
         DateFields expected;
     } cases[] = {
         { "31 Jan + 1 month", { 2013, 1, 31, 0, 0, 0 }, 1, MobileHelper::kDateUnitMonths, { 2013, 3, 3, 0, 0, 0 } },
-        { "31 Jan leap + 1 month", { 2012, 1, 31, 0, 0, 0 }, 1, MobileHelper::kDateUnitMonths, { 2012, 3, 2, 0, 0, 0 } },
+        { "31 Jan leap + 1 month", { 2012, 1, 31, 0, 0, 0 }, 1, MobileHelper::kDateUnitMonths,
+            { 2012, 3, 2, 0, 0, 0 } },
         { "-0.5 days", { 2013, 3, 1, 0, 0, 0 }, -0.5, MobileHelper::kDateUnitDays, { 2013, 2, 28, 12, 0, 0 } },
         { "-13 months", { 2013, 5, 10, 0, 0, 0 }, -13, MobileHelper::kDateUnitMonths, { 2012, 4, 10, 0, 0, 0 } },
         { "-12 months", { 2013, 5, 10, 0, 0, 0 }, -12, MobileHelper::kDateUnitMonths, { 2012, 5, 10, 0, 0, 0 } },
         { "+11 months", { 2013, 5, 10, 0, 0, 0 }, 11, MobileHelper::kDateUnitMonths, { 2014, 4, 10, 0, 0, 0 } },
         { "29 Feb + 1 year", { 2012, 2, 29, 0, 0, 0 }, 1, MobileHelper::kDateUnitYears, { 2013, 3, 1, 0, 0, 0 } },
-        { "1.5 years keeps whole years", { 2012, 6, 1, 0, 0, 0 }, 1.5, MobileHelper::kDateUnitYears, { 2013, 6, 1, 0, 0, 0 } },
+        { "1.5 years keeps whole years", { 2012, 6, 1, 0, 0, 0 }, 1.5, MobileHelper::kDateUnitYears,
+            { 2013, 6, 1, 0, 0, 0 } },
         { "1.75 days", { 2013, 12, 31, 0, 0, 0 }, 1.75, MobileHelper::kDateUnitDays, { 2014, 1, 1, 18, 0, 0 } },
         { "1000 days", { 2013, 1, 1, 0, 0, 0 }, 1000, MobileHelper::kDateUnitDays, { 2015, 9, 28, 0, 0, 0 } },
         { "-1000 days", { 2013, 1, 1, 0, 0, 0 }, -1000, MobileHelper::kDateUnitDays, { 2010, 4, 7, 0, 0, 0 } },
         { "-2.5 hours", { 2013, 1, 1, 1, 0, 0 }, -2.5, MobileHelper::kDateUnitHours, { 2012, 12, 31, 22, 30, 0 } },
         { "90.5 minutes", { 2013, 1, 1, 23, 0, 0 }, 90.5, MobileHelper::kDateUnitMinutes, { 2013, 1, 2, 0, 30, 30 } },
-        { "-1.9 seconds drops the fraction", { 2013, 1, 1, 0, 0, 0 }, -1.9, MobileHelper::kDateUnitSeconds, { 2012, 12, 31, 23, 59, 59 } },
-        { "days across the 1900 leap day", { 1900, 2, 28, 0, 0, 0 }, 1, MobileHelper::kDateUnitDays, { 1900, 3, 1, 0, 0, 0 } },
-        { "back across the 1900 leap day", { 1900, 3, 1, 0, 0, 0 }, -1, MobileHelper::kDateUnitDays, { 1900, 3, 1, 0, 0, 0 } },
+        { "-1.9 seconds drops the fraction", { 2013, 1, 1, 0, 0, 0 }, -1.9, MobileHelper::kDateUnitSeconds,
+            { 2012, 12, 31, 23, 59, 59 } },
+        { "days across the 1900 leap day", { 1900, 2, 28, 0, 0, 0 }, 1, MobileHelper::kDateUnitDays,
+            { 1900, 3, 1, 0, 0, 0 } },
+        { "back across the 1900 leap day", { 1900, 3, 1, 0, 0, 0 }, -1, MobileHelper::kDateUnitDays,
+            { 1900, 3, 1, 0, 0, 0 } },
         { "unknown unit copies", { 2013, 1, 1, 0, 0, 0 }, 5, 9, { 2013, 1, 1, 0, 0, 0 } },
-        { "NaN counts as 0", { 2013, 1, 1, 0, 0, 0 }, std::nan(""), MobileHelper::kDateUnitDays, { 2013, 1, 1, 0, 0, 0 } },
+        { "NaN counts as 0", { 2013, 1, 1, 0, 0, 0 }, std::nan(""), MobileHelper::kDateUnitDays,
+            { 2013, 1, 1, 0, 0, 0 } },
         { "amount 0 copies", { 2013, 7, 4, 5, 6, 7 }, 0, MobileHelper::kDateUnitDays, { 2013, 7, 4, 5, 6, 7 } },
         { "a million years", { 2013, 1, 1, 0, 0, 0 }, 1e6, MobileHelper::kDateUnitYears, { 1002013, 1, 1, 0, 0, 0 } },
     };
@@ -222,11 +239,18 @@ TEST_F(MobileHelperDates, DateAddBeyondThirtyTwoBitFieldsFails)
 {
     RefPtr<Date> date = Make(2013, 1, 31);
     const double kInf = std::numeric_limits<double>::infinity();
-    struct Case { double amount; int32_t unit; } cases[] = {
-        { 1e18, MobileHelper::kDateUnitDays }, { -1e18, MobileHelper::kDateUnitDays },
-        { 1e18, MobileHelper::kDateUnitMonths }, { -1e18, MobileHelper::kDateUnitMonths },
-        { 1e18, MobileHelper::kDateUnitYears }, { 1e18, MobileHelper::kDateUnitSeconds },
-        { kInf, MobileHelper::kDateUnitDays }, { -kInf, MobileHelper::kDateUnitHours },
+    struct Case {
+        double amount;
+        int32_t unit;
+    } cases[] = {
+        { 1e18, MobileHelper::kDateUnitDays },
+        { -1e18, MobileHelper::kDateUnitDays },
+        { 1e18, MobileHelper::kDateUnitMonths },
+        { -1e18, MobileHelper::kDateUnitMonths },
+        { 1e18, MobileHelper::kDateUnitYears },
+        { 1e18, MobileHelper::kDateUnitSeconds },
+        { kInf, MobileHelper::kDateUnitDays },
+        { -kInf, MobileHelper::kDateUnitHours },
         { 2147483648.0, MobileHelper::kDateUnitDays },
         // The amount fits, the day of the month plus it does not.
         { 2147483647.0, MobileHelper::kDateUnitDays },
@@ -302,7 +326,11 @@ TEST_F(MobileHelperDates, RenderingByCodeUsesTheDateSeparator)
 
 TEST_F(MobileHelperDates, FormatCodes)
 {
-    struct Case { int32_t code; const char16_t* date; const char16_t* time; } cases[] = {
+    struct Case {
+        int32_t code;
+        const char16_t* date;
+        const char16_t* time;
+    } cases[] = {
         { 1, u"{mm}/{dd}/{yyyy}", u"{hh}:{MM} {tt}" },
         { 6, u"{d}/{m}/{yy}", u"{h}:{MM}:{ss} {tt}" },
         { 7, u"", u"{h}:{MM}" },
@@ -341,10 +369,22 @@ TEST_F(MobileHelperDates, FormatCodes)
 
 TEST_F(MobileHelperDates, FormatContents)
 {
-    struct Case { const char16_t* format; bool date; bool time; } cases[] = {
-        { u"{d}", true, false }, { u"{mmm}", true, false }, { u"{yy}", true, false }, { u"{D}{Y}", false, false },
-        { u"{h}", false, true }, { u"{HHHH}", false, true }, { u"{MM}", false, true }, { u"{ss}", false, true },
-        { u"{tt}", false, false }, { u"{d} {h}", true, true }, { u"", false, false },
+    struct Case {
+        const char16_t* format;
+        bool date;
+        bool time;
+    } cases[] = {
+        { u"{d}", true, false },
+        { u"{mmm}", true, false },
+        { u"{yy}", true, false },
+        { u"{D}{Y}", false, false },
+        { u"{h}", false, true },
+        { u"{HHHH}", false, true },
+        { u"{MM}", false, true },
+        { u"{ss}", false, true },
+        { u"{tt}", false, false },
+        { u"{d} {h}", true, true },
+        { u"", false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Unicode::EncodeUTF8(c.format));
@@ -394,8 +434,8 @@ TEST_F(MobileHelperDates, RecognisingFormats)
     MobileHelper::set_cDateSeparator1(u'.');
     EXPECT_EQ(MobileHelper::GetDateFormatFromString(KSTR("{dd}.{mm}.{yyyy}"), false), 4);
     EXPECT_EQ(MobileHelper::GetDateFormatFromString(KSTR("{dd}/{mm}/{yyyy}"), false), -1);
-    MobileHelper::SetDefaultDateTimeFormats(KSTR("{m}/{d}/{yyyy}"), KSTR("{dddd}, {mmmm} {dd}, {yyyy}"),
-        KSTR("{h}:{MM} {tt}"), KSTR("{h}:{MM}:{ss} {tt}"));
+    MobileHelper::SetDefaultDateTimeFormats(
+        KSTR("{m}/{d}/{yyyy}"), KSTR("{dddd}, {mmmm} {dd}, {yyyy}"), KSTR("{h}:{MM} {tt}"), KSTR("{h}:{MM}:{ss} {tt}"));
     EXPECT_EQ(MobileHelper::GetDateFormatFromString(KSTR(""), false), 1000);
     EXPECT_EQ(MobileHelper::GetDateFormatFromString(KSTR("{dddd}, {mmmm} {dd}, {yyyy}"), false), 1001);
     EXPECT_EQ(MobileHelper::GetTimeFormatFromString(nullptr, false), 1001);
@@ -409,11 +449,27 @@ TEST_F(MobileHelperDates, RecognisingFormats)
 
 TEST_F(MobileHelperDates, DateOrder)
 {
-    struct Case { const char16_t* format; int32_t order; } cases[] = {
-        { u"{d}/{m}/{yyyy}", 1 }, { u"{m}/{d}/{yyyy}", 2 }, { u"{yyyy}-{dd}-{mm}", 3 }, { u"{yyyy}-{mm}-{dd}", 4 },
-        { u"{mm} {yy} {dd}", 5 }, { u"{d} {yy} {m}", 6 }, { u"{yyyy}", 7 }, { u"{yyyy} {mmm}", 8 }, { u"{yy} {d}", 9 },
-        { u"{mmm}", 10 }, { u"{mmmm} {yyyy}", 11 }, { u"{m}/{d}", 12 }, { u"{ddd}", 13 }, { u"{d}-{mmm}", 14 },
-        { u"{dd} {yy}", 15 }, { u"{h}:{MM}", 0 }, { u"{D}/{M}/{Y}", 0 },
+    struct Case {
+        const char16_t* format;
+        int32_t order;
+    } cases[] = {
+        { u"{d}/{m}/{yyyy}", 1 },
+        { u"{m}/{d}/{yyyy}", 2 },
+        { u"{yyyy}-{dd}-{mm}", 3 },
+        { u"{yyyy}-{mm}-{dd}", 4 },
+        { u"{mm} {yy} {dd}", 5 },
+        { u"{d} {yy} {m}", 6 },
+        { u"{yyyy}", 7 },
+        { u"{yyyy} {mmm}", 8 },
+        { u"{yy} {d}", 9 },
+        { u"{mmm}", 10 },
+        { u"{mmmm} {yyyy}", 11 },
+        { u"{m}/{d}", 12 },
+        { u"{ddd}", 13 },
+        { u"{d}-{mmm}", 14 },
+        { u"{dd} {yy}", 15 },
+        { u"{h}:{MM}", 0 },
+        { u"{D}/{M}/{Y}", 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Unicode::EncodeUTF8(c.format));
@@ -432,15 +488,23 @@ TEST_F(MobileHelperDates, DateOrder)
 
 TEST_F(MobileHelperDates, WeekNumbers)
 {
-    struct Case { DateFields date; int32_t week; } cases[] = {
+    struct Case {
+        DateFields date;
+        int32_t week;
+    } cases[] = {
         // 1 January 2012 was a Sunday.
-        { { 2012, 1, 1, 0, 0, 0 }, 1 }, { { 2012, 1, 7, 0, 0, 0 }, 1 }, { { 2012, 1, 8, 0, 0, 0 }, 2 },
+        { { 2012, 1, 1, 0, 0, 0 }, 1 },
+        { { 2012, 1, 7, 0, 0, 0 }, 1 },
+        { { 2012, 1, 8, 0, 0, 0 }, 2 },
         { { 2012, 12, 31, 0, 0, 0 }, 53 },
         // 1 January 2011 was a Saturday.
-        { { 2011, 1, 1, 0, 0, 0 }, 1 }, { { 2011, 1, 2, 0, 0, 0 }, 2 }, { { 2011, 3, 1, 0, 0, 0 }, 10 },
+        { { 2011, 1, 1, 0, 0, 0 }, 1 },
+        { { 2011, 1, 2, 0, 0, 0 }, 2 },
+        { { 2011, 3, 1, 0, 0, 0 }, 10 },
         // February 1900 counts 29 days.
         { { 1900, 3, 4, 0, 0, 0 }, 10 },
-        { { 1899, 12, 30, 0, 0, 0 }, 0 }, { { 1500, 6, 1, 0, 0, 0 }, 0 },
+        { { 1899, 12, 30, 0, 0, 0 }, 0 },
+        { { 1500, 6, 1, 0, 0, 0 }, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.date);
@@ -484,8 +548,10 @@ TEST_F(MobileHelperDates, TakingDatesApartAndTogether)
     MobileHelper::GetDateTimeInfo(date.get(), &year, nullptr, nullptr, nullptr, nullptr, nullptr, true);
     EXPECT_EQ(year, 2013);
 
-    EXPECT_EQ(FieldsOf(MobileHelper::MergeDateAndTime(date.get(), time.get(), true).get()), (DateFields { 2013, 10, 10, 18, 45, 5 }));
-    EXPECT_EQ(FieldsOf(MobileHelper::MergeDateAndTime(nullptr, nullptr, true).get()), (DateFields { 1899, 12, 31, 0, 0, 0 }));
+    EXPECT_EQ(FieldsOf(MobileHelper::MergeDateAndTime(date.get(), time.get(), true).get()),
+        (DateFields { 2013, 10, 10, 18, 45, 5 }));
+    EXPECT_EQ(
+        FieldsOf(MobileHelper::MergeDateAndTime(nullptr, nullptr, true).get()), (DateFields { 1899, 12, 31, 0, 0, 0 }));
     EXPECT_EQ(FieldsOf(MobileHelper::DateFromDateTime(date.get(), true).get()), (DateFields { 2013, 10, 10, 0, 0, 0 }));
     RefPtr<Date> timeOfDay = MobileHelper::TimeFromDateTime(date.get(), true);
     EXPECT_EQ(FieldsOf(timeOfDay.get()), (DateFields { 1899, 12, 31, 9, 30, 15 }));
@@ -523,7 +589,8 @@ TEST_F(MobileHelperDates, ComparingAndCombiningDates)
     EXPECT_EQ(MobileHelper::DateDiffDays(nullptr, nextDay.get()), 0);
 
     RefPtr<Date> twelveHours = Make(1899, 12, 31, 12, 0, 0);
-    EXPECT_EQ(FieldsOf(MobileHelper::AddDates(evening.get(), twelveHours.get()).get()), (DateFields { 2013, 10, 11, 9, 0, 0 }));
+    EXPECT_EQ(FieldsOf(MobileHelper::AddDates(evening.get(), twelveHours.get()).get()),
+        (DateFields { 2013, 10, 11, 9, 0, 0 }));
     EXPECT_EQ(FieldsOf(MobileHelper::AddDates(nullptr, morning.get()).get()), (DateFields { 2013, 10, 10, 9, 0, 0 }));
     EXPECT_EQ(FieldsOf(MobileHelper::AddDates(morning.get(), nullptr).get()), (DateFields { 2013, 10, 10, 9, 0, 0 }));
     EXPECT_FALSE(MobileHelper::AddDates(nullptr, nullptr));

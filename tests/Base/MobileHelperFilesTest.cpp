@@ -125,7 +125,8 @@ TEST(MobileHelperFiles, DataBuffers)
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->Length(), 0u);
     EXPECT_EQ(MobileHelper::GetDataLength(nullptr), 0u);
-    RefPtr<MutableData> same = MobileHelper::AppendData(fresh.get(), reinterpret_cast<const uint8_t*>("xhello"), 1, 5, 0);
+    RefPtr<MutableData> same
+        = MobileHelper::AppendData(fresh.get(), reinterpret_cast<const uint8_t*>("xhello"), 1, 5, 0);
     EXPECT_EQ(same.get(), fresh.get());
     MobileHelper::AppendByte(fresh.get(), '!', 0);
     EXPECT_EQ(MobileHelper::GetDataLength(fresh.get()), 6u);
@@ -154,15 +155,19 @@ TEST(MobileHelperFiles, DataBuffers)
         bool unicode;
         int bigEndian; // -1: untouched
     } marks[] = {
-        { { 0xFE, 0xFF, 0x00, 0x41 }, true, 1 }, { { 0xFF, 0xFE }, true, 0 }, { { 0xEF, 0xBB, 0xBF }, false, 0 },
-        { { 0xFF }, false, -1 }, { {}, false, -1 },
+        { { 0xFE, 0xFF, 0x00, 0x41 }, true, 1 },
+        { { 0xFF, 0xFE }, true, 0 },
+        { { 0xEF, 0xBB, 0xBF }, false, 0 },
+        { { 0xFF }, false, -1 },
+        { {}, false, -1 },
     };
     for (const Mark& m : marks) {
         SCOPED_TRACE(m.bytes.size());
         bool big = true;
         bool untouched = true;
         if (m.bigEndian == -1) {
-            EXPECT_EQ(MobileHelper::IsDataUnicode(m.bytes.data(), static_cast<uint32_t>(m.bytes.size()), &untouched), m.unicode);
+            EXPECT_EQ(MobileHelper::IsDataUnicode(m.bytes.data(), static_cast<uint32_t>(m.bytes.size()), &untouched),
+                m.unicode);
             EXPECT_TRUE(untouched);
             continue;
         }
@@ -263,8 +268,11 @@ TEST(MobileHelperFiles, MimeTypes)
         const char16_t* mime;
         const char16_t* extension;
     } backs[] = {
-        { u"IMAGE/JPEG", u"jpg" }, { u"application/msword", u"doc" }, { u"video/mpeg", u"mp2" },
-        { u"application/octet-stream", u"bin" }, { u"application/x-qqq", u"<null>" },
+        { u"IMAGE/JPEG", u"jpg" },
+        { u"application/msword", u"doc" },
+        { u"video/mpeg", u"mp2" },
+        { u"application/octet-stream", u"bin" },
+        { u"application/x-qqq", u"<null>" },
         { u"application/vnd.ms-word.template.macroenabled.12", u"dotm" },
     };
     for (const Back& c : backs) {
@@ -315,7 +323,8 @@ TEST(MobileHelperFiles, FilesAndFolders)
     EXPECT_FALSE(MobileHelper::WriteDataToFile(nullptr, written.get()));
     EXPECT_FALSE(MobileHelper::WriteDataToFile(Data::Create().get(), dir.Path("no/such/x").get()));
     // No temporary file is left behind.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.File("")), std::filesystem::directory_iterator()), 3);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.File("")), std::filesystem::directory_iterator()), 3);
 
     EXPECT_EQ(Text(MobileHelper::ReadStringFromASCIIFile(file.get()).get()), u"abc");
     WriteAll(dir.File("high.txt"), { 'a', 0xC3, 0xA9 });

@@ -24,7 +24,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Same value, NaN matching NaN and the sign of zero counting.
 ::testing::AssertionResult SameDouble(double actual, double expected)
 {
-    bool same = std::isnan(expected) ? std::isnan(actual) : (actual == expected && std::signbit(actual) == std::signbit(expected));
+    bool same = std::isnan(expected) ? std::isnan(actual)
+                                     : (actual == expected && std::signbit(actual) == std::signbit(expected));
     if (same)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got " << actual << ", expected " << expected;
@@ -41,12 +42,25 @@ std::string UTF8(const String& s)
 
 TEST(MobileHelperMaths, EvenAndOddRoundAwayFromZero)
 {
-    struct Case { double x, even, odd; } cases[] = {
-        { 1.5, 2, 3 }, { 2, 2, 3 }, { -1, -2, -1 }, { -2, -2, -3 }, { 0, 0, 1 }, { -0.5, -2, -1 },
-        { 0.1, 2, 1 }, { 3, 4, 3 }, { -3.2, -4, -5 },
+    struct Case {
+        double x, even, odd;
+    } cases[] = {
+        { 1.5, 2, 3 },
+        { 2, 2, 3 },
+        { -1, -2, -1 },
+        { -2, -2, -3 },
+        { 0, 0, 1 },
+        { -0.5, -2, -1 },
+        { 0.1, 2, 1 },
+        { 3, 4, 3 },
+        { -3.2, -4, -5 },
         // Beyond 2^53 every double is even; no integer conversion is involved.
-        { 1e300, 1e300, 1e300 }, { -1e300, -1e300, -1e300 }, { 4503599627370497.0, 4503599627370498.0, 4503599627370497.0 },
-        { kInf, kInf, kInf }, { -kInf, -kInf, -kInf }, { kNaN, kNaN, kNaN },
+        { 1e300, 1e300, 1e300 },
+        { -1e300, -1e300, -1e300 },
+        { 4503599627370497.0, 4503599627370498.0, 4503599627370497.0 },
+        { kInf, kInf, kInf },
+        { -kInf, -kInf, -kInf },
+        { kNaN, kNaN, kNaN },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
@@ -117,7 +131,11 @@ TEST(MobileHelperMaths, ModeOfManyValuesIsNotQuadratic)
 TEST(MobileHelperMaths, InverseHyperbolicFunctionsHoldOverTheWholeRange)
 {
     // Reference values computed independently (gnumeric).
-    struct Case { const char* what; double (*f)(double); double x, expected, tolerance; } cases[] = {
+    struct Case {
+        const char* what;
+        double (*f)(double);
+        double x, expected, tolerance;
+    } cases[] = {
         { "asinh(-1e8)", MobileHelper::ASinh, -1e8, -19.113827924512310807, 1e-12 },
         { "asinh(1e200)", MobileHelper::ASinh, 1e200, 461.21016577936908212, 1e-12 },
         { "asinh(1e-20)", MobileHelper::ASinh, 1e-20, 1e-20, 1e-35 },
@@ -153,7 +171,11 @@ TEST(MobileHelperMaths, ComplementaryErrorFunctionStaysWithinItsFit)
 TEST(MobileHelperMaths, NormalDistribution)
 {
     // Reference values computed independently (gnumeric), to the fit's 1e-7.
-    struct Case { double x, mean, sd; bool cumulative; double expected; } cases[] = {
+    struct Case {
+        double x, mean, sd;
+        bool cumulative;
+        double expected;
+    } cases[] = {
         { 1, 0, 1, true, 0.8413447460685429486 },
         { 42, 40, 1.5, true, 0.90878878027413213017 },
         { 42, 40, 1.5, false, 0.109340049783995746505 },
@@ -176,7 +198,10 @@ TEST(MobileHelperMaths, NormalDistribution)
 TEST(MobileHelperMaths, AnnuityFormulas)
 {
     // Reference values computed independently (gnumeric PMT, PV, FV).
-    struct Case { const char* what; double actual, expected; } cases[] = {
+    struct Case {
+        const char* what;
+        double actual, expected;
+    } cases[] = {
         { "payment, no interest", MobileHelper::Payment(0, 10, 1000, 0, false), -100 },
         { "payment", MobileHelper::Payment(0.08 / 12, 10, 10000, 0, false), -1037.0320893591521756 },
         { "payment in advance", MobileHelper::Payment(0.05, 10, 800, 0, true), -98.67015235463367278 },
@@ -194,7 +219,11 @@ TEST(MobileHelperMaths, AnnuityFormulas)
 
 TEST(MobileHelperMaths, RateValueSolvesForThePayment)
 {
-    struct Case { double n, p, pv, fv; bool type; double guess, expected; } cases[] = {
+    struct Case {
+        double n, p, pv, fv;
+        bool type;
+        double guess, expected;
+    } cases[] = {
         { 10, -100, 800, 0, false, 0, 0.042774978035111461596 },
         { 48, -200, 8000, 0, false, 0, 0.007701472488202043822 },
         { 60, -1000, 50000, 0, true, 0, 0.00640798577778380708 },
@@ -242,7 +271,11 @@ struct CountingCallback : BinaryChopHelper {
 
 TEST(MobileHelperMaths, BinaryChopAlwaysEnds)
 {
-    struct Case { const char* what; double (*value)(double, uint64_t); bool answers; } cases[] = {
+    struct Case {
+        const char* what;
+        double (*value)(double, uint64_t);
+        bool answers;
+    } cases[] = {
         { "increasing", [](double x, uint64_t) { return 3 * x - 1; }, true },
         { "decreasing", [](double x, uint64_t) { return 5 - x * x * x; }, true },
         { "NaN everywhere", [](double, uint64_t) { return kNaN; }, false },
@@ -302,7 +335,10 @@ TEST(MobileHelperMaths, UpdateInputWalksOutThenBisects)
 TEST(AngleHelper, NormalizeBringsAnglesIntoRange)
 {
     constexpr double T = AngleHelper::kTwoPi;
-    struct Case { const char* what; double actual, expected; } cases[] = {
+    struct Case {
+        const char* what;
+        double actual, expected;
+    } cases[] = {
         { "degrees -30 positive", AngleHelper::NormalizeDegrees(-30, true), 330 },
         { "degrees 190 signed", AngleHelper::NormalizeDegrees(190, false), -170 },
         { "degrees 360 positive", AngleHelper::NormalizeDegrees(360, true), 0 },
@@ -355,10 +391,10 @@ TEST(AngleHelper, HugeAndNonFiniteAnglesEndInRange)
 
 namespace {
 
-template<typename T>
-std::vector<std::vector<T>> SortInputs(std::mt19937& random)
+template <typename T> std::vector<std::vector<T>> SortInputs(std::mt19937& random)
 {
-    std::vector<std::vector<T>> inputs = { {}, { T(1) }, { T(2), T(1) }, { T(1), T(2), T(3) }, std::vector<T>(100, T(7)) };
+    std::vector<std::vector<T>> inputs
+        = { {}, { T(1) }, { T(2), T(1) }, { T(1), T(2), T(3) }, std::vector<T>(100, T(7)) };
     std::uniform_int_distribution<int> small(0, 5);
     for (size_t n : { 17u, 100u, 1000u, 10007u }) {
         std::vector<T> v(n);
@@ -575,7 +611,8 @@ TEST(MobileHelperMaths, QuickSortArrayResistsAnAdversary)
     MobileHelper::QuickSortArray(array.get(), &adversary);
     EXPECT_LT(adversary.comparisons, uint64_t(40) * uint64_t(n) * 15) << "O(n log n)";
     for (uint32_t i = 1; i < uint32_t(n); ++i)
-        ASSERT_LE(adversary.value[size_t(array->At<Item>(i - 1)->key)], adversary.value[size_t(array->At<Item>(i)->key)]);
+        ASSERT_LE(
+            adversary.value[size_t(array->At<Item>(i - 1)->key)], adversary.value[size_t(array->At<Item>(i)->key)]);
 
     // The keys it settled on are a worst case for the numeric sorts too.
     std::vector<int32_t> killer = adversary.value;
@@ -621,7 +658,12 @@ TEST(MobileHelperMaths, LocalizeStringLooksUpTheDefaultTable)
 
 TEST(MobileHelperMaths, ReplaceCharactersInRange)
 {
-    struct Case { const char16_t* text; uint32_t start, count; const char16_t* replacement; const char16_t* expected; } cases[] = {
+    struct Case {
+        const char16_t* text;
+        uint32_t start, count;
+        const char16_t* replacement;
+        const char16_t* expected;
+    } cases[] = {
         { u"abc", 5, 2, u"xy", u"abcxy" },
         { u"abcdef", 2, 100, nullptr, u"ab" },
         { u"abcdef", 1, 2, u"XYZ", u"aXYZdef" },
@@ -653,7 +695,8 @@ TEST(MobileHelperMaths, BinaryToStringDumpsHex)
     EXPECT_EQ(UTF8(MobileHelper::BinaryToString(three, 3)), expected);
 
     const uint8_t bytes[] = { 0x00, 0x7F, 0xE9, 0x20, 0x31, 0xFF };
-    EXPECT_EQ(UTF8(MobileHelper::BinaryToStringEx(bytes, 6, 4, 10)), "0x0000 00 7f e9 20 .\x7f\xC3\xA9 \r\n0x0004 31 ff       1\xC3\xBF\r\n");
+    EXPECT_EQ(UTF8(MobileHelper::BinaryToStringEx(bytes, 6, 4, 10)),
+        "0x0000 00 7f e9 20 .\x7f\xC3\xA9 \r\n0x0004 31 ff       1\xC3\xBF\r\n");
     EXPECT_EQ(UTF8(MobileHelper::BinaryToStringEx(bytes, 6, 4, 1)), "0x0000 00 7f e9 20 .\x7f\xC3\xA9 \r\n");
     EXPECT_TRUE(MobileHelper::BinaryToStringEx(bytes, 6, 0, 10)->IsEmpty());
     EXPECT_TRUE(MobileHelper::BinaryToString(nullptr, 10)->IsEmpty());
@@ -679,7 +722,10 @@ TEST(MobileHelperMaths, MatchStringWithReleaseTakesTheReference)
 
 TEST(MobileHelperMaths, MakeProperCaseWorksOnLetters)
 {
-    struct Case { const char16_t* text; const char16_t* expected; } cases[] = {
+    struct Case {
+        const char16_t* text;
+        const char16_t* expected;
+    } cases[] = {
         { u"hello wORLD-2go", u"Hello World-2Go" },
         { u"m\u00fcller", u"M\u00fcller" },
         { u"M\u00dcLLER", u"M\u00fcller" },
@@ -692,7 +738,10 @@ TEST(MobileHelperMaths, MakeProperCaseWorksOnLetters)
         { u"\u01c6emal", u"\u01c5emal" },
         { u"\u03b1\u03b2\u03b3 \u0394\u0395", u"\u0391\u03b2\u03b3 \u0394\u03b5" },
         { u"\U00010428\U00010428", u"\U00010400\U00010428" },
-        { u"\xD800" u"abc", u"\xD800" u"Abc" },
+        { u"\xD800"
+          u"abc",
+            u"\xD800"
+            u"Abc" },
         { u"", u"" },
     };
     for (const Case& c : cases) {

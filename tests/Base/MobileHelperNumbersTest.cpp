@@ -88,9 +88,9 @@ TEST(MobileHelperRounding, RoundsToPlacesWithTheLastPlaceTolerance)
         double expected;
     };
     const Case cases[] = {
-        { Nearest, 2.675, 2, 2.68 },       // stored just below, still rounds up
+        { Nearest, 2.675, 2, 2.68 }, // stored just below, still rounds up
         { Nearest, 1.005, 2, 1.01 },
-        { Nearest, -2.5, 0, -3 },          // halves away from zero
+        { Nearest, -2.5, 0, -3 }, // halves away from zero
         { Nearest, 2.5, 0, 3 },
         { Nearest, 1.2345, 3, 1.235 },
         { Nearest, -1.2345, 3, -1.235 },
@@ -100,7 +100,7 @@ TEST(MobileHelperRounding, RoundsToPlacesWithTheLastPlaceTolerance)
         { Up, -1.23456, 3, -1.235 },
         { Up, 1.23001, 2, 1.24 },
         { Up, 1.230000000000001, 2, 1.23 },
-        { Nearest, 1234.5678, -3, 1235 },  // a negative count rounds to a whole number
+        { Nearest, 1234.5678, -3, 1235 }, // a negative count rounds to a whole number
         { Down, 1234.5678, -1, 1234 },
         { Nearest, 0.123456789012345678, 25, 0.12345678901234568 }, // counts above 20 act as 20
         { Nearest, 1e300, 5, 1e300 },
@@ -108,7 +108,9 @@ TEST(MobileHelperRounding, RoundsToPlacesWithTheLastPlaceTolerance)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "op " << c.op << " x " << c.x << " places " << c.places);
-        double r = c.op == Nearest ? MobileHelper::Round(c.x, c.places) : c.op == Down ? MobileHelper::RoundDown(c.x, c.places) : MobileHelper::RoundUp(c.x, c.places);
+        double r = c.op == Nearest ? MobileHelper::Round(c.x, c.places)
+            : c.op == Down         ? MobileHelper::RoundDown(c.x, c.places)
+                                   : MobileHelper::RoundUp(c.x, c.places);
         EXPECT_DOUBLE_EQ(r, c.expected);
     }
     EXPECT_EQ(MobileHelper::Round(0.123456789012345678, 25), MobileHelper::Round(0.123456789012345678, 20));
@@ -179,8 +181,8 @@ TEST(MobileHelperRounding, RoundToSignificantFigures)
     const Case cases[] = {
         { 0.123456789, 3, 0.123 },
         { -0.123456789, 3, -0.123 },
-        { 123.45, 5, 123.45 },   // already within the figures
-        { 123456, 3, 123460 },   // magnitude above 10^k: only the units digit goes
+        { 123.45, 5, 123.45 }, // already within the figures
+        { 123456, 3, 123460 }, // magnitude above 10^k: only the units digit goes
         { 0, 3, 0 },
         { 0.1 + 0.2, 15, 0.3 },
     };
@@ -222,7 +224,7 @@ TEST(MobileHelperCompare, CompareDoublesWithDecimalPlaces)
         int32_t expected;
     };
     const Case cases[] = {
-        { 0.5, 2.3, 2, -1 },   // whole parts decide
+        { 0.5, 2.3, 2, -1 }, // whole parts decide
         { 5.3, 0.5, 2, 1 },
         { 0.9999, 1.0, 3, 0 }, // rounding carries across the 0/1 boundary
         { 1.0, 0.9999, 3, 0 },
@@ -232,7 +234,7 @@ TEST(MobileHelperCompare, CompareDoublesWithDecimalPlaces)
         { 1.2341, 1.2344, 3, 0 },
         { 1.2341, 1.2344, 4, -1 },
         { 1.2344, 1.2341, 4, 1 },
-        { 1.5, 1.9, 0, 0 },     // no places: whole parts only
+        { 1.5, 1.9, 0, 0 }, // no places: whole parts only
         { -1.25, -1.35, 1, 1 },
         { 0.1234567891234, 0.1234567891235, 12, -1 }, // second nine-digit round
         { 0.1234567891234, 0.1234567891235, 11, 0 },
@@ -269,20 +271,20 @@ TEST(MobileHelperNumberText, FormatDoubleStringEx)
     };
     const Case cases[] = {
         { 1.0 / 3, "0.333333333" }, // at most nine places
-        { 1e21, "1E+21" },          // large limit: exponent form
+        { 1e21, "1E+21" }, // large limit: exponent form
         { -1e21, "-1E+21" },
         { 1.5e22, "1.5E+22" },
-        { 1e-20, "1E-20" },         // below the small limit
+        { 1e-20, "1E-20" }, // below the small limit
         { 0, "0" },
         { -0.0, "0" },
         { 1.5, "1.5" },
         { -2.25, "-2.25" },
         { 100, "100" },
         { 1e20, "100000000000000000000" },
-        { 0.1 + 0.2, "0.3" },       // fifteen significant figures
+        { 0.1 + 0.2, "0.3" }, // fifteen significant figures
         { 123456789.123, "123456789.123" },
         { 2.675, "2.675" },
-        { 1e-19, "0" },             // inside the limits, below nine places
+        { 1e-19, "0" }, // inside the limits, below nine places
         { 12345678901234567.0, "12345678901234570" }, // only the units digit goes
         { kInf, "INF" },
         { -kInf, "-INF" },
@@ -461,7 +463,7 @@ TEST(MobileHelperNumberText, DoubleValueReadsTheLeadingNumber)
         { u"", 0 },
         { u".", 0 },
         { u"-", 0 },
-        { u"inf", 0 },   // only decimal numbers are read
+        { u"inf", 0 }, // only decimal numbers are read
         { u"nan", 0 },
         { u"0x1A", 0 },
         { u"1e400", kInf },
@@ -546,13 +548,15 @@ TEST(MobileHelperNumberText, IntegersAsText)
         { u"%hhu", 257, "1" },
         { u"%ld", -3, "-3" },
         { u"n=%d%%", 5, "n=5%" },
-        { u"%s %d", 3, "%s 3" },  // a conversion of another kind stays text
-        { u"%d %d", 3, "3 %d" },  // one argument, one conversion
+        { u"%s %d", 3, "%s 3" }, // a conversion of another kind stays text
+        { u"%d %d", 3, "3 %d" }, // one argument, one conversion
         { u"%*d", 3, "%*d" },
         { u"%f", 3, "%f" },
         { u"%", 3, "%" },
         { u"%5", 3, "%5" },
-        { u"\u00e9%d", 1, "\xc3\xa9" "1" },
+        { u"\u00e9%d", 1,
+            "\xc3\xa9"
+            "1" },
     };
     for (const Case& c : cases) {
         Ref<String> format = String::Create(c.format);

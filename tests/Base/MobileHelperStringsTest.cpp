@@ -92,8 +92,10 @@ TEST(MobileHelperStrings, StringsFromBytes)
 {
     const char utf16le[] = { 'x', 'h', 0, 'i', 0, 'j' };
     EXPECT_EQ(UTF8(MobileHelper::newStringWithBytes(utf16le, 1, 4, StringEncoding::UTF16LE).get()), "hi");
-    EXPECT_EQ(UTF8(MobileHelper::newStringWithBytes(utf16le, 1, 5, StringEncoding::UTF16).get()), "hi"); // odd byte dropped
-    EXPECT_EQ(MobileHelper::newStringWithBytes(utf16le, 1, 1, StringEncoding::UTF16LE).get(), MobileHelper::GetEmptyString().get());
+    EXPECT_EQ(
+        UTF8(MobileHelper::newStringWithBytes(utf16le, 1, 5, StringEncoding::UTF16).get()), "hi"); // odd byte dropped
+    EXPECT_EQ(MobileHelper::newStringWithBytes(utf16le, 1, 1, StringEncoding::UTF16LE).get(),
+        MobileHelper::GetEmptyString().get());
     RefPtr<String> none = MobileHelper::newStringWithBytes(utf16le, 0, 0, StringEncoding::UTF8);
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->IsEmpty());
@@ -226,7 +228,7 @@ TEST(MobileHelperStrings, MatchingIsExactAndCaseFoldingIsLocaleIndependent)
         { u"RECT", u"rect", false, true },
         { u"MIN", u"min", false, true },
         { u"stra\u00dfe", u"STRASSE", false, true }, // full case folding
-        { u"\u00e9", u"e\u0301", false, false },     // equality is code units, not canonical
+        { u"\u00e9", u"e\u0301", false, false }, // equality is code units, not canonical
         { u"ab", u"abc", false, false },
     };
     for (const Case& c : cases) {
@@ -306,7 +308,9 @@ TEST(MobileHelperStrings, SubstringsAndTrimming)
     const Case cases[] = {
         { u"\t a b \u2003", "a b" },
         { u"\u2002\r\n\v\fx", "x" },
-        { u"\u00a0a", "\xc2\xa0" "a" }, // no-break space is kept
+        { u"\u00a0a",
+            "\xc2\xa0"
+            "a" }, // no-break space is kept
         { u"   ", "" },
         { u"", "" },
     };
@@ -324,7 +328,7 @@ TEST(MobileHelperStrings, Quotes)
         const char* expected;
     };
     const Case strip[] = {
-        { u"a\"", "a" },  // no leading quote: the trailing one still goes
+        { u"a\"", "a" }, // no leading quote: the trailing one still goes
         { u"\"", "" },
         { u"\"\"", "" },
         { u"\"a\"", "a" },
@@ -355,7 +359,8 @@ TEST(MobileHelperStrings, Quotes)
     EXPECT_EQ(MobileHelper::BaseStripQuotes3(S(u"\"a\\\"b\"").get(), u'"', true)->UTF8(), "a\"b");
     EXPECT_EQ(MobileHelper::BaseStripQuotes3(S(u"\"a\\\\b\"").get(), u'"', true)->UTF8(), "a\\b");
     EXPECT_EQ(MobileHelper::BaseStripQuotes2(S(u"\"a\\\"b\"").get(), u'"')->UTF8(), "a\\\"b");
-    EXPECT_EQ(MobileHelper::BaseStripQuotes3(S(u"a\\\"b\"").get(), u'"', true)->UTF8(), "a\\\"b"); // unescapes only after a leading quote
+    EXPECT_EQ(MobileHelper::BaseStripQuotes3(S(u"a\\\"b\"").get(), u'"', true)->UTF8(),
+        "a\\\"b"); // unescapes only after a leading quote
     EXPECT_EQ(MobileHelper::BaseStripQuotes(S(u"\"'a'\"").get())->UTF8(), "a");
     EXPECT_EQ(MobileHelper::BaseStripQuotes(nullptr)->UTF8(), "");
 }
@@ -374,7 +379,7 @@ TEST(MobileHelperStrings, Replacement)
         { u"aXbxc", u"x", u"-", true, "a-b-c" },
         { u"aaa", u"a", u"aa", false, "aaaaaa" }, // the replacement is not searched again
         { u"abab", u"ab", nullptr, false, "" },
-        { u"abc", u"", u"-", false, "abc" },      // nothing to find
+        { u"abc", u"", u"-", false, "abc" }, // nothing to find
         { u"Stra\u00dfe", u"SS", u"s", true, "Strase" }, // folding matches one unit against two
         { u"\u0130stanbul", u"i\u0307", u"I", true, "Istanbul" },
         { u"", u"a", u"b", false, "" },
@@ -384,7 +389,8 @@ TEST(MobileHelperStrings, Replacement)
         RefPtr<String> with = c.with ? RefPtr<String>(S(c.with)) : nullptr;
         SCOPED_TRACE(text->UTF8() + (c.ignoreCase ? " (no case)" : ""));
         EXPECT_EQ(UTF8(MobileHelper::Replace(text.get(), S(c.find).get(), with.get(), c.ignoreCase).get()), c.expected);
-        EXPECT_EQ(UTF8(MobileHelper::ReplaceLiteral(text.get(), S(c.find).get(), with.get(), c.ignoreCase).get()), c.expected);
+        EXPECT_EQ(UTF8(MobileHelper::ReplaceLiteral(text.get(), S(c.find).get(), with.get(), c.ignoreCase).get()),
+            c.expected);
     }
     EXPECT_EQ(MobileHelper::Replace(nullptr, KSTR("a"), KSTR("b"), false), nullptr);
     EXPECT_EQ(UTF8(MobileHelper::ReplaceLiteral(nullptr, KSTR("a"), KSTR("b"), false).get()), "");
@@ -420,7 +426,7 @@ TEST(MobileHelperStrings, HexValue)
         { u"zz", 35 * 16 + 35 },
         { u"", 0 },
         { u"-1", 0 },
-        { u"100000000", 0 },  // wraps at 32 bits
+        { u"100000000", 0 }, // wraps at 32 bits
         { u"FFFFFFFF", 0xFFFFFFFFu },
     };
     for (const Case& c : cases) {
@@ -460,19 +466,15 @@ TEST(MobileHelperStrings, XMLEncodingWritesOnlyWhatXMLCanCarry)
         const char* expected;
     };
     const Case cases[] = {
-        { u"\u00e9<", false, "&#233;&lt;" },
-        { u"\u00e9<", true, "\xc3\xa9&lt;" },
-        { u"a\"b&c>d'e", false, "a&quot;b&amp;c&gt;d'e" },
-        { u"tab\tlf\ncr\r", false, "tab\tlf\ncr\r" },
+        { u"\u00e9<", false, "&#233;&lt;" }, { u"\u00e9<", true, "\xc3\xa9&lt;" },
+        { u"a\"b&c>d'e", false, "a&quot;b&amp;c&gt;d'e" }, { u"tab\tlf\ncr\r", false, "tab\tlf\ncr\r" },
         // C0 controls cannot be written in XML 1.0, not even as references.
         { std::u16string(u"a\u0001b\u001Fc\u0000d", 7), false, "abcd" },
         // One reference per code point, not per surrogate.
-        { u"\U0001F600", false, "&#128512;" },
-        { u"\U0001F600", true, "\xf0\x9f\x98\x80" },
+        { u"\U0001F600", false, "&#128512;" }, { u"\U0001F600", true, "\xf0\x9f\x98\x80" },
         // Lone surrogates and the noncharacters U+FFFE/U+FFFF become U+FFFD.
         { std::u16string(1, u'\xD83D') + u"x", false, "&#65533;x" },
-        { u"x" + std::u16string(1, u'\xDE00'), true, "x\xef\xbf\xbd" },
-        { u"\uFFFF\uFFFE", false, "&#65533;&#65533;" },
+        { u"x" + std::u16string(1, u'\xDE00'), true, "x\xef\xbf\xbd" }, { u"\uFFFF\uFFFE", false, "&#65533;&#65533;" },
         { u"\u0080\u009F", true, "\xc2\x80\xc2\x9f" }, // C1 controls are allowed characters
     };
     for (const Case& c : cases) {

@@ -22,12 +22,38 @@ namespace {
 std::vector<double> Values()
 {
     std::vector<double> values = {
-        0.0, -0.0, 1.0, -1.0, 0.1, 0.5, 1.5, 2.5, 2.675, 1.005, 1e21, 1e-20, 1.0 / 3, 2.0 / 3,
-        9.9999999995, 9.99999999949, 0.12345678905, 1.000000000000005, 123456789012345.5,
-        999999999.95, 9999999999.5, 1e15, 1e16, 1e17, 4503599627370495.5, 9007199254740993.0,
-        std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
-        std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::epsilon(),
-        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        0.0,
+        -0.0,
+        1.0,
+        -1.0,
+        0.1,
+        0.5,
+        1.5,
+        2.5,
+        2.675,
+        1.005,
+        1e21,
+        1e-20,
+        1.0 / 3,
+        2.0 / 3,
+        9.9999999995,
+        9.99999999949,
+        0.12345678905,
+        1.000000000000005,
+        123456789012345.5,
+        999999999.95,
+        9999999999.5,
+        1e15,
+        1e16,
+        1e17,
+        4503599627370495.5,
+        9007199254740993.0,
+        std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::denorm_min(),
+        std::numeric_limits<double>::epsilon(),
+        std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(),
         std::numeric_limits<double>::quiet_NaN(),
     };
     for (int e = -30; e <= 30; ++e) {
@@ -102,7 +128,8 @@ TEST(NumberTextAgainstLibc, FixedFormatsMatchPrintf)
             ASSERT_EQ(ours->UTF8(), LibcFormat(format.c_str(), x)) << format << " of " << LibcFormat("%a", x);
             // The rounding form writes the rounded value with the same digits.
             MobileHelper::FormatDoubleStringWithDecimalPlacesEx(ours, x, places, false);
-            ASSERT_EQ(ours->UTF8(), LibcFormat(format.c_str(), MobileHelper::Round(x, places))) << format << " of " << x;
+            ASSERT_EQ(ours->UTF8(), LibcFormat(format.c_str(), MobileHelper::Round(x, places)))
+                << format << " of " << x;
         }
     }
     // Every digit of the largest and smallest doubles.
@@ -127,10 +154,31 @@ TEST(NumberTextAgainstLibc, FixedFormatsMatchPrintf)
 TEST(NumberTextAgainstLibc, DoubleValueMatchesStrtod)
 {
     std::vector<std::string> texts = {
-        "0", "-0", "1", "1.5", "  42", "1e10", "1E-10", ".5", "5.", "-.5e-3", "123abc", "1e", "1e+", "+3.25",
-        "4.9e-324", "2.4703282292062327e-324", "2.4703282292062328e-324", "2.2250738585072011e-308",
-        "1.7976931348623157e308", "1.7976931348623159e308", "1e309", "1e-400", "9007199254740993",
-        "0.1000000000000000055511151231257827", "123456789012345678901234567890",
+        "0",
+        "-0",
+        "1",
+        "1.5",
+        "  42",
+        "1e10",
+        "1E-10",
+        ".5",
+        "5.",
+        "-.5e-3",
+        "123abc",
+        "1e",
+        "1e+",
+        "+3.25",
+        "4.9e-324",
+        "2.4703282292062327e-324",
+        "2.4703282292062328e-324",
+        "2.2250738585072011e-308",
+        "1.7976931348623157e308",
+        "1.7976931348623159e308",
+        "1e309",
+        "1e-400",
+        "9007199254740993",
+        "0.1000000000000000055511151231257827",
+        "123456789012345678901234567890",
     };
     std::mt19937_64 random(7);
     for (double x : Values()) {
@@ -156,6 +204,7 @@ TEST(NumberTextAgainstLibc, DoubleValueMatchesStrtod)
         Ref<String> string = String::CreateFromLatin1(text);
         double ours = MobileHelper::DoubleValue(string.get());
         double theirs = std::strtod(text.c_str(), nullptr);
-        ASSERT_EQ(std::memcmp(&ours, &theirs, sizeof ours), 0) << text.substr(0, 60) << " gives " << ours << ", strtod " << theirs;
+        ASSERT_EQ(std::memcmp(&ours, &theirs, sizeof ours), 0)
+            << text.substr(0, 60) << " gives " << ours << ", strtod " << theirs;
     }
 }

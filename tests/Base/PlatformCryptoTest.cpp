@@ -32,20 +32,26 @@ TEST(PlatformCrypto, DigestsMatchPublishedVectors)
     // MD5 from RFC 1321 A.5; SHA-1 and SHA-512 from the FIPS 180 examples.
     const DigestCase cases[] = {
         { "empty", "", "d41d8cd98f00b204e9800998ecf8427e", "da39a3ee5e6b4b0d3255bfef95601890afd80709",
-            "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a538327af927da3e" },
+            "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47"
+            "417a81a538327af927da3e" },
         { "abc", "abc", "900150983cd24fb0d6963f7d28e17f72", "a9993e364706816aba3e25717850c26c9cd0d89d",
-            "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f" },
+            "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d442364"
+            "3ce80e2a9ac94fa54ca49f" },
         { "message digest", "message digest", "f96b697d7cb7938d525a2f31aaf161d0", nullptr, nullptr },
-        { "80 digits", "12345678901234567890123456789012345678901234567890123456789012345678901234567890", "57edf4a22be3c955ac49da2e2107b67a",
-            nullptr, nullptr },
-        { "two SHA-1 blocks", "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", nullptr, "84983e441c3bd26ebaae4aa1f95129e5e54670f1",
-            nullptr },
+        { "80 digits", "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+            "57edf4a22be3c955ac49da2e2107b67a", nullptr, nullptr },
+        { "two SHA-1 blocks", "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", nullptr,
+            "84983e441c3bd26ebaae4aa1f95129e5e54670f1", nullptr },
         { "two SHA-512 blocks",
-            "abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqrstu", nullptr,
-            nullptr,
-            "8e959b75dae313da8cf4f72814fc143f8f7779c6eb9f7fa17299aeadb6889018501d289e4900f7e4331b99dec4b5433ac7d329eeb6dd26545e96e55b874be909" },
-        { "a million a", std::string(1000000, 'a'), "7707d6ae4e027c70eea2a935c2296f21", "34aa973cd4c4daa4f61eeb2bdbad27316534016f",
-            "e718483d0ce769644e2e42c7bc15b4638e1f98b13b2044285632a803afa973ebde0ff244877ea60a4cb0432ce577c31beb009c5c2c49aa2e4eadb217ad8cc09b" },
+            "abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstno"
+            "pqrstu",
+            nullptr, nullptr,
+            "8e959b75dae313da8cf4f72814fc143f8f7779c6eb9f7fa17299aeadb6889018501d289e4900f7e4331b99dec4b5433ac7d329eeb6"
+            "dd26545e96e55b874be909" },
+        { "a million a", std::string(1000000, 'a'), "7707d6ae4e027c70eea2a935c2296f21",
+            "34aa973cd4c4daa4f61eeb2bdbad27316534016f",
+            "e718483d0ce769644e2e42c7bc15b4638e1f98b13b2044285632a803afa973ebde0ff244877ea60a4cb0432ce577c31beb009c5c2c"
+            "49aa2e4eadb217ad8cc09b" },
     };
     for (const DigestCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,14 +106,18 @@ TEST(PlatformCrypto, HMACMatchesRFC2202AndRFC4231)
     const Case cases[] = {
         { "2202 case 1", std::vector<uint8_t>(20, 0x0b), hiThere, 0, "b617318655057264e28bc0b6fb378c8ef146be00" },
         { "2202 case 2", Bytes("Jefe"), jefeData, 0, "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79" },
-        { "2202 case 3", std::vector<uint8_t>(20, 0xaa), std::vector<uint8_t>(50, 0xdd), 0, "125d7342b9ac11cd91a39af48aa17b4f63f175d3" },
+        { "2202 case 3", std::vector<uint8_t>(20, 0xaa), std::vector<uint8_t>(50, 0xdd), 0,
+            "125d7342b9ac11cd91a39af48aa17b4f63f175d3" },
         { "2202 case 6", std::vector<uint8_t>(80, 0xaa), largeKeyData, 0, "aa4ae5e15272d00e95705637ce8a3b55ed402112" },
         { "4231 case 1", std::vector<uint8_t>(20, 0x0b), hiThere, 3,
-            "87aa7cdea5ef619d4ff0b4241a1d6cb02379f4e2ce4ec2787ad0b30545e17cdedaa833b7d6b8a702038b274eaea3f4e4be9d914eeb61f1702e696c203a126854" },
+            "87aa7cdea5ef619d4ff0b4241a1d6cb02379f4e2ce4ec2787ad0b30545e17cdedaa833b7d6b8a702038b274eaea3f4e4be9d914eeb"
+            "61f1702e696c203a126854" },
         { "4231 case 2", Bytes("Jefe"), jefeData, 3,
-            "164b7a7bfcf819e2e395fbe73b56e0a387bd64222e831fd610270cd7ea2505549758bf75c05a994a6d034f65f8f0e6fdcaeab1a34d4a6b4b636e070a38bce737" },
+            "164b7a7bfcf819e2e395fbe73b56e0a387bd64222e831fd610270cd7ea2505549758bf75c05a994a6d034f65f8f0e6fdcaeab1a34d"
+            "4a6b4b636e070a38bce737" },
         { "4231 case 6", std::vector<uint8_t>(131, 0xaa), largeKeyData, 3,
-            "80b24263c7c1a3ebb71493c1dd7be8b49b46d1f41b4aeec1121b013783f8f3526b56d037e05f2598bd0fd2215d6a1e5295e64f73f63f0aec8b915a985d786598" },
+            "80b24263c7c1a3ebb71493c1dd7be8b49b46d1f41b4aeec1121b013783f8f3526b56d037e05f2598bd0fd2215d6a1e5295e64f73f6"
+            "3f0aec8b915a985d786598" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,14 +137,17 @@ TEST(PlatformCrypto, AESMatchesFIPS197AndSP80038A)
 {
     const std::vector<uint8_t> fipsPlain = FromHex("00112233445566778899aabbccddeeff");
     const std::vector<uint8_t> fipsKey = FromHex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
-    const char* fipsCipher[] = { "69c4e0d86a7b0430d8cdb78070b4c55a", "dda97ca4864cdfe06eaf70a0ec0d7191", "8ea2b7ca516745bfeafc49904b496089" };
+    const char* fipsCipher[] = { "69c4e0d86a7b0430d8cdb78070b4c55a", "dda97ca4864cdfe06eaf70a0ec0d7191",
+        "8ea2b7ca516745bfeafc49904b496089" };
     for (uint32_t i = 0; i < 3; ++i) {
         uint32_t keyLength = 16 + 8 * i;
         SCOPED_TRACE(keyLength);
-        RefPtr<MutableData> cipher = MobileHelper::AESEncrypt(0, fipsPlain.data(), 0, 16, fipsKey.data(), keyLength, nullptr, true);
+        RefPtr<MutableData> cipher
+            = MobileHelper::AESEncrypt(0, fipsPlain.data(), 0, 16, fipsKey.data(), keyLength, nullptr, true);
         EXPECT_EQ(ToHex(cipher.get()), fipsCipher[i]);
         ASSERT_TRUE(cipher);
-        RefPtr<MutableData> plain = MobileHelper::AESDecrypt(0, cipher->Bytes(), 0, 16, fipsKey.data(), keyLength, nullptr, true);
+        RefPtr<MutableData> plain
+            = MobileHelper::AESDecrypt(0, cipher->Bytes(), 0, 16, fipsKey.data(), keyLength, nullptr, true);
         EXPECT_EQ(ToHex(plain.get()), ToHex(fipsPlain));
     }
 
@@ -153,19 +166,24 @@ TEST(PlatformCrypto, AESMatchesFIPS197AndSP80038A)
     };
     const Case cases[] = {
         { "ECB-AES128", &key128, true,
-            "3ad77bb40d7a3660a89ecaf32466ef97f5d3d58503b9699de785895a96fdbaaf43b1cd7f598ece23881b00e3ed0306887b0c785e27e8ad3f8223207104725dd4" },
+            "3ad77bb40d7a3660a89ecaf32466ef97f5d3d58503b9699de785895a96fdbaaf43b1cd7f598ece23881b00e3ed0306887b0c785e27"
+            "e8ad3f8223207104725dd4" },
         { "CBC-AES128", &key128, false,
-            "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b273bed6b8e3c1743b7116e69e222295163ff1caa1681fac09120eca307586e1a7" },
+            "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b273bed6b8e3c1743b7116e69e222295163ff1caa168"
+            "1fac09120eca307586e1a7" },
         { "CBC-AES256", &key256, false,
-            "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b" },
+            "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d39f23369a9d9bacfa530e26304231461b2eb05e2c3"
+            "9be9fcda6c19078c6a9d1b" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         uint32_t keyLength = static_cast<uint32_t>(c.key->size());
-        RefPtr<MutableData> cipher = PlatformCryptoHelper::AESEncrypt(0, plain.data(), 3, 64, c.key->data(), keyLength, iv.data(), c.ecb);
+        RefPtr<MutableData> cipher
+            = PlatformCryptoHelper::AESEncrypt(0, plain.data(), 3, 64, c.key->data(), keyLength, iv.data(), c.ecb);
         ASSERT_TRUE(cipher);
         EXPECT_EQ(ToHex(cipher.get()), c.cipher);
-        RefPtr<MutableData> back = PlatformCryptoHelper::AESDecrypt(0, cipher->Bytes(), 0, 64, c.key->data(), keyLength, iv.data(), c.ecb);
+        RefPtr<MutableData> back
+            = PlatformCryptoHelper::AESDecrypt(0, cipher->Bytes(), 0, 64, c.key->data(), keyLength, iv.data(), c.ecb);
         ASSERT_TRUE(back);
         EXPECT_EQ(ToHex(back.get()), ToHex(plain.data() + 3, 64));
     }
@@ -216,8 +234,10 @@ TEST(PlatformCrypto, AESRefusesWhatItCannotDo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RefPtr<MutableData> e = MobileHelper::AESEncrypt(0, data.data(), 0, c.length, key.data(), c.keyLength, nullptr, false);
-        RefPtr<MutableData> d = MobileHelper::AESDecrypt(0, data.data(), 0, c.length, key.data(), c.keyLength, nullptr, true);
+        RefPtr<MutableData> e
+            = MobileHelper::AESEncrypt(0, data.data(), 0, c.length, key.data(), c.keyLength, nullptr, false);
+        RefPtr<MutableData> d
+            = MobileHelper::AESDecrypt(0, data.data(), 0, c.length, key.data(), c.keyLength, nullptr, true);
         EXPECT_EQ(static_cast<bool>(e), c.ok);
         EXPECT_EQ(static_cast<bool>(d), c.ok);
         if (c.ok) {
@@ -232,7 +252,7 @@ TEST(PlatformCrypto, RC4MatchesRFC6229)
 {
     struct Case {
         const char* key;
-        const char* stream0;   // key-stream bytes 0-31
+        const char* stream0; // key-stream bytes 0-31
         const char* stream240; // key-stream bytes 240-271
     };
     const Case cases[] = {
@@ -245,7 +265,8 @@ TEST(PlatformCrypto, RC4MatchesRFC6229)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         std::vector<uint8_t> key = FromHex(c.key);
-        RefPtr<MutableData> stream = MobileHelper::RC4_Encrypt_Data(zeros.data(), 0, 272, key.data(), static_cast<uint32_t>(key.size()), true);
+        RefPtr<MutableData> stream
+            = MobileHelper::RC4_Encrypt_Data(zeros.data(), 0, 272, key.data(), static_cast<uint32_t>(key.size()), true);
         ASSERT_TRUE(stream);
         EXPECT_EQ(ToHex(stream->Bytes(), 32), c.stream0);
         EXPECT_EQ(ToHex(stream->Bytes() + 240, 32), c.stream240);
@@ -255,7 +276,8 @@ TEST(PlatformCrypto, RC4MatchesRFC6229)
         uint8_t direct[32];
         cipher.KeyStream(direct, 32);
         EXPECT_EQ(ToHex(direct, 32), c.stream0);
-        RefPtr<MutableData> back = MobileHelper::RC4_Decrypt_Data(stream->Bytes(), 0, 272, key.data(), static_cast<uint32_t>(key.size()), true);
+        RefPtr<MutableData> back = MobileHelper::RC4_Decrypt_Data(
+            stream->Bytes(), 0, 272, key.data(), static_cast<uint32_t>(key.size()), true);
         ASSERT_TRUE(back);
         EXPECT_EQ(ToHex(back.get()), ToHex(zeros));
     }

@@ -31,7 +31,7 @@ std::vector<uint8_t> Deflated(const std::vector<uint8_t>& input)
     Ref<ZipFileData> data = ZipFileData::Create();
     EXPECT_TRUE(PlatformZipHelper::Deflate(input, data));
     if (!data->GetData())
-        return { };
+        return {};
     return data->GetData()->Vector();
 }
 
@@ -40,7 +40,8 @@ std::vector<uint8_t> XmlLike(size_t size)
 {
     std::string text;
     for (uint32_t row = 1; text.size() < size; ++row)
-        text += "<row r=\"" + std::to_string(row) + "\"><c r=\"A" + std::to_string(row) + "\" t=\"s\"><v>" + std::to_string(row * 7919 % 1000) + "</v></c></row>";
+        text += "<row r=\"" + std::to_string(row) + "\"><c r=\"A" + std::to_string(row) + "\" t=\"s\"><v>"
+            + std::to_string(row * 7919 % 1000) + "</v></c></row>";
     text.resize(size);
     return Bytes(text);
 }
@@ -62,7 +63,7 @@ std::vector<uint8_t> Noise(size_t size)
 TEST(PlatformZipHelper, CRC32CheckValues)
 {
     EXPECT_EQ(PlatformZipHelper::CalculateCRC(Bytes("123456789")), 0xCBF43926u);
-    EXPECT_EQ(PlatformZipHelper::CalculateCRC({ }), 0u);
+    EXPECT_EQ(PlatformZipHelper::CalculateCRC({}), 0u);
     EXPECT_EQ(PlatformZipHelper::CalculateCRC(Bytes("a")), 0xE8B7BE43u);
 }
 
@@ -90,7 +91,7 @@ TEST(PlatformZipHelper, DeflateThenInflateGivesBackEveryInput)
         const char* what;
         std::vector<uint8_t> bytes;
     } cases[] = {
-        { "empty", { } },
+        { "empty", {} },
         { "one byte", Bytes("x") },
         { "three bytes", Bytes("abc") },
         { "xml 300 KB", XmlLike(300000) },
@@ -102,7 +103,8 @@ TEST(PlatformZipHelper, DeflateThenInflateGivesBackEveryInput)
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> packed = Deflated(c.bytes);
         ASSERT_FALSE(packed.empty());
-        RefPtr<Data> unpacked = PlatformZipHelper::Inflate(static_cast<uint32_t>(c.bytes.size()), packed, 0, static_cast<uint32_t>(packed.size()));
+        RefPtr<Data> unpacked = PlatformZipHelper::Inflate(
+            static_cast<uint32_t>(c.bytes.size()), packed, 0, static_cast<uint32_t>(packed.size()));
         ASSERT_TRUE(unpacked);
         EXPECT_EQ(unpacked->Vector(), c.bytes);
     }

@@ -18,7 +18,10 @@ private:
     explicit Tracked(int* alive) : m_alive(alive) { ++*alive; }
 };
 
-Ref<String> S(std::u16string_view text) { return String::Create(text); }
+Ref<String> S(std::u16string_view text)
+{
+    return String::Create(text);
+}
 
 } // namespace
 
@@ -136,7 +139,10 @@ public:
 
 // Removes another entry of its map when it is freed.
 struct RemovesOnFree : Object {
-    static Ref<RemovesOnFree> Create(QuvStringMap* map, std::u16string key) { return adoptRef(new RemovesOnFree(map, std::move(key))); }
+    static Ref<RemovesOnFree> Create(QuvStringMap* map, std::u16string key)
+    {
+        return adoptRef(new RemovesOnFree(map, std::move(key)));
+    }
     ~RemovesOnFree() override { m_map->RemoveLiteral(m_key); }
     QuvStringMap* m_map;
     std::u16string m_key;

@@ -46,8 +46,7 @@ const char* Env(const char* name)
     return value && *value ? value : nullptr;
 }
 
-template<typename T>
-T Number(const std::string& text, int base = 10)
+template <typename T> T Number(const std::string& text, int base = 10)
 {
     T value {};
     std::from_chars_result r;
@@ -166,7 +165,8 @@ bool RunCommand(const std::vector<std::string>& w, BaseBinaryOutputStream* out, 
         Ref<MemoryInputStream> in = MemoryInputStream::Create(block.get(), static_cast<uint32_t>(form.size()));
         ObjectRef box;
         try {
-            bool read = op == "readstring" ? MobileHelper::ReadString_(in.get(), box, arg(1) == "1") : MobileHelper::ReadDateTimeValue(in.get(), box);
+            bool read = op == "readstring" ? MobileHelper::ReadString_(in.get(), box, arg(1) == "1")
+                                           : MobileHelper::ReadDateTimeValue(in.get(), box);
             if (!read)
                 results << "false\n";
             else if (op == "readstring")
@@ -204,7 +204,8 @@ TEST(ReaderFeed, BinaryForm)
         std::stringstream all;
         all << in.rdbuf();
         script = all.str();
-        ASSERT_TRUE(outPath && readPath) << "KELMO_BINARY_FORM_OUT and KELMO_BINARY_FORM_READ_OUT must name output files";
+        ASSERT_TRUE(outPath && readPath)
+            << "KELMO_BINARY_FORM_OUT and KELMO_BINARY_FORM_READ_OUT must name output files";
     } else {
         // Built in: values written, then read back by our own readers.
         script = "short -32768\nuint 4294967295\ndouble 400921fb54442d18\nstring 00410062\nstring null\nstring -\n"
@@ -272,16 +273,33 @@ struct Token {
 const std::vector<Token>& Tokens()
 {
     static const std::vector<Token> tokens = {
-        { { 'a' }, Token::Valid }, { { 0x7F }, Token::Valid }, { { 0xC3, 0xA9 }, Token::Valid }, { { 0xDF, 0xBF }, Token::Valid },
-        { { 0xE2, 0x82, 0xAC }, Token::Valid }, { { 0xEF, 0xBB, 0xBF }, Token::Valid }, { { 0xEE, 0x80, 0x80 }, Token::Valid },
-        { { 0xF0, 0x9F, 0x98, 0x80 }, Token::Valid }, { { 0xF4, 0x8F, 0xBF, 0xBF }, Token::Valid },
-        { { 0xC0, 0xAF }, Token::Accepted }, { { 0xC1, 0xBF }, Token::Accepted }, { { 0xE0, 0x80, 0xAF }, Token::Accepted },
-        { { 0xED, 0xA0, 0x80 }, Token::Accepted }, { { 0xED, 0xBF, 0xBF }, Token::Accepted }, { { 0xF0, 0x80, 0x80, 0xAF }, Token::Accepted },
-        { { 0xF4, 0x90, 0x80, 0x80 }, Token::Accepted }, { { 0xF7, 0xBF, 0xBF, 0xBF }, Token::Accepted },
-        { { 0xF8, 0x88, 0x80, 0x80, 0x80 }, Token::Accepted }, { { 0xFD, 0xBF, 0xBF, 0xBF, 0xBF, 0xBF }, Token::Accepted },
-        { { 0x80, 'x' }, Token::Invalid }, { { 0xBF, 'x' }, Token::Invalid }, { { 0xC3, 'x' }, Token::Invalid },
-        { { 0xE2, 0x82, 'x' }, Token::Invalid }, { { 0xF0, 0x9F, 0x98, 'x' }, Token::Invalid }, { { 0xFE, 'x' }, Token::Invalid },
-        { { 0xFF, 'x' }, Token::Invalid }, { { 0xFC, 0x80, 0x80, 0x80, 0x80, 'x' }, Token::Invalid },
+        { { 'a' }, Token::Valid },
+        { { 0x7F }, Token::Valid },
+        { { 0xC3, 0xA9 }, Token::Valid },
+        { { 0xDF, 0xBF }, Token::Valid },
+        { { 0xE2, 0x82, 0xAC }, Token::Valid },
+        { { 0xEF, 0xBB, 0xBF }, Token::Valid },
+        { { 0xEE, 0x80, 0x80 }, Token::Valid },
+        { { 0xF0, 0x9F, 0x98, 0x80 }, Token::Valid },
+        { { 0xF4, 0x8F, 0xBF, 0xBF }, Token::Valid },
+        { { 0xC0, 0xAF }, Token::Accepted },
+        { { 0xC1, 0xBF }, Token::Accepted },
+        { { 0xE0, 0x80, 0xAF }, Token::Accepted },
+        { { 0xED, 0xA0, 0x80 }, Token::Accepted },
+        { { 0xED, 0xBF, 0xBF }, Token::Accepted },
+        { { 0xF0, 0x80, 0x80, 0xAF }, Token::Accepted },
+        { { 0xF4, 0x90, 0x80, 0x80 }, Token::Accepted },
+        { { 0xF7, 0xBF, 0xBF, 0xBF }, Token::Accepted },
+        { { 0xF8, 0x88, 0x80, 0x80, 0x80 }, Token::Accepted },
+        { { 0xFD, 0xBF, 0xBF, 0xBF, 0xBF, 0xBF }, Token::Accepted },
+        { { 0x80, 'x' }, Token::Invalid },
+        { { 0xBF, 'x' }, Token::Invalid },
+        { { 0xC3, 'x' }, Token::Invalid },
+        { { 0xE2, 0x82, 'x' }, Token::Invalid },
+        { { 0xF0, 0x9F, 0x98, 'x' }, Token::Invalid },
+        { { 0xFE, 'x' }, Token::Invalid },
+        { { 0xFF, 'x' }, Token::Invalid },
+        { { 0xFC, 0x80, 0x80, 0x80, 0x80, 'x' }, Token::Invalid },
         { { 0x00 }, Token::Nul },
     };
     return tokens;
@@ -341,7 +359,9 @@ TEST(ReaderFeed, UTF8Detection)
         EXPECT_EQ(ascii, !high);
         if (!accepted && !nul) {
             std::u16string decoded;
-            EXPECT_EQ(Unicode::DecodeUTF8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), decoded), utf8);
+            EXPECT_EQ(Unicode::DecodeUTF8(
+                          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), decoded),
+                utf8);
         }
     }
 }

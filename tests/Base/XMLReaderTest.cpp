@@ -125,7 +125,8 @@ TEST(XMLReader, DeclarationAndProcessingInstructions)
 
     // Only the first instruction before the root is the header; the others,
     // and any inside elements, are skipped and do not disturb the tree.
-    RefPtr<XMLDocument> more = Parse(u"<?xml version='1.0'?><?mso-application progid='x'?><r><?pi a?><s>t</s><?pi?></r><?after?>");
+    RefPtr<XMLDocument> more
+        = Parse(u"<?xml version='1.0'?><?mso-application progid='x'?><r><?pi a?><s>t</s><?pi?></r><?after?>");
     ASSERT_TRUE(more);
     EXPECT_EQ(Name(more->GetHeaderTag()), u"xml");
     EXPECT_EQ(more->GetHeaderTag()->GetAttributeCount(), 1u);
@@ -162,7 +163,8 @@ TEST(XMLReader, TwoTopLevelElementsShareTheRoot)
 
 TEST(XMLReader, EmptyTextsGiveAnUnnamedRoot)
 {
-    for (std::u16string_view text : { std::u16string_view(u""), std::u16string_view(u"x"), std::u16string_view(u"\uFEFF"), std::u16string_view(u"\uFEFF ") }) {
+    for (std::u16string_view text : { std::u16string_view(u""), std::u16string_view(u"x"),
+             std::u16string_view(u"\uFEFF"), std::u16string_view(u"\uFEFF ") }) {
         RefPtr<XMLDocument> doc = Parse(text);
         ASSERT_TRUE(doc);
         EXPECT_FALSE(doc->GetRootTag()->HasName());
@@ -257,7 +259,8 @@ TEST(XMLReader, EveryPrefixOfADocumentIsReadSafelyAndOnlyTheWholeIsComplete)
 {
     const std::string fixture = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                                 "<!DOCTYPE r [<!ENTITY e \"]>\">]><!-- note -->"
-                                "<r xmlns:w=\"urn:w\" a='1' b=\"&amp;&#x1F600;\"><w:p xml:space=\"preserve\"> caf\xC3\xA9 \xF0\x9F\x98\x80</w:p>"
+                                "<r xmlns:w=\"urn:w\" a='1' b=\"&amp;&#x1F600;\"><w:p xml:space=\"preserve\"> "
+                                "caf\xC3\xA9 \xF0\x9F\x98\x80</w:p>"
                                 "<e></e><c><![CDATA[<x>]]></c><?pi data?><d/></r>";
     for (size_t n = 0; n <= fixture.size(); ++n) {
         SCOPED_TRACE(n);

@@ -39,8 +39,7 @@ inline RefPtr<XMLDocument> ParseStrict(std::string_view bytes)
     return ParseBytes(bytes, options);
 }
 
-template<typename T>
-std::string Write(T& item, int32_t mode = -1)
+template <typename T> std::string Write(T& item, int32_t mode = -1)
 {
     Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(64);
     if (!item.WriteToStream(stream, mode))
@@ -50,8 +49,7 @@ std::string Write(T& item, int32_t mode = -1)
     return std::string(reinterpret_cast<const char*>(bytes), count);
 }
 
-template<typename T>
-std::string Write(Ref<T>& item, int32_t mode = -1)
+template <typename T> std::string Write(Ref<T>& item, int32_t mode = -1)
 {
     return Write(*item, mode);
 }

@@ -98,7 +98,8 @@ TEST(XMLTree, AttributeValuesAndTheirReadings)
     XMLAttribute* prefixed = tag->AddAttribute(S(u"w"), S(u"val"), S(u"1"));
     EXPECT_EQ(prefixed->NameView(), u"w:val");
 
-    Ref<XMLDocument> doc = MustParse(u"<a i='-12' j='+7' k='12px' l='px' m=\"'x'\" n='\"' o='&amp;x' s='pre' r=' 2.5e1x'/>");
+    Ref<XMLDocument> doc
+        = MustParse(u"<a i='-12' j='+7' k='12px' l='px' m=\"'x'\" n='\"' o='&amp;x' s='pre' r=' 2.5e1x'/>");
     XMLTag* a = doc->GetRootTag();
     struct IntCase {
         const char16_t* name;
@@ -152,8 +153,14 @@ TEST(XMLTree, BooleanAttributesReadTheWordsOfXMLAndOffice)
         bool withTrue;
         bool withFalse;
     } cases[] = {
-        { u"t", true, true }, { u"f", false, false }, { u"on", true, true }, { u"off", false, false },
-        { u"one", true, true }, { u"zero", false, false }, { u"two", true, false }, { u"word", false, false },
+        { u"t", true, true },
+        { u"f", false, false },
+        { u"on", true, true },
+        { u"off", false, false },
+        { u"one", true, true },
+        { u"zero", false, false },
+        { u"two", true, false },
+        { u"word", false, false },
         { u"absent", true, false },
     };
     for (const Case& c : cases) {
@@ -225,7 +232,8 @@ TEST(XMLTree, CreatingSubTagsInPlace)
 
 TEST(XMLTree, FindingAndRemovingSubTags)
 {
-    Ref<XMLDocument> doc = MustParse(u"<r xmlns:w='urn:W' xmlns='urn:D'><w:p/><x:p xmlns:x='URN:w'/><p/><w:q><w:p/></w:q></r>");
+    Ref<XMLDocument> doc
+        = MustParse(u"<r xmlns:w='urn:W' xmlns='urn:D'><w:p/><x:p xmlns:x='URN:w'/><p/><w:q><w:p/></w:q></r>");
     XMLTag* r = doc->GetRootTag();
     EXPECT_EQ(r->FindSubTag(S(u"w:p"), 0), r->GetSubTag(0));
     EXPECT_EQ(r->FindSubTagEx(S(u"w"), S(u"p"), 0), r->GetSubTag(0));
@@ -337,7 +345,8 @@ TEST(XMLTree, CloneKeepsSlicesAndRewrapsValues)
     EXPECT_NE(clone->GetSubTag(0)->NameView().data(), r->GetSubTag(0)->NameView().data()) << "an edited name is copied";
     EXPECT_TRUE(clone->GetSubTag(1)->IsCTextCData());
     EXPECT_TRUE(clone->Match(*r));
-    EXPECT_EQ(Write(*clone), "<r a=\"x\" b=\"say &quot;hi&quot;\" c=\"&amp;\"><edited>t</edited><u><![CDATA[<>]]></u></r>");
+    EXPECT_EQ(
+        Write(*clone), "<r a=\"x\" b=\"say &quot;hi&quot;\" c=\"&amp;\"><edited>t</edited><u><![CDATA[<>]]></u></r>");
 
     // An attribute clone keeps each part in the form it has.
     XMLAttribute* a = r->GetAttribute(0);

@@ -69,14 +69,16 @@ TEST(XMLWriter, WritesParsedTextsAsTheyStood)
         const char* out;
     } cases[] = {
         { u"<?xml version='1.0'?><a x='1'><b/></a>", "<?xml version='1.0' encoding=\"UTF-8\"?><a x='1'><b/></a>" },
-        { u"<?xml version=\"1.0\" standalone=\"yes\"?>\r\n<a/>", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><a/>" },
+        { u"<?xml version=\"1.0\" standalone=\"yes\"?>\r\n<a/>",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><a/>" },
         { u"<?xml version=\"1.0\" encoding=\"utf-8\"?><a/>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>" },
         { u"<?mso-contentType?><a/>", "<?mso-contentType?><a/>" },
         { u"<a>x &amp; y &lt;&#x9;&apos;</a>", "<a>x &amp; y &lt;&#x9;&apos;</a>" },
         { u"<caf\u00E9 v='\u00E9'>\u00E9</caf\u00E9>", "<caf\xC3\xA9 v='\xC3\xA9'>\xC3\xA9</caf\xC3\xA9>" },
         // The form of an element without content is kept, and so is the
         // white space the reader skipped before a text.
-        { u"<a><e></e><e x=\"1\"></e><f/><g> lead</g><h> </h></a>", "<a><e></e><e x=\"1\"></e><f/><g> lead</g><h> </h></a>" },
+        { u"<a><e></e><e x=\"1\"></e><f/><g> lead</g><h> </h></a>",
+            "<a><e></e><e x=\"1\"></e><f/><g> lead</g><h> </h></a>" },
         { u"<a>\n  <b>t</b>\n</a>", "<a><b>t</b></a>" },
         { u"<a><!-- c --><?pi?>t</a>", "<a>t</a>" },
         { u"<a>mixed<b/>content</a>", "<a><b/></a>" },
@@ -85,7 +87,8 @@ TEST(XMLWriter, WritesParsedTextsAsTheyStood)
         { u"<a><![CDATA[]]></a>", "<a><![CDATA[]]></a>" },
         // An "&" that XML would not read as the reader does is made safe.
         { u"<a x='&nbsp;&#1;&foo;<\"'>&nbsp;&#99999999;&#x1F600;&#65abc;&bad &amp;]]>&#xFFFE;&</a>",
-            "<a x='&#32;_x0001_&amp;foo;&lt;\"'>&#32;&#65533;&#x1F600;&amp;#65abc;&amp;bad &amp;]]&gt;&#65533;&amp;</a>" },
+            "<a x='&#32;_x0001_&amp;foo;&lt;\"'>&#32;&#65533;&#x1F600;&amp;#65abc;&amp;bad "
+            "&amp;]]&gt;&#65533;&amp;</a>" },
         { u"<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>", "<a>&amp;e;</a>" },
     };
     for (const Case& c : cases) {
@@ -133,7 +136,8 @@ TEST(XMLWriter, EscapesEditedTextsAndValues)
         { u"\u00E9", "\xC3\xA9" },
         { u"x&y>\"z'", "x&amp;y&gt;&quot;z'" },
         { std::u16string_view(u"\x01\t\n\r\x1F\0", 6), "_x0001_\t\n&#13;_x001F__x0000_" },
-        { u"\xD800 \xDC00 \xD83D\xDE00 \uFFFE\uFFFF", "\xEF\xBF\xBD \xEF\xBF\xBD \xF0\x9F\x98\x80 \xEF\xBF\xBD\xEF\xBF\xBD" },
+        { u"\xD800 \xDC00 \xD83D\xDE00 \uFFFE\uFFFF",
+            "\xEF\xBF\xBD \xEF\xBF\xBD \xF0\x9F\x98\x80 \xEF\xBF\xBD\xEF\xBF\xBD" },
         { u"]]>", "]]&gt;" },
     };
     for (const Case& c : texts) {

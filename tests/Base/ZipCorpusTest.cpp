@@ -53,7 +53,8 @@ std::string Sha256(const Data& data)
 // the encrypted ones are compound files.
 bool LooksLikeZip(const std::vector<uint8_t>& bytes)
 {
-    return bytes.size() >= 4 && bytes[0] == 'P' && bytes[1] == 'K' && ((bytes[2] == 3 && bytes[3] == 4) || (bytes[2] == 5 && bytes[3] == 6));
+    return bytes.size() >= 4 && bytes[0] == 'P' && bytes[1] == 'K'
+        && ((bytes[2] == 3 && bytes[3] == 4) || (bytes[2] == 5 && bytes[3] == 6));
 }
 
 // Every entry decompressed and re-created (deflated unless it was stored),
@@ -66,7 +67,8 @@ RefPtr<MutableArray> Recreate(const ZipFile& zip)
         RefPtr<Data> bytes = ZipHelper::ExtractZippedFile(entry);
         if (!bytes)
             return nullptr;
-        RefPtr<ZippedFile> created = ZipHelper::CreateZippedFile(entry->GetFilePath(), bytes->Span(), entry->GetCompressionMethod() != kZipMethodStored);
+        RefPtr<ZippedFile> created = ZipHelper::CreateZippedFile(
+            entry->GetFilePath(), bytes->Span(), entry->GetCompressionMethod() != kZipMethodStored);
         if (!created)
             return nullptr;
         entries->Add(created.get());
@@ -126,9 +128,12 @@ TEST(ZipCorpus, EveryPackageReadsAndEveryEntryExtracts)
             if (dump.is_open()) {
                 const std::string& name = entry->GetLocalFileHeader()->m_szFileName;
                 const std::string path = entry->GetFilePath()->UTF8();
-                dump << file.path << '\t' << i << '\t' << HexOf(reinterpret_cast<const uint8_t*>(name.data()), name.size()) << '\t'
+                dump << file.path << '\t' << i << '\t'
+                     << HexOf(reinterpret_cast<const uint8_t*>(name.data()), name.size()) << '\t'
                      << HexOf(reinterpret_cast<const uint8_t*>(path.data()), path.size()) << '\t'
-                     << (content ? std::to_string(content->Length()) + "\t" + Sha256(*content) : std::string("-\t") + ZipHelper::DescribeEntryError(error)) << '\n';
+                     << (content ? std::to_string(content->Length()) + "\t" + Sha256(*content)
+                                 : std::string("-\t") + ZipHelper::DescribeEntryError(error))
+                     << '\n';
             }
         }
         withDescriptors += descriptors;

@@ -54,14 +54,25 @@ TEST(ZipDecompress, ChecksSizeCRCMethodAndCaps)
         { "deflated", { .name = "a", .content = xml }, ZipEntryError::None },
         { "stored", { .name = "a", .content = xml, .method = kZipMethodStored }, ZipEntryError::None },
         { "deflated, wrong CRC", { .name = "a", .content = xml, .headerCRC = crc ^ 1 }, ZipEntryError::BadCRC },
-        { "stored, wrong CRC", { .name = "a", .content = xml, .method = kZipMethodStored, .headerCRC = crc ^ 0x80000000u }, ZipEntryError::BadCRC },
-        { "declared 4 GiB", { .name = "a", .content = xml, .headerUncompressedSize = 0xFFFFFFFFu }, ZipEntryError::TooLarge },
-        { "declared one byte more", { .name = "a", .content = xml, .headerUncompressedSize = size + 1 }, ZipEntryError::BadData },
-        { "declared one byte less", { .name = "a", .content = xml, .headerUncompressedSize = size - 1 }, ZipEntryError::BadData },
-        { "stored shorter than declared", { .name = "a", .content = xml, .method = kZipMethodStored, .headerUncompressedSize = size + 10 }, ZipEntryError::BadData },
-        { "deflate stream cut short", { .name = "a", .content = xml, .stored = std::vector<uint8_t>(deflated.begin(), deflated.end() - 2) }, ZipEntryError::BadData },
-        { "imploded", { .name = "a", .content = xml, .method = kZipMethodImploded, .stored = deflated }, ZipEntryError::UnsupportedMethod },
-        { "bzip2", { .name = "a", .content = xml, .method = 12, .stored = deflated }, ZipEntryError::UnsupportedMethod },
+        { "stored, wrong CRC",
+            { .name = "a", .content = xml, .method = kZipMethodStored, .headerCRC = crc ^ 0x80000000u },
+            ZipEntryError::BadCRC },
+        { "declared 4 GiB", { .name = "a", .content = xml, .headerUncompressedSize = 0xFFFFFFFFu },
+            ZipEntryError::TooLarge },
+        { "declared one byte more", { .name = "a", .content = xml, .headerUncompressedSize = size + 1 },
+            ZipEntryError::BadData },
+        { "declared one byte less", { .name = "a", .content = xml, .headerUncompressedSize = size - 1 },
+            ZipEntryError::BadData },
+        { "stored shorter than declared",
+            { .name = "a", .content = xml, .method = kZipMethodStored, .headerUncompressedSize = size + 10 },
+            ZipEntryError::BadData },
+        { "deflate stream cut short",
+            { .name = "a", .content = xml, .stored = std::vector<uint8_t>(deflated.begin(), deflated.end() - 2) },
+            ZipEntryError::BadData },
+        { "imploded", { .name = "a", .content = xml, .method = kZipMethodImploded, .stored = deflated },
+            ZipEntryError::UnsupportedMethod },
+        { "bzip2", { .name = "a", .content = xml, .method = 12, .stored = deflated },
+            ZipEntryError::UnsupportedMethod },
         { "1000:1 bomb inside the grace", { .name = "a", .content = zeros, .stored = bomb }, ZipEntryError::None },
     };
     for (const Case& c : cases) {
@@ -100,7 +111,7 @@ TEST(ZipDecompress, ChecksSizeCRCMethodAndCaps)
 
 TEST(ZipDecompress, EmptyStoredEntryHasNoStoredBytes)
 {
-    RefPtr<ZipFile> zip = Read(BuildArchive({ { .name = "empty", .content = { }, .method = kZipMethodStored } }).bytes);
+    RefPtr<ZipFile> zip = Read(BuildArchive({ { .name = "empty", .content = {}, .method = kZipMethodStored } }).bytes);
     ASSERT_TRUE(zip);
     ZippedFile* entry = zip->GetZippedFileAt(0);
     EXPECT_FALSE(entry->GetFileData()->GetData());
@@ -312,7 +323,8 @@ TEST(ZipPaths, ResolveStandardizeAndFindFromAFolder)
     for (const Case& c : cases) {
         SCOPED_TRACE(String::Create(c.relative)->UTF8());
         RefPtr<String> start = c.start ? RefPtr<String>(String::Create(c.start)) : nullptr;
-        RefPtr<String> resolved = ZipFile::GetAbsolutePathFromStartAndRelativePath(start.get(), String::Create(c.relative).get());
+        RefPtr<String> resolved
+            = ZipFile::GetAbsolutePathFromStartAndRelativePath(start.get(), String::Create(c.relative).get());
         ASSERT_TRUE(resolved);
         EXPECT_EQ(resolved->Str(), c.result);
     }
@@ -325,12 +337,14 @@ TEST(ZipPaths, ResolveStandardizeAndFindFromAFolder)
     EXPECT_FALSE(ZipHelper::StandardizeZipPath(nullptr));
 
     RefPtr<ZipFile> zip = Read(BuildArchive({
-        { .name = "word/media/image1.png", .content = Bytes("png") },
-        { .name = "xl/comments1.xml", .content = Bytes("<comments/>") },
-    }).bytes);
+                                                { .name = "word/media/image1.png", .content = Bytes("png") },
+                                                { .name = "xl/comments1.xml", .content = Bytes("<comments/>") },
+                                            })
+                                   .bytes);
     ASSERT_TRUE(zip);
     EXPECT_EQ(zip->FindZippedFileEx(KSTR("/word"), KSTR("media/image1.png")), zip->GetZippedFileAt(0));
-    EXPECT_EQ(zip->FindZippedFileEx(KSTR("/xl/worksheets/sheet1.xml"), KSTR("../../comments1.xml")), zip->GetZippedFileAt(1));
+    EXPECT_EQ(
+        zip->FindZippedFileEx(KSTR("/xl/worksheets/sheet1.xml"), KSTR("../../comments1.xml")), zip->GetZippedFileAt(1));
     EXPECT_EQ(zip->FindZippedFileEx(nullptr, KSTR("xl/comments1.xml")), zip->GetZippedFileAt(1));
     EXPECT_FALSE(zip->FindZippedFileEx(KSTR("/word"), KSTR("image1.png")));
 }

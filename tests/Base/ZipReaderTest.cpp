@@ -37,7 +37,10 @@ std::string Content(const ZipFile& zip, uint32_t index)
 // A stream that hands out at most step bytes per read, as a slow source does.
 class TrickleStream final : public BaseBinaryInputStream {
 public:
-    static Ref<TrickleStream> Create(const std::vector<uint8_t>& bytes, uint32_t step) { return adoptRef(new TrickleStream(bytes, step)); }
+    static Ref<TrickleStream> Create(const std::vector<uint8_t>& bytes, uint32_t step)
+    {
+        return adoptRef(new TrickleStream(bytes, step));
+    }
     bool HasBytesAvailable(bool& waitFlag) override
     {
         waitFlag = false;
@@ -73,7 +76,9 @@ std::vector<TestEntry> ThreeEntries()
     return {
         { .name = "[Content_Types].xml", .content = Bytes("<Types>types types types</Types>") },
         { .name = "docProps/app.xml", .content = Bytes("stored bytes"), .method = kZipMethodStored },
-        { .name = "word/document.xml", .content = Bytes("<w:document>body body body</w:document>"), .descriptor = Descriptor::Signed },
+        { .name = "word/document.xml",
+            .content = Bytes("<w:document>body body body</w:document>"),
+            .descriptor = Descriptor::Signed },
     };
 }
 
@@ -100,9 +105,12 @@ TEST(ZipRecords, FixedSizesAndFreshRecordsAreSignaturesAndZeros)
         uint32_t size;
         uint32_t signature;
     } cases[] = {
-        { "local header", [](BaseBinaryOutputStream& s) { return ZipLocalFileHeader::Create()->Write(s); }, 30, kZipLocalFileHeaderSignature },
-        { "central header", [](BaseBinaryOutputStream& s) { return ZipFileHeader::Create()->Write(s); }, 46, kZipFileHeaderSignature },
-        { "end record", [](BaseBinaryOutputStream& s) { return ZipEndOfCentralDirectoryRecord::Create()->Write(s); }, 22, kZipEndOfCentralDirectorySignature },
+        { "local header", [](BaseBinaryOutputStream& s) { return ZipLocalFileHeader::Create()->Write(s); }, 30,
+            kZipLocalFileHeaderSignature },
+        { "central header", [](BaseBinaryOutputStream& s) { return ZipFileHeader::Create()->Write(s); }, 46,
+            kZipFileHeaderSignature },
+        { "end record", [](BaseBinaryOutputStream& s) { return ZipEndOfCentralDirectoryRecord::Create()->Write(s); },
+            22, kZipEndOfCentralDirectorySignature },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,7 +170,8 @@ TEST(ZipReader, ReadsEntriesInLocalHeaderOrder)
     TestArchive archive = BuildArchive(ThreeEntries());
     RefPtr<ZipFile> zip = Read(archive.bytes);
     ASSERT_TRUE(zip);
-    EXPECT_EQ(Paths(*zip), (std::vector<std::string> { "[Content_Types].xml", "docProps/app.xml", "word/document.xml" }));
+    EXPECT_EQ(
+        Paths(*zip), (std::vector<std::string> { "[Content_Types].xml", "docProps/app.xml", "word/document.xml" }));
     EXPECT_EQ(Content(*zip, 0), "<Types>types types types</Types>");
     EXPECT_EQ(Content(*zip, 1), "stored bytes");
     EXPECT_EQ(Content(*zip, 2), "<w:document>body body body</w:document>");
@@ -189,7 +198,7 @@ TEST(ZipReader, SameResultWhateverTheStreamDeliversPerRead)
 
 TEST(ZipReader, EmptyArchiveIsOnlyAnEndRecord)
 {
-    TestArchive archive = BuildArchive({ });
+    TestArchive archive = BuildArchive({});
     ASSERT_EQ(archive.bytes.size(), 22u);
     RefPtr<ZipFile> zip = Read(archive.bytes);
     ASSERT_TRUE(zip);
@@ -213,12 +222,22 @@ TEST(ZipReader, DataDescriptorsGiveTheEntrysSizesAndCRC)
         const char* what;
         TestEntry entry;
     } cases[] = {
-        { "signed descriptor, zero sizes in the header", { .name = "a.xml", .content = xml, .descriptor = Descriptor::Signed } },
+        { "signed descriptor, zero sizes in the header",
+            { .name = "a.xml", .content = xml, .descriptor = Descriptor::Signed } },
         { "descriptor without its signature", { .name = "a.xml", .content = xml, .descriptor = Descriptor::Unsigned } },
-        { "descriptor signature inside stored data", { .name = "a.bin", .content = trap, .method = kZipMethodStored, .descriptor = Descriptor::Signed } },
-        { "unsigned descriptor after a trap", { .name = "a.bin", .content = trap, .method = kZipMethodStored, .descriptor = Descriptor::Unsigned } },
-        { "empty entry with a descriptor", { .name = "empty", .content = { }, .method = kZipMethodStored, .descriptor = Descriptor::Signed } },
-        { "sizes in the header too", { .name = "a.xml", .content = xml, .descriptor = Descriptor::Signed, .headerCRC = PlatformZipHelper::CalculateCRC(xml), .headerUncompressedSize = static_cast<uint32_t>(xml.size()), .headerCompressedSize = static_cast<uint32_t>(RawDeflate(xml).size()) } },
+        { "descriptor signature inside stored data",
+            { .name = "a.bin", .content = trap, .method = kZipMethodStored, .descriptor = Descriptor::Signed } },
+        { "unsigned descriptor after a trap",
+            { .name = "a.bin", .content = trap, .method = kZipMethodStored, .descriptor = Descriptor::Unsigned } },
+        { "empty entry with a descriptor",
+            { .name = "empty", .content = {}, .method = kZipMethodStored, .descriptor = Descriptor::Signed } },
+        { "sizes in the header too",
+            { .name = "a.xml",
+                .content = xml,
+                .descriptor = Descriptor::Signed,
+                .headerCRC = PlatformZipHelper::CalculateCRC(xml),
+                .headerUncompressedSize = static_cast<uint32_t>(xml.size()),
+                .headerCompressedSize = static_cast<uint32_t>(RawDeflate(xml).size()) } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -260,24 +279,42 @@ TEST(ZipReader, RefusesMalformedArchivesAndSaysWhere)
     } cases[] = {
         { "one byte", { 'P' }, "fewer than 4 bytes", 0 },
         { "three bytes", { 'P', 'K', 3 }, "fewer than 4 bytes", 0 },
-        { "self-extracting stub in front", BuildArchive(ThreeEntries(), { .prefix = Bytes("MZ stub") }).bytes, "not a ZIP archive", 0 },
+        { "self-extracting stub in front", BuildArchive(ThreeEntries(), { .prefix = Bytes("MZ stub") }).bytes,
+            "not a ZIP archive", 0 },
         { "compound file", { 0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1 }, "not a ZIP archive", 0 },
-        { "junk where the directory should start", BuildArchive(ThreePlainEntries(), { .afterEntries = junk }).bytes, "unknown record signature", noDescriptor.directoryOffset },
+        { "junk where the directory should start", BuildArchive(ThreePlainEntries(), { .afterEntries = junk }).bytes,
+            "unknown record signature", noDescriptor.directoryOffset },
         // After an entry with a descriptor, junk leaves no valid descriptor.
-        { "junk after a descriptor", BuildArchive(ThreeEntries(), { .afterEntries = junk }).bytes, "no data descriptor after the entry", plain.localOffsets[2] },
-        { "junk between directory and end record", BuildArchive(ThreeEntries(), { .afterDirectory = junk }).bytes, "unknown record signature", plain.endOffset },
-        { "ZIP64 end record after the directory", BuildArchive(ThreeEntries(), { .afterDirectory = zip64End }).bytes, nullptr, 0 },
-        { "entries only", BuildArchive(ThreePlainEntries(), { .directory = false, .endRecord = false }).bytes, "archive ends after an entry", noDescriptor.directoryOffset },
-        { "directory without end record", BuildArchive(ThreeEntries(), { .endRecord = false }).bytes, "central directory without its end record", plain.endOffset },
-        { "stored size past the end", with(valid, plain.localOffsets[1] + 18, { 0xFF, 0xFF, 0, 0 }), "entry data runs past the end", plain.localOffsets[1] },
-        { "stored size of 4 GiB", with(valid, plain.localOffsets[0] + 18, { 0xFF, 0xFF, 0xFF, 0xFF }), "entry data runs past the end", plain.localOffsets[0] },
+        { "junk after a descriptor", BuildArchive(ThreeEntries(), { .afterEntries = junk }).bytes,
+            "no data descriptor after the entry", plain.localOffsets[2] },
+        { "junk between directory and end record", BuildArchive(ThreeEntries(), { .afterDirectory = junk }).bytes,
+            "unknown record signature", plain.endOffset },
+        { "ZIP64 end record after the directory", BuildArchive(ThreeEntries(), { .afterDirectory = zip64End }).bytes,
+            nullptr, 0 },
+        { "entries only", BuildArchive(ThreePlainEntries(), { .directory = false, .endRecord = false }).bytes,
+            "archive ends after an entry", noDescriptor.directoryOffset },
+        { "directory without end record", BuildArchive(ThreeEntries(), { .endRecord = false }).bytes,
+            "central directory without its end record", plain.endOffset },
+        { "stored size past the end", with(valid, plain.localOffsets[1] + 18, { 0xFF, 0xFF, 0, 0 }),
+            "entry data runs past the end", plain.localOffsets[1] },
+        { "stored size of 4 GiB", with(valid, plain.localOffsets[0] + 18, { 0xFF, 0xFF, 0xFF, 0xFF }),
+            "entry data runs past the end", plain.localOffsets[0] },
         // The last central header (46 bytes and "word/document.xml") ends
         // at the end record; its name length is at offset 28.
-        { "name length past the end", with(valid, plain.endOffset - 63 + 28, { 0xFF, 0xFF }), "central directory header cut short", plain.endOffset - 63 },
+        { "name length past the end", with(valid, plain.endOffset - 63 + 28, { 0xFF, 0xFF }),
+            "central directory header cut short", plain.endOffset - 63 },
         // Header 30 + name 1, data 3, then the signed descriptor: its
         // compressed size (at 31 + 3 + 8) no longer matches anywhere.
-        { "descriptor whose size matches nothing", with(BuildArchive({ { .name = "a", .content = Bytes("abc"), .method = kZipMethodStored, .descriptor = Descriptor::Signed } }).bytes, 42, { 99 }), "no data descriptor after the entry", 0 },
-        { "wrong size in the stored entry's header", with(valid, plain.localOffsets[1] + 18, { 11, 0, 0, 0 }), "unknown record signature", plain.localOffsets[2] - 1 },
+        { "descriptor whose size matches nothing",
+            with(BuildArchive({ { .name = "a",
+                                  .content = Bytes("abc"),
+                                  .method = kZipMethodStored,
+                                  .descriptor = Descriptor::Signed } })
+                     .bytes,
+                42, { 99 }),
+            "no data descriptor after the entry", 0 },
+        { "wrong size in the stored entry's header", with(valid, plain.localOffsets[1] + 18, { 11, 0, 0, 0 }),
+            "unknown record signature", plain.localOffsets[2] - 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -368,9 +405,10 @@ TEST(ZipReader, NamesAreDataNotPaths)
 TEST(ZipReader, DuplicatesAreKeptAndLookupFindsTheFirst)
 {
     RefPtr<ZipFile> zip = Read(BuildArchive({
-        { .name = "Word/Document.xml", .content = Bytes("first") },
-        { .name = "word/document.xml", .content = Bytes("second") },
-    }).bytes);
+                                                { .name = "Word/Document.xml", .content = Bytes("first") },
+                                                { .name = "word/document.xml", .content = Bytes("second") },
+                                            })
+                                   .bytes);
     ASSERT_TRUE(zip);
     ASSERT_EQ(zip->GetCount(), 2u);
     for (String* path : { KSTR("/Word/Document.xml"), KSTR("word/document.xml"), KSTR("/WORD/DOCUMENT.XML") }) {
@@ -393,7 +431,7 @@ TEST(ZipReader, MoreThan65535EntriesAllRead)
     constexpr uint32_t kCount = 70000;
     entries.reserve(kCount);
     for (uint32_t i = 0; i < kCount; ++i)
-        entries.push_back({ .name = std::to_string(i), .content = { }, .method = kZipMethodStored });
+        entries.push_back({ .name = std::to_string(i), .content = {}, .method = kZipMethodStored });
     std::vector<uint8_t> bytes = BuildArchive(entries).bytes;
     RefPtr<ZipFile> zip = Read(bytes);
     ASSERT_TRUE(zip);

@@ -84,14 +84,14 @@ struct TestArchive {
 };
 
 struct ArchiveOptions {
-    std::vector<uint8_t> prefix = { }; // before the first entry
-    std::vector<uint8_t> afterEntries = { }; // between the entries and the directory
-    std::vector<uint8_t> afterDirectory = { }; // between the directory and its end record
+    std::vector<uint8_t> prefix = {}; // before the first entry
+    std::vector<uint8_t> afterEntries = {}; // between the entries and the directory
+    std::vector<uint8_t> afterDirectory = {}; // between the directory and its end record
     bool directory = true;
     bool endRecord = true;
 };
 
-inline TestArchive BuildArchive(const std::vector<TestEntry>& entries, const ArchiveOptions& options = { })
+inline TestArchive BuildArchive(const std::vector<TestEntry>& entries, const ArchiveOptions& options = {})
 {
     TestArchive archive;
     std::vector<uint8_t>& out = archive.bytes;
@@ -103,10 +103,13 @@ inline TestArchive BuildArchive(const std::vector<TestEntry>& entries, const Arc
     };
     std::vector<Listed> listed;
     for (const TestEntry& e : entries) {
-        std::vector<uint8_t> stored = e.stored ? *e.stored : (e.method == kZipMethodDeflated ? RawDeflate(e.content) : e.content);
+        std::vector<uint8_t> stored
+            = e.stored ? *e.stored : (e.method == kZipMethodDeflated ? RawDeflate(e.content) : e.content);
         uint32_t crc = PlatformZipHelper::CalculateCRC(e.content);
-        uint16_t flags = static_cast<uint16_t>(e.extraFlags | (e.descriptor != Descriptor::None ? kZipFlagDataDescriptor : 0));
-        Listed item { &e, flags, crc, static_cast<uint32_t>(stored.size()), static_cast<uint32_t>(e.content.size()), static_cast<uint32_t>(out.size()) };
+        uint16_t flags
+            = static_cast<uint16_t>(e.extraFlags | (e.descriptor != Descriptor::None ? kZipFlagDataDescriptor : 0));
+        Listed item { &e, flags, crc, static_cast<uint32_t>(stored.size()), static_cast<uint32_t>(e.content.size()),
+            static_cast<uint32_t>(out.size()) };
         if (e.centralOnly) {
             item.offset = 0;
             listed.push_back(item);
@@ -219,7 +222,8 @@ inline std::vector<CorpusFile> CorpusPackages(const std::filesystem::path& corpu
 
 inline bool IsFuzzed(const CorpusFile& file)
 {
-    return file.notes.find("fuzzed") != std::string::npos || file.notes.find("malformed") != std::string::npos || file.path.find("truncated") != std::string::npos;
+    return file.notes.find("fuzzed") != std::string::npos || file.notes.find("malformed") != std::string::npos
+        || file.path.find("truncated") != std::string::npos;
 }
 
 inline std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path)

@@ -8,9 +8,15 @@ using namespace kelmo;
 
 TEST(Calendar, CivilConversionsRoundTripAcrossEras)
 {
-    struct Case { int64_t y, m, d, days; } cases[] = {
-        { 1970, 1, 1, 0 }, { 2000, 3, 1, 11017 }, { 1900, 2, 28, -25509 }, { 1600, 2, 29, -135081 },
-        { -1, 12, 31, -719529 }, { 9999, 12, 31, 2932896 },
+    struct Case {
+        int64_t y, m, d, days;
+    } cases[] = {
+        { 1970, 1, 1, 0 },
+        { 2000, 3, 1, 11017 },
+        { 1900, 2, 28, -25509 },
+        { 1600, 2, 29, -135081 },
+        { -1, 12, 31, -719529 },
+        { 9999, 12, 31, 2932896 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);

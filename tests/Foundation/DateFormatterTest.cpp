@@ -25,8 +25,14 @@ Ref<Date> DateOf(int64_t y, int64_t m, int64_t d, int64_t h = 0)
 
 TEST(DateFormatter, ShortStyleOfTheLocale)
 {
-    struct Case { const char* locale; const char16_t* expected; } cases[] = {
-        { "en_US", u"10/10/04" }, { "de_DE", u"10.10.04" }, { "sv_SE", u"2004-10-10" }, { "ja_JP", u"2004/10/10" },
+    struct Case {
+        const char* locale;
+        const char16_t* expected;
+    } cases[] = {
+        { "en_US", u"10/10/04" },
+        { "de_DE", u"10.10.04" },
+        { "sv_SE", u"2004-10-10" },
+        { "ja_JP", u"2004/10/10" },
     };
     Ref<Date> date = DateOf(2004, 10, 10, 12);
     for (const Case& c : cases) {

@@ -75,7 +75,9 @@ TEST(ObjectModel, StringsKeepNullDistinctFromEmptyAndCountUTF16Units)
     auto constant = [] { return KSTR("abc"); };
     EXPECT_EQ(constant(), constant());
     EXPECT_TRUE(constant()->IsImmortal());
-    { RefPtr<String> held = constant(); }
+    {
+        RefPtr<String> held = constant();
+    }
     EXPECT_TRUE(constant()->Equals(u"abc"));
 }
 
@@ -141,10 +143,12 @@ TEST(Bundle, LooksUpEmbeddedTablesAndFallsBackToTheKey)
 TEST(Bundle, TableParserSkipsMalformedLines)
 {
     std::vector<std::pair<std::u16string, std::u16string>> got;
-    bool clean = Bundle::ParseStringsTable("/* c */ \"A\" = \"x\\\"y\";\n\"B\" = oops;\n\"C\"=\"z\";\n\"D\" = \"unterminated",
+    bool clean = Bundle::ParseStringsTable(
+        "/* c */ \"A\" = \"x\\\"y\";\n\"B\" = oops;\n\"C\"=\"z\";\n\"D\" = \"unterminated",
         [](void* ctx, std::u16string k, std::u16string v) {
             static_cast<std::vector<std::pair<std::u16string, std::u16string>>*>(ctx)->emplace_back(k, v);
-        }, &got);
+        },
+        &got);
     EXPECT_FALSE(clean);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].second, u"x\"y");

@@ -47,7 +47,8 @@ std::string TempPath(const char* name)
 
 TEST(GraphicsContext, ImageSizesItCannotHoldGiveNull)
 {
-    const int cases[][2] = { { 0, 10 }, { 10, 0 }, { -1, 10 }, { 10, -5 }, { GraphicsLimits::kMaxImageSide + 1, 1 }, { 1, std::numeric_limits<int>::max() } };
+    const int cases[][2] = { { 0, 10 }, { 10, 0 }, { -1, 10 }, { 10, -5 }, { GraphicsLimits::kMaxImageSide + 1, 1 },
+        { 1, std::numeric_limits<int>::max() } };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c[0]) + " x " + std::to_string(c[1]));
         EXPECT_FALSE(GraphicsContext::CreateImage(c[0], c[1]));
@@ -77,7 +78,8 @@ TEST(GraphicsContext, FillCoversExactlyTheFigureAndColoursReadBack)
     for (int y = 0; y < 30; ++y) {
         for (int x = 0; x < 40; ++x) {
             const bool inside = x >= 5 && x < 25 && y >= 4 && y < 14;
-            ASSERT_EQ(context->GetPixel(x, y), (inside ? GraphicsPixel { 255, 0, 0, 255 } : kWhitePixel)) << x << "," << y;
+            ASSERT_EQ(context->GetPixel(x, y), (inside ? GraphicsPixel { 255, 0, 0, 255 } : kWhitePixel))
+                << x << "," << y;
         }
     }
     // The bulk read agrees with the single one, row by row.

@@ -43,7 +43,8 @@ std::string ExpectedDecryptedSha1(const CorpusFile& file)
     std::string text(json->begin(), json->end());
     const std::string key = "\"decrypted_sha1\": \"";
     size_t at = text.find(key);
-    if (text.find("\"decrypted_equals_source\": true") == std::string::npos || at == std::string::npos || at + key.size() + 40 > text.size())
+    if (text.find("\"decrypted_equals_source\": true") == std::string::npos || at == std::string::npos
+        || at + key.size() + 40 > text.size())
         return {};
     return text.substr(at + key.size(), 40);
 }
@@ -89,17 +90,23 @@ TEST(MSOffCryptoHelper, KeyDerivationVectors)
 {
     Ref<String> pw = String::Create(u"pw");
     // SHA-1 with a 256-bit key: 20 digest bytes, then 0x36 bytes.
-    RefPtr<MutableData> sha1Key = MSOffCryptoHelper::GenerateEncryptionKeyAgile(pw.get(), kSalt, 16, kKeyValueBlockKey, 8, 0, 10, 20, 256);
+    RefPtr<MutableData> sha1Key
+        = MSOffCryptoHelper::GenerateEncryptionKeyAgile(pw.get(), kSalt, 16, kKeyValueBlockKey, 8, 0, 10, 20, 256);
     EXPECT_EQ(ToHexString(sha1Key.get()), "0f35aeff80cc28c26d4a434ab16dc911d1bdd945363636363636363636363636");
     // SHA-512 with a 128-bit key: the whole digest, of which 16 bytes are used.
-    RefPtr<MutableData> sha512Key = MSOffCryptoHelper::GenerateEncryptionKeyAgile(pw.get(), kSalt, 16, kKeyValueBlockKey, 8, 3, 10, 64, 128);
+    RefPtr<MutableData> sha512Key
+        = MSOffCryptoHelper::GenerateEncryptionKeyAgile(pw.get(), kSalt, 16, kKeyValueBlockKey, 8, 3, 10, 64, 128);
     EXPECT_EQ(ToHexString(sha512Key.get()),
-        "8bc919be779b2facc866f031ec162e980d92e9edd7a3fda18e14398f0cfbc03c220db8b02d6c1f61387b4fa0a90dfb4acde03523263a8e4fe519e772bdae3623");
+        "8bc919be779b2facc866f031ec162e980d92e9edd7a3fda18e14398f0cfbc03c220db8b02d6c1f61387b4fa0a90dfb4acde03523263a8e"
+        "4fe519e772bdae3623");
     // An empty (or null) password hashes the salt alone.
-    RefPtr<MutableData> empty = MSOffCryptoHelper::GenerateEncryptionKeyAgile(nullptr, kSalt, 16, kKeyValueBlockKey, 8, 0, 3, 20, 128);
+    RefPtr<MutableData> empty
+        = MSOffCryptoHelper::GenerateEncryptionKeyAgile(nullptr, kSalt, 16, kKeyValueBlockKey, 8, 0, 3, 20, 128);
     EXPECT_EQ(ToHexString(empty.get()), "37b21aa9558efe619ee3cc042527c2932b79a16a");
     Ref<String> none = String::Create();
-    EXPECT_EQ(ToHexString(MSOffCryptoHelper::GenerateEncryptionKeyAgile(none.get(), kSalt, 16, kKeyValueBlockKey, 8, 0, 3, 20, 128).get()),
+    EXPECT_EQ(ToHexString(MSOffCryptoHelper::GenerateEncryptionKeyAgile(
+                  none.get(), kSalt, 16, kKeyValueBlockKey, 8, 0, 3, 20, 128)
+                              .get()),
         ToHexString(empty.get()));
 
     Ref<String> secret = String::Create(u"secret");
@@ -107,9 +114,11 @@ TEST(MSOffCryptoHelper, KeyDerivationVectors)
         "09263449761bd5b7d5223a0cd1b0d7fe0ae3bd494305eb44b07ac6399bc03c662ea0ea95319b76c3");
 
     const uint8_t segment1[4] = { 1, 0, 0, 0 };
-    EXPECT_EQ(ToHexString(MSOffCryptoHelper::GetAgileIV(kSalt, 16, segment1, 4, 3).get()), "973b6d38872770a510139d8eeab971aa");
+    EXPECT_EQ(ToHexString(MSOffCryptoHelper::GetAgileIV(kSalt, 16, segment1, 4, 3).get()),
+        "973b6d38872770a510139d8eeab971aa");
     // Without a block key: the salt, padded with 0x36 or cut to 16 bytes.
-    EXPECT_EQ(ToHexString(MSOffCryptoHelper::GetAgileIV(kSalt, 4, nullptr, 0, 0).get()), "00010203363636363636363636363636");
+    EXPECT_EQ(
+        ToHexString(MSOffCryptoHelper::GetAgileIV(kSalt, 4, nullptr, 0, 0).get()), "00010203363636363636363636363636");
     uint8_t longSalt[20];
     std::memset(longSalt, 7, sizeof longSalt);
     EXPECT_EQ(MSOffCryptoHelper::GetAgileIV(longSalt, 20, nullptr, 0, 0)->Length(), 16u);
@@ -133,8 +142,8 @@ TEST(MSOffCryptoHelper, KeyDerivationVectors)
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(MSOffCryptoHelper::GenerateEncryptionKeyAgile(pw.get(), kSalt, 16, kKeyValueBlockKey, 8, c.hashType, c.spinCount, c.hashSize,
-                      c.keyBits),
+        EXPECT_EQ(MSOffCryptoHelper::GenerateEncryptionKeyAgile(
+                      pw.get(), kSalt, 16, kKeyValueBlockKey, 8, c.hashType, c.spinCount, c.hashSize, c.keyBits),
             nullptr);
     }
     EXPECT_EQ(MSOffCryptoHelper::GetAESTypeFromAESString(KSTR("SHA1")), 0);
@@ -154,14 +163,17 @@ TEST(MSOffCryptoHelper, CorpusPasswordsOpenAndWrongOnesDoNot)
     for (const OpenedFile& f : files) {
         SCOPED_TRACE(f.file.path);
         Ref<String> password = Password(f.file.password);
-        EXPECT_EQ(MSOffCryptoHelper::CheckPasswordOfCompoundFile(*f.compound, password.get()), OffCryptoCheck::PasswordCorrect);
-        EXPECT_EQ(MSOffCryptoHelper::CheckPasswordOfCompoundFile(*f.compound, wrong.get()), OffCryptoCheck::WrongPassword);
+        EXPECT_EQ(MSOffCryptoHelper::CheckPasswordOfCompoundFile(*f.compound, password.get()),
+            OffCryptoCheck::PasswordCorrect);
+        EXPECT_EQ(
+            MSOffCryptoHelper::CheckPasswordOfCompoundFile(*f.compound, wrong.get()), OffCryptoCheck::WrongPassword);
         EXPECT_EQ(MSOffCryptoHelper::CheckPasswordOfCompoundFile(*f.compound, nullptr), OffCryptoCheck::WrongPassword);
         RefPtr<Data> package = MSOffCryptoHelper::GetDecryptedData(*f.compound, password.get());
         ASSERT_TRUE(package);
         std::vector<uint8_t> stream = StreamOf(*f.compound, MSOffCryptoHelper::EncryptedPackagePath());
         ASSERT_GE(stream.size(), 8u);
-        EXPECT_EQ(package->Length(), uint32_t(stream[0] | stream[1] << 8 | stream[2] << 16 | uint32_t(stream[3]) << 24));
+        EXPECT_EQ(
+            package->Length(), uint32_t(stream[0] | stream[1] << 8 | stream[2] << 16 | uint32_t(stream[3]) << 24));
         EXPECT_TRUE(IsZipPackage(package.get()));
         std::string expected = ExpectedDecryptedSha1(f.file);
         if (!expected.empty()) {
@@ -205,7 +217,8 @@ TEST(MSOffCryptoHelper, ReEncryptionRoundTripsThroughTheKeptCompoundFile)
         ASSERT_TRUE(written);
         RefPtr<CompoundFile> reread = CompoundFileHelper::ReadCompoundFileFromData(written.get());
         ASSERT_TRUE(reread);
-        EXPECT_EQ(MSOffCryptoHelper::CheckPasswordOfCompoundFile(*reread, password.get()), OffCryptoCheck::PasswordCorrect);
+        EXPECT_EQ(
+            MSOffCryptoHelper::CheckPasswordOfCompoundFile(*reread, password.get()), OffCryptoCheck::PasswordCorrect);
         RefPtr<Data> back = MSOffCryptoHelper::GetDecryptedData(*reread, password.get());
         ASSERT_TRUE(back);
         EXPECT_TRUE(back->Equals(*edited));
@@ -213,7 +226,8 @@ TEST(MSOffCryptoHelper, ReEncryptionRoundTripsThroughTheKeptCompoundFile)
             // The rest of the description is kept.
             RefPtr<EncryptionInfoBase> info = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(*reread);
             ASSERT_TRUE(info && info->IsAgile());
-            RefPtr<EncryptionInfoBase> old = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(*OpenCorpusCompoundFile(f.file));
+            RefPtr<EncryptionInfoBase> old
+                = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(*OpenCorpusCompoundFile(f.file));
             auto& a = static_cast<EncryptionInfoAgile&>(*info);
             auto& o = static_cast<EncryptionInfoAgile&>(*old);
             EXPECT_TRUE(a.GetKeyDataSaltValue()->Equals(*o.GetKeyDataSaltValue()));
@@ -252,7 +266,8 @@ TEST(MSOffCryptoHelper, AgileSegmentsAndIntegrityValues)
     RefPtr<EncryptionInfoBase> second = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(*file);
     ASSERT_TRUE(first && second);
     auto integrity = [](EncryptionInfoBase& info, const char16_t* name) {
-        XMLTag* tag = static_cast<EncryptionInfoAgile&>(info).m_pXMLEncryptionDescriptor->GetRootTag()->FindSubTag(KSTR("dataIntegrity"), 0);
+        XMLTag* tag = static_cast<EncryptionInfoAgile&>(info).m_pXMLEncryptionDescriptor->GetRootTag()->FindSubTag(
+            KSTR("dataIntegrity"), 0);
         Ref<String> attribute = String::Create(name);
         return tag->GetUnquotedAttributeValue(attribute.get());
     };
@@ -314,7 +329,8 @@ TEST(MSOffCryptoHelper, StandardPackageBounds)
     Ref<CompoundFile> plain = MakeCompoundFile({ { u"EncryptedPackage", stream } });
     EXPECT_FALSE(MSOffCryptoHelper::SetDecryptedData(*plain, reference.get(), password.get()));
     EXPECT_FALSE(MSOffCryptoHelper::SetHmac(*plain, password.get()));
-    EXPECT_EQ(MSOffCryptoHelper::CheckPasswordOfCompoundFile(*plain, password.get()), OffCryptoCheck::UnreadableEncryption);
+    EXPECT_EQ(
+        MSOffCryptoHelper::CheckPasswordOfCompoundFile(*plain, password.get()), OffCryptoCheck::UnreadableEncryption);
 }
 
 TEST(MSOffCryptoHelper, HostileStandardDescriptionsAreRefused)
@@ -371,7 +387,7 @@ TEST(MSOffCryptoHelper, HostileAgileDescriptionsAreRefused)
     struct Case {
         const char* what;
         std::string element; // where the attribute lives
-        std::string from;    // text to replace after the element's start
+        std::string from; // text to replace after the element's start
         std::string to;
         OffCryptoCheck check;
     };
@@ -398,11 +414,14 @@ TEST(MSOffCryptoHelper, HostileAgileDescriptionsAreRefused)
         { "hash SHA256", encryptor, "hashAlgorithm=\"SHA1\"", "hashAlgorithm=\"SHA256\"", unsupported },
         { "keyData hash SHA384", keyData, "hashAlgorithm=\"SHA1\"", "hashAlgorithm=\"SHA384\"", unsupported },
         { "RC4 cipher", keyData, "cipherAlgorithm=\"AES\"", "cipherAlgorithm=\"RC4\"", unsupported },
-        { "CFB chaining", encryptor, "cipherChaining=\"ChainingModeCBC\"", "cipherChaining=\"ChainingModeCFB\"", unsupported },
-        { "verifier hash value too short", encryptor, "encryptedVerifierHashValue=\"7TLckOvX2YSa8eIF2fHTRvfECvZNBX/if5NP7vuGflo=\"",
+        { "CFB chaining", encryptor, "cipherChaining=\"ChainingModeCBC\"", "cipherChaining=\"ChainingModeCFB\"",
+            unsupported },
+        { "verifier hash value too short", encryptor,
+            "encryptedVerifierHashValue=\"7TLckOvX2YSa8eIF2fHTRvfECvZNBX/if5NP7vuGflo=\"",
             "encryptedVerifierHashValue=\"AAAA\"", unreadable },
         { "verifier hash input absent", encryptor, "encryptedVerifierHashInput=\"", "x=\"", unreadable },
-        { "key value too short", encryptor, "encryptedKeyValue=\"wfNDVzdiM6q50li5LDKirg==\"", "encryptedKeyValue=\"AAAA\"", unreadable },
+        { "key value too short", encryptor, "encryptedKeyValue=\"wfNDVzdiM6q50li5LDKirg==\"",
+            "encryptedKeyValue=\"AAAA\"", unreadable },
         { "no password encryptor", encryptor, "<p:encryptedKey ", "<c:encryptedKey ", unsupported },
         { "descriptor that is not XML", "<?xml", "<?xml", "<<<<>", unreadable },
         { "non-ASCII descriptor", keyData, "<keyData ", "<keyData \xC3\xA9=\"1\" ", unreadable },
@@ -438,7 +457,8 @@ TEST(MSOffCryptoHelper, DataSpaceMapNamesTheEncryptedStream)
     const std::vector<uint8_t> info = StreamOf(*carrier, MSOffCryptoHelper::EncryptionInfoPath());
     const std::vector<uint8_t> stream = StreamOf(*carrier, MSOffCryptoHelper::EncryptedPackagePath());
     const std::vector<uint8_t> map = StreamOf(*carrier, MSOffCryptoHelper::DataSpaceMapPath());
-    Ref<String> definitionPath = String::Create(u"\\\x06" u"DataSpaces\\DataSpaceInfo\\StrongEncryptionDataSpace");
+    Ref<String> definitionPath = String::Create(u"\\\x06"
+                                                u"DataSpaces\\DataSpaceInfo\\StrongEncryptionDataSpace");
     const std::vector<uint8_t> definition = StreamOf(*carrier, definitionPath.get());
     ASSERT_FALSE(map.empty());
     ASSERT_FALSE(definition.empty());
@@ -454,17 +474,25 @@ TEST(MSOffCryptoHelper, DataSpaceMapNamesTheEncryptedStream)
         std::vector<StreamEntry> streams;
         bool opens;
     };
-    const std::u16string dataSpaces = u"\x06" u"DataSpaces\\";
+    const std::u16string dataSpaces = u"\x06"
+                                      u"DataSpaces\\";
     const Case cases[] = {
         { "map and definition as stored",
-            { { dataSpaces + u"DataSpaceMap", map }, { dataSpaces + u"DataSpaceInfo\\StrongEncryptionDataSpace", definition } }, true },
+            { { dataSpaces + u"DataSpaceMap", map },
+                { dataSpaces + u"DataSpaceInfo\\StrongEncryptionDataSpace", definition } },
+            true },
         { "no data-space storage", {}, true },
-        { "two map entries", { { dataSpaces + u"DataSpaceMap", twoEntries }, { dataSpaces + u"DataSpaceInfo\\StrongEncryptionDataSpace", definition } },
+        { "two map entries",
+            { { dataSpaces + u"DataSpaceMap", twoEntries },
+                { dataSpaces + u"DataSpaceInfo\\StrongEncryptionDataSpace", definition } },
             false },
         { "map without its definition", { { dataSpaces + u"DataSpaceMap", map } }, false },
-        { "two transforms", { { dataSpaces + u"DataSpaceMap", map }, { dataSpaces + u"DataSpaceInfo\\StrongEncryptionDataSpace", twoTransforms } },
+        { "two transforms",
+            { { dataSpaces + u"DataSpaceMap", map },
+                { dataSpaces + u"DataSpaceInfo\\StrongEncryptionDataSpace", twoTransforms } },
             false },
-        { "map cut short", { { dataSpaces + u"DataSpaceMap", std::vector<uint8_t>(map.begin(), map.begin() + 20) } }, false },
+        { "map cut short", { { dataSpaces + u"DataSpaceMap", std::vector<uint8_t>(map.begin(), map.begin() + 20) } },
+            false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -509,7 +537,8 @@ TEST(MSOffCryptoHelper, FuzzedCorpusFilesFailCleanly)
 // the package key the generator encrypted (bytes 200, 201, ...).
 TEST(MSOffCryptoHelper, GeneratedDescriptorsOpen)
 {
-    std::filesystem::path seeds = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / ".." / "fuzz" / "seeds" / "fuzz_agile_descriptor";
+    std::filesystem::path seeds
+        = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / ".." / "fuzz" / "seeds" / "fuzz_agile_descriptor";
     ASSERT_TRUE(std::filesystem::is_directory(seeds));
     Ref<String> password = String::Create(u"kelmo");
     Ref<String> wrong = String::Create(u"Kelmo");

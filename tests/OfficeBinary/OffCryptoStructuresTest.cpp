@@ -59,11 +59,12 @@ void PutText(std::vector<uint8_t>& bytes, std::u16string_view text)
 
 // An EncryptionInfo of the Standard form: header of headerSize bytes (the
 // CSP name fills it, with or without a terminator), then the verifier.
-std::vector<uint8_t> StandardInfo(uint16_t major, std::u16string_view csp, bool terminator, uint32_t saltSize = 16, uint32_t keySize = 128)
+std::vector<uint8_t> StandardInfo(
+    uint16_t major, std::u16string_view csp, bool terminator, uint32_t saltSize = 16, uint32_t keySize = 128)
 {
     std::vector<uint8_t> header;
-    PutLE32(header, 0x24);   // flags
-    PutLE32(header, 0);      // SizeExtra
+    PutLE32(header, 0x24); // flags
+    PutLE32(header, 0); // SizeExtra
     PutLE32(header, 0x660E); // AES-128
     PutLE32(header, 0x8004); // SHA-1
     PutLE32(header, keySize);
@@ -100,21 +101,23 @@ std::vector<uint8_t> AgileInfo(std::string_view xml)
     return info;
 }
 
-const char* const kDescriptor =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-    "<encryption xmlns=\"http://schemas.microsoft.com/office/2006/encryption\" "
-    "xmlns:p=\"http://schemas.microsoft.com/office/2006/keyEncryptor/password\">"
-    "<keyData saltSize=\"16\" blockSize=\"16\" keyBits=\"256\" hashSize=\"64\" cipherAlgorithm=\"AES\" cipherChaining=\"ChainingModeCBC\" "
-    "hashAlgorithm=\"SHA512\" saltValue=\"AAECAwQFBgcICQoLDA0ODw==\"/>"
-    "<dataIntegrity encryptedHmacKey=\"AAAA\" encryptedHmacValue=\"BBBB\"/>"
-    "<keyEncryptors><keyEncryptor uri=\"http://schemas.microsoft.com/office/2006/keyEncryptor/password\">"
-    "<p:encryptedKey spinCount=\"1000\" saltSize=\"16\" blockSize=\"16\" keyBits=\"256\" hashSize=\"64\" cipherAlgorithm=\"AES\" "
-    "cipherChaining=\"ChainingModeCBC\" hashAlgorithm=\"SHA512\" saltValue=\"EBESExQVFhcYGRobHB0eHw==\" "
-    "encryptedVerifierHashInput=\"ICEiIyQlJicoKSorLC0uLw==\" encryptedVerifierHashValue=\"MDEy\" encryptedKeyValue=\"QEFC\"/>"
-    "</keyEncryptor></keyEncryptors></encryption>";
+const char* const kDescriptor
+    = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+      "<encryption xmlns=\"http://schemas.microsoft.com/office/2006/encryption\" "
+      "xmlns:p=\"http://schemas.microsoft.com/office/2006/keyEncryptor/password\">"
+      "<keyData saltSize=\"16\" blockSize=\"16\" keyBits=\"256\" hashSize=\"64\" cipherAlgorithm=\"AES\" "
+      "cipherChaining=\"ChainingModeCBC\" "
+      "hashAlgorithm=\"SHA512\" saltValue=\"AAECAwQFBgcICQoLDA0ODw==\"/>"
+      "<dataIntegrity encryptedHmacKey=\"AAAA\" encryptedHmacValue=\"BBBB\"/>"
+      "<keyEncryptors><keyEncryptor uri=\"http://schemas.microsoft.com/office/2006/keyEncryptor/password\">"
+      "<p:encryptedKey spinCount=\"1000\" saltSize=\"16\" blockSize=\"16\" keyBits=\"256\" hashSize=\"64\" "
+      "cipherAlgorithm=\"AES\" "
+      "cipherChaining=\"ChainingModeCBC\" hashAlgorithm=\"SHA512\" saltValue=\"EBESExQVFhcYGRobHB0eHw==\" "
+      "encryptedVerifierHashInput=\"ICEiIyQlJicoKSorLC0uLw==\" encryptedVerifierHashValue=\"MDEy\" "
+      "encryptedKeyValue=\"QEFC\"/>"
+      "</keyEncryptor></keyEncryptors></encryption>";
 
-template<typename T>
-bool ReadAll(T& record, const std::vector<uint8_t>& bytes)
+template <typename T> bool ReadAll(T& record, const std::vector<uint8_t>& bytes)
 {
     Ref<MemoryInputStream> in = MemoryInputStream::Create(bytes.data(), static_cast<uint32_t>(bytes.size()));
     return record.ReadFromStream(*in);
@@ -216,7 +219,8 @@ TEST(OffCryptoStructures, DataSpaceRecordsRoundTripWithTheirCounts)
     ASSERT_EQ(back->MapEntries->Count(), 1u);
     DataSpaceMapEntry* read = back->MapEntries->At<DataSpaceMapEntry>(0);
     EXPECT_TRUE(read->DataSpaceName->GetString()->Equals(u"StrongEncryptionDataSpace"));
-    EXPECT_TRUE(read->ReferenceComponents->At<DataSpaceReferenceComponent>(0)->ReferenceComponent->GetString()->Equals(u"EncryptedPackage"));
+    EXPECT_TRUE(read->ReferenceComponents->At<DataSpaceReferenceComponent>(0)->ReferenceComponent->GetString()->Equals(
+        u"EncryptedPackage"));
     EXPECT_EQ(Written([&](BaseBinaryOutputStream& out) { return back->WriteToStream(out); }), bytes);
 
     // A capped read refuses a longer list before making any record of it,
@@ -235,7 +239,8 @@ TEST(OffCryptoStructures, DataSpaceRecordsRoundTripWithTheirCounts)
     entry->ReferenceComponentCount = 2;
     entry->ReferenceComponents->Add(component.get());
     std::vector<uint8_t> twoComponents = Written([&](BaseBinaryOutputStream& out) { return map->WriteToStream(out); });
-    Ref<MemoryInputStream> componentsIn = MemoryInputStream::Create(twoComponents.data(), static_cast<uint32_t>(twoComponents.size()));
+    Ref<MemoryInputStream> componentsIn
+        = MemoryInputStream::Create(twoComponents.data(), static_cast<uint32_t>(twoComponents.size()));
     EXPECT_FALSE(DataSpaceMap::Create()->ReadFromStream(*componentsIn, 1));
     entry->ReferenceComponentCount = 1;
     entry->ReferenceComponents->Remove(1);
@@ -284,7 +289,8 @@ TEST(OffCryptoStructures, HeaderFlagsKeepFourBits)
     Ref<EncryptionInfoStandard> info = EncryptionInfoStandard::Create();
     ASSERT_TRUE(ReadAll(*info, bytes));
     EXPECT_TRUE(info->EncryptionHeader_.Flags.fAES && info->EncryptionHeader_.Flags.fCryptoAPI);
-    std::vector<uint8_t> header = Written([&](BaseBinaryOutputStream& out) { return info->EncryptionHeader_.WriteToStream(out); });
+    std::vector<uint8_t> header
+        = Written([&](BaseBinaryOutputStream& out) { return info->EncryptionHeader_.WriteToStream(out); });
     ASSERT_GE(header.size(), 4u);
     EXPECT_EQ(header[0], 0x3C);
     EXPECT_EQ(header[1] | header[2] | header[3], 0);
@@ -321,7 +327,8 @@ TEST(OffCryptoStructures, StandardHeaderIsReadWithinItsDeclaredSize)
         const char16_t* name;
     };
     const Case cases[] = {
-        { "terminated name", u"Microsoft Enhanced RSA and AES Cryptographic Provider", true, u"Microsoft Enhanced RSA and AES Cryptographic Provider" },
+        { "terminated name", u"Microsoft Enhanced RSA and AES Cryptographic Provider", true,
+            u"Microsoft Enhanced RSA and AES Cryptographic Provider" },
         { "name without its zero unit", u"Provider ", false, u"Provider " },
         { "no name at all", u"", false, u"" },
     };
@@ -395,8 +402,14 @@ TEST(OffCryptoStructures, FormIsChosenByVersion)
         const char* form;
     };
     const Case cases[] = {
-        { 3, 2, "standard" }, { 4, 2, "standard" }, { 4, 4, "agile" }, { 2, 2, "none" }, { 3, 3, "none" },
-        { 4, 3, "none" }, { 4, 5, "none" }, { 1, 1, "none" },
+        { 3, 2, "standard" },
+        { 4, 2, "standard" },
+        { 4, 4, "agile" },
+        { 2, 2, "none" },
+        { 3, 3, "none" },
+        { 4, 3, "none" },
+        { 4, 5, "none" },
+        { 1, 1, "none" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.major) + "." + std::to_string(c.minor));
@@ -419,7 +432,8 @@ TEST(OffCryptoStructures, FormIsChosenByVersion)
     cut.resize(cut.size() - 5);
     Ref<CompoundFile> truncated = MakeCompoundFile({ { u"EncryptionInfo", cut } });
     EXPECT_EQ(MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(*truncated), nullptr);
-    EXPECT_EQ(MSOffCryptoHelper::CheckPasswordOfCompoundFile(*truncated, nullptr), OffCryptoCheck::UnreadableEncryption);
+    EXPECT_EQ(
+        MSOffCryptoHelper::CheckPasswordOfCompoundFile(*truncated, nullptr), OffCryptoCheck::UnreadableEncryption);
     std::vector<uint8_t> extensible = StandardInfo(4, u"CSP", true);
     extensible[2] = 3;
     Ref<CompoundFile> unknown = MakeCompoundFile({ { u"EncryptionInfo", extensible } });
@@ -465,7 +479,8 @@ TEST(OffCryptoStructures, AgileDescriptorLookUps)
     // A certificate encryptor first: the password look-ups find nothing.
     std::string certificate = kDescriptor;
     certificate.replace(certificate.find("<keyEncryptors>") + 15, 0,
-        "<keyEncryptor uri=\"http://schemas.microsoft.com/office/2006/keyEncryptor/certificate\"><c:encryptedKey/></keyEncryptor>");
+        "<keyEncryptor "
+        "uri=\"http://schemas.microsoft.com/office/2006/keyEncryptor/certificate\"><c:encryptedKey/></keyEncryptor>");
     Ref<EncryptionInfoAgile> cert = EncryptionInfoAgile::Create();
     ASSERT_TRUE(ReadAll(*cert, AgileInfo(certificate)));
     EXPECT_EQ(cert->GetEncryptedKeySaltValue(saltSize), nullptr);
@@ -499,8 +514,14 @@ TEST(OffCryptoStructures, NumbersAreLeadingIntegers)
         uint32_t value;
     };
     const Case cases[] = {
-        { u"16", 16 }, { u" 42abc", 42 }, { u"+7", 7 }, { u"-5", 0 }, { u"abc", 0 }, { u"", 0 },
-        { u"4294967295", 0xFFFFFFFFu }, { u"99999999999999999999", 0xFFFFFFFFu },
+        { u"16", 16 },
+        { u" 42abc", 42 },
+        { u"+7", 7 },
+        { u"-5", 0 },
+        { u"abc", 0 },
+        { u"", 0 },
+        { u"4294967295", 0xFFFFFFFFu },
+        { u"99999999999999999999", 0xFFFFFFFFu },
     };
     for (const Case& c : cases) {
         Ref<String> text = String::Create(c.text);

@@ -20,9 +20,9 @@
 namespace kelmo::test {
 
 struct CorpusFile {
-    std::string path;     // relative to the corpus folder
-    std::string format;   // extension
-    std::string scheme;   // "Agile", "Standard", "RC4", "RC4 CryptoAPI"...
+    std::string path; // relative to the corpus folder
+    std::string format; // extension
+    std::string scheme; // "Agile", "Standard", "RC4", "RC4 CryptoAPI"...
     std::string password; // UTF-8, empty when unknown
     std::string notes;
 };

@@ -77,35 +77,60 @@ TEST(OfficeBinaryHelper, SetOperationsWriteTheirProperties)
         uint32_t value;
     };
     const Case cases[] = {
-        { "rotation quarter turn", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeRotation(c, std::numbers::pi / 2); }, 0x0004, 0x005A0000 },
-        { "rotation negative", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeRotation(c, -6.28318530717958 / 8); }, 0x0004, 0xFFD30000 },
-        { "rotation not finite", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeRotation(c, kNaN); }, 0x0004, 0 },
-        { "rotation too large", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeRotation(c, kHuge); }, 0x0004, 0x7FFFFFFF },
-        { "line on", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeHasLine(c, true); }, 0x01FF, 0x00080008 },
-        { "line off", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeHasLine(c, false); }, 0x01FF, 0x00080000 },
-        { "line colour", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeLineColor(c, 0x336699FF); }, 0x01C0, 0x04996633 },
-        { "line width 0.75", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeLineThickness(c, 0.75); }, 0x01CB, 9525 },
-        { "line width rounds", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeLineThickness(c, 1.00004); }, 0x01CB, 12701 },
-        { "line width huge", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeLineThickness(c, kHuge); }, 0x01CB, 0x7FFFFFFF },
+        { "rotation quarter turn",
+            [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeRotation(c, std::numbers::pi / 2); }, 0x0004,
+            0x005A0000 },
+        { "rotation negative",
+            [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeRotation(c, -6.28318530717958 / 8); }, 0x0004,
+            0xFFD30000 },
+        { "rotation not finite", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeRotation(c, kNaN); }, 0x0004,
+            0 },
+        { "rotation too large", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeRotation(c, kHuge); }, 0x0004,
+            0x7FFFFFFF },
+        { "line on", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeHasLine(c, true); }, 0x01FF,
+            0x00080008 },
+        { "line off", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeHasLine(c, false); }, 0x01FF,
+            0x00080000 },
+        { "line colour", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeLineColor(c, 0x336699FF); }, 0x01C0,
+            0x04996633 },
+        { "line width 0.75", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeLineThickness(c, 0.75); },
+            0x01CB, 9525 },
+        { "line width rounds", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeLineThickness(c, 1.00004); },
+            0x01CB, 12701 },
+        { "line width huge", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeLineThickness(c, kHuge); },
+            0x01CB, 0x7FFFFFFF },
         { "line dashing", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeLineStyle(c, 3); }, 0x01CE, 7 },
         { "line cap", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeLineStyle(c, 4); }, 0x01D7, 0 },
-        { "line opacity", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeLineOpacity(c, 0.75); }, 0x01C1, 0xC000 },
-        { "line opacity not finite", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeLineOpacity(c, kNaN); }, 0x01C1, 0 },
-        { "fill opacity", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeFillOpacity(c, 1); }, 0x0182, 0x00010000 },
-        { "fill opacity half", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeFillOpacity(c, 0.5); }, 0x0182, 0x00008000 },
+        { "line opacity", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeLineOpacity(c, 0.75); }, 0x01C1,
+            0xC000 },
+        { "line opacity not finite", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeLineOpacity(c, kNaN); },
+            0x01C1, 0 },
+        { "fill opacity", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeFillOpacity(c, 1); }, 0x0182,
+            0x00010000 },
+        { "fill opacity half", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeFillOpacity(c, 0.5); }, 0x0182,
+            0x00008000 },
         { "start arrow", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetLineStartArrow(c, 6); }, 0x01D0, 1 },
-        { "start arrow 5 stays", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetLineStartArrow(c, 5); }, 0x01D0, 5 },
-        { "start arrow length", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetLineStartArrowLength(c, 0.25); }, 0x01D3, 2 },
-        { "start arrow width", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetLineStartArrowWidth(c, 0.15); }, 0x01D2, 1 },
+        { "start arrow 5 stays", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetLineStartArrow(c, 5); }, 0x01D0,
+            5 },
+        { "start arrow length", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetLineStartArrowLength(c, 0.25); },
+            0x01D3, 2 },
+        { "start arrow width", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetLineStartArrowWidth(c, 0.15); },
+            0x01D2, 1 },
         { "end arrow", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetLineEndArrow(c, 1); }, 0x01D1, 5 },
-        { "end arrow length", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetLineEndArrowLength(c, 0.1); }, 0x01D5, 0 },
-        { "end arrow width", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetLineEndArrowWidth(c, 0.5); }, 0x01D4, 2 },
+        { "end arrow length", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetLineEndArrowLength(c, 0.1); },
+            0x01D5, 0 },
+        { "end arrow width", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetLineEndArrowWidth(c, 0.5); }, 0x01D4,
+            2 },
         { "apex", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetTriangleApexRatio(c, 0.5); }, 0x0147, 10800 },
-        { "apex left of the box", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetTriangleApexRatio(c, -0.5); }, 0x0147, static_cast<uint32_t>(-10800) },
-        { "corner ratio", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetRectangleCornerRadiusRatio(c, 0.1); }, 0x0147, 2160 },
+        { "apex left of the box", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetTriangleApexRatio(c, -0.5); },
+            0x0147, static_cast<uint32_t>(-10800) },
+        { "corner ratio", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetRectangleCornerRadiusRatio(c, 0.1); },
+            0x0147, 2160 },
         { "alignment", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeAlignment(c, 5); }, 0x0087, 5 },
-        { "alignment out of range", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeAlignment(c, 7); }, 0x0087, 0 },
-        { "alignment negative", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeAlignment(c, -1); }, 0x0087, 0 },
+        { "alignment out of range", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeAlignment(c, 7); },
+            0x0087, 0 },
+        { "alignment negative", [](OfficeArtSpContainer* c) { OfficeBinaryHelper::SetShapeAlignment(c, -1); }, 0x0087,
+            0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,7 +221,8 @@ TEST(OfficeBinaryHelper, Mappings)
         OfficeBinaryHelper::LineStyleToMSOLineStyles(d.style, &dashing, &cap);
         EXPECT_EQ(dashing, d.dashing);
         EXPECT_EQ(cap, d.cap);
-        EXPECT_EQ(OfficeBinaryHelper::MSOLineStylesToLineStyle(static_cast<int>(dashing), static_cast<int>(cap)), d.back);
+        EXPECT_EQ(
+            OfficeBinaryHelper::MSOLineStylesToLineStyle(static_cast<int>(dashing), static_cast<int>(cap)), d.back);
     }
     EXPECT_EQ(OfficeBinaryHelper::MSOLineStylesToLineStyle(5, 1), 1);
     EXPECT_EQ(OfficeBinaryHelper::MSOLineStylesToLineStyle(5, 3), 0);
@@ -205,7 +231,8 @@ TEST(OfficeBinaryHelper, Mappings)
 
     const int arrowsTo[] = { 0, 5, 2, 3, 4, 5, 1, 0 };
     for (int style = 0; style < 8; ++style)
-        EXPECT_EQ(OfficeBinaryHelper::MSOLINEENDFromArrowheadStyle(style), static_cast<uint32_t>(arrowsTo[style])) << style;
+        EXPECT_EQ(OfficeBinaryHelper::MSOLINEENDFromArrowheadStyle(style), static_cast<uint32_t>(arrowsTo[style]))
+            << style;
     const int arrowsFrom[] = { 0, 6, 2, 3, 4, 1, 0, 0 };
     for (int end = 0; end < 8; ++end)
         EXPECT_EQ(OfficeBinaryHelper::ArrowheadStyleMSOLINEEND(end), arrowsFrom[end]) << end;

@@ -39,9 +39,12 @@ std::vector<uint8_t> Stream(const CompoundFile& file, const char16_t* path)
 // Records the blocks asked for and the lengths each block's range covers.
 class RecordingCopier final : public EncryptionDataCopier {
 public:
-    static Ref<RecordingCopier> Create(uint32_t plain, bool giveKeys) { return adoptRef(new RecordingCopier(plain, giveKeys)); }
-    void CopyDataToBuffer(const uint8_t*, uint32_t sourceOffset, uint32_t length, const uint8_t* from, uint32_t fromOffset, uint8_t* to,
-        uint32_t toOffset, int32_t) override
+    static Ref<RecordingCopier> Create(uint32_t plain, bool giveKeys)
+    {
+        return adoptRef(new RecordingCopier(plain, giveKeys));
+    }
+    void CopyDataToBuffer(const uint8_t*, uint32_t sourceOffset, uint32_t length, const uint8_t* from,
+        uint32_t fromOffset, uint8_t* to, uint32_t toOffset, int32_t) override
     {
         for (uint32_t i = 0; i < length; ++i) {
             if (sourceOffset + i >= m_plain)
@@ -81,13 +84,15 @@ bool FindHeader(const CorpusFile& file, const CompoundFile& compound, BinaryHead
         header.lKey = uint32_t(word[14] | word[15] << 8 | word[16] << 16 | uint32_t(word[17]) << 24);
         header.table = (flags & 0x0200) ? u"\\1Table" : u"\\0Table";
         std::vector<uint8_t> table = Stream(compound, header.table.c_str());
-        return header.lKey <= table.size() && ReadBinaryEncryptionHeader(table.data(), header.lKey, header.rc4, header.cryptoAPI);
+        return header.lKey <= table.size()
+            && ReadBinaryEncryptionHeader(table.data(), header.lKey, header.rc4, header.cryptoAPI);
     }
     uint32_t offset = 0;
     uint32_t length = 0;
     if (file.format == "xls") {
         std::vector<uint8_t> workbook = Stream(compound, u"\\Workbook");
-        return FindFilePass(workbook, offset, length) && ReadBinaryEncryptionHeader(workbook.data() + offset, length, header.rc4, header.cryptoAPI);
+        return FindFilePass(workbook, offset, length)
+            && ReadBinaryEncryptionHeader(workbook.data() + offset, length, header.rc4, header.cryptoAPI);
     }
     if (file.format == "ppt") {
         std::vector<uint8_t> document = Stream(compound, u"\\PowerPoint Document");
@@ -100,8 +105,8 @@ bool FindHeader(const CorpusFile& file, const CompoundFile& compound, BinaryHead
 bool CheckPassword(const BinaryHeader& header, const String* password)
 {
     if (header.rc4)
-        return MobileHelper::CheckPasswordWithStandardEncryption(password, header.rc4->Salt.data(), header.rc4->EncryptedVerifier.data(),
-            header.rc4->EncryptedVerifierHash.data());
+        return MobileHelper::CheckPasswordWithStandardEncryption(password, header.rc4->Salt.data(),
+            header.rc4->EncryptedVerifier.data(), header.rc4->EncryptedVerifierHash.data());
     return MSOffCryptoHelper::RC4CryptoAPIPasswordVerify(password, *header.cryptoAPI);
 }
 
@@ -110,8 +115,10 @@ bool CheckPassword(const BinaryHeader& header, const String* password)
 TEST(RC4Encryption, KeyDerivationVectors)
 {
     Ref<String> password = String::Create(u"password");
-    EXPECT_EQ(ToHexString(MobileHelper::GenerateEncryptionKey(password.get(), kSalt, 0).get()), "d17084ef80dfaade760e9be2fe9b8d19");
-    EXPECT_EQ(ToHexString(MobileHelper::GenerateEncryptionKey(password.get(), kSalt, 1).get()), "0d3ec553cde81b8881f25b9ef8b1bb61");
+    EXPECT_EQ(ToHexString(MobileHelper::GenerateEncryptionKey(password.get(), kSalt, 0).get()),
+        "d17084ef80dfaade760e9be2fe9b8d19");
+    EXPECT_EQ(ToHexString(MobileHelper::GenerateEncryptionKey(password.get(), kSalt, 1).get()),
+        "0d3ec553cde81b8881f25b9ef8b1bb61");
 
     // RC4 CryptoAPI: 40-bit keys are 5 hash bytes and 11 zeros, used as 16.
     uint32_t keyLength = 5;
@@ -163,10 +170,14 @@ TEST(RC4Encryption, NewVerifiersVerify)
     EXPECT_EQ(verifier1->Length(), 16u);
     EXPECT_EQ(hash1->Length(), 16u);
     EXPECT_FALSE(salt1->Equals(*salt2));
-    EXPECT_TRUE(MobileHelper::CheckPasswordWithStandardEncryption(password.get(), salt1->Bytes(), verifier1->Bytes(), hash1->Bytes()));
-    EXPECT_TRUE(MobileHelper::CheckPasswordWithStandardEncryption(password.get(), salt2->Bytes(), verifier2->Bytes(), hash2->Bytes()));
-    EXPECT_FALSE(MobileHelper::CheckPasswordWithStandardEncryption(other.get(), salt1->Bytes(), verifier1->Bytes(), hash1->Bytes()));
-    EXPECT_FALSE(MobileHelper::CheckPasswordWithStandardEncryption(password.get(), salt2->Bytes(), verifier1->Bytes(), hash1->Bytes()));
+    EXPECT_TRUE(MobileHelper::CheckPasswordWithStandardEncryption(
+        password.get(), salt1->Bytes(), verifier1->Bytes(), hash1->Bytes()));
+    EXPECT_TRUE(MobileHelper::CheckPasswordWithStandardEncryption(
+        password.get(), salt2->Bytes(), verifier2->Bytes(), hash2->Bytes()));
+    EXPECT_FALSE(MobileHelper::CheckPasswordWithStandardEncryption(
+        other.get(), salt1->Bytes(), verifier1->Bytes(), hash1->Bytes()));
+    EXPECT_FALSE(MobileHelper::CheckPasswordWithStandardEncryption(
+        password.get(), salt2->Bytes(), verifier1->Bytes(), hash1->Bytes()));
 
     for (uint32_t keyLength : { 16u, 5u }) {
         SCOPED_TRACE(keyLength);
@@ -250,7 +261,8 @@ TEST(RC4Encryption, BlockWiseDecryption)
     // Data and stream forms.
     Ref<MutableData> data = MutableData::Create(plain);
     ASSERT_TRUE(MobileHelper::EncryptData(data.get(), password.get(), 1024, copier.get(), 0));
-    Ref<MemoryInputStream> input = MemoryInputStream::Create(data->MutableBytes(), 0, static_cast<uint32_t>(data->Length()));
+    Ref<MemoryInputStream> input
+        = MemoryInputStream::Create(data->MutableBytes(), 0, static_cast<uint32_t>(data->Length()));
     input->SetOffset(700);
     ASSERT_TRUE(MobileHelper::DecryptInputStream(input.get(), password.get(), 1024, copier.get(), 0));
     EXPECT_EQ(data->Vector(), plain);
@@ -307,9 +319,11 @@ TEST(RC4Encryption, DecryptedStreamsMatchAnIndependentDecryption)
         if (!(doc || xls) || file.password.empty() || file.notes.find("fuzzed") != std::string::npos)
             continue;
         SCOPED_TRACE(file.path);
-        std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kelmo-rc4-" + std::to_string(::getpid()) + "-" + std::to_string(compared));
+        std::filesystem::path dir = std::filesystem::temp_directory_path()
+            / ("kelmo-rc4-" + std::to_string(::getpid()) + "-" + std::to_string(compared));
         std::filesystem::create_directories(dir);
-        std::string command = "/usr/bin/python3 '" + script + "' '" + CorpusDir() + "/" + file.path + "' '" + file.password + "' '" + dir.string() + "'";
+        std::string command = "/usr/bin/python3 '" + script + "' '" + CorpusDir() + "/" + file.path + "' '"
+            + file.password + "' '" + dir.string() + "'";
         int status = std::system(command.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) == 77) {
             std::filesystem::remove_all(dir);
@@ -329,8 +343,8 @@ TEST(RC4Encryption, DecryptedStreamsMatchAnIndependentDecryption)
         };
         std::vector<Target> targets;
         if (doc) {
-            targets = { { u"\\WordDocument", "WordDocument", 0 }, { header.table, header.table == u"\\1Table" ? "1Table" : "0Table", 1 },
-                { u"\\Data", "Data", 2 } };
+            targets = { { u"\\WordDocument", "WordDocument", 0 },
+                { header.table, header.table == u"\\1Table" ? "1Table" : "0Table", 1 }, { u"\\Data", "Data", 2 } };
         } else {
             targets = { { u"\\Workbook", "Workbook", 0 } };
         }
@@ -344,10 +358,12 @@ TEST(RC4Encryption, DecryptedStreamsMatchAnIndependentDecryption)
             ASSERT_TRUE(theirs);
             ASSERT_EQ(bytes.size(), theirs->size());
             std::vector<uint8_t> stored = bytes;
-            Ref<EncryptionDataCopier> copier = doc ? Ref<EncryptionDataCopier>(TestDOCEncryptionDataCopier::Create(header.rc4, header.cryptoAPI, header.lKey))
-                                                   : Ref<EncryptionDataCopier>(TestXLSEncryptionDataCopier::Create(header.rc4->Salt.data()));
-            ASSERT_TRUE(MobileHelper::DecryptBytes(bytes.data(), 0, static_cast<uint32_t>(bytes.size()), password.get(), doc ? 512 : 1024,
-                copier.get(), target.kind));
+            Ref<EncryptionDataCopier> copier = doc
+                ? Ref<EncryptionDataCopier>(
+                    TestDOCEncryptionDataCopier::Create(header.rc4, header.cryptoAPI, header.lKey))
+                : Ref<EncryptionDataCopier>(TestXLSEncryptionDataCopier::Create(header.rc4->Salt.data()));
+            ASSERT_TRUE(MobileHelper::DecryptBytes(bytes.data(), 0, static_cast<uint32_t>(bytes.size()), password.get(),
+                doc ? 512 : 1024, copier.get(), target.kind));
             // Where the copier keeps bytes plain they are as stored; there
             // the other tool differs on purpose (it clears the FIB's
             // encryption fields, decrypts the table stream's header, blanks

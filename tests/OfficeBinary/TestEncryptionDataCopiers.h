@@ -22,14 +22,14 @@ namespace kelmo::test {
 // CryptoAPI keys asked for at 20 bytes (the derivation caps them at 16).
 class TestDOCEncryptionDataCopier final : public EncryptionDataCopier {
 public:
-    static Ref<TestDOCEncryptionDataCopier> Create(RefPtr<RC4_Encryption_Header> rc4, RefPtr<RC4_CryptoAPI_Encryption_Header> cryptoAPI,
-        uint32_t lKey)
+    static Ref<TestDOCEncryptionDataCopier> Create(
+        RefPtr<RC4_Encryption_Header> rc4, RefPtr<RC4_CryptoAPI_Encryption_Header> cryptoAPI, uint32_t lKey)
     {
         return adoptRef(new TestDOCEncryptionDataCopier(std::move(rc4), std::move(cryptoAPI), lKey));
     }
 
-    void CopyDataToBuffer(const uint8_t*, uint32_t sourceOffset, uint32_t length, const uint8_t* from, uint32_t fromOffset, uint8_t* to,
-        uint32_t toOffset, int32_t streamKind) override
+    void CopyDataToBuffer(const uint8_t*, uint32_t sourceOffset, uint32_t length, const uint8_t* from,
+        uint32_t fromOffset, uint8_t* to, uint32_t toOffset, int32_t streamKind) override
     {
         uint32_t plain = streamKind == 0 ? 68 : streamKind == 1 ? m_lKey : 0;
         for (uint32_t i = 0; i < length; ++i) {
@@ -44,14 +44,16 @@ public:
             return MobileHelper::GenerateEncryptionKey(password, m_rc4->Salt.data(), block);
         uint32_t keyLength = 20;
         const std::vector<uint8_t>& salt = m_cryptoAPI->EncryptionVerifier_.Salt;
-        return MobileHelper::GenerateKeyForRC4CryptoAPI(password, salt.data(), static_cast<uint32_t>(salt.size()), block, keyLength);
+        return MobileHelper::GenerateKeyForRC4CryptoAPI(
+            password, salt.data(), static_cast<uint32_t>(salt.size()), block, keyLength);
     }
 
 private:
-    TestDOCEncryptionDataCopier(RefPtr<RC4_Encryption_Header> rc4, RefPtr<RC4_CryptoAPI_Encryption_Header> cryptoAPI, uint32_t lKey)
-        : m_rc4(std::move(rc4))
-        , m_cryptoAPI(std::move(cryptoAPI))
-        , m_lKey(lKey)
+    TestDOCEncryptionDataCopier(
+        RefPtr<RC4_Encryption_Header> rc4, RefPtr<RC4_CryptoAPI_Encryption_Header> cryptoAPI, uint32_t lKey)
+        : m_rc4(std::move(rc4)),
+          m_cryptoAPI(std::move(cryptoAPI)),
+          m_lKey(lKey)
     {
     }
     RefPtr<RC4_Encryption_Header> m_rc4;
@@ -65,10 +67,13 @@ private:
 // BoundSheet8. Records are walked from the stream's start.
 class TestXLSEncryptionDataCopier final : public EncryptionDataCopier {
 public:
-    static Ref<TestXLSEncryptionDataCopier> Create(const uint8_t* salt) { return adoptRef(new TestXLSEncryptionDataCopier(salt)); }
+    static Ref<TestXLSEncryptionDataCopier> Create(const uint8_t* salt)
+    {
+        return adoptRef(new TestXLSEncryptionDataCopier(salt));
+    }
 
-    void CopyDataToBuffer(const uint8_t* source, uint32_t sourceOffset, uint32_t length, const uint8_t* from, uint32_t fromOffset, uint8_t* to,
-        uint32_t toOffset, int32_t) override
+    void CopyDataToBuffer(const uint8_t* source, uint32_t sourceOffset, uint32_t length, const uint8_t* from,
+        uint32_t fromOffset, uint8_t* to, uint32_t toOffset, int32_t) override
     {
         uint64_t end = uint64_t(sourceOffset) + length;
         uint64_t position = 0;
@@ -77,11 +82,13 @@ public:
             uint32_t size = uint32_t(source[position + 2] | source[position + 3] << 8);
             uint64_t data = position + 4;
             uint64_t plainUntil = data;
-            if (type == 0x0809 || type == 0x002F || type == 0x0194 || type == 0x0195 || type == 0x00E1 || type == 0x0196 || type == 0x0138)
+            if (type == 0x0809 || type == 0x002F || type == 0x0194 || type == 0x0195 || type == 0x00E1 || type == 0x0196
+                || type == 0x0138)
                 plainUntil = data + size;
             else if (type == 0x0085)
                 plainUntil = data + 4;
-            for (uint64_t p = std::max<uint64_t>(plainUntil, sourceOffset); p < std::min<uint64_t>(data + size, end); ++p)
+            for (uint64_t p = std::max<uint64_t>(plainUntil, sourceOffset); p < std::min<uint64_t>(data + size, end);
+                 ++p)
                 to[toOffset + (p - sourceOffset)] = from[fromOffset + (p - sourceOffset)];
             position = data + size;
         }
@@ -151,7 +158,8 @@ inline bool FindCryptSession(const std::vector<uint8_t>& document, uint32_t& off
 {
     for (size_t i = 0; i + 8 <= document.size(); ++i) {
         if (document[i] == 0x0F && document[i + 1] == 0x00 && document[i + 2] == 0x14 && document[i + 3] == 0x2F) {
-            uint32_t size = uint32_t(document[i + 4] | document[i + 5] << 8 | document[i + 6] << 16 | uint32_t(document[i + 7]) << 24);
+            uint32_t size = uint32_t(
+                document[i + 4] | document[i + 5] << 8 | document[i + 6] << 16 | uint32_t(document[i + 7]) << 24);
             if (size <= document.size() - i - 8) {
                 offset = static_cast<uint32_t>(i + 8);
                 length = size;

@@ -36,15 +36,15 @@
 namespace kelmo {
 namespace {
 
-constexpr std::u16string_view kNamespaces =
-    u" xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
-    u" xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
-    u" xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
-    u" xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\""
-    u" xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\""
-    u" xmlns:wpg=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\""
-    u" xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
-    u" xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\"";
+constexpr std::u16string_view kNamespaces
+    = u" xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+      u" xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
+      u" xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
+      u" xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\""
+      u" xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\""
+      u" xmlns:wpg=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\""
+      u" xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
+      u" xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\"";
 
 std::u16string Anchored(std::u16string_view graphic)
 {
@@ -61,12 +61,14 @@ const std::u16string kStyle = u"<wps:style><a:lnRef idx=\"2\"><a:schemeClr val=\
 // A rectangle with a translucent red fill, a line with an arrow at its end,
 // and a text box.
 const std::u16string kShape = Anchored(
-    u"<wps:wsp><wps:cNvSpPr/><wps:spPr><a:xfrm rot=\"60000\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"100\" cy=\"100\"/></a:xfrm>"
+    u"<wps:wsp><wps:cNvSpPr/><wps:spPr><a:xfrm rot=\"60000\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"100\" "
+    u"cy=\"100\"/></a:xfrm>"
     u"<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>"
     u"<a:solidFill><a:srgbClr val=\"FF0000\"><a:alpha val=\"40000\"/></a:srgbClr></a:solidFill>"
     u"<a:ln w=\"9525\"><a:noFill/><a:tailEnd type=\"arrow\"/></a:ln><a:effectLst/></wps:spPr>"
     + kStyle
-    + u"<wps:txbx><w:txbxContent><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:b/></w:rPr><w:t>old</w:t></w:r>"
+    + u"<wps:txbx><w:txbxContent><w:p><w:pPr><w:jc "
+      u"w:val=\"center\"/></w:pPr><w:r><w:rPr><w:b/></w:rPr><w:t>old</w:t></w:r>"
       u"</w:p><w:p><w:r><w:t>second</w:t></w:r></w:p></w:txbxContent></wps:txbx><wps:bodyPr anchor=\"t\"/></wps:wsp>");
 
 // A triangle whose look comes from its style: no transform, fill or line.
@@ -74,27 +76,34 @@ const std::u16string kBareShape = Anchored(u"<wps:wsp><wps:cNvSpPr/><wps:spPr><a
                                            u"</a:prstGeom><a:effectLst/><a:extLst/></wps:spPr>"
     + kStyle + u"<wps:bodyPr/></wps:wsp>");
 
-const std::u16string kConnector = Anchored(
-    u"<wps:wsp><wps:cNvCnPr/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"100\" cy=\"0\"/></a:xfrm>"
-    u"<a:prstGeom prst=\"bentConnector3\"><a:avLst/></a:prstGeom><a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"000000\"/>"
-    u"</a:solidFill><a:prstDash val=\"sysDash\"/><a:round/></a:ln></wps:spPr><wps:bodyPr/></wps:wsp>");
+const std::u16string kConnector
+    = Anchored(u"<wps:wsp><wps:cNvCnPr/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"100\" cy=\"0\"/></a:xfrm>"
+               u"<a:prstGeom prst=\"bentConnector3\"><a:avLst/></a:prstGeom><a:ln w=\"12700\"><a:solidFill><a:srgbClr "
+               u"val=\"000000\"/>"
+               u"</a:solidFill><a:prstDash val=\"sysDash\"/><a:round/></a:ln></wps:spPr><wps:bodyPr/></wps:wsp>");
 
-const std::u16string kPicture = Anchored(
-    u"<pic:pic><pic:nvPicPr><pic:cNvPr id=\"2\" name=\"P\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip/></pic:blipFill>"
-    u"<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"100\" cy=\"100\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/>"
-    u"</a:prstGeom></pic:spPr></pic:pic>");
+const std::u16string kPicture
+    = Anchored(u"<pic:pic><pic:nvPicPr><pic:cNvPr id=\"2\" "
+               u"name=\"P\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip/></pic:blipFill>"
+               u"<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"100\" cy=\"100\"/></a:xfrm><a:prstGeom "
+               u"prst=\"rect\"><a:avLst/>"
+               u"</a:prstGeom></pic:spPr></pic:pic>");
 
-const std::u16string kGroup = Anchored(
-    u"<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1\" cy=\"1\"/><a:chOff x=\"0\" y=\"0\"/>"
-    u"<a:chExt cx=\"1\" cy=\"1\"/></a:xfrm></wpg:grpSpPr><wps:wsp><wps:cNvSpPr/><wps:spPr><a:prstGeom prst=\"rect\"><a:avLst/>"
-    u"</a:prstGeom></wps:spPr><wps:bodyPr/></wps:wsp></wpg:wgp>");
+const std::u16string kGroup
+    = Anchored(u"<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1\" "
+               u"cy=\"1\"/><a:chOff x=\"0\" y=\"0\"/>"
+               u"<a:chExt cx=\"1\" cy=\"1\"/></a:xfrm></wpg:grpSpPr><wps:wsp><wps:cNvSpPr/><wps:spPr><a:prstGeom "
+               u"prst=\"rect\"><a:avLst/>"
+               u"</a:prstGeom></wps:spPr><wps:bodyPr/></wps:wsp></wpg:wgp>");
 
-const std::u16string kVML = u"<w:pict><v:shapetype id=\"t1\" coordsize=\"21600,21600\"/>"
-                            u"<v:shape id=\"s1\" type=\"#t1\" style=\"position:absolute;width:10pt;rotation:10;flip:y\""
-                            u" fillcolor=\"#000000\"><v:textbox style=\"mso-fit-shape-to-text:t\"><w:txbxContent><w:p><w:r>"
-                            u"<w:t>vml</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict>";
+const std::u16string kVML
+    = u"<w:pict><v:shapetype id=\"t1\" coordsize=\"21600,21600\"/>"
+      u"<v:shape id=\"s1\" type=\"#t1\" style=\"position:absolute;width:10pt;rotation:10;flip:y\""
+      u" fillcolor=\"#000000\"><v:textbox style=\"mso-fit-shape-to-text:t\"><w:txbxContent><w:p><w:r>"
+      u"<w:t>vml</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict>";
 
-const std::u16string kVMLGroup = u"<w:pict><v:group style=\"width:1pt\"><v:shape style=\"width:1pt\"/></v:group></w:pict>";
+const std::u16string kVMLGroup
+    = u"<w:pict><v:group style=\"width:1pt\"><v:shape style=\"width:1pt\"/></v:group></w:pict>";
 
 const std::u16string kAlternate = u"<mc:AlternateContent><mc:Choice Requires=\"wps\">" + kShape
     + u"</mc:Choice><mc:Fallback>" + kVML + u"</mc:Fallback></mc:AlternateContent>";
@@ -234,10 +243,12 @@ TEST(DOCXParagraphWalker, CountsRunContentAndFindsDrawingsByOffset)
     // deleted text none, "x" 6 in a hyperlink, VML 7 in a content control,
     // alternate content 8 (once), break 9, "  y" 10-12 (preserved space),
     // the text box's own paragraphs none.
-    std::u16string content = InRun(u"<w:rPr><w:b/></w:rPr><w:t>a&#233;</w:t><w:t>\U0001F600</w:t><w:tab/>") + InRun(kShape)
-        + u"<w:del><w:r><w:delText>gone</w:delText></w:r></w:del>" + u"<w:hyperlink><w:r><w:t>x</w:t></w:r></w:hyperlink>"
+    std::u16string content = InRun(u"<w:rPr><w:b/></w:rPr><w:t>a&#233;</w:t><w:t>\U0001F600</w:t><w:tab/>")
+        + InRun(kShape) + u"<w:del><w:r><w:delText>gone</w:delText></w:r></w:del>"
+        + u"<w:hyperlink><w:r><w:t>x</w:t></w:r></w:hyperlink>"
         + u"<w:sdt><w:sdtPr><w:alias w:val=\"n\"/></w:sdtPr><w:sdtContent>" + InRun(kVML) + u"</w:sdtContent></w:sdt>"
-        + InRun(kAlternate) + InRun(u"<w:br/><w:t xml:space=\"preserve\">  y</w:t><w:fldChar w:fldCharType=\"begin\"/>");
+        + InRun(kAlternate)
+        + InRun(u"<w:br/><w:t xml:space=\"preserve\">  y</w:t><w:fldChar w:fldCharType=\"begin\"/>");
     Ref<DOCXDocumentObject> paragraph = Paragraph(content);
     XMLTag* p = paragraph->GetElement();
     EXPECT_EQ(DOCXParagraphWalker::GetLength(p), 13u);
@@ -246,8 +257,17 @@ TEST(DOCXParagraphWalker, CountsRunContentAndFindsDrawingsByOffset)
         uint32_t offset;
         std::u16string_view found;
     } const cases[] = {
-        { 0, u"" }, { 3, u"" }, { 4, u"" }, { 5, u"w:drawing" }, { 6, u"" }, { 7, u"w:pict" },
-        { 8, u"mc:AlternateContent" }, { 9, u"" }, { 12, u"" }, { 13, u"" }, { UINT32_MAX, u"" },
+        { 0, u"" },
+        { 3, u"" },
+        { 4, u"" },
+        { 5, u"w:drawing" },
+        { 6, u"" },
+        { 7, u"w:pict" },
+        { 8, u"mc:AlternateContent" },
+        { 9, u"" },
+        { 12, u"" },
+        { 13, u"" },
+        { UINT32_MAX, u"" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offset);
@@ -297,10 +317,14 @@ TEST(DOCXFloatingEdit, DrawingMLShapeSetters)
             [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemRotation(e, o, 4 * std::numbers::pi); },
             { { u"a:xfrm@rot", "(absent)" } } },
         { "flips on",
-            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemFlipX(e, o, true) && d.SetFloatingItemFlipY(e, o, true); },
+            [](auto& d, auto* e, uint32_t o) {
+                return d.SetFloatingItemFlipX(e, o, true) && d.SetFloatingItemFlipY(e, o, true);
+            },
             { { u"a:xfrm@flipH", "1" }, { u"a:xfrm@flipV", "1" }, { u"a:xfrm@rot", "60000" } } },
         { "flip off",
-            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemFlipX(e, o, true) && d.SetFloatingItemFlipX(e, o, false); },
+            [](auto& d, auto* e, uint32_t o) {
+                return d.SetFloatingItemFlipX(e, o, true) && d.SetFloatingItemFlipX(e, o, false);
+            },
             { { u"a:xfrm@flipH", "(absent)" } } },
         { "border replaces the line's no-fill and keeps its arrow",
             [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemBorder(e, o, 0x336699FF, 2.5, 3, 0.25); },
@@ -318,20 +342,22 @@ TEST(DOCXFloatingEdit, DrawingMLShapeSetters)
             { { kLine, "a:noFill,a:prstDash,a:tailEnd" } } },
         { "opacity on the fill colour",
             [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemOpacity(e, o, 0.75); },
-            { { u"wps:spPr/a:solidFill/a:srgbClr@val", "FF0000" }, { u"wps:spPr/a:solidFill/a:srgbClr/a:alpha@val", "75000" } } },
+            { { u"wps:spPr/a:solidFill/a:srgbClr@val", "FF0000" },
+                { u"wps:spPr/a:solidFill/a:srgbClr/a:alpha@val", "75000" } } },
         { "full opacity drops the alpha",
             [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemOpacity(e, o, 1); }, { { kFill, "" } } },
         { "fill colour keeps the alpha",
             [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemFillColor(e, o, 0x12AB34FF); },
-            { { u"wps:spPr/a:solidFill/a:srgbClr@val", "12AB34" }, { u"wps:spPr/a:solidFill/a:srgbClr/a:alpha@val", "40000" } } },
-        { "fill type none",
-            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemFillType(e, o, 0, 0, 1); },
+            { { u"wps:spPr/a:solidFill/a:srgbClr@val", "12AB34" },
+                { u"wps:spPr/a:solidFill/a:srgbClr/a:alpha@val", "40000" } } },
+        { "fill type none", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemFillType(e, o, 0, 0, 1); },
             { { u"wps:spPr", "a:xfrm,a:prstGeom,a:noFill,a:ln,a:effectLst" } } },
         { "fill type solid",
             [](auto& d, auto* e, uint32_t o) {
                 return d.SetFloatingItemFillType(e, o, 0, 0, 1) && d.SetFloatingItemFillType(e, o, 1, 0x00FF00FF, 0.5);
             },
-            { { u"wps:spPr", "a:xfrm,a:prstGeom,a:solidFill,a:ln,a:effectLst" }, { u"wps:spPr/a:solidFill/a:srgbClr@val", "00FF00" },
+            { { u"wps:spPr", "a:xfrm,a:prstGeom,a:solidFill,a:ln,a:effectLst" },
+                { u"wps:spPr/a:solidFill/a:srgbClr@val", "00FF00" },
                 { u"wps:spPr/a:solidFill/a:srgbClr/a:alpha@val", "50000" } } },
         { "arrows",
             [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemArrows(e, o, 6, 0.2, 0.75, 0, 0.5, 0.5); },
@@ -348,15 +374,17 @@ TEST(DOCXFloatingEdit, DrawingMLShapeSetters)
                 { u"a:prstGeom/a:avLst/a:gd@fmla", "val 15000" } } },
         { "rounded corners off",
             [](auto& d, auto* e, uint32_t o) {
-                return d.SetFloatingRectangleRoundedCorners(e, o, true, 0.3) && d.SetFloatingRectangleRoundedCorners(e, o, false, 0.3);
+                return d.SetFloatingRectangleRoundedCorners(e, o, true, 0.3)
+                    && d.SetFloatingRectangleRoundedCorners(e, o, false, 0.3);
             },
             { { u"a:prstGeom@prst", "rect" }, { u"a:prstGeom/a:avLst", "" } } },
         { "text anchored in the middle",
-            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingShapeTextAlignment(e, o, 1); }, { { u"wps:bodyPr@anchor", "ctr" } } },
+            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingShapeTextAlignment(e, o, 1); },
+            { { u"wps:bodyPr@anchor", "ctr" } } },
         { "text anchored at the bottom",
-            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingShapeTextAlignment(e, o, 2); }, { { u"wps:bodyPr@anchor", "b" } } },
-        { "text box flag",
-            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingRectangleTextBox(e, o, true); },
+            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingShapeTextAlignment(e, o, 2); },
+            { { u"wps:bodyPr@anchor", "b" } } },
+        { "text box flag", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingRectangleTextBox(e, o, true); },
             { { u"wps:cNvSpPr@txBox", "1" } } },
         { "text box flag off",
             [](auto& d, auto* e, uint32_t o) {
@@ -373,8 +401,9 @@ TEST(DOCXFloatingEdit, DrawingMLShapeSetters)
 TEST(DOCXFloatingEdit, NewElementsGoWhereTheSchemaPutsThem)
 {
     Edit all = [](DOCXDocument& d, DOCXDocumentObject* e, uint32_t o) {
-        return d.SetFloatingItemArrows(e, o, 1, 0.5, 0.5, 2, 0.5, 0.5) && d.SetFloatingItemBorder(e, o, 0xFF0000FF, 1, 2, 1)
-            && d.SetFloatingItemOpacity(e, o, 0.5) && d.SetFloatingItemRotation(e, o, 1) && d.SetFloatingTriangleApexRatio(e, o, 0.25)
+        return d.SetFloatingItemArrows(e, o, 1, 0.5, 0.5, 2, 0.5, 0.5)
+            && d.SetFloatingItemBorder(e, o, 0xFF0000FF, 1, 2, 1) && d.SetFloatingItemOpacity(e, o, 0.5)
+            && d.SetFloatingItemRotation(e, o, 1) && d.SetFloatingTriangleApexRatio(e, o, 0.25)
             && d.SetFloatingShapeText(e, o, KSTR("t"));
     };
     ExpectEdit(kBareShape, all, true,
@@ -382,7 +411,8 @@ TEST(DOCXFloatingEdit, NewElementsGoWhereTheSchemaPutsThem)
             { u"wps:wsp", "wps:cNvSpPr,wps:spPr,wps:style,wps:txbx,wps:bodyPr" },
             { u"wps:spPr/a:ln", "a:solidFill,a:prstDash,a:headEnd,a:tailEnd" },
             // The opacity made the style's fill explicit.
-            { u"wps:spPr/a:solidFill/a:schemeClr@val", "accent2" }, { u"wps:spPr/a:solidFill/a:schemeClr/a:alpha@val", "50000" },
+            { u"wps:spPr/a:solidFill/a:schemeClr@val", "accent2" },
+            { u"wps:spPr/a:solidFill/a:schemeClr/a:alpha@val", "50000" },
             { u"a:prstGeom/a:avLst/a:gd@fmla", "val 25000" } });
 }
 
@@ -444,45 +474,49 @@ TEST(DOCXFloatingEdit, EachKindOfDrawingTakesWhatItCan)
         { "group has no text", kGroup, text, false, {} },
         { "connector preset kept with its adjustment", kConnector,
             [](auto& d, auto* e, uint32_t o) {
-                return d.SetFloatingLineConnectionPoint(e, o, 0.25) && DOCXModifier::SetFloatingLineConnectorType(&d, e, o, 9);
+                return d.SetFloatingLineConnectionPoint(e, o, 0.25)
+                    && DOCXModifier::SetFloatingLineConnectorType(&d, e, o, 9);
             },
-            true, { { u"a:prstGeom@prst", "bentConnector3" }, { u"a:prstGeom/a:avLst/a:gd@name", "adj1" },
-                      { u"a:prstGeom/a:avLst/a:gd@fmla", "val 25000" } } },
+            true,
+            { { u"a:prstGeom@prst", "bentConnector3" }, { u"a:prstGeom/a:avLst/a:gd@name", "adj1" },
+                { u"a:prstGeom/a:avLst/a:gd@fmla", "val 25000" } } },
         { "connector type changes the preset and drops its adjustments", kConnector,
             [](auto& d, auto* e, uint32_t o) {
-                return d.SetFloatingLineConnectionPoint(e, o, 0.25) && DOCXModifier::SetFloatingLineConnectorType(&d, e, o, 1);
+                return d.SetFloatingLineConnectionPoint(e, o, 0.25)
+                    && DOCXModifier::SetFloatingLineConnectorType(&d, e, o, 1);
             },
             true, { { u"a:prstGeom@prst", "curvedConnector3" }, { u"a:prstGeom/a:avLst", "" } } },
         { "unknown connector type", kConnector,
-            [](auto& d, auto* e, uint32_t o) { return DOCXModifier::SetFloatingLineConnectorType(&d, e, o, 99); }, false, {} },
+            [](auto& d, auto* e, uint32_t o) { return DOCXModifier::SetFloatingLineConnectorType(&d, e, o, 99); },
+            false, {} },
         { "connector line keeps its join before the ends", kConnector,
             [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemArrows(e, o, 1, 1, 1, 2, 1, 1); }, true,
             { { u"wps:spPr/a:ln", "a:solidFill,a:prstDash,a:round,a:headEnd,a:tailEnd" } } },
         { "apex of a rectangle", kShape, apex, false, {} },
         { "corners of a triangle", kBareShape, corners, false, {} },
         { "apex of a triangle", kBareShape, apex, true, { { u"a:prstGeom/a:avLst/a:gd@fmla", "val 50000" } } },
-        { "VML rotation", kVML, rotate, true, { { u"v:shape@style", "position:absolute;width:10pt;flip:y;rotation:45" } } },
-        { "VML flips", kVML,
-            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemFlipX(e, o, true); }, true,
+        { "VML rotation", kVML, rotate, true,
+            { { u"v:shape@style", "position:absolute;width:10pt;flip:y;rotation:45" } } },
+        { "VML flips", kVML, [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemFlipX(e, o, true); }, true,
             { { u"v:shape@style", "position:absolute;width:10pt;rotation:10;flip:x y" } } },
-        { "VML flip off", kVML,
-            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemFlipY(e, o, false); }, true,
+        { "VML flip off", kVML, [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemFlipY(e, o, false); }, true,
             { { u"v:shape@style", "position:absolute;width:10pt;rotation:10" } } },
         { "VML border", kVML, border, true,
             { { u"v:shape@stroked", "t" }, { u"v:shape@strokecolor", "#336699" }, { u"v:shape@strokeweight", "2pt" },
                 { u"v:shape/v:stroke@dashstyle", "dash" }, { u"v:shape/v:stroke@opacity", "0.5" } } },
-        { "VML border removed", kVML, [](auto& d, auto* e, uint32_t o) { return d.RemoveFloatingItemBorder(e, o); }, true,
-            { { u"v:shape@stroked", "f" } } },
+        { "VML border removed", kVML, [](auto& d, auto* e, uint32_t o) { return d.RemoveFloatingItemBorder(e, o); },
+            true, { { u"v:shape@stroked", "f" } } },
         { "VML fill colour", kVML, fill, true, { { u"v:shape@fillcolor", "#12AB34" }, { u"v:shape@filled", "t" } } },
         { "VML opacity", kVML, opacity, true, { { u"v:shape/v:fill@opacity", "0.25" } } },
-        { "VML no fill", kVML, [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemFillType(e, o, 0, 0, 1); }, true,
-            { { u"v:shape@filled", "f" } } },
-        { "VML arrows", kVML, [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemArrows(e, o, 6, 0.1, 0.9, 0, 1, 1); },
-            true,
+        { "VML no fill", kVML, [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemFillType(e, o, 0, 0, 1); },
+            true, { { u"v:shape@filled", "f" } } },
+        { "VML arrows", kVML,
+            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemArrows(e, o, 6, 0.1, 0.9, 0, 1, 1); }, true,
             { { u"v:stroke@startarrow", "block" }, { u"v:stroke@startarrowlength", "short" },
                 { u"v:stroke@startarrowwidth", "wide" }, { u"v:stroke@endarrow", "none" },
                 { u"v:stroke@endarrowwidth", "(absent)" } } },
-        { "VML text anchor", kVML, anchor, true, { { u"v:textbox@style", "mso-fit-shape-to-text:t;v-text-anchor:bottom" } } },
+        { "VML text anchor", kVML, anchor, true,
+            { { u"v:textbox@style", "mso-fit-shape-to-text:t;v-text-anchor:bottom" } } },
         { "VML text", kVML, text, true, { { u"w:txbxContent/w:p/w:r/w:t$", "new" } } },
         { "VML has no preset adjustments", kVML, point, false, {} },
         { "VML group rotation", kVMLGroup, rotate, true,
@@ -490,7 +524,8 @@ TEST(DOCXFloatingEdit, EachKindOfDrawingTakesWhatItCan)
         { "VML group has no stroke", kVMLGroup, border, false, {} },
         { "VML group has no fill", kVMLGroup, fill, false, {} },
         { "VML has no preset", kVML,
-            [](auto& d, auto* e, uint32_t o) { return DOCXModifier::SetFloatingLineConnectorType(&d, e, o, 1); }, false, {} },
+            [](auto& d, auto* e, uint32_t o) { return DOCXModifier::SetFloatingLineConnectorType(&d, e, o, 1); }, false,
+            {} },
         { "alternate content edits both branches", kAlternate, rotate, true,
             { { u"mc:Choice/w:drawing/wp:anchor/a:graphic/a:graphicData/wps:wsp/wps:spPr/a:xfrm@rot", "2700000" },
                 { u"mc:Fallback/w:pict/v:shape@style", "position:absolute;width:10pt;flip:y;rotation:45" } } },
@@ -575,35 +610,54 @@ TEST(DOCXFloatingEdit, NonFiniteValuesAreRefusedAndLargeOnesClamped)
         bool expected;
         std::initializer_list<Check> checks;
     } const cases[] = {
-        { "NaN rotation", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemRotation(e, o, kNaN); }, false, {} },
-        { "infinite rotation", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemRotation(e, o, -kInf); }, false, {} },
-        { "NaN thickness", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemBorder(e, o, 0xFF, kNaN, 0, 1); }, false, {} },
-        { "NaN border opacity", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemBorder(e, o, 0xFF, 1, 0, kNaN); }, false, {} },
+        { "NaN rotation", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemRotation(e, o, kNaN); }, false,
+            {} },
+        { "infinite rotation", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemRotation(e, o, -kInf); },
+            false, {} },
+        { "NaN thickness", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemBorder(e, o, 0xFF, kNaN, 0, 1); },
+            false, {} },
+        { "NaN border opacity",
+            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemBorder(e, o, 0xFF, 1, 0, kNaN); }, false, {} },
         { "NaN opacity", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemOpacity(e, o, kNaN); }, false, {} },
-        { "NaN fill opacity", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemFillType(e, o, 1, 0, kNaN); }, false, {} },
-        { "infinite arrow", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemArrows(e, o, 1, kInf, 1, 1, 1, 1); }, false, {} },
-        { "NaN connection point", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingLineConnectionPoint(e, o, kNaN); }, false, {} },
-        { "NaN corner ratio", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingRectangleRoundedCorners(e, o, true, kNaN); }, false, {} },
-        { "unknown text alignment", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingShapeTextAlignment(e, o, 3); }, false, {} },
-        { "negative text alignment", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingShapeTextAlignment(e, o, -1); }, false, {} },
-        { "gradient fill type is not written", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemFillType(e, o, 2, 0, 1); }, false, {} },
-        { "huge rotation", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemRotation(e, o, 1e300); }, true, {} },
+        { "NaN fill opacity", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemFillType(e, o, 1, 0, kNaN); },
+            false, {} },
+        { "infinite arrow",
+            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemArrows(e, o, 1, kInf, 1, 1, 1, 1); }, false,
+            {} },
+        { "NaN connection point",
+            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingLineConnectionPoint(e, o, kNaN); }, false, {} },
+        { "NaN corner ratio",
+            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingRectangleRoundedCorners(e, o, true, kNaN); }, false,
+            {} },
+        { "unknown text alignment",
+            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingShapeTextAlignment(e, o, 3); }, false, {} },
+        { "negative text alignment",
+            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingShapeTextAlignment(e, o, -1); }, false, {} },
+        { "gradient fill type is not written",
+            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemFillType(e, o, 2, 0, 1); }, false, {} },
+        { "huge rotation", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemRotation(e, o, 1e300); }, true,
+            {} },
         { "huge thickness and out-of-range opacity and dash",
             [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemBorder(e, o, 0xFFFFFFFF, 1e12, 99, -3); }, true,
             { { u"wps:spPr/a:ln@w", "20116800" }, { u"wps:spPr/a:ln/a:solidFill/a:srgbClr@val", "FFFFFF" },
-                { u"wps:spPr/a:ln/a:solidFill/a:srgbClr/a:alpha@val", "0" }, { u"wps:spPr/a:ln/a:prstDash@val", "solid" } } },
-        { "negative thickness", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemBorder(e, o, 0xFF, -4, 0, 1); }, true,
+                { u"wps:spPr/a:ln/a:solidFill/a:srgbClr/a:alpha@val", "0" },
+                { u"wps:spPr/a:ln/a:prstDash@val", "solid" } } },
+        { "negative thickness",
+            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemBorder(e, o, 0xFF, -4, 0, 1); }, true,
             { { u"wps:spPr/a:ln@w", "0" } } },
         { "opacity above one", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemOpacity(e, o, 7); }, true,
             { { u"wps:spPr/a:solidFill/a:srgbClr", "" } } },
-        { "huge connection point", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingLineConnectionPoint(e, o, 1e12); }, true,
+        { "huge connection point",
+            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingLineConnectionPoint(e, o, 1e12); }, true,
             { { u"a:prstGeom/a:avLst/a:gd@fmla", "val 2147483647" } } },
-        { "huge corner ratio", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingRectangleRoundedCorners(e, o, true, 1e9); }, true,
+        { "huge corner ratio",
+            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingRectangleRoundedCorners(e, o, true, 1e9); }, true,
             { { u"a:prstGeom/a:avLst/a:gd@fmla", "val 50000" } } },
         { "corners off ignores a NaN ratio",
             [](auto& d, auto* e, uint32_t o) { return d.SetFloatingRectangleRoundedCorners(e, o, false, kNaN); }, true,
             { { u"a:prstGeom@prst", "rect" } } },
-        { "preset name is escaped", [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemPreset(e, o, KSTR("a\"<&")); }, true,
+        { "preset name is escaped",
+            [](auto& d, auto* e, uint32_t o) { return d.SetFloatingItemPreset(e, o, KSTR("a\"<&")); }, true,
             { { u"a:prstGeom@prst", "a\"<&" } } },
     };
     for (const Case& c : cases) {
@@ -618,8 +672,14 @@ TEST(DOCXFloatingEdit, RotationIsNormalisedToOneTurn)
         double radians;
         int32_t expected;
     } const cases[] = {
-        { 0, 0 }, { std::numbers::pi, 10800000 }, { -std::numbers::pi / 2, 16200000 }, { 2 * std::numbers::pi, 0 },
-        { -1e-12, 0 }, { 1e300, -1 }, { -1e300, -1 }, { 1e-300, 0 },
+        { 0, 0 },
+        { std::numbers::pi, 10800000 },
+        { -std::numbers::pi / 2, 16200000 },
+        { 2 * std::numbers::pi, 0 },
+        { -1e-12, 0 },
+        { 1e300, -1 },
+        { -1e300, -1 },
+        { 1e-300, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.radians);
@@ -808,15 +868,18 @@ TEST(DOCXFloatingEditCorpus, EditedDrawingsOfRealDocumentsReadBack)
         std::string written = WriteDocument(*document);
         Ref<XMLParserOptions> options = XMLParserOptions::Create();
         options->m_bStrict = true;
-        RefPtr<XMLDocument> reread = XMLHelper::ParseXMLData(reinterpret_cast<const uint8_t*>(written.data()), written.size(), options);
+        RefPtr<XMLDocument> reread
+            = XMLHelper::ParseXMLData(reinterpret_cast<const uint8_t*>(written.data()), written.size(), options);
         ASSERT_TRUE(reread) << options->m_pszError;
         std::vector<XMLTag*> rereadParagraphs = DocumentParagraphs(reread->GetRootTag());
         ASSERT_EQ(rereadParagraphs.size(), paragraphs.size());
         for (const Target& target : list) {
-            XMLTag* drawing = DOCXParagraphWalker::FindDrawingAtOffset(rereadParagraphs[target.paragraph], target.offset);
+            XMLTag* drawing
+                = DOCXParagraphWalker::FindDrawingAtOffset(rereadParagraphs[target.paragraph], target.offset);
             ASSERT_TRUE(drawing);
             for (const DOCXDrawingEditor::Shape& shape : DOCXDrawingEditor::ResolveShapes(drawing)) {
-                if (shape.kind == DOCXDrawingEditor::ShapeKind::kVML || shape.kind == DOCXDrawingEditor::ShapeKind::kVMLGroup) {
+                if (shape.kind == DOCXDrawingEditor::ShapeKind::kVML
+                    || shape.kind == DOCXDrawingEditor::ShapeKind::kVMLGroup) {
                     std::string style = Read(shape.node, u"@style");
                     EXPECT_NE(style.find("rotation:30"), std::string::npos) << style;
                     EXPECT_NE(style.find("flip:x"), std::string::npos) << style;

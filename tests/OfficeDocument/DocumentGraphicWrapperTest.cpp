@@ -32,38 +32,73 @@ public:
     std::vector<std::string> calls;
     std::vector<const DOCXDocumentObject*> elements;
 
-    bool SetFloatingItemRotation(DOCXDocumentObject* e, uint32_t o, double v) override { return Record(e, "SetFloatingItemRotation", o, { Text(v) }); }
-    bool SetFloatingItemFlipX(DOCXDocumentObject* e, uint32_t o, bool v) override { return Record(e, "SetFloatingItemFlipX", o, { Text(v) }); }
-    bool SetFloatingItemFlipY(DOCXDocumentObject* e, uint32_t o, bool v) override { return Record(e, "SetFloatingItemFlipY", o, { Text(v) }); }
+    bool SetFloatingItemRotation(DOCXDocumentObject* e, uint32_t o, double v) override
+    {
+        return Record(e, "SetFloatingItemRotation", o, { Text(v) });
+    }
+    bool SetFloatingItemFlipX(DOCXDocumentObject* e, uint32_t o, bool v) override
+    {
+        return Record(e, "SetFloatingItemFlipX", o, { Text(v) });
+    }
+    bool SetFloatingItemFlipY(DOCXDocumentObject* e, uint32_t o, bool v) override
+    {
+        return Record(e, "SetFloatingItemFlipY", o, { Text(v) });
+    }
     bool SetFloatingItemBorder(DOCXDocumentObject* e, uint32_t o, uint32_t c, double t, int s, double a) override
     {
         return Record(e, "SetFloatingItemBorder", o, { Hex(c), Text(t), Text(s), Text(a) });
     }
-    bool RemoveFloatingItemBorder(DOCXDocumentObject* e, uint32_t o) override { return Record(e, "RemoveFloatingItemBorder", o, {}); }
-    bool SetFloatingItemOpacity(DOCXDocumentObject* e, uint32_t o, double v) override { return Record(e, "SetFloatingItemOpacity", o, { Text(v) }); }
+    bool RemoveFloatingItemBorder(DOCXDocumentObject* e, uint32_t o) override
+    {
+        return Record(e, "RemoveFloatingItemBorder", o, {});
+    }
+    bool SetFloatingItemOpacity(DOCXDocumentObject* e, uint32_t o, double v) override
+    {
+        return Record(e, "SetFloatingItemOpacity", o, { Text(v) });
+    }
     bool SetFloatingItemFillType(DOCXDocumentObject* e, uint32_t o, int t, uint32_t c, double a) override
     {
         return Record(e, "SetFloatingItemFillType", o, { Text(t), Hex(c), Text(a) });
     }
-    bool SetFloatingItemFillColor(DOCXDocumentObject* e, uint32_t o, uint32_t c) override { return Record(e, "SetFloatingItemFillColor", o, { Hex(c) }); }
-    bool SetFloatingItemArrows(DOCXDocumentObject* e, uint32_t o, int ss, double sl, double sw, int es, double el, double ew) override
+    bool SetFloatingItemFillColor(DOCXDocumentObject* e, uint32_t o, uint32_t c) override
+    {
+        return Record(e, "SetFloatingItemFillColor", o, { Hex(c) });
+    }
+    bool SetFloatingItemArrows(
+        DOCXDocumentObject* e, uint32_t o, int ss, double sl, double sw, int es, double el, double ew) override
     {
         return Record(e, "SetFloatingItemArrows", o, { Text(ss), Text(sl), Text(sw), Text(es), Text(el), Text(ew) });
     }
-    bool SetFloatingLineConnectionPoint(DOCXDocumentObject* e, uint32_t o, double v) override { return Record(e, "SetFloatingLineConnectionPoint", o, { Text(v) }); }
+    bool SetFloatingLineConnectionPoint(DOCXDocumentObject* e, uint32_t o, double v) override
+    {
+        return Record(e, "SetFloatingLineConnectionPoint", o, { Text(v) });
+    }
     bool SetFloatingRectangleRoundedCorners(DOCXDocumentObject* e, uint32_t o, bool f, double r) override
     {
         return Record(e, "SetFloatingRectangleRoundedCorners", o, { Text(f), Text(r) });
     }
-    bool SetFloatingTriangleApexRatio(DOCXDocumentObject* e, uint32_t o, double v) override { return Record(e, "SetFloatingTriangleApexRatio", o, { Text(v) }); }
-    bool SetFloatingShapeTextAlignment(DOCXDocumentObject* e, uint32_t o, int v) override { return Record(e, "SetFloatingShapeTextAlignment", o, { Text(v) }); }
-    bool SetFloatingItemPreset(DOCXDocumentObject* e, uint32_t o, const String* p) override { return Record(e, "SetFloatingItemPreset", o, { p ? p->UTF8() : "none" }); }
+    bool SetFloatingTriangleApexRatio(DOCXDocumentObject* e, uint32_t o, double v) override
+    {
+        return Record(e, "SetFloatingTriangleApexRatio", o, { Text(v) });
+    }
+    bool SetFloatingShapeTextAlignment(DOCXDocumentObject* e, uint32_t o, int v) override
+    {
+        return Record(e, "SetFloatingShapeTextAlignment", o, { Text(v) });
+    }
+    bool SetFloatingItemPreset(DOCXDocumentObject* e, uint32_t o, const String* p) override
+    {
+        return Record(e, "SetFloatingItemPreset", o, { p ? p->UTF8() : "none" });
+    }
     bool SetFloatingShapeText(DOCXDocumentObject* e, uint32_t o, Object* d) override
     {
         auto* document = DynamicCast<DocumentBase>(d);
-        return Record(e, "SetFloatingShapeText", o, { document ? "document" : "none", document && document->InternalCallsAllowed() ? "allowed" : "closed" });
+        return Record(e, "SetFloatingShapeText", o,
+            { document ? "document" : "none", document && document->InternalCallsAllowed() ? "allowed" : "closed" });
     }
-    bool SetFloatingRectangleTextBox(DOCXDocumentObject* e, uint32_t o, bool v) override { return Record(e, "SetFloatingRectangleTextBox", o, { Text(v) }); }
+    bool SetFloatingRectangleTextBox(DOCXDocumentObject* e, uint32_t o, bool v) override
+    {
+        return Record(e, "SetFloatingRectangleTextBox", o, { Text(v) });
+    }
 
 private:
     RecordingDOCXDocument() = default;
@@ -132,17 +167,18 @@ struct World {
     }
 
     DocumentGraphicWrapper& Wrapper() { return *item->GetGraphicWrapper(); }
-    template<typename T> T& As() { return *DynamicCast<T>(graphic); }
+    template <typename T> T& As() { return *DynamicCast<T>(graphic); }
 
     // The container's shape type, flags and properties.
     std::string DOCRecords() const
     {
-        std::string text = "type=" + std::to_string(container->shapeProp->GetInstance()) + " flags="
-            + Hex(container->shapeProp->GetFlags());
+        std::string text = "type=" + std::to_string(container->shapeProp->GetInstance())
+            + " flags=" + Hex(container->shapeProp->GetFlags());
         if (const OfficeArtFOPT* table = container->GetShapePrimaryOptions()) {
             for (uint32_t i = 0; i < table->GetCount(); ++i) {
                 char entry[32];
-                std::snprintf(entry, sizeof entry, " %04X=%08X", table->GetPropertyAt(i)->opid.opid, table->GetPropertyAt(i)->op);
+                std::snprintf(
+                    entry, sizeof entry, " %04X=%08X", table->GetPropertyAt(i)->opid.opid, table->GetPropertyAt(i)->op);
                 text += entry;
             }
         }
@@ -196,9 +232,11 @@ const Case kCases[] = {
         [](World& w) { EXPECT_DOUBLE_EQ(w.graphic->GetRotation(), kQuarterTurn); },
         "type=1 flags=0x00000A00 0004=005A0000", "SetFloatingItemRotation(4," + Text(kQuarterTurn) + ")" },
     { "flip x", Kind::Rectangle, Nothing, [](World& w) { w.Wrapper().InternalSetFlipX(true); },
-        [](World& w) { EXPECT_TRUE(w.graphic->GetFlipX()); }, "type=1 flags=0x00000A40", "SetFloatingItemFlipX(4,true)" },
+        [](World& w) { EXPECT_TRUE(w.graphic->GetFlipX()); }, "type=1 flags=0x00000A40",
+        "SetFloatingItemFlipX(4,true)" },
     { "flip y", Kind::Rectangle, Nothing, [](World& w) { w.Wrapper().InternalSetFlipY(true); },
-        [](World& w) { EXPECT_TRUE(w.graphic->GetFlipY()); }, "type=1 flags=0x00000A80", "SetFloatingItemFlipY(4,true)" },
+        [](World& w) { EXPECT_TRUE(w.graphic->GetFlipY()); }, "type=1 flags=0x00000A80",
+        "SetFloatingItemFlipY(4,true)" },
     { "border on writes all four values", Kind::Rectangle, [](World& w) { Line(w).SetColor_(0x336699FF); },
         [](World& w) { w.Wrapper().InternalSetBorder(true); }, [](World& w) { EXPECT_TRUE(Line(w).GetHasLine()); },
         "type=1 flags=0x00000A00 01FF=00080008", "SetFloatingItemBorder(4,0x336699FF,0.75,0,1)" },
@@ -214,7 +252,8 @@ const Case kCases[] = {
     { "border width", Kind::Rectangle, BorderOn, [](World& w) { w.Wrapper().InternalSetBorderWidth(1.5); },
         [](World& w) { EXPECT_EQ(Line(w).GetThickness(), 1.5); }, "type=1 flags=0x00000A00 01CB=00004A6A",
         "SetFloatingItemBorder(4,0x000000FF,1.5,0,1)" },
-    { "border width without a border", Kind::Rectangle, Nothing, [](World& w) { w.Wrapper().InternalSetBorderWidth(1.5); },
+    { "border width without a border", Kind::Rectangle, Nothing,
+        [](World& w) { w.Wrapper().InternalSetBorderWidth(1.5); },
         [](World& w) { EXPECT_EQ(Line(w).GetThickness(), 1.5); }, "type=1 flags=0x00000A00 01CB=00004A6A", "" },
     { "border style", Kind::Rectangle, BorderOn, [](World& w) { w.Wrapper().InternalSetBorderStyle(4); },
         [](World& w) { EXPECT_EQ(Line(w).GetStyle(), 4); }, "type=1 flags=0x00000A00 01CE=00000005 01D7=00000000",
@@ -243,47 +282,60 @@ const Case kCases[] = {
         "SetFloatingItemFillColor(4,0x336699FF)" },
     { "start arrowhead style", Kind::Line, Nothing, [](World& w) { w.Wrapper().InternalSetStartArrowheadStyle(6); },
         [](World& w) { EXPECT_EQ(w.As<KelmoLine>().GetStartArrowheadStyle(), 6); },
-        "type=1 flags=0x00000A00 01D0=00000001", "SetFloatingItemArrows(4,6,0.20000000000000001,0.20000000000000001,0,0.20000000000000001,0.20000000000000001)" },
+        "type=1 flags=0x00000A00 01D0=00000001",
+        "SetFloatingItemArrows(4,6,0.20000000000000001,0.20000000000000001,0,0.20000000000000001,0."
+        "20000000000000001)" },
     { "start arrow length", Kind::Line, [](World& w) { w.As<KelmoLine>().SetStartArrowheadStyle_(2); },
         [](World& w) { w.Wrapper().InternalSetStartArrowLength(0.75); },
         [](World& w) { EXPECT_EQ(w.As<KelmoLine>().GetStartArrowLength(), 0.75); },
-        "type=1 flags=0x00000A00 01D3=00000002", "SetFloatingItemArrows(4,2,0.75,0.20000000000000001,0,0.20000000000000001,0.20000000000000001)" },
+        "type=1 flags=0x00000A00 01D3=00000002",
+        "SetFloatingItemArrows(4,2,0.75,0.20000000000000001,0,0.20000000000000001,0.20000000000000001)" },
     { "start arrow length with start style 0", Kind::Line, Nothing,
         [](World& w) { w.Wrapper().InternalSetStartArrowLength(0.75); },
-        [](World& w) { EXPECT_EQ(w.As<KelmoLine>().GetStartArrowLength(), 0.75); }, "type=1 flags=0x00000A00 01D3=00000002", "" },
+        [](World& w) { EXPECT_EQ(w.As<KelmoLine>().GetStartArrowLength(), 0.75); },
+        "type=1 flags=0x00000A00 01D3=00000002", "" },
     { "start arrow width", Kind::Line, [](World& w) { w.As<KelmoLine>().SetStartArrowheadStyle_(2); },
         [](World& w) { w.Wrapper().InternalSetStartArrowWidth(0.1); },
         [](World& w) { EXPECT_EQ(w.As<KelmoLine>().GetStartArrowWidth(), 0.1); },
-        "type=1 flags=0x00000A00 01D2=00000000", "SetFloatingItemArrows(4,2,0.20000000000000001,0.10000000000000001,0,0.20000000000000001,0.20000000000000001)" },
+        "type=1 flags=0x00000A00 01D2=00000000",
+        "SetFloatingItemArrows(4,2,0.20000000000000001,0.10000000000000001,0,0.20000000000000001,0."
+        "20000000000000001)" },
     { "start arrow width with start style 0", Kind::Line, Nothing,
         [](World& w) { w.Wrapper().InternalSetStartArrowWidth(0.1); },
-        [](World& w) { EXPECT_EQ(w.As<KelmoLine>().GetStartArrowWidth(), 0.1); }, "type=1 flags=0x00000A00 01D2=00000000", "" },
+        [](World& w) { EXPECT_EQ(w.As<KelmoLine>().GetStartArrowWidth(), 0.1); },
+        "type=1 flags=0x00000A00 01D2=00000000", "" },
     { "end arrowhead style", Kind::Line, Nothing, [](World& w) { w.Wrapper().InternalSetEndArrowheadStyle(1); },
         [](World& w) { EXPECT_EQ(w.As<KelmoLine>().GetEndArrowheadStyle(), 1); },
-        "type=1 flags=0x00000A00 01D1=00000005", "SetFloatingItemArrows(4,0,0.20000000000000001,0.20000000000000001,1,0.20000000000000001,0.20000000000000001)" },
+        "type=1 flags=0x00000A00 01D1=00000005",
+        "SetFloatingItemArrows(4,0,0.20000000000000001,0.20000000000000001,1,0.20000000000000001,0."
+        "20000000000000001)" },
     { "end arrow length", Kind::Line, [](World& w) { w.As<KelmoLine>().SetEndArrowheadStyle_(3); },
         [](World& w) { w.Wrapper().InternalSetEndArrowLength(0.75); },
         [](World& w) { EXPECT_EQ(w.As<KelmoLine>().GetEndArrowLength(), 0.75); },
-        "type=1 flags=0x00000A00 01D5=00000002", "SetFloatingItemArrows(4,0,0.20000000000000001,0.20000000000000001,3,0.75,0.20000000000000001)" },
+        "type=1 flags=0x00000A00 01D5=00000002",
+        "SetFloatingItemArrows(4,0,0.20000000000000001,0.20000000000000001,3,0.75,0.20000000000000001)" },
     { "end arrow length with end style 0", Kind::Line, Nothing,
         [](World& w) { w.Wrapper().InternalSetEndArrowLength(0.75); },
-        [](World& w) { EXPECT_EQ(w.As<KelmoLine>().GetEndArrowLength(), 0.75); }, "type=1 flags=0x00000A00 01D5=00000002", "" },
+        [](World& w) { EXPECT_EQ(w.As<KelmoLine>().GetEndArrowLength(), 0.75); },
+        "type=1 flags=0x00000A00 01D5=00000002", "" },
     { "end arrow width", Kind::Line, [](World& w) { w.As<KelmoLine>().SetEndArrowheadStyle_(3); },
         [](World& w) { w.Wrapper().InternalSetEndArrowWidth(0.3); },
-        [](World& w) { EXPECT_EQ(w.As<KelmoLine>().GetEndArrowWidth(), 0.3); },
-        "type=1 flags=0x00000A00 01D4=00000002", "SetFloatingItemArrows(4,0,0.20000000000000001,0.20000000000000001,3,0.20000000000000001,0.29999999999999999)" },
+        [](World& w) { EXPECT_EQ(w.As<KelmoLine>().GetEndArrowWidth(), 0.3); }, "type=1 flags=0x00000A00 01D4=00000002",
+        "SetFloatingItemArrows(4,0,0.20000000000000001,0.20000000000000001,3,0.20000000000000001,0."
+        "29999999999999999)" },
     { "end arrow width with end style 0", Kind::Line, Nothing,
         [](World& w) { w.Wrapper().InternalSetEndArrowWidth(0.3); },
-        [](World& w) { EXPECT_EQ(w.As<KelmoLine>().GetEndArrowWidth(), 0.3); }, "type=1 flags=0x00000A00 01D4=00000002", "" },
+        [](World& w) { EXPECT_EQ(w.As<KelmoLine>().GetEndArrowWidth(), 0.3); }, "type=1 flags=0x00000A00 01D4=00000002",
+        "" },
     { "connector type", Kind::Line, Nothing, [](World& w) { w.Wrapper().InternalSetLineConnectorType(5); },
         [](World& w) { EXPECT_EQ(w.As<KelmoLine>().GetConnectorType(), 5); }, "type=38 flags=0x00000A00 0303=00000002",
         "SetFloatingItemPreset(4,curvedConnector3)" },
     { "connection point", Kind::Line, Nothing, [](World& w) { w.Wrapper().InternalSetLineConnectionPoint(0.5); },
-        [](World& w) { EXPECT_EQ(w.As<KelmoLine>().GetConnectionPoint(), 0.5); }, "type=1 flags=0x00000A00 0147=00002A30",
-        "SetFloatingLineConnectionPoint(4,0.5)" },
+        [](World& w) { EXPECT_EQ(w.As<KelmoLine>().GetConnectionPoint(), 0.5); },
+        "type=1 flags=0x00000A00 0147=00002A30", "SetFloatingLineConnectionPoint(4,0.5)" },
     { "triangle apex", Kind::Triangle, Nothing, [](World& w) { w.Wrapper().InternalSetTriangleApexRatio(0.25); },
-        [](World& w) { EXPECT_EQ(w.As<DorvelTriangle>().GetApexRatio(), 0.25); }, "type=1 flags=0x00000A00 0147=00001518",
-        "SetFloatingTriangleApexRatio(4,0.25)" },
+        [](World& w) { EXPECT_EQ(w.As<DorvelTriangle>().GetApexRatio(), 0.25); },
+        "type=1 flags=0x00000A00 0147=00001518", "SetFloatingTriangleApexRatio(4,0.25)" },
     { "rounded corners keep the ratio", Kind::Rectangle,
         [](World& w) { w.As<DorvelRectangle>().SetCornerRadiusRatio_(false, 0.25); },
         [](World& w) { w.Wrapper().InternalSetRectangleRoundedCorners(true); },
@@ -325,7 +377,8 @@ const Case kCases[] = {
     { "text alignment", Kind::Rectangle, Nothing, [](World& w) { w.Wrapper().InternalSetEmbeddedTextAlignment(2); },
         [](World& w) { EXPECT_EQ(w.As<KelmoGraphicObjectBase>().GetEmbeddedText(false)->GetTextAlignment(), 2); },
         "type=1 flags=0x00000A00 0087=00000002", "SetFloatingShapeTextAlignment(4,2)" },
-    { "text alignment out of range", Kind::Rectangle, Nothing, [](World& w) { w.Wrapper().InternalSetEmbeddedTextAlignment(7); },
+    { "text alignment out of range", Kind::Rectangle, Nothing,
+        [](World& w) { w.Wrapper().InternalSetEmbeddedTextAlignment(7); },
         [](World& w) { EXPECT_EQ(w.As<KelmoGraphicObjectBase>().GetEmbeddedText(false)->GetTextAlignment(), 7); },
         "type=1 flags=0x00000A00 0087=00000000", "SetFloatingShapeTextAlignment(4,7)" },
 };
@@ -387,7 +440,8 @@ TEST(DocumentGraphicWrapper, WithoutAPlaceToWriteOnlyTheModelAndTheHostChange)
         { "offset in no paragraph", [](World& w) { w.anchor->SetGlyphRange_(40, 1); } },
         { "paragraph without its element", [](World& w) { w.paragraph->m_pDOCXDocumentObject_ = nullptr; } },
         { "no content root", [](World& w) { w.document->m_pDocumentContent = nullptr; } },
-        { "modifier without a package", [](World& w) { w.document->m_pOfficeDocumentModifier = DocumentModifier::Create(nullptr); } },
+        { "modifier without a package",
+            [](World& w) { w.document->m_pOfficeDocumentModifier = DocumentModifier::Create(nullptr); } },
     };
     for (const Setup& setup : setups) {
         SCOPED_TRACE(setup.what);
@@ -694,8 +748,8 @@ TEST(OfficeDocumentHelper, FillTypeConnectorAndConnectionPointRecords)
         if (const OfficeArtFOPT* table = container.GetShapePrimaryOptions()) {
             for (uint32_t i = 0; i < table->GetCount(); ++i) {
                 char entry[32];
-                std::snprintf(entry, sizeof entry, "%s%04X=%08X", text.empty() ? "" : " ", table->GetPropertyAt(i)->opid.opid,
-                    table->GetPropertyAt(i)->op);
+                std::snprintf(entry, sizeof entry, "%s%04X=%08X", text.empty() ? "" : " ",
+                    table->GetPropertyAt(i)->opid.opid, table->GetPropertyAt(i)->op);
                 text += entry;
             }
         }
@@ -728,15 +782,16 @@ TEST(OfficeDocumentHelper, FillTypeConnectorAndConnectionPointRecords)
         int type;
         uint16_t shapeType;
         uint32_t connectorStyle;
-    } connectors[] = { { 0, 20, 0 }, { 1, 38, 2 }, { 2, 34, 1 }, { 3, 32, 0 }, { 7, 40, 2 }, { 8, 33, 1 }, { 11, 36, 1 },
-        { 12, 20, 0 }, { 13, 1, 0 }, { -1, 1, 0 } };
+    } connectors[] = { { 0, 20, 0 }, { 1, 38, 2 }, { 2, 34, 1 }, { 3, 32, 0 }, { 7, 40, 2 }, { 8, 33, 1 },
+        { 11, 36, 1 }, { 12, 20, 0 }, { 13, 1, 0 }, { -1, 1, 0 } };
     for (const auto& connector : connectors) {
         SCOPED_TRACE(connector.type);
         Ref<OfficeArtSpContainer> container = OfficeArtSpContainer::Create();
         OfficeDocumentHelper::SetLineConnectorType(container.get(), connector.type, info.get());
         ASSERT_TRUE(container->GetShapeProp());
         EXPECT_EQ(container->GetShapeProp()->GetInstance(), connector.shapeType);
-        EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(container.get(), OfficeBinaryHelper::kPropConnectorStyle, 99),
+        EXPECT_EQ(
+            OfficeBinaryHelper::GetShapePropertyValue(container.get(), OfficeBinaryHelper::kPropConnectorStyle, 99),
             connector.connectorStyle);
     }
     // The shape records made on the way took new ids, one each.
@@ -750,6 +805,7 @@ TEST(OfficeDocumentHelper, FillTypeConnectorAndConnectionPointRecords)
         SCOPED_TRACE(point.point);
         Ref<OfficeArtSpContainer> container = OfficeArtSpContainer::Create();
         OfficeDocumentHelper::SetLineConnectionPoint(container.get(), point.point, info.get());
-        EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(container.get(), OfficeBinaryHelper::kPropAdjustValue, 99), point.value);
+        EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(container.get(), OfficeBinaryHelper::kPropAdjustValue, 99),
+            point.value);
     }
 }

@@ -47,8 +47,14 @@ inline std::string Text(double value)
     std::snprintf(text, sizeof text, "%.17g", value);
     return text;
 }
-inline std::string Text(int value) { return std::to_string(value); }
-inline std::string Text(bool value) { return value ? "true" : "false"; }
+inline std::string Text(int value)
+{
+    return std::to_string(value);
+}
+inline std::string Text(bool value)
+{
+    return value ? "true" : "false";
+}
 inline std::string Hex(uint32_t value)
 {
     char text[16];
@@ -57,8 +63,7 @@ inline std::string Hex(uint32_t value)
 }
 
 // Records every protocol call. Base is PPTInfo or DocumentInfo_.
-template<typename Base>
-class RecordingProtocol final : public Base {
+template <typename Base> class RecordingProtocol final : public Base {
 public:
     static Ref<RecordingProtocol> Create() { return adoptRef(new RecordingProtocol()); }
 
@@ -74,13 +79,28 @@ public:
     void SetShapeRotation(KelmoObjectBase* o, double v) override { Record("SetShapeRotation", o, Text(v)); }
     void SetShapeFlipX(KelmoObjectBase* o, bool v) override { Record("SetShapeFlipX", o, Text(v)); }
     void SetShapeFlipY(KelmoObjectBase* o, bool v) override { Record("SetShapeFlipY", o, Text(v)); }
-    void SetShapeAdjustedPosition(KelmoObjectBase* o, double x, double y) override { Record("SetShapeAdjustedPosition", o, Text(x) + "," + Text(y)); }
-    void SetShapeAdjustedExtent(KelmoObjectBase* o, double w, double h) override { Record("SetShapeAdjustedExtent", o, Text(w) + "," + Text(h)); }
-    void SetGroupAdjustedPosition(KelmoObjectBase* o, double x, double y) override { Record("SetGroupAdjustedPosition", o, Text(x) + "," + Text(y)); }
-    void SetGroupAdjustedExtent(KelmoObjectBase* o, double w, double h) override { Record("SetGroupAdjustedExtent", o, Text(w) + "," + Text(h)); }
+    void SetShapeAdjustedPosition(KelmoObjectBase* o, double x, double y) override
+    {
+        Record("SetShapeAdjustedPosition", o, Text(x) + "," + Text(y));
+    }
+    void SetShapeAdjustedExtent(KelmoObjectBase* o, double w, double h) override
+    {
+        Record("SetShapeAdjustedExtent", o, Text(w) + "," + Text(h));
+    }
+    void SetGroupAdjustedPosition(KelmoObjectBase* o, double x, double y) override
+    {
+        Record("SetGroupAdjustedPosition", o, Text(x) + "," + Text(y));
+    }
+    void SetGroupAdjustedExtent(KelmoObjectBase* o, double w, double h) override
+    {
+        Record("SetGroupAdjustedExtent", o, Text(w) + "," + Text(h));
+    }
     void SetLineStartArrow(KelmoObjectBase* o, int v) override { Record("SetLineStartArrow", o, Text(v)); }
     void SetLineEndArrow(KelmoObjectBase* o, int v) override { Record("SetLineEndArrow", o, Text(v)); }
-    void SetLineStartArrowLength(KelmoObjectBase* o, double v) override { Record("SetLineStartArrowLength", o, Text(v)); }
+    void SetLineStartArrowLength(KelmoObjectBase* o, double v) override
+    {
+        Record("SetLineStartArrowLength", o, Text(v));
+    }
     void SetLineEndArrowLength(KelmoObjectBase* o, double v) override { Record("SetLineEndArrowLength", o, Text(v)); }
     void SetLineStartArrowWidth(KelmoObjectBase* o, double v) override { Record("SetLineStartArrowWidth", o, Text(v)); }
     void SetLineEndArrowWidth(KelmoObjectBase* o, double v) override { Record("SetLineEndArrowWidth", o, Text(v)); }
@@ -119,9 +139,7 @@ public:
         std::string value;
     };
 
-    RecordingBackgroundWriters()
-        : m_ppt(adoptRef(new PPTWriter(*this)))
-        , m_pptx(adoptRef(new PPTXWriter(*this)))
+    RecordingBackgroundWriters() : m_ppt(adoptRef(new PPTWriter(*this))), m_pptx(adoptRef(new PPTXWriter(*this)))
     {
         PPTHelper::SetBackgroundWriter(m_ppt.get());
         PPTXHelper::SetBackgroundWriter(m_pptx.get());
@@ -148,8 +166,14 @@ private:
     class PPTWriter final : public PPTHelper::BackgroundWriter {
     public:
         explicit PPTWriter(RecordingBackgroundWriters& owner) : m_owner(owner) { }
-        void SetSlideFillType(Object* c, int type, PPTInfo*) override { m_owner.writes.push_back({ "PPT.SetSlideFillType", c, Text(type) }); }
-        void SetSlideFillColor(Object* c, uint32_t color, PPTInfo*) override { m_owner.writes.push_back({ "PPT.SetSlideFillColor", c, Hex(color) }); }
+        void SetSlideFillType(Object* c, int type, PPTInfo*) override
+        {
+            m_owner.writes.push_back({ "PPT.SetSlideFillType", c, Text(type) });
+        }
+        void SetSlideFillColor(Object* c, uint32_t color, PPTInfo*) override
+        {
+            m_owner.writes.push_back({ "PPT.SetSlideFillColor", c, Hex(color) });
+        }
         void SetSlideFillImage(Object* c, ObjectRef& blip, ImageAttributes1* picture, PPTInfo*) override
         {
             m_owner.writes.push_back({ "PPT.SetSlideFillImage", c, picture ? "picture" : "none" });
@@ -167,9 +191,18 @@ private:
     class PPTXWriter final : public PPTXHelper::BackgroundWriter {
     public:
         explicit PPTXWriter(RecordingBackgroundWriters& owner) : m_owner(owner) { }
-        void SetSlideBackgroundColor(Object* s, uint32_t color) override { m_owner.writes.push_back({ "PPTX.SetSlideBackgroundColor", s, Hex(color) }); }
-        void SetSlideBackgroundImage(Object* s, ImageAttributes1*) override { m_owner.writes.push_back({ "PPTX.SetSlideBackgroundImage", s, "picture" }); }
-        void SetSlideNoBackground(Object* s) override { m_owner.writes.push_back({ "PPTX.SetSlideNoBackground", s, "" }); }
+        void SetSlideBackgroundColor(Object* s, uint32_t color) override
+        {
+            m_owner.writes.push_back({ "PPTX.SetSlideBackgroundColor", s, Hex(color) });
+        }
+        void SetSlideBackgroundImage(Object* s, ImageAttributes1*) override
+        {
+            m_owner.writes.push_back({ "PPTX.SetSlideBackgroundImage", s, "picture" });
+        }
+        void SetSlideNoBackground(Object* s) override
+        {
+            m_owner.writes.push_back({ "PPTX.SetSlideNoBackground", s, "" });
+        }
 
     private:
         RecordingBackgroundWriters& m_owner;
@@ -193,14 +226,15 @@ inline Bytes Written(const std::function<bool(BaseBinaryOutputStream*)>& write)
 // address sanitizer catches a read one byte too far.
 class EndOfBlock {
 public:
-    EndOfBlock(const Bytes& bytes, size_t length)
-        : m_block(new uint8_t[length == 0 ? 1 : length])
-        , m_length(length)
+    EndOfBlock(const Bytes& bytes, size_t length) : m_block(new uint8_t[length == 0 ? 1 : length]), m_length(length)
     {
         if (length)
             std::memcpy(m_block.get(), bytes.data(), length);
     }
-    Ref<MemoryInputStream> Stream() const { return MemoryInputStream::Create(m_block.get(), static_cast<uint32_t>(m_length)); }
+    Ref<MemoryInputStream> Stream() const
+    {
+        return MemoryInputStream::Create(m_block.get(), static_cast<uint32_t>(m_length));
+    }
 
 private:
     std::unique_ptr<uint8_t[]> m_block;
@@ -247,7 +281,8 @@ public:
         body->MoveToPoint(width, height);
         body->Close();
         paths->Add(body.get());
-        if (name->View().find(u"allout") != std::u16string_view::npos || name->View().find(u"ALLOUT") != std::u16string_view::npos) {
+        if (name->View().find(u"allout") != std::u16string_view::npos
+            || name->View().find(u"ALLOUT") != std::u16string_view::npos) {
             Ref<KelmoPath> second = KelmoPath::Create();
             second->MoveToPoint(0.5, 0.5);
             paths->Add(second.get());

@@ -21,7 +21,8 @@ TEST(KelmoShadowStyle, InitialValuesColourAndCopies)
     EXPECT_EQ(shadow->GetShadowStyle(), 1);
     EXPECT_EQ(shadow->GetSX(), 1);
     EXPECT_EQ(shadow->GetSY(), 1);
-    for (double value : { shadow->GetAngle(), shadow->GetKX(), shadow->GetKY(), shadow->GetBlur(), shadow->GetDistance(), shadow->GetTransparency() })
+    for (double value : { shadow->GetAngle(), shadow->GetKX(), shadow->GetKY(), shadow->GetBlur(),
+             shadow->GetDistance(), shadow->GetTransparency() })
         EXPECT_EQ(value, 0);
     EXPECT_FALSE(shadow->HasColor());
     KelmoColor* color = shadow->GetColor();
@@ -99,9 +100,9 @@ TEST(KelmoEffectStyles, EdgeReflectionAndFilter)
     Ref<KelmoArtisticFiltersStyle> filter = KelmoArtisticFiltersStyle::Create(nullptr);
     EXPECT_EQ(filter->GetArtisticFilter(), 0);
     filter->SetPressure_(25);
-    for (uint32_t value : { filter->GetValue(), filter->GetSize(), filter->GetIntensity(), filter->GetRadius(), filter->GetGridSize(),
-                            filter->GetGrainSize(), filter->GetScaling(), filter->GetCrackSpacing(), filter->GetSmoothness(),
-                            filter->GetNumberOfShades(), filter->GetDetail() })
+    for (uint32_t value : { filter->GetValue(), filter->GetSize(), filter->GetIntensity(), filter->GetRadius(),
+             filter->GetGridSize(), filter->GetGrainSize(), filter->GetScaling(), filter->GetCrackSpacing(),
+             filter->GetSmoothness(), filter->GetNumberOfShades(), filter->GetDetail() })
         EXPECT_EQ(value, 25u);
     filter->SetArtisticFilter_(3);
     filter->SetTransparency_(0.5);
@@ -124,7 +125,8 @@ TEST(KelmoEffectStyles, NoBinaryFormAndReadsLeaveValues)
     Ref<KelmoArtisticFiltersStyle> filter = KelmoArtisticFiltersStyle::Create(nullptr);
     Ref<KelmoTextBoxInfo> textBox = KelmoTextBoxInfo::Create(nullptr);
     Ref<KelmoCropInfo> crop = KelmoCropInfo::Create(nullptr);
-    KelmoShapeComponent* components[] = { reflection.get(), shadow.get(), edge.get(), filter.get(), textBox.get(), crop.get() };
+    KelmoShapeComponent* components[]
+        = { reflection.get(), shadow.get(), edge.get(), filter.get(), textBox.get(), crop.get() };
     for (KelmoShapeComponent* component : components) {
         EXPECT_EQ(component->GetLength(), 0u);
         EXPECT_TRUE(Written([&](BaseBinaryOutputStream* out) { return component->Write(out, nullptr); }).empty());
@@ -165,8 +167,8 @@ TEST(KelmoTextBoxInfo, InitialValuesNamesAndCopy)
     info->SetVerticalAlignmentFromString_(nullptr);
     EXPECT_EQ(info->GetVerticalAlignment(), 0);
 
-    Case directions[] = { { u"vert270", 1 }, { u"vert", 2 }, { u"WORDARTVERT", 3 }, { u"wordArtVertRtl", 4 }, { u"eaVert", 5 },
-                          { u"mongolianvert", 6 }, { u"sideways", 6 }, { u"horz", 0 } };
+    Case directions[] = { { u"vert270", 1 }, { u"vert", 2 }, { u"WORDARTVERT", 3 }, { u"wordArtVertRtl", 4 },
+        { u"eaVert", 5 }, { u"mongolianvert", 6 }, { u"sideways", 6 }, { u"horz", 0 } };
     for (const Case& c : directions) {
         SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
         info->SetTextDirectionFromString_(String::Create(c.text).get());
@@ -297,13 +299,18 @@ struct ComponentSlot {
 };
 
 const ComponentSlot kComponentSlots[] = {
-    { "shadow", 3, &KelmoGraphicObjectBase::HasShadowStyle_, [](KelmoGraphicObjectBase& o) -> KelmoShapeComponent* { return o.GetShadowStyle(); } },
-    { "edge", 4, &KelmoGraphicObjectBase::HasEdgeStyle_, [](KelmoGraphicObjectBase& o) -> KelmoShapeComponent* { return o.GetEdgeStyle(); } },
-    { "reflection", 5, &KelmoGraphicObjectBase::HasReflectionStyle_, [](KelmoGraphicObjectBase& o) -> KelmoShapeComponent* { return o.GetReflectionStyle(); } },
+    { "shadow", 3, &KelmoGraphicObjectBase::HasShadowStyle_,
+        [](KelmoGraphicObjectBase& o) -> KelmoShapeComponent* { return o.GetShadowStyle(); } },
+    { "edge", 4, &KelmoGraphicObjectBase::HasEdgeStyle_,
+        [](KelmoGraphicObjectBase& o) -> KelmoShapeComponent* { return o.GetEdgeStyle(); } },
+    { "reflection", 5, &KelmoGraphicObjectBase::HasReflectionStyle_,
+        [](KelmoGraphicObjectBase& o) -> KelmoShapeComponent* { return o.GetReflectionStyle(); } },
     { "artistic filters", 9, &KelmoGraphicObjectBase::HasArtisticFiltersStyle_,
-      [](KelmoGraphicObjectBase& o) -> KelmoShapeComponent* { return o.GetArtisticFiltersStyle(); } },
-    { "crop", 10, &KelmoGraphicObjectBase::HasCropInfo_, [](KelmoGraphicObjectBase& o) -> KelmoShapeComponent* { return o.GetCropInfo(); } },
-    { "text box", 11, &KelmoGraphicObjectBase::HasTextBoxInfo_, [](KelmoGraphicObjectBase& o) -> KelmoShapeComponent* { return o.GetTextBoxInfo(); } },
+        [](KelmoGraphicObjectBase& o) -> KelmoShapeComponent* { return o.GetArtisticFiltersStyle(); } },
+    { "crop", 10, &KelmoGraphicObjectBase::HasCropInfo_,
+        [](KelmoGraphicObjectBase& o) -> KelmoShapeComponent* { return o.GetCropInfo(); } },
+    { "text box", 11, &KelmoGraphicObjectBase::HasTextBoxInfo_,
+        [](KelmoGraphicObjectBase& o) -> KelmoShapeComponent* { return o.GetTextBoxInfo(); } },
 };
 
 // The base block of a shape without a position.
@@ -317,8 +324,8 @@ Ref<DorvelRectangle> NewRect()
 std::tuple<int, int, bool, int, double, double, double, double, bool> TextBoxValues(const KelmoTextBoxInfo& info)
 {
     return { info.GetVerticalAlignment(), info.GetDirection(), info.GetDoNotRotateText(), info.GetAutofitText(),
-             info.GetInternalMarginLeft(), info.GetInternalMarginRight(), info.GetInternalMarginTop(),
-             info.GetInternalMarginBottom(), info.GetWrapTextInShape() };
+        info.GetInternalMarginLeft(), info.GetInternalMarginRight(), info.GetInternalMarginTop(),
+        info.GetInternalMarginBottom(), info.GetWrapTextInShape() };
 }
 
 TEST(KelmoGraphicObjectBase, ComponentGettersMakeOnceWithTheObjectAsParent)
@@ -420,7 +427,8 @@ TEST(KelmoGraphicObjectBase, PartsWithoutAFormHereAreRefused)
     struct Case {
         const char* what;
         size_t part;
-    } cases[] = { { "3-D format", 6 }, { "3-D rotation", 7 }, { "picture adjustments", 8 }, { "alternative text", 12 } };
+    } cases[]
+        = { { "3-D format", 6 }, { "3-D rotation", 7 }, { "picture adjustments", 8 }, { "alternative text", 12 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Bytes bytes = form;

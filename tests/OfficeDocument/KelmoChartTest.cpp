@@ -34,11 +34,22 @@ TEST(KelmoChart, KindsAndInitialValues)
         const char* kind;
         bool threeD;
     } cases[] = {
-        { u"barChart", "bar", false }, { u"bar3DChart", "bar", true }, { u"pieChart", "pie", false }, { u"pie3DChart", "pie", true },
-        { u"doughnutChart", "doughnut", false }, { u"ofPieChart", "ofPie", false }, { u"lineChart", "line", false },
-        { u"line3DChart", "line", true }, { u"areaChart", "area", false }, { u"area3DChart", "area", true },
-        { u"scatterChart", "scatter", false }, { u"surfaceChart", "surface", false }, { u"surface3DChart", "surface", true },
-        { u"stockChart", "stock", false }, { u"bubbleChart", "bubble", false }, { u"radarChart", "radar", false },
+        { u"barChart", "bar", false },
+        { u"bar3DChart", "bar", true },
+        { u"pieChart", "pie", false },
+        { u"pie3DChart", "pie", true },
+        { u"doughnutChart", "doughnut", false },
+        { u"ofPieChart", "ofPie", false },
+        { u"lineChart", "line", false },
+        { u"line3DChart", "line", true },
+        { u"areaChart", "area", false },
+        { u"area3DChart", "area", true },
+        { u"scatterChart", "scatter", false },
+        { u"surfaceChart", "surface", false },
+        { u"surface3DChart", "surface", true },
+        { u"stockChart", "stock", false },
+        { u"bubbleChart", "bubble", false },
+        { u"radarChart", "radar", false },
     };
     auto kindOf = [](KelmoChartBase* c) -> std::string {
         if (DynamicCast<KelmoOfPieChart>(c))
@@ -70,7 +81,10 @@ TEST(KelmoChart, KindsAndInitialValues)
         // Each kind copies to an empty chart of its own kind.
         RefPtr<KelmoObjectBase> copy = made->GetObjectCopy();
         ASSERT_TRUE(copy);
-        EXPECT_EQ(kindOf(DynamicCast<KelmoChartBase>(copy.get())), std::string(c.kind) == "doughnut" ? "pie" : std::string(c.kind) == "area" ? "line" : c.kind);
+        EXPECT_EQ(kindOf(DynamicCast<KelmoChartBase>(copy.get())),
+            std::string(c.kind) == "doughnut"   ? "pie"
+                : std::string(c.kind) == "area" ? "line"
+                                                : c.kind);
     }
     EXPECT_FALSE(KelmoChartBase::CreateForChartElement(String::Create(u"chart").get(), nullptr));
     EXPECT_FALSE(KelmoChartBase::CreateForChartElement(nullptr, nullptr));
@@ -81,19 +95,22 @@ TEST(KelmoChart, EnumerationsFromText)
     struct BarCase {
         const char16_t* text;
         int type;
-    } bars[] = { { u"box", 0 }, { u"cylinder", 1 }, { u"cone", 2 }, { u"coneToMax", 2 }, { u"pyramid", 3 }, { u"Box", 3 }, { u"", 3 } };
+    } bars[] = { { u"box", 0 }, { u"cylinder", 1 }, { u"cone", 2 }, { u"coneToMax", 2 }, { u"pyramid", 3 },
+        { u"Box", 3 }, { u"", 3 } };
     for (const BarCase& c : bars)
         EXPECT_EQ(KelmoBarChart::BarTypeFromString(String::Create(c.text).get()), c.type);
     EXPECT_EQ(KelmoBarChart::BarTypeFromString(nullptr), 3);
-    BarCase splits[] = { { u"auto", 0 }, { u"cust", 1 }, { u"percent", 2 }, { u"pos", 3 }, { u"val", 4 }, { u"other", -1 } };
+    BarCase splits[]
+        = { { u"auto", 0 }, { u"cust", 1 }, { u"percent", 2 }, { u"pos", 3 }, { u"val", 4 }, { u"other", -1 } };
     for (const BarCase& c : splits)
         EXPECT_EQ(KelmoOfPieChart::SplitTypeFromString(String::Create(c.text).get()), c.type);
 
     struct StyleCase {
         const char16_t* text;
         bool line, marked, smooth;
-    } scatter[] = { { u"line", true, false, false }, { u"lineMarker", true, true, false }, { u"marker", false, true, false },
-                     { u"smooth", true, false, true }, { u"smoothMarker", true, true, true }, { u"none", false, false, false } };
+    } scatter[] = { { u"line", true, false, false }, { u"lineMarker", true, true, false },
+        { u"marker", false, true, false }, { u"smooth", true, false, true }, { u"smoothMarker", true, true, true },
+        { u"none", false, false, false } };
     Ref<KelmoScatterChart> chart = KelmoScatterChart::Create(nullptr);
     for (const StyleCase& c : scatter) {
         chart->SetScatterStyleFromString_(String::Create(c.text).get());
@@ -146,7 +163,8 @@ TEST(KelmoChart, DataFormsAndLengths)
     // No values, no label: colour, a zero presence byte and a zero count.
     Ref<KelmoDataSeries> empty = KelmoDataSeries::Create();
     EXPECT_EQ(empty->GetLength(), 7u);
-    EXPECT_EQ(Written([&](BaseBinaryOutputStream* out) { return empty->Write(out); }), Bytes({ 0xFF, 0, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(
+        Written([&](BaseBinaryOutputStream* out) { return empty->Write(out); }), Bytes({ 0xFF, 0, 0, 0, 0, 0, 0 }));
     EXPECT_TRUE(empty->GetLine());
     EXPECT_TRUE(empty->GetMarkers());
 

@@ -45,7 +45,9 @@ Ref<DorvelRectangle> Rect(Object* parent = nullptr)
 
 TEST(KelmoObjectBase, RotationIsStoredNormalised)
 {
-    struct Case { double in, stored; } cases[] = {
+    struct Case {
+        double in, stored;
+    } cases[] = {
         { -AngleHelper::kPi / 2, kTwoPi - AngleHelper::kPi / 2 },
         { 7.0, 7.0 - kTwoPi },
         { kTwoPi, 0 },
@@ -203,9 +205,9 @@ TEST(KelmoObjectBase, ObjectTypeTableRoundTrips)
         if (type == 15)
             name = String::Create(u"star5");
         if (type >= 53) {
-            const char16_t* callouts[] = { u"borderCallout1", u"borderCallout2", u"borderCallout3", u"accentBorderCallout1",
-                u"accentBorderCallout2", u"accentBorderCallout3", u"accentCallout1", u"accentCallout2", u"accentCallout3",
-                u"callout1", u"callout2", u"callout3" };
+            const char16_t* callouts[] = { u"borderCallout1", u"borderCallout2", u"borderCallout3",
+                u"accentBorderCallout1", u"accentBorderCallout2", u"accentBorderCallout3", u"accentCallout1",
+                u"accentCallout2", u"accentCallout3", u"callout1", u"callout2", u"callout3" };
             name = String::Create(callouts[type - 53]);
         }
         RefPtr<KelmoObjectBase> object = KelmoObjectBase::CreateObjectFromType_(type, name.get(), nullptr);
@@ -222,9 +224,17 @@ TEST(KelmoObjectBase, ObjectTypeTableRoundTrips)
 
 TEST(KelmoObjectBase, ObjectTypeEdgeCases)
 {
-    struct Made { int type; const char16_t* preset; int connector; } lines[] = {
-        { 4, u"bentConnector5", 11 }, { 4, u"BENTCONNECTOR2", 8 }, { 4, u"curvedConnector3", 0 }, { 4, nullptr, 0 },
-        { 5, u"curvedConnector4", 1 }, { 3, u"straightConnector1", 0 },
+    struct Made {
+        int type;
+        const char16_t* preset;
+        int connector;
+    } lines[] = {
+        { 4, u"bentConnector5", 11 },
+        { 4, u"BENTCONNECTOR2", 8 },
+        { 4, u"curvedConnector3", 0 },
+        { 4, nullptr, 0 },
+        { 5, u"curvedConnector4", 1 },
+        { 3, u"straightConnector1", 0 },
     };
     for (const Made& m : lines) {
         SCOPED_TRACE(m.type);
@@ -236,7 +246,9 @@ TEST(KelmoObjectBase, ObjectTypeEdgeCases)
     // Lines by connector type.
     const int expected[13] = { 3, 5, 4, 3, 5, 5, 5, 5, 4, 4, 4, 4, 3 };
     for (int connector = 0; connector <= 12; ++connector)
-        EXPECT_EQ(KelmoObjectBase::GetShapeTypeFromObject_(KelmoLine::Create(nullptr, connector).get()), expected[connector]) << connector;
+        EXPECT_EQ(
+            KelmoObjectBase::GetShapeTypeFromObject_(KelmoLine::Create(nullptr, connector).get()), expected[connector])
+            << connector;
 
     Ref<DorvelPolygon> seven = DorvelPolygon::Create(nullptr, 7, nullptr);
     EXPECT_EQ(seven->GetQuvShapeType(), 14);
@@ -407,7 +419,9 @@ TEST(KelmoObjectBase, PublicSettersTellTheProtocolObjectFirst)
 
     info->calls.clear();
     shape->SetExtent(4, 3, 2, 1);
-    EXPECT_EQ(info->Names(), (std::vector<std::string> { "SetShapeAdjustedPosition", "SetShapeAdjustedExtent", "SetShapeFlipX", "SetShapeFlipY" }));
+    EXPECT_EQ(info->Names(),
+        (std::vector<std::string> {
+            "SetShapeAdjustedPosition", "SetShapeAdjustedExtent", "SetShapeFlipX", "SetShapeFlipY" }));
     EXPECT_EQ(info->calls[0].value, "2,1");
     EXPECT_EQ(info->calls[1].value, "2,2");
 
@@ -493,7 +507,8 @@ TEST(KelmoObjectBase, TraverseVisitsDepthFirst)
     group->NewEllipse(0, 0, 1, 1);
     group->NewGroup()->NewLine(0, 0, 0, 1, 1);
     group->Traverse(recorder);
-    EXPECT_EQ(recorder.events, (std::vector<std::string> { "start 2", "start 6", "end 6", "start 2", "start 3", "end 3", "end 2", "end 2" }));
+    EXPECT_EQ(recorder.events,
+        (std::vector<std::string> { "start 2", "start 6", "end 6", "start 2", "start 3", "end 3", "end 2", "end 2" }));
 }
 
 TEST(UndoAction, DescriptionIsACopyOrTheKindsDefault)

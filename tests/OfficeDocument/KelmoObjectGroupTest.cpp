@@ -143,7 +143,8 @@ TEST(KelmoObjectGroup, NestedScaledGroupsGiveHandComputedDisplayExtents)
     EXPECT_DOUBLE_EQ(polygon->GetDisplayRotation(), 0.875);
     g.inner->SetFlipX(true);
     // One flip: c = 2π - 0.25 and the member's rotation is mirrored.
-    EXPECT_DOUBLE_EQ(polygon->GetDisplayRotation(), AngleHelper::NormalizeRadians((AngleHelper::kTwoPi - 0.25) - 0.125 + 0.5, true));
+    EXPECT_DOUBLE_EQ(
+        polygon->GetDisplayRotation(), AngleHelper::NormalizeRadians((AngleHelper::kTwoPi - 0.25) - 0.125 + 0.5, true));
     EXPECT_TRUE(polygon->GetDisplayFlipX());
     EXPECT_FALSE(line->GetDisplayFlipX()) << "its own flip and the group's cancel";
     // The rules place members by the mapping alone: the groups' rotation and
@@ -339,7 +340,8 @@ TEST(KelmoObjectGroup, CopiesBelongToTheTargetGroup)
     Extent shown = DisplayExtent(*rect);
     for (bool model : { false, true }) {
         SCOPED_TRACE(model);
-        RefPtr<KelmoObjectBase> clone = model ? g.outer->CloneInternal(g.slide->GetObjects()) : g.outer->Clone(g.slide->GetObjects());
+        RefPtr<KelmoObjectBase> clone
+            = model ? g.outer->CloneInternal(g.slide->GetObjects()) : g.outer->Clone(g.slide->GetObjects());
         auto* outerCopy = DynamicCast<KelmoObjectGroup>(clone.get());
         ASSERT_TRUE(outerCopy);
         ASSERT_EQ(outerCopy->GetSubObjectCount(), 1u);
@@ -478,24 +480,73 @@ TEST(KelmoObjectGroup, EmptyGroupKeepsItsContainerFlag)
 // could stall, exhaust or crash the reader are refused quickly.
 TEST(KelmoObjectGroup, HostileFormsAreRefused)
 {
-    struct Case { const char* what; Bytes bytes; } cases[] = {
-        { "member count 2^32 - 1", [] { Bytes b = EmptyGraphicBlock(); AppendU32(b, 0xFFFFFFFFu); AppendU16(b, 1); b.resize(b.size() + 11); return b; }() },
-        { "member count beyond the bytes", [] { Bytes b = EmptyGraphicBlock(); AppendU32(b, 3); AppendU16(b, 1); b.resize(b.size() + 11); b.push_back(0); return b; }() },
-        { "object-type number 0", [] { Bytes b = EmptyGraphicBlock(); AppendU32(b, 1); AppendU16(b, 0); b.resize(b.size() + 11); b.push_back(0); return b; }() },
-        { "object-type number 65", [] { Bytes b = EmptyGraphicBlock(); AppendU32(b, 1); AppendU16(b, 65); b.resize(b.size() + 11); b.push_back(0); return b; }() },
-        { "object-type number 65535", [] { Bytes b = EmptyGraphicBlock(); AppendU32(b, 1); AppendU16(b, 65535); b.resize(b.size() + 40); return b; }() },
-        { "a member with a NaN rotation", [] {
-            Bytes b = EmptyGraphicBlock();
-            AppendU32(b, 1);
-            AppendU16(b, 1);
-            Bytes member(11, 0);
-            double nan = std::numeric_limits<double>::quiet_NaN();
-            std::memcpy(&member[1], &nan, 8);
-            b.insert(b.end(), member.begin(), member.end());
-            b.push_back(0);
-            return b;
-        }() },
-        { "an optional part this build cannot read", [] { Bytes b(11, 0); b.resize(11 + 6, 0); b.push_back(1); b.resize(b.size() + 40, 0); return b; }() },
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        { "member count 2^32 - 1",
+            [] {
+                Bytes b = EmptyGraphicBlock();
+                AppendU32(b, 0xFFFFFFFFu);
+                AppendU16(b, 1);
+                b.resize(b.size() + 11);
+                return b;
+            }() },
+        { "member count beyond the bytes",
+            [] {
+                Bytes b = EmptyGraphicBlock();
+                AppendU32(b, 3);
+                AppendU16(b, 1);
+                b.resize(b.size() + 11);
+                b.push_back(0);
+                return b;
+            }() },
+        { "object-type number 0",
+            [] {
+                Bytes b = EmptyGraphicBlock();
+                AppendU32(b, 1);
+                AppendU16(b, 0);
+                b.resize(b.size() + 11);
+                b.push_back(0);
+                return b;
+            }() },
+        { "object-type number 65",
+            [] {
+                Bytes b = EmptyGraphicBlock();
+                AppendU32(b, 1);
+                AppendU16(b, 65);
+                b.resize(b.size() + 11);
+                b.push_back(0);
+                return b;
+            }() },
+        { "object-type number 65535",
+            [] {
+                Bytes b = EmptyGraphicBlock();
+                AppendU32(b, 1);
+                AppendU16(b, 65535);
+                b.resize(b.size() + 40);
+                return b;
+            }() },
+        { "a member with a NaN rotation",
+            [] {
+                Bytes b = EmptyGraphicBlock();
+                AppendU32(b, 1);
+                AppendU16(b, 1);
+                Bytes member(11, 0);
+                double nan = std::numeric_limits<double>::quiet_NaN();
+                std::memcpy(&member[1], &nan, 8);
+                b.insert(b.end(), member.begin(), member.end());
+                b.push_back(0);
+                return b;
+            }() },
+        { "an optional part this build cannot read",
+            [] {
+                Bytes b(11, 0);
+                b.resize(11 + 6, 0);
+                b.push_back(1);
+                b.resize(b.size() + 40, 0);
+                return b;
+            }() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -88,7 +88,11 @@ TEST(KelmoLineStyle, PublicSettersTellTheHostThenMarkDirty)
     EXPECT_TRUE(s.slide->GetDirty());
     EXPECT_TRUE(s.info->calls.back().internalCallsWhenTold);
 
-    struct Step { std::function<void()> set; const char* host; std::string value; } steps[] = {
+    struct Step {
+        std::function<void()> set;
+        const char* host;
+        std::string value;
+    } steps[] = {
         { [&] { line->SetHasLine(true); }, "SetShapeHasLine", "true" },
         { [&] { line->SetStyle(2); }, "SetShapeLineStyle", "2" },
         { [&] { line->SetOpacity(0.25); }, "SetShapeLineOpacity", "0.25" },
@@ -273,7 +277,8 @@ TEST(KelmoFillStyle, ShapeOwnerHearsEveryPublicSetter)
     fill->SetOpacity(0.5);
     fill->SetImage(Picture({ 1 }).get());
     fill->SetColorWithOpacity(0x10203040, 0.25);
-    EXPECT_EQ(s.info->Names(), (std::vector<std::string> { "SetShapeFillOpacity", "SetShapeFillColor", "SetShapeFillOpacity" }));
+    EXPECT_EQ(s.info->Names(),
+        (std::vector<std::string> { "SetShapeFillOpacity", "SetShapeFillColor", "SetShapeFillOpacity" }));
     EXPECT_EQ(fill->GetFillType(), 2) << "a colour leaves the type";
 }
 
@@ -299,7 +304,9 @@ TEST(KelmoFillStyle, SlideOwnerWritesThePPTBackground)
     background->SetImage(Picture({ 5, 6 }).get());
     EXPECT_EQ(slide->m_pBackgroundBlip.get(), newBlip.get());
     background->SetOpacity(0.5);
-    EXPECT_EQ(writers.Names(), (std::vector<std::string> { "PPT.SetSlideFillType", "PPT.SetSlideFillImage", "PPT.SetSlideFillColor", "PPT.SetSlideFillImage" }));
+    EXPECT_EQ(writers.Names(),
+        (std::vector<std::string> {
+            "PPT.SetSlideFillType", "PPT.SetSlideFillImage", "PPT.SetSlideFillColor", "PPT.SetSlideFillImage" }));
     EXPECT_EQ(writers.writes[0].value, "1");
     EXPECT_EQ(writers.writes[1].value, "none");
     EXPECT_EQ(writers.writes[2].value, "0x11223344") << "the engine-order colour as given";
@@ -336,8 +343,9 @@ TEST(KelmoFillStyle, SlideOwnerWritesThePPTXBackground)
     background->SetFillType(3);
     background->SetImage(Picture({ 1 }).get());
     background->SetFillType(2);
-    EXPECT_EQ(writers.Names(), (std::vector<std::string> { "PPTX.SetSlideBackgroundColor", "PPTX.SetSlideNoBackground",
-                                   "PPTX.SetSlideBackgroundImage", "PPTX.SetSlideBackgroundImage" }));
+    EXPECT_EQ(writers.Names(),
+        (std::vector<std::string> { "PPTX.SetSlideBackgroundColor", "PPTX.SetSlideNoBackground",
+            "PPTX.SetSlideBackgroundImage", "PPTX.SetSlideBackgroundImage" }));
     EXPECT_EQ(writers.writes[0].value, "0x556677FF");
     EXPECT_EQ(writers.writes[0].target, part.get());
 
@@ -458,10 +466,23 @@ TEST(KelmoFillStyle, PictureLengthMustMatchThePicturesOwnForm)
         uint32_t offset = 0;
         ASSERT_TRUE(image->Write(picture, offset));
     }
-    struct Case { const char* what; uint32_t declared; Bytes tail; bool ok; } cases[] = {
+    struct Case {
+        const char* what;
+        uint32_t declared;
+        Bytes tail;
+        bool ok;
+    } cases[] = {
         { "exact", static_cast<uint32_t>(picture.size()), picture, true },
-        { "longer than the picture's form", static_cast<uint32_t>(picture.size() + 2), [&] { Bytes b = picture; b.push_back(0); b.push_back(0); return b; }(), false },
-        { "shorter than the picture's form", static_cast<uint32_t>(picture.size() - 1), Bytes(picture.begin(), picture.end() - 1), false },
+        { "longer than the picture's form", static_cast<uint32_t>(picture.size() + 2),
+            [&] {
+                Bytes b = picture;
+                b.push_back(0);
+                b.push_back(0);
+                return b;
+            }(),
+            false },
+        { "shorter than the picture's form", static_cast<uint32_t>(picture.size() - 1),
+            Bytes(picture.begin(), picture.end() - 1), false },
         { "beyond the bytes present", 0xFFFFFFF0u, picture, false },
         { "shorter than a picture head", 5, Bytes(picture.begin(), picture.begin() + 5), false },
         { "zero: no picture", 0, {}, true },

@@ -31,7 +31,8 @@ public:
     }
     void UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object*, bool flag) override
     {
-        m_log->push_back("number " + m_name + " " + std::to_string(oldNumber) + ">" + std::to_string(newNumber) + (flag ? " t" : " f"));
+        m_log->push_back("number " + m_name + " " + std::to_string(oldNumber) + ">" + std::to_string(newNumber)
+            + (flag ? " t" : " f"));
     }
     const std::string& Name() const { return m_name; }
     Object* m_lastCookie = nullptr;
@@ -323,12 +324,26 @@ TEST(OfficeUndoManager, KeptCountsFollowTheWalk)
     for (int step = 0; step < 3000; ++step) {
         state = state * 1103515245u + 12345u;
         switch ((state >> 16) % 8) {
-        case 0: case 1: case 2: Record(*manager, log, "x"); break;
-        case 3: manager->StartTethering(); break;
-        case 4: manager->StopTethering(nullptr); break;
-        case 5: manager->Undo(nullptr); break;
-        case 6: manager->Redo(nullptr); break;
-        case 7: manager->SetMaxUndoCount(1 + (state >> 8) % 6); break;
+        case 0:
+        case 1:
+        case 2:
+            Record(*manager, log, "x");
+            break;
+        case 3:
+            manager->StartTethering();
+            break;
+        case 4:
+            manager->StopTethering(nullptr);
+            break;
+        case 5:
+            manager->Undo(nullptr);
+            break;
+        case 6:
+            manager->Redo(nullptr);
+            break;
+        case 7:
+            manager->SetMaxUndoCount(1 + (state >> 8) % 6);
+            break;
         }
         SCOPED_TRACE(step);
         ExpectCountsMatchWalk(*manager);

@@ -26,8 +26,14 @@ using Values = std::vector<std::pair<uint32_t, double>>;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-Ref<String> S(std::u16string_view text) { return String::Create(text); }
-std::string U8(std::u16string_view text) { return S(text)->UTF8(); }
+Ref<String> S(std::u16string_view text)
+{
+    return String::Create(text);
+}
+std::string U8(std::u16string_view text)
+{
+    return S(text)->UTF8();
+}
 
 Ref<MutableArray> Adjust(const Values& values)
 {
@@ -131,7 +137,8 @@ TEST(PresetAdjustHandles, HandlesForDrawing)
     ExpectValues(handler->GetAdjustors(), { { 0, 16667 } });
 
     // The shape's own values move the handle and travel with it.
-    handles = Helper::GetPresetShapeAdjustorHandlesForAdjustors(S(u"roundRect").get(), 200, 100, Adjust({ { 0, 50000 } }).get());
+    handles = Helper::GetPresetShapeAdjustorHandlesForAdjustors(
+        S(u"roundRect").get(), 200, 100, Adjust({ { 0, 50000 } }).get());
     handler = handles->At<KelmoAdjustmentHandler>(0);
     EXPECT_NEAR(handler->GetPosition()->GetX(), 0.25, 1e-12);
     ExpectValues(handler->GetAdjustors(), { { 0, 50000 } });
@@ -173,18 +180,25 @@ TEST(PresetAdjustHandles, DragsGiveValuesAndCorrectedPositions)
         { "angle half a turn", u"blockArc", 100, 100, 1, 0, 0.5, {}, { { 1, 10800000 } }, 1e-6, nan, nan },
         { "radius and angle", u"blockArc", 100, 100, 2, 0.75, 0.5, {}, { { 3, 25000 }, { 2, 0 } }, 1e-6, nan, nan },
         { "radius floor of 2000", u"blockArc", 100, 100, 2, 0.99, 0.5, {}, { { 3, 2000 }, { 2, 0 } }, 1e-6, nan, nan },
-        { "polar onto the centre gives the lower limits", u"blockArc", 100, 100, 2, 0.5, 0.5, {}, { { 3, 0 }, { 2, 0 } }, 0, nan, nan },
-        { "wide shape: angle measured as if square", u"blockArc", 400, 100, 1, 1, 1, {}, { { 1, 2700000 } }, 1e-6, nan, nan },
-        { "two values: y searched after x", u"accentCallout1", 100, 100, 1, 0.5, 0.5, {}, { { 2, 50000 }, { 1, 50000 } }, 20, 0.5, 0.5 },
+        { "polar onto the centre gives the lower limits", u"blockArc", 100, 100, 2, 0.5, 0.5, {},
+            { { 3, 0 }, { 2, 0 } }, 0, nan, nan },
+        { "wide shape: angle measured as if square", u"blockArc", 400, 100, 1, 1, 1, {}, { { 1, 2700000 } }, 1e-6, nan,
+            nan },
+        { "two values: y searched after x", u"accentCallout1", 100, 100, 1, 0.5, 0.5, {},
+            { { 2, 50000 }, { 1, 50000 } }, 20, 0.5, 0.5 },
         // Drags to no point keep the shape's value; infinities go to the limits.
         { "NaN keeps the value", u"roundRect", 200, 100, 1, nan, 0, { { 0, 30000 } }, { { 0, 30000 } }, 0, 0.15, 0 },
         { "+inf", u"roundRect", 200, 100, 1, kInf, 0, { { 0, 30000 } }, { { 0, 50000 } }, 0, 0.25, 0 },
         { "-inf", u"roundRect", 200, 100, 1, -kInf, 0, { { 0, 30000 } }, { { 0, 0 } }, 0, 0, 0 },
-        { "NaN keeps a polar value", u"blockArc", 100, 100, 2, nan, 0.5, { { 3, 40000 }, { 2, 700 } }, { { 3, 40000 }, { 2, 700 } }, 0, nan, nan },
-        { "kept value still within limits", u"roundRect", 200, 100, 1, nan, nan, { { 0, 90000 } }, { { 0, 50000 } }, 0, 0.25, 0 },
-        { "collapsed side keeps the value", u"roundRect", 0, 100, 1, 0.5, 0, { { 0, 30000 } }, { { 0, 30000 } }, 0, 0, 0 },
+        { "NaN keeps a polar value", u"blockArc", 100, 100, 2, nan, 0.5, { { 3, 40000 }, { 2, 700 } },
+            { { 3, 40000 }, { 2, 700 } }, 0, nan, nan },
+        { "kept value still within limits", u"roundRect", 200, 100, 1, nan, nan, { { 0, 90000 } }, { { 0, 50000 } }, 0,
+            0.25, 0 },
+        { "collapsed side keeps the value", u"roundRect", 0, 100, 1, 0.5, 0, { { 0, 30000 } }, { { 0, 30000 } }, 0, 0,
+            0 },
         // Numbers the preset lacks, null and unusable entries are passed over.
-        { "foreign entries", u"roundRect", 200, 100, 1, nan, 0, { { 99, 5 }, { 0, nan }, { 0, 20000 } }, { { 0, 20000 } }, 0, 0.1, 0 },
+        { "foreign entries", u"roundRect", 200, 100, 1, nan, 0, { { 99, 5 }, { 0, nan }, { 0, 20000 } },
+            { { 0, 20000 } }, 0, 0.1, 0 },
         { "no such handle", u"roundRect", 200, 100, 7, 0.5, 0, {}, {}, 0, nan, nan },
         { "preset without handles", u"rect", 200, 100, 1, 0.5, 0.5, {}, {}, 0, nan, nan },
     };
@@ -220,14 +234,16 @@ TEST(PresetAdjustHandles, CorrectedPositionSeesTheShapesOtherValues)
     shape[0].second = result.values->At<KelmoAdjustor>(0)->m_dAdjust;
     EXPECT_NEAR(shape[0].second, 30000, 20);
 
-    RefPtr<MutableArray> expected = Helper::GetPresetShapeAdjustorHandlesForAdjustors(S(u"bentConnector4").get(), 100, 100, Adjust(shape).get());
+    RefPtr<MutableArray> expected
+        = Helper::GetPresetShapeAdjustorHandlesForAdjustors(S(u"bentConnector4").get(), 100, 100, Adjust(shape).get());
     const KelmoAdjustmentPoint* where = expected->At<KelmoAdjustmentHandler>(0)->GetPosition();
     EXPECT_NEAR(result.corrected->GetX(), where->GetX(), 1e-12);
     EXPECT_NEAR(result.corrected->GetY(), where->GetY(), 1e-12);
     EXPECT_NEAR(result.corrected->GetY(), 0.4, 1e-12);
 
     // A value given beyond its limits is placed at the limit.
-    RefPtr<KelmoAdjustmentPoint> point = Helper::GetPresetShapeAdjustorHandlesCorrectedPosition_(S(u"roundRect").get(), 1, Adjust({ { 0, -4000 } }).get(), 200, 100);
+    RefPtr<KelmoAdjustmentPoint> point = Helper::GetPresetShapeAdjustorHandlesCorrectedPosition_(
+        S(u"roundRect").get(), 1, Adjust({ { 0, -4000 } }).get(), 200, 100);
     ASSERT_TRUE(point);
     EXPECT_EQ(point->GetX(), 0);
     EXPECT_FALSE(Helper::GetPresetShapeAdjustorHandlesCorrectedPosition_(S(u"decagon").get(), 1, nullptr, 100, 100));
@@ -238,7 +254,8 @@ TEST(PresetAdjustHandles, HostileHandlersAndValuesStayFinite)
     // Handlers that name nothing.
     EXPECT_FALSE(Helper::GetPresetShapeAdjustorsForHandleAdjustor(nullptr, nullptr, 100, 100));
     EXPECT_FALSE(Helper::GetPresetShapeAdjustorHandlesCorrectedPosition(nullptr, 100, 100));
-    Ref<KelmoAdjustmentHandler> unknown = KelmoAdjustmentHandler::Create(9999, KelmoAdjustmentPoint::Create(1), nullptr);
+    Ref<KelmoAdjustmentHandler> unknown
+        = KelmoAdjustmentHandler::Create(9999, KelmoAdjustmentPoint::Create(1), nullptr);
     EXPECT_FALSE(Helper::GetPresetShapeAdjustorsForHandleAdjustor(unknown.get(), nullptr, 100, 100));
     EXPECT_FALSE(Helper::GetPresetShapeAdjustorHandlesCorrectedPosition(unknown.get(), 100, 100));
     Ref<KelmoAdjustmentHandler> pointless = KelmoAdjustmentHandler::Create(152, nullptr, nullptr);
@@ -246,7 +263,8 @@ TEST(PresetAdjustHandles, HostileHandlersAndValuesStayFinite)
     EXPECT_FALSE(Helper::GetPresetShapeAdjustorHandlesCorrectedPosition(pointless.get(), 100, 100));
 
     // Every handle of every preset, dragged anywhere on any size with any values.
-    Ref<MutableArray> hostile = Adjust({ { 0, 1e308 }, { 1, -1e308 }, { 2, kNaN }, { 3, kInf }, { 99, 5 }, { 11, -1e308 }, { 12, 1e308 } });
+    Ref<MutableArray> hostile
+        = Adjust({ { 0, 1e308 }, { 1, -1e308 }, { 2, kNaN }, { 3, kInf }, { 99, 5 }, { 11, -1e308 }, { 12, 1e308 } });
     hostile->Add(static_cast<Object*>(nullptr));
     hostile->Add(S(u"not an adjust value").get());
     const double sizes[][2] = { { 300, 170 }, { 0, 0 }, { kNaN, 100 }, { 1e300, 1 } };
@@ -255,20 +273,24 @@ TEST(PresetAdjustHandles, HostileHandlersAndValuesStayFinite)
         String* name = Handler::FindPresetShapeDefinitionById(id)->GetName();
         SCOPED_TRACE(name->UTF8());
         for (const auto& size : sizes) {
-            for (const Array* values : { static_cast<const Array*>(nullptr), static_cast<const Array*>(hostile.get()) }) {
-                RefPtr<MutableArray> handles = Helper::GetPresetShapeAdjustorHandlesForAdjustors(name, size[0], size[1], values);
+            for (const Array* values :
+                { static_cast<const Array*>(nullptr), static_cast<const Array*>(hostile.get()) }) {
+                RefPtr<MutableArray> handles
+                    = Helper::GetPresetShapeAdjustorHandlesForAdjustors(name, size[0], size[1], values);
                 ASSERT_TRUE(handles);
                 for (uint32_t h = 0; h < handles->Count(); ++h) {
                     const KelmoAdjustmentPoint* at = handles->At<KelmoAdjustmentHandler>(h)->GetPosition();
                     ASSERT_TRUE(std::isfinite(at->GetX()) && std::isfinite(at->GetY()));
                     for (const auto& point : points) {
-                        Ref<KelmoAdjustmentHandler> handler = Drag(name->View(), at->GetAdjustorHandlerId(), point[0], point[1]);
+                        Ref<KelmoAdjustmentHandler> handler
+                            = Drag(name->View(), at->GetAdjustorHandlerId(), point[0], point[1]);
                         DragResult result = RunDrag(*handler, values, size[0], size[1]);
                         ASSERT_TRUE(result.values);
                         for (auto [n, v] : ValuesOf(result.values.get()))
                             ASSERT_TRUE(n <= 12 && std::isfinite(v));
                         if (result.corrected) {
-                            ASSERT_TRUE(std::isfinite(result.corrected->GetX()) && std::isfinite(result.corrected->GetY()));
+                            ASSERT_TRUE(
+                                std::isfinite(result.corrected->GetX()) && std::isfinite(result.corrected->GetY()));
                         }
                     }
                 }
@@ -308,7 +330,8 @@ TEST(PresetAdjustHandles, LoadedDefinitionsWithBadHandles)
     // A handle without "pos" sits at (0, 0).
     Ref<KelmoAdjustmentHandler> drag = KelmoAdjustmentHandler::Create(0, KelmoAdjustmentPoint::Create(1), nullptr);
     drag->GetPosition()->SetX(0.25);
-    ExpectValues(Helper::GetPresetShapeAdjustorsForHandlerAdjustor_(*d, *drag, nullptr, 100, 100).get(), { { 1, 25000 } }, 20);
+    ExpectValues(
+        Helper::GetPresetShapeAdjustorsForHandlerAdjustor_(*d, *drag, nullptr, 100, 100).get(), { { 1, 25000 } }, 20);
     Ref<MutableArray> handles = Helper::GetPresetShapeAdjustorHandles_(*d, 100, 100, nullptr);
     ASSERT_EQ(handles->Count(), 4u);
     const KelmoAdjustmentHandler* noPos = handles->At<KelmoAdjustmentHandler>(1);
@@ -326,7 +349,8 @@ TEST(PresetAdjustHandles, LoadedDefinitionsWithBadHandles)
     drag = KelmoAdjustmentHandler::Create(0, KelmoAdjustmentPoint::Create(5), nullptr);
     drag->GetPosition()->SetX(0);
     drag->GetPosition()->SetY(0);
-    ExpectValues(Helper::GetPresetShapeAdjustorsForHandlerAdjustor_(*d, *drag, nullptr, 100, 100).get(), { { 0, 1.5 / 6.28318530717958 * 21600000 } }, 1e-6);
+    ExpectValues(Helper::GetPresetShapeAdjustorsForHandlerAdjustor_(*d, *drag, nullptr, 100, 100).get(),
+        { { 0, 1.5 / 6.28318530717958 * 21600000 } }, 1e-6);
 }
 
 TEST(PresetAdjustHandles, OriginalListsScalesAndGetters)
@@ -359,8 +383,13 @@ TEST(PresetAdjustHandles, OriginalListsScalesAndGetters)
         uint32_t id;
         double scale;
     } scales[] = {
-        { u"roundRect", 0, 100000 }, { u"blockArc", 1, 60000 }, { u"blockArc", 3, 60000 }, { u"roundRect", 5, 0 },
-        { u"rect", 0, 0 }, { u"accentCallout1", 4, 100000 }, { u"nothing", 0, 0 },
+        { u"roundRect", 0, 100000 },
+        { u"blockArc", 1, 60000 },
+        { u"blockArc", 3, 60000 },
+        { u"roundRect", 5, 0 },
+        { u"rect", 0, 0 },
+        { u"accentCallout1", 4, 100000 },
+        { u"nothing", 0, 0 },
     };
     for (const Scale& s : scales) {
         SCOPED_TRACE(U8(s.preset) + " " + std::to_string(s.id));
@@ -397,7 +426,8 @@ TEST(PresetAdjustHandles, DragsOnSeveralThreadsAgree)
     auto Answer = [](double x) {
         Ref<KelmoAdjustmentHandler> handler = Drag(u"bentConnector4", 1, x, 0.2);
         DragResult r = RunDrag(*handler, Adjust({ { 2, 10000 + 1000 * x } }).get(), 150, 100);
-        return std::vector<double> { r.values->At<KelmoAdjustor>(0)->m_dAdjust, r.corrected->GetX(), r.corrected->GetY() };
+        return std::vector<double> { r.values->At<KelmoAdjustor>(0)->m_dAdjust, r.corrected->GetX(),
+            r.corrected->GetY() };
     };
     std::vector<std::vector<double>> serial;
     for (int i = 0; i < 20; ++i)

@@ -23,7 +23,10 @@ namespace {
 using Helper = PresetShapeDefinitionsHelper;
 using Handler = PresetShapeDefinitionsHandler;
 
-Ref<String> S(std::u16string_view text) { return String::Create(text); }
+Ref<String> S(std::u16string_view text)
+{
+    return String::Create(text);
+}
 
 Ref<MutableArray> Adjust(std::initializer_list<std::pair<uint32_t, double>> values)
 {
@@ -43,7 +46,10 @@ Ref<PresetShapeDefinition> Definition(std::string_view xml)
     return Ref<PresetShapeDefinition>(*list->At<PresetShapeDefinition>(0));
 }
 
-KelmoPath* PathAt(const MutableArray& paths, uint32_t i) { return paths.At<KelmoPath>(i); }
+KelmoPath* PathAt(const MutableArray& paths, uint32_t i)
+{
+    return paths.At<KelmoPath>(i);
+}
 
 // Every number the paths hold.
 std::vector<double> AllNumbers(const MutableArray& paths)
@@ -71,7 +77,8 @@ TEST(PresetShapeDefinitions, TableOrderAndNumbers)
     struct Case {
         const char16_t* name;
         uint32_t id;
-    } cases[] = { { u"accentBorderCallout1", 0 }, { u"rect", 142 }, { u"roundRect", 152 }, { u"wedgeRoundRectCallout", 186 } };
+    } cases[] = { { u"accentBorderCallout1", 0 }, { u"rect", 142 }, { u"roundRect", 152 },
+        { u"wedgeRoundRectCallout", 186 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(S(c.name)->UTF8()));
         EXPECT_EQ(Helper::GetPresetShapeId(S(c.name).get()), c.id);
@@ -140,7 +147,8 @@ TEST(PresetShapeDefinitions, GeneratedTextsMatchTheData)
         GTEST_SKIP() << "shared data absent";
     std::string root = std::string(KELMO_TEST_SOURCE_DIR) + "/..";
     std::string out = std::string(KELMO_BINARY_DIR) + "/PresetShapeTexts.regenerated";
-    std::string command = "/usr/bin/python3 '" + root + "/tools/dev/gen-preset-shapes.py' '" + data + "' > '" + out + "'";
+    std::string command
+        = "/usr/bin/python3 '" + root + "/tools/dev/gen-preset-shapes.py' '" + data + "' > '" + out + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     auto Read = [](const std::string& path) {
         std::ifstream file(path, std::ios::binary);
@@ -237,8 +245,14 @@ TEST(PresetShapeEvaluation, RectTrapezoidAndDefaults)
         const char16_t* name;
         double value;
     } defaults[] = {
-        { u"roundRect", u"adj", 16667 }, { u"star5", u"adj", 19098 }, { u"star5", u"hf", 105146 }, { u"star5", u"vf", 110557 },
-        { u"accentCallout1", u"adj1", 18750 }, { u"accentCallout1", u"adj2", -8333 }, { u"accentCallout1", u"adj3", 112500 }, { u"accentCallout1", u"adj4", -38333 },
+        { u"roundRect", u"adj", 16667 },
+        { u"star5", u"adj", 19098 },
+        { u"star5", u"hf", 105146 },
+        { u"star5", u"vf", 110557 },
+        { u"accentCallout1", u"adj1", 18750 },
+        { u"accentCallout1", u"adj2", -8333 },
+        { u"accentCallout1", u"adj3", 112500 },
+        { u"accentCallout1", u"adj4", -38333 },
     };
     for (const Default& d : defaults) {
         SCOPED_TRACE(S(d.preset)->UTF8() + " " + S(d.name)->UTF8());
@@ -267,9 +281,23 @@ TEST(PresetShapeEvaluation, FormulaOperators)
         const char16_t* name;
         double value;
     } cases[] = {
-        { u"at2a", 5400000 }, { u"at2b", 2700000 }, { u"at2c", 0 }, { u"pin", 100000 }, { u"cond", 2 }, { u"div0", 0 },
-        { u"pm4", 7 }, { u"sqrtNeg", 0 }, { u"mod", 7 }, { u"valGuide", 0 }, { u"valBuiltIn", 5400000 }, { u"num", 1.5 },
-        { u"unknown", 0 }, { u"noFormula", 0 }, { u"min", -2 }, { u"later", 1 }, { u"missing", 0 },
+        { u"at2a", 5400000 },
+        { u"at2b", 2700000 },
+        { u"at2c", 0 },
+        { u"pin", 100000 },
+        { u"cond", 2 },
+        { u"div0", 0 },
+        { u"pm4", 7 },
+        { u"sqrtNeg", 0 },
+        { u"mod", 7 },
+        { u"valGuide", 0 },
+        { u"valBuiltIn", 5400000 },
+        { u"num", 1.5 },
+        { u"unknown", 0 },
+        { u"noFormula", 0 },
+        { u"min", -2 },
+        { u"later", 1 },
+        { u"missing", 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(S(c.name)->UTF8());
@@ -313,14 +341,16 @@ TEST(PresetShapeEvaluation, HostileSizesAndAdjustValuesStayFinite)
 {
     const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
     const double sizes[][2] = { { 0, 0 }, { nan, 100 }, { 100, inf }, { 1e300, 1 }, { -inf, -inf }, { 1e300, 1e300 } };
-    Ref<MutableArray> hostile = Adjust({ { 0, 1e308 }, { 1, -1e308 }, { 2, nan }, { 3, inf }, { 99, 5 }, { 11, -1e308 }, { 12, 1e308 } });
+    Ref<MutableArray> hostile
+        = Adjust({ { 0, 1e308 }, { 1, -1e308 }, { 2, nan }, { 3, inf }, { 99, 5 }, { 11, -1e308 }, { 12, 1e308 } });
     hostile->Add(static_cast<Object*>(nullptr));
     hostile->Add(RefPtr<Object>(S(u"not an adjust value")));
     for (uint32_t id = 0; id < 187; ++id) {
         String* name = Handler::FindPresetShapeDefinitionById(id)->GetName();
         SCOPED_TRACE(name->UTF8());
         for (const auto& size : sizes) {
-            for (const Array* adjustors : { static_cast<const Array*>(nullptr), static_cast<const Array*>(hostile.get()) }) {
+            for (const Array* adjustors :
+                { static_cast<const Array*>(nullptr), static_cast<const Array*>(hostile.get()) }) {
                 RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(name, size[0], size[1], adjustors);
                 ASSERT_TRUE(paths);
                 for (double v : AllNumbers(*paths))
@@ -333,16 +363,19 @@ TEST(PresetShapeEvaluation, HostileSizesAndAdjustValuesStayFinite)
     }
     // Values that are not finite are skipped: the preset's own apply.
     RefPtr<MutableArray> plain = Helper::GetShapePathsForAdjustors(S(u"roundRect").get(), 200, 100, nullptr);
-    RefPtr<MutableArray> withNaN = Helper::GetShapePathsForAdjustors(S(u"roundRect").get(), 200, 100, Adjust({ { 0, nan } }).get());
+    RefPtr<MutableArray> withNaN
+        = Helper::GetShapePathsForAdjustors(S(u"roundRect").get(), 200, 100, Adjust({ { 0, nan } }).get());
     EXPECT_EQ(AllNumbers(*plain), AllNumbers(*withNaN));
     // An empty list is the preset's own values too.
-    EXPECT_EQ(AllNumbers(*plain), AllNumbers(*Helper::GetShapePathsForAdjustors(S(u"roundRect").get(), 200, 100, MutableArray::Create().get())));
+    EXPECT_EQ(AllNumbers(*plain),
+        AllNumbers(*Helper::GetShapePathsForAdjustors(S(u"roundRect").get(), 200, 100, MutableArray::Create().get())));
 }
 
 TEST(PresetShapeEvaluation, LoadedDefinitionsThatLoopOrLackParts)
 {
     // Adjust values that refer to themselves and to each other.
-    Ref<PresetShapeDefinition> loop = Definition(R"(<all><t><avLst><gd name="adj" fmla="+- adj 1 0"/><gd name="adj1" fmla="+- adj2 1 0"/><gd name="adj2" fmla="+- adj1 1 0"/></avLst>
+    Ref<PresetShapeDefinition> loop = Definition(
+        R"(<all><t><avLst><gd name="adj" fmla="+- adj 1 0"/><gd name="adj1" fmla="+- adj2 1 0"/><gd name="adj2" fmla="+- adj1 1 0"/></avLst>
         <gdLst><gd name="g" fmla="*/ adj 2 1"/><gd name="g" fmla="+- g adj1 0"/></gdLst>
         <pathLst><path><moveTo><pt x="g" y="adj2"/></moveTo><lnTo><pt/></lnTo><cubicBezTo><pt x="1" y="1"/></cubicBezTo><arcTo/><bogus/></path></pathLst></t></all>)");
     EXPECT_EQ(Helper::ResolveArgumentValueWithAdjustors(S(u"adj").get(), *loop, nullptr), 1);
@@ -366,7 +399,8 @@ TEST(PresetShapeEvaluation, LoadedDefinitionsThatLoopOrLackParts)
     EXPECT_LE(Helper::ResolveArgumentValueWithAdjustors(S(u"g19999").get(), *deep, nullptr), 20000);
 
     // Missing parts and attributes read as absent.
-    Ref<PresetShapeDefinition> bare = Definition("<all><t><rect/><ahLst><ahXY/><other/><ahPolar><pos/></ahPolar></ahLst><cxnLst><cxn/></cxnLst></t></all>");
+    Ref<PresetShapeDefinition> bare = Definition(
+        "<all><t><rect/><ahLst><ahXY/><other/><ahPolar><pos/></ahPolar></ahLst><cxnLst><cxn/></cxnLst></t></all>");
     EXPECT_TRUE(bare->m_pPathList.empty());
     ASSERT_EQ(bare->m_pAdjustorHandleList.size(), 3u);
     EXPECT_FALSE(bare->m_pAdjustorHandleList[1]);
@@ -379,7 +413,8 @@ TEST(PresetShapeEvaluation, LoadedDefinitionsThatLoopOrLackParts)
 
     // Bad input gives null.
     for (std::string_view bad : { std::string_view("<all><t>"), std::string_view("\xff\xfe<"), std::string_view("") }) {
-        Ref<Data> data = Data::Create(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bad.data()), bad.size()));
+        Ref<Data> data
+            = Data::Create(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bad.data()), bad.size()));
         RefPtr<MutableArray> list = Helper::ReadPresetDefinitionsFromStream_(data.get());
         if (list) {
             EXPECT_LE(list->Count(), 1u);
@@ -393,7 +428,8 @@ TEST(PresetShapeEvaluation, LoadedDefinitionsThatLoopOrLackParts)
 TEST(PresetShapeEvaluation, ReadsTheDataFileAndEvaluatesOnSeveralThreads)
 {
     std::string data = std::string(KELMO_SHARED_DIR) + "/data/presetShapeDefinitions.xml";
-    RefPtr<MutableArray> loaded = Helper::ReadPresetDefinitionsFromXMLFile_(S(std::u16string(data.begin(), data.end())).get());
+    RefPtr<MutableArray> loaded
+        = Helper::ReadPresetDefinitionsFromXMLFile_(S(std::u16string(data.begin(), data.end())).get());
     if (!loaded)
         GTEST_SKIP() << "shared data absent";
     ASSERT_EQ(loaded->Count(), 187u);
@@ -401,14 +437,17 @@ TEST(PresetShapeEvaluation, ReadsTheDataFileAndEvaluatesOnSeveralThreads)
     // The same answers on four threads at once as on one.
     std::vector<std::vector<double>> serial(187);
     for (uint32_t id = 0; id < 187; ++id)
-        serial[id] = AllNumbers(*Helper::GetShapePathsForAdjustors(Handler::FindPresetShapeDefinitionById(id)->GetName(), 300, 170, nullptr));
+        serial[id] = AllNumbers(*Helper::GetShapePathsForAdjustors(
+            Handler::FindPresetShapeDefinitionById(id)->GetName(), 300, 170, nullptr));
     std::atomic<int> mismatches = 0;
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {
             for (int round = 0; round < 3; ++round)
                 for (uint32_t id = 0; id < 187; ++id)
-                    if (AllNumbers(*Helper::GetShapePathsForAdjustors(Handler::FindPresetShapeDefinitionById(id)->GetName(), 300, 170, nullptr)) != serial[id])
+                    if (AllNumbers(*Helper::GetShapePathsForAdjustors(
+                            Handler::FindPresetShapeDefinitionById(id)->GetName(), 300, 170, nullptr))
+                        != serial[id])
                         ++mismatches;
         });
     }

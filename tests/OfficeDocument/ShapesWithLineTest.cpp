@@ -62,8 +62,9 @@ TEST(KelmoComplexShapeWithLine, SettersReachTheProtocolObjectInOrder)
     line->SetEndArrowheadStyle(6);
     line->SetEndArrowLength(0.5);
     line->SetEndArrowWidth(0.5);
-    EXPECT_EQ(s.info->Names(), (std::vector<std::string> { "SetLineStartArrow", "SetLineStartArrowLength", "SetLineStartArrowWidth",
-                                   "SetLineEndArrow", "SetLineEndArrowLength", "SetLineEndArrowWidth" }));
+    EXPECT_EQ(s.info->Names(),
+        (std::vector<std::string> { "SetLineStartArrow", "SetLineStartArrowLength", "SetLineStartArrowWidth",
+            "SetLineEndArrow", "SetLineEndArrowLength", "SetLineEndArrowWidth" }));
     EXPECT_EQ(s.info->calls[0].value, "2");
     EXPECT_EQ(s.info->calls[3].value, "6");
     EXPECT_TRUE(s.slide->GetDirty());
@@ -85,8 +86,10 @@ TEST(KelmoComplexShapeWithLine, SettersReachTheProtocolObjectInOrder)
         if (call.name.rfind("SetLine", 0) == 0)
             arrowCalls.push_back(call.name + " " + call.value);
     }
-    EXPECT_EQ(arrowCalls, (std::vector<std::string> { "SetLineStartArrow 1", "SetLineStartArrowLength 0.75", "SetLineStartArrowWidth 0.25",
-                              "SetLineEndArrow 6", "SetLineEndArrowLength 0.5", "SetLineEndArrowWidth 0.75" }));
+    EXPECT_EQ(arrowCalls,
+        (std::vector<std::string> { "SetLineStartArrow 1", "SetLineStartArrowLength 0.75",
+            "SetLineStartArrowWidth 0.25", "SetLineEndArrow 6", "SetLineEndArrowLength 0.5",
+            "SetLineEndArrowWidth 0.75" }));
 }
 
 TEST(KelmoComplexShapeWithLine, SwitchEndsMovesArrowheadsAndTheirEnds)
@@ -117,7 +120,8 @@ TEST(KelmoComplexShapeWithLine, SetupFromShapeCopiesTheFlaggedValues)
     source->SetEndArrowWidth_(0.75);
     source->SetEndArrowLength_(0.25);
     Ref<KelmoLine> target = KelmoLine::Create(nullptr);
-    target->SetupFromShape(source.get(), KelmoComplexShapeWithLine::kSetupStartStyle | KelmoComplexShapeWithLine::kSetupEndLength);
+    target->SetupFromShape(
+        source.get(), KelmoComplexShapeWithLine::kSetupStartStyle | KelmoComplexShapeWithLine::kSetupEndLength);
     EXPECT_EQ(target->GetStartArrowheadStyle(), 1);
     EXPECT_EQ(target->GetStartArrowWidth(), 0.2);
     EXPECT_EQ(target->GetEndArrowheadStyle(), 0);
@@ -215,8 +219,17 @@ TEST(KelmoComplexShape, PathsAreEvaluatedOnEveryRequest)
 TEST(DorvelPolygon, SidesChooseThePreset)
 {
     TestPresetEvaluator presets;
-    struct Case { uint32_t sides; const char16_t* preset; } cases[] = {
-        { 4, u"diamond" }, { 5, u"pentagon" }, { 6, u"hexagon" }, { 8, u"octagon" }, { 7, u"octagon" }, { 3, u"octagon" }, { 0, u"octagon" },
+    struct Case {
+        uint32_t sides;
+        const char16_t* preset;
+    } cases[] = {
+        { 4, u"diamond" },
+        { 5, u"pentagon" },
+        { 6, u"hexagon" },
+        { 8, u"octagon" },
+        { 7, u"octagon" },
+        { 3, u"octagon" },
+        { 0, u"octagon" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sides);
@@ -278,16 +291,27 @@ TEST(DorvelPolygon, SettersCopiesAndBinaryForm)
 
 TEST(OpenXMLCodecs, ConnectorPresetsAndArrowheads)
 {
-    struct Connector { const char16_t* name; int type; } connectors[] = {
-        { u"line", 0 }, { u"straightConnector1", 3 }, { u"curvedConnector2", 4 }, { u"curvedConnector5", 7 },
-        { u"bentConnector2", 8 }, { u"bentConnector5", 11 }, { u"bentConnector6", 0 }, { u"BENTCONNECTOR3", 0 }, { u"rect", 0 },
+    struct Connector {
+        const char16_t* name;
+        int type;
+    } connectors[] = {
+        { u"line", 0 },
+        { u"straightConnector1", 3 },
+        { u"curvedConnector2", 4 },
+        { u"curvedConnector5", 7 },
+        { u"bentConnector2", 8 },
+        { u"bentConnector5", 11 },
+        { u"bentConnector6", 0 },
+        { u"BENTCONNECTOR3", 0 },
+        { u"rect", 0 },
     };
     for (const Connector& c : connectors)
-        EXPECT_EQ(OpenXMLReaderWriter::ConnectorTypeFromPrst(String::Create(c.name).get()), c.type) << String::Create(c.name)->UTF8();
+        EXPECT_EQ(OpenXMLReaderWriter::ConnectorTypeFromPrst(String::Create(c.name).get()), c.type)
+            << String::Create(c.name)->UTF8();
     EXPECT_EQ(OpenXMLReaderWriter::ConnectorTypeFromPrst(nullptr), 0);
-    const char16_t* written[] = { u"line", u"curvedConnector3", u"bentConnector3", u"straightConnector1", u"curvedConnector2",
-        u"curvedConnector3", u"curvedConnector4", u"curvedConnector5", u"bentConnector2", u"bentConnector3", u"bentConnector4",
-        u"bentConnector5", u"line" };
+    const char16_t* written[] = { u"line", u"curvedConnector3", u"bentConnector3", u"straightConnector1",
+        u"curvedConnector2", u"curvedConnector3", u"curvedConnector4", u"curvedConnector5", u"bentConnector2",
+        u"bentConnector3", u"bentConnector4", u"bentConnector5", u"line" };
     for (int type = 0; type <= 12; ++type)
         EXPECT_EQ(OpenXMLReaderWriter::PrstFromConnectorType(type)->Str(), written[type]) << type;
     EXPECT_EQ(OpenXMLReaderWriter::PrstFromConnectorType(13), nullptr);
@@ -300,9 +324,19 @@ TEST(OpenXMLCodecs, ConnectorPresetsAndArrowheads)
     EXPECT_EQ(OpenXMLHelper::StringFromArrowheadDimension(0.3)->Str(), u"med");
     EXPECT_EQ(OpenXMLHelper::StringFromArrowheadDimension(0.6)->Str(), u"lg");
     // A new arrowhead's 0.2 is written small.
-    EXPECT_EQ(OpenXMLHelper::StringFromArrowheadDimension(KelmoLine::Create(nullptr)->GetStartArrowLength())->Str(), u"sm");
-    struct Style { const char16_t* name; int style; } styles[] = {
-        { u"triangle", 6 }, { u"stealth", 2 }, { u"diamond", 3 }, { u"oval", 4 }, { u"arrow", 1 }, { u"none", 0 }, { u"hook", 5 },
+    EXPECT_EQ(
+        OpenXMLHelper::StringFromArrowheadDimension(KelmoLine::Create(nullptr)->GetStartArrowLength())->Str(), u"sm");
+    struct Style {
+        const char16_t* name;
+        int style;
+    } styles[] = {
+        { u"triangle", 6 },
+        { u"stealth", 2 },
+        { u"diamond", 3 },
+        { u"oval", 4 },
+        { u"arrow", 1 },
+        { u"none", 0 },
+        { u"hook", 5 },
     };
     for (const Style& s : styles)
         EXPECT_EQ(OpenXMLHelper::ArrowheadStyleFromString(String::Create(s.name).get()), s.style);

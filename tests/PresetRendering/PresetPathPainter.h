@@ -37,12 +37,17 @@ inline double ParametricAngle(double a, double rx, double ry)
 }
 
 // Whether the path asks to be filled or outlined.
-inline bool PathFills(const KelmoPath& path) { return path.GetFillType() != KelmoPath::kFillNone; }
-inline bool PathStrokes(const KelmoPath& path) { return path.IsBorder(); }
+inline bool PathFills(const KelmoPath& path)
+{
+    return path.GetFillType() != KelmoPath::kFillNone;
+}
+inline bool PathStrokes(const KelmoPath& path)
+{
+    return path.IsBorder();
+}
 
 // Builds one path's figures in the sink's current path.
-template<typename Sink>
-void AddPath(Sink& sink, const KelmoPath& path, const PresetBox& box)
+template <typename Sink> void AddPath(Sink& sink, const KelmoPath& path, const PresetBox& box)
 {
     auto X = [&](double fx) { return box.x + fx * box.width; };
     auto Y = [&](double fy) { return box.y + fy * box.height; };
@@ -117,7 +122,7 @@ void AddPath(Sink& sink, const KelmoPath& path, const PresetBox& box)
 
 // Draws every path with the sink's current colours: filled unless its fill
 // mode is "none", outlined when its outline flag is set.
-template<typename Sink>
+template <typename Sink>
 void PaintPaths(Sink& sink, const Array& paths, const PresetBox& box, PaintParts parts = PaintParts::kFillAndStroke)
 {
     for (uint32_t i = 0; i < paths.Count(); ++i) {

@@ -53,7 +53,8 @@ struct Raster {
     bool Filled(int x, int y) const { return pixels[static_cast<size_t>(y) * context->GetWidth() + x] == kBlackPixel; }
 };
 
-Raster Rasterise(const std::string& name, int width, int height, const Array* adjustors = nullptr, int margin = 10, PaintParts parts = PaintParts::kFillOnly)
+Raster Rasterise(const std::string& name, int width, int height, const Array* adjustors = nullptr, int margin = 10,
+    PaintParts parts = PaintParts::kFillOnly)
 {
     Raster raster;
     raster.context = GraphicsContext::CreateImage(width + 2 * margin, height + 2 * margin);
@@ -96,7 +97,10 @@ bool HasFilledArea(const Array& paths)
         uint32_t drawing = 0;
         for (uint32_t j = 0; j < path.GetPathPointCount(); ++j) {
             const int type = path.GetPathPoint(j)->type;
-            drawing += type == KelmoPathPoint::kArcTo || type == KelmoPathPoint::kCubicBezTo || type == KelmoPathPoint::kQuadBezTo ? 2 : type == KelmoPathPoint::kLineTo;
+            drawing += type == KelmoPathPoint::kArcTo || type == KelmoPathPoint::kCubicBezTo
+                    || type == KelmoPathPoint::kQuadBezTo
+                ? 2
+                : type == KelmoPathPoint::kLineTo;
         }
         if (drawing >= 2)
             return true;
@@ -168,8 +172,9 @@ TEST(PresetRendering, FiguresReachEveryEdgeOfTheirBox)
     // Presets whose outline touches all four sides at any aspect; paths with
     // their own size (cloud, the flowchart shapes) stretch to the box, arcs
     // included.
-    const char* filling[] = { "rect", "ellipse", "roundRect", "diamond", "octagon", "cloud", "can", "flowChartTerminator",
-        "flowChartMagneticDisk", "flowChartDelay", "flowChartAlternateProcess", "flowChartConnector", "foldedCorner" };
+    const char* filling[] = { "rect", "ellipse", "roundRect", "diamond", "octagon", "cloud", "can",
+        "flowChartTerminator", "flowChartMagneticDisk", "flowChartDelay", "flowChartAlternateProcess",
+        "flowChartConnector", "foldedCorner" };
     const int sizes[][2] = { { 200, 80 }, { 120, 120 }, { 60, 170 } };
     for (const char* name : filling) {
         for (const auto& size : sizes) {
@@ -187,9 +192,10 @@ TEST(PresetRendering, SymmetricPresetsDrawSymmetrically)
 {
     // Mirror images about the vertical axis at their own adjust values; a
     // wrong arc direction or start in one quadrant breaks the mirror.
-    const char* mirrored[] = { "ellipse", "diamond", "hexagon", "octagon", "star5", "star7", "star12", "star32", "triangle", "trapezoid",
-        "plus", "donut", "heart", "upArrow", "downArrow", "upDownArrow", "leftRightArrow", "can", "flowChartMerge", "roundRect",
-        "round2SameRect", "snip2SameRect", "flowChartTerminator", "wave", "ribbon2", "ellipseRibbon2", "cloud" };
+    const char* mirrored[] = { "ellipse", "diamond", "hexagon", "octagon", "star5", "star7", "star12", "star32",
+        "triangle", "trapezoid", "plus", "donut", "heart", "upArrow", "downArrow", "upDownArrow", "leftRightArrow",
+        "can", "flowChartMerge", "roundRect", "round2SameRect", "snip2SameRect", "flowChartTerminator", "wave",
+        "ribbon2", "ellipseRibbon2", "cloud" };
     for (const char* name : mirrored) {
         SCOPED_TRACE(name);
         Raster raster = Rasterise(name, 160, 100);
@@ -226,7 +232,8 @@ TEST(PresetRendering, EveryPresetCoversPixelsNearItsBox)
             ASSERT_TRUE(paths);
             const bool fills = HasFilledArea(*paths);
             const int margin = 100;
-            Raster raster = Rasterise(name, size[0], size[1], nullptr, margin, fills ? PaintParts::kFillOnly : PaintParts::kStrokeOnly);
+            Raster raster = Rasterise(
+                name, size[0], size[1], nullptr, margin, fills ? PaintParts::kFillOnly : PaintParts::kStrokeOnly);
             EXPECT_GT(raster.count, 0);
             if (fills) {
                 EXPECT_LE(raster.count, (size[0] + margin) * (size[1] + margin));
@@ -243,7 +250,8 @@ TEST(PresetRendering, HostileAdjustValuesDrawWithoutHarm)
 {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     Ref<MutableArray> hostile[] = {
-        Adjust({ { 0, 1e308 }, { 1, -1e308 }, { 2, 1e308 }, { 3, -1e308 }, { 4, 1e308 }, { 5, kNaN }, { 11, 1e308 }, { 12, -1e308 } }),
+        Adjust({ { 0, 1e308 }, { 1, -1e308 }, { 2, 1e308 }, { 3, -1e308 }, { 4, 1e308 }, { 5, kNaN }, { 11, 1e308 },
+            { 12, -1e308 } }),
         Adjust({ { 0, kNaN }, { 1, kNaN }, { 2, 4e9 }, { 3, -4e9 }, { 13, 5 }, { 4000000000u, 7 } }),
     };
     const uint32_t count = Helper::GetCountPresetShapes();
@@ -298,6 +306,8 @@ TEST(PresetRendering, OutlinesWrittenAsPNGDecodeToWhatWasDrawn)
         ASSERT_EQ(decoded->GetHeight(), 180);
         const std::vector<GraphicsPixel> drawn = context->GetPixels();
         ASSERT_TRUE(decoded->GetPixels() == drawn);
-        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const GraphicsPixel& p) { return p != GraphicsPixel { 255, 255, 255, 255 }; }));
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const GraphicsPixel& p) {
+            return p != GraphicsPixel { 255, 255, 255, 255 };
+        }));
     }
 }

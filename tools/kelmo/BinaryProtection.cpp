@@ -119,8 +119,8 @@ BinaryProtection FindBinaryProtection(const CompoundFile& file)
 bool CheckBinaryPassword(const BinaryProtection& protection, const String* password)
 {
     if (protection.rc4)
-        return MobileHelper::CheckPasswordWithStandardEncryption(password, protection.rc4->Salt.data(), protection.rc4->EncryptedVerifier.data(),
-            protection.rc4->EncryptedVerifierHash.data());
+        return MobileHelper::CheckPasswordWithStandardEncryption(password, protection.rc4->Salt.data(),
+            protection.rc4->EncryptedVerifier.data(), protection.rc4->EncryptedVerifierHash.data());
     if (protection.cryptoAPI)
         return MSOffCryptoHelper::RC4CryptoAPIPasswordVerify(password, *protection.cryptoAPI);
     return false;

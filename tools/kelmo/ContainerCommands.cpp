@@ -27,10 +27,11 @@ ContainerKind SniffContainer(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw CommandError { "cannot open '" + path + "'" };
-    unsigned char head[8] = { };
+    unsigned char head[8] = {};
     in.read(reinterpret_cast<char*>(head), sizeof head);
     size_t got = static_cast<size_t>(in.gcount());
-    if (got >= 4 && head[0] == 'P' && head[1] == 'K' && ((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6)))
+    if (got >= 4 && head[0] == 'P' && head[1] == 'K'
+        && ((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6)))
         return ContainerKind::Zip;
     if (CompoundFileHelper::HasCompoundFileSignature(std::span<const uint8_t>(head, got)))
         return ContainerKind::Compound;
@@ -47,7 +48,9 @@ RefPtr<ZipFile> OpenZip(const std::string& path)
     ZipReadStatus status;
     RefPtr<ZipFile> zip = ZipHelper::ReadZipFile(PathString(path).get(), &status);
     if (!zip)
-        throw CommandError { "not a readable ZIP package: " + std::string(status.failure ? status.failure : "read failed") + " at offset " + std::to_string(status.offset) };
+        throw CommandError { "not a readable ZIP package: "
+            + std::string(status.failure ? status.failure : "read failed") + " at offset "
+            + std::to_string(status.offset) };
     return zip;
 }
 
@@ -57,7 +60,8 @@ RefPtr<CompoundFile> OpenCompound(const std::string& path)
     CompoundFileReadFailure failure;
     RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(PathString(path).get(), error.get(), &failure);
     if (!file)
-        throw CommandError { "not a readable compound file: " + std::string(failure.what ? failure.what : "read failed") + " at " + std::to_string(failure.at) };
+        throw CommandError { "not a readable compound file: " + std::string(failure.what ? failure.what : "read failed")
+            + " at " + std::to_string(failure.at) };
     return file;
 }
 
@@ -82,8 +86,10 @@ std::string DescribeEncryption(CompoundFile& file)
     const uint8_t* b = info->GetBytes();
     unsigned major = b[0] | (b[1] << 8);
     unsigned minor = b[2] | (b[3] << 8);
-    std::string scheme = (major == 4 && minor == 4) ? "Agile" : ((major >= 2 && major <= 4 && minor == 2) ? "Standard" : "unknown");
-    return "encrypted OOXML package (" + scheme + " encryption, version " + std::to_string(major) + "." + std::to_string(minor) + ")";
+    std::string scheme
+        = (major == 4 && minor == 4) ? "Agile" : ((major >= 2 && major <= 4 && minor == 2) ? "Standard" : "unknown");
+    return "encrypted OOXML package (" + scheme + " encryption, version " + std::to_string(major) + "."
+        + std::to_string(minor) + ")";
 }
 
 int RunInfo(const std::vector<std::string>& args)
@@ -98,7 +104,8 @@ int RunInfo(const std::vector<std::string>& args)
         for (uint32_t i = 0; i < zip->GetCount(); ++i) {
             ZippedFile* entry = zip->GetZippedFileAt(i);
             String* name = entry->GetFilePath();
-            std::printf("%u\t%u\t%s\n", entry->GetUncompressedSize(), entry->GetCompressedSize(), name ? name->UTF8().c_str() : "");
+            std::printf("%u\t%u\t%s\n", entry->GetUncompressedSize(), entry->GetCompressedSize(),
+                name ? name->UTF8().c_str() : "");
         }
         return kExitOK;
     }
@@ -174,8 +181,10 @@ int RunExtract(const std::vector<std::string>& args)
     throw CommandError { "'" + path + "' is neither a ZIP package nor a compound file" };
 }
 
-const KelmoCommandRegistration s_info({ "info", "FILE", "list the entries of a ZIP package or the storages and streams of a compound file", RunInfo });
-const KelmoCommandRegistration s_extract({ "extract", "FILE ENTRY [OUT]", "write one entry or stream (named as info prints it) to OUT or standard output", RunExtract });
+const KelmoCommandRegistration s_info(
+    { "info", "FILE", "list the entries of a ZIP package or the storages and streams of a compound file", RunInfo });
+const KelmoCommandRegistration s_extract({ "extract", "FILE ENTRY [OUT]",
+    "write one entry or stream (named as info prints it) to OUT or standard output", RunExtract });
 
 } // namespace
 

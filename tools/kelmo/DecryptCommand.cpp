@@ -18,7 +18,8 @@ namespace {
 
 // A DOC, XLS or PPT file: its password is checked as far as the engine
 // reaches; writing the decrypted document is the format readers' task.
-[[noreturn]] void CheckBinaryDocument(const CompoundFile& file, const PasswordOptions& options, const std::string& input)
+[[noreturn]] void CheckBinaryDocument(
+    const CompoundFile& file, const PasswordOptions& options, const std::string& input)
 {
     BinaryProtection protection = FindBinaryProtection(file);
     if (protection.format.empty())
@@ -26,14 +27,15 @@ namespace {
     if (!protection.encrypted)
         throw CommandError { input + ": not encrypted (" + protection.format + ")", kExitNotEncrypted };
     if (!protection.rc4 && !protection.cryptoAPI)
-        throw CommandError { input + ": unsupported encryption (" + protection.format + ", " + protection.scheme + ")", kExitUnreadableEncryption };
+        throw CommandError { input + ": unsupported encryption (" + protection.format + ", " + protection.scheme + ")",
+            kExitUnreadableEncryption };
     RefPtr<String> password = ObtainPasswordText(options, input);
     if (!password)
         FailCheck(OffCryptoCheck::PasswordNeeded, input);
     if (!CheckBinaryPassword(protection, password.get()))
         FailCheck(OffCryptoCheck::WrongPassword, input);
-    throw CommandError { input + ": password correct, but decrypted " + protection.format + " files (" + protection.scheme
-            + ") cannot be written yet",
+    throw CommandError { input + ": password correct, but decrypted " + protection.format + " files ("
+            + protection.scheme + ") cannot be written yet",
         kExitUnreadableEncryption };
 }
 
@@ -49,7 +51,8 @@ int RunDecrypt(const std::vector<std::string>& args)
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "PK\x03\x04", 4) == 0)
         throw CommandError { input + ": not encrypted (a plain package)", kExitNotEncrypted };
     if (!CompoundFileHelper::HasCompoundFileSignature(bytes))
-        throw CommandError { input + ": unreadable encryption information (not a compound file)", kExitUnreadableEncryption };
+        throw CommandError { input + ": unreadable encryption information (not a compound file)",
+            kExitUnreadableEncryption };
     RefPtr<CompoundFile> file = ReadProtectedCompoundFile(std::move(bytes), input);
     if (!HasEncryptionInfo(*file))
         CheckBinaryDocument(*file, options, input);
@@ -72,14 +75,15 @@ int RunDecrypt(const std::vector<std::string>& args)
     return kExitOK;
 }
 
-const std::string kDecryptDetails = std::string("FILE is a password-protected DOCX, XLSX or PPTX file (Standard or Agile\n"
-                                                "encryption); OUT receives the package it holds, byte for byte. For a\n"
-                                                "protected DOC or XLS file (RC4, RC4 CryptoAPI) the password is checked\n"
-                                                "and nothing is written yet (status 4 when it is correct).\n\n")
+const std::string kDecryptDetails
+    = std::string("FILE is a password-protected DOCX, XLSX or PPTX file (Standard or Agile\n"
+                  "encryption); OUT receives the package it holds, byte for byte. For a\n"
+                  "protected DOC or XLS file (RC4, RC4 CryptoAPI) the password is checked\n"
+                  "and nothing is written yet (status 4 when it is correct).\n\n")
     + kPasswordHelp;
 
-KelmoCommandRegistration s_decrypt({ "decrypt", "[--password-file F] FILE OUT", "write the package of a password-protected file",
-    RunDecrypt, kDecryptDetails.c_str() });
+KelmoCommandRegistration s_decrypt({ "decrypt", "[--password-file F] FILE OUT",
+    "write the package of a password-protected file", RunDecrypt, kDecryptDetails.c_str() });
 
 } // namespace
 

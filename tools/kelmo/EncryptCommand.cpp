@@ -28,7 +28,8 @@ int RunEncrypt(const std::vector<std::string>& args)
 
     std::vector<uint8_t> bytes = ReadWholeFile(protectedFile);
     if (!CompoundFileHelper::HasCompoundFileSignature(bytes))
-        throw CommandError { protectedFile + ": not encrypted: a plain file is not given a password", kExitNotEncrypted };
+        throw CommandError { protectedFile + ": not encrypted: a plain file is not given a password",
+            kExitNotEncrypted };
     RefPtr<CompoundFile> file = ReadProtectedCompoundFile(std::move(bytes), protectedFile);
     if (!HasEncryptionInfo(*file))
         throw CommandError { protectedFile + ": no encrypted package", kExitNotEncrypted };
@@ -57,10 +58,11 @@ int RunEncrypt(const std::vector<std::string>& args)
     return kExitOK;
 }
 
-const std::string kEncryptDetails = std::string("PROTECTED is a password-protected DOCX, XLSX or PPTX file; PACKAGE is the\n"
-                                                "new plain package. OUT is PROTECTED with PACKAGE encrypted in place of its\n"
-                                                "own, under the same parameters and password (and, for Agile encryption,\n"
-                                                "new integrity values).\n\n")
+const std::string kEncryptDetails
+    = std::string("PROTECTED is a password-protected DOCX, XLSX or PPTX file; PACKAGE is the\n"
+                  "new plain package. OUT is PROTECTED with PACKAGE encrypted in place of its\n"
+                  "own, under the same parameters and password (and, for Agile encryption,\n"
+                  "new integrity values).\n\n")
     + kPasswordHelp;
 
 KelmoCommandRegistration s_encrypt({ "encrypt", "[--password-file F] PROTECTED PACKAGE OUT",

@@ -11,21 +11,20 @@
 
 namespace kelmo::tool {
 
-const char* const kPasswordHelp =
-    "The password comes from, in this order:\n"
-    "  --password-file F   the first line of F (its line break is not part of it)\n"
-    "  KELMO_PASSWORD      the environment variable\n"
-    "  the terminal        typed at a prompt, not echoed\n"
-    "It is never printed or logged.\n"
-    "\n"
-    "Exit status:\n"
-    "  0  done\n"
-    "  1  a file could not be read or written\n"
-    "  2  wrong arguments\n"
-    "  3  password required (no password given; error 0x8000)\n"
-    "  4  unreadable or unsupported encryption (error 0x8001 or 0x8003)\n"
-    "  5  wrong password (error 0x8002)\n"
-    "  6  the file is not encrypted\n";
+const char* const kPasswordHelp = "The password comes from, in this order:\n"
+                                  "  --password-file F   the first line of F (its line break is not part of it)\n"
+                                  "  KELMO_PASSWORD      the environment variable\n"
+                                  "  the terminal        typed at a prompt, not echoed\n"
+                                  "It is never printed or logged.\n"
+                                  "\n"
+                                  "Exit status:\n"
+                                  "  0  done\n"
+                                  "  1  a file could not be read or written\n"
+                                  "  2  wrong arguments\n"
+                                  "  3  password required (no password given; error 0x8000)\n"
+                                  "  4  unreadable or unsupported encryption (error 0x8001 or 0x8003)\n"
+                                  "  5  wrong password (error 0x8002)\n"
+                                  "  6  the file is not encrypted\n";
 
 PasswordOptions ParsePasswordOptions(const std::vector<std::string>& args)
 {

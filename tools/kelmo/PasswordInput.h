@@ -12,9 +12,9 @@ namespace kelmo::tool {
 // Exit statuses of decrypt and encrypt, beyond kExitOK, kExitFailure and
 // kExitUsage; each names the engine's error code it stands for.
 enum PasswordExitStatus {
-    kExitPasswordRequired = 3,   // 0x8000
+    kExitPasswordRequired = 3, // 0x8000
     kExitUnreadableEncryption = 4, // 0x8001 / 0x8003
-    kExitWrongPassword = 5,      // 0x8002
+    kExitWrongPassword = 5, // 0x8002
     kExitNotEncrypted = 6,
 };
 

@@ -29,7 +29,8 @@ void PrintPreset(const PresetShapeDefinition& definition)
         if (!guide->m_psName)
             continue;
         // The value the evaluator uses when a shape gives none of its own.
-        const double value = PresetShapeDefinitionsHelper::ResolveArgumentValueWithAdjustors(guide->m_psName.get(), definition, nullptr);
+        const double value = PresetShapeDefinitionsHelper::ResolveArgumentValueWithAdjustors(
+            guide->m_psName.get(), definition, nullptr);
         line += "\t" + guide->m_psName->UTF8() + "=" + PlainNumber(value);
     }
     std::printf("%s\n", line.c_str());
@@ -58,8 +59,7 @@ int RunPresets(const std::vector<std::string>& args)
 }
 
 const KelmoCommandRegistration s_presets({ "presets", "[NAME...]",
-    "list the built-in preset shapes (or the named ones): number, name and default adjust values",
-    RunPresets,
+    "list the built-in preset shapes (or the named ones): number, name and default adjust values", RunPresets,
     "Each line is tab-separated: the preset's number, its name, then NAME=VALUE\n"
     "for each adjust value it defines, in its own order. Exit status 1 when a\n"
     "named preset does not exist.\n" });

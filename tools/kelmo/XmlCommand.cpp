@@ -38,7 +38,7 @@ struct XmlOptions {
 bool IsZipPackage(const std::string& file)
 {
     std::ifstream in(file, std::ios::binary);
-    char head[4] = { };
+    char head[4] = {};
     in.read(head, 4);
     return in.gcount() == 4 && head[0] == 'P' && head[1] == 'K' && head[2] == 3 && head[3] == 4;
 }
@@ -98,7 +98,8 @@ XmlOptions ParseArguments(const std::vector<std::string>& args)
     }
     if (options.files.empty())
         throw UsageError { "FILE is missing" };
-    if (options.files.size() > 1 && options.outDir.empty() && !(options.files.size() == 2 && IsZipPackage(options.files[0])))
+    if (options.files.size() > 1 && options.outDir.empty()
+        && !(options.files.size() == 2 && IsZipPackage(options.files[0])))
         throw UsageError { "several files need --out-dir" };
     return options;
 }
@@ -167,7 +168,8 @@ void ConvertFile(const XmlOptions& options, const std::string& file, const std::
     parseOptions->m_bDefaultPreserveSpaces = options.preserve;
     RefPtr<XMLDocument> document = XMLHelper::ParseXMLData(bytes.data(), bytes.size(), parseOptions);
     if (!document) {
-        throw CommandError { file + ":" + std::to_string(parseOptions->m_uiErrorLine) + ":" + std::to_string(parseOptions->m_uiErrorColumn)
+        throw CommandError { file + ":" + std::to_string(parseOptions->m_uiErrorLine) + ":"
+            + std::to_string(parseOptions->m_uiErrorColumn)
             + ": not well-formed XML: " + (parseOptions->m_pszError ? parseOptions->m_pszError : "unknown error") };
     }
     if (options.edit)
@@ -179,7 +181,8 @@ void ConvertFile(const XmlOptions& options, const std::string& file, const std::
         DeleteElements(*document->GetRootTag(), text);
     }
 
-    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(static_cast<uint32_t>(std::min<size_t>(bytes.size() + 64, UINT32_MAX)));
+    Ref<MemoryOutputStream> stream
+        = MemoryOutputStream::Create(static_cast<uint32_t>(std::min<size_t>(bytes.size() + 64, UINT32_MAX)));
     if (!document->WriteToStream(stream, options.mode))
         throw CommandError { file + ": writing the tree failed" };
     uint32_t count = 0;

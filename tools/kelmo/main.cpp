@@ -25,7 +25,8 @@ void PrintUsage(FILE* out)
         "\n"
         "Commands:\n");
     std::vector<KelmoCommand> sorted = Commands();
-    std::sort(sorted.begin(), sorted.end(), [](const KelmoCommand& a, const KelmoCommand& b) { return std::strcmp(a.name, b.name) < 0; });
+    std::sort(sorted.begin(), sorted.end(),
+        [](const KelmoCommand& a, const KelmoCommand& b) { return std::strcmp(a.name, b.name) < 0; });
     for (const KelmoCommand& c : sorted)
         std::fprintf(out, "  %-10s %-28s %s\n", c.name, c.usage, c.summary);
     if (sorted.empty())

@@ -16,7 +16,8 @@ bool TIME_T_CLASS::ReadFromStream(BaseBinaryInputStream& stream)
 
 bool TIME_T_CLASS::WriteToStream(BaseBinaryOutputStream& stream) const
 {
-    return CompoundFileStreamIO::WriteU32(stream, m_dwLowDateTime) && CompoundFileStreamIO::WriteU32(stream, m_dwHighDateTime);
+    return CompoundFileStreamIO::WriteU32(stream, m_dwLowDateTime)
+        && CompoundFileStreamIO::WriteU32(stream, m_dwHighDateTime);
 }
 
 } // namespace kelmo

@@ -211,11 +211,7 @@ struct CompoundFileBytes {
 // header's contract). Offsets are relative to where the file starts in the
 // input.
 struct CompoundFileReadState {
-    CompoundFileReadState(BaseBinaryInputStream& input, ErrorOb* errorOb)
-        : in(input)
-        , error(errorOb)
-    {
-    }
+    CompoundFileReadState(BaseBinaryInputStream& input, ErrorOb* errorOb) : in(input), error(errorOb) { }
 
     BaseBinaryInputStream& in;
     ErrorOb* error;
@@ -339,7 +335,8 @@ bool CompoundFileHelper::HasCompoundFileSignature(std::span<const uint8_t> bytes
     return std::memcmp(bytes.data(), kSignature, 8) == 0 || std::memcmp(bytes.data(), kOldSignature, 8) == 0;
 }
 
-bool CompoundFileHelper::ReadCompoundFileHeader(BaseBinaryInputStream& stream, CStructuredStorageHeader& header, ErrorOb*)
+bool CompoundFileHelper::ReadCompoundFileHeader(
+    BaseBinaryInputStream& stream, CStructuredStorageHeader& header, ErrorOb*)
 {
     uint8_t bytes[kHeaderSize];
     if (!CompoundFileStreamIO::ReadBytes(stream, bytes, 8))
@@ -353,14 +350,16 @@ bool CompoundFileHelper::ReadCompoundFileHeader(BaseBinaryInputStream& stream, C
     return true;
 }
 
-bool CompoundFileHelper::WriteCompoundFileHeader(BaseBinaryOutputStream& stream, const CStructuredStorageHeader& header, ErrorOb*)
+bool CompoundFileHelper::WriteCompoundFileHeader(
+    BaseBinaryOutputStream& stream, const CStructuredStorageHeader& header, ErrorOb*)
 {
     uint8_t bytes[kHeaderSize];
     EncodeHeader(header, bytes);
     return CompoundFileStreamIO::WriteBytes(stream, bytes, kHeaderSize);
 }
 
-bool CompoundFileHelper::ReadDirectoryEntry(BaseBinaryInputStream& stream, CStructuredStorageDirectoryEntry& entry, ErrorOb*)
+bool CompoundFileHelper::ReadDirectoryEntry(
+    BaseBinaryInputStream& stream, CStructuredStorageDirectoryEntry& entry, ErrorOb*)
 {
     uint8_t bytes[kDirectoryEntrySize];
     if (!CompoundFileStreamIO::ReadBytes(stream, bytes, kDirectoryEntrySize))
@@ -369,7 +368,8 @@ bool CompoundFileHelper::ReadDirectoryEntry(BaseBinaryInputStream& stream, CStru
     return true;
 }
 
-bool CompoundFileHelper::WriteDirectoryEntry(BaseBinaryOutputStream& stream, const CStructuredStorageDirectoryEntry& entry, ErrorOb*)
+bool CompoundFileHelper::WriteDirectoryEntry(
+    BaseBinaryOutputStream& stream, const CStructuredStorageDirectoryEntry& entry, ErrorOb*)
 {
     uint8_t bytes[kDirectoryEntrySize];
     EncodeDirectoryEntry(entry, bytes);
@@ -401,8 +401,8 @@ Ref<String> CompoundFileHelper::newStringWithLMUnicodeBytes(const uint8_t* bytes
     return String::Create(std::move(units));
 }
 
-bool CompoundFileHelper::ReadDirectorySector(BaseBinaryInputStream& stream, const CStructuredStorageHeader& header, MutableArray& list,
-    uint32_t& sid, ErrorOb* error)
+bool CompoundFileHelper::ReadDirectorySector(BaseBinaryInputStream& stream, const CStructuredStorageHeader& header,
+    MutableArray& list, uint32_t& sid, ErrorOb* error)
 {
     uint32_t count = EntriesPerSector(header);
     for (uint32_t i = 0; i < count; ++i) {
@@ -416,8 +416,8 @@ bool CompoundFileHelper::ReadDirectorySector(BaseBinaryInputStream& stream, cons
     return true;
 }
 
-bool CompoundFileHelper::WriteDirectorySector(BaseBinaryOutputStream& stream, const CStructuredStorageHeader& header, const Array& list,
-    uint32_t& index, ErrorOb* error)
+bool CompoundFileHelper::WriteDirectorySector(BaseBinaryOutputStream& stream, const CStructuredStorageHeader& header,
+    const Array& list, uint32_t& index, ErrorOb* error)
 {
     uint32_t count = EntriesPerSector(header);
     const CStructuredStorageDirectoryEntry empty;
@@ -569,7 +569,8 @@ bool CompoundFileHelper::ReadDirectory(CompoundFileReadState& state)
             return state.Fail("directory chain steps outside the FAT or the input", sector);
         if (!marks.Mark(sector))
             return state.Fail("directory chain loops at sector", sector);
-        if (!state.PositionAtSector(sector) || !ReadDirectorySector(state.in, state.header, state.directory, sid, state.error))
+        if (!state.PositionAtSector(sector)
+            || !ReadDirectorySector(state.in, state.header, state.directory, sid, state.error))
             return state.Fail("directory sector cut short", sector);
         sector = state.fat[sector];
     }
@@ -634,15 +635,17 @@ bool CompoundFileHelper::ReadDirectoryFromStream(CompoundFileReadState& state)
         return state.Fail("sector shift other than 9", state.header._uSectorShift);
     if (state.header._uMiniSectorShift != kMiniSectorShift)
         return state.Fail("mini sector shift other than 6", state.header._uMiniSectorShift);
-    state.sectorCount = state.fileLength > kHeaderSize ? static_cast<uint32_t>(DivideRoundingUp(state.fileLength - kHeaderSize, kSectorSize)) : 0;
+    state.sectorCount = state.fileLength > kHeaderSize
+        ? static_cast<uint32_t>(DivideRoundingUp(state.fileLength - kHeaderSize, kSectorSize))
+        : 0;
     state.sectorMarks.Resize(state.sectorCount);
     return ReadFat(state) && ReadDirectory(state) && ValidateDirectoryTree(state);
 }
 
 // Reading: stream bytes.
 
-bool CompoundFileHelper::ReadDataFromDirectoryEntry(CompoundFileReadState& state, const CStructuredStorageDirectoryEntry& entry,
-    CompoundFileBytes& bytes)
+bool CompoundFileHelper::ReadDataFromDirectoryEntry(
+    CompoundFileReadState& state, const CStructuredStorageDirectoryEntry& entry, CompoundFileBytes& bytes)
 {
     if (state.header._csectMiniFat && entry._ulSize < state.header._ulMiniSectorCutoff)
         return ReadStreamFromMiniStream(state, entry._sectStart, entry._ulSize, bytes);
@@ -661,15 +664,17 @@ struct ChainReasons {
     const char* outside;
     const char* loop;
 };
-constexpr ChainReasons kStreamChain { "stream chain steps outside the FAT or the input at sector", "stream chain loops at sector" };
-constexpr ChainReasons kMiniChain { "mini chain steps outside the MiniFAT or the mini stream at", "mini chain loops at mini sector" };
+constexpr ChainReasons kStreamChain { "stream chain steps outside the FAT or the input at sector",
+    "stream chain loops at sector" };
+constexpr ChainReasons kMiniChain { "mini chain steps outside the MiniFAT or the mini stream at",
+    "mini chain loops at mini sector" };
 
 // Follows a chain from start through table for at most wanted sectors.
 // Every step must name a sector below limit and not yet passed; an end
 // marker before wanted sectors ends the chain early (the caller keeps what
 // it gives). Any other step answers what failed (at names the sector).
-const char* CollectChain(const std::vector<uint32_t>& table, uint32_t limit, ChainMarks& marks, uint32_t start, uint64_t wanted,
-    const ChainReasons& reasons, std::vector<ChainRun>& runs, uint64_t& found, uint32_t& at)
+const char* CollectChain(const std::vector<uint32_t>& table, uint32_t limit, ChainMarks& marks, uint32_t start,
+    uint64_t wanted, const ChainReasons& reasons, std::vector<ChainRun>& runs, uint64_t& found, uint32_t& at)
 {
     MarksScope scope(marks);
     limit = static_cast<uint32_t>(std::min<uint64_t>(limit, table.size()));
@@ -696,7 +701,8 @@ const char* CollectChain(const std::vector<uint32_t>& table, uint32_t limit, Cha
 
 } // namespace
 
-bool CompoundFileHelper::ReadStreamFromFat(CompoundFileReadState& state, uint32_t start, uint32_t size, CompoundFileBytes& bytes)
+bool CompoundFileHelper::ReadStreamFromFat(
+    CompoundFileReadState& state, uint32_t start, uint32_t size, CompoundFileBytes& bytes)
 {
     bytes = CompoundFileBytes();
     if (!size)
@@ -704,7 +710,8 @@ bool CompoundFileHelper::ReadStreamFromFat(CompoundFileReadState& state, uint32_
     std::vector<ChainRun> runs;
     uint64_t sectors = 0;
     uint32_t at = 0;
-    if (const char* what = CollectChain(state.fat, state.sectorCount, state.sectorMarks, start, DivideRoundingUp(size, kSectorSize), kStreamChain, runs, sectors, at))
+    if (const char* what = CollectChain(state.fat, state.sectorCount, state.sectorMarks, start,
+            DivideRoundingUp(size, kSectorSize), kStreamChain, runs, sectors, at))
         return state.Fail(what, at);
     state.sectorsClaimed += sectors;
     if (state.sectorsClaimed > state.sectorCount)
@@ -728,13 +735,14 @@ bool CompoundFileHelper::ReadStreamFromFat(CompoundFileReadState& state, uint32_
     return true;
 }
 
-bool CompoundFileHelper::ReadStreamDataFromFat(CompoundFileReadState& state, const std::vector<ChainRun>& runs, uint32_t length,
-    std::vector<uint8_t>& bytes)
+bool CompoundFileHelper::ReadStreamDataFromFat(
+    CompoundFileReadState& state, const std::vector<ChainRun>& runs, uint32_t length, std::vector<uint8_t>& bytes)
 {
     bytes.resize(length);
     uint64_t done = 0;
     for (const ChainRun& run : runs) {
-        uint32_t piece = static_cast<uint32_t>(std::min<uint64_t>(length - done, static_cast<uint64_t>(run.count) * kSectorSize));
+        uint32_t piece
+            = static_cast<uint32_t>(std::min<uint64_t>(length - done, static_cast<uint64_t>(run.count) * kSectorSize));
         if (!state.ReadAt(SectorOffset(run.first), bytes.data() + done, piece))
             return state.Fail("stream sector cut short", run.first + (piece - 1) / kSectorSize);
         done += piece;
@@ -742,7 +750,8 @@ bool CompoundFileHelper::ReadStreamDataFromFat(CompoundFileReadState& state, con
     return true;
 }
 
-bool CompoundFileHelper::ReadStreamFromMiniStream(CompoundFileReadState& state, uint32_t start, uint32_t size, CompoundFileBytes& bytes)
+bool CompoundFileHelper::ReadStreamFromMiniStream(
+    CompoundFileReadState& state, uint32_t start, uint32_t size, CompoundFileBytes& bytes)
 {
     bytes = CompoundFileBytes();
     if (!ReadMiniFAT(state))
@@ -759,11 +768,13 @@ bool CompoundFileHelper::ReadStreamFromMiniStream(CompoundFileReadState& state, 
         return true;
     // Mini sectors must lie inside the MiniFAT and inside the mini stream.
     const CompoundFileBytes& miniStream = state.miniStream;
-    uint32_t limit = static_cast<uint32_t>(std::min<uint64_t>(state.miniFat.size(), DivideRoundingUp(miniStream.length, kMiniSectorSize)));
+    uint32_t limit = static_cast<uint32_t>(
+        std::min<uint64_t>(state.miniFat.size(), DivideRoundingUp(miniStream.length, kMiniSectorSize)));
     std::vector<ChainRun> runs;
     uint64_t sectors = 0;
     uint32_t at = 0;
-    if (const char* what = CollectChain(state.miniFat, limit, state.miniMarks, start, DivideRoundingUp(size, kMiniSectorSize), kMiniChain, runs, sectors, at))
+    if (const char* what = CollectChain(state.miniFat, limit, state.miniMarks, start,
+            DivideRoundingUp(size, kMiniSectorSize), kMiniChain, runs, sectors, at))
         return state.Fail(what, at);
     state.miniSectorsClaimed += sectors;
     if (state.miniSectorsClaimed > DivideRoundingUp(miniStream.length, kMiniSectorSize))
@@ -784,8 +795,8 @@ bool CompoundFileHelper::ReadStreamFromMiniStream(CompoundFileReadState& state, 
     return true;
 }
 
-bool CompoundFileHelper::ReadDataFromMiniStream(CompoundFileReadState& state, const std::vector<ChainRun>& runs, uint32_t length,
-    std::vector<uint8_t>& bytes)
+bool CompoundFileHelper::ReadDataFromMiniStream(
+    CompoundFileReadState& state, const std::vector<ChainRun>& runs, uint32_t length, std::vector<uint8_t>& bytes)
 {
     const CompoundFileBytes& miniStream = state.miniStream;
     bytes.resize(length);
@@ -808,14 +819,14 @@ RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFileFromStream(BaseBinaryIn
     return ReadCompoundFileFromStream(stream, error, nullptr);
 }
 
-RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFileFromStream(BaseBinaryInputStream& stream, ErrorOb* error,
-    CompoundFileReadFailure* failure)
+RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFileFromStream(
+    BaseBinaryInputStream& stream, ErrorOb* error, CompoundFileReadFailure* failure)
 {
     return ReadWholeFile(stream, nullptr, error, failure);
 }
 
-RefPtr<CompoundFile> CompoundFileHelper::ReadWholeFile(BaseBinaryInputStream& stream, const Data* source, ErrorOb* error,
-    CompoundFileReadFailure* failure)
+RefPtr<CompoundFile> CompoundFileHelper::ReadWholeFile(
+    BaseBinaryInputStream& stream, const Data* source, ErrorOb* error, CompoundFileReadFailure* failure)
 {
     CompoundFileReadState state(stream, error);
     // Streams stored in one run become views of an immutable input instead
@@ -891,13 +902,15 @@ RefPtr<CompoundFile> CompoundFileHelper::ReadWholeFile(BaseBinaryInputStream& st
     return file;
 }
 
-RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFileFromData(const Data* data, ErrorOb* error, CompoundFileReadFailure* failure)
+RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFileFromData(
+    const Data* data, ErrorOb* error, CompoundFileReadFailure* failure)
 {
     if (failure)
         *failure = CompoundFileReadFailure();
     if (!data || data->IsEmpty() || data->Length() > UINT32_MAX) {
         if (failure)
-            *failure = { data && !data->IsEmpty() ? "input of 4 GiB or more" : "empty input", data ? data->Length() : 0 };
+            *failure
+                = { data && !data->IsEmpty() ? "input of 4 GiB or more" : "empty input", data ? data->Length() : 0 };
         return nullptr;
     }
     try {
@@ -908,7 +921,8 @@ RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFileFromData(const Data* da
     }
 }
 
-RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFile(const String* path, ErrorOb* error, CompoundFileReadFailure* failure)
+RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFile(
+    const String* path, ErrorOb* error, CompoundFileReadFailure* failure)
 {
     try {
         RefPtr<Data> data = MobileHelper::ReadDataFromFile(path);
@@ -994,15 +1008,15 @@ RefPtr<Data> CompoundFileHelper::ReadStreamData(BaseBinaryInputStream& input, co
     return bytes.TakeData();
 }
 
-bool CompoundFileHelper::ReadCompoundFileStreamToStream(BaseBinaryInputStream& input, const String* streamPath,
-    BaseBinaryOutputStream& output, ErrorOb* error)
+bool CompoundFileHelper::ReadCompoundFileStreamToStream(
+    BaseBinaryInputStream& input, const String* streamPath, BaseBinaryOutputStream& output, ErrorOb* error)
 {
     RefPtr<Data> data = ReadStreamData(input, streamPath, error);
     return data && CompoundFileStreamIO::WriteBytes(output, data->Bytes(), static_cast<uint32_t>(data->Length()));
 }
 
-RefPtr<Data> CompoundFileHelper::ReadStreamFromCompoundStream(BaseBinaryInputStream& stream, const String* streamPath, uint32_t* length,
-    ErrorOb* error)
+RefPtr<Data> CompoundFileHelper::ReadStreamFromCompoundStream(
+    BaseBinaryInputStream& stream, const String* streamPath, uint32_t* length, ErrorOb* error)
 {
     if (length)
         *length = 0;
@@ -1020,7 +1034,8 @@ RefPtr<Data> CompoundFileHelper::ReadStreamFromCompoundStream(BaseBinaryInputStr
     }
 }
 
-RefPtr<Data> CompoundFileHelper::ReadStreamFromCompoundFile(const String* path, const String* streamPath, uint32_t* length, ErrorOb* error)
+RefPtr<Data> CompoundFileHelper::ReadStreamFromCompoundFile(
+    const String* path, const String* streamPath, uint32_t* length, ErrorOb* error)
 {
     if (length)
         *length = 0;
@@ -1036,7 +1051,8 @@ RefPtr<Data> CompoundFileHelper::ReadStreamFromCompoundFile(const String* path, 
     }
 }
 
-bool CompoundFileHelper::EnumerateCompoundFileStructureFromStream(BaseBinaryInputStream& stream, MutableArray& list, ErrorOb* error)
+bool CompoundFileHelper::EnumerateCompoundFileStructureFromStream(
+    BaseBinaryInputStream& stream, MutableArray& list, ErrorOb* error)
 {
     CompoundFileReadState state(stream, error);
     if (!ReadDirectoryFromStream(state))
@@ -1117,7 +1133,8 @@ uint64_t CompoundFileHelper::GetFATSectorsEx(CompoundFileLayout& layout, uint64_
     // header's 109 FAT numbers need DIFAT sectors, which need FAT entries.
     difSectors = 0;
     while (true) {
-        uint64_t fatSectors = std::max<uint64_t>(1, DivideRoundingUp(layout.A + layout.B + difSectors, kFatEntriesPerSector - 1));
+        uint64_t fatSectors
+            = std::max<uint64_t>(1, DivideRoundingUp(layout.A + layout.B + difSectors, kFatEntriesPerSector - 1));
         if (fatSectors <= kHeaderFatEntries) {
             difSectors = 0;
             return fatSectors;
@@ -1157,8 +1174,8 @@ void CompoundFileHelper::CreateMiniFAT(CompoundFileLayout& layout)
     }
 }
 
-void CompoundFileHelper::CreateHeaderEx(CompoundFileLayout& layout, const CStructuredStorageHeader* templateHeader,
-    CStructuredStorageHeader& header)
+void CompoundFileHelper::CreateHeaderEx(
+    CompoundFileLayout& layout, const CStructuredStorageHeader* templateHeader, CStructuredStorageHeader& header)
 {
     header = CStructuredStorageHeader();
     // Always the standard signature and the version-3 layout this writer
@@ -1349,10 +1366,10 @@ bool CompoundFileHelper::BuildDirectoryTrees(CompoundFileLayout& layout, Compoun
                 }
             } else {
                 std::vector<uint32_t> sorted = group;
-                std::stable_sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
-                    return CompoundFileTreeOrder::Compare(nameOf(a), nameOf(b)) < 0;
-                });
-                CompoundFileTreeOrder::BalancedTree tree = CompoundFileTreeOrder::BuildBalancedTree(static_cast<uint32_t>(sorted.size()));
+                std::stable_sort(sorted.begin(), sorted.end(),
+                    [&](uint32_t a, uint32_t b) { return CompoundFileTreeOrder::Compare(nameOf(a), nameOf(b)) < 0; });
+                CompoundFileTreeOrder::BalancedTree tree
+                    = CompoundFileTreeOrder::BuildBalancedTree(static_cast<uint32_t>(sorted.size()));
                 for (size_t k = 0; k < sorted.size(); ++k) {
                     uint32_t i = sorted[k];
                     layout.left[i] = tree.left[k] == kNone ? kNone : sorted[tree.left[k]];
@@ -1381,8 +1398,8 @@ void CompoundFileHelper::SetupRootEntryCLSID(int32_t kind, UID_CLASS& clsid)
     }
 }
 
-Ref<MutableArray> CompoundFileHelper::CreateCompoundFileDirectoryEx(CompoundFileLayout& layout, int32_t kind, int32_t rootColour,
-    const DirectoryEntry* rootTemplate)
+Ref<MutableArray> CompoundFileHelper::CreateCompoundFileDirectoryEx(
+    CompoundFileLayout& layout, int32_t kind, int32_t rootColour, const DirectoryEntry* rootTemplate)
 {
     using CompoundFileTreeOrder::kNone;
     auto entryNumber = [](uint32_t index) { return index == kNone ? NOSTREAM : index + 1; };
@@ -1440,7 +1457,8 @@ Ref<MutableArray> CompoundFileHelper::CreateCompoundFileDirectoryEx(CompoundFile
 
 // Writing: the sectors.
 
-bool CompoundFileHelper::WriteStreamSectors(BaseBinaryOutputStream& stream, CompoundFileLayout& layout, bool mini, uint64_t& written)
+bool CompoundFileHelper::WriteStreamSectors(
+    BaseBinaryOutputStream& stream, CompoundFileLayout& layout, bool mini, uint64_t& written)
 {
     uint32_t unit = mini ? kMiniSectorSize : kSectorSize;
     written = 0;
@@ -1516,8 +1534,8 @@ bool CompoundFileHelper::WriteFAT(BaseBinaryOutputStream& stream, CompoundFileLa
     return WriteTable(stream, fat, layout.F);
 }
 
-bool CompoundFileHelper::WriteDirectory(BaseBinaryOutputStream& stream, const CStructuredStorageHeader& header, const Array& directory,
-    ErrorOb* error)
+bool CompoundFileHelper::WriteDirectory(
+    BaseBinaryOutputStream& stream, const CStructuredStorageHeader& header, const Array& directory, ErrorOb* error)
 {
     uint32_t index = 0;
     while (index < directory.Count()) {
@@ -1527,8 +1545,9 @@ bool CompoundFileHelper::WriteDirectory(BaseBinaryOutputStream& stream, const CS
     return true;
 }
 
-bool CompoundFileHelper::PrepareLayout(CompoundFileLayout& layout, int32_t kind, const CStructuredStorageHeader* templateHeader,
-    int32_t rootColour, CompoundFileObject* rootChild, const Array& objects, const DirectoryEntry* rootTemplate)
+bool CompoundFileHelper::PrepareLayout(CompoundFileLayout& layout, int32_t kind,
+    const CStructuredStorageHeader* templateHeader, int32_t rootColour, CompoundFileObject* rootChild,
+    const Array& objects, const DirectoryEntry* rootTemplate)
 {
     for (uint32_t i = 0; i < objects.Count(); ++i) {
         CompoundFileObject* object = objects.At<CompoundFileObject>(i);
@@ -1580,19 +1599,23 @@ bool CompoundFileHelper::PrepareLayout(CompoundFileLayout& layout, int32_t kind,
 
 bool CompoundFileHelper::EmitLayout(BaseBinaryOutputStream& stream, CompoundFileLayout& layout, ErrorOb* error)
 {
-    return WriteCompoundFileHeader(stream, layout.header, error) && WriteStreamSectorsEx(stream, layout) && WriteMiniFAT(stream, layout)
-        && WriteDIFSectors(stream, layout) && WriteFAT(stream, layout) && WriteDirectory(stream, layout.header, *layout.directory, error);
+    return WriteCompoundFileHeader(stream, layout.header, error) && WriteStreamSectorsEx(stream, layout)
+        && WriteMiniFAT(stream, layout) && WriteDIFSectors(stream, layout) && WriteFAT(stream, layout)
+        && WriteDirectory(stream, layout.header, *layout.directory, error);
 }
 
-bool CompoundFileHelper::WriteCompoundFileEx(BaseBinaryOutputStream& stream, int32_t kind, const CStructuredStorageHeader* templateHeader,
-    int32_t rootColour, CompoundFileObject* rootChild, const Array& objects, const DirectoryEntry* rootTemplate, ErrorOb* error)
+bool CompoundFileHelper::WriteCompoundFileEx(BaseBinaryOutputStream& stream, int32_t kind,
+    const CStructuredStorageHeader* templateHeader, int32_t rootColour, CompoundFileObject* rootChild,
+    const Array& objects, const DirectoryEntry* rootTemplate, ErrorOb* error)
 {
     CompoundFileLayout layout;
-    return PrepareLayout(layout, kind, templateHeader, rootColour, rootChild, objects, rootTemplate) && EmitLayout(stream, layout, error);
+    return PrepareLayout(layout, kind, templateHeader, rootColour, rootChild, objects, rootTemplate)
+        && EmitLayout(stream, layout, error);
 }
 
-RefPtr<Data> CompoundFileHelper::WriteCompoundFileToDataEx(int32_t kind, const CStructuredStorageHeader* templateHeader, int32_t rootColour,
-    CompoundFileObject* rootChild, const Array& objects, const DirectoryEntry* rootTemplate, ErrorOb* error)
+RefPtr<Data> CompoundFileHelper::WriteCompoundFileToDataEx(int32_t kind, const CStructuredStorageHeader* templateHeader,
+    int32_t rootColour, CompoundFileObject* rootChild, const Array& objects, const DirectoryEntry* rootTemplate,
+    ErrorOb* error)
 {
     try {
         CompoundFileLayout layout;
@@ -1614,19 +1637,21 @@ RefPtr<Data> CompoundFileHelper::WriteCompoundFileToDataEx(int32_t kind, const C
 }
 
 bool CompoundFileHelper::WriteDataToCompoundFileStreamEx(BaseBinaryOutputStream& stream, int32_t kind,
-    const CStructuredStorageHeader* templateHeader, int32_t rootColour, CompoundFileObject* rootChild, const Array& objects, ErrorOb* error)
+    const CStructuredStorageHeader* templateHeader, int32_t rootColour, CompoundFileObject* rootChild,
+    const Array& objects, ErrorOb* error)
 {
     return WriteCompoundFileEx(stream, kind, templateHeader, rootColour, rootChild, objects, nullptr, error);
 }
 
-RefPtr<Data> CompoundFileHelper::WriteCompoundFileToDataEx(int32_t kind, const CStructuredStorageHeader* templateHeader, int32_t rootColour,
-    CompoundFileObject* rootChild, const Array& objects, ErrorOb* error)
+RefPtr<Data> CompoundFileHelper::WriteCompoundFileToDataEx(int32_t kind, const CStructuredStorageHeader* templateHeader,
+    int32_t rootColour, CompoundFileObject* rootChild, const Array& objects, ErrorOb* error)
 {
     return WriteCompoundFileToDataEx(kind, templateHeader, rootColour, rootChild, objects, nullptr, error);
 }
 
-bool CompoundFileHelper::WriteDataToCompoundFileEx(const String* path, int32_t kind, const CStructuredStorageHeader* templateHeader,
-    int32_t rootColour, CompoundFileObject* rootChild, const Array& objects, ErrorOb* error)
+bool CompoundFileHelper::WriteDataToCompoundFileEx(const String* path, int32_t kind,
+    const CStructuredStorageHeader* templateHeader, int32_t rootColour, CompoundFileObject* rootChild,
+    const Array& objects, ErrorOb* error)
 {
     RefPtr<Data> data = WriteCompoundFileToDataEx(kind, templateHeader, rootColour, rootChild, objects, error);
     return data && MobileHelper::WriteDataToFile(data.get(), path);
@@ -1644,16 +1669,16 @@ int32_t ReadRootColour(const CompoundFile& file)
 
 bool CompoundFileHelper::WriteCompoundFileToStream(BaseBinaryOutputStream& stream, CompoundFile& file, ErrorOb* error)
 {
-    return WriteCompoundFileEx(stream, file.m_kind, file.GetHeader(), ReadRootColour(file), file.m_pRootChild, file.GetCFObjects(),
-        file.GetRootEntry(), error);
+    return WriteCompoundFileEx(stream, file.m_kind, file.GetHeader(), ReadRootColour(file), file.m_pRootChild,
+        file.GetCFObjects(), file.GetRootEntry(), error);
 }
 
 RefPtr<Data> CompoundFileHelper::WriteCompoundFileToData(CompoundFile& file, ErrorOb* error)
 {
     // The file's kind, as the stream writer uses: 0 for a file that was
     // read, so those are written alike either way.
-    return WriteCompoundFileToDataEx(file.m_kind, file.GetHeader(), ReadRootColour(file), file.m_pRootChild, file.GetCFObjects(),
-        file.GetRootEntry(), error);
+    return WriteCompoundFileToDataEx(file.m_kind, file.GetHeader(), ReadRootColour(file), file.m_pRootChild,
+        file.GetCFObjects(), file.GetRootEntry(), error);
 }
 
 bool CompoundFileHelper::WriteCompoundFile(const String* path, CompoundFile& file, ErrorOb* error)
@@ -1662,8 +1687,8 @@ bool CompoundFileHelper::WriteCompoundFile(const String* path, CompoundFile& fil
     return data && MobileHelper::WriteDataToFile(data.get(), path);
 }
 
-bool CompoundFileHelper::WriteDataToCompoundFileStream(BaseBinaryOutputStream& stream, int32_t kind, const uint8_t* bytes, uint32_t length,
-    const String* name, ErrorOb* error)
+bool CompoundFileHelper::WriteDataToCompoundFileStream(BaseBinaryOutputStream& stream, int32_t kind,
+    const uint8_t* bytes, uint32_t length, const String* name, ErrorOb* error)
 {
     Ref<CompoundFileStream> object = CompoundFileStream::Create(bytes, length, name);
     Ref<MutableArray> objects = MutableArray::Create(1);
@@ -1671,8 +1696,8 @@ bool CompoundFileHelper::WriteDataToCompoundFileStream(BaseBinaryOutputStream& s
     return WriteDataToCompoundFileStreamEx(stream, kind, nullptr, -1, object.get(), objects, error);
 }
 
-bool CompoundFileHelper::WriteDataToCompoundFile(const String* path, int32_t kind, const uint8_t* bytes, uint32_t length, const String* name,
-    ErrorOb* error)
+bool CompoundFileHelper::WriteDataToCompoundFile(
+    const String* path, int32_t kind, const uint8_t* bytes, uint32_t length, const String* name, ErrorOb* error)
 {
     Ref<CompoundFileStream> object = CompoundFileStream::Create(bytes, length, name);
     Ref<MutableArray> objects = MutableArray::Create(1);

@@ -65,10 +65,14 @@ public:
     static bool HasCompoundFileSignature(std::span<const uint8_t> bytes);
     // Reads the 512-byte header: false when the signature is unknown or the
     // input ends early. Versions, shifts and cutoff are taken as they stand.
-    static bool ReadCompoundFileHeader(BaseBinaryInputStream& stream, CStructuredStorageHeader& header, ErrorOb* error = nullptr);
-    static bool WriteCompoundFileHeader(BaseBinaryOutputStream& stream, const CStructuredStorageHeader& header, ErrorOb* error = nullptr);
-    static bool ReadDirectoryEntry(BaseBinaryInputStream& stream, CStructuredStorageDirectoryEntry& entry, ErrorOb* error = nullptr);
-    static bool WriteDirectoryEntry(BaseBinaryOutputStream& stream, const CStructuredStorageDirectoryEntry& entry, ErrorOb* error = nullptr);
+    static bool ReadCompoundFileHeader(
+        BaseBinaryInputStream& stream, CStructuredStorageHeader& header, ErrorOb* error = nullptr);
+    static bool WriteCompoundFileHeader(
+        BaseBinaryOutputStream& stream, const CStructuredStorageHeader& header, ErrorOb* error = nullptr);
+    static bool ReadDirectoryEntry(
+        BaseBinaryInputStream& stream, CStructuredStorageDirectoryEntry& entry, ErrorOb* error = nullptr);
+    static bool WriteDirectoryEntry(
+        BaseBinaryOutputStream& stream, const CStructuredStorageDirectoryEntry& entry, ErrorOb* error = nullptr);
     static bool ReadTimeT(BaseBinaryInputStream& stream, TIME_T_CLASS& time, ErrorOb* error = nullptr);
     static bool WriteTimeT(BaseBinaryOutputStream& stream, const TIME_T_CLASS& time, ErrorOb* error = nullptr);
     // A new string of the UTF-16LE units of bytes[start, start + byteLength)
@@ -77,33 +81,36 @@ public:
     // Reads one directory sector's entries at the stream's position, numbering
     // them from sid on (sid advances); entries of type 0 are dropped, the
     // others appended to list as DirectoryEntry objects.
-    static bool ReadDirectorySector(BaseBinaryInputStream& stream, const CStructuredStorageHeader& header, MutableArray& list,
-        uint32_t& sid, ErrorOb* error = nullptr);
+    static bool ReadDirectorySector(BaseBinaryInputStream& stream, const CStructuredStorageHeader& header,
+        MutableArray& list, uint32_t& sid, ErrorOb* error = nullptr);
     // Writes one sector's worth of the DirectoryEntry objects of list from
     // index on (index advances), filling the sector with empty records.
-    static bool WriteDirectorySector(BaseBinaryOutputStream& stream, const CStructuredStorageHeader& header, const Array& list,
-        uint32_t& index, ErrorOb* error = nullptr);
+    static bool WriteDirectorySector(BaseBinaryOutputStream& stream, const CStructuredStorageHeader& header,
+        const Array& list, uint32_t& index, ErrorOb* error = nullptr);
 
     // Reading. Results are new objects owned by the caller.
 
     // failure, when given, says why a file was refused.
-    static RefPtr<CompoundFile> ReadCompoundFile(const String* path, ErrorOb* error = nullptr, CompoundFileReadFailure* failure = nullptr);
-    static RefPtr<CompoundFile> ReadCompoundFileFromData(const Data* data, ErrorOb* error = nullptr,
-        CompoundFileReadFailure* failure = nullptr);
+    static RefPtr<CompoundFile> ReadCompoundFile(
+        const String* path, ErrorOb* error = nullptr, CompoundFileReadFailure* failure = nullptr);
+    static RefPtr<CompoundFile> ReadCompoundFileFromData(
+        const Data* data, ErrorOb* error = nullptr, CompoundFileReadFailure* failure = nullptr);
     // The whole-file read over a stream positioned at the file's start. Lets
     // a Read Error raised below pass to the caller.
     static RefPtr<CompoundFile> ReadCompoundFileFromStream(BaseBinaryInputStream& stream, ErrorOb* error = nullptr);
-    static RefPtr<CompoundFile> ReadCompoundFileFromStream(BaseBinaryInputStream& stream, ErrorOb* error, CompoundFileReadFailure* failure);
+    static RefPtr<CompoundFile> ReadCompoundFileFromStream(
+        BaseBinaryInputStream& stream, ErrorOb* error, CompoundFileReadFailure* failure);
     // One stream by path ("\WordDocument", "\ObjectPool\_1\Ole"); length
     // gets its size, 0 on failure.
-    static RefPtr<Data> ReadStreamFromCompoundFile(const String* path, const String* streamPath, uint32_t* length,
-        ErrorOb* error = nullptr);
-    static RefPtr<Data> ReadStreamFromCompoundStream(BaseBinaryInputStream& stream, const String* streamPath, uint32_t* length,
-        ErrorOb* error = nullptr);
+    static RefPtr<Data> ReadStreamFromCompoundFile(
+        const String* path, const String* streamPath, uint32_t* length, ErrorOb* error = nullptr);
+    static RefPtr<Data> ReadStreamFromCompoundStream(
+        BaseBinaryInputStream& stream, const String* streamPath, uint32_t* length, ErrorOb* error = nullptr);
     // Appends the name of every directory entry whose type is not 0, root
     // included, to list.
     static bool EnumerateCompoundFileStructure(const String* path, MutableArray& list, ErrorOb* error = nullptr);
-    static bool EnumerateCompoundFileStructureFromStream(BaseBinaryInputStream& stream, MutableArray& list, ErrorOb* error = nullptr);
+    static bool EnumerateCompoundFileStructureFromStream(
+        BaseBinaryInputStream& stream, MutableArray& list, ErrorOb* error = nullptr);
 
     static Ref<CompoundFile> CreateCompoundFile() { return CompoundFile::Create(); }
 
@@ -116,20 +123,21 @@ public:
     static RefPtr<Data> WriteCompoundFileToData(CompoundFile& file, ErrorOb* error = nullptr);
     static bool WriteCompoundFileToStream(BaseBinaryOutputStream& stream, CompoundFile& file, ErrorOb* error = nullptr);
     // A file holding the single stream name.
-    static bool WriteDataToCompoundFile(const String* path, int32_t kind, const uint8_t* bytes, uint32_t length, const String* name,
-        ErrorOb* error = nullptr);
-    static bool WriteDataToCompoundFileStream(BaseBinaryOutputStream& stream, int32_t kind, const uint8_t* bytes, uint32_t length,
+    static bool WriteDataToCompoundFile(const String* path, int32_t kind, const uint8_t* bytes, uint32_t length,
         const String* name, ErrorOb* error = nullptr);
+    static bool WriteDataToCompoundFileStream(BaseBinaryOutputStream& stream, int32_t kind, const uint8_t* bytes,
+        uint32_t length, const String* name, ErrorOb* error = nullptr);
     // rootColour: -1 default (red for kind 16, black otherwise), 0 red,
     // 1 black. rootChild: the top of the root's tree, or null. objects: the
     // CompoundFileObjects to write, in entry order.
-    static bool WriteDataToCompoundFileEx(const String* path, int32_t kind, const CStructuredStorageHeader* templateHeader,
+    static bool WriteDataToCompoundFileEx(const String* path, int32_t kind,
+        const CStructuredStorageHeader* templateHeader, int32_t rootColour, CompoundFileObject* rootChild,
+        const Array& objects, ErrorOb* error = nullptr);
+    static RefPtr<Data> WriteCompoundFileToDataEx(int32_t kind, const CStructuredStorageHeader* templateHeader,
         int32_t rootColour, CompoundFileObject* rootChild, const Array& objects, ErrorOb* error = nullptr);
-    static RefPtr<Data> WriteCompoundFileToDataEx(int32_t kind, const CStructuredStorageHeader* templateHeader, int32_t rootColour,
-        CompoundFileObject* rootChild, const Array& objects, ErrorOb* error = nullptr);
     static bool WriteDataToCompoundFileStreamEx(BaseBinaryOutputStream& stream, int32_t kind,
-        const CStructuredStorageHeader* templateHeader, int32_t rootColour, CompoundFileObject* rootChild, const Array& objects,
-        ErrorOb* error = nullptr);
+        const CStructuredStorageHeader* templateHeader, int32_t rootColour, CompoundFileObject* rootChild,
+        const Array& objects, ErrorOb* error = nullptr);
 
     // Whether streams below 4096 bytes go to the mini stream (true; nothing
     // in the system changes it).
@@ -150,30 +158,35 @@ private:
     static bool ReadDirectory(CompoundFileReadState& state);
     static bool ValidateDirectoryTree(CompoundFileReadState& state);
     static bool ReadDirectoryFromStream(CompoundFileReadState& state);
-    static bool ReadDataFromDirectoryEntry(CompoundFileReadState& state, const CStructuredStorageDirectoryEntry& entry, CompoundFileBytes& bytes);
-    static bool ReadStreamFromFat(CompoundFileReadState& state, uint32_t start, uint32_t size, CompoundFileBytes& bytes);
-    static bool ReadStreamDataFromFat(CompoundFileReadState& state, const std::vector<ChainRun>& runs, uint32_t length,
-        std::vector<uint8_t>& bytes);
-    static bool ReadStreamFromMiniStream(CompoundFileReadState& state, uint32_t start, uint32_t size, CompoundFileBytes& bytes);
-    static bool ReadDataFromMiniStream(CompoundFileReadState& state, const std::vector<ChainRun>& runs, uint32_t length,
-        std::vector<uint8_t>& bytes);
-    static RefPtr<CompoundFile> ReadWholeFile(BaseBinaryInputStream& stream, const Data* source, ErrorOb* error,
-        CompoundFileReadFailure* failure);
+    static bool ReadDataFromDirectoryEntry(
+        CompoundFileReadState& state, const CStructuredStorageDirectoryEntry& entry, CompoundFileBytes& bytes);
+    static bool ReadStreamFromFat(
+        CompoundFileReadState& state, uint32_t start, uint32_t size, CompoundFileBytes& bytes);
+    static bool ReadStreamDataFromFat(
+        CompoundFileReadState& state, const std::vector<ChainRun>& runs, uint32_t length, std::vector<uint8_t>& bytes);
+    static bool ReadStreamFromMiniStream(
+        CompoundFileReadState& state, uint32_t start, uint32_t size, CompoundFileBytes& bytes);
+    static bool ReadDataFromMiniStream(
+        CompoundFileReadState& state, const std::vector<ChainRun>& runs, uint32_t length, std::vector<uint8_t>& bytes);
+    static RefPtr<CompoundFile> ReadWholeFile(
+        BaseBinaryInputStream& stream, const Data* source, ErrorOb* error, CompoundFileReadFailure* failure);
     static uint32_t FindStreamSID(CompoundFileReadState& state, const std::vector<std::u16string>& names);
     static RefPtr<Data> ReadStreamData(BaseBinaryInputStream& input, const String* streamPath, ErrorOb* error);
-    static bool ReadCompoundFileStreamToStream(BaseBinaryInputStream& input, const String* streamPath, BaseBinaryOutputStream& output,
-        ErrorOb* error);
+    static bool ReadCompoundFileStreamToStream(
+        BaseBinaryInputStream& input, const String* streamPath, BaseBinaryOutputStream& output, ErrorOb* error);
 
     // Writing steps.
     // rootTemplate: the root entry of a file that was read, whose class id,
     // flags and times a rewrite keeps; null for a new file.
-    static bool PrepareLayout(CompoundFileLayout& layout, int32_t kind, const CStructuredStorageHeader* templateHeader, int32_t rootColour,
-        CompoundFileObject* rootChild, const Array& objects, const DirectoryEntry* rootTemplate);
+    static bool PrepareLayout(CompoundFileLayout& layout, int32_t kind, const CStructuredStorageHeader* templateHeader,
+        int32_t rootColour, CompoundFileObject* rootChild, const Array& objects, const DirectoryEntry* rootTemplate);
     static bool EmitLayout(BaseBinaryOutputStream& stream, CompoundFileLayout& layout, ErrorOb* error);
-    static bool WriteCompoundFileEx(BaseBinaryOutputStream& stream, int32_t kind, const CStructuredStorageHeader* templateHeader,
-        int32_t rootColour, CompoundFileObject* rootChild, const Array& objects, const DirectoryEntry* rootTemplate, ErrorOb* error);
-    static RefPtr<Data> WriteCompoundFileToDataEx(int32_t kind, const CStructuredStorageHeader* templateHeader, int32_t rootColour,
-        CompoundFileObject* rootChild, const Array& objects, const DirectoryEntry* rootTemplate, ErrorOb* error);
+    static bool WriteCompoundFileEx(BaseBinaryOutputStream& stream, int32_t kind,
+        const CStructuredStorageHeader* templateHeader, int32_t rootColour, CompoundFileObject* rootChild,
+        const Array& objects, const DirectoryEntry* rootTemplate, ErrorOb* error);
+    static RefPtr<Data> WriteCompoundFileToDataEx(int32_t kind, const CStructuredStorageHeader* templateHeader,
+        int32_t rootColour, CompoundFileObject* rootChild, const Array& objects, const DirectoryEntry* rootTemplate,
+        ErrorOb* error);
     static uint32_t GetNormalDataSectorsEx(CompoundFileLayout& layout);
     static uint32_t GetMiniStreamSectors(CompoundFileLayout& layout);
     static uint32_t GetMiniFATEntries(CompoundFileLayout& layout);
@@ -182,19 +195,21 @@ private:
     static uint64_t GetAllDataSectorsEx(CompoundFileLayout& layout);
     static uint64_t GetFATSectorsEx(CompoundFileLayout& layout, uint64_t& difSectors);
     static void CreateMiniFAT(CompoundFileLayout& layout);
-    static void CreateHeaderEx(CompoundFileLayout& layout, const CStructuredStorageHeader* templateHeader, CStructuredStorageHeader& header);
+    static void CreateHeaderEx(
+        CompoundFileLayout& layout, const CStructuredStorageHeader* templateHeader, CStructuredStorageHeader& header);
     static void CreateFATEx(CompoundFileLayout& layout, std::vector<uint32_t>& fat);
     static bool BuildDirectoryTrees(CompoundFileLayout& layout, CompoundFileObject* rootChild);
-    static Ref<MutableArray> CreateCompoundFileDirectoryEx(CompoundFileLayout& layout, int32_t kind, int32_t rootColour,
-        const DirectoryEntry* rootTemplate);
+    static Ref<MutableArray> CreateCompoundFileDirectoryEx(
+        CompoundFileLayout& layout, int32_t kind, int32_t rootColour, const DirectoryEntry* rootTemplate);
     static void SetupRootEntryCLSID(int32_t kind, UID_CLASS& clsid);
     static bool WriteStreamSectorsEx(BaseBinaryOutputStream& stream, CompoundFileLayout& layout);
-    static bool WriteStreamSectors(BaseBinaryOutputStream& stream, CompoundFileLayout& layout, bool mini, uint64_t& written);
+    static bool WriteStreamSectors(
+        BaseBinaryOutputStream& stream, CompoundFileLayout& layout, bool mini, uint64_t& written);
     static bool WriteMiniFAT(BaseBinaryOutputStream& stream, CompoundFileLayout& layout);
     static bool WriteDIFSectors(BaseBinaryOutputStream& stream, CompoundFileLayout& layout);
     static bool WriteFAT(BaseBinaryOutputStream& stream, CompoundFileLayout& layout);
-    static bool WriteDirectory(BaseBinaryOutputStream& stream, const CStructuredStorageHeader& header, const Array& directory,
-        ErrorOb* error);
+    static bool WriteDirectory(
+        BaseBinaryOutputStream& stream, const CStructuredStorageHeader& header, const Array& directory, ErrorOb* error);
 
     static bool s_bOutputMiniFat;
 };

@@ -66,7 +66,8 @@ Ref<CompoundFileStream> CompoundFileStream::Create(const uint8_t* bytes, uint32_
     return adoptRef(new CompoundFileStream(bytes, length, name));
 }
 
-Ref<CompoundFileStream> CompoundFileStream::Create(const uint8_t* bytes, uint32_t length, const String* name, bool black)
+Ref<CompoundFileStream> CompoundFileStream::Create(
+    const uint8_t* bytes, uint32_t length, const String* name, bool black)
 {
     return adoptRef(new CompoundFileStream(bytes, length, name, black));
 }
@@ -92,7 +93,8 @@ void CompoundFileStream::SetData(const uint8_t* bytes, uint32_t length, bool own
     if (bytes && bytes == m_pData) {
         // The same bytes again: freeing them first would lose them.
         if (m_pSharedData) {
-            m_ulDataLength = std::min<uint32_t>(length, static_cast<uint32_t>(m_pSharedData->Length() - m_uiSharedOffset));
+            m_ulDataLength
+                = std::min<uint32_t>(length, static_cast<uint32_t>(m_pSharedData->Length() - m_uiSharedOffset));
             return;
         }
         m_ulDataLength = length;
@@ -130,7 +132,8 @@ bool CompoundFileStream::SetData(Ref<Data>&& data, uint32_t offset, uint32_t len
 Ref<MemoryInputStream> CompoundFileStream::GetMemoryInputStream() const
 {
     if (m_pSharedData)
-        return MemoryInputStream::CreateWithData(Ref<Data>(*m_pSharedData))->CreateSubStream(m_uiSharedOffset, m_ulDataLength);
+        return MemoryInputStream::CreateWithData(Ref<Data>(*m_pSharedData))
+            ->CreateSubStream(m_uiSharedOffset, m_ulDataLength);
     return MemoryInputStream::Create(m_pData, m_ulDataLength);
 }
 

@@ -64,9 +64,9 @@ protected:
     // The name is copied.
     explicit CompoundFileObject(const String* name) : m_psName(CopyName(name)) { }
     CompoundFileObject(const String* name, bool black)
-        : m_psName(CopyName(name))
-        , m_bDefaultColour_(false)
-        , m_bBlack_(black)
+        : m_psName(CopyName(name)),
+          m_bDefaultColour_(false),
+          m_bBlack_(black)
     {
     }
 
@@ -127,15 +127,15 @@ public:
 
 private:
     CompoundFileStream(const uint8_t* bytes, uint32_t length, const String* name)
-        : CompoundFileObject(name)
-        , m_pData(bytes)
-        , m_ulDataLength(length)
+        : CompoundFileObject(name),
+          m_pData(bytes),
+          m_ulDataLength(length)
     {
     }
     CompoundFileStream(const uint8_t* bytes, uint32_t length, const String* name, bool black)
-        : CompoundFileObject(name, black)
-        , m_pData(bytes)
-        , m_ulDataLength(length)
+        : CompoundFileObject(name, black),
+          m_pData(bytes),
+          m_ulDataLength(length)
     {
     }
     void ReleaseData();

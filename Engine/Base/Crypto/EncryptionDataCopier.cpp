@@ -2,7 +2,8 @@
 
 namespace kelmo {
 
-void EncryptionDataCopier::CopyDataToBuffer(const uint8_t*, uint32_t, uint32_t, const uint8_t*, uint32_t, uint8_t*, uint32_t, int32_t)
+void EncryptionDataCopier::CopyDataToBuffer(
+    const uint8_t*, uint32_t, uint32_t, const uint8_t*, uint32_t, uint8_t*, uint32_t, int32_t)
 {
 }
 

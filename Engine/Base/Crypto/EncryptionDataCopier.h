@@ -23,8 +23,8 @@ public:
     // starts in the stream (still as stored), for formats that read record
     // headers to tell the encrypted bytes. The stream kind is the format's
     // own number (DOC: 0 WordDocument, 1 table, 2 data; XLS: 0).
-    virtual void CopyDataToBuffer(const uint8_t* source, uint32_t sourceOffset, uint32_t length, const uint8_t* from, uint32_t fromOffset,
-        uint8_t* to, uint32_t toOffset, int32_t streamKind);
+    virtual void CopyDataToBuffer(const uint8_t* source, uint32_t sourceOffset, uint32_t length, const uint8_t* from,
+        uint32_t fromOffset, uint8_t* to, uint32_t toOffset, int32_t streamKind);
     // A new 16-byte RC4 key for the block, or null.
     virtual RefPtr<MutableData> GenerateEncryptionKey(const String* password, uint32_t block);
 

@@ -29,20 +29,20 @@ RefPtr<MutableData> MobileHelperCrypto::SHA512(const uint8_t* bytes, uint32_t le
     return PlatformCryptoHelper::SHA512(bytes, length);
 }
 
-RefPtr<MutableData> MobileHelperCrypto::HMAC(const uint8_t* data, uint32_t dataLength, const uint8_t* key, uint32_t keyLength,
-    int32_t hashType)
+RefPtr<MutableData> MobileHelperCrypto::HMAC(
+    const uint8_t* data, uint32_t dataLength, const uint8_t* key, uint32_t keyLength, int32_t hashType)
 {
     return PlatformCryptoHelper::HMAC(data, dataLength, key, keyLength, hashType);
 }
 
-RefPtr<MutableData> MobileHelperCrypto::AESDecrypt(int32_t hashType, const uint8_t* input, uint32_t inputOffset, uint32_t length,
-    const uint8_t* key, uint32_t keyLength, const uint8_t* iv, bool ecb)
+RefPtr<MutableData> MobileHelperCrypto::AESDecrypt(int32_t hashType, const uint8_t* input, uint32_t inputOffset,
+    uint32_t length, const uint8_t* key, uint32_t keyLength, const uint8_t* iv, bool ecb)
 {
     return PlatformCryptoHelper::AESDecrypt(hashType, input, inputOffset, length, key, keyLength, iv, ecb);
 }
 
-RefPtr<MutableData> MobileHelperCrypto::AESEncrypt(int32_t hashType, const uint8_t* input, uint32_t inputOffset, uint32_t length,
-    const uint8_t* key, uint32_t keyLength, const uint8_t* iv, bool ecb)
+RefPtr<MutableData> MobileHelperCrypto::AESEncrypt(int32_t hashType, const uint8_t* input, uint32_t inputOffset,
+    uint32_t length, const uint8_t* key, uint32_t keyLength, const uint8_t* iv, bool ecb)
 {
     return PlatformCryptoHelper::AESEncrypt(hashType, input, inputOffset, length, key, keyLength, iv, ecb);
 }
@@ -50,17 +50,19 @@ RefPtr<MutableData> MobileHelperCrypto::AESEncrypt(int32_t hashType, const uint8
 bool MobileHelperCrypto::RC4_Decrypt_Data_(const uint8_t* input, uint32_t inputOffset, uint32_t length, uint8_t* output,
     uint32_t outputOffset, const uint8_t* key, uint32_t keyLength, bool flag)
 {
-    return PlatformCryptoHelper::RC4_Decrypt_Data_(input, inputOffset, length, output, outputOffset, key, keyLength, flag);
+    return PlatformCryptoHelper::RC4_Decrypt_Data_(
+        input, inputOffset, length, output, outputOffset, key, keyLength, flag);
 }
 
 bool MobileHelperCrypto::RC4_Encrypt_Data_(const uint8_t* input, uint32_t inputOffset, uint32_t length, uint8_t* output,
     uint32_t outputOffset, const uint8_t* key, uint32_t keyLength, bool flag)
 {
-    return PlatformCryptoHelper::RC4_Encrypt_Data_(input, inputOffset, length, output, outputOffset, key, keyLength, flag);
+    return PlatformCryptoHelper::RC4_Encrypt_Data_(
+        input, inputOffset, length, output, outputOffset, key, keyLength, flag);
 }
 
-RefPtr<MutableData> MobileHelperCrypto::RC4_Decrypt_Data(const uint8_t* input, uint32_t inputOffset, uint32_t length, const uint8_t* key,
-    uint32_t keyLength, bool flag)
+RefPtr<MutableData> MobileHelperCrypto::RC4_Decrypt_Data(
+    const uint8_t* input, uint32_t inputOffset, uint32_t length, const uint8_t* key, uint32_t keyLength, bool flag)
 {
     Ref<MutableData> result = NewCryptoBuffer(length);
     if (!RC4_Decrypt_Data_(input, inputOffset, length, result->MutableBytes(), 0, key, keyLength, flag))
@@ -68,8 +70,8 @@ RefPtr<MutableData> MobileHelperCrypto::RC4_Decrypt_Data(const uint8_t* input, u
     return result;
 }
 
-RefPtr<MutableData> MobileHelperCrypto::RC4_Encrypt_Data(const uint8_t* input, uint32_t inputOffset, uint32_t length, const uint8_t* key,
-    uint32_t keyLength, bool flag)
+RefPtr<MutableData> MobileHelperCrypto::RC4_Encrypt_Data(
+    const uint8_t* input, uint32_t inputOffset, uint32_t length, const uint8_t* key, uint32_t keyLength, bool flag)
 {
     Ref<MutableData> result = NewCryptoBuffer(length);
     if (!RC4_Encrypt_Data_(input, inputOffset, length, result->MutableBytes(), 0, key, keyLength, flag))
@@ -106,7 +108,8 @@ void AppendBlock(std::vector<uint8_t>& bytes, uint32_t block)
 
 } // namespace
 
-RefPtr<MutableData> MobileHelperCrypto::GenerateEncryptionKey(const String* password, const uint8_t* salt, uint32_t block)
+RefPtr<MutableData> MobileHelperCrypto::GenerateEncryptionKey(
+    const String* password, const uint8_t* salt, uint32_t block)
 {
     if (!salt)
         return nullptr;
@@ -129,8 +132,8 @@ RefPtr<MutableData> MobileHelperCrypto::GenerateEncryptionKey(const String* pass
     return Digest_MD5_Data(final.data(), static_cast<uint32_t>(final.size()));
 }
 
-bool MobileHelperCrypto::CheckPasswordWithStandardEncryption(const String* password, const uint8_t* salt, const uint8_t* encryptedVerifier,
-    const uint8_t* encryptedVerifierHash)
+bool MobileHelperCrypto::CheckPasswordWithStandardEncryption(
+    const String* password, const uint8_t* salt, const uint8_t* encryptedVerifier, const uint8_t* encryptedVerifierHash)
 {
     if (!salt || !encryptedVerifier || !encryptedVerifierHash)
         return false;
@@ -147,8 +150,8 @@ bool MobileHelperCrypto::CheckPasswordWithStandardEncryption(const String* passw
     return hash && std::memcmp(hash->Bytes(), both + kRC4FieldLength, kRC4FieldLength) == 0;
 }
 
-bool MobileHelperCrypto::CreateRC4SaltAndVerifier(const String* password, RefPtr<MutableData>& salt, RefPtr<MutableData>& encryptedVerifier,
-    RefPtr<MutableData>& encryptedVerifierHash)
+bool MobileHelperCrypto::CreateRC4SaltAndVerifier(const String* password, RefPtr<MutableData>& salt,
+    RefPtr<MutableData>& encryptedVerifier, RefPtr<MutableData>& encryptedVerifierHash)
 {
     salt = nullptr;
     encryptedVerifier = nullptr;
@@ -170,8 +173,8 @@ bool MobileHelperCrypto::CreateRC4SaltAndVerifier(const String* password, RefPtr
     return true;
 }
 
-RefPtr<MutableData> MobileHelperCrypto::GenerateKeyForRC4CryptoAPI(const String* password, const uint8_t* salt, uint32_t saltSize,
-    uint32_t block, uint32_t& keyLength)
+RefPtr<MutableData> MobileHelperCrypto::GenerateKeyForRC4CryptoAPI(
+    const String* password, const uint8_t* salt, uint32_t saltSize, uint32_t block, uint32_t& keyLength)
 {
     if (!salt && saltSize)
         return nullptr;
@@ -196,8 +199,8 @@ RefPtr<MutableData> MobileHelperCrypto::GenerateKeyForRC4CryptoAPI(const String*
     return key;
 }
 
-bool MobileHelperCrypto::CreateRC4CryptoAPISaltAndVerifier(const String* password, uint32_t keyLength, RefPtr<MutableData>& salt,
-    RefPtr<MutableData>& encryptedVerifier, RefPtr<MutableData>& encryptedVerifierHash)
+bool MobileHelperCrypto::CreateRC4CryptoAPISaltAndVerifier(const String* password, uint32_t keyLength,
+    RefPtr<MutableData>& salt, RefPtr<MutableData>& encryptedVerifier, RefPtr<MutableData>& encryptedVerifierHash)
 {
     salt = nullptr;
     encryptedVerifier = nullptr;
@@ -220,7 +223,8 @@ bool MobileHelperCrypto::CreateRC4CryptoAPISaltAndVerifier(const String* passwor
     return true;
 }
 
-void MobileHelperCrypto::RC4InPlace(const uint8_t* key, uint32_t keyLength, uint32_t count, uint8_t* buffer, uint32_t offset)
+void MobileHelperCrypto::RC4InPlace(
+    const uint8_t* key, uint32_t keyLength, uint32_t count, uint8_t* buffer, uint32_t offset)
 {
     if (!key || keyLength == 0 || !buffer)
         return;
@@ -228,7 +232,8 @@ void MobileHelperCrypto::RC4InPlace(const uint8_t* key, uint32_t keyLength, uint
     cipher.Process(buffer + offset, buffer + offset, count);
 }
 
-void MobileHelperCrypto::RC4DecryptInPlace(const uint8_t* key, uint32_t keyLength, uint32_t count, uint32_t offset, uint8_t* buffer)
+void MobileHelperCrypto::RC4DecryptInPlace(
+    const uint8_t* key, uint32_t keyLength, uint32_t count, uint32_t offset, uint8_t* buffer)
 {
     if (!buffer || count == 0)
         return;
@@ -237,7 +242,8 @@ void MobileHelperCrypto::RC4DecryptInPlace(const uint8_t* key, uint32_t keyLengt
         std::memcpy(buffer + offset, result->Bytes(), count);
 }
 
-void MobileHelperCrypto::RC4EncryptInPlace(const uint8_t* key, uint32_t keyLength, uint32_t count, uint32_t offset, uint8_t* buffer)
+void MobileHelperCrypto::RC4EncryptInPlace(
+    const uint8_t* key, uint32_t keyLength, uint32_t count, uint32_t offset, uint8_t* buffer)
 {
     if (!buffer || count == 0)
         return;
@@ -246,8 +252,8 @@ void MobileHelperCrypto::RC4EncryptInPlace(const uint8_t* key, uint32_t keyLengt
         std::memcpy(buffer + offset, result->Bytes(), count);
 }
 
-bool MobileHelperCrypto::CryptBlocks(uint8_t* bytes, uint32_t offset, uint32_t length, const String* password, uint32_t blockSize,
-    EncryptionDataCopier* copier, int32_t streamKind)
+bool MobileHelperCrypto::CryptBlocks(uint8_t* bytes, uint32_t offset, uint32_t length, const String* password,
+    uint32_t blockSize, EncryptionDataCopier* copier, int32_t streamKind)
 {
     if (length == 0)
         return true;
@@ -276,20 +282,20 @@ bool MobileHelperCrypto::CryptBlocks(uint8_t* bytes, uint32_t offset, uint32_t l
     return true;
 }
 
-bool MobileHelperCrypto::DecryptBytes(uint8_t* bytes, uint32_t offset, uint32_t length, const String* password, uint32_t blockSize,
-    EncryptionDataCopier* copier, int32_t streamKind)
+bool MobileHelperCrypto::DecryptBytes(uint8_t* bytes, uint32_t offset, uint32_t length, const String* password,
+    uint32_t blockSize, EncryptionDataCopier* copier, int32_t streamKind)
 {
     return CryptBlocks(bytes, offset, length, password, blockSize, copier, streamKind);
 }
 
-bool MobileHelperCrypto::EncryptBytes(uint8_t* bytes, uint32_t offset, uint32_t length, const String* password, uint32_t blockSize,
-    EncryptionDataCopier* copier, int32_t streamKind)
+bool MobileHelperCrypto::EncryptBytes(uint8_t* bytes, uint32_t offset, uint32_t length, const String* password,
+    uint32_t blockSize, EncryptionDataCopier* copier, int32_t streamKind)
 {
     return CryptBlocks(bytes, offset, length, password, blockSize, copier, streamKind);
 }
 
-bool MobileHelperCrypto::DecryptInputStream(MemoryInputStream* stream, const String* password, uint32_t blockSize, EncryptionDataCopier* copier,
-    int32_t streamKind)
+bool MobileHelperCrypto::DecryptInputStream(MemoryInputStream* stream, const String* password, uint32_t blockSize,
+    EncryptionDataCopier* copier, int32_t streamKind)
 {
     if (!stream)
         return false;
@@ -298,12 +304,13 @@ bool MobileHelperCrypto::DecryptInputStream(MemoryInputStream* stream, const Str
     return DecryptBytes(bytes, 0, stream->GetLength(), password, blockSize, copier, streamKind);
 }
 
-bool MobileHelperCrypto::DecryptData(MutableData* data, const String* password, uint32_t blockSize, EncryptionDataCopier* copier,
-    int32_t streamKind)
+bool MobileHelperCrypto::DecryptData(
+    MutableData* data, const String* password, uint32_t blockSize, EncryptionDataCopier* copier, int32_t streamKind)
 {
     if (!data || data->Length() > 0xFFFFFFFFu)
         return false;
-    return DecryptBytes(data->MutableBytes(), 0, static_cast<uint32_t>(data->Length()), password, blockSize, copier, streamKind);
+    return DecryptBytes(
+        data->MutableBytes(), 0, static_cast<uint32_t>(data->Length()), password, blockSize, copier, streamKind);
 }
 
 bool MobileHelperCrypto::EncryptOutputStream(MemoryOutputStream* stream, const String* password, uint32_t blockSize,
@@ -317,14 +324,15 @@ bool MobileHelperCrypto::EncryptOutputStream(MemoryOutputStream* stream, const S
     return EncryptData(data, password, blockSize, copier, streamKind);
 }
 
-bool MobileHelperCrypto::EncryptData(MutableData* data, const String* password, uint32_t blockSize, EncryptionDataCopier* copier,
-    int32_t streamKind)
+bool MobileHelperCrypto::EncryptData(
+    MutableData* data, const String* password, uint32_t blockSize, EncryptionDataCopier* copier, int32_t streamKind)
 {
     if (!data || data->Length() > 0xFFFFFFFFu)
         return false;
     if (data->IsEmpty())
         return true;
-    return EncryptBytes(data->MutableBytes(), 0, static_cast<uint32_t>(data->Length()), password, blockSize, copier, streamKind);
+    return EncryptBytes(
+        data->MutableBytes(), 0, static_cast<uint32_t>(data->Length()), password, blockSize, copier, streamKind);
 }
 
 } // namespace kelmo

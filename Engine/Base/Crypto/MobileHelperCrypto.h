@@ -22,22 +22,23 @@ public:
     static RefPtr<MutableData> Digest_MD5_Data(const uint8_t* bytes, uint32_t length);
     static RefPtr<MutableData> SHA1(const uint8_t* bytes, uint32_t length);
     static RefPtr<MutableData> SHA512(const uint8_t* bytes, uint32_t length);
-    static RefPtr<MutableData> HMAC(const uint8_t* data, uint32_t dataLength, const uint8_t* key, uint32_t keyLength, int32_t hashType);
-    static RefPtr<MutableData> AESDecrypt(int32_t hashType, const uint8_t* input, uint32_t inputOffset, uint32_t length, const uint8_t* key,
-        uint32_t keyLength, const uint8_t* iv, bool ecb);
-    static RefPtr<MutableData> AESEncrypt(int32_t hashType, const uint8_t* input, uint32_t inputOffset, uint32_t length, const uint8_t* key,
-        uint32_t keyLength, const uint8_t* iv, bool ecb);
-    static bool RC4_Decrypt_Data_(const uint8_t* input, uint32_t inputOffset, uint32_t length, uint8_t* output, uint32_t outputOffset,
-        const uint8_t* key, uint32_t keyLength, bool flag);
-    static bool RC4_Encrypt_Data_(const uint8_t* input, uint32_t inputOffset, uint32_t length, uint8_t* output, uint32_t outputOffset,
-        const uint8_t* key, uint32_t keyLength, bool flag);
+    static RefPtr<MutableData> HMAC(
+        const uint8_t* data, uint32_t dataLength, const uint8_t* key, uint32_t keyLength, int32_t hashType);
+    static RefPtr<MutableData> AESDecrypt(int32_t hashType, const uint8_t* input, uint32_t inputOffset, uint32_t length,
+        const uint8_t* key, uint32_t keyLength, const uint8_t* iv, bool ecb);
+    static RefPtr<MutableData> AESEncrypt(int32_t hashType, const uint8_t* input, uint32_t inputOffset, uint32_t length,
+        const uint8_t* key, uint32_t keyLength, const uint8_t* iv, bool ecb);
+    static bool RC4_Decrypt_Data_(const uint8_t* input, uint32_t inputOffset, uint32_t length, uint8_t* output,
+        uint32_t outputOffset, const uint8_t* key, uint32_t keyLength, bool flag);
+    static bool RC4_Encrypt_Data_(const uint8_t* input, uint32_t inputOffset, uint32_t length, uint8_t* output,
+        uint32_t outputOffset, const uint8_t* key, uint32_t keyLength, bool flag);
 
     // A new buffer of length bytes holding the RC4 transform of
     // input+inputOffset; null when the transform fails.
-    static RefPtr<MutableData> RC4_Decrypt_Data(const uint8_t* input, uint32_t inputOffset, uint32_t length, const uint8_t* key,
-        uint32_t keyLength, bool flag);
-    static RefPtr<MutableData> RC4_Encrypt_Data(const uint8_t* input, uint32_t inputOffset, uint32_t length, const uint8_t* key,
-        uint32_t keyLength, bool flag);
+    static RefPtr<MutableData> RC4_Decrypt_Data(
+        const uint8_t* input, uint32_t inputOffset, uint32_t length, const uint8_t* key, uint32_t keyLength, bool flag);
+    static RefPtr<MutableData> RC4_Encrypt_Data(
+        const uint8_t* input, uint32_t inputOffset, uint32_t length, const uint8_t* key, uint32_t keyLength, bool flag);
 
     // SHA-1 for hash type 0, SHA-512 for 3, null for any other type.
     static RefPtr<MutableData> HashAlgorithm(int32_t hashType, const uint8_t* bytes, uint32_t length);
@@ -54,19 +55,19 @@ public:
     static RefPtr<MutableData> GenerateEncryptionKey(const String* password, const uint8_t* salt, uint32_t block);
     // One RC4 stream under the block-0 key over the verifier then its hash;
     // true when MD5 of the verifier equals the hash.
-    static bool CheckPasswordWithStandardEncryption(const String* password, const uint8_t* salt, const uint8_t* encryptedVerifier,
-        const uint8_t* encryptedVerifierHash);
+    static bool CheckPasswordWithStandardEncryption(const String* password, const uint8_t* salt,
+        const uint8_t* encryptedVerifier, const uint8_t* encryptedVerifierHash);
     // A fresh random salt and verifier for the password: true with three new
     // 16-byte buffers, or false with three nulls.
-    static bool CreateRC4SaltAndVerifier(const String* password, RefPtr<MutableData>& salt, RefPtr<MutableData>& encryptedVerifier,
-        RefPtr<MutableData>& encryptedVerifierHash);
+    static bool CreateRC4SaltAndVerifier(const String* password, RefPtr<MutableData>& salt,
+        RefPtr<MutableData>& encryptedVerifier, RefPtr<MutableData>& encryptedVerifierHash);
 
     // RC4 CryptoAPI (MS-OFFCRYPTO 2.3.5). The key of a block: the first
     // keyLength (at most 16) bytes of SHA-1(SHA-1(salt ‖ password) ‖ block)
     // followed by zeros, 16 bytes in all. keyLength receives the length to
     // use: 16 for a 40-bit key (5 bytes), the capped length otherwise.
-    static RefPtr<MutableData> GenerateKeyForRC4CryptoAPI(const String* password, const uint8_t* salt, uint32_t saltSize, uint32_t block,
-        uint32_t& keyLength);
+    static RefPtr<MutableData> GenerateKeyForRC4CryptoAPI(
+        const String* password, const uint8_t* salt, uint32_t saltSize, uint32_t block, uint32_t& keyLength);
     // A fresh random 16-byte salt and verifier: true with the salt, the
     // 16-byte encrypted verifier and the 20-byte encrypted verifier hash, or
     // false with three nulls.
@@ -78,8 +79,10 @@ public:
     static void RC4InPlace(const uint8_t* key, uint32_t keyLength, uint32_t count, uint8_t* buffer, uint32_t offset);
     // The count bytes at buffer+offset replaced by their RC4 transform
     // through the platform; unchanged when it fails.
-    static void RC4DecryptInPlace(const uint8_t* key, uint32_t keyLength, uint32_t count, uint32_t offset, uint8_t* buffer);
-    static void RC4EncryptInPlace(const uint8_t* key, uint32_t keyLength, uint32_t count, uint32_t offset, uint8_t* buffer);
+    static void RC4DecryptInPlace(
+        const uint8_t* key, uint32_t keyLength, uint32_t count, uint32_t offset, uint8_t* buffer);
+    static void RC4EncryptInPlace(
+        const uint8_t* key, uint32_t keyLength, uint32_t count, uint32_t offset, uint8_t* buffer);
 
     // Block-wise RC4 of length bytes at bytes+offset: block n covers
     // blockSize bytes from the range's start and runs a fresh key stream
@@ -88,25 +91,27 @@ public:
     // was processed (also for length 0, which derives no key); false, with
     // the bytes unchanged, when a block fails, the copier gives no key or
     // the block size is 0.
-    static bool DecryptBytes(uint8_t* bytes, uint32_t offset, uint32_t length, const String* password, uint32_t blockSize,
-        EncryptionDataCopier* copier, int32_t streamKind);
-    static bool EncryptBytes(uint8_t* bytes, uint32_t offset, uint32_t length, const String* password, uint32_t blockSize,
-        EncryptionDataCopier* copier, int32_t streamKind);
+    static bool DecryptBytes(uint8_t* bytes, uint32_t offset, uint32_t length, const String* password,
+        uint32_t blockSize, EncryptionDataCopier* copier, int32_t streamKind);
+    static bool EncryptBytes(uint8_t* bytes, uint32_t offset, uint32_t length, const String* password,
+        uint32_t blockSize, EncryptionDataCopier* copier, int32_t streamKind);
     // DecryptBytes over the stream's whole byte window, whatever its read
     // position, in place. Only for a stream made over a buffer the caller
     // may change (MemoryInputStream::Create with its own bytes), never over
     // a shared Data, whose bytes do not change.
-    static bool DecryptInputStream(MemoryInputStream* stream, const String* password, uint32_t blockSize, EncryptionDataCopier* copier,
+    static bool DecryptInputStream(MemoryInputStream* stream, const String* password, uint32_t blockSize,
+        EncryptionDataCopier* copier, int32_t streamKind);
+    static bool DecryptData(MutableData* data, const String* password, uint32_t blockSize, EncryptionDataCopier* copier,
         int32_t streamKind);
-    static bool DecryptData(MutableData* data, const String* password, uint32_t blockSize, EncryptionDataCopier* copier, int32_t streamKind);
     // EncryptBytes over the bytes written so far (true when there are none).
-    static bool EncryptOutputStream(MemoryOutputStream* stream, const String* password, uint32_t blockSize, EncryptionDataCopier* copier,
+    static bool EncryptOutputStream(MemoryOutputStream* stream, const String* password, uint32_t blockSize,
+        EncryptionDataCopier* copier, int32_t streamKind);
+    static bool EncryptData(MutableData* data, const String* password, uint32_t blockSize, EncryptionDataCopier* copier,
         int32_t streamKind);
-    static bool EncryptData(MutableData* data, const String* password, uint32_t blockSize, EncryptionDataCopier* copier, int32_t streamKind);
 
 private:
-    static bool CryptBlocks(uint8_t* bytes, uint32_t offset, uint32_t length, const String* password, uint32_t blockSize,
-        EncryptionDataCopier* copier, int32_t streamKind);
+    static bool CryptBlocks(uint8_t* bytes, uint32_t offset, uint32_t length, const String* password,
+        uint32_t blockSize, EncryptionDataCopier* copier, int32_t streamKind);
 };
 
 } // namespace kelmo

@@ -58,8 +58,8 @@ RefPtr<MutableData> PlatformCryptoHelper::SHA512(const uint8_t* bytes, uint32_t 
     return Digest(DigestAlgorithm::SHA512, bytes, length);
 }
 
-bool PlatformCryptoHelper::RC4Crypt(const uint8_t* input, uint32_t inputOffset, uint32_t length, uint8_t* output, uint32_t outputOffset,
-    const uint8_t* key, uint32_t keyLength)
+bool PlatformCryptoHelper::RC4Crypt(const uint8_t* input, uint32_t inputOffset, uint32_t length, uint8_t* output,
+    uint32_t outputOffset, const uint8_t* key, uint32_t keyLength)
 {
     RC4Cipher cipher(key, keyLength);
     if (!cipher.IsValid())
@@ -72,22 +72,23 @@ bool PlatformCryptoHelper::RC4Crypt(const uint8_t* input, uint32_t inputOffset, 
     return true;
 }
 
-bool PlatformCryptoHelper::RC4_Decrypt_Data_(const uint8_t* input, uint32_t inputOffset, uint32_t length, uint8_t* output,
-    uint32_t outputOffset, const uint8_t* key, uint32_t keyLength, bool)
+bool PlatformCryptoHelper::RC4_Decrypt_Data_(const uint8_t* input, uint32_t inputOffset, uint32_t length,
+    uint8_t* output, uint32_t outputOffset, const uint8_t* key, uint32_t keyLength, bool)
 {
     return RC4Crypt(input, inputOffset, length, output, outputOffset, key, keyLength);
 }
 
-bool PlatformCryptoHelper::RC4_Encrypt_Data_(const uint8_t* input, uint32_t inputOffset, uint32_t length, uint8_t* output,
-    uint32_t outputOffset, const uint8_t* key, uint32_t keyLength, bool)
+bool PlatformCryptoHelper::RC4_Encrypt_Data_(const uint8_t* input, uint32_t inputOffset, uint32_t length,
+    uint8_t* output, uint32_t outputOffset, const uint8_t* key, uint32_t keyLength, bool)
 {
     return RC4Crypt(input, inputOffset, length, output, outputOffset, key, keyLength);
 }
 
-RefPtr<MutableData> PlatformCryptoHelper::AESCrypt(bool encrypt, const uint8_t* input, uint32_t inputOffset, uint32_t length,
-    const uint8_t* key, uint32_t keyLength, const uint8_t* iv, bool ecb)
+RefPtr<MutableData> PlatformCryptoHelper::AESCrypt(bool encrypt, const uint8_t* input, uint32_t inputOffset,
+    uint32_t length, const uint8_t* key, uint32_t keyLength, const uint8_t* iv, bool ecb)
 {
-    if (!AESCipher::IsKeyLengthValid(keyLength) || !key || length % AESCipher::kBlockSize != 0 || (length > 0 && !input))
+    if (!AESCipher::IsKeyLengthValid(keyLength) || !key || length % AESCipher::kBlockSize != 0
+        || (length > 0 && !input))
         return nullptr;
     Ref<MutableData> result = NewCryptoBuffer(length);
     if (length == 0)
@@ -101,20 +102,20 @@ RefPtr<MutableData> PlatformCryptoHelper::AESCrypt(bool encrypt, const uint8_t* 
     return result;
 }
 
-RefPtr<MutableData> PlatformCryptoHelper::AESDecrypt(int32_t, const uint8_t* input, uint32_t inputOffset, uint32_t length,
-    const uint8_t* key, uint32_t keyLength, const uint8_t* iv, bool ecb)
+RefPtr<MutableData> PlatformCryptoHelper::AESDecrypt(int32_t, const uint8_t* input, uint32_t inputOffset,
+    uint32_t length, const uint8_t* key, uint32_t keyLength, const uint8_t* iv, bool ecb)
 {
     return AESCrypt(false, input, inputOffset, length, key, keyLength, iv, ecb);
 }
 
-RefPtr<MutableData> PlatformCryptoHelper::AESEncrypt(int32_t, const uint8_t* input, uint32_t inputOffset, uint32_t length,
-    const uint8_t* key, uint32_t keyLength, const uint8_t* iv, bool ecb)
+RefPtr<MutableData> PlatformCryptoHelper::AESEncrypt(int32_t, const uint8_t* input, uint32_t inputOffset,
+    uint32_t length, const uint8_t* key, uint32_t keyLength, const uint8_t* iv, bool ecb)
 {
     return AESCrypt(true, input, inputOffset, length, key, keyLength, iv, ecb);
 }
 
-RefPtr<MutableData> PlatformCryptoHelper::HMAC(const uint8_t* data, uint32_t dataLength, const uint8_t* key, uint32_t keyLength,
-    int32_t hashType)
+RefPtr<MutableData> PlatformCryptoHelper::HMAC(
+    const uint8_t* data, uint32_t dataLength, const uint8_t* key, uint32_t keyLength, int32_t hashType)
 {
     DigestAlgorithm algorithm;
     if (!DigestFor(hashType, algorithm))

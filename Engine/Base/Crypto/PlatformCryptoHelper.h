@@ -34,24 +34,25 @@ public:
     // a new key stream from its first byte under the key. True when all
     // length bytes were processed (also for 0, output untouched); false for
     // an empty key. The flag has no effect. Both do the same.
-    static bool RC4_Decrypt_Data_(const uint8_t* input, uint32_t inputOffset, uint32_t length, uint8_t* output, uint32_t outputOffset,
-        const uint8_t* key, uint32_t keyLength, bool flag);
-    static bool RC4_Encrypt_Data_(const uint8_t* input, uint32_t inputOffset, uint32_t length, uint8_t* output, uint32_t outputOffset,
-        const uint8_t* key, uint32_t keyLength, bool flag);
+    static bool RC4_Decrypt_Data_(const uint8_t* input, uint32_t inputOffset, uint32_t length, uint8_t* output,
+        uint32_t outputOffset, const uint8_t* key, uint32_t keyLength, bool flag);
+    static bool RC4_Encrypt_Data_(const uint8_t* input, uint32_t inputOffset, uint32_t length, uint8_t* output,
+        uint32_t outputOffset, const uint8_t* key, uint32_t keyLength, bool flag);
 
     // AES of length bytes from input+inputOffset: CBC from the 16-byte iv,
     // or ECB (iv ignored) when ecb is set; no padding. A new buffer of length
     // bytes (empty for 0), or null for a key that is not 16, 24 or 32 bytes,
     // a length that is not a multiple of 16, or a platform failure. The hash
     // type is not used.
-    static RefPtr<MutableData> AESDecrypt(int32_t hashType, const uint8_t* input, uint32_t inputOffset, uint32_t length, const uint8_t* key,
-        uint32_t keyLength, const uint8_t* iv, bool ecb);
-    static RefPtr<MutableData> AESEncrypt(int32_t hashType, const uint8_t* input, uint32_t inputOffset, uint32_t length, const uint8_t* key,
-        uint32_t keyLength, const uint8_t* iv, bool ecb);
+    static RefPtr<MutableData> AESDecrypt(int32_t hashType, const uint8_t* input, uint32_t inputOffset, uint32_t length,
+        const uint8_t* key, uint32_t keyLength, const uint8_t* iv, bool ecb);
+    static RefPtr<MutableData> AESEncrypt(int32_t hashType, const uint8_t* input, uint32_t inputOffset, uint32_t length,
+        const uint8_t* key, uint32_t keyLength, const uint8_t* iv, bool ecb);
 
     // HMAC-SHA-1 (type 0, 20 bytes) or HMAC-SHA-512 (type 3, 64 bytes) of
     // the data under the key; null for any other type.
-    static RefPtr<MutableData> HMAC(const uint8_t* data, uint32_t dataLength, const uint8_t* key, uint32_t keyLength, int32_t hashType);
+    static RefPtr<MutableData> HMAC(
+        const uint8_t* data, uint32_t dataLength, const uint8_t* key, uint32_t keyLength, int32_t hashType);
 
     // The rounds of a password key, with one digest context for all of
     // them: for i = 0 to count - 1, hash = Hash(i as u32 little-endian ‖
@@ -63,10 +64,10 @@ public:
     static bool AESSupportsKeyLength(uint32_t keyLength);
 
 private:
-    static RefPtr<MutableData> AESCrypt(bool encrypt, const uint8_t* input, uint32_t inputOffset, uint32_t length, const uint8_t* key,
-        uint32_t keyLength, const uint8_t* iv, bool ecb);
-    static bool RC4Crypt(const uint8_t* input, uint32_t inputOffset, uint32_t length, uint8_t* output, uint32_t outputOffset,
-        const uint8_t* key, uint32_t keyLength);
+    static RefPtr<MutableData> AESCrypt(bool encrypt, const uint8_t* input, uint32_t inputOffset, uint32_t length,
+        const uint8_t* key, uint32_t keyLength, const uint8_t* iv, bool ecb);
+    static bool RC4Crypt(const uint8_t* input, uint32_t inputOffset, uint32_t length, uint8_t* output,
+        uint32_t outputOffset, const uint8_t* key, uint32_t keyLength);
 };
 
 } // namespace kelmo

@@ -64,8 +64,6 @@ double AngleHelper::InvertDegrees(double degrees) noexcept
     return NormalizeDegrees(-degrees, true);
 }
 
-void AngleHelper::Test(void*) noexcept
-{
-}
+void AngleHelper::Test(void*) noexcept { }
 
 } // namespace kelmo

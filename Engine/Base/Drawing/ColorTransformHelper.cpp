@@ -69,8 +69,7 @@ uint32_t FromHLS(const HLS& v, uint32_t input, bool clamp = false)
 
 // One HLS component changed by change, for a finite value; the colour
 // unchanged otherwise.
-template<typename Change>
-uint32_t ChangeHLS(uint32_t color, double value, Change change, bool clamp = false)
+template <typename Change> uint32_t ChangeHLS(uint32_t color, double value, Change change, bool clamp = false)
 {
     if (!std::isfinite(value))
         return color;
@@ -90,20 +89,21 @@ uint32_t ModulateByte(uint32_t color, int shift, double factor)
 {
     if (!std::isfinite(factor))
         return color;
-    return WithByte(color, shift, ToByte(ColorTransformHelper::CheckAndSetColorBoundaries(ByteAt(color, shift) * factor, 255)));
+    return WithByte(
+        color, shift, ToByte(ColorTransformHelper::CheckAndSetColorBoundaries(ByteAt(color, shift) * factor, 255)));
 }
 
 uint32_t OffsetByte(uint32_t color, int shift, double fraction)
 {
     if (!std::isfinite(fraction))
         return color;
-    return WithByte(color, shift, ToByte(ColorTransformHelper::CheckAndSetColorBoundaries(ByteAt(color, shift) + fraction * 255, 255)));
+    return WithByte(color, shift,
+        ToByte(ColorTransformHelper::CheckAndSetColorBoundaries(ByteAt(color, shift) + fraction * 255, 255)));
 }
 
 // The red, green and blue bytes in linear light, each changed by f, back to
 // bytes, with the input's alpha.
-template<typename F>
-uint32_t InLinearLight(uint32_t color, F f)
+template <typename F> uint32_t InLinearLight(uint32_t color, F f)
 {
     double r, g, b;
     ColorTransformHelper::RGB2linRGB(color, &r, &g, &b);
@@ -167,18 +167,54 @@ uint32_t ColorTransformHelper::ApplyShade(uint32_t color, double value)
     return InLinearLight(color, [value](double c) { return CheckAndSetColorBoundaries(c * value, 1); });
 }
 
-uint32_t ColorTransformHelper::ApplyAlpha(uint32_t color, double value) { return SetByte(color, kAlpha, value); }
-uint32_t ColorTransformHelper::ApplyAlphaModulation(uint32_t color, double value) { return ModulateByte(color, kAlpha, value); }
-uint32_t ColorTransformHelper::ApplyAlphaOffset(uint32_t color, double value) { return OffsetByte(color, kAlpha, value); }
-uint32_t ColorTransformHelper::ApplyRed(uint32_t color, double value) { return SetByte(color, kRed, value); }
-uint32_t ColorTransformHelper::ApplyRedModulation(uint32_t color, double value) { return ModulateByte(color, kRed, value); }
-uint32_t ColorTransformHelper::ApplyRedOffset(uint32_t color, double value) { return OffsetByte(color, kRed, value); }
-uint32_t ColorTransformHelper::ApplyGreen(uint32_t color, double value) { return SetByte(color, kGreen, value); }
-uint32_t ColorTransformHelper::ApplyGreenModulation(uint32_t color, double value) { return ModulateByte(color, kGreen, value); }
-uint32_t ColorTransformHelper::ApplyGreenOffset(uint32_t color, double value) { return OffsetByte(color, kGreen, value); }
-uint32_t ColorTransformHelper::ApplyBlue(uint32_t color, double value) { return SetByte(color, kBlue, value); }
-uint32_t ColorTransformHelper::ApplyBlueModulation(uint32_t color, double value) { return ModulateByte(color, kBlue, value); }
-uint32_t ColorTransformHelper::ApplyBlueOffset(uint32_t color, double value) { return OffsetByte(color, kBlue, value); }
+uint32_t ColorTransformHelper::ApplyAlpha(uint32_t color, double value)
+{
+    return SetByte(color, kAlpha, value);
+}
+uint32_t ColorTransformHelper::ApplyAlphaModulation(uint32_t color, double value)
+{
+    return ModulateByte(color, kAlpha, value);
+}
+uint32_t ColorTransformHelper::ApplyAlphaOffset(uint32_t color, double value)
+{
+    return OffsetByte(color, kAlpha, value);
+}
+uint32_t ColorTransformHelper::ApplyRed(uint32_t color, double value)
+{
+    return SetByte(color, kRed, value);
+}
+uint32_t ColorTransformHelper::ApplyRedModulation(uint32_t color, double value)
+{
+    return ModulateByte(color, kRed, value);
+}
+uint32_t ColorTransformHelper::ApplyRedOffset(uint32_t color, double value)
+{
+    return OffsetByte(color, kRed, value);
+}
+uint32_t ColorTransformHelper::ApplyGreen(uint32_t color, double value)
+{
+    return SetByte(color, kGreen, value);
+}
+uint32_t ColorTransformHelper::ApplyGreenModulation(uint32_t color, double value)
+{
+    return ModulateByte(color, kGreen, value);
+}
+uint32_t ColorTransformHelper::ApplyGreenOffset(uint32_t color, double value)
+{
+    return OffsetByte(color, kGreen, value);
+}
+uint32_t ColorTransformHelper::ApplyBlue(uint32_t color, double value)
+{
+    return SetByte(color, kBlue, value);
+}
+uint32_t ColorTransformHelper::ApplyBlueModulation(uint32_t color, double value)
+{
+    return ModulateByte(color, kBlue, value);
+}
+uint32_t ColorTransformHelper::ApplyBlueOffset(uint32_t color, double value)
+{
+    return OffsetByte(color, kBlue, value);
+}
 
 uint32_t ColorTransformHelper::ApplyComplement(uint32_t color)
 {
@@ -234,7 +270,8 @@ uint32_t ColorTransformHelper::ApplySaturation(uint32_t color, double value)
 
 uint32_t ColorTransformHelper::ApplySaturationModulation(uint32_t color, double value)
 {
-    return ChangeHLS(color, value, [value](HLS& v) { v.s *= value; }, true);
+    return ChangeHLS(
+        color, value, [value](HLS& v) { v.s *= value; }, true);
 }
 
 uint32_t ColorTransformHelper::ApplySaturationOffset(uint32_t color, double value)

@@ -8,7 +8,8 @@ bool FontDescription::Match(const FontDescription* other) const
 {
     if (!other)
         return false;
-    return MobileHelper::MatchString(m_psName.get(), other->m_psName.get()) && m_dSize == other->m_dSize && m_bBold == other->m_bBold;
+    return MobileHelper::MatchString(m_psName.get(), other->m_psName.get()) && m_dSize == other->m_dSize
+        && m_bBold == other->m_bBold;
 }
 
 } // namespace kelmo

@@ -48,9 +48,9 @@ public:
 
 private:
     FontDescriptionSize(Ref<FontDescription>&& description, double width, double height)
-        : m_pFD(std::move(description))
-        , m_dWidth(width)
-        , m_dHeight(height)
+        : m_pFD(std::move(description)),
+          m_dWidth(width),
+          m_dHeight(height)
     {
     }
 

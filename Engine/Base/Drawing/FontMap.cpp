@@ -32,7 +32,8 @@ FontMapEntry* FontMap::GetEntry(uint32_t index)
     return s_pFontMap->At<FontMapEntry>(index);
 }
 
-FontMapEntry* FontMap::AddEntry(String* internalName, String* externalName, bool internalToExternal, bool externalToInternal)
+FontMapEntry* FontMap::AddEntry(
+    String* internalName, String* externalName, bool internalToExternal, bool externalToInternal)
 {
     Initialize();
     Ref<FontMapEntry> entry = FontMapEntry::Create(internalName, externalName, internalToExternal, externalToInternal);
@@ -53,7 +54,8 @@ String* FontMap::MapInternalToExternal(String* name)
     Initialize();
     for (const RefPtr<Object>& element : s_pFontMap->Elements()) {
         auto* entry = DynamicCast<FontMapEntry>(element.get());
-        if (entry && entry->GetEnabled() && entry->get_bInternalToExternal() && MobileHelper::MatchString(entry->get_psInternal(), name))
+        if (entry && entry->GetEnabled() && entry->get_bInternalToExternal()
+            && MobileHelper::MatchString(entry->get_psInternal(), name))
             return entry->get_psExternal();
     }
     return name;
@@ -64,7 +66,8 @@ String* FontMap::MapExternalToInternal(String* name)
     Initialize();
     for (const RefPtr<Object>& element : s_pFontMap->Elements()) {
         auto* entry = DynamicCast<FontMapEntry>(element.get());
-        if (entry && entry->GetEnabled() && entry->get_bExternalToInternal() && MobileHelper::MatchString(entry->get_psExternal(), name))
+        if (entry && entry->GetEnabled() && entry->get_bExternalToInternal()
+            && MobileHelper::MatchString(entry->get_psExternal(), name))
             return entry->get_psInternal();
     }
     return name;

@@ -18,7 +18,8 @@ class UnitTestHelper;
 class FontMapEntry final : public Object {
 public:
     // Both names are shared (new references). A new entry is enabled.
-    static Ref<FontMapEntry> Create(String* internalName, String* externalName, bool internalToExternal, bool externalToInternal)
+    static Ref<FontMapEntry> Create(
+        String* internalName, String* externalName, bool internalToExternal, bool externalToInternal)
     {
         return adoptRef(new FontMapEntry(internalName, externalName, internalToExternal, externalToInternal));
     }
@@ -39,10 +40,10 @@ public:
 
 private:
     FontMapEntry(String* internalName, String* externalName, bool internalToExternal, bool externalToInternal)
-        : m_psInternal(internalName)
-        , m_psExternal(externalName)
-        , m_bInternalToExternal(internalToExternal)
-        , m_bExternalToInternal(externalToInternal)
+        : m_psInternal(internalName),
+          m_psExternal(externalName),
+          m_bInternalToExternal(internalToExternal),
+          m_bExternalToInternal(externalToInternal)
     {
     }
 
@@ -66,7 +67,8 @@ public:
     // Borrowed; null when the index is out of range.
     static FontMapEntry* GetEntry(uint32_t index);
     // Appends a new enabled entry and answers it, borrowed.
-    static FontMapEntry* AddEntry(String* internalName, String* externalName, bool internalToExternal, bool externalToInternal);
+    static FontMapEntry* AddEntry(
+        String* internalName, String* externalName, bool internalToExternal, bool externalToInternal);
     // Nothing when the index is out of range.
     static void DeleteEntry(uint32_t index);
 

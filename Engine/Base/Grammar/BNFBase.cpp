@@ -7,9 +7,7 @@ RefPtr<Object> BNFObjectCreator::CreateObject(const String*, BNFResult*, BNFCrea
     return nullptr;
 }
 
-void BNFObjectCreator::Output(const String*, BNFResult*, int32_t)
-{
-}
+void BNFObjectCreator::Output(const String*, BNFResult*, int32_t) { }
 
 namespace {
 
@@ -25,10 +23,7 @@ RefPtr<String> CopyName(const String* name)
 
 } // namespace
 
-BNFBase::BNFBase(const String* name)
-    : m_psName(CopyName(name))
-{
-}
+BNFBase::BNFBase(const String* name) : m_psName(CopyName(name)) { }
 
 bool BNFBase::Match(BNFParseState&)
 {

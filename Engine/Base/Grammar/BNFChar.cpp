@@ -66,8 +66,8 @@ bool BNFCharRange::Match(BNFParseState& state)
 }
 
 BNFMultiCharRange::BNFMultiCharRange(const String* name, const String* ranges, bool allow)
-    : BNFBase(name)
-    , m_bAllowPreceedingWhitespace(allow)
+    : BNFBase(name),
+      m_bAllowPreceedingWhitespace(allow)
 {
     const std::u16string_view text = ranges ? ranges->View() : std::u16string_view();
     // Range k takes the units at 4k (low) and 4k + 2 (high).
@@ -107,8 +107,8 @@ bool BNFWhitespace::Match(BNFParseState& state)
 }
 
 BNFOneOf::BNFOneOf(const String* name, const String* characters)
-    : BNFBase(name)
-    , m_psOneOf(MutableString::Create(characters ? characters->View() : std::u16string_view()))
+    : BNFBase(name),
+      m_psOneOf(MutableString::Create(characters ? characters->View() : std::u16string_view()))
 {
 }
 

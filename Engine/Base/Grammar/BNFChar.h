@@ -42,10 +42,10 @@ public:
 
 private:
     BNFCharRange(const String* name, char16_t low, char16_t high, bool allow)
-        : BNFBase(name)
-        , m_c1(low)
-        , m_c2(high)
-        , m_bAllowPreceedingWhitespace(allow)
+        : BNFBase(name),
+          m_c1(low),
+          m_c2(high),
+          m_bAllowPreceedingWhitespace(allow)
     {
     }
 };

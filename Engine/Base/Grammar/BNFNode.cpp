@@ -84,18 +84,14 @@ bool BNFSubNodeHolder::CanBeEmpty(std::vector<BNFNode*>& visited, bool assumptio
 
 // ---- BNFNodeReference
 
-BNFNodeReference::BNFNodeReference(BNFNode& parent, BNFNode& sub)
-    : m_pParentNode(parent)
-    , m_pSubNode(sub)
-{
-}
+BNFNodeReference::BNFNodeReference(BNFNode& parent, BNFNode& sub) : m_pParentNode(parent), m_pSubNode(sub) { }
 
 // ---- BNFNode: building
 
 BNFNode::BNFNode(const String* name, int32_t nodeType, bool checkpoint)
-    : BNFBase(name)
-    , m_eNodeType(nodeType)
-    , m_bCheckpoint(checkpoint)
+    : BNFBase(name),
+      m_eNodeType(nodeType),
+      m_bCheckpoint(checkpoint)
 {
 }
 
@@ -124,7 +120,8 @@ void BNFNode::AddCharRangeSubNode(char16_t low, char16_t high, bool allowWhitesp
     AddSubNode(node, BNFSubNodeHolder::kRepeatOnce, allowWhitespace, allowWhitespace);
 }
 
-void BNFNode::AddMultiCharRangeSubNode(const String* name, int32_t repeatType, const String* ranges, bool allowWhitespace)
+void BNFNode::AddMultiCharRangeSubNode(
+    const String* name, int32_t repeatType, const String* ranges, bool allowWhitespace)
 {
     Ref<BNFMultiCharRange> node = BNFMultiCharRange::Create(name, ranges, allowWhitespace);
     AddSubNode(node, repeatType, allowWhitespace, allowWhitespace);

@@ -37,7 +37,8 @@ public:
     };
 
     // Retains the node.
-    static Ref<BNFSubNodeHolder> Create(BNFBase& node, int32_t type, bool allowWhitespaceBefore, bool allowWhitespaceBetween)
+    static Ref<BNFSubNodeHolder> Create(
+        BNFBase& node, int32_t type, bool allowWhitespaceBefore, bool allowWhitespaceBetween)
     {
         return adoptRef(new BNFSubNodeHolder(node, type, allowWhitespaceBefore, allowWhitespaceBetween));
     }
@@ -57,10 +58,10 @@ public:
 
 private:
     BNFSubNodeHolder(BNFBase& node, int32_t type, bool before, bool between)
-        : m_pNode(node)
-        , m_eType(type)
-        , m_bAllowWhitespaceBefore(before)
-        , m_bAllowWhitespaceBetween(between)
+        : m_pNode(node),
+          m_eType(type),
+          m_bAllowWhitespaceBefore(before),
+          m_bAllowWhitespaceBetween(between)
     {
     }
 };
@@ -69,7 +70,10 @@ private:
 // the sub, and the sub is an ancestor of the parent. Retains both.
 class BNFNodeReference final : public Object {
 public:
-    static Ref<BNFNodeReference> Create(BNFNode& parent, BNFNode& sub) { return adoptRef(new BNFNodeReference(parent, sub)); }
+    static Ref<BNFNodeReference> Create(BNFNode& parent, BNFNode& sub)
+    {
+        return adoptRef(new BNFNodeReference(parent, sub));
+    }
 
     Ref<BNFNode> m_pParentNode;
     Ref<BNFNode> m_pSubNode;

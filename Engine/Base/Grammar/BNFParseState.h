@@ -32,17 +32,18 @@ using BNFStack = std::vector<BNFStackEntry>;
 
 class BNFParseState {
 public:
-    BNFParseState(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode, bool allowPreceedingWhitespace)
-        : m_pStream(stream)
-        , m_pStack(stack)
-        , m_pResult(result)
-        , m_b3LastNode(lastNode)
-        , m_bAllowPreceedingWhitespace(allowPreceedingWhitespace)
+    BNFParseState(
+        BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode, bool allowPreceedingWhitespace)
+        : m_pStream(stream),
+          m_pStack(stack),
+          m_pResult(result),
+          m_b3LastNode(lastNode),
+          m_bAllowPreceedingWhitespace(allowPreceedingWhitespace)
     {
     }
 
-    static BNFParseState init(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode,
-        bool allowPreceedingWhitespace)
+    static BNFParseState init(
+        BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode, bool allowPreceedingWhitespace)
     {
         return BNFParseState(stream, stack, result, lastNode, allowPreceedingWhitespace);
     }

@@ -8,12 +8,12 @@ namespace kelmo {
 std::u16string_view BNFResult::GetResultView(const String* text) const noexcept
 {
     if (!text)
-        return { };
+        return {};
     const std::u16string_view all = text->View();
     const size_t first = m_uiFirst < all.size() ? m_uiFirst : all.size();
     const size_t after = m_uiAfter < all.size() ? m_uiAfter : all.size();
     if (after <= first)
-        return { };
+        return {};
     return all.substr(first, after - first);
 }
 

@@ -27,7 +27,10 @@ public:
     {
         return index < m_pSubResults.size() ? m_pSubResults[index].get() : nullptr;
     }
-    BNFResult* GetLastSubResult() const noexcept { return m_pSubResults.empty() ? nullptr : m_pSubResults.back().get(); }
+    BNFResult* GetLastSubResult() const noexcept
+    {
+        return m_pSubResults.empty() ? nullptr : m_pSubResults.back().get();
+    }
     void AddSubResult(Ref<BNFResult>&& result) { m_pSubResults.push_back(std::move(result)); }
 
     // New string: the units [first, after) of the text, clamped to it.

@@ -13,10 +13,10 @@ uint64_t StepBudget(uint32_t length)
 } // namespace
 
 BNFStream::BNFStream(const String* text)
-    : m_ps(text)
-    , m_pChars(text ? text->Characters() : nullptr)
-    , m_uiLength(text ? text->Length() : 0)
-    , m_uiStepsLeft(StepBudget(m_uiLength))
+    : m_ps(text),
+      m_pChars(text ? text->Characters() : nullptr),
+      m_uiLength(text ? text->Length() : 0),
+      m_uiStepsLeft(StepBudget(m_uiLength))
 {
 }
 

@@ -23,7 +23,10 @@ public:
 
     // Grammar white space: 9-13, the space, the en space and the em space.
     // The no-break space and other spaces are ordinary characters.
-    static bool IsWhitespace(char16_t c) noexcept { return (c >= 9 && c <= 13) || c == 32 || c == 0x2002 || c == 0x2003; }
+    static bool IsWhitespace(char16_t c) noexcept
+    {
+        return (c >= 9 && c <= 13) || c == 32 || c == 0x2002 || c == 0x2003;
+    }
 
     const String* GetText() const noexcept { return m_ps; }
     uint32_t GetLength() const noexcept { return m_uiLength; }

@@ -24,9 +24,9 @@ char16_t UpperUnit(char16_t c)
 } // namespace
 
 BNFText::BNFText(const String* name, const String* text, bool caseSensitive)
-    : BNFBase(name)
-    , m_psText(String::Create(text ? text->View() : std::u16string_view()))
-    , m_bCaseSensitive(caseSensitive)
+    : BNFBase(name),
+      m_psText(String::Create(text ? text->View() : std::u16string_view())),
+      m_bCaseSensitive(caseSensitive)
 {
 }
 
@@ -38,7 +38,8 @@ bool BNFText::Match(BNFParseState& state)
     const uint32_t start = stream.GetPosition();
     const std::u16string_view text = m_psText->View();
     for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = (i == 0 && state.m_bAllowPreceedingWhitespace) ? stream.GetNextNonWSChar() : stream.GetNextChar();
+        const char16_t c
+            = (i == 0 && state.m_bAllowPreceedingWhitespace) ? stream.GetNextNonWSChar() : stream.GetNextChar();
         const bool same = m_bCaseSensitive ? c == text[i] : UpperUnit(c) == UpperUnit(text[i]);
         if (stream.GetReachedEnd() || !same) {
             stream.SetPosition(start);

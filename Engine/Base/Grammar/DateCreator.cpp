@@ -23,7 +23,7 @@ struct YearAndMonth {
 // even when the month turns between the two reads.
 YearAndMonth CurrentYearAndMonth()
 {
-    YearAndMonth today { };
+    YearAndMonth today {};
     int32_t month = MobileHelper::GetCurrentMonth();
     do {
         today.month = month;

@@ -11,15 +11,15 @@ namespace kelmo {
 namespace {
 
 // Time format codes reported for what was typed.
-constexpr int32_t kHourMinuteAMPM = 1;       // "{hh}:{MM} {tt}"
+constexpr int32_t kHourMinuteAMPM = 1; // "{hh}:{MM} {tt}"
 constexpr int32_t kHourMinuteSecondAMPM = 2; // "{hh}:{MM}:{ss} {tt}"
-constexpr int32_t kHour24Minute = 3;         // "{HH}:{MM}"
-constexpr int32_t kHour24MinuteSecond = 4;   // "{HH}:{MM}:{ss}"
-constexpr int32_t kHourMinuteSecond = 8;     // "{h}:{MM}:{ss}"
-constexpr int32_t kElapsedHourMinute = 9;    // "{HHHH}:{MM}"
+constexpr int32_t kHour24Minute = 3; // "{HH}:{MM}"
+constexpr int32_t kHour24MinuteSecond = 4; // "{HH}:{MM}:{ss}"
+constexpr int32_t kHourMinuteSecond = 8; // "{h}:{MM}:{ss}"
+constexpr int32_t kElapsedHourMinute = 9; // "{HHHH}:{MM}"
 constexpr int32_t kElapsedHourMinuteSecond = 10;
-constexpr int32_t kHour24 = 11;              // "{HH}"
-constexpr int32_t kElapsedHour = 12;         // "{HHHH}"
+constexpr int32_t kHour24 = 11; // "{HH}"
+constexpr int32_t kElapsedHour = 12; // "{HHHH}"
 constexpr int32_t kDefaultHourMinute = 1002;
 
 std::u16string_view TrimmedView(std::u16string_view text)
@@ -58,7 +58,8 @@ RefPtr<Object> TimeCreator::CreateObject(const String* text, BNFResult* result, 
     else
         return nullptr;
 
-    const std::u16string_view hourText = shape->GetSubResult(0) ? shape->GetSubResult(0)->GetResultView(text) : std::u16string_view();
+    const std::u16string_view hourText
+        = shape->GetSubResult(0) ? shape->GetSubResult(0)->GetResultView(text) : std::u16string_view();
     const int32_t h = BNFBaseHelper::IntValueOfDigits(hourText);
     const bool hourBeginsWithZero = !hourText.empty() && hourText.front() == u'0';
 

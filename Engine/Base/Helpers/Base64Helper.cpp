@@ -128,8 +128,6 @@ RefPtr<MutableData> Base64Helper::DecodeBase64(const String* text, uint32_t& cou
     return result;
 }
 
-void Base64Helper::Test(void*)
-{
-}
+void Base64Helper::Test(void*) { }
 
 } // namespace kelmo

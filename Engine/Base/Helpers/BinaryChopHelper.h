@@ -17,12 +17,12 @@ public:
 
 class PAYMENT_HELPER_CLASS : public BinaryChopHelper {
 public:
-    double m_dRate = 0;          // rate per period
-    double m_dPayments = 0;      // number of periods
+    double m_dRate = 0; // rate per period
+    double m_dPayments = 0; // number of periods
     double m_dPrincipleValue = 0; // present value
-    double m_dFutureValue = 0;   // future value
-    bool m_bType = false;        // payments at the start of each period
-    double m_dPMT = 0;           // payment; the searches never read it
+    double m_dFutureValue = 0; // future value
+    bool m_bType = false; // payments at the start of each period
+    double m_dPMT = 0; // payment; the searches never read it
 };
 
 // Callback(rate) = Payment(rate, m_dPayments, m_dPrincipleValue, m_dFutureValue, m_bType).

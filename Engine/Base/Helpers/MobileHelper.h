@@ -17,16 +17,15 @@
 
 namespace kelmo {
 
-class MobileHelper final
-    : public MobileHelperStrings
-    , public MobileHelperArrays
-    , public MobileHelperLocale
-    , public MobileHelperCurrency
-    , public MobileHelperDates
-    , public MobileHelperMaths
-    , public MobileHelperBinary
-    , public MobileHelperCrypto
-    , public MobileHelperFiles {
+class MobileHelper final : public MobileHelperStrings,
+                           public MobileHelperArrays,
+                           public MobileHelperLocale,
+                           public MobileHelperCurrency,
+                           public MobileHelperDates,
+                           public MobileHelperMaths,
+                           public MobileHelperBinary,
+                           public MobileHelperCrypto,
+                           public MobileHelperFiles {
 public:
     MobileHelper() = delete;
 };

@@ -21,15 +21,30 @@ namespace {
 
 constexpr int32_t kNotFound = -1;
 
-bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool IsHighSurrogate(char16_t u)
+{
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t u)
+{
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
-std::u16string_view ViewOf(const String* s) { return s ? s->View() : std::u16string_view(); }
+std::u16string_view ViewOf(const String* s)
+{
+    return s ? s->View() : std::u16string_view();
+}
 
 // An index of a string as a search result; strings never reach 2^31 units.
-int32_t Found(size_t index) { return index > size_t(INT32_MAX) ? kNotFound : static_cast<int32_t>(index); }
+int32_t Found(size_t index)
+{
+    return index > size_t(INT32_MAX) ? kNotFound : static_cast<int32_t>(index);
+}
 
-Object* Unplaced(Object* element) { return element == Null::Get() ? nullptr : element; }
+Object* Unplaced(Object* element)
+{
+    return element == Null::Get() ? nullptr : element;
+}
 
 // A match [at, at + length) that would start or end inside a surrogate pair.
 bool SplitsPair(std::u16string_view s, size_t at, size_t length)
@@ -75,20 +90,19 @@ int64_t WrappedIndex(int32_t value, int64_t shift, int64_t modulus)
 
 constexpr const char16_t* kMonthKeys[12] = { u"JANUARY", u"FEBRUARY", u"MARCH", u"APRIL", u"MAY_", u"JUNE", u"JULY",
     u"AUGUST", u"SEPTEMBER", u"OCTOBER", u"NOVEMBER", u"DECEMBER" };
-constexpr const char16_t* kShortMonthKeys[12] = { u"JAN", u"FEB", u"MAR", u"APR", u"MAY", u"JUN", u"JUL", u"AUG", u"SEP",
-    u"OCT", u"NOV", u"DEC" };
-constexpr const char16_t* kShortMonthNamesEnu[12] = { u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun", u"Jul", u"Aug",
-    u"Sep", u"Oct", u"Nov", u"Dec" };
-constexpr const char16_t* kDayKeys[7] = { u"SUNDAY", u"MONDAY", u"TUESDAY", u"WEDNESDAY", u"THURSDAY", u"FRIDAY",
-    u"SATURDAY" };
+constexpr const char16_t* kShortMonthKeys[12]
+    = { u"JAN", u"FEB", u"MAR", u"APR", u"MAY", u"JUN", u"JUL", u"AUG", u"SEP", u"OCT", u"NOV", u"DEC" };
+constexpr const char16_t* kShortMonthNamesEnu[12]
+    = { u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun", u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec" };
+constexpr const char16_t* kDayKeys[7]
+    = { u"SUNDAY", u"MONDAY", u"TUESDAY", u"WEDNESDAY", u"THURSDAY", u"FRIDAY", u"SATURDAY" };
 constexpr const char16_t* kShortDayKeys[7] = { u"SUN", u"MON", u"TUE", u"WED", u"THU", u"FRI", u"SAT" };
 constexpr const char16_t* kShortDayNamesEnu[7] = { u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat" };
 
 // The name for a 1-based month or day number, wrapping round the table;
 // null when the number wraps below zero. Localized names are looked up by
 // their key.
-template<size_t N>
-RefPtr<String> NameAt(const char16_t* const (&names)[N], int32_t number, bool localized)
+template <size_t N> RefPtr<String> NameAt(const char16_t* const (&names)[N], int32_t number, bool localized)
 {
     int64_t index = WrappedIndex(number, N - 1, N);
     if (index < 0)
@@ -188,8 +202,7 @@ int32_t MobileHelperArrays::FindNSNumberInArray(const Array* array, const Number
 }
 
 namespace {
-template<typename Match>
-int32_t FindMatchingString(const Array* array, const String* string, Match match)
+template <typename Match> int32_t FindMatchingString(const Array* array, const String* string, Match match)
 {
     if (!array)
         return kNotFound;
@@ -280,7 +293,8 @@ void MobileHelperArrays::ReplaceObjectInArrayEx(MutableArray* array, Object* obj
     if (current == Unplaced(object))
         return;
     // The old element is released after the new one is in place.
-    RefPtr<Object> old = std::exchange(array->Storage()[index], object ? RefPtr<Object>(object) : RefPtr<Object>(Null::Get()));
+    RefPtr<Object> old
+        = std::exchange(array->Storage()[index], object ? RefPtr<Object>(object) : RefPtr<Object>(Null::Get()));
 }
 
 void MobileHelperArrays::SetAtGrow_(MutableArray* array, uint32_t index, Object* object)
@@ -482,7 +496,8 @@ int32_t MobileHelperArrays::FindStringFromNoCase(const String* string, const Str
     return Unicode::FindIgnoringCase(string->View(), text->View(), index);
 }
 
-int32_t MobileHelperArrays::FindStringInBinaryFrom(const uint8_t* bytes, uint32_t byteCount, const String* text, uint32_t offset) noexcept
+int32_t MobileHelperArrays::FindStringInBinaryFrom(
+    const uint8_t* bytes, uint32_t byteCount, const String* text, uint32_t offset) noexcept
 {
     std::u16string_view units = ViewOf(text);
     if (!bytes || units.empty() || uint64_t(byteCount) < uint64_t(offset) + units.size())
@@ -505,7 +520,8 @@ int32_t MobileHelperArrays::FindStringInBinaryFrom(const uint8_t* bytes, uint32_
     return kNotFound;
 }
 
-int32_t MobileHelperArrays::FindCharInBinaryFrom(const uint8_t* bytes, uint32_t byteCount, uint8_t value, uint32_t offset) noexcept
+int32_t MobileHelperArrays::FindCharInBinaryFrom(
+    const uint8_t* bytes, uint32_t byteCount, uint8_t value, uint32_t offset) noexcept
 {
     if (!bytes || offset >= byteCount)
         return kNotFound;
@@ -533,7 +549,8 @@ int32_t MobileHelperArrays::FindUnquotedChar(const String* string, char16_t c, u
     return kNotFound;
 }
 
-int32_t MobileHelperArrays::FindUnquotedClosingBracket(const String* string, char16_t open, char16_t close, uint32_t index) noexcept
+int32_t MobileHelperArrays::FindUnquotedClosingBracket(
+    const String* string, char16_t open, char16_t close, uint32_t index) noexcept
 {
     std::u16string_view s = ViewOf(string);
     bool quoted = false;
@@ -655,7 +672,8 @@ MallocPtr<char16_t[]> MobileHelperArrays::GetBufferEx(const String* string, uint
     return buffer;
 }
 
-uint32_t MobileHelperArrays::StringToBufferEx(const String* string, char16_t* buffer, uint32_t size, bool terminate) noexcept
+uint32_t MobileHelperArrays::StringToBufferEx(
+    const String* string, char16_t* buffer, uint32_t size, bool terminate) noexcept
 {
     if (!buffer)
         return 0;

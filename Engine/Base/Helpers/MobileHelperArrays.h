@@ -69,13 +69,11 @@ public:
 
     // Appends the object (a null entry for null) and answers its index.
     static uint32_t AddObjectToArray(MutableArray* array, Object* object, bool retain);
-    template<typename T>
-    static uint32_t AddObjectToArray(MutableArray* array, RefPtr<T>&& object, bool retain)
+    template <typename T> static uint32_t AddObjectToArray(MutableArray* array, RefPtr<T>&& object, bool retain)
     {
         return AddElement(array, Element(std::move(object), retain));
     }
-    template<typename T>
-    static uint32_t AddObjectToArray(MutableArray* array, Ref<T>&& object, bool retain)
+    template <typename T> static uint32_t AddObjectToArray(MutableArray* array, Ref<T>&& object, bool retain)
     {
         return AddElement(array, Element(RefPtr<T>(std::move(object)), retain));
     }
@@ -85,12 +83,12 @@ public:
     // Inserts at the index, or appends when it is not below the count;
     // answers the index the object went to.
     static uint32_t InsertObjectIntoArray(MutableArray* array, Object* object, uint32_t index, bool retain);
-    template<typename T>
+    template <typename T>
     static uint32_t InsertObjectIntoArray(MutableArray* array, RefPtr<T>&& object, uint32_t index, bool retain)
     {
         return InsertElement(array, Element(std::move(object), retain), index);
     }
-    template<typename T>
+    template <typename T>
     static uint32_t InsertObjectIntoArray(MutableArray* array, Ref<T>&& object, uint32_t index, bool retain)
     {
         return InsertElement(array, Element(RefPtr<T>(std::move(object)), retain), index);
@@ -103,7 +101,10 @@ public:
     // object itself. The array always holds its elements counted, so the
     // manage flag changes nothing.
     static void ReplaceObjectInArrayEx(MutableArray* array, Object* object, uint32_t index, bool manage);
-    static void ReplaceObjectInArray(MutableArray* array, Object* object, uint32_t index) { ReplaceObjectInArrayEx(array, object, index, true); }
+    static void ReplaceObjectInArray(MutableArray* array, Object* object, uint32_t index)
+    {
+        ReplaceObjectInArrayEx(array, object, index, true);
+    }
     // Appends null entries until the index exists, then replaces there.
     static void SetAtGrow_(MutableArray* array, uint32_t index, Object* object);
     static void SetAtGrowSafe(MutableArray* array, uint32_t index, Object* object);
@@ -113,7 +114,10 @@ public:
     // is null; without, the element (a null entry as the placeholder) comes
     // back with its reference.
     static RefPtr<Object> RemoveObjectFromArrayByIndexEx(MutableArray* array, uint32_t index, bool release);
-    static void RemoveObjectFromArrayByIndex(MutableArray* array, uint32_t index) { RemoveObjectFromArrayByIndexEx(array, index, true); }
+    static void RemoveObjectFromArrayByIndex(MutableArray* array, uint32_t index)
+    {
+        RemoveObjectFromArrayByIndexEx(array, index, true);
+    }
     // Removes the first element that is that very object. Answers null when
     // it is absent; otherwise the removed element with the array's reference
     // (with release a caller just drops it, which releases the element).
@@ -140,7 +144,10 @@ public:
     // Forwards: first occurrence at or after the index; backwards: last at or
     // before it. -1 when the index is not below the length.
     static int32_t FindCharEx(const String* string, char16_t c, uint32_t index, bool backwards) noexcept;
-    static int32_t FindCharFrom(const String* string, char16_t c, uint32_t index) noexcept { return FindCharEx(string, c, index, false); }
+    static int32_t FindCharFrom(const String* string, char16_t c, uint32_t index) noexcept
+    {
+        return FindCharEx(string, c, index, false);
+    }
     static int32_t FindChar(const String* string, char16_t c) noexcept { return FindCharEx(string, c, 0, false); }
     static int32_t ReverseFindChar(const String* string, char16_t c) noexcept;
     // Index of the first character (code point) of the string that is in the
@@ -150,9 +157,15 @@ public:
     // null or text is empty. Matches never split a surrogate pair.
     static int32_t FindString(const String* string, const String* text) noexcept;
     static int32_t FindStringNoCase(const String* string, const String* text);
-    static int32_t FindStringLiteral(const String* string, const String* constant) noexcept { return FindString(string, constant); }
+    static int32_t FindStringLiteral(const String* string, const String* constant) noexcept
+    {
+        return FindString(string, constant);
+    }
     static int32_t FindStringLiteral(const String* string, std::u16string_view constant) noexcept;
-    static int32_t FindStringLiteralNoCase(const String* string, const String* constant) { return FindStringNoCase(string, constant); }
+    static int32_t FindStringLiteralNoCase(const String* string, const String* constant)
+    {
+        return FindStringNoCase(string, constant);
+    }
     static int32_t FindStringLiteralNoCase(const String* string, std::u16string_view constant);
     // -1 for a null string; the index itself for a null text; otherwise the
     // first exact occurrence at or after the index.
@@ -160,14 +173,17 @@ public:
     static int32_t FindStringFromNoCase(const String* string, const String* text, uint32_t index);
     // First offset at or after offset where the bytes equal the text's code
     // units, one byte each (a unit above 255 never matches).
-    static int32_t FindStringInBinaryFrom(const uint8_t* bytes, uint32_t byteCount, const String* text, uint32_t offset) noexcept;
-    static int32_t FindCharInBinaryFrom(const uint8_t* bytes, uint32_t byteCount, uint8_t value, uint32_t offset) noexcept;
+    static int32_t FindStringInBinaryFrom(
+        const uint8_t* bytes, uint32_t byteCount, const String* text, uint32_t offset) noexcept;
+    static int32_t FindCharInBinaryFrom(
+        const uint8_t* bytes, uint32_t byteCount, uint8_t value, uint32_t offset) noexcept;
     // First c at or after the index outside double quotes; inside quotes a
     // backslash escapes the next unit.
     static int32_t FindUnquotedChar(const String* string, char16_t c, uint32_t index) noexcept;
     // The closing character that brings the bracket depth (counted from 0
     // at the index, outside quotes) back to 0.
-    static int32_t FindUnquotedClosingBracket(const String* string, char16_t open, char16_t close, uint32_t index) noexcept;
+    static int32_t FindUnquotedClosingBracket(
+        const String* string, char16_t open, char16_t close, uint32_t index) noexcept;
     // New string: the word at or after the index (white space skipped);
     // null when there is none.
     static RefPtr<String> GetNextWord(const String* string, uint32_t index);
@@ -193,7 +209,10 @@ public:
     // buffer of size units, never past it (a longer string is cut, never
     // inside a surrogate pair). Answers the bytes written.
     static uint32_t StringToBufferEx(const String* string, char16_t* buffer, uint32_t size, bool terminate) noexcept;
-    static uint32_t StringToTCharBuffer(const String* string, char16_t* buffer, uint32_t size) noexcept { return StringToBufferEx(string, buffer, size, true); }
+    static uint32_t StringToTCharBuffer(const String* string, char16_t* buffer, uint32_t size) noexcept
+    {
+        return StringToBufferEx(string, buffer, size, true);
+    }
     static MallocPtr<char16_t[]> GetTCharBuffer(const String* string) { return GetBufferEx(string, 1); }
 
     // ---- Current year and month, month and day names --------------------------------------
@@ -212,8 +231,7 @@ public:
     static RefPtr<String> GetShortDayNameEnu(int32_t day);
 
 private:
-    template<typename T>
-    static RefPtr<Object> Element(RefPtr<T>&& object, bool retain)
+    template <typename T> static RefPtr<Object> Element(RefPtr<T>&& object, bool retain)
     {
         if (retain)
             return RefPtr<Object>(object.get());

@@ -31,8 +31,7 @@ constexpr uint32_t kReadStep = EngineLimits::kReadStep;
 
 constexpr uint64_t kMaxU32 = std::numeric_limits<uint32_t>::max();
 
-template<typename T>
-void PutLE(uint8_t* out, T value)
+template <typename T> void PutLE(uint8_t* out, T value)
 {
     using U = std::make_unsigned_t<T>;
     U bits = static_cast<U>(value);
@@ -40,8 +39,7 @@ void PutLE(uint8_t* out, T value)
         out[i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
-template<typename T>
-bool WriteLE(BaseBinaryOutputStream* stream, T value)
+template <typename T> bool WriteLE(BaseBinaryOutputStream* stream, T value)
 {
     uint8_t bytes[sizeof(T)];
     PutLE(bytes, value);
@@ -50,7 +48,7 @@ bool WriteLE(BaseBinaryOutputStream* stream, T value)
 
 // The out-parameter form of a read: false (or a fresh Read Error when raise
 // is set) when the stream raises, the out-parameter then untouched.
-template<typename T, typename Read>
+template <typename T, typename Read>
 bool ReadInto(BaseBinaryInputStream* stream, T* value, Read read, bool raise = false)
 {
     if (!value)
@@ -68,8 +66,7 @@ bool ReadInto(BaseBinaryInputStream* stream, T* value, Read read, bool raise = f
 
 // Elements arrive little-endian; on a big-endian host they are swapped in
 // place.
-template<typename T>
-void FromLE(T* values, uint32_t count)
+template <typename T> void FromLE(T* values, uint32_t count)
 {
     if constexpr (std::endian::native == std::endian::big) {
         for (uint32_t i = 0; i < count; ++i) {
@@ -82,8 +79,7 @@ void FromLE(T* values, uint32_t count)
     }
 }
 
-template<typename T>
-bool ReadArray(BaseBinaryInputStream* stream, T* buffer, uint32_t count, bool raiseAtEnd)
+template <typename T> bool ReadArray(BaseBinaryInputStream* stream, T* buffer, uint32_t count, bool raiseAtEnd)
 {
     uint64_t bytes = static_cast<uint64_t>(count) * sizeof(T);
     if (bytes > kMaxU32) {
@@ -98,8 +94,7 @@ bool ReadArray(BaseBinaryInputStream* stream, T* buffer, uint32_t count, bool ra
     return true;
 }
 
-template<typename T>
-bool WriteArray(BaseBinaryOutputStream* stream, const T* values, uint32_t offset, uint32_t count)
+template <typename T> bool WriteArray(BaseBinaryOutputStream* stream, const T* values, uint32_t offset, uint32_t count)
 {
     // Blocks of little-endian bytes, whatever the host order.
     uint8_t block[4096];
@@ -149,7 +144,8 @@ void PutStringForm(uint8_t* out, const String* string)
 
 } // namespace
 
-bool MobileHelperBinary::WriteData(BaseBinaryOutputStream* stream, const uint8_t* bytes, uint32_t offset, uint32_t count)
+bool MobileHelperBinary::WriteData(
+    BaseBinaryOutputStream* stream, const uint8_t* bytes, uint32_t offset, uint32_t count)
 {
     while (count > 0) {
         // A stream without space fails the write rather than being waited
@@ -296,7 +292,8 @@ bool MobileHelperBinary::ReadShort(BaseBinaryInputStream* stream, int16_t* value
 
 bool MobileHelperBinary::ReadUShort(BaseBinaryInputStream* stream, uint16_t* value, bool raise)
 {
-    return ReadInto(stream, value, [](BaseBinaryInputStream& s) { return s.ReadUShort(); }, raise);
+    return ReadInto(
+        stream, value, [](BaseBinaryInputStream& s) { return s.ReadUShort(); }, raise);
 }
 
 bool MobileHelperBinary::ReadInt(BaseBinaryInputStream* stream, int32_t* value)
@@ -306,7 +303,8 @@ bool MobileHelperBinary::ReadInt(BaseBinaryInputStream* stream, int32_t* value)
 
 bool MobileHelperBinary::ReadUInt(BaseBinaryInputStream* stream, uint32_t* value, bool raise)
 {
-    return ReadInto(stream, value, [](BaseBinaryInputStream& s) { return s.ReadUInt(); }, raise);
+    return ReadInto(
+        stream, value, [](BaseBinaryInputStream& s) { return s.ReadUInt(); }, raise);
 }
 
 bool MobileHelperBinary::ReadFloat(BaseBinaryInputStream* stream, float* value)
@@ -324,7 +322,8 @@ bool MobileHelperBinary::ReadULongLong(BaseBinaryInputStream* stream, uint64_t* 
     return ReadInto(stream, value, [](BaseBinaryInputStream& s) { return s.ReadULongLong(); });
 }
 
-bool MobileHelperBinary::ReadData(BaseBinaryInputStream* stream, uint8_t* buffer, uint32_t offset, uint32_t count, bool raiseAtEnd)
+bool MobileHelperBinary::ReadData(
+    BaseBinaryInputStream* stream, uint8_t* buffer, uint32_t offset, uint32_t count, bool raiseAtEnd)
 {
     return stream->ReadDataEx(buffer, offset, count, raiseAtEnd);
 }
@@ -334,17 +333,20 @@ bool MobileHelperBinary::ReadCharArray(BaseBinaryInputStream* stream, uint8_t* b
     return stream->ReadDataEx(buffer, 0, count, raiseAtEnd);
 }
 
-bool MobileHelperBinary::WriteCharArray(BaseBinaryOutputStream* stream, const uint8_t* bytes, uint32_t offset, uint32_t count)
+bool MobileHelperBinary::WriteCharArray(
+    BaseBinaryOutputStream* stream, const uint8_t* bytes, uint32_t offset, uint32_t count)
 {
     return WriteData(stream, bytes, offset, count);
 }
 
-bool MobileHelperBinary::ReadTCharArray(BaseBinaryInputStream* stream, char16_t* buffer, uint32_t count, bool raiseAtEnd)
+bool MobileHelperBinary::ReadTCharArray(
+    BaseBinaryInputStream* stream, char16_t* buffer, uint32_t count, bool raiseAtEnd)
 {
     return ReadArray(stream, buffer, count, raiseAtEnd);
 }
 
-bool MobileHelperBinary::WriteTCharArray(BaseBinaryOutputStream* stream, const char16_t* units, uint32_t offset, uint32_t count)
+bool MobileHelperBinary::WriteTCharArray(
+    BaseBinaryOutputStream* stream, const char16_t* units, uint32_t offset, uint32_t count)
 {
     return WriteArray(stream, reinterpret_cast<const uint16_t*>(units), offset, count);
 }
@@ -354,17 +356,20 @@ bool MobileHelperBinary::ReadWordArray(BaseBinaryInputStream* stream, uint16_t* 
     return ReadArray(stream, buffer, count, raiseAtEnd);
 }
 
-bool MobileHelperBinary::WriteWordArray(BaseBinaryOutputStream* stream, const uint16_t* values, uint32_t offset, uint32_t count)
+bool MobileHelperBinary::WriteWordArray(
+    BaseBinaryOutputStream* stream, const uint16_t* values, uint32_t offset, uint32_t count)
 {
     return WriteArray(stream, values, offset, count);
 }
 
-bool MobileHelperBinary::ReadDWordArray(BaseBinaryInputStream* stream, uint32_t* buffer, uint32_t count, bool raiseAtEnd)
+bool MobileHelperBinary::ReadDWordArray(
+    BaseBinaryInputStream* stream, uint32_t* buffer, uint32_t count, bool raiseAtEnd)
 {
     return ReadArray(stream, buffer, count, raiseAtEnd);
 }
 
-bool MobileHelperBinary::WriteDWordArray(BaseBinaryOutputStream* stream, const uint32_t* values, uint32_t offset, uint32_t count)
+bool MobileHelperBinary::WriteDWordArray(
+    BaseBinaryOutputStream* stream, const uint32_t* values, uint32_t offset, uint32_t count)
 {
     return WriteArray(stream, values, offset, count);
 }
@@ -393,7 +398,8 @@ bool MobileHelperBinary::WriteNSData(BaseBinaryOutputStream* stream, const Data*
     return WriteData(stream, data->Bytes(), 0, static_cast<uint32_t>(data->Length()));
 }
 
-bool MobileHelperBinary::WriteNSDataEx(BaseBinaryOutputStream* stream, const Data* data, uint32_t offset, uint32_t count)
+bool MobileHelperBinary::WriteNSDataEx(
+    BaseBinaryOutputStream* stream, const Data* data, uint32_t offset, uint32_t count)
 {
     if (count == 0)
         return true;
@@ -472,7 +478,8 @@ bool MobileHelperBinary::WriteANSIString(BaseBinaryOutputStream* stream, const S
     return WriteData(stream, reinterpret_cast<const uint8_t*>(bytes.data()), 0, static_cast<uint32_t>(bytes.size()));
 }
 
-bool MobileHelperBinary::WriteStringEx(BaseBinaryOutputStream* stream, const String* string, bool unicode, bool writeCount, bool terminator)
+bool MobileHelperBinary::WriteStringEx(
+    BaseBinaryOutputStream* stream, const String* string, bool unicode, bool writeCount, bool terminator)
 {
     uint32_t n = string ? string->Length() : 0;
     if (writeCount && !WriteUInt(stream, n))
@@ -494,7 +501,8 @@ bool MobileHelperBinary::WriteStringEx(BaseBinaryOutputStream* stream, const Str
     return !terminator || WriteByte(stream, 0);
 }
 
-bool MobileHelperBinary::WriteStringToByteArray(uint8_t* buffer, uint32_t length, uint32_t& position, const String* string)
+bool MobileHelperBinary::WriteStringToByteArray(
+    uint8_t* buffer, uint32_t length, uint32_t& position, const String* string)
 {
     uint64_t size = string ? 5 + 2 * static_cast<uint64_t>(string->Length()) : 1;
     if (position > length || size > length - position)
@@ -504,7 +512,8 @@ bool MobileHelperBinary::WriteStringToByteArray(uint8_t* buffer, uint32_t length
     return true;
 }
 
-bool MobileHelperBinary::ReadStringFromByteArray(const uint8_t* buffer, uint32_t length, uint32_t& position, ObjectRef& box)
+bool MobileHelperBinary::ReadStringFromByteArray(
+    const uint8_t* buffer, uint32_t length, uint32_t& position, ObjectRef& box)
 {
     if (position >= length)
         return false;
@@ -542,10 +551,13 @@ bool MobileHelperBinary::WriteDateTime(BaseBinaryOutputStream* stream, const Dat
     fields.day = 31;
     if (std::optional<DateComponents> utc = Calendar::ComponentsFromDate(date->SecondsSince1970(), true))
         fields = *utc;
-    int64_t year = std::clamp<int64_t>(fields.year, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    return WriteByte(stream, 1) && WriteInt(stream, static_cast<int32_t>(year)) && WriteByte(stream, static_cast<uint8_t>(fields.month))
-        && WriteByte(stream, static_cast<uint8_t>(fields.day)) && WriteByte(stream, static_cast<uint8_t>(fields.hour))
-        && WriteByte(stream, static_cast<uint8_t>(fields.minute)) && WriteByte(stream, static_cast<uint8_t>(fields.second));
+    int64_t year
+        = std::clamp<int64_t>(fields.year, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    return WriteByte(stream, 1) && WriteInt(stream, static_cast<int32_t>(year))
+        && WriteByte(stream, static_cast<uint8_t>(fields.month)) && WriteByte(stream, static_cast<uint8_t>(fields.day))
+        && WriteByte(stream, static_cast<uint8_t>(fields.hour))
+        && WriteByte(stream, static_cast<uint8_t>(fields.minute))
+        && WriteByte(stream, static_cast<uint8_t>(fields.second));
 }
 
 bool MobileHelperBinary::ReadDateTimeValue(BaseBinaryInputStream* stream, ObjectRef& box)

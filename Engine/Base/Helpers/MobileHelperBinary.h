@@ -28,7 +28,7 @@ class Date;
 class MutableData;
 class ObjectRef;
 class String;
-template<typename T> class RefPtr;
+template <typename T> class RefPtr;
 
 class MobileHelperBinary {
 public:
@@ -74,7 +74,10 @@ public:
     static bool ReadTChar(BaseBinaryInputStream* stream, char16_t* value);
     static bool ReadShort(BaseBinaryInputStream* stream, int16_t* value);
     static bool ReadUShort(BaseBinaryInputStream* stream, uint16_t* value, bool raise);
-    static bool ReadWord(BaseBinaryInputStream* stream, uint16_t* value, bool raise) { return ReadUShort(stream, value, raise); }
+    static bool ReadWord(BaseBinaryInputStream* stream, uint16_t* value, bool raise)
+    {
+        return ReadUShort(stream, value, raise);
+    }
     static bool ReadInt(BaseBinaryInputStream* stream, int32_t* value);
     static bool ReadLong(BaseBinaryInputStream* stream, int32_t* value) { return ReadInt(stream, value); }
     static bool ReadUInt(BaseBinaryInputStream* stream, uint32_t* value, bool raise);
@@ -88,7 +91,8 @@ public:
     // Raw bytes and arrays; no count is written. Reads fill the buffer from
     // its start and follow the stream's ReadDataEx (raise or false at the
     // end). Array offsets and counts are in elements.
-    static bool ReadData(BaseBinaryInputStream* stream, uint8_t* buffer, uint32_t offset, uint32_t count, bool raiseAtEnd);
+    static bool ReadData(
+        BaseBinaryInputStream* stream, uint8_t* buffer, uint32_t offset, uint32_t count, bool raiseAtEnd);
     static bool ReadCharArray(BaseBinaryInputStream* stream, uint8_t* buffer, uint32_t count, bool raiseAtEnd);
     static bool WriteCharArray(BaseBinaryOutputStream* stream, const uint8_t* bytes, uint32_t offset, uint32_t count);
     static bool ReadTCharArray(BaseBinaryInputStream* stream, char16_t* buffer, uint32_t count, bool raiseAtEnd);
@@ -96,7 +100,8 @@ public:
     static bool ReadWordArray(BaseBinaryInputStream* stream, uint16_t* buffer, uint32_t count, bool raiseAtEnd);
     static bool WriteWordArray(BaseBinaryOutputStream* stream, const uint16_t* values, uint32_t offset, uint32_t count);
     static bool ReadDWordArray(BaseBinaryInputStream* stream, uint32_t* buffer, uint32_t count, bool raiseAtEnd);
-    static bool WriteDWordArray(BaseBinaryOutputStream* stream, const uint32_t* values, uint32_t offset, uint32_t count);
+    static bool WriteDWordArray(
+        BaseBinaryOutputStream* stream, const uint32_t* values, uint32_t offset, uint32_t count);
     // A new buffer of count bytes read from the stream (the caller owns it);
     // null when the read fails. The buffer grows as bytes arrive, so a
     // count from a file never allocates more than the stream delivers.
@@ -129,7 +134,8 @@ public:
     // then the units (unicode true) or one byte per unit (unicode false;
     // units above 0xFF become '?'), with a zero unit or byte when terminator
     // is true.
-    static bool WriteStringEx(BaseBinaryOutputStream* stream, const String* string, bool unicode, bool writeCount, bool terminator);
+    static bool WriteStringEx(
+        BaseBinaryOutputStream* stream, const String* string, bool unicode, bool writeCount, bool terminator);
     // The string form written into buffer (length bytes) at position, which
     // advances past it; false with nothing written when it does not fit.
     static bool WriteStringToByteArray(uint8_t* buffer, uint32_t length, uint32_t& position, const String* string);

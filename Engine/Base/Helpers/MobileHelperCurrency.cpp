@@ -286,21 +286,20 @@ constexpr CurrencyEntry kCurrencyEntries[] = {
 // Codes 230 to 453: the alphabetic ISO 4217 codes, three units each, before
 // the amount with a space and without a name. 266 and 268 both read "CHF".
 constexpr int32_t kFirstISOCode = 230;
-constexpr std::u16string_view kISOCodes =
-    u"ADPAEDAFAAFNALLAMDANGAOAARSATSAUDAWGAZMAZNBAMBBD"
-    u"BDTBEFBGLBGNBHDBIFBMDBNDBOBBOVBRLBSDBTNBWPBYBBYR"
-    u"BZDCADCDFCHECHFCHWCHFCLPCNYCOPCOUCRCCSDCUCCUPCVE"
-    u"CYPCZKDEMDJFDKKDOPDZDECSECVEEKEGPERNESPETBEURFIM"
-    u"FJDFKPFRFGBPGELGHCGHSGIPGMDGNFGRDGTQGYDHKDHNLHRK"
-    u"HTGHUFIDRIEPILSINRIQDIRRISKITLJMDJODJPYKAFKESKGS"
-    u"KHRKMFKPWKRWKWDKYDKZTLAKLBPLKRLRDLSLLTLLUFLVLLYD"
-    u"MADMDLMGAMGFMKDMMKMNTMOPMROMTLMURMVRMWKMXNMXVMYR"
-    u"MZMNADNGNNIONLGNOKNPRNTDNZDOMRPABPENPGKPHPPKRPLN"
-    u"PTEPYGQARROLRONRSDRUBRURRWFSARSBDSCRSDDSDGSDPSEK"
-    u"SGDSHPSITSKKSLLSOSSRDSRGSTDSVCSYPSZLTHBTJRTJSTMM"
-    u"TMTTNDTOPTRLTRYTTDTWDTZSUAHUGXUSDUSNUSSUYIUYUUZS"
-    u"VEBVEFVNDVUVWSTXAFXAGXAUXB5XBAXBBXBCXBDXCDXDRXFO"
-    u"XFUXOFXPDXPFXPTXTSXXXYERYUMZARZMKZMWZWDZWLZWNZWR";
+constexpr std::u16string_view kISOCodes = u"ADPAEDAFAAFNALLAMDANGAOAARSATSAUDAWGAZMAZNBAMBBD"
+                                          u"BDTBEFBGLBGNBHDBIFBMDBNDBOBBOVBRLBSDBTNBWPBYBBYR"
+                                          u"BZDCADCDFCHECHFCHWCHFCLPCNYCOPCOUCRCCSDCUCCUPCVE"
+                                          u"CYPCZKDEMDJFDKKDOPDZDECSECVEEKEGPERNESPETBEURFIM"
+                                          u"FJDFKPFRFGBPGELGHCGHSGIPGMDGNFGRDGTQGYDHKDHNLHRK"
+                                          u"HTGHUFIDRIEPILSINRIQDIRRISKITLJMDJODJPYKAFKESKGS"
+                                          u"KHRKMFKPWKRWKWDKYDKZTLAKLBPLKRLRDLSLLTLLUFLVLLYD"
+                                          u"MADMDLMGAMGFMKDMMKMNTMOPMROMTLMURMVRMWKMXNMXVMYR"
+                                          u"MZMNADNGNNIONLGNOKNPRNTDNZDOMRPABPENPGKPHPPKRPLN"
+                                          u"PTEPYGQARROLRONRSDRUBRURRWFSARSBDSCRSDDSDGSDPSEK"
+                                          u"SGDSHPSITSKKSLLSOSSRDSRGSTDSVCSYPSZLTHBTJRTJSTMM"
+                                          u"TMTTNDTOPTRLTRYTTDTWDTZSUAHUGXUSDUSNUSSUYIUYUUZS"
+                                          u"VEBVEFVNDVUVWSTXAFXAGXAUXB5XBAXBBXBCXBDXCDXDRXFO"
+                                          u"XFUXOFXPDXPFXPTXTSXXXYERYUMZARZMKZMWZWDZWLZWNZWR";
 constexpr int32_t kISOCodeCount = static_cast<int32_t>(kISOCodes.size() / 3);
 
 static_assert(kISOCodes.size() == 3 * 224);
@@ -308,9 +307,8 @@ static_assert(kISOCodes.size() == 3 * 224);
 static_assert(std::adjacent_find(std::begin(kCurrencyEntries), std::end(kCurrencyEntries),
                   [](const CurrencyEntry& a, const CurrencyEntry& b) { return a.code >= b.code; })
     == std::end(kCurrencyEntries));
-static_assert(std::none_of(std::begin(kCurrencyEntries), std::end(kCurrencyEntries), [](const CurrencyEntry& e) {
-    return e.code >= kFirstISOCode && e.code < kFirstISOCode + kISOCodeCount;
-}));
+static_assert(std::none_of(std::begin(kCurrencyEntries), std::end(kCurrencyEntries),
+    [](const CurrencyEntry& e) { return e.code >= kFirstISOCode && e.code < kFirstISOCode + kISOCodeCount; }));
 
 constexpr size_t kEntryCount = std::size(kCurrencyEntries);
 

@@ -187,20 +187,52 @@ bool Contains(const String* text, std::u16string_view part)
 // Fixed formats; "/" stands for the date separator 1.
 const char16_t* const kDateFormats[] = {
     u"",
-    u"{mm}/{dd}/{yyyy}", u"{mm}/{dd}/{yy}", u"{m}/{d}/{yy}", u"{dd}/{mm}/{yyyy}", u"{dd}/{mm}/{yy}",
-    u"{d}/{m}/{yy}", u"", u"", u"{yyyy}-{mm}-{dd}", u"{yyyy}-{dd}-{mm}",
-    u"{dd} {mmmm} {yyyy}", u"{d} {mmmm} {yyyy}", u"{d} {mmmm} {yy}", u"{dd} {mmmm}", u"{d} {mmmm}",
-    u"{mmmm} {yyyy}", u"{mmmm} {yy}", u"{mmm}-{yy}", u"{dd}-{mmmm}", u"{ddd}",
-    u"{dd}", u"{m}/{d}", u"{d}/{m}", u"{dd}/{mmm}/{yy}", u"{yyyy}/{mm}/{dd}",
-    u"{d}-{mmm}", u"{d}-{mmm}-{yyyy}", u"{d} {mmm}", u"{m}/{d}/{yyyy}",
+    u"{mm}/{dd}/{yyyy}",
+    u"{mm}/{dd}/{yy}",
+    u"{m}/{d}/{yy}",
+    u"{dd}/{mm}/{yyyy}",
+    u"{dd}/{mm}/{yy}",
+    u"{d}/{m}/{yy}",
+    u"",
+    u"",
+    u"{yyyy}-{mm}-{dd}",
+    u"{yyyy}-{dd}-{mm}",
+    u"{dd} {mmmm} {yyyy}",
+    u"{d} {mmmm} {yyyy}",
+    u"{d} {mmmm} {yy}",
+    u"{dd} {mmmm}",
+    u"{d} {mmmm}",
+    u"{mmmm} {yyyy}",
+    u"{mmmm} {yy}",
+    u"{mmm}-{yy}",
+    u"{dd}-{mmmm}",
+    u"{ddd}",
+    u"{dd}",
+    u"{m}/{d}",
+    u"{d}/{m}",
+    u"{dd}/{mmm}/{yy}",
+    u"{yyyy}/{mm}/{dd}",
+    u"{d}-{mmm}",
+    u"{d}-{mmm}-{yyyy}",
+    u"{d} {mmm}",
+    u"{m}/{d}/{yyyy}",
 };
 constexpr int32_t kLastDateCode = 29;
 
 const char16_t* const kTimeFormats[] = {
     u"",
-    u"{hh}:{MM} {tt}", u"{hh}:{MM}:{ss} {tt}", u"{HH}:{MM}", u"{HH}:{MM}:{ss}", u"{h}:{MM} {tt}",
-    u"{h}:{MM}:{ss} {tt}", u"{h}:{MM}", u"{h}:{MM}:{ss}", u"{HHHH}:{MM}", u"{HHHH}:{MM}:{ss}",
-    u"{HH}", u"{HHHH}",
+    u"{hh}:{MM} {tt}",
+    u"{hh}:{MM}:{ss} {tt}",
+    u"{HH}:{MM}",
+    u"{HH}:{MM}:{ss}",
+    u"{h}:{MM} {tt}",
+    u"{h}:{MM}:{ss} {tt}",
+    u"{h}:{MM}",
+    u"{h}:{MM}:{ss}",
+    u"{HHHH}:{MM}",
+    u"{HHHH}:{MM}:{ss}",
+    u"{HH}",
+    u"{HHHH}",
 };
 constexpr int32_t kLastTimeCode = 12;
 
@@ -393,8 +425,8 @@ void MobileHelperDates::ResetDateFormatters()
     slots.local = nullptr;
 }
 
-RefPtr<Date> MobileHelperDates::CreateDate(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
-    int32_t second, bool twoDigitYear)
+RefPtr<Date> MobileHelperDates::CreateDate(
+    int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second, bool twoDigitYear)
 {
     int64_t y = year;
     if (twoDigitYear) {
@@ -594,8 +626,8 @@ int32_t MobileHelperDates::GetDateFormatFromString(const String* text, bool allo
         subject = MobileHelper::GetDefaultShortDateFormat();
     if (!subject || subject->IsEmpty())
         return -1;
-    static const int32_t kOrder[] = { 1000, 1001, 1002, 1003, 9, 10, 11, 12, 13, 14, 15, 27, 26, 16, 17, 18, 19, 20,
-        21, 1, 2, 3, 29, 22, 4, 5, 24, 6, 25, 23 };
+    static const int32_t kOrder[] = { 1000, 1001, 1002, 1003, 9, 10, 11, 12, 13, 14, 15, 27, 26, 16, 17, 18, 19, 20, 21,
+        1, 2, 3, 29, 22, 4, 5, 24, 6, 25, 23 };
     for (int32_t code : kOrder) {
         RefPtr<String> candidate = DateFormatOfCode(code);
         if (MatchDateFormat(subject, candidate.get(), allowTime))
@@ -649,8 +681,8 @@ int32_t MobileHelperDates::DateOrderTypeFromDateTimeFormatString(const String* f
         order.push_back(first->letter);
         first->at = std::u16string_view::npos;
     }
-    static const char* const kOrders[] = { "", "DMY", "MDY", "YDM", "YMD", "MYD", "DYM", "Y", "YM", "YD", "M", "MY",
-        "MD", "D", "DM", "DY" };
+    static const char* const kOrders[]
+        = { "", "DMY", "MDY", "YDM", "YMD", "MYD", "DYM", "Y", "YM", "YD", "M", "MY", "MD", "D", "DM", "DY" };
     for (int32_t code = 0; code < 16; ++code) {
         if (order == kOrders[code])
             return code;
@@ -660,7 +692,8 @@ int32_t MobileHelperDates::DateOrderTypeFromDateTimeFormatString(const String* f
 
 // ---- Rendering
 
-RefPtr<MutableString> MobileHelperDates::GetDateTimeString(const Date* date, const String* format, bool utc, bool is1904)
+RefPtr<MutableString> MobileHelperDates::GetDateTimeString(
+    const Date* date, const String* format, bool utc, bool is1904)
 {
     if (!date || !format)
         return nullptr;
@@ -706,7 +739,8 @@ RefPtr<MutableString> MobileHelperDates::GetTimeString(const Date* date, int32_t
     return GetDateTimeString(date, format.get(), utc, false);
 }
 
-RefPtr<MutableString> MobileHelperDates::GetDateTimeString_(const Date* date, int32_t dateCode, int32_t timeCode, bool utc)
+RefPtr<MutableString> MobileHelperDates::GetDateTimeString_(
+    const Date* date, int32_t dateCode, int32_t timeCode, bool utc)
 {
     Ref<MutableString> format = GetDateTimeFormatString(dateCode, timeCode);
     return GetDateTimeString(date, format.get(), utc, false);

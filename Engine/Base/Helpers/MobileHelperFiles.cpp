@@ -300,7 +300,8 @@ uint32_t MobileHelperFiles::GetDataLength(const Data* data)
     return data ? static_cast<uint32_t>(std::min<uint64_t>(data->Length(), kMaxU32)) : 0;
 }
 
-RefPtr<MutableData> MobileHelperFiles::AppendData(MutableData* data, const uint8_t* bytes, uint32_t offset, uint32_t count, uint32_t capacity)
+RefPtr<MutableData> MobileHelperFiles::AppendData(
+    MutableData* data, const uint8_t* bytes, uint32_t offset, uint32_t count, uint32_t capacity)
 {
     RefPtr<MutableData> target = data;
     if (!target)
@@ -351,7 +352,8 @@ uint8_t* MobileHelperFiles::GetBytesCopy(const Data* data, uint32_t& count)
     return copy;
 }
 
-uint8_t* MobileHelperFiles::AppendDataToData(uint8_t* buffer, uint32_t& length, const uint8_t* bytes, uint32_t offset, uint32_t count)
+uint8_t* MobileHelperFiles::AppendDataToData(
+    uint8_t* buffer, uint32_t& length, const uint8_t* bytes, uint32_t offset, uint32_t count)
 {
     if (count == 0)
         return buffer;
@@ -364,7 +366,8 @@ uint8_t* MobileHelperFiles::AppendDataToData(uint8_t* buffer, uint32_t& length, 
     return joined;
 }
 
-uint8_t* MobileHelperFiles::AppendDataToData_(const uint8_t* bytesA, uint32_t countA, const uint8_t* bytesB, uint32_t offsetB, uint32_t countB, uint32_t* total)
+uint8_t* MobileHelperFiles::AppendDataToData_(
+    const uint8_t* bytesA, uint32_t countA, const uint8_t* bytesB, uint32_t offsetB, uint32_t countB, uint32_t* total)
 {
     uint8_t* joined = AllocateRaw(static_cast<uint64_t>(countA) + countB);
     if (countA)
@@ -612,7 +615,8 @@ RefPtr<String> MobileHelperFiles::ReadStringFromASCIIFile(const String* path)
     std::optional<std::vector<uint8_t>> bytes = FileManager::ReadWholeFile(PathOf(path), kMaxU32);
     if (!bytes)
         return nullptr;
-    return MobileHelper::newStringWithBytes(bytes->data(), 0, static_cast<uint32_t>(bytes->size()), StringEncoding::ASCII);
+    return MobileHelper::newStringWithBytes(
+        bytes->data(), 0, static_cast<uint32_t>(bytes->size()), StringEncoding::ASCII);
 }
 
 bool MobileHelperFiles::MoveFile(const String* from, const String* to, bool)

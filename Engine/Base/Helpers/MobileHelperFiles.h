@@ -19,8 +19,8 @@ class MutableData;
 class MutableString;
 class ObjectRef;
 class String;
-template<typename T> class Ref;
-template<typename T> class RefPtr;
+template <typename T> class Ref;
+template <typename T> class RefPtr;
 
 class MobileHelperFiles {
 public:
@@ -31,7 +31,8 @@ public:
     // Appends count bytes from bytes+offset to data, first making a new
     // buffer (with the initial capacity when not 0) when data is null;
     // returns the buffer.
-    static RefPtr<MutableData> AppendData(MutableData* data, const uint8_t* bytes, uint32_t offset, uint32_t count, uint32_t capacity);
+    static RefPtr<MutableData> AppendData(
+        MutableData* data, const uint8_t* bytes, uint32_t offset, uint32_t count, uint32_t capacity);
     static RefPtr<MutableData> AppendByte(MutableData* data, uint8_t byte, uint32_t capacity);
     // Removes count bytes at offset; the part of the range beyond the
     // buffer is ignored.
@@ -48,10 +49,12 @@ public:
     // count bytes holding the old bytes then count bytes from bytes+offset;
     // the old buffer is freed and length updated. Raises "Out of memory"
     // when the total passes 4 GiB or cannot be allocated.
-    static uint8_t* AppendDataToData(uint8_t* buffer, uint32_t& length, const uint8_t* bytes, uint32_t offset, uint32_t count);
+    static uint8_t* AppendDataToData(
+        uint8_t* buffer, uint32_t& length, const uint8_t* bytes, uint32_t offset, uint32_t count);
     // A new raw buffer of A followed by countB bytes of B from offsetB; the
     // total goes to total when given.
-    static uint8_t* AppendDataToData_(const uint8_t* bytesA, uint32_t countA, const uint8_t* bytesB, uint32_t offsetB, uint32_t countB, uint32_t* total);
+    static uint8_t* AppendDataToData_(const uint8_t* bytesA, uint32_t countA, const uint8_t* bytesB, uint32_t offsetB,
+        uint32_t countB, uint32_t* total);
     // When count > 0 and the range lies inside the buffer: the bytes after it
     // move down and length shrinks by count. Otherwise nothing.
     static void RemoveDataFromData(uint8_t* buffer, uint32_t& length, uint32_t offset, uint32_t count);

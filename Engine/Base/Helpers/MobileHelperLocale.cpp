@@ -87,7 +87,8 @@ void MobileHelperLocale::GetDefaultLocalSettings(char16_t* dateSeparator1, char1
         *listSeparator = list;
 }
 
-void MobileHelperLocale::SetDefaultDateTimeFormats(String* shortDate, String* longDate, String* shortTime, String* longTime)
+void MobileHelperLocale::SetDefaultDateTimeFormats(
+    String* shortDate, String* longDate, String* shortTime, String* longTime)
 {
     // Take the new references first: an argument may be owned only by a
     // field this call drops (a derived format passed back in).

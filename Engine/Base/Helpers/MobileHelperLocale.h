@@ -45,13 +45,25 @@ public:
     static String* get_psDefaultLongTimeFormat() { return s_psDefaultLongTimeFormat.get(); }
     static void set_psDefaultLongTimeFormat(RefPtr<String> format) { s_psDefaultLongTimeFormat = std::move(format); }
     static String* get_psDefaultDayMonthDateFormat() { return s_psDefaultDayMonthDateFormat.get(); }
-    static void set_psDefaultDayMonthDateFormat(RefPtr<String> format) { s_psDefaultDayMonthDateFormat = std::move(format); }
+    static void set_psDefaultDayMonthDateFormat(RefPtr<String> format)
+    {
+        s_psDefaultDayMonthDateFormat = std::move(format);
+    }
     static String* get_psDefaultDayMonthYearDateFormat() { return s_psDefaultDayMonthYearDateFormat.get(); }
-    static void set_psDefaultDayMonthYearDateFormat(RefPtr<String> format) { s_psDefaultDayMonthYearDateFormat = std::move(format); }
+    static void set_psDefaultDayMonthYearDateFormat(RefPtr<String> format)
+    {
+        s_psDefaultDayMonthYearDateFormat = std::move(format);
+    }
     static String* get_psDefaultHourMinuteTimeFormat() { return s_psDefaultHourMinuteTimeFormat.get(); }
-    static void set_psDefaultHourMinuteTimeFormat(RefPtr<String> format) { s_psDefaultHourMinuteTimeFormat = std::move(format); }
+    static void set_psDefaultHourMinuteTimeFormat(RefPtr<String> format)
+    {
+        s_psDefaultHourMinuteTimeFormat = std::move(format);
+    }
     static String* get_psDefaultHourMinuteSecondTimeFormat() { return s_psDefaultHourMinuteSecondTimeFormat.get(); }
-    static void set_psDefaultHourMinuteSecondTimeFormat(RefPtr<String> format) { s_psDefaultHourMinuteSecondTimeFormat = std::move(format); }
+    static void set_psDefaultHourMinuteSecondTimeFormat(RefPtr<String> format)
+    {
+        s_psDefaultHourMinuteSecondTimeFormat = std::move(format);
+    }
 
     // Stores the five separators and drops cached date formatters so they are
     // made again under the new settings.

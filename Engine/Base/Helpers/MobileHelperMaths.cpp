@@ -19,8 +19,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-template<typename T>
-int32_t CompareNumbers(T a, T b) noexcept
+template <typename T> int32_t CompareNumbers(T a, T b) noexcept
 {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
@@ -150,9 +149,8 @@ double MobileHelperMaths::Mode(const double* values, uint32_t count)
             entries.emplace_back(values[i], i);
         }
     }
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return a.first < b.first || (a.first == b.first && a.second < b.second);
-    });
+    std::sort(entries.begin(), entries.end(),
+        [](const auto& a, const auto& b) { return a.first < b.first || (a.first == b.first && a.second < b.second); });
     for (size_t start = 0; start < entries.size();) {
         size_t end = start + 1;
         while (end < entries.size() && entries[end].first == entries[start].first)
@@ -168,21 +166,57 @@ double MobileHelperMaths::Mode(const double* values, uint32_t count)
     return values[bestFirst];
 }
 
-double MobileHelperMaths::Sin(double x) noexcept { return std::sin(x); }
-double MobileHelperMaths::Cos(double x) noexcept { return std::cos(x); }
-double MobileHelperMaths::Tan(double x) noexcept { return std::tan(x); }
-double MobileHelperMaths::ASin(double x) noexcept { return std::asin(x); }
-double MobileHelperMaths::ACos(double x) noexcept { return std::acos(x); }
-double MobileHelperMaths::ATan(double x) noexcept { return std::atan(x); }
-double MobileHelperMaths::Sinh(double x) noexcept { return std::sinh(x); }
-double MobileHelperMaths::Cosh(double x) noexcept { return std::cosh(x); }
-double MobileHelperMaths::Tanh(double x) noexcept { return std::tanh(x); }
+double MobileHelperMaths::Sin(double x) noexcept
+{
+    return std::sin(x);
+}
+double MobileHelperMaths::Cos(double x) noexcept
+{
+    return std::cos(x);
+}
+double MobileHelperMaths::Tan(double x) noexcept
+{
+    return std::tan(x);
+}
+double MobileHelperMaths::ASin(double x) noexcept
+{
+    return std::asin(x);
+}
+double MobileHelperMaths::ACos(double x) noexcept
+{
+    return std::acos(x);
+}
+double MobileHelperMaths::ATan(double x) noexcept
+{
+    return std::atan(x);
+}
+double MobileHelperMaths::Sinh(double x) noexcept
+{
+    return std::sinh(x);
+}
+double MobileHelperMaths::Cosh(double x) noexcept
+{
+    return std::cosh(x);
+}
+double MobileHelperMaths::Tanh(double x) noexcept
+{
+    return std::tanh(x);
+}
 
 // The library forms, not the logarithm formulas: ln(√(x·x + 1) + x) cancels
 // to −∞ for large negative x and x·x overflows beyond 1e154.
-double MobileHelperMaths::ASinh(double x) noexcept { return std::asinh(x); }
-double MobileHelperMaths::ACosh(double x) noexcept { return std::acosh(x); }
-double MobileHelperMaths::ATanh(double x) noexcept { return std::atanh(x); }
+double MobileHelperMaths::ASinh(double x) noexcept
+{
+    return std::asinh(x);
+}
+double MobileHelperMaths::ACosh(double x) noexcept
+{
+    return std::acosh(x);
+}
+double MobileHelperMaths::ATanh(double x) noexcept
+{
+    return std::atanh(x);
+}
 
 double MobileHelperMaths::NormalDistribution(double x, double mean, double standardDeviation, bool cumulative) noexcept
 {
@@ -205,23 +239,30 @@ double MobileHelperMaths::ComplementaryErrorFunction(double x) noexcept
                         * (0.09678418
                             + t
                                 * (-0.18628806
-                                    + t * (0.27886807 + t * (-1.13520398 + t * (1.48851587 + t * (-0.82215223 + t * 0.17087277))))))));
+                                    + t
+                                        * (0.27886807
+                                            + t
+                                                * (-1.13520398
+                                                    + t * (1.48851587 + t * (-0.82215223 + t * 0.17087277))))))));
     double r = t * std::exp(-1.26551223 - x * x + p);
     return x >= 0 ? r : 2 - r;
 }
 
 // ---- Annuities ----
 
-double MobileHelperMaths::Payment(double rate, double periods, double presentValue, double futureValue, bool type) noexcept
+double MobileHelperMaths::Payment(
+    double rate, double periods, double presentValue, double futureValue, bool type) noexcept
 {
     if (MobileHelper::DoubleIsZero(rate))
         return (-presentValue - futureValue) / periods;
     double q = 1 + rate;
-    double payment = -(rate * futureValue / GrowthLessOne(rate, periods)) - rate * presentValue / OneLessDiscount(rate, periods);
+    double payment
+        = -(rate * futureValue / GrowthLessOne(rate, periods)) - rate * presentValue / OneLessDiscount(rate, periods);
     return type ? payment / q : payment;
 }
 
-double MobileHelperMaths::PrincipleValue(double rate, double periods, double payment, double futureValue, bool type) noexcept
+double MobileHelperMaths::PrincipleValue(
+    double rate, double periods, double payment, double futureValue, bool type) noexcept
 {
     if (MobileHelper::DoubleIsZero(rate))
         return -(periods * payment + futureValue);
@@ -230,7 +271,8 @@ double MobileHelperMaths::PrincipleValue(double rate, double periods, double pay
     return -(OneLessDiscount(rate, periods) * (p + rate * futureValue / GrowthLessOne(rate, periods)) / rate);
 }
 
-double MobileHelperMaths::FutureValue(double rate, double periods, double payment, double presentValue, bool type) noexcept
+double MobileHelperMaths::FutureValue(
+    double rate, double periods, double payment, double presentValue, bool type) noexcept
 {
     if (MobileHelper::DoubleIsZero(rate))
         return -(periods * payment + presentValue);
@@ -239,7 +281,8 @@ double MobileHelperMaths::FutureValue(double rate, double periods, double paymen
     return -(GrowthLessOne(rate, periods) * (p + rate * presentValue / OneLessDiscount(rate, periods)) / rate);
 }
 
-double MobileHelperMaths::RateValue(double periods, double payment, double presentValue, double futureValue, bool type, double guess)
+double MobileHelperMaths::RateValue(
+    double periods, double payment, double presentValue, double futureValue, bool type, double guess)
 {
     RateHelper helper;
     helper.m_dPayments = periods;
@@ -263,7 +306,8 @@ double MobileHelperMaths::NPerValue(double rate, double payment, double presentV
     return BinaryChop(payment, helper, start, 1, 10);
 }
 
-double MobileHelperMaths::BinaryChop(double target, BinaryChopHelper& callback, double start, double step, int32_t decimalPlaces)
+double MobileHelperMaths::BinaryChop(
+    double target, BinaryChopHelper& callback, double start, double step, int32_t decimalPlaces)
 {
     // An input that has left the finite numbers, or a value that is NaN
     // (which would compare equal to any target), means there is no answer.
@@ -313,7 +357,8 @@ double MobileHelperMaths::BinaryChop(double target, BinaryChopHelper& callback, 
     return kNaN;
 }
 
-bool MobileHelperMaths::UpdateInput(double value, double target, double& current, double& low, double& high, double& step) noexcept
+bool MobileHelperMaths::UpdateInput(
+    double value, double target, double& current, double& low, double& high, double& step) noexcept
 {
     double previous = current;
     if (value < target) {
@@ -389,7 +434,8 @@ void MobileHelperMaths::QuickSortArray(MutableArray* array, SortHelper* comparat
     RearrangeArray(array, permutation.data());
 }
 
-void MobileHelperMaths::QuickSortArrayEx(MutableArray* array, uint32_t* permutation, SortHelper* comparator, uint32_t first, uint32_t last)
+void MobileHelperMaths::QuickSortArrayEx(
+    MutableArray* array, uint32_t* permutation, SortHelper* comparator, uint32_t first, uint32_t last)
 {
     PlatformHelper::QuickSortArray(array, permutation, comparator, first, last);
 }
@@ -423,7 +469,8 @@ RefPtr<String> MobileHelperMaths::LocalizeString(const String* key, const String
     return Bundle::LocalizedString(key->View(), u"Quv_Localizable");
 }
 
-void MobileHelperMaths::ReplaceCharactersInRange(MutableString* string, uint32_t start, uint32_t count, const String* replacement)
+void MobileHelperMaths::ReplaceCharactersInRange(
+    MutableString* string, uint32_t start, uint32_t count, const String* replacement)
 {
     if (!string)
         return;
@@ -446,7 +493,8 @@ Ref<MutableString> MobileHelperMaths::BinaryToString(const uint8_t* bytes, uint3
     return BinaryToStringEx(bytes, length, 32, 32);
 }
 
-Ref<MutableString> MobileHelperMaths::BinaryToStringEx(const uint8_t* bytes, uint32_t length, uint32_t bytesPerLine, uint32_t maximumLines)
+Ref<MutableString> MobileHelperMaths::BinaryToStringEx(
+    const uint8_t* bytes, uint32_t length, uint32_t bytesPerLine, uint32_t maximumLines)
 {
     Ref<MutableString> dump = MutableString::Create();
     if (!bytes || length == 0 || bytesPerLine == 0)

@@ -69,7 +69,8 @@ public:
     static double FutureValue(double rate, double periods, double payment, double presentValue, bool type) noexcept;
     // The rate at which Payment gives payment, to 10 decimal places, searched
     // from guess (0.1 for 0); NaN when the search finds none.
-    static double RateValue(double periods, double payment, double presentValue, double futureValue, bool type, double guess);
+    static double RateValue(
+        double periods, double payment, double presentValue, double futureValue, bool type, double guess);
     // The number of periods at which Payment gives payment; NaN when the
     // search finds none.
     static double NPerValue(double rate, double payment, double presentValue, double futureValue, bool type);
@@ -80,9 +81,11 @@ public:
     // changing or two successive values are equal; NaN when the input or the
     // value leaves the finite numbers or no answer comes within
     // kMaxBinaryChopSteps steps.
-    static double BinaryChop(double target, BinaryChopHelper& callback, double start, double step, int32_t decimalPlaces);
+    static double BinaryChop(
+        double target, BinaryChopHelper& callback, double start, double step, int32_t decimalPlaces);
     // One solver step; true when current changed.
-    static bool UpdateInput(double value, double target, double& current, double& low, double& high, double& step) noexcept;
+    static bool UpdateInput(
+        double value, double target, double& current, double& low, double& high, double& step) noexcept;
     // Bound on the solver's steps.
     static constexpr uint32_t kMaxBinaryChopSteps = EngineLimits::kMaxBinaryChopSteps;
 
@@ -104,7 +107,8 @@ public:
     // Sorts permutation[first..last] (inclusive), a permutation of indexes
     // into array, by the comparator's order of the objects they point to
     // (PlatformHelper::QuickSortArray).
-    static void QuickSortArrayEx(MutableArray* array, uint32_t* permutation, SortHelper* comparator, uint32_t first, uint32_t last);
+    static void QuickSortArrayEx(
+        MutableArray* array, uint32_t* permutation, SortHelper* comparator, uint32_t first, uint32_t last);
     // Reorders the array so that position i holds the element that was at
     // permutation[i]; permutation holds Count() indexes. Nothing changes when
     // an index is outside the array.
@@ -118,13 +122,15 @@ public:
     // From start < length: count is cut to the string; the range is replaced
     // by replacement, or deleted when replacement is null. From start >=
     // length: replacement, when there is one, is appended.
-    static void ReplaceCharactersInRange(MutableString* string, uint32_t start, uint32_t count, const String* replacement);
+    static void ReplaceCharactersInRange(
+        MutableString* string, uint32_t start, uint32_t count, const String* replacement);
     // A hex dump, 32 bytes per line and at most 32 lines.
     static Ref<MutableString> BinaryToString(const uint8_t* bytes, uint32_t length);
     // A hex dump: per line the offset ("0x%04x "), each byte ("%02x ", three
     // spaces for each missing byte of a short last line), the bytes as
     // characters ("." below 32), then "\r\n". Empty for 0 bytes per line.
-    static Ref<MutableString> BinaryToStringEx(const uint8_t* bytes, uint32_t length, uint32_t bytesPerLine, uint32_t maximumLines);
+    static Ref<MutableString> BinaryToStringEx(
+        const uint8_t* bytes, uint32_t length, uint32_t bytesPerLine, uint32_t maximumLines);
     // MatchStringNoCase of the two; takes over and releases the caller's
     // reference to string.
     static bool MatchStringWithRelease(RefPtr<String>&& string, const String* other);

@@ -63,8 +63,14 @@ bool IsXMLForbiddenControl(char16_t unit)
     return unit < 0x20 && unit != 0x09 && unit != 0x0A && unit != 0x0D;
 }
 
-bool IsLeadSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsTrailSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsLeadSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsTrailSurrogate(char16_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 void ReplaceAll(std::u16string& text, std::u16string_view find, std::u16string_view replacement, bool ignoreCase)
 {
@@ -221,7 +227,8 @@ RefPtr<String> MobileHelperStrings::newStringWithStringLiteral(const String* con
     return newStringWithString(constant, emptyIfNull, unused);
 }
 
-RefPtr<String> MobileHelperStrings::newStringWithBytes(const void* bytes, uint32_t offset, uint32_t count, StringEncoding encoding)
+RefPtr<String> MobileHelperStrings::newStringWithBytes(
+    const void* bytes, uint32_t offset, uint32_t count, StringEncoding encoding)
 {
     if (count == 0)
         return String::Create();
@@ -587,13 +594,15 @@ double MobileHelperStrings::DoubleValue(const String* string)
     return NumberText::ParseDouble(string->View(), MobileHelper::get_cDecimalSeparator());
 }
 
-void MobileHelperStrings::FormatDoubleStringEx_(MutableString& target, const String* format, double value, bool localise)
+void MobileHelperStrings::FormatDoubleStringEx_(
+    MutableString& target, const String* format, double value, bool localise)
 {
     std::u16string text = NumberText::FormatPrintf(ViewOf(format), NumberText::PrintfArgument::Double(value), localise);
     target.SetString(text);
 }
 
-void MobileHelperStrings::FormatDoubleStringLiteralEx(MutableString& target, const String* constant, double value, bool localise)
+void MobileHelperStrings::FormatDoubleStringLiteralEx(
+    MutableString& target, const String* constant, double value, bool localise)
 {
     FormatDoubleStringEx_(target, constant, value, localise);
 }
@@ -608,11 +617,13 @@ void MobileHelperStrings::FormatDoubleStringEx(MutableString& target, double val
     FormatDoubleStringEx2(target, value, 1e-19, 1e21, 9, localise);
 }
 
-void MobileHelperStrings::FormatDoubleStringEx2(MutableString& target, double value, double smallLimit, double largeLimit, int32_t maximumPlaces, bool localise)
+void MobileHelperStrings::FormatDoubleStringEx2(
+    MutableString& target, double value, double smallLimit, double largeLimit, int32_t maximumPlaces, bool localise)
 {
     // Infinity and NaN take the exponent path ("INF", "NAN") whatever the
     // limits: the place counting below has nothing to count for them.
-    if (!MobileHelper::IsValidDouble(value) || value >= largeLimit || value <= -largeLimit || (value != 0 && -smallLimit < value && value < smallLimit)) {
+    if (!MobileHelper::IsValidDouble(value) || value >= largeLimit || value <= -largeLimit
+        || (value != 0 && -smallLimit < value && value < smallLimit)) {
         char buffer[NumberText::kGeneralBufferSize];
         size_t length = NumberText::FormatGeneral(buffer, value, 10, true);
         SetNumberText(target, std::string_view(buffer, length), localise);
@@ -630,7 +641,8 @@ void MobileHelperStrings::FormatDoubleStringWithDecimalPlaces(MutableString& tar
     FormatDoubleStringWithDecimalPlacesEx(target, value, places, true);
 }
 
-void MobileHelperStrings::FormatDoubleStringWithDecimalPlacesEx(MutableString& target, double value, int32_t places, bool localise)
+void MobileHelperStrings::FormatDoubleStringWithDecimalPlacesEx(
+    MutableString& target, double value, int32_t places, bool localise)
 {
     // A negative count has no fixed format; it writes whole numbers. Counts
     // are capped where every further digit of any double is a zero.
@@ -813,7 +825,8 @@ bool MobileHelperStrings::MatchStringLiteralNoCase(const String* string, const S
     return MatchStringNoCase(string, constant);
 }
 
-bool MobileHelperStrings::MatchSubstringLiteralNoCase(const String* string, uint32_t start, uint32_t count, const String* constant)
+bool MobileHelperStrings::MatchSubstringLiteralNoCase(
+    const String* string, uint32_t start, uint32_t count, const String* constant)
 {
     if (static_cast<uint64_t>(GetLengthSafe(string)) < static_cast<uint64_t>(start) + count)
         return false;
@@ -952,7 +965,8 @@ Ref<MutableString> MobileHelperStrings::BaseStripQuotes(const String* string)
     return BaseStripQuotes2(once.get(), u'\'');
 }
 
-void MobileHelperStrings::ReplaceInMutable(MutableString* target, const String* text, const String* replacement, bool ignoreCase)
+void MobileHelperStrings::ReplaceInMutable(
+    MutableString* target, const String* text, const String* replacement, bool ignoreCase)
 {
     // An empty text occurs everywhere and nowhere: nothing to replace.
     if (!target || NullOrEmpty(text))
@@ -963,19 +977,22 @@ void MobileHelperStrings::ReplaceInMutable(MutableString* target, const String* 
     ReplaceAll(target->Storage(), find, with, ignoreCase);
 }
 
-void MobileHelperStrings::ReplaceInMutableLiteral1(MutableString* target, const String* text, const String* replacement, bool ignoreCase)
+void MobileHelperStrings::ReplaceInMutableLiteral1(
+    MutableString* target, const String* text, const String* replacement, bool ignoreCase)
 {
     if (!target || target->IsEmpty())
         return;
     ReplaceInMutable(target, text, replacement, ignoreCase);
 }
 
-void MobileHelperStrings::ReplaceInMutableLiteral2(MutableString* target, const String* text, const String* replacement, bool ignoreCase)
+void MobileHelperStrings::ReplaceInMutableLiteral2(
+    MutableString* target, const String* text, const String* replacement, bool ignoreCase)
 {
     ReplaceInMutableLiteral1(target, text, replacement, ignoreCase);
 }
 
-RefPtr<MutableString> MobileHelperStrings::Replace(const String* string, const String* text, const String* replacement, bool ignoreCase)
+RefPtr<MutableString> MobileHelperStrings::Replace(
+    const String* string, const String* text, const String* replacement, bool ignoreCase)
 {
     if (!string)
         return nullptr;
@@ -984,14 +1001,16 @@ RefPtr<MutableString> MobileHelperStrings::Replace(const String* string, const S
     return result;
 }
 
-RefPtr<MutableString> MobileHelperStrings::ReplaceLiteral(const String* string, const String* text, const String* replacement, bool ignoreCase)
+RefPtr<MutableString> MobileHelperStrings::ReplaceLiteral(
+    const String* string, const String* text, const String* replacement, bool ignoreCase)
 {
     Ref<MutableString> result = MutableString::Create(ViewOf(string));
     ReplaceInMutableLiteral2(result.get(), text, replacement, ignoreCase);
     return result;
 }
 
-RefPtr<String> MobileHelperStrings::ReplaceTakingOwnership(RefPtr<String>&& string, const String* text, const String* replacement, bool ignoreCase)
+RefPtr<String> MobileHelperStrings::ReplaceTakingOwnership(
+    RefPtr<String>&& string, const String* text, const String* replacement, bool ignoreCase)
 {
     RefPtr<String> owned = std::move(string);
     if (!owned || NullOrEmpty(text) || !Contains(owned->View(), text->View(), ignoreCase))
@@ -1084,10 +1103,18 @@ RefPtr<MutableString> MobileHelperStrings::XMLEncode(const String* string, bool 
         if (c < 0x80) {
             ++i;
             switch (c) {
-            case u'>': out.append(u"&gt;"); break;
-            case u'<': out.append(u"&lt;"); break;
-            case u'&': out.append(u"&amp;"); break;
-            case u'"': out.append(u"&quot;"); break;
+            case u'>':
+                out.append(u"&gt;");
+                break;
+            case u'<':
+                out.append(u"&lt;");
+                break;
+            case u'&':
+                out.append(u"&amp;");
+                break;
+            case u'"':
+                out.append(u"&quot;");
+                break;
             default:
                 if (!IsXMLForbiddenControl(c))
                     out.push_back(c);
@@ -1191,10 +1218,20 @@ String* MobileHelperStrings::GetStaticString(int32_t number)
     RefPtr<String>* slot;
     std::u16string_view text;
     switch (number) {
-    case 0: slot = &s_ps; text = u""; break;
-    case 1: slot = &s_ps0; text = u"0"; break;
-    case 2: slot = &s_ps1; text = u"1"; break;
-    default: return nullptr;
+    case 0:
+        slot = &s_ps;
+        text = u"";
+        break;
+    case 1:
+        slot = &s_ps0;
+        text = u"0";
+        break;
+    case 2:
+        slot = &s_ps1;
+        text = u"1";
+        break;
+    default:
+        return nullptr;
     }
     if (!*slot)
         *slot = String::Create(text);

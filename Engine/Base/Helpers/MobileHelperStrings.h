@@ -64,7 +64,8 @@ public:
     static RefPtr<String> newStringWithStringLiteral(const String* constant, bool emptyIfNull, int32_t unused = 0);
     // count bytes from bytes+offset in the given encoding; null when they are
     // not valid in it.
-    static RefPtr<String> newStringWithBytes(const void* bytes, uint32_t offset, uint32_t count, StringEncoding encoding);
+    static RefPtr<String> newStringWithBytes(
+        const void* bytes, uint32_t offset, uint32_t count, StringEncoding encoding);
     static RefPtr<String> StringWithChars(const char* chars, uint32_t offset, uint32_t count);
     static RefPtr<String> StringWithTChars(const char16_t* chars, uint32_t offset, uint32_t count);
     static Ref<String> StringWithChar(char16_t unit);
@@ -142,9 +143,11 @@ public:
     static void FormatDoubleStringLiteralEx(MutableString& target, const String* constant, double value, bool localise);
     static void FormatDoubleString(MutableString& target, double value);
     static void FormatDoubleStringEx(MutableString& target, double value, bool localise);
-    static void FormatDoubleStringEx2(MutableString& target, double value, double smallLimit, double largeLimit, int32_t maximumPlaces, bool localise);
+    static void FormatDoubleStringEx2(MutableString& target, double value, double smallLimit, double largeLimit,
+        int32_t maximumPlaces, bool localise);
     static void FormatDoubleStringWithDecimalPlaces(MutableString& target, double value, int32_t places);
-    static void FormatDoubleStringWithDecimalPlacesEx(MutableString& target, double value, int32_t places, bool localise);
+    static void FormatDoubleStringWithDecimalPlacesEx(
+        MutableString& target, double value, int32_t places, bool localise);
     static void FormatDoubleStringFullPrecisionEx(MutableString& target, double value, bool localise);
     // Appends the exponent form, e.g. "-1.23E+04".
     static void FormatDoubleAsEngineeringStringEx(MutableString& target, double value, int32_t places);
@@ -167,7 +170,8 @@ public:
     static bool MatchStringNoCase(const String* a, const String* b);
     static bool MatchStringLiteral(const String* string, const String* constant);
     static bool MatchStringLiteralNoCase(const String* string, const String* constant);
-    static bool MatchSubstringLiteralNoCase(const String* string, uint32_t start, uint32_t count, const String* constant);
+    static bool MatchSubstringLiteralNoCase(
+        const String* string, uint32_t start, uint32_t count, const String* constant);
     static bool MatchStringWithChar(const String* string, char16_t unit);
     // Collation order; null and empty strings sort after all others.
     static int32_t CompareStrings(const String* a, const String* b);
@@ -188,16 +192,24 @@ public:
     static void StripSingleQuotes(MutableString& target) { StripQuotesEx(target, u'\''); }
     static RefPtr<String> StripQuotesTakingOwnership(RefPtr<String>&& string);
     static Ref<MutableString> BaseStripQuotes3(const String* string, char16_t quote, bool unescape);
-    static Ref<MutableString> BaseStripQuotes2(const String* string, char16_t quote) { return BaseStripQuotes3(string, quote, false); }
+    static Ref<MutableString> BaseStripQuotes2(const String* string, char16_t quote)
+    {
+        return BaseStripQuotes3(string, quote, false);
+    }
     static Ref<MutableString> BaseStripQuotes(const String* string);
     // Replaces every occurrence; a null replacement counts as "". Nothing for a
     // null target or a null or empty text.
     static void ReplaceInMutable(MutableString* target, const String* text, const String* replacement, bool ignoreCase);
-    static void ReplaceInMutableLiteral1(MutableString* target, const String* text, const String* replacement, bool ignoreCase);
-    static void ReplaceInMutableLiteral2(MutableString* target, const String* text, const String* replacement, bool ignoreCase);
-    static RefPtr<MutableString> Replace(const String* string, const String* text, const String* replacement, bool ignoreCase);
-    static RefPtr<MutableString> ReplaceLiteral(const String* string, const String* text, const String* replacement, bool ignoreCase);
-    static RefPtr<String> ReplaceTakingOwnership(RefPtr<String>&& string, const String* text, const String* replacement, bool ignoreCase);
+    static void ReplaceInMutableLiteral1(
+        MutableString* target, const String* text, const String* replacement, bool ignoreCase);
+    static void ReplaceInMutableLiteral2(
+        MutableString* target, const String* text, const String* replacement, bool ignoreCase);
+    static RefPtr<MutableString> Replace(
+        const String* string, const String* text, const String* replacement, bool ignoreCase);
+    static RefPtr<MutableString> ReplaceLiteral(
+        const String* string, const String* text, const String* replacement, bool ignoreCase);
+    static RefPtr<String> ReplaceTakingOwnership(
+        RefPtr<String>&& string, const String* text, const String* replacement, bool ignoreCase);
 
     // ---- Hexadecimal, UTF-8 and XML ----
 

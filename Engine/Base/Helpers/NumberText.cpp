@@ -36,8 +36,7 @@ private:
     locale_t m_previous;
 };
 
-template<typename... Args>
-std::string CFormat(const std::string& format, Args... args)
+template <typename... Args> std::string CFormat(const std::string& format, Args... args)
 {
     CLocaleScope scope;
     char small[128];
@@ -60,7 +59,10 @@ void ToUpperASCII(char* begin, char* end)
     }
 }
 
-bool IsDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
+bool IsDigit(char16_t unit)
+{
+    return unit >= u'0' && unit <= u'9';
+}
 
 bool IsLeadingSpace(char16_t unit)
 {
@@ -254,7 +256,8 @@ std::u16string NumberText::FormatPrintf(std::u16string_view format, PrintfArgume
         }
         const char s = conversion.specifier;
         const bool integerKind = s == 'd' || s == 'i' || s == 'u' || s == 'x' || s == 'X' || s == 'o';
-        const bool doubleKind = s == 'f' || s == 'F' || s == 'e' || s == 'E' || s == 'g' || s == 'G' || s == 'a' || s == 'A';
+        const bool doubleKind
+            = s == 'f' || s == 'F' || s == 'e' || s == 'E' || s == 'g' || s == 'G' || s == 'a' || s == 'A';
         // One argument: the first conversion of its kind takes it; anything
         // else is kept as text rather than read from nowhere.
         if (used || !(argument.isDouble ? doubleKind : integerKind)) {
@@ -262,7 +265,8 @@ std::u16string NumberText::FormatPrintf(std::u16string_view format, PrintfArgume
             continue;
         }
         used = true;
-        std::string text = argument.isDouble ? FormatDoubleConversion(conversion, argument.real) : FormatIntegerConversion(conversion, argument.integer);
+        std::string text = argument.isDouble ? FormatDoubleConversion(conversion, argument.real)
+                                             : FormatIntegerConversion(conversion, argument.integer);
         size_t from = out.size();
         for (char t : text)
             out.push_back(static_cast<unsigned char>(t));

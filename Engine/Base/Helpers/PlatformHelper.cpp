@@ -11,7 +11,7 @@ namespace kelmo {
 
 namespace {
 
-template<typename T>
+template <typename T>
 void MoveUnits(T* destination, uint32_t destinationOffset, const T* source, uint32_t sourceOffset, uint32_t count)
 {
     if (!count)
@@ -19,8 +19,7 @@ void MoveUnits(T* destination, uint32_t destinationOffset, const T* source, uint
     std::memmove(destination + destinationOffset, source + sourceOffset, size_t(count) * sizeof(T));
 }
 
-template<typename T>
-void ZeroUnits(T* buffer, uint32_t count)
+template <typename T> void ZeroUnits(T* buffer, uint32_t count)
 {
     if (!count)
         return;
@@ -42,37 +41,45 @@ void PlatformHelper::MemCpy(void* destination, const void* source, uint32_t coun
     MoveUnits(static_cast<uint8_t*>(destination), 0, static_cast<const uint8_t*>(source), 0, count);
 }
 
-void PlatformHelper::MemCpyEx(void* destination, uint32_t destinationOffset, const void* source, uint32_t sourceOffset, uint32_t count)
+void PlatformHelper::MemCpyEx(
+    void* destination, uint32_t destinationOffset, const void* source, uint32_t sourceOffset, uint32_t count)
 {
-    MoveUnits(static_cast<uint8_t*>(destination), destinationOffset, static_cast<const uint8_t*>(source), sourceOffset, count);
+    MoveUnits(static_cast<uint8_t*>(destination), destinationOffset, static_cast<const uint8_t*>(source), sourceOffset,
+        count);
 }
 
-void PlatformHelper::MemCpyChars(void* destination, uint32_t destinationOffset, const void* source, uint32_t sourceOffset, uint32_t count)
+void PlatformHelper::MemCpyChars(
+    void* destination, uint32_t destinationOffset, const void* source, uint32_t sourceOffset, uint32_t count)
 {
     MemCpyEx(destination, destinationOffset, source, sourceOffset, count);
 }
 
-void PlatformHelper::MemCpyTChars(char16_t* destination, uint32_t destinationOffset, const char16_t* source, uint32_t sourceOffset, uint32_t count)
+void PlatformHelper::MemCpyTChars(
+    char16_t* destination, uint32_t destinationOffset, const char16_t* source, uint32_t sourceOffset, uint32_t count)
 {
     MoveUnits(destination, destinationOffset, source, sourceOffset, count);
 }
 
-void PlatformHelper::MemCpyShorts(int16_t* destination, uint32_t destinationOffset, const int16_t* source, uint32_t sourceOffset, uint32_t count)
+void PlatformHelper::MemCpyShorts(
+    int16_t* destination, uint32_t destinationOffset, const int16_t* source, uint32_t sourceOffset, uint32_t count)
 {
     MoveUnits(destination, destinationOffset, source, sourceOffset, count);
 }
 
-void PlatformHelper::MemCpyUShorts(uint16_t* destination, uint32_t destinationOffset, const uint16_t* source, uint32_t sourceOffset, uint32_t count)
+void PlatformHelper::MemCpyUShorts(
+    uint16_t* destination, uint32_t destinationOffset, const uint16_t* source, uint32_t sourceOffset, uint32_t count)
 {
     MoveUnits(destination, destinationOffset, source, sourceOffset, count);
 }
 
-void PlatformHelper::MemCpyLongs(int32_t* destination, uint32_t destinationOffset, const int32_t* source, uint32_t sourceOffset, uint32_t count)
+void PlatformHelper::MemCpyLongs(
+    int32_t* destination, uint32_t destinationOffset, const int32_t* source, uint32_t sourceOffset, uint32_t count)
 {
     MoveUnits(destination, destinationOffset, source, sourceOffset, count);
 }
 
-void PlatformHelper::MemCpyULongs(uint32_t* destination, uint32_t destinationOffset, const uint32_t* source, uint32_t sourceOffset, uint32_t count)
+void PlatformHelper::MemCpyULongs(
+    uint32_t* destination, uint32_t destinationOffset, const uint32_t* source, uint32_t sourceOffset, uint32_t count)
 {
     MoveUnits(destination, destinationOffset, source, sourceOffset, count);
 }
@@ -84,9 +91,18 @@ void PlatformHelper::MemSetBytes(void* buffer, uint32_t offset, uint32_t count)
     ZeroUnits(static_cast<uint8_t*>(buffer) + offset, count);
 }
 
-void PlatformHelper::MemSetTChars(char16_t* buffer, uint32_t count) { ZeroUnits(buffer, count); }
-void PlatformHelper::MemSetUShorts(uint16_t* buffer, uint32_t count) { ZeroUnits(buffer, count); }
-void PlatformHelper::MemSetULongs(uint32_t* buffer, uint32_t count) { ZeroUnits(buffer, count); }
+void PlatformHelper::MemSetTChars(char16_t* buffer, uint32_t count)
+{
+    ZeroUnits(buffer, count);
+}
+void PlatformHelper::MemSetUShorts(uint16_t* buffer, uint32_t count)
+{
+    ZeroUnits(buffer, count);
+}
+void PlatformHelper::MemSetULongs(uint32_t* buffer, uint32_t count)
+{
+    ZeroUnits(buffer, count);
+}
 
 int32_t PlatformHelper::MemCmp(const void* first, const void* second, uint32_t count)
 {
@@ -103,7 +119,8 @@ int32_t PlatformHelper::MemCmpTChars(const char16_t* first, const char16_t* seco
     return CompareBytes(first, second, size_t(count) * 2);
 }
 
-void PlatformHelper::QuickSortArray(const Array* objects, uint32_t* indexes, SortHelper* comparator, uint32_t low, uint32_t high)
+void PlatformHelper::QuickSortArray(
+    const Array* objects, uint32_t* indexes, SortHelper* comparator, uint32_t low, uint32_t high)
 {
     if (high <= low || !objects || !indexes || !comparator)
         return;
@@ -122,9 +139,8 @@ void PlatformHelper::QuickSortArray(const Array* objects, uint32_t* indexes, Sor
         Object* object = elements[index].get();
         return object == null ? nullptr : object;
     };
-    QuickSort::SortRange(indexes, low, high, [comparator, &objectAt](uint32_t a, uint32_t b) {
-        return comparator->Compare(objectAt(a), objectAt(b));
-    });
+    QuickSort::SortRange(indexes, low, high,
+        [comparator, &objectAt](uint32_t a, uint32_t b) { return comparator->Compare(objectAt(a), objectAt(b)); });
 }
 
 } // namespace kelmo

@@ -17,13 +17,20 @@ public:
     PlatformHelper() = delete;
 
     static void MemCpy(void* destination, const void* source, uint32_t count);
-    static void MemCpyEx(void* destination, uint32_t destinationOffset, const void* source, uint32_t sourceOffset, uint32_t count);
-    static void MemCpyChars(void* destination, uint32_t destinationOffset, const void* source, uint32_t sourceOffset, uint32_t count);
-    static void MemCpyTChars(char16_t* destination, uint32_t destinationOffset, const char16_t* source, uint32_t sourceOffset, uint32_t count);
-    static void MemCpyShorts(int16_t* destination, uint32_t destinationOffset, const int16_t* source, uint32_t sourceOffset, uint32_t count);
-    static void MemCpyUShorts(uint16_t* destination, uint32_t destinationOffset, const uint16_t* source, uint32_t sourceOffset, uint32_t count);
-    static void MemCpyLongs(int32_t* destination, uint32_t destinationOffset, const int32_t* source, uint32_t sourceOffset, uint32_t count);
-    static void MemCpyULongs(uint32_t* destination, uint32_t destinationOffset, const uint32_t* source, uint32_t sourceOffset, uint32_t count);
+    static void MemCpyEx(
+        void* destination, uint32_t destinationOffset, const void* source, uint32_t sourceOffset, uint32_t count);
+    static void MemCpyChars(
+        void* destination, uint32_t destinationOffset, const void* source, uint32_t sourceOffset, uint32_t count);
+    static void MemCpyTChars(char16_t* destination, uint32_t destinationOffset, const char16_t* source,
+        uint32_t sourceOffset, uint32_t count);
+    static void MemCpyShorts(
+        int16_t* destination, uint32_t destinationOffset, const int16_t* source, uint32_t sourceOffset, uint32_t count);
+    static void MemCpyUShorts(uint16_t* destination, uint32_t destinationOffset, const uint16_t* source,
+        uint32_t sourceOffset, uint32_t count);
+    static void MemCpyLongs(
+        int32_t* destination, uint32_t destinationOffset, const int32_t* source, uint32_t sourceOffset, uint32_t count);
+    static void MemCpyULongs(uint32_t* destination, uint32_t destinationOffset, const uint32_t* source,
+        uint32_t sourceOffset, uint32_t count);
 
     // Zero fills: MemSetBytes at a byte offset, the others from the start.
     static void MemSetBytes(void* buffer, uint32_t offset, uint32_t count);
@@ -44,7 +51,8 @@ public:
     // Compare(element, pivot) while partitioning. Every index in the range
     // must be below objects->Count() (kRangeError otherwise); a null
     // comparator finds everything equal.
-    static void QuickSortArray(const Array* objects, uint32_t* indexes, SortHelper* comparator, uint32_t low, uint32_t high);
+    static void QuickSortArray(
+        const Array* objects, uint32_t* indexes, SortHelper* comparator, uint32_t low, uint32_t high);
 };
 
 } // namespace kelmo

@@ -29,8 +29,7 @@ namespace kelmo::QuickSort {
 // Below this many elements a range is finished by insertion.
 inline constexpr size_t kInsertionThreshold = 16;
 
-template<typename T, typename Compare>
-void InsertionSortRange(T* values, size_t first, size_t last, Compare& compare)
+template <typename T, typename Compare> void InsertionSortRange(T* values, size_t first, size_t last, Compare& compare)
 {
     for (size_t i = first + 1; i <= last; ++i) {
         T value = std::move(values[i]);
@@ -43,8 +42,7 @@ void InsertionSortRange(T* values, size_t first, size_t last, Compare& compare)
     }
 }
 
-template<typename T, typename Compare>
-void SiftDown(T* base, size_t root, size_t count, Compare& compare)
+template <typename T, typename Compare> void SiftDown(T* base, size_t root, size_t count, Compare& compare)
 {
     for (;;) {
         size_t child = 2 * root + 1;
@@ -59,8 +57,7 @@ void SiftDown(T* base, size_t root, size_t count, Compare& compare)
     }
 }
 
-template<typename T, typename Compare>
-void HeapSortRange(T* values, size_t first, size_t last, Compare& compare)
+template <typename T, typename Compare> void HeapSortRange(T* values, size_t first, size_t last, Compare& compare)
 {
     T* base = values + first;
     size_t count = last - first + 1;
@@ -72,8 +69,7 @@ void HeapSortRange(T* values, size_t first, size_t last, Compare& compare)
     }
 }
 
-template<typename T, typename Compare>
-size_t MedianOfThree(T* values, size_t a, size_t b, size_t c, Compare& compare)
+template <typename T, typename Compare> size_t MedianOfThree(T* values, size_t a, size_t b, size_t c, Compare& compare)
 {
     if (compare(values[a], values[b]) < 0)
         return compare(values[b], values[c]) < 0 ? b : (compare(values[a], values[c]) < 0 ? c : a);
@@ -85,16 +81,14 @@ size_t MedianOfThree(T* values, size_t a, size_t b, size_t c, Compare& compare)
 // element is left out of the samples: a range whose largest element leads
 // ("20 1 2 ... 19", what partitioning a reversed run leaves behind) would
 // otherwise give the second largest as pivot, level after level.
-template<typename T, typename Compare>
-void MoveMedianToFirst(T* values, size_t first, size_t last, Compare& compare)
+template <typename T, typename Compare> void MoveMedianToFirst(T* values, size_t first, size_t last, Compare& compare)
 {
     size_t middle = first + (last - first) / 2;
     size_t count = last - first + 1;
     size_t median;
     if (count > 128) {
         size_t s = count / 8;
-        median = MedianOfThree(values,
-            MedianOfThree(values, first + 1, first + 1 + s, first + 1 + 2 * s, compare),
+        median = MedianOfThree(values, MedianOfThree(values, first + 1, first + 1 + s, first + 1 + 2 * s, compare),
             MedianOfThree(values, middle - s, middle, middle + s, compare),
             MedianOfThree(values, last - 2 * s, last - s, last, compare), compare);
     } else {
@@ -105,8 +99,7 @@ void MoveMedianToFirst(T* values, size_t first, size_t last, Compare& compare)
 
 // Partitions [first, last] around the element at first; answers its final
 // place j: nothing after j sorts before the pivot, nothing before j after it.
-template<typename T, typename Compare>
-size_t PartitionRange(T* values, size_t first, size_t last, Compare& compare)
+template <typename T, typename Compare> size_t PartitionRange(T* values, size_t first, size_t last, Compare& compare)
 {
     const T pivot = values[first];
     size_t i = first;
@@ -126,7 +119,7 @@ size_t PartitionRange(T* values, size_t first, size_t last, Compare& compare)
     return j;
 }
 
-template<typename T, typename Compare>
+template <typename T, typename Compare>
 void SortRangeWithBudget(T* values, size_t first, size_t last, Compare& compare, uint32_t budget)
 {
     while (last > first) {
@@ -158,8 +151,7 @@ void SortRangeWithBudget(T* values, size_t first, size_t last, Compare& compare,
 // Sorts values[first..last] (both inclusive); nothing when last <= first.
 // compare(a, b) answers negative, zero or positive as a sorts before, equal
 // to or after b.
-template<typename T, typename Compare>
-void SortRange(T* values, size_t first, size_t last, Compare compare)
+template <typename T, typename Compare> void SortRange(T* values, size_t first, size_t last, Compare compare)
 {
     if (!values || last <= first)
         return;

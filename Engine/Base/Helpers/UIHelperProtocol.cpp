@@ -41,7 +41,8 @@ void TestUIHelperProtocol::SetupFDSizes()
         { KSTR("Segoe Print"), 11, 8, 15 },
     };
     for (const Row& row : rows)
-        m_pFDSizes->Add(RefPtr<Object>(FontDescriptionSize::Create(FontDescription::Create(row.name, row.size, false), row.width, row.height)));
+        m_pFDSizes->Add(RefPtr<Object>(
+            FontDescriptionSize::Create(FontDescription::Create(row.name, row.size, false), row.width, row.height)));
 }
 
 FontDescriptionSize* TestUIHelperProtocol::LookupFDSize(const FontDescription* description) const

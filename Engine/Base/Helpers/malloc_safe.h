@@ -18,7 +18,6 @@ void* malloc_safe(size_t size);
 struct MallocFree {
     void operator()(void* block) const noexcept { std::free(block); }
 };
-template<typename T>
-using MallocPtr = std::unique_ptr<T, MallocFree>;
+template <typename T> using MallocPtr = std::unique_ptr<T, MallocFree>;
 
 } // namespace kelmo

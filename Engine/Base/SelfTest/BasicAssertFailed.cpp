@@ -10,8 +10,8 @@ int32_t BasicAssertFailed(const char* condition, const char* path, int32_t line,
     const char* file = path ? path : "";
     const char* slash = std::strrchr(file, '/');
     const char* name = slash ? slash + 1 : file;
-    int printed = std::printf("Assert failed in %s:%d, '%s', %s, %s", name, static_cast<int>(line), condition ? condition : "",
-        function ? function : "", file);
+    int printed = std::printf("Assert failed in %s:%d, '%s', %s, %s", name, static_cast<int>(line),
+        condition ? condition : "", function ? function : "", file);
     std::fflush(stdout);
     return printed;
 }

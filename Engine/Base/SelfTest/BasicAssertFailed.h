@@ -14,5 +14,6 @@ int32_t BasicAssertFailed(const char* condition, const char* path, int32_t line,
 } // namespace kelmo
 
 // Reports a failed condition of the calling code and goes on.
-#define KELMO_BASIC_ASSERT(condition) \
-    ((condition) ? static_cast<void>(0) : static_cast<void>(::kelmo::BasicAssertFailed(#condition, __FILE__, __LINE__, __func__)))
+#define KELMO_BASIC_ASSERT(condition)                                                                                  \
+    ((condition) ? static_cast<void>(0)                                                                                \
+                 : static_cast<void>(::kelmo::BasicAssertFailed(#condition, __FILE__, __LINE__, __func__)))

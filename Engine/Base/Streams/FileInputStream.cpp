@@ -46,7 +46,8 @@ uint32_t FileInputStream::GetOffset()
     if (!m_pStream)
         return 0;
     uint64_t offset = m_pStream->GetOffset();
-    return offset > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(offset);
+    return offset > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
+                                                         : static_cast<uint32_t>(offset);
 }
 
 bool FileInputStream::SetOffset(uint32_t position)

@@ -24,9 +24,7 @@ public:
     bool SetOffset(uint32_t position) override;
 
 private:
-    FileInputStream(RefPtr<FileReadStream> stream, uint32_t length)
-        : m_pStream(std::move(stream))
-        , m_uiLength(length)
+    FileInputStream(RefPtr<FileReadStream> stream, uint32_t length) : m_pStream(std::move(stream)), m_uiLength(length)
     {
     }
 

@@ -37,8 +37,8 @@ public:
 
 private:
     FileOutputStream(RefPtr<FileWriteStream> stream)
-        : m_pStream(std::move(stream))
-        , m_ulBase(m_pStream ? m_pStream->GetOffset() : 0)
+        : m_pStream(std::move(stream)),
+          m_ulBase(m_pStream ? m_pStream->GetOffset() : 0)
     {
     }
 

@@ -8,12 +8,13 @@
 
 namespace kelmo {
 
-MemoryInputStream::MemoryInputStream(const uint8_t* bytes, uint32_t offset, uint32_t length, bool owns, RefPtr<Object> keepAlive)
-    : m_pData_(bytes)
-    , m_uiDataLength(bytes ? length : 0)
-    , m_uiDataOffset(bytes ? offset : 0)
-    , m_bOwnsData(owns && bytes)
-    , m_pKeepAlive(std::move(keepAlive))
+MemoryInputStream::MemoryInputStream(
+    const uint8_t* bytes, uint32_t offset, uint32_t length, bool owns, RefPtr<Object> keepAlive)
+    : m_pData_(bytes),
+      m_uiDataLength(bytes ? length : 0),
+      m_uiDataOffset(bytes ? offset : 0),
+      m_bOwnsData(owns && bytes),
+      m_pKeepAlive(std::move(keepAlive))
 {
 }
 
@@ -41,7 +42,8 @@ Ref<MemoryInputStream> MemoryInputStream::Create(uint8_t* bytes, uint32_t offset
 Ref<MemoryInputStream> MemoryInputStream::CreateWithData(Ref<Data> data)
 {
     size_t size = data->Length();
-    uint32_t length = size > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(size);
+    uint32_t length = size > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
+                                                                  : static_cast<uint32_t>(size);
     const uint8_t* bytes = data->Bytes();
     return adoptRef(new MemoryInputStream(bytes, 0, length, false, RefPtr<Object>(std::move(data))));
 }

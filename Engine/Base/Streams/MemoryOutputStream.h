@@ -39,9 +39,7 @@ public:
     RefPtr<MutableData> TakeData();
 
 private:
-    MemoryOutputStream(RefPtr<MutableData> data, uint32_t capacity)
-        : m_pData(std::move(data))
-        , m_uiCapacity(capacity)
+    MemoryOutputStream(RefPtr<MutableData> data, uint32_t capacity) : m_pData(std::move(data)), m_uiCapacity(capacity)
     {
     }
     uint32_t Length() const noexcept { return m_pData ? static_cast<uint32_t>(m_pData->Length()) : 0; }

@@ -58,7 +58,8 @@ double ReadLenientDouble(std::u16string_view text)
 
 } // namespace
 
-Ref<XMLAttribute> XMLAttribute::Create(const char16_t* nameBuffer, uint32_t nameLength, const char16_t* valueBuffer, uint32_t valueLength)
+Ref<XMLAttribute> XMLAttribute::Create(
+    const char16_t* nameBuffer, uint32_t nameLength, const char16_t* valueBuffer, uint32_t valueLength)
 {
     return Create(nameBuffer, 0, nameLength, valueBuffer, 0, valueLength);
 }
@@ -72,7 +73,8 @@ Ref<XMLAttribute> XMLAttribute::Create(const char16_t* nameBuffer, uint32_t name
     return attribute;
 }
 
-Ref<XMLAttribute> XMLAttribute::Create(const char16_t* nameBuffer, uint32_t nameOffset, uint32_t nameLength, String* value, bool)
+Ref<XMLAttribute> XMLAttribute::Create(
+    const char16_t* nameBuffer, uint32_t nameOffset, uint32_t nameLength, String* value, bool)
 {
     Ref<XMLAttribute> attribute = adoptRef(new XMLAttribute());
     attribute->SetName(nameBuffer, nameOffset, nameLength);
@@ -192,7 +194,8 @@ bool XMLAttribute::Match(const XMLAttribute& attribute) const
         return false;
     std::u16string_view a = Unquote(ValueView());
     std::u16string_view b = Unquote(attribute.ValueView());
-    if (a.find_first_of(u"&\r\n\t") == std::u16string_view::npos && b.find_first_of(u"&\r\n\t") == std::u16string_view::npos)
+    if (a.find_first_of(u"&\r\n\t") == std::u16string_view::npos
+        && b.find_first_of(u"&\r\n\t") == std::u16string_view::npos)
         return a == b;
     std::u16string da, db;
     XMLHelper::AppendDecoded(da, a, XMLHelper::Normalization::kAttribute);

@@ -12,11 +12,13 @@ namespace kelmo {
 class XMLAttribute final : public XMLItem {
 public:
     // Name and value slices (offsets 0 in the first form).
-    static Ref<XMLAttribute> Create(const char16_t* nameBuffer, uint32_t nameLength, const char16_t* valueBuffer, uint32_t valueLength);
+    static Ref<XMLAttribute> Create(
+        const char16_t* nameBuffer, uint32_t nameLength, const char16_t* valueBuffer, uint32_t valueLength);
     static Ref<XMLAttribute> Create(const char16_t* nameBuffer, uint32_t nameOffset, uint32_t nameLength,
         const char16_t* valueBuffer, uint32_t valueOffset, uint32_t valueLength);
     // A name slice and an edited value (shared); the flag has no effect.
-    static Ref<XMLAttribute> Create(const char16_t* nameBuffer, uint32_t nameOffset, uint32_t nameLength, String* value, bool flag);
+    static Ref<XMLAttribute> Create(
+        const char16_t* nameBuffer, uint32_t nameOffset, uint32_t nameLength, String* value, bool flag);
     // A copy of the name as the edited name; the value shared as the edited value.
     static Ref<XMLAttribute> Create(const String* name, String* value);
 

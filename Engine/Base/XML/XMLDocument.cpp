@@ -8,12 +8,12 @@
 namespace kelmo {
 
 XMLDocument::XMLDocument(char16_t* buffer, uint32_t length)
-    : m_szXML(buffer)
-    , m_uiXMLLength(length)
-    , m_psVersion(*KSTR("1.0"))
-    , m_psEncoding(*KSTR("UTF-8"))
-    , m_pHeaderTag(XMLTag::Create(static_cast<const String*>(nullptr), false, true))
-    , m_pRootTag(XMLTag::Create(static_cast<const String*>(nullptr), false, false))
+    : m_szXML(buffer),
+      m_uiXMLLength(length),
+      m_psVersion(*KSTR("1.0")),
+      m_psEncoding(*KSTR("UTF-8")),
+      m_pHeaderTag(XMLTag::Create(static_cast<const String*>(nullptr), false, true)),
+      m_pRootTag(XMLTag::Create(static_cast<const String*>(nullptr), false, false))
 {
 }
 

@@ -122,7 +122,8 @@ const char16_t* FindDocTypeEnd(const char16_t* p)
 
 // Whether a registered attribute is xml:space="preserve" (value match:
 // quotes dropped, references decoded).
-bool IsPreserveSpace(const char16_t* buffer, uint32_t nameOffset, uint32_t nameLength, uint32_t valueOffset, uint32_t valueLength)
+bool IsPreserveSpace(
+    const char16_t* buffer, uint32_t nameOffset, uint32_t nameLength, uint32_t valueOffset, uint32_t valueLength)
 {
     if (std::u16string_view(buffer + nameOffset, nameLength) != u"xml:space" || valueLength < 2)
         return false;
@@ -143,8 +144,7 @@ bool Fail(XMLParserOptions& options, const char16_t* base, const char16_t* at, c
 
 // The one-line place of a failure: 1-based line and column (in units) of
 // an offset into the units.
-template<typename Unit>
-void Locate(XMLParserOptions& options, const Unit* units, size_t offset)
+template <typename Unit> void Locate(XMLParserOptions& options, const Unit* units, size_t offset)
 {
     uint32_t line = 1;
     size_t lineStart = 0;
@@ -216,7 +216,8 @@ RefPtr<XMLDocument> XMLHelper::ParseXMLData(const uint8_t* bytes, size_t length,
     return ParseBytes(bytes, length, options, true);
 }
 
-RefPtr<XMLDocument> XMLHelper::ParseBytes(const uint8_t* bytes, size_t length, XMLParserOptions& options, bool detectEncoding)
+RefPtr<XMLDocument> XMLHelper::ParseBytes(
+    const uint8_t* bytes, size_t length, XMLParserOptions& options, bool detectEncoding)
 {
     options.m_pszError = nullptr;
     options.m_uiErrorOffset = options.m_uiErrorLine = options.m_uiErrorColumn = 0;
@@ -232,10 +233,13 @@ RefPtr<XMLDocument> XMLHelper::ParseBytes(const uint8_t* bytes, size_t length, X
         if (detectEncoding) {
             if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
                 start = 3;
-            } else if (length >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+            } else if (length >= 2
+                && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
                 bigEndian = bytes[0] == 0xFE;
                 start = 2;
-            } else if (length >= 4 && ((bytes[0] == '<' && !bytes[1] && bytes[2] == '?' && !bytes[3]) || (!bytes[0] && bytes[1] == '<' && !bytes[2] && bytes[3] == '?'))) {
+            } else if (length >= 4
+                && ((bytes[0] == '<' && !bytes[1] && bytes[2] == '?' && !bytes[3])
+                    || (!bytes[0] && bytes[1] == '<' && !bytes[2] && bytes[3] == '?'))) {
                 // "<?" in UTF-16 without a byte order mark.
                 bigEndian = !bytes[0];
             }
@@ -254,7 +258,8 @@ RefPtr<XMLDocument> XMLHelper::ParseBytes(const uint8_t* bytes, size_t length, X
             EngineException::RaiseOutOfMemory();
         if (bigEndian >= 0) {
             for (size_t i = 0; i < units; ++i)
-                buffer[i] = bigEndian ? static_cast<char16_t>(s[2 * i] << 8 | s[2 * i + 1]) : static_cast<char16_t>(s[2 * i + 1] << 8 | s[2 * i]);
+                buffer[i] = bigEndian ? static_cast<char16_t>(s[2 * i] << 8 | s[2 * i + 1])
+                                      : static_cast<char16_t>(s[2 * i + 1] << 8 | s[2 * i]);
         } else {
             size_t bad = 0;
             int64_t decoded = Unicode::DecodeUTF8(std::string_view(reinterpret_cast<const char*>(s), n), buffer, bad);
@@ -405,7 +410,8 @@ text: // states 0 and 8: text up to the next "<"
         bool wasClosing = closing;
         bool hadOpen = parser.GetOpenTagCount() != 0;
         if (!parser.RegisterTag(nameOffset, nameLength, closing, header))
-            return Fail(options, base, start, hadOpen ? "end tag does not match the open element" : "end tag without an open element");
+            return Fail(options, base, start,
+                hadOpen ? "end tag does not match the open element" : "end tag without an open element");
         if (c == u'>') {
             parser.RegisterEndOfTag(closing, header);
             closing = header = false;
@@ -640,7 +646,9 @@ Ref<String> XMLHelper::Decode(std::u16string_view text, Normalization normalizat
 {
     bool plain = text.find(u'&') == std::u16string_view::npos;
     if (plain && normalization != Normalization::kNone)
-        plain = text.find_first_of(normalization == Normalization::kText ? std::u16string_view(u"\r") : std::u16string_view(u"\r\n\t")) == std::u16string_view::npos;
+        plain = text.find_first_of(
+                    normalization == Normalization::kText ? std::u16string_view(u"\r") : std::u16string_view(u"\r\n\t"))
+            == std::u16string_view::npos;
     if (plain)
         return String::Create(text);
     std::u16string decoded;

@@ -74,12 +74,16 @@ public:
     // (kAttribute); characters given by references are kept as they are.
     enum class Normalization { kNone, kText, kAttribute };
     static Ref<String> Decode(std::u16string_view text, Normalization normalization = Normalization::kNone);
-    static void AppendDecoded(std::u16string& out, std::u16string_view text, Normalization normalization = Normalization::kNone);
+    static void AppendDecoded(
+        std::u16string& out, std::u16string_view text, Normalization normalization = Normalization::kNone);
     // The normalisation alone, for text that holds no references (CDATA).
     static void AppendNormalized(std::u16string& out, std::u16string_view text, Normalization normalization);
 
     // The reader's white space: 9 to 13, space, en space and em space.
-    static bool IsWhiteSpace(char16_t c) noexcept { return (c >= 9 && c <= 13) || c == 32 || c == 0x2002 || c == 0x2003; }
+    static bool IsWhiteSpace(char16_t c) noexcept
+    {
+        return (c >= 9 && c <= 13) || c == 32 || c == 0x2002 || c == 0x2003;
+    }
 
     // Tree operations.
     // The first sub-tag found by FindSubTags (or FindSubTagsEx with prefixes); borrowed.
@@ -99,7 +103,8 @@ public:
 private:
     // detectEncoding: byte order marks (and UTF-16 without one) are
     // recognised; otherwise the bytes are UTF-8.
-    static RefPtr<XMLDocument> ParseBytes(const uint8_t* bytes, size_t length, XMLParserOptions& options, bool detectEncoding);
+    static RefPtr<XMLDocument> ParseBytes(
+        const uint8_t* bytes, size_t length, XMLParserOptions& options, bool detectEncoding);
 };
 
 } // namespace kelmo

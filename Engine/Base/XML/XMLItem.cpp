@@ -2,10 +2,7 @@
 
 namespace kelmo {
 
-XMLItem::XMLItem(const String* name)
-    : m_psNameOverride(OwnedCopy(name))
-{
-}
+XMLItem::XMLItem(const String* name) : m_psNameOverride(OwnedCopy(name)) { }
 
 RefPtr<String> XMLItem::OwnedCopy(const String* text)
 {
@@ -74,7 +71,8 @@ bool XMLItem::MatchNamespace(const String* prefix, ObjectRef& box) const
 
 bool XMLItem::MatchNameEx(const char16_t* buffer, uint32_t offset, uint32_t length) const
 {
-    std::u16string_view slice = m_szName_ ? std::u16string_view(m_szName_ + m_uiNameOffset, m_uiNameLength) : std::u16string_view();
+    std::u16string_view slice
+        = m_szName_ ? std::u16string_view(m_szName_ + m_uiNameOffset, m_uiNameLength) : std::u16string_view();
     return slice == std::u16string_view(buffer + offset, length);
 }
 

@@ -70,9 +70,9 @@ public:
 protected:
     XMLItem() = default;
     XMLItem(const char16_t* buffer, uint32_t offset, uint32_t length)
-        : m_szName_(buffer)
-        , m_uiNameOffset(offset)
-        , m_uiNameLength(length)
+        : m_szName_(buffer),
+          m_uiNameOffset(offset),
+          m_uiNameLength(length)
     {
     }
     explicit XMLItem(const String* name);

@@ -36,9 +36,15 @@ public:
 #endif
 #endif
 #ifndef KELMO_XML_POOLED
-#define KELMO_XML_POOLED                                                                   \
-    static void* operator new(size_t size) { return ::kelmo::XMLNodePool::Allocate(size); } \
-    static void operator delete(void* block, size_t size) noexcept { ::kelmo::XMLNodePool::Free(block, size); }
+#define KELMO_XML_POOLED                                                                                               \
+    static void* operator new(size_t size)                                                                             \
+    {                                                                                                                  \
+        return ::kelmo::XMLNodePool::Allocate(size);                                                                   \
+    }                                                                                                                  \
+    static void operator delete(void* block, size_t size) noexcept                                                     \
+    {                                                                                                                  \
+        ::kelmo::XMLNodePool::Free(block, size);                                                                       \
+    }
 #endif
 
 } // namespace kelmo

@@ -13,7 +13,8 @@ bool XMLParser::RegisterTag(uint32_t& nameOffset, uint32_t& nameLength, bool&, b
     return true;
 }
 
-XMLAttribute* XMLParser::RegisterAttribute(uint32_t& nameOffset, uint32_t& nameLength, uint32_t& valueOffset, uint32_t& valueLength, bool&)
+XMLAttribute* XMLParser::RegisterAttribute(
+    uint32_t& nameOffset, uint32_t& nameLength, uint32_t& valueOffset, uint32_t& valueLength, bool&)
 {
     nameOffset = 0;
     nameLength = 0;
@@ -45,8 +46,8 @@ Ref<XMLDocumentParser> XMLDocumentParser::Create(XMLDocument& document)
 }
 
 XMLDocumentParser::XMLDocumentParser(XMLDocument& document)
-    : XMLParser(document.GetXML(), document.GetXMLLength())
-    , m_pXMLDocument(&document)
+    : XMLParser(document.GetXML(), document.GetXMLLength()),
+      m_pXMLDocument(&document)
 {
 }
 
@@ -92,7 +93,8 @@ void XMLDocumentParser::RegisterEndOfTag(bool& closing, bool& header)
     XMLParser::RegisterEndOfTag(closing, header);
 }
 
-XMLAttribute* XMLDocumentParser::RegisterAttribute(uint32_t& nameOffset, uint32_t& nameLength, uint32_t& valueOffset, uint32_t& valueLength, bool& header)
+XMLAttribute* XMLDocumentParser::RegisterAttribute(
+    uint32_t& nameOffset, uint32_t& nameLength, uint32_t& valueOffset, uint32_t& valueLength, bool& header)
 {
     XMLAttribute* attribute = nullptr;
     if (m_pCurrentTag)

@@ -52,7 +52,8 @@ public:
     uint32_t GetXMLLength() const noexcept { return m_uiXMLLength; }
 
     virtual bool RegisterTag(uint32_t& nameOffset, uint32_t& nameLength, bool& closing, bool& header);
-    virtual XMLAttribute* RegisterAttribute(uint32_t& nameOffset, uint32_t& nameLength, uint32_t& valueOffset, uint32_t& valueLength, bool& header);
+    virtual XMLAttribute* RegisterAttribute(
+        uint32_t& nameOffset, uint32_t& nameLength, uint32_t& valueOffset, uint32_t& valueLength, bool& header);
     virtual void RegisterEndOfTag(bool& closing, bool& header);
     virtual void RegisterCText(uint32_t& offset, uint32_t& length);
     // The content of a CDATA section: literal text. The base registers it
@@ -68,11 +69,7 @@ public:
     virtual size_t GetOpenTagCount() const { return 0; }
 
 protected:
-    XMLParser(const char16_t* buffer, uint32_t length)
-        : m_szXML(buffer)
-        , m_uiXMLLength(length)
-    {
-    }
+    XMLParser(const char16_t* buffer, uint32_t length) : m_szXML(buffer), m_uiXMLLength(length) { }
 
     const char16_t* m_szXML;
     uint32_t m_uiXMLLength;
@@ -85,7 +82,8 @@ public:
     static Ref<XMLDocumentParser> Create(XMLDocument& document);
 
     bool RegisterTag(uint32_t& nameOffset, uint32_t& nameLength, bool& closing, bool& header) override;
-    XMLAttribute* RegisterAttribute(uint32_t& nameOffset, uint32_t& nameLength, uint32_t& valueOffset, uint32_t& valueLength, bool& header) override;
+    XMLAttribute* RegisterAttribute(uint32_t& nameOffset, uint32_t& nameLength, uint32_t& valueOffset,
+        uint32_t& valueLength, bool& header) override;
     void RegisterEndOfTag(bool& closing, bool& header) override;
     void RegisterCText(uint32_t& offset, uint32_t& length) override;
     void RegisterCDataText(uint32_t& offset, uint32_t& length) override;

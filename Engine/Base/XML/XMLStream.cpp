@@ -25,8 +25,8 @@ Ref<XMLStringStreamReader> XMLStringStreamReader::Create(String* text)
 }
 
 XMLStringStreamReader::XMLStringStreamReader(String* text)
-    : m_psXML(text)
-    , m_iLength(text ? static_cast<int32_t>(std::min<uint32_t>(text->Length(), INT32_MAX)) : 0)
+    : m_psXML(text),
+      m_iLength(text ? static_cast<int32_t>(std::min<uint32_t>(text->Length(), INT32_MAX)) : 0)
 {
 }
 

@@ -210,7 +210,8 @@ XMLTag* XMLTag::CreateSubTagWithAttributeLiteral(const String* name, const Strin
     return tag;
 }
 
-XMLTag* XMLTag::CreateSubTagWithAttributeLiteral(const String* prefix, const String* local, const String* attributeLocal, String* value)
+XMLTag* XMLTag::CreateSubTagWithAttributeLiteral(
+    const String* prefix, const String* local, const String* attributeLocal, String* value)
 {
     XMLTag* tag = CreateSubTagLiteral(prefix, local, false);
     tag->AddAttribute(prefix, attributeLocal, value);
@@ -421,7 +422,8 @@ void XMLTag::FindSubTags(const String* name, MutableArray& result) const
     }
 }
 
-void XMLTag::FindSubTagsWithFullName(const String* local, const String* prefix, const String* uri, MutableArray& result) const
+void XMLTag::FindSubTagsWithFullName(
+    const String* local, const String* prefix, const String* uri, MutableArray& result) const
 {
     bool haveURI = uri && !uri->IsEmpty();
     uint32_t count = GetSubTagCount();
@@ -523,7 +525,8 @@ XMLAttribute* XMLTag::AddAttribute(const String* prefix, const String* local, St
     return AddAttributeEx_(name.get(), value, false, true);
 }
 
-XMLAttribute* XMLTag::AddAttribute_(const char16_t* buffer, uint32_t nameOffset, uint32_t nameLength, uint32_t valueOffset, uint32_t valueLength)
+XMLAttribute* XMLTag::AddAttribute_(
+    const char16_t* buffer, uint32_t nameOffset, uint32_t nameLength, uint32_t valueOffset, uint32_t valueLength)
 {
     return DoAddAttribute(XMLAttribute::Create(buffer, nameOffset, nameLength, buffer, valueOffset, valueLength));
 }
@@ -695,7 +698,8 @@ void XMLTag::SetIntAttribute(const String* name, int32_t value)
 int32_t XMLTag::IncrAttribute(const String* name, int32_t delta)
 {
     int32_t reading = GetIntAttributeValue(name);
-    int32_t value = reading == -1 ? delta : static_cast<int32_t>(static_cast<uint32_t>(reading) + static_cast<uint32_t>(delta));
+    int32_t value
+        = reading == -1 ? delta : static_cast<int32_t>(static_cast<uint32_t>(reading) + static_cast<uint32_t>(delta));
     SetIntAttribute(name, value);
     return value;
 }

@@ -52,24 +52,37 @@ public:
     // Creating sub-tags: each new tag is owned by this tag and returned
     // borrowed. An index at or past the end appends.
     XMLTag* CreateSubTag(const String* name, bool expandEmpty);
-    XMLTag* CreateSubTag(const char16_t* buffer, uint32_t length, bool expandEmpty) { return CreateSubTag(buffer, 0, length, expandEmpty); }
+    XMLTag* CreateSubTag(const char16_t* buffer, uint32_t length, bool expandEmpty)
+    {
+        return CreateSubTag(buffer, 0, length, expandEmpty);
+    }
     XMLTag* CreateSubTag(const char16_t* buffer, uint32_t offset, uint32_t length, bool expandEmpty);
     XMLTag* CreateSubTagEx(const String* name, bool expandEmpty, uint32_t index);
     XMLTag* CreateSubTagLiteral(const String* name, bool expandEmpty) { return CreateSubTag(name, expandEmpty); }
     XMLTag* CreateSubTagLiteral(const String* prefix, const String* local, bool expandEmpty);
-    XMLTag* CreateSubTagLiteralEx(const String* name, bool expandEmpty, uint32_t index) { return CreateSubTagEx(name, expandEmpty, index); }
+    XMLTag* CreateSubTagLiteralEx(const String* name, bool expandEmpty, uint32_t index)
+    {
+        return CreateSubTagEx(name, expandEmpty, index);
+    }
     XMLTag* CreateSubTagLiteralEx(const String* prefix, const String* local, bool expandEmpty, uint32_t index);
     // Inserts before the n-th sub-tag with that name; with fewer, right after
     // the last one; with none, at the end (append) or at the start.
     XMLTag* CreateOrderedSubTag(const String* name, uint32_t n, bool append);
     XMLTag* CreateSubTagWithAttribute(const String* name, const String* attributeName, String* value);
     XMLTag* CreateSubTagWithAttributeLiteral(const String* name, const String* attributeName, String* value);
-    XMLTag* CreateSubTagWithAttributeLiteral(const String* prefix, const String* local, const String* attributeLocal, String* value);
+    XMLTag* CreateSubTagWithAttributeLiteral(
+        const String* prefix, const String* local, const String* attributeLocal, String* value);
     XMLTag* GetOrCreateSubTag(const String* name, bool expandEmpty);
     XMLTag* GetOrCreateSubTagEx(const String* name, bool expandEmpty, uint32_t index);
-    XMLTag* GetOrCreateSubTagLiteral(const String* name, bool expandEmpty) { return GetOrCreateSubTag(name, expandEmpty); }
+    XMLTag* GetOrCreateSubTagLiteral(const String* name, bool expandEmpty)
+    {
+        return GetOrCreateSubTag(name, expandEmpty);
+    }
     XMLTag* GetOrCreateSubTagLiteral(const String* prefix, const String* local, bool expandEmpty);
-    XMLTag* GetOrCreateSubTagLiteralEx(const String* name, bool expandEmpty, uint32_t index) { return GetOrCreateSubTagEx(name, expandEmpty, index); }
+    XMLTag* GetOrCreateSubTagLiteralEx(const String* name, bool expandEmpty, uint32_t index)
+    {
+        return GetOrCreateSubTagEx(name, expandEmpty, index);
+    }
     XMLTag* GetOrCreateSubTagLiteralEx(const String* prefix, const String* local, bool expandEmpty, uint32_t index);
 
     // Adding and removing existing tags. takeOver true hands the caller's
@@ -100,7 +113,10 @@ public:
     XMLTag* FindSubTag(const String* name, uint32_t n) const;
     XMLTag* FindSubTagLiteral(const String* name, uint32_t n) const { return FindSubTag(name, n); }
     XMLTag* FindSubTagEx(const String* prefix, const String* local, uint32_t n) const;
-    XMLTag* FindSubTagLiteralEx(const String* prefix, const String* local, uint32_t n) const { return FindSubTagEx(prefix, local, n); }
+    XMLTag* FindSubTagLiteralEx(const String* prefix, const String* local, uint32_t n) const
+    {
+        return FindSubTagEx(prefix, local, n);
+    }
     int32_t GetSubTagIndex(const XMLTag* tag) const;
     // Searches the whole subtree depth-first; gives the index within the
     // parent and the parent in the box (borrowed: the box is given no
@@ -108,7 +124,8 @@ public:
     int32_t FindSubTagIndex(const XMLTag* tag, XMLTag*& parent) const;
     // Append matches to the array, each with an added reference.
     void FindSubTags(const String* name, MutableArray& result) const;
-    void FindSubTagsWithFullName(const String* local, const String* prefix, const String* uri, MutableArray& result) const;
+    void FindSubTagsWithFullName(
+        const String* local, const String* prefix, const String* uri, MutableArray& result) const;
     void FindSubTagsEx(const String* name, const Array* prefixes, MutableArray& result) const;
     void GetAllSubTags(MutableArray& result) const;
     void GetAllAttributes(MutableArray& result) const;
@@ -124,8 +141,12 @@ public:
     XMLAttribute* AddAttribute_(const String* name, String* value) { return AddAttributeEx_(name, value, false, true); }
     XMLAttribute* AddAttribute(const String* prefix, const String* local, String* value);
     // The reader's form: name and value slices of the buffer.
-    XMLAttribute* AddAttribute_(const char16_t* buffer, uint32_t nameOffset, uint32_t nameLength, uint32_t valueOffset, uint32_t valueLength);
-    XMLAttribute* AddAttributeEx(const String* name, String* value, bool escape, bool quote) { return AddAttributeEx_(name, value, escape, quote); }
+    XMLAttribute* AddAttribute_(
+        const char16_t* buffer, uint32_t nameOffset, uint32_t nameLength, uint32_t valueOffset, uint32_t valueLength);
+    XMLAttribute* AddAttributeEx(const String* name, String* value, bool escape, bool quote)
+    {
+        return AddAttributeEx_(name, value, escape, quote);
+    }
     XMLAttribute* AddAttributeEx(const String* prefix, const String* local, String* value, bool escape, bool quote);
     XMLAttribute* AddAttributeEx_(const String* name, String* value, bool escape, bool quote);
     XMLAttribute* DoAddAttribute(Ref<XMLAttribute>&& attribute);
@@ -133,7 +154,10 @@ public:
     // past the end), taking over the caller's reference.
     XMLAttribute* InsertAttribute(Ref<XMLAttribute>&& attribute, uint32_t index);
     void SetAttribute(const String* name, String* value) { SetAttributeEx(name, value, false, true); }
-    void SetAttribute(const String* prefix, const String* local, String* value) { SetAttributeEx(prefix, local, value, false, true); }
+    void SetAttribute(const String* prefix, const String* local, String* value)
+    {
+        SetAttributeEx(prefix, local, value, false, true);
+    }
     void SetAttributeEx(const String* name, String* value, bool escape, bool quote);
     void SetAttributeEx(const String* prefix, const String* local, String* value, bool escape, bool quote);
     void DeleteAttribute(XMLAttribute* attribute);
@@ -195,21 +219,22 @@ public:
     // The parsed text as written back: the slice with its skipped white space.
     std::u16string_view CTextSourceView() const noexcept
     {
-        return m_szCText_ ? std::u16string_view(m_szCText_ + m_uiCTextOffset - m_uiCTextLeadingSpace, m_uiCTextLength + m_uiCTextLeadingSpace)
+        return m_szCText_ ? std::u16string_view(
+                   m_szCText_ + m_uiCTextOffset - m_uiCTextLeadingSpace, m_uiCTextLength + m_uiCTextLeadingSpace)
                           : std::u16string_view();
     }
 
 private:
     XMLTag(const char16_t* buffer, uint32_t offset, uint32_t length, bool expandEmpty, bool header)
-        : XMLItem(buffer, offset, length)
-        , m_bExpandEmptyTag(expandEmpty)
-        , m_bHeaderTag(header)
+        : XMLItem(buffer, offset, length),
+          m_bExpandEmptyTag(expandEmpty),
+          m_bHeaderTag(header)
     {
     }
     XMLTag(const String* name, bool expandEmpty, bool header)
-        : XMLItem(name)
-        , m_bExpandEmptyTag(expandEmpty)
-        , m_bHeaderTag(header)
+        : XMLItem(name),
+          m_bExpandEmptyTag(expandEmpty),
+          m_bHeaderTag(header)
     {
     }
 

@@ -45,7 +45,8 @@ bool IsSurrogate(char16_t c)
 // Characters XML 1.0 allows.
 bool IsXMLChar(char32_t c)
 {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 // "&" and a name XML predefines, or a numeric reference in XML's own form
@@ -74,8 +75,7 @@ bool IsXMLReference(std::u16string_view atom)
     return IsXMLChar(value);
 }
 
-template<typename Out>
-void AppendControlEscape(Out& out, char16_t c)
+template <typename Out> void AppendControlEscape(Out& out, char16_t c)
 {
     static const char kHex[] = "0123456789ABCDEF";
     const char text[] = { '_', 'x', '0', '0', kHex[(c >> 4) & 0xF], kHex[c & 0xF], '_' };
@@ -83,8 +83,7 @@ void AppendControlEscape(Out& out, char16_t c)
         out.push_back(static_cast<typename Out::value_type>(t));
 }
 
-template<typename Out>
-void AppendASCII(Out& out, std::string_view text)
+template <typename Out> void AppendASCII(Out& out, std::string_view text)
 {
     for (char t : text)
         out.push_back(static_cast<typename Out::value_type>(t));
@@ -110,10 +109,7 @@ void AppendNarrow(std::string& out, std::u16string_view ascii)
 
 } // namespace
 
-XMLWriter::XMLWriter(BaseBinaryOutputStream& stream)
-    : m_stream(stream)
-{
-}
+XMLWriter::XMLWriter(BaseBinaryOutputStream& stream) : m_stream(stream) { }
 
 void XMLWriter::AppendUTF8(std::string& out, std::u16string_view text)
 {
@@ -187,7 +183,8 @@ void XMLWriter::AppendEscaped(std::u16string& out, std::u16string_view text, boo
         }
         if (c < 0x20) {
             AppendControlEscape(out, c);
-        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00
+            && text[i + 1] <= 0xDFFF) {
             out.push_back(c);
             out.push_back(text[++i]);
         } else if (IsSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
@@ -377,7 +374,8 @@ bool XMLWriter::OpenTag(const XMLTag& tag, int32_t mode)
         return false;
     }
     String* edited = tag.GetCTextOverride();
-    bool content = tag.GetSubTagCount() || !tag.CTextSourceView().empty() || tag.IsCTextCData() || (edited && !edited->IsEmpty());
+    bool content = tag.GetSubTagCount() || !tag.CTextSourceView().empty() || tag.IsCTextCData()
+        || (edited && !edited->IsEmpty());
     if (!content) {
         // Mode 0: always "/>"; mode 1: a start and an end tag when there are
         // no attributes; any other mode: as the tag asks (the reader asks
@@ -501,7 +499,8 @@ bool XMLDocument::WriteToStream(BaseBinaryOutputStream& stream, int32_t mode)
             uint32_t index = 0;
             XMLAttribute* version = m_pHeaderTag->FindAttribute_(KSTR("version"), index);
             RefPtr<String> value = XMLAttribute::MakeValue(KSTR("UTF-8"), false, true);
-            m_pHeaderTag->InsertAttribute(XMLAttribute::Create(KSTR("encoding"), value.get()), version ? index + 1 : UINT32_MAX);
+            m_pHeaderTag->InsertAttribute(
+                XMLAttribute::Create(KSTR("encoding"), value.get()), version ? index + 1 : UINT32_MAX);
         }
     }
     XMLWriter writer(stream);

@@ -58,7 +58,8 @@ void ResizeExactly(std::vector<uint8_t>& buffer, size_t size)
 
 } // namespace
 
-RefPtr<Data> PlatformZipHelper::Inflate(uint32_t uncompressedSize, std::span<const uint8_t> bytes, uint32_t offset, uint32_t length)
+RefPtr<Data> PlatformZipHelper::Inflate(
+    uint32_t uncompressedSize, std::span<const uint8_t> bytes, uint32_t offset, uint32_t length)
 {
     if (offset > bytes.size() || length > bytes.size() - offset)
         return nullptr;
@@ -75,7 +76,8 @@ RefPtr<Data> PlatformZipHelper::Inflate(uint32_t uncompressedSize, std::span<con
 
     const size_t declared = uncompressedSize;
     std::vector<uint8_t> out;
-    ResizeExactly(out, std::min(declared, std::max(kMinInflateBlock, static_cast<size_t>(length) * limits.inflateFirstBlockRatio)));
+    ResizeExactly(out,
+        std::min(declared, std::max(kMinInflateBlock, static_cast<size_t>(length) * limits.inflateFirstBlockRatio)));
     size_t produced = 0;
     for (;;) {
         if (produced == out.size()) {
@@ -117,7 +119,8 @@ bool PlatformZipHelper::Deflate(std::span<const uint8_t> bytes, ZipFileData& fil
     if (bytes.size() > std::numeric_limits<uint32_t>::max())
         return false;
     DeflateStream z;
-    if (deflateInit2(&z.stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kRawWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&z.stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kRawWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY)
+        != Z_OK)
         return false;
     z.ready = true;
     z.stream.next_in = const_cast<Bytef*>(bytes.data());

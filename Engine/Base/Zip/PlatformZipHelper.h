@@ -24,7 +24,8 @@ public:
     // or uncompressedSize passes the caps of ZipLimits for this length. The
     // first output block is capped by a multiple of length and the block
     // grows as zlib produces; uncompressedSize alone never sizes it.
-    static RefPtr<Data> Inflate(uint32_t uncompressedSize, std::span<const uint8_t> bytes, uint32_t offset, uint32_t length);
+    static RefPtr<Data> Inflate(
+        uint32_t uncompressedSize, std::span<const uint8_t> bytes, uint32_t offset, uint32_t length);
 
     // Raw-deflates bytes (default level, method 8, window bits -15, memory
     // level 8, default strategy) into a new buffer handed to fileData. False

@@ -32,7 +32,8 @@ constexpr uint32_t kMaxNameBytes = 0xFFFF;
 // The records that may follow an entry's data.
 bool StartsRecordAfterEntry(uint32_t signature)
 {
-    return signature == kZipLocalFileHeaderSignature || signature == kZipFileHeaderSignature || signature == kZipEndOfCentralDirectorySignature;
+    return signature == kZipLocalFileHeaderSignature || signature == kZipFileHeaderSignature
+        || signature == kZipEndOfCentralDirectorySignature;
 }
 
 struct DescriptorMatch {
@@ -68,14 +69,17 @@ bool FindDataDescriptor(BaseBinaryInputStream& stream, uint32_t dataStart, uint3
         const uint8_t* w = window.data();
         const auto at = [&](uint64_t offset) { return w + (offset - from); };
         for (uint64_t q = base; q + 4 <= to && q < base + kWindow; ++q) {
-            const void* hit = std::memchr(at(q), 'P', static_cast<size_t>(std::min<uint64_t>(to - 3, base + kWindow) - q));
+            const void* hit
+                = std::memchr(at(q), 'P', static_cast<size_t>(std::min<uint64_t>(to - 3, base + kWindow) - q));
             if (!hit)
                 break;
             q = from + static_cast<uint64_t>(static_cast<const uint8_t*>(hit) - w);
             if (!StartsRecordAfterEntry(LittleEndian::LoadU32(at(q))))
                 continue;
             const uint32_t compressedSize = LittleEndian::LoadU32(at(q - 8));
-            const bool signedForm = q >= uint64_t(searchStart) + kSignedSize && LittleEndian::LoadU32(at(q - kSignedSize)) == kZipDataDescriptorSignature && compressedSize == q - kSignedSize - dataStart;
+            const bool signedForm = q >= uint64_t(searchStart) + kSignedSize
+                && LittleEndian::LoadU32(at(q - kSignedSize)) == kZipDataDescriptorSignature
+                && compressedSize == q - kSignedSize - dataStart;
             if (!signedForm && compressedSize != q - ZipDataDescriptor::kFieldsSize - dataStart)
                 continue;
             match.crc = LittleEndian::LoadU32(at(q - 12));
@@ -139,8 +143,7 @@ RefPtr<Data> ExtractChecked(const ZipLocalFileHeader& header, const ZipFileData&
 }
 
 // Runs a reader entry point: every exception becomes a failed read.
-template<typename Body>
-RefPtr<ZipFile> CatchingReadFailures(ZipReadStatus* status, Body&& body)
+template <typename Body> RefPtr<ZipFile> CatchingReadFailures(ZipReadStatus* status, Body&& body)
 {
     ZipReadStatus local;
     ZipReadStatus& st = status ? *status : local;
@@ -216,7 +219,8 @@ RefPtr<ZipFile> ZipHelper::DoReadZipFile(BaseBinaryInputStream& stream, ZipReadS
     if (stream.GetBytesRemaining() < 4)
         return fail("fewer than 4 bytes");
     uint32_t signature = stream.ReadUInt();
-    if (signature != kZipLocalFileHeaderSignature && signature != kZipFileHeaderSignature && signature != kZipEndOfCentralDirectorySignature)
+    if (signature != kZipLocalFileHeaderSignature && signature != kZipFileHeaderSignature
+        && signature != kZipEndOfCentralDirectorySignature)
         return fail("not a ZIP archive");
 
     Ref<ZipFile> zip = ZipFile::Create();
@@ -286,7 +290,10 @@ RefPtr<ZipFile> ZipHelper::DoReadZipFile(BaseBinaryInputStream& stream, ZipReadS
         stream.Rewind(4);
         if (!ZipEndOfCentralDirectoryRecord::Create()->Read(stream))
             return fail("end record cut short");
-    } else if (!sawDirectory || (signature != kZip64EndOfCentralDirectorySignature && signature != kZip64EndOfCentralDirectoryLocatorSignature && signature != kZipDigitalSignatureSignature)) {
+    } else if (!sawDirectory
+        || (signature != kZip64EndOfCentralDirectorySignature
+            && signature != kZip64EndOfCentralDirectoryLocatorSignature
+            && signature != kZipDigitalSignatureSignature)) {
         // Junk, or a record we do not know, where the next entry or the
         // central directory should stand: what follows cannot be trusted.
         return fail("unknown record signature");
@@ -392,7 +399,8 @@ RefPtr<Data> ZipHelper::Inflate(const ZipLocalFileHeader* header, const ZipFileD
     return Inflate(header->m_ulUncompressedSize, StoredBytes(*data), 0, data->GetLength());
 }
 
-RefPtr<Data> ZipHelper::Inflate(uint32_t uncompressedSize, std::span<const uint8_t> bytes, uint32_t offset, uint32_t length)
+RefPtr<Data> ZipHelper::Inflate(
+    uint32_t uncompressedSize, std::span<const uint8_t> bytes, uint32_t offset, uint32_t length)
 {
     return PlatformZipHelper::Inflate(uncompressedSize, bytes, offset, length);
 }

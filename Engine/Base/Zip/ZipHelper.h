@@ -86,7 +86,8 @@ public:
     // A copy of the stored bytes, which must be exactly the declared size.
     static RefPtr<Data> CopyWithoutDecompression(const ZipLocalFileHeader* header, const ZipFileData* data);
     static RefPtr<Data> Inflate(const ZipLocalFileHeader* header, const ZipFileData* data);
-    static RefPtr<Data> Inflate(uint32_t uncompressedSize, std::span<const uint8_t> bytes, uint32_t offset, uint32_t length);
+    static RefPtr<Data> Inflate(
+        uint32_t uncompressedSize, std::span<const uint8_t> bytes, uint32_t offset, uint32_t length);
     // The implode method is not supported: always null.
     static RefPtr<Data> Explode(const ZipLocalFileHeader*, const ZipFileData*) { return nullptr; }
 

@@ -57,8 +57,7 @@ struct ZipLimits {
 // Lowers (or raises) the caps for one scope, for tests and fuzzing.
 class ScopedZipLimits {
 public:
-    explicit ScopedZipLimits(const ZipLimits& limits) noexcept
-        : m_saved(ZipLimits::Current())
+    explicit ScopedZipLimits(const ZipLimits& limits) noexcept : m_saved(ZipLimits::Current())
     {
         ZipLimits::Current() = limits;
     }

@@ -14,8 +14,7 @@ namespace {
 
 // Runs the field reads of one record; a read past the end (the stream's Read
 // Error) makes the record's Read answer false.
-template<typename Body>
-bool ReadFields(Body&& body)
+template <typename Body> bool ReadFields(Body&& body)
 {
     try {
         body();
@@ -29,8 +28,7 @@ bool ReadFields(Body&& body)
 
 // Variable-length fields are at most 65,535 bytes, so the buffer is sized
 // from a 16-bit length; the stream checks that the bytes are there.
-template<typename Bytes>
-void ReadBytes(BaseBinaryInputStream& stream, Bytes& out, uint16_t count)
+template <typename Bytes> void ReadBytes(BaseBinaryInputStream& stream, Bytes& out, uint16_t count)
 {
     out.resize(count);
     if (count)
@@ -45,8 +43,7 @@ public:
     void U32(uint32_t value) { LittleEndian::AppendU32(m_bytes, value); }
     // Appends a variable-length field, which must be as long as its length
     // field says.
-    template<typename Bytes>
-    void Field(const Bytes& bytes, uint16_t declared)
+    template <typename Bytes> void Field(const Bytes& bytes, uint16_t declared)
     {
         if (bytes.size() != declared)
             m_consistent = false;
@@ -55,7 +52,8 @@ public:
     }
     bool WriteTo(BaseBinaryOutputStream& stream) const
     {
-        return m_consistent && MobileHelper::WriteData(&stream, m_bytes.data(), 0, static_cast<uint32_t>(m_bytes.size()));
+        return m_consistent
+            && MobileHelper::WriteData(&stream, m_bytes.data(), 0, static_cast<uint32_t>(m_bytes.size()));
     }
 
 private:

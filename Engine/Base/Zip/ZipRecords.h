@@ -93,7 +93,10 @@ public:
 
     bool Read(BaseBinaryInputStream& stream);
     bool Write(BaseBinaryOutputStream& stream) const;
-    uint32_t GetLength() const noexcept { return kFixedSize + m_usFileNameLength + m_usExtraFieldLength + m_usFileCommentLength; }
+    uint32_t GetLength() const noexcept
+    {
+        return kFixedSize + m_usFileNameLength + m_usExtraFieldLength + m_usFileCommentLength;
+    }
 
     uint32_t m_dwSignature = kZipFileHeaderSignature;
     uint16_t m_wVersionMadeBy = 0;

@@ -15,7 +15,8 @@ class BaseBinaryOutputStream;
 class ZippedFile : public Object {
 public:
     // Takes over the three records; descriptor may be null.
-    static Ref<ZippedFile> Create(Ref<ZipLocalFileHeader>&& header, Ref<ZipFileData>&& data, RefPtr<ZipDataDescriptor>&& descriptor)
+    static Ref<ZippedFile> Create(
+        Ref<ZipLocalFileHeader>&& header, Ref<ZipFileData>&& data, RefPtr<ZipDataDescriptor>&& descriptor)
     {
         return adoptRef(new ZippedFile(std::move(header), std::move(data), std::move(descriptor)));
     }
@@ -45,9 +46,9 @@ public:
 
 private:
     ZippedFile(Ref<ZipLocalFileHeader>&& header, Ref<ZipFileData>&& data, RefPtr<ZipDataDescriptor>&& descriptor)
-        : m_pZipLocalFileHeader(std::move(header))
-        , m_pZipFileData(std::move(data))
-        , m_pZipDataDescriptor(std::move(descriptor))
+        : m_pZipLocalFileHeader(std::move(header)),
+          m_pZipFileData(std::move(data)),
+          m_pZipDataDescriptor(std::move(descriptor))
     {
     }
 

@@ -95,7 +95,8 @@ int main(int argc, char** argv)
             if (equals == std::string::npos)
                 continue;
             Ref<String> adjustName = String::CreateFromUTF8Lossy(adjust.substr(0, equals));
-            adjustors->Add(RefPtr<Object>(KelmoAdjustor::Create(PresetShapeDefinitionsHelper::GetAdjustorId(adjustName.get()), Number(adjust.substr(equals + 1)))));
+            adjustors->Add(RefPtr<Object>(KelmoAdjustor::Create(
+                PresetShapeDefinitionsHelper::GetAdjustorId(adjustName.get()), Number(adjust.substr(equals + 1)))));
         }
         Gray theirs;
         if (!ReadPGM(page, theirs)) {
@@ -105,7 +106,8 @@ int main(int argc, char** argv)
         }
         const rendering::PresetBox box { Number(x), Number(y), Number(w), Number(h) };
         Ref<String> preset = String::CreateFromUTF8Lossy(name);
-        RefPtr<MutableArray> paths = PresetShapeDefinitionsHelper::GetShapePathsForAdjustors(preset.get(), box.width, box.height, adjustors.get());
+        RefPtr<MutableArray> paths = PresetShapeDefinitionsHelper::GetShapePathsForAdjustors(
+            preset.get(), box.width, box.height, adjustors.get());
         RefPtr<GraphicsContext> ours = GraphicsContext::CreateImage(theirs.width, theirs.height);
         if (!paths || !ours) {
             std::fprintf(stderr, "kelmo_preset_raster: cannot draw %s\n", name.c_str());
@@ -128,7 +130,8 @@ int main(int argc, char** argv)
             }
         }
         const double iou = either ? static_cast<double>(both) / either : 1.0;
-        std::printf("%s %s %.4f %ld %ld\n", name.c_str(), std::filesystem::path(page).filename().c_str(), iou, ourCount, theirCount);
+        std::printf("%s %s %.4f %ld %ld\n", name.c_str(), std::filesystem::path(page).filename().c_str(), iou, ourCount,
+            theirCount);
         if (!diffDir.empty() && iou < threshold) {
             RefPtr<GraphicsContext> diff = GraphicsContext::CreateImage(theirs.width, theirs.height);
             if (!diff)
@@ -140,7 +143,9 @@ int main(int argc, char** argv)
                     const bool b = theirs.pixels[static_cast<size_t>(py) * theirs.width + px] < kDark;
                     if (!a && !b)
                         continue;
-                    diff->SetFillColor(a && b ? GraphicsColor { 0.6, 0.6, 0.6, 1 } : a ? GraphicsColor { 0, 0, 1, 1 } : GraphicsColor { 1, 0, 0, 1 });
+                    diff->SetFillColor(a && b ? GraphicsColor { 0.6, 0.6, 0.6, 1 }
+                            : a               ? GraphicsColor { 0, 0, 1, 1 }
+                                              : GraphicsColor { 1, 0, 0, 1 });
                     diff->BeginPath();
                     diff->MoveTo(px, py);
                     diff->LineTo(px + 1, py);
@@ -149,7 +154,9 @@ int main(int argc, char** argv)
                     diff->FillPath();
                 }
             }
-            diff->WritePNG((std::filesystem::path(diffDir) / (std::filesystem::path(page).stem().string() + "-" + name + ".png")).string());
+            diff->WritePNG(
+                (std::filesystem::path(diffDir) / (std::filesystem::path(page).stem().string() + "-" + name + ".png"))
+                    .string());
         }
     }
     return status;
