@@ -1,11 +1,9 @@
 #include "Engine/Document/DocumentGraphicWrapper.h"
 
-#include "Engine/DOC/DOCDocument.h"
-#include "Engine/DOCX/DOCXDocument.h"
-#include "Engine/DOCXReaderWriter/DOCXModifier.h"
 #include "Engine/Document/DocumentObject1.h"
 #include "Engine/Document/FloatingItem.h"
 #include "Engine/Document/InlineItem.h"
+#include "Engine/DocumentBase/DocumentDOCBacking.h"
 #include "Engine/DocumentBase/DocumentModifier.h"
 #include "Engine/OfficeBinary/OfficeBinaryHelper.h"
 #include "Engine/OfficeDocument/DorvelRectangle.h"
@@ -58,12 +56,8 @@ bool DocumentGraphicWrapper::GetBorder() const
 
 void DocumentGraphicWrapper::SetParentDirty()
 {
-    if (auto* floating = DynamicCast<FloatingItem>(GetParent())) {
-        if (floating->GetObjectAnchor())
-            floating->GetObjectAnchor()->SetDirty(true, true);
-    } else if (auto* item = DynamicCast<InlineItem>(GetParent())) {
-        item->SetDirty(true, true);
-    }
+    if (auto* host = DynamicCast<KelmoObjectHost>(GetParent()))
+        host->SetParentDirty();
 }
 
 KelmoGraphicObjectBase* DocumentGraphicWrapper::GetShape() const
@@ -76,7 +70,7 @@ KelmoGraphicObjectBase* DocumentGraphicWrapper::GetShape() const
 bool DocumentGraphicWrapper::FindDOCXTarget(DocumentBase* document, DOCXTarget* target) const
 {
     auto* modifier = DynamicCast<DocumentModifier>(document->m_pOfficeDocumentModifier.get());
-    if (!modifier || !modifier->m_pDOCXDocument || !document->m_pDocumentContent)
+    if (!modifier || !modifier->HasBacking() || !document->m_pDocumentContent)
         return false;
     uint32_t offset = GetGlyphOffset();
     DocumentObject1* paragraph = document->m_pDocumentContent->GetParagraphAtOffset(offset);
@@ -84,7 +78,7 @@ bool DocumentGraphicWrapper::FindDOCXTarget(DocumentBase* document, DOCXTarget* 
     // to write to.
     if (!paragraph || !paragraph->m_pDOCXDocumentObject_)
         return false;
-    target->docx = modifier->m_pDOCXDocument.get();
+    target->docx = modifier;
     target->element = paragraph->m_pDOCXDocumentObject_.get();
     target->offset = offset - paragraph->GetGlyphOffset();
     return true;
@@ -430,7 +424,7 @@ void DocumentGraphicWrapper::InternalSetLineConnectorType(int type)
         [&](OfficeArtSpContainer* container, DocumentBase* document) {
             OfficeDocumentHelper::SetLineConnectorType(container, type, InfoOf(document));
         },
-        [&](const DOCXTarget& t) { DOCXModifier::SetFloatingLineConnectorType(t.docx, t.element, t.offset, type); });
+        [&](const DOCXTarget& t) { t.docx->SetFloatingLineConnectorType(t.element, t.offset, type); });
     SetParentDirty();
 }
 
@@ -525,7 +519,7 @@ void DocumentGraphicWrapper::LowLevelSetShapeText(DocumentBase* textDocument)
 {
     Mirror([&](OfficeArtSpContainer* container,
                DocumentBase* document) { document->m_pDOCDocument->SetShapeText(container, textDocument); },
-        [&](const DOCXTarget& t) { DOCXModifier::SetFloatingShapeText(t.docx, t.element, t.offset, textDocument); });
+        [&](const DOCXTarget& t) { t.docx->SetFloatingShapeText(t.element, t.offset, textDocument); });
 }
 
 void DocumentGraphicWrapper::InternalSetEmbeddedTextAlignment(int alignment)

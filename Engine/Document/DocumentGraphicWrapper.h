@@ -20,9 +20,8 @@
 
 namespace kelmo {
 
-class DOCXDocument;
-class DOCXDocumentObject;
 class DocumentBase;
+class DocumentModifier;
 class KelmoGraphicObjectBase;
 class OfficeArtSpContainer;
 
@@ -39,7 +38,7 @@ public:
     uint32_t GetGlyphOffset() const;
     // Whether the graphic's outline is drawn.
     bool GetBorder() const;
-    // Marks the FloatingItem's anchor or the InlineItem dirty.
+    // Marks the host dirty: a FloatingItem's anchor, an InlineItem.
     void SetParentDirty();
 
     void InternalSetRotation(double radians);
@@ -93,11 +92,12 @@ public:
 private:
     explicit DocumentGraphicWrapper(Object* parent) : GraphicWrapper(parent) { }
 
-    // Where a DOCX edit goes: the paragraph element holding the graphic and
-    // the graphic's offset inside that paragraph.
+    // Where a DOCX edit goes: the document's modifier, the paragraph
+    // element holding the graphic and the graphic's offset inside that
+    // paragraph.
     struct DOCXTarget {
-        DOCXDocument* docx = nullptr;
-        DOCXDocumentObject* element = nullptr;
+        DocumentModifier* docx = nullptr;
+        Object* element = nullptr;
         uint32_t offset = 0;
     };
     // Runs onDOC with the shape container (DOC-backed document whose graphic

@@ -2,9 +2,8 @@
 
 // A paragraph of the word-processing tree. In a DOCX-backed document it
 // keeps the paragraph element that backs it, through which drawing edits
-// inside the paragraph reach the package.
+// inside the paragraph reach the package (DocumentModifier).
 
-#include "Engine/DOCX/DOCXDocumentObject.h"
 #include "Engine/Document/BaseChildObject1.h"
 
 namespace kelmo {
@@ -16,9 +15,9 @@ public:
         return adoptRef(new DocumentObject1(parent, document));
     }
 
-    // The DOCX paragraph element that backs the paragraph; none when the
-    // document is not DOCX-backed.
-    RefPtr<DOCXDocumentObject> m_pDOCXDocumentObject_;
+    // The DOCX paragraph element (a DOCXDocumentObject) that backs the
+    // paragraph; none when the document is not DOCX-backed.
+    RefPtr<Object> m_pDOCXDocumentObject_;
 
 protected:
     using BaseChildObject1::BaseChildObject1;

@@ -3,14 +3,16 @@
 // A floating object of a word-processing document: it holds its drawing
 // object (the graphic) through its DocumentGraphicWrapper and knows the
 // anchor paragraph object that holds it. Its box is an absolute extent in
-// the page's coordinates.
+// the page's coordinates. It is its graphic's host: it answers for the
+// graphic through its anchor and the anchor's document.
 
 #include "Engine/Document/DocumentGraphicWrapper.h"
 #include "Engine/Document/ObjectAnchor.h"
+#include "Engine/OfficeDocument/KelmoObjectHost.h"
 
 namespace kelmo {
 
-class FloatingItem : public Object {
+class FloatingItem : public Object, public KelmoObjectHost {
 public:
     // anchor is borrowed: the anchor holds the item, not the other way round.
     static Ref<FloatingItem> Create(ObjectAnchor* anchor) { return adoptRef(new FloatingItem(anchor)); }
@@ -36,12 +38,12 @@ public:
     double GetHeight() const { return m_dBottom - m_dTop; }
 
     // The document's flag, through the anchor.
-    bool InternalCallsAllowed() const
+    bool InternalCallsAllowed() const override
     {
         DocumentBase* document = m_pAnchor ? m_pAnchor->GetDocument() : nullptr;
         return document && document->InternalCallsAllowed();
     }
-    bool SetInternalCallsAllowed(bool allowed)
+    bool SetInternalCallsAllowed(bool allowed) override
     {
         DocumentBase* document = m_pAnchor ? m_pAnchor->GetDocument() : nullptr;
         return document ? document->SetInternalCallsAllowed(allowed) : false;
@@ -50,6 +52,34 @@ public:
     {
         if (m_pAnchor)
             m_pAnchor->SetDirty(dirty, document);
+    }
+
+    // ---- As the host of its graphic ----
+    Object* GetRootParent() const override { return const_cast<FloatingItem*>(this); }
+    // The anchor document's DocumentInfo_, or none.
+    OfficeProtocolInfo* GetProtocolInfo() const override
+    {
+        DocumentBase* document = m_pAnchor ? m_pAnchor->GetDocument() : nullptr;
+        return document ? document->m_pDocumentInfo.get() : nullptr;
+    }
+    // Marks the anchor and its document dirty.
+    void SetParentDirty() override { SetDirty(true, true); }
+    void AdoptClone_(KelmoObjectBase* copy) override { SetGraphic_(copy); }
+    // A rotated graphic is drawn centred on the item's box.
+    void GetCorrectionDisplayPosition(double width, double height, double* dx, double* dy) const override
+    {
+        *dx = 0;
+        *dy = 0;
+        if (GetGraphic() && GetGraphic()->GetRotation() != 0) {
+            *dx = -(width - GetWidth()) / 2;
+            *dy = -(height - GetHeight()) / 2;
+        }
+    }
+    bool SetGraphicDisplayExtent(KelmoObjectBase*, double left, double top, double right, double bottom) override
+    {
+        SetAbsoluteExtent(left, top, right, bottom);
+        SetDirty(true, true);
+        return true;
     }
 
 private:

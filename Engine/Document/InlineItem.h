@@ -2,14 +2,16 @@
 
 // An inline object of a word-processing document: a node of the tree that
 // holds its drawing object (the graphic), through its
-// DocumentGraphicWrapper, at a width and height.
+// DocumentGraphicWrapper, at a width and height. It is its graphic's host:
+// it answers for the graphic through its document.
 
 #include "Engine/Document/BaseChildObject1.h"
 #include "Engine/Document/DocumentGraphicWrapper.h"
+#include "Engine/OfficeDocument/KelmoObjectHost.h"
 
 namespace kelmo {
 
-class InlineItem : public BaseChildObject1 {
+class InlineItem : public BaseChildObject1, public KelmoObjectHost {
 public:
     static Ref<InlineItem> Create(BaseChildObject1* parent, DocumentBase* document)
     {
@@ -28,15 +30,45 @@ public:
     void SetWidth(double width) { m_dWidth = width; }
     void SetHeight(double height) { m_dHeight = height; }
 
-    bool InternalCallsAllowed() const
+    bool InternalCallsAllowed() const override
     {
         DocumentBase* document = GetDocument();
         return document && document->InternalCallsAllowed();
     }
-    bool SetInternalCallsAllowed(bool allowed)
+    bool SetInternalCallsAllowed(bool allowed) override
     {
         DocumentBase* document = GetDocument();
         return document ? document->SetInternalCallsAllowed(allowed) : false;
+    }
+
+    // ---- As the host of its graphic ----
+    Object* GetRootParent() const override { return const_cast<InlineItem*>(this); }
+    // The document's DocumentInfo_, or none.
+    OfficeProtocolInfo* GetProtocolInfo() const override
+    {
+        DocumentBase* document = GetDocument();
+        return document ? document->m_pDocumentInfo.get() : nullptr;
+    }
+    // Marks the item and its document dirty.
+    void SetParentDirty() override { SetDirty(true, true); }
+    // A rotated graphic is drawn centred on the item's box.
+    void GetCorrectionDisplayPosition(double width, double height, double* dx, double* dy) const override
+    {
+        *dx = 0;
+        *dy = 0;
+        if (GetGraphic() && GetGraphic()->GetRotation() != 0) {
+            *dx = -(width - GetWidth()) / 2;
+            *dy = -(height - GetHeight()) / 2;
+        }
+    }
+    // The graphic's own end moves with the item's size.
+    bool SetGraphicDisplayExtent(KelmoObjectBase* object, double left, double top, double right, double bottom) override
+    {
+        object->SetEnd_(object->GetPositionX_() + (right - left), object->GetPositionY_() + (bottom - top));
+        SetWidth(right - left);
+        SetHeight(bottom - top);
+        SetDirty(true, true);
+        return true;
     }
 
 protected:

@@ -1,7 +1,7 @@
 #include "Engine/DocumentBase/DocumentBase.h"
 
-#include "Engine/DOC/DOCDocument.h"
 #include "Engine/Document/BaseChildObject1.h"
+#include "Engine/DocumentBase/DocumentDOCBacking.h"
 
 namespace kelmo {
 

@@ -1,26 +1,61 @@
 #pragma once
 
-// The word-processing document's modifier: it mirrors model edits into the
-// document's DOCX backing, when it has one.
+// The word-processing document's modifier: it mirrors a floating object's
+// edits into the document's DOCX backing. The DOCX reader/writer's
+// DOCXDocumentModifier implements it over the package; a document without a
+// modifier has nothing to mirror into.
+//
+// Each operation takes the backing element of the paragraph that holds the
+// object (DocumentObject1::m_pDOCXDocumentObject_), the object's offset
+// inside that paragraph and the new values, rewrites the object's drawing in
+// place and answers whether it found the drawing and wrote the change. An
+// element of another backing is not found. Colours are engine RGBA.
 
-#include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/OfficeDocument/OfficeDocumentModifier.h"
+
+#include <cstdint>
 
 namespace kelmo {
 
 class DocumentModifier : public OfficeDocumentModifier {
 public:
-    // docx is the DOCX backing (none for a document without one).
-    static Ref<DocumentModifier> Create(RefPtr<DOCXDocument> docx)
-    {
-        return adoptRef(new DocumentModifier(std::move(docx)));
-    }
+    // False when there is no backing behind the modifier: edits are then
+    // not mirrored at all.
+    virtual bool HasBacking() const = 0;
 
-    // The DOCX backing, or none.
-    RefPtr<DOCXDocument> m_pDOCXDocument;
+    // Radians.
+    virtual bool SetFloatingItemRotation(Object* element, uint32_t offset, double angle) = 0;
+    virtual bool SetFloatingItemFlipX(Object* element, uint32_t offset, bool flag) = 0;
+    virtual bool SetFloatingItemFlipY(Object* element, uint32_t offset, bool flag) = 0;
+    // Thickness in points, dash style 0-4, opacity 0 to 1.
+    virtual bool SetFloatingItemBorder(
+        Object* element, uint32_t offset, uint32_t color, double thickness, int dashStyle, double opacity)
+        = 0;
+    virtual bool RemoveFloatingItemBorder(Object* element, uint32_t offset) = 0;
+    virtual bool SetFloatingItemOpacity(Object* element, uint32_t offset, double opacity) = 0;
+    // Fill type 0 none, 1 solid (colour and opacity used), others keep the
+    // drawing's fill.
+    virtual bool SetFloatingItemFillType(Object* element, uint32_t offset, int type, uint32_t color, double opacity)
+        = 0;
+    virtual bool SetFloatingItemFillColor(Object* element, uint32_t offset, uint32_t color) = 0;
+    virtual bool SetFloatingItemArrows(Object* element, uint32_t offset, int startStyle, double startLength,
+        double startWidth, int endStyle, double endLength, double endWidth)
+        = 0;
+    // The engine connector type; an unknown type writes nothing.
+    virtual bool SetFloatingLineConnectorType(Object* element, uint32_t offset, int type) = 0;
+    // 0 to 1.
+    virtual bool SetFloatingLineConnectionPoint(Object* element, uint32_t offset, double value) = 0;
+    virtual bool SetFloatingRectangleRoundedCorners(Object* element, uint32_t offset, bool flag, double ratio) = 0;
+    virtual bool SetFloatingTriangleApexRatio(Object* element, uint32_t offset, double ratio) = 0;
+    // Text anchor 0-5.
+    virtual bool SetFloatingShapeTextAlignment(Object* element, uint32_t offset, int alignment) = 0;
+    // Replaces the text of the drawing's text box (kept alive by the backing).
+    virtual bool SetFloatingShapeText(Object* element, uint32_t offset, Object* textDocument) = 0;
+    // Marks a rectangle as a text box, or as a plain shape.
+    virtual bool SetFloatingRectangleTextBox(Object* element, uint32_t offset, bool flag) = 0;
 
 protected:
-    explicit DocumentModifier(RefPtr<DOCXDocument> docx) : m_pDOCXDocument(std::move(docx)) { }
+    DocumentModifier() = default;
 };
 
 } // namespace kelmo

@@ -3,13 +3,9 @@
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
-#include "Engine/Base/Helpers/ObjectRef.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
-#include "Engine/PPTReaderWriter/PPTHelper.h"
-#include "Engine/PPTXReaderWriter/PPTXHelper.h"
-#include "Engine/Presentation/SlideBase.h"
 
 #include <utility>
 
@@ -33,9 +29,9 @@ KelmoGraphicObjectBase* KelmoFillStyle::ShapeOwner() const
     return DynamicCast<KelmoGraphicObjectBase>(m_pParent_);
 }
 
-SlideBase* KelmoFillStyle::SlideOwner() const
+KelmoObjectHost* KelmoFillStyle::HostOwner() const
 {
-    return DynamicCast<SlideBase>(m_pParent_);
+    return DynamicCast<KelmoObjectHost>(m_pParent_);
 }
 
 uint32_t KelmoFillStyle::GetColor() const
@@ -181,29 +177,17 @@ void KelmoFillStyle::SetFillType(int type)
 {
     InternalCalls scope(*this);
     KelmoGraphicObjectBase* shape = ShapeOwner();
-    SlideBase* slide = shape ? nullptr : SlideOwner();
     if (shape) {
         if (OfficeProtocolInfo* info = shape->GetProtocolInfo())
             info->SetShapeFillType(shape, type);
-    } else if (slide) {
-        if (slide->m_pPPTContainer) {
-            PPTHelper::SetSlideFillType(slide->m_pPPTContainer.get(), type, slide->GetPPTInfo());
-        } else if (slide->m_pPPTXSlide) {
-            if (type == kFillSolid)
-                PPTXHelper::SetSlideBackgroundColor(slide->m_pPPTXSlide.get(), GetColor_());
-            else if (type == kFillNone)
-                PPTXHelper::SetSlideNoBackground(slide->m_pPPTXSlide.get());
-            else if (m_pImage)
-                PPTXHelper::SetSlideBackgroundImage(slide->m_pPPTXSlide.get(), m_pImage.get());
-        }
+    } else if (KelmoObjectHost* host = HostOwner()) {
+        host->SetBackgroundFillType(this, type);
     }
     SetFillType_(type);
     // A type-only edit is a change like any other: autosave and the close
-    // prompt must see it.
+    // prompt must see it (a background host marks itself).
     if (shape)
         shape->SetParentDirty();
-    else if (slide)
-        slide->SetDirty();
 }
 
 void KelmoFillStyle::SetColor(uint32_t color)
@@ -218,15 +202,8 @@ void KelmoFillStyle::DoSetColor(uint32_t color)
         if (OfficeProtocolInfo* info = shape->GetProtocolInfo())
             info->SetShapeFillColor(shape, color);
         shape->SetParentDirty();
-    } else if (SlideBase* slide = SlideOwner()) {
-        if (slide->m_pPPTContainer) {
-            // A colour replaces any background picture.
-            ObjectRef blip(slide->m_pBackgroundBlip);
-            PPTHelper::SetSlideFillImage(slide->m_pPPTContainer.get(), blip, nullptr, slide->GetPPTInfo());
-            slide->m_pBackgroundBlip = blip.TakeObject();
-            PPTHelper::SetSlideFillColor(slide->m_pPPTContainer.get(), color, slide->GetPPTInfo());
-        }
-        slide->SetDirty();
+    } else if (KelmoObjectHost* host = HostOwner()) {
+        host->SetBackgroundFillColor(this, color);
     }
     SetColor_(color);
 }
@@ -246,18 +223,8 @@ void KelmoFillStyle::SetImage(ImageAttributes1* image)
     SetImage_(image);
     if (KelmoGraphicObjectBase* shape = ShapeOwner()) {
         shape->SetParentDirty();
-    } else if (SlideBase* slide = SlideOwner()) {
-        if (slide->m_pPPTContainer || slide->m_pPPTNotesContainer) {
-            ObjectRef blip(slide->m_pBackgroundBlip);
-            if (slide->m_pPPTContainer)
-                PPTHelper::SetSlideFillImage(slide->m_pPPTContainer.get(), blip, image, slide->GetPPTInfo());
-            else
-                PPTHelper::SetNotesSlideFillImage(slide->m_pPPTNotesContainer.get(), blip, image, slide->GetPPTInfo());
-            slide->m_pBackgroundBlip = blip.TakeObject();
-        } else if (slide->m_pPPTXSlide) {
-            PPTXHelper::SetSlideBackgroundImage(slide->m_pPPTXSlide.get(), image);
-        }
-        slide->SetDirty();
+    } else if (KelmoObjectHost* host = HostOwner()) {
+        host->SetBackgroundFillImage(this, image);
     }
 }
 

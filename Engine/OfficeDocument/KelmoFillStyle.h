@@ -7,8 +7,9 @@
 // fill) or a character style.
 //
 // The public setters tell the format behind the document: for a drawing-
-// object owner through its protocol info, for a slide owner through PPTHelper
-// (PPT records) and PPTXHelper (PPTX parts). Colours keep no transparency in
+// object owner through its protocol info, for a slide owner through the
+// slide as the fill's host (KelmoObjectHost::SetBackgroundFill...), which
+// writes its PPT records or PPTX part. Colours keep no transparency in
 // their alpha byte (forced to 0xFF); opacity is separate.
 //
 // Binary form: fill type (i16), colour (u32, as stored), opacity (double, as
@@ -24,7 +25,7 @@
 namespace kelmo {
 
 class KelmoGraphicObjectBase;
-class SlideBase;
+class KelmoObjectHost;
 
 class KelmoFillStyle : public KelmoShapeComponent {
 public:
@@ -114,7 +115,8 @@ public:
 private:
     explicit KelmoFillStyle(Object* parent) : KelmoShapeComponent(parent) { }
     KelmoGraphicObjectBase* ShapeOwner() const;
-    SlideBase* SlideOwner() const;
+    // The owner when it is a host that is not a shape (a slide), or none.
+    KelmoObjectHost* HostOwner() const;
     void CopySteps(KelmoFillStyle& target, bool model) const;
 
     int m_fillType = kFillNone;

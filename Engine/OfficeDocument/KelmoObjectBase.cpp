@@ -2,8 +2,6 @@
 
 #include "Engine/Base/Drawing/AngleHelper.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
-#include "Engine/Document/FloatingItem.h"
-#include "Engine/Document/InlineItem.h"
 #include "Engine/OfficeDocument/DorvelEllipse.h"
 #include "Engine/OfficeDocument/DorvelParallelogram.h"
 #include "Engine/OfficeDocument/DorvelPolygon.h"
@@ -14,14 +12,9 @@
 #include "Engine/OfficeDocument/KelmoImage.h"
 #include "Engine/OfficeDocument/KelmoLine.h"
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
-#include "Engine/OfficeDocument/KelmoTable.h"
+#include "Engine/OfficeDocument/KelmoPlaceholderCookie.h"
+#include "Engine/OfficeDocument/KelmoShapeTypeNames.h"
 #include "Engine/OfficeDocument/ShapeHelper.h"
-#include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
-#include "Engine/PPT/PlaceholderAtom.h"
-#include "Engine/Presentation/LayoutSlide.h"
-#include "Engine/Presentation/MasterSlideBase.h"
-#include "Engine/Presentation/PresentationDocument.h"
-#include "Engine/Presentation/Slide.h"
 #include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
@@ -29,6 +22,15 @@
 #include <string_view>
 
 namespace kelmo {
+
+namespace {
+
+KelmoObjectHost* HostOf(Object* parent)
+{
+    return DynamicCast<KelmoObjectHost>(parent);
+}
+
+} // namespace
 
 // ---- Parent and host ----
 
@@ -40,69 +42,32 @@ void KelmoObjectBase::ReleaseFromParent(Object* parent)
 
 Object* KelmoObjectBase::GetRootParent() const
 {
-    if (!m_pParent)
-        return nullptr;
-    if (auto* object = DynamicCast<KelmoObjectBase>(m_pParent))
-        return object->GetRootParent();
-    if (auto* cell = DynamicCast<KelmoCell>(m_pParent))
-        return cell->GetRootParent();
-    return m_pParent;
+    KelmoObjectHost* host = HostOf(m_pParent);
+    return host ? host->GetRootParent() : m_pParent;
 }
 
 OfficeProtocolInfo* KelmoObjectBase::GetProtocolInfo() const
 {
-    Object* root = GetRootParent();
-    DocumentBase* document = nullptr;
-    if (auto* floating = DynamicCast<FloatingItem>(root))
-        document = floating->GetObjectAnchor() ? floating->GetObjectAnchor()->GetDocument() : nullptr;
-    else if (auto* item = DynamicCast<InlineItem>(root))
-        document = item->GetDocument();
-    else if (auto* slide = DynamicCast<SlideBase>(root))
-        return slide->GetPPTInfo();
-    return document ? document->m_pDocumentInfo.get() : nullptr;
+    KelmoObjectHost* host = HostOf(m_pParent);
+    return host ? host->GetProtocolInfo() : nullptr;
 }
 
 void KelmoObjectBase::SetParentDirty()
 {
-    if (auto* object = DynamicCast<KelmoObjectBase>(m_pParent))
-        object->SetParentDirty();
-    else if (auto* cell = DynamicCast<KelmoCell>(m_pParent))
-        cell->SetParentDirty();
-    else if (auto* slide = DynamicCast<Slide>(m_pParent))
-        slide->SetDirty();
-    else if (auto* layout = DynamicCast<LayoutSlide>(m_pParent))
-        layout->SetDirty();
+    if (KelmoObjectHost* host = HostOf(m_pParent))
+        host->SetParentDirty();
 }
 
 bool KelmoObjectBase::InternalCallsAllowed() const
 {
-    if (auto* object = DynamicCast<KelmoObjectBase>(m_pParent))
-        return object->InternalCallsAllowed();
-    if (auto* floating = DynamicCast<FloatingItem>(m_pParent))
-        return floating->InternalCallsAllowed();
-    if (auto* item = DynamicCast<InlineItem>(m_pParent))
-        return item->InternalCallsAllowed();
-    if (auto* slide = DynamicCast<Slide>(m_pParent))
-        return slide->InternalCallsAllowed();
-    return false;
+    KelmoObjectHost* host = HostOf(m_pParent);
+    return host && host->InternalCallsAllowed();
 }
 
 bool KelmoObjectBase::SetInternalCallsAllowed(bool allowed)
 {
-    Object* parent = m_pParent;
-    if (!parent)
-        return false;
-    if (auto* cell = DynamicCast<KelmoCell>(parent))
-        parent = cell->GetRootParent();
-    if (auto* object = DynamicCast<KelmoObjectBase>(parent))
-        return object->SetInternalCallsAllowed(allowed);
-    if (auto* floating = DynamicCast<FloatingItem>(parent))
-        return floating->SetInternalCallsAllowed(allowed);
-    if (auto* item = DynamicCast<InlineItem>(parent))
-        return item->SetInternalCallsAllowed(allowed);
-    if (auto* slide = DynamicCast<SlideBase>(parent))
-        return slide->SetInternalCallsAllowed(allowed);
-    return false;
+    KelmoObjectHost* host = HostOf(m_pParent);
+    return host ? host->SetInternalCallsAllowed(allowed) : false;
 }
 
 // ---- Copies ----
@@ -136,8 +101,8 @@ RefPtr<KelmoObjectBase> KelmoObjectBase::Clone(Object* parent) const
     if (!copy)
         return nullptr;
     copy->m_pParent = parent;
-    if (auto* floating = DynamicCast<FloatingItem>(parent))
-        floating->SetGraphic_(copy.get());
+    if (KelmoObjectHost* host = HostOf(parent))
+        host->AdoptClone_(copy.get());
     Copy(*copy);
     return copy;
 }
@@ -148,8 +113,8 @@ RefPtr<KelmoObjectBase> KelmoObjectBase::CloneInternal(Object* parent) const
     if (!copy)
         return nullptr;
     copy->m_pParent = parent;
-    if (auto* floating = DynamicCast<FloatingItem>(parent))
-        floating->SetGraphic_(copy.get());
+    if (KelmoObjectHost* host = HostOf(parent))
+        host->AdoptClone_(copy.get());
     Copy_(*copy);
     return copy;
 }
@@ -252,7 +217,7 @@ int KelmoObjectBase::GetShapeTypeFromObject_(const KelmoObjectBase* object)
     if (DynamicCast<KelmoImage>(object))
         return kTypeImage;
     if (auto* shape = DynamicCast<KelmoComplexShape>(object))
-        return OpenXMLReaderWriter::ShapeTypeFromPrst(shape->GetPresetShapeType());
+        return KelmoShapeTypeNames::ShapeTypeFromPrst(shape->GetPresetShapeType());
     return kTypeNone;
 }
 
@@ -580,42 +545,30 @@ void KelmoObjectBase::FlipTransform(double* x, double* y)
 
 void KelmoObjectBase::DoMove(Move move)
 {
+    // A control group (a slide's list of objects) orders nothing itself: its
+    // host does.
     Object* p = m_pParent;
     while (auto* group = DynamicCast<KelmoObjectGroup>(p)) {
         if (!group->IsControlGroup())
             break;
         p = group->GetParent();
     }
-    if (auto* group = DynamicCast<KelmoObjectGroup>(p)) {
-        switch (move) {
-        case Move::Forward:
-            group->MoveObjectForward(this);
-            break;
-        case Move::Backward:
-            group->MoveObjectBackward(this);
-            break;
-        case Move::ToFront:
-            group->MoveObjectToFront(this);
-            break;
-        case Move::ToBack:
-            group->MoveObjectToBack(this);
-            break;
-        }
-    } else if (auto* slide = DynamicCast<Slide>(p)) {
-        switch (move) {
-        case Move::Forward:
-            slide->MoveObjectForward(this);
-            break;
-        case Move::Backward:
-            slide->MoveObjectBackward(this);
-            break;
-        case Move::ToFront:
-            slide->MoveObjectToFront(this);
-            break;
-        case Move::ToBack:
-            slide->MoveObjectToBack(this);
-            break;
-        }
+    KelmoObjectHost* host = HostOf(p);
+    if (!host)
+        return;
+    switch (move) {
+    case Move::Forward:
+        host->MoveObjectForward(this);
+        break;
+    case Move::Backward:
+        host->MoveObjectBackward(this);
+        break;
+    case Move::ToFront:
+        host->MoveObjectToFront(this);
+        break;
+    case Move::ToBack:
+        host->MoveObjectToBack(this);
+        break;
     }
 }
 
@@ -650,8 +603,9 @@ bool KelmoObjectBase::GetBelowText() const
 
 bool KelmoObjectBase::IsPlaceholder() const
 {
-    auto* atom = DynamicCast<PlaceholderAtom>(m_pCookie);
-    return atom && DynamicCast<MasterSlideBase>(GetRootParent()) && atom->position != -1;
+    auto* cookie = DynamicCast<KelmoPlaceholderCookie>(m_pCookie);
+    KelmoObjectHost* root = HostOf(GetRootParent());
+    return cookie && root && root->HoldsPlaceholders() && cookie->GetPlaceholderPosition() != -1;
 }
 
 void KelmoObjectBase::Traverse(DorvelDocumentTraverseHelper& traverser)

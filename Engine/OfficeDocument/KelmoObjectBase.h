@@ -13,7 +13,9 @@
 //
 // Setters whose names end in an underscore change the model only; the public
 // form also marks the host dirty (and, for graphic objects, first tells the
-// document's edit-protocol object).
+// document's edit-protocol object). Every question about the host goes to the
+// parent through KelmoObjectHost; an object is such a host for the objects
+// it holds and passes the question on up.
 //
 // Binary form (11 bytes, or 27 with a position): has-position byte, the
 // position (two doubles) when present, rotation (double), flipX, flipY. A
@@ -21,6 +23,7 @@
 
 #include "Engine/OfficeDocument/DorvelDocumentTraverseHelper.h"
 #include "Engine/OfficeDocument/DorvelPosition.h"
+#include "Engine/OfficeDocument/KelmoObjectHost.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
 
@@ -32,7 +35,7 @@ class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
 class OfficeProtocolInfo;
 
-class KelmoObjectBase : public Object {
+class KelmoObjectBase : public Object, public KelmoObjectHost {
 public:
     // Object-type numbers of the binary form.
     enum : int {
@@ -68,14 +71,14 @@ public:
     // parent when it is its parent. The container then drops its reference.
     virtual void ReleaseFromParent(Object* parent);
     // The first ancestor that is neither a drawing object nor a table cell.
-    Object* GetRootParent() const;
+    Object* GetRootParent() const override;
     // The edit-protocol object of the host document, borrowed, or none.
-    OfficeProtocolInfo* GetProtocolInfo() const;
+    OfficeProtocolInfo* GetProtocolInfo() const override;
     // Marks the host dirty.
-    void SetParentDirty();
-    bool InternalCallsAllowed() const;
+    void SetParentDirty() override;
+    bool InternalCallsAllowed() const override;
     // Answers the previous value, for the caller to restore.
-    bool SetInternalCallsAllowed(bool allowed);
+    bool SetInternalCallsAllowed(bool allowed) override;
 
     // ---- Copies ----
     // A new, empty object of the same class with the same parent and

@@ -12,7 +12,7 @@
 #include "Engine/OfficeDocument/KelmoImage.h"
 #include "Engine/OfficeDocument/KelmoLine.h"
 #include "Engine/OfficeDocument/ShapeHelper.h"
-#include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+#include "Engine/OfficeDocument/KelmoShapeTypeNames.h"
 
 #include <algorithm>
 
@@ -530,7 +530,7 @@ bool KelmoObjectGroup::Read(BaseBinaryInputStream* stream, Object* context)
             break;
         }
         RefPtr<KelmoObjectBase> member
-            = CreateObjectFromType_(type, OpenXMLReaderWriter::PrstFromShapeType(type), this);
+            = CreateObjectFromType_(type, KelmoShapeTypeNames::PrstFromShapeType(type), this);
         if (!member || !member->Read(stream, context)) {
             ok = false;
             break;

@@ -76,10 +76,10 @@ public:
     void Output() override;
 
     // ---- Z-order requests from members: they move the group itself ----
-    void MoveObjectForward(KelmoObjectBase* object);
-    void MoveObjectBackward(KelmoObjectBase* object);
-    void MoveObjectToFront(KelmoObjectBase* object);
-    void MoveObjectToBack(KelmoObjectBase* object);
+    void MoveObjectForward(KelmoObjectBase* object) override;
+    void MoveObjectBackward(KelmoObjectBase* object) override;
+    void MoveObjectToFront(KelmoObjectBase* object) override;
+    void MoveObjectToBack(KelmoObjectBase* object) override;
 
     // ---- Copies ----
     RefPtr<KelmoObjectBase> GetObjectCopy() const override;

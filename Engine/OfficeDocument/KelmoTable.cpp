@@ -13,6 +13,29 @@ void KelmoCell::SetParentDirty()
         m_pRow->SetParentDirty();
 }
 
+KelmoTable* KelmoCell::GetTable() const
+{
+    return m_pRow ? m_pRow->GetTable() : nullptr;
+}
+
+OfficeProtocolInfo* KelmoCell::GetProtocolInfo() const
+{
+    KelmoTable* table = GetTable();
+    return table ? table->GetProtocolInfo() : nullptr;
+}
+
+bool KelmoCell::InternalCallsAllowed() const
+{
+    KelmoTable* table = GetTable();
+    return table && table->InternalCallsAllowed();
+}
+
+bool KelmoCell::SetInternalCallsAllowed(bool allowed)
+{
+    KelmoTable* table = GetTable();
+    return table ? table->SetInternalCallsAllowed(allowed) : false;
+}
+
 KelmoRow::~KelmoRow()
 {
     for (const RefPtr<Object>& element : m_pCells->Elements()) {

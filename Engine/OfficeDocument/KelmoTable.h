@@ -1,8 +1,8 @@
 #pragma once
 
 // A drawing table with its rows and cells. A cell is the parent of the
-// drawing objects inside it; it answers the parent-chain questions through
-// its row and its table. A table has no object-type number in the binary
+// drawing objects inside it; as their host it answers the parent-chain
+// questions through its row and its table. A table has no object-type number in the binary
 // form.
 
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
@@ -13,7 +13,7 @@ namespace kelmo {
 class KelmoRow;
 class KelmoTable;
 
-class KelmoCell : public Object {
+class KelmoCell : public Object, public KelmoObjectHost {
 public:
     // row is borrowed: the row holds the cell.
     static Ref<KelmoCell> Create(KelmoRow* row) { return adoptRef(new KelmoCell(row)); }
@@ -21,12 +21,17 @@ public:
     KelmoRow* GetRow() const { return m_pRow; }
     void SetRow_(KelmoRow* row) { m_pRow = row; }
     // The table's root parent.
-    Object* GetRootParent() const;
+    Object* GetRootParent() const override;
+    // The rest answer as the table does; false or none without one.
+    OfficeProtocolInfo* GetProtocolInfo() const override;
     // Marks the table's host dirty.
-    void SetParentDirty();
+    void SetParentDirty() override;
+    bool InternalCallsAllowed() const override;
+    bool SetInternalCallsAllowed(bool allowed) override;
 
 private:
     explicit KelmoCell(KelmoRow* row) : m_pRow(row) { }
+    KelmoTable* GetTable() const;
 
     KelmoRow* m_pRow;
 };

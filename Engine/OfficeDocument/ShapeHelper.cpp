@@ -1,12 +1,9 @@
 #include "Engine/OfficeDocument/ShapeHelper.h"
 
 #include "Engine/Base/Drawing/AngleHelper.h"
-#include "Engine/Document/FloatingItem.h"
-#include "Engine/Document/InlineItem.h"
 #include "Engine/OfficeDocument/KelmoDiagram.h"
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
-#include "Engine/Spreadsheet/SpreadsheetGraphicWrapper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,22 +161,11 @@ void ShapeHelper::GetCorrectionDisplayPosition(Object* host, double width, doubl
 {
     *dx = 0;
     *dy = 0;
-    if (auto* wrapper = DynamicCast<SpreadsheetGraphicWrapper>(host)) {
-        *dx = -(width - wrapper->GetWidth()) / 2;
-        *dy = -(height - wrapper->GetHeight()) / 2;
-    } else if (auto* floating = DynamicCast<FloatingItem>(host)) {
-        if (floating->GetGraphic() && floating->GetGraphic()->GetRotation() != 0) {
-            *dx = -(width - floating->GetWidth()) / 2;
-            *dy = -(height - floating->GetHeight()) / 2;
-        }
-    } else if (auto* item = DynamicCast<InlineItem>(host)) {
-        if (item->GetGraphic() && item->GetGraphic()->GetRotation() != 0) {
-            *dx = -(width - item->GetWidth()) / 2;
-            *dy = -(height - item->GetHeight()) / 2;
-        }
-    } else if (auto* diagram = DynamicCast<KelmoDiagram>(host)) {
+    if (auto* diagram = DynamicCast<KelmoDiagram>(host)) {
         *dx = diagram->GetPositionX_();
         *dy = diagram->GetPositionY_();
+    } else if (auto* other = DynamicCast<KelmoObjectHost>(host)) {
+        other->GetCorrectionDisplayPosition(width, height, dx, dy);
     }
 }
 
@@ -274,25 +260,8 @@ void ShapeHelper::SetGroupDisplayExtent(KelmoObjectGroup* group, double left, do
 bool ShapeHelper::SetShapeDisplayExtentByParentKind(
     KelmoObjectBase* object, double left, double top, double right, double bottom)
 {
-    Object* parent = object->GetParent();
-    if (auto* wrapper = DynamicCast<SpreadsheetGraphicWrapper>(parent)) {
-        wrapper->SetAnchorExtent(left, top, right, bottom);
-        wrapper->SetDirty();
-        return true;
-    }
-    if (auto* floating = DynamicCast<FloatingItem>(parent)) {
-        floating->SetAbsoluteExtent(left, top, right, bottom);
-        floating->SetDirty(true, true);
-        return true;
-    }
-    if (auto* item = DynamicCast<InlineItem>(parent)) {
-        object->SetEnd_(object->GetPositionX_() + (right - left), object->GetPositionY_() + (bottom - top));
-        item->SetWidth(right - left);
-        item->SetHeight(bottom - top);
-        item->SetDirty(true, true);
-        return true;
-    }
-    return false;
+    auto* host = DynamicCast<KelmoObjectHost>(object->GetParent());
+    return host && host->SetGraphicDisplayExtent(object, left, top, right, bottom);
 }
 
 } // namespace kelmo

@@ -29,9 +29,9 @@ public:
     // relative to the group's top-left. Otherwise its position.
     static void GetCorrectedGroupedShapeDisplayPosition(const KelmoObjectBase* object, double* x, double* y);
 
-    // The offset a host adds to a display position: half the size difference
-    // for a sheet wrapper (and for a floating or inline item whose graphic is
-    // rotated), a diagram's position, else nothing.
+    // The offset a host adds to a display position: a diagram's position, or
+    // what the host answers (KelmoObjectHost::GetCorrectionDisplayPosition),
+    // else nothing.
     static void GetCorrectionDisplayPosition(Object* host, double width, double height, double* dx, double* dy);
 
     // Widens the running box (minX..maxY) by the member placed by its
@@ -52,9 +52,10 @@ public:
     static void SetShapeDisplayExtent(KelmoObjectBase* object, double left, double top, double right, double bottom);
     // The same for a group, moving its box with SetPositionMoveEnd_.
     static void SetGroupDisplayExtent(KelmoObjectGroup* group, double left, double top, double right, double bottom);
-    // For an object held directly by a sheet wrapper, a floating item or an
-    // inline item: sets the host's box, marks it dirty and answers true;
-    // false for any other parent.
+    // For an object held directly by a host that places it in a box of its
+    // own (a sheet wrapper, a floating or inline item): the host takes the
+    // extent and is marked dirty, and the answer is true; false for any other
+    // parent.
     static bool SetShapeDisplayExtentByParentKind(
         KelmoObjectBase* object, double left, double top, double right, double bottom);
 };

@@ -13,6 +13,10 @@ public:
         return adoptRef(new MasterSlideBase(document));
     }
 
+    bool HoldsPlaceholders() const override { return true; }
+    // A master is not marked changed by edits of its objects.
+    void SetParentDirty() override { }
+
 protected:
     explicit MasterSlideBase(PresentationDocument* document) : SlideBase(document) { }
 };

@@ -5,7 +5,7 @@
 
 #include "Engine/OfficeDocument/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/OfficeDocument.h"
-#include "Engine/PPTReaderWriter/PPTInfo.h"
+#include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 
 namespace kelmo {
 
@@ -13,9 +13,9 @@ class PresentationDocument : public OfficeDocument {
 public:
     static Ref<PresentationDocument> Create() { return adoptRef(new PresentationDocument()); }
 
-    // The presentation's PPTInfo, made by the PPT and PPTX readers; none for
-    // a presentation no reader made.
-    RefPtr<PPTInfo> m_pPPTInfo;
+    // The presentation's PPTInfo (an OfficeProtocolInfo), made by the PPT and
+    // PPTX readers; none for a presentation no reader made.
+    RefPtr<OfficeProtocolInfo> m_pPPTInfo;
     // The background a slide starts from when nothing else is inherited.
     RefPtr<KelmoFillStyle> m_pDefaultBackground;
 

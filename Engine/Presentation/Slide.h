@@ -14,25 +14,25 @@ public:
     // The number of top-level objects.
     int GetMaxZOrder() const { return static_cast<int>(GetObjects()->GetSubObjectCount()); }
 
-    void MoveObjectForward(KelmoObjectBase* object)
+    void MoveObjectForward(KelmoObjectBase* object) override
     {
         int index = GetObjects()->GetObjectZOrder(object);
         if (index >= 0 && index + 1 < GetMaxZOrder())
             MoveTo(object, index + 1);
     }
-    void MoveObjectBackward(KelmoObjectBase* object)
+    void MoveObjectBackward(KelmoObjectBase* object) override
     {
         int index = GetObjects()->GetObjectZOrder(object);
         if (index > 0)
             MoveTo(object, index - 1);
     }
-    void MoveObjectToFront(KelmoObjectBase* object)
+    void MoveObjectToFront(KelmoObjectBase* object) override
     {
         int index = GetObjects()->GetObjectZOrder(object);
         if (index >= 0 && index < GetMaxZOrder() - 1)
             MoveTo(object, GetMaxZOrder() - 1);
     }
-    void MoveObjectToBack(KelmoObjectBase* object)
+    void MoveObjectToBack(KelmoObjectBase* object) override
     {
         int index = GetObjects()->GetObjectZOrder(object);
         if (index > 0)

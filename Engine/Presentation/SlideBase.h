@@ -3,15 +3,18 @@
 // A slide of any kind. It holds its top-level drawing objects in a container
 // group and its background fill, and keeps the handles of its backings: the
 // PPT record container, the notes record container, the PPTX slide part and
-// the current background BLIP entry.
+// the current background BLIP entry. It is the host of its objects and of
+// its background fill: it writes background edits through the installed
+// SlideBackgroundWriter.
 
 #include "Engine/OfficeDocument/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/KelmoObjectHost.h"
 #include "Engine/Presentation/PresentationDocument.h"
 
 namespace kelmo {
 
-class SlideBase : public Object {
+class SlideBase : public Object, public KelmoObjectHost {
 public:
     ~SlideBase() override
     {
@@ -33,14 +36,24 @@ public:
     }
 
     // The document's flag.
-    bool InternalCallsAllowed() const { return m_pDocument && m_pDocument->InternalCallsAllowed(); }
-    bool SetInternalCallsAllowed(bool allowed)
+    bool InternalCallsAllowed() const override { return m_pDocument && m_pDocument->InternalCallsAllowed(); }
+    bool SetInternalCallsAllowed(bool allowed) override
     {
         return m_pDocument ? m_pDocument->SetInternalCallsAllowed(allowed) : false;
     }
 
     // The document's PPT protocol object, borrowed; none without one.
-    PPTInfo* GetPPTInfo() const { return m_pDocument ? m_pDocument->m_pPPTInfo.get() : nullptr; }
+    OfficeProtocolInfo* GetPPTInfo() const { return m_pDocument ? m_pDocument->m_pPPTInfo.get() : nullptr; }
+
+    // ---- As the host of its objects and its background ----
+    Object* GetRootParent() const override { return const_cast<SlideBase*>(this); }
+    OfficeProtocolInfo* GetProtocolInfo() const override { return GetPPTInfo(); }
+    void SetParentDirty() override { SetDirty(); }
+    // Written into the PPT records when the slide has them, else into the
+    // PPTX part; the slide is then marked dirty.
+    bool SetBackgroundFillType(KelmoFillStyle* fill, int type) override;
+    bool SetBackgroundFillColor(KelmoFillStyle* fill, uint32_t color) override;
+    bool SetBackgroundFillImage(KelmoFillStyle* fill, ImageAttributes1* picture) override;
 
     // Borrowed; none until made.
     KelmoFillStyle* GetBackground() const { return m_pBackground.get(); }

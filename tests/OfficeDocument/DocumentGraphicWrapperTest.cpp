@@ -5,7 +5,7 @@
 #include "Engine/Document/DocumentObject1.h"
 #include "Engine/Document/FloatingItem.h"
 #include "Engine/Document/InlineItem.h"
-#include "Engine/DocumentBase/DocumentModifier.h"
+#include "Engine/DOCXReaderWriter/DOCXDocumentModifier.h"
 #include "Engine/OfficeBinary/OfficeBinaryHelper.h"
 #include "Engine/OfficeDocument/DorvelRectangle.h"
 #include "Engine/OfficeDocument/DorvelTriangle.h"
@@ -146,7 +146,7 @@ struct World {
             document->m_pDOCDocument = DOCDocument::Create();
             document->m_pDocumentInfo = DocumentInfo_::Create();
         } else if (backing == Backing::DOCX) {
-            document->m_pOfficeDocumentModifier = DocumentModifier::Create(docx.get());
+            document->m_pOfficeDocumentModifier = DOCXDocumentModifier::Create(docx.get());
         }
 
         RefPtr<KelmoGraphicObjectBase> shape;
@@ -441,7 +441,7 @@ TEST(DocumentGraphicWrapper, WithoutAPlaceToWriteOnlyTheModelAndTheHostChange)
         { "paragraph without its element", [](World& w) { w.paragraph->m_pDOCXDocumentObject_ = nullptr; } },
         { "no content root", [](World& w) { w.document->m_pDocumentContent = nullptr; } },
         { "modifier without a package",
-            [](World& w) { w.document->m_pOfficeDocumentModifier = DocumentModifier::Create(nullptr); } },
+            [](World& w) { w.document->m_pOfficeDocumentModifier = DOCXDocumentModifier::Create(nullptr); } },
     };
     for (const Setup& setup : setups) {
         SCOPED_TRACE(setup.what);

@@ -166,20 +166,20 @@ private:
     class PPTWriter final : public PPTHelper::BackgroundWriter {
     public:
         explicit PPTWriter(RecordingBackgroundWriters& owner) : m_owner(owner) { }
-        void SetSlideFillType(Object* c, int type, PPTInfo*) override
+        void SetSlideFillType(Object* c, int type, OfficeProtocolInfo*) override
         {
             m_owner.writes.push_back({ "PPT.SetSlideFillType", c, Text(type) });
         }
-        void SetSlideFillColor(Object* c, uint32_t color, PPTInfo*) override
+        void SetSlideFillColor(Object* c, uint32_t color, OfficeProtocolInfo*) override
         {
             m_owner.writes.push_back({ "PPT.SetSlideFillColor", c, Hex(color) });
         }
-        void SetSlideFillImage(Object* c, ObjectRef& blip, ImageAttributes1* picture, PPTInfo*) override
+        void SetSlideFillImage(Object* c, ObjectRef& blip, ImageAttributes1* picture, OfficeProtocolInfo*) override
         {
             m_owner.writes.push_back({ "PPT.SetSlideFillImage", c, picture ? "picture" : "none" });
             blip.ReplaceRef(picture ? m_owner.nextBlipEntry : nullptr);
         }
-        void SetNotesSlideFillImage(Object* c, ObjectRef& blip, ImageAttributes1* picture, PPTInfo*) override
+        void SetNotesSlideFillImage(Object* c, ObjectRef& blip, ImageAttributes1* picture, OfficeProtocolInfo*) override
         {
             m_owner.writes.push_back({ "PPT.SetNotesSlideFillImage", c, picture ? "picture" : "none" });
             blip.ReplaceRef(picture ? m_owner.nextBlipEntry : nullptr);

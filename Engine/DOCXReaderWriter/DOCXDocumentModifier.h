@@ -1,0 +1,121 @@
+#pragma once
+
+// The modifier of a DOCX-backed word-processing document: it passes each
+// floating-object edit of the model (DocumentModifier) to the package
+// (DOCXDocument), with the paragraph element as a DOCXDocumentObject. An
+// element of another kind, or no package, writes nothing.
+
+#include "Engine/DOCX/DOCXDocument.h"
+#include "Engine/DOCXReaderWriter/DOCXModifier.h"
+#include "Engine/DocumentBase/DocumentModifier.h"
+
+namespace kelmo {
+
+class DOCXDocumentModifier final : public DocumentModifier {
+public:
+    // docx is the DOCX backing (none for a document without one).
+    static Ref<DOCXDocumentModifier> Create(RefPtr<DOCXDocument> docx)
+    {
+        return adoptRef(new DOCXDocumentModifier(std::move(docx)));
+    }
+
+    // The DOCX backing, or none.
+    RefPtr<DOCXDocument> m_pDOCXDocument;
+
+    bool HasBacking() const override { return m_pDOCXDocument != nullptr; }
+    bool SetFloatingItemRotation(Object* element, uint32_t offset, double angle) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingItemRotation(e, offset, angle);
+    }
+    bool SetFloatingItemFlipX(Object* element, uint32_t offset, bool flag) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingItemFlipX(e, offset, flag);
+    }
+    bool SetFloatingItemFlipY(Object* element, uint32_t offset, bool flag) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingItemFlipY(e, offset, flag);
+    }
+    bool SetFloatingItemBorder(
+        Object* element, uint32_t offset, uint32_t color, double thickness, int dashStyle, double opacity) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingItemBorder(e, offset, color, thickness, dashStyle, opacity);
+    }
+    bool RemoveFloatingItemBorder(Object* element, uint32_t offset) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->RemoveFloatingItemBorder(e, offset);
+    }
+    bool SetFloatingItemOpacity(Object* element, uint32_t offset, double opacity) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingItemOpacity(e, offset, opacity);
+    }
+    bool SetFloatingItemFillType(Object* element, uint32_t offset, int type, uint32_t color, double opacity) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingItemFillType(e, offset, type, color, opacity);
+    }
+    bool SetFloatingItemFillColor(Object* element, uint32_t offset, uint32_t color) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingItemFillColor(e, offset, color);
+    }
+    bool SetFloatingItemArrows(Object* element, uint32_t offset, int startStyle, double startLength, double startWidth,
+        int endStyle, double endLength, double endWidth) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e
+            && m_pDOCXDocument->SetFloatingItemArrows(
+                e, offset, startStyle, startLength, startWidth, endStyle, endLength, endWidth);
+    }
+    bool SetFloatingLineConnectorType(Object* element, uint32_t offset, int type) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && DOCXModifier::SetFloatingLineConnectorType(m_pDOCXDocument.get(), e, offset, type);
+    }
+    bool SetFloatingLineConnectionPoint(Object* element, uint32_t offset, double value) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingLineConnectionPoint(e, offset, value);
+    }
+    bool SetFloatingRectangleRoundedCorners(Object* element, uint32_t offset, bool flag, double ratio) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingRectangleRoundedCorners(e, offset, flag, ratio);
+    }
+    bool SetFloatingTriangleApexRatio(Object* element, uint32_t offset, double ratio) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingTriangleApexRatio(e, offset, ratio);
+    }
+    bool SetFloatingShapeTextAlignment(Object* element, uint32_t offset, int alignment) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingShapeTextAlignment(e, offset, alignment);
+    }
+    bool SetFloatingShapeText(Object* element, uint32_t offset, Object* textDocument) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && DOCXModifier::SetFloatingShapeText(m_pDOCXDocument.get(), e, offset, textDocument);
+    }
+    bool SetFloatingRectangleTextBox(Object* element, uint32_t offset, bool flag) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingRectangleTextBox(e, offset, flag);
+    }
+
+private:
+    explicit DOCXDocumentModifier(RefPtr<DOCXDocument> docx) : m_pDOCXDocument(std::move(docx)) { }
+
+    // The element as this package's, or none (also without a package).
+    DOCXDocumentObject* ElementOf(Object* element) const
+    {
+        return m_pDOCXDocument ? DynamicCast<DOCXDocumentObject>(element) : nullptr;
+    }
+};
+
+} // namespace kelmo

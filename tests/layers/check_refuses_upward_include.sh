@@ -1,0 +1,77 @@
+#!/bin/sh
+# Runs tools/dev/check-layers.sh on scratch copies of the engine, each with
+# one include planted, and checks that it refuses exactly the ones the level
+# table forbids, naming the file and the include.
+set -eu
+src=${1:?usage: check_refuses_upward_include.sh SOURCE_DIR}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT INT TERM
+failures=0
+
+fresh_copy() {
+  rm -rf "$scratch/tree"
+  mkdir -p "$scratch/tree/tools/dev"
+  cp -R "$src/Engine" "$scratch/tree/Engine"
+  cp "$src/tools/dev/check-layers.sh" "$scratch/tree/tools/dev/"
+}
+
+# case WHAT FILE INCLUDE EXPECT(pass|fail)
+check_case() {
+  what=$1 file=$2 include=$3 expect=$4
+  fresh_copy
+  mkdir -p "$(dirname "$scratch/tree/$file")"
+  printf '#include "%s"\n' "$include" >>"$scratch/tree/$file"
+  if "$scratch/tree/tools/dev/check-layers.sh" "$scratch/tree" >"$scratch/out" 2>&1; then
+    got=pass
+  else
+    got=fail
+  fi
+  if [ "$got" != "$expect" ]; then
+    echo "FAIL $what: expected $expect, got $got" >&2
+    sed 's/^/  /' "$scratch/out" >&2
+    failures=$((failures + 1))
+    return
+  fi
+  if [ "$expect" = fail ] && ! grep -F "$file" "$scratch/out" | grep -qF "$include"; then
+    echo "FAIL $what: the refusal does not name $file and $include" >&2
+    sed 's/^/  /' "$scratch/out" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+# The engine as it is must pass, or the cases below prove nothing.
+fresh_copy
+if ! "$scratch/tree/tools/dev/check-layers.sh" "$scratch/tree" >"$scratch/out" 2>&1; then
+  echo "FAIL the engine as checked out breaks its levels:" >&2
+  cat "$scratch/out" >&2
+  exit 1
+fi
+
+check_case "drawing model reaching a document model" \
+  Engine/OfficeDocument/KelmoObjectBase.cpp Engine/Presentation/Slide.h fail
+check_case "drawing model reaching a format back-end" \
+  Engine/OfficeDocument/ShapeHelper.h Engine/PPT/PlaceholderAtom.h fail
+check_case "foundation reaching up one level" \
+  Engine/Base/XML/XMLTag.h Engine/OfficeBinary/OfficeBinaryInfo.h fail
+check_case "document model reaching its own back-end" \
+  Engine/Document/DocumentObject1.h Engine/DOCX/DOCXDocumentObject.h fail
+check_case "two document models of one level" \
+  Engine/Presentation/SlideBase.h Engine/Document/FloatingItem.h fail
+check_case "two back-ends of one level" \
+  Engine/DOCX/DOCXDocument.h Engine/PPTReaderWriter/PPTInfo.h fail
+check_case "an area missing from the table" \
+  Engine/OfficeDocument/KelmoRect.h Engine/Charts/Chart.h fail
+check_case "a new file in an area missing from the table" \
+  Engine/Charts/Chart.h Engine/Base/XML/XMLTag.h fail
+check_case "a back-end using the OOXML reader/writer" \
+  Engine/PPTReaderWriter/PPTInfo.h Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h pass
+check_case "the other area of the same group" \
+  Engine/DocumentBase/DocumentBase.h Engine/Document/ObjectAnchor.h pass
+check_case "a back-end using a document model" \
+  Engine/DOC/DOCDocument.h Engine/Document/FloatingItem.h pass
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures case(s) failed" >&2
+  exit 1
+fi
+echo "layer check: every planted include judged as the level table says"
