@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,6 +89,18 @@ constexpr size_t kReadBlock = 64 * 1024;
 // read (a password) never moves to a new buffer and leaves a copy behind.
 constexpr uint64_t kSpecialFileFirstBuffer = 1024 * 1024;
 
+// A large buffer is faulted in 2 MiB pages where the system offers them:
+// thousands of small page faults otherwise cost more than the copy itself.
+constexpr size_t kLargePage = 2 * 1024 * 1024;
+
+void AskForLargePages(uint8_t* buffer, size_t size)
+{
+    uintptr_t start = (reinterpret_cast<uintptr_t>(buffer) + kLargePage - 1) & ~(kLargePage - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(buffer) + size) & ~(kLargePage - 1);
+    if (end > start)
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
 void Wipe(std::vector<uint8_t>& bytes)
 {
     volatile uint8_t* p = bytes.data();
@@ -138,7 +151,10 @@ std::optional<std::vector<uint8_t>> FileManager::ReadWholeFile(
     // large" from "exactly the cap" without a second buffer.
     uint64_t capPlusOne = maxBytes < UINT64_MAX ? maxBytes + 1 : maxBytes;
     uint64_t first = regular ? static_cast<uint64_t>(st.st_size) : std::min(capPlusOne, kSpecialFileFirstBuffer);
-    std::vector<uint8_t> bytes(static_cast<size_t>(first));
+    std::vector<uint8_t> bytes;
+    bytes.reserve(static_cast<size_t>(first));
+    AskForLargePages(bytes.data(), bytes.capacity());
+    bytes.resize(static_cast<size_t>(first));
     size_t got = 0;
     for (;;) {
         ssize_t n;

@@ -22,11 +22,20 @@ env = dict(os.environ)
 env.pop("KELMO_PASSWORD", None)
 failures = []
 
+# Run as root, kelmo runs as nobody, so that its /proc files belonging to
+# root show it made itself undumpable.
+as_root = os.getuid() == 0
+if as_root:
+    os.chmod(tmp, 0o777)
+
 def start():
     master, slave = os.openpty()
     def own_terminal():
         os.setsid()
         fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+        if as_root:
+            os.setgid(65534)
+            os.setuid(65534)
     p = subprocess.Popen([kelmo, "decrypt", protected, out], stdin=slave, stdout=slave, stderr=slave,
                          preexec_fn=own_terminal, env=env)
     return p, master, slave
@@ -74,7 +83,7 @@ for what, interrupt, expected in (
             core = [line for line in limits.splitlines() if line.startswith("Max core file size")]
             if not core or core[0].split()[4] != "0":
                 failures.append("core limit not 0 at the prompt: %r" % core)
-            if os.getuid() != 0 and os.stat("/proc/%d/status" % p.pid).st_uid != 0:
+            if os.stat("/proc/%d/status" % p.pid).st_uid != 0:
                 failures.append("kelmo is still dumpable at the prompt")
         interrupt(p, master)
         status = p.wait(timeout=60)
