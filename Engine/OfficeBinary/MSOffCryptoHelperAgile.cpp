@@ -40,8 +40,8 @@ constexpr uint32_t kAESBlock = 16;
 RefPtr<MutableData> SpinPassword(
     const String* password, const uint8_t* salt, uint32_t saltSize, int32_t hashType, uint32_t spinCount)
 {
-    std::vector<uint8_t> input(salt, salt + saltSize);
-    std::vector<uint8_t> passwordBytes = PasswordBytes(password);
+    SecretBytes input(salt, salt + saltSize);
+    SecretBytes passwordBytes = PasswordBytes(password);
     input.insert(input.end(), passwordBytes.begin(), passwordBytes.end());
     RefPtr<MutableData> hash = MobileHelper::HashAlgorithm(hashType, input.data(), static_cast<uint32_t>(input.size()));
     if (!hash || !PlatformCryptoHelper::HashIterations(hashType, hash->MutableBytes(), spinCount))

@@ -47,8 +47,8 @@ RefPtr<MutableData> MSOffCryptoHelper::GenerateEncryptionKeyStandard(
 {
     if (!salt && saltSize)
         return nullptr;
-    std::vector<uint8_t> input(salt, salt + saltSize);
-    std::vector<uint8_t> passwordBytes = PasswordBytes(password);
+    SecretBytes input(salt, salt + saltSize);
+    SecretBytes passwordBytes = PasswordBytes(password);
     input.insert(input.end(), passwordBytes.begin(), passwordBytes.end());
     RefPtr<MutableData> hash = MobileHelper::SHA1(input.data(), static_cast<uint32_t>(input.size()));
     if (!hash

@@ -1,34 +1,19 @@
 #include "FileManager.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace kelmo {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool WriteAllTo(int fd, const uint8_t* bytes, size_t count)
-{
-    while (count > 0) {
-        ssize_t n = ::write(fd, bytes, count);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        count -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-} // namespace
 
 FileManager::ItemKind FileManager::KindOfItem(const std::string& path)
 {
@@ -83,62 +68,134 @@ bool FileManager::MoveItem(const std::string& from, const std::string& to)
     return true;
 }
 
-bool FileManager::WriteAtomically(const std::string& path, std::span<const uint8_t> bytes)
+bool FileManager::WriteAtomically(
+    const std::string& path, std::span<const uint8_t> bytes, AtomicFileWriter::Content content, int* error)
 {
-    if (path.empty())
-        return false;
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = WriteAllTo(fd, bytes.data(), bytes.size());
-    // A new file gets the usual permissions (mkstemp makes it private).
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ok = ok && ::fchmod(fd, 0666 & ~mask) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    AtomicFileWriter writer(path, content);
+    bool ok = writer.Write(bytes) && writer.Commit();
     if (!ok)
-        ::unlink(temp.c_str());
+        writer.Discard();
+    if (error)
+        *error = writer.Error();
     return ok;
 }
 
-std::optional<std::vector<uint8_t>> FileManager::ReadWholeFile(const std::string& path, uint64_t maxBytes)
+namespace {
+
+// Reads of special files and the probe past a regular file's size go
+// through blocks of this size.
+constexpr size_t kReadBlock = 64 * 1024;
+// A special file's buffer is sized for the whole cap up to here, so a small
+// read (a password) never moves to a new buffer and leaves a copy behind.
+constexpr uint64_t kSpecialFileFirstBuffer = 1024 * 1024;
+
+// A large buffer is faulted in 2 MiB pages where the system offers them:
+// thousands of small page faults otherwise cost more than the copy itself.
+constexpr size_t kLargePage = 2 * 1024 * 1024;
+
+void AskForLargePages(uint8_t* buffer, size_t size)
 {
-    if (path.empty())
+    uintptr_t start = (reinterpret_cast<uintptr_t>(buffer) + kLargePage - 1) & ~(kLargePage - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(buffer) + size) & ~(kLargePage - 1);
+    if (end > start)
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+void Wipe(std::vector<uint8_t>& bytes)
+{
+    volatile uint8_t* p = bytes.data();
+    for (size_t i = 0; i < bytes.size(); ++i)
+        p[i] = 0;
+    bytes.clear();
+}
+
+} // namespace
+
+std::optional<std::vector<uint8_t>> FileManager::ReadWholeFile(
+    const std::string& path, uint64_t maxBytes, ReadStatus* status, bool specialFiles)
+{
+    ReadStatus ignored;
+    ReadStatus& result = status ? *status : ignored;
+    result = {};
+    auto fail = [&](ReadFailure failure, int error) {
+        result.failure = failure;
+        result.error = error;
         return std::nullopt;
+    };
+    if (path.empty())
+        return fail(ReadFailure::Open, ENOENT);
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return std::nullopt;
+        return fail(ReadFailure::Open, errno);
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer { fd };
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || st.st_size < 0
-        || static_cast<uint64_t>(st.st_size) > maxBytes) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    // The size is only a first guess: the file may change while it is read,
-    // so the loop runs to the end and checks the cap as it goes.
+    if (::fstat(fd, &st) != 0)
+        return fail(ReadFailure::Read, errno);
+    if (S_ISDIR(st.st_mode))
+        return fail(ReadFailure::Open, EISDIR);
+    bool regular = S_ISREG(st.st_mode);
+    if (!regular && !specialFiles)
+        return fail(ReadFailure::NotRegularFile, 0);
+    if (regular && static_cast<uint64_t>(st.st_size) > maxBytes)
+        return fail(ReadFailure::TooLarge, 0);
+
+    // A regular file is read straight into a buffer of its size, then probed
+    // for bytes added meanwhile; a special file fills a buffer sized for the
+    // cap and one byte more (up to kSpecialFileFirstBuffer), which tells "too
+    // large" from "exactly the cap" without a second buffer.
+    uint64_t capPlusOne = maxBytes < UINT64_MAX ? maxBytes + 1 : maxBytes;
+    uint64_t first = regular ? static_cast<uint64_t>(st.st_size) : std::min(capPlusOne, kSpecialFileFirstBuffer);
     std::vector<uint8_t> bytes;
-    bytes.reserve(static_cast<size_t>(st.st_size));
-    uint8_t block[64 * 1024];
+    bytes.reserve(static_cast<size_t>(first));
+    AskForLargePages(bytes.data(), bytes.capacity());
+    bytes.resize(static_cast<size_t>(first));
+    size_t got = 0;
     for (;;) {
-        ssize_t n = ::read(fd, block, sizeof block);
+        ssize_t n;
+        if (got < bytes.size()) {
+            n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        } else {
+            if (got > maxBytes)
+                break;
+            uint8_t probe[kReadBlock];
+            n = ::read(fd, probe, sizeof probe);
+            if (n > 0)
+                bytes.insert(bytes.end(), probe, probe + n);
+        }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 || bytes.size() + static_cast<size_t>(n) > maxBytes) {
-            ::close(fd);
-            return std::nullopt;
+        if (n < 0) {
+            int error = errno;
+            Wipe(bytes);
+            return fail(ReadFailure::Read, error);
         }
         if (n == 0)
             break;
-        bytes.insert(bytes.end(), block, block + n);
+        got += static_cast<size_t>(n);
+        if (got > maxBytes)
+            break;
     }
-    ::close(fd);
+    if (got > maxBytes) {
+        Wipe(bytes);
+        return fail(ReadFailure::TooLarge, 0);
+    }
+    bytes.resize(got);
     return bytes;
+}
+
+RefPtr<Data> FileManager::ReadFileData(
+    const std::string& path, uint64_t maxBytes, ReadStatus* status, bool specialFiles)
+{
+    std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path, maxBytes, status, specialFiles);
+    if (!bytes)
+        return nullptr;
+    return Data::Create(std::move(*bytes));
 }
 
 } // namespace kelmo

@@ -2,6 +2,7 @@
 
 #include "BinaryProtection.h"
 #include "Command.h"
+#include "CommandFiles.h"
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
@@ -135,13 +136,7 @@ int RunInfo(const std::vector<std::string>& args)
 
 void WriteOut(std::span<const uint8_t> bytes, const std::string* out)
 {
-    FILE* f = out ? std::fopen(out->c_str(), "wb") : stdout;
-    if (!f)
-        throw CommandError { "cannot write '" + *out + "'" };
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (out ? std::fclose(f) == 0 : std::fflush(f) == 0) && ok;
-    if (!ok)
-        throw CommandError { "write failed" };
+    WriteWholeFile(out ? *out : std::string("-"), bytes);
 }
 
 int RunExtract(const std::vector<std::string>& args)

@@ -71,7 +71,8 @@ int RunDecrypt(const std::vector<std::string>& args)
     RefPtr<Data> package = MSOffCryptoHelper::GetDecryptedData(*file, text.get());
     if (!package)
         throw CommandError { input + ": the encrypted package is damaged", kExitUnreadableEncryption };
-    WriteWholeFile(output, package->Bytes(), package->Length());
+    // OUT holds the plaintext: a new OUT is readable by its owner only.
+    WriteWholeFile(output, package->Span(), AtomicFileWriter::Content::Private);
     return kExitOK;
 }
 
@@ -83,7 +84,7 @@ const std::string kDecryptDetails
     + kPasswordHelp;
 
 KelmoCommandRegistration s_decrypt({ "decrypt", "[--password-file F] FILE OUT",
-    "write the package of a password-protected file", RunDecrypt, kDecryptDetails.c_str() });
+    "write the package of a password-protected file (OUT - is standard output)", RunDecrypt, kDecryptDetails.c_str() });
 
 } // namespace
 

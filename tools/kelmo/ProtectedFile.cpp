@@ -2,52 +2,13 @@
 
 #include "Command.h"
 #include "PasswordInput.h"
+#include "SecretString.h"
 
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Exception.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <unistd.h>
-
 namespace kelmo::tool {
-
-std::vector<uint8_t> ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw CommandError { "cannot read " + path };
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw CommandError { "cannot read " + path };
-    return bytes;
-}
-
-void WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t count)
-{
-    std::filesystem::path target(path);
-    std::filesystem::path temporary = target;
-    temporary += ".kelmo-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out)
-            out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(count));
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw CommandError { "cannot write " + path };
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        throw CommandError { "cannot write " + path };
-    }
-}
 
 void FailCheck(OffCryptoCheck check, const std::string& file)
 {
@@ -88,11 +49,11 @@ bool HasEncryptionInfo(const CompoundFile& file)
 
 RefPtr<String> ObtainPasswordText(const PasswordOptions& options, const std::string& forFile)
 {
-    std::optional<std::string> password = ObtainPassword(options, forFile);
+    std::optional<std::vector<uint8_t>> password = ObtainPassword(options, forFile);
     if (!password)
         return nullptr;
-    RefPtr<String> text = String::CreateFromUTF8(*password);
-    ForgetPassword(*password);
+    RefPtr<String> text = SecretString::CreateFromUTF8(*password);
+    WipeBytes(*password);
     if (!text)
         throw UsageError { "the password is not UTF-8 text" };
     return text;

@@ -2,6 +2,7 @@
 
 // File handling shared by the protected-file commands.
 
+#include "CommandFiles.h"
 #include "PasswordInput.h"
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
@@ -14,12 +15,6 @@
 
 namespace kelmo::tool {
 
-// The file's bytes; raises CommandError (status 1) when it cannot be read.
-std::vector<uint8_t> ReadWholeFile(const std::string& path);
-// Writes through a temporary file renamed over the path; raises
-// CommandError (status 1) when that fails.
-void WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t count);
-
 // Raises CommandError with the exit status and one-line message of a check
 // that did not find the password correct.
 [[noreturn]] void FailCheck(OffCryptoCheck check, const std::string& file);
@@ -30,7 +25,8 @@ RefPtr<CompoundFile> ReadProtectedCompoundFile(std::vector<uint8_t>&& bytes, con
 // Whether the compound file holds an encryption description.
 bool HasEncryptionInfo(const CompoundFile& file);
 
-// The password as text (see ObtainPassword); null when none was given.
+// The password as text (see ObtainPassword), a SecretString wiped when its
+// last reference goes; null when none was given.
 // Raises UsageError when it is not UTF-8.
 RefPtr<String> ObtainPasswordText(const PasswordOptions& options, const std::string& forFile);
 

@@ -2,6 +2,7 @@
 // back to standard output in the writer's compact form.
 
 #include "Command.h"
+#include "CommandFiles.h"
 #include "ProtectedFile.h"
 
 #include "Engine/Base/Streams/MemoryOutputStream.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -187,18 +189,12 @@ void ConvertFile(const XmlOptions& options, const std::string& file, const std::
         throw CommandError { file + ": writing the tree failed" };
     uint32_t count = 0;
     const uint8_t* out = stream->GetBytes(&count);
-    FILE* target = stdout;
-    std::string path;
-    if (!options.outDir.empty()) {
-        path = (std::filesystem::path(options.outDir) / std::filesystem::path(file).filename()).string();
-        target = std::fopen(path.c_str(), "wb");
-        if (!target)
-            throw CommandError { "cannot write " + path };
+    std::span<const uint8_t> written(out, count);
+    if (options.outDir.empty()) {
+        WriteWholeFile("-", written);
+        return;
     }
-    bool written = (!count || std::fwrite(out, 1, count, target) == count);
-    written = (target == stdout ? std::fflush(target) == 0 : std::fclose(target) == 0) && written;
-    if (!written)
-        throw CommandError { "cannot write " + (path.empty() ? std::string("to standard output") : path) };
+    WriteWholeFile((std::filesystem::path(options.outDir) / std::filesystem::path(file).filename()).string(), written);
 }
 
 int RunXml(const std::vector<std::string>& args)

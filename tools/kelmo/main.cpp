@@ -5,6 +5,7 @@
 #include "Engine/Base/Helpers/EngineDefaults.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -57,6 +58,9 @@ KelmoCommandRegistration::KelmoCommandRegistration(const KelmoCommand& command)
 int main(int argc, char** argv)
 {
     using namespace kelmo::tool;
+    // Past a file-size limit a write then fails with EFBIG, and the output
+    // file's temporary is cleaned up, instead of the signal killing kelmo.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2) {
         PrintUsage(stderr);
         return kExitUsage;

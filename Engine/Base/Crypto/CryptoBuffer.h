@@ -26,10 +26,27 @@ inline Ref<MutableData> NewCryptoBuffer(size_t length)
     }
 }
 
+// Bytes that hold a password or are made from one: overwritten before their
+// memory is released, so no freed block keeps a copy. Never grown after the
+// password is in (a move to a larger block would leave one behind).
+class SecretBytes : public std::vector<uint8_t> {
+public:
+    using std::vector<uint8_t>::vector;
+    SecretBytes(const SecretBytes&) = delete;
+    SecretBytes& operator=(const SecretBytes&) = delete;
+    SecretBytes(SecretBytes&&) = default;
+    ~SecretBytes()
+    {
+        volatile uint8_t* p = data();
+        for (size_t i = 0; i < size(); ++i)
+            p[i] = 0;
+    }
+};
+
 // The UTF-16LE bytes of the password without terminator; none for null.
-inline std::vector<uint8_t> PasswordBytes(const String* password)
+inline SecretBytes PasswordBytes(const String* password)
 {
-    std::vector<uint8_t> bytes;
+    SecretBytes bytes;
     if (!password)
         return bytes;
     bytes.reserve(size_t(password->Length()) * 2);

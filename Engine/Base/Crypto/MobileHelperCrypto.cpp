@@ -113,7 +113,7 @@ RefPtr<MutableData> MobileHelperCrypto::GenerateEncryptionKey(
 {
     if (!salt)
         return nullptr;
-    std::vector<uint8_t> passwordBytes = PasswordBytes(password);
+    SecretBytes passwordBytes = PasswordBytes(password);
     RefPtr<MutableData> h0 = Digest_MD5_Data(passwordBytes.data(), static_cast<uint32_t>(passwordBytes.size()));
     if (!h0)
         return nullptr;
@@ -178,8 +178,8 @@ RefPtr<MutableData> MobileHelperCrypto::GenerateKeyForRC4CryptoAPI(
 {
     if (!salt && saltSize)
         return nullptr;
-    std::vector<uint8_t> input(salt, salt + saltSize);
-    std::vector<uint8_t> passwordBytes = PasswordBytes(password);
+    SecretBytes input(salt, salt + saltSize);
+    SecretBytes passwordBytes = PasswordBytes(password);
     input.insert(input.end(), passwordBytes.begin(), passwordBytes.end());
     RefPtr<MutableData> h0 = SHA1(input.data(), static_cast<uint32_t>(input.size()));
     if (!h0)

@@ -1,6 +1,5 @@
 #include "Engine/Base/Helpers/MobileHelperFiles.h"
 
-#include "Engine/Base/Streams/FileInputStream.h"
 #include "Engine/Base/Streams/GetFileSize.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
@@ -631,18 +630,12 @@ bool MobileHelperFiles::MoveFolder(const String* from, const String* to)
 
 RefPtr<MemoryInputStream> MobileHelperFiles::StreamFromFile(const String* path)
 {
-    try {
-        Ref<FileInputStream> file = FileInputStream::Create(path);
-        uint32_t length = file->GetLength();
-        if (length == 0)
-            return nullptr;
-        MallocPtr<uint8_t> bytes(AllocateRaw(length));
-        if (!file->ReadDataEx(bytes.get(), 0, length, true))
-            return nullptr;
-        return MemoryInputStream::Create(bytes.release(), 0, length, true);
-    } catch (const EngineException&) {
+    // The platform's whole-file read: large blocks straight into one buffer,
+    // regular files only, so a device or pipe cannot feed it forever.
+    RefPtr<Data> data = FileManager::ReadFileData(PathOf(path), kMaxU32);
+    if (!data || data->IsEmpty())
         return nullptr;
-    }
+    return MemoryInputStream::CreateWithData(data.releaseNonNull());
 }
 
 Ref<String> MobileHelperFiles::GetFileMimeType(const String* name)

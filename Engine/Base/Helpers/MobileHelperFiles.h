@@ -122,9 +122,9 @@ public:
     // an existing destination included.
     static bool MoveFile(const String* from, const String* to, bool flag);
     static bool MoveFolder(const String* from, const String* to);
-    // A memory stream owning a copy of the whole file, read through a
-    // FileInputStream; null when the file is empty or missing, the read
-    // falls short, or anything raises during it.
+    // A memory stream over the whole file, read by FileManager::ReadFileData;
+    // null when the file is empty, missing, not a regular file or cannot be
+    // read.
     static RefPtr<MemoryInputStream> StreamFromFile(const String* path);
 
     // MIME types.

@@ -1,6 +1,6 @@
 #include "Engine/Base/Streams/FileOutputStream.h"
 
-#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Platform/Foundation/FileManager.h"
 
 #include <limits>
 
@@ -54,13 +54,11 @@ bool FileOutputStream::Close()
 
 bool FileOutputStream::WriteBinaryDataToFile(const String* path, const uint8_t* bytes, uint32_t count)
 {
-    Ref<FileOutputStream> stream = Create(path, false);
-    bool ok = true;
-    if (count > 0)
-        ok = MobileHelper::WriteData(stream.get(), bytes, 0, count);
-    // A file that fails to close may not hold what was written.
-    bool closed = stream->Close();
-    return ok && (count == 0 || closed);
+    // A whole file known up front goes through the one atomic writer, so a
+    // failed save never leaves a half-written file in the old one's place.
+    if (!path)
+        return false;
+    return FileManager::WriteAtomically(path->FileSystemPath(), std::span<const uint8_t>(bytes, count));
 }
 
 } // namespace kelmo

@@ -17,8 +17,9 @@ public:
     // fail.
     static Ref<FileOutputStream> Create(const String* path, bool append);
 
-    // Writes count bytes to the file at path (replacing it) and closes it;
-    // true when every byte was written (always for count 0).
+    // Writes count bytes to the file at path through a temporary file
+    // renamed over it (FileManager::WriteAtomically); true when every byte
+    // was written, and then only is the old file replaced.
     static bool WriteBinaryDataToFile(const String* path, const uint8_t* bytes, uint32_t count);
 
     // True also when the file could not be opened or has failed, so that the

@@ -1,0 +1,174 @@
+#include "AtomicFileWriter.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kelmo {
+
+namespace {
+
+// The temporary name is the target's name, cut so that the suffix still
+// fits in a file name, plus ".kelmo-" and mkstemp's six random characters.
+constexpr size_t kMaxStemBytes = 200;
+
+int OpenRetrying(const char* path, int flags)
+{
+    int fd;
+    do {
+        fd = ::open(path, flags | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+mode_t CurrentUmask()
+{
+    // There is no call that only reads the mask; kelmo sets it nowhere else.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path, Content content) : m_path(path)
+{
+    if (path.empty() || path.back() == '/') {
+        Fail(path.empty() ? ENOENT : EISDIR);
+        return;
+    }
+    struct stat existing;
+    bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) {
+        Fail(EISDIR);
+        return;
+    }
+    if (exists && !S_ISREG(existing.st_mode)) {
+        // /dev/null, a FIFO, a terminal: nothing can stand in for them.
+        m_inPlace = true;
+        m_fd = OpenRetrying(path.c_str(), O_WRONLY | O_NOCTTY);
+        if (m_fd < 0)
+            Fail(errno);
+        return;
+    }
+
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.size() > kMaxStemBytes)
+        name.resize(kMaxStemBytes);
+    m_temporary = folder + name + ".kelmo-XXXXXX";
+    m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC | O_NOFOLLOW);
+    if (m_fd < 0) {
+        int error = errno;
+        m_temporary.clear();
+        Fail(error);
+        return;
+    }
+    mode_t mode;
+    if (exists) {
+        // Keep the owner where we may (root writing a user's file); a plain
+        // user cannot, and then the file is theirs, as any new file is.
+        if (::fchown(m_fd, existing.st_uid, existing.st_gid) != 0) { }
+        mode = existing.st_mode & 0777;
+    } else {
+        mode = content == Content::Private ? 0600 : (0666 & ~CurrentUmask());
+    }
+    if (::fchmod(m_fd, mode) != 0)
+        Fail(errno);
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    if (!m_done)
+        Discard();
+}
+
+void AtomicFileWriter::Fail(int error)
+{
+    if (m_error == 0)
+        m_error = error ? error : EIO;
+}
+
+bool AtomicFileWriter::Write(std::span<const uint8_t> bytes)
+{
+    if (m_error != 0 || m_done || m_fd < 0)
+        return false;
+    const uint8_t* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(m_fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // A write of 0 bytes makes no progress: report it as a full disk.
+            Fail(n < 0 ? errno : ENOSPC);
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool AtomicFileWriter::Commit()
+{
+    if (m_done)
+        return m_error == 0;
+    if (m_error != 0 || m_fd < 0) {
+        Discard();
+        return false;
+    }
+    if (m_inPlace) {
+        m_done = true;
+        int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0)
+            Fail(errno);
+        return m_error == 0;
+    }
+    // The data must be on disk before the name points at it, or a crash
+    // right after the rename can leave an empty file in the target's place.
+    if (::fsync(m_fd) != 0 && errno != EINVAL)
+        Fail(errno);
+    int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        Fail(errno);
+    if (m_error == 0 && ::rename(m_temporary.c_str(), m_path.c_str()) != 0)
+        Fail(errno);
+    if (m_error != 0) {
+        Discard();
+        return false;
+    }
+    m_done = true;
+    m_temporary.clear();
+    // The rename itself is durable once the folder is flushed; a folder
+    // that cannot be opened or flushed does not undo the write.
+    size_t slash = m_path.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string(".") : m_path.substr(0, slash + 1);
+    int dirFd = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        if (::fsync(dirFd) != 0) { }
+        ::close(dirFd);
+    }
+    return true;
+}
+
+void AtomicFileWriter::Discard()
+{
+    m_done = true;
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temporary.empty()) {
+        ::unlink(m_temporary.c_str());
+        m_temporary.clear();
+    }
+    Fail(ECANCELED);
+}
+
+} // namespace kelmo
