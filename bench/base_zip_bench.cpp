@@ -1,17 +1,22 @@
 // ZIP archives: open plus inflate of every part of a generated XLSX-like
 // package, and save (deflate everything and write the archive), each against
 // raw zlib doing the same inflating or deflating (and CRC-32) of the same
-// parts in the same run. The argument is the package's uncompressed size in
-// MiB. With KELMO_BENCH_ZIP_OUT set, the package is also written to that path
+// parts in the same run. Extraction of the one large worksheet (what `kelmo
+// extract` does: open the package from the file's bytes, find the entry,
+// inflate it and check its CRC-32) runs against raw zlib and libdeflate
+// inflating the same entry's stored bytes into a block of its size. The
+// argument is the package's uncompressed size in MiB. With KELMO_BENCH_ZIP_OUT set, the package is also written to that path
 // for comparisons by hand (python3 -m zipfile, unzip -p, zip -6).
 
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/Zip/ZipHelper.h"
 
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -151,20 +156,20 @@ void RawZlibInflateAll(benchmark::State& state)
     for (auto _ : state) {
         for (uint32_t i = 0; i < zip->GetCount(); ++i) {
             const ZippedFile* entry = zip->GetZippedFileAt(i);
-            const Data* stored = entry->GetFileData()->GetData();
+            std::span<const uint8_t> stored = entry->GetFileData()->GetBytes();
             std::vector<uint8_t> out(entry->GetUncompressedSize());
             if (entry->GetCompressionMethod() == kZipMethodDeflated) {
                 z_stream z {};
                 inflateInit2(&z, -15);
-                z.next_in = const_cast<Bytef*>(stored->Bytes());
-                z.avail_in = static_cast<uInt>(stored->Length());
+                z.next_in = const_cast<Bytef*>(stored.data());
+                z.avail_in = static_cast<uInt>(stored.size());
                 z.next_out = out.data();
                 z.avail_out = static_cast<uInt>(out.size());
                 if (inflate(&z, Z_FINISH) != Z_STREAM_END)
                     std::abort();
                 inflateEnd(&z);
             } else {
-                std::copy(stored->Bytes(), stored->Bytes() + stored->Length(), out.begin());
+                std::copy(stored.begin(), stored.end(), out.begin());
             }
             benchmark::DoNotOptimize(crc32_z(0, out.data(), out.size()));
         }
@@ -186,6 +191,113 @@ void Save(benchmark::State& state)
         benchmark::DoNotOptimize(out->GetData());
     }
     state.SetBytesProcessed(state.iterations() * TotalSize(mib));
+}
+
+// The entry extracted by the benchmarks below: 60% of the package.
+constexpr char16_t kLargeEntry[] = u"xl/worksheets/sheet1.xml";
+
+// kelmo extract's work on the file's bytes in memory.
+void ExtractOneEntry(benchmark::State& state)
+{
+    const int mib = static_cast<int>(state.range(0));
+    Ref<Data> file = Data::Create(std::span<const uint8_t>(CachedPackage(mib)));
+    Ref<String> name = String::Create(kLargeEntry);
+    uint64_t size = 0;
+    for (auto _ : state) {
+        RefPtr<ZipFile> zip = ZipHelper::ReadZipFileFromData(file);
+        RefPtr<Data> bytes = ZipHelper::ExtractZippedFile(zip ? zip->FindZippedFile(name.get()) : nullptr);
+        if (!bytes)
+            std::abort();
+        size = bytes->Length();
+        benchmark::DoNotOptimize(bytes->Bytes());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+    state.counters["entry_MiB"] = static_cast<double>(size) / (1 << 20);
+}
+
+// The same from the file on disk (in the page cache), as kelmo runs it.
+void ExtractOneEntryFromFile(benchmark::State& state)
+{
+    const int mib = static_cast<int>(state.range(0));
+    const std::vector<uint8_t>& package = CachedPackage(mib);
+    const std::filesystem::path path
+        = std::filesystem::temp_directory_path() / ("kelmo-zip-bench-" + std::to_string(mib) + ".xlsx");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(package.data()), static_cast<std::streamsize>(package.size()));
+    Ref<String> file = String::CreateFromUTF8Lossy(path.string());
+    Ref<String> name = String::Create(kLargeEntry);
+    uint64_t size = 0;
+    for (auto _ : state) {
+        RefPtr<ZipFile> zip = ZipHelper::ReadZipFile(file.get());
+        RefPtr<Data> bytes = ZipHelper::ExtractZippedFile(zip ? zip->FindZippedFile(name.get()) : nullptr);
+        if (!bytes)
+            std::abort();
+        size = bytes->Length();
+        benchmark::DoNotOptimize(bytes->Bytes());
+    }
+    std::filesystem::remove(path);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+
+// The large entry's stored bytes and size, found beforehand.
+struct StoredEntry {
+    std::vector<uint8_t> stored;
+    size_t size = 0;
+};
+
+const StoredEntry& LargeEntry(int mib)
+{
+    static std::map<int, StoredEntry> s_cache;
+    StoredEntry& entry = s_cache[mib];
+    if (entry.stored.empty()) {
+        const std::vector<uint8_t>& package = CachedPackage(mib);
+        RefPtr<ZipFile> zip = ZipHelper::ReadZipFileFromData(package.data(), static_cast<uint32_t>(package.size()));
+        Ref<String> name = String::Create(kLargeEntry);
+        const ZippedFile* found = zip ? zip->FindZippedFile(name.get()) : nullptr;
+        if (!found || found->GetCompressionMethod() != kZipMethodDeflated)
+            std::abort();
+        std::span<const uint8_t> bytes = found->GetFileData()->GetBytes();
+        entry.stored.assign(bytes.begin(), bytes.end());
+        entry.size = found->GetUncompressedSize();
+    }
+    return entry;
+}
+
+// Peer: zlib's inflate of the entry in one call into a block of its size,
+// without the CRC-32 that extraction also computes.
+void RawZlibInflateOneEntry(benchmark::State& state)
+{
+    const StoredEntry& entry = LargeEntry(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::vector<uint8_t> out(entry.size);
+        z_stream z {};
+        inflateInit2(&z, -15);
+        z.next_in = const_cast<Bytef*>(entry.stored.data());
+        z.avail_in = static_cast<uInt>(entry.stored.size());
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        if (inflate(&z, Z_FINISH) != Z_STREAM_END)
+            std::abort();
+        inflateEnd(&z);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * entry.size));
+}
+
+// Peer: libdeflate's inflate of the same, also without the CRC-32.
+void LibdeflateInflateOneEntry(benchmark::State& state)
+{
+    const StoredEntry& entry = LargeEntry(static_cast<int>(state.range(0)));
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    for (auto _ : state) {
+        std::vector<uint8_t> out(entry.size);
+        if (libdeflate_deflate_decompress(d, entry.stored.data(), entry.stored.size(), out.data(), out.size(), nullptr)
+            != LIBDEFLATE_SUCCESS)
+            std::abort();
+        benchmark::DoNotOptimize(out.data());
+    }
+    libdeflate_free_decompressor(d);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * entry.size));
 }
 
 // The peer: raw deflate at the same level and CRC-32 of each part into one
@@ -220,6 +332,10 @@ void RawZlibDeflateAll(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(ExtractOneEntry)->Arg(80)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExtractOneEntryFromFile)->Arg(80)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawZlibInflateOneEntry)->Arg(80)->Unit(benchmark::kMillisecond);
+BENCHMARK(LibdeflateInflateOneEntry)->Arg(80)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenAndInflateAll)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawZlibInflateAll)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond);

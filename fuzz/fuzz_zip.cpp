@@ -1,4 +1,5 @@
-// The ZIP reader over arbitrary bytes. Every entry it accepts is extracted
+// The ZIP reader over arbitrary bytes, read from a copy, a stream and a
+// shared buffer, which must agree. Every entry it accepts is extracted
 // and written again through the writer; what the writer makes must read back
 // to the same entries, and both ways of reading must agree.
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <span>
 
 using namespace kelmo;
 
@@ -45,6 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         RefPtr<ZipFile> again = ZipHelper::ReadZipFileFromStream(stream.get());
         Check(!zip == !again);
         Check(!again || again->GetCount() == zip->GetCount());
+        // Entries as views of one shared buffer.
+        RefPtr<ZipFile> viewed = ZipHelper::ReadZipFileFromData(Data::Create(std::span<const uint8_t>(data, size)));
+        Check(!zip == !viewed);
+        Check(!viewed || viewed->GetCount() == zip->GetCount());
+        for (uint32_t i = 0; viewed && i < viewed->GetCount(); ++i) {
+            RefPtr<Data> a = ZipHelper::ExtractZippedFile(viewed->GetZippedFileAt(i));
+            RefPtr<Data> b = ZipHelper::ExtractZippedFile(zip->GetZippedFileAt(i));
+            Check(!a == !b && (!a || a->Equals(*b)));
+        }
     }
     if (!zip) {
         Check(status.failure != nullptr);
@@ -57,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         String* path = entry->GetFilePath();
         (void)ZipHelper::IsSafeRelativePath(path);
         (void)ZipFile::GetAbsolutePathFromStartAndRelativePath(path, path);
-        // Lookup finds this entry or an earlier one of the same path.
-        Check(zip->FindZippedFile(path) != nullptr);
+        // No two entries share a path, so lookup finds this very entry.
+        Check(zip->FindZippedFile(path) == entry);
         RefPtr<Data> bytes = ZipHelper::ExtractZippedFile(entry);
         if (!bytes)
             continue;

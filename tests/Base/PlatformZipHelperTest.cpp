@@ -30,9 +30,8 @@ std::vector<uint8_t> Deflated(const std::vector<uint8_t>& input)
 {
     Ref<ZipFileData> data = ZipFileData::Create();
     EXPECT_TRUE(PlatformZipHelper::Deflate(input, data));
-    if (!data->GetData())
-        return {};
-    return data->GetData()->Vector();
+    std::span<const uint8_t> bytes = data->GetBytes();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 // Text that compresses like XML: repeated markup with varying numbers.
@@ -153,9 +152,20 @@ TEST(PlatformZipHelper, InflateRefusesWhatItCannotDeliverExactly)
         { "length that wraps the offset", 100000, &packed, 2, 0xFFFFFFFFu },
         { "no input at all", 100000, &packed, 0, 0 },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_FALSE(PlatformZipHelper::Inflate(c.declared, *c.bytes, c.offset, c.length));
+    // A declared size within the first block's cap inflates in one call; a
+    // lower cap sends the same inputs through the growing streaming path.
+    ZipLimits streaming;
+    streaming.inflateFirstBlockRatio = 1;
+    for (const ZipLimits& limits : { ZipLimits(), streaming }) {
+        SCOPED_TRACE(limits.inflateFirstBlockRatio);
+        ScopedZipLimits scope(limits);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_FALSE(PlatformZipHelper::Inflate(c.declared, *c.bytes, c.offset, c.length));
+        }
+        RefPtr<Data> whole = PlatformZipHelper::Inflate(100000, packed, 0, n);
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(whole->Vector(), text);
     }
 }
 

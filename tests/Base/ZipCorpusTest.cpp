@@ -57,6 +57,25 @@ bool LooksLikeZip(const std::vector<uint8_t>& bytes)
         && ((bytes[2] == 3 && bytes[3] == 4) || (bytes[2] == 5 && bytes[3] == 6));
 }
 
+// Corpus packages, written by other programs, that hold one part name twice:
+// other readers give the last such entry and lookup would give the first,
+// so the reader refuses them.
+struct RefusedPackage {
+    const char* path;
+    const char* failure;
+} const kRefusedPackages[] = {
+    { "poi/spreadsheet/duplicate-filename.xlsx", "two entries with one name" },
+};
+
+const char* ExpectedRefusal(const std::string& path)
+{
+    for (const RefusedPackage& refused : kRefusedPackages) {
+        if (path == refused.path)
+            return refused.failure;
+    }
+    return nullptr;
+}
+
 // Every entry decompressed and re-created (deflated unless it was stored),
 // as a package does on save.
 RefPtr<MutableArray> Recreate(const ZipFile& zip)
@@ -90,7 +109,7 @@ TEST(ZipCorpus, EveryPackageReadsAndEveryEntryExtracts)
         dump.open(interop / "entries.tsv");
     }
 
-    uint32_t packages = 0, withDescriptors = 0, fuzzedRead = 0;
+    uint32_t packages = 0, withDescriptors = 0, fuzzedRead = 0, refused = 0;
     for (const CorpusFile& file : CorpusPackages(corpus)) {
         std::vector<uint8_t> bytes = ReadWholeFile(corpus / file.path);
         if (!LooksLikeZip(bytes) && !IsFuzzed(file))
@@ -101,7 +120,11 @@ TEST(ZipCorpus, EveryPackageReadsAndEveryEntryExtracts)
         RefPtr<ZipFile> zip = ZipHelper::ReadZipFile(path.get(), &status);
         if (dump.is_open())
             dump << file.path << '\t' << (zip ? "ok" : status.failure) << '\n';
-        if (IsFuzzed(file)) {
+        if (const char* failure = ExpectedRefusal(file.path)) {
+            EXPECT_FALSE(zip);
+            EXPECT_STREQ(status.failure, failure);
+            ++refused;
+        } else if (IsFuzzed(file)) {
             // A clean refusal, or entries that each extract or fail cleanly.
             if (zip) {
                 ++fuzzedRead;
@@ -142,6 +165,7 @@ TEST(ZipCorpus, EveryPackageReadsAndEveryEntryExtracts)
     // them, whose entries carry data descriptors.
     EXPECT_GT(packages, 250u);
     EXPECT_GT(withDescriptors, 20u);
+    EXPECT_EQ(refused, std::size(kRefusedPackages));
     RecordProperty("fuzzedRead", static_cast<int>(fuzzedRead));
 }
 
@@ -159,7 +183,7 @@ TEST(ZipCorpus, RecreatedPackagesReadBackEntryForEntry)
 
     uint32_t written = 0;
     for (const CorpusFile& file : CorpusPackages(corpus)) {
-        if (IsFuzzed(file))
+        if (IsFuzzed(file) || ExpectedRefusal(file.path))
             continue;
         std::vector<uint8_t> bytes = ReadWholeFile(corpus / file.path);
         if (!LooksLikeZip(bytes))

@@ -114,7 +114,7 @@ TEST(ZipDecompress, EmptyStoredEntryHasNoStoredBytes)
     RefPtr<ZipFile> zip = Read(BuildArchive({ { .name = "empty", .content = {}, .method = kZipMethodStored } }).bytes);
     ASSERT_TRUE(zip);
     ZippedFile* entry = zip->GetZippedFileAt(0);
-    EXPECT_FALSE(entry->GetFileData()->GetData());
+    EXPECT_FALSE(entry->GetFileData()->HasBytes());
     EXPECT_FALSE(ZipHelper::Decompress(entry));
     RefPtr<Data> block = ZipHelper::Decompress(entry->GetLocalFileHeader(), entry->GetFileData());
     ASSERT_TRUE(block);

@@ -176,11 +176,48 @@ TEST(ZipReader, ReadsEntriesInLocalHeaderOrder)
     EXPECT_EQ(Content(*zip, 1), "stored bytes");
     EXPECT_EQ(Content(*zip, 2), "<w:document>body body body</w:document>");
 
-    // The stored entry hands out its own buffer.
+    // A stored entry copied out of the caller's bytes hands out its own buffer.
     ZippedFile* stored = zip->GetZippedFileAt(1);
-    EXPECT_EQ(ZipHelper::Decompress(stored).get(), stored->GetFileData()->GetData());
+    EXPECT_FALSE(stored->GetFileData()->IsView());
+    EXPECT_EQ(ZipHelper::Decompress(stored).get(), stored->GetFileData()->GetSource());
     EXPECT_EQ(stored->GetDataDescriptor(), nullptr);
     EXPECT_EQ(stored->GetUncompressedSize(), 12u);
+}
+
+TEST(ZipReader, EntriesOfASharedBufferAreViewsThatKeepItAlive)
+{
+    RefPtr<ZipFile> zip;
+    const Data* buffer = nullptr;
+    {
+        Ref<Data> bytes = Data::Create(BuildArchive(ThreeEntries()).bytes);
+        buffer = bytes.get();
+        zip = ZipHelper::ReadZipFileFromData(bytes);
+    }
+    ASSERT_TRUE(zip);
+    ASSERT_EQ(zip->GetCount(), 3u);
+    for (uint32_t i = 0; i < zip->GetCount(); ++i) {
+        const ZipFileData* data = zip->GetZippedFileAt(i)->GetFileData();
+        EXPECT_TRUE(data->IsView());
+        EXPECT_EQ(data->GetSource(), buffer);
+        EXPECT_EQ(data->GetBytes().size(), data->GetLength());
+    }
+    EXPECT_EQ(Content(*zip, 0), "<Types>types types types</Types>");
+    EXPECT_EQ(Content(*zip, 2), "<w:document>body body body</w:document>");
+    // A stored entry gives a copy of its range, never the whole archive.
+    RefPtr<Data> stored = ZipHelper::Decompress(zip->GetZippedFileAt(1));
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored.get(), buffer);
+    EXPECT_EQ(Text(stored.get()), "stored bytes");
+
+    // Written again, the views give the same archive.
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(1024);
+    ASSERT_TRUE(ZipHelper::WriteZipFileToStream(out.get(), zip->GetZippedFiles()));
+    uint32_t count = 0;
+    const uint8_t* written = out->GetBytes(&count);
+    RefPtr<ZipFile> back = ZipHelper::ReadZipFileFromData(written, count);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(Paths(*back), Paths(*zip));
+    EXPECT_EQ(Content(*back, 1), "stored bytes");
 }
 
 TEST(ZipReader, SameResultWhateverTheStreamDeliversPerRead)
@@ -344,14 +381,82 @@ TEST(ZipReader, OnlyTheWholeArchiveReads)
     EXPECT_TRUE(Read(valid));
 }
 
-TEST(ZipReader, CentralDirectoryOnlyEntriesDoNotAppear)
+// A package must show each entry under one name only: the central directory
+// (what other readers list) must name exactly the local headers (what we
+// read), and no two entries may share a name as lookup compares names.
+TEST(ZipReader, RefusesEntriesWhoseNamesDisagreeOrRepeat)
 {
-    std::vector<TestEntry> entries = ThreeEntries();
-    entries.push_back({ .name = "ghost.xml", .content = Bytes("boo"), .centralOnly = true });
-    RefPtr<ZipFile> zip = Read(BuildArchive(entries).bytes);
-    ASSERT_TRUE(zip);
-    EXPECT_EQ(zip->GetCount(), 3u);
-    EXPECT_FALSE(zip->FindZippedFile(KSTR("ghost.xml")));
+    const std::vector<uint8_t> a = Bytes("a"), b = Bytes("b");
+    // Local headers take 30 bytes and central headers 46, before the name.
+    const uint32_t second = 30 + 3 + 1; // after "a.x" and its stored "a"
+    struct Case {
+        const char* what;
+        std::vector<TestEntry> entries;
+        const char* failure; // null: the read succeeds
+        uint32_t offset;
+    } cases[] = {
+        { "names that differ only in their folder",
+            { { .name = "a/x", .content = a, .method = kZipMethodStored },
+                { .name = "b/x", .content = b, .method = kZipMethodStored } },
+            nullptr, 0 },
+        { "central name differs from the local one",
+            { { .name = "../../evil", .content = a, .method = kZipMethodStored, .centralName = "a.xml" } },
+            "central and local names differ", 30 + 10 + 1 },
+        { "same name twice",
+            { { .name = "a.x", .content = a, .method = kZipMethodStored },
+                { .name = "a.x", .content = b, .method = kZipMethodStored } },
+            "two entries with one name", second },
+        { "same name in another case",
+            { { .name = "a.x", .content = a, .method = kZipMethodStored },
+                { .name = "A.X", .content = b, .method = kZipMethodStored } },
+            "two entries with one name", second },
+        { "same name with a leading slash",
+            { { .name = "a.x", .content = a, .method = kZipMethodStored },
+                { .name = "/a.x", .content = b, .method = kZipMethodStored } },
+            "two entries with one name", second },
+        // U+212A KELVIN SIGN folds to "k".
+        { "same name through case folding",
+            { { .name = "k", .content = a, .method = kZipMethodStored },
+                { .name = "\xE2\x84\xAA", .content = b, .method = kZipMethodStored } },
+            "two entries with one name", 30 + 1 + 1 },
+        { "central header for no local header",
+            { { .name = "a.x", .content = a, .method = kZipMethodStored },
+                { .name = "ghost", .content = b, .centralOnly = true, .centralOffset = 7 } },
+            "central directory names no local header", second + 46 + 3 },
+        { "one entry listed twice",
+            { { .name = "a.x", .content = a, .method = kZipMethodStored },
+                { .name = "a.x", .content = b, .centralOnly = true } },
+            "central directory names an entry twice", second + 46 + 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = BuildArchive(c.entries).bytes;
+        ZipReadStatus status;
+        RefPtr<ZipFile> zip = Read(bytes, &status);
+        Ref<Data> shared = Data::Create(bytes);
+        ZipReadStatus sharedStatus;
+        RefPtr<ZipFile> viewed = ZipHelper::ReadZipFileFromData(shared, &sharedStatus);
+        EXPECT_EQ(!zip, !viewed);
+        if (!c.failure) {
+            ASSERT_TRUE(zip) << status.failure << " at " << status.offset;
+            EXPECT_EQ(zip->GetCount(), c.entries.size());
+            continue;
+        }
+        EXPECT_FALSE(zip);
+        ASSERT_TRUE(status.failure);
+        EXPECT_STREQ(status.failure, c.failure);
+        EXPECT_EQ(status.offset, c.offset);
+        EXPECT_STREQ(sharedStatus.failure, c.failure);
+    }
+
+    // Entries without a central directory at all are hidden from other
+    // readers.
+    ZipReadStatus status;
+    TestArchive bare
+        = BuildArchive({ { .name = "a.x", .content = a, .method = kZipMethodStored } }, { .directory = false });
+    EXPECT_FALSE(Read(bare.bytes, &status));
+    EXPECT_STREQ(status.failure, "entry missing from the central directory");
+    EXPECT_EQ(status.offset, 0u);
 }
 
 TEST(ZipReader, NamesAreDataNotPaths)
@@ -402,11 +507,11 @@ TEST(ZipReader, NamesAreDataNotPaths)
     EXPECT_FALSE(ZipHelper::IsSafeRelativePath(KSTR("")));
 }
 
-TEST(ZipReader, DuplicatesAreKeptAndLookupFindsTheFirst)
+TEST(ZipReader, LookupIgnoresCaseAndALeadingSlash)
 {
     RefPtr<ZipFile> zip = Read(BuildArchive({
                                                 { .name = "Word/Document.xml", .content = Bytes("first") },
-                                                { .name = "word/document.xml", .content = Bytes("second") },
+                                                { .name = "word/styles.xml", .content = Bytes("second") },
                                             })
                                    .bytes);
     ASSERT_TRUE(zip);
@@ -419,7 +524,8 @@ TEST(ZipReader, DuplicatesAreKeptAndLookupFindsTheFirst)
     EXPECT_FALSE(zip->FindZippedFile(nullptr));
     zip->DeleteZippedFile(KSTR("word/document.xml"));
     ASSERT_EQ(zip->GetCount(), 1u);
-    EXPECT_EQ(Text(ZipHelper::Decompress(zip->FindZippedFile(KSTR("word/document.xml"))).get()), "second");
+    EXPECT_FALSE(zip->FindZippedFile(KSTR("word/document.xml")));
+    EXPECT_EQ(Text(ZipHelper::Decompress(zip->FindZippedFile(KSTR("WORD/STYLES.XML"))).get()), "second");
     zip->DeleteZippedFile(KSTR("missing"));
     EXPECT_EQ(zip->GetCount(), 1u);
 }

@@ -55,7 +55,8 @@ inline std::vector<uint8_t> RawDeflate(const std::vector<uint8_t>& bytes)
 {
     Ref<ZipFileData> data = ZipFileData::Create();
     EXPECT_TRUE(PlatformZipHelper::Deflate(bytes, data));
-    return data->GetData() ? data->GetData()->Vector() : std::vector<uint8_t>();
+    std::span<const uint8_t> stored = data->GetBytes();
+    return std::vector<uint8_t>(stored.begin(), stored.end());
 }
 
 enum class Descriptor { None, Signed, Unsigned };
@@ -74,6 +75,9 @@ struct TestEntry {
     std::optional<std::vector<uint8_t>> stored = std::nullopt;
     // Listed in the central directory only.
     bool centralOnly = false;
+    // Written into the entry's central header instead of the true values.
+    std::optional<std::string> centralName = std::nullopt;
+    std::optional<uint32_t> centralOffset = std::nullopt;
 };
 
 struct TestArchive {
@@ -111,7 +115,7 @@ inline TestArchive BuildArchive(const std::vector<TestEntry>& entries, const Arc
         Listed item { &e, flags, crc, static_cast<uint32_t>(stored.size()), static_cast<uint32_t>(e.content.size()),
             static_cast<uint32_t>(out.size()) };
         if (e.centralOnly) {
-            item.offset = 0;
+            item.offset = e.centralOffset.value_or(0);
             listed.push_back(item);
             continue;
         }
@@ -137,12 +141,14 @@ inline TestArchive BuildArchive(const std::vector<TestEntry>& entries, const Arc
             Put32(out, item.compressed);
             Put32(out, item.uncompressed);
         }
+        item.offset = e.centralOffset.value_or(item.offset);
         listed.push_back(item);
     }
     out.insert(out.end(), options.afterEntries.begin(), options.afterEntries.end());
     archive.directoryOffset = static_cast<uint32_t>(out.size());
     if (options.directory) {
         for (const Listed& l : listed) {
+            const std::string& name = l.entry->centralName.value_or(l.entry->name);
             Put32(out, kZipFileHeaderSignature);
             Put16(out, 20);
             Put16(out, 20);
@@ -153,14 +159,14 @@ inline TestArchive BuildArchive(const std::vector<TestEntry>& entries, const Arc
             Put32(out, l.crc);
             Put32(out, l.compressed);
             Put32(out, l.uncompressed);
-            Put16(out, static_cast<uint16_t>(l.entry->name.size()));
+            Put16(out, static_cast<uint16_t>(name.size()));
             Put16(out, 0);
             Put16(out, 0);
             Put16(out, 0);
             Put16(out, 0);
             Put32(out, 0);
             Put32(out, l.offset);
-            out.insert(out.end(), l.entry->name.begin(), l.entry->name.end());
+            out.insert(out.end(), name.begin(), name.end());
         }
     }
     const uint32_t directorySize = static_cast<uint32_t>(out.size()) - archive.directoryOffset;

@@ -29,6 +29,12 @@ def local_order(archive):
     return sorted(archive.infolist(), key=lambda info: info.header_offset)
 
 
+def repeats_a_name(infos):
+    # Names as our lookup compares them: case folded, no leading "/".
+    keys = [(i.filename[1:] if i.filename.startswith("/") else i.filename).casefold() for i in infos]
+    return len(set(keys)) != len(keys)
+
+
 def read_entries(dump):
     packages = {}
     with open(dump, encoding="utf-8") as f:
@@ -45,7 +51,7 @@ def check_entries(corpus, folder):
     notes = manifest_notes(corpus)
     packages = read_entries(os.path.join(folder, "entries.tsv"))
     problems = []
-    compared = entries_compared = 0
+    compared = entries_compared = refused = 0
     noted = []
     for path, (status, ours) in packages.items():
         # On a fuzzed package zipfile and we may recover differently (or
@@ -57,6 +63,10 @@ def check_entries(corpus, folder):
         except Exception as error:  # zipfile cannot open it either
             if status == "ok":
                 found.append(f"{path}: we read it, zipfile fails: {error}")
+            continue
+        if status == "two entries with one name" and repeats_a_name(infos):
+            # zipfile lists both and reads the last; we refuse the package.
+            refused += 1
             continue
         if status != "ok":
             # A fuzzed package may be refused where zipfile recovers.
@@ -83,7 +93,8 @@ def check_entries(corpus, folder):
                 found.append(f"{path}[{index}] {info.filename}: bytes differ")
     for note in noted:
         print("fuzzed, recovered differently:", note)
-    return problems, f"{compared} packages, {entries_compared} entries equal to zipfile's"
+    return problems, (f"{compared} packages, {entries_compared} entries equal to zipfile's; "
+                      f"{refused} packages that repeat a name refused")
 
 
 def check_rezip(corpus, folder):

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <libdeflate.h>
 #include <vector>
 #include <zlib.h>
 
@@ -56,6 +57,29 @@ void ResizeExactly(std::vector<uint8_t>& buffer, size_t size)
     }
 }
 
+struct Decompressor {
+    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    ~Decompressor() { libdeflate_free_decompressor(decompressor); }
+};
+
+// Inflates input into out, which holds the declared size: the stream must
+// end having produced exactly that many bytes. libdeflate works in one call
+// over the whole buffer, with no per-call window copies, so it is the fast
+// path whenever the output block can be allocated up front.
+RefPtr<Data> InflateWhole(std::span<const uint8_t> input, std::vector<uint8_t>&& out)
+{
+    Decompressor d;
+    if (!d.decompressor)
+        EngineException::RaiseOutOfMemory();
+    size_t produced = 0;
+    libdeflate_result rc = libdeflate_deflate_decompress_ex(
+        d.decompressor, input.data(), input.size(), out.data(), out.size(), nullptr, &produced);
+    // Insufficient space means the stream goes on past the declared size.
+    if (rc != LIBDEFLATE_SUCCESS || produced != out.size())
+        return nullptr;
+    return Data::Create(std::move(out));
+}
+
 } // namespace
 
 RefPtr<Data> PlatformZipHelper::Inflate(
@@ -67,17 +91,22 @@ RefPtr<Data> PlatformZipHelper::Inflate(
     if (uncompressedSize > limits.MaxInflatedSizeFor(length))
         return nullptr;
 
+    const size_t declared = uncompressedSize;
+    const size_t firstBlock
+        = std::min(declared, std::max(kMinInflateBlock, static_cast<size_t>(length) * limits.inflateFirstBlockRatio));
+    std::vector<uint8_t> out;
+    ResizeExactly(out, firstBlock);
+    if (firstBlock == declared)
+        return InflateWhole(bytes.subspan(offset, length), std::move(out));
+
+    // A declared size past the first block's cap may be a lie: zlib's
+    // streaming inflate grows the block only as output really comes.
     InflateStream z;
     if (inflateInit2(&z.stream, kRawWindowBits) != Z_OK)
         return nullptr;
     z.ready = true;
     z.stream.next_in = const_cast<Bytef*>(bytes.data() + offset);
     z.stream.avail_in = length;
-
-    const size_t declared = uncompressedSize;
-    std::vector<uint8_t> out;
-    ResizeExactly(out,
-        std::min(declared, std::max(kMinInflateBlock, static_cast<size_t>(length) * limits.inflateFirstBlockRatio)));
     size_t produced = 0;
     for (;;) {
         if (produced == out.size()) {
@@ -156,10 +185,8 @@ bool PlatformZipHelper::Deflate(std::span<const uint8_t> bytes, ZipFileData& fil
 
 uint32_t PlatformZipHelper::CalculateCRC(std::span<const uint8_t> bytes)
 {
-    uLong crc = crc32_z(0L, Z_NULL, 0);
-    if (!bytes.empty())
-        crc = crc32_z(crc, bytes.data(), bytes.size());
-    return static_cast<uint32_t>(crc);
+    // libdeflate's CRC-32 is the same function as zlib's, computed faster.
+    return bytes.empty() ? 0 : libdeflate_crc32(0, bytes.data(), bytes.size());
 }
 
 } // namespace kelmo

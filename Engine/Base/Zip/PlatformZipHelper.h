@@ -1,8 +1,10 @@
 #pragma once
 
-// The engine's only door to zlib: raw deflate and inflate (no zlib or gzip
-// wrapper, window bits -15) and the CRC-32 of ZIP. Nothing else in the engine
-// includes zlib.
+// The engine's only door to zlib and libdeflate: raw deflate and inflate (no
+// zlib or gzip wrapper, window bits -15) and the CRC-32 of ZIP. Nothing else
+// in the engine includes either. An entry whose declared size fits the first
+// output block inflates in one libdeflate call; a larger one streams through
+// zlib, growing its block as output comes; deflate is zlib's.
 
 #include "Platform/Foundation/Data.h"
 
@@ -22,8 +24,9 @@ public:
     // is null: when the range lies outside bytes, the data is corrupt or ends
     // early, the stream inflates to more or fewer bytes than uncompressedSize,
     // or uncompressedSize passes the caps of ZipLimits for this length. The
-    // first output block is capped by a multiple of length and the block
-    // grows as zlib produces; uncompressedSize alone never sizes it.
+    // first output block is capped by a multiple of length (see ZipLimits)
+    // and the block grows as zlib produces; uncompressedSize alone never
+    // sizes it.
     static RefPtr<Data> Inflate(
         uint32_t uncompressedSize, std::span<const uint8_t> bytes, uint32_t offset, uint32_t length);
 

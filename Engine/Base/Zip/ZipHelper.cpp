@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 namespace kelmo {
@@ -97,14 +98,9 @@ bool IsASCII(std::string_view bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Stored bytes as a span (empty when there are none).
-std::span<const uint8_t> StoredBytes(const ZipFileData& data)
-{
-    return data.GetData() ? data.GetData()->Span() : std::span<const uint8_t>();
-}
-
 // The uncompressed bytes of an entry after every check. A stored entry gives
-// its own buffer when share is true, a copy otherwise.
+// its own buffer when share is true and the entry has one, a copy otherwise
+// (so a view never hands out the whole archive).
 RefPtr<Data> ExtractChecked(const ZipLocalFileHeader& header, const ZipFileData& data, bool share, ZipEntryError& error)
 {
     error = ZipEntryError::None;
@@ -115,10 +111,10 @@ RefPtr<Data> ExtractChecked(const ZipLocalFileHeader& header, const ZipFileData&
             error = ZipEntryError::BadData;
             return nullptr;
         }
-        if (share && data.GetData())
-            bytes = data.GetData();
+        if (share && data.HasBytes() && !data.IsView())
+            bytes = data.GetSource();
         else
-            bytes = Data::Create(StoredBytes(data));
+            bytes = Data::Create(data.GetBytes());
         break;
     case kZipMethodDeflated:
         if (header.m_ulUncompressedSize > ZipLimits::Current().MaxInflatedSizeFor(data.GetLength())) {
@@ -141,6 +137,32 @@ RefPtr<Data> ExtractChecked(const ZipLocalFileHeader& header, const ZipFileData&
     }
     return bytes;
 }
+
+// The form in which ZipFile finds a path: no leading "/", case folded.
+// Two entries with one key are one part name given twice.
+std::u16string LookupKey(std::u16string_view path)
+{
+    if (!path.empty() && path.front() == u'/')
+        path.remove_prefix(1);
+    if (std::all_of(path.begin(), path.end(), [](char16_t unit) { return unit < 0x80; })) {
+        std::u16string key(path);
+        for (char16_t& unit : key) {
+            if (unit >= u'A' && unit <= u'Z')
+                unit = static_cast<char16_t>(unit + 32);
+        }
+        return key;
+    }
+    return Unicode::FoldCase(path);
+}
+
+// A local header read, for matching the central directory against it.
+struct LocalEntry {
+    uint64_t offset; // from the start of the archive
+    const ZipLocalFileHeader* header;
+    bool listed = false; // named by a central header
+};
+
+RefPtr<ZipFile> DoRead(BaseBinaryInputStream& stream, ZipReadStatus* status, const RefPtr<Data>& backing);
 
 // Runs a reader entry point: every exception becomes a failed read.
 template <typename Body> RefPtr<ZipFile> CatchingReadFailures(ZipReadStatus* status, Body&& body)
@@ -170,13 +192,14 @@ RefPtr<ZipFile> ZipHelper::ReadZipFile(const String* path, ZipReadStatus* status
             st.failure = "no path";
             return nullptr;
         }
-        // The whole file is read into memory before it is parsed.
-        RefPtr<MemoryInputStream> stream = MobileHelper::StreamFromFile(path);
-        if (!stream) {
+        // The whole file is read into memory once; entries are views of it.
+        RefPtr<Data> bytes = MobileHelper::ReadDataFromFile(path);
+        if (!bytes || bytes->IsEmpty()) {
             st.failure = "file missing, empty or unreadable";
             return nullptr;
         }
-        return DoReadZipFile(*stream, &st);
+        Ref<MemoryInputStream> stream = MemoryInputStream::CreateWithData(Ref<Data>(*bytes));
+        return DoRead(*stream, &st, bytes);
     });
 }
 
@@ -192,6 +215,18 @@ RefPtr<ZipFile> ZipHelper::ReadZipFileFromData(const uint8_t* bytes, uint32_t le
     });
 }
 
+RefPtr<ZipFile> ZipHelper::ReadZipFileFromData(const Ref<Data>& data, ZipReadStatus* status)
+{
+    return CatchingReadFailures(status, [&](ZipReadStatus& st) -> RefPtr<ZipFile> {
+        if (data->IsEmpty()) {
+            st.failure = "no data";
+            return nullptr;
+        }
+        Ref<MemoryInputStream> stream = MemoryInputStream::CreateWithData(data);
+        return DoRead(*stream, &st, RefPtr<Data>(data));
+    });
+}
+
 RefPtr<ZipFile> ZipHelper::ReadZipFileFromStream(BaseBinaryInputStream* stream, ZipReadStatus* status)
 {
     return CatchingReadFailures(status, [&](ZipReadStatus& st) -> RefPtr<ZipFile> {
@@ -204,6 +239,16 @@ RefPtr<ZipFile> ZipHelper::ReadZipFileFromStream(BaseBinaryInputStream* stream, 
 }
 
 RefPtr<ZipFile> ZipHelper::DoReadZipFile(BaseBinaryInputStream& stream, ZipReadStatus* status)
+{
+    return DoRead(stream, status, nullptr);
+}
+
+namespace {
+
+// The reader. With backing, the stream's bytes are backing's (stream offset
+// n is byte n of backing) and entries are views of it; without, each entry
+// copies its stored bytes out of the stream.
+RefPtr<ZipFile> DoRead(BaseBinaryInputStream& stream, ZipReadStatus* status, const RefPtr<Data>& backing)
 {
     ZipReadStatus local;
     ZipReadStatus& st = status ? *status : local;
@@ -225,6 +270,9 @@ RefPtr<ZipFile> ZipHelper::DoReadZipFile(BaseBinaryInputStream& stream, ZipReadS
 
     Ref<ZipFile> zip = ZipFile::Create();
     const uint32_t maxEntries = ZipLimits::Current().maxEntries;
+    const uint32_t archiveStart = at;
+    std::vector<LocalEntry> locals;
+    std::unordered_set<std::u16string> keys;
     while (signature == kZipLocalFileHeaderSignature) {
         st.offset = at;
         if (zip->GetCount() >= maxEntries)
@@ -255,13 +303,22 @@ RefPtr<ZipFile> ZipHelper::DoReadZipFile(BaseBinaryInputStream& stream, ZipReadS
         }
 
         Ref<ZipFileData> data = ZipFileData::Create();
-        if (dataLength) {
+        if (dataLength && backing) {
+            if (!data->SetView(Ref<Data>(*backing), dataStart, dataLength))
+                return fail("entry data runs past the end");
+        } else if (dataLength) {
             std::vector<uint8_t> stored(dataLength);
             if (!stream.ReadDataEx(stored.data(), 0, dataLength, false))
                 return fail("entry data runs past the end");
             data->SetData(Data::Create(std::move(stored)));
         }
-        zip->AddZippedFile(ZippedFile::Create(std::move(header), std::move(data), std::move(descriptor)));
+        Ref<ZippedFile> entry = ZippedFile::Create(std::move(header), std::move(data), std::move(descriptor));
+        // Lookups take the first of two entries that share a name and other
+        // readers the last: a package that has two is refused.
+        if (!keys.insert(LookupKey(entry->GetFilePath()->View())).second)
+            return fail("two entries with one name");
+        locals.push_back({ at - archiveStart, entry->GetLocalFileHeader() });
+        zip->AddZippedFile(std::move(entry));
 
         at = next;
         stream.SetOffset(next);
@@ -270,14 +327,25 @@ RefPtr<ZipFile> ZipHelper::DoReadZipFile(BaseBinaryInputStream& stream, ZipReadS
         signature = stream.ReadUInt();
     }
 
-    // The central directory is checked for shape and then set aside: the
-    // entries are those of the local headers.
+    // The entries are those of the local headers; the central directory,
+    // which other readers list instead, must name exactly the same ones:
+    // one central header per local header, at its offset, with its name.
     bool sawDirectory = false;
     while (signature == kZipFileHeaderSignature) {
         st.offset = at;
         stream.Rewind(4);
-        if (!ZipFileHeader::Create()->Read(stream))
+        Ref<ZipFileHeader> central = ZipFileHeader::Create();
+        if (!central->Read(stream))
             return fail("central directory header cut short");
+        auto named = std::lower_bound(locals.begin(), locals.end(), central->m_ulLocalHeaderRelativeOffset,
+            [](const LocalEntry& entry, uint64_t offset) { return entry.offset < offset; });
+        if (named == locals.end() || named->offset != central->m_ulLocalHeaderRelativeOffset)
+            return fail("central directory names no local header");
+        if (named->listed)
+            return fail("central directory names an entry twice");
+        if (named->header->m_szFileName != central->m_szFileName)
+            return fail("central and local names differ");
+        named->listed = true;
         sawDirectory = true;
         at = stream.GetOffset();
         if (stream.GetBytesRemaining() < 4)
@@ -298,9 +366,17 @@ RefPtr<ZipFile> ZipHelper::DoReadZipFile(BaseBinaryInputStream& stream, ZipReadS
         // central directory should stand: what follows cannot be trusted.
         return fail("unknown record signature");
     }
+    for (const LocalEntry& entry : locals) {
+        if (!entry.listed) {
+            at = archiveStart + static_cast<uint32_t>(entry.offset);
+            return fail("entry missing from the central directory");
+        }
+    }
     st = ZipReadStatus();
     return zip;
 }
+
+} // namespace
 
 RefPtr<String> ZipHelper::StandardizeZipPath(const String* path)
 {
@@ -343,7 +419,7 @@ RefPtr<Data> ZipHelper::Decompress(const ZippedFile* entry)
     if (!entry)
         return nullptr;
     const ZipFileData& data = *entry->GetFileData();
-    if (entry->GetCompressionMethod() == kZipMethodStored && !data.GetData())
+    if (entry->GetCompressionMethod() == kZipMethodStored && !data.HasBytes())
         return nullptr;
     ZipEntryError error;
     return ExtractChecked(*entry->GetLocalFileHeader(), data, true, error);
@@ -389,14 +465,14 @@ RefPtr<Data> ZipHelper::CopyWithoutDecompression(const ZipLocalFileHeader* heade
 {
     if (!header || !data || data->GetLength() != header->m_ulUncompressedSize)
         return nullptr;
-    return Data::Create(StoredBytes(*data));
+    return Data::Create(data->GetBytes());
 }
 
 RefPtr<Data> ZipHelper::Inflate(const ZipLocalFileHeader* header, const ZipFileData* data)
 {
     if (!header || !data)
         return nullptr;
-    return Inflate(header->m_ulUncompressedSize, StoredBytes(*data), 0, data->GetLength());
+    return Inflate(header->m_ulUncompressedSize, data->GetBytes(), 0, data->GetLength());
 }
 
 RefPtr<Data> ZipHelper::Inflate(
@@ -426,7 +502,7 @@ RefPtr<ZippedFile> ZipHelper::CreateZippedFile(const String* path, std::span<con
     Ref<ZipFileData> data = ZipFileData::Create();
     if (!Compress(*header, bytes, *data))
         return nullptr;
-    if (data->GetData() && data->GetData()->Length() > std::numeric_limits<uint32_t>::max())
+    if (data->GetSource() && data->GetSource()->Length() > std::numeric_limits<uint32_t>::max())
         return nullptr;
     header->m_ulCompressedSize = data->GetLength();
     Ref<ZippedFile> entry = ZippedFile::Create(std::move(header), std::move(data), nullptr);

@@ -3,7 +3,8 @@
 // Reading and writing ZIP archives (stored and deflated entries, no ZIP64,
 // no encryption). An archive is read front to back through its local
 // headers; each entry keeps its stored bytes, and decompression happens only
-// when a caller asks for an entry. All compression and CRC work goes through
+// when a caller asks for an entry: an archive read from a file or a Data
+// keeps that buffer, and its entries are views of it. All compression and CRC work goes through
 // PlatformZipHelper.
 //
 // What the reader checks, since archives come from outside:
@@ -13,6 +14,11 @@
 //   only where a descriptor's compressed size equals its distance from the
 //   data and a record signature follows it; a descriptor may lack its own
 //   signature;
+// - the central directory lists each local header exactly once, by its
+//   offset and with the same name bytes, and no two entries share a name as
+//   ZipFile finds names (ignoring case and a leading "/"): a package whose
+//   directory and local headers disagree, or that holds a name twice, would
+//   show one entry's name and give another's bytes, so it is refused;
 // - after the entries only the central directory, its end record (and the
 //   records that may stand between them) are accepted: any other signature
 //   fails the read instead of yielding an archive with parts missing;
@@ -55,6 +61,8 @@ public:
     static RefPtr<ZipFile> ReadZipFile(const String* path, ZipReadStatus* status = nullptr);
     // The bytes are needed only during the call (entries copy theirs).
     static RefPtr<ZipFile> ReadZipFileFromData(const uint8_t* bytes, uint32_t length, ZipReadStatus* status = nullptr);
+    // Entries are views of data, which they keep alive; nothing is copied.
+    static RefPtr<ZipFile> ReadZipFileFromData(const Ref<Data>& data, ZipReadStatus* status = nullptr);
     static RefPtr<ZipFile> ReadZipFileFromStream(BaseBinaryInputStream* stream, ZipReadStatus* status = nullptr);
     // The reader itself: raises the engine's exceptions (Read Error, Out of
     // memory), which the three above catch.
@@ -71,8 +79,9 @@ public:
     static bool IsSafeRelativePath(const String* path);
 
     // Decompressing. The entry's uncompressed bytes, owned by the caller: for
-    // a stored entry its own stored buffer (null when it has no stored
-    // bytes), otherwise a new buffer of exactly the declared size. Null on
+    // a stored entry its own stored buffer when it has one, a copy when its
+    // bytes are a view of the archive (null when it has no stored bytes),
+    // otherwise a new buffer of exactly the declared size. Null on
     // any ZipEntryError.
     static RefPtr<Data> Decompress(const ZippedFile* entry);
     // The same from a header and its stored bytes; a stored entry gives a

@@ -26,9 +26,9 @@ struct ZipLimits {
     uint32_t inflateRatioGrace = 16u << 20;
     // The first output block of an inflate holds at most this multiple of
     // the stored size (and at least 64 KiB); past it the block doubles as
-    // zlib produces. Real parts (under 50:1) then inflate into one block of
-    // their declared size, while a header that lies costs at most this
-    // multiple of bytes it really has.
+    // zlib produces. Real parts (under 50:1) then inflate in one call into
+    // one block of their declared size, while a header that lies costs at
+    // most this multiple of bytes it really has.
     uint32_t inflateFirstBlockRatio = 64;
 
     // Entries read from one archive. Each costs at least 30 bytes of input,

@@ -171,8 +171,8 @@ bool ZippedFile::Write(BaseBinaryOutputStream& stream) const
     if (m_pZipLocalFileHeader->m_ulCompressedSize != m_pZipFileData->GetLength()
         || !m_pZipLocalFileHeader->Write(stream))
         return false;
-    if (Data* data = m_pZipFileData->GetData(); data && !data->IsEmpty()) {
-        if (!MobileHelper::WriteData(&stream, data->Bytes(), 0, static_cast<uint32_t>(data->Length())))
+    if (std::span<const uint8_t> stored = m_pZipFileData->GetBytes(); !stored.empty()) {
+        if (!MobileHelper::WriteData(&stream, stored.data(), 0, static_cast<uint32_t>(stored.size())))
             return false;
     }
     if (m_pZipDataDescriptor) {
