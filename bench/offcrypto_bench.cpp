@@ -1,11 +1,14 @@
 // Protected documents, each against a peer in the same run:
-// - Agile and Standard open (password check and decryption) of corpus
-//   files, against msoffcrypto-tool decrypting the same file (a python3
-//   process, start-up included);
-// - a 50 MB Agile package decrypted (one password spin, then AES-CBC in
-//   4096-byte segments into a new buffer), against libcrypto's AES-256-CBC
-//   over the same bytes in one call into a new buffer (what `openssl enc`
-//   runs);
+// - Agile and Standard open (password check, integrity and size checks,
+//   decryption, the password key derived once) of corpus files, against
+//   msoffcrypto-tool decrypting the same file (a python3 process, start-up
+//   included);
+// - a 50 MB Agile package (SHA-512, AES-256) decrypted as `kelmo decrypt`
+//   does (one password spin, the HMAC-SHA512 check over the encrypted
+//   stream, then AES-CBC in 4096-byte segments into a new buffer), against
+//   libcrypto's AES-256-CBC over the same bytes in one call into a new
+//   buffer (what `openssl enc` runs), and, to show what the integrity check
+//   costs, libcrypto's HMAC-SHA512 over the same bytes;
 // - RC4 over 50 MB with a key derived per 512-byte block (DOC), against
 //   one RC4 stream over the same bytes.
 // KELMO_SHARED_DIR names the folder holding corpus/.
@@ -17,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -63,9 +67,10 @@ void BM_Open(benchmark::State& state)
     }
     Ref<String> password = String::Create(c.password);
     for (auto _ : state) {
-        if (MSOffCryptoHelper::CheckPasswordOfCompoundFile(*file, password.get()) != OffCryptoCheck::PasswordCorrect)
-            state.SkipWithError("password refused");
-        benchmark::DoNotOptimize(MSOffCryptoHelper::GetDecryptedData(*file, password.get()));
+        OffCryptoCheck check = OffCryptoCheck::UnreadableEncryption;
+        benchmark::DoNotOptimize(MSOffCryptoHelper::DecryptPackage(*file, password.get(), check));
+        if (check != OffCryptoCheck::PasswordCorrect)
+            state.SkipWithError("not decrypted");
     }
     state.SetLabel(c.path);
 }
@@ -103,11 +108,29 @@ void BM_AgileLargePackage(benchmark::State& state)
         state.SkipWithError("could not encrypt");
         return;
     }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(MSOffCryptoHelper::GetDecryptedData(*file, password.get()));
+    for (auto _ : state) {
+        OffCryptoCheck check = OffCryptoCheck::UnreadableEncryption;
+        benchmark::DoNotOptimize(MSOffCryptoHelper::DecryptPackage(*file, password.get(), check));
+        if (check != OffCryptoCheck::PasswordCorrect)
+            state.SkipWithError("not decrypted");
+    }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kLarge));
 }
 BENCHMARK(BM_AgileLargePackage)->Unit(benchmark::kMillisecond);
+
+void BM_HMACSHA512PeerLibcrypto(benchmark::State& state)
+{
+    std::vector<uint8_t> input(kLarge, 0x5A);
+    const uint8_t key[64] = { 7, 8, 9 };
+    uint8_t mac[EVP_MAX_MD_SIZE];
+    for (auto _ : state) {
+        unsigned int length = 0;
+        HMAC(EVP_sha512(), key, sizeof key, input.data(), input.size(), mac, &length);
+        benchmark::DoNotOptimize(mac);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kLarge));
+}
+BENCHMARK(BM_HMACSHA512PeerLibcrypto)->Unit(benchmark::kMillisecond);
 
 void BM_AESCBCPeerLibcrypto(benchmark::State& state)
 {

@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     info->GetKeySaltSize();
     info->GetKeyBits();
     info->GetKeyDataSaltValue();
+    info->GetDataIntegrityAttribute(KSTR("encryptedHmacKey"));
 
     Ref<String> password = String::Create(u"kelmo");
     if (MSOffCryptoHelper::CheckEncryptionInfo(*info) == OffCryptoCheck::PasswordNeeded && info->GetEncryptedKeySpinCount() <= 64) {

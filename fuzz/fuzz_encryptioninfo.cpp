@@ -71,7 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (check == OffCryptoCheck::PasswordNeeded && info->IsAgile() && info->GetEncryptedKeySpinCount() <= 64) {
             Ref<String> password = String::Create(u"kelmo");
             MSOffCryptoHelper::CheckPasswordOfCompoundFile(*file, password.get());
-            MSOffCryptoHelper::GetDecryptedData(*file, password.get());
+            OffCryptoCheck decrypted = OffCryptoCheck::UnreadableEncryption;
+            RefPtr<Data> package = MSOffCryptoHelper::DecryptPackage(*file, password.get(), decrypted);
+            if (package && decrypted != OffCryptoCheck::PasswordCorrect)
+                std::abort(); // a package only with every check passed
         }
     }
     return 0;

@@ -161,6 +161,12 @@ RefPtr<MutableData> EncryptionInfoAgile::GetKeyDataSaltValue() const
     return DecodeValue(value.get());
 }
 
+RefPtr<String> EncryptionInfoAgile::GetDataIntegrityAttribute(const String* name) const
+{
+    XMLTag* integrity = GetRootSubTag(u"dataIntegrity");
+    return integrity ? integrity->GetUnquotedAttributeValue(name) : nullptr;
+}
+
 bool EncryptionInfoAgile::SetEncryptedHmac(const String* encryptedHmacKey, const String* encryptedHmacValue)
 {
     XMLTag* integrity = GetRootSubTag(u"dataIntegrity");
@@ -192,6 +198,21 @@ uint32_t EncryptionInfoAgile::ParseLeadingInteger(const String* text)
             return 0xFFFFFFFFu;
     }
     return static_cast<uint32_t>(value);
+}
+
+bool EncryptionInfoAgile::ParseDecimal(const String* text, uint32_t& value)
+{
+    value = 0;
+    if (!text || text->View().empty())
+        return false;
+    uint64_t number = 0;
+    for (char16_t unit : text->View()) {
+        if (unit < u'0' || unit > u'9')
+            return false;
+        number = std::min<uint64_t>(number * 10 + (unit - u'0'), 0xFFFFFFFFu);
+    }
+    value = static_cast<uint32_t>(number);
+    return true;
 }
 
 } // namespace kelmo

@@ -61,6 +61,8 @@ public:
     // An attribute of keyData, unquoted; null when absent.
     RefPtr<String> GetKeyDataAttribute(const String* name) const;
 
+    // An attribute of dataIntegrity, unquoted; null when absent.
+    RefPtr<String> GetDataIntegrityAttribute(const String* name) const;
     // Sets (adds or replaces) dataIntegrity's encryptedHmacKey and
     // encryptedHmacValue; false when there is no dataIntegrity element.
     bool SetEncryptedHmac(const String* encryptedHmacKey, const String* encryptedHmacValue);
@@ -69,6 +71,9 @@ public:
 
     // Leading decimal integer of a value, as the getters read numbers.
     static uint32_t ParseLeadingInteger(const String* text);
+    // A value that is decimal digits and nothing else (saturating at
+    // 0xFFFFFFFF); false for anything else, empty or signed text included.
+    static bool ParseDecimal(const String* text, uint32_t& value);
 
     uint32_t XMLLength = 0;
     std::vector<uint8_t> XmlEncryptionDescriptor;

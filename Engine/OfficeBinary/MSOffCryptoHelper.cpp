@@ -5,6 +5,7 @@
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/OfficeBinary/EncryptionInfoAgile.h"
 #include "Engine/OfficeBinary/EncryptionInfoStandard.h"
+#include "Engine/OfficeBinary/OffCryptoLimits.h"
 #include "Engine/OfficeBinary/OffCryptoPrivate.h"
 #include "Platform/Foundation/Exception.h"
 
@@ -41,6 +42,14 @@ const uint8_t* StreamBytes(const CompoundFile& file, const String* path, uint32_
     if (!bytes)
         length = 0;
     return bytes;
+}
+
+bool PackageSizeFits(uint64_t packageSize, uint64_t payload)
+{
+    if (packageSize == 0 || packageSize > payload)
+        return false;
+    uint64_t covered = RoundUp(packageSize, 16);
+    return covered <= payload && payload - covered <= OffCryptoLimits::kMaxPackageSlack;
 }
 
 bool ReplaceStream(CompoundFile& file, const String* path, Ref<Data>&& bytes)
@@ -141,14 +150,36 @@ OffCryptoCheck MSOffCryptoHelper::CheckPasswordOfCompoundFile(
     return checkPassword ? CheckPassword(*info, password) : CheckEncryptionInfo(*info);
 }
 
-RefPtr<Data> MSOffCryptoHelper::GetDecryptedData(const CompoundFile& file, const String* password)
+RefPtr<Data> MSOffCryptoHelper::DecryptPackage(const CompoundFile& file, const String* password, OffCryptoCheck& check)
 {
     RefPtr<EncryptionInfoBase> info = ReadEncryptionInfoFromCompoundFile(file);
-    if (!info)
+    if (!info) {
+        check = CheckEncryptionOfCompoundFile(file);
         return nullptr;
+    }
     if (info->IsAgile())
-        return GetDecryptedDataAgile(static_cast<const EncryptionInfoAgile&>(*info), file, password);
-    return GetDecryptedDataStandard(static_cast<const EncryptionInfoStandard&>(*info), file, password);
+        return offcrypto::DecryptAgile(static_cast<const EncryptionInfoAgile&>(*info), file, password, check);
+    return offcrypto::DecryptStandard(static_cast<const EncryptionInfoStandard&>(*info), file, password, check);
+}
+
+RefPtr<Data> MSOffCryptoHelper::GetDecryptedData(const CompoundFile& file, const String* password)
+{
+    OffCryptoCheck check;
+    return DecryptPackage(file, password, check);
+}
+
+RefPtr<Data> MSOffCryptoHelper::GetDecryptedDataStandard(
+    const EncryptionInfoStandard& info, const CompoundFile& file, const String* password)
+{
+    OffCryptoCheck check;
+    return offcrypto::DecryptStandard(info, file, password, check);
+}
+
+RefPtr<Data> MSOffCryptoHelper::GetDecryptedDataAgile(
+    const EncryptionInfoAgile& info, const CompoundFile& file, const String* password)
+{
+    OffCryptoCheck check;
+    return offcrypto::DecryptAgile(info, file, password, check);
 }
 
 bool MSOffCryptoHelper::SetDecryptedData(CompoundFile& file, const Data* package, const String* password)

@@ -20,7 +20,10 @@
 //   enough for what is decrypted of them; at most
 //   OffCryptoLimits::kMaxSpinCount rounds;
 // - the package: a size field and whole 16-byte blocks covering the size
-//   it declares.
+//   it declares, an empty package refused, and at most
+//   OffCryptoLimits::kMaxPackageSlack bytes past those blocks; for Agile,
+//   after the password, the data-integrity HMAC over the whole encrypted
+//   stream (integrity values missing or not matching count as altered).
 // The password key encryptor and keyData are each read with their own hash,
 // key size and hash size (they may differ: a SHA-512, 256-bit password key
 // can guard a SHA-1, 128-bit package key); the package, its IVs and its
@@ -50,6 +53,10 @@ enum class OffCryptoCheck : uint8_t {
     UnsupportedEncryption,
     // No "\EncryptionInfo", or one that cannot be read or is inconsistent.
     UnreadableEncryption,
+    // The password is right, but the encrypted package is damaged or has
+    // been altered: its stored size does not fit the stream, or (Agile) its
+    // integrity values do not match it.
+    DamagedPackage,
 };
 
 class MSOffCryptoHelper {
@@ -111,18 +118,22 @@ public:
     static RefPtr<MutableData> GetDecryptedPasswordKeyEncryptor(
         const EncryptionInfoAgile& info, const String* password);
 
-    // The decrypted package; null when there is no usable description, the
-    // encrypted stream is missing or inconsistent, or the platform fails.
-    // The password is not checked here: a wrong one gives garbage.
+    // The decrypted package, the password key derived once for the check
+    // and the decryption. check tells why there is none: the description's
+    // own check, WrongPassword, or DamagedPackage (the encrypted stream is
+    // missing, its size does not fit, or its integrity values fail).
+    static RefPtr<Data> DecryptPackage(const CompoundFile& file, const String* password, OffCryptoCheck& check);
+    // The same, null for every failure.
     static RefPtr<Data> GetDecryptedData(const CompoundFile& file, const String* password);
     static RefPtr<Data> GetDecryptedDataStandard(
         const EncryptionInfoStandard& info, const CompoundFile& file, const String* password);
     static RefPtr<Data> GetDecryptedDataAgile(
         const EncryptionInfoAgile& info, const CompoundFile& file, const String* password);
 
-    // Encrypts a new package into the encrypted stream with the kept
-    // parameters. The password must be the one the file opens with: it is
-    // checked first, and a wrong one answers false with nothing changed.
+    // Encrypts a new package (not empty) into the encrypted stream with the
+    // kept parameters; Agile also stores new integrity values for it. The
+    // password must be the one the file opens with: it is checked first,
+    // and a wrong one answers false with nothing changed.
     static bool SetDecryptedData(CompoundFile& file, const Data* package, const String* password);
     static bool SetDecryptedDataStandard(
         const EncryptionInfoStandard& info, CompoundFile& file, const Data* package, const String* password);

@@ -16,6 +16,8 @@
 #include "Engine/OfficeBinary/EncryptionInfoAgile.h"
 #include "Engine/OfficeBinary/OffCryptoLimits.h"
 #include "Engine/OfficeBinary/OffCryptoPrivate.h"
+#include "Platform/Crypto/AESCipher.h"
+#include "Platform/Crypto/CryptoDigest.h"
 #include "Platform/Crypto/SecureRandom.h"
 #include "Platform/Foundation/Exception.h"
 
@@ -133,11 +135,16 @@ OffCryptoCheck ReadAgileParameters(const EncryptionInfoAgile& info, AgileParamet
         = keyDataHashName ? MSOffCryptoHelper::GetAESTypeFromAESString(keyDataHashName.get()) : p.hashType;
     if (p.hashType < 0 || p.keyDataHashType < 0)
         return OffCryptoCheck::UnsupportedEncryption;
+    const OffCryptoCheck bad = OffCryptoCheck::UnreadableEncryption;
+    // A count read leniently ("-1", "1e9", "0x10" as small numbers) would
+    // end as a wrong password; only plain decimal digits are a count.
     p.spinCount = info.GetEncryptedKeySpinCount();
+    if (RefPtr<String> spinCount = info.GetEncryptedKeyAttribute(KSTR("spinCount"));
+        spinCount && !EncryptionInfoAgile::ParseDecimal(spinCount.get(), p.spinCount))
+        return bad;
     if (p.spinCount > OffCryptoLimits::kMaxSpinCount)
         return OffCryptoCheck::UnsupportedEncryption;
 
-    const OffCryptoCheck bad = OffCryptoCheck::UnreadableEncryption;
     p.blockSize = info.GetKeyBlockSize();
     p.keyDataHashSize = info.GetKeyHashSize();
     p.keyDataKeyBits = info.GetKeyBits();
@@ -177,13 +184,6 @@ RefPtr<MutableData> KeyDataIV(const AgileParameters& p, const uint8_t* blockKey,
 {
     return MSOffCryptoHelper::GetAgileIV(
         p.keyDataSalt.data(), static_cast<uint32_t>(p.keyDataSalt.size()), blockKey, blockKeySize, p.keyDataHashType);
-}
-
-RefPtr<MutableData> SegmentIV(const AgileParameters& p, uint32_t segment)
-{
-    const uint8_t blockKey[4]
-        = { uint8_t(segment), uint8_t(segment >> 8), uint8_t(segment >> 16), uint8_t(segment >> 24) };
-    return KeyDataIV(p, blockKey, 4);
 }
 
 RefPtr<MutableData> PasswordSpin(const AgileParameters& p, const String* password)
@@ -274,24 +274,31 @@ RefPtr<String> LocateEncryptedStream(const CompoundFile& file)
     }
 }
 
+DigestAlgorithm DigestOf(int32_t hashType)
+{
+    return hashType == PlatformCryptoHelper::kHashTypeSHA512 ? DigestAlgorithm::SHA512 : DigestAlgorithm::SHA1;
+}
+
 // AES-CBC over count bytes (a multiple of 16) in 4096-byte segments, each
-// from its own IV, into output.
+// from its own IV, into output (which may be input). One cipher context and
+// one digest context serve every segment; nothing is allocated per segment.
 bool CryptSegments(
     bool encrypt, const AgileParameters& p, const uint8_t* key, const uint8_t* input, uint32_t count, uint8_t* output)
 {
-    uint32_t keyLength = p.keyDataKeyBits / 8;
+    AESCBCContext cipher(encrypt, key, p.keyDataKeyBits / 8);
+    DigestContext digest(DigestOf(p.keyDataHashType));
+    if (!cipher.IsReady())
+        return false;
+    uint8_t hash[kMaxDigestLength];
     for (uint32_t offset = 0, segment = 0; offset < count;
          offset += MSOffCryptoHelper::kAgileSegmentLength, ++segment) {
         uint32_t piece = std::min(count - offset, MSOffCryptoHelper::kAgileSegmentLength);
-        RefPtr<MutableData> iv = SegmentIV(p, segment);
-        if (!iv)
+        // The IV: the first 16 bytes of Hash(keyData salt ‖ segment index).
+        uint8_t blockKey[4];
+        LittleEndian::StoreU32(blockKey, segment);
+        if (!digest.Update(p.keyDataSalt.data(), p.keyDataSalt.size()) || !digest.Update(blockKey, 4)
+            || !digest.Finish(hash) || !cipher.Crypt(hash, input + offset, piece, output + offset))
             return false;
-        RefPtr<MutableData> result = encrypt
-            ? MobileHelper::AESEncrypt(p.keyDataHashType, input, offset, piece, key, keyLength, iv->Bytes(), false)
-            : MobileHelper::AESDecrypt(p.keyDataHashType, input, offset, piece, key, keyLength, iv->Bytes(), false);
-        if (!result)
-            return false;
-        std::memcpy(output + offset, result->Bytes(), piece);
     }
     return true;
 }
@@ -310,6 +317,73 @@ RefPtr<String> EncryptIntegrityValue(
     if (!cipher)
         return nullptr;
     return Base64Helper::newEncodeBase64_(cipher->Bytes(), static_cast<uint32_t>(cipher->Length()));
+}
+
+// An integrity value decrypted with the package key: hashSize bytes at the
+// start of the buffer; null when absent, not Base64 or too short.
+RefPtr<MutableData> DecryptIntegrityValue(
+    const AgileParameters& p, const uint8_t* key, const String* text, const uint8_t* blockKey)
+{
+    if (!text)
+        return nullptr;
+    uint32_t count = 0;
+    RefPtr<MutableData> cipher = Base64Helper::DecodeBase64(text, count);
+    uint32_t needed = static_cast<uint32_t>(offcrypto::RoundUp(p.keyDataHashSize, kAESBlock));
+    RefPtr<MutableData> iv = KeyDataIV(p, blockKey, 8);
+    if (!cipher || cipher->Length() < needed || !iv)
+        return nullptr;
+    return MobileHelper::AESDecrypt(
+        p.keyDataHashType, cipher->Bytes(), 0, needed, key, p.keyDataKeyBits / 8, iv->Bytes(), false);
+}
+
+// Whether the data-integrity HMAC stored in the description is the HMAC of
+// the whole encrypted stream (size field included). A description without
+// one cannot show its package was not altered, and is refused too.
+bool IntegrityHolds(const EncryptionInfoAgile& info, const AgileParameters& p, const uint8_t* key,
+    const uint8_t* stream, uint32_t length)
+{
+    RefPtr<String> keyText = info.GetDataIntegrityAttribute(KSTR("encryptedHmacKey"));
+    RefPtr<String> valueText = info.GetDataIntegrityAttribute(KSTR("encryptedHmacValue"));
+    RefPtr<MutableData> hmacKey = DecryptIntegrityValue(p, key, keyText.get(), kBlockKeyIntegrityKey);
+    RefPtr<MutableData> expected = DecryptIntegrityValue(p, key, valueText.get(), kBlockKeyIntegrityValue);
+    if (!hmacKey || !expected)
+        return false;
+    RefPtr<MutableData> hmac
+        = MobileHelper::HMAC(stream, length, hmacKey->Bytes(), p.keyDataHashSize, p.keyDataHashType);
+    if (!hmac || hmac->Length() < p.keyDataHashSize)
+        return false;
+    uint8_t difference = 0;
+    for (uint32_t i = 0; i < p.keyDataHashSize; ++i)
+        difference |= hmac->Bytes()[i] ^ expected->Bytes()[i];
+    return difference == 0;
+}
+
+// The file's "\EncryptionInfo" with new integrity values for the encrypted
+// stream given; null when the description has no dataIntegrity element or
+// the platform fails.
+RefPtr<Data> DescriptionWithIntegrity(
+    const CompoundFile& file, const AgileParameters& p, const uint8_t* key, const uint8_t* stream, uint32_t length)
+{
+    RefPtr<EncryptionInfoBase> base = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(file);
+    if (!base || !base->IsAgile())
+        return nullptr;
+    auto& info = static_cast<EncryptionInfoAgile&>(*base);
+    std::vector<uint8_t> salt(p.keyDataHashSize);
+    if (!SecureRandomBytes(salt.data(), salt.size()))
+        return nullptr;
+    RefPtr<MutableData> hmac = MobileHelper::HMAC(stream, length, salt.data(), p.keyDataHashSize, p.keyDataHashType);
+    if (!hmac)
+        return nullptr;
+    RefPtr<String> hmacKey = EncryptIntegrityValue(p, key, salt.data(), p.keyDataHashSize, kBlockKeyIntegrityKey);
+    RefPtr<String> hmacValue
+        = EncryptIntegrityValue(p, key, hmac->Bytes(), static_cast<uint32_t>(hmac->Length()), kBlockKeyIntegrityValue);
+    if (!hmacKey || !hmacValue || !info.SetEncryptedHmac(hmacKey.get(), hmacValue.get()))
+        return nullptr;
+    Ref<MemoryOutputStream> output = MemoryOutputStream::Create(4096);
+    if (!info.WriteToStream(*output))
+        return nullptr;
+    RefPtr<MutableData> bytes = output->TakeData();
+    return RefPtr<Data>(std::move(bytes));
 }
 
 } // namespace
@@ -395,40 +469,52 @@ RefPtr<MutableData> MSOffCryptoHelper::GetDecryptedPasswordKeyEncryptor(
     return spin ? PackageKey(p, *spin) : nullptr;
 }
 
-RefPtr<Data> MSOffCryptoHelper::GetDecryptedDataAgile(
-    const EncryptionInfoAgile& info, const CompoundFile& file, const String* password)
+namespace offcrypto {
+
+RefPtr<Data> DecryptAgile(
+    const EncryptionInfoAgile& info, const CompoundFile& file, const String* password, OffCryptoCheck& check)
 {
     AgileParameters p;
-    if (ReadAgileParameters(info, p) != OffCryptoCheck::PasswordNeeded)
+    check = ReadAgileParameters(info, p);
+    if (check != OffCryptoCheck::PasswordNeeded)
         return nullptr;
+    // One spin serves the password check and the package key.
+    RefPtr<MutableData> spin = PasswordSpin(p, password);
+    if (!spin || !CheckAgilePassword(p, *spin)) {
+        check = OffCryptoCheck::WrongPassword;
+        return nullptr;
+    }
+    check = OffCryptoCheck::DamagedPackage;
     RefPtr<String> path = LocateEncryptedStream(file);
     if (!path)
         return nullptr;
     uint32_t length = 0;
-    const uint8_t* stream = offcrypto::StreamBytes(file, path.get(), length);
+    const uint8_t* stream = StreamBytes(file, path.get(), length);
     if (!stream || length < 8)
         return nullptr;
-    uint32_t packageSize = LittleEndian::LoadU32(stream);
-    // One check covers every segment: whole blocks that hold the declared
-    // size are present; the segment loop then reads only inside them.
-    uint64_t needed = offcrypto::RoundUp(packageSize, kAESBlock);
-    if (needed > length - 8)
+    uint64_t packageSize = StoredPackageSize(stream);
+    if (!PackageSizeFits(packageSize, length - 8))
         return nullptr;
-    RefPtr<MutableData> spin = PasswordSpin(p, password);
-    RefPtr<MutableData> key = spin ? PackageKey(p, *spin) : nullptr;
-    if (!key)
+    RefPtr<MutableData> key = PackageKey(p, *spin);
+    if (!key || !IntegrityHolds(info, p, key->Bytes(), stream, length))
         return nullptr;
+    // PackageSizeFits has checked that whole blocks cover the size; the
+    // segment loop reads only inside them.
+    uint64_t needed = RoundUp(packageSize, kAESBlock);
     Ref<MutableData> plain = NewCryptoBuffer(needed);
     if (!CryptSegments(false, p, key->Bytes(), stream + 8, static_cast<uint32_t>(needed), plain->MutableBytes()))
         return nullptr;
     plain->SetLength(packageSize);
+    check = OffCryptoCheck::PasswordCorrect;
     return plain;
 }
+
+} // namespace offcrypto
 
 bool MSOffCryptoHelper::SetDecryptedDataAgile(
     const EncryptionInfoAgile& info, CompoundFile& file, const Data* package, const String* password)
 {
-    if (!package || package->Length() > 0xFFFFFFFFu - 8 - kAESBlock)
+    if (!package || package->Length() == 0 || package->Length() > 0xFFFFFFFFu - 8 - kAESBlock)
         return false;
     AgileParameters p;
     // The kept description was made for one password: another would give a
@@ -454,7 +540,13 @@ bool MSOffCryptoHelper::SetDecryptedDataAgile(
     stream.resize(size_t(padded) + 8);
     if (!CryptSegments(true, p, key->Bytes(), plain.data(), padded, stream.data() + 8))
         return false;
-    return offcrypto::ReplaceStream(file, path.get(), Data::Create(std::move(stream)));
+    // A package is never stored without integrity values that match it.
+    RefPtr<Data> description
+        = DescriptionWithIntegrity(file, p, key->Bytes(), stream.data(), static_cast<uint32_t>(stream.size()));
+    if (!description)
+        return false;
+    return offcrypto::ReplaceStream(file, path.get(), Data::Create(std::move(stream)))
+        && offcrypto::ReplaceStream(file, EncryptionInfoPath(), Ref<Data>(*description));
 }
 
 bool MSOffCryptoHelper::SetHmac(CompoundFile& file, const String* password)
@@ -473,25 +565,8 @@ bool MSOffCryptoHelper::SetHmac(CompoundFile& file, const String* password)
     RefPtr<MutableData> key = PackageKey(p, *spin);
     if (!stream || !key)
         return false;
-    std::vector<uint8_t> salt(p.keyDataHashSize);
-    if (!SecureRandomBytes(salt.data(), salt.size()))
-        return false;
-    RefPtr<MutableData> hmac = MobileHelper::HMAC(stream, length, salt.data(), p.keyDataHashSize, p.keyDataHashType);
-    if (!hmac)
-        return false;
-    RefPtr<String> hmacKey
-        = EncryptIntegrityValue(p, key->Bytes(), salt.data(), p.keyDataHashSize, kBlockKeyIntegrityKey);
-    RefPtr<String> hmacValue = EncryptIntegrityValue(
-        p, key->Bytes(), hmac->Bytes(), static_cast<uint32_t>(hmac->Length()), kBlockKeyIntegrityValue);
-    if (!hmacKey || !hmacValue || !info.SetEncryptedHmac(hmacKey.get(), hmacValue.get()))
-        return false;
-    Ref<MemoryOutputStream> output = MemoryOutputStream::Create(4096);
-    if (!info.WriteToStream(*output))
-        return false;
-    RefPtr<MutableData> bytes = output->TakeData();
-    if (!bytes)
-        return false;
-    return offcrypto::ReplaceStream(file, EncryptionInfoPath(), Ref<Data>(*bytes));
+    RefPtr<Data> description = DescriptionWithIntegrity(file, p, key->Bytes(), stream, length);
+    return description && offcrypto::ReplaceStream(file, EncryptionInfoPath(), Ref<Data>(*description));
 }
 
 } // namespace kelmo

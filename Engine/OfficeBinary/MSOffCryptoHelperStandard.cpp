@@ -135,36 +135,41 @@ OffCryptoCheck CheckStandard(const EncryptionInfoStandard& info, const String* p
 
 } // namespace offcrypto
 
-RefPtr<Data> MSOffCryptoHelper::GetDecryptedDataStandard(
-    const EncryptionInfoStandard& info, const CompoundFile& file, const String* password)
+namespace offcrypto {
+
+RefPtr<Data> DecryptStandard(
+    const EncryptionInfoStandard& info, const CompoundFile& file, const String* password, OffCryptoCheck& check)
 {
-    if (offcrypto::ValidateStandard(info) != OffCryptoCheck::PasswordNeeded)
+    // The check's key is the package key: one derivation serves both.
+    RefPtr<MutableData> key;
+    check = CheckStandard(info, password, &key);
+    if (check != OffCryptoCheck::PasswordCorrect)
         return nullptr;
+    check = OffCryptoCheck::DamagedPackage;
     uint32_t length = 0;
-    const uint8_t* stream = offcrypto::StreamBytes(file, EncryptedPackagePath(), length);
+    const uint8_t* stream = StreamBytes(file, MSOffCryptoHelper::EncryptedPackagePath(), length);
     if (!stream || length < 8)
         return nullptr;
-    uint32_t packageSize = LittleEndian::LoadU32(stream);
-    // Only whole blocks can be decrypted; they must cover the declared size.
-    uint64_t needed = offcrypto::RoundUp(packageSize, 16);
-    if (needed > length - 8)
+    // Nothing else guards a Standard package: a stored size cut short would
+    // hand back a cut package.
+    uint64_t packageSize = StoredPackageSize(stream);
+    if (!key || !PackageSizeFits(packageSize, length - 8))
         return nullptr;
-    RefPtr<MutableData> key
-        = GenerateEncryptionKeyStandard(password, info.EncryptionVerifier_.Salt.data(), kStandardSaltSize);
-    if (!key)
-        return nullptr;
-    RefPtr<MutableData> plain = MobileHelper::AESDecrypt(
-        0, stream, 8, static_cast<uint32_t>(needed), key->Bytes(), GetKeyBits(&info) / 8, nullptr, true);
+    RefPtr<MutableData> plain = MobileHelper::AESDecrypt(0, stream, 8, static_cast<uint32_t>(RoundUp(packageSize, 16)),
+        key->Bytes(), MSOffCryptoHelper::GetKeyBits(&info) / 8, nullptr, true);
     if (!plain)
         return nullptr;
     plain->SetLength(packageSize);
+    check = OffCryptoCheck::PasswordCorrect;
     return plain;
 }
+
+} // namespace offcrypto
 
 bool MSOffCryptoHelper::SetDecryptedDataStandard(
     const EncryptionInfoStandard& info, CompoundFile& file, const Data* package, const String* password)
 {
-    if (!package || package->Length() > 0xFFFFFFFFu - 8 - 16)
+    if (!package || package->Length() == 0 || package->Length() > 0xFFFFFFFFu - 8 - 16)
         return false;
     // The check's key: validation has made the verifier's salt the one the
     // package key is derived from.

@@ -18,6 +18,10 @@ struct OffCryptoLimits {
     static constexpr uint32_t kMaxAgileDescriptorLength = 1u << 20;
     // Bytes of a salt in an Agile descriptor (MS-OFFCRYPTO: 1 to 65,536).
     static constexpr uint32_t kMaxSaltSize = 65536;
+    // Encrypted bytes a package stream may hold past the 16-byte blocks that
+    // cover its stored size. Writers pad to a block, a few to a segment (one
+    // in the corpus leaves 40 bytes); more means the stored size was cut.
+    static constexpr uint32_t kMaxPackageSlack = 4096;
 };
 
 } // namespace kelmo

@@ -2,6 +2,7 @@
 
 // Private pieces shared by the MSOffCryptoHelper sources.
 
+#include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 #include "Platform/Foundation/Data.h"
 
@@ -24,6 +25,23 @@ OffCryptoCheck CheckAgile(const EncryptionInfoAgile& info, const String* passwor
 // PasswordNeeded when the parameters are usable.
 OffCryptoCheck ValidateStandard(const EncryptionInfoStandard& info);
 OffCryptoCheck ValidateAgile(const EncryptionInfoAgile& info);
+
+// The package with every check made (see MSOffCryptoHelper::DecryptPackage).
+RefPtr<Data> DecryptStandard(
+    const EncryptionInfoStandard& info, const CompoundFile& file, const String* password, OffCryptoCheck& check);
+RefPtr<Data> DecryptAgile(
+    const EncryptionInfoAgile& info, const CompoundFile& file, const String* password, OffCryptoCheck& check);
+
+// The 8-byte size field at the start of an encrypted package stream.
+inline uint64_t StoredPackageSize(const uint8_t* stream)
+{
+    return LittleEndian::LoadU32(stream) | uint64_t(LittleEndian::LoadU32(stream + 4)) << 32;
+}
+
+// Whether a stored package size fits the bytes that follow the size field:
+// not empty, whole blocks covering it, at most
+// OffCryptoLimits::kMaxPackageSlack bytes more.
+bool PackageSizeFits(uint64_t packageSize, uint64_t payload);
 
 // The bytes of the stream at path, borrowed from the file; null (length 0)
 // when there is no such stream.

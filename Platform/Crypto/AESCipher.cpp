@@ -73,4 +73,38 @@ bool AESCipher::Crypt(bool encrypt, AESMode mode, const uint8_t* key, size_t key
     return EVP_CipherFinal_ex(context.get(), rest, &tail) == 1 && tail == 0;
 }
 
+AESCBCContext::AESCBCContext(bool encrypt, const uint8_t* key, size_t keyLength)
+{
+    if (!key || !AESCipher::IsKeyLengthValid(keyLength))
+        return;
+    const EVP_CIPHER* cipher = FetchedCipher(AESMode::CBC, keyLength);
+    std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> context(EVP_CIPHER_CTX_new());
+    if (!cipher || !context || EVP_CipherInit_ex2(context.get(), cipher, key, kZeroIV, encrypt ? 1 : 0, nullptr) != 1)
+        return;
+    EVP_CIPHER_CTX_set_padding(context.get(), 0);
+    m_pContext = context.release();
+}
+
+AESCBCContext::~AESCBCContext()
+{
+    EVP_CIPHER_CTX_free(static_cast<EVP_CIPHER_CTX*>(m_pContext));
+}
+
+bool AESCBCContext::Crypt(const uint8_t* iv, const uint8_t* input, size_t count, uint8_t* output)
+{
+    auto* context = static_cast<EVP_CIPHER_CTX*>(m_pContext);
+    if (!context || !iv || count % AESCipher::kBlockSize != 0)
+        return false;
+    if (count == 0)
+        return true;
+    if (!input || !output || count > static_cast<size_t>(INT_MAX))
+        return false;
+    // A new IV only: cipher, key and direction stay as set up.
+    if (EVP_CipherInit_ex2(context, nullptr, nullptr, iv, -1, nullptr) != 1)
+        return false;
+    int written = 0;
+    return EVP_CipherUpdate(context, output, &written, input, static_cast<int>(count)) == 1
+        && static_cast<size_t>(written) == count;
+}
+
 } // namespace kelmo

@@ -33,4 +33,25 @@ private:
         const uint8_t* input, size_t count, uint8_t* output);
 };
 
+// AES-CBC under one key for many chains, each from its own IV (a stream
+// cut into segments): the key schedule and context are made once, not per
+// chain.
+class AESCBCContext {
+public:
+    // Not ready for a key of another length or a platform failure.
+    AESCBCContext(bool encrypt, const uint8_t* key, size_t keyLength);
+    ~AESCBCContext();
+    AESCBCContext(const AESCBCContext&) = delete;
+    AESCBCContext& operator=(const AESCBCContext&) = delete;
+
+    bool IsReady() const noexcept { return m_pContext != nullptr; }
+    // One chain from the 16-byte iv over count bytes (a multiple of 16) of
+    // input into output (which may be input itself). False, with output
+    // unspecified, when not ready, for a ragged count or a platform failure.
+    bool Crypt(const uint8_t* iv, const uint8_t* input, size_t count, uint8_t* output);
+
+private:
+    void* m_pContext = nullptr; // EVP_CIPHER_CTX
+};
+
 } // namespace kelmo

@@ -5,6 +5,7 @@
 
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Crypto/PlatformCryptoHelper.h"
+#include "Platform/Crypto/AESCipher.h"
 #include "Platform/Crypto/CryptoDigest.h"
 #include "Platform/Crypto/RC4Cipher.h"
 
@@ -212,6 +213,43 @@ TEST(PlatformCrypto, AESCBCChainsFromTheIVAndEachCallStartsAfresh)
     ASSERT_TRUE(second);
     EXPECT_EQ(ToHex(cbc->Bytes(), 16), ToHex(first.get()));
     EXPECT_EQ(ToHex(cbc->Bytes() + 16, 16), ToHex(second.get()));
+}
+
+// One context, many chains: each chain must start from its own IV exactly
+// as a fresh one-shot call does, whatever the chain before it left behind.
+TEST(PlatformCrypto, ReusedAESCBCContextStartsEachChainFromItsIV)
+{
+    const std::vector<uint8_t> key = FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
+    std::vector<uint8_t> plain(96);
+    for (size_t i = 0; i < plain.size(); ++i)
+        plain[i] = static_cast<uint8_t>(i * 13 + 5);
+    const uint8_t ivs[3][16] = { { 1 }, { 2, 9 }, { 3, 0, 7 } };
+    const size_t lengths[3] = { 48, 16, 32 };
+    AESCBCContext encryptor(true, key.data(), key.size());
+    AESCBCContext decryptor(false, key.data(), key.size());
+    ASSERT_TRUE(encryptor.IsReady() && decryptor.IsReady());
+    size_t offset = 0;
+    for (int chain = 0; chain < 3; ++chain) {
+        SCOPED_TRACE(chain);
+        const uint8_t* input = plain.data() + offset;
+        RefPtr<MutableData> expected
+            = MobileHelper::AESEncrypt(0, input, 0, uint32_t(lengths[chain]), key.data(), 32, ivs[chain], false);
+        ASSERT_TRUE(expected);
+        std::vector<uint8_t> cipher(lengths[chain]);
+        ASSERT_TRUE(encryptor.Crypt(ivs[chain], input, lengths[chain], cipher.data()));
+        EXPECT_EQ(ToHex(cipher.data(), cipher.size()), ToHex(expected.get()));
+        // In place, as the package is decrypted.
+        ASSERT_TRUE(decryptor.Crypt(ivs[chain], cipher.data(), cipher.size(), cipher.data()));
+        EXPECT_EQ(ToHex(cipher.data(), cipher.size()), ToHex(input, lengths[chain]));
+        offset += lengths[chain];
+    }
+    uint8_t block[17] = {};
+    EXPECT_FALSE(encryptor.Crypt(ivs[0], block, 17, block));
+    EXPECT_FALSE(encryptor.Crypt(nullptr, block, 16, block));
+    EXPECT_TRUE(encryptor.Crypt(ivs[0], block, 0, block));
+    AESCBCContext badKey(false, key.data(), 20);
+    EXPECT_FALSE(badKey.IsReady());
+    EXPECT_FALSE(badKey.Crypt(ivs[0], block, 16, block));
 }
 
 TEST(PlatformCrypto, AESRefusesWhatItCannotDo)

@@ -246,7 +246,7 @@ TEST(MSOffCryptoHelper, AgileSegmentsAndIntegrityValues)
         uint32_t length;
         uint32_t stored;
     };
-    for (const Case& c : { Case { 4097, 8 + 4112 }, Case { 0, 8 }, Case { 4096, 8 + 4096 }, Case { 1, 8 + 16 } }) {
+    for (const Case& c : { Case { 4097, 8 + 4112 }, Case { 4096, 8 + 4096 }, Case { 1, 8 + 16 } }) {
         SCOPED_TRACE(c.length);
         std::vector<uint8_t> bytes(c.length);
         for (uint32_t i = 0; i < c.length; ++i)
@@ -258,6 +258,9 @@ TEST(MSOffCryptoHelper, AgileSegmentsAndIntegrityValues)
         ASSERT_TRUE(back);
         EXPECT_TRUE(back->Equals(*package));
     }
+    // No package is empty: one is neither written nor read.
+    Ref<Data> empty = Data::Create(std::vector<uint8_t>());
+    EXPECT_FALSE(MSOffCryptoHelper::SetDecryptedData(*file, empty.get(), password.get()));
 
     // Each save draws a new integrity salt.
     ASSERT_TRUE(MSOffCryptoHelper::SetHmac(*file, password.get()));
@@ -411,6 +414,13 @@ TEST(MSOffCryptoHelper, HostileAgileDescriptionsAreRefused)
         { "encryptor salt of Base64 garbage", encryptor, "saltValue=\"", "saltValue=\"-_", unreadable },
         { "spinCount 2^32 - 1", encryptor, "spinCount=\"100000\"", "spinCount=\"4294967295\"", unsupported },
         { "spinCount beyond 2^32", encryptor, "spinCount=\"100000\"", "spinCount=\"99999999999\"", unsupported },
+        // Read leniently these were small counts, and a wrong password.
+        { "spinCount -1", encryptor, "spinCount=\"100000\"", "spinCount=\"-1\"", unreadable },
+        { "spinCount 1e9", encryptor, "spinCount=\"100000\"", "spinCount=\"1e9\"", unreadable },
+        { "spinCount 0x10", encryptor, "spinCount=\"100000\"", "spinCount=\"0x10\"", unreadable },
+        { "spinCount +100000", encryptor, "spinCount=\"100000\"", "spinCount=\"+100000\"", unreadable },
+        { "spinCount with a space", encryptor, "spinCount=\"100000\"", "spinCount=\" 100000\"", unreadable },
+        { "spinCount empty", encryptor, "spinCount=\"100000\"", "spinCount=\"\"", unreadable },
         { "hash SHA256", encryptor, "hashAlgorithm=\"SHA1\"", "hashAlgorithm=\"SHA256\"", unsupported },
         { "keyData hash SHA384", keyData, "hashAlgorithm=\"SHA1\"", "hashAlgorithm=\"SHA384\"", unsupported },
         { "RC4 cipher", keyData, "cipherAlgorithm=\"AES\"", "cipherAlgorithm=\"RC4\"", unsupported },
@@ -446,6 +456,103 @@ TEST(MSOffCryptoHelper, HostileAgileDescriptionsAreRefused)
         EXPECT_FALSE(MSOffCryptoHelper::SetHmac(*file, password.get()));
         EXPECT_EQ(StreamOf(*file, MSOffCryptoHelper::EncryptedPackagePath()), stream);
     }
+}
+
+// A package altered after it was encrypted: the password still opens the
+// description, but nothing may come back. Agile files carry an HMAC over
+// the encrypted stream; for both schemes the stored size must fit it.
+TEST(MSOffCryptoHelper, TamperedPackagesAreRefused)
+{
+    struct Carrier {
+        const char* path;
+        const char16_t* password;
+    };
+    const Carrier carriers[] = {
+        { "poi/poifs/protected_agile.docx", u"VelvetSweatshop" }, // Agile, SHA-1
+        { "generated/gen-enc-agile-officecrypto.docx", u"secret" }, // Agile, SHA-512
+        { "poi/spreadsheet/protected_passtika.xlsx", u"tika" }, // Standard
+    };
+    int seen = 0;
+    for (const Carrier& carrier : carriers) {
+        SCOPED_TRACE(carrier.path);
+        RefPtr<CompoundFile> original = OpenNamed(carrier.path);
+        if (!original)
+            continue;
+        ++seen;
+        Ref<String> password = String::Create(carrier.password);
+        const std::vector<uint8_t> info = StreamOf(*original, MSOffCryptoHelper::EncryptionInfoPath());
+        const std::vector<uint8_t> stream = StreamOf(*original, MSOffCryptoHelper::EncryptedPackagePath());
+        const bool agile = info[2] == 4;
+        const uint32_t size = uint32_t(stream[0] | stream[1] << 8 | stream[2] << 16 | uint32_t(stream[3]) << 24);
+        ASSERT_GT(size, 4096u + 16);
+
+        auto flipped = [&](size_t at) {
+            std::vector<uint8_t> s = stream;
+            s[at] ^= 0x01;
+            return s;
+        };
+        auto sized = [&](uint64_t newSize) {
+            std::vector<uint8_t> s = stream;
+            for (int i = 0; i < 8; ++i)
+                s[i] = uint8_t(newSize >> (8 * i));
+            return s;
+        };
+        std::string xml(info.begin() + 8, info.end());
+        std::vector<uint8_t> noIntegrity = info;
+        if (agile) {
+            size_t at = xml.find("encryptedHmacValue=\"");
+            ASSERT_NE(at, std::string::npos);
+            xml.replace(at, 18, "unusedHmacValue123");
+            noIntegrity.resize(8);
+            noIntegrity.insert(noIntegrity.end(), xml.begin(), xml.end());
+        }
+        struct Case {
+            const char* what;
+            std::vector<uint8_t> info;
+            std::vector<uint8_t> stream;
+            bool agileOnly; // caught only by the integrity values
+        };
+        const Case cases[] = {
+            { "a byte in the middle", info, flipped(8 + stream.size() / 2), true },
+            { "a byte in the last block", info, flipped(stream.size() - 1), true },
+            { "the size one block short", info, sized(size - 16), true },
+            { "the size cut by more than a segment", info, sized(size - 4096 - 32), false },
+            { "the size 0", info, sized(0), false },
+            { "the size's upper half set", info, sized(size | uint64_t(1) << 32), false },
+            { "the integrity value removed", noIntegrity, stream, true },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            if (c.agileOnly && !agile)
+                continue;
+            Ref<CompoundFile> file
+                = MakeCompoundFile({ { u"EncryptionInfo", c.info }, { u"EncryptedPackage", c.stream } });
+            // The password is checked first, so a wrong one is still told.
+            Ref<String> wrong = String::Create(u"wrong");
+            OffCryptoCheck check = OffCryptoCheck::PasswordCorrect;
+            EXPECT_EQ(MSOffCryptoHelper::DecryptPackage(*file, wrong.get(), check), nullptr);
+            EXPECT_EQ(check, OffCryptoCheck::WrongPassword);
+            EXPECT_EQ(MSOffCryptoHelper::DecryptPackage(*file, password.get(), check), nullptr);
+            EXPECT_EQ(check, OffCryptoCheck::DamagedPackage);
+            EXPECT_EQ(MSOffCryptoHelper::GetDecryptedData(*file, password.get()), nullptr);
+        }
+        // The untouched streams open, and re-encrypting stores integrity
+        // values that hold for the new stream.
+        Ref<CompoundFile> file = MakeCompoundFile({ { u"EncryptionInfo", info }, { u"EncryptedPackage", stream } });
+        OffCryptoCheck check = OffCryptoCheck::WrongPassword;
+        RefPtr<Data> package = MSOffCryptoHelper::DecryptPackage(*file, password.get(), check);
+        ASSERT_TRUE(package);
+        EXPECT_EQ(check, OffCryptoCheck::PasswordCorrect);
+        EXPECT_EQ(package->Length(), size);
+        Ref<MutableData> edited = package->MutableCopy();
+        edited->Append(std::vector<uint8_t>(100, 0x33));
+        ASSERT_TRUE(MSOffCryptoHelper::SetDecryptedData(*file, edited.get(), password.get()));
+        RefPtr<Data> back = MSOffCryptoHelper::DecryptPackage(*file, password.get(), check);
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(back->Equals(*edited));
+    }
+    if (!seen)
+        GTEST_SKIP() << "corpus not found";
 }
 
 TEST(MSOffCryptoHelper, DataSpaceMapNamesTheEncryptedStream)

@@ -65,12 +65,12 @@ int RunDecrypt(const std::vector<std::string>& args)
     if (!text)
         FailCheck(OffCryptoCheck::PasswordNeeded, input);
 
-    OffCryptoCheck check = MSOffCryptoHelper::CheckPasswordOfCompoundFile(*file, text.get());
-    if (check != OffCryptoCheck::PasswordCorrect)
-        FailCheck(check, input);
-    RefPtr<Data> package = MSOffCryptoHelper::GetDecryptedData(*file, text.get());
+    // Nothing is written unless the password, the stored size and the
+    // integrity values all hold.
+    OffCryptoCheck check = OffCryptoCheck::UnreadableEncryption;
+    RefPtr<Data> package = MSOffCryptoHelper::DecryptPackage(*file, text.get(), check);
     if (!package)
-        throw CommandError { input + ": the encrypted package is damaged", kExitUnreadableEncryption };
+        FailCheck(check == OffCryptoCheck::PasswordCorrect ? OffCryptoCheck::DamagedPackage : check, input);
     // OUT holds the plaintext: a new OUT is readable by its owner only.
     WriteWholeFile(output, package->Span(), AtomicFileWriter::Content::Private);
     return kExitOK;
@@ -78,9 +78,11 @@ int RunDecrypt(const std::vector<std::string>& args)
 
 const std::string kDecryptDetails
     = std::string("FILE is a password-protected DOCX, XLSX or PPTX file (Standard or Agile\n"
-                  "encryption); OUT receives the package it holds, byte for byte. For a\n"
-                  "protected DOC or XLS file (RC4, RC4 CryptoAPI) the password is checked\n"
-                  "and nothing is written yet (status 4 when it is correct).\n\n")
+                  "encryption); OUT receives the package it holds, byte for byte. A package\n"
+                  "whose stored size or integrity values do not match it is refused (status\n"
+                  "4) and nothing is written. For a protected DOC or XLS file (RC4, RC4\n"
+                  "CryptoAPI) the password is checked and nothing is written yet (status 4\n"
+                  "when it is correct).\n\n")
     + kPasswordHelp;
 
 KelmoCommandRegistration s_decrypt({ "decrypt", "[--password-file F] FILE OUT",

@@ -49,8 +49,6 @@ int RunEncrypt(const std::vector<std::string>& args)
             FailCheck(check, protectedFile);
         throw CommandError { packageFile + ": could not be encrypted" };
     }
-    // Standard encryption has no integrity values; that is not a failure.
-    MSOffCryptoHelper::SetHmac(*file, text.get());
     RefPtr<Data> written = CompoundFileHelper::WriteCompoundFileToData(*file);
     if (!written)
         throw CommandError { "cannot lay out the compound file for " + output };

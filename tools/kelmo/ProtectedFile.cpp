@@ -19,6 +19,8 @@ void FailCheck(OffCryptoCheck check, const std::string& file)
         throw CommandError { file + ": unsupported encryption", kExitUnreadableEncryption };
     case OffCryptoCheck::UnreadableEncryption:
         throw CommandError { file + ": unreadable encryption information", kExitUnreadableEncryption };
+    case OffCryptoCheck::DamagedPackage:
+        throw CommandError { file + ": the package is damaged or has been altered", kExitUnreadableEncryption };
     case OffCryptoCheck::PasswordNeeded:
         throw CommandError { file + ": password required", kExitPasswordRequired };
     case OffCryptoCheck::PasswordCorrect:
