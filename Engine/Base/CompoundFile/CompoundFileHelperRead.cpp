@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace kelmo {
 
@@ -62,11 +63,6 @@ private:
     ChainMarks& m_marks;
 };
 
-uint64_t SectorOffset(uint32_t sector)
-{
-    return kHeaderSize + static_cast<uint64_t>(sector) * kSectorSize;
-}
-
 uint64_t DivideRoundingUp(uint64_t value, uint64_t unit)
 {
     return (value + unit - 1) / unit;
@@ -99,6 +95,12 @@ struct CompoundFileBytes {
     }
 };
 
+// A piece of a chain: count consecutive sectors from first.
+struct ChainRun {
+    uint32_t first;
+    uint32_t count;
+};
+
 // The tables of one file being read, checked as they are read (see the
 // header's contract). Offsets are relative to where the file starts in the
 // input.
@@ -110,6 +112,11 @@ struct CompoundFileReadState {
     uint32_t base = 0; // where the file starts in the input
     uint32_t fileLength = 0; // bytes from base to the input's end
     uint32_t sectorCount = 0; // sectors with at least one byte present
+    // 512-byte sectors (shift 9) or 4096-byte ones (shift 12); the first
+    // sector follows the header's sector either way.
+    uint32_t sectorShift = kSectorShift;
+    uint32_t sectorSize = kSectorSize;
+    uint32_t fatEntriesPerSector = kFatEntriesPerSector;
     CStructuredStorageHeader header;
     std::vector<uint32_t> fat;
     std::vector<uint32_t> miniFat;
@@ -119,15 +126,24 @@ struct CompoundFileReadState {
     std::vector<uint32_t> containerOf; // per entry: sid of its storage (0: the root), or kUnreached
     ChainMarks sectorMarks;
     ChainMarks miniMarks;
-    CompoundFileBytes miniStream;
-    bool miniStreamRead = false;
+    bool miniFatOk = false;
+    CompoundFileReadFailure miniFatFailure;
+    // The mini stream: where its chain lies (found once), and its bytes
+    // (read once, when a stream in it is first read).
+    bool miniStreamLocated = false;
     bool miniStreamOk = false;
+    CompoundFileReadFailure miniStreamFailure;
+    std::vector<ChainRun> miniStreamRuns;
+    uint32_t miniStreamLength = 0;
+    CompoundFileBytes miniStream;
     // Sectors and mini sectors handed out to streams so far. The chains of a
     // sound file are disjoint, so together they never claim more than the
     // input holds; cross-linked chains that do would multiply the bytes
     // (and time) one small input can cost.
     uint64_t sectorsClaimed = 0;
     uint64_t miniSectorsClaimed = 0;
+    // Off once a file whose streams stay in the input has claimed them all.
+    bool countClaims = true;
     // The input's bytes when they are an immutable buffer that streams may
     // share instead of copying; the file then starts at its first byte.
     RefPtr<Data> source;
@@ -142,6 +158,9 @@ struct CompoundFileReadState {
         }
         return false;
     }
+
+    uint32_t DifEntriesPerSector() const { return fatEntriesPerSector - 1; }
+    uint64_t SectorOffset(uint32_t sector) const { return (static_cast<uint64_t>(sector) + 1) << sectorShift; }
 
     // A sector a chain may step on: inside the FAT and inside the input.
     bool IsChainSector(uint32_t sector) const { return sector < sectorCount && sector < fat.size(); }
@@ -168,7 +187,7 @@ bool CompoundFileHelper::ReadFATChain(CompoundFileReadState& state, std::vector<
 {
     const CStructuredStorageHeader& header = state.header;
     // More FAT sectors than the header and the DIFAT sectors can list.
-    if (header._csectFat > kHeaderFatEntries + static_cast<uint64_t>(header._csectDif) * kDifEntriesPerSector)
+    if (header._csectFat > kHeaderFatEntries + static_cast<uint64_t>(header._csectDif) * state.DifEntriesPerSector())
         return state.Fail("_csectFat exceeds what the header and DIFAT sectors list", header._csectFat);
     uint32_t fromHeader = std::min(header._csectFat, kHeaderFatEntries);
     for (uint32_t i = 0; i < fromHeader; ++i) {
@@ -189,18 +208,18 @@ bool CompoundFileHelper::ReadDifSectors(CompoundFileReadState& state, std::vecto
     ChainMarks& marks = state.sectorMarks;
     MarksScope scope(marks);
     uint32_t sector = header._sectDifStart;
-    uint8_t bytes[kSectorSize];
+    std::vector<uint8_t> bytes(state.sectorSize);
     for (uint32_t k = 0; k < header._csectDif && fatSectors.size() < header._csectFat; ++k) {
         if (sector == ENDOFCHAIN || sector == FREESECT)
             break;
         if (sector >= state.sectorCount)
             return state.Fail("DIFAT sector past the end of the input", sector);
         if (!marks.Mark(sector))
-            return state.Fail("DIFAT chain loops at sector", sector);
-        if (!state.ReadAt(SectorOffset(sector), bytes, kSectorSize))
+            return state.Fail("DIFAT chain loops", sector);
+        if (!state.ReadAt(state.SectorOffset(sector), bytes.data(), state.sectorSize))
             return state.Fail("DIFAT sector cut short", sector);
-        for (uint32_t j = 0; j < kDifEntriesPerSector && fatSectors.size() < header._csectFat; ++j) {
-            uint32_t fatSector = LoadU32(bytes + 4 * j);
+        for (uint32_t j = 0; j < state.DifEntriesPerSector() && fatSectors.size() < header._csectFat; ++j) {
+            uint32_t fatSector = LoadU32(bytes.data() + 4 * j);
             if (fatSector == ENDOFCHAIN || fatSector == FREESECT)
                 break;
             // Checked here so the list never outgrows the input.
@@ -210,7 +229,7 @@ bool CompoundFileHelper::ReadDifSectors(CompoundFileReadState& state, std::vecto
             if (fatSectors.size() > state.sectorCount)
                 return state.Fail("more FAT sectors than the input holds", fatSectors.size());
         }
-        sector = LoadU32(bytes + kSectorSize - 4);
+        sector = LoadU32(bytes.data() + state.sectorSize - 4);
     }
     return true;
 }
@@ -228,18 +247,19 @@ bool CompoundFileHelper::ReadFat(CompoundFileReadState& state)
         if (!marks.Mark(sector))
             return state.Fail("FAT sector listed twice", sector);
     }
-    state.fat.assign(fatSectors.size() * kFatEntriesPerSector, FREESECT);
+    const uint32_t perSector = state.fatEntriesPerSector;
+    state.fat.assign(fatSectors.size() * perSector, FREESECT);
     // FAT sectors usually follow one another: each run is read in one piece.
     std::vector<uint8_t> bytes;
     for (size_t i = 0; i < fatSectors.size();) {
         size_t run = 1;
         while (i + run < fatSectors.size() && fatSectors[i + run] == fatSectors[i] + run)
             ++run;
-        bytes.resize(run * kSectorSize);
-        if (!state.ReadAt(SectorOffset(fatSectors[i]), bytes.data(), static_cast<uint32_t>(bytes.size())))
+        bytes.resize(run * state.sectorSize);
+        if (!state.ReadAt(state.SectorOffset(fatSectors[i]), bytes.data(), static_cast<uint32_t>(bytes.size())))
             return state.Fail("FAT sector cut short", fatSectors[i]);
-        uint32_t* table = state.fat.data() + i * kFatEntriesPerSector;
-        for (size_t k = 0; k < run * kFatEntriesPerSector; ++k)
+        uint32_t* table = state.fat.data() + i * perSector;
+        for (size_t k = 0; k < run * perSector; ++k)
             table[k] = LoadU32(bytes.data() + 4 * k);
         i += run;
     }
@@ -248,19 +268,27 @@ bool CompoundFileHelper::ReadFat(CompoundFileReadState& state)
 
 bool CompoundFileHelper::ReadFatSector(CompoundFileReadState& state, uint32_t sector, uint32_t* table)
 {
-    uint8_t bytes[kSectorSize];
-    if (!state.ReadAt(SectorOffset(sector), bytes, kSectorSize))
+    std::vector<uint8_t> bytes(state.sectorSize);
+    if (!state.ReadAt(state.SectorOffset(sector), bytes.data(), state.sectorSize))
         return false;
-    for (uint32_t i = 0; i < kFatEntriesPerSector; ++i)
-        table[i] = LoadU32(bytes + 4 * i);
+    for (uint32_t i = 0; i < state.fatEntriesPerSector; ++i)
+        table[i] = LoadU32(bytes.data() + 4 * i);
     return true;
 }
 
 bool CompoundFileHelper::ReadMiniFAT(CompoundFileReadState& state)
 {
     if (state.miniFatRead)
-        return true;
+        return state.miniFatOk || state.Fail(state.miniFatFailure.what, state.miniFatFailure.at);
     state.miniFatRead = true;
+    CompoundFileReadFailure outer = std::exchange(state.failure, CompoundFileReadFailure());
+    state.miniFatOk = ReadMiniFATSectors(state);
+    state.miniFatFailure = std::exchange(state.failure, outer);
+    return state.miniFatOk || state.Fail(state.miniFatFailure.what, state.miniFatFailure.at);
+}
+
+bool CompoundFileHelper::ReadMiniFATSectors(CompoundFileReadState& state)
+{
     const CStructuredStorageHeader& header = state.header;
     if (!header._csectMiniFat)
         return true;
@@ -273,14 +301,15 @@ bool CompoundFileHelper::ReadMiniFAT(CompoundFileReadState& state)
             if (!state.IsChainSector(sector))
                 return state.Fail("MiniFAT chain steps outside the FAT or the input", sector);
             if (!marks.Mark(sector))
-                return state.Fail("MiniFAT chain loops at sector", sector);
+                return state.Fail("MiniFAT chain loops", sector);
             sectors.push_back(sector);
             sector = state.fat[sector];
         }
     }
-    state.miniFat.assign(sectors.size() * kFatEntriesPerSector, FREESECT);
+    const uint32_t perSector = state.fatEntriesPerSector;
+    state.miniFat.assign(sectors.size() * perSector, FREESECT);
     for (size_t i = 0; i < sectors.size(); ++i) {
-        if (!ReadFatSector(state, sectors[i], state.miniFat.data() + i * kFatEntriesPerSector))
+        if (!ReadFatSector(state, sectors[i], state.miniFat.data() + i * perSector))
             return state.Fail("MiniFAT sector cut short", sectors[i]);
     }
     return true;
@@ -296,7 +325,7 @@ bool CompoundFileHelper::ReadDirectory(CompoundFileReadState& state)
         if (!state.IsChainSector(sector))
             return state.Fail("directory chain steps outside the FAT or the input", sector);
         if (!marks.Mark(sector))
-            return state.Fail("directory chain loops at sector", sector);
+            return state.Fail("directory chain loops", sector);
         if (!state.PositionAtSector(sector)
             || !ReadDirectorySector(state.in, state.header, state.directory, sid, state.error))
             return state.Fail("directory sector cut short", sector);
@@ -337,7 +366,7 @@ bool CompoundFileHelper::ValidateDirectoryTree(CompoundFileReadState& state)
         if (state.containerOf[step.sid] != kUnreached)
             return state.Fail("directory entry reached twice (a loop or shared subtree)", step.sid);
         if (step.depth > CompoundFileLimits::kMaxStorageDepth)
-            return state.Fail("storages nested too deeply at entry", step.sid);
+            return state.Fail("storages nested too deeply", step.sid);
         state.containerOf[step.sid] = step.container;
         const CStructuredStorageDirectoryEntry& record = entry->m_pEntry;
         pending.push_back({ record._sidLeftSib, step.container, step.depth });
@@ -355,16 +384,20 @@ bool CompoundFileHelper::ReadDirectoryFromStream(CompoundFileReadState& state)
     state.fileLength = length > state.base ? length - state.base : 0;
     if (!ReadCompoundFileHeader(state.in, state.header, state.error))
         return state.Fail("no compound-file header (unknown signature or cut short)", 0);
-    // Only 512-byte sectors and 64-byte mini sectors are supported: a
-    // version-4 file (4096-byte sectors) is refused here rather than misread.
-    if (state.header._uDllVersion == 4)
-        return state.Fail("version 4 (4096-byte sectors) is not supported", 4);
-    if (state.header._uSectorShift != kSectorShift)
-        return state.Fail("sector shift other than 9", state.header._uSectorShift);
+    // 512-byte sectors (version 3) or 4096-byte ones (version 4, whose
+    // directory entries carry a 64-bit size of which the high half is never
+    // needed below 4 GiB); 64-byte mini sectors either way.
+    uint16_t shift = state.header._uSectorShift;
+    if (shift != kSectorShift && shift != kSectorShiftVersion4)
+        return state.Fail("sector shift other than 9 or 12", shift);
     if (state.header._uMiniSectorShift != kMiniSectorShift)
         return state.Fail("mini sector shift other than 6", state.header._uMiniSectorShift);
-    state.sectorCount = state.fileLength > kHeaderSize
-        ? static_cast<uint32_t>(DivideRoundingUp(state.fileLength - kHeaderSize, kSectorSize))
+    state.sectorShift = shift;
+    state.sectorSize = uint32_t(1) << shift;
+    state.fatEntriesPerSector = state.sectorSize / 4;
+    // The first sector follows the one the header occupies.
+    state.sectorCount = state.fileLength > state.sectorSize
+        ? static_cast<uint32_t>(DivideRoundingUp(state.fileLength - state.sectorSize, state.sectorSize))
         : 0;
     state.sectorMarks.Resize(state.sectorCount);
     return ReadFat(state) && ReadDirectory(state) && ValidateDirectoryTree(state);
@@ -372,19 +405,27 @@ bool CompoundFileHelper::ReadDirectoryFromStream(CompoundFileReadState& state)
 
 // Reading: stream bytes.
 
+bool CompoundFileHelper::IsInMiniStream(CompoundFileReadState& state, const CStructuredStorageDirectoryEntry& entry)
+{
+    return state.header._csectMiniFat && entry._ulSize < state.header._ulMiniSectorCutoff;
+}
+
 bool CompoundFileHelper::ReadDataFromDirectoryEntry(
     CompoundFileReadState& state, const CStructuredStorageDirectoryEntry& entry, CompoundFileBytes& bytes)
 {
-    if (state.header._csectMiniFat && entry._ulSize < state.header._ulMiniSectorCutoff)
+    if (IsInMiniStream(state, entry))
         return ReadStreamFromMiniStream(state, entry._sectStart, entry._ulSize, bytes);
     return ReadStreamFromFat(state, entry._sectStart, entry._ulSize, bytes);
 }
 
-// A piece of a chain: count consecutive sectors from first.
-struct ChainRun {
-    uint32_t first;
-    uint32_t count;
-};
+bool CompoundFileHelper::LocateDataOfDirectoryEntry(
+    CompoundFileReadState& state, const CStructuredStorageDirectoryEntry& entry, uint32_t& length)
+{
+    std::vector<ChainRun> runs;
+    if (IsInMiniStream(state, entry))
+        return LocateStreamInMiniStream(state, entry._sectStart, entry._ulSize, runs, length);
+    return LocateStreamInFat(state, entry._sectStart, entry._ulSize, runs, length);
+}
 
 namespace {
 
@@ -392,10 +433,8 @@ struct ChainReasons {
     const char* outside;
     const char* loop;
 };
-constexpr ChainReasons kStreamChain { "stream chain steps outside the FAT or the input at sector",
-    "stream chain loops at sector" };
-constexpr ChainReasons kMiniChain { "mini chain steps outside the MiniFAT or the mini stream at",
-    "mini chain loops at mini sector" };
+constexpr ChainReasons kStreamChain { "stream chain steps outside the FAT or the input", "stream chain loops" };
+constexpr ChainReasons kMiniChain { "mini chain steps outside the MiniFAT or the mini stream", "mini chain loops" };
 
 // Follows a chain from start through table for at most wanted sectors.
 // Every step must name a sector below limit and not yet passed; an end
@@ -429,31 +468,54 @@ const char* CollectChain(const std::vector<uint32_t>& table, uint32_t limit, Cha
 
 } // namespace
 
+bool CompoundFileHelper::LocateStreamInFat(
+    CompoundFileReadState& state, uint32_t start, uint32_t size, std::vector<ChainRun>& runs, uint32_t& length)
+{
+    runs.clear();
+    length = 0;
+    if (!size)
+        return true;
+    uint64_t sectors = 0;
+    uint32_t at = 0;
+    if (const char* what = CollectChain(state.fat, state.sectorCount, state.sectorMarks, start,
+            DivideRoundingUp(size, state.sectorSize), kStreamChain, runs, sectors, at))
+        return state.Fail(what, at);
+    if (state.countClaims) {
+        // A stream that would overdraw is refused without its claim, so the
+        // streams after it are judged on their own.
+        if (state.sectorsClaimed + sectors > state.sectorCount)
+            return state.Fail("stream chains claim more sectors than the input holds", start);
+        state.sectorsClaimed += sectors;
+    }
+    // A chain that ends before the declared size gives the bytes it holds:
+    // files that overstate a size are read as other readers read them. No
+    // buffer is sized from the declared size.
+    length = static_cast<uint32_t>(std::min<uint64_t>(size, sectors * state.sectorSize));
+    // Only the input's last sector can be partial: every piece must be there.
+    uint64_t done = 0;
+    for (const ChainRun& run : runs) {
+        uint64_t piece = std::min<uint64_t>(length - done, static_cast<uint64_t>(run.count) * state.sectorSize);
+        uint64_t offset = state.SectorOffset(run.first);
+        if (offset > state.fileLength || state.fileLength - offset < piece)
+            return state.Fail("stream sector cut short", run.first + (piece - 1) / state.sectorSize);
+        done += piece;
+    }
+    return true;
+}
+
 bool CompoundFileHelper::ReadStreamFromFat(
     CompoundFileReadState& state, uint32_t start, uint32_t size, CompoundFileBytes& bytes)
 {
     bytes = CompoundFileBytes();
-    if (!size)
-        return true;
     std::vector<ChainRun> runs;
-    uint64_t sectors = 0;
-    uint32_t at = 0;
-    if (const char* what = CollectChain(state.fat, state.sectorCount, state.sectorMarks, start,
-            DivideRoundingUp(size, kSectorSize), kStreamChain, runs, sectors, at))
-        return state.Fail(what, at);
-    state.sectorsClaimed += sectors;
-    if (state.sectorsClaimed > state.sectorCount)
-        return state.Fail("stream chains claim more sectors than the input holds at sector", start);
-    // A chain that ends before the declared size gives the bytes it holds:
-    // files that overstate a size are read as other readers read them. No
-    // buffer is sized from the declared size.
-    uint32_t length = static_cast<uint32_t>(std::min<uint64_t>(size, sectors * kSectorSize));
+    uint32_t length = 0;
+    if (!LocateStreamInFat(state, start, size, runs, length))
+        return false;
+    if (!length)
+        return true;
     if (runs.size() == 1 && state.source) {
         // One run of sectors: the stream is a view of the input.
-        uint64_t offset = SectorOffset(runs[0].first);
-        if (offset > state.fileLength || state.fileLength - offset < length)
-            return state.Fail("stream sector cut short", runs[0].first + (length - 1) / kSectorSize);
-        bytes = { state.source, static_cast<uint32_t>(offset), length };
+        bytes = { state.source, static_cast<uint32_t>(state.SectorOffset(runs[0].first)), length };
         return true;
     }
     std::vector<uint8_t> buffer;
@@ -469,10 +531,77 @@ bool CompoundFileHelper::ReadStreamDataFromFat(
     bytes.resize(length);
     uint64_t done = 0;
     for (const ChainRun& run : runs) {
-        uint32_t piece
-            = static_cast<uint32_t>(std::min<uint64_t>(length - done, static_cast<uint64_t>(run.count) * kSectorSize));
-        if (!state.ReadAt(SectorOffset(run.first), bytes.data() + done, piece))
-            return state.Fail("stream sector cut short", run.first + (piece - 1) / kSectorSize);
+        uint32_t piece = static_cast<uint32_t>(
+            std::min<uint64_t>(length - done, static_cast<uint64_t>(run.count) * state.sectorSize));
+        if (!state.ReadAt(state.SectorOffset(run.first), bytes.data() + done, piece))
+            return state.Fail("stream sector cut short", run.first + (piece - 1) / state.sectorSize);
+        done += piece;
+    }
+    return true;
+}
+
+bool CompoundFileHelper::LocateMiniStream(CompoundFileReadState& state)
+{
+    if (!state.miniStreamLocated) {
+        state.miniStreamLocated = true;
+        const CStructuredStorageDirectoryEntry& root = state.bySid[0]->m_pEntry;
+        CompoundFileReadFailure outer = std::exchange(state.failure, CompoundFileReadFailure());
+        state.miniStreamOk
+            = LocateStreamInFat(state, root._sectStart, root._ulSize, state.miniStreamRuns, state.miniStreamLength);
+        state.miniStreamFailure = std::exchange(state.failure, outer);
+        state.miniMarks.Resize(state.miniFat.size());
+    }
+    return state.miniStreamOk || state.Fail(state.miniStreamFailure.what, state.miniStreamFailure.at);
+}
+
+bool CompoundFileHelper::LoadMiniStream(CompoundFileReadState& state)
+{
+    if (!LocateMiniStream(state))
+        return false;
+    if (state.miniStream.holder || !state.miniStreamLength)
+        return true;
+    const std::vector<ChainRun>& runs = state.miniStreamRuns;
+    if (runs.size() == 1 && state.source) {
+        state.miniStream
+            = { state.source, static_cast<uint32_t>(state.SectorOffset(runs[0].first)), state.miniStreamLength };
+        return true;
+    }
+    std::vector<uint8_t> buffer;
+    if (!ReadStreamDataFromFat(state, runs, state.miniStreamLength, buffer))
+        return false;
+    state.miniStream = { Data::Create(std::move(buffer)), 0, state.miniStreamLength };
+    return true;
+}
+
+bool CompoundFileHelper::LocateStreamInMiniStream(
+    CompoundFileReadState& state, uint32_t start, uint32_t size, std::vector<ChainRun>& runs, uint32_t& length)
+{
+    runs.clear();
+    length = 0;
+    if (!ReadMiniFAT(state) || !LocateMiniStream(state))
+        return false;
+    if (!size)
+        return true;
+    // Mini sectors must lie inside the MiniFAT and inside the mini stream.
+    uint64_t miniSectors = DivideRoundingUp(state.miniStreamLength, kMiniSectorSize);
+    uint32_t limit = static_cast<uint32_t>(std::min<uint64_t>(state.miniFat.size(), miniSectors));
+    uint64_t sectors = 0;
+    uint32_t at = 0;
+    if (const char* what = CollectChain(state.miniFat, limit, state.miniMarks, start,
+            DivideRoundingUp(size, kMiniSectorSize), kMiniChain, runs, sectors, at))
+        return state.Fail(what, at);
+    if (state.countClaims) {
+        if (state.miniSectorsClaimed + sectors > miniSectors)
+            return state.Fail("mini chains claim more mini sectors than the mini stream holds", start);
+        state.miniSectorsClaimed += sectors;
+    }
+    length = static_cast<uint32_t>(std::min<uint64_t>(size, sectors * kMiniSectorSize));
+    uint64_t done = 0;
+    for (const ChainRun& run : runs) {
+        uint64_t offset = static_cast<uint64_t>(run.first) * kMiniSectorSize;
+        uint64_t piece = std::min<uint64_t>(length - done, static_cast<uint64_t>(run.count) * kMiniSectorSize);
+        if (offset > state.miniStreamLength || state.miniStreamLength - offset < piece)
+            return state.Fail("mini sector past the end of the mini stream", run.first);
         done += piece;
     }
     return true;
@@ -482,37 +611,18 @@ bool CompoundFileHelper::ReadStreamFromMiniStream(
     CompoundFileReadState& state, uint32_t start, uint32_t size, CompoundFileBytes& bytes)
 {
     bytes = CompoundFileBytes();
-    if (!ReadMiniFAT(state))
-        return false;
-    if (!state.miniStreamRead) {
-        state.miniStreamRead = true;
-        const CStructuredStorageDirectoryEntry& root = state.bySid[0]->m_pEntry;
-        state.miniStreamOk = ReadStreamFromFat(state, root._sectStart, root._ulSize, state.miniStream);
-        state.miniMarks.Resize(state.miniFat.size());
-    }
-    if (!state.miniStreamOk)
-        return false;
-    if (!size)
-        return true;
-    // Mini sectors must lie inside the MiniFAT and inside the mini stream.
-    const CompoundFileBytes& miniStream = state.miniStream;
-    uint32_t limit = static_cast<uint32_t>(
-        std::min<uint64_t>(state.miniFat.size(), DivideRoundingUp(miniStream.length, kMiniSectorSize)));
     std::vector<ChainRun> runs;
-    uint64_t sectors = 0;
-    uint32_t at = 0;
-    if (const char* what = CollectChain(state.miniFat, limit, state.miniMarks, start,
-            DivideRoundingUp(size, kMiniSectorSize), kMiniChain, runs, sectors, at))
-        return state.Fail(what, at);
-    state.miniSectorsClaimed += sectors;
-    if (state.miniSectorsClaimed > DivideRoundingUp(miniStream.length, kMiniSectorSize))
-        return state.Fail("mini chains claim more mini sectors than the mini stream holds at", start);
-    uint32_t length = static_cast<uint32_t>(std::min<uint64_t>(size, sectors * kMiniSectorSize));
+    uint32_t length = 0;
+    if (!LocateStreamInMiniStream(state, start, size, runs, length))
+        return false;
+    if (!length)
+        return true;
+    if (!LoadMiniStream(state))
+        return false;
+    const CompoundFileBytes& miniStream = state.miniStream;
     if (runs.size() == 1) {
         // One run of mini sectors: a view of the mini stream's bytes.
         uint64_t offset = static_cast<uint64_t>(runs[0].first) * kMiniSectorSize;
-        if (offset > miniStream.length || miniStream.length - offset < length)
-            return state.Fail("mini sector past the end of the mini stream", runs[0].first);
         bytes = { miniStream.holder, static_cast<uint32_t>(miniStream.offset + offset), length };
         return true;
     }
@@ -542,6 +652,42 @@ bool CompoundFileHelper::ReadDataFromMiniStream(
 
 // Reading: whole file, one stream, names.
 
+namespace {
+
+// Runs one stream's step with the file's failure set aside, so that what it
+// records is that stream's own; answers the step's success.
+template <typename Step> bool StreamStep(CompoundFileReadState& state, CompoundFileReadFailure& why, Step step)
+{
+    CompoundFileReadFailure outer = std::exchange(state.failure, CompoundFileReadFailure());
+    bool ok = step();
+    why = std::exchange(state.failure, outer);
+    if (!ok && !why.what)
+        why = { "unreadable stream", 0 };
+    return ok;
+}
+
+} // namespace
+
+// The input and tables of a file opened with its streams left in the input
+// (CompoundFileHelper::OpenCompoundFile), kept by the file for later loads.
+class CompoundFileSource final : public Object {
+public:
+    static Ref<CompoundFileSource> Create(Ref<BaseBinaryInputStream>&& input)
+    {
+        return adoptRef(new CompoundFileSource(std::move(input)));
+    }
+
+    Ref<BaseBinaryInputStream> m_pInput;
+    CompoundFileReadState m_state;
+
+private:
+    explicit CompoundFileSource(Ref<BaseBinaryInputStream>&& input)
+        : m_pInput(std::move(input)),
+          m_state(*m_pInput, nullptr)
+    {
+    }
+};
+
 RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFileFromStream(BaseBinaryInputStream& stream, ErrorOb* error)
 {
     return ReadCompoundFileFromStream(stream, error, nullptr);
@@ -561,15 +707,14 @@ RefPtr<CompoundFile> CompoundFileHelper::ReadWholeFile(
     // of copies; the views keep it alive.
     if (source && !source->IsMutable() && !stream.GetOffset())
         state.source = const_cast<Data*>(source);
-    struct Report {
-        CompoundFileReadState& state;
-        CompoundFileReadFailure* failure;
-        ~Report()
-        {
-            if (failure)
-                *failure = state.failure;
-        }
-    } report { state, failure };
+    RefPtr<CompoundFile> file = BuildCompoundFile(state, false);
+    if (failure)
+        *failure = state.failure;
+    return file;
+}
+
+RefPtr<CompoundFile> CompoundFileHelper::BuildCompoundFile(CompoundFileReadState& state, bool leaveStreams)
+{
     if (!ReadDirectoryFromStream(state) || !ReadMiniFAT(state))
         return nullptr;
 
@@ -587,14 +732,27 @@ RefPtr<CompoundFile> CompoundFileHelper::ReadWholeFile(
         if (record._mse == STGTY_STORAGE) {
             object = CompoundFileStorage::Create(name.get(), black);
         } else {
-            CompoundFileBytes bytes;
-            if (!ReadDataFromDirectoryEntry(state, record, bytes)) {
-                state.Fail("unreadable stream, entry", sid);
-                return nullptr; // one unreadable stream fails the file
-            }
             Ref<CompoundFileStream> streamObject = CompoundFileStream::Create(nullptr, 0, name.get(), black);
-            if (bytes.holder && !streamObject->SetData(bytes.holder.releaseNonNull(), bytes.offset, bytes.length))
-                return nullptr;
+            // A stream whose chain cannot be followed is kept as damaged: the
+            // others stay readable, and only a read of this one fails.
+            CompoundFileReadFailure why;
+            if (leaveStreams) {
+                uint32_t length = 0;
+                if (StreamStep(state, why, [&] { return LocateDataOfDirectoryEntry(state, record, length); }))
+                    streamObject->SetLeftInInput(sid, length, record._ulSize);
+                else
+                    streamObject->SetDamaged(why, record._ulSize);
+            } else {
+                CompoundFileBytes bytes;
+                if (StreamStep(state, why, [&] { return ReadDataFromDirectoryEntry(state, record, bytes); })) {
+                    if (bytes.holder
+                        && !streamObject->SetData(bytes.holder.releaseNonNull(), bytes.offset, bytes.length))
+                        return nullptr;
+                    streamObject->SetDeclaredLength(record._ulSize);
+                } else {
+                    streamObject->SetDamaged(why, record._ulSize);
+                }
+            }
             object = std::move(streamObject);
         }
         object->m_pCLSID = record.m_pCLSID;
@@ -624,9 +782,17 @@ RefPtr<CompoundFile> CompoundFileHelper::ReadWholeFile(
     file->m_pRootChild = objectAt(state.bySid[0]->m_pEntry._sidChild);
 
     file->m_pHeader = std::make_unique<CStructuredStorageHeader>(state.header);
-    file->m_pulFAT_ = std::move(state.fat);
-    file->m_pulMiniFAT_ = std::move(state.miniFat);
     file->m_pDirectory = state.directory.get();
+    if (leaveStreams) {
+        // The tables stay with the source for the loads to come; every chain
+        // was claimed once above.
+        state.countClaims = false;
+        file->m_pulFAT_ = state.fat;
+        file->m_pulMiniFAT_ = state.miniFat;
+    } else {
+        file->m_pulFAT_ = std::move(state.fat);
+        file->m_pulMiniFAT_ = std::move(state.miniFat);
+    }
     return file;
 }
 
@@ -662,6 +828,85 @@ RefPtr<CompoundFile> CompoundFileHelper::ReadCompoundFile(
     } catch (const EngineException&) {
         return nullptr;
     }
+}
+
+RefPtr<CompoundFile> CompoundFileHelper::OpenCompoundFile(
+    const String* path, ErrorOb* error, CompoundFileReadFailure* failure)
+{
+    if (failure)
+        *failure = CompoundFileReadFailure();
+    if (!path)
+        return nullptr;
+    try {
+        Ref<BaseBinaryInputStream> input = FileInputStream::Create(path);
+        return OpenCompoundFileFromStream(std::move(input), error, failure);
+    } catch (const EngineException&) {
+        if (failure && !failure->what)
+            *failure = { "the file cannot be read", 0 };
+        return nullptr;
+    }
+}
+
+RefPtr<CompoundFile> CompoundFileHelper::OpenCompoundFileFromStream(
+    Ref<BaseBinaryInputStream>&& input, ErrorOb* error, CompoundFileReadFailure* failure)
+{
+    if (failure)
+        *failure = CompoundFileReadFailure();
+    try {
+        if (!input->SetOffset(0))
+            return nullptr;
+        Ref<CompoundFileSource> source = CompoundFileSource::Create(std::move(input));
+        source->m_state.error = error;
+        RefPtr<CompoundFile> file = BuildCompoundFile(source->m_state, true);
+        source->m_state.error = nullptr;
+        if (failure)
+            *failure = source->m_state.failure;
+        if (file)
+            file->m_pSource_ = std::move(source);
+        return file;
+    } catch (const EngineException&) {
+        if (failure && !failure->what)
+            *failure = { "the input cannot be read", 0 };
+        return nullptr;
+    }
+}
+
+bool CompoundFileHelper::LoadCompoundFileStream(
+    CompoundFile& file, CompoundFileStream& stream, CompoundFileReadFailure* failure)
+{
+    if (failure)
+        *failure = stream.GetDamage();
+    if (stream.IsDamaged())
+        return false;
+    if (!stream.IsLeftInInput())
+        return true;
+    auto* source = static_cast<CompoundFileSource*>(file.m_pSource_.get());
+    uint32_t sid = stream.GetEntryNumber();
+    if (!source || sid >= source->m_state.bySid.size() || !source->m_state.bySid[sid])
+        return false;
+    CompoundFileReadState& state = source->m_state;
+    const CStructuredStorageDirectoryEntry& record = state.bySid[sid]->m_pEntry;
+    CompoundFileReadFailure why;
+    CompoundFileBytes bytes;
+    bool ok = false;
+    try {
+        ok = StreamStep(state, why, [&] { return ReadDataFromDirectoryEntry(state, record, bytes); });
+    } catch (const EngineException&) {
+        why = { "stream cannot be read from the input", sid };
+    }
+    // A failed load (the file changed, or a read error) leaves the stream
+    // where it was, to be tried again.
+    if (!ok) {
+        if (failure)
+            *failure = why;
+        return false;
+    }
+    if (!bytes.holder)
+        bytes.holder = Data::Create();
+    if (!stream.SetData(bytes.holder.releaseNonNull(), bytes.offset, bytes.length))
+        return false;
+    stream.SetDeclaredLength(record._ulSize);
+    return true;
 }
 
 bool CompoundFileHelper::BreakUpStreamIntoPath(const String* path, std::vector<std::u16string>& names)

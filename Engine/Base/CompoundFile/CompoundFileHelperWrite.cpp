@@ -544,6 +544,13 @@ bool CompoundFileHelper::PrepareLayout(CompoundFileLayout& layout, int32_t kind,
         CompoundFileObject* object = objects.At<CompoundFileObject>(i);
         if (!object)
             return false;
+        // A damaged stream, or one whose bytes were never loaded, would be
+        // written empty: refused rather than lost.
+        if (object->IsStream()) {
+            auto* stream = static_cast<CompoundFileStream*>(object);
+            if (stream->IsDamaged() || stream->IsLeftInInput())
+                return false;
+        }
         layout.objects.push_back(object);
     }
     {
