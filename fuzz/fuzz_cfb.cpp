@@ -1,6 +1,8 @@
 // The compound-file reader over arbitrary bytes: the whole-file read, the
-// single-stream read and the listing must fail cleanly or succeed, and a
-// file that reads must write back into one that reads to the same streams.
+// read that leaves streams in the input, the single-stream read and the
+// listing must fail cleanly or succeed; the first two agree stream by
+// stream, and a file that reads with no damaged stream must write back into
+// one that reads to the same streams.
 
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
@@ -18,6 +20,7 @@ namespace {
 
 struct Stream {
     std::u16string path;
+    bool damaged = false;
     std::vector<uint8_t> bytes;
     bool operator==(const Stream&) const = default;
 };
@@ -32,9 +35,11 @@ std::vector<Stream> Streams(const CompoundFile& file)
             continue;
         std::u16string path;
         for (CompoundFileObject* at = object; at; at = at->GetParent())
-            path.insert(0, u"\\" + std::u16string(at->GetName() ? at->GetName()->View().substr(0, 31) : std::u16string_view()));
+            path.insert(
+                0, u"\\" + std::u16string(at->GetName() ? at->GetName()->View().substr(0, 31) : std::u16string_view()));
         auto* stream = static_cast<CompoundFileStream*>(object);
-        streams.push_back({ path, std::vector<uint8_t>(stream->GetBytes(), stream->GetBytes() + stream->GetDataLength()) });
+        streams.push_back({ path, stream->IsDamaged(),
+            std::vector<uint8_t>(stream->GetBytes(), stream->GetBytes() + stream->GetDataLength()) });
     }
     return streams;
 }
@@ -90,23 +95,47 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const EngineException&) {
     }
 
+    RefPtr<CompoundFile> opened;
+    try {
+        opened = CompoundFileHelper::OpenCompoundFileFromStream(
+            MemoryInputStream::Create(copy.data(), static_cast<uint32_t>(size)));
+    } catch (const EngineException&) {
+    }
+    Check(static_cast<bool>(opened) == static_cast<bool>(file));
     if (!file)
         return 0;
     std::vector<Stream> streams = Streams(*file);
+    bool anyDamaged = false;
+    for (uint32_t i = 0; i < opened->GetObjectCount(); ++i) {
+        if (auto* stream = DynamicCast<CompoundFileStream>(opened->GetObjectAt(i))) {
+            uint32_t readable = stream->GetReadableLength();
+            bool loaded = CompoundFileHelper::LoadCompoundFileStream(*opened, *stream);
+            Check(loaded == !stream->IsDamaged());
+            Check(!loaded || stream->GetDataLength() == readable);
+            anyDamaged = anyDamaged || stream->IsDamaged();
+        }
+    }
+    Check(Streams(*opened) == streams);
     // Each stream is found again by the single-stream read.
     for (uint32_t i = 0; i < file->GetObjectCount(); ++i) {
         CompoundFileObject* object = file->GetObjectAt(i);
         if (object->IsStorage() || !Searchable(*file, object))
             continue;
         auto* stream = static_cast<CompoundFileStream*>(object);
-        RefPtr<Data> single = CompoundFileHelper::ReadStreamFromCompoundStream(input, object->CreatePath().get(), &length);
+        // A stream damaged only by crossing another's chain reads alone.
+        if (stream->IsDamaged())
+            continue;
+        RefPtr<Data> single
+            = CompoundFileHelper::ReadStreamFromCompoundStream(input, object->CreatePath().get(), &length);
         Check(single && single->Length() == stream->GetDataLength());
         Check(!length || std::memcmp(single->Bytes(), stream->GetBytes(), length) == 0);
     }
     // What we write reads back with the same streams, and rewrites to the
     // same bytes.
     RefPtr<Data> rewritten = CompoundFileHelper::WriteCompoundFileToData(*file);
-    Check(rewritten != nullptr);
+    Check(static_cast<bool>(rewritten) == !anyDamaged);
+    if (!rewritten)
+        return 0;
     RefPtr<CompoundFile> back = CompoundFileHelper::ReadCompoundFileFromData(rewritten.get());
     Check(back && Streams(*back) == streams);
     RefPtr<Data> again = CompoundFileHelper::WriteCompoundFileToData(*back);

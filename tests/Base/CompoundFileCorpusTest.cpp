@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -104,6 +105,7 @@ std::string Digest(const uint8_t* bytes, size_t length)
 struct StreamRecord {
     std::u16string path;
     bool storage = false;
+    bool damaged = false;
     size_t size = 0;
     std::string hash;
     bool operator==(const StreamRecord&) const = default;
@@ -119,6 +121,7 @@ std::vector<StreamRecord> Records(const CompoundFile& file)
         record.storage = object->IsStorage();
         if (!record.storage) {
             auto* stream = static_cast<CompoundFileStream*>(object);
+            record.damaged = stream->IsDamaged();
             record.size = stream->GetDataLength();
             record.hash = Digest(stream->GetBytes(), record.size);
         }
@@ -176,10 +179,25 @@ TEST(CompoundFileCorpus, ReadBothWaysAndRewrite)
         ++opened;
         std::vector<StreamRecord> records = Records(*file);
 
-        // The single-stream read finds every stream with the same bytes.
+        // Opened with the streams left in the input, then loaded one by one:
+        // the same streams, bytes and damage.
         Ref<MemoryInputStream> input = MemoryInputStream::Create(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        RefPtr<CompoundFile> opened = CompoundFileHelper::OpenCompoundFileFromStream(
+            MemoryInputStream::Create(bytes.data(), static_cast<uint32_t>(bytes.size())));
+        ASSERT_TRUE(opened);
+        for (uint32_t i = 0; i < opened->GetObjectCount(); ++i) {
+            if (auto* stream = DynamicCast<CompoundFileStream>(opened->GetObjectAt(i))) {
+                EXPECT_EQ(CompoundFileHelper::LoadCompoundFileStream(*opened, *stream), !stream->IsDamaged());
+            }
+        }
+        EXPECT_TRUE(Records(*opened) == records);
+        bool damaged = std::any_of(records.begin(), records.end(), [](const StreamRecord& r) { return r.damaged; });
+        if (damaged && !entry.Broken())
+            ADD_FAILURE() << "damaged streams in " << entry.path;
+
+        // The single-stream read finds every stream with the same bytes.
         for (const StreamRecord& record : records) {
-            if (record.storage)
+            if (record.storage || record.damaged)
                 continue;
             uint32_t length = 0;
             RefPtr<Data> single
@@ -190,8 +208,13 @@ TEST(CompoundFileCorpus, ReadBothWaysAndRewrite)
         }
 
         // A rewrite holds the same storages and streams in ordered trees, and
-        // rewriting that gives the same bytes again.
+        // rewriting that gives the same bytes again. A file with a damaged
+        // stream is not written.
         RefPtr<Data> rewritten = CompoundFileHelper::WriteCompoundFileToData(*file);
+        if (damaged) {
+            EXPECT_FALSE(rewritten);
+            continue;
+        }
         ASSERT_TRUE(rewritten);
         RefPtr<CompoundFile> back = CompoundFileHelper::ReadCompoundFileFromData(rewritten.get());
         ASSERT_TRUE(back);
@@ -214,6 +237,69 @@ TEST(CompoundFileCorpus, ReadBothWaysAndRewrite)
 //   written/*.cfb: files we wrote (the layouts, nested trees, rewrites)
 //   written/*.xls: corpus workbooks rewritten with the Workbook stream
 //                  replaced by identical bytes
+namespace {
+
+// Appends "\tpath\tsize\tdigest" per stream ("damaged" and "-" for a
+// damaged one); answers whether any was damaged.
+bool ListStreams(const CompoundFile& file, std::ostream& listing)
+{
+    bool damaged = false;
+    for (uint32_t i = 0; i < file.GetObjectCount(); ++i) {
+        CompoundFileObject* object = file.GetObjectAt(i);
+        if (object->IsStorage())
+            continue;
+        auto* stream = static_cast<CompoundFileStream*>(object);
+        listing << '\t' << object->CreatePath(u'/', false)->UTF8();
+        if (stream->IsDamaged()) {
+            listing << "\tdamaged\t-";
+            damaged = true;
+        } else {
+            listing << '\t' << stream->GetDataLength() << '\t' << Digest(stream->GetBytes(), stream->GetDataLength());
+        }
+    }
+    return damaged;
+}
+
+// Small files showing the reader's faults, built from a file we wrote (Big
+// 5000 bytes, Small 100, Sub/Inner 200) or byte by byte.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> FaultFixtures()
+{
+    auto pattern = [](size_t size, uint8_t seed) {
+        std::vector<uint8_t> bytes(size);
+        for (size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<uint8_t>(seed * 31 + i * 13 + (i >> 8));
+        return bytes;
+    };
+    std::vector<uint8_t> big = pattern(5000, 1), small = pattern(100, 2), inner = pattern(200, 3);
+    Ref<CompoundFile> file = CompoundFileHelper::CreateCompoundFile();
+    file->CreateCompoundFileStream(KSTR("Big"))->SetData(big.data(), 5000, false);
+    file->CreateCompoundFileStream(KSTR("Small"))->SetData(small.data(), 100, false);
+    CompoundFileStorage* sub = file->CreateCompoundFileStorage(KSTR("Sub"));
+    CompoundFileStream* innerStream = file->CreateCompoundFileStream(KSTR("Inner"));
+    innerStream->SetData(inner.data(), 200, false);
+    innerStream->SetParent(sub);
+    RefPtr<Data> written = CompoundFileHelper::WriteCompoundFileToData(file);
+    std::vector<uint8_t> base(written->Bytes(), written->Bytes() + written->Length());
+    // Big is entry 1 of the directory in sector 13.
+    const size_t bigEntry = SectorAt(13) + 128;
+
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> fixtures;
+    // One entry's start sector and size are garbage (as in a mail message
+    // file seen in the wild).
+    std::vector<uint8_t> damaged = base;
+    Put32(damaged, bigEntry + 116, 1935763044u);
+    Put32(damaged, bigEntry + 120, 1935763044u);
+    fixtures.emplace_back("damaged_entry.cfb", damaged);
+    // A stream declaring 4 GiB over its 10-sector chain.
+    std::vector<uint8_t> shortStream = base;
+    Put32(shortStream, bigEntry + 120, 0xFFFFFFFFu);
+    fixtures.emplace_back("short_stream.cfb", shortStream);
+    fixtures.emplace_back("version4.cfb", MakeVersion4File(big, small, inner));
+    return fixtures;
+}
+
+} // namespace
+
 TEST(CompoundFileCorpus, ExportForIndependentReaders)
 {
     const char* exportDir = std::getenv("KELMO_CFB_EXPORT_DIR");
@@ -229,15 +315,13 @@ TEST(CompoundFileCorpus, ExportForIndependentReaders)
         RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(bytes).get());
         listing << entry.path << '\t' << (file ? "ok" : "refused");
         if (file) {
-            for (uint32_t i = 0; i < file->GetObjectCount(); ++i) {
-                CompoundFileObject* object = file->GetObjectAt(i);
-                if (object->IsStorage())
-                    continue;
-                auto* stream = static_cast<CompoundFileStream*>(object);
-                listing << '\t' << object->CreatePath(u'/', false)->UTF8() << '\t' << stream->GetDataLength() << '\t'
-                        << Digest(stream->GetBytes(), stream->GetDataLength());
+            bool damaged = ListStreams(*file, listing);
+            // Every file we can read whole is also written back for the
+            // reader.
+            if (damaged) {
+                listing << '\n';
+                continue;
             }
-            // Every file we can read is also written back for the reader.
             RefPtr<Data> rewritten = CompoundFileHelper::WriteCompoundFileToData(*file);
             ASSERT_TRUE(rewritten);
             std::string name = entry.path;
@@ -260,6 +344,19 @@ TEST(CompoundFileCorpus, ExportForIndependentReaders)
             }
         }
         listing << '\n';
+    }
+
+    // Fixtures of the reader's faults, listed as we read them.
+    std::filesystem::create_directories(out / "fixtures");
+    std::ofstream fixtures(out / "fixtures.tsv", std::ios::binary);
+    for (const auto& [name, bytes] : FaultFixtures()) {
+        std::ofstream(out / "fixtures" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(bytes).get());
+        fixtures << name << '\t' << (file ? "ok" : "refused");
+        if (file)
+            ListStreams(*file, fixtures);
+        fixtures << '\n';
     }
 
     // New files made from lists of streams.

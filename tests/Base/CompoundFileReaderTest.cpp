@@ -124,22 +124,40 @@ std::vector<uint8_t> StreamBytes(const CompoundFile& file, const char16_t* path)
     return bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
 }
 
+constexpr int kNoSuchStream = -1;
+constexpr int kDamaged = -2;
+
 // What an accepted file must still hold. A stream whose chain ends before
-// its declared size holds what the chain gives (length -1: no such stream).
-void ExpectContent(const CompoundFile& file, int bigLength = 5000, int smallLength = 100)
+// its declared size holds what the chain gives and says so; a damaged one
+// is listed with no bytes.
+void ExpectContent(const CompoundFile& file, int bigLength = 5000, int smallLength = 100, int innerLength = 200)
 {
     const BaseFile& base = Base();
-    auto expected = [](const std::vector<uint8_t>& full, int length) {
+    auto expect = [&](const char16_t* path, const std::vector<uint8_t>& full, int length) {
+        SCOPED_TRACE(String::Create(path)->UTF8());
+        auto* stream = DynamicCast<CompoundFileStream>(file.FindCompoundFileObject(String::Create(path).get()));
+        if (length == kNoSuchStream) {
+            EXPECT_EQ(stream, nullptr);
+            return;
+        }
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(stream->IsDamaged(), length == kDamaged);
+        if (length == kDamaged) {
+            EXPECT_NE(stream->GetDamage().what, nullptr);
+            EXPECT_EQ(stream->GetBytes(), nullptr);
+            EXPECT_EQ(stream->GetDataLength(), 0u);
+            uint32_t got = 1;
+            EXPECT_EQ(file.GetStreamData(String::Create(path).get(), &got), nullptr);
+            return;
+        }
         std::vector<uint8_t> bytes(full.begin(), full.begin() + std::min<size_t>(length, full.size()));
         bytes.resize(length, 0); // the padding of the last sector
-        return bytes;
+        EXPECT_EQ(StreamBytes(file, path), bytes);
+        EXPECT_EQ(stream->IsShort(), stream->GetDeclaredLength() > static_cast<uint32_t>(length));
     };
-    EXPECT_EQ(StreamBytes(file, u"\\Big"), expected(base.big, bigLength));
-    EXPECT_EQ(StreamBytes(file, u"\\Sub\\Inner"), base.inner);
-    if (smallLength >= 0)
-        EXPECT_EQ(StreamBytes(file, u"\\Small"), expected(base.small, smallLength));
-    else
-        EXPECT_EQ(file.FindCompoundFileObject(KSTR("\\Small")), nullptr);
+    expect(u"\\Big", base.big, bigLength);
+    expect(u"\\Small", base.small, smallLength);
+    expect(u"\\Sub\\Inner", base.inner, innerLength);
 }
 
 } // namespace
@@ -168,35 +186,39 @@ TEST(CompoundFileReader, HostileStructuresFailCleanly)
         bool pathOk; // ...and whether it succeeds
         int bigLength = 5000; // what an accepted file holds
         int smallLength = 100;
+        int innerLength = 200;
     };
     const Case cases[] = {
-        { "stream chain loops", [](Editor& e) { Put32(e.b(), e.FatAt(3), 1); }, false, u"\\Big", false },
-        { "another stream of a file with a broken chain", [](Editor& e) { Put32(e.b(), e.FatAt(3), 1); }, false,
-            u"\\Small", true },
-        { "stream chain steps past the input", [](Editor& e) { Put32(e.b(), e.FatAt(2), 5000); }, false, u"\\Big",
-            false },
-        { "stream chain steps on a free sector", [](Editor& e) { Put32(e.b(), e.FatAt(2), kFree); }, false, u"\\Big",
-            false },
+        { "stream chain loops", [](Editor& e) { Put32(e.b(), e.FatAt(3), 1); }, true, u"\\Big", false, kDamaged },
+        { "another stream of a file with a broken chain", [](Editor& e) { Put32(e.b(), e.FatAt(3), 1); }, true,
+            u"\\Small", true, kDamaged },
+        { "stream chain steps past the input", [](Editor& e) { Put32(e.b(), e.FatAt(2), 5000); }, true, u"\\Big", false,
+            kDamaged },
+        { "stream chain steps on a free sector", [](Editor& e) { Put32(e.b(), e.FatAt(2), kFree); }, true, u"\\Big",
+            false, kDamaged },
         // A chain that ends before the declared size gives what it holds.
         { "stream chain ends early", [](Editor& e) { Put32(e.b(), e.FatAt(4), kEnd); }, true, u"\\Big", true, 2560 },
         { "stream chain ends at once", [](Editor& e) { e.Set(u"Big", kStart, kEnd); }, true, u"\\Big", true, 0 },
-        { "stream starts past the input", [](Editor& e) { e.Set(u"Big", kStart, 100000); }, false, u"\\Big", false },
+        { "stream starts past the input", [](Editor& e) { e.Set(u"Big", kStart, 100000); }, true, u"\\Big", false,
+            kDamaged },
         { "_ulSize of 4 GiB", [](Editor& e) { e.Set(u"Big", kSize, 0xFFFFFFFFu); }, true, u"\\Big", true, 5120 },
         { "_ulSize of 4 GiB and a chain loop",
             [](Editor& e) {
                 e.Set(u"Big", kSize, 0xFFFFFFFFu);
                 Put32(e.b(), e.FatAt(9), 0);
             },
-            false, u"\\Big", false },
-        { "mini chain loops", [](Editor& e) { Put32(e.b(), e.MiniFatAt(3), 3); }, false, u"\\Sub\\Inner", false },
+            true, u"\\Big", false, kDamaged },
+        { "mini chain loops", [](Editor& e) { Put32(e.b(), e.MiniFatAt(3), 3); }, true, u"\\Sub\\Inner", false, 5000,
+            100, kDamaged },
         { "mini chain shorter than a stream claims", [](Editor& e) { e.Set(u"Small", kSize, 3000); }, true, u"\\Small",
             true, 5000, 128 },
-        { "mini chain past the mini stream", [](Editor& e) { Put32(e.b(), e.MiniFatAt(0), 6); }, false, u"\\Small",
-            false },
-        { "mini stream chain past the input", [](Editor& e) { e.Set(u"Root Entry", kStart, 9999); }, false, u"\\Big",
-            true },
-        { "mini stream chain past the input, small stream", [](Editor& e) { e.Set(u"Root Entry", kStart, 9999); },
-            false, u"\\Small", false },
+        { "mini chain past the mini stream", [](Editor& e) { Put32(e.b(), e.MiniFatAt(0), 6); }, true, u"\\Small",
+            false, 5000, kDamaged },
+        // The mini stream's own chain is broken: every stream inside it is.
+        { "mini stream chain past the input", [](Editor& e) { e.Set(u"Root Entry", kStart, 9999); }, true, u"\\Big",
+            true, 5000, kDamaged, kDamaged },
+        { "mini stream chain past the input, small stream", [](Editor& e) { e.Set(u"Root Entry", kStart, 9999); }, true,
+            u"\\Small", false, 5000, kDamaged, kDamaged },
         { "MiniFAT past the input", [](Editor& e) { e.Header(kSectMiniFatStart, 9000); }, false, u"\\Big", true },
         { "directory chain loops", [](Editor& e) { Put32(e.b(), e.FatAt(14), 13); }, false, u"\\Big", false },
         { "directory past the input", [](Editor& e) { e.Header(kSectDirStart, 5000); }, false, u"\\Big", false },
@@ -223,25 +245,25 @@ TEST(CompoundFileReader, HostileStructuresFailCleanly)
             false },
         { "shared subtree", [](Editor& e) { e.Set(u"Inner", kRight, 1); }, false, u"\\Big", false },
         // Streams cross-linked onto one chain would hand out more bytes than
-        // the input holds; one of them alone reads.
-        { "streams cross-linked onto one chain", CrossLinkOntoBig, false, u"\\Small", true },
+        // the input holds: the first reads, the others are damaged; one of
+        // them alone reads.
+        { "streams cross-linked onto one chain", CrossLinkOntoBig, true, u"\\Small", true, 5000, kDamaged, kDamaged },
         { "link past the directory", [](Editor& e) { e.Set(u"Small", kLeft, 1000); }, false, u"\\Small", false },
-        { "version-4 header",
-            [](Editor& e) {
-                Put16(e.b(), 26, 4);
-                Put16(e.b(), 30, 12);
-            },
-            false, u"\\Big", false },
-        { "version 4 declared over 512-byte sectors", [](Editor& e) { Put16(e.b(), 26, 4); }, false, u"\\Big", false },
+        // 4096-byte sectors over a file laid out in 512-byte ones: the FAT
+        // sector named is past the input.
+        { "sector shift 12 over 512-byte sectors", [](Editor& e) { Put16(e.b(), 30, 12); }, false, u"\\Big", false },
+        { "sector shift 10", [](Editor& e) { Put16(e.b(), 30, 10); }, false, u"\\Big", false },
+        // The version number alone does not decide the sector size.
+        { "version 4 declared over 512-byte sectors", [](Editor& e) { Put16(e.b(), 26, 4); }, true, u"\\Big", true },
         { "mini sector shift 7", [](Editor& e) { Put16(e.b(), 32, 7); }, false, u"\\Big", false },
         { "unknown signature", [](Editor& e) { e.b()[0] = 0xD1; }, false, u"\\Big", false },
         { "old signature", [](Editor& e) { std::memcpy(e.b().data(), CompoundFileFormat::kOldSignature, 8); }, true,
             u"\\Sub\\Inner", true },
         { "no root entry", [](Editor& e) { e.SetType(u"Root Entry", 0); }, false, u"\\Big", false },
         { "link to a free slot is no link", [](Editor& e) { e.SetType(u"Small", 0); }, true, u"\\Small", false, 5000,
-            -1 },
+            kNoSuchStream },
         { "link to a type-3 entry is no link", [](Editor& e) { e.SetType(u"Small", 3); }, true, u"\\Small", false, 5000,
-            -1 },
+            kNoSuchStream },
         { "link back to the root is no link", [](Editor& e) { e.Set(u"Small", kRight, 0); }, true, u"\\Small", true },
         // An entry no link reaches is a stale slot: its broken chain does
         // not matter and it makes no object.
@@ -250,7 +272,7 @@ TEST(CompoundFileReader, HostileStructuresFailCleanly)
                 e.Set(u"Sub", kRight, kNoStream);
                 e.Set(u"Small", kStart, 9999);
             },
-            true, u"\\Small", false, 5000, -1 },
+            true, u"\\Small", false, 5000, kNoSuchStream },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -260,7 +282,7 @@ TEST(CompoundFileReader, HostileStructuresFailCleanly)
         RefPtr<CompoundFile> file = ReadWhole(editor.b());
         EXPECT_EQ(static_cast<bool>(file), c.wholeOk);
         if (file)
-            ExpectContent(*file, c.bigLength, c.smallLength);
+            ExpectContent(*file, c.bigLength, c.smallLength, c.innerLength);
         uint32_t length = 12345;
         RefPtr<Data> one = ReadOne(editor.b(), c.path, &length);
         EXPECT_EQ(static_cast<bool>(one), c.pathOk);
@@ -551,35 +573,260 @@ TEST(CompoundFileReader, StreamsShareAnImmutableInputAndCopyAMutableOne)
 
 TEST(CompoundFileReader, RefusalsSayWhatFailedAndWhere)
 {
+    // A broken table refuses the file; a broken stream chain damages that
+    // stream only. The reason never names the number itself, so "REASON at
+    // N" reads once.
     struct Case {
         const char* what;
         std::function<void(Editor&)> edit;
+        const char16_t* damaged; // null: the file is refused
         const char* reason;
         uint64_t at;
     };
     const Case cases[] = {
-        { "sibling loop", [](Editor& e) { e.Set(u"Small", kRight, 3); },
+        { "sibling loop", [](Editor& e) { e.Set(u"Small", kRight, 3); }, nullptr,
             "directory entry reached twice (a loop or shared subtree)", 3 },
-        { "stream chain loops", [](Editor& e) { Put32(e.b(), e.FatAt(3), 1); }, "stream chain loops at sector", 1 },
-        { "version-4 header", [](Editor& e) { Put16(e.b(), 26, 4); }, "version 4 (4096-byte sectors) is not supported",
-            4 },
-        { "FAT sector past the input", [](Editor& e) { e.Header(kSectFat, 5000); },
+        { "sector shift 10", [](Editor& e) { Put16(e.b(), 30, 10); }, nullptr, "sector shift other than 9 or 12", 10 },
+        { "FAT sector past the input", [](Editor& e) { e.Header(kSectFat, 5000); }, nullptr,
             "FAT sector past the end of the input", 5000 },
-        { "streams cross-linked onto one chain", CrossLinkOntoBig,
-            "stream chains claim more sectors than the input holds at sector",
-            Editor(Base().bytes).entries.at(u"Big").start },
+        { "stream chain loops", [](Editor& e) { Put32(e.b(), e.FatAt(3), 1); }, u"\\Big", "stream chain loops", 1 },
+        { "stream chain outside", [](Editor& e) { e.Set(u"Big", kStart, 70000); }, u"\\Big",
+            "stream chain steps outside the FAT or the input", 70000 },
+        { "mini chain past the mini stream", [](Editor& e) { Put32(e.b(), e.MiniFatAt(0), 6); }, u"\\Small",
+            "mini chain steps outside the MiniFAT or the mini stream", 6 },
+        { "streams cross-linked onto one chain", CrossLinkOntoBig, u"\\Small",
+            "stream chains claim more sectors than the input holds", Editor(Base().bytes).entries.at(u"Big").start },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Editor editor(Base().bytes);
         c.edit(editor);
         CompoundFileReadFailure failure;
-        EXPECT_FALSE(CompoundFileHelper::ReadCompoundFileFromData(Data::Create(editor.b()).get(), nullptr, &failure));
+        RefPtr<CompoundFile> file
+            = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(editor.b()).get(), nullptr, &failure);
+        if (c.damaged) {
+            ASSERT_TRUE(file);
+            EXPECT_EQ(failure.what, nullptr);
+            auto* stream
+                = DynamicCast<CompoundFileStream>(file->FindCompoundFileObject(String::Create(c.damaged).get()));
+            ASSERT_NE(stream, nullptr);
+            ASSERT_TRUE(stream->IsDamaged());
+            failure = stream->GetDamage();
+        } else {
+            EXPECT_FALSE(file);
+        }
         ASSERT_NE(failure.what, nullptr);
         EXPECT_STREQ(failure.what, c.reason);
         EXPECT_EQ(failure.at, c.at);
+        std::string reason = failure.what;
+        EXPECT_FALSE(reason.ends_with(" at")) << reason;
+        EXPECT_EQ(reason.find(" at sector"), std::string::npos) << reason;
     }
     CompoundFileReadFailure none;
     EXPECT_TRUE(CompoundFileHelper::ReadCompoundFileFromData(Data::Create(Base().bytes).get(), nullptr, &none));
     EXPECT_EQ(none.what, nullptr);
+}
+
+namespace {
+
+// An input over bytes that counts what is read from it, to show which
+// sectors a read touches.
+class CountingInputStream final : public BaseBinaryInputStream {
+public:
+    static Ref<CountingInputStream> Create(std::vector<uint8_t> bytes)
+    {
+        return adoptRef(new CountingInputStream(std::move(bytes)));
+    }
+    bool HasBytesAvailable(bool& waitFlag) override
+    {
+        waitFlag = false;
+        return m_offset < m_bytes.size();
+    }
+    uint32_t GetLength() override { return static_cast<uint32_t>(m_bytes.size()); }
+    int64_t ReadData(uint8_t* buffer, uint32_t offset, uint32_t count) override
+    {
+        uint32_t n = std::min<uint32_t>(count, static_cast<uint32_t>(m_bytes.size() - m_offset));
+        std::memcpy(buffer + offset, m_bytes.data() + m_offset, n);
+        m_offset += n;
+        m_read += n;
+        return n;
+    }
+    uint32_t GetOffset() override { return m_offset; }
+    bool SetOffset(uint32_t position) override
+    {
+        if (position > m_bytes.size())
+            return false;
+        m_offset = position;
+        return true;
+    }
+    uint64_t BytesRead() const { return m_read; }
+
+private:
+    explicit CountingInputStream(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) { }
+    std::vector<uint8_t> m_bytes;
+    uint32_t m_offset = 0;
+    uint64_t m_read = 0;
+};
+
+CompoundFileStream* StreamAt(const CompoundFile& file, const char16_t* path)
+{
+    return DynamicCast<CompoundFileStream>(file.FindCompoundFileObject(String::Create(path).get()));
+}
+
+} // namespace
+
+// A mail message file seen in the wild: one stream entry's start sector and
+// size are both 1,935,763,044. Its other streams read; only it fails.
+TEST(CompoundFileReader, OneDamagedEntryLeavesTheOthersReadable)
+{
+    constexpr uint32_t kGarbage = 1935763044u;
+    Editor editor(Base().bytes);
+    editor.Set(u"Big", kStart, kGarbage);
+    editor.Set(u"Big", kSize, kGarbage);
+    RefPtr<CompoundFile> file = ReadWhole(editor.b());
+    ASSERT_TRUE(file);
+    ExpectContent(*file, kDamaged);
+    CompoundFileStream* big = StreamAt(*file, u"\\Big");
+    EXPECT_STREQ(big->GetDamage().what, "stream chain steps outside the FAT or the input");
+    EXPECT_EQ(big->GetDamage().at, kGarbage);
+    EXPECT_EQ(big->GetDeclaredLength(), kGarbage);
+    EXPECT_FALSE(ReadOne(editor.b(), u"\\Big"));
+    EXPECT_TRUE(ReadOne(editor.b(), u"\\Sub\\Inner"));
+    // Written back, the damaged stream would be lost: the writer refuses.
+    EXPECT_FALSE(CompoundFileHelper::WriteCompoundFileToData(*file));
+
+    // Opened with the streams left in the input: the same listing, and only
+    // the damaged stream's load fails.
+    RefPtr<CompoundFile> opened
+        = CompoundFileHelper::OpenCompoundFileFromStream(CountingInputStream::Create(editor.b()));
+    ASSERT_TRUE(opened);
+    CompoundFileStream* lazyBig = StreamAt(*opened, u"\\Big");
+    ASSERT_TRUE(lazyBig && lazyBig->IsDamaged());
+    CompoundFileReadFailure why;
+    EXPECT_FALSE(CompoundFileHelper::LoadCompoundFileStream(*opened, *lazyBig, &why));
+    EXPECT_STREQ(why.what, "stream chain steps outside the FAT or the input");
+    for (const char16_t* path : { u"\\Small", u"\\Sub\\Inner" })
+        EXPECT_TRUE(CompoundFileHelper::LoadCompoundFileStream(*opened, *StreamAt(*opened, path)));
+    ExpectContent(*opened, kDamaged);
+}
+
+TEST(CompoundFileReader, Version4FilesRead)
+{
+    const BaseFile& base = Base();
+    std::vector<uint8_t> v4 = MakeVersion4File(base.big, base.small, base.inner);
+    RefPtr<CompoundFile> file = ReadWhole(v4);
+    ASSERT_TRUE(file);
+    ExpectContent(*file);
+    EXPECT_EQ(file->GetHeader()->_uSectorShift, 12);
+    uint32_t length = 0;
+    RefPtr<Data> inner = ReadOne(v4, u"\\Sub\\Inner", &length);
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(ToVector(inner.get()), base.inner);
+    RefPtr<CompoundFile> opened = CompoundFileHelper::OpenCompoundFileFromStream(CountingInputStream::Create(v4));
+    ASSERT_TRUE(opened);
+    for (const char16_t* path : { u"\\Big", u"\\Small", u"\\Sub\\Inner" })
+        EXPECT_TRUE(CompoundFileHelper::LoadCompoundFileStream(*opened, *StreamAt(*opened, path)));
+    ExpectContent(*opened);
+
+    // Written back as version 3.
+    RefPtr<Data> rewritten = CompoundFileHelper::WriteCompoundFileToData(*file);
+    ASSERT_TRUE(rewritten);
+    RawFile raw(ToVector(rewritten.get()));
+    EXPECT_EQ(U16(raw.Bytes(), 26), 3);
+    EXPECT_EQ(U16(raw.Bytes(), 30), 9);
+    RefPtr<CompoundFile> again = ReadWhole(raw.Bytes());
+    ASSERT_TRUE(again);
+    ExpectContent(*again);
+
+    // Its checks hold with 4096-byte sectors too.
+    struct Case {
+        const char* what;
+        size_t at;
+        uint32_t value;
+    };
+    const Case damaged[] = {
+        { "FAT chain of Big loops", 4096 + 4 * 2, 2 },
+        { "Big starts past the input", 4096 * 2 + 128 + 116, 7 },
+    };
+    for (const Case& c : damaged) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = v4;
+        Put32(bytes, c.at, c.value);
+        RefPtr<CompoundFile> hurt = ReadWhole(bytes);
+        ASSERT_TRUE(hurt);
+        ExpectContent(*hurt, kDamaged);
+    }
+    std::vector<uint8_t> cut(v4.begin(), v4.begin() + 4096 * 2 + 100);
+    EXPECT_FALSE(ReadWhole(cut)) << "the directory sector is cut short";
+}
+
+// Opening reads the header, FAT, MiniFAT and directory; a stream's sectors
+// are read when it is loaded, and only its own.
+TEST(CompoundFileReader, OpenedFilesReadOnlyWhatIsLoaded)
+{
+    std::vector<uint8_t> huge = Pattern(3 * 1024 * 1024 + 77, 9);
+    std::vector<uint8_t> small = Pattern(300, 4);
+    Ref<CompoundFile> made = CompoundFileHelper::CreateCompoundFile();
+    made->CreateCompoundFileStream(KSTR("Huge"))->SetData(huge.data(), static_cast<uint32_t>(huge.size()), false);
+    made->CreateCompoundFileStream(KSTR("Small"))->SetData(small.data(), 300, false);
+    RefPtr<Data> written = CompoundFileHelper::WriteCompoundFileToData(made);
+    ASSERT_TRUE(written);
+    Ref<CountingInputStream> input = CountingInputStream::Create(ToVector(written.get()));
+    CountingInputStream* counter = input.get();
+    RefPtr<CompoundFile> file = CompoundFileHelper::OpenCompoundFileFromStream(std::move(input));
+    ASSERT_TRUE(file);
+    // The FAT of a 3 MiB file is 48 sectors; the data stays unread.
+    EXPECT_LT(counter->BytesRead(), 64u * 1024);
+    CompoundFileStream* hugeStream = StreamAt(*file, u"\\Huge");
+    CompoundFileStream* smallStream = StreamAt(*file, u"\\Small");
+    ASSERT_TRUE(hugeStream && smallStream);
+    EXPECT_TRUE(hugeStream->IsLeftInInput());
+    EXPECT_EQ(hugeStream->GetBytes(), nullptr);
+    EXPECT_EQ(hugeStream->GetReadableLength(), huge.size());
+    EXPECT_EQ(smallStream->GetReadableLength(), 300u);
+    // A file whose streams were never loaded is not written empty.
+    EXPECT_FALSE(CompoundFileHelper::WriteCompoundFileToData(*file));
+
+    uint64_t before = counter->BytesRead();
+    ASSERT_TRUE(CompoundFileHelper::LoadCompoundFileStream(*file, *smallStream));
+    EXPECT_LE(counter->BytesRead() - before, 512u) << "the mini stream's one sector";
+    EXPECT_EQ(std::vector<uint8_t>(smallStream->GetBytes(), smallStream->GetBytes() + 300), small);
+    before = counter->BytesRead();
+    ASSERT_TRUE(CompoundFileHelper::LoadCompoundFileStream(*file, *hugeStream));
+    EXPECT_EQ(counter->BytesRead() - before, huge.size());
+    EXPECT_FALSE(hugeStream->IsLeftInInput());
+    EXPECT_FALSE(hugeStream->IsShort());
+    EXPECT_EQ(hugeStream->GetDataLength(), huge.size());
+    EXPECT_TRUE(std::equal(huge.begin(), huge.end(), hugeStream->GetBytes()));
+    EXPECT_TRUE(CompoundFileHelper::WriteCompoundFileToData(*file));
+}
+
+// A stream declaring 4 GiB over a 10-sector chain gives the 5,120 bytes the
+// chain holds, and says it is shorter than declared, loaded now or later.
+TEST(CompoundFileReader, ShortStreamsSaySo)
+{
+    Editor editor(Base().bytes);
+    editor.Set(u"Big", kSize, 0xFFFFFFFFu);
+    RefPtr<CompoundFile> file = ReadWhole(editor.b());
+    ASSERT_TRUE(file);
+    CompoundFileStream* big = StreamAt(*file, u"\\Big");
+    EXPECT_TRUE(big->IsShort());
+    EXPECT_EQ(big->GetDataLength(), 5120u);
+    EXPECT_EQ(big->GetDeclaredLength(), 0xFFFFFFFFu);
+    EXPECT_FALSE(StreamAt(*file, u"\\Small")->IsShort());
+
+    RefPtr<CompoundFile> opened
+        = CompoundFileHelper::OpenCompoundFileFromStream(CountingInputStream::Create(editor.b()));
+    ASSERT_TRUE(opened);
+    CompoundFileStream* lazy = StreamAt(*opened, u"\\Big");
+    EXPECT_TRUE(lazy->IsShort());
+    EXPECT_EQ(lazy->GetReadableLength(), 5120u);
+    ASSERT_TRUE(CompoundFileHelper::LoadCompoundFileStream(*opened, *lazy));
+    EXPECT_TRUE(lazy->IsShort());
+    EXPECT_EQ(lazy->GetDataLength(), 5120u);
+
+    // New bytes make it a plain stream again.
+    big->SetData(Data::Create(Base().big));
+    EXPECT_FALSE(big->IsShort());
+    EXPECT_TRUE(CompoundFileHelper::WriteCompoundFileToData(*file));
 }

@@ -202,4 +202,77 @@ inline bool CheckTree(const std::vector<RawEntry>& entries, uint32_t top, std::v
     return walk(top, 0, false);
 }
 
+// A version-4 file (4096-byte sectors) built byte by byte, as large-file
+// writers lay one out: sector 0 the FAT, 1 the directory, 2-3 Big, 4 the
+// MiniFAT, 5 the mini stream holding Small (mini sectors 0-1) and Sub\Inner
+// (2-5). Directory: root, Big, Small, Sub (storage), Inner; the root's tree
+// is Sub with Big left and Small right. big is 5000 bytes, small at most
+// 128, inner at most 256.
+inline std::vector<uint8_t> MakeVersion4File(
+    const std::vector<uint8_t>& big, const std::vector<uint8_t>& small, const std::vector<uint8_t>& inner)
+{
+    constexpr size_t kSector = 4096;
+    std::vector<uint8_t> b(kSector * 7, 0);
+    auto sector = [&](uint32_t n) { return kSector * (n + 1); };
+    const uint8_t signature[8] = { 0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1 };
+    std::memcpy(b.data(), signature, 8);
+    Put16(b, 24, 0x3E);
+    Put16(b, 26, 4);
+    Put16(b, 28, 0xFFFE);
+    Put16(b, 30, 12);
+    Put16(b, 32, 6);
+    Put32(b, 40, 1); // directory sectors (version 4 counts them)
+    Put32(b, kCsectFat, 1);
+    Put32(b, kSectDirStart, 1);
+    Put32(b, kMiniCutoff, 4096);
+    Put32(b, kSectMiniFatStart, 4);
+    Put32(b, kCsectMiniFat, 1);
+    Put32(b, kSectDifStart, kEnd);
+    Put32(b, kCsectDif, 0);
+    for (uint32_t i = 0; i < 109; ++i)
+        Put32(b, kSectFat + 4 * i, i ? kFree : 0);
+    const uint32_t fat[] = { kFatSect, kEnd, 3, kEnd, kEnd, kEnd };
+    for (uint32_t i = 0; i < 1024; ++i)
+        Put32(b, sector(0) + 4 * i, i < 6 ? fat[i] : kFree);
+    const uint32_t miniFat[] = { 1, kEnd, 3, 4, 5, kEnd };
+    for (uint32_t i = 0; i < 1024; ++i)
+        Put32(b, sector(4) + 4 * i, i < 6 ? miniFat[i] : kFree);
+    std::memcpy(b.data() + sector(2), big.data(), big.size());
+    std::memcpy(b.data() + sector(5), small.data(), small.size());
+    std::memcpy(b.data() + sector(5) + 128, inner.data(), inner.size());
+    struct Entry {
+        const char16_t* name;
+        uint8_t type;
+        uint32_t left, right, child, start, size;
+    };
+    const Entry entries[] = {
+        { u"Root Entry", 5, kNoStream, kNoStream, 3, 5, 384 },
+        { u"Big", 2, kNoStream, kNoStream, kNoStream, 2, static_cast<uint32_t>(big.size()) },
+        { u"Small", 2, kNoStream, kNoStream, kNoStream, 0, static_cast<uint32_t>(small.size()) },
+        { u"Sub", 1, 1, 2, 4, 0, 0 },
+        { u"Inner", 2, kNoStream, kNoStream, kNoStream, 2, static_cast<uint32_t>(inner.size()) },
+    };
+    for (uint32_t i = 0; i < 32; ++i) {
+        size_t at = sector(1) + 128 * i;
+        Put32(b, at + 68, kNoStream);
+        Put32(b, at + 72, kNoStream);
+        Put32(b, at + 76, kNoStream);
+        if (i >= 5)
+            continue;
+        const Entry& e = entries[i];
+        std::u16string name = e.name;
+        for (size_t u = 0; u < name.size(); ++u)
+            Put16(b, at + 2 * u, name[u]);
+        Put16(b, at + 64, static_cast<uint16_t>(2 * (name.size() + 1)));
+        b[at + 66] = e.type;
+        b[at + 67] = 1; // black
+        Put32(b, at + 68, e.left);
+        Put32(b, at + 72, e.right);
+        Put32(b, at + 76, e.child);
+        Put32(b, at + 116, e.start);
+        Put32(b, at + 120, e.size);
+    }
+    return b;
+}
+
 } // namespace kelmo::cfbtest

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Our compound-file reader against olefile on every corpus compound file, and
-# olefile (strict) and xlrd on files we wrote. Exits 77 when a reader or the
-# corpus is missing.
+# olefile (strict) and xlrd on files we wrote; small fixtures of the reader's
+# faults against olefile and through kelmo info/extract. Exits 77 when a
+# reader or the corpus is missing.
 set -u
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "skipped: /usr/bin/python3 not found"; exit 77; }
@@ -16,4 +17,4 @@ trap 'rm -rf "$OUT"' EXIT INT TERM
 KELMO_CFB_EXPORT_DIR="$OUT" "$TESTS" --gtest_filter='CompoundFileCorpus.ExportForIndependentReaders' >"$OUT/export.log" 2>&1 || {
     cat "$OUT/export.log"; exit 1; }
 [ -f "$OUT/listing.tsv" ] || { echo "export wrote nothing"; cat "$OUT/export.log"; exit 1; }
-"$PY" "$HERE/cfb_olefile.py" "$CORPUS" "$OUT"
+"$PY" "$HERE/cfb_olefile.py" "$CORPUS" "$OUT" "${KELMO:-}"

@@ -55,20 +55,34 @@ RefPtr<ZipFile> OpenZip(const std::string& path)
     return zip;
 }
 
+std::string DescribeFailure(const CompoundFileReadFailure& failure)
+{
+    return std::string(failure.what ? failure.what : "read failed") + " at " + std::to_string(failure.at);
+}
+
+// The tables only: each stream's bytes stay in the file until loaded.
 RefPtr<CompoundFile> OpenCompound(const std::string& path)
 {
     Ref<ErrorOb> error = ErrorOb::Create();
     CompoundFileReadFailure failure;
-    RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(PathString(path).get(), error.get(), &failure);
+    RefPtr<CompoundFile> file = CompoundFileHelper::OpenCompoundFile(PathString(path).get(), error.get(), &failure);
     if (!file)
-        throw CommandError { "not a readable compound file: " + std::string(failure.what ? failure.what : "read failed")
-            + " at " + std::to_string(failure.at) };
+        throw CommandError { "not a readable compound file: " + DescribeFailure(failure) };
     return file;
 }
 
 CompoundFileStream* FindStream(CompoundFile& file, std::u16string_view path)
 {
     return DynamicCast<CompoundFileStream>(file.FindCompoundFileObjectByPath(path, u'/'));
+}
+
+// Loads the streams that tell whether and how the file is encrypted.
+void LoadProtectionStreams(CompoundFile& file)
+{
+    for (const char16_t* path :
+        { u"EncryptionInfo", u"WordDocument", u"0Table", u"1Table", u"Workbook", u"Current User" })
+        if (CompoundFileStream* stream = FindStream(file, path))
+            CompoundFileHelper::LoadCompoundFileStream(file, *stream);
 }
 
 // An OOXML package under a password is a compound file holding these two
@@ -112,8 +126,10 @@ int RunInfo(const std::vector<std::string>& args)
     }
     case ContainerKind::Compound: {
         RefPtr<CompoundFile> file = OpenCompound(path);
+        LoadProtectionStreams(*file);
         std::string encryption = DescribeEncryption(*file);
-        std::printf("# compound file, %u storages and streams (size or \"storage\", path)\n", file->GetObjectCount());
+        std::printf("# compound file, %u storages and streams (size, \"storage\" or \"damaged\", path)\n",
+            file->GetObjectCount());
         if (!encryption.empty())
             std::printf("# %s\n", encryption.c_str());
         for (uint32_t i = 0; i < file->GetObjectCount(); ++i) {
@@ -121,10 +137,13 @@ int RunInfo(const std::vector<std::string>& args)
             if (!object)
                 continue;
             std::string name = object->CreatePath(u'/', false)->UTF8();
-            if (object->IsStorage())
+            auto* stream = DynamicCast<CompoundFileStream>(object);
+            if (!stream)
                 std::printf("storage\t%s\n", name.c_str());
+            else if (stream->IsDamaged())
+                std::printf("damaged\t%s\n", name.c_str());
             else
-                std::printf("%u\t%s\n", static_cast<CompoundFileStream*>(object)->GetDataLength(), name.c_str());
+                std::printf("%u\t%s\n", stream->GetReadableLength(), name.c_str());
         }
         return kExitOK;
     }
@@ -167,6 +186,12 @@ int RunExtract(const std::vector<std::string>& args)
         if (object->IsStorage())
             throw CommandError { "'" + args[1] + "' is a storage, not a stream" };
         auto* stream = static_cast<CompoundFileStream*>(object);
+        CompoundFileReadFailure failure;
+        if (!CompoundFileHelper::LoadCompoundFileStream(*file, *stream, &failure))
+            throw CommandError { "stream '" + args[1] + "' is damaged: " + DescribeFailure(failure) };
+        if (stream->IsShort())
+            std::fprintf(stderr, "kelmo extract: warning: stream '%s' is shorter than declared (%u of %u bytes)\n",
+                args[1].c_str(), stream->GetDataLength(), stream->GetDeclaredLength());
         WriteOut(std::span<const uint8_t>(stream->GetBytes(), stream->GetDataLength()), out);
         return kExitOK;
     }

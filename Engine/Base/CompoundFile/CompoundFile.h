@@ -74,6 +74,9 @@ public:
     Ref<MutableArray> m_pCFObjects;
     // The top of the root's tree of children (borrowed); null for a new file.
     CompoundFileObject* m_pRootChild = nullptr;
+    // The input and tables of a file whose streams were left in the input
+    // (CompoundFileHelper::OpenCompoundFile); null otherwise.
+    RefPtr<Object> m_pSource_;
 
 private:
     CompoundFile() : m_pCFObjects(MutableArray::Create()) { }

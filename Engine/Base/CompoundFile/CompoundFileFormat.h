@@ -1,7 +1,8 @@
 #pragma once
 
-// Fixed numbers of the compound-file layout the engine reads and writes:
-// version 3, 512-byte sectors, 64-byte mini sectors, little-endian.
+// Fixed numbers of the compound-file layout the engine writes: version 3,
+// 512-byte sectors, 64-byte mini sectors, little-endian. The reader also
+// takes version 4's 4096-byte sectors.
 
 #include <cstdint>
 
@@ -22,6 +23,7 @@ namespace CompoundFileFormat {
 constexpr uint32_t kHeaderSize = 512;
 constexpr uint32_t kDirectoryEntrySize = 128;
 constexpr uint16_t kSectorShift = 9;
+constexpr uint16_t kSectorShiftVersion4 = 12;
 constexpr uint16_t kMiniSectorShift = 6;
 constexpr uint32_t kSectorSize = 1u << kSectorShift; // 512
 constexpr uint32_t kMiniSectorSize = 1u << kMiniSectorShift; // 64

@@ -1,11 +1,13 @@
 #pragma once
 
-// Reading and writing compound files (version 3, 512-byte sectors).
+// Reading compound files of 512-byte sectors (version 3) and 4096-byte ones
+// (version 4), and writing version 3. Reading lives in
+// CompoundFileHelperRead.cpp, writing in CompoundFileHelperWrite.cpp, the
+// records both use in CompoundFileHelper.cpp.
 //
 // What the reader checks when it opens a file, before it trusts anything:
 // - the signature (the standard one or the old 0E 11 FC 0D form), a sector
-//   shift of 9 and a mini sector shift of 6 (version-4 files with 4096-byte
-//   sectors are refused);
+//   shift of 9 or 12 and a mini sector shift of 6;
 // - the FAT: no more sectors declared than the header and the DIFAT can
 //   list, every listed sector present in the input and listed once, the
 //   DIFAT chain free of loops;
@@ -13,12 +15,16 @@
 //   stream): each step names a sector inside the FAT and inside the input
 //   and not yet passed in this chain (a visited bit per sector); a chain
 //   that ends before its stream's declared size gives the bytes it holds
-//   (other readers read such files so), and no buffer is sized from a
-//   declared size;
+//   (other readers read such files so; the stream then says IsShort), and
+//   no buffer is sized from a declared size;
 // - the directory: a root entry, every link inside the directory, each entry
 //   reached once (sibling loops, self-links and shared subtrees refuse the
 //   file), storages nested at most CompoundFileLimits::kMaxStorageDepth.
 // Entries that no link reaches are stale slots: they make no object.
+// A stream whose own chain fails these checks (or that crosses chains read
+// before it) does not refuse the file: it is kept as damaged, with no bytes
+// and the reason (CompoundFileStream::IsDamaged), so the others stay
+// readable; the writer refuses a file holding one.
 //
 // Failure is null or false. The error object is passed down and never set:
 // the format readers that call these choose the code they report.
@@ -44,14 +50,6 @@ struct CompoundFileReadState;
 struct CompoundFileLayout;
 struct CompoundFileBytes;
 struct ChainRun;
-
-// Why a read refused a file: the first failed check (a constant text) and
-// the sector, entry number or value it concerns. The first of several
-// reasons wins: a stream that cannot be read reports its chain's fault.
-struct CompoundFileReadFailure {
-    const char* what = nullptr;
-    uint64_t at = 0;
-};
 
 class CompoundFileHelper {
 public:
@@ -100,6 +98,20 @@ public:
     static RefPtr<CompoundFile> ReadCompoundFileFromStream(BaseBinaryInputStream& stream, ErrorOb* error = nullptr);
     static RefPtr<CompoundFile> ReadCompoundFileFromStream(
         BaseBinaryInputStream& stream, ErrorOb* error, CompoundFileReadFailure* failure);
+    // Opens a file with its streams left in the input: the header, FAT,
+    // MiniFAT and directory are read and every chain is checked as above, but
+    // no stream's bytes are read until LoadCompoundFileStream asks for them
+    // (each stream says IsLeftInInput and its GetReadableLength). The file
+    // keeps the input open while it lives.
+    static RefPtr<CompoundFile> OpenCompoundFile(
+        const String* path, ErrorOb* error = nullptr, CompoundFileReadFailure* failure = nullptr);
+    static RefPtr<CompoundFile> OpenCompoundFileFromStream(
+        Ref<BaseBinaryInputStream>&& input, ErrorOb* error = nullptr, CompoundFileReadFailure* failure = nullptr);
+    // Reads the bytes of a stream of such a file (reading only its sectors);
+    // true at once for a stream already in memory. False for a damaged
+    // stream, or when the input no longer gives the bytes; failure says why.
+    static bool LoadCompoundFileStream(
+        CompoundFile& file, CompoundFileStream& stream, CompoundFileReadFailure* failure = nullptr);
     // One stream by path ("\WordDocument", "\ObjectPool\_1\Ole"); length
     // gets its size, 0 on failure.
     static RefPtr<Data> ReadStreamFromCompoundFile(
@@ -155,9 +167,21 @@ private:
     static bool ReadFat(CompoundFileReadState& state);
     static bool ReadFatSector(CompoundFileReadState& state, uint32_t sector, uint32_t* table);
     static bool ReadMiniFAT(CompoundFileReadState& state);
+    static bool ReadMiniFATSectors(CompoundFileReadState& state);
     static bool ReadDirectory(CompoundFileReadState& state);
     static bool ValidateDirectoryTree(CompoundFileReadState& state);
     static bool ReadDirectoryFromStream(CompoundFileReadState& state);
+    static bool IsInMiniStream(CompoundFileReadState& state, const CStructuredStorageDirectoryEntry& entry);
+    // Follows an entry's chain (checking it, claiming its sectors) without
+    // reading its bytes; length gets the bytes it holds.
+    static bool LocateDataOfDirectoryEntry(
+        CompoundFileReadState& state, const CStructuredStorageDirectoryEntry& entry, uint32_t& length);
+    static bool LocateStreamInFat(
+        CompoundFileReadState& state, uint32_t start, uint32_t size, std::vector<ChainRun>& runs, uint32_t& length);
+    static bool LocateStreamInMiniStream(
+        CompoundFileReadState& state, uint32_t start, uint32_t size, std::vector<ChainRun>& runs, uint32_t& length);
+    static bool LocateMiniStream(CompoundFileReadState& state);
+    static bool LoadMiniStream(CompoundFileReadState& state);
     static bool ReadDataFromDirectoryEntry(
         CompoundFileReadState& state, const CStructuredStorageDirectoryEntry& entry, CompoundFileBytes& bytes);
     static bool ReadStreamFromFat(
@@ -170,6 +194,9 @@ private:
         CompoundFileReadState& state, const std::vector<ChainRun>& runs, uint32_t length, std::vector<uint8_t>& bytes);
     static RefPtr<CompoundFile> ReadWholeFile(
         BaseBinaryInputStream& stream, const Data* source, ErrorOb* error, CompoundFileReadFailure* failure);
+    // The objects of a file; leaveStreams: locate each stream's bytes
+    // without reading them.
+    static RefPtr<CompoundFile> BuildCompoundFile(CompoundFileReadState& state, bool leaveStreams);
     static uint32_t FindStreamSID(CompoundFileReadState& state, const std::vector<std::u16string>& names);
     static RefPtr<Data> ReadStreamData(BaseBinaryInputStream& input, const String* streamPath, ErrorOb* error);
     static bool ReadCompoundFileStreamToStream(

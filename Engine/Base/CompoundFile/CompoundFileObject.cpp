@@ -86,6 +86,31 @@ void CompoundFileStream::ReleaseData()
     m_pData = nullptr;
     m_ulDataLength = 0;
     m_bOwnsData = false;
+    ForgetReadState();
+}
+
+void CompoundFileStream::ForgetReadState()
+{
+    m_damage = CompoundFileReadFailure();
+    m_bLeftInInput = false;
+    m_ulReadableLength = 0;
+    m_ulDeclaredLength = 0;
+}
+
+void CompoundFileStream::SetDamaged(const CompoundFileReadFailure& why, uint32_t declared)
+{
+    ReleaseData();
+    m_damage = why.what ? why : CompoundFileReadFailure { "unreadable stream", 0 };
+    m_ulDeclaredLength = declared;
+}
+
+void CompoundFileStream::SetLeftInInput(uint32_t entry, uint32_t readableLength, uint32_t declared)
+{
+    ReleaseData();
+    m_bLeftInInput = true;
+    m_ulReadableLength = readableLength;
+    m_ulDeclaredLength = declared;
+    m_ulEntry = entry;
 }
 
 void CompoundFileStream::SetData(const uint8_t* bytes, uint32_t length, bool owns)
@@ -95,10 +120,12 @@ void CompoundFileStream::SetData(const uint8_t* bytes, uint32_t length, bool own
         if (m_pSharedData) {
             m_ulDataLength
                 = std::min<uint32_t>(length, static_cast<uint32_t>(m_pSharedData->Length() - m_uiSharedOffset));
+            ForgetReadState();
             return;
         }
         m_ulDataLength = length;
         m_bOwnsData = owns;
+        ForgetReadState();
         return;
     }
     ReleaseData();

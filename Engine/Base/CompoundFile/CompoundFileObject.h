@@ -19,6 +19,15 @@ class CompoundFileStorage;
 class DirectoryEntry;
 class MemoryInputStream;
 
+// Why a read refused a file or a stream: the first failed check (a constant
+// text that never names the number) and the sector, mini sector, entry
+// number or value it concerns, so a message reads "TEXT at N". The first of
+// several reasons wins.
+struct CompoundFileReadFailure {
+    const char* what = nullptr;
+    uint64_t at = 0;
+};
+
 class CompoundFileObject : public Object {
 public:
     ~CompoundFileObject() override = default;
@@ -115,6 +124,31 @@ public:
 
     const uint8_t* GetBytes() const { return m_pData; }
     uint32_t GetDataLength() const { return m_ulDataLength; }
+
+    // What a read could give of the entry the stream was read from. Any
+    // SetData makes the stream a plain one again (complete, in memory).
+    //
+    // Damaged: the entry's chain leaves the file, loops or crosses another
+    // stream's; the stream has no bytes and GetDamage says why.
+    bool IsDamaged() const { return m_damage.what != nullptr; }
+    const CompoundFileReadFailure& GetDamage() const { return m_damage; }
+    // Left in the input by CompoundFileHelper::OpenCompoundFile: no bytes
+    // until CompoundFileHelper::LoadCompoundFileStream reads them.
+    bool IsLeftInInput() const { return m_bLeftInInput; }
+    // The bytes the stream has, or will have once loaded.
+    uint32_t GetReadableLength() const { return m_bLeftInInput ? m_ulReadableLength : m_ulDataLength; }
+    // The size its entry declares (0 for a stream made in memory).
+    uint32_t GetDeclaredLength() const { return m_ulDeclaredLength; }
+    // The entry's chain ends before its declared size: the bytes are the
+    // ones the chain holds, fewer than declared.
+    bool IsShort() const { return !IsDamaged() && GetReadableLength() < m_ulDeclaredLength; }
+    // The directory entry it was read from.
+    uint32_t GetEntryNumber() const { return m_ulEntry; }
+
+    // Set by the reader after the bytes.
+    void SetDeclaredLength(uint32_t declared) { m_ulDeclaredLength = declared; }
+    void SetDamaged(const CompoundFileReadFailure& why, uint32_t declared);
+    void SetLeftInInput(uint32_t entry, uint32_t readableLength, uint32_t declared);
     // A new input stream over the bytes. When the stream shares a buffer the
     // input keeps it alive; otherwise this stream must outlive it.
     Ref<MemoryInputStream> GetMemoryInputStream() const;
@@ -139,11 +173,18 @@ private:
     {
     }
     void ReleaseData();
+    void ForgetReadState();
 
     // Holds shared bytes (m_pData then points into it, m_uiSharedOffset
     // bytes from its start).
     RefPtr<Data> m_pSharedData;
     uint32_t m_uiSharedOffset = 0;
+
+    CompoundFileReadFailure m_damage;
+    bool m_bLeftInInput = false;
+    uint32_t m_ulReadableLength = 0;
+    uint32_t m_ulDeclaredLength = 0;
+    uint32_t m_ulEntry = 0;
 };
 
 } // namespace kelmo

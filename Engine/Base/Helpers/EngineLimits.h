@@ -1,8 +1,20 @@
 #pragma once
 
-// The engine's caps against hostile or runaway input, in one place so tests
-// can find them. Each says where its number comes from; callers refer to
-// them by these names (some classes repeat one under their own name).
+// The caps of the Base helpers (MobileHelper, the binary streams, number
+// text) against hostile or runaway input. Each says where its number comes
+// from; callers refer to them by these names (some classes repeat one under
+// their own name).
+//
+// Every other area keeps its caps in a *Limits.h beside its code, since a
+// header here cannot include a higher level (nor Platform's app layers):
+//   Engine/Base/Grammar/BNFLimits.h           grammar matching
+//   Engine/Base/Zip/ZipLimits.h               ZIP archives
+//   Engine/Base/CompoundFile/CompoundFileLimits.h  compound files
+//   Engine/OfficeBinary/OffCryptoLimits.h     encryption descriptions
+//   Engine/OfficeDocument/DrawingLimits.h     drawing objects (binary form)
+//   Engine/DOCX/DOCXLimits.h                  DOCX XML walks
+//   Platform/Graphics/GraphicsLimits.h        image surfaces and paths
+// A new area's caps go in a header of that form and in this list.
 
 #include <cstdint>
 
