@@ -16,7 +16,7 @@ using namespace kelmo::ziptest;
 
 namespace {
 
-RefPtr<ZipFile> Read(const std::vector<uint8_t>& bytes, ZipReadStatus* status = nullptr)
+RefPtr<ZipFile> ReadArchive(const std::vector<uint8_t>& bytes, ZipReadStatus* status = nullptr)
 {
     return ZipHelper::ReadZipFileFromData(bytes.data(), static_cast<uint32_t>(bytes.size()), status);
 }
@@ -168,7 +168,7 @@ TEST(ZipRecords, ReadBackWhatTheyWriteAndRefuseLengthsThatDisagree)
 TEST(ZipReader, ReadsEntriesInLocalHeaderOrder)
 {
     TestArchive archive = BuildArchive(ThreeEntries());
-    RefPtr<ZipFile> zip = Read(archive.bytes);
+    RefPtr<ZipFile> zip = ReadArchive(archive.bytes);
     ASSERT_TRUE(zip);
     EXPECT_EQ(
         Paths(*zip), (std::vector<std::string> { "[Content_Types].xml", "docProps/app.xml", "word/document.xml" }));
@@ -200,7 +200,7 @@ TEST(ZipReader, EmptyArchiveIsOnlyAnEndRecord)
 {
     TestArchive archive = BuildArchive({});
     ASSERT_EQ(archive.bytes.size(), 22u);
-    RefPtr<ZipFile> zip = Read(archive.bytes);
+    RefPtr<ZipFile> zip = ReadArchive(archive.bytes);
     ASSERT_TRUE(zip);
     EXPECT_EQ(zip->GetCount(), 0u);
 }
@@ -244,7 +244,7 @@ TEST(ZipReader, DataDescriptorsGiveTheEntrysSizesAndCRC)
         TestEntry after { .name = "next.xml", .content = Bytes("next") };
         TestArchive archive = BuildArchive({ c.entry, after });
         ZipReadStatus status;
-        RefPtr<ZipFile> zip = Read(archive.bytes, &status);
+        RefPtr<ZipFile> zip = ReadArchive(archive.bytes, &status);
         ASSERT_TRUE(zip) << status.failure << " at " << status.offset;
         ASSERT_EQ(zip->GetCount(), 2u);
         ZippedFile* entry = zip->GetZippedFileAt(0);
@@ -319,7 +319,7 @@ TEST(ZipReader, RefusesMalformedArchivesAndSaysWhere)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ZipReadStatus status;
-        RefPtr<ZipFile> zip = Read(c.bytes, &status);
+        RefPtr<ZipFile> zip = ReadArchive(c.bytes, &status);
         if (!c.failure) {
             EXPECT_TRUE(zip) << status.failure;
             continue;
@@ -338,17 +338,17 @@ TEST(ZipReader, OnlyTheWholeArchiveReads)
         // An exact-size block: ASan catches a read past the prefix.
         std::vector<uint8_t> prefix(valid.begin(), valid.begin() + static_cast<long>(cut));
         ZipReadStatus status;
-        EXPECT_FALSE(Read(prefix, &status)) << "prefix of " << cut;
+        EXPECT_FALSE(ReadArchive(prefix, &status)) << "prefix of " << cut;
         EXPECT_TRUE(status.failure) << "prefix of " << cut;
     }
-    EXPECT_TRUE(Read(valid));
+    EXPECT_TRUE(ReadArchive(valid));
 }
 
 TEST(ZipReader, CentralDirectoryOnlyEntriesDoNotAppear)
 {
     std::vector<TestEntry> entries = ThreeEntries();
     entries.push_back({ .name = "ghost.xml", .content = Bytes("boo"), .centralOnly = true });
-    RefPtr<ZipFile> zip = Read(BuildArchive(entries).bytes);
+    RefPtr<ZipFile> zip = ReadArchive(BuildArchive(entries).bytes);
     ASSERT_TRUE(zip);
     EXPECT_EQ(zip->GetCount(), 3u);
     EXPECT_FALSE(zip->FindZippedFile(KSTR("ghost.xml")));
@@ -382,7 +382,7 @@ TEST(ZipReader, NamesAreDataNotPaths)
     std::vector<TestEntry> entries;
     for (const Case& c : cases)
         entries.push_back({ .name = c.name, .content = Bytes(c.what), .extraFlags = c.flags });
-    RefPtr<ZipFile> zip = Read(BuildArchive(entries).bytes);
+    RefPtr<ZipFile> zip = ReadArchive(BuildArchive(entries).bytes);
     ASSERT_TRUE(zip);
     ASSERT_EQ(zip->GetCount(), std::size(cases));
     for (uint32_t i = 0; i < std::size(cases); ++i) {
@@ -404,11 +404,11 @@ TEST(ZipReader, NamesAreDataNotPaths)
 
 TEST(ZipReader, DuplicatesAreKeptAndLookupFindsTheFirst)
 {
-    RefPtr<ZipFile> zip = Read(BuildArchive({
-                                                { .name = "Word/Document.xml", .content = Bytes("first") },
-                                                { .name = "word/document.xml", .content = Bytes("second") },
-                                            })
-                                   .bytes);
+    RefPtr<ZipFile> zip = ReadArchive(BuildArchive({
+                                                       { .name = "Word/Document.xml", .content = Bytes("first") },
+                                                       { .name = "word/document.xml", .content = Bytes("second") },
+                                                   })
+                                          .bytes);
     ASSERT_TRUE(zip);
     ASSERT_EQ(zip->GetCount(), 2u);
     for (String* path : { KSTR("/Word/Document.xml"), KSTR("word/document.xml"), KSTR("/WORD/DOCUMENT.XML") }) {
@@ -433,7 +433,7 @@ TEST(ZipReader, MoreThan65535EntriesAllRead)
     for (uint32_t i = 0; i < kCount; ++i)
         entries.push_back({ .name = std::to_string(i), .content = {}, .method = kZipMethodStored });
     std::vector<uint8_t> bytes = BuildArchive(entries).bytes;
-    RefPtr<ZipFile> zip = Read(bytes);
+    RefPtr<ZipFile> zip = ReadArchive(bytes);
     ASSERT_TRUE(zip);
     ASSERT_EQ(zip->GetCount(), kCount);
     EXPECT_EQ(zip->GetZippedFileAt(kCount - 1)->GetFilePath()->UTF8(), "69999");
@@ -442,6 +442,6 @@ TEST(ZipReader, MoreThan65535EntriesAllRead)
     lowered.maxEntries = 1000;
     ScopedZipLimits scope(lowered);
     ZipReadStatus status;
-    EXPECT_FALSE(Read(bytes, &status));
+    EXPECT_FALSE(ReadArchive(bytes, &status));
     EXPECT_STREQ(status.failure, "more entries than the limit");
 }
