@@ -10,7 +10,7 @@
 #include <string>
 
 using namespace kelmo;
-using namespace kelmo::testing;
+using namespace kelmo::datetest;
 using namespace std::literals;
 
 namespace {

@@ -28,7 +28,7 @@ std::vector<uint8_t> Pattern(size_t size, uint8_t seed)
     return bytes;
 }
 
-std::vector<uint8_t> ToVector(const Data* data)
+std::vector<uint8_t> ReaderBytes(const Data* data)
 {
     return data ? std::vector<uint8_t>(data->Bytes(), data->Bytes() + data->Length()) : std::vector<uint8_t>();
 }
@@ -52,7 +52,7 @@ struct BaseFile {
         CompoundFileStream* innerStream = file->CreateCompoundFileStream(KSTR("Inner"));
         innerStream->SetData(inner.data(), 200, false);
         innerStream->SetParent(sub);
-        bytes = ToVector(CompoundFileHelper::WriteCompoundFileToData(file).get());
+        bytes = ReaderBytes(CompoundFileHelper::WriteCompoundFileToData(file).get());
     }
 };
 
@@ -374,7 +374,7 @@ TEST(CompoundFileReader, StorageNestingIsCapped)
         CompoundFileStream* stream = file->CreateCompoundFileStream(KSTR("Leaf"));
         stream->SetData(leaf, 3, false);
         stream->SetParent(parent);
-        return ToVector(CompoundFileHelper::WriteCompoundFileToData(file).get());
+        return ReaderBytes(CompoundFileHelper::WriteCompoundFileToData(file).get());
     };
     const uint32_t cap = CompoundFileLimits::kMaxStorageDepth;
     RefPtr<CompoundFile> deepest = ReadWhole(nested(cap));
@@ -422,7 +422,7 @@ TEST(CompoundFileReader, PathsAndListings)
             ASSERT_TRUE(bytes);
             EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + length), *c.expected);
             ASSERT_TRUE(single);
-            EXPECT_EQ(ToVector(single.get()), *c.expected);
+            EXPECT_EQ(ReaderBytes(single.get()), *c.expected);
             EXPECT_EQ(singleLength, c.expected->size());
         } else {
             EXPECT_EQ(bytes, nullptr);
@@ -464,7 +464,7 @@ TEST(CompoundFileReader, PathsAndListings)
     Ref<MemoryInputStream> view = big->GetMemoryInputStream();
     EXPECT_EQ(view->GetLength(), 5000u);
     EXPECT_EQ(view->ReadUShort(), static_cast<uint16_t>(base.big[0] | base.big[1] << 8));
-    EXPECT_EQ(ToVector(big->GetData().get()), base.big);
+    EXPECT_EQ(ReaderBytes(big->GetData().get()), base.big);
 }
 
 TEST(CompoundFileReader, RewritesKeepContentAndRenumber)
@@ -474,7 +474,7 @@ TEST(CompoundFileReader, RewritesKeepContentAndRenumber)
     ASSERT_TRUE(file);
     RefPtr<Data> same = CompoundFileHelper::WriteCompoundFileToData(*file);
     ASSERT_TRUE(same);
-    EXPECT_EQ(ToVector(same.get()), Base().bytes);
+    EXPECT_EQ(ReaderBytes(same.get()), Base().bytes);
 
     // A stream replaced: the new bytes, everything else as it was.
     std::vector<uint8_t> replacement = Pattern(7000, 9);
@@ -482,7 +482,7 @@ TEST(CompoundFileReader, RewritesKeepContentAndRenumber)
     big->SetData(Data::Create(replacement));
     RefPtr<Data> changed = CompoundFileHelper::WriteCompoundFileToData(*file);
     ASSERT_TRUE(changed);
-    RefPtr<CompoundFile> back = ReadWhole(ToVector(changed.get()));
+    RefPtr<CompoundFile> back = ReadWhole(ReaderBytes(changed.get()));
     ASSERT_TRUE(back);
     EXPECT_EQ(StreamBytes(*back, u"\\Big"), replacement);
     EXPECT_EQ(StreamBytes(*back, u"\\Small"), Base().small);
@@ -496,7 +496,7 @@ TEST(CompoundFileReader, RewritesKeepContentAndRenumber)
     ASSERT_TRUE(withHole);
     RefPtr<Data> closed = CompoundFileHelper::WriteCompoundFileToData(*withHole);
     ASSERT_TRUE(closed);
-    std::vector<RawEntry> dir = RawFile(ToVector(closed.get())).Directory();
+    std::vector<RawEntry> dir = RawFile(ReaderBytes(closed.get())).Directory();
     ASSERT_EQ(dir.size(), 4u) << "root and three objects fill one sector";
     EXPECT_EQ(dir[1].name, u"Big");
     EXPECT_EQ(dir[2].name, u"Sub");
@@ -561,7 +561,7 @@ TEST(CompoundFileReader, StreamsShareAnImmutableInputAndCopyAMutableOne)
     EXPECT_EQ(std::vector<uint8_t>(big->GetBytes(), big->GetBytes() + big->GetDataLength()), base.big);
     Ref<MemoryInputStream> view = big->GetMemoryInputStream();
     EXPECT_EQ(view->GetLength(), 5000u);
-    EXPECT_EQ(ToVector(big->GetData().get()), base.big);
+    EXPECT_EQ(ReaderBytes(big->GetData().get()), base.big);
 
     // A mutable input may change after the read: the streams are copies.
     Ref<MutableData> mutableInput = MutableData::Create(std::span<const uint8_t>(base.bytes));

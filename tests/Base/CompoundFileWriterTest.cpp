@@ -25,7 +25,7 @@ std::vector<uint8_t> Pattern(size_t size, uint8_t seed)
     return bytes;
 }
 
-std::vector<uint8_t> ToVector(const Data* data)
+std::vector<uint8_t> WrittenBytes(const Data* data)
 {
     return data ? std::vector<uint8_t>(data->Bytes(), data->Bytes() + data->Length()) : std::vector<uint8_t>();
 }
@@ -44,7 +44,7 @@ std::vector<uint8_t> WriteFile(CompoundFile& file)
 {
     RefPtr<Data> data = CompoundFileHelper::WriteCompoundFileToData(file);
     EXPECT_TRUE(data);
-    return ToVector(data.get());
+    return WrittenBytes(data.get());
 }
 
 const std::vector<uint8_t> kWordClsid
@@ -203,7 +203,7 @@ TEST(CompoundFileWriter, KindSelectsRootClassAndColour)
     RefPtr<Data> data = CompoundFileHelper::WriteCompoundFileToDataEx(
         CompoundFile::kKindPresentation, nullptr, 1, stream.get(), objects);
     ASSERT_TRUE(data);
-    EXPECT_EQ(RawFile(ToVector(data.get())).Directory()[0].colour, 1);
+    EXPECT_EQ(RawFile(WrittenBytes(data.get())).Directory()[0].colour, 1);
 }
 
 TEST(CompoundFileWriter, ManyFatSectorsGetDifatSectors)
@@ -343,7 +343,7 @@ TEST(CompoundFileWriter, CarriedTreesAreKeptWhenOrderedAndRebuiltOtherwise)
         second->m_pRightSibling_ = objects->At<CompoundFileObject>(2);
         RefPtr<Data> data = CompoundFileHelper::WriteCompoundFileToDataEx(0, nullptr, -1, first, objects);
         EXPECT_TRUE(data);
-        return RawFile(ToVector(data.get())).Directory();
+        return RawFile(WrittenBytes(data.get())).Directory();
     };
 
     // Ordered chain: links and colours as carried (A black, B red, C black).
@@ -435,7 +435,7 @@ TEST(CompoundFileWriter, RefusesWhatItCannotWrite)
     Ref<MutableArray> none = MutableArray::Create();
     RefPtr<Data> empty = CompoundFileHelper::WriteCompoundFileToDataEx(0, nullptr, -1, nullptr, none);
     ASSERT_TRUE(empty);
-    std::vector<RawEntry> dir = RawFile(ToVector(empty.get())).Directory();
+    std::vector<RawEntry> dir = RawFile(WrittenBytes(empty.get())).Directory();
     EXPECT_EQ(dir[0].child, kNoStream);
     EXPECT_TRUE(CompoundFileHelper::ReadCompoundFileFromData(empty.get()));
 }

@@ -18,7 +18,7 @@
 #include <vector>
 
 using namespace kelmo;
-using namespace kelmo::testing;
+using namespace kelmo::datetest;
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-namespace kelmo::testing {
+namespace kelmo::datetest {
 
 struct DateFields {
     int32_t year, month, day, hour, minute, second;
@@ -79,4 +79,4 @@ private:
     std::optional<std::string> m_old;
 };
 
-} // namespace kelmo::testing
+} // namespace kelmo::datetest

@@ -25,7 +25,7 @@ private:
     explicit Tracked(int* alive) : m_alive(alive) { ++*alive; }
 };
 
-Ref<String> S(std::u16string_view text)
+Ref<String> ArrayString(std::u16string_view text)
 {
     return String::Create(text);
 }
@@ -45,7 +45,7 @@ Ref<MutableArray> ArrayOf(std::initializer_list<const char16_t*> texts)
 {
     Ref<MutableArray> array = MH::CreateArray();
     for (const char16_t* t : texts)
-        MH::AddObjectToArray(array.get(), t ? RefPtr<Object>(S(t)) : RefPtr<Object>(), false);
+        MH::AddObjectToArray(array.get(), t ? RefPtr<Object>(ArrayString(t)) : RefPtr<Object>(), false);
     return array;
 }
 
@@ -221,7 +221,7 @@ TEST(MobileHelperArrays, AddingAndInsertingArraysCopyReferences)
         EXPECT_EQ(Texts(into.get()), c.expected);
         EXPECT_EQ(MH::GetObjectAt_(pair.get(), 0)->RefCount(), 2u);
         Ref<MutableArray> one = ArrayOf({ u"a", u"b" });
-        uint32_t at = MH::InsertObjectIntoArray(one.get(), S(u"x"), c.index, false);
+        uint32_t at = MH::InsertObjectIntoArray(one.get(), ArrayString(u"x"), c.index, false);
         EXPECT_EQ(at, std::min<uint32_t>(c.index, 2));
     }
 
@@ -278,7 +278,7 @@ TEST(MobileHelperArrays, EmptyingNestedArraysReachesEveryLevelOnce)
     MH::AddObjectToArray(inner.get(), Tracked::Create(&alive), false);
     MH::AddObjectToArray(outer.get(), inner.get(), true);
     MH::AddObjectToArray(outer.get(), nullptr, true);
-    MH::AddObjectToArray(outer.get(), S(u"not an array"), false);
+    MH::AddObjectToArray(outer.get(), ArrayString(u"not an array"), false);
 
     MH::EmptyArrayArray(outer.get()); // one level
     EXPECT_EQ(MH::CountSafe(outer.get()), 0u);
@@ -354,15 +354,15 @@ TEST(MobileHelperArrays, ElementAccessAndBoxes)
 
 TEST(MobileHelperArrays, FindingElements)
 {
-    Ref<String> same = S(u"Abc");
+    Ref<String> same = ArrayString(u"Abc");
     Ref<MutableArray> array = MH::CreateArray();
-    MH::AddObjectToArray(array.get(), S(u"abc"), false);
+    MH::AddObjectToArray(array.get(), ArrayString(u"abc"), false);
     MH::AddObjectToArray(array.get(), same.get(), true);
     MH::AddObjectToArray(array.get(), nullptr, true);
     MH::AddObjectToArray(array.get(), Number::CreateInteger(2), false);
     MH::AddObjectToArray(array.get(), Number::CreateDouble(2.5), false);
     MH::AddObjectToArray(array.get(), Number::CreateBoolean(true), false);
-    MH::AddObjectToArray(array.get(), S(u"\u00C9T\u00C9"), false);
+    MH::AddObjectToArray(array.get(), ArrayString(u"\u00C9T\u00C9"), false);
 
     struct Case {
         const char* what;
@@ -371,7 +371,7 @@ TEST(MobileHelperArrays, FindingElements)
     };
     const Case cases[] = {
         { "identity", MH::FindObjectIndex(array.get(), same.get()), 1 },
-        { "equal content is not identity", MH::FindObjectIndex(array.get(), S(u"Abc").get()), -1 },
+        { "equal content is not identity", MH::FindObjectIndex(array.get(), ArrayString(u"Abc").get()), -1 },
         { "null object", MH::FindObjectIndex(array.get(), nullptr), -1 },
         { "null array", MH::FindObjectIndex(nullptr, same.get()), -1 },
         { "integer as double", MH::FindNumberInArray(array.get(), 2.0), 3 },
@@ -380,11 +380,12 @@ TEST(MobileHelperArrays, FindingElements)
         { "NaN never", MH::FindNumberInArray(array.get(), std::nan("")), -1 },
         { "number object", MH::FindNSNumberInArray(array.get(), Number::CreateDouble(2).get()), 3 },
         { "null number", MH::FindNSNumberInArray(array.get(), nullptr), -1 },
-        { "exact string", MH::FindStringInArray(array.get(), S(u"Abc").get()), 1 },
-        { "exact is case-sensitive", MH::FindStringInArray(array.get(), S(u"ABC").get()), -1 },
-        { "ignoring case", MH::FindStringInArrayNoCase(array.get(), S(u"ABC").get()), 0 },
-        { "ignoring case beyond ASCII", MH::FindStringInArrayNoCase(array.get(), S(u"\u00E9t\u00E9").get()), 6 },
-        { "empty matches the null entry", MH::FindStringInArray(array.get(), S(u"").get()), 2 },
+        { "exact string", MH::FindStringInArray(array.get(), ArrayString(u"Abc").get()), 1 },
+        { "exact is case-sensitive", MH::FindStringInArray(array.get(), ArrayString(u"ABC").get()), -1 },
+        { "ignoring case", MH::FindStringInArrayNoCase(array.get(), ArrayString(u"ABC").get()), 0 },
+        { "ignoring case beyond ASCII", MH::FindStringInArrayNoCase(array.get(), ArrayString(u"\u00E9t\u00E9").get()),
+            6 },
+        { "empty matches the null entry", MH::FindStringInArray(array.get(), ArrayString(u"").get()), 2 },
         { "null matches the null entry", MH::FindStringInArrayNoCase(array.get(), nullptr), 2 },
     };
     for (const Case& c : cases) {
@@ -397,13 +398,13 @@ TEST(MobileHelperArrays, FindingElements)
 
 TEST(MobileHelperArrays, TextSearch)
 {
-    Ref<String> abca = S(u"abca");
-    Ref<String> empty = S(u"");
+    Ref<String> abca = ArrayString(u"abca");
+    Ref<String> empty = ArrayString(u"");
     // An astral character (two units), a lone high and a lone low surrogate.
-    Ref<String> astral = S(u"a\xD83D\xDE00"
-                           u"b");
-    Ref<String> lone = S(u"a\xDE00"
-                         u"b\xD83D");
+    Ref<String> astral = ArrayString(u"a\xD83D\xDE00"
+                                     u"b");
+    Ref<String> lone = ArrayString(u"a\xDE00"
+                                   u"b\xD83D");
     struct Case {
         const char* what;
         int32_t got;
@@ -419,44 +420,45 @@ TEST(MobileHelperArrays, TextSearch)
         { "char index +1e9", MH::FindCharEx(abca.get(), u'a', kPlusBillion, false), -1 },
         { "char index -1e9", MH::FindCharEx(abca.get(), u'a', kMinusBillion, true), -1 },
         { "char in null", MH::FindChar(nullptr, u'a'), -1 },
-        { "one of", MH::FindOneOf(abca.get(), S(u"xc").get()), 2 },
+        { "one of", MH::FindOneOf(abca.get(), ArrayString(u"xc").get()), 2 },
         { "one of empty set", MH::FindOneOf(abca.get(), empty.get()), -1 },
         { "one of null", MH::FindOneOf(nullptr, abca.get()), -1 },
-        { "one of astral", MH::FindOneOf(astral.get(), S(u"b\xD83D\xDE00").get()), 1 },
-        { "one of shares only a high surrogate", MH::FindOneOf(astral.get(), S(u"\xD83D\xDE01").get()), -1 },
-        { "one of lone surrogate vs pair", MH::FindOneOf(astral.get(), S(u"\xD83D").get()), -1 },
-        { "one of lone surrogate", MH::FindOneOf(lone.get(), S(u"\xD83D").get()), 3 },
-        { "string", MH::FindString(abca.get(), S(u"ca").get()), 2 },
+        { "one of astral", MH::FindOneOf(astral.get(), ArrayString(u"b\xD83D\xDE00").get()), 1 },
+        { "one of shares only a high surrogate", MH::FindOneOf(astral.get(), ArrayString(u"\xD83D\xDE01").get()), -1 },
+        { "one of lone surrogate vs pair", MH::FindOneOf(astral.get(), ArrayString(u"\xD83D").get()), -1 },
+        { "one of lone surrogate", MH::FindOneOf(lone.get(), ArrayString(u"\xD83D").get()), 3 },
+        { "string", MH::FindString(abca.get(), ArrayString(u"ca").get()), 2 },
         { "empty text", MH::FindString(abca.get(), empty.get()), -1 },
         { "null text", MH::FindString(abca.get(), nullptr), -1 },
-        { "exact is case-sensitive", MH::FindString(abca.get(), S(u"CA").get()), -1 },
-        { "no case", MH::FindStringNoCase(abca.get(), S(u"CA").get()), 2 },
-        { "no case folds sharp s", MH::FindStringNoCase(S(u"Gro\u00DFe").get(), S(u"SSE").get()), 3 },
+        { "exact is case-sensitive", MH::FindString(abca.get(), ArrayString(u"CA").get()), -1 },
+        { "no case", MH::FindStringNoCase(abca.get(), ArrayString(u"CA").get()), 2 },
+        { "no case folds sharp s", MH::FindStringNoCase(ArrayString(u"Gro\u00DFe").get(), ArrayString(u"SSE").get()),
+            3 },
         { "literal", MH::FindStringLiteral(abca.get(), u"bc"), 1 },
         { "literal constant", MH::FindStringLiteral(abca.get(), KSTR("bc")), 1 },
         { "literal no case", MH::FindStringLiteralNoCase(abca.get(), u"BC"), 1 },
         { "literal in null", MH::FindStringLiteral(nullptr, u"bc"), -1 },
-        { "from", MH::FindStringFrom(abca.get(), S(u"a").get(), 1), 3 },
+        { "from", MH::FindStringFrom(abca.get(), ArrayString(u"a").get(), 1), 3 },
         { "from null text", MH::FindStringFrom(abca.get(), nullptr, 2), 2 },
         { "from null text -1e9", MH::FindStringFrom(abca.get(), nullptr, kMinusBillion), -1 },
-        { "from +1e9", MH::FindStringFrom(abca.get(), S(u"a").get(), kPlusBillion), -1 },
+        { "from +1e9", MH::FindStringFrom(abca.get(), ArrayString(u"a").get(), kPlusBillion), -1 },
         { "from null string", MH::FindStringFrom(nullptr, nullptr, 2), -1 },
-        { "from no case", MH::FindStringFromNoCase(abca.get(), S(u"A").get(), 1), 3 },
-        { "from no case -1e9", MH::FindStringFromNoCase(abca.get(), S(u"A").get(), kMinusBillion), -1 },
+        { "from no case", MH::FindStringFromNoCase(abca.get(), ArrayString(u"A").get(), 1), 3 },
+        { "from no case -1e9", MH::FindStringFromNoCase(abca.get(), ArrayString(u"A").get(), kMinusBillion), -1 },
         { "from no case null text", MH::FindStringFromNoCase(abca.get(), nullptr, 0), -1 },
         // Surrogates: a match never starts or ends inside a pair.
-        { "low half of a pair", MH::FindString(astral.get(), S(u"\xDE00").get()), -1 },
-        { "high half of a pair", MH::FindString(astral.get(), S(u"a\xD83D").get()), -1 },
-        { "whole pair", MH::FindString(astral.get(), S(u"\xD83D\xDE00").get()), 1 },
-        { "lone low", MH::FindString(lone.get(), S(u"\xDE00").get()), 1 },
-        { "lone high at the end", MH::FindString(lone.get(), S(u"\xD83D").get()), 3 },
+        { "low half of a pair", MH::FindString(astral.get(), ArrayString(u"\xDE00").get()), -1 },
+        { "high half of a pair", MH::FindString(astral.get(), ArrayString(u"a\xD83D").get()), -1 },
+        { "whole pair", MH::FindString(astral.get(), ArrayString(u"\xD83D\xDE00").get()), 1 },
+        { "lone low", MH::FindString(lone.get(), ArrayString(u"\xDE00").get()), 1 },
+        { "lone high at the end", MH::FindString(lone.get(), ArrayString(u"\xD83D").get()), 3 },
         { "lone low no case",
             MH::FindStringNoCase(lone.get(),
-                S(u"\xDE00"
-                  u"B")
+                ArrayString(u"\xDE00"
+                            u"B")
                     .get()),
             1 },
-        { "low half no case", MH::FindStringNoCase(astral.get(), S(u"\xDE00").get()), -1 },
+        { "low half no case", MH::FindStringNoCase(astral.get(), ArrayString(u"\xDE00").get()), -1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -474,13 +476,13 @@ TEST(MobileHelperArrays, BinarySearch)
         int32_t expected;
     };
     const Case cases[] = {
-        { "text", MH::FindStringInBinaryFrom(bytes, n, S(u"wor").get(), 0), 6 },
-        { "text after offset", MH::FindStringInBinaryFrom(bytes, n, S(u"l").get(), 4), 9 },
-        { "latin-1 unit", MH::FindStringInBinaryFrom(bytes, n, S(u"d\u00E9").get(), 0), 10 },
-        { "unit above 255", MH::FindStringInBinaryFrom(bytes, n, S(u"\u0168").get(), 0), -1 },
-        { "longer than what is left", MH::FindStringInBinaryFrom(bytes, n, S(u"ld\u00E9!").get(), 9), -1 },
-        { "empty text", MH::FindStringInBinaryFrom(bytes, n, S(u"").get(), 0), -1 },
-        { "offset near 2^32", MH::FindStringInBinaryFrom(bytes, n, S(u"h").get(), UINT32_MAX), -1 },
+        { "text", MH::FindStringInBinaryFrom(bytes, n, ArrayString(u"wor").get(), 0), 6 },
+        { "text after offset", MH::FindStringInBinaryFrom(bytes, n, ArrayString(u"l").get(), 4), 9 },
+        { "latin-1 unit", MH::FindStringInBinaryFrom(bytes, n, ArrayString(u"d\u00E9").get(), 0), 10 },
+        { "unit above 255", MH::FindStringInBinaryFrom(bytes, n, ArrayString(u"\u0168").get(), 0), -1 },
+        { "longer than what is left", MH::FindStringInBinaryFrom(bytes, n, ArrayString(u"ld\u00E9!").get(), 9), -1 },
+        { "empty text", MH::FindStringInBinaryFrom(bytes, n, ArrayString(u"").get(), 0), -1 },
+        { "offset near 2^32", MH::FindStringInBinaryFrom(bytes, n, ArrayString(u"h").get(), UINT32_MAX), -1 },
         { "byte", MH::FindCharInBinaryFrom(bytes, n, 'o', 5), 7 },
         { "byte at the end", MH::FindCharInBinaryFrom(bytes, n, 0xE9, 0), 11 },
         { "byte offset at count", MH::FindCharInBinaryFrom(bytes, n, 'h', n), -1 },
@@ -501,18 +503,20 @@ TEST(MobileHelperArrays, UnquotedCharactersAndBrackets)
         int32_t expected;
     };
     const Case cases[] = {
-        { "comma after a quoted comma", MH::FindUnquotedChar(S(u"\"a,b\",c").get(), u',', 0), 5 },
-        { "escaped quote stays inside", MH::FindUnquotedChar(S(u"\"a\\\",b\",c").get(), u',', 0), 7 },
-        { "unterminated quote", MH::FindUnquotedChar(S(u"\"a,b").get(), u',', 0), -1 },
-        { "backslash at the very end", MH::FindUnquotedChar(S(u"\"a\\").get(), u',', 0), -1 },
-        { "starting inside the quotes", MH::FindUnquotedChar(S(u"\"a,b\",c").get(), u',', 2), 2 },
-        { "index at length", MH::FindUnquotedChar(S(u"a,").get(), u',', 2), -1 },
-        { "index +1e9", MH::FindUnquotedChar(S(u"a,").get(), u',', kPlusBillion), -1 },
-        { "matching bracket", MH::FindUnquotedClosingBracket(S(u"(a(b)\")\")").get(), u'(', u')', 0), 8 },
-        { "inner bracket", MH::FindUnquotedClosingBracket(S(u"(a(b)\")\")").get(), u'(', u')', 2), 4 },
-        { "close at depth 0 goes negative", MH::FindUnquotedClosingBracket(S(u")(a))").get(), u'(', u')', 0), -1 },
-        { "unbalanced", MH::FindUnquotedClosingBracket(S(u"((a)").get(), u'(', u')', 0), -1 },
-        { "bracket index -1e9", MH::FindUnquotedClosingBracket(S(u"()").get(), u'(', u')', kMinusBillion), -1 },
+        { "comma after a quoted comma", MH::FindUnquotedChar(ArrayString(u"\"a,b\",c").get(), u',', 0), 5 },
+        { "escaped quote stays inside", MH::FindUnquotedChar(ArrayString(u"\"a\\\",b\",c").get(), u',', 0), 7 },
+        { "unterminated quote", MH::FindUnquotedChar(ArrayString(u"\"a,b").get(), u',', 0), -1 },
+        { "backslash at the very end", MH::FindUnquotedChar(ArrayString(u"\"a\\").get(), u',', 0), -1 },
+        { "starting inside the quotes", MH::FindUnquotedChar(ArrayString(u"\"a,b\",c").get(), u',', 2), 2 },
+        { "index at length", MH::FindUnquotedChar(ArrayString(u"a,").get(), u',', 2), -1 },
+        { "index +1e9", MH::FindUnquotedChar(ArrayString(u"a,").get(), u',', kPlusBillion), -1 },
+        { "matching bracket", MH::FindUnquotedClosingBracket(ArrayString(u"(a(b)\")\")").get(), u'(', u')', 0), 8 },
+        { "inner bracket", MH::FindUnquotedClosingBracket(ArrayString(u"(a(b)\")\")").get(), u'(', u')', 2), 4 },
+        { "close at depth 0 goes negative", MH::FindUnquotedClosingBracket(ArrayString(u")(a))").get(), u'(', u')', 0),
+            -1 },
+        { "unbalanced", MH::FindUnquotedClosingBracket(ArrayString(u"((a)").get(), u'(', u')', 0), -1 },
+        { "bracket index -1e9", MH::FindUnquotedClosingBracket(ArrayString(u"()").get(), u'(', u')', kMinusBillion),
+            -1 },
         { "null string", MH::FindUnquotedClosingBracket(nullptr, u'(', u')', 0), -1 },
     };
     for (const Case& c : cases) {
@@ -541,7 +545,7 @@ TEST(MobileHelperArrays, NextWord)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.index);
-        RefPtr<String> word = MH::GetNextWord(c.text ? S(c.text).get() : nullptr, c.index);
+        RefPtr<String> word = MH::GetNextWord(c.text ? ArrayString(c.text).get() : nullptr, c.index);
         if (c.expected) {
             ASSERT_TRUE(word);
             EXPECT_EQ(word->Str(), c.expected);
@@ -569,7 +573,7 @@ TEST(MobileHelperArrays, Splitting)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text ? "text" : "null");
-        RefPtr<String> text = c.text ? RefPtr<String>(S(c.text)) : nullptr;
+        RefPtr<String> text = c.text ? RefPtr<String>(ArrayString(c.text)) : nullptr;
         Ref<MutableString> left = MutableString::Create(u"old");
         Ref<MutableString> right = MutableString::Create(u"old");
         EXPECT_EQ(MH::DoSplitString(text.get(), u'=', left.get(), right.get()), c.found);
@@ -577,7 +581,7 @@ TEST(MobileHelperArrays, Splitting)
         EXPECT_EQ(right->Str(), c.right);
 
         ObjectRef leftBox, rightBox;
-        rightBox.SetRef(S(u"immutable")); // not a mutable string: replaced
+        rightBox.SetRef(ArrayString(u"immutable")); // not a mutable string: replaced
         EXPECT_EQ(MH::SplitString_(text.get(), u'=', leftBox, rightBox), c.found);
         ASSERT_NE(leftBox.MutableStr(), nullptr);
         ASSERT_NE(rightBox.MutableStr(), nullptr);
@@ -589,7 +593,7 @@ TEST(MobileHelperArrays, Splitting)
     ObjectRef box, other;
     Ref<MutableString> held = MutableString::Create(u"x");
     box.SetRef(held);
-    MH::SplitString_(S(u"a=b").get(), u'=', box, other);
+    MH::SplitString_(ArrayString(u"a=b").get(), u'=', box, other);
     EXPECT_EQ(held->Str(), u"a");
 }
 
@@ -612,7 +616,7 @@ TEST(MobileHelperArrays, SplittingIntoArrays)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.text ? std::u16string(c.text).size() : 0));
         Ref<MutableArray> array = MH::CreateArray();
-        MH::SplitStringIntoArray(c.text ? S(c.text).get() : nullptr, c.separator, array.get());
+        MH::SplitStringIntoArray(c.text ? ArrayString(c.text).get() : nullptr, c.separator, array.get());
         EXPECT_EQ(Texts(array.get()), c.pieces);
         for (uint32_t i = 0; i < array->Count(); ++i) {
             if (Object* piece = MH::GetObjectAt_(array.get(), i)) {
@@ -661,21 +665,21 @@ TEST(MobileHelperArrays, ThousandSeparators)
 
 TEST(MobileHelperArrays, Buffers)
 {
-    MallocPtr<char16_t[]> ab = MH::GetBuffer(S(u"ab").get());
+    MallocPtr<char16_t[]> ab = MH::GetBuffer(ArrayString(u"ab").get());
     const uint8_t expected[] = { 0x61, 0x00, 0x62, 0x00, 0x00, 0x00 };
     EXPECT_EQ(std::memcmp(ab.get(), expected, 6), 0);
-    MallocPtr<char16_t[]> bare = MH::GetBufferEx(S(u"xyz").get(), 0);
+    MallocPtr<char16_t[]> bare = MH::GetBufferEx(ArrayString(u"xyz").get(), 0);
     EXPECT_EQ(std::u16string(bare.get(), 3), u"xyz");
-    MallocPtr<char16_t[]> roomy = MH::GetBufferEx(S(u"x").get(), 4);
+    MallocPtr<char16_t[]> roomy = MH::GetBufferEx(ArrayString(u"x").get(), 4);
     EXPECT_EQ(roomy[0], u'x');
     EXPECT_EQ(roomy[1], 0);
     EXPECT_EQ(MH::GetBuffer(nullptr)[0], 0);
-    EXPECT_EQ(MH::GetTCharBuffer(S(u"q").get())[1], 0);
+    EXPECT_EQ(MH::GetTCharBuffer(ArrayString(u"q").get())[1], 0);
     MallocPtr<char16_t[]> nothing = MH::GetBufferEx(nullptr, 0);
     EXPECT_TRUE(nothing);
     for (uint32_t extra : { UINT32_MAX, kMinusBillion }) {
         SCOPED_TRACE(extra);
-        EXPECT_THROW(MH::GetBufferEx(S(u"x").get(), extra), EngineException);
+        EXPECT_THROW(MH::GetBufferEx(ArrayString(u"x").get(), extra), EngineException);
     }
 }
 
@@ -711,7 +715,7 @@ TEST(MobileHelperArrays, StringToBufferNeverWritesPastTheSize)
         // write past size; the guard units before it must stay untouched.
         std::vector<char16_t> block(c.size + 2, u'#');
         char16_t* buffer = block.data() + 2;
-        RefPtr<String> text = c.text ? RefPtr<String>(S(c.text)) : nullptr;
+        RefPtr<String> text = c.text ? RefPtr<String>(ArrayString(c.text)) : nullptr;
         uint32_t bytes = MH::StringToBufferEx(text.get(), buffer, c.size, c.terminate);
         EXPECT_EQ(bytes, c.written.size() * 2);
         EXPECT_EQ(std::u16string(buffer, c.written.size()), c.written);
@@ -722,7 +726,7 @@ TEST(MobileHelperArrays, StringToBufferNeverWritesPastTheSize)
         }
     }
     char16_t face[32];
-    EXPECT_EQ(MH::StringToTCharBuffer(S(u"Calibri").get(), face, 32), 16u);
+    EXPECT_EQ(MH::StringToTCharBuffer(ArrayString(u"Calibri").get(), face, 32), 16u);
     EXPECT_EQ(std::u16string(face), u"Calibri");
 }
 

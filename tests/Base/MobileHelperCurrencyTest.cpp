@@ -4,7 +4,7 @@
 #include <string>
 
 using namespace kelmo;
-using namespace kelmo::testing;
+using namespace kelmo::datetest;
 
 namespace {
 

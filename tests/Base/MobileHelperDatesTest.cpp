@@ -7,7 +7,7 @@
 #include <limits>
 
 using namespace kelmo;
-using namespace kelmo::testing;
+using namespace kelmo::datetest;
 
 namespace {
 

@@ -56,13 +56,13 @@ Bytes ReadAll(const std::string& path)
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-Ref<String> S(std::u16string_view text)
+Ref<String> FileString(std::u16string_view text)
 {
     return String::Create(text);
 }
 
 // The text of a result, "<null>" for null.
-std::u16string Text(const String* s)
+std::u16string FileText(const String* s)
 {
     return s ? std::u16string(s->View()) : std::u16string(u"<null>");
 }
@@ -178,29 +178,29 @@ TEST(MobileHelperFiles, DataBuffers)
 
 TEST(MobileHelperFiles, NamesAndPaths)
 {
-    EXPECT_EQ(Text(MobileHelper::GetValidFilename(S(u"a/b:c?").get()).get()), u"a_b_c_");
-    EXPECT_EQ(MobileHelper::GetValidFilename(S(u"").get()), nullptr);
+    EXPECT_EQ(FileText(MobileHelper::GetValidFilename(FileString(u"a/b:c?").get()).get()), u"a_b_c_");
+    EXPECT_EQ(MobileHelper::GetValidFilename(FileString(u"").get()), nullptr);
     EXPECT_EQ(MobileHelper::GetValidFilename(nullptr), nullptr);
-    EXPECT_FALSE(MobileHelper::ValidFilename(S(u"").get()));
+    EXPECT_FALSE(MobileHelper::ValidFilename(FileString(u"").get()));
     EXPECT_FALSE(MobileHelper::ValidFilename(nullptr));
-    EXPECT_TRUE(MobileHelper::ValidFilename(S(u"r\u00e9sum\u00e9\t.docx").get()));
+    EXPECT_TRUE(MobileHelper::ValidFilename(FileString(u"r\u00e9sum\u00e9\t.docx").get()));
     for (char16_t c : std::u16string_view(u"\"*/:<>?\\|")) {
         SCOPED_TRACE(static_cast<int>(c));
         EXPECT_FALSE(MobileHelper::ValidFilenameCharacter(c));
-        EXPECT_FALSE(MobileHelper::ValidFilename(S(std::u16string(u"a") + c).get()));
+        EXPECT_FALSE(MobileHelper::ValidFilename(FileString(std::u16string(u"a") + c).get()));
     }
     EXPECT_TRUE(MobileHelper::ValidFilenameCharacter(u'\x01'));
 
-    EXPECT_EQ(Text(MobileHelper::AddFileDelim(S(u"docs").get()).get()), u"docs/");
-    EXPECT_EQ(Text(MobileHelper::AddFileDelim(S(u"docs/").get()).get()), u"docs/");
-    EXPECT_EQ(Text(MobileHelper::AddFileDelim(nullptr).get()), u"/");
-    EXPECT_EQ(Text(MobileHelper::RemoveFileDelim(S(u"docs//").get()).get()), u"docs/");
-    EXPECT_EQ(Text(MobileHelper::RemoveFileDelim(S(u"docs").get()).get()), u"docs");
+    EXPECT_EQ(FileText(MobileHelper::AddFileDelim(FileString(u"docs").get()).get()), u"docs/");
+    EXPECT_EQ(FileText(MobileHelper::AddFileDelim(FileString(u"docs/").get()).get()), u"docs/");
+    EXPECT_EQ(FileText(MobileHelper::AddFileDelim(nullptr).get()), u"/");
+    EXPECT_EQ(FileText(MobileHelper::RemoveFileDelim(FileString(u"docs//").get()).get()), u"docs/");
+    EXPECT_EQ(FileText(MobileHelper::RemoveFileDelim(FileString(u"docs").get()).get()), u"docs");
     EXPECT_EQ(MobileHelper::RemoveFileDelim(nullptr), nullptr);
 
-    Ref<String> mixed = S(u"a\\b/c.txt");
-    EXPECT_EQ(Text(MobileHelper::FileNameFromFilePath(mixed.get()).get()), u"c.txt");
-    EXPECT_EQ(Text(MobileHelper::FileNameFromFilePath(S(u"plain").get()).get()), u"plain");
+    Ref<String> mixed = FileString(u"a\\b/c.txt");
+    EXPECT_EQ(FileText(MobileHelper::FileNameFromFilePath(mixed.get()).get()), u"c.txt");
+    EXPECT_EQ(FileText(MobileHelper::FileNameFromFilePath(FileString(u"plain").get()).get()), u"plain");
     EXPECT_EQ(MobileHelper::FileNameFromFilePath(nullptr), nullptr);
     EXPECT_EQ(MobileHelper::ReverseFindFileDelim(mixed.get()), 3);
     EXPECT_EQ(MobileHelper::ReverseFindFileDelimFrom(mixed.get(), 3), 1);
@@ -222,24 +222,25 @@ TEST(MobileHelperFiles, NamesAndPaths)
     };
     for (const Split& c : splits) {
         SCOPED_TRACE(testing::Message() << String::Create(c.name)->UTF8());
-        Ref<String> name = S(c.name);
-        EXPECT_EQ(Text(MobileHelper::GetFileExtension(name.get()).get()), c.extension);
-        EXPECT_EQ(Text(MobileHelper::GetFileStub(name.get()).get()), c.stub);
-        EXPECT_EQ(Text(MobileHelper::GetFileStubEx(name.get()).get()), c.stubEx);
+        Ref<String> name = FileString(c.name);
+        EXPECT_EQ(FileText(MobileHelper::GetFileExtension(name.get()).get()), c.extension);
+        EXPECT_EQ(FileText(MobileHelper::GetFileStub(name.get()).get()), c.stub);
+        EXPECT_EQ(FileText(MobileHelper::GetFileStubEx(name.get()).get()), c.stubEx);
         Ref<MutableString> stub = MutableString::Create(u"old");
         Ref<MutableString> extension = MutableString::Create(u"old");
         bool dotted = std::u16string_view(c.extension) != u"<null>";
         EXPECT_EQ(MobileHelper::DoSplitFile(name.get(), stub.get(), extension.get()), dotted);
-        EXPECT_EQ(Text(stub.get()), dotted ? c.stub : c.name);
-        EXPECT_EQ(Text(extension.get()), dotted ? c.extension : u"");
+        EXPECT_EQ(FileText(stub.get()), dotted ? c.stub : c.name);
+        EXPECT_EQ(FileText(extension.get()), dotted ? c.extension : u"");
         ObjectRef stubBox, extensionBox;
         EXPECT_EQ(MobileHelper::SplitFile_(name.get(), stubBox, extensionBox), dotted);
-        EXPECT_EQ(Text(stubBox.Str()), Text(stub.get()));
-        EXPECT_EQ(Text(extensionBox.Str()), Text(extension.get()));
+        EXPECT_EQ(FileText(stubBox.Str()), FileText(stub.get()));
+        EXPECT_EQ(FileText(extensionBox.Str()), FileText(extension.get()));
     }
     EXPECT_EQ(MobileHelper::GetFileExtension(nullptr), nullptr);
     EXPECT_EQ(MobileHelper::GetFileStubEx(nullptr), nullptr);
-    EXPECT_EQ(Text(MobileHelper::FilenameFromStubExt(S(u"a.b").get(), S(u"docx").get()).get()), u"a.b.docx");
+    EXPECT_EQ(FileText(MobileHelper::FilenameFromStubExt(FileString(u"a.b").get(), FileString(u"docx").get()).get()),
+        u"a.b.docx");
 }
 
 TEST(MobileHelperFiles, MimeTypes)
@@ -260,9 +261,9 @@ TEST(MobileHelperFiles, MimeTypes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(String::Create(c.name)->UTF8());
-        EXPECT_EQ(Text(MobileHelper::GetFileMimeType(S(c.name).get()).get()), c.mime);
+        EXPECT_EQ(FileText(MobileHelper::GetFileMimeType(FileString(c.name).get()).get()), c.mime);
     }
-    EXPECT_EQ(Text(MobileHelper::GetFileMimeType(nullptr).get()), u"application/octet-stream");
+    EXPECT_EQ(FileText(MobileHelper::GetFileMimeType(nullptr).get()), u"application/octet-stream");
 
     struct Back {
         const char16_t* mime;
@@ -277,7 +278,7 @@ TEST(MobileHelperFiles, MimeTypes)
     };
     for (const Back& c : backs) {
         SCOPED_TRACE(String::Create(c.mime)->UTF8());
-        EXPECT_EQ(Text(MobileHelper::GetExtensionFromMimeType(S(c.mime).get()).get()), c.extension);
+        EXPECT_EQ(FileText(MobileHelper::GetExtensionFromMimeType(FileString(c.mime).get()).get()), c.extension);
     }
     EXPECT_EQ(MobileHelper::GetExtensionFromMimeType(nullptr), nullptr);
 }
@@ -326,7 +327,7 @@ TEST(MobileHelperFiles, FilesAndFolders)
     EXPECT_EQ(
         std::distance(std::filesystem::directory_iterator(dir.File("")), std::filesystem::directory_iterator()), 3);
 
-    EXPECT_EQ(Text(MobileHelper::ReadStringFromASCIIFile(file.get()).get()), u"abc");
+    EXPECT_EQ(FileText(MobileHelper::ReadStringFromASCIIFile(file.get()).get()), u"abc");
     WriteAll(dir.File("high.txt"), { 'a', 0xC3, 0xA9 });
     EXPECT_EQ(MobileHelper::ReadStringFromASCIIFile(dir.Path("high.txt").get()), nullptr);
     EXPECT_EQ(MobileHelper::ReadStringFromASCIIFile(missing.get()), nullptr);

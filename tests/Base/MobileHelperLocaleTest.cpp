@@ -4,7 +4,7 @@
 #include "Platform/Foundation/Unicode.h"
 
 using namespace kelmo;
-using namespace kelmo::testing;
+using namespace kelmo::datetest;
 
 namespace {
 

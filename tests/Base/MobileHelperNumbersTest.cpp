@@ -17,7 +17,7 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::string UTF8(const String* s)
+std::string NumberUTF8(const String* s)
 {
     return s ? s->UTF8() : std::string("<null>");
 }
@@ -525,11 +525,11 @@ TEST(MobileHelperNumberText, EqualsNumeric)
 
 TEST(MobileHelperNumberText, IntegersAsText)
 {
-    EXPECT_EQ(UTF8(MobileHelper::IntToString(7, 2).get()), "07");
-    EXPECT_EQ(UTF8(MobileHelper::IntToString(7, 1).get()), "7");
-    EXPECT_EQ(UTF8(MobileHelper::IntToString(-5, 2).get()), "-5");
-    EXPECT_EQ(UTF8(MobileHelper::IntToString(123, 0).get()), "123");
-    EXPECT_EQ(UTF8(MobileHelper::IntToString(std::numeric_limits<int32_t>::min(), 0).get()), "-2147483648");
+    EXPECT_EQ(NumberUTF8(MobileHelper::IntToString(7, 2).get()), "07");
+    EXPECT_EQ(NumberUTF8(MobileHelper::IntToString(7, 1).get()), "7");
+    EXPECT_EQ(NumberUTF8(MobileHelper::IntToString(-5, 2).get()), "-5");
+    EXPECT_EQ(NumberUTF8(MobileHelper::IntToString(123, 0).get()), "123");
+    EXPECT_EQ(NumberUTF8(MobileHelper::IntToString(std::numeric_limits<int32_t>::min(), 0).get()), "-2147483648");
     EXPECT_EQ(MobileHelper::IntToString(7, 3), nullptr);
     EXPECT_EQ(MobileHelper::IntToString(7, -1), nullptr);
 
@@ -561,22 +561,22 @@ TEST(MobileHelperNumberText, IntegersAsText)
     for (const Case& c : cases) {
         Ref<String> format = String::Create(c.format);
         SCOPED_TRACE(format->UTF8());
-        EXPECT_EQ(UTF8(MobileHelper::IntString(format.get(), c.value).get()), c.expected);
+        EXPECT_EQ(NumberUTF8(MobileHelper::IntString(format.get(), c.value).get()), c.expected);
     }
     // A hostile width is capped rather than allocated.
     Ref<String> wide = String::Create(u"%999999999999d");
     EXPECT_EQ(MobileHelper::IntString(wide.get(), 1)->Length(), static_cast<uint32_t>(NumberText::kMaxFieldWidth));
-    EXPECT_EQ(UTF8(MobileHelper::IntString(nullptr, 1).get()), "");
-    EXPECT_EQ(UTF8(MobileHelper::IntStringLiteral(KSTR("[%d]"), 9).get()), "[9]");
+    EXPECT_EQ(NumberUTF8(MobileHelper::IntString(nullptr, 1).get()), "");
+    EXPECT_EQ(NumberUTF8(MobileHelper::IntStringLiteral(KSTR("[%d]"), 9).get()), "[9]");
 
     // The box forms work on the boxed string.
     ObjectRef box;
     MobileHelper::IntToString_(box, 5, 2);
-    EXPECT_EQ(UTF8(box.Str()), "05");
+    EXPECT_EQ(NumberUTF8(box.Str()), "05");
     MobileHelper::IntToString_(box, 6, 9);
-    EXPECT_EQ(UTF8(box.Str()), "05");
+    EXPECT_EQ(NumberUTF8(box.Str()), "05");
     MobileHelper::FormatIntStringLiteral_(box, KSTR("#%d"), 6);
-    EXPECT_EQ(UTF8(box.Str()), "#6");
+    EXPECT_EQ(NumberUTF8(box.Str()), "#6");
 }
 
 TEST(MobileHelperNumberText, RunTimeDoubleFormats)

@@ -13,7 +13,7 @@ using namespace kelmo;
 
 namespace {
 
-std::vector<uint8_t> Bytes(std::string_view text)
+std::vector<uint8_t> TextBytes(std::string_view text)
 {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
@@ -42,7 +42,7 @@ std::vector<uint8_t> XmlLike(size_t size)
         text += "<row r=\"" + std::to_string(row) + "\"><c r=\"A" + std::to_string(row) + "\" t=\"s\"><v>"
             + std::to_string(row * 7919 % 1000) + "</v></c></row>";
     text.resize(size);
-    return Bytes(text);
+    return TextBytes(text);
 }
 
 // Bytes that do not compress (a linear congruential sequence).
@@ -61,9 +61,9 @@ std::vector<uint8_t> Noise(size_t size)
 
 TEST(PlatformZipHelper, CRC32CheckValues)
 {
-    EXPECT_EQ(PlatformZipHelper::CalculateCRC(Bytes("123456789")), 0xCBF43926u);
+    EXPECT_EQ(PlatformZipHelper::CalculateCRC(TextBytes("123456789")), 0xCBF43926u);
     EXPECT_EQ(PlatformZipHelper::CalculateCRC({}), 0u);
-    EXPECT_EQ(PlatformZipHelper::CalculateCRC(Bytes("a")), 0xE8B7BE43u);
+    EXPECT_EQ(PlatformZipHelper::CalculateCRC(TextBytes("a")), 0xE8B7BE43u);
 }
 
 TEST(PlatformZipHelper, DeflateWritesTheRawStreamZlibWrites)
@@ -80,7 +80,7 @@ TEST(PlatformZipHelper, DeflateWritesTheRawStreamZlibWrites)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(Deflated(Bytes(c.text)), Hex(c.hex));
+        EXPECT_EQ(Deflated(TextBytes(c.text)), Hex(c.hex));
     }
 }
 
@@ -91,8 +91,8 @@ TEST(PlatformZipHelper, DeflateThenInflateGivesBackEveryInput)
         std::vector<uint8_t> bytes;
     } cases[] = {
         { "empty", {} },
-        { "one byte", Bytes("x") },
-        { "three bytes", Bytes("abc") },
+        { "one byte", TextBytes("x") },
+        { "three bytes", TextBytes("abc") },
         { "xml 300 KB", XmlLike(300000) },
         // Noise grows slightly when deflated, so the output passes a quarter
         // of the input and the output buffer must grow several times.
@@ -113,7 +113,7 @@ TEST(PlatformZipHelper, InflateReadsOnlyTheGivenRangeAndIgnoresWhatFollowsTheStr
 {
     std::vector<uint8_t> text = XmlLike(5000);
     std::vector<uint8_t> packed = Deflated(text);
-    std::vector<uint8_t> framed = Bytes("HEAD");
+    std::vector<uint8_t> framed = TextBytes("HEAD");
     framed.insert(framed.end(), packed.begin(), packed.end());
     framed.insert(framed.end(), { 'T', 'A', 'I', 'L' });
 

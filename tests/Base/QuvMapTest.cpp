@@ -18,7 +18,7 @@ private:
     explicit Tracked(int* alive) : m_alive(alive) { ++*alive; }
 };
 
-Ref<String> S(std::u16string_view text)
+Ref<String> QuvString(std::u16string_view text)
 {
     return String::Create(text);
 }
@@ -32,32 +32,32 @@ TEST(QuvStringMap, AddGiveReplaceRemoveAndClearKeepOneReferencePerEntry)
     Ref<Tracked> first = Tracked::Create(&alive);
     Ref<Tracked> second = Tracked::Create(&alive);
 
-    map->Add(S(u"k").get(), first.get());
+    map->Add(QuvString(u"k").get(), first.get());
     EXPECT_EQ(first->RefCount(), 2u);
-    EXPECT_TRUE(map->ContainsKey(S(u"k").get()));
-    EXPECT_EQ(map->Find(S(u"k").get()), first.get());
+    EXPECT_TRUE(map->ContainsKey(QuvString(u"k").get()));
+    EXPECT_EQ(map->Find(QuvString(u"k").get()), first.get());
 
-    map->Add(S(u"k").get(), second.get()); // replaces and releases the first
+    map->Add(QuvString(u"k").get(), second.get()); // replaces and releases the first
     EXPECT_EQ(first->RefCount(), 1u);
     EXPECT_EQ(second->RefCount(), 2u);
-    EXPECT_EQ(map->Find(S(u"k").get()), second.get());
+    EXPECT_EQ(map->Find(QuvString(u"k").get()), second.get());
     EXPECT_EQ(map->Size(), 1u);
-    map->Add(S(u"k").get(), second.get()); // the same object again
+    map->Add(QuvString(u"k").get(), second.get()); // the same object again
     EXPECT_EQ(second->RefCount(), 2u);
 
     RefPtr<Object> handed = Tracked::Create(&alive);
     Object* handedRaw = handed.get();
-    map->Give(S(u"g").get(), std::move(handed));
+    map->Give(QuvString(u"g").get(), std::move(handed));
     EXPECT_FALSE(handed);
     EXPECT_EQ(handedRaw->RefCount(), 1u);
     EXPECT_EQ(alive, 3);
 
-    map->Remove(S(u"g").get());
+    map->Remove(QuvString(u"g").get());
     EXPECT_EQ(alive, 2);
-    EXPECT_EQ(map->Find(S(u"g").get()), nullptr);
-    map->Remove(S(u"g").get()); // absent: nothing
+    EXPECT_EQ(map->Find(QuvString(u"g").get()), nullptr);
+    map->Remove(QuvString(u"g").get()); // absent: nothing
 
-    map->Give(S(u"h").get(), RefPtr<Object>(Tracked::Create(&alive)));
+    map->Give(QuvString(u"h").get(), RefPtr<Object>(Tracked::Create(&alive)));
     EXPECT_EQ(alive, 3);
     map->Clear();
     EXPECT_EQ(map->Size(), 0u);
@@ -67,7 +67,7 @@ TEST(QuvStringMap, AddGiveReplaceRemoveAndClearKeepOneReferencePerEntry)
     {
         Ref<QuvStringMap> dropped = QuvStringMap::Create();
         dropped->GiveLiteral(u"x", RefPtr<Object>(Tracked::Create(&alive)));
-        dropped->Add(S(u"y").get(), first.get());
+        dropped->Add(QuvString(u"y").get(), first.get());
         EXPECT_EQ(alive, 3);
     }
     EXPECT_EQ(alive, 2);
@@ -80,7 +80,7 @@ TEST(QuvStringMap, NullKeysAndObjectsStoreAndFindNothing)
     Ref<QuvStringMap> map = QuvStringMap::Create();
     Ref<Tracked> t = Tracked::Create(&alive);
     map->Add(nullptr, t.get());
-    map->Add(S(u"k").get(), nullptr);
+    map->Add(QuvString(u"k").get(), nullptr);
     map->Give(nullptr, RefPtr<Object>(Tracked::Create(&alive)));
     EXPECT_EQ(map->Size(), 0u);
     EXPECT_EQ(alive, 1);
@@ -91,7 +91,7 @@ TEST(QuvStringMap, NullKeysAndObjectsStoreAndFindNothing)
     map->Remove(nullptr);
 
     // The empty string is a key like any other, distinct from null.
-    map->Add(S(u"").get(), t.get());
+    map->Add(QuvString(u"").get(), t.get());
     EXPECT_TRUE(map->ContainsKeyLiteral(u""));
     EXPECT_FALSE(map->ContainsKey(nullptr));
 }

@@ -8,7 +8,7 @@
 #include <ctime>
 
 using namespace kelmo;
-using namespace kelmo::testing;
+using namespace kelmo::datetest;
 
 namespace {
 

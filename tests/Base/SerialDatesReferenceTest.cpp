@@ -13,7 +13,7 @@
 #include <vector>
 
 using namespace kelmo;
-using namespace kelmo::testing;
+using namespace kelmo::datetest;
 
 namespace {
 

@@ -21,7 +21,7 @@ RefPtr<ZipFile> Read(const std::vector<uint8_t>& bytes)
     return ZipHelper::ReadZipFileFromData(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
-std::vector<uint8_t> Write(const Array& entries)
+std::vector<uint8_t> WriteZip(const Array& entries)
 {
     Ref<MemoryOutputStream> out = MemoryOutputStream::Create(1024);
     EXPECT_TRUE(ZipHelper::WriteZipFileToStream(out.get(), &entries));
@@ -126,7 +126,7 @@ TEST(ZipDecompress, EmptyStoredEntryHasNoStoredBytes)
 
 TEST(ZipWriter, EmptyListIsOnlyTheEndRecord)
 {
-    std::vector<uint8_t> bytes = Write(*MutableArray::Create());
+    std::vector<uint8_t> bytes = WriteZip(*MutableArray::Create());
     std::vector<uint8_t> expected = { 0x50, 0x4B, 0x05, 0x06 };
     expected.resize(22, 0);
     EXPECT_EQ(bytes, expected);
@@ -168,7 +168,7 @@ TEST(ZipWriter, CreatedEntriesAreCompleteAndNamedInUTF8)
         entries->Add(entry.get());
     }
 
-    RefPtr<ZipFile> zip = Read(Write(*entries));
+    RefPtr<ZipFile> zip = Read(WriteZip(*entries));
     ASSERT_TRUE(zip);
     ASSERT_EQ(zip->GetCount(), std::size(cases));
     for (uint32_t i = 0; i < std::size(cases); ++i) {
@@ -185,7 +185,7 @@ TEST(ZipWriter, CentralDirectoryAndEndRecordDescribeTheEntries)
     Ref<MutableArray> entries = MutableArray::Create();
     entries->Add(Entry(u"[Content_Types].xml", "<Types/>").get());
     entries->Add(Entry(u"word/document.xml", "<w:document/>", false).get());
-    std::vector<uint8_t> bytes = Write(*entries);
+    std::vector<uint8_t> bytes = WriteZip(*entries);
 
     const ZippedFile& first = *DynamicCast<ZippedFile>(entries->ObjectAt(0));
     const ZippedFile& second = *DynamicCast<ZippedFile>(entries->ObjectAt(1));
@@ -270,7 +270,7 @@ TEST(ZipWriter, EntriesReadWithDescriptorsWriteBackReadable)
     });
     RefPtr<ZipFile> zip = Read(archive.bytes);
     ASSERT_TRUE(zip);
-    std::vector<uint8_t> again = Write(*zip->GetZippedFiles());
+    std::vector<uint8_t> again = WriteZip(*zip->GetZippedFiles());
     RefPtr<ZipFile> back = Read(again);
     ASSERT_TRUE(back);
     ASSERT_EQ(back->GetCount(), 2u);

@@ -16,7 +16,7 @@ using namespace kelmo::ziptest;
 
 namespace {
 
-RefPtr<ZipFile> Read(const std::vector<uint8_t>& bytes, ZipReadStatus* status = nullptr)
+RefPtr<ZipFile> ReadArchive(const std::vector<uint8_t>& bytes, ZipReadStatus* status = nullptr)
 {
     return ZipHelper::ReadZipFileFromData(bytes.data(), static_cast<uint32_t>(bytes.size()), status);
 }
@@ -168,7 +168,7 @@ TEST(ZipRecords, ReadBackWhatTheyWriteAndRefuseLengthsThatDisagree)
 TEST(ZipReader, ReadsEntriesInLocalHeaderOrder)
 {
     TestArchive archive = BuildArchive(ThreeEntries());
-    RefPtr<ZipFile> zip = Read(archive.bytes);
+    RefPtr<ZipFile> zip = ReadArchive(archive.bytes);
     ASSERT_TRUE(zip);
     EXPECT_EQ(
         Paths(*zip), (std::vector<std::string> { "[Content_Types].xml", "docProps/app.xml", "word/document.xml" }));
@@ -237,7 +237,7 @@ TEST(ZipReader, EmptyArchiveIsOnlyAnEndRecord)
 {
     TestArchive archive = BuildArchive({});
     ASSERT_EQ(archive.bytes.size(), 22u);
-    RefPtr<ZipFile> zip = Read(archive.bytes);
+    RefPtr<ZipFile> zip = ReadArchive(archive.bytes);
     ASSERT_TRUE(zip);
     EXPECT_EQ(zip->GetCount(), 0u);
 }
@@ -281,7 +281,7 @@ TEST(ZipReader, DataDescriptorsGiveTheEntrysSizesAndCRC)
         TestEntry after { .name = "next.xml", .content = Bytes("next") };
         TestArchive archive = BuildArchive({ c.entry, after });
         ZipReadStatus status;
-        RefPtr<ZipFile> zip = Read(archive.bytes, &status);
+        RefPtr<ZipFile> zip = ReadArchive(archive.bytes, &status);
         ASSERT_TRUE(zip) << status.failure << " at " << status.offset;
         ASSERT_EQ(zip->GetCount(), 2u);
         ZippedFile* entry = zip->GetZippedFileAt(0);
@@ -356,7 +356,7 @@ TEST(ZipReader, RefusesMalformedArchivesAndSaysWhere)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ZipReadStatus status;
-        RefPtr<ZipFile> zip = Read(c.bytes, &status);
+        RefPtr<ZipFile> zip = ReadArchive(c.bytes, &status);
         if (!c.failure) {
             EXPECT_TRUE(zip) << status.failure;
             continue;
@@ -375,10 +375,10 @@ TEST(ZipReader, OnlyTheWholeArchiveReads)
         // An exact-size block: ASan catches a read past the prefix.
         std::vector<uint8_t> prefix(valid.begin(), valid.begin() + static_cast<long>(cut));
         ZipReadStatus status;
-        EXPECT_FALSE(Read(prefix, &status)) << "prefix of " << cut;
+        EXPECT_FALSE(ReadArchive(prefix, &status)) << "prefix of " << cut;
         EXPECT_TRUE(status.failure) << "prefix of " << cut;
     }
-    EXPECT_TRUE(Read(valid));
+    EXPECT_TRUE(ReadArchive(valid));
 }
 
 // A package must show each entry under one name only: the central directory
@@ -432,7 +432,7 @@ TEST(ZipReader, RefusesEntriesWhoseNamesDisagreeOrRepeat)
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> bytes = BuildArchive(c.entries).bytes;
         ZipReadStatus status;
-        RefPtr<ZipFile> zip = Read(bytes, &status);
+        RefPtr<ZipFile> zip = ReadArchive(bytes, &status);
         Ref<Data> shared = Data::Create(bytes);
         ZipReadStatus sharedStatus;
         RefPtr<ZipFile> viewed = ZipHelper::ReadZipFileFromData(shared, &sharedStatus);
@@ -454,7 +454,7 @@ TEST(ZipReader, RefusesEntriesWhoseNamesDisagreeOrRepeat)
     ZipReadStatus status;
     TestArchive bare
         = BuildArchive({ { .name = "a.x", .content = a, .method = kZipMethodStored } }, { .directory = false });
-    EXPECT_FALSE(Read(bare.bytes, &status));
+    EXPECT_FALSE(ReadArchive(bare.bytes, &status));
     EXPECT_STREQ(status.failure, "entry missing from the central directory");
     EXPECT_EQ(status.offset, 0u);
 }
@@ -487,7 +487,7 @@ TEST(ZipReader, NamesAreDataNotPaths)
     std::vector<TestEntry> entries;
     for (const Case& c : cases)
         entries.push_back({ .name = c.name, .content = Bytes(c.what), .extraFlags = c.flags });
-    RefPtr<ZipFile> zip = Read(BuildArchive(entries).bytes);
+    RefPtr<ZipFile> zip = ReadArchive(BuildArchive(entries).bytes);
     ASSERT_TRUE(zip);
     ASSERT_EQ(zip->GetCount(), std::size(cases));
     for (uint32_t i = 0; i < std::size(cases); ++i) {
@@ -509,11 +509,11 @@ TEST(ZipReader, NamesAreDataNotPaths)
 
 TEST(ZipReader, LookupIgnoresCaseAndALeadingSlash)
 {
-    RefPtr<ZipFile> zip = Read(BuildArchive({
-                                                { .name = "Word/Document.xml", .content = Bytes("first") },
-                                                { .name = "word/styles.xml", .content = Bytes("second") },
-                                            })
-                                   .bytes);
+    RefPtr<ZipFile> zip = ReadArchive(BuildArchive({
+                                                       { .name = "Word/Document.xml", .content = Bytes("first") },
+                                                       { .name = "word/styles.xml", .content = Bytes("second") },
+                                                   })
+                                          .bytes);
     ASSERT_TRUE(zip);
     ASSERT_EQ(zip->GetCount(), 2u);
     for (String* path : { KSTR("/Word/Document.xml"), KSTR("word/document.xml"), KSTR("/WORD/DOCUMENT.XML") }) {
@@ -539,7 +539,7 @@ TEST(ZipReader, MoreThan65535EntriesAllRead)
     for (uint32_t i = 0; i < kCount; ++i)
         entries.push_back({ .name = std::to_string(i), .content = {}, .method = kZipMethodStored });
     std::vector<uint8_t> bytes = BuildArchive(entries).bytes;
-    RefPtr<ZipFile> zip = Read(bytes);
+    RefPtr<ZipFile> zip = ReadArchive(bytes);
     ASSERT_TRUE(zip);
     ASSERT_EQ(zip->GetCount(), kCount);
     EXPECT_EQ(zip->GetZippedFileAt(kCount - 1)->GetFilePath()->UTF8(), "69999");
@@ -548,6 +548,6 @@ TEST(ZipReader, MoreThan65535EntriesAllRead)
     lowered.maxEntries = 1000;
     ScopedZipLimits scope(lowered);
     ZipReadStatus status;
-    EXPECT_FALSE(Read(bytes, &status));
+    EXPECT_FALSE(ReadArchive(bytes, &status));
     EXPECT_STREQ(status.failure, "more entries than the limit");
 }

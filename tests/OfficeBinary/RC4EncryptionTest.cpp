@@ -20,7 +20,7 @@ using namespace kelmo::test;
 
 namespace {
 
-const uint8_t kSalt[16] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 };
+const uint8_t kRC4Salt[16] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 };
 
 std::string Hex(const uint8_t* bytes, size_t count)
 {
@@ -56,7 +56,7 @@ public:
         m_blocks.push_back(block);
         if (!m_giveKeys && block == 1)
             return nullptr;
-        return MobileHelper::GenerateEncryptionKey(password, kSalt, block);
+        return MobileHelper::GenerateEncryptionKey(password, kRC4Salt, block);
     }
     std::vector<uint32_t> m_blocks;
 
@@ -115,26 +115,27 @@ bool CheckPassword(const BinaryHeader& header, const String* password)
 TEST(RC4Encryption, KeyDerivationVectors)
 {
     Ref<String> password = String::Create(u"password");
-    EXPECT_EQ(ToHexString(MobileHelper::GenerateEncryptionKey(password.get(), kSalt, 0).get()),
+    EXPECT_EQ(ToHexString(MobileHelper::GenerateEncryptionKey(password.get(), kRC4Salt, 0).get()),
         "d17084ef80dfaade760e9be2fe9b8d19");
-    EXPECT_EQ(ToHexString(MobileHelper::GenerateEncryptionKey(password.get(), kSalt, 1).get()),
+    EXPECT_EQ(ToHexString(MobileHelper::GenerateEncryptionKey(password.get(), kRC4Salt, 1).get()),
         "0d3ec553cde81b8881f25b9ef8b1bb61");
 
     // RC4 CryptoAPI: 40-bit keys are 5 hash bytes and 11 zeros, used as 16.
     uint32_t keyLength = 5;
-    RefPtr<MutableData> key40 = MSOffCryptoHelper::GenerateKeyForRC4CryptoAPI(password.get(), kSalt, 16, 0, keyLength);
+    RefPtr<MutableData> key40
+        = MSOffCryptoHelper::GenerateKeyForRC4CryptoAPI(password.get(), kRC4Salt, 16, 0, keyLength);
     EXPECT_EQ(ToHexString(key40.get()), "c25141865f0000000000000000000000");
     EXPECT_EQ(keyLength, 16u);
     keyLength = 16;
-    RefPtr<MutableData> key128 = MobileHelper::GenerateKeyForRC4CryptoAPI(password.get(), kSalt, 16, 3, keyLength);
+    RefPtr<MutableData> key128 = MobileHelper::GenerateKeyForRC4CryptoAPI(password.get(), kRC4Salt, 16, 3, keyLength);
     EXPECT_EQ(ToHexString(key128.get()), "66c8a31c6640e7f00c096ca7d65c692a");
     EXPECT_EQ(keyLength, 16u);
     keyLength = 20; // capped
-    RefPtr<MutableData> key160 = MobileHelper::GenerateKeyForRC4CryptoAPI(password.get(), kSalt, 16, 3, keyLength);
+    RefPtr<MutableData> key160 = MobileHelper::GenerateKeyForRC4CryptoAPI(password.get(), kRC4Salt, 16, 3, keyLength);
     EXPECT_EQ(ToHexString(key160.get()), "66c8a31c6640e7f00c096ca7d65c692a");
     EXPECT_EQ(keyLength, 16u);
     keyLength = 7;
-    MobileHelper::GenerateKeyForRC4CryptoAPI(password.get(), kSalt, 16, 3, keyLength);
+    MobileHelper::GenerateKeyForRC4CryptoAPI(password.get(), kRC4Salt, 16, 3, keyLength);
     EXPECT_EQ(keyLength, 7u);
 
     // The engine's own key stream agrees with RFC 6229.
@@ -221,7 +222,7 @@ TEST(RC4Encryption, BlockWiseDecryption)
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + 68, plain.begin()));
     for (uint32_t block = 0; block < 3; ++block) {
         SCOPED_TRACE(block);
-        RefPtr<MutableData> key = MobileHelper::GenerateEncryptionKey(password.get(), kSalt, block);
+        RefPtr<MutableData> key = MobileHelper::GenerateEncryptionKey(password.get(), kRC4Salt, block);
         uint32_t start = block * 512;
         uint32_t count = std::min<uint32_t>(512, 1300 - start);
         std::vector<uint8_t> stream(count);

@@ -16,6 +16,8 @@ import sys
 
 import olefile
 
+import corpus_manifest
+
 
 def digest(data):
     return hashlib.sha256(data).hexdigest()
@@ -23,14 +25,8 @@ def digest(data):
 
 def fuzzed_files(corpus):
     """Corpus files broken on purpose: any clean outcome is right for them."""
-    fuzzed = set()
-    with open(os.path.join(corpus, 'MANIFEST.tsv'), encoding='utf-8') as f:
-        next(f)
-        for line in f:
-            fields = line.rstrip('\n').split('\t')
-            if len(fields) > 8 and ('fuzzed' in fields[8] or 'not an OLE2' in fields[8]):
-                fuzzed.add(fields[0])
-    return fuzzed
+    return set(row['path'] for row in corpus_manifest.rows(corpus)
+               if 'fuzzed' in row['notes'] or 'not an OLE2' in row['notes'])
 
 
 def olefile_streams(path, strict=False, damaged_ok=False):

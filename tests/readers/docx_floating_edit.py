@@ -20,6 +20,8 @@ import zipfile
 import docx
 from lxml import etree
 
+import corpus_manifest
+
 CONTAINERS = {"w:hyperlink", "w:ins", "w:moveTo", "w:smartTag", "w:customXml", "w:dir", "w:bdo", "w:fldSimple",
               "w:sdt", "w:sdtContent"}
 CHARACTERS = {"w:tab", "w:br", "w:cr", "w:sym", "w:noBreakHyphen", "w:softHyphen"}
@@ -136,11 +138,9 @@ def shapes(drawing):
 
 
 def docx_packages(corpus):
-    with open(os.path.join(corpus, "MANIFEST.tsv"), encoding="utf-8") as f:
-        for line in f:
-            fields = line.rstrip("\n").split("\t")
-            if len(fields) > 3 and fields[1] == "docx" and fields[3] == "no":
-                yield fields[0]
+    for row in corpus_manifest.rows(corpus):
+        if row["format"] == "docx" and row["encrypted"] == "no":
+            yield row["path"]
 
 
 def document_root(path):

@@ -14,6 +14,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import corpus_manifest  # noqa: E402
 from feed import run_feed  # noqa: E402
 
 SEED = int(os.environ.get("KELMO_SEED", "4242"))
@@ -72,17 +73,16 @@ def random_input():
 
 
 def corpus_files():
-    shared = os.environ.get("KELMO_SHARED_DIR", "")
-    manifest = os.path.join(shared, "corpus", "MANIFEST.tsv")
-    if not shared or not os.path.exists(manifest):
+    if not os.environ.get("KELMO_SHARED_DIR"):
+        return []
+    corpus = corpus_manifest.corpus_dir()
+    if not corpus_manifest.available(corpus):
         return []
     paths = []
-    with open(manifest, encoding="utf-8") as f:
-        next(f)
-        for line in f:
-            path = os.path.join(shared, "corpus", line.split("\t", 1)[0])
-            if os.path.isfile(path) and os.path.getsize(path) < 32 * 1024 * 1024:
-                paths.append(path)
+    for row in corpus_manifest.rows(corpus):
+        path = corpus_manifest.file_path(corpus, row)
+        if os.path.isfile(path) and os.path.getsize(path) < 32 * 1024 * 1024:
+            paths.append(path)
     return paths
 
 

@@ -1,13 +1,14 @@
 # Shared by the xml_*.sh checks: the XML parts of the corpus packages, the
 # reference reader's view of a part, and running kelmo xml over many files.
 import copy
-import csv
 import os
 import re
 import subprocess
 import zipfile
 
 from lxml import etree
+
+import corpus_manifest
 
 XML_TYPE = re.compile(r"(\+|/)xml$")
 
@@ -19,9 +20,7 @@ def corpus_parts(shared):
     corpus = os.path.join(shared, "corpus")
     unreadable = []
     parts = []
-    with open(os.path.join(corpus, "MANIFEST.tsv"), newline="", encoding="utf-8") as f:
-        rows = list(csv.DictReader(f, delimiter="\t"))
-    for row in rows:
+    for row in corpus_manifest.rows(corpus):
         if row["format"] not in ("docx", "xlsx", "pptx"):
             continue
         path = os.path.join(corpus, row["path"])

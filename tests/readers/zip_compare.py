@@ -7,16 +7,16 @@ zipfile.
                                      passes zipfile.testzip() and holds the
                                      original's entries, names and bytes
 """
-import csv
 import hashlib
 import os
 import sys
 import zipfile
 
+import corpus_manifest
+
 
 def manifest_notes(corpus):
-    with open(os.path.join(corpus, "MANIFEST.tsv"), newline="", encoding="utf-8") as f:
-        return {row["path"]: row["notes"] for row in csv.DictReader(f, delimiter="\t")}
+    return {row["path"]: row["notes"] for row in corpus_manifest.rows(corpus)}
 
 
 def fuzzed(path, notes):

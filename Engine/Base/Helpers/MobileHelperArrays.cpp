@@ -30,7 +30,7 @@ bool IsLowSurrogate(char16_t u)
     return u >= 0xDC00 && u <= 0xDFFF;
 }
 
-std::u16string_view ViewOf(const String* s)
+std::u16string_view ArraysViewOf(const String* s)
 {
     return s ? s->View() : std::u16string_view();
 }
@@ -411,7 +411,7 @@ void MobileHelperArrays::EmptyArrayRecurse(MutableArray* array)
 
 int32_t MobileHelperArrays::FindCharEx(const String* string, char16_t c, uint32_t index, bool backwards) noexcept
 {
-    std::u16string_view s = ViewOf(string);
+    std::u16string_view s = ArraysViewOf(string);
     if (index >= s.size())
         return kNotFound;
     size_t at = backwards ? s.rfind(c, index) : s.find(c, index);
@@ -420,7 +420,7 @@ int32_t MobileHelperArrays::FindCharEx(const String* string, char16_t c, uint32_
 
 int32_t MobileHelperArrays::ReverseFindChar(const String* string, char16_t c) noexcept
 {
-    std::u16string_view s = ViewOf(string);
+    std::u16string_view s = ArraysViewOf(string);
     if (s.empty())
         return kNotFound;
     return FindCharEx(string, c, static_cast<uint32_t>(s.size() - 1), true);
@@ -428,8 +428,8 @@ int32_t MobileHelperArrays::ReverseFindChar(const String* string, char16_t c) no
 
 int32_t MobileHelperArrays::FindOneOf(const String* string, const String* set)
 {
-    std::u16string_view s = ViewOf(string);
-    std::u16string_view members = ViewOf(set);
+    std::u16string_view s = ArraysViewOf(string);
+    std::u16string_view members = ArraysViewOf(set);
     if (!string || members.empty())
         return kNotFound;
     // Compared by code point, so a set holding one astral character does not
@@ -499,7 +499,7 @@ int32_t MobileHelperArrays::FindStringFromNoCase(const String* string, const Str
 int32_t MobileHelperArrays::FindStringInBinaryFrom(
     const uint8_t* bytes, uint32_t byteCount, const String* text, uint32_t offset) noexcept
 {
-    std::u16string_view units = ViewOf(text);
+    std::u16string_view units = ArraysViewOf(text);
     if (!bytes || units.empty() || uint64_t(byteCount) < uint64_t(offset) + units.size())
         return kNotFound;
     for (char16_t u : units) {
@@ -531,7 +531,7 @@ int32_t MobileHelperArrays::FindCharInBinaryFrom(
 
 int32_t MobileHelperArrays::FindUnquotedChar(const String* string, char16_t c, uint32_t index) noexcept
 {
-    std::u16string_view s = ViewOf(string);
+    std::u16string_view s = ArraysViewOf(string);
     bool quoted = false;
     for (size_t i = index; i < s.size(); ++i) {
         char16_t u = s[i];
@@ -552,7 +552,7 @@ int32_t MobileHelperArrays::FindUnquotedChar(const String* string, char16_t c, u
 int32_t MobileHelperArrays::FindUnquotedClosingBracket(
     const String* string, char16_t open, char16_t close, uint32_t index) noexcept
 {
-    std::u16string_view s = ViewOf(string);
+    std::u16string_view s = ArraysViewOf(string);
     bool quoted = false;
     int64_t depth = 0;
     for (size_t i = index; i < s.size(); ++i) {
@@ -576,7 +576,7 @@ int32_t MobileHelperArrays::FindUnquotedClosingBracket(
 
 RefPtr<String> MobileHelperArrays::GetNextWord(const String* string, uint32_t index)
 {
-    std::u16string_view s = ViewOf(string);
+    std::u16string_view s = ArraysViewOf(string);
     size_t start = index;
     while (start < s.size() && IsTrimSpace(s[start]))
         ++start;
@@ -590,7 +590,7 @@ RefPtr<String> MobileHelperArrays::GetNextWord(const String* string, uint32_t in
 
 bool MobileHelperArrays::DoSplitString(const String* string, char16_t c, MutableString* left, MutableString* right)
 {
-    std::u16string_view s = ViewOf(string);
+    std::u16string_view s = ArraysViewOf(string);
     size_t at = s.find(c);
     bool found = at != std::u16string_view::npos;
     if (left)
@@ -602,7 +602,7 @@ bool MobileHelperArrays::DoSplitString(const String* string, char16_t c, Mutable
 
 bool MobileHelperArrays::SplitString_(const String* string, char16_t c, ObjectRef& left, ObjectRef& right)
 {
-    std::u16string_view s = ViewOf(string);
+    std::u16string_view s = ArraysViewOf(string);
     size_t at = s.find(c);
     if (at == std::u16string_view::npos) {
         MobileHelper::SetStringEx_(left, string);
@@ -618,7 +618,7 @@ void MobileHelperArrays::SplitStringIntoArray(const String* string, char16_t sep
 {
     if (!array)
         return;
-    std::u16string_view s = ViewOf(string);
+    std::u16string_view s = ArraysViewOf(string);
     ObjectRef piece;
     bool quoted = false;
     for (char16_t u : s) {
@@ -659,7 +659,7 @@ void MobileHelperArrays::AddThousandSeparators(MutableString* m)
 
 MallocPtr<char16_t[]> MobileHelperArrays::GetBufferEx(const String* string, uint32_t extra)
 {
-    std::u16string_view s = ViewOf(string);
+    std::u16string_view s = ArraysViewOf(string);
     uint64_t units = uint64_t(s.size()) + extra;
     // Buffer sizes travel as unsigned 32-bit byte counts.
     if (units * 2 > UINT32_MAX)
@@ -677,7 +677,7 @@ uint32_t MobileHelperArrays::StringToBufferEx(
 {
     if (!buffer)
         return 0;
-    std::u16string_view s = ViewOf(string);
+    std::u16string_view s = ArraysViewOf(string);
     size_t room = size;
     if (terminate) {
         if (room == 0)

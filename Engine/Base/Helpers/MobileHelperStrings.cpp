@@ -24,7 +24,7 @@ RefPtr<String> MobileHelperStrings::s_ps1;
 
 namespace {
 
-std::u16string_view ViewOf(const String* string)
+std::u16string_view StringsViewOf(const String* string)
 {
     return string ? string->View() : std::u16string_view();
 }
@@ -210,7 +210,7 @@ RefPtr<MutableString> MobileHelperStrings::CopyAndMakeMutableLiteral(const Strin
 Ref<MutableString> MobileHelperStrings::MakeMutableAndRelease(RefPtr<String>&& string)
 {
     RefPtr<String> released = std::move(string);
-    return MutableString::Create(ViewOf(released.get()));
+    return MutableString::Create(StringsViewOf(released.get()));
 }
 
 RefPtr<String> MobileHelperStrings::newStringWithString(const String* string, bool emptyIfNull, int32_t)
@@ -301,7 +301,7 @@ uint32_t MobileHelperStrings::GetTCharsLength(const char16_t* chars)
 
 bool MobileHelperStrings::IsUnicode(const String* string)
 {
-    for (char16_t unit : ViewOf(string)) {
+    for (char16_t unit : StringsViewOf(string)) {
         if (unit > 255)
             return true;
     }
@@ -327,7 +327,7 @@ void MobileHelperStrings::EmptyString_(ObjectRef& box)
 
 void MobileHelperStrings::DoSetString(MutableString& target, const String* string)
 {
-    target.SetString(ViewOf(string));
+    target.SetString(StringsViewOf(string));
 }
 
 void MobileHelperStrings::SetStringLiteral(MutableString& target, const String* constant)
@@ -597,7 +597,8 @@ double MobileHelperStrings::DoubleValue(const String* string)
 void MobileHelperStrings::FormatDoubleStringEx_(
     MutableString& target, const String* format, double value, bool localise)
 {
-    std::u16string text = NumberText::FormatPrintf(ViewOf(format), NumberText::PrintfArgument::Double(value), localise);
+    std::u16string text
+        = NumberText::FormatPrintf(StringsViewOf(format), NumberText::PrintfArgument::Double(value), localise);
     target.SetString(text);
 }
 
@@ -830,7 +831,7 @@ bool MobileHelperStrings::MatchSubstringLiteralNoCase(
 {
     if (static_cast<uint64_t>(GetLengthSafe(string)) < static_cast<uint64_t>(start) + count)
         return false;
-    return Unicode::EqualsIgnoringCase(ViewOf(string).substr(start, count), ViewOf(constant));
+    return Unicode::EqualsIgnoringCase(StringsViewOf(string).substr(start, count), StringsViewOf(constant));
 }
 
 bool MobileHelperStrings::MatchStringWithChar(const String* string, char16_t unit)
@@ -912,7 +913,7 @@ void MobileHelperStrings::TrimMutableString(MutableString& target)
 
 Ref<MutableString> MobileHelperStrings::TrimString(const String* string)
 {
-    Ref<MutableString> result = MutableString::Create(ViewOf(string));
+    Ref<MutableString> result = MutableString::Create(StringsViewOf(string));
     TrimMutableString(result);
     return result;
 }
@@ -932,7 +933,7 @@ void MobileHelperStrings::StripQuotesEx(MutableString& target, char16_t quote)
 RefPtr<String> MobileHelperStrings::StripQuotesTakingOwnership(RefPtr<String>&& string)
 {
     RefPtr<String> owned = std::move(string);
-    std::u16string_view view = ViewOf(owned.get());
+    std::u16string_view view = StringsViewOf(owned.get());
     if (view.size() < 2 || view.front() != u'"' || view.back() != u'"')
         return owned;
     Ref<MutableString> stripped = MutableString::Create(view);
@@ -942,7 +943,7 @@ RefPtr<String> MobileHelperStrings::StripQuotesTakingOwnership(RefPtr<String>&& 
 
 Ref<MutableString> MobileHelperStrings::BaseStripQuotes3(const String* string, char16_t quote, bool unescape)
 {
-    Ref<MutableString> result = MutableString::Create(ViewOf(string));
+    Ref<MutableString> result = MutableString::Create(StringsViewOf(string));
     std::u16string& s = result->Storage();
     if (s.empty())
         return result;
@@ -973,7 +974,7 @@ void MobileHelperStrings::ReplaceInMutable(
         return;
     // Copy what is found and what replaces it: either may be the target.
     std::u16string find(text->View());
-    std::u16string with(ViewOf(replacement));
+    std::u16string with(StringsViewOf(replacement));
     ReplaceAll(target->Storage(), find, with, ignoreCase);
 }
 
@@ -1004,7 +1005,7 @@ RefPtr<MutableString> MobileHelperStrings::Replace(
 RefPtr<MutableString> MobileHelperStrings::ReplaceLiteral(
     const String* string, const String* text, const String* replacement, bool ignoreCase)
 {
-    Ref<MutableString> result = MutableString::Create(ViewOf(string));
+    Ref<MutableString> result = MutableString::Create(StringsViewOf(string));
     ReplaceInMutableLiteral2(result.get(), text, replacement, ignoreCase);
     return result;
 }
@@ -1022,7 +1023,7 @@ RefPtr<String> MobileHelperStrings::ReplaceTakingOwnership(
 
 uint32_t MobileHelperStrings::HexValue(const String* string)
 {
-    return HexValueOfUnits(ViewOf(string));
+    return HexValueOfUnits(StringsViewOf(string));
 }
 
 uint32_t MobileHelperStrings::HexValueOfUnits(std::u16string_view units)
@@ -1045,7 +1046,7 @@ uint32_t MobileHelperStrings::HexValueOfUnits(std::u16string_view units)
 
 bool MobileHelperStrings::NeedsUTF8Encoding(const String* string)
 {
-    for (char16_t unit : ViewOf(string)) {
+    for (char16_t unit : StringsViewOf(string)) {
         if (unit > 127)
             return true;
     }
@@ -1145,7 +1146,7 @@ RefPtr<MutableString> MobileHelperStrings::XMLEncode(const String* string, bool 
 
 bool MobileHelperStrings::NeedsXMLEncoding(const String* string, bool keepNonASCII)
 {
-    std::u16string_view in = ViewOf(string);
+    std::u16string_view in = StringsViewOf(string);
     for (size_t i = 0; i < in.size(); ++i) {
         char16_t c = in[i];
         if (c == u'"' || c == u'&' || c == u'<' || c == u'>' || IsXMLForbiddenControl(c))

@@ -1,0 +1,92 @@
+"""Run by decrypt_reencrypt.sh, which says what this checks and skips when a reader
+or the corpus is missing."""
+
+import base64, hashlib, hmac, io, os, subprocess, sys, tempfile
+import xml.etree.ElementTree as ET
+import msoffcrypto
+import olefile
+import corpus_manifest
+from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+
+def msoffcrypto_open(path, password, verify_password, verify_integrity):
+    office = msoffcrypto.OfficeFile(open(path, "rb"))
+    office.load_key(password=password, verify_password=verify_password)
+    plain = io.BytesIO()
+    office.decrypt(plain, verify_integrity=verify_integrity)
+    return plain.getvalue(), office
+
+def passes(path, password, verify_password, verify_integrity):
+    try:
+        msoffcrypto_open(path, password, verify_password, verify_integrity)
+        return True
+    except Exception:
+        return False
+
+def integrity_holds(path, secret_key):
+    ole = olefile.OleFileIO(path)
+    info = ole.openstream("EncryptionInfo").read()
+    ns = {"e": "http://schemas.microsoft.com/office/2006/encryption"}
+    root = ET.fromstring(info[8:])
+    key_data, integrity = root.find("e:keyData", ns), root.find("e:dataIntegrity", ns)
+    digest = {"SHA1": hashlib.sha1, "SHA512": hashlib.sha512}[key_data.get("hashAlgorithm")]
+    salt, size = base64.b64decode(key_data.get("saltValue")), int(key_data.get("hashSize"))
+    def decrypt(text, block_key):
+        iv = digest(salt + bytes.fromhex(block_key)).digest()[:16]
+        d = Cipher(algorithms.AES(secret_key), modes.CBC(iv)).decryptor()
+        return (d.update(base64.b64decode(text)) + d.finalize())[:size]
+    mac_key = decrypt(integrity.get("encryptedHmacKey"), "5fb2ad010cb9e1f6")
+    mac = decrypt(integrity.get("encryptedHmacValue"), "a0677f02b22c8433")
+    return hmac.new(mac_key, ole.openstream("EncryptedPackage").read(), digest).digest() == mac
+
+kelmo = os.environ["KELMO"]
+corpus = corpus_manifest.corpus_dir()
+tmp = tempfile.mkdtemp(prefix="kelmo-encrypt-")
+# A package other than the one inside, of an odd length (not a whole
+# number of blocks or segments).
+package = open(os.path.join(corpus, "generated", "gen-docx-pydocx-sections.docx"), "rb").read()
+package_path = os.path.join(tmp, "package")
+with open(package_path, "wb") as f:
+    f.write(package)
+
+failures = []
+checked = 0
+rows = corpus_manifest.rows(corpus)
+for row in rows:
+    if row["encrypted"] != "yes" or row["scheme"] not in ("Agile", "Standard") or not row["password"] or "fuzzed" in row["notes"]:
+        continue
+    path = os.path.join(corpus, row["path"])
+    env = dict(os.environ, KELMO_PASSWORD=row["password"])
+    out = os.path.join(tmp, "out")
+    p = subprocess.run([kelmo, "encrypt", path, package_path, out], env=env, stdin=subprocess.DEVNULL, capture_output=True)
+    if p.returncode != 0:
+        print("note: kelmo encrypt %s: status %d (%s)" % (row["path"], p.returncode, (p.stdout + p.stderr).decode(errors="replace").strip()))
+        if p.returncode not in (4,):
+            failures.append("%s: status %d" % (row["path"], p.returncode))
+        continue
+    agile = row["scheme"] == "Agile"
+    if not passes(path, row["password"], False, False):
+        print("note: msoffcrypto-tool cannot decrypt the original %s" % row["path"])
+    else:
+        verify_password = passes(path, row["password"], True, False)
+        verify_integrity = agile and passes(path, row["password"], False, True)
+        try:
+            plain, office = msoffcrypto_open(out, row["password"], verify_password, verify_integrity)
+            if plain != package:
+                failures.append("%s: msoffcrypto-tool decrypts other bytes" % row["path"])
+            if agile and not integrity_holds(path, office.secret_key):
+                failures.append("%s: the integrity check fails on the original" % row["path"])
+            if agile and not integrity_holds(out, office.secret_key):
+                failures.append("%s: integrity values do not hold" % row["path"])
+        except Exception as e:
+            failures.append("%s: msoffcrypto-tool refuses it: %s" % (row["path"], e))
+    # With another password the file is left alone.
+    wrong = subprocess.run([kelmo, "encrypt", path, package_path, out + "-wrong"], env=dict(env, KELMO_PASSWORD=row["password"] + "x"),
+                           stdin=subprocess.DEVNULL, capture_output=True)
+    if wrong.returncode != 5 or os.path.exists(out + "-wrong"):
+        failures.append("%s: another password gave status %d" % (row["path"], wrong.returncode))
+    checked += 1
+
+for line in failures:
+    print("FAIL " + line)
+print("%d protected packages re-encrypted, %d failures" % (checked, len(failures)))
+sys.exit(1 if failures or checked < 10 else 0)

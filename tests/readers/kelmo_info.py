@@ -1,0 +1,66 @@
+"""Run by kelmo_info.sh, which says what this checks and skips when a reader
+or the corpus is missing."""
+
+import os, subprocess, sys, zipfile, olefile
+import corpus_manifest
+kelmo, corpus = sys.argv[1], sys.argv[2]
+picked = {}
+for r in corpus_manifest.rows(corpus):
+    path, fmt, enc, notes = r['path'], r['format'], r['encrypted'], r['notes']
+    if 'fuzz' in notes.lower() or 'malformed' in notes.lower() or 'truncat' in notes.lower():
+        continue
+    key = (fmt, enc)
+    if fmt in ('docx', 'xlsx', 'pptx', 'doc', 'xls', 'ppt') and len(picked.setdefault(key, [])) < 6:
+        picked[key].append(path)
+failures, checked = [], 0
+def run(*args):
+    return subprocess.run([kelmo, *args], capture_output=True)
+for files in picked.values():
+    for rel in files:
+        full = os.path.join(corpus, rel)
+        head = open(full, 'rb').read(8)
+        if head[:4] in (b'PK\x03\x04', b'PK\x05\x06'):
+            try:
+                z = zipfile.ZipFile(full)
+                want = [(i.filename, i.file_size) for i in z.infolist()]
+            except Exception:
+                continue
+            out = run('info', full)
+            if out.returncode != 0:
+                failures.append((rel, 'info failed', out.stderr)); continue
+            got = [(p[2], int(p[0])) for p in (l.split('\t', 2) for l in out.stdout.decode('utf-8', 'replace').split('\n')[:-1]) if not p[0].startswith('#')]
+            if got != want:
+                failures.append((rel, 'entries differ')); continue
+            if not want:
+                checked += 1; continue
+            name = want[-1][0]
+            ex = run('extract', full, name)
+            if ex.returncode != 0 or ex.stdout != z.read(name):
+                failures.append((rel, 'extract differs', name))
+        elif olefile.isOleFile(full):
+            try:
+                o = olefile.OleFileIO(full)
+                # sizes as read: a chain shorter than its declared size gives what it holds
+                want = sorted(('/'.join(p), len(o.openstream('/'.join(p)).read())) for p in o.listdir(streams=True, storages=False))
+            except Exception:
+                continue
+            out = run('info', full)
+            if out.returncode != 0:
+                failures.append((rel, 'info failed', out.stderr)); continue
+            got = sorted((l.split('\t')[1], int(l.split('\t')[0])) for l in out.stdout.decode().splitlines()
+                         if not l.startswith('#') and not l.startswith('storage\t'))
+            if got != want:
+                failures.append((rel, 'streams differ')); continue
+            if not want:
+                checked += 1; continue
+            name = want[0][0]
+            ex = run('extract', full, name)
+            if ex.returncode != 0 or ex.stdout != o.openstream(name).read():
+                failures.append((rel, 'extract differs', name))
+        else:
+            continue
+        checked += 1
+print(f'checked {checked} files')
+for f in failures:
+    print('FAIL', *f)
+sys.exit(1 if failures or checked == 0 else 0)

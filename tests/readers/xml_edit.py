@@ -1,0 +1,120 @@
+"""Run by xml_edit.sh, which says what this checks and skips when a reader
+or the corpus is missing."""
+
+import copy, os, shutil, subprocess, sys, tempfile
+from lxml import etree
+import xml_parts
+
+kelmo = os.environ["KELMO"]
+tmp = tempfile.mkdtemp(prefix="kelmo-xml-edit-")
+failures = []
+
+# Hand-made inputs --------------------------------------------------------------
+awkward = (b'<?xml version="1.0"?>\n'
+           b'<r a=\'say "hi"\' b="x&#9;y&#10;z&#13;" c="&lt;&amp;&gt;" d="line1\r\nline2">'
+           b'<t>ctl&#1;x&#x1F;y</t><u>&#99999999;&#xD800;&#x1F600;</u><v><![CDATA[a<b&c]]></v>'
+           b'<w>don&apos;t &nbsp;&foo; &#65abc;</w><x xml:space="preserve">  two  </x><y>\r\nlead</y><z></z></r>')
+awkward_values = {
+    ("r", "a"): 'say "hi"', ("r", "b"): "x\ty\nz\r", ("r", "c"): "<&>", ("r", "d"): "line1 line2",
+    "t": "ctl_x0001_x_x001F_y", "u": "\ufffd\ufffd\U0001F600", "v": "a<b&c", "w": "don't  &foo; &#65abc;",
+    "x": "  two  ", "y": "\nlead", "z": None,
+}
+surrogate = b"\xff\xfe" + "<r>a".encode("utf-16-le") + b"\x00\xd8" + "b</r>".encode("utf-16-le")
+surrogate_values = {"r": "a\ufffdb"}
+for name, data, expected in (("awkward.xml", awkward, awkward_values), ("surrogate.xml", surrogate, surrogate_values)):
+    path = os.path.join(tmp, name)
+    with open(path, "wb") as f:
+        f.write(data)
+    for options in ((), ("--edit",), ("--clone",)):
+        where = "%s %s" % (name, " ".join(options))
+        r = subprocess.run([kelmo, "xml", *options, path], capture_output=True)
+        if r.returncode:
+            failures.append("%s: kelmo failed: %s" % (where, r.stderr.decode(errors="replace")))
+            continue
+        out = os.path.join(tmp, "out-" + name)
+        with open(out, "wb") as f:
+            f.write(r.stdout)
+        if xml_parts.xmllint_failures([out]):
+            failures.append("%s: xmllint refuses %r" % (where, r.stdout))
+            continue
+        root = etree.fromstring(r.stdout)
+        for key, value in expected.items():
+            if isinstance(key, tuple):
+                el = root if key[0] == root.tag else root.find(key[0])
+                got = el.get(key[1])
+            else:
+                el = root if key == root.tag else root.find(key)
+                got = el.text
+            if got != value:
+                failures.append("%s: %r reads %r, expected %r" % (where, key, got, value))
+
+# The corpus --------------------------------------------------------------------
+parts, _ = xml_parts.corpus_parts(os.environ["KELMO_SHARED_DIR"])
+src_dir = os.path.join(tmp, "in")
+os.mkdir(src_dir)
+files, references = [], {}
+for i, (package, name, data) in enumerate(parts):
+    reference = xml_parts.reference_tree(data)
+    if reference is None or b"<!DOCTYPE" in data:
+        continue   # read by the round-trip check; nothing to compare values with
+    path = os.path.join(src_dir, "%05d.xml" % i)
+    with open(path, "wb") as f:
+        f.write(data)
+    files.append(path)
+    references[path] = ("%s:%s" % (package, name), reference)
+
+DELETE = ["w:r", "c", "a:rPr", "Relationship"]
+
+def without(reference, names):
+    tree = copy.deepcopy(reference)
+    doomed = [el for el in tree.iter() if el is not tree and isinstance(el.tag, str)
+              and ((el.prefix + ":" if el.prefix else "") + etree.QName(el).localname) in names]
+    for el in doomed:
+        if el.getparent() is not None:
+            el.getparent().remove(el)
+    return tree
+
+source_c14n = {}
+stats = {}
+for label, options, subset in (("edit", ["--edit"], files), ("clone", ["--clone"], files[::4]),
+                               ("delete", sum([["--delete", n] for n in DELETE], []), files[::4])):
+    out_dir = os.path.join(tmp, label)
+    os.mkdir(out_dir)
+    refused = xml_parts.run_kelmo(kelmo, subset, out_dir, options)
+    outputs = []
+    compared = 0
+    for path in subset:
+        where, reference = references[path]
+        if path in refused:
+            failures.append("%s %s: refused: %s" % (label, where, refused[path]))
+            continue
+        out = os.path.join(out_dir, os.path.basename(path))
+        outputs.append(out)
+        with open(out, "rb") as f:
+            ours = xml_parts.reference_tree(f.read())
+        if ours is None:
+            failures.append("%s %s: output not readable" % (label, where))
+            continue
+        if label == "delete":
+            want, mixed = xml_parts.normalized_c14n(without(reference, DELETE))
+        else:
+            if path not in source_c14n:
+                source_c14n[path] = xml_parts.normalized_c14n(reference)
+            want, mixed = source_c14n[path]
+        if label == "delete" and mixed:
+            continue   # a deleted child's neighbour text is kept as the tree kept it
+        if xml_parts.normalized_c14n(ours)[0] != want:
+            failures.append("%s %s: values differ from the source" % (label, where))
+            continue
+        compared += 1
+    for path in xml_parts.xmllint_failures(outputs):
+        failures.append("%s: xmllint refuses %s" % (label, path))
+    stats[label] = compared
+
+print("parts compared: " + ", ".join("%s=%d" % kv for kv in stats.items()))
+for f in failures[:50]:
+    print("FAIL", f)
+if failures:
+    print("%d failures" % len(failures))
+    sys.exit(1)
+shutil.rmtree(tmp)
