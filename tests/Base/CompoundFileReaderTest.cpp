@@ -721,7 +721,7 @@ TEST(CompoundFileReader, Version4FilesRead)
     uint32_t length = 0;
     RefPtr<Data> inner = ReadOne(v4, u"\\Sub\\Inner", &length);
     ASSERT_TRUE(inner);
-    EXPECT_EQ(ToVector(inner.get()), base.inner);
+    EXPECT_EQ(ReaderBytes(inner.get()), base.inner);
     RefPtr<CompoundFile> opened = CompoundFileHelper::OpenCompoundFileFromStream(CountingInputStream::Create(v4));
     ASSERT_TRUE(opened);
     for (const char16_t* path : { u"\\Big", u"\\Small", u"\\Sub\\Inner" })
@@ -731,7 +731,7 @@ TEST(CompoundFileReader, Version4FilesRead)
     // Written back as version 3.
     RefPtr<Data> rewritten = CompoundFileHelper::WriteCompoundFileToData(*file);
     ASSERT_TRUE(rewritten);
-    RawFile raw(ToVector(rewritten.get()));
+    RawFile raw(ReaderBytes(rewritten.get()));
     EXPECT_EQ(U16(raw.Bytes(), 26), 3);
     EXPECT_EQ(U16(raw.Bytes(), 30), 9);
     RefPtr<CompoundFile> again = ReadWhole(raw.Bytes());
@@ -771,7 +771,7 @@ TEST(CompoundFileReader, OpenedFilesReadOnlyWhatIsLoaded)
     made->CreateCompoundFileStream(KSTR("Small"))->SetData(small.data(), 300, false);
     RefPtr<Data> written = CompoundFileHelper::WriteCompoundFileToData(made);
     ASSERT_TRUE(written);
-    Ref<CountingInputStream> input = CountingInputStream::Create(ToVector(written.get()));
+    Ref<CountingInputStream> input = CountingInputStream::Create(ReaderBytes(written.get()));
     CountingInputStream* counter = input.get();
     RefPtr<CompoundFile> file = CompoundFileHelper::OpenCompoundFileFromStream(std::move(input));
     ASSERT_TRUE(file);
