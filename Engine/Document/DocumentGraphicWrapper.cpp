@@ -56,8 +56,12 @@ bool DocumentGraphicWrapper::GetBorder() const
 
 void DocumentGraphicWrapper::SetParentDirty()
 {
-    if (auto* host = DynamicCast<KelmoObjectHost>(GetParent()))
-        host->SetParentDirty();
+    if (auto* floating = DynamicCast<FloatingItem>(GetParent())) {
+        if (floating->GetObjectAnchor())
+            floating->GetObjectAnchor()->SetDirty(true, true);
+    } else if (auto* item = DynamicCast<InlineItem>(GetParent())) {
+        item->SetDirty(true, true);
+    }
 }
 
 KelmoGraphicObjectBase* DocumentGraphicWrapper::GetShape() const

@@ -38,7 +38,7 @@ public:
     uint32_t GetGlyphOffset() const;
     // Whether the graphic's outline is drawn.
     bool GetBorder() const;
-    // Marks the host dirty: a FloatingItem's anchor, an InlineItem.
+    // Marks the FloatingItem's anchor or the InlineItem dirty.
     void SetParentDirty();
 
     void InternalSetRotation(double radians);

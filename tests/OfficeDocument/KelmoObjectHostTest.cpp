@@ -28,6 +28,8 @@ public:
     bool takesExtent = false;
     // What the host was told, one line per call.
     std::vector<std::string> heard;
+    // The objects it was asked to move, in order.
+    std::vector<const KelmoObjectBase*> moved;
 
     Object* GetRootParent() const override { return const_cast<FakeHost*>(this); }
     OfficeProtocolInfo* GetProtocolInfo() const override { return info.get(); }
@@ -39,8 +41,16 @@ public:
         internalCalls = allowed;
         return previous;
     }
-    void MoveObjectForward(KelmoObjectBase*) override { heard.push_back("forward"); }
-    void MoveObjectToBack(KelmoObjectBase*) override { heard.push_back("to back"); }
+    void MoveObjectForward(KelmoObjectBase* object) override
+    {
+        heard.push_back("forward");
+        moved.push_back(object);
+    }
+    void MoveObjectToBack(KelmoObjectBase* object) override
+    {
+        heard.push_back("to back");
+        moved.push_back(object);
+    }
     bool HoldsPlaceholders() const override { return placeholders; }
     bool SetGraphicDisplayExtent(KelmoObjectBase*, double left, double top, double right, double bottom) override
     {
@@ -144,12 +154,13 @@ TEST(KelmoObjectHost, OrderPlaceholdersAndDisplayBoxAreTheHostsToAnswer)
     group->NewRectangle(KSTR("rect"), 0, 0, 1, 1);
 
     // A control group orders nothing itself: its host moves the object. A
-    // plain group orders its own members without the host.
+    // member of a plain group moves with its group, which the host moves.
     top->MoveForward();
     top->MoveToBack();
     member->MoveForward();
-    EXPECT_EQ(host->heard, (std::vector<std::string> { "forward", "to back" }));
-    EXPECT_EQ(group->GetObjectZOrder(member), 1);
+    EXPECT_EQ(host->heard, (std::vector<std::string> { "forward", "to back", "forward" }));
+    EXPECT_EQ(host->moved, (std::vector<const KelmoObjectBase*> { top, top, group }));
+    EXPECT_EQ(group->GetObjectZOrder(member), 0);
 
     // A placeholder needs a placed cookie and a host that holds placeholders.
     Ref<FakeCookie> placed = FakeCookie::Create(3);
