@@ -4,6 +4,13 @@
 // The file: a "Workbook" stream of 60 MB, 40 streams of 1 MB in a storage,
 // and 600 small streams (100 to 4000 bytes) in the mini stream.
 //
+// Opening without reading the streams (what kelmo info and extract do) is
+// measured against a plain read of the same bytes: BM_OpenAndLoadWorkbook
+// (open, check every chain, read the 60 MB Workbook stream) against
+// BM_PlainReadOfWorkbookBytes (fread of those 60 MB from their offset into
+// a buffer of their size), and BM_OpenAndList against the same plain read
+// to show that listing touches only the tables.
+//
 // Peers: olefile reads every stream of the same file (its own timing, taken
 // inside the Python process, so interpreter start-up is not counted); for
 // writing, olefile cannot lay out a new file, so its nearest operation is
@@ -102,6 +109,62 @@ void BM_ReadOneStream(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * length));
 }
 
+void BM_OpenAndList(benchmark::State& state)
+{
+    Fixture& fixture = Shared();
+    Ref<String> path = String::CreateFromLatin1(fixture.path);
+    for (auto _ : state) {
+        RefPtr<CompoundFile> file = CompoundFileHelper::OpenCompoundFile(path.get());
+        if (!file) {
+            state.SkipWithError("open failed");
+            return;
+        }
+        uint64_t total = 0;
+        for (uint32_t i = 0; i < file->GetObjectCount(); ++i)
+            if (auto* stream = DynamicCast<CompoundFileStream>(file->GetObjectAt(i)))
+                total += stream->GetReadableLength();
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+void BM_OpenAndLoadWorkbook(benchmark::State& state)
+{
+    Fixture& fixture = Shared();
+    Ref<String> path = String::CreateFromLatin1(fixture.path);
+    for (auto _ : state) {
+        RefPtr<CompoundFile> file = CompoundFileHelper::OpenCompoundFile(path.get());
+        auto* workbook
+            = file ? DynamicCast<CompoundFileStream>(file->FindCompoundFileObject(KSTR("\\Workbook"))) : nullptr;
+        if (!workbook || !CompoundFileHelper::LoadCompoundFileStream(*file, *workbook)) {
+            state.SkipWithError("load failed");
+            return;
+        }
+        benchmark::DoNotOptimize(workbook->GetBytes());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (60u << 20)));
+}
+
+// The peer: the Workbook's bytes, stored in one run right after the header,
+// read with one fread into a buffer of their size.
+void BM_PlainReadOfWorkbookBytes(benchmark::State& state)
+{
+    Fixture& fixture = Shared();
+    const size_t size = 60u << 20;
+    for (auto _ : state) {
+        std::FILE* in = std::fopen(fixture.path.c_str(), "rb");
+        std::vector<uint8_t> buffer(size);
+        bool ok = in && std::fseek(in, 512, SEEK_SET) == 0 && std::fread(buffer.data(), 1, size, in) == size;
+        if (in)
+            std::fclose(in);
+        if (!ok || buffer[0] != fixture.payloads[0][0]) {
+            state.SkipWithError("plain read failed");
+            return;
+        }
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+
 void BM_WriteToMemory(benchmark::State& state)
 {
     Fixture& fixture = Shared();
@@ -187,6 +250,9 @@ void BM_OlefileWriteAllStreams(benchmark::State& state)
 BENCHMARK(BM_ReadWholeFromMemory)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ReadWholeFromFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ReadOneStream)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_OpenAndList)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_OpenAndLoadWorkbook)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PlainReadOfWorkbookBytes)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_OlefileReadAllStreams)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_WriteToMemory)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_WriteToFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);

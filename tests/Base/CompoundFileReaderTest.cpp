@@ -705,6 +705,10 @@ TEST(CompoundFileReader, OneDamagedEntryLeavesTheOthersReadable)
     CompoundFileReadFailure why;
     EXPECT_FALSE(CompoundFileHelper::LoadCompoundFileStream(*opened, *lazyBig, &why));
     EXPECT_STREQ(why.what, "stream chain steps outside the FAT or the input");
+    why = CompoundFileReadFailure();
+    EXPECT_FALSE(CompoundFileHelper::ReadCompoundFileStreamInPieces(
+        *opened, *lazyBig, [](std::span<const uint8_t>) { return true; }, &why));
+    EXPECT_STREQ(why.what, "stream chain steps outside the FAT or the input");
     for (const char16_t* path : { u"\\Small", u"\\Sub\\Inner" })
         EXPECT_TRUE(CompoundFileHelper::LoadCompoundFileStream(*opened, *StreamAt(*opened, path)));
     ExpectContent(*opened, kDamaged);
@@ -787,7 +791,30 @@ TEST(CompoundFileReader, OpenedFilesReadOnlyWhatIsLoaded)
     // A file whose streams were never loaded is not written empty.
     EXPECT_FALSE(CompoundFileHelper::WriteCompoundFileToData(*file));
 
+    // In pieces through one buffer: the bytes in order, the stream not
+    // loaded; a refused piece stops the read.
     uint64_t before = counter->BytesRead();
+    std::vector<uint8_t> joined;
+    size_t pieces = 0;
+    ASSERT_TRUE(
+        CompoundFileHelper::ReadCompoundFileStreamInPieces(*file, *hugeStream, [&](std::span<const uint8_t> piece) {
+            EXPECT_LE(piece.size(), CompoundFileHelper::kStreamPieceSize);
+            joined.insert(joined.end(), piece.begin(), piece.end());
+            ++pieces;
+            return true;
+        }));
+    EXPECT_EQ(joined, huge);
+    EXPECT_EQ(pieces, 4u);
+    EXPECT_EQ(counter->BytesRead() - before, huge.size());
+    EXPECT_TRUE(hugeStream->IsLeftInInput());
+    pieces = 0;
+    CompoundFileReadFailure why { "stale", 1 };
+    EXPECT_FALSE(CompoundFileHelper::ReadCompoundFileStreamInPieces(
+        *file, *hugeStream, [&](std::span<const uint8_t>) { return ++pieces < 2; }, &why));
+    EXPECT_EQ(pieces, 2u);
+    EXPECT_EQ(why.what, nullptr);
+
+    before = counter->BytesRead();
     ASSERT_TRUE(CompoundFileHelper::LoadCompoundFileStream(*file, *smallStream));
     EXPECT_LE(counter->BytesRead() - before, 512u) << "the mini stream's one sector";
     EXPECT_EQ(std::vector<uint8_t>(smallStream->GetBytes(), smallStream->GetBytes() + 300), small);

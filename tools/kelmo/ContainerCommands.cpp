@@ -186,13 +186,30 @@ int RunExtract(const std::vector<std::string>& args)
         if (object->IsStorage())
             throw CommandError { "'" + args[1] + "' is a storage, not a stream" };
         auto* stream = static_cast<CompoundFileStream*>(object);
-        CompoundFileReadFailure failure;
-        if (!CompoundFileHelper::LoadCompoundFileStream(*file, *stream, &failure))
-            throw CommandError { "stream '" + args[1] + "' is damaged: " + DescribeFailure(failure) };
+        if (stream->IsDamaged())
+            throw CommandError { "stream '" + args[1] + "' is damaged: " + DescribeFailure(stream->GetDamage()) };
         if (stream->IsShort())
             std::fprintf(stderr, "kelmo extract: warning: stream '%s' is shorter than declared (%u of %u bytes)\n",
-                args[1].c_str(), stream->GetDataLength(), stream->GetDeclaredLength());
-        WriteOut(std::span<const uint8_t>(stream->GetBytes(), stream->GetDataLength()), out);
+                args[1].c_str(), stream->GetReadableLength(), stream->GetDeclaredLength());
+        // Piece by piece from the file's sectors, never the whole stream in
+        // memory.
+        FILE* f = out ? std::fopen(out->c_str(), "wb") : stdout;
+        if (!f)
+            throw CommandError { "cannot write '" + *out + "'" };
+        bool wrote = true;
+        CompoundFileReadFailure failure;
+        bool read = CompoundFileHelper::ReadCompoundFileStreamInPieces(
+            *file, *stream,
+            [&](std::span<const uint8_t> piece) {
+                wrote = piece.empty() || std::fwrite(piece.data(), 1, piece.size(), f) == piece.size();
+                return wrote;
+            },
+            &failure);
+        bool closed = out ? std::fclose(f) == 0 : std::fflush(f) == 0;
+        if (!read && wrote)
+            throw CommandError { "cannot read stream '" + args[1] + "': " + DescribeFailure(failure) };
+        if (!wrote || !closed)
+            throw CommandError { "write failed" };
         return kExitOK;
     }
     case ContainerKind::Unknown:

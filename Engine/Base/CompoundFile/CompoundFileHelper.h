@@ -37,6 +37,7 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -112,6 +113,15 @@ public:
     // stream, or when the input no longer gives the bytes; failure says why.
     static bool LoadCompoundFileStream(
         CompoundFile& file, CompoundFileStream& stream, CompoundFileReadFailure* failure = nullptr);
+    // Hands a stream's bytes to sink in order, in pieces of at most
+    // kStreamPieceSize read through one buffer, without loading the stream
+    // (a stream in the mini stream, or already in memory, is given whole).
+    // Stops at the first piece sink refuses (false, failure empty); false
+    // with failure set for a damaged stream or bytes the input no longer
+    // gives.
+    static constexpr uint32_t kStreamPieceSize = 1u << 20;
+    static bool ReadCompoundFileStreamInPieces(CompoundFile& file, CompoundFileStream& stream,
+        const std::function<bool(std::span<const uint8_t>)>& sink, CompoundFileReadFailure* failure = nullptr);
     // One stream by path ("\WordDocument", "\ObjectPool\_1\Ole"); length
     // gets its size, 0 on failure.
     static RefPtr<Data> ReadStreamFromCompoundFile(

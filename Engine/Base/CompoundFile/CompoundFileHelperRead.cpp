@@ -909,6 +909,63 @@ bool CompoundFileHelper::LoadCompoundFileStream(
     return true;
 }
 
+bool CompoundFileHelper::ReadCompoundFileStreamInPieces(CompoundFile& file, CompoundFileStream& stream,
+    const std::function<bool(std::span<const uint8_t>)>& sink, CompoundFileReadFailure* failure)
+{
+    if (failure)
+        *failure = stream.GetDamage();
+    if (stream.IsDamaged())
+        return false;
+    auto* source = static_cast<CompoundFileSource*>(file.m_pSource_.get());
+    uint32_t sid = stream.GetEntryNumber();
+    bool whole = !stream.IsLeftInInput() || !source || sid >= source->m_state.bySid.size()
+        || !source->m_state.bySid[sid] || IsInMiniStream(source->m_state, source->m_state.bySid[sid]->m_pEntry);
+    if (whole) {
+        if (!LoadCompoundFileStream(file, stream, failure))
+            return false;
+        return sink(std::span<const uint8_t>(stream.GetBytes(), stream.GetDataLength()));
+    }
+    CompoundFileReadState& state = source->m_state;
+    const CStructuredStorageDirectoryEntry& record = state.bySid[sid]->m_pEntry;
+    CompoundFileReadFailure why;
+    std::vector<ChainRun> runs;
+    uint32_t length = 0;
+    try {
+        if (!StreamStep(state, why,
+                [&] { return LocateStreamInFat(state, record._sectStart, record._ulSize, runs, length); })) {
+            if (failure)
+                *failure = why;
+            return false;
+        }
+        // One buffer for every piece: a large stream never needs its size in
+        // memory at once.
+        std::vector<uint8_t> buffer(std::min(length, kStreamPieceSize));
+        uint64_t done = 0;
+        for (const ChainRun& run : runs) {
+            uint64_t offset = state.SectorOffset(run.first);
+            uint64_t left = std::min<uint64_t>(length - done, static_cast<uint64_t>(run.count) * state.sectorSize);
+            while (left) {
+                uint32_t piece = static_cast<uint32_t>(std::min<uint64_t>(left, kStreamPieceSize));
+                if (!state.ReadAt(offset, buffer.data(), piece)) {
+                    if (failure)
+                        *failure = { "stream sector cut short", (offset >> state.sectorShift) - 1 };
+                    return false;
+                }
+                if (!sink(std::span<const uint8_t>(buffer.data(), piece)))
+                    return false;
+                offset += piece;
+                left -= piece;
+                done += piece;
+            }
+        }
+        return true;
+    } catch (const EngineException&) {
+        if (failure)
+            *failure = { "stream cannot be read from the input", sid };
+        return false;
+    }
+}
+
 bool CompoundFileHelper::BreakUpStreamIntoPath(const String* path, std::vector<std::u16string>& names)
 {
     names.clear();

@@ -5,7 +5,8 @@
 // takes at most one step per sector present, the directory walk visits each
 // entry once, no allocation exceeds the bytes the chains really provide, and
 // the streams of one read together claim no more sectors than the input
-// holds (cross-linked chains are refused rather than copied again and again).
+// holds (a stream whose chain would overdraw, crossing others, is damaged
+// rather than copied again and again).
 
 #include <cstdint>
 
