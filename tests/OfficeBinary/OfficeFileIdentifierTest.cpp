@@ -71,7 +71,7 @@ const std::map<std::string, OfficeFileKind> kNotWhatTheirNameSays = {
     { "poi/hpsf/TestRobert_Flaherty.doc", OfficeFileKind::XLS },
     // A ZIP without entries.
     { "poi/openxml4j/invalid.xlsx", OfficeFileKind::OtherPackage },
-    // PowerPoint 4.0: a "PP40" stream, no "PowerPoint Document".
+    // An older presentation format: a "PP40" stream, no "PowerPoint Document".
     { "poi/slideshow/pp40only.ppt", OfficeFileKind::OtherCompoundFile },
     // Cut off inside the central directory.
     { "poi/document/truncated62886.docx", OfficeFileKind::Unknown },
