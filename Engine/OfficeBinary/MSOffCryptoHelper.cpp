@@ -62,6 +62,24 @@ bool ReplaceStream(CompoundFile& file, const String* path, Ref<Data>&& bytes)
 
 } // namespace offcrypto
 
+namespace {
+
+// The forms read here: Standard from version 3.2 or 4.2 (2.2 is refused),
+// Agile from 4.4.
+bool IsReadForm(const Version& version)
+{
+    switch (version.ClassifyEncryptionVersion()) {
+    case EncryptionVersionKind::CryptoAPI:
+        return version.vMajor != 2;
+    case EncryptionVersionKind::Agile:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 RefPtr<EncryptionInfoBase> MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(const CompoundFile& file)
 {
     uint32_t length = 0;
@@ -73,13 +91,13 @@ RefPtr<EncryptionInfoBase> MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile
         Version version;
         version.ReadFromStream(*stream);
         stream->SetOffset(0);
+        if (!IsReadForm(version))
+            return nullptr;
         RefPtr<EncryptionInfoBase> info;
-        if ((version.vMajor == 3 || version.vMajor == 4) && version.vMinor == 2)
-            info = EncryptionInfoStandard::Create();
-        else if (version.Is(4, 4))
+        if (version.ClassifyEncryptionVersion() == EncryptionVersionKind::Agile)
             info = EncryptionInfoAgile::Create();
         else
-            return nullptr;
+            info = EncryptionInfoStandard::Create();
         if (!info->ReadFromStream(*stream))
             return nullptr;
         return info;
@@ -140,12 +158,12 @@ OffCryptoCheck MSOffCryptoHelper::CheckPasswordOfCompoundFile(
     RefPtr<EncryptionInfoBase> info = ReadEncryptionInfoFromCompoundFile(file);
     if (!info) {
         // Tell an unknown version from a damaged description.
-        if (length < 4)
+        Ref<MemoryInputStream> stream = MemoryInputStream::Create(bytes, length);
+        Version version;
+        if (stream->GetBytesRemaining() < version.GetLength())
             return OffCryptoCheck::UnreadableEncryption;
-        uint16_t major = uint16_t(bytes[0] | bytes[1] << 8);
-        uint16_t minor = uint16_t(bytes[2] | bytes[3] << 8);
-        bool known = ((major == 3 || major == 4) && minor == 2) || (major == 4 && minor == 4);
-        return known ? OffCryptoCheck::UnreadableEncryption : OffCryptoCheck::UnsupportedEncryption;
+        version.ReadFromStream(*stream);
+        return IsReadForm(version) ? OffCryptoCheck::UnreadableEncryption : OffCryptoCheck::UnsupportedEncryption;
     }
     return checkPassword ? CheckPassword(*info, password) : CheckEncryptionInfo(*info);
 }

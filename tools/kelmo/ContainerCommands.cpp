@@ -1,58 +1,47 @@
 // kelmo info / kelmo extract: what a ZIP package or a compound file holds.
 
-#include "BinaryProtection.h"
 #include "Command.h"
 #include "CommandFiles.h"
+#include "ProtectedFile.h"
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
-#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/CompoundFile/CompoundFileObject.h"
-#include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Zip/ZipFile.h"
 #include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/Base/Zip/ZippedFile.h"
+#include "Engine/OfficeBinary/OfficeFileIdentifier.h"
 
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <span>
 
 namespace kelmo::tool {
 
 namespace {
 
-enum class ContainerKind { Unknown, Zip, Compound };
-
-ContainerKind SniffContainer(const std::string& path)
+std::string Failure(const OfficeFileIdentity& identity, const char* at)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw CommandError { "cannot open '" + path + "'" };
-    unsigned char head[8] = {};
-    in.read(reinterpret_cast<char*>(head), sizeof head);
-    size_t got = static_cast<size_t>(in.gcount());
-    if (got >= 4 && head[0] == 'P' && head[1] == 'K'
-        && ((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6)))
-        return ContainerKind::Zip;
-    if (CompoundFileHelper::HasCompoundFileSignature(std::span<const uint8_t>(head, got)))
-        return ContainerKind::Compound;
-    return ContainerKind::Unknown;
+    return std::string(identity.GetFailure() ? identity.GetFailure() : "read failed") + at
+        + std::to_string(identity.GetFailureAt());
 }
 
-Ref<String> PathString(const std::string& path)
+ZipFile& OpenedZip(const OfficeFileIdentity& identity)
 {
-    return String::CreateFromUTF8Lossy(path);
+    if (!identity.GetZipFile())
+        throw CommandError { "not a readable ZIP package: " + Failure(identity, " at offset ") };
+    return *identity.GetZipFile();
 }
 
-RefPtr<ZipFile> OpenZip(const std::string& path)
+CompoundFile& OpenedCompound(const OfficeFileIdentity& identity)
 {
-    ZipReadStatus status;
-    RefPtr<ZipFile> zip = ZipHelper::ReadZipFile(PathString(path).get(), &status);
-    if (!zip)
-        throw CommandError { "not a readable ZIP package: "
-            + std::string(status.failure ? status.failure : "read failed") + " at offset "
-            + std::to_string(status.offset) };
-    return zip;
+    if (!identity.GetCompoundFile())
+        throw CommandError { "not a readable compound file: " + Failure(identity, " at ") };
+    return *identity.GetCompoundFile();
+}
+
+[[noreturn]] void FailNoContainer(const OfficeFileIdentity& identity, const std::string& path)
+{
+    throw CommandError { "'" + path + "' is neither a ZIP package nor a compound file ("
+        + OfficeFileIdentity::DescribeKind(identity.GetKind()) + ")" };
 }
 
 std::string DescribeFailure(const CompoundFileReadFailure& failure)
@@ -60,51 +49,27 @@ std::string DescribeFailure(const CompoundFileReadFailure& failure)
     return std::string(failure.what ? failure.what : "read failed") + " at " + std::to_string(failure.at);
 }
 
-// The tables only: each stream's bytes stay in the file until loaded.
-RefPtr<CompoundFile> OpenCompound(const std::string& path)
+std::string VersionText(const Version& version)
 {
-    Ref<ErrorOb> error = ErrorOb::Create();
-    CompoundFileReadFailure failure;
-    RefPtr<CompoundFile> file = CompoundFileHelper::OpenCompoundFile(PathString(path).get(), error.get(), &failure);
-    if (!file)
-        throw CommandError { "not a readable compound file: " + DescribeFailure(failure) };
-    return file;
+    return std::to_string(version.vMajor) + "." + std::to_string(version.vMinor);
 }
 
-CompoundFileStream* FindStream(CompoundFile& file, std::u16string_view path)
+// What protects the file, for its header line; empty for none.
+std::string DescribeEncryption(const OfficeFileIdentity& identity)
 {
-    return DynamicCast<CompoundFileStream>(file.FindCompoundFileObjectByPath(path, u'/'));
-}
-
-// Loads the streams that tell whether and how the file is encrypted.
-void LoadProtectionStreams(CompoundFile& file)
-{
-    for (const char16_t* path :
-        { u"EncryptionInfo", u"WordDocument", u"0Table", u"1Table", u"Workbook", u"Current User" })
-        if (CompoundFileStream* stream = FindStream(file, path))
-            CompoundFileHelper::LoadCompoundFileStream(file, *stream);
-}
-
-// An OOXML package under a password is a compound file holding these two
-// streams; the first four bytes of EncryptionInfo give its version.
-std::string DescribeEncryption(CompoundFile& file)
-{
-    CompoundFileStream* info = FindStream(file, u"EncryptionInfo");
-    if (!info || !FindStream(file, u"EncryptedPackage")) {
-        BinaryProtection protection = FindBinaryProtection(file);
-        if (protection.encrypted)
-            return "encrypted " + protection.format + " document (" + protection.scheme + " encryption)";
-        return {};
+    std::string scheme = OfficeFileIdentity::DescribeProtection(identity.GetProtection());
+    if (identity.GetKind() == OfficeFileKind::EncryptedPackage) {
+        const Version& version = identity.GetEncryptionVersion();
+        if (!version.vMajor && !version.vMinor)
+            return "encrypted OOXML package (unreadable EncryptionInfo)";
+        return "encrypted OOXML package (" + scheme + " encryption, version " + VersionText(version) + ")";
     }
-    if (info->GetDataLength() < 4)
-        return "encrypted OOXML package (unreadable EncryptionInfo)";
-    const uint8_t* b = info->GetBytes();
-    unsigned major = b[0] | (b[1] << 8);
-    unsigned minor = b[2] | (b[3] << 8);
-    std::string scheme
-        = (major == 4 && minor == 4) ? "Agile" : ((major >= 2 && major <= 4 && minor == 2) ? "Standard" : "unknown");
-    return "encrypted OOXML package (" + scheme + " encryption, version " + std::to_string(major) + "."
-        + std::to_string(minor) + ")";
+    if (!identity.IsEncrypted())
+        return {};
+    std::string kind = OfficeFileIdentity::DescribeKind(identity.GetKind());
+    if (identity.GetProtection() == OfficeFileProtection::XORObfuscation)
+        return "obfuscated " + kind + " document (" + scheme + ")";
+    return "encrypted " + kind + " document (" + scheme + " encryption)";
 }
 
 int RunInfo(const std::vector<std::string>& args)
@@ -112,28 +77,33 @@ int RunInfo(const std::vector<std::string>& args)
     if (args.size() != 1)
         throw UsageError { "expected one FILE" };
     const std::string& path = args[0];
-    switch (SniffContainer(path)) {
-    case ContainerKind::Zip: {
-        RefPtr<ZipFile> zip = OpenZip(path);
-        std::printf("# ZIP package, %u entries (uncompressed size, compressed size, name)\n", zip->GetCount());
-        for (uint32_t i = 0; i < zip->GetCount(); ++i) {
-            ZippedFile* entry = zip->GetZippedFileAt(i);
+    Ref<OfficeFileIdentity> identity = IdentifyWholeFile(path);
+    const char* kind = OfficeFileIdentity::DescribeKind(identity->GetKind());
+    switch (identity->GetContainer()) {
+    case OfficeFileContainer::Zip: {
+        ZipFile& zip = OpenedZip(*identity);
+        std::printf("# ZIP package, %u entries (uncompressed size, compressed size, name)\n", zip.GetCount());
+        String* contentType = identity->GetMainContentType();
+        std::printf("# %s%s%s%s\n", kind, contentType ? " (main part " : "",
+            contentType ? contentType->UTF8().c_str() : "", contentType ? ")" : "");
+        for (uint32_t i = 0; i < zip.GetCount(); ++i) {
+            ZippedFile* entry = zip.GetZippedFileAt(i);
             String* name = entry->GetFilePath();
             std::printf("%u\t%u\t%s\n", entry->GetUncompressedSize(), entry->GetCompressedSize(),
                 name ? name->UTF8().c_str() : "");
         }
         return kExitOK;
     }
-    case ContainerKind::Compound: {
-        RefPtr<CompoundFile> file = OpenCompound(path);
-        LoadProtectionStreams(*file);
-        std::string encryption = DescribeEncryption(*file);
+    case OfficeFileContainer::CompoundFile: {
+        CompoundFile& file = OpenedCompound(*identity);
+        std::string encryption = DescribeEncryption(*identity);
         std::printf("# compound file, %u storages and streams (size, \"storage\" or \"damaged\", path)\n",
-            file->GetObjectCount());
+            file.GetObjectCount());
+        std::printf("# %s\n", kind);
         if (!encryption.empty())
             std::printf("# %s\n", encryption.c_str());
-        for (uint32_t i = 0; i < file->GetObjectCount(); ++i) {
-            CompoundFileObject* object = file->GetObjectAt(i);
+        for (uint32_t i = 0; i < file.GetObjectCount(); ++i) {
+            CompoundFileObject* object = file.GetObjectAt(i);
             if (!object)
                 continue;
             std::string name = object->CreatePath(u'/', false)->UTF8();
@@ -147,10 +117,10 @@ int RunInfo(const std::vector<std::string>& args)
         }
         return kExitOK;
     }
-    case ContainerKind::Unknown:
+    case OfficeFileContainer::None:
         break;
     }
-    throw CommandError { "'" + path + "' is neither a ZIP package nor a compound file" };
+    FailNoContainer(*identity, path);
 }
 
 void WriteOut(std::span<const uint8_t> bytes, const std::string* out)
@@ -165,10 +135,10 @@ int RunExtract(const std::vector<std::string>& args)
     const std::string& path = args[0];
     Ref<String> entryName = String::CreateFromUTF8Lossy(args[1]);
     const std::string* out = args.size() == 3 ? &args[2] : nullptr;
-    switch (SniffContainer(path)) {
-    case ContainerKind::Zip: {
-        RefPtr<ZipFile> zip = OpenZip(path);
-        ZippedFile* entry = zip->FindZippedFile(entryName.get());
+    Ref<OfficeFileIdentity> identity = IdentifyWholeFile(path);
+    switch (identity->GetContainer()) {
+    case OfficeFileContainer::Zip: {
+        ZippedFile* entry = OpenedZip(*identity).FindZippedFile(entryName.get());
         if (!entry)
             throw CommandError { "no entry '" + args[1] + "'" };
         ZipEntryError error = ZipEntryError::None;
@@ -178,9 +148,8 @@ int RunExtract(const std::vector<std::string>& args)
         WriteOut(bytes->Span(), out);
         return kExitOK;
     }
-    case ContainerKind::Compound: {
-        RefPtr<CompoundFile> file = OpenCompound(path);
-        CompoundFileObject* object = file->FindCompoundFileObjectByPath(entryName->View(), u'/');
+    case OfficeFileContainer::CompoundFile: {
+        CompoundFileObject* object = OpenedCompound(*identity).FindCompoundFileObjectByPath(entryName->View(), u'/');
         if (!object)
             throw CommandError { "no stream '" + args[1] + "'" };
         if (object->IsStorage())
@@ -191,31 +160,13 @@ int RunExtract(const std::vector<std::string>& args)
         if (stream->IsShort())
             std::fprintf(stderr, "kelmo extract: warning: stream '%s' is shorter than declared (%u of %u bytes)\n",
                 args[1].c_str(), stream->GetReadableLength(), stream->GetDeclaredLength());
-        // Piece by piece from the file's sectors, never the whole stream in
-        // memory.
-        FILE* f = out ? std::fopen(out->c_str(), "wb") : stdout;
-        if (!f)
-            throw CommandError { "cannot write '" + *out + "'" };
-        bool wrote = true;
-        CompoundFileReadFailure failure;
-        bool read = CompoundFileHelper::ReadCompoundFileStreamInPieces(
-            *file, *stream,
-            [&](std::span<const uint8_t> piece) {
-                wrote = piece.empty() || std::fwrite(piece.data(), 1, piece.size(), f) == piece.size();
-                return wrote;
-            },
-            &failure);
-        bool closed = out ? std::fclose(f) == 0 : std::fflush(f) == 0;
-        if (!read && wrote)
-            throw CommandError { "cannot read stream '" + args[1] + "': " + DescribeFailure(failure) };
-        if (!wrote || !closed)
-            throw CommandError { "write failed" };
+        WriteOut(std::span<const uint8_t>(stream->GetBytes(), stream->GetDataLength()), out);
         return kExitOK;
     }
-    case ContainerKind::Unknown:
+    case OfficeFileContainer::None:
         break;
     }
-    throw CommandError { "'" + path + "' is neither a ZIP package nor a compound file" };
+    FailNoContainer(*identity, path);
 }
 
 const KelmoCommandRegistration s_info(

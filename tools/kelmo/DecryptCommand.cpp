@@ -1,41 +1,58 @@
 // kelmo decrypt: writes the package inside a password-protected DOCX, XLSX
 // or PPTX file (Standard or Agile encryption) as a plain file.
 
-#include "BinaryProtection.h"
 #include "Command.h"
 #include "PasswordInput.h"
 #include "ProtectedFile.h"
 
-#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
+#include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
+#include "Engine/OfficeBinary/OfficeFileIdentifier.h"
 
-#include <cstring>
 #include <string>
 
 namespace kelmo::tool {
 
 namespace {
 
+// The scheme as a message names it ("RC4 CryptoAPI", "unknown encryption
+// header 4.4").
+std::string DescribeScheme(const OfficeFileIdentity& identity)
+{
+    const Version& version = identity.GetEncryptionVersion();
+    if (identity.GetProtection() == OfficeFileProtection::Unknown && (version.vMajor || version.vMinor))
+        return "unknown encryption header " + std::to_string(version.vMajor) + "." + std::to_string(version.vMinor);
+    return OfficeFileIdentity::DescribeProtection(identity.GetProtection());
+}
+
 // A DOC, XLS or PPT file: its password is checked as far as the engine
 // reaches; writing the decrypted document is the format readers' task.
 [[noreturn]] void CheckBinaryDocument(
-    const CompoundFile& file, const PasswordOptions& options, const std::string& input)
+    const OfficeFileIdentity& identity, const PasswordOptions& options, const std::string& input)
 {
-    BinaryProtection protection = FindBinaryProtection(file);
-    if (protection.format.empty())
-        throw CommandError { input + ": no encrypted package", kExitNotEncrypted };
-    if (!protection.encrypted)
-        throw CommandError { input + ": not encrypted (" + protection.format + ")", kExitNotEncrypted };
-    if (!protection.rc4 && !protection.cryptoAPI)
-        throw CommandError { input + ": unsupported encryption (" + protection.format + ", " + protection.scheme + ")",
+    std::string format = OfficeFileIdentity::DescribeKind(identity.GetKind());
+    if (!identity.IsEncrypted())
+        throw CommandError { input + ": not encrypted (" + format + ")", kExitNotEncrypted };
+    if (identity.GetProtection() == OfficeFileProtection::XORObfuscation)
+        throw CommandError { input + ": protected with XOR obfuscation (" + format
+                + "), which this build does not read",
+            kExitUnreadableEncryption };
+    OffCryptoCheck usable = identity.CheckEncryption();
+    if (usable == OffCryptoCheck::UnsupportedEncryption)
+        throw CommandError { input + ": unsupported encryption (" + format + ", " + DescribeScheme(identity) + ")",
+            kExitUnreadableEncryption };
+    if (usable != OffCryptoCheck::PasswordNeeded)
+        throw CommandError { input + ": unreadable encryption information (" + format + ", " + DescribeScheme(identity)
+                + ")",
             kExitUnreadableEncryption };
     RefPtr<String> password = ObtainPasswordText(options, input);
     if (!password)
         FailCheck(OffCryptoCheck::PasswordNeeded, input);
-    if (!CheckBinaryPassword(protection, password.get()))
-        FailCheck(OffCryptoCheck::WrongPassword, input);
-    throw CommandError { input + ": password correct, but decrypted " + protection.format + " files ("
-            + protection.scheme + ") cannot be written yet",
+    OffCryptoCheck check = identity.CheckPassword(password.get());
+    if (check != OffCryptoCheck::PasswordCorrect)
+        FailCheck(check, input);
+    throw CommandError { input + ": password correct, but decrypted " + format + " files (" + DescribeScheme(identity)
+            + ") cannot be written yet",
         kExitUnreadableEncryption };
 }
 
@@ -47,18 +64,32 @@ int RunDecrypt(const std::vector<std::string>& args)
     const std::string& input = options.files[0];
     const std::string& output = options.files[1];
 
-    std::vector<uint8_t> bytes = ReadWholeFile(input);
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "PK\x03\x04", 4) == 0)
+    Ref<OfficeFileIdentity> identity = IdentifyWholeFile(input);
+    switch (identity->GetContainer()) {
+    case OfficeFileContainer::Zip:
         throw CommandError { input + ": not encrypted (a plain package)", kExitNotEncrypted };
-    if (!CompoundFileHelper::HasCompoundFileSignature(bytes))
+    case OfficeFileContainer::None:
         throw CommandError { input + ": unreadable encryption information (not a compound file)",
             kExitUnreadableEncryption };
-    RefPtr<CompoundFile> file = ReadProtectedCompoundFile(std::move(bytes), input);
-    if (!HasEncryptionInfo(*file))
-        CheckBinaryDocument(*file, options, input);
+    case OfficeFileContainer::CompoundFile:
+        break;
+    }
+    CompoundFile* file = identity->GetCompoundFile();
+    if (!file)
+        throw CommandError { input + ": unreadable compound file", kExitUnreadableEncryption };
+    switch (identity->GetKind()) {
+    case OfficeFileKind::EncryptedPackage:
+        break;
+    case OfficeFileKind::DOC:
+    case OfficeFileKind::XLS:
+    case OfficeFileKind::PPT:
+        CheckBinaryDocument(*identity, options, input);
+    default:
+        throw CommandError { input + ": no encrypted package", kExitNotEncrypted };
+    }
 
     // What the file asks for is checked before anyone is asked for a password.
-    OffCryptoCheck usable = MSOffCryptoHelper::CheckEncryptionOfCompoundFile(*file);
+    OffCryptoCheck usable = identity->CheckEncryption();
     if (usable != OffCryptoCheck::PasswordNeeded)
         FailCheck(usable, input);
     RefPtr<String> text = ObtainPasswordText(options, input);
@@ -82,7 +113,7 @@ const std::string kDecryptDetails
                   "whose stored size or integrity values do not match it is refused (status\n"
                   "4) and nothing is written. For a protected DOC or XLS file (RC4, RC4\n"
                   "CryptoAPI) the password is checked and nothing is written yet (status 4\n"
-                  "when it is correct).\n\n")
+                  "when it is correct); XOR-obfuscated files are not read (status 4).\n\n")
     + kPasswordHelp;
 
 KelmoCommandRegistration s_decrypt({ "decrypt", "[--password-file F] FILE OUT",

@@ -8,8 +8,10 @@
 #include "PasswordInput.h"
 #include "ProtectedFile.h"
 
+#include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
+#include "Engine/OfficeBinary/OfficeFileIdentifier.h"
 
 #include <string>
 
@@ -26,14 +28,16 @@ int RunEncrypt(const std::vector<std::string>& args)
     const std::string& packageFile = options.files[1];
     const std::string& output = options.files[2];
 
-    std::vector<uint8_t> bytes = ReadWholeFile(protectedFile);
-    if (!CompoundFileHelper::HasCompoundFileSignature(bytes))
+    Ref<OfficeFileIdentity> identity = IdentifyWholeFile(protectedFile);
+    if (identity->GetContainer() != OfficeFileContainer::CompoundFile)
         throw CommandError { protectedFile + ": not encrypted: a plain file is not given a password",
             kExitNotEncrypted };
-    RefPtr<CompoundFile> file = ReadProtectedCompoundFile(std::move(bytes), protectedFile);
-    if (!HasEncryptionInfo(*file))
+    CompoundFile* file = identity->GetCompoundFile();
+    if (!file)
+        throw CommandError { protectedFile + ": unreadable compound file", kExitUnreadableEncryption };
+    if (identity->GetKind() != OfficeFileKind::EncryptedPackage)
         throw CommandError { protectedFile + ": no encrypted package", kExitNotEncrypted };
-    OffCryptoCheck usable = MSOffCryptoHelper::CheckEncryptionOfCompoundFile(*file);
+    OffCryptoCheck usable = identity->CheckEncryption();
     if (usable != OffCryptoCheck::PasswordNeeded)
         FailCheck(usable, protectedFile);
     Ref<Data> package = Data::Create(ReadWholeFile(packageFile));

@@ -4,9 +4,7 @@
 #include "PasswordInput.h"
 #include "SecretString.h"
 
-#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/Exception.h"
 
 namespace kelmo::tool {
 
@@ -29,24 +27,10 @@ void FailCheck(OffCryptoCheck check, const std::string& file)
     throw CommandError { file + ": unexpected check result" };
 }
 
-RefPtr<CompoundFile> ReadProtectedCompoundFile(std::vector<uint8_t>&& bytes, const std::string& file)
+Ref<OfficeFileIdentity> IdentifyWholeFile(const std::string& path)
 {
-    Ref<Data> data = Data::Create(std::move(bytes));
-    RefPtr<CompoundFile> compound;
-    try {
-        compound = CompoundFileHelper::ReadCompoundFileFromData(data.get());
-    } catch (const EngineException&) {
-        compound = nullptr;
-    }
-    if (!compound)
-        throw CommandError { file + ": unreadable compound file", kExitUnreadableEncryption };
-    return compound;
-}
-
-bool HasEncryptionInfo(const CompoundFile& file)
-{
-    Ref<String> infoPath = String::Create(MSOffCryptoHelper::EncryptionInfoPath()->View());
-    return file.FindCompoundFileObject(infoPath.get());
+    Ref<String> name = String::CreateFromUTF8Lossy(path);
+    return OfficeFileIdentifier::IdentifyData(Data::Create(ReadWholeFile(path)), name.get());
 }
 
 RefPtr<String> ObtainPasswordText(const PasswordOptions& options, const std::string& forFile)

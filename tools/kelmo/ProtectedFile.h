@@ -5,8 +5,8 @@
 #include "CommandFiles.h"
 #include "PasswordInput.h"
 
-#include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
+#include "Engine/OfficeBinary/OfficeFileIdentifier.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
@@ -19,11 +19,9 @@ namespace kelmo::tool {
 // that did not find the password correct.
 [[noreturn]] void FailCheck(OffCryptoCheck check, const std::string& file);
 
-// The compound file in bytes that carry its signature; raises CommandError
-// (unreadable encryption) when it cannot be read.
-RefPtr<CompoundFile> ReadProtectedCompoundFile(std::vector<uint8_t>&& bytes, const std::string& file);
-// Whether the compound file holds an encryption description.
-bool HasEncryptionInfo(const CompoundFile& file);
+// What the file at path is (OfficeFileIdentifier); raises CommandError
+// (status 1) when it cannot be read.
+Ref<OfficeFileIdentity> IdentifyWholeFile(const std::string& path);
 
 // The password as text (see ObtainPassword), a SecretString wiped when its
 // last reference goes; null when none was given.

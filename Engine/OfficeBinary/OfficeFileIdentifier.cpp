@@ -1,0 +1,596 @@
+#include "Engine/OfficeBinary/OfficeFileIdentifier.h"
+
+#include "Engine/Base/CompoundFile/CompoundFile.h"
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
+#include "Engine/Base/CompoundFile/CompoundFileObject.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/XML/XMLDocument.h"
+#include "Engine/Base/XML/XMLHelper.h"
+#include "Engine/Base/XML/XMLParser.h"
+#include "Engine/Base/XML/XMLTag.h"
+#include "Engine/Base/Zip/ZipFile.h"
+#include "Engine/Base/Zip/ZipHelper.h"
+#include "Engine/Base/Zip/ZippedFile.h"
+#include "Engine/OfficeBinary/OfficeFileLimits.h"
+#include "Platform/Foundation/Exception.h"
+#include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/Unicode.h"
+
+#include <array>
+#include <limits>
+#include <string_view>
+
+namespace kelmo {
+
+namespace {
+
+char16_t LowerASCII(char16_t unit)
+{
+    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit;
+}
+
+bool EqualsIgnoringASCIICase(std::u16string_view a, std::u16string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (LowerASCII(a[i]) != LowerASCII(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool EndsWithIgnoringASCIICase(std::u16string_view text, std::u16string_view suffix)
+{
+    return text.size() >= suffix.size() && EqualsIgnoringASCIICase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+// The name without its namespace prefix.
+std::u16string_view LocalName(const XMLTag& tag)
+{
+    std::u16string_view name = tag.NameView();
+    size_t colon = name.rfind(u':');
+    return colon == std::u16string_view::npos ? name : name.substr(colon + 1);
+}
+
+// Package parts.
+
+// The parsed part at name; null when it is missing, larger than the cap,
+// damaged or not well formed.
+RefPtr<XMLDocument> ReadPackageXML(const ZipFile& zip, const String* name)
+{
+    ZippedFile* entry = zip.FindZippedFile(name);
+    if (!entry || entry->GetUncompressedSize() > OfficeFileLimits::kMaxPackageDescriptionSize)
+        return nullptr;
+    RefPtr<Data> bytes = ZipHelper::ExtractZippedFile(entry);
+    if (!bytes)
+        return nullptr;
+    Ref<XMLParserOptions> options = XMLParserOptions::Create();
+    return XMLHelper::ParseXMLData(bytes->Bytes(), bytes->Length(), *options);
+}
+
+// The part name (with its leading "/") of the office document that the
+// package relationships name; empty when there is none.
+std::u16string OfficeDocumentPartName(const XMLDocument* relationships)
+{
+    static constexpr std::u16string_view kTypes[] = {
+        u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument",
+        u"http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument",
+    };
+    XMLTag* root = relationships ? relationships->GetRootTag() : nullptr;
+    if (!root)
+        return {};
+    for (uint32_t i = 0; i < root->GetSubTagCount(); ++i) {
+        XMLTag* relationship = root->GetSubTag(i);
+        if (!relationship || LocalName(*relationship) != u"Relationship")
+            continue;
+        RefPtr<String> type = relationship->GetUnquotedAttributeValue(KSTR("Type"));
+        RefPtr<String> target = relationship->GetUnquotedAttributeValue(KSTR("Target"));
+        RefPtr<String> mode = relationship->GetUnquotedAttributeValue(KSTR("TargetMode"));
+        if (!type || !target || target->IsEmpty() || (mode && mode->Equals(u"External")))
+            continue;
+        if (type->View() != kTypes[0] && type->View() != kTypes[1])
+            continue;
+        std::u16string_view path = target->View();
+        while (path.starts_with(u"./"))
+            path.remove_prefix(2);
+        if (path.starts_with(u'/'))
+            path.remove_prefix(1);
+        return u"/" + std::u16string(path);
+    }
+    return {};
+}
+
+// The content type "[Content_Types].xml" gives the part: its override, or
+// the default of its extension; null when neither.
+RefPtr<String> ContentTypeOfPart(const XMLTag& types, std::u16string_view partName)
+{
+    std::u16string_view extension;
+    size_t dot = partName.rfind(u'.');
+    if (dot != std::u16string_view::npos && partName.find(u'/', dot) == std::u16string_view::npos)
+        extension = partName.substr(dot + 1);
+    RefPtr<String> byExtension;
+    for (uint32_t i = 0; i < types.GetSubTagCount(); ++i) {
+        XMLTag* tag = types.GetSubTag(i);
+        if (!tag)
+            continue;
+        std::u16string_view name = LocalName(*tag);
+        if (name == u"Override") {
+            RefPtr<String> part = tag->GetUnquotedAttributeValue(KSTR("PartName"));
+            if (part && Unicode::EqualsIgnoringCase(part->View(), partName))
+                return tag->GetUnquotedAttributeValue(KSTR("ContentType"));
+        } else if (name == u"Default" && !byExtension && !extension.empty()) {
+            RefPtr<String> value = tag->GetUnquotedAttributeValue(KSTR("Extension"));
+            if (value && Unicode::EqualsIgnoringCase(value->View(), extension))
+                byExtension = tag->GetUnquotedAttributeValue(KSTR("ContentType"));
+        }
+    }
+    return byExtension;
+}
+
+// Without the relationship: the first override of a main-part type.
+RefPtr<String> FirstMainOverride(const XMLTag& types)
+{
+    for (uint32_t i = 0; i < types.GetSubTagCount(); ++i) {
+        XMLTag* tag = types.GetSubTag(i);
+        if (!tag || LocalName(*tag) != u"Override")
+            continue;
+        RefPtr<String> type = tag->GetUnquotedAttributeValue(KSTR("ContentType"));
+        if (OfficeFileIdentifier::KindOfMainContentType(type.get()) != OfficeFileKind::OtherPackage)
+            return type;
+    }
+    return nullptr;
+}
+
+// The kind of the package's main part; contentType receives its type.
+OfficeFileKind KindOfPackage(const ZipFile& zip, RefPtr<String>& contentType)
+{
+    RefPtr<XMLDocument> types = ReadPackageXML(zip, KSTR("[Content_Types].xml"));
+    XMLTag* root = types ? types->GetRootTag() : nullptr;
+    if (!root || LocalName(*root) != u"Types")
+        return OfficeFileKind::OtherPackage;
+    RefPtr<XMLDocument> relationships = ReadPackageXML(zip, KSTR("_rels/.rels"));
+    std::u16string mainPart = OfficeDocumentPartName(relationships.get());
+    if (!mainPart.empty())
+        contentType = ContentTypeOfPart(*root, mainPart);
+    if (!contentType)
+        contentType = FirstMainOverride(*root);
+    return OfficeFileIdentifier::KindOfMainContentType(contentType.get());
+}
+
+// Compound files.
+
+CompoundFileStream* FindStream(const CompoundFile& file, std::u16string_view name)
+{
+    CompoundFileObject* object = file.FindCompoundFileObjectByPath(name, u'/');
+    return object && !object->IsStorage() ? static_cast<CompoundFileStream*>(object) : nullptr;
+}
+
+OfficeFileProtection ProtectionOfPackageVersion(EncryptionVersionKind kind)
+{
+    switch (kind) {
+    case EncryptionVersionKind::CryptoAPI:
+        return OfficeFileProtection::Standard;
+    case EncryptionVersionKind::Agile:
+        return OfficeFileProtection::Agile;
+    case EncryptionVersionKind::Extensible:
+        return OfficeFileProtection::Extensible;
+    default:
+        return OfficeFileProtection::Unknown;
+    }
+}
+
+} // namespace
+
+void OfficeFileIdentifier::IdentifyZip(OfficeFileIdentity& identity, MemoryInputStream& in)
+{
+    identity.m_container = OfficeFileContainer::Zip;
+    ZipReadStatus status;
+    RefPtr<ZipFile> zip = ZipHelper::ReadZipFileFromStream(&in, &status);
+    if (!zip) {
+        identity.m_pszFailure = status.failure ? status.failure : "unreadable ZIP package";
+        identity.m_ullFailureAt = status.offset;
+        return;
+    }
+    identity.m_kind = KindOfPackage(*zip, identity.m_psMainContentType);
+    identity.m_pZipFile = std::move(zip);
+}
+
+void OfficeFileIdentifier::IdentifyCompoundFile(OfficeFileIdentity& identity)
+{
+    identity.m_container = OfficeFileContainer::CompoundFile;
+    CompoundFileReadFailure failure;
+    RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFileFromData(identity.m_pData.get(), nullptr, &failure);
+    if (!file) {
+        identity.m_pszFailure = failure.what ? failure.what : "unreadable compound file";
+        identity.m_ullFailureAt = failure.at;
+        return;
+    }
+    identity.m_pCompoundFile = file;
+    // The document stream's own records are read through views that fail
+    // with Read Error where the file ends early; what was found stands.
+    auto read = [&](auto&& step) {
+        try {
+            step();
+        } catch (const EngineException& e) {
+            if (e.Name() != EngineException::kReadError)
+                throw;
+        }
+    };
+    CompoundFileStream* info = FindStream(*file, u"EncryptionInfo");
+    if (info && FindStream(*file, u"EncryptedPackage")) {
+        identity.m_kind = OfficeFileKind::EncryptedPackage;
+        read([&] { IdentifyEncryptedPackage(identity, *info); });
+    } else if (CompoundFileStream* word = FindStream(*file, u"WordDocument")) {
+        identity.m_kind = OfficeFileKind::DOC;
+        read([&] { IdentifyDOC(identity, *word); });
+    } else if (CompoundFileStream* workbook = FindStream(*file, u"Workbook")) {
+        identity.m_kind = OfficeFileKind::XLS;
+        read([&] { IdentifyXLS(identity, *workbook, false); });
+    } else if (CompoundFileStream* book = FindStream(*file, u"Book")) {
+        identity.m_kind = OfficeFileKind::XLS;
+        read([&] { IdentifyXLS(identity, *book, true); });
+    } else if (FindStream(*file, u"PowerPoint Document")) {
+        identity.m_kind = OfficeFileKind::PPT;
+        read([&] { IdentifyPPT(identity); });
+    } else {
+        identity.m_kind = OfficeFileKind::OtherCompoundFile;
+    }
+}
+
+void OfficeFileIdentifier::IdentifyEncryptedPackage(OfficeFileIdentity& identity, CompoundFileStream& info)
+{
+    // Too short for its version: encrypted, by a description too damaged
+    // to name.
+    identity.m_protection = OfficeFileProtection::Unknown;
+    Ref<MemoryInputStream> in = info.GetMemoryInputStream();
+    identity.m_encryptionVersion.ReadFromStream(*in);
+    identity.m_protection = ProtectionOfPackageVersion(identity.m_encryptionVersion.ClassifyEncryptionVersion());
+}
+
+// The FIB's base (32 bytes): fEncrypted and fObfuscated among the flags at
+// offset 10, and lKey at offset 14, the length of the encryption header at
+// the start of the table stream that fWhichTblStm names.
+void OfficeFileIdentifier::IdentifyDOC(OfficeFileIdentity& identity, CompoundFileStream& word)
+{
+    static constexpr uint32_t kFibBaseLength = 32;
+    static constexpr uint16_t kEncrypted = 0x0100;
+    static constexpr uint16_t kWhichTableStream = 0x0200;
+    static constexpr uint16_t kObfuscated = 0x8000;
+    Ref<MemoryInputStream> in = word.GetMemoryInputStream();
+    // A FIB cut short declares nothing; the reader refuses the file.
+    if (in->GetLength() < kFibBaseLength)
+        return;
+    in->SetOffset(10);
+    uint16_t flags = in->ReadUShort();
+    in->Skip(2);
+    uint32_t lKey = in->ReadUInt();
+    if (!(flags & kEncrypted))
+        return;
+    if (flags & kObfuscated) {
+        identity.m_protection = OfficeFileProtection::XORObfuscation;
+        return;
+    }
+    identity.m_protection = OfficeFileProtection::Unknown;
+    CompoundFileStream* table
+        = FindStream(*identity.m_pCompoundFile, (flags & kWhichTableStream) ? u"1Table" : u"0Table");
+    if (!table)
+        return;
+    Ref<MemoryInputStream> tableIn = table->GetMemoryInputStream();
+    // An lKey past the table's end leaves the header unread; its version
+    // still names the scheme.
+    if (lKey > tableIn->GetLength()) {
+        ReadBinaryHeader(identity, *tableIn, false);
+        return;
+    }
+    Ref<MemoryInputStream> header = tableIn->CreateSubStream(0, lKey);
+    ReadBinaryHeader(identity, *header, true);
+}
+
+// The workbook globals: BOF, then records up to EOF; FILEPASS, when there,
+// says how the rest of the stream is protected.
+void OfficeFileIdentifier::IdentifyXLS(OfficeFileIdentity& identity, CompoundFileStream& workbook, bool bookStream)
+{
+    static constexpr uint16_t kBOF = 0x0809;
+    static constexpr uint16_t kEOF = 0x000A;
+    static constexpr uint16_t kFilePass = 0x002F;
+    static constexpr uint16_t kBIFF8 = 0x0600;
+    Ref<MemoryInputStream> in = workbook.GetMemoryInputStream();
+    // BIFF5 (the "Book" stream, or a BOF of an older version) knows XOR
+    // obfuscation only, and its FILEPASS has no type field.
+    bool biff8 = !bookStream;
+    bool first = true;
+    // Each record takes at least its 4-byte header, so the walk ends.
+    while (in->GetBytesRemaining() >= 4) {
+        uint16_t type = in->ReadUShort();
+        uint16_t size = in->ReadUShort();
+        if (size > in->GetBytesRemaining())
+            return;
+        Ref<MemoryInputStream> body = in->ReadSubStream(size);
+        if (first && type == kBOF && size >= 2)
+            biff8 = biff8 && body->ReadUShort() >= kBIFF8;
+        first = false;
+        if (type == kEOF)
+            return;
+        if (type != kFilePass)
+            continue;
+        if (!biff8) {
+            identity.m_protection = OfficeFileProtection::XORObfuscation;
+            return;
+        }
+        // wEncryptionType: 0 XOR obfuscation, 1 RC4 with either header.
+        identity.m_protection = OfficeFileProtection::Unknown;
+        uint16_t encryptionType = body->ReadUShort();
+        if (encryptionType == 0)
+            identity.m_protection = OfficeFileProtection::XORObfuscation;
+        else if (encryptionType == 1)
+            ReadBinaryHeader(identity, *body->CreateSubStream(2, size - 2u), true);
+        return;
+    }
+}
+
+// The CurrentUserAtom's headerToken (offset 12: after the record header and
+// the atom's size) tells an encrypted document. Its CryptSession10Container
+// lies in the document stream past the user edits: the reader's to find.
+void OfficeFileIdentifier::IdentifyPPT(OfficeFileIdentity& identity)
+{
+    static constexpr uint32_t kEncryptedToken = 0xF3D1C4DF;
+    CompoundFileStream* user = FindStream(*identity.m_pCompoundFile, u"Current User");
+    if (!user)
+        return;
+    Ref<MemoryInputStream> in = user->GetMemoryInputStream();
+    in->SetOffset(12);
+    if (in->ReadUInt() == kEncryptedToken)
+        identity.m_protection = OfficeFileProtection::RC4CryptoAPI;
+}
+
+void OfficeFileIdentifier::ReadBinaryHeader(OfficeFileIdentity& identity, MemoryInputStream& in, bool readHeader)
+{
+    // Too short for its version: encrypted, by a header too damaged to name.
+    identity.m_protection = OfficeFileProtection::Unknown;
+    Version& version = identity.m_encryptionVersion;
+    version.ReadFromStream(in);
+    in.SetOffset(0);
+    switch (version.ClassifyEncryptionVersion()) {
+    case EncryptionVersionKind::RC4: {
+        identity.m_protection = OfficeFileProtection::RC4;
+        Ref<RC4_Encryption_Header> header = RC4_Encryption_Header::Create();
+        if (readHeader && header->ReadFromStream(in))
+            identity.m_pRC4Header = std::move(header);
+        break;
+    }
+    case EncryptionVersionKind::CryptoAPI: {
+        identity.m_protection = OfficeFileProtection::RC4CryptoAPI;
+        Ref<RC4_CryptoAPI_Encryption_Header> header = RC4_CryptoAPI_Encryption_Header::Create();
+        if (readHeader && header->ReadFromStream(in))
+            identity.m_pRC4CryptoAPIHeader = std::move(header);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+namespace {
+
+bool IsTextSample(const uint8_t* bytes, uint32_t length)
+{
+    // A byte order mark says text whatever follows (UTF-16 holds zeros).
+    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        return true;
+    if (length >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF)))
+        return true;
+    uint32_t controls = 0;
+    for (uint32_t i = 0; i < length; ++i) {
+        uint8_t byte = bytes[i];
+        if (byte == 0)
+            return false;
+        // Tab, line feed, vertical tab, form feed, carriage return, the
+        // old end-of-file mark and escape are at home in text.
+        bool textControl = (byte >= 0x09 && byte <= 0x0D) || byte == 0x1A || byte == 0x1B;
+        if (byte < 0x20 && !textControl)
+            ++controls;
+    }
+    return static_cast<uint64_t>(controls) * OfficeFileLimits::kTextControlRatio <= length;
+}
+
+} // namespace
+
+Ref<OfficeFileIdentity> OfficeFileIdentifier::IdentifyData(Ref<Data> data, const String* fileName)
+{
+    Ref<OfficeFileIdentity> identity = OfficeFileIdentity::Create(data);
+    Ref<MemoryInputStream> in = MemoryInputStream::CreateWithData(std::move(data));
+
+    std::array<uint8_t, 8> head {};
+    uint32_t headLength = in->GetLength() < head.size() ? in->GetLength() : static_cast<uint32_t>(head.size());
+    in->ReadDataEx(head.data(), 0, headLength, false);
+    in->SetOffset(0);
+    bool zip = headLength >= 4 && head[0] == 'P' && head[1] == 'K'
+        && ((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6));
+    if (zip) {
+        IdentifyZip(*identity, *in);
+        return identity;
+    }
+    if (CompoundFileHelper::HasCompoundFileSignature(std::span<const uint8_t>(head.data(), headLength))) {
+        IdentifyCompoundFile(*identity);
+        return identity;
+    }
+
+    uint32_t sampleLength
+        = in->GetLength() < OfficeFileLimits::kTextSampleLength ? in->GetLength() : OfficeFileLimits::kTextSampleLength;
+    Ref<MemoryInputStream> sample = in->CreateSubStream(0, sampleLength);
+    if (!IsTextSample(sample->GetBytes(), sample->GetLength()))
+        return identity;
+    bool csv = fileName && EndsWithIgnoringASCIICase(fileName->View(), u".csv");
+    identity->m_kind = csv ? OfficeFileKind::CSV : OfficeFileKind::Text;
+    return identity;
+}
+
+RefPtr<OfficeFileIdentity> OfficeFileIdentifier::IdentifyFile(const String* path)
+{
+    if (!path)
+        return nullptr;
+    std::optional<std::vector<uint8_t>> bytes
+        = FileManager::ReadWholeFile(path->UTF8(), std::numeric_limits<uint32_t>::max());
+    if (!bytes)
+        return nullptr;
+    return IdentifyData(Data::Create(std::move(*bytes)), path);
+}
+
+OfficeFileKind OfficeFileIdentifier::KindOfMainContentType(const String* contentType)
+{
+    struct MainType {
+        std::u16string_view type;
+        OfficeFileKind kind;
+    };
+    static constexpr MainType kMainTypes[] = {
+        { u"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml", OfficeFileKind::DOCX },
+        { u"application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml", OfficeFileKind::DOCX },
+        { u"application/vnd.ms-word.document.macroEnabled.main+xml", OfficeFileKind::DOCM },
+        { u"application/vnd.ms-word.template.macroEnabledTemplate.main+xml", OfficeFileKind::DOCM },
+        { u"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml", OfficeFileKind::XLSX },
+        { u"application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml", OfficeFileKind::XLSX },
+        { u"application/vnd.ms-excel.sheet.macroEnabled.main+xml", OfficeFileKind::XLSM },
+        { u"application/vnd.ms-excel.template.macroEnabled.main+xml", OfficeFileKind::XLSM },
+        { u"application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml", OfficeFileKind::PPTX },
+        { u"application/vnd.openxmlformats-officedocument.presentationml.slideshow.main+xml", OfficeFileKind::PPTX },
+        { u"application/vnd.openxmlformats-officedocument.presentationml.template.main+xml", OfficeFileKind::PPTX },
+        { u"application/vnd.ms-powerpoint.presentation.macroEnabled.main+xml", OfficeFileKind::PPTM },
+        { u"application/vnd.ms-powerpoint.slideshow.macroEnabled.main+xml", OfficeFileKind::PPTM },
+        { u"application/vnd.ms-powerpoint.template.macroEnabled.main+xml", OfficeFileKind::PPTM },
+    };
+    if (!contentType)
+        return OfficeFileKind::OtherPackage;
+    for (const MainType& main : kMainTypes) {
+        if (EqualsIgnoringASCIICase(contentType->View(), main.type))
+            return main.kind;
+    }
+    return OfficeFileKind::OtherPackage;
+}
+
+int32_t OfficeFileIdentity::GetFileType() const noexcept
+{
+    switch (m_kind) {
+    case OfficeFileKind::XLS:
+        return 0;
+    case OfficeFileKind::CSV:
+        return 2;
+    case OfficeFileKind::DOC:
+        return 4;
+    case OfficeFileKind::Text:
+        return 5;
+    case OfficeFileKind::PPT:
+        return 6;
+    case OfficeFileKind::DOCX:
+        return 9;
+    case OfficeFileKind::PPTX:
+        return 10;
+    case OfficeFileKind::XLSX:
+        return 11;
+    case OfficeFileKind::XLSM:
+        return 12;
+    case OfficeFileKind::DOCM:
+        return 13;
+    case OfficeFileKind::PPTM:
+        return 14;
+    default:
+        return -1;
+    }
+}
+
+OffCryptoCheck OfficeFileIdentity::CheckEncryption() const
+{
+    if (m_kind == OfficeFileKind::EncryptedPackage)
+        return MSOffCryptoHelper::CheckEncryptionOfCompoundFile(*m_pCompoundFile);
+    switch (m_protection) {
+    case OfficeFileProtection::None:
+        return OffCryptoCheck::PasswordCorrect;
+    case OfficeFileProtection::RC4:
+        return m_pRC4Header ? OffCryptoCheck::PasswordNeeded : OffCryptoCheck::UnreadableEncryption;
+    case OfficeFileProtection::RC4CryptoAPI:
+        if (m_kind == OfficeFileKind::PPT)
+            return OffCryptoCheck::UnsupportedEncryption;
+        return m_pRC4CryptoAPIHeader ? OffCryptoCheck::PasswordNeeded : OffCryptoCheck::UnreadableEncryption;
+    default:
+        return OffCryptoCheck::UnsupportedEncryption;
+    }
+}
+
+OffCryptoCheck OfficeFileIdentity::CheckPassword(const String* password) const
+{
+    if (m_kind == OfficeFileKind::EncryptedPackage)
+        return MSOffCryptoHelper::CheckPasswordOfCompoundFile(*m_pCompoundFile, password);
+    OffCryptoCheck usable = CheckEncryption();
+    if (usable != OffCryptoCheck::PasswordNeeded)
+        return usable;
+    bool correct = false;
+    if (m_pRC4Header)
+        correct = MobileHelper::CheckPasswordWithStandardEncryption(password, m_pRC4Header->Salt.data(),
+            m_pRC4Header->EncryptedVerifier.data(), m_pRC4Header->EncryptedVerifierHash.data());
+    else
+        correct = MSOffCryptoHelper::RC4CryptoAPIPasswordVerify(password, *m_pRC4CryptoAPIHeader);
+    return correct ? OffCryptoCheck::PasswordCorrect : OffCryptoCheck::WrongPassword;
+}
+
+const char* OfficeFileIdentity::DescribeKind(OfficeFileKind kind) noexcept
+{
+    switch (kind) {
+    case OfficeFileKind::Unknown:
+        return "unknown";
+    case OfficeFileKind::DOCX:
+        return "DOCX";
+    case OfficeFileKind::DOCM:
+        return "DOCM";
+    case OfficeFileKind::XLSX:
+        return "XLSX";
+    case OfficeFileKind::XLSM:
+        return "XLSM";
+    case OfficeFileKind::PPTX:
+        return "PPTX";
+    case OfficeFileKind::PPTM:
+        return "PPTM";
+    case OfficeFileKind::OtherPackage:
+        return "other package";
+    case OfficeFileKind::DOC:
+        return "DOC";
+    case OfficeFileKind::XLS:
+        return "XLS";
+    case OfficeFileKind::PPT:
+        return "PPT";
+    case OfficeFileKind::EncryptedPackage:
+        return "encrypted package";
+    case OfficeFileKind::OtherCompoundFile:
+        return "other compound file";
+    case OfficeFileKind::CSV:
+        return "CSV";
+    case OfficeFileKind::Text:
+        return "text";
+    }
+    return "unknown";
+}
+
+const char* OfficeFileIdentity::DescribeProtection(OfficeFileProtection protection) noexcept
+{
+    switch (protection) {
+    case OfficeFileProtection::None:
+        return "none";
+    case OfficeFileProtection::Standard:
+        return "Standard";
+    case OfficeFileProtection::Agile:
+        return "Agile";
+    case OfficeFileProtection::Extensible:
+        return "extensible";
+    case OfficeFileProtection::RC4:
+        return "RC4";
+    case OfficeFileProtection::RC4CryptoAPI:
+        return "RC4 CryptoAPI";
+    case OfficeFileProtection::XORObfuscation:
+        return "XOR obfuscation";
+    case OfficeFileProtection::Unknown:
+        return "unknown";
+    }
+    return "unknown";
+}
+
+} // namespace kelmo
