@@ -25,7 +25,7 @@ std::u16string Name(const XMLItem* item)
 
 } // namespace
 
-TEST(XMLReader, BuildsTheTreeAndKeepsTheLastTextRun)
+TEST(XMLReader, BuildsTheTreeWithTheFirstTextRunAsText)
 {
     RefPtr<XMLDocument> doc = Parse(u"<a><b>x</b><c/></a>");
     ASSERT_TRUE(doc);
@@ -42,13 +42,14 @@ TEST(XMLReader, BuildsTheTreeAndKeepsTheLastTextRun)
         const char16_t* text;
     } cases[] = {
         { u"<a>hello<b/></a>", u"hello" },
-        { u"<a>hello<b/> </a>", u"" },
-        { u"<a>hello<b/>world</a>", u"world" },
+        { u"<a>hello<b/> </a>", u"hello" },
+        { u"<a>hello<b/>world</a>", u"hello" },
+        { u"<a><b/>world</a>", u"" },
+        { u"<a>x<!-- c -->y</a>", u"x" },
         { u"<t xml:space='preserve'>  x </t>", u"  x " },
         { u"<t>  x </t>", u"x " },
         { u"<t>\u2002\u2003x</t>", u"x" },
-        // The flag covers the first text run after the attribute, wherever it lies.
-        { u"<t xml:space='preserve'><b/>  x </t>", u"  x " },
+        { u"<t xml:space='preserve'>  <b/>  x </t>", u"  " },
         { u"<t xml:space='&#112;reserve'>  x</t>", u"  x" },
         { u"<t xml:space='pre'>  x</t>", u"x" },
         { u"<a><![CDATA[x<y]]></a>", u"x<y" },
@@ -65,7 +66,7 @@ TEST(XMLReader, BuildsTheTreeAndKeepsTheLastTextRun)
 
 TEST(XMLReader, DecodedReadingsNormaliseLineEndsAndAttributeWhiteSpace)
 {
-    RefPtr<XMLDocument> doc = Parse(u"<a v='x\r\ny\tz\n&#10;&#13;&#9;'>x\r\ny\rz&#13;<![CDATA[c\r\n]]></a>");
+    RefPtr<XMLDocument> doc = Parse(u"<a v='x\r\ny\tz\n&#10;&#13;&#9;'><![CDATA[c\r\n]]></a>");
     ASSERT_TRUE(doc);
     XMLAttribute* v = doc->GetRootTag()->GetAttribute(0);
     EXPECT_EQ(Str(v->GetUnquotedValue(true)), u"x y z \n\r\t");
@@ -83,11 +84,53 @@ TEST(XMLReader, WhiteSpaceBetweenTagsBecomesTextWithThePreserveOption)
 {
     RefPtr<XMLDocument> doc = Parse(u"<a> <b> </b>\n</a>", true);
     ASSERT_TRUE(doc);
-    EXPECT_EQ(Text(doc->GetRootTag()), u"\n");
+    EXPECT_EQ(Text(doc->GetRootTag()), u" ");
+    ASSERT_EQ(doc->GetRootTag()->GetTextRunCount(), 1u);
+    EXPECT_EQ(doc->GetRootTag()->TextRunView(doc->GetRootTag()->GetTextRun(0)), u"\n");
     EXPECT_EQ(Text(doc->GetRootTag()->GetSubTag(0)), u" ");
     RefPtr<XMLDocument> plain = Parse(u"<a> <b> </b>\n</a>", false);
     EXPECT_EQ(Text(plain->GetRootTag()->GetSubTag(0)), u"");
     EXPECT_FALSE(plain->GetRootTag()->GetSubTag(0)->HasCText());
+    EXPECT_EQ(plain->GetRootTag()->GetTextRunCount(), 0u);
+}
+
+TEST(XMLReader, EveryTextRunOfMixedContentKeepsItsPlace)
+{
+    struct Run {
+        uint32_t index;
+        const char16_t* text;
+    };
+    struct Case {
+        const char16_t* xml;
+        const char16_t* text;
+        std::vector<Run> runs;
+    } cases[] = {
+        { u"<s>SELECT \"Year\",<ch/>   \"Month\",<ch/>FROM t</s>", u"SELECT \"Year\",",
+            { { 1, u"\"Month\"," }, { 2, u"FROM t" } } },
+        { u"<a><b/>x<c/></a>", u"", { { 1, u"x" } } },
+        { u"<a>x<!-- c -->y<b/>z<![CDATA[<w>]]>t</a>", u"x", { { 0, u"y" }, { 1, u"z" }, { 1, u"<w>" }, { 1, u"t" } } },
+        // White space between sub-tags is layout, unless xml:space says otherwise.
+        { u"<a>\n <b/>\n <c/>\n</a>", u"", {} },
+        { u"<a xml:space='preserve'>\n <b/>\n <c/>\n</a>", u"\n ", { { 1, u"\n " }, { 2, u"\n" } } },
+        { u"<a xml:space='preserve'><b xml:space='default'> <c/> </b> </a>", u"", { { 1, u" " } } },
+        // The scope of "<b .../>" ends with it.
+        { u"<a><b xml:space='preserve'/> <c/> </a>", u"", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(UTF8(c.xml));
+        RefPtr<XMLDocument> doc = Parse(c.xml);
+        ASSERT_TRUE(doc);
+        XMLTag* tag = doc->GetRootTag();
+        EXPECT_EQ(Text(tag, false), c.text);
+        ASSERT_EQ(tag->GetTextRunCount(), c.runs.size());
+        for (uint32_t i = 0; i < c.runs.size(); ++i) {
+            EXPECT_EQ(tag->GetTextRun(i).index, c.runs[i].index);
+            EXPECT_EQ(tag->TextRunView(tag->GetTextRun(i)), c.runs[i].text);
+        }
+    }
+    RefPtr<XMLDocument> nested = Parse(u"<a xml:space='preserve'><b><c/> </b></a>");
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(nested->GetRootTag()->GetSubTag(0)->GetTextRunCount(), 1u);
 }
 
 TEST(XMLReader, AttributesKeepTheirQuotes)

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace kelmo {
 
@@ -120,19 +121,21 @@ const char16_t* FindDocTypeEnd(const char16_t* p)
     return nullptr;
 }
 
-// Whether a registered attribute is xml:space="preserve" (value match:
-// quotes dropped, references decoded).
-bool IsPreserveSpace(
+// What an attribute says of white space: 1 for xml:space="preserve", 0 for
+// xml:space="default", -1 for anything else (value match: quotes dropped,
+// references decoded).
+int SpaceValue(
     const char16_t* buffer, uint32_t nameOffset, uint32_t nameLength, uint32_t valueOffset, uint32_t valueLength)
 {
     if (std::u16string_view(buffer + nameOffset, nameLength) != u"xml:space" || valueLength < 2)
-        return false;
+        return -1;
     std::u16string_view value(buffer + valueOffset + 1, valueLength - 2);
-    if (value.find(u'&') == std::u16string_view::npos)
-        return value == u"preserve";
     std::u16string decoded;
-    XMLHelper::AppendDecoded(decoded, value, XMLHelper::Normalization::kAttribute);
-    return decoded == u"preserve";
+    if (value.find(u'&') != std::u16string_view::npos) {
+        XMLHelper::AppendDecoded(decoded, value, XMLHelper::Normalization::kAttribute);
+        value = decoded;
+    }
+    return value == u"preserve" ? 1 : value == u"default" ? 0 : -1;
 }
 
 bool Fail(XMLParserOptions& options, const char16_t* base, const char16_t* at, const char* what)
@@ -299,7 +302,9 @@ bool XMLHelper::ParseXMLEx(XMLParser& parser, XMLParserOptions& options)
 
     const char16_t* p = base;
     bool inMarkup = false; // the text ended inside a tag or other markup
-    bool preserve = options.m_bDefaultPreserveSpaces;
+    // Whether xml:space="preserve" is in force, for each open element.
+    std::vector<bool> preserveScopes;
+    bool startTag = false; // the tag being read is a start tag
     bool closing = false;
     bool header = false;
     uint32_t nameOffset = 0, nameLength = 0;
@@ -317,6 +322,7 @@ text: // states 0 and 8: text up to the next "<"
     inMarkup = false;
     {
         const char16_t* run = p;
+        bool preserve = options.m_bDefaultPreserveSpaces || (!preserveScopes.empty() && preserveScopes.back());
         if (!preserve) {
             while (IsSpace(*p))
                 ++p;
@@ -336,7 +342,6 @@ text: // states 0 and 8: text up to the next "<"
             textOffset = at(start);
             textLength = at(p) - textOffset;
             parser.RegisterCText(textOffset, textLength);
-            preserve = options.m_bDefaultPreserveSpaces;
         }
         ++p;
     }
@@ -412,6 +417,11 @@ text: // states 0 and 8: text up to the next "<"
         if (!parser.RegisterTag(nameOffset, nameLength, closing, header))
             return Fail(options, base, start,
                 hadOpen ? "end tag does not match the open element" : "end tag without an open element");
+        startTag = !wasClosing && !header;
+        if (startTag)
+            preserveScopes.push_back(!preserveScopes.empty() && preserveScopes.back());
+        else if (wasClosing && !preserveScopes.empty())
+            preserveScopes.pop_back();
         if (c == u'>') {
             parser.RegisterEndOfTag(closing, header);
             closing = header = false;
@@ -440,6 +450,8 @@ inTag: // state 3: inside a tag, between attributes
         } else if (c == u'<') {
             return Fail(options, base, p, "'<' inside a tag");
         } else if (c == u'>') {
+            if (closing && startTag && !preserveScopes.empty())
+                preserveScopes.pop_back(); // "<x/>" opened and closed its scope
             parser.RegisterEndOfTag(closing, header);
             closing = header = false;
             ++p;
@@ -495,10 +507,10 @@ inTag: // state 3: inside a tag, between attributes
     ++p;
     valueLength = at(p) - valueOffset;
     {
-        bool space = IsPreserveSpace(base, attributeOffset, attributeLength, valueOffset, valueLength);
+        int space = SpaceValue(base, attributeOffset, attributeLength, valueOffset, valueLength);
+        if (space >= 0 && startTag && !preserveScopes.empty())
+            preserveScopes.back() = space == 1;
         parser.RegisterAttribute(attributeOffset, attributeLength, valueOffset, valueLength, header);
-        if (space)
-            preserve = true;
     }
     goto inTag;
 

@@ -10,6 +10,10 @@
 // tree read so far (XMLParserOptions::m_bStrict refuses that). It fails on
 // markup that cannot be read as elements and attributes, and says where in
 // the options it was given.
+//
+// White space alone between tags is layout and is not kept, except where
+// xml:space="preserve" holds (it holds for the element that says so and its
+// content, until an xml:space="default") or the options ask to keep it.
 
 #include "Engine/Base/XML/XMLDocument.h"
 #include "Engine/Base/XML/XMLParser.h"
