@@ -3,7 +3,7 @@
 # the reference reader (lxml) reads back with the values we set:
 # - hand-made inputs with the awkward cases (controls, lone surrogates,
 #   references XML does not know, quotes inside values, CDATA, line ends),
-#   written back plain, rebuilt through the editing operations (--edit) and
+#   refused as not well formed and read with --lenient, written back plain, rebuilt through the editing operations (--edit) and
 #   cloned (--clone), give exactly the expected values;
 # - every XML part of the corpus, rebuilt through the editing operations,
 #   reads as its source does (C14N, without what the tree knowingly drops);
@@ -44,7 +44,10 @@ for name, data, expected in (("awkward.xml", awkward, awkward_values), ("surroga
         f.write(data)
     for options in ((), ("--edit",), ("--clone",)):
         where = "%s %s" % (name, " ".join(options))
-        r = subprocess.run([kelmo, "xml", *options, path], capture_output=True)
+        # Not well-formed on purpose: refused as it is, read with --lenient.
+        if subprocess.run([kelmo, "xml", *options, path], capture_output=True).returncode != 1:
+            failures.append("%s: read without --lenient" % where)
+        r = subprocess.run([kelmo, "xml", "--lenient", *options, path], capture_output=True)
         if r.returncode:
             failures.append("%s: kelmo failed: %s" % (where, r.stderr.decode(errors="replace")))
             continue

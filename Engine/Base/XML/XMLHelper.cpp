@@ -1,6 +1,8 @@
 #include "Engine/Base/XML/XMLHelper.h"
 
 #include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/XML/XMLLimits.h"
+#include "Engine/Base/XML/XMLWellFormedness.h"
 
 #include "Platform/Foundation/Exception.h"
 #include "Platform/Foundation/Unicode.h"
@@ -305,6 +307,12 @@ bool XMLHelper::ParseXMLEx(XMLParser& parser, XMLParserOptions& options)
     // Whether xml:space="preserve" is in force, for each open element.
     std::vector<bool> preserveScopes;
     bool startTag = false; // the tag being read is a start tag
+    XMLWellFormedness checks; // used by the strict option only
+    const char16_t* faultAt = nullptr;
+    const char* fault = nullptr;
+    // Each element, attribute and text run takes one node of the budget.
+    uint32_t nodesLeft = XMLLimits::Current().NodeBudgetFor(length);
+    static constexpr const char* kOverBudget = "more elements, attributes and texts than the reader's budget";
     bool closing = false;
     bool header = false;
     uint32_t nameOffset = 0, nameLength = 0;
@@ -330,6 +338,8 @@ text: // states 0 and 8: text up to the next "<"
         const char16_t* start = p;
         while (*p != u'<' && *p)
             ++p;
+        if (strict && (fault = checks.CheckContent(run, p, false, faultAt)))
+            return Fail(options, base, faultAt, fault);
         if (strict && p != start && !parser.GetOpenTagCount()) {
             for (const char16_t* q = start; q != p; ++q) {
                 if (!IsSpace(*q))
@@ -339,6 +349,8 @@ text: // states 0 and 8: text up to the next "<"
         if (!*p)
             goto end;
         if (p != run) {
+            if (!nodesLeft--)
+                return Fail(options, base, start, kOverBudget);
             textOffset = at(start);
             textLength = at(p) - textOffset;
             parser.RegisterCText(textOffset, textLength);
@@ -351,6 +363,8 @@ text: // states 0 and 8: text up to the next "<"
     for (;;) {
         c = *p;
         if (IsSpace(c)) {
+            if (strict)
+                return Fail(options, base, p, "white space after '<'");
             ++p;
         } else if (c == u'?') {
             if (!header && !parser.AcceptsHeader()) {
@@ -373,12 +387,15 @@ text: // states 0 and 8: text up to the next "<"
             uint32_t position = at(p);
             uint32_t contentOffset = 0, contentLength = 0;
             if (HandleCData(parser, position, contentOffset, contentLength)) {
+                if (!nodesLeft--)
+                    return Fail(options, base, p, kOverBudget);
                 parser.RegisterCDataText(contentOffset, contentLength);
             } else if (HandleComment(parser, position)) {
             } else if (StartsWith(p + 1, u"DOCTYPE")) {
                 const char16_t* close = FindDocTypeEnd(p);
                 if (!close)
                     goto end;
+                checks.SetHasDocType();
                 position = at(close);
             } else if (StartsWith(p + 1, u"[CDATA[") || StartsWith(p + 1, u"--")) {
                 goto end; // a section or comment that the text ends inside
@@ -412,17 +429,28 @@ text: // states 0 and 8: text up to the next "<"
             return Fail(options, base, p, "'<' inside a tag");
         if (strict && !closing && !header && !parser.GetOpenTagCount() && parser.HasRootStarted())
             return Fail(options, base, start, "second root element");
+        if (strict && !header && (fault = checks.CheckName(start, nameLength, faultAt)))
+            return Fail(options, base, faultAt, fault);
+        if (!closing && !nodesLeft--)
+            return Fail(options, base, start, kOverBudget);
         bool wasClosing = closing;
         bool hadOpen = parser.GetOpenTagCount() != 0;
+        const uint32_t tagNameLength = nameLength; // the registration zeroes it
         if (!parser.RegisterTag(nameOffset, nameLength, closing, header))
             return Fail(options, base, start,
                 hadOpen ? "end tag does not match the open element" : "end tag without an open element");
         startTag = !wasClosing && !header;
-        if (startTag)
+        if (startTag) {
             preserveScopes.push_back(!preserveScopes.empty() && preserveScopes.back());
-        else if (wasClosing && !preserveScopes.empty())
-            preserveScopes.pop_back();
+            checks.StartTag(start, tagNameLength);
+        } else if (wasClosing) {
+            if (!preserveScopes.empty())
+                preserveScopes.pop_back();
+            checks.EndElement();
+        }
         if (c == u'>') {
+            if (strict && startTag && (fault = checks.EndStartTag(false, faultAt)))
+                return Fail(options, base, faultAt, fault);
             parser.RegisterEndOfTag(closing, header);
             closing = header = false;
             ++p;
@@ -432,6 +460,8 @@ text: // states 0 and 8: text up to the next "<"
         if (c == u'/') {
             if (wasClosing)
                 return Fail(options, base, p, "second '/' in a tag");
+            if (strict && p[1] != u'>')
+                return Fail(options, base, p, "'/' in a tag not followed by '>'");
             closing = true;
         }
         ++p;
@@ -445,11 +475,15 @@ inTag: // state 3: inside a tag, between attributes
         } else if (c == u'/') {
             if (closing)
                 return Fail(options, base, p, "second '/' in a tag");
+            if (strict && p[1] != u'>')
+                return Fail(options, base, p, "'/' in a tag not followed by '>'");
             closing = true;
             ++p;
         } else if (c == u'<') {
             return Fail(options, base, p, "'<' inside a tag");
         } else if (c == u'>') {
+            if (strict && startTag && (fault = checks.EndStartTag(closing, faultAt)))
+                return Fail(options, base, faultAt, fault);
             if (closing && startTag && !preserveScopes.empty())
                 preserveScopes.pop_back(); // "<x/>" opened and closed its scope
             parser.RegisterEndOfTag(closing, header);
@@ -506,7 +540,15 @@ inTag: // state 3: inside a tag, between attributes
         goto end;
     ++p;
     valueLength = at(p) - valueOffset;
+    if (strict && !IsSpace(*p) && *p != u'/' && *p != u'>' && !(header && *p == u'?'))
+        return Fail(options, base, p, "attributes not separated by white space");
     {
+        if (!nodesLeft--)
+            return Fail(options, base, base + attributeOffset, kOverBudget);
+        if (strict && !header
+            && (fault = checks.AddAttribute(
+                    base + attributeOffset, attributeLength, base + valueOffset, valueLength, faultAt)))
+            return Fail(options, base, faultAt, fault);
         int space = SpaceValue(base, attributeOffset, attributeLength, valueOffset, valueLength);
         if (space >= 0 && startTag && !preserveScopes.empty())
             preserveScopes.back() = space == 1;
@@ -516,6 +558,8 @@ inTag: // state 3: inside a tag, between attributes
 
 end: // the units ran out (or a zero ended them)
     if (strict) {
+        if (p < base + length && !*p)
+            return Fail(options, base, p, "zero character inside the text");
         if (inMarkup)
             return Fail(options, base, p, "text ends inside markup");
         if (parser.GetOpenTagCount())
