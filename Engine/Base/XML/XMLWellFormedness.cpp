@@ -30,8 +30,8 @@ bool IsNameUnit(char16_t c)
 {
     if (IsNameStartUnit(c))
         return true;
-    return (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == 0xB7 || (c >= 0x300 && c <= 0x36F)
-        || c == 0x203F || c == 0x2040;
+    return (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == 0xB7 || (c >= 0x300 && c <= 0x36F) || c == 0x203F
+        || c == 0x2040;
 }
 
 bool IsCharacter(uint32_t c)
@@ -40,8 +40,14 @@ bool IsCharacter(uint32_t c)
         || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 } // namespace
 
@@ -184,9 +190,8 @@ const char* XMLWellFormedness::EndStartTag(bool selfClosing, const char16_t*& at
         // Sorted by name, a repeated name sits next to itself; the later of
         // the two in the text is the fault.
         std::vector<Name> sorted = m_attributes;
-        std::sort(sorted.begin(), sorted.end(), [](const Name& a, const Name& b) {
-            return a.View() != b.View() ? a.View() < b.View() : a.text < b.text;
-        });
+        std::sort(sorted.begin(), sorted.end(),
+            [](const Name& a, const Name& b) { return a.View() != b.View() ? a.View() < b.View() : a.text < b.text; });
         for (size_t i = 1; i < sorted.size(); ++i) {
             if (sorted[i].View() == sorted[i - 1].View()) {
                 at = sorted[i].text;

@@ -34,8 +34,8 @@ public:
     // A start tag's name and attributes, then its end (selfClosing for "/>":
     // the element's scope closes at once). EndElement closes the innermost.
     void StartTag(const char16_t* name, uint32_t length);
-    const char* AddAttribute(const char16_t* name, uint32_t length, const char16_t* value, uint32_t valueLength,
-        const char16_t*& at);
+    const char* AddAttribute(
+        const char16_t* name, uint32_t length, const char16_t* value, uint32_t valueLength, const char16_t*& at);
     const char* EndStartTag(bool selfClosing, const char16_t*& at);
     void EndElement();
 
