@@ -11,13 +11,15 @@
 #include "Engine/Base/XML/XMLDocument.h"
 #include "Engine/Base/XML/XMLHelper.h"
 
+#include "XMLBenchSheet.h"
+
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 #include <sys/resource.h>
 
-#include <map>
 #include <string>
+#include <vector>
 
 #if defined(KELMO_BENCH_LIBXML2)
 #include <libxml/parser.h>
@@ -28,54 +30,9 @@
 #endif
 
 using namespace kelmo;
+using kelmo::bench::Worksheet;
 
 namespace {
-
-std::string ColumnName(int column)
-{
-    return std::string(1, static_cast<char>('A' + column));
-}
-
-// A worksheet part as spreadsheet programs write it: one line, no indentation.
-const std::string& Worksheet(int rows)
-{
-    static std::map<int, std::string> cache;
-    std::string& xml = cache[rows];
-    if (!xml.empty())
-        return xml;
-    xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-          "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-          "<dimension ref=\"A1:J" + std::to_string(rows) + "\"/><sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>"
-          "<sheetFormatPr defaultRowHeight=\"15\"/><sheetData>";
-    for (int r = 1; r <= rows; ++r) {
-        std::string row = std::to_string(r);
-        xml += "<row r=\"" + row + "\" spans=\"1:10\">";
-        for (int c = 0; c < 10; ++c) {
-            std::string ref = ColumnName(c) + row;
-            switch (c % 5) {
-            case 0:
-                xml += "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string((r * 7 + c) % 5000) + "</v></c>";
-                break;
-            case 1:
-                xml += "<c r=\"" + ref + "\"><v>" + std::to_string(r * 0.25 + c) + "</v></c>";
-                break;
-            case 2:
-                xml += "<c r=\"" + ref + "\" s=\"3\"><f>SUM(A" + row + ":B" + row + ")*2</f><v>" + std::to_string(r * 3) + "</v></c>";
-                break;
-            case 3:
-                xml += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>Caf\xC3\xA9 &amp; co " + row + "</t></is></c>";
-                break;
-            default:
-                xml += "<c r=\"" + ref + "\" s=\"1\"><v>" + std::to_string(r % 97) + "</v></c>";
-                break;
-            }
-        }
-        xml += "</row>";
-    }
-    xml += "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
-    return xml;
-}
 
 // Heap blocks in use, those the allocator mapped on their own included.
 size_t HeapInUse()
@@ -111,8 +68,20 @@ void BM_ParseKelmo(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
     size_t before = HeapInUse();
     RefPtr<XMLDocument> held = KelmoParse(xml);
-    state.counters["tree_MB"] = static_cast<double>(HeapInUse() - before) / 1e6;
+    size_t tree = HeapInUse() - before;
+    state.counters["tree_MB"] = static_cast<double>(tree) / 1e6;
     state.counters["peak_MB"] = PeakResidentMB();
+    // Heap per element, its attributes and the text's share included.
+    size_t elements = 0;
+    std::vector<const XMLTag*> stack { held->GetRootTag() };
+    while (!stack.empty()) {
+        const XMLTag* tag = stack.back();
+        stack.pop_back();
+        ++elements;
+        for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i)
+            stack.push_back(tag->GetSubTag(i));
+    }
+    state.counters["B_per_element"] = static_cast<double>(tree) / static_cast<double>(elements);
 }
 
 void BM_WriteKelmo(benchmark::State& state)
@@ -213,7 +182,7 @@ void BM_WritePugixml(benchmark::State& state)
 
 } // namespace
 
-// 10 000 rows is about 1.4 MB; 100 000 rows (a million cells) about 14 MB.
+// 10 000 rows is about 4.8 MB; 100 000 rows (a million cells) 50.4 MB (48 MiB).
 BENCHMARK(BM_ParseKelmo)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 #if defined(KELMO_BENCH_LIBXML2)
 BENCHMARK(BM_ParseLibxml2)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 #include "Engine/Base/XML/XMLHelper.h"
 
+#include "Engine/Base/XML/XMLLimits.h"
+
 #include "XMLTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +27,7 @@ std::u16string Name(const XMLItem* item)
 
 } // namespace
 
-TEST(XMLReader, BuildsTheTreeAndKeepsTheLastTextRun)
+TEST(XMLReader, BuildsTheTreeWithTheFirstTextRunAsText)
 {
     RefPtr<XMLDocument> doc = Parse(u"<a><b>x</b><c/></a>");
     ASSERT_TRUE(doc);
@@ -42,13 +44,14 @@ TEST(XMLReader, BuildsTheTreeAndKeepsTheLastTextRun)
         const char16_t* text;
     } cases[] = {
         { u"<a>hello<b/></a>", u"hello" },
-        { u"<a>hello<b/> </a>", u"" },
-        { u"<a>hello<b/>world</a>", u"world" },
+        { u"<a>hello<b/> </a>", u"hello" },
+        { u"<a>hello<b/>world</a>", u"hello" },
+        { u"<a><b/>world</a>", u"" },
+        { u"<a>x<!-- c -->y</a>", u"x" },
         { u"<t xml:space='preserve'>  x </t>", u"  x " },
         { u"<t>  x </t>", u"x " },
         { u"<t>\u2002\u2003x</t>", u"x" },
-        // The flag covers the first text run after the attribute, wherever it lies.
-        { u"<t xml:space='preserve'><b/>  x </t>", u"  x " },
+        { u"<t xml:space='preserve'>  <b/>  x </t>", u"  " },
         { u"<t xml:space='&#112;reserve'>  x</t>", u"  x" },
         { u"<t xml:space='pre'>  x</t>", u"x" },
         { u"<a><![CDATA[x<y]]></a>", u"x<y" },
@@ -65,7 +68,7 @@ TEST(XMLReader, BuildsTheTreeAndKeepsTheLastTextRun)
 
 TEST(XMLReader, DecodedReadingsNormaliseLineEndsAndAttributeWhiteSpace)
 {
-    RefPtr<XMLDocument> doc = Parse(u"<a v='x\r\ny\tz\n&#10;&#13;&#9;'>x\r\ny\rz&#13;<![CDATA[c\r\n]]></a>");
+    RefPtr<XMLDocument> doc = Parse(u"<a v='x\r\ny\tz\n&#10;&#13;&#9;'><![CDATA[c\r\n]]></a>");
     ASSERT_TRUE(doc);
     XMLAttribute* v = doc->GetRootTag()->GetAttribute(0);
     EXPECT_EQ(Str(v->GetUnquotedValue(true)), u"x y z \n\r\t");
@@ -83,11 +86,53 @@ TEST(XMLReader, WhiteSpaceBetweenTagsBecomesTextWithThePreserveOption)
 {
     RefPtr<XMLDocument> doc = Parse(u"<a> <b> </b>\n</a>", true);
     ASSERT_TRUE(doc);
-    EXPECT_EQ(Text(doc->GetRootTag()), u"\n");
+    EXPECT_EQ(Text(doc->GetRootTag()), u" ");
+    ASSERT_EQ(doc->GetRootTag()->GetTextRunCount(), 1u);
+    EXPECT_EQ(doc->GetRootTag()->TextRunView(doc->GetRootTag()->GetTextRun(0)), u"\n");
     EXPECT_EQ(Text(doc->GetRootTag()->GetSubTag(0)), u" ");
     RefPtr<XMLDocument> plain = Parse(u"<a> <b> </b>\n</a>", false);
     EXPECT_EQ(Text(plain->GetRootTag()->GetSubTag(0)), u"");
     EXPECT_FALSE(plain->GetRootTag()->GetSubTag(0)->HasCText());
+    EXPECT_EQ(plain->GetRootTag()->GetTextRunCount(), 0u);
+}
+
+TEST(XMLReader, EveryTextRunOfMixedContentKeepsItsPlace)
+{
+    struct Run {
+        uint32_t index;
+        const char16_t* text;
+    };
+    struct Case {
+        const char16_t* xml;
+        const char16_t* text;
+        std::vector<Run> runs;
+    } cases[] = {
+        { u"<s>SELECT \"Year\",<ch/>   \"Month\",<ch/>FROM t</s>", u"SELECT \"Year\",",
+            { { 1, u"\"Month\"," }, { 2, u"FROM t" } } },
+        { u"<a><b/>x<c/></a>", u"", { { 1, u"x" } } },
+        { u"<a>x<!-- c -->y<b/>z<![CDATA[<w>]]>t</a>", u"x", { { 0, u"y" }, { 1, u"z" }, { 1, u"<w>" }, { 1, u"t" } } },
+        // White space between sub-tags is layout, unless xml:space says otherwise.
+        { u"<a>\n <b/>\n <c/>\n</a>", u"", {} },
+        { u"<a xml:space='preserve'>\n <b/>\n <c/>\n</a>", u"\n ", { { 1, u"\n " }, { 2, u"\n" } } },
+        { u"<a xml:space='preserve'><b xml:space='default'> <c/> </b> </a>", u"", { { 1, u" " } } },
+        // The scope of "<b .../>" ends with it.
+        { u"<a><b xml:space='preserve'/> <c/> </a>", u"", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(UTF8(c.xml));
+        RefPtr<XMLDocument> doc = Parse(c.xml);
+        ASSERT_TRUE(doc);
+        XMLTag* tag = doc->GetRootTag();
+        EXPECT_EQ(Text(tag, false), c.text);
+        ASSERT_EQ(tag->GetTextRunCount(), c.runs.size());
+        for (uint32_t i = 0; i < c.runs.size(); ++i) {
+            EXPECT_EQ(tag->GetTextRun(i).index, c.runs[i].index);
+            EXPECT_EQ(tag->TextRunView(tag->GetTextRun(i)), c.runs[i].text);
+        }
+    }
+    RefPtr<XMLDocument> nested = Parse(u"<a xml:space='preserve'><b><c/> </b></a>");
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(nested->GetRootTag()->GetSubTag(0)->GetTextRunCount(), 1u);
 }
 
 TEST(XMLReader, AttributesKeepTheirQuotes)
@@ -253,6 +298,122 @@ TEST(XMLReader, FailuresSayWhatAndWhere)
     EXPECT_FALSE(ParseBytes("<a>\n  <b>\n</a>", options));
     EXPECT_EQ(options->m_uiErrorLine, 3u);
     EXPECT_EQ(options->m_uiErrorColumn, 3u);
+}
+
+TEST(XMLReader, StrictReadingRefusesTextThatIsNotWellFormed)
+{
+    // Each is read by the lenient default (documents rely on it) and refused
+    // by the strict option, at the unit where it goes wrong.
+    struct Case {
+        const char* xml;
+        uint32_t offset;
+        const char* what;
+    } cases[] = {
+        { "<a x='1' y='2' x='3'/>", 15, "attribute given twice" },
+        { "<a>&#0;</a>", 3, "character reference to a character XML does not allow" },
+        { "<a>&#xD800;</a>", 3, "character reference to a character XML does not allow" },
+        { "<a>&#x110000;</a>", 3, "character reference to a character XML does not allow" },
+        { "<a v='&#1;'/>", 6, "character reference to a character XML does not allow" },
+        { "<a>&nbsp;</a>", 3, "reference to an undefined entity" },
+        { "<a v='&foo;'/>", 6, "reference to an undefined entity" },
+        { "<a>AT&T</a>", 5, "'&' that starts no reference" },
+        { "<a>&#x;</a>", 3, "'&#' that starts no character reference" },
+        { "<a>&#65</a>", 3, "'&#' that starts no character reference" },
+        { "<p:a/>", 1, "undeclared namespace prefix" },
+        { "<a p:x='1'/>", 3, "undeclared namespace prefix" },
+        { "<a><b xmlns:p='u'/><p:c/></a>", 20, "undeclared namespace prefix" },
+        { "<a v='x<y'/>", 7, "'<' in an attribute value" },
+        { "<a>x]]>y</a>", 4, "']]>' in text" },
+        { "<1a/>", 1, "name starts with a character names cannot start with" },
+        { "<a 1x='1'/>", 3, "name starts with a character names cannot start with" },
+        { "<a:/>", 2, "name with an empty prefix or local part, or more than one ':'" },
+        { "<a>x\x01y</a>", 4, "character XML does not allow" },
+        { "< a/>", 1, "white space after '<'" },
+        { "<a / >", 3, "'/' in a tag not followed by '>'" },
+        { "<a x='1'y='2'/>", 8, "attributes not separated by white space" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        Ref<XMLParserOptions> lenient = XMLParserOptions::Create();
+        EXPECT_TRUE(ParseBytes(c.xml, lenient));
+        Ref<XMLParserOptions> strict = XMLParserOptions::Create();
+        strict->m_bStrict = true;
+        EXPECT_FALSE(ParseBytes(c.xml, strict));
+        ASSERT_NE(strict->m_pszError, nullptr);
+        EXPECT_STREQ(strict->m_pszError, c.what);
+        EXPECT_EQ(strict->m_uiErrorOffset, c.offset);
+        EXPECT_EQ(strict->m_uiErrorLine, 1u);
+        EXPECT_EQ(strict->m_uiErrorColumn, c.offset + 1);
+    }
+
+    // What well-formed XML allows stays readable.
+    const char* good[] = {
+        "<a xmlns:p='u' p:x='1' xml:lang='en'><p:b>&amp;&lt;&gt;&quot;&apos;&#65;&#x1F600;]]</p:b></a>",
+        "<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>",
+        "<a v='&#9;\xC3\xA9>'>\xF0\x9F\x98\x80 > ]></a>",
+        "<\xC3\xA9l\xC3\xA9ment/>",
+        "<a\n  x='1'\n/>",
+        "<a xmlns:p='u'><b/><p:c xmlns:q='v' q:x='1'/></a>",
+    };
+    for (const char* xml : good) {
+        SCOPED_TRACE(xml);
+        Ref<XMLParserOptions> strict = XMLParserOptions::Create();
+        strict->m_bStrict = true;
+        EXPECT_TRUE(ParseBytes(xml, strict)) << (strict->m_pszError ? strict->m_pszError : "");
+    }
+
+    // A zero inside the text ends a lenient read; the strict one refuses it.
+    Ref<XMLParserOptions> strict = XMLParserOptions::Create();
+    strict->m_bStrict = true;
+    EXPECT_FALSE(ParseBytes(std::string_view("<a/>\0<b/>", 9), strict));
+    EXPECT_STREQ(strict->m_pszError, "zero character inside the text");
+    Ref<XMLParserOptions> lenient = XMLParserOptions::Create();
+    EXPECT_TRUE(ParseBytes(std::string_view("<a/>\0<b/>", 9), lenient));
+}
+
+TEST(XMLReader, NodeBudgetRefusesTreesPastItsCaps)
+{
+    // Elements, attributes and texts of a text of tiny elements.
+    auto tiny = [](size_t elements, const char* element) {
+        std::string xml = "<r>";
+        for (size_t i = 0; i < elements; ++i)
+            xml += element;
+        return xml + "</r>";
+    };
+    {
+        // The absolute cap: the refusal comes where the budget ran out, so
+        // nothing past it was built.
+        XMLLimits limits;
+        limits.maxNodes = 1000;
+        ScopedXMLLimits scoped(limits);
+        Ref<XMLParserOptions> options = XMLParserOptions::Create();
+        EXPECT_FALSE(ParseBytes(tiny(5000, "<a/>"), options));
+        EXPECT_STREQ(options->m_pszError, "more elements, attributes and texts than the reader's budget");
+        EXPECT_EQ(options->m_uiErrorOffset, 3u + 4u * 999u + 1u);
+        options = XMLParserOptions::Create();
+        EXPECT_FALSE(ParseBytes(tiny(400, "<a x='1' y='2'/>"), options));
+        EXPECT_TRUE(ParseBytes(tiny(999, "<a/>"), options));
+    }
+    {
+        // The share of the text: texts only of the smallest forms are refused.
+        XMLLimits limits;
+        limits.nodeGrace = 16;
+        ScopedXMLLimits scoped(limits);
+        Ref<XMLParserOptions> options = XMLParserOptions::Create();
+        EXPECT_FALSE(ParseBytes(tiny(1000, "<b/>x"), options));
+        EXPECT_TRUE(ParseBytes(tiny(1000, "<b>xy</b>"), options));
+        EXPECT_TRUE(ParseBytes(tiny(1000, "<c r='A1' s='1'/>"), options));
+    }
+    // A 4 MB part of tiny elements is read within the default budget: its
+    // million elements stay under a third of its units.
+    std::string part = tiny(1u << 20, "<a/>");
+    EXPECT_LE(
+        static_cast<uint64_t>(1u << 20) + 1, XMLLimits::Current().NodeBudgetFor(static_cast<uint32_t>(part.size())));
+    Ref<XMLParserOptions> options = XMLParserOptions::Create();
+    options->m_bStrict = true;
+    RefPtr<XMLDocument> doc = ParseBytes(part, options);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->GetRootTag()->GetSubTagCount(), 1u << 20);
 }
 
 TEST(XMLReader, EveryPrefixOfADocumentIsReadSafelyAndOnlyTheWholeIsComplete)

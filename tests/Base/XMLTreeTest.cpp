@@ -230,6 +230,32 @@ TEST(XMLTree, CreatingSubTagsInPlace)
     EXPECT_EQ(r->GetSubTag(5), nullptr);
 }
 
+TEST(XMLTree, TextRunsStayInPlaceAroundEditedSubTags)
+{
+    const char16_t* source = u"<p>one<b/>two<i/>three</p>";
+    struct Case {
+        const char* what;
+        void (*edit)(XMLTag& p);
+        const char* written;
+    } cases[] = {
+        { "insert first", [](XMLTag& p) { p.CreateSubTagEx(S(u"n"), false, 0); }, "<p>one<n/><b/>two<i/>three</p>" },
+        { "insert between", [](XMLTag& p) { p.CreateSubTagEx(S(u"n"), false, 1); }, "<p>one<b/>two<n/><i/>three</p>" },
+        { "append", [](XMLTag& p) { p.CreateSubTag(S(u"n"), false); }, "<p>one<b/>two<i/>three<n/></p>" },
+        { "delete by index", [](XMLTag& p) { p.DeleteSubTagAtIndex(0); }, "<p>onetwo<i/>three</p>" },
+        { "remove", [](XMLTag& p) { EXPECT_TRUE(p.RemoveSubTag(p.GetSubTag(1))); }, "<p>one<b/>twothree</p>" },
+        { "delete all", [](XMLTag& p) { p.DeleteAllSubTags(); }, "<p>onetwothree</p>" },
+        { "set the text", [](XMLTag& p) { p.SetCText(S(u"new")); }, "<p><b/><i/></p>" },
+        { "clone", [](XMLTag& p) { p.AddTag(*p.Clone(), true); },
+            "<p>one<b/>two<i/>three<p>one<b/>two<i/>three</p></p>" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<XMLDocument> doc = MustParse(source);
+        c.edit(*doc->GetRootTag());
+        EXPECT_EQ(Write(*doc->GetRootTag()), c.written);
+    }
+}
+
 TEST(XMLTree, FindingAndRemovingSubTags)
 {
     Ref<XMLDocument> doc

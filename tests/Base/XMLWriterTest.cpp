@@ -81,7 +81,18 @@ TEST(XMLWriter, WritesParsedTextsAsTheyStood)
             "<a><e></e><e x=\"1\"></e><f/><g> lead</g><h> </h></a>" },
         { u"<a>\n  <b>t</b>\n</a>", "<a><b>t</b></a>" },
         { u"<a><!-- c --><?pi?>t</a>", "<a>t</a>" },
-        { u"<a>mixed<b/>content</a>", "<a><b/></a>" },
+        // Mixed content: every text run in its place among the sub-tags.
+        { u"<a>mixed<b/>content</a>", "<a>mixed<b/>content</a>" },
+        { u"<s key=\"q\">SELECT \"Year\",<ch cod=\"0a\"></ch>   \"Month\",<ch cod=\"0a\"></ch>FROM t</s>",
+            "<s key=\"q\">SELECT \"Year\",<ch cod=\"0a\"></ch>   \"Month\",<ch cod=\"0a\"></ch>FROM t</s>" },
+        { u"<a>x<!-- c -->y<b/>z<![CDATA[<w>]]>t<c/>\n</a>", "<a>xy<b/>z<![CDATA[<w>]]>t<c/></a>" },
+        { u"<a>\n  lead<b/>\n</a>", "<a>\n  lead<b/></a>" },
+        // White space alone between sub-tags is kept where xml:space="preserve" holds.
+        { u"<w xml:space=\"preserve\">\n  <a/>\n  <b> <c/> </b>\n</w>",
+            "<w xml:space=\"preserve\">\n  <a/>\n  <b> <c/> </b>\n</w>" },
+        { u"<r xml:space=\"preserve\"> <a xml:space=\"default\"> <b/> </a> <c/> </r>",
+            "<r xml:space=\"preserve\"> <a xml:space=\"default\"><b/></a> <c/> </r>" },
+        { u"<r><a xml:space=\"preserve\"/> <b/> </r>", "<r><a xml:space=\"preserve\"/><b/></r>" },
         // CDATA text goes back inside CDATA markers.
         { u"<a><![CDATA[x<&>y]]></a>", "<a><![CDATA[x<&>y]]></a>" },
         { u"<a><![CDATA[]]></a>", "<a><![CDATA[]]></a>" },

@@ -79,7 +79,7 @@ for i, (package, name, data) in enumerate(parts):
         failures.append("%s: declaration %r written as %r" % (where, decl, our_decl))
         continue
     source_c14n, mixed = xml_parts.normalized_c14n(reference)
-    compact = not mixed and b"<!--" not in body and not re.search(rb">\s+<", body) and canonical(body.rstrip(b" \t\r\n"))
+    compact = b"<!--" not in body and not re.search(rb">\s+<", body) and canonical(body.rstrip(b" \t\r\n"))
     if compact:
         if our_body != body.rstrip(b" \t\r\n"):
             k = next((j for j in range(min(len(body), len(our_body))) if body[j] != our_body[j]), min(len(body), len(our_body)))

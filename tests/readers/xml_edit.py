@@ -27,7 +27,10 @@ for name, data, expected in (("awkward.xml", awkward, awkward_values), ("surroga
         f.write(data)
     for options in ((), ("--edit",), ("--clone",)):
         where = "%s %s" % (name, " ".join(options))
-        r = subprocess.run([kelmo, "xml", *options, path], capture_output=True)
+        # Not well-formed on purpose: refused as it is, read with --lenient.
+        if subprocess.run([kelmo, "xml", *options, path], capture_output=True).returncode != 1:
+            failures.append("%s: read without --lenient" % where)
+        r = subprocess.run([kelmo, "xml", "--lenient", *options, path], capture_output=True)
         if r.returncode:
             failures.append("%s: kelmo failed: %s" % (where, r.stderr.decode(errors="replace")))
             continue
@@ -98,12 +101,15 @@ for label, options, subset in (("edit", ["--edit"], files), ("clone", ["--clone"
         if label == "delete":
             want, mixed = xml_parts.normalized_c14n(without(reference, DELETE))
         else:
-            if path not in source_c14n:
-                source_c14n[path] = xml_parts.normalized_c14n(reference)
-            want, mixed = source_c14n[path]
+            # Rebuilding through the editing operations keeps the text of
+            # leaves only; a clone keeps every text run.
+            key = (path, label != "edit")
+            if key not in source_c14n:
+                source_c14n[key] = xml_parts.normalized_c14n(reference, mixed_text=key[1])
+            want, mixed = source_c14n[key]
         if label == "delete" and mixed:
             continue   # a deleted child's neighbour text is kept as the tree kept it
-        if xml_parts.normalized_c14n(ours)[0] != want:
+        if xml_parts.normalized_c14n(ours, mixed_text=label != "edit")[0] != want:
             failures.append("%s %s: values differ from the source" % (label, where))
             continue
         compared += 1

@@ -66,22 +66,36 @@ def reference_tree(data):
         return None
 
 
-def normalized_c14n(root):
+XML_SPACE = "{http://www.w3.org/XML/1998/namespace}space"
+
+
+def normalized_c14n(root, mixed_text=True):
     """C14N of a tree without what the engine's tree knowingly drops:
-    comments and processing instructions inside the root, text that is only
-    white space, and the text between the children of an element that has
-    children (its tree keeps element content only there). Also says whether
-    text other than white space was dropped that way."""
+    comments and processing instructions inside the root, and text that is
+    only white space, except between the children of an element where
+    xml:space="preserve" holds. Without mixed_text, also the text between the
+    children of an element that has children (a tree rebuilt through the
+    editing operations keeps element content only there). Also says whether
+    the tree has text other than white space among children."""
     root = copy.deepcopy(root)
     etree.strip_elements(root, etree.Comment, etree.ProcessingInstruction, with_tail=False)
     mixed = False
+    preserve = {root: root.get(XML_SPACE) == "preserve"}
     for el in root.iter():
+        keep = preserve[el]
+        for c in el:
+            space = c.get(XML_SPACE)
+            preserve[c] = keep if space not in ("preserve", "default") else space == "preserve"
         if len(el):
             if (el.text and el.text.strip()) or any(c.tail and c.tail.strip() for c in el):
                 mixed = True
-            el.text = None
+            def kept(text):
+                if not mixed_text or text is None or (not text.strip() and not keep):
+                    return None
+                return text
+            el.text = kept(el.text)
             for c in el:
-                c.tail = None
+                c.tail = kept(c.tail)
         elif el.text is not None and not el.text.strip():
             el.text = None
     root.tail = None

@@ -1,6 +1,8 @@
 #include "Engine/Base/XML/XMLHelper.h"
 
 #include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/XML/XMLLimits.h"
+#include "Engine/Base/XML/XMLWellFormedness.h"
 
 #include "Platform/Foundation/Exception.h"
 #include "Platform/Foundation/Unicode.h"
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace kelmo {
 
@@ -120,19 +123,21 @@ const char16_t* FindDocTypeEnd(const char16_t* p)
     return nullptr;
 }
 
-// Whether a registered attribute is xml:space="preserve" (value match:
-// quotes dropped, references decoded).
-bool IsPreserveSpace(
+// What an attribute says of white space: 1 for xml:space="preserve", 0 for
+// xml:space="default", -1 for anything else (value match: quotes dropped,
+// references decoded).
+int SpaceValue(
     const char16_t* buffer, uint32_t nameOffset, uint32_t nameLength, uint32_t valueOffset, uint32_t valueLength)
 {
     if (std::u16string_view(buffer + nameOffset, nameLength) != u"xml:space" || valueLength < 2)
-        return false;
+        return -1;
     std::u16string_view value(buffer + valueOffset + 1, valueLength - 2);
-    if (value.find(u'&') == std::u16string_view::npos)
-        return value == u"preserve";
     std::u16string decoded;
-    XMLHelper::AppendDecoded(decoded, value, XMLHelper::Normalization::kAttribute);
-    return decoded == u"preserve";
+    if (value.find(u'&') != std::u16string_view::npos) {
+        XMLHelper::AppendDecoded(decoded, value, XMLHelper::Normalization::kAttribute);
+        value = decoded;
+    }
+    return value == u"preserve" ? 1 : value == u"default" ? 0 : -1;
 }
 
 bool Fail(XMLParserOptions& options, const char16_t* base, const char16_t* at, const char* what)
@@ -299,7 +304,15 @@ bool XMLHelper::ParseXMLEx(XMLParser& parser, XMLParserOptions& options)
 
     const char16_t* p = base;
     bool inMarkup = false; // the text ended inside a tag or other markup
-    bool preserve = options.m_bDefaultPreserveSpaces;
+    // Whether xml:space="preserve" is in force, for each open element.
+    std::vector<bool> preserveScopes;
+    bool startTag = false; // the tag being read is a start tag
+    XMLWellFormedness checks; // used by the strict option only
+    const char16_t* faultAt = nullptr;
+    const char* fault = nullptr;
+    // Each element, attribute and text run takes one node of the budget.
+    uint32_t nodesLeft = XMLLimits::Current().NodeBudgetFor(length);
+    static constexpr const char* kOverBudget = "more elements, attributes and texts than the reader's budget";
     bool closing = false;
     bool header = false;
     uint32_t nameOffset = 0, nameLength = 0;
@@ -317,6 +330,7 @@ text: // states 0 and 8: text up to the next "<"
     inMarkup = false;
     {
         const char16_t* run = p;
+        bool preserve = options.m_bDefaultPreserveSpaces || (!preserveScopes.empty() && preserveScopes.back());
         if (!preserve) {
             while (IsSpace(*p))
                 ++p;
@@ -324,6 +338,8 @@ text: // states 0 and 8: text up to the next "<"
         const char16_t* start = p;
         while (*p != u'<' && *p)
             ++p;
+        if (strict && (fault = checks.CheckContent(run, p, false, faultAt)))
+            return Fail(options, base, faultAt, fault);
         if (strict && p != start && !parser.GetOpenTagCount()) {
             for (const char16_t* q = start; q != p; ++q) {
                 if (!IsSpace(*q))
@@ -333,10 +349,11 @@ text: // states 0 and 8: text up to the next "<"
         if (!*p)
             goto end;
         if (p != run) {
+            if (!nodesLeft--)
+                return Fail(options, base, start, kOverBudget);
             textOffset = at(start);
             textLength = at(p) - textOffset;
             parser.RegisterCText(textOffset, textLength);
-            preserve = options.m_bDefaultPreserveSpaces;
         }
         ++p;
     }
@@ -346,6 +363,8 @@ text: // states 0 and 8: text up to the next "<"
     for (;;) {
         c = *p;
         if (IsSpace(c)) {
+            if (strict)
+                return Fail(options, base, p, "white space after '<'");
             ++p;
         } else if (c == u'?') {
             if (!header && !parser.AcceptsHeader()) {
@@ -368,12 +387,15 @@ text: // states 0 and 8: text up to the next "<"
             uint32_t position = at(p);
             uint32_t contentOffset = 0, contentLength = 0;
             if (HandleCData(parser, position, contentOffset, contentLength)) {
+                if (!nodesLeft--)
+                    return Fail(options, base, p, kOverBudget);
                 parser.RegisterCDataText(contentOffset, contentLength);
             } else if (HandleComment(parser, position)) {
             } else if (StartsWith(p + 1, u"DOCTYPE")) {
                 const char16_t* close = FindDocTypeEnd(p);
                 if (!close)
                     goto end;
+                checks.SetHasDocType();
                 position = at(close);
             } else if (StartsWith(p + 1, u"[CDATA[") || StartsWith(p + 1, u"--")) {
                 goto end; // a section or comment that the text ends inside
@@ -407,12 +429,28 @@ text: // states 0 and 8: text up to the next "<"
             return Fail(options, base, p, "'<' inside a tag");
         if (strict && !closing && !header && !parser.GetOpenTagCount() && parser.HasRootStarted())
             return Fail(options, base, start, "second root element");
+        if (strict && !header && (fault = checks.CheckName(start, nameLength, faultAt)))
+            return Fail(options, base, faultAt, fault);
+        if (!closing && !nodesLeft--)
+            return Fail(options, base, start, kOverBudget);
         bool wasClosing = closing;
         bool hadOpen = parser.GetOpenTagCount() != 0;
+        const uint32_t tagNameLength = nameLength; // the registration zeroes it
         if (!parser.RegisterTag(nameOffset, nameLength, closing, header))
             return Fail(options, base, start,
                 hadOpen ? "end tag does not match the open element" : "end tag without an open element");
+        startTag = !wasClosing && !header;
+        if (startTag) {
+            preserveScopes.push_back(!preserveScopes.empty() && preserveScopes.back());
+            checks.StartTag(start, tagNameLength);
+        } else if (wasClosing) {
+            if (!preserveScopes.empty())
+                preserveScopes.pop_back();
+            checks.EndElement();
+        }
         if (c == u'>') {
+            if (strict && startTag && (fault = checks.EndStartTag(false, faultAt)))
+                return Fail(options, base, faultAt, fault);
             parser.RegisterEndOfTag(closing, header);
             closing = header = false;
             ++p;
@@ -422,6 +460,8 @@ text: // states 0 and 8: text up to the next "<"
         if (c == u'/') {
             if (wasClosing)
                 return Fail(options, base, p, "second '/' in a tag");
+            if (strict && p[1] != u'>')
+                return Fail(options, base, p, "'/' in a tag not followed by '>'");
             closing = true;
         }
         ++p;
@@ -435,11 +475,17 @@ inTag: // state 3: inside a tag, between attributes
         } else if (c == u'/') {
             if (closing)
                 return Fail(options, base, p, "second '/' in a tag");
+            if (strict && p[1] != u'>')
+                return Fail(options, base, p, "'/' in a tag not followed by '>'");
             closing = true;
             ++p;
         } else if (c == u'<') {
             return Fail(options, base, p, "'<' inside a tag");
         } else if (c == u'>') {
+            if (strict && startTag && (fault = checks.EndStartTag(closing, faultAt)))
+                return Fail(options, base, faultAt, fault);
+            if (closing && startTag && !preserveScopes.empty())
+                preserveScopes.pop_back(); // "<x/>" opened and closed its scope
             parser.RegisterEndOfTag(closing, header);
             closing = header = false;
             ++p;
@@ -494,16 +540,26 @@ inTag: // state 3: inside a tag, between attributes
         goto end;
     ++p;
     valueLength = at(p) - valueOffset;
+    if (strict && !IsSpace(*p) && *p != u'/' && *p != u'>' && !(header && *p == u'?'))
+        return Fail(options, base, p, "attributes not separated by white space");
     {
-        bool space = IsPreserveSpace(base, attributeOffset, attributeLength, valueOffset, valueLength);
+        if (!nodesLeft--)
+            return Fail(options, base, base + attributeOffset, kOverBudget);
+        if (strict && !header
+            && (fault = checks.AddAttribute(
+                    base + attributeOffset, attributeLength, base + valueOffset, valueLength, faultAt)))
+            return Fail(options, base, faultAt, fault);
+        int space = SpaceValue(base, attributeOffset, attributeLength, valueOffset, valueLength);
+        if (space >= 0 && startTag && !preserveScopes.empty())
+            preserveScopes.back() = space == 1;
         parser.RegisterAttribute(attributeOffset, attributeLength, valueOffset, valueLength, header);
-        if (space)
-            preserve = true;
     }
     goto inTag;
 
 end: // the units ran out (or a zero ended them)
     if (strict) {
+        if (p < base + length && !*p)
+            return Fail(options, base, p, "zero character inside the text");
         if (inMarkup)
             return Fail(options, base, p, "text ends inside markup");
         if (parser.GetOpenTagCount())

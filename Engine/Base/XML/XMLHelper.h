@@ -7,9 +7,14 @@
 // attribute values (with their quotes) and element texts become slices of
 // the document's buffer; nothing is copied during the parse. It is lenient
 // by default: a text that ends inside a tag or with elements open gives the
-// tree read so far (XMLParserOptions::m_bStrict refuses that). It fails on
-// markup that cannot be read as elements and attributes, and says where in
-// the options it was given.
+// tree read so far (XMLParserOptions::m_bStrict refuses that and anything
+// else that is not well formed). It fails on markup that cannot be read as
+// elements and attributes, and on a text that would make more nodes than
+// XMLLimits allows, and says where in the options it was given.
+//
+// White space alone between tags is layout and is not kept, except where
+// xml:space="preserve" holds (it holds for the element that says so and its
+// content, until an xml:space="default") or the options ask to keep it.
 
 #include "Engine/Base/XML/XMLDocument.h"
 #include "Engine/Base/XML/XMLParser.h"

@@ -106,23 +106,20 @@ XMLAttribute* XMLDocumentParser::RegisterAttribute(
 void XMLDocumentParser::RegisterCText(uint32_t& offset, uint32_t& length)
 {
     if (m_pCurrentTag) {
-        m_pCurrentTag->SetCText(m_szXML, offset, length);
         // The white space the machine skipped stands right before the slice
         // (the unit before the run is the ">" that ended the markup).
         uint32_t start = offset;
         while (start > 0 && XMLHelper::IsWhiteSpace(m_szXML[start - 1]))
             --start;
-        m_pCurrentTag->SetCTextRun(offset - start, false);
+        m_pCurrentTag->AddTextRun(m_szXML, offset, length, offset - start, false);
     }
     XMLParser::RegisterCText(offset, length);
 }
 
 void XMLDocumentParser::RegisterCDataText(uint32_t& offset, uint32_t& length)
 {
-    if (m_pCurrentTag) {
-        m_pCurrentTag->SetCText(m_szXML, offset, length);
-        m_pCurrentTag->SetCTextRun(0, true);
-    }
+    if (m_pCurrentTag)
+        m_pCurrentTag->AddTextRun(m_szXML, offset, length, 0, true);
     XMLParser::RegisterCText(offset, length);
 }
 

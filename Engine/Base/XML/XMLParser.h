@@ -25,11 +25,14 @@ public:
 
     // Whether white space at the start of element text stays in the text.
     bool m_bDefaultPreserveSpaces = false;
-    // Also fail on what the lenient default accepts: a text that ends inside
-    // a tag, comment, CDATA section, processing instruction or document type
+    // Also fail on what the lenient default accepts, so that only
+    // well-formed XML with namespaces is read: a text that ends inside a tag,
+    // comment, CDATA section, processing instruction or document type
     // declaration, or with elements still open; no root element, a second
     // top-level element, or text other than white space outside the root;
-    // "<", ">" or "/" inside an attribute name. Off by default.
+    // "<", ">" or "/" inside an attribute name; white space right after "<";
+    // and what XMLWellFormedness checks (names, prefixes, repeated
+    // attributes, references, characters). Off by default.
     bool m_bStrict = false;
 
     // After a failed parse: the offset in code units of the unit where the

@@ -134,9 +134,44 @@ void XMLTag::SetCText(const char16_t* buffer, uint32_t offset, uint32_t length)
 void XMLTag::SetCText(String* text)
 {
     SetCText(nullptr, 0, 0);
+    m_pTextRuns.reset();
     if (text == m_psCTextOverride.get())
         return;
     m_psCTextOverride = text;
+}
+
+void XMLTag::AddTextRun(const char16_t* buffer, uint32_t offset, uint32_t length, uint32_t leadingSpace, bool cdata)
+{
+    bool hasText = m_szCText_ || m_bCTextCData || m_psCTextOverride;
+    if (!hasText && !GetSubTagCount()) {
+        SetCText(buffer, offset, length);
+        SetCTextRun(leadingSpace, cdata);
+        return;
+    }
+    // White space the reader skipped between sub-tags is not kept (only a
+    // leaf keeps its white-space-only text), and a run can only be a slice of
+    // the buffer the text is a slice of.
+    if ((!length && !cdata) || (m_szCText_ && buffer != m_szCText_) || m_psCTextOverride)
+        return;
+    if (!m_szCText_) {
+        // No text before the first sub-tag: an empty one that only lends the
+        // runs its buffer (the unit before it is the ">" of markup).
+        m_szCText_ = buffer;
+        m_uiCTextOffset = offset - leadingSpace;
+    }
+    if (!m_pTextRuns)
+        m_pTextRuns = std::make_unique<std::vector<XMLTextRun>>();
+    m_pTextRuns->push_back({ GetSubTagCount(), offset, length, leadingSpace, cdata });
+}
+
+void XMLTag::ShiftTextRuns(uint32_t index, int32_t delta) noexcept
+{
+    if (!m_pTextRuns)
+        return;
+    for (XMLTextRun& run : *m_pTextRuns) {
+        if (run.index > index)
+            run.index = static_cast<uint32_t>(static_cast<int64_t>(run.index) + delta);
+    }
 }
 
 // Creating sub-tags ---------------------------------------------------------
@@ -145,10 +180,12 @@ XMLTag* XMLTag::InsertNewTag(Ref<XMLTag>&& tag, uint32_t index)
 {
     XMLTag* result = tag.get();
     std::vector<RefPtr<Object>>& subTags = SubTags().Storage();
-    if (index >= subTags.size())
+    if (index >= subTags.size()) {
         subTags.emplace_back(std::move(tag));
-    else
+    } else {
         subTags.emplace(subTags.begin() + index, std::move(tag));
+        ShiftTextRuns(index, 1);
+    }
     return result;
 }
 
@@ -291,6 +328,11 @@ void XMLTag::DeleteAllSubTags()
     // Each released sub-tag frees its own subtree through its worklist.
     if (m_pSubTags)
         m_pSubTags->Storage().clear();
+    // The runs that stood between them now stand together after the text.
+    if (m_pTextRuns) {
+        for (XMLTextRun& run : *m_pTextRuns)
+            run.index = 0;
+    }
 }
 
 bool XMLTag::DeleteSubTag(XMLTag* tag)
@@ -300,8 +342,10 @@ bool XMLTag::DeleteSubTag(XMLTag* tag)
 
 void XMLTag::DeleteSubTagAtIndex(uint32_t index)
 {
-    if (index < GetSubTagCount())
+    if (index < GetSubTagCount()) {
         m_pSubTags->Storage().erase(m_pSubTags->Storage().begin() + index);
+        ShiftTextRuns(index, -1);
+    }
 }
 
 RefPtr<XMLTag> XMLTag::RemoveSubTag(XMLTag* tag)
@@ -312,6 +356,7 @@ RefPtr<XMLTag> XMLTag::RemoveSubTag(XMLTag* tag)
     std::vector<RefPtr<Object>>& subTags = m_pSubTags->Storage();
     RefPtr<Object> taken = std::move(subTags[static_cast<size_t>(index)]);
     subTags.erase(subTags.begin() + index);
+    ShiftTextRuns(static_cast<uint32_t>(index), -1);
     return adoptRefPtr(static_cast<XMLTag*>(taken.leakRef()));
 }
 
@@ -765,6 +810,8 @@ Ref<XMLTag> XMLTag::CloneShallow() const
     clone->m_uiCTextLeadingSpace = m_uiCTextLeadingSpace;
     clone->m_bCTextCData = m_bCTextCData;
     clone->m_psCTextOverride = m_psCTextOverride;
+    if (m_pTextRuns)
+        clone->m_pTextRuns = std::make_unique<std::vector<XMLTextRun>>(*m_pTextRuns);
     uint32_t count = GetAttributeCount();
     if (count) {
         clone->Attributes().Storage().reserve(count);

@@ -3,8 +3,13 @@
 // An element of the XML tree: a name, attributes and sub-tags in document
 // order (each owned by the tag, one counted reference each; the arrays are
 // made on first use), and a text that is a slice of the document buffer, an
-// edited plain-text string, or empty. The text and the sub-tags are
-// independent: the writer writes the text only for a tag without sub-tags.
+// edited plain-text string, or empty. A parsed text is the element's first
+// text run and is written before its sub-tags; the runs after it in a
+// mixed-content element (text between or after sub-tags) are kept as text
+// runs, each standing before the sub-tag at its index, so every run is
+// written back in its place. An element with one text and no sub-tags keeps
+// no run list. An edited text replaces every run and is written only for a
+// tag without sub-tags.
 //
 // Tags, their arrays and their found results are borrowed unless the
 // operation says the caller owns them. No operation recurses over the tree:
@@ -18,8 +23,22 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace kelmo {
+
+// A text run of a mixed-content element after its first text: a slice of
+// the document buffer that stands before the sub-tag at index (at or past
+// the sub-tag count: after the last one). leadingSpace counts the white
+// space the reader skipped before the slice, written back with it.
+struct XMLTextRun {
+    uint32_t index;
+    uint32_t offset;
+    uint32_t length;
+    uint32_t leadingSpace;
+    bool cdata;
+};
 
 class XMLTag final : public XMLItem {
 public:
@@ -45,9 +64,26 @@ public:
     Ref<String> GetCTextWithLeadingWhitespace(bool decode) const;
     void SetCText(const char16_t* buffer, uint32_t length) { SetCText(buffer, 0, length); }
     void SetCText(const char16_t* buffer, uint32_t offset, uint32_t length);
-    // Clears the slice; the edited text becomes the string itself, shared
-    // (null clears it).
+    // Clears the slice and the text runs; the edited text becomes the string
+    // itself, shared (null clears it).
     void SetCText(String* text);
+
+    // Text runs after the first text (see XMLTextRun), in document order.
+    // Inserting or removing sub-tags moves the runs after them along.
+    uint32_t GetTextRunCount() const noexcept { return m_pTextRuns ? static_cast<uint32_t>(m_pTextRuns->size()) : 0; }
+    const XMLTextRun& GetTextRun(uint32_t index) const noexcept { return (*m_pTextRuns)[index]; }
+    // A run as written back: the slice with its skipped white space.
+    std::u16string_view TextRunSourceView(const XMLTextRun& run) const noexcept
+    {
+        return std::u16string_view(m_szCText_ + run.offset - run.leadingSpace, run.length + run.leadingSpace);
+    }
+    std::u16string_view TextRunView(const XMLTextRun& run) const noexcept
+    {
+        return std::u16string_view(m_szCText_ + run.offset, run.length);
+    }
+    // The reader's form: a run of the same buffer as the text, standing after
+    // the sub-tags there are now. A tag without text takes it as its text.
+    void AddTextRun(const char16_t* buffer, uint32_t offset, uint32_t length, uint32_t leadingSpace, bool cdata);
 
     // Creating sub-tags: each new tag is owned by this tag and returned
     // borrowed. An index at or past the end appends.
@@ -243,6 +279,9 @@ private:
     XMLItemArray& SubTags();
     XMLItemArray& Attributes();
     XMLTag* InsertNewTag(Ref<XMLTag>&& tag, uint32_t index);
+    // Keeps the text runs in place around a sub-tag inserted (delta 1) or
+    // removed (delta -1) at index.
+    void ShiftTextRuns(uint32_t index, int32_t delta) noexcept;
     int32_t IndexOfFirstSubTag(const String* prefix, const String* local) const;
     int32_t IndexOfAttribute(const String* prefix, const String* local) const;
     // A tag whose copy fields (not its children) equal this one's.
@@ -255,6 +294,8 @@ private:
     uint32_t m_uiCTextLength = 0;
     uint32_t m_uiCTextLeadingSpace = 0;
     RefPtr<String> m_psCTextOverride;
+    // Made only for mixed content; slices of the text's buffer.
+    std::unique_ptr<std::vector<XMLTextRun>> m_pTextRuns;
     bool m_bExpandEmptyTag = false;
     bool m_bHeaderTag = false;
     bool m_bCTextCData = false;

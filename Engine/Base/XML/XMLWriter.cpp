@@ -375,7 +375,7 @@ bool XMLWriter::OpenTag(const XMLTag& tag, int32_t mode)
     }
     String* edited = tag.GetCTextOverride();
     bool content = tag.GetSubTagCount() || !tag.CTextSourceView().empty() || tag.IsCTextCData()
-        || (edited && !edited->IsEmpty());
+        || (edited && !edited->IsEmpty()) || tag.GetTextRunCount();
     if (!content) {
         // Mode 0: always "/>"; mode 1: a start and an end tag when there are
         // no attributes; any other mode: as the tag asks (the reader asks
@@ -387,16 +387,34 @@ bool XMLWriter::OpenTag(const XMLTag& tag, int32_t mode)
         }
     }
     Put('>');
+    if (edited) {
+        // An edited text stands for the whole content of a leaf only.
+        if (!tag.GetSubTagCount())
+            PutEditedText(edited->View());
+    } else if (tag.IsCTextCData())
+        PutCData(tag.CTextView());
+    else if (!tag.GetSubTagCount() || !tag.CTextView().empty())
+        // Before sub-tags, text of white space alone is layout the reader
+        // dropped; a leaf keeps it.
+        PutSource(tag.CTextSourceView(), 0, false);
     if (tag.GetSubTagCount())
         return true;
-    if (edited)
-        PutEditedText(edited->View());
-    else if (tag.IsCTextCData())
-        PutCData(tag.CTextView());
-    else
-        PutSource(tag.CTextSourceView(), 0, false);
+    uint32_t run = 0;
+    PutTextRuns(tag, run, UINT32_MAX);
     CloseTag(tag);
     return false;
+}
+
+void XMLWriter::PutTextRuns(const XMLTag& tag, uint32_t& run, uint32_t index)
+{
+    uint32_t count = tag.GetTextRunCount();
+    for (; run < count && tag.GetTextRun(run).index <= index; ++run) {
+        const XMLTextRun& text = tag.GetTextRun(run);
+        if (text.cdata)
+            PutCData(tag.TextRunView(text));
+        else
+            PutSource(tag.TextRunSourceView(text), 0, false);
+    }
 }
 
 void XMLWriter::CloseTag(const XMLTag& tag)
@@ -410,17 +428,26 @@ bool XMLWriter::WriteTag(const XMLTag& tag, int32_t mode)
 {
     if (m_bFailed)
         return false;
-    std::vector<std::pair<const XMLTag*, uint32_t>> stack;
+    // Each open element with the index of its next sub-tag and text run.
+    struct Frame {
+        const XMLTag* tag;
+        uint32_t next;
+        uint32_t run;
+    };
+    std::vector<Frame> stack;
     if (OpenTag(tag, mode))
-        stack.emplace_back(&tag, 0);
+        stack.push_back({ &tag, 0, 0 });
     MaybeFlush();
     while (!stack.empty() && !m_bFailed) {
-        auto& [current, next] = stack.back();
-        if (next < current->GetSubTagCount()) {
-            const XMLTag* child = current->GetSubTag(next++);
+        Frame& frame = stack.back();
+        const XMLTag* current = frame.tag;
+        PutTextRuns(*current, frame.run, frame.next);
+        if (frame.next < current->GetSubTagCount()) {
+            const XMLTag* child = current->GetSubTag(frame.next++);
             if (OpenTag(*child, mode))
-                stack.emplace_back(child, 0);
+                stack.push_back({ child, 0, 0 });
         } else {
+            PutTextRuns(*current, frame.run, UINT32_MAX);
             CloseTag(*current);
             stack.pop_back();
         }

@@ -56,6 +56,9 @@ private:
     // Opens an element; true when it stays open for its sub-tags.
     bool OpenTag(const XMLTag& tag, int32_t mode);
     void CloseTag(const XMLTag& tag);
+    // Writes the tag's text runs from run on that stand before the sub-tag
+    // at index (or earlier), moving run past them.
+    void PutTextRuns(const XMLTag& tag, uint32_t& run, uint32_t index);
     // A slice (or, edited, a value set by a caller: then C0 controls are
     // escaped too) between quote characters (0 for element text).
     void PutSource(std::u16string_view text, char16_t quote, bool edited);
