@@ -39,7 +39,7 @@ Ref<ImageAttributes1> Picture(std::vector<uint8_t> bytes)
     return picture;
 }
 
-void AppendU32(Bytes& bytes, uint32_t v)
+void StyleAppendU32(Bytes& bytes, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -490,7 +490,7 @@ TEST(KelmoFillStyle, PictureLengthMustMatchThePicturesOwnForm)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Bytes bytes = head;
-        AppendU32(bytes, c.declared);
+        StyleAppendU32(bytes, c.declared);
         bytes.insert(bytes.end(), c.tail.begin(), c.tail.end());
         EndOfBlock block(bytes, bytes.size());
         Ref<MemoryInputStream> in = block.Stream();

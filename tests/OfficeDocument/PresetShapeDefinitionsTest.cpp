@@ -23,7 +23,7 @@ namespace {
 using Helper = PresetShapeDefinitionsHelper;
 using Handler = PresetShapeDefinitionsHandler;
 
-Ref<String> S(std::u16string_view text)
+Ref<String> PresetString(std::u16string_view text)
 {
     return String::Create(text);
 }
@@ -37,7 +37,7 @@ Ref<MutableArray> Adjust(std::initializer_list<std::pair<uint32_t, double>> valu
 }
 
 // One definition read from a text holding one preset element.
-Ref<PresetShapeDefinition> Definition(std::string_view xml)
+Ref<PresetShapeDefinition> PresetDefinition(std::string_view xml)
 {
     Ref<Data> data = Data::Create(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(xml.data()), xml.size()));
     RefPtr<MutableArray> list = Helper::ReadPresetDefinitionsFromStream_(data.get());
@@ -80,17 +80,18 @@ TEST(PresetShapeDefinitions, TableOrderAndNumbers)
     } cases[] = { { u"accentBorderCallout1", 0 }, { u"rect", 142 }, { u"roundRect", 152 },
         { u"wedgeRoundRectCallout", 186 } };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(S(c.name)->UTF8()));
-        EXPECT_EQ(Helper::GetPresetShapeId(S(c.name).get()), c.id);
+        SCOPED_TRACE(std::string(PresetString(c.name)->UTF8()));
+        EXPECT_EQ(Helper::GetPresetShapeId(PresetString(c.name).get()), c.id);
         PresetShapeDefinition* byId = Handler::FindPresetShapeDefinitionById(c.id);
         ASSERT_TRUE(byId);
         EXPECT_TRUE(byId->GetName()->Equals(c.name));
     }
-    EXPECT_LT(Helper::GetPresetShapeId(S(u"star10").get()), Helper::GetPresetShapeId(S(u"star4").get()));
-    EXPECT_FALSE(Helper::FindPresetShapeDefinition(S(u"Rect").get()));
+    EXPECT_LT(Helper::GetPresetShapeId(PresetString(u"star10").get()),
+        Helper::GetPresetShapeId(PresetString(u"star4").get()));
+    EXPECT_FALSE(Helper::FindPresetShapeDefinition(PresetString(u"Rect").get()));
     EXPECT_FALSE(Helper::FindPresetShapeDefinition(nullptr));
     EXPECT_FALSE(Handler::FindPresetShapeDefinitionById(187));
-    EXPECT_EQ(Helper::GetPresetShapeId(S(u"nothing").get()), 0u);
+    EXPECT_EQ(Helper::GetPresetShapeId(PresetString(u"nothing").get()), 0u);
     // Every definition has a name and at least one path.
     for (uint32_t i = 0; i < 187; ++i) {
         PresetShapeDefinition* d = Handler::FindPresetShapeDefinitionById(i);
@@ -102,28 +103,28 @@ TEST(PresetShapeDefinitions, TableOrderAndNumbers)
 
 TEST(PresetShapeDefinitions, ReadsDefinitionDetails)
 {
-    PresetShapeDefinition* callout = Helper::FindPresetShapeDefinition(S(u"accentBorderCallout3").get());
+    PresetShapeDefinition* callout = Helper::FindPresetShapeDefinition(PresetString(u"accentBorderCallout3").get());
     ASSERT_TRUE(callout);
     ASSERT_EQ(callout->m_pAdjustorHandleList.size(), 4u);
     for (uint32_t i = 0; i < 4; ++i)
         EXPECT_EQ(callout->m_pAdjustorHandleList[i]->GetAdjustorHandlerId(), i + 1);
 
-    PresetShapeDefinition* cloud = Helper::FindPresetShapeDefinition(S(u"cloud").get());
+    PresetShapeDefinition* cloud = Helper::FindPresetShapeDefinition(PresetString(u"cloud").get());
     ASSERT_TRUE(cloud);
     EXPECT_EQ(cloud->m_pPathList[0].GetWidth(), 43200);
     EXPECT_TRUE(cloud->m_pPathList[0].GetHeightAndWidthSet());
-    PresetShapeDefinition* rect = Helper::FindPresetShapeDefinition(S(u"rect").get());
+    PresetShapeDefinition* rect = Helper::FindPresetShapeDefinition(PresetString(u"rect").get());
     EXPECT_EQ(rect->m_pPathList[0].GetWidth(), 1);
     EXPECT_FALSE(rect->m_pPathList[0].GetHeightAndWidthSet());
 
-    PresetShapeDefinition* storage = Helper::FindPresetShapeDefinition(S(u"flowChartOfflineStorage").get());
+    PresetShapeDefinition* storage = Helper::FindPresetShapeDefinition(PresetString(u"flowChartOfflineStorage").get());
     ASSERT_EQ(storage->m_pPathList.size(), 3u);
     EXPECT_FALSE(storage->m_pPathList[0].IsExtrusion());
     EXPECT_FALSE(storage->m_pPathList[1].IsExtrusion());
     EXPECT_TRUE(storage->m_pPathList[2].IsExtrusion());
 
-    EXPECT_FALSE(Helper::FindPresetShapeDefinition(S(u"line").get())->m_pRect.GetSetup());
-    PresetShapeDefinition* roundRect = Helper::FindPresetShapeDefinition(S(u"roundRect").get());
+    EXPECT_FALSE(Helper::FindPresetShapeDefinition(PresetString(u"line").get())->m_pRect.GetSetup());
+    PresetShapeDefinition* roundRect = Helper::FindPresetShapeDefinition(PresetString(u"roundRect").get());
     for (const PathElement& e : roundRect->m_pPathList[0].m_pPathElements) {
         if (e.m_iType == PathElement::kClose) {
             EXPECT_TRUE(e.m_pPoints.empty());
@@ -133,7 +134,7 @@ TEST(PresetShapeDefinitions, ReadsDefinitionDetails)
         }
     }
     // The guide that starts the second half of the long circularArrow text.
-    PresetShapeDefinition* circular = Helper::FindPresetShapeDefinition(S(u"circularArrow").get());
+    PresetShapeDefinition* circular = Helper::FindPresetShapeDefinition(PresetString(u"circularArrow").get());
     bool found = false;
     for (const Ref<Guide>& g : circular->m_pGuideList)
         found = found || (g->m_psName && g->m_psName->Equals(u"dxC") && g->m_pFormula.m_psOperators);
@@ -164,7 +165,7 @@ TEST(PresetShapeDefinitions, GeneratedTextsMatchTheData)
 
 TEST(PresetShapeEvaluation, RoundRectPathAndTextRectangle)
 {
-    RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(S(u"roundRect").get(), 200, 100, nullptr);
+    RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(PresetString(u"roundRect").get(), 200, 100, nullptr);
     ASSERT_TRUE(paths);
     ASSERT_EQ(paths->Count(), 1u);
     KelmoPath* path = PathAt(*paths, 0);
@@ -205,14 +206,16 @@ TEST(PresetShapeEvaluation, RoundRectPathAndTextRectangle)
         }
     }
     double l = -1, t = -1, r = -1, b = -1;
-    ASSERT_TRUE(Helper::GetPresetShapeRectDimensions(S(u"roundRect").get(), nullptr, &l, &t, &r, &b, 200, 100));
+    ASSERT_TRUE(
+        Helper::GetPresetShapeRectDimensions(PresetString(u"roundRect").get(), nullptr, &l, &t, &r, &b, 200, 100));
     EXPECT_NEAR(l, 0.02440798815, 1e-9);
     EXPECT_NEAR(t, 0.0488159763, 1e-9);
     EXPECT_NEAR(r, 0.97559201185, 1e-9);
     EXPECT_NEAR(b, 0.9511840237, 1e-9);
 
     // Adjust value 50000: the corners take half the shorter side.
-    paths = Helper::GetShapePathsForAdjustors(S(u"roundRect").get(), 200, 100, Adjust({ { 0, 50000 } }).get());
+    paths
+        = Helper::GetShapePathsForAdjustors(PresetString(u"roundRect").get(), 200, 100, Adjust({ { 0, 50000 } }).get());
     const KelmoPathPoint* arc = PathAt(*paths, 0)->GetPathPoint(1);
     EXPECT_NEAR(arc->hR, 0.5, 1e-12);
     EXPECT_NEAR(arc->wR, 0.25, 1e-12);
@@ -220,7 +223,7 @@ TEST(PresetShapeEvaluation, RoundRectPathAndTextRectangle)
 
 TEST(PresetShapeEvaluation, RectTrapezoidAndDefaults)
 {
-    RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(S(u"rect").get(), 300, 150, nullptr);
+    RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(PresetString(u"rect").get(), 300, 150, nullptr);
     KelmoPath* path = PathAt(*paths, 0);
     const double pts[][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
     ASSERT_EQ(path->GetPathPointCount(), 5u);
@@ -232,13 +235,15 @@ TEST(PresetShapeEvaluation, RectTrapezoidAndDefaults)
     EXPECT_EQ(path->GetPathPoint(4)->type, KelmoPathPoint::kClose);
 
     double l, t, r, b;
-    ASSERT_TRUE(Helper::GetPresetShapeRectDimensions(S(u"trapezoid").get(), nullptr, &l, &t, &r, &b, 100, 100));
+    ASSERT_TRUE(
+        Helper::GetPresetShapeRectDimensions(PresetString(u"trapezoid").get(), nullptr, &l, &t, &r, &b, 100, 100));
     EXPECT_NEAR(l, 1.0 / 6, 1e-12);
     EXPECT_NEAR(t, 1.0 / 6, 1e-12);
     EXPECT_NEAR(r, 5.0 / 6, 1e-12);
     EXPECT_NEAR(b, 1, 1e-12);
-    EXPECT_FALSE(Helper::GetPresetShapeRectDimensions(S(u"line").get(), nullptr, &l, &t, &r, &b, 100, 100));
-    EXPECT_FALSE(Helper::GetPresetShapeRectDimensions(S(u"nothing").get(), nullptr, &l, &t, &r, &b, 100, 100));
+    EXPECT_FALSE(Helper::GetPresetShapeRectDimensions(PresetString(u"line").get(), nullptr, &l, &t, &r, &b, 100, 100));
+    EXPECT_FALSE(
+        Helper::GetPresetShapeRectDimensions(PresetString(u"nothing").get(), nullptr, &l, &t, &r, &b, 100, 100));
 
     struct Default {
         const char16_t* preset;
@@ -255,21 +260,21 @@ TEST(PresetShapeEvaluation, RectTrapezoidAndDefaults)
         { u"accentCallout1", u"adj4", -38333 },
     };
     for (const Default& d : defaults) {
-        SCOPED_TRACE(S(d.preset)->UTF8() + " " + S(d.name)->UTF8());
-        PresetShapeDefinition* def = Helper::FindPresetShapeDefinition(S(d.preset).get());
+        SCOPED_TRACE(PresetString(d.preset)->UTF8() + " " + PresetString(d.name)->UTF8());
+        PresetShapeDefinition* def = Helper::FindPresetShapeDefinition(PresetString(d.preset).get());
         ASSERT_TRUE(def);
-        EXPECT_EQ(Helper::ResolveArgumentValueWithAdjustors(S(d.name).get(), *def, nullptr), d.value);
+        EXPECT_EQ(Helper::ResolveArgumentValueWithAdjustors(PresetString(d.name).get(), *def, nullptr), d.value);
     }
     // The caller's value replaces only the named one.
-    PresetShapeDefinition* star5 = Helper::FindPresetShapeDefinition(S(u"star5").get());
+    PresetShapeDefinition* star5 = Helper::FindPresetShapeDefinition(PresetString(u"star5").get());
     Ref<MutableArray> hf = Adjust({ { 11, 5 } });
-    EXPECT_EQ(Helper::ResolveArgumentValueWithAdjustors(S(u"hf").get(), *star5, hf.get()), 5);
-    EXPECT_EQ(Helper::ResolveArgumentValueWithAdjustors(S(u"adj").get(), *star5, hf.get()), 19098);
+    EXPECT_EQ(Helper::ResolveArgumentValueWithAdjustors(PresetString(u"hf").get(), *star5, hf.get()), 5);
+    EXPECT_EQ(Helper::ResolveArgumentValueWithAdjustors(PresetString(u"adj").get(), *star5, hf.get()), 19098);
 }
 
 TEST(PresetShapeEvaluation, FormulaOperators)
 {
-    Ref<PresetShapeDefinition> d = Definition(R"(<all><t><gdLst>
+    Ref<PresetShapeDefinition> d = PresetDefinition(R"(<all><t><gdLst>
         <gd name="at2a" fmla="at2 0 5"/><gd name="at2b" fmla="at2 1 1"/><gd name="at2c" fmla="at2 0 0"/>
         <gd name="pin" fmla="pin 0 120000 100000"/><gd name="cond" fmla="?: 0 1 2"/><gd name="div0" fmla="*/ 5 7 0"/>
         <gd name="pm4" fmla="+- 10 0 3 0"/><gd name="sqrtNeg" fmla="sqrt -4"/><gd name="mod" fmla="mod 2 3 6"/>
@@ -300,20 +305,20 @@ TEST(PresetShapeEvaluation, FormulaOperators)
         { u"missing", 0 },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(S(c.name)->UTF8());
-        EXPECT_NEAR(Helper::ResolveArgumentValueWithAdjustors(S(c.name).get(), *d, nullptr), c.value, 1e-6);
+        SCOPED_TRACE(PresetString(c.name)->UTF8());
+        EXPECT_NEAR(Helper::ResolveArgumentValueWithAdjustors(PresetString(c.name).get(), *d, nullptr), c.value, 1e-6);
     }
-    PresetShapeDefinition* gear6 = Helper::FindPresetShapeDefinition(S(u"gear6").get());
-    EXPECT_EQ(Helper::ResolveArgumentValueWithAdjustors(S(u"xB2").get(), *gear6, nullptr), 0);
-    EXPECT_EQ(Helper::GetAdjustorId(S(u"adj7").get()), 7u);
-    EXPECT_EQ(Helper::GetAdjustorId(S(u"hf").get()), 11u);
+    PresetShapeDefinition* gear6 = Helper::FindPresetShapeDefinition(PresetString(u"gear6").get());
+    EXPECT_EQ(Helper::ResolveArgumentValueWithAdjustors(PresetString(u"xB2").get(), *gear6, nullptr), 0);
+    EXPECT_EQ(Helper::GetAdjustorId(PresetString(u"adj7").get()), 7u);
+    EXPECT_EQ(Helper::GetAdjustorId(PresetString(u"hf").get()), 11u);
     EXPECT_TRUE(Helper::GetAdjustorName(13)->View().empty());
     EXPECT_TRUE(Helper::GetAdjustorName(10)->Equals(u"adj10"));
 }
 
 TEST(PresetShapeEvaluation, ConnectionSitesAndZeroWidth)
 {
-    PresetShapeDefinition* arrow = Helper::FindPresetShapeDefinition(S(u"curvedLeftArrow").get());
+    PresetShapeDefinition* arrow = Helper::FindPresetShapeDefinition(PresetString(u"curvedLeftArrow").get());
     bool sawCd3 = false;
     for (uint32_t i = 0; i < arrow->m_pConnectionList.size(); ++i) {
         if (!arrow->m_pConnectionList[i]->m_psAngle->Equals(u"cd3"))
@@ -324,14 +329,14 @@ TEST(PresetShapeEvaluation, ConnectionSitesAndZeroWidth)
         sawCd3 = true;
     }
     EXPECT_TRUE(sawCd3);
-    PresetShapeDefinition* rect = Helper::FindPresetShapeDefinition(S(u"rect").get());
+    PresetShapeDefinition* rect = Helper::FindPresetShapeDefinition(PresetString(u"rect").get());
     double x = -1, y = -1, angle = -1;
     ASSERT_TRUE(Helper::GetConnectionSite(*rect, 0, nullptr, 200, 100, &x, &y, &angle));
     EXPECT_DOUBLE_EQ(x, 0.5);
     EXPECT_DOUBLE_EQ(y, 0);
     EXPECT_NEAR(angle, 3 * 1.570796326794895, 1e-12);
 
-    RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(S(u"roundRect").get(), 0, 50, nullptr);
+    RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(PresetString(u"roundRect").get(), 0, 50, nullptr);
     KelmoPath* path = PathAt(*paths, 0);
     for (uint32_t i = 0; i < path->GetPathPointCount(); ++i)
         EXPECT_EQ(path->GetPathPoint(i)->x1, 0);
@@ -344,7 +349,7 @@ TEST(PresetShapeEvaluation, HostileSizesAndAdjustValuesStayFinite)
     Ref<MutableArray> hostile
         = Adjust({ { 0, 1e308 }, { 1, -1e308 }, { 2, nan }, { 3, inf }, { 99, 5 }, { 11, -1e308 }, { 12, 1e308 } });
     hostile->Add(static_cast<Object*>(nullptr));
-    hostile->Add(RefPtr<Object>(S(u"not an adjust value")));
+    hostile->Add(RefPtr<Object>(PresetString(u"not an adjust value")));
     for (uint32_t id = 0; id < 187; ++id) {
         String* name = Handler::FindPresetShapeDefinitionById(id)->GetName();
         SCOPED_TRACE(name->UTF8());
@@ -362,24 +367,25 @@ TEST(PresetShapeEvaluation, HostileSizesAndAdjustValuesStayFinite)
         }
     }
     // Values that are not finite are skipped: the preset's own apply.
-    RefPtr<MutableArray> plain = Helper::GetShapePathsForAdjustors(S(u"roundRect").get(), 200, 100, nullptr);
+    RefPtr<MutableArray> plain = Helper::GetShapePathsForAdjustors(PresetString(u"roundRect").get(), 200, 100, nullptr);
     RefPtr<MutableArray> withNaN
-        = Helper::GetShapePathsForAdjustors(S(u"roundRect").get(), 200, 100, Adjust({ { 0, nan } }).get());
+        = Helper::GetShapePathsForAdjustors(PresetString(u"roundRect").get(), 200, 100, Adjust({ { 0, nan } }).get());
     EXPECT_EQ(AllNumbers(*plain), AllNumbers(*withNaN));
     // An empty list is the preset's own values too.
     EXPECT_EQ(AllNumbers(*plain),
-        AllNumbers(*Helper::GetShapePathsForAdjustors(S(u"roundRect").get(), 200, 100, MutableArray::Create().get())));
+        AllNumbers(*Helper::GetShapePathsForAdjustors(
+            PresetString(u"roundRect").get(), 200, 100, MutableArray::Create().get())));
 }
 
 TEST(PresetShapeEvaluation, LoadedDefinitionsThatLoopOrLackParts)
 {
     // Adjust values that refer to themselves and to each other.
-    Ref<PresetShapeDefinition> loop = Definition(
+    Ref<PresetShapeDefinition> loop = PresetDefinition(
         R"(<all><t><avLst><gd name="adj" fmla="+- adj 1 0"/><gd name="adj1" fmla="+- adj2 1 0"/><gd name="adj2" fmla="+- adj1 1 0"/></avLst>
         <gdLst><gd name="g" fmla="*/ adj 2 1"/><gd name="g" fmla="+- g adj1 0"/></gdLst>
         <pathLst><path><moveTo><pt x="g" y="adj2"/></moveTo><lnTo><pt/></lnTo><cubicBezTo><pt x="1" y="1"/></cubicBezTo><arcTo/><bogus/></path></pathLst></t></all>)");
-    EXPECT_EQ(Helper::ResolveArgumentValueWithAdjustors(S(u"adj").get(), *loop, nullptr), 1);
-    EXPECT_EQ(Helper::ResolveArgumentValueWithAdjustors(S(u"g").get(), *loop, nullptr), 4);
+    EXPECT_EQ(Helper::ResolveArgumentValueWithAdjustors(PresetString(u"adj").get(), *loop, nullptr), 1);
+    EXPECT_EQ(Helper::ResolveArgumentValueWithAdjustors(PresetString(u"g").get(), *loop, nullptr), 4);
     Ref<MutableArray> paths = Helper::GetShapePathsForAdjustors_(*loop, 100, 100, nullptr);
     ASSERT_EQ(paths->Count(), 1u);
     KelmoPath* path = PathAt(*paths, 0);
@@ -394,12 +400,12 @@ TEST(PresetShapeEvaluation, LoadedDefinitionsThatLoopOrLackParts)
     for (int i = 1; i < 20000; ++i)
         chain += "<gd name=\"g" + std::to_string(i) + "\" fmla=\"+- g" + std::to_string(i - 1) + " 1 0\"/>";
     chain += "</gdLst></t></all>";
-    Ref<PresetShapeDefinition> deep = Definition(chain);
-    EXPECT_EQ(Helper::ResolveArgumentValueWithAdjustors(S(u"g100").get(), *deep, nullptr), 101);
-    EXPECT_LE(Helper::ResolveArgumentValueWithAdjustors(S(u"g19999").get(), *deep, nullptr), 20000);
+    Ref<PresetShapeDefinition> deep = PresetDefinition(chain);
+    EXPECT_EQ(Helper::ResolveArgumentValueWithAdjustors(PresetString(u"g100").get(), *deep, nullptr), 101);
+    EXPECT_LE(Helper::ResolveArgumentValueWithAdjustors(PresetString(u"g19999").get(), *deep, nullptr), 20000);
 
     // Missing parts and attributes read as absent.
-    Ref<PresetShapeDefinition> bare = Definition(
+    Ref<PresetShapeDefinition> bare = PresetDefinition(
         "<all><t><rect/><ahLst><ahXY/><other/><ahPolar><pos/></ahPolar></ahLst><cxnLst><cxn/></cxnLst></t></all>");
     EXPECT_TRUE(bare->m_pPathList.empty());
     ASSERT_EQ(bare->m_pAdjustorHandleList.size(), 3u);
@@ -422,14 +428,14 @@ TEST(PresetShapeEvaluation, LoadedDefinitionsThatLoopOrLackParts)
     }
     EXPECT_FALSE(Helper::ReadPresetDefinitionsFromStream_(Data::Create().get()));
     EXPECT_FALSE(Helper::ReadPresetDefinitionsFromStream_(nullptr));
-    EXPECT_FALSE(Helper::ReadPresetDefinitionsFromXMLFile_(S(u"/nonexistent/presets.xml").get()));
+    EXPECT_FALSE(Helper::ReadPresetDefinitionsFromXMLFile_(PresetString(u"/nonexistent/presets.xml").get()));
 }
 
 TEST(PresetShapeEvaluation, ReadsTheDataFileAndEvaluatesOnSeveralThreads)
 {
     std::string data = std::string(KELMO_SHARED_DIR) + "/data/presetShapeDefinitions.xml";
     RefPtr<MutableArray> loaded
-        = Helper::ReadPresetDefinitionsFromXMLFile_(S(std::u16string(data.begin(), data.end())).get());
+        = Helper::ReadPresetDefinitionsFromXMLFile_(PresetString(std::u16string(data.begin(), data.end())).get());
     if (!loaded)
         GTEST_SKIP() << "shared data absent";
     ASSERT_EQ(loaded->Count(), 187u);

@@ -7,7 +7,8 @@ tools/dev/install-deps.sh --tests
 tools/dev/check-format.sh
 tools/dev/check-layers.sh
 JOBS=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DKELMO_SANITIZE=ON -DKELMO_TESTS=ON
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DKELMO_SANITIZE=ON -DKELMO_TESTS=ON \
+  -DKELMO_WERROR=ON -DCMAKE_UNITY_BUILD=ON
 cmake --build build/test -j "$JOBS"
 cd build/test
 ctest --output-on-failure -j "$JOBS" --timeout 600
