@@ -218,17 +218,33 @@ void OfficeFileIdentifier::IdentifyCompoundFile(OfficeFileIdentity& identity)
                 throw;
         }
     };
+    // A document stream whose chain is damaged cannot say what the file is:
+    // the file is listed, but not taken for a document of its kind.
+    auto damaged = [&](const CompoundFileStream* stream) {
+        if (!stream || !stream->IsDamaged())
+            return false;
+        identity.m_kind = OfficeFileKind::Unknown;
+        identity.m_pszFailure = "document stream is damaged";
+        identity.m_ullFailureAt = 0;
+        return true;
+    };
     CompoundFileStream* info = FindStream(*file, u"EncryptionInfo");
-    if (info && FindStream(*file, u"EncryptedPackage")) {
+    CompoundFileStream* package = FindStream(*file, u"EncryptedPackage");
+    CompoundFileStream* word = FindStream(*file, u"WordDocument");
+    CompoundFileStream* workbook = FindStream(*file, u"Workbook");
+    CompoundFileStream* book = FindStream(*file, u"Book");
+    if (damaged(info) || damaged(package) || damaged(word) || damaged(workbook) || damaged(book))
+        return;
+    if (info && package) {
         identity.m_kind = OfficeFileKind::EncryptedPackage;
         read([&] { IdentifyEncryptedPackage(identity, *info); });
-    } else if (CompoundFileStream* word = FindStream(*file, u"WordDocument")) {
+    } else if (word) {
         identity.m_kind = OfficeFileKind::DOC;
         read([&] { IdentifyDOC(identity, *word); });
-    } else if (CompoundFileStream* workbook = FindStream(*file, u"Workbook")) {
+    } else if (workbook) {
         identity.m_kind = OfficeFileKind::XLS;
         read([&] { IdentifyXLS(identity, *workbook, false); });
-    } else if (CompoundFileStream* book = FindStream(*file, u"Book")) {
+    } else if (book) {
         identity.m_kind = OfficeFileKind::XLS;
         read([&] { IdentifyXLS(identity, *book, true); });
     } else if (FindStream(*file, u"PowerPoint Document")) {

@@ -11,7 +11,7 @@
 
 namespace kelmo {
 
-using InternalCalls = InternalCallsScope<KelmoShapeComponent>;
+using ComponentInternalCalls = InternalCallsScope<KelmoShapeComponent>;
 
 KelmoFillStyle::~KelmoFillStyle()
 {
@@ -175,7 +175,7 @@ void KelmoFillStyle::SetColorChange_(RefPtr<KelmoColorChange> colorChange)
 
 void KelmoFillStyle::SetFillType(int type)
 {
-    InternalCalls scope(*this);
+    ComponentInternalCalls scope(*this);
     KelmoGraphicObjectBase* shape = ShapeOwner();
     if (shape) {
         if (OfficeProtocolInfo* info = shape->GetProtocolInfo())
@@ -192,7 +192,7 @@ void KelmoFillStyle::SetFillType(int type)
 
 void KelmoFillStyle::SetColor(uint32_t color)
 {
-    InternalCalls scope(*this);
+    ComponentInternalCalls scope(*this);
     DoSetColor(ColorTransformHelper::ClientColorToRGBA(color));
 }
 

@@ -13,7 +13,7 @@ namespace kelmo {
 
 namespace {
 
-using InternalCalls = InternalCallsScope<KelmoObjectBase>;
+using ObjectInternalCalls = InternalCallsScope<KelmoObjectBase>;
 
 // Optional parts of the binary form, in order.
 enum OptionalPart : uint32_t {
@@ -101,7 +101,7 @@ DorvelPosition* KelmoGraphicObjectBase::GetEnd()
 
 void KelmoGraphicObjectBase::SetRotation(double angle)
 {
-    InternalCalls scope(*this);
+    ObjectInternalCalls scope(*this);
     if (OfficeProtocolInfo* info = GetProtocolInfo())
         info->SetShapeRotation(this, angle);
     KelmoObjectBase::SetRotation(angle);
@@ -109,7 +109,7 @@ void KelmoGraphicObjectBase::SetRotation(double angle)
 
 void KelmoGraphicObjectBase::SetFlipX(bool flip)
 {
-    InternalCalls scope(*this);
+    ObjectInternalCalls scope(*this);
     if (OfficeProtocolInfo* info = GetProtocolInfo())
         info->SetShapeFlipX(this, flip);
     KelmoObjectBase::SetFlipX(flip);
@@ -117,7 +117,7 @@ void KelmoGraphicObjectBase::SetFlipX(bool flip)
 
 void KelmoGraphicObjectBase::SetFlipY(bool flip)
 {
-    InternalCalls scope(*this);
+    ObjectInternalCalls scope(*this);
     if (OfficeProtocolInfo* info = GetProtocolInfo())
         info->SetShapeFlipY(this, flip);
     KelmoObjectBase::SetFlipY(flip);
@@ -125,7 +125,7 @@ void KelmoGraphicObjectBase::SetFlipY(bool flip)
 
 void KelmoGraphicObjectBase::SetPosition(double x, double y)
 {
-    InternalCalls scope(*this);
+    ObjectInternalCalls scope(*this);
     if (OfficeProtocolInfo* info = GetProtocolInfo())
         info->SetShapeAdjustedPosition(this, x, y);
     KelmoObjectBase::SetPosition(x, y);
@@ -133,7 +133,7 @@ void KelmoGraphicObjectBase::SetPosition(double x, double y)
 
 void KelmoGraphicObjectBase::SetEnd(double x, double y)
 {
-    InternalCalls scope(*this);
+    ObjectInternalCalls scope(*this);
     if (OfficeProtocolInfo* info = GetProtocolInfo())
         info->SetShapeAdjustedExtent(this, x - GetPositionX_(), y - GetPositionY_());
     KelmoObjectBase::SetEnd(x, y);
@@ -142,13 +142,13 @@ void KelmoGraphicObjectBase::SetEnd(double x, double y)
 void KelmoGraphicObjectBase::SetExtent(double x1, double y1, double x2, double y2)
 {
     // The position, end and flip setters each tell the protocol object.
-    InternalCalls scope(*this);
+    ObjectInternalCalls scope(*this);
     KelmoObjectBase::SetExtent(x1, y1, x2, y2);
 }
 
 void KelmoGraphicObjectBase::SetLineThickness(double points)
 {
-    InternalCalls scope(*this);
+    ObjectInternalCalls scope(*this);
     GetLineStyle()->SetThickness(points);
     SetParentDirty();
 }
@@ -351,7 +351,7 @@ void KelmoGraphicObjectBase::Copy(KelmoObjectBase& dst) const
 {
     KelmoFillableObjectBase::Copy(dst);
     if (auto* target = DynamicCast<KelmoGraphicObjectBase>(&dst)) {
-        InternalCalls scope(*target);
+        ObjectInternalCalls scope(*target);
         CopyOwn(*target, false);
     }
 }

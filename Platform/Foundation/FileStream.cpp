@@ -10,7 +10,7 @@ namespace kelmo {
 
 namespace {
 
-constexpr size_t kReadBlock = 64 * 1024;
+constexpr size_t kStreamReadBlock = 64 * 1024;
 
 int OpenRetrying(const char* path, int flags, mode_t mode = 0)
 {
@@ -54,7 +54,7 @@ bool FileReadStream::Fill()
 {
     if (m_fd < 0 || m_failed)
         return false;
-    m_buffer.resize(kReadBlock);
+    m_buffer.resize(kStreamReadBlock);
     m_bufferPos = 0;
     ssize_t n;
     do {
@@ -83,7 +83,7 @@ int64_t FileReadStream::Read(uint8_t* buffer, uint32_t count)
         return -1;
     if (count == 0)
         return 0;
-    if (m_bufferPos >= m_buffer.size() && count >= kReadBlock) {
+    if (m_bufferPos >= m_buffer.size() && count >= kStreamReadBlock) {
         // A large read bypasses the buffer.
         ssize_t n;
         do {

@@ -16,11 +16,11 @@ using namespace kelmo::test;
 namespace {
 
 // A slide whose presentation records protocol calls.
-struct SlideWithProtocol {
+struct LineSlideWithProtocol {
     Ref<PresentationDocument> presentation = PresentationDocument::Create();
     Ref<RecordingPPTInfo> info = RecordingPPTInfo::Create();
     Ref<Slide> slide = Slide::Create(presentation.get());
-    SlideWithProtocol() { presentation->m_pPPTInfo = info.get(); }
+    LineSlideWithProtocol() { presentation->m_pPPTInfo = info.get(); }
 };
 
 } // namespace
@@ -52,7 +52,7 @@ TEST(KelmoComplexShapeWithLine, NewArrowheadsAndTheirSetters)
 
 TEST(KelmoComplexShapeWithLine, SettersReachTheProtocolObjectInOrder)
 {
-    SlideWithProtocol s;
+    LineSlideWithProtocol s;
     Ref<KelmoLine> line = KelmoLine::Create(s.slide->GetObjects());
     s.slide->GetObjects()->AddObject(line);
 
@@ -94,7 +94,7 @@ TEST(KelmoComplexShapeWithLine, SettersReachTheProtocolObjectInOrder)
 
 TEST(KelmoComplexShapeWithLine, SwitchEndsMovesArrowheadsAndTheirEnds)
 {
-    SlideWithProtocol s;
+    LineSlideWithProtocol s;
     Ref<KelmoLine> line = KelmoLine::Create(s.slide->GetObjects());
     line->SetStartArrowheadStyle_(6);
     line->SwitchEnds();
@@ -245,7 +245,7 @@ TEST(DorvelPolygon, SidesChooseThePreset)
 
 TEST(DorvelPolygon, SettersCopiesAndBinaryForm)
 {
-    SlideWithProtocol s;
+    LineSlideWithProtocol s;
     Ref<DorvelPolygon> polygon = DorvelPolygon::Create(s.slide->GetObjects(), 6, KSTR("hexagon"));
     polygon->SetSides(7);
     EXPECT_TRUE(s.slide->GetDirty());

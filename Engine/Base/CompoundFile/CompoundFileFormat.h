@@ -54,6 +54,12 @@ constexpr uint8_t DE_BLACK = 1;
 constexpr uint8_t kSignature[8] = { 0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1 };
 constexpr uint8_t kOldSignature[8] = { 0x0E, 0x11, 0xFC, 0x0D, 0xD0, 0xCF, 0x11, 0xE0 };
 
+// Whole units needed to hold value bytes.
+constexpr uint64_t DivideRoundingUp(uint64_t value, uint64_t unit)
+{
+    return (value + unit - 1) / unit;
+}
+
 } // namespace CompoundFileFormat
 
 } // namespace kelmo

@@ -63,11 +63,6 @@ private:
     ChainMarks& m_marks;
 };
 
-uint64_t DivideRoundingUp(uint64_t value, uint64_t unit)
-{
-    return (value + unit - 1) / unit;
-}
-
 bool IsTreeEntryType(uint8_t type)
 {
     return type == STGTY_STORAGE || type == STGTY_STREAM;

@@ -18,11 +18,6 @@ using CompoundFileStreamIO::StoreU32;
 
 namespace {
 
-uint64_t DivideRoundingUp(uint64_t value, uint64_t unit)
-{
-    return (value + unit - 1) / unit;
-}
-
 } // namespace
 
 // The layout of a file being written.

@@ -1,6 +1,7 @@
 #include "Engine/Base/Helpers/MobileHelperArrays.h"
 
 #include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Helpers/TrimSpace.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Calendar.h"
 #include "Platform/Foundation/Date.h"
@@ -68,12 +69,6 @@ int32_t FindExact(std::u16string_view s, std::u16string_view text, size_t from)
         from = at + 1;
     }
     return kNotFound;
-}
-
-// The white space GetNextWord skips.
-bool IsTrimSpace(char16_t u)
-{
-    return (u >= 0x09 && u <= 0x0D) || u == 0x20 || u == 0x2002 || u == 0x2003;
 }
 
 RefPtr<String> Localized(const char16_t* const* keys, int64_t index)

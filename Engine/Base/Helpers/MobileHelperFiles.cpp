@@ -23,7 +23,7 @@ namespace kelmo {
 
 namespace {
 
-constexpr uint64_t kMaxU32 = std::numeric_limits<uint32_t>::max();
+constexpr uint64_t kMaxFileLengthU32 = std::numeric_limits<uint32_t>::max();
 
 struct MimeRow {
     const char* extension;
@@ -249,7 +249,7 @@ static_assert(std::size(extMimeTypeMap) == 209);
 // a larger size raises "Out of memory" as a failed allocation would.
 uint8_t* AllocateRaw(uint64_t size)
 {
-    if (size > kMaxU32)
+    if (size > kMaxFileLengthU32)
         EngineException::RaiseOutOfMemory();
     return static_cast<uint8_t*>(malloc_safe(static_cast<size_t>(size)));
 }
@@ -296,7 +296,7 @@ bool EqualsASCIIIgnoringCase(std::u16string_view folded, const char* ascii)
 
 uint32_t MobileHelperFiles::GetDataLength(const Data* data)
 {
-    return data ? static_cast<uint32_t>(std::min<uint64_t>(data->Length(), kMaxU32)) : 0;
+    return data ? static_cast<uint32_t>(std::min<uint64_t>(data->Length(), kMaxFileLengthU32)) : 0;
 }
 
 RefPtr<MutableData> MobileHelperFiles::AppendData(
@@ -563,7 +563,7 @@ bool MobileHelperFiles::FileOrFolderExists(const String* path, bool* isFolder)
 uint32_t MobileHelperFiles::GetFileLength(const String* path)
 {
     uint64_t size = GetFileSize(path);
-    return size > kMaxU32 ? 0 : static_cast<uint32_t>(size);
+    return size > kMaxFileLengthU32 ? 0 : static_cast<uint32_t>(size);
 }
 
 bool MobileHelperFiles::DeleteFile(const String* path)
@@ -596,7 +596,7 @@ bool MobileHelperFiles::DeleteFolder(const String* path)
 
 RefPtr<Data> MobileHelperFiles::ReadDataFromFile(const String* path)
 {
-    std::optional<std::vector<uint8_t>> bytes = FileManager::ReadWholeFile(PathOf(path), kMaxU32);
+    std::optional<std::vector<uint8_t>> bytes = FileManager::ReadWholeFile(PathOf(path), kMaxFileLengthU32);
     if (!bytes)
         return nullptr;
     return Data::Create(std::move(*bytes));
@@ -611,7 +611,7 @@ bool MobileHelperFiles::WriteDataToFile(const Data* data, const String* path)
 
 RefPtr<String> MobileHelperFiles::ReadStringFromASCIIFile(const String* path)
 {
-    std::optional<std::vector<uint8_t>> bytes = FileManager::ReadWholeFile(PathOf(path), kMaxU32);
+    std::optional<std::vector<uint8_t>> bytes = FileManager::ReadWholeFile(PathOf(path), kMaxFileLengthU32);
     if (!bytes)
         return nullptr;
     return MobileHelper::newStringWithBytes(
@@ -632,7 +632,7 @@ RefPtr<MemoryInputStream> MobileHelperFiles::StreamFromFile(const String* path)
 {
     // The platform's whole-file read: large blocks straight into one buffer,
     // regular files only, so a device or pipe cannot feed it forever.
-    RefPtr<Data> data = FileManager::ReadFileData(PathOf(path), kMaxU32);
+    RefPtr<Data> data = FileManager::ReadFileData(PathOf(path), kMaxFileLengthU32);
     if (!data || data->IsEmpty())
         return nullptr;
     return MemoryInputStream::CreateWithData(data.releaseNonNull());

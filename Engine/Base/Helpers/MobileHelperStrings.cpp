@@ -4,6 +4,7 @@
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Helpers/NumberText.h"
 #include "Engine/Base/Helpers/UIHelperProtocol.h"
+#include "Engine/Base/Helpers/TrimSpace.h"
 #include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
@@ -49,11 +50,6 @@ MutableString& BoxedString(ObjectRef& box, char16_t* firstUnit = nullptr)
     MutableString& result = *created;
     box.ReplaceRef(std::move(created));
     return result;
-}
-
-bool IsTrimSpace(char16_t unit)
-{
-    return (unit >= 0x09 && unit <= 0x0D) || unit == 0x20 || unit == 0x2002 || unit == 0x2003;
 }
 
 // Units XML 1.0 cannot carry in any form: C0 controls other than tab, line
