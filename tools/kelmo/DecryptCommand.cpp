@@ -84,6 +84,12 @@ int RunDecrypt(const std::vector<std::string>& args)
     case OfficeFileKind::XLS:
     case OfficeFileKind::PPT:
         CheckBinaryDocument(*identity, options, input);
+    case OfficeFileKind::Unknown:
+        // A compound file whose document streams are damaged.
+        if (identity->GetFailure())
+            throw CommandError { input + ": unreadable compound file: " + identity->GetFailure(),
+                kExitUnreadableEncryption };
+        [[fallthrough]];
     default:
         throw CommandError { input + ": no encrypted package", kExitNotEncrypted };
     }
