@@ -10,6 +10,9 @@
 
 namespace kelmo {
 
+// A tag per element: keep it within the pool's 96-byte class on 64-bit hosts.
+static_assert(sizeof(void*) != 8 || sizeof(XMLTag) <= 96, "XMLTag grew past its pool class");
+
 namespace {
 
 XMLTag* TagAt(const std::vector<RefPtr<Object>>& elements, size_t index)

@@ -293,12 +293,14 @@ private:
     uint32_t m_uiCTextOffset = 0;
     uint32_t m_uiCTextLength = 0;
     uint32_t m_uiCTextLeadingSpace = 0;
-    RefPtr<String> m_psCTextOverride;
-    // Made only for mixed content; slices of the text's buffer.
-    std::unique_ptr<std::vector<XMLTextRun>> m_pTextRuns;
+    // The flags fill the padding after the offsets: a tag is built per
+    // element, so its size is the tree's size.
     bool m_bExpandEmptyTag = false;
     bool m_bHeaderTag = false;
     bool m_bCTextCData = false;
+    RefPtr<String> m_psCTextOverride;
+    // Made only for mixed content; slices of the text's buffer.
+    std::unique_ptr<std::vector<XMLTextRun>> m_pTextRuns;
 
     friend class XMLDocumentParser;
 };
