@@ -43,10 +43,20 @@ inline std::string CorpusDir()
     return SharedDir() + "/corpus";
 }
 
-// The encrypted files of the corpus; empty when the corpus is absent.
-inline std::vector<CorpusFile> EncryptedCorpusFiles()
+// One row of the corpus manifest.
+struct ManifestRow {
+    std::string path;
+    std::string format;
+    bool encrypted = false;
+    std::string scheme;
+    std::string password;
+    std::string notes;
+};
+
+// Every row of the manifest; empty when the corpus is absent.
+inline std::vector<ManifestRow> ManifestRows()
 {
-    std::vector<CorpusFile> files;
+    std::vector<ManifestRow> rows;
     std::ifstream manifest(CorpusDir() + "/MANIFEST.tsv");
     std::string line;
     bool header = true;
@@ -61,10 +71,18 @@ inline std::vector<CorpusFile> EncryptedCorpusFiles()
         while (std::getline(fields, field, '\t'))
             columns.push_back(field);
         columns.resize(9);
-        if (columns[3] != "yes")
-            continue;
-        files.push_back({ columns[0], columns[1], columns[4], columns[5], columns[8] });
+        rows.push_back({ columns[0], columns[1], columns[3] == "yes", columns[4], columns[5], columns[8] });
     }
+    return rows;
+}
+
+// The encrypted files of the corpus; empty when the corpus is absent.
+inline std::vector<CorpusFile> EncryptedCorpusFiles()
+{
+    std::vector<CorpusFile> files;
+    for (const ManifestRow& row : ManifestRows())
+        if (row.encrypted)
+            files.push_back({ row.path, row.format, row.scheme, row.password, row.notes });
     return files;
 }
 

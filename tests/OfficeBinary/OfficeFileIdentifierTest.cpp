@@ -25,38 +25,6 @@ using namespace kelmo::test;
 
 namespace {
 
-// Every row of the manifest, encrypted or not.
-struct ManifestRow {
-    std::string path;
-    std::string format;
-    bool encrypted = false;
-    std::string scheme;
-    std::string password;
-    std::string notes;
-};
-
-std::vector<ManifestRow> ManifestRows()
-{
-    std::vector<ManifestRow> rows;
-    std::ifstream manifest(CorpusDir() + "/MANIFEST.tsv");
-    std::string line;
-    bool header = true;
-    while (std::getline(manifest, line)) {
-        if (header) {
-            header = false;
-            continue;
-        }
-        std::vector<std::string> columns;
-        std::stringstream fields(line);
-        std::string field;
-        while (std::getline(fields, field, '\t'))
-            columns.push_back(field);
-        columns.resize(9);
-        rows.push_back({ columns[0], columns[1], columns[3] == "yes", columns[4], columns[5], columns[8] });
-    }
-    return rows;
-}
-
 bool Contains(const std::string& text, std::string_view part)
 {
     return text.find(part) != std::string::npos;
