@@ -25,27 +25,6 @@ namespace kelmo {
 
 namespace {
 
-char16_t LowerASCII(char16_t unit)
-{
-    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit;
-}
-
-bool EqualsIgnoringASCIICase(std::u16string_view a, std::u16string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerASCII(a[i]) != LowerASCII(b[i]))
-            return false;
-    }
-    return true;
-}
-
-bool EndsWithIgnoringASCIICase(std::u16string_view text, std::u16string_view suffix)
-{
-    return text.size() >= suffix.size() && EqualsIgnoringASCIICase(text.substr(text.size() - suffix.size()), suffix);
-}
-
 // The name without its namespace prefix.
 std::u16string_view LocalName(const XMLTag& tag)
 {
@@ -183,11 +162,12 @@ OfficeFileProtection ProtectionOfPackageVersion(EncryptionVersionKind kind)
 
 } // namespace
 
-void OfficeFileIdentifier::IdentifyZip(OfficeFileIdentity& identity, MemoryInputStream& in)
+void OfficeFileIdentifier::IdentifyZip(OfficeFileIdentity& identity)
 {
     identity.m_container = OfficeFileContainer::Zip;
+    // Entries stay views of the file's bytes until one is read.
     ZipReadStatus status;
-    RefPtr<ZipFile> zip = ZipHelper::ReadZipFileFromStream(&in, &status);
+    RefPtr<ZipFile> zip = ZipHelper::ReadZipFileFromData(Ref<Data>(*identity.m_pData), &status);
     if (!zip) {
         identity.m_pszFailure = status.failure ? status.failure : "unreadable ZIP package";
         identity.m_ullFailureAt = status.offset;
@@ -425,7 +405,7 @@ Ref<OfficeFileIdentity> OfficeFileIdentifier::IdentifyData(Ref<Data> data, const
     bool zip = headLength >= 4 && head[0] == 'P' && head[1] == 'K'
         && ((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6));
     if (zip) {
-        IdentifyZip(*identity, *in);
+        IdentifyZip(*identity);
         return identity;
     }
     if (CompoundFileHelper::HasCompoundFileSignature(std::span<const uint8_t>(head.data(), headLength))) {
@@ -438,7 +418,8 @@ Ref<OfficeFileIdentity> OfficeFileIdentifier::IdentifyData(Ref<Data> data, const
     Ref<MemoryInputStream> sample = in->CreateSubStream(0, sampleLength);
     if (!IsTextSample(sample->GetBytes(), sample->GetLength()))
         return identity;
-    bool csv = fileName && EndsWithIgnoringASCIICase(fileName->View(), u".csv");
+    std::u16string_view name = fileName ? fileName->View() : std::u16string_view();
+    bool csv = name.size() >= 4 && Unicode::EqualsIgnoringCase(name.substr(name.size() - 4), u".csv");
     identity->m_kind = csv ? OfficeFileKind::CSV : OfficeFileKind::Text;
     return identity;
 }
@@ -479,7 +460,7 @@ OfficeFileKind OfficeFileIdentifier::KindOfMainContentType(const String* content
     if (!contentType)
         return OfficeFileKind::OtherPackage;
     for (const MainType& main : kMainTypes) {
-        if (EqualsIgnoringASCIICase(contentType->View(), main.type))
+        if (Unicode::EqualsIgnoringCase(contentType->View(), main.type))
             return main.kind;
     }
     return OfficeFileKind::OtherPackage;

@@ -166,7 +166,7 @@ public:
     static OfficeFileKind KindOfMainContentType(const String* contentType);
 
 private:
-    static void IdentifyZip(OfficeFileIdentity& identity, MemoryInputStream& in);
+    static void IdentifyZip(OfficeFileIdentity& identity);
     static void IdentifyCompoundFile(OfficeFileIdentity& identity);
     static void IdentifyEncryptedPackage(OfficeFileIdentity& identity, CompoundFileStream& info);
     static void IdentifyDOC(OfficeFileIdentity& identity, CompoundFileStream& word);
