@@ -8,6 +8,8 @@
 #include "Engine/Base/XML/XMLTag.h"
 #include "Platform/Foundation/String.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -62,6 +64,17 @@ inline std::u16string Str(const String& s)
 inline std::string UTF8(std::u16string_view text)
 {
     return String::Create(text)->UTF8();
+}
+
+// Parses or records a failure and answers an empty document.
+inline Ref<XMLDocument> MustParse(std::u16string_view text, bool preserve = false)
+{
+    RefPtr<XMLDocument> doc = Parse(text, preserve);
+    if (!doc) {
+        ADD_FAILURE() << "does not parse: " << UTF8(text);
+        return XMLDocument::Create();
+    }
+    return doc.releaseNonNull();
 }
 
 } // namespace kelmo::xmltest

@@ -13,16 +13,6 @@ using namespace kelmo::xmltest;
 
 namespace {
 
-Ref<XMLDocument> MustParse(std::u16string_view text)
-{
-    RefPtr<XMLDocument> doc = Parse(text);
-    if (!doc) {
-        ADD_FAILURE() << "does not parse: " << UTF8(text);
-        return XMLDocument::Create();
-    }
-    return doc.releaseNonNull();
-}
-
 std::u16string Names(const XMLTag& tag)
 {
     std::u16string names;

@@ -13,16 +13,6 @@ using namespace kelmo::xmltest;
 
 namespace {
 
-Ref<XMLDocument> MustParse(std::u16string_view text, bool preserve = false)
-{
-    RefPtr<XMLDocument> doc = Parse(text, preserve);
-    if (!doc) {
-        ADD_FAILURE() << "does not parse: " << UTF8(text);
-        return XMLDocument::Create();
-    }
-    return doc.releaseNonNull();
-}
-
 String* S(std::u16string_view text)
 {
     static std::vector<Ref<String>> strings;
