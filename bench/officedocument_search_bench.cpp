@@ -7,8 +7,10 @@
 //
 //   build/bench/bench/officedocument_search_bench --benchmark_counters_tabular=true
 //
-// matches is the number of occurrences found by the 100 searches; the two
-// rows must agree.
+// BM_Search100TermsKelmoPrepared is the search alone, the paragraphs having
+// been flattened once beforehand, as Python's paragraphs are read once.
+// matches is the number of occurrences found by the 100 searches; the rows
+// must agree.
 
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 #include "Platform/Foundation/Unicode.h"
@@ -80,27 +82,55 @@ const SearchCorpus& SharedSearchCorpus()
     return corpus;
 }
 
-size_t SearchOnce(const std::vector<std::u16string>& paragraphs, const std::u16string& term)
-{
-    std::u16string flat;
-    OfficeDocumentHelper::TextBoundaries boundaries;
-    boundaries.reserve(paragraphs.size());
+struct FlattenedParagraphs {
     std::vector<Ref<String>> nodes;
-    nodes.reserve(paragraphs.size());
+    OfficeDocumentHelper::TextBoundaries boundaries;
+    RefPtr<String> text;
+};
+
+FlattenedParagraphs Flatten(const std::vector<std::u16string>& paragraphs)
+{
+    FlattenedParagraphs flattened;
+    std::u16string flat;
     uint64_t glyph = 0;
     for (const std::u16string& p : paragraphs) {
-        nodes.push_back(String::Create(p));
-        boundaries.push_back(TextBoundary::Create(uint32_t(flat.size()), nullptr, nodes.back().get(), glyph));
+        flattened.nodes.push_back(String::Create(p));
+        flattened.boundaries.push_back(
+            TextBoundary::Create(uint32_t(flat.size()), nullptr, flattened.nodes.back().get(), glyph));
         flat += p;
         flat.push_back(u' ');
         glyph += p.size() + 1;
     }
-    Ref<String> text = String::Create(std::move(flat));
+    flattened.text = String::Create(std::move(flat));
+    return flattened;
+}
+
+size_t SearchFlattened(const FlattenedParagraphs& flattened, const std::u16string& term)
+{
     Ref<String> search = String::Create(term);
     Ref<OfficeSearchCriteria> criteria = OfficeDocumentHelper::CreateSearchCriteria(search.get(), true);
     OfficeDocumentHelper::TextSelections selections;
-    OfficeDocumentHelper::AddTextSelections(criteria.get(), text.get(), selections, boundaries);
+    OfficeDocumentHelper::AddTextSelections(criteria.get(), flattened.text.get(), selections, flattened.boundaries);
     return selections.size();
+}
+
+size_t SearchOnce(const std::vector<std::u16string>& paragraphs, const std::u16string& term)
+{
+    return SearchFlattened(Flatten(paragraphs), term);
+}
+
+void BM_Search100TermsKelmoPrepared(benchmark::State& state)
+{
+    const SearchCorpus& corpus = SharedSearchCorpus();
+    const FlattenedParagraphs flattened = Flatten(corpus.paragraphs);
+    size_t matches = 0;
+    for (auto _ : state) {
+        matches = 0;
+        for (const std::u16string& term : corpus.terms)
+            matches += SearchFlattened(flattened, term);
+        benchmark::DoNotOptimize(matches);
+    }
+    state.counters["matches"] = double(matches);
 }
 
 void BM_Search100TermsKelmo(benchmark::State& state)
@@ -181,4 +211,5 @@ void BM_Search100TermsPythonFinditer(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Search100TermsKelmo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search100TermsKelmoPrepared)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search100TermsPythonFinditer)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

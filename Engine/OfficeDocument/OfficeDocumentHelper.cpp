@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -105,35 +106,21 @@ uint32_t s_ulNextObjectNumber = 0;
 
 // ---- Search text folding ----
 
-// The simple case folding of each code point in place of it. A code point
-// whose folding would take another number of UTF-16 units stays as it is,
-// so that unit i of the folded text is unit i of the text.
-std::u16string SearchFoldedText(std::u16string_view text)
+// The simple case folding of each BMP code unit, made once (a process-wide
+// table of 128 KiB): searching folds the text unit by unit as it scans, so
+// no folded copy of a long text is made for each search.
+const char16_t* SearchFoldTable()
 {
-    std::u16string folded(text.size(), u'\0');
-    for (size_t i = 0; i < text.size();) {
-        const char16_t unit = text[i];
-        if (unit < 0x80) {
-            folded[i] = unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit;
-            ++i;
-            continue;
+    static const std::unique_ptr<char16_t[]> table = [] {
+        std::unique_ptr<char16_t[]> fold(new char16_t[0x10000]);
+        for (char32_t unit = 0; unit < 0x10000; ++unit) {
+            const char32_t folded = unit >= 0xD800 && unit <= 0xDFFF ? unit : Unicode::FoldCase(unit);
+            // A folding that leaves the BMP would change the text's layout.
+            fold[unit] = char16_t(folded < 0x10000 && !(folded >= 0xD800 && folded <= 0xDFFF) ? folded : unit);
         }
-        size_t units = 1;
-        const char32_t codePoint = Unicode::CodePointAt(text, i, &units);
-        const char32_t fold = Unicode::FoldCase(codePoint);
-        const bool surrogate = fold >= 0xD800 && fold <= 0xDFFF;
-        if (units == 1 && fold < 0x10000 && !surrogate) {
-            folded[i] = char16_t(fold);
-        } else if (units == 2 && fold >= 0x10000 && fold <= 0x10FFFF) {
-            folded[i] = char16_t(0xD800 + ((fold - 0x10000) >> 10));
-            folded[i + 1] = char16_t(0xDC00 + ((fold - 0x10000) & 0x3FF));
-        } else {
-            for (size_t k = 0; k < units; ++k)
-                folded[i + k] = text[i + k];
-        }
-        i += units;
-    }
-    return folded;
+        return fold;
+    }();
+    return table.get();
 }
 
 bool IsLeadSurrogateUnit(char16_t unit)
@@ -146,6 +133,39 @@ bool IsTrailSurrogateUnit(char16_t unit)
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+// The unit at index of the text's simple case folding, one code point for
+// one: a code point whose folding would take another number of units stays
+// as it is, so that unit i of the folded text is unit i of the text.
+char16_t SearchFoldedUnitAt(std::u16string_view text, size_t index, const char16_t* table)
+{
+    const char16_t unit = text[index];
+    if (unit < 0xD800 || unit > 0xDFFF)
+        return table[unit];
+    size_t lead = index;
+    if (IsTrailSurrogateUnit(unit)) {
+        if (index == 0 || !IsLeadSurrogateUnit(text[index - 1]))
+            return unit;
+        lead = index - 1;
+    } else if (index + 1 >= text.size() || !IsTrailSurrogateUnit(text[index + 1])) {
+        return unit;
+    }
+    const char32_t codePoint = 0x10000 + ((char32_t(text[lead]) - 0xD800) << 10) + (char32_t(text[lead + 1]) - 0xDC00);
+    const char32_t fold = Unicode::FoldCase(codePoint);
+    if (fold < 0x10000 || fold > 0x10FFFF)
+        return unit;
+    return lead == index ? char16_t(0xD800 + ((fold - 0x10000) >> 10)) : char16_t(0xDC00 + ((fold - 0x10000) & 0x3FF));
+}
+
+std::u16string SearchFoldedText(std::u16string_view text)
+{
+    const char16_t* table = SearchFoldTable();
+    std::u16string folded;
+    folded.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        folded.push_back(SearchFoldedUnitAt(text, i, table));
+    return folded;
+}
+
 // Whether a match at [start, end) would split a surrogate pair of the text.
 bool SearchMatchSplitsPair(std::u16string_view text, size_t start, size_t end)
 {
@@ -154,9 +174,9 @@ bool SearchMatchSplitsPair(std::u16string_view text, size_t start, size_t end)
     return end < text.size() && IsTrailSurrogateUnit(text[end]) && IsLeadSurrogateUnit(text[end - 1]);
 }
 
-// Every non-overlapping occurrence of one folded term in the folded text,
-// from the start: a Knuth-Morris-Pratt scan, so that no term and text, however
-// repetitive, cost more than one pass over each.
+// Every non-overlapping occurrence of one folded term in a text folded as it
+// is read, from the start: a Knuth-Morris-Pratt scan, so that no term and
+// text, however repetitive, cost more than one pass over each.
 class SearchTermScanner {
 public:
     explicit SearchTermScanner(std::u16string_view term) : m_term(term), m_failure(term.size(), 0)
@@ -170,25 +190,29 @@ public:
         }
     }
 
-    // Calls found(start) for each occurrence, in order; found answers false
-    // to stop.
+    // Calls found(start) for each occurrence in the text, compared folded,
+    // in order; found answers false to stop.
     template <typename Found> void Scan(std::u16string_view text, Found&& found) const
     {
         const size_t length = m_term.size();
         if (length == 0 || length > text.size())
             return;
+        const char16_t* table = SearchFoldTable();
         const char16_t first = m_term[0];
         size_t k = 0;
         for (size_t i = 0; i < text.size(); ++i) {
+            char16_t unit;
             if (k == 0) {
-                while (i < text.size() && text[i] != first)
+                // Most units start nothing: skip them through the table alone.
+                while (i < text.size() && text[i] < 0xD800 && table[text[i]] != first)
                     ++i;
                 if (i == text.size())
                     return;
             }
-            while (k > 0 && text[i] != m_term[k])
+            unit = SearchFoldedUnitAt(text, i, table);
+            while (k > 0 && unit != m_term[k])
                 k = m_failure[k - 1];
-            if (text[i] == m_term[k])
+            if (unit == m_term[k])
                 ++k;
             if (k < length)
                 continue;
@@ -209,21 +233,21 @@ private:
     std::vector<size_t> m_failure;
 };
 
-// The selections of one list over the folded text, appended to out only
+// The selections of one list over the text, appended to out only
 // when every term occurs.
-void AddSearchSelectionsForFoldedTerms(const OfficeSearchCriteria::TermList& terms, std::u16string_view folded,
+void AddSearchSelectionsOfTermList(const OfficeSearchCriteria::TermList& terms, std::u16string_view text,
     OfficeDocumentHelper::TextSelections& out, const OfficeDocumentHelper::TextBoundaries& boundaries)
 {
     OfficeDocumentHelper::TextSelections found;
     for (const Ref<OfficeSearchTerm>& term : terms) {
-        const String* text = term->GetTerm();
-        if (!text || text->Length() == 0)
+        const String* termText = term->GetTerm();
+        if (!termText || termText->Length() == 0)
             return;
-        const std::u16string foldedTerm = SearchFoldedText(text->View());
-        const uint32_t length = text->Length();
+        const std::u16string foldedTerm = SearchFoldedText(termText->View());
+        const uint32_t length = termText->Length();
         const size_t before = found.size();
         size_t boundary = 0; // boundaries[boundary - 1] holds the last occurrence
-        SearchTermScanner(foldedTerm).Scan(folded, [&](size_t start) {
+        SearchTermScanner(foldedTerm).Scan(text, [&](size_t start) {
             // The last boundary not after the occurrence, searched forward
             // from the previous occurrence's.
             auto next = std::upper_bound(boundaries.begin() + boundary, boundaries.end(), start,
@@ -338,10 +362,8 @@ void OfficeDocumentHelper::AddTextSelections(
 {
     if (!criteria || !text || text->Length() == 0)
         return;
-    // Folded once for all terms.
-    const std::u16string folded = SearchFoldedText(text->View());
     for (uint32_t i = 0; i < criteria->GetTermListCount(); ++i)
-        AddSearchSelectionsForFoldedTerms(criteria->GetTermList(i), folded, out, boundaries);
+        AddSearchSelectionsOfTermList(criteria->GetTermList(i), text->View(), out, boundaries);
     std::stable_sort(out.begin(), out.end(), [](const Ref<TextSelection>& a, const Ref<TextSelection>& b) {
         return TextSelectionsSortHelper::Compare(*a, *b) < 0;
     });
@@ -352,7 +374,7 @@ void OfficeDocumentHelper::AddTextSelectionsForTerms(const OfficeSearchCriteria:
 {
     if (!text || text->Length() == 0)
         return;
-    AddSearchSelectionsForFoldedTerms(terms, SearchFoldedText(text->View()), out, boundaries);
+    AddSearchSelectionsOfTermList(terms, text->View(), out, boundaries);
 }
 
 } // namespace kelmo
