@@ -67,8 +67,12 @@ public:
     {
         m_bDirty = dirty;
         if (document) {
-            if (DocumentBase* d = GetDocument())
-                d->SetDirty(dirty);
+            if (DocumentBase* d = GetDocument()) {
+                if (dirty)
+                    d->SetDirty();
+                else
+                    d->SetClean(false);
+            }
         }
     }
 

@@ -19,6 +19,9 @@ public:
     static Ref<DocumentBase> Create();
     ~DocumentBase() override;
 
+    // 0 when a DOC file backs the document, 1 (DOCX) otherwise.
+    int32_t GetFormatType() const override { return m_pDOCDocument ? 0 : 1; }
+
     // The document's DocumentInfo_ (an OfficeProtocolInfo), made by the DOC
     // and DOCX readers; none for a document no reader made.
     RefPtr<OfficeProtocolInfo> m_pDocumentInfo;

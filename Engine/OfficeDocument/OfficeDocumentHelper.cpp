@@ -1,8 +1,13 @@
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 
 #include "Engine/OfficeBinary/OfficeBinaryHelper.h"
+#include "Platform/Foundation/Unicode.h"
 
+#include <algorithm>
 #include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace kelmo {
 
@@ -89,6 +94,287 @@ uint16_t OfficeDocumentHelper::ConnectorTypeToMSOSPT(int type)
 uint32_t OfficeDocumentHelper::ConnectorTypeToConnectorStyle(int type)
 {
     return IsConnectorType(type) ? kConnectors[type].connectorStyle : 0;
+}
+
+} // namespace kelmo
+
+namespace kelmo {
+
+namespace {
+
+uint32_t s_ulNextObjectNumber = 0;
+
+// ---- Search text folding ----
+
+// The simple case folding of each BMP code unit, made once (a process-wide
+// table of 128 KiB): searching folds the text unit by unit as it scans, so
+// no folded copy of a long text is made for each search.
+const char16_t* SearchFoldTable()
+{
+    static const std::unique_ptr<char16_t[]> table = [] {
+        std::unique_ptr<char16_t[]> fold(new char16_t[0x10000]);
+        for (char32_t unit = 0; unit < 0x10000; ++unit) {
+            const char32_t folded = unit >= 0xD800 && unit <= 0xDFFF ? unit : Unicode::FoldCase(unit);
+            // A folding that leaves the BMP would change the text's layout.
+            fold[unit] = char16_t(folded < 0x10000 && !(folded >= 0xD800 && folded <= 0xDFFF) ? folded : unit);
+        }
+        return fold;
+    }();
+    return table.get();
+}
+
+bool IsLeadSurrogateUnit(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsTrailSurrogateUnit(char16_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The unit at index of the text's simple case folding, one code point for
+// one: a code point whose folding would take another number of units stays
+// as it is, so that unit i of the folded text is unit i of the text.
+char16_t SearchFoldedUnitAt(std::u16string_view text, size_t index, const char16_t* table)
+{
+    const char16_t unit = text[index];
+    if (unit < 0xD800 || unit > 0xDFFF)
+        return table[unit];
+    size_t lead = index;
+    if (IsTrailSurrogateUnit(unit)) {
+        if (index == 0 || !IsLeadSurrogateUnit(text[index - 1]))
+            return unit;
+        lead = index - 1;
+    } else if (index + 1 >= text.size() || !IsTrailSurrogateUnit(text[index + 1])) {
+        return unit;
+    }
+    const char32_t codePoint = 0x10000 + ((char32_t(text[lead]) - 0xD800) << 10) + (char32_t(text[lead + 1]) - 0xDC00);
+    const char32_t fold = Unicode::FoldCase(codePoint);
+    if (fold < 0x10000 || fold > 0x10FFFF)
+        return unit;
+    return lead == index ? char16_t(0xD800 + ((fold - 0x10000) >> 10)) : char16_t(0xDC00 + ((fold - 0x10000) & 0x3FF));
+}
+
+std::u16string SearchFoldedText(std::u16string_view text)
+{
+    const char16_t* table = SearchFoldTable();
+    std::u16string folded;
+    folded.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        folded.push_back(SearchFoldedUnitAt(text, i, table));
+    return folded;
+}
+
+// Whether a match at [start, end) would split a surrogate pair of the text.
+bool SearchMatchSplitsPair(std::u16string_view text, size_t start, size_t end)
+{
+    if (start > 0 && IsTrailSurrogateUnit(text[start]) && IsLeadSurrogateUnit(text[start - 1]))
+        return true;
+    return end < text.size() && IsTrailSurrogateUnit(text[end]) && IsLeadSurrogateUnit(text[end - 1]);
+}
+
+// Every non-overlapping occurrence of one folded term in a text folded as it
+// is read, from the start: a Knuth-Morris-Pratt scan, so that no term and
+// text, however repetitive, cost more than one pass over each.
+class SearchTermScanner {
+public:
+    explicit SearchTermScanner(std::u16string_view term) : m_term(term), m_failure(term.size(), 0)
+    {
+        for (size_t i = 1, k = 0; i < term.size(); ++i) {
+            while (k > 0 && term[i] != term[k])
+                k = m_failure[k - 1];
+            if (term[i] == term[k])
+                ++k;
+            m_failure[i] = k;
+        }
+    }
+
+    // Calls found(start) for each occurrence in the text, compared folded,
+    // in order; found answers false to stop.
+    template <typename Found> void Scan(std::u16string_view text, Found&& found) const
+    {
+        const size_t length = m_term.size();
+        if (length == 0 || length > text.size())
+            return;
+        const char16_t* table = SearchFoldTable();
+        const char16_t first = m_term[0];
+        size_t k = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            char16_t unit;
+            if (k == 0) {
+                // Most units start nothing: skip them through the table alone.
+                while (i < text.size() && text[i] < 0xD800 && table[text[i]] != first)
+                    ++i;
+                if (i == text.size())
+                    return;
+            }
+            unit = SearchFoldedUnitAt(text, i, table);
+            while (k > 0 && unit != m_term[k])
+                k = m_failure[k - 1];
+            if (unit == m_term[k])
+                ++k;
+            if (k < length)
+                continue;
+            const size_t start = i + 1 - length;
+            if (SearchMatchSplitsPair(text, start, i + 1)) {
+                k = m_failure[k - 1];
+                continue;
+            }
+            if (!found(start))
+                return;
+            // The next occurrence starts after this one.
+            k = 0;
+        }
+    }
+
+private:
+    std::u16string_view m_term;
+    std::vector<size_t> m_failure;
+};
+
+// The selections of one list over the text, appended to out only
+// when every term occurs.
+void AddSearchSelectionsOfTermList(const OfficeSearchCriteria::TermList& terms, std::u16string_view text,
+    OfficeDocumentHelper::TextSelections& out, const OfficeDocumentHelper::TextBoundaries& boundaries)
+{
+    OfficeDocumentHelper::TextSelections found;
+    for (const Ref<OfficeSearchTerm>& term : terms) {
+        const String* termText = term->GetTerm();
+        if (!termText || termText->Length() == 0)
+            return;
+        const std::u16string foldedTerm = SearchFoldedText(termText->View());
+        const uint32_t length = termText->Length();
+        const size_t before = found.size();
+        size_t boundary = 0; // boundaries[boundary - 1] holds the last occurrence
+        SearchTermScanner(foldedTerm).Scan(text, [&](size_t start) {
+            // The last boundary not after the occurrence, searched forward
+            // from the previous occurrence's.
+            auto next = std::upper_bound(boundaries.begin() + boundary, boundaries.end(), start,
+                [](size_t offset, const Ref<TextBoundary>& b) { return offset < b->m_uiStart; });
+            boundary = static_cast<size_t>(next - boundaries.begin());
+            if (boundary == 0) {
+                found.push_back(TextSelection::Create(nullptr, nullptr, static_cast<uint32_t>(start), length));
+                return true;
+            }
+            const TextBoundary& at = *boundaries[boundary - 1];
+            found.push_back(TextSelection::Create(at.m_pDocument, at.m_pParagraph,
+                static_cast<uint32_t>(start - at.m_uiStart), length, at.m_ulParagraphGlyphOffset));
+            return true;
+        });
+        if (found.size() == before)
+            return;
+    }
+    out.insert(out.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+}
+
+bool IsSearchSeparator(char16_t unit)
+{
+    return (unit >= 9 && unit <= 13) || unit == u' ' || unit == 0x2002 || unit == 0x2003;
+}
+
+} // namespace
+
+uint32_t OfficeDocumentHelper::GetNextObjectNumber()
+{
+    if (s_ulNextObjectNumber == UINT32_MAX)
+        return 0;
+    return ++s_ulNextObjectNumber;
+}
+
+uint32_t OfficeDocumentHelper::get_ulNextObjectNumber()
+{
+    return s_ulNextObjectNumber;
+}
+
+void OfficeDocumentHelper::set_ulNextObjectNumber(uint32_t value)
+{
+    s_ulNextObjectNumber = value;
+}
+
+Ref<OfficeSearchCriteria> OfficeDocumentHelper::CreateSearchCriteria(const String* text, bool literal)
+{
+    Ref<OfficeSearchCriteria> criteria = OfficeSearchCriteria::Create();
+    uint32_t list = criteria->AddTermList();
+    if (!text)
+        return criteria;
+    if (literal) {
+        criteria->AddTerm(list, OfficeSearchTerm::Create(text->Copy()));
+        return criteria;
+    }
+    const std::u16string_view units = text->View();
+    bool quoted = false;
+    bool open = false;
+    std::u16string token;
+    auto end = [&]() {
+        if (open)
+            list = AddTermToTerms(String::Create(std::move(token)), list, *criteria);
+        token.clear();
+        open = false;
+    };
+    for (char16_t unit : units) {
+        if (quoted) {
+            if (unit == u'"') {
+                end();
+                quoted = false;
+            } else {
+                token.push_back(unit);
+            }
+        } else if (IsSearchSeparator(unit)) {
+            end();
+        } else if (unit == u'"') {
+            quoted = true;
+            open = true;
+        } else {
+            token.push_back(unit);
+            open = true;
+        }
+    }
+    end();
+    return criteria;
+}
+
+uint32_t OfficeDocumentHelper::AddTermToTerms(RefPtr<String> token, uint32_t list, OfficeSearchCriteria& criteria)
+{
+    if (!token)
+        return list;
+    if (token->Equals(u"OR"))
+        return criteria.AddTermList();
+    if (token->Equals(u"AND"))
+        return list;
+    criteria.AddTerm(list, OfficeSearchTerm::Create(std::move(token)));
+    return list;
+}
+
+void OfficeDocumentHelper::DoSearch(
+    OfficeSearchCriteria* criteria, OfficeSearchResults* results, const String* text, const TextBoundaries& boundaries)
+{
+    if (!results)
+        return;
+    TextSelections selections;
+    AddTextSelections(criteria, text, selections, boundaries);
+    for (const Ref<TextSelection>& selection : selections)
+        results->AddSearchResult(results->CreateSearchResult(selection.get()));
+}
+
+void OfficeDocumentHelper::AddTextSelections(
+    OfficeSearchCriteria* criteria, const String* text, TextSelections& out, const TextBoundaries& boundaries)
+{
+    if (!criteria || !text || text->Length() == 0)
+        return;
+    for (uint32_t i = 0; i < criteria->GetTermListCount(); ++i)
+        AddSearchSelectionsOfTermList(criteria->GetTermList(i), text->View(), out, boundaries);
+    std::stable_sort(out.begin(), out.end(), [](const Ref<TextSelection>& a, const Ref<TextSelection>& b) {
+        return TextSelectionsSortHelper::Compare(*a, *b) < 0;
+    });
+}
+
+void OfficeDocumentHelper::AddTextSelectionsForTerms(const OfficeSearchCriteria::TermList& terms, const String* text,
+    TextSelections& out, const TextBoundaries& boundaries)
+{
+    if (!text || text->Length() == 0)
+        return;
+    AddSearchSelectionsOfTermList(terms, text->View(), out, boundaries);
 }
 
 } // namespace kelmo

@@ -2,10 +2,22 @@
 
 // Writers of drawing-object edits that need the drawing model's own values
 // (fill types, connector types) into a shape's OfficeArt records, for the
-// DOC and PPT backings.
+// DOC and PPT backings; the process-wide object numbers; and the
+// document-kind-neutral search: criteria from a search text, occurrences of
+// their terms in a flattened text, mapped back to paragraphs through text
+// boundaries.
+//
+// Search compares case-insensitively by simple case folding, one code point
+// for one, so an occurrence has the term's length and offsets stay in the
+// text's UTF-16 units; occurrences of one term do not overlap.
 
 #include "Engine/OfficeBinary/OfficeArtSpContainer.h"
 #include "Engine/OfficeBinary/OfficeBinaryInfo.h"
+#include "Engine/OfficeDocument/OfficeSearchCriteria.h"
+#include "Engine/OfficeDocument/OfficeSearchResults.h"
+#include "Engine/OfficeDocument/TextSelection.h"
+
+#include <vector>
 
 namespace kelmo {
 
@@ -27,6 +39,41 @@ public:
     // outside 0-12 have no shape type (0) and connector style 0.
     static uint16_t ConnectorTypeToMSOSPT(int type);
     static uint32_t ConnectorTypeToConnectorStyle(int type);
+
+    // ---- Object numbers ----
+    // The next number of the process-wide counter (1 for the first call).
+    // Numbers are never reused: once 4294967295 has been handed out the
+    // counter stays there and every later call answers 0 (none).
+    static uint32_t GetNextObjectNumber();
+    static uint32_t get_ulNextObjectNumber();
+    static void set_ulNextObjectNumber(uint32_t value);
+
+    // ---- Search ----
+    using TextBoundaries = std::vector<Ref<TextBoundary>>;
+    using TextSelections = std::vector<Ref<TextSelection>>;
+
+    // Criteria from a search text, owned by the caller. Literal: one list of
+    // one term, the whole text. Otherwise words separated by white space
+    // (9-13, 32, U+2002, U+2003), a quoted phrase being one word and the
+    // quotation marks dropped; the word OR starts a new alternative list and
+    // AND is ignored. A null text gives one empty list.
+    static Ref<OfficeSearchCriteria> CreateSearchCriteria(const String* text, bool literal);
+    // Adds one word to the criteria (see CreateSearchCriteria) and answers
+    // the index of the list to go on with; nothing for a null token.
+    static uint32_t AddTermToTerms(RefPtr<String> token, uint32_t list, OfficeSearchCriteria& criteria);
+
+    // Collects the occurrences and hands each to the results'
+    // CreateSearchResult, appending what it makes.
+    static void DoSearch(OfficeSearchCriteria* criteria, OfficeSearchResults* results, const String* text,
+        const TextBoundaries& boundaries);
+    // Appends the occurrences of every list to out, then sorts out into
+    // document order (TextSelectionsSortHelper; equal places keep their order).
+    static void AddTextSelections(
+        OfficeSearchCriteria* criteria, const String* text, TextSelections& out, const TextBoundaries& boundaries);
+    // Appends every occurrence of every term of the list when each term
+    // occurs at least once; nothing otherwise (an empty term never occurs).
+    static void AddTextSelectionsForTerms(const OfficeSearchCriteria::TermList& terms, const String* text,
+        TextSelections& out, const TextBoundaries& boundaries);
 };
 
 } // namespace kelmo

@@ -126,7 +126,7 @@ void OfficeUndoManager::EnsureListsNotTooLarge()
         RemoveFirstOfRedo();
 }
 
-bool OfficeUndoManager::Undo(Object* cookie)
+bool OfficeUndoManager::Undo(UndoCookie* cookie)
 {
     if (!CanUndo())
         return false;
@@ -141,7 +141,7 @@ bool OfficeUndoManager::Undo(Object* cookie)
     return true;
 }
 
-bool OfficeUndoManager::Redo(Object* cookie)
+bool OfficeUndoManager::Redo(UndoCookie* cookie)
 {
     if (!CanRedo())
         return false;

@@ -41,8 +41,8 @@ public:
     bool CanRedo() const { return m_uiRedoGroupCount > 0; }
 
     // Undo or redo one group, handing the cookie to each action.
-    bool Undo(Object* cookie);
-    bool Redo(Object* cookie);
+    bool Undo(UndoCookie* cookie);
+    bool Redo(UndoCookie* cookie);
 
     void StartTethering();
     void StopTethering(const String* description);

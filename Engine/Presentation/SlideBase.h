@@ -11,6 +11,7 @@
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/KelmoObjectHost.h"
 #include "Engine/Presentation/PresentationDocument.h"
+#include "Platform/Foundation/String.h"
 
 namespace kelmo {
 
@@ -32,7 +33,7 @@ public:
     {
         m_bDirty = true;
         if (m_pDocument)
-            m_pDocument->SetDirty(true);
+            m_pDocument->SetDirty();
     }
 
     // The document's flag.
@@ -73,6 +74,13 @@ public:
         return m_pBackground.get();
     }
 
+    // The theme font names of the slide's own theme (its master's), borrowed;
+    // null or empty when the slide has none and takes the document's.
+    String* GetThemeBodyFontName() const { return m_psThemeBodyFontName.get(); }
+    String* GetThemeHeadingFontName() const { return m_psThemeHeadingFontName.get(); }
+    void SetThemeBodyFontName_(RefPtr<String> name) { m_psThemeBodyFontName = std::move(name); }
+    void SetThemeHeadingFontName_(RefPtr<String> name) { m_psThemeHeadingFontName = std::move(name); }
+
     // The document (borrowed: the document holds its slides).
     PresentationDocument* m_pDocument;
     // The slide whose background this one inherits, borrowed; may be null.
@@ -93,6 +101,8 @@ protected:
 private:
     Ref<KelmoObjectGroup> m_pObjects;
     RefPtr<KelmoFillStyle> m_pBackground;
+    RefPtr<String> m_psThemeBodyFontName;
+    RefPtr<String> m_psThemeHeadingFontName;
     bool m_bDirty = false;
 };
 

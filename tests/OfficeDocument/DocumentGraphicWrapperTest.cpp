@@ -393,13 +393,13 @@ TEST(DocumentGraphicWrapper, EveryEditChangesTheModelMirrorsAndMarksDirty)
             World w(backing, c.kind);
             c.prepare(w);
             w.anchor->SetDirty(false, true);
-            ASSERT_FALSE(w.document->GetDirty());
+            ASSERT_FALSE(w.document->IsDirty());
 
             c.edit(w);
 
             c.expectModel(w);
             EXPECT_TRUE(w.anchor->GetDirty());
-            EXPECT_TRUE(w.document->GetDirty());
+            EXPECT_TRUE(w.document->IsDirty());
             EXPECT_EQ(w.DOCRecords(), backing == Backing::DOC ? c.doc : kUntouched);
             std::vector<std::string> expected;
             if (backing == Backing::DOCX && !c.docx.empty())

@@ -353,7 +353,7 @@ TEST(KelmoObjectBase, RootParentProtocolInfoAndDirtyMarking)
     EXPECT_FALSE(slide->GetDirty());
     onSlide->SetParentDirty();
     EXPECT_TRUE(slide->GetDirty());
-    EXPECT_TRUE(presentation->GetDirty());
+    EXPECT_TRUE(presentation->IsDirty());
     EXPECT_FALSE(onSlide->SetInternalCallsAllowed(true));
     EXPECT_TRUE(presentation->InternalCallsAllowed());
     EXPECT_TRUE(onSlide->SetInternalCallsAllowed(false));
@@ -518,7 +518,7 @@ TEST(UndoAction, DescriptionIsACopyOrTheKindsDefault)
         static Ref<Nudge> Create() { return adoptRef(new Nudge()); }
 
     protected:
-        String* GetDefaultDescription() const override { return KSTR("Nudge"); }
+        String* DoGetDescription() const override { return KSTR("Nudge"); }
     };
     Ref<Nudge> action = Nudge::Create();
     EXPECT_FALSE(action->m_bTetheredToPrev);

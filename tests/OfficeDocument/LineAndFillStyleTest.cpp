@@ -101,9 +101,9 @@ TEST(KelmoLineStyle, PublicSettersTellTheHostThenMarkDirty)
     for (Step& step : steps) {
         SCOPED_TRACE(step.host);
         s.info->calls.clear();
-        s.presentation->SetDirty(false);
+        s.presentation->SetClean(false);
         step.set();
-        EXPECT_TRUE(s.presentation->GetDirty());
+        EXPECT_TRUE(s.presentation->IsDirty());
         ASSERT_EQ(s.info->calls.size(), 1u);
         EXPECT_EQ(s.info->calls[0].name, step.host);
         EXPECT_EQ(s.info->calls[0].value, step.value);
@@ -265,13 +265,13 @@ TEST(KelmoFillStyle, ShapeOwnerHearsEveryPublicSetter)
     EXPECT_TRUE(s.slide->GetDirty());
 
     // A fill-type-only edit is a change: the slide is marked dirty.
-    s.presentation->SetDirty(false);
+    s.presentation->SetClean(false);
     s.info->calls.clear();
     fill->SetFillType(4);
     EXPECT_EQ(s.info->Names(), (std::vector<std::string> { "SetShapeFillType" }));
     EXPECT_EQ(s.info->calls[0].value, "4");
     EXPECT_EQ(fill->GetFillType(), 4);
-    EXPECT_TRUE(s.presentation->GetDirty());
+    EXPECT_TRUE(s.presentation->IsDirty());
 
     s.info->calls.clear();
     fill->SetOpacity(0.5);
@@ -331,12 +331,12 @@ TEST(KelmoFillStyle, SlideOwnerWritesThePPTXBackground)
     Ref<Object> part = String::Create(u"slide part");
     slide->m_pPPTXSlide = part.get();
     KelmoFillStyle* background = slide->GetOrCreateBackground();
-    presentation->SetDirty(false);
+    presentation->SetClean(false);
 
     // A colour alone tells the part nothing but marks the slide dirty.
     background->SetColor(0x55667788);
     EXPECT_TRUE(writers.writes.empty());
-    EXPECT_TRUE(presentation->GetDirty());
+    EXPECT_TRUE(presentation->IsDirty());
 
     background->SetFillType(1);
     background->SetFillType(0);

@@ -17,13 +17,13 @@ public:
         return adoptRef(new LoggingAction(log, std::move(name)));
     }
     void Setup() override { m_log->push_back("setup " + m_name); }
-    bool ApplyUndo(Object* cookie) override
+    bool ApplyUndo(UndoCookie* cookie) override
     {
         m_lastCookie = cookie;
         m_log->push_back("undo " + m_name);
         return true;
     }
-    bool ApplyRedo(Object* cookie) override
+    bool ApplyRedo(UndoCookie* cookie) override
     {
         m_lastCookie = cookie;
         m_log->push_back("redo " + m_name);
@@ -35,7 +35,7 @@ public:
             + (flag ? " t" : " f"));
     }
     const std::string& Name() const { return m_name; }
-    Object* m_lastCookie = nullptr;
+    UndoCookie* m_lastCookie = nullptr;
 
 private:
     LoggingAction(std::vector<std::string>* log, std::string name) : m_log(log), m_name(std::move(name)) { }
@@ -149,9 +149,10 @@ TEST(OfficeUndoManager, ScopeUndoesAndRedoesAsOneGroup)
     ExpectCountsMatchWalk(*manager);
 
     log.clear();
-    EXPECT_TRUE(manager->Undo(a.get()));
+    Ref<UndoCookie> cookie = UndoCookie::Create();
+    EXPECT_TRUE(manager->Undo(cookie.get()));
     EXPECT_EQ(log, std::vector<std::string>({ "undo c", "undo b", "undo a" }));
-    EXPECT_EQ(a->m_lastCookie, a.get());
+    EXPECT_EQ(a->m_lastCookie, cookie.get());
     EXPECT_EQ(manager->GetUndoActionCount(), 1u);
     EXPECT_EQ(manager->GetRedoActionCount(), 1u);
     ExpectCountsMatchWalk(*manager);

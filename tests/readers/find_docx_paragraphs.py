@@ -1,0 +1,81 @@
+"""Run by find_docx_paragraphs.sh, which says what this checks and skips when
+a reader or the corpus is missing."""
+
+import collections, json, os, re, subprocess, sys, tempfile
+import docx
+import corpus_manifest
+
+kelmo, corpus = sys.argv[1], sys.argv[2]
+
+
+def utf16_units(text):
+    return len(text.encode('utf-16-le')) // 2
+
+
+def expected(paragraphs, term):
+    found = []
+    for i, text in enumerate(paragraphs):
+        for m in re.finditer(re.escape(term), text, re.IGNORECASE):
+            found.append((i, utf16_units(text[:m.start()]), utf16_units(m.group(0))))
+    return found
+
+
+def terms_of(paragraphs):
+    """Frequent words in three spellings, a short one, and one that is absent."""
+    words = collections.Counter(w for p in paragraphs for w in re.findall(r'\w{3,}', p))
+    common = [w for w, _ in words.most_common(3)]
+    picked = []
+    for w in common:
+        picked += [w, w.upper()]
+    if common:
+        picked.append(common[0][:2].swapcase())
+    picked.append('zqxjkv')
+    return picked
+
+
+failures, checked, docs = [], 0, 0
+tmp = tempfile.mkdtemp()
+refused_checked = False
+for row in corpus_manifest.rows(corpus):
+    if row['format'] != 'docx' or row['encrypted'] != 'no' or not row['path'].startswith('poi/'):
+        continue
+    notes = row['notes'].lower()
+    if 'fuzz' in notes or 'malformed' in notes or 'truncat' in notes:
+        continue
+    full = corpus_manifest.file_path(corpus, row)
+    try:
+        paragraphs = [p.text for p in docx.Document(full).paragraphs]
+    except Exception:
+        continue
+    # One paragraph a line: the line breaks python-docx puts in a paragraph
+    # become vertical tabs, one unit for one, so offsets stay.
+    lines = [re.sub(r'[\r\n]', '\x0b', p) for p in paragraphs]
+    feed = os.path.join(tmp, 'paragraphs.txt')
+    with open(feed, 'w', encoding='utf-8', newline='') as f:
+        f.write(''.join(l + '\n' for l in lines))
+    docs += 1
+    for term in terms_of(lines):
+        out = subprocess.run([kelmo, 'find', '--json', '--paragraphs-from', feed, '--', term], capture_output=True)
+        if out.returncode != 0:
+            failures.append((row['path'], term, 'status %d' % out.returncode, out.stderr[:200]))
+            continue
+        got = [(o['paragraph'], o['offset'], o['length']) for o in json.loads(out.stdout)['occurrences']]
+        want = expected(lines, term)
+        if got != want:
+            failures.append((row['path'], term, 'first differences', [x for x in got if x not in want][:3],
+                             [x for x in want if x not in got][:3]))
+        checked += 1
+    if not refused_checked:
+        # Until the DOCX reader lands the file itself is refused, in one line.
+        out = subprocess.run([kelmo, 'find', full, 'x'], capture_output=True)
+        if out.returncode != 1 or out.stdout or out.stderr.count(b'\n') != 1:
+            failures.append((row['path'], 'a DOCX file', 'status %d' % out.returncode, out.stderr[:200]))
+        refused_checked = True
+
+for f in failures:
+    print('FAIL', *f)
+print('checked %d searches in %d documents, %d failures' % (checked, docs, len(failures)))
+if docs == 0:
+    print('skipped: no DOCX file of the corpus opened with python-docx')
+    sys.exit(77)
+sys.exit(1 if failures else 0)
