@@ -303,7 +303,8 @@ Ref<Date> OpenXMLHelper::DateFromString(const String* text)
     int32_t fields[6] = {};
     auto split = [](std::u16string_view part, char16_t separator, int32_t* out) {
         for (int i = 0; i < 3 && !part.empty(); ++i) {
-            size_t end = part.find(separator);
+            // A year before 1 carries its sign ("-0001-01-01").
+            size_t end = part.find(separator, i == 0 && part.front() == u'-' ? 1 : 0);
             out[i] = LeadingInteger(part.substr(0, end));
             if (end == std::u16string_view::npos)
                 break;

@@ -212,6 +212,11 @@ TEST(OpenXMLHelperTest, HostileTextAnswersDefaults)
     EXPECT_EQ(OpenXMLHelper::AngleFromString(nullptr), 0);
     Ref<Date> zeros = OpenXMLHelper::DateFromString(nullptr);
     EXPECT_EQ(OpenXMLHelper::DateFromString(S(u"").get())->SecondsSince1970(), zeros->SecondsSince1970());
+    // The date built from zeros lies before year 1; its text carries the
+    // year's sign and reads back to the same date.
+    Ref<String> zerosText = OpenXMLHelper::StringFromDate(zeros.get());
+    EXPECT_EQ(zerosText->View().front(), u'-');
+    EXPECT_EQ(OpenXMLHelper::DateFromString(zerosText.get())->SecondsSince1970(), zeros->SecondsSince1970());
 
     const double values[] = { NAN, INFINITY, -INFINITY, 1e300, -1e300 };
     for (double value : values) {
