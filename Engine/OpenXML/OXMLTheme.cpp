@@ -19,12 +19,15 @@ Ref<OXMLTheme> OXMLTheme::Clone(const String* partName) const
     RefPtr<XMLDocument> copy;
     if (m_pThemesXMLDocument) {
         copy = XMLDocument::Create();
+        // A part read without a declaration keeps none.
         XMLTag* header = m_pThemesXMLDocument->GetHeaderTag();
-        Ref<XMLTag> headerCopy = header->Clone();
-        XMLTag* copyHeader = copy->GetHeaderTag();
-        copyHeader->SetName(header->GetName_().get());
-        for (uint32_t i = 0; i < headerCopy->GetAttributeCount(); ++i)
-            copyHeader->DoAddAttribute(Ref<XMLAttribute>(*headerCopy->GetAttribute(i)));
+        if (header->HasName()) {
+            Ref<XMLTag> headerCopy = header->Clone();
+            XMLTag* copyHeader = copy->GetHeaderTag();
+            copyHeader->SetName(header->GetName_().get());
+            for (uint32_t i = 0; i < headerCopy->GetAttributeCount(); ++i)
+                copyHeader->DoAddAttribute(Ref<XMLAttribute>(*headerCopy->GetAttribute(i)));
+        }
         copy->ReplaceRootTag(m_pThemesXMLDocument->GetRootTag()->Clone());
     }
     Ref<OXMLTheme> theme = Create(copy.get(), m_pThemeContentTypePart.get(), partName);

@@ -158,6 +158,14 @@ TEST(OXMLThemeTest, CloneOutlivesItsSource)
     RefPtr<XMLDocument> b = xmltest::Parse(String::CreateFromUTF8(again)->View());
     ASSERT_TRUE(a && b) << again;
     EXPECT_TRUE(a->Match(*b)) << again;
+    // The whole part: no declaration read, none written.
+    std::string part = xmltest::Write(*copy->GetThemeXMLDocument());
+    EXPECT_EQ(part.rfind("<a:theme", 0), 0u) << part;
+    // A declaration read is cloned with the tree.
+    Ref<OXMLTheme> declared = OXMLTheme::Create(OpenXMLHelper::CreateDefaultThemeDocument().get(), nullptr, nullptr);
+    std::string declaredPart = xmltest::Write(*declared->Clone(nullptr)->GetThemeXMLDocument());
+    EXPECT_EQ(declaredPart, xmltest::Write(*declared->GetThemeXMLDocument()));
+    EXPECT_EQ(declaredPart.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><a:theme", 0), 0u);
     // A theme whose part could not be read keeps its entry and clones empty.
     Ref<OXMLTheme> unread = OXMLTheme::Create(nullptr, nullptr, nullptr);
     EXPECT_FALSE(unread->Clone(nullptr)->GetThemeXMLDocument());
