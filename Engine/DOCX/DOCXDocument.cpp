@@ -19,9 +19,17 @@ using Shape = DOCXDrawingEditor::Shape;
 bool EditDrawing(DOCXDocumentObject* element, uint32_t offset, const std::function<bool(const Shape&)>& edit)
 {
     XMLTag* paragraph = element ? element->GetElement() : nullptr;
-    XMLTag* drawing = DOCXParagraphWalker::FindDrawingAtOffset(paragraph, offset);
+    if (!paragraph)
+        return false;
+    // Names resolve through the declarations from the part's root down.
+    XMLNamespaceScope scope;
+    XMLDocument* document = element->GetXMLDocument();
+    if (document && document->GetRootTag() != paragraph && scope.EnterPath(*document->GetRootTag(), *paragraph))
+        scope.Leave();
+    XMLNamespaceScope drawingScope;
+    XMLTag* drawing = DOCXParagraphWalker::FindDrawingAtOffset(scope, paragraph, offset, &drawingScope);
     bool changed = false;
-    for (const Shape& shape : DOCXDrawingEditor::ResolveShapes(drawing))
+    for (const Shape& shape : DOCXDrawingEditor::ResolveShapes(drawingScope, drawing))
         changed = edit(shape) || changed;
     return changed;
 }

@@ -2,6 +2,8 @@
 
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
+#include "Engine/OpenXML/OpenXMLNamespaces.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,127 +16,215 @@ namespace kelmo {
 
 namespace {
 
-using Names = std::initializer_list<std::u16string_view>;
+// An element name: namespace, the prefix a new element takes when the part
+// binds none to it, and the local name.
+struct Name {
+    std::u16string_view uri;
+    std::u16string_view prefix;
+    std::u16string_view local;
+};
+
+constexpr Name A(std::u16string_view local)
+{
+    return { OpenXMLNamespaces::kDrawingML, u"a", local };
+}
+constexpr Name WPS(std::u16string_view local)
+{
+    return { OpenXMLNamespaces::kWordprocessingShape, u"wps", local };
+}
+constexpr Name W(std::u16string_view local)
+{
+    return { OpenXMLNamespaces::kWordprocessingML, u"w", local };
+}
+constexpr Name V(std::u16string_view local)
+{
+    return { OpenXMLNamespaces::kVML, u"v", local };
+}
+constexpr Name WP(std::u16string_view local)
+{
+    return { OpenXMLNamespaces::kWordprocessingDrawing, u"wp", local };
+}
+constexpr Name PIC(std::u16string_view local)
+{
+    return { OpenXMLNamespaces::kPicture, u"pic", local };
+}
+constexpr Name WPG(std::u16string_view local)
+{
+    return { OpenXMLNamespaces::kWordprocessingGroup, u"wpg", local };
+}
+constexpr Name MC(std::u16string_view local)
+{
+    return { OpenXMLNamespaces::kMarkupCompatibility, u"mc", local };
+}
+
+using Names = std::initializer_list<Name>;
+
+// An element with the declarations in force inside it.
+struct Here {
+    XMLTag* tag;
+    XMLNamespaceScope scope;
+};
+
+Here Into(const XMLNamespaceScope& outer, XMLTag* tag)
+{
+    Here here { tag, outer };
+    here.scope.Enter(*tag);
+    return here;
+}
+
+// Whether a child of an element (the scope that inside the element) has
+// the name.
+bool Is(const XMLNamespaceScope& scope, const XMLTag& tag, const Name& name)
+{
+    return DOCXNameIs(scope, tag, name.uri, name.local);
+}
+
+bool IsOneOf(const XMLNamespaceScope& scope, const XMLTag& tag, Names names)
+{
+    for (const Name& name : names) {
+        if (Is(scope, tag, name))
+            return true;
+    }
+    return false;
+}
 
 // Position of an element in its parent's schema sequence.
 struct Rank {
-    std::u16string_view name;
+    Name name;
     int rank;
 };
 
 // Shape properties (and group shape properties, a subset in the same order).
 constexpr Rank kShapePropertiesOrder[] = {
-    { u"a:xfrm", 0 },
-    { u"a:custGeom", 1 },
-    { u"a:prstGeom", 1 },
-    { u"a:noFill", 2 },
-    { u"a:solidFill", 2 },
-    { u"a:gradFill", 2 },
-    { u"a:blipFill", 2 },
-    { u"a:pattFill", 2 },
-    { u"a:grpFill", 2 },
-    { u"a:ln", 3 },
-    { u"a:effectLst", 4 },
-    { u"a:effectDag", 4 },
-    { u"a:scene3d", 5 },
-    { u"a:sp3d", 6 },
-    { u"a:extLst", 7 },
+    { A(u"xfrm"), 0 },
+    { A(u"custGeom"), 1 },
+    { A(u"prstGeom"), 1 },
+    { A(u"noFill"), 2 },
+    { A(u"solidFill"), 2 },
+    { A(u"gradFill"), 2 },
+    { A(u"blipFill"), 2 },
+    { A(u"pattFill"), 2 },
+    { A(u"grpFill"), 2 },
+    { A(u"ln"), 3 },
+    { A(u"effectLst"), 4 },
+    { A(u"effectDag"), 4 },
+    { A(u"scene3d"), 5 },
+    { A(u"sp3d"), 6 },
+    { A(u"extLst"), 7 },
 };
 constexpr Rank kLineOrder[] = {
-    { u"a:noFill", 0 },
-    { u"a:solidFill", 0 },
-    { u"a:gradFill", 0 },
-    { u"a:pattFill", 0 },
-    { u"a:prstDash", 1 },
-    { u"a:custDash", 1 },
-    { u"a:round", 2 },
-    { u"a:bevel", 2 },
-    { u"a:miter", 2 },
-    { u"a:headEnd", 3 },
-    { u"a:tailEnd", 4 },
-    { u"a:extLst", 5 },
+    { A(u"noFill"), 0 },
+    { A(u"solidFill"), 0 },
+    { A(u"gradFill"), 0 },
+    { A(u"pattFill"), 0 },
+    { A(u"prstDash"), 1 },
+    { A(u"custDash"), 1 },
+    { A(u"round"), 2 },
+    { A(u"bevel"), 2 },
+    { A(u"miter"), 2 },
+    { A(u"headEnd"), 3 },
+    { A(u"tailEnd"), 4 },
+    { A(u"extLst"), 5 },
 };
 constexpr Rank kWordShapeOrder[] = {
-    { u"wps:cNvPr", 0 },
-    { u"wps:cNvSpPr", 1 },
-    { u"wps:cNvCnPr", 1 },
-    { u"wps:spPr", 2 },
-    { u"wps:style", 3 },
-    { u"wps:extLst", 4 },
-    { u"wps:txbx", 5 },
-    { u"wps:linkedTxbx", 5 },
-    { u"wps:bodyPr", 6 },
+    { WPS(u"cNvPr"), 0 },
+    { WPS(u"cNvSpPr"), 1 },
+    { WPS(u"cNvCnPr"), 1 },
+    { WPS(u"spPr"), 2 },
+    { WPS(u"style"), 3 },
+    { WPS(u"extLst"), 4 },
+    { WPS(u"txbx"), 5 },
+    { WPS(u"linkedTxbx"), 5 },
+    { WPS(u"bodyPr"), 6 },
 };
 
 constexpr Names kShapeFills
-    = { u"a:noFill", u"a:solidFill", u"a:gradFill", u"a:blipFill", u"a:pattFill", u"a:grpFill" };
-constexpr Names kLineFills = { u"a:noFill", u"a:solidFill", u"a:gradFill", u"a:pattFill" };
-constexpr Names kColors = { u"a:scrgbClr", u"a:srgbClr", u"a:hslClr", u"a:sysClr", u"a:schemeClr", u"a:prstClr" };
+    = { A(u"noFill"), A(u"solidFill"), A(u"gradFill"), A(u"blipFill"), A(u"pattFill"), A(u"grpFill") };
+constexpr Names kLineFills = { A(u"noFill"), A(u"solidFill"), A(u"gradFill"), A(u"pattFill") };
+constexpr Names kColors = { A(u"scrgbClr"), A(u"srgbClr"), A(u"hslClr"), A(u"sysClr"), A(u"schemeClr"), A(u"prstClr") };
 
 // A full-strength DrawingML percentage (opacity 1).
 constexpr int32_t kOpaqueAlpha = 100000;
 
-bool IsOneOf(std::u16string_view name, Names names)
+bool IsOneOf(std::u16string_view name, std::initializer_list<std::u16string_view> names)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-XMLTag* FindChild(const XMLTag* parent, Names names)
+XMLTag* FindChild(const Here& parent, Names names)
 {
-    uint32_t count = parent->GetSubTagCount();
+    uint32_t count = parent.tag->GetSubTagCount();
     for (uint32_t i = 0; i < count; ++i) {
-        XMLTag* child = parent->GetSubTag(i);
-        if (IsOneOf(child->NameView(), names))
+        XMLTag* child = parent.tag->GetSubTag(i);
+        if (IsOneOf(parent.scope, *child, names))
             return child;
     }
     return nullptr;
 }
 
-XMLTag* FindChild(const XMLTag* parent, std::u16string_view name)
+XMLTag* FindChild(const Here& parent, const Name& name)
 {
     return FindChild(parent, { name });
 }
 
-void DeleteChildren(XMLTag* parent, Names names)
+void DeleteChildren(const Here& parent, Names names)
 {
-    for (uint32_t i = parent->GetSubTagCount(); i-- > 0;) {
-        if (IsOneOf(parent->GetSubTag(i)->NameView(), names))
-            parent->DeleteSubTagAtIndex(i);
+    for (uint32_t i = parent.tag->GetSubTagCount(); i-- > 0;) {
+        if (IsOneOf(parent.scope, *parent.tag->GetSubTag(i), names))
+            parent.tag->DeleteSubTagAtIndex(i);
     }
+}
+
+// A new element at index (at or past the end: appended) under the prefix
+// the part binds to its namespace, declaring the usual one when it binds
+// none.
+Here CreateChild(const Here& parent, const Name& name, uint32_t index = UINT32_MAX)
+{
+    Ref<String> qualified = OpenXMLHelper::NameForNewTag(parent.scope, name.uri, name.prefix, name.local);
+    XMLTag* child = parent.tag->CreateSubTagEx(qualified.get(), false, index);
+    OpenXMLHelper::DeclareIfUnbound(parent.scope, child, name.uri, name.prefix);
+    return Into(parent.scope, child);
+}
+
+Here GetOrCreateChild(const Here& parent, const Name& name)
+{
+    if (XMLTag* found = FindChild(parent, name))
+        return Into(parent.scope, found);
+    return CreateChild(parent, name);
 }
 
 // Before the first child that the sequence puts after the new element;
 // children it does not know are stepped over.
-XMLTag* InsertOrdered(XMLTag* parent, const String* name, std::span<const Rank> order)
+Here InsertOrdered(const Here& parent, const Name& name, std::span<const Rank> order)
 {
     int rank = 0;
     for (const Rank& entry : order) {
-        if (entry.name == name->View())
+        if (entry.name.uri == name.uri && entry.name.local == name.local)
             rank = entry.rank;
     }
-    uint32_t count = parent->GetSubTagCount();
+    uint32_t count = parent.tag->GetSubTagCount();
     uint32_t index = count;
     for (uint32_t i = 0; i < count && index == count; ++i) {
-        std::u16string_view childName = parent->GetSubTag(i)->NameView();
+        XMLTag* child = parent.tag->GetSubTag(i);
         for (const Rank& entry : order) {
-            if (entry.name == childName && entry.rank > rank) {
+            if (entry.rank > rank && Is(parent.scope, *child, entry.name)) {
                 index = i;
                 break;
             }
         }
     }
-    return parent->CreateSubTagEx(name, false, index);
+    return CreateChild(parent, name, index);
 }
 
-XMLTag* GetOrCreateOrdered(XMLTag* parent, const String* name, std::span<const Rank> order)
+Here GetOrCreateOrdered(const Here& parent, const Name& name, std::span<const Rank> order)
 {
-    if (XMLTag* found = FindChild(parent, name->View()))
-        return found;
+    if (XMLTag* found = FindChild(parent, name))
+        return Into(parent.scope, found);
     return InsertOrdered(parent, name, order);
 }
 
 // Replaces every element of a choice group by one new element.
-XMLTag* ReplaceChoice(XMLTag* parent, Names group, const String* name, std::span<const Rank> order)
+Here ReplaceChoice(const Here& parent, Names group, const Name& name, std::span<const Rank> order)
 {
     DeleteChildren(parent, group);
     return InsertOrdered(parent, name, order);
@@ -214,21 +304,19 @@ int32_t AlphaFromOpacity(double opacity)
 }
 
 // Sets (or, at full strength, removes) the alpha of a DrawingML colour.
-void SetColorAlpha(XMLTag* color, int32_t alpha)
+void SetColorAlpha(const Here& color, int32_t alpha)
 {
     if (alpha >= kOpaqueAlpha) {
-        DeleteChildren(color, { u"a:alpha" });
+        DeleteChildren(color, { A(u"alpha") });
         return;
     }
-    XMLTag* element = FindChild(color, u"a:alpha");
-    if (!element)
-        element = color->CreateSubTag(KSTR("a:alpha"), false);
+    XMLTag* element = GetOrCreateChild(color, A(u"alpha")).tag;
     SetAttribute(element, KSTR("val"), IntegerText(alpha));
 }
 
-int32_t GetColorAlpha(const XMLTag* color)
+int32_t GetColorAlpha(const Here& color)
 {
-    const XMLTag* element = FindChild(color, u"a:alpha");
+    const XMLTag* element = FindChild(color, A(u"alpha"));
     if (!element)
         return kOpaqueAlpha;
     XMLAttribute* value = element->FindAttribute(KSTR("val"));
@@ -236,17 +324,27 @@ int32_t GetColorAlpha(const XMLTag* color)
 }
 
 // A solid fill holding just an sRGB colour with its alpha.
-void SetSolidColor(XMLTag* solidFill, uint32_t color, int32_t alpha)
+void SetSolidColor(const Here& solidFill, uint32_t color, int32_t alpha)
 {
-    solidFill->DeleteAllSubTags();
-    XMLTag* rgb = solidFill->CreateSubTag(KSTR("a:srgbClr"), false);
-    SetAttribute(rgb, KSTR("val"), HexRGB(color));
+    solidFill.tag->DeleteAllSubTags();
+    Here rgb = CreateChild(solidFill, A(u"srgbClr"));
+    SetAttribute(rgb.tag, KSTR("val"), HexRGB(color));
     SetColorAlpha(rgb, alpha);
 }
 
 bool IsDrawingML(const DOCXDrawingEditor::Shape& shape)
 {
     return shape.properties;
+}
+
+Here NodeOf(const DOCXDrawingEditor::Shape& shape)
+{
+    return { shape.node, shape.scope };
+}
+
+Here PropertiesOf(const DOCXDrawingEditor::Shape& shape)
+{
+    return Into(shape.scope, shape.properties);
 }
 
 // A shape or picture with an outline and a fill of its own (not a group).
@@ -339,56 +437,67 @@ std::u16string VMLColor(uint32_t color)
 
 // Drawing resolution ---------------------------------------------------------
 
-void AddDrawingMLShape(XMLTag* drawing, std::vector<DOCXDrawingEditor::Shape>& shapes)
+void AddDrawingMLShape(const Here& drawing, std::vector<DOCXDrawingEditor::Shape>& shapes)
 {
-    XMLTag* frame = FindChild(drawing, { u"wp:anchor", u"wp:inline" });
-    XMLTag* graphic = frame ? FindChild(frame, u"a:graphic") : nullptr;
-    XMLTag* data = graphic ? FindChild(graphic, u"a:graphicData") : nullptr;
+    XMLTag* frame = FindChild(drawing, { WP(u"anchor"), WP(u"inline") });
+    if (!frame)
+        return;
+    Here inFrame = Into(drawing.scope, frame);
+    XMLTag* graphic = FindChild(inFrame, A(u"graphic"));
+    if (!graphic)
+        return;
+    Here inGraphic = Into(inFrame.scope, graphic);
+    XMLTag* data = FindChild(inGraphic, A(u"graphicData"));
     if (!data)
         return;
+    Here inData = Into(inGraphic.scope, data);
+    struct Kind {
+        Name node;
+        Name properties;
+        DOCXDrawingEditor::ShapeKind kind;
+    };
+    static constexpr Kind kKinds[] = {
+        { WPS(u"wsp"), WPS(u"spPr"), DOCXDrawingEditor::ShapeKind::kShape },
+        { PIC(u"pic"), PIC(u"spPr"), DOCXDrawingEditor::ShapeKind::kPicture },
+        { WPG(u"wgp"), WPG(u"grpSpPr"), DOCXDrawingEditor::ShapeKind::kGroup },
+    };
     uint32_t count = data->GetSubTagCount();
     for (uint32_t i = 0; i < count; ++i) {
         XMLTag* node = data->GetSubTag(i);
-        if (DOCXNameIs(*node, u"wps:wsp")) {
-            if (XMLTag* properties = FindChild(node, u"wps:spPr"))
-                shapes.push_back({ DOCXDrawingEditor::ShapeKind::kShape, node, properties });
-            return;
-        }
-        if (DOCXNameIs(*node, u"pic:pic")) {
-            if (XMLTag* properties = FindChild(node, u"pic:spPr"))
-                shapes.push_back({ DOCXDrawingEditor::ShapeKind::kPicture, node, properties });
-            return;
-        }
-        if (DOCXNameIs(*node, u"wpg:wgp")) {
-            if (XMLTag* properties = FindChild(node, u"wpg:grpSpPr"))
-                shapes.push_back({ DOCXDrawingEditor::ShapeKind::kGroup, node, properties });
+        for (const Kind& kind : kKinds) {
+            if (!Is(inData.scope, *node, kind.node))
+                continue;
+            Here inNode = Into(inData.scope, node);
+            if (XMLTag* properties = FindChild(inNode, kind.properties))
+                shapes.push_back({ kind.kind, node, properties, inNode.scope });
             return;
         }
     }
 }
 
-void AddVMLShape(XMLTag* picture, std::vector<DOCXDrawingEditor::Shape>& shapes)
+void AddVMLShape(const Here& picture, std::vector<DOCXDrawingEditor::Shape>& shapes)
 {
-    uint32_t count = picture->GetSubTagCount();
+    uint32_t count = picture.tag->GetSubTagCount();
     for (uint32_t i = 0; i < count; ++i) {
-        XMLTag* node = picture->GetSubTag(i);
-        std::u16string_view name = node->NameView();
-        if (name.starts_with(u"v:") && name != u"v:shapetype") {
-            // A group takes only its placement: VML gives groups no stroke or fill.
-            bool group = name == u"v:group";
-            shapes.push_back({ group ? DOCXDrawingEditor::ShapeKind::kVMLGroup : DOCXDrawingEditor::ShapeKind::kVML,
-                node, nullptr });
-            return;
-        }
+        XMLTag* node = picture.tag->GetSubTag(i);
+        if (!OpenXMLNamespaces::IsNamespace(picture.scope.NamespaceOf(*node), OpenXMLNamespaces::kVML)
+            || Is(picture.scope, *node, V(u"shapetype")))
+            continue;
+        // A group takes only its placement: VML gives groups no stroke or fill.
+        bool group = Is(picture.scope, *node, V(u"group"));
+        shapes.push_back({ group ? DOCXDrawingEditor::ShapeKind::kVMLGroup : DOCXDrawingEditor::ShapeKind::kVML, node,
+            nullptr, Into(picture.scope, node).scope });
+        return;
     }
 }
 
-void AddShapes(XMLTag* element, std::vector<DOCXDrawingEditor::Shape>& shapes)
+// The scope is that of the element's parent.
+void AddShapes(const XMLNamespaceScope& scope, XMLTag* element, std::vector<DOCXDrawingEditor::Shape>& shapes)
 {
-    if (DOCXNameIs(*element, u"w:drawing"))
-        AddDrawingMLShape(element, shapes);
-    else if (DOCXNameIs(*element, u"w:pict") || DOCXNameIs(*element, u"w:object"))
-        AddVMLShape(element, shapes);
+    if (Is(scope, *element, W(u"drawing")))
+        AddDrawingMLShape(Into(scope, element), shapes);
+    else if (Is(scope, *element, W(u"pict")) || Is(scope, *element, W(u"object")))
+        AddVMLShape(Into(scope, element), shapes);
 }
 
 // Line ends ------------------------------------------------------------------
@@ -438,10 +547,10 @@ int ArrowSize(double value)
     return value < 0.3 ? 0 : value < 0.6 ? 1 : 2;
 }
 
-void SetLineEnd(XMLTag* line, const String* name, int style, double length, double width)
+void SetLineEnd(const Here& line, const Name& name, int style, double length, double width)
 {
     static constexpr std::u16string_view kSizes[] = { u"sm", u"med", u"lg" };
-    XMLTag* end = GetOrCreateOrdered(line, name, kLineOrder);
+    XMLTag* end = GetOrCreateOrdered(line, name, kLineOrder).tag;
     std::u16string_view type = ArrowName(style);
     SetAttribute(end, KSTR("type"), type);
     if (type == u"none") {
@@ -523,46 +632,59 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text)
     return lines;
 }
 
-// The first element of that name below the tag, depth-first.
-XMLTag* FindDescendant(XMLTag* tag, std::u16string_view name)
+// The first element of that name below the element, depth-first, with the
+// declarations in force inside it.
+bool FindDescendant(const Here& root, const Name& name, Here& found)
 {
-    std::vector<XMLTag*> stack { tag };
+    struct Entry {
+        XMLTag* tag;
+        // The scope of the tag's parent.
+        XMLNamespaceScope outer;
+    };
+    std::vector<Entry> stack;
+    for (uint32_t i = root.tag->GetSubTagCount(); i-- > 0;)
+        stack.push_back({ root.tag->GetSubTag(i), root.scope });
     while (!stack.empty()) {
-        XMLTag* current = stack.back();
+        Entry current = std::move(stack.back());
         stack.pop_back();
-        if (current != tag && current->NameView() == name)
-            return current;
-        for (uint32_t i = current->GetSubTagCount(); i-- > 0;)
-            stack.push_back(current->GetSubTag(i));
+        Here inside = Into(current.outer, current.tag);
+        if (Is(current.outer, *current.tag, name)) {
+            found = std::move(inside);
+            return true;
+        }
+        for (uint32_t i = current.tag->GetSubTagCount(); i-- > 0;)
+            stack.push_back({ current.tag->GetSubTag(i), inside.scope });
     }
-    return nullptr;
+    return false;
 }
 
 // Replaces the content of a "w:txbxContent" by one paragraph per line,
 // keeping the first paragraph's properties and its first run's.
-void FillTextBox(XMLTag* content, const String& text)
+void FillTextBox(const Here& content, const String& text)
 {
     RefPtr<XMLTag> paragraphProperties;
     RefPtr<XMLTag> runProperties;
-    if (XMLTag* first = FindDescendant(content, u"w:p")) {
-        if (XMLTag* properties = FindChild(first, u"w:pPr"))
+    Here first { nullptr, {} };
+    if (FindDescendant(content, W(u"p"), first)) {
+        if (XMLTag* properties = FindChild(first, W(u"pPr")))
             paragraphProperties = properties->Clone();
-        if (XMLTag* run = FindDescendant(first, u"w:r")) {
-            if (XMLTag* properties = FindChild(run, u"w:rPr"))
+        Here run { nullptr, {} };
+        if (FindDescendant(first, W(u"r"), run)) {
+            if (XMLTag* properties = FindChild(run, W(u"rPr")))
                 runProperties = properties->Clone();
         }
     }
-    content->DeleteAllSubTags();
+    content.tag->DeleteAllSubTags();
     for (std::u16string_view line : SplitLines(text.View())) {
-        XMLTag* paragraph = content->CreateSubTag(KSTR("w:p"), false);
+        Here paragraph = CreateChild(content, W(u"p"));
         if (paragraphProperties)
-            paragraph->AddTag(*paragraphProperties, false);
+            paragraph.tag->AddTag(*paragraphProperties, false);
         if (line.empty())
             continue;
-        XMLTag* run = paragraph->CreateSubTag(KSTR("w:r"), false);
+        Here run = CreateChild(paragraph, W(u"r"));
         if (runProperties)
-            run->AddTag(*runProperties, false);
-        XMLTag* textTag = run->CreateSubTag(KSTR("w:t"), false);
+            run.tag->AddTag(*runProperties, false);
+        XMLTag* textTag = CreateChild(run, W(u"t")).tag;
         SetAttribute(textTag, KSTR("xml:space"), u"preserve");
         Ref<String> value = String::Create(line);
         textTag->SetCText(value.get());
@@ -571,32 +693,39 @@ void FillTextBox(XMLTag* content, const String& text)
 
 } // namespace
 
-std::vector<DOCXDrawingEditor::Shape> DOCXDrawingEditor::ResolveShapes(XMLTag* drawing)
+std::vector<DOCXDrawingEditor::Shape> DOCXDrawingEditor::ResolveShapes(const XMLNamespaceScope& scope, XMLTag* drawing)
 {
     std::vector<Shape> shapes;
     if (!drawing)
         return shapes;
-    if (!DOCXNameIs(*drawing, u"mc:AlternateContent")) {
-        AddShapes(drawing, shapes);
+    if (!Is(scope, *drawing, MC(u"AlternateContent"))) {
+        AddShapes(scope, drawing, shapes);
         return shapes;
     }
     // The preferred branch first, then the others kept in step.
-    XMLTag* preferred = DOCXParagraphWalker::GetPreferredBranch(*drawing);
+    XMLTag* preferred = DOCXParagraphWalker::GetPreferredBranch(scope, *drawing);
+    Here block = Into(scope, drawing);
     std::vector<XMLTag*> branches;
     if (preferred)
         branches.push_back(preferred);
     uint32_t count = drawing->GetSubTagCount();
     for (uint32_t i = 0; i < count; ++i) {
         XMLTag* branch = drawing->GetSubTag(i);
-        if (branch != preferred && (DOCXNameIs(*branch, u"mc:Choice") || DOCXNameIs(*branch, u"mc:Fallback")))
+        if (branch != preferred && IsOneOf(block.scope, *branch, { MC(u"Choice"), MC(u"Fallback") }))
             branches.push_back(branch);
     }
     for (XMLTag* branch : branches) {
+        Here inBranch = Into(block.scope, branch);
         uint32_t children = branch->GetSubTagCount();
         for (uint32_t i = 0; i < children; ++i)
-            AddShapes(branch->GetSubTag(i), shapes);
+            AddShapes(inBranch.scope, branch->GetSubTag(i), shapes);
     }
     return shapes;
+}
+
+std::vector<DOCXDrawingEditor::Shape> DOCXDrawingEditor::ResolveShapes(XMLTag* drawing)
+{
+    return ResolveShapes(XMLNamespaceScope(), drawing);
 }
 
 int32_t DOCXDrawingEditor::RotationFromRadians(double radians)
@@ -620,7 +749,7 @@ bool DOCXDrawingEditor::SetRotation(const Shape& shape, double radians)
     }
     if (!shape.properties)
         return false;
-    XMLTag* transform = GetOrCreateOrdered(shape.properties, KSTR("a:xfrm"), kShapePropertiesOrder);
+    XMLTag* transform = GetOrCreateOrdered(PropertiesOf(shape), A(u"xfrm"), kShapePropertiesOrder).tag;
     if (rotation)
         SetAttribute(transform, KSTR("rot"), IntegerText(rotation));
     else
@@ -640,7 +769,7 @@ bool DOCXDrawingEditor::SetFlip(const Shape& shape, bool horizontal, bool flag)
     }
     if (!shape.properties)
         return false;
-    XMLTag* transform = GetOrCreateOrdered(shape.properties, KSTR("a:xfrm"), kShapePropertiesOrder);
+    XMLTag* transform = GetOrCreateOrdered(PropertiesOf(shape), A(u"xfrm"), kShapePropertiesOrder).tag;
     const String* name = horizontal ? KSTR("flipH") : KSTR("flipV");
     if (flag)
         SetAttribute(transform, name, u"1");
@@ -657,17 +786,17 @@ bool DOCXDrawingEditor::SetBorder(const Shape& shape, uint32_t color, double poi
         SetAttribute(shape.node, KSTR("stroked"), u"t");
         SetAttribute(shape.node, KSTR("strokecolor"), VMLColor(color));
         SetAttribute(shape.node, KSTR("strokeweight"), DecimalText(width / 12700.0, 4) + u"pt");
-        XMLTag* stroke = shape.node->GetOrCreateSubTag(KSTR("v:stroke"), false);
+        XMLTag* stroke = GetOrCreateChild(NodeOf(shape), V(u"stroke")).tag;
         SetAttribute(stroke, KSTR("dashstyle"), VMLDashName(dashStyle));
         SetVMLOpacity(stroke, opacity);
         return true;
     }
     if (!HasOwnLook(shape))
         return false;
-    XMLTag* line = GetOrCreateOrdered(shape.properties, KSTR("a:ln"), kShapePropertiesOrder);
-    SetAttribute(line, KSTR("w"), IntegerText(width));
-    SetSolidColor(ReplaceChoice(line, kLineFills, KSTR("a:solidFill"), kLineOrder), color, AlphaFromOpacity(opacity));
-    XMLTag* dash = ReplaceChoice(line, { u"a:prstDash", u"a:custDash" }, KSTR("a:prstDash"), kLineOrder);
+    Here line = GetOrCreateOrdered(PropertiesOf(shape), A(u"ln"), kShapePropertiesOrder);
+    SetAttribute(line.tag, KSTR("w"), IntegerText(width));
+    SetSolidColor(ReplaceChoice(line, kLineFills, A(u"solidFill"), kLineOrder), color, AlphaFromOpacity(opacity));
+    XMLTag* dash = ReplaceChoice(line, { A(u"prstDash"), A(u"custDash") }, A(u"prstDash"), kLineOrder).tag;
     SetAttribute(dash, KSTR("val"), DashName(dashStyle));
     return true;
 }
@@ -680,49 +809,63 @@ bool DOCXDrawingEditor::RemoveBorder(const Shape& shape)
     }
     if (!HasOwnLook(shape))
         return false;
-    XMLTag* line = GetOrCreateOrdered(shape.properties, KSTR("a:ln"), kShapePropertiesOrder);
-    ReplaceChoice(line, kLineFills, KSTR("a:noFill"), kLineOrder);
+    Here line = GetOrCreateOrdered(PropertiesOf(shape), A(u"ln"), kShapePropertiesOrder);
+    ReplaceChoice(line, kLineFills, A(u"noFill"), kLineOrder);
     return true;
 }
 
 bool DOCXDrawingEditor::SetFillOpacity(const Shape& shape, double opacity)
 {
     if (shape.kind == ShapeKind::kVML) {
-        SetVMLOpacity(shape.node->GetOrCreateSubTag(KSTR("v:fill"), false), opacity);
+        SetVMLOpacity(GetOrCreateChild(NodeOf(shape), V(u"fill")).tag, opacity);
         return true;
     }
     if (!HasOwnLook(shape))
         return false;
     int32_t alpha = AlphaFromOpacity(opacity);
-    XMLTag* fill = FindChild(shape.properties, kShapeFills);
+    Here properties = PropertiesOf(shape);
+    XMLTag* fill = FindChild(properties, kShapeFills);
     if (!fill && shape.kind == ShapeKind::kShape) {
         // The fill comes from the shape's style: make it explicit so that
         // it can carry the alpha. A style fill of index 0 is no fill.
-        XMLTag* style = FindChild(shape.node, u"wps:style");
-        XMLTag* reference = style ? FindChild(style, u"a:fillRef") : nullptr;
+        XMLTag* style = FindChild(NodeOf(shape), WPS(u"style"));
+        Here inStyle = style ? Into(shape.scope, style) : Here { nullptr, {} };
+        XMLTag* reference = style ? FindChild(inStyle, A(u"fillRef")) : nullptr;
         XMLAttribute* index = reference ? reference->FindAttribute(KSTR("idx")) : nullptr;
-        XMLTag* color = reference ? FindChild(reference, kColors) : nullptr;
+        XMLTag* color = reference ? FindChild(Into(inStyle.scope, reference), kColors) : nullptr;
         if (!color || !index || index->GetIntValue() == 0)
             return false;
-        fill = InsertOrdered(shape.properties, KSTR("a:solidFill"), kShapePropertiesOrder);
-        fill->AddTag(*color, false);
+        // The copied colour keeps its qualified name: only a prefix the
+        // shape properties see too may travel.
+        std::u16string_view prefix;
+        if (!properties.scope.PrefixForURI(OpenXMLNamespaces::kDrawingML, prefix)
+            || prefix != XMLNamespaceScope::Prefix(color->NameView()))
+            return false;
+        Here made = InsertOrdered(properties, A(u"solidFill"), kShapePropertiesOrder);
+        made.tag->AddTag(*color, false);
+        fill = made.tag;
     }
     if (!fill)
         return false;
-    if (DOCXNameIs(*fill, u"a:solidFill")) {
-        XMLTag* color = FindChild(fill, kColors);
+    Here inFill = Into(properties.scope, fill);
+    if (Is(properties.scope, *fill, A(u"solidFill"))) {
+        XMLTag* color = FindChild(inFill, kColors);
         if (!color)
             return false;
-        SetColorAlpha(color, alpha);
+        SetColorAlpha(Into(inFill.scope, color), alpha);
         return true;
     }
-    if (DOCXNameIs(*fill, u"a:gradFill")) {
-        XMLTag* stops = FindChild(fill, u"a:gsLst");
+    if (Is(properties.scope, *fill, A(u"gradFill"))) {
+        XMLTag* stops = FindChild(inFill, A(u"gsLst"));
+        Here inStops = stops ? Into(inFill.scope, stops) : Here { nullptr, {} };
         bool changed = false;
         for (uint32_t i = 0; stops && i < stops->GetSubTagCount(); ++i) {
             XMLTag* stop = stops->GetSubTag(i);
-            if (XMLTag* color = DOCXNameIs(*stop, u"a:gs") ? FindChild(stop, kColors) : nullptr) {
-                SetColorAlpha(color, alpha);
+            if (!Is(inStops.scope, *stop, A(u"gs")))
+                continue;
+            Here inStop = Into(inStops.scope, stop);
+            if (XMLTag* color = FindChild(inStop, kColors)) {
+                SetColorAlpha(Into(inStop.scope, color), alpha);
                 changed = true;
             }
         }
@@ -741,12 +884,13 @@ bool DOCXDrawingEditor::SetFillColor(const Shape& shape, uint32_t color)
     if (!HasOwnLook(shape))
         return false;
     int32_t alpha = kOpaqueAlpha;
-    if (XMLTag* old = FindChild(shape.properties, u"a:solidFill")) {
-        if (XMLTag* oldColor = FindChild(old, kColors))
-            alpha = GetColorAlpha(oldColor);
+    Here properties = PropertiesOf(shape);
+    if (XMLTag* old = FindChild(properties, A(u"solidFill"))) {
+        Here inOld = Into(properties.scope, old);
+        if (XMLTag* oldColor = FindChild(inOld, kColors))
+            alpha = GetColorAlpha(Into(inOld.scope, oldColor));
     }
-    SetSolidColor(
-        ReplaceChoice(shape.properties, kShapeFills, KSTR("a:solidFill"), kShapePropertiesOrder), color, alpha);
+    SetSolidColor(ReplaceChoice(properties, kShapeFills, A(u"solidFill"), kShapePropertiesOrder), color, alpha);
     return true;
 }
 
@@ -758,17 +902,17 @@ bool DOCXDrawingEditor::SetFillType(const Shape& shape, int type, uint32_t color
         SetAttribute(shape.node, KSTR("filled"), type ? u"t" : u"f");
         if (type) {
             SetAttribute(shape.node, KSTR("fillcolor"), VMLColor(color));
-            SetVMLOpacity(shape.node->GetOrCreateSubTag(KSTR("v:fill"), false), opacity);
+            SetVMLOpacity(GetOrCreateChild(NodeOf(shape), V(u"fill")).tag, opacity);
         }
         return true;
     }
     if (!HasOwnLook(shape))
         return false;
     if (type == 0) {
-        ReplaceChoice(shape.properties, kShapeFills, KSTR("a:noFill"), kShapePropertiesOrder);
+        ReplaceChoice(PropertiesOf(shape), kShapeFills, A(u"noFill"), kShapePropertiesOrder);
         return true;
     }
-    SetSolidColor(ReplaceChoice(shape.properties, kShapeFills, KSTR("a:solidFill"), kShapePropertiesOrder), color,
+    SetSolidColor(ReplaceChoice(PropertiesOf(shape), kShapeFills, A(u"solidFill"), kShapePropertiesOrder), color,
         AlphaFromOpacity(opacity));
     return true;
 }
@@ -777,16 +921,16 @@ bool DOCXDrawingEditor::SetArrows(const Shape& shape, int startStyle, double sta
     int endStyle, double endLength, double endWidth)
 {
     if (shape.kind == ShapeKind::kVML) {
-        XMLTag* stroke = shape.node->GetOrCreateSubTag(KSTR("v:stroke"), false);
+        XMLTag* stroke = GetOrCreateChild(NodeOf(shape), V(u"stroke")).tag;
         SetVMLLineEnd(stroke, true, startStyle, startLength, startWidth);
         SetVMLLineEnd(stroke, false, endStyle, endLength, endWidth);
         return true;
     }
     if (!HasOwnLook(shape))
         return false;
-    XMLTag* line = GetOrCreateOrdered(shape.properties, KSTR("a:ln"), kShapePropertiesOrder);
-    SetLineEnd(line, KSTR("a:headEnd"), startStyle, startLength, startWidth);
-    SetLineEnd(line, KSTR("a:tailEnd"), endStyle, endLength, endWidth);
+    Here line = GetOrCreateOrdered(PropertiesOf(shape), A(u"ln"), kShapePropertiesOrder);
+    SetLineEnd(line, A(u"headEnd"), startStyle, startLength, startWidth);
+    SetLineEnd(line, A(u"tailEnd"), endStyle, endLength, endWidth);
     return true;
 }
 
@@ -795,7 +939,8 @@ bool DOCXDrawingEditor::SetPresetAdjustment(const Shape& shape, std::initializer
 {
     if (!HasOwnLook(shape))
         return false;
-    XMLTag* geometry = FindChild(shape.properties, u"a:prstGeom");
+    Here properties = PropertiesOf(shape);
+    XMLTag* geometry = FindChild(properties, A(u"prstGeom"));
     if (!geometry)
         return false;
     RefPtr<String> preset = geometry->GetUnquotedAttributeValue(KSTR("prst"));
@@ -806,17 +951,17 @@ bool DOCXDrawingEditor::SetPresetAdjustment(const Shape& shape, std::initializer
         SetAttribute(geometry, KSTR("prst"), newPreset);
         name = newPreset;
     }
-    XMLTag* list = geometry->GetOrCreateSubTag(KSTR("a:avLst"), false);
+    Here list = GetOrCreateChild(Into(properties.scope, geometry), A(u"avLst"));
     if (clearAdjustments) {
-        list->DeleteAllSubTags();
+        list.tag->DeleteAllSubTags();
         return true;
     }
-    XMLTag* guide = FindChild(list, u"a:gd");
+    XMLTag* guide = FindChild(list, A(u"gd"));
     if (!guide) {
         // Connectors number their adjust values from 1; the other presets
         // have a single "adj".
         bool connector = name.starts_with(u"bentConnector") || name.starts_with(u"curvedConnector");
-        guide = list->CreateSubTag(KSTR("a:gd"), false);
+        guide = CreateChild(list, A(u"gd")).tag;
         SetAttribute(guide, KSTR("name"), connector ? u"adj1" : u"adj");
     }
     SetAttribute(guide, KSTR("fmla"), u"val " + IntegerText(value));
@@ -827,13 +972,14 @@ bool DOCXDrawingEditor::SetPreset(const Shape& shape, const String& preset)
 {
     if (!HasOwnLook(shape) || preset.Length() == 0)
         return false;
-    XMLTag* geometry = FindChild(shape.properties, u"a:prstGeom");
+    Here properties = PropertiesOf(shape);
+    XMLTag* geometry = FindChild(properties, A(u"prstGeom"));
     if (!geometry) {
-        DeleteChildren(shape.properties, { u"a:custGeom" });
-        geometry = InsertOrdered(shape.properties, KSTR("a:prstGeom"), kShapePropertiesOrder);
+        DeleteChildren(properties, { A(u"custGeom") });
+        geometry = InsertOrdered(properties, A(u"prstGeom"), kShapePropertiesOrder).tag;
     }
     RefPtr<String> old = geometry->GetUnquotedAttributeValue(KSTR("prst"));
-    XMLTag* list = geometry->GetOrCreateSubTag(KSTR("a:avLst"), false);
+    XMLTag* list = GetOrCreateChild(Into(properties.scope, geometry), A(u"avLst")).tag;
     // Adjust values belong to the preset they were made for.
     if (!old || old->View() != preset.View())
         list->DeleteAllSubTags();
@@ -848,7 +994,7 @@ bool DOCXDrawingEditor::SetTextAnchor(const Shape& shape, int alignment)
     if (alignment < 0 || alignment > 2)
         return false;
     if (shape.kind == ShapeKind::kVML) {
-        XMLTag* textBox = FindChild(shape.node, u"v:textbox");
+        XMLTag* textBox = FindChild(NodeOf(shape), V(u"textbox"));
         if (!textBox)
             return false;
         SetStyleValue(textBox, u"v-text-anchor", kVMLAnchors[alignment]);
@@ -856,16 +1002,16 @@ bool DOCXDrawingEditor::SetTextAnchor(const Shape& shape, int alignment)
     }
     if (shape.kind != ShapeKind::kShape)
         return false;
-    XMLTag* body = GetOrCreateOrdered(shape.node, KSTR("wps:bodyPr"), kWordShapeOrder);
+    XMLTag* body = GetOrCreateOrdered(NodeOf(shape), WPS(u"bodyPr"), kWordShapeOrder).tag;
     SetAttribute(body, KSTR("anchor"), kAnchors[alignment]);
     return true;
 }
 
 bool DOCXDrawingEditor::SetTextBox(const Shape& shape, bool flag)
 {
-    if (shape.kind != ShapeKind::kShape || FindChild(shape.node, u"wps:cNvCnPr"))
+    if (shape.kind != ShapeKind::kShape || FindChild(NodeOf(shape), WPS(u"cNvCnPr")))
         return false;
-    XMLTag* nonVisual = GetOrCreateOrdered(shape.node, KSTR("wps:cNvSpPr"), kWordShapeOrder);
+    XMLTag* nonVisual = GetOrCreateOrdered(NodeOf(shape), WPS(u"cNvSpPr"), kWordShapeOrder).tag;
     if (flag)
         SetAttribute(nonVisual, KSTR("txBox"), u"1");
     else
@@ -875,18 +1021,19 @@ bool DOCXDrawingEditor::SetTextBox(const Shape& shape, bool flag)
 
 bool DOCXDrawingEditor::SetText(const Shape& shape, const String& text)
 {
-    XMLTag* textBox = nullptr;
+    Here textBox { nullptr, {} };
     if (shape.kind == ShapeKind::kVML) {
-        textBox = FindChild(shape.node, u"v:textbox");
+        if (XMLTag* found = FindChild(NodeOf(shape), V(u"textbox")))
+            textBox = Into(shape.scope, found);
     } else if (shape.kind == ShapeKind::kShape) {
         // A linked text box shows another shape's text.
-        if (FindChild(shape.node, u"wps:linkedTxbx"))
+        if (FindChild(NodeOf(shape), WPS(u"linkedTxbx")))
             return false;
-        textBox = GetOrCreateOrdered(shape.node, KSTR("wps:txbx"), kWordShapeOrder);
+        textBox = GetOrCreateOrdered(NodeOf(shape), WPS(u"txbx"), kWordShapeOrder);
     }
-    if (!textBox)
+    if (!textBox.tag)
         return false;
-    FillTextBox(textBox->GetOrCreateSubTag(KSTR("w:txbxContent"), false), text);
+    FillTextBox(GetOrCreateChild(textBox, W(u"txbxContent")), text);
     return true;
 }
 

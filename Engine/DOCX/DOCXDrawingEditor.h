@@ -16,7 +16,13 @@
 // New elements are put where the schema's sequence wants them (transform,
 // geometry, fill, line, effects... in shape properties; fill, dash, join,
 // head end, tail end in a line), so the result stays valid.
+//
+// Elements are matched on (namespace URI, local name) through the
+// declarations in force, and new ones take the prefix the part binds to
+// their namespace (the usual one, declared on the element, when it binds
+// none).
 
+#include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/Base/XML/XMLTag.h"
 #include "Platform/Foundation/String.h"
 
@@ -35,9 +41,14 @@ public:
         // Its shape properties ("wps:spPr", "pic:spPr", "wpg:grpSpPr"); null
         // for VML.
         XMLTag* properties;
+        // The declarations in force inside node (node entered).
+        XMLNamespaceScope scope;
     };
 
     // The shapes a run-level drawing element shows, preferred branch first.
+    // The scope is that of the drawing's parent (the run); without one, the
+    // drawing's own declarations only.
+    static std::vector<Shape> ResolveShapes(const XMLNamespaceScope& scope, XMLTag* drawing);
     static std::vector<Shape> ResolveShapes(XMLTag* drawing);
 
     // Rounded half away from zero and held within int32; not a number is 0.

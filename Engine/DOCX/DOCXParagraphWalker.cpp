@@ -8,49 +8,51 @@ namespace kelmo {
 
 namespace {
 
+constexpr std::u16string_view kMC = OpenXMLNamespaces::kMarkupCompatibility;
+
 // Elements whose children are walked like the paragraph's own.
-bool IsRunContainer(const XMLTag& tag)
+bool IsRunContainer(const XMLNamespaceScope& scope, const XMLTag& tag)
 {
     static constexpr std::u16string_view kNames[] = {
-        u"w:hyperlink",
-        u"w:ins",
-        u"w:moveTo",
-        u"w:smartTag",
-        u"w:customXml",
-        u"w:dir",
-        u"w:bdo",
-        u"w:fldSimple",
-        u"w:sdt",
-        u"w:sdtContent",
+        u"hyperlink",
+        u"ins",
+        u"moveTo",
+        u"smartTag",
+        u"customXml",
+        u"dir",
+        u"bdo",
+        u"fldSimple",
+        u"sdt",
+        u"sdtContent",
     };
     for (std::u16string_view name : kNames) {
-        if (DOCXNameIs(tag, name))
+        if (DOCXNameIsW(scope, tag, name))
             return true;
     }
     return false;
 }
 
-bool IsOneCharacter(const XMLTag& tag)
+bool IsOneCharacter(const XMLNamespaceScope& scope, const XMLTag& tag)
 {
     static constexpr std::u16string_view kNames[] = {
-        u"w:tab",
-        u"w:br",
-        u"w:cr",
-        u"w:sym",
-        u"w:noBreakHyphen",
-        u"w:softHyphen",
+        u"tab",
+        u"br",
+        u"cr",
+        u"sym",
+        u"noBreakHyphen",
+        u"softHyphen",
     };
     for (std::u16string_view name : kNames) {
-        if (DOCXNameIs(tag, name))
+        if (DOCXNameIsW(scope, tag, name))
             return true;
     }
     return false;
 }
 
-bool IsDrawing(const XMLTag& tag)
+bool IsDrawing(const XMLNamespaceScope& scope, const XMLTag& tag)
 {
-    return DOCXNameIs(tag, u"w:drawing") || DOCXNameIs(tag, u"w:pict") || DOCXNameIs(tag, u"w:object")
-        || DOCXNameIs(tag, u"mc:AlternateContent");
+    return DOCXNameIsW(scope, tag, u"drawing") || DOCXNameIsW(scope, tag, u"pict") || DOCXNameIsW(scope, tag, u"object")
+        || DOCXNameIs(scope, tag, kMC, u"AlternateContent");
 }
 
 uint32_t SaturatingAdd(uint32_t a, uint32_t b)
@@ -70,14 +72,17 @@ uint32_t DOCXParagraphWalker::GetTextLength(const XMLTag& text)
     return value->Length();
 }
 
-XMLTag* DOCXParagraphWalker::GetPreferredBranch(const XMLTag& alternateContent)
+XMLTag* DOCXParagraphWalker::GetPreferredBranch(const XMLNamespaceScope& scope, XMLTag& alternateContent)
 {
-    if (XMLTag* choice = alternateContent.FindSubTag(KSTR("mc:Choice"), 0))
+    XMLNamespaceScope inner = scope;
+    inner.Enter(alternateContent);
+    if (XMLTag* choice = inner.FindSubTag(alternateContent, kMC, u"Choice"))
         return choice;
-    return alternateContent.FindSubTag(KSTR("mc:Fallback"), 0);
+    return inner.FindSubTag(alternateContent, kMC, u"Fallback");
 }
 
-uint32_t DOCXParagraphWalker::Walk(XMLTag* paragraph, const std::function<bool(const Item&)>& visit)
+uint32_t DOCXParagraphWalker::Walk(
+    XMLNamespaceScope& scope, XMLTag* paragraph, const std::function<bool(const Item&)>& visit)
 {
     if (!paragraph)
         return 0;
@@ -85,61 +90,109 @@ uint32_t DOCXParagraphWalker::Walk(XMLTag* paragraph, const std::function<bool(c
         XMLTag* tag;
         uint32_t next;
     };
+    // Every frame on the stack has been entered into the scope; popping it
+    // leaves. The guard leaves what is still entered on an early return.
     std::vector<Frame> stack;
+    struct Unwind {
+        XMLNamespaceScope& scope;
+        std::vector<Frame>& stack;
+        ~Unwind()
+        {
+            for (size_t i = 0; i < stack.size(); ++i)
+                scope.Leave();
+        }
+    } unwind { scope, stack };
+    scope.Enter(*paragraph);
     stack.push_back({ paragraph, 0 });
     uint32_t offset = 0;
     while (!stack.empty()) {
         Frame& frame = stack.back();
         if (frame.next >= frame.tag->GetSubTagCount()) {
             stack.pop_back();
+            scope.Leave();
             continue;
         }
         XMLTag* child = frame.tag->GetSubTag(frame.next++);
-        if (DOCXNameIs(*child, u"w:r")) {
+        if (DOCXNameIsW(scope, *child, u"r")) {
+            scope.Enter(*child);
             uint32_t count = child->GetSubTagCount();
-            for (uint32_t i = 0; i < count; ++i) {
+            bool stop = false;
+            for (uint32_t i = 0; i < count && !stop; ++i) {
                 XMLTag* item = child->GetSubTag(i);
-                Item found { item, ItemKind::kCharacter, offset, 1 };
-                if (DOCXNameIs(*item, u"w:t"))
-                    found = { item, ItemKind::kText, offset, GetTextLength(*item) };
-                else if (IsDrawing(*item))
+                Item found { item, ItemKind::kCharacter, offset, 1, &scope };
+                if (DOCXNameIsW(scope, *item, u"t"))
+                    found = { item, ItemKind::kText, offset, GetTextLength(*item), &scope };
+                else if (IsDrawing(scope, *item))
                     found.kind = ItemKind::kDrawing;
-                else if (!IsOneCharacter(*item))
+                else if (!IsOneCharacter(scope, *item))
                     continue;
                 if (!visit(found))
-                    return offset;
-                offset = SaturatingAdd(offset, found.length);
+                    stop = true;
+                else
+                    offset = SaturatingAdd(offset, found.length);
             }
+            scope.Leave();
+            if (stop)
+                return offset;
             continue;
         }
         if (stack.size() > DOCXLimits::kMaxRunContainerDepth)
             continue;
-        if (IsRunContainer(*child)) {
+        if (IsRunContainer(scope, *child)) {
+            scope.Enter(*child);
             stack.push_back({ child, 0 });
-        } else if (DOCXNameIs(*child, u"mc:AlternateContent")) {
-            if (XMLTag* branch = GetPreferredBranch(*child))
+        } else if (DOCXNameIs(scope, *child, kMC, u"AlternateContent")) {
+            if (XMLTag* branch = GetPreferredBranch(scope, *child)) {
+                // The branch's children are read under the block's and the
+                // branch's declarations: one frame enters both.
+                scope.Enter(*child);
+                scope.Enter(*branch);
+                stack.push_back({ child, UINT32_MAX });
                 stack.push_back({ branch, 0 });
+            }
         }
     }
     return offset;
 }
 
+uint32_t DOCXParagraphWalker::Walk(XMLTag* paragraph, const std::function<bool(const Item&)>& visit)
+{
+    XMLNamespaceScope scope;
+    return Walk(scope, paragraph, visit);
+}
+
+uint32_t DOCXParagraphWalker::GetLength(XMLNamespaceScope& scope, XMLTag* paragraph)
+{
+    return Walk(scope, paragraph, [](const Item&) { return true; });
+}
+
 uint32_t DOCXParagraphWalker::GetLength(XMLTag* paragraph)
 {
-    return Walk(paragraph, [](const Item&) { return true; });
+    XMLNamespaceScope scope;
+    return GetLength(scope, paragraph);
+}
+
+XMLTag* DOCXParagraphWalker::FindDrawingAtOffset(
+    XMLNamespaceScope& scope, XMLTag* paragraph, uint32_t offset, XMLNamespaceScope* drawingScope)
+{
+    XMLTag* result = nullptr;
+    Walk(scope, paragraph, [&](const Item& item) {
+        if (item.length == 0 || item.offset + static_cast<uint64_t>(item.length) <= offset)
+            return true;
+        if (item.offset == offset && item.kind == ItemKind::kDrawing) {
+            result = item.tag;
+            if (drawingScope)
+                *drawingScope = *item.scope;
+        }
+        return false;
+    });
+    return result;
 }
 
 XMLTag* DOCXParagraphWalker::FindDrawingAtOffset(XMLTag* paragraph, uint32_t offset)
 {
-    XMLTag* result = nullptr;
-    Walk(paragraph, [&](const Item& item) {
-        if (item.length == 0 || item.offset + static_cast<uint64_t>(item.length) <= offset)
-            return true;
-        if (item.offset == offset && item.kind == ItemKind::kDrawing)
-            result = item.tag;
-        return false;
-    });
-    return result;
+    XMLNamespaceScope scope;
+    return FindDrawingAtOffset(scope, paragraph, offset);
 }
 
 } // namespace kelmo

@@ -19,8 +19,18 @@
 // Nothing else counts: run properties, field characters and codes, deleted
 // text ("w:del", "w:moveFrom"), and the paragraphs inside text boxes, which
 // belong to their drawing.
+//
+// Names are matched on (namespace URI, local name) through the declarations
+// in force, so any prefix a producer chose reads ("ns0:r", or "r" under a
+// default namespace); the prefixes above are the usual ones. The scope given
+// is that of the paragraph: the part's root down to the paragraph entered
+// (entering the paragraph itself is optional). The forms without a scope
+// take the paragraph's own declarations only, for a paragraph that is the
+// root of its tree.
 
+#include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/Base/XML/XMLTag.h"
+#include "Engine/OpenXML/OpenXMLNamespaces.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,29 +49,49 @@ public:
         ItemKind kind;
         uint32_t offset;
         uint32_t length;
+        // The scope of the item's run (the item's parent), valid during
+        // the visit only.
+        const XMLNamespaceScope* scope;
     };
 
     // Calls visit for each counted element in document order (empty texts
     // included) until it answers false. Answers the units counted before
-    // the stop, or the paragraph's length. A null paragraph has none.
+    // the stop, or the paragraph's length. A null paragraph has none. The
+    // scope is left as it was given.
+    static uint32_t Walk(XMLNamespaceScope& scope, XMLTag* paragraph, const std::function<bool(const Item&)>& visit);
     static uint32_t Walk(XMLTag* paragraph, const std::function<bool(const Item&)>& visit);
+    static uint32_t GetLength(XMLNamespaceScope& scope, XMLTag* paragraph);
     static uint32_t GetLength(XMLTag* paragraph);
     // The drawing element ("w:drawing", "w:pict", "w:object" or
     // "mc:AlternateContent") whose unit is at the offset; null when the
-    // offset holds text or another character, or lies past the end.
+    // offset holds text or another character, or lies past the end. When
+    // found and asked, drawingScope receives the scope of the drawing's
+    // parent, for DOCXDrawingEditor::ResolveShapes.
+    static XMLTag* FindDrawingAtOffset(
+        XMLNamespaceScope& scope, XMLTag* paragraph, uint32_t offset, XMLNamespaceScope* drawingScope = nullptr);
     static XMLTag* FindDrawingAtOffset(XMLTag* paragraph, uint32_t offset);
     // The units a "w:t" element counts.
     static uint32_t GetTextLength(const XMLTag& text);
 
-    // Of an "mc:AlternateContent": the branch that is read, the first
-    // "mc:Choice", else the "mc:Fallback"; null when it has neither.
-    static XMLTag* GetPreferredBranch(const XMLTag& alternateContent);
+    // Of an "mc:AlternateContent" (the scope that of its parent): the
+    // branch that is read, the first "mc:Choice", else the "mc:Fallback";
+    // null when it has neither.
+    static XMLTag* GetPreferredBranch(const XMLNamespaceScope& scope, XMLTag& alternateContent);
 };
 
-// Whether the tag's qualified name is exactly name.
-inline bool DOCXNameIs(const XMLTag& tag, std::u16string_view name) noexcept
+// Whether the tag is (uri, local), the strict twin of uri included; the
+// scope is that of the tag's parent.
+inline bool DOCXNameIs(
+    const XMLNamespaceScope& scope, const XMLTag& tag, std::u16string_view uri, std::u16string_view local) noexcept
 {
-    return tag.NameView() == name;
+    return XMLNamespaceScope::LocalName(tag.NameView()) == local
+        && OpenXMLNamespaces::IsNamespace(scope.NamespaceOf(tag), uri);
+}
+
+// A WordprocessingML element (local name).
+inline bool DOCXNameIsW(const XMLNamespaceScope& scope, const XMLTag& tag, std::u16string_view local) noexcept
+{
+    return DOCXNameIs(scope, tag, OpenXMLNamespaces::kWordprocessingML, local);
 }
 
 } // namespace kelmo

@@ -753,6 +753,134 @@ bool ApplyCorpusEdits(DOCXDocument& docx, DOCXDocumentObject* element, uint32_t 
     return rotated;
 }
 
+// Renames element and attribute prefixes (and their declarations): each
+// "p:" after "<", "</" or a space, and "xmlns:p=".
+std::u16string RenamePrefixes(std::u16string_view text, std::span<const std::pair<std::u16string, std::u16string>> map)
+{
+    std::u16string out;
+    for (size_t i = 0; i < text.size();) {
+        bool renamed = false;
+        for (const auto& [from, to] : map) {
+            std::u16string declaration = u"xmlns:" + from + u"=";
+            if (text.substr(i).starts_with(declaration)) {
+                out += u"xmlns:" + to + u"=";
+                i += declaration.size();
+                renamed = true;
+                break;
+            }
+            bool boundary = i > 0 && (text[i - 1] == u'<' || text[i - 1] == u'/' || text[i - 1] == u' ');
+            if (boundary && text.substr(i).starts_with(from + u":")) {
+                out += to + u":";
+                i += from.size() + 1;
+                renamed = true;
+                break;
+            }
+        }
+        if (!renamed)
+            out.push_back(text[i++]);
+    }
+    return out;
+}
+
+Ref<DOCXDocumentObject> ParseParagraph(std::u16string_view xml)
+{
+    Ref<String> text = String::Create(xml);
+    RefPtr<XMLDocument> document = XMLHelper::ParseXML(text.get(), false, false);
+    EXPECT_TRUE(document) << UTF8(xml);
+    return DOCXDocumentObject::Create(document, document ? document->GetRootTag() : nullptr);
+}
+
+// A drawing under prefixes of the producer's choosing is the same drawing:
+// the same offsets, the same edits, and new elements under the part's own
+// prefixes.
+TEST(DOCXFloatingEdit, AnyPrefixBoundToTheNamespacesReads)
+{
+    const std::pair<std::u16string, std::u16string> forward[] = {
+        { u"wps", u"ns2" },
+        { u"wpg", u"ns3" },
+        { u"wp", u"ns4" },
+        { u"pic", u"ns5" },
+        { u"mc", u"ns6" },
+        { u"w", u"ns0" },
+        { u"a", u"ns1" },
+        { u"v", u"ns7" },
+        { u"o", u"ns8" },
+    };
+    std::vector<std::pair<std::u16string, std::u16string>> back;
+    for (const auto& [from, to] : forward)
+        back.push_back({ to, from });
+    std::u16string content = AroundDrawing(kBareShape) + InRun(kVML) + InRun(kAlternate);
+    std::u16string xml = u"<w:p" + std::u16string(kNamespaces) + u">" + content + u"</w:p>";
+    Ref<DOCXDocumentObject> standard = ParseParagraph(xml);
+    Ref<DOCXDocumentObject> renamed = ParseParagraph(RenamePrefixes(xml, forward));
+    ASSERT_TRUE(standard->GetElement() && renamed->GetElement());
+    EXPECT_EQ(DOCXParagraphWalker::GetLength(renamed->GetElement()), 7u);
+    EXPECT_EQ(DOCXParagraphWalker::GetLength(standard->GetElement()), 7u);
+    Ref<DOCXDocument> docx = DOCXDocument::Create();
+    for (DOCXDocumentObject* element : { standard.get(), renamed.get() }) {
+        for (uint32_t offset : { kDrawingOffset, 5u, 6u }) {
+            SCOPED_TRACE(offset);
+            EXPECT_TRUE(ApplyCorpusEdits(docx, element, offset));
+            EXPECT_TRUE(docx->SetFloatingItemArrows(element, offset, 1, 0.5, 0.5, 2, 0.5, 0.5));
+            docx->SetFloatingItemOpacity(element, offset, 0.5);
+        }
+    }
+    std::string written = Write(renamed);
+    EXPECT_EQ(written.find("<a:"), std::string::npos) << written;
+    EXPECT_NE(written.find("<ns1:headEnd"), std::string::npos) << written;
+    Ref<String> writtenText = String::CreateFromUTF8Lossy(written);
+    EXPECT_EQ(UTF8(RenamePrefixes(writtenText->View(), back)), Write(standard));
+
+    // The same under a default namespace for WordprocessingML elements.
+    std::u16string plain = u"<p xmlns=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+        + std::u16string(kNamespaces) + u">" + content + u"</p>";
+    for (std::u16string_view tag : { u"<w:", u"</w:" }) {
+        std::u16string target(tag.substr(0, tag.size() - 2));
+        for (size_t at; (at = plain.find(tag)) != std::u16string::npos;)
+            plain.replace(at, tag.size(), target);
+    }
+    Ref<DOCXDocumentObject> unprefixed = ParseParagraph(plain);
+    ASSERT_TRUE(unprefixed->GetElement());
+    EXPECT_EQ(DOCXParagraphWalker::GetLength(unprefixed->GetElement()), 7u);
+    EXPECT_TRUE(docx->SetFloatingShapeText(unprefixed.get(), kDrawingOffset, KSTR("new")));
+    EXPECT_TRUE(docx->SetFloatingItemFlipX(unprefixed.get(), 5, true));
+    std::string unprefixedText = Write(unprefixed);
+    EXPECT_NE(unprefixedText.find(">new</"), std::string::npos) << unprefixedText;
+
+    // "w:" bound to another namespace is not WordprocessingML.
+    Ref<DOCXDocumentObject> foreign = ParseParagraph(u"<w:p xmlns:w=\"urn:other\"><w:r><w:t>abc</w:t></w:r></w:p>");
+    EXPECT_EQ(DOCXParagraphWalker::GetLength(foreign->GetElement()), 0u);
+}
+
+// A paragraph inside a part whose root declares the namespaces, one of
+// them again on the drawing: the edit resolves through the whole path.
+TEST(DOCXFloatingEdit, DeclarationsOnTheRootAndInsideTheDrawingResolve)
+{
+    std::u16string drawing = kShape;
+    // The graphic redeclares DrawingML under another prefix, as producers do.
+    for (size_t at; (at = drawing.find(u"a:")) != std::u16string::npos;)
+        drawing.replace(at, 2, u"g:");
+    drawing.replace(drawing.find(u"<g:graphic>"), 11,
+        u"<g:graphic xmlns:g=\"http://schemas.openxmlformats.org/drawingml/2006/main\">");
+    std::u16string xml = u"<w:document" + std::u16string(kNamespaces) + u"><w:body><w:p>" + AroundDrawing(drawing)
+        + u"</w:p></w:body></w:document>";
+    Ref<String> text = String::Create(xml);
+    RefPtr<XMLDocument> document = XMLHelper::ParseXML(text.get(), false, false);
+    ASSERT_TRUE(document);
+    XMLTag* paragraph = document->GetRootTag()->GetSubTag(0)->GetSubTag(0);
+    Ref<DOCXDocumentObject> element = DOCXDocumentObject::Create(document, paragraph);
+    Ref<DOCXDocument> docx = DOCXDocument::Create();
+    // Without its document the paragraph's names are unbound: nothing found.
+    Ref<DOCXDocumentObject> detached = DOCXDocumentObject::Create(nullptr, paragraph);
+    EXPECT_FALSE(docx->SetFloatingItemFlipX(detached.get(), kDrawingOffset, true));
+    EXPECT_TRUE(docx->SetFloatingItemArrows(element.get(), kDrawingOffset, 1, 0.5, 0.5, 2, 0.5, 0.5));
+    EXPECT_TRUE(docx->SetFloatingItemFlipX(element.get(), kDrawingOffset, true));
+    std::string written = Write(element);
+    EXPECT_NE(written.find("<g:xfrm rot=\"60000\" flipH=\"1\">"), std::string::npos) << written;
+    EXPECT_NE(written.find("<g:headEnd"), std::string::npos) << written;
+    EXPECT_EQ(written.find("<a:"), std::string::npos) << written;
+}
+
 RefPtr<XMLDocument> ReadDocumentPart(ZipFile& zip)
 {
     ZippedFile* entry = zip.FindZippedFile(KSTR("word/document.xml"));
@@ -845,9 +973,11 @@ TEST(DOCXFloatingEditCorpus, EditedDrawingsOfRealDocumentsReadBack)
         std::vector<XMLTag*> paragraphs = DocumentParagraphs(document->GetRootTag());
         if (targetsFile.empty()) {
             for (uint32_t i = 0; i < paragraphs.size(); ++i) {
-                DOCXParagraphWalker::Walk(paragraphs[i], [&](const DOCXParagraphWalker::Item& item) {
+                XMLNamespaceScope scope;
+                ASSERT_TRUE(scope.EnterPath(*document->GetRootTag(), *paragraphs[i]));
+                DOCXParagraphWalker::Walk(scope, paragraphs[i], [&](const DOCXParagraphWalker::Item& item) {
                     if (item.kind == DOCXParagraphWalker::ItemKind::kDrawing
-                        && !DOCXDrawingEditor::ResolveShapes(item.tag).empty())
+                        && !DOCXDrawingEditor::ResolveShapes(*item.scope, item.tag).empty())
                         list.push_back({ package, i, item.offset });
                     return true;
                 });
@@ -874,10 +1004,13 @@ TEST(DOCXFloatingEditCorpus, EditedDrawingsOfRealDocumentsReadBack)
         std::vector<XMLTag*> rereadParagraphs = DocumentParagraphs(reread->GetRootTag());
         ASSERT_EQ(rereadParagraphs.size(), paragraphs.size());
         for (const Target& target : list) {
-            XMLTag* drawing
-                = DOCXParagraphWalker::FindDrawingAtOffset(rereadParagraphs[target.paragraph], target.offset);
+            XMLNamespaceScope scope;
+            ASSERT_TRUE(scope.EnterPath(*reread->GetRootTag(), *rereadParagraphs[target.paragraph]));
+            XMLNamespaceScope drawingScope;
+            XMLTag* drawing = DOCXParagraphWalker::FindDrawingAtOffset(
+                scope, rereadParagraphs[target.paragraph], target.offset, &drawingScope);
             ASSERT_TRUE(drawing);
-            for (const DOCXDrawingEditor::Shape& shape : DOCXDrawingEditor::ResolveShapes(drawing)) {
+            for (const DOCXDrawingEditor::Shape& shape : DOCXDrawingEditor::ResolveShapes(drawingScope, drawing)) {
                 if (shape.kind == DOCXDrawingEditor::ShapeKind::kVML
                     || shape.kind == DOCXDrawingEditor::ShapeKind::kVMLGroup) {
                     std::string style = Read(shape.node, u"@style");
