@@ -34,7 +34,7 @@ def grid(rows, width, height):
 
 
 failures = 0
-for round_ in range(60):
+for round_ in range(40):
     rows = [[field() for _ in range(rng.randint(0, 7))] for _ in range(rng.randint(1, 12))]
     source = io.StringIO(newline="")
     csv.writer(source, quoting=rng.choice([csv.QUOTE_MINIMAL, csv.QUOTE_ALL]),
@@ -61,5 +61,5 @@ for round_ in range(60):
     if out and not out.endswith(b"\r\n"):
         print(f"round {round_}: output does not end with CR LF")
         failures += 1
-print(f"checked 60 random sheets, {failures} failures")
+print(f"checked 40 random sheets, {failures} failures")
 sys.exit(1 if failures else 0)

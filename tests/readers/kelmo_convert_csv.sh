@@ -98,7 +98,7 @@ if [ -w /dev/full ]; then
 fi
 mkdir "$tmp/w"
 printf 'old\n' >"$tmp/w/out.csv"
-s=$(set +e; (ulimit -f 1; "$KELMO" convert "$tmp/long.csv" "$tmp/w/out.csv") >/dev/null 2>"$tmp/stderr"; echo $?)
+s=$(set +e; (ulimit -f 1; "$KELMO" convert "$tmp/wide.csv" "$tmp/w/out.csv") >/dev/null 2>"$tmp/stderr"; echo $?)
 [ "$s" = 1 ] || bad "file-size limit: status $s"
 [ "$(cat "$tmp/w/out.csv")" = old ] || bad "file-size limit: OUT was changed"
 [ "$(ls -A "$tmp/w")" = out.csv ] || bad "file-size limit: left $(ls -A "$tmp/w")"
