@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """kelmo convert of a generated CSV against Python's csv read+write (the
 floor) and, where installed, ssconvert and LibreOffice headless, in one run:
-wall time, ratio to kelmo, and each process's peak resident size.
+wall and CPU time, the CPU ratio to kelmo, and each process's peak resident
+size.
 
 usage: bench/csv_convert_bench.py KELMO [MEGABYTES=50]
 """
@@ -50,7 +51,7 @@ def run(name, argv):
     if status != 0:
         print(f"{name}: failed (status {status})")
         return None
-    return name, elapsed, usage.ru_maxrss / 1024
+    return name, elapsed, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024
 
 
 results = [run("kelmo convert", [kelmo, "convert", src, os.path.join(work, "kelmo.csv")]),
@@ -63,9 +64,11 @@ if shutil.which("soffice"):
     results.append(run("soffice --headless", ["soffice", "--headless", f"-env:UserInstallation=file://{work}/profile",
                                               "--convert-to", "csv", "--outdir", os.path.join(work, "lo"), src]))
 results = [r for r in results if r]
-base = results[0][1]
+# CPU time (user + system) is the fair measure on a shared machine; wall
+# time is shown beside it.
+base = results[0][2]
 print(f"input {size / 1e6:.1f} MB, {row} rows")
-print(f"{'program':24} {'seconds':>8} {'x kelmo':>8} {'MB/s':>8} {'peak RSS MB':>12}")
-for name, seconds, rss in results:
-    print(f"{name:24} {seconds:8.2f} {seconds / base:8.2f} {size / 1e6 / seconds:8.1f} {rss:12.1f}")
+print(f"{'program':24} {'wall s':>8} {'CPU s':>8} {'x kelmo':>8} {'MB/s CPU':>9} {'peak RSS MB':>12}")
+for name, wall, cpu, rss in results:
+    print(f"{name:24} {wall:8.2f} {cpu:8.2f} {cpu / base:8.2f} {size / 1e6 / cpu:9.1f} {rss:12.1f}")
 shutil.rmtree(work)

@@ -1,10 +1,13 @@
 #include "Engine/Spreadsheet/CSVWriter.h"
 
+#include <algorithm>
+
 namespace kelmo {
 
 CSVWriter::CSVWriter(BaseBinaryOutputStream& stream) : m_stream(stream)
 {
-    m_buffer.reserve(kBlockSize + 8);
+    // Room for one block and one chunk past it.
+    m_buffer.reserve(kBlockSize + 3 * kBlockSize / 4 + 8);
 }
 
 void CSVWriter::WriteField(std::u16string_view text)
@@ -15,22 +18,32 @@ void CSVWriter::WriteField(std::u16string_view text)
     if (text.empty())
         return;
     Put('"');
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (unit < 0x80) {
-            Put(static_cast<char>(unit));
-            if (unit == u'"')
-                Put('"');
-            continue;
+    // In chunks, each at most three bytes a unit (a quote doubled, a
+    // character up to U+FFFF, half a surrogate pair), so the buffer is
+    // checked once a chunk and a long field still goes out in blocks.
+    constexpr size_t kChunk = kBlockSize / 4;
+    for (size_t start = 0; start < text.size(); start += kChunk) {
+        const size_t end = std::min(text.size(), start + kChunk);
+        for (size_t i = start; i < end; ++i) {
+            const char16_t unit = text[i];
+            if (unit < 0x80) {
+                m_buffer.push_back(static_cast<char>(unit));
+                if (unit == u'"')
+                    m_buffer.push_back('"');
+                continue;
+            }
+            char32_t c = unit;
+            if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00
+                && text[i + 1] <= 0xDFFF) {
+                c = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+                ++i;
+            } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+                c = 0xFFFD;
+            }
+            PutCodePoint(c);
         }
-        char32_t c = unit;
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        PutCodePoint(c);
+        if (m_buffer.size() >= kBlockSize)
+            Flush();
     }
     Put('"');
 }
@@ -38,16 +51,16 @@ void CSVWriter::WriteField(std::u16string_view text)
 void CSVWriter::PutCodePoint(char32_t c)
 {
     if (c < 0x800) {
-        Put(static_cast<char>(0xC0 | (c >> 6)));
+        m_buffer.push_back(static_cast<char>(0xC0 | (c >> 6)));
     } else if (c < 0x10000) {
-        Put(static_cast<char>(0xE0 | (c >> 12)));
-        Put(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        m_buffer.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        m_buffer.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
     } else {
-        Put(static_cast<char>(0xF0 | (c >> 18)));
-        Put(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        Put(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        m_buffer.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        m_buffer.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        m_buffer.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
     }
-    Put(static_cast<char>(0x80 | (c & 0x3F)));
+    m_buffer.push_back(static_cast<char>(0x80 | (c & 0x3F)));
 }
 
 void CSVWriter::EndRow()

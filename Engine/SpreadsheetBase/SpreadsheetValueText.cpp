@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Helpers/MobileHelper.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -40,6 +41,68 @@ bool Expect(std::u16string_view text, size_t* at, char16_t c)
     return true;
 }
 
+// The plain General text of a value of magnitude from 1e-9 below 1e11: the
+// value rounded to 15 significant figures (correctly, from its exact binary
+// value), then to at most 9 decimals half away from zero, without trailing
+// zeros.
+void PlainGeneralText(double value, char16_t separator, std::u16string& out)
+{
+    // d.dddddddddddddde±XX: the 15 figures and the exponent.
+    char buffer[40];
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
+    std::string digits;
+    const char* p = buffer;
+    for (; p != result.ptr && *p != 'e'; ++p) {
+        if (*p != '.')
+            digits.push_back(*p);
+    }
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), result.ptr, exponent);
+    // Digits before the decimal point: exponent + 1 (at least 1 as the
+    // magnitude is at least 1e-9, exponent at least -9).
+    int kept = exponent + 1 + 9;
+    if (kept < static_cast<int>(digits.size())) {
+        const bool up = kept >= 0 && digits[static_cast<size_t>(kept)] >= '5';
+        digits.resize(static_cast<size_t>(std::max(kept, 0)));
+        if (up) {
+            int i = static_cast<int>(digits.size()) - 1;
+            for (; i >= 0 && digits[static_cast<size_t>(i)] == '9'; --i)
+                digits[static_cast<size_t>(i)] = '0';
+            if (i >= 0) {
+                ++digits[static_cast<size_t>(i)];
+            } else {
+                digits.insert(digits.begin(), '1');
+                ++exponent;
+            }
+        }
+    }
+    out.clear();
+    if (value < 0)
+        out.push_back(u'-');
+    const int integerDigits = exponent + 1;
+    std::u16string fraction;
+    if (integerDigits <= 0) {
+        out.push_back(u'0');
+        fraction.assign(static_cast<size_t>(-integerDigits), u'0');
+        fraction.append(digits.begin(), digits.end());
+    } else {
+        for (int i = 0; i < integerDigits; ++i)
+            out.push_back(i < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(i)] : u'0');
+        if (integerDigits < static_cast<int>(digits.size()))
+            fraction.assign(digits.begin() + integerDigits, digits.end());
+    }
+    while (!fraction.empty() && fraction.back() == u'0')
+        fraction.pop_back();
+    if (!fraction.empty()) {
+        out.push_back(separator);
+        out.append(fraction);
+    }
+    // A value rounded to 0 at 9 decimals has no sign.
+    if (out == u"-0")
+        out = u"0";
+}
+
 } // namespace
 
 Ref<MutableString> SpreadsheetValueText::GetGeneralNumberString(double value, bool localised)
@@ -63,7 +126,7 @@ Ref<MutableString> SpreadsheetValueText::GetGeneralNumberString(double value, bo
         }
         return text;
     }
-    MobileHelper::FormatDoubleStringEx(text, value, localised);
+    PlainGeneralText(value, localised ? MobileHelper::get_cDecimalSeparator() : u'.', text->Storage());
     return text;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sstream>
 
 using namespace kelmo;
@@ -70,6 +71,49 @@ TEST(SpreadsheetValueText, GeneralNumberText)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(General(c.value), c.text);
     }
+}
+
+// Over values of every scale of the plain form, few and many digits: the
+// text has at most 15 significant figures and 9 decimals, no trailing zeros,
+// and reads back within the rounding those allow.
+TEST(SpreadsheetValueText, GeneralNumberTextIsTheRoundedValue)
+{
+    std::mt19937_64 rng(100000000000);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int i = 0; i < 200000; ++i) {
+        const int scale = static_cast<int>(rng() % 21) - 9; // 1e-9 to 1e11
+        double value = unit(rng) * std::pow(10.0, scale);
+        if (i % 2)
+            value = std::round(value * 100) / 100; // amounts of two decimals
+        if (value == 0 || std::fabs(value) >= 1e11 || std::fabs(value) < 1e-9)
+            continue;
+        const std::string text = General(value);
+        SCOPED_TRACE(testing::Message() << std::hexfloat << value << " " << text);
+        const size_t point = text.find('.');
+        int significant = 0;
+        bool leading = true;
+        for (char c : text) {
+            if (c >= '1' && c <= '9')
+                leading = false;
+            if (c >= '0' && c <= '9' && !leading)
+                ++significant;
+        }
+        ASSERT_LE(significant, 15);
+        if (point != std::string::npos) {
+            ASSERT_LE(text.size() - point - 1, 9u);
+            ASSERT_NE(text.back(), '0');
+        }
+        double back = 0;
+        ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), back).ec, std::errc());
+        ASSERT_LE(std::fabs(back - value), std::max(std::fabs(value) * 5e-15, 5e-10 + std::fabs(value) * 5e-15));
+    }
+    // Carries through nines, and rounding at the ninth decimal.
+    EXPECT_EQ(General(0.9999999999), "1");
+    EXPECT_EQ(General(-0.0000000014), "-0.000000001");
+    EXPECT_EQ(General(99999999999.99998), "100000000000");
+    EXPECT_EQ(General(99999999999.99), "99999999999.99");
+    EXPECT_EQ(General(1234.56789012345678), "1234.567890123");
+    EXPECT_EQ(General(-1096705987.11), "-1096705987.11");
 }
 
 TEST(SpreadsheetValueText, GeneralNumberTextTakesTheLocaleSeparatorOnlyWhenLocalised)
