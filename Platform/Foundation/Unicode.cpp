@@ -1,5 +1,6 @@
 #include "Unicode.h"
 
+#include <unicode/ucnv.h>
 #include <unicode/ucol.h>
 #include <unicode/uchar.h>
 #include <unicode/uloc.h>
@@ -128,6 +129,23 @@ int64_t DecodeUTF8(std::string_view bytes, char16_t* out, size_t& errorOffset)
         i += advance;
     }
     return static_cast<int64_t>(o);
+}
+
+bool SingleByteCharsetTable(const char* charset, char16_t (&table)[256])
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(ucnv_open(charset, &status), &ucnv_close);
+    if (U_FAILURE(status) || !converter || ucnv_getMaxCharSize(converter.get()) != 1)
+        return false;
+    for (int byte = 0; byte < 256; ++byte) {
+        const char in = static_cast<char>(byte);
+        UChar out[4];
+        status = U_ZERO_ERROR;
+        ucnv_reset(converter.get());
+        const int32_t count = ucnv_toUChars(converter.get(), out, 4, &in, 1, &status);
+        table[byte] = U_SUCCESS(status) && count == 1 ? static_cast<char16_t>(out[0]) : u'\uFFFD';
+    }
+    return true;
 }
 
 bool DecodeUTF8(std::string_view bytes, std::u16string& out)

@@ -19,6 +19,11 @@ bool DecodeUTF8(std::string_view bytes, std::u16string& out);
 int64_t DecodeUTF8(std::string_view bytes, char16_t* out, size_t& errorOffset);
 // Lenient decode: each ill-formed sequence becomes U+FFFD.
 std::u16string DecodeUTF8Lossy(std::string_view bytes);
+// The 256 characters of a single-byte character set named as ICU names it
+// ("windows-1252"), for decoding bytes one at a time; a byte the set leaves
+// undefined maps to what ICU substitutes. False when ICU does not know the
+// set or it is not single-byte.
+bool SingleByteCharsetTable(const char* charset, char16_t (&table)[256]);
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string EncodeUTF8(std::u16string_view text);
 void AppendUTF8(std::string& out, char32_t codePoint);

@@ -70,4 +70,49 @@ void WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t count,
     WriteWholeFile(path, std::span<const uint8_t>(bytes, count), content);
 }
 
+StreamedOutputFile::StreamedOutputFile(const std::string& path, AtomicFileWriter::Content content) : m_path(path)
+{
+    if (path != "-")
+        m_writer = std::make_unique<AtomicFileWriter>(path, content);
+    else if (std::fflush(stdout) != 0)
+        m_error = EIO;
+}
+
+// The atomic writer discards what it wrote unless it committed.
+StreamedOutputFile::~StreamedOutputFile() = default;
+
+bool StreamedOutputFile::Write(std::span<const uint8_t> bytes)
+{
+    if (m_writer)
+        return m_writer->Write(bytes);
+    const uint8_t* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0 && m_error == 0) {
+        ssize_t n = ::write(STDOUT_FILENO, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return m_error == 0;
+}
+
+void StreamedOutputFile::Commit()
+{
+    if (!m_writer) {
+        if (m_error != 0)
+            throw CommandError { std::string("cannot write to standard output: ") + std::strerror(m_error) };
+        return;
+    }
+    if (!m_writer->Commit()) {
+        const int error = m_writer->Error();
+        m_writer->Discard();
+        throw CommandError { "cannot write " + m_path + ": " + std::strerror(error) };
+    }
+}
+
 } // namespace kelmo::tool

@@ -5,6 +5,7 @@
 #include "Platform/Foundation/AtomicFileWriter.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,5 +25,28 @@ void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes,
     AtomicFileWriter::Content content = AtomicFileWriter::Content::Plain);
 void WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t count,
     AtomicFileWriter::Content content = AtomicFileWriter::Content::Plain);
+
+// OUT written piece by piece, for output too large to hold whole: through
+// the same atomic writer ("-" is standard output). Nothing replaces OUT
+// until Commit, which raises CommandError (status 1) saying why when any
+// step failed; OUT is then untouched. Dropped without Commit, the written
+// bytes are discarded.
+class StreamedOutputFile {
+public:
+    explicit StreamedOutputFile(
+        const std::string& path, AtomicFileWriter::Content content = AtomicFileWriter::Content::Plain);
+    ~StreamedOutputFile();
+    StreamedOutputFile(const StreamedOutputFile&) = delete;
+    StreamedOutputFile& operator=(const StreamedOutputFile&) = delete;
+
+    // False once any write failed; later writes do nothing.
+    bool Write(std::span<const uint8_t> bytes);
+    void Commit();
+
+private:
+    std::string m_path;
+    std::unique_ptr<AtomicFileWriter> m_writer; // null for standard output
+    int m_error = 0;
+};
 
 } // namespace kelmo::tool

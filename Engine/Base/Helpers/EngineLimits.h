@@ -13,6 +13,7 @@
 //   Engine/OfficeBinary/OffCryptoLimits.h     encryption descriptions
 //   Engine/OfficeDocument/DrawingLimits.h     drawing objects (binary form)
 //   Engine/DOCX/DOCXLimits.h                  DOCX XML walks
+//   Engine/SpreadsheetBase/SheetLimits.h      sheet size, CSV import
 //   Platform/Graphics/GraphicsLimits.h        image surfaces and paths
 // A new area's caps go in a header of that form and in this list.
 
