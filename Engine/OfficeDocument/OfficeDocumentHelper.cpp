@@ -91,4 +91,12 @@ uint32_t OfficeDocumentHelper::ConnectorTypeToConnectorStyle(int type)
     return IsConnectorType(type) ? kConnectors[type].connectorStyle : 0;
 }
 
+uint32_t OfficeDocumentHelper::GetNextObjectNumber()
+{
+    static uint32_t s_ulObjectNumber = 0;
+    if (++s_ulObjectNumber == 0)
+        ++s_ulObjectNumber;
+    return s_ulObjectNumber;
+}
+
 } // namespace kelmo

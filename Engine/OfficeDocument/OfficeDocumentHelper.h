@@ -23,6 +23,11 @@ public:
     // The connection point (0 to 1) as an adjust value out of 21600.
     static void SetLineConnectionPoint(OfficeArtSpContainer* container, double value, OfficeBinaryInfo* info);
 
+    // The next number of the process-wide counter that names tree nodes and
+    // floating items: incremented, then returned, so the first is 1. 0 names
+    // nothing, so the counter skips it when it wraps.
+    static uint32_t GetNextObjectNumber();
+
     // The MSOSPT and connector style (cxstyle) of a connector type; types
     // outside 0-12 have no shape type (0) and connector style 0.
     static uint16_t ConnectorTypeToMSOSPT(int type);
