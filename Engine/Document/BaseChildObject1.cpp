@@ -9,6 +9,8 @@
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 
+#include <algorithm>
+
 namespace kelmo {
 
 const char* NodeKindName(NodeKind kind)
@@ -149,8 +151,8 @@ RefPtr<BaseChildObject1> BaseChildObject1::RemoveObject(uint32_t index)
     RefPtr<BaseChildObject1> child = std::move((*m_objects)[index]);
     m_objects->erase(m_objects->begin() + index);
     // A node inserted elsewhere before it is removed here (a move) keeps
-    // its new parent and stays listed.
-    if (child && child->m_parent == this) {
+    // its new parent and stays listed; so does one moved within this node.
+    if (child && child->m_parent == this && GetObjectIndex(child.get()) < 0) {
         child->SetParent(nullptr);
         if (content)
             content->UnregisterLeaving(*child);
@@ -336,11 +338,13 @@ void BaseChildObject1::HighLevelSetRTL(bool value)
 void BaseChildObject1::LowLevelSetRTL(bool value)
 {
     // Document order, parents before their children.
+    DocumentDOCBacking* doc = GetDOCBacking();
+    DocumentModifier* modifier = doc ? nullptr : GetDOCXModifier();
     std::vector<BaseChildObject1*> work { this };
     while (!work.empty()) {
         BaseChildObject1* node = work.back();
         work.pop_back();
-        node->LowLevelSetRTLOne(value);
+        node->LowLevelSetRTLOne(value, doc, modifier);
         uint32_t count = node->GetChildSlotCount();
         for (uint32_t i = count; i-- > 0;) {
             if (BaseChildObject1* child = node->GetChildSlot(i))
@@ -349,7 +353,7 @@ void BaseChildObject1::LowLevelSetRTL(bool value)
     }
 }
 
-void BaseChildObject1::LowLevelSetRTLOne(bool) { }
+void BaseChildObject1::LowLevelSetRTLOne(bool, DocumentDOCBacking*, DocumentModifier*) { }
 
 DocumentDOCBacking* BaseChildObject1::GetDOCBacking() const
 {
@@ -601,8 +605,12 @@ uint32_t BaseChildObject1::DoConvertDOCOffsetToGlyphOffset(uint32_t relative)
             }
             return node->GetGlyphOffset();
         }
-        if (node->GetOwnLength(false, nullptr))
-            return Saturate(static_cast<uint64_t>(node->GetGlyphOffset()) + relative);
+        uint32_t own = 0;
+        if (node->GetOwnLength(false, &own)) {
+            // Inside a leaf; cp of hidden text stay on the glyph where it
+            // sits.
+            return Saturate(static_cast<uint64_t>(node->GetGlyphOffset()) + std::min(relative, own));
+        }
         uint32_t count = node->GetObjectCount();
         if (count == 0)
             return 0;
@@ -830,7 +838,9 @@ BaseChildObject1* BaseChildObject1::GetBaseChildObjectAtOffsetEx(uint32_t offset
     uint32_t low = 0;
     uint32_t high = count;
     bool hasEmptySlot = false;
-    while (low < high) {
+    for (uint32_t i = 0; i < count && !hasEmptySlot && mode == 0; ++i)
+        hasEmptySlot = !GetObjectEx(i);
+    while (low < high && !hasEmptySlot) {
         uint32_t middle = low + (high - low) / 2;
         BaseChildObject1* child = GetObjectEx(middle);
         if (!child) {
@@ -875,6 +885,8 @@ BaseChildObject1* BaseChildObject1::GetBaseChildObjectAtOffsetEx(uint32_t offset
             uint32_t h = count;
             while (l < h) {
                 uint32_t middle = l + (h - l) / 2;
+                // Ends were probed without meeting an empty slot, and
+                // starts lie below ends: none here either.
                 if (GetObjectEx(middle)->GetGlyphOffset() >= offset)
                     h = middle;
                 else
@@ -946,13 +958,16 @@ Table1* BaseChildObject1::GetTableAtOffset(uint32_t offset, uint32_t level)
     InternalCallsScope<BaseChildObject1> scope(*this);
     BaseChildObject1* node = this;
     Table1* innermost = nullptr;
+    uint32_t tableLevel = 0;
     while (true) {
         BaseChildObject1* child = node->GetBaseChildObjectAtOffsetEx(offset, nullptr, 1);
         if (!child)
             return level == kInnermostTable ? innermost : nullptr;
         if (child->IsTable()) {
             auto* table = static_cast<Table1*>(child);
-            if (table->GetTableLevel() == level)
+            // Each table met on the way down is one level deeper.
+            tableLevel = innermost ? tableLevel + 1 : table->GetTableLevel();
+            if (tableLevel == level)
                 return table;
             innermost = table;
         }

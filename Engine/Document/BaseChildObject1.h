@@ -352,7 +352,8 @@ protected:
     virtual const Object* GetBoundDOCXElement() const { return nullptr; }
     // Makes an empty placeholder of the kind, or none.
     virtual RefPtr<BaseChildObject1> newPlaceholderImpl() { return nullptr; }
-    virtual void LowLevelSetRTLOne(bool value);
+    // The node's own mirror step, with the document's backings.
+    virtual void LowLevelSetRTLOne(bool value, DocumentDOCBacking* doc, DocumentModifier* docx);
 
     // For kinds made deleted (no change is reported: nothing is cached yet).
     void InitDeleted_() { m_bDeleted = true; }

@@ -25,13 +25,13 @@ RefPtr<BaseChildObject1> Paragraph1::newPlaceholderImpl()
     return Paragraph1Placeholder::Create();
 }
 
-void Paragraph1::LowLevelSetRTLOne(bool value)
+void Paragraph1::LowLevelSetRTLOne(bool value, DocumentDOCBacking* doc, DocumentModifier* modifier)
 {
-    if (DocumentDOCBacking* doc = GetDOCBacking()) {
+    if (doc) {
         doc->SetParagraphRTL(GetDOCOffset(), GetDOCLength(), value);
         return;
     }
-    if (DocumentModifier* modifier = GetDOCXModifier())
+    if (modifier)
         modifier->SetParagraphRTL(m_pDOCXDocumentObject_.get(), value);
 }
 

@@ -28,7 +28,7 @@ protected:
     bool GetOwnCharacterAtOffset(uint32_t offset, char16_t* unit) override;
     char16_t GetClosingMark() override { return m_bHasEndMarker ? 13 : 0; }
     RefPtr<BaseChildObject1> newPlaceholderImpl() override;
-    void LowLevelSetRTLOne(bool value) override;
+    void LowLevelSetRTLOne(bool value, DocumentDOCBacking* doc, DocumentModifier* docx) override;
 
 private:
     bool m_bHasEndMarker;

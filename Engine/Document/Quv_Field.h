@@ -32,10 +32,7 @@ protected:
     bool GetOwnCharacterAtOffset(uint32_t, char16_t*) override { return false; }
     bool AppendOwnText(std::u16string&) override { return false; }
     bool CountsChildGlyphs(uint32_t index) const override;
-    uint64_t LengthFromChildren(bool doc, uint64_t sum) override
-    {
-        return doc ? sum + (m_pResult ? 3 : 2) : sum;
-    }
+    uint64_t LengthFromChildren(bool doc, uint64_t sum) override { return doc ? sum + (m_pResult ? 3 : 2) : sum; }
     BaseChildObject1* GetResultContent(uint32_t* docPrefix) override;
     RefPtr<BaseChildObject1> newPlaceholderImpl() override;
 

@@ -23,13 +23,12 @@ RefPtr<BaseChildObject1> Section1::newPlaceholderImpl()
     return Section1Placeholder::Create();
 }
 
-void Section1::LowLevelSetRTLOne(bool value)
+void Section1::LowLevelSetRTLOne(bool value, DocumentDOCBacking* doc, DocumentModifier* modifier)
 {
-    if (DocumentDOCBacking* doc = GetDOCBacking()) {
+    if (doc) {
         doc->SetSectionRTL(GetDOCOffset(), GetDOCLength(), value);
         return;
     }
-    DocumentModifier* modifier = GetDOCXModifier();
     if (!modifier)
         return;
     // The section's properties sit on its last paragraph (or the body's

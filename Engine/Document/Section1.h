@@ -21,7 +21,7 @@ protected:
     bool GetOwnCharacterAtOffset(uint32_t offset, char16_t* unit) override;
     char16_t GetClosingMark() override { return HasEndMarker() ? 13 : 0; }
     RefPtr<BaseChildObject1> newPlaceholderImpl() override;
-    void LowLevelSetRTLOne(bool value) override;
+    void LowLevelSetRTLOne(bool value, DocumentDOCBacking* doc, DocumentModifier* docx) override;
 };
 
 } // namespace kelmo

@@ -19,13 +19,13 @@ RefPtr<BaseChildObject1> Table1::newPlaceholderImpl()
     return Table1Placeholder::Create();
 }
 
-void Table1::LowLevelSetRTLOne(bool value)
+void Table1::LowLevelSetRTLOne(bool value, DocumentDOCBacking* doc, DocumentModifier* modifier)
 {
-    if (DocumentDOCBacking* doc = GetDOCBacking()) {
+    if (doc) {
         doc->SetTableRTL(GetDOCOffset(), GetTableLevel(), GetRowCount(), value);
         return;
     }
-    if (DocumentModifier* modifier = GetDOCXModifier())
+    if (modifier)
         modifier->SetTableRTL(m_pDOCXDocumentObject_.get(), value);
 }
 

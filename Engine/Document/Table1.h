@@ -32,7 +32,7 @@ public:
 protected:
     Table1() = default;
     RefPtr<BaseChildObject1> newPlaceholderImpl() override;
-    void LowLevelSetRTLOne(bool value) override;
+    void LowLevelSetRTLOne(bool value, DocumentDOCBacking* doc, DocumentModifier* docx) override;
 
 private:
     RefPtr<DocumentTableProperties> m_pTableProperties;

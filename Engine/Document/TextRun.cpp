@@ -16,8 +16,7 @@ void TextRunBase::InsertText_(uint32_t at, std::u16string_view text)
     value.insert(at, text);
     uint32_t offset = GetGlyphOffset();
     m_psText = String::Create(std::move(value));
-    ContentLengthChanged(
-        Saturate(static_cast<uint64_t>(offset) + at), static_cast<int64_t>(text.size()), false, false);
+    ContentLengthChanged(Saturate(static_cast<uint64_t>(offset) + at), static_cast<int64_t>(text.size()), false, false);
 }
 
 bool TextRun::GetOwnCharacterAtOffset(uint32_t offset, char16_t* unit)
@@ -29,10 +28,9 @@ bool TextRun::GetOwnCharacterAtOffset(uint32_t offset, char16_t* unit)
     return true;
 }
 
-void TextRun::LowLevelSetRTLOne(bool value)
+void TextRun::LowLevelSetRTLOne(bool value, DocumentDOCBacking*, DocumentModifier* modifier)
 {
     // DOC: the paragraph's properties carry the runs' setting.
-    DocumentModifier* modifier = GetDOCXModifier();
     auto* paragraph = GetParent() && GetParent()->IsParagraph() ? static_cast<Paragraph1*>(GetParent()) : nullptr;
     if (!modifier || !paragraph)
         return;

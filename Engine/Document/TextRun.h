@@ -51,7 +51,7 @@ protected:
         text.append(m_psText->View());
         return true;
     }
-    void LowLevelSetRTLOne(bool value) override;
+    void LowLevelSetRTLOne(bool value, DocumentDOCBacking* doc, DocumentModifier* docx) override;
 };
 
 class HiddenTextRun final : public TextRunBase {
