@@ -689,19 +689,26 @@ void BaseChildObject1::ResetOffset()
 {
     // A node whose offsets are not loaded has none loaded below it (a
     // child's offset is computed from its parent's, which is then kept),
-    // so such subtrees are skipped.
-    std::vector<BaseChildObject1*> work { this };
-    while (!work.empty()) {
-        BaseChildObject1* node = work.back();
-        work.pop_back();
-        if (node != this && !node->m_bGlyphOffsetLoaded && !node->m_bDOCOffsetLoaded)
-            continue;
+    // so such subtrees are skipped. Leaves are cleared in place; only
+    // deeper loaded subtrees take the worklist.
+    std::vector<BaseChildObject1*> work;
+    BaseChildObject1* node = this;
+    while (true) {
         node->ClearCaches(false, true);
         uint32_t count = node->GetChildSlotCount();
         for (uint32_t i = 0; i < count; ++i) {
-            if (BaseChildObject1* child = node->GetChildSlot(i))
+            BaseChildObject1* child = node->GetChildSlot(i);
+            if (!child || (!child->m_bGlyphOffsetLoaded && !child->m_bDOCOffsetLoaded))
+                continue;
+            if (child->GetChildSlotCount() == 0)
+                child->ClearCaches(false, true);
+            else
                 work.push_back(child);
         }
+        if (work.empty())
+            break;
+        node = work.back();
+        work.pop_back();
     }
 }
 
@@ -730,7 +737,8 @@ void BaseChildObject1::ContentLengthChanged(uint32_t offset, int64_t delta, bool
             if (!resetting && (offset < start || (offset == start && (removal || forceAtOffset))))
                 resetting = true;
             if (resetting) {
-                if (child)
+                // A node with no offset loaded has none loaded below it.
+                if (child && (child->m_bGlyphOffsetLoaded || child->m_bDOCOffsetLoaded))
                     child->ResetOffset();
             } else if (i + 1 < count) {
                 if (child && child->GetOffsetInParent(false, nullptr))
