@@ -30,4 +30,21 @@ Object* DOCDocument::GetShapeText(const OfficeArtSpContainer* container) const
     return nullptr;
 }
 
+void DOCDocument::SetSectionRTL(uint32_t cp, uint32_t length, bool value)
+{
+    m_propertyChanges.push_back({ PropertyChange::kSectionRTL, cp, length, 0, value });
+}
+
+void DOCDocument::SetParagraphRTL(uint32_t cp, uint32_t length, bool value)
+{
+    m_propertyChanges.push_back({ PropertyChange::kParagraphRTL, cp, length, 0, value });
+}
+
+void DOCDocument::SetTableRTL(uint32_t cp, uint32_t tableLevel, uint32_t rowCount, bool value)
+{
+    if (rowCount == 0)
+        return;
+    m_propertyChanges.push_back({ PropertyChange::kTableRTL, cp, tableLevel, rowCount, value });
+}
+
 } // namespace kelmo

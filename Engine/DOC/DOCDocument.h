@@ -1,10 +1,12 @@
 #pragma once
 
 // The DOC backing of a word-processing document: the editable in-memory DOC
-// that the DOC writer saves. So far it keeps what drawing edits hand it
-// (DocumentDOCBacking): the text document of each shape whose text was
-// replaced, by the shape's OfficeArt container, for the writer to save as
-// that shape's text.
+// that the DOC writer saves. So far it keeps what model edits hand it
+// (DocumentDOCBacking) for the writer to apply: the text document of each
+// shape whose text was replaced, by the shape's OfficeArt container, and the
+// right-to-left property changes by cp range, in the order made. The
+// operations are virtual so that tests can record what reaches the
+// backing.
 
 #include "Engine/DocumentBase/DocumentDOCBacking.h"
 
@@ -20,14 +22,36 @@ public:
     Object* GetShapeText(const OfficeArtSpContainer* container) const override;
     uint32_t GetShapeTextCount() const override { return static_cast<uint32_t>(m_shapeTexts.size()); }
 
-private:
+    // A property change over a cp range, kept for the writer.
+    struct PropertyChange {
+        enum Kind { kSectionRTL, kParagraphRTL, kTableRTL } kind;
+        uint32_t cp;
+        // The range's length; for a table its level.
+        uint32_t length;
+        uint32_t rowCount;
+        bool value;
+    };
+    void SetSectionRTL(uint32_t cp, uint32_t length, bool value) override;
+    void SetParagraphRTL(uint32_t cp, uint32_t length, bool value) override;
+    // Nothing for a table of 0 rows.
+    void SetTableRTL(uint32_t cp, uint32_t tableLevel, uint32_t rowCount, bool value) override;
+    const std::vector<PropertyChange>& GetPropertyChanges() const { return m_propertyChanges; }
+
+    uint32_t GetHeaderDocumentOffset() const override { return m_cpHeaderDocumentOffset; }
+    // Set by the reader: the footnote subdocument's start plus its size.
+    void SetHeaderDocumentOffset_(uint32_t cp) { m_cpHeaderDocumentOffset = cp; }
+
+protected:
     DOCDocument() = default;
 
+private:
     struct ShapeText {
         Ref<OfficeArtSpContainer> container;
         Ref<Object> textDocument;
     };
     std::vector<ShapeText> m_shapeTexts;
+    std::vector<PropertyChange> m_propertyChanges;
+    uint32_t m_cpHeaderDocumentOffset = 0;
 };
 
 } // namespace kelmo

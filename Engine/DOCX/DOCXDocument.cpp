@@ -175,4 +175,24 @@ bool DOCXDocument::SetFloatingShapeText(DOCXDocumentObject* element, uint32_t of
     return EditDrawing(element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetText(shape, *text); });
 }
 
+bool DOCXDocument::SetSectionRTL(DOCXDocumentObject*, bool)
+{
+    return false;
+}
+
+bool DOCXDocument::SetParagraphRTL(DOCXDocumentObject*, bool)
+{
+    return false;
+}
+
+bool DOCXDocument::SetTableRTL(DOCXDocumentObject*, bool)
+{
+    return false;
+}
+
+bool DOCXDocument::SetParagraphTextRTL(DOCXDocumentObject*, uint32_t, uint32_t, bool)
+{
+    return false;
+}
+
 } // namespace kelmo

@@ -47,6 +47,16 @@ public:
     // Marks a rectangle as a text box, or as a plain shape.
     virtual bool SetFloatingRectangleTextBox(DOCXDocumentObject* element, uint32_t offset, bool flag);
 
+    // Right to left, mirrored from the document tree. Each answers whether
+    // it wrote the change. Not written yet: the package's paragraph, table
+    // and section property editing comes with the DOCX writer, so these
+    // answer false and leave the XML as it is.
+    virtual bool SetSectionRTL(DOCXDocumentObject* paragraph, bool value);
+    virtual bool SetParagraphRTL(DOCXDocumentObject* paragraph, bool value);
+    virtual bool SetTableRTL(DOCXDocumentObject* table, bool value);
+    // Start and end are glyph offsets inside the paragraph.
+    virtual bool SetParagraphTextRTL(DOCXDocumentObject* paragraph, uint32_t start, uint32_t end, bool value);
+
 protected:
     DOCXDocument() = default;
 };

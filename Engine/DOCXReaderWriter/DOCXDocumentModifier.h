@@ -107,6 +107,26 @@ public:
         DOCXDocumentObject* e = ElementOf(element);
         return e && m_pDOCXDocument->SetFloatingRectangleTextBox(e, offset, flag);
     }
+    bool SetSectionRTL(Object* element, bool value) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetSectionRTL(e, value);
+    }
+    bool SetParagraphRTL(Object* element, bool value) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetParagraphRTL(e, value);
+    }
+    bool SetTableRTL(Object* element, bool value) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetTableRTL(e, value);
+    }
+    bool SetParagraphTextRTL(Object* element, uint32_t start, uint32_t end, bool value) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetParagraphTextRTL(e, start, end, value);
+    }
 
 private:
     explicit DOCXDocumentModifier(RefPtr<DOCXDocument> docx) : m_pDOCXDocument(std::move(docx)) { }

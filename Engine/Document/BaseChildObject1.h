@@ -1,96 +1,402 @@
 #pragma once
 
-// A node of the word-processing tree. So far it carries what the drawing
-// objects ask of it: its parent, its children in text order, the document it
-// belongs to and the span of text offsets it covers.
+// A node of the word-processing tree: the document content root, sections,
+// header/footer containers, paragraphs, tables, rows, cells, field contents
+// and every paragraph object. It owns its children and gives every node an
+// object number, a deleted flag, a three-state right-to-left setting and its
+// place in two coordinate systems, each computed on demand and cached:
+// - the glyph stream, the text as the editor and layout see it (a run counts
+//   its UTF-16 units, every other paragraph object one, a paragraph one more
+//   for its mark, a row one more for its end, a section one more for its
+//   break unless it is the last);
+// - the DOC character positions ("cp") of a DOC file behind the document,
+//   which also count field codes, hidden text and deleted special
+//   characters.
+// An edit reports a change of content length (ContentLengthChanged), which
+// clears lengths on the path to the root and offsets after the change point;
+// nothing is adjusted by arithmetic. Every walk here is iterative, so a tree
+// nested thousands of levels deep (tables in tables) cannot exhaust the
+// stack. Sums saturate at 0xFFFFFFFF instead of wrapping.
 
 #include "Engine/DocumentBase/DocumentBase.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace kelmo {
 
+class DocumentContent;
+class DocumentModifier;
+class Paragraph1;
+class Table1;
 class DocumentObject1;
+
+// The concrete kinds, for quick type tests in lookups and for the dump.
+enum class NodeKind : uint8_t {
+    Base,
+    DocumentContent,
+    Section,
+    HeaderFooter,
+    Paragraph,
+    Table,
+    TableRow,
+    TableCell,
+    FieldContent,
+    CommentText,
+    TextRun,
+    HiddenTextRun,
+    Field,
+    InlineItem,
+    ObjectAnchor,
+    FootEndNote,
+    CommentReference,
+    PageBreak,
+    ColumnBreak,
+    Line,
+    DataAnchor,
+    DeletedContent,
+    ParagraphPlaceholder,
+    TableRowPlaceholder,
+    TablePlaceholder,
+    SectionPlaceholder,
+    TableCellPlaceholder,
+    FieldContentPlaceholder,
+    TextRunPlaceholder,
+    FieldPlaceholder,
+};
+
+// The kind's class name ("Paragraph1", "TextRun"...).
+const char* NodeKindName(NodeKind kind);
+
+#ifdef KELMO_TREE_PROBE
+// Counts of cache fills, for tests that check what an edit makes the tree
+// recompute. Only the test build has it.
+struct TreeRecomputeProbe {
+    static inline uint64_t s_glyphLengths = 0;
+    static inline uint64_t s_glyphOffsets = 0;
+    static inline uint64_t s_docLengths = 0;
+    static inline uint64_t s_docOffsets = 0;
+    static void Reset() { s_glyphLengths = s_glyphOffsets = s_docLengths = s_docOffsets = 0; }
+};
+#endif
 
 class BaseChildObject1 : public Object {
 public:
-    // A node under parent (borrowed, may be null) in document (borrowed; when
-    // null the node belongs to its parent's document). The node is not added
-    // to the parent's children: AppendChild_ does that.
-    static Ref<BaseChildObject1> Create(BaseChildObject1* parent, DocumentBase* document)
-    {
-        return adoptRef(new BaseChildObject1(parent, document));
-    }
-    // Children still held elsewhere forget this node as their parent.
+    static constexpr uint32_t kAppend = 0x7FFFFFFF;
+    static constexpr uint32_t kInnermostTable = 0x7FFFFFFF;
+
+    // A detached plain node (used as a bare container by tests and readers).
+    static Ref<BaseChildObject1> Create() { return adoptRef(new BaseChildObject1()); }
+    // Detaches every child first (DeleteAllObjects), without recursion.
     ~BaseChildObject1() override;
 
-    BaseChildObject1* GetParent() const { return m_pParent; }
-    // The document the node belongs to, borrowed.
-    DocumentBase* GetDocument() const
-    {
-        for (const BaseChildObject1* node = this; node; node = node->m_pParent) {
-            if (node->m_pDocument)
-                return node->m_pDocument;
-        }
-        return nullptr;
-    }
-    // The outermost document; the main document once shape text exists.
-    DocumentBase* GetRootDocument() const { return GetDocument(); }
+    virtual NodeKind GetKind() const { return NodeKind::Base; }
+    bool IsKind(NodeKind kind) const { return GetKind() == kind; }
+    bool IsParagraph() const { return GetKind() == NodeKind::Paragraph; }
+    bool IsTable() const { return GetKind() == NodeKind::Table; }
+    // Paragraph, table or one of their placeholders.
+    virtual bool IsDocumentObject() const { return false; }
 
-    // Takes the caller's reference; the child's parent becomes this node.
-    // Children are kept in the order added, which is text order.
-    void AppendChild_(Ref<BaseChildObject1>&& child);
-    uint32_t GetChildCount() const { return static_cast<uint32_t>(m_children.size()); }
-    // Borrowed; none past the end.
-    BaseChildObject1* GetChild(uint32_t index) const
-    {
-        return index < m_children.size() ? m_children[index].get() : nullptr;
-    }
+    // ---- Structure ----
+    BaseChildObject1* GetParent() const { return m_parent; }
+    // Stores the parent and its number (0 for none); does not insert.
+    virtual void SetParent(BaseChildObject1* parent);
+    uint32_t GetParentObjectNumber() const { return m_ulParentObjectNumber; }
 
-    // The node's text offset in its document and the number of text units it
-    // covers (a paragraph counts its mark).
-    uint32_t GetGlyphOffset() const { return m_uiGlyphOffset; }
-    uint32_t GetGlyphLength() const { return m_uiGlyphLength; }
-    void SetGlyphRange_(uint32_t offset, uint32_t length)
-    {
-        m_uiGlyphOffset = offset;
-        m_uiGlyphLength = length;
-    }
-    // The paragraph under this node (or this node) whose span holds offset,
-    // borrowed; none when no paragraph does.
-    DocumentObject1* GetParagraphAtOffset(uint32_t offset) const;
+    // The number of child slots and the slot at an index (null for an empty
+    // slot). Kinds whose children are not the array (fields) answer here.
+    virtual uint32_t GetChildSlotCount() const { return m_objects ? static_cast<uint32_t>(m_objects->size()) : 0; }
+    virtual BaseChildObject1* GetChildSlot(uint32_t index) const { return (*m_objects)[index].get(); }
 
+    virtual uint32_t GetObjectCount() { return GetChildSlotCount(); }
+    // Null out of range or for an empty slot.
+    virtual BaseChildObject1* GetObject(uint32_t index)
+    {
+        return index < GetObjectCount() ? GetChildSlot(index) : nullptr;
+    }
+    // Requires an index below the count.
+    BaseChildObject1* GetObjectEx(uint32_t index) { return GetChildSlot(index); }
+    BaseChildObject1* GetFirstObject() { return GetObjectCount() ? GetObjectEx(0) : nullptr; }
+    BaseChildObject1* GetLastObject()
+    {
+        uint32_t count = GetObjectCount();
+        return count ? GetObjectEx(count - 1) : nullptr;
+    }
+    // -1 when the node is not a child; identity comparison.
+    int32_t GetObjectIndex(const BaseChildObject1* child) const;
+    int32_t GetIndexInParent() const { return m_parent ? m_parent->GetObjectIndex(this) : -1; }
+    bool IsLastObjectInParent() const;
+    BaseChildObject1* GetNextPeerObject() const;
+
+    // Inserts child (may be null: an empty slot) at index; kAppend, or any
+    // index not below the count, appends. Caches are not touched: callers
+    // follow with ContentLengthChanged or ClearCache. A note, comment
+    // reference or anchor entering the document's tree that its content
+    // root does not list yet is registered there (new, moved or restored
+    // alike), and only then.
+    void AddObject_(RefPtr<BaseChildObject1> child, uint32_t index);
+    // Both ignore an index not below the count. A child that left the
+    // document's tree for good is unlisted from its content root.
+    void DeleteObject(uint32_t index);
+    RefPtr<BaseChildObject1> RemoveObject(uint32_t index);
+    void MoveObject(BaseChildObject1* child, uint32_t index, BaseChildObject1* target, uint32_t targetIndex);
+    bool DeleteObjectFromParent(bool notify);
+    RefPtr<BaseChildObject1> RemoveObjectFromParent(bool notify);
+    void DeleteAllObjects();
+
+    // ---- Identity and state ----
+    uint32_t GetObjectNumber() const { return m_ulObjectNumber; }
+    uint32_t GetOriginalObjectNumber() const { return m_ulOriginalObjectNumber; }
+    void SetOriginalObjectNumber(uint32_t number) { m_ulOriginalObjectNumber = number; }
+    BaseChildObject1* GetReplacedBy() const { return m_pReplacedBy; }
+    void SetReplacedBy(BaseChildObject1* node) { m_pReplacedBy = node; }
+    bool GetDeleted() const { return m_bDeleted; }
+    bool IsDeleted() const { return m_bDeleted; }
+    // Reports the glyph change when the length was cached.
+    void SetDeleted(bool value);
+    bool IsPlaceholder() const { return m_bPlaceholder; }
+    void SetIsPlaceholder(bool value) { m_bPlaceholder = value; }
+    Object* GetSaveLoadCookie() const { return m_pSaveLoadCookie.get(); }
+    void SetSaveLoadCookie(RefPtr<Object> cookie) { m_pSaveLoadCookie = std::move(cookie); }
+    Object* GetUICookie() const { return m_pUICookie.get(); }
+    void SetUICookie(Object* cookie)
+    {
+        if (cookie != m_pUICookie.get())
+            m_pUICookie = cookie;
+    }
+    // The node's element in the backing, or none.
+    virtual RefPtr<Object> GetLowLevelCookie() const { return nullptr; }
+
+    // The document through the content root; none for a detached tree.
+    virtual DocumentBase* GetDocument() const;
+    DocumentBase* GetRootDocument() const;
+    // The content root of the node's document, or none.
+    DocumentContent* GetDocumentContent() const;
+    // The document's flag; without a document true, and setting changes
+    // nothing and answers true.
+    bool InternalCallsAllowed() const;
+    bool SetInternalCallsAllowed(bool allowed);
+    // Marks the node, and its document, changed (dirty true) or clean.
+    // clearLastChange is for the document's clean form.
+    void SetDirty(bool dirty, bool clearLastChange);
+    // Whether the node was marked changed (drawing edits mark their item).
     bool GetDirty() const { return m_bDirty; }
-    // Marks the node and its document changed.
-    void SetDirty(bool dirty, bool document)
+
+    // ---- Right to left ----
+    bool GetRTL() const;
+    int32_t GetRTLB3() const { return m_b3RTL; }
+    // The public edit: registers one undo step unless the node's own
+    // setting already equals the value.
+    void SetRTL(bool value);
+    void DoSetRTL(bool value);
+    void HighLevelSetRTL(bool value);
+    void LowLevelSetRTL(bool value);
+    void SetRTL_(bool value) { m_b3RTL = value ? 1 : 0; }
+    void SetRTLB3_(int32_t value) { m_b3RTL = value; }
+
+    // ---- Offsets and lengths ----
+    uint32_t GetGlyphOffset();
+    uint32_t GetGlyphLength();
+    bool GetGlyphOffsetLoaded() const { return m_bGlyphOffsetLoaded; }
+    bool GetGlyphLengthLoaded() const { return m_bGlyphLengthLoaded; }
+    void SetGlyphOffset(uint32_t value, bool loaded)
     {
-        m_bDirty = dirty;
-        if (document) {
-            if (DocumentBase* d = GetDocument()) {
-                if (dirty)
-                    d->SetDirty();
-                else
-                    d->SetClean(false);
-            }
-        }
+        m_ulGlyphOffset = value;
+        m_bGlyphOffsetLoaded = loaded;
     }
+    void SetGlyphLength(uint32_t value, bool loaded)
+    {
+        m_ulGlyphLength = value;
+        m_bGlyphLengthLoaded = loaded;
+    }
+    void SetDocLength(uint32_t value, bool loaded)
+    {
+        m_cpDOCLength = value;
+        m_bDOCLengthLoaded = loaded;
+    }
+    void SetDocOffset(uint32_t value, bool loaded)
+    {
+        m_cpDOCOffset = value;
+        m_bDOCOffsetLoaded = loaded;
+    }
+    uint32_t GetGlyphOffsetAfterObject();
+    uint32_t GetGlyphOffsetAfterContent();
+    // Whether the node's last glyph is its own mark.
+    virtual bool HasEndMarker() { return false; }
+    uint32_t GetDOCOffset();
+    uint32_t GetDOCLength();
+    uint32_t GetDOCAfter();
+    virtual uint32_t GlyphOffsetToDOCOffsetRelative(uint32_t relative);
+    uint32_t DOCOffsetToGlyphOffsetRelative(uint32_t relative) { return relative; }
+    virtual uint32_t DoConvertDOCOffsetToGlyphOffset(uint32_t relative);
+    // Whether the node lies in the glyph range [start, end).
+    bool InRange(uint32_t start, uint32_t end);
+
+    // Clears the whole tree of the node's document (nothing without one).
+    void ClearCache();
+    void DoClearCache();
+    virtual void ContentLengthChanged(uint32_t offset, int64_t delta, bool removal, bool forceAtOffset);
+    void ContentLengthChangedAtRelativeOffset(uint32_t relative, int64_t delta, bool removal);
+    // Clears the offsets of the node and its subtree.
+    void ResetOffset();
+
+    // ---- Lookups and navigation ----
+    uint32_t GetTableLevel() const;
+    Table1* GetParentTable() const;
+    bool IsTopLevelParent() const;
+    BaseChildObject1* GetTopLevelParent_();
+    BaseChildObject1* GetTopLevelContainer();
+    BaseChildObject1* GetTopLevelParentEx_(uint32_t flags);
+    // Mode 1: the child whose range holds offset; mode 0 also a child that
+    // starts there. With after, the child at the offset that follows it.
+    virtual BaseChildObject1* GetBaseChildObjectAtOffsetEx(uint32_t offset, BaseChildObject1* after, int mode);
+    BaseChildObject1* GetBaseChildObjectAtOffset_(uint32_t offset);
+    BaseChildObject1* GetObjectAtOffsetAfter(uint32_t offset, uint32_t index, BaseChildObject1* after);
+    Paragraph1* GetParagraphAtOffset(uint32_t offset) { return GetParagraphAtOffsetEx(offset, false, 1); }
+    Paragraph1* GetParagraphAtOffsetEx(uint32_t offset, bool inner, int mode);
+    Table1* GetTableAtOffset(uint32_t offset, uint32_t level);
+    // Depth first, this node first: the node bound to the DOCX element.
+    BaseChildObject1* FindObjectByDOCXDocumentObject(const Object* element);
+    BaseChildObject1* FindObjectWithOriginalObjectNumber(uint32_t number);
+    Paragraph1* GetNextParagraph(BaseChildObject1* after);
+    Paragraph1* GetPrevParagraph(BaseChildObject1* before);
+    Paragraph1* GetNextParagraphNoRecurse(BaseChildObject1* after);
+    Paragraph1* GetPrevParagraphNoRecurse(BaseChildObject1* before);
+    BaseChildObject1* GetNextDocumentObject(BaseChildObject1* after);
+    BaseChildObject1* GetPrevDocumentObject(BaseChildObject1* before);
+
+    // ---- Text ----
+    // The UTF-16 unit at the offset: text, 13 for a paragraph or section
+    // mark, 7 for a row end, 0 for another object or no child.
+    char16_t GetCharacterAtOffset(uint32_t offset);
+    // The subtree's shown text (runs, field results, marks as 13 and 7).
+    Ref<String> GetText();
+    // Characters at glyph offsets [start, end).
+    Ref<String> GetTextInRange(uint32_t start, uint32_t end);
+
+    // ---- Object numbers ----
+    void UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, BaseChildObject1* newParent, bool updateParents);
+    void DoUpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, BaseChildObject1* newParent, bool updateParents);
+    void UpdateObjectFromObject(BaseChildObject1* source);
+
+    // ---- Placeholders ----
+    // A placeholder of the node's kind holding its identity and current
+    // lengths (and placeholders of every child when asked); none for kinds
+    // that have no placeholder.
+    RefPtr<BaseChildObject1> newPlaceholder(bool withChildren);
+    void SetupPlaceholder(BaseChildObject1& placeholder);
 
 protected:
-    BaseChildObject1(BaseChildObject1* parent, DocumentBase* document) : m_pParent(parent), m_pDocument(document) { }
+    BaseChildObject1();
+
+    // Where the glyph and DOC offsets start: a stream root (content,
+    // header/footer) starts its own; a child starts after its earlier
+    // siblings unless its kind says otherwise.
+    virtual bool IsOffsetRoot() const { return false; }
+    virtual uint32_t GetRootDOCOffset() { return m_cpDOCOffset; }
+    // The offset of this child from its parent's start, for kinds that do
+    // not follow their earlier siblings (field contents); false otherwise.
+    virtual bool GetOffsetInParent(bool doc, uint32_t* offset)
+    {
+        (void)doc;
+        (void)offset;
+        return false;
+    }
+    // The length of a kind that does not sum its children (leaves); false
+    // for one that does.
+    virtual bool GetOwnLength(bool doc, uint32_t* length)
+    {
+        (void)doc;
+        (void)length;
+        return false;
+    }
+    // Whether the child slot counts toward this node's glyph length.
+    virtual bool CountsChildGlyphs(uint32_t index) const
+    {
+        (void)index;
+        return true;
+    }
+    // The length from the children's sum (marks, minimums).
+    virtual uint64_t LengthFromChildren(bool doc, uint64_t sum)
+    {
+        (void)doc;
+        return sum;
+    }
+    // The unit a kind answers itself at an offset inside it (its mark, its
+    // text); false to ask the child there.
+    virtual bool GetOwnCharacterAtOffset(uint32_t offset, char16_t* unit)
+    {
+        (void)offset;
+        (void)unit;
+        return false;
+    }
+    // Appends the kind's own text (runs); false to walk its children.
+    virtual bool AppendOwnText(std::u16string& text)
+    {
+        (void)text;
+        return false;
+    }
+    // The mark a kind's text ends with (13 for a paragraph or section
+    // mark, 7 for a row end), or 0.
+    virtual char16_t GetClosingMark() { return 0; }
+    // A field's result content, with the cp before it in the field (begin
+    // mark, instructions, separator); none for other kinds.
+    virtual BaseChildObject1* GetResultContent(uint32_t* docPrefix)
+    {
+        (void)docPrefix;
+        return nullptr;
+    }
+    // The DOCX element the node is bound to, or none.
+    virtual const Object* GetBoundDOCXElement() const { return nullptr; }
+    // Makes an empty placeholder of the kind, or none.
+    virtual RefPtr<BaseChildObject1> newPlaceholderImpl() { return nullptr; }
+    // The node's own mirror step, with the document's backings.
+    virtual void LowLevelSetRTLOne(bool value, DocumentDOCBacking* doc, DocumentModifier* docx);
+
+    // For kinds made deleted (no change is reported: nothing is cached yet).
+    void InitDeleted_() { m_bDeleted = true; }
+    // The document's backings for the low-level steps: the DOC record
+    // model, else the DOCX modifier when it has a package; none otherwise.
+    DocumentDOCBacking* GetDOCBacking() const;
+    DocumentModifier* GetDOCXModifier() const;
+
+    static uint32_t Saturate(uint64_t value) { return value > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(value); }
 
 private:
-    bool Holds(uint32_t offset) const
-    {
-        return offset >= m_uiGlyphOffset && offset - m_uiGlyphOffset < m_uiGlyphLength;
-    }
+    friend class DocumentContent;
 
-    BaseChildObject1* m_pParent;
-    DocumentBase* m_pDocument;
-    std::vector<Ref<BaseChildObject1>> m_children;
-    uint32_t m_uiGlyphOffset = 0;
-    uint32_t m_uiGlyphLength = 0;
+    uint32_t ComputeLength(bool doc);
+    uint32_t ComputeOffset(bool doc);
+    // The child's slot length, 1 for an empty slot.
+    static uint32_t SlotLength(BaseChildObject1* child, bool doc);
+    // The glyph (or DOC) offset from which this child of its parent starts,
+    // caching it on each earlier sibling on the way.
+    uint32_t OffsetAfterSiblings(bool doc, uint32_t parentOffset);
+    void ClearCaches(bool lengths, bool offsets);
+    void Registered(bool entering);
+
+    uint32_t m_ulObjectNumber;
+    bool m_bDeleted = false;
     bool m_bDirty = false;
+    bool m_bPlaceholder = false;
+    bool m_bGlyphOffsetLoaded = false;
+    bool m_bGlyphLengthLoaded = false;
+    bool m_bDOCOffsetLoaded = false;
+    bool m_bDOCLengthLoaded = false;
+    int32_t m_b3RTL = -1;
+    BaseChildObject1* m_pReplacedBy = nullptr;
+    uint32_t m_ulParentObjectNumber = 0;
+    BaseChildObject1* m_parent = nullptr;
+    std::unique_ptr<std::vector<RefPtr<BaseChildObject1>>> m_objects;
+    RefPtr<Object> m_pSaveLoadCookie;
+    RefPtr<Object> m_pUICookie;
+    uint32_t m_ulGlyphOffset = 0;
+    uint32_t m_ulGlyphLength = 0;
+    uint32_t m_ulOriginalObjectNumber = 0;
+    uint32_t m_cpDOCOffset = 0;
+    uint32_t m_cpDOCLength = 0;
 };
 
 } // namespace kelmo

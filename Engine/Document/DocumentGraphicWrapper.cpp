@@ -1,6 +1,6 @@
 #include "Engine/Document/DocumentGraphicWrapper.h"
 
-#include "Engine/Document/DocumentObject1.h"
+#include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/FloatingItem.h"
 #include "Engine/Document/InlineItem.h"
 #include "Engine/DocumentBase/DocumentDOCBacking.h"
@@ -77,7 +77,7 @@ bool DocumentGraphicWrapper::FindDOCXTarget(DocumentBase* document, DOCXTarget* 
     if (!modifier || !modifier->HasBacking() || !document->m_pDocumentContent)
         return false;
     uint32_t offset = GetGlyphOffset();
-    DocumentObject1* paragraph = document->m_pDocumentContent->GetParagraphAtOffset(offset);
+    Paragraph1* paragraph = document->m_pDocumentContent->GetParagraphAtOffset(offset);
     // A paragraph without its element (not yet in the package) has nowhere
     // to write to.
     if (!paragraph || !paragraph->m_pDOCXDocumentObject_)

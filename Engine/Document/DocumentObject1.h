@@ -1,8 +1,8 @@
 #pragma once
 
-// A paragraph of the word-processing tree. In a DOCX-backed document it
-// keeps the paragraph element that backs it, through which drawing edits
-// inside the paragraph reach the package (DocumentModifier).
+// A block-level node: a paragraph or a table (or their placeholders). In a
+// DOCX-backed document it keeps the WordprocessingML element that backs it,
+// through which edits inside it reach the package (DocumentModifier).
 
 #include "Engine/Document/BaseChildObject1.h"
 
@@ -10,17 +10,31 @@ namespace kelmo {
 
 class DocumentObject1 : public BaseChildObject1 {
 public:
-    static Ref<DocumentObject1> Create(BaseChildObject1* parent, DocumentBase* document)
-    {
-        return adoptRef(new DocumentObject1(parent, document));
-    }
+    bool IsDocumentObject() const override { return true; }
 
-    // The DOCX paragraph element (a DOCXDocumentObject) that backs the
-    // paragraph; none when the document is not DOCX-backed.
+    // Shares the element (a DOCXDocumentObject) and drops the old one.
+    void SetDOCXDocumentObject(Object* element)
+    {
+        if (element != m_pDOCXDocumentObject_.get())
+            m_pDOCXDocumentObject_ = element;
+    }
+    Object* GetDOCXDocumentObject() const { return m_pDOCXDocumentObject_.get(); }
+    RefPtr<Object> GetLowLevelCookie() const override { return m_pDOCXDocumentObject_; }
+
+    using BaseChildObject1::GetNextDocumentObject;
+    using BaseChildObject1::GetPrevDocumentObject;
+    // The block before or after this one in document order (tables are
+    // answered whole); none without a parent.
+    BaseChildObject1* GetPrevDocumentObject();
+    BaseChildObject1* GetNextDocumentObject();
+
+    // The DOCX element (paragraph "w:p" or table) that backs the node; none
+    // when the document is not DOCX-backed.
     RefPtr<Object> m_pDOCXDocumentObject_;
 
 protected:
-    using BaseChildObject1::BaseChildObject1;
+    DocumentObject1() = default;
+    const Object* GetBoundDOCXElement() const override { return m_pDOCXDocumentObject_.get(); }
 };
 
 } // namespace kelmo

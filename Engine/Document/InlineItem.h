@@ -1,22 +1,20 @@
 #pragma once
 
-// An inline object of a word-processing document: a node of the tree that
-// holds its drawing object (the graphic), through its
+// An inline object of a word-processing document: a paragraph object (one
+// glyph) that holds its drawing object (the graphic), through its
 // DocumentGraphicWrapper, at a width and height. It is its graphic's host:
 // it answers for the graphic through its document.
 
-#include "Engine/Document/BaseChildObject1.h"
+#include "Engine/Document/ParagraphObject.h"
 #include "Engine/Document/DocumentGraphicWrapper.h"
 #include "Engine/OfficeDocument/KelmoObjectHost.h"
 
 namespace kelmo {
 
-class InlineItem : public BaseChildObject1, public KelmoObjectHost {
+class InlineItem : public ParagraphObject, public KelmoObjectHost {
 public:
-    static Ref<InlineItem> Create(BaseChildObject1* parent, DocumentBase* document)
-    {
-        return adoptRef(new InlineItem(parent, document));
-    }
+    static Ref<InlineItem> Create() { return adoptRef(new InlineItem()); }
+    NodeKind GetKind() const override { return NodeKind::InlineItem; }
     ~InlineItem() override { m_pGraphicWrapper->ReleaseFromParent(this); }
 
     // The wrapper made with the item as its parent, borrowed.
@@ -30,6 +28,7 @@ public:
     void SetWidth(double width) { m_dWidth = width; }
     void SetHeight(double height) { m_dHeight = height; }
 
+    // The host's answers: without a document, calls are not allowed.
     bool InternalCallsAllowed() const override
     {
         DocumentBase* document = GetDocument();
@@ -72,11 +71,7 @@ public:
     }
 
 protected:
-    InlineItem(BaseChildObject1* parent, DocumentBase* document)
-        : BaseChildObject1(parent, document),
-          m_pGraphicWrapper(DocumentGraphicWrapper::Create(this))
-    {
-    }
+    InlineItem() : m_pGraphicWrapper(DocumentGraphicWrapper::Create(this)) { }
 
 private:
     Ref<DocumentGraphicWrapper> m_pGraphicWrapper;

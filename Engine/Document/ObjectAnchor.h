@@ -1,20 +1,19 @@
 #pragma once
 
-// The paragraph object that holds a floating item.
+// The paragraph object that holds a floating item: one glyph in its
+// paragraph. The document's content root lists every anchor in its tree.
 
-#include "Engine/Document/BaseChildObject1.h"
+#include "Engine/Document/ParagraphObject.h"
 
 namespace kelmo {
 
-class ObjectAnchor : public BaseChildObject1 {
+class ObjectAnchor : public ParagraphObject {
 public:
-    static Ref<ObjectAnchor> Create(BaseChildObject1* parent, DocumentBase* document)
-    {
-        return adoptRef(new ObjectAnchor(parent, document));
-    }
+    static Ref<ObjectAnchor> Create() { return adoptRef(new ObjectAnchor()); }
+    NodeKind GetKind() const override { return NodeKind::ObjectAnchor; }
 
 protected:
-    using BaseChildObject1::BaseChildObject1;
+    ObjectAnchor() = default;
 };
 
 } // namespace kelmo

@@ -1,10 +1,11 @@
 #pragma once
 
-// The word-processing document. So far it carries what the drawing objects
-// ask of it: its edit-protocol object, its DOC backing and its content root.
-// The DOCX backing is reached through the document's modifier
-// (m_pOfficeDocumentModifier, a DocumentModifier). The backings are the
-// format areas' objects, seen through the interfaces declared here.
+// The word-processing document: its edit-protocol object, its DOC backing
+// and its content root. The DOCX backing is reached through the document's
+// modifier (m_pOfficeDocumentModifier, a DocumentModifier). The backings are
+// the format areas' objects, seen through the interfaces declared here.
+// Document1 (a file's document) and EmbeddedDocument (shape, slide and note
+// text) are its kinds.
 
 #include "Engine/OfficeDocument/OfficeDocument.h"
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
@@ -12,6 +13,7 @@
 namespace kelmo {
 
 class BaseChildObject1;
+class DocumentContent;
 class DocumentDOCBacking;
 
 class DocumentBase : public OfficeDocument {
@@ -21,13 +23,30 @@ public:
 
     // 0 when a DOC file backs the document, 1 (DOCX) otherwise.
     int32_t GetFormatType() const override { return m_pDOCDocument ? 0 : 1; }
+    // The content root, borrowed; none when it is not a DocumentContent.
+    DocumentContent* GetDocumentContent() const;
+    // The top-level document: this one, or for embedded text the document
+    // that holds it (none when it has no holder).
+    virtual DocumentBase* GetRootDocument() { return this; }
+
+    // The flag of the document that holds it (embedded text passes both to
+    // its root document).
+    bool InternalCallsAllowed() const override
+    {
+        return const_cast<DocumentBase*>(this)->GetInternalCallsHolder()->OfficeDocument::InternalCallsAllowed();
+    }
+    bool SetInternalCallsAllowed(bool allowed) override
+    {
+        return GetInternalCallsHolder()->OfficeDocument::SetInternalCallsAllowed(allowed);
+    }
+    virtual OfficeDocument* GetInternalCallsHolder() { return this; }
 
     // The document's DocumentInfo_ (an OfficeProtocolInfo), made by the DOC
     // and DOCX readers; none for a document no reader made.
     RefPtr<OfficeProtocolInfo> m_pDocumentInfo;
     // The DOC backing (a DOCDocument), or none.
     RefPtr<DocumentDOCBacking> m_pDOCDocument;
-    // The content root of the node tree, or none.
+    // The content root of the node tree (a DocumentContent), or none.
     RefPtr<BaseChildObject1> m_pDocumentContent;
 
 protected:

@@ -3,7 +3,9 @@
 // What the word-processing model hands its DOC backing (DocumentBase::
 // m_pDOCDocument): the text document of each shape whose text was replaced,
 // by the shape's OfficeArt container, for the DOC writer to save as that
-// shape's text. The DOC area's DOCDocument implements it.
+// shape's text; the right-to-left settings of sections, paragraphs and
+// tables, by cp; and where the header subdocument starts. The DOC area's
+// DOCDocument implements it.
 
 #include "Engine/OfficeBinary/OfficeArtSpContainer.h"
 
@@ -21,6 +23,15 @@ public:
     virtual Object* GetShapeText(const OfficeArtSpContainer* container) const = 0;
     // The number of shapes whose text was replaced.
     virtual uint32_t GetShapeTextCount() const = 0;
+
+    // Right to left over a cp range: the section's properties; the
+    // paragraphs' and their text's properties.
+    virtual void SetSectionRTL(uint32_t cp, uint32_t length, bool value) = 0;
+    virtual void SetParagraphRTL(uint32_t cp, uint32_t length, bool value) = 0;
+    // The table at cp (of the level, with that many rows): each row end.
+    virtual void SetTableRTL(uint32_t cp, uint32_t tableLevel, uint32_t rowCount, bool value) = 0;
+    // The cp where the header subdocument starts.
+    virtual uint32_t GetHeaderDocumentOffset() const = 0;
 
 protected:
     DocumentDOCBacking() = default;

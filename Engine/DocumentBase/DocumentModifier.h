@@ -54,6 +54,15 @@ public:
     // Marks a rectangle as a text box, or as a plain shape.
     virtual bool SetFloatingRectangleTextBox(Object* element, uint32_t offset, bool flag) = 0;
 
+    // Right to left. A section by the paragraph element from which its
+    // section properties are searched; a paragraph by its element; a table
+    // by its element; text by its paragraph element and the glyph range
+    // [start, end) inside it.
+    virtual bool SetSectionRTL(Object* element, bool value) = 0;
+    virtual bool SetParagraphRTL(Object* element, bool value) = 0;
+    virtual bool SetTableRTL(Object* element, bool value) = 0;
+    virtual bool SetParagraphTextRTL(Object* element, uint32_t start, uint32_t end, bool value) = 0;
+
 protected:
     DocumentModifier() = default;
 };

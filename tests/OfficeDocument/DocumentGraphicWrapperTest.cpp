@@ -2,7 +2,11 @@
 
 #include "Engine/DOC/DOCDocument.h"
 #include "Engine/DOCX/DOCXDocument.h"
-#include "Engine/Document/DocumentObject1.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/Section1.h"
+#include "Engine/Document/TextRun.h"
 #include "Engine/Document/FloatingItem.h"
 #include "Engine/Document/InlineItem.h"
 #include "Engine/DOCXReaderWriter/DOCXDocumentModifier.h"
@@ -121,26 +125,25 @@ const char* Name(Backing backing)
     return backing == Backing::DOC ? "DOC" : backing == Backing::DOCX ? "DOCX" : "no backing";
 }
 
-// A document whose content root holds two paragraphs, [0, 10) and [10, 30);
-// the second holds the anchor of a floating item at offset 14. The item's
+// A document whose section holds two paragraphs, [0, 10) and [10, 30),
+// built of runs so that their offsets are computed; the second holds the
+// anchor of a floating item at offset 14, 4 into the paragraph. The item's
 // graphic was read with an OfficeArt shape container (shape 1025, a
 // rectangle with an anchor), whatever the backing, so that a backing that
 // must not be written can be seen untouched.
 struct World {
     explicit World(Backing backing, Kind kind)
     {
-        content->SetGlyphRange_(0, 30);
-        Ref<DocumentObject1> first = DocumentObject1::Create(nullptr, nullptr);
-        first->SetGlyphRange_(0, 10);
+        Section1* section = content->NewSection_(BaseChildObject1::kAppend);
+        Paragraph1* first = section->NewParagraph(BaseChildObject1::kAppend);
+        first->AddObject_(TextRun::Create(u"abc"), BaseChildObject1::kAppend);
+        first->AddObject_(TextRun::Create(u"defghi"), BaseChildObject1::kAppend);
         first->m_pDOCXDocumentObject_ = DOCXDocumentObject::Create(nullptr, nullptr);
-        Ref<DocumentObject1> second = DocumentObject1::Create(nullptr, nullptr);
-        second->SetGlyphRange_(10, 20);
-        second->m_pDOCXDocumentObject_ = DOCXDocumentObject::Create(nullptr, nullptr);
-        paragraph = second.get();
-        content->AppendChild_(std::move(first));
-        content->AppendChild_(std::move(second));
-        anchor->SetGlyphRange_(14, 1);
-        document->m_pDocumentContent = content.get();
+        paragraph = section->NewParagraph(BaseChildObject1::kAppend);
+        paragraph->AddObject_(TextRun::Create(u"four"), BaseChildObject1::kAppend);
+        paragraph->AddObject_(anchor.get(), BaseChildObject1::kAppend);
+        paragraph->AddObject_(TextRun::Create(u"fourteen chars"), BaseChildObject1::kAppend);
+        paragraph->m_pDOCXDocumentObject_ = DOCXDocumentObject::Create(nullptr, nullptr);
 
         if (backing == Backing::DOC) {
             document->m_pDOCDocument = DOCDocument::Create();
@@ -185,10 +188,10 @@ struct World {
         return text;
     }
 
-    Ref<DocumentBase> document = DocumentBase::Create();
-    Ref<BaseChildObject1> content = BaseChildObject1::Create(nullptr, document.get());
-    DocumentObject1* paragraph = nullptr;
-    Ref<ObjectAnchor> anchor = ObjectAnchor::Create(nullptr, document.get());
+    Ref<Document1> document = Document1::CreateEmpty();
+    Ref<DocumentContent> content = *document->GetDocumentContent();
+    Paragraph1* paragraph = nullptr;
+    Ref<ObjectAnchor> anchor = ObjectAnchor::Create();
     Ref<FloatingItem> item = FloatingItem::Create(anchor.get());
     Ref<RecordingDOCXDocument> docx = RecordingDOCXDocument::Create();
     Ref<OfficeArtSpContainer> container = OfficeArtSpContainer::Create();
@@ -437,7 +440,13 @@ TEST(DocumentGraphicWrapper, WithoutAPlaceToWriteOnlyTheModelAndTheHostChange)
         std::function<void(World&)> change;
     };
     const Setup setups[] = {
-        { "offset in no paragraph", [](World& w) { w.anchor->SetGlyphRange_(40, 1); } },
+        { "anchor outside any paragraph",
+            [](World& w) {
+                Ref<ObjectAnchor> kept = *w.anchor;
+                w.anchor->DeleteObjectFromParent(true);
+                w.paragraph->GetParent()->AddObject_(kept.get(), BaseChildObject1::kAppend);
+                w.anchor->ClearCache();
+            } },
         { "paragraph without its element", [](World& w) { w.paragraph->m_pDOCXDocumentObject_ = nullptr; } },
         { "no content root", [](World& w) { w.document->m_pDocumentContent = nullptr; } },
         { "modifier without a package",
@@ -477,8 +486,13 @@ TEST(DocumentGraphicWrapper, RotationOfAGraphicThatIsNotAShapeIsNotMirrored)
 TEST(DocumentGraphicWrapper, InlineItemsAddressByTheirOwnOffset)
 {
     World w(Backing::DOCX, Kind::Rectangle);
-    Ref<InlineItem> inlineItem = InlineItem::Create(nullptr, w.document.get());
-    inlineItem->SetGlyphRange_(3, 1);
+    // Between the first paragraph's runs, the second one shortened by one.
+    Ref<InlineItem> inlineItem = InlineItem::Create();
+    BaseChildObject1* first = w.content->GetObject(0)->GetObject(0);
+    first->AddObject_(inlineItem.get(), 1);
+    static_cast<TextRun*>(first->GetObject(2))->SetText_(*String::Create(u"defgh"));
+    inlineItem->ClearCache();
+    ASSERT_EQ(w.anchor->GetGlyphOffset(), 14u);
     Ref<DorvelRectangle> shape = DorvelRectangle::Create(nullptr, KSTR("rect"));
     inlineItem->SetGraphic_(shape.get());
     DocumentGraphicWrapper& wrapper = *inlineItem->GetGraphicWrapper();
@@ -491,7 +505,7 @@ TEST(DocumentGraphicWrapper, InlineItemsAddressByTheirOwnOffset)
     EXPECT_TRUE(inlineItem->GetDirty());
     EXPECT_EQ(w.docx->calls, std::vector<std::string>({ "SetFloatingItemFlipY(3,true)" }));
     ASSERT_EQ(w.docx->elements.size(), 1u);
-    EXPECT_EQ(w.docx->elements[0], DynamicCast<DocumentObject1>(w.content->GetChild(0))->m_pDOCXDocumentObject_.get());
+    EXPECT_EQ(w.docx->elements[0], static_cast<Paragraph1*>(first)->m_pDOCXDocumentObject_.get());
 }
 
 TEST(DocumentGraphicWrapper, HostQueriesForOtherHosts)
@@ -513,8 +527,10 @@ TEST(DocumentGraphicWrapper, HostQueriesForOtherHosts)
     EXPECT_FALSE(sheet->GetDirty());
 
     // A floating item's anchor in no document.
-    Ref<ObjectAnchor> anchor = ObjectAnchor::Create(nullptr, nullptr);
-    anchor->SetGlyphRange_(7, 1);
+    Ref<ObjectAnchor> anchor = ObjectAnchor::Create();
+    Ref<Paragraph1> detached = Paragraph1::Create();
+    detached->AddObject_(TextRun::Create(u"seven u"), BaseChildObject1::kAppend);
+    detached->AddObject_(anchor.get(), BaseChildObject1::kAppend);
     Ref<FloatingItem> floating = FloatingItem::Create(anchor.get());
     Ref<DorvelRectangle> shape = DorvelRectangle::Create(nullptr, KSTR("rect"));
     floating->SetGraphic_(shape.get());
@@ -528,7 +544,7 @@ TEST(DocumentGraphicWrapper, HostQueriesForOtherHosts)
 
 TEST(GraphicWrapper, SetGraphicTakesAndDrops)
 {
-    Ref<ObjectAnchor> anchor = ObjectAnchor::Create(nullptr, nullptr);
+    Ref<ObjectAnchor> anchor = ObjectAnchor::Create();
     Ref<FloatingItem> item = FloatingItem::Create(anchor.get());
     GraphicWrapper& wrapper = *item->GetGraphicWrapper();
     EXPECT_EQ(wrapper.GetParent(), item.get());
@@ -570,8 +586,10 @@ TEST(GraphicWrapper, HostDestructionKeepsTheWrapperAndGraphicSafe)
         const char* what;
         std::function<Ref<Object>(KelmoObjectBase*, RefPtr<GraphicWrapper>*)> make;
     };
-    Ref<DocumentBase> document = DocumentBase::Create();
-    Ref<ObjectAnchor> anchor = ObjectAnchor::Create(nullptr, document.get());
+    Ref<Document1> document = Document1::Create();
+    BaseChildObject1* paragraph = document->GetDocumentContent()->GetObject(0)->GetObject(0);
+    Ref<ObjectAnchor> anchor = ObjectAnchor::Create();
+    paragraph->AddObject_(anchor.get(), BaseChildObject1::kAppend);
     const Host hosts[] = {
         { "floating item",
             [&](KelmoObjectBase* graphic, RefPtr<GraphicWrapper>* wrapper) -> Ref<Object> {
@@ -582,7 +600,7 @@ TEST(GraphicWrapper, HostDestructionKeepsTheWrapperAndGraphicSafe)
             } },
         { "inline item",
             [&](KelmoObjectBase* graphic, RefPtr<GraphicWrapper>* wrapper) -> Ref<Object> {
-                Ref<InlineItem> item = InlineItem::Create(nullptr, document.get());
+                Ref<InlineItem> item = InlineItem::Create();
                 item->SetGraphic_(graphic);
                 *wrapper = item->GetGraphicWrapper();
                 return item;
@@ -615,7 +633,7 @@ TEST(GraphicWrapper, HostDestructionKeepsTheWrapperAndGraphicSafe)
     // A graphic kept past its host forgets the host.
     RefPtr<KelmoObjectBase> survivor;
     {
-        Ref<InlineItem> item = InlineItem::Create(nullptr, document.get());
+        Ref<InlineItem> item = InlineItem::Create();
         Ref<DorvelRectangle> shape = DorvelRectangle::Create(nullptr, KSTR("rect"));
         item->SetGraphic_(shape.get());
         survivor = shape.get();
@@ -661,58 +679,6 @@ TEST(GraphicWrapper, ReleaseFromParentAndDestruction)
         other->SetGraphic(elsewhere.get());
     }
     EXPECT_EQ(elsewhere->GetParent(), host.get());
-}
-
-// ---- The paragraph lookup the DOCX edits rely on ----
-
-TEST(BaseChildObject1, GetParagraphAtOffsetDescendsToTheParagraph)
-{
-    // root [0, 40): p0 [0, 10), table [10, 30) { row { cell { p1 [10, 18), p2 [18, 30) } } }, p3 [30, 40)
-    Ref<BaseChildObject1> root = BaseChildObject1::Create(nullptr, nullptr);
-    root->SetGlyphRange_(0, 40);
-    std::vector<DocumentObject1*> paragraphs;
-    auto paragraph = [&](BaseChildObject1& parent, uint32_t offset, uint32_t length) {
-        Ref<DocumentObject1> p = DocumentObject1::Create(nullptr, nullptr);
-        p->SetGlyphRange_(offset, length);
-        paragraphs.push_back(p.get());
-        parent.AppendChild_(std::move(p));
-    };
-    paragraph(*root, 0, 10);
-    Ref<BaseChildObject1> table = BaseChildObject1::Create(nullptr, nullptr);
-    table->SetGlyphRange_(10, 20);
-    Ref<BaseChildObject1> cell = BaseChildObject1::Create(nullptr, nullptr);
-    cell->SetGlyphRange_(10, 20);
-    paragraph(*cell, 10, 8);
-    paragraph(*cell, 18, 12);
-    BaseChildObject1* cellNode = cell.get();
-    table->AppendChild_(std::move(cell));
-    root->AppendChild_(std::move(table));
-    paragraph(*root, 30, 10);
-    EXPECT_EQ(cellNode->GetParent()->GetParent(), root.get());
-
-    const struct {
-        uint32_t offset;
-        int paragraph; // -1 for none
-    } cases[] = { { 0, 0 }, { 9, 0 }, { 10, 1 }, { 17, 1 }, { 18, 2 }, { 29, 2 }, { 30, 3 }, { 39, 3 }, { 40, -1 },
-        { UINT32_MAX, -1 } };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.offset);
-        EXPECT_EQ(root->GetParagraphAtOffset(c.offset), c.paragraph < 0 ? nullptr : paragraphs[c.paragraph]);
-    }
-    // A paragraph answers for itself.
-    EXPECT_EQ(paragraphs[1]->GetParagraphAtOffset(12), paragraphs[1]);
-    EXPECT_EQ(paragraphs[1]->GetParagraphAtOffset(20), nullptr);
-
-    // A gap between children holds nothing.
-    Ref<BaseChildObject1> gappy = BaseChildObject1::Create(nullptr, nullptr);
-    paragraph(*gappy, 5, 5);
-    EXPECT_EQ(gappy->GetParagraphAtOffset(2), nullptr);
-    EXPECT_EQ(gappy->GetParagraphAtOffset(5), paragraphs.back());
-
-    // Children that outlive their parent forget it.
-    Ref<DocumentObject1> kept = *paragraphs[0];
-    root = BaseChildObject1::Create(nullptr, nullptr);
-    EXPECT_EQ(kept->GetParent(), nullptr);
 }
 
 // ---- DOC backing ----

@@ -1,6 +1,8 @@
 #include "DrawingTestSupport.h"
 
 #include "Engine/Base/Drawing/AngleHelper.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/FloatingItem.h"
 #include "Engine/Document/InlineItem.h"
 #include "Engine/OfficeDocument/DorvelEllipse.h"
@@ -367,17 +369,20 @@ TEST(KelmoObjectBase, RootParentProtocolInfoAndDirtyMarking)
     EXPECT_TRUE(layout->GetDirty());
 
     // In a word-processing document: through the floating item's anchor.
-    Ref<DocumentBase> document = DocumentBase::Create();
+    Ref<Document1> document = Document1::Create();
     Ref<RecordingDocumentInfo> docInfo = RecordingDocumentInfo::Create();
     document->m_pDocumentInfo = docInfo.get();
-    Ref<ObjectAnchor> anchor = ObjectAnchor::Create(nullptr, document.get());
+    BaseChildObject1* paragraph = document->GetDocumentContent()->GetObject(0)->GetObject(0);
+    Ref<ObjectAnchor> anchor = ObjectAnchor::Create();
+    paragraph->AddObject_(anchor.get(), BaseChildObject1::kAppend);
     Ref<FloatingItem> floating = FloatingItem::Create(anchor.get());
     Ref<KelmoObjectGroup> floatingGroup = KelmoObjectGroup::Create(nullptr, false);
     floating->SetGraphic_(floatingGroup.get());
     KelmoObjectBase* inFloating = floatingGroup->NewEllipse(0, 0, 1, 1);
     EXPECT_EQ(inFloating->GetRootParent(), floating.get());
     EXPECT_EQ(inFloating->GetProtocolInfo(), docInfo.get());
-    Ref<InlineItem> inlineItem = InlineItem::Create(nullptr, document.get());
+    Ref<InlineItem> inlineItem = InlineItem::Create();
+    paragraph->AddObject_(inlineItem.get(), BaseChildObject1::kAppend);
     Ref<DorvelRectangle> inlineShape = Rect();
     inlineItem->SetGraphic_(inlineShape.get());
     EXPECT_EQ(inlineShape->GetProtocolInfo(), docInfo.get());
@@ -489,7 +494,7 @@ TEST(KelmoObjectBase, CloneCopiesThroughPublicSettersAndKeepsTheParentGiven)
     }
 
     // Cloned into a floating item, the copy becomes its graphic.
-    Ref<ObjectAnchor> anchor = ObjectAnchor::Create(nullptr, nullptr);
+    Ref<ObjectAnchor> anchor = ObjectAnchor::Create();
     Ref<FloatingItem> floating = FloatingItem::Create(anchor.get());
     RefPtr<KelmoObjectBase> graphic = shape->Clone(floating.get());
     EXPECT_EQ(floating->GetGraphic(), graphic.get());

@@ -209,7 +209,7 @@ TEST(KelmoObjectGroup, HostCorrections)
     ExpectExtent(*part, { 11, 22, 13, 24 });
 
     // A floating item corrects only a rotated graphic.
-    Ref<ObjectAnchor> anchor = ObjectAnchor::Create(nullptr, nullptr);
+    Ref<ObjectAnchor> anchor = ObjectAnchor::Create();
     Ref<FloatingItem> floating = FloatingItem::Create(anchor.get());
     floating->SetAbsoluteExtent(0, 0, 4, 2);
     Ref<DorvelRectangle> floated = DorvelRectangle::Create(nullptr, KSTR("rect"));

@@ -1,0 +1,127 @@
+#include "Engine/Document/DocumentContent.h"
+
+#include "Engine/Document/FootEndNote.h"
+#include "Engine/Document/ObjectAnchor.h"
+#include "Engine/Document/Section1.h"
+
+#include <algorithm>
+
+namespace kelmo {
+
+Section1* DocumentContent::NewSection_(uint32_t index)
+{
+    Ref<Section1> section = Section1::Create();
+    Section1* raw = section.get();
+    AddObject_(std::move(section), index);
+    return raw;
+}
+
+void DocumentContent::AddedFootEndNoteAtLocation(FootEndNote* note, uint32_t offset)
+{
+    if (!note)
+        return;
+    Ref<FootEndNote> kept = *note;
+    auto at = std::find_if(m_notes.begin(), m_notes.end(), [&](const Ref<FootEndNote>& n) { return n.get() == note; });
+    if (at != m_notes.end())
+        m_notes.erase(at);
+    auto place = std::find_if(
+        m_notes.begin(), m_notes.end(), [&](const Ref<FootEndNote>& n) { return n->GetGlyphOffset() > offset; });
+    m_notes.insert(place, std::move(kept));
+    m_listed.insert(note);
+    RenumberNotes();
+}
+
+void DocumentContent::AddedCommentReferenceAtLocation(CommentReference* reference, uint32_t offset)
+{
+    if (!reference)
+        return;
+    auto place = std::find_if(m_commentReferences.begin(), m_commentReferences.end(),
+        [&](const Ref<CommentReference>& r) { return r->GetGlyphOffset() > offset; });
+    m_commentReferences.insert(place, Ref<CommentReference>(*reference));
+    m_listed.insert(reference);
+}
+
+void DocumentContent::AddedObjectAnchor(ObjectAnchor* anchor)
+{
+    if (!anchor)
+        return;
+    m_objectAnchors.push_back(*anchor);
+    m_listed.insert(anchor);
+}
+
+void DocumentContent::RenumberNotes()
+{
+    uint32_t footnotes = 0;
+    uint32_t endnotes = 0;
+    for (const Ref<FootEndNote>& note : m_notes)
+        note->SetNumber_(note->IsEndnote() ? ++endnotes : ++footnotes);
+}
+
+void DocumentContent::RegisterEntering(BaseChildObject1& subtree)
+{
+    std::vector<BaseChildObject1*> work { &subtree };
+    while (!work.empty()) {
+        BaseChildObject1* node = work.back();
+        work.pop_back();
+        for (uint32_t i = node->GetChildSlotCount(); i-- > 0;) {
+            if (BaseChildObject1* child = node->GetChildSlot(i))
+                work.push_back(child);
+        }
+        if (m_listed.count(node))
+            continue;
+        switch (node->GetKind()) {
+        case NodeKind::FootEndNote:
+            AddedFootEndNoteAtLocation(static_cast<FootEndNote*>(node), node->GetGlyphOffset());
+            break;
+        case NodeKind::CommentReference:
+            AddedCommentReferenceAtLocation(static_cast<CommentReference*>(node), node->GetGlyphOffset());
+            break;
+        case NodeKind::ObjectAnchor:
+            AddedObjectAnchor(static_cast<ObjectAnchor*>(node));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void DocumentContent::UnregisterLeaving(BaseChildObject1& subtree)
+{
+    if (m_listed.empty())
+        return;
+    bool notes = false;
+    std::vector<BaseChildObject1*> work { &subtree };
+    while (!work.empty()) {
+        BaseChildObject1* node = work.back();
+        work.pop_back();
+        for (uint32_t i = node->GetChildSlotCount(); i-- > 0;) {
+            if (BaseChildObject1* child = node->GetChildSlot(i))
+                work.push_back(child);
+        }
+        if (!m_listed.erase(node))
+            continue;
+        auto drop = [node](auto& list) {
+            list.erase(std::remove_if(list.begin(), list.end(), [node](const auto& n) { return n.get() == node; }),
+                list.end());
+        };
+        switch (node->GetKind()) {
+        case NodeKind::FootEndNote:
+            static_cast<FootEndNote*>(node)->SetNumber_(0);
+            drop(m_notes);
+            notes = true;
+            break;
+        case NodeKind::CommentReference:
+            drop(m_commentReferences);
+            break;
+        case NodeKind::ObjectAnchor:
+            drop(m_objectAnchors);
+            break;
+        default:
+            break;
+        }
+    }
+    if (notes)
+        RenumberNotes();
+}
+
+} // namespace kelmo

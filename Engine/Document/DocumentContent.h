@@ -1,0 +1,68 @@
+#pragma once
+
+// The content root of a word-processing document: its sections, the start
+// of the main glyph stream (0) and of the DOC text, and the lists of the
+// document's notes, comment references and floating-object anchors. A
+// node of those kinds is listed when it enters the tree and is not listed
+// yet, whether it is new, moved or put back by undo, and unlisted when it
+// leaves the tree for good; so each is listed exactly once while it is in
+// the tree.
+
+#include "Engine/Document/FootEndNote.h"
+#include "Engine/Document/ObjectAnchor.h"
+
+#include <unordered_set>
+
+namespace kelmo {
+
+class Section1;
+
+class DocumentContent : public BaseChildObject1 {
+public:
+    // document is borrowed: the document owns its content.
+    static Ref<DocumentContent> Create(DocumentBase* document) { return adoptRef(new DocumentContent(document)); }
+    NodeKind GetKind() const override { return NodeKind::DocumentContent; }
+
+    DocumentBase* GetDocument() const override { return m_pDocument; }
+    // The document forgets its content (or takes it) through this.
+    void SetDocument_(DocumentBase* document) { m_pDocument = document; }
+
+    // A new section at the index (kAppend appends), model only.
+    Section1* NewSection_(uint32_t index);
+
+    // The listed nodes, in list order (anchors in the order they came,
+    // notes and references in text order).
+    const std::vector<Ref<ObjectAnchor>>& GetObjectAnchors() const { return m_objectAnchors; }
+    const std::vector<Ref<FootEndNote>>& GetFootEndNotes() const { return m_notes; }
+    const std::vector<Ref<CommentReference>>& GetCommentReferences() const { return m_commentReferences; }
+
+    void AddedFootEndNoteAtLocation(FootEndNote* note, uint32_t offset);
+    void AddedCommentReferenceAtLocation(CommentReference* reference, uint32_t offset);
+    void AddedObjectAnchor(ObjectAnchor* anchor);
+
+    // Lists every note, comment reference and anchor of the subtree that
+    // is not listed yet.
+    void RegisterEntering(BaseChildObject1& subtree);
+    // Unlists those of a subtree that left the tree.
+    void UnregisterLeaving(BaseChildObject1& subtree);
+
+    // Where the content's cp start in the DOC text (0 for the main text).
+    void SetDOCStart_(uint32_t cp) { m_cpDOCStart = cp; }
+
+protected:
+    bool IsOffsetRoot() const override { return true; }
+    uint32_t GetRootDOCOffset() override { return m_cpDOCStart; }
+
+private:
+    explicit DocumentContent(DocumentBase* document) : m_pDocument(document) { }
+    void RenumberNotes();
+
+    DocumentBase* m_pDocument;
+    uint32_t m_cpDOCStart = 0;
+    std::vector<Ref<ObjectAnchor>> m_objectAnchors;
+    std::vector<Ref<FootEndNote>> m_notes;
+    std::vector<Ref<CommentReference>> m_commentReferences;
+    std::unordered_set<const BaseChildObject1*> m_listed;
+};
+
+} // namespace kelmo

@@ -1,0 +1,39 @@
+#pragma once
+
+// The text of a shape, slide or note: a document of its own whose root
+// document, and internal-calls flag, are those of the document that hosts
+// the shape, once it has a holder.
+
+#include "Engine/DocumentBase/DocumentBase.h"
+
+namespace kelmo {
+
+class KelmoDocumentObject;
+
+class EmbeddedDocument : public DocumentBase {
+public:
+    // A document without a holder, with one section in its content.
+    static Ref<EmbeddedDocument> Create();
+
+    // The shape text object that holds this document (not retained).
+    void SetEmbeddedText(KelmoDocumentObject* holder) { m_pEmbeddedText = holder; }
+    KelmoDocumentObject* GetEmbeddedText() const { return m_pEmbeddedText; }
+    // The kind of paragraph styles a document without a host makes: 0
+    // word-processing, 1 slide and sheet text.
+    void SetParentTypeWhenOrphaned(int32_t type) { m_lParentTypeWhenOrphaned = type; }
+    int32_t GetParentTypeWhenOrphaned() const { return m_lParentTypeWhenOrphaned; }
+
+    // The document that hosts the holder's drawing; none without a holder
+    // or host.
+    DocumentBase* GetRootDocument() override;
+
+protected:
+    EmbeddedDocument();
+    OfficeDocument* GetInternalCallsHolder() override;
+
+private:
+    KelmoDocumentObject* m_pEmbeddedText = nullptr;
+    int32_t m_lParentTypeWhenOrphaned = 0;
+};
+
+} // namespace kelmo

@@ -1,0 +1,33 @@
+#pragma once
+
+// What "kelmo dump FILE tree" and "kelmo text" print for a word-processing
+// document, as functions over the model so that tests can check them on
+// hand-built trees.
+
+#include "Engine/Document/BaseChildObject1.h"
+
+#include <string>
+
+namespace kelmo::tool {
+
+// One line per node, two spaces per level: kind, glyph offset, glyph
+// length, DOC length, and for runs their text in double quotes with C
+// escapes (\r for 13).
+std::string DumpTree(BaseChildObject1& root);
+
+// One paragraph a line in document order, cell paragraphs in place. A
+// break inside a paragraph is written as U+2028 so that lines stay
+// paragraphs.
+std::string PlainText(BaseChildObject1& content);
+
+// {"paragraphs": [...], "tables": [[[...]]]}: the paragraphs outside
+// tables, and for each top-level table its rows of cell texts (a cell's
+// paragraphs joined by "\n").
+std::string JsonText(BaseChildObject1& content);
+
+// A paragraph's text as a reader shows it: its runs and field results,
+// tabs as "\t", line and page breaks as "\n"; hidden and deleted text and
+// the mark left out. UTF-8.
+std::string ParagraphText(BaseChildObject1& paragraph);
+
+} // namespace kelmo::tool

@@ -1,0 +1,54 @@
+// kelmo text FILE [--json]: the text of a document as a reader sees it.
+
+#include "Command.h"
+#include "DocumentViews.h"
+#include "WordDocumentFiles.h"
+
+#include "Engine/Document/DocumentContent.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace kelmo::tool {
+
+namespace {
+
+int RunText(const std::vector<std::string>& args)
+{
+    std::vector<std::string> rest = args;
+    auto json = std::find(rest.begin(), rest.end(), "--json");
+    bool asJson = json != rest.end();
+    if (asJson)
+        rest.erase(json);
+    PasswordOptions options = ParsePasswordOptions(rest);
+    if (options.files.size() != 1)
+        throw UsageError { "expected one FILE" };
+    for (const std::string& file : options.files) {
+        if (file.size() > 1 && file[0] == '-')
+            throw UsageError { "unknown option '" + file + "'" };
+    }
+    Ref<DocumentBase> document = OpenWordProcessingDocument(options.files[0], options);
+    DocumentContent* content = document->GetDocumentContent();
+    if (!content)
+        throw CommandError { options.files[0] + ": the document has no content" };
+    std::string out = asJson ? JsonText(*content) : PlainText(*content);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return kExitOK;
+}
+
+const KelmoCommandRegistration s_textCommand({
+    "text",
+    "[--json] [--password-file F] FILE",
+    "print a document's paragraphs in order, one a line (cell paragraphs in place)",
+    RunText,
+    "Options:\n"
+    "  --json   {\"paragraphs\": [...], \"tables\": [[[...]]]}: the paragraphs outside tables,\n"
+    "           and each top-level table's rows of cell texts\n"
+    "\n"
+    "The password is taken as decrypt takes it (--password-file, KELMO_PASSWORD, prompt).\n"
+    "Exit: 0 ok, 1 failure, 2 usage.\n",
+});
+
+} // namespace
+
+} // namespace kelmo::tool

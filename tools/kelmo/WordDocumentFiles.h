@@ -1,0 +1,20 @@
+#pragma once
+
+// How the word-processing verbs (dump, text) open their file: read through
+// CommandFiles, identified, then handed to the engine's reader for its
+// format, the password taken as decrypt takes it.
+
+#include "PasswordInput.h"
+
+#include "Engine/DocumentBase/DocumentBase.h"
+
+#include <string>
+
+namespace kelmo::tool {
+
+// The document of the file at path. Raises CommandError (status 1, one
+// line) when it cannot be read, is not a word-processing document, or its
+// format has no reader in this build yet.
+Ref<DocumentBase> OpenWordProcessingDocument(const std::string& path, const PasswordOptions& options);
+
+} // namespace kelmo::tool
