@@ -51,11 +51,20 @@ Ref<Cell> Cell::Create(Worksheet* worksheet, Cell& source, bool copyFormat)
     return copy;
 }
 
-Workbook* Cell::GetWorkbook() const { return m_pWorksheet ? m_pWorksheet->GetWorkbook() : nullptr; }
+Workbook* Cell::GetWorkbook() const
+{
+    return m_pWorksheet ? m_pWorksheet->GetWorkbook() : nullptr;
+}
 
-uint32_t Cell::CurrentCacheGeneration() const { return m_pWorksheet ? m_pWorksheet->GetCacheGeneration() : 0; }
+uint32_t Cell::CurrentCacheGeneration() const
+{
+    return m_pWorksheet ? m_pWorksheet->GetCacheGeneration() : 0;
+}
 
-bool Cell::Use1904DateSystem() const { return m_pWorksheet && m_pWorksheet->Use1904DateSystem(); }
+bool Cell::Use1904DateSystem() const
+{
+    return m_pWorksheet && m_pWorksheet->Use1904DateSystem();
+}
 
 void Cell::EnsureCacheCurrent()
 {
@@ -119,7 +128,10 @@ RefPtr<CellContentBase> Cell::TakeCellContent()
     return content;
 }
 
-bool Cell::IsEmpty() { return !m_pContent__ || GetCellType_() == 0; }
+bool Cell::IsEmpty()
+{
+    return !m_pContent__ || GetCellType_() == 0;
+}
 
 bool Cell::IsBlank()
 {
@@ -164,8 +176,9 @@ bool Cell::SetValue(const String* text, WorksheetError*, int32_t valueType, int3
         accepted = true;
         break;
     case 1: {
-        RefPtr<String> value = text ? RefPtr<String>(text->IsMutable() ? text->Copy() : Ref<String>(*const_cast<String*>(text)))
-                                    : RefPtr<String>(String::Create());
+        RefPtr<String> value = text
+            ? RefPtr<String>(text->IsMutable() ? text->Copy() : Ref<String>(*const_cast<String*>(text)))
+            : RefPtr<String>(String::Create());
         m_pContent__ = adoptRef(new CellStringContent(this, value.get(), false));
         accepted = true;
         break;
@@ -200,9 +213,11 @@ bool Cell::SetValue(const String* text, WorksheetError*, int32_t valueType, int3
         format->GetMutableNumberFormat()->SetDisplayType(displayType);
         SetFormat(format.get());
     }
+    // The old content is gone either way, so the caches go too; a refused
+    // value leaves an empty cell, not the old value's type.
+    ClearCache_();
     if (accepted) {
         m_bValueSet = true;
-        ClearCache_();
         m_eCachedCellType = valueType;
     }
     return accepted;
@@ -306,8 +321,8 @@ bool Cell::SetupLogicalValueFromText(const String* text)
 
 bool Cell::SetupErrorFromValueText(const String* text)
 {
-    static const char16_t* const kTexts[] = { u"#NULL!", u"#DIV/0!", u"#VALUE!", u"#REF!", u"#NAME?", u"#NUM!",
-        u"#N/A", u"#GETTING_DATA" };
+    static const char16_t* const kTexts[]
+        = { u"#NULL!", u"#DIV/0!", u"#VALUE!", u"#REF!", u"#NAME?", u"#NUM!", u"#N/A", u"#GETTING_DATA" };
     if (!text)
         return false;
     for (int32_t code = 1; code <= 8; ++code) {
@@ -535,7 +550,8 @@ RefPtr<String> Cell::GetValueString()
         break;
     }
     case 2:
-        text = WorkbookHelper::GetNumericValue(nullptr, GetFormat(), GetNumberValue_(errors.get()), Use1904DateSystem());
+        text
+            = WorkbookHelper::GetNumericValue(nullptr, GetFormat(), GetNumberValue_(errors.get()), Use1904DateSystem());
         break;
     case 6:
         text = WorkbookHelper::GetLogicalValueText(GetLogicalValue_(errors.get()));
@@ -673,9 +689,15 @@ void Cell::ClearCache_()
     m_uiCacheGeneration = CurrentCacheGeneration();
 }
 
-void Cell::SetLowLevelCell(LowLevelCell* cell) { m_pLowLevelCell_ = cell; }
+void Cell::SetLowLevelCell(LowLevelCell* cell)
+{
+    m_pLowLevelCell_ = cell;
+}
 
-void Cell::DetachLowLevelCell() { m_pLowLevelCell_ = nullptr; }
+void Cell::DetachLowLevelCell()
+{
+    m_pLowLevelCell_ = nullptr;
+}
 
 Ref<String> Cell::GetXMLDateTime(const Date* date)
 {

@@ -55,7 +55,10 @@ RefPtr<CellContentBase> CellContentBase::CloneWithParent(Object* parent) const
     return copy;
 }
 
-RefPtr<CellNumberFormat> CellContentBase::GetPreferredNumberFormat(CellContext*) const { return nullptr; }
+RefPtr<CellNumberFormat> CellContentBase::GetPreferredNumberFormat(CellContext*) const
+{
+    return nullptr;
+}
 
 Cell* CellContentBase::GetParentCell() const
 {

@@ -56,7 +56,10 @@ public:
     virtual RefPtr<CellNumberFormat> GetPreferredNumberFormat(CellContext* context) const;
     virtual int32_t GetColumnCount(CellContext*) const { return 1; }
     virtual int32_t GetRowCount(CellContext*) const { return 1; }
-    int64_t GetValueCount(CellContext* context) const { return int64_t(GetColumnCount(context)) * GetRowCount(context); }
+    int64_t GetValueCount(CellContext* context) const
+    {
+        return int64_t(GetColumnCount(context)) * GetRowCount(context);
+    }
     // The content at (col, row), borrowed: itself at (0, 0), else none with
     // an invalid reference recorded.
     virtual CellContentBase* GetCellContent(int32_t col, int32_t row, CellContext* context, WorksheetError* errors);

@@ -14,8 +14,8 @@ class Worksheet;
 
 class CellContext : public Object {
 public:
-    static Ref<CellContext> Create(Worksheet* worksheet, int32_t col, int32_t row, int32_t refCol = 0,
-        int32_t refRow = 0)
+    static Ref<CellContext> Create(
+        Worksheet* worksheet, int32_t col, int32_t row, int32_t refCol = 0, int32_t refRow = 0)
     {
         return adoptRef(new CellContext(worksheet, col, row, refCol, refRow));
     }
@@ -57,7 +57,11 @@ public:
 
 private:
     CellContext(Worksheet* worksheet, int32_t col, int32_t row, int32_t refCol, int32_t refRow)
-        : m_pWorksheet(worksheet), m_row(row), m_col(col), m_refRow(refRow), m_refCol(refCol)
+        : m_pWorksheet(worksheet),
+          m_row(row),
+          m_col(col),
+          m_refRow(refRow),
+          m_refCol(refCol)
     {
     }
     static int32_t Add(int32_t a, int32_t b)

@@ -41,8 +41,8 @@ MutableCellFormat::MutableCellFormat(const CellFormat* format)
 MutableCellNumberFormat* MutableCellFormat::GetMutableNumberFormat()
 {
     if (!m_pMutableNumberFormat) {
-        m_pMutableNumberFormat = m_pNumberFormat ? MutableCellNumberFormat::Create(*m_pNumberFormat)
-                                                 : MutableCellNumberFormat::Create();
+        m_pMutableNumberFormat
+            = m_pNumberFormat ? MutableCellNumberFormat::Create(*m_pNumberFormat) : MutableCellNumberFormat::Create();
         m_pNumberFormat = nullptr;
     }
     return m_pMutableNumberFormat.get();

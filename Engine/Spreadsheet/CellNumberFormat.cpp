@@ -17,7 +17,10 @@ bool NumberFormatSameText(const String* a, const String* b)
 
 } // namespace
 
-Ref<CellNumberFormat> CellNumberFormat::CreateGeneralFormat() { return Create(); }
+Ref<CellNumberFormat> CellNumberFormat::CreateGeneralFormat()
+{
+    return Create();
+}
 
 Ref<CellNumberFormat> CellNumberFormat::CreateNumberFormat(int32_t decimals, bool thousands, int32_t negativeStyle)
 {
@@ -178,8 +181,8 @@ Ref<MutableString> CellNumberFormat::DoGetNumberAsText(FmtDets* details, int32_t
         }
         [[fallthrough]];
     default:
-        DoGetNumberValue(*result, details, value, displayType, decimals, thousands, minus, parentheses, currencyCode,
-            zeroText);
+        DoGetNumberValue(
+            *result, details, value, displayType, decimals, thousands, minus, parentheses, currencyCode, zeroText);
         return result;
     }
 }
@@ -300,7 +303,10 @@ void MutableCellNumberFormat::ResetToDefaultForDisplayType()
     }
 }
 
-void MutableCellNumberFormat::SetAsGeneral() { m_displayType = 0; }
+void MutableCellNumberFormat::SetAsGeneral()
+{
+    m_displayType = 0;
+}
 
 void MutableCellNumberFormat::SetAsNumber(int32_t decimals, int32_t thousands, int32_t negativeStyle)
 {
@@ -372,7 +378,10 @@ void MutableCellNumberFormat::SetAsScientific(int32_t decimals)
     SetDecimals(decimals);
 }
 
-void MutableCellNumberFormat::SetAsText() { m_displayType = 9; }
+void MutableCellNumberFormat::SetAsText()
+{
+    m_displayType = 9;
+}
 
 void MutableCellNumberFormat::SetAsCustom(const String* code)
 {

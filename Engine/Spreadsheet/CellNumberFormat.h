@@ -23,7 +23,10 @@ class CellNumberFormat : public CellFormatComponent {
 public:
     static Ref<CellNumberFormat> Create() { return adoptRef(new CellNumberFormat()); }
     // A copy (the shared date/time pattern and custom code included).
-    static Ref<CellNumberFormat> Create(const CellNumberFormat& source) { return adoptRef(new CellNumberFormat(source)); }
+    static Ref<CellNumberFormat> Create(const CellNumberFormat& source)
+    {
+        return adoptRef(new CellNumberFormat(source));
+    }
 
     static Ref<CellNumberFormat> CreateGeneralFormat();
     static Ref<CellNumberFormat> CreateNumberFormat(int32_t decimals, bool thousands, int32_t negativeStyle);
@@ -53,8 +56,8 @@ public:
 
     // The value as display text, a new string owned by the caller; the
     // pattern and override follow DoGetNumberAsText.
-    Ref<MutableString> GetNumberValue(
-        FmtDets* details, int32_t valueType, double value, const String* text, int32_t typeOverride, bool date1904) const;
+    Ref<MutableString> GetNumberValue(FmtDets* details, int32_t valueType, double value, const String* text,
+        int32_t typeOverride, bool date1904) const;
 
     // Renders a number from loose settings; a new string owned by the caller.
     static Ref<MutableString> DoGetNumberAsText(FmtDets* details, int32_t valueType, double value, const String* text,

@@ -14,11 +14,11 @@ namespace kelmo {
 // ---- Number
 
 CellNumberContent::CellNumberContent(Object* parent, const CellNumberContent* source)
-    : CellValueContentBase(parent, source)
-    , m_dValue(source ? source->m_dValue : 0)
-    , m_bPercentage(source && source->m_bPercentage)
-    , m_bDate(source && source->m_bDate)
-    , m_bTime(source && source->m_bTime)
+    : CellValueContentBase(parent, source),
+      m_dValue(source ? source->m_dValue : 0),
+      m_bPercentage(source && source->m_bPercentage),
+      m_bDate(source && source->m_bDate),
+      m_bTime(source && source->m_bTime)
 {
 }
 
@@ -81,9 +81,9 @@ RefPtr<CellNumberFormat> CellNumberContent::GetPreferredNumberFormat(CellContext
 // ---- Text
 
 CellStringContent::CellStringContent(Object* parent, const CellStringContent* source)
-    : CellValueContentBase(parent, source)
-    , m_psValue(source ? source->m_psValue : nullptr)
-    , m_bEditStringQuoted(source && source->m_bEditStringQuoted)
+    : CellValueContentBase(parent, source),
+      m_psValue(source ? source->m_psValue : nullptr),
+      m_bEditStringQuoted(source && source->m_bEditStringQuoted)
 {
 }
 
@@ -115,9 +115,15 @@ RefPtr<String> CellStringContent::DoGetEditString(bool) const
 
 // ---- Logical and error
 
-RefPtr<String> CellLogicalContent::DoGetEditString(bool) const { return WorkbookHelper::GetLogicalValueText(m_bValue); }
+RefPtr<String> CellLogicalContent::DoGetEditString(bool) const
+{
+    return WorkbookHelper::GetLogicalValueText(m_bValue);
+}
 
-RefPtr<String> CellErrorContent::DoGetEditString(bool) const { return WorkbookHelper::StringFromErrorType(m_eValue); }
+RefPtr<String> CellErrorContent::DoGetEditString(bool) const
+{
+    return WorkbookHelper::StringFromErrorType(m_eValue);
+}
 
 // ---- Array
 

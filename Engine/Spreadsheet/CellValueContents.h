@@ -14,7 +14,9 @@ namespace kelmo {
 class CellNumberContent final : public CellValueContentBase {
 public:
     CellNumberContent(Object* parent, double value = 0, bool percentage = false)
-        : CellValueContentBase(parent), m_dValue(value), m_bPercentage(percentage)
+        : CellValueContentBase(parent),
+          m_dValue(value),
+          m_bPercentage(percentage)
     {
     }
     CellNumberContent(Object* parent, const CellNumberContent* source);
@@ -47,7 +49,9 @@ private:
 class CellStringContent final : public CellValueContentBase {
 public:
     CellStringContent(Object* parent, const String* text, bool quoted = false)
-        : CellValueContentBase(parent), m_psValue(const_cast<String*>(text)), m_bEditStringQuoted(quoted)
+        : CellValueContentBase(parent),
+          m_psValue(const_cast<String*>(text)),
+          m_bEditStringQuoted(quoted)
     {
     }
     CellStringContent(Object* parent, const CellStringContent* source);
@@ -72,7 +76,8 @@ class CellLogicalContent final : public CellValueContentBase {
 public:
     CellLogicalContent(Object* parent, bool value) : CellValueContentBase(parent), m_bValue(value) { }
     CellLogicalContent(Object* parent, const CellLogicalContent* source)
-        : CellValueContentBase(parent, source), m_bValue(source ? source->m_bValue : false)
+        : CellValueContentBase(parent, source),
+          m_bValue(source ? source->m_bValue : false)
     {
     }
 
@@ -93,7 +98,8 @@ class CellErrorContent final : public CellValueContentBase {
 public:
     CellErrorContent(Object* parent, int32_t code) : CellValueContentBase(parent), m_eValue(code) { }
     CellErrorContent(Object* parent, const CellErrorContent* source)
-        : CellValueContentBase(parent, source), m_eValue(source ? source->m_eValue : 0)
+        : CellValueContentBase(parent, source),
+          m_eValue(source ? source->m_eValue : 0)
     {
     }
 

@@ -68,7 +68,8 @@ public:
 
 protected:
     LowLevelWorksheet(SpreadsheetModifier* modifier, Worksheet* worksheet)
-        : m_pSpreadsheetModifier(modifier), m_pWorksheet(worksheet)
+        : m_pSpreadsheetModifier(modifier),
+          m_pWorksheet(worksheet)
     {
     }
 };

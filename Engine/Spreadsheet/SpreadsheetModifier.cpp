@@ -4,6 +4,9 @@
 
 namespace kelmo {
 
-RefPtr<LowLevelWorksheet> SpreadsheetModifier::CreateEmptyWorksheet(Worksheet*) { return nullptr; }
+RefPtr<LowLevelWorksheet> SpreadsheetModifier::CreateEmptyWorksheet(Worksheet*)
+{
+    return nullptr;
+}
 
 } // namespace kelmo

@@ -12,7 +12,8 @@
 namespace kelmo {
 
 Workbook::Workbook()
-    : m_uiUndoActionLimit(SpreadsheetLimits::kUndoActionLimit), m_usCountry(WorkbookHelper::get_usDefaultCountryCode())
+    : m_uiUndoActionLimit(SpreadsheetLimits::kUndoActionLimit),
+      m_usCountry(WorkbookHelper::get_usDefaultCountryCode())
 {
 }
 
@@ -249,9 +250,15 @@ void Workbook::PutAt(std::vector<RefPtr<CellFormat>>& list, uint32_t index, Cell
     list[index] = format;
 }
 
-void Workbook::SetCellFormat(uint32_t index, CellFormat* format) { PutAt(m_pCellFormats, index, format); }
+void Workbook::SetCellFormat(uint32_t index, CellFormat* format)
+{
+    PutAt(m_pCellFormats, index, format);
+}
 
-void Workbook::SetCellStyleFormat(uint32_t index, CellFormat* format) { PutAt(m_pCellStyleFormats, index, format); }
+void Workbook::SetCellStyleFormat(uint32_t index, CellFormat* format)
+{
+    PutAt(m_pCellStyleFormats, index, format);
+}
 
 uint32_t Workbook::AddNewCellFormat(CellFormat* format)
 {
@@ -344,10 +351,10 @@ void Workbook::LowLevelAddUsedNewCellFormats()
 
 Ref<String> Workbook::GetFunctionGroupName(int32_t group)
 {
-    static const char16_t* const kKeys[] = { u"General Functions", u"Mathematical Functions",
-        u"Statistical Functions", u"Trigonometric Functions", u"String Functions", u"Logical Functions",
-        u"Date/Time Functions", u"Financial Functions", u"Base Conversion Functions", u"General Functions",
-        u"Engineering Functions", u"Lookup & Reference Functions" };
+    static const char16_t* const kKeys[] = { u"General Functions", u"Mathematical Functions", u"Statistical Functions",
+        u"Trigonometric Functions", u"String Functions", u"Logical Functions", u"Date/Time Functions",
+        u"Financial Functions", u"Base Conversion Functions", u"General Functions", u"Engineering Functions",
+        u"Lookup & Reference Functions" };
     const char16_t* key = group >= 0 && group <= 11 ? kKeys[group] : kKeys[0];
     return Bundle::LocalizedString(key, u"Quv_Localizable");
 }

@@ -31,9 +31,15 @@ RefPtr<String> WorkbookHelper::GetCellContentValueAsText(
     return content ? content->GetValueAsText_(context, localised, stack, errors) : nullptr;
 }
 
-int32_t WorkbookHelper::GetCellType(Cell* cell) { return cell ? cell->GetCellType_() : 0; }
+int32_t WorkbookHelper::GetCellType(Cell* cell)
+{
+    return cell ? cell->GetCellType_() : 0;
+}
 
-Ref<String> WorkbookHelper::GetLogicalValueText(bool value) { return String::Create(value ? u"TRUE" : u"FALSE"); }
+Ref<String> WorkbookHelper::GetLogicalValueText(bool value)
+{
+    return String::Create(value ? u"TRUE" : u"FALSE");
+}
 
 RefPtr<String> WorkbookHelper::StringFromErrorType(int32_t code)
 {

@@ -19,7 +19,8 @@ Ref<Worksheet> Worksheet::worksheetWithName(
 }
 
 Worksheet::Worksheet(Workbook* workbook, const String* name, uint32_t cellCapacity, uint32_t rowCount)
-    : m_psName(name ? name->Copy() : String::Create()), m_pWorkbook(workbook)
+    : m_psName(name ? name->Copy() : String::Create()),
+      m_pWorkbook(workbook)
 {
     rowCount = std::min<uint32_t>(rowCount, SpreadsheetLimits::kMaxSheetRows);
     m_pRows__.reserve(rowCount);
@@ -47,7 +48,10 @@ void Worksheet::InitializeColumnCapacities(uint32_t cellCapacity, uint32_t rowCo
     }
 }
 
-void Worksheet::SetLowLevelWorksheet(LowLevelWorksheet* lowLevel) { m_pLowLevelWorksheet = lowLevel; }
+void Worksheet::SetLowLevelWorksheet(LowLevelWorksheet* lowLevel)
+{
+    m_pLowLevelWorksheet = lowLevel;
+}
 
 void Worksheet::DetachLowLevelWorksheet()
 {
@@ -169,7 +173,10 @@ Ref<String> Worksheet::GetEditStringEx(int32_t col, int32_t row, bool)
 
 // ---- Default formats
 
-CellFormat* Worksheet::GetDefaultCellFormat() const { return m_pWorkbook ? m_pWorkbook->GetDefaultFormat() : nullptr; }
+CellFormat* Worksheet::GetDefaultCellFormat() const
+{
+    return m_pWorkbook ? m_pWorkbook->GetDefaultFormat() : nullptr;
+}
 
 CellFormat* Worksheet::GetRowDefaultFormat_(int32_t row) const
 {
@@ -257,7 +264,10 @@ int32_t Worksheet::GetColCount()
     return m_uiColumns;
 }
 
-int32_t Worksheet::GetColExtent() { return std::max(GetColCount(), int32_t(m_pColInfo.size())); }
+int32_t Worksheet::GetColExtent()
+{
+    return std::max(GetColCount(), int32_t(m_pColInfo.size()));
+}
 
 void Worksheet::RecalculateColumns()
 {
@@ -364,7 +374,10 @@ void Worksheet::DoSetName(const String* name)
     SetDirty();
 }
 
-void Worksheet::HighLevelSetName(const String* name) { m_psName = name ? name->Copy() : String::Create(); }
+void Worksheet::HighLevelSetName(const String* name)
+{
+    m_psName = name ? name->Copy() : String::Create();
+}
 
 void Worksheet::SetColor(uint32_t color)
 {
@@ -427,7 +440,10 @@ void Worksheet::DoSetFrozenState(int32_t rows, int32_t cols, int32_t rowStart, i
     SetDirty();
 }
 
-bool Worksheet::Use1904DateSystem() const { return m_pWorkbook && m_pWorkbook->Use1904DateSystem(); }
+bool Worksheet::Use1904DateSystem() const
+{
+    return m_pWorkbook && m_pWorkbook->Use1904DateSystem();
+}
 
 void Worksheet::SetDirty()
 {
@@ -435,7 +451,10 @@ void Worksheet::SetDirty()
         m_pWorkbook->MarkDirty_();
 }
 
-bool Worksheet::InternalCallsAllowed() const { return !m_pWorkbook || m_pWorkbook->InternalCallsAllowed(); }
+bool Worksheet::InternalCallsAllowed() const
+{
+    return !m_pWorkbook || m_pWorkbook->InternalCallsAllowed();
+}
 
 bool Worksheet::SetInternalCallsAllowed(bool allowed)
 {
@@ -493,9 +512,8 @@ void Worksheet::GetUsedNewCellFormatIndices(std::vector<uint32_t>& indices) cons
 
 void Worksheet::UpdateNewCellFormatIndices(const std::vector<uint32_t>& fileIndexOfNew)
 {
-    auto mapped = [&](uint32_t index) {
-        return index < fileIndexOfNew.size() ? fileIndexOfNew[index] : uint32_t(0xFFFFFFFF);
-    };
+    auto mapped
+        = [&](uint32_t index) { return index < fileIndexOfNew.size() ? fileIndexOfNew[index] : uint32_t(0xFFFFFFFF); };
     for (size_t c = 0; c < m_pColInfo.size(); ++c) {
         WorksheetColInfo* info = m_pColInfo[c].get();
         if (!info || info->GetNewFormatIndex() == 0xFFFFFFFF)

@@ -57,8 +57,8 @@ void Worksheet::SetCellValue(int32_t col, int32_t row, const String* text, Works
     DoSetCellValue(col, row, text, errors, -1, 0, false);
 }
 
-void Worksheet::DoSetCellValue(int32_t col, int32_t row, const String* text, WorksheetError* errors,
-    int32_t valueType, int32_t displayType, bool fromReader)
+void Worksheet::DoSetCellValue(int32_t col, int32_t row, const String* text, WorksheetError* errors, int32_t valueType,
+    int32_t displayType, bool fromReader)
 {
     if (!IsInsideGrid(col, row))
         return;
@@ -247,9 +247,7 @@ void Worksheet::DoEmptyCells(
     SetDirty();
     ClearCache();
     if (!skipBackEnd && m_pLowLevelWorksheet) {
-        auto clamp = [](int64_t value) {
-            return int32_t(std::clamp<int64_t>(value, 0, SpreadsheetLimits::kNoIndex));
-        };
+        auto clamp = [](int64_t value) { return int32_t(std::clamp<int64_t>(value, 0, SpreadsheetLimits::kNoIndex)); };
         m_pLowLevelWorksheet->EmptiedCells(clamp(col1), clamp(row1), clamp(col2), clamp(row2));
     }
 }

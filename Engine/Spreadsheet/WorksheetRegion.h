@@ -21,17 +21,20 @@ struct WorksheetRegion {
     WorksheetRegion(int32_t col, int32_t row) : m_col(col), m_row(row), m_colExtent(1), m_rowExtent(1) { }
     // mode 1: a and b are extents; any other mode: the last column and row.
     WorksheetRegion(int32_t col, int32_t row, int32_t a, int32_t b, int32_t mode)
-        : m_col(col), m_row(row), m_colExtent(mode == 1 ? a : a - col + 1), m_rowExtent(mode == 1 ? b : b - row + 1)
+        : m_col(col),
+          m_row(row),
+          m_colExtent(mode == 1 ? a : a - col + 1),
+          m_rowExtent(mode == 1 ? b : b - row + 1)
     {
     }
     // Whole columns or whole rows.
     WorksheetRegion(int32_t first, int32_t count, bool isColumns)
-        : m_colsSelected(isColumns)
-        , m_rowsSelected(!isColumns)
-        , m_col(isColumns ? first : 0)
-        , m_row(isColumns ? 0 : first)
-        , m_colExtent(isColumns ? count : 0)
-        , m_rowExtent(isColumns ? 0 : count)
+        : m_colsSelected(isColumns),
+          m_rowsSelected(!isColumns),
+          m_col(isColumns ? first : 0),
+          m_row(isColumns ? 0 : first),
+          m_colExtent(isColumns ? count : 0),
+          m_rowExtent(isColumns ? 0 : count)
     {
     }
 
@@ -46,7 +49,10 @@ struct CellHolder {
     int32_t m_uiColsMerged = 0;
 
     CellHolder(int32_t col, int32_t row, int32_t colsMerged, int32_t rowsMerged)
-        : m_uiRow(row), m_uiCol(col), m_uiRowsMerged(rowsMerged), m_uiColsMerged(colsMerged)
+        : m_uiRow(row),
+          m_uiCol(col),
+          m_uiRowsMerged(rowsMerged),
+          m_uiColsMerged(colsMerged)
     {
     }
 };

@@ -10,7 +10,10 @@ namespace kelmo {
 
 namespace {
 
-bool WorksheetRowColumnBefore(const std::pair<uint32_t, RefPtr<Cell>>& slot, uint32_t col) { return slot.first < col; }
+bool WorksheetRowColumnBefore(const std::pair<uint32_t, RefPtr<Cell>>& slot, uint32_t col)
+{
+    return slot.first < col;
+}
 
 } // namespace
 

@@ -61,8 +61,9 @@ TEST_F(EvaluationFixture, CachingOffKeepsValuesUntilItIsOnAgain)
     source->SetNumericValue_(1, 2, 0);
     RefPtr<Cell> formula = sheet->GetOrCreateCell(1, 0);
     formula->SetContent(adoptRef(new TestRefContent(source.get())).get(), true);
-    EXPECT_EQ(formula->GetNumberValue_(nullptr), 1);
+    // Switching off clears the caches once, while still on.
     EXPECT_TRUE(sheet->EnableCaching(false));
+    EXPECT_EQ(formula->GetNumberValue_(nullptr), 1);
     sheet->DoSetCellNumericValue(0, 0, 9, 2, 0, true);
     EXPECT_EQ(formula->GetNumberValue_(nullptr), 1);
     EXPECT_FALSE(sheet->EnableCaching(true));

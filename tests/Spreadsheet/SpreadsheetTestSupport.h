@@ -21,16 +21,22 @@
 
 namespace kelmo::sheettest {
 
-inline Ref<String> S(const char16_t* text) { return String::Create(text); }
-inline std::string U8(const String* text) { return text ? text->UTF8() : std::string("<none>"); }
+inline Ref<String> S(const char16_t* text)
+{
+    return String::Create(text);
+}
+inline std::string U8(const String* text)
+{
+    return text ? text->UTF8() : std::string("<none>");
+}
 
 // Restores the engine's locale settings a test changes.
 class LocaleScope {
 public:
     LocaleScope()
     {
-        MobileHelper::SetDefaultDateTimeFormats(KSTR("{m}/{d}/{yyyy}"), KSTR("{mmmm} {d}, {yyyy}"),
-            KSTR("{h}:{MM} {tt}"), KSTR("{h}:{MM}:{ss} {tt}"));
+        MobileHelper::SetDefaultDateTimeFormats(
+            KSTR("{m}/{d}/{yyyy}"), KSTR("{mmmm} {d}, {yyyy}"), KSTR("{h}:{MM} {tt}"), KSTR("{h}:{MM}:{ss} {tt}"));
     }
     ~LocaleScope()
     {
@@ -95,9 +101,7 @@ public:
     RefPtr<FormulaInfo> m_info;
 
 private:
-    FakeLowLevelCell(LowLevelWorksheet* sheet, Cell* cell, BackEndLog* log) : LowLevelCell(sheet, cell), m_log(log)
-    {
-    }
+    FakeLowLevelCell(LowLevelWorksheet* sheet, Cell* cell, BackEndLog* log) : LowLevelCell(sheet, cell), m_log(log) { }
     BackEndLog* m_log;
 };
 
@@ -155,7 +159,8 @@ public:
 
 private:
     RecordingLowLevelWorksheet(SpreadsheetModifier* modifier, Worksheet* sheet, BackEndLog* log)
-        : LowLevelWorksheet(modifier, sheet), m_log(log)
+        : LowLevelWorksheet(modifier, sheet),
+          m_log(log)
     {
     }
     BackEndLog* m_log;
@@ -227,7 +232,9 @@ struct BackedWorkbook {
 class TestRefContent final : public CellContentBase {
 public:
     TestRefContent(Cell* target, int32_t* evaluations = nullptr)
-        : CellContentBase(nullptr), m_target(target), m_evaluations(evaluations)
+        : CellContentBase(nullptr),
+          m_target(target),
+          m_evaluations(evaluations)
     {
     }
     int32_t DoGetCellType(CellContext*, CellStack*) override { return -1; }
