@@ -191,7 +191,7 @@ bool CellContentBase::GetValueAsLogical_(CellContext* context, CellStack* stack,
     default:
         break;
     }
-    m_b3CachedValueAsLogical = value ? 1 : 0;
+    m_b3CachedValueAsLogical = int8_t(value ? 1 : 0);
     return value;
 }
 

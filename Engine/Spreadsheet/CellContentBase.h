@@ -146,23 +146,24 @@ protected:
 private:
     void ClearOwnBaseCache();
 
-    Object* m_pParent;
-    bool m_bBracketed = false;
+    // Ordered for size: a content is made per cell.
     int32_t m_eCachedType = -1;
-    RefPtr<String> m_psCachedValueAsText;
-    bool m_bValueAsTextCached = false;
-    bool m_bValueAsNumberCached_ = false;
-    double m_dCachedValueAsNumber_ = 0;
-    int32_t m_b3CachedValueAsLogical = -1;
-    // One flag per typed value.
-    bool m_bTextValueCached = false;
-    bool m_bNumericValueCached = false;
-    bool m_bLogicalValueCached = false;
-    bool m_bErrorValueCached = false;
-    RefPtr<String> m_psCachedTextValue;
-    double m_dCachedNumericValue = 0;
-    bool m_bCachedLogicalValue = false;
     int32_t m_eCachedErrorValue = 0;
+    Object* m_pParent;
+    RefPtr<String> m_psCachedValueAsText;
+    RefPtr<String> m_psCachedTextValue;
+    double m_dCachedValueAsNumber_ = 0;
+    double m_dCachedNumericValue = 0;
+    int8_t m_b3CachedValueAsLogical = -1;
+    bool m_bBracketed : 1 = false;
+    bool m_bValueAsTextCached : 1 = false;
+    bool m_bValueAsNumberCached_ : 1 = false;
+    // One flag per typed value.
+    bool m_bTextValueCached : 1 = false;
+    bool m_bNumericValueCached : 1 = false;
+    bool m_bLogicalValueCached : 1 = false;
+    bool m_bErrorValueCached : 1 = false;
+    bool m_bCachedLogicalValue : 1 = false;
 };
 
 // The base of the value contents: a value evaluates to itself.

@@ -41,9 +41,9 @@ public:
 
 private:
     double m_dValue;
-    bool m_bPercentage;
-    bool m_bDate = false;
-    bool m_bTime = false;
+    bool m_bPercentage : 1;
+    bool m_bDate : 1 = false;
+    bool m_bTime : 1 = false;
 };
 
 class CellStringContent final : public CellValueContentBase {

@@ -121,6 +121,16 @@ TEST_F(CellFixture, DateEditTextFollowsTheWorkbookDateSystem)
     backed.modifier->m_b1904 = true;
     backedSheet->ClearCache();
     EXPECT_EQ(U8(cell->GetEditString().get()), "3/16/2027 12:00:00 PM");
+    // The display text of a Date-formatted number follows the same system.
+    RefPtr<Cell> shown = backedSheet->GetOrCreateCell(1, 0);
+    shown->SetNumericValue_(45000, 2, 0);
+    Ref<MutableCellFormat> dateFormat = MutableCellFormat::Create();
+    dateFormat->SetNumberFormat(CellNumberFormat::CreateDateFormat(nullptr).get());
+    shown->SetFormat(dateFormat.get());
+    EXPECT_EQ(U8(shown->GetValueString().get()), "3/16/2027");
+    backed.modifier->m_b1904 = false;
+    backedSheet->ClearCache();
+    EXPECT_EQ(U8(shown->GetValueString().get()), "3/15/2023");
     auto time = adoptRef(new CellNumberContent(nullptr, 0.75, false));
     time->SetDateTime(false, true);
     EXPECT_EQ(U8(time->GetEditString(false).get()), "6:00:00 PM");
