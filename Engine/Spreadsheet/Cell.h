@@ -1,0 +1,175 @@
+#pragma once
+
+// One cell of a worksheet: its content (a value, or the expression tree of a
+// formula), caches of what was computed from it, its format by index into
+// the workbook's lists, its comment and its link to the file back-end.
+//
+// A cell read from a file holds only its format index and its back-end cell
+// until somebody asks for the content; evaluation and the display and edit
+// texts are computed on first request and cached.
+//
+// Cache clearing is lazy: the workbook counts its cache clears (a
+// generation), and a cell whose caches were filled under an older generation
+// drops them before it next reads them. Every edit still clears every cached
+// value of the workbook, without visiting every cell.
+
+#include "Engine/Spreadsheet/CellContentBase.h"
+#include "Engine/Spreadsheet/CellContext.h"
+#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kelmo {
+
+class CellFormat;
+class LowLevelCell;
+class MutableCellFormat;
+class Workbook;
+class Worksheet;
+class WorksheetError;
+
+class Cell final : public Object {
+public:
+    static Ref<Cell> Create(Worksheet* worksheet) { return adoptRef(new Cell(worksheet)); }
+    // A copy for another place: content, caches and (with copyFormat) the
+    // format indexes; the caller gives it a context.
+    static Ref<Cell> Create(Worksheet* worksheet, Cell& source, bool copyFormat);
+    ~Cell() override;
+
+    Worksheet* GetWorksheet() const { return m_pWorksheet; }
+    Workbook* GetWorkbook() const;
+
+    // ---- Position
+    CellContext* GetContext() const { return m_pCellContext.get(); }
+    void SetContext(RefPtr<CellContext>&& context);
+    int32_t GetCol() const { return m_pCellContext ? m_pCellContext->GetAbsCol() : 0; }
+    int32_t GetRow() const { return m_pCellContext ? m_pCellContext->GetAbsRow() : 0; }
+    void SetPosition(int32_t col, int32_t row);
+
+    // ---- Content
+    // The content after the lazy set-up from the back-end, borrowed.
+    CellContentBase* GetCellContent_() { return GetCellContentEx(true); }
+    CellContentBase* GetCellContentEx(bool setup);
+    // The content, now the caller's; the cell forgets it.
+    RefPtr<CellContentBase> TakeCellContent();
+    bool IsEmpty();
+    bool IsBlank();
+    bool IsFormula() const;
+    // -1 not a formula, 0 a formula, 1 an array formula.
+    int32_t GetFormulaState() const { return m_b3ContentArrayFormula; }
+    void SetFormulaState_(int32_t state) { m_b3ContentArrayFormula = state; }
+
+    // ---- Setting the value
+    // A value of a type from its text (0 empty, 1 text, 2 number, 6 logical,
+    // 7 error); false when the text is not a value of that type, which
+    // leaves the cell without content. displayType (when not 0) also gives
+    // the cell's format that display type.
+    bool SetValue(const String* text, WorksheetError* errors, int32_t valueType, int32_t displayType);
+    // A value from a number: 6 a logical, 7 an error code, else a number
+    // marked as the display type says (6 percent, 4 date, 5 time). A number
+    // that is not finite, or an error code outside the 32-bit range, is
+    // stored as the number error (#NUM!).
+    void SetNumericValue_(double number, int32_t valueType, int32_t displayType);
+    void SetEmptyValue();
+    // Takes the other cell's content and formula state.
+    void SetValueFromCell(Cell* other);
+    void SetContent(CellContentBase* content, bool isFormula);
+    void SetLogicalValue(bool value);
+    void SetErrorValue(int32_t code);
+    bool SetupLogicalValueFromText(const String* text);
+    bool SetupErrorFromValueText(const String* text);
+
+    // ---- Reading the value (each public getter uses a fresh stack)
+    RefPtr<String> GetValueAsText(WorksheetError* errors);
+    RefPtr<String> DoGetValueAsText(CellStack* stack, WorksheetError* errors);
+    RefPtr<String> GetTextValue_(WorksheetError* errors);
+    RefPtr<String> DoGetTextValue_(CellStack* stack, WorksheetError* errors);
+    double GetValueAsNumber(WorksheetError* errors);
+    double DoGetValueAsNumber(CellStack* stack, WorksheetError* errors);
+    double GetNumberValue_(WorksheetError* errors);
+    double DoGetNumberValue_(CellStack* stack, WorksheetError* errors);
+    bool GetLogicalValue_(WorksheetError* errors);
+    bool DoGetLogicalValue_(CellStack* stack, WorksheetError* errors);
+    int32_t GetErrorValue_();
+    int32_t DoGetErrorValue_(CellStack* stack);
+    int32_t GetCellType_();
+    int32_t DoGetCellType(CellStack* stack);
+
+    // The evaluated value, borrowed (cached until the next cache clear).
+    CellContentBase* GetEvaluatedValue(CellStack* stack) { return GetEvaluatedValueEx(stack, true); }
+    CellContentBase* GetEvaluatedValueEx(CellStack* stack, bool preEvaluate);
+    CellContentBase* GetConvertedContent(CellStack* stack);
+    void SetupCellContextForArrayFormula();
+    // The cells the content refers to, for pre-evaluation; none when the
+    // value is already cached or the cell holds no content.
+    std::vector<RefPtr<Cell>> GetDependantCellsForPreEvaluation(CellStack* stack);
+
+    // ---- Display and edit text (new references)
+    RefPtr<String> GetValueString();
+    Ref<String> GetEditString();
+
+    // ---- Formats
+    uint32_t GetFormatIndex() const { return m_formatIndex; }
+    void SetFormatIndex(uint32_t index);
+    uint32_t GetNewFormatIndex() const { return m_newFormatIndex; }
+    void SetNewFormatIndex(uint32_t index);
+    // The cell's own format, borrowed, or none.
+    CellFormat* GetFormat_() const;
+    // The format in effect, borrowed: the own format, else the position's
+    // default format.
+    CellFormat* GetFormat() const;
+    void SetFormat(MutableCellFormat* format) { SetFormatEx(format, true); }
+    void SetFormatEx(MutableCellFormat* format, bool mirror);
+    void CopyFormatFromCell(const Cell* other, bool mirror);
+    // Clears the non-data parts of the format; clear type 1 also resets the
+    // number format to its display type's default.
+    void ResetNonDataFormatting(int32_t clearType);
+
+    // ---- Other
+    String* GetComment() const { return m_psComment.get(); }
+    void SetComment(const String* text) { m_psComment = const_cast<String*>(text); }
+    void InvalidateReferenceToWorksheet(Worksheet* worksheet);
+    void ClearCache_();
+    LowLevelCell* GetLowLevelCell() const { return m_pLowLevelCell_.get(); }
+    void SetLowLevelCell(LowLevelCell* cell);
+    void DetachLowLevelCell();
+    bool GetValueSet() const { return m_bValueSet; }
+
+    // The date in the XML date-time form, a new string; 1899-12-31 is
+    // written as 1900-01-01.
+    static Ref<String> GetXMLDateTime(const Date* date);
+
+private:
+    explicit Cell(Worksheet* worksheet);
+
+    void DropContent();
+    void SetupCellFromLowLevel();
+    // Drops the caches filled under an older generation of the workbook.
+    void EnsureCacheCurrent();
+    uint32_t CurrentCacheGeneration() const;
+    bool Use1904DateSystem() const;
+
+    Worksheet* m_pWorksheet;
+    RefPtr<CellContext> m_pCellContext;
+    int32_t m_eCachedCellType = -1;
+    int32_t m_b3ContentArrayFormula = -1;
+    RefPtr<CellContentBase> m_pContent__;
+    RefPtr<CellContentBase> m_pConvertedContent;
+    RefPtr<CellContentBase> m_pEvaluatedValue;
+    RefPtr<String> m_psCachedValueString;
+    RefPtr<String> m_psCachedEditString;
+    RefPtr<String> m_psComment;
+    uint32_t m_formatIndex = 0xFFFFFFFF;
+    uint32_t m_newFormatIndex = 0xFFFFFFFF;
+    int32_t m_uiCoveredByRow = -1;
+    int32_t m_uiCoveredByCol = -1;
+    RefPtr<LowLevelCell> m_pLowLevelCell_;
+    uint32_t m_uiCacheGeneration = 0;
+    bool m_bValueSet = false;
+    bool m_bSettingUp = false;
+};
+
+} // namespace kelmo

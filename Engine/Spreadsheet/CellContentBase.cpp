@@ -1,0 +1,377 @@
+#include "Engine/Spreadsheet/CellContentBase.h"
+
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/CellNumberFormat.h"
+#include "Engine/Spreadsheet/CellValueContents.h"
+#include "Engine/Spreadsheet/WorkbookHelper.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/Spreadsheet/WorksheetError.h"
+
+#include <cmath>
+#include <unordered_set>
+
+namespace kelmo {
+
+CellContentBase::CellContentBase(Object* parent, const CellContentBase* source) : m_pParent(parent)
+{
+    if (!source)
+        return;
+    m_bBracketed = source->m_bBracketed;
+    m_eCachedType = source->m_eCachedType;
+    m_psCachedValueAsText = source->m_psCachedValueAsText;
+    m_bValueAsTextCached = source->m_bValueAsTextCached;
+    m_bValueAsNumberCached_ = source->m_bValueAsNumberCached_;
+    m_dCachedValueAsNumber_ = source->m_dCachedValueAsNumber_;
+    m_b3CachedValueAsLogical = source->m_b3CachedValueAsLogical;
+    m_bTextValueCached = source->m_bTextValueCached;
+    m_bNumericValueCached = source->m_bNumericValueCached;
+    m_bLogicalValueCached = source->m_bLogicalValueCached;
+    m_bErrorValueCached = source->m_bErrorValueCached;
+    m_psCachedTextValue = source->m_psCachedTextValue;
+    m_dCachedNumericValue = source->m_dCachedNumericValue;
+    m_bCachedLogicalValue = source->m_bCachedLogicalValue;
+    m_eCachedErrorValue = source->m_eCachedErrorValue;
+}
+
+CellContentBase::~CellContentBase() = default;
+
+void CellContentBase::ReleaseChildContents(std::vector<RefPtr<CellContentBase>>&& children)
+{
+    std::vector<RefPtr<CellContentBase>> pending = std::move(children);
+    while (!pending.empty()) {
+        RefPtr<CellContentBase> child = std::move(pending.back());
+        pending.pop_back();
+        if (child && child->RefCount() == 1)
+            child->TakeChildContents(pending);
+    }
+}
+
+RefPtr<CellContentBase> CellContentBase::CloneWithParent(Object* parent) const
+{
+    RefPtr<CellContentBase> copy = Clone_();
+    if (copy)
+        copy->SetParent(parent);
+    return copy;
+}
+
+RefPtr<CellNumberFormat> CellContentBase::GetPreferredNumberFormat(CellContext*) const
+{
+    return nullptr;
+}
+
+Cell* CellContentBase::GetParentCell() const
+{
+    // Walks up the parents; a content's parent is a content or the cell.
+    const Object* parent = m_pParent;
+    while (parent) {
+        if (auto* cell = DynamicCast<Cell>(const_cast<Object*>(parent)))
+            return cell;
+        auto* content = DynamicCast<CellContentBase>(parent);
+        if (!content)
+            return nullptr;
+        parent = content->m_pParent;
+    }
+    return nullptr;
+}
+
+Worksheet* CellContentBase::GetParentWorksheet() const
+{
+    Cell* cell = GetParentCell();
+    return cell ? cell->GetWorksheet() : nullptr;
+}
+
+CellContentBase* CellContentBase::GetCellContent(int32_t col, int32_t row, CellContext*, WorksheetError* errors)
+{
+    if (col == 0 && row == 0)
+        return this;
+    if (errors)
+        errors->SetInvalidReference();
+    return nullptr;
+}
+
+CellContentBase* CellContentBase::GetCellContentByIndex(int32_t index, CellContext* context, WorksheetError* errors)
+{
+    int32_t columns = GetColumnCount(context);
+    if (columns <= 0)
+        return GetCellContent(index, 0, context, errors);
+    return GetCellContent(index % columns, index / columns, context, errors);
+}
+
+RefPtr<CellContentBase> CellContentBase::GetEvaluatedCellContent(
+    int32_t col, int32_t row, CellContext* context, CellStack*, WorksheetError* errors)
+{
+    return GetCellContent(col, row, context, errors);
+}
+
+int32_t CellContentBase::GetCellType(CellContext* context, CellStack* stack)
+{
+    if (m_eCachedType == -1)
+        m_eCachedType = DoGetCellType(context, stack);
+    return m_eCachedType;
+}
+
+RefPtr<String> CellContentBase::GetValueAsText_(
+    CellContext* context, int32_t localised, CellStack* stack, WorksheetError* errors)
+{
+    if (m_bValueAsTextCached)
+        return m_psCachedValueAsText;
+    RefPtr<String> text;
+    switch (GetCellType(context, stack)) {
+    case 0:
+        text = String::Create();
+        break;
+    case 1:
+        text = GetTextValue(context, stack, errors);
+        break;
+    case 2: {
+        Ref<MutableString> number = MutableString::Create();
+        WorkbookHelper::FormatNumberAsGeneralText(*number, GetNumberValue(context, stack, errors), localised != 0);
+        text = std::move(number);
+        break;
+    }
+    case 6:
+        text = WorkbookHelper::GetLogicalValueText(GetLogicalValue(context, stack, errors));
+        break;
+    case 7:
+        text = WorkbookHelper::StringFromErrorType(GetErrorValue(context, stack));
+        break;
+    default:
+        break;
+    }
+    m_psCachedValueAsText = text;
+    m_bValueAsTextCached = true;
+    return text;
+}
+
+double CellContentBase::GetValueAsNumber_(CellContext* context, CellStack* stack, WorksheetError* errors)
+{
+    if (m_bValueAsNumberCached_)
+        return m_dCachedValueAsNumber_;
+    double value = 0;
+    switch (GetCellType(context, stack)) {
+    case 6:
+        value = GetLogicalValue(context, stack, errors) ? 1 : 0;
+        break;
+    case 2:
+        value = GetNumberValue(context, stack, errors);
+        break;
+    case 1: {
+        RefPtr<String> text = GetTextValue(context, stack, errors);
+        if (!WorkbookHelper::NumberFromString(text.get(), &value))
+            value = 0;
+        break;
+    }
+    default:
+        break;
+    }
+    m_dCachedValueAsNumber_ = value;
+    m_bValueAsNumberCached_ = true;
+    return value;
+}
+
+bool CellContentBase::GetValueAsLogical_(CellContext* context, CellStack* stack, WorksheetError* errors)
+{
+    if (m_b3CachedValueAsLogical != -1)
+        return m_b3CachedValueAsLogical == 1;
+    bool value = false;
+    switch (GetCellType(context, stack)) {
+    case 6:
+        value = GetLogicalValue(context, stack, errors);
+        break;
+    case 2:
+        value = GetNumberValue(context, stack, errors) != 0;
+        break;
+    case 1: {
+        RefPtr<String> text = GetTextValue(context, stack, errors);
+        bool flag = false;
+        value = WorkbookHelper::LogicalValueFromString(text.get(), &flag) && flag;
+        break;
+    }
+    default:
+        break;
+    }
+    m_b3CachedValueAsLogical = int8_t(value ? 1 : 0);
+    return value;
+}
+
+RefPtr<Date> CellContentBase::GetValueAsDate_(CellContext* context, CellStack* stack, WorksheetError* errors)
+{
+    Worksheet* sheet = GetParentWorksheet();
+    double serial = GetNumberValue(context, stack, errors);
+    if (!std::isfinite(serial))
+        return nullptr;
+    return MobileHelper::NumberAsDate(serial, sheet && sheet->Use1904DateSystem());
+}
+
+RefPtr<String> CellContentBase::GetTextValue(CellContext* context, CellStack* stack, WorksheetError* errors)
+{
+    if (!m_bTextValueCached) {
+        m_psCachedTextValue = DoGetTextValue(context, stack, errors);
+        m_bTextValueCached = true;
+    }
+    return m_psCachedTextValue;
+}
+
+double CellContentBase::GetNumberValue(CellContext* context, CellStack* stack, WorksheetError* errors)
+{
+    if (!m_bNumericValueCached) {
+        m_dCachedNumericValue = DoGetNumberValue(context, stack, errors);
+        m_bNumericValueCached = true;
+    }
+    return m_dCachedNumericValue;
+}
+
+bool CellContentBase::GetLogicalValue(CellContext* context, CellStack* stack, WorksheetError* errors)
+{
+    if (!m_bLogicalValueCached) {
+        m_bCachedLogicalValue = DoGetLogicalValue(context, stack, errors);
+        m_bLogicalValueCached = true;
+    }
+    return m_bCachedLogicalValue;
+}
+
+int32_t CellContentBase::GetErrorValue(CellContext* context, CellStack* stack)
+{
+    if (!m_bErrorValueCached) {
+        m_eCachedErrorValue = DoGetErrorValue(context, stack);
+        m_bErrorValueCached = true;
+    }
+    return m_eCachedErrorValue;
+}
+
+std::vector<RefPtr<Cell>> CellContentBase::GetDependantCells(
+    CellContext* context, CellStack* stack, WorksheetError* errors)
+{
+    std::vector<RefPtr<Cell>> cells;
+    DoGetDependantCells(cells, context, stack, errors);
+    return cells;
+}
+
+RefPtr<CellContentBase> CellContentBase::PreEvaluateDependantCells(CellContext* context, CellStack* stack)
+{
+    Ref<WorksheetError> errors = WorksheetError::Create();
+    std::vector<RefPtr<Cell>> direct = GetDependantCells(context, stack, errors.get());
+    if (errors->HasError())
+        return adoptRef(new CellErrorContent(this, errors->GetErrorType()));
+    if (direct.empty())
+        return nullptr;
+
+    // Walks the cells below this content depth first without recursion and
+    // lists them children first, so that each is evaluated after everything
+    // it reads: a chain of any length then evaluates one cell deep. A cell
+    // met again on the walk's path (a cycle) is left to evaluation, which
+    // reports it as circular.
+    struct Frame {
+        RefPtr<Cell> cell;
+        std::vector<RefPtr<Cell>> children;
+        size_t next = 0;
+    };
+    std::unordered_set<const Cell*> seen;
+    for (Cell* cell : *stack)
+        seen.insert(cell);
+    std::vector<RefPtr<Cell>> order;
+    std::vector<Frame> path;
+    for (auto it = direct.rbegin(); it != direct.rend(); ++it) {
+        Cell* root = it->get();
+        if (!root || !seen.insert(root).second)
+            continue;
+        path.push_back({ root, root->GetDependantCellsForPreEvaluation(stack), 0 });
+        while (!path.empty()) {
+            Frame& frame = path.back();
+            if (frame.next < frame.children.size()) {
+                RefPtr<Cell> child = frame.children[frame.next++];
+                if (child && seen.insert(child.get()).second) {
+                    std::vector<RefPtr<Cell>> grandchildren = child->GetDependantCellsForPreEvaluation(stack);
+                    path.push_back({ std::move(child), std::move(grandchildren), 0 });
+                }
+                continue;
+            }
+            order.push_back(std::move(frame.cell));
+            path.pop_back();
+        }
+    }
+    for (const RefPtr<Cell>& cell : order)
+        cell->GetEvaluatedValueEx(stack, false);
+    return nullptr;
+}
+
+RefPtr<String> CellContentBase::GetEditString(bool localised) const
+{
+    RefPtr<String> text = DoGetEditString(localised);
+    if (!m_bBracketed)
+        return text;
+    Ref<MutableString> bracketed = MutableString::Create();
+    bracketed->AppendChar(u'(');
+    if (text)
+        bracketed->Append(*text);
+    bracketed->AppendChar(u')');
+    return bracketed;
+}
+
+void CellContentBase::ClearOwnBaseCache()
+{
+    m_eCachedType = -1;
+    m_psCachedValueAsText = nullptr;
+    m_bValueAsTextCached = false;
+    m_bValueAsNumberCached_ = false;
+    m_dCachedValueAsNumber_ = 0;
+    m_b3CachedValueAsLogical = -1;
+    m_bTextValueCached = m_bNumericValueCached = m_bLogicalValueCached = m_bErrorValueCached = false;
+    m_psCachedTextValue = nullptr;
+    m_dCachedNumericValue = 0;
+    m_bCachedLogicalValue = false;
+    m_eCachedErrorValue = 0;
+}
+
+void CellContentBase::ClearCache()
+{
+    std::vector<CellContentBase*> pending { this };
+    while (!pending.empty()) {
+        CellContentBase* content = pending.back();
+        pending.pop_back();
+        content->ClearOwnBaseCache();
+        content->ClearOwnCache();
+        content->GetChildContents(pending);
+    }
+}
+
+bool CellContentBase::CanBeTreatedAsValue_(
+    CellContext* context, bool convertReferenced, CellStack* stack, WorksheetError* errors)
+{
+    switch (GetCellType(context, stack)) {
+    case 0:
+    case 2:
+        return true;
+    case 6:
+        return convertReferenced || !IsReference();
+    case 1: {
+        if (!convertReferenced && IsReference())
+            return false;
+        RefPtr<String> text = GetTextValue(context, stack, errors);
+        double number = 0;
+        return MobileHelper::IsEmptySafe(text.get()) || WorkbookHelper::NumberFromString(text.get(), &number);
+    }
+    default:
+        return false;
+    }
+}
+
+bool CellContentBase::CanBeTreatedAsLogical_(CellContext* context, CellStack* stack, WorksheetError* errors)
+{
+    switch (GetCellType(context, stack)) {
+    case 0:
+    case 2:
+    case 6:
+        return true;
+    case 1: {
+        RefPtr<String> text = GetTextValue(context, stack, errors);
+        bool flag = false;
+        return WorkbookHelper::LogicalValueFromString(text.get(), &flag);
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace kelmo

@@ -1,0 +1,44 @@
+#pragma once
+
+// The back-end's record of one cell. Every operation answers a neutral value
+// here; a file back-end overrides what it stores. The model takes a cell's
+// value from it on first access, and its formula again whenever the
+// back-end's formula update count for the cell has changed.
+
+#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+
+namespace kelmo {
+
+class Cell;
+class FormulaInfo;
+class LowLevelWorksheet;
+
+class LowLevelCell : public Object {
+public:
+    // A new record for the same stored cell serving the given model cell
+    // (this one's cell when none), owned by the caller; none here.
+    virtual RefPtr<LowLevelCell> Clone(Cell*) const { return nullptr; }
+    virtual bool IsFormula() const { return false; }
+    // The stored formula record, borrowed, or none.
+    virtual FormulaInfo* GetFormulaInfo() const { return nullptr; }
+    // The stored text, owned by the caller, or none.
+    virtual RefPtr<String> GetTextValue() const { return nullptr; }
+    virtual uint32_t GetFormulaUpdateCount() const { return 0; }
+    // Puts the stored value (or formula) into the model cell.
+    virtual void SetupCellFromLowLevelCell() { }
+    // Puts the stored formula into the model cell again.
+    virtual void SetupCellFromLowLevelFormula() { }
+
+    LowLevelWorksheet* m_pLowLevelWorksheet;
+    Cell* m_pCell;
+    // The update count the cell last took its content at.
+    uint32_t m_ulCachedFormulaUpdateCount = 0;
+
+protected:
+    LowLevelCell(LowLevelWorksheet* worksheet, Cell* cell) : m_pLowLevelWorksheet(worksheet), m_pCell(cell) { }
+};
+
+} // namespace kelmo

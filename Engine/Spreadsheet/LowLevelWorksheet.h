@@ -1,0 +1,77 @@
+#pragma once
+
+// The back-end of one worksheet: the model mirrors its edits into it and
+// asks it what only the file knows. Every operation does nothing or answers
+// a neutral value here; a file back-end overrides what it supports.
+// Coordinates are 0-based, column before row; 2147483647 as a last row or
+// column stands for the end of the sheet.
+
+#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kelmo {
+
+class Cell;
+class FormulaInfo;
+class SpreadsheetModifier;
+class Worksheet;
+
+class LowLevelWorksheet : public Object {
+public:
+    virtual void Initialize() { }
+    virtual void SetName(const String*) { }
+    virtual void SetColor(uint32_t) { }
+    virtual void SetSelected(bool) { }
+    virtual void SetShowGridlines(bool) { }
+    virtual void SetShowRowColHeaders(bool) { }
+    virtual void InsertRows(int32_t, int32_t) { }
+    virtual void InsertCols(int32_t, int32_t) { }
+    virtual void DeleteRows(int32_t, int32_t) { }
+    virtual void DeleteCols(int32_t, int32_t) { }
+    virtual void SetColWidth(int32_t, int32_t, double, int32_t) { }
+    virtual void SetRowHeight(int32_t, int32_t, double, int32_t) { }
+    virtual void SetHideCol(int32_t, int32_t, bool) { }
+    virtual void SetHideRow(int32_t, int32_t, bool) { }
+    // A cell's value was set, moved or emptied (cell none).
+    virtual void SetCellValue(int32_t, int32_t, Cell*) { }
+    virtual void ClearCellFormat(int32_t, int32_t) { }
+    virtual void SetCellStyleId(int32_t, int32_t, uint32_t) { }
+    virtual void SetColStyleId(int32_t, uint32_t) { }
+    virtual void SetRowStyleId(int32_t, uint32_t) { }
+    virtual void EmptiedCells(int32_t, int32_t, int32_t, int32_t) { }
+    virtual void MovedCells(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { }
+    virtual void UnfreezePane() { }
+    virtual void FreezePane(int32_t, int32_t, int32_t, int32_t) { }
+    virtual void MergeCells(int32_t, int32_t, int32_t, int32_t) { }
+    virtual void UnMergeCell(int32_t, int32_t) { }
+    // The formula record of a cell, borrowed, or none.
+    virtual FormulaInfo* GetCellFormulaInfo(int32_t, int32_t) { return nullptr; }
+    virtual void SetCellFormulaInfo(int32_t, int32_t, FormulaInfo*) { }
+    virtual void DeleteSharedFormula(int32_t, int32_t) { }
+    virtual void SetActiveCell(int32_t, int32_t) { }
+    // -256: no colour.
+    virtual uint32_t GetRGBAColorFromSpreadsheetColor(Object*) { return 0xFFFFFF00u; }
+    // 0 allowed, else the reason code (1 array formula, 2 data table, 3
+    // pivot table).
+    virtual int32_t CanEditCells(int32_t, int32_t, int32_t, int32_t) { return 0; }
+    virtual int32_t CanDeleteCells(int32_t, int32_t, int32_t, int32_t) { return 0; }
+    virtual int32_t CanInsertCols(int32_t, int32_t) { return 0; }
+    virtual int32_t CanInsertRows(int32_t, int32_t) { return 0; }
+    virtual void RearrangeRows(const std::vector<int32_t>&, int32_t, int32_t, int32_t, int32_t) { }
+    virtual void RearrangeCols(const std::vector<int32_t>&, int32_t, int32_t, int32_t, int32_t) { }
+
+    SpreadsheetModifier* m_pSpreadsheetModifier;
+    Worksheet* m_pWorksheet;
+
+protected:
+    LowLevelWorksheet(SpreadsheetModifier* modifier, Worksheet* worksheet)
+        : m_pSpreadsheetModifier(modifier),
+          m_pWorksheet(worksheet)
+    {
+    }
+};
+
+} // namespace kelmo

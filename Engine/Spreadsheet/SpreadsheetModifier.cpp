@@ -1,0 +1,12 @@
+#include "Engine/Spreadsheet/SpreadsheetModifier.h"
+
+#include "Engine/Spreadsheet/LowLevelWorksheet.h"
+
+namespace kelmo {
+
+RefPtr<LowLevelWorksheet> SpreadsheetModifier::CreateEmptyWorksheet(Worksheet*)
+{
+    return nullptr;
+}
+
+} // namespace kelmo

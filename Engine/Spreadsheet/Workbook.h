@@ -1,0 +1,142 @@
+#pragma once
+
+// The spreadsheet document: the ordered worksheets with the active index,
+// the three lists of cell formats that cells, rows and columns refer to by
+// index (the file list, the style list and the list of formats made by
+// edits), the default format, the country code and an undo and a redo
+// stack of its own (separate from the document base's undo manager).
+
+#include "Engine/OfficeDocument/OfficeDocument.h"
+#include "Engine/OfficeDocument/UndoAction.h"
+#include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/SpreadsheetModifier.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Platform/Foundation/Array.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace kelmo {
+
+class Workbook final : public OfficeDocument {
+public:
+    static Ref<Workbook> Create() { return adoptRef(new Workbook()); }
+    ~Workbook() override;
+
+    // The modifier (a SpreadsheetModifier) or none.
+    SpreadsheetModifier* GetSpreadsheetModifier() const;
+    void DetachLowLevelWorkbook();
+
+    // ---- Worksheets
+    uint32_t GetWorksheetCount() const { return uint32_t(m_pWorksheets.size()); }
+    Worksheet* FindWorksheetByIndex(uint32_t index) const;
+    int32_t FindWorksheetIndex(const Worksheet* worksheet) const;
+    // The first sheet whose name equals name ignoring case.
+    Worksheet* FindWorksheetByName(const String* name) const;
+    RefPtr<String> GetSheetName(uint32_t index) const;
+    // Appends each sheet's name, in tab order.
+    void GetSheetNames(MutableArray& names) const;
+    int32_t GetFirstVisibleTabIndex() const;
+    // The new sheet, borrowed, or null for an empty name.
+    Worksheet* CreateEmptyWorksheet(const String* name);
+    Worksheet* DoCreateWorksheet(const String* name, bool skipBackEnd);
+    Worksheet* HighLevelCreateWorksheet(const String* name);
+    RefPtr<LowLevelWorksheet> LowLevelCreateWorksheet(Worksheet* worksheet);
+    void AddWorksheet_(Ref<Worksheet>&& worksheet);
+    // Deletes the sheet; false when refused (the last sheet, an index out of
+    // range, or a back-end that did not delete it, in which case the model
+    // keeps the sheet too). The active index follows.
+    bool DeleteWorksheet(uint32_t index);
+    // Moves the sheet; false when refused (as above). The active index
+    // moves with the sheet it names.
+    bool MoveWorksheet(uint32_t from, uint32_t to);
+    uint32_t GetActiveWorksheetIndex() const { return m_uiActiveWorksheet; }
+    void SetActiveWorksheetIndex(uint32_t index);
+    void HighLevelSetActiveWorksheetIndex(uint32_t index);
+    void ClearSelectedWorksheets();
+    void AddToSelectedWorksheets(uint32_t index);
+    void RemoveFromSelectedWorksheets(uint32_t index);
+    // Every other sheet's references into the sheet at index become invalid.
+    void InvalidateReferenceToWorksheet(uint32_t index);
+
+    // ---- Cell formats (borrowed)
+    void SetCellFormat(uint32_t index, CellFormat* format);
+    CellFormat* GetCellFormat(uint32_t index) const { return At(m_pCellFormats, index); }
+    uint32_t CountCellFormats() const { return uint32_t(m_pCellFormats.size()); }
+    void SetCellStyleFormat(uint32_t index, CellFormat* format);
+    CellFormat* GetCellStyleFormat(uint32_t index) const
+    {
+        return index == 0xFFFF ? nullptr : At(m_pCellStyleFormats, index);
+    }
+    uint32_t CountCellStyleFormats() const { return uint32_t(m_pCellStyleFormats.size()); }
+    uint32_t AddNewCellFormat(CellFormat* format);
+    CellFormat* GetNewCellFormat(uint32_t index) const { return At(m_pNewCellFormats, index); }
+    uint32_t CountNewCellFormats() const { return uint32_t(m_pNewCellFormats.size()); }
+    CellFormat* FindMatchingCellFormat(const MutableCellFormat& format) const;
+    CellFormat* FindMatchingCellFormat(const CellFormat& format) const;
+    CellFormat* FindMatchingNewCellFormat(const MutableCellFormat& format) const;
+    CellFormat* FindMatchingNewCellFormat(const CellFormat& format) const;
+    uint32_t GetDefaultFormatIndex() const { return m_defaultFormatIndex; }
+    void SetDefaultFormatIndex(uint32_t index) { m_defaultFormatIndex = index; }
+    CellFormat* GetDefaultFormat();
+    // Turns the new formats in use into file formats; the new list empties.
+    void AboutToSave() { LowLevelAddUsedNewCellFormats(); }
+    void LowLevelAddUsedNewCellFormats();
+
+    // ---- Functions catalogue
+    static Ref<String> GetFunctionGroupName(int32_t group);
+    // The chooser's 11 groups in order (group number, name).
+    static std::vector<std::pair<int32_t, Ref<String>>> GetFunctionGroups();
+
+    // ---- Other
+    bool Use1904DateSystem() const;
+    uint16_t GetCountry() const { return m_usCountry; }
+    void SetCountry(uint16_t country) { m_usCountry = country; }
+    // Clears every cached value of every sheet (by raising the generation
+    // the cells compare against) and makes every sheet recount.
+    void ClearCache();
+    uint32_t GetCacheGeneration() const { return m_uiCacheGeneration; }
+    void MarkDirty_() { SetDirty(); }
+
+    // ---- Undo and redo (100 actions at most)
+    void EnableUndo(bool enabled) { m_bUndoEnabled = enabled; }
+    void AddUndo(Ref<UndoAction>&& action);
+    bool Undo();
+    bool Redo();
+    String* GetUndoDescription() const;
+    String* GetRedoDescription() const;
+    void TetherLastUndo();
+    void TetherNextRedo();
+    uint32_t GetUndoCount() const { return uint32_t(m_pUndoStack.size()); }
+    uint32_t GetRedoCount() const { return uint32_t(m_pRedoStack.size()); }
+    UndoAction* GetUndoAction(uint32_t index) const
+    {
+        return index < m_pUndoStack.size() ? m_pUndoStack[index].get() : nullptr;
+    }
+
+private:
+    Workbook();
+    static CellFormat* At(const std::vector<RefPtr<CellFormat>>& list, uint32_t index)
+    {
+        return index < list.size() ? list[index].get() : nullptr;
+    }
+    static void PutAt(std::vector<RefPtr<CellFormat>>& list, uint32_t index, CellFormat* format);
+
+    std::vector<RefPtr<Worksheet>> m_pWorksheets;
+    bool m_bUndoEnabled = false;
+    uint32_t m_uiUndoActionLimit;
+    std::vector<RefPtr<UndoAction>> m_pUndoStack;
+    std::vector<RefPtr<UndoAction>> m_pRedoStack;
+    uint16_t m_usCountry;
+    uint32_t m_uiActiveWorksheet = 0;
+    std::vector<RefPtr<CellFormat>> m_pCellFormats;
+    std::vector<RefPtr<CellFormat>> m_pCellStyleFormats;
+    std::vector<RefPtr<CellFormat>> m_pNewCellFormats;
+    uint32_t m_defaultFormatIndex = 0xFFFFFFFF;
+    RefPtr<CellFormat> m_pDefaultFormat;
+    uint32_t m_uiCacheGeneration = 1;
+};
+
+} // namespace kelmo

@@ -1,0 +1,222 @@
+#pragma once
+
+// One sheet of a workbook: the cell store (rows by row number, each row's
+// cells by column), column information beside the rows, the counts of what
+// the sheet holds and the sheet's own properties.
+//
+// Every public edit follows one pattern: allow internal calls, check the
+// arguments, call the undo hook (they record nothing), run the worker - the
+// model step (HighLevel...), the back-end step (LowLevel...), the dirty mark
+// and, for contents and structure, the workbook's cache clear - and restore
+// the internal-calls flag. Readers call the model steps, or the workers with
+// their skip flag, so nothing they read goes back to the back-end.
+//
+// The store holds positions inside the sheet's grid (SpreadsheetLimits):
+// a position outside it (negative, or past the last column or row) is never
+// created and reads as empty.
+
+#include "Engine/Spreadsheet/SpreadsheetLimits.h"
+#include "Engine/Spreadsheet/WorksheetColInfo.h"
+#include "Engine/Spreadsheet/WorksheetRow.h"
+#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kelmo {
+
+class Cell;
+class CellFormat;
+class LowLevelWorksheet;
+class MutableCellFormat;
+class Workbook;
+class WorksheetError;
+
+class Worksheet final : public Object {
+public:
+    // A new sheet for the workbook (borrowed), with room for rowCount rows
+    // and, when cellCapacity is not 0, each made with room for that many
+    // cells.
+    static Ref<Worksheet> worksheetWithName(
+        Workbook* workbook, const String* name, uint32_t cellCapacity = 0, uint32_t rowCount = 0);
+    static Ref<Worksheet> worksheet() { return worksheetWithName(nullptr, nullptr, 0, 0); }
+    ~Worksheet() override;
+
+    void InitializeColumnCapacities(uint32_t cellCapacity, uint32_t rowCount);
+    Workbook* GetWorkbook() const { return m_pWorkbook; }
+    void SetWorkbook_(Workbook* workbook) { m_pWorkbook = workbook; }
+    LowLevelWorksheet* GetLowLevelWorksheet() const { return m_pLowLevelWorksheet.get(); }
+    void SetLowLevelWorksheet(LowLevelWorksheet* lowLevel);
+    // Detaches every cell from its back-end cell and drops the back-end.
+    void DetachLowLevelWorksheet();
+
+    // ---- Rows, column infos and cells
+    WorksheetRow* GetRow_(int32_t row) const;
+    RefPtr<WorksheetRow> GetRow(int32_t row) const { return GetRow_(row); }
+    // The row, made when missing; null outside the grid.
+    RefPtr<WorksheetRow> GetOrCreateRow(int32_t row);
+    WorksheetColInfo* GetColInfo_(int32_t col) const;
+    RefPtr<WorksheetColInfo> GetColInfo(int32_t col) const { return GetColInfo_(col); }
+    RefPtr<WorksheetColInfo> GetOrCreateColInfo(int32_t col);
+    // The cell, borrowed, or null.
+    Cell* GetCell(int32_t col, int32_t row) const;
+    // The cell, made (with its context) when missing; null outside the grid.
+    RefPtr<Cell> GetOrCreateCell(int32_t col, int32_t row, bool* created = nullptr);
+    RefPtr<Cell> DoGetOrCreateCell(WorksheetRow* rowObject, int32_t col, int32_t row, bool* created);
+    // Puts the cell (null empties the slot) at the place; no back-end step.
+    void SetCell(int32_t col, int32_t row, Cell* cell);
+    bool IsInsideGrid(int64_t col, int64_t row) const
+    {
+        return col >= 0 && row >= 0 && col < SpreadsheetLimits::kMaxSheetCols && row < SpreadsheetLimits::kMaxSheetRows;
+    }
+
+    // ---- Reading a cell's presentation (new strings)
+    Ref<String> GetCellValue(int32_t col, int32_t row);
+    Ref<String> GetEditString(int32_t col, int32_t row) { return GetEditStringEx(col, row, true); }
+    Ref<String> GetEditStringEx(int32_t col, int32_t row, bool);
+
+    // ---- Default formats (borrowed)
+    CellFormat* GetDefaultCellFormat() const;
+    CellFormat* GetRowDefaultFormat_(int32_t row) const;
+    CellFormat* GetColDefaultFormat_(int32_t col) const;
+    CellFormat* GetRowDefaultFormat(int32_t row) const;
+    CellFormat* GetColDefaultFormat(int32_t col) const;
+    CellFormat* GetDefaultFormat(int32_t col, int32_t row) const;
+    // The cell's own format, else the position's default.
+    CellFormat* GetCellFormat(int32_t col, int32_t row);
+    CellFormat* DoGetCellFormat_(int32_t col, int32_t row) const;
+    void LimitDefaultColumnFormats(uint32_t count);
+
+    // ---- Counts and caches
+    int32_t GetRowCount();
+    int32_t GetColCount();
+    int32_t GetRowExtent() const { return int32_t(m_pRows__.size()); }
+    int32_t GetColExtent();
+    static int32_t GetMaxRows() { return 0x400; }
+    static int32_t GetMaxCols() { return 0x4000; }
+    void RecalculateColumns();
+    void Shrink();
+    bool EnableCaching(bool enabled);
+    bool GetCachingEnabled() const { return m_bCacheEnabled; }
+    void ClearCache();
+    void DoClearCache();
+    // The generation of cached values (the workbook's, or the sheet's own).
+    uint32_t GetCacheGeneration() const;
+    // Clears every cell's caches now (generation wrap-around).
+    void ClearAllCellCachesNow();
+
+    // ---- Sheet properties
+    Ref<String> GetName() const { return m_psName->Copy(); }
+    String* GetName_() const { return m_psName.get(); }
+    void SetName(const String* name);
+    void DoSetName(const String* name);
+    void HighLevelSetName(const String* name);
+    uint32_t GetColor() const { return m_tabColor; }
+    void SetColor(uint32_t color);
+    bool GetShowGridlines() const { return m_bShowGridlines; }
+    void SetShowGridlines(bool show);
+    bool GetShowRowColHeaders() const { return m_bShowRowColHeaders; }
+    void SetShowRowColHeaders(bool show);
+    bool IsSelected() const { return m_bSelected; }
+    void SetSelected(bool selected);
+    void HighLevelSetSelected(bool selected) { m_bSelected = selected; }
+    bool IsActive() const;
+    int32_t GetVisibleState() const { return m_eVisibleState; }
+    void HighLevelSetVisibleState(int32_t state) { m_eVisibleState = state; }
+    int32_t GetFrozenRows() const { return m_uiFrozenRows; }
+    int32_t GetFrozenCols() const { return m_uiFrozenCols; }
+    int32_t GetFrozenRowStart() const { return m_uiFrozenRowStart; }
+    int32_t GetFrozenColStart() const { return m_uiFrozenColStart; }
+    void SetFrozenState(int32_t rows, int32_t cols, int32_t rowStart, int32_t colStart);
+    void DoSetFrozenState(int32_t rows, int32_t cols, int32_t rowStart, int32_t colStart, bool skipBackEnd);
+    bool IsRTL() const { return m_isRTL; }
+    void HighLevelSetIsRTL(bool rtl) { m_isRTL = rtl; }
+    bool GetIsDialog() const { return m_bIsDialog; }
+    void SetIsDialog_(bool dialog) { m_bIsDialog = dialog; }
+    double GetDefaultRowHeight() const { return m_defaultRowHeight; }
+    double GetDefaultColWidth() const { return m_defaultColWidth; }
+    bool Use1904DateSystem() const;
+    void SetDirty();
+    bool InternalCallsAllowed() const;
+    bool SetInternalCallsAllowed(bool allowed);
+    // Every cell's references into the sheet that goes away become invalid.
+    void InvalidateReferenceToWorksheet(Worksheet* worksheet);
+
+    // ---- Back-end format steps
+    void LowLevelSetCellFormatIndex(int32_t col, int32_t row, uint32_t index);
+    void LowLevelSetRowFormatIndex(int32_t row, uint32_t index);
+    void LowLevelSetColFormatIndex(int32_t col, uint32_t index);
+    // Merge counts of a merged area anchored at the cell; merged areas join
+    // with the merge operations, so none yet.
+    bool GetCellMergeCounts(int32_t, int32_t, int32_t* cols, int32_t* rows) const
+    {
+        *cols = *rows = 0;
+        return false;
+    }
+    // New-list format indexes in use, and their re-indexing at save.
+    void GetUsedNewCellFormatIndices(std::vector<uint32_t>& indices) const;
+    void UpdateNewCellFormatIndices(const std::vector<uint32_t>& fileIndexOfNew);
+
+    // ---- Cell values: set and empty
+    // Refuses 2147483647 and every position outside the sheet's grid.
+    bool CheckSetCellArguments(int32_t col, int32_t row) const;
+    void SetCellValue(int32_t col, int32_t row, const String* text, WorksheetError* errors);
+    void DoSetCellValue(int32_t col, int32_t row, const String* text, WorksheetError* errors, int32_t valueType,
+        int32_t displayType, bool fromReader);
+    void DoDoSetCellValue(int32_t col, int32_t row, const String* text, WorksheetError* errors, int32_t valueType,
+        int32_t displayType, bool fromReader);
+    RefPtr<Cell> HighLevelSetCellValue(
+        int32_t col, int32_t row, const String* text, WorksheetError* errors, int32_t valueType, int32_t displayType);
+    void LowLevelSetCellValue(int32_t col, int32_t row, Cell* cell);
+    void AddOrReplaceCell(int32_t col, int32_t row, Cell* cell);
+    void SetCellNumericValue(int32_t col, int32_t row, double number, int32_t valueType, int32_t displayType);
+    void DoSetCellNumericValue(
+        int32_t col, int32_t row, double number, int32_t valueType, int32_t displayType, bool skipBackEnd);
+    void EmptyCell(int32_t col, int32_t row, int32_t clearType);
+    void EmptyCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2, int32_t clearType);
+    void EmptyRows(int32_t row, int32_t count, int32_t clearType);
+    void EmptyCols(int32_t col, int32_t count, int32_t clearType);
+    void DoEmptyCell(int32_t col, int32_t row, int32_t clearType, bool skipBackEnd);
+    void DoEmptyCell_(int32_t col, int32_t row, int32_t clearType, bool skipBackEnd);
+    // Bounds are taken in 64 bits and clamped to what the store holds, so a
+    // count near INT_MAX neither overflows nor walks empty positions.
+    void DoEmptyCells(int64_t col1, int64_t row1, int64_t col2, int64_t row2, int32_t clearType, bool skipBackEnd);
+    void HighLevelEmptyCell(int32_t col, int32_t row, int32_t clearType);
+    void LowLevelEmptyCell(int32_t col, int32_t row, int32_t clearType);
+    void ClearCell(int32_t col, int32_t row, int32_t clearType);
+    void ExplodeSharedFormula(int32_t col, int32_t row);
+
+private:
+    Worksheet(Workbook* workbook, const String* name, uint32_t cellCapacity, uint32_t rowCount);
+
+    void RaiseColumns(int32_t col);
+
+    Ref<String> m_psName;
+    int32_t m_eVisibleState = 0;
+    double m_defaultRowHeight = 15.0;
+    double m_defaultColWidth = 65.0;
+    std::vector<RefPtr<WorksheetRow>> m_pRows__;
+    std::vector<RefPtr<WorksheetColInfo>> m_pColInfo;
+    int32_t m_uiFrozenRows = 0;
+    int32_t m_uiFrozenCols = 0;
+    int32_t m_uiFrozenRowStart = 0;
+    int32_t m_uiFrozenColStart = 0;
+    bool m_bIsDialog = false;
+    // Engine RGBA; 0xFFFFFF00 (-256) means no colour.
+    uint32_t m_tabColor = 0xFFFFFF00u;
+    bool m_bShowGridlines = true;
+    bool m_bShowRowColHeaders = true;
+    bool m_bSelected = false;
+    bool m_isRTL = false;
+    Workbook* m_pWorkbook;
+    int32_t m_uiRows = SpreadsheetLimits::kNoIndex;
+    int32_t m_uiColumns = 0;
+    // m_uiColumns is recounted on its next read.
+    bool m_bColumnsStale = false;
+    bool m_bCacheEnabled = true;
+    uint32_t m_uiOwnCacheGeneration = 1;
+    RefPtr<LowLevelWorksheet> m_pLowLevelWorksheet;
+};
+
+} // namespace kelmo

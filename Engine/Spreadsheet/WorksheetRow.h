@@ -1,0 +1,93 @@
+#pragma once
+
+// One row of a sheet: its cells by column number and its own properties
+// (height, hidden flag, default format).
+//
+// The cells are kept sparse: a slot array indexed by column would cost a
+// row with one cell at column 16,383 sixteen thousand slots. The row keeps
+// the occupied slots in column order beside its slot count, and answers
+// exactly as a slot array would: empty slots read as null, the slot count
+// includes empty slots up to the last one made, inserting and removing a
+// slot moves the later slots.
+
+#include "Engine/Spreadsheet/Cell.h"
+#include "Platform/Foundation/Object.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace kelmo {
+
+class CellFormat;
+class MutableCellFormat;
+class Worksheet;
+
+class WorksheetRow final : public Object {
+public:
+    static Ref<WorksheetRow> Create(Worksheet* sheet, uint32_t capacity = 0)
+    {
+        return adoptRef(new WorksheetRow(sheet, capacity));
+    }
+    ~WorksheetRow() override { Empty(); }
+
+    Worksheet* GetParentWorksheet() const { return m_pParentWorksheet; }
+    double GetHeight() const { return m_Height; }
+    void SetHeight(double height) { m_Height = height; }
+    bool GetCustomHeight() const { return m_CustomHeight; }
+    void SetCustomHeight(bool custom) { m_CustomHeight = custom; }
+    bool GetHidden() const { return m_Hidden; }
+    void SetHidden(bool hidden) { m_Hidden = hidden; }
+    uint32_t GetDefaultFormatIndex() const { return m_DefaultFormatIndex; }
+    void SetDefaultFormatIndex(uint32_t index) { m_DefaultFormatIndex = index; }
+    uint32_t GetNewFormatIndex() const { return m_NewFormatIndex; }
+    void SetNewFormatIndex(uint32_t index) { m_NewFormatIndex = index; }
+    bool HasFormatting() const { return m_DefaultFormatIndex != 0xFFFFFFFF || m_NewFormatIndex != 0xFFFFFFFF; }
+
+    // Slots, empty ones included.
+    uint32_t GetCellCount() const { return m_uiSlotCount; }
+    // The last slot that holds a cell, plus 1; 0 when none does.
+    uint32_t GetActualCellCount() const { return m_cells.empty() ? 0 : m_cells.back().first + 1; }
+    // The number of cells held.
+    uint32_t GetOccupiedCount() const { return uint32_t(m_cells.size()); }
+    // The cell, borrowed, or null.
+    Cell* GetCell(int32_t col) const;
+    // Stores the cell (null empties the slot), growing the slots to col.
+    void SetCell(Cell* cell, int32_t col);
+    // Inserts a slot at col (appends past the end), moving later slots right.
+    void InsertCell(Cell* cell, int32_t col);
+    // Replaces an existing slot's content.
+    void ReplaceCell(int32_t col, Cell* cell);
+    // Removes the slot, moving later slots left.
+    void RemoveCell(int32_t col);
+    // Drops the trailing empty slots.
+    void TrimTrailingEmptySlots() { m_uiSlotCount = GetActualCellCount(); }
+    void Empty();
+
+    // The occupied slots in column order (column, cell).
+    const std::vector<std::pair<uint32_t, RefPtr<Cell>>>& GetOccupiedCells() const { return m_cells; }
+
+    // Gives the row a format: an equal file format's index (mirrored into the
+    // back-end), else a new-list index.
+    void SetFormat(Worksheet* sheet, int32_t row, MutableCellFormat* format);
+
+private:
+    WorksheetRow(Worksheet* sheet, uint32_t capacity) : m_pParentWorksheet(sheet)
+    {
+        if (capacity)
+            m_cells.reserve(capacity);
+    }
+    std::vector<std::pair<uint32_t, RefPtr<Cell>>>::iterator Find(uint32_t col);
+    std::vector<std::pair<uint32_t, RefPtr<Cell>>>::const_iterator Find(uint32_t col) const;
+
+    Worksheet* m_pParentWorksheet;
+    std::vector<std::pair<uint32_t, RefPtr<Cell>>> m_cells;
+    uint32_t m_uiSlotCount = 0;
+    double m_Height = 0;
+    bool m_CustomHeight = false;
+    bool m_Hidden = false;
+    uint32_t m_DefaultFormatIndex = 0xFFFFFFFF;
+    uint32_t m_NewFormatIndex = 0xFFFFFFFF;
+};
+
+} // namespace kelmo
