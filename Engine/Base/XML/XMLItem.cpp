@@ -21,7 +21,7 @@ void* XMLItem::AllocateItem(size_t size, XMLArena* arena)
 void XMLItem::FreeItem(void* block, size_t size, bool inArena) noexcept
 {
     if (!inArena) {
-        ::operator delete(block, size);
+        ::operator delete(block);
         return;
     }
     XMLArena* arena = XMLArena::Of(block);
