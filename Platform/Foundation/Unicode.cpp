@@ -15,6 +15,10 @@
 #include <mutex>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kelmo::Unicode {
 
 namespace {
@@ -100,6 +104,20 @@ int64_t DecodeUTF8(std::string_view bytes, char16_t* out, size_t& errorOffset)
     size_t i = 0;
     size_t o = 0;
     while (i < length) {
+#if defined(__SSE2__)
+        // Sixteen ASCII bytes at a time (most office XML is ASCII): widened
+        // by interleaving with zeros.
+        const __m128i zero = _mm_setzero_si128();
+        while (i + 16 <= length) {
+            __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+            if (_mm_movemask_epi8(chunk))
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_unpacklo_epi8(chunk, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 8), _mm_unpackhi_epi8(chunk, zero));
+            i += 16;
+            o += 16;
+        }
+#endif
         // Eight ASCII bytes at a time.
         while (i + 8 <= length) {
             uint64_t word;

@@ -344,6 +344,83 @@ TEST(XMLTree, AddingTagsByReferenceOrByClone)
     EXPECT_EQ(child->RefCount(), 4u) << "the test, the tag, and the two arrays";
 }
 
+TEST(XMLTree, SubTreesStayValidAfterTheirDocumentIsGone)
+{
+    // Each reader's tag points into its document's text; under the address
+    // sanitizer a read of that text after it was freed fails the test.
+    const char16_t* source = u"<r xmlns:x='u'><keep a='1' x:b=\"two\">text &amp; more<k>inner</k></keep>"
+                             u"<move c='3'><m>moved</m>tail</move><kept/></r>";
+    const std::string keepXML = "<keep a='1' x:b=\"two\">text &amp; more<k>inner</k></keep>";
+    const std::string moveXML = "<move c='3'><m>moved</m>tail</move>";
+
+    RefPtr<XMLTag> removed, held, cloned;
+    RefPtr<XMLDocument> other = Parse(u"<o><p/></o>");
+    ASSERT_TRUE(other);
+    {
+        RefPtr<XMLDocument> doc = Parse(source);
+        ASSERT_TRUE(doc);
+        XMLTag* root = doc->GetRootTag();
+        held = root->GetSubTag(0);
+        cloned = root->GetSubTag(0)->Clone();
+        // Moved into another document, by reference and by hand-over.
+        removed = root->RemoveSubTag(root->GetSubTag(1));
+        other->GetRootTag()->AddTag(*removed, true);
+        other->GetRootTag()->GiveTag(Ref<XMLTag>(*root->GetSubTag(1)), 0);
+        root->DeleteAllSubTags();
+    }
+    // The source document and every tag left in it are gone.
+    EXPECT_EQ(Write(*held), keepXML);
+    EXPECT_EQ(Write(*cloned), "<keep a=\"1\" x:b=\"two\">text &amp; more<k>inner</k></keep>");
+    EXPECT_EQ(Str(held->GetCText(true)), u"text & more");
+    EXPECT_EQ(Str(held->GetSubTag(0)->GetCText(false)), u"inner");
+    EXPECT_EQ(Str(held->GetAttribute(1)->GetUnquotedValue(true)), u"two");
+    EXPECT_EQ(held->GetIntAttributeValue(S(u"a")), 1);
+    EXPECT_EQ(Write(*removed), moveXML);
+    EXPECT_EQ(Write(*other->GetRootTag()), "<o><kept/><p/>" + moveXML + "</o>");
+
+    // Edits of a survivor after its document is gone: new sub-tags, slices
+    // and clones of its own go to the arena it keeps alive.
+    held->CreateSubTag(held->GetSubTag(0)->NameView().data(), 0, 1, false);
+    held->SetAttribute(S(u"a"), S(u"9"));
+    Ref<XMLTag> again = held->Clone();
+    held = nullptr;
+    cloned = nullptr;
+    EXPECT_EQ(Write(*again), "<keep a=\"9\" x:b=\"two\">text &amp; more<k>inner</k><k/></keep>");
+
+    // The tag moved into the other document lives as long as that document.
+    removed = nullptr;
+    XMLTag* moved = other->GetRootTag()->GetSubTag(2);
+    EXPECT_EQ(Str(moved->GetSubTag(0)->GetCText(false)), u"moved");
+    other = nullptr;
+    EXPECT_EQ(Write(*again), "<keep a=\"9\" x:b=\"two\">text &amp; more<k>inner</k><k/></keep>");
+}
+
+TEST(XMLTree, ArenaKeepsTheReadersTreeAndFreesItWithItsLastNode)
+{
+    Ref<XMLDocument> doc = MustParse(u"<r a='1'><s b='2'>t</s></r>");
+    XMLArena* arena = doc->GetArena();
+    ASSERT_NE(arena, nullptr);
+    XMLTag* r = doc->GetRootTag();
+    EXPECT_EQ(r->GetArena(), arena);
+    EXPECT_EQ(r->GetSubTag(0)->GetArena(), arena);
+    EXPECT_EQ(r->GetSubTag(0)->GetAttribute(0)->GetArena(), arena);
+    EXPECT_EQ(r->GetSubTag(0)->Clone()->GetArena(), arena) << "a clone shares the slices' arena";
+    // Edited tags and attributes are heap blocks of their own.
+    EXPECT_EQ(r->CreateSubTag(S(u"n"), false)->GetArena(), nullptr);
+    EXPECT_EQ(r->AddAttribute(S(u"e"), S(u"v"))->GetArena(), nullptr);
+    EXPECT_EQ(XMLTag::Create(S(u"h"), false, false)->GetArena(), nullptr);
+    EXPECT_EQ(XMLDocument::Create()->GetArena(), nullptr);
+    EXPECT_GE(arena->GetReservedBytes(), XMLArena::kChunkSize);
+    // A list past the first chunk's worth of entries and many chunks of
+    // nodes; the leak checker sees any arena that is never freed.
+    std::u16string many = u"<r>";
+    for (int i = 0; i < 20000; ++i)
+        many += u"<c v='1'/>";
+    Ref<XMLDocument> big = MustParse(many + u"</r>");
+    EXPECT_EQ(big->GetRootTag()->GetSubTagCount(), 20000u);
+    EXPECT_GT(big->GetArena()->GetReservedBytes(), 20u * XMLArena::kChunkSize);
+}
+
 TEST(XMLTree, CloneKeepsSlicesAndRewrapsValues)
 {
     Ref<XMLDocument> doc = MustParse(u"<r a='x' b='say \"hi\"' c=\"&amp;\"><s>t</s><u><![CDATA[<>]]></u></r>");

@@ -2,10 +2,57 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace kelmo {
 namespace {
+
+TEST(Unicode, DecodeUTF8ReadsASCIIRunsOfEveryLengthAroundOtherCharacters)
+{
+    // ASCII runs are decoded many bytes at a time: a run of every length up
+    // to past two blocks, then a two-byte character, a four-byte one or an
+    // ill-formed byte, then more ASCII. The units go to a heap block of
+    // exactly the size needed, so a write past it is caught.
+    struct Tail {
+        const char* what;
+        std::string bytes;
+        std::u16string units; // empty: ill-formed at the tail's first byte
+    };
+    const Tail tails[] = {
+        { "e acute", "\xC3\xA9xyz", u"\u00E9xyz" },
+        { "emoji", "\xF0\x9F\x98\x80!", u"\U0001F600!" },
+        { "stray continuation byte",
+            "\x80"
+            "abc",
+            u"" },
+        { "nothing", "", u"" },
+    };
+    for (const Tail& tail : tails) {
+        for (size_t run = 0; run <= 40; ++run) {
+            SCOPED_TRACE(std::string(tail.what) + " after " + std::to_string(run) + " ASCII bytes");
+            std::string bytes;
+            std::u16string expected;
+            for (size_t i = 0; i < run; ++i) {
+                bytes.push_back(static_cast<char>('!' + i % 90));
+                expected.push_back(static_cast<char16_t>('!' + i % 90));
+            }
+            bytes += tail.bytes;
+            bool illFormed = !tail.bytes.empty() && tail.units.empty();
+            expected += tail.units;
+            std::unique_ptr<char16_t[]> out(new char16_t[bytes.size() + 1]);
+            size_t errorOffset = 0;
+            int64_t units = Unicode::DecodeUTF8(bytes, out.get(), errorOffset);
+            if (illFormed) {
+                EXPECT_EQ(units, -1);
+                EXPECT_EQ(errorOffset, run);
+                continue;
+            }
+            ASSERT_EQ(units, static_cast<int64_t>(expected.size()));
+            EXPECT_EQ(std::u16string(out.get(), expected.size()), expected);
+        }
+    }
+}
 
 TEST(Unicode, FindIgnoringCaseMatchesWholeCharactersOnly)
 {

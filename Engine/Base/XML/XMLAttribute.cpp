@@ -67,16 +67,35 @@ Ref<XMLAttribute> XMLAttribute::Create(
 Ref<XMLAttribute> XMLAttribute::Create(const char16_t* nameBuffer, uint32_t nameOffset, uint32_t nameLength,
     const char16_t* valueBuffer, uint32_t valueOffset, uint32_t valueLength)
 {
-    Ref<XMLAttribute> attribute = adoptRef(new XMLAttribute());
+    return CreateIn(nullptr, nameBuffer, nameOffset, nameLength, valueBuffer, valueOffset, valueLength);
+}
+
+Ref<XMLAttribute> XMLAttribute::CreateIn(XMLArena* arena, const char16_t* nameBuffer, uint32_t nameOffset,
+    uint32_t nameLength, const char16_t* valueBuffer, uint32_t valueOffset, uint32_t valueLength)
+{
+    Ref<XMLAttribute> attribute = adoptRef(new (arena) XMLAttribute());
+    attribute->m_bInArena = arena != nullptr;
     attribute->SetName(nameBuffer, nameOffset, nameLength);
     attribute->SetValueEx(valueBuffer, valueOffset, valueLength);
     return attribute;
 }
 
+void XMLAttribute::operator delete(void* block, XMLArena* arena) noexcept
+{
+    ForgetItem(block, arena);
+}
+
+void XMLAttribute::operator delete(XMLAttribute* attribute, std::destroying_delete_t) noexcept
+{
+    bool inArena = attribute->m_bInArena;
+    attribute->~XMLAttribute();
+    FreeItem(attribute, sizeof(XMLAttribute), inArena);
+}
+
 Ref<XMLAttribute> XMLAttribute::Create(
     const char16_t* nameBuffer, uint32_t nameOffset, uint32_t nameLength, String* value, bool)
 {
-    Ref<XMLAttribute> attribute = adoptRef(new XMLAttribute());
+    Ref<XMLAttribute> attribute = CreateHeap();
     attribute->SetName(nameBuffer, nameOffset, nameLength);
     attribute->m_psValueOverride = value;
     return attribute;
@@ -84,7 +103,7 @@ Ref<XMLAttribute> XMLAttribute::Create(
 
 Ref<XMLAttribute> XMLAttribute::Create(const String* name, String* value)
 {
-    Ref<XMLAttribute> attribute = adoptRef(new XMLAttribute());
+    Ref<XMLAttribute> attribute = CreateHeap();
     attribute->m_psNameOverride = name ? RefPtr<String>(name->Copy()) : nullptr;
     attribute->m_psValueOverride = value;
     return attribute;
@@ -205,7 +224,8 @@ bool XMLAttribute::Match(const XMLAttribute& attribute) const
 
 Ref<XMLAttribute> XMLAttribute::Clone() const
 {
-    Ref<XMLAttribute> clone = adoptRef(new XMLAttribute());
+    // Slices stay valid in the arena they point into.
+    Ref<XMLAttribute> clone = CreateIn(GetArena(), nullptr, 0, 0, nullptr, 0, 0);
     clone->SetName(m_szName_, m_uiNameOffset, m_uiNameLength);
     if (m_psNameOverride)
         clone->m_psNameOverride = m_psNameOverride->Copy();

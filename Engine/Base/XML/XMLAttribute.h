@@ -7,6 +7,8 @@
 
 #include "Engine/Base/XML/XMLItem.h"
 
+#include <new>
+
 namespace kelmo {
 
 class XMLAttribute final : public XMLItem {
@@ -49,6 +51,11 @@ public:
 
     bool WriteToStream(BaseBinaryOutputStream& stream, int32_t mode) override;
 
+    // Attributes live in their document's arena or on the heap (see XMLItem).
+    static void* operator new(size_t size, XMLArena* arena) { return AllocateItem(size, arena); }
+    static void operator delete(void* block, XMLArena* arena) noexcept;
+    static void operator delete(XMLAttribute* attribute, std::destroying_delete_t) noexcept;
+
     // The current value as stored (edited value or slice), without copying.
     std::u16string_view ValueView() const noexcept
     {
@@ -69,6 +76,10 @@ public:
 
 private:
     XMLAttribute() = default;
+    // Name and value slices, made in the arena (null: on the heap).
+    static Ref<XMLAttribute> CreateIn(XMLArena* arena, const char16_t* nameBuffer, uint32_t nameOffset,
+        uint32_t nameLength, const char16_t* valueBuffer, uint32_t valueOffset, uint32_t valueLength);
+    static Ref<XMLAttribute> CreateHeap() { return CreateIn(nullptr, nullptr, 0, 0, nullptr, 0, 0); }
 
     const char16_t* m_szValue_ = nullptr;
     uint32_t m_uiValueOffset = 0;

@@ -7,20 +7,37 @@
 
 namespace kelmo {
 
+XMLDocument::ArenaHold::ArenaHold(char16_t* buffer, uint32_t length)
+{
+    if (!buffer)
+        return;
+    try {
+        arena = XMLArena::Create();
+    } catch (...) {
+        std::free(buffer);
+        throw;
+    }
+    arena->AdoptBlock(buffer, (static_cast<size_t>(length) + 1) * sizeof(char16_t));
+}
+
+XMLDocument::ArenaHold::~ArenaHold()
+{
+    if (arena)
+        arena->Release();
+}
+
 XMLDocument::XMLDocument(char16_t* buffer, uint32_t length)
-    : m_szXML(buffer),
+    : m_arena(buffer, length),
+      m_szXML(buffer),
       m_uiXMLLength(length),
       m_psVersion(*KSTR("1.0")),
       m_psEncoding(*KSTR("UTF-8")),
-      m_pHeaderTag(XMLTag::Create(static_cast<const String*>(nullptr), false, true)),
-      m_pRootTag(XMLTag::Create(static_cast<const String*>(nullptr), false, false))
+      m_pHeaderTag(XMLTag::CreateIn(m_arena.arena, static_cast<const String*>(nullptr), false, true)),
+      m_pRootTag(XMLTag::CreateIn(m_arena.arena, static_cast<const String*>(nullptr), false, false))
 {
 }
 
-XMLDocument::~XMLDocument()
-{
-    std::free(m_szXML);
-}
+XMLDocument::~XMLDocument() = default;
 
 Ref<XMLDocument> XMLDocument::Create()
 {

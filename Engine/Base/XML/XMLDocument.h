@@ -1,9 +1,11 @@
 #pragma once
 
 // An XML document: the UTF-16 buffer that every parsed name, value and text
-// is a slice of, a header tag (the declaration) and a root tag. The document
-// owns all three; tags that outlive it (removed or cloned sub-trees) must not
-// be used after it is gone while they still hold slices.
+// is a slice of, a header tag (the declaration) and a root tag. The buffer
+// and the tags the reader makes live in the document's arena (XMLArena),
+// which stays alive while the document or any of those tags does: a tag
+// that outlives the document (a removed or cloned sub-tree, one given to
+// another document) keeps its slices valid.
 //
 // The buffer is a std::malloc block with one extra zero unit after its
 // length, so the reader's scan loops stop on it without an end check.
@@ -46,10 +48,23 @@ public:
     uint32_t GetXMLLength() const noexcept { return m_uiXMLLength; }
     String* GetVersion() const noexcept { return m_psVersion.get(); }
     String* GetEncoding() const noexcept { return m_psEncoding.get(); }
+    // The arena of the buffer and the parsed tree; null without a buffer.
+    XMLArena* GetArena() const noexcept { return m_arena.arena; }
 
 private:
     XMLDocument(char16_t* buffer, uint32_t length);
 
+    // The document's hold on its arena, given up after the tags (declared
+    // first, destroyed last). Takes the buffer; frees it on failure.
+    struct ArenaHold {
+        ArenaHold(char16_t* buffer, uint32_t length);
+        ~ArenaHold();
+        ArenaHold(const ArenaHold&) = delete;
+        ArenaHold& operator=(const ArenaHold&) = delete;
+        XMLArena* arena = nullptr;
+    };
+
+    ArenaHold m_arena;
     char16_t* m_szXML;
     uint32_t m_uiXMLLength;
     Ref<String> m_psVersion;

@@ -1,8 +1,43 @@
 #include "Engine/Base/XML/XMLItem.h"
 
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define KELMO_XML_POISON(block, size) ASAN_POISON_MEMORY_REGION(block, size)
+#else
+#define KELMO_XML_POISON(block, size) ((void)(block), (void)(size))
+#endif
+
 namespace kelmo {
 
 XMLItem::XMLItem(const String* name) : m_psNameOverride(OwnedCopy(name)) { }
+
+void* XMLItem::AllocateItem(size_t size, XMLArena* arena)
+{
+    return arena ? arena->AllocateNode(size) : ::operator new(size);
+}
+
+void XMLItem::FreeItem(void* block, size_t size, bool inArena) noexcept
+{
+    if (!inArena) {
+        ::operator delete(block);
+        return;
+    }
+    XMLArena* arena = XMLArena::Of(block);
+    // The arena's memory is not reused, so a use of a freed item is still
+    // caught under the address sanitizer.
+    KELMO_XML_POISON(block, size);
+    XMLArena::ReleaseNode(arena);
+}
+
+void XMLItem::ForgetItem(void* block, XMLArena* arena) noexcept
+{
+    if (arena)
+        arena->ForgetNode();
+    else
+        ::operator delete(block);
+}
 
 RefPtr<String> XMLItem::OwnedCopy(const String* text)
 {

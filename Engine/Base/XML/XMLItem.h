@@ -5,11 +5,14 @@
 // that buffer lives) or an edited string owned by the item. An edited name
 // always wins over the slice.
 //
-// Tags and attributes are reference-counted. Clone is not virtual: XMLTag and
-// XMLAttribute each give their own typed Clone; Match and WriteToStream are.
+// Tags and attributes are reference-counted. Those the reader makes live in
+// their document's arena (see XMLArena), which they keep alive, so their
+// slices stay valid as long as they do; those made by the editing operations
+// are heap blocks of their own. Clone is not virtual: XMLTag and XMLAttribute
+// each give their own typed Clone; Match and WriteToStream are.
 
 #include "Engine/Base/Helpers/ObjectRef.h"
-#include "Engine/Base/XML/XMLNodePool.h"
+#include "Engine/Base/XML/XMLArena.h"
 #include "Platform/Foundation/Array.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
@@ -23,8 +26,6 @@ class BaseBinaryOutputStream;
 
 class XMLItem : public Object {
 public:
-    KELMO_XML_POOLED
-
     // The name as a new string: the edited name (a new reference to it) or a
     // string made from the slice; empty when there is neither.
     Ref<String> GetName_() const;
@@ -67,11 +68,14 @@ public:
     }
     bool HasName() const noexcept { return m_psNameOverride || m_szName_; }
 
+    // The arena the item lives in, or null for a heap item.
+    XMLArena* GetArena() const noexcept { return m_bInArena ? XMLArena::Of(this) : nullptr; }
+
 protected:
     XMLItem() = default;
     XMLItem(const char16_t* buffer, uint32_t offset, uint32_t length)
-        : m_szName_(buffer),
-          m_uiNameOffset(offset),
+        : m_uiNameOffset(offset),
+          m_szName_(buffer),
           m_uiNameLength(length)
     {
     }
@@ -81,22 +85,21 @@ protected:
     // not differ.
     static RefPtr<String> OwnedCopy(const String* text);
 
-    const char16_t* m_szName_ = nullptr;
+    // Memory for a tag or attribute: in the arena, or (null) on the heap.
+    // Items are made only through the placement forms, so that each class's
+    // destroying delete knows where its memory came from (m_bInArena).
+    static void* AllocateItem(size_t size, XMLArena* arena);
+    static void FreeItem(void* block, size_t size, bool inArena) noexcept;
+    // The memory of an item whose constructor threw.
+    static void ForgetItem(void* block, XMLArena* arena) noexcept;
+
+    // The order fills the base's padding: a tag or attribute is made per
+    // element and attribute, so its size is the tree's size.
     uint32_t m_uiNameOffset = 0;
-    uint32_t m_uiNameLength = 0;
+    const char16_t* m_szName_ = nullptr;
     RefPtr<String> m_psNameOverride;
-};
-
-// The array a tag keeps its attributes or sub-tags in, in document order. It
-// is handed out as a borrowed Array; only the tag changes it.
-class XMLItemArray final : public Array {
-public:
-    KELMO_XML_POOLED
-    static Ref<XMLItemArray> Create() { return adoptRef(new XMLItemArray()); }
-    std::vector<RefPtr<Object>>& Storage() noexcept { return m_elements; }
-
-private:
-    XMLItemArray() = default;
+    uint32_t m_uiNameLength = 0;
+    bool m_bInArena = false;
 };
 
 // Exact equality of two optional texts where null counts as empty.

@@ -47,7 +47,8 @@ Ref<XMLDocumentParser> XMLDocumentParser::Create(XMLDocument& document)
 
 XMLDocumentParser::XMLDocumentParser(XMLDocument& document)
     : XMLParser(document.GetXML(), document.GetXMLLength()),
-      m_pXMLDocument(&document)
+      m_pXMLDocument(&document),
+      m_build(document.GetArena())
 {
 }
 
@@ -74,7 +75,7 @@ bool XMLDocumentParser::RegisterTag(uint32_t& nameOffset, uint32_t& nameLength, 
         } else {
             m_pCurrentTag = m_pCurrentTag->CreateSubTag(m_szXML, nameOffset, nameLength, false);
         }
-        m_pTagStack.emplace_back(*m_pCurrentTag);
+        m_pTagStack.push_back(m_pCurrentTag);
     }
     return XMLParser::RegisterTag(nameOffset, nameLength, closing, header);
 }
@@ -82,12 +83,12 @@ bool XMLDocumentParser::RegisterTag(uint32_t& nameOffset, uint32_t& nameLength, 
 void XMLDocumentParser::RegisterEndOfTag(bool& closing, bool& header)
 {
     if (closing && !header && !m_pTagStack.empty()) {
-        XMLTag* closed = m_pTagStack.back().get();
+        XMLTag* closed = m_pTagStack.back();
         // Remember "<x></x>" so that it is written back the same way.
         if (m_bEndTag && !closed->GetSubTagCount() && closed->CTextSourceView().empty() && !closed->IsCTextCData())
             closed->SetExpandEmptyTag(true);
         m_pTagStack.pop_back();
-        m_pCurrentTag = m_pTagStack.empty() ? nullptr : m_pTagStack.back().get();
+        m_pCurrentTag = m_pTagStack.empty() ? nullptr : m_pTagStack.back();
     }
     m_bEndTag = false;
     XMLParser::RegisterEndOfTag(closing, header);

@@ -8,6 +8,7 @@
 // reference: each base registration zeroes what it was passed, so a
 // subclass does its work and then calls the base.
 
+#include "Engine/Base/XML/XMLArena.h"
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
@@ -100,8 +101,10 @@ private:
     explicit XMLDocumentParser(XMLDocument& document);
 
     XMLDocument* m_pXMLDocument;
-    // The open elements, innermost last.
-    std::vector<Ref<XMLTag>> m_pTagStack;
+    // The tree's nodes are counted into the arena once, after the parse.
+    XMLArena::BuildScope m_build;
+    // The open elements, innermost last (held by the tree).
+    std::vector<XMLTag*> m_pTagStack;
     XMLTag* m_pCurrentTag = nullptr;
     bool m_bRootStarted = false;
     // The tag being ended is an end tag ("</x>"), not a "/>".

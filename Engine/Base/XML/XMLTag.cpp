@@ -1,78 +1,181 @@
 #include "Engine/Base/XML/XMLTag.h"
 
 #include "Engine/Base/XML/XMLHelper.h"
+#include "Platform/Foundation/Exception.h"
 #include "Platform/Foundation/Unicode.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace kelmo {
 
-// A tag per element: keep it within the pool's 96-byte class on 64-bit hosts.
-static_assert(sizeof(void*) != 8 || sizeof(XMLTag) <= 96, "XMLTag grew past its pool class");
+// A tag per element and an attribute per attribute: their sizes are the
+// tree's size on 64-bit hosts.
+static_assert(sizeof(void*) != 8 || sizeof(XMLTag) <= 96, "XMLTag grew past 96 bytes");
+static_assert(sizeof(void*) != 8 || sizeof(XMLAttribute) <= 64, "XMLAttribute grew past 64 bytes");
 
 namespace {
-
-XMLTag* TagAt(const std::vector<RefPtr<Object>>& elements, size_t index)
-{
-    return static_cast<XMLTag*>(elements[index].get());
-}
 
 bool MatchEitherName(const XMLItem& item, const String* prefix, const String* local)
 {
     return prefix ? item.MatchFullName(prefix, local) : item.MatchName(local);
 }
 
+// The room a list of count entries has: the next power of two, and at
+// least two (most elements have one or two attributes or sub-tags).
+uint32_t ListCapacity(uint32_t count) noexcept
+{
+    return count ? std::max<uint32_t>(std::bit_ceil(count), 2) : 0;
+}
+
 } // namespace
+
+Ref<XMLTag> XMLTag::CreateIn(
+    XMLArena* arena, const char16_t* buffer, uint32_t offset, uint32_t length, bool expandEmpty, bool header)
+{
+    Ref<XMLTag> tag = adoptRef(new (arena) XMLTag(buffer, offset, length, expandEmpty, header));
+    tag->m_bInArena = arena != nullptr;
+    return tag;
+}
+
+Ref<XMLTag> XMLTag::CreateIn(XMLArena* arena, const String* name, bool expandEmpty, bool header)
+{
+    Ref<XMLTag> tag = adoptRef(new (arena) XMLTag(name, expandEmpty, header));
+    tag->m_bInArena = arena != nullptr;
+    return tag;
+}
 
 Ref<XMLTag> XMLTag::Create(const char16_t* buffer, uint32_t offset, uint32_t length, bool expandEmpty, bool header)
 {
-    return adoptRef(new XMLTag(buffer, offset, length, expandEmpty, header));
+    return CreateIn(nullptr, buffer, offset, length, expandEmpty, header);
 }
 
 Ref<XMLTag> XMLTag::Create(const String* name, bool expandEmpty, bool header)
 {
-    return adoptRef(new XMLTag(name, expandEmpty, header));
+    return CreateIn(nullptr, name, expandEmpty, header);
+}
+
+void XMLTag::operator delete(void* block, XMLArena* arena) noexcept
+{
+    ForgetItem(block, arena);
+}
+
+void XMLTag::operator delete(XMLTag* tag, std::destroying_delete_t) noexcept
+{
+    bool inArena = tag->m_bInArena;
+    tag->~XMLTag();
+    FreeItem(tag, sizeof(XMLTag), inArena);
 }
 
 XMLTag::~XMLTag()
 {
-    // Free the subtree through a worklist so that a deep tree does not
-    // recurse through the destructors: a sub-tag that only we hold gives up
-    // its own sub-tags to the list before it is released.
-    if (!m_pSubTags || m_pSubTags->RefCount() != 1 || m_pSubTags->Storage().empty())
-        return;
-    std::vector<RefPtr<Object>> work = std::move(m_pSubTags->Storage());
-    m_pSubTags->Storage().clear();
-    while (!work.empty()) {
-        RefPtr<Object> item = std::move(work.back());
-        work.pop_back();
-        XMLTag* tag = static_cast<XMLTag*>(item.get());
-        if (tag->RefCount() == 1 && tag->m_pSubTags && tag->m_pSubTags->RefCount() == 1) {
-            std::vector<RefPtr<Object>>& children = tag->m_pSubTags->Storage();
-            for (RefPtr<Object>& child : children)
-                work.push_back(std::move(child));
-            children.clear();
+    ReleaseContent();
+}
+
+void XMLTag::ReleaseContent() noexcept
+{
+    // Nodes released here are subtracted from their arenas in one step.
+    XMLArena::TeardownScope teardown;
+    auto releaseAttributes = [](XMLTag& tag) {
+        for (uint32_t i = 0; i < tag.m_uiAttributeCount; ++i) {
+            XMLItem* attribute = tag.m_ppAttributes[i];
+            // Ours alone: no other thread can be taking a reference to it.
+            if (attribute->RefCount() == 1)
+                delete static_cast<XMLAttribute*>(attribute);
+            else
+                attribute->deref();
         }
+        if (!tag.m_bInArena)
+            std::free(tag.m_ppAttributes);
+        tag.m_ppAttributes = nullptr;
+        tag.m_uiAttributeCount = 0;
+    };
+    releaseAttributes(*this);
+    if (!m_uiSubTagCount) {
+        if (!m_bInArena)
+            std::free(m_ppSubTags);
+        m_ppSubTags = nullptr;
+        return;
+    }
+    // A worklist instead of recursion: a sub-tag that only we hold gives up
+    // its own sub-tags to the list before it is destroyed.
+    std::vector<XMLTag*> work;
+    auto takeSubTags = [&work](XMLTag& tag) {
+        for (uint32_t i = tag.m_uiSubTagCount; i-- > 0;)
+            work.push_back(static_cast<XMLTag*>(tag.m_ppSubTags[i]));
+        if (!tag.m_bInArena)
+            std::free(tag.m_ppSubTags);
+        tag.m_ppSubTags = nullptr;
+        tag.m_uiSubTagCount = 0;
+    };
+    takeSubTags(*this);
+    while (!work.empty()) {
+        XMLTag* tag = work.back();
+        work.pop_back();
+        if (tag->RefCount() != 1) {
+            tag->deref();
+            continue;
+        }
+        releaseAttributes(*tag);
+        takeSubTags(*tag);
+        delete tag;
     }
 }
 
-XMLItemArray& XMLTag::SubTags()
+XMLTag::Extras& XMLTag::GetExtras()
 {
-    if (!m_pSubTags)
-        m_pSubTags = XMLItemArray::Create();
-    return *m_pSubTags;
+    if (!m_pExtras)
+        m_pExtras = std::make_unique<Extras>();
+    return *m_pExtras;
 }
 
-XMLItemArray& XMLTag::Attributes()
+void XMLTag::InsertInList(XMLItem**& list, uint32_t& count, XMLItem* item, uint32_t index)
 {
-    if (!m_pAttributes) {
-        m_pAttributes = XMLItemArray::Create();
-        m_pAttributes->Storage().reserve(2);
+    // The caller's reference is ours once the entry is in the list; on a
+    // failure to grow the list it is given up.
+    if (count == UINT32_MAX) {
+        item->deref();
+        EngineException::RaiseOutOfMemory();
     }
-    return *m_pAttributes;
+    if (count == ListCapacity(count)) {
+        size_t capacity = count ? static_cast<size_t>(count) * 2 : 2;
+        XMLItem** grown;
+        try {
+            if (XMLArena* arena = GetArena()) {
+                grown = static_cast<XMLItem**>(arena->AllocateBytes(capacity * sizeof(XMLItem*)));
+                if (count)
+                    std::memcpy(grown, list, count * sizeof(XMLItem*));
+            } else {
+                grown = static_cast<XMLItem**>(std::realloc(list, capacity * sizeof(XMLItem*)));
+                if (!grown)
+                    EngineException::RaiseOutOfMemory();
+            }
+        } catch (...) {
+            item->deref();
+            throw;
+        }
+        list = grown;
+    }
+    if (index >= count) {
+        list[count] = item;
+    } else {
+        std::memmove(list + index + 1, list + index, (count - index) * sizeof(XMLItem*));
+        list[index] = item;
+    }
+    ++count;
+}
+
+void XMLTag::RemoveFromList(XMLItem** list, uint32_t& count, uint32_t index) noexcept
+{
+    // The entry's reference goes to the caller, who took it before.
+    std::memmove(list + index, list + index + 1, (count - index - 1) * sizeof(XMLItem*));
+    --count;
 }
 
 // Text --------------------------------------------------------------------
@@ -100,8 +203,8 @@ Ref<String> XMLTag::GetCText(bool decode) const
 
 Ref<String> XMLTag::GetCTextNow(bool decode) const
 {
-    if (m_psCTextOverride)
-        return m_psCTextOverride->Copy();
+    if (String* edited = GetCTextOverride())
+        return edited->Copy();
     return GetCText(decode);
 }
 
@@ -137,15 +240,19 @@ void XMLTag::SetCText(const char16_t* buffer, uint32_t offset, uint32_t length)
 void XMLTag::SetCText(String* text)
 {
     SetCText(nullptr, 0, 0);
-    m_pTextRuns.reset();
-    if (text == m_psCTextOverride.get())
+    if (!text && !m_pExtras)
         return;
-    m_psCTextOverride = text;
+    Extras& extras = GetExtras();
+    extras.textRuns.clear();
+    extras.textRuns.shrink_to_fit();
+    if (text != extras.textOverride.get())
+        extras.textOverride = text;
 }
 
 void XMLTag::AddTextRun(const char16_t* buffer, uint32_t offset, uint32_t length, uint32_t leadingSpace, bool cdata)
 {
-    bool hasText = m_szCText_ || m_bCTextCData || m_psCTextOverride;
+    String* edited = GetCTextOverride();
+    bool hasText = m_szCText_ || m_bCTextCData || edited;
     if (!hasText && !GetSubTagCount()) {
         SetCText(buffer, offset, length);
         SetCTextRun(leadingSpace, cdata);
@@ -154,7 +261,7 @@ void XMLTag::AddTextRun(const char16_t* buffer, uint32_t offset, uint32_t length
     // White space the reader skipped between sub-tags is not kept (only a
     // leaf keeps its white-space-only text), and a run can only be a slice of
     // the buffer the text is a slice of.
-    if ((!length && !cdata) || (m_szCText_ && buffer != m_szCText_) || m_psCTextOverride)
+    if ((!length && !cdata) || (m_szCText_ && buffer != m_szCText_) || edited)
         return;
     if (!m_szCText_) {
         // No text before the first sub-tag: an empty one that only lends the
@@ -162,16 +269,14 @@ void XMLTag::AddTextRun(const char16_t* buffer, uint32_t offset, uint32_t length
         m_szCText_ = buffer;
         m_uiCTextOffset = offset - leadingSpace;
     }
-    if (!m_pTextRuns)
-        m_pTextRuns = std::make_unique<std::vector<XMLTextRun>>();
-    m_pTextRuns->push_back({ GetSubTagCount(), offset, length, leadingSpace, cdata });
+    GetExtras().textRuns.push_back({ GetSubTagCount(), offset, length, leadingSpace, cdata });
 }
 
 void XMLTag::ShiftTextRuns(uint32_t index, int32_t delta) noexcept
 {
-    if (!m_pTextRuns)
+    if (!m_pExtras)
         return;
-    for (XMLTextRun& run : *m_pTextRuns) {
+    for (XMLTextRun& run : m_pExtras->textRuns) {
         if (run.index > index)
             run.index = static_cast<uint32_t>(static_cast<int64_t>(run.index) + delta);
     }
@@ -182,13 +287,10 @@ void XMLTag::ShiftTextRuns(uint32_t index, int32_t delta) noexcept
 XMLTag* XMLTag::InsertNewTag(Ref<XMLTag>&& tag, uint32_t index)
 {
     XMLTag* result = tag.get();
-    std::vector<RefPtr<Object>>& subTags = SubTags().Storage();
-    if (index >= subTags.size()) {
-        subTags.emplace_back(std::move(tag));
-    } else {
-        subTags.emplace(subTags.begin() + index, std::move(tag));
+    bool atEnd = index >= m_uiSubTagCount;
+    InsertInList(m_ppSubTags, m_uiSubTagCount, tag.leakRef(), index);
+    if (!atEnd)
         ShiftTextRuns(index, 1);
-    }
     return result;
 }
 
@@ -199,7 +301,9 @@ XMLTag* XMLTag::CreateSubTag(const String* name, bool expandEmpty)
 
 XMLTag* XMLTag::CreateSubTag(const char16_t* buffer, uint32_t offset, uint32_t length, bool expandEmpty)
 {
-    return InsertNewTag(Create(buffer, offset, length, expandEmpty, false), UINT32_MAX);
+    // A slice goes where this tag lives: the reader's tags are made in the
+    // arena that holds their text.
+    return InsertNewTag(CreateIn(GetArena(), buffer, offset, length, expandEmpty, false), UINT32_MAX);
 }
 
 XMLTag* XMLTag::CreateSubTagEx(const String* name, bool expandEmpty, uint32_t index)
@@ -329,11 +433,14 @@ void XMLTag::AddTags(const Array* tags)
 void XMLTag::DeleteAllSubTags()
 {
     // Each released sub-tag frees its own subtree through its worklist.
-    if (m_pSubTags)
-        m_pSubTags->Storage().clear();
+    while (m_uiSubTagCount) {
+        XMLItem* tag = m_ppSubTags[m_uiSubTagCount - 1];
+        --m_uiSubTagCount;
+        tag->deref();
+    }
     // The runs that stood between them now stand together after the text.
-    if (m_pTextRuns) {
-        for (XMLTextRun& run : *m_pTextRuns)
+    if (m_pExtras) {
+        for (XMLTextRun& run : m_pExtras->textRuns)
             run.index = 0;
     }
 }
@@ -346,8 +453,10 @@ bool XMLTag::DeleteSubTag(XMLTag* tag)
 void XMLTag::DeleteSubTagAtIndex(uint32_t index)
 {
     if (index < GetSubTagCount()) {
-        m_pSubTags->Storage().erase(m_pSubTags->Storage().begin() + index);
+        XMLItem* tag = m_ppSubTags[index];
+        RemoveFromList(m_ppSubTags, m_uiSubTagCount, index);
         ShiftTextRuns(index, -1);
+        tag->deref();
     }
 }
 
@@ -356,11 +465,10 @@ RefPtr<XMLTag> XMLTag::RemoveSubTag(XMLTag* tag)
     int32_t index = GetSubTagIndex(tag);
     if (index < 0)
         return nullptr;
-    std::vector<RefPtr<Object>>& subTags = m_pSubTags->Storage();
-    RefPtr<Object> taken = std::move(subTags[static_cast<size_t>(index)]);
-    subTags.erase(subTags.begin() + index);
+    XMLTag* taken = static_cast<XMLTag*>(m_ppSubTags[index]);
+    RemoveFromList(m_ppSubTags, m_uiSubTagCount, static_cast<uint32_t>(index));
     ShiftTextRuns(static_cast<uint32_t>(index), -1);
-    return adoptRefPtr(static_cast<XMLTag*>(taken.leakRef()));
+    return adoptRefPtr(taken);
 }
 
 int32_t XMLTag::DeleteSubTagByName(const String* name)
@@ -383,16 +491,16 @@ int32_t XMLTag::DeleteSubTagByName(const String* prefix, const String* local)
 
 XMLTag* XMLTag::GetSubTag(uint32_t index) const noexcept
 {
-    if (index >= GetSubTagCount())
+    if (index >= m_uiSubTagCount)
         return nullptr;
-    return TagAt(m_pSubTags->Elements(), index);
+    return static_cast<XMLTag*>(m_ppSubTags[index]);
 }
 
 XMLAttribute* XMLTag::GetAttribute(uint32_t index) const noexcept
 {
-    if (index >= GetAttributeCount())
+    if (index >= m_uiAttributeCount)
         return nullptr;
-    return static_cast<XMLAttribute*>(m_pAttributes->Elements()[index].get());
+    return static_cast<XMLAttribute*>(m_ppAttributes[index]);
 }
 
 int32_t XMLTag::IndexOfFirstSubTag(const String* prefix, const String* local) const
@@ -506,16 +614,14 @@ void XMLTag::FindSubTagsEx(const String* name, const Array* prefixes, MutableArr
 
 void XMLTag::GetAllSubTags(MutableArray& result) const
 {
-    if (m_pSubTags)
-        for (const RefPtr<Object>& tag : m_pSubTags->Elements())
-            result.Add(tag.get());
+    for (uint32_t i = 0; i < m_uiSubTagCount; ++i)
+        result.Add(m_ppSubTags[i]);
 }
 
 void XMLTag::GetAllAttributes(MutableArray& result) const
 {
-    if (m_pAttributes)
-        for (const RefPtr<Object>& attribute : m_pAttributes->Elements())
-            result.Add(attribute.get());
+    for (uint32_t i = 0; i < m_uiAttributeCount; ++i)
+        result.Add(m_ppAttributes[i]);
 }
 
 int32_t XMLTag::IndexOfAttribute(const String* prefix, const String* local) const
@@ -576,7 +682,9 @@ XMLAttribute* XMLTag::AddAttribute(const String* prefix, const String* local, St
 XMLAttribute* XMLTag::AddAttribute_(
     const char16_t* buffer, uint32_t nameOffset, uint32_t nameLength, uint32_t valueOffset, uint32_t valueLength)
 {
-    return DoAddAttribute(XMLAttribute::Create(buffer, nameOffset, nameLength, buffer, valueOffset, valueLength));
+    // Slices go where this tag lives (see CreateSubTag).
+    return DoAddAttribute(
+        XMLAttribute::CreateIn(GetArena(), buffer, nameOffset, nameLength, buffer, valueOffset, valueLength));
 }
 
 XMLAttribute* XMLTag::AddAttributeEx(const String* prefix, const String* local, String* value, bool escape, bool quote)
@@ -594,18 +702,14 @@ XMLAttribute* XMLTag::AddAttributeEx_(const String* name, String* value, bool es
 XMLAttribute* XMLTag::DoAddAttribute(Ref<XMLAttribute>&& attribute)
 {
     XMLAttribute* result = attribute.get();
-    Attributes().Storage().emplace_back(std::move(attribute));
+    InsertInList(m_ppAttributes, m_uiAttributeCount, attribute.leakRef(), UINT32_MAX);
     return result;
 }
 
 XMLAttribute* XMLTag::InsertAttribute(Ref<XMLAttribute>&& attribute, uint32_t index)
 {
     XMLAttribute* result = attribute.get();
-    std::vector<RefPtr<Object>>& attributes = Attributes().Storage();
-    if (index >= attributes.size())
-        attributes.emplace_back(std::move(attribute));
-    else
-        attributes.emplace(attributes.begin() + index, std::move(attribute));
+    InsertInList(m_ppAttributes, m_uiAttributeCount, attribute.leakRef(), index);
     return result;
 }
 
@@ -638,7 +742,8 @@ void XMLTag::DeleteAttribute(XMLAttribute* attribute)
     uint32_t count = GetAttributeCount();
     for (uint32_t i = 0; i < count; ++i) {
         if (GetAttribute(i) == attribute) {
-            m_pAttributes->Storage().erase(m_pAttributes->Storage().begin() + i);
+            RemoveFromList(m_ppAttributes, m_uiAttributeCount, i);
+            attribute->deref();
             return;
         }
     }
@@ -648,7 +753,7 @@ void XMLTag::DeleteAttributeByName(const String* name)
 {
     int32_t index = IndexOfAttribute(nullptr, name);
     if (index >= 0)
-        m_pAttributes->Storage().erase(m_pAttributes->Storage().begin() + index);
+        DeleteAttribute(GetAttribute(static_cast<uint32_t>(index)));
 }
 
 void XMLTag::DeleteAttributeByName(const String* prefix, const String* local)
@@ -804,7 +909,8 @@ RefPtr<String> XMLTag::GetTagAttributeNamespaceForURI(const String* uri) const
 
 Ref<XMLTag> XMLTag::CloneShallow() const
 {
-    Ref<XMLTag> clone = Create(m_szName_, m_uiNameOffset, m_uiNameLength, m_bExpandEmptyTag, m_bHeaderTag);
+    Ref<XMLTag> clone
+        = CreateIn(GetArena(), m_szName_, m_uiNameOffset, m_uiNameLength, m_bExpandEmptyTag, m_bHeaderTag);
     if (m_psNameOverride)
         clone->m_psNameOverride = m_psNameOverride->Copy();
     clone->m_szCText_ = m_szCText_;
@@ -812,12 +918,10 @@ Ref<XMLTag> XMLTag::CloneShallow() const
     clone->m_uiCTextLength = m_uiCTextLength;
     clone->m_uiCTextLeadingSpace = m_uiCTextLeadingSpace;
     clone->m_bCTextCData = m_bCTextCData;
-    clone->m_psCTextOverride = m_psCTextOverride;
-    if (m_pTextRuns)
-        clone->m_pTextRuns = std::make_unique<std::vector<XMLTextRun>>(*m_pTextRuns);
+    if (m_pExtras)
+        clone->m_pExtras = std::make_unique<Extras>(*m_pExtras);
     uint32_t count = GetAttributeCount();
     if (count) {
-        clone->Attributes().Storage().reserve(count);
         std::u16string value;
         for (uint32_t i = 0; i < count; ++i) {
             XMLAttribute* attribute = GetAttribute(i);
@@ -841,6 +945,9 @@ Ref<XMLTag> XMLTag::CloneShallow() const
 
 Ref<XMLTag> XMLTag::Clone() const
 {
+    // Clones of the reader's tags share their arena's text; the arena's
+    // count is taken once for the whole copy.
+    XMLArena::BuildScope build(GetArena());
     Ref<XMLTag> root = CloneShallow();
     std::vector<std::pair<const XMLTag*, XMLTag*>> stack;
     stack.emplace_back(this, root.get());
@@ -850,7 +957,6 @@ Ref<XMLTag> XMLTag::Clone() const
         uint32_t count = source->GetSubTagCount();
         if (!count)
             continue;
-        target->SubTags().Storage().reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
             const XMLTag* child = source->GetSubTag(i);
             XMLTag* copy = target->InsertNewTag(child->CloneShallow(), UINT32_MAX);

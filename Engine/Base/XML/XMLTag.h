@@ -1,8 +1,8 @@
 #pragma once
 
 // An element of the XML tree: a name, attributes and sub-tags in document
-// order (each owned by the tag, one counted reference each; the arrays are
-// made on first use), and a text that is a slice of the document buffer, an
+// order (each owned by the tag, one counted reference each, in lists made on
+// first use), and a text that is a slice of the document buffer, an
 // edited plain-text string, or empty. A parsed text is the element's first
 // text run and is written before its sub-tags; the runs after it in a
 // mixed-content element (text between or after sub-tags) are kept as text
@@ -11,7 +11,7 @@
 // no run list. An edited text replaces every run and is written only for a
 // tag without sub-tags.
 //
-// Tags, their arrays and their found results are borrowed unless the
+// Tags, their attributes and their found results are borrowed unless the
 // operation says the caller owns them. No operation recurses over the tree:
 // clone, match, search, write and destruction walk it with explicit stacks,
 // so any depth the reader accepts can be handled.
@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace kelmo {
@@ -70,8 +71,11 @@ public:
 
     // Text runs after the first text (see XMLTextRun), in document order.
     // Inserting or removing sub-tags moves the runs after them along.
-    uint32_t GetTextRunCount() const noexcept { return m_pTextRuns ? static_cast<uint32_t>(m_pTextRuns->size()) : 0; }
-    const XMLTextRun& GetTextRun(uint32_t index) const noexcept { return (*m_pTextRuns)[index]; }
+    uint32_t GetTextRunCount() const noexcept
+    {
+        return m_pExtras ? static_cast<uint32_t>(m_pExtras->textRuns.size()) : 0;
+    }
+    const XMLTextRun& GetTextRun(uint32_t index) const noexcept { return m_pExtras->textRuns[index]; }
     // A run as written back: the slice with its skipped white space.
     std::u16string_view TextRunSourceView(const XMLTextRun& run) const noexcept
     {
@@ -140,10 +144,8 @@ public:
     int32_t DeleteSubTagByName(const String* prefix, const String* local);
 
     // Finding (linear scans of the direct sub-tags or attributes).
-    Array* GetSubTags() const noexcept { return m_pSubTags.get(); }
-    Array* GetAttributes() const noexcept { return m_pAttributes.get(); }
-    uint32_t GetSubTagCount() const noexcept { return m_pSubTags ? m_pSubTags->Count() : 0; }
-    uint32_t GetAttributeCount() const noexcept { return m_pAttributes ? m_pAttributes->Count() : 0; }
+    uint32_t GetSubTagCount() const noexcept { return m_uiSubTagCount; }
+    uint32_t GetAttributeCount() const noexcept { return m_uiAttributeCount; }
     XMLTag* GetSubTag(uint32_t index) const noexcept;
     XMLAttribute* GetAttribute(uint32_t index) const noexcept;
     XMLTag* FindSubTag(const String* name, uint32_t n) const;
@@ -242,7 +244,7 @@ public:
     {
         return m_szCText_ ? std::u16string_view(m_szCText_ + m_uiCTextOffset, m_uiCTextLength) : std::u16string_view();
     }
-    String* GetCTextOverride() const noexcept { return m_psCTextOverride.get(); }
+    String* GetCTextOverride() const noexcept { return m_pExtras ? m_pExtras->textOverride.get() : nullptr; }
     // Whether the parsed text came from a CDATA section (written back in one).
     bool IsCTextCData() const noexcept { return m_bCTextCData; }
     // The reader's record of the text run: the white space it skipped before
@@ -260,6 +262,12 @@ public:
                           : std::u16string_view();
     }
 
+    // Tags live in their document's arena or on the heap (see XMLItem);
+    // destruction frees the memory where it came from.
+    static void* operator new(size_t size, XMLArena* arena) { return AllocateItem(size, arena); }
+    static void operator delete(void* block, XMLArena* arena) noexcept;
+    static void operator delete(XMLTag* tag, std::destroying_delete_t) noexcept;
+
 private:
     XMLTag(const char16_t* buffer, uint32_t offset, uint32_t length, bool expandEmpty, bool header)
         : XMLItem(buffer, offset, length),
@@ -273,35 +281,56 @@ private:
           m_bHeaderTag(header)
     {
     }
+    // A tag of a name slice made in the arena (null: on the heap).
+    static Ref<XMLTag> CreateIn(
+        XMLArena* arena, const char16_t* buffer, uint32_t offset, uint32_t length, bool expandEmpty, bool header);
+    static Ref<XMLTag> CreateIn(XMLArena* arena, const String* name, bool expandEmpty, bool header);
+
+    // What only edited and mixed-content tags have, kept apart so that the
+    // tag of a plain element stays small.
+    struct Extras {
+        RefPtr<String> textOverride;
+        // Made only for mixed content; slices of the text's buffer.
+        std::vector<XMLTextRun> textRuns;
+    };
+    Extras& GetExtras();
 
     // Appends a text of this tag's buffer, decoded and normalised as asked.
     void AppendCText(std::u16string& out, std::u16string_view text, bool decode) const;
-    XMLItemArray& SubTags();
-    XMLItemArray& Attributes();
+    // The lists of sub-tags and attributes: room for the next power of two
+    // at or above count entries, in the tag's arena or on the heap; each
+    // entry holds one counted reference, taken over from the caller.
+    void InsertInList(XMLItem**& list, uint32_t& count, XMLItem* item, uint32_t index);
+    void RemoveFromList(XMLItem** list, uint32_t& count, uint32_t index) noexcept;
     XMLTag* InsertNewTag(Ref<XMLTag>&& tag, uint32_t index);
     // Keeps the text runs in place around a sub-tag inserted (delta 1) or
     // removed (delta -1) at index.
     void ShiftTextRuns(uint32_t index, int32_t delta) noexcept;
     int32_t IndexOfFirstSubTag(const String* prefix, const String* local) const;
     int32_t IndexOfAttribute(const String* prefix, const String* local) const;
-    // A tag whose copy fields (not its children) equal this one's.
+    // A tag whose copy fields (not its children) equal this one's, made in
+    // this tag's arena when it has one (its slices point into that arena).
     Ref<XMLTag> CloneShallow() const;
+    // Releases the attributes, the sub-tags (through a worklist, so a deep
+    // tree does not recurse) and the lists.
+    void ReleaseContent() noexcept;
 
-    RefPtr<XMLItemArray> m_pAttributes;
-    RefPtr<XMLItemArray> m_pSubTags;
-    const char16_t* m_szCText_ = nullptr;
-    uint32_t m_uiCTextOffset = 0;
-    uint32_t m_uiCTextLength = 0;
-    uint32_t m_uiCTextLeadingSpace = 0;
-    // The flags fill the padding after the offsets: a tag is built per
+    // The flags fill the padding after the base's: a tag is built per
     // element, so its size is the tree's size.
     bool m_bExpandEmptyTag = false;
     bool m_bHeaderTag = false;
     bool m_bCTextCData = false;
-    RefPtr<String> m_psCTextOverride;
-    // Made only for mixed content; slices of the text's buffer.
-    std::unique_ptr<std::vector<XMLTextRun>> m_pTextRuns;
+    uint32_t m_uiAttributeCount = 0;
+    uint32_t m_uiSubTagCount = 0;
+    XMLItem** m_ppAttributes = nullptr;
+    XMLItem** m_ppSubTags = nullptr;
+    const char16_t* m_szCText_ = nullptr;
+    uint32_t m_uiCTextOffset = 0;
+    uint32_t m_uiCTextLength = 0;
+    uint32_t m_uiCTextLeadingSpace = 0;
+    std::unique_ptr<Extras> m_pExtras;
 
+    friend class XMLDocument;
     friend class XMLDocumentParser;
 };
 
