@@ -3,17 +3,23 @@
 // How every kelmo command reads its input files and writes its output files.
 
 #include "Platform/Foundation/AtomicFileWriter.h"
+#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/FileManager.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace kelmo::tool {
 
-// The regular file's bytes; raises CommandError (status 1) saying why when
-// it cannot be read, is not a regular file or is 4 GiB or larger.
-std::vector<uint8_t> ReadWholeFile(const std::string& path);
+// The regular file's bytes (FileManager::ReadFileData); raises CommandError
+// (status 1) saying why when it cannot be read, is not a regular file or is
+// 4 GiB or larger.
+Ref<Data> ReadWholeFile(const std::string& path);
+// Raises the CommandError ReadWholeFile raises for that failed read.
+[[noreturn]] void FailRead(const std::string& path, const FileManager::ReadStatus& status);
 
 // Writes the bytes to OUT through the engine's atomic writer (a temporary
 // file renamed over OUT only when all succeeded; a special file such as
@@ -24,5 +30,22 @@ void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes,
     AtomicFileWriter::Content content = AtomicFileWriter::Content::Plain);
 void WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t count,
     AtomicFileWriter::Content content = AtomicFileWriter::Content::Plain);
+
+// OUT written piece by piece, as WriteWholeFile writes it whole: nothing
+// replaces OUT unless Commit is reached after every piece was written.
+class OutputPieces {
+public:
+    OutputPieces(const std::string& path, AtomicFileWriter::Content content = AtomicFileWriter::Content::Plain);
+    // False when the write failed; Commit then says why.
+    bool Write(std::span<const uint8_t> bytes);
+    // Raises CommandError (status 1) when a write failed or OUT cannot be
+    // replaced; OUT is then untouched.
+    void Commit();
+
+private:
+    std::string m_path;
+    std::optional<AtomicFileWriter> m_writer; // absent for standard output
+    int m_error = 0;
+};
 
 } // namespace kelmo::tool
