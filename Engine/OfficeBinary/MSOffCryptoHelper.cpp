@@ -175,9 +175,15 @@ RefPtr<Data> MSOffCryptoHelper::DecryptPackage(const CompoundFile& file, const S
         check = CheckEncryptionOfCompoundFile(file);
         return nullptr;
     }
-    if (info->IsAgile())
-        return offcrypto::DecryptAgile(static_cast<const EncryptionInfoAgile&>(*info), file, password, check);
-    return offcrypto::DecryptStandard(static_cast<const EncryptionInfoStandard&>(*info), file, password, check);
+    return DecryptPackage(*info, file, password, check);
+}
+
+RefPtr<Data> MSOffCryptoHelper::DecryptPackage(
+    const EncryptionInfoBase& info, const CompoundFile& file, const String* password, OffCryptoCheck& check)
+{
+    if (info.IsAgile())
+        return offcrypto::DecryptAgile(static_cast<const EncryptionInfoAgile&>(info), file, password, check);
+    return offcrypto::DecryptStandard(static_cast<const EncryptionInfoStandard&>(info), file, password, check);
 }
 
 RefPtr<Data> MSOffCryptoHelper::GetDecryptedData(const CompoundFile& file, const String* password)

@@ -123,6 +123,10 @@ public:
     // own check, WrongPassword, or DamagedPackage (the encrypted stream is
     // missing, its size does not fit, or its integrity values fail).
     static RefPtr<Data> DecryptPackage(const CompoundFile& file, const String* password, OffCryptoCheck& check);
+    // The same with the file's description already read (once, by whoever
+    // holds it: OfficeFileIdentity::GetEncryptionInfo).
+    static RefPtr<Data> DecryptPackage(
+        const EncryptionInfoBase& info, const CompoundFile& file, const String* password, OffCryptoCheck& check);
     // The same, null for every failure.
     static RefPtr<Data> GetDecryptedData(const CompoundFile& file, const String* password);
     static RefPtr<Data> GetDecryptedDataStandard(

@@ -501,12 +501,19 @@ RefPtr<Data> DecryptAgile(
     // PackageSizeFits has checked that whole blocks cover the size; the
     // segment loop reads only inside them.
     uint64_t needed = RoundUp(packageSize, kAESBlock);
-    Ref<MutableData> plain = NewCryptoBuffer(needed);
-    if (!CryptSegments(false, p, key->Bytes(), stream + 8, static_cast<uint32_t>(needed), plain->MutableBytes()))
+    // Every byte is written by the decryption, so the buffer is not zeroed
+    // first; the bytes past the package's size are cut off, not wiped (they
+    // are the padding of the last block).
+    ByteBlock plain = ByteBlock::Allocate(static_cast<size_t>(needed));
+    if (!plain.Bytes())
+        EngineException::RaiseOutOfMemory();
+    if (!CryptSegments(false, p, key->Bytes(), stream + 8, static_cast<uint32_t>(needed), plain.Bytes())) {
+        plain.WipeAndFree();
         return nullptr;
-    plain->SetLength(packageSize);
+    }
+    plain.Shorten(static_cast<size_t>(packageSize));
     check = OffCryptoCheck::PasswordCorrect;
-    return plain;
+    return Data::Create(std::move(plain));
 }
 
 } // namespace offcrypto

@@ -4,6 +4,7 @@
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/CompoundFile/CompoundFileObject.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Streams/FileInputStream.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/XML/XMLDocument.h"
 #include "Engine/Base/XML/XMLHelper.h"
@@ -17,9 +18,15 @@
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/Unicode.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <fcntl.h>
 #include <limits>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace kelmo {
 
@@ -160,11 +167,53 @@ OfficeFileProtection ProtectionOfPackageVersion(EncryptionVersionKind kind)
     }
 }
 
+// The first bytes of a stream, at most limit, through a view: identification
+// reads records at the start of a document stream, so a large stream is
+// never read whole for it. Empty when the stream cannot be read.
+Ref<MemoryInputStream> StreamStart(CompoundFile& file, CompoundFileStream& stream, uint32_t limit)
+{
+    std::vector<uint8_t> bytes;
+    CompoundFileReadFailure failure;
+    CompoundFileHelper::ReadCompoundFileStreamInPieces(
+        file, stream,
+        [&](std::span<const uint8_t> piece) {
+            size_t take = std::min<size_t>(piece.size(), limit - bytes.size());
+            bytes.insert(bytes.end(), piece.begin(), piece.begin() + static_cast<ptrdiff_t>(take));
+            return bytes.size() < limit;
+        },
+        &failure, limit);
+    if (failure.what)
+        bytes.clear();
+    return MemoryInputStream::CreateWithData(Data::Create(std::move(bytes)));
+}
+
+// Whether the regular file at path, under 4 GiB, begins with a compound
+// file's signature.
+bool IsCompoundFileAt(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    uint8_t head[8];
+    bool compound = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+        && static_cast<uint64_t>(st.st_size) <= std::numeric_limits<uint32_t>::max()
+        && ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head)
+        && CompoundFileHelper::HasCompoundFileSignature(std::span<const uint8_t>(head, sizeof head));
+    ::close(fd);
+    return compound;
+}
+
 } // namespace
 
 void OfficeFileIdentifier::IdentifyZip(OfficeFileIdentity& identity)
 {
     identity.m_container = OfficeFileContainer::Zip;
+    // A file that became a package after IdentifyFile looked at it.
+    if (!identity.m_pData) {
+        identity.m_pszFailure = "the file changed while it was read";
+        return;
+    }
     // Entries stay views of the file's bytes until one is read.
     ZipReadStatus status;
     RefPtr<ZipFile> zip = ZipHelper::ReadZipFileFromData(Ref<Data>(*identity.m_pData), &status);
@@ -177,11 +226,13 @@ void OfficeFileIdentifier::IdentifyZip(OfficeFileIdentity& identity)
     identity.m_pZipFile = std::move(zip);
 }
 
-void OfficeFileIdentifier::IdentifyCompoundFile(OfficeFileIdentity& identity)
+void OfficeFileIdentifier::IdentifyCompoundFile(OfficeFileIdentity& identity, Ref<BaseBinaryInputStream>&& input)
 {
     identity.m_container = OfficeFileContainer::CompoundFile;
+    // The header, tables and directory are read and checked; a stream's
+    // bytes only when something below asks for them.
     CompoundFileReadFailure failure;
-    RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFileFromData(identity.m_pData.get(), nullptr, &failure);
+    RefPtr<CompoundFile> file = CompoundFileHelper::OpenCompoundFileFromStream(std::move(input), nullptr, &failure);
     if (!file) {
         identity.m_pszFailure = failure.what ? failure.what : "unreadable compound file";
         identity.m_ullFailureAt = failure.at;
@@ -240,9 +291,11 @@ void OfficeFileIdentifier::IdentifyEncryptedPackage(OfficeFileIdentity& identity
     // Too short for its version: encrypted, by a description too damaged
     // to name.
     identity.m_protection = OfficeFileProtection::Unknown;
-    Ref<MemoryInputStream> in = info.GetMemoryInputStream();
+    Ref<MemoryInputStream> in = StreamStart(*identity.m_pCompoundFile, info, OfficeFileLimits::kVersionLength);
     identity.m_encryptionVersion.ReadFromStream(*in);
     identity.m_protection = ProtectionOfPackageVersion(identity.m_encryptionVersion.ClassifyEncryptionVersion());
+    // Read once here; every later check and the decryption use it.
+    identity.m_pEncryptionInfo = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(*identity.m_pCompoundFile);
 }
 
 // The FIB's base (32 bytes): fEncrypted and fObfuscated among the flags at
@@ -254,7 +307,7 @@ void OfficeFileIdentifier::IdentifyDOC(OfficeFileIdentity& identity, CompoundFil
     static constexpr uint16_t kEncrypted = 0x0100;
     static constexpr uint16_t kWhichTableStream = 0x0200;
     static constexpr uint16_t kObfuscated = 0x8000;
-    Ref<MemoryInputStream> in = word.GetMemoryInputStream();
+    Ref<MemoryInputStream> in = StreamStart(*identity.m_pCompoundFile, word, kFibBaseLength);
     // A FIB cut short declares nothing; the reader refuses the file.
     if (in->GetLength() < kFibBaseLength)
         return;
@@ -273,14 +326,14 @@ void OfficeFileIdentifier::IdentifyDOC(OfficeFileIdentity& identity, CompoundFil
         = FindStream(*identity.m_pCompoundFile, (flags & kWhichTableStream) ? u"1Table" : u"0Table");
     if (!table)
         return;
-    Ref<MemoryInputStream> tableIn = table->GetMemoryInputStream();
     // An lKey past the table's end leaves the header unread; its version
     // still names the scheme.
-    if (lKey > tableIn->GetLength()) {
-        ReadBinaryHeader(identity, *tableIn, false);
+    if (lKey > table->GetReadableLength()) {
+        ReadBinaryHeader(
+            identity, *StreamStart(*identity.m_pCompoundFile, *table, OfficeFileLimits::kVersionLength), false);
         return;
     }
-    Ref<MemoryInputStream> header = tableIn->CreateSubStream(0, lKey);
+    Ref<MemoryInputStream> header = StreamStart(*identity.m_pCompoundFile, *table, lKey);
     ReadBinaryHeader(identity, *header, true);
 }
 
@@ -292,7 +345,8 @@ void OfficeFileIdentifier::IdentifyXLS(OfficeFileIdentity& identity, CompoundFil
     static constexpr uint16_t kEOF = 0x000A;
     static constexpr uint16_t kFilePass = 0x002F;
     static constexpr uint16_t kBIFF8 = 0x0600;
-    Ref<MemoryInputStream> in = workbook.GetMemoryInputStream();
+    Ref<MemoryInputStream> in
+        = StreamStart(*identity.m_pCompoundFile, workbook, OfficeFileLimits::kWorkbookGlobalsPrefix);
     // BIFF5 (the "Book" stream, or a BOF of an older version) knows XOR
     // obfuscation only, and its FILEPASS has no type field.
     bool biff8 = !bookStream;
@@ -335,7 +389,7 @@ void OfficeFileIdentifier::IdentifyPPT(OfficeFileIdentity& identity)
     CompoundFileStream* user = FindStream(*identity.m_pCompoundFile, u"Current User");
     if (!user)
         return;
-    Ref<MemoryInputStream> in = user->GetMemoryInputStream();
+    Ref<MemoryInputStream> in = StreamStart(*identity.m_pCompoundFile, *user, 16);
     in->SetOffset(12);
     if (in->ReadUInt() == kEncryptedToken)
         identity.m_protection = OfficeFileProtection::RC4CryptoAPI;
@@ -397,6 +451,13 @@ Ref<OfficeFileIdentity> OfficeFileIdentifier::IdentifyData(Ref<Data> data, const
 {
     Ref<OfficeFileIdentity> identity = OfficeFileIdentity::Create(data);
     Ref<MemoryInputStream> in = MemoryInputStream::CreateWithData(std::move(data));
+    IdentifyInput(*identity, std::move(in), fileName);
+    return identity;
+}
+
+void OfficeFileIdentifier::IdentifyInput(
+    OfficeFileIdentity& identity, Ref<BaseBinaryInputStream>&& in, const String* fileName)
+{
 
     std::array<uint8_t, 8> head {};
     uint32_t headLength = in->GetLength() < head.size() ? in->GetLength() : static_cast<uint32_t>(head.size());
@@ -405,34 +466,65 @@ Ref<OfficeFileIdentity> OfficeFileIdentifier::IdentifyData(Ref<Data> data, const
     bool zip = headLength >= 4 && head[0] == 'P' && head[1] == 'K'
         && ((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6));
     if (zip) {
-        IdentifyZip(*identity);
-        return identity;
+        IdentifyZip(identity);
+        return;
     }
     if (CompoundFileHelper::HasCompoundFileSignature(std::span<const uint8_t>(head.data(), headLength))) {
-        IdentifyCompoundFile(*identity);
-        return identity;
+        IdentifyCompoundFile(identity, std::move(in));
+        return;
     }
 
     uint32_t sampleLength
         = in->GetLength() < OfficeFileLimits::kTextSampleLength ? in->GetLength() : OfficeFileLimits::kTextSampleLength;
-    Ref<MemoryInputStream> sample = in->CreateSubStream(0, sampleLength);
-    if (!IsTextSample(sample->GetBytes(), sample->GetLength()))
-        return identity;
+    std::vector<uint8_t> sample(sampleLength);
+    if (!in->ReadDataEx(sample.data(), 0, sampleLength, false)
+        || !IsTextSample(sample.data(), static_cast<uint32_t>(sample.size())))
+        return;
     std::u16string_view name = fileName ? fileName->View() : std::u16string_view();
     bool csv = name.size() >= 4 && Unicode::EqualsIgnoringCase(name.substr(name.size() - 4), u".csv");
-    identity->m_kind = csv ? OfficeFileKind::CSV : OfficeFileKind::Text;
+    identity.m_kind = csv ? OfficeFileKind::CSV : OfficeFileKind::Text;
+}
+
+Ref<OfficeFileIdentity> OfficeFileIdentifier::IdentifyCompoundFileStream(Ref<BaseBinaryInputStream>&& input)
+{
+    Ref<OfficeFileIdentity> identity = OfficeFileIdentity::Create(nullptr);
+    std::array<uint8_t, 8> head {};
+    if (input->GetLength() >= head.size() && input->ReadDataEx(head.data(), 0, head.size(), false)
+        && CompoundFileHelper::HasCompoundFileSignature(head))
+        IdentifyCompoundFile(*identity, std::move(input));
     return identity;
 }
 
-RefPtr<OfficeFileIdentity> OfficeFileIdentifier::IdentifyFile(const String* path)
+RefPtr<OfficeFileIdentity> OfficeFileIdentifier::IdentifyFile(const String* path, FileManager::ReadStatus* status)
 {
-    if (!path)
-        return nullptr;
-    std::optional<std::vector<uint8_t>> bytes
-        = FileManager::ReadWholeFile(path->UTF8(), std::numeric_limits<uint32_t>::max());
+    return IdentifyFileAtPath(path ? path->FileSystemPath() : std::string(), path, status);
+}
+
+RefPtr<OfficeFileIdentity> OfficeFileIdentifier::IdentifyFileAtPath(
+    const std::string& fsPath, const String* fileName, FileManager::ReadStatus* status)
+{
+    FileManager::ReadStatus ignored;
+    FileManager::ReadStatus& result = status ? *status : ignored;
+    result = {};
+    // A compound file is read where it lies: its tables now, its streams
+    // when asked for. Anything else is read whole.
+    if (IsCompoundFileAt(fsPath)) {
+        try {
+            Ref<FileInputStream> input = FileInputStream::Create(fsPath);
+            Ref<OfficeFileIdentity> identity = OfficeFileIdentity::Create(nullptr);
+            IdentifyInput(*identity, std::move(input), fileName);
+            return identity;
+        } catch (const EngineException& e) {
+            if (e.Name() != EngineException::kReadError)
+                throw;
+            // Gone or grown past 4 GiB since it was looked at: the whole-file
+            // read below says which.
+        }
+    }
+    RefPtr<Data> bytes = FileManager::ReadFileData(fsPath, std::numeric_limits<uint32_t>::max(), &result);
     if (!bytes)
         return nullptr;
-    return IdentifyData(Data::Create(std::move(*bytes)), path);
+    return IdentifyData(bytes.releaseNonNull(), fileName);
 }
 
 OfficeFileKind OfficeFileIdentifier::KindOfMainContentType(const String* contentType)
@@ -499,7 +591,8 @@ int32_t OfficeFileIdentity::GetFileType() const noexcept
 OffCryptoCheck OfficeFileIdentity::CheckEncryption() const
 {
     if (m_kind == OfficeFileKind::EncryptedPackage)
-        return MSOffCryptoHelper::CheckEncryptionOfCompoundFile(*m_pCompoundFile);
+        return m_pEncryptionInfo ? MSOffCryptoHelper::CheckEncryptionInfo(*m_pEncryptionInfo)
+                                 : MSOffCryptoHelper::CheckEncryptionOfCompoundFile(*m_pCompoundFile);
     switch (m_protection) {
     case OfficeFileProtection::None:
         return OffCryptoCheck::PasswordCorrect;
@@ -517,7 +610,8 @@ OffCryptoCheck OfficeFileIdentity::CheckEncryption() const
 OffCryptoCheck OfficeFileIdentity::CheckPassword(const String* password) const
 {
     if (m_kind == OfficeFileKind::EncryptedPackage)
-        return MSOffCryptoHelper::CheckPasswordOfCompoundFile(*m_pCompoundFile, password);
+        return m_pEncryptionInfo ? MSOffCryptoHelper::CheckPassword(*m_pEncryptionInfo, password)
+                                 : MSOffCryptoHelper::CheckPasswordOfCompoundFile(*m_pCompoundFile, password);
     OffCryptoCheck usable = CheckEncryption();
     if (usable != OffCryptoCheck::PasswordNeeded)
         return usable;

@@ -24,17 +24,21 @@
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/Base/Zip/ZipFile.h"
+#include "Engine/OfficeBinary/EncryptionInfoBase.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 #include "Engine/OfficeBinary/RC4_Encryption_Header.h"
 #include "Engine/OfficeBinary/Version.h"
 #include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <string>
 
 namespace kelmo {
 
+class BaseBinaryInputStream;
 class CompoundFileStream;
 class MemoryInputStream;
 
@@ -92,7 +96,8 @@ public:
     // package is -1 until its decrypted bytes are identified.
     int32_t GetFileType() const noexcept;
 
-    // The bytes identified (borrowed).
+    // The bytes identified (borrowed); null for a compound file that
+    // IdentifyFile left in the file, its streams read as they are asked for.
     Data* GetData() const noexcept { return m_pData.get(); }
     // The opened container, when it could be read (borrowed).
     ZipFile* GetZipFile() const noexcept { return m_pZipFile.get(); }
@@ -108,6 +113,11 @@ public:
     // when it was read whole (borrowed); null otherwise.
     RC4_Encryption_Header* GetRC4Header() const noexcept { return m_pRC4Header.get(); }
     RC4_CryptoAPI_Encryption_Header* GetRC4CryptoAPIHeader() const noexcept { return m_pRC4CryptoAPIHeader.get(); }
+
+    // An encrypted package's description, read once when the file was
+    // identified (borrowed); null when it is not one of the forms read here
+    // or is damaged.
+    EncryptionInfoBase* GetEncryptionInfo() const noexcept { return m_pEncryptionInfo.get(); }
 
     // Whether a password can open the file, without one (nothing costly is
     // computed): PasswordNeeded for an encrypted package whose description
@@ -146,6 +156,7 @@ private:
     uint64_t m_ullFailureAt = 0;
     RefPtr<RC4_Encryption_Header> m_pRC4Header;
     RefPtr<RC4_CryptoAPI_Encryption_Header> m_pRC4CryptoAPIHeader;
+    RefPtr<EncryptionInfoBase> m_pEncryptionInfo;
 };
 
 class OfficeFileIdentifier {
@@ -157,17 +168,30 @@ public:
     // CSV from other text. Data of 4 GiB or more is seen through its first
     // 0xFFFFFFFF bytes.
     static Ref<OfficeFileIdentity> IdentifyData(Ref<Data> data, const String* fileName = nullptr);
-    // The same for the whole file at path (UTF-8 through the platform's file
-    // reading); null when it cannot be read or holds 4 GiB or more.
-    static RefPtr<OfficeFileIdentity> IdentifyFile(const String* path);
+    // The same for the file at path (UTF-8): a compound file is opened where
+    // it lies (header, tables and directory read; a stream's bytes only when
+    // identification or a later reader asks for them, so the file stays
+    // open while the identity lives); anything else is read whole
+    // (FileManager::ReadFileData). Null when it cannot be read or holds
+    // 4 GiB or more; status says why.
+    static RefPtr<OfficeFileIdentity> IdentifyFile(const String* path, FileManager::ReadStatus* status = nullptr);
+    // The same for a path as the file system takes it; fileName as in
+    // IdentifyData.
+    static RefPtr<OfficeFileIdentity> IdentifyFileAtPath(
+        const std::string& fileSystemPath, const String* fileName, FileManager::ReadStatus* status = nullptr);
+    // A compound file read from input as IdentifyFile reads one from its
+    // path (the identity keeps input; GetData is null). Anything else in it
+    // is not read: the identity says Unknown.
+    static Ref<OfficeFileIdentity> IdentifyCompoundFileStream(Ref<BaseBinaryInputStream>&& input);
 
     // What a content type names as a package's main part; OtherPackage for
     // any other (null included). ASCII letters compare without case.
     static OfficeFileKind KindOfMainContentType(const String* contentType);
 
 private:
+    static void IdentifyInput(OfficeFileIdentity& identity, Ref<BaseBinaryInputStream>&& in, const String* fileName);
     static void IdentifyZip(OfficeFileIdentity& identity);
-    static void IdentifyCompoundFile(OfficeFileIdentity& identity);
+    static void IdentifyCompoundFile(OfficeFileIdentity& identity, Ref<BaseBinaryInputStream>&& input);
     static void IdentifyEncryptedPackage(OfficeFileIdentity& identity, CompoundFileStream& info);
     static void IdentifyDOC(OfficeFileIdentity& identity, CompoundFileStream& word);
     static void IdentifyXLS(OfficeFileIdentity& identity, CompoundFileStream& workbook, bool bookStream);

@@ -20,6 +20,13 @@ struct OfficeFileLimits {
     // they are not parsed. Real ones are a few kilobytes; a package of
     // thousands of parts stays well under 1 MiB.
     static constexpr uint32_t kMaxPackageDescriptionSize = 16u << 20;
+    // Bytes of a workbook stream read to find FILEPASS, which follows the
+    // first BOF when the workbook is protected; the rest of the stream (all
+    // of a large workbook) is not read to identify it.
+    static constexpr uint32_t kWorkbookGlobalsPrefix = 64 * 1024;
+    // An encryption description's leading version (major, minor: 2 bytes
+    // each).
+    static constexpr uint32_t kVersionLength = 4;
 };
 
 } // namespace kelmo

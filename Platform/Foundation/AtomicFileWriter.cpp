@@ -1,6 +1,7 @@
 #include "AtomicFileWriter.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -92,25 +93,39 @@ void AtomicFileWriter::Fail(int error)
         m_error = error ? error : EIO;
 }
 
+int AtomicFileWriter::WriteFully(int fd, std::span<const uint8_t> bytes)
+{
+    const uint8_t* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        // A write of 0 bytes makes no progress: report it as a full disk.
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return 0;
+}
+
 bool AtomicFileWriter::Write(std::span<const uint8_t> bytes)
 {
     if (m_error != 0 || m_done || m_fd < 0)
         return false;
-    const uint8_t* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(m_fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            // A write of 0 bytes makes no progress: report it as a full disk.
-            Fail(n < 0 ? errno : ENOSPC);
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
+    if (int error = WriteFully(m_fd, bytes)) {
+        Fail(error);
+        return false;
     }
     return true;
+}
+
+bool AtomicFileWriter::Seek(uint64_t offset)
+{
+    if (m_error != 0 || m_done || m_fd < 0 || offset > static_cast<uint64_t>(INT64_MAX))
+        return false;
+    return ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) >= 0;
 }
 
 bool AtomicFileWriter::Commit()

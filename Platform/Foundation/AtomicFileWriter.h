@@ -37,6 +37,10 @@ public:
     // Appends all the bytes; false (and failed from then on) when a write
     // fails.
     bool Write(std::span<const uint8_t> bytes);
+    // Moves the write position to offset, so later writes overwrite from
+    // there (patching a header); false, without failing the writer, when the
+    // target cannot seek (a FIFO written in place).
+    bool Seek(uint64_t offset);
     // Flushes, closes and renames over the target; false when any step
     // failed, the target then untouched.
     bool Commit();
@@ -48,6 +52,11 @@ public:
     int Error() const noexcept { return m_error; }
     // True when the target is a special file written in place.
     bool WritesInPlace() const noexcept { return m_inPlace; }
+
+    // The one write loop of the file layer: writes all the bytes to fd,
+    // retrying after signals and short writes. 0, or the errno of the
+    // failure (ENOSPC for a write that makes no progress).
+    static int WriteFully(int fd, std::span<const uint8_t> bytes);
 
 private:
     void Fail(int error);

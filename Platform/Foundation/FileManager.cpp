@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,36 +82,36 @@ bool FileManager::WriteAtomically(
 
 namespace {
 
-// Reads of special files and the probe past a regular file's size go
-// through blocks of this size.
+// A special file is read in blocks of this size into a buffer that doubles;
+// a regular file is probed past its size with one such block.
 constexpr size_t kReadBlock = 64 * 1024;
 // A special file's buffer is sized for the whole cap up to here, so a small
 // read (a password) never moves to a new buffer and leaves a copy behind.
 constexpr uint64_t kSpecialFileFirstBuffer = 1024 * 1024;
 
-// A large buffer is faulted in 2 MiB pages where the system offers them:
-// thousands of small page faults otherwise cost more than the copy itself.
-constexpr size_t kLargePage = 2 * 1024 * 1024;
-
-void AskForLargePages(uint8_t* buffer, size_t size)
+// Moves the first used bytes of block into a new block of length bytes,
+// wiping the old one (it may hold a secret). False when memory runs out.
+bool Grow(ByteBlock& block, size_t used, size_t length)
 {
-    uintptr_t start = (reinterpret_cast<uintptr_t>(buffer) + kLargePage - 1) & ~(kLargePage - 1);
-    uintptr_t end = (reinterpret_cast<uintptr_t>(buffer) + size) & ~(kLargePage - 1);
-    if (end > start)
-        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-}
-
-void Wipe(std::vector<uint8_t>& bytes)
-{
-    volatile uint8_t* p = bytes.data();
-    for (size_t i = 0; i < bytes.size(); ++i)
-        p[i] = 0;
-    bytes.clear();
+    ByteBlock larger = ByteBlock::Allocate(length);
+    if (!larger.Bytes())
+        return false;
+    if (used)
+        std::memcpy(larger.Bytes(), block.Bytes(), used);
+    block.WipeAndFree();
+    block = std::move(larger);
+    return true;
 }
 
 } // namespace
 
-std::optional<std::vector<uint8_t>> FileManager::ReadWholeFile(
+// The one whole-file read: with read(2) into memory that is not zeroed
+// first, never through a mapping of the file. A mapped file that another
+// process shortens raises SIGBUS at the next touch of a page past its new
+// end, anywhere in the engine; a copy made by read cannot change under us.
+// The copy costs little next to the kernel's own work (the page faults of a
+// fresh buffer), which a mapping would only move elsewhere.
+std::optional<ByteBlock> FileManager::ReadFileBlock(
     const std::string& path, uint64_t maxBytes, ReadStatus* status, bool specialFiles)
 {
     ReadStatus ignored;
@@ -151,28 +151,39 @@ std::optional<std::vector<uint8_t>> FileManager::ReadWholeFile(
     // large" from "exactly the cap" without a second buffer.
     uint64_t capPlusOne = maxBytes < UINT64_MAX ? maxBytes + 1 : maxBytes;
     uint64_t first = regular ? static_cast<uint64_t>(st.st_size) : std::min(capPlusOne, kSpecialFileFirstBuffer);
-    std::vector<uint8_t> bytes;
-    bytes.reserve(static_cast<size_t>(first));
-    AskForLargePages(bytes.data(), bytes.capacity());
-    bytes.resize(static_cast<size_t>(first));
+    if (first > SIZE_MAX)
+        return fail(ReadFailure::TooLarge, 0);
+    ByteBlock block = ByteBlock::Allocate(static_cast<size_t>(first));
+    if (first && !block.Bytes())
+        return fail(ReadFailure::Read, ENOMEM);
     size_t got = 0;
     for (;;) {
         ssize_t n;
-        if (got < bytes.size()) {
-            n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (got < block.Length()) {
+            n = ::read(fd, block.Bytes() + got, block.Length() - got);
         } else {
-            if (got > maxBytes)
-                break;
+            // Full: probe for more (a regular file that grew, a pipe), and
+            // keep what comes in a larger buffer.
             uint8_t probe[kReadBlock];
             n = ::read(fd, probe, sizeof probe);
-            if (n > 0)
-                bytes.insert(bytes.end(), probe, probe + n);
+            if (n > 0) {
+                uint64_t wanted = std::max<uint64_t>(static_cast<uint64_t>(got) * 2, got + static_cast<size_t>(n));
+                wanted = std::min(wanted, std::max<uint64_t>(capPlusOne, got + static_cast<size_t>(n)));
+                if (!Grow(block, got, static_cast<size_t>(wanted))) {
+                    block.WipeAndFree();
+                    return fail(ReadFailure::Read, ENOMEM);
+                }
+                std::memcpy(block.Bytes() + got, probe, static_cast<size_t>(n));
+                volatile uint8_t* wipe = probe;
+                for (ssize_t i = 0; i < n; ++i)
+                    wipe[i] = 0;
+            }
         }
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
             int error = errno;
-            Wipe(bytes);
+            block.WipeAndFree();
             return fail(ReadFailure::Read, error);
         }
         if (n == 0)
@@ -182,20 +193,31 @@ std::optional<std::vector<uint8_t>> FileManager::ReadWholeFile(
             break;
     }
     if (got > maxBytes) {
-        Wipe(bytes);
+        block.WipeAndFree();
         return fail(ReadFailure::TooLarge, 0);
     }
-    bytes.resize(got);
+    block.Shorten(got);
+    return block;
+}
+
+std::optional<std::vector<uint8_t>> FileManager::ReadWholeFile(
+    const std::string& path, uint64_t maxBytes, ReadStatus* status, bool specialFiles)
+{
+    std::optional<ByteBlock> block = ReadFileBlock(path, maxBytes, status, specialFiles);
+    if (!block)
+        return std::nullopt;
+    std::vector<uint8_t> bytes(block->Bytes(), block->Bytes() + block->Length());
+    block->WipeAndFree();
     return bytes;
 }
 
 RefPtr<Data> FileManager::ReadFileData(
     const std::string& path, uint64_t maxBytes, ReadStatus* status, bool specialFiles)
 {
-    std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path, maxBytes, status, specialFiles);
-    if (!bytes)
+    std::optional<ByteBlock> block = ReadFileBlock(path, maxBytes, status, specialFiles);
+    if (!block)
         return nullptr;
-    return Data::Create(std::move(*bytes));
+    return Data::Create(std::move(*block));
 }
 
 } // namespace kelmo

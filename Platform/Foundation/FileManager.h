@@ -43,15 +43,21 @@ public:
         ReadFailure failure = ReadFailure::None;
         int error = 0; // errno of a failed open or read
     };
-    // The whole file, read in large blocks straight into the result; null
+    // The whole file, read in large blocks straight into memory that is not
+    // zeroed first (FileManager.cpp says why it is read, not mapped); null
     // when it cannot be read or holds more than maxBytes. Only regular files
     // are read unless specialFiles is true (a pipe, a device), and then
     // never more than maxBytes + 1 bytes, so /dev/zero ends. The buffer of a
     // failed read is wiped before it is released, as it may hold a secret.
-    static std::optional<std::vector<uint8_t>> ReadWholeFile(
+    // Every whole-file read of the system goes through here.
+    static std::optional<ByteBlock> ReadFileBlock(
         const std::string& path, uint64_t maxBytes, ReadStatus* status = nullptr, bool specialFiles = false);
-    // The same into a Data (no copy).
+    // The same into a Data (no copy): what readers use.
     static RefPtr<Data> ReadFileData(
+        const std::string& path, uint64_t maxBytes, ReadStatus* status = nullptr, bool specialFiles = false);
+    // The same copied into a vector, the block wiped: for small reads such as
+    // a password file.
+    static std::optional<std::vector<uint8_t>> ReadWholeFile(
         const std::string& path, uint64_t maxBytes, ReadStatus* status = nullptr, bool specialFiles = false);
 };
 

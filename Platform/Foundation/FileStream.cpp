@@ -95,6 +95,9 @@ int64_t FileReadStream::Read(uint8_t* buffer, uint32_t count)
         }
         m_atEnd = n == 0;
         m_offset += static_cast<uint64_t>(n);
+        // The buffer no longer ends where the file's offset stands.
+        m_buffer.clear();
+        m_bufferPos = 0;
         return n;
     }
     if (m_bufferPos >= m_buffer.size() && !Fill())
@@ -112,6 +115,16 @@ bool FileReadStream::SetOffset(uint64_t offset)
 {
     if (m_fd < 0 || offset > static_cast<uint64_t>(INT64_MAX))
         return false;
+    // A move inside the buffered block keeps it: a reader of scattered small
+    // records (the sectors of a compound file's tables) then reads each block
+    // of the file once, not once per record.
+    uint64_t bufferStart = m_offset - m_bufferPos;
+    if (!m_failed && offset >= bufferStart && offset - bufferStart < m_buffer.size()) {
+        m_bufferPos = static_cast<size_t>(offset - bufferStart);
+        m_offset = offset;
+        m_atEnd = false;
+        return true;
+    }
     if (::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0)
         return false;
     m_buffer.clear();
@@ -131,11 +144,17 @@ uint64_t FileReadStream::Size() const
 
 RefPtr<FileWriteStream> FileWriteStream::Open(const std::string& path, bool append)
 {
+    if (!append) {
+        auto writer = std::make_unique<AtomicFileWriter>(path, AtomicFileWriter::Content::Plain);
+        if (writer->Failed())
+            return nullptr;
+        return adoptRefPtr(new FileWriteStream(std::move(writer)));
+    }
     // Never O_APPEND: the stream must be able to seek back and patch bytes.
-    int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | (append ? 0 : O_TRUNC), 0666);
+    int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CREAT, 0666);
     if (fd < 0)
         return nullptr;
-    off_t end = append ? ::lseek(fd, 0, SEEK_END) : 0;
+    off_t end = ::lseek(fd, 0, SEEK_END);
     if (end < 0) {
         ::close(fd);
         return nullptr;
@@ -150,6 +169,14 @@ FileWriteStream::~FileWriteStream()
 
 bool FileWriteStream::Close()
 {
+    if (m_pWriter) {
+        std::unique_ptr<AtomicFileWriter> writer = std::move(m_pWriter);
+        if (m_failed) {
+            writer->Discard();
+            return false;
+        }
+        return writer->Commit();
+    }
     if (m_fd < 0)
         return true;
     bool ok = ::close(m_fd) == 0;
@@ -159,21 +186,18 @@ bool FileWriteStream::Close()
 
 int64_t FileWriteStream::Write(const uint8_t* bytes, uint32_t count)
 {
-    if (m_fd < 0 || m_failed)
+    if ((m_fd < 0 && !m_pWriter) || m_failed)
         return -1;
-    uint32_t done = 0;
-    while (done < count) {
-        ssize_t n = ::write(m_fd, bytes + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            // Bytes already written stay on disk; seek back so the offset
-            // still matches what the caller was told.
-            m_failed = true;
+    std::span<const uint8_t> span(bytes, count);
+    bool ok = m_pWriter ? m_pWriter->Write(span) : AtomicFileWriter::WriteFully(m_fd, span) == 0;
+    if (!ok) {
+        // Bytes appended before the failure stay on disk; seek back so the
+        // offset still matches what the caller was told. A replacing
+        // stream's temporary file is dropped at Close.
+        m_failed = true;
+        if (m_fd >= 0)
             ::lseek(m_fd, static_cast<off_t>(m_offset), SEEK_SET);
-            return -1;
-        }
-        done += static_cast<uint32_t>(n);
+        return -1;
     }
     m_offset += count;
     return count;
@@ -181,9 +205,9 @@ int64_t FileWriteStream::Write(const uint8_t* bytes, uint32_t count)
 
 bool FileWriteStream::SetOffset(uint64_t offset)
 {
-    if (m_fd < 0 || m_failed || offset > static_cast<uint64_t>(INT64_MAX))
+    if ((m_fd < 0 && !m_pWriter) || m_failed || offset > static_cast<uint64_t>(INT64_MAX))
         return false;
-    if (::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0)
+    if (m_pWriter ? !m_pWriter->Seek(offset) : ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0)
         return false;
     m_offset = offset;
     return true;

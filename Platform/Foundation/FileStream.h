@@ -4,9 +4,11 @@
 // an unbuffered writer. Paths are UTF-8. Offsets are 64-bit here; the
 // engine's streams narrow them.
 
+#include "AtomicFileWriter.h"
 #include "Object.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,8 +50,11 @@ private:
 
 class FileWriteStream final : public Object {
 public:
-    // Replaces the file, or appends to it (creating it when absent). Null
-    // when the path cannot be opened.
+    // Appends to the file (creating it when absent), or replaces it through
+    // an AtomicFileWriter: the bytes go to a temporary file beside it that
+    // takes its place when the stream is closed after every write
+    // succeeded, so a failed or abandoned write leaves the old file whole.
+    // Null when the path cannot be opened.
     static RefPtr<FileWriteStream> Open(const std::string& path, bool append);
     ~FileWriteStream() override;
 
@@ -60,13 +65,18 @@ public:
     bool SetOffset(uint64_t offset);
 
     bool HasFailed() const noexcept { return m_failed; }
-    // Closes the file; false when closing reported an error.
+    // Closes the file; false when closing reported an error. A replacing
+    // stream takes the file's place here (or when released unclosed) only
+    // if no write failed; otherwise the old file stays.
     bool Close();
 
 private:
     FileWriteStream(int fd, uint64_t offset) : m_fd(fd), m_offset(offset) { }
+    explicit FileWriteStream(std::unique_ptr<AtomicFileWriter> writer) : m_pWriter(std::move(writer)), m_offset(0) { }
 
-    int m_fd;
+    // Appending: the descriptor; replacing: the writer (m_fd stays -1).
+    std::unique_ptr<AtomicFileWriter> m_pWriter;
+    int m_fd = -1;
     uint64_t m_offset;
     bool m_failed = false;
 };

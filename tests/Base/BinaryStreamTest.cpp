@@ -452,6 +452,22 @@ TEST(FileStreams, WriteSeekBackAndReadAgain)
     EXPECT_FALSE(wait);
 }
 
+// Replacing a file goes through a temporary file: until the stream closes
+// after every write succeeded, readers see the old file whole.
+TEST(FileStreams, ReplacingLeavesTheOldFileUntilClosed)
+{
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    std::string path = dir.File("doc.bin");
+    std::vector<uint8_t> old = { 'o', 'l', 'd', '!' };
+    ASSERT_TRUE(FileOutputStream::WriteBinaryDataToFile(Path(path).get(), old.data(), 4));
+    Ref<FileOutputStream> out = FileOutputStream::Create(Path(path).get(), false);
+    EXPECT_EQ(out->WriteData(reinterpret_cast<const uint8_t*>("new"), 0, 3), 3);
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_TRUE(out->Close());
+    EXPECT_EQ(ReadAll(path), (std::vector<uint8_t> { 'n', 'e', 'w' }));
+}
+
 TEST(FileStreams, LargeFileReadsAcrossBufferBoundaries)
 {
     TempDir dir;

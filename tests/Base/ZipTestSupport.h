@@ -26,7 +26,7 @@ inline std::vector<uint8_t> Bytes(std::string_view text)
 
 inline std::string Text(const Data* data)
 {
-    return data ? std::string(data->Vector().begin(), data->Vector().end()) : std::string("<null>");
+    return data ? std::string(data->Span().begin(), data->Span().end()) : std::string("<null>");
 }
 
 inline void Put16(std::vector<uint8_t>& out, uint16_t value)

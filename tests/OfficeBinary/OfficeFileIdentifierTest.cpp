@@ -4,6 +4,9 @@
 
 #include "OffCryptoTestSupport.h"
 
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
+#include "Engine/Base/CompoundFile/CompoundFileObject.h"
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/Zip/ZipFile.h"
 #include "Engine/Base/Zip/ZipHelper.h"
@@ -14,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -782,4 +787,115 @@ TEST(OfficeFileIdentifier, FilesAreReadWhole)
     std::filesystem::remove(path);
     EXPECT_FALSE(OfficeFileIdentifier::IdentifyFile(name.get()));
     EXPECT_FALSE(OfficeFileIdentifier::IdentifyFile(nullptr));
+}
+
+namespace {
+
+// An input over bytes that counts what is read from it.
+class CountingInput final : public BaseBinaryInputStream {
+public:
+    static Ref<CountingInput> Create(std::vector<uint8_t> bytes)
+    {
+        return adoptRef(new CountingInput(std::move(bytes)));
+    }
+    bool HasBytesAvailable(bool& waitFlag) override
+    {
+        waitFlag = false;
+        return m_offset < m_bytes.size();
+    }
+    uint32_t GetLength() override { return static_cast<uint32_t>(m_bytes.size()); }
+    int64_t ReadData(uint8_t* buffer, uint32_t offset, uint32_t count) override
+    {
+        uint32_t n = std::min<uint32_t>(count, static_cast<uint32_t>(m_bytes.size() - m_offset));
+        std::memcpy(buffer + offset, m_bytes.data() + m_offset, n);
+        m_offset += n;
+        m_read += n;
+        return n;
+    }
+    uint32_t GetOffset() override { return m_offset; }
+    bool SetOffset(uint32_t position) override
+    {
+        if (position > m_bytes.size())
+            return false;
+        m_offset = position;
+        return true;
+    }
+    uint64_t BytesRead() const { return m_read; }
+
+private:
+    explicit CountingInput(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) { }
+    std::vector<uint8_t> m_bytes;
+    uint32_t m_offset = 0;
+    uint64_t m_read = 0;
+};
+
+// A compound file holding one stream of that name and size whose bytes
+// begin with head.
+std::vector<uint8_t> OneStreamFile(const char16_t* name, size_t size, std::vector<uint8_t> head)
+{
+    std::vector<uint8_t> stream(size, 0x5A);
+    std::copy(head.begin(), head.end(), stream.begin());
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(static_cast<uint32_t>(size + 65536));
+    EXPECT_TRUE(CompoundFileHelper::WriteDataToCompoundFileStream(
+        *out, 0, stream.data(), static_cast<uint32_t>(stream.size()), String::Create(name).get()));
+    RefPtr<MutableData> bytes = out->TakeData();
+    return bytes ? bytes->Vector() : std::vector<uint8_t>();
+}
+
+} // namespace
+
+// Identifying a compound file reads its tables and directory and at most
+// the start of its document stream, never a large stream whole; a file on
+// disk is left where it lies and its streams are read when asked for.
+TEST(OfficeFileIdentifier, CompoundFilesAreIdentifiedWithoutReadingTheirStreams)
+{
+    constexpr size_t kLarge = 8u << 20;
+    // BOF (BIFF8, workbook globals), then EOF: an XLS without protection.
+    std::vector<uint8_t> globals = { 0x09, 0x08, 4, 0, 0x00, 0x06, 0x05, 0x00, 0x0A, 0x00, 0, 0 };
+    struct Case {
+        const char* what;
+        const char16_t* name;
+        std::vector<uint8_t> head;
+        OfficeFileKind kind;
+    } cases[] = {
+        { "a large stream of no known kind", u"Big", {}, OfficeFileKind::OtherCompoundFile },
+        { "a large workbook", u"Workbook", globals, OfficeFileKind::XLS },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> file = OneStreamFile(c.name, kLarge, c.head);
+        ASSERT_GT(file.size(), kLarge);
+        Ref<CountingInput> counter = CountingInput::Create(file);
+        Ref<OfficeFileIdentity> identity
+            = OfficeFileIdentifier::IdentifyCompoundFileStream(Ref<BaseBinaryInputStream>(*counter.get()));
+        EXPECT_EQ(identity->GetKind(), c.kind);
+        EXPECT_FALSE(identity->IsEncrypted());
+        ASSERT_TRUE(identity->GetCompoundFile());
+        auto* stream = DynamicCast<CompoundFileStream>(identity->GetCompoundFile()->GetObjectAt(0));
+        ASSERT_TRUE(stream);
+        EXPECT_EQ(stream->GetReadableLength(), kLarge);
+        // The FAT of an 8 MiB stream is 64 KiB; the tables, the directory and
+        // the workbook's globals together stay far below the stream.
+        EXPECT_LT(counter->BytesRead(), 2u * OfficeFileLimits::kWorkbookGlobalsPrefix + 128 * 1024);
+
+        // The same from disk: no whole-file copy, and the stream read on demand.
+        std::filesystem::path path = std::filesystem::temp_directory_path() / "kelmo-identify-lazy.cfb";
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        }
+        RefPtr<OfficeFileIdentity> fromDisk
+            = OfficeFileIdentifier::IdentifyFile(String::CreateFromUTF8Lossy(path.string()).get());
+        ASSERT_TRUE(fromDisk && fromDisk->GetCompoundFile());
+        EXPECT_EQ(fromDisk->GetKind(), c.kind);
+        EXPECT_EQ(fromDisk->GetData(), nullptr);
+        uint32_t length = 0;
+        std::u16string streamPath = std::u16string(u"\\") + c.name;
+        const uint8_t* bytes = fromDisk->GetCompoundFile()->GetStreamData(String::Create(streamPath).get(), &length);
+        ASSERT_TRUE(bytes);
+        ASSERT_EQ(length, kLarge);
+        EXPECT_TRUE(std::equal(c.head.begin(), c.head.end(), bytes));
+        EXPECT_EQ(bytes[kLarge - 1], 0x5A);
+        std::filesystem::remove(path);
+    }
 }

@@ -12,13 +12,17 @@
 
 namespace kelmo::tool {
 
-std::vector<uint8_t> ReadWholeFile(const std::string& path)
+Ref<Data> ReadWholeFile(const std::string& path)
 {
     FileManager::ReadStatus status;
-    std::optional<std::vector<uint8_t>> bytes
-        = FileManager::ReadWholeFile(path, KelmoLimits::kMaxInputFileBytes, &status);
+    RefPtr<Data> bytes = FileManager::ReadFileData(path, KelmoLimits::kMaxInputFileBytes, &status);
     if (bytes)
-        return std::move(*bytes);
+        return bytes.releaseNonNull();
+    FailRead(path, status);
+}
+
+void FailRead(const std::string& path, const FileManager::ReadStatus& status)
+{
     switch (status.failure) {
     case FileManager::ReadFailure::NotRegularFile:
         throw CommandError { "cannot read " + path + ": not a regular file" };
@@ -38,18 +42,8 @@ void WriteStandardOutput(std::span<const uint8_t> bytes)
     // What printf may hold goes first, then the bytes unbuffered.
     if (std::fflush(stdout) != 0)
         throw CommandError { "cannot write to standard output" };
-    const uint8_t* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(STDOUT_FILENO, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw CommandError { std::string("cannot write to standard output: ")
-                + std::strerror(n < 0 ? errno : ENOSPC) };
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
+    if (int error = AtomicFileWriter::WriteFully(STDOUT_FILENO, bytes))
+        throw CommandError { std::string("cannot write to standard output: ") + std::strerror(error) };
 }
 
 } // namespace
@@ -65,54 +59,45 @@ void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes, Ato
         throw CommandError { "cannot write " + path + ": " + std::strerror(error) };
 }
 
-void WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t count, AtomicFileWriter::Content content)
-{
-    WriteWholeFile(path, std::span<const uint8_t>(bytes, count), content);
-}
-
 StreamedOutputFile::StreamedOutputFile(const std::string& path, AtomicFileWriter::Content content) : m_path(path)
 {
-    if (path != "-")
-        m_writer = std::make_unique<AtomicFileWriter>(path, content);
-    else if (std::fflush(stdout) != 0)
-        m_error = EIO;
+    if (path == "-") {
+        if (std::fflush(stdout) != 0)
+            m_error = EIO;
+        return;
+    }
+    m_writer.emplace(path, content);
+    m_error = m_writer->Error();
 }
-
-// The atomic writer discards what it wrote unless it committed.
-StreamedOutputFile::~StreamedOutputFile() = default;
 
 bool StreamedOutputFile::Write(std::span<const uint8_t> bytes)
 {
-    if (m_writer)
-        return m_writer->Write(bytes);
-    const uint8_t* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0 && m_error == 0) {
-        ssize_t n = ::write(STDOUT_FILENO, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            m_error = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
+    if (m_error)
+        return false;
+    if (m_writer) {
+        if (!m_writer->Write(bytes))
+            m_error = m_writer->Error();
+    } else {
+        m_error = AtomicFileWriter::WriteFully(STDOUT_FILENO, bytes);
     }
     return m_error == 0;
 }
 
 void StreamedOutputFile::Commit()
 {
-    if (!m_writer) {
-        if (m_error != 0)
-            throw CommandError { std::string("cannot write to standard output: ") + std::strerror(m_error) };
+    if (m_writer && !m_error && !m_writer->Commit())
+        m_error = m_writer->Error();
+    if (!m_error)
         return;
-    }
-    if (!m_writer->Commit()) {
-        const int error = m_writer->Error();
+    if (m_writer)
         m_writer->Discard();
-        throw CommandError { "cannot write " + m_path + ": " + std::strerror(error) };
-    }
+    throw CommandError { (m_writer ? "cannot write " + m_path : std::string("cannot write to standard output")) + ": "
+        + std::strerror(m_error) };
+}
+
+void WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t count, AtomicFileWriter::Content content)
+{
+    WriteWholeFile(path, std::span<const uint8_t>(bytes, count), content);
 }
 
 } // namespace kelmo::tool

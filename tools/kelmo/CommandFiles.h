@@ -3,18 +3,23 @@
 // How every kelmo command reads its input files and writes its output files.
 
 #include "Platform/Foundation/AtomicFileWriter.h"
+#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/FileManager.h"
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace kelmo::tool {
 
-// The regular file's bytes; raises CommandError (status 1) saying why when
-// it cannot be read, is not a regular file or is 4 GiB or larger.
-std::vector<uint8_t> ReadWholeFile(const std::string& path);
+// The regular file's bytes (FileManager::ReadFileData); raises CommandError
+// (status 1) saying why when it cannot be read, is not a regular file or is
+// 4 GiB or larger.
+Ref<Data> ReadWholeFile(const std::string& path);
+// Raises the CommandError ReadWholeFile raises for that failed read.
+[[noreturn]] void FailRead(const std::string& path, const FileManager::ReadStatus& status);
 
 // Writes the bytes to OUT through the engine's atomic writer (a temporary
 // file renamed over OUT only when all succeeded; a special file such as
@@ -35,7 +40,6 @@ class StreamedOutputFile {
 public:
     explicit StreamedOutputFile(
         const std::string& path, AtomicFileWriter::Content content = AtomicFileWriter::Content::Plain);
-    ~StreamedOutputFile();
     StreamedOutputFile(const StreamedOutputFile&) = delete;
     StreamedOutputFile& operator=(const StreamedOutputFile&) = delete;
 
@@ -45,7 +49,7 @@ public:
 
 private:
     std::string m_path;
-    std::unique_ptr<AtomicFileWriter> m_writer; // null for standard output
+    std::optional<AtomicFileWriter> m_writer; // absent for standard output
     int m_error = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "ProtectedFile.h"
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/CompoundFile/CompoundFileObject.h"
 #include "Engine/Base/Zip/ZipFile.h"
 #include "Engine/Base/Zip/ZipHelper.h"
@@ -160,7 +161,16 @@ int RunExtract(const std::vector<std::string>& args)
         if (stream->IsShort())
             std::fprintf(stderr, "kelmo extract: warning: stream '%s' is shorter than declared (%u of %u bytes)\n",
                 args[1].c_str(), stream->GetReadableLength(), stream->GetDeclaredLength());
-        WriteOut(std::span<const uint8_t>(stream->GetBytes(), stream->GetDataLength()), out);
+        // Piece by piece through one buffer: a large stream is never held
+        // whole.
+        StreamedOutputFile output(out ? *out : std::string("-"));
+        CompoundFileReadFailure failure;
+        bool read = CompoundFileHelper::ReadCompoundFileStreamInPieces(
+            OpenedCompound(*identity), *stream, [&](std::span<const uint8_t> piece) { return output.Write(piece); },
+            &failure);
+        if (!read && failure.what)
+            throw CommandError { "cannot read stream '" + args[1] + "': " + DescribeFailure(failure) };
+        output.Commit();
         return kExitOK;
     }
     case OfficeFileContainer::None:

@@ -211,7 +211,8 @@ int RunConvert(const std::vector<std::string>& args)
     if (!HasExtension(in, ".csv") || (!special && !HasExtension(out, ".csv")))
         throw CommandError { "only CSV to CSV is supported yet (IN.csv OUT.csv)" };
 
-    const std::vector<uint8_t> bytes = ReadWholeFile(in);
+    const Ref<Data> data = ReadWholeFile(in);
+    const std::span<const uint8_t> bytes = data->Span();
     // The first pass finds the sheet's used area, so that every row is
     // written with all its columns as the second pass reads them.
     const CSVReader::Result area = CSVReader::Read(bytes, nullptr);

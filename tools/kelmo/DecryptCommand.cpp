@@ -105,7 +105,10 @@ int RunDecrypt(const std::vector<std::string>& args)
     // Nothing is written unless the password, the stored size and the
     // integrity values all hold.
     OffCryptoCheck check = OffCryptoCheck::UnreadableEncryption;
-    RefPtr<Data> package = MSOffCryptoHelper::DecryptPackage(*file, text.get(), check);
+    // The description read when the file was identified serves again here.
+    RefPtr<Data> package = identity->GetEncryptionInfo()
+        ? MSOffCryptoHelper::DecryptPackage(*identity->GetEncryptionInfo(), *file, text.get(), check)
+        : MSOffCryptoHelper::DecryptPackage(*file, text.get(), check);
     if (!package)
         FailCheck(check == OffCryptoCheck::PasswordCorrect ? OffCryptoCheck::DamagedPackage : check, input);
     // OUT holds the plaintext: a new OUT is readable by its owner only.

@@ -10,6 +10,7 @@
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
+#include "Engine/Base/CompoundFile/CompoundFileObject.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 #include "Engine/OfficeBinary/OfficeFileIdentifier.h"
 
@@ -40,7 +41,7 @@ int RunEncrypt(const std::vector<std::string>& args)
     OffCryptoCheck usable = identity->CheckEncryption();
     if (usable != OffCryptoCheck::PasswordNeeded)
         FailCheck(usable, protectedFile);
-    Ref<Data> package = Data::Create(ReadWholeFile(packageFile));
+    Ref<Data> package = ReadWholeFile(packageFile);
 
     RefPtr<String> text = ObtainPasswordText(options, protectedFile);
     if (!text)
@@ -52,6 +53,13 @@ int RunEncrypt(const std::vector<std::string>& args)
         if (check != OffCryptoCheck::PasswordCorrect)
             FailCheck(check, protectedFile);
         throw CommandError { packageFile + ": could not be encrypted" };
+    }
+    // The file was opened with its streams left in it; the writer takes
+    // only streams in memory.
+    for (uint32_t i = 0; i < file->GetObjectCount(); ++i) {
+        auto* stream = DynamicCast<CompoundFileStream>(file->GetObjectAt(i));
+        if (stream && !CompoundFileHelper::LoadCompoundFileStream(*file, *stream))
+            throw CommandError { protectedFile + ": unreadable compound file", kExitUnreadableEncryption };
     }
     RefPtr<Data> written = CompoundFileHelper::WriteCompoundFileToData(*file);
     if (!written)

@@ -55,9 +55,9 @@ FindOptions ParseFindOptions(const std::vector<std::string>& args)
 // the line feed is dropped; a last line without one counts).
 std::vector<Ref<String>> ReadParagraphLines(const std::string& path)
 {
-    std::vector<uint8_t> bytes = ReadWholeFile(path);
+    const Ref<Data> bytes = ReadWholeFile(path);
     std::u16string text;
-    if (!Unicode::DecodeUTF8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), text))
+    if (!Unicode::DecodeUTF8(std::string_view(reinterpret_cast<const char*>(bytes->Bytes()), bytes->Length()), text))
         throw CommandError { path + ": not UTF-8 text" };
     std::vector<Ref<String>> paragraphs;
     size_t start = 0;

@@ -29,8 +29,14 @@ void FailCheck(OffCryptoCheck check, const std::string& file)
 
 Ref<OfficeFileIdentity> IdentifyWholeFile(const std::string& path)
 {
+    // A compound file is left where it lies: its tables are read, and a
+    // stream only when the command asks for it.
     Ref<String> name = String::CreateFromUTF8Lossy(path);
-    return OfficeFileIdentifier::IdentifyData(Data::Create(ReadWholeFile(path)), name.get());
+    FileManager::ReadStatus status;
+    RefPtr<OfficeFileIdentity> identity = OfficeFileIdentifier::IdentifyFileAtPath(path, name.get(), &status);
+    if (!identity)
+        FailRead(path, status);
+    return identity.releaseNonNull();
 }
 
 RefPtr<String> ObtainPasswordText(const PasswordOptions& options, const std::string& forFile)

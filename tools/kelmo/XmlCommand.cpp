@@ -46,7 +46,7 @@ bool IsZipPackage(const std::string& file)
 }
 
 // The bytes of an XML file, or of one part of a ZIP package.
-std::vector<uint8_t> ReadSource(const std::string& file, const std::string* part)
+Ref<Data> ReadSource(const std::string& file, const std::string* part)
 {
     if (part) {
         ZipReadStatus status;
@@ -60,7 +60,7 @@ std::vector<uint8_t> ReadSource(const std::string& file, const std::string* part
         RefPtr<Data> bytes = ZipHelper::ExtractZippedFile(entry, &error);
         if (!bytes)
             throw CommandError { file + ": cannot extract " + *part + ": " + ZipHelper::DescribeEntryError(error) };
-        return std::vector<uint8_t>(bytes->Bytes(), bytes->Bytes() + bytes->Length());
+        return bytes.releaseNonNull();
     }
     return ReadWholeFile(file);
 }
@@ -163,12 +163,12 @@ void DeleteElements(XMLTag& root, const String& name)
 // file of the same name in the output folder.
 void ConvertFile(const XmlOptions& options, const std::string& file, const std::string* part = nullptr)
 {
-    std::vector<uint8_t> bytes = ReadSource(file, part);
+    Ref<Data> bytes = ReadSource(file, part);
 
     Ref<XMLParserOptions> parseOptions = XMLParserOptions::Create();
     parseOptions->m_bStrict = !options.lenient;
     parseOptions->m_bDefaultPreserveSpaces = options.preserve;
-    RefPtr<XMLDocument> document = XMLHelper::ParseXMLData(bytes.data(), bytes.size(), parseOptions);
+    RefPtr<XMLDocument> document = XMLHelper::ParseXMLData(bytes->Bytes(), bytes->Length(), parseOptions);
     if (!document) {
         throw CommandError { file + ":" + std::to_string(parseOptions->m_uiErrorLine) + ":"
             + std::to_string(parseOptions->m_uiErrorColumn)
@@ -184,7 +184,7 @@ void ConvertFile(const XmlOptions& options, const std::string& file, const std::
     }
 
     Ref<MemoryOutputStream> stream
-        = MemoryOutputStream::Create(static_cast<uint32_t>(std::min<size_t>(bytes.size() + 64, UINT32_MAX)));
+        = MemoryOutputStream::Create(static_cast<uint32_t>(std::min<size_t>(bytes->Length() + 64, UINT32_MAX)));
     if (!document->WriteToStream(stream, options.mode))
         throw CommandError { file + ": writing the tree failed" };
     uint32_t count = 0;

@@ -1,5 +1,6 @@
 #include "Engine/Base/CompoundFile/CompoundFile.h"
 
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/CompoundFile/CompoundFileTreeOrder.h"
 #include "Platform/Foundation/Unicode.h"
 
@@ -83,6 +84,11 @@ const uint8_t* CompoundFile::GetStreamData(const String* path, uint32_t* length)
     if (!object || object->IsStorage())
         return nullptr;
     auto* stream = static_cast<CompoundFileStream*>(object);
+    // A stream left in the input (OpenCompoundFile) is read now: filling it
+    // in changes no content, so a const file may do it.
+    if (stream->IsLeftInInput()
+        && !CompoundFileHelper::LoadCompoundFileStream(const_cast<CompoundFile&>(*this), *stream))
+        return nullptr;
     if (length)
         *length = stream->GetDataLength();
     return stream->GetBytes();

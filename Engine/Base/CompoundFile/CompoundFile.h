@@ -44,8 +44,10 @@ public:
     // a leading separator is allowed), comparing names without regard to
     // case, through the parent links. Null when a name is missing or empty.
     CompoundFileObject* FindCompoundFileObjectByPath(std::u16string_view path, char16_t separator) const;
-    // The bytes (borrowed) and length of the stream at path; null, with the
-    // length 0, when the path names no object or a storage.
+    // The bytes (borrowed) and length of the stream at path, read from the
+    // input first when the file was opened with its streams left there; null,
+    // with the length 0, when the path names no object or a storage, or the
+    // stream cannot be read (damaged, or the input no longer gives it).
     const uint8_t* GetStreamData(const String* path, uint32_t* length) const;
 
     // The objects directly inside storage (the root for null), in directory

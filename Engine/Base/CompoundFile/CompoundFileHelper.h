@@ -120,8 +120,11 @@ public:
     // with failure set for a damaged stream or bytes the input no longer
     // gives.
     static constexpr uint32_t kStreamPieceSize = 1u << 20;
+    // limit: the most bytes read from the stream's start (its pieces and
+    // buffer sized to it), for a reader that needs only its first records.
     static bool ReadCompoundFileStreamInPieces(CompoundFile& file, CompoundFileStream& stream,
-        const std::function<bool(std::span<const uint8_t>)>& sink, CompoundFileReadFailure* failure = nullptr);
+        const std::function<bool(std::span<const uint8_t>)>& sink, CompoundFileReadFailure* failure = nullptr,
+        uint32_t limit = UINT32_MAX);
     // One stream by path ("\WordDocument", "\ObjectPool\_1\Ole"); length
     // gets its size, 0 on failure.
     static RefPtr<Data> ReadStreamFromCompoundFile(

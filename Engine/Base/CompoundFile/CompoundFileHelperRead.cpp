@@ -905,7 +905,7 @@ bool CompoundFileHelper::LoadCompoundFileStream(
 }
 
 bool CompoundFileHelper::ReadCompoundFileStreamInPieces(CompoundFile& file, CompoundFileStream& stream,
-    const std::function<bool(std::span<const uint8_t>)>& sink, CompoundFileReadFailure* failure)
+    const std::function<bool(std::span<const uint8_t>)>& sink, CompoundFileReadFailure* failure, uint32_t limit)
 {
     if (failure)
         *failure = stream.GetDamage();
@@ -918,7 +918,7 @@ bool CompoundFileHelper::ReadCompoundFileStreamInPieces(CompoundFile& file, Comp
     if (whole) {
         if (!LoadCompoundFileStream(file, stream, failure))
             return false;
-        return sink(std::span<const uint8_t>(stream.GetBytes(), stream.GetDataLength()));
+        return sink(std::span<const uint8_t>(stream.GetBytes(), std::min(stream.GetDataLength(), limit)));
     }
     CompoundFileReadState& state = source->m_state;
     const CStructuredStorageDirectoryEntry& record = state.bySid[sid]->m_pEntry;
@@ -932,11 +932,14 @@ bool CompoundFileHelper::ReadCompoundFileStreamInPieces(CompoundFile& file, Comp
                 *failure = why;
             return false;
         }
+        length = std::min(length, limit);
         // One buffer for every piece: a large stream never needs its size in
         // memory at once.
         std::vector<uint8_t> buffer(std::min(length, kStreamPieceSize));
         uint64_t done = 0;
         for (const ChainRun& run : runs) {
+            if (done >= length)
+                break;
             uint64_t offset = state.SectorOffset(run.first);
             uint64_t left = std::min<uint64_t>(length - done, static_cast<uint64_t>(run.count) * state.sectorSize);
             while (left) {

@@ -596,10 +596,7 @@ bool MobileHelperFiles::DeleteFolder(const String* path)
 
 RefPtr<Data> MobileHelperFiles::ReadDataFromFile(const String* path)
 {
-    std::optional<std::vector<uint8_t>> bytes = FileManager::ReadWholeFile(PathOf(path), kMaxFileLengthU32);
-    if (!bytes)
-        return nullptr;
-    return Data::Create(std::move(*bytes));
+    return FileManager::ReadFileData(PathOf(path), kMaxFileLengthU32);
 }
 
 bool MobileHelperFiles::WriteDataToFile(const Data* data, const String* path)
@@ -611,11 +608,11 @@ bool MobileHelperFiles::WriteDataToFile(const Data* data, const String* path)
 
 RefPtr<String> MobileHelperFiles::ReadStringFromASCIIFile(const String* path)
 {
-    std::optional<std::vector<uint8_t>> bytes = FileManager::ReadWholeFile(PathOf(path), kMaxFileLengthU32);
+    RefPtr<Data> bytes = FileManager::ReadFileData(PathOf(path), kMaxFileLengthU32);
     if (!bytes)
         return nullptr;
     return MobileHelper::newStringWithBytes(
-        bytes->data(), 0, static_cast<uint32_t>(bytes->size()), StringEncoding::ASCII);
+        bytes->Bytes(), 0, static_cast<uint32_t>(bytes->Length()), StringEncoding::ASCII);
 }
 
 bool MobileHelperFiles::MoveFile(const String* from, const String* to, bool)

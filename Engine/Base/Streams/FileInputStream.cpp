@@ -13,7 +13,14 @@ Ref<FileInputStream> FileInputStream::Create()
 
 Ref<FileInputStream> FileInputStream::Create(const String* path)
 {
-    RefPtr<FileReadStream> stream = path ? FileReadStream::Open(path->FileSystemPath()) : nullptr;
+    if (!path)
+        EngineException::RaiseReadError();
+    return Create(path->FileSystemPath());
+}
+
+Ref<FileInputStream> FileInputStream::Create(const std::string& fileSystemPath)
+{
+    RefPtr<FileReadStream> stream = fileSystemPath.empty() ? nullptr : FileReadStream::Open(fileSystemPath);
     if (!stream)
         EngineException::RaiseReadError();
     // The length of the file actually opened, so a file replaced meanwhile

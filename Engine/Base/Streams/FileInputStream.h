@@ -7,6 +7,8 @@
 #include "Platform/Foundation/FileStream.h"
 #include "Platform/Foundation/String.h"
 
+#include <string>
+
 namespace kelmo {
 
 class FileInputStream final : public BaseBinaryInputStream {
@@ -16,6 +18,8 @@ public:
     // Opens the file at path; raises Read Error when it cannot be opened or
     // is 4 GiB or larger.
     static Ref<FileInputStream> Create(const String* path);
+    // The same for a path as the file system takes it (UTF-8 bytes).
+    static Ref<FileInputStream> Create(const std::string& fileSystemPath);
 
     bool HasBytesAvailable(bool& waitFlag) override;
     uint32_t GetLength() override { return m_uiLength; }
