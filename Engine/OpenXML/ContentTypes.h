@@ -41,7 +41,8 @@ public:
 
 private:
     ContentTypePart(Ref<String> path, Ref<String> contentType)
-        : m_psPath(std::move(path)), m_psContentType(std::move(contentType))
+        : m_psPath(std::move(path)),
+          m_psContentType(std::move(contentType))
     {
     }
 

@@ -177,22 +177,21 @@ XMLDocument* OpenXMLDocument::GetLazyPart(RefPtr<XMLDocument>& tree, bool& tried
 
 XMLDocument* OpenXMLDocument::GetAppDocPropsXMLDocument()
 {
-    return GetLazyPart(m_pAppDocPropsXMLDocument, m_bTriedApp,
-        m_pContentTypes ? m_pContentTypes->GetDocPropsApps() : nullptr);
+    return GetLazyPart(
+        m_pAppDocPropsXMLDocument, m_bTriedApp, m_pContentTypes ? m_pContentTypes->GetDocPropsApps() : nullptr);
 }
 
 XMLDocument* OpenXMLDocument::GetCoreDocPropsXMLDocument()
 {
-    return GetLazyPart(m_pCoreDocPropsXMLDocument, m_bTriedCore,
-        m_pContentTypes ? m_pContentTypes->GetDocPropsCore() : nullptr);
+    return GetLazyPart(
+        m_pCoreDocPropsXMLDocument, m_bTriedCore, m_pContentTypes ? m_pContentTypes->GetDocPropsCore() : nullptr);
 }
 
 XMLDocument* OpenXMLDocument::GetStylesXMLDocument()
 {
     if (!m_bHasStyles)
         return nullptr;
-    return GetLazyPart(
-        m_pStylesXMLDocument, m_bTriedStyles, m_pContentTypes ? m_pContentTypes->GetStyles() : nullptr);
+    return GetLazyPart(m_pStylesXMLDocument, m_bTriedStyles, m_pContentTypes ? m_pContentTypes->GetStyles() : nullptr);
 }
 
 double OpenXMLDocument::GetAppVersion()
@@ -319,7 +318,8 @@ RefPtr<String> OpenXMLDocument::ResolveTarget(const String* sourcePart, const Re
     if (text.front() != u'/' && sourcePart) {
         std::u16string_view source = WithoutLeadingSlash(sourcePart->View());
         size_t slash = source.rfind(u'/');
-        std::u16string_view folder = slash == std::u16string_view::npos ? std::u16string_view() : source.substr(0, slash);
+        std::u16string_view folder
+            = slash == std::u16string_view::npos ? std::u16string_view() : source.substr(0, slash);
         while (!folder.empty()) {
             size_t next = folder.find(u'/');
             segments.push_back(folder.substr(0, next));
@@ -555,7 +555,8 @@ bool OpenXMLDocument::DoAddZippedFileFromZippedFile(const ZippedFile& entry, Mut
     uint16_t method = header.m_wCompressionMethod;
     RefPtr<ZippedFile> copy;
     if (method == kZipMethodStored || method == kZipMethodDeflated) {
-        RefPtr<Data> bytes = ZipHelper::Decompress(&entry);
+        // An empty entry (a folder) gives an empty buffer, not a failure.
+        RefPtr<Data> bytes = ZipHelper::ExtractZippedFile(&entry);
         if (!bytes)
             return false;
         copy = ZipHelper::CreateZippedFile(entry.GetFilePath(), bytes->Span(), method == kZipMethodDeflated);

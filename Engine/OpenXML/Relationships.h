@@ -29,8 +29,7 @@ public:
     static Ref<Relationship> Create(
         RefPtr<String> id, RefPtr<String> type, RefPtr<String> target, XMLTag* tag, RefPtr<XMLDocument> document)
     {
-        return adoptRef(
-            new Relationship(std::move(id), std::move(type), std::move(target), tag, std::move(document)));
+        return adoptRef(new Relationship(std::move(id), std::move(type), std::move(target), tag, std::move(document)));
     }
 
     String* GetId() const noexcept { return m_psId.get(); }

@@ -82,7 +82,8 @@ RefPtr<OpenXMLDocument> MakePackage(PackageKind kind)
     case ErrorOb::kErrorEncryptionUnsupported:
         FailCheck(OffCryptoCheck::UnsupportedEncryption, path);
     case ErrorOb::kErrorEncryptionUnreadable:
-        throw CommandError { path + ": " + (error.ErrorString() ? error.ErrorString()->UTF8() : "unreadable encryption"),
+        throw CommandError { path + ": "
+                + (error.ErrorString() ? error.ErrorString()->UTF8() : "unreadable encryption"),
             kExitUnreadableEncryption };
     default:
         throw CommandError { path + ": not a readable package: "
@@ -103,6 +104,9 @@ OpenedPackage OpenPackageFile(const std::string& path, const PasswordOptions& op
         throw CommandError { path + ": not a DOCX, XLSX or PPTX package" };
 
     Ref<OpenXMLDocument> package = MakePackage(kind).releaseNonNull();
+    // Layout white space between tags is kept, so the parts written from
+    // trees come out as they were read.
+    package->SetPreserveWhitespace(true);
     Ref<ErrorOb> error = ErrorOb::Create();
     if (OpenXMLReaderWriter::ReadPackage(package, bytes, nullptr, error))
         return { package, nullptr };
@@ -113,6 +117,7 @@ OpenedPackage OpenPackageFile(const std::string& path, const PasswordOptions& op
     if (!password)
         FailCheck(OffCryptoCheck::PasswordNeeded, path);
     package = MakePackage(kind).releaseNonNull();
+    package->SetPreserveWhitespace(true);
     error = ErrorOb::Create();
     if (!OpenXMLReaderWriter::ReadPackage(package, bytes, password.get(), error))
         FailRead(error, path);

@@ -281,6 +281,9 @@ RefPtr<ZipFile> DoRead(BaseBinaryInputStream& stream, ZipReadStatus* status, con
         Ref<ZipLocalFileHeader> header = ZipLocalFileHeader::Create();
         if (!header->Read(stream))
             return fail("local header cut short");
+        // Sizes of all ones defer to a ZIP64 extra field, which is not read.
+        if (header->m_ulCompressedSize == UINT32_MAX || header->m_ulUncompressedSize == UINT32_MAX)
+            return fail("ZIP64 entry (ZIP64 archives are not read)");
         const uint32_t dataStart = stream.GetOffset();
         uint32_t dataLength = header->m_ulCompressedSize;
         if (dataLength > stream.GetBytesRemaining())
