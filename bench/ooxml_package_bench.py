@@ -77,6 +77,19 @@ for args in ([sys.executable, "-c", COPY, source, os.path.join(tmp, "copy.xlsx")
     print("  %s: %.0f MB" % (os.path.basename(args[0]), int(p.stderr.split()[-1]) / 1024))
 
 protected, password = os.environ.get("PROTECTED"), os.environ.get("PASSWORD")
+corpus_file = os.path.join(os.environ.get("KELMO_SHARED_DIR", "../shared"), "corpus", "poi", "poifs", "protected_sha512.xlsx")
+if not protected and os.path.exists(corpus_file):
+    # A 20 MB package under the corpus file's Agile parameters (SHA-512,
+    # AES-256, 100,000 spins), put there by kelmo encrypt.
+    small = os.path.join(tmp, "small.xlsx")
+    with zipfile.ZipFile(source) as zin, zipfile.ZipFile(small, "w", zipfile.ZIP_DEFLATED) as zout:
+        for info in zin.infolist():
+            if os.path.getsize(small) > 20000000:
+                break
+            zout.writestr(info, zin.read(info.filename), compress_type=info.compress_type)
+    protected, password = os.path.join(tmp, "protected.xlsx"), "this is a test"
+    child([kelmo, "encrypt", corpus_file, small, protected], dict(os.environ, KELMO_PASSWORD=password))
+    print("protected package: %.1f MB" % (os.path.getsize(protected) / 1e6))
 if protected and password:
     env = dict(os.environ, KELMO_PASSWORD=password)
     DECRYPT = ("import io, sys, msoffcrypto\n"

@@ -399,7 +399,12 @@ TEST(OpenXMLDocumentTest, Zip64IsRefusedWithItsReason)
     std::string text = kTypes;
     RefPtr<ZippedFile> entry = ZipHelper::CreateZippedFile(KSTR("[Content_Types].xml"),
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), false);
-    entry->GetLocalFileHeader()->m_ulUncompressedSize = UINT32_MAX;
+    // The sizes move to a ZIP64 field (id 1, two 8-byte sizes).
+    ZipLocalFileHeader* header = entry->GetLocalFileHeader();
+    header->m_ulUncompressedSize = UINT32_MAX;
+    header->m_pExtraField = { 1, 0, 16, 0 };
+    header->m_pExtraField.resize(20);
+    header->m_usExtraFieldLength = 20;
     files->Add(RefPtr<Object>(entry));
     Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(1024);
     ASSERT_TRUE(ZipHelper::WriteZipFileToStream(stream.get(), files.get()));

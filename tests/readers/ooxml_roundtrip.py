@@ -9,7 +9,7 @@ kelmo = os.environ["KELMO"]
 corpus = corpus_manifest.corpus_dir()
 tmp = tempfile.mkdtemp(prefix="kelmo-ooxml-")
 failures = []
-counts = {"plain": 0, "identical": 0, "c14n": 0, "copied": 0, "refused": 0, "protected": 0, "dumped": 0}
+counts = {"plain": 0, "identical": 0, "c14n": 0, "copied": 0, "refused": 0, "protected": 0, "dumped": 0, "doctype": 0}
 
 CT_NS = "{http://schemas.openxmlformats.org/package/2006/content-types}"
 REL_NS = "{http://schemas.openxmlformats.org/package/2006/relationships}"
@@ -151,7 +151,11 @@ def check_round_trip(rel, source, out, kind):
             counts["copied" if name not in dst[:k] else "identical"] += 1
             continue
         ra, rb = parse(a), parse(b)
-        if ra is None or rb is None:
+        if b"<!DOCTYPE" in a[:4096] and rb is not None:
+            # The reader drops document type declarations (and the entities
+            # they define), so only well-formedness can be asked.
+            counts["doctype"] += 1
+        elif ra is None or rb is None:
             fail(rel, "%s changed and is not XML on both sides" % name)
         elif DECL.sub(b"", a) == DECL.sub(b"", b):
             counts["identical"] += 1
