@@ -26,6 +26,40 @@ except ImportError:
     openpyxl = None
 
 
+try:
+    import msoffcrypto, olefile
+except ImportError:
+    msoffcrypto = None
+
+
+def decrypts(path, password):
+    try:
+        office = msoffcrypto.OfficeFile(open(path, "rb"))
+        office.load_key(password=password, verify_password=False)
+        plain = io.BytesIO()
+        office.decrypt(plain)
+        return plain.getvalue()
+    except Exception:
+        return None
+
+
+def encryption_parameters(path):
+    """Scheme, cipher, key bits, hash, salt size and spin count, as the
+    EncryptionInfo stream gives them (Standard: its header and verifier
+    sizes; Agile: the key data and password key attributes)."""
+    if not msoffcrypto:
+        return None
+    info = olefile.OleFileIO(path).openstream("EncryptionInfo").read()
+    if info[:4] == b"\x04\x00\x04\x00":
+        root = etree.fromstring(info[8:])
+        ns = "{http://schemas.microsoft.com/office/2006/encryption}"
+        keys = ("saltSize", "blockSize", "keyBits", "hashSize", "cipherAlgorithm", "cipherChaining", "hashAlgorithm", "spinCount")
+        found = [root.find(ns + "keyData")] + list(root.iter("{http://schemas.microsoft.com/office/2006/keyEncryptor/password}encryptedKey"))
+        return ("Agile", [tuple(e.get(k) for k in keys) for e in found if e is not None])
+    header_size = int.from_bytes(info[8:12], "little")
+    return ("Standard", info[:12 + header_size][:36], int.from_bytes(info[12 + header_size:16 + header_size], "little"))
+
+
 def run(args, password=None):
     env = dict(os.environ)
     env.pop("KELMO_PASSWORD", None)
@@ -209,6 +243,10 @@ for row in rows:
         else:
             if open(inner, "rb").read() != open(again, "rb").read():
                 fail(rel, "the re-encrypted package differs from the round trip of the decrypted source")
+            if encryption_parameters(path) != encryption_parameters(out):
+                fail(rel, "the encryption parameters changed")
+            if msoffcrypto and decrypts(path, row["password"]) is not None and decrypts(out, row["password"]) != open(inner, "rb").read():
+                fail(rel, "msoffcrypto-tool does not decrypt the output to its package")
         counts["protected"] += 1
         continue
     p = run(["edit", path, "-o", out])
