@@ -2,6 +2,8 @@
 
 #include "Engine/DOCX/DOCXDrawingEditor.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
+#include "Engine/OpenXML/OpenXMLNamespaces.h"
+#include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +46,31 @@ bool AllFinite(std::initializer_list<double> values)
 }
 
 } // namespace
+
+bool DOCXDocument::PossiblyRetainContentTypePart(ContentTypePart* part, ContentTypes& contentTypes)
+{
+    if (OpenXMLDocument::PossiblyRetainContentTypePart(part, contentTypes))
+        return true;
+    if (part && !contentTypes.GetStyles()
+        && Unicode::EqualsIgnoringCase(part->GetContentType()->View(), OpenXMLContentTypes::kWordprocessingStyles)) {
+        contentTypes.SetStyles(part);
+        SetHasStyles(true);
+        return true;
+    }
+    return false;
+}
+
+bool DOCXDocument::ReadFormatParts()
+{
+    ReadThemesFromZipFile();
+    GetStylesXMLDocument();
+    return ReadMainPart();
+}
+
+bool DOCXDocument::AddFormatZipFiles(MutableArray& files)
+{
+    return AddMainPartZipFiles(files);
+}
 
 bool DOCXDocument::SetFloatingItemRotation(DOCXDocumentObject* element, uint32_t offset, double angle)
 {

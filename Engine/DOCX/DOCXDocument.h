@@ -1,6 +1,8 @@
 #pragma once
 
-// The DOCX backing of a word-processing document. Its floating-object
+// The DOCX backing of a word-processing document: an OOXML package whose
+// styles, themes, main document and its relationships are kept as trees
+// (everything else is copied when saved). Its floating-object
 // setters take the paragraph element that holds the object, the object's
 // offset inside that paragraph and the new values, and rewrite the
 // object's DrawingML (or VML) in place. Each answers whether it found the
@@ -8,15 +10,19 @@
 // recording and tests can stand in for the package.
 
 #include "Engine/DOCX/DOCXDocumentObject.h"
+#include "Engine/OpenXML/OpenXMLDocument.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
 
 namespace kelmo {
 
-class DOCXDocument : public Object {
+class DOCXDocument : public OpenXMLDocument {
 public:
     static Ref<DOCXDocument> Create() { return adoptRef(new DOCXDocument()); }
+
+    // Keeps the word-processing styles part besides the base's parts.
+    bool PossiblyRetainContentTypePart(ContentTypePart* part, ContentTypes& contentTypes) override;
 
     // Radians.
     virtual bool SetFloatingItemRotation(DOCXDocumentObject* element, uint32_t offset, double angle);
@@ -59,6 +65,9 @@ public:
 
 protected:
     DOCXDocument() = default;
+
+    bool ReadFormatParts() override;
+    bool AddFormatZipFiles(MutableArray& files) override;
 };
 
 } // namespace kelmo

@@ -750,4 +750,14 @@ int32_t OpenXMLHelper::ImageTypeFromFilename(const String* name)
     return 0;
 }
 
+Ref<String> OpenXMLHelper::NameWithRootPrefix(const XMLTag& root, std::u16string_view local)
+{
+    std::u16string_view prefix = XMLNamespaceScope::Prefix(root.NameView());
+    std::u16string name(prefix);
+    if (!name.empty())
+        name.push_back(u':');
+    name.append(local);
+    return String::Create(std::move(name));
+}
+
 } // namespace kelmo

@@ -169,6 +169,16 @@ public:
     static Ref<XMLDocument> CreateXMLDocument(const String* rootName);
     // prefix ":" local, or local alone for a null or empty prefix.
     static Ref<String> CreateXMLTagName(const String* prefix, const String* local);
+    // A part name as an archive entry has it: without its leading "/".
+    static std::u16string_view WithoutLeadingSlash(std::u16string_view partName) noexcept
+    {
+        if (!partName.empty() && partName.front() == u'/')
+            partName.remove_prefix(1);
+        return partName;
+    }
+    // The name for a new element beside the root's: the root's prefix, when
+    // it has one (the package parts bind their one namespace at the root).
+    static Ref<String> NameWithRootPrefix(const XMLTag& root, std::u16string_view local);
     // The name a new element in namespace uri takes under parent: the
     // prefix the scope binds to uri ("" for the default namespace), else
     // fallbackPrefix, declared on the new element by the caller (see

@@ -4,16 +4,43 @@
 // engine's object-type and connector-type numbers. The object types are the
 // drawing model's own table (KelmoShapeTypeNames).
 
+#include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 #include "Engine/OfficeDocument/KelmoShapeTypeNames.h"
+#include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/String.h"
 
 #include <string_view>
 
 namespace kelmo {
 
+class BaseBinaryInputStream;
+class CompoundFile;
+class ErrorOb;
+class OpenXMLDocument;
+
 class OpenXMLReaderWriter final {
 public:
     OpenXMLReaderWriter() = delete;
+
+    // Protected packages. The bytes at the stream's position start a
+    // compound file (D0 CF); the position is restored.
+    static bool IsStreamPasswordProtected(BaseBinaryInputStream& stream);
+    static bool IsFileDataPasswordProtected(const Data& data);
+    // True when the password opens the package.
+    static bool CheckOpenXMLPasswordWithAESEncryption(const CompoundFile& file, const String* password);
+
+    // The readers' sequence: a plain package is read as it is; a protected
+    // one is checked before anyone is asked for a password (0x8001 for a
+    // compound file with no readable encryption, 0x8003 for one this system
+    // does not handle), then needs a password (0x8000), the right one
+    // (0x8002), and a package that decrypts whole (0x8001); the package then
+    // keeps the compound file for its save. Any other failure gives the code
+    // -1 with the reason as the error's message.
+    static bool ReadPackage(OpenXMLDocument& package, const Ref<Data>& data, const String* password, ErrorOb& error);
+    // The package's bytes as saved: a package read from a compound file is
+    // encrypted back into it, with its parameters and the password it was
+    // opened with. Null when the save fails.
+    static RefPtr<Data> SavePackage(OpenXMLDocument& package, const String* password);
 
     // The preset name of an object-type number (borrowed), or none.
     static String* PrstFromShapeType(int type) { return KelmoShapeTypeNames::PrstFromShapeType(type); }

@@ -1,6 +1,8 @@
 // kelmo dump FILE VIEW: the engine's model of a file, for developers and
 // bug reports. Each view is one entry of the table below.
 
+#include "DumpCommand.h"
+
 #include "Command.h"
 #include "DocumentViews.h"
 #include "WordDocumentFiles.h"
@@ -8,7 +10,8 @@
 #include "Engine/Document/DocumentContent.h"
 
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
 namespace kelmo::tool {
 
@@ -16,7 +19,6 @@ namespace {
 
 struct DumpView {
     const char* name;
-    const char* summary;
     // Prints the view of the file; answers the exit status.
     int (*run)(const std::string& path, const PasswordOptions& options);
 };
@@ -32,14 +34,15 @@ int DumpTreeView(const std::string& path, const PasswordOptions& options)
 }
 
 const DumpView kDumpViews[] = {
-    { "tree", "the word-processing node tree: kind, glyph offset, glyph length, DOC length, run text", DumpTreeView },
+    { "parts", RunDumpParts },
+    { "tree", DumpTreeView },
 };
 
 int RunDump(const std::vector<std::string>& args)
 {
     PasswordOptions options = ParsePasswordOptions(args);
     if (options.files.size() != 2)
-        throw UsageError { "expected FILE and VIEW" };
+        throw UsageError { "FILE and VIEW are needed" };
     const std::string& view = options.files[1];
     for (const DumpView& entry : kDumpViews) {
         if (view == entry.name)
@@ -48,18 +51,16 @@ int RunDump(const std::vector<std::string>& args)
     throw UsageError { "unknown view '" + view + "'" };
 }
 
-const KelmoCommandRegistration s_dumpCommand({
-    "dump",
-    "[--password-file F] FILE VIEW",
-    "print the engine's model of a file (views: tree)",
-    RunDump,
-    "Views:\n"
-    "  tree   the word-processing node tree, one node a line, two spaces per level:\n"
-    "         kind, glyph offset, glyph length, DOC length, and a run's text in quotes\n"
-    "\n"
-    "The password is taken as decrypt takes it (--password-file, KELMO_PASSWORD, prompt).\n"
-    "Exit: 0 ok, 1 failure, 2 usage.\n",
-});
+const std::string kDumpDetails = std::string("Views:\n"
+                                             "  parts  the package's entries (name, content type, size), then\n"
+                                             "         every relationship (source, id, type, target, External)\n"
+                                             "  tree   the word-processing node tree, one node a line, two spaces\n"
+                                             "         per level: kind, glyph offset, glyph length, DOC length,\n"
+                                             "         and a run's text in quotes\n\n")
+    + kPasswordHelp;
+
+const KelmoCommandRegistration s_dumpCommand(
+    { "dump", "[--password-file F] FILE VIEW", "show the engine's model of a file", RunDump, kDumpDetails.c_str() });
 
 } // namespace
 

@@ -245,6 +245,23 @@ RefPtr<ZipFile> ZipHelper::DoReadZipFile(BaseBinaryInputStream& stream, ZipReadS
 
 namespace {
 
+// Whether the header carries a ZIP64 extended-information field (id 1), in
+// which a ZIP64 entry keeps the sizes its header leaves at all ones.
+bool HasZip64ExtraField(const ZipLocalFileHeader& header)
+{
+    const std::vector<uint8_t>& extra = header.m_pExtraField;
+    for (size_t at = 0; extra.size() - at >= 4;) {
+        uint16_t id = static_cast<uint16_t>(extra[at] | extra[at + 1] << 8);
+        size_t length = static_cast<size_t>(extra[at + 2] | extra[at + 3] << 8);
+        if (id == 1)
+            return true;
+        if (length > extra.size() - at - 4)
+            break;
+        at += 4 + length;
+    }
+    return false;
+}
+
 // The reader. With backing, the stream's bytes are backing's (stream offset
 // n is byte n of backing) and entries are views of it; without, each entry
 // copies its stored bytes out of the stream.
@@ -281,6 +298,8 @@ RefPtr<ZipFile> DoRead(BaseBinaryInputStream& stream, ZipReadStatus* status, con
         Ref<ZipLocalFileHeader> header = ZipLocalFileHeader::Create();
         if (!header->Read(stream))
             return fail("local header cut short");
+        if (HasZip64ExtraField(*header))
+            return fail("ZIP64 entry (ZIP64 archives are not read)");
         const uint32_t dataStart = stream.GetOffset();
         uint32_t dataLength = header->m_ulCompressedSize;
         if (dataLength > stream.GetBytesRemaining())

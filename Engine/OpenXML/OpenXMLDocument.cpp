@@ -1,0 +1,626 @@
+#include "Engine/OpenXML/OpenXMLDocument.h"
+
+#include "Engine/Base/CompoundFile/CompoundFile.h"
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/XML/XMLHelper.h"
+#include "Engine/Base/XML/XMLNamespaceScope.h"
+#include "Engine/Base/XML/XMLParser.h"
+#include "Engine/Base/Zip/ZipHelper.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
+#include "Engine/OpenXML/OpenXMLNamespaces.h"
+#include "Platform/Foundation/Unicode.h"
+
+#include <charconv>
+#include <limits>
+#include <string>
+
+namespace kelmo {
+
+namespace {
+
+constexpr uint32_t kSaveStreamCapacity = 10240;
+
+bool SameText(const String* a, std::u16string_view b)
+{
+    return a && Unicode::EqualsIgnoringCase(a->View(), b);
+}
+
+// The "AppVersion" codec: the number the text starts with ("14.0000" is
+// 14); 0 for none.
+
+} // namespace
+
+OpenXMLDocument::OpenXMLDocument() = default;
+
+OpenXMLDocument::~OpenXMLDocument()
+{
+    if (m_pContentTypes)
+        m_pContentTypes->DetachPackage();
+}
+
+void OpenXMLDocument::SetCompoundFile(RefPtr<CompoundFile> file)
+{
+    m_pCompoundFile = std::move(file);
+}
+
+// Reading ---------------------------------------------------------------------
+
+bool OpenXMLDocument::ReadFromData(const Ref<Data>& data)
+{
+    ZipReadStatus status;
+    m_pZipFile = ZipHelper::ReadZipFileFromData(data, &status);
+    if (!m_pZipFile) {
+        SetReadFailure(status.failure ? status.failure : "not a ZIP archive");
+        return false;
+    }
+    return ReadPackageParts() && ReadFormatParts();
+}
+
+bool OpenXMLDocument::ReadFromStream(BaseBinaryInputStream& stream)
+{
+    return DoReadFromStream(stream);
+}
+
+bool OpenXMLDocument::ReadFromFile(const String* path)
+{
+    return DoReadFromFile(path);
+}
+
+bool OpenXMLDocument::DoReadFromStream(BaseBinaryInputStream& stream)
+{
+    ZipReadStatus status;
+    m_pZipFile = ZipHelper::ReadZipFileFromStream(&stream, &status);
+    if (!m_pZipFile) {
+        SetReadFailure(status.failure ? status.failure : "not a ZIP archive");
+        return false;
+    }
+    return ReadPackageParts() && ReadFormatParts();
+}
+
+bool OpenXMLDocument::DoReadFromFile(const String* path)
+{
+    ZipReadStatus status;
+    m_pZipFile = ZipHelper::ReadZipFile(path, &status);
+    if (!m_pZipFile) {
+        SetReadFailure(status.failure ? status.failure : "not a ZIP archive");
+        return false;
+    }
+    return ReadPackageParts() && ReadFormatParts();
+}
+
+bool OpenXMLDocument::ReadPackageParts()
+{
+    SetReadFailure(nullptr);
+    bool contentTypes = m_pContentTypes != nullptr;
+    if (!contentTypes) {
+        RefPtr<XMLDocument> tree = GetXMLDocumentFromZippedFile(KSTR("[Content_Types].xml"));
+        RefPtr<ContentTypes> made = tree ? CreateContentTypes() : nullptr;
+        if (!tree)
+            SetReadFailure(m_pZipFile->FindZippedFile(KSTR("[Content_Types].xml"))
+                    ? "[Content_Types].xml is not readable XML"
+                    : "no [Content_Types].xml");
+        else if (!made)
+            SetReadFailure("no content types for this package");
+        else if (!made->ReadFromXML(tree.releaseNonNull()))
+            SetReadFailure("[Content_Types].xml has no content-types root");
+        else {
+            m_pContentTypes = std::move(made);
+            contentTypes = true;
+        }
+    }
+    bool relationships = false;
+    if (contentTypes) {
+        Ref<Relationships> made = CreateRelationships();
+        ZippedFile* entry = m_pZipFile->FindZippedFile(KSTR("_rels/.rels"));
+        RefPtr<XMLDocument> tree = entry ? GetXMLDocumentFromZippedFile(KSTR("_rels/.rels")) : nullptr;
+        if (entry && !tree)
+            SetReadFailure("_rels/.rels is not readable XML");
+        else if (!made->ReadFromXML(std::move(tree)))
+            SetReadFailure("_rels/.rels has no relationships root");
+        else
+            relationships = true;
+        m_pRelationships = std::move(made);
+    }
+    SetupNextImageNumber();
+    return contentTypes && relationships;
+}
+
+RefPtr<XMLDocument> OpenXMLDocument::GetXMLDocumentFromZippedFileEx(
+    const String* startFolder, const String* partName) const
+{
+    if (!m_pZipFile || !partName)
+        return nullptr;
+    ZippedFile* entry = m_pZipFile->FindZippedFileEx(startFolder, partName);
+    if (!entry)
+        return nullptr;
+    RefPtr<Data> bytes = ZipHelper::Decompress(entry);
+    if (!bytes)
+        return nullptr;
+    Ref<XMLParserOptions> options = XMLParserOptions::Create();
+    options->m_bDefaultPreserveSpaces = m_bPreserveWhitespace;
+    // A part cut short must not be written back as if it were whole.
+    options->m_bStrict = true;
+    return XMLHelper::ParseXMLData(bytes->Bytes(), bytes->Length(), *options);
+}
+
+XMLDocument* OpenXMLDocument::GetLazyPart(RefPtr<XMLDocument>& tree, bool& tried, ContentTypePart* part)
+{
+    if (!tree && !tried && part) {
+        tried = true;
+        tree = GetXMLDocumentFromZippedFile(part->GetPath());
+    }
+    return tree.get();
+}
+
+XMLDocument* OpenXMLDocument::GetAppDocPropsXMLDocument()
+{
+    return GetLazyPart(
+        m_pAppDocPropsXMLDocument, m_bTriedApp, m_pContentTypes ? m_pContentTypes->GetDocPropsApps() : nullptr);
+}
+
+XMLDocument* OpenXMLDocument::GetCoreDocPropsXMLDocument()
+{
+    return GetLazyPart(
+        m_pCoreDocPropsXMLDocument, m_bTriedCore, m_pContentTypes ? m_pContentTypes->GetDocPropsCore() : nullptr);
+}
+
+XMLDocument* OpenXMLDocument::GetStylesXMLDocument()
+{
+    if (!m_bHasStyles)
+        return nullptr;
+    return GetLazyPart(m_pStylesXMLDocument, m_bTriedStyles, m_pContentTypes ? m_pContentTypes->GetStyles() : nullptr);
+}
+
+double OpenXMLDocument::GetAppVersion()
+{
+    return OpenXMLHelper::GetAppVersion(GetAppDocPropsXMLDocument());
+}
+
+bool OpenXMLDocument::ReadThemesFromZipFile()
+{
+    if (m_bThemesRead)
+        return true;
+    if (!m_pContentTypes)
+        return false;
+    m_bThemesRead = true;
+    for (uint32_t i = 0, count = m_pContentTypes->GetThemePartCount(); i < count; ++i) {
+        ContentTypePart* part = m_pContentTypes->GetThemePart(i);
+        RefPtr<XMLDocument> tree = GetXMLDocumentFromZippedFile(part->GetPath());
+        // A theme named but missing is left out, and copied as it stands
+        // when it is there but unreadable.
+        if (!tree)
+            continue;
+        RefPtr<Relationships> relationships = ReadPartRelationships(part->GetPath());
+        m_pThemes.push_back({ Ref<ContentTypePart>(*part), std::move(tree), std::move(relationships) });
+    }
+    return true;
+}
+
+uint32_t OpenXMLDocument::GetThemeCount()
+{
+    ReadThemesFromZipFile();
+    return static_cast<uint32_t>(m_pThemes.size());
+}
+
+RefPtr<XMLDocument> OpenXMLDocument::GetThemeXMLDocument_(uint32_t index)
+{
+    return index < GetThemeCount() ? m_pThemes[index].tree : nullptr;
+}
+
+RefPtr<ContentTypePart> OpenXMLDocument::GetThemeContentTypePart_(uint32_t index)
+{
+    return index < GetThemeCount() ? RefPtr<ContentTypePart>(m_pThemes[index].part) : nullptr;
+}
+
+RefPtr<Relationships> OpenXMLDocument::GetThemeRelationships_(uint32_t index)
+{
+    return index < GetThemeCount() ? m_pThemes[index].relationships : nullptr;
+}
+
+// Content types and relationships ----------------------------------------------
+
+RefPtr<ContentTypes> OpenXMLDocument::CreateContentTypes()
+{
+    return ContentTypes::Create(this);
+}
+
+bool OpenXMLDocument::PossiblyRetainContentTypePart(ContentTypePart* part, ContentTypes& contentTypes)
+{
+    return RetainPackagePart(part, contentTypes);
+}
+
+bool OpenXMLDocument::RetainPackagePart(ContentTypePart* part, ContentTypes& contentTypes)
+{
+    if (!part)
+        return false;
+    String* type = part->GetContentType();
+    if (SameText(type, OpenXMLContentTypes::kSpreadsheetStyles))
+        contentTypes.SetStyles(part);
+    else if (SameText(type, OpenXMLContentTypes::kExtendedProperties))
+        contentTypes.SetDocPropsApps(part);
+    else if (SameText(type, OpenXMLContentTypes::kCoreProperties))
+        contentTypes.SetDocPropsCore(part);
+    else if (SameText(type, OpenXMLContentTypes::kTheme) || SameText(type, OpenXMLContentTypes::kThemeOverride))
+        contentTypes.AddThemePart(Ref<ContentTypePart>(*part));
+    else
+        return false;
+    return true;
+}
+
+Ref<Relationships> OpenXMLDocument::CreateRelationships()
+{
+    return Relationships::Create();
+}
+
+void OpenXMLDocument::CreateTheme(uint32_t) { }
+
+RefPtr<String> OpenXMLDocument::RelsNameForPart(const String* partName)
+{
+    if (!partName)
+        return nullptr;
+    std::u16string_view path = OpenXMLHelper::WithoutLeadingSlash(partName->View());
+    if (path.empty() || path.back() == u'/')
+        return nullptr;
+    size_t slash = path.rfind(u'/');
+    std::u16string result;
+    if (slash != std::u16string_view::npos)
+        result.append(path.substr(0, slash + 1));
+    result.append(u"_rels/");
+    result.append(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
+    result.append(u".rels");
+    return String::Create(std::move(result));
+}
+
+RefPtr<String> OpenXMLDocument::ResolveTarget(const String* sourcePart, const Relationship& relationship)
+{
+    String* target = relationship.GetTarget();
+    if (!target || target->IsEmpty() || relationship.IsExternal())
+        return nullptr;
+    std::u16string_view text = target->View();
+    // A URI with a scheme ("http:", "file:") names nothing in the package.
+    size_t colon = text.find(u':');
+    if (colon != std::u16string_view::npos && text.find(u'/') > colon)
+        return nullptr;
+    std::vector<std::u16string_view> segments;
+    if (text.front() != u'/' && sourcePart) {
+        std::u16string_view source = OpenXMLHelper::WithoutLeadingSlash(sourcePart->View());
+        size_t slash = source.rfind(u'/');
+        std::u16string_view folder
+            = slash == std::u16string_view::npos ? std::u16string_view() : source.substr(0, slash);
+        while (!folder.empty()) {
+            size_t next = folder.find(u'/');
+            segments.push_back(folder.substr(0, next));
+            folder = next == std::u16string_view::npos ? std::u16string_view() : folder.substr(next + 1);
+        }
+    }
+    std::u16string_view rest = OpenXMLHelper::WithoutLeadingSlash(text);
+    while (!rest.empty()) {
+        size_t next = rest.find(u'/');
+        std::u16string_view segment = rest.substr(0, next);
+        rest = next == std::u16string_view::npos ? std::u16string_view() : rest.substr(next + 1);
+        if (segment.empty() || segment == u".")
+            continue;
+        if (segment == u"..") {
+            if (segments.empty())
+                return nullptr;
+            segments.pop_back();
+            continue;
+        }
+        segments.push_back(segment);
+    }
+    if (segments.empty())
+        return nullptr;
+    std::u16string result;
+    for (std::u16string_view segment : segments) {
+        if (!result.empty())
+            result.push_back(u'/');
+        result.append(segment);
+    }
+    return String::Create(std::move(result));
+}
+
+RefPtr<Relationships> OpenXMLDocument::ReadPartRelationships(const String* partName) const
+{
+    RefPtr<String> relsName = RelsNameForPart(partName);
+    if (!relsName || !m_pZipFile)
+        return nullptr;
+    if (!m_pZipFile->FindZippedFile(relsName.get()))
+        return nullptr;
+    RefPtr<XMLDocument> tree = GetXMLDocumentFromZippedFile(relsName.get());
+    if (!tree)
+        return nullptr;
+    Ref<Relationships> relationships = Relationships::Create();
+    if (!relationships->ReadFromXML(std::move(tree)))
+        return nullptr;
+    return relationships;
+}
+
+// Writing -----------------------------------------------------------------------
+
+RefPtr<Data> OpenXMLDocument::SaveToData()
+{
+    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(kSaveStreamCapacity);
+    if (!SaveToStream(*stream))
+        return nullptr;
+    RefPtr<MutableData> bytes = stream->TakeData();
+    if (!bytes)
+        return Data::Create();
+    return bytes;
+}
+
+bool OpenXMLDocument::SaveToStream(BaseBinaryOutputStream& stream)
+{
+    RefPtr<MutableArray> files = GetSaveZipFiles();
+    if (!files)
+        return false;
+    return ZipHelper::WriteZipFileToStream(&stream, files.get());
+}
+
+bool OpenXMLDocument::SaveToFile(const String* path)
+{
+    RefPtr<MutableArray> files = GetSaveZipFiles();
+    if (!files)
+        return false;
+    return ZipHelper::WriteZipFile(path, files.get());
+}
+
+RefPtr<MutableArray> OpenXMLDocument::GetSaveZipFiles()
+{
+    Ref<MutableArray> files = MutableArray::Create();
+    if (!AddContentTypesZipFile(files) || !AddRelationshipsZipFile(files) || !AddAppDocPropsZipFile(files)
+        || !AddCoreDocPropsZipFile(files) || !AddStylesZipFile(files) || !AddThemesZipFile(files)
+        || !AddFormatZipFiles(files) || !AddAdditionalZipFiles(files))
+        return nullptr;
+    return files;
+}
+
+bool OpenXMLDocument::AddFormatZipFiles(MutableArray&)
+{
+    return true;
+}
+
+bool OpenXMLDocument::ReadFormatParts()
+{
+    return true;
+}
+
+bool OpenXMLDocument::ReadMainPart()
+{
+    Relationship* main = nullptr;
+    for (uint32_t i = 0, count = m_pRelationships ? m_pRelationships->GetCount() : 0; i < count && !main; ++i) {
+        Relationship* relationship = m_pRelationships->GetRelationshipAt(i);
+        String* type = relationship->GetType();
+        if (type
+            && (type->View() == OpenXMLRelationshipTypes::kOfficeDocument
+                || type->View() == OpenXMLRelationshipTypes::kOfficeDocumentStrict))
+            main = relationship;
+    }
+    RefPtr<String> name = main ? ResolveTarget(nullptr, *main) : nullptr;
+    ZippedFile* entry = name ? m_pZipFile->FindZippedFile(name.get()) : nullptr;
+    if (!entry) {
+        SetReadFailure("no main part");
+        return false;
+    }
+    m_pMainPartXMLDocument = GetXMLDocumentFromZippedFile(entry->GetFilePath());
+    if (!m_pMainPartXMLDocument) {
+        SetReadFailure("the main part is not readable XML");
+        return false;
+    }
+    m_psMainPartName = entry->GetFilePath();
+    RefPtr<String> relsName = RelsNameForPart(m_psMainPartName.get());
+    if (m_pZipFile->FindZippedFile(relsName.get())) {
+        m_pMainPartRelationships = ReadPartRelationships(m_psMainPartName.get());
+        if (!m_pMainPartRelationships) {
+            SetReadFailure("the main part's relationships are not readable");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool OpenXMLDocument::AddMainPartZipFiles(MutableArray& files)
+{
+    if (!DoAddZipFile(m_psMainPartName.get(), m_pMainPartXMLDocument.get(), files))
+        return false;
+    if (!m_pMainPartRelationships || !m_pMainPartRelationships->GetXMLDocument())
+        return true;
+    RefPtr<String> relsName = RelsNameForPart(m_psMainPartName.get());
+    return DoAddZipFile(relsName.get(), m_pMainPartRelationships->GetXMLDocument(), files);
+}
+
+bool OpenXMLDocument::AddContentTypesZipFile(MutableArray& files)
+{
+    return DoAddZipFile(
+        KSTR("[Content_Types].xml"), m_pContentTypes ? m_pContentTypes->GetXMLDocument() : nullptr, files);
+}
+
+bool OpenXMLDocument::AddRelationshipsZipFile(MutableArray& files)
+{
+    return DoAddZipFile(KSTR("_rels/.rels"), m_pRelationships ? m_pRelationships->GetXMLDocument() : nullptr, files);
+}
+
+bool OpenXMLDocument::AddAppDocPropsZipFile(MutableArray& files)
+{
+    XMLDocument* tree = GetAppDocPropsXMLDocument();
+    return !tree || DoAddZipFile(m_pContentTypes->GetDocPropsApps()->GetPath(), tree, files);
+}
+
+bool OpenXMLDocument::AddCoreDocPropsZipFile(MutableArray& files)
+{
+    XMLDocument* tree = GetCoreDocPropsXMLDocument();
+    return !tree || DoAddZipFile(m_pContentTypes->GetDocPropsCore()->GetPath(), tree, files);
+}
+
+bool OpenXMLDocument::AddStylesZipFile(MutableArray& files)
+{
+    XMLDocument* tree = GetStylesXMLDocument();
+    return !tree || DoAddZipFile(DetermineStylesPartName(), tree, files);
+}
+
+bool OpenXMLDocument::AddThemesZipFile(MutableArray& files)
+{
+    ReadThemesFromZipFile();
+    for (const Theme& theme : m_pThemes) {
+        if (!DoAddZipFile(theme.part->GetPath(), theme.tree.get(), files))
+            return false;
+        if (theme.relationships && theme.relationships->GetXMLDocument()) {
+            RefPtr<String> relsName = RelsNameForPart(theme.part->GetPath());
+            if (!DoAddZipFile(relsName.get(), theme.relationships->GetXMLDocument(), files))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool OpenXMLDocument::AddAdditionalZipFiles(MutableArray& files)
+{
+    if (!m_pZipFile)
+        return true;
+    for (uint32_t i = 0, count = m_pZipFile->GetCount(); i < count; ++i) {
+        ZippedFile* entry = m_pZipFile->GetZippedFileAt(i);
+        if (ZipFile::FindZippedFile(entry->GetFilePath(), &files))
+            continue;
+        if (!DoAddZippedFileFromZippedFile(*entry, files))
+            return false;
+    }
+    return true;
+}
+
+bool OpenXMLDocument::DoAddZipFile(const String* partName, XMLDocument* tree, MutableArray& files)
+{
+    if (!tree)
+        return true;
+    if (!partName)
+        return false;
+    // A part the archive holds keeps the spelling of its entry.
+    ZippedFile* source = m_pZipFile ? m_pZipFile->FindZippedFile(partName) : nullptr;
+    RefPtr<String> name = source ? RefPtr<String>(source->GetFilePath()) : ZipHelper::StandardizeZipPath(partName);
+    // The same part twice (a theme named twice) is written once.
+    if (ZipFile::FindZippedFile(name.get(), &files))
+        return true;
+    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(kSaveStreamCapacity);
+    if (!tree->WriteToStream(*stream, 2))
+        return false;
+    uint32_t length = 0;
+    const uint8_t* bytes = stream->GetBytes(&length);
+    return DoAddZippedFile(name.get(), std::span<const uint8_t>(bytes, length), files, true);
+}
+
+bool OpenXMLDocument::DoAddZippedFile(
+    const String* partName, std::span<const uint8_t> bytes, MutableArray& files, bool compress)
+{
+    RefPtr<ZippedFile> entry = ZipHelper::CreateZippedFile(partName, bytes, compress);
+    if (!entry)
+        return false;
+    files.Add(RefPtr<Object>(std::move(entry)));
+    return true;
+}
+
+bool OpenXMLDocument::DoAddZippedFileFromZippedFile(const ZippedFile& entry, MutableArray& files)
+{
+    const ZipLocalFileHeader& header = *entry.GetLocalFileHeader();
+    uint16_t method = header.m_wCompressionMethod;
+    RefPtr<ZippedFile> copy;
+    if (method == kZipMethodStored || method == kZipMethodDeflated) {
+        // An empty entry (a folder) gives an empty buffer, not a failure.
+        RefPtr<Data> bytes = ZipHelper::ExtractZippedFile(&entry);
+        if (!bytes)
+            return false;
+        copy = ZipHelper::CreateZippedFile(entry.GetFilePath(), bytes->Span(), method == kZipMethodDeflated);
+        if (!copy)
+            return false;
+    } else {
+        // A method this system cannot inflate is not a reason to lose the
+        // entry, nor the save: its stored bytes go out as they came in.
+        Ref<ZipLocalFileHeader> raw = ZipLocalFileHeader::Create();
+        raw->m_wVersion = header.m_wVersion;
+        raw->m_wFlags = header.m_wFlags;
+        raw->m_wCompressionMethod = header.m_wCompressionMethod;
+        raw->m_dwCRC32 = header.m_dwCRC32;
+        raw->m_ulUncompressedSize = header.m_ulUncompressedSize;
+        raw->m_wFlags &= static_cast<uint16_t>(~kZipFlagDataDescriptor);
+        raw->m_wModTime = raw->m_wModDate = 0;
+        raw->m_ulCompressedSize = entry.GetCompressedSize();
+        Ref<ZipFileData> data(*entry.GetFileData());
+        copy = ZippedFile::Create(std::move(raw), std::move(data), nullptr);
+        copy->SetFilePath(entry.GetFilePath());
+    }
+    // The name keeps the bytes it was read with.
+    ZipLocalFileHeader* written = copy->GetLocalFileHeader();
+    written->m_szFileName = header.m_szFileName;
+    written->m_usFileNameLength = header.m_usFileNameLength;
+    written->m_wFlags = static_cast<uint16_t>((written->m_wFlags & ~kZipFlagUTF8) | (header.m_wFlags & kZipFlagUTF8));
+    files.Add(RefPtr<Object>(std::move(copy)));
+    return true;
+}
+
+String* OpenXMLDocument::DetermineStylesPartName() const
+{
+    return m_pContentTypes ? m_pContentTypes->GetStylesPartName() : nullptr;
+}
+
+// Numbers ------------------------------------------------------------------------
+
+void OpenXMLDocument::SetupNextImageNumber()
+{
+    if (!m_pZipFile)
+        return;
+    for (uint32_t i = 0, count = m_pZipFile->GetCount(); i < count; ++i) {
+        std::u16string_view path = m_pZipFile->GetZippedFileAt(i)->GetFilePath()->View();
+        size_t slash = path.rfind(u'/');
+        if (slash == std::u16string_view::npos)
+            continue;
+        std::u16string_view file = path.substr(slash + 1);
+        if (file.size() < 3 || !Unicode::EqualsIgnoringCase(file.substr(0, 3), u"img"))
+            continue;
+        uint64_t number = 0;
+        for (size_t j = 3; j < file.size() && file[j] >= u'0' && file[j] <= u'9'; ++j)
+            number = std::min<uint64_t>(number * 10 + (file[j] - u'0'), UINT32_MAX);
+        if (number >= m_uiDrawingNumber_)
+            m_uiDrawingNumber_ = static_cast<uint32_t>(std::min<uint64_t>(number + 1, UINT32_MAX));
+    }
+}
+
+uint32_t OpenXMLDocument::GetNextDrawingNumber_()
+{
+    uint32_t number = m_uiDrawingNumber_;
+    if (m_uiDrawingNumber_ < UINT32_MAX)
+        ++m_uiDrawingNumber_;
+    return number;
+}
+
+void OpenXMLDocument::UpdateNextDrawingNumber_(uint32_t n)
+{
+    if (n >= m_uiDrawingNumber_)
+        m_uiDrawingNumber_ = static_cast<uint32_t>(std::min<uint64_t>(uint64_t { n } + 2, UINT32_MAX));
+}
+
+Ref<String> OpenXMLDocument::GetNextDrawingNumberAsString_()
+{
+    return String::Create(u"_x0000_s_" + Unicode::DecodeUTF8Lossy(std::to_string(GetNextDrawingNumber_())));
+}
+
+RefPtr<String> OpenXMLDocument::GetNextMediaPartName(const String* format)
+{
+    auto taken = [&](const String* name) {
+        return (m_pZipFile && m_pZipFile->FindZippedFile(name))
+            || (m_pContentTypes && m_pContentTypes->FindPartByName(name));
+    };
+    // The counter first; once it has reached its end (or its name is in
+    // use), the lowest free number, so a new picture never overwrites one.
+    uint32_t number = GetNextDrawingNumber_();
+    RefPtr<String> candidate = Relationships::FormatNumbered(format, number);
+    if (!candidate || !taken(candidate.get()))
+        return candidate;
+    uint64_t limit = (m_pZipFile ? m_pZipFile->GetCount() : 0)
+        + (m_pContentTypes ? m_pContentTypes->GetOverrideCount() + m_pContentTypes->GetThemePartCount() + 3 : 0) + 1;
+    for (uint64_t n = 1; n <= limit + 1 && n <= UINT32_MAX; ++n) {
+        candidate = Relationships::FormatNumbered(format, static_cast<uint32_t>(n));
+        if (!taken(candidate.get()))
+            return candidate;
+    }
+    return nullptr;
+}
+
+} // namespace kelmo

@@ -1,0 +1,197 @@
+#pragma once
+
+// One OOXML package (DOCX, XLSX or PPTX) in memory: the archive that was
+// read, its content types, its package relationships, the document
+// properties, the styles part, the themes and, for a protected source, the
+// compound file it came in. Parts the package (or a format) parses are kept
+// as XML trees and written back from them; every other entry is written back
+// with its own bytes: re-deflated when it was deflated, stored when stored,
+// and copied as it stands when it uses another method.
+//
+// Part names are compared without regard to case after a leading "/" is
+// removed. A relationship whose target is external, absolute outside the
+// package, or climbs out of it with ".." never names a part that is opened.
+//
+// The base reads and writes any package; DOCXDocument, XLSXDocument and
+// PPTXDocument add the parts of their format.
+
+#include "Engine/Base/XML/XMLDocument.h"
+#include "Engine/Base/Zip/ZipFile.h"
+#include "Engine/OpenXML/ContentTypes.h"
+#include "Engine/OpenXML/Relationships.h"
+#include "Platform/Foundation/Array.h"
+#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace kelmo {
+
+class BaseBinaryInputStream;
+class BaseBinaryOutputStream;
+class CompoundFile;
+
+class OpenXMLDocument : public Object {
+public:
+    ~OpenXMLDocument() override;
+
+    // Reading. False with GetReadFailure saying why when there is no
+    // archive, no readable "[Content_Types].xml", or a part the format needs
+    // cannot be read.
+    bool ReadFromData(const Ref<Data>& data);
+    bool ReadFromStream(BaseBinaryInputStream& stream);
+    bool ReadFromFile(const String* path);
+    virtual bool DoReadFromStream(BaseBinaryInputStream& stream);
+    virtual bool DoReadFromFile(const String* path);
+    // A static text, null after a successful read.
+    const char* GetReadFailure() const noexcept { return m_pszReadFailure; }
+
+    // Whitespace-only text of every part read is kept (and written back).
+    bool GetPreserveWhitespace() const noexcept { return m_bPreserveWhitespace; }
+    void SetPreserveWhitespace(bool flag) noexcept { m_bPreserveWhitespace = flag; }
+
+    // A part parsed from the archive, owned by the caller; null when there
+    // is no such entry, it cannot be decompressed, or it is not well formed.
+    // UTF-8, or UTF-16 with a byte order mark.
+    RefPtr<XMLDocument> GetXMLDocumentFromZippedFileEx(const String* startFolder, const String* partName) const;
+    RefPtr<XMLDocument> GetXMLDocumentFromZippedFile(const String* partName) const
+    {
+        return GetXMLDocumentFromZippedFileEx(nullptr, partName);
+    }
+
+    // Parsed on first use and kept; borrowed; null when there is none.
+    XMLDocument* GetAppDocPropsXMLDocument();
+    XMLDocument* GetCoreDocPropsXMLDocument();
+    XMLDocument* GetStylesXMLDocument();
+    // The number in "AppVersion" of the extended properties; 0 without one.
+    double GetAppVersion();
+
+    // Themes, in the order of their content-type entries, each with its
+    // relationships (null when it has none). Read on first use.
+    bool ReadThemesFromZipFile();
+    uint32_t GetThemeCount();
+    RefPtr<XMLDocument> GetThemeXMLDocument_(uint32_t index);
+    RefPtr<ContentTypePart> GetThemeContentTypePart_(uint32_t index);
+    RefPtr<Relationships> GetThemeRelationships_(uint32_t index);
+
+    // Writing. Null or false, with nothing written, when any part cannot be
+    // serialised or any entry read cannot be copied.
+    RefPtr<Data> SaveToData();
+    bool SaveToStream(BaseBinaryOutputStream& stream);
+    bool SaveToFile(const String* path);
+    // The entries to write, in order; null when one cannot be made.
+    virtual RefPtr<MutableArray> GetSaveZipFiles();
+    bool AddContentTypesZipFile(MutableArray& files);
+    bool AddRelationshipsZipFile(MutableArray& files);
+    bool AddAppDocPropsZipFile(MutableArray& files);
+    bool AddCoreDocPropsZipFile(MutableArray& files);
+    bool AddStylesZipFile(MutableArray& files);
+    bool AddThemesZipFile(MutableArray& files);
+    // Every entry read that the list does not hold yet, in archive order.
+    bool AddAdditionalZipFiles(MutableArray& files);
+    // A tree (null adds nothing) or bytes as a new entry; name without "/".
+    bool DoAddZipFile(const String* partName, XMLDocument* tree, MutableArray& files);
+    bool DoAddZippedFile(const String* partName, std::span<const uint8_t> bytes, MutableArray& files, bool compress);
+    bool DoAddZippedFileFromZippedFile(const ZippedFile& entry, MutableArray& files);
+    String* DetermineStylesPartName() const;
+
+    // The next free number for pictures and drawings.
+    void SetupNextImageNumber();
+    uint32_t PeekNextDrawingNumber() const noexcept { return m_uiDrawingNumber_; }
+    // Answers the counter and moves it on (it stays at its largest value
+    // rather than wrap).
+    uint32_t GetNextDrawingNumber_();
+    // n at or above the counter sets it to n + 2 (saturating).
+    void UpdateNextDrawingNumber_(uint32_t n);
+    Ref<String> GetNextDrawingNumberAsString_();
+    // format ("word/media/img%d.png") with the next drawing number for which
+    // no entry or part of that name exists; null when none is free.
+    RefPtr<String> GetNextMediaPartName(const String* format);
+
+    // What a format supplies.
+    virtual RefPtr<ContentTypes> CreateContentTypes();
+    // Offered every Override entry; true when the entry was kept.
+    virtual bool PossiblyRetainContentTypePart(ContentTypePart* part, ContentTypes& contentTypes);
+    // The base's choice: styles, properties and theme parts.
+    static bool RetainPackagePart(ContentTypePart* part, ContentTypes& contentTypes);
+    virtual Ref<Relationships> CreateRelationships();
+    virtual void CreateTheme(uint32_t index);
+
+    // The main part's archive name, tree and relationships, once read.
+    String* GetMainPartName() const noexcept { return m_psMainPartName.get(); }
+    XMLDocument* GetMainPartXMLDocument() const noexcept { return m_pMainPartXMLDocument.get(); }
+    Relationships* GetMainPartRelationships() const noexcept { return m_pMainPartRelationships.get(); }
+
+    ZipFile* GetZipFile() const noexcept { return m_pZipFile.get(); }
+    ContentTypes* GetContentTypes() const noexcept { return m_pContentTypes.get(); }
+    Relationships* GetRelationships() const noexcept { return m_pRelationships.get(); }
+    CompoundFile* GetCompoundFile() const noexcept { return m_pCompoundFile.get(); }
+    void SetCompoundFile(RefPtr<CompoundFile> file);
+
+    // Relationship parts and targets.
+    // "dir/_rels/name.rels" for "dir/name" (leading "/" dropped); null for
+    // null or a name ending in "/".
+    static RefPtr<String> RelsNameForPart(const String* partName);
+    // The part a relationship of sourcePart (null: the package) names, as an
+    // archive path without a leading "/"; null when the target is external,
+    // a URI, or climbs above the package root with "..".
+    static RefPtr<String> ResolveTarget(const String* sourcePart, const Relationship& relationship);
+    // The relationships of a part, parsed; an empty set (no tree) when the
+    // part has none; null when its relationships part is not readable.
+    RefPtr<Relationships> ReadPartRelationships(const String* partName) const;
+
+protected:
+    OpenXMLDocument();
+
+    // Reads what the format needs once the package's own parts are in;
+    // the base needs nothing more.
+    virtual bool ReadFormatParts();
+    // The main part, named by the package's officeDocument relationship:
+    // parsed with its relationships. False (with the read failure set) when
+    // there is none or it is not readable.
+    bool ReadMainPart();
+    // Writes the main part and its relationships from their trees.
+    bool AddMainPartZipFiles(MutableArray& files);
+
+    // The parts of the format, after the base's and before every other
+    // entry; nothing in the base.
+    virtual bool AddFormatZipFiles(MutableArray& files);
+    // The format's styles part, when it has one, kept as a tree.
+    void SetHasStyles(bool flag) noexcept { m_bHasStyles = flag; }
+    void SetReadFailure(const char* failure) noexcept { m_pszReadFailure = failure; }
+    // The package read, once the archive is there.
+    bool ReadPackageParts();
+
+private:
+    struct Theme {
+        Ref<ContentTypePart> part;
+        RefPtr<XMLDocument> tree;
+        RefPtr<Relationships> relationships;
+    };
+
+    XMLDocument* GetLazyPart(RefPtr<XMLDocument>& tree, bool& tried, ContentTypePart* part);
+
+    uint32_t m_uiDrawingNumber_ = 1;
+    bool m_bPreserveWhitespace = false;
+    RefPtr<CompoundFile> m_pCompoundFile;
+    RefPtr<ZipFile> m_pZipFile;
+    RefPtr<ContentTypes> m_pContentTypes;
+    RefPtr<Relationships> m_pRelationships;
+    RefPtr<XMLDocument> m_pAppDocPropsXMLDocument;
+    RefPtr<XMLDocument> m_pCoreDocPropsXMLDocument;
+    RefPtr<XMLDocument> m_pStylesXMLDocument;
+    bool m_bHasStyles = false;
+    bool m_bTriedApp = false;
+    bool m_bTriedCore = false;
+    bool m_bTriedStyles = false;
+    bool m_bThemesRead = false;
+    std::vector<Theme> m_pThemes;
+    RefPtr<String> m_psMainPartName;
+    RefPtr<XMLDocument> m_pMainPartXMLDocument;
+    RefPtr<Relationships> m_pMainPartRelationships;
+    const char* m_pszReadFailure = nullptr;
+};
+
+} // namespace kelmo

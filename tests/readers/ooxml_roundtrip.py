@@ -1,0 +1,277 @@
+"""Run by ooxml_roundtrip.sh, which says what this checks and skips when a
+reader or the corpus is missing."""
+
+import io, os, re, subprocess, sys, tempfile, zipfile
+from lxml import etree
+import corpus_manifest
+
+kelmo = os.environ["KELMO"]
+corpus = corpus_manifest.corpus_dir()
+tmp = tempfile.mkdtemp(prefix="kelmo-ooxml-")
+failures = []
+counts = {"plain": 0, "identical": 0, "c14n": 0, "copied": 0, "refused": 0, "protected": 0, "dumped": 0, "doctype": 0}
+
+CT_NS = "{http://schemas.openxmlformats.org/package/2006/content-types}"
+REL_NS = "{http://schemas.openxmlformats.org/package/2006/relationships}"
+A_NS = "{http://schemas.openxmlformats.org/drawingml/2006/main}"
+DECL = re.compile(rb"^(\xef\xbb\xbf)?\s*<\?xml[^>]*\?>\s*")
+
+try:
+    import docx
+except ImportError:
+    docx = None
+try:
+    import openpyxl
+except ImportError:
+    openpyxl = None
+
+
+try:
+    import msoffcrypto, olefile
+except ImportError:
+    msoffcrypto = None
+
+
+def decrypts(path, password):
+    try:
+        office = msoffcrypto.OfficeFile(open(path, "rb"))
+        office.load_key(password=password, verify_password=False)
+        plain = io.BytesIO()
+        office.decrypt(plain)
+        return plain.getvalue()
+    except Exception:
+        return None
+
+
+def encryption_parameters(path):
+    """Scheme, cipher, key bits, hash, salt size and spin count, as the
+    EncryptionInfo stream gives them (Standard: its header and verifier
+    sizes; Agile: the key data and password key attributes)."""
+    if not msoffcrypto:
+        return None
+    info = olefile.OleFileIO(path).openstream("EncryptionInfo").read()
+    if info[:4] == b"\x04\x00\x04\x00":
+        root = etree.fromstring(info[8:])
+        ns = "{http://schemas.microsoft.com/office/2006/encryption}"
+        keys = ("saltSize", "blockSize", "keyBits", "hashSize", "cipherAlgorithm", "cipherChaining", "hashAlgorithm", "spinCount")
+        found = [root.find(ns + "keyData")] + list(root.iter("{http://schemas.microsoft.com/office/2006/keyEncryptor/password}encryptedKey"))
+        return ("Agile", [tuple(e.get(k) for k in keys) for e in found if e is not None])
+    header_size = int.from_bytes(info[8:12], "little")
+    return ("Standard", info[:12 + header_size][:36], int.from_bytes(info[12 + header_size:16 + header_size], "little"))
+
+
+def run(args, password=None):
+    env = dict(os.environ)
+    env.pop("KELMO_PASSWORD", None)
+    if password is not None:
+        env["KELMO_PASSWORD"] = password
+    return subprocess.run([kelmo] + args, env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
+
+
+def fail(path, why):
+    failures.append("%s: %s" % (path, why))
+
+
+def parse(data):
+    try:
+        if data[:2] in (b"\xff\xfe", b"\xfe\xff"):
+            data = data.decode("utf-16").encode("utf-8")
+            data = re.sub(rb'encoding="[^"]*"', b'encoding="UTF-8"', data, count=1)
+        return etree.fromstring(data, etree.XMLParser(resolve_entities=False, huge_tree=True))
+    except Exception:
+        return None
+
+
+def c14n(root):
+    try:
+        return etree.tostring(root, method="c14n", with_comments=False)
+    except etree.C14NError:
+        pass
+    try:
+        # C14N 1.0 refuses relative namespace URIs; C14N 2.0 takes them.
+        return etree.canonicalize(etree.tostring(root).decode(), with_comments=False).encode()
+    except Exception:
+        # Entities a document type declares and the tree still refers to.
+        return etree.tostring(root)
+
+
+def in_archive_order(z):
+    """Entries as they stand in the archive (the central directory may list
+    them in another order)."""
+    return sorted(z.infolist(), key=lambda info: info.header_offset)
+
+
+def expected_dump(path):
+    """What "kelmo dump FILE parts" must print, from zipfile and lxml."""
+    z = zipfile.ZipFile(path)
+    names = [i.filename for i in in_archive_order(z)]
+    types = parse(z.read("[Content_Types].xml"))
+    overrides, defaults = {}, {}
+    for child in types:
+        if child.tag == CT_NS + "Override" and child.get("PartName") is not None:
+            overrides.setdefault(child.get("PartName").lstrip("/").lower(), child.get("ContentType"))
+        elif child.tag == CT_NS + "Default" and child.get("Extension") is not None:
+            defaults.setdefault(child.get("Extension").lower(), child.get("ContentType"))
+    lines = []
+    for info in in_archive_order(z):
+        name = info.filename
+        file = name.rsplit("/", 1)[-1]
+        ext = file.rsplit(".", 1)[1].lower() if "." in file else ""
+        ctype = overrides.get(name.lower(), defaults.get(ext) if ext else None)
+        lines.append("part\t%s\t%s\t%d" % (name, ctype if ctype is not None else "-", info.file_size))
+    for name in names:
+        m = re.fullmatch(r"(.*?)_rels/([^/]*)\.rels", name)
+        if not m:
+            continue
+        source = (m.group(1) + m.group(2)) or "/"
+        root = parse(z.read(name))
+        if root is None or root.tag != REL_NS + "Relationships":
+            lines.append("rel\t%s\t!unreadable" % source)
+            continue
+        for rel in root:
+            if rel.tag != REL_NS + "Relationship":
+                continue
+            line = "rel\t%s\t%s\t%s\t%s" % tuple([source] + [rel.get(a) if rel.get(a) is not None else "-" for a in ("Id", "Type", "Target")])
+            if rel.get("TargetMode") == "External":
+                line += "\tExternal"
+            lines.append(line)
+    return lines
+
+
+def texts(path, kind):
+    """What an independent reader sees: None when it cannot read the file."""
+    try:
+        if kind == "docx" and docx:
+            return [p.text for p in docx.Document(path).paragraphs]
+        if kind == "xlsx" and openpyxl:
+            book = openpyxl.load_workbook(path, read_only=True)
+            result = [(sheet.title, [tuple(c.value for c in row) for row in sheet.iter_rows()]) if hasattr(sheet, "iter_rows") else (sheet.title,)
+                      for sheet in book.worksheets]
+            book.close()
+            return result
+        if kind == "pptx":
+            z = zipfile.ZipFile(path)
+            slides = sorted(n for n in z.namelist() if re.fullmatch(r"ppt/slides/slide\d+\.xml", n))
+            return [[t.text for t in parse(z.read(n)).iter(A_NS + "t")] for n in slides]
+    except Exception:
+        return None
+    return None
+
+
+def check_round_trip(rel, source, out, kind):
+    try:
+        zin, zout = zipfile.ZipFile(source), zipfile.ZipFile(out)
+        bad = zout.testzip()
+    except Exception as e:
+        return fail(rel, "zipfile refuses the output: %s" % e)
+    if bad is not None:
+        return fail(rel, "zipfile.testzip fails on %s" % bad)
+    src = [i.filename for i in in_archive_order(zin)]
+    dst = [i.filename for i in in_archive_order(zout)]
+    if sorted(src) != sorted(dst):
+        return fail(rel, "entries differ: %s" % sorted(set(src) ^ set(dst)))
+    if dst[0] != "[Content_Types].xml" or ("_rels/.rels" in src and dst[1] != "_rels/.rels"):
+        fail(rel, "content types and package relationships are not first: %s" % dst[:2])
+    # Written trees come first; the entries copied after them keep source order.
+    order = [src.index(n) for n in dst]
+    k = len(order)
+    while k > 0 and (k == len(order) or order[k - 1] < order[k]):
+        k -= 1
+    if any(not re.search(r"\.(xml|rels)$", n) for n in dst[:k]):
+        fail(rel, "entries out of source order: %s" % dst)
+    for name in src:
+        a, b = zin.read(name), zout.read(name)
+        if a == b:
+            counts["copied" if name not in dst[:k] else "identical"] += 1
+            continue
+        ra, rb = parse(a), parse(b)
+        if b"<!DOCTYPE" in a[:4096] and rb is not None:
+            # The reader drops document type declarations (and the entities
+            # they define), so only well-formedness can be asked.
+            counts["doctype"] += 1
+        elif ra is None or rb is None:
+            fail(rel, "%s changed and is not XML on both sides" % name)
+        elif DECL.sub(b"", a) == DECL.sub(b"", b):
+            counts["identical"] += 1
+        elif c14n(ra) == c14n(rb):
+            counts["c14n"] += 1
+        else:
+            fail(rel, "%s is not C14N-equal" % name)
+    # The reader drops document type declarations, so an entity one defines
+    # cannot mean the same after a save.
+    if any(b"<!DOCTYPE" in zin.read(n) for n in src if n.endswith(".xml")):
+        return
+    before = texts(source, kind)
+    if before is not None and texts(out, kind) != before:
+        fail(rel, "an independent reader sees other content")
+
+
+rows = corpus_manifest.rows(corpus)
+for row in rows:
+    kind = row["format"]
+    if kind not in ("docx", "xlsx", "pptx"):
+        continue
+    rel = row["path"]
+    path = os.path.join(corpus, rel)
+    out = os.path.join(tmp, "out." + kind)
+    if os.path.exists(out):
+        os.remove(out)
+    fuzzed = "fuzz" in row["notes"] or "clusterfuzz" in rel
+    if row["encrypted"] == "yes":
+        if not row["password"]:
+            p = run(["edit", path, "-o", out], "x")
+            if p.returncode not in (1, 4, 5):
+                fail(rel, "status %d for a package no password opens" % p.returncode)
+            continue
+        p = run(["edit", path, "-o", out])
+        if p.returncode != 3:
+            fail(rel, "no password: status %d, not 3" % p.returncode)
+        p = run(["edit", path, "-o", out], row["password"] + "x")
+        if p.returncode != 5 or os.path.exists(out):
+            fail(rel, "wrong password: status %d, not 5" % p.returncode)
+        p = run(["edit", path, "-o", out], row["password"])
+        if p.returncode != 0:
+            fail(rel, "right password: status %d (%s)" % (p.returncode, p.stderr.decode(errors="replace").strip()))
+            continue
+        # The output's package is the round trip of the decrypted source.
+        plain, again, inner = out + ".plain", out + ".again", out + ".inner"
+        for args in (["decrypt", path, plain], ["edit", plain, "-o", again], ["decrypt", out, inner]):
+            q = run(args, row["password"])
+            if q.returncode != 0:
+                fail(rel, "kelmo %s: status %d" % (args[0], q.returncode))
+                break
+        else:
+            if open(inner, "rb").read() != open(again, "rb").read():
+                fail(rel, "the re-encrypted package differs from the round trip of the decrypted source")
+            if encryption_parameters(path) != encryption_parameters(out):
+                fail(rel, "the encryption parameters changed")
+            if msoffcrypto and decrypts(path, row["password"]) is not None and decrypts(out, row["password"]) != open(inner, "rb").read():
+                fail(rel, "msoffcrypto-tool does not decrypt the output to its package")
+        counts["protected"] += 1
+        continue
+    p = run(["edit", path, "-o", out])
+    if p.returncode >= 128 or p.returncode < 0 or b"Sanitizer" in p.stderr:
+        fail(rel, "crashed (%d)" % p.returncode)
+        continue
+    if p.returncode != 0:
+        # Broken packages must fail with status 1 and write nothing.
+        if p.returncode != 1 or os.path.exists(out):
+            fail(rel, "status %d on a package that cannot be read" % p.returncode)
+        elif not fuzzed:
+            print("note: %s refused: %s" % (rel, p.stderr.decode(errors="replace").strip()))
+        counts["refused"] += 1
+        continue
+    check_round_trip(rel, path, out, kind)
+    counts["plain"] += 1
+    d = run(["dump", path, "parts"])
+    if d.returncode != 0:
+        fail(rel, "kelmo dump parts: status %d" % d.returncode)
+    elif d.stdout.decode("utf-8", errors="replace").splitlines() != expected_dump(path):
+        fail(rel, "kelmo dump parts disagrees with zipfile and lxml")
+    else:
+        counts["dumped"] += 1
+
+for line in failures:
+    print("FAIL " + line)
+print(" ".join("%s=%d" % item for item in counts.items()), "failures=%d" % len(failures))
+sys.exit(1 if failures or counts["plain"] < 100 or counts["protected"] < 18 else 0)

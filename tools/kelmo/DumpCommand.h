@@ -1,0 +1,17 @@
+#pragma once
+
+// The views of "kelmo dump", each in its own file.
+
+#include "PasswordInput.h"
+
+#include <string>
+
+namespace kelmo::tool {
+
+// "parts": one line per archive entry ("part", name, content type or "-",
+// uncompressed size), then one per relationship of every relationships
+// part ("rel", source part or "/" for the package, id, type, target, and
+// "External" for an external target); fields are separated by tabs.
+int RunDumpParts(const std::string& file, const PasswordOptions& options);
+
+} // namespace kelmo::tool

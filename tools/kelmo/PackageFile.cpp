@@ -1,0 +1,135 @@
+#include "PackageFile.h"
+
+#include "Command.h"
+#include "CommandFiles.h"
+#include "ProtectedFile.h"
+
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/DOCX/DOCXDocument.h"
+#include "Engine/OfficeBinary/OfficeFileIdentifier.h"
+#include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+#include "Engine/PPTX/PPTXDocument.h"
+#include "Engine/XLSX/XLSXDocument.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace kelmo::tool {
+
+namespace {
+
+enum class PackageKind { Unknown, DOCX, XLSX, PPTX };
+
+PackageKind KindFromExtension(const std::string& path)
+{
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
+        return PackageKind::Unknown;
+    std::string extension = path.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* name : { "docx", "docm", "dotx", "dotm" })
+        if (extension == name)
+            return PackageKind::DOCX;
+    for (const char* name : { "xlsx", "xlsm", "xltx", "xltm" })
+        if (extension == name)
+            return PackageKind::XLSX;
+    for (const char* name : { "pptx", "pptm", "potx", "potm", "ppsx", "ppsm" })
+        if (extension == name)
+            return PackageKind::PPTX;
+    return PackageKind::Unknown;
+}
+
+PackageKind KindFromIdentity(const Ref<Data>& bytes)
+{
+    switch (OfficeFileIdentifier::IdentifyData(bytes)->GetKind()) {
+    case OfficeFileKind::DOCX:
+    case OfficeFileKind::DOCM:
+        return PackageKind::DOCX;
+    case OfficeFileKind::XLSX:
+    case OfficeFileKind::XLSM:
+        return PackageKind::XLSX;
+    case OfficeFileKind::PPTX:
+    case OfficeFileKind::PPTM:
+        return PackageKind::PPTX;
+    default:
+        return PackageKind::Unknown;
+    }
+}
+
+RefPtr<OpenXMLDocument> MakePackage(PackageKind kind)
+{
+    switch (kind) {
+    case PackageKind::DOCX:
+        return DOCXDocument::Create();
+    case PackageKind::XLSX:
+        return XLSXDocument::Create();
+    case PackageKind::PPTX:
+        return PPTXDocument::Create();
+    case PackageKind::Unknown:
+        break;
+    }
+    return nullptr;
+}
+
+[[noreturn]] void FailRead(const ErrorOb& error, const std::string& path)
+{
+    switch (error.GetErrorCode()) {
+    case ErrorOb::kErrorPasswordNeeded:
+        FailCheck(OffCryptoCheck::PasswordNeeded, path);
+    case ErrorOb::kErrorWrongPassword:
+        FailCheck(OffCryptoCheck::WrongPassword, path);
+    case ErrorOb::kErrorEncryptionUnsupported:
+        FailCheck(OffCryptoCheck::UnsupportedEncryption, path);
+    case ErrorOb::kErrorEncryptionUnreadable:
+        throw CommandError { path + ": "
+                + (error.ErrorString() ? error.ErrorString()->UTF8() : "unreadable encryption"),
+            kExitUnreadableEncryption };
+    default:
+        throw CommandError { path + ": not a readable package: "
+            + (error.ErrorString() ? error.ErrorString()->UTF8() : std::string("unknown failure")) };
+    }
+}
+
+} // namespace
+
+OpenedPackage OpenPackageFile(const std::string& path, const PasswordOptions& options)
+{
+    Ref<Data> bytes = ReadWholeFile(path);
+    bool encrypted = OpenXMLReaderWriter::IsFileDataPasswordProtected(*bytes);
+    PackageKind kind = KindFromExtension(path);
+    if (kind == PackageKind::Unknown && !encrypted)
+        kind = KindFromIdentity(bytes);
+    if (kind == PackageKind::Unknown)
+        throw CommandError { path + ": not a DOCX, XLSX or PPTX package" };
+
+    Ref<OpenXMLDocument> package = MakePackage(kind).releaseNonNull();
+    // Layout white space between tags is kept, so the parts written from
+    // trees come out as they were read.
+    package->SetPreserveWhitespace(true);
+    Ref<ErrorOb> error = ErrorOb::Create();
+    if (OpenXMLReaderWriter::ReadPackage(package, bytes, nullptr, error))
+        return { package, nullptr };
+    if (error->GetErrorCode() != ErrorOb::kErrorPasswordNeeded)
+        FailRead(error, path);
+    // Only a file that needs one is asked for a password.
+    RefPtr<String> password = ObtainPasswordText(options, path);
+    if (!password)
+        FailCheck(OffCryptoCheck::PasswordNeeded, path);
+    package = MakePackage(kind).releaseNonNull();
+    package->SetPreserveWhitespace(true);
+    error = ErrorOb::Create();
+    if (!OpenXMLReaderWriter::ReadPackage(package, bytes, password.get(), error))
+        FailRead(error, path);
+    return { package, password };
+}
+
+Ref<Data> SavePackageBytes(OpenedPackage& opened, const std::string& forFile)
+{
+    RefPtr<Data> bytes = OpenXMLReaderWriter::SavePackage(opened.package, opened.password.get());
+    if (!bytes)
+        throw CommandError { forFile + ": the package could not be saved" };
+    return bytes.releaseNonNull();
+}
+
+} // namespace kelmo::tool

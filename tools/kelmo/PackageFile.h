@@ -1,0 +1,32 @@
+#pragma once
+
+// Opening a DOCX, XLSX or PPTX file as its format's package, plain or
+// password-protected, for the commands that read or save packages.
+
+#include "PasswordInput.h"
+
+#include "Engine/OpenXML/OpenXMLDocument.h"
+#include "Platform/Foundation/String.h"
+
+#include <string>
+
+namespace kelmo::tool {
+
+struct OpenedPackage {
+    Ref<OpenXMLDocument> package;
+    // The password it opened with; null for a plain file.
+    RefPtr<String> password;
+};
+
+// Reads the file through its format's package class (chosen by its
+// extension, else by what the package holds). A protected file's encryption
+// is checked before the password is asked for. Raises CommandError with
+// decrypt's statuses: 3 no password, 4 unreadable or unsupported
+// encryption, 5 wrong password, 1 anything else (with the reason).
+OpenedPackage OpenPackageFile(const std::string& path, const PasswordOptions& options);
+
+// The package's bytes as saved (re-encrypted for a protected source);
+// raises CommandError (status 1) when the save fails.
+Ref<Data> SavePackageBytes(OpenedPackage& opened, const std::string& forFile);
+
+} // namespace kelmo::tool
