@@ -269,40 +269,53 @@ uint32_t Workbook::AddNewCellFormat(CellFormat* format)
     return index;
 }
 
-CellFormat* Workbook::FindMatchingCellFormat(const MutableCellFormat& format) const
+namespace {
+
+// The first format of the list the given one matches (a mutable or a fixed
+// format: both answer Match against a list entry).
+template <typename Format>
+CellFormat* FindMatchingFormat(const std::vector<RefPtr<CellFormat>>& list, const Format& format)
 {
-    for (const RefPtr<CellFormat>& entry : m_pCellFormats) {
+    for (const RefPtr<CellFormat>& entry : list) {
         if (entry && format.Match(entry.get()))
             return entry.get();
     }
     return nullptr;
+}
+
+} // namespace
+
+CellFormat* Workbook::FindMatchingCellFormat(const MutableCellFormat& format) const
+{
+    return FindMatchingFormat(m_pCellFormats, format);
 }
 
 CellFormat* Workbook::FindMatchingCellFormat(const CellFormat& format) const
 {
-    for (const RefPtr<CellFormat>& entry : m_pCellFormats) {
-        if (entry && format.Match(entry.get()))
-            return entry.get();
-    }
-    return nullptr;
+    return FindMatchingFormat(m_pCellFormats, format);
 }
 
 CellFormat* Workbook::FindMatchingNewCellFormat(const MutableCellFormat& format) const
 {
-    for (const RefPtr<CellFormat>& entry : m_pNewCellFormats) {
-        if (entry && format.Match(entry.get()))
-            return entry.get();
-    }
-    return nullptr;
+    return FindMatchingFormat(m_pNewCellFormats, format);
 }
 
 CellFormat* Workbook::FindMatchingNewCellFormat(const CellFormat& format) const
 {
-    for (const RefPtr<CellFormat>& entry : m_pNewCellFormats) {
-        if (entry && format.Match(entry.get()))
-            return entry.get();
+    return FindMatchingFormat(m_pNewCellFormats, format);
+}
+
+bool Workbook::IndexesForFormat(MutableCellFormat& format, uint32_t& fileIndex, uint32_t& newIndex)
+{
+    if (CellFormat* match = FindMatchingCellFormat(format)) {
+        fileIndex = match->GetListIndex_();
+        newIndex = 0xFFFFFFFF;
+        return true;
     }
-    return nullptr;
+    CellFormat* found = FindMatchingNewCellFormat(format);
+    newIndex = found ? found->GetListIndex_() : AddNewCellFormat(format.GetCellFormat());
+    fileIndex = 0xFFFFFFFF;
+    return false;
 }
 
 CellFormat* Workbook::GetDefaultFormat()

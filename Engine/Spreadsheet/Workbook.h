@@ -78,6 +78,10 @@ public:
     CellFormat* FindMatchingCellFormat(const CellFormat& format) const;
     CellFormat* FindMatchingNewCellFormat(const MutableCellFormat& format) const;
     CellFormat* FindMatchingNewCellFormat(const CellFormat& format) const;
+    // The list indexes a row's, column's or cell's own format takes: a file
+    // format that matches it (true; newIndex none), else a matching or newly
+    // added new format (false; fileIndex none).
+    bool IndexesForFormat(MutableCellFormat& format, uint32_t& fileIndex, uint32_t& newIndex);
     uint32_t GetDefaultFormatIndex() const { return m_defaultFormatIndex; }
     void SetDefaultFormatIndex(uint32_t index) { m_defaultFormatIndex = index; }
     CellFormat* GetDefaultFormat();

@@ -11,15 +11,8 @@ void WorksheetColInfo::SetFormat(Worksheet* sheet, int32_t col, MutableCellForma
     Workbook* workbook = sheet ? sheet->GetWorkbook() : nullptr;
     if (!workbook || !format)
         return;
-    if (CellFormat* match = workbook->FindMatchingCellFormat(*format)) {
-        m_DefaultFormatIndex = match->GetListIndex_();
-        m_NewFormatIndex = 0xFFFFFFFF;
+    if (workbook->IndexesForFormat(*format, m_DefaultFormatIndex, m_NewFormatIndex))
         sheet->LowLevelSetColFormatIndex(col, m_DefaultFormatIndex);
-        return;
-    }
-    CellFormat* found = workbook->FindMatchingNewCellFormat(*format);
-    m_NewFormatIndex = found ? found->GetListIndex_() : workbook->AddNewCellFormat(format->GetCellFormat());
-    m_DefaultFormatIndex = 0xFFFFFFFF;
 }
 
 } // namespace kelmo

@@ -4,6 +4,8 @@
 
 #include "OffCryptoTestSupport.h"
 
+#include "Base/CountingInputStream.h"
+
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/CompoundFile/CompoundFileObject.h"
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
@@ -791,43 +793,7 @@ TEST(OfficeFileIdentifier, FilesAreReadWhole)
 
 namespace {
 
-// An input over bytes that counts what is read from it.
-class CountingInput final : public BaseBinaryInputStream {
-public:
-    static Ref<CountingInput> Create(std::vector<uint8_t> bytes)
-    {
-        return adoptRef(new CountingInput(std::move(bytes)));
-    }
-    bool HasBytesAvailable(bool& waitFlag) override
-    {
-        waitFlag = false;
-        return m_offset < m_bytes.size();
-    }
-    uint32_t GetLength() override { return static_cast<uint32_t>(m_bytes.size()); }
-    int64_t ReadData(uint8_t* buffer, uint32_t offset, uint32_t count) override
-    {
-        uint32_t n = std::min<uint32_t>(count, static_cast<uint32_t>(m_bytes.size() - m_offset));
-        std::memcpy(buffer + offset, m_bytes.data() + m_offset, n);
-        m_offset += n;
-        m_read += n;
-        return n;
-    }
-    uint32_t GetOffset() override { return m_offset; }
-    bool SetOffset(uint32_t position) override
-    {
-        if (position > m_bytes.size())
-            return false;
-        m_offset = position;
-        return true;
-    }
-    uint64_t BytesRead() const { return m_read; }
-
-private:
-    explicit CountingInput(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) { }
-    std::vector<uint8_t> m_bytes;
-    uint32_t m_offset = 0;
-    uint64_t m_read = 0;
-};
+using CountingInput = testsupport::CountingInputStream;
 
 // A compound file holding one stream of that name and size whose bytes
 // begin with head.
