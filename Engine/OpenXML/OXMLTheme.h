@@ -28,6 +28,9 @@ public:
     {
         return m_pThemeContentTypePart ? m_pThemeContentTypePart->GetPath() : nullptr;
     }
+    // The entry that names the part (a theme taking the place of one listed
+    // under that name keeps the listed entry).
+    void SetThemeContentTypePart(ContentTypePart* contentTypePart) { m_pThemeContentTypePart = contentTypePart; }
     // Releases the previous relationships; null leaves none.
     void SetThemeRelationships(Relationships* relationships) { m_pThemeRelationships = relationships; }
     // Another tree for the same part (a swapped theme); the previous tree

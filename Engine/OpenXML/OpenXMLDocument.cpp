@@ -289,10 +289,10 @@ void OpenXMLDocument::AddTheme(Ref<OXMLTheme> theme)
     // entry it was listed with.
     for (Ref<OXMLTheme>& existing : m_pThemes) {
         if (SamePartName(existing->GetPartName(), part->GetPath())) {
-            Ref<OXMLTheme> replacement
-                = OXMLTheme::Create(theme->GetThemeXMLDocument(), existing->GetThemeContentTypePart());
-            replacement->SetThemeRelationships(theme->GetThemeRelationships());
-            existing = std::move(replacement);
+            // The new theme itself is kept: a clone holds the buffer its
+            // tree was cut from.
+            theme->SetThemeContentTypePart(existing->GetThemeContentTypePart());
+            existing = std::move(theme);
             return;
         }
     }
