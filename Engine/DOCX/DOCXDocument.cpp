@@ -222,4 +222,9 @@ bool DOCXDocument::SetParagraphTextRTL(DOCXDocumentObject*, uint32_t, uint32_t, 
     return false;
 }
 
+void DOCXDocument::CreateTheme(uint32_t index)
+{
+    DoCreateTheme(index, "/word/theme/theme%d.xml");
+}
+
 } // namespace kelmo

@@ -63,6 +63,9 @@ public:
     // Start and end are glyph offsets inside the paragraph.
     virtual bool SetParagraphTextRTL(DOCXDocumentObject* paragraph, uint32_t start, uint32_t end, bool value);
 
+    // The default theme as "/word/theme/theme<index + 1>.xml".
+    void CreateTheme(uint32_t index) override;
+
 protected:
     DOCXDocument() = default;
 

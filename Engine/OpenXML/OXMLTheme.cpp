@@ -2,19 +2,18 @@
 
 namespace kelmo {
 
-OXMLTheme::OXMLTheme(XMLDocument* tree, Object* contentTypePart, const String* partName)
+OXMLTheme::OXMLTheme(XMLDocument* tree, ContentTypePart* contentTypePart)
     : m_pThemesXMLDocument(tree),
-      m_pThemeContentTypePart(contentTypePart),
-      m_psPartName(partName ? String::Create(partName->View()) : RefPtr<String>())
+      m_pThemeContentTypePart(contentTypePart)
 {
 }
 
-Ref<OXMLTheme> OXMLTheme::Create(XMLDocument* tree, Object* contentTypePart, const String* partName)
+Ref<OXMLTheme> OXMLTheme::Create(XMLDocument* tree, ContentTypePart* contentTypePart)
 {
-    return adoptRef(new OXMLTheme(tree, contentTypePart, partName));
+    return adoptRef(new OXMLTheme(tree, contentTypePart));
 }
 
-Ref<OXMLTheme> OXMLTheme::Clone(const String* partName) const
+Ref<OXMLTheme> OXMLTheme::Clone(ContentTypePart* contentTypePart) const
 {
     RefPtr<XMLDocument> copy;
     if (m_pThemesXMLDocument) {
@@ -30,7 +29,7 @@ Ref<OXMLTheme> OXMLTheme::Clone(const String* partName) const
         }
         copy->ReplaceRootTag(m_pThemesXMLDocument->GetRootTag()->Clone());
     }
-    Ref<OXMLTheme> theme = Create(copy.get(), m_pThemeContentTypePart.get(), partName);
+    Ref<OXMLTheme> theme = Create(copy.get(), contentTypePart);
     theme->m_pThemeRelationships = m_pThemeRelationships;
     theme->m_pBufferOwner = m_pBufferOwner ? m_pBufferOwner : m_pThemesXMLDocument;
     return theme;

@@ -21,6 +21,34 @@ namespace {
 
 constexpr uint32_t kSaveStreamCapacity = 10240;
 
+bool SamePartName(const String* a, const String* b)
+{
+    return a && b
+        && Unicode::EqualsIgnoringCase(
+            OpenXMLHelper::WithoutLeadingSlash(a->View()), OpenXMLHelper::WithoutLeadingSlash(b->View()));
+}
+
+// The target that leads from the part "from" to the part "to" (both archive
+// names): "theme/theme1.xml" from "word/document.xml", "../xl/a.xml" from
+// "word/document.xml" to "xl/a.xml".
+Ref<String> RelativeTarget(std::u16string_view from, std::u16string_view to)
+{
+    from = OpenXMLHelper::WithoutLeadingSlash(from);
+    to = OpenXMLHelper::WithoutLeadingSlash(to);
+    size_t common = 0;
+    for (size_t i = 0; i < from.size() && i < to.size() && from[i] == to[i]; ++i) {
+        if (from[i] == u'/')
+            common = i + 1;
+    }
+    std::u16string result;
+    for (size_t i = common; i < from.size(); ++i) {
+        if (from[i] == u'/')
+            result += u"../";
+    }
+    result += to.substr(common);
+    return String::Create(std::move(result));
+}
+
 bool SameText(const String* a, std::u16string_view b)
 {
     return a && Unicode::EqualsIgnoringCase(a->View(), b);
@@ -165,11 +193,28 @@ XMLDocument* OpenXMLDocument::GetCoreDocPropsXMLDocument()
         m_pCoreDocPropsXMLDocument, m_bTriedCore, m_pContentTypes ? m_pContentTypes->GetDocPropsCore() : nullptr);
 }
 
-XMLDocument* OpenXMLDocument::GetStylesXMLDocument()
+Styles_* OpenXMLDocument::GetStyles()
 {
     if (!m_bHasStyles)
         return nullptr;
-    return GetLazyPart(m_pStylesXMLDocument, m_bTriedStyles, m_pContentTypes ? m_pContentTypes->GetStyles() : nullptr);
+    if (!m_pStyles)
+        m_pStyles = CreateStyles();
+    return m_pStyles.get();
+}
+
+XMLDocument* OpenXMLDocument::GetStylesXMLDocument()
+{
+    Styles_* styles = GetStyles();
+    if (!styles)
+        return nullptr;
+    // A tree the format set is kept; otherwise the part is parsed once.
+    if (!styles->GetXMLDocument() && !m_bTriedStyles) {
+        RefPtr<XMLDocument> tree;
+        GetLazyPart(tree, m_bTriedStyles, m_pContentTypes ? m_pContentTypes->GetStyles() : nullptr);
+        if (tree)
+            styles->SetXMLDocument(tree.get());
+    }
+    return styles->GetXMLDocument();
 }
 
 double OpenXMLDocument::GetAppVersion()
@@ -180,21 +225,25 @@ double OpenXMLDocument::GetAppVersion()
 bool OpenXMLDocument::ReadThemesFromZipFile()
 {
     if (m_bThemesRead)
-        return true;
+        return m_pContentTypes && m_pContentTypes->GetThemePartCount() > 0;
     if (!m_pContentTypes)
         return false;
     m_bThemesRead = true;
-    for (uint32_t i = 0, count = m_pContentTypes->GetThemePartCount(); i < count; ++i) {
+    uint32_t count = m_pContentTypes->GetThemePartCount();
+    for (uint32_t i = 0; i < count; ++i) {
         ContentTypePart* part = m_pContentTypes->GetThemePart(i);
         RefPtr<XMLDocument> tree = GetXMLDocumentFromZippedFile(part->GetPath());
         // A theme named but missing is left out, and copied as it stands
         // when it is there but unreadable.
         if (!tree)
             continue;
+        Ref<OXMLTheme> theme = OXMLTheme::Create(tree.get(), part);
         RefPtr<Relationships> relationships = ReadPartRelationships(part->GetPath());
-        m_pThemes.push_back({ Ref<ContentTypePart>(*part), std::move(tree), std::move(relationships) });
+        if (relationships && relationships->GetXMLDocument())
+            theme->SetThemeRelationships(relationships.get());
+        m_pThemes.push_back(std::move(theme));
     }
-    return true;
+    return count > 0;
 }
 
 uint32_t OpenXMLDocument::GetThemeCount()
@@ -203,19 +252,54 @@ uint32_t OpenXMLDocument::GetThemeCount()
     return static_cast<uint32_t>(m_pThemes.size());
 }
 
+OXMLTheme* OpenXMLDocument::GetTheme(uint32_t index)
+{
+    return index < GetThemeCount() ? m_pThemes[index].get() : nullptr;
+}
+
 RefPtr<XMLDocument> OpenXMLDocument::GetThemeXMLDocument_(uint32_t index)
 {
-    return index < GetThemeCount() ? m_pThemes[index].tree : nullptr;
+    OXMLTheme* theme = GetTheme(index);
+    return theme ? theme->GetThemeXMLDocument() : nullptr;
 }
 
 RefPtr<ContentTypePart> OpenXMLDocument::GetThemeContentTypePart_(uint32_t index)
 {
-    return index < GetThemeCount() ? RefPtr<ContentTypePart>(m_pThemes[index].part) : nullptr;
+    OXMLTheme* theme = GetTheme(index);
+    return theme ? theme->GetThemeContentTypePart() : nullptr;
 }
 
 RefPtr<Relationships> OpenXMLDocument::GetThemeRelationships_(uint32_t index)
 {
-    return index < GetThemeCount() ? m_pThemes[index].relationships : nullptr;
+    OXMLTheme* theme = GetTheme(index);
+    return theme ? theme->GetThemeRelationships() : nullptr;
+}
+
+void OpenXMLDocument::AddTheme(Ref<OXMLTheme> theme)
+{
+    ContentTypePart* part = theme->GetThemeContentTypePart();
+    if (!part || !part->GetPath())
+        return;
+    ReadThemesFromZipFile();
+    if (!m_pContentTypes)
+        m_pContentTypes = CreateContentTypes();
+    if (!m_pContentTypes)
+        return;
+    // A theme of that name already read gives way to the new one, under the
+    // entry it was listed with.
+    for (Ref<OXMLTheme>& existing : m_pThemes) {
+        if (SamePartName(existing->GetPartName(), part->GetPath())) {
+            // The new theme itself is kept: a clone holds the buffer its
+            // tree was cut from.
+            theme->SetThemeContentTypePart(existing->GetThemeContentTypePart());
+            existing = std::move(theme);
+            return;
+        }
+    }
+    if (!m_pContentTypes->FindPartByName(part->GetPath()))
+        m_pContentTypes->CreateOverrideTag(*part);
+    m_pContentTypes->AddThemePart(Ref<ContentTypePart>(*part));
+    m_pThemes.push_back(std::move(theme));
 }
 
 // Content types and relationships ----------------------------------------------
@@ -253,7 +337,36 @@ Ref<Relationships> OpenXMLDocument::CreateRelationships()
     return Relationships::Create();
 }
 
+Ref<Styles_> OpenXMLDocument::CreateStyles()
+{
+    return Styles_::Create(this);
+}
+
 void OpenXMLDocument::CreateTheme(uint32_t) { }
+
+void OpenXMLDocument::DoCreateTheme(uint32_t index, const char* nameFormat)
+{
+    std::string name(nameFormat);
+    size_t at = name.find("%d");
+    if (at == std::string::npos || index == std::numeric_limits<uint32_t>::max())
+        return;
+    name.replace(at, 2, std::to_string(index + 1));
+    Ref<String> path = String::CreateFromLatin1(name);
+    Ref<ContentTypePart> part = ContentTypePart::Create(path, String::Create(OpenXMLContentTypes::kTheme));
+    AddTheme(OXMLTheme::Create(OpenXMLHelper::CreateDefaultThemeDocument().get(), part.get()));
+    // The main part finds its theme through a relationship, whose target is
+    // relative to the main part's folder; a main part without relationships
+    // gets them.
+    if (!m_psMainPartName)
+        return;
+    if (!m_pMainPartRelationships)
+        m_pMainPartRelationships = CreateRelationships();
+    Ref<String> themeType = String::Create(OpenXMLRelationshipTypes::kTheme);
+    if (m_pMainPartRelationships->GetIDForType(themeType.get()))
+        return;
+    m_pMainPartRelationships->AddRelationship(
+        themeType.get(), RelativeTarget(m_psMainPartName->View(), path->View()).get());
+}
 
 RefPtr<String> OpenXMLDocument::RelsNameForPart(const String* partName)
 {
@@ -461,12 +574,13 @@ bool OpenXMLDocument::AddStylesZipFile(MutableArray& files)
 bool OpenXMLDocument::AddThemesZipFile(MutableArray& files)
 {
     ReadThemesFromZipFile();
-    for (const Theme& theme : m_pThemes) {
-        if (!DoAddZipFile(theme.part->GetPath(), theme.tree.get(), files))
+    for (const Ref<OXMLTheme>& theme : m_pThemes) {
+        if (!DoAddZipFile(theme->GetPartName(), theme->GetThemeXMLDocument(), files))
             return false;
-        if (theme.relationships && theme.relationships->GetXMLDocument()) {
-            RefPtr<String> relsName = RelsNameForPart(theme.part->GetPath());
-            if (!DoAddZipFile(relsName.get(), theme.relationships->GetXMLDocument(), files))
+        Relationships* relationships = theme->GetThemeRelationships();
+        if (relationships && relationships->GetXMLDocument()) {
+            RefPtr<String> relsName = RelsNameForPart(theme->GetPartName());
+            if (!DoAddZipFile(relsName.get(), relationships->GetXMLDocument(), files))
                 return false;
         }
     }

@@ -18,7 +18,9 @@
 #include "Engine/Base/XML/XMLDocument.h"
 #include "Engine/Base/Zip/ZipFile.h"
 #include "Engine/OpenXML/ContentTypes.h"
+#include "Engine/OpenXML/OXMLTheme.h"
 #include "Engine/OpenXML/Relationships.h"
+#include "Engine/OpenXML/Styles_.h"
 #include "Platform/Foundation/Array.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/String.h"
@@ -64,14 +66,25 @@ public:
     // Parsed on first use and kept; borrowed; null when there is none.
     XMLDocument* GetAppDocPropsXMLDocument();
     XMLDocument* GetCoreDocPropsXMLDocument();
+    // The styles tree, parsed into the package's Styles_ on first use.
     XMLDocument* GetStylesXMLDocument();
+    // The format's style table, made on first use; null when the format has
+    // no styles part.
+    Styles_* GetStyles();
     // The number in "AppVersion" of the extended properties; 0 without one.
     double GetAppVersion();
 
     // Themes, in the order of their content-type entries, each with its
-    // relationships (null when it has none). Read on first use.
+    // relationships (null when it has none). Read on first use; false when
+    // the content types list no theme (every theme request then gives null).
     bool ReadThemesFromZipFile();
     uint32_t GetThemeCount();
+    // Borrowed; null when the index is out of range.
+    OXMLTheme* GetTheme(uint32_t index);
+    // A theme for this package (a clone of another package's, or one a
+    // format built): named by its entry, listed in the content types as a
+    // theme override and written with the other themes.
+    void AddTheme(Ref<OXMLTheme> theme);
     RefPtr<XMLDocument> GetThemeXMLDocument_(uint32_t index);
     RefPtr<ContentTypePart> GetThemeContentTypePart_(uint32_t index);
     RefPtr<Relationships> GetThemeRelationships_(uint32_t index);
@@ -117,6 +130,10 @@ public:
     // The base's choice: styles, properties and theme parts.
     static bool RetainPackagePart(ContentTypePart* part, ContentTypes& contentTypes);
     virtual Ref<Relationships> CreateRelationships();
+    // The table of the format's kind; the base makes a plain Styles_.
+    virtual Ref<Styles_> CreateStyles();
+    // Appends the default theme as the package's theme number index + 1;
+    // nothing in the base (it does not know where its format keeps themes).
     virtual void CreateTheme(uint32_t index);
 
     // The main part's archive name, tree and relationships, once read.
@@ -160,17 +177,15 @@ protected:
     virtual bool AddFormatZipFiles(MutableArray& files);
     // The format's styles part, when it has one, kept as a tree.
     void SetHasStyles(bool flag) noexcept { m_bHasStyles = flag; }
+    // CreateTheme for a format: the default theme under the name that format
+    // gives ("/xl/theme/theme%d.xml", the index plus one), tied to the main
+    // part by a theme relationship when the main part has relationships.
+    void DoCreateTheme(uint32_t index, const char* nameFormat);
     void SetReadFailure(const char* failure) noexcept { m_pszReadFailure = failure; }
     // The package read, once the archive is there.
     bool ReadPackageParts();
 
 private:
-    struct Theme {
-        Ref<ContentTypePart> part;
-        RefPtr<XMLDocument> tree;
-        RefPtr<Relationships> relationships;
-    };
-
     XMLDocument* GetLazyPart(RefPtr<XMLDocument>& tree, bool& tried, ContentTypePart* part);
 
     uint32_t m_uiDrawingNumber_ = 1;
@@ -181,13 +196,13 @@ private:
     RefPtr<Relationships> m_pRelationships;
     RefPtr<XMLDocument> m_pAppDocPropsXMLDocument;
     RefPtr<XMLDocument> m_pCoreDocPropsXMLDocument;
-    RefPtr<XMLDocument> m_pStylesXMLDocument;
+    RefPtr<Styles_> m_pStyles;
     bool m_bHasStyles = false;
     bool m_bTriedApp = false;
     bool m_bTriedCore = false;
     bool m_bTriedStyles = false;
     bool m_bThemesRead = false;
-    std::vector<Theme> m_pThemes;
+    std::vector<Ref<OXMLTheme>> m_pThemes;
     RefPtr<String> m_psMainPartName;
     RefPtr<XMLDocument> m_pMainPartXMLDocument;
     RefPtr<Relationships> m_pMainPartRelationships;

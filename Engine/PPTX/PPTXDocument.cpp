@@ -24,4 +24,9 @@ bool PPTXDocument::AddFormatZipFiles(MutableArray& files)
     return AddMainPartZipFiles(files);
 }
 
+void PPTXDocument::CreateTheme(uint32_t index)
+{
+    DoCreateTheme(index, "/ppt/theme/theme%d.xml");
+}
+
 } // namespace kelmo

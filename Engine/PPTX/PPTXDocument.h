@@ -18,6 +18,9 @@ public:
     // of the presentation targets (from 2).
     RefPtr<String> GetNextUniqueSlideFilename(const String* format) const;
 
+    // The default theme as "/ppt/theme/theme<index + 1>.xml".
+    void CreateTheme(uint32_t index) override;
+
 protected:
     PPTXDocument() = default;
 

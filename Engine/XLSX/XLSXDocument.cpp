@@ -23,4 +23,9 @@ bool XLSXDocument::AddFormatZipFiles(MutableArray& files)
     return AddMainPartZipFiles(files);
 }
 
+void XLSXDocument::CreateTheme(uint32_t index)
+{
+    DoCreateTheme(index, "/xl/theme/theme%d.xml");
+}
+
 } // namespace kelmo

@@ -18,6 +18,9 @@ public:
     // relationship of the workbook targets (from 2).
     RefPtr<String> GetNextUniqueSheetFilename(const String* format) const;
 
+    // The default theme as "/xl/theme/theme<index + 1>.xml".
+    void CreateTheme(uint32_t index) override;
+
 protected:
     XLSXDocument() { SetHasStyles(true); }
 

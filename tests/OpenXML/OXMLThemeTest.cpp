@@ -142,14 +142,19 @@ TEST(OXMLThemeTest, CloneOutlivesItsSource)
             u"<a:themeElements><a:clrScheme name='x'><a:dk1><a:srgbClr val='123456'/></a:dk1></a:clrScheme>"
             u"</a:themeElements></a:theme>");
         written = xmltest::Write(*source->GetRootTag());
-        Ref<OXMLTheme> theme = OXMLTheme::Create(source.get(), nullptr, KSTR("/ppt/theme/theme1.xml"));
+        Ref<ContentTypePart> entry = ContentTypePart::Create(
+            String::Create(u"/ppt/theme/theme1.xml"), String::Create(OpenXMLContentTypes::kTheme));
+        Ref<OXMLTheme> theme = OXMLTheme::Create(source.get(), entry.get());
         EXPECT_EQ(theme->GetPartName()->View(), u"/ppt/theme/theme1.xml");
-        Ref<String> relationships = String::Create(u"stand-in");
+        EXPECT_EQ(theme->GetThemeContentTypePart(), entry.get());
+        Ref<Relationships> relationships = Relationships::Create();
         theme->SetThemeRelationships(relationships.get());
         EXPECT_EQ(theme->GetThemeRelationships(), relationships.get());
         theme->SetThemeRelationships(nullptr);
         EXPECT_FALSE(theme->GetThemeRelationships());
-        copy = theme->Clone(KSTR("/word/theme/theme1.xml"));
+        copy = theme->Clone(ContentTypePart::Create(
+            String::Create(u"/word/theme/theme1.xml"), String::Create(OpenXMLContentTypes::kTheme))
+                                .get());
     }
     ASSERT_TRUE(copy->GetThemeXMLDocument());
     EXPECT_EQ(copy->GetPartName()->View(), u"/word/theme/theme1.xml");
@@ -162,12 +167,12 @@ TEST(OXMLThemeTest, CloneOutlivesItsSource)
     std::string part = xmltest::Write(*copy->GetThemeXMLDocument());
     EXPECT_EQ(part.rfind("<a:theme", 0), 0u) << part;
     // A declaration read is cloned with the tree.
-    Ref<OXMLTheme> declared = OXMLTheme::Create(OpenXMLHelper::CreateDefaultThemeDocument().get(), nullptr, nullptr);
+    Ref<OXMLTheme> declared = OXMLTheme::Create(OpenXMLHelper::CreateDefaultThemeDocument().get(), nullptr);
     std::string declaredPart = xmltest::Write(*declared->Clone(nullptr)->GetThemeXMLDocument());
     EXPECT_EQ(declaredPart, xmltest::Write(*declared->GetThemeXMLDocument()));
     EXPECT_EQ(declaredPart.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><a:theme", 0), 0u);
     // A theme whose part could not be read keeps its entry and clones empty.
-    Ref<OXMLTheme> unread = OXMLTheme::Create(nullptr, nullptr, nullptr);
+    Ref<OXMLTheme> unread = OXMLTheme::Create(nullptr, nullptr);
     EXPECT_FALSE(unread->Clone(nullptr)->GetThemeXMLDocument());
 }
 

@@ -8,6 +8,8 @@
 #include "Engine/Base/XML/XMLParser.h"
 #include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/DOCX/DOCXDocument.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
+#include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/XLSX/XLSXDocument.h"
@@ -480,6 +482,209 @@ TEST(ProtectedPackageTest, CompoundFileWithoutEncryptionFailsBeforeAnyPassword)
     Ref<ErrorOb> error = ErrorOb::Create();
     EXPECT_FALSE(OpenXMLReaderWriter::ReadPackage(*package, source.releaseNonNull(), nullptr, *error));
     EXPECT_EQ(error->GetErrorCode(), ErrorOb::kErrorEncryptionUnreadable);
+}
+
+// Themes ------------------------------------------------------------------------
+
+std::string ThemeText(const char* name)
+{
+    return std::string(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)")
+        + R"(<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" name=")" + name
+        + R"("><a:themeElements><a:clrScheme name="c"><a:dk1><a:srgbClr val="112233"/></a:dk1></a:clrScheme>)"
+        + R"(</a:themeElements></a:theme>)";
+}
+
+std::string AttributeOf(XMLTag* tag, const char* name)
+{
+    RefPtr<String> value = tag ? tag->GetUnquotedAttributeValue(S(name).get()) : RefPtr<String>();
+    return value ? value->UTF8() : std::string("<absent>");
+}
+
+std::string EntryText(const Data& data, const char* name)
+{
+    RefPtr<ZipFile> zip = ZipHelper::ReadZipFileFromData(Ref<Data>(const_cast<Data&>(data)));
+    ZippedFile* entry = zip ? zip->FindZippedFile(S(name).get()) : nullptr;
+    return entry ? TextOf(ZipHelper::Decompress(entry).get()) : std::string("<missing>");
+}
+
+// Three theme parts listed in another order than the archive's: read in the
+// order of their content-type entries, each with its own relationships (or
+// none), and written back byte for byte after the package's own parts. The
+// styles part is read into the package's style table.
+TEST(OpenXMLDocumentTest, ThreeThemesInContentTypeOrderWithTheirRelationships)
+{
+    std::string types = kTypes;
+    types.insert(types.find("</Types>"),
+        R"(<Override PartName="/word/theme/theme2.xml" ContentType="application/vnd.openxmlformats-officedocument.theme+xml"/>)"
+        R"(<Override PartName="/word/theme/themeOverride1.xml" ContentType="application/vnd.openxmlformats-officedocument.themeOverride+xml"/>)"
+        R"(<Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>)"
+        R"(<Override PartName="/WORD/theme/theme1.xml" ContentType="application/vnd.openxmlformats-officedocument.theme+xml"/>)");
+    const std::string themeRels
+        = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+          R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+          R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="../media/image1.jpeg"/>)"
+          R"(</Relationships>)";
+    const std::string styles
+        = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+          R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:style w:type="paragraph" w:styleId="Normal"/></w:styles>)";
+    Entries entries = BasicPackage();
+    entries[0].second = types;
+    entries.push_back({ "word/theme/theme1.xml", ThemeText("one") });
+    entries.push_back({ "word/theme/_rels/theme1.xml.rels", themeRels });
+    entries.push_back({ "word/theme/themeOverride1.xml", ThemeText("override") });
+    entries.push_back({ "word/theme/theme2.xml", ThemeText("two") });
+    entries.push_back({ "word/media/image1.jpeg", "jpeg" });
+    entries.push_back({ "word/styles.xml", styles });
+
+    Ref<DOCXDocument> package = DOCXDocument::Create();
+    ASSERT_TRUE(package->ReadFromData(MakeZip(entries)));
+    ASSERT_TRUE(package->ReadThemesFromZipFile());
+    ASSERT_EQ(package->GetThemeCount(), 3u);
+    struct Expected {
+        const char* part;
+        const char* name;
+        const char* relationshipTarget;
+    };
+    const Expected expected[] = {
+        { "/word/theme/theme2.xml", "two", nullptr },
+        { "/word/theme/themeOverride1.xml", "override", nullptr },
+        { "/WORD/theme/theme1.xml", "one", "../media/image1.jpeg" },
+    };
+    for (uint32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].part);
+        OXMLTheme* theme = package->GetTheme(i);
+        ASSERT_TRUE(theme);
+        EXPECT_EQ(theme->GetPartName()->UTF8(), expected[i].part);
+        EXPECT_EQ(package->GetThemeContentTypePart_(i).get(), theme->GetThemeContentTypePart());
+        RefPtr<XMLDocument> tree = package->GetThemeXMLDocument_(i);
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(AttributeOf(tree->GetRootTag(), "name"), expected[i].name);
+        RefPtr<Relationships> relationships = package->GetThemeRelationships_(i);
+        EXPECT_EQ(relationships.get(), theme->GetThemeRelationships());
+        if (!expected[i].relationshipTarget) {
+            EXPECT_FALSE(relationships);
+            continue;
+        }
+        ASSERT_TRUE(relationships);
+        ASSERT_EQ(relationships->GetCount(), 1u);
+        EXPECT_EQ(relationships->GetRelationshipAt(0)->GetTarget()->UTF8(), expected[i].relationshipTarget);
+    }
+    EXPECT_FALSE(package->GetTheme(3));
+    EXPECT_FALSE(package->GetThemeXMLDocument_(3));
+    EXPECT_FALSE(package->GetThemeContentTypePart_(3));
+    EXPECT_FALSE(package->GetThemeRelationships_(3));
+
+    ASSERT_TRUE(package->GetStyles());
+    EXPECT_EQ(package->GetStyles()->GetXMLDocument(), package->GetStylesXMLDocument());
+    EXPECT_EQ(package->GetStyles()->GetOpenXMLDocument(), package.get());
+    ASSERT_TRUE(package->GetStylesXMLDocument());
+
+    RefPtr<Data> saved = package->SaveToData();
+    ASSERT_TRUE(saved);
+    std::vector<std::string> names = EntryNames(*saved);
+    std::vector<std::string> order = { "[Content_Types].xml", "_rels/.rels", "docProps/app.xml", "word/styles.xml",
+        "word/theme/theme2.xml", "word/theme/themeOverride1.xml", "word/theme/theme1.xml",
+        "word/theme/_rels/theme1.xml.rels", "word/document.xml", "word/media/image1.jpeg" };
+    EXPECT_EQ(names, order);
+    // The archive's spelling of a name wins over the entry's. Unchanged theme
+    // parts and their relationships come back byte for byte.
+    EXPECT_EQ(EntryText(*saved, "word/theme/theme2.xml"), ThemeText("two"));
+    EXPECT_EQ(EntryText(*saved, "word/theme/themeOverride1.xml"), ThemeText("override"));
+    EXPECT_EQ(EntryText(*saved, "word/theme/theme1.xml"), ThemeText("one"));
+    EXPECT_EQ(EntryText(*saved, "word/theme/_rels/theme1.xml.rels"), themeRels);
+    EXPECT_EQ(EntryText(*saved, "word/styles.xml"), styles);
+}
+
+// Without theme parts every theme request answers null; CreateTheme adds the
+// default theme under the format's name, lists it and ties it to the main
+// part, and the saved package reads it back.
+TEST(OpenXMLDocumentTest, PackageWithoutThemeAndCreateTheme)
+{
+    struct Case {
+        const char* name;
+        Ref<OpenXMLDocument> (*make)();
+        const char* part;
+        const char* target;
+    };
+    const Case cases[] = {
+        { "docx", [] { return Ref<OpenXMLDocument>(DOCXDocument::Create()); }, "word/theme/theme1.xml",
+            "theme/theme1.xml" },
+        { "xlsx", [] { return Ref<OpenXMLDocument>(XLSXDocument::Create()); }, "xl/theme/theme1.xml",
+            "../xl/theme/theme1.xml" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<OpenXMLDocument> package = c.make();
+        ASSERT_TRUE(package->ReadFromData(MakeZip(BasicPackage())));
+        EXPECT_FALSE(package->ReadThemesFromZipFile());
+        EXPECT_EQ(package->GetThemeCount(), 0u);
+        EXPECT_FALSE(package->GetTheme(0));
+        EXPECT_FALSE(package->GetThemeXMLDocument_(0));
+        EXPECT_FALSE(package->GetThemeContentTypePart_(0));
+        EXPECT_FALSE(package->GetThemeRelationships_(0));
+        RefPtr<Data> plain = package->SaveToData();
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(EntryNames(*plain).size(), BasicPackage().size());
+
+        package->CreateTheme(0);
+        ASSERT_EQ(package->GetThemeCount(), 1u);
+        EXPECT_EQ(package->GetTheme(0)->GetPartName()->UTF8(), std::string("/") + c.part);
+        RefPtr<Data> saved = package->SaveToData();
+        ASSERT_TRUE(saved);
+        Ref<OpenXMLDocument> again = c.make();
+        ASSERT_TRUE(again->ReadFromData(saved.releaseNonNull()));
+        ASSERT_EQ(again->GetThemeCount(), 1u);
+        RefPtr<XMLDocument> tree = again->GetThemeXMLDocument_(0);
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(Serialize(*tree), Serialize(*OpenXMLHelper::CreateDefaultThemeDocument()));
+        EXPECT_EQ(again->GetThemeContentTypePart_(0)->GetContentType()->View(), OpenXMLContentTypes::kTheme);
+        ASSERT_TRUE(again->GetMainPartRelationships());
+        String* target = again->GetMainPartRelationships()->GetTargetForType(
+            String::Create(OpenXMLRelationshipTypes::kTheme).get());
+        ASSERT_TRUE(target);
+        EXPECT_EQ(target->UTF8(), c.target);
+    }
+}
+
+// A theme cloned out of one package into another stays whole once its source
+// package, and with it the buffer the source tree was cut from, is gone (run
+// under the address sanitizer). It replaces the theme of that name.
+TEST(OpenXMLDocumentTest, ClonedThemeOutlivesItsSourcePackage)
+{
+    std::string types = kTypes;
+    types.insert(types.find("</Types>"),
+        R"(<Override PartName="/word/theme/theme1.xml" ContentType="application/vnd.openxmlformats-officedocument.theme+xml"/>)");
+    Entries withTheme = BasicPackage();
+    withTheme[0].second = types;
+    withTheme.push_back({ "word/theme/theme1.xml", ThemeText("source &amp; copy") });
+    Entries target = withTheme;
+    target.back().second = ThemeText("target");
+
+    Ref<DOCXDocument> into = DOCXDocument::Create();
+    ASSERT_TRUE(into->ReadFromData(MakeZip(target)));
+    Ref<DOCXDocument> empty = DOCXDocument::Create();
+    ASSERT_TRUE(empty->ReadFromData(MakeZip(BasicPackage())));
+    {
+        Ref<DOCXDocument> source = DOCXDocument::Create();
+        ASSERT_TRUE(source->ReadFromData(MakeZip(withTheme)));
+        OXMLTheme* theme = source->GetTheme(0);
+        ASSERT_TRUE(theme);
+        into->AddTheme(theme->Clone(into->GetThemeContentTypePart_(0).get()));
+        Ref<ContentTypePart> entry
+            = ContentTypePart::Create(S("/word/theme/theme1.xml"), String::Create(OpenXMLContentTypes::kTheme));
+        empty->AddTheme(theme->Clone(entry.get()));
+    }
+    for (DOCXDocument* package : { into.get(), empty.get() }) {
+        ASSERT_EQ(package->GetThemeCount(), 1u);
+        RefPtr<Data> saved = package->SaveToData();
+        ASSERT_TRUE(saved);
+        std::string text = EntryText(*saved, "word/theme/theme1.xml");
+        EXPECT_EQ(text.substr(text.find("<a:theme")), ThemeText("source &amp; copy").substr(text.find("<a:theme")));
+        Ref<DOCXDocument> again = DOCXDocument::Create();
+        ASSERT_TRUE(again->ReadFromData(saved.releaseNonNull()));
+        ASSERT_EQ(again->GetThemeCount(), 1u);
+        EXPECT_EQ(AttributeOf(again->GetThemeXMLDocument_(0)->GetRootTag(), "name"), "source & copy");
+    }
 }
 
 } // namespace

@@ -15,15 +15,9 @@ source="${KELMO_SHARED_DIR:-}/corpus/poi/openxml4j/sample.xlsx"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$tool" >"$work/theme1.xml"
-"$PY" - "$source" "$work" <<'PYEOF'
-import sys, zipfile
-source, work = sys.argv[1], sys.argv[2]
-theme = open(work + "/theme1.xml", "rb").read()
-with zipfile.ZipFile(source) as package, zipfile.ZipFile(work + "/swapped.xlsx", "w", zipfile.ZIP_DEFLATED) as out:
-    for info in package.infolist():
-        out.writestr(info, theme if info.filename == "xl/theme/theme1.xml" else package.read(info.filename))
-PYEOF
+# The package swaps the theme: the workbook is opened, its first theme part
+# given our default theme's tree, and saved.
+"$tool" --swap "$source" "$work/swapped.xlsx"
 cp "$source" "$work/source.xlsx"
 for name in source swapped; do
   soffice --headless -env:UserInstallation=file://$work/profile --convert-to csv --outdir "$work/$name" \

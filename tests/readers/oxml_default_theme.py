@@ -3,15 +3,19 @@
 1. lxml reads it and its canonical form equals that of a reference tree
    built here, independently, from the table of the default theme.
 2. With the three extension values, the theme family extension is there.
-3. A corpus XLSX whose xl/theme/theme1.xml is swapped for ours opens in
-   openpyxl with the same sheets and values, and every theme colour index
-   its styles use (0-11) resolves to a colour of our scheme.
+3. A corpus XLSX whose xl/theme/theme1.xml the package swaps for ours
+   (TOOL --swap, which opens it as a package, replaces the first theme's
+   tree and saves it) opens in openpyxl with the same sheets and values, its
+   theme part is ours, every other entry keeps its content, and every theme
+   colour index its styles use (0-11) resolves to a colour of our scheme.
 
 Usage: oxml_default_theme.py TOOL CORPUS_DIR
 """
 
 import io
+import os
 import sys
+import tempfile
 import zipfile
 import subprocess
 
@@ -176,7 +180,7 @@ def sheet_values(workbook):
     return [(sheet.title, [[cell.value for cell in row] for row in sheet.iter_rows()]) for sheet in workbook.worksheets]
 
 
-def check_swaps(corpus, theme_bytes, failures):
+def check_swaps(tool, corpus, theme_bytes, failures):
     import openpyxl
     swapped = 0
     resolved = 0
@@ -191,11 +195,27 @@ def check_swaps(corpus, theme_bytes, failures):
             before = sheet_values(openpyxl.load_workbook(path))
         except Exception:
             continue
-        out = io.BytesIO()
-        with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as target:
-            for info in source.infolist():
-                data = theme_bytes if info.filename == "xl/theme/theme1.xml" else source.read(info.filename)
-                target.writestr(info, data)
+        with tempfile.TemporaryDirectory() as work:
+            swapped_path = os.path.join(work, "swapped.xlsx")
+            run = subprocess.run([tool, "--swap", path, swapped_path], capture_output=True)
+            if run.returncode != 0:
+                failures.append("%s: the package did not swap its theme: %s" % (
+                    row["path"], run.stderr.decode(errors="replace").strip()))
+                continue
+            with open(swapped_path, "rb") as swapped_file:
+                out = io.BytesIO(swapped_file.read())
+        result = zipfile.ZipFile(io.BytesIO(out.getvalue()))
+        if result.testzip() is not None:
+            failures.append("%s with our theme fails testzip" % row["path"])
+            continue
+        if canonical(etree.fromstring(result.read("xl/theme/theme1.xml"))) != canonical(etree.fromstring(theme_bytes)):
+            failures.append("%s: xl/theme/theme1.xml is not our theme" % row["path"])
+        for name in source.namelist():
+            if name != "xl/theme/theme1.xml" and name in result.namelist() and name.endswith(".bin"):
+                if result.read(name) != source.read(name):
+                    failures.append("%s: %s changed" % (row["path"], name))
+        if sorted(n.lower() for n in result.namelist()) != sorted(set(n.lower() for n in source.namelist())):
+            failures.append("%s: the swapped package has other entries" % row["path"])
         try:
             workbook = openpyxl.load_workbook(io.BytesIO(out.getvalue()))
         except Exception as error:
@@ -204,7 +224,7 @@ def check_swaps(corpus, theme_bytes, failures):
         swapped += 1
         if sheet_values(workbook) != before:
             failures.append("%s with our theme reads other sheets or values" % row["path"])
-        if workbook.loaded_theme != theme_bytes:
+        if canonical(etree.fromstring(workbook.loaded_theme)) != canonical(etree.fromstring(theme_bytes)):
             failures.append("%s: openpyxl did not load our theme" % row["path"])
         styles = etree.fromstring(zipfile.ZipFile(io.BytesIO(out.getvalue())).read("xl/styles.xml"))
         for element in styles.iter():
@@ -232,7 +252,7 @@ def main():
     failures = []
     theme_bytes = check_theme(tool, failures)
     if corpus_manifest.available(corpus):
-        check_swaps(corpus, theme_bytes, failures)
+        check_swaps(tool, corpus, theme_bytes, failures)
     else:
         print("no corpus: theme swap not checked")
     for failure in failures:

@@ -1,23 +1,55 @@
 // Writes the default theme part to standard output, for the independent
 // readers' checks (tests/readers/oxml_default_theme.sh). With three
 // arguments they are the extension URI, the theme version id and the theme
-// family id.
+// family id. "--swap IN OUT" opens the workbook IN as a package, gives its
+// first theme part the default theme's tree and saves it as OUT.
 
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
+#include "Engine/XLSX/XLSXDocument.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+int Swap(const char* in, const char* out)
+{
+    using namespace kelmo;
+    Ref<XLSXDocument> package = XLSXDocument::Create();
+    RefPtr<String> inPath = String::CreateFromUTF8(in);
+    RefPtr<String> outPath = String::CreateFromUTF8(out);
+    if (!inPath || !outPath || !package->ReadFromFile(inPath.get())) {
+        std::fprintf(stderr, "%s: not read (%s)\n", in, package->GetReadFailure() ? package->GetReadFailure() : "");
+        return 1;
+    }
+    OXMLTheme* theme = package->GetTheme(0);
+    if (!theme) {
+        std::fprintf(stderr, "%s: no theme part\n", in);
+        return 3;
+    }
+    theme->SetThemeXMLDocument(OpenXMLHelper::CreateDefaultThemeDocument().get());
+    if (!package->SaveToFile(outPath.get())) {
+        std::fprintf(stderr, "%s: not saved\n", out);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     using namespace kelmo;
+    if (argc == 4 && std::strcmp(argv[1], "--swap") == 0)
+        return Swap(argv[2], argv[3]);
     RefPtr<String> values[3];
     if (argc == 4) {
         for (int i = 0; i < 3; ++i)
             values[i] = String::CreateFromUTF8(argv[i + 1]);
     } else if (argc != 1) {
-        std::fprintf(stderr, "usage: %s [EXTENSION-URI VERSION-ID FAMILY-ID]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [EXTENSION-URI VERSION-ID FAMILY-ID | --swap IN.xlsx OUT.xlsx]\n", argv[0]);
         return 2;
     }
     Ref<XMLDocument> theme
