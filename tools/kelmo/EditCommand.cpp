@@ -216,10 +216,14 @@ const std::string kEditDetails
                   "A workbook (FILE.csv, or --new csv) takes operations, applied in order,\n"
                   "and its first sheet is saved as CSV (OUT.csv):\n"
                   "  set [Sheet!]A1 TEXT      TEXT as typed into the cell (no formulas yet)\n"
-                  "  clear RANGE [TYPE]       empty A1 or A1:B2; TYPE 0 all (default) to 3\n"
+                  "  clear RANGE [TYPE]       empty A1 or A1:B2: TYPE 0 removes the cells (default);\n"
+                  "                           1 to 3 empty their values, 1 resetting the number\n"
+                  "                           format to its kind's default, 2 keeping the number\n"
+                  "                           format, 3 the whole format\n"
                   "  add-sheet NAME           a new empty sheet at the end\n"
                   "  rename-sheet OLD NEW\n"
-                  "  move-sheet NAME INDEX    to the 0-based position INDEX\n"
+                  "  move-sheet NAME INDEX    before the sheet now at 0-based INDEX (the sheet\n"
+                  "                           count: to the end)\n"
                   "  delete-sheet NAME        (the last sheet stays)\n"
                   "A refused operation fails with status 1 and nothing is written.\n\n")
     + kPasswordHelp;

@@ -39,7 +39,10 @@ private:
     uint64_t m_position = 0;
 };
 
-std::string UTF8Of(const String& text) { return text.UTF8(); }
+std::string UTF8Of(const String& text)
+{
+    return text.UTF8();
+}
 
 // Tabs, line ends and the backslash escaped, so that one row is one line.
 std::string EscapedForText(const std::string& utf8)
