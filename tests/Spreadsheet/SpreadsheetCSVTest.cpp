@@ -64,7 +64,9 @@ TEST(SpreadsheetCSV, ReadsFieldsAsTypedEntryIntoANewCleanWorkbook)
         { "\"l1\r\nl2\",z\r\nq", "l1\r\nl2;z|q;-" },
         // Column 1 receives empty input: a cell that shows nothing.
         { "a,,b", "a;;b" },
-        { "a,\"open, to the end\nstill", "a;open, to the end\nstill" },
+        // An unclosed quote runs to the end; the field keeps its opening quote,
+        // as it does not end with one.
+        { "a,\"open, to the end\nstill", "a;\"open, to the end\nstill" },
         { " \"a,b\"", " \"a;b\"" },
         // Typed entry: numbers in General, logicals, errors; formulas stay text.
         { "1e3,007,-0.5,true,#n/a,=1+1,1e400", "1000;7;-0.5;TRUE;#N/A;=1+1;1e400" },
