@@ -73,6 +73,8 @@ std::string QuotedForDump(std::u16string_view text)
     return out + "\"";
 }
 
+} // namespace
+
 std::string JsonQuoted(const std::string& utf8)
 {
     std::string out = "\"";
@@ -105,6 +107,8 @@ std::string JsonQuoted(const std::string& utf8)
     }
     return out + "\"";
 }
+
+namespace {
 
 // Visits the paragraphs under root in document order, without recursion;
 // inTable tells whether one lies in a table.

@@ -25,6 +25,9 @@ std::string PlainText(BaseChildObject1& content);
 // paragraphs joined by "\n").
 std::string JsonText(BaseChildObject1& content);
 
+// A UTF-8 text as a JSON string, quotes included.
+std::string JsonQuoted(const std::string& utf8);
+
 // A paragraph's text as a reader shows it: its runs and field results,
 // tabs as "\t", line and page breaks as "\n"; hidden and deleted text and
 // the mark left out. UTF-8.

@@ -5,6 +5,7 @@
 
 #include "Command.h"
 #include "DocumentViews.h"
+#include "SheetFiles.h"
 #include "WordDocumentFiles.h"
 
 #include "Engine/Document/DocumentContent.h"
@@ -33,7 +34,17 @@ int DumpTreeView(const std::string& path, const PasswordOptions& options)
     return kExitOK;
 }
 
+int DumpCellsView(const std::string& path, const PasswordOptions&)
+{
+    if (!IsCSVPath(path))
+        throw CommandError { path + ": cells are shown for CSV workbooks only yet" };
+    Ref<Workbook> workbook = OpenCSVWorkbook(path, "dump");
+    std::fputs(DumpCells(*workbook).c_str(), stdout);
+    return kExitOK;
+}
+
 const DumpView kDumpViews[] = {
+    { "cells", DumpCellsView },
     { "parts", RunDumpParts },
     { "tree", DumpTreeView },
 };
@@ -51,12 +62,16 @@ int RunDump(const std::vector<std::string>& args)
     throw UsageError { "unknown view '" + view + "'" };
 }
 
-const std::string kDumpDetails = std::string("Views:\n"
-                                             "  parts  the package's entries (name, content type, size), then\n"
-                                             "         every relationship (source, id, type, target, External)\n"
-                                             "  tree   the word-processing node tree, one node a line, two spaces\n"
-                                             "         per level: kind, glyph offset, glyph length, DOC length,\n"
-                                             "         and a run's text in quotes\n\n")
+const std::string kDumpDetails
+    = std::string("Views:\n"
+                  "  cells  a workbook's stored cells (FILE.csv), \"# sheet NAME\" then one\n"
+                  "         a line: reference, type=value type, format= and new-format=\n"
+                  "         indexes, display= and edit= texts, formula= state\n"
+                  "  parts  the package's entries (name, content type, size), then\n"
+                  "         every relationship (source, id, type, target, External)\n"
+                  "  tree   the word-processing node tree, one node a line, two spaces\n"
+                  "         per level: kind, glyph offset, glyph length, DOC length,\n"
+                  "         and a run's text in quotes\n\n")
     + kPasswordHelp;
 
 const KelmoCommandRegistration s_dumpCommand(

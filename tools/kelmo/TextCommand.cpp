@@ -2,6 +2,7 @@
 
 #include "Command.h"
 #include "DocumentViews.h"
+#include "SheetFiles.h"
 #include "WordDocumentFiles.h"
 
 #include "Engine/Document/DocumentContent.h"
@@ -27,6 +28,12 @@ int RunText(const std::vector<std::string>& args)
         if (file.size() > 1 && file[0] == '-')
             throw UsageError { "unknown option '" + file + "'" };
     }
+    if (IsCSVPath(options.files[0])) {
+        Ref<Workbook> workbook = OpenCSVWorkbook(options.files[0], "text");
+        std::string out = asJson ? SheetJson(*workbook) : SheetText(*workbook);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        return kExitOK;
+    }
     Ref<DocumentBase> document = OpenWordProcessingDocument(options.files[0], options);
     DocumentContent* content = document->GetDocumentContent();
     if (!content)
@@ -39,11 +46,16 @@ int RunText(const std::vector<std::string>& args)
 const KelmoCommandRegistration s_textCommand({
     "text",
     "[--json] [--password-file F] FILE",
-    "print a document's paragraphs in order, one a line (cell paragraphs in place)",
+    "print a document's paragraphs, or a workbook's displayed values",
     RunText,
     "Options:\n"
     "  --json   {\"paragraphs\": [...], \"tables\": [[[...]]]}: the paragraphs outside tables,\n"
     "           and each top-level table's rows of cell texts\n"
+    "\n"
+    "A workbook (FILE.csv) prints \"# sheet NAME\" and then one line per row of the\n"
+    "used area, its displayed values separated by tabs (\\t \\n \\r \\\\ escaped);\n"
+    "with --json {\"sheets\": [{\"name\": ..., \"rows\": [[...]]}]}, every row with all\n"
+    "the used area's columns.\n"
     "\n"
     "The password is taken as decrypt takes it (--password-file, KELMO_PASSWORD, prompt).\n"
     "Exit: 0 ok, 1 failure, 2 usage.\n",

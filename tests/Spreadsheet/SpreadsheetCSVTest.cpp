@@ -1,0 +1,111 @@
+// CSV through the workbook: a text read into a new one-sheet workbook, each
+// field as typed entry, and a sheet written as displayed, failures reported.
+
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Spreadsheet/SpreadsheetCSV.h"
+
+#include "SpreadsheetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace kelmo;
+using namespace kelmo::sheettest;
+
+namespace {
+
+std::span<const uint8_t> Bytes(std::string_view text)
+{
+    return { reinterpret_cast<const uint8_t*>(text.data()), text.size() };
+}
+
+// The displayed values of the sheet's used area, rows joined by "|" and
+// columns by ";", a missing cell as "-".
+std::string Grid(Worksheet& sheet)
+{
+    std::string out;
+    for (int32_t row = 0; row < sheet.GetRowCount(); ++row) {
+        out += row ? "|" : "";
+        for (int32_t col = 0; col < sheet.GetColCount(); ++col) {
+            out += col ? ";" : "";
+            out += sheet.GetCell(col, row) ? U8(sheet.GetCellValue(col, row).get()) : "-";
+        }
+    }
+    return out;
+}
+
+std::string Written(Worksheet& sheet)
+{
+    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(0);
+    EXPECT_TRUE(SpreadsheetCSV::WriteWorksheetToCSVStream(sheet, *stream.get()));
+    MutableData* data = stream->GetData();
+    return data ? std::string(reinterpret_cast<const char*>(data->Bytes()), data->Length()) : std::string();
+}
+
+class FailingStream final : public BaseBinaryOutputStream {
+public:
+    int64_t WriteData(const uint8_t*, uint32_t, uint32_t) override { return -1; }
+    bool WriteByte(uint8_t) override { return false; }
+    uint32_t GetPosition() override { return 0; }
+    bool SetPosition(uint32_t) override { return false; }
+};
+
+TEST(SpreadsheetCSV, ReadsFieldsAsTypedEntryIntoANewCleanWorkbook)
+{
+    struct Case {
+        const char* csv;
+        const char* grid;
+    } const cases[] = {
+        { "a,\"b,c\",d", "a;b,c;d" },
+        { "\"x\"\"y\",x\"\"y,\"a\"x", "x\"y;x\"y;\"a\"x" },
+        { "a,b\r\n\r\nc", "a;b|-;-|c;-" },
+        { "\"l1\r\nl2\",z\r\nq", "l1\r\nl2;z|q;-" },
+        // Column 1 receives empty input: a cell that shows nothing.
+        { "a,,b", "a;;b" },
+        // An unclosed quote runs to the end; the field keeps its opening quote,
+        // as it does not end with one.
+        { "a,\"open, to the end\nstill", "a;\"open, to the end\nstill" },
+        { " \"a,b\"", " \"a;b\"" },
+        // Typed entry: numbers in General, logicals, errors; formulas stay text.
+        { "1e3,007,-0.5,true,#n/a,=1+1,1e400", "1000;7;-0.5;TRUE;#N/A;=1+1;1e400" },
+        // A byte-order mark is not part of the first field; UTF-8 is kept.
+        { "\xEF\xBB\xBF\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.csv);
+        Ref<Workbook> workbook = SpreadsheetCSV::ReadWorkbookFromCSVData(Bytes(c.csv));
+        ASSERT_EQ(workbook->GetWorksheetCount(), 1u);
+        Worksheet& sheet = *workbook->FindWorksheetByIndex(0);
+        EXPECT_EQ(U8(sheet.GetName_()), "Sheet1");
+        EXPECT_FALSE(workbook->IsDirty());
+        EXPECT_TRUE(sheet.GetCachingEnabled());
+        EXPECT_EQ(Grid(sheet), c.grid);
+    }
+}
+
+TEST(SpreadsheetCSV, WritesTheUsedAreaAsDisplayed)
+{
+    Ref<Workbook> workbook = SpreadsheetCSV::ReadWorkbookFromCSVData({});
+    Worksheet& sheet = *workbook->FindWorksheetByIndex(0);
+    EXPECT_EQ(Written(sheet), "");
+    sheet.SetCellValue(0, 0, S(u"1").get(), nullptr);
+    sheet.SetCellValue(2, 1, S(u"a\"b").get(), nullptr);
+    sheet.SetCellValue(1, 0, S(u"12%").get(), nullptr);
+    EXPECT_EQ(Written(sheet), "\"1\",\"12.00%\",\r\n,,\"a\"\"b\"\r\n");
+
+    // Read back, the text is the same.
+    const std::string first = Written(sheet);
+    Ref<Workbook> again = SpreadsheetCSV::ReadWorkbookFromCSVData(Bytes(first));
+    EXPECT_EQ(Written(*again->FindWorksheetByIndex(0)), first);
+}
+
+TEST(SpreadsheetCSV, AFailedWriteIsReported)
+{
+    Ref<Workbook> workbook = SpreadsheetCSV::ReadWorkbookFromCSVData(Bytes("a,b\r\nc,d\r\n"));
+    Ref<FailingStream> stream = adoptRef(new FailingStream());
+    EXPECT_FALSE(SpreadsheetCSV::WriteWorksheetToCSVStream(*workbook->FindWorksheetByIndex(0), *stream.get()));
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#!/bin/sh
+# The spreadsheet verbs over the model: kelmo text, text --json and dump
+# cells of a small CSV workbook against golden files; a table of kelmo edit
+# operations (the CSV saved, or status 1 with OUT untouched); and the
+# corpus CSV files through text --json against their recorded records.
+set -eu
+: "${KELMO:?KELMO must name the kelmo program}"
+here=$(dirname "$0")
+golden="$here/../Kelmo/golden"
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/kelmo-sheet-XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+fail=0
+bad() { echo "FAIL: $*"; fail=1; }
+
+# Golden outputs. The fixture holds a tab, a line break and a backslash in
+# fields, typed entries (12%, true, #n/a, -0.5, 1e3, 007), a formula kept as
+# text, an empty line, an empty field and non-ASCII text.
+for view in "text:sheet_text.txt" "text --json:sheet_text.json" "dump-cells:sheet_cells.txt"; do
+    verb=${view%%:*}
+    file=${view#*:}
+    case $verb in
+    dump-cells) "$KELMO" dump "$golden/sheet.csv" cells >"$tmp/got" ;;
+    *) "$KELMO" $verb "$golden/sheet.csv" >"$tmp/got" ;;
+    esac
+    cmp -s "$tmp/got" "$golden/$file" || { bad "$verb differs from $file:"; diff "$tmp/got" "$golden/$file" || true; }
+done
+
+# kelmo edit: each case is FROM (in = a,b / c,d; new = --new csv), the
+# operations separated by "|", and the CSV expected (rows separated by "|",
+# each ended by CR LF), or "status 1" when an operation is refused.
+printf 'a,b\r\nc,d\r\n' >"$tmp/in.csv"
+while IFS=';' read -r from operations expected; do
+    [ -n "$from" ] || continue
+    set --
+    if [ "$from" = new ]; then set -- --new csv; else set -- "$tmp/in.csv"; fi
+    rest=$operations
+    while [ -n "$rest" ]; do
+        set -- "$@" -e "${rest%%|*}"
+        case $rest in *'|'*) rest=${rest#*|} ;; *) rest= ;; esac
+    done
+    printf 'old\n' >"$tmp/out.csv"
+    set +e
+    "$KELMO" edit "$@" -o "$tmp/out.csv" >/dev/null 2>"$tmp/err"
+    s=$?
+    set -e
+    if [ "$expected" = "status 1" ]; then
+        [ "$s" = 1 ] || bad "edit $operations: status $s, expected 1"
+        [ "$(cat "$tmp/out.csv")" = old ] || bad "edit $operations: OUT was changed"
+        [ "$(wc -l <"$tmp/err")" = 1 ] || bad "edit $operations: stderr: $(cat "$tmp/err")"
+        continue
+    fi
+    [ "$s" = 0 ] || { bad "edit $operations: status $s: $(cat "$tmp/err")"; continue; }
+    if [ -n "$expected" ]; then
+        printf '%s|' "$expected" | tr '|' '\n' | sed 's/$/\r/' >"$tmp/want.csv"
+    else
+        : >"$tmp/want.csv"
+    fi
+    cmp -s "$tmp/out.csv" "$tmp/want.csv" || bad "edit $operations: got $(od -c "$tmp/out.csv" | head -4)"
+done <<'CASES'
+new;set A1 hello|set B2 12%;"hello",|,"12.00%"
+new;set 'Sheet1'!B1 true;,"TRUE"
+new;set A1   spaced  text ;"  spaced  text "
+in;set A1 1e3|set B1 #n/a;"1000","#N/A"|"c","d"
+in;clear A1:B1;,|"c","d"
+in;clear B2;"a","b"|"c",
+in;set A1 12%|clear A1 0|set A1 0.5;"0.5","b"|"c","d"
+in;set A1 12%|clear A1 2|set A1 0.5;"50.00%","b"|"c","d"
+in;set A1 12%|clear A1 3|set A1 0.5;"50.00%","b"|"c","d"
+in;add-sheet S2|set S2!A1 x|move-sheet S2 0;"x"
+in;add-sheet S2|add-sheet S3|move-sheet Sheet1 3|set S2!A1 first;"first"
+in;add-sheet S2|add-sheet S3|move-sheet S3 0|delete-sheet S3;"a","b"|"c","d"
+in;add-sheet S2|delete-sheet Sheet1;
+in;rename-sheet sheet1 Data|set Data!A1 z;"z","b"|"c","d"
+in;delete-sheet Sheet1;status 1
+in;move-sheet Sheet1 0;status 1
+in;add-sheet S2|move-sheet S2 3;status 1
+in;add-sheet sheet1;status 1
+in;rename-sheet Nope X;status 1
+in;set A1 =1+1;status 1
+in;set XFE1 x;status 1
+in;set A1:B2 x;status 1
+in;set Other!A1 x;status 1
+in;clear A1 4;status 1
+in;clear A1 x;status 1
+in;bogus;status 1
+CASES
+
+# An OOXML file with an operation still fails as before; --new makes CSV only.
+set +e
+"$KELMO" edit --new xlsx -o "$tmp/x.xlsx" >/dev/null 2>&1
+[ $? = 2 ] || bad "edit --new xlsx is not a usage error"
+"$KELMO" edit --new csv -e 'set A1 x' -o "$tmp/x.xlsx" >/dev/null 2>&1
+[ $? = 1 ] || bad "edit --new csv -o x.xlsx is not refused"
+set -e
+
+# Write failures: nothing left behind, status 1.
+if [ -w /dev/full ]; then
+    set +e
+    "$KELMO" edit "$tmp/in.csv" -e 'set A1 x' -o /dev/full >/dev/null 2>&1
+    [ $? = 1 ] || bad "edit to /dev/full is not status 1"
+    set -e
+fi
+
+# The corpus CSV files: text --json against their records. A sheet holds
+# a rectangle, so records are padded to the widest row and trailing empty
+# rows dropped; the typed entries we share with other programs' imports
+# (1e3 as 1000, 007 as 7) are taken from their *_import, while 1,234.5 (a
+# quoted field) and the dates stay text until number formats parse them,
+# and =1+1 stays text until the formula engine reads it.
+if [ -n "${KELMO_SHARED_DIR:-}" ] && [ -d "$KELMO_SHARED_DIR/corpus/generated" ] && [ -x /usr/bin/python3 ]; then
+    /usr/bin/python3 - "$KELMO" "$KELMO_SHARED_DIR/corpus/generated" <<'PYTHON' || fail=1
+import json, subprocess, sys
+kelmo, root = sys.argv[1], sys.argv[2]
+typed = {"1e3": "1000", "007": "7"}
+failed = False
+for name in ("gen-csv-rfc4180.csv", "gen-csv-bom-lf.csv"):
+    expected = json.load(open(f"{root}/{name}.expected.json", encoding="utf-8"))
+    records = [[typed.get(v, v) for v in r] for r in expected["records"]]
+    width = max(len(r) for r in records)
+    records = [r + [""] * (width - len(r)) for r in records]
+    while records and not any(records[-1]):
+        records.pop()
+    out = subprocess.run([kelmo, "text", "--json", f"{root}/{name}"], capture_output=True, check=True)
+    sheets = json.loads(out.stdout)["sheets"]
+    if len(sheets) != 1 or sheets[0]["name"] != "Sheet1":
+        print(f"FAIL: {name}: sheets {[s['name'] for s in sheets]}")
+        failed = True
+        continue
+    rows = sheets[0]["rows"]
+    while rows and not any(rows[-1]):
+        rows.pop()
+    if rows != records:
+        print(f"FAIL: {name}:\n got  {rows}\n want {records}")
+        failed = True
+    # Where another program's import reads a field differently from its
+    # record: what we share, and what waits (dates and thousands separators
+    # for number formats, =1+1 for the formula engine; a quoted CR LF is
+    # kept as written, as gnumeric keeps it).
+    waits = {"2024-03-15", "2024-01-01", "2024-02-29", "1,234.5", "=1+1", "first line\r\nsecond line"}
+    for peer in ("libreoffice_import", "gnumeric_import"):
+        for r, row in enumerate(expected.get(peer, [])):
+            for c, theirs in enumerate(row):
+                raw = expected["records"][r][c] if r < len(expected["records"]) and c < len(expected["records"][r]) else ""
+                ours = rows[r][c] if r < len(rows) and c < len(rows[r]) else ""
+                if theirs == raw or ours == theirs:
+                    continue
+                if raw not in waits:
+                    print(f"FAIL: {name} {peer} ({r},{c}) {raw!r}: ours {ours!r}, theirs {theirs!r}")
+                    failed = True
+sys.exit(1 if failed else 0)
+PYTHON
+else
+    echo "corpus part skipped: KELMO_SHARED_DIR or /usr/bin/python3 missing"
+fi
+
+[ "$fail" = 0 ] && echo "kelmo text, dump cells and edit over CSV workbooks checked"
+exit "$fail"

@@ -1,0 +1,192 @@
+#include "SheetFiles.h"
+
+#include "Command.h"
+#include "CommandFiles.h"
+#include "DocumentViews.h"
+
+#include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/SpreadsheetCSV.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/SpreadsheetBase/SheetLimits.h"
+#include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace kelmo::tool {
+
+namespace {
+
+// The output file as the stream the CSV writer writes to.
+class OutputFileStream final : public BaseBinaryOutputStream {
+public:
+    explicit OutputFileStream(StreamedOutputFile& file) : m_file(file) { }
+    int64_t WriteData(const uint8_t* bytes, uint32_t offset, uint32_t count) override
+    {
+        if (!m_file.Write(std::span<const uint8_t>(bytes + offset, count)))
+            return -1;
+        m_position += count;
+        return count;
+    }
+    bool WriteByte(uint8_t byte) override { return WriteData(&byte, 0, 1) == 1; }
+    uint32_t GetPosition() override { return static_cast<uint32_t>(m_position); }
+    bool SetPosition(uint32_t) override { return false; }
+
+private:
+    StreamedOutputFile& m_file;
+    uint64_t m_position = 0;
+};
+
+std::string UTF8Of(const String& text)
+{
+    return text.UTF8();
+}
+
+// Tabs, line ends and the backslash escaped, so that one row is one line.
+std::string EscapedForText(const std::string& utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (char c : utf8) {
+        switch (c) {
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string DisplayedValue(Worksheet& sheet, int32_t col, int32_t row)
+{
+    return sheet.GetCell(col, row) ? UTF8Of(*sheet.GetCellValue(col, row)) : std::string();
+}
+
+// A format index, "none" for the index no format has.
+std::string FormatIndexText(uint32_t index)
+{
+    return index == 0xFFFFFFFFu ? std::string("none") : std::to_string(index);
+}
+
+} // namespace
+
+bool IsCSVPath(const std::string& path)
+{
+    static constexpr std::string_view kExtension = ".csv";
+    if (path.size() <= kExtension.size())
+        return false;
+    return std::equal(kExtension.rbegin(), kExtension.rend(), path.rbegin(),
+        [](char a, char b) { return a == static_cast<char>(std::tolower(static_cast<unsigned char>(b))); });
+}
+
+Ref<Workbook> NewWorkbook()
+{
+    return SpreadsheetCSV::ReadWorkbookFromCSVData({});
+}
+
+Ref<Workbook> OpenCSVWorkbook(const std::string& path, const char* verb)
+{
+    const Ref<Data> data = ReadWholeFile(path);
+    CSVReader::Result info;
+    Ref<Workbook> workbook = SpreadsheetCSV::ReadWorkbookFromCSVData(data->Span(), &info);
+    if (info.columnsCut)
+        std::fprintf(stderr, "kelmo %s: %s: fields past column %u dropped (a sheet's last column)\n", verb,
+            path.c_str(), CSVLimits::Current().maxColumns);
+    if (info.rowsCut)
+        std::fprintf(stderr, "kelmo %s: %s: stopped after row %u (a sheet's last row)\n", verb, path.c_str(),
+            CSVLimits::Current().maxRows);
+    return workbook;
+}
+
+void SaveCSVWorkbook(Workbook& workbook, const std::string& path)
+{
+    Worksheet* sheet = workbook.FindWorksheetByIndex(0);
+    if (!sheet)
+        throw CommandError { "the workbook has no sheet to save" };
+    StreamedOutputFile file(path);
+    Ref<OutputFileStream> stream = adoptRef(new OutputFileStream(file));
+    SpreadsheetCSV::WriteWorksheetToCSVStream(*sheet, *stream.get());
+    // A failed write is the file's: Commit then raises why, OUT untouched.
+    file.Commit();
+}
+
+std::string SheetText(Workbook& workbook)
+{
+    std::string out;
+    for (uint32_t i = 0; i < workbook.GetWorksheetCount(); ++i) {
+        Worksheet& sheet = *workbook.FindWorksheetByIndex(i);
+        out += "# sheet " + EscapedForText(UTF8Of(*sheet.GetName_())) + "\n";
+        const int32_t rows = sheet.GetRowCount();
+        const int32_t cols = sheet.GetColCount();
+        for (int32_t row = 0; row < rows; ++row) {
+            for (int32_t col = 0; col < cols; ++col) {
+                if (col)
+                    out += '\t';
+                out += EscapedForText(DisplayedValue(sheet, col, row));
+            }
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+std::string SheetJson(Workbook& workbook)
+{
+    std::string out = "{\"sheets\": [";
+    for (uint32_t i = 0; i < workbook.GetWorksheetCount(); ++i) {
+        Worksheet& sheet = *workbook.FindWorksheetByIndex(i);
+        out += i ? ", " : "";
+        out += "{\"name\": " + JsonQuoted(UTF8Of(*sheet.GetName_())) + ", \"rows\": [";
+        const int32_t rows = sheet.GetRowCount();
+        const int32_t cols = sheet.GetColCount();
+        for (int32_t row = 0; row < rows; ++row) {
+            out += row ? ", [" : "[";
+            for (int32_t col = 0; col < cols; ++col)
+                out += (col ? ", " : "") + JsonQuoted(DisplayedValue(sheet, col, row));
+            out += "]";
+        }
+        out += "]}";
+    }
+    return out + "]}\n";
+}
+
+std::string DumpCells(Workbook& workbook)
+{
+    std::string out;
+    for (uint32_t i = 0; i < workbook.GetWorksheetCount(); ++i) {
+        Worksheet& sheet = *workbook.FindWorksheetByIndex(i);
+        out += "# sheet " + EscapedForText(UTF8Of(*sheet.GetName_())) + "\n";
+        const int32_t rows = sheet.GetRowCount();
+        const int32_t cols = sheet.GetColCount();
+        for (int32_t row = 0; row < rows; ++row) {
+            for (int32_t col = 0; col < cols; ++col) {
+                Cell* cell = sheet.GetCell(col, row);
+                if (!cell)
+                    continue;
+                out += UTF8Of(*SpreadsheetBaseHelper::GetReferenceString(row, col));
+                out += " type=" + std::to_string(cell->GetCellType_());
+                out += " format=" + FormatIndexText(cell->GetFormatIndex());
+                out += " new-format=" + FormatIndexText(cell->GetNewFormatIndex());
+                out += " display=" + JsonQuoted(DisplayedValue(sheet, col, row));
+                out += " edit=" + JsonQuoted(UTF8Of(*sheet.GetEditString(col, row)));
+                out += " formula=" + std::to_string(cell->GetFormulaState()) + "\n";
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace kelmo::tool

@@ -1,0 +1,33 @@
+#pragma once
+
+// Workbooks for the kelmo verbs: CSV opened into the model and saved from
+// it, and what text, text --json and dump cells print of a workbook.
+
+#include "Engine/Spreadsheet/Workbook.h"
+
+#include <string>
+
+namespace kelmo::tool {
+
+bool IsCSVPath(const std::string& path);
+
+// A new workbook of one empty sheet ("Sheet1").
+Ref<Workbook> NewWorkbook();
+// A workbook of one sheet from a CSV file; the sheet's limits cutting the
+// input are said on stderr, prefixed by verb.
+Ref<Workbook> OpenCSVWorkbook(const std::string& path, const char* verb);
+// The first sheet as CSV, through the atomic writer ("-" standard output);
+// a failed write throws, OUT untouched.
+void SaveCSVWorkbook(Workbook& workbook, const std::string& path);
+
+// "# sheet NAME", then one line per row of the used area: the displayed
+// values separated by tabs, with \t \n \r and \\ escaped.
+std::string SheetText(Workbook& workbook);
+// {"sheets": [{"name": ..., "rows": [[...]]}]}: every row of the used area
+// with all its columns.
+std::string SheetJson(Workbook& workbook);
+// "# sheet NAME", then one line per stored cell: reference, value type,
+// format index and new-format index, display and edit text, formula state.
+std::string DumpCells(Workbook& workbook);
+
+} // namespace kelmo::tool
