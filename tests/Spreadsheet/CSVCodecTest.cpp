@@ -7,6 +7,9 @@
 #include "Engine/SpreadsheetBase/SheetLimits.h"
 #include "Platform/Foundation/Unicode.h"
 
+#include "SpreadsheetTestSupport.h"
+#include "Platform/Foundation/Unicode.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,6 +21,7 @@
 #include <vector>
 
 using namespace kelmo;
+using namespace kelmo::sheettest;
 
 namespace {
 
@@ -41,11 +45,6 @@ public:
     }
     std::vector<Field> fields;
 };
-
-std::span<const uint8_t> Bytes(std::string_view text)
-{
-    return { reinterpret_cast<const uint8_t*>(text.data()), text.size() };
-}
 
 std::vector<Field> Read(std::string_view text, CSVReader::Result* result = nullptr)
 {
@@ -248,24 +247,6 @@ TEST(CSVReader, EveryPrefixReads)
         EXPECT_LE(r.rowCount, 4u);
     }
 }
-
-// The writer into memory, or into a stream that fails after some bytes.
-class FailingStream final : public BaseBinaryOutputStream {
-public:
-    explicit FailingStream(uint32_t room) : m_room(room) { }
-    int64_t WriteData(const uint8_t*, uint32_t, uint32_t count) override
-    {
-        ++calls;
-        if (count > m_room)
-            return -1;
-        m_room -= count;
-        return count;
-    }
-    int calls = 0;
-
-private:
-    uint32_t m_room;
-};
 
 std::string Written(const std::vector<std::vector<std::u16string>>& rows)
 {

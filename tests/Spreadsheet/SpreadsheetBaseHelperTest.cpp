@@ -5,19 +5,18 @@
 #include "Engine/SpreadsheetBase/SheetLimits.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 
+#include "SpreadsheetTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace kelmo;
+using namespace kelmo::sheettest;
 
 namespace {
 
 Ref<String> S(std::u16string_view text)
 {
     return String::Create(text);
-}
-std::string U8(const String& text)
-{
-    return text.UTF8();
 }
 
 TEST(SpreadsheetBaseHelper, ColumnLettersBothWays)

@@ -16,11 +16,6 @@ using namespace kelmo::sheettest;
 
 namespace {
 
-std::span<const uint8_t> Bytes(std::string_view text)
-{
-    return { reinterpret_cast<const uint8_t*>(text.data()), text.size() };
-}
-
 // The displayed values of the sheet's used area, rows joined by "|" and
 // columns by ";", a missing cell as "-".
 std::string Grid(Worksheet& sheet)
@@ -43,14 +38,6 @@ std::string Written(Worksheet& sheet)
     MutableData* data = stream->GetData();
     return data ? std::string(reinterpret_cast<const char*>(data->Bytes()), data->Length()) : std::string();
 }
-
-class FailingStream final : public BaseBinaryOutputStream {
-public:
-    int64_t WriteData(const uint8_t*, uint32_t, uint32_t) override { return -1; }
-    bool WriteByte(uint8_t) override { return false; }
-    uint32_t GetPosition() override { return 0; }
-    bool SetPosition(uint32_t) override { return false; }
-};
 
 TEST(SpreadsheetCSV, ReadsFieldsAsTypedEntryIntoANewCleanWorkbook)
 {
@@ -104,7 +91,7 @@ TEST(SpreadsheetCSV, WritesTheUsedAreaAsDisplayed)
 TEST(SpreadsheetCSV, AFailedWriteIsReported)
 {
     Ref<Workbook> workbook = SpreadsheetCSV::ReadWorkbookFromCSVData(Bytes("a,b\r\nc,d\r\n"));
-    Ref<FailingStream> stream = adoptRef(new FailingStream());
+    Ref<FailingStream> stream = adoptRef(new FailingStream(0));
     EXPECT_FALSE(SpreadsheetCSV::WriteWorksheetToCSVStream(*workbook->FindWorksheetByIndex(0), *stream.get()));
 }
 

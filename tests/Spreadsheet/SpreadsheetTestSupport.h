@@ -12,11 +12,14 @@
 #include "Engine/Spreadsheet/SpreadsheetModifier.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/SpreadsheetBase/FormulaInfo.h"
 
 #include <map>
 #include <string>
 #include <utility>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace kelmo::sheettest {
@@ -29,6 +32,32 @@ inline std::string U8(const String* text)
 {
     return text ? text->UTF8() : std::string("<none>");
 }
+inline std::string U8(const String& text)
+{
+    return text.UTF8();
+}
+inline std::span<const uint8_t> Bytes(std::string_view text)
+{
+    return { reinterpret_cast<const uint8_t*>(text.data()), text.size() };
+}
+
+// The writer into memory, or into a stream that fails after some bytes.
+class FailingStream final : public BaseBinaryOutputStream {
+public:
+    explicit FailingStream(uint32_t room) : m_room(room) { }
+    int64_t WriteData(const uint8_t*, uint32_t, uint32_t count) override
+    {
+        ++calls;
+        if (count > m_room)
+            return -1;
+        m_room -= count;
+        return count;
+    }
+    int calls = 0;
+
+private:
+    uint32_t m_room;
+};
 
 // Restores the engine's locale settings a test changes.
 class LocaleScope {
