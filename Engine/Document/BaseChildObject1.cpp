@@ -990,34 +990,12 @@ BaseChildObject1* BaseChildObject1::FindObjectByDOCXDocumentObject(const Object*
 {
     if (!element)
         return nullptr;
-    std::vector<BaseChildObject1*> work { this };
-    while (!work.empty()) {
-        BaseChildObject1* node = work.back();
-        work.pop_back();
-        if (node->GetBoundDOCXElement() == element)
-            return node;
-        for (uint32_t i = node->GetChildSlotCount(); i-- > 0;) {
-            if (BaseChildObject1* child = node->GetChildSlot(i))
-                work.push_back(child);
-        }
-    }
-    return nullptr;
+    return FindInSubtree(*this, [element](BaseChildObject1& node) { return node.GetBoundDOCXElement() == element; });
 }
 
 BaseChildObject1* BaseChildObject1::FindObjectWithOriginalObjectNumber(uint32_t number)
 {
-    std::vector<BaseChildObject1*> work { this };
-    while (!work.empty()) {
-        BaseChildObject1* node = work.back();
-        work.pop_back();
-        if (node->m_ulOriginalObjectNumber == number)
-            return node;
-        for (uint32_t i = node->GetChildSlotCount(); i-- > 0;) {
-            if (BaseChildObject1* child = node->GetChildSlot(i))
-                work.push_back(child);
-        }
-    }
-    return nullptr;
+    return FindInSubtree(*this, [number](BaseChildObject1& node) { return node.m_ulOriginalObjectNumber == number; });
 }
 
 namespace {
@@ -1208,17 +1186,13 @@ void BaseChildObject1::UpdateObjectNumber(
 void BaseChildObject1::DoUpdateObjectNumber(
     uint32_t oldNumber, uint32_t, BaseChildObject1* newParent, bool updateParents)
 {
-    std::vector<BaseChildObject1*> work { this };
-    while (!work.empty()) {
-        BaseChildObject1* node = work.back();
-        work.pop_back();
-        if (updateParents && node->m_ulParentObjectNumber == oldNumber)
-            node->SetParent(newParent);
-        for (uint32_t i = node->GetChildSlotCount(); i-- > 0;) {
-            if (BaseChildObject1* child = node->GetChildSlot(i))
-                work.push_back(child);
-        }
-    }
+    if (!updateParents)
+        return;
+    FindInSubtree(*this, [oldNumber, newParent](BaseChildObject1& node) {
+        if (node.m_ulParentObjectNumber == oldNumber)
+            node.SetParent(newParent);
+        return false;
+    });
 }
 
 void BaseChildObject1::UpdateObjectFromObject(BaseChildObject1* source)

@@ -107,6 +107,24 @@ public:
 
     // The number of child slots and the slot at an index (null for an empty
     // slot). Kinds whose children are not the array (fields) answer here.
+    // Visits the subtree at root in document order, root first, with an
+    // explicit stack so any depth is walked; the first node a visit answers
+    // true for ends the walk and is returned (none when no visit does).
+    template <typename Visit> static BaseChildObject1* FindInSubtree(BaseChildObject1& root, Visit visit)
+    {
+        std::vector<BaseChildObject1*> work { &root };
+        while (!work.empty()) {
+            BaseChildObject1* node = work.back();
+            work.pop_back();
+            if (visit(*node))
+                return node;
+            for (uint32_t i = node->GetChildSlotCount(); i-- > 0;) {
+                if (BaseChildObject1* child = node->GetChildSlot(i))
+                    work.push_back(child);
+            }
+        }
+        return nullptr;
+    }
     virtual uint32_t GetChildSlotCount() const { return m_objects ? static_cast<uint32_t>(m_objects->size()) : 0; }
     virtual BaseChildObject1* GetChildSlot(uint32_t index) const { return (*m_objects)[index].get(); }
 

@@ -59,16 +59,10 @@ void DocumentContent::RenumberNotes()
 
 void DocumentContent::RegisterEntering(BaseChildObject1& subtree)
 {
-    std::vector<BaseChildObject1*> work { &subtree };
-    while (!work.empty()) {
-        BaseChildObject1* node = work.back();
-        work.pop_back();
-        for (uint32_t i = node->GetChildSlotCount(); i-- > 0;) {
-            if (BaseChildObject1* child = node->GetChildSlot(i))
-                work.push_back(child);
-        }
+    FindInSubtree(subtree, [this](BaseChildObject1& entering) {
+        BaseChildObject1* node = &entering;
         if (m_listed.count(node))
-            continue;
+            return false;
         switch (node->GetKind()) {
         case NodeKind::FootEndNote:
             AddedFootEndNoteAtLocation(static_cast<FootEndNote*>(node), node->GetGlyphOffset());
@@ -82,7 +76,8 @@ void DocumentContent::RegisterEntering(BaseChildObject1& subtree)
         default:
             break;
         }
-    }
+        return false;
+    });
 }
 
 void DocumentContent::UnregisterLeaving(BaseChildObject1& subtree)
@@ -90,16 +85,10 @@ void DocumentContent::UnregisterLeaving(BaseChildObject1& subtree)
     if (m_listed.empty())
         return;
     bool notes = false;
-    std::vector<BaseChildObject1*> work { &subtree };
-    while (!work.empty()) {
-        BaseChildObject1* node = work.back();
-        work.pop_back();
-        for (uint32_t i = node->GetChildSlotCount(); i-- > 0;) {
-            if (BaseChildObject1* child = node->GetChildSlot(i))
-                work.push_back(child);
-        }
+    FindInSubtree(subtree, [this, &notes](BaseChildObject1& leaving) {
+        BaseChildObject1* node = &leaving;
         if (!m_listed.erase(node))
-            continue;
+            return false;
         auto drop = [node](auto& list) {
             list.erase(std::remove_if(list.begin(), list.end(), [node](const auto& n) { return n.get() == node; }),
                 list.end());
@@ -119,7 +108,8 @@ void DocumentContent::UnregisterLeaving(BaseChildObject1& subtree)
         default:
             break;
         }
-    }
+        return false;
+    });
     if (notes)
         RenumberNotes();
 }

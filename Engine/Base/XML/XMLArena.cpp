@@ -88,6 +88,25 @@ XMLArena::TeardownScope::~TeardownScope()
     batch.count = 0;
 }
 
+namespace {
+
+// A heap block listed for release with the arena; a failed listing frees it.
+void* MallocListed(std::vector<void*>& list, size_t size)
+{
+    void* block = std::malloc(size);
+    if (!block)
+        EngineException::RaiseOutOfMemory();
+    try {
+        list.push_back(block);
+    } catch (...) {
+        std::free(block);
+        throw;
+    }
+    return block;
+}
+
+} // namespace
+
 void* XMLArena::AllocateInChunk(size_t size)
 {
     size = RoundUp(size);
@@ -95,15 +114,7 @@ void* XMLArena::AllocateInChunk(size_t size)
         if (m_pLimit == m_pSlabEnd) {
             // A new slab, twice the last, with room to align its first chunk.
             size_t slabSize = std::min(kChunkSize << std::min<size_t>(m_slabs.size(), 16), kMaxSlabSize);
-            void* slab = std::malloc(slabSize + kChunkSize);
-            if (!slab)
-                EngineException::RaiseOutOfMemory();
-            try {
-                m_slabs.push_back(slab);
-            } catch (...) {
-                std::free(slab);
-                throw;
-            }
+            void* slab = MallocListed(m_slabs, slabSize + kChunkSize);
             auto first = (reinterpret_cast<uintptr_t>(slab) + kChunkSize - 1) & ~static_cast<uintptr_t>(kChunkSize - 1);
             m_pLimit = reinterpret_cast<char*>(first);
             m_pSlabEnd = m_pLimit + slabSize;
@@ -134,15 +145,7 @@ void* XMLArena::AllocateBytes(size_t size)
     // Small blocks share the chunks; a large one would waste the rest of one.
     if (size <= kChunkSize / 8)
         return AllocateInChunk(size);
-    void* block = std::malloc(size);
-    if (!block)
-        EngineException::RaiseOutOfMemory();
-    try {
-        m_largeBlocks.push_back(block);
-    } catch (...) {
-        std::free(block);
-        throw;
-    }
+    void* block = MallocListed(m_largeBlocks, size);
     m_uiReservedBytes += size;
     return block;
 }
