@@ -30,6 +30,8 @@ struct KelmoCommand {
     // Further lines for "kelmo COMMAND --help" (options, exit statuses), or
     // null.
     const char* details = nullptr;
+    // Details made when asked (for lists other files register into), or null.
+    std::string (*makeDetails)() = nullptr;
 };
 
 const std::vector<KelmoCommand>& Commands();

@@ -7,14 +7,12 @@
 #include "CommandFiles.h"
 #include "PackageFile.h"
 #include "PasswordInput.h"
+#include "SheetEditOps.h"
 #include "SheetFiles.h"
 
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
-
-#include <charconv>
-#include <sstream>
 
 #include <string>
 #include <vector>
@@ -23,128 +21,96 @@ namespace kelmo::tool {
 
 namespace {
 
-std::vector<std::string> Words(const std::string& text)
+void ApplySet(Workbook& workbook, const SheetEditArgs& args)
 {
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
+    // set TARGET TEXT: TEXT is everything after one blank past TARGET.
+    const std::string& operation = args.operation;
+    if (args.words.size() < 2)
+        throw CommandError { "'" + operation + "': set needs a cell" };
+    const std::string text = TextAfterWords(args, 2);
+    int32_t col1, row1, col2, row2;
+    Worksheet& sheet = ParseTarget(workbook, args.words[1], operation, &col1, &row1, &col2, &row2);
+    if (col1 != col2 || row1 != row2)
+        throw CommandError { "'" + operation + "': set takes one cell" };
+    if (text.find_first_not_of(" \t") != std::string::npos && text[text.find_first_not_of(" \t")] == '=')
+        throw CommandError { "'" + operation + "': formulas need the formula engine" };
+    Ref<WorksheetError> errors = WorksheetError::Create();
+    Ref<String> value = StringOf(text);
+    sheet.SetCellValue(col1, row1, value.get(), errors.get());
+    if (errors->HasError())
+        throw CommandError { "'" + operation + "': the entry was refused" };
 }
 
-int32_t ParseIndex(const std::string& text, const std::string& operation)
+void ApplyClear(Workbook& workbook, const SheetEditArgs& args)
 {
-    int32_t value = -1;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || value < 0)
-        throw CommandError { "'" + operation + "': '" + text + "' is not an index" };
-    return value;
+    const std::string& operation = args.operation;
+    RequireCount(args.words, 2, 3, operation);
+    int32_t col1, row1, col2, row2;
+    Worksheet& sheet = ParseTarget(workbook, args.words[1], operation, &col1, &row1, &col2, &row2);
+    const int32_t type = args.words.size() == 3 ? ParseIndex(args.words[2], operation) : 0;
+    if (type > 3)
+        throw CommandError { "'" + operation + "': the clear type is 0 to 3" };
+    sheet.EmptyCells(col1, row1, col2, row2, type);
 }
 
-Ref<String> StringOf(const std::string& utf8)
+void ApplyAddSheet(Workbook& workbook, const SheetEditArgs& args)
 {
-    RefPtr<String> text = String::CreateFromUTF8(utf8);
-    if (!text)
-        throw CommandError { "'" + utf8 + "' is not UTF-8" };
-    return text.releaseNonNull();
+    const std::string& operation = args.operation;
+    RequireCount(args.words, 2, 2, operation);
+    Ref<String> name = StringOf(args.words[1]);
+    if (workbook.FindWorksheetByName(name.get()))
+        throw CommandError { "'" + operation + "': a sheet '" + args.words[1] + "' exists" };
+    if (!workbook.CreateEmptyWorksheet(name.get()))
+        throw CommandError { "'" + operation + "': the sheet was not added" };
 }
 
-int32_t SheetIndex(Workbook& workbook, const std::string& name, const std::string& operation)
+void ApplyRenameSheet(Workbook& workbook, const SheetEditArgs& args)
 {
-    Ref<String> text = StringOf(name);
-    Worksheet* sheet = workbook.FindWorksheetByName(text.get());
-    if (!sheet)
-        throw CommandError { "'" + operation + "': no sheet '" + name + "'" };
-    return workbook.FindWorksheetIndex(sheet);
+    const std::string& operation = args.operation;
+    RequireCount(args.words, 3, 3, operation);
+    Worksheet* sheet = workbook.FindWorksheetByIndex(uint32_t(SheetIndex(workbook, args.words[1], operation)));
+    Ref<String> name = StringOf(args.words[2]);
+    Worksheet* other = workbook.FindWorksheetByName(name.get());
+    if (other && other != sheet)
+        throw CommandError { "'" + operation + "': a sheet '" + args.words[2] + "' exists" };
+    sheet->SetName(name.get());
 }
 
-// [Sheet!]A1 or [Sheet!]A1:B2: the sheet (the first without a name) and the
-// corners of the range.
-Worksheet& ParseTarget(Workbook& workbook, const std::string& target, const std::string& operation, int32_t* col1,
-    int32_t* row1, int32_t* col2, int32_t* row2)
+void ApplyMoveSheet(Workbook& workbook, const SheetEditArgs& args)
 {
-    Worksheet* sheet = workbook.FindWorksheetByIndex(0);
-    std::string range = target;
-    const size_t bang = target.rfind('!');
-    if (bang != std::string::npos) {
-        std::string name = target.substr(0, bang);
-        if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
-            name = name.substr(1, name.size() - 2);
-        sheet = workbook.FindWorksheetByIndex(uint32_t(SheetIndex(workbook, name, operation)));
-        range = target.substr(bang + 1);
-    }
-    Ref<String> text = StringOf(range);
-    if (!sheet || !SpreadsheetBaseHelper::GetRangeIndexes(text.get(), col1, row1, col2, row2))
-        throw CommandError { "'" + operation + "': '" + range + "' is not a cell or range" };
-    return *sheet;
+    const std::string& operation = args.operation;
+    RequireCount(args.words, 3, 3, operation);
+    const int32_t from = SheetIndex(workbook, args.words[1], operation);
+    const int32_t to = ParseIndex(args.words[2], operation);
+    if (!workbook.MoveWorksheet(uint32_t(from), uint32_t(to)))
+        throw CommandError { "'" + operation + "': the sheet cannot move there" };
 }
 
-void RequireCount(const std::vector<std::string>& words, size_t low, size_t high, const std::string& operation)
+void ApplyDeleteSheet(Workbook& workbook, const SheetEditArgs& args)
 {
-    if (words.size() < low || words.size() > high)
-        throw CommandError { "'" + operation + "': wrong number of arguments" };
+    const std::string& operation = args.operation;
+    RequireCount(args.words, 2, 2, operation);
+    if (!workbook.DeleteWorksheet(uint32_t(SheetIndex(workbook, args.words[1], operation))))
+        throw CommandError { "'" + operation + "': the sheet cannot be deleted (the last one?)" };
 }
 
-// One -e operation on the workbook; throws with the reason when refused.
-void ApplySheetOperation(Workbook& workbook, const std::string& operation)
-{
-    const std::vector<std::string> words = Words(operation);
-    const std::string verb = words.empty() ? std::string() : words[0];
-    if (verb == "set") {
-        // set TARGET TEXT: TEXT is everything after one blank past TARGET.
-        if (words.size() < 2)
-            throw CommandError { "'" + operation + "': set needs a cell" };
-        const size_t targetAt = operation.find(words[1], operation.find("set") + 3);
-        const size_t textAt = targetAt + words[1].size();
-        const std::string text = textAt < operation.size() ? operation.substr(textAt + 1) : std::string();
-        int32_t col1, row1, col2, row2;
-        Worksheet& sheet = ParseTarget(workbook, words[1], operation, &col1, &row1, &col2, &row2);
-        if (col1 != col2 || row1 != row2)
-            throw CommandError { "'" + operation + "': set takes one cell" };
-        if (text.find_first_not_of(" \t") != std::string::npos && text[text.find_first_not_of(" \t")] == '=')
-            throw CommandError { "'" + operation + "': formulas need the formula engine" };
-        Ref<WorksheetError> errors = WorksheetError::Create();
-        Ref<String> value = StringOf(text);
-        sheet.SetCellValue(col1, row1, value.get(), errors.get());
-        if (errors->HasError())
-            throw CommandError { "'" + operation + "': the entry was refused" };
-    } else if (verb == "clear") {
-        RequireCount(words, 2, 3, operation);
-        int32_t col1, row1, col2, row2;
-        Worksheet& sheet = ParseTarget(workbook, words[1], operation, &col1, &row1, &col2, &row2);
-        const int32_t type = words.size() == 3 ? ParseIndex(words[2], operation) : 0;
-        if (type > 3)
-            throw CommandError { "'" + operation + "': the clear type is 0 to 3" };
-        sheet.EmptyCells(col1, row1, col2, row2, type);
-    } else if (verb == "add-sheet") {
-        RequireCount(words, 2, 2, operation);
-        Ref<String> name = StringOf(words[1]);
-        if (workbook.FindWorksheetByName(name.get()))
-            throw CommandError { "'" + operation + "': a sheet '" + words[1] + "' exists" };
-        if (!workbook.CreateEmptyWorksheet(name.get()))
-            throw CommandError { "'" + operation + "': the sheet was not added" };
-    } else if (verb == "rename-sheet") {
-        RequireCount(words, 3, 3, operation);
-        Worksheet* sheet = workbook.FindWorksheetByIndex(uint32_t(SheetIndex(workbook, words[1], operation)));
-        Ref<String> name = StringOf(words[2]);
-        Worksheet* other = workbook.FindWorksheetByName(name.get());
-        if (other && other != sheet)
-            throw CommandError { "'" + operation + "': a sheet '" + words[2] + "' exists" };
-        sheet->SetName(name.get());
-    } else if (verb == "move-sheet") {
-        RequireCount(words, 3, 3, operation);
-        const int32_t from = SheetIndex(workbook, words[1], operation);
-        const int32_t to = ParseIndex(words[2], operation);
-        if (!workbook.MoveWorksheet(uint32_t(from), uint32_t(to)))
-            throw CommandError { "'" + operation + "': the sheet cannot move there" };
-    } else if (verb == "delete-sheet") {
-        RequireCount(words, 2, 2, operation);
-        if (!workbook.DeleteWorksheet(uint32_t(SheetIndex(workbook, words[1], operation))))
-            throw CommandError { "'" + operation + "': the sheet cannot be deleted (the last one?)" };
-    } else {
-        throw CommandError { "unknown operation '" + operation + "'" };
-    }
-}
+SheetEditRegistration s_set(
+    { "set", "set [Sheet!]A1 TEXT      TEXT as typed into the cell (no formulas yet)", ApplySet });
+SheetEditRegistration s_clear({ "clear",
+    "clear RANGE [TYPE]       empty A1 or A1:B2: TYPE 0 removes the cells (default);\n"
+    "                           1 to 3 empty their values, 1 resetting the number\n"
+    "                           format to its kind's default, 2 keeping the number\n"
+    "                           format, 3 the whole format",
+    ApplyClear });
+SheetEditRegistration s_addSheet(
+    { "add-sheet", "add-sheet NAME           a new empty sheet at the end", ApplyAddSheet });
+SheetEditRegistration s_renameSheet({ "rename-sheet", "rename-sheet OLD NEW", ApplyRenameSheet });
+SheetEditRegistration s_moveSheet({ "move-sheet",
+    "move-sheet NAME INDEX    before the sheet now at 0-based INDEX (the sheet\n"
+    "                           count: to the end)",
+    ApplyMoveSheet });
+SheetEditRegistration s_deleteSheet(
+    { "delete-sheet", "delete-sheet NAME        (the last sheet stays)", ApplyDeleteSheet });
 
 int EditWorkbook(const std::string& input, const std::string& output, const std::vector<std::string>& operations)
 {
@@ -206,30 +172,21 @@ int RunEdit(const std::vector<std::string>& args)
     return kExitOK;
 }
 
-const std::string kEditDetails
-    = std::string("Opens FILE (DOCX, XLSX or PPTX, plain or password-protected) through its\n"
-                  "format's package and saves it to OUT (FILE itself without -o). The parts\n"
-                  "the package reads are written from their trees, every other entry with\n"
-                  "its own content; a protected file is encrypted again with its own\n"
-                  "parameters and password. No operation (-e) is supported yet: any fails\n"
-                  "with status 1 and nothing is written.\n\n"
-                  "A workbook (FILE.csv, or --new csv) takes operations, applied in order,\n"
-                  "and its first sheet is saved as CSV (OUT.csv):\n"
-                  "  set [Sheet!]A1 TEXT      TEXT as typed into the cell (no formulas yet)\n"
-                  "  clear RANGE [TYPE]       empty A1 or A1:B2: TYPE 0 removes the cells (default);\n"
-                  "                           1 to 3 empty their values, 1 resetting the number\n"
-                  "                           format to its kind's default, 2 keeping the number\n"
-                  "                           format, 3 the whole format\n"
-                  "  add-sheet NAME           a new empty sheet at the end\n"
-                  "  rename-sheet OLD NEW\n"
-                  "  move-sheet NAME INDEX    before the sheet now at 0-based INDEX (the sheet\n"
-                  "                           count: to the end)\n"
-                  "  delete-sheet NAME        (the last sheet stays)\n"
-                  "A refused operation fails with status 1 and nothing is written.\n\n")
-    + kPasswordHelp;
+std::string EditDetails()
+{
+    return std::string("Opens FILE (DOCX, XLSX or PPTX, plain or password-protected) through its\n"
+                       "format's package and saves it to OUT (FILE itself without -o). The parts\n"
+                       "the package reads are written from their trees, every other entry with\n"
+                       "its own content; a protected file is encrypted again with its own\n"
+                       "parameters and password. No operation (-e) is supported yet: any fails\n"
+                       "with status 1 and nothing is written.\n\n"
+                       "A workbook (FILE.csv, or --new csv) takes operations, applied in order,\n"
+                       "and its first sheet is saved as CSV (OUT.csv):\n")
+        + SheetEditHelp() + "A refused operation fails with status 1 and nothing is written.\n\n" + kPasswordHelp;
+}
 
 KelmoCommandRegistration s_edit({ "edit", "[--password-file F] (FILE | --new csv) [-o OUT] [-e OP]...",
-    "open a document and save it back", RunEdit, kEditDetails.c_str() });
+    "open a document and save it back", RunEdit, nullptr, EditDetails });
 
 } // namespace
 

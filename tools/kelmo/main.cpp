@@ -85,6 +85,8 @@ int main(int argc, char** argv)
         std::printf("usage: kelmo %s %s\n  %s\n", command->name, command->usage, command->summary);
         if (command->details)
             std::printf("\n%s", command->details);
+        if (command->makeDetails)
+            std::printf("\n%s", command->makeDetails().c_str());
         return kExitOK;
     }
     try {
