@@ -143,11 +143,12 @@ Ref<Document1> StyledViewsDocument()
         { u"down", [](CharacterStyle& s) { s.SetSuperSubscriptStyle_(2); } },
         { u" small", [](CharacterStyle& s) { s.SetSmallCaps_(true); } },
         { u" all", [](CharacterStyle& s) { s.SetAllCaps_(true); } },
-        { u" mono", [](CharacterStyle& s) {
-             s.SetFontName_(String::Create(u"DejaVu Sans Mono").get());
-             s.SetItalic_(true);
-             s.SetUnderlineStyle_(1);
-         } },
+        { u" mono",
+            [](CharacterStyle& s) {
+                s.SetFontName_(String::Create(u"DejaVu Sans Mono").get());
+                s.SetItalic_(true);
+                s.SetUnderlineStyle_(1);
+            } },
     };
     for (const auto& r : runs) {
         Ref<TextRun> run = TextRun::Create(r.text);
