@@ -782,3 +782,73 @@ TEST(StyleForms, ReadBackKeepsTheValuesThatTravel)
     Ref<MemoryInputStream> lyingIn = MemoryInputStream::Create(lying, sizeof lying);
     EXPECT_FALSE(TabInfo::Create(nullptr)->Read(*lyingIn, nullptr));
 }
+
+// ---- Hostile values ----
+
+TEST(StyleValues, OutOfRangeAndNotFiniteValuesAreNotKept)
+{
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const double kInf = std::numeric_limits<double>::infinity();
+    for (double bad : { kNaN, kInf, -kInf }) {
+        SCOPED_TRACE(bad);
+        Ref<CharacterStyle> style = CharacterStyle::Create();
+        style->SetFontSize_(bad, 1);
+        EXPECT_FALSE(style->HasBits(CharacterStyle::kFontSize));
+        EXPECT_EQ(style->GetFontSize(), 11.0);
+        Ref<TabStop1> stop = TabStop1::Create(false);
+        stop->SetPosition_(bad);
+        EXPECT_EQ(stop->GetPosition(), 0.0);
+        Ref<LineSpacing> spacing = LineSpacing::Create(nullptr);
+        spacing->SetLineSpacingMultiplier_(bad, bad);
+        EXPECT_EQ(spacing->GetMultipler(), 1.0);
+        Ref<DocumentParagraphStyle> paragraph = DocumentParagraphStyle::Create();
+        paragraph->SetFirstLineOffset_(bad);
+        EXPECT_EQ(paragraph->GetFirstLineOffset_(), 0.0);
+    }
+    Ref<CharacterStyle> style = CharacterStyle::Create();
+    style->SetUnderlineStyle_(18);
+    EXPECT_EQ(style->GetUnderlineStyle(), 0);
+    style->SetUnderlineStyle_(17);
+    EXPECT_EQ(style->GetUnderlineStyle(), 17);
+    Ref<DocumentShading> shading = DocumentShading::Create();
+    shading->SetShadingType(38);
+    EXPECT_EQ(shading->GetShadingType(), 0);
+    Ref<TabStop1> stop = TabStop1::Create(false);
+    stop->SetTabStopType_(5);
+    stop->SetLeaderType_(-1);
+    EXPECT_EQ(stop->GetTabStopType(), 0);
+    EXPECT_EQ(stop->GetLeaderType(), 0);
+    Ref<DocumentParagraphStyle> paragraph = DocumentParagraphStyle::Create();
+    paragraph->SetAlignment_(9);
+    EXPECT_EQ(paragraph->GetAlignment_(), 0);
+    // Bytes that carry NaN read back as 0.
+    const uint8_t nanMargins[] = { 0x01, 0x00, 0, 0, 0, 0, 0, 0, 0xF8, 0x7F, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0,
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+    Ref<MemoryInputStream> in = MemoryInputStream::Create(nanMargins, sizeof nanMargins);
+    Ref<MarginInfo> margins = MarginInfo::Create(nullptr);
+    ASSERT_TRUE(margins->Read(*in, nullptr));
+    EXPECT_EQ(margins->GetLeftMargin(), 0.0);
+    EXPECT_EQ(margins->GetRightMargin_(), 1.0);
+}
+
+TEST(StyleValues, OwnersAndTheInternalCallsFlag)
+{
+    Ref<InfoBase> loose = InfoBase::Create(nullptr);
+    loose->SetMask(0x00F0);
+    loose->AddToMask(0x0101);
+    loose->RemoveFromMask(0x0030);
+    EXPECT_EQ(loose->GetMask(), 0x01C1);
+    EXPECT_TRUE(loose->SetInternalCallsAllowed(false));
+    EXPECT_TRUE(loose->InternalCallsAllowed());
+    EXPECT_EQ(loose->GetDocument(), nullptr);
+
+    StyledDocument t;
+    TabInfo* tabs = t.paragraph->GetOrCreateParagraphStyle()->GetTabInfoForWriting();
+    EXPECT_EQ(tabs->GetOwningObject(), t.paragraph);
+    EXPECT_EQ(tabs->GetDocument(), t.document.get());
+    EXPECT_EQ(t.RunStyle().GetOwnersParent(), t.paragraph);
+    // Resolution leaves the document's flag as it found it.
+    EXPECT_FALSE(t.document->InternalCallsAllowed());
+    t.RunStyle().GetBold();
+    EXPECT_FALSE(t.document->InternalCallsAllowed());
+}
