@@ -6,6 +6,7 @@
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/DOC/DOCDocument.h"
+#include "Engine/DOCXReaderWriter/DOCXDocumentModifier.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/NonDocumentParagraphStyle.h"
@@ -568,7 +569,37 @@ public:
     }
 };
 
+class RecordingTabsDOCX final : public DOCXDocument {
+public:
+    static Ref<RecordingTabsDOCX> Create() { return adoptRef(new RecordingTabsDOCX()); }
+    std::vector<std::pair<DOCXDocumentObject*, size_t>> calls;
+    bool SetParagraphTabStops(DOCXDocumentObject* paragraph, const TabInfo* tabs) override
+    {
+        calls.push_back({ paragraph, tabs && tabs->GetTabStops() ? tabs->GetTabStops()->size() : 0 });
+        return true;
+    }
+};
+
 } // namespace
+
+TEST(Tabs, EditsReachTheDOCXPackageThroughTheParagraphElement)
+{
+    StyledDocument t;
+    Ref<RecordingTabsDOCX> package = RecordingTabsDOCX::Create();
+    Ref<DOCXDocumentObject> element = DOCXDocumentObject::Create(nullptr, nullptr);
+    t.paragraph->m_pDOCXDocumentObject_ = element.get();
+    t.document->m_pOfficeDocumentModifier = DOCXDocumentModifier::Create(package.get());
+    TabInfo* tabs = t.paragraph->GetOrCreateParagraphStyle()->GetTabInfoForWriting();
+    tabs->AddTabStop(1.0, 0, 0);
+    tabs->AddTabStop(2.0, 3, 2);
+    tabs->DeleteTabStop(0);
+    ASSERT_EQ(package->calls.size(), 3u);
+    EXPECT_EQ(package->calls[0].first, element.get());
+    EXPECT_EQ(package->calls[1].second, 2u);
+    EXPECT_EQ(package->calls[2].second, 1u);
+    EXPECT_EQ(t.document->GetUndoManager()->GetUndoActionCount(), 3u);
+    EXPECT_EQ(t.document->GetUndoManager()->GetUndoActionAt(2)->GetDescription()->UTF8(), "Delete Tab Stop");
+}
 
 TEST(Tabs, EditsRegisterUndoAndReachTheDOCBacking)
 {
