@@ -22,6 +22,9 @@ namespace {
 std::atomic<uint64_t> g_allocations { 0 };
 }
 
+// The replacements pair malloc with free; the checker cannot see that.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size)
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
@@ -37,6 +40,7 @@ void operator delete(void* block, std::size_t) noexcept
 {
     std::free(block);
 }
+#pragma GCC diagnostic pop
 
 using namespace kelmo;
 

@@ -19,11 +19,6 @@ namespace kelmo {
 
 namespace {
 
-BaseChildObject1* AsNode(Object* owner)
-{
-    return dynamic_cast<BaseChildObject1*>(owner);
-}
-
 bool StringsMatch(const String* a, const String* b)
 {
     if (!a || !b)
@@ -52,7 +47,7 @@ CharacterStyle* CharacterStyleParentIterator::GetNextWithToggle(bool* toggle)
     if (!m_handledNamedParent) {
         m_handledNamedParent = true;
         if (NamedStyle* named = style.GetParentNamedStyle()) {
-            BaseChildObject1* node = AsNode(style.GetOwner());
+            BaseChildObject1* node = style.GetOwnerNode();
             bool hyperlinkInContents = node && named->GetName()->Equals(u"Hyperlink") && node->IsInTableOfContents();
             if (!hyperlinkInContents) {
                 if (CharacterStyle* part = named->GetCharacterStyle()) {
@@ -65,8 +60,9 @@ CharacterStyle* CharacterStyleParentIterator::GetNextWithToggle(bool* toggle)
     }
     if (!m_handledOwnersParentsStyle) {
         m_handledOwnersParentsStyle = true;
-        if (auto* paragraph = dynamic_cast<Paragraph1*>(style.GetOwnersParent())) {
-            if (CharacterStyle* part = paragraph->GetCharacterStyle()) {
+        BaseChildObject1* parent = style.GetOwnerNode() ? style.GetOwnerNode()->GetParent() : nullptr;
+        if (parent && parent->IsParagraph()) {
+            if (CharacterStyle* part = static_cast<Paragraph1*>(parent)->GetCharacterStyle()) {
                 if (toggle)
                     *toggle = true;
                 return part;
@@ -76,7 +72,7 @@ CharacterStyle* CharacterStyleParentIterator::GetNextWithToggle(bool* toggle)
     if (!m_handledDocumentDefault) {
         m_handledDocumentDefault = true;
         if (m_checkDocumentDefaults) {
-            BaseChildObject1* node = AsNode(style.GetOwner());
+            BaseChildObject1* node = style.GetOwnerNode();
             DocumentBase* document = node ? node->GetDocument() : nullptr;
             CharacterStyle* defaults = document ? document->GetDocumentDefaultCharacterStyle() : nullptr;
             if (defaults && defaults != &style) {
@@ -115,9 +111,9 @@ CharacterStyle::ParentType CharacterStyle::GetParentType() const
             return kCharacterLevel;
         }
     }
-    if (dynamic_cast<DocumentBase*>(m_pOwner_))
+    if (m_ownerKind == OwnerKind::Document)
         return kDocumentLevel;
-    if (BaseChildObject1* node = AsNode(m_pOwner_)) {
+    if (BaseChildObject1* node = m_pOwnerNode) {
         switch (node->GetKind()) {
         case NodeKind::Paragraph:
             return kParagraphLevel;
@@ -332,17 +328,23 @@ bool CharacterStyle::CheckParentStyles(bool specified, bool value) const
 {
     if (!specified)
         return true;
-    Object* owner = m_pOwner_;
-    bool runOrParagraph = dynamic_cast<TextRunBase*>(owner) || dynamic_cast<Paragraph1*>(owner);
+    BaseChildObject1* node = m_pOwnerNode;
+    NodeKind kind = node ? node->GetKind() : NodeKind::Base;
+    bool runOrParagraph = kind == NodeKind::TextRun || kind == NodeKind::HiddenTextRun || kind == NodeKind::Paragraph;
     if (!runOrParagraph)
         return true;
-    DocumentBase* document = static_cast<BaseChildObject1*>(owner)->GetDocument();
+    DocumentBase* document = node->GetDocument();
     return document && document->GetFormatType() != 1 && value;
+}
+
+bool CharacterStyle::GetToggle(uint16_t bit, bool CharacterStyle::*field, bool* out) const
+{
+    InfoInternalCalls bracket(*this);
+    return DoGetToggle(bit, field, true, out);
 }
 
 bool CharacterStyle::DoGetToggle(uint16_t bit, bool CharacterStyle::*field, bool checkDocumentDefaults, bool* out) const
 {
-    InfoInternalCalls bracket(*this);
     StyleDepthGuard depth;
     if (!depth.ok())
         return false;

@@ -164,16 +164,16 @@ public:
     void SetFontName(const String* name) { SetFontName_(name); }
 
     // ---- Resolved (true when specified somewhere; out written then) ----
-    bool GetBold(bool* out) const { return DoGetToggle(kBold, &CharacterStyle::m_bBold, true, out); }
-    bool GetItalic(bool* out) const { return DoGetToggle(kItalic, &CharacterStyle::m_bItalic, true, out); }
+    bool GetBold(bool* out) const { return GetToggle(kBold, &CharacterStyle::m_bBold, out); }
+    bool GetItalic(bool* out) const { return GetToggle(kItalic, &CharacterStyle::m_bItalic, out); }
     bool GetSingleStrikethrough(bool* out) const
     {
-        return DoGetToggle(kStrikethrough, &CharacterStyle::m_bSingleStrikethrough, true, out);
+        return GetToggle(kStrikethrough, &CharacterStyle::m_bSingleStrikethrough, out);
     }
     bool GetDoubleStrikethrough(bool* out) const;
-    bool GetSmallCaps(bool* out) const { return DoGetToggle(kCaps, &CharacterStyle::m_bSmallCaps, true, out); }
-    bool GetAllCaps(bool* out) const { return DoGetToggle(kCaps, &CharacterStyle::m_bAllCaps, true, out); }
-    bool GetHidden(bool* out) const { return DoGetToggle(kHidden, &CharacterStyle::m_bHidden, true, out); }
+    bool GetSmallCaps(bool* out) const { return GetToggle(kCaps, &CharacterStyle::m_bSmallCaps, out); }
+    bool GetAllCaps(bool* out) const { return GetToggle(kCaps, &CharacterStyle::m_bAllCaps, out); }
+    bool GetHidden(bool* out) const { return GetToggle(kHidden, &CharacterStyle::m_bHidden, out); }
     bool GetUnderlineStyle(int32_t* out) const;
     bool GetUnderline(bool* out) const;
     // Composites: 1 single / small, 2 double / all, 0 none; unspecified
@@ -250,6 +250,8 @@ private:
     // Run and paragraph owners look at their parents for a specified
     // toggle only in a DOC-backed document and when it is true.
     bool CheckParentStyles(bool specified, bool value) const;
+    // The public form brackets the walk with internal calls allowed.
+    bool GetToggle(uint16_t bit, bool CharacterStyle::*field, bool* out) const;
     bool DoGetToggle(uint16_t bit, bool CharacterStyle::*field, bool checkDocumentDefaults, bool* out) const;
     // Walks the parents for a plain field: own(style, out) answers whether
     // that style specifies it.

@@ -7,6 +7,24 @@
 
 namespace kelmo {
 
+void InfoBase::SetOwner(Object* owner)
+{
+    m_pOwner_ = owner;
+    m_pOwnerNode = dynamic_cast<BaseChildObject1*>(owner);
+    if (!owner)
+        m_ownerKind = OwnerKind::None;
+    else if (m_pOwnerNode)
+        m_ownerKind = OwnerKind::Node;
+    else if (dynamic_cast<DocumentBase*>(owner))
+        m_ownerKind = OwnerKind::Document;
+    else if (dynamic_cast<InfoBase*>(owner))
+        m_ownerKind = OwnerKind::Info;
+    else if (dynamic_cast<NamedStyle*>(owner))
+        m_ownerKind = OwnerKind::NamedStyle;
+    else
+        m_ownerKind = OwnerKind::Other;
+}
+
 Object* InfoBase::GetOwningObject() const
 {
     // Values own values only a few levels deep; the cap keeps a crafted
@@ -23,13 +41,24 @@ Object* InfoBase::GetOwningObject() const
 
 Object* InfoBase::GetOwnersParent() const
 {
-    if (auto* node = dynamic_cast<BaseChildObject1*>(m_pOwner_))
-        return node->GetParent();
-    return nullptr;
+    return m_pOwnerNode ? m_pOwnerNode->GetParent() : nullptr;
 }
 
 DocumentBase* InfoBase::GetDocument() const
 {
+    switch (m_ownerKind) {
+    case OwnerKind::None:
+    case OwnerKind::Other:
+        return nullptr;
+    case OwnerKind::Node:
+        return m_pOwnerNode->GetDocument();
+    case OwnerKind::NamedStyle:
+        return static_cast<NamedStyle*>(m_pOwner_)->GetDocument();
+    case OwnerKind::Document:
+        return static_cast<DocumentBase*>(m_pOwner_);
+    case OwnerKind::Info:
+        break;
+    }
     Object* owner = m_pOwner_;
     for (uint32_t step = 0; owner && step < StyleLimits::kMaxResolutionDepth; ++step) {
         if (auto* document = dynamic_cast<DocumentBase*>(owner))

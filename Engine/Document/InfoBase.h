@@ -13,15 +13,23 @@ namespace kelmo {
 
 class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
+class BaseChildObject1;
 class DocumentBase;
 
 class InfoBase : public Object {
 public:
     static Ref<InfoBase> Create(Object* owner) { return adoptRef(new InfoBase(owner)); }
 
+    // What the owner is, decided once when it is set so that resolution
+    // walks need no type tests.
+    enum class OwnerKind : uint8_t { None, Document, Node, Info, NamedStyle, Other };
+
     // The raw owner, borrowed.
     Object* GetOwner() const { return m_pOwner_; }
-    void SetOwner(Object* owner) { m_pOwner_ = owner; }
+    void SetOwner(Object* owner);
+    OwnerKind GetOwnerKind() const { return m_ownerKind; }
+    // The owner when it is a tree node, else none.
+    BaseChildObject1* GetOwnerNode() const { return m_pOwnerNode; }
     // The owner, or through an owning value its owner, up to a non-value.
     Object* GetOwningObject() const;
     // The parent node of a tree-node owner; none otherwise.
@@ -53,10 +61,12 @@ public:
     virtual bool Write(BaseBinaryOutputStream& stream, Object* context) const;
 
 protected:
-    explicit InfoBase(Object* owner) : m_pOwner_(owner) { }
+    explicit InfoBase(Object* owner) { SetOwner(owner); }
 
     uint16_t m_wMask_ = 0;
-    Object* m_pOwner_;
+    OwnerKind m_ownerKind = OwnerKind::None;
+    Object* m_pOwner_ = nullptr;
+    BaseChildObject1* m_pOwnerNode = nullptr;
 };
 
 // Brackets a public getter or setter with internal calls allowed.

@@ -34,7 +34,7 @@ ParagraphStyleBase* ParagraphStyleParentIterator::GetNext()
     }
     if (!m_handledOwnersParentsStyle) {
         m_handledOwnersParentsStyle = true;
-        if (auto* parent = dynamic_cast<BaseChildObject1*>(style.GetOwnersParent())) {
+        if (BaseChildObject1* parent = style.GetOwnerNode() ? style.GetOwnerNode()->GetParent() : nullptr) {
             if (ParagraphStyleBase* parentStyle = parent->GetParagraphStyle())
                 return parentStyle;
         }
@@ -42,7 +42,7 @@ ParagraphStyleBase* ParagraphStyleParentIterator::GetNext()
     if (!m_handledDocumentDefault) {
         m_handledDocumentDefault = true;
         if (m_checkDocumentDefaults) {
-            auto* node = dynamic_cast<BaseChildObject1*>(style.GetOwner());
+            BaseChildObject1* node = style.GetOwnerNode();
             DocumentBase* document = node ? node->GetDocument() : nullptr;
             ParagraphStyleBase* defaults = document ? document->GetDocumentDefaultParagraphStyle() : nullptr;
             if (defaults && defaults != &style)
