@@ -1,5 +1,7 @@
 #include "Engine/DOC/DOCDocument.h"
 
+#include "Engine/Document/TabInfo.h"
+
 #include <algorithm>
 
 namespace kelmo {
@@ -45,6 +47,23 @@ void DOCDocument::SetTableRTL(uint32_t cp, uint32_t tableLevel, uint32_t rowCoun
     if (rowCount == 0)
         return;
     m_propertyChanges.push_back({ PropertyChange::kTableRTL, cp, tableLevel, rowCount, value });
+}
+
+void DOCDocument::SetParagraphTabStops(uint32_t cp, const TabInfo* tabs)
+{
+    TabsChange change { cp, {} };
+    if (tabs && tabs->GetTabStops()) {
+        for (const Ref<TabStop1>& stop : *tabs->GetTabStops())
+            change.stops.push_back(
+                { stop->GetPosition(), stop->GetTabStopType(), stop->GetLeaderType(), stop->m_bIgnoreStop });
+    }
+    for (TabsChange& existing : m_tabsChanges) {
+        if (existing.cp == cp) {
+            existing = std::move(change);
+            return;
+        }
+    }
+    m_tabsChanges.push_back(std::move(change));
 }
 
 } // namespace kelmo

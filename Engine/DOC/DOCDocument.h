@@ -37,6 +37,21 @@ public:
     void SetTableRTL(uint32_t cp, uint32_t tableLevel, uint32_t rowCount, bool value) override;
     const std::vector<PropertyChange>& GetPropertyChanges() const { return m_propertyChanges; }
 
+    // A paragraph's tab stops as handed over (clear markers included), kept
+    // for the writer's tabs property at that cp; the latest per cp wins.
+    struct TabStopValue {
+        double position;
+        int32_t type;
+        int32_t leader;
+        bool clear;
+    };
+    struct TabsChange {
+        uint32_t cp;
+        std::vector<TabStopValue> stops;
+    };
+    void SetParagraphTabStops(uint32_t cp, const TabInfo* tabs) override;
+    const std::vector<TabsChange>& GetTabsChanges() const { return m_tabsChanges; }
+
     uint32_t GetHeaderDocumentOffset() const override { return m_cpHeaderDocumentOffset; }
     // Set by the reader: the footnote subdocument's start plus its size.
     void SetHeaderDocumentOffset_(uint32_t cp) { m_cpHeaderDocumentOffset = cp; }
@@ -51,6 +66,7 @@ private:
     };
     std::vector<ShapeText> m_shapeTexts;
     std::vector<PropertyChange> m_propertyChanges;
+    std::vector<TabsChange> m_tabsChanges;
     uint32_t m_cpHeaderDocumentOffset = 0;
 };
 

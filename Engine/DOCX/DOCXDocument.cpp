@@ -222,6 +222,11 @@ bool DOCXDocument::SetParagraphTextRTL(DOCXDocumentObject*, uint32_t, uint32_t, 
     return false;
 }
 
+bool DOCXDocument::SetParagraphTabStops(DOCXDocumentObject*, const TabInfo*)
+{
+    return false;
+}
+
 void DOCXDocument::CreateTheme(uint32_t index)
 {
     DoCreateTheme(index, "/word/theme/theme%d.xml");

@@ -17,6 +17,8 @@
 
 namespace kelmo {
 
+class TabInfo;
+
 class DOCXDocument : public OpenXMLDocument {
 public:
     static Ref<DOCXDocument> Create() { return adoptRef(new DOCXDocument()); }
@@ -62,6 +64,8 @@ public:
     virtual bool SetTableRTL(DOCXDocumentObject* table, bool value);
     // Start and end are glyph offsets inside the paragraph.
     virtual bool SetParagraphTextRTL(DOCXDocumentObject* paragraph, uint32_t start, uint32_t end, bool value);
+    // The paragraph's tab stops; not written yet either.
+    virtual bool SetParagraphTabStops(DOCXDocumentObject* paragraph, const TabInfo* tabs);
 
     // The default theme as "/word/theme/theme<index + 1>.xml".
     void CreateTheme(uint32_t index) override;

@@ -127,6 +127,11 @@ public:
         DOCXDocumentObject* e = ElementOf(element);
         return e && m_pDOCXDocument->SetParagraphTextRTL(e, start, end, value);
     }
+    bool SetParagraphTabStops(Object* element, const TabInfo* tabs) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetParagraphTabStops(e, tabs);
+    }
 
 private:
     explicit DOCXDocumentModifier(RefPtr<DOCXDocument> docx) : m_pDOCXDocument(std::move(docx)) { }

@@ -1258,4 +1258,13 @@ RefPtr<BaseChildObject1> BaseChildObject1::newPlaceholder(bool withChildren)
     return top;
 }
 
+bool BaseChildObject1::IsInTableOfContents() const
+{
+    for (const BaseChildObject1* node = this; node; node = node->GetParent()) {
+        if (node->IsTableOfContentsField())
+            return true;
+    }
+    return false;
+}
+
 } // namespace kelmo

@@ -32,6 +32,7 @@ class DocumentModifier;
 class Paragraph1;
 class Table1;
 class DocumentObject1;
+class ParagraphStyleBase;
 
 // The concrete kinds, for quick type tests in lookups and for the dump.
 enum class NodeKind : uint8_t {
@@ -284,6 +285,14 @@ public:
     Paragraph1* GetPrevParagraphNoRecurse(BaseChildObject1* before);
     BaseChildObject1* GetNextDocumentObject(BaseChildObject1* after);
     BaseChildObject1* GetPrevDocumentObject(BaseChildObject1* before);
+
+    // ---- Formatting ----
+    // The node's own paragraph style, borrowed; none for kinds without one.
+    virtual ParagraphStyleBase* GetParagraphStyle() const { return nullptr; }
+    // Whether a table-of-contents field holds the node.
+    bool IsInTableOfContents() const;
+    // Whether the node itself is a table-of-contents field.
+    virtual bool IsTableOfContentsField() const { return false; }
 
     // ---- Text ----
     // The UTF-16 unit at the offset: text, 13 for a paragraph or section

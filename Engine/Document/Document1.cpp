@@ -21,4 +21,24 @@ Ref<Document1> Document1::Create()
     return document;
 }
 
+NamedStyle* Document1::AddNamedStyle(const String& name, int32_t type)
+{
+    Ref<NamedStyle> style = NamedStyle::Create(this);
+    style->SetName(&name);
+    style->SetStyleType(type);
+    m_namedStyles.push_back(style);
+    return m_namedStyles.back().get();
+}
+
+NamedStyle* Document1::FindStyleByName(const String* name)
+{
+    if (!name)
+        return nullptr;
+    for (const Ref<NamedStyle>& style : m_namedStyles) {
+        if (style->GetName()->Equals(*name))
+            return style.get();
+    }
+    return nullptr;
+}
+
 } // namespace kelmo

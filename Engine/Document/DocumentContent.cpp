@@ -1,8 +1,11 @@
 #include "Engine/Document/DocumentContent.h"
 
+#include "Engine/Document/DocumentObject1.h"
 #include "Engine/Document/FootEndNote.h"
 #include "Engine/Document/ObjectAnchor.h"
 #include "Engine/Document/Section1.h"
+#include "Engine/DocumentBase/DocumentDOCBacking.h"
+#include "Engine/DocumentBase/DocumentModifier.h"
 
 #include <algorithm>
 
@@ -112,6 +115,19 @@ void DocumentContent::UnregisterLeaving(BaseChildObject1& subtree)
     });
     if (notes)
         RenumberNotes();
+}
+
+void DocumentContent::LowLevelSetTabStops(BaseChildObject1* paragraph, const TabInfo* tabs)
+{
+    if (!paragraph)
+        return;
+    if (DocumentDOCBacking* doc = GetDOCBacking()) {
+        doc->SetParagraphTabStops(paragraph->GetDOCOffset(), tabs);
+        return;
+    }
+    auto* block = dynamic_cast<DocumentObject1*>(paragraph);
+    if (DocumentModifier* modifier = GetDOCXModifier(); modifier && block && block->GetDOCXDocumentObject())
+        modifier->SetParagraphTabStops(block->GetDOCXDocumentObject(), tabs);
 }
 
 } // namespace kelmo

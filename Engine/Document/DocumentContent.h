@@ -16,6 +16,7 @@
 namespace kelmo {
 
 class Section1;
+class TabInfo;
 
 class DocumentContent : public BaseChildObject1 {
 public:
@@ -45,6 +46,11 @@ public:
     void RegisterEntering(BaseChildObject1& subtree);
     // Unlists those of a subtree that left the tree.
     void UnregisterLeaving(BaseChildObject1& subtree);
+
+    // Writes the tab set's own stops (clear markers included) into the
+    // backing of the paragraph: the DOC document at its cp, else the DOCX
+    // element; nothing without a backing or a paragraph.
+    void LowLevelSetTabStops(BaseChildObject1* paragraph, const TabInfo* tabs);
 
     // Where the content's cp start in the DOC text (0 for the main text).
     void SetDOCStart_(uint32_t cp) { m_cpDOCStart = cp; }

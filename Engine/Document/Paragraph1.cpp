@@ -1,9 +1,11 @@
 #include "Engine/Document/Paragraph1.h"
 
+#include "Engine/Document/DocumentParagraphStyle.h"
 #include "Engine/Document/Placeholders.h"
 #include "Engine/Document/TextRun.h"
 #include "Engine/DocumentBase/DocumentDOCBacking.h"
 #include "Engine/DocumentBase/DocumentModifier.h"
+#include "Engine/OfficeDocument/OfficeDefaults.h"
 
 #include <algorithm>
 
@@ -73,6 +75,47 @@ uint32_t Paragraph1::DeleteContent(uint32_t offset, uint32_t length, Object*)
     if (deleted)
         ContentLengthChanged(changeAt, -static_cast<int64_t>(deleted), true, false);
     return Saturate(deleted);
+}
+
+ParagraphStyleBase* Paragraph1::GetOrCreateParagraphStyle()
+{
+    if (!m_pParagraphStyle) {
+        DocumentBase* document = GetDocument();
+        RefPtr<ParagraphStyleBase> style = document ? document->CreateParagraphStyle() : nullptr;
+        SetParagraphStyle_(style ? std::move(style) : RefPtr<ParagraphStyleBase>(DocumentParagraphStyle::Create()));
+    }
+    return m_pParagraphStyle.get();
+}
+
+void Paragraph1::SetParagraphStyle_(RefPtr<ParagraphStyleBase> style)
+{
+    m_pParagraphStyle = std::move(style);
+    if (m_pParagraphStyle)
+        m_pParagraphStyle->SetOwner(this);
+}
+
+CharacterStyle* Paragraph1::GetOrCreateCharacterStyle()
+{
+    if (!m_pCharacterStyle)
+        m_pCharacterStyle = CharacterStyle::Create(this);
+    return m_pCharacterStyle.get();
+}
+
+double Paragraph1::GetLargestFontSize() const
+{
+    double largest = 0;
+    for (uint32_t i = 0; i < GetChildSlotCount(); ++i) {
+        auto* run = dynamic_cast<TextRunBase*>(GetChildSlot(i));
+        if (!run)
+            continue;
+        double size = run->GetCharacterStyle() ? run->GetCharacterStyle()->GetFontSize() : 0;
+        if (!run->GetCharacterStyle() && m_pCharacterStyle)
+            size = m_pCharacterStyle->GetFontSize();
+        if (!run->GetCharacterStyle() && !m_pCharacterStyle)
+            size = OfficeDefaults::GetOfficeDefaults()->GetFontSize();
+        largest = std::max(largest, size);
+    }
+    return largest;
 }
 
 } // namespace kelmo

@@ -5,7 +5,9 @@
 // (So far what the lengths, lookups and right-to-left need; the paragraph
 // work completes it.)
 
+#include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/DocumentObject1.h"
+#include "Engine/Document/ParagraphStyleBase.h"
 
 namespace kelmo {
 
@@ -22,6 +24,18 @@ public:
     // [offset, offset + length) (not its mark); answers the glyphs deleted.
     uint32_t DeleteContent(uint32_t offset, uint32_t length, Object* context);
 
+    // The paragraph's own formatting, borrowed. The paragraph style is made
+    // on first write by the document (its kind), the character style (of
+    // the paragraph mark, inherited by the runs) as a plain one.
+    ParagraphStyleBase* GetParagraphStyle() const override { return m_pParagraphStyle.get(); }
+    ParagraphStyleBase* GetOrCreateParagraphStyle();
+    // Takes the style and becomes its owner.
+    void SetParagraphStyle_(RefPtr<ParagraphStyleBase> style);
+    CharacterStyle* GetCharacterStyle() const { return m_pCharacterStyle.get(); }
+    CharacterStyle* GetOrCreateCharacterStyle();
+    // The largest resolved font size of the text runs (0 without any).
+    double GetLargestFontSize() const;
+
 protected:
     explicit Paragraph1(bool hasEndMarker) : m_bHasEndMarker(hasEndMarker) { }
     uint64_t LengthFromChildren(bool, uint64_t sum) override { return sum + (m_bHasEndMarker ? 1 : 0); }
@@ -32,6 +46,8 @@ protected:
 
 private:
     bool m_bHasEndMarker;
+    RefPtr<ParagraphStyleBase> m_pParagraphStyle;
+    RefPtr<CharacterStyle> m_pCharacterStyle;
 };
 
 } // namespace kelmo

@@ -26,6 +26,12 @@ public:
 
     BaseChildObject1* GetBaseChildObjectAtOffsetEx(uint32_t offset, BaseChildObject1* after, int mode) override;
 
+    // The field's kind; 2 is a table of contents.
+    static constexpr int32_t kTableOfContents = 2;
+    int32_t GetFieldType() const { return m_lFieldType; }
+    void SetFieldType_(int32_t type) { m_lFieldType = type; }
+    bool IsTableOfContentsField() const override { return m_lFieldType == kTableOfContents; }
+
 protected:
     Quv_Field() = default;
     bool GetOwnLength(bool, uint32_t*) override { return false; }
@@ -39,6 +45,7 @@ protected:
 private:
     FieldContent* m_pInstructions = nullptr;
     FieldContent* m_pResult = nullptr;
+    int32_t m_lFieldType = 0;
 };
 
 // The instructions or the result of a field: it starts where its field

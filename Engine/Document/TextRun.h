@@ -4,6 +4,7 @@
 // of its text; a hidden run (hidden or tracked-deleted text) counts none but
 // keeps its cp, as the DOC text holds it.
 
+#include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/ParagraphObject.h"
 
 #include <string_view>
@@ -21,8 +22,27 @@ public:
     // the change of length upward.
     void InsertText_(uint32_t at, std::u16string_view text);
 
+    // The run's own character formatting, borrowed; made (owned by the run)
+    // on first write.
+    CharacterStyle* GetCharacterStyle() const { return m_pCharacterStyle.get(); }
+    CharacterStyle* GetOrCreateCharacterStyle()
+    {
+        if (!m_pCharacterStyle)
+            m_pCharacterStyle = CharacterStyle::Create(this);
+        return m_pCharacterStyle.get();
+    }
+    // Takes the style and becomes its owner.
+    void SetCharacterStyle_(RefPtr<CharacterStyle> style)
+    {
+        m_pCharacterStyle = std::move(style);
+        if (m_pCharacterStyle)
+            m_pCharacterStyle->SetOwner(this);
+    }
+
 protected:
     TextRunBase() = default;
+
+    RefPtr<CharacterStyle> m_pCharacterStyle;
 
     Ref<String> m_psText = String::Create();
 };

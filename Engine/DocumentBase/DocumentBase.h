@@ -13,8 +13,11 @@
 namespace kelmo {
 
 class BaseChildObject1;
+class CharacterStyle;
 class DocumentContent;
 class DocumentDOCBacking;
+class NamedStyle;
+class ParagraphStyleBase;
 
 class DocumentBase : public OfficeDocument {
 public:
@@ -41,6 +44,21 @@ public:
     }
     virtual OfficeDocument* GetInternalCallsHolder() { return this; }
 
+    // The document defaults, borrowed (the document owns them); none until
+    // set.
+    CharacterStyle* GetDocumentDefaultCharacterStyle() const;
+    ParagraphStyleBase* GetDocumentDefaultParagraphStyle() const;
+    // Takes the style and becomes its owner.
+    void SetDefaultCharacterStyle(RefPtr<CharacterStyle> style);
+    void SetDefaultParagraphStyle(RefPtr<ParagraphStyleBase> style);
+    // A new empty paragraph style of the kind the root document makes (the
+    // caller owns it); none for a kind that makes none.
+    virtual RefPtr<ParagraphStyleBase> CreateParagraphStyle();
+    // The named style of that name in the root document's style sheet,
+    // borrowed; none when the root is not a word-processing document or has
+    // no such style.
+    virtual NamedStyle* FindStyleByName(const String* name);
+
     // The document's DocumentInfo_ (an OfficeProtocolInfo), made by the DOC
     // and DOCX readers; none for a document no reader made.
     RefPtr<OfficeProtocolInfo> m_pDocumentInfo;
@@ -51,6 +69,10 @@ public:
 
 protected:
     DocumentBase();
+
+private:
+    RefPtr<Object> m_pDefaultCharacterStyle;
+    RefPtr<Object> m_pDefaultParagraphStyle;
 };
 
 } // namespace kelmo

@@ -13,6 +13,8 @@
 
 namespace kelmo {
 
+class TabInfo;
+
 class DocumentDOCBacking : public Object {
 public:
     // Replaces the text of the shape (container) with textDocument; both are
@@ -30,6 +32,9 @@ public:
     virtual void SetParagraphRTL(uint32_t cp, uint32_t length, bool value) = 0;
     // The table at cp (of the level, with that many rows): each row end.
     virtual void SetTableRTL(uint32_t cp, uint32_t tableLevel, uint32_t rowCount, bool value) = 0;
+    // The tab stops of the paragraph at cp: the set's own list, clear
+    // markers included (none: the paragraph's own tabs are dropped).
+    virtual void SetParagraphTabStops(uint32_t cp, const TabInfo* tabs) = 0;
     // The cp where the header subdocument starts.
     virtual uint32_t GetHeaderDocumentOffset() const = 0;
 

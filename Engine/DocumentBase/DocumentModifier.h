@@ -17,6 +17,8 @@
 
 namespace kelmo {
 
+class TabInfo;
+
 class DocumentModifier : public OfficeDocumentModifier {
 public:
     // False when there is no backing behind the modifier: edits are then
@@ -62,6 +64,15 @@ public:
     virtual bool SetParagraphRTL(Object* element, bool value) = 0;
     virtual bool SetTableRTL(Object* element, bool value) = 0;
     virtual bool SetParagraphTextRTL(Object* element, uint32_t start, uint32_t end, bool value) = 0;
+
+    // The paragraph's tab stops (the set's own list, clear markers
+    // included); false where the backing has no writer for them.
+    virtual bool SetParagraphTabStops(Object* element, const TabInfo* tabs)
+    {
+        (void)element;
+        (void)tabs;
+        return false;
+    }
 
 protected:
     DocumentModifier() = default;

@@ -1,5 +1,6 @@
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentParagraphStyle.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/Quv_Field.h"
 #include "Engine/Document/Section1.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -81,4 +83,95 @@ TEST(DocumentViews, AnEmptyDocumentIsOneEmptyParagraph)
     EXPECT_EQ(tool::PlainText(content), "\n");
     EXPECT_EQ(tool::JsonText(content), "{\"paragraphs\": [\"\"], \"tables\": []}\n");
     EXPECT_EQ(tool::DumpTree(content), "DocumentContent 0 1 1\n  Section1 0 1 1\n    Paragraph1 0 1 1\n");
+}
+
+namespace {
+
+// Normal (defaults-based), Heading 1 based on it, a character style, and a
+// paragraph in each with runs that add their own formatting.
+Ref<Document1> StyledViewsDocument()
+{
+    Ref<Document1> document = Document1::Create();
+    Ref<CharacterStyle> characterDefaults = CharacterStyle::Create();
+    characterDefaults->SetFontSize_(11, 1);
+    characterDefaults->SetFontName_(String::Create(u"Carlito").get());
+    document->SetDefaultCharacterStyle(characterDefaults.get());
+    Ref<DocumentParagraphStyle> paragraphDefaults = DocumentParagraphStyle::Create();
+    paragraphDefaults->GetMarginInfoForWriting()->SetBottomMargin_(0.125);
+    paragraphDefaults->GetLineSpacingForWriting()->SetLineSpacingMultiplier_(1.15, 0);
+    document->SetDefaultParagraphStyle(paragraphDefaults.get());
+
+    NamedStyle* normal = document->AddNamedStyle(*String::Create(u"Normal"), NamedStyle::kParagraph);
+    NamedStyle* heading = document->AddNamedStyle(*String::Create(u"Heading 1"), NamedStyle::kParagraph);
+    heading->SetBasedOnStyle(normal);
+    heading->SetNextParagraphStyle(normal);
+    heading->GetCharacterStyle()->SetBold_(true);
+    heading->GetCharacterStyle()->SetFontSize_(16, 1);
+    heading->GetCharacterStyle()->SetTextColor_(0x2F5496FF);
+    heading->GetParagraphStyle()->SetAlignment_(ParagraphStyleBase::kCentre);
+    heading->GetParagraphStyle()->GetMarginInfoForWriting()->SetTopMargin_(0.25);
+    heading->GetParagraphStyle()->SetKeepNext_(true);
+    normal->GetParagraphStyle()->GetMarginInfoForWriting()->SetLeftMargin_(0.5);
+    NamedStyle* strong = document->AddNamedStyle(*String::Create(u"Strong"), NamedStyle::kCharacter);
+    strong->GetCharacterStyle()->SetBold_(true);
+
+    auto& section = *static_cast<Section1*>(document->GetDocumentContent()->GetChildSlot(0));
+    constexpr uint32_t kEnd = BaseChildObject1::kAppend;
+    Paragraph1* title = section.NewParagraph(kEnd);
+    title->GetOrCreateParagraphStyle()->SetParentNamedStyle(heading);
+    title->GetOrCreateCharacterStyle()->SetParentNamedStyle(heading);
+    Ref<TextRun> titleRun = TextRun::Create(u"Title");
+    // Bold from the heading and from Strong: the toggles cancel.
+    titleRun->GetOrCreateCharacterStyle()->SetParentNamedStyle(strong);
+    title->AddObject_(titleRun.get(), kEnd);
+
+    Paragraph1* body = section.NewParagraph(kEnd);
+    ParagraphStyleBase* bodyStyle = body->GetOrCreateParagraphStyle();
+    bodyStyle->SetParentNamedStyle(normal);
+    bodyStyle->SetAlignment_(ParagraphStyleBase::kJustified);
+    bodyStyle->SetFirstLineOffset_(0.25);
+    bodyStyle->GetLineSpacingForWriting()->SetLineSpacingMultiplier_(1.5, 0);
+    bodyStyle->GetMarginInfoForWriting()->SetTopMargin_(12 / 72.0);
+    bodyStyle->GetMarginInfoForWriting()->SetBottomMargin_(6 / 72.0);
+    const struct {
+        const char16_t* text;
+        std::function<void(CharacterStyle&)> format;
+    } runs[] = {
+        { u"plain ", [](CharacterStyle&) {} },
+        { u"struck ", [](CharacterStyle& s) { s.SetStrikethroughStyle_(1); } },
+        { u"up", [](CharacterStyle& s) { s.SetSuperSubscriptStyle_(1); } },
+        { u"down", [](CharacterStyle& s) { s.SetSuperSubscriptStyle_(2); } },
+        { u" small", [](CharacterStyle& s) { s.SetSmallCaps_(true); } },
+        { u" all", [](CharacterStyle& s) { s.SetAllCaps_(true); } },
+        { u" mono",
+            [](CharacterStyle& s) {
+                s.SetFontName_(String::Create(u"DejaVu Sans Mono").get());
+                s.SetItalic_(true);
+                s.SetUnderlineStyle_(1);
+            } },
+    };
+    for (const auto& r : runs) {
+        Ref<TextRun> run = TextRun::Create(r.text);
+        r.format(*run->GetOrCreateCharacterStyle());
+        body->AddObject_(run.get(), kEnd);
+    }
+    return document;
+}
+
+} // namespace
+
+TEST(DocumentViews, StylesAndResolvedTreeValuesMatchTheirGoldenFiles)
+{
+    Ref<Document1> document = StyledViewsDocument();
+    const struct {
+        const char* golden;
+        std::string printed;
+    } views[] = {
+        { "views_styles.txt", tool::DumpStyles(*document) },
+        { "views_tree_styled.txt", tool::DumpTree(*document->GetDocumentContent()) },
+    };
+    for (const auto& view : views) {
+        SCOPED_TRACE(view.golden);
+        EXPECT_EQ(view.printed, ReadViewGolden(view.golden));
+    }
 }

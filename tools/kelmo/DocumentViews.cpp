@@ -1,7 +1,12 @@
 #include "DocumentViews.h"
 
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentParagraphStyle.h"
+#include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/Quv_Field.h"
 #include "Engine/Document/TextRun.h"
+
+#include <charconv>
 
 #include <cstdio>
 #include <vector>
@@ -140,6 +145,176 @@ template <typename Visit> void ForEachParagraph(BaseChildObject1& root, Visit vi
 
 } // namespace
 
+namespace {
+
+// The shortest text that reads back as the same double, locale-free.
+std::string Number(double value)
+{
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string Hex8(uint32_t value)
+{
+    char buffer[12];
+    std::snprintf(buffer, sizeof buffer, "%08X", value);
+    return buffer;
+}
+
+void Append(std::string& out, const char* key, const std::string& value)
+{
+    if (!out.empty())
+        out += ' ';
+    out += key;
+    out += '=';
+    out += value;
+}
+
+// The resolved character values that something specifies.
+std::string CharacterValues(const CharacterStyle& style)
+{
+    std::string out;
+    bool flag = false;
+    int32_t value = 0;
+    if (style.GetBold(&flag))
+        Append(out, "b", flag ? "1" : "0");
+    if (style.GetItalic(&flag))
+        Append(out, "i", flag ? "1" : "0");
+    if (style.GetUnderlineStyle(&value))
+        Append(out, "u", std::to_string(value));
+    if (style.GetStrikethroughStyle(&value))
+        Append(out, "strike", value == 2 ? "double" : value == 1 ? "single" : "none");
+    if (style.GetAllCaps(&flag))
+        Append(out, "caps", flag ? "1" : "0");
+    if (style.GetSmallCaps(&flag))
+        Append(out, "smallcaps", flag ? "1" : "0");
+    if (style.GetSuperSubscriptStyle(&value))
+        Append(out, "vert", value == 1 ? "superscript" : value == 2 ? "subscript" : "baseline");
+    double size = 0;
+    if (style.GetFontSize(&size, false))
+        Append(out, "sz", Number(size));
+    String* font = nullptr;
+    if (style.GetFontName(&font, false) && font)
+        Append(out, "font", "\"" + font->UTF8() + "\"");
+    uint32_t color = 0;
+    if (style.GetTextColorInternal(&color))
+        Append(out, "color", Hex8(color));
+    return out;
+}
+
+// The resolved paragraph values that something specifies.
+std::string ParagraphValues(const ParagraphStyleBase& style)
+{
+    static const char* const kAlignments[] = { "left", "center", "right", "justify", "distribute" };
+    std::string out;
+    int32_t alignment = 0;
+    if (style.GetAlignment(&alignment) && alignment >= 0 && alignment <= 4)
+        Append(out, "align", kAlignments[alignment]);
+    if (MarginInfo* margins = style.GetMarginInfo()) {
+        // A field resolves when this value or a parent's specifies it.
+        auto specified = [&](uint16_t bit) {
+            for (MarginInfo* m = margins; m; m = m->GetParentMarginInfo()) {
+                if (m->HasBits(bit))
+                    return true;
+            }
+            return false;
+        };
+        if (specified(MarginInfo::kLeft))
+            Append(out, "left", Number(margins->GetLeftMargin()));
+        if (specified(MarginInfo::kRight))
+            Append(out, "right", Number(margins->GetRightMargin()));
+    }
+    double first = 0;
+    if (style.GetFirstLineOffset(&first))
+        Append(out, "first", Number(first));
+    if (MarginInfo* margins = style.GetMarginInfo()) {
+        auto specified = [&](uint16_t bit) {
+            for (MarginInfo* m = margins; m; m = m->GetParentMarginInfo()) {
+                if (m->HasBits(bit))
+                    return true;
+            }
+            return false;
+        };
+        if (specified(MarginInfo::kTop))
+            Append(out, "before", Number(margins->GetTopMargin()));
+        if (specified(MarginInfo::kBottom))
+            Append(out, "after", Number(margins->GetBottomMargin()));
+    }
+    if (LineSpacing* spacing = style.GetLineSpacing()) {
+        switch (spacing->GetLineSpacingType()) {
+        case LineSpacing::kExactly:
+            Append(out, "line", Number(spacing->GetPointSize()) + "pt-exact");
+            break;
+        case LineSpacing::kAtLeast:
+            Append(out, "line", Number(spacing->GetPointSize()) + "pt-atleast");
+            break;
+        default:
+            Append(out, "line", Number(spacing->GetMultipler()) + "x");
+            break;
+        }
+    }
+    return out;
+}
+
+std::string ResolvedRunValues(TextRunBase& run)
+{
+    if (CharacterStyle* own = run.GetCharacterStyle())
+        return CharacterValues(*own);
+    // A run without formatting of its own resolves as an empty style would.
+    Ref<CharacterStyle> empty = CharacterStyle::Create(&run);
+    return CharacterValues(*empty);
+}
+
+std::string ResolvedParagraphValues(Paragraph1& paragraph)
+{
+    if (ParagraphStyleBase* own = paragraph.GetParagraphStyle())
+        return ParagraphValues(*own);
+    Ref<DocumentParagraphStyle> empty = DocumentParagraphStyle::Create(&paragraph);
+    return ParagraphValues(*empty);
+}
+
+const char* StyleTypeName(int32_t type)
+{
+    static const char* const kNames[] = { "none", "paragraph", "character", "table", "numbering" };
+    return type >= 0 && type <= 4 ? kNames[type] : "none";
+}
+
+} // namespace
+
+std::string DumpStyles(DocumentBase& document)
+{
+    std::string out;
+    if (auto* word = dynamic_cast<Document1*>(&document)) {
+        for (const Ref<NamedStyle>& style : word->GetNamedStyles()) {
+            out += "style " + QuotedForDump(style->GetName()->View()) + " type=" + StyleTypeName(style->GetStyleType());
+            if (NamedStyle* basedOn = style->GetBasedOnStyle())
+                out += " based-on=" + QuotedForDump(basedOn->GetName()->View());
+            if (NamedStyle* next = style->GetNextParagraphStyle())
+                out += " next=" + QuotedForDump(next->GetName()->View());
+            out += "\n";
+            std::string characters = style->GetCharacterStyle() ? CharacterValues(*style->GetCharacterStyle()) : "";
+            if (!characters.empty())
+                out += "  " + characters + "\n";
+            std::string paragraphs = style->GetParagraphStyle() ? ParagraphValues(*style->GetParagraphStyle()) : "";
+            if (!paragraphs.empty())
+                out += "  " + paragraphs + "\n";
+        }
+    }
+    out += "defaults\n";
+    if (CharacterStyle* characters = document.GetDocumentDefaultCharacterStyle()) {
+        std::string values = CharacterValues(*characters);
+        if (!values.empty())
+            out += "  " + values + "\n";
+    }
+    if (ParagraphStyleBase* paragraphs = document.GetDocumentDefaultParagraphStyle()) {
+        std::string values = ParagraphValues(*paragraphs);
+        if (!values.empty())
+            out += "  " + values + "\n";
+    }
+    return out;
+}
+
 std::string DumpTree(BaseChildObject1& root)
 {
     std::string out;
@@ -158,6 +333,13 @@ std::string DumpTree(BaseChildObject1& root)
             + std::to_string(node.GetDOCLength());
         if (node.IsKind(NodeKind::TextRun) || node.IsKind(NodeKind::HiddenTextRun))
             out += " " + QuotedForDump(static_cast<TextRunBase&>(node).GetText_()->View());
+        std::string values;
+        if (node.IsKind(NodeKind::TextRun) || node.IsKind(NodeKind::HiddenTextRun))
+            values = ResolvedRunValues(static_cast<TextRunBase&>(node));
+        else if (node.IsParagraph())
+            values = ResolvedParagraphValues(static_cast<Paragraph1&>(node));
+        if (!values.empty())
+            out += " " + values;
         out += "\n";
         for (uint32_t i = node.GetObjectCount(); i-- > 0;) {
             if (BaseChildObject1* child = node.GetObjectEx(i))

@@ -12,8 +12,17 @@ namespace kelmo::tool {
 
 // One line per node, two spaces per level: kind, glyph offset, glyph
 // length, DOC length, and for runs their text in double quotes with C
-// escapes (\r for 13).
+// escapes (\r for 13); then on run lines the resolved character values
+// (b i u strike caps smallcaps vert sz font color) and on paragraph lines
+// the resolved paragraph values (align left right first before after line),
+// each "key=value" only when something in its chain specifies it.
 std::string DumpTree(BaseChildObject1& root);
+
+// One block per named style of a word-processing document: a line with its
+// name, type, based-on and next styles, then its resolved character values
+// and its resolved paragraph values, a line each (when any resolve); then a
+// "defaults" block with the document defaults.
+std::string DumpStyles(DocumentBase& document);
 
 // One paragraph a line in document order, cell paragraphs in place. A
 // break inside a paragraph is written as U+2028 so that lines stay

@@ -34,6 +34,13 @@ int DumpTreeView(const std::string& path, const PasswordOptions& options)
     return kExitOK;
 }
 
+int DumpStylesView(const std::string& path, const PasswordOptions& options)
+{
+    Ref<DocumentBase> document = OpenWordProcessingDocument(path, options);
+    std::fputs(DumpStyles(*document).c_str(), stdout);
+    return kExitOK;
+}
+
 int DumpCellsView(const std::string& path, const PasswordOptions&)
 {
     if (!IsCSVPath(path))
@@ -46,6 +53,7 @@ int DumpCellsView(const std::string& path, const PasswordOptions&)
 const DumpView kDumpViews[] = {
     { "cells", DumpCellsView },
     { "parts", RunDumpParts },
+    { "styles", DumpStylesView },
     { "tree", DumpTreeView },
 };
 
@@ -69,9 +77,13 @@ const std::string kDumpDetails
                   "         indexes, display= and edit= texts, formula= state\n"
                   "  parts  the package's entries (name, content type, size), then\n"
                   "         every relationship (source, id, type, target, External)\n"
+                  "  styles each named style (name, type, based-on, next) with its\n"
+                  "         resolved character and paragraph values, then the\n"
+                  "         document defaults\n"
                   "  tree   the word-processing node tree, one node a line, two spaces\n"
                   "         per level: kind, glyph offset, glyph length, DOC length,\n"
-                  "         and a run's text in quotes\n\n")
+                  "         a run's text in quotes, and the resolved key=value\n"
+                  "         formatting of runs and paragraphs\n\n")
     + kPasswordHelp;
 
 const KelmoCommandRegistration s_dumpCommand(

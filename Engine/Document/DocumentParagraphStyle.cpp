@@ -1,0 +1,258 @@
+#include "Engine/Document/DocumentParagraphStyle.h"
+
+#include "Engine/Base/Helpers/MobileHelperBinary.h"
+#include "Engine/Document/BaseChildObject1.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/StyleLimits.h"
+
+namespace kelmo {
+
+// ---- DocumentParagraphStyleBase ----
+
+bool DocumentParagraphStyleBase::GetFlagEx(uint16_t bit, bool* out, bool checkDocumentDefaults) const
+{
+    InfoInternalCalls bracket(*this);
+    if (GetFlag_(bit, out))
+        return true;
+    StyleDepthGuard depth;
+    if (!depth.ok())
+        return false;
+    ParagraphStyleParentIterator parents(*this, checkDocumentDefaults);
+    while (ParagraphStyleBase* parent = parents.GetNext()) {
+        auto* document = dynamic_cast<DocumentParagraphStyleBase*>(parent);
+        if (document && document->GetFlagEx(bit, out, false))
+            return true;
+    }
+    return false;
+}
+
+bool DocumentParagraphStyleBase::CanSnapToGrid() const
+{
+    auto* node = dynamic_cast<BaseChildObject1*>(m_pOwner_);
+    if (!node || !node->IsParagraph() || node->GetTableLevel() == 0)
+        return true;
+    auto* document = dynamic_cast<Document1*>(node->GetRootDocument());
+    return !document || document->GetAdjustLineHeightInTable();
+}
+
+bool DocumentParagraphStyleBase::GetSnapToGrid(bool* out) const
+{
+    bool value = true;
+    if (!CanSnapToGrid())
+        value = false;
+    else
+        GetFlagEx(kSnapToGrid, &value, true);
+    if (out)
+        *out = value;
+    return true;
+}
+
+DocumentShading* DocumentParagraphStyleBase::GetBackgroundShading() const
+{
+    InfoInternalCalls bracket(*this);
+    if (DocumentShading* own = GetBackgroundShading_())
+        return own;
+    StyleDepthGuard depth;
+    if (!depth.ok())
+        return nullptr;
+    ParagraphStyleParentIterator parents(*this, true);
+    while (ParagraphStyleBase* parent = parents.GetNext()) {
+        if (auto* document = dynamic_cast<DocumentParagraphStyleBase*>(parent)) {
+            if (DocumentShading* shading = document->GetBackgroundShading_())
+                return shading;
+        }
+    }
+    return nullptr;
+}
+
+bool DocumentParagraphStyleBase::ShouldApplySpaceBetweenParagraphs(const ParagraphStyleBase* next) const
+{
+    String* mine = GetParentStyleName();
+    String* theirs = next ? next->GetParentStyleName() : nullptr;
+    bool mineEmpty = !mine || mine->IsEmpty(), theirsEmpty = !theirs || theirs->IsEmpty();
+    bool same = mineEmpty || theirsEmpty ? mineEmpty && theirsEmpty : mine->Equals(*theirs);
+    if (!same)
+        return true;
+    bool noSpace = false;
+    return !(GetNoSpaceWhenAdjacentSameStyle(&noSpace) && noSpace);
+}
+
+// ---- DocumentParagraphStyle ----
+
+void DocumentParagraphStyle::InitMembers()
+{
+    m_wDocMask = 0;
+    m_bNoSpaceWhenAdjacentSameStyle = m_bKeepNext = m_bKeepLines = m_bPageBreakBefore = false;
+    m_bSuppressLineNumbers = m_bSuppressAutoHyphens = false;
+    m_bSnapToGrid = m_bWidowControl = true;
+    m_backGroundShading = nullptr;
+}
+
+void DocumentParagraphStyle::Reset()
+{
+    ParagraphStyleBase::Reset();
+    InitMembers();
+}
+
+bool* DocumentParagraphStyle::FlagField(uint16_t bit)
+{
+    switch (bit) {
+    case kNoSpaceWhenAdjacentSameStyle:
+        return &m_bNoSpaceWhenAdjacentSameStyle;
+    case kKeepNext:
+        return &m_bKeepNext;
+    case kKeepLines:
+        return &m_bKeepLines;
+    case kPageBreakBefore:
+        return &m_bPageBreakBefore;
+    case kSnapToGrid:
+        return &m_bSnapToGrid;
+    case kSuppressLineNumbers:
+        return &m_bSuppressLineNumbers;
+    case kSuppressAutoHyphens:
+        return &m_bSuppressAutoHyphens;
+    case kWidowControl:
+        return &m_bWidowControl;
+    default:
+        return nullptr;
+    }
+}
+
+bool DocumentParagraphStyle::GetStoredFlag_(uint16_t bit) const
+{
+    bool* field = const_cast<DocumentParagraphStyle*>(this)->FlagField(bit);
+    return field && *field;
+}
+
+bool DocumentParagraphStyle::GetFlag_(uint16_t bit, bool* out) const
+{
+    if (!(m_wDocMask & bit) || !const_cast<DocumentParagraphStyle*>(this)->FlagField(bit))
+        return false;
+    if (out)
+        *out = GetStoredFlag_(bit);
+    return true;
+}
+
+void DocumentParagraphStyle::SetFlag_(uint16_t bit, bool value)
+{
+    if (bool* field = FlagField(bit)) {
+        *field = value;
+        m_wDocMask |= bit;
+    }
+}
+
+void DocumentParagraphStyle::ClearNoSpaceWhenAdjacentSameStyle_()
+{
+    m_bNoSpaceWhenAdjacentSameStyle = false;
+    m_wDocMask &= static_cast<uint16_t>(~kNoSpaceWhenAdjacentSameStyle);
+}
+
+void DocumentParagraphStyle::SetBackgroundShading_(RefPtr<DocumentShading> shading)
+{
+    m_backGroundShading = std::move(shading);
+    m_wDocMask |= kBackgroundShading;
+}
+
+bool DocumentParagraphStyle::InSameListGroup(const ParagraphStyleBase&) const
+{
+    // Needs the document list level groups, which the list kinds bring.
+    return false;
+}
+
+void DocumentParagraphStyle::ModifyStyle(const ParagraphStyleBase* source, bool overwriteAll)
+{
+    ParagraphStyleBase::ModifyStyle(source, overwriteAll);
+    if (auto* document = dynamic_cast<const DocumentParagraphStyle*>(source)) {
+        if (document->m_wDocMask & kNoSpaceWhenAdjacentSameStyle)
+            SetNoSpaceWhenAdjacentSameStyle_(document->m_bNoSpaceWhenAdjacentSameStyle);
+        else if (overwriteAll)
+            ClearNoSpaceWhenAdjacentSameStyle_();
+    }
+    if (GetListStyle() == 0)
+        SetListIndentLevel_(0);
+}
+
+void DocumentParagraphStyle::Copy(InfoBase& target) const
+{
+    ParagraphStyleBase::Copy(target);
+    auto* style = dynamic_cast<DocumentParagraphStyle*>(&target);
+    if (!style || style == this)
+        return;
+    style->m_wDocMask = m_wDocMask;
+    for (uint16_t bit = kNoSpaceWhenAdjacentSameStyle; bit <= kWidowControl; bit = static_cast<uint16_t>(bit << 1)) {
+        if (m_wDocMask & bit)
+            *style->FlagField(bit) = GetStoredFlag_(bit);
+    }
+    if ((m_wDocMask & kBackgroundShading) && m_backGroundShading)
+        style->m_backGroundShading = m_backGroundShading->Clone();
+}
+
+uint32_t DocumentParagraphStyle::GetLength(Object* context) const
+{
+    return 1 + GetBaseLength(context) + kBlockLength + (m_backGroundShading ? m_backGroundShading->GetLength() : 0);
+}
+
+bool DocumentParagraphStyle::Read(BaseBinaryInputStream& stream, Object* context)
+{
+    uint8_t kind = 0;
+    if (!MobileHelperBinary::ReadByte(&stream, &kind) || !ReadBase(stream, context))
+        return false;
+    if (kind != 1)
+        return true;
+    uint16_t docMask = 0;
+    uint8_t flags[7], hasShading = 0, hasFrame = 0;
+    if (!MobileHelperBinary::ReadUShort(&stream, &docMask, false)
+        || !MobileHelperBinary::ReadData(&stream, flags, 0, 7, false)
+        || !MobileHelperBinary::ReadByte(&stream, &hasShading) || !MobileHelperBinary::ReadByte(&stream, &hasFrame))
+        return false;
+    if (hasShading) {
+        RefPtr<DocumentShading> shading = m_backGroundShading ? m_backGroundShading : DocumentShading::Create();
+        if (!shading->Read(stream))
+            return false;
+        m_backGroundShading = std::move(shading);
+    }
+    // Text-frame properties have no reader here yet: such a form cannot be
+    // followed.
+    if (hasFrame)
+        return false;
+    m_bNoSpaceWhenAdjacentSameStyle = flags[0];
+    m_bKeepNext = flags[1];
+    m_bKeepLines = flags[2];
+    m_bPageBreakBefore = flags[3];
+    m_bSuppressLineNumbers = flags[4];
+    m_bSuppressAutoHyphens = flags[5];
+    m_bWidowControl = flags[6];
+    m_wDocMask = docMask;
+    return true;
+}
+
+bool DocumentParagraphStyle::Write(BaseBinaryOutputStream& stream, Object* context) const
+{
+    auto* out = &stream;
+    const bool flags[7] = { m_bNoSpaceWhenAdjacentSameStyle, m_bKeepNext, m_bKeepLines, m_bPageBreakBefore,
+        m_bSuppressLineNumbers, m_bSuppressAutoHyphens, m_bWidowControl };
+    if (!MobileHelperBinary::WriteByte(out, 1) || !WriteBase(stream, context)
+        || !MobileHelperBinary::WriteUShort(out, m_wDocMask))
+        return false;
+    for (bool flag : flags) {
+        if (!MobileHelperBinary::WriteByte(out, flag ? 1 : 0))
+            return false;
+    }
+    return MobileHelperBinary::WriteByte(out, m_backGroundShading ? 1 : 0) && MobileHelperBinary::WriteByte(out, 0)
+        && (!m_backGroundShading || m_backGroundShading->Write(stream));
+}
+
+bool DocumentParagraphStyle::SkipReadWriteInfo(BaseBinaryInputStream& stream)
+{
+    uint8_t block[kBlockLength];
+    if (!MobileHelperBinary::ReadData(&stream, block, 0, kBlockLength, false))
+        return false;
+    if (block[9]) {
+        Ref<DocumentShading> throwAway = DocumentShading::Create();
+        if (!throwAway->Read(stream))
+            return false;
+    }
+    return block[10] == 0;
+}
+
+} // namespace kelmo

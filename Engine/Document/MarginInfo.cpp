@@ -1,0 +1,213 @@
+#include "Engine/Document/MarginInfo.h"
+
+#include "Engine/Base/Helpers/MobileHelperBinary.h"
+#include "Engine/Document/LineSpacing.h"
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/ParagraphStyleBase.h"
+#include "Engine/Document/StyleLimits.h"
+#include "Engine/OfficeDocument/OfficeDefaults.h"
+
+#include <cmath>
+
+namespace kelmo {
+
+namespace {
+
+double Finite(double value)
+{
+    return std::isfinite(value) ? value : 0;
+}
+
+} // namespace
+
+void MarginInfo::SetupPageDefaults()
+{
+    SetLeftMargin_(1.25);
+    SetRightMargin_(1.25);
+    SetTopMargin_(1.0);
+    SetBottomMargin_(1.0);
+}
+
+void MarginInfo::SetupParagraphDefaults()
+{
+    OfficeDefaults* defaults = OfficeDefaults::GetOfficeDefaults();
+    SetLeftMargin_(defaults->GetParagraphLeftMargin());
+    SetRightMargin_(defaults->GetParagraphRightMargin());
+    SetTopMargin_(defaults->GetParagraphTopMargin());
+    SetBottomMargin_(defaults->GetParagraphBottomMargin());
+}
+
+MarginInfo* MarginInfo::GetParentMarginInfo() const
+{
+    auto* style = dynamic_cast<ParagraphStyleBase*>(m_pOwner_);
+    if (!style)
+        return nullptr;
+    ParagraphStyleParentIterator parents(*style, true);
+    ParagraphStyleBase* parent = parents.GetNext();
+    return parent ? parent->GetMarginInfo() : nullptr;
+}
+
+double MarginInfo::GetLeftMargin() const
+{
+    if (HasBits(kLeft))
+        return m_leftMargin;
+    StyleDepthGuard depth;
+    MarginInfo* parent = depth.ok() ? GetParentMarginInfo() : nullptr;
+    return parent ? parent->GetLeftMargin() : m_leftMargin;
+}
+
+double MarginInfo::GetRightMargin() const
+{
+    if (HasBits(kRight))
+        return m_rightMargin;
+    StyleDepthGuard depth;
+    MarginInfo* parent = depth.ok() ? GetParentMarginInfo() : nullptr;
+    return parent ? parent->GetRightMargin() : m_rightMargin;
+}
+
+Paragraph1* MarginInfo::OwningParagraph() const
+{
+    auto* style = dynamic_cast<ParagraphStyleBase*>(m_pOwner_);
+    return style ? dynamic_cast<Paragraph1*>(style->GetOwner()) : nullptr;
+}
+
+double MarginInfo::GetTopMargin() const
+{
+    return GetTopMarginEx(OwningParagraph());
+}
+
+double MarginInfo::GetBottomMargin() const
+{
+    return GetBottomMarginEx(OwningParagraph());
+}
+
+double MarginInfo::GetTopMarginEx(Paragraph1* paragraph) const
+{
+    return SpacingEx(true, paragraph);
+}
+
+double MarginInfo::GetBottomMarginEx(Paragraph1* paragraph) const
+{
+    return SpacingEx(false, paragraph);
+}
+
+double MarginInfo::SpacingEx(bool top, Paragraph1* paragraph) const
+{
+    if (!HasBits(top ? kTop : kBottom)) {
+        StyleDepthGuard depth;
+        MarginInfo* parent = depth.ok() ? GetParentMarginInfo() : nullptr;
+        return parent ? parent->SpacingEx(top, paragraph) : 0;
+    }
+    double value = top ? m_topMargin : m_bottomMargin;
+    if (!(top ? m_bTopMarginIsPercentage : m_bBottomMarginIsPercentage))
+        return value;
+    // A fraction of a line: of the largest font, times a multiple spacing.
+    double points = 11;
+    if (paragraph) {
+        points = paragraph->GetLargestFontSize();
+        ParagraphStyleBase* style = paragraph->GetParagraphStyle();
+        LineSpacing* spacing = style ? style->GetLineSpacing() : nullptr;
+        if (spacing && spacing->GetLineSpacingType() == LineSpacing::kMultiple)
+            points *= spacing->GetMultipler();
+    }
+    return points * value / 72.0;
+}
+
+void MarginInfo::SetLeftMargin_(double inches)
+{
+    m_leftMargin = Finite(inches);
+    AddToMask(kLeft);
+    RemoveFromMask(kLeftCleared);
+}
+
+void MarginInfo::ClearLeftMargin_()
+{
+    m_leftMargin = 0;
+    RemoveFromMask(kLeft);
+    AddToMask(kLeftCleared);
+}
+
+void MarginInfo::SetRightMargin_(double inches)
+{
+    m_rightMargin = Finite(inches);
+    AddToMask(kRight);
+}
+
+void MarginInfo::ClearRightMargin_()
+{
+    m_rightMargin = 0;
+    RemoveFromMask(kRight);
+}
+
+void MarginInfo::SetTopMarginEx_(double value, bool isFraction)
+{
+    m_topMargin = Finite(value);
+    m_bTopMarginIsPercentage = isFraction;
+    AddToMask(kTop);
+}
+
+void MarginInfo::ClearTopMargin_()
+{
+    m_topMargin = 0;
+    RemoveFromMask(kTop);
+}
+
+void MarginInfo::SetBottomMarginEx_(double value, bool isFraction)
+{
+    m_bottomMargin = Finite(value);
+    m_bBottomMarginIsPercentage = isFraction;
+    AddToMask(kBottom);
+}
+
+void MarginInfo::ClearBottomMargin_()
+{
+    m_bottomMargin = 0;
+    RemoveFromMask(kBottom);
+}
+
+Ref<MarginInfo> MarginInfo::Clone() const
+{
+    Ref<MarginInfo> clone = Create(m_pOwner_);
+    Copy(*clone);
+    return clone;
+}
+
+void MarginInfo::Copy(InfoBase& target) const
+{
+    InfoBase::Copy(target);
+    if (auto* margins = dynamic_cast<MarginInfo*>(&target)) {
+        margins->m_leftMargin = m_leftMargin;
+        margins->m_rightMargin = m_rightMargin;
+        margins->m_topMargin = m_topMargin;
+        margins->m_bTopMarginIsPercentage = m_bTopMarginIsPercentage;
+        margins->m_bottomMargin = m_bottomMargin;
+        margins->m_bBottomMarginIsPercentage = m_bBottomMarginIsPercentage;
+    }
+}
+
+bool MarginInfo::Read(BaseBinaryInputStream& stream, Object* context)
+{
+    double values[4];
+    if (!InfoBase::Read(stream, context))
+        return false;
+    for (double& value : values) {
+        if (!MobileHelperBinary::ReadDouble(&stream, &value))
+            return false;
+    }
+    m_leftMargin = Finite(values[0]);
+    m_rightMargin = Finite(values[1]);
+    m_topMargin = Finite(values[2]);
+    m_bottomMargin = Finite(values[3]);
+    m_bTopMarginIsPercentage = m_bBottomMarginIsPercentage = false;
+    return true;
+}
+
+bool MarginInfo::Write(BaseBinaryOutputStream& stream, Object* context) const
+{
+    return InfoBase::Write(stream, context) && MobileHelperBinary::WriteDouble(&stream, m_leftMargin)
+        && MobileHelperBinary::WriteDouble(&stream, m_rightMargin)
+        && MobileHelperBinary::WriteDouble(&stream, m_topMargin)
+        && MobileHelperBinary::WriteDouble(&stream, m_bottomMargin);
+}
+
+} // namespace kelmo
