@@ -108,8 +108,11 @@ bool DOCXDocument::ReadFormatParts()
         m_pTheme = DOCXTheme::Create(theme.releaseNonNull());
     if (XMLDocument* styles = GetStylesXMLDocument()) {
         m_pDOCXStyles = static_cast<DOCXStyles*>(GetStyles());
+        // Named as its archive entry (the content types name it with "/").
+        String* name = GetContentTypes()->GetStylesPartName();
+        ZippedFile* entry = GetZipFile()->FindZippedFile(name);
         m_pDOCXStyles->ReadFromPart(
-            DOCXPart::Create(Ref<XMLDocument>(*styles), GetContentTypes()->GetStylesPartName(), false));
+            DOCXPart::Create(Ref<XMLDocument>(*styles), entry ? entry->GetFilePath() : name, false));
     }
     // The main part: the package relationship's target, else the content
     // types' main document, else the usual name.
@@ -185,7 +188,8 @@ Ref<DOCXPart> DOCXDocument::CreateRelatedPart(Ref<XMLDocument> tree, std::u16str
     if (ContentTypes* contentTypes = GetContentTypes()) {
         Ref<ContentTypePart> entry
             = ContentTypePart::Create(String::Create(u"/" + std::u16string(name->View())), String::Create(contentType));
-        contentTypes->CreateOverrideTag(*entry);
+        // An Override already naming the part (a stale one) is replaced.
+        contentTypes->RemovePartNameOverride(entry->GetPath());
         contentTypes->AddPartNameOverride(entry->GetPath(), entry->GetContentType());
         m_bContentTypesChanged = true;
     }
