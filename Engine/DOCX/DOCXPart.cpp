@@ -32,9 +32,15 @@ void DOCXPart::ReadElementPrefix()
     std::u16string_view prefix;
     m_bUnbound = !m_scope.PrefixForURI(kW, prefix)
         && !m_scope.PrefixForURI(OpenXMLNamespaces::kWordprocessingMLStrict, prefix);
-    m_psElementPrefix = String::Create(m_bUnbound ? std::u16string_view(u"w") : prefix);
     if (!m_bUnbound && !prefix.empty())
         m_psAttributePrefix = String::Create(prefix);
+    // The part's own prefix is the one its root is written with, when the
+    // root is a WordprocessingML element (a default namespace beside a
+    // named binding of the same URI gives none).
+    const XMLTag& root = *GetRootTag();
+    if (!m_bUnbound && OpenXMLNamespaces::IsNamespace(m_scope.NamespaceOf(root), kW))
+        prefix = XMLNamespaceScope::Prefix(root.NameView());
+    m_psElementPrefix = String::Create(m_bUnbound ? std::u16string_view(u"w") : prefix);
 }
 
 bool DOCXPart::Is(const XMLTag& tag, std::u16string_view local) const noexcept

@@ -106,7 +106,8 @@ TEST(DOCXReaderWriter, ProtectedFilesOpenWithTheirPasswordAndSaveEncryptedAgain)
         for (const Attempt& attempt : { Attempt { nullptr, ErrorOb::kErrorPasswordNeeded },
                  Attempt { u"", ErrorOb::kErrorPasswordNeeded }, Attempt { u"wrong", ErrorOb::kErrorWrongPassword } }) {
             Ref<ErrorOb> error = ErrorOb::Create();
-            EXPECT_FALSE(DOCXReaderWriter::DocumentFromDOCXData(source.get(), error.get(), Info(attempt.password).get()));
+            EXPECT_FALSE(
+                DOCXReaderWriter::DocumentFromDOCXData(source.get(), error.get(), Info(attempt.password).get()));
             EXPECT_EQ(error->GetErrorCode(), attempt.code);
         }
         Ref<ErrorOb> error = ErrorOb::Create();
@@ -123,7 +124,8 @@ TEST(DOCXReaderWriter, ProtectedFilesOpenWithTheirPasswordAndSaveEncryptedAgain)
         for (const Attempt& attempt : { Attempt { nullptr, ErrorOb::kErrorPasswordNeeded },
                  Attempt { u"wrong", ErrorOb::kErrorWrongPassword } }) {
             Ref<ErrorOb> saveError = ErrorOb::Create();
-            EXPECT_FALSE(DOCXReaderWriter::DocumentToDOCXData(document.get(), saveError.get(), Info(attempt.password).get()));
+            EXPECT_FALSE(
+                DOCXReaderWriter::DocumentToDOCXData(document.get(), saveError.get(), Info(attempt.password).get()));
             EXPECT_EQ(saveError->GetErrorCode(), attempt.code);
             EXPECT_TRUE(document->IsDirty());
         }
