@@ -376,6 +376,13 @@ TEST(DOCXParts, StylesNumberingNotesAndTheme)
     EXPECT_EQ(reread->GetCount(), 3u);
     EXPECT_EQ(reread->GetNextEntryId(), 5u);
 
+    // A note id at the top of the range: the next ids are free ones.
+    Ref<XMLDocument> topNotes = Parse("<w:endnotes xmlns:w=\"" + w
+        + "\"><w:endnote w:id=\"1\"/><w:endnote w:id=\"4294967295\"/><w:endnote w:id=\"x\"/></w:endnotes>");
+    Ref<DOCXFootEndnotes> endnotes = DOCXFootEndnotes::Create(DOCXPart::Create(topNotes, nullptr, false), false);
+    EXPECT_EQ(endnotes->CreateNextEndnoteEntry(nullptr)->GetId()->UTF8(), "2");
+    EXPECT_EQ(endnotes->CreateNextEndnoteEntry(nullptr)->GetId()->UTF8(), "3");
+
     Ref<XMLDocument> theme = Parse("<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
                                    "<a:themeElements><a:fontScheme><a:majorFont><a:latin typeface=\"Head\"/>"
                                    "</a:majorFont></a:fontScheme></a:themeElements></a:theme>");
