@@ -1,6 +1,8 @@
 #include "Engine/DOCX/DOCXDocument.h"
 
 #include "Engine/DOCX/DOCXDrawingEditor.h"
+#include "Engine/DOCX/DOCXHelper.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Platform/Foundation/Unicode.h"
@@ -8,10 +10,30 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 namespace kelmo {
 
 namespace {
+
+constexpr std::u16string_view kMainDocumentType
+    = u"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
+constexpr std::u16string_view kMacroDocumentType = u"application/vnd.ms-word.document.macroEnabled.main+xml";
+constexpr std::u16string_view kTemplateType
+    = u"application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml";
+constexpr std::u16string_view kMacroTemplateType = u"application/vnd.ms-word.template.macroEnabledTemplate.main+xml";
+constexpr std::u16string_view kNumberingType
+    = u"application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml";
+constexpr std::u16string_view kFootnotesType
+    = u"application/vnd.openxmlformats-officedocument.wordprocessingml.footnotes+xml";
+constexpr std::u16string_view kEndnotesType
+    = u"application/vnd.openxmlformats-officedocument.wordprocessingml.endnotes+xml";
+constexpr std::u16string_view kSettingsType
+    = u"application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml";
+constexpr std::u16string_view kWebSettingsType
+    = u"application/vnd.openxmlformats-officedocument.wordprocessingml.webSettings+xml";
+constexpr std::u16string_view kCommentsType
+    = u"application/vnd.openxmlformats-officedocument.wordprocessingml.comments+xml";
 
 using Shape = DOCXDrawingEditor::Shape;
 
@@ -57,19 +79,345 @@ bool DOCXDocument::PossiblyRetainContentTypePart(ContentTypePart* part, ContentT
         SetHasStyles(true);
         return true;
     }
+    return PossiblyRetainWordPart(part);
+}
+
+bool DOCXDocument::PossiblyRetainWordPart(ContentTypePart* part)
+{
+    if (!part || !part->GetContentType())
+        return false;
+    std::u16string_view type = part->GetContentType()->View();
+    for (std::u16string_view main : { kMainDocumentType, kMacroDocumentType, kTemplateType, kMacroTemplateType }) {
+        if (Unicode::EqualsIgnoringCase(type, main)) {
+            m_pMainDocumentContentType = part;
+            return true;
+        }
+    }
     return false;
+}
+
+Ref<Styles_> DOCXDocument::CreateStyles()
+{
+    return DOCXStyles::Create(this);
 }
 
 bool DOCXDocument::ReadFormatParts()
 {
     ReadThemesFromZipFile();
-    GetStylesXMLDocument();
-    return ReadMainPart();
+    if (RefPtr<XMLDocument> theme = GetThemeXMLDocument_(0))
+        m_pTheme = DOCXTheme::Create(theme.releaseNonNull());
+    if (XMLDocument* styles = GetStylesXMLDocument()) {
+        m_pDOCXStyles = static_cast<DOCXStyles*>(GetStyles());
+        // Named as its archive entry (the content types name it with "/").
+        String* name = GetContentTypes()->GetStylesPartName();
+        ZippedFile* entry = GetZipFile()->FindZippedFile(name);
+        m_pDOCXStyles->ReadFromPart(
+            DOCXPart::Create(Ref<XMLDocument>(*styles), entry ? entry->GetFilePath() : name, false));
+    }
+    // The main part: the package relationship's target, else the content
+    // types' main document, else the usual name.
+    if (!ReadMainPart()) {
+        RefPtr<String> name;
+        if (m_pMainDocumentContentType && m_pMainDocumentContentType->GetPath())
+            name = String::Create(OpenXMLHelper::WithoutLeadingSlash(m_pMainDocumentContentType->GetPath()->View()));
+        if (!name || !GetZipFile()->FindZippedFile(name.get()))
+            name = String::Create(u"word/document.xml");
+        if (!ReadMainPartNamed(name.get()))
+            return false;
+    }
+    m_pMainDocumentPart = DOCXPart::Create(Ref<XMLDocument>(*GetMainPartXMLDocument()), GetMainPartName(), false);
+    if (RefPtr<DOCXPart> numbering = ReadRelatedPart(OpenXMLRelationshipTypes::kNumbering))
+        m_pNumbering = DOCXNumbering::Create(numbering.releaseNonNull());
+    if (RefPtr<DOCXPart> notes = ReadRelatedPart(OpenXMLRelationshipTypes::kFootnotes))
+        m_pFootnotes = DOCXFootEndnotes::Create(notes.releaseNonNull(), true);
+    if (RefPtr<DOCXPart> notes = ReadRelatedPart(OpenXMLRelationshipTypes::kEndnotes))
+        m_pEndnotes = DOCXFootEndnotes::Create(notes.releaseNonNull(), false);
+    m_pSettingsPart = ReadRelatedPart(OpenXMLRelationshipTypes::kSettings);
+    m_pCommentsPart = ReadRelatedPart(OpenXMLRelationshipTypes::kComments);
+    return true;
+}
+
+RefPtr<DOCXPart> DOCXDocument::ReadRelatedPart(std::u16string_view type)
+{
+    Relationships* relationships = GetMainPartRelationships();
+    if (!relationships)
+        return nullptr;
+    for (uint32_t i = 0, count = relationships->GetCount(); i < count; ++i) {
+        Relationship* relationship = relationships->GetRelationshipAt(i);
+        if (!relationship->GetType() || !OpenXMLNamespaces::IsNamespace(relationship->GetType()->View(), type))
+            continue;
+        RefPtr<String> name = ResolveTarget(GetMainPartName(), *relationship);
+        ZippedFile* entry = name ? GetZipFile()->FindZippedFile(name.get()) : nullptr;
+        // The same part twice (or the main part itself) is not taken again.
+        if (!entry || IsHeldPart(entry->GetFilePath()))
+            continue;
+        RefPtr<XMLDocument> tree = GetXMLDocumentFromZippedFile(entry->GetFilePath());
+        if (!tree || !tree->GetRootTag())
+            continue;
+        return DOCXPart::Create(tree.releaseNonNull(), entry->GetFilePath(), false);
+    }
+    return nullptr;
+}
+
+String* DOCXDocument::GetNamespace() const
+{
+    return m_pMainDocumentPart ? m_pMainDocumentPart->GetPrefix() : KSTR("w");
+}
+
+DOCXStyles* DOCXDocument::GetDOCXStyles()
+{
+    if (!m_pDOCXStyles)
+        m_pDOCXStyles = DOCXStyles::Create(this);
+    return m_pDOCXStyles.get();
+}
+
+Ref<DOCXPart> DOCXDocument::CreateRelatedPart(Ref<XMLDocument> tree, std::u16string_view fileName,
+    std::u16string_view contentType, std::u16string_view relationshipType, std::u16string_view id)
+{
+    // Beside the main part ("word/numbering.xml" for "word/document.xml").
+    std::u16string folder;
+    if (String* main = GetMainPartName()) {
+        std::u16string_view path = OpenXMLHelper::WithoutLeadingSlash(main->View());
+        size_t slash = path.rfind(u'/');
+        if (slash != std::u16string_view::npos)
+            folder = std::u16string(path.substr(0, slash + 1));
+    } else
+        folder = u"word/";
+    Ref<String> name = String::Create(folder + std::u16string(fileName));
+    Ref<DOCXPart> part = DOCXPart::Create(std::move(tree), name, true);
+    if (ContentTypes* contentTypes = GetContentTypes()) {
+        Ref<ContentTypePart> entry
+            = ContentTypePart::Create(String::Create(u"/" + std::u16string(name->View())), String::Create(contentType));
+        // An Override already naming the part (a stale one) is replaced.
+        contentTypes->RemovePartNameOverride(entry->GetPath());
+        contentTypes->AddPartNameOverride(entry->GetPath(), entry->GetContentType());
+        m_bContentTypesChanged = true;
+    }
+    if (Relationships* relationships = GetOrCreateMainPartRelationships()) {
+        XMLDocument* rels = relationships->GetOrCreateXMLDocument();
+        Ref<String> idText = String::Create(id);
+        Ref<String> typeText = String::Create(relationshipType);
+        Ref<String> target = String::Create(fileName);
+        if (relationships->FindRelationshipForID(idText.get())) {
+            // The fixed id is taken by another relationship: a fresh one.
+            relationships->AddRelationship(typeText.get(), target.get());
+        } else {
+            XMLTag* root = rels->GetRootTag();
+            XMLTag* tag = root->CreateSubTag(OpenXMLHelper::NameWithRootPrefix(*root, u"Relationship").get(), false);
+            tag->AddAttributeEx(KSTR("Id"), idText.get(), true, true);
+            tag->AddAttributeEx(KSTR("Type"), typeText.get(), true, true);
+            tag->AddAttributeEx(KSTR("Target"), target.get(), true, true);
+            // The records follow the tree, so look-ups find the new one.
+            relationships->ReadFromXML(Ref<XMLDocument>(*rels));
+        }
+        m_bMainRelationshipsChanged = true;
+    }
+    return part;
+}
+
+DOCXNumbering* DOCXDocument::GetNumbering()
+{
+    if (!m_pNumbering)
+        m_pNumbering = DOCXNumbering::Create(CreateRelatedPart(DOCXHelper::SetupNumbering(), u"numbering.xml",
+            kNumberingType, OpenXMLRelationshipTypes::kNumbering, u"rIdNumbering"));
+    return m_pNumbering.get();
+}
+
+DOCXFootEndnotes* DOCXDocument::GetFootnotes()
+{
+    if (!m_pFootnotes)
+        m_pFootnotes
+            = DOCXFootEndnotes::Create(CreateRelatedPart(DOCXHelper::SetupFootnotes(), u"footnotes.xml", kFootnotesType,
+                                           OpenXMLRelationshipTypes::kFootnotes, u"rIdFootnotes"),
+                true);
+    return m_pFootnotes.get();
+}
+
+DOCXFootEndnotes* DOCXDocument::GetEndnotes()
+{
+    if (!m_pEndnotes)
+        m_pEndnotes = DOCXFootEndnotes::Create(CreateRelatedPart(DOCXHelper::SetupEndnotes(), u"endnotes.xml",
+                                                   kEndnotesType, OpenXMLRelationshipTypes::kEndnotes, u"rIdEndnotes"),
+            false);
+    return m_pEndnotes.get();
+}
+
+XMLDocument* DOCXDocument::GetSettingsXMLDocument() const
+{
+    return m_pSettingsPart ? m_pSettingsPart->GetXMLDocument() : nullptr;
+}
+
+XMLDocument* DOCXDocument::GetOrCreateSettingsXMLDocument()
+{
+    if (!m_pSettingsPart)
+        m_pSettingsPart = CreateRelatedPart(DOCXHelper::SetupSettingsXMLDocument(), u"settings.xml", kSettingsType,
+            OpenXMLRelationshipTypes::kSettings, u"rIdSettings");
+    return m_pSettingsPart->GetXMLDocument();
+}
+
+XMLDocument* DOCXDocument::GetWebSettingsXMLDocument()
+{
+    if (!m_pWebSettingsPart)
+        m_pWebSettingsPart = CreateRelatedPart(DOCXHelper::SetupWebSettingsXMLDocument(), u"webSettings.xml",
+            kWebSettingsType, OpenXMLRelationshipTypes::kWebSettings, u"rIdWebSettings");
+    return m_pWebSettingsPart->GetXMLDocument();
+}
+
+XMLDocument* DOCXDocument::GetCommentsXMLDocument()
+{
+    if (!m_pCommentsPart)
+        m_pCommentsPart = CreateRelatedPart(DOCXHelper::SetupCommentsXMLDocument(), u"comments.xml", kCommentsType,
+            OpenXMLRelationshipTypes::kComments, u"rIdComments");
+    return m_pCommentsPart->GetXMLDocument();
+}
+
+double DOCXDocument::GetDefaultTabStop() const
+{
+    if (!m_pSettingsPart)
+        return 0.5;
+    DOCXPart* part = m_pSettingsPart.get();
+    XMLTag* stop = part->Find(part->GetRootTag(), u"defaultTabStop");
+    RefPtr<String> value = stop ? part->GetAttribute(stop, u"val") : nullptr;
+    if (!value)
+        return 0.5;
+    int16_t twips = static_cast<int16_t>(
+        static_cast<uint16_t>(static_cast<uint32_t>(OpenXMLHelper::NumberFromString(value.get()))));
+    if (static_cast<uint16_t>(twips) == 0xFFFF)
+        return 0.5;
+    return twips / 1440.0;
+}
+
+Ref<String> DOCXDocument::GetNextShapeTypeAsString()
+{
+    return String::CreateFromLatin1("_x0000_t_" + std::to_string(GetNextDrawingNumber_()));
+}
+
+std::vector<Ref<String>> DOCXDocument::GetHeldPartNames() const
+{
+    std::vector<Ref<String>> names;
+    auto add = [&](const DOCXPart* part) {
+        if (part && part->GetName())
+            names.push_back(Ref<String>(*part->GetName()));
+    };
+    add(m_pMainDocumentPart.get());
+    add(m_pDOCXStyles ? m_pDOCXStyles->GetPart() : nullptr);
+    add(m_pNumbering ? m_pNumbering->GetPart() : nullptr);
+    add(m_pFootnotes ? m_pFootnotes->GetPart() : nullptr);
+    add(m_pEndnotes ? m_pEndnotes->GetPart() : nullptr);
+    add(m_pSettingsPart.get());
+    add(m_pWebSettingsPart.get());
+    add(m_pCommentsPart.get());
+    return names;
+}
+
+bool DOCXDocument::IsHeldPart(const String* name) const
+{
+    if (!name)
+        return false;
+    for (const Ref<String>& held : GetHeldPartNames()) {
+        if (Unicode::EqualsIgnoringCase(
+                OpenXMLHelper::WithoutLeadingSlash(held->View()), OpenXMLHelper::WithoutLeadingSlash(name->View())))
+            return true;
+    }
+    return false;
+}
+
+void DOCXDocument::MarkPartChanged(XMLDocument* tree)
+{
+    for (DOCXPart* part : { m_pMainDocumentPart.get(), m_pDOCXStyles ? m_pDOCXStyles->GetPart() : nullptr,
+             m_pNumbering ? m_pNumbering->GetPart() : nullptr, m_pFootnotes ? m_pFootnotes->GetPart() : nullptr,
+             m_pEndnotes ? m_pEndnotes->GetPart() : nullptr, m_pSettingsPart.get(), m_pWebSettingsPart.get(),
+             m_pCommentsPart.get() }) {
+        if (part && part->GetXMLDocument() == tree)
+            part->MarkChanged();
+    }
+}
+
+bool DOCXDocument::HasChangedParts() const
+{
+    if (m_bContentTypesChanged || m_bMainRelationshipsChanged)
+        return true;
+    for (DOCXPart* part : { m_pMainDocumentPart.get(), m_pDOCXStyles ? m_pDOCXStyles->GetPart() : nullptr,
+             m_pNumbering ? m_pNumbering->GetPart() : nullptr, m_pFootnotes ? m_pFootnotes->GetPart() : nullptr,
+             m_pEndnotes ? m_pEndnotes->GetPart() : nullptr, m_pSettingsPart.get(), m_pWebSettingsPart.get(),
+             m_pCommentsPart.get() }) {
+        if (part && part->IsChanged())
+            return true;
+    }
+    return false;
+}
+
+// Saving ----------------------------------------------------------------------------------
+
+bool DOCXDocument::AddPartZipFile(const String* name, XMLDocument* tree, bool changed, MutableArray& files)
+{
+    if (!name)
+        return true;
+    ZippedFile* entry = GetZipFile() ? GetZipFile()->FindZippedFile(name) : nullptr;
+    if (ZipFile::FindZippedFile(entry ? entry->GetFilePath() : name, &files))
+        return true;
+    if (entry && !changed)
+        return DoAddZippedFileFromZippedFile(*entry, files);
+    return DoAddZipFile(name, tree, files);
+}
+
+bool DOCXDocument::AddPartZipFile(DOCXPart* part, MutableArray& files)
+{
+    return !part || AddPartZipFile(part->GetName(), part->GetXMLDocument(), part->IsChanged(), files);
+}
+
+RefPtr<MutableArray> DOCXDocument::GetSaveZipFiles()
+{
+    Ref<MutableArray> files = MutableArray::Create();
+    ContentTypes* contentTypes = GetContentTypes();
+    bool ok = AddPartZipFile(KSTR("[Content_Types].xml"), contentTypes ? contentTypes->GetXMLDocument() : nullptr,
+                  m_bContentTypesChanged, files)
+        && AddPartZipFile(
+            KSTR("_rels/.rels"), GetRelationships() ? GetRelationships()->GetXMLDocument() : nullptr, false, files);
+    if (ok && contentTypes && contentTypes->GetDocPropsApps())
+        ok = AddPartZipFile(
+            String::Create(OpenXMLHelper::WithoutLeadingSlash(contentTypes->GetDocPropsApps()->GetPath()->View()))
+                .get(),
+            nullptr, false, files);
+    if (ok && contentTypes && contentTypes->GetDocPropsCore())
+        ok = AddPartZipFile(
+            String::Create(OpenXMLHelper::WithoutLeadingSlash(contentTypes->GetDocPropsCore()->GetPath()->View()))
+                .get(),
+            nullptr, false, files);
+    if (ok && m_pDOCXStyles)
+        ok = AddPartZipFile(m_pDOCXStyles->GetPart(), files);
+    for (uint32_t i = 0, count = ok ? GetThemeCount() : 0; ok && i < count; ++i) {
+        OXMLTheme* theme = GetTheme(i);
+        RefPtr<String> name = String::Create(OpenXMLHelper::WithoutLeadingSlash(theme->GetPartName()->View()));
+        ok = AddPartZipFile(name.get(), theme->GetThemeXMLDocument(), false, files);
+        Relationships* relationships = theme->GetThemeRelationships();
+        if (ok && relationships && relationships->GetXMLDocument())
+            ok = AddPartZipFile(RelsNameForPart(name.get()).get(), relationships->GetXMLDocument(), false, files);
+    }
+    if (ok)
+        ok = AddFormatZipFiles(files);
+    ok = ok && AddAdditionalZipFiles(files);
+    if (!ok)
+        return nullptr;
+    return files;
 }
 
 bool DOCXDocument::AddFormatZipFiles(MutableArray& files)
 {
-    return AddMainPartZipFiles(files);
+    if (!AddPartZipFile(m_pMainDocumentPart.get(), files))
+        return false;
+    if (Relationships* relationships = GetMainPartRelationships(); relationships && relationships->GetXMLDocument()) {
+        RefPtr<String> relsName = RelsNameForPart(GetMainPartName());
+        if (!AddPartZipFile(relsName.get(), relationships->GetXMLDocument(), m_bMainRelationshipsChanged, files))
+            return false;
+    }
+    for (DOCXPart* part : { m_pNumbering ? m_pNumbering->GetPart() : nullptr,
+             m_pFootnotes ? m_pFootnotes->GetPart() : nullptr, m_pEndnotes ? m_pEndnotes->GetPart() : nullptr,
+             m_pSettingsPart.get(), m_pWebSettingsPart.get(), m_pCommentsPart.get() }) {
+        if (!AddPartZipFile(part, files))
+            return false;
+    }
+    return true;
 }
 
 bool DOCXDocument::SetFloatingItemRotation(DOCXDocumentObject* element, uint32_t offset, double angle)

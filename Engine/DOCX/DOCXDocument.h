@@ -1,8 +1,17 @@
 #pragma once
 
 // The DOCX backing of a word-processing document: an OOXML package whose
-// styles, themes, main document and its relationships are kept as trees
-// (everything else is copied when saved). Its floating-object
+// WordprocessingML parts (main document, styles, numbering, notes,
+// settings, comments) are held as trees (DOCXPart). Every part is found
+// through its source part's relationships; the main part through the
+// package relationship, else the content types, else "word/document.xml".
+// A save writes the entries in a fixed order (content types, package
+// relationships, properties, styles, themes, main document and its
+// relationships, numbering, footnotes, endnotes, settings, web settings,
+// comments, then every other entry in archive order); only a part an edit
+// changed or made is written from its tree, every other entry keeps the
+// bytes it was read with. Parts made on demand are listed in the content
+// types and tied to the main document with fixed relationship ids. Its floating-object
 // setters take the paragraph element that holds the object, the object's
 // offset inside that paragraph and the new values, and rewrite the
 // object's DrawingML (or VML) in place. Each answers whether it found the
@@ -10,10 +19,14 @@
 // recording and tests can stand in for the package.
 
 #include "Engine/DOCX/DOCXDocumentObject.h"
+#include "Engine/DOCX/DOCXNumbering.h"
+#include "Engine/DOCX/DOCXPart.h"
+#include "Engine/DOCX/DOCXStyles.h"
 #include "Engine/OpenXML/OpenXMLDocument.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace kelmo {
 
@@ -70,11 +83,76 @@ public:
     // The default theme as "/word/theme/theme<index + 1>.xml".
     void CreateTheme(uint32_t index) override;
 
+    Ref<Styles_> CreateStyles() override;
+    RefPtr<MutableArray> GetSaveZipFiles() override;
+
+    // The WordprocessingML prefix of the main document ("" for a default
+    // namespace; "w" without a main document).
+    String* GetNamespace() const;
+    DOCXPart* GetMainDocumentPart() const noexcept { return m_pMainDocumentPart.get(); }
+    // The styles (an empty, unwritten table when the package has none).
+    DOCXStyles* GetDOCXStyles();
+    // Made on first need, with their content type and relationship.
+    DOCXNumbering* GetNumbering();
+    DOCXFootEndnotes* GetFootnotes();
+    DOCXFootEndnotes* GetEndnotes();
+    // Held ones only (none when the package has no such part).
+    DOCXNumbering* GetNumberingIfAny() const noexcept { return m_pNumbering.get(); }
+    DOCXFootEndnotes* GetFootnotesIfAny() const noexcept { return m_pFootnotes.get(); }
+    DOCXFootEndnotes* GetEndnotesIfAny() const noexcept { return m_pEndnotes.get(); }
+    DOCXPart* GetSettingsPart() const noexcept { return m_pSettingsPart.get(); }
+    XMLDocument* GetSettingsXMLDocument() const;
+    XMLDocument* GetOrCreateSettingsXMLDocument();
+    XMLDocument* GetWebSettingsXMLDocument();
+    XMLDocument* GetCommentsXMLDocument();
+    DOCXTheme* GetDOCXTheme() const noexcept { return m_pTheme.get(); }
+    // Inches: "w:defaultTabStop" of the settings as signed 16-bit twips;
+    // 0.5 without one.
+    double GetDefaultTabStop() const;
+    // "_x0000_t_N" with the next drawing number; each call a new one.
+    Ref<String> GetNextShapeTypeAsString();
+    // Whether the archive entry is held as a tree (a part a save may write).
+    bool IsHeldPart(const String* name) const;
+    // The archive names of the parts held as trees.
+    std::vector<Ref<String>> GetHeldPartNames() const;
+    // The main document, styles and the other held parts as changed, for
+    // edits made on their trees directly.
+    void MarkPartChanged(XMLDocument* tree);
+    // The parts an edit changed or made (written from their trees at save).
+    bool HasChangedParts() const;
+
 protected:
     DOCXDocument() = default;
 
     bool ReadFormatParts() override;
     bool AddFormatZipFiles(MutableArray& files) override;
+    bool PossiblyRetainWordPart(ContentTypePart* part);
+
+private:
+    // The part a main-document relationship of that type names, read;
+    // null when there is none or it is not readable.
+    RefPtr<DOCXPart> ReadRelatedPart(std::u16string_view type);
+    // A part made on demand: its tree under the main part's folder, its
+    // Override and its relationship with the fixed id.
+    Ref<DOCXPart> CreateRelatedPart(Ref<XMLDocument> tree, std::u16string_view fileName,
+        std::u16string_view contentType, std::u16string_view relationshipType, std::u16string_view id);
+    // The entry as read when nothing changed it, else its tree.
+    bool AddPartZipFile(const String* name, XMLDocument* tree, bool changed, MutableArray& files);
+    bool AddPartZipFile(DOCXPart* part, MutableArray& files);
+
+    RefPtr<ContentTypePart> m_pMainDocumentContentType;
+    RefPtr<DOCXPart> m_pMainDocumentPart;
+    RefPtr<DOCXStyles> m_pDOCXStyles;
+    RefPtr<DOCXNumbering> m_pNumbering;
+    RefPtr<DOCXFootEndnotes> m_pFootnotes;
+    RefPtr<DOCXFootEndnotes> m_pEndnotes;
+    RefPtr<DOCXPart> m_pSettingsPart;
+    RefPtr<DOCXPart> m_pWebSettingsPart;
+    RefPtr<DOCXPart> m_pCommentsPart;
+    RefPtr<DOCXTheme> m_pTheme;
+    bool m_bContentTypesChanged = false;
+    bool m_bMainRelationshipsChanged = false;
+    uint32_t m_uiNextCommentID = 0;
 };
 
 } // namespace kelmo

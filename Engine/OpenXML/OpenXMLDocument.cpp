@@ -510,7 +510,12 @@ bool OpenXMLDocument::ReadMainPart()
             main = relationship;
     }
     RefPtr<String> name = main ? ResolveTarget(nullptr, *main) : nullptr;
-    ZippedFile* entry = name ? m_pZipFile->FindZippedFile(name.get()) : nullptr;
+    return ReadMainPartNamed(name.get());
+}
+
+bool OpenXMLDocument::ReadMainPartNamed(const String* name)
+{
+    ZippedFile* entry = name ? m_pZipFile->FindZippedFile(name) : nullptr;
     if (!entry) {
         SetReadFailure("no main part");
         return false;
@@ -530,6 +535,15 @@ bool OpenXMLDocument::ReadMainPart()
         }
     }
     return true;
+}
+
+Relationships* OpenXMLDocument::GetOrCreateMainPartRelationships()
+{
+    if (!m_psMainPartName)
+        return nullptr;
+    if (!m_pMainPartRelationships)
+        m_pMainPartRelationships = CreateRelationships();
+    return m_pMainPartRelationships.get();
 }
 
 bool OpenXMLDocument::AddMainPartZipFiles(MutableArray& files)

@@ -169,6 +169,11 @@ protected:
     // parsed with its relationships. False (with the read failure set) when
     // there is none or it is not readable.
     bool ReadMainPart();
+    // The same for a main part the format found by name (archive path).
+    bool ReadMainPartNamed(const String* name);
+    // The main part's relationships, made (without a tree) when it has none;
+    // null without a main part.
+    Relationships* GetOrCreateMainPartRelationships();
     // Writes the main part and its relationships from their trees.
     bool AddMainPartZipFiles(MutableArray& files);
 

@@ -1,7 +1,7 @@
 """Run by ooxml_roundtrip.sh, which says what this checks and skips when a
 reader or the corpus is missing."""
 
-import io, os, re, subprocess, sys, tempfile, zipfile
+import io, os, posixpath, re, subprocess, sys, tempfile, zipfile
 from lxml import etree
 import corpus_manifest
 
@@ -101,6 +101,64 @@ def in_archive_order(z):
     return sorted(z.infolist(), key=lambda info: info.header_offset)
 
 
+WORD_TYPES = {
+    "styles": "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml",
+    "app": "application/vnd.openxmlformats-officedocument.extended-properties+xml",
+    "core": "application/vnd.openxmlformats-package.core-properties+xml",
+    "theme": "application/vnd.openxmlformats-officedocument.theme+xml",
+}
+OFFICE_REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+
+
+def docx_parts(z):
+    """The main part, its related WordprocessingML parts and the save order
+    of a DOCX package, from zipfile and lxml."""
+    names = {n.lower(): n for n in z.namelist()}
+    def entry(name):
+        return names.get(name.lstrip("/").lower()) if name is not None else None
+    def rels_of(source):
+        folder, _, file = source.rpartition("/")
+        rels = entry((folder + "/" if folder else "") + "_rels/" + file + ".rels")
+        root = parse(z.read(rels)) if rels else None
+        return [] if root is None else [r for r in root if r.tag == REL_NS + "Relationship" and r.get("TargetMode") != "External"]
+    def resolve(source, target):
+        if target is None:
+            return None
+        if target.startswith("/"):
+            return entry(target)
+        return entry(posixpath.normpath(posixpath.join(posixpath.dirname(source), target)))
+    types = parse(z.read("[Content_Types].xml"))
+    overrides = [(c.get("PartName"), (c.get("ContentType") or "").lower()) for c in types if c.tag == CT_NS + "Override"]
+    def by_type(kind):
+        return [entry(n) for n, t in overrides if t == kind.lower() and entry(n)]
+    main = None
+    for r in rels_of(""):
+        if r.get("Type") in (OFFICE_REL + "officeDocument", "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument"):
+            main = resolve("", r.get("Target"))
+            if main:
+                break
+    styles = [n for n in by_type(WORD_TYPES["styles"])[:1] if parse(z.read(n)) is not None]
+    held = [main] + styles if main else []
+    for kind in ("numbering", "footnotes", "endnotes", "settings", "comments"):
+        for r in rels_of(main) if main else []:
+            target = resolve(main, r.get("Target")) if r.get("Type") == OFFICE_REL + kind else None
+            if target and target not in held and parse(z.read(target)) is not None:
+                held.append(target)
+                break
+    order = ["[Content_Types].xml", "_rels/.rels"] + by_type(WORD_TYPES["app"])[-1:] + by_type(WORD_TYPES["core"])[-1:] + styles
+    for theme in by_type(WORD_TYPES["theme"]):
+        order.append(theme)
+        folder, _, file = theme.rpartition("/")
+        order.append(entry(folder + "/_rels/" + file + ".rels"))
+    order += [main, entry(posixpath.dirname(main) + "/_rels/" + posixpath.basename(main) + ".rels") if main else None] + held[1 + len(styles):]
+    seen, result = set(), []
+    for name in order + [i.filename for i in in_archive_order(z)]:
+        if name and name in names.values() and name not in seen:
+            seen.add(name)
+            result.append(name)
+    return main, held, result
+
+
 def expected_dump(path):
     """What "kelmo dump FILE parts" must print, from zipfile and lxml."""
     z = zipfile.ZipFile(path)
@@ -135,6 +193,10 @@ def expected_dump(path):
             if rel.get("TargetMode") == "External":
                 line += "\tExternal"
             lines.append(line)
+    if path.lower().endswith((".docx", ".docm", ".dotx", ".dotm")):
+        main, held, _ = docx_parts(z)
+        for name in held:
+            lines.append("held\t%s\t%s" % (name, "main" if name == main else "tree"))
     return lines
 
 
@@ -172,6 +234,14 @@ def check_round_trip(rel, source, out, kind):
         return fail(rel, "entries differ: %s" % sorted(set(src) ^ set(dst)))
     if dst[0] != "[Content_Types].xml" or ("_rels/.rels" in src and dst[1] != "_rels/.rels"):
         fail(rel, "content types and package relationships are not first: %s" % dst[:2])
+    if kind == "docx":
+        # No edit: every entry keeps its bytes, in the package's save order.
+        expected = docx_parts(zin)[2]
+        if dst != expected:
+            fail(rel, "entries not in the save order: %s, expected %s" % (dst, expected))
+        for name in src:
+            if zin.read(name) != zout.read(name):
+                fail(rel, "%s changed without an edit" % name)
     # Written trees come first; the entries copied after them keep source order.
     order = [src.index(n) for n in dst]
     k = len(order)

@@ -6,6 +6,7 @@
 #include "PackageFile.h"
 
 #include "Engine/Base/Zip/ZipHelper.h"
+#include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/OpenXML/Relationships.h"
 
 #include <cstdio>
@@ -68,6 +69,14 @@ int RunDumpParts(const std::string& file, const PasswordOptions& options)
             Relationship* relationship = relationships->GetRelationshipAt(j);
             out += "rel\t" + source + "\t" + Field(relationship->GetId()) + "\t" + Field(relationship->GetType()) + "\t"
                 + Field(relationship->GetTarget()) + (relationship->IsExternal() ? "\tExternal" : "") + "\n";
+        }
+    }
+    // A word-processing package: its main part and the parts it holds as
+    // trees (the ones a save may write from the tree).
+    if (auto* docx = DynamicCast<DOCXDocument>(&package)) {
+        for (const Ref<String>& name : docx->GetHeldPartNames()) {
+            bool main = docx->GetMainPartName() && name->View() == docx->GetMainPartName()->View();
+            out += "held\t" + name->UTF8() + (main ? "\tmain\n" : "\ttree\n");
         }
     }
     std::fwrite(out.data(), 1, out.size(), stdout);

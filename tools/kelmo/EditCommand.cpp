@@ -166,6 +166,11 @@ int RunEdit(const std::vector<std::string>& args)
     if (!operations.empty())
         throw CommandError { "unknown operation '" + operations.front() + "': no edit operation is supported yet" };
 
+    if (IsDOCXPackageFile(input, *ReadWholeFile(input))) {
+        Ref<Data> bytes = RoundTripDOCXFile(input, options);
+        WriteWholeFile(output, bytes->Span());
+        return kExitOK;
+    }
     OpenedPackage opened = OpenPackageFile(input, options);
     Ref<Data> bytes = SavePackageBytes(opened, output);
     WriteWholeFile(output, bytes->Span());

@@ -6,6 +6,8 @@
 
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/DOCX/DOCXDocument.h"
+#include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
+#include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/OfficeBinary/OfficeFileIdentifier.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTX/PPTXDocument.h"
@@ -122,6 +124,46 @@ OpenedPackage OpenPackageFile(const std::string& path, const PasswordOptions& op
     if (!OpenXMLReaderWriter::ReadPackage(package, bytes, password.get(), error))
         FailRead(error, path);
     return { package, password };
+}
+
+bool IsDOCXPackageFile(const std::string& path, const Data& bytes)
+{
+    PackageKind kind = KindFromExtension(path);
+    if (kind == PackageKind::Unknown && !OpenXMLReaderWriter::IsFileDataPasswordProtected(bytes))
+        kind = KindFromIdentity(Ref<Data>(const_cast<Data&>(bytes)));
+    return kind == PackageKind::DOCX;
+}
+
+Ref<Data> RoundTripDOCXFile(const std::string& path, const PasswordOptions& options)
+{
+    Ref<Data> bytes = ReadWholeFile(path);
+    if (bytes->IsEmpty())
+        throw CommandError { path + ": not a readable package: empty file" };
+    Ref<OfficeUIInfo> info = OfficeUIInfo::Create();
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Document1> document = DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), info.get());
+    if (!document && error->GetErrorCode() == ErrorOb::kErrorPasswordNeeded) {
+        // Only a file that needs one is asked for a password.
+        RefPtr<String> password = ObtainPasswordText(options, path);
+        if (!password)
+            FailCheck(OffCryptoCheck::PasswordNeeded, path);
+        info->SetPassword(password);
+        error = ErrorOb::Create();
+        document = DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), info.get());
+    }
+    if (!document) {
+        if (error->GetErrorCode() != ErrorOb::kErrorNone)
+            FailRead(error, path);
+        // The reason from the package itself.
+        Ref<DOCXDocument> probe = DOCXDocument::Create();
+        const char* reason = !probe->ReadFromData(bytes) ? probe->GetReadFailure() : nullptr;
+        throw CommandError { path + ": not a readable package: " + (reason ? reason : "unknown failure") };
+    }
+    Ref<ErrorOb> saveError = ErrorOb::Create();
+    RefPtr<Data> saved = DOCXReaderWriter::DocumentToDOCXData(document.get(), saveError.get(), info.get());
+    if (!saved)
+        throw CommandError { path + ": the package could not be saved" };
+    return saved.releaseNonNull();
 }
 
 Ref<Data> SavePackageBytes(OpenedPackage& opened, const std::string& forFile)

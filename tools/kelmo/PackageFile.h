@@ -25,6 +25,15 @@ struct OpenedPackage {
 // encryption, 5 wrong password, 1 anything else (with the reason).
 OpenedPackage OpenPackageFile(const std::string& path, const PasswordOptions& options);
 
+// Whether the file is a word-processing package (by its extension, else by
+// what it holds); a protected file counts by its extension only.
+bool IsDOCXPackageFile(const std::string& path, const Data& bytes);
+
+// Opens a DOCX file through the DOCX reader/writer (the password asked only
+// when the file needs one, statuses as OpenPackageFile) and answers its
+// bytes as saved (re-encrypted for a protected source).
+Ref<Data> RoundTripDOCXFile(const std::string& path, const PasswordOptions& options);
+
 // The package's bytes as saved (re-encrypted for a protected source);
 // raises CommandError (status 1) when the save fails.
 Ref<Data> SavePackageBytes(OpenedPackage& opened, const std::string& forFile);

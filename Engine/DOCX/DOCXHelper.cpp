@@ -1,0 +1,350 @@
+#include "Engine/DOCX/DOCXHelper.h"
+
+#include "Engine/Base/XML/XMLHelper.h"
+#include "Engine/Base/XML/XMLParser.h"
+#include "Engine/DOCX/DOCXParagraphProperties.h"
+#include "Platform/Foundation/Exception.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace kelmo {
+
+namespace {
+
+constexpr std::u16string_view kUnderlines[] = { u"single", u"dash", u"dashDotDotHeavy", u"dashDotHeavy", u"dashedHeavy",
+    u"dashLong", u"dashLongHeavy", u"dotDash", u"dotDotDash", u"dotted", u"dottedHeavy", u"double", u"thick", u"wave",
+    u"wavyDouble", u"wavyHeavy", u"words" };
+
+constexpr std::u16string_view kBorders[DOCXHelper::kBorderStyleCount] = { u"apples", u"archedScallops", u"babyPacifier",
+    u"babyRattle", u"balloons3Colors", u"balloonsHotAir", u"basicBlackDashes", u"basicBlackDots", u"basicBlackSquares",
+    u"basicThinLines", u"basicWhiteDashes", u"basicWhiteDots", u"basicWhiteSquares", u"basicWideInline",
+    u"basicWideMidline", u"basicWideOutline", u"bats", u"birds", u"birdsFlight", u"cabins", u"cakeSlice", u"candyCorn",
+    u"celticKnotwork", u"certificateBanner", u"chainLink", u"champagneBottle", u"checkedBarBlack", u"checkedBarColor",
+    u"checkered", u"christmasTree", u"circlesLines", u"circlesRectangles", u"classicalWave", u"clocks", u"compass",
+    u"confetti", u"confettiGrays", u"confettiOutline", u"confettiStreamers", u"confettiWhite", u"cornerTriangles",
+    u"couponCutoutDashes", u"couponCutoutDots", u"crazyMaze", u"creaturesButterfly", u"creaturesFish",
+    u"creaturesInsects", u"creaturesLadyBug", u"crossStitch", u"cup", u"custom", u"dashDotStroked", u"dashed",
+    u"dashSmallGap", u"decoArch", u"decoArchColor", u"decoBlocks", u"diamondsGray", u"dotDash", u"dotDotDash",
+    u"dotted", u"double", u"doubleD", u"doubleDiamonds", u"doubleWave", u"earth1", u"earth2", u"earth3",
+    u"eclipsingSquares1", u"eclipsingSquares2", u"eggsBlack", u"fans", u"film", u"firecrackers", u"flowersBlockPrint",
+    u"flowersDaisies", u"flowersModern1", u"flowersModern2", u"flowersPansy", u"flowersRedRose", u"flowersRoses",
+    u"flowersTeacup", u"flowersTiny", u"gems", u"gingerbreadMan", u"gradient", u"handmade1", u"handmade2",
+    u"heartBalloon", u"heartGray", u"hearts", u"heebieJeebies", u"holly", u"houseFunky", u"hypnotic", u"iceCreamCones",
+    u"inset", u"lightBulb", u"lightning1", u"lightning2", u"mapleLeaf", u"mapleMuffins", u"mapPins", u"marquee",
+    u"marqueeToothed", u"moons", u"mosaic", u"musicNotes", u"nil", u"none", u"northwest", u"outset", u"ovals",
+    u"packages", u"palmsBlack", u"palmsColor", u"paperClips", u"papyrus", u"partyFavor", u"partyGlass", u"pencils",
+    u"people", u"peopleHats", u"peopleWaving", u"poinsettias", u"postageStamp", u"pumpkin1", u"pushPinNote1",
+    u"pushPinNote2", u"pyramids", u"pyramidsAbove", u"quadrants", u"rings", u"safari", u"sawtooth", u"sawtoothGray",
+    u"scaredCat", u"seattle", u"shadowedSquares", u"shapes1", u"shapes2", u"sharksTeeth", u"shorebirdTracks", u"single",
+    u"skyrocket", u"snowflakeFancy", u"snowflakes", u"sombrero", u"southwest", u"stars", u"stars3d", u"starsBlack",
+    u"starsShadowed", u"starsTop", u"sun", u"swirligig", u"thick", u"thickThinLargeGap", u"thickThinMediumGap",
+    u"thickThinSmallGap", u"thinThickLargeGap", u"thinThickMediumGap", u"thinThickSmallGap", u"thinThickThinLargeGap",
+    u"thinThickThinMediumGap", u"thinThickThinSmallGap", u"threeDEmboss", u"threeDEngrave", u"tornPaper",
+    u"tornPaperBlack", u"trees", u"triangle1", u"triangle2", u"triangleCircle1", u"triangleCircle2", u"triangleParty",
+    u"triangles", u"triple", u"twistedLines1", u"twistedLines2", u"vine", u"wave", u"waveline", u"weavingAngles",
+    u"weavingBraid", u"weavingRibbon", u"weavingStrips", u"whiteFlowers", u"woodwork", u"xIllusions", u"zanyTriangles",
+    u"zigZag", u"zigZagStitch" };
+
+constexpr std::u16string_view kShadings[DOCXHelper::kShadingPatternCount] = { u"clear", u"diagCross", u"diagStripe",
+    u"horzCross", u"horzStripe", u"nil", u"pct10", u"pct12", u"pct15", u"pct20", u"pct25", u"pct30", u"pct35", u"pct37",
+    u"pct40", u"pct45", u"pct5", u"pct50", u"pct55", u"pct60", u"pct62", u"pct65", u"pct70", u"pct75", u"pct80",
+    u"pct85", u"pct87", u"pct90", u"pct95", u"reverseDiagStripe", u"solid", u"thinDiagCross", u"thinDiagStripe",
+    u"thinHorzCross", u"thinHorzStripe", u"thinReverseDiagStripe", u"thinVertStripe", u"vertStripe" };
+
+constexpr std::u16string_view kHighlightNames[]
+    = { u"black", u"blue", u"cyan", u"green", u"magenta", u"red", u"yellow", u"white", u"darkBlue", u"darkCyan",
+          u"darkGreen", u"darkMagenta", u"darkRed", u"darkYellow", u"darkGray", u"lightGray" };
+constexpr uint32_t kHighlightColors[] = { 0x000000, 0x0000FF, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000, 0xFFFF00,
+    0xFFFFFF, 0x000080, 0x008080, 0x008000, 0x800080, 0x800000, 0x808000, 0x808080, 0xC0C0C0 };
+
+// The immortal string of a table entry, made once per entry.
+template <size_t N> String* ConstantOf(const std::u16string_view (&table)[N], size_t index)
+{
+    static String* s_constants[N] = {};
+    if (!s_constants[index])
+        s_constants[index] = String::CreateConstant(table[index]);
+    return s_constants[index];
+}
+
+bool IsEmpty(const String* text)
+{
+    return !text || text->IsEmpty();
+}
+
+// Index of the text in the table, or -1.
+template <size_t N> int32_t IndexOf(const std::u16string_view (&table)[N], const String* text)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (table[i] == text->View())
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+// Converts a finite double to the destination's range, clamping beyond it.
+template <typename T> T Clamp(double value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<T>::max()))
+        return std::numeric_limits<T>::max();
+    if (value <= static_cast<double>(std::numeric_limits<T>::min()))
+        return std::numeric_limits<T>::min();
+    return static_cast<T>(std::trunc(value));
+}
+
+constexpr std::string_view kNineDeclarations
+    = " xmlns:ve=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
+      " xmlns:o=\"urn:schemas-microsoft-com:office:office\""
+      " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
+      " xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\""
+      " xmlns:v=\"urn:schemas-microsoft-com:vml\""
+      " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
+      " xmlns:w10=\"urn:schemas-microsoft-com:office:word\""
+      " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+      " xmlns:wne=\"http://schemas.microsoft.com/office/word/2006/wordml\"";
+
+constexpr std::string_view kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+
+} // namespace
+
+int16_t DOCXHelper::EMUToTwips(int32_t emu)
+{
+    return Clamp<int16_t>(static_cast<double>(emu) / 360000.0 / 2.54 * 1440.0);
+}
+
+int32_t DOCXHelper::TwipsToEMU(int16_t twips)
+{
+    return Clamp<int32_t>(static_cast<double>(twips) / 1440.0 * 2.54 * 360000.0);
+}
+
+RefPtr<String> DOCXHelper::ColorStringFromColor(uint32_t color)
+{
+    if ((color & 0xFF) == 0)
+        return nullptr;
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    std::u16string text;
+    for (int shift = 28; shift >= 8; shift -= 4)
+        text.push_back(kDigits[(color >> shift) & 0xF]);
+    return String::Create(std::move(text));
+}
+
+Ref<MutableString> DOCXHelper::ShapeColorStringFromColor(uint32_t color)
+{
+    Ref<MutableString> text = MutableString::Create(u"#");
+    if (RefPtr<String> digits = ColorStringFromColor(color))
+        text->Append(*digits);
+    return text;
+}
+
+String* DOCXHelper::HighlightNameFromColor(uint32_t color)
+{
+    if ((color & 0xFF) == 0)
+        return nullptr;
+    const uint32_t rgb = color >> 8;
+    size_t best = 0;
+    int64_t bestDistance = INT64_MAX;
+    for (size_t i = 0; i < std::size(kHighlightColors); ++i) {
+        int64_t distance = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            int64_t delta = static_cast<int64_t>((rgb >> shift) & 0xFF) - ((kHighlightColors[i] >> shift) & 0xFF);
+            distance += delta * delta;
+        }
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return ConstantOf(kHighlightNames, best);
+}
+
+int32_t DOCXHelper::GetDOCXUnderlineStyleFromUnderlineString(const String* text)
+{
+    if (IsEmpty(text))
+        return 1;
+    return IndexOf(kUnderlines, text) + 1;
+}
+
+String* DOCXHelper::GetUnderlineStringFromDOCXUnderlineStyle(int32_t style)
+{
+    if (style < 1 || style > static_cast<int32_t>(std::size(kUnderlines)))
+        return nullptr;
+    return ConstantOf(kUnderlines, static_cast<size_t>(style - 1));
+}
+
+int32_t DOCXHelper::GetDOCXSuperSubscriptStyleFromSuperSubscriptString(const String* text)
+{
+    if (IsEmpty(text))
+        return 0;
+    if (text->View() == u"subscript")
+        return 2;
+    if (text->View() == u"superscript")
+        return 1;
+    return 0;
+}
+
+int32_t DOCXHelper::GetDOCXBorderLineStyleFromBorderLineString(const String* text)
+{
+    if (IsEmpty(text))
+        return kBorderSingle;
+    int32_t index = IndexOf(kBorders, text);
+    return index < 0 ? kBorderSingle : index;
+}
+
+String* DOCXHelper::GetBorderLineStringFromDOCXBorderLineStyle(int32_t style)
+{
+    if (style < 0 || style >= kBorderStyleCount)
+        return nullptr;
+    return ConstantOf(kBorders, static_cast<size_t>(style));
+}
+
+int32_t DOCXHelper::DOCXBorderStyleToDocumentBorderStyle(int32_t style)
+{
+    return style >= 0 && style < kBorderStyleCount ? style : -1;
+}
+
+int32_t DOCXHelper::GetLayoutStyleFromLayoutString(const String* text)
+{
+    if (IsEmpty(text))
+        return 0;
+    if (text->View() == u"autofit")
+        return 1;
+    if (text->View() == u"fixed")
+        return 2;
+    return 0;
+}
+
+int32_t DOCXHelper::GetShadingPatternTypeFromShadingTypeString(const String* text)
+{
+    if (IsEmpty(text))
+        return 0;
+    int32_t index = IndexOf(kShadings, text);
+    return index < 0 ? 0 : index;
+}
+
+String* DOCXHelper::GetShadingTypeStringFromShadingPatternType(int32_t type)
+{
+    if (type < 0 || type >= kShadingPatternCount)
+        return nullptr;
+    return ConstantOf(kShadings, static_cast<size_t>(type));
+}
+
+RefPtr<MutableString> DOCXHelper::ProcessTextForOutput(const String* text)
+{
+    if (!text)
+        return nullptr;
+    Ref<MutableString> out = MutableString::Create();
+    out->Reserve(text->Length());
+    for (char16_t unit : text->View()) {
+        if (unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r')
+            continue;
+        if (unit == u'&')
+            out->Append(u"&amp;");
+        else if (unit == u'<')
+            out->Append(u"&lt;");
+        else if (unit == u'>')
+            out->Append(u"&gt;");
+        else
+            out->AppendChar(unit);
+    }
+    return out;
+}
+
+bool DOCXHelper::IsInList(DOCXNumberProperties* properties, DOCXDocument*)
+{
+    return properties && !IsEmpty(properties->GetNumId());
+}
+
+Ref<XMLDocument> DOCXHelper::ParseFixedPart(std::string_view utf8)
+{
+    Ref<XMLParserOptions> options = XMLParserOptions::Create();
+    options->m_bStrict = true;
+    RefPtr<XMLDocument> tree
+        = XMLHelper::ParseXMLData(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size(), *options);
+    if (!tree)
+        EngineException::RaiseReadError();
+    return tree.releaseNonNull();
+}
+
+Ref<XMLDocument> DOCXHelper::SetupNumbering()
+{
+    return ParseFixedPart(std::string(kHeader) + "<w:numbering" + std::string(kNineDeclarations) + "/>");
+}
+
+Ref<XMLDocument> DOCXHelper::DoSetupFootEndnotes(std::u16string_view root, std::u16string_view entry)
+{
+    const std::string rootName = String::Create(root)->UTF8();
+    const std::string entryName = String::Create(entry)->UTF8();
+    auto note = [&](const char* type, const char* id, const char* mark) {
+        return "<" + entryName + " w:type=\"" + type + "\" w:id=\"" + id
+            + "\"><w:p><w:pPr><w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/></w:pPr><w:r><w:" + mark
+            + "/></w:r></w:p></" + entryName + ">";
+    };
+    return ParseFixedPart(std::string(kHeader) + "<" + rootName + std::string(kNineDeclarations) + ">"
+        + note("separator", "-1", "separator") + note("continuationSeparator", "0", "continuationSeparator") + "</"
+        + rootName + ">");
+}
+
+Ref<XMLDocument> DOCXHelper::SetupFootnotes()
+{
+    return DoSetupFootEndnotes(u"w:footnotes", u"w:footnote");
+}
+
+Ref<XMLDocument> DOCXHelper::SetupEndnotes()
+{
+    return DoSetupFootEndnotes(u"w:endnotes", u"w:endnote");
+}
+
+Ref<XMLDocument> DOCXHelper::SetupSettingsXMLDocument()
+{
+    static constexpr std::string_view kSettings
+        = "<w:settings xmlns:o=\"urn:schemas-microsoft-com:office:office\""
+          " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
+          " xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\""
+          " xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:w10=\"urn:schemas-microsoft-com:office:word\""
+          " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+          "<w:zoom w:percent=\"120\"/><w:proofState w:spelling=\"clean\" w:grammar=\"clean\"/>"
+          "<w:defaultTabStop w:val=\"720\"/><w:characterSpacingControl w:val=\"doNotCompress\"/>"
+          "<w:compat><w:useFELayout/>"
+          "<w:compatSetting w:name=\"compatibilityMode\" w:uri=\"http://schemas.microsoft.com/office/word\" "
+          "w:val=\"14\"/>"
+          "<w:compatSetting w:name=\"overrideTableStyleFontSizeAndJustification\" "
+          "w:uri=\"http://schemas.microsoft.com/office/word\" w:val=\"1\"/>"
+          "<w:compatSetting w:name=\"enableOpenTypeFeatures\" w:uri=\"http://schemas.microsoft.com/office/word\" "
+          "w:val=\"1\"/>"
+          "<w:compatSetting w:name=\"doNotFlipMirrorIndents\" w:uri=\"http://schemas.microsoft.com/office/word\" "
+          "w:val=\"1\"/></w:compat>"
+          "<w:rsids><w:rsidRoot w:val=\"007E2376\"/><w:rsid w:val=\"00026B5E\"/><w:rsid w:val=\"007E2376\"/>"
+          "</w:rsids>"
+          "<w:mathPr><m:mathFont m:val=\"Cambria Math\"/><m:brkBin m:val=\"before\"/>"
+          "<m:brkBinSub m:val=\"--\"/><m:smallFrac m:val=\"off\"/><m:dispDef/><m:lMargin m:val=\"0\"/>"
+          "<m:rMargin m:val=\"0\"/><m:defJc m:val=\"centerGroup\"/><m:wrapIndent m:val=\"1440\"/>"
+          "<m:intLim m:val=\"subSup\"/><m:naryLim m:val=\"undOvr\"/></w:mathPr>"
+          "<w:themeFontLang w:val=\"en-GB\"/>"
+          "<w:clrSchemeMapping w:bg1=\"light1\" w:t1=\"dark1\" w:bg2=\"light2\" w:t2=\"dark2\" "
+          "w:accent1=\"accent1\" w:accent2=\"accent2\" w:accent3=\"accent3\" w:accent4=\"accent4\" "
+          "w:accent5=\"accent5\" w:accent6=\"accent6\" w:hyperlink=\"hyperlink\" "
+          "w:followedHyperlink=\"followedHyperlink\"/>"
+          "<w:shapeDefaults><o:shapedefaults v:ext=\"edit\" spidmax=\"2050\"/>"
+          "<o:shapelayout v:ext=\"edit\"><o:idmap v:ext=\"edit\" data=\"1\"/></o:shapelayout></w:shapeDefaults>"
+          "<w:decimalSymbol w:val=\".\"/><w:listSeparator w:val=\",\"/></w:settings>";
+    return ParseFixedPart(std::string(kHeader) + std::string(kSettings));
+}
+
+Ref<XMLDocument> DOCXHelper::SetupWebSettingsXMLDocument()
+{
+    return ParseFixedPart(std::string(kHeader)
+        + "<w:webSettings xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
+          " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
+          " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+          " xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\" mc:Ignorable=\"w14\">"
+          "<w:allowPNG/><w:doNotSaveAsSingleFile/></w:webSettings>");
+}
+
+Ref<XMLDocument> DOCXHelper::SetupCommentsXMLDocument()
+{
+    return ParseFixedPart(std::string(kHeader) + "<w:comments" + std::string(kNineDeclarations) + "/>");
+}
+
+} // namespace kelmo

@@ -1,0 +1,78 @@
+#pragma once
+
+// Class operations of the DOCX format: the value codecs between
+// WordprocessingML attribute values and the numbers the element layer works
+// with, and the trees of the parts a package makes on demand (numbering,
+// notes, settings, web settings, comments).
+
+#include "Engine/Base/XML/XMLDocument.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace kelmo {
+
+class DOCXDocument;
+class DOCXNumberProperties;
+
+class DOCXHelper final {
+public:
+    DOCXHelper() = delete;
+
+    // Lengths, truncated toward zero after double arithmetic. Twips beyond
+    // the signed 16-bit range are clamped to it.
+    static int16_t EMUToTwips(int32_t emu);
+    static int32_t TwipsToEMU(int16_t twips);
+
+    // "#RRGGBB" of an engine RGBA colour; "#" alone for alpha 0.
+    static Ref<MutableString> ShapeColorStringFromColor(uint32_t color);
+    // "RRGGBB" of an engine RGBA colour; null for alpha 0.
+    static RefPtr<String> ColorStringFromColor(uint32_t color);
+    // The name of the nearest of the sixteen highlight colours; null for
+    // alpha 0.
+    static String* HighlightNameFromColor(uint32_t color);
+
+    // Underline kinds 1-17 (0: none or not listed). An empty value is 1.
+    static int32_t GetDOCXUnderlineStyleFromUnderlineString(const String* text);
+    static String* GetUnderlineStringFromDOCXUnderlineStyle(int32_t style);
+    // 0 none, 1 superscript, 2 subscript.
+    static int32_t GetDOCXSuperSubscriptStyleFromSuperSubscriptString(const String* text);
+
+    // Border line styles 0-192 in case-insensitive alphabetical order of
+    // the border names; "single" (143) for an empty or unknown name.
+    static constexpr int32_t kBorderSingle = 143;
+    static constexpr int32_t kBorderStyleCount = 193;
+    static int32_t GetDOCXBorderLineStyleFromBorderLineString(const String* text);
+    static String* GetBorderLineStringFromDOCXBorderLineStyle(int32_t style);
+    // The style when it is 0-192, else -1.
+    static int32_t DOCXBorderStyleToDocumentBorderStyle(int32_t style);
+
+    // Table layout: 0 none, 1 "autofit", 2 "fixed".
+    static int32_t GetLayoutStyleFromLayoutString(const String* text);
+    // Shading patterns 0-37 in alphabetical order; 0 for empty or unknown.
+    static constexpr int32_t kShadingPatternCount = 38;
+    static int32_t GetShadingPatternTypeFromShadingTypeString(const String* text);
+    static String* GetShadingTypeStringFromShadingPatternType(int32_t type);
+
+    // A copy ready for XML character data: control characters other than
+    // tab, line feed and carriage return removed, "&", "<", ">" escaped.
+    static RefPtr<MutableString> ProcessTextForOutput(const String* text);
+
+    // The paragraph's number properties carry a non-empty numbering id.
+    static bool IsInList(DOCXNumberProperties* properties, DOCXDocument* package);
+
+    // Trees of the parts made on demand.
+    static Ref<XMLDocument> SetupNumbering();
+    static Ref<XMLDocument> SetupFootnotes();
+    static Ref<XMLDocument> SetupEndnotes();
+    static Ref<XMLDocument> DoSetupFootEndnotes(std::u16string_view root, std::u16string_view entry);
+    static Ref<XMLDocument> SetupSettingsXMLDocument();
+    static Ref<XMLDocument> SetupWebSettingsXMLDocument();
+    static Ref<XMLDocument> SetupCommentsXMLDocument();
+    // Parses a fixed part text; raises on a malformed one.
+    static Ref<XMLDocument> ParseFixedPart(std::string_view utf8);
+};
+
+} // namespace kelmo
