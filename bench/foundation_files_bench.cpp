@@ -16,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -101,6 +102,87 @@ void BM_ReadLoopDiscarded(benchmark::State& state)
     SetBytes(state);
 }
 
+// Reads the file into memory of the process's own, the block given.
+bool ReadInto(const std::string& path, uint8_t* bytes, size_t size)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    size_t got = 0;
+    ssize_t n;
+    while (got < size && (n = ::read(fd, bytes + got, size - got)) > 0)
+        got += static_cast<size_t>(n);
+    ::close(fd);
+    return got == size;
+}
+
+// The floor of any read that keeps the bytes: one buffer of the file's size
+// made and touched once, so only the kernel's copy is timed.
+void BM_ReadIntoReusedBuffer(benchmark::State& state)
+{
+    const std::string& path = FileOfSize(state.range(0));
+    size_t size = static_cast<size_t>(state.range(0)) << 20;
+    std::vector<uint8_t> buffer(size, 1);
+    for (auto _ : state) {
+        if (!ReadInto(path, buffer.data(), size))
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    SetBytes(state);
+}
+
+// A fresh anonymous mapping in 2 MiB pages, faulted in by one call before
+// the read (MADV_POPULATE_WRITE) instead of page by page during it.
+void BM_ReadIntoPopulatedHugeMapping(benchmark::State& state)
+{
+    const std::string& path = FileOfSize(state.range(0));
+    size_t size = static_cast<size_t>(state.range(0)) << 20;
+    size_t mapped = (size + (2u << 20) - 1) & ~size_t((2u << 20) - 1);
+    for (auto _ : state) {
+        void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ::madvise(p, mapped, MADV_HUGEPAGE);
+        if (::madvise(p, mapped, MADV_POPULATE_WRITE) != 0)
+            state.SkipWithError("MADV_POPULATE_WRITE refused");
+        if (!ReadInto(path, static_cast<uint8_t*>(p), size))
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(p);
+        ::munmap(p, mapped);
+    }
+    SetBytes(state);
+}
+
+// A fresh anonymous mapping in 4 KiB pages, populated by mmap itself.
+void BM_ReadIntoMapPopulate(benchmark::State& state)
+{
+    const std::string& path = FileOfSize(state.range(0));
+    size_t size = static_cast<size_t>(state.range(0)) << 20;
+    for (auto _ : state) {
+        void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (!ReadInto(path, static_cast<uint8_t*>(p), size))
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(p);
+        ::munmap(p, size);
+    }
+    SetBytes(state);
+}
+
+// The file itself mapped (private, populated from the page cache): no copy
+// and no zeroing, but a file another process shortens raises SIGBUS at the
+// next touch of a lost page.
+void BM_MapFilePrivatePopulated(benchmark::State& state)
+{
+    const std::string& path = FileOfSize(state.range(0));
+    size_t size = static_cast<size_t>(state.range(0)) << 20;
+    for (auto _ : state) {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        ::close(fd);
+        if (p == MAP_FAILED)
+            state.SkipWithError("mmap failed");
+        benchmark::DoNotOptimize(p);
+        ::munmap(p, size);
+    }
+    SetBytes(state);
+}
+
 void BM_IstreambufIterator(benchmark::State& state)
 {
     const std::string& path = FileOfSize(state.range(0));
@@ -117,4 +199,8 @@ void BM_IstreambufIterator(benchmark::State& state)
 BENCHMARK(BM_ReadFileData)->Arg(1)->Arg(16)->Arg(52)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLoopIntoFreshBuffer)->Arg(1)->Arg(16)->Arg(52)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLoopDiscarded)->Arg(1)->Arg(16)->Arg(52)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadIntoReusedBuffer)->Arg(1)->Arg(16)->Arg(52)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadIntoPopulatedHugeMapping)->Arg(1)->Arg(16)->Arg(52)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadIntoMapPopulate)->Arg(1)->Arg(16)->Arg(52)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapFilePrivatePopulated)->Arg(1)->Arg(16)->Arg(52)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IstreambufIterator)->Arg(52)->Unit(benchmark::kMillisecond);

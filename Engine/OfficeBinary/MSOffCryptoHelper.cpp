@@ -186,6 +186,18 @@ RefPtr<Data> MSOffCryptoHelper::DecryptPackage(
     return offcrypto::DecryptStandard(static_cast<const EncryptionInfoStandard&>(info), file, password, check);
 }
 
+bool MSOffCryptoHelper::DecryptPackageInPieces(const EncryptionInfoBase& info, const CompoundFile& file,
+    const String* password, const PackageSink& sink, bool checkFirst, OffCryptoCheck& check)
+{
+    if (info.IsAgile())
+        return offcrypto::DecryptAgileInPieces(
+            static_cast<const EncryptionInfoAgile&>(info), file, password, sink, checkFirst, check);
+    // Nothing but the size field guards a Standard package: it is checked
+    // before the first piece.
+    return offcrypto::DecryptStandardInPieces(
+        static_cast<const EncryptionInfoStandard&>(info), file, password, sink, check);
+}
+
 RefPtr<Data> MSOffCryptoHelper::GetDecryptedData(const CompoundFile& file, const String* password)
 {
     OffCryptoCheck check;

@@ -33,6 +33,8 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <functional>
+#include <span>
 
 namespace kelmo {
 
@@ -127,6 +129,20 @@ public:
     // holds it: OfficeFileIdentity::GetEncryptionInfo).
     static RefPtr<Data> DecryptPackage(
         const EncryptionInfoBase& info, const CompoundFile& file, const String* password, OffCryptoCheck& check);
+    // The decrypted package handed to sink in order, in pieces, as the
+    // encrypted stream is read piece by piece through its sector chain:
+    // neither is ever held whole. The checks and check are DecryptPackage's;
+    // true when every check held and sink took every piece (false with
+    // PasswordCorrect: sink refused one). Agile's integrity values cover the
+    // whole stream, so they are known to hold only at its end: with
+    // checkFirst false they are checked as the pieces pass, and on false the
+    // caller must throw away what sink took (a temporary file not
+    // committed); with checkFirst true the stream is read twice and sink
+    // sees nothing before they hold (for an output that cannot be taken
+    // back, such as standard output).
+    using PackageSink = std::function<bool(std::span<const uint8_t>)>;
+    static bool DecryptPackageInPieces(const EncryptionInfoBase& info, const CompoundFile& file, const String* password,
+        const PackageSink& sink, bool checkFirst, OffCryptoCheck& check);
     // The same, null for every failure.
     static RefPtr<Data> GetDecryptedData(const CompoundFile& file, const String* password);
     static RefPtr<Data> GetDecryptedDataStandard(

@@ -13,6 +13,7 @@
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Crypto/PlatformCryptoHelper.h"
 #include "Engine/OfficeBinary/DataSpaceMap.h"
+#include "Engine/OfficeBinary/EncryptedPackageReader.h"
 #include "Engine/OfficeBinary/EncryptionInfoAgile.h"
 #include "Engine/OfficeBinary/OffCryptoLimits.h"
 #include "Engine/OfficeBinary/OffCryptoPrivate.h"
@@ -280,27 +281,37 @@ DigestAlgorithm DigestOf(int32_t hashType)
 }
 
 // AES-CBC over count bytes (a multiple of 16) in 4096-byte segments, each
-// from its own IV, into output (which may be input). One cipher context and
-// one digest context serve every segment; nothing is allocated per segment.
-bool CryptSegments(
-    bool encrypt, const AgileParameters& p, const uint8_t* key, const uint8_t* input, uint32_t count, uint8_t* output)
+// from its own IV, into output (which may be input); the first segment has
+// the number firstSegment. The contexts serve every segment; nothing is
+// allocated per segment.
+bool CryptSegments(AESCBCContext& cipher, DigestContext& digest, const AgileParameters& p, const uint8_t* input,
+    uint32_t count, uint64_t firstSegment, uint8_t* output)
 {
-    AESCBCContext cipher(encrypt, key, p.keyDataKeyBits / 8);
-    DigestContext digest(DigestOf(p.keyDataHashType));
     if (!cipher.IsReady())
         return false;
     uint8_t hash[kMaxDigestLength];
-    for (uint32_t offset = 0, segment = 0; offset < count;
-         offset += MSOffCryptoHelper::kAgileSegmentLength, ++segment) {
+    uint64_t segment = firstSegment;
+    for (uint32_t offset = 0; offset < count; offset += MSOffCryptoHelper::kAgileSegmentLength, ++segment) {
+        // Segment numbers are 32 bits: a package stream is below 4 GiB.
+        if (segment > UINT32_MAX)
+            return false;
         uint32_t piece = std::min(count - offset, MSOffCryptoHelper::kAgileSegmentLength);
         // The IV: the first 16 bytes of Hash(keyData salt ‖ segment index).
         uint8_t blockKey[4];
-        LittleEndian::StoreU32(blockKey, segment);
+        LittleEndian::StoreU32(blockKey, static_cast<uint32_t>(segment));
         if (!digest.Update(p.keyDataSalt.data(), p.keyDataSalt.size()) || !digest.Update(blockKey, 4)
             || !digest.Finish(hash) || !cipher.Crypt(hash, input + offset, piece, output + offset))
             return false;
     }
     return true;
+}
+
+bool CryptSegments(
+    bool encrypt, const AgileParameters& p, const uint8_t* key, const uint8_t* input, uint32_t count, uint8_t* output)
+{
+    AESCBCContext cipher(encrypt, key, p.keyDataKeyBits / 8);
+    DigestContext digest(DigestOf(p.keyDataHashType));
+    return CryptSegments(cipher, digest, p, input, count, 0, output);
 }
 
 // AES-CBC of bytes padded with zeros to whole blocks, as Base64 text.
@@ -336,27 +347,35 @@ RefPtr<MutableData> DecryptIntegrityValue(
         p.keyDataHashType, cipher->Bytes(), 0, needed, key, p.keyDataKeyBits / 8, iv->Bytes(), false);
 }
 
-// Whether the data-integrity HMAC stored in the description is the HMAC of
-// the whole encrypted stream (size field included). A description without
-// one cannot show its package was not altered, and is refused too.
-bool IntegrityHolds(const EncryptionInfoAgile& info, const AgileParameters& p, const uint8_t* key,
-    const uint8_t* stream, uint32_t length)
-{
-    RefPtr<String> keyText = info.GetDataIntegrityAttribute(KSTR("encryptedHmacKey"));
-    RefPtr<String> valueText = info.GetDataIntegrityAttribute(KSTR("encryptedHmacValue"));
-    RefPtr<MutableData> hmacKey = DecryptIntegrityValue(p, key, keyText.get(), kBlockKeyIntegrityKey);
-    RefPtr<MutableData> expected = DecryptIntegrityValue(p, key, valueText.get(), kBlockKeyIntegrityValue);
-    if (!hmacKey || !expected)
-        return false;
-    RefPtr<MutableData> hmac
-        = MobileHelper::HMAC(stream, length, hmacKey->Bytes(), p.keyDataHashSize, p.keyDataHashType);
-    if (!hmac || hmac->Length() < p.keyDataHashSize)
-        return false;
-    uint8_t difference = 0;
-    for (uint32_t i = 0; i < p.keyDataHashSize; ++i)
-        difference |= hmac->Bytes()[i] ^ expected->Bytes()[i];
-    return difference == 0;
-}
+// The data-integrity values stored in the description, decrypted: the HMAC
+// key and the HMAC expected of the whole encrypted stream (size field
+// included). A description without them cannot show its package was not
+// altered, and is refused too.
+struct StoredIntegrity {
+    RefPtr<MutableData> hmacKey;
+    RefPtr<MutableData> expected;
+
+    bool Read(const EncryptionInfoAgile& info, const AgileParameters& p, const uint8_t* key)
+    {
+        RefPtr<String> keyText = info.GetDataIntegrityAttribute(KSTR("encryptedHmacKey"));
+        RefPtr<String> valueText = info.GetDataIntegrityAttribute(KSTR("encryptedHmacValue"));
+        hmacKey = DecryptIntegrityValue(p, key, keyText.get(), kBlockKeyIntegrityKey);
+        expected = DecryptIntegrityValue(p, key, valueText.get(), kBlockKeyIntegrityValue);
+        return hmacKey && expected;
+    }
+
+    // Whether the HMAC finished from context is the expected one.
+    bool Holds(const AgileParameters& p, HMACContext& context) const
+    {
+        uint8_t mac[kMaxDigestLength];
+        if (context.Length() != p.keyDataHashSize || !context.Finish(mac))
+            return false;
+        uint8_t difference = 0;
+        for (uint32_t i = 0; i < p.keyDataHashSize; ++i)
+            difference |= mac[i] ^ expected->Bytes()[i];
+        return difference == 0;
+    }
+};
 
 // The file's "\EncryptionInfo" with new integrity values for the encrypted
 // stream given; null when the description has no dataIntegrity element or
@@ -471,49 +490,93 @@ RefPtr<MutableData> MSOffCryptoHelper::GetDecryptedPasswordKeyEncryptor(
 
 namespace offcrypto {
 
+namespace {
+
+// What opening a package needs: the checked parameters, the package key
+// (from one spin that also checked the password), the encrypted stream and
+// its stored integrity values.
+struct OpenedAgile {
+    AgileParameters p;
+    RefPtr<MutableData> key;
+    RefPtr<String> path;
+    StoredIntegrity integrity;
+};
+
+// check: why the package cannot be read (DamagedPackage once the password
+// holds); false then.
+bool OpenAgile(const EncryptionInfoAgile& info, const CompoundFile& file, const String* password, OpenedAgile& o,
+    OffCryptoCheck& check)
+{
+    check = ReadAgileParameters(info, o.p);
+    if (check != OffCryptoCheck::PasswordNeeded)
+        return false;
+    // One spin serves the password check and the package key.
+    RefPtr<MutableData> spin = PasswordSpin(o.p, password);
+    if (!spin || !CheckAgilePassword(o.p, *spin)) {
+        check = OffCryptoCheck::WrongPassword;
+        return false;
+    }
+    check = OffCryptoCheck::DamagedPackage;
+    o.path = LocateEncryptedStream(file);
+    o.key = PackageKey(o.p, *spin);
+    return o.path && o.key && o.integrity.Read(info, o.p, o.key->Bytes());
+}
+
+// One read of the encrypted stream: with checkIntegrity the HMAC over every
+// byte, with a target the package decrypted into it. True when the stream
+// was read whole, its size fits and (checked) its HMAC is the stored one.
+bool ReadAgileStream(
+    const CompoundFile& file, OpenedAgile& o, PlainTarget* target, bool checkIntegrity, PackageRead& outcome)
+{
+    AESCBCContext cipher(false, o.key->Bytes(), o.p.keyDataKeyBits / 8);
+    DigestContext digest(DigestOf(o.p.keyDataHashType));
+    CryptUnits crypt;
+    if (target)
+        crypt = [&](const uint8_t* input, uint32_t count, uint64_t at, uint8_t* output) {
+            return CryptSegments(
+                cipher, digest, o.p, input, count, at / MSOffCryptoHelper::kAgileSegmentLength, output);
+        };
+    HMACContext hmac(DigestOf(o.p.keyDataHashType), o.integrity.hmacKey->Bytes(), o.p.keyDataHashSize);
+    EncryptedPackageReader reader(MSOffCryptoHelper::kAgileSegmentLength, std::move(crypt));
+    outcome = reader.Read(file, o.path.get(), checkIntegrity ? &hmac : nullptr, target);
+    return outcome == PackageRead::Done && (!checkIntegrity || o.integrity.Holds(o.p, hmac));
+}
+
+} // namespace
+
 RefPtr<Data> DecryptAgile(
     const EncryptionInfoAgile& info, const CompoundFile& file, const String* password, OffCryptoCheck& check)
 {
-    AgileParameters p;
-    check = ReadAgileParameters(info, p);
-    if (check != OffCryptoCheck::PasswordNeeded)
+    OpenedAgile o;
+    if (!OpenAgile(info, file, password, o, check))
         return nullptr;
-    // One spin serves the password check and the package key.
-    RefPtr<MutableData> spin = PasswordSpin(p, password);
-    if (!spin || !CheckAgilePassword(p, *spin)) {
-        check = OffCryptoCheck::WrongPassword;
+    // One pass: the HMAC over each piece as it is decrypted; the block is
+    // wiped and freed unless the HMAC holds at the end.
+    PlainBlockTarget target;
+    PackageRead outcome;
+    if (!ReadAgileStream(file, o, &target, true, outcome))
         return nullptr;
-    }
-    check = OffCryptoCheck::DamagedPackage;
-    RefPtr<String> path = LocateEncryptedStream(file);
-    if (!path)
-        return nullptr;
-    uint32_t length = 0;
-    const uint8_t* stream = StreamBytes(file, path.get(), length);
-    if (!stream || length < 8)
-        return nullptr;
-    uint64_t packageSize = StoredPackageSize(stream);
-    if (!PackageSizeFits(packageSize, length - 8))
-        return nullptr;
-    RefPtr<MutableData> key = PackageKey(p, *spin);
-    if (!key || !IntegrityHolds(info, p, key->Bytes(), stream, length))
-        return nullptr;
-    // PackageSizeFits has checked that whole blocks cover the size; the
-    // segment loop reads only inside them.
-    uint64_t needed = RoundUp(packageSize, kAESBlock);
-    // Every byte is written by the decryption, so the buffer is not zeroed
-    // first; the bytes past the package's size are cut off, not wiped (they
-    // are the padding of the last block).
-    ByteBlock plain = ByteBlock::Allocate(static_cast<size_t>(needed));
-    if (!plain.Bytes())
-        EngineException::RaiseOutOfMemory();
-    if (!CryptSegments(false, p, key->Bytes(), stream + 8, static_cast<uint32_t>(needed), plain.Bytes())) {
-        plain.WipeAndFree();
-        return nullptr;
-    }
-    plain.Shorten(static_cast<size_t>(packageSize));
     check = OffCryptoCheck::PasswordCorrect;
-    return Data::Create(std::move(plain));
+    return target.Take();
+}
+
+bool DecryptAgileInPieces(const EncryptionInfoAgile& info, const CompoundFile& file, const String* password,
+    const MSOffCryptoHelper::PackageSink& sink, bool checkFirst, OffCryptoCheck& check)
+{
+    OpenedAgile o;
+    if (!OpenAgile(info, file, password, o, check))
+        return false;
+    PackageRead outcome;
+    if (checkFirst && !ReadAgileStream(file, o, nullptr, true, outcome))
+        return false;
+    PlainSinkTarget target(sink);
+    if (!ReadAgileStream(file, o, &target, !checkFirst, outcome)) {
+        if (outcome == PackageRead::TargetRefused)
+            check = OffCryptoCheck::PasswordCorrect;
+        return false;
+    }
+    check = OffCryptoCheck::PasswordCorrect;
+    return true;
 }
 
 } // namespace offcrypto

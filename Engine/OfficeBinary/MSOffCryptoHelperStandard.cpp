@@ -8,8 +8,10 @@
 #include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Crypto/PlatformCryptoHelper.h"
+#include "Engine/OfficeBinary/EncryptedPackageReader.h"
 #include "Engine/OfficeBinary/EncryptionInfoStandard.h"
 #include "Engine/OfficeBinary/OffCryptoPrivate.h"
+#include "Platform/Crypto/AESCipher.h"
 
 #include <algorithm>
 #include <cstring>
@@ -137,31 +139,53 @@ OffCryptoCheck CheckStandard(const EncryptionInfoStandard& info, const String* p
 
 namespace offcrypto {
 
-RefPtr<Data> DecryptStandard(
-    const EncryptionInfoStandard& info, const CompoundFile& file, const String* password, OffCryptoCheck& check)
+namespace {
+
+// Decrypts the package of a Standard file into target; check as
+// DecryptStandard's.
+bool ReadStandardPackage(const EncryptionInfoStandard& info, const CompoundFile& file, const String* password,
+    PlainTarget& target, OffCryptoCheck& check)
 {
     // The check's key is the package key: one derivation serves both.
     RefPtr<MutableData> key;
     check = CheckStandard(info, password, &key);
     if (check != OffCryptoCheck::PasswordCorrect)
-        return nullptr;
+        return false;
     check = OffCryptoCheck::DamagedPackage;
-    uint32_t length = 0;
-    const uint8_t* stream = StreamBytes(file, MSOffCryptoHelper::EncryptedPackagePath(), length);
-    if (!stream || length < 8)
-        return nullptr;
-    // Nothing else guards a Standard package: a stored size cut short would
-    // hand back a cut package.
-    uint64_t packageSize = StoredPackageSize(stream);
-    if (!key || !PackageSizeFits(packageSize, length - 8))
-        return nullptr;
-    RefPtr<MutableData> plain = MobileHelper::AESDecrypt(0, stream, 8, static_cast<uint32_t>(RoundUp(packageSize, 16)),
-        key->Bytes(), MSOffCryptoHelper::GetKeyBits(&info) / 8, nullptr, true);
-    if (!plain)
-        return nullptr;
-    plain->SetLength(packageSize);
+    if (!key)
+        return false;
+    // Nothing else guards a Standard package: the reader checks the stored
+    // size (a size cut short would hand back a cut package) before it
+    // decrypts a byte. ECB: any run of whole blocks is a unit.
+    uint32_t keyLength = MSOffCryptoHelper::GetKeyBits(&info) / 8;
+    EncryptedPackageReader reader(4096, [&](const uint8_t* input, uint32_t count, uint64_t, uint8_t* output) {
+        return AESCipher::Decrypt(AESMode::ECB, key->Bytes(), keyLength, nullptr, input, count, output);
+    });
+    PackageRead outcome = reader.Read(file, MSOffCryptoHelper::EncryptedPackagePath(), nullptr, &target);
+    if (outcome == PackageRead::TargetRefused)
+        check = OffCryptoCheck::PasswordCorrect;
+    if (outcome != PackageRead::Done)
+        return false;
     check = OffCryptoCheck::PasswordCorrect;
-    return plain;
+    return true;
+}
+
+} // namespace
+
+RefPtr<Data> DecryptStandard(
+    const EncryptionInfoStandard& info, const CompoundFile& file, const String* password, OffCryptoCheck& check)
+{
+    PlainBlockTarget target;
+    if (!ReadStandardPackage(info, file, password, target, check))
+        return nullptr;
+    return target.Take();
+}
+
+bool DecryptStandardInPieces(const EncryptionInfoStandard& info, const CompoundFile& file, const String* password,
+    const MSOffCryptoHelper::PackageSink& sink, OffCryptoCheck& check)
+{
+    PlainSinkTarget target(sink);
+    return ReadStandardPackage(info, file, password, target, check);
 }
 
 } // namespace offcrypto

@@ -31,6 +31,11 @@ RefPtr<Data> DecryptStandard(
     const EncryptionInfoStandard& info, const CompoundFile& file, const String* password, OffCryptoCheck& check);
 RefPtr<Data> DecryptAgile(
     const EncryptionInfoAgile& info, const CompoundFile& file, const String* password, OffCryptoCheck& check);
+// The same in pieces (see MSOffCryptoHelper::DecryptPackageInPieces).
+bool DecryptStandardInPieces(const EncryptionInfoStandard& info, const CompoundFile& file, const String* password,
+    const MSOffCryptoHelper::PackageSink& sink, OffCryptoCheck& check);
+bool DecryptAgileInPieces(const EncryptionInfoAgile& info, const CompoundFile& file, const String* password,
+    const MSOffCryptoHelper::PackageSink& sink, bool checkFirst, OffCryptoCheck& check);
 
 // The 8-byte size field at the start of an encrypted package stream.
 inline uint64_t StoredPackageSize(const uint8_t* stream)

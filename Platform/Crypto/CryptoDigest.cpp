@@ -1,7 +1,9 @@
 #include "Platform/Crypto/CryptoDigest.h"
 
 #include <openssl/evp.h>
+#include <openssl/core_names.h>
 #include <openssl/hmac.h>
+#include <openssl/params.h>
 
 namespace kelmo {
 
@@ -80,6 +82,49 @@ bool DigestContext::Compute(DigestAlgorithm algorithm, const uint8_t* bytes, siz
     unsigned int written = 0;
     return EVP_Digest(count ? bytes : &kNoKey, count, digest, &written, md, nullptr) == 1
         && written == DigestLength(algorithm);
+}
+
+HMACContext::HMACContext(DigestAlgorithm algorithm, const uint8_t* key, size_t keyLength) : m_algorithm(algorithm)
+{
+    // Fetched once, as the digests are.
+    static EVP_MAC* const s_hmac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    const EVP_MD* md = FetchedDigest(algorithm);
+    if (!s_hmac || !md || (!key && keyLength > 0))
+        return;
+    EVP_MAC_CTX* context = EVP_MAC_CTX_new(s_hmac);
+    m_pContext = context;
+    if (!context)
+        return;
+    OSSL_PARAM params[] = {
+        OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, const_cast<char*>(EVP_MD_get0_name(md)), 0),
+        OSSL_PARAM_construct_end(),
+    };
+    m_bReady = EVP_MAC_init(context, keyLength ? key : &kNoKey, keyLength, params) == 1;
+}
+
+HMACContext::~HMACContext()
+{
+    EVP_MAC_CTX_free(static_cast<EVP_MAC_CTX*>(m_pContext));
+}
+
+bool HMACContext::Update(const uint8_t* bytes, size_t count)
+{
+    if (!m_bReady)
+        return false;
+    if (count == 0)
+        return true;
+    if (!bytes || EVP_MAC_update(static_cast<EVP_MAC_CTX*>(m_pContext), bytes, count) != 1)
+        m_bReady = false;
+    return m_bReady;
+}
+
+bool HMACContext::Finish(uint8_t* mac)
+{
+    if (!m_bReady)
+        return false;
+    m_bReady = false;
+    size_t written = 0;
+    return EVP_MAC_final(static_cast<EVP_MAC_CTX*>(m_pContext), mac, &written, Length()) == 1 && written == Length();
 }
 
 bool ComputeHMAC(

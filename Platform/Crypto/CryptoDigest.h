@@ -54,6 +54,28 @@ private:
     void* m_pContext; // EVP_MD_CTX
 };
 
+// An incremental HMAC, for data that passes in pieces (a large stream
+// checked as it is read). A key of length 0 is allowed.
+class HMACContext {
+public:
+    HMACContext(DigestAlgorithm algorithm, const uint8_t* key, size_t keyLength);
+    ~HMACContext();
+    HMACContext(const HMACContext&) = delete;
+    HMACContext& operator=(const HMACContext&) = delete;
+
+    size_t Length() const noexcept { return DigestLength(m_algorithm); }
+    // False once the platform failed; every later call fails too.
+    bool IsReady() const noexcept { return m_bReady; }
+    bool Update(const uint8_t* bytes, size_t count);
+    // Writes Length() bytes to mac; the context is spent afterwards.
+    bool Finish(uint8_t* mac);
+
+private:
+    DigestAlgorithm m_algorithm;
+    bool m_bReady = false;
+    void* m_pContext = nullptr; // EVP_MAC_CTX
+};
+
 // HMAC over count bytes of data with the key: DigestLength(algorithm)
 // bytes into mac. A key of length 0 is allowed.
 bool ComputeHMAC(

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace kelmo {
@@ -27,8 +28,19 @@ public:
     ByteBlock() = default;
     // A block of length bytes; an empty block when memory runs out.
     static ByteBlock Allocate(size_t length);
-    ByteBlock(ByteBlock&&) noexcept = default;
-    ByteBlock& operator=(ByteBlock&&) noexcept = default;
+    // A block moved from is empty (its length too, so a later WipeAndFree
+    // touches nothing).
+    ByteBlock(ByteBlock&& other) noexcept
+        : m_bytes(std::move(other.m_bytes)),
+          m_length(std::exchange(other.m_length, 0))
+    {
+    }
+    ByteBlock& operator=(ByteBlock&& other) noexcept
+    {
+        m_bytes = std::move(other.m_bytes);
+        m_length = std::exchange(other.m_length, 0);
+        return *this;
+    }
 
     uint8_t* Bytes() const noexcept { return m_bytes.get(); }
     size_t Length() const noexcept { return m_length; }

@@ -125,6 +125,20 @@ TEST(PlatformCrypto, HMACMatchesRFC2202AndRFC4231)
         RefPtr<MutableData> mac = MobileHelper::HMAC(c.data.data(), static_cast<uint32_t>(c.data.size()), c.key.data(),
             static_cast<uint32_t>(c.key.size()), c.hashType);
         EXPECT_EQ(ToHex(mac.get()), c.mac);
+        // The same value when the data passes in pieces, as a stream read in
+        // pieces is checked.
+        for (size_t step : { size_t(1), size_t(7), c.data.size() }) {
+            SCOPED_TRACE(step);
+            DigestAlgorithm algorithm = c.hashType == 3 ? DigestAlgorithm::SHA512 : DigestAlgorithm::SHA1;
+            HMACContext context(algorithm, c.key.data(), c.key.size());
+            for (size_t at = 0; at < c.data.size(); at += step)
+                ASSERT_TRUE(context.Update(c.data.data() + at, std::min(step, c.data.size() - at)));
+            std::vector<uint8_t> streamed(context.Length());
+            ASSERT_TRUE(context.Finish(streamed.data()));
+            EXPECT_EQ(ToHex(streamed), c.mac);
+            // Spent: a second value is refused, not made from a reset state.
+            EXPECT_FALSE(context.Finish(streamed.data()));
+        }
     }
     EXPECT_EQ(MobileHelper::HMAC(hiThere.data(), 8, hiThere.data(), 8, -1), nullptr);
     EXPECT_EQ(MobileHelper::HMAC(hiThere.data(), 8, hiThere.data(), 8, 1), nullptr);

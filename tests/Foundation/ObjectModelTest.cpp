@@ -154,3 +154,29 @@ TEST(Bundle, TableParserSkipsMalformedLines)
     EXPECT_EQ(got[0].second, u"x\"y");
     EXPECT_EQ(got[1].first, u"C");
 }
+
+TEST(ObjectModel, ByteBlockMovedFromIsEmptyAndSafeToWipe)
+{
+    // Both kinds of block: heap bytes and a mapping of their own.
+    for (size_t length : { size_t(100), size_t(3) << 20 }) {
+        SCOPED_TRACE(length);
+        ByteBlock block = ByteBlock::Allocate(length);
+        ASSERT_NE(block.Bytes(), nullptr);
+        block.Bytes()[length - 1] = 0x5A;
+        ByteBlock taken(std::move(block));
+        EXPECT_EQ(block.Bytes(), nullptr);
+        EXPECT_EQ(block.Length(), 0u);
+        // A holder that wipes what it kept after handing the block on (a
+        // decrypted package taken by the caller) must touch nothing.
+        block.WipeAndFree();
+        ByteBlock assigned;
+        assigned = std::move(taken);
+        EXPECT_EQ(taken.Length(), 0u);
+        taken.WipeAndFree();
+        ASSERT_EQ(assigned.Length(), length);
+        EXPECT_EQ(assigned.Bytes()[length - 1], 0x5A);
+        Ref<Data> data = Data::Create(std::move(assigned));
+        EXPECT_EQ(data->Length(), length);
+        EXPECT_EQ(assigned.Length(), 0u);
+    }
+}

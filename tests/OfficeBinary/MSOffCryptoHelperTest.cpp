@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -535,6 +536,25 @@ TEST(MSOffCryptoHelper, TamperedPackagesAreRefused)
             EXPECT_EQ(MSOffCryptoHelper::DecryptPackage(*file, password.get(), check), nullptr);
             EXPECT_EQ(check, OffCryptoCheck::DamagedPackage);
             EXPECT_EQ(MSOffCryptoHelper::GetDecryptedData(*file, password.get()), nullptr);
+            // In pieces: refused too, and with the check first nothing at
+            // all reaches the sink.
+            RefPtr<EncryptionInfoBase> description = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(*file);
+            ASSERT_TRUE(description);
+            for (bool checkFirst : { false, true }) {
+                SCOPED_TRACE(checkFirst ? "checked first" : "checked as read");
+                size_t received = 0;
+                check = OffCryptoCheck::PasswordCorrect;
+                EXPECT_FALSE(MSOffCryptoHelper::DecryptPackageInPieces(
+                    *description, *file, password.get(),
+                    [&](std::span<const uint8_t> piece) {
+                        received += piece.size();
+                        return true;
+                    },
+                    checkFirst, check));
+                EXPECT_EQ(check, OffCryptoCheck::DamagedPackage);
+                if (checkFirst || !agile)
+                    EXPECT_EQ(received, 0u);
+            }
         }
         // The untouched streams open, and re-encrypting stores integrity
         // values that hold for the new stream.
@@ -550,6 +570,131 @@ TEST(MSOffCryptoHelper, TamperedPackagesAreRefused)
         RefPtr<Data> back = MSOffCryptoHelper::DecryptPackage(*file, password.get(), check);
         ASSERT_TRUE(back);
         EXPECT_TRUE(back->Equals(*edited));
+    }
+    if (!seen)
+        GTEST_SKIP() << "corpus not found";
+}
+
+// A package decrypted piece by piece from a compound file left where it
+// lies: the encrypted stream is read through its sector chain in pieces
+// whose boundaries fall inside segments (the 8-byte size field shifts
+// them), and the pieces joined are the package the whole read gives.
+TEST(MSOffCryptoHelper, PackagesReadInPiecesFromTheSectorChain)
+{
+    struct Carrier {
+        const char* path;
+        const char16_t* password;
+    };
+    const Carrier carriers[] = {
+        { "poi/poifs/protected_agile.docx", u"VelvetSweatshop" }, // Agile, SHA-1, AES-128
+        { "generated/gen-enc-agile-officecrypto.docx", u"secret" }, // Agile, SHA-512, AES-256
+        { "poi/spreadsheet/protected_passtika.xlsx", u"tika" }, // Standard
+    };
+    int seen = 0;
+    for (const Carrier& carrier : carriers) {
+        SCOPED_TRACE(carrier.path);
+        RefPtr<CompoundFile> original = OpenNamed(carrier.path);
+        if (!original)
+            continue;
+        ++seen;
+        Ref<String> password = String::Create(carrier.password);
+        Ref<String> wrong = String::Create(u"wrong");
+        // Below a segment, exactly one, one past it, and several pieces of
+        // the chain with a short last segment.
+        for (uint32_t length : { 100u, 4096u, 4097u, (3u << 20) + 1234u }) {
+            SCOPED_TRACE(length);
+            std::vector<uint8_t> bytes(length);
+            for (uint32_t i = 0; i < length; ++i)
+                bytes[i] = uint8_t(i * 2654435761u >> 11);
+            Ref<Data> package = Data::Create(std::move(bytes));
+            ASSERT_TRUE(MSOffCryptoHelper::SetDecryptedData(*original, package.get(), password.get()));
+            RefPtr<Data> written = CompoundFileHelper::WriteCompoundFileToData(*original);
+            ASSERT_TRUE(written);
+            RefPtr<CompoundFile> file
+                = CompoundFileHelper::OpenCompoundFileFromStream(MemoryInputStream::CreateWithData(*written));
+            ASSERT_TRUE(file);
+            RefPtr<EncryptionInfoBase> info = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(*file);
+            ASSERT_TRUE(info);
+
+            for (bool checkFirst : { false, true }) {
+                SCOPED_TRACE(checkFirst ? "checked first" : "checked as read");
+                std::vector<uint8_t> joined;
+                size_t pieces = 0;
+                OffCryptoCheck check = OffCryptoCheck::DamagedPackage;
+                EXPECT_TRUE(MSOffCryptoHelper::DecryptPackageInPieces(
+                    *info, *file, password.get(),
+                    [&](std::span<const uint8_t> piece) {
+                        EXPECT_FALSE(piece.empty());
+                        ++pieces;
+                        joined.insert(joined.end(), piece.begin(), piece.end());
+                        return true;
+                    },
+                    checkFirst, check));
+                EXPECT_EQ(check, OffCryptoCheck::PasswordCorrect);
+                EXPECT_TRUE(joined == package->Vector());
+                if (length > (2u << 20))
+                    EXPECT_GT(pieces, 2u);
+
+                // A sink that refuses stops the read; the password was right.
+                size_t offered = 0;
+                check = OffCryptoCheck::DamagedPackage;
+                EXPECT_FALSE(MSOffCryptoHelper::DecryptPackageInPieces(
+                    *info, *file, password.get(), [&](std::span<const uint8_t>) { return ++offered < 2; }, checkFirst,
+                    check));
+                EXPECT_EQ(check, OffCryptoCheck::PasswordCorrect);
+                EXPECT_EQ(offered, std::min<size_t>(pieces, 2));
+
+                // A wrong password reaches no sink.
+                check = OffCryptoCheck::PasswordCorrect;
+                EXPECT_FALSE(MSOffCryptoHelper::DecryptPackageInPieces(
+                    *info, *file, wrong.get(),
+                    [&](std::span<const uint8_t>) {
+                        ADD_FAILURE() << "a piece under a wrong password";
+                        return true;
+                    },
+                    checkFirst, check));
+                EXPECT_EQ(check, OffCryptoCheck::WrongPassword);
+            }
+            // The whole read of the same file, from the chain too.
+            OffCryptoCheck check = OffCryptoCheck::DamagedPackage;
+            RefPtr<Data> whole = MSOffCryptoHelper::DecryptPackage(*info, *file, password.get(), check);
+            ASSERT_TRUE(whole);
+            EXPECT_EQ(check, OffCryptoCheck::PasswordCorrect);
+            EXPECT_TRUE(whole->Equals(*package));
+
+            // The file's last encrypted block altered where it lies: the
+            // sector chain's last piece carries the damage.
+            if (length > (2u << 20)) {
+                std::vector<uint8_t> stream = StreamOf(*file, MSOffCryptoHelper::EncryptedPackagePath());
+                std::vector<uint8_t> altered = written->Vector();
+                auto at = std::search(altered.begin(), altered.end(), stream.end() - 64, stream.end());
+                ASSERT_NE(at, altered.end());
+                at[63] ^= 0x80;
+                Ref<Data> alteredData = Data::Create(std::move(altered));
+                RefPtr<CompoundFile> damaged
+                    = CompoundFileHelper::OpenCompoundFileFromStream(MemoryInputStream::CreateWithData(alteredData));
+                ASSERT_TRUE(damaged);
+                bool agile = info->IsAgile();
+                size_t received = 0;
+                check = OffCryptoCheck::PasswordCorrect;
+                bool read = MSOffCryptoHelper::DecryptPackageInPieces(
+                    *info, *damaged, password.get(),
+                    [&](std::span<const uint8_t> piece) {
+                        received += piece.size();
+                        return true;
+                    },
+                    true, check);
+                // Standard has no integrity values: the block decrypts to
+                // other bytes, which only a reader of the package can tell.
+                EXPECT_EQ(read, !agile);
+                if (agile) {
+                    EXPECT_EQ(check, OffCryptoCheck::DamagedPackage);
+                    EXPECT_EQ(received, 0u);
+                    EXPECT_EQ(MSOffCryptoHelper::DecryptPackage(*info, *damaged, password.get(), check), nullptr);
+                    EXPECT_EQ(check, OffCryptoCheck::DamagedPackage);
+                }
+            }
+        }
     }
     if (!seen)
         GTEST_SKIP() << "corpus not found";

@@ -45,6 +45,9 @@ public:
 
     // False once any write failed; later writes do nothing.
     bool Write(std::span<const uint8_t> bytes);
+    // Whether nothing written reaches OUT before Commit (a temporary file);
+    // false for standard output and special files written in place.
+    bool WithholdsUntilCommit() const noexcept { return m_writer && !m_writer->WritesInPlace(); }
     void Commit();
 
 private:

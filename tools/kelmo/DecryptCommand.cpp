@@ -4,8 +4,10 @@
 #include "Command.h"
 #include "PasswordInput.h"
 #include "ProtectedFile.h"
+#include "CommandFiles.h"
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
+#include "Engine/OfficeBinary/EncryptionInfoBase.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 #include "Engine/OfficeBinary/OfficeFileIdentifier.h"
 
@@ -102,17 +104,31 @@ int RunDecrypt(const std::vector<std::string>& args)
     if (!text)
         FailCheck(OffCryptoCheck::PasswordNeeded, input);
 
-    // Nothing is written unless the password, the stored size and the
-    // integrity values all hold.
-    OffCryptoCheck check = OffCryptoCheck::UnreadableEncryption;
+    // Nothing reaches OUT unless the password, the stored size and the
+    // integrity values all hold. The package goes to OUT piece by piece as
+    // it is decrypted (neither it nor the encrypted stream is held whole);
+    // OUT, when new, is readable by its owner only.
+    StreamedOutputFile out(output, AtomicFileWriter::Content::Private);
     // The description read when the file was identified serves again here.
-    RefPtr<Data> package = identity->GetEncryptionInfo()
-        ? MSOffCryptoHelper::DecryptPackage(*identity->GetEncryptionInfo(), *file, text.get(), check)
-        : MSOffCryptoHelper::DecryptPackage(*file, text.get(), check);
-    if (!package)
-        FailCheck(check == OffCryptoCheck::PasswordCorrect ? OffCryptoCheck::DamagedPackage : check, input);
-    // OUT holds the plaintext: a new OUT is readable by its owner only.
-    WriteWholeFile(output, package->Span(), AtomicFileWriter::Content::Private);
+    RefPtr<EncryptionInfoBase> info = identity->GetEncryptionInfo();
+    if (!info)
+        info = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(*file);
+    OffCryptoCheck check = OffCryptoCheck::UnreadableEncryption;
+    bool decrypted = false;
+    if (!info) {
+        check = MSOffCryptoHelper::CheckEncryptionOfCompoundFile(*file);
+    } else {
+        // A temporary file is dropped unless all held, so the integrity
+        // values are checked as the pieces pass; standard output or a
+        // special file is written in place, so they are checked first.
+        decrypted = MSOffCryptoHelper::DecryptPackageInPieces(
+            *info, *file, text.get(), [&](std::span<const uint8_t> piece) { return out.Write(piece); },
+            !out.WithholdsUntilCommit(), check);
+    }
+    // A refused piece is a failed write: Commit says why.
+    if (!decrypted && check != OffCryptoCheck::PasswordCorrect)
+        FailCheck(check, input);
+    out.Commit();
     return kExitOK;
 }
 

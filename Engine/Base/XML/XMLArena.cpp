@@ -112,13 +112,32 @@ void* XMLArena::AllocateInChunk(size_t size)
     size = RoundUp(size);
     if (static_cast<size_t>(m_pLimit - m_pCursor) < size) {
         if (m_pLimit == m_pSlabEnd) {
-            // A new slab, twice the last, with room to align its first chunk.
-            size_t slabSize = std::min(kChunkSize << std::min<size_t>(m_slabs.size(), 16), kMaxSlabSize);
-            void* slab = MallocListed(m_slabs, slabSize + kChunkSize);
-            auto first = (reinterpret_cast<uintptr_t>(slab) + kChunkSize - 1) & ~static_cast<uintptr_t>(kChunkSize - 1);
-            m_pLimit = reinterpret_cast<char*>(first);
-            m_pSlabEnd = m_pLimit + slabSize;
-            m_uiReservedBytes += slabSize + kChunkSize;
+            // A new slab, twice the last.
+            size_t slabs = m_slabs.size() + m_mappedSlabs.size();
+            size_t slabSize = std::min(kChunkSize << std::min<size_t>(slabs, 16), kMaxSlabSize);
+            if (slabSize >= kMappedSlabFrom) {
+                // A mapping of whole 2 MiB pages, its own size: the system
+                // aligns it to them, so to the chunk size too; otherwise its
+                // first partial chunk goes unused. No page is faulted in
+                // beyond the slab.
+                ByteBlock block = ByteBlock::Allocate(slabSize);
+                if (!block.Bytes())
+                    EngineException::RaiseOutOfMemory();
+                auto base = reinterpret_cast<uintptr_t>(block.Bytes());
+                auto first = (base + kChunkSize - 1) & ~static_cast<uintptr_t>(kChunkSize - 1);
+                m_pLimit = reinterpret_cast<char*>(first);
+                m_pSlabEnd = m_pLimit + ((base + slabSize - first) & ~static_cast<uintptr_t>(kChunkSize - 1));
+                m_mappedSlabs.push_back(std::move(block));
+                m_uiReservedBytes += slabSize;
+            } else {
+                // A heap block, with room to align its first chunk.
+                void* slab = MallocListed(m_slabs, slabSize + kChunkSize);
+                auto first
+                    = (reinterpret_cast<uintptr_t>(slab) + kChunkSize - 1) & ~static_cast<uintptr_t>(kChunkSize - 1);
+                m_pLimit = reinterpret_cast<char*>(first);
+                m_pSlabEnd = m_pLimit + slabSize;
+                m_uiReservedBytes += slabSize + kChunkSize;
+            }
         }
         char* chunk = m_pLimit;
         *reinterpret_cast<XMLArena**>(chunk) = this;
@@ -148,6 +167,13 @@ void* XMLArena::AllocateBytes(size_t size)
     void* block = MallocListed(m_largeBlocks, size);
     m_uiReservedBytes += size;
     return block;
+}
+
+void XMLArena::AdoptBlock(ByteBlock&& block)
+{
+    size_t size = block.Length();
+    m_adoptedBlocks.push_back(std::move(block));
+    m_uiReservedBytes += size;
 }
 
 void XMLArena::AdoptBlock(void* block, size_t size)

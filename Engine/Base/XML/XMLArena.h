@@ -15,6 +15,8 @@
 // Allocation is not locked: a tree is built and edited on one thread at a
 // time. Releases are atomic, so a tree may be freed on another thread.
 
+#include "Platform/Foundation/Data.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +38,7 @@ public:
     // a block of twice the size, or a mapping, per chunk).
     static constexpr size_t kChunkSize = 16 * 1024;
     static constexpr size_t kMaxSlabSize = 4 * 1024 * 1024;
+    static constexpr size_t kMappedSlabFrom = 1024 * 1024;
     // Blocks are aligned to this (the tree's classes need no more).
     static constexpr size_t kAlignment = alignof(void*);
 
@@ -47,6 +50,8 @@ public:
     void* AllocateBytes(size_t size);
     // Takes a std::malloc block (the document's text), freed with the arena.
     void AdoptBlock(void* block, size_t size);
+    // The same for a block (the document's text in 2 MiB pages).
+    void AdoptBlock(ByteBlock&& block);
     // The arena of a node made by AllocateNode.
     static XMLArena* Of(const void* node) noexcept
     {
@@ -111,7 +116,11 @@ private:
     char* m_pLimit = nullptr;
     char* m_pSlabEnd = nullptr; // the end of the current slab's chunks
     size_t m_uiReservedBytes = 0;
-    std::vector<void*> m_slabs;
+    std::vector<void*> m_slabs; // heap slabs
+    // Slabs from kMappedSlabFrom on: mappings of their own in 2 MiB pages,
+    // so a large tree takes one page fault per 2 MiB, not per 4 KiB.
+    std::vector<ByteBlock> m_mappedSlabs;
+    std::vector<ByteBlock> m_adoptedBlocks;
     std::vector<void*> m_largeBlocks;
 };
 

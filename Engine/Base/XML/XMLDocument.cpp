@@ -20,6 +20,20 @@ XMLDocument::ArenaHold::ArenaHold(char16_t* buffer, uint32_t length)
     arena->AdoptBlock(buffer, (static_cast<size_t>(length) + 1) * sizeof(char16_t));
 }
 
+XMLDocument::ArenaHold::ArenaHold(ByteBlock&& block)
+{
+    if (!block.Bytes())
+        return;
+    arena = XMLArena::Create();
+    try {
+        arena->AdoptBlock(std::move(block));
+    } catch (...) {
+        arena->Release();
+        arena = nullptr;
+        throw;
+    }
+}
+
 XMLDocument::ArenaHold::~ArenaHold()
 {
     if (arena)
@@ -29,6 +43,17 @@ XMLDocument::ArenaHold::~ArenaHold()
 XMLDocument::XMLDocument(char16_t* buffer, uint32_t length)
     : m_arena(buffer, length),
       m_szXML(buffer),
+      m_uiXMLLength(length),
+      m_psVersion(*KSTR("1.0")),
+      m_psEncoding(*KSTR("UTF-8")),
+      m_pHeaderTag(XMLTag::CreateIn(m_arena.arena, static_cast<const String*>(nullptr), false, true)),
+      m_pRootTag(XMLTag::CreateIn(m_arena.arena, static_cast<const String*>(nullptr), false, false))
+{
+}
+
+XMLDocument::XMLDocument(ByteBlock&& block, char16_t* text, uint32_t length)
+    : m_arena(std::move(block)),
+      m_szXML(text),
       m_uiXMLLength(length),
       m_psVersion(*KSTR("1.0")),
       m_psEncoding(*KSTR("UTF-8")),
@@ -60,6 +85,16 @@ Ref<XMLDocument> XMLDocument::Create(std::u16string_view text)
         std::memcpy(buffer, text.data(), text.size() * sizeof(char16_t));
     buffer[text.size()] = 0;
     return adoptRef(new XMLDocument(buffer, static_cast<uint32_t>(text.size())));
+}
+
+Ref<XMLDocument> XMLDocument::CreateAdopting(ByteBlock&& block, uint32_t length)
+{
+    if (length == UINT32_MAX || block.Length() / sizeof(char16_t) <= length)
+        EngineException::RaiseOutOfMemory();
+    // The units stay where they are when the block moves to the arena.
+    auto* text = reinterpret_cast<char16_t*>(block.Bytes());
+    text[length] = 0;
+    return adoptRef(new XMLDocument(std::move(block), text, length));
 }
 
 Ref<XMLDocument> XMLDocument::CreateAdopting(char16_t* buffer, uint32_t length)

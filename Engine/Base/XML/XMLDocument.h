@@ -11,6 +11,7 @@
 // length, so the reader's scan loops stop on it without an end check.
 
 #include "Engine/Base/XML/XMLTag.h"
+#include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
 
@@ -31,6 +32,9 @@ public:
     // when the document is destroyed. Raises "Out of memory" (after freeing
     // the block) when it cannot be given its end zero.
     static Ref<XMLDocument> CreateAdopting(char16_t* buffer, uint32_t length);
+    // The same adopting a block that holds length units and room for one
+    // more (the end zero, written here).
+    static Ref<XMLDocument> CreateAdopting(ByteBlock&& block, uint32_t length);
     ~XMLDocument() override;
 
     XMLTag* GetHeaderTag() const noexcept { return m_pHeaderTag.get(); }
@@ -53,11 +57,13 @@ public:
 
 private:
     XMLDocument(char16_t* buffer, uint32_t length);
+    XMLDocument(ByteBlock&& block, char16_t* text, uint32_t length);
 
     // The document's hold on its arena, given up after the tags (declared
     // first, destroyed last). Takes the buffer; frees it on failure.
     struct ArenaHold {
         ArenaHold(char16_t* buffer, uint32_t length);
+        explicit ArenaHold(ByteBlock&& block);
         ~ArenaHold();
         ArenaHold(const ArenaHold&) = delete;
         ArenaHold& operator=(const ArenaHold&) = delete;

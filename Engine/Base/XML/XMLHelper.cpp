@@ -258,9 +258,12 @@ RefPtr<XMLDocument> XMLHelper::ParseBytes(
             return nullptr;
         }
         size_t units = bigEndian >= 0 ? n / 2 : n;
-        auto* buffer = static_cast<char16_t*>(std::malloc((units + 1) * sizeof(char16_t)));
-        if (!buffer)
+        // A large text comes in 2 MiB pages (ByteBlock), faulted in a few
+        // times instead of once per 4 KiB.
+        ByteBlock block = ByteBlock::Allocate((units + 1) * sizeof(char16_t));
+        if (!block.Bytes())
             EngineException::RaiseOutOfMemory();
+        auto* buffer = reinterpret_cast<char16_t*>(block.Bytes());
         if (bigEndian >= 0) {
             for (size_t i = 0; i < units; ++i)
                 buffer[i] = bigEndian ? static_cast<char16_t>(s[2 * i] << 8 | s[2 * i + 1])
@@ -269,7 +272,6 @@ RefPtr<XMLDocument> XMLHelper::ParseBytes(
             size_t bad = 0;
             int64_t decoded = Unicode::DecodeUTF8(std::string_view(reinterpret_cast<const char*>(s), n), buffer, bad);
             if (decoded < 0) {
-                std::free(buffer);
                 options.m_uiErrorOffset = static_cast<uint32_t>(start + bad);
                 options.m_pszError = "invalid UTF-8";
                 Locate(options, bytes, start + bad);
@@ -277,7 +279,7 @@ RefPtr<XMLDocument> XMLHelper::ParseBytes(
             }
             units = static_cast<size_t>(decoded);
         }
-        return Parse(XMLDocument::CreateAdopting(buffer, static_cast<uint32_t>(units)), options);
+        return Parse(XMLDocument::CreateAdopting(std::move(block), static_cast<uint32_t>(units)), options);
     } catch (const EngineException&) {
         options.m_pszError = "out of memory";
         return nullptr;
