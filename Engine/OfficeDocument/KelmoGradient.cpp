@@ -105,4 +105,30 @@ bool KelmoGradient::Write(BaseBinaryOutputStream* stream, Object* context) const
     return MobileHelper::WriteBool(stream, m_bRotateWithShape);
 }
 
+bool KelmoGradient::Match(const KelmoGradient* other) const
+{
+    if (!other)
+        return false;
+    if (other == this)
+        return true;
+    if (m_iGradientStyle != other->m_iGradientStyle || m_dAngle != other->m_dAngle
+        || m_iDirection != other->m_iDirection || m_bRotateWithShape != other->m_bRotateWithShape)
+        return false;
+    const uint32_t count = m_pGraduationColors->Count();
+    if (count != other->m_pGraduationColors->Count())
+        return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* a = m_pGraduationColors->At<KelmoGraduationColor>(i);
+        auto* b = other->m_pGraduationColors->At<KelmoGraduationColor>(i);
+        if (!a || !b) {
+            if (a != b)
+                return false;
+            continue;
+        }
+        if (a->GetColor_() != b->GetColor_() || a->GetPercentage() != b->GetPercentage())
+            return false;
+    }
+    return true;
+}
+
 } // namespace kelmo

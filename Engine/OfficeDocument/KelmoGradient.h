@@ -42,6 +42,11 @@ public:
     RefPtr<KelmoShapeComponent> Clone() const override;
     Ref<KelmoGradient> CloneGradient() const;
 
+    // Equal style, angle, direction, rotate-with-shape flag and stops (same
+    // colours at the same positions, in order). A cell fill compares its
+    // gradients this way.
+    bool Match(const KelmoGradient* other) const;
+
     uint32_t GetLength() const override;
     // False when the form is cut short; the stop count must fit the bytes
     // left. The stops read replace the held ones.

@@ -1,6 +1,12 @@
 #include "Engine/Spreadsheet/CellNumberFormat.h"
 
 #include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Helpers/ObjectRef.h"
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
+#include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/Spreadsheet/FmtDets.h"
+#include "Engine/Spreadsheet/WorkbookHelper.h"
+#include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 
 #include <cmath>
 
@@ -8,14 +14,180 @@ namespace kelmo {
 
 namespace {
 
-bool NumberFormatSameText(const String* a, const String* b)
+} // namespace
+
+CellNumberFormat::CellNumberFormat(const CellNumberFormat& source)
+    : CellFormatComponent(source),
+      m_bSetupFromFormatString(source.m_bSetupFromFormatString),
+      m_displayType(source.m_displayType),
+      m_psDateTimeFormat(source.m_psDateTimeFormat),
+      m_numFormatter(source.m_numFormatter ? RefPtr<NumberFormatter>(source.m_numFormatter->Clone()) : nullptr),
+      m_decimalPlaces(source.m_decimalPlaces),
+      m_bThousandSeparator(source.m_bThousandSeparator),
+      m_negativeStyle(source.m_negativeStyle),
+      m_currencyCode(source.m_currencyCode),
+      m_fractionType(source.m_fractionType)
 {
-    if (!a || !b)
-        return a == b;
-    return a->Equals(*b);
 }
 
-} // namespace
+void CellNumberFormat::DoSetup() const
+{
+    if (m_bSetupFromFormatString)
+        return;
+    m_bSetupFromFormatString = true;
+    if (m_numFormatter) {
+        int32_t code = SpreadsheetBaseHelper::GetFormatCurrencyCode(m_numFormatter->GetNumFmtString());
+        if (code != -1)
+            m_currencyCode = code;
+    }
+}
+
+void CellNumberFormat::SetNumberFormatterString(const String* code)
+{
+    if (!code) {
+        m_numFormatter = nullptr;
+        return;
+    }
+    if (m_numFormatter)
+        m_numFormatter->Reset(code);
+    else
+        m_numFormatter = NumberFormatter::Create(code);
+}
+
+void CellNumberFormat::DoSetupCustomType()
+{
+    m_bSetupFromFormatString = true;
+    ObjectRef box;
+    int32_t id = GetFormat(&box);
+    RefPtr<String> code = id == -1 ? box.TakeStr() : SpreadsheetBaseHelper::FormatStringFromFormatType(id);
+    SetNumberFormatterString(code.get());
+}
+
+void CellNumberFormat::DoSetUsingFormat(const String* code)
+{
+    ObjectRef formatter;
+    ObjectRef pattern;
+    int32_t decimals = -1;
+    bool thousands = false;
+    int32_t negativeStyle = 1;
+    int32_t currency = -1;
+    int32_t fractionType = 2;
+    int32_t type = SpreadsheetBaseHelper::SetupFormatSettingsFromFormatString(code, GetXLSXFormatId_(), &formatter,
+        &decimals, &thousands, &negativeStyle, &currency, &fractionType, &pattern);
+    m_displayType = type;
+    m_numFormatter = DynamicCast<NumberFormatter>(formatter.TakeObject());
+    m_psDateTimeFormat = pattern.TakeStr();
+    m_decimalPlaces = decimals;
+    m_bThousandSeparator = thousands;
+    m_negativeStyle = negativeStyle;
+    m_currencyCode = currency;
+    m_fractionType = fractionType;
+}
+
+Ref<CellNumberFormat> CellNumberFormat::CreateUsingFormat(const String* code, int32_t formatId)
+{
+    Ref<CellNumberFormat> format = Create();
+    format->SetXLSXFormatId_(formatId);
+    format->DoSetUsingFormat(code);
+    return format;
+}
+
+int32_t CellNumberFormat::GetFormat(ObjectRef* code) const
+{
+    switch (GetDisplayType()) {
+    case 0:
+        return 0;
+    case 1:
+        return SpreadsheetBaseHelper::GetNumberNumberFormat(
+            GetDecimalPlaces(), GetThousandSeparator(), GetNegativeStyle(), code);
+    case 2:
+        return SpreadsheetBaseHelper::GetCurrencyNumberFormat(
+            GetDecimalPlaces(), GetThousandSeparator(), GetNegativeStyle(), GetCurrencyCode(), code);
+    case 3:
+        return SpreadsheetBaseHelper::GetAccountingNumberFormat(GetDecimalPlaces(), GetCurrencyCode(), code);
+    case 4:
+        return SpreadsheetBaseHelper::GetDateNumberFormat(GetDateTimeFormat(), code);
+    case 5:
+        return SpreadsheetBaseHelper::GetTimeNumberFormat(GetDateTimeFormat(), code);
+    case 6:
+        return SpreadsheetBaseHelper::GetPercentageNumberFormat(GetDecimalPlaces(), code);
+    case 7:
+        return SpreadsheetBaseHelper::GetFractionNumberFormat(GetFractionType(), code);
+    case 8:
+        return SpreadsheetBaseHelper::GetEngineeringNumberFormat(GetDecimalPlaces(), code);
+    case 9:
+        return SpreadsheetBaseHelper::GetTextNumberFormat();
+    case 11:
+        return SpreadsheetBaseHelper::GetCustomNumberFormat(GetCustomType(), code);
+    default:
+        return 0;
+    }
+}
+
+uint32_t CellNumberFormat::GetColor(Cell* cell) const
+{
+    DoSetup();
+    return m_numFormatter ? m_numFormatter->GetColor(cell) : NumFmtObj::kNoColor;
+}
+
+RefPtr<String> CellNumberFormat::GetTextValue(FmtDets* details, const String* text) const
+{
+    if (m_numFormatter)
+        return m_numFormatter->GetFmtTextString(details, text);
+    return const_cast<String*>(text);
+}
+
+bool CellNumberFormat::WriteToStream_(BaseBinaryOutputStream* stream) const
+{
+    return MobileHelper::WriteInt(stream, m_displayType) && MobileHelper::WriteString_(stream, m_psDateTimeFormat.get())
+        && MobileHelper::WriteBool(stream, m_numFormatter != nullptr)
+        && (!m_numFormatter || m_numFormatter->WriteToStream_(stream))
+        && MobileHelper::WriteInt(stream, m_decimalPlaces) && MobileHelper::WriteBool(stream, m_bThousandSeparator)
+        && MobileHelper::WriteInt(stream, m_negativeStyle) && MobileHelper::WriteInt(stream, m_currencyCode)
+        && MobileHelper::WriteInt(stream, m_fractionType);
+}
+
+Ref<CellNumberFormat> CellNumberFormat::CreateFromStream_(BaseBinaryInputStream* stream, int32_t version)
+{
+    Ref<CellNumberFormat> format = Create();
+    if (!stream)
+        return format;
+    int32_t type = 0;
+    if (!MobileHelper::ReadInt(stream, &type))
+        return format;
+    format->m_displayType = type;
+    ObjectRef pattern;
+    if (!MobileHelper::TryReadString_(stream, pattern, version > 17))
+        return format;
+    format->m_psDateTimeFormat = pattern.TakeStr();
+    bool present = false;
+    if (!MobileHelper::ReadBool(stream, &present))
+        return format;
+    if (present) {
+        RefPtr<NumberFormatter> formatter = NumberFormatter::CreateFromStream_(stream, version);
+        if (!formatter)
+            return format;
+        format->m_numFormatter = formatter;
+    }
+    int32_t value = 0;
+    bool flag = false;
+    if (!MobileHelper::ReadInt(stream, &value))
+        return format;
+    format->m_decimalPlaces = value;
+    if (!MobileHelper::ReadBool(stream, &flag))
+        return format;
+    format->m_bThousandSeparator = flag;
+    if (!MobileHelper::ReadInt(stream, &value))
+        return format;
+    format->m_negativeStyle = value;
+    if (!MobileHelper::ReadInt(stream, &value))
+        return format;
+    format->m_currencyCode = value;
+    if (!MobileHelper::ReadInt(stream, &value))
+        return format;
+    format->m_fractionType = value;
+    return format;
+}
 
 Ref<CellNumberFormat> CellNumberFormat::CreateGeneralFormat()
 {
@@ -29,6 +201,7 @@ Ref<CellNumberFormat> CellNumberFormat::CreateNumberFormat(int32_t decimals, boo
     format->m_decimalPlaces = decimals == -1 ? 2 : decimals;
     format->m_bThousandSeparator = thousands;
     format->m_negativeStyle = negativeStyle;
+    format->DoSetupCustomType();
     return format;
 }
 
@@ -40,6 +213,7 @@ Ref<CellNumberFormat> CellNumberFormat::CreateCurrencyFormat(int32_t decimals, i
     format->m_currencyCode = currency == -1 ? 1 : currency;
     format->m_negativeStyle = negativeStyle;
     format->m_bThousandSeparator = true;
+    format->DoSetupCustomType();
     return format;
 }
 
@@ -49,6 +223,7 @@ Ref<CellNumberFormat> CellNumberFormat::CreateAccountingFormat(int32_t decimals,
     format->m_displayType = 3;
     format->m_decimalPlaces = decimals == -1 ? 2 : decimals;
     format->m_currencyCode = currency == -1 ? 1 : currency;
+    format->DoSetupCustomType();
     return format;
 }
 
@@ -57,6 +232,7 @@ Ref<CellNumberFormat> CellNumberFormat::CreateDateFormat(const String* pattern)
     Ref<CellNumberFormat> format = Create();
     format->m_displayType = 4;
     format->m_psDateTimeFormat = const_cast<String*>(pattern);
+    format->DoSetupCustomType();
     return format;
 }
 
@@ -65,6 +241,7 @@ Ref<CellNumberFormat> CellNumberFormat::CreateTimeFormat(const String* pattern)
     Ref<CellNumberFormat> format = Create();
     format->m_displayType = 5;
     format->m_psDateTimeFormat = const_cast<String*>(pattern);
+    format->DoSetupCustomType();
     return format;
 }
 
@@ -73,6 +250,7 @@ Ref<CellNumberFormat> CellNumberFormat::CreatePercentageFormat(int32_t decimals)
     Ref<CellNumberFormat> format = Create();
     format->m_displayType = 6;
     format->m_decimalPlaces = decimals == -1 ? 2 : decimals;
+    format->DoSetupCustomType();
     return format;
 }
 
@@ -81,6 +259,7 @@ Ref<CellNumberFormat> CellNumberFormat::CreateFractionFormat(int32_t fractionTyp
     Ref<CellNumberFormat> format = Create();
     format->m_displayType = 7;
     format->m_fractionType = fractionType;
+    format->DoSetupCustomType();
     return format;
 }
 
@@ -89,6 +268,7 @@ Ref<CellNumberFormat> CellNumberFormat::CreateScientificFormat(int32_t decimals)
     Ref<CellNumberFormat> format = Create();
     format->m_displayType = 8;
     format->m_decimalPlaces = decimals == -1 ? 2 : decimals;
+    format->DoSetupCustomType();
     return format;
 }
 
@@ -96,6 +276,7 @@ Ref<CellNumberFormat> CellNumberFormat::CreateTextFormat()
 {
     Ref<CellNumberFormat> format = Create();
     format->m_displayType = 9;
+    format->DoSetupCustomType();
     return format;
 }
 
@@ -103,7 +284,8 @@ Ref<CellNumberFormat> CellNumberFormat::CreateCustomFormat(const String* code)
 {
     Ref<CellNumberFormat> format = Create();
     format->m_displayType = 11;
-    format->m_psCustomCode = code ? RefPtr<String>(code->Copy()) : nullptr;
+    format->m_bSetupFromFormatString = true;
+    format->SetNumberFormatterString(code ? RefPtr<String>(code->Copy()).get() : nullptr);
     return format;
 }
 
@@ -113,19 +295,20 @@ bool CellNumberFormat::Match(const CellNumberFormat* other) const
         return false;
     if (this == other)
         return true;
-    return m_displayType == other->m_displayType && m_decimalPlaces == other->m_decimalPlaces
-        && GetThousandSeparator() == other->GetThousandSeparator() && m_negativeStyle == other->m_negativeStyle
-        && m_currencyCode == other->m_currencyCode && m_fractionType == other->m_fractionType
-        && NumberFormatSameText(m_psDateTimeFormat.get(), other->m_psDateTimeFormat.get())
-        && NumberFormatSameText(m_psCustomCode.get(), other->m_psCustomCode.get());
+    if (m_displayType != other->m_displayType)
+        return false;
+    if (!m_numFormatter || !other->m_numFormatter)
+        return !m_numFormatter && !other->m_numFormatter;
+    return m_numFormatter->Match(other->m_numFormatter.get());
 }
 
-Ref<MutableString> CellNumberFormat::GetNumberValue(
-    FmtDets* details, int32_t valueType, double value, const String* text, int32_t typeOverride, bool date1904) const
+RefPtr<MutableString> CellNumberFormat::GetNumberValue(
+    FmtDets* details, int32_t valueType, double value, const String*, int32_t typeOverride, bool date1904) const
 {
+    if (!m_numFormatter)
+        return WorkbookHelper::GetGeneralNumberFormatString(value, date1904);
     int32_t type = typeOverride == -1 ? m_displayType : typeOverride;
-    return DoGetNumberAsText(details, valueType, value, text, type, m_decimalPlaces, GetThousandSeparator(), true,
-        false, m_currencyCode, m_psDateTimeFormat.get(), date1904, m_psCustomCode.get(), nullptr);
+    return m_numFormatter->GetFmtNumberString(value, details, type, valueType, date1904);
 }
 
 Ref<MutableString> CellNumberFormat::DoGetNumberAsText(FmtDets* details, int32_t valueType, double value,
@@ -187,7 +370,7 @@ Ref<MutableString> CellNumberFormat::DoGetNumberAsText(FmtDets* details, int32_t
     }
 }
 
-void CellNumberFormat::DoGetNumberValue(MutableString& target, FmtDets*, double value, int32_t displayType,
+void CellNumberFormat::DoGetNumberValue(MutableString& target, FmtDets* details, double value, int32_t displayType,
     int32_t decimals, bool thousands, bool minus, bool parentheses, int32_t currencyCode, const String* zeroText)
 {
     double magnitude = std::fabs(value);
@@ -205,6 +388,7 @@ void CellNumberFormat::DoGetNumberValue(MutableString& target, FmtDets*, double 
             text->AppendChar(u')');
         }
     }
+    int32_t padPosition = -1;
     if ((displayType == 2 || displayType == 3) && currencyCode != -1) {
         bool before = true;
         bool space = true;
@@ -216,20 +400,27 @@ void CellNumberFormat::DoGetNumberValue(MutableString& target, FmtDets*, double 
                 text->Insert(0, u" ");
             if (symbol)
                 text->Insert(0, symbol->View());
+            padPosition = symbol ? static_cast<int32_t>(symbol->Length()) : 0;
         } else {
             if (space)
                 text->AppendChar(u' ');
+            padPosition = static_cast<int32_t>(text->Length());
             MobileHelper::DoAppendString(*text, symbol);
         }
     } else if (displayType == 6) {
         text->AppendChar(u'%');
     }
-    if (value < 0 && minus)
+    if (value < 0 && minus) {
         text->Insert(0, u"-");
+        if (padPosition != -1)
+            ++padPosition;
+    }
     if (value < 0 && displayType != 3 && parentheses) {
         text->Insert(0, u"(");
         text->AppendChar(u')');
     }
+    if (details)
+        details->SetpadPosition(displayType == 3 ? padPosition : -1);
     target.Append(*text);
 }
 
@@ -306,6 +497,7 @@ void MutableCellNumberFormat::ResetToDefaultForDisplayType()
 void MutableCellNumberFormat::SetAsGeneral()
 {
     m_displayType = 0;
+    DoSetupCustomType();
 }
 
 void MutableCellNumberFormat::SetAsNumber(int32_t decimals, int32_t thousands, int32_t negativeStyle)
@@ -318,6 +510,7 @@ void MutableCellNumberFormat::SetAsNumber(int32_t decimals, int32_t thousands, i
         m_negativeStyle = negativeStyle;
     else if (m_negativeStyle == 0)
         m_negativeStyle = 1;
+    DoSetupCustomType();
 }
 
 void MutableCellNumberFormat::SetAsCurrency(int32_t decimals, int32_t currency, int32_t negativeStyle)
@@ -333,6 +526,7 @@ void MutableCellNumberFormat::SetAsCurrency(int32_t decimals, int32_t currency, 
     else if (m_negativeStyle == 0)
         m_negativeStyle = 1;
     m_bThousandSeparator = true;
+    DoSetupCustomType();
 }
 
 void MutableCellNumberFormat::SetAsAccounting(int32_t decimals, int32_t currency)
@@ -345,18 +539,21 @@ void MutableCellNumberFormat::SetAsAccounting(int32_t decimals, int32_t currency
         m_currencyCode = 1;
     m_bThousandSeparator = true;
     m_negativeStyle = 3;
+    DoSetupCustomType();
 }
 
 void MutableCellNumberFormat::SetAsDate(const String* pattern)
 {
     m_displayType = 4;
     m_psDateTimeFormat = const_cast<String*>(pattern);
+    DoSetupCustomType();
 }
 
 void MutableCellNumberFormat::SetAsTime(const String* pattern)
 {
     m_displayType = 5;
     m_psDateTimeFormat = const_cast<String*>(pattern);
+    DoSetupCustomType();
 }
 
 void MutableCellNumberFormat::SetAsPercentage(int32_t decimals)
@@ -364,29 +561,34 @@ void MutableCellNumberFormat::SetAsPercentage(int32_t decimals)
     m_displayType = 6;
     SetDecimals(decimals);
     m_bThousandSeparator = false;
+    DoSetupCustomType();
 }
 
 void MutableCellNumberFormat::SetAsFraction(int32_t fractionType)
 {
     m_displayType = 7;
     m_fractionType = fractionType;
+    DoSetupCustomType();
 }
 
 void MutableCellNumberFormat::SetAsScientific(int32_t decimals)
 {
     m_displayType = 8;
     SetDecimals(decimals);
+    DoSetupCustomType();
 }
 
 void MutableCellNumberFormat::SetAsText()
 {
     m_displayType = 9;
+    DoSetupCustomType();
 }
 
 void MutableCellNumberFormat::SetAsCustom(const String* code)
 {
     m_displayType = 11;
-    m_psCustomCode = code ? RefPtr<String>(code->Copy()) : nullptr;
+    SetNumberFormatterString(code ? RefPtr<String>(code->Copy()).get() : nullptr);
+    m_bSetupFromFormatString = true;
 }
 
 } // namespace kelmo

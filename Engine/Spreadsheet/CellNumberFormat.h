@@ -5,19 +5,24 @@
 // immutable once a CellFormat holds it; MutableCellNumberFormat is the
 // editable kind.
 //
-// Interim: the format code and its parsed formatter join with the number
-// format codes; until then a component renders from its settings, and two
-// components match when their display types and settings are equal (the
-// settings are what the code would express).
+// Settings and the format code stay in step: a component built from
+// settings derives its code (DoSetupCustomType), and one built from a code
+// derives its settings (DoSetUsingFormat). Rendering goes through the
+// code's parsed NumberFormatter; without one a value renders as General.
 
 #include "Engine/Spreadsheet/CellFormatComponent.h"
+#include "Engine/Spreadsheet/NumberFormatter.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
 
 namespace kelmo {
 
+class BaseBinaryInputStream;
+class BaseBinaryOutputStream;
+class Cell;
 class FmtDets;
+class ObjectRef;
 
 class CellNumberFormat : public CellFormatComponent {
 public:
@@ -27,6 +32,8 @@ public:
     {
         return adoptRef(new CellNumberFormat(source));
     }
+    // From a file's code and format id: the settings are read from them.
+    static Ref<CellNumberFormat> CreateUsingFormat(const String* code, int32_t formatId);
 
     static Ref<CellNumberFormat> CreateGeneralFormat();
     static Ref<CellNumberFormat> CreateNumberFormat(int32_t decimals, bool thousands, int32_t negativeStyle);
@@ -40,24 +47,42 @@ public:
     static Ref<CellNumberFormat> CreateTextFormat();
     static Ref<CellNumberFormat> CreateCustomFormat(const String* code);
 
-    int32_t GetDisplayType() const { return m_displayType; }
-    int32_t GetDecimalPlaces() const { return m_decimalPlaces; }
-    int32_t GetNegativeStyle() const { return m_negativeStyle; }
-    int32_t GetCurrencyCode() const { return m_currencyCode; }
+    // The settings getters first take the currency from the code once.
+    int32_t GetDisplayType() const { return DoSetup(), m_displayType; }
+    int32_t GetDecimalPlaces() const { return DoSetup(), m_decimalPlaces; }
+    int32_t GetNegativeStyle() const { return DoSetup(), m_negativeStyle; }
+    int32_t GetCurrencyCode() const { return DoSetup(), m_currencyCode; }
     // The date or time pattern, borrowed.
-    String* GetDateTimeFormat() const { return m_psDateTimeFormat.get(); }
-    int32_t GetFractionType() const { return m_fractionType; }
+    String* GetDateTimeFormat() const { return DoSetup(), m_psDateTimeFormat.get(); }
+    int32_t GetFractionType() const { return DoSetup(), m_fractionType; }
     // Types 2 and 3 always group thousands.
-    bool GetThousandSeparator() const { return m_displayType == 2 || m_displayType == 3 || m_bThousandSeparator; }
-    // The custom code, borrowed; none without one.
-    String* GetCustomType() const { return m_psCustomCode.get(); }
+    bool GetThousandSeparator() const
+    {
+        DoSetup();
+        return m_displayType == 2 || m_displayType == 3 || m_bThousandSeparator;
+    }
+    // The format code, borrowed; none without one.
+    String* GetCustomType() const { return DoSetup(), GetNumberFormatterString(); }
+    String* GetNumberFormatterString() const { return m_numFormatter ? m_numFormatter->GetNumFmtString() : nullptr; }
+    // The parsed code, borrowed.
+    NumberFormatter* GetNumberFormatter() const { return m_numFormatter.get(); }
+    // The colour of the code's section for the cell's value.
+    uint32_t GetColor(Cell* cell) const;
+    // A built-in format id, or -1 with the code placed in the box.
+    int32_t GetFormat(ObjectRef* code) const;
 
     bool Match(const CellNumberFormat* other) const;
 
-    // The value as display text, a new string owned by the caller; the
-    // pattern and override follow DoGetNumberAsText.
-    Ref<MutableString> GetNumberValue(FmtDets* details, int32_t valueType, double value, const String* text,
+    // The value as display text by the code, a new string owned by the
+    // caller; none when no section of the code applies to the value.
+    RefPtr<MutableString> GetNumberValue(FmtDets* details, int32_t valueType, double value, const String* text,
         int32_t typeOverride, bool date1904) const;
+    // A text value through the code's text section.
+    RefPtr<String> GetTextValue(FmtDets* details, const String* text) const;
+
+    bool WriteToStream_(BaseBinaryOutputStream* stream) const;
+    // Always a component: fields that cannot be read keep their defaults.
+    static Ref<CellNumberFormat> CreateFromStream_(BaseBinaryInputStream* stream, int32_t version);
 
     // Renders a number from loose settings; a new string owned by the caller.
     static Ref<MutableString> DoGetNumberAsText(FmtDets* details, int32_t valueType, double value, const String* text,
@@ -68,15 +93,21 @@ public:
 
 protected:
     CellNumberFormat() = default;
-    CellNumberFormat(const CellNumberFormat& source) = default;
+    CellNumberFormat(const CellNumberFormat& source);
 
+    void DoSetup() const;
+    void DoSetupCustomType();
+    void DoSetUsingFormat(const String* code);
+    void SetNumberFormatterString(const String* code);
+
+    mutable bool m_bSetupFromFormatString = false;
     int32_t m_displayType = 0;
     RefPtr<String> m_psDateTimeFormat;
-    RefPtr<String> m_psCustomCode;
+    RefPtr<NumberFormatter> m_numFormatter;
     int32_t m_decimalPlaces = 2;
     bool m_bThousandSeparator = false;
     int32_t m_negativeStyle = 1;
-    int32_t m_currencyCode = 1;
+    mutable int32_t m_currencyCode = 1;
     int32_t m_fractionType = 2;
 };
 
@@ -112,6 +143,9 @@ public:
     void SetNegativeStyle(int32_t style) { m_negativeStyle = style; }
     void SetCurrencyCode(int32_t code) { m_currencyCode = code; }
     void SetFractionType(int32_t type) { m_fractionType = type; }
+    // Rebuilds the code from the settings.
+    void SetupCustomType() { DoSetupCustomType(); }
+    void SetUsingFormat(const String* code) { DoSetUsingFormat(code); }
 
 private:
     MutableCellNumberFormat() = default;

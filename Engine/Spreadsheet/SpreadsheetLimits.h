@@ -34,4 +34,14 @@ inline constexpr uint32_t kMaxCellFormats = 1u << 20;
 // The workbook's undo stack holds at most this many actions.
 inline constexpr uint32_t kUndoActionLimit = 100;
 
+// Number format fractions. Denominators of up to this many digits are
+// searched ("?????" is five); longer runs from files count as this many.
+inline constexpr int32_t kMaxFractionDigits = 15;
+// Up to this limit (five-digit denominators) every denominator is tried in
+// turn; beyond it the best rational approximation is taken from the
+// continued fraction, so a long run costs a few dozen steps, not 10^k.
+inline constexpr uint64_t kFractionSearchLimit = 100000;
+// A fixed denominator written in a code is capped here (15 digits).
+inline constexpr uint64_t kMaxFractionDenominator = 1000000000000000ull;
+
 } // namespace kelmo::SpreadsheetLimits

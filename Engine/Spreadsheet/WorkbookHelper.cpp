@@ -74,14 +74,19 @@ Ref<MutableString> WorkbookHelper::GetNumericValue(
     FmtDets* details, const CellFormat* format, double number, bool date1904)
 {
     CellNumberFormat* numberFormat = format ? format->GetNumberFormat() : nullptr;
-    if (numberFormat)
-        return numberFormat->GetNumberValue(details, 2, number, nullptr, -1, date1904);
+    if (numberFormat) {
+        // No section of the code for the value shows nothing.
+        RefPtr<MutableString> text = numberFormat->GetNumberValue(details, 2, number, nullptr, -1, date1904);
+        return text ? text.releaseNonNull() : MutableString::Create();
+    }
     return CellNumberFormat::DoGetNumberAsText(
         details, 2, number, nullptr, 0, 2, false, true, false, 1, nullptr, date1904, nullptr, nullptr);
 }
 
-RefPtr<String> WorkbookHelper::GetTextValue(FmtDets*, const CellFormat*, const String* text)
+RefPtr<String> WorkbookHelper::GetTextValue(FmtDets* details, const CellFormat* format, const String* text)
 {
+    if (CellNumberFormat* numberFormat = format ? format->GetNumberFormat() : nullptr)
+        return numberFormat->GetTextValue(details, text);
     return const_cast<String*>(text);
 }
 

@@ -9,12 +9,15 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace kelmo {
 
 class Cell;
 class CellFormat;
 class FmtDets;
+class Object;
+class WorksheetError;
 
 class WorkbookHelper final {
 public:
@@ -70,6 +73,38 @@ public:
     static Ref<MutableString> RemoveCurrencySymbol(const String* text);
     static Ref<MutableString> RemovePercentageSymbol(const String* text);
     static bool IsCurrencySymbol(char16_t unit);
+
+    // ---- Number formats: rendering a value by one section of a format
+    // code (NumberFormatter splits codes and picks the section). Results
+    // are new strings owned by the caller.
+    // A number or a date by a number or date-time section. With an error
+    // sink (codes typed by the user) the section is checked and a bad one
+    // marks the sink and gives the empty text; details, when given, receive
+    // the pad and character-space positions; minus asks for a leading "-".
+    static Ref<MutableString> GetFormattedNumberString(
+        double value, const String* section, bool date1904, WorksheetError* errors, FmtDets* details, bool minus);
+    // A text by a text section ("@" stands for the text).
+    static Ref<MutableString> GetFormattedTextString(
+        const String* text, const String* section, Object* unused, FmtDets* details);
+    // The General text: the exponent form from 1e11 and below 1e-9, else
+    // up to 15 significant digits and 9 decimals.
+    static Ref<MutableString> GetGeneralNumberFormatString(double value, bool date1904);
+    // Whether a thousands separator follows a digit placeholder before any
+    // decimal separator (quoted and escaped text skipped).
+    static bool HasThousandSeparator(std::u16string_view section, char16_t decimal, char16_t thousands);
+    // The closest fraction to remainder (0 <= r < 1) with a denominator of
+    // at most digits digits; false when none but a whole number is closest
+    // (whole is then raised by one when the closest is 1/1).
+    static bool GetNumeratorDenominatorFromRemAndDecPlaces(
+        double remainder, int32_t digits, double* whole, uint64_t* numerator, uint64_t* denominator);
+    // The closest numerator over a fixed denominator; ties go to the larger.
+    static bool GetNumeratorFromDenominator(double remainder, uint64_t denominator, double* whole, uint64_t* numerator);
+    // The floor of the decimal logarithm of a positive finite value; 0 for
+    // 0 and for values that are not finite.
+    static int32_t Pow10(double value);
+    // The decimal text of value, padded on the left with fill to width.
+    static Ref<MutableString> FormattedMidIntWithPrefixChrs(int64_t value, int32_t width, char16_t fill);
+    static bool IsAM(int32_t hour) { return ((hour % 24) + 24) % 24 < 12; }
 
 private:
     static inline uint16_t s_usDefaultCountryCode = 1;

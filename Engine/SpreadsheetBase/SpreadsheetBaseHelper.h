@@ -10,12 +10,16 @@
 // Every string returned is new and owned by the caller; out-pointers may be
 // null.
 
+#include "Engine/Spreadsheet/NumberFormatter.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace kelmo {
+
+class ObjectRef;
 
 class SpreadsheetBaseHelper {
 public:
@@ -75,6 +79,65 @@ public:
 
     // True when the four characters at position are "#,##".
     static bool ThousandSeparatorAtPosition(const String* format, uint32_t position);
+
+    // ---- Number formats: built-in format ids 0 to 49 and their codes, the
+    // builders from display settings to an id or a code, currency tokens,
+    // the split of a code into sections and the reading of settings from a
+    // code. A builder answers a built-in id, or -1 after placing a new code
+    // in its out box (which may be null).
+    static int32_t GetNumberNumberFormat(int32_t decimals, bool thousands, int32_t negativeStyle, ObjectRef* code);
+    static int32_t GetCurrencyNumberFormat(
+        int32_t decimals, bool thousands, int32_t negativeStyle, int32_t currency, ObjectRef* code);
+    static int32_t GetAccountingNumberFormat(int32_t decimals, int32_t currency, ObjectRef* code);
+    static int32_t GetPercentageNumberFormat(int32_t decimals, ObjectRef* code);
+    static int32_t GetEngineeringNumberFormat(int32_t decimals, ObjectRef* code);
+    static int32_t GetDateNumberFormat(const String* pattern, ObjectRef* code);
+    static int32_t GetTimeNumberFormat(const String* pattern, ObjectRef* code);
+    static int32_t GetFractionNumberFormat(int32_t fractionType, ObjectRef* code);
+    static int32_t GetTextNumberFormat() { return 49; }
+    static int32_t GetCustomNumberFormat(const String* custom, ObjectRef* code);
+    // The code of a built-in id (new), or null for General and ids without
+    // a code.
+    static RefPtr<String> FormatStringFromFormatType(int32_t id);
+    // 0 for null, empty or "General"; the id of an equal built-in code; -1.
+    static int32_t FormatTypeFromFormatString(const String* code);
+    // The display type of a built-in id with its settings; -1 for ids
+    // without settings. Every out argument given is written.
+    static int32_t SetupFormatSettingsFromFormatType(int32_t id, int32_t* decimals, bool* thousands,
+        int32_t* negativeStyle, int32_t* currency, ObjectRef* pattern, int32_t* fractionType);
+    static Ref<MutableString> GetNumberFormatString(int32_t decimals, bool thousands, int32_t negativeStyle);
+    // The brace pattern ("{yyyy}-{mm}-{dd}") as a code; null for null.
+    static RefPtr<MutableString> GetDateTimeNumberFormatString(const String* pattern);
+    static int32_t GetFormatDecimalPlaces(const String* code);
+    static bool GetFormatNegativeSymbol(const String* code);
+    static bool GetFormatBracketNegatives(const String* code);
+    // The section without its "_x" and "*x" pairs and escapes; null for an
+    // empty one.
+    static RefPtr<MutableString> UnmodifyFormatPart(const String* section);
+
+    // The token a code writes for a currency ("[$€-2]", or the quoted
+    // symbol of the default currency); a constant, null for none.
+    static String* GetCurrencyCodeFormatString(int32_t currency);
+    // The currency a token or a whole code names; -1 for none.
+    static int32_t GetFormatCurrencyCode(const String* text);
+    static Ref<MutableString> GetCurrencyFormatString(
+        int32_t decimals, bool thousands, int32_t negativeStyle, int32_t currency);
+    static Ref<MutableString> GetAccountingFormatString(int32_t decimals, int32_t currency);
+
+    // Cuts a code at each ";" outside quotes and escapes; always at least
+    // one part.
+    static void SplitCustomFormatStrIntoArray(const String* code, std::vector<Ref<String>>& parts);
+    // One section: its colour and condition taken off, its tags rewritten.
+    static NumFmtObj ProcessNumFmtPart(const String* section, int32_t defaultOperator);
+    // "[Red]" (any letter case) and "[ColorN]" (N from 1 to 56).
+    static bool ProcessNumFmtColorPart(std::u16string_view bracket, uint32_t* color);
+    // "[>=100]" and the like; "=" and "<>" included.
+    static bool ProcessNumFmtOperatorPart(std::u16string_view bracket, double* value, int32_t* op);
+    // The display type and settings a code (with its file format id)
+    // expresses; formatter receives a new NumberFormatter for the code.
+    static int32_t SetupFormatSettingsFromFormatString(const String* code, int32_t formatId, ObjectRef* formatter,
+        int32_t* decimals, bool* thousands, int32_t* negativeStyle, int32_t* currency, int32_t* fractionType,
+        ObjectRef* pattern);
 };
 
 } // namespace kelmo
