@@ -1,5 +1,6 @@
 #include "Engine/XLSX/XLSXDocument.h"
 
+#include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
@@ -7,6 +8,7 @@
 #include "Engine/XLSX/XLSXXMLHelper.h"
 #include "Platform/Foundation/Unicode.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kelmo {
@@ -175,12 +177,11 @@ bool XLSXDocument::ReadFormatParts()
     XMLDocument* workbook = GetMainPartXMLDocument();
     XMLTag* root = workbook ? workbook->GetRootTag() : nullptr;
     XMLNamespaceScope scope;
-    if (!root || !root->HasName() || !IsSpreadsheetML(scope.NamespaceOf(*root))
-        || XMLNamespaceScope::LocalName(root->NameView()) != u"workbook") {
-        SetReadFailure("the workbook part is not a SpreadsheetML workbook");
-        return false;
-    }
-    m_pXLSXWorkbook_ = XLSXWorkbook::Create(this, workbook);
+    // A main part that is no SpreadsheetML workbook gives a workbook of no
+    // sheets; the package still reads and saves.
+    bool isWorkbook = root && root->HasName() && IsSpreadsheetML(scope.NamespaceOf(*root))
+        && XMLNamespaceScope::LocalName(root->NameView()) == u"workbook";
+    m_pXLSXWorkbook_ = XLSXWorkbook::Create(this, isWorkbook ? workbook : nullptr);
     return true;
 }
 
@@ -419,6 +420,24 @@ bool XLSXDocument::PossiblyRetainContentTypePart(ContentTypePart* part, ContentT
     return false;
 }
 
+bool XLSXDocument::TreeDiffersFromSource(const String* partName, XMLDocument& tree) const
+{
+    // The tree against a fresh reading of the bytes it came from, both
+    // written the same way: equal means nothing was edited.
+    RefPtr<XMLDocument> source = GetXMLDocumentFromZippedFile(partName);
+    if (!source)
+        return true;
+    Ref<MemoryOutputStream> a = MemoryOutputStream::Create(4096);
+    Ref<MemoryOutputStream> b = MemoryOutputStream::Create(4096);
+    if (!tree.WriteToStream(*a, 2) || !source->WriteToStream(*b, 2))
+        return true;
+    uint32_t lengthA = 0;
+    uint32_t lengthB = 0;
+    const uint8_t* bytesA = a->GetBytes(&lengthA);
+    const uint8_t* bytesB = b->GetBytes(&lengthB);
+    return lengthA != lengthB || !std::equal(bytesA, bytesA + lengthA, bytesB);
+}
+
 bool XLSXDocument::AddTreeIfChanged(const String* partName, XMLDocument* tree, bool changed, MutableArray& files)
 {
     if (!tree || !partName)
@@ -429,34 +448,55 @@ bool XLSXDocument::AddTreeIfChanged(const String* partName, XMLDocument* tree, b
     return DoAddZipFile(partName, tree, files);
 }
 
+bool XLSXDocument::AddTreeIfEdited(const String* partName, XMLDocument* tree, bool changed, MutableArray& files)
+{
+    if (!tree || !partName)
+        return true;
+    ZipFile* zip = GetZipFile();
+    bool edited = changed || IsPartChanged(partName) || !zip || !zip->FindZippedFile(partName)
+        || TreeDiffersFromSource(partName, *tree);
+    return !edited || DoAddZipFile(partName, tree, files);
+}
+
 RefPtr<MutableArray> XLSXDocument::GetSaveZipFiles()
 {
     AboutToSave();
     Ref<MutableArray> trees = MutableArray::Create();
-    bool ok = AddTreeIfChanged(KSTR("[Content_Types].xml"),
-        GetContentTypes() ? GetContentTypes()->GetXMLDocument() : nullptr, m_bContentTypesChanged, *trees);
-    ok = ok
-        && AddTreeIfChanged(
-            KSTR("_rels/.rels"), GetRelationships() ? GetRelationships()->GetXMLDocument() : nullptr, false, *trees);
+    // The trees the base keeps (and other code may edit) go out when they
+    // differ from what was read; the large parts this package edits say
+    // themselves whether they changed.
     ContentTypes* contentTypes = GetContentTypes();
-    if (ok && contentTypes && contentTypes->GetDocPropsApps()
-        && IsPartChanged(contentTypes->GetDocPropsApps()->GetPath()))
-        ok = AddAppDocPropsZipFile(*trees);
-    if (ok && contentTypes && contentTypes->GetDocPropsCore()
-        && IsPartChanged(contentTypes->GetDocPropsCore()->GetPath()))
-        ok = AddCoreDocPropsZipFile(*trees);
-    if (ok && IsPartChanged(DetermineStylesPartName()))
-        ok = AddStylesZipFile(*trees);
+    bool ok = AddTreeIfEdited(KSTR("[Content_Types].xml"), contentTypes ? contentTypes->GetXMLDocument() : nullptr,
+        m_bContentTypesChanged, *trees);
+    ok = ok
+        && AddTreeIfEdited(
+            KSTR("_rels/.rels"), GetRelationships() ? GetRelationships()->GetXMLDocument() : nullptr, false, *trees);
+    if (ok && contentTypes && contentTypes->GetDocPropsApps())
+        ok = AddTreeIfEdited(contentTypes->GetDocPropsApps()->GetPath(), GetAppDocPropsXMLDocument(), false, *trees);
+    if (ok && contentTypes && contentTypes->GetDocPropsCore())
+        ok = AddTreeIfEdited(contentTypes->GetDocPropsCore()->GetPath(), GetCoreDocPropsXMLDocument(), false, *trees);
+    if (ok)
+        ok = AddTreeIfEdited(DetermineStylesPartName(), GetStylesXMLDocument(), false, *trees);
+    for (uint32_t i = 0; ok && i < GetThemeCount(); ++i) {
+        OXMLTheme* theme = GetTheme(i);
+        ok = AddTreeIfEdited(theme->GetPartName(), theme->GetThemeXMLDocument(), false, *trees);
+        Relationships* relationships = theme->GetThemeRelationships();
+        if (ok && relationships && relationships->GetXMLDocument()) {
+            RefPtr<String> relsName = RelsNameForPart(theme->GetPartName());
+            ok = AddTreeIfEdited(relsName.get(), relationships->GetXMLDocument(), false, *trees);
+        }
+    }
     if (ok && m_pStringTable && m_pStringTable->GetCount() > 0)
         ok = AddTreeIfChanged(
             m_psStringTablePartName.get(), m_pStringTable->GetXMLDocument(), m_pStringTable->IsChanged(), *trees);
     if (ok && m_pCalcChainXMLDocument)
         ok = AddTreeIfChanged(m_psCalcChainPartName.get(), m_pCalcChainXMLDocument.get(), m_bCalcChainChanged, *trees);
-    if (ok && m_pXLSXWorkbook_)
-        ok = AddTreeIfChanged(GetMainPartName(), GetMainPartXMLDocument(), m_pXLSXWorkbook_->IsChanged(), *trees);
+    if (ok)
+        ok = AddTreeIfEdited(
+            GetMainPartName(), GetMainPartXMLDocument(), m_pXLSXWorkbook_ && m_pXLSXWorkbook_->IsChanged(), *trees);
     if (ok && GetMainPartRelationships()) {
         RefPtr<String> relsName = RelsNameForPart(GetMainPartName());
-        ok = AddTreeIfChanged(
+        ok = AddTreeIfEdited(
             relsName.get(), GetMainPartRelationships()->GetXMLDocument(), m_bWorkbookRelationshipsChanged, *trees);
     }
     for (uint32_t i = 0; ok && m_pXLSXWorkbook_ && i < m_pXLSXWorkbook_->GetSheetCount(); ++i) {

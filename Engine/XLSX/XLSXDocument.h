@@ -8,8 +8,10 @@
 // with the bytes it was read with, even when it was parsed; a changed part
 // (or a new one) is written from its tree. A deleted sheet's part, its
 // relationships part, its workbook relationship and its content-type
-// override are left out. Code that edits a tree this package does not
-// track (styles, themes) says so through MarkPartChanged.
+// override are left out. The trees of the package's own small parts
+// (content types, relationships, properties, styles, themes, the workbook
+// part) count as changed when they no longer write as the bytes they were
+// read from; worksheets and shared strings note their edits themselves.
 
 #include "Engine/OpenXML/OpenXMLDocument.h"
 #include "Engine/XLSX/XLSXStringTable.h"
@@ -90,6 +92,10 @@ private:
     RefPtr<String> WorkbookRelatedPartName(std::u16string_view type) const;
     // A tree goes into the list when it changed or the archive lacks it.
     bool AddTreeIfChanged(const String* partName, XMLDocument* tree, bool changed, MutableArray& files);
+    // The same for a tree other code may edit: also when it no longer
+    // writes as the part it was read from does.
+    bool AddTreeIfEdited(const String* partName, XMLDocument* tree, bool changed, MutableArray& files);
+    bool TreeDiffersFromSource(const String* partName, XMLDocument& tree) const;
 
     RefPtr<XLSXWorkbook> m_pXLSXWorkbook_;
     RefPtr<XLSXStringTable> m_pStringTable;
