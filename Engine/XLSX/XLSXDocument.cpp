@@ -75,11 +75,6 @@ constexpr uint32_t kDefaultPalette[64]
           0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99, 0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699,
           0x969696, 0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333 };
 
-bool IsSpreadsheetML(std::u16string_view uri)
-{
-    return uri == OpenXMLNamespaces::kSpreadsheetML || uri == OpenXMLNamespaces::kSpreadsheetMLStrict;
-}
-
 // "#RRGGBB"-less ARGB hex ("FF112233") as RGBA; false when it is not one.
 bool ParseARGB(std::u16string_view text, uint32_t* rgba)
 {
@@ -179,7 +174,7 @@ bool XLSXDocument::ReadFormatParts()
     XMLNamespaceScope scope;
     // A main part that is no SpreadsheetML workbook gives a workbook of no
     // sheets; the package still reads and saves.
-    bool isWorkbook = root && root->HasName() && IsSpreadsheetML(scope.NamespaceOf(*root))
+    bool isWorkbook = root && root->HasName() && XLSXXMLHelper::IsSpreadsheetML(scope.NamespaceOf(*root))
         && XMLNamespaceScope::LocalName(root->NameView()) == u"workbook";
     m_pXLSXWorkbook_ = XLSXWorkbook::Create(this, isWorkbook ? workbook : nullptr);
     return true;

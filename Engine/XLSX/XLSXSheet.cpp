@@ -32,11 +32,6 @@ int32_t OrderOf(std::u16string_view local)
     return -1;
 }
 
-bool IsSpreadsheetML(std::u16string_view uri)
-{
-    return uri == OpenXMLNamespaces::kSpreadsheetML || uri == OpenXMLNamespaces::kSpreadsheetMLStrict;
-}
-
 bool RangeOf(std::u16string_view text, int32_t* column1, int32_t* row1, int32_t* column2, int32_t* row2)
 {
     if (text.empty())
@@ -124,7 +119,8 @@ void XLSXSheet::SetupNamespace()
     if (!root || !root->HasName())
         return;
     std::u16string_view uri = m_scope.NamespaceOf(*root);
-    m_uri = IsSpreadsheetML(uri) ? std::u16string(uri) : std::u16string(OpenXMLNamespaces::kSpreadsheetML);
+    m_uri
+        = XLSXXMLHelper::IsSpreadsheetML(uri) ? std::u16string(uri) : std::u16string(OpenXMLNamespaces::kSpreadsheetML);
     m_prefix = std::u16string(XMLNamespaceScope::Prefix(root->NameView()));
     m_scope.Enter(*root);
 }

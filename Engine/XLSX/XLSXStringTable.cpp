@@ -3,17 +3,13 @@
 #include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
+#include "Engine/XLSX/XLSXXMLHelper.h"
 
 #include <charconv>
 
 namespace kelmo {
 
 namespace {
-
-bool IsSpreadsheetML(std::u16string_view uri)
-{
-    return uri == OpenXMLNamespaces::kSpreadsheetML || uri == OpenXMLNamespaces::kSpreadsheetMLStrict;
-}
 
 // The "t" texts under tag (its own "t" children, or those of its "r" runs),
 // decoded and joined; rich tells whether runs were met.
@@ -66,7 +62,7 @@ RefPtr<XLSXStringTable> XLSXStringTable::CreateFromXML(Ref<XMLDocument> document
     if (!root || !root->HasName())
         return nullptr;
     std::u16string_view uri = scope.NamespaceOf(*root);
-    if (!IsSpreadsheetML(uri) || XMLNamespaceScope::LocalName(root->NameView()) != u"sst")
+    if (!XLSXXMLHelper::IsSpreadsheetML(uri) || XMLNamespaceScope::LocalName(root->NameView()) != u"sst")
         return nullptr;
     Ref<XLSXStringTable> table = adoptRef(new XLSXStringTable(document));
     table->m_prefix = std::u16string(XMLNamespaceScope::Prefix(root->NameView()));

@@ -18,11 +18,6 @@ constexpr std::u16string_view kWorksheetType
 constexpr std::u16string_view kWorksheetContentType
     = u"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 
-bool IsSpreadsheetML(std::u16string_view uri)
-{
-    return uri == OpenXMLNamespaces::kSpreadsheetML || uri == OpenXMLNamespaces::kSpreadsheetMLStrict;
-}
-
 // A sheet name a user can give: 1 to 31 characters, none of []:*?/\, not
 // starting or ending with an apostrophe.
 bool IsUsableSheetName(const String* name)
@@ -52,7 +47,7 @@ XLSXWorkbook::XLSXWorkbook(XLSXDocument* package, RefPtr<XMLDocument> document)
     if (!root || !root->HasName())
         return;
     std::u16string_view uri = m_scope.NamespaceOf(*root);
-    if (IsSpreadsheetML(uri))
+    if (XLSXXMLHelper::IsSpreadsheetML(uri))
         m_uri = std::u16string(uri);
     m_prefix = std::u16string(XMLNamespaceScope::Prefix(root->NameView()));
     m_scope.Enter(*root);

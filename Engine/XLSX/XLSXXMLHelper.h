@@ -14,6 +14,15 @@
 
 namespace kelmo::XLSXXMLHelper {
 
+// The SpreadsheetML namespaces: transitional, strict, and the one of
+// pre-release producers.
+inline bool IsSpreadsheetML(std::u16string_view uri)
+{
+    return uri == u"http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+        || uri == u"http://purl.oclc.org/ooxml/spreadsheetml/main"
+        || uri == u"http://schemas.microsoft.com/office/excel/2006/2";
+}
+
 // The attribute of that exact name; null when absent.
 inline const XMLAttribute* FindAttribute(const XMLTag& tag, std::u16string_view name)
 {
