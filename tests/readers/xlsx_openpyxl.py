@@ -170,6 +170,29 @@ for r in rows:
                 if theirs_formula != expected:
                     failures.append(f"{where}: follower of {master}: {expected!r} != {theirs_formula!r}")
 
+# Writes read back by openpyxl as written.
+import tempfile
+written = os.path.join(tempfile.mkdtemp(prefix="kelmo-xlsx-"), "written.xlsx")
+source = os.path.join(corpus, "generated/gen-xlsx-openpyxl.xlsx")
+if os.path.isfile(source):
+    before = openpyxl.load_workbook(source).sheetnames
+    if subprocess.run([tool, "--write", source, written]).returncode != 0:
+        failures.append("write: kelmo_xlsx_records --write failed")
+    else:
+        wb = openpyxl.load_workbook(written)
+        expected_names = before[:-1] + ["Renamed", "Added"] if len(before) > 1 else ["Renamed", "Added"]
+        if wb.sheetnames != expected_names:
+            failures.append(f"write: sheets {wb.sheetnames} != {expected_names}")
+        else:
+            ws = wb[wb.sheetnames[0]]
+            got = [ws["A1"].value, ws["A2"].value, ws["A3"].value, ws["A4"].value, ws["A5"].value]
+            if got != [1.25, " x & y", True, "#N/A", "=SUM(A1:A1)"]:
+                failures.append(f"write: first sheet reads {got}")
+            if wb["Added"]["B2"].value != "new":
+                failures.append(f"write: Added!B2 reads {wb['Added']['B2'].value!r}")
+else:
+    notes.append("write: generated/gen-xlsx-openpyxl.xlsx is not in the corpus")
+
 for note in notes:
     print("note:", note)
 for failure in failures[:200]:

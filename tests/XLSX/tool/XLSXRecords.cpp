@@ -5,6 +5,12 @@
 // master position and the references found in the formula text.
 //
 // Usage: kelmo_xlsx_records [--password P] FILE...
+//        kelmo_xlsx_records --write IN OUT
+// The second form writes into IN's package what the reader check reads back
+// with openpyxl: on the first sheet, A1 the number 1.25, A2 the text
+// " x & y", A3 TRUE, A4 #N/A, A5 the formula SUM(A1:A1); a sheet "Added"
+// inserted first, holding B2 = "new"; the last sheet renamed "Renamed";
+// the sheet "Added" then moved last; a sheet "Gone" added and deleted.
 
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
@@ -110,8 +116,44 @@ void PrintFile(const std::string& path, const char* password)
 
 } // namespace
 
+int WriteDemo(const char* input, const char* output)
+{
+    std::ifstream in(input, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Ref<Data> data = Data::Create(std::move(bytes));
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<XLSXDocument> package = XLSXReaderWriter::PackageFromXLSXData(data.get(), error.get(), nullptr);
+    if (!package)
+        return 1;
+    XLSXWorkbook& workbook = *package->GetXLSXWorkbook();
+    XLSXSheet* first = workbook.GetSheet(0);
+    first->SetCellNumericValue(0, 0, 1.25);
+    first->SetCellTextValue(0, 1, String::CreateFromLatin1(" x & y").get());
+    first->SetCellBoolValue(0, 2, true);
+    first->SetCellErrorValue(0, 3, KSTR("#N/A"));
+    Ref<FormulaInfo> info = FormulaInfo::Create();
+    info->SetformulaText(KSTR("SUM(A1:A1)"));
+    first->SetCellFormulaInfo(0, 4, *info);
+    XLSXSheet* added = workbook.NewWorksheet(KSTR("Added"), 0);
+    if (!added)
+        return 1;
+    added->SetCellTextValue(1, 1, KSTR("new"));
+    package->RenameWorksheetByIndex(workbook.GetSheetCount() - 1, KSTR("Renamed"));
+    package->MoveWorksheetByIndex(0, workbook.GetSheetCount());
+    workbook.NewWorksheet(KSTR("Gone"), 1);
+    package->DeleteWorksheetByIndex(1);
+    RefPtr<Data> saved = XLSXReaderWriter::PackageToXLSXData(*package, nullptr);
+    if (!saved)
+        return 1;
+    std::ofstream out(output, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved->Bytes()), static_cast<std::streamsize>(saved->Length()));
+    return out ? 0 : 1;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--write")
+        return WriteDemo(argv[2], argv[3]);
     const char* password = nullptr;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
