@@ -85,16 +85,23 @@ RefPtr<XLSXStringTable> XLSXStringTable::CreateFromXML(Ref<XMLDocument> document
 void XLSXStringTable::AddEntry(Ref<String> text, XMLTag* tag, bool rich)
 {
     uint32_t index = static_cast<uint32_t>(m_pEntries.size());
-    if (!rich)
-        m_plainIndex.try_emplace(std::u16string(text->View()), index);
     m_pEntries.push_back(XLSXStringTableEntry::Create(index, std::move(text), tag, rich));
+    if (m_bIndexed && !rich)
+        m_plainIndex.try_emplace(m_pEntries.back()->GetString()->View(), index);
 }
 
 XLSXStringTableEntry* XLSXStringTable::FindEntry(const String* text) const
 {
     if (!text)
         return nullptr;
-    auto found = m_plainIndex.find(std::u16string(text->View()));
+    if (!m_bIndexed) {
+        m_bIndexed = true;
+        m_plainIndex.reserve(m_pEntries.size());
+        for (const Ref<XLSXStringTableEntry>& entry : m_pEntries)
+            if (!entry->IsRich())
+                m_plainIndex.try_emplace(entry->GetString()->View(), entry->GetIndex());
+    }
+    auto found = m_plainIndex.find(text->View());
     return found == m_plainIndex.end() ? nullptr : m_pEntries[found->second].get();
 }
 

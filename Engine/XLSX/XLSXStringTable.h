@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -77,8 +78,11 @@ private:
     void BumpCount(const char16_t* name);
 
     std::vector<Ref<XLSXStringTableEntry>> m_pEntries;
-    // Plain entries by text, the first of equal texts.
-    std::unordered_map<std::u16string, uint32_t> m_plainIndex;
+    // Plain entries by text (views of the entries' own strings), the first
+    // of equal texts; built on the first look-up, so a table only read
+    // never pays for it.
+    mutable std::unordered_map<std::u16string_view, uint32_t> m_plainIndex;
+    mutable bool m_bIndexed = false;
     Ref<XMLDocument> m_pXMLDocument_;
     std::u16string m_prefix;
     bool m_bChanged = false;
