@@ -1,5 +1,7 @@
 #include "Engine/XLSX/XLSXSheet.h"
 
+#include "Engine/Base/Drawing/FontDescription.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 #include "Engine/XLSX/XLSXDocument.h"
@@ -8,6 +10,7 @@
 #include "Engine/XLSX/XLSXXMLHelper.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace kelmo {
@@ -415,6 +418,82 @@ int32_t XLSXSheet::GetCellStyleIndex(int32_t column, int32_t row)
     }
     XLSXCol* col = GetXLSXCol(column);
     return col ? col->GetStyleIndex() : -1;
+}
+
+void XLSXSheet::SetupNormalFontExtent()
+{
+    Ref<String> name = String::Create(u"Calibri");
+    double size = 11;
+    bool bold = false;
+    XLSXDocument* package = m_pXLSXWorkbook->GetDocument();
+    XMLDocument* styles = package ? package->GetStylesXMLDocument() : nullptr;
+    if (XMLTag* root = styles ? styles->GetRootTag() : nullptr) {
+        XMLNamespaceScope scope;
+        std::u16string_view uri = scope.NamespaceOf(*root);
+        scope.Enter(*root);
+        XMLTag* fonts = scope.FindSubTag(*root, uri, u"fonts");
+        XMLTag* font = fonts ? scope.FindSubTag(*fonts, uri, u"font") : nullptr;
+        if (font) {
+            if (XMLTag* tag = scope.FindSubTag(*font, uri, u"name"))
+                if (RefPtr<String> value = XLSXXMLHelper::DecodedValue(*tag, u"val"); value && !value->IsEmpty())
+                    name = value.releaseNonNull();
+            double points = 0;
+            if (XMLTag* tag = scope.FindSubTag(*font, uri, u"sz"))
+                if (XLSXXMLHelper::ParseReal(XLSXXMLHelper::RawValue(*tag, u"val"), &points) && points > 0
+                    && points <= 409)
+                    size = points;
+            if (XMLTag* tag = scope.FindSubTag(*font, uri, u"b")) {
+                std::u16string_view value = XLSXXMLHelper::RawValue(*tag, u"val");
+                bold = value != u"0" && value != u"false";
+            }
+        }
+    }
+    Ref<FontDescription> description = FontDescription::Create(name.get(), size, bold);
+    double width = 0;
+    double height = 0;
+    // A host that measures nothing (or nonsense) must not become a division
+    // by zero in every width.
+    if (!MobileHelper::GetDigitExtent(description.get(), &width, &height) || !std::isfinite(width) || width <= 0)
+        width = XLSXLimits::kFallbackDigitWidth;
+    if (!std::isfinite(height) || height <= 0)
+        height = XLSXLimits::kFallbackDigitHeight;
+    m_dNormalFontWidth = width;
+    m_dNormalFontHeight = height;
+}
+
+double XLSXSheet::GetNormalFontWidth()
+{
+    if (m_dNormalFontWidth == 0)
+        SetupNormalFontExtent();
+    return m_dNormalFontWidth;
+}
+
+double XLSXSheet::GetNormalFontHeight()
+{
+    if (m_dNormalFontHeight == 0)
+        SetupNormalFontExtent();
+    return m_dNormalFontHeight;
+}
+
+int32_t XLSXSheet::GetDefaultColWidth()
+{
+    if (m_tDefaultColWidth >= 0)
+        return m_tDefaultColWidth;
+    const double digit = GetNormalFontWidth();
+    double points = 0;
+    XMLTag* format = FindRootChild(u"sheetFormatPr");
+    double characters = 0;
+    int32_t base = 8;
+    if (format && XLSXXMLHelper::ParseReal(XLSXXMLHelper::RawValue(*format, u"defaultColWidth"), &characters)
+        && characters >= 0) {
+        points = std::min(characters, XLSXLimits::kMaxColumnWidth) * digit;
+    } else {
+        if (format && XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(*format, u"baseColWidth"), &base))
+            base = std::clamp(base, 0, int32_t(XLSXLimits::kMaxColumnWidth));
+        points = std::min(base * digit + 5, XLSXLimits::kMaxColumnWidth * digit);
+    }
+    m_tDefaultColWidth = static_cast<int32_t>(std::lround(points * 20));
+    return m_tDefaultColWidth;
 }
 
 RefPtr<String> XLSXSheet::LookupString(int64_t index) const

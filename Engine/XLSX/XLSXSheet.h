@@ -96,6 +96,16 @@ public:
     // The cell's "s", else its row's style, else its column's; -1 for none.
     int32_t GetCellStyleIndex(int32_t column, int32_t row);
 
+    // The width and height of a digit of the workbook's normal font (font 0
+    // of the styles part; Calibri 11 without one), in points, measured by
+    // the host; a host that measures nothing gives the fallback digit.
+    double GetNormalFontWidth();
+    double GetNormalFontHeight();
+    // The default column width in twentieths of a point: "defaultColWidth"
+    // characters, else "baseColWidth" (8) characters plus 5 points; at most
+    // 255 characters.
+    int32_t GetDefaultColWidth();
+
     // The shared-string text at index; null outside the table.
     RefPtr<String> LookupString(int64_t index) const;
     uint32_t GetOrCreateStringTableEntry(const String* text);
@@ -123,6 +133,7 @@ private:
     // A new child of the root at its schema place, with the part's prefix.
     XMLTag* CreateRootChildInOrder(std::u16string_view local);
     void SetupSharedFormulas();
+    void SetupNormalFontExtent();
 
     XLSXWorkbook* m_pXLSXWorkbook;
     XMLTag* m_pXMLSheetTag;
@@ -133,6 +144,9 @@ private:
     RefPtr<String> m_psState;
     RefPtr<XMLDocument> m_pXMLWorksheetDocument_;
     bool m_bLoadTried = false;
+    double m_dNormalFontWidth = 0;
+    double m_dNormalFontHeight = 0;
+    int32_t m_tDefaultColWidth = -1;
     bool m_bChanged = false;
 
     // The namespace of the root, its prefix, and the bindings in force at

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,34 @@ TEST(XLSXSheetTest, PrefixedSpreadsheetMLIsReadAndNewElementsTakeThePrefix)
             R"(<dimension ref="A1"/><sheetData><row r="1"><c r="A1" t="b"><v>1</v></c></row></sheetData><pageMargins)"),
         std::string::npos)
         << made;
+}
+
+TEST(XLSXSheetTest, DefaultColumnWidthIsBoundedAndNeverDividesByZero)
+{
+    struct Case {
+        const char* format;
+        double characters;
+        double extraPoints;
+    } cases[] = {
+        { "", 8, 5 },
+        { R"(<sheetFormatPr defaultColWidth="10"/>)", 10, 0 },
+        { R"(<sheetFormatPr defaultColWidth="1e300"/>)", 255, 0 },
+        { R"(<sheetFormatPr defaultColWidth="-4" baseColWidth="3"/>)", 3, 5 },
+        { R"(<sheetFormatPr baseColWidth="2147483647"/>)", 255, 0 },
+        { R"(<sheetFormatPr baseColWidth="-9"/>)", 0, 5 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        Ref<XLSXDocument> package
+            = ReadPackage(MakeZip(MakeWorkbookEntries({ { "S", std::string(c.format) + "<sheetData/>" } })));
+        XLSXSheet* sheet = FirstSheet(package);
+        // No styles part: the normal font's digit is still a width.
+        const double digit = sheet->GetNormalFontWidth();
+        ASSERT_GT(digit, 0);
+        EXPECT_GT(sheet->GetNormalFontHeight(), 0);
+        EXPECT_EQ(sheet->GetDefaultColWidth(),
+            static_cast<int32_t>(std::lround((c.characters * digit + c.extraPoints) * 20)));
+    }
 }
 
 } // namespace

@@ -245,6 +245,50 @@ TEST(XLSXWorkbookTest, SharedStringsAreEscapedOnceAndReuseOnlyPlainEntries)
         EXPECT_EQ(Text(again->GetXLSXCell(0, static_cast<int32_t>(i))->GetValueText().get()), cases[i].text);
 }
 
+TEST(XLSXWorkbookTest, HostileSheetListsAndTargets)
+{
+    Entries entries = MakeWorkbookEntries({ { "S", "<sheetData/>" } });
+    std::string sheets;
+    // 10,000 sheets, one with a 100k-character name, pointing at targets
+    // that climb out of the package, are absolute, or are missing.
+    const char* targets[] = { "../../../etc/passwd", "/xl/worksheets/sheet1.xml", "worksheets/none.xml" };
+    std::string rels;
+    for (int i = 0; i < 10000; ++i) {
+        std::string name = i == 5 ? std::string(100000, 'n') : "H" + std::to_string(i);
+        sheets += "<sheet name=\"" + name + "\" sheetId=\"" + std::to_string(i + 10) + "\" r:id=\"rIdX"
+            + std::to_string(i % 4) + "\"/>";
+    }
+    for (int i = 0; i < 3; ++i)
+        rels += "<Relationship Id=\"rIdX" + std::to_string(i) + "\" Type=\"" + std::string(kRel)
+            + "/worksheet\" Target=\"" + targets[i] + "\"/>";
+    for (auto& [name, text] : entries) {
+        if (name == "xl/workbook.xml")
+            text.insert(text.find("</sheets>"), sheets);
+        if (name == "xl/_rels/workbook.xml.rels")
+            text.insert(text.find("</Relationships>"), rels);
+    }
+    Ref<XLSXDocument> package = ReadPackage(MakeZip(entries));
+    XLSXWorkbook& workbook = *package->GetXLSXWorkbook();
+    ASSERT_EQ(workbook.GetSheetCount(), 10001u);
+    struct Case {
+        uint32_t index;
+        bool loads;
+    } cases[] = { { 0, true }, { 1, false }, { 2, true }, { 3, false }, { 4, false }, { 6, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        XLSXSheet* sheet = workbook.GetSheet(c.index);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->GetXMLWorksheetDocument() != nullptr, c.loads);
+        // A sheet without its part takes no cell.
+        if (!c.loads) {
+            EXPECT_EQ(sheet->SetCellNumericValue(0, 0, 1), nullptr);
+        }
+    }
+    EXPECT_EQ(workbook.PeekSheet(6)->GetName()->View().size(), 100000u);
+    EXPECT_EQ(Text(workbook.GetUniqueSheetID().get()), "10010");
+    EXPECT_TRUE(package->SaveToData());
+}
+
 TEST(XLSXWorkbookTest, IndexedColoursFallBackToTheDefaultPalette)
 {
     Entries entries = MakeWorkbookEntries({ { "S", "<sheetData/>" } });
