@@ -232,8 +232,15 @@ for row in rows:
             if not msoffcrypto or decrypts(out, row["password"]) is None:
                 fail(rel, "saved without a password, the output does not decrypt with the default one")
             os.remove(out)
+        # A workbook that opens with the default password is never asked for
+        # one, so no password it is given can be wrong.
         p = run(["edit", path, "-o", out], row["password"] + "x")
-        if p.returncode != 5 or os.path.exists(out):
+        if default:
+            if p.returncode != 0:
+                fail(rel, "a given password: status %d, not 0" % p.returncode)
+            if os.path.exists(out):
+                os.remove(out)
+        elif p.returncode != 5 or os.path.exists(out):
             fail(rel, "wrong password: status %d, not 5" % p.returncode)
         p = run(["edit", path, "-o", out], row["password"])
         if p.returncode != 0:
