@@ -294,10 +294,23 @@ for row in rows:
                 fail(rel, "status %d for a package no password opens" % p.returncode)
             continue
         p = run(["edit", path, "-o", out])
-        if p.returncode != 3:
-            fail(rel, "no password: status %d, not 3" % p.returncode)
+        # A workbook protected with the default password opens without one.
+        default = kind == "xlsx" and row["password"] == "VelvetSweatshop"
+        if p.returncode != (0 if default else 3):
+            fail(rel, "no password: status %d, not %d" % (p.returncode, 0 if default else 3))
+        if default and os.path.exists(out):
+            if not msoffcrypto or decrypts(out, row["password"]) is None:
+                fail(rel, "saved without a password, the output does not decrypt with the default one")
+            os.remove(out)
+        # A workbook that opens with the default password is never asked for
+        # one, so no password it is given can be wrong.
         p = run(["edit", path, "-o", out], row["password"] + "x")
-        if p.returncode != 5 or os.path.exists(out):
+        if default:
+            if p.returncode != 0:
+                fail(rel, "a given password: status %d, not 0" % p.returncode)
+            if os.path.exists(out):
+                os.remove(out)
+        elif p.returncode != 5 or os.path.exists(out):
             fail(rel, "wrong password: status %d, not 5" % p.returncode)
         p = run(["edit", path, "-o", out], row["password"])
         if p.returncode != 0:

@@ -8,7 +8,8 @@
 # values, and the slides' a:t texts (lxml) are the same in source and
 # output; kelmo dump FILE parts agrees with zipfile and lxml. Broken and
 # fuzzed packages fail with status 1, nothing written. Every protected file
-# with a password: none gives status 3, a wrong one 5 (nothing written),
+# with a password: none gives status 3 (a workbook protected with the
+# default password opens, and is saved under it), a wrong one 5 (nothing written),
 # the right one a file whose package equals kelmo edit of the decrypted
 # source (decrypt_reencrypt.sh checks the encryption itself).
 set -eu

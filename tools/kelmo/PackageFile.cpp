@@ -11,7 +11,9 @@
 #include "Engine/OfficeBinary/OfficeFileIdentifier.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTX/PPTXDocument.h"
+#include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/XLSX/XLSXDocument.h"
+#include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -93,6 +95,31 @@ RefPtr<OpenXMLDocument> MakePackage(PackageKind kind)
     }
 }
 
+// A workbook goes through the XLSX reader/writer: a protected one without a
+// password is tried with the default password before the user is asked.
+OpenedPackage OpenXLSXPackageFile(const Ref<Data>& bytes, const std::string& path, const PasswordOptions& options)
+{
+    Ref<OfficeUIInfo> uiInfo = OfficeUIInfo::Create();
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<XLSXDocument> package = XLSXReaderWriter::PackageFromXLSXData(bytes.get(), error.get(), uiInfo.get());
+    if (package)
+        return { package.releaseNonNull(), uiInfo->GetPassword() };
+    if (error->GetErrorCode() != ErrorOb::kErrorPasswordNeeded) {
+        if (error->GetErrorCode() == ErrorOb::kErrorNone)
+            throw CommandError { path + ": not a readable package: the file is empty" };
+        FailRead(error, path);
+    }
+    RefPtr<String> password = ObtainPasswordText(options, path);
+    if (!password)
+        FailCheck(OffCryptoCheck::PasswordNeeded, path);
+    uiInfo->SetPassword(password);
+    error = ErrorOb::Create();
+    package = XLSXReaderWriter::PackageFromXLSXData(bytes.get(), error.get(), uiInfo.get());
+    if (!package)
+        FailRead(error, path);
+    return { package.releaseNonNull(), password };
+}
+
 } // namespace
 
 OpenedPackage OpenPackageFile(const std::string& path, const PasswordOptions& options)
@@ -104,6 +131,8 @@ OpenedPackage OpenPackageFile(const std::string& path, const PasswordOptions& op
         kind = KindFromIdentity(bytes);
     if (kind == PackageKind::Unknown)
         throw CommandError { path + ": not a DOCX, XLSX or PPTX package" };
+    if (kind == PackageKind::XLSX)
+        return OpenXLSXPackageFile(bytes, path, options);
 
     Ref<OpenXMLDocument> package = MakePackage(kind).releaseNonNull();
     // Layout white space between tags is kept, so the parts written from
@@ -168,7 +197,14 @@ Ref<Data> RoundTripDOCXFile(const std::string& path, const PasswordOptions& opti
 
 Ref<Data> SavePackageBytes(OpenedPackage& opened, const std::string& forFile)
 {
-    RefPtr<Data> bytes = OpenXMLReaderWriter::SavePackage(opened.package, opened.password.get());
+    RefPtr<Data> bytes;
+    if (XLSXDocument* workbook = DynamicCast<XLSXDocument>(opened.package.get())) {
+        Ref<OfficeUIInfo> uiInfo = OfficeUIInfo::Create();
+        uiInfo->SetPassword(opened.password);
+        bytes = XLSXReaderWriter::PackageToXLSXData(*workbook, uiInfo.get());
+    } else {
+        bytes = OpenXMLReaderWriter::SavePackage(opened.package, opened.password.get());
+    }
     if (!bytes)
         throw CommandError { forFile + ": the package could not be saved" };
     return bytes.releaseNonNull();

@@ -1,0 +1,401 @@
+#include "Engine/XLSX/XLSXCell.h"
+
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/XLSX/XLSXRow.h"
+#include "Engine/XLSX/XLSXSheet.h"
+#include "Engine/XLSX/XLSXXMLHelper.h"
+
+#include <cmath>
+
+namespace kelmo {
+
+namespace {
+
+constexpr std::u16string_view kTypeCodes[] = { u"n", u"b", u"d", u"e", u"inlineStr", u"s", u"str" };
+
+} // namespace
+
+XLSXSheet* XLSXCell::GetSheet() const noexcept
+{
+    return m_pXLSXRow ? m_pXLSXRow->GetWorksheet() : nullptr;
+}
+
+int32_t XLSXCell::GetRowIndex() const noexcept
+{
+    return m_pXLSXRow ? m_pXLSXRow->GetRowIndex() : -1;
+}
+
+void XLSXCell::MarkChanged()
+{
+    if (XLSXSheet* sheet = GetSheet())
+        sheet->MarkChanged();
+}
+
+XMLTag* XLSXCell::FindChild(std::u16string_view local) const
+{
+    XLSXSheet* sheet = GetSheet();
+    if (!sheet)
+        return nullptr;
+    for (uint32_t i = 0, count = m_pXMLCellTag->GetSubTagCount(); i < count; ++i) {
+        XMLTag* child = m_pXMLCellTag->GetSubTag(i);
+        if (sheet->Is(*child, local))
+            return child;
+    }
+    return nullptr;
+}
+
+XMLTag* XLSXCell::GetOrCreateChild(std::u16string_view local)
+{
+    if (XMLTag* child = FindChild(local))
+        return child;
+    Ref<String> name = GetSheet()->NameFor(local);
+    // "f" comes before "v" and "is".
+    if (local == u"f")
+        return m_pXMLCellTag->CreateSubTagEx(name.get(), false, 0);
+    return m_pXMLCellTag->CreateSubTag(name.get(), false);
+}
+
+void XLSXCell::DeleteChild(std::u16string_view local)
+{
+    if (XMLTag* child = FindChild(local))
+        m_pXMLCellTag->DeleteSubTag(child);
+}
+
+int32_t XLSXCell::GetStyleIndex() const
+{
+    int32_t style = -1;
+    return XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(*m_pXMLCellTag, u"s"), &style) && style >= 0 ? style : -1;
+}
+
+void XLSXCell::SetStyleIndex(int32_t style)
+{
+    XLSXXMLHelper::SetValue(*m_pXMLCellTag, u"s", style > 0 ? XLSXXMLHelper::Decimal(style).get() : nullptr);
+    MarkChanged();
+}
+
+int32_t XLSXCell::GetCellType()
+{
+    if (m_eCellType != kUnknown)
+        return m_eCellType;
+    std::u16string_view t = XLSXXMLHelper::RawValue(*m_pXMLCellTag, u"t");
+    if (t.empty()) {
+        m_eCellType = kNumber;
+        return m_eCellType;
+    }
+    for (int32_t code = 0; code < int32_t(std::size(kTypeCodes)); ++code) {
+        if (t == kTypeCodes[code]) {
+            m_eCellType = code;
+            break;
+        }
+    }
+    return m_eCellType;
+}
+
+void XLSXCell::SetCellType(int32_t type)
+{
+    if (type == GetCellType() && type != kUnknown)
+        return;
+    Ref<String> code = String::Create(type > 0 && type < int32_t(std::size(kTypeCodes)) ? kTypeCodes[type] : u"");
+    XLSXXMLHelper::SetValue(*m_pXMLCellTag, u"t", code->IsEmpty() ? nullptr : code.get());
+    m_eCellType = type > 0 && type < int32_t(std::size(kTypeCodes)) ? type : kNumber;
+    MarkChanged();
+}
+
+RefPtr<String> XLSXCell::GetRawValue() const
+{
+    XMLTag* v = FindChild(u"v");
+    return v ? RefPtr<String>(v->GetCTextNow(true)) : nullptr;
+}
+
+bool XLSXCell::GetNumericValue(double* value)
+{
+    if (GetCellType() != kNumber)
+        return false;
+    RefPtr<String> text = GetRawValue();
+    double number = 0;
+    if (!text || !XLSXXMLHelper::ParseReal(text->View(), &number))
+        return false;
+    if (value)
+        *value = number;
+    return true;
+}
+
+RefPtr<String> XLSXCell::GetTextValue()
+{
+    if (GetCellType() != kInlineString)
+        return nullptr;
+    XMLTag* is = FindChild(u"is");
+    if (!is)
+        return String::Create();
+    XLSXSheet* sheet = GetSheet();
+    std::u16string text;
+    for (uint32_t i = 0, count = is->GetSubTagCount(); i < count; ++i) {
+        XMLTag* child = is->GetSubTag(i);
+        if (sheet->Is(*child, u"t")) {
+            text.append(child->GetCTextNow(true)->View());
+        } else if (sheet->Is(*child, u"r")) {
+            for (uint32_t j = 0, runCount = child->GetSubTagCount(); j < runCount; ++j) {
+                XMLTag* t = child->GetSubTag(j);
+                if (sheet->Is(*t, u"t"))
+                    text.append(t->GetCTextNow(true)->View());
+            }
+        }
+    }
+    return String::Create(std::move(text));
+}
+
+bool XLSXCell::GetBoolValue()
+{
+    if (GetCellType() != kBoolean)
+        return false;
+    RefPtr<String> text = GetRawValue();
+    if (!text)
+        return false;
+    std::u16string_view value = text->View();
+    return value == u"1" || value == u"true" || value == u"TRUE";
+}
+
+RefPtr<String> XLSXCell::GetErrorValue()
+{
+    return GetCellType() == kError ? GetRawValue() : nullptr;
+}
+
+RefPtr<String> XLSXCell::GetValueText()
+{
+    switch (GetCellType()) {
+    case kInlineString:
+        return GetTextValue();
+    case kSharedString: {
+        RefPtr<String> text = GetRawValue();
+        int64_t index = -1;
+        if (!text || !XLSXXMLHelper::ParseUnsigned(text->View(), INT32_MAX, &index))
+            return nullptr;
+        return GetSheet()->LookupString(index);
+    }
+    default:
+        return GetRawValue();
+    }
+}
+
+void XLSXCell::SettingValue()
+{
+    XLSXSheet* sheet = GetSheet();
+    if (GetFormulaTag() && sheet)
+        sheet->RemoveCalcChainReferences(m_colIndex, GetRowIndex());
+    DeleteChild(u"v");
+    DeleteChild(u"is");
+    DeleteChild(u"f");
+    m_pFormulaInfo = nullptr;
+    m_bFormulaInfoRead = false;
+    m_pFormulaTokens.clear();
+    m_bTokensRead = false;
+    m_pXMLFormulaTag = nullptr;
+    m_bFormulaTagLookedFor = false;
+    m_uiUpdateCount = 0;
+    MarkChanged();
+}
+
+void XLSXCell::SetNumericValue(double value)
+{
+    if (!std::isfinite(value)) {
+        SetErrorValue(KSTR("#NUM!"));
+        return;
+    }
+    SettingValue();
+    SetCellType(kNumber);
+    Ref<MutableString> text = MutableString::Create();
+    MobileHelper::FormatDoubleStringFullPrecisionEx(*text, value, false);
+    GetOrCreateChild(u"v")->SetCText(text.get());
+}
+
+void XLSXCell::SetTextValue(const String* text)
+{
+    SettingValue();
+    XLSXSheet* sheet = GetSheet();
+    uint32_t index = sheet->GetOrCreateStringTableEntry(text);
+    SetCellType(kSharedString);
+    GetOrCreateChild(u"v")->SetCText(XLSXXMLHelper::Decimal(index).get());
+}
+
+void XLSXCell::SetBoolValue(bool value)
+{
+    SettingValue();
+    SetCellType(kBoolean);
+    GetOrCreateChild(u"v")->SetCText(value ? KSTR("1") : KSTR("0"));
+}
+
+void XLSXCell::SetErrorValue(const String* text)
+{
+    SettingValue();
+    SetCellType(kError);
+    GetOrCreateChild(u"v")->SetCText(text ? text->Copy().get() : String::Create().get());
+}
+
+void XLSXCell::SetEmpty()
+{
+    SettingValue();
+    m_pXMLCellTag->DeleteAllSubTags();
+    XLSXXMLHelper::SetValue(*m_pXMLCellTag, u"t", nullptr);
+    m_eCellType = kUnknown;
+}
+
+XMLTag* XLSXCell::GetFormulaTag()
+{
+    if (!m_bFormulaTagLookedFor) {
+        m_bFormulaTagLookedFor = true;
+        m_pXMLFormulaTag = FindChild(u"f");
+    }
+    return m_pXMLFormulaTag;
+}
+
+void XLSXCell::DoGetFormulaInfo()
+{
+    m_bFormulaInfoRead = true;
+    XLSXSheet* sheet = GetSheet();
+    const int32_t row = GetRowIndex();
+    XMLTag* f = GetFormulaTag();
+    if (!f) {
+        int32_t masterColumn = -1;
+        int32_t masterRow = -1;
+        if (sheet && sheet->FindArrayFormula(m_colIndex, row, &masterColumn, &masterRow)
+            && (masterColumn != m_colIndex || masterRow != row)) {
+            Ref<FormulaInfo> info = FormulaInfo::Create(this);
+            info->Settype(1);
+            info->SetisMasterFormula(false);
+            info->SetmasterCol(masterColumn);
+            info->SetmasterRow(masterRow);
+            m_pFormulaInfo = std::move(info);
+        }
+        return;
+    }
+    Ref<FormulaInfo> info = FormulaInfo::Create(this);
+    std::u16string_view t = XLSXXMLHelper::RawValue(*f, u"t");
+    int32_t type = t == u"array" ? 1 : t == u"dataTable" ? 2 : t == u"shared" ? 3 : 0;
+    info->Settype(type);
+    if (RefPtr<String> ref = XLSXXMLHelper::DecodedValue(*f, u"ref"))
+        info->Setref(ref.get());
+    int32_t si = -1;
+    if (XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(*f, u"si"), &si) && si >= 0)
+        info->SetsharedIndex(si);
+    if (type == 2) {
+        if (RefPtr<String> r1 = XLSXXMLHelper::DecodedValue(*f, u"r1"))
+            info->Setr1(r1.get());
+        if (RefPtr<String> r2 = XLSXXMLHelper::DecodedValue(*f, u"r2"))
+            info->Setr2(r2.get());
+        info->Setdel1(XLSXXMLHelper::RawValue(*f, u"del1") == u"1");
+        info->Setdel2(XLSXXMLHelper::RawValue(*f, u"del2") == u"1");
+    }
+    info->SetformulaText(f->GetCTextNow(true).get());
+    info->SetmasterCol(m_colIndex);
+    info->SetmasterRow(row);
+    if (type == 3 && info->GetformulaText()->IsEmpty()) {
+        int32_t masterColumn = -1;
+        int32_t masterRow = -1;
+        if (!sheet || info->GetsharedIndex() < 0
+            || !sheet->FindSharedFormula(info->GetsharedIndex(), &masterColumn, &masterRow))
+            return;
+        if (masterColumn != m_colIndex || masterRow != row) {
+            info->SetisMasterFormula(false);
+            info->SetmasterCol(masterColumn);
+            info->SetmasterRow(masterRow);
+        }
+    }
+    m_pFormulaInfo = std::move(info);
+}
+
+FormulaInfo* XLSXCell::GetFormulaInfo()
+{
+    if (!m_bFormulaInfoRead) {
+        if (XLSXSheet* sheet = GetSheet())
+            sheet->SetupArrayFormulas();
+        DoGetFormulaInfo();
+    }
+    return m_pFormulaInfo.get();
+}
+
+void XLSXCell::SetFormulaInfo(const FormulaInfo& info)
+{
+    SettingValue();
+    // A formula's cached value went with "v"; the type goes too.
+    SetCellType(kNumber);
+    XMLTag* f = GetOrCreateChild(u"f");
+    m_pXMLFormulaTag = f;
+    m_bFormulaTagLookedFor = true;
+    f->SetCText(info.GetformulaText()->Copy().get());
+    static constexpr std::u16string_view kTypes[] = { u"", u"array", u"dataTable", u"shared" };
+    int32_t type = info.Gettype() >= 0 && info.Gettype() <= 3 ? info.Gettype() : 0;
+    XLSXXMLHelper::SetValue(*f, u"t", type ? String::Create(kTypes[type]).get() : nullptr);
+    auto setOptional = [&](std::u16string_view name, String* value) {
+        XLSXXMLHelper::SetValue(*f, name, value && !value->IsEmpty() ? value : nullptr);
+    };
+    setOptional(u"ref", info.Getref());
+    setOptional(u"r1", info.Getr1());
+    setOptional(u"r2", info.Getr2());
+    if (info.Getdel1())
+        f->SetAttribute(KSTR("del1"), KSTR("1"));
+    if (info.Getdel2())
+        f->SetAttribute(KSTR("del2"), KSTR("1"));
+    if (type == 3 && info.GetsharedIndex() >= 0)
+        f->SetAttribute(KSTR("si"), XLSXXMLHelper::Decimal(info.GetsharedIndex()).get());
+    m_uiUpdateCount = 1;
+    if (XLSXSheet* sheet = GetSheet())
+        sheet->FormulaWritten();
+}
+
+int32_t XLSXCell::GetSharedFormulaIndex(bool requireRef)
+{
+    FormulaInfo* info = GetFormulaInfo();
+    if (!info || info->Gettype() != 3)
+        return -1;
+    if (requireRef && info->Getref()->IsEmpty())
+        return -1;
+    return info->GetsharedIndex();
+}
+
+std::vector<Ref<XLSXFormulaToken>>& XLSXCell::GetFormulaTokens()
+{
+    if (!m_bTokensRead) {
+        m_bTokensRead = true;
+        FormulaInfo* info = GetFormulaInfo();
+        if (info && info->GetisMasterFormula() && !info->GetformulaText()->IsEmpty())
+            XLSXFormulaToken::ParseReferences(info->GetformulaText(), m_pFormulaTokens);
+    }
+    return m_pFormulaTokens;
+}
+
+void XLSXCell::ReplaceFormulaToken(uint32_t index, const String* text)
+{
+    std::vector<Ref<XLSXFormulaToken>>& tokens = GetFormulaTokens();
+    FormulaInfo* info = GetFormulaInfo();
+    XMLTag* f = GetFormulaTag();
+    if (index >= tokens.size() || !info || !f)
+        return;
+    XLSXFormulaToken& token = *tokens[index];
+    std::u16string_view formula = token.GetFormula()->View();
+    std::u16string_view replacement = text ? text->View() : std::u16string_view();
+    uint32_t begin = std::min<uint32_t>(token.GetOffset(), static_cast<uint32_t>(formula.size()));
+    uint32_t end = std::min<uint32_t>(begin + token.GetLength(), static_cast<uint32_t>(formula.size()));
+    std::u16string next(formula.substr(0, begin));
+    next.append(replacement).append(formula.substr(end));
+    Ref<String> rewritten = String::Create(std::move(next));
+    const int64_t shift = static_cast<int64_t>(replacement.size()) - static_cast<int64_t>(end - begin);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        tokens[i]->SetFormula(rewritten);
+        if (i > index)
+            tokens[i]->SetOffset(static_cast<uint32_t>(tokens[i]->GetOffset() + shift));
+    }
+    token.SetString(String::Create(replacement));
+    info->SetformulaText(rewritten.get());
+    f->SetCText(rewritten.get());
+    IncUpdateCount();
+    MarkChanged();
+}
+
+uint32_t XLSXCell::GetUpdateCount()
+{
+    if (m_uiUpdateCount == UINT32_MAX)
+        m_uiUpdateCount = GetFormulaTag() ? 1 : 0;
+    return m_uiUpdateCount;
+}
+
+} // namespace kelmo

@@ -1,0 +1,122 @@
+#pragma once
+
+// One "c" element of a worksheet part: its value type ("t"), its value
+// ("v", or "is" for an inline string), its style ("s") and its formula
+// ("f"). Values are read from the element when asked; writes go straight
+// into it and mark the part changed.
+
+#include "Engine/Base/XML/XMLTag.h"
+#include "Engine/SpreadsheetBase/FormulaInfo.h"
+#include "Engine/XLSX/XLSXFormulaToken.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kelmo {
+
+class XLSXRow;
+class XLSXSheet;
+
+class XLSXCell final : public Object {
+public:
+    // Value types: the codes of "t".
+    enum : int32_t {
+        kNumber = 0,
+        kBoolean = 1,
+        kDate = 2,
+        kError = 3,
+        kInlineString = 4,
+        kSharedString = 5,
+        kFormulaString = 6,
+        kUnknown = -1
+    };
+
+    // row is borrowed (it owns the cell); tag is borrowed from its tree.
+    static Ref<XLSXCell> Create(XLSXRow* row, XMLTag* tag, int32_t column)
+    {
+        return adoptRef(new XLSXCell(row, tag, column));
+    }
+
+    XLSXRow* GetXLSXRow() const noexcept { return m_pXLSXRow; }
+    void SetXLSXRow(XLSXRow* row) noexcept { m_pXLSXRow = row; }
+    XMLTag* GetXMLCellTag() const noexcept { return m_pXMLCellTag; }
+    XLSXSheet* GetSheet() const noexcept;
+
+    int32_t GetColumnIndex() const noexcept { return m_colIndex; }
+    int32_t GetRowIndex() const noexcept;
+
+    // "s", -1 when absent or not a number; a style of 0 or less removes it.
+    int32_t GetStyleIndex() const;
+    void SetStyleIndex(int32_t style);
+
+    // The code of "t" (absent or empty: number); -1 for a value outside
+    // the table, read again next time.
+    int32_t GetCellType();
+    void SetCellType(int32_t type);
+
+    // "v" as written (null without one).
+    RefPtr<String> GetRawValue() const;
+    bool GetNumericValue(double* value);
+    // The text of an inline string ("is"), null for other types.
+    RefPtr<String> GetTextValue();
+    bool GetBoolValue();
+    RefPtr<String> GetErrorValue();
+    // What the cell shows as text: the number or error as written, "TRUE" or
+    // "FALSE", an inline or shared string resolved; null when empty.
+    RefPtr<String> GetValueText();
+
+    void SetNumericValue(double value);
+    void SetTextValue(const String* text);
+    void SetBoolValue(bool value);
+    void SetErrorValue(const String* text);
+    // Every child goes; "r" and "s" stay.
+    void SetEmpty();
+    bool IsEmpty() const noexcept { return m_pXMLCellTag->GetSubTagCount() == 0; }
+
+    // The cell's formula, or the array formula covering it; borrowed, null
+    // when neither.
+    FormulaInfo* GetFormulaInfo();
+    // A master formula written into "f" (type, text, ref); the cell's value
+    // goes.
+    void SetFormulaInfo(const FormulaInfo& info);
+    // "si" of a shared formula; -1 without one (or, with requireRef, for a
+    // follower).
+    int32_t GetSharedFormulaIndex(bool requireRef);
+    // The references of the formula text, parsed once.
+    std::vector<Ref<XLSXFormulaToken>>& GetFormulaTokens();
+    // Puts text in place of token index, in the text and in "f".
+    void ReplaceFormulaToken(uint32_t index, const String* text);
+
+    uint32_t GetUpdateCount();
+    void IncUpdateCount() noexcept { ++m_uiUpdateCount; }
+
+    // The "f" element, found once; null without one.
+    XMLTag* GetFormulaTag();
+
+private:
+    XLSXCell(XLSXRow* row, XMLTag* tag, int32_t column) : m_pXLSXRow(row), m_pXMLCellTag(tag), m_colIndex(column) { }
+
+    // Drops "v", "is" and "f" (and the calc-chain entry when there was a
+    // formula) before a new value.
+    void SettingValue();
+    XMLTag* FindChild(std::u16string_view local) const;
+    XMLTag* GetOrCreateChild(std::u16string_view local);
+    void DeleteChild(std::u16string_view local);
+    void MarkChanged();
+    void DoGetFormulaInfo();
+
+    XLSXRow* m_pXLSXRow;
+    XMLTag* m_pXMLCellTag;
+    int32_t m_colIndex;
+    XMLTag* m_pXMLFormulaTag = nullptr;
+    bool m_bFormulaTagLookedFor = false;
+    bool m_bFormulaInfoRead = false;
+    RefPtr<FormulaInfo> m_pFormulaInfo;
+    std::vector<Ref<XLSXFormulaToken>> m_pFormulaTokens;
+    bool m_bTokensRead = false;
+    uint32_t m_uiUpdateCount = UINT32_MAX;
+    int32_t m_eCellType = kUnknown;
+};
+
+} // namespace kelmo

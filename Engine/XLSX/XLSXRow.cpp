@@ -1,0 +1,120 @@
+#include "Engine/XLSX/XLSXRow.h"
+
+#include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
+#include "Engine/XLSX/XLSXLimits.h"
+#include "Engine/XLSX/XLSXSheet.h"
+#include "Engine/XLSX/XLSXXMLHelper.h"
+
+#include <algorithm>
+
+namespace kelmo {
+
+void XLSXRow::Setup()
+{
+    if (m_bSetup)
+        return;
+    m_bSetup = true;
+    int32_t previous = -1;
+    bool sorted = true;
+    for (uint32_t i = 0, count = m_pXMLRowTag->GetSubTagCount(); i < count; ++i) {
+        XMLTag* tag = m_pXMLRowTag->GetSubTag(i);
+        if (!m_pXLSXWorksheet->Is(*tag, u"c"))
+            continue;
+        int32_t column = -1;
+        int32_t row = -1;
+        std::u16string_view r = XLSXXMLHelper::RawValue(*tag, u"r");
+        // A cell without a usable "r" follows the one before it.
+        if (r.empty() || !SpreadsheetBaseHelper::ParseCell(r, &column, &row, nullptr, nullptr))
+            column = previous + 1;
+        previous = column;
+        if (column < 0 || column >= XLSXLimits::kMaxColumns)
+            continue;
+        Ref<XLSXCell> cell = XLSXCell::Create(this, tag, column);
+        if (!m_byColumn.empty() && m_byColumn.back()->GetColumnIndex() >= column)
+            sorted = false;
+        m_byColumn.push_back(cell.get());
+        m_pXLSXCells.push_back(std::move(cell));
+    }
+    if (!sorted) {
+        std::stable_sort(m_byColumn.begin(), m_byColumn.end(),
+            [](const XLSXCell* a, const XLSXCell* b) { return a->GetColumnIndex() < b->GetColumnIndex(); });
+        // A repeated column keeps its first cell.
+        m_byColumn.erase(
+            std::unique(m_byColumn.begin(), m_byColumn.end(),
+                [](const XLSXCell* a, const XLSXCell* b) { return a->GetColumnIndex() == b->GetColumnIndex(); }),
+            m_byColumn.end());
+    }
+}
+
+const std::vector<XLSXCell*>& XLSXRow::GetXLSXCells()
+{
+    Setup();
+    return m_byColumn;
+}
+
+XLSXCell* XLSXRow::GetXLSXCell(int32_t column)
+{
+    Setup();
+    auto found = std::lower_bound(m_byColumn.begin(), m_byColumn.end(), column,
+        [](const XLSXCell* cell, int32_t value) { return cell->GetColumnIndex() < value; });
+    return found != m_byColumn.end() && (*found)->GetColumnIndex() == column ? *found : nullptr;
+}
+
+XLSXCell* XLSXRow::CreateXLSXCell(int32_t column)
+{
+    if (column < 0 || column >= XLSXLimits::kMaxColumns)
+        return nullptr;
+    Setup();
+    auto next = std::upper_bound(m_byColumn.begin(), m_byColumn.end(), column,
+        [](int32_t value, const XLSXCell* cell) { return value < cell->GetColumnIndex(); });
+    uint32_t position = m_pXMLRowTag->GetSubTagCount();
+    if (next != m_byColumn.end()) {
+        int32_t index = m_pXMLRowTag->GetSubTagIndex((*next)->GetXMLCellTag());
+        if (index >= 0)
+            position = static_cast<uint32_t>(index);
+    }
+    Ref<String> name = m_pXLSXWorksheet->NameFor(u"c");
+    XMLTag* tag = m_pXMLRowTag->CreateSubTagEx(name.get(), false, position);
+    Ref<MutableString> r = SpreadsheetBaseHelper::GetReferenceString(m_row, column);
+    tag->SetAttribute(KSTR("r"), r.get());
+    Ref<XLSXCell> cell = XLSXCell::Create(this, tag, column);
+    XLSXCell* created = cell.get();
+    m_byColumn.insert(next, created);
+    m_pXLSXCells.push_back(std::move(cell));
+    m_pXLSXWorksheet->MarkChanged();
+    m_pXLSXWorksheet->ExtendDimension(column, m_row);
+    return created;
+}
+
+XLSXCell* XLSXRow::GetOrCreateXLSXCell(int32_t column)
+{
+    if (XLSXCell* cell = GetXLSXCell(column))
+        return cell;
+    return CreateXLSXCell(column);
+}
+
+int32_t XLSXRow::GetStyleIndex() const
+{
+    std::u16string_view custom = XLSXXMLHelper::RawValue(*m_pXMLRowTag, u"customFormat");
+    if (custom != u"1" && custom != u"true")
+        return -1;
+    int32_t style = -1;
+    return XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(*m_pXMLRowTag, u"s"), &style) && style >= 0 ? style : -1;
+}
+
+double XLSXRow::GetRowHeight() const
+{
+    double height = -1;
+    return XLSXXMLHelper::ParseReal(XLSXXMLHelper::RawValue(*m_pXMLRowTag, u"ht"), &height) ? height : -1;
+}
+
+int32_t XLSXRow::GetHidden() const
+{
+    bool present = false;
+    std::u16string_view value = XLSXXMLHelper::RawValue(*m_pXMLRowTag, u"hidden", &present);
+    if (!present)
+        return -1;
+    return value == u"1" || value == u"true" ? 1 : 0;
+}
+
+} // namespace kelmo

@@ -1,0 +1,58 @@
+#pragma once
+
+// One "row" element of a worksheet part and its cells. A cell's column
+// comes from its "r" when that names a column of the sheet, else it follows
+// the cell before it; cells whose column falls off the sheet, and repeats
+// of a column already held, stay in the part and out of the index.
+
+#include "Engine/Base/XML/XMLTag.h"
+#include "Engine/XLSX/XLSXCell.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kelmo {
+
+class XLSXSheet;
+
+class XLSXRow final : public Object {
+public:
+    static Ref<XLSXRow> Create(XLSXSheet* sheet, XMLTag* tag, int32_t row)
+    {
+        return adoptRef(new XLSXRow(sheet, tag, row));
+    }
+
+    XLSXSheet* GetWorksheet() const noexcept { return m_pXLSXWorksheet; }
+    XMLTag* GetXMLRowTag() const noexcept { return m_pXMLRowTag; }
+    int32_t GetRowIndex() const noexcept { return m_row; }
+
+    // The cells in column order (one per column), built on first use.
+    const std::vector<XLSXCell*>& GetXLSXCells();
+    // Borrowed; null when the row has no cell in the column.
+    XLSXCell* GetXLSXCell(int32_t column);
+    // A new "c" at its column's place; null for a column off the sheet.
+    XLSXCell* CreateXLSXCell(int32_t column);
+    XLSXCell* GetOrCreateXLSXCell(int32_t column);
+
+    // "s" when "customFormat" is set, else -1.
+    int32_t GetStyleIndex() const;
+    // "ht" in points, -1 when absent.
+    double GetRowHeight() const;
+    // -1 without "hidden", else 0 or 1.
+    int32_t GetHidden() const;
+
+private:
+    XLSXRow(XLSXSheet* sheet, XMLTag* tag, int32_t row) : m_pXLSXWorksheet(sheet), m_pXMLRowTag(tag), m_row(row) { }
+
+    void Setup();
+
+    XLSXSheet* m_pXLSXWorksheet;
+    XMLTag* m_pXMLRowTag;
+    int32_t m_row;
+    bool m_bSetup = false;
+    // Every cell made, in element order (owned); the index below borrows.
+    std::vector<Ref<XLSXCell>> m_pXLSXCells;
+    std::vector<XLSXCell*> m_byColumn;
+};
+
+} // namespace kelmo

@@ -1,0 +1,609 @@
+#include "Engine/XLSX/XLSXSheet.h"
+
+#include "Engine/Base/Drawing/FontDescription.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/OpenXML/OpenXMLNamespaces.h"
+#include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
+#include "Engine/XLSX/XLSXDocument.h"
+#include "Engine/XLSX/XLSXLimits.h"
+#include "Engine/XLSX/XLSXWorkbook.h"
+#include "Engine/XLSX/XLSXXMLHelper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace kelmo {
+
+namespace {
+
+// The children of "worksheet" in the order the schema gives them; a new
+// element goes before the first present one that comes after it.
+constexpr std::u16string_view kWorksheetOrder[] = { u"sheetPr", u"dimension", u"sheetViews", u"sheetFormatPr", u"cols",
+    u"sheetData", u"sheetCalcPr", u"sheetProtection", u"protectedRanges", u"scenarios", u"autoFilter", u"sortState",
+    u"dataConsolidate", u"customSheetViews", u"mergeCells", u"phoneticPr", u"conditionalFormatting", u"dataValidations",
+    u"hyperlinks", u"printOptions", u"pageMargins", u"pageSetup", u"headerFooter", u"rowBreaks", u"colBreaks",
+    u"customProperties", u"cellWatches", u"ignoredErrors", u"smartTags", u"drawing", u"legacyDrawing",
+    u"legacyDrawingHF", u"drawingHF", u"picture", u"oleObjects", u"controls", u"webPublishItems", u"tableParts",
+    u"extLst" };
+
+int32_t OrderOf(std::u16string_view local)
+{
+    for (size_t i = 0; i < std::size(kWorksheetOrder); ++i)
+        if (kWorksheetOrder[i] == local)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+bool RangeOf(std::u16string_view text, int32_t* column1, int32_t* row1, int32_t* column2, int32_t* row2)
+{
+    if (text.empty())
+        return false;
+    Ref<String> range = String::Create(text);
+    if (!SpreadsheetBaseHelper::GetRangeIndexes(range.get(), column1, row1, column2, row2))
+        return false;
+    if (*column1 > *column2)
+        std::swap(*column1, *column2);
+    if (*row1 > *row2)
+        std::swap(*row1, *row2);
+    return true;
+}
+
+} // namespace
+
+XLSXSheet::XLSXSheet(XLSXWorkbook* workbook, XMLTag* sheetTag) : m_pXLSXWorkbook(workbook), m_pXMLSheetTag(sheetTag)
+{
+    if (!sheetTag)
+        return;
+    m_psName = XLSXXMLHelper::DecodedValue(*sheetTag, u"name");
+    m_psSheetId = XLSXXMLHelper::DecodedValue(*sheetTag, u"sheetId");
+    m_psType = XLSXXMLHelper::DecodedValue(*sheetTag, u"type");
+    m_psState = XLSXXMLHelper::DecodedValue(*sheetTag, u"state");
+}
+
+void XLSXSheet::SetName(const String* name)
+{
+    m_psName = name ? RefPtr<String>(name->Copy()) : nullptr;
+    if (m_pXMLSheetTag)
+        XLSXXMLHelper::SetValue(*m_pXMLSheetTag, u"name", name);
+    m_pXLSXWorkbook->MarkChanged();
+}
+
+void XLSXSheet::SetRelationshipId(const String* id)
+{
+    m_psId = id ? RefPtr<String>(id->Copy()) : nullptr;
+}
+
+void XLSXSheet::SetSheetId(const String* id)
+{
+    m_psSheetId = id ? RefPtr<String>(id->Copy()) : nullptr;
+}
+
+RefPtr<String> XLSXSheet::GetPath() const
+{
+    XLSXDocument* package = m_pXLSXWorkbook->GetDocument();
+    Relationships* relationships = package ? package->GetWorkbookRelationships() : nullptr;
+    Relationship* relationship = relationships ? relationships->FindRelationshipForID(m_psId.get()) : nullptr;
+    if (!relationship)
+        return nullptr;
+    return OpenXMLDocument::ResolveTarget(package->GetMainPartName(), *relationship);
+}
+
+bool XLSXSheet::SetupXMLWorksheetDocument()
+{
+    if (m_pXMLWorksheetDocument_)
+        return true;
+    if (m_bLoadTried)
+        return false;
+    m_bLoadTried = true;
+    RefPtr<String> path = GetPath();
+    XLSXDocument* package = m_pXLSXWorkbook->GetDocument();
+    if (!path || !package)
+        return false;
+    RefPtr<XMLDocument> document = package->GetXMLDocumentFromZippedFile(path.get());
+    if (!document)
+        return false;
+    m_pXMLWorksheetDocument_ = std::move(document);
+    SetupNamespace();
+    return true;
+}
+
+void XLSXSheet::SetXMLWorksheetDocument(Ref<XMLDocument> document)
+{
+    m_pXMLWorksheetDocument_ = std::move(document);
+    m_bLoadTried = true;
+    m_bChanged = true;
+    SetupNamespace();
+}
+
+void XLSXSheet::SetupNamespace()
+{
+    XMLTag* root = m_pXMLWorksheetDocument_->GetRootTag();
+    if (!root || !root->HasName())
+        return;
+    std::u16string_view uri = m_scope.NamespaceOf(*root);
+    m_uri
+        = XLSXXMLHelper::IsSpreadsheetML(uri) ? std::u16string(uri) : std::u16string(OpenXMLNamespaces::kSpreadsheetML);
+    m_prefix = std::u16string(XMLNamespaceScope::Prefix(root->NameView()));
+    m_scope.Enter(*root);
+}
+
+bool XLSXSheet::IsWorksheet()
+{
+    if (m_psType && !m_psType->IsEmpty())
+        return m_psType->View() == u"worksheet";
+    if (!SetupXMLWorksheetDocument())
+        return false;
+    XMLTag* root = m_pXMLWorksheetDocument_->GetRootTag();
+    return root && Is(*root, u"worksheet");
+}
+
+bool XLSXSheet::Is(const XMLTag& tag, std::u16string_view local) const
+{
+    return XMLNamespaceScope::LocalName(tag.NameView()) == local && m_scope.NameIs(tag, m_uri, local);
+}
+
+Ref<String> XLSXSheet::NameFor(std::u16string_view local) const
+{
+    return XLSXXMLHelper::QualifiedName(m_prefix, local);
+}
+
+XMLTag* XLSXSheet::FindRootChild(std::u16string_view local) const
+{
+    XMLTag* root = m_pXMLWorksheetDocument_ ? m_pXMLWorksheetDocument_->GetRootTag() : nullptr;
+    if (!root)
+        return nullptr;
+    for (uint32_t i = 0, count = root->GetSubTagCount(); i < count; ++i) {
+        XMLTag* child = root->GetSubTag(i);
+        if (Is(*child, local))
+            return child;
+    }
+    return nullptr;
+}
+
+XMLTag* XLSXSheet::CreateRootChildInOrder(std::u16string_view local)
+{
+    XMLTag* root = m_pXMLWorksheetDocument_->GetRootTag();
+    const int32_t order = OrderOf(local);
+    uint32_t position = root->GetSubTagCount();
+    for (uint32_t i = 0, count = root->GetSubTagCount(); i < count; ++i) {
+        XMLTag* child = root->GetSubTag(i);
+        std::u16string_view childLocal = XMLNamespaceScope::LocalName(child->NameView());
+        if (Is(*child, childLocal) && OrderOf(childLocal) > order) {
+            position = i;
+            break;
+        }
+    }
+    m_bChanged = true;
+    return root->CreateSubTagEx(NameFor(local).get(), false, position);
+}
+
+XMLTag* XLSXSheet::GetSheetDataXMLTag(bool create)
+{
+    if (m_pXMLSheetDataTag)
+        return m_pXMLSheetDataTag;
+    m_pXMLSheetDataTag = FindRootChild(u"sheetData");
+    if (!m_pXMLSheetDataTag && create && m_pXMLWorksheetDocument_ && m_pXMLWorksheetDocument_->GetRootTag()) {
+        m_pXMLSheetDataTag = CreateRootChildInOrder(u"sheetData");
+    }
+    return m_pXMLSheetDataTag;
+}
+
+const std::vector<XLSXRow*>& XLSXSheet::GetXLSXRows()
+{
+    if (m_bRowsSetup)
+        return m_byRow;
+    m_bRowsSetup = true;
+    XMLTag* sheetData = GetSheetDataXMLTag(false);
+    if (!sheetData)
+        return m_byRow;
+    int64_t previous = -1;
+    bool sorted = true;
+    for (uint32_t i = 0, count = sheetData->GetSubTagCount(); i < count; ++i) {
+        XMLTag* tag = sheetData->GetSubTag(i);
+        if (!Is(*tag, u"row"))
+            continue;
+        int64_t number = 0;
+        // Without a usable "r" a row follows the one before it.
+        int64_t index = XLSXXMLHelper::ParseUnsigned(XLSXXMLHelper::RawValue(*tag, u"r"), XLSXLimits::kMaxRows, &number)
+                && number >= 1
+            ? number - 1
+            : previous + 1;
+        previous = index;
+        if (index >= XLSXLimits::kMaxRows)
+            continue;
+        Ref<XLSXRow> row = XLSXRow::Create(this, tag, static_cast<int32_t>(index));
+        if (!m_byRow.empty() && m_byRow.back()->GetRowIndex() >= index)
+            sorted = false;
+        m_byRow.push_back(row.get());
+        m_pXLSXRows.push_back(std::move(row));
+    }
+    if (!sorted) {
+        std::stable_sort(m_byRow.begin(), m_byRow.end(),
+            [](const XLSXRow* a, const XLSXRow* b) { return a->GetRowIndex() < b->GetRowIndex(); });
+        m_byRow.erase(std::unique(m_byRow.begin(), m_byRow.end(),
+                          [](const XLSXRow* a, const XLSXRow* b) { return a->GetRowIndex() == b->GetRowIndex(); }),
+            m_byRow.end());
+    }
+    return m_byRow;
+}
+
+XLSXRow* XLSXSheet::GetXLSXRow(int32_t row)
+{
+    const std::vector<XLSXRow*>& rows = GetXLSXRows();
+    auto found = std::lower_bound(
+        rows.begin(), rows.end(), row, [](const XLSXRow* r, int32_t value) { return r->GetRowIndex() < value; });
+    return found != rows.end() && (*found)->GetRowIndex() == row ? *found : nullptr;
+}
+
+XLSXRow* XLSXSheet::CreateXLSXRow(int32_t row)
+{
+    if (row < 0 || row >= XLSXLimits::kMaxRows || !SetupXMLWorksheetDocument())
+        return nullptr;
+    GetXLSXRows();
+    XMLTag* sheetData = GetSheetDataXMLTag(true);
+    if (!sheetData)
+        return nullptr;
+    auto next = std::upper_bound(
+        m_byRow.begin(), m_byRow.end(), row, [](int32_t value, const XLSXRow* r) { return value < r->GetRowIndex(); });
+    uint32_t position = sheetData->GetSubTagCount();
+    if (next != m_byRow.end()) {
+        int32_t index = sheetData->GetSubTagIndex((*next)->GetXMLRowTag());
+        if (index >= 0)
+            position = static_cast<uint32_t>(index);
+    }
+    XMLTag* tag = sheetData->CreateSubTagEx(NameFor(u"row").get(), false, position);
+    tag->SetAttribute(KSTR("r"), XLSXXMLHelper::Decimal(int64_t(row) + 1).get());
+    Ref<XLSXRow> created = XLSXRow::Create(this, tag, row);
+    XLSXRow* result = created.get();
+    m_byRow.insert(next, result);
+    m_pXLSXRows.push_back(std::move(created));
+    m_bChanged = true;
+    return result;
+}
+
+XLSXRow* XLSXSheet::GetOrCreateXLSXRow(int32_t row)
+{
+    if (XLSXRow* existing = GetXLSXRow(row))
+        return existing;
+    return CreateXLSXRow(row);
+}
+
+const std::vector<Ref<XLSXCol>>& XLSXSheet::GetXLSXCols()
+{
+    if (m_bColsSetup)
+        return m_pXLSXCols;
+    m_bColsSetup = true;
+    XMLTag* root = m_pXMLWorksheetDocument_ ? m_pXMLWorksheetDocument_->GetRootTag() : nullptr;
+    if (!root)
+        return m_pXLSXCols;
+    for (uint32_t i = 0, count = root->GetSubTagCount(); i < count; ++i) {
+        XMLTag* cols = root->GetSubTag(i);
+        if (!Is(*cols, u"cols"))
+            continue;
+        for (uint32_t j = 0, colCount = cols->GetSubTagCount(); j < colCount; ++j) {
+            XMLTag* col = cols->GetSubTag(j);
+            if (Is(*col, u"col"))
+                m_pXLSXCols.push_back(XLSXCol::Create(this, col));
+        }
+    }
+    return m_pXLSXCols;
+}
+
+XLSXCol* XLSXSheet::GetXLSXCol(int32_t column)
+{
+    if (column < 0 || column >= XLSXLimits::kMaxColumns)
+        return nullptr;
+    const std::vector<Ref<XLSXCol>>& cols = GetXLSXCols();
+    if (cols.empty())
+        return nullptr;
+    if (m_colByColumn.empty()) {
+        // The first entry in part order that covers each column, filled
+        // once with a skip list over filled columns, so overlapping entries
+        // cost their count, not their widths.
+        m_colByColumn.assign(XLSXLimits::kMaxColumns, nullptr);
+        std::vector<int32_t> next(XLSXLimits::kMaxColumns + 1);
+        std::iota(next.begin(), next.end(), 0);
+        auto find = [&](int32_t c) {
+            int32_t root = c;
+            while (next[root] != root)
+                root = next[root];
+            while (next[c] != root) {
+                int32_t up = next[c];
+                next[c] = root;
+                c = up;
+            }
+            return root;
+        };
+        for (const Ref<XLSXCol>& col : cols) {
+            if (col->GetMin() < 0)
+                continue;
+            for (int32_t c = find(col->GetMin()); c <= col->GetMax(); c = find(c)) {
+                m_colByColumn[c] = col.get();
+                next[c] = c + 1;
+            }
+        }
+    }
+    return m_colByColumn[column];
+}
+
+XLSXCell* XLSXSheet::GetXLSXCell(int32_t column, int32_t row)
+{
+    XLSXRow* xlsxRow = GetXLSXRow(row);
+    return xlsxRow ? xlsxRow->GetXLSXCell(column) : nullptr;
+}
+
+XLSXCell* XLSXSheet::GetOrCreateXLSXCell(int32_t column, int32_t row)
+{
+    if (column < 0 || column >= XLSXLimits::kMaxColumns)
+        return nullptr;
+    XLSXRow* xlsxRow = GetOrCreateXLSXRow(row);
+    return xlsxRow ? xlsxRow->GetOrCreateXLSXCell(column) : nullptr;
+}
+
+XLSXCell* XLSXSheet::SetCellNumericValue(int32_t column, int32_t row, double value)
+{
+    XLSXCell* cell = GetOrCreateXLSXCell(column, row);
+    if (cell)
+        cell->SetNumericValue(value);
+    return cell;
+}
+
+XLSXCell* XLSXSheet::SetCellTextValue(int32_t column, int32_t row, const String* text)
+{
+    XLSXCell* cell = GetOrCreateXLSXCell(column, row);
+    if (cell)
+        cell->SetTextValue(text);
+    return cell;
+}
+
+XLSXCell* XLSXSheet::SetCellBoolValue(int32_t column, int32_t row, bool value)
+{
+    XLSXCell* cell = GetOrCreateXLSXCell(column, row);
+    if (cell)
+        cell->SetBoolValue(value);
+    return cell;
+}
+
+XLSXCell* XLSXSheet::SetCellErrorValue(int32_t column, int32_t row, const String* text)
+{
+    XLSXCell* cell = GetOrCreateXLSXCell(column, row);
+    if (cell)
+        cell->SetErrorValue(text);
+    return cell;
+}
+
+XLSXCell* XLSXSheet::SetCellFormulaInfo(int32_t column, int32_t row, const FormulaInfo& info)
+{
+    XLSXCell* cell = GetOrCreateXLSXCell(column, row);
+    if (cell)
+        cell->SetFormulaInfo(info);
+    return cell;
+}
+
+XLSXCell* XLSXSheet::SetCellEmpty(int32_t column, int32_t row)
+{
+    XLSXCell* cell = GetXLSXCell(column, row);
+    if (cell)
+        cell->SetEmpty();
+    return cell;
+}
+
+RefPtr<FormulaInfo> XLSXSheet::GetCellFormulaInfo(int32_t column, int32_t row)
+{
+    if (XLSXCell* cell = GetXLSXCell(column, row))
+        return cell->GetFormulaInfo();
+    int32_t masterColumn = -1;
+    int32_t masterRow = -1;
+    if (!FindArrayFormula(column, row, &masterColumn, &masterRow))
+        return nullptr;
+    Ref<FormulaInfo> info = FormulaInfo::Create();
+    info->Settype(1);
+    info->SetisMasterFormula(false);
+    info->SetmasterCol(masterColumn);
+    info->SetmasterRow(masterRow);
+    return info;
+}
+
+int32_t XLSXSheet::GetCellStyleIndex(int32_t column, int32_t row)
+{
+    XLSXRow* xlsxRow = GetXLSXRow(row);
+    if (XLSXCell* cell = xlsxRow ? xlsxRow->GetXLSXCell(column) : nullptr) {
+        if (int32_t style = cell->GetStyleIndex(); style != -1)
+            return style;
+    }
+    if (xlsxRow) {
+        if (int32_t style = xlsxRow->GetStyleIndex(); style != -1)
+            return style;
+    }
+    XLSXCol* col = GetXLSXCol(column);
+    return col ? col->GetStyleIndex() : -1;
+}
+
+void XLSXSheet::SetupNormalFontExtent()
+{
+    Ref<String> name = String::Create(u"Calibri");
+    double size = 11;
+    bool bold = false;
+    XLSXDocument* package = m_pXLSXWorkbook->GetDocument();
+    XMLDocument* styles = package ? package->GetStylesXMLDocument() : nullptr;
+    if (XMLTag* root = styles ? styles->GetRootTag() : nullptr) {
+        XMLNamespaceScope scope;
+        std::u16string_view uri = scope.NamespaceOf(*root);
+        scope.Enter(*root);
+        XMLTag* fonts = scope.FindSubTag(*root, uri, u"fonts");
+        XMLTag* font = fonts ? scope.FindSubTag(*fonts, uri, u"font") : nullptr;
+        if (font) {
+            if (XMLTag* tag = scope.FindSubTag(*font, uri, u"name"))
+                if (RefPtr<String> value = XLSXXMLHelper::DecodedValue(*tag, u"val"); value && !value->IsEmpty())
+                    name = value.releaseNonNull();
+            double points = 0;
+            if (XMLTag* tag = scope.FindSubTag(*font, uri, u"sz"))
+                if (XLSXXMLHelper::ParseReal(XLSXXMLHelper::RawValue(*tag, u"val"), &points) && points > 0
+                    && points <= 409)
+                    size = points;
+            if (XMLTag* tag = scope.FindSubTag(*font, uri, u"b")) {
+                std::u16string_view value = XLSXXMLHelper::RawValue(*tag, u"val");
+                bold = value != u"0" && value != u"false";
+            }
+        }
+    }
+    Ref<FontDescription> description = FontDescription::Create(name.get(), size, bold);
+    double width = 0;
+    double height = 0;
+    // A host that measures nothing (or nonsense) must not become a division
+    // by zero in every width.
+    if (!MobileHelper::GetDigitExtent(description.get(), &width, &height) || !std::isfinite(width) || width <= 0)
+        width = XLSXLimits::kFallbackDigitWidth;
+    if (!std::isfinite(height) || height <= 0)
+        height = XLSXLimits::kFallbackDigitHeight;
+    m_dNormalFontWidth = width;
+    m_dNormalFontHeight = height;
+}
+
+double XLSXSheet::GetNormalFontWidth()
+{
+    if (m_dNormalFontWidth == 0)
+        SetupNormalFontExtent();
+    return m_dNormalFontWidth;
+}
+
+double XLSXSheet::GetNormalFontHeight()
+{
+    if (m_dNormalFontHeight == 0)
+        SetupNormalFontExtent();
+    return m_dNormalFontHeight;
+}
+
+int32_t XLSXSheet::GetDefaultColWidth()
+{
+    if (m_tDefaultColWidth >= 0)
+        return m_tDefaultColWidth;
+    const double digit = GetNormalFontWidth();
+    double points = 0;
+    XMLTag* format = FindRootChild(u"sheetFormatPr");
+    double characters = 0;
+    int32_t base = 8;
+    if (format && XLSXXMLHelper::ParseReal(XLSXXMLHelper::RawValue(*format, u"defaultColWidth"), &characters)
+        && characters >= 0) {
+        points = std::min(characters, XLSXLimits::kMaxColumnWidth) * digit;
+    } else {
+        if (format && XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(*format, u"baseColWidth"), &base))
+            base = std::clamp(base, 0, int32_t(XLSXLimits::kMaxColumnWidth));
+        points = std::min(base * digit + 5, XLSXLimits::kMaxColumnWidth * digit);
+    }
+    m_tDefaultColWidth = static_cast<int32_t>(std::lround(points * 20));
+    return m_tDefaultColWidth;
+}
+
+RefPtr<String> XLSXSheet::LookupString(int64_t index) const
+{
+    XLSXDocument* package = m_pXLSXWorkbook->GetDocument();
+    XLSXStringTable* table = package ? package->GetStringTable() : nullptr;
+    XLSXStringTableEntry* entry = table ? table->GetEntry(index) : nullptr;
+    return entry ? RefPtr<String>(entry->GetString()) : nullptr;
+}
+
+uint32_t XLSXSheet::GetOrCreateStringTableEntry(const String* text)
+{
+    XLSXStringTable* table = m_pXLSXWorkbook->GetDocument()->GetOrCreateStringTable();
+    return table->GetOrCreateEntry(text);
+}
+
+void XLSXSheet::SetupSharedFormulas()
+{
+    if (m_bSharedSetup)
+        return;
+    m_bSharedSetup = true;
+    m_sharedMasters.clear();
+    for (XLSXRow* row : GetXLSXRows()) {
+        for (XLSXCell* cell : row->GetXLSXCells()) {
+            XMLTag* f = cell->GetFormulaTag();
+            if (!f || XLSXXMLHelper::RawValue(*f, u"t") != u"shared" || XLSXXMLHelper::RawValue(*f, u"ref").empty())
+                continue;
+            int32_t si = -1;
+            if (XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(*f, u"si"), &si) && si >= 0)
+                m_sharedMasters.try_emplace(si, Position { cell->GetColumnIndex(), row->GetRowIndex() });
+        }
+    }
+}
+
+bool XLSXSheet::FindSharedFormula(int32_t si, int32_t* column, int32_t* row)
+{
+    SetupSharedFormulas();
+    auto found = m_sharedMasters.find(si);
+    if (found == m_sharedMasters.end())
+        return false;
+    if (column)
+        *column = found->second.column;
+    if (row)
+        *row = found->second.row;
+    return true;
+}
+
+void XLSXSheet::SetupArrayFormulas()
+{
+    if (m_bArrayFormulaSlaveCellsSetup)
+        return;
+    m_bArrayFormulaSlaveCellsSetup = true;
+    m_arrays.clear();
+    for (XLSXRow* row : GetXLSXRows()) {
+        for (XLSXCell* cell : row->GetXLSXCells()) {
+            XMLTag* f = cell->GetFormulaTag();
+            if (!f || XLSXXMLHelper::RawValue(*f, u"t") != u"array")
+                continue;
+            ArrayRange range {};
+            if (!RangeOf(XLSXXMLHelper::RawValue(*f, u"ref"), &range.column1, &range.row1, &range.column2, &range.row2))
+                continue;
+            range.master = { cell->GetColumnIndex(), row->GetRowIndex() };
+            m_arrays.push_back(range);
+        }
+    }
+}
+
+bool XLSXSheet::FindArrayFormula(int32_t column, int32_t row, int32_t* masterColumn, int32_t* masterRow)
+{
+    SetupArrayFormulas();
+    for (const ArrayRange& range : m_arrays) {
+        if (column >= range.column1 && column <= range.column2 && row >= range.row1 && row <= range.row2) {
+            *masterColumn = range.master.column;
+            *masterRow = range.master.row;
+            return true;
+        }
+    }
+    return false;
+}
+
+void XLSXSheet::RemoveCalcChainReferences(int32_t column, int32_t row)
+{
+    m_bSharedSetup = false;
+    m_bArrayFormulaSlaveCellsSetup = false;
+    if (XLSXDocument* package = m_pXLSXWorkbook->GetDocument())
+        package->RemoveCalcChainEntry(m_psSheetId.get(), column, row);
+}
+
+void XLSXSheet::FormulaWritten()
+{
+    m_bSharedSetup = false;
+    m_bArrayFormulaSlaveCellsSetup = false;
+    if (XLSXDocument* package = m_pXLSXWorkbook->GetDocument())
+        package->SetFormulaWritten();
+}
+
+void XLSXSheet::ExtendDimension(int32_t column, int32_t row)
+{
+    XMLTag* dimension = GetDimensionTag();
+    if (!dimension)
+        return;
+    int32_t column1 = 0, row1 = 0, column2 = 0, row2 = 0;
+    if (!RangeOf(XLSXXMLHelper::RawValue(*dimension, u"ref"), &column1, &row1, &column2, &row2))
+        return;
+    if (column >= column1 && column <= column2 && row >= row1 && row <= row2)
+        return;
+    Ref<MutableString> ref = SpreadsheetBaseHelper::GetRangeOrReferenceString(
+        std::min(row1, row), std::min(column1, column), std::max(row2, row), std::max(column2, column));
+    dimension->SetAttribute(KSTR("ref"), ref.get());
+    m_bChanged = true;
+}
+
+} // namespace kelmo

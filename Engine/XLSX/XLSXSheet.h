@@ -1,0 +1,181 @@
+#pragma once
+
+// One sheet of an XLSX workbook: its "sheet" element in the workbook part
+// and its worksheet part, loaded on first use and kept as a tree. Elements
+// are matched by (SpreadsheetML namespace, local name) whatever prefix the
+// part uses; new elements take the part's own prefix and the place the
+// schema gives them.
+//
+// Rows are indexed by "r" (1 to 1,048,576); a row without a usable "r"
+// follows the row before it; a repeated row number keeps its first row.
+// Shared-formula masters are indexed by "si" once per sheet (first in part
+// order wins), and array formulas by their ranges, so a cell covered by an
+// array answers the array's formula without a cell being made for it.
+
+#include "Engine/Base/XML/XMLDocument.h"
+#include "Engine/Base/XML/XMLNamespaceScope.h"
+#include "Engine/SpreadsheetBase/FormulaInfo.h"
+#include "Engine/XLSX/XLSXCol.h"
+#include "Engine/XLSX/XLSXRow.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace kelmo {
+
+class XLSXWorkbook;
+
+class XLSXSheet final : public Object {
+public:
+    // workbook is borrowed (it owns the sheet); sheetTag borrowed from the
+    // workbook part.
+    static Ref<XLSXSheet> Create(XLSXWorkbook* workbook, XMLTag* sheetTag)
+    {
+        return adoptRef(new XLSXSheet(workbook, sheetTag));
+    }
+
+    XLSXWorkbook* GetWorkbook() const noexcept { return m_pXLSXWorkbook; }
+    XMLTag* GetSheetTag() const noexcept { return m_pXMLSheetTag; }
+    String* GetName() const noexcept { return m_psName.get(); }
+    String* GetSheetId() const noexcept { return m_psSheetId.get(); }
+    String* GetRelationshipId() const noexcept { return m_psId.get(); }
+    String* GetType() const noexcept { return m_psType.get(); }
+    String* GetState() const noexcept { return m_psState.get(); }
+    // Renames the sheet ("name" written escaped).
+    void SetName(const String* name);
+    void SetRelationshipId(const String* id);
+    void SetSheetId(const String* id);
+
+    // The part's archive name (no leading "/"), resolved from the workbook
+    // relationship; null when the relationship is missing or leaves the
+    // package.
+    RefPtr<String> GetPath() const;
+    // Loads the worksheet part when not yet loaded; false when it cannot be.
+    bool SetupXMLWorksheetDocument();
+    XMLDocument* GetXMLWorksheetDocument() const noexcept { return m_pXMLWorksheetDocument_.get(); }
+    // A new sheet's tree (made by the workbook).
+    void SetXMLWorksheetDocument(Ref<XMLDocument> document);
+    // A worksheet (not a chart or dialog sheet): its root is "worksheet".
+    bool IsWorksheet();
+    // The tree was edited since it was read (or the sheet is new).
+    bool IsChanged() const noexcept { return m_bChanged; }
+    void MarkChanged() noexcept { m_bChanged = true; }
+
+    // Element names.
+    bool Is(const XMLTag& tag, std::u16string_view local) const;
+    Ref<String> NameFor(std::u16string_view local) const;
+    XMLTag* FindRootChild(std::u16string_view local) const;
+    XMLTag* GetSheetDataXMLTag(bool create);
+    XMLTag* GetDimensionTag() const { return FindRootChild(u"dimension"); }
+
+    // Rows, in row order (one per row number).
+    const std::vector<XLSXRow*>& GetXLSXRows();
+    XLSXRow* GetXLSXRow(int32_t row);
+    XLSXRow* CreateXLSXRow(int32_t row);
+    XLSXRow* GetOrCreateXLSXRow(int32_t row);
+    // Column entries in part order.
+    const std::vector<Ref<XLSXCol>>& GetXLSXCols();
+    XLSXCol* GetXLSXCol(int32_t column);
+
+    // Cells. Getters answer null, false or -1 without a cell; setters make
+    // the row and cell as needed (null for a position off the sheet).
+    XLSXCell* GetXLSXCell(int32_t column, int32_t row);
+    XLSXCell* GetOrCreateXLSXCell(int32_t column, int32_t row);
+    XLSXCell* SetCellNumericValue(int32_t column, int32_t row, double value);
+    XLSXCell* SetCellTextValue(int32_t column, int32_t row, const String* text);
+    XLSXCell* SetCellBoolValue(int32_t column, int32_t row, bool value);
+    XLSXCell* SetCellErrorValue(int32_t column, int32_t row, const String* text);
+    XLSXCell* SetCellFormulaInfo(int32_t column, int32_t row, const FormulaInfo& info);
+    XLSXCell* SetCellEmpty(int32_t column, int32_t row);
+    // The cell's own formula, or the array covering the position; a new
+    // object the caller owns, null when neither.
+    RefPtr<FormulaInfo> GetCellFormulaInfo(int32_t column, int32_t row);
+    // The cell's "s", else its row's style, else its column's; -1 for none.
+    int32_t GetCellStyleIndex(int32_t column, int32_t row);
+
+    // The width and height of a digit of the workbook's normal font (font 0
+    // of the styles part; Calibri 11 without one), in points, measured by
+    // the host; a host that measures nothing gives the fallback digit.
+    double GetNormalFontWidth();
+    double GetNormalFontHeight();
+    // The default column width in twentieths of a point: "defaultColWidth"
+    // characters, else "baseColWidth" (8) characters plus 5 points; at most
+    // 255 characters.
+    int32_t GetDefaultColWidth();
+
+    // The shared-string text at index; null outside the table.
+    RefPtr<String> LookupString(int64_t index) const;
+    uint32_t GetOrCreateStringTableEntry(const String* text);
+
+    // The cell holding the shared formula si with its range; false when
+    // none does.
+    bool FindSharedFormula(int32_t si, int32_t* column, int32_t* row);
+    // The master position of the array formula covering the position.
+    bool FindArrayFormula(int32_t column, int32_t row, int32_t* masterColumn, int32_t* masterRow);
+    // Indexes the array formulas' ranges (once; a later array formula
+    // written joins the index).
+    void SetupArrayFormulas();
+
+    // Called by a cell whose formula went: its calc-chain entry goes too.
+    void RemoveCalcChainReferences(int32_t column, int32_t row);
+    // Called by a cell that took a formula: the workbook recalculates on load.
+    void FormulaWritten();
+    // The edited cell's position joins "dimension" when one is there.
+    void ExtendDimension(int32_t column, int32_t row);
+
+private:
+    XLSXSheet(XLSXWorkbook* workbook, XMLTag* sheetTag);
+
+    void SetupNamespace();
+    // A new child of the root at its schema place, with the part's prefix.
+    XMLTag* CreateRootChildInOrder(std::u16string_view local);
+    void SetupSharedFormulas();
+    void SetupNormalFontExtent();
+
+    XLSXWorkbook* m_pXLSXWorkbook;
+    XMLTag* m_pXMLSheetTag;
+    RefPtr<String> m_psName;
+    RefPtr<String> m_psSheetId;
+    RefPtr<String> m_psId;
+    RefPtr<String> m_psType;
+    RefPtr<String> m_psState;
+    RefPtr<XMLDocument> m_pXMLWorksheetDocument_;
+    bool m_bLoadTried = false;
+    double m_dNormalFontWidth = 0;
+    double m_dNormalFontHeight = 0;
+    int32_t m_tDefaultColWidth = -1;
+    bool m_bChanged = false;
+
+    // The namespace of the root, its prefix, and the bindings in force at
+    // the root (names below are matched against them and their own).
+    std::u16string m_uri;
+    std::u16string m_prefix;
+    XMLNamespaceScope m_scope;
+
+    XMLTag* m_pXMLSheetDataTag = nullptr;
+    bool m_bRowsSetup = false;
+    std::vector<Ref<XLSXRow>> m_pXLSXRows;
+    std::vector<XLSXRow*> m_byRow;
+    bool m_bColsSetup = false;
+    std::vector<Ref<XLSXCol>> m_pXLSXCols;
+    // The first entry covering each column, made on the first look-up.
+    std::vector<XLSXCol*> m_colByColumn;
+
+    bool m_bSharedSetup = false;
+    struct Position {
+        int32_t column;
+        int32_t row;
+    };
+    std::unordered_map<int32_t, Position> m_sharedMasters;
+    bool m_bArrayFormulaSlaveCellsSetup = false;
+    struct ArrayRange {
+        int32_t column1, row1, column2, row2;
+        Position master;
+    };
+    std::vector<ArrayRange> m_arrays;
+};
+
+} // namespace kelmo

@@ -1,0 +1,146 @@
+#include "Engine/XLSX/XLSXStringTable.h"
+
+#include "Engine/Base/XML/XMLNamespaceScope.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
+#include "Engine/OpenXML/OpenXMLNamespaces.h"
+#include "Engine/XLSX/XLSXXMLHelper.h"
+
+#include <charconv>
+
+namespace kelmo {
+
+namespace {
+
+// The "t" texts under tag (its own "t" children, or those of its "r" runs),
+// decoded and joined; rich tells whether runs were met.
+void AppendEntryText(
+    XMLNamespaceScope& scope, const XMLTag& si, std::u16string_view uri, std::u16string& out, bool& rich)
+{
+    for (uint32_t i = 0, count = si.GetSubTagCount(); i < count; ++i) {
+        const XMLTag* child = si.GetSubTag(i);
+        if (scope.NameIs(*child, uri, u"t")) {
+            out.append(child->GetCTextNow(true)->View());
+        } else if (scope.NameIs(*child, uri, u"r")) {
+            rich = true;
+            scope.Enter(*child);
+            for (uint32_t j = 0, runCount = child->GetSubTagCount(); j < runCount; ++j) {
+                const XMLTag* t = child->GetSubTag(j);
+                if (scope.NameIs(*t, uri, u"t"))
+                    out.append(t->GetCTextNow(true)->View());
+            }
+            scope.Leave();
+        }
+    }
+}
+
+bool NeedsPreserve(std::u16string_view text)
+{
+    if (text.empty())
+        return false;
+    auto space = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+    return space(text.front()) || space(text.back());
+}
+
+} // namespace
+
+Ref<XLSXStringTable> XLSXStringTable::CreateEmpty()
+{
+    Ref<XMLDocument> document = OpenXMLHelper::CreateXMLDocument(KSTR("sst"));
+    XMLTag* root = document->GetRootTag();
+    root->SetAttribute(KSTR("xmlns"), String::Create(OpenXMLNamespaces::kSpreadsheetML).get());
+    root->SetAttribute(KSTR("count"), KSTR("0"));
+    root->SetAttribute(KSTR("uniqueCount"), KSTR("0"));
+    Ref<XLSXStringTable> table = adoptRef(new XLSXStringTable(std::move(document)));
+    table->m_bChanged = true;
+    return table;
+}
+
+RefPtr<XLSXStringTable> XLSXStringTable::CreateFromXML(Ref<XMLDocument> document)
+{
+    XMLTag* root = document->GetRootTag();
+    XMLNamespaceScope scope;
+    if (!root || !root->HasName())
+        return nullptr;
+    std::u16string_view uri = scope.NamespaceOf(*root);
+    if (!XLSXXMLHelper::IsSpreadsheetML(uri) || XMLNamespaceScope::LocalName(root->NameView()) != u"sst")
+        return nullptr;
+    Ref<XLSXStringTable> table = adoptRef(new XLSXStringTable(document));
+    table->m_prefix = std::u16string(XMLNamespaceScope::Prefix(root->NameView()));
+    scope.Enter(*root);
+    std::u16string text;
+    for (uint32_t i = 0, count = root->GetSubTagCount(); i < count; ++i) {
+        XMLTag* si = root->GetSubTag(i);
+        if (!scope.NameIs(*si, uri, u"si"))
+            continue;
+        text.clear();
+        bool rich = false;
+        scope.Enter(*si);
+        AppendEntryText(scope, *si, uri, text, rich);
+        scope.Leave();
+        table->AddEntry(String::Create(text), si, rich);
+    }
+    return table;
+}
+
+void XLSXStringTable::AddEntry(Ref<String> text, XMLTag* tag, bool rich)
+{
+    uint32_t index = static_cast<uint32_t>(m_pEntries.size());
+    m_pEntries.push_back(XLSXStringTableEntry::Create(index, std::move(text), tag, rich));
+    if (m_bIndexed && !rich)
+        m_plainIndex.try_emplace(m_pEntries.back()->GetString()->View(), index);
+}
+
+XLSXStringTableEntry* XLSXStringTable::FindEntry(const String* text) const
+{
+    if (!text)
+        return nullptr;
+    if (!m_bIndexed) {
+        m_bIndexed = true;
+        m_plainIndex.reserve(m_pEntries.size());
+        for (const Ref<XLSXStringTableEntry>& entry : m_pEntries)
+            if (!entry->IsRich())
+                m_plainIndex.try_emplace(entry->GetString()->View(), entry->GetIndex());
+    }
+    auto found = m_plainIndex.find(text->View());
+    return found == m_plainIndex.end() ? nullptr : m_pEntries[found->second].get();
+}
+
+void XLSXStringTable::BumpCount(const char16_t* name)
+{
+    XMLTag* root = m_pXMLDocument_->GetRootTag();
+    Ref<String> attributeName = String::Create(name);
+    RefPtr<String> value = root->GetUnquotedAttributeValue(attributeName.get());
+    int64_t count = 0;
+    if (value) {
+        std::string digits = value->UTF8();
+        std::from_chars(digits.data(), digits.data() + digits.size(), count);
+    }
+    if (count < 0)
+        count = 0;
+    root->SetAttribute(attributeName.get(), String::CreateFromLatin1(std::to_string(count + 1)).get());
+}
+
+uint32_t XLSXStringTable::GetOrCreateEntry(const String* text)
+{
+    Ref<String> value = text ? text->Copy() : String::Create();
+    m_bChanged = true;
+    if (XLSXStringTableEntry* entry = FindEntry(value.get())) {
+        BumpCount(u"count");
+        return entry->GetIndex();
+    }
+    XMLTag* root = m_pXMLDocument_->GetRootTag();
+    std::u16string siName = m_prefix.empty() ? u"si" : m_prefix + u":si";
+    std::u16string tName = m_prefix.empty() ? u"t" : m_prefix + u":t";
+    XMLTag* si = root->CreateSubTag(String::Create(siName).get(), false);
+    XMLTag* t = si->CreateSubTag(String::Create(tName).get(), false);
+    if (NeedsPreserve(value->View()))
+        t->SetAttribute(KSTR("xml:space"), KSTR("preserve"));
+    // An edited text is escaped once, by the writer.
+    t->SetCText(value.get());
+    AddEntry(value, si, false);
+    BumpCount(u"count");
+    root->SetAttribute(KSTR("uniqueCount"), String::CreateFromLatin1(std::to_string(m_pEntries.size())).get());
+    return static_cast<uint32_t>(m_pEntries.size() - 1);
+}
+
+} // namespace kelmo

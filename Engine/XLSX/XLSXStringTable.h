@@ -1,0 +1,91 @@
+#pragma once
+
+// The shared-strings part ("sst"): one entry per "si", in part order. Each
+// entry's text is decoded once, when the part is read: the "t" texts of the
+// entry, or of its runs, joined. New texts are appended as plain entries
+// ("si" with one "t", written escaped, keeping leading and trailing white
+// space); a text is shared only with a plain entry of the same text, never
+// with a rich one, whose runs carry formatting the new cell did not ask for.
+
+#include "Engine/Base/XML/XMLDocument.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kelmo {
+
+class XLSXStringTableEntry final : public Object {
+public:
+    static Ref<XLSXStringTableEntry> Create(uint32_t index, Ref<String> text, XMLTag* tag, bool rich)
+    {
+        return adoptRef(new XLSXStringTableEntry(index, std::move(text), tag, rich));
+    }
+
+    uint32_t GetIndex() const noexcept { return m_uiIndex; }
+    // The decoded text, borrowed.
+    String* GetString() const noexcept { return m_psString.get(); }
+    // The "si" element, borrowed from the table's tree.
+    XMLTag* GetXMLTag() const noexcept { return m_pXMLTag; }
+    // The entry has runs ("r"), so its text carries formatting.
+    bool IsRich() const noexcept { return m_bRich; }
+
+private:
+    XLSXStringTableEntry(uint32_t index, Ref<String> text, XMLTag* tag, bool rich)
+        : m_uiIndex(index),
+          m_psString(std::move(text)),
+          m_pXMLTag(tag),
+          m_bRich(rich)
+    {
+    }
+
+    uint32_t m_uiIndex;
+    Ref<String> m_psString;
+    XMLTag* m_pXMLTag;
+    bool m_bRich;
+};
+
+class XLSXStringTable final : public Object {
+public:
+    // An empty table over a new "sst" tree.
+    static Ref<XLSXStringTable> CreateEmpty();
+    // The table of a parsed part; null when its root is not "sst" of the
+    // SpreadsheetML namespace.
+    static RefPtr<XLSXStringTable> CreateFromXML(Ref<XMLDocument> document);
+
+    XMLDocument* GetXMLDocument() const noexcept { return m_pXMLDocument_.get(); }
+    uint32_t GetCount() const noexcept { return static_cast<uint32_t>(m_pEntries.size()); }
+    // Borrowed; null outside the table.
+    XLSXStringTableEntry* GetEntry(int64_t index) const noexcept
+    {
+        return index >= 0 && static_cast<uint64_t>(index) < m_pEntries.size() ? m_pEntries[index].get() : nullptr;
+    }
+    // The first plain entry with exactly this text; null when none.
+    XLSXStringTableEntry* FindEntry(const String* text) const;
+    // The index of a plain entry of this text, appended when there is none
+    // ("uniqueCount" + 1); "count" + 1 either way.
+    uint32_t GetOrCreateEntry(const String* text);
+    // The tree changed since it was read (or the table is new).
+    bool IsChanged() const noexcept { return m_bChanged; }
+
+private:
+    explicit XLSXStringTable(Ref<XMLDocument> document) : m_pXMLDocument_(std::move(document)) { }
+
+    void AddEntry(Ref<String> text, XMLTag* tag, bool rich);
+    void BumpCount(const char16_t* name);
+
+    std::vector<Ref<XLSXStringTableEntry>> m_pEntries;
+    // Plain entries by text (views of the entries' own strings), the first
+    // of equal texts; built on the first look-up, so a table only read
+    // never pays for it.
+    mutable std::unordered_map<std::u16string_view, uint32_t> m_plainIndex;
+    mutable bool m_bIndexed = false;
+    Ref<XMLDocument> m_pXMLDocument_;
+    std::u16string m_prefix;
+    bool m_bChanged = false;
+};
+
+} // namespace kelmo

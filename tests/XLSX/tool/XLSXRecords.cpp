@@ -1,0 +1,168 @@
+// Prints what the XLSX package road reads of each workbook, one JSON object
+// per line, for the independent-reader checks (tests/readers/xlsx_openpyxl.py):
+// sheet names and states, defined names, and per cell its reference, type
+// code, value text (shared strings resolved), style, formula kind and text,
+// master position and the references found in the formula text.
+//
+// Usage: kelmo_xlsx_records [--password P] FILE...
+//        kelmo_xlsx_records --write IN OUT
+// The second form writes into IN's package what the reader check reads back
+// with openpyxl: on the first sheet, A1 the number 1.25, A2 the text
+// " x & y", A3 TRUE, A4 #N/A, A5 the formula SUM(A1:A1); a sheet "Added"
+// inserted first, holding B2 = "new"; the last sheet renamed "Renamed";
+// the sheet "Added" then moved last; a sheet "Gone" added and deleted.
+
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/OfficeDocument/OfficeUIInfo.h"
+#include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
+#include "Engine/XLSX/XLSXReferences.h"
+#include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kelmo;
+
+std::string Json(const std::string& text)
+{
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string Json(const String* text)
+{
+    return text ? Json(text->UTF8()) : std::string("null");
+}
+
+void PrintFile(const std::string& path, const char* password)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Ref<Data> data = Data::Create(std::move(bytes));
+    Ref<ErrorOb> error = ErrorOb::Create();
+    Ref<OfficeUIInfo> uiInfo = OfficeUIInfo::Create();
+    if (password)
+        uiInfo->SetPassword(String::CreateFromUTF8Lossy(password));
+    RefPtr<XLSXDocument> package = XLSXReaderWriter::PackageFromXLSXData(data.get(), error.get(), uiInfo.get());
+    std::string out = "{\"file\":" + Json(path);
+    if (!package) {
+        std::printf("%s,\"error\":%d}\n", out.c_str(), error->GetErrorCode());
+        return;
+    }
+    XLSXWorkbook& workbook = *package->GetXLSXWorkbook();
+    out += ",\"names\":[";
+    bool first = true;
+    for (const Ref<XLSXDefinedName>& name : workbook.GetDefinedNames()) {
+        out += std::string(first ? "" : ",") + "[" + Json(name->GetName()) + ","
+            + std::to_string(name->GetLocalSheetId()) + "," + Json(name->GetContent()) + "]";
+        first = false;
+    }
+    out += "],\"sheets\":[";
+    for (uint32_t i = 0; i < workbook.GetSheetCount(); ++i) {
+        XLSXSheet* sheet = workbook.GetSheet(i);
+        out += std::string(i ? "," : "") + "{\"name\":" + Json(sheet->GetName()) + ",\"state\":"
+            + Json(sheet->GetState()) + ",\"worksheet\":" + (sheet->IsWorksheet() ? "true" : "false") + ",\"cells\":[";
+        bool firstCell = true;
+        if (sheet->IsWorksheet()) {
+            for (XLSXRow* row : sheet->GetXLSXRows()) {
+                for (XLSXCell* cell : row->GetXLSXCells()) {
+                    Ref<MutableString> ref
+                        = SpreadsheetBaseHelper::GetReferenceString(row->GetRowIndex(), cell->GetColumnIndex());
+                    out += std::string(firstCell ? "" : ",") + "[" + Json(ref.get()) + ","
+                        + std::to_string(cell->GetCellType()) + "," + Json(cell->GetValueText().get()) + ","
+                        + std::to_string(cell->GetStyleIndex());
+                    firstCell = false;
+                    FormulaInfo* info = cell->GetFormulaInfo();
+                    if (info) {
+                        Ref<MutableString> master
+                            = SpreadsheetBaseHelper::GetReferenceString(info->GetmasterRow(), info->GetmasterCol());
+                        out += "," + std::to_string(info->Gettype()) + "," + Json(info->GetformulaText()) + ","
+                            + Json(master.get()) + "," + (info->GetisMasterFormula() ? "true" : "false") + ",[";
+                        Ref<XLSXReferences> references = XLSXReferences::Create(info->GetformulaText());
+                        std::u16string_view text = references->GetFormula()->View();
+                        for (uint32_t r = 0; r < references->GetReferenceCount(); ++r) {
+                            SpreadsheetReference* reference = references->GetReference(r);
+                            Ref<String> piece
+                                = String::Create(text.substr(reference->GetOffset(), reference->GetLength()));
+                            out += std::string(r ? "," : "") + Json(piece.get());
+                        }
+                        out += "]";
+                    }
+                    out += "]";
+                }
+            }
+        }
+        out += "]}";
+    }
+    std::printf("%s]}\n", out.c_str());
+}
+
+} // namespace
+
+int WriteDemo(const char* input, const char* output)
+{
+    std::ifstream in(input, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Ref<Data> data = Data::Create(std::move(bytes));
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<XLSXDocument> package = XLSXReaderWriter::PackageFromXLSXData(data.get(), error.get(), nullptr);
+    if (!package)
+        return 1;
+    XLSXWorkbook& workbook = *package->GetXLSXWorkbook();
+    XLSXSheet* first = workbook.GetSheet(0);
+    first->SetCellNumericValue(0, 0, 1.25);
+    first->SetCellTextValue(0, 1, String::CreateFromLatin1(" x & y").get());
+    first->SetCellBoolValue(0, 2, true);
+    first->SetCellErrorValue(0, 3, KSTR("#N/A"));
+    Ref<FormulaInfo> info = FormulaInfo::Create();
+    info->SetformulaText(KSTR("SUM(A1:A1)"));
+    first->SetCellFormulaInfo(0, 4, *info);
+    XLSXSheet* added = workbook.NewWorksheet(KSTR("Added"), 0);
+    if (!added)
+        return 1;
+    added->SetCellTextValue(1, 1, KSTR("new"));
+    package->RenameWorksheetByIndex(workbook.GetSheetCount() - 1, KSTR("Renamed"));
+    package->MoveWorksheetByIndex(0, workbook.GetSheetCount());
+    workbook.NewWorksheet(KSTR("Gone"), 1);
+    package->DeleteWorksheetByIndex(1);
+    RefPtr<Data> saved = XLSXReaderWriter::PackageToXLSXData(*package, nullptr);
+    if (!saved)
+        return 1;
+    std::ofstream out(output, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved->Bytes()), static_cast<std::streamsize>(saved->Length()));
+    return out ? 0 : 1;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::string(argv[1]) == "--write")
+        return WriteDemo(argv[2], argv[3]);
+    const char* password = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--password" && i + 1 < argc) {
+            password = argv[++i];
+            continue;
+        }
+        PrintFile(arg, password);
+        password = nullptr;
+    }
+    return 0;
+}
