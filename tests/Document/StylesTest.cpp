@@ -883,3 +883,40 @@ TEST(StyleValues, OwnersAndTheInternalCallsFlag)
     t.RunStyle().GetBold();
     EXPECT_FALSE(t.document->InternalCallsAllowed());
 }
+
+TEST(StyleValues, TextBordersAndSpaceBetweenParagraphsFollowTheChain)
+{
+    StyledDocument t;
+    BorderLineInfo* named = t.characterStyle->GetCharacterStyle()->GetOrCreateBorderLineInfo();
+    named->SetStyle_(61);
+    named->SetThickness_(16, 0.125);
+    t.RunStyle().SetParentNamedStyle(t.characterStyle);
+    // The run's own line takes what it does not specify from the named one.
+    BorderLineInfo* own = t.RunStyle().GetOrCreateBorderLineInfo();
+    own->SetShadow_(true);
+    EXPECT_EQ(own->GetStyle(), 61);
+    EXPECT_EQ(own->GetThickness(), 2.0);
+    EXPECT_TRUE(own->GetShadow());
+    EXPECT_FALSE(named->GetShadow());
+
+    const struct {
+        const char* what;
+        bool sameStyle, noSpace, space;
+    } cases[] = {
+        { "different styles", false, true, true },
+        { "same style with the flag", true, true, false },
+        { "same style without the flag", true, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<Document1> document = Document1::Create();
+        NamedStyle* a = document->AddNamedStyle(*String::Create(u"A"), NamedStyle::kParagraph);
+        NamedStyle* b = document->AddNamedStyle(*String::Create(u"B"), NamedStyle::kParagraph);
+        a->GetParagraphStyle()->SetNoSpaceWhenAdjacentSameStyle_(c.noSpace);
+        b->GetParagraphStyle()->SetNoSpaceWhenAdjacentSameStyle_(c.noSpace);
+        Ref<DocumentParagraphStyle> first = DocumentParagraphStyle::Create(), second = DocumentParagraphStyle::Create();
+        first->SetParentNamedStyle(a);
+        second->SetParentNamedStyle(c.sameStyle ? a : b);
+        EXPECT_EQ(first->ShouldApplySpaceBetweenParagraphs(second.get()), c.space);
+    }
+}
