@@ -92,7 +92,10 @@ void Worksheet::QueueStructureCellMirror(int32_t col, int32_t row)
 
 void Worksheet::DoInsertRows(int32_t row, int32_t count)
 {
-    if (HighLevelInsertRows(row, count)) {
+    // The back-end is told what the model inserted: no more than fits
+    // below row.
+    count = int32_t(WorksheetFitting(row, count, SpreadsheetLimits::kMaxSheetRows));
+    if (count > 0 && HighLevelInsertRows(row, count)) {
         LowLevelInsertRows(row, count);
         ClearCache();
     }
@@ -102,7 +105,8 @@ void Worksheet::DoInsertRows(int32_t row, int32_t count)
 
 void Worksheet::DoInsertCols(int32_t col, int32_t count)
 {
-    if (HighLevelInsertCols(col, count)) {
+    count = int32_t(std::min<int64_t>(WorksheetFitting(col, count, SpreadsheetLimits::kMaxSheetCols), GetMaxCols()));
+    if (count > 0 && HighLevelInsertCols(col, count)) {
         LowLevelInsertCols(col, count);
         ClearCache();
     }
@@ -503,11 +507,28 @@ void Worksheet::CopyCellToRangeEx(Worksheet* source, int32_t srcCol, int32_t src
         // that a fill creates at most kMaxFillCells of them.
         const int64_t width = right - left + 1;
         bottom = std::min<int64_t>(bottom, top + int64_t(SpreadsheetLimits::kMaxFillCells / uint64_t(width)) - 1);
+        Ref<Cell> sourceCell = *from->GetCell(srcCol, srcRow);
+        const bool merges = m_pMergedCells || from->m_pMergedCells;
         for (int64_t r = top; r <= bottom; ++r) {
             for (int64_t c = left; c <= right; ++c) {
                 if (from == this && c == srcCol && r == srcRow)
                     continue;
-                DoCopyCells(0, from, srcCol, srcRow, int32_t(c), int32_t(r), 1, 1, copyFormat);
+                ShiftReferencesContext context;
+                context.SetShiftType(0);
+                context.SetTopRow(int32_t(r));
+                context.SetBottomRow(int32_t(r));
+                context.SetLeftCol(int32_t(c));
+                context.SetRightCol(int32_t(c));
+                context.SetShiftX(int32_t(c - srcCol));
+                context.SetShiftY(int32_t(r - srcRow));
+                context.SetSrcWorksheet(from);
+                context.SetDstWorksheet(this);
+                Ref<Cell> copy = Cell::Create(this, *sourceCell.get(), copyFormat);
+                SetCell(int32_t(c), int32_t(r), copy.get());
+                copy->ShiftReferences(&context);
+                LowLevelSetCellValue(int32_t(c), int32_t(r), copy.get());
+                if (merges)
+                    MergedCellsCopy(context);
             }
         }
     }
