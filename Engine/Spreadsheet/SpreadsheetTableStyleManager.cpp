@@ -299,6 +299,61 @@ SpreadsheetTableStyleElement* SpreadsheetTableStyleManager::GetFontElement(int32
     return nullptr;
 }
 
+bool SpreadsheetTableStyleManager::GetFontChanges(
+    int32_t col, int32_t row, bool baseUnderlined, uint32_t flags, SpreadsheetTableFontChanges* changes) const
+{
+    *changes = SpreadsheetTableFontChanges();
+    SpreadsheetTableStyleElement* element = GetFontElement(col, row);
+    if (!element)
+        return false;
+    // That element's font record alone decides; its presence mask says
+    // which of its fields count.
+    FormatFontInfo* font = element->GetFormatInfo()->GetFontInfo_();
+    const uint32_t present = font->GetPresenceMask();
+    changes->bold = (present & 0x1) && font->GetBold() && !(flags & 0x80);
+    changes->italic = (present & 0x2) && font->GetItalic() && !(flags & 0x100);
+    changes->strikethrough = (present & 0x4) && font->GetStrikeThrough() && !(flags & 0x400);
+    if ((present & 0x8) && font->GetUnderlineType() != 0 && !baseUnderlined && !(flags & 0x200))
+        changes->underlineType = font->GetUnderlineType();
+    if ((present & 0x10) && font->GetTextColor() && !(flags & 0x4))
+        changes->textColor = font->GetTextColor();
+    return changes->bold || changes->italic || changes->strikethrough || changes->underlineType != 0
+        || changes->textColor;
+}
+
+bool SpreadsheetTableStyleManager::GetBorderRecords(int32_t col, int32_t row, const SpreadsheetTableBorderLine base[4],
+    const SpreadsheetTableBorderLine defaultBorder[4], uint32_t flags, FormatBorderInfo* records[4]) const
+{
+    enum { Left, Right, Top, Bottom };
+    // The default edges: a side shared with a neighbour shows the
+    // neighbour's facing default line when its own is none.
+    SpreadsheetTableBorderLine edges[4];
+    edges[Left] = defaultBorder[Left];
+    if (col > 0 && edges[Left].style == 0)
+        edges[Left] = defaultBorder[Right];
+    edges[Right] = col > 0 ? edges[Left] : defaultBorder[Right];
+    edges[Top] = defaultBorder[Top];
+    if (row > 0 && edges[Top].style == 0)
+        edges[Top] = defaultBorder[Bottom];
+    edges[Bottom] = row > 0 ? edges[Top] : defaultBorder[Bottom];
+    const uint32_t bits[4] = { 0x20, 0x40, 0x8, 0x10 };
+    bool any = false;
+    for (int side = Left; side <= Bottom; ++side) {
+        records[side] = nullptr;
+        // A cell's own line that differs from the default is kept.
+        const bool asDefault = base[side].style == edges[side].style
+            && (edges[side].style == 0 || base[side].color == edges[side].color);
+        if ((flags & bits[side]) || !(base[side].style == 0 || asDefault))
+            continue;
+        records[side] = side == Left ? GetCalculatedLeftFormatBorderInfo(col, row)
+            : side == Right          ? GetCalculatedRightFormatBorderInfo(col, row)
+            : side == Top            ? GetCalculatedTopFormatBorderInfo(col, row)
+                                     : GetCalculatedBottomFormatBorderInfo(col, row);
+        any = any || records[side];
+    }
+    return any;
+}
+
 // ---- Borders
 
 SpreadsheetTableStyleElement* SpreadsheetTableStyleManager::SideElement(

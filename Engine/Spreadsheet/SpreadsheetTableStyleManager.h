@@ -24,6 +24,22 @@ struct SpreadsheetTableBand {
     int64_t bottom = 0;
 };
 
+// What a table style does to a cell's font: the attributes it switches on
+// (it never switches one off) and the text colour it sets, if any.
+struct SpreadsheetTableFontChanges {
+    bool bold = false;
+    bool italic = false;
+    bool strikethrough = false;
+    int32_t underlineType = 0; // 0: leaves the underline alone
+    SpreadsheetColor* textColor = nullptr; // borrowed from the style
+};
+
+// One line of a cell border as the display format holds it.
+struct SpreadsheetTableBorderLine {
+    int32_t style = 0; // 0 none
+    uint32_t color = 255;
+};
+
 class SpreadsheetTableStyleManager final : public Object {
 public:
     static Ref<SpreadsheetTableStyleManager> Create(Worksheet* worksheet)
@@ -56,6 +72,23 @@ public:
     // outside tables. The fill and font components are built from them.
     SpreadsheetTableStyleElement* GetFillElement(int32_t col, int32_t row, SpreadsheetTableBand* band) const;
     SpreadsheetTableStyleElement* GetFontElement(int32_t col, int32_t row) const;
+
+    // The font and border parts of the display format's query: the
+    // component builders (GetFontFormat, GetBorderFormat) apply these to a
+    // copy of the cell's font and border. flags are the display format's
+    // explicitness bits: 0x4 text colour, 0x8 top, 0x10 bottom, 0x20 left,
+    // 0x40 right, 0x80 bold, 0x100 italic, 0x200 underline, 0x400
+    // strikethrough; a set bit keeps the table style off that part.
+    // False when the table style sets nothing on the cell's font.
+    bool GetFontChanges(
+        int32_t col, int32_t row, bool baseUnderlined, uint32_t flags, SpreadsheetTableFontChanges* changes) const;
+    // Sides in the order left, right, top, bottom. base: the cell's own
+    // lines (none for a cell without a border); defaultBorder: the
+    // workbook default format's lines. Each side the style may change gets
+    // its calculated record (null where the style gives none); false when
+    // no side gets one.
+    bool GetBorderRecords(int32_t col, int32_t row, const SpreadsheetTableBorderLine base[4],
+        const SpreadsheetTableBorderLine defaultBorder[4], uint32_t flags, FormatBorderInfo* records[4]) const;
 
     // ---- Borders (records borrowed from the style's elements)
     FormatBorderInfo* GetLeftFormatBorderInfo(int32_t col, int32_t row, SpreadsheetTable* table) const;

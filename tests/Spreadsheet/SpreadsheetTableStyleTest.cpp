@@ -245,3 +245,82 @@ TEST_F(StyleFixture, OfThreeHeaderRowsOnlyTheTopIsTheHeaderBand)
 
 } // namespace
 } // namespace kelmo::sheettest
+
+namespace kelmo::sheettest {
+namespace {
+
+TEST_F(StyleFixture, ACellsOwnFontAndBorderChoicesAreKept)
+{
+    Ref<FormatInfo> info = FormatInfo::Create();
+    Ref<FormatFontInfo> font = FormatFontInfo::Create();
+    font->SetBold(true);
+    font->SetItalic(true); // not in the presence mask: tells nothing
+    font->SetUnderlineType(1);
+    font->SetTextColor(Rgb(0xFF0000FFu));
+    font->SetPresenceMask(0x1 | 0x8 | 0x10);
+    info->SetFontInfo_(std::move(font));
+    Ref<FormatBordersInfo> borders = FormatBordersInfo::Create();
+    for (auto set : { &FormatBordersInfo::SetLeftBorder, &FormatBordersInfo::SetRightBorder,
+             &FormatBordersInfo::SetTopBorder, &FormatBordersInfo::SetBottomBorder })
+        (borders.get()->*set)(FormatBorderInfo::Create(1));
+    info->SetBordersInfo_(std::move(borders));
+    Ref<SpreadsheetTableStyle> style = Style(u"Fonts", {});
+    style->AddTableStyleElement(SpreadsheetTableStyleElement::Create(std::move(info), 1, 0).get());
+    AddTable(style.get(), u"B2:B2"); // one cell: every side is an outer edge
+
+    const struct {
+        const char* what;
+        bool underlined;
+        uint32_t flags;
+        bool bold;
+        int32_t underline;
+        bool color;
+    } fonts[] = {
+        { "a plain cell takes all", false, 0, true, 1, true },
+        { "its own bold differs from the default", false, 0x80, false, 1, true },
+        { "its own colour", false, 0x4, true, 1, false },
+        { "already underlined", true, 0, true, 0, true },
+        { "its own underline", false, 0x200, true, 0, true },
+    };
+    for (const auto& c : fonts) {
+        SCOPED_TRACE(c.what);
+        SpreadsheetTableFontChanges changes;
+        EXPECT_TRUE(manager->GetFontChanges(1, 1, c.underlined, c.flags, &changes));
+        EXPECT_EQ(changes.bold, c.bold);
+        EXPECT_FALSE(changes.italic);
+        EXPECT_EQ(changes.underlineType, c.underline);
+        EXPECT_EQ(changes.textColor != nullptr, c.color);
+    }
+    SpreadsheetTableFontChanges none;
+    EXPECT_FALSE(manager->GetFontChanges(0, 0, false, 0, &none));
+
+    const SpreadsheetTableBorderLine noLines[4] = {};
+    const SpreadsheetTableBorderLine thickLeft[4] = { { 5, 255 }, {}, {}, {} };
+    const SpreadsheetTableBorderLine defaultThin[4] = { { 1, 255 }, { 1, 255 }, { 1, 255 }, { 1, 255 } };
+    const SpreadsheetTableBorderLine thinRed[4] = { { 1, 0xFF0000FFu }, { 1, 255 }, { 1, 255 }, { 1, 255 } };
+    const struct {
+        const char* what;
+        const SpreadsheetTableBorderLine* base;
+        const SpreadsheetTableBorderLine* defaults;
+        uint32_t flags;
+        bool sides[4];
+    } cases[] = {
+        { "no lines anywhere: all four from the style", noLines, noLines, 0, { true, true, true, true } },
+        { "its own thick left line is kept", thickLeft, noLines, 0, { false, true, true, true } },
+        { "a line equal to the default edge may change", defaultThin, defaultThin, 0, { true, true, true, true } },
+        { "a line of another colour than the default is kept", thinRed, defaultThin, 0, { false, true, true, true } },
+        { "explicit top and right", noLines, noLines, 0x8 | 0x40, { true, false, false, true } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormatBorderInfo* records[4];
+        EXPECT_TRUE(manager->GetBorderRecords(1, 1, c.base, c.defaults, c.flags, records));
+        for (int side = 0; side < 4; ++side)
+            EXPECT_EQ(records[side] != nullptr, c.sides[side]) << side;
+    }
+    FormatBorderInfo* outside[4];
+    EXPECT_FALSE(manager->GetBorderRecords(8, 8, noLines, noLines, 0, outside));
+}
+
+} // namespace
+} // namespace kelmo::sheettest
