@@ -27,6 +27,7 @@ namespace kelmo {
 class CellFormat;
 class LowLevelCell;
 class MutableCellFormat;
+class ShiftReferencesContext;
 class Workbook;
 class Worksheet;
 class WorksheetError;
@@ -132,6 +133,16 @@ public:
     String* GetComment() const { return m_psComment.get(); }
     void SetComment(const String* text) { m_psComment = const_cast<String*>(text); }
     void InvalidateReferenceToWorksheet(Worksheet* worksheet);
+
+    // ---- sheetshape: copies and merged regions
+    // Shifts the content's references as a copy by the context moved them.
+    void ShiftReferences(ShiftReferencesContext* context);
+    // The cached top-left of the merged region covering the cell: -1 not yet
+    // known, -2 none; false when not known under the current generation.
+    bool GetCoveredBy_(int32_t* col, int32_t* row);
+    void SetCoveredBy_(int32_t col, int32_t row);
+    // A cell moved to another sheet of the workbook belongs to it.
+    void SetWorksheet_(Worksheet* worksheet) { m_pWorksheet = worksheet; }
     void ClearCache_();
     LowLevelCell* GetLowLevelCell() const { return m_pLowLevelCell_.get(); }
     void SetLowLevelCell(LowLevelCell* cell);

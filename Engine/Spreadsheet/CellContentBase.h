@@ -24,6 +24,7 @@ namespace kelmo {
 
 class Cell;
 class CellNumberFormat;
+class ShiftReferencesContext;
 class Worksheet;
 class WorksheetError;
 
@@ -118,6 +119,9 @@ public:
     void ClearCache();
 
     virtual void InvalidateReferenceToWorksheet(Worksheet*) { }
+    // sheetshape: moves the references of a copied content by the context's
+    // shift; values have none.
+    virtual void ShiftReferences(ShiftReferencesContext*) { }
     virtual CellContentBase* ConvertRangesToArrays(CellContext*, CellStack*, WorksheetError*) { return this; }
 
     // Whether the value counts as a number or as a logical (not cached).

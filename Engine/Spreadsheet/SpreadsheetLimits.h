@@ -44,4 +44,18 @@ inline constexpr uint64_t kFractionSearchLimit = 100000;
 // A fixed denominator written in a code is capped here (15 digits).
 inline constexpr uint64_t kMaxFractionDenominator = 1000000000000000ull;
 
+// Spreading a merged region's format creates its missing cells; a region
+// of more cells than this (up to the whole grid, 2^34 positions) formats
+// only the cells that exist, so a merge cannot allocate without bound.
+inline constexpr uint64_t kMaxMergeFormatCells = 1u << 16;
+
+// Rows or columns inserted inside a table get empty texts so the back-end
+// sees the table's cells; past this many cells the table only grows.
+inline constexpr uint64_t kMaxTableFillCells = 1u << 20;
+
+// A fill of one cell over a rectangle creates a cell per position: at most
+// this many (four million cells, far past any sheet a phone edits; the whole
+// grid would be 2^34).
+inline constexpr uint64_t kMaxFillCells = 1u << 22;
+
 } // namespace kelmo::SpreadsheetLimits

@@ -10,6 +10,7 @@
 #include "Engine/OfficeDocument/UndoAction.h"
 #include "Engine/Spreadsheet/CellFormat.h"
 #include "Engine/Spreadsheet/SpreadsheetModifier.h"
+#include "Engine/Spreadsheet/SpreadsheetTableStyle.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Platform/Foundation/Array.h"
 #include "Platform/Foundation/String.h"
@@ -120,6 +121,16 @@ public:
         return index < m_pUndoStack.size() ? m_pUndoStack[index].get() : nullptr;
     }
 
+    // ---- sheetshape: tables and table styles (WorkbookTables.cpp)
+    // The styles the loaded file defines, in its order (none built in).
+    void AddTableStyle(SpreadsheetTableStyle* style);
+    SpreadsheetTableStyle* FindTableStyleByName(const String* name) const;
+    // Of two styles, the one earlier in the list (a when both are equal or
+    // neither is listed).
+    SpreadsheetTableStyle* GetFirstTableStyle(SpreadsheetTableStyle* a, SpreadsheetTableStyle* b) const;
+    // The first table of any sheet with the name, borrowed.
+    SpreadsheetTable* FindTable(const String* name) const;
+
 private:
     Workbook();
     static CellFormat* At(const std::vector<RefPtr<CellFormat>>& list, uint32_t index)
@@ -141,6 +152,8 @@ private:
     uint32_t m_defaultFormatIndex = 0xFFFFFFFF;
     RefPtr<CellFormat> m_pDefaultFormat;
     uint32_t m_uiCacheGeneration = 1;
+    // sheetshape
+    std::vector<RefPtr<SpreadsheetTableStyle>> m_pTableStyles;
 };
 
 } // namespace kelmo

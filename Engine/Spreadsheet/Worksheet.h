@@ -16,12 +16,16 @@
 // created and reads as empty.
 
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
+#include "Engine/Spreadsheet/SpreadsheetTableStyleManager.h"
 #include "Engine/Spreadsheet/WorksheetColInfo.h"
+#include "Engine/Spreadsheet/WorksheetRegion.h"
 #include "Engine/Spreadsheet/WorksheetRow.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace kelmo {
@@ -30,6 +34,7 @@ class Cell;
 class CellFormat;
 class LowLevelWorksheet;
 class MutableCellFormat;
+class ShiftReferencesContext;
 class Workbook;
 class WorksheetError;
 
@@ -147,13 +152,9 @@ public:
     void LowLevelSetCellFormatIndex(int32_t col, int32_t row, uint32_t index);
     void LowLevelSetRowFormatIndex(int32_t row, uint32_t index);
     void LowLevelSetColFormatIndex(int32_t col, uint32_t index);
-    // Merge counts of a merged area anchored at the cell; merged areas join
-    // with the merge operations, so none yet.
-    bool GetCellMergeCounts(int32_t, int32_t, int32_t* cols, int32_t* rows) const
-    {
-        *cols = *rows = 0;
-        return false;
-    }
+    // Merge counts of the merged region anchored at the cell (sheetshape,
+    // WorksheetMerges.cpp); 0 and 0 when none.
+    bool GetCellMergeCounts(int32_t col, int32_t row, int32_t* cols, int32_t* rows) const;
     // New-list format indexes in use, and their re-indexing at save.
     void GetUsedNewCellFormatIndices(std::vector<uint32_t>& indices) const;
     void UpdateNewCellFormatIndices(const std::vector<uint32_t>& fileIndexOfNew);
@@ -187,6 +188,108 @@ public:
     void ClearCell(int32_t col, int32_t row, int32_t clearType);
     void ExplodeSharedFormula(int32_t col, int32_t row);
 
+    // ---- sheetshape: structure (WorksheetStructure.cpp)
+    // Inserting and deleting rows and columns; counts are capped by the
+    // sheet's grid and what is pushed past its end is dropped.
+    void InsertRows(int32_t row, int32_t count);
+    void InsertCols(int32_t col, int32_t count);
+    void DeleteRows(int32_t row, int32_t count);
+    void DeleteCols(int32_t col, int32_t count);
+    // Shifts the cells of the block's columns down (or of its rows right)
+    // by the block's size and empties the block; the back-end gets each
+    // moved and emptied cell.
+    void InsertCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2, bool shiftDown);
+    bool CheckInsertRowsArguments(int32_t, int32_t count) const { return count > 0; }
+    bool CheckInsertColsArguments(int32_t, int32_t count) const { return count > 0; }
+    bool CheckDeleteRowsArguments(int32_t, int32_t count) const { return count > 0; }
+    bool CheckDeleteColsArguments(int32_t, int32_t count) const { return count > 0; }
+    void CreateInsertRowsColsUndo(bool, int32_t, int32_t) { }
+    void CreateDeleteRowsColsUndo(bool, int32_t, int32_t) { }
+    void DoInsertRows(int32_t row, int32_t count);
+    void DoInsertCols(int32_t col, int32_t count);
+    void DoDeleteRows(int32_t row, int32_t count);
+    void DoDeleteCols(int32_t col, int32_t count);
+    bool HighLevelInsertRows(int32_t row, int32_t count);
+    bool HighLevelInsertCols(int32_t col, int32_t count);
+    void HighLevelDeleteRows(int32_t row, int32_t count);
+    void HighLevelDeleteCols(int32_t col, int32_t count);
+    void LowLevelInsertRows(int32_t row, int32_t count);
+    void LowLevelInsertCols(int32_t col, int32_t count);
+    void LowLevelDeleteRows(int32_t row, int32_t count);
+    void LowLevelDeleteCols(int32_t col, int32_t count);
+    void RowsInserted(int32_t row, int32_t count);
+    void RowsDeleted(int32_t row, int32_t count);
+    void ColsInserted(int32_t col, int32_t count);
+    void ColsDeleted(int32_t col, int32_t count);
+    void DeleteColInfo(int32_t col, int32_t count);
+    // A cell a structural step set in the model; mirrored into the back-end
+    // once the back-end has made the same structural change.
+    void QueueStructureCellMirror(int32_t col, int32_t row);
+
+    // Copy and move; the sheet receiving the call is the destination, a
+    // null source means this sheet.
+    void CopyCells(int32_t srcCol, int32_t srcRow, int32_t dstCol, int32_t dstRow, int32_t colCount, int32_t rowCount,
+        bool copyFormat);
+    void CopyCellsEx(Worksheet* source, int32_t srcCol, int32_t srcRow, int32_t dstCol, int32_t dstRow,
+        int32_t colCount, int32_t rowCount, bool copyFormat);
+    void CopyCellToRange(
+        int32_t srcCol, int32_t srcRow, int32_t col1, int32_t row1, int32_t col2, int32_t row2, bool copyFormat);
+    void CopyCellToRangeEx(Worksheet* source, int32_t srcCol, int32_t srcRow, int32_t col1, int32_t row1, int32_t col2,
+        int32_t row2, bool copyFormat);
+    void CopyRows(int32_t srcRow, int32_t dstRow, int32_t count, bool copyFormat);
+    void CopyRowsEx(Worksheet* source, int32_t srcRow, int32_t dstRow, int32_t count, bool copyFormat);
+    void CopyCols(int32_t srcCol, int32_t dstCol, int32_t count, bool copyFormat);
+    void CopyColsEx(Worksheet* source, int32_t srcCol, int32_t dstCol, int32_t count, bool copyFormat);
+    void MoveCells(int32_t srcCol, int32_t srcRow, int32_t dstCol, int32_t dstRow, int32_t colCount, int32_t rowCount);
+    void MoveCellsEx(Worksheet* source, int32_t srcCol, int32_t srcRow, int32_t dstCol, int32_t dstRow,
+        int32_t colCount, int32_t rowCount);
+    void MoveRows(int32_t srcRow, int32_t dstRow, int32_t count);
+    void MoveRowsEx(Worksheet* source, int32_t srcRow, int32_t dstRow, int32_t count);
+    void MoveCols(int32_t srcCol, int32_t dstCol, int32_t count);
+    void MoveColsEx(Worksheet* source, int32_t srcCol, int32_t dstCol, int32_t count);
+    void DoCopyCells(int32_t shiftType, Worksheet* source, int32_t srcCol, int32_t srcRow, int32_t dstCol,
+        int32_t dstRow, int32_t colCount, int32_t rowCount, bool copyFormat);
+    void DoMoveCells(Worksheet* source, int32_t srcCol, int32_t srcRow, int32_t dstCol, int32_t dstRow,
+        int32_t colCount, int32_t rowCount);
+
+    // ---- sheetshape: merged regions (WorksheetMerges.cpp)
+    void MergeCells(int32_t col, int32_t row, int32_t cols, int32_t rows);
+    bool CheckMergeCellsArguments(int32_t, int32_t, int32_t cols, int32_t rows) const { return cols > 0 || rows > 0; }
+    void DoMergeCells(int32_t col, int32_t row, int32_t cols, int32_t rows);
+    void HighLevelMergeCells(int32_t col, int32_t row, int32_t cols, int32_t rows);
+    void LowLevelMergeCells(int32_t col, int32_t row, int32_t cols, int32_t rows);
+    // Records the region only (file readers).
+    void MergeCells_(int32_t col, int32_t row, int32_t cols, int32_t rows);
+    void UnMergeCell(int32_t col, int32_t row);
+    bool CheckUnMergeCellArguments(int32_t, int32_t) const { return true; }
+    void DoUnMergeCell(int32_t col, int32_t row);
+    void HighLevelUnMergeCell(int32_t col, int32_t row);
+    void LowLevelUnMergeCell(int32_t col, int32_t row);
+    void MergedCellsAdd(int32_t col, int32_t row, int32_t cols, int32_t rows);
+    void MergedCellsRemove(int32_t col, int32_t row);
+    void MergedCellsColsInserted(int32_t col, int32_t count);
+    void MergedCellsRowsInserted(int32_t row, int32_t count);
+    void MergedCellsColsDeleted(int32_t col, int32_t count);
+    void MergedCellsRowsDeleted(int32_t row, int32_t count);
+    void MergedCellsCopy(const ShiftReferencesContext& context);
+    void MergedCellsClear(int64_t col1, int64_t row1, int64_t col2, int64_t row2);
+    void MergedCellsUpdateCellFormats(int32_t col, int32_t row, int32_t cols, int32_t rows);
+    bool IsCellMerged(int32_t col, int32_t row, bool excludeTopLeft);
+    void GetCellMergeInfo(int32_t col, int32_t row, bool wantCovered, bool* covered, int32_t* cols, int32_t* rows,
+        int32_t* topLeftCol, int32_t* topLeftRow);
+    // The regions, borrowed; null before the first merge.
+    const std::vector<CellHolder>* GetMergeInfo() const { return m_pMergedCells.get(); }
+
+    // ---- sheetshape: tables (SpreadsheetTable*.cpp, WorksheetStructure.cpp)
+    // The tables in loading order; the first wins where they overlap.
+    const std::vector<RefPtr<SpreadsheetTable>>& GetTables() const { return m_pTables; }
+    void AddTable(SpreadsheetTable* table);
+    void RemoveTable(SpreadsheetTable* table);
+    SpreadsheetTable* DoFindTable(const String* name) const;
+    // The sheet's table-style manager (borrowed); the display format asks it
+    // for the fill, font and border a table gives a position.
+    SpreadsheetTableStyleManager* GetTableStyleManager();
+
 private:
     Worksheet(Workbook* workbook, const String* name, uint32_t cellCapacity, uint32_t rowCount);
 
@@ -217,6 +320,12 @@ private:
     bool m_bCacheEnabled = true;
     uint32_t m_uiOwnCacheGeneration = 1;
     RefPtr<LowLevelWorksheet> m_pLowLevelWorksheet;
+
+    // ---- sheetshape
+    std::unique_ptr<std::vector<CellHolder>> m_pMergedCells;
+    std::vector<RefPtr<SpreadsheetTable>> m_pTables;
+    RefPtr<SpreadsheetTableStyleManager> m_pTableStyleManager;
+    std::vector<std::pair<int32_t, int32_t>> m_structureCellMirrors;
 };
 
 } // namespace kelmo

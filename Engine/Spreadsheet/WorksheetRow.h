@@ -64,6 +64,13 @@ public:
     void TrimTrailingEmptySlots() { m_uiSlotCount = GetActualCellCount(); }
     void Empty();
 
+    // sheetshape (WorksheetRowStructure.cpp): inserts count empty slots at
+    // col (nothing at or past the slot count), dropping slots pushed to or
+    // past limit; removes up to count slots at col. Cells keep their
+    // objects; the caller gives them their new positions.
+    void InsertSlots(int32_t col, uint32_t count, uint32_t limit);
+    void RemoveSlots(int32_t col, uint32_t count);
+
     // The occupied slots in column order (column, cell).
     const std::vector<std::pair<uint32_t, RefPtr<Cell>>>& GetOccupiedCells() const { return m_cells; }
 

@@ -14,6 +14,7 @@
 #include "Engine/Spreadsheet/WorksheetError.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -112,7 +113,8 @@ SheetEditRegistration s_moveSheet({ "move-sheet",
 SheetEditRegistration s_deleteSheet(
     { "delete-sheet", "delete-sheet NAME        (the last sheet stays)", ApplyDeleteSheet });
 
-int EditWorkbook(const std::string& input, const std::string& output, const std::vector<std::string>& operations)
+int EditWorkbook(const std::string& input, const std::string& output, const std::vector<std::string>& operations,
+    const std::string& dump = std::string())
 {
     if (!IsCSVPath(output) && output != "-")
         throw CommandError { "a workbook is saved as CSV only yet (-o OUT.csv)" };
@@ -120,6 +122,9 @@ int EditWorkbook(const std::string& input, const std::string& output, const std:
     for (const std::string& operation : operations)
         ApplySheetOperation(*workbook, operation);
     SaveCSVWorkbook(*workbook, output);
+    // sheetshape: the edited model as dump shows it (merges do not reach CSV).
+    if (dump == "cells")
+        std::fputs(DumpCells(*workbook).c_str(), stdout);
     return kExitOK;
 }
 
@@ -129,6 +134,7 @@ int RunEdit(const std::vector<std::string>& args)
     std::string output;
     std::vector<std::string> operations;
     std::string newKind;
+    std::string dump;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "-o" || args[i] == "-e") {
             if (i + 1 >= args.size())
@@ -139,6 +145,10 @@ int RunEdit(const std::vector<std::string>& args)
                 output = args[++i];
             } else
                 operations.push_back(args[++i]);
+        } else if (args[i] == "--dump") {
+            if (i + 1 >= args.size() || args[i + 1] != "cells")
+                throw UsageError { "--dump takes cells" };
+            dump = args[++i];
         } else if (args[i] == "--new") {
             if (i + 1 >= args.size())
                 throw UsageError { "--new needs a kind (csv)" };
@@ -153,7 +163,7 @@ int RunEdit(const std::vector<std::string>& args)
             throw UsageError { "--new takes no FILE" };
         if (output.empty())
             throw UsageError { "--new needs -o OUT" };
-        return EditWorkbook(std::string(), output, operations);
+        return EditWorkbook(std::string(), output, operations, dump);
     }
     PasswordOptions options = ParsePasswordOptions(rest);
     if (options.files.size() != 1)
@@ -162,7 +172,7 @@ int RunEdit(const std::vector<std::string>& args)
     if (output.empty())
         output = input;
     if (IsCSVPath(input))
-        return EditWorkbook(input, output, operations);
+        return EditWorkbook(input, output, operations, dump);
     if (!operations.empty())
         throw CommandError { "unknown operation '" + operations.front() + "': no edit operation is supported yet" };
 
@@ -187,10 +197,13 @@ std::string EditDetails()
                        "with status 1 and nothing is written.\n\n"
                        "A workbook (FILE.csv, or --new csv) takes operations, applied in order,\n"
                        "and its first sheet is saved as CSV (OUT.csv):\n")
-        + SheetEditHelp() + "A refused operation fails with status 1 and nothing is written.\n\n" + kPasswordHelp;
+        + SheetEditHelp()
+        + "A refused operation fails with status 1 and nothing is written. --dump cells\n"
+          "prints the edited workbook as kelmo dump FILE cells does.\n\n"
+        + kPasswordHelp;
 }
 
-KelmoCommandRegistration s_edit({ "edit", "[--password-file F] (FILE | --new csv) [-o OUT] [-e OP]...",
+KelmoCommandRegistration s_edit({ "edit", "[--password-file F] (FILE | --new csv) [-o OUT] [-e OP]... [--dump cells]",
     "open a document and save it back", RunEdit, nullptr, EditDetails });
 
 } // namespace

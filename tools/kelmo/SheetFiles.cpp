@@ -163,6 +163,24 @@ std::string SheetJson(Workbook& workbook)
     return out + "]}\n";
 }
 
+namespace {
+
+// sheetshape: " merged=A1:C2" on a merged region's top-left cell,
+// " covered-by=A1" on a cell that a region covers.
+std::string MergeMarks(Worksheet& sheet, int32_t col, int32_t row)
+{
+    bool covered = false;
+    int32_t cols = 0, rows = 0, topCol = 0, topRow = 0;
+    sheet.GetCellMergeInfo(col, row, true, &covered, &cols, &rows, &topCol, &topRow);
+    if (covered)
+        return " covered-by=" + UTF8Of(*SpreadsheetBaseHelper::GetReferenceString(topRow, topCol));
+    if (cols > 0 || rows > 0)
+        return " merged=" + UTF8Of(*SpreadsheetBaseHelper::GetRangeString(row, col, row + rows, col + cols));
+    return std::string();
+}
+
+} // namespace
+
 std::string DumpCells(Workbook& workbook)
 {
     std::string out;
@@ -182,7 +200,8 @@ std::string DumpCells(Workbook& workbook)
                 out += " new-format=" + FormatIndexText(cell->GetNewFormatIndex());
                 out += " display=" + JsonQuoted(DisplayedValue(sheet, col, row));
                 out += " edit=" + JsonQuoted(UTF8Of(*sheet.GetEditString(col, row)));
-                out += " formula=" + std::to_string(cell->GetFormulaState()) + "\n";
+                out += " formula=" + std::to_string(cell->GetFormulaState());
+                out += MergeMarks(sheet, col, row) + "\n";
             }
         }
     }
