@@ -69,7 +69,7 @@ void Check(KelmoObjectGroup& group, const DrawingMLScope& scope, uint32_t depth)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 20))
+    if (!data || size == 0 || size > (1u << 20))
         return 0;
     RefPtr<XMLDocument> theme;
     const void* zero = std::memchr(data, 0, size);

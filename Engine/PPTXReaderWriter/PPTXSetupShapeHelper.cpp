@@ -153,6 +153,27 @@ XMLTag* PPTXSetupShapeHelper::FindXMLClrMapTag()
     return m_pParent ? m_pParent->FindXMLClrMapTag() : nullptr;
 }
 
+RefPtr<PPTXSetupShapeHelper> PPTXSetupShapeHelper::CreateForSlideTree(
+    PPTXDocument& package, const String* slidePart, Ref<XMLDocument> tree)
+{
+    RefPtr<Relationships> slideRelationships = package.ReadPartRelationships(slidePart);
+    RefPtr<String> layoutPart = RelatedPart(slidePart, slideRelationships.get(), u"/slideLayout");
+    RefPtr<Relationships> layoutRelationships = layoutPart ? package.ReadPartRelationships(layoutPart.get()) : nullptr;
+    RefPtr<String> masterPart = RelatedPart(layoutPart.get(), layoutRelationships.get(), u"/slideMaster");
+    RefPtr<Relationships> masterRelationships = masterPart ? package.ReadPartRelationships(masterPart.get()) : nullptr;
+    RefPtr<String> themePart = RelatedPart(masterPart.get(), masterRelationships.get(), u"/theme");
+    RefPtr<XMLDocument> layoutTree = layoutPart ? package.GetXMLDocumentFromZippedFile(layoutPart.get()) : nullptr;
+    RefPtr<XMLDocument> masterTree = masterPart ? package.GetXMLDocumentFromZippedFile(masterPart.get()) : nullptr;
+    RefPtr<XMLDocument> theme = themePart ? package.GetXMLDocumentFromZippedFile(themePart.get()) : nullptr;
+    if (!layoutTree || !masterTree)
+        return nullptr;
+    Ref<PPTXSetupShapeHelper> master
+        = Create(package, String::Create(masterPart->View()), Ref<XMLDocument>(*masterTree.get()), nullptr, theme);
+    Ref<PPTXSetupShapeHelper> layout
+        = Create(package, String::Create(layoutPart->View()), Ref<XMLDocument>(*layoutTree.get()), master.get(), theme);
+    return Create(package, String::Create(slidePart->View()), std::move(tree), layout.get(), theme);
+}
+
 std::vector<PPTXSetupShapeHelper::ReadPart> PPTXSetupShapeHelper::ReadSlides(
     PPTXDocument& package, PresentationDocument& presentation)
 {

@@ -51,6 +51,12 @@ public:
     // untyped placeholder alike); null when none.
     XMLTag* FindMatchingPlaceholder(XMLTag* ph);
 
+    // The helper of a slide part with a tree of the caller's (an edited or
+    // generated copy of the part), chained to the part's layout and master
+    // as the package names them; null when the part has no layout.
+    static RefPtr<PPTXSetupShapeHelper> CreateForSlideTree(
+        PPTXDocument& package, const String* slidePart, Ref<XMLDocument> tree);
+
     struct ReadPart {
         Ref<String> part;
         Ref<SlideBase> slide;

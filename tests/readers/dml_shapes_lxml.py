@@ -192,15 +192,19 @@ def main():
         if row["format"] not in ("pptx", "xlsx") or row["encrypted"] == "yes" or "fuzz" in row["notes"]:
             continue
         path = corpus_manifest.file_path(corpus, row)
+        try:
+            archive = zipfile.ZipFile(path)
+            names = archive.namelist()
+        except (zipfile.BadZipFile, OSError):
+            continue
+        # Only packages with slides or worksheet drawings have shapes to read.
+        if not any(n.startswith(("ppt/slides/", "xl/drawings/drawing")) for n in names):
+            continue
         run = subprocess.run([kelmo, "dump", path, "shapes"], capture_output=True, text=True)
         if run.returncode != 0:
             # A package our reader refuses is the package reader's business.
             continue
         files += 1
-        try:
-            archive = zipfile.ZipFile(path)
-        except zipfile.BadZipFile:
-            continue
         for part, objects in parse_dump(run.stdout).items():
             try:
                 tree = etree.fromstring(archive.read(part), etree.XMLParser(huge_tree=True)).getroottree()
