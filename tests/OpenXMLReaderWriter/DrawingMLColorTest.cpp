@@ -36,15 +36,9 @@ TEST(DrawingMLColor, ColorStrings)
     };
     const uint32_t kDefault = 0x11223344;
     const Case cases[] = {
-        { u"", kDefault },
-        { u"auto", kDefault },
-        { u"none", 0xFFFFFF00 },
-        { u"#F0A", 0xFF00AAFF },
-        { u"#", 0x000000FF },
-        { u"FF00FF00", 0x00FF00FF }, // ARGB loses its first byte
-        { u"4F81BD", 0x4F81BDFF },
-        { u"lightGray", 0xC4C4C4FF },
-        { u"fuchsia", 0xFF00FFFF },
+        { u"", kDefault }, { u"auto", kDefault }, { u"none", 0xFFFFFF00 }, { u"#F0A", 0xFF00AAFF },
+        { u"#", 0x000000FF }, { u"FF00FF00", 0x00FF00FF }, // ARGB loses its first byte
+        { u"4F81BD", 0x4F81BDFF }, { u"lightGray", 0xC4C4C4FF }, { u"fuchsia", 0xFF00FFFF },
         { u"fuschia", 0xFF00FFFF }, // the spelling older files carry
         { u"Black", kDefault }, // case counts; not hexadecimal either
         { u"zz00gg", kDefault }, // letters past f are not digits
@@ -112,13 +106,15 @@ TEST(DrawingMLColor, TransformsApplyInDocumentOrder)
     setup->SetTheme(ThemeXML());
     using CTH = ColorTransformHelper;
     // alpha before tint: the tint keeps the alpha.
-    uint32_t faded = Resolve(*setup, u"<a:srgbClr val=\"FF0000\"><a:alpha val=\"50000\"/><a:tint val=\"40000\"/>"
-                                     u"</a:srgbClr>");
+    uint32_t faded = Resolve(*setup,
+        u"<a:srgbClr val=\"FF0000\"><a:alpha val=\"50000\"/><a:tint val=\"40000\"/>"
+        u"</a:srgbClr>");
     EXPECT_EQ(faded & 0xFF, 127u);
     EXPECT_EQ(faded, CTH::ApplyTint(0xFF00007F, 0.4));
     // lumMod then lumOff, not the other way round.
-    uint32_t darker = Resolve(*setup, u"<a:schemeClr val=\"accent1\"><a:lumMod val=\"75000\"/>"
-                                      u"<a:lumOff val=\"10000\"/></a:schemeClr>");
+    uint32_t darker = Resolve(*setup,
+        u"<a:schemeClr val=\"accent1\"><a:lumMod val=\"75000\"/>"
+        u"<a:lumOff val=\"10000\"/></a:schemeClr>");
     EXPECT_EQ(darker, CTH::ApplyLuminanceOffset(CTH::ApplyLuminanceModulation(0x4F81BDFF, 0.75), 0.1));
     EXPECT_NE(darker, CTH::ApplyLuminanceModulation(CTH::ApplyLuminanceOffset(0x4F81BDFF, 0.1), 0.75));
     EXPECT_EQ(Resolve(*setup, u"<a:srgbClr val=\"123456\"><a:inv/></a:srgbClr>"), 0x123456FFu) << "inv: unchanged";

@@ -22,8 +22,8 @@ namespace {
 std::u16string Sp(const std::u16string& spPr, const std::u16string& style = u"", const std::u16string& nvPr = u"")
 {
     return u"<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"S\"/><p:cNvSpPr/><p:nvPr>" + nvPr + u"</p:nvPr></p:nvSpPr>"
-        + u"<p:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm>" + spPr
-        + u"</p:spPr>" + style + u"</p:sp>";
+        + u"<p:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm>" + spPr + u"</p:spPr>"
+        + style + u"</p:sp>";
 }
 
 const std::u16string kRelationships
@@ -52,10 +52,10 @@ Ref<FragmentSetup> ThemedSetup()
 TEST(DrawingMLFill, SolidGradientPatternAndNone)
 {
     Ref<FragmentSetup> setup = ThemedSetup();
-    KelmoGraphicObjectBase* solid
-        = ReadOne(*setup, Sp(u"<a:prstGeom prst=\"rect\"/><a:solidFill><a:srgbClr val=\"FF0000\"><a:alpha "
-                             u"val=\"40000\"/></a:srgbClr></a:solidFill><a:ln><a:solidFill><a:srgbClr "
-                             u"val=\"00FF00\"/></a:solidFill></a:ln>"));
+    KelmoGraphicObjectBase* solid = ReadOne(*setup,
+        Sp(u"<a:prstGeom prst=\"rect\"/><a:solidFill><a:srgbClr val=\"FF0000\"><a:alpha "
+           u"val=\"40000\"/></a:srgbClr></a:solidFill><a:ln><a:solidFill><a:srgbClr "
+           u"val=\"00FF00\"/></a:solidFill></a:ln>"));
     ASSERT_TRUE(solid && solid->GetFillStyle());
     EXPECT_EQ(solid->GetFillStyle()->GetFillType(), 1);
     EXPECT_EQ(solid->GetFillStyle()->GetColor_() >> 8, 0xFF0000u) << "the fill is not the outline's";
@@ -91,10 +91,11 @@ TEST(DrawingMLFill, SolidGradientPatternAndNone)
     EXPECT_EQ(pattern->GetFillStyle()->GetPattern()->GetForegroundColor_(), 0x010203FFu);
     EXPECT_EQ(pattern->GetFillStyle()->GetPattern()->GetBackgroundColor_(), OpenXMLReaderWriter::kUnresolvedColor);
 
-    KelmoGraphicObjectBase* none = ReadOne(*setup, Sp(u"<a:prstGeom prst=\"rect\"/><a:noFill/>",
-                                                       u"<p:style><a:lnRef idx=\"1\"><a:schemeClr val=\"accent1\"/>"
-                                                       u"</a:lnRef><a:fillRef idx=\"3\"><a:schemeClr val=\"accent2\"/>"
-                                                       u"</a:fillRef></p:style>"));
+    KelmoGraphicObjectBase* none = ReadOne(*setup,
+        Sp(u"<a:prstGeom prst=\"rect\"/><a:noFill/>",
+            u"<p:style><a:lnRef idx=\"1\"><a:schemeClr val=\"accent1\"/>"
+            u"</a:lnRef><a:fillRef idx=\"3\"><a:schemeClr val=\"accent2\"/>"
+            u"</a:fillRef></p:style>"));
     ASSERT_TRUE(none && none->GetFillStyle());
     EXPECT_EQ(none->GetFillStyle()->GetFillType(), 0) << "own no fill over the style's";
 }
@@ -207,13 +208,14 @@ TEST(DrawingMLLine, StyleReferencesAndOwnOutline)
     const Case cases[] = {
         { "the theme's second line in the reference colour", Sp(u"<a:prstGeom prst=\"rect\"/>", style), true,
             0x4F81BDFF, 2, 0 },
-        { "own dash changes only the dash", Sp(u"<a:prstGeom prst=\"rect\"/><a:ln><a:prstDash val=\"dash\"/></a:ln>", style),
-            true, 0x4F81BDFF, 2, 2 },
+        { "own dash changes only the dash",
+            Sp(u"<a:prstGeom prst=\"rect\"/><a:ln><a:prstDash val=\"dash\"/></a:ln>", style), true, 0x4F81BDFF, 2, 2 },
         { "own no fill removes the line", Sp(u"<a:prstGeom prst=\"rect\"/><a:ln><a:noFill/></a:ln>", style), false,
             0x4F81BDFF, 2, 0 },
         { "an empty outline without a style has no line", Sp(u"<a:prstGeom prst=\"rect\"/><a:ln/>"), false, 0, 0, 0 },
-        { "sysDash reads as dot", Sp(u"<a:prstGeom prst=\"rect\"/><a:ln w=\"12700\"><a:solidFill><a:srgbClr "
-                                     u"val=\"00AA00\"/></a:solidFill><a:prstDash val=\"sysDash\"/></a:ln>"),
+        { "sysDash reads as dot",
+            Sp(u"<a:prstGeom prst=\"rect\"/><a:ln w=\"12700\"><a:solidFill><a:srgbClr "
+               u"val=\"00AA00\"/></a:solidFill><a:prstDash val=\"sysDash\"/></a:ln>"),
             true, 0x00AA00FF, 1, 1 },
     };
     for (const Case& c : cases) {

@@ -111,8 +111,7 @@ TEST(DrawingMLGeometry, SetAdjustWritesGuidesUnderTheShapesOwnProperties)
         const char16_t* formula;
     };
     const Case cases[] = {
-        { "a new guide", Sp(u"<a:prstGeom prst=\"wedgeRectCallout\"/>"), 2, -8333.9, u"p:spPr", u"adj2",
-            u"val -8333" },
+        { "a new guide", Sp(u"<a:prstGeom prst=\"wedgeRectCallout\"/>"), 2, -8333.9, u"p:spPr", u"adj2", u"val -8333" },
         { "hf for 11, on a shape without spPr (made with its own prefix)",
             u"<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"S\"/></p:nvSpPr></p:sp>", 11, 5, u"p:spPr", u"hf", u"val 5" },
         { "a worksheet shape keeps its xdr prefix",
@@ -170,13 +169,13 @@ TEST(DrawingMLGeometry, AdjustValuesOfNewObjects)
 TEST(DrawingMLGeometry, CustomPathsMapToFractionsOfTheirSize)
 {
     Ref<FragmentSetup> setup = FragmentSetup::Create();
-    Ref<KelmoObjectGroup> container = setup->Read(Sp(
-        u"<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"457200\"/></a:xfrm><a:custGeom><a:avLst/>"
-        u"<a:gdLst/><a:rect l=\"0\" t=\"0\" r=\"r\" b=\"b\"/><a:pathLst><a:path><a:moveTo><a:pt x=\"457200\" "
-        u"y=\"228600\"/></a:moveTo><a:lnTo><a:pt x=\"wd2\" y=\"914400\"/></a:lnTo><a:arcTo hR=\"228600\" "
-        u"wR=\"457200\" stAng=\"5430000\" swAng=\"-5400000\"/><a:cubicBezTo><a:pt x=\"0\" y=\"0\"/></a:cubicBezTo>"
-        u"<a:close/></a:path><a:path w=\"100\" h=\"200\"><a:quadBezTo><a:pt x=\"50\" y=\"50\"/><a:pt x=\"100\" "
-        u"y=\"200\"/></a:quadBezTo></a:path></a:pathLst></a:custGeom>"));
+    Ref<KelmoObjectGroup> container = setup->Read(
+        Sp(u"<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"457200\"/></a:xfrm><a:custGeom><a:avLst/>"
+           u"<a:gdLst/><a:rect l=\"0\" t=\"0\" r=\"r\" b=\"b\"/><a:pathLst><a:path><a:moveTo><a:pt x=\"457200\" "
+           u"y=\"228600\"/></a:moveTo><a:lnTo><a:pt x=\"wd2\" y=\"914400\"/></a:lnTo><a:arcTo hR=\"228600\" "
+           u"wR=\"457200\" stAng=\"5430000\" swAng=\"-5400000\"/><a:cubicBezTo><a:pt x=\"0\" y=\"0\"/></a:cubicBezTo>"
+           u"<a:close/></a:path><a:path w=\"100\" h=\"200\"><a:quadBezTo><a:pt x=\"50\" y=\"50\"/><a:pt x=\"100\" "
+           u"y=\"200\"/></a:quadBezTo></a:path></a:pathLst></a:custGeom>"));
     auto* shape = DynamicCast<KelmoComplexShape>(container->GetObjectAtIndex(0));
     ASSERT_TRUE(shape);
     EXPECT_EQ(shape->GetPresetShapeType(), nullptr);

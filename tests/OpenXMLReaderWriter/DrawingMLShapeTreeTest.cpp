@@ -63,8 +63,8 @@ TEST(DrawingMLShapeTree, FragmentsMakeTheRightObjectAndBox)
                 u"hidden=\"1\""),
             "complex", u"ellipse", 2, 0, 1, 0.5, kTwoPi / 4, true, true, true },
         { "no ext gives a zero-size box at the offset",
-            Sp(u"<a:xfrm><a:off x=\"914400\" y=\"914400\"/></a:xfrm><a:prstGeom prst=\"rect\"/>"), "rectangle",
-            u"rect", 1, 1, 0, 0, 0, false, false, false },
+            Sp(u"<a:xfrm><a:off x=\"914400\" y=\"914400\"/></a:xfrm><a:prstGeom prst=\"rect\"/>"), "rectangle", u"rect",
+            1, 1, 0, 0, 0, false, false, false },
         { "a rotation that is not a number reads as none",
             Sp(u"<a:xfrm rot=\"abc\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm>"
                u"<a:prstGeom prst=\"heart\"/>"),
@@ -196,11 +196,11 @@ TEST(DrawingMLShapeTree, NamesMatchByNamespaceNotPrefix)
     // The same shape with other prefixes, and a look-alike in another
     // namespace that must not be read as DrawingML.
     Ref<FragmentSetup> setup = FragmentSetup::Create();
-    Ref<KelmoObjectGroup> container = setup->Read(
-        u"<p:sp xmlns:d=\"http://schemas.openxmlformats.org/drawingml/2006/main\" xmlns:x=\"urn:other\">"
-        u"<p:nvSpPr><p:cNvPr id=\"2\" name=\"S\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>"
-        u"<d:xfrm><d:off x=\"914400\" y=\"0\"/><d:ext cx=\"914400\" cy=\"914400\"/></d:xfrm>"
-        u"<x:prstGeom prst=\"heart\"/><d:prstGeom prst=\"ellipse\"/></p:spPr></p:sp>");
+    Ref<KelmoObjectGroup> container
+        = setup->Read(u"<p:sp xmlns:d=\"http://schemas.openxmlformats.org/drawingml/2006/main\" xmlns:x=\"urn:other\">"
+                      u"<p:nvSpPr><p:cNvPr id=\"2\" name=\"S\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>"
+                      u"<d:xfrm><d:off x=\"914400\" y=\"0\"/><d:ext cx=\"914400\" cy=\"914400\"/></d:xfrm>"
+                      u"<x:prstGeom prst=\"heart\"/><d:prstGeom prst=\"ellipse\"/></p:spPr></p:sp>");
     auto* shape = DynamicCast<KelmoComplexShape>(container->GetObjectAtIndex(0));
     ASSERT_TRUE(shape && shape->GetPresetShapeType());
     EXPECT_EQ(shape->GetPresetShapeType()->View(), u"ellipse");

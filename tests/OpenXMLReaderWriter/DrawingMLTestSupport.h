@@ -19,10 +19,11 @@
 
 namespace kelmo::test {
 
-constexpr const char16_t* kNamespaces = u"xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-                                        u"xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\" "
-                                        u"xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-                                        u"xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"";
+constexpr const char16_t* kNamespaces
+    = u"xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+      u"xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\" "
+      u"xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+      u"xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"";
 
 // A theme: dk1 000000, lt1 FFFFFF, dk2 1F497D, lt2 EEECE1, accent1 4F81BD,
 // accent2 C0504D, then 9BBB59, 8064A2, 4BACC6, F79646, 0000FF, 800080.

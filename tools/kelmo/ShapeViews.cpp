@@ -62,10 +62,10 @@ void DumpObject(KelmoObjectBase& object, int depth, std::string& out)
         return;
     out.append(static_cast<size_t>(depth) * 2, ' ');
     auto* group = DynamicCast<KelmoObjectGroup>(&object);
-    const char* kind = group                          ? "group"
-        : DynamicCast<KelmoImage>(&object)            ? "picture"
-        : DynamicCast<KelmoLine>(&object)             ? "line"
-                                                      : "shape";
+    const char* kind = group               ? "group"
+        : DynamicCast<KelmoImage>(&object) ? "picture"
+        : DynamicCast<KelmoLine>(&object)  ? "line"
+                                           : "shape";
     out += kind;
     if (auto* preset = DynamicCast<KelmoComplexShape>(&object)) {
         String* name = preset->GetPresetShapeType();
