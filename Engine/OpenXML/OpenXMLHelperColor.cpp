@@ -95,12 +95,14 @@ int HexDigit(char16_t c)
 constexpr std::u16string_view kPatterns[] = { u"cross", u"dashDnDiag", u"dashHorz", u"dashUpDiag", u"dashVert",
     u"diagBrick", u"diagCross", u"divot", u"dkDnDiag", u"dkHorz", u"dkUpDiag", u"dkVert", u"dnDiag", u"dotDmnd",
     u"dotGrid", u"horz", u"horzBrick", u"lgCheck", u"lgConfetti", u"lgGrid", u"ltDnDiag", u"ltHorz", u"ltUpDiag",
-    u"ltVert", u"narHorz", u"narVert", u"openDmnd", u"pct10", u"pct20", u"pct25", u"pct30", u"pct40", u"pct5",
-    u"pct50", u"pct60", u"pct70", u"pct75", u"pct80", u"pct90", u"plaid", u"shingle", u"smCheck", u"smConfetti",
-    u"smGrid", u"solidDmnd", u"sphere", u"trellis", u"upDiag", u"vert", u"wave", u"wdDnDiag", u"wdUpDiag", u"weave",
-    u"zigZag" };
+    u"ltVert", u"narHorz", u"narVert", u"openDmnd", u"pct10", u"pct20", u"pct25", u"pct30", u"pct40", u"pct5", u"pct50",
+    u"pct60", u"pct70", u"pct75", u"pct80", u"pct90", u"plaid", u"shingle", u"smCheck", u"smConfetti", u"smGrid",
+    u"solidDmnd", u"sphere", u"trellis", u"upDiag", u"vert", u"wave", u"wdDnDiag", u"wdUpDiag", u"weave", u"zigZag" };
 
-char16_t FoldASCII(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+char16_t FoldASCII(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+}
 
 bool ContainsIgnoringCase(std::u16string_view text, std::u16string_view unit)
 {

@@ -60,7 +60,8 @@ std::u16string_view DefaultMapping(std::u16string_view name)
 
 } // namespace
 
-uint32_t OpenXMLReaderWriter::ApplyColorTransforms(const DrawingMLScope& scope, const XMLTag* colorElement, uint32_t color)
+uint32_t OpenXMLReaderWriter::ApplyColorTransforms(
+    const DrawingMLScope& scope, const XMLTag* colorElement, uint32_t color)
 {
     if (!colorElement)
         return color;
@@ -162,8 +163,8 @@ bool OpenXMLReaderWriter::GetSchemeColorOf(OpenXMLSetupShapeHelper& setup, const
     if (!scheme)
         return false;
     RefPtr<String> name = DrawingMLScope::Attr(scheme, u"val");
-    uint32_t resolved = GetSchemeColor(
-        setup, name ? name->View() : std::u16string_view(), placeholderColor, colorMap, depth);
+    uint32_t resolved
+        = GetSchemeColor(setup, name ? name->View() : std::u16string_view(), placeholderColor, colorMap, depth);
     resolved = ApplyColorTransforms(setup.GetScope(), scheme, resolved);
     if (color)
         *color = resolved;

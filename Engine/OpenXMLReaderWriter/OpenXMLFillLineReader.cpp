@@ -48,8 +48,8 @@ int16_t Twips(double inches)
     return static_cast<int16_t>(std::min(twips, 32767.0));
 }
 
-RefPtr<ImageAttributes1> ImageFromBlipParent(OpenXMLSetupShapeHelper& setup, XMLTag* blipParent, double* opacity,
-    bool inherited)
+RefPtr<ImageAttributes1> ImageFromBlipParent(
+    OpenXMLSetupShapeHelper& setup, XMLTag* blipParent, double* opacity, bool inherited)
 {
     const DrawingMLScope& scope = setup.GetScope();
     XMLTag* blip = scope.Child(blipParent, Ns::A, u"blip");
@@ -99,8 +99,8 @@ void ReadCropAndStretch(const DrawingMLScope& scope, XMLTag* blipParent, KelmoIm
 }
 
 // The picture fill of one blip parent; true when a picture was set.
-bool SetupPictureFill(OpenXMLSetupShapeHelper& setup, OpenXMLShapeProperties& properties,
-    KelmoGraphicObjectBase* shape, XMLTag* blipParent, bool inherited)
+bool SetupPictureFill(OpenXMLSetupShapeHelper& setup, OpenXMLShapeProperties& properties, KelmoGraphicObjectBase* shape,
+    XMLTag* blipParent, bool inherited)
 {
     double opacity = 1;
     RefPtr<ImageAttributes1> image = ImageFromBlipParent(setup, blipParent, &opacity, inherited);
@@ -325,7 +325,8 @@ void OpenXMLReaderWriter::SetupShapeLineFromXML(
     SetupArrowHeadsFromXML(scope, shape, line);
 }
 
-void OpenXMLReaderWriter::SetupArrowHeadsFromXML(const DrawingMLScope& scope, KelmoGraphicObjectBase* shape, XMLTag* line)
+void OpenXMLReaderWriter::SetupArrowHeadsFromXML(
+    const DrawingMLScope& scope, KelmoGraphicObjectBase* shape, XMLTag* line)
 {
     auto* withLine = DynamicCast<KelmoComplexShapeWithLine>(shape);
     if (!withLine)

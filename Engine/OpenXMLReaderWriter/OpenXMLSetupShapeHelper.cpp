@@ -45,8 +45,7 @@ RefPtr<String> OpenXMLSetupShapeHelper::GetPathRelativeImageFile(XMLTag* blipPar
     // Targets are relative to the part that holds the relationships: the
     // override's owner is not known here, so the container folder stands in.
     RefPtr<String> folder = GetContainerStartPath();
-    Ref<String> source = String::Create(
-        (folder ? std::u16string(folder->View()) : std::u16string()) + u"/part.xml");
+    Ref<String> source = String::Create((folder ? std::u16string(folder->View()) : std::u16string()) + u"/part.xml");
     return OpenXMLDocument::ResolveTarget(source.get(), *relationship);
 }
 
