@@ -3,6 +3,8 @@
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Helpers/ObjectRef.h"
+#include "Engine/OfficeDocument/InternalCallsScope.h"
+#include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 #include "Engine/OfficeDocument/PresetShapePathsProvider.h"
 
 namespace kelmo {
@@ -61,6 +63,32 @@ void KelmoComplexShape::SetAdjustValue_(uint32_t adjustId, double value)
             return;
         }
     }
+}
+
+void KelmoComplexShape::SetOrAddAdjustValue_(uint32_t adjustId, double value)
+{
+    if (m_pAdjustors) {
+        for (const RefPtr<Object>& element : m_pAdjustors->Elements()) {
+            auto* adjustor = DynamicCast<KelmoAdjustor>(element.get());
+            if (adjustor && adjustor->m_uiAdjId == adjustId) {
+                adjustor->m_dAdjust = value;
+                return;
+            }
+        }
+    } else {
+        m_pAdjustors = MutableArray::Create();
+    }
+    m_pAdjustors->Add(RefPtr<Object>(KelmoAdjustor::Create(adjustId, value)));
+}
+
+void KelmoComplexShape::SetAdjustValue(uint32_t adjustId, double value)
+{
+    InternalCallsScope<KelmoObjectBase> scope(*this);
+    if (OfficeProtocolInfo* info = GetProtocolInfo())
+        info->SetShapeAdjustValue(this, adjustId, value);
+    SetOrAddAdjustValue_(adjustId, value);
+    ResetSizeCache_();
+    SetParentDirty();
 }
 
 void KelmoComplexShape::DoSetupPaths(bool flag)

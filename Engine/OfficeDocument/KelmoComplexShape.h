@@ -30,6 +30,13 @@ public:
     // Sets the value of the first adjust value with that number (none such
     // changes nothing); the paths follow on their next evaluation.
     void SetAdjustValue_(uint32_t adjustId, double value);
+    // The public form: allows internal calls for its duration, tells the
+    // document's edit-protocol object first (it mirrors the value into the
+    // kept XML or records), then sets the value and marks the host dirty.
+    // A number the shape has no adjust value for is added.
+    void SetAdjustValue(uint32_t adjustId, double value);
+    // The model form that adds a missing adjust value (readers).
+    void SetOrAddAdjustValue_(uint32_t adjustId, double value);
 
     // With a preset name the paths are the preset's.
     void DoSetupPaths(bool flag) override;

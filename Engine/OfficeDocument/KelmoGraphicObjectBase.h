@@ -107,6 +107,9 @@ public:
     // A new array of the named preset's paths evaluated for a unit box.
     virtual Ref<MutableArray> GetAdjustedPrimitivePaths(const String* presetName, bool flag);
 
+    // Hidden by its file ("hidden" of the DrawingML non-visual properties).
+    bool GetHidden() const { return m_bHidden; }
+    void SetHidden_(bool hidden) { m_bHidden = hidden; }
     int GetShapeType_() const { return m_shapeType; }
     void SetShapeType_(int value) { m_shapeType = value; }
 
@@ -148,6 +151,7 @@ private:
     RefPtr<DorvelPosition> m_pEnd;
     RefPtr<KelmoLineStyle> m_pLineStyle;
     int m_shapeType = 0;
+    bool m_bHidden = false;
 
     // Components made on first use (or by Read); each names this object as
     // its parent.

@@ -15,8 +15,27 @@ public:
 
     RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent(), GetPresetShapeType()); }
 
+    // The picture's source crop and stretch rectangle, fractions of its
+    // size (0.1 = 10 %), left, top, right, bottom.
+    double m_cropLeftPercentage = 0;
+    double m_cropTopPercentage = 0;
+    double m_cropRightPercentage = 0;
+    double m_cropBottomPercentage = 0;
+    double m_stretchLeftPercentage = 0;
+    double m_stretchTopPercentage = 0;
+    double m_stretchRightPercentage = 0;
+    double m_stretchBottomPercentage = 0;
+    // Its opacity as a picture (1 opaque).
+    double GetFillOpacity() const { return m_dFillOpacity; }
+    void SetFillOpacity_(double opacity) { m_dFillOpacity = opacity; }
+    // The picture itself: the picture fill of the shape.
+    void SetImage(ImageAttributes1* image) { GetOrCreateFillStyle()->SetImage_(image); }
+
 protected:
     using KelmoComplexShape::KelmoComplexShape;
+
+private:
+    double m_dFillOpacity = 1;
 };
 
 } // namespace kelmo

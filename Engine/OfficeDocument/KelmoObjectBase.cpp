@@ -332,11 +332,23 @@ void KelmoObjectBase::ResetSizeCache_()
 {
     m_bDisplaySizeCached_ = false;
     m_bInternalSizeCached_ = false;
-    // A parent's sizes are made from this object's: invalidate them too. The
-    // climb stops at the first parent with nothing cached.
-    auto* parent = DynamicCast<KelmoObjectBase>(m_pParent);
-    if (parent && (parent->m_bInternalSizeCached_ || parent->m_bDisplaySizeCached_))
-        parent->ResetSizeCache_();
+    ResetParentSizeCaches_();
+}
+
+void KelmoObjectBase::ResetParentSizeCaches_()
+{
+    // A parent's own sizes are made from this object's: invalidate them, and
+    // their parents'. The climb stops at the first parent with nothing
+    // cached. A member's change leaves its group's child-space ratios, and
+    // so its siblings' sizes, as they are: resetting the siblings too made
+    // filling a group quadratic.
+    for (auto* parent = DynamicCast<KelmoObjectBase>(m_pParent); parent;
+         parent = DynamicCast<KelmoObjectBase>(parent->m_pParent)) {
+        if (!parent->m_bInternalSizeCached_ && !parent->m_bDisplaySizeCached_)
+            break;
+        parent->m_bInternalSizeCached_ = false;
+        parent->m_bDisplaySizeCached_ = false;
+    }
 }
 
 // ---- Rotation and flips ----

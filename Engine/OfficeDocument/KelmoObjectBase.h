@@ -128,6 +128,9 @@ public:
     bool IsInternalSizeCached_() const { return m_bInternalSizeCached_; }
     bool IsDisplaySizeCached_() const { return m_bDisplaySizeCached_; }
     virtual void ResetSizeCache_();
+    // Only the own size caches of the enclosing objects, up to the first
+    // with nothing cached.
+    void ResetParentSizeCaches_();
 
     // ---- Rotation and flips ----
     double GetRotation() const { return m_dRotation; }

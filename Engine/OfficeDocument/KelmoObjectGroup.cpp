@@ -104,8 +104,16 @@ int KelmoObjectGroup::GetObjectZOrder(const KelmoObjectBase* object) const
 
 void KelmoObjectGroup::AddObject(Ref<KelmoObjectBase>&& object)
 {
+    // Membership changes the group's own box (its members' bounding box),
+    // never the ratios of its child space, so the members' cached display
+    // sizes stay valid: resetting only the new member and the group keeps a
+    // read of n members linear.
+    KelmoObjectBase* member = object.get();
     m_pSubObjects->Add(RefPtr<Object>(std::move(object)));
-    ResetSizeCache_();
+    // The member's reset climbs to this group's own caches (and above).
+    member->ResetSizeCache_();
+    if (member->GetParent() != this)
+        KelmoGraphicObjectBase::ResetSizeCache_();
 }
 
 bool KelmoObjectGroup::DeleteObject(KelmoObjectBase* object)

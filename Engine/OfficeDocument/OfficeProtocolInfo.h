@@ -21,6 +21,8 @@ public:
     virtual void SetShapeRotation(KelmoObjectBase*, double /*radians*/) { }
     virtual void SetShapeFlipX(KelmoObjectBase*, bool) { }
     virtual void SetShapeFlipY(KelmoObjectBase*, bool) { }
+    // An adjust value of a preset shape (its adjustor number and raw value).
+    virtual void SetShapeAdjustValue(KelmoObjectBase*, uint32_t /*adjustId*/, double /*value*/) { }
     // Model position and internal size, in the parent's coordinate space.
     virtual void SetShapeAdjustedPosition(KelmoObjectBase*, double /*x*/, double /*y*/) { }
     virtual void SetShapeAdjustedExtent(KelmoObjectBase*, double /*width*/, double /*height*/) { }

@@ -92,6 +92,56 @@ public:
         }
     }
 
+    // ---- Colours (OpenXMLHelperColor.cpp); colours are engine RGBA ----
+
+    // A colour attribute: absent or empty text gives the default; a name of
+    // the colour table (case counts; "auto" the default, "none" 0xFFFFFF00);
+    // else hexadecimal digits after an optional "#": more than three give
+    // the low 24 bits as RGB, up to three one digit per channel, doubled.
+    // Text with a character that is not a hexadecimal digit gives the
+    // default. Alpha is opaque.
+    static uint32_t ColorFromColorString(const String* text, uint32_t defaultColor);
+    static bool IsColorAuto(const String* text) { return text && text->View() == u"auto"; }
+    // Name table 1 web names, 2 highlight names, other values none. Null for
+    // a colour of alpha 0, or with no name and no hexadecimal fallback.
+    static RefPtr<String> ColorStringFromColor(
+        uint32_t color, int nameTable, bool hexFallback, bool withHash, bool alphaPrefix)
+    {
+        return ColorStringFromColorEx(color, nameTable, hexFallback, withHash, alphaPrefix, false);
+    }
+    // nearest: the colour is first replaced by the nearest of the sixteen
+    // named colours.
+    static RefPtr<String> ColorStringFromColorEx(
+        uint32_t color, int nameTable, bool hexFallback, bool withHash, bool alphaPrefix, bool nearest);
+    // dB^2 x 0.11 + dR^2 x 0.3 + dG^2 x 0.59 over the colour bytes.
+    static uint32_t GetSquareColorDiff(uint32_t a, uint32_t b);
+    // The candidate replaces best (and its distance is answered) only when
+    // strictly nearer.
+    static uint32_t GetClosestSquareColorDiff(uint32_t color, uint32_t candidate, uint32_t bestDiff, uint32_t& best);
+    // "dk1" 0, "lt1" 1, "dk2" 2, "lt2" 3, "accent1".."accent6" 4..9,
+    // "hlink" 10, "folHlink" 11; -1 otherwise.
+    static int GetClrSchemeIndex(std::u16string_view name);
+
+    // ---- DrawingML names ----
+
+    // Dash kind: "solid" 0; "dot", "sysDash" 1; "dash", "dashDot",
+    // "sysDashDot", "sysDashDotDot" 2; "lgDash", "lgDashDot",
+    // "lgDashDotDot" 3; "sysDot" 4; other 0.
+    static int LineStyleFromPrstDash(const String* name);
+    // The 54 preset pattern names in character-code order: type = position;
+    // -1 (or null) outside the list.
+    static int PatternTypeFromPatternValue(const String* name);
+    static String* PatternValueFromPatternType(int type);
+    // "val N" (first word "val" in any case) as a fraction of N thousandths
+    // of a percent; 0 for any other formula.
+    static double GetFormulaValueFromString(const String* formula);
+    // "val " and the fraction in thousandths of a percent.
+    static Ref<String> GetStringFromFormulaValue(double fraction);
+    // A length text as points: "in", "cm", "mm", "pt" units (any case);
+    // "em", "ex" or "%" give 12 for a non-zero number; a bare number is EMU
+    // (x / 12,700).
+    static double GetPointSize(const String* text);
+
     // ---- Scalar codecs ----
 
     // False for null, for "0" and for "no", "false", "f", "off" in any case;

@@ -9,14 +9,29 @@
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/String.h"
 
+#include <cstdint>
+
 #include <string_view>
 
 namespace kelmo {
 
 class BaseBinaryInputStream;
 class CompoundFile;
+class DrawingMLScope;
 class ErrorOb;
+class KelmoComplexShape;
+class KelmoFillStyle;
+class KelmoGraphicObjectBase;
+class KelmoImage;
+class KelmoObjectBase;
+class KelmoObjectGroup;
 class OpenXMLDocument;
+class OpenXMLGrpXfrm;
+class OpenXMLNvSpPr;
+class OpenXMLSetupShapeHelper;
+class OpenXMLShapeProperties;
+class XMLDocument;
+class XMLTag;
 
 class OpenXMLReaderWriter final {
 public:
@@ -44,6 +59,139 @@ public:
 
     // The preset name of an object-type number (borrowed), or none.
     static String* PrstFromShapeType(int type) { return KelmoShapeTypeNames::PrstFromShapeType(type); }
+    // A new drawing object for a preset name, parent set (not added): an
+    // empty or null name a rectangle named "rect"; else the model's object
+    // for the name's type number. Null when that is not a graphic object.
+    static RefPtr<KelmoGraphicObjectBase> GetShapeFromPrst_(Object* parent, const String* name);
+    // The finer numbering of 196 preset names (exact match): 1-196, else 0.
+    static int QuvShapeTypeFromPrst(const String* name);
+    // Borrowed; null outside 1-196.
+    static String* PrstFromQuvShapeType(int type);
+
+    // ---- The shape tree (OpenXMLShapeReader.cpp) ----
+    // Every DrawingML shape element becomes a drawing object made with the
+    // container as parent and appended to it; set-up steps run in a fixed
+    // order (tree, transform, adjust values, style, fill, line, text seam).
+    // Missing elements leave the model's defaults; nothing reports an error.
+
+    // Reads every child of tree in document order. depth counts the groups
+    // entered; members deeper than DrawingMLLimits::kMaxGroupDepth are not
+    // read.
+    static void AddShapesToContainer(OpenXMLSetupShapeHelper& setup, XMLTag* tree, KelmoObjectGroup& container,
+        const OpenXMLGrpXfrm* group, uint32_t depth = 0);
+    // The object made for one element (borrowed: the container holds it);
+    // null for groups and for elements that make nothing.
+    static KelmoObjectBase* AddShapeToContainer(OpenXMLSetupShapeHelper& setup, XMLTag* shape,
+        KelmoObjectGroup& container, const OpenXMLGrpXfrm* group, uint32_t depth = 0);
+    // The "a:xfrm" of the element's spPr: false when there is none.
+    static bool SetupShapeTransform(const DrawingMLScope& scope, KelmoObjectBase* object, XMLTag* shape);
+    // Rotation, flips, offset and extent of an xfrm element (EMU are read
+    // as doubles, so no value can overflow).
+    static void DoSetupShapeTransform(const DrawingMLScope& scope, KelmoObjectBase* object, XMLTag* xfrm);
+    // The hidden flag from cNvPr "hidden".
+    static void SetupHidden(const DrawingMLScope& scope, KelmoObjectBase* object, XMLTag* shape);
+    // The element's cNvPr, or null; never creates.
+    static XMLTag* GetNonVisualCanvasPropertiesTag(const DrawingMLScope& scope, XMLTag* shape);
+    // An EMU attribute in inches; 0 when absent or not a number.
+    static double InchesFromEMU(const String* text);
+
+    // ---- Geometry (OpenXMLGeometryReader.cpp) ----
+    // The first "a:gd" of "a:avLst" whose name equals name, case ignored.
+    static XMLTag* FindGuide(const DrawingMLScope& scope, XMLTag* prstGeom, std::u16string_view name);
+    // The guide's "val" formula as a fraction; true whenever the guide
+    // exists.
+    static bool DoGetAdjustPercentage(
+        const DrawingMLScope& scope, XMLTag* prstGeom, std::u16string_view name, double* fraction);
+    // The guide's raw value: true when its formula is two space-separated
+    // words.
+    static bool DoGetAdjustValue(
+        const DrawingMLScope& scope, XMLTag* prstGeom, std::u16string_view name, double* value);
+    // Writes guide "hf" (11), "vf" (12), "adj" (0) or "adj<n>" with
+    // "val <value truncated>", under the shape's own spPr (made with the
+    // shape's prefix when missing), its "a:prstGeom" and "a:avLst".
+    static void SetAdjust(const DrawingMLScope& scope, XMLTag* shape, uint32_t adjustor, double value);
+    // Writes "val <thousandths>" for a fraction; nothing without
+    // "a:prstGeom".
+    static void DoSetAdjustPercentage(
+        const DrawingMLScope& scope, XMLTag* shape, std::u16string_view name, double fraction);
+    static void DoRemoveGuide(const DrawingMLScope& scope, XMLTag* shape, std::u16string_view name);
+    // Adjust values of a new object from the "a:prstGeom" its properties
+    // find: connection point of a connector, apex of a triangle, then every
+    // guide's raw value on a preset shape.
+    static void SetupShapeAdjustors(KelmoObjectBase* object, OpenXMLShapeProperties* properties);
+    // A complex shape with the custom paths of the element's spPr, or null
+    // without "a:custGeom".
+    static RefPtr<KelmoComplexShape> ReadCustGeomShape(const DrawingMLScope& scope, Object* parent, XMLTag* shape);
+
+    // ---- Colours (OpenXMLColorReader.cpp); engine RGBA ----
+    static constexpr uint32_t kUnresolvedColor = 0xFFFFFF00;
+    // The colour element's transform children, in order.
+    static uint32_t ApplyColorTransforms(const DrawingMLScope& scope, const XMLTag* colorElement, uint32_t color);
+    // A scheme name through the colour map (or the default mapping) and
+    // the theme; "phClr" is the placeholder colour element resolved.
+    // Unresolved gives kUnresolvedColor.
+    static uint32_t GetSchemeColor(OpenXMLSetupShapeHelper& setup, std::u16string_view name,
+        const XMLTag* placeholderColor, const XMLTag* colorMap, uint32_t depth = 0);
+    // The parent's "a:schemeClr" child with its transforms: false without
+    // one; true (with the colour stored) even when it did not resolve.
+    static bool GetSchemeColorOf(OpenXMLSetupShapeHelper& setup, const XMLTag* parent, const XMLTag* placeholderColor,
+        const XMLTag* colorMap, uint32_t* color, uint32_t depth = 0);
+    // One colour element: schemeClr, srgbClr, scrgbClr (others unresolved),
+    // then its transforms.
+    static uint32_t GetColorTagColor(
+        OpenXMLSetupShapeHelper& setup, const XMLTag* colorElement, const XMLTag* colorMap, uint32_t depth = 0);
+    // The parent's srgbClr, sysClr or prstClr child, else its schemeClr.
+    static bool GetThemeClrTagColor_(OpenXMLSetupShapeHelper& setup, const XMLTag* parent, uint32_t* color,
+        const XMLTag* placeholderColor, uint32_t depth = 0);
+    // schemeClr first (with the colour map and placeholder), then the rest.
+    static bool DoGetSolidFillColor(OpenXMLSetupShapeHelper& setup, const XMLTag* parent,
+        const XMLTag* placeholderColor, const XMLTag* colorMap, uint32_t* color, uint32_t depth = 0);
+    // The "a:solidFill" child, else the first gradient stop made opaque.
+    static bool GetSolidFillColor(OpenXMLSetupShapeHelper& setup, const XMLTag* properties,
+        const XMLTag* placeholderColor, const XMLTag* colorMap, uint32_t* color);
+    // The same through the shape-property search.
+    static bool GetSolidFillColor2(OpenXMLSetupShapeHelper& setup, OpenXMLShapeProperties& properties,
+        const XMLTag* placeholderColor, const XMLTag* colorMap, uint32_t* color);
+    // A theme colour by SpreadsheetML index (0 lt1, 1 dk1, 2 lt2, 3 dk2, then
+    // in scheme order); opaque black when missing.
+    static uint32_t GetThemeColor_(OpenXMLSetupShapeHelper& setup, int index, const XMLDocument* overrideDocument);
+    // By slot name ("dk1" the first entry); opaque black when missing.
+    static uint32_t GetThemeColorByName_(
+        OpenXMLSetupShapeHelper& setup, std::u16string_view name, const XMLDocument* overrideDocument);
+    // The element's first colour child, or null.
+    static XMLTag* GetColorSubTag(const DrawingMLScope& scope, const XMLTag* element);
+
+    // ---- Fills and lines (OpenXMLFillLineReader.cpp) ----
+    // The shape's own fill: group fill, picture, gradient, pattern, solid,
+    // no fill, tried kind by kind on the shape's own properties before its
+    // placeholder parents' (own properties win).
+    static void SetupShapeFill(
+        OpenXMLSetupShapeHelper& setup, OpenXMLShapeProperties& properties, KelmoGraphicObjectBase* shape);
+    // One fill element (solid or gradient; other kinds change nothing).
+    static void SetupShapeFillFromXML(
+        OpenXMLSetupShapeHelper& setup, KelmoGraphicObjectBase* shape, XMLTag* fill, const XMLTag* placeholderColor);
+    static void SetupFillStyleGradFill(OpenXMLSetupShapeHelper& setup, XMLTag* gradient, const XMLTag* placeholderColor,
+        const XMLTag* colorMap, KelmoFillStyle* fill);
+    static void SetupFillStylePattFill(OpenXMLSetupShapeHelper& setup, XMLTag* pattern, const XMLTag* placeholderColor,
+        const XMLTag* colorMap, KelmoFillStyle* fill);
+    // l, t, r, b as fractions (absent 0); each pointer may be null.
+    static void ReadRectPercentage(XMLTag* element, double* left, double* top, double* right, double* bottom);
+    // The opacity of a blip: "a:alphaModFix" "amt", 1 without it.
+    static double GetOpacity(const DrawingMLScope& scope, XMLTag* blip);
+    // An outline element onto the shape's line style.
+    static void SetupShapeLineFromXML(
+        OpenXMLSetupShapeHelper& setup, KelmoGraphicObjectBase* shape, XMLTag* line, const XMLTag* placeholderColor);
+    static void SetupArrowHeadsFromXML(const DrawingMLScope& scope, KelmoGraphicObjectBase* shape, XMLTag* line);
+    // The style references (lnRef, fillRef, fontRef); fontStyle and
+    // fontReference receive the theme font element and the fontRef.
+    static void SetupShapeFromStyle(OpenXMLSetupShapeHelper& setup, KelmoGraphicObjectBase* shape,
+        OpenXMLShapeProperties& properties, XMLTag*& fontStyle, XMLTag*& fontReference);
+    // The theme's line style (1-based), fill style (1-999, 1001+ the
+    // background list) or font ("major"/"minor"); null when missing.
+    static XMLTag* GetThemeLineStyle_(OpenXMLSetupShapeHelper& setup, int index);
+    static XMLTag* GetThemeFillStyle_(OpenXMLSetupShapeHelper& setup, int index);
+    static XMLTag* GetThemeFontStyle_(OpenXMLSetupShapeHelper& setup, std::u16string_view name);
+
     // The object-type number of a preset name: none gives 8, a name not
     // tabled 15.
     static int ShapeTypeFromPrst(const String* name) { return KelmoShapeTypeNames::ShapeTypeFromPrst(name); }

@@ -112,6 +112,10 @@ public:
     void SetShapeFillType(KelmoObjectBase* o, int v) override { Record("SetShapeFillType", o, Text(v)); }
     void SetShapeFillColor(KelmoObjectBase* o, uint32_t v) override { Record("SetShapeFillColor", o, Hex(v)); }
     void SetShapeFillOpacity(KelmoObjectBase* o, double v) override { Record("SetShapeFillOpacity", o, Text(v)); }
+    void SetShapeAdjustValue(KelmoObjectBase* o, uint32_t id, double v) override
+    {
+        Record("SetShapeAdjustValue", o, Text(static_cast<int>(id)) + "=" + Text(v));
+    }
 
 private:
     RecordingProtocol() = default;

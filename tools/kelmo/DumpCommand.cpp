@@ -5,10 +5,14 @@
 
 #include "Command.h"
 #include "DocumentViews.h"
+#include "PackageFile.h"
+#include "ShapeViews.h"
 #include "SheetFiles.h"
 #include "WordDocumentFiles.h"
 
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
+#include "Engine/XLSX/XLSXSetupShapeHelper.h"
 
 #include <cstdio>
 #include <string>
@@ -50,10 +54,29 @@ int DumpCellsView(const std::string& path, const PasswordOptions&)
     return kExitOK;
 }
 
+int DumpShapesView(const std::string& path, const PasswordOptions& options)
+{
+    OpenedPackage opened = OpenPackageFile(path, options);
+    std::string out;
+    if (auto* pptx = DynamicCast<PPTXDocument>(opened.package.get())) {
+        Ref<PresentationDocument> presentation = PresentationDocument::Create();
+        for (const PPTXSetupShapeHelper::ReadPart& part : PPTXSetupShapeHelper::ReadSlides(*pptx, presentation))
+            out += "# part " + part.part->UTF8() + "\n" + DumpShapes(*part.slide->GetObjects());
+    } else if (auto* xlsx = DynamicCast<XLSXDocument>(opened.package.get())) {
+        for (const XLSXSetupShapeHelper::ReadDrawing& drawing : XLSXSetupShapeHelper::ReadWorksheetDrawings(*xlsx))
+            out += "# part " + drawing.part->UTF8() + "\n" + DumpShapes(drawing.shapes);
+    } else {
+        throw CommandError { path + ": shapes are shown for presentations and workbooks" };
+    }
+    std::fputs(out.c_str(), stdout);
+    return kExitOK;
+}
+
 const DumpView kDumpViews[] = {
     { "cells", DumpCellsView },
     { "parts", RunDumpParts },
     { "styles", DumpStylesView },
+    { "shapes", DumpShapesView },
     { "tree", DumpTreeView },
 };
 
@@ -80,6 +103,10 @@ const std::string kDumpDetails
                   "  styles each named style (name, type, based-on, next) with its\n"
                   "         resolved character and paragraph values, then the\n"
                   "         document defaults\n"
+                  "  shapes the drawing objects of a PPTX's slides (presentation order,\n"
+                  "         then layouts and masters) or an XLSX's worksheet drawings,\n"
+                  "         under \"# part NAME\": kind, prst=, off= and ext= in EMU,\n"
+                  "         rot= degrees, flipH=, flipV=, fill=, line=COLOR:WIDTH_EMU\n"
                   "  tree   the word-processing node tree, one node a line, two spaces\n"
                   "         per level: kind, glyph offset, glyph length, DOC length,\n"
                   "         a run's text in quotes, and the resolved key=value\n"

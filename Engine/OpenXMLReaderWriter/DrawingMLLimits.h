@@ -1,0 +1,24 @@
+#pragma once
+
+// Caps of the DrawingML shape reader, in one place so tests can find them.
+
+#include <cstdint>
+
+namespace kelmo::DrawingMLLimits {
+
+// Nested groups read; deeper members are dropped. Real decks nest a few
+// levels; the drawing model refuses binary forms nested deeper than its own
+// cap (DrawingLimits::kMaxGroupNestingDepth), which this matches.
+constexpr uint32_t kMaxGroupDepth = 64;
+// Scheme colours resolved inside one another (a theme's scheme entry that
+// names a scheme colour): a real theme needs one step; a self-referring one
+// stops here and gives the unresolved colour.
+constexpr uint32_t kMaxSchemeColorDepth = 4;
+// Gradient stops kept per gradient (the first ones in position order after
+// sorting): real gradients have a handful; this keeps the sorted insert
+// small.
+constexpr uint32_t kMaxGradientStops = 1024;
+// Inflated picture bytes one read may hold (each picture counted once).
+constexpr uint64_t kMaxPictureBytesPerRead = 512ull * 1024 * 1024;
+
+} // namespace kelmo::DrawingMLLimits

@@ -1,0 +1,99 @@
+#include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
+
+#include "Engine/Base/Zip/ZipFile.h"
+#include "Engine/Base/Zip/ZipHelper.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
+#include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
+
+namespace kelmo {
+
+using Ns = DrawingMLScope::Ns;
+
+RefPtr<Relationships> OpenXMLSetupShapeHelper::GetPartRelationships(const String* partName)
+{
+    if (!partName || partName->View().empty())
+        return nullptr;
+    std::u16string key(OpenXMLHelper::WithoutLeadingSlash(partName->View()));
+    auto found = m_relationships.find(key);
+    if (found != m_relationships.end())
+        return found->second;
+    RefPtr<Relationships> relationships;
+    if (OpenXMLDocument* package = GetOpenXMLDocument()) {
+        ++m_relationshipsParses;
+        relationships = package->ReadPartRelationships(partName);
+    }
+    m_relationships.emplace(std::move(key), relationships);
+    return relationships;
+}
+
+RefPtr<Relationships> OpenXMLSetupShapeHelper::GetRelationships()
+{
+    if (m_pRelationshipsOverride)
+        return m_pRelationshipsOverride;
+    return GetPartRelationships(m_psXMLDocumentPath.get());
+}
+
+RefPtr<String> OpenXMLSetupShapeHelper::GetPathRelativeImageFile(XMLTag* blipParent, bool)
+{
+    RefPtr<String> id = m_scope.AttrNs(m_scope.Child(blipParent, Ns::A, u"blip"), Ns::R, u"embed");
+    if (!id)
+        return nullptr;
+    RefPtr<Relationships> relationships = GetRelationships();
+    Relationship* relationship = relationships ? relationships->FindRelationshipForID(id.get()) : nullptr;
+    if (!relationship)
+        return nullptr;
+    // Targets are relative to the part that holds the relationships: the
+    // override's owner is not known here, so the container folder stands in.
+    RefPtr<String> folder = GetContainerStartPath();
+    Ref<String> source = String::Create((folder ? std::u16string(folder->View()) : std::u16string()) + u"/part.xml");
+    return OpenXMLDocument::ResolveTarget(source.get(), *relationship);
+}
+
+RefPtr<String> OpenXMLSetupShapeHelper::GetContainerStartPath()
+{
+    if (!m_psXMLDocumentPath || m_psXMLDocumentPath->View().empty())
+        return nullptr;
+    std::u16string_view path = m_psXMLDocumentPath->View();
+    size_t slash = path.rfind(u'/');
+    return String::Create(slash == std::u16string_view::npos ? std::u16string_view() : path.substr(0, slash));
+}
+
+RefPtr<OpenXMLShapeProperties> OpenXMLSetupShapeHelper::SetupShapeProperties(XMLTag*, OpenXMLNvSpPr&)
+{
+    return nullptr;
+}
+
+bool OpenXMLSetupShapeHelper::SetupShapeTransform(KelmoObjectBase*, XMLTag*, OpenXMLNvSpPr&)
+{
+    return false;
+}
+
+RefPtr<Data> OpenXMLSetupShapeHelper::ReadPictureEntry(const String* archivePath)
+{
+    OpenXMLDocument* package = GetOpenXMLDocument();
+    if (!package || !package->GetZipFile())
+        return nullptr;
+    ZippedFile* entry = package->GetZipFile()->FindZippedFile(archivePath);
+    return entry ? ZipHelper::Decompress(entry) : nullptr;
+}
+
+RefPtr<Data> OpenXMLSetupShapeHelper::GetPictureBytes(const String* archivePath)
+{
+    if (!archivePath)
+        return nullptr;
+    std::u16string key(OpenXMLHelper::WithoutLeadingSlash(archivePath->View()));
+    auto found = m_pictures.find(key);
+    if (found != m_pictures.end())
+        return found->second;
+    Ref<String> name = String::Create(key);
+    RefPtr<Data> bytes = ReadPictureEntry(name.get());
+    if (bytes && m_pictureBytes + bytes->Length() > DrawingMLLimits::kMaxPictureBytesPerRead)
+        bytes = nullptr;
+    if (bytes)
+        m_pictureBytes += bytes->Length();
+    m_pictures.emplace(std::move(key), bytes);
+    ++m_pictureInflations;
+    return bytes;
+}
+
+} // namespace kelmo

@@ -1,0 +1,122 @@
+#pragma once
+
+// What the shared DrawingML reader asks of the format it reads for: which
+// package and part, against which relationships an "r:embed" resolves, from
+// which folder part names start, where the theme and colour map are. This
+// class gives the defaults: no package, no properties, no transforms, so a
+// shape read with it gets only what the shared reader sets by itself
+// (object, hidden flag, geometry and adjust values). The PPTX and XLSX
+// set-up objects override what their format needs.
+//
+// One set-up object serves the read of one part. It keeps, for that read,
+// the relationships of every part it parsed and the bytes of every picture
+// it inflated, so 10,000 blips naming one picture inflate it once.
+
+#include "Engine/Base/XML/XMLDocument.h"
+#include "Engine/Base/XML/XMLTag.h"
+#include "Engine/OpenXML/OpenXMLDocument.h"
+#include "Engine/OpenXML/Relationships.h"
+#include "Engine/OpenXMLReaderWriter/DrawingMLScope.h"
+#include "Engine/OpenXMLReaderWriter/OpenXMLShapeProperties.h"
+#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace kelmo {
+
+class KelmoDocumentObject;
+class KelmoGraphicObjectBase;
+class KelmoObjectBase;
+class KelmoObjectGroup;
+
+class OpenXMLSetupShapeHelper : public Object {
+public:
+    static Ref<OpenXMLSetupShapeHelper> Create() { return adoptRef(new OpenXMLSetupShapeHelper()); }
+
+    // The names of the read: every part the read looks into is entered here.
+    DrawingMLScope& GetScope() { return m_scope; }
+
+    // The part whose shapes are read when it is not the subclass's usual
+    // part ("/xl/drawings/drawing1.xml"), or null.
+    void SetXMLDocumentPath(RefPtr<String> path) { m_psXMLDocumentPath = std::move(path); }
+    String* GetXMLDocumentPath() const { return m_psXMLDocumentPath.get(); }
+    // Relationships used instead of the part's own; null clears.
+    void SetRelationshipsOverride(RefPtr<Relationships> relationships)
+    {
+        m_pRelationshipsOverride = std::move(relationships);
+    }
+
+    virtual OpenXMLDocument* GetOpenXMLDocument() { return nullptr; }
+    // The override, else the relationships of the document path's part
+    // (parsed once per part and kept), else null.
+    virtual RefPtr<Relationships> GetRelationships();
+    // The archive path of the picture a blip parent's "a:blip" "r:embed"
+    // names; null when the id or its target is missing. inherited: the blip
+    // was found in a placeholder parent.
+    virtual RefPtr<String> GetPathRelativeImageFile(XMLTag* blipParent, bool inherited);
+    // The folder of the package's main part ("/ppt"); null in the base.
+    virtual const char16_t* GetRootStartPath() { return nullptr; }
+    // The folder of the document path (up to its last "/"); null without one.
+    virtual RefPtr<String> GetContainerStartPath();
+    // A properties record for the element, or null (the base has none).
+    virtual RefPtr<OpenXMLShapeProperties> SetupShapeProperties(XMLTag* shape, OpenXMLNvSpPr& nv);
+    // Applies the element's transform; false when it gave none (the base
+    // applies nothing).
+    virtual bool SetupShapeTransform(KelmoObjectBase* object, XMLTag* shape, OpenXMLNvSpPr& nv);
+    // The colour map in force for the part, or null.
+    virtual XMLTag* FindXMLClrMapTag() { return nullptr; }
+    // The theme of the part, or null.
+    virtual XMLDocument* GetThemeXMLDocument() { return nullptr; }
+
+    // Seams for the text-body reader, which fills these in: the shared
+    // reader calls them at their fixed points and the base does nothing.
+    virtual void SetupDocumentFromTxBody(KelmoDocumentObject* /*text*/, OpenXMLNvSpPr& /*nv*/, XMLTag* /*txBody*/,
+        XMLTag* /*fontStyle*/, XMLTag* /*fontReference*/)
+    {
+    }
+    virtual void SetupShapeHyperlink(KelmoObjectBase* /*object*/, XMLTag* /*cNvPr*/) { }
+
+    // What a graphic frame holds, in the order it is looked for.
+    enum class FrameContent { Table, Chart, Diagram, AlternateContent };
+    // Seam for the table, chart and diagram readers: the object made for a
+    // graphic frame's content (appended to the container), or null. The
+    // base makes nothing.
+    virtual KelmoObjectBase* AddGraphicFrameContent(FrameContent /*kind*/, XMLTag* /*frame*/, XMLTag* /*content*/,
+        KelmoObjectGroup& /*container*/, const OpenXMLGrpXfrm& /*transform*/)
+    {
+        return nullptr;
+    }
+
+    // The relationships of a part, parsed on first request and kept for the
+    // read; null when the package has none for it. The count tells how many
+    // parses were made.
+    RefPtr<Relationships> GetPartRelationships(const String* partName);
+    uint32_t GetRelationshipsParseCount() const { return m_relationshipsParses; }
+    // The bytes of a picture entry, inflated on first request and kept;
+    // null when missing, unreadable, or when the read's picture budget
+    // (DrawingMLLimits::kMaxPictureBytesPerRead) is spent.
+    RefPtr<Data> GetPictureBytes(const String* archivePath);
+    uint32_t GetPictureInflationCount() const { return m_pictureInflations; }
+
+protected:
+    OpenXMLSetupShapeHelper() = default;
+    // The inflated bytes of one archive entry, or null: the package's entry
+    // by default.
+    virtual RefPtr<Data> ReadPictureEntry(const String* archivePath);
+
+    RefPtr<String> m_psXMLDocumentPath;
+    RefPtr<Relationships> m_pRelationshipsOverride;
+
+private:
+    DrawingMLScope m_scope;
+    std::map<std::u16string, RefPtr<Relationships>> m_relationships;
+    uint32_t m_relationshipsParses = 0;
+    std::map<std::u16string, RefPtr<Data>> m_pictures;
+    uint64_t m_pictureBytes = 0;
+    uint32_t m_pictureInflations = 0;
+};
+
+} // namespace kelmo

@@ -1,0 +1,315 @@
+// OpenXMLReaderWriter: the DrawingML shape tree. Every element becomes a
+// drawing object of the container it is read into, and its set-up steps
+// run in one fixed order: text-box seam, hidden flag, transform, adjust
+// values, style references, own fill, own line, placeholder seam, hyperlink
+// seam, text body seam.
+
+#include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+
+#include "Engine/OfficeDocument/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/KelmoImage.h"
+#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
+#include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
+#include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
+#include "Engine/OpenXMLReaderWriter/OpenXMLShapeProperties.h"
+
+#include <cmath>
+
+namespace kelmo {
+
+using Ns = DrawingMLScope::Ns;
+
+namespace {
+
+constexpr double kTwoPi = 6.28318530717958;
+constexpr double kEMUPerInch = 914400;
+
+double Radians(const String* rot)
+{
+    double degrees = OpenXMLHelper::AngleFromString(rot);
+    return std::isfinite(degrees) ? degrees / 360 * kTwoPi : 0;
+}
+
+double Inches(const XMLTag* tag, const char16_t* name)
+{
+    RefPtr<String> value = DrawingMLScope::Attr(tag, name);
+    return OpenXMLReaderWriter::InchesFromEMU(value.get());
+}
+
+// The non-visual wrapper that holds an element's cNvPr.
+std::u16string_view NonVisualWrapper(std::u16string_view local)
+{
+    if (local == u"grpSp")
+        return u"nvGrpSpPr";
+    if (local == u"pic")
+        return u"nvPicPr";
+    if (local == u"cxnSp")
+        return u"nvCxnSpPr";
+    if (local == u"graphicFrame")
+        return u"nvGraphicFramePr";
+    return u"nvSpPr";
+}
+
+void GetGroupTransformValues(const DrawingMLScope& scope, XMLTag* xfrm, OpenXMLGrpXfrm& record)
+{
+    RefPtr<String> flipH = DrawingMLScope::Attr(xfrm, u"flipH");
+    RefPtr<String> flipV = DrawingMLScope::Attr(xfrm, u"flipV");
+    record.m_bFlipH = flipH && OpenXMLHelper::BoolFromString(flipH.get());
+    record.m_bFlipV = flipV && OpenXMLHelper::BoolFromString(flipV.get());
+    if (RefPtr<String> rot = DrawingMLScope::Attr(xfrm, u"rot")) {
+        double degrees = OpenXMLHelper::AngleFromString(rot.get());
+        record.m_degRotation = std::isfinite(degrees) ? degrees : 0;
+    }
+    if (XMLTag* off = scope.Child(xfrm, Ns::A, u"off")) {
+        record.m_xOffset = Inches(off, u"x");
+        record.m_yOffset = Inches(off, u"y");
+    }
+    if (XMLTag* ext = scope.Child(xfrm, Ns::A, u"ext")) {
+        record.m_cxExt = Inches(ext, u"cx");
+        record.m_cyExt = Inches(ext, u"cy");
+    }
+    if (XMLTag* off = scope.Child(xfrm, Ns::A, u"chOff")) {
+        record.m_xChOffset = Inches(off, u"x");
+        record.m_yChOffset = Inches(off, u"y");
+    }
+    if (XMLTag* ext = scope.Child(xfrm, Ns::A, u"chExt")) {
+        record.m_cxChExt = Inches(ext, u"cx");
+        record.m_cyChExt = Inches(ext, u"cy");
+    }
+}
+
+// Keeps the package's whitespace flag set while one shape is read.
+class PreserveWhitespaceScope {
+public:
+    explicit PreserveWhitespaceScope(OpenXMLDocument* package) : m_package(package)
+    {
+        if (m_package) {
+            m_previous = m_package->GetPreserveWhitespace();
+            m_package->SetPreserveWhitespace(true);
+        }
+    }
+    ~PreserveWhitespaceScope()
+    {
+        if (m_package)
+            m_package->SetPreserveWhitespace(m_previous);
+    }
+    PreserveWhitespaceScope(const PreserveWhitespaceScope&) = delete;
+    PreserveWhitespaceScope& operator=(const PreserveWhitespaceScope&) = delete;
+
+private:
+    OpenXMLDocument* m_package;
+    bool m_previous = false;
+};
+
+KelmoObjectBase* AddShape(OpenXMLSetupShapeHelper& setup, XMLTag* shapeTag, KelmoObjectGroup& container,
+    OpenXMLNvSpPr& nv, OpenXMLShapeProperties* properties)
+{
+    const DrawingMLScope& scope = setup.GetScope();
+    PreserveWhitespaceScope whitespace(setup.GetOpenXMLDocument());
+    std::u16string_view local = DrawingMLScope::Local(shapeTag);
+
+    RefPtr<KelmoGraphicObjectBase> object = OpenXMLReaderWriter::ReadCustGeomShape(scope, &container, shapeTag);
+    if (!object) {
+        // A placeholder without its own geometry takes its layout's.
+        RefPtr<String> name = properties
+            ? properties->FindXMLAttribute(u"prstGeom", u"prst")
+            : DrawingMLScope::Attr(scope.Child(scope.OwnChild(shapeTag, u"spPr"), Ns::A, u"prstGeom"), u"prst");
+        if (local == u"pic")
+            object = KelmoImage::Create(&container, name && !name->View().empty() ? name.get() : KSTR("rect"));
+        else
+            object = OpenXMLReaderWriter::GetShapeFromPrst_(&container, name.get());
+    }
+    if (!object)
+        return nullptr;
+    KelmoGraphicObjectBase* shape = object.get();
+    shape->m_pXMLGroupOrShapeTag = RefPtr<Object>(shapeTag);
+    container.AddObject(Ref<KelmoObjectBase>(*shape));
+
+    OpenXMLReaderWriter::SetupHidden(scope, shape, shapeTag);
+    setup.SetupShapeTransform(shape, shapeTag, nv);
+    OpenXMLReaderWriter::SetupShapeAdjustors(shape, properties);
+    XMLTag* fontStyle = nullptr;
+    XMLTag* fontReference = nullptr;
+    if (properties) {
+        // The style first, so an explicit fill and line win over it.
+        OpenXMLReaderWriter::SetupShapeFromStyle(setup, shape, *properties, fontStyle, fontReference);
+        OpenXMLReaderWriter::SetupShapeFill(setup, *properties, shape);
+        properties->SetIgnoreFlags(OpenXMLShapeProperties::kEnterLine);
+        XMLTag* line = properties->FindXMLTag(u"ln");
+        properties->SetIgnoreFlags(0);
+        if (line)
+            OpenXMLReaderWriter::SetupShapeLineFromXML(setup, shape, line, nullptr);
+    }
+    // Placeholder data is set by the presentation placeholder reader.
+    // The hyperlink is read from an existing cNvPr only: a read does not
+    // add elements to the kept XML.
+    if (XMLTag* cNvPr = OpenXMLReaderWriter::GetNonVisualCanvasPropertiesTag(scope, shapeTag))
+        setup.SetupShapeHyperlink(shape, cNvPr);
+    if (local == u"sp" && properties) {
+        if (XMLTag* body = properties->GetTxBodyTag()) {
+            RefPtr<KelmoDocumentObject> text = shape->GetEmbeddedText(true);
+            setup.SetupDocumentFromTxBody(text.get(), nv, body, fontStyle, fontReference);
+        }
+    }
+    return shape;
+}
+
+void AddGroup(OpenXMLSetupShapeHelper& setup, XMLTag* groupTag, KelmoObjectGroup& container,
+    const OpenXMLGrpXfrm* enclosing, OpenXMLShapeProperties* properties, uint32_t depth)
+{
+    const DrawingMLScope& scope = setup.GetScope();
+    Ref<KelmoObjectGroup> group = KelmoObjectGroup::Create(&container, false);
+    OpenXMLGrpXfrm record(enclosing);
+    if (XMLTag* groupProperties = scope.OwnChild(groupTag, u"grpSpPr")) {
+        if (properties) {
+            // For groups the fill comes before the style.
+            OpenXMLReaderWriter::SetupShapeFill(setup, *properties, group.get());
+            XMLTag* fontStyle = nullptr;
+            XMLTag* fontReference = nullptr;
+            OpenXMLReaderWriter::SetupShapeFromStyle(setup, group.get(), *properties, fontStyle, fontReference);
+        }
+        if (XMLTag* xfrm = scope.Child(groupProperties, Ns::A, u"xfrm")) {
+            GetGroupTransformValues(scope, xfrm, record);
+            group->SetPositionMoveEnd_(record.m_xOffset, record.m_yOffset);
+            group->SetEnd_(record.m_xOffset + record.m_cxExt, record.m_yOffset + record.m_cyExt);
+            group->SetChPos_(record.m_xChOffset, record.m_yChOffset);
+            group->SetChEnd_(record.m_xChOffset + record.m_cxChExt, record.m_yChOffset + record.m_cyChExt);
+            group->SetRotation_(record.m_degRotation / 360 * kTwoPi);
+            group->SetFlipX_(record.m_bFlipH);
+            group->SetFlipY_(record.m_bFlipV);
+        }
+    }
+    OpenXMLReaderWriter::SetupHidden(scope, group.get(), groupTag);
+    group->m_pXMLGroupOrShapeTag = RefPtr<Object>(groupTag);
+    KelmoObjectGroup& members = *group.get();
+    container.AddObject(std::move(group));
+    // Members keep their own coordinates, in the group's child space.
+    OpenXMLReaderWriter::AddShapesToContainer(setup, groupTag, members, &record, depth + 1);
+}
+
+KelmoObjectBase* AddGraphicFrame(
+    OpenXMLSetupShapeHelper& setup, XMLTag* frame, KelmoObjectGroup& container, const OpenXMLGrpXfrm* enclosing)
+{
+    using Content = OpenXMLSetupShapeHelper::FrameContent;
+    const DrawingMLScope& scope = setup.GetScope();
+    OpenXMLGrpXfrm record(enclosing);
+    if (XMLTag* xfrm = scope.OwnChild(frame, u"xfrm")) {
+        XMLTag* off = scope.Child(xfrm, Ns::A, u"off");
+        XMLTag* ext = scope.Child(xfrm, Ns::A, u"ext");
+        record.SetExtent(Inches(off, u"x"), Inches(off, u"y"), Inches(ext, u"cx"), Inches(ext, u"cy"));
+    }
+    XMLTag* data = scope.Path(frame, { u"graphic", u"graphicData" });
+    if (!data)
+        return nullptr;
+    // The first that exists of table, chart, diagram, alternate content.
+    struct Kind {
+        Content content;
+        Ns ns;
+        std::u16string_view local;
+    };
+    static constexpr Kind kKinds[] = { { Content::Table, Ns::A, u"tbl" }, { Content::Chart, Ns::C, u"chart" },
+        { Content::Diagram, Ns::DGM, u"relIds" }, { Content::AlternateContent, Ns::MC, u"AlternateContent" } };
+    for (const Kind& kind : kKinds) {
+        XMLTag* content = scope.Child(data, kind.ns, kind.local);
+        if (!content)
+            continue;
+        KelmoObjectBase* object = setup.AddGraphicFrameContent(kind.content, frame, content, container, record);
+        if (object) {
+            OpenXMLReaderWriter::SetupHidden(scope, object, frame);
+            if (XMLTag* cNvPr = OpenXMLReaderWriter::GetNonVisualCanvasPropertiesTag(scope, frame))
+                setup.SetupShapeHyperlink(object, cNvPr);
+        }
+        return object;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+double OpenXMLReaderWriter::InchesFromEMU(const String* text)
+{
+    double emu = OpenXMLHelper::RealFromString(text);
+    return std::isfinite(emu) ? emu / kEMUPerInch : 0;
+}
+
+XMLTag* OpenXMLReaderWriter::GetNonVisualCanvasPropertiesTag(const DrawingMLScope& scope, XMLTag* shape)
+{
+    return scope.OwnChild(scope.OwnChild(shape, NonVisualWrapper(DrawingMLScope::Local(shape))), u"cNvPr");
+}
+
+void OpenXMLReaderWriter::SetupHidden(const DrawingMLScope& scope, KelmoObjectBase* object, XMLTag* shape)
+{
+    auto* graphic = DynamicCast<KelmoGraphicObjectBase>(object);
+    XMLTag* cNvPr = GetNonVisualCanvasPropertiesTag(scope, shape);
+    if (!graphic || !cNvPr)
+        return;
+    RefPtr<String> hidden = DrawingMLScope::Attr(cNvPr, u"hidden");
+    graphic->SetHidden_(hidden && OpenXMLHelper::BoolFromString(hidden.get()));
+}
+
+void OpenXMLReaderWriter::DoSetupShapeTransform(const DrawingMLScope& scope, KelmoObjectBase* object, XMLTag* xfrm)
+{
+    if (!object || !xfrm)
+        return;
+    if (RefPtr<String> rot = DrawingMLScope::Attr(xfrm, u"rot"))
+        object->SetRotation_(Radians(rot.get()));
+    if (RefPtr<String> flip = DrawingMLScope::Attr(xfrm, u"flipH"))
+        object->SetFlipX_(OpenXMLHelper::BoolFromString(flip.get()));
+    if (RefPtr<String> flip = DrawingMLScope::Attr(xfrm, u"flipV"))
+        object->SetFlipY_(OpenXMLHelper::BoolFromString(flip.get()));
+    XMLTag* off = scope.Child(xfrm, Ns::A, u"off");
+    XMLTag* ext = scope.Child(xfrm, Ns::A, u"ext");
+    double x = Inches(off, u"x");
+    double y = Inches(off, u"y");
+    // A negative extent is not a size: it reads as none.
+    double cx = std::fmax(Inches(ext, u"cx"), 0.0);
+    double cy = std::fmax(Inches(ext, u"cy"), 0.0);
+    object->SetExtent_(x, y, x + cx, y + cy);
+}
+
+bool OpenXMLReaderWriter::SetupShapeTransform(const DrawingMLScope& scope, KelmoObjectBase* object, XMLTag* shape)
+{
+    XMLTag* xfrm = scope.Child(scope.OwnChild(shape, u"spPr"), Ns::A, u"xfrm");
+    if (!xfrm)
+        return false;
+    DoSetupShapeTransform(scope, object, xfrm);
+    return true;
+}
+
+void OpenXMLReaderWriter::AddShapesToContainer(OpenXMLSetupShapeHelper& setup, XMLTag* tree,
+    KelmoObjectGroup& container, const OpenXMLGrpXfrm* group, uint32_t depth)
+{
+    if (!tree || depth > DrawingMLLimits::kMaxGroupDepth)
+        return;
+    DrawingMLScope::ElementScope entered(setup.GetScope(), tree);
+    uint32_t count = tree->GetSubTagCount();
+    for (uint32_t i = 0; i < count; ++i)
+        AddShapeToContainer(setup, tree->GetSubTag(i), container, group, depth);
+}
+
+KelmoObjectBase* OpenXMLReaderWriter::AddShapeToContainer(OpenXMLSetupShapeHelper& setup, XMLTag* shape,
+    KelmoObjectGroup& container, const OpenXMLGrpXfrm* group, uint32_t depth)
+{
+    if (!shape)
+        return nullptr;
+    std::u16string_view local = DrawingMLScope::Local(shape);
+    bool isShape = local == u"sp" || local == u"cxnSp" || local == u"pic";
+    if (!isShape && local != u"grpSp" && local != u"graphicFrame")
+        return nullptr;
+    DrawingMLScope::ElementScope entered(setup.GetScope(), shape);
+    OpenXMLNvSpPr nv(setup.GetScope(), shape);
+    RefPtr<OpenXMLShapeProperties> properties = setup.SetupShapeProperties(shape, nv);
+    if (isShape)
+        return AddShape(setup, shape, container, nv, properties.get());
+    if (local == u"grpSp") {
+        if (depth < DrawingMLLimits::kMaxGroupDepth)
+            AddGroup(setup, shape, container, group, properties.get(), depth);
+        return nullptr;
+    }
+    return AddGraphicFrame(setup, shape, container, group);
+}
+
+} // namespace kelmo

@@ -1,0 +1,257 @@
+#include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
+
+#include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+#include "Engine/Presentation/LayoutSlide.h"
+#include "Engine/Presentation/MasterSlideBase.h"
+#include "Engine/Presentation/Slide.h"
+
+#include <map>
+#include <string>
+
+namespace kelmo {
+
+using Ns = DrawingMLScope::Ns;
+
+namespace {
+
+bool TypeEndsWith(const Relationship* relationship, std::u16string_view suffix)
+{
+    String* type = relationship ? relationship->GetType() : nullptr;
+    return type && type->View().size() >= suffix.size()
+        && type->View().substr(type->View().size() - suffix.size()) == suffix;
+}
+
+// The part that a relationship of type suffix of source names, or null.
+RefPtr<String> RelatedPart(const String* source, const Relationships* relationships, std::u16string_view suffix)
+{
+    if (!relationships)
+        return nullptr;
+    for (uint32_t i = 0; i < relationships->GetCount(); ++i) {
+        Relationship* relationship = relationships->GetRelationshipAt(i);
+        if (TypeEndsWith(relationship, suffix) && !relationship->IsExternal())
+            return OpenXMLDocument::ResolveTarget(source, *relationship);
+    }
+    return nullptr;
+}
+
+// Placeholder kinds that stand for one another when idx does not decide.
+std::u16string_view PlaceholderKind(const XMLTag* ph)
+{
+    RefPtr<String> type = DrawingMLScope::Attr(ph, u"type");
+    std::u16string_view name = type ? type->View() : std::u16string_view(u"obj");
+    if (name == u"ctrTitle" || name == u"title")
+        return u"title";
+    if (name == u"subTitle" || name == u"obj" || name == u"body")
+        return u"body";
+    return name;
+}
+
+} // namespace
+
+PPTXSetupShapeHelper::PPTXSetupShapeHelper(PPTXDocument& package, Ref<String> part, Ref<XMLDocument> tree,
+    PPTXSetupShapeHelper* parent, RefPtr<XMLDocument> theme)
+    : m_package(package),
+      m_psPart(std::move(part)),
+      m_pTree(std::move(tree)),
+      m_pParent(parent),
+      m_pTheme(std::move(theme))
+{
+    m_psXMLDocumentPath = m_psPart.get();
+    for (PPTXSetupShapeHelper* level = this; level; level = level->m_pParent.get())
+        GetScope().AddDocument(level->m_pTree.get());
+    GetScope().AddDocument(m_pTheme.get());
+}
+
+RefPtr<Relationships> PPTXSetupShapeHelper::GetRelationships()
+{
+    return OpenXMLSetupShapeHelper::GetRelationships();
+}
+
+RefPtr<String> PPTXSetupShapeHelper::GetContainerStartPath()
+{
+    return OpenXMLSetupShapeHelper::GetContainerStartPath();
+}
+
+RefPtr<String> PPTXSetupShapeHelper::GetPathRelativeImageFile(XMLTag* blipParent, bool inherited)
+{
+    // A picture fill inherited from a layout or master names its picture by
+    // that part's relationships and folder.
+    if (!inherited) {
+        if (RefPtr<String> path = OpenXMLSetupShapeHelper::GetPathRelativeImageFile(blipParent, false))
+            return path;
+    }
+    for (PPTXSetupShapeHelper* level = m_pParent.get(); level; level = level->m_pParent.get()) {
+        if (RefPtr<String> path = level->OpenXMLSetupShapeHelper::GetPathRelativeImageFile(blipParent, false))
+            return path;
+    }
+    return nullptr;
+}
+
+XMLTag* PPTXSetupShapeHelper::GetShapeTree()
+{
+    return GetScope().Path(m_pTree->GetRootTag(), { u"cSld", u"spTree" }, Ns::P);
+}
+
+XMLTag* PPTXSetupShapeHelper::FindMatchingPlaceholder(XMLTag* ph)
+{
+    XMLTag* tree = GetShapeTree();
+    if (!tree || !ph)
+        return nullptr;
+    const DrawingMLScope& scope = GetScope();
+    RefPtr<String> idx = DrawingMLScope::Attr(ph, u"idx");
+    std::u16string_view kind = PlaceholderKind(ph);
+    XMLTag* byType = nullptr;
+    uint32_t count = tree->GetSubTagCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        XMLTag* shape = tree->GetSubTag(i);
+        OpenXMLNvSpPr nv(scope, shape);
+        XMLTag* own = nv.GetPlaceholderTag();
+        if (!own)
+            continue;
+        RefPtr<String> ownIdx = DrawingMLScope::Attr(own, u"idx");
+        if (idx && ownIdx && idx->View() == ownIdx->View() && idx->View() != u"0")
+            return shape;
+        if (!byType && PlaceholderKind(own) == kind)
+            byType = shape;
+    }
+    return byType;
+}
+
+RefPtr<OpenXMLShapeProperties> PPTXSetupShapeHelper::SetupShapeProperties(XMLTag* shape, OpenXMLNvSpPr& nv)
+{
+    Ref<OpenXMLShapeProperties> properties = OpenXMLShapeProperties::CreateFlatShapeProperties(GetScope(), shape);
+    XMLTag* ph = nv.GetPlaceholderTag();
+    if (ph && m_pParent) {
+        if (XMLTag* match = m_pParent->FindMatchingPlaceholder(ph)) {
+            OpenXMLNvSpPr parentNv(m_pParent->GetScope(), match);
+            properties->SetParent(m_pParent->SetupShapeProperties(match, parentNv));
+        }
+    }
+    return properties;
+}
+
+bool PPTXSetupShapeHelper::SetupShapeTransform(KelmoObjectBase* object, XMLTag* shape, OpenXMLNvSpPr& nv)
+{
+    if (OpenXMLReaderWriter::SetupShapeTransform(GetScope(), object, shape))
+        return true;
+    XMLTag* ph = nv.GetPlaceholderTag();
+    XMLTag* match = ph && m_pParent ? m_pParent->FindMatchingPlaceholder(ph) : nullptr;
+    if (!match)
+        return false;
+    OpenXMLNvSpPr parentNv(m_pParent->GetScope(), match);
+    return m_pParent->SetupShapeTransform(object, match, parentNv);
+}
+
+XMLTag* PPTXSetupShapeHelper::FindXMLClrMapTag()
+{
+    const DrawingMLScope& scope = GetScope();
+    XMLTag* root = m_pTree->GetRootTag();
+    if (XMLTag* map = scope.Child(root, Ns::P, u"clrMap"))
+        return map;
+    if (XMLTag* map = scope.Child(scope.Child(root, Ns::P, u"clrMapOvr"), Ns::A, u"overrideClrMapping"))
+        return map;
+    return m_pParent ? m_pParent->FindXMLClrMapTag() : nullptr;
+}
+
+RefPtr<PPTXSetupShapeHelper> PPTXSetupShapeHelper::CreateForSlideTree(
+    PPTXDocument& package, const String* slidePart, Ref<XMLDocument> tree)
+{
+    RefPtr<Relationships> slideRelationships = package.ReadPartRelationships(slidePart);
+    RefPtr<String> layoutPart = RelatedPart(slidePart, slideRelationships.get(), u"/slideLayout");
+    RefPtr<Relationships> layoutRelationships = layoutPart ? package.ReadPartRelationships(layoutPart.get()) : nullptr;
+    RefPtr<String> masterPart = RelatedPart(layoutPart.get(), layoutRelationships.get(), u"/slideMaster");
+    RefPtr<Relationships> masterRelationships = masterPart ? package.ReadPartRelationships(masterPart.get()) : nullptr;
+    RefPtr<String> themePart = RelatedPart(masterPart.get(), masterRelationships.get(), u"/theme");
+    RefPtr<XMLDocument> layoutTree = layoutPart ? package.GetXMLDocumentFromZippedFile(layoutPart.get()) : nullptr;
+    RefPtr<XMLDocument> masterTree = masterPart ? package.GetXMLDocumentFromZippedFile(masterPart.get()) : nullptr;
+    RefPtr<XMLDocument> theme = themePart ? package.GetXMLDocumentFromZippedFile(themePart.get()) : nullptr;
+    if (!layoutTree || !masterTree)
+        return nullptr;
+    Ref<PPTXSetupShapeHelper> master
+        = Create(package, String::Create(masterPart->View()), Ref<XMLDocument>(*masterTree.get()), nullptr, theme);
+    Ref<PPTXSetupShapeHelper> layout
+        = Create(package, String::Create(layoutPart->View()), Ref<XMLDocument>(*layoutTree.get()), master.get(), theme);
+    return Create(package, String::Create(slidePart->View()), std::move(tree), layout.get(), theme);
+}
+
+std::vector<PPTXSetupShapeHelper::ReadPart> PPTXSetupShapeHelper::ReadSlides(
+    PPTXDocument& package, PresentationDocument& presentation)
+{
+    std::vector<ReadPart> slides;
+    std::vector<ReadPart> layouts;
+    std::vector<ReadPart> masters;
+    XMLDocument* main = package.GetPresentationXMLDocument();
+    String* mainName = package.GetMainPartName();
+    Relationships* mainRelationships = package.GetMainPartRelationships();
+    if (!main || !mainRelationships)
+        return slides;
+    bool previous = presentation.SetInternalCallsAllowed(true);
+
+    DrawingMLScope mainScope;
+    mainScope.AddDocument(main);
+    std::map<std::u16string, RefPtr<PPTXSetupShapeHelper>> helpers;
+    std::map<std::u16string, SlideBase*> readSlides;
+
+    // The helper of a part, made once: a master with its theme, a layout
+    // with its master, a slide with its layout.
+    enum class Kind { Slide, Layout, Master };
+    auto helperFor = [&](auto& self, const String* part, Kind kind) -> PPTXSetupShapeHelper* {
+        if (!part)
+            return nullptr;
+        std::u16string key(part->View());
+        auto found = helpers.find(key);
+        if (found != helpers.end())
+            return found->second.get();
+        helpers[key] = nullptr; // a cycle of parts reads as no parent
+        RefPtr<XMLDocument> tree = package.GetXMLDocumentFromZippedFile(part);
+        if (!tree || !tree->GetRootTag())
+            return nullptr;
+        RefPtr<Relationships> relationships = package.ReadPartRelationships(part);
+        PPTXSetupShapeHelper* parent = nullptr;
+        RefPtr<XMLDocument> theme;
+        if (kind == Kind::Slide)
+            parent = self(self, RelatedPart(part, relationships.get(), u"/slideLayout").get(), Kind::Layout);
+        else if (kind == Kind::Layout)
+            parent = self(self, RelatedPart(part, relationships.get(), u"/slideMaster").get(), Kind::Master);
+        if (parent)
+            theme = parent->m_pTheme;
+        if (kind == Kind::Master) {
+            if (RefPtr<String> themePart = RelatedPart(part, relationships.get(), u"/theme"))
+                theme = package.GetXMLDocumentFromZippedFile(themePart.get());
+        }
+        Ref<PPTXSetupShapeHelper> helper
+            = Create(package, String::Create(part->View()), Ref<XMLDocument>(*tree.get()), parent, theme);
+        helpers[key] = helper.get();
+        Ref<SlideBase> slide = kind == Kind::Slide ? Ref<SlideBase>(Slide::Create(&presentation))
+            : kind == Kind::Layout                 ? Ref<SlideBase>(LayoutSlide::Create(&presentation))
+                                                   : Ref<SlideBase>(MasterSlideBase::Create(&presentation));
+        if (parent) {
+            auto parentSlide = readSlides.find(std::u16string(parent->GetPartName()->View()));
+            if (parentSlide != readSlides.end())
+                slide->m_pMasterSlide = parentSlide->second;
+        }
+        readSlides[key] = slide.get();
+        OpenXMLReaderWriter::AddShapesToContainer(*helper, helper->GetShapeTree(), *slide->GetObjects(), nullptr);
+        std::vector<ReadPart>& list = kind == Kind::Slide ? slides : kind == Kind::Layout ? layouts : masters;
+        list.push_back({ helper->m_psPart, std::move(slide) });
+        return helper.get();
+    };
+
+    XMLTag* list = mainScope.Child(main->GetRootTag(), Ns::P, u"sldIdLst");
+    uint32_t count = list ? list->GetSubTagCount() : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        RefPtr<String> id = mainScope.AttrNs(list->GetSubTag(i), Ns::R, u"id");
+        Relationship* relationship = id ? mainRelationships->FindRelationshipForID(id.get()) : nullptr;
+        if (!relationship || relationship->IsExternal())
+            continue;
+        RefPtr<String> part = OpenXMLDocument::ResolveTarget(mainName, *relationship);
+        helperFor(helperFor, part.get(), Kind::Slide);
+    }
+    presentation.SetInternalCallsAllowed(previous);
+    // Presentation order, then layouts and masters in the order first used.
+    slides.insert(slides.end(), std::make_move_iterator(layouts.begin()), std::make_move_iterator(layouts.end()));
+    slides.insert(slides.end(), std::make_move_iterator(masters.begin()), std::make_move_iterator(masters.end()));
+    return slides;
+}
+
+} // namespace kelmo

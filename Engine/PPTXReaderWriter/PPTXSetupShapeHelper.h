@@ -1,0 +1,80 @@
+#pragma once
+
+// The PPTX set-up object of the shared DrawingML reader, one per slide,
+// layout or master part: it answers the part's relationships, folder,
+// colour map (own override, else the layout's, else the master's) and
+// theme (the master's), and gives each placeholder a property chain
+// through the matching placeholder of its layout and master, so an
+// inherited geometry, transform, fill or line is found there.
+//
+// ReadSlides reads a whole presentation's shape trees: its slides in
+// presentation order, then their layouts and masters, each part once.
+
+#include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
+#include "Engine/PPTX/PPTXDocument.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/SlideBase.h"
+
+#include <vector>
+
+namespace kelmo {
+
+class PPTXSetupShapeHelper : public OpenXMLSetupShapeHelper {
+public:
+    // part: the archive name of the part ("ppt/slides/slide1.xml"); parent:
+    // the layout's helper for a slide, the master's for a layout, null for
+    // a master; theme: the master's theme tree.
+    static Ref<PPTXSetupShapeHelper> Create(PPTXDocument& package, Ref<String> part, Ref<XMLDocument> tree,
+        PPTXSetupShapeHelper* parent, RefPtr<XMLDocument> theme)
+    {
+        return adoptRef(new PPTXSetupShapeHelper(package, std::move(part), std::move(tree), parent, std::move(theme)));
+    }
+
+    OpenXMLDocument* GetOpenXMLDocument() override { return &m_package; }
+    RefPtr<Relationships> GetRelationships() override;
+    RefPtr<String> GetPathRelativeImageFile(XMLTag* blipParent, bool inherited) override;
+    const char16_t* GetRootStartPath() override { return u"/ppt"; }
+    RefPtr<String> GetContainerStartPath() override;
+    RefPtr<OpenXMLShapeProperties> SetupShapeProperties(XMLTag* shape, OpenXMLNvSpPr& nv) override;
+    // The shape's own transform, else its placeholder parents'.
+    bool SetupShapeTransform(KelmoObjectBase* object, XMLTag* shape, OpenXMLNvSpPr& nv) override;
+    XMLTag* FindXMLClrMapTag() override;
+    XMLDocument* GetThemeXMLDocument() override { return m_pTheme.get(); }
+
+    String* GetPartName() const { return m_psPart.get(); }
+    XMLDocument* GetTree() const { return m_pTree.get(); }
+    // The part's "p:cSld"/"p:spTree", or null.
+    XMLTag* GetShapeTree();
+    // The shape of this part's tree whose placeholder matches ph (a
+    // placeholder element of a child part): same idx first, else the same
+    // type (title and centred title alike; body, subtitle, object and an
+    // untyped placeholder alike); null when none.
+    XMLTag* FindMatchingPlaceholder(XMLTag* ph);
+
+    // The helper of a slide part with a tree of the caller's (an edited or
+    // generated copy of the part), chained to the part's layout and master
+    // as the package names them; null when the part has no layout.
+    static RefPtr<PPTXSetupShapeHelper> CreateForSlideTree(
+        PPTXDocument& package, const String* slidePart, Ref<XMLDocument> tree);
+
+    struct ReadPart {
+        Ref<String> part;
+        Ref<SlideBase> slide;
+    };
+    // Every slide of the package in presentation order, then the layouts
+    // and masters they use, each read once; shapes go into each slide's
+    // objects. Parts that cannot be read are left out.
+    static std::vector<ReadPart> ReadSlides(PPTXDocument& package, PresentationDocument& presentation);
+
+private:
+    PPTXSetupShapeHelper(PPTXDocument& package, Ref<String> part, Ref<XMLDocument> tree, PPTXSetupShapeHelper* parent,
+        RefPtr<XMLDocument> theme);
+
+    PPTXDocument& m_package;
+    Ref<String> m_psPart;
+    Ref<XMLDocument> m_pTree;
+    RefPtr<PPTXSetupShapeHelper> m_pParent;
+    RefPtr<XMLDocument> m_pTheme;
+};
+
+} // namespace kelmo

@@ -1,0 +1,95 @@
+#include "Engine/XLSX/XLSXSetupShapeHelper.h"
+
+#include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+
+#include <set>
+#include <string>
+
+namespace kelmo {
+
+using Ns = DrawingMLScope::Ns;
+
+namespace {
+
+bool TypeEndsWith(const Relationship* relationship, std::u16string_view suffix)
+{
+    String* type = relationship ? relationship->GetType() : nullptr;
+    return type && type->View().size() >= suffix.size()
+        && type->View().substr(type->View().size() - suffix.size()) == suffix;
+}
+
+} // namespace
+
+XLSXSetupShapeHelper::XLSXSetupShapeHelper(XLSXDocument& package, Ref<String> drawingPart) : m_package(package)
+{
+    m_psXMLDocumentPath = std::move(drawingPart);
+}
+
+RefPtr<OpenXMLShapeProperties> XLSXSetupShapeHelper::SetupShapeProperties(XMLTag* shape, OpenXMLNvSpPr&)
+{
+    return OpenXMLShapeProperties::CreateFlatShapeProperties(GetScope(), shape);
+}
+
+bool XLSXSetupShapeHelper::SetupShapeTransform(KelmoObjectBase* object, XMLTag* shape, OpenXMLNvSpPr&)
+{
+    return OpenXMLReaderWriter::SetupShapeTransform(GetScope(), object, shape);
+}
+
+XMLDocument* XLSXSetupShapeHelper::GetThemeXMLDocument()
+{
+    if (!m_bThemeRead) {
+        m_bThemeRead = true;
+        m_pTheme = m_package.GetThemeXMLDocument_(0);
+        GetScope().AddDocument(m_pTheme.get());
+    }
+    return m_pTheme.get();
+}
+
+std::vector<XLSXSetupShapeHelper::ReadDrawing> XLSXSetupShapeHelper::ReadWorksheetDrawings(XLSXDocument& package)
+{
+    std::vector<ReadDrawing> drawings;
+    XMLDocument* workbook = package.GetWorkbookXMLDocument();
+    Relationships* workbookRelationships = package.GetMainPartRelationships();
+    if (!workbook || !workbookRelationships)
+        return drawings;
+    DrawingMLScope workbookScope;
+    workbookScope.AddDocument(workbook);
+    std::set<std::u16string> seen;
+    XMLTag* sheets = nullptr;
+    XMLTag* root = workbook->GetRootTag();
+    for (uint32_t i = 0; root && i < root->GetSubTagCount() && !sheets; ++i) {
+        if (DrawingMLScope::Local(root->GetSubTag(i)) == u"sheets")
+            sheets = root->GetSubTag(i);
+    }
+    uint32_t count = sheets ? sheets->GetSubTagCount() : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        RefPtr<String> id = workbookScope.AttrNs(sheets->GetSubTag(i), Ns::R, u"id");
+        Relationship* sheet = id ? workbookRelationships->FindRelationshipForID(id.get()) : nullptr;
+        if (!sheet || sheet->IsExternal() || !TypeEndsWith(sheet, u"/worksheet"))
+            continue;
+        RefPtr<String> sheetPart = OpenXMLDocument::ResolveTarget(package.GetMainPartName(), *sheet);
+        RefPtr<Relationships> sheetRelationships = sheetPart ? package.ReadPartRelationships(sheetPart.get()) : nullptr;
+        for (uint32_t r = 0; sheetRelationships && r < sheetRelationships->GetCount(); ++r) {
+            Relationship* relationship = sheetRelationships->GetRelationshipAt(r);
+            if (!TypeEndsWith(relationship, u"/drawing") || relationship->IsExternal())
+                continue;
+            RefPtr<String> drawingPart = OpenXMLDocument::ResolveTarget(sheetPart.get(), *relationship);
+            if (!drawingPart || !seen.insert(std::u16string(drawingPart->View())).second)
+                continue;
+            RefPtr<XMLDocument> tree = package.GetXMLDocumentFromZippedFile(drawingPart.get());
+            if (!tree || !tree->GetRootTag())
+                continue;
+            Ref<XLSXSetupShapeHelper> helper = Create(package, String::Create(drawingPart->View()));
+            helper->GetScope().AddDocument(tree.get());
+            Ref<KelmoObjectGroup> shapes = KelmoObjectGroup::Create(nullptr, true);
+            // Each anchor holds one shape after its cell positions.
+            XMLTag* drawing = tree->GetRootTag();
+            for (uint32_t a = 0; a < drawing->GetSubTagCount(); ++a)
+                OpenXMLReaderWriter::AddShapesToContainer(*helper, drawing->GetSubTag(a), *shapes, nullptr);
+            drawings.push_back({ String::Create(drawingPart->View()), std::move(shapes) });
+        }
+    }
+    return drawings;
+}
+
+} // namespace kelmo

@@ -1,0 +1,48 @@
+#pragma once
+
+// The XLSX set-up object of the shared DrawingML reader, one per worksheet
+// drawing part: the drawing part's relationships and folder, the package's
+// first theme, and flat shape properties (worksheet shapes have no
+// placeholders).
+//
+// ReadWorksheetDrawings reads the drawings of every worksheet in workbook
+// order, each drawing part once, into one container group per part. The
+// anchors' cell positions are not applied: shapes keep their own xfrm.
+
+#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
+#include "Engine/XLSX/XLSXDocument.h"
+
+#include <vector>
+
+namespace kelmo {
+
+class XLSXSetupShapeHelper : public OpenXMLSetupShapeHelper {
+public:
+    // drawingPart: the drawing's archive name ("xl/drawings/drawing1.xml").
+    static Ref<XLSXSetupShapeHelper> Create(XLSXDocument& package, Ref<String> drawingPart)
+    {
+        return adoptRef(new XLSXSetupShapeHelper(package, std::move(drawingPart)));
+    }
+
+    OpenXMLDocument* GetOpenXMLDocument() override { return &m_package; }
+    const char16_t* GetRootStartPath() override { return u"/xl"; }
+    RefPtr<OpenXMLShapeProperties> SetupShapeProperties(XMLTag* shape, OpenXMLNvSpPr& nv) override;
+    bool SetupShapeTransform(KelmoObjectBase* object, XMLTag* shape, OpenXMLNvSpPr& nv) override;
+    XMLDocument* GetThemeXMLDocument() override;
+
+    struct ReadDrawing {
+        Ref<String> part;
+        Ref<KelmoObjectGroup> shapes;
+    };
+    static std::vector<ReadDrawing> ReadWorksheetDrawings(XLSXDocument& package);
+
+private:
+    XLSXSetupShapeHelper(XLSXDocument& package, Ref<String> drawingPart);
+
+    XLSXDocument& m_package;
+    RefPtr<XMLDocument> m_pTheme;
+    bool m_bThemeRead = false;
+};
+
+} // namespace kelmo

@@ -1,0 +1,94 @@
+// What the DrawingML reader needs of the drawing model: a group that fills
+// in linear time, adjust values set through the public path, and one
+// internal-calls flag for shapes on every slide kind.
+
+#include "DrawingTestSupport.h"
+
+#include "Engine/OfficeDocument/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/Presentation/LayoutSlide.h"
+#include "Engine/Presentation/MasterSlideBase.h"
+#include "Engine/Presentation/Slide.h"
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+TEST(DrawingReadSupport, AddingAMemberKeepsTheOtherMembersSizeCaches)
+{
+    // Resetting every member on each add made a group read quadratic; a new
+    // member changes only the group's own box.
+    Ref<KelmoObjectGroup> group = KelmoObjectGroup::Create(nullptr, false);
+    group->SetExtent_(0, 0, 4, 2);
+    group->SetChPos_(0, 0);
+    group->SetChEnd_(2, 2);
+    KelmoObjectBase* first = group->NewRectangle(KSTR("rect"), 0, 0, 1, 1);
+    double width = 0, height = 0;
+    first->GetDisplaySize_(&width, &height);
+    EXPECT_DOUBLE_EQ(width, 2) << "scaled by the group's width ratio";
+    group->GetDisplaySize_(&width, &height);
+    ASSERT_TRUE(first->IsDisplaySizeCached_());
+
+    Ref<KelmoComplexShape> second = KelmoComplexShape::Create(group.get(), KSTR("heart"));
+    second->SetExtent_(1, 1, 2, 2);
+    group->AddObject(Ref<KelmoObjectBase>(second));
+    EXPECT_TRUE(first->IsDisplaySizeCached_()) << "a new member leaves the others' caches alone";
+    EXPECT_FALSE(group->IsInternalSizeCached_()) << "the group's own box changed";
+    second->GetDisplaySize_(&width, &height);
+    EXPECT_DOUBLE_EQ(width, 2);
+
+    // The ratios still follow a change of the child space.
+    group->SetChEnd_(4, 2);
+    first->GetDisplaySize_(&width, &height);
+    EXPECT_DOUBLE_EQ(width, 1);
+}
+
+TEST(DrawingReadSupport, SetAdjustValueTellsTheProtocolObjectFirst)
+{
+    Ref<PresentationDocument> presentation = PresentationDocument::Create();
+    Ref<RecordingPPTInfo> info = RecordingPPTInfo::Create();
+    presentation->m_pPPTInfo = info.get();
+    Ref<Slide> slide = Slide::Create(presentation.get());
+    Ref<KelmoComplexShape> shape = KelmoComplexShape::Create(slide->GetObjects(), KSTR("wedgeRectCallout"));
+    slide->GetObjects()->AddObject(Ref<KelmoObjectBase>(shape));
+
+    shape->SetAdjustValue(2, -8333);
+    ASSERT_EQ(info->calls.size(), 1u);
+    EXPECT_EQ(info->calls[0].name, "SetShapeAdjustValue");
+    EXPECT_EQ(info->calls[0].object, shape.get());
+    EXPECT_EQ(info->calls[0].value, "2=-8333");
+    EXPECT_TRUE(info->calls[0].internalCallsWhenTold);
+    EXPECT_FALSE(presentation->InternalCallsAllowed()) << "restored afterwards";
+    EXPECT_TRUE(slide->GetDirty());
+    ASSERT_TRUE(shape->GetAdjustors());
+    bool found = false;
+    for (const RefPtr<Object>& element : shape->GetAdjustors()->Elements()) {
+        auto* adjustor = DynamicCast<KelmoAdjustor>(element.get());
+        if (adjustor && adjustor->m_uiAdjId == 2) {
+            EXPECT_EQ(adjustor->m_dAdjust, -8333);
+            found = true;
+        }
+    }
+    EXPECT_TRUE(found) << "a number the shape lacked is added";
+
+    info->calls.clear();
+    shape->SetAdjustValue_(2, 100);
+    EXPECT_TRUE(info->calls.empty()) << "the model form tells nobody";
+}
+
+TEST(DrawingReadSupport, InternalCallsFlagAgreesOnEverySlideKind)
+{
+    Ref<PresentationDocument> presentation = PresentationDocument::Create();
+    Ref<SlideBase> slides[] = { Slide::Create(presentation.get()), LayoutSlide::Create(presentation.get()),
+        MasterSlideBase::Create(presentation.get()) };
+    const char* names[] = { "slide", "layout", "master" };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        KelmoObjectGroup* group = slides[i]->GetObjects()->NewGroup();
+        KelmoObjectBase* shape = group->NewEllipse(0, 0, 1, 1);
+        EXPECT_FALSE(shape->SetInternalCallsAllowed(true));
+        EXPECT_TRUE(shape->InternalCallsAllowed()) << "read back as set";
+        EXPECT_TRUE(slides[i]->InternalCallsAllowed());
+        EXPECT_TRUE(shape->SetInternalCallsAllowed(false));
+        EXPECT_FALSE(shape->InternalCallsAllowed());
+    }
+}

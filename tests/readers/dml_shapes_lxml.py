@@ -1,0 +1,222 @@
+"""kelmo dump FILE shapes against lxml over the corpus.
+
+For every PPTX and XLSX of the corpus that is not encrypted and not marked
+fuzzed, the values a shape carries itself (a:off, a:ext, rot, flips, prst,
+a plain a:srgbClr fill, the a:ln width and colour) must equal what lxml
+reads from the same parts, shape by shape in document order. The generated
+LibreOffice deck must also match its expected JSON within 0.01 cm.
+
+Usage: dml_shapes_lxml.py KELMO CORPUS_DIR
+"""
+
+import json
+import os
+import re
+import subprocess
+import sys
+import zipfile
+
+from lxml import etree
+
+sys.path.insert(0, os.path.dirname(__file__))
+import corpus_manifest  # noqa: E402
+
+A = "http://schemas.openxmlformats.org/drawingml/2006/main"
+SHAPES = {"sp", "cxnSp", "pic", "grpSp", "graphicFrame"}
+LINE = re.compile(r"^( *)(\w+)(.*)$")
+
+
+def local(tag):
+    return tag.rsplit("}", 1)[-1] if isinstance(tag, str) else ""
+
+
+def child(element, name, ns=A):
+    if element is None:
+        return None
+    for c in element:
+        if local(c.tag) == name and (ns is None or c.tag.startswith("{" + ns + "}")):
+            return c
+    return None
+
+
+def own_child(element, name):
+    """A child in the element's own namespace."""
+    ns = element.tag[1:].split("}")[0] if element.tag.startswith("{") else None
+    return child(element, name, ns)
+
+
+def parse_dump(text):
+    """{part: [(depth, kind, {field: value})]} in dump order."""
+    parts, current = {}, None
+    for line in text.splitlines():
+        if line.startswith("# part "):
+            current = parts.setdefault(line[7:], [])
+            continue
+        m = LINE.match(line)
+        if not m or current is None:
+            continue
+        fields = dict(f.split("=", 1) for f in m.group(3).split() if "=" in f)
+        current.append((len(m.group(1)) // 2, m.group(2), fields))
+    return parts
+
+
+def walk(container, depth, out):
+    """The shape elements kelmo makes objects for, in dump order."""
+    for element in container:
+        name = local(element.tag)
+        if name not in SHAPES:
+            continue
+        if name == "graphicFrame":
+            continue  # tables, charts and diagrams are read by their own readers
+        out.append((depth, element))
+        if name == "grpSp":
+            walk(element, depth + 1, out)
+
+
+def expected_values(element):
+    """What the element carries itself: {field: value} as the dump writes it."""
+    values = {}
+    name = local(element.tag)
+    props = own_child(element, "grpSpPr" if name == "grpSp" else "spPr")
+    if props is None:
+        return values
+    xfrm = child(props, "xfrm")
+    if xfrm is not None:
+        off, ext = child(xfrm, "off"), child(xfrm, "ext")
+        if off is not None and ext is not None:
+            try:
+                values["off"] = "%d,%d" % (int(off.get("x", "0")), int(off.get("y", "0")))
+                values["ext"] = "%d,%d" % (max(int(ext.get("cx", "0")), 0), max(int(ext.get("cy", "0")), 0))
+            except ValueError:
+                pass
+        if xfrm.get("rot") is not None:
+            try:
+                values["rot"] = "%.3f" % (int(xfrm.get("rot")) / 60000.0)
+            except ValueError:
+                pass
+        for attr, field in (("flipH", "flipH"), ("flipV", "flipV")):
+            if xfrm.get(attr) is not None:
+                values[field] = "1" if xfrm.get(attr) in ("1", "true") else "0"
+    geometry = child(props, "prstGeom")
+    if geometry is not None and child(props, "custGeom") is None and name != "grpSp":
+        values["prst"] = geometry.get("prst")
+    fills = [local(c.tag) for c in props if local(c.tag) in
+             ("noFill", "solidFill", "gradFill", "blipFill", "pattFill", "grpFill")]
+    if fills == ["solidFill"] and name != "pic":
+        color = child(child(props, "solidFill"), "srgbClr")
+        if color is not None and all(local(c.tag) == "alpha" for c in color):
+            values["fill"] = "solid:" + color.get("val", "").upper()
+    line = child(props, "ln")
+    if line is not None and child(line, "noFill") is None and line.get("w") is not None:
+        color = child(child(line, "solidFill"), "srgbClr")
+        try:
+            width = int(line.get("w"))
+        except ValueError:
+            width = 0
+        if color is not None and len(color) == 0 and width > 0:
+            values["line"] = "%s:%d" % (color.get("val", "").upper(), width)
+    return values
+
+
+def compare_part(path, part, tree, objects, problems):
+    expected = []
+    root = tree.getroot()
+    if local(root.tag) == "wsDr":
+        for anchor in root:
+            walk(anchor, 0, expected)
+    else:
+        csld = child(root, "cSld", None)
+        walk(child(csld, "spTree", None) if csld is not None else root, 0, expected)
+    if len(expected) != len(objects):
+        problems.append("%s %s: %d shapes, kelmo %d" % (path, part, len(expected), len(objects)))
+        return 0
+    compared = 0
+    for (depth, element), (kdepth, kind, fields) in zip(expected, objects):
+        if depth != kdepth:
+            problems.append("%s %s: depth %d, kelmo %d" % (path, part, depth, kdepth))
+        for field, value in expected_values(element).items():
+            if field == "prst" and kind in ("line", "group"):
+                continue
+            got = fields.get(field)
+            if field == "rot":
+                ok = got is not None and abs(float(got) - float(value)) < 0.0015
+            else:
+                ok = got == value
+            compared += 1
+            if not ok:
+                problems.append("%s %s %s: %s=%s, kelmo %s" % (path, part, local(element.tag), field, value, got))
+    return compared
+
+
+def check_generated(kelmo, corpus, problems):
+    path = os.path.join(corpus, "generated", "gen-pptx-lo-shapes.pptx")
+    expected = json.load(open(path + ".expected.json"))
+    dump = parse_dump(subprocess.run([kelmo, "dump", path, "shapes"], capture_output=True, text=True,
+                                     check=True).stdout)
+    cm = lambda emu: emu / 360000.0  # noqa: E731
+    for slide in expected["slides"]:
+        objects = [o for o in dump.get("ppt/slides/slide%d.xml" % slide["n"], []) if o[0] == 0]
+        if len(objects) != len(slide["shapes"]):
+            problems.append("slide %d: %d shapes, kelmo %d" % (slide["n"], len(slide["shapes"]), len(objects)))
+            continue
+        for want, (_, kind, fields) in zip(slide["shapes"], objects):
+            x, y = (int(v) for v in fields["off"].split(","))
+            w, h = (int(v) for v in fields["ext"].split(","))
+            near = lambda a, b: abs(a - b) <= 0.01  # noqa: E731
+            if "position_cm" in want and not (near(cm(x), want["position_cm"][0]) and near(cm(y), want["position_cm"][1])):
+                problems.append("%s: position %s" % (want["type"], fields["off"]))
+            if "size_cm" in want and not (near(cm(w), want["size_cm"][0]) and near(cm(h), want["size_cm"][1])):
+                problems.append("%s: size %s" % (want["type"], fields["ext"]))
+            if "fill" in want and fields.get("fill") != "solid:" + want["fill"]:
+                problems.append("%s: fill %s" % (want["type"], fields.get("fill")))
+            if "rotation_deg" in want and not near((360 - float(fields["rot"])) % 360, want["rotation_deg"]):
+                problems.append("%s: rotation %s" % (want["type"], fields["rot"]))
+            if want["type"] == "line":
+                color, width = fields.get("line", ":0").split(":")
+                if color != want["color"] or not near(cm(int(width)), want["width_cm"]):
+                    problems.append("line: %s" % fields.get("line"))
+                if not (near(cm(x), want["from_cm"][0]) and near(cm(x + w), want["to_cm"][0])
+                        and near(cm(y), want["from_cm"][1]) and near(cm(y + h), want["to_cm"][1])):
+                    problems.append("line: ends %s %s" % (fields["off"], fields["ext"]))
+            if want["type"] == "group":
+                members = [o for o in dump["ppt/slides/slide%d.xml" % slide["n"]] if o[0] == 1]
+                if len(members) != len(want["members"]) or kind != "group":
+                    problems.append("group: %d members" % len(members))
+
+
+def main():
+    kelmo, corpus = sys.argv[1], sys.argv[2]
+    problems, files, values = [], 0, 0
+    check_generated(kelmo, corpus, problems)
+    for row in corpus_manifest.rows(corpus):
+        if row["format"] not in ("pptx", "xlsx") or row["encrypted"] == "yes" or "fuzz" in row["notes"]:
+            continue
+        path = corpus_manifest.file_path(corpus, row)
+        try:
+            archive = zipfile.ZipFile(path)
+            names = archive.namelist()
+        except (zipfile.BadZipFile, OSError):
+            continue
+        # Only packages with slides or worksheet drawings have shapes to read.
+        if not any(n.startswith(("ppt/slides/", "xl/drawings/drawing")) for n in names):
+            continue
+        run = subprocess.run([kelmo, "dump", path, "shapes"], capture_output=True, text=True)
+        if run.returncode != 0:
+            # A package our reader refuses is the package reader's business.
+            continue
+        files += 1
+        for part, objects in parse_dump(run.stdout).items():
+            try:
+                tree = etree.fromstring(archive.read(part), etree.XMLParser(huge_tree=True)).getroottree()
+            except (KeyError, etree.XMLSyntaxError):
+                problems.append("%s %s: lxml cannot read the part" % (path, part))
+                continue
+            values += compare_part(row["path"], part, tree, objects, problems)
+    for p in problems:
+        print(p)
+    print("%d files, %d values compared, %d problems" % (files, values, len(problems)))
+    return 1 if problems or values == 0 else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

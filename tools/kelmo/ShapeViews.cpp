@@ -1,0 +1,118 @@
+#include "ShapeViews.h"
+
+#include "Engine/OfficeDocument/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/KelmoImage.h"
+#include "Engine/OfficeDocument/KelmoLine.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace kelmo::tool {
+
+namespace {
+
+long long EMU(double inches)
+{
+    double emu = std::round(inches * 914400);
+    return std::isfinite(emu) && std::fabs(emu) < 9e18 ? static_cast<long long>(emu) : 0;
+}
+
+std::string Hex(uint32_t color)
+{
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%06X", static_cast<unsigned>(color >> 8 & 0xFFFFFF));
+    return buffer;
+}
+
+std::string Number(double value)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f", std::isfinite(value) ? value : 0.0);
+    return buffer;
+}
+
+std::string FillText(const KelmoFillStyle* fill)
+{
+    if (!fill)
+        return "fill=default";
+    switch (fill->GetFillType()) {
+    case 0:
+        return "fill=none";
+    case 1: {
+        std::string text = "fill=solid:" + Hex(fill->GetColor_());
+        if (fill->GetOpacity() < 1)
+            text += "@" + Number(fill->GetOpacity());
+        return text;
+    }
+    case 2:
+        return "fill=picture";
+    case 3:
+        return "fill=gradient";
+    case 4:
+        return "fill=pattern";
+    default:
+        return "fill=" + std::to_string(fill->GetFillType());
+    }
+}
+
+void DumpObject(KelmoObjectBase& object, int depth, std::string& out)
+{
+    auto* graphic = DynamicCast<KelmoGraphicObjectBase>(&object);
+    if (!graphic)
+        return;
+    out.append(static_cast<size_t>(depth) * 2, ' ');
+    auto* group = DynamicCast<KelmoObjectGroup>(&object);
+    const char* kind = group               ? "group"
+        : DynamicCast<KelmoImage>(&object) ? "picture"
+        : DynamicCast<KelmoLine>(&object)  ? "line"
+                                           : "shape";
+    out += kind;
+    if (auto* preset = DynamicCast<KelmoComplexShape>(&object)) {
+        String* name = preset->GetPresetShapeType();
+        out += " prst=" + (name ? name->UTF8() : std::string("custom"));
+    }
+    double x = graphic->GetPositionX_(), y = graphic->GetPositionY_();
+    out += " off=" + std::to_string(EMU(x)) + "," + std::to_string(EMU(y));
+    out += " ext=" + std::to_string(EMU(graphic->GetEndX_() - x)) + "," + std::to_string(EMU(graphic->GetEndY_() - y));
+    out += " rot=" + Number(graphic->GetRotation() / 6.28318530717958 * 360);
+    out += std::string(" flipH=") + (graphic->GetFlipX() ? "1" : "0");
+    out += std::string(" flipV=") + (graphic->GetFlipY() ? "1" : "0");
+    if (graphic->GetHidden())
+        out += " hidden=1";
+    out += " " + FillText(graphic->GetFillStyle());
+    if (graphic->HasLineStyle_()) {
+        KelmoLineStyle* line = graphic->GetLineStyle();
+        if (line->GetHasLine())
+            out += " line=" + Hex(line->GetColor_()) + ":" + std::to_string(EMU(line->GetThickness() / 72));
+        else
+            out += " line=none";
+    }
+    if (group) {
+        DorvelPosition* chPos = group->GetChPos_();
+        DorvelPosition* chEnd = group->GetChEnd_();
+        out += " chOff=" + std::to_string(EMU(chPos->GetX())) + "," + std::to_string(EMU(chPos->GetY()));
+        out += " chExt=" + std::to_string(EMU(chEnd->GetX() - chPos->GetX())) + ","
+            + std::to_string(EMU(chEnd->GetY() - chPos->GetY()));
+    }
+    out += "\n";
+    if (group) {
+        for (uint32_t i = 0; i < group->GetSubObjectCount(); ++i) {
+            if (KelmoObjectBase* member = group->GetObjectAtIndex(i))
+                DumpObject(*member, depth + 1, out);
+        }
+    }
+}
+
+} // namespace
+
+std::string DumpShapes(const KelmoObjectGroup& container)
+{
+    std::string out;
+    for (uint32_t i = 0; i < container.GetSubObjectCount(); ++i) {
+        if (KelmoObjectBase* object = container.GetObjectAtIndex(i))
+            DumpObject(*object, 0, out);
+    }
+    return out;
+}
+
+} // namespace kelmo::tool

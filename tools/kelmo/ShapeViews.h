@@ -1,0 +1,19 @@
+#pragma once
+
+// kelmo dump FILE shapes: the drawing objects read from a presentation's
+// slides (presentation order, then layouts and masters) or a workbook's
+// worksheet drawings, each part under a "# part NAME" line.
+
+#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+
+#include <string>
+
+namespace kelmo::tool {
+
+// One line per object, two spaces per group level: kind (shape, line,
+// picture, group), preset name, box as offset and extent in EMU (rounded),
+// rotation in degrees, flips, hidden flag, fill and outline. A group adds
+// its child offset and extent.
+std::string DumpShapes(const KelmoObjectGroup& container);
+
+} // namespace kelmo::tool
