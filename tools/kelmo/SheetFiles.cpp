@@ -182,7 +182,10 @@ std::string DumpCells(Workbook& workbook)
                 out += " new-format=" + FormatIndexText(cell->GetNewFormatIndex());
                 out += " display=" + JsonQuoted(DisplayedValue(sheet, col, row));
                 out += " edit=" + JsonQuoted(UTF8Of(*sheet.GetEditString(col, row)));
-                out += " formula=" + std::to_string(cell->GetFormulaState()) + "\n";
+                out += " formula=" + std::to_string(cell->GetFormulaState());
+                // Number format details.
+                out += NumberFormatDetails(sheet, *cell);
+                out += "\n";
             }
         }
     }
