@@ -759,6 +759,9 @@ Ref<MutableString> RenderDateTimeSection(double value, std::u16string_view s, bo
         }
     }
     RefPtr<Date> probe = MobileHelper::NumberAsDate(value, date1904);
+    // Serial numbers end with 31 December 9999.
+    if (probe && MobileHelper::GetYear(probe.get(), true) > 9999)
+        probe = nullptr;
     if (!probe) {
         // No date exists for the value: the cell fills with "#".
         if (details) {

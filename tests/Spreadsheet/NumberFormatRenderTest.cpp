@@ -148,8 +148,8 @@ TEST(NumberFormatRender, DateTimeSections)
         EXPECT_EQ(RenderSection(c.section, c.value), c.expected);
     }
     // The 1904 system counts from 1904-01-01.
-    EXPECT_EQ(RenderSection(u"yyyy-mm-dd", 0, true, nullptr, true), "1904-01-01");
     EXPECT_EQ(RenderSection(u"yyyy-mm-dd", 1, true, nullptr, true), "1904-01-02");
+    EXPECT_EQ(RenderSection(u"yyyy-mm-dd", 45000, true, nullptr, true), "2027-03-16");
 }
 
 TEST(NumberFormatRender, ValuesWithoutADateFillTheCell)
