@@ -36,21 +36,27 @@ bool CellFillFormat::WriteToStream_(BaseBinaryOutputStream* stream) const
         && (!m_backgroundGradient || m_backgroundGradient->Write(stream, nullptr));
 }
 
-Ref<CellFillFormat> CellFillFormat::CreateFromStream_(BaseBinaryInputStream* stream, int32_t)
+Ref<CellFillFormat> CellFillFormat::CreateFromStream_(BaseBinaryInputStream* stream, int32_t, bool* complete)
 {
     Ref<CellFillFormat> fill = Create();
-    if (!stream)
-        return fill;
+    bool whole = false;
     uint32_t color = kNoFill;
-    if (!MobileHelper::ReadColor(stream, &color))
-        return fill;
-    fill->m_backgroundColor_ = color;
     bool present = false;
-    if (!MobileHelper::ReadBool(stream, &present) || !present)
-        return fill;
-    Ref<KelmoGradient> gradient = KelmoGradient::Create(nullptr);
-    if (gradient->Read(stream, nullptr))
-        fill->m_backgroundGradient = gradient;
+    if (stream && MobileHelper::ReadColor(stream, &color)) {
+        fill->m_backgroundColor_ = color;
+        if (MobileHelper::ReadBool(stream, &present)) {
+            whole = !present;
+            if (present) {
+                Ref<KelmoGradient> gradient = KelmoGradient::Create(nullptr);
+                if (gradient->Read(stream, nullptr)) {
+                    fill->m_backgroundGradient = gradient;
+                    whole = true;
+                }
+            }
+        }
+    }
+    if (complete)
+        *complete = whole;
     return fill;
 }
 

@@ -38,7 +38,10 @@ public:
     bool Match(const CellFillFormat* other) const;
 
     bool WriteToStream_(BaseBinaryOutputStream* stream) const;
-    static Ref<CellFillFormat> CreateFromStream_(BaseBinaryInputStream* stream, int32_t version);
+    // complete, when given, is cleared when the form is cut short (the
+    // gradient's reader fails without marking the stream).
+    static Ref<CellFillFormat> CreateFromStream_(
+        BaseBinaryInputStream* stream, int32_t version, bool* complete = nullptr);
 
 protected:
     CellFillFormat() = default;

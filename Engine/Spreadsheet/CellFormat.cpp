@@ -6,6 +6,8 @@
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 
+#include <type_traits>
+
 namespace kelmo {
 
 namespace {
@@ -63,8 +65,16 @@ template <typename T> bool ReadComponent(BaseBinaryInputStream* stream, int32_t 
         failed = true;
         return false;
     }
-    if (present)
-        slot = T::CreateFromStream_(stream, version);
+    if (present) {
+        if constexpr (std::is_same_v<T, CellFillFormat>) {
+            bool complete = true;
+            slot = T::CreateFromStream_(stream, version, &complete);
+            failed = failed || !complete;
+            return complete;
+        } else {
+            slot = T::CreateFromStream_(stream, version);
+        }
+    }
     return true;
 }
 

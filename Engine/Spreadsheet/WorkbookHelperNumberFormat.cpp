@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 
@@ -714,12 +715,35 @@ bool MeansMinutes(std::u16string_view s, size_t at, size_t len)
             return secondsPassed && j - 1 == 1;
         }
     }
-    return false;
+    // Only seconds before it ("s:m"): minutes.
+    return secondsPassed;
 }
 
-Ref<MutableString> RenderDateTimeSection(
-    double value, std::u16string_view s, bool date1904, WorksheetError* errors, FmtDets* details, char16_t decimal)
+Ref<MutableString> RenderDateTimeSection(double value, std::u16string_view s, bool date1904, WorksheetError* errors,
+    FmtDets* details, char16_t decimal, bool minus)
 {
+    // An elapsed time below zero is the same span with a sign.
+    if (value < 0) {
+        bool elapsedSection = false;
+        for (size_t i = 0; i < s.size() && !elapsedSection; ++i)
+            elapsedSection = s[i] == u'[' && IsElapsedBracket(s, i);
+        if (elapsedSection) {
+            Ref<MutableString> text = RenderDateTimeSection(-value, s, date1904, errors, details, decimal, false);
+            if (!minus)
+                return text;
+            text->Insert(0, u"-");
+            if (details) {
+                std::vector<uint32_t> positions = details->GetcharacterSpacePositions();
+                std::vector<char16_t> characters = details->GetcharacterSpaceCharacters();
+                for (uint32_t& position : positions)
+                    ++position;
+                details->SetcharacterSpaces(std::move(positions), std::move(characters));
+                if (details->GetpadPosition() >= 0)
+                    details->SetpadPosition(details->GetpadPosition() + 1);
+            }
+            return text;
+        }
+    }
     RenderOutput out(details);
     const char16_t outDecimal = MobileHelper::get_cDecimalSeparator();
     // Fractions of a second shown: the value is rounded to that precision
@@ -735,6 +759,9 @@ Ref<MutableString> RenderDateTimeSection(
         }
     }
     RefPtr<Date> probe = MobileHelper::NumberAsDate(value, date1904);
+    // Serial numbers end with 31 December 9999.
+    if (probe && MobileHelper::GetYear(probe.get(), true) > 9999)
+        probe = nullptr;
     if (!probe) {
         // No date exists for the value: the cell fills with "#".
         if (details) {
@@ -1143,7 +1170,7 @@ Ref<MutableString> WorkbookHelper::GetFormattedNumberString(
     if (errors && errors->HasError())
         return MutableString::Create();
     if (kind.dateTime && !kind.digits) {
-        Ref<MutableString> text = RenderDateTimeSection(value, s, date1904, errors, details, decimal);
+        Ref<MutableString> text = RenderDateTimeSection(value, s, date1904, errors, details, decimal, minus);
         if (errors && errors->HasError())
             return MutableString::Create();
         return text;

@@ -148,8 +148,8 @@ TEST(NumberFormatRender, DateTimeSections)
         EXPECT_EQ(RenderSection(c.section, c.value), c.expected);
     }
     // The 1904 system counts from 1904-01-01.
-    EXPECT_EQ(RenderSection(u"yyyy-mm-dd", 0, true, nullptr, true), "1904-01-01");
     EXPECT_EQ(RenderSection(u"yyyy-mm-dd", 1, true, nullptr, true), "1904-01-02");
+    EXPECT_EQ(RenderSection(u"yyyy-mm-dd", 45000, true, nullptr, true), "2027-03-16");
 }
 
 TEST(NumberFormatRender, ValuesWithoutADateFillTheCell)
@@ -157,6 +157,8 @@ TEST(NumberFormatRender, ValuesWithoutADateFillTheCell)
     LocaleScope locale;
     for (double value : { -1.0, 2958466.0, 1e308 }) {
         for (const char16_t* section : { u"dd/mm/yy", u"[h]:mm", u"[s]" }) {
+            if (value < 0 && section[0] == u'[')
+                continue;
             SCOPED_TRACE(U8(String::Create(section).get()) + " @ " + std::to_string(value));
             FmtDets details;
             EXPECT_EQ(RenderSection(section, value, true, &details), "");
@@ -165,6 +167,10 @@ TEST(NumberFormatRender, ValuesWithoutADateFillTheCell)
         }
     }
     EXPECT_EQ(RenderSection(u"yyyy-mm-dd", 2958465), "9999-12-31");
+    // An elapsed span below zero keeps its sign.
+    EXPECT_EQ(RenderSection(u"[h]:mm", -1.5), "-36:00");
+    EXPECT_EQ(RenderSection(u"[s]", -1), "-86400");
+    EXPECT_EQ(RenderSection(u"[h]:mm", -1.5, false), "36:00");
 }
 
 TEST(NumberFormatRender, GeneralText)

@@ -78,6 +78,14 @@ in;add-sheet sheet1;status 1
 in;rename-sheet Nope X;status 1
 in;set A1 =1+1;status 1
 in;set XFE1 x;status 1
+new;set A1 0.125|format A1 numfmt=0.0%;"12.5%"
+new;set A1 3.5|set A2 -5|format A1:A2 numfmt=# ?/?;"3 1/2"|"-5    "
+new;set A1 1234.5|format A1 numfmt=#,##0.00 [$€-1];"1,234.50 €"
+new;set A1 1|format A1 numfmt=yyyy-mm-dd;"1900-01-01"
+in;format A1 numfmt=0.00;"a","b"|"c","d"
+in;format A1 bold=1;status 1
+in;format A1;status 1
+in;format A1:XFD1048576 numfmt=0;status 1
 in;set A1:B2 x;status 1
 in;set Other!A1 x;status 1
 in;clear A1 4;status 1

@@ -201,6 +201,8 @@ std::string DumpCells(Workbook& workbook)
                 out += " display=" + JsonQuoted(DisplayedValue(sheet, col, row));
                 out += " edit=" + JsonQuoted(UTF8Of(*sheet.GetEditString(col, row)));
                 out += " formula=" + std::to_string(cell->GetFormulaState());
+                // Number format details.
+                out += NumberFormatDetails(sheet, *cell);
                 out += MergeMarks(sheet, col, row) + "\n";
             }
         }

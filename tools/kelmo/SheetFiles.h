@@ -7,6 +7,11 @@
 
 #include <string>
 
+namespace kelmo {
+class Cell;
+class Worksheet;
+} // namespace kelmo
+
 namespace kelmo::tool {
 
 bool IsCSVPath(const std::string& path);
@@ -29,5 +34,10 @@ std::string SheetJson(Workbook& workbook);
 // "# sheet NAME", then one line per stored cell: reference, value type,
 // format index and new-format index, display and edit text, formula state.
 std::string DumpCells(Workbook& workbook);
+
+// Number formats: the cell's code, display type, the colour of the code's
+// section for its value, and the pad and character spaces of its rendering,
+// as " numfmt=... display-type=... colour=... pad=... spaces=...".
+std::string NumberFormatDetails(Worksheet& sheet, Cell& cell);
 
 } // namespace kelmo::tool

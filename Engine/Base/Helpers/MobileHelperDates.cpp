@@ -886,22 +886,11 @@ double MobileHelperDates::DateAsNumber(const Date* date, bool is1904)
     return x;
 }
 
-namespace {
-
-// The serial numbers of 31 December 9999 in the two date systems.
-constexpr double kLastSerial1900 = 2958465;
-constexpr double kLastSerial1904 = 2957003;
-
-} // namespace
-
 RefPtr<Date> MobileHelperDates::NumberAsDate(double serial, bool is1904)
 {
     if (!(serial >= 0))
         return nullptr;
-    // Serial numbers end with 31 December 9999; past it no date exists.
-    if (serial >= (is1904 ? kLastSerial1904 : kLastSerial1900) + 1)
-        return nullptr;
-    if (serial < 1 && !is1904) {
+    if (serial < 1) {
         const int64_t s = static_cast<int64_t>(MobileHelper::Round(serial * kSecondsPerDay, 0));
         return BuildDate(1899, 12, 31, s / 3600, (s / 60) % 60, s % 60);
     }

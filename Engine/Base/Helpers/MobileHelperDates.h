@@ -116,9 +116,7 @@ public:
     static int32_t CompareDates(const Date* a, const Date* b, bool withTime);
     // Serial day number with the time as fraction; 0 for a null date.
     static double DateAsNumber(const Date* date, bool is1904);
-    // Null for a negative serial, NaN, or a serial past 31 December 9999
-    // (2958465 in the 1900 system, 2957003 in the 1904 system): no date
-    // exists for it.
+    // Null for a negative serial, NaN, or a serial beyond the calendar.
     static RefPtr<Date> NumberAsDate(double serial, bool is1904);
 };
 
