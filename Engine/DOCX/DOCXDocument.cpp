@@ -1,9 +1,10 @@
 #include "Engine/DOCX/DOCXDocument.h"
 
+#include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/DOCX/DOCXDrawingEditor.h"
 #include "Engine/DOCX/DOCXHelper.h"
-#include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Platform/Foundation/Unicode.h"
 
@@ -357,8 +358,48 @@ bool DOCXDocument::AddPartZipFile(const String* name, XMLDocument* tree, bool ch
     if (ZipFile::FindZippedFile(entry ? entry->GetFilePath() : name, &files))
         return true;
     if (entry && !changed)
-        return DoAddZippedFileFromZippedFile(*entry, files);
+        return AddKeptZipFile(*entry, files);
     return DoAddZipFile(name, tree, files);
+}
+
+bool DOCXDocument::AddKeptZipFile(const ZippedFile& entry, MutableArray& files)
+{
+    const ZipLocalFileHeader& header = *entry.GetLocalFileHeader();
+    if (header.m_wCompressionMethod != kZipMethodDeflated)
+        return DoAddZippedFileFromZippedFile(entry, files);
+    // The entry must inflate whole to its CRC; its compressed bytes then go
+    // out as they came in, which spares deflating it again.
+    RefPtr<Data> bytes = ZipHelper::ExtractZippedFile(&entry);
+    if (!bytes)
+        return false;
+    Ref<ZipLocalFileHeader> raw = ZipLocalFileHeader::Create();
+    raw->m_wVersion = header.m_wVersion;
+    raw->m_wFlags = static_cast<uint16_t>(header.m_wFlags & ~kZipFlagDataDescriptor);
+    raw->m_wCompressionMethod = kZipMethodDeflated;
+    raw->m_dwCRC32 = ZipHelper::CalculateCRC(bytes->Span());
+    raw->m_ulUncompressedSize = static_cast<uint32_t>(bytes->Length());
+    raw->m_wModTime = raw->m_wModDate = 0;
+    raw->m_ulCompressedSize = entry.GetCompressedSize();
+    raw->m_szFileName = header.m_szFileName;
+    raw->m_usFileNameLength = header.m_usFileNameLength;
+    Ref<ZipFileData> data(*entry.GetFileData());
+    Ref<ZippedFile> copy = ZippedFile::Create(std::move(raw), std::move(data), nullptr);
+    copy->SetFilePath(entry.GetFilePath());
+    files.Add(RefPtr<Object>(std::move(copy)));
+    return true;
+}
+
+bool DOCXDocument::AddKeptZipFiles(MutableArray& files)
+{
+    ZipFile* zip = GetZipFile();
+    for (uint32_t i = 0, count = zip ? zip->GetCount() : 0; i < count; ++i) {
+        ZippedFile* entry = zip->GetZippedFileAt(i);
+        if (ZipFile::FindZippedFile(entry->GetFilePath(), &files))
+            continue;
+        if (!AddKeptZipFile(*entry, files))
+            return false;
+    }
+    return true;
 }
 
 bool DOCXDocument::AddPartZipFile(DOCXPart* part, MutableArray& files)
@@ -396,7 +437,7 @@ RefPtr<MutableArray> DOCXDocument::GetSaveZipFiles()
     }
     if (ok)
         ok = AddFormatZipFiles(files);
-    ok = ok && AddAdditionalZipFiles(files);
+    ok = ok && AddKeptZipFiles(files);
     if (!ok)
         return nullptr;
     return files;

@@ -135,6 +135,11 @@ private:
     // The entry as read when nothing changed it, else its tree.
     bool AddPartZipFile(const String* name, XMLDocument* tree, bool changed, MutableArray& files);
     bool AddPartZipFile(DOCXPart* part, MutableArray& files);
+    // An entry no edit changed, with the bytes it was read with (a deflated
+    // one with its compressed bytes, once they inflate to their CRC).
+    bool AddKeptZipFile(const ZippedFile& entry, MutableArray& files);
+    // Every entry read that the list does not hold yet, in archive order.
+    bool AddKeptZipFiles(MutableArray& files);
 
     RefPtr<ContentTypePart> m_pMainDocumentContentType;
     RefPtr<DOCXPart> m_pMainDocumentPart;
