@@ -41,7 +41,8 @@ using Shape = DOCXDrawingEditor::Shape;
 // Finds the drawing at the offset of the element and applies the edit to
 // each of its shapes; true when one of them took it. Nothing is touched
 // when there is no drawing there.
-bool EditDrawing(DOCXDocumentObject* element, uint32_t offset, const std::function<bool(const Shape&)>& edit)
+bool EditDrawing(
+    DOCXDocument& package, DOCXDocumentObject* element, uint32_t offset, const std::function<bool(const Shape&)>& edit)
 {
     XMLTag* paragraph = element ? element->GetElement() : nullptr;
     if (!paragraph)
@@ -56,6 +57,9 @@ bool EditDrawing(DOCXDocumentObject* element, uint32_t offset, const std::functi
     bool changed = false;
     for (const Shape& shape : DOCXDrawingEditor::ResolveShapes(drawingScope, drawing))
         changed = edit(shape) || changed;
+    // The part is written from its tree at the next save.
+    if (changed)
+        package.MarkPartChanged(document);
     return changed;
 }
 
@@ -466,19 +470,19 @@ bool DOCXDocument::SetFloatingItemRotation(DOCXDocumentObject* element, uint32_t
     if (!AllFinite({ angle }))
         return false;
     return EditDrawing(
-        element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetRotation(shape, angle); });
+        *this, element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetRotation(shape, angle); });
 }
 
 bool DOCXDocument::SetFloatingItemFlipX(DOCXDocumentObject* element, uint32_t offset, bool flag)
 {
     return EditDrawing(
-        element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFlip(shape, true, flag); });
+        *this, element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFlip(shape, true, flag); });
 }
 
 bool DOCXDocument::SetFloatingItemFlipY(DOCXDocumentObject* element, uint32_t offset, bool flag)
 {
     return EditDrawing(
-        element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFlip(shape, false, flag); });
+        *this, element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFlip(shape, false, flag); });
 }
 
 bool DOCXDocument::SetFloatingItemBorder(
@@ -486,13 +490,14 @@ bool DOCXDocument::SetFloatingItemBorder(
 {
     if (!AllFinite({ thickness, opacity }))
         return false;
-    return EditDrawing(element, offset,
+    return EditDrawing(*this, element, offset,
         [&](const Shape& shape) { return DOCXDrawingEditor::SetBorder(shape, color, thickness, dashStyle, opacity); });
 }
 
 bool DOCXDocument::RemoveFloatingItemBorder(DOCXDocumentObject* element, uint32_t offset)
 {
-    return EditDrawing(element, offset, [](const Shape& shape) { return DOCXDrawingEditor::RemoveBorder(shape); });
+    return EditDrawing(
+        *this, element, offset, [](const Shape& shape) { return DOCXDrawingEditor::RemoveBorder(shape); });
 }
 
 bool DOCXDocument::SetFloatingItemOpacity(DOCXDocumentObject* element, uint32_t offset, double opacity)
@@ -500,7 +505,7 @@ bool DOCXDocument::SetFloatingItemOpacity(DOCXDocumentObject* element, uint32_t 
     if (!AllFinite({ opacity }))
         return false;
     return EditDrawing(
-        element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFillOpacity(shape, opacity); });
+        *this, element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFillOpacity(shape, opacity); });
 }
 
 bool DOCXDocument::SetFloatingItemFillType(
@@ -508,14 +513,14 @@ bool DOCXDocument::SetFloatingItemFillType(
 {
     if (!AllFinite({ opacity }))
         return false;
-    return EditDrawing(element, offset,
+    return EditDrawing(*this, element, offset,
         [&](const Shape& shape) { return DOCXDrawingEditor::SetFillType(shape, type, color, opacity); });
 }
 
 bool DOCXDocument::SetFloatingItemFillColor(DOCXDocumentObject* element, uint32_t offset, uint32_t color)
 {
     return EditDrawing(
-        element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFillColor(shape, color); });
+        *this, element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFillColor(shape, color); });
 }
 
 bool DOCXDocument::SetFloatingItemArrows(DOCXDocumentObject* element, uint32_t offset, int startStyle,
@@ -523,7 +528,7 @@ bool DOCXDocument::SetFloatingItemArrows(DOCXDocumentObject* element, uint32_t o
 {
     if (!AllFinite({ startLength, startWidth, endLength, endWidth }))
         return false;
-    return EditDrawing(element, offset, [&](const Shape& shape) {
+    return EditDrawing(*this, element, offset, [&](const Shape& shape) {
         return DOCXDrawingEditor::SetArrows(shape, startStyle, startLength, startWidth, endStyle, endLength, endWidth);
     });
 }
@@ -533,7 +538,7 @@ bool DOCXDocument::SetFloatingLineConnectionPoint(DOCXDocumentObject* element, u
     if (!AllFinite({ value }))
         return false;
     int32_t adjustment = DOCXDrawingEditor::ClampToInt32(value * 100000);
-    return EditDrawing(element, offset,
+    return EditDrawing(*this, element, offset,
         [&](const Shape& shape) { return DOCXDrawingEditor::SetPresetAdjustment(shape, {}, {}, adjustment, false); });
 }
 
@@ -544,7 +549,7 @@ bool DOCXDocument::SetFloatingRectangleRoundedCorners(
         return false;
     // roundRect pins its adjust value to 0..50000 (half the shorter side).
     int32_t adjustment = flag ? static_cast<int32_t>(std::round(std::clamp(ratio, 0.0, 1.0) * 50000)) : 0;
-    return EditDrawing(element, offset, [&](const Shape& shape) {
+    return EditDrawing(*this, element, offset, [&](const Shape& shape) {
         return DOCXDrawingEditor::SetPresetAdjustment(
             shape, { u"rect", u"roundRect" }, flag ? u"roundRect" : u"rect", adjustment, !flag);
     });
@@ -556,7 +561,7 @@ bool DOCXDocument::SetFloatingTriangleApexRatio(DOCXDocumentObject* element, uin
         return false;
     // The apex lies on the base's width: 0..100000.
     int32_t adjustment = static_cast<int32_t>(std::round(std::clamp(ratio, 0.0, 1.0) * 100000));
-    return EditDrawing(element, offset, [&](const Shape& shape) {
+    return EditDrawing(*this, element, offset, [&](const Shape& shape) {
         return DOCXDrawingEditor::SetPresetAdjustment(
             shape, { u"triangle", u"rtTriangle" }, u"triangle", adjustment, false);
     });
@@ -565,12 +570,13 @@ bool DOCXDocument::SetFloatingTriangleApexRatio(DOCXDocumentObject* element, uin
 bool DOCXDocument::SetFloatingShapeTextAlignment(DOCXDocumentObject* element, uint32_t offset, int alignment)
 {
     return EditDrawing(
-        element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetTextAnchor(shape, alignment); });
+        *this, element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetTextAnchor(shape, alignment); });
 }
 
 bool DOCXDocument::SetFloatingRectangleTextBox(DOCXDocumentObject* element, uint32_t offset, bool flag)
 {
-    return EditDrawing(element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetTextBox(shape, flag); });
+    return EditDrawing(
+        *this, element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetTextBox(shape, flag); });
 }
 
 bool DOCXDocument::SetFloatingItemPreset(DOCXDocumentObject* element, uint32_t offset, const String* preset)
@@ -578,7 +584,7 @@ bool DOCXDocument::SetFloatingItemPreset(DOCXDocumentObject* element, uint32_t o
     if (!preset)
         return false;
     return EditDrawing(
-        element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetPreset(shape, *preset); });
+        *this, element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetPreset(shape, *preset); });
 }
 
 bool DOCXDocument::SetFloatingShapeText(DOCXDocumentObject* element, uint32_t offset, Object* textDocument)
@@ -588,7 +594,8 @@ bool DOCXDocument::SetFloatingShapeText(DOCXDocumentObject* element, uint32_t of
     String* text = DynamicCast<String>(textDocument);
     if (!text)
         return false;
-    return EditDrawing(element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetText(shape, *text); });
+    return EditDrawing(
+        *this, element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetText(shape, *text); });
 }
 
 bool DOCXDocument::SetSectionRTL(DOCXDocumentObject*, bool)
