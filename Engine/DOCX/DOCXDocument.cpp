@@ -121,7 +121,14 @@ bool DOCXDocument::ReadFormatParts()
     }
     // The main part: the package relationship's target, else the content
     // types' main document, else the usual name.
+    for (uint32_t i = 0, count = GetThemeCount(); i < count; ++i)
+        m_readThemes.push_back(GetTheme(i));
     if (!ReadMainPart()) {
+        // A package relationship that names no readable part is no main part.
+        Relationships* relationships = GetRelationships();
+        Ref<String> officeDocument = String::Create(OpenXMLRelationshipTypes::kOfficeDocument);
+        if (relationships && relationships->GetIDForType(officeDocument.get()))
+            return false;
         RefPtr<String> name;
         if (m_pMainDocumentContentType && m_pMainDocumentContentType->GetPath())
             name = String::Create(OpenXMLHelper::WithoutLeadingSlash(m_pMainDocumentContentType->GetPath()->View()));
@@ -415,6 +422,13 @@ RefPtr<MutableArray> DOCXDocument::GetSaveZipFiles()
 {
     Ref<MutableArray> files = MutableArray::Create();
     ContentTypes* contentTypes = GetContentTypes();
+    // A theme added or replaced since the read is written from its tree,
+    // with the content types and main relationships that list it.
+    bool themesChanged = GetThemeCount() != m_readThemes.size();
+    for (uint32_t i = 0; !themesChanged && i < m_readThemes.size(); ++i)
+        themesChanged = GetTheme(i) != m_readThemes[i];
+    if (themesChanged)
+        m_bContentTypesChanged = m_bMainRelationshipsChanged = true;
     bool ok = AddPartZipFile(KSTR("[Content_Types].xml"), contentTypes ? contentTypes->GetXMLDocument() : nullptr,
                   m_bContentTypesChanged, files)
         && AddPartZipFile(
@@ -434,7 +448,8 @@ RefPtr<MutableArray> DOCXDocument::GetSaveZipFiles()
     for (uint32_t i = 0, count = ok ? GetThemeCount() : 0; ok && i < count; ++i) {
         OXMLTheme* theme = GetTheme(i);
         RefPtr<String> name = String::Create(OpenXMLHelper::WithoutLeadingSlash(theme->GetPartName()->View()));
-        ok = AddPartZipFile(name.get(), theme->GetThemeXMLDocument(), false, files);
+        bool changed = i >= m_readThemes.size() || m_readThemes[i] != theme;
+        ok = AddPartZipFile(name.get(), theme->GetThemeXMLDocument(), changed, files);
         Relationships* relationships = theme->GetThemeRelationships();
         if (ok && relationships && relationships->GetXMLDocument())
             ok = AddPartZipFile(RelsNameForPart(name.get()).get(), relationships->GetXMLDocument(), false, files);

@@ -154,6 +154,8 @@ private:
     bool m_bContentTypesChanged = false;
     bool m_bMainRelationshipsChanged = false;
     uint32_t m_uiNextCommentID = 0;
+    // The themes as read, to tell a theme added or replaced since.
+    std::vector<const OXMLTheme*> m_readThemes;
 };
 
 } // namespace kelmo
