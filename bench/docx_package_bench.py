@@ -105,7 +105,9 @@ for label, megabytes, with_pictures in (("pictures 20 MB", 20, True), ("text 5 M
     if soffice:
         peers.append(("LibreOffice", timed([soffice, "--headless", "--convert-to", "docx", "--outdir",
                                             os.path.join(tmp, "lo"), source])))
-    report("%s (%.1f MB)" % (label, os.path.getsize(source) / 1e6), ours, peers)
+    with zipfile.ZipFile(source) as z:
+        unpacked = sum(i.file_size for i in z.infolist())
+    report("%s (%.1f MB)" % (label, unpacked / 1e6), ours, peers)
 
 protected = os.path.join(corpus, "generated/gen-enc-agile-officecrypto.docx")
 if os.path.exists(protected):

@@ -1,9 +1,10 @@
 #include "Engine/DOCX/DOCXDocument.h"
 
+#include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/DOCX/DOCXDrawingEditor.h"
 #include "Engine/DOCX/DOCXHelper.h"
-#include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Platform/Foundation/Unicode.h"
 
@@ -40,7 +41,8 @@ using Shape = DOCXDrawingEditor::Shape;
 // Finds the drawing at the offset of the element and applies the edit to
 // each of its shapes; true when one of them took it. Nothing is touched
 // when there is no drawing there.
-bool EditDrawing(DOCXDocumentObject* element, uint32_t offset, const std::function<bool(const Shape&)>& edit)
+bool EditDrawing(
+    DOCXDocument& package, DOCXDocumentObject* element, uint32_t offset, const std::function<bool(const Shape&)>& edit)
 {
     XMLTag* paragraph = element ? element->GetElement() : nullptr;
     if (!paragraph)
@@ -55,6 +57,9 @@ bool EditDrawing(DOCXDocumentObject* element, uint32_t offset, const std::functi
     bool changed = false;
     for (const Shape& shape : DOCXDrawingEditor::ResolveShapes(drawingScope, drawing))
         changed = edit(shape) || changed;
+    // The part is written from its tree at the next save.
+    if (changed)
+        package.MarkPartChanged(document);
     return changed;
 }
 
@@ -116,7 +121,14 @@ bool DOCXDocument::ReadFormatParts()
     }
     // The main part: the package relationship's target, else the content
     // types' main document, else the usual name.
+    for (uint32_t i = 0, count = GetThemeCount(); i < count; ++i)
+        m_readThemes.push_back(GetTheme(i));
     if (!ReadMainPart()) {
+        // A package relationship that names no readable part is no main part.
+        Relationships* relationships = GetRelationships();
+        Ref<String> officeDocument = String::Create(OpenXMLRelationshipTypes::kOfficeDocument);
+        if (relationships && relationships->GetIDForType(officeDocument.get()))
+            return false;
         RefPtr<String> name;
         if (m_pMainDocumentContentType && m_pMainDocumentContentType->GetPath())
             name = String::Create(OpenXMLHelper::WithoutLeadingSlash(m_pMainDocumentContentType->GetPath()->View()));
@@ -357,8 +369,48 @@ bool DOCXDocument::AddPartZipFile(const String* name, XMLDocument* tree, bool ch
     if (ZipFile::FindZippedFile(entry ? entry->GetFilePath() : name, &files))
         return true;
     if (entry && !changed)
-        return DoAddZippedFileFromZippedFile(*entry, files);
+        return AddKeptZipFile(*entry, files);
     return DoAddZipFile(name, tree, files);
+}
+
+bool DOCXDocument::AddKeptZipFile(const ZippedFile& entry, MutableArray& files)
+{
+    const ZipLocalFileHeader& header = *entry.GetLocalFileHeader();
+    if (header.m_wCompressionMethod != kZipMethodDeflated)
+        return DoAddZippedFileFromZippedFile(entry, files);
+    // The entry must inflate whole to its CRC; its compressed bytes then go
+    // out as they came in, which spares deflating it again.
+    RefPtr<Data> bytes = ZipHelper::ExtractZippedFile(&entry);
+    if (!bytes)
+        return false;
+    Ref<ZipLocalFileHeader> raw = ZipLocalFileHeader::Create();
+    raw->m_wVersion = header.m_wVersion;
+    raw->m_wFlags = static_cast<uint16_t>(header.m_wFlags & ~kZipFlagDataDescriptor);
+    raw->m_wCompressionMethod = kZipMethodDeflated;
+    raw->m_dwCRC32 = ZipHelper::CalculateCRC(bytes->Span());
+    raw->m_ulUncompressedSize = static_cast<uint32_t>(bytes->Length());
+    raw->m_wModTime = raw->m_wModDate = 0;
+    raw->m_ulCompressedSize = entry.GetCompressedSize();
+    raw->m_szFileName = header.m_szFileName;
+    raw->m_usFileNameLength = header.m_usFileNameLength;
+    Ref<ZipFileData> data(*entry.GetFileData());
+    Ref<ZippedFile> copy = ZippedFile::Create(std::move(raw), std::move(data), nullptr);
+    copy->SetFilePath(entry.GetFilePath());
+    files.Add(RefPtr<Object>(std::move(copy)));
+    return true;
+}
+
+bool DOCXDocument::AddKeptZipFiles(MutableArray& files)
+{
+    ZipFile* zip = GetZipFile();
+    for (uint32_t i = 0, count = zip ? zip->GetCount() : 0; i < count; ++i) {
+        ZippedFile* entry = zip->GetZippedFileAt(i);
+        if (ZipFile::FindZippedFile(entry->GetFilePath(), &files))
+            continue;
+        if (!AddKeptZipFile(*entry, files))
+            return false;
+    }
+    return true;
 }
 
 bool DOCXDocument::AddPartZipFile(DOCXPart* part, MutableArray& files)
@@ -370,6 +422,13 @@ RefPtr<MutableArray> DOCXDocument::GetSaveZipFiles()
 {
     Ref<MutableArray> files = MutableArray::Create();
     ContentTypes* contentTypes = GetContentTypes();
+    // A theme added or replaced since the read is written from its tree,
+    // with the content types and main relationships that list it.
+    bool themesChanged = GetThemeCount() != m_readThemes.size();
+    for (uint32_t i = 0; !themesChanged && i < m_readThemes.size(); ++i)
+        themesChanged = GetTheme(i) != m_readThemes[i];
+    if (themesChanged)
+        m_bContentTypesChanged = m_bMainRelationshipsChanged = true;
     bool ok = AddPartZipFile(KSTR("[Content_Types].xml"), contentTypes ? contentTypes->GetXMLDocument() : nullptr,
                   m_bContentTypesChanged, files)
         && AddPartZipFile(
@@ -389,14 +448,15 @@ RefPtr<MutableArray> DOCXDocument::GetSaveZipFiles()
     for (uint32_t i = 0, count = ok ? GetThemeCount() : 0; ok && i < count; ++i) {
         OXMLTheme* theme = GetTheme(i);
         RefPtr<String> name = String::Create(OpenXMLHelper::WithoutLeadingSlash(theme->GetPartName()->View()));
-        ok = AddPartZipFile(name.get(), theme->GetThemeXMLDocument(), false, files);
+        bool changed = i >= m_readThemes.size() || m_readThemes[i] != theme;
+        ok = AddPartZipFile(name.get(), theme->GetThemeXMLDocument(), changed, files);
         Relationships* relationships = theme->GetThemeRelationships();
         if (ok && relationships && relationships->GetXMLDocument())
             ok = AddPartZipFile(RelsNameForPart(name.get()).get(), relationships->GetXMLDocument(), false, files);
     }
     if (ok)
         ok = AddFormatZipFiles(files);
-    ok = ok && AddAdditionalZipFiles(files);
+    ok = ok && AddKeptZipFiles(files);
     if (!ok)
         return nullptr;
     return files;
@@ -425,19 +485,19 @@ bool DOCXDocument::SetFloatingItemRotation(DOCXDocumentObject* element, uint32_t
     if (!AllFinite({ angle }))
         return false;
     return EditDrawing(
-        element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetRotation(shape, angle); });
+        *this, element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetRotation(shape, angle); });
 }
 
 bool DOCXDocument::SetFloatingItemFlipX(DOCXDocumentObject* element, uint32_t offset, bool flag)
 {
     return EditDrawing(
-        element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFlip(shape, true, flag); });
+        *this, element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFlip(shape, true, flag); });
 }
 
 bool DOCXDocument::SetFloatingItemFlipY(DOCXDocumentObject* element, uint32_t offset, bool flag)
 {
     return EditDrawing(
-        element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFlip(shape, false, flag); });
+        *this, element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFlip(shape, false, flag); });
 }
 
 bool DOCXDocument::SetFloatingItemBorder(
@@ -445,13 +505,14 @@ bool DOCXDocument::SetFloatingItemBorder(
 {
     if (!AllFinite({ thickness, opacity }))
         return false;
-    return EditDrawing(element, offset,
+    return EditDrawing(*this, element, offset,
         [&](const Shape& shape) { return DOCXDrawingEditor::SetBorder(shape, color, thickness, dashStyle, opacity); });
 }
 
 bool DOCXDocument::RemoveFloatingItemBorder(DOCXDocumentObject* element, uint32_t offset)
 {
-    return EditDrawing(element, offset, [](const Shape& shape) { return DOCXDrawingEditor::RemoveBorder(shape); });
+    return EditDrawing(
+        *this, element, offset, [](const Shape& shape) { return DOCXDrawingEditor::RemoveBorder(shape); });
 }
 
 bool DOCXDocument::SetFloatingItemOpacity(DOCXDocumentObject* element, uint32_t offset, double opacity)
@@ -459,7 +520,7 @@ bool DOCXDocument::SetFloatingItemOpacity(DOCXDocumentObject* element, uint32_t 
     if (!AllFinite({ opacity }))
         return false;
     return EditDrawing(
-        element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFillOpacity(shape, opacity); });
+        *this, element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFillOpacity(shape, opacity); });
 }
 
 bool DOCXDocument::SetFloatingItemFillType(
@@ -467,14 +528,14 @@ bool DOCXDocument::SetFloatingItemFillType(
 {
     if (!AllFinite({ opacity }))
         return false;
-    return EditDrawing(element, offset,
+    return EditDrawing(*this, element, offset,
         [&](const Shape& shape) { return DOCXDrawingEditor::SetFillType(shape, type, color, opacity); });
 }
 
 bool DOCXDocument::SetFloatingItemFillColor(DOCXDocumentObject* element, uint32_t offset, uint32_t color)
 {
     return EditDrawing(
-        element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFillColor(shape, color); });
+        *this, element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetFillColor(shape, color); });
 }
 
 bool DOCXDocument::SetFloatingItemArrows(DOCXDocumentObject* element, uint32_t offset, int startStyle,
@@ -482,7 +543,7 @@ bool DOCXDocument::SetFloatingItemArrows(DOCXDocumentObject* element, uint32_t o
 {
     if (!AllFinite({ startLength, startWidth, endLength, endWidth }))
         return false;
-    return EditDrawing(element, offset, [&](const Shape& shape) {
+    return EditDrawing(*this, element, offset, [&](const Shape& shape) {
         return DOCXDrawingEditor::SetArrows(shape, startStyle, startLength, startWidth, endStyle, endLength, endWidth);
     });
 }
@@ -492,7 +553,7 @@ bool DOCXDocument::SetFloatingLineConnectionPoint(DOCXDocumentObject* element, u
     if (!AllFinite({ value }))
         return false;
     int32_t adjustment = DOCXDrawingEditor::ClampToInt32(value * 100000);
-    return EditDrawing(element, offset,
+    return EditDrawing(*this, element, offset,
         [&](const Shape& shape) { return DOCXDrawingEditor::SetPresetAdjustment(shape, {}, {}, adjustment, false); });
 }
 
@@ -503,7 +564,7 @@ bool DOCXDocument::SetFloatingRectangleRoundedCorners(
         return false;
     // roundRect pins its adjust value to 0..50000 (half the shorter side).
     int32_t adjustment = flag ? static_cast<int32_t>(std::round(std::clamp(ratio, 0.0, 1.0) * 50000)) : 0;
-    return EditDrawing(element, offset, [&](const Shape& shape) {
+    return EditDrawing(*this, element, offset, [&](const Shape& shape) {
         return DOCXDrawingEditor::SetPresetAdjustment(
             shape, { u"rect", u"roundRect" }, flag ? u"roundRect" : u"rect", adjustment, !flag);
     });
@@ -515,7 +576,7 @@ bool DOCXDocument::SetFloatingTriangleApexRatio(DOCXDocumentObject* element, uin
         return false;
     // The apex lies on the base's width: 0..100000.
     int32_t adjustment = static_cast<int32_t>(std::round(std::clamp(ratio, 0.0, 1.0) * 100000));
-    return EditDrawing(element, offset, [&](const Shape& shape) {
+    return EditDrawing(*this, element, offset, [&](const Shape& shape) {
         return DOCXDrawingEditor::SetPresetAdjustment(
             shape, { u"triangle", u"rtTriangle" }, u"triangle", adjustment, false);
     });
@@ -524,12 +585,13 @@ bool DOCXDocument::SetFloatingTriangleApexRatio(DOCXDocumentObject* element, uin
 bool DOCXDocument::SetFloatingShapeTextAlignment(DOCXDocumentObject* element, uint32_t offset, int alignment)
 {
     return EditDrawing(
-        element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetTextAnchor(shape, alignment); });
+        *this, element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetTextAnchor(shape, alignment); });
 }
 
 bool DOCXDocument::SetFloatingRectangleTextBox(DOCXDocumentObject* element, uint32_t offset, bool flag)
 {
-    return EditDrawing(element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetTextBox(shape, flag); });
+    return EditDrawing(
+        *this, element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetTextBox(shape, flag); });
 }
 
 bool DOCXDocument::SetFloatingItemPreset(DOCXDocumentObject* element, uint32_t offset, const String* preset)
@@ -537,7 +599,7 @@ bool DOCXDocument::SetFloatingItemPreset(DOCXDocumentObject* element, uint32_t o
     if (!preset)
         return false;
     return EditDrawing(
-        element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetPreset(shape, *preset); });
+        *this, element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetPreset(shape, *preset); });
 }
 
 bool DOCXDocument::SetFloatingShapeText(DOCXDocumentObject* element, uint32_t offset, Object* textDocument)
@@ -547,7 +609,8 @@ bool DOCXDocument::SetFloatingShapeText(DOCXDocumentObject* element, uint32_t of
     String* text = DynamicCast<String>(textDocument);
     if (!text)
         return false;
-    return EditDrawing(element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetText(shape, *text); });
+    return EditDrawing(
+        *this, element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetText(shape, *text); });
 }
 
 bool DOCXDocument::SetSectionRTL(DOCXDocumentObject*, bool)

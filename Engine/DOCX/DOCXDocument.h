@@ -139,6 +139,11 @@ private:
     // The entry as read when nothing changed it, else its tree.
     bool AddPartZipFile(const String* name, XMLDocument* tree, bool changed, MutableArray& files);
     bool AddPartZipFile(DOCXPart* part, MutableArray& files);
+    // An entry no edit changed, with the bytes it was read with (a deflated
+    // one with its compressed bytes, once they inflate to their CRC).
+    bool AddKeptZipFile(const ZippedFile& entry, MutableArray& files);
+    // Every entry read that the list does not hold yet, in archive order.
+    bool AddKeptZipFiles(MutableArray& files);
 
     RefPtr<ContentTypePart> m_pMainDocumentContentType;
     RefPtr<DOCXPart> m_pMainDocumentPart;
@@ -153,6 +158,8 @@ private:
     bool m_bContentTypesChanged = false;
     bool m_bMainRelationshipsChanged = false;
     uint32_t m_uiNextCommentID = 0;
+    // The themes as read, to tell a theme added or replaced since.
+    std::vector<const OXMLTheme*> m_readThemes;
 };
 
 } // namespace kelmo

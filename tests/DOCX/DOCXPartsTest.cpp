@@ -468,4 +468,19 @@ TEST(DOCXPackage, PartsMadeOnDemandAndSavedBytes)
         EXPECT_TRUE(std::equal(x->Span().begin(), x->Span().end(), y->Span().begin(), y->Span().end()));
     }
     EXPECT_NE(reread->GetNextShapeTypeAsString()->UTF8(), reread->GetNextShapeTypeAsString()->UTF8());
+
+    // An edit made on the main tree reaches the file once the part is
+    // marked changed (as the drawing edits do), and only then.
+    DOCXPart* main = reread->GetMainDocumentPart();
+    XMLTag* body = main->Find(main->GetRootTag(), u"body");
+    ASSERT_TRUE(body);
+    body->SetAttributeEx(KSTR("data-mark"), KSTR("1"), false, true);
+    auto mainText = [](Data& bytes) {
+        RefPtr<ZipFile> zip = ZipHelper::ReadZipFileFromData(Ref<Data>(bytes), nullptr);
+        RefPtr<Data> part = ZipHelper::Decompress(zip->FindZippedFile(KSTR("word/document.xml")));
+        return std::string(reinterpret_cast<const char*>(part->Bytes()), part->Length());
+    };
+    EXPECT_EQ(mainText(*reread->SaveToData()).find("data-mark"), std::string::npos);
+    reread->MarkPartChanged(reread->GetMainPartXMLDocument());
+    EXPECT_NE(mainText(*reread->SaveToData()).find("data-mark"), std::string::npos);
 }
