@@ -316,12 +316,17 @@ bool BNFNode::Match(BNFParseState& state)
     BNFStream& stream = *state.m_pStream;
     const uint32_t start = stream.GetPosition();
     const int32_t lastNode = state.m_b3LastNode;
+    const bool whitespace = state.m_bAllowPreceedingWhitespace;
+    if (stream.IsKnownFailure(this, start, lastNode, whitespace))
+        return stream.ChargeStep() && false;
     if (!stream.EnterRule())
         return false;
 
+    const uint64_t reentries = stream.GetReentryCount();
     bool matched;
     const int32_t found = FindStackEntryIndex(state.m_pStack, start, lastNode);
     if (found >= 0) {
+        stream.NoteReentry();
         matched = MatchReentry(state, found);
     } else {
         PushStackEntry(state.m_pStack, start, lastNode);
@@ -338,6 +343,8 @@ bool BNFNode::Match(BNFParseState& state)
         matched = false;
     if (!matched) {
         stream.SetPosition(start);
+        if (!stream.IsAborted() && stream.GetReentryCount() == reentries)
+            stream.RecordFailure(this, start, lastNode, whitespace);
         return false;
     }
     if (BNFResult* result = state.m_pResult) {

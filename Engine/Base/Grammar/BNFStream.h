@@ -12,6 +12,9 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <functional>
+#include <unordered_set>
+#include <utility>
 
 namespace kelmo {
 
@@ -107,8 +110,39 @@ public:
         m_uiStepsLeft = maxSteps;
     }
 
+    // Failures already seen in this match. A rule's answer at a position
+    // depends only on the position, its last-node value and whether white
+    // space may be skipped, unless a re-entry of a rule in progress took part
+    // in it; such failures are not recorded. Remembering the others keeps a
+    // failing match linear where a rule is tried twice at one position (a
+    // bracket missing deep inside nested brackets).
+    bool IsKnownFailure(const void* node, uint32_t position, int32_t lastNode, bool whitespace) const
+    {
+        return !m_failures.empty() && m_failures.count(FailureKey(node, position, lastNode, whitespace)) != 0;
+    }
+    void RecordFailure(const void* node, uint32_t position, int32_t lastNode, bool whitespace)
+    {
+        m_failures.insert(FailureKey(node, position, lastNode, whitespace));
+    }
+    void NoteReentry() noexcept { ++m_uiReentries; }
+    uint64_t GetReentryCount() const noexcept { return m_uiReentries; }
+
 private:
     explicit BNFStream(const String* text);
+
+    struct FailureKeyHash {
+        size_t operator()(const std::pair<const void*, uint64_t>& key) const noexcept
+        {
+            return std::hash<const void*>()(key.first) ^ (key.second * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    static std::pair<const void*, uint64_t> FailureKey(
+        const void* node, uint32_t position, int32_t lastNode, bool whitespace) noexcept
+    {
+        return { node, (uint64_t(position) << 3) | (uint64_t(lastNode + 1) << 1) | (whitespace ? 1 : 0) };
+    }
+    std::unordered_set<std::pair<const void*, uint64_t>, FailureKeyHash> m_failures;
+    uint64_t m_uiReentries = 0;
 
     const String* m_ps;
     uint32_t m_uiPosition = 0;
