@@ -259,6 +259,12 @@ RefPtr<Object> DateCellCreator::CreateObject(const String* text, BNFResult* resu
     Worksheet* sheet = own->GetWorksheet();
     const double serial = MobileHelper::DateAsNumber(value.get(), sheet && sheet->Use1904DateSystem());
     auto number = adoptRef(new CellNumberContent(nullptr, serial, false));
+    // Without the locale's default formats the entry has no format text:
+    // an ISO date and a 24-hour time then show it.
+    if (MobileHelper::IsEmptySafe(format.Str())) {
+        std::u16string_view fallback = kind == 4 ? u"{yyyy}-{mm}-{dd}" : u"{HH}:{MM}:{ss}";
+        format.SetRef(String::Create(fallback));
+    }
     String* formatText = format.Str();
     number->SetDateTime(
         MobileHelper::DateTimeFormatContainsDate(formatText), MobileHelper::DateTimeFormatContainsTime(formatText));

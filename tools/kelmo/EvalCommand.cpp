@@ -6,6 +6,7 @@
 #include "FormulaViews.h"
 #include "SheetEditOps.h"
 
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Spreadsheet/BNFHelper.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
@@ -71,6 +72,10 @@ int RunEval(const std::vector<std::string>& args)
     if (rest.size() != 1)
         throw UsageError { "expected one FORMULA" };
 
+    // Dates are typed day first unless the settings name an order.
+    if (!MobileHelper::GetDefaultShortDateFormat())
+        MobileHelper::SetDefaultDateTimeFormats(
+            KSTR("{d}/{m}/{yyyy}"), KSTR("{d} {mmmm} {yyyy}"), KSTR("{HH}:{MM}"), KSTR("{HH}:{MM}:{ss}"));
     Ref<Workbook> workbook = Workbook::Create();
     Ref<String> sheetName = String::Create(u"Sheet1");
     Worksheet* sheet = workbook->CreateEmptyWorksheet(sheetName.get());
@@ -106,7 +111,7 @@ const KelmoCommandRegistration s_evalCommand({
     "                 the rest as text, anything else is text\n"
     "  --typed        parse as typed under the locale settings (default: as a\n"
     "                 file stores it, with \",\" between arguments and \".\" as\n"
-    "                 decimal separator)\n"
+    "                 decimal separator); dates are read day first\n"
     "  --json         {\"kind\", \"value\", \"text\"}: kind empty, number, text,\n"
     "                 logical, error or array; numbers in shortest round-trip\n"
     "                 form, arrays as rows\n"
