@@ -15,8 +15,8 @@ namespace kelmo {
 #define KELMO_BNF_CREATOR(Name)                                                                                        \
     class Name final : public BNFObjectCreator {                                                                       \
     public:                                                                                                            \
-        static Ref<Name> Create() { return adoptRef(new Name()); }                                                    \
-        RefPtr<Object> CreateObject(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie) override; \
+        static Ref<Name> Create() { return adoptRef(new Name()); }                                                     \
+        RefPtr<Object> CreateObject(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie) override;    \
                                                                                                                        \
     private:                                                                                                           \
         Name() = default;                                                                                              \

@@ -102,7 +102,7 @@ int32_t OperandError(CellContentBase* content, CellContext* context, bool allowR
 
 // Arrays spread: the result's size from both operands, a single row or
 // column repeating across the other one.
-template<typename Combine>
+template <typename Combine>
 RefPtr<CellContentBase> SpreadOverArrays(
     CellContext* context, CellContentBase* left, CellContentBase* right, Combine combine)
 {
@@ -131,15 +131,13 @@ RefPtr<CellContentBase> SpreadOverArrays(
         CellArray::Row line;
         line.reserve(size_t(std::max(0, cols)));
         for (int32_t col = 0; col < cols; ++col)
-            line.push_back(
-                combine(element(leftArray, left, col, row), element(rightArray, right, col, row)));
+            line.push_back(combine(element(leftArray, left, col, row), element(rightArray, right, col, row)));
         result.push_back(std::move(line));
     }
     return adoptRef(new CellArray(nullptr, std::move(result)));
 }
 
-template<typename Each>
-RefPtr<CellContentBase> MapArray(CellContext* context, CellArray* array, Each each)
+template <typename Each> RefPtr<CellContentBase> MapArray(CellContext* context, CellArray* array, Each each)
 {
     std::vector<CellArray::Row> result;
     for (int32_t row = 0; row < array->GetRowCount(context); ++row) {
@@ -399,9 +397,8 @@ RefPtr<CellContentBase> CellOperationContent::EvaluateCompareValue(
     CellContext* context, CellContentBase* left, CellContentBase* right, CellStack* stack, int32_t op)
 {
     if (DynamicCast<CellArray>(left) || DynamicCast<CellArray>(right)) {
-        return SpreadOverArrays(context, left, right, [&](CellContentBase* l, CellContentBase* r) {
-            return EvaluateCompareValue(context, l, r, stack, op);
-        });
+        return SpreadOverArrays(context, left, right,
+            [&](CellContentBase* l, CellContentBase* r) { return EvaluateCompareValue(context, l, r, stack, op); });
     }
     if (WorkbookHelper::GetCellContentType(left, context, stack) == 7)
         return left;
@@ -556,8 +553,7 @@ bool CellOperationContent::DoGetLogicalValue(CellContext* context, CellStack* st
         return m_pRHS_ && m_pRHS_->GetLogicalValue(context, stack, nullptr);
     if (!IsComparison(m_operator))
         return false;
-    return ApplyComparison(
-        m_operator, CompareCellValueContents(context, context, m_pLHS_.get(), m_pRHS_.get(), stack));
+    return ApplyComparison(m_operator, CompareCellValueContents(context, context, m_pLHS_.get(), m_pRHS_.get(), stack));
 }
 
 int32_t CellOperationContent::DoGetErrorValue(CellContext* context, CellStack* stack)

@@ -76,14 +76,16 @@ public:
         CellContext* context, CellContentBase* left, CellContentBase* right, CellStack* stack, int32_t op);
     static RefPtr<CellContentBase> EvaluateCompareValue(
         CellContext* context, CellContentBase* left, CellContentBase* right, CellStack* stack, int32_t op);
-    static RefPtr<CellContentBase> EvaluateNegativeValue(CellContext* context, CellContentBase* value, CellStack* stack);
-    static RefPtr<CellContentBase> EvaluatePositiveValue(CellContext* context, CellContentBase* value, CellStack* stack);
+    static RefPtr<CellContentBase> EvaluateNegativeValue(
+        CellContext* context, CellContentBase* value, CellStack* stack);
+    static RefPtr<CellContentBase> EvaluatePositiveValue(
+        CellContext* context, CellContentBase* value, CellStack* stack);
     static RefPtr<CellContentBase> EvaluateConcatenateValue(
         CellContext* context, CellContentBase* left, CellContentBase* right, CellStack* stack);
     // The three-way order of two values: numbers < texts < logicals <
     // errors; empty equals 0, the empty text and FALSE.
-    static int32_t CompareCellValueContents(CellContext* leftContext, CellContext* rightContext,
-        CellContentBase* left, CellContentBase* right, CellStack* stack);
+    static int32_t CompareCellValueContents(CellContext* leftContext, CellContext* rightContext, CellContentBase* left,
+        CellContentBase* right, CellStack* stack);
     // A total order of doubles: -inf < finite < +inf < NaN, NaN equal to NaN.
     static int32_t CompareNumbers(double a, double b);
 

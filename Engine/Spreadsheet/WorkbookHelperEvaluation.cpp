@@ -16,7 +16,14 @@ namespace kelmo {
 int32_t WorkbookHelper::ErrorTypeFromString(const String* text)
 {
     static constexpr std::u16string_view kTexts[] = {
-        u"#NULL!", u"#DIV/0!", u"#VALUE!", u"#REF!", u"#NAME?", u"#NUM!", u"#N/A", u"#GETTING_DATA",
+        u"#NULL!",
+        u"#DIV/0!",
+        u"#VALUE!",
+        u"#REF!",
+        u"#NAME?",
+        u"#NUM!",
+        u"#N/A",
+        u"#GETTING_DATA",
     };
     if (!text)
         return 0;
@@ -177,8 +184,8 @@ uint32_t WorkbookHelper::CountEquationNodes(CellContentBase* content)
     return count;
 }
 
-void WorkbookHelper::BuildOperatorTree(std::vector<RefPtr<CellContentBase>>& operands,
-    const std::vector<int32_t>& ops, RefPtr<CellContentBase>* lhs, int32_t* op, RefPtr<CellContentBase>* rhs)
+void WorkbookHelper::BuildOperatorTree(std::vector<RefPtr<CellContentBase>>& operands, const std::vector<int32_t>& ops,
+    RefPtr<CellContentBase>* lhs, int32_t* op, RefPtr<CellContentBase>* rhs)
 {
     *lhs = nullptr;
     *rhs = nullptr;

@@ -110,8 +110,8 @@ public:
     bool m_bExcludeReserved;
 
 private:
-    BNFCanonicalName(const String* name, bool lettersOnly, bool excludeReserved, bool allowAny,
-        const String* escaped, char16_t escapeChar);
+    BNFCanonicalName(const String* name, bool lettersOnly, bool excludeReserved, bool allowAny, const String* escaped,
+        char16_t escapeChar);
     bool MatchIdentifier(BNFParseState& state);
     bool MatchBracketed(BNFParseState& state);
 };

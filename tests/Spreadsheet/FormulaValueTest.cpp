@@ -354,8 +354,8 @@ TEST(FormulaEntry, ErrorTextsAndTheEvaluationStack)
 
 TEST_F(FormulaFixture, EditTextParsesBackToAnEqualTree)
 {
-    for (const char16_t* formula : { u"=1+2*3", u"=-(1+2)", u"=(1+2)*3", u"=2^-1+1", u"=\"a\"\"b\"&1",
-             u"={1,2;3,4}", u"=+5", u"=1<>2", u"=-2^2", u"=--2", u"=#N/A", u"=TRUE", u"=1%" }) {
+    for (const char16_t* formula : { u"=1+2*3", u"=-(1+2)", u"=(1+2)*3", u"=2^-1+1", u"=\"a\"\"b\"&1", u"={1,2;3,4}",
+             u"=+5", u"=1<>2", u"=-2^2", u"=--2", u"=#N/A", u"=TRUE", u"=1%" }) {
         SCOPED_TRACE(U8(S(formula).get()));
         Ref<Cell> cell = Parse(formula);
         ASSERT_TRUE(cell->IsFormula());
