@@ -107,8 +107,8 @@ TEST(FormulaCases, FixtureValuesThroughTheFileSyntax)
                  kindColumn = column("kind"), toleranceColumn = column("tolerance");
 
     LocaleScope locale;
-    MobileHelper::SetDefaultDateTimeFormats(KSTR("{d}/{m}/{yyyy}"), KSTR("{dddd}, {dd} {mmmm}, {yyyy}"),
-        KSTR("{h}:{MM} {tt}"), KSTR("{h}:{MM}:{ss} {tt}"));
+    MobileHelper::SetDefaultDateTimeFormats(
+        KSTR("{d}/{m}/{yyyy}"), KSTR("{dddd}, {dd} {mmmm}, {yyyy}"), KSTR("{h}:{MM} {tt}"), KSTR("{h}:{MM}:{ss} {tt}"));
     Ref<Workbook> workbook = Workbook::Create();
     Worksheet* sheet = workbook->CreateEmptyWorksheet(S(u"Sheet1").get());
     for (size_t r = 1; r < records.size(); ++r) {
