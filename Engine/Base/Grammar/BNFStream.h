@@ -15,6 +15,7 @@
 #include <functional>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace kelmo {
 
@@ -116,13 +117,30 @@ public:
     // in it; such failures are not recorded. Remembering the others keeps a
     // failing match linear where a rule is tried twice at one position (a
     // bracket missing deep inside nested brackets).
+    // A short text fails few rules: those are kept in a small list searched
+    // in order, and only a longer list moves into a hash set.
     bool IsKnownFailure(const void* node, uint32_t position, int32_t lastNode, bool whitespace) const
     {
-        return !m_failures.empty() && m_failures.count(FailureKey(node, position, lastNode, whitespace)) != 0;
+        const auto key = FailureKey(node, position, lastNode, whitespace);
+        if (m_failures.empty()) {
+            for (const auto& entry : m_recentFailures) {
+                if (entry == key)
+                    return true;
+            }
+            return false;
+        }
+        return m_failures.count(key) != 0;
     }
     void RecordFailure(const void* node, uint32_t position, int32_t lastNode, bool whitespace)
     {
-        m_failures.insert(FailureKey(node, position, lastNode, whitespace));
+        const auto key = FailureKey(node, position, lastNode, whitespace);
+        if (m_failures.empty() && m_recentFailures.size() < kSmallFailureList) {
+            m_recentFailures.push_back(key);
+            return;
+        }
+        if (m_failures.empty())
+            m_failures.insert(m_recentFailures.begin(), m_recentFailures.end());
+        m_failures.insert(key);
     }
     void NoteReentry() noexcept { ++m_uiReentries; }
     uint64_t GetReentryCount() const noexcept { return m_uiReentries; }
@@ -141,6 +159,8 @@ private:
     {
         return { node, (uint64_t(position) << 3) | (uint64_t(lastNode + 1) << 1) | (whitespace ? 1 : 0) };
     }
+    static constexpr size_t kSmallFailureList = 64;
+    std::vector<std::pair<const void*, uint64_t>> m_recentFailures;
     std::unordered_set<std::pair<const void*, uint64_t>, FailureKeyHash> m_failures;
     uint64_t m_uiReentries = 0;
 
