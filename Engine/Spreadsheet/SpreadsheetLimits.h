@@ -58,4 +58,15 @@ inline constexpr uint64_t kMaxTableFillCells = 1u << 20;
 // grid would be 2^34).
 inline constexpr uint64_t kMaxFillCells = 1u << 22;
 
+// formula: a parsed formula whose tree nests deeper than this is kept as
+// text. Evaluation, edit text and copying walk a tree recursively, one
+// frame or two per level; a chain of operators nests one level per operator
+// (=1+1+... of 8 KB is about 4,100 levels). Measured under AddressSanitizer a
+// level costs well under 1 KiB, so the cap stays within a few MiB of stack.
+inline constexpr uint32_t kMaxFormulaDepth = 5000;
+// formula: a cell text longer than this is kept as text without parsing.
+// Files hold formulas of at most 8,192 characters; twice that leaves room
+// for constants and white space while a longer text never costs a match.
+inline constexpr uint32_t kMaxFormulaLength = 16384;
+
 } // namespace kelmo::SpreadsheetLimits

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace kelmo {
 
@@ -18,6 +19,7 @@ class CellFormat;
 class FmtDets;
 class Object;
 class WorksheetError;
+class ObjectRef;
 
 class WorkbookHelper final {
 public:
@@ -105,6 +107,66 @@ public:
     // The decimal text of value, padded on the left with fill to width.
     static Ref<MutableString> FormattedMidIntWithPrefixChrs(int64_t value, int32_t width, char16_t fill);
     static bool IsAM(int32_t hour) { return ((hour % 24) + 24) % 24 < 12; }
+
+    // ---- formula: coercions, error texts, operators and precedence,
+    // date and time entry (WorkbookHelperEvaluation.cpp)
+
+    // The code of an error text (any letter case) among #NULL! to
+    // #GETTING_DATA (1 to 8); 0 for any other text.
+    static int32_t ErrorTypeFromString(const String* text);
+    // Whether a content counts as a number (YES for no content); the allow
+    // flag lets a reference's text or logical count.
+    static bool CanCellContentBeTreatedAsValue(
+        CellContentBase* content, CellContext* context, bool allowReference, CellStack* stack, WorksheetError* errors);
+    static bool CanCellContentBeTreatedAsLogical(
+        CellContentBase* content, CellContext* context, CellStack* stack, WorksheetError* errors);
+    static bool GetCellContentValueAsLogical(
+        CellContentBase* content, CellContext* context, CellStack* stack, WorksheetError* errors);
+    static bool IsNumeric(int32_t type) { return type == 2; }
+    static bool IsNumericOrEmpty(int32_t type) { return type == 2 || type == 0; }
+    static bool IsNumericLogicalOrEmpty(int32_t type) { return type == 2 || type == 6 || type == 0; }
+
+    // Operator texts: "&" 18, "*" 4, "+" 2, "-" 3, "/" 5, "=" 7, "^" 14,
+    // "<>" 8, "<=" 12, "<" 9, ">=" 11, ">" 10; twoChars tells a two-unit
+    // form. The outputs are written only when given.
+    static bool IsOperator(char16_t c, char16_t next, int32_t* code, bool* twoChars);
+    // "-" 16, "+" 17.
+    static bool IsUnaryOperator(char16_t c, int32_t* code);
+    static bool IsOperatorString(const String* text, int32_t* code);
+    static bool IsUnaryOperatorString(const String* text, int32_t* code);
+    static bool IsEquationType(int32_t code, bool includeUnary);
+    // The binding level of a code, tightest first: 0 unary, 1 power,
+    // 2 multiplication and division, 3 addition and subtraction,
+    // 4 concatenation, 5 comparisons (and unknown codes).
+    static int32_t GetOperatorLevel(int32_t code);
+    // The operands of an operator chain: a side that is absent or bracketed
+    // counts one; 1 for a content that is not an operator node.
+    static uint32_t CountEquationNodes(CellContentBase* content);
+    // Re-shapes an operator chain in place by precedence: unary operators
+    // bind tightest (right to left), then power, multiplication and
+    // division, addition and subtraction, concatenation and comparisons,
+    // each left to right; bracketed operands are atoms re-shaped on their
+    // own. Linear in the chain's length and without recursion along it.
+    static void SetupCellContentOperatorPrecedences(CellContentBase* content);
+    // The tree of operands[0] ops[0] operands[1] ... by the same rules; the
+    // top operator is handed back through the three outputs instead of being
+    // made into a node (none when there is no operator). Operands may be
+    // none (the left side of a unary operator).
+    static void BuildOperatorTree(std::vector<RefPtr<CellContentBase>>& operands, const std::vector<int32_t>& ops,
+        RefPtr<CellContentBase>* lhs, int32_t* op, RefPtr<CellContentBase>* rhs);
+    // The depth of a content tree (1 for a leaf), counted without
+    // recursion; stops counting past limit.
+    static uint32_t GetContentDepth(CellContentBase* content, uint32_t limit);
+
+    // Dates and times typed as text (the locale's separators): a new date
+    // value or none. The box, when given, receives the format typed.
+    static RefPtr<Date> DateFromString(const String* text, bool withSingle, ObjectRef* format);
+    // A time of 24 hours or more gets an elapsed-hours format.
+    static RefPtr<Date> TimeFromString(const String* text, bool withSingle, ObjectRef* format);
+    // A date, a time, or a date and a time after a space; kind (in: the
+    // kind to report when nothing is read) receives 4 for a date, 5 for a
+    // time.
+    static RefPtr<Date> DateTimeFromString(const String* text, int32_t* kind, ObjectRef* format);
 
 private:
     static inline uint16_t s_usDefaultCountryCode = 1;

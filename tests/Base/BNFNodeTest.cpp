@@ -714,13 +714,13 @@ TEST(BNFNode, BacktrackingIsBoundedByTheStepBudget)
     EXPECT_TRUE(shallow.matched);
     EXPECT_FALSE(shallow.stream->IsAborted());
 
-    // 3^40 steps untamed; the budget stops it and the text counts as not
-    // recognised.
+    // 3^40 steps untamed; remembered failures make it linear, so it is
+    // recognised well within the budget.
     std::u16string deep = std::u16string(40, u'(') + u"n" + std::u16string(40, u')');
     MatchRun exponential(e, deep, 1);
-    EXPECT_FALSE(exponential.matched);
-    EXPECT_TRUE(exponential.stream->IsAborted());
-    EXPECT_EQ(exponential.stream->GetStepsLeft(), 0u);
+    EXPECT_TRUE(exponential.matched);
+    EXPECT_FALSE(exponential.stream->IsAborted());
+    EXPECT_GT(exponential.stream->GetStepsLeft(), 0u);
 
     // A budget too small even for a plain entry.
     MatchRun starved(e, u"n+n+n", 1, true, 0, kBNFMaxRuleDepth, 5);

@@ -55,8 +55,9 @@ TEST(SpreadsheetCSV, ReadsFieldsAsTypedEntryIntoANewCleanWorkbook)
         // as it does not end with one.
         { "a,\"open, to the end\nstill", "a;\"open, to the end\nstill" },
         { " \"a,b\"", " \"a;b\"" },
-        // Typed entry: numbers in General, logicals, errors; formulas stay text.
-        { "1e3,007,-0.5,true,#n/a,=1+1,1e400", "1000;7;-0.5;TRUE;#N/A;=1+1;1e400" },
+        // Typed entry: numbers (an exponent form takes a scientific format),
+        // logicals, errors and formulas; a number too large stays text.
+        { "1e3,007,-0.5,true,#n/a,=1+1,1e400", "1.00E+03;7;-0.5;TRUE;#N/A;2;1e400" },
         // A byte-order mark is not part of the first field; UTF-8 is kept.
         { "\xEF\xBB\xBF\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9" },
     };
@@ -80,7 +81,7 @@ TEST(SpreadsheetCSV, WritesTheUsedAreaAsDisplayed)
     sheet.SetCellValue(0, 0, S(u"1").get(), nullptr);
     sheet.SetCellValue(2, 1, S(u"a\"b").get(), nullptr);
     sheet.SetCellValue(1, 0, S(u"12%").get(), nullptr);
-    EXPECT_EQ(Written(sheet), "\"1\",\"12.00%\",\r\n,,\"a\"\"b\"\r\n");
+    EXPECT_EQ(Written(sheet), "\"1\",\"12%\",\r\n,,\"a\"\"b\"\r\n");
 
     // Read back, the text is the same.
     const std::string first = Written(sheet);

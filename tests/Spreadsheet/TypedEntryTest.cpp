@@ -63,7 +63,7 @@ TEST_F(TypedEntryFixture, ParsedFormatCarryOverTable)
     }
 }
 
-TEST_F(TypedEntryFixture, TypedTextThroughTheInterimParser)
+TEST_F(TypedEntryFixture, TypedTextThroughTheParser)
 {
     struct Case {
         const char* what;
@@ -74,11 +74,13 @@ TEST_F(TypedEntryFixture, TypedTextThroughTheInterimParser)
     };
     const Case cases[] = {
         { "number", u"12.5", 2, "12.5", 0 },
-        { "percentage", u"12%", 2, "12.00%", 6 },
+        { "percentage", u"12%", 2, "12%", 6 },
+        { "percentage with decimals", u"12.5%", 2, "12.50%", 6 },
         { "logical", u" true ", 6, "TRUE", 0 },
         { "error", u"#div/0!", 7, "#DIV/0!", 0 },
         { "text", u"abc", 1, "abc", 0 },
-        { "formula waits for the grammar", u"=1+1", 1, "=1+1", 0 },
+        { "formula", u"=1+1", 2, "2", 0 },
+        { "formula of texts", u"=\"a\"&\"b\"", 1, "ab", 0 },
         { "spaces stay text", u"   ", 1, "   ", 0 },
     };
     int32_t row = 0;

@@ -13,8 +13,8 @@ fail=0
 bad() { echo "FAIL: $*"; fail=1; }
 
 # Golden outputs. The fixture holds a tab, a line break and a backslash in
-# fields, typed entries (12%, true, #n/a, -0.5, 1e3, 007), a formula kept as
-# text, an empty line, an empty field and non-ASCII text.
+# fields, typed entries (12%, true, #n/a, -0.5, 1e3, 007), a formula, an
+# empty line, an empty field and non-ASCII text.
 for view in "text:sheet_text.txt" "text --json:sheet_text.json" "dump-cells:sheet_cells.txt"; do
     verb=${view%%:*}
     file=${view#*:}
@@ -57,15 +57,15 @@ while IFS=';' read -r from operations expected; do
     fi
     cmp -s "$tmp/out.csv" "$tmp/want.csv" || bad "edit $operations: got $(od -c "$tmp/out.csv" | head -4)"
 done <<'CASES'
-new;set A1 hello|set B2 12%;"hello",|,"12.00%"
+new;set A1 hello|set B2 12%;"hello",|,"12%"
 new;set 'Sheet1'!B1 true;,"TRUE"
 new;set A1   spaced  text ;"  spaced  text "
-in;set A1 1e3|set B1 #n/a;"1000","#N/A"|"c","d"
+in;set A1 1e3|set B1 #n/a;"1.00E+03","#N/A"|"c","d"
 in;clear A1:B1;,|"c","d"
 in;clear B2;"a","b"|"c",
 in;set A1 12%|clear A1 0|set A1 0.5;"0.5","b"|"c","d"
-in;set A1 12%|clear A1 2|set A1 0.5;"50.00%","b"|"c","d"
-in;set A1 12%|clear A1 3|set A1 0.5;"50.00%","b"|"c","d"
+in;set A1 12%|clear A1 2|set A1 0.5;"50%","b"|"c","d"
+in;set A1 12%|clear A1 3|set A1 0.5;"50%","b"|"c","d"
 in;add-sheet S2|set S2!A1 x|move-sheet S2 0;"x"
 in;add-sheet S2|add-sheet S3|move-sheet Sheet1 3|set S2!A1 first;"first"
 in;add-sheet S2|add-sheet S3|move-sheet S3 0|delete-sheet S3;"a","b"|"c","d"
@@ -76,7 +76,8 @@ in;move-sheet Sheet1 0;status 1
 in;add-sheet S2|move-sheet S2 3;status 1
 in;add-sheet sheet1;status 1
 in;rename-sheet Nope X;status 1
-in;set A1 =1+1;status 1
+in;set A1 =1+1;"2","b"|"c","d"
+in;set A1 =(1+2)*3&"x";"9x","b"|"c","d"
 in;set XFE1 x;status 1
 new;set A1 0.125|format A1 numfmt=0.0%;"12.5%"
 new;set A1 3.5|set A2 -5|format A1:A2 numfmt=# ?/?;"3 1/2"|"-5    "
@@ -112,14 +113,15 @@ fi
 # The corpus CSV files: text --json against their records. A sheet holds
 # a rectangle, so records are padded to the widest row and trailing empty
 # rows dropped; the typed entries we share with other programs' imports
-# (1e3 as 1000, 007 as 7) are taken from their *_import, while 1,234.5 (a
-# quoted field) and the dates stay text until number formats parse them,
-# and =1+1 stays text until the formula engine reads it.
+# (007 as 7) are taken from their *_import; 1e3 is typed entry's exponent
+# form (a scientific format, 1.00E+03, where the imports show General), =1+1
+# is a formula (2), while 1,234.5 (a quoted field) stays text until number
+# formats parse it.
 if [ -n "${KELMO_SHARED_DIR:-}" ] && [ -d "$KELMO_SHARED_DIR/corpus/generated" ] && [ -x /usr/bin/python3 ]; then
     /usr/bin/python3 - "$KELMO" "$KELMO_SHARED_DIR/corpus/generated" <<'PYTHON' || fail=1
 import json, subprocess, sys
 kelmo, root = sys.argv[1], sys.argv[2]
-typed = {"1e3": "1000", "007": "7"}
+typed = {"1e3": "1.00E+03", "007": "7", "=1+1": "2"}
 failed = False
 for name in ("gen-csv-rfc4180.csv", "gen-csv-bom-lf.csv"):
     expected = json.load(open(f"{root}/{name}.expected.json", encoding="utf-8"))
@@ -144,7 +146,7 @@ for name in ("gen-csv-rfc4180.csv", "gen-csv-bom-lf.csv"):
     # record: what we share, and what waits (dates and thousands separators
     # for number formats, =1+1 for the formula engine; a quoted CR LF is
     # kept as written, as gnumeric keeps it).
-    waits = {"2024-03-15", "2024-01-01", "2024-02-29", "1,234.5", "=1+1", "first line\r\nsecond line"}
+    waits = {"2024-03-15", "2024-01-01", "2024-02-29", "1,234.5", "=1+1", "first line\r\nsecond line", "1e3"}
     for peer in ("libreoffice_import", "gnumeric_import"):
         for r, row in enumerate(expected.get(peer, [])):
             for c, theirs in enumerate(row):

@@ -7,12 +7,15 @@
 #include "DocumentViews.h"
 #include "PackageFile.h"
 #include "ShapeViews.h"
+#include "FormulaViews.h"
 #include "SheetFiles.h"
 #include "WordDocumentFiles.h"
 
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
 #include "Engine/XLSX/XLSXSetupShapeHelper.h"
+#include "Engine/Spreadsheet/BNFHelper.h"
+#include "Engine/Spreadsheet/CellContentBase.h"
 
 #include <cstdio>
 #include <string>
@@ -72,8 +75,25 @@ int DumpShapesView(const std::string& path, const PasswordOptions& options)
     return kExitOK;
 }
 
+// formula: with --new xlsx, the "file" is a formula in file syntax, and the
+// view prints its parsed tree.
+int DumpFormulaView(const std::string& formula, const PasswordOptions&)
+{
+    RefPtr<String> text = String::CreateFromUTF8Lossy(formula);
+    bool isFormula = false;
+    RefPtr<CellContentBase> content
+        = BNFHelper::ContentFromText(nullptr, text.get(), nullptr, false, &isFormula, nullptr);
+    if (!content) {
+        std::fputs("text (no formula or constant)\n", stdout);
+        return kExitOK;
+    }
+    std::fputs(DumpFormulaTree(content.get()).c_str(), stdout);
+    return kExitOK;
+}
+
 const DumpView kDumpViews[] = {
     { "cells", DumpCellsView },
+    { "formula", DumpFormulaView },
     { "parts", RunDumpParts },
     { "styles", DumpStylesView },
     { "shapes", DumpShapesView },
@@ -82,6 +102,12 @@ const DumpView kDumpViews[] = {
 
 int RunDump(const std::vector<std::string>& args)
 {
+    // --new xlsx formula FORMULA: a view of a formula without a file.
+    if (!args.empty() && args[0] == "--new") {
+        if (args.size() != 4 || args[1] != "xlsx" || args[2] != "formula")
+            throw UsageError { "--new takes xlsx formula FORMULA" };
+        return DumpFormulaView(args[3], PasswordOptions());
+    }
     PasswordOptions options = ParsePasswordOptions(args);
     if (options.files.size() != 2)
         throw UsageError { "FILE and VIEW are needed" };
@@ -100,6 +126,9 @@ const std::string kDumpDetails
                   "         indexes, display= and edit= texts, formula= state, numfmt=\n"
                   "         code, display-type=, colour= of the code's section (RGBA),\n"
                   "         pad=position:character and spaces=position:character\n"
+                  "  formula  (with --new xlsx formula FORMULA) the formula's parsed\n"
+                  "         tree, one node a line, two spaces per level: operator CODE\n"
+                  "         \"TEXT\", or a constant's kind and value\n"
                   "  parts  the package's entries (name, content type, size), then\n"
                   "         every relationship (source, id, type, target, External)\n"
                   "  styles each named style (name, type, based-on, next) with its\n"
@@ -115,8 +144,8 @@ const std::string kDumpDetails
                   "         formatting of runs and paragraphs\n\n")
     + kPasswordHelp;
 
-const KelmoCommandRegistration s_dumpCommand(
-    { "dump", "[--password-file F] FILE VIEW", "show the engine's model of a file", RunDump, kDumpDetails.c_str() });
+const KelmoCommandRegistration s_dumpCommand({ "dump", "[--password-file F] FILE VIEW | --new xlsx formula FORMULA",
+    "show the engine's model of a file", RunDump, kDumpDetails.c_str() });
 
 } // namespace
 

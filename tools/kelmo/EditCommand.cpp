@@ -33,8 +33,6 @@ void ApplySet(Workbook& workbook, const SheetEditArgs& args)
     Worksheet& sheet = ParseTarget(workbook, args.words[1], operation, &col1, &row1, &col2, &row2);
     if (col1 != col2 || row1 != row2)
         throw CommandError { "'" + operation + "': set takes one cell" };
-    if (text.find_first_not_of(" \t") != std::string::npos && text[text.find_first_not_of(" \t")] == '=')
-        throw CommandError { "'" + operation + "': formulas need the formula engine" };
     Ref<WorksheetError> errors = WorksheetError::Create();
     Ref<String> value = StringOf(text);
     sheet.SetCellValue(col1, row1, value.get(), errors.get());
@@ -96,7 +94,7 @@ void ApplyDeleteSheet(Workbook& workbook, const SheetEditArgs& args)
 }
 
 SheetEditRegistration s_set(
-    { "set", "set [Sheet!]A1 TEXT      TEXT as typed into the cell (no formulas yet)", ApplySet });
+    { "set", "set [Sheet!]A1 TEXT      TEXT as typed into the cell (=... a formula)", ApplySet });
 SheetEditRegistration s_clear({ "clear",
     "clear RANGE [TYPE]       empty A1 or A1:B2: TYPE 0 removes the cells (default);\n"
     "                           1 to 3 empty their values, 1 resetting the number\n"

@@ -311,17 +311,35 @@ uint32_t BNFNode::GetNextReentrantNodeIndex(const BNFStack* stack, int32_t index
 
 // ---- BNFNode: matching
 
+// Kept out of Match so its frame, paid once per nesting level, stays small.
+__attribute__((noinline)) static bool KnownFailure(
+    BNFStream& stream, const void* node, uint32_t position, int32_t lastNode, bool whitespace)
+{
+    return stream.IsKnownFailure(node, position, lastNode, whitespace);
+}
+
+__attribute__((noinline)) static void NoteFailure(
+    BNFStream& stream, const void* node, uint32_t position, int32_t lastNode, bool whitespace)
+{
+    stream.RecordFailure(node, position, lastNode, whitespace);
+}
+
 bool BNFNode::Match(BNFParseState& state)
 {
     BNFStream& stream = *state.m_pStream;
     const uint32_t start = stream.GetPosition();
     const int32_t lastNode = state.m_b3LastNode;
+    const bool whitespace = state.m_bAllowPreceedingWhitespace;
+    if (KnownFailure(stream, this, start, lastNode, whitespace))
+        return stream.ChargeStep() && false;
     if (!stream.EnterRule())
         return false;
 
+    const uint64_t reentries = stream.GetReentryCount();
     bool matched;
     const int32_t found = FindStackEntryIndex(state.m_pStack, start, lastNode);
     if (found >= 0) {
+        stream.NoteReentry();
         matched = MatchReentry(state, found);
     } else {
         PushStackEntry(state.m_pStack, start, lastNode);
@@ -338,6 +356,8 @@ bool BNFNode::Match(BNFParseState& state)
         matched = false;
     if (!matched) {
         stream.SetPosition(start);
+        if (!stream.IsAborted() && stream.GetReentryCount() == reentries)
+            NoteFailure(stream, this, start, lastNode, whitespace);
         return false;
     }
     if (BNFResult* result = state.m_pResult) {

@@ -12,6 +12,10 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <functional>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace kelmo {
 
@@ -107,8 +111,58 @@ public:
         m_uiStepsLeft = maxSteps;
     }
 
+    // Failures already seen in this match. A rule's answer at a position
+    // depends only on the position, its last-node value and whether white
+    // space may be skipped, unless a re-entry of a rule in progress took part
+    // in it; such failures are not recorded. Remembering the others keeps a
+    // failing match linear where a rule is tried twice at one position (a
+    // bracket missing deep inside nested brackets).
+    // A short text fails few rules: those are kept in a small list searched
+    // in order, and only a longer list moves into a hash set.
+    bool IsKnownFailure(const void* node, uint32_t position, int32_t lastNode, bool whitespace) const
+    {
+        const auto key = FailureKey(node, position, lastNode, whitespace);
+        if (m_failures.empty()) {
+            for (const auto& entry : m_recentFailures) {
+                if (entry == key)
+                    return true;
+            }
+            return false;
+        }
+        return m_failures.count(key) != 0;
+    }
+    void RecordFailure(const void* node, uint32_t position, int32_t lastNode, bool whitespace)
+    {
+        const auto key = FailureKey(node, position, lastNode, whitespace);
+        if (m_failures.empty() && m_recentFailures.size() < kSmallFailureList) {
+            m_recentFailures.push_back(key);
+            return;
+        }
+        if (m_failures.empty())
+            m_failures.insert(m_recentFailures.begin(), m_recentFailures.end());
+        m_failures.insert(key);
+    }
+    void NoteReentry() noexcept { ++m_uiReentries; }
+    uint64_t GetReentryCount() const noexcept { return m_uiReentries; }
+
 private:
     explicit BNFStream(const String* text);
+
+    struct FailureKeyHash {
+        size_t operator()(const std::pair<const void*, uint64_t>& key) const noexcept
+        {
+            return std::hash<const void*>()(key.first) ^ (key.second * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    static std::pair<const void*, uint64_t> FailureKey(
+        const void* node, uint32_t position, int32_t lastNode, bool whitespace) noexcept
+    {
+        return { node, (uint64_t(position) << 3) | (uint64_t(lastNode + 1) << 1) | (whitespace ? 1 : 0) };
+    }
+    static constexpr size_t kSmallFailureList = 64;
+    std::vector<std::pair<const void*, uint64_t>> m_recentFailures;
+    std::unordered_set<std::pair<const void*, uint64_t>, FailureKeyHash> m_failures;
+    uint64_t m_uiReentries = 0;
 
     const String* m_ps;
     uint32_t m_uiPosition = 0;

@@ -1,0 +1,166 @@
+// Formula parsing: one million generated formulas of mixed shapes (constants
+// and operator chains with brackets) through BNFHelper::CellFromText in file
+// syntax; the heap a parsed formula cell keeps; the cost of building a
+// grammar root. Against openpyxl's Tokenizer over the same formulas
+// (bench/formula_openpyxl_peer.py, run once in the same process run), a
+// floor that only splits tokens: parse_x_tokenizer is our time over its
+// (below 1: ours is faster).
+
+#include "Engine/Base/Grammar/BNFNode.h"
+#include "Engine/Spreadsheet/BNFHelper.h"
+#include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace kelmo;
+
+namespace {
+
+constexpr size_t kFormulas = 1000000;
+
+// Deterministic mixed shapes: a third constants, the rest chains of one to
+// eight operators over numbers, texts, logicals, percentages and brackets.
+std::vector<std::string> MakeFormulas()
+{
+    std::vector<std::string> formulas;
+    formulas.reserve(kFormulas);
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    static const char* kOperators[] = { "+", "-", "*", "/", "^", "&", "=", "<", ">=", "<>" };
+    auto operand = [&]() -> std::string {
+        switch (next(6)) {
+        case 0:
+            return std::to_string(next(1000));
+        case 1:
+            return std::to_string(next(100)) + "." + std::to_string(next(100));
+        case 2:
+            return "\"t" + std::to_string(next(50)) + "\"";
+        case 3:
+            return next(2) ? "TRUE" : "FALSE";
+        case 4:
+            return std::to_string(next(100)) + "%";
+        default:
+            return "(" + std::to_string(next(10)) + "+" + std::to_string(next(10)) + ")";
+        }
+    };
+    for (size_t i = 0; i < kFormulas; ++i) {
+        if (next(3) == 0) {
+            formulas.push_back(next(2) ? std::to_string(next(100000)) : std::to_string(next(100)) + ".5%");
+            continue;
+        }
+        std::string formula = "=" + operand();
+        const uint32_t chain = 1 + next(8);
+        for (uint32_t k = 0; k < chain; ++k)
+            formula += std::string(kOperators[next(10)]) + operand();
+        formulas.push_back(std::move(formula));
+    }
+    return formulas;
+}
+
+const std::vector<std::string>& Formulas()
+{
+    static std::vector<std::string> formulas = MakeFormulas();
+    return formulas;
+}
+
+std::vector<Ref<String>> FormulaStrings()
+{
+    std::vector<Ref<String>> strings;
+    strings.reserve(kFormulas);
+    for (const std::string& formula : Formulas())
+        strings.push_back(String::CreateFromUTF8Lossy(formula));
+    return strings;
+}
+
+double TokenizerSeconds()
+{
+    static double seconds = [] {
+        const std::string path = "/tmp/kelmo_formula_bench.txt";
+        {
+            std::ofstream out(path);
+            for (const std::string& formula : Formulas())
+                out << formula << '\n';
+        }
+        const std::string command = "/usr/bin/python3 " KELMO_BENCH_SOURCE_DIR "/formula_openpyxl_peer.py " + path;
+        double value = 0;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char line[256] = {};
+            if (std::fgets(line, sizeof line, pipe))
+                std::sscanf(line, "seconds=%lf", &value);
+            pclose(pipe);
+        }
+        std::remove(path.c_str());
+        return value;
+    }();
+    return seconds;
+}
+
+void BM_CellFromText(benchmark::State& state)
+{
+    std::vector<Ref<String>> strings = FormulaStrings();
+    Ref<Workbook> workbook = Workbook::Create();
+    Ref<String> name = String::Create(u"Sheet1");
+    Worksheet* sheet = workbook->CreateEmptyWorksheet(name.get());
+    BNFHelper::GetBNFRootNode(false, false);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const Ref<String>& text : strings) {
+            Ref<Cell> cell = BNFHelper::CellFromText(sheet, text.get(), nullptr, false);
+            benchmark::DoNotOptimize(cell.get());
+        }
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["formulas_per_s"] = double(kFormulas) / seconds;
+    const double peer = TokenizerSeconds();
+    if (peer > 0) {
+        state.counters["tokenizer_formulas_per_s"] = double(kFormulas) / peer;
+        state.counters["parse_x_tokenizer"] = seconds / peer;
+    }
+}
+BENCHMARK(BM_CellFromText)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_BytesPerParsedFormula(benchmark::State& state)
+{
+    std::vector<Ref<String>> strings = FormulaStrings();
+    Ref<Workbook> workbook = Workbook::Create();
+    Ref<String> name = String::Create(u"Sheet1");
+    Worksheet* sheet = workbook->CreateEmptyWorksheet(name.get());
+    BNFHelper::GetBNFRootNode(false, false);
+    double perFormula = 0;
+    for (auto _ : state) {
+        std::vector<Ref<Cell>> kept;
+        kept.reserve(strings.size());
+        const size_t before = mallinfo2().uordblks;
+        for (const Ref<String>& text : strings)
+            kept.push_back(BNFHelper::CellFromText(sheet, text.get(), nullptr, false));
+        perFormula = double(mallinfo2().uordblks - before) / double(strings.size());
+    }
+    state.counters["bytes_per_formula"] = perFormula;
+}
+BENCHMARK(BM_BytesPerParsedFormula)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_BuildRoot(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Ref<BNFNode> root = BNFHelper::SetupBNFEx(false, false);
+        benchmark::DoNotOptimize(root.get());
+        root->BreakCircularReferences();
+    }
+}
+BENCHMARK(BM_BuildRoot)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,37 @@
+#!/bin/sh
+# Typed dates: the serial kelmo eval reads from a day-first date is the day
+# python3-xlrd's xldate_as_tuple gives back for it in the 1900 system.
+# Exits 77 (skipped) without xlrd.
+set -eu
+
+if [ ! -x /usr/bin/python3 ] || ! /usr/bin/python3 -c 'import xlrd' 2>/dev/null; then
+    echo "SKIP: python3-xlrd is not installed"
+    exit 77
+fi
+/usr/bin/python3 - "$KELMO" <<'PYTHON'
+import json, subprocess, sys, xlrd
+kelmo = sys.argv[1]
+failed = 0
+# Before 1 March 1900 xlrd refuses serials (the 1900 system counts a leap
+# day that never was), so those are checked against their known serials.
+for typed, serial in [("1/1/1900", 1), ("28/2/1900", 59), ("1/3/1900", 61)]:
+    out = json.loads(subprocess.run([kelmo, "eval", "--json", typed], capture_output=True, check=True).stdout)
+    if out["value"] != serial:
+        print(f"FAIL: {typed}: {out}, expected serial {serial}")
+        failed = 1
+# (typed, year, month, day)
+for typed, year, month, day in [("1/3/1900", 1900, 3, 1),
+                                ("31/12/2015", 2015, 12, 31), ("29/2/2000", 2000, 2, 29), ("1/1/2100", 2100, 1, 1),
+                                ("2015/12/31", 2015, 12, 31), ("15-3-2024", 2024, 3, 15)]:
+    out = json.loads(subprocess.run([kelmo, "eval", "--json", typed], capture_output=True, check=True).stdout)
+    if out["kind"] != "number":
+        print(f"FAIL: {typed}: {out}")
+        failed = 1
+        continue
+    back = xlrd.xldate_as_tuple(out["value"], 0)[:3]
+    if back != (year, month, day):
+        print(f"FAIL: {typed}: serial {out['value']} is {back} for xlrd")
+        failed = 1
+sys.exit(failed)
+PYTHON
+echo "typed dates match xlrd's serials"

@@ -1,0 +1,127 @@
+#include "FormulaViews.h"
+
+#include "DocumentViews.h"
+
+#include "Engine/Spreadsheet/CellOperationContent.h"
+#include "Engine/Spreadsheet/CellValueContents.h"
+#include "Engine/Spreadsheet/WorkbookHelper.h"
+
+#include <charconv>
+#include <utility>
+#include <vector>
+
+namespace kelmo::tool {
+
+namespace {
+
+std::string Utf8(const String* text)
+{
+    return text ? text->UTF8() : std::string();
+}
+
+std::string NumberText(double value)
+{
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+std::string ScalarJson(CellContentBase* value, std::string* kind)
+{
+    switch (WorkbookHelper::GetCellContentType(value, nullptr, nullptr)) {
+    case 0:
+        *kind = "empty";
+        return "null";
+    case 1:
+        *kind = "text";
+        return JsonQuoted(Utf8(value->GetTextValue(nullptr, nullptr, nullptr).get()));
+    case 2:
+        *kind = "number";
+        return NumberText(value->GetNumberValue(nullptr, nullptr, nullptr));
+    case 6:
+        *kind = "logical";
+        return value->GetLogicalValue(nullptr, nullptr, nullptr) ? "true" : "false";
+    case 7:
+        *kind = "error";
+        return JsonQuoted(Utf8(WorkbookHelper::StringFromErrorType(value->GetErrorValue(nullptr, nullptr)).get()));
+    default:
+        *kind = "unknown";
+        return "null";
+    }
+}
+
+} // namespace
+
+std::string DumpFormulaTree(CellContentBase* content)
+{
+    std::string out;
+    std::vector<std::pair<CellContentBase*, int>> pending { { content, 0 } };
+    while (!pending.empty()) {
+        auto [node, depth] = pending.back();
+        pending.pop_back();
+        out.append(size_t(depth) * 2, ' ');
+        if (!node) {
+            out += "absent\n";
+            continue;
+        }
+        if (auto* op = DynamicCast<CellOperationContent>(node)) {
+            out += "operator " + std::to_string(op->GetOperator()) + " "
+                + JsonQuoted(Utf8(CellOperationContent::GetOperatorString(op->GetOperator()).get()));
+            if (op->GetBracketed())
+                out += " bracketed";
+            out += "\n";
+            pending.emplace_back(op->GetRHS(), depth + 1);
+            if (!CellOperationContent::IsUnaryOperator(op->GetOperator()))
+                pending.emplace_back(op->GetLHS(), depth + 1);
+            continue;
+        }
+        if (auto* array = DynamicCast<CellArray>(node)) {
+            out += "array " + std::to_string(array->GetRowCount(nullptr)) + "x"
+                + std::to_string(array->GetColumnCount(nullptr)) + "\n";
+            const auto& rows = array->GetRows();
+            for (size_t row = rows.size(); row-- > 0;) {
+                for (size_t col = rows[row].size(); col-- > 0;)
+                    pending.emplace_back(rows[row][col].get(), depth + 1);
+            }
+            continue;
+        }
+        std::string kind;
+        std::string value = ScalarJson(node, &kind);
+        if (auto* number = DynamicCast<CellNumberContent>(node)) {
+            if (number->GetPercentage())
+                kind += " percent";
+            if (number->GetDate() || number->GetTime())
+                kind += " datetime";
+        }
+        out += kind + " " + value;
+        if (node->GetBracketed())
+            out += " bracketed";
+        out += "\n";
+    }
+    return out;
+}
+
+std::string ValueJson(CellContentBase* value, const std::string& shown)
+{
+    std::string kind;
+    std::string json;
+    if (auto* array = DynamicCast<CellArray>(value)) {
+        kind = "array";
+        json = "[";
+        const auto& rows = array->GetRows();
+        for (size_t row = 0; row < rows.size(); ++row) {
+            json += row ? ", [" : "[";
+            for (size_t col = 0; col < rows[row].size(); ++col) {
+                std::string elementKind;
+                json += (col ? ", " : "") + ScalarJson(rows[row][col].get(), &elementKind);
+            }
+            json += "]";
+        }
+        json += "]";
+    } else {
+        json = ScalarJson(value, &kind);
+    }
+    return "{\"kind\": \"" + kind + "\", \"value\": " + json + ", \"text\": " + JsonQuoted(shown) + "}\n";
+}
+
+} // namespace kelmo::tool
