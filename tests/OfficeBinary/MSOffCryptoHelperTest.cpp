@@ -552,8 +552,9 @@ TEST(MSOffCryptoHelper, TamperedPackagesAreRefused)
                     },
                     checkFirst, check));
                 EXPECT_EQ(check, OffCryptoCheck::DamagedPackage);
-                if (checkFirst || !agile)
+                if (checkFirst || !agile) {
                     EXPECT_EQ(received, 0u);
+                }
             }
         }
         // The untouched streams open, and re-encrypting stores integrity
@@ -632,8 +633,9 @@ TEST(MSOffCryptoHelper, PackagesReadInPiecesFromTheSectorChain)
                     checkFirst, check));
                 EXPECT_EQ(check, OffCryptoCheck::PasswordCorrect);
                 EXPECT_TRUE(joined == package->Vector());
-                if (length > (2u << 20))
+                if (length > (2u << 20)) {
                     EXPECT_GT(pieces, 2u);
+                }
 
                 // A sink that refuses stops the read; the password was right.
                 size_t offered = 0;
