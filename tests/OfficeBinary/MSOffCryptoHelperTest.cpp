@@ -637,12 +637,14 @@ TEST(MSOffCryptoHelper, PackagesReadInPiecesFromTheSectorChain)
                     EXPECT_GT(pieces, 2u);
                 }
 
-                // A sink that refuses stops the read; the password was right.
+                // A sink that refuses the second piece stops the read there;
+                // the password was right. (A package of one piece is taken.)
                 size_t offered = 0;
                 check = OffCryptoCheck::DamagedPackage;
-                EXPECT_FALSE(MSOffCryptoHelper::DecryptPackageInPieces(
-                    *info, *file, password.get(), [&](std::span<const uint8_t>) { return ++offered < 2; }, checkFirst,
-                    check));
+                EXPECT_EQ(MSOffCryptoHelper::DecryptPackageInPieces(
+                              *info, *file, password.get(), [&](std::span<const uint8_t>) { return ++offered < 2; },
+                              checkFirst, check),
+                    pieces < 2);
                 EXPECT_EQ(check, OffCryptoCheck::PasswordCorrect);
                 EXPECT_EQ(offered, std::min<size_t>(pieces, 2));
 
