@@ -3,11 +3,13 @@
 // part of rows of ten cells (numbers, shared-string indexes, formulas and
 // inline strings). Parse includes UTF-8 decoding on our side and freeing the
 // tree on every side. tree_MB is the heap a parsed document holds (on our
-// side with its UTF-16 text); peak_MB the process's peak resident size.
+// side with its UTF-16 text, and the arena's own mappings of large slabs
+// and text); peak_MB the process's peak resident size.
 //
 //   build/bench/bench/base_xml_bench --benchmark_counters_tabular=true
 
 #include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/XML/XMLArena.h"
 #include "Engine/Base/XML/XMLDocument.h"
 #include "Engine/Base/XML/XMLHelper.h"
 
@@ -18,6 +20,7 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,7 +71,10 @@ void BM_ParseKelmo(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
     size_t before = HeapInUse();
     RefPtr<XMLDocument> held = KelmoParse(xml);
-    size_t tree = HeapInUse() - before;
+    // Large slabs and the text of a large document are mappings of their
+    // own, outside the heap; the arena's reserve counts them with its heap
+    // slabs and blocks (the heap outside the arena is a few objects).
+    size_t tree = std::max(HeapInUse() - before, held->GetArena()->GetReservedBytes());
     state.counters["tree_MB"] = static_cast<double>(tree) / 1e6;
     state.counters["peak_MB"] = PeakResidentMB();
     // Heap per element, its attributes and the text's share included.

@@ -552,8 +552,9 @@ TEST(MSOffCryptoHelper, TamperedPackagesAreRefused)
                     },
                     checkFirst, check));
                 EXPECT_EQ(check, OffCryptoCheck::DamagedPackage);
-                if (checkFirst || !agile)
+                if (checkFirst || !agile) {
                     EXPECT_EQ(received, 0u);
+                }
             }
         }
         // The untouched streams open, and re-encrypting stores integrity
@@ -632,15 +633,18 @@ TEST(MSOffCryptoHelper, PackagesReadInPiecesFromTheSectorChain)
                     checkFirst, check));
                 EXPECT_EQ(check, OffCryptoCheck::PasswordCorrect);
                 EXPECT_TRUE(joined == package->Vector());
-                if (length > (2u << 20))
+                if (length > (2u << 20)) {
                     EXPECT_GT(pieces, 2u);
+                }
 
-                // A sink that refuses stops the read; the password was right.
+                // A sink that refuses the second piece stops the read there;
+                // the password was right. (A package of one piece is taken.)
                 size_t offered = 0;
                 check = OffCryptoCheck::DamagedPackage;
-                EXPECT_FALSE(MSOffCryptoHelper::DecryptPackageInPieces(
-                    *info, *file, password.get(), [&](std::span<const uint8_t>) { return ++offered < 2; }, checkFirst,
-                    check));
+                EXPECT_EQ(MSOffCryptoHelper::DecryptPackageInPieces(
+                              *info, *file, password.get(), [&](std::span<const uint8_t>) { return ++offered < 2; },
+                              checkFirst, check),
+                    pieces < 2);
                 EXPECT_EQ(check, OffCryptoCheck::PasswordCorrect);
                 EXPECT_EQ(offered, std::min<size_t>(pieces, 2));
 

@@ -5,6 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define KELMO_XML_UNPOISON(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
+#else
+#define KELMO_XML_UNPOISON(block, size) ((void)(block), (void)(size))
+#endif
+
 namespace kelmo {
 
 namespace {
@@ -36,6 +43,11 @@ XMLArena* XMLArena::Create()
 
 XMLArena::~XMLArena()
 {
+    // Freed items are poisoned (XMLItem::FreeItem); the heap clears that
+    // when it reuses a block, but a mapping given back keeps its poison for
+    // whatever is mapped there next.
+    for (const ByteBlock& slab : m_mappedSlabs)
+        KELMO_XML_UNPOISON(slab.Bytes(), slab.Length());
     for (void* slab : m_slabs)
         std::free(slab);
     for (void* block : m_largeBlocks)
