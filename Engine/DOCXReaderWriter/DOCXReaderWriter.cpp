@@ -6,7 +6,7 @@
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/Zip/ZipHelper.h"
-#include "Engine/DOCReaderWriter/DocumentInfo_.h"
+#include "Engine/DocumentBase/DocumentInfo_.h"
 #include "Engine/DOCXReaderWriter/DOCXDocumentModifier.h"
 #include "Engine/DOCXReaderWriter/DocFromDOCXHelper.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"

@@ -24,13 +24,13 @@ using Ns = DrawingMLScope::Ns;
 
 namespace {
 
-constexpr double kTwoPi = 6.28318530717958;
+constexpr double kRadiansPerTurn = 6.28318530717958;
 constexpr double kEMUPerInch = 914400;
 
 double Radians(const String* rot)
 {
     double degrees = OpenXMLHelper::AngleFromString(rot);
-    return std::isfinite(degrees) ? degrees / 360 * kTwoPi : 0;
+    return std::isfinite(degrees) ? degrees / 360 * kRadiansPerTurn : 0;
 }
 
 double Inches(const XMLTag* tag, const char16_t* name)
@@ -177,7 +177,7 @@ void AddGroup(OpenXMLSetupShapeHelper& setup, XMLTag* groupTag, KelmoObjectGroup
             group->SetEnd_(record.m_xOffset + record.m_cxExt, record.m_yOffset + record.m_cyExt);
             group->SetChPos_(record.m_xChOffset, record.m_yChOffset);
             group->SetChEnd_(record.m_xChOffset + record.m_cxChExt, record.m_yChOffset + record.m_cyChExt);
-            group->SetRotation_(record.m_degRotation / 360 * kTwoPi);
+            group->SetRotation_(record.m_degRotation / 360 * kRadiansPerTurn);
             group->SetFlipX_(record.m_bFlipH);
             group->SetFlipY_(record.m_bFlipV);
         }

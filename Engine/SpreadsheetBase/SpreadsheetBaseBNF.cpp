@@ -1,5 +1,7 @@
 #include "Engine/SpreadsheetBase/SpreadsheetBaseBNF.h"
 
+#include "Engine/SpreadsheetBase/ReferenceCharacters.h"
+
 #include "Engine/Base/Grammar/BNFParseState.h"
 #include "Engine/Base/Grammar/BNFResult.h"
 #include "Engine/Base/Grammar/BNFStream.h"
@@ -10,16 +12,6 @@ namespace kelmo {
 
 namespace {
 
-bool IsLetter(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
-
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 bool IsNonAscii(char16_t c)
 {
     return c >= 0x80;
@@ -28,14 +20,14 @@ bool IsNonAscii(char16_t c)
 // The token being read: the text, the index of its first unit (after any
 // white space skipped) and the stream position to restore on failure. A
 // token terminal reads by index and moves the stream once at the end.
-struct Token {
+struct TerminalToken {
     BNFStream& stream;
     std::u16string_view text;
     uint32_t start;
     uint32_t first;
 
     // False when nothing is left to read (the end, or the budget spent).
-    static bool Begin(BNFParseState& state, Token& token)
+    static bool Begin(BNFParseState& state, TerminalToken& token)
     {
         BNFStream& stream = *state.m_pStream;
         if (!stream.ChargeStep())
@@ -71,12 +63,12 @@ struct Token {
     }
 };
 
-Token MakeToken(BNFParseState& state)
+TerminalToken MakeToken(BNFParseState& state)
 {
     BNFStream& stream = *state.m_pStream;
     const uint32_t start = stream.GetPosition();
     const String* text = stream.GetText();
-    return Token { stream, text ? text->View() : std::u16string_view(), start, start };
+    return TerminalToken { stream, text ? text->View() : std::u16string_view(), start, start };
 }
 
 } // namespace
@@ -85,25 +77,25 @@ Token MakeToken(BNFParseState& state)
 
 bool BNFLocalRef::Match(BNFParseState& state)
 {
-    Token token = MakeToken(state);
-    if (!Token::Begin(state, token))
+    TerminalToken token = MakeToken(state);
+    if (!TerminalToken::Begin(state, token))
         return false;
     uint32_t i = token.first;
     if (token.At(i) == u'$')
         ++i;
     uint32_t letters = 0;
-    while (letters < 3 && IsLetter(token.At(i)))
+    while (letters < 3 && IsReferenceLetter(token.At(i)))
         ++i, ++letters;
     if (letters == 0)
         return token.Fail();
     if (token.At(i) == u'$')
         ++i;
-    if (!IsDigit(token.At(i)) || token.At(i) == u'0')
+    if (!IsReferenceDigit(token.At(i)) || token.At(i) == u'0')
         return token.Fail();
     uint32_t digits = 0;
-    while (digits < 7 && IsDigit(token.At(i)))
+    while (digits < 7 && IsReferenceDigit(token.At(i)))
         ++i, ++digits;
-    if (IsDigit(token.At(i)) || IsLetter(token.At(i)))
+    if (IsReferenceDigit(token.At(i)) || IsReferenceLetter(token.At(i)))
         return token.Fail();
     return token.Succeed(state, i);
 }
@@ -112,14 +104,14 @@ bool BNFLocalRef::Match(BNFParseState& state)
 
 bool BNFCol::Match(BNFParseState& state)
 {
-    Token token = MakeToken(state);
-    if (!Token::Begin(state, token))
+    TerminalToken token = MakeToken(state);
+    if (!TerminalToken::Begin(state, token))
         return false;
     uint32_t i = token.first;
     if (token.At(i) == u'$')
         ++i;
     uint32_t letters = 0;
-    while (letters < 3 && IsLetter(token.At(i)))
+    while (letters < 3 && IsReferenceLetter(token.At(i)))
         ++i, ++letters;
     if (letters == 0)
         return token.Fail();
@@ -128,16 +120,16 @@ bool BNFCol::Match(BNFParseState& state)
 
 bool BNFRow::Match(BNFParseState& state)
 {
-    Token token = MakeToken(state);
-    if (!Token::Begin(state, token))
+    TerminalToken token = MakeToken(state);
+    if (!TerminalToken::Begin(state, token))
         return false;
     uint32_t i = token.first;
     if (token.At(i) == u'$')
         ++i;
-    if (!IsDigit(token.At(i)) || token.At(i) == u'0')
+    if (!IsReferenceDigit(token.At(i)) || token.At(i) == u'0')
         return token.Fail();
     uint32_t digits = 0;
-    while (digits < 7 && IsDigit(token.At(i)))
+    while (digits < 7 && IsReferenceDigit(token.At(i)))
         ++i, ++digits;
     return token.Succeed(state, i);
 }
@@ -152,8 +144,8 @@ Ref<BNFNumber> BNFNumber::Create(const String* name, bool useLocaleSeparator, bo
 
 bool BNFNumber::Match(BNFParseState& state)
 {
-    Token token = MakeToken(state);
-    if (!Token::Begin(state, token))
+    TerminalToken token = MakeToken(state);
+    if (!TerminalToken::Begin(state, token))
         return false;
     uint32_t i = token.first;
     if (m_bSigned && (token.At(i) == u'+' || token.At(i) == u'-')) {
@@ -164,15 +156,15 @@ bool BNFNumber::Match(BNFParseState& state)
             ++i;
         }
     }
-    if (IsDigit(token.At(i))) {
-        while (IsDigit(token.At(i)))
+    if (IsReferenceDigit(token.At(i))) {
+        while (IsReferenceDigit(token.At(i)))
             ++i;
     } else if (m_bInteger || i >= token.text.size() || token.At(i) != m_decimalSeparator) {
         return token.Fail();
     }
     if (!m_bInteger && i < token.text.size() && token.At(i) == m_decimalSeparator) {
         ++i;
-        while (IsDigit(token.At(i)))
+        while (IsReferenceDigit(token.At(i)))
             ++i;
     }
     return token.Succeed(state, i);
@@ -182,7 +174,7 @@ bool BNFNumber::Match(BNFParseState& state)
 
 bool BNFString::Match(BNFParseState& state)
 {
-    Token token = MakeToken(state);
+    TerminalToken token = MakeToken(state);
     if (!token.stream.ChargeStep())
         return false;
     uint32_t i = token.first;
@@ -219,12 +211,13 @@ bool BNFCanonicalName::Match(BNFParseState& state)
 
 bool BNFCanonicalName::MatchIdentifier(BNFParseState& state)
 {
-    Token token = MakeToken(state);
-    if (!Token::Begin(state, token))
+    TerminalToken token = MakeToken(state);
+    if (!TerminalToken::Begin(state, token))
         return false;
     uint32_t i = token.first;
     const char16_t c = token.At(i);
-    const bool startOk = m_bLettersOnly ? (IsLetter(c) || IsNonAscii(c)) : (IsLetter(c) || c == u'_' || IsNonAscii(c));
+    const bool startOk = m_bLettersOnly ? (IsReferenceLetter(c) || IsNonAscii(c))
+                                        : (IsReferenceLetter(c) || c == u'_' || IsNonAscii(c));
     if (i >= token.text.size() || !startOk)
         return token.Fail();
     ++i;
@@ -233,8 +226,8 @@ bool BNFCanonicalName::MatchIdentifier(BNFParseState& state)
         if (i >= token.text.size())
             break;
         const bool more = m_bLettersOnly
-            ? (IsLetter(next) || IsNonAscii(next))
-            : (IsLetter(next) || IsDigit(next) || next == u'_' || next == u'.' || IsNonAscii(next));
+            ? (IsReferenceLetter(next) || IsNonAscii(next))
+            : (IsReferenceLetter(next) || IsReferenceDigit(next) || next == u'_' || next == u'.' || IsNonAscii(next));
         if (!more)
             break;
         ++i;
@@ -249,8 +242,8 @@ bool BNFCanonicalName::MatchIdentifier(BNFParseState& state)
 
 bool BNFCanonicalName::MatchBracketed(BNFParseState& state)
 {
-    Token token = MakeToken(state);
-    if (!Token::Begin(state, token))
+    TerminalToken token = MakeToken(state);
+    if (!TerminalToken::Begin(state, token))
         return false;
     const std::u16string_view escaped = m_psEscapedCharacters ? m_psEscapedCharacters->View() : std::u16string_view();
     auto isEscaped = [&](char16_t c) { return escaped.find(c) != std::u16string_view::npos; };

@@ -1,5 +1,7 @@
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 
+#include "Engine/SpreadsheetBase/ReferenceCharacters.h"
+
 #include "Engine/SpreadsheetBase/SheetLimits.h"
 
 #include <algorithm>
@@ -10,14 +12,6 @@ namespace kelmo {
 
 namespace {
 
-bool IsLetter(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
 int32_t LetterValue(char16_t c)
 {
     return (c >= u'a' ? c - u'a' : c - u'A') + 1;
@@ -67,7 +61,7 @@ bool ReadLetters(std::u16string_view text, size_t* at, int32_t limit, int32_t* c
 {
     size_t i = *at;
     int64_t value = 0;
-    while (i < text.size() && IsLetter(text[i])) {
+    while (i < text.size() && IsReferenceLetter(text[i])) {
         value = value * 26 + LetterValue(text[i]);
         if (value > static_cast<int64_t>(limit) + 1)
             return false;
@@ -88,7 +82,7 @@ bool ReadRowNumber(std::u16string_view text, size_t* at, int32_t limit, int32_t*
     if (i >= text.size() || text[i] < u'1' || text[i] > u'9')
         return false;
     int64_t value = 0;
-    while (i < text.size() && IsDigit(text[i])) {
+    while (i < text.size() && IsReferenceDigit(text[i])) {
         value = value * 10 + (text[i] - u'0');
         if (value > static_cast<int64_t>(limit) + 1)
             return false;
@@ -168,7 +162,7 @@ Ref<MutableString> SpreadsheetBaseHelper::GetRangeOrReferenceString(
 int32_t SpreadsheetBaseHelper::GetColIndex(const String* text, bool xlsLimits)
 {
     std::u16string_view view = ViewOf(text);
-    if (view.empty() || !IsLetter(view[0]))
+    if (view.empty() || !IsReferenceLetter(view[0]))
         return 0;
     size_t at = 0;
     int32_t column = 0;
@@ -188,7 +182,7 @@ int32_t SpreadsheetBaseHelper::GetRowIndex(const String* text)
         negative = view[i++] == u'-';
     int64_t value = 0;
     const int64_t most = static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1;
-    while (i < view.size() && IsDigit(view[i])) {
+    while (i < view.size() && IsReferenceDigit(view[i])) {
         value = std::min(value * 10 + (view[i] - u'0'), most);
         ++i;
     }
@@ -231,7 +225,7 @@ bool SpreadsheetBaseHelper::GetRowIndexEx(const String* text, int32_t* row, bool
     int64_t value = 0;
     const int64_t limit = static_cast<int64_t>(SheetLimits::MaxRowIndex(xlsLimits)) + 1;
     for (size_t i = at; i < view.size(); ++i) {
-        if (!IsDigit(view[i]))
+        if (!IsReferenceDigit(view[i]))
             return false;
         value = value * 10 + (view[i] - u'0');
         if (value > limit)
@@ -329,22 +323,22 @@ bool SpreadsheetBaseHelper::SheetNameNeedsEncoding(const String* name)
     std::u16string_view view = ViewOf(name);
     if (view.empty())
         return false;
-    if (!IsLetter(view[0]) && view[0] != u'.')
+    if (!IsReferenceLetter(view[0]) && view[0] != u'.')
         return true;
     for (size_t i = 1; i < view.size(); ++i) {
         const char16_t c = view[i];
-        if (!IsLetter(c) && !IsDigit(c) && c != u'_' && c != u'.')
+        if (!IsReferenceLetter(c) && !IsReferenceDigit(c) && c != u'_' && c != u'.')
             return true;
     }
     // One to three letters, alone or followed by digits only, read as a
     // column or a cell.
     size_t letters = 0;
-    while (letters < view.size() && IsLetter(view[letters]))
+    while (letters < view.size() && IsReferenceLetter(view[letters]))
         ++letters;
     if (letters < 1 || letters > 3)
         return false;
     for (size_t i = letters; i < view.size(); ++i) {
-        if (!IsDigit(view[i]))
+        if (!IsReferenceDigit(view[i]))
             return false;
     }
     return true;

@@ -7,6 +7,8 @@
 #include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 
+#include "DOCX/DOCXTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,7 +19,6 @@ using namespace kelmo;
 
 namespace {
 
-constexpr const char* kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 constexpr const char* kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 using Entries = std::vector<std::pair<std::string, std::string>>;
 

@@ -12,6 +12,8 @@
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 
+#include "DOCX/DOCXTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,8 +24,6 @@
 using namespace kelmo;
 
 namespace {
-
-constexpr const char* kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
 Ref<XMLDocument> Parse(const std::string& text)
 {

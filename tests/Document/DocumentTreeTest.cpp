@@ -15,6 +15,8 @@
 #include "Engine/Document/Table1.h"
 #include "Engine/Document/TextRun.h"
 
+#include "Document/DocumentTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -24,8 +26,6 @@
 using namespace kelmo;
 
 namespace {
-
-constexpr uint32_t kEnd = BaseChildObject1::kAppend;
 
 // A document whose only section holds paragraphs filled by the caller.
 struct TreeDocument {

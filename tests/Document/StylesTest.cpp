@@ -18,6 +18,8 @@
 #include "Engine/Document/TextRun.h"
 #include "Engine/DocumentBase/DocumentTableBorderInfo.h"
 
+#include "Document/DocumentTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,8 +33,6 @@
 using namespace kelmo;
 
 namespace {
-
-constexpr uint32_t kEnd = BaseChildObject1::kAppend;
 
 std::string Hex(const uint8_t* bytes, uint32_t count)
 {

@@ -7,7 +7,7 @@
 
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
-#include "Engine/DOCReaderWriter/DocumentInfo_.h"
+#include "Engine/DocumentBase/DocumentInfo_.h"
 #include "Engine/OfficeDocument/KelmoObjectBase.h"
 #include "Engine/OfficeDocument/KelmoPath.h"
 #include "Engine/OfficeDocument/PresetShapePathsProvider.h"

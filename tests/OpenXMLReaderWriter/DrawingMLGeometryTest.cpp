@@ -18,9 +18,7 @@ using namespace kelmo::test;
 
 namespace {
 
-constexpr double kTwoPi = 6.28318530717958;
-
-std::u16string Sp(const std::u16string& spPr)
+std::u16string GeometrySp(const std::u16string& spPr)
 {
     return u"<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"S\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>" + spPr
         + u"</p:spPr></p:sp>";
@@ -111,7 +109,8 @@ TEST(DrawingMLGeometry, SetAdjustWritesGuidesUnderTheShapesOwnProperties)
         const char16_t* formula;
     };
     const Case cases[] = {
-        { "a new guide", Sp(u"<a:prstGeom prst=\"wedgeRectCallout\"/>"), 2, -8333.9, u"p:spPr", u"adj2", u"val -8333" },
+        { "a new guide", GeometrySp(u"<a:prstGeom prst=\"wedgeRectCallout\"/>"), 2, -8333.9, u"p:spPr", u"adj2",
+            u"val -8333" },
         { "hf for 11, on a shape without spPr (made with its own prefix)",
             u"<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"S\"/></p:nvSpPr></p:sp>", 11, 5, u"p:spPr", u"hf", u"val 5" },
         { "a worksheet shape keeps its xdr prefix",
@@ -148,8 +147,8 @@ TEST(DrawingMLGeometry, AdjustValuesOfNewObjects)
         u"</p:cxnSp><p:cxnSp><p:nvCxnSpPr><p:cNvPr id=\"2\" name=\"B\"/></p:nvCxnSpPr><p:spPr><a:prstGeom "
         u"prst=\"line\"><a:avLst><a:gd name=\"adj1\" fmla=\"val 25000\"/></a:avLst></a:prstGeom></p:spPr>"
         u"</p:cxnSp>"
-        + Sp(u"<a:prstGeom prst=\"wedgeRectCallout\"><a:avLst><a:gd name=\"adj1\" fmla=\"val -20833\"/>"
-             u"<a:gd name=\"adj2\" fmla=\"val 62500\"/></a:avLst></a:prstGeom>"));
+        + GeometrySp(u"<a:prstGeom prst=\"wedgeRectCallout\"><a:avLst><a:gd name=\"adj1\" fmla=\"val -20833\"/>"
+                     u"<a:gd name=\"adj2\" fmla=\"val 62500\"/></a:avLst></a:prstGeom>"));
     auto* bent = DynamicCast<KelmoLine>(container->GetObjectAtIndex(0));
     auto* straight = DynamicCast<KelmoLine>(container->GetObjectAtIndex(1));
     auto* callout = DynamicCast<KelmoComplexShape>(container->GetObjectAtIndex(2));
@@ -169,13 +168,13 @@ TEST(DrawingMLGeometry, AdjustValuesOfNewObjects)
 TEST(DrawingMLGeometry, CustomPathsMapToFractionsOfTheirSize)
 {
     Ref<FragmentSetup> setup = FragmentSetup::Create();
-    Ref<KelmoObjectGroup> container = setup->Read(
-        Sp(u"<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"457200\"/></a:xfrm><a:custGeom><a:avLst/>"
-           u"<a:gdLst/><a:rect l=\"0\" t=\"0\" r=\"r\" b=\"b\"/><a:pathLst><a:path><a:moveTo><a:pt x=\"457200\" "
-           u"y=\"228600\"/></a:moveTo><a:lnTo><a:pt x=\"wd2\" y=\"914400\"/></a:lnTo><a:arcTo hR=\"228600\" "
-           u"wR=\"457200\" stAng=\"5430000\" swAng=\"-5400000\"/><a:cubicBezTo><a:pt x=\"0\" y=\"0\"/></a:cubicBezTo>"
-           u"<a:close/></a:path><a:path w=\"100\" h=\"200\"><a:quadBezTo><a:pt x=\"50\" y=\"50\"/><a:pt x=\"100\" "
-           u"y=\"200\"/></a:quadBezTo></a:path></a:pathLst></a:custGeom>"));
+    Ref<KelmoObjectGroup> container = setup->Read(GeometrySp(
+        u"<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"457200\"/></a:xfrm><a:custGeom><a:avLst/>"
+        u"<a:gdLst/><a:rect l=\"0\" t=\"0\" r=\"r\" b=\"b\"/><a:pathLst><a:path><a:moveTo><a:pt x=\"457200\" "
+        u"y=\"228600\"/></a:moveTo><a:lnTo><a:pt x=\"wd2\" y=\"914400\"/></a:lnTo><a:arcTo hR=\"228600\" "
+        u"wR=\"457200\" stAng=\"5430000\" swAng=\"-5400000\"/><a:cubicBezTo><a:pt x=\"0\" y=\"0\"/></a:cubicBezTo>"
+        u"<a:close/></a:path><a:path w=\"100\" h=\"200\"><a:quadBezTo><a:pt x=\"50\" y=\"50\"/><a:pt x=\"100\" "
+        u"y=\"200\"/></a:quadBezTo></a:path></a:pathLst></a:custGeom>"));
     auto* shape = DynamicCast<KelmoComplexShape>(container->GetObjectAtIndex(0));
     ASSERT_TRUE(shape);
     EXPECT_EQ(shape->GetPresetShapeType(), nullptr);
@@ -214,7 +213,7 @@ TEST(DrawingMLGeometry, AMillionPointsReadInOnePass)
         points += u"<a:lnTo><a:pt x=\"1\" y=\"1\"/></a:lnTo>";
     Ref<FragmentSetup> setup = FragmentSetup::Create();
     Ref<KelmoObjectGroup> container = setup->Read(
-        Sp(u"<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"2\" cy=\"2\"/></a:xfrm><a:custGeom><a:pathLst><a:path>"
+        GeometrySp(u"<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"2\" cy=\"2\"/></a:xfrm><a:custGeom><a:pathLst><a:path>"
             + points + u"</a:path></a:pathLst></a:custGeom>"));
     auto* shape = DynamicCast<KelmoComplexShape>(container->GetObjectAtIndex(0));
     ASSERT_TRUE(shape);

@@ -19,9 +19,7 @@ using namespace kelmo::test;
 
 namespace {
 
-constexpr double kTwoPi = 6.28318530717958;
-
-std::u16string Sp(const std::u16string& spPr, const std::u16string& cNvPrAttributes = u"")
+std::u16string TreeSp(const std::u16string& spPr, const std::u16string& cNvPrAttributes = u"")
 {
     return u"<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"S\" " + cNvPrAttributes
         + u"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>" + spPr + u"</p:spPr></p:sp>";
@@ -58,20 +56,20 @@ TEST(DrawingMLShapeTree, FragmentsMakeTheRightObjectAndBox)
             u"</p:spPr></p:pic>",
             "complex", nullptr, 0, 0, 1, 1, 0, false, false, false },
         { "rot 5400000 is a quarter turn, flips and hidden read",
-            Sp(u"<a:xfrm rot=\"5400000\" flipH=\"1\" flipV=\"true\"><a:off x=\"1828800\" y=\"0\"/>"
-               u"<a:ext cx=\"914400\" cy=\"457200\"/></a:xfrm><a:prstGeom prst=\"ellipse\"/>",
+            TreeSp(u"<a:xfrm rot=\"5400000\" flipH=\"1\" flipV=\"true\"><a:off x=\"1828800\" y=\"0\"/>"
+                   u"<a:ext cx=\"914400\" cy=\"457200\"/></a:xfrm><a:prstGeom prst=\"ellipse\"/>",
                 u"hidden=\"1\""),
             "complex", u"ellipse", 2, 0, 1, 0.5, kTwoPi / 4, true, true, true },
         { "no ext gives a zero-size box at the offset",
-            Sp(u"<a:xfrm><a:off x=\"914400\" y=\"914400\"/></a:xfrm><a:prstGeom prst=\"rect\"/>"), "rectangle", u"rect",
-            1, 1, 0, 0, 0, false, false, false },
+            TreeSp(u"<a:xfrm><a:off x=\"914400\" y=\"914400\"/></a:xfrm><a:prstGeom prst=\"rect\"/>"), "rectangle",
+            u"rect", 1, 1, 0, 0, 0, false, false, false },
         { "a rotation that is not a number reads as none",
-            Sp(u"<a:xfrm rot=\"abc\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm>"
-               u"<a:prstGeom prst=\"heart\"/>"),
+            TreeSp(u"<a:xfrm rot=\"abc\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm>"
+                   u"<a:prstGeom prst=\"heart\"/>"),
             "complex", u"heart", 0, 0, 1, 1, 0, false, false, false },
         { "EMU near the 64-bit limits stay finite",
-            Sp(u"<a:xfrm rot=\"2147483648\"><a:off x=\"9223372036854775807\" y=\"-9223372036854775808\"/>"
-               u"<a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm><a:prstGeom prst=\"rect\"/>"),
+            TreeSp(u"<a:xfrm rot=\"2147483648\"><a:off x=\"9223372036854775807\" y=\"-9223372036854775808\"/>"
+                   u"<a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm><a:prstGeom prst=\"rect\"/>"),
             "rectangle", u"rect", 9223372036854775807.0 / 914400, -9223372036854775808.0 / 914400, 0, 1,
             std::fmod(2147483648.0 / 60000, 360) / 360 * kTwoPi, false, false, false },
         { "a connector preset makes a line",
@@ -120,10 +118,10 @@ TEST(DrawingMLShapeTree, GroupMembersKeepChildCoordinates)
         u"<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"5\" name=\"G\" hidden=\"1\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
         u"<p:grpSpPr><a:xfrm rot=\"60000\" flipH=\"1\"><a:off x=\"914400\" y=\"0\"/><a:ext cx=\"1828800\" "
         u"cy=\"914400\"/><a:chOff x=\"100\" y=\"100\"/><a:chExt cx=\"914400\" cy=\"914400\"/></a:xfrm></p:grpSpPr>"
-        + Sp(u"<a:xfrm><a:off x=\"100\" y=\"100\"/><a:ext cx=\"100\" cy=\"100\"/></a:xfrm>"
-             u"<a:prstGeom prst=\"rect\"/>")
+        + TreeSp(u"<a:xfrm><a:off x=\"100\" y=\"100\"/><a:ext cx=\"100\" cy=\"100\"/></a:xfrm>"
+                 u"<a:prstGeom prst=\"rect\"/>")
         + u"<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"6\" name=\"H\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
-        + Sp(u"<a:prstGeom prst=\"ellipse\"/>") + u"</p:grpSp></p:grpSp>");
+        + TreeSp(u"<a:prstGeom prst=\"ellipse\"/>") + u"</p:grpSp></p:grpSp>");
     ASSERT_EQ(container->GetSubObjectCount(), 1u);
     auto* group = DynamicCast<KelmoObjectGroup>(container->GetObjectAtIndex(0));
     ASSERT_TRUE(group);
@@ -151,7 +149,7 @@ TEST(DrawingMLShapeTree, DeepGroupNestingStopsAtTheCap)
         close += u"</p:grpSp>";
     }
     Ref<FragmentSetup> setup = FragmentSetup::Create();
-    Ref<KelmoObjectGroup> container = setup->Read(open + Sp(u"<a:prstGeom prst=\"rect\"/>") + close);
+    Ref<KelmoObjectGroup> container = setup->Read(open + TreeSp(u"<a:prstGeom prst=\"rect\"/>") + close);
     uint32_t depth = 0;
     KelmoObjectGroup* group = container.get();
     while (group->GetSubObjectCount() == 1) {
@@ -212,11 +210,11 @@ TEST(DrawingMLShapeTree, AnExtOfZeroAndAPathWithoutSizeAddNoPath)
     // A custom path with no w or h on a shape whose ext is 0 has nothing to
     // be a fraction of: it is skipped instead of dividing by zero.
     Ref<FragmentSetup> setup = FragmentSetup::Create();
-    Ref<KelmoObjectGroup> container
-        = setup->Read(Sp(u"<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"0\" cy=\"0\"/></a:xfrm><a:custGeom><a:pathLst>"
-                         u"<a:path w=\"0\"><a:moveTo><a:pt x=\"5\" y=\"5\"/></a:moveTo></a:path>"
-                         u"<a:path w=\"10\" h=\"10\"><a:moveTo><a:pt x=\"5\" y=\"5\"/></a:moveTo></a:path>"
-                         u"</a:pathLst></a:custGeom>"));
+    Ref<KelmoObjectGroup> container = setup->Read(
+        TreeSp(u"<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"0\" cy=\"0\"/></a:xfrm><a:custGeom><a:pathLst>"
+               u"<a:path w=\"0\"><a:moveTo><a:pt x=\"5\" y=\"5\"/></a:moveTo></a:path>"
+               u"<a:path w=\"10\" h=\"10\"><a:moveTo><a:pt x=\"5\" y=\"5\"/></a:moveTo></a:path>"
+               u"</a:pathLst></a:custGeom>"));
     auto* shape = DynamicCast<KelmoComplexShape>(container->GetObjectAtIndex(0));
     ASSERT_TRUE(shape);
     MutableArray* paths = shape->GetPaths();

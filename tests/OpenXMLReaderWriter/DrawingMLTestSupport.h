@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+// A full turn in radians, as the reader stores rotations.
+inline constexpr double kTwoPi = 6.28318530717958;
+
 namespace kelmo::test {
 
 constexpr const char16_t* kNamespaces

@@ -24,7 +24,7 @@ std::string Hex(uint32_t color)
     return buffer;
 }
 
-std::string Number(double value)
+std::string FixedThree(double value)
 {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.3f", std::isfinite(value) ? value : 0.0);
@@ -41,7 +41,7 @@ std::string FillText(const KelmoFillStyle* fill)
     case 1: {
         std::string text = "fill=solid:" + Hex(fill->GetColor_());
         if (fill->GetOpacity() < 1)
-            text += "@" + Number(fill->GetOpacity());
+            text += "@" + FixedThree(fill->GetOpacity());
         return text;
     }
     case 2:
@@ -74,7 +74,7 @@ void DumpObject(KelmoObjectBase& object, int depth, std::string& out)
     double x = graphic->GetPositionX_(), y = graphic->GetPositionY_();
     out += " off=" + std::to_string(EMU(x)) + "," + std::to_string(EMU(y));
     out += " ext=" + std::to_string(EMU(graphic->GetEndX_() - x)) + "," + std::to_string(EMU(graphic->GetEndY_() - y));
-    out += " rot=" + Number(graphic->GetRotation() / 6.28318530717958 * 360);
+    out += " rot=" + FixedThree(graphic->GetRotation() / 6.28318530717958 * 360);
     out += std::string(" flipH=") + (graphic->GetFlipX() ? "1" : "0");
     out += std::string(" flipV=") + (graphic->GetFlipY() ? "1" : "0");
     if (graphic->GetHidden())
