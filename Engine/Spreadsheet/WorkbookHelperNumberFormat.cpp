@@ -479,7 +479,19 @@ Ref<MutableString> RenderNumberSection(
         int32_t p = WorkbookHelper::Pow10(magnitude);
         int32_t n = layout.integerPlaceholders;
         exponent = n == 0 ? p + 1 : (n < p ? p - n + 1 : p);
-        magnitude = magnitude == 0 ? 0 : magnitude / std::pow(10.0, exponent);
+        // Scaled in two steps near the ends of the range, where 10^exponent
+        // itself underflows to 0 or overflows (5e-324 has exponent -324).
+        if (magnitude != 0) {
+            int32_t rest = exponent;
+            if (rest < -300) {
+                magnitude *= 1e300;
+                rest += 300;
+            } else if (rest > 300) {
+                magnitude /= 1e300;
+                rest -= 300;
+            }
+            magnitude /= std::pow(10.0, rest);
+        }
         // Rounding the mantissa may carry into one more integer digit.
         if (n <= 1 && magnitude != 0) {
             Ref<MutableString> probe = MutableString::Create();

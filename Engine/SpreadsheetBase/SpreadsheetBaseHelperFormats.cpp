@@ -945,8 +945,11 @@ String* SpreadsheetBaseHelper::GetCurrencyCodeFormatString(int32_t currency)
             return KSTR("[$£-809]");
         return KSTR("[$€-2]");
     }
-    static const std::unordered_map<int32_t, String*> tokens = [] {
-        std::unordered_map<int32_t, String*> map;
+    // Built once and kept for the process (never destroyed, so the
+    // constant texts it holds stay reachable).
+    static const std::unordered_map<int32_t, String*>& tokens = *[] {
+        auto* built = new std::unordered_map<int32_t, String*>();
+        std::unordered_map<int32_t, String*>& map = *built;
         for (const TokenEntry& entry : kCurrencyTokens)
             map.emplace(entry.code, String::CreateConstant(entry.token));
         for (int32_t code = 230; code <= 453; ++code) {
@@ -959,7 +962,7 @@ String* SpreadsheetBaseHelper::GetCurrencyCodeFormatString(int32_t currency)
         }
         map.emplace(3590, String::CreateConstant(u"[$MZN]"));
         map.emplace(3960, String::CreateConstant(u"[$SPL]"));
-        return map;
+        return built;
     }();
     auto found = tokens.find(currency);
     return found == tokens.end() ? nullptr : found->second;

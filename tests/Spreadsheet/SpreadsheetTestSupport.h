@@ -4,6 +4,7 @@
 // (every call logged with its arguments, refusals configurable), a stand-in
 // formula node that reads another cell, and small helpers.
 
+#include "Engine/Spreadsheet/BNFHelper.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
@@ -62,15 +63,20 @@ private:
 // Restores the engine's locale settings a test changes.
 class LocaleScope {
 public:
+    // The grammar roots take the locale's separators when they are built,
+    // so they are dropped on both ends: a test sees roots of its own locale
+    // whatever ran before it in the process.
     LocaleScope()
     {
         MobileHelper::SetDefaultDateTimeFormats(
             KSTR("{m}/{d}/{yyyy}"), KSTR("{mmmm} {d}, {yyyy}"), KSTR("{h}:{MM} {tt}"), KSTR("{h}:{MM}:{ss} {tt}"));
+        BNFHelper::Reset();
     }
     ~LocaleScope()
     {
         MobileHelper::SetLocaleSettings(u'/', u'-', u'.', u',', u',');
         MobileHelper::SetDefaultDateTimeFormats(nullptr, nullptr, nullptr, nullptr);
+        BNFHelper::Reset();
     }
 };
 

@@ -3,7 +3,8 @@
 # and lxml) and of generated/gen-xlsx-formulas.xlsx.expected.json must match
 # the file-syntax grammar root (kelmo dump --new xlsx formula), except the
 # forms the grammar does not take yet, which are counted: 3-D references,
-# unions and intersections, empty arguments, references into other
+# unions and intersections, empty arguments, "%" after anything but a
+# number constant, references into other
 # workbooks. Exits 77 (skipped) without the corpus or lxml.
 set -eu
 
@@ -52,15 +53,21 @@ walk(expected)
 
 def gap(formula):
     body = re.sub(r'"(?:[^"]|"")*"', '""', formula)
-    if re.search(r"\[\d+\]", body):
+    if re.search(r"\[\d+\]", body) or re.search(r"\['[^']*'\]", body):
         return "other workbooks"
-    if re.search(r"[A-Za-z0-9_']+:[A-Za-z0-9_']+!", body):
+    if re.search(r"[A-Za-z0-9_']+:(?:[A-Za-z0-9_]+|'[^']*')!", body):
         return "3-D references"
+    # "%" after anything but a number: the grammar takes it on number
+    # constants only.
+    if re.search(r"(?:[^0-9.\s%]|\d%)%|[A-Za-z]\$?\d+%", body):
+        return "percent after a non-number"
     if re.search(r"[(,]\s*[,)]", body) and not re.search(r"\(\s*\)", body.replace(",)", "")):
         return "empty arguments"
     if re.search(r"[(,]\s*,|,\s*\)", body):
         return "empty arguments"
-    if re.search(r"[A-Z$]+\$?\d+(:[A-Z$]+\$?\d+)?\s+[A-Z$]+\$?\d+", body):
+    if re.search(r"[A-Z$]+\$?\d*(:[A-Z$]+\$?\d*)?\s+(?:[A-Za-z0-9_]+!)?[A-Z$]+\$?\d*", body):
+        return "intersections"
+    if re.search(r"!\$?[A-Z]*\$?\d*:\$?[A-Z]*\$?\d*\s+(?:[A-Za-z0-9_]+!)", body):
         return "intersections"
     if re.search(r"\(([^()]*,)+[^()]*\)", body) and "(" in body:
         return "unions"

@@ -1,7 +1,8 @@
 #!/bin/sh
 # kelmo convert IN.csv OUT.csv as a user meets it: usage and --help, the
-# General text of typed numbers (0.1, 1/3, 123456789012, 1e11, 1e-10, 1e21,
-# 2^53, 1e308, 5e-324, -0) and the other typed entries, a Windows-1252 input,
+# shown text of typed numbers (General, and the scientific format a typed
+# exponent brings: 0.1, 1/3, 123456789012, 1e11, 1e-10, 1e21, 2^53, 1e308,
+# 5e-324, -0), the other typed entries and a formula's result, a Windows-1252 input,
 # the sheet's limits (said on stderr), and write failures (status 1, the old
 # OUT untouched, no temporary file left).
 set -eu
@@ -52,13 +53,13 @@ cat >"$tmp/expected.csv" <<'CSV'
 "0.333333333",
 "1.23457E+11",
 "99999999999",
-"1E+11",
-"1E-10",
-"0.000000001",
-"1E+21",
+"1.00E+11",
+"1.00E-10",
+"1.00E-09",
+"1.00E+21",
 "9.0072E+15",
-"1E+308",
-"4.94066E-324",
+"1.00E+308",
+"4.94E-324",
 "0",
 "7",
 "12",
@@ -67,7 +68,7 @@ cat >"$tmp/expected.csv" <<'CSV'
 "1","234.5"
 "TRUE",
 "#N/A",
-"=1+1",
+"2",
 "abc",
 CSV
 sed -i 's/$/\r/' "$tmp/expected.csv"

@@ -74,5 +74,5 @@ grep -q '^B1 .* merged=B1:C2$' "$tmp/dump" || bad "dump: no merged mark on B1: $
 for covered in C1 B2 C2; do
     grep -q "^$covered .* covered-by=B1\$" "$tmp/dump" || bad "dump: $covered is not marked covered"
 done
-grep -q '^A1 .*formula=-1$' "$tmp/dump" || bad "dump: A1 carries a mark"
+grep -q '^A1 ' "$tmp/dump" && ! grep -q '^A1 .*\(merged\|covered-by\)=' "$tmp/dump" || bad "dump: A1 carries a mark"
 exit $fail
