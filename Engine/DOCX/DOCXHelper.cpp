@@ -1,5 +1,7 @@
 #include "Engine/DOCX/DOCXHelper.h"
 
+#include <algorithm>
+
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/Base/XML/XMLParser.h"
 #include "Engine/DOCX/DOCXParagraphProperties.h"
@@ -117,6 +119,19 @@ int16_t DOCXHelper::EMUToTwips(int32_t emu)
 int32_t DOCXHelper::TwipsToEMU(int16_t twips)
 {
     return Clamp<int32_t>(static_cast<double>(twips) / 1440.0 * 2.54 * 360000.0);
+}
+
+uint32_t DOCXHelper::LeadingUnsigned(const String* text)
+{
+    if (!text)
+        return 0;
+    uint64_t value = 0;
+    for (char16_t unit : text->View()) {
+        if (unit < u'0' || unit > u'9')
+            break;
+        value = std::min<uint64_t>(value * 10 + (unit - u'0'), UINT32_MAX);
+    }
+    return static_cast<uint32_t>(value);
 }
 
 RefPtr<String> DOCXHelper::ColorStringFromColor(uint32_t color)

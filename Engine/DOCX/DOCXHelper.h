@@ -26,6 +26,10 @@ public:
     static int16_t EMUToTwips(int32_t emu);
     static int32_t TwipsToEMU(int16_t twips);
 
+    // The leading decimal digits of an attribute value as unsigned,
+    // saturating at the largest 32-bit value; none or no digit: 0.
+    static uint32_t LeadingUnsigned(const String* text);
+
     // "#RRGGBB" of an engine RGBA colour; "#" alone for alpha 0.
     static Ref<MutableString> ShapeColorStringFromColor(uint32_t color);
     // "RRGGBB" of an engine RGBA colour; null for alpha 0.

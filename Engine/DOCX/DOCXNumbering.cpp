@@ -1,5 +1,6 @@
 #include "Engine/DOCX/DOCXNumbering.h"
 
+#include "Engine/DOCX/DOCXHelper.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Platform/Foundation/Unicode.h"
 
@@ -9,21 +10,6 @@
 namespace kelmo {
 
 namespace {
-
-// The leading decimal digits as unsigned, saturating at the largest id; not
-// a number: 0.
-uint32_t IdValue(const String* text)
-{
-    if (!text)
-        return 0;
-    uint64_t value = 0;
-    for (char16_t unit : text->View()) {
-        if (unit < u'0' || unit > u'9')
-            break;
-        value = std::min<uint64_t>(value * 10 + (unit - u'0'), UINT32_MAX);
-    }
-    return static_cast<uint32_t>(value);
-}
 
 // A signed id (an optional "-", then digits), saturating; not a number: 0.
 int64_t SignedIdValue(const String* text)
@@ -125,7 +111,7 @@ void DOCXNumbering::Read()
 
 void DOCXNumbering::AddListAbstractNum(Ref<DOCXListAbstractNum> abstractNum)
 {
-    uint32_t id = IdValue(abstractNum->GetAbstractNumId());
+    uint32_t id = DOCXHelper::LeadingUnsigned(abstractNum->GetAbstractNumId());
     if (!m_bAbstractSaturated && id >= m_uiNextAbstractListNumber) {
         if (id == UINT32_MAX)
             m_bAbstractSaturated = true;
@@ -137,7 +123,7 @@ void DOCXNumbering::AddListAbstractNum(Ref<DOCXListAbstractNum> abstractNum)
 
 void DOCXNumbering::AddListNum(Ref<DOCXListNum> num)
 {
-    uint32_t id = IdValue(num->GetNumId());
+    uint32_t id = DOCXHelper::LeadingUnsigned(num->GetNumId());
     if (!m_bNumSaturated && id >= m_uiNextListNumber_) {
         if (id == UINT32_MAX)
             m_bNumSaturated = true;
@@ -149,14 +135,15 @@ void DOCXNumbering::AddListNum(Ref<DOCXListNum> num)
 
 bool DOCXNumbering::AbstractIdUsed(uint32_t id) const
 {
-    return std::any_of(m_pAbstractNums.begin(), m_pAbstractNums.end(),
-        [&](const Ref<DOCXListAbstractNum>& entry) { return IdValue(entry->GetAbstractNumId()) == id; });
+    return std::any_of(m_pAbstractNums.begin(), m_pAbstractNums.end(), [&](const Ref<DOCXListAbstractNum>& entry) {
+        return DOCXHelper::LeadingUnsigned(entry->GetAbstractNumId()) == id;
+    });
 }
 
 bool DOCXNumbering::NumIdUsed(uint32_t id) const
 {
     return std::any_of(m_pNums.begin(), m_pNums.end(),
-        [&](const Ref<DOCXListNum>& entry) { return IdValue(entry->GetNumId()) == id; });
+        [&](const Ref<DOCXListNum>& entry) { return DOCXHelper::LeadingUnsigned(entry->GetNumId()) == id; });
 }
 
 uint32_t DOCXNumbering::GetAndUpdateNextAbstractListNumber()

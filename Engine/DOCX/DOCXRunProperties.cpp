@@ -20,20 +20,6 @@ constexpr std::u16string_view kRunPropertiesOrder[]
           u"w", u"kern", u"position", u"sz", u"szCs", u"highlight", u"u", u"effect", u"bdr", u"shd", u"fitText",
           u"vertAlign", u"rtl", u"cs", u"em", u"lang", u"eastAsianLayout", u"specVanish", u"oMath", u"rPrChange" };
 
-// The leading decimal digits (none: 0), saturating.
-uint32_t Unsigned(const String* text)
-{
-    if (!text)
-        return 0;
-    uint64_t value = 0;
-    for (char16_t unit : text->View()) {
-        if (unit < u'0' || unit > u'9')
-            break;
-        value = std::min<uint64_t>(value * 10 + (unit - u'0'), UINT32_MAX);
-    }
-    return static_cast<uint32_t>(value);
-}
-
 uint8_t Hex8(const String* text)
 {
     if (!text)
@@ -151,8 +137,8 @@ void DOCXBorderLineProperty::DoSetup()
     m_bShadow = shadow && OpenXMLHelper::BoolFromString(shadow.get());
     RefPtr<String> frame = m_pPart->GetAttribute(tag, u"frame");
     m_bFrame = frame && OpenXMLHelper::BoolFromString(frame.get());
-    m_ulThickness = Unsigned(m_pPart->GetAttribute(tag, u"sz").get());
-    m_ulSpace = Unsigned(m_pPart->GetAttribute(tag, u"space").get());
+    m_ulThickness = DOCXHelper::LeadingUnsigned(m_pPart->GetAttribute(tag, u"sz").get());
+    m_ulSpace = DOCXHelper::LeadingUnsigned(m_pPart->GetAttribute(tag, u"space").get());
     m_psThemeColor = m_pPart->GetAttribute(tag, u"themeColor");
     m_ThemeTint = Hex8(m_pPart->GetAttribute(tag, u"themeTint").get());
     m_ThemeShade = Hex8(m_pPart->GetAttribute(tag, u"themeShade").get());
