@@ -11,12 +11,12 @@ is any.
 
 import hashlib
 import os
-import subprocess
 import sys
 
 import olefile
 
 import corpus_manifest
+import kelmo_batch
 
 
 def digest(data):
@@ -139,16 +139,22 @@ def main():
     # stream as "damaged"); extract gives each stream's bytes, fails on a
     # damaged one, and warns on stderr when a stream is shorter than declared.
     kelmo = sys.argv[3] if len(sys.argv) > 3 else ''
+    cases, jobs = [], []
     for name, (status, ours) in sorted(fixtures.items()) if kelmo else []:
         path = os.path.join(export, 'fixtures', name)
-        info = subprocess.run([kelmo, 'info', path], capture_output=True)
+        cases.append((name, ours))
+        jobs.append(['info', path])
+        jobs += [['extract', path, stream] for stream in sorted(ours)]
+    results = iter(kelmo_batch.run(kelmo, jobs))
+    for name, ours in cases:
+        info = next(results)
         lines = [l.split('\t', 1) for l in info.stdout.decode('utf-8').splitlines() if not l.startswith('#')]
         listed = {p: size for size, p in lines if size != 'storage'}
         want = {p: str(size) for p, (size, _) in ours.items()}
         if info.returncode != 0 or listed != want:
             problems.append('fixture %s: kelmo info lists %r, expected %r' % (name, listed, want))
         for stream, (size, hashed) in sorted(ours.items()):
-            out = subprocess.run([kelmo, 'extract', path, stream], capture_output=True)
+            out = next(results)
             err = out.stderr.decode('utf-8', 'replace')
             if size == 'damaged':
                 if out.returncode != 1 or 'damaged' not in err:

@@ -3,46 +3,69 @@ or the corpus is missing."""
 
 import io, os, subprocess, sys, tempfile, zipfile
 import msoffcrypto
-import corpus_manifest
+import corpus_manifest, kelmo_batch
 
 kelmo = os.environ["KELMO"]
 corpus = corpus_manifest.corpus_dir()
 tmp = tempfile.mkdtemp(prefix="kelmo-decrypt-")
 failures = []
 
-def run(args, password=None, env_password=None):
-    env = dict(os.environ)
-    env.pop("KELMO_PASSWORD", None)
-    if env_password is not None:
-        env["KELMO_PASSWORD"] = env_password
-    cmd = [kelmo, "decrypt"]
-    if password is not None:
-        pw_file = os.path.join(tmp, "password")
-        with open(pw_file, "wb") as f:
-            f.write(password.encode("utf-8") + b"\n")
-        cmd += ["--password-file", pw_file]
-    out = os.path.join(tmp, "out")
-    if os.path.exists(out):
-        os.remove(out)
-    p = subprocess.run(cmd + args + [out], env=env, stdin=subprocess.DEVNULL, capture_output=True)
+counter = [0]
+
+def out_path():
+    counter[0] += 1
+    return os.path.join(tmp, "out-%d" % counter[0])
+
+def result(p, path, out):
     data = open(out, "rb").read() if os.path.exists(out) else None
     # The file's own name may hold the password; the message names the file.
-    message = (p.stdout + p.stderr).replace(args[0].encode(), b"FILE")
+    message = (p.stdout + p.stderr).replace(path.encode(), b"FILE")
     return p.returncode, message, data
+
+def run_env(path, env_password):
+    """One process with the password in the environment."""
+    env = dict(os.environ, KELMO_PASSWORD=env_password)
+    out = out_path()
+    p = subprocess.run([kelmo, "decrypt", path, out], env=env, stdin=subprocess.DEVNULL, capture_output=True)
+    return result(p, path, out)
+
+jobs, outs = [], []
+
+def queue(path, password=None):
+    """A batch job; its result comes back in the same order."""
+    args = ["decrypt"]
+    if password is not None:
+        args += ["--password-file", kelmo_batch.password_file(tmp, password)]
+    out = out_path()
+    jobs.append(args + [path, out])
+    outs.append((path, out))
 
 def fail(path, what):
     failures.append("%s: %s" % (path, what))
 
 rows = corpus_manifest.rows(corpus)
 checked = 0
+plans = []
 for row in rows:
     if row["encrypted"] != "yes" or row["scheme"] not in ("Agile", "Standard"):
         continue
     path = os.path.join(corpus, row["path"])
     fuzzed = "fuzzed" in row["notes"]
     if fuzzed or not row["password"]:
+        plans.append((row, path, "damaged", len(jobs)))
         for attempt in ("", "VelvetSweatshop", "password"):
-            status, message, _ = run([path], password=attempt)
+            queue(path, attempt)
+        continue
+    plans.append((row, path, "protected", len(jobs)))
+    password = row["password"]
+    queue(path, password)
+    queue(path)
+    queue(path, password + "x")
+
+results = [result(p, path, out) for p, (path, out) in zip(kelmo_batch.run(kelmo, jobs), outs)]
+for row, path, kind, at in plans:
+    if kind == "damaged":
+        for status, message, _ in results[at:at + 3]:
             if status not in (4, 5):
                 fail(row["path"], "damaged container gave status %d (%s)" % (status, message.decode(errors="replace").strip()))
         continue
@@ -59,7 +82,7 @@ for row in rows:
 
     unreadable = False
     for how in ("file", "env"):
-        status, message, data = run([path], password=password) if how == "file" else run([path], env_password=password)
+        status, message, data = results[at] if how == "file" else run_env(path, password)
         if password.encode() in message:
             fail(row["path"], "the password appears in the output")
         if reference is not None:
@@ -78,10 +101,10 @@ for row in rows:
     if unreadable:
         continue
 
-    status, message, data = run([path])
+    status, message, data = results[at + 1]
     if status != 3 or data is not None or len(message.strip().splitlines()) != 1:
         fail(row["path"], "no password: status %d (%s)" % (status, message.decode(errors="replace").strip()))
-    status, message, data = run([path], password=password + "x")
+    status, message, data = results[at + 2]
     if status != 5 or data is not None or len(message.strip().splitlines()) != 1:
         fail(row["path"], "wrong password: status %d (%s)" % (status, message.decode(errors="replace").strip()))
     if (password + "x").encode() in message:

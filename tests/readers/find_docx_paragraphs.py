@@ -1,9 +1,9 @@
 """Run by find_docx_paragraphs.sh, which says what this checks and skips when
 a reader or the corpus is missing."""
 
-import collections, json, os, re, subprocess, sys, tempfile
+import collections, json, os, re, sys, tempfile
 import docx
-import corpus_manifest
+import corpus_manifest, kelmo_batch
 
 kelmo, corpus = sys.argv[1], sys.argv[2]
 
@@ -36,6 +36,7 @@ def terms_of(paragraphs):
 failures, checked, docs = [], 0, 0
 tmp = tempfile.mkdtemp()
 refused_checked = False
+searches, jobs = [], []
 for row in corpus_manifest.rows(corpus):
     if row['format'] != 'docx' or row['encrypted'] != 'no' or not row['path'].startswith('poi/'):
         continue
@@ -50,27 +51,33 @@ for row in corpus_manifest.rows(corpus):
     # One paragraph a line: the line breaks python-docx puts in a paragraph
     # become vertical tabs, one unit for one, so offsets stay.
     lines = [re.sub(r'[\r\n]', '\x0b', p) for p in paragraphs]
-    feed = os.path.join(tmp, 'paragraphs.txt')
+    feed = os.path.join(tmp, 'paragraphs-%d.txt' % docs)
     with open(feed, 'w', encoding='utf-8', newline='') as f:
         f.write(''.join(l + '\n' for l in lines))
     docs += 1
     for term in terms_of(lines):
-        out = subprocess.run([kelmo, 'find', '--json', '--paragraphs-from', feed, '--', term], capture_output=True)
-        if out.returncode != 0:
-            failures.append((row['path'], term, 'status %d' % out.returncode, out.stderr[:200]))
-            continue
-        got = [(o['paragraph'], o['offset'], o['length']) for o in json.loads(out.stdout)['occurrences']]
-        want = expected(lines, term)
-        if got != want:
-            failures.append((row['path'], term, 'first differences', [x for x in got if x not in want][:3],
-                             [x for x in want if x not in got][:3]))
-        checked += 1
+        searches.append((row['path'], lines, term))
+        jobs.append(['find', '--json', '--paragraphs-from', feed, '--', term])
     if not refused_checked:
         # Until the DOCX reader lands the file itself is refused, in one line.
-        out = subprocess.run([kelmo, 'find', full, 'x'], capture_output=True)
-        if out.returncode != 1 or out.stdout or out.stderr.count(b'\n') != 1:
-            failures.append((row['path'], 'a DOCX file', 'status %d' % out.returncode, out.stderr[:200]))
+        searches.append((row['path'], None, None))
+        jobs.append(['find', full, 'x'])
         refused_checked = True
+
+for (path, lines, term), out in zip(searches, kelmo_batch.run(kelmo, jobs)):
+    if lines is None:
+        if out.returncode != 1 or out.stdout or out.stderr.count(b'\n') != 1:
+            failures.append((path, 'a DOCX file', 'status %d' % out.returncode, out.stderr[:200]))
+        continue
+    if out.returncode != 0:
+        failures.append((path, term, 'status %d' % out.returncode, out.stderr[:200]))
+        continue
+    got = [(o['paragraph'], o['offset'], o['length']) for o in json.loads(out.stdout)['occurrences']]
+    want = expected(lines, term)
+    if got != want:
+        failures.append((path, term, 'first differences', [x for x in got if x not in want][:3],
+                         [x for x in want if x not in got][:3]))
+    checked += 1
 
 for f in failures:
     print('FAIL', *f)

@@ -1,8 +1,8 @@
 """Run by kelmo_info.sh, which says what this checks and skips when a reader
 or the corpus is missing."""
 
-import os, subprocess, sys, zipfile, olefile
-import corpus_manifest
+import os, sys, zipfile, olefile
+import corpus_manifest, kelmo_batch
 kelmo, corpus = sys.argv[1], sys.argv[2]
 picked = {}
 for r in corpus_manifest.rows(corpus):
@@ -13,8 +13,8 @@ for r in corpus_manifest.rows(corpus):
     if fmt in ('docx', 'xlsx', 'pptx', 'doc', 'xls', 'ppt') and len(picked.setdefault(key, [])) < 6:
         picked[key].append(path)
 failures, checked = [], 0
-def run(*args):
-    return subprocess.run([kelmo, *args], capture_output=True)
+# What zipfile and olefile see, then every kelmo run in one batch.
+cases, jobs = [], []
 for files in picked.values():
     for rel in files:
         full = os.path.join(corpus, rel)
@@ -25,18 +25,8 @@ for files in picked.values():
                 want = [(i.filename, i.file_size) for i in z.infolist()]
             except Exception:
                 continue
-            out = run('info', full)
-            if out.returncode != 0:
-                failures.append((rel, 'info failed', out.stderr)); continue
-            got = [(p[2], int(p[0])) for p in (l.split('\t', 2) for l in out.stdout.decode('utf-8', 'replace').split('\n')[:-1]) if not p[0].startswith('#')]
-            if got != want:
-                failures.append((rel, 'entries differ')); continue
-            if not want:
-                checked += 1; continue
-            name = want[-1][0]
-            ex = run('extract', full, name)
-            if ex.returncode != 0 or ex.stdout != z.read(name):
-                failures.append((rel, 'extract differs', name))
+            name = want[-1][0] if want else None
+            cases.append((rel, 'zip', want, name, z.read(name) if name else None))
         elif olefile.isOleFile(full):
             try:
                 o = olefile.OleFileIO(full)
@@ -44,22 +34,30 @@ for files in picked.values():
                 want = sorted(('/'.join(p), len(o.openstream('/'.join(p)).read())) for p in o.listdir(streams=True, storages=False))
             except Exception:
                 continue
-            out = run('info', full)
-            if out.returncode != 0:
-                failures.append((rel, 'info failed', out.stderr)); continue
-            got = sorted((l.split('\t')[1], int(l.split('\t')[0])) for l in out.stdout.decode().splitlines()
-                         if not l.startswith('#') and not l.startswith('storage\t'))
-            if got != want:
-                failures.append((rel, 'streams differ')); continue
-            if not want:
-                checked += 1; continue
-            name = want[0][0]
-            ex = run('extract', full, name)
-            if ex.returncode != 0 or ex.stdout != o.openstream(name).read():
-                failures.append((rel, 'extract differs', name))
+            name = want[0][0] if want else None
+            cases.append((rel, 'cfb', want, name, o.openstream(name).read() if name else None))
         else:
             continue
-        checked += 1
+        jobs.append(['info', full])
+        if name:
+            jobs.append(['extract', full, name])
+results = iter(kelmo_batch.run(kelmo, jobs))
+for rel, kind, want, name, content in cases:
+    out = next(results)
+    ex = next(results) if name else None
+    if out.returncode != 0:
+        failures.append((rel, 'info failed', out.stderr)); continue
+    lines = out.stdout.decode('utf-8', 'replace').split('\n')[:-1]
+    if kind == 'zip':
+        got = [(p[2], int(p[0])) for p in (l.split('\t', 2) for l in lines) if not p[0].startswith('#')]
+    else:
+        got = sorted((l.split('\t')[1], int(l.split('\t')[0])) for l in lines
+                     if not l.startswith('#') and not l.startswith('storage\t'))
+    if got != want:
+        failures.append((rel, 'entries differ' if kind == 'zip' else 'streams differ')); continue
+    if name and (ex.returncode != 0 or ex.stdout != content):
+        failures.append((rel, 'extract differs', name))
+    checked += 1
 print(f'checked {checked} files')
 for f in failures:
     print('FAIL', *f)

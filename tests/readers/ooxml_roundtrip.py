@@ -3,7 +3,7 @@ reader or the corpus is missing."""
 
 import io, os, posixpath, re, subprocess, sys, tempfile, zipfile
 from lxml import etree
-import corpus_manifest
+import corpus_manifest, kelmo_batch
 
 kelmo = os.environ["KELMO"]
 corpus = corpus_manifest.corpus_dir()
@@ -58,14 +58,6 @@ def encryption_parameters(path):
         return ("Agile", [tuple(e.get(k) for k in keys) for e in found if e is not None])
     header_size = int.from_bytes(info[8:12], "little")
     return ("Standard", info[:12 + header_size][:36], int.from_bytes(info[12 + header_size:16 + header_size], "little"))
-
-
-def run(args, password=None):
-    env = dict(os.environ)
-    env.pop("KELMO_PASSWORD", None)
-    if password is not None:
-        env["KELMO_PASSWORD"] = password
-    return subprocess.run([kelmo] + args, env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
 
 
 def fail(path, why):
@@ -276,64 +268,85 @@ def check_round_trip(rel, source, out, kind):
         fail(rel, "an independent reader sees other content")
 
 
-rows = corpus_manifest.rows(corpus)
-for row in rows:
+def crashed(p):
+    return p.returncode >= 128 or p.returncode < 0 or b"Sanitizer" in p.stderr
+
+
+# Every kelmo run goes through a few batches (one process each); the checks
+# between them read the outputs.
+entries = []
+for row in corpus_manifest.rows(corpus):
     kind = row["format"]
-    if kind not in ("docx", "xlsx", "pptx"):
-        continue
-    rel = row["path"]
-    path = os.path.join(corpus, rel)
-    out = os.path.join(tmp, "out." + kind)
-    if os.path.exists(out):
-        os.remove(out)
+    if kind in ("docx", "xlsx", "pptx"):
+        entries.append((row, kind, row["path"], os.path.join(corpus, row["path"])))
+
+
+def out_path(i, kind, what="out"):
+    return os.path.join(tmp, "%d-%s.%s" % (i, what, kind))
+
+
+passwords = {}
+
+
+def password_args(password):
+    if password not in passwords:
+        passwords[password] = kelmo_batch.password_file(tmp, password)
+    return ["--password-file", passwords[password]]
+
+
+jobs, plans = [], []
+for i, (row, kind, rel, path) in enumerate(entries):
+    out = out_path(i, kind)
+    first = len(jobs)
+    if row["encrypted"] == "yes":
+        if not row["password"]:
+            jobs.append(["edit"] + password_args("x") + [path, "-o", out])
+        else:
+            jobs.append(["edit", path, "-o", out_path(i, kind, "none")])
+            jobs.append(["edit"] + password_args(row["password"] + "x") + [path, "-o", out_path(i, kind, "wrong")])
+            jobs.append(["edit"] + password_args(row["password"]) + [path, "-o", out])
+    else:
+        jobs.append(["edit", path, "-o", out])
+        jobs.append(["dump", path, "parts"])
+    plans.append(first)
+results = kelmo_batch.run(kelmo, jobs)
+
+second = []
+for i, (row, kind, rel, path) in enumerate(entries):
+    out, at = out_path(i, kind), plans[i]
     fuzzed = "fuzz" in row["notes"] or "clusterfuzz" in rel
     if row["encrypted"] == "yes":
         if not row["password"]:
-            p = run(["edit", path, "-o", out], "x")
+            p = results[at]
             if p.returncode not in (1, 4, 5):
                 fail(rel, "status %d for a package no password opens" % p.returncode)
             continue
-        p = run(["edit", path, "-o", out])
+        none, wrong, right = results[at:at + 3]
         # A workbook protected with the default password opens without one.
         default = kind == "xlsx" and row["password"] == "VelvetSweatshop"
-        if p.returncode != (0 if default else 3):
-            fail(rel, "no password: status %d, not %d" % (p.returncode, 0 if default else 3))
-        if default and os.path.exists(out):
-            if not msoffcrypto or decrypts(out, row["password"]) is None:
+        if none.returncode != (0 if default else 3):
+            fail(rel, "no password: status %d, not %d" % (none.returncode, 0 if default else 3))
+        if default and os.path.exists(out_path(i, kind, "none")):
+            if not msoffcrypto or decrypts(out_path(i, kind, "none"), row["password"]) is None:
                 fail(rel, "saved without a password, the output does not decrypt with the default one")
-            os.remove(out)
         # A workbook that opens with the default password is never asked for
         # one, so no password it is given can be wrong.
-        p = run(["edit", path, "-o", out], row["password"] + "x")
         if default:
-            if p.returncode != 0:
-                fail(rel, "a given password: status %d, not 0" % p.returncode)
-            if os.path.exists(out):
-                os.remove(out)
-        elif p.returncode != 5 or os.path.exists(out):
-            fail(rel, "wrong password: status %d, not 5" % p.returncode)
-        p = run(["edit", path, "-o", out], row["password"])
-        if p.returncode != 0:
-            fail(rel, "right password: status %d (%s)" % (p.returncode, p.stderr.decode(errors="replace").strip()))
+            if wrong.returncode != 0:
+                fail(rel, "a given password: status %d, not 0" % wrong.returncode)
+        elif wrong.returncode != 5 or os.path.exists(out_path(i, kind, "wrong")):
+            fail(rel, "wrong password: status %d, not 5" % wrong.returncode)
+        if right.returncode != 0:
+            fail(rel, "right password: status %d (%s)" % (right.returncode, right.stderr.decode(errors="replace").strip()))
             continue
         # The output's package is the round trip of the decrypted source.
-        plain, again, inner = out + ".plain", out + ".again", out + ".inner"
-        for args in (["decrypt", path, plain], ["edit", plain, "-o", again], ["decrypt", out, inner]):
-            q = run(args, row["password"])
-            if q.returncode != 0:
-                fail(rel, "kelmo %s: status %d" % (args[0], q.returncode))
-                break
-        else:
-            if open(inner, "rb").read() != open(again, "rb").read():
-                fail(rel, "the re-encrypted package differs from the round trip of the decrypted source")
-            if encryption_parameters(path) != encryption_parameters(out):
-                fail(rel, "the encryption parameters changed")
-            if msoffcrypto and decrypts(path, row["password"]) is not None and decrypts(out, row["password"]) != open(inner, "rb").read():
-                fail(rel, "msoffcrypto-tool does not decrypt the output to its package")
-        counts["protected"] += 1
+        plain, again, inner = (out_path(i, kind, w) for w in ("plain", "again", "inner"))
+        pw = password_args(row["password"])
+        second.append((i, [["decrypt"] + pw + [path, plain], ["edit"] + pw + [plain, "-o", again],
+                           ["decrypt"] + pw + [out, inner]]))
         continue
-    p = run(["edit", path, "-o", out])
-    if p.returncode >= 128 or p.returncode < 0 or b"Sanitizer" in p.stderr:
+    p, d = results[at], results[at + 1]
+    if crashed(p):
         fail(rel, "crashed (%d)" % p.returncode)
         continue
     if p.returncode != 0:
@@ -346,13 +359,37 @@ for row in rows:
         continue
     check_round_trip(rel, path, out, kind)
     counts["plain"] += 1
-    d = run(["dump", path, "parts"])
     if d.returncode != 0:
         fail(rel, "kelmo dump parts: status %d" % d.returncode)
     elif d.stdout.decode("utf-8", errors="replace").splitlines() != expected_dump(path):
         fail(rel, "kelmo dump parts disagrees with zipfile and lxml")
     else:
         counts["dumped"] += 1
+
+# The decrypted sources are made before they are edited: one batch for each
+# step of the chain.
+chains = [(i, steps) for i, steps in second]
+for step in range(3):
+    batch = [steps[step] for _, steps in chains]
+    done = kelmo_batch.run(kelmo, batch)
+    left = []
+    for (i, steps), q in zip(chains, done):
+        if q.returncode != 0:
+            fail(entries[i][2], "kelmo %s: status %d" % (steps[step][0], q.returncode))
+        else:
+            left.append((i, steps))
+    chains = left
+for i, steps in chains:
+    row, kind, rel, path = entries[i]
+    out = out_path(i, kind)
+    plain, again, inner = (out_path(i, kind, w) for w in ("plain", "again", "inner"))
+    if open(inner, "rb").read() != open(again, "rb").read():
+        fail(rel, "the re-encrypted package differs from the round trip of the decrypted source")
+    if encryption_parameters(path) != encryption_parameters(out):
+        fail(rel, "the encryption parameters changed")
+    if msoffcrypto and decrypts(path, row["password"]) is not None and decrypts(out, row["password"]) != open(inner, "rb").read():
+        fail(rel, "msoffcrypto-tool does not decrypt the output to its package")
+    counts["protected"] += 1
 
 for line in failures:
     print("FAIL " + line)

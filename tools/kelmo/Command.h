@@ -36,6 +36,10 @@ struct KelmoCommand {
 
 const std::vector<KelmoCommand>& Commands();
 
+// Runs one command line (without the program name) as main does: the
+// command's status, 2 for usage errors, 1 for failures.
+int RunCommandLine(const std::vector<std::string>& commandLine);
+
 struct KelmoCommandRegistration {
     explicit KelmoCommandRegistration(const KelmoCommand& command);
 };

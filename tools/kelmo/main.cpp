@@ -55,32 +55,30 @@ KelmoCommandRegistration::KelmoCommandRegistration(const KelmoCommand& command)
 
 } // namespace kelmo::tool
 
-int main(int argc, char** argv)
+namespace kelmo::tool {
+
+int RunCommandLine(const std::vector<std::string>& commandLine)
 {
-    using namespace kelmo::tool;
-    // Past a file-size limit a write then fails with EFBIG, and the output
-    // file's temporary is cleaned up, instead of the signal killing kelmo.
-    std::signal(SIGXFSZ, SIG_IGN);
-    if (argc < 2) {
+    if (commandLine.empty()) {
         PrintUsage(stderr);
         return kExitUsage;
     }
-    const char* first = argv[1];
-    if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0 || std::strcmp(first, "help") == 0) {
+    const std::string& first = commandLine[0];
+    if (first == "--help" || first == "-h" || first == "help") {
         PrintUsage(stdout);
         return kExitOK;
     }
-    if (std::strcmp(first, "--version") == 0) {
+    if (first == "--version") {
         std::printf("kelmo %s\n", kelmo::EngineDefaults::GetEngineVersion()->UTF8().c_str());
         return kExitOK;
     }
-    const KelmoCommand* command = FindCommand(first);
+    const KelmoCommand* command = FindCommand(first.c_str());
     if (!command) {
-        std::fprintf(stderr, "kelmo: unknown command or option '%s'\n", first);
+        std::fprintf(stderr, "kelmo: unknown command or option '%s'\n", first.c_str());
         PrintUsage(stderr);
         return kExitUsage;
     }
-    std::vector<std::string> args(argv + 2, argv + argc);
+    std::vector<std::string> args(commandLine.begin() + 1, commandLine.end());
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
         std::printf("usage: kelmo %s %s\n  %s\n", command->name, command->usage, command->summary);
         if (command->details)
@@ -103,4 +101,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kelmo %s: %s\n", command->name, e.what());
         return kExitFailure;
     }
+}
+
+} // namespace kelmo::tool
+
+int main(int argc, char** argv)
+{
+    // Past a file-size limit a write then fails with EFBIG, and the output
+    // file's temporary is cleaned up, instead of the signal killing kelmo.
+    std::signal(SIGXFSZ, SIG_IGN);
+    return kelmo::tool::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));
 }
