@@ -159,6 +159,11 @@ bool DocumentParagraphStyle::InSameListGroup(const ParagraphStyleBase&) const
     return false;
 }
 
+void DocumentParagraphStyle::SetListStyle(int32_t style)
+{
+    ApplyAtOwningParagraph(*this, nullptr, [style](ParagraphStyleBase& made) { made.SetListStyle_(style); });
+}
+
 void DocumentParagraphStyle::ModifyStyle(const ParagraphStyleBase* source, bool overwriteAll)
 {
     ParagraphStyleBase::ModifyStyle(source, overwriteAll);

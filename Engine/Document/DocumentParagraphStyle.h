@@ -97,6 +97,9 @@ public:
     void SetBackgroundShading_(RefPtr<DocumentShading> shading);
 
     bool InSameListGroup(const ParagraphStyleBase& other) const override;
+    // Undoable and mirrored through the owning paragraph, as the other
+    // public edits.
+    void SetListStyle(int32_t style) override;
     void ModifyStyle(const ParagraphStyleBase* source, bool overwriteAll) override;
     void Copy(InfoBase& target) const override;
     uint32_t GetLength(Object* context) const override;

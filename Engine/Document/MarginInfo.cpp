@@ -165,6 +165,30 @@ void MarginInfo::ClearBottomMargin_()
     RemoveFromMask(kBottom);
 }
 
+void MarginInfo::SetLeftMargin(double inches)
+{
+    ParagraphStyleBase::ApplyAtOwningParagraph(*this, nullptr,
+        [inches](ParagraphStyleBase& style) { style.GetMarginInfoForWriting()->SetLeftMargin_(inches); });
+}
+
+void MarginInfo::SetRightMargin(double inches)
+{
+    ParagraphStyleBase::ApplyAtOwningParagraph(*this, nullptr,
+        [inches](ParagraphStyleBase& style) { style.GetMarginInfoForWriting()->SetRightMargin_(inches); });
+}
+
+void MarginInfo::SetTopMargin(double inches)
+{
+    ParagraphStyleBase::ApplyAtOwningParagraph(*this, nullptr,
+        [inches](ParagraphStyleBase& style) { style.GetMarginInfoForWriting()->SetTopMargin_(inches); });
+}
+
+void MarginInfo::SetBottomMargin(double inches)
+{
+    ParagraphStyleBase::ApplyAtOwningParagraph(*this, nullptr,
+        [inches](ParagraphStyleBase& style) { style.GetMarginInfoForWriting()->SetBottomMargin_(inches); });
+}
+
 Ref<MarginInfo> MarginInfo::Clone() const
 {
     Ref<MarginInfo> clone = Create(m_pOwner_);

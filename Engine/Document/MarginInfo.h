@@ -59,6 +59,14 @@ public:
     void SetBottomMarginPercentage_(double fraction) { SetBottomMarginEx_(fraction, true); }
     void ClearBottomMargin_();
 
+    // Undoable and mirrored through the owning paragraph's style
+    // (ParagraphStyleBase::ApplyAtOwningParagraph); nothing for margins no
+    // paragraph owns.
+    void SetLeftMargin(double inches);
+    void SetRightMargin(double inches);
+    void SetTopMargin(double inches);
+    void SetBottomMargin(double inches);
+
     RefPtr<InfoBase> CloneInfo() const override { return Clone(); }
     Ref<MarginInfo> Clone() const;
     // All six fields, whatever the mask says.

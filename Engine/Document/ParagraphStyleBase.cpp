@@ -5,6 +5,7 @@
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/NamedStyle.h"
+#include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/StyleLimits.h"
 
 #include <cmath>
@@ -404,6 +405,34 @@ String* ParagraphStyleBase::GetParentStyleName() const
     ParagraphStyleBase* defaults = document ? document->GetDocumentDefaultParagraphStyle() : nullptr;
     NamedStyle* named = defaults && defaults != this ? defaults->GetNamedStyle() : nullptr;
     return named ? named->GetName() : nullptr;
+}
+
+// ---- Public edits ----
+
+bool ParagraphStyleBase::ApplyAtOwningParagraph(
+    const InfoBase& value, const ParagraphStyleBase* kind, const std::function<void(ParagraphStyleBase&)>& fill)
+{
+    InfoInternalCalls bracket(value);
+    auto* paragraph = dynamic_cast<Paragraph1*>(value.GetOwningObject());
+    DocumentBase* document = paragraph ? paragraph->GetDocument() : nullptr;
+    if (!document)
+        return false;
+    RefPtr<ParagraphStyleBase> made
+        = kind ? RefPtr<ParagraphStyleBase>(kind->CreateObject()) : document->CreateParagraphStyle();
+    if (!made)
+        return false;
+    fill(*made);
+    return document->SetParagraphStyle(*paragraph, *paragraph, *made);
+}
+
+void ParagraphStyleBase::SetAlignment(int32_t value)
+{
+    ApplyAtOwningParagraph(*this, this, [value](ParagraphStyleBase& style) { style.SetAlignment_(value); });
+}
+
+void ParagraphStyleBase::SetFirstLineOffset(double inches)
+{
+    ApplyAtOwningParagraph(*this, nullptr, [inches](ParagraphStyleBase& style) { style.SetFirstLineOffset_(inches); });
 }
 
 // ---- Merging and copying ----

@@ -22,6 +22,8 @@
 #include "Engine/DocumentBase/BorderInfoBase.h"
 #include "Platform/Foundation/String.h"
 
+#include <functional>
+
 namespace kelmo {
 
 class DocumentShading;
@@ -136,6 +138,18 @@ public:
         return true;
     }
     virtual void SetListStyle(int32_t style) { (void)style; }
+
+    // ---- Public edits ----
+    // Undoable and mirrored: a new style holding only the value is applied
+    // at the owning paragraph (DocumentBase::SetParagraphStyle); nothing
+    // without an owning paragraph in a document.
+    void SetAlignment(int32_t value);
+    void SetFirstLineOffset(double inches);
+    // That pattern for value (this style or one of its parts): fill sets
+    // the new value on a new style of kind's class, or of the document's
+    // kind without kind. False when nothing was applied.
+    static bool ApplyAtOwningParagraph(
+        const InfoBase& value, const ParagraphStyleBase* kind, const std::function<void(ParagraphStyleBase&)>& fill);
 
     // The indents layout uses, inches.
     virtual double GetEffectiveLeftMargin() const;

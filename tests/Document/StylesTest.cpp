@@ -635,6 +635,203 @@ TEST(Tabs, EditsRegisterUndoAndReachTheDOCBacking)
     EXPECT_EQ(doc->GetTabsChanges()[0].stops.size(), 2u);
 }
 
+// ---- Public paragraph edits ----
+
+namespace {
+
+std::string Describe(const ParagraphStyleBase* style)
+{
+    char mask[16];
+    std::snprintf(mask, sizeof mask, "0x%04X", style ? style->GetMask() : 0);
+    return style ? std::string("mask=") + mask : std::string("none");
+}
+
+class RecordingStyleDOC final : public DOCDocument {
+public:
+    static Ref<RecordingStyleDOC> Create() { return adoptRef(new RecordingStyleDOC()); }
+    std::vector<std::string> calls;
+    void SetParagraphStyle(uint32_t cp, uint32_t length, const ParagraphStyleBase* style, bool replace) override
+    {
+        DOCDocument::SetParagraphStyle(cp, length, style, replace);
+        calls.push_back("style@" + std::to_string(cp) + "+" + std::to_string(length)
+            + (replace ? " replace " : " merge ") + Describe(style));
+    }
+};
+
+class RecordingStyleDOCX final : public DOCXDocument {
+public:
+    static Ref<RecordingStyleDOCX> Create() { return adoptRef(new RecordingStyleDOCX()); }
+    std::vector<std::pair<DOCXDocumentObject*, std::string>> calls;
+    bool SetParagraphProperties(DOCXDocumentObject* paragraph, const ParagraphStyleBase* style, bool replace) override
+    {
+        calls.push_back({ paragraph, (replace ? "replace " : "merge ") + Describe(style) });
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(ParagraphEdits, EachSetterIsOneUndoableEditMirroredToTheDOCBacking)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ParagraphStyleBase&)> edit;
+        uint16_t appliedMask;
+        std::function<bool(const ParagraphStyleBase&)> applied;
+    };
+    auto margins = [](const ParagraphStyleBase& s, uint16_t bit, double value) {
+        MarginInfo* own = s.GetMarginInfo_();
+        if (!own || !own->HasBits(bit))
+            return false;
+        double stored = bit == MarginInfo::kLeft ? own->GetLeftMargin_()
+            : bit == MarginInfo::kRight          ? own->GetRightMargin_()
+            : bit == MarginInfo::kTop            ? own->GetTopMargin_()
+                                                 : own->GetBottomMargin_();
+        return stored == value;
+    };
+    const Case cases[] = {
+        { "alignment", [](ParagraphStyleBase& s) { s.SetAlignment(ParagraphStyleBase::kRight); },
+            ParagraphStyleBase::kAlignment,
+            [](const ParagraphStyleBase& s) {
+                return s.HasBits(ParagraphStyleBase::kAlignment) && s.GetAlignment_() == ParagraphStyleBase::kRight;
+            } },
+        { "first line", [](ParagraphStyleBase& s) { s.SetFirstLineOffset(-0.25); },
+            ParagraphStyleBase::kFirstLineOffset,
+            [](const ParagraphStyleBase& s) {
+                return s.HasBits(ParagraphStyleBase::kFirstLineOffset) && s.GetFirstLineOffset_() == -0.25;
+            } },
+        { "left", [](ParagraphStyleBase& s) { s.GetMarginInfoForWriting()->SetLeftMargin(1.0); },
+            ParagraphStyleBase::kMarginInfo,
+            [&](const ParagraphStyleBase& s) { return margins(s, MarginInfo::kLeft, 1.0); } },
+        { "right", [](ParagraphStyleBase& s) { s.GetMarginInfoForWriting()->SetRightMargin(0.5); },
+            ParagraphStyleBase::kMarginInfo,
+            [&](const ParagraphStyleBase& s) { return margins(s, MarginInfo::kRight, 0.5); } },
+        { "top", [](ParagraphStyleBase& s) { s.GetMarginInfoForWriting()->SetTopMargin(0.25); },
+            ParagraphStyleBase::kMarginInfo,
+            [&](const ParagraphStyleBase& s) { return margins(s, MarginInfo::kTop, 0.25); } },
+        { "bottom", [](ParagraphStyleBase& s) { s.GetMarginInfoForWriting()->SetBottomMargin(0.125); },
+            ParagraphStyleBase::kMarginInfo,
+            [&](const ParagraphStyleBase& s) { return margins(s, MarginInfo::kBottom, 0.125); } },
+        // The list information itself comes with the list kinds; the edit
+        // still goes through the document as one step.
+        { "list style", [](ParagraphStyleBase& s) { s.SetListStyle(2); }, 0,
+            [](const ParagraphStyleBase& s) { return s.HasBits(ParagraphStyleBase::kListIndent); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StyledDocument t;
+        auto* section = static_cast<Section1*>(t.document->GetDocumentContent()->GetChildSlot(0));
+        Paragraph1* second = section->NewParagraph(kEnd);
+        Ref<RecordingStyleDOC> doc = RecordingStyleDOC::Create();
+        t.document->m_pDOCDocument = doc.get();
+        ParagraphStyleBase& own = *second->GetOrCreateParagraphStyle();
+        own.SetAlignment_(ParagraphStyleBase::kCentre);
+        // The margin setters are asked of the style's own (empty) margins.
+        own.GetMarginInfoForWriting();
+        const uint16_t before = own.GetMask();
+        ASSERT_FALSE(c.applied(own));
+        c.edit(own);
+        OfficeUndoManager& undo = *t.document->GetUndoManager();
+        ASSERT_EQ(undo.GetUndoActionCount(), 1u);
+        EXPECT_EQ(undo.GetUndoActionAt(0)->GetDescription()->UTF8(), "Set Paragraph Style");
+        char mask[16];
+        std::snprintf(mask, sizeof mask, "0x%04X", c.appliedMask);
+        // The second paragraph starts at cp 5 and is its mark alone.
+        ASSERT_EQ(doc->calls.size(), 1u);
+        EXPECT_EQ(doc->calls[0], std::string("style@5+1 merge mask=") + mask);
+        EXPECT_EQ(second->GetParagraphStyle(), &own);
+        EXPECT_TRUE(c.applied(own));
+        // What was there stays: the edit merges.
+        EXPECT_EQ(own.GetAlignment_() == ParagraphStyleBase::kCentre, c.appliedMask != ParagraphStyleBase::kAlignment);
+        EXPECT_TRUE(t.document->IsDirty());
+        // The first paragraph is untouched.
+        EXPECT_EQ(t.paragraph->GetParagraphStyle(), nullptr);
+        undo.Undo(nullptr);
+        EXPECT_FALSE(c.applied(*second->GetParagraphStyle()));
+        EXPECT_EQ(second->GetParagraphStyle()->GetMask(), before);
+        EXPECT_EQ(second->GetParagraphStyle()->GetAlignment_(), ParagraphStyleBase::kCentre);
+        EXPECT_EQ(doc->calls.back(), "style@5+1 replace " + Describe(second->GetParagraphStyle()));
+        undo.Redo(nullptr);
+        EXPECT_TRUE(c.applied(*second->GetParagraphStyle()));
+        EXPECT_EQ(undo.GetUndoActionCount(), 1u);
+        ASSERT_EQ(doc->GetParagraphStyleChanges().size(), 3u);
+        // The backing keeps its own copy, tied to no paragraph.
+        EXPECT_EQ(doc->GetParagraphStyleChanges()[0].style->GetOwner(), nullptr);
+    }
+}
+
+TEST(ParagraphEdits, ARangeReachesEveryParagraphAndTheDOCXElements)
+{
+    StyledDocument t;
+    auto* section = static_cast<Section1*>(t.document->GetDocumentContent()->GetChildSlot(0));
+    Paragraph1* second = section->NewParagraph(kEnd);
+    Paragraph1* third = section->NewParagraph(kEnd);
+    Paragraph1* fourth = section->NewParagraph(kEnd);
+    Ref<RecordingStyleDOCX> package = RecordingStyleDOCX::Create();
+    t.document->m_pOfficeDocumentModifier = DOCXDocumentModifier::Create(package.get());
+    std::vector<Ref<DOCXDocumentObject>> elements;
+    for (Paragraph1* paragraph : { t.paragraph, second, third, fourth }) {
+        elements.push_back(DOCXDocumentObject::Create(nullptr, nullptr));
+        paragraph->m_pDOCXDocumentObject_ = elements.back().get();
+    }
+    third->GetOrCreateParagraphStyle()->SetFirstLineOffset_(0.5);
+    Ref<ParagraphStyleBase> justified = DocumentParagraphStyle::Create();
+    justified->SetAlignment_(ParagraphStyleBase::kJustified);
+    // Glyphs: "text" and its mark (0-4), then one mark each (5, 6, 7).
+    ASSERT_TRUE(t.document->SetParagraphStyle(2, 6, *justified));
+    ASSERT_EQ(package->calls.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(package->calls[i].first, elements[i].get());
+        EXPECT_EQ(package->calls[i].second, "merge mask=0x0001");
+    }
+    for (Paragraph1* paragraph : { t.paragraph, second, third }) {
+        int32_t alignment = 0;
+        EXPECT_TRUE(paragraph->GetParagraphStyle()->GetAlignment(&alignment));
+        EXPECT_EQ(alignment, ParagraphStyleBase::kJustified);
+    }
+    EXPECT_EQ(fourth->GetParagraphStyle(), nullptr);
+    EXPECT_EQ(third->GetParagraphStyle()->GetFirstLineOffset_(), 0.5);
+    // The caller keeps its style unchanged and unowned.
+    EXPECT_EQ(justified->GetMask(), ParagraphStyleBase::kAlignment);
+    EXPECT_EQ(justified->GetOwner(), nullptr);
+    t.document->GetUndoManager()->Undo(nullptr);
+    // Paragraphs that had no own style have none again; the third keeps its
+    // own offset and loses the alignment.
+    EXPECT_EQ(t.paragraph->GetParagraphStyle(), nullptr);
+    EXPECT_EQ(second->GetParagraphStyle(), nullptr);
+    EXPECT_FALSE(third->GetParagraphStyle()->HasBits(ParagraphStyleBase::kAlignment));
+    EXPECT_EQ(third->GetParagraphStyle()->GetFirstLineOffset_(), 0.5);
+    ASSERT_EQ(package->calls.size(), 6u);
+    EXPECT_EQ(package->calls[3].second, "replace none");
+    EXPECT_EQ(package->calls[5].second, "replace mask=0x0002");
+    // Past the text there is no paragraph to start at.
+    EXPECT_FALSE(t.document->SetParagraphStyle(100, 100, *justified));
+    EXPECT_EQ(t.document->GetUndoManager()->GetUndoActionCount(), 0u);
+    EXPECT_EQ(t.document->GetUndoManager()->GetRedoActionCount(), 1u);
+}
+
+TEST(ParagraphEdits, ValuesNoParagraphOwnsChangeNothing)
+{
+    StyledDocument t;
+    // A named style's part, a section's page margins and a loose style.
+    ParagraphStyleBase* named = t.paragraphStyle->GetParagraphStyle();
+    named->SetAlignment(ParagraphStyleBase::kRight);
+    named->GetMarginInfoForWriting()->SetLeftMargin(2);
+    auto* section = static_cast<Section1*>(t.document->GetDocumentContent()->GetChildSlot(0));
+    Ref<MarginInfo> page = MarginInfo::Create(section);
+    page->SetupPageDefaults();
+    page->SetLeftMargin(3);
+    Ref<DocumentParagraphStyle> loose = DocumentParagraphStyle::Create();
+    loose->SetFirstLineOffset(1);
+    loose->SetListStyle(1);
+    EXPECT_EQ(named->GetMask() & ParagraphStyleBase::kAlignment, 0);
+    EXPECT_FALSE(named->GetMarginInfo_()->HasBits(MarginInfo::kLeft));
+    EXPECT_EQ(page->GetLeftMargin_(), 1.25);
+    EXPECT_EQ(loose->GetMask(), 0);
+    EXPECT_EQ(t.document->GetUndoManager()->GetUndoActionCount(), 0u);
+    EXPECT_FALSE(t.document->IsDirty());
+}
+
 // ---- Borders ----
 
 TEST(Borders, ConflictsFollowWeightNumberAndDarkness)
