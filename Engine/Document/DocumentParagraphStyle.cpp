@@ -12,18 +12,10 @@ namespace kelmo {
 bool DocumentParagraphStyleBase::GetFlagEx(uint16_t bit, bool* out, bool checkDocumentDefaults) const
 {
     InfoInternalCalls bracket(*this);
-    if (GetFlag_(bit, out))
-        return true;
-    StyleDepthGuard depth;
-    if (!depth.ok())
-        return false;
-    ParagraphStyleParentIterator parents(*this, checkDocumentDefaults);
-    while (ParagraphStyleBase* parent = parents.GetNext()) {
-        auto* document = dynamic_cast<DocumentParagraphStyleBase*>(parent);
-        if (document && document->GetFlagEx(bit, out, false))
-            return true;
-    }
-    return false;
+    return Resolve(checkDocumentDefaults, false, [bit, out](const ParagraphStyleBase& s) {
+        auto* document = dynamic_cast<const DocumentParagraphStyleBase*>(&s);
+        return document && document->GetFlag_(bit, out);
+    });
 }
 
 bool DocumentParagraphStyleBase::CanSnapToGrid() const
@@ -47,22 +39,26 @@ bool DocumentParagraphStyleBase::GetSnapToGrid(bool* out) const
     return true;
 }
 
-DocumentShading* DocumentParagraphStyleBase::GetBackgroundShading() const
+DocumentShading* DocumentParagraphStyleBase::GetBackgroundShadingEx(bool checkDocumentDefaults) const
 {
     InfoInternalCalls bracket(*this);
-    if (DocumentShading* own = GetBackgroundShading_())
-        return own;
-    StyleDepthGuard depth;
-    if (!depth.ok())
-        return nullptr;
-    ParagraphStyleParentIterator parents(*this, true);
-    while (ParagraphStyleBase* parent = parents.GetNext()) {
-        if (auto* document = dynamic_cast<DocumentParagraphStyleBase*>(parent)) {
-            if (DocumentShading* shading = document->GetBackgroundShading_())
-                return shading;
-        }
-    }
-    return nullptr;
+    DocumentShading* found = nullptr;
+    Resolve(checkDocumentDefaults, false, [&found](const ParagraphStyleBase& s) {
+        auto* document = dynamic_cast<const DocumentParagraphStyleBase*>(&s);
+        return document && (found = document->GetBackgroundShading_()) != nullptr;
+    });
+    return found;
+}
+
+DocumentTextFrameProperties* DocumentParagraphStyleBase::GetTextFramePropertiesEx(bool checkDocumentDefaults) const
+{
+    InfoInternalCalls bracket(*this);
+    DocumentTextFrameProperties* found = nullptr;
+    Resolve(checkDocumentDefaults, false, [&found](const ParagraphStyleBase& s) {
+        auto* document = dynamic_cast<const DocumentParagraphStyleBase*>(&s);
+        return document && (found = document->GetTextFrameProperties_()) != nullptr;
+    });
+    return found;
 }
 
 bool DocumentParagraphStyleBase::ShouldApplySpaceBetweenParagraphs(const ParagraphStyleBase* next) const
@@ -86,6 +82,7 @@ void DocumentParagraphStyle::InitMembers()
     m_bSuppressLineNumbers = m_bSuppressAutoHyphens = false;
     m_bSnapToGrid = m_bWidowControl = true;
     m_backGroundShading = nullptr;
+    m_textFrameProperties = nullptr;
 }
 
 void DocumentParagraphStyle::Reset()
@@ -153,6 +150,12 @@ void DocumentParagraphStyle::SetBackgroundShading_(RefPtr<DocumentShading> shadi
     m_wDocMask |= kBackgroundShading;
 }
 
+void DocumentParagraphStyle::SetTextFrameProperties_(RefPtr<DocumentTextFrameProperties> properties)
+{
+    m_textFrameProperties = std::move(properties);
+    m_wDocMask |= kTextFrameProperties;
+}
+
 bool DocumentParagraphStyle::InSameListGroup(const ParagraphStyleBase&) const
 {
     // Needs the document list level groups, which the list kinds bring.
@@ -190,11 +193,14 @@ void DocumentParagraphStyle::Copy(InfoBase& target) const
     }
     if ((m_wDocMask & kBackgroundShading) && m_backGroundShading)
         style->m_backGroundShading = m_backGroundShading->Clone();
+    if ((m_wDocMask & kTextFrameProperties) && m_textFrameProperties)
+        style->m_textFrameProperties = m_textFrameProperties->Clone();
 }
 
 uint32_t DocumentParagraphStyle::GetLength(Object* context) const
 {
-    return 1 + GetBaseLength(context) + kBlockLength + (m_backGroundShading ? m_backGroundShading->GetLength() : 0);
+    return 1 + GetBaseLength(context) + kBlockLength + (m_backGroundShading ? m_backGroundShading->GetLength() : 0)
+        + (m_textFrameProperties ? m_textFrameProperties->GetLength() : 0);
 }
 
 bool DocumentParagraphStyle::Read(BaseBinaryInputStream& stream, Object* context)
@@ -216,10 +222,13 @@ bool DocumentParagraphStyle::Read(BaseBinaryInputStream& stream, Object* context
             return false;
         m_backGroundShading = std::move(shading);
     }
-    // Text-frame properties have no reader here yet: such a form cannot be
-    // followed.
-    if (hasFrame)
-        return false;
+    if (hasFrame) {
+        RefPtr<DocumentTextFrameProperties> frame
+            = m_textFrameProperties ? m_textFrameProperties : DocumentTextFrameProperties::Create();
+        if (!frame->Read(stream))
+            return false;
+        m_textFrameProperties = std::move(frame);
+    }
     m_bNoSpaceWhenAdjacentSameStyle = flags[0];
     m_bKeepNext = flags[1];
     m_bKeepLines = flags[2];
@@ -243,8 +252,10 @@ bool DocumentParagraphStyle::Write(BaseBinaryOutputStream& stream, Object* conte
         if (!MobileHelperBinary::WriteByte(out, flag ? 1 : 0))
             return false;
     }
-    return MobileHelperBinary::WriteByte(out, m_backGroundShading ? 1 : 0) && MobileHelperBinary::WriteByte(out, 0)
-        && (!m_backGroundShading || m_backGroundShading->Write(stream));
+    return MobileHelperBinary::WriteByte(out, m_backGroundShading ? 1 : 0)
+        && MobileHelperBinary::WriteByte(out, m_textFrameProperties ? 1 : 0)
+        && (!m_backGroundShading || m_backGroundShading->Write(stream))
+        && (!m_textFrameProperties || m_textFrameProperties->Write(stream));
 }
 
 bool DocumentParagraphStyle::SkipReadWriteInfo(BaseBinaryInputStream& stream)
@@ -257,7 +268,7 @@ bool DocumentParagraphStyle::SkipReadWriteInfo(BaseBinaryInputStream& stream)
         if (!throwAway->Read(stream))
             return false;
     }
-    return block[10] == 0;
+    return !block[10] || DocumentTextFrameProperties::Create()->Read(stream);
 }
 
 } // namespace kelmo

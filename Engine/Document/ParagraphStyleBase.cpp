@@ -53,22 +53,6 @@ ParagraphStyleBase* ParagraphStyleParentIterator::GetNext()
     return nullptr;
 }
 
-template <typename Own>
-bool ParagraphStyleBase::Resolve(bool checkDocumentDefaults, bool parentsWithDefaults, const Own& own) const
-{
-    if (own(*this))
-        return true;
-    StyleDepthGuard depth;
-    if (!depth.ok())
-        return false;
-    ParagraphStyleParentIterator parents(*this, checkDocumentDefaults);
-    while (ParagraphStyleBase* parent = parents.GetNext()) {
-        if (parent->Resolve(parentsWithDefaults, parentsWithDefaults, own))
-            return true;
-    }
-    return false;
-}
-
 // ---- Creation ----
 
 void ParagraphStyleBase::Reset()
@@ -95,72 +79,38 @@ Ref<ParagraphStyleBase> ParagraphStyleBase::Clone() const
 
 bool ParagraphStyleBase::GetAlignmentEx(int32_t* out, bool checkDocumentDefaults) const
 {
-    InfoInternalCalls bracket(*this);
-    return Resolve(checkDocumentDefaults, false, [out](const ParagraphStyleBase& s) {
-        if (!s.HasBits(kAlignment))
-            return false;
-        if (out)
-            *out = s.m_eAlignment;
-        return true;
-    });
+    return ResolveValue(checkDocumentDefaults, kAlignment, &ParagraphStyleBase::m_eAlignment, out);
 }
 
 bool ParagraphStyleBase::GetFirstLineOffsetEx(double* out, bool checkDocumentDefaults) const
 {
-    InfoInternalCalls bracket(*this);
-    return Resolve(checkDocumentDefaults, false, [out](const ParagraphStyleBase& s) {
-        if (!s.HasBits(kFirstLineOffset))
-            return false;
-        if (out)
-            *out = s.m_firstLineOffset;
-        return true;
-    });
+    return ResolveValue(checkDocumentDefaults, kFirstLineOffset, &ParagraphStyleBase::m_firstLineOffset, out);
 }
 
 MarginInfo* ParagraphStyleBase::GetMarginInfoEx(bool checkDocumentDefaults) const
 {
-    MarginInfo* found = nullptr;
-    Resolve(checkDocumentDefaults, false, [&found](const ParagraphStyleBase& s) {
-        return s.HasBits(kMarginInfo) && (found = s.m_pMarginInfo.get()) != nullptr;
-    });
-    return found;
+    return ResolveObject(checkDocumentDefaults, false, kMarginInfo, &ParagraphStyleBase::m_pMarginInfo);
 }
 
 LineSpacing* ParagraphStyleBase::GetLineSpacingEx(bool checkDocumentDefaults) const
 {
     // Every level of this walk also asks its document default.
-    LineSpacing* found = nullptr;
-    Resolve(checkDocumentDefaults, true, [&found](const ParagraphStyleBase& s) {
-        return s.HasBits(kLineSpacing) && (found = s.m_pLineSpacing.get()) != nullptr;
-    });
-    return found;
+    return ResolveObject(checkDocumentDefaults, true, kLineSpacing, &ParagraphStyleBase::m_pLineSpacing);
 }
 
 TabInfo* ParagraphStyleBase::GetTabInfoEx(bool checkDocumentDefaults) const
 {
-    TabInfo* found = nullptr;
-    Resolve(checkDocumentDefaults, false, [&found](const ParagraphStyleBase& s) {
-        return s.HasBits(kTabInfo) && (found = s.m_pTabInfo.get()) != nullptr;
-    });
-    return found;
+    return ResolveObject(checkDocumentDefaults, false, kTabInfo, &ParagraphStyleBase::m_pTabInfo);
 }
 
 BorderInfo* ParagraphStyleBase::GetBorderInfoEx(bool checkDocumentDefaults) const
 {
-    BorderInfo* found = nullptr;
-    Resolve(checkDocumentDefaults, false, [&found](const ParagraphStyleBase& s) {
-        return s.HasBits(kBorderInfo) && (found = s.m_pBorderInfo.get()) != nullptr;
-    });
-    return found;
+    return ResolveObject(checkDocumentDefaults, false, kBorderInfo, &ParagraphStyleBase::m_pBorderInfo);
 }
 
 ListInfoBase* ParagraphStyleBase::GetListInfoEx(bool checkDocumentDefaults) const
 {
-    ListInfoBase* found = nullptr;
-    Resolve(checkDocumentDefaults, false, [&found](const ParagraphStyleBase& s) {
-        return s.HasBits(kListInfo) && (found = s.m_pListInfo.get()) != nullptr;
-    });
-    return found;
+    return ResolveObject(checkDocumentDefaults, false, kListInfo, &ParagraphStyleBase::m_pListInfo);
 }
 
 // ---- Raw setters ----

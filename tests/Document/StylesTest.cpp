@@ -472,6 +472,38 @@ TEST(ParagraphStyles, ModifyStyleEdgeCases)
     EXPECT_DOUBLE_EQ(hanging->GetEffectiveLeftMargin(), 0);
 }
 
+TEST(ParagraphStyles, ShadingAndTextFrameResolveFromAnyLevelOfTheChain)
+{
+    StyledDocument t;
+    NamedStyle* base = t.document->AddNamedStyle(*String::Create(u"Framed"), NamedStyle::kParagraph);
+    ASSERT_TRUE(t.paragraphStyle->SetBasedOnStyle(base));
+    Ref<DocumentTextFrameProperties> frame = DocumentTextFrameProperties::Create();
+    frame->SetDropCapType(DocumentTextFrameProperties::kDropCapDrop);
+    frame->SetLines(3);
+    base->GetParagraphStyle()->SetTextFrameProperties_(frame.get());
+    base->GetParagraphStyle()->SetBackgroundShading_(DocumentShading::Create(0x000000FF, 0xFFFF00FF, true, false, 1));
+    ParagraphStyleBase& style = *t.paragraph->GetOrCreateParagraphStyle();
+    EXPECT_EQ(style.GetTextFrameProperties(), nullptr);
+    style.SetParentNamedStyle(t.paragraphStyle);
+    // Paragraph, then its named style, then that style's based-on style.
+    EXPECT_EQ(style.GetTextFrameProperties(), frame.get());
+    ASSERT_TRUE(style.GetBackgroundShading());
+    EXPECT_EQ(style.GetBackgroundShading()->GetShadingType(), 1);
+    // An own frame wins; a copy of the style carries its own copy.
+    auto& own = static_cast<DocumentParagraphStyle&>(style);
+    own.SetTextFrameProperties_(DocumentTextFrameProperties::Create());
+    EXPECT_EQ(style.GetTextFrameProperties()->GetLines(), 1);
+    Ref<ParagraphStyleBase> copy = style.Clone();
+    ASSERT_TRUE(copy->GetTextFrameProperties());
+    EXPECT_NE(copy->GetTextFrameProperties(), style.GetTextFrameProperties());
+    EXPECT_TRUE(copy->GetTextFrameProperties()->Match(*style.GetTextFrameProperties()));
+    own.Reset();
+    EXPECT_EQ(own.GetTextFrameProperties_(), nullptr);
+    EXPECT_EQ(own.GetDocMask(), 0);
+    // Slide text has none.
+    EXPECT_EQ(NonDocumentParagraphStyle::Create()->GetTextFrameProperties(), nullptr);
+}
+
 TEST(ParagraphStyles, SnapToGridIsOffInATableCellWhenTheDocumentSaysSo)
 {
     for (bool adjust : { false, true }) {
@@ -933,6 +965,13 @@ TEST(StyleForms, WriteTheirExactBytesAndRejectEveryTruncation)
     character->SetFontName_(String::Create(u"Ab").get());
     character->GetOrCreateBorderLineInfo()->SetStyle_(143);
     const std::string paragraphBase = "01 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 00 00 00";
+    Ref<DocumentTextFrameProperties> frame = DocumentTextFrameProperties::Create();
+    Ref<DocumentParagraphStyle> framed = DocumentParagraphStyle::Create();
+    framed->SetAlignment_(ParagraphStyleBase::kCentre);
+    framed->SetTextFrameProperties_(frame->Clone());
+    const std::string frameHex = "00 02 00 00 00 00 00 00 00 00 01 01 00 00 00 00 00 00 00 00 01 00 00 00 01 00 00 00 "
+                                 "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+                                 "00 00 00 00 00 00";
     const std::string pageHex
         = "0F 00 00 00 00 00 00 00 F4 3F 00 00 00 00 00 00 F4 3F 00 00 00 00 00 00 F0 3F 00 00 00 "
           "00 00 00 F0 3F";
@@ -944,6 +983,14 @@ TEST(StyleForms, WriteTheirExactBytesAndRejectEveryTruncation)
         { "document centred", [&](auto& o) { return centred->Write(o, nullptr); },
             [](auto& i) { return DocumentParagraphStyle::Create()->Read(i, nullptr); },
             "01 " + paragraphBase + " 00 00 00 00 00 00 00 00 01 00 00" },
+        { "new text frame", [&](auto& o) { return frame->Write(o); },
+            [](auto& i) { return DocumentTextFrameProperties::Create()->Read(i); }, frameHex },
+        { "document centred with a text frame", [&](auto& o) { return framed->Write(o, nullptr); },
+            [](auto& i) { return DocumentParagraphStyle::Create()->Read(i, nullptr); },
+            "01 " + paragraphBase + " 00 02 00 00 00 00 00 00 01 00 01 " + frameHex },
+        { "non-document reader of a framed style", [&](auto& o) { return framed->Write(o, nullptr); },
+            [](auto& i) { return NonDocumentParagraphStyle::Create()->Read(i, nullptr); },
+            "01 " + paragraphBase + " 00 02 00 00 00 00 00 00 01 00 01 " + frameHex },
         { "tab set", [&](auto& o) { return tabs->Write(o, nullptr); },
             [](auto& i) { return TabInfo::Create(nullptr)->Read(i, nullptr); },
             "20 00 01 00 00 00 00 00 00 00 F8 3F 01 00 01 00" },
@@ -969,6 +1016,8 @@ TEST(StyleForms, WriteTheirExactBytesAndRejectEveryTruncation)
     }
     EXPECT_EQ(centred->GetLength(nullptr), 35u);
     EXPECT_EQ(slideCentred->GetLength(nullptr), 24u);
+    EXPECT_EQ(frame->GetLength(), 61u);
+    EXPECT_EQ(framed->GetLength(nullptr), 35u + 61u);
     EXPECT_EQ(character->GetLength(nullptr), Written([&](auto& o) { return character->Write(o, nullptr); }).size());
 }
 
@@ -1005,6 +1054,48 @@ TEST(StyleForms, ReadBackKeepsTheValuesThatTravel)
     EXPECT_EQ(shadedBack->GetBackgroundShading_()->GetShadingType(), 30);
     EXPECT_EQ(shadedBack->GetBackgroundShading_()->GetBackgroundColor()->GetColor_(), 0xFFFF00FFu);
     EXPECT_TRUE(shadedBack->GetKeepNext_());
+    // A text frame keeps every field; one-byte fields keep their low byte
+    // and lengths that are not finite read as 0.
+    Ref<DocumentTextFrameProperties> frame = DocumentTextFrameProperties::Create();
+    frame->SetAnchorLock(true);
+    frame->SetDropCapType(DocumentTextFrameProperties::kDropCapDrop);
+    frame->SetHeight(1.5);
+    frame->SetHAnchor(DocumentTextFrameProperties::kAnchorText);
+    frame->SetHeightRuleType(DocumentTextFrameProperties::kHeightExact);
+    frame->SetHSpace(0.125);
+    frame->SetLines(-1);
+    frame->SetVAnchor(DocumentTextFrameProperties::kAnchorMargin);
+    frame->SetVSpace(0.25);
+    frame->SetHasWidth(true);
+    frame->SetWidth(2.5);
+    frame->SetWrapType(5);
+    frame->SetX(0.75);
+    frame->SetXAlign(3);
+    frame->SetY(-0.5);
+    frame->SetYAlign(6);
+    Ref<DocumentParagraphStyle> framed = DocumentParagraphStyle::Create();
+    framed->SetTextFrameProperties_(frame->Clone());
+    framed->SetBackgroundShading_(DocumentShading::Create(0x000000FF, 0x00FF00FF, false, false, 2));
+    std::vector<uint8_t> framedForm = Written([&](auto& o) { return framed->Write(o, nullptr); });
+    ASSERT_EQ(framedForm.size(), framed->GetLength(nullptr));
+    Ref<MemoryInputStream> framedIn
+        = MemoryInputStream::Create(framedForm.data(), static_cast<uint32_t>(framedForm.size()));
+    Ref<DocumentParagraphStyle> framedBack = DocumentParagraphStyle::Create();
+    ASSERT_TRUE(framedBack->Read(*framedIn, nullptr));
+    ASSERT_TRUE(framedBack->GetTextFrameProperties_());
+    EXPECT_TRUE(framedBack->GetTextFrameProperties_()->Match(*frame));
+    EXPECT_EQ(framedBack->GetTextFrameProperties_()->GetLines(), -1);
+    EXPECT_EQ(framedBack->GetDocMask(),
+        DocumentParagraphStyle::kTextFrameProperties | DocumentParagraphStyle::kBackgroundShading);
+    Ref<DocumentTextFrameProperties> wide = DocumentTextFrameProperties::Create();
+    wide->SetWrapType(0x1FF);
+    wide->SetHeight(std::numeric_limits<double>::quiet_NaN());
+    std::vector<uint8_t> wideForm = Written([&](auto& o) { return wide->Write(o); });
+    Ref<MemoryInputStream> wideIn = MemoryInputStream::Create(wideForm.data(), static_cast<uint32_t>(wideForm.size()));
+    Ref<DocumentTextFrameProperties> wideBack = DocumentTextFrameProperties::Create();
+    ASSERT_TRUE(wideBack->Read(*wideIn));
+    EXPECT_EQ(wideBack->GetWrapType(), 0xFF);
+    EXPECT_EQ(wideBack->GetHeight(), 0.0);
     // A tab count larger than the bytes left fails before anything is made.
     const uint8_t lying[] = { 0x20, 0x00, 0xFF, 0xFF, 0, 0, 0, 0 };
     Ref<MemoryInputStream> lyingIn = MemoryInputStream::Create(lying, sizeof lying);
