@@ -188,6 +188,13 @@ public:
     bool GetHighlightColorInternal(uint32_t* out) const;
     // The resolved underline colour's value (not automatic).
     bool GetUnderlineColorInternal(uint32_t* out) const;
+    // The same in host order.
+    bool GetUnderlineColor(uint32_t* out) const;
+    // The own colour object, borrowed. When the own bit is clear and a
+    // parent resolves a colour, that colour is copied into it first (not
+    // automatic, the bit left clear): the one change a getter makes. None
+    // when nothing specifies an underline colour.
+    KelmoColor* GetUnderlineColor() const;
     // Points; with useDefault the default size when nothing specifies one.
     bool GetFontSize(double* out, bool useDefault) const;
     bool GetFontName(String** out, bool useDefault) const;
@@ -256,6 +263,8 @@ private:
     // Walks the parents for a plain field: own(style, out) answers whether
     // that style specifies it.
     template <typename Own> bool ResolvePlain(bool checkDocumentDefaults, const Own& own) const;
+    // A stored field by its bit, inside the internal-calls bracket.
+    template <typename T> bool ResolveField(uint16_t bit, T CharacterStyle::*field, T* out) const;
     template <typename T> T ValueOr(bool (CharacterStyle::*getter)(T*) const, T fallback) const
     {
         T value = fallback;

@@ -39,26 +39,27 @@ bool DocumentParagraphStyleBase::GetSnapToGrid(bool* out) const
     return true;
 }
 
-DocumentShading* DocumentParagraphStyleBase::GetBackgroundShadingEx(bool checkDocumentDefaults) const
+template <typename T>
+T* DocumentParagraphStyleBase::ResolveHeld(
+    bool checkDocumentDefaults, T* (DocumentParagraphStyleBase::*held)() const) const
 {
     InfoInternalCalls bracket(*this);
-    DocumentShading* found = nullptr;
-    Resolve(checkDocumentDefaults, false, [&found](const ParagraphStyleBase& s) {
+    T* found = nullptr;
+    Resolve(checkDocumentDefaults, false, [&found, held](const ParagraphStyleBase& s) {
         auto* document = dynamic_cast<const DocumentParagraphStyleBase*>(&s);
-        return document && (found = document->GetBackgroundShading_()) != nullptr;
+        return document && (found = (document->*held)()) != nullptr;
     });
     return found;
 }
 
+DocumentShading* DocumentParagraphStyleBase::GetBackgroundShadingEx(bool checkDocumentDefaults) const
+{
+    return ResolveHeld(checkDocumentDefaults, &DocumentParagraphStyleBase::GetBackgroundShading_);
+}
+
 DocumentTextFrameProperties* DocumentParagraphStyleBase::GetTextFramePropertiesEx(bool checkDocumentDefaults) const
 {
-    InfoInternalCalls bracket(*this);
-    DocumentTextFrameProperties* found = nullptr;
-    Resolve(checkDocumentDefaults, false, [&found](const ParagraphStyleBase& s) {
-        auto* document = dynamic_cast<const DocumentParagraphStyleBase*>(&s);
-        return document && (found = document->GetTextFrameProperties_()) != nullptr;
-    });
-    return found;
+    return ResolveHeld(checkDocumentDefaults, &DocumentParagraphStyleBase::GetTextFrameProperties_);
 }
 
 bool DocumentParagraphStyleBase::ShouldApplySpaceBetweenParagraphs(const ParagraphStyleBase* next) const

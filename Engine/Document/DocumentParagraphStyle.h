@@ -66,6 +66,9 @@ public:
 
 protected:
     explicit DocumentParagraphStyleBase(Object* owner) : ParagraphStyleBase(owner) { }
+    // The first object held (raw getter held) along the chain.
+    template <typename T>
+    T* ResolveHeld(bool checkDocumentDefaults, T* (DocumentParagraphStyleBase::*held)() const) const;
 };
 
 class DocumentParagraphStyle : public DocumentParagraphStyleBase {

@@ -80,6 +80,13 @@ private:
     // The paragraph of a paragraph-style owner owned by a paragraph.
     Paragraph1* OwningParagraph() const;
     double SpacingEx(bool top, Paragraph1* paragraph) const;
+    // A new style holding only this margin, applied at the owning paragraph.
+    void ApplyAtOwningParagraph(void (MarginInfo::*set)(double), double inches);
+    // The left or right margin: own when its bit is set, else the parent's.
+    double SideMargin(uint16_t bit, double MarginInfo::*field) const;
+    // The top or bottom spacing's raw setter and clearer.
+    void SetSpacing_(uint16_t bit, double& field, bool& isFractionField, double value, bool isFraction);
+    void ClearSpacing_(uint16_t bit, double& field);
 
     double m_leftMargin = 0;
     double m_rightMargin = 0;

@@ -3,6 +3,7 @@
 // and tabs; border conflicts; the binary forms byte for byte, with every
 // truncation.
 
+#include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/DOC/DOCDocument.h"
@@ -201,6 +202,53 @@ TEST(CharacterStyles, PlainFieldsFallBackAlongTheChain)
     run.SetFontSize(12);
     EXPECT_EQ(run.GetFontSize_(), 24.0);
     EXPECT_EQ(run.GetFontSize(), 12.0);
+}
+
+TEST(CharacterStyles, FieldsOfTheNamedStyleAndTheUnderlineColourCopy)
+{
+    StyledDocument t;
+    CharacterStyle& run = t.RunStyle();
+    CharacterStyle& named = *t.characterStyle->GetCharacterStyle();
+    // Nothing specifies an underline colour: no object, nothing copied.
+    EXPECT_EQ(run.GetUnderlineColor(), nullptr);
+    uint32_t host = 7;
+    EXPECT_FALSE(run.GetUnderlineColor(&host));
+    EXPECT_EQ(host, 7u);
+    EXPECT_TRUE(run.GetUnderlineColor_()->GetIsAuto());
+    named.SetUnderlineColor_(0x336699FF);
+    named.SetUnderlineStyle_(3);
+    named.SetDoubleStrikethrough_(true);
+    named.SetSuperSubscriptStyle_(2);
+    named.SetHighlightColor_(0x00FF00FF);
+    named.SetUseThemeBodyFont_(true);
+    run.SetParentNamedStyle(t.characterStyle);
+    const struct {
+        const char* what;
+        bool specified;
+    } fields[] = {
+        { "underline kind", run.GetUnderlineStyle() == 3 },
+        { "double strikethrough", run.GetDoubleStrikethrough() },
+        { "script", run.GetSuperSubscriptStyle() == 2 },
+        { "highlight", run.GetHighlightColorInternal() == 0x00FF00FFu },
+        { "theme body font", run.GetUseThemeBodyFont() },
+    };
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.what);
+        EXPECT_TRUE(field.specified);
+    }
+    EXPECT_TRUE(run.GetUnderlineColor(&host));
+    EXPECT_EQ(host, ColorTransformHelper::RGBAToClientColor(0x336699FF));
+    // The object getter copies the parent's colour into the own object,
+    // which stops being automatic; the own bit stays clear.
+    KelmoColor* color = run.GetUnderlineColor();
+    ASSERT_EQ(color, run.GetUnderlineColor_());
+    EXPECT_EQ(color->GetColor_(), 0x336699FFu);
+    EXPECT_FALSE(color->GetIsAuto());
+    EXPECT_FALSE(run.HasBits(CharacterStyle::kUnderlineColor));
+    // An own colour is answered as it is.
+    run.SetUnderlineColor_(0x102030FF);
+    EXPECT_EQ(run.GetUnderlineColor()->GetColor_(), 0x102030FFu);
+    EXPECT_EQ(named.GetUnderlineColor_()->GetColor_(), 0x336699FFu);
 }
 
 TEST(CharacterStyles, TextColourAlphaRoundTripsForEveryAlpha)
