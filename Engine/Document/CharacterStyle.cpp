@@ -489,14 +489,39 @@ bool CharacterStyle::GetUnderlineColorInternal(uint32_t* out) const
     });
 }
 
-bool CharacterStyle::GetUnderlineColor(uint32_t* out) const
+bool CharacterStyle::GetStrikethrough(bool* out) const
+{
+    int32_t style = 0;
+    if (!GetStrikethroughStyle(&style))
+        return false;
+    if (out)
+        *out = style != 0;
+    return true;
+}
+
+bool CharacterStyle::GetInHostOrder(bool (CharacterStyle::*internal)(uint32_t*) const, uint32_t* out) const
 {
     uint32_t rgba = 0;
-    if (!GetUnderlineColorInternal(&rgba))
+    if (!(this->*internal)(&rgba))
         return false;
     if (out)
         *out = ColorTransformHelper::RGBAToClientColor(rgba);
     return true;
+}
+
+bool CharacterStyle::GetUnderlineColor(uint32_t* out) const
+{
+    return GetInHostOrder(&CharacterStyle::GetUnderlineColorInternal, out);
+}
+
+bool CharacterStyle::GetTextColor(uint32_t* out) const
+{
+    return GetInHostOrder(&CharacterStyle::GetTextColorInternal, out);
+}
+
+bool CharacterStyle::GetHighlightColor(uint32_t* out) const
+{
+    return GetInHostOrder(&CharacterStyle::GetHighlightColorInternal, out);
 }
 
 KelmoColor* CharacterStyle::GetUnderlineColor() const

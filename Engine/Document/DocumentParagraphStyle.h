@@ -86,9 +86,14 @@ public:
     bool GetFlag_(uint16_t bit, bool* out) const override;
     // The stored flag whatever its bit says.
     bool GetStoredFlag_(uint16_t bit) const;
-    bool GetSnapToGrid_() const { return m_bSnapToGrid; }
-    bool GetWidowControl_() const { return m_bWidowControl; }
+    bool GetNoSpaceWhenAdjacentSameStyle_() const { return m_bNoSpaceWhenAdjacentSameStyle; }
     bool GetKeepNext_() const { return m_bKeepNext; }
+    bool GetKeepLines_() const { return m_bKeepLines; }
+    bool GetPageBreakBefore_() const { return m_bPageBreakBefore; }
+    bool GetSnapToGrid_() const { return m_bSnapToGrid; }
+    bool GetSuppressLineNumbers_() const { return m_bSuppressLineNumbers; }
+    bool GetSuppressAutoHyphens_() const { return m_bSuppressAutoHyphens; }
+    bool GetWidowControl_() const { return m_bWidowControl; }
     DocumentShading* GetBackgroundShading_() const override { return m_backGroundShading.get(); }
     DocumentTextFrameProperties* GetTextFrameProperties_() const override { return m_textFrameProperties.get(); }
 

@@ -238,6 +238,15 @@ TEST(CharacterStyles, FieldsOfTheNamedStyleAndTheUnderlineColourCopy)
     }
     EXPECT_TRUE(run.GetUnderlineColor(&host));
     EXPECT_EQ(host, ColorTransformHelper::RGBAToClientColor(0x336699FF));
+    EXPECT_TRUE(run.GetHighlightColor(&host));
+    EXPECT_EQ(host, ColorTransformHelper::RGBAToClientColor(0x00FF00FF));
+    bool struck = false;
+    EXPECT_TRUE(run.GetStrikethrough(&struck));
+    EXPECT_TRUE(struck);
+    EXPECT_FALSE(run.GetTextColor(&host));
+    named.SetTextColor_(0x11223344);
+    EXPECT_TRUE(run.GetTextColor(&host));
+    EXPECT_EQ(host, ColorTransformHelper::RGBAToClientColor(0x11223344));
     // The object getter copies the parent's colour into the own object,
     // which stops being automatic; the own bit stays clear.
     KelmoColor* color = run.GetUnderlineColor();
