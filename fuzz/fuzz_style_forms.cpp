@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto plainWrite = [](auto& f, BaseBinaryOutputStream& s) { return f.Write(s); };
     auto plainLength = [](auto& f) { return f.GetLength(); };
     try {
-        switch (data[0] % 9) {
+        switch (data[0] % 10) {
         case 0: {
             Ref<CharacterStyle> style = CharacterStyle::Create();
             RoundTrip(*style, *in, info, infoWrite, infoLength);
@@ -106,6 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 8: {
             Ref<DocumentShading> shading = DocumentShading::Create();
             RoundTrip(*shading, *in, plain, plainWrite, plainLength);
+            break;
+        }
+        case 9: {
+            Ref<DocumentTextFrameProperties> frame = DocumentTextFrameProperties::Create();
+            RoundTrip(*frame, *in, plain, plainWrite, plainLength);
             break;
         }
         }

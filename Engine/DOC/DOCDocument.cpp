@@ -49,6 +49,17 @@ void DOCDocument::SetTableRTL(uint32_t cp, uint32_t tableLevel, uint32_t rowCoun
     m_propertyChanges.push_back({ PropertyChange::kTableRTL, cp, tableLevel, rowCount, value });
 }
 
+// ---- Paragraph formatting ----
+
+void DOCDocument::SetParagraphStyle(uint32_t cp, uint32_t length, const ParagraphStyleBase* style, bool replace)
+{
+    RefPtr<ParagraphStyleBase> copy = style ? RefPtr<ParagraphStyleBase>(style->Clone()) : nullptr;
+    // The copy outlives the paragraph it came from: it keeps no owner.
+    if (copy)
+        copy->SetOwner(nullptr);
+    m_paragraphStyleChanges.push_back({ cp, length, std::move(copy), replace });
+}
+
 void DOCDocument::SetParagraphTabStops(uint32_t cp, const TabInfo* tabs)
 {
     TabsChange change { cp, {} };

@@ -8,6 +8,7 @@
 // operations are virtual so that tests can record what reaches the
 // backing.
 
+#include "Engine/Document/ParagraphStyleBase.h"
 #include "Engine/DocumentBase/DocumentDOCBacking.h"
 
 #include <vector>
@@ -52,6 +53,20 @@ public:
     void SetParagraphTabStops(uint32_t cp, const TabInfo* tabs) override;
     const std::vector<TabsChange>& GetTabsChanges() const { return m_tabsChanges; }
 
+    // ---- Paragraph formatting ----
+    // Paragraph formatting over a cp range as handed over, in the order
+    // made, for the writer's paragraph properties: a copy of the style
+    // merged in, or with replace the paragraphs' whole own style (none:
+    // their own properties dropped).
+    struct ParagraphStyleChange {
+        uint32_t cp;
+        uint32_t length;
+        RefPtr<ParagraphStyleBase> style;
+        bool replace;
+    };
+    void SetParagraphStyle(uint32_t cp, uint32_t length, const ParagraphStyleBase* style, bool replace) override;
+    const std::vector<ParagraphStyleChange>& GetParagraphStyleChanges() const { return m_paragraphStyleChanges; }
+
     uint32_t GetHeaderDocumentOffset() const override { return m_cpHeaderDocumentOffset; }
     // Set by the reader: the footnote subdocument's start plus its size.
     void SetHeaderDocumentOffset_(uint32_t cp) { m_cpHeaderDocumentOffset = cp; }
@@ -67,6 +82,7 @@ private:
     std::vector<ShapeText> m_shapeTexts;
     std::vector<PropertyChange> m_propertyChanges;
     std::vector<TabsChange> m_tabsChanges;
+    std::vector<ParagraphStyleChange> m_paragraphStyleChanges;
     uint32_t m_cpHeaderDocumentOffset = 0;
 };
 

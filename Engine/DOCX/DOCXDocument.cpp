@@ -638,6 +638,13 @@ bool DOCXDocument::SetParagraphTabStops(DOCXDocumentObject*, const TabInfo*)
     return false;
 }
 
+// ---- Paragraph formatting ----
+
+bool DOCXDocument::SetParagraphProperties(DOCXDocumentObject*, const ParagraphStyleBase*, bool)
+{
+    return false;
+}
+
 void DOCXDocument::CreateTheme(uint32_t index)
 {
     DoCreateTheme(index, "/word/theme/theme%d.xml");

@@ -30,6 +30,7 @@
 
 namespace kelmo {
 
+class ParagraphStyleBase;
 class TabInfo;
 
 class DOCXDocument : public OpenXMLDocument {
@@ -79,6 +80,10 @@ public:
     virtual bool SetParagraphTextRTL(DOCXDocumentObject* paragraph, uint32_t start, uint32_t end, bool value);
     // The paragraph's tab stops; not written yet either.
     virtual bool SetParagraphTabStops(DOCXDocumentObject* paragraph, const TabInfo* tabs);
+    // ---- Paragraph formatting ----
+    // The paragraph's properties, merged (replace false) or replaced by
+    // style's; not written yet either.
+    virtual bool SetParagraphProperties(DOCXDocumentObject* paragraph, const ParagraphStyleBase* style, bool replace);
 
     // The default theme as "/word/theme/theme<index + 1>.xml".
     void CreateTheme(uint32_t index) override;

@@ -132,6 +132,12 @@ public:
         DOCXDocumentObject* e = ElementOf(element);
         return e && m_pDOCXDocument->SetParagraphTabStops(e, tabs);
     }
+    // ---- Paragraph formatting ----
+    bool SetParagraphStyle(Object* element, const ParagraphStyleBase* style, bool replace) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetParagraphProperties(e, style, replace);
+    }
 
 private:
     explicit DOCXDocumentModifier(RefPtr<DOCXDocument> docx) : m_pDOCXDocument(std::move(docx)) { }

@@ -390,28 +390,26 @@ template <typename Own> bool CharacterStyle::ResolvePlain(bool checkDocumentDefa
     return false;
 }
 
-bool CharacterStyle::GetDoubleStrikethrough(bool* out) const
+template <typename T> bool CharacterStyle::ResolveField(uint16_t bit, T CharacterStyle::*field, T* out) const
 {
     InfoInternalCalls bracket(*this);
-    return ResolvePlain(true, [out](const CharacterStyle& s) {
-        if (!s.HasBits(kStrikethrough))
+    return ResolvePlain(true, [bit, field, out](const CharacterStyle& s) {
+        if (!s.HasBits(bit))
             return false;
         if (out)
-            *out = s.m_bDoubleStrikethrough;
+            *out = s.*field;
         return true;
     });
 }
 
+bool CharacterStyle::GetDoubleStrikethrough(bool* out) const
+{
+    return ResolveField(kStrikethrough, &CharacterStyle::m_bDoubleStrikethrough, out);
+}
+
 bool CharacterStyle::GetUnderlineStyle(int32_t* out) const
 {
-    InfoInternalCalls bracket(*this);
-    return ResolvePlain(true, [out](const CharacterStyle& s) {
-        if (!s.HasBits(kUnderline))
-            return false;
-        if (out)
-            *out = s.m_eUnderline;
-        return true;
-    });
+    return ResolveField(kUnderline, &CharacterStyle::m_eUnderline, out);
 }
 
 bool CharacterStyle::GetUnderline(bool* out) const
@@ -446,14 +444,7 @@ bool CharacterStyle::GetCapsStyle(int32_t* out) const
 
 bool CharacterStyle::GetSuperSubscriptStyle(int32_t* out) const
 {
-    InfoInternalCalls bracket(*this);
-    return ResolvePlain(true, [out](const CharacterStyle& s) {
-        if (!s.HasBits(kSuperSubscript))
-            return false;
-        if (out)
-            *out = s.m_eSuperSubscript;
-        return true;
-    });
+    return ResolveField(kSuperSubscript, &CharacterStyle::m_eSuperSubscript, out);
 }
 
 bool CharacterStyle::GetBaseline(double* out) const
@@ -483,14 +474,7 @@ bool CharacterStyle::GetTextColorInternalEx(uint32_t* out, bool checkDocumentDef
 
 bool CharacterStyle::GetHighlightColorInternal(uint32_t* out) const
 {
-    InfoInternalCalls bracket(*this);
-    return ResolvePlain(true, [out](const CharacterStyle& s) {
-        if (!s.HasBits(kHighlight))
-            return false;
-        if (out)
-            *out = s.m_colHighlight;
-        return true;
-    });
+    return ResolveField(kHighlight, &CharacterStyle::m_colHighlight, out);
 }
 
 bool CharacterStyle::GetUnderlineColorInternal(uint32_t* out) const
@@ -503,6 +487,53 @@ bool CharacterStyle::GetUnderlineColorInternal(uint32_t* out) const
             *out = s.m_pUnderlineQuvColor->GetColor_();
         return true;
     });
+}
+
+bool CharacterStyle::GetStrikethrough(bool* out) const
+{
+    int32_t style = 0;
+    if (!GetStrikethroughStyle(&style))
+        return false;
+    if (out)
+        *out = style != 0;
+    return true;
+}
+
+bool CharacterStyle::GetInHostOrder(bool (CharacterStyle::*internal)(uint32_t*) const, uint32_t* out) const
+{
+    uint32_t rgba = 0;
+    if (!(this->*internal)(&rgba))
+        return false;
+    if (out)
+        *out = ColorTransformHelper::RGBAToClientColor(rgba);
+    return true;
+}
+
+bool CharacterStyle::GetUnderlineColor(uint32_t* out) const
+{
+    return GetInHostOrder(&CharacterStyle::GetUnderlineColorInternal, out);
+}
+
+bool CharacterStyle::GetTextColor(uint32_t* out) const
+{
+    return GetInHostOrder(&CharacterStyle::GetTextColorInternal, out);
+}
+
+bool CharacterStyle::GetHighlightColor(uint32_t* out) const
+{
+    return GetInHostOrder(&CharacterStyle::GetHighlightColorInternal, out);
+}
+
+KelmoColor* CharacterStyle::GetUnderlineColor() const
+{
+    uint32_t rgba = 0;
+    if (!GetUnderlineColorInternal(&rgba))
+        return nullptr;
+    if (!HasBits(kUnderlineColor) || m_pUnderlineQuvColor->GetIsAuto()) {
+        m_pUnderlineQuvColor->SetColor_(rgba);
+        m_pUnderlineQuvColor->SetIsAuto(false);
+    }
+    return m_pUnderlineQuvColor.get();
 }
 
 bool CharacterStyle::GetFontSize(double* out, bool useDefault) const
@@ -548,14 +579,7 @@ bool CharacterStyle::GetFontName(String** out, bool useDefault) const
 
 bool CharacterStyle::GetUseThemeBodyFont(bool* out) const
 {
-    InfoInternalCalls bracket(*this);
-    return ResolvePlain(true, [out](const CharacterStyle& s) {
-        if (!s.HasBits(kFontName))
-            return false;
-        if (out)
-            *out = s.m_useThemeBodyFont;
-        return true;
-    });
+    return ResolveField(kFontName, &CharacterStyle::m_useThemeBodyFont, out);
 }
 
 bool CharacterStyle::GetUseThemeHeadingFont(bool* out) const

@@ -93,6 +93,7 @@ public:
     bool GetSingleStrikethrough_() const { return m_bSingleStrikethrough; }
     bool GetDoubleStrikethrough_() const { return m_bDoubleStrikethrough; }
     int32_t GetStrikethroughStyle_() const { return m_bSingleStrikethrough ? 1 : m_bDoubleStrikethrough ? 2 : 0; }
+    bool GetStrikethrough_() const { return GetStrikethroughStyle_() != 0; }
     int32_t GetSuperSubscriptStyle_() const { return m_eSuperSubscript; }
     double GetBaseline_() const { return m_baseline; }
     // From the fill: opaque black without a solid or gradient fill.
@@ -179,6 +180,8 @@ public:
     // Composites: 1 single / small, 2 double / all, 0 none; unspecified
     // when neither part is.
     bool GetStrikethroughStyle(int32_t* out) const;
+    // Single or double strikethrough in effect.
+    bool GetStrikethrough(bool* out) const;
     bool GetCapsStyle(int32_t* out) const;
     bool GetSuperSubscriptStyle(int32_t* out) const;
     // True only for a non-zero baseline.
@@ -186,8 +189,18 @@ public:
     bool GetTextColorInternal(uint32_t* out) const { return GetTextColorInternalEx(out, true); }
     bool GetTextColorInternalEx(uint32_t* out, bool checkDocumentDefaults) const;
     bool GetHighlightColorInternal(uint32_t* out) const;
+    // Host order.
+    bool GetTextColor(uint32_t* out) const;
+    bool GetHighlightColor(uint32_t* out) const;
     // The resolved underline colour's value (not automatic).
     bool GetUnderlineColorInternal(uint32_t* out) const;
+    // The same in host order.
+    bool GetUnderlineColor(uint32_t* out) const;
+    // The own colour object, borrowed. When the own bit is clear and a
+    // parent resolves a colour, that colour is copied into it first (not
+    // automatic, the bit left clear): the one change a getter makes. None
+    // when nothing specifies an underline colour.
+    KelmoColor* GetUnderlineColor() const;
     // Points; with useDefault the default size when nothing specifies one.
     bool GetFontSize(double* out, bool useDefault) const;
     bool GetFontName(String** out, bool useDefault) const;
@@ -256,6 +269,10 @@ private:
     // Walks the parents for a plain field: own(style, out) answers whether
     // that style specifies it.
     template <typename Own> bool ResolvePlain(bool checkDocumentDefaults, const Own& own) const;
+    // A resolved engine colour converted to host order.
+    bool GetInHostOrder(bool (CharacterStyle::*internal)(uint32_t*) const, uint32_t* out) const;
+    // A stored field by its bit, inside the internal-calls bracket.
+    template <typename T> bool ResolveField(uint16_t bit, T CharacterStyle::*field, T* out) const;
     template <typename T> T ValueOr(bool (CharacterStyle::*getter)(T*) const, T fallback) const
     {
         T value = fallback;

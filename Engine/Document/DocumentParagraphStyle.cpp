@@ -12,18 +12,10 @@ namespace kelmo {
 bool DocumentParagraphStyleBase::GetFlagEx(uint16_t bit, bool* out, bool checkDocumentDefaults) const
 {
     InfoInternalCalls bracket(*this);
-    if (GetFlag_(bit, out))
-        return true;
-    StyleDepthGuard depth;
-    if (!depth.ok())
-        return false;
-    ParagraphStyleParentIterator parents(*this, checkDocumentDefaults);
-    while (ParagraphStyleBase* parent = parents.GetNext()) {
-        auto* document = dynamic_cast<DocumentParagraphStyleBase*>(parent);
-        if (document && document->GetFlagEx(bit, out, false))
-            return true;
-    }
-    return false;
+    return Resolve(checkDocumentDefaults, false, [bit, out](const ParagraphStyleBase& s) {
+        auto* document = dynamic_cast<const DocumentParagraphStyleBase*>(&s);
+        return document && document->GetFlag_(bit, out);
+    });
 }
 
 bool DocumentParagraphStyleBase::CanSnapToGrid() const
@@ -47,22 +39,27 @@ bool DocumentParagraphStyleBase::GetSnapToGrid(bool* out) const
     return true;
 }
 
-DocumentShading* DocumentParagraphStyleBase::GetBackgroundShading() const
+template <typename T>
+T* DocumentParagraphStyleBase::ResolveHeld(
+    bool checkDocumentDefaults, T* (DocumentParagraphStyleBase::*held)() const) const
 {
     InfoInternalCalls bracket(*this);
-    if (DocumentShading* own = GetBackgroundShading_())
-        return own;
-    StyleDepthGuard depth;
-    if (!depth.ok())
-        return nullptr;
-    ParagraphStyleParentIterator parents(*this, true);
-    while (ParagraphStyleBase* parent = parents.GetNext()) {
-        if (auto* document = dynamic_cast<DocumentParagraphStyleBase*>(parent)) {
-            if (DocumentShading* shading = document->GetBackgroundShading_())
-                return shading;
-        }
-    }
-    return nullptr;
+    T* found = nullptr;
+    Resolve(checkDocumentDefaults, false, [&found, held](const ParagraphStyleBase& s) {
+        auto* document = dynamic_cast<const DocumentParagraphStyleBase*>(&s);
+        return document && (found = (document->*held)()) != nullptr;
+    });
+    return found;
+}
+
+DocumentShading* DocumentParagraphStyleBase::GetBackgroundShadingEx(bool checkDocumentDefaults) const
+{
+    return ResolveHeld(checkDocumentDefaults, &DocumentParagraphStyleBase::GetBackgroundShading_);
+}
+
+DocumentTextFrameProperties* DocumentParagraphStyleBase::GetTextFramePropertiesEx(bool checkDocumentDefaults) const
+{
+    return ResolveHeld(checkDocumentDefaults, &DocumentParagraphStyleBase::GetTextFrameProperties_);
 }
 
 bool DocumentParagraphStyleBase::ShouldApplySpaceBetweenParagraphs(const ParagraphStyleBase* next) const
@@ -86,6 +83,7 @@ void DocumentParagraphStyle::InitMembers()
     m_bSuppressLineNumbers = m_bSuppressAutoHyphens = false;
     m_bSnapToGrid = m_bWidowControl = true;
     m_backGroundShading = nullptr;
+    m_textFrameProperties = nullptr;
 }
 
 void DocumentParagraphStyle::Reset()
@@ -153,10 +151,21 @@ void DocumentParagraphStyle::SetBackgroundShading_(RefPtr<DocumentShading> shadi
     m_wDocMask |= kBackgroundShading;
 }
 
+void DocumentParagraphStyle::SetTextFrameProperties_(RefPtr<DocumentTextFrameProperties> properties)
+{
+    m_textFrameProperties = std::move(properties);
+    m_wDocMask |= kTextFrameProperties;
+}
+
 bool DocumentParagraphStyle::InSameListGroup(const ParagraphStyleBase&) const
 {
     // Needs the document list level groups, which the list kinds bring.
     return false;
+}
+
+void DocumentParagraphStyle::SetListStyle(int32_t style)
+{
+    ApplyAtOwningParagraph(*this, nullptr, [style](ParagraphStyleBase& made) { made.SetListStyle_(style); });
 }
 
 void DocumentParagraphStyle::ModifyStyle(const ParagraphStyleBase* source, bool overwriteAll)
@@ -185,11 +194,14 @@ void DocumentParagraphStyle::Copy(InfoBase& target) const
     }
     if ((m_wDocMask & kBackgroundShading) && m_backGroundShading)
         style->m_backGroundShading = m_backGroundShading->Clone();
+    if ((m_wDocMask & kTextFrameProperties) && m_textFrameProperties)
+        style->m_textFrameProperties = m_textFrameProperties->Clone();
 }
 
 uint32_t DocumentParagraphStyle::GetLength(Object* context) const
 {
-    return 1 + GetBaseLength(context) + kBlockLength + (m_backGroundShading ? m_backGroundShading->GetLength() : 0);
+    return 1 + GetBaseLength(context) + kBlockLength + (m_backGroundShading ? m_backGroundShading->GetLength() : 0)
+        + (m_textFrameProperties ? m_textFrameProperties->GetLength() : 0);
 }
 
 bool DocumentParagraphStyle::Read(BaseBinaryInputStream& stream, Object* context)
@@ -211,10 +223,13 @@ bool DocumentParagraphStyle::Read(BaseBinaryInputStream& stream, Object* context
             return false;
         m_backGroundShading = std::move(shading);
     }
-    // Text-frame properties have no reader here yet: such a form cannot be
-    // followed.
-    if (hasFrame)
-        return false;
+    if (hasFrame) {
+        RefPtr<DocumentTextFrameProperties> frame
+            = m_textFrameProperties ? m_textFrameProperties : DocumentTextFrameProperties::Create();
+        if (!frame->Read(stream))
+            return false;
+        m_textFrameProperties = std::move(frame);
+    }
     m_bNoSpaceWhenAdjacentSameStyle = flags[0];
     m_bKeepNext = flags[1];
     m_bKeepLines = flags[2];
@@ -238,8 +253,10 @@ bool DocumentParagraphStyle::Write(BaseBinaryOutputStream& stream, Object* conte
         if (!MobileHelperBinary::WriteByte(out, flag ? 1 : 0))
             return false;
     }
-    return MobileHelperBinary::WriteByte(out, m_backGroundShading ? 1 : 0) && MobileHelperBinary::WriteByte(out, 0)
-        && (!m_backGroundShading || m_backGroundShading->Write(stream));
+    return MobileHelperBinary::WriteByte(out, m_backGroundShading ? 1 : 0)
+        && MobileHelperBinary::WriteByte(out, m_textFrameProperties ? 1 : 0)
+        && (!m_backGroundShading || m_backGroundShading->Write(stream))
+        && (!m_textFrameProperties || m_textFrameProperties->Write(stream));
 }
 
 bool DocumentParagraphStyle::SkipReadWriteInfo(BaseBinaryInputStream& stream)
@@ -252,7 +269,7 @@ bool DocumentParagraphStyle::SkipReadWriteInfo(BaseBinaryInputStream& stream)
         if (!throwAway->Read(stream))
             return false;
     }
-    return block[10] == 0;
+    return !block[10] || DocumentTextFrameProperties::Create()->Read(stream);
 }
 
 } // namespace kelmo

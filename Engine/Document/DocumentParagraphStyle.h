@@ -4,14 +4,15 @@
 // adds what only their paragraphs have (keep with next, keep lines, page
 // break before, snap to grid, line-number and hyphenation suppression,
 // widow control, no space between same-style paragraphs, background
-// shading), with a second set-mask (the doc-mask);
+// shading, text frame), with a second set-mask (the doc-mask);
 // DocumentParagraphStyleBase resolves those along the parent chain.
 //
 // Binary form: kind byte 1, the base form, then the doc-mask (u16), seven
-// flag bytes, shading and text-frame presence bytes and the shading's form.
-// Snap to grid has no byte.
+// flag bytes, shading and text-frame presence bytes, the shading's form and
+// the text frame's. Snap to grid has no byte.
 
 #include "Engine/Document/DocumentShading.h"
+#include "Engine/Document/DocumentTextFrameProperties.h"
 #include "Engine/Document/ParagraphStyleBase.h"
 
 namespace kelmo {
@@ -46,7 +47,10 @@ public:
     // true by default.
     bool GetSnapToGrid(bool* out) const override;
     bool CanSnapToGrid() const;
-    DocumentShading* GetBackgroundShading() const override;
+    DocumentShading* GetBackgroundShading() const override { return GetBackgroundShadingEx(true); }
+    DocumentTextFrameProperties* GetTextFrameProperties() const override { return GetTextFramePropertiesEx(true); }
+    DocumentShading* GetBackgroundShadingEx(bool checkDocumentDefaults) const;
+    DocumentTextFrameProperties* GetTextFramePropertiesEx(bool checkDocumentDefaults) const;
     bool ShouldApplySpaceBetweenParagraphs(const ParagraphStyleBase* next) const override;
 
     // The own flag of a doc-mask bit when it is set; nothing here.
@@ -57,10 +61,14 @@ public:
         return false;
     }
     virtual DocumentShading* GetBackgroundShading_() const { return nullptr; }
+    virtual DocumentTextFrameProperties* GetTextFrameProperties_() const { return nullptr; }
     bool GetFlagEx(uint16_t bit, bool* out, bool checkDocumentDefaults) const;
 
 protected:
     explicit DocumentParagraphStyleBase(Object* owner) : ParagraphStyleBase(owner) { }
+    // The first object held (raw getter held) along the chain.
+    template <typename T>
+    T* ResolveHeld(bool checkDocumentDefaults, T* (DocumentParagraphStyleBase::*held)() const) const;
 };
 
 class DocumentParagraphStyle : public DocumentParagraphStyleBase {
@@ -78,10 +86,16 @@ public:
     bool GetFlag_(uint16_t bit, bool* out) const override;
     // The stored flag whatever its bit says.
     bool GetStoredFlag_(uint16_t bit) const;
-    bool GetSnapToGrid_() const { return m_bSnapToGrid; }
-    bool GetWidowControl_() const { return m_bWidowControl; }
+    bool GetNoSpaceWhenAdjacentSameStyle_() const { return m_bNoSpaceWhenAdjacentSameStyle; }
     bool GetKeepNext_() const { return m_bKeepNext; }
+    bool GetKeepLines_() const { return m_bKeepLines; }
+    bool GetPageBreakBefore_() const { return m_bPageBreakBefore; }
+    bool GetSnapToGrid_() const { return m_bSnapToGrid; }
+    bool GetSuppressLineNumbers_() const { return m_bSuppressLineNumbers; }
+    bool GetSuppressAutoHyphens_() const { return m_bSuppressAutoHyphens; }
+    bool GetWidowControl_() const { return m_bWidowControl; }
     DocumentShading* GetBackgroundShading_() const override { return m_backGroundShading.get(); }
+    DocumentTextFrameProperties* GetTextFrameProperties_() const override { return m_textFrameProperties.get(); }
 
     // Stores the flag and sets its doc-mask bit.
     void SetFlag_(uint16_t bit, bool value);
@@ -95,8 +109,12 @@ public:
     void SetNoSpaceWhenAdjacentSameStyle_(bool value) { SetFlag_(kNoSpaceWhenAdjacentSameStyle, value); }
     void ClearNoSpaceWhenAdjacentSameStyle_();
     void SetBackgroundShading_(RefPtr<DocumentShading> shading);
+    void SetTextFrameProperties_(RefPtr<DocumentTextFrameProperties> properties);
 
     bool InSameListGroup(const ParagraphStyleBase& other) const override;
+    // Undoable and mirrored through the owning paragraph, as the other
+    // public edits.
+    void SetListStyle(int32_t style) override;
     void ModifyStyle(const ParagraphStyleBase* source, bool overwriteAll) override;
     void Copy(InfoBase& target) const override;
     uint32_t GetLength(Object* context) const override;
@@ -122,6 +140,7 @@ private:
     bool m_bSuppressAutoHyphens = false;
     bool m_bWidowControl = true;
     RefPtr<DocumentShading> m_backGroundShading;
+    RefPtr<DocumentTextFrameProperties> m_textFrameProperties;
 };
 
 } // namespace kelmo

@@ -49,20 +49,21 @@ MarginInfo* MarginInfo::GetParentMarginInfo() const
 
 double MarginInfo::GetLeftMargin() const
 {
-    if (HasBits(kLeft))
-        return m_leftMargin;
-    StyleDepthGuard depth;
-    MarginInfo* parent = depth.ok() ? GetParentMarginInfo() : nullptr;
-    return parent ? parent->GetLeftMargin() : m_leftMargin;
+    return SideMargin(kLeft, &MarginInfo::m_leftMargin);
 }
 
 double MarginInfo::GetRightMargin() const
 {
-    if (HasBits(kRight))
-        return m_rightMargin;
+    return SideMargin(kRight, &MarginInfo::m_rightMargin);
+}
+
+double MarginInfo::SideMargin(uint16_t bit, double MarginInfo::*field) const
+{
+    if (HasBits(bit))
+        return this->*field;
     StyleDepthGuard depth;
     MarginInfo* parent = depth.ok() ? GetParentMarginInfo() : nullptr;
-    return parent ? parent->GetRightMargin() : m_rightMargin;
+    return parent ? parent->SideMargin(bit, field) : this->*field;
 }
 
 Paragraph1* MarginInfo::OwningParagraph() const
@@ -141,28 +142,62 @@ void MarginInfo::ClearRightMargin_()
 
 void MarginInfo::SetTopMarginEx_(double value, bool isFraction)
 {
-    m_topMargin = Finite(value);
-    m_bTopMarginIsPercentage = isFraction;
-    AddToMask(kTop);
+    SetSpacing_(kTop, m_topMargin, m_bTopMarginIsPercentage, value, isFraction);
 }
 
 void MarginInfo::ClearTopMargin_()
 {
-    m_topMargin = 0;
-    RemoveFromMask(kTop);
+    ClearSpacing_(kTop, m_topMargin);
 }
 
 void MarginInfo::SetBottomMarginEx_(double value, bool isFraction)
 {
-    m_bottomMargin = Finite(value);
-    m_bBottomMarginIsPercentage = isFraction;
-    AddToMask(kBottom);
+    SetSpacing_(kBottom, m_bottomMargin, m_bBottomMarginIsPercentage, value, isFraction);
 }
 
 void MarginInfo::ClearBottomMargin_()
 {
-    m_bottomMargin = 0;
-    RemoveFromMask(kBottom);
+    ClearSpacing_(kBottom, m_bottomMargin);
+}
+
+void MarginInfo::SetSpacing_(uint16_t bit, double& field, bool& isFractionField, double value, bool isFraction)
+{
+    field = Finite(value);
+    isFractionField = isFraction;
+    AddToMask(bit);
+}
+
+void MarginInfo::ClearSpacing_(uint16_t bit, double& field)
+{
+    // The fraction flag stays as it was.
+    field = 0;
+    RemoveFromMask(bit);
+}
+
+void MarginInfo::SetLeftMargin(double inches)
+{
+    ApplyAtOwningParagraph(&MarginInfo::SetLeftMargin_, inches);
+}
+
+void MarginInfo::SetRightMargin(double inches)
+{
+    ApplyAtOwningParagraph(&MarginInfo::SetRightMargin_, inches);
+}
+
+void MarginInfo::SetTopMargin(double inches)
+{
+    ApplyAtOwningParagraph(&MarginInfo::SetTopMargin_, inches);
+}
+
+void MarginInfo::SetBottomMargin(double inches)
+{
+    ApplyAtOwningParagraph(&MarginInfo::SetBottomMargin_, inches);
+}
+
+void MarginInfo::ApplyAtOwningParagraph(void (MarginInfo::*set)(double), double inches)
+{
+    ParagraphStyleBase::ApplyAtOwningParagraph(
+        *this, nullptr, [set, inches](ParagraphStyleBase& style) { (style.GetMarginInfoForWriting()->*set)(inches); });
 }
 
 Ref<MarginInfo> MarginInfo::Clone() const

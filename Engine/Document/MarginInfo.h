@@ -59,6 +59,14 @@ public:
     void SetBottomMarginPercentage_(double fraction) { SetBottomMarginEx_(fraction, true); }
     void ClearBottomMargin_();
 
+    // Undoable and mirrored through the owning paragraph's style
+    // (ParagraphStyleBase::ApplyAtOwningParagraph); nothing for margins no
+    // paragraph owns.
+    void SetLeftMargin(double inches);
+    void SetRightMargin(double inches);
+    void SetTopMargin(double inches);
+    void SetBottomMargin(double inches);
+
     RefPtr<InfoBase> CloneInfo() const override { return Clone(); }
     Ref<MarginInfo> Clone() const;
     // All six fields, whatever the mask says.
@@ -72,6 +80,13 @@ private:
     // The paragraph of a paragraph-style owner owned by a paragraph.
     Paragraph1* OwningParagraph() const;
     double SpacingEx(bool top, Paragraph1* paragraph) const;
+    // A new style holding only this margin, applied at the owning paragraph.
+    void ApplyAtOwningParagraph(void (MarginInfo::*set)(double), double inches);
+    // The left or right margin: own when its bit is set, else the parent's.
+    double SideMargin(uint16_t bit, double MarginInfo::*field) const;
+    // The top or bottom spacing's raw setter and clearer.
+    void SetSpacing_(uint16_t bit, double& field, bool& isFractionField, double value, bool isFraction);
+    void ClearSpacing_(uint16_t bit, double& field);
 
     double m_leftMargin = 0;
     double m_rightMargin = 0;

@@ -5,6 +5,7 @@
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/NamedStyle.h"
+#include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/StyleLimits.h"
 
 #include <cmath>
@@ -52,22 +53,6 @@ ParagraphStyleBase* ParagraphStyleParentIterator::GetNext()
     return nullptr;
 }
 
-template <typename Own>
-bool ParagraphStyleBase::Resolve(bool checkDocumentDefaults, bool parentsWithDefaults, const Own& own) const
-{
-    if (own(*this))
-        return true;
-    StyleDepthGuard depth;
-    if (!depth.ok())
-        return false;
-    ParagraphStyleParentIterator parents(*this, checkDocumentDefaults);
-    while (ParagraphStyleBase* parent = parents.GetNext()) {
-        if (parent->Resolve(parentsWithDefaults, parentsWithDefaults, own))
-            return true;
-    }
-    return false;
-}
-
 // ---- Creation ----
 
 void ParagraphStyleBase::Reset()
@@ -94,72 +79,38 @@ Ref<ParagraphStyleBase> ParagraphStyleBase::Clone() const
 
 bool ParagraphStyleBase::GetAlignmentEx(int32_t* out, bool checkDocumentDefaults) const
 {
-    InfoInternalCalls bracket(*this);
-    return Resolve(checkDocumentDefaults, false, [out](const ParagraphStyleBase& s) {
-        if (!s.HasBits(kAlignment))
-            return false;
-        if (out)
-            *out = s.m_eAlignment;
-        return true;
-    });
+    return ResolveValue(checkDocumentDefaults, kAlignment, &ParagraphStyleBase::m_eAlignment, out);
 }
 
 bool ParagraphStyleBase::GetFirstLineOffsetEx(double* out, bool checkDocumentDefaults) const
 {
-    InfoInternalCalls bracket(*this);
-    return Resolve(checkDocumentDefaults, false, [out](const ParagraphStyleBase& s) {
-        if (!s.HasBits(kFirstLineOffset))
-            return false;
-        if (out)
-            *out = s.m_firstLineOffset;
-        return true;
-    });
+    return ResolveValue(checkDocumentDefaults, kFirstLineOffset, &ParagraphStyleBase::m_firstLineOffset, out);
 }
 
 MarginInfo* ParagraphStyleBase::GetMarginInfoEx(bool checkDocumentDefaults) const
 {
-    MarginInfo* found = nullptr;
-    Resolve(checkDocumentDefaults, false, [&found](const ParagraphStyleBase& s) {
-        return s.HasBits(kMarginInfo) && (found = s.m_pMarginInfo.get()) != nullptr;
-    });
-    return found;
+    return ResolveObject(checkDocumentDefaults, false, kMarginInfo, &ParagraphStyleBase::m_pMarginInfo);
 }
 
 LineSpacing* ParagraphStyleBase::GetLineSpacingEx(bool checkDocumentDefaults) const
 {
     // Every level of this walk also asks its document default.
-    LineSpacing* found = nullptr;
-    Resolve(checkDocumentDefaults, true, [&found](const ParagraphStyleBase& s) {
-        return s.HasBits(kLineSpacing) && (found = s.m_pLineSpacing.get()) != nullptr;
-    });
-    return found;
+    return ResolveObject(checkDocumentDefaults, true, kLineSpacing, &ParagraphStyleBase::m_pLineSpacing);
 }
 
 TabInfo* ParagraphStyleBase::GetTabInfoEx(bool checkDocumentDefaults) const
 {
-    TabInfo* found = nullptr;
-    Resolve(checkDocumentDefaults, false, [&found](const ParagraphStyleBase& s) {
-        return s.HasBits(kTabInfo) && (found = s.m_pTabInfo.get()) != nullptr;
-    });
-    return found;
+    return ResolveObject(checkDocumentDefaults, false, kTabInfo, &ParagraphStyleBase::m_pTabInfo);
 }
 
 BorderInfo* ParagraphStyleBase::GetBorderInfoEx(bool checkDocumentDefaults) const
 {
-    BorderInfo* found = nullptr;
-    Resolve(checkDocumentDefaults, false, [&found](const ParagraphStyleBase& s) {
-        return s.HasBits(kBorderInfo) && (found = s.m_pBorderInfo.get()) != nullptr;
-    });
-    return found;
+    return ResolveObject(checkDocumentDefaults, false, kBorderInfo, &ParagraphStyleBase::m_pBorderInfo);
 }
 
 ListInfoBase* ParagraphStyleBase::GetListInfoEx(bool checkDocumentDefaults) const
 {
-    ListInfoBase* found = nullptr;
-    Resolve(checkDocumentDefaults, false, [&found](const ParagraphStyleBase& s) {
-        return s.HasBits(kListInfo) && (found = s.m_pListInfo.get()) != nullptr;
-    });
-    return found;
+    return ResolveObject(checkDocumentDefaults, false, kListInfo, &ParagraphStyleBase::m_pListInfo);
 }
 
 // ---- Raw setters ----
@@ -404,6 +355,34 @@ String* ParagraphStyleBase::GetParentStyleName() const
     ParagraphStyleBase* defaults = document ? document->GetDocumentDefaultParagraphStyle() : nullptr;
     NamedStyle* named = defaults && defaults != this ? defaults->GetNamedStyle() : nullptr;
     return named ? named->GetName() : nullptr;
+}
+
+// ---- Public edits ----
+
+bool ParagraphStyleBase::ApplyAtOwningParagraph(
+    const InfoBase& value, const ParagraphStyleBase* kind, const std::function<void(ParagraphStyleBase&)>& fill)
+{
+    InfoInternalCalls bracket(value);
+    auto* paragraph = dynamic_cast<Paragraph1*>(value.GetOwningObject());
+    DocumentBase* document = paragraph ? paragraph->GetDocument() : nullptr;
+    if (!document)
+        return false;
+    RefPtr<ParagraphStyleBase> made
+        = kind ? RefPtr<ParagraphStyleBase>(kind->CreateObject()) : document->CreateParagraphStyle();
+    if (!made)
+        return false;
+    fill(*made);
+    return document->SetParagraphStyle(*paragraph, *paragraph, *made);
+}
+
+void ParagraphStyleBase::SetAlignment(int32_t value)
+{
+    ApplyAtOwningParagraph(*this, this, [value](ParagraphStyleBase& style) { style.SetAlignment_(value); });
+}
+
+void ParagraphStyleBase::SetFirstLineOffset(double inches)
+{
+    ApplyAtOwningParagraph(*this, nullptr, [inches](ParagraphStyleBase& style) { style.SetFirstLineOffset_(inches); });
 }
 
 // ---- Merging and copying ----

@@ -18,13 +18,17 @@
 #include "Engine/Document/LineSpacing.h"
 #include "Engine/Document/ListInfoBase.h"
 #include "Engine/Document/MarginInfo.h"
+#include "Engine/Document/StyleLimits.h"
 #include "Engine/Document/TabInfo.h"
 #include "Engine/DocumentBase/BorderInfoBase.h"
 #include "Platform/Foundation/String.h"
 
+#include <functional>
+
 namespace kelmo {
 
 class DocumentShading;
+class DocumentTextFrameProperties;
 class ParagraphStyleBase;
 
 class ParagraphStyleParentIterator {
@@ -137,6 +141,18 @@ public:
     }
     virtual void SetListStyle(int32_t style) { (void)style; }
 
+    // ---- Public edits ----
+    // Undoable and mirrored: a new style holding only the value is applied
+    // at the owning paragraph (DocumentBase::SetParagraphStyle); nothing
+    // without an owning paragraph in a document.
+    void SetAlignment(int32_t value);
+    void SetFirstLineOffset(double inches);
+    // That pattern for value (this style or one of its parts): fill sets
+    // the new value on a new style of kind's class, or of the document's
+    // kind without kind. False when nothing was applied.
+    static bool ApplyAtOwningParagraph(
+        const InfoBase& value, const ParagraphStyleBase* kind, const std::function<void(ParagraphStyleBase&)>& fill);
+
     // The indents layout uses, inches.
     virtual double GetEffectiveLeftMargin() const;
     virtual double GetEffectiveFirstLineOffset() const;
@@ -156,6 +172,7 @@ public:
     virtual bool GetSuppressAutoHyphens(bool* out) const { return (void)out, false; }
     virtual bool GetWidowControl(bool* out) const { return (void)out, false; }
     virtual DocumentShading* GetBackgroundShading() const { return nullptr; }
+    virtual DocumentTextFrameProperties* GetTextFrameProperties() const { return nullptr; }
     virtual bool ShouldApplySpaceBetweenParagraphs(const ParagraphStyleBase* next) const
     {
         (void)next;
@@ -171,7 +188,49 @@ public:
 protected:
     explicit ParagraphStyleBase(Object* owner) : FormatStyleBase(owner) { }
 
-    template <typename Own> bool Resolve(bool checkDocumentDefaults, bool parentsWithDefaults, const Own& own) const;
+    // The walk of every resolved field: own(style) answers whether that
+    // style specifies it (and keeps the value); otherwise each parent of
+    // the chain is asked in turn, with the document defaults only when
+    // parentsWithDefaults.
+    template <typename Own> bool Resolve(bool checkDocumentDefaults, bool parentsWithDefaults, const Own& own) const
+    {
+        if (own(*this))
+            return true;
+        StyleDepthGuard depth;
+        if (!depth.ok())
+            return false;
+        ParagraphStyleParentIterator parents(*this, checkDocumentDefaults);
+        while (ParagraphStyleBase* parent = parents.GetNext()) {
+            if (parent->Resolve(parentsWithDefaults, parentsWithDefaults, own))
+                return true;
+        }
+        return false;
+    }
+    // A held object: the first one found whose style has its bit.
+    template <typename T>
+    T* ResolveObject(
+        bool checkDocumentDefaults, bool parentsWithDefaults, uint16_t bit, RefPtr<T> ParagraphStyleBase::*field) const
+    {
+        T* found = nullptr;
+        Resolve(checkDocumentDefaults, parentsWithDefaults, [&found, bit, field](const ParagraphStyleBase& s) {
+            return s.HasBits(bit) && (found = (s.*field).get()) != nullptr;
+        });
+        return found;
+    }
+    // A stored value, inside the internal-calls bracket; out is written
+    // only when some style has the bit.
+    template <typename T>
+    bool ResolveValue(bool checkDocumentDefaults, uint16_t bit, T ParagraphStyleBase::*field, T* out) const
+    {
+        InfoInternalCalls bracket(*this);
+        return Resolve(checkDocumentDefaults, false, [out, bit, field](const ParagraphStyleBase& s) {
+            if (!s.HasBits(bit))
+                return false;
+            if (out)
+                *out = s.*field;
+            return true;
+        });
+    }
     bool ReadBase(BaseBinaryInputStream& stream, Object* context);
     bool WriteBase(BaseBinaryOutputStream& stream, Object* context) const;
     uint32_t GetBaseLength(Object* context) const;

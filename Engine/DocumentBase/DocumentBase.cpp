@@ -1,10 +1,14 @@
 #include "Engine/DocumentBase/DocumentBase.h"
 
 #include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/DocSetParagraphStyleUndoAction.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/DocumentParagraphStyle.h"
 #include "Engine/Document/NonDocumentParagraphStyle.h"
+#include "Engine/Document/Paragraph1.h"
 #include "Engine/DocumentBase/DocumentDOCBacking.h"
+#include "Engine/DocumentBase/DocumentModifier.h"
+#include "Engine/OfficeDocument/InternalCallsScope.h"
 
 namespace kelmo {
 
@@ -69,6 +73,65 @@ NamedStyle* DocumentBase::FindStyleByName(const String* name)
 {
     DocumentBase* root = GetRootDocument();
     return root && root != this ? root->FindStyleByName(name) : nullptr;
+}
+
+// ---- Paragraph formatting ----
+
+bool DocumentBase::SetParagraphStyle(uint32_t start, uint32_t end, const ParagraphStyleBase& style)
+{
+    DocumentContent* content = GetDocumentContent();
+    Paragraph1* first = content ? content->GetParagraphAtOffsetEx(start, true, 1) : nullptr;
+    if (!first)
+        return false;
+    Paragraph1* last = end == start ? first : content->GetParagraphAtOffsetEx(end, true, 1);
+    return SetParagraphStyle(*first, last ? *last : *first, style);
+}
+
+bool DocumentBase::SetParagraphStyle(Paragraph1& first, Paragraph1& last, const ParagraphStyleBase& style)
+{
+    std::vector<Paragraph1*> paragraphs { &first };
+    if (&last != &first) {
+        // Each step walks on from the paragraph's parent; the walk ends at
+        // the paragraphs' root (a header's text does not run on into the
+        // body).
+        Paragraph1* next = &first;
+        do {
+            BaseChildObject1* parent = next->GetParent();
+            next = parent ? parent->GetNextParagraph(next) : nullptr;
+            if (next)
+                paragraphs.push_back(next);
+        } while (next && next != &last);
+        if (!next)
+            paragraphs.resize(1);
+    }
+    InternalCallsScope<DocumentBase> scope(*this);
+    if (GetUndoEnabled())
+        RegisterUndoAction_(DocSetParagraphStyleUndoAction::Create(this, paragraphs, style).get());
+    DoSetParagraphStyle(paragraphs, style);
+    return true;
+}
+
+void DocumentBase::DoSetParagraphStyle(const std::vector<Paragraph1*>& paragraphs, const ParagraphStyleBase& style)
+{
+    // The backing first, on the unchanged tree.
+    for (Paragraph1* paragraph : paragraphs)
+        LowLevelSetParagraphStyle(*paragraph, &style, false);
+    for (Paragraph1* paragraph : paragraphs) {
+        if (ParagraphStyleBase* own = paragraph->GetOrCreateParagraphStyle())
+            own->ModifyStyle(&style, false);
+    }
+    SetDirty();
+}
+
+void DocumentBase::LowLevelSetParagraphStyle(Paragraph1& paragraph, const ParagraphStyleBase* style, bool replace)
+{
+    if (DocumentDOCBacking* doc = m_pDOCDocument.get()) {
+        doc->SetParagraphStyle(paragraph.GetDOCOffset(), paragraph.GetDOCLength(), style, replace);
+        return;
+    }
+    auto* modifier = DynamicCast<DocumentModifier>(m_pOfficeDocumentModifier.get());
+    if (modifier && modifier->HasBacking() && paragraph.GetDOCXDocumentObject())
+        modifier->SetParagraphStyle(paragraph.GetDOCXDocumentObject(), style, replace);
 }
 
 } // namespace kelmo

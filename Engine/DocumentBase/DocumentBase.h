@@ -10,6 +10,8 @@
 #include "Engine/OfficeDocument/OfficeDocument.h"
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 
+#include <vector>
+
 namespace kelmo {
 
 class BaseChildObject1;
@@ -17,6 +19,7 @@ class CharacterStyle;
 class DocumentContent;
 class DocumentDOCBacking;
 class NamedStyle;
+class Paragraph1;
 class ParagraphStyleBase;
 
 class DocumentBase : public OfficeDocument {
@@ -58,6 +61,25 @@ public:
     // borrowed; none when the root is not a word-processing document or has
     // no such style.
     virtual NamedStyle* FindStyleByName(const String* name);
+
+    // ---- Paragraph formatting ----
+    // One undoable edit: the fields style specifies are merged into the own
+    // style of every paragraph from the innermost one at glyph offset start
+    // of the content root to the one at end, in document order; the backing
+    // takes the change first. The caller keeps its style. False (and
+    // nothing done) when no paragraph lies at start.
+    bool SetParagraphStyle(uint32_t start, uint32_t end, const ParagraphStyleBase& style);
+    // The same from paragraph first to paragraph last under their common
+    // root (a header's paragraphs too); first alone when last does not
+    // follow it.
+    bool SetParagraphStyle(Paragraph1& first, Paragraph1& last, const ParagraphStyleBase& style);
+    // The edit without undo: the backing, then each paragraph's own style
+    // (made when missing), then the dirty mark.
+    void DoSetParagraphStyle(const std::vector<Paragraph1*>& paragraphs, const ParagraphStyleBase& style);
+    // The backing step for one paragraph: style's fields merged into its
+    // properties, or with replace its own properties become style's (none:
+    // dropped). Nothing without a backing.
+    void LowLevelSetParagraphStyle(Paragraph1& paragraph, const ParagraphStyleBase* style, bool replace);
 
     // The document's DocumentInfo_ (an OfficeProtocolInfo), made by the DOC
     // and DOCX readers; none for a document no reader made.

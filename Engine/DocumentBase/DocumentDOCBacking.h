@@ -13,6 +13,7 @@
 
 namespace kelmo {
 
+class ParagraphStyleBase;
 class TabInfo;
 
 class DocumentDOCBacking : public Object {
@@ -35,6 +36,13 @@ public:
     // The tab stops of the paragraph at cp: the set's own list, clear
     // markers included (none: the paragraph's own tabs are dropped).
     virtual void SetParagraphTabStops(uint32_t cp, const TabInfo* tabs) = 0;
+    // ---- Paragraph formatting ----
+    // The paragraphs over [cp, cp + length): with replace false the fields
+    // style specifies are merged into their properties; with replace true
+    // their own properties become style's (none: dropped). The backing
+    // keeps what it needs; the caller keeps the style.
+    virtual void SetParagraphStyle(uint32_t cp, uint32_t length, const ParagraphStyleBase* style, bool replace) = 0;
+
     // The cp where the header subdocument starts.
     virtual uint32_t GetHeaderDocumentOffset() const = 0;
 

@@ -17,6 +17,7 @@
 
 namespace kelmo {
 
+class ParagraphStyleBase;
 class TabInfo;
 
 class DocumentModifier : public OfficeDocumentModifier {
@@ -71,6 +72,18 @@ public:
     {
         (void)element;
         (void)tabs;
+        return false;
+    }
+
+    // ---- Paragraph formatting ----
+    // The paragraph's properties: with replace false the fields style
+    // specifies are merged in; with replace true its own properties become
+    // style's (none: dropped). False where the backing has no writer.
+    virtual bool SetParagraphStyle(Object* element, const ParagraphStyleBase* style, bool replace)
+    {
+        (void)element;
+        (void)style;
+        (void)replace;
         return false;
     }
 

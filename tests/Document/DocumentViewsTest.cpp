@@ -111,7 +111,15 @@ Ref<Document1> StyledViewsDocument()
     heading->GetParagraphStyle()->SetAlignment_(ParagraphStyleBase::kCentre);
     heading->GetParagraphStyle()->GetMarginInfoForWriting()->SetTopMargin_(0.25);
     heading->GetParagraphStyle()->SetKeepNext_(true);
+    Ref<DocumentTextFrameProperties> frame = DocumentTextFrameProperties::Create();
+    frame->SetDropCapType(DocumentTextFrameProperties::kDropCapDrop);
+    frame->SetLines(3);
+    frame->SetWidth(1.5);
+    frame->SetHeight(0.5);
+    frame->SetX(0.25);
+    heading->GetParagraphStyle()->SetTextFrameProperties_(frame.get());
     normal->GetParagraphStyle()->GetMarginInfoForWriting()->SetLeftMargin_(0.5);
+    normal->GetParagraphStyle()->SetBackgroundShading_(DocumentShading::Create(0x000000FF, 0xFFFFFFFF, true, true, 2));
     NamedStyle* strong = document->AddNamedStyle(*String::Create(u"Strong"), NamedStyle::kCharacter);
     strong->GetCharacterStyle()->SetBold_(true);
 

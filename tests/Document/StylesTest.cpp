@@ -3,6 +3,7 @@
 // and tabs; border conflicts; the binary forms byte for byte, with every
 // truncation.
 
+#include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/DOC/DOCDocument.h"
@@ -201,6 +202,62 @@ TEST(CharacterStyles, PlainFieldsFallBackAlongTheChain)
     run.SetFontSize(12);
     EXPECT_EQ(run.GetFontSize_(), 24.0);
     EXPECT_EQ(run.GetFontSize(), 12.0);
+}
+
+TEST(CharacterStyles, FieldsOfTheNamedStyleAndTheUnderlineColourCopy)
+{
+    StyledDocument t;
+    CharacterStyle& run = t.RunStyle();
+    CharacterStyle& named = *t.characterStyle->GetCharacterStyle();
+    // Nothing specifies an underline colour: no object, nothing copied.
+    EXPECT_EQ(run.GetUnderlineColor(), nullptr);
+    uint32_t host = 7;
+    EXPECT_FALSE(run.GetUnderlineColor(&host));
+    EXPECT_EQ(host, 7u);
+    EXPECT_TRUE(run.GetUnderlineColor_()->GetIsAuto());
+    named.SetUnderlineColor_(0x336699FF);
+    named.SetUnderlineStyle_(3);
+    named.SetDoubleStrikethrough_(true);
+    named.SetSuperSubscriptStyle_(2);
+    named.SetHighlightColor_(0x00FF00FF);
+    named.SetUseThemeBodyFont_(true);
+    run.SetParentNamedStyle(t.characterStyle);
+    const struct {
+        const char* what;
+        bool specified;
+    } fields[] = {
+        { "underline kind", run.GetUnderlineStyle() == 3 },
+        { "double strikethrough", run.GetDoubleStrikethrough() },
+        { "script", run.GetSuperSubscriptStyle() == 2 },
+        { "highlight", run.GetHighlightColorInternal() == 0x00FF00FFu },
+        { "theme body font", run.GetUseThemeBodyFont() },
+    };
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.what);
+        EXPECT_TRUE(field.specified);
+    }
+    EXPECT_TRUE(run.GetUnderlineColor(&host));
+    EXPECT_EQ(host, ColorTransformHelper::RGBAToClientColor(0x336699FF));
+    EXPECT_TRUE(run.GetHighlightColor(&host));
+    EXPECT_EQ(host, ColorTransformHelper::RGBAToClientColor(0x00FF00FF));
+    bool struck = false;
+    EXPECT_TRUE(run.GetStrikethrough(&struck));
+    EXPECT_TRUE(struck);
+    EXPECT_FALSE(run.GetTextColor(&host));
+    named.SetTextColor_(0x11223344);
+    EXPECT_TRUE(run.GetTextColor(&host));
+    EXPECT_EQ(host, ColorTransformHelper::RGBAToClientColor(0x11223344));
+    // The object getter copies the parent's colour into the own object,
+    // which stops being automatic; the own bit stays clear.
+    KelmoColor* color = run.GetUnderlineColor();
+    ASSERT_EQ(color, run.GetUnderlineColor_());
+    EXPECT_EQ(color->GetColor_(), 0x336699FFu);
+    EXPECT_FALSE(color->GetIsAuto());
+    EXPECT_FALSE(run.HasBits(CharacterStyle::kUnderlineColor));
+    // An own colour is answered as it is.
+    run.SetUnderlineColor_(0x102030FF);
+    EXPECT_EQ(run.GetUnderlineColor()->GetColor_(), 0x102030FFu);
+    EXPECT_EQ(named.GetUnderlineColor_()->GetColor_(), 0x336699FFu);
 }
 
 TEST(CharacterStyles, TextColourAlphaRoundTripsForEveryAlpha)
@@ -472,6 +529,38 @@ TEST(ParagraphStyles, ModifyStyleEdgeCases)
     EXPECT_DOUBLE_EQ(hanging->GetEffectiveLeftMargin(), 0);
 }
 
+TEST(ParagraphStyles, ShadingAndTextFrameResolveFromAnyLevelOfTheChain)
+{
+    StyledDocument t;
+    NamedStyle* base = t.document->AddNamedStyle(*String::Create(u"Framed"), NamedStyle::kParagraph);
+    ASSERT_TRUE(t.paragraphStyle->SetBasedOnStyle(base));
+    Ref<DocumentTextFrameProperties> frame = DocumentTextFrameProperties::Create();
+    frame->SetDropCapType(DocumentTextFrameProperties::kDropCapDrop);
+    frame->SetLines(3);
+    base->GetParagraphStyle()->SetTextFrameProperties_(frame.get());
+    base->GetParagraphStyle()->SetBackgroundShading_(DocumentShading::Create(0x000000FF, 0xFFFF00FF, true, false, 1));
+    ParagraphStyleBase& style = *t.paragraph->GetOrCreateParagraphStyle();
+    EXPECT_EQ(style.GetTextFrameProperties(), nullptr);
+    style.SetParentNamedStyle(t.paragraphStyle);
+    // Paragraph, then its named style, then that style's based-on style.
+    EXPECT_EQ(style.GetTextFrameProperties(), frame.get());
+    ASSERT_TRUE(style.GetBackgroundShading());
+    EXPECT_EQ(style.GetBackgroundShading()->GetShadingType(), 1);
+    // An own frame wins; a copy of the style carries its own copy.
+    auto& own = static_cast<DocumentParagraphStyle&>(style);
+    own.SetTextFrameProperties_(DocumentTextFrameProperties::Create());
+    EXPECT_EQ(style.GetTextFrameProperties()->GetLines(), 1);
+    Ref<ParagraphStyleBase> copy = style.Clone();
+    ASSERT_TRUE(copy->GetTextFrameProperties());
+    EXPECT_NE(copy->GetTextFrameProperties(), style.GetTextFrameProperties());
+    EXPECT_TRUE(copy->GetTextFrameProperties()->Match(*style.GetTextFrameProperties()));
+    own.Reset();
+    EXPECT_EQ(own.GetTextFrameProperties_(), nullptr);
+    EXPECT_EQ(own.GetDocMask(), 0);
+    // Slide text has none.
+    EXPECT_EQ(NonDocumentParagraphStyle::Create()->GetTextFrameProperties(), nullptr);
+}
+
 TEST(ParagraphStyles, SnapToGridIsOffInATableCellWhenTheDocumentSaysSo)
 {
     for (bool adjust : { false, true }) {
@@ -635,6 +724,203 @@ TEST(Tabs, EditsRegisterUndoAndReachTheDOCBacking)
     EXPECT_EQ(doc->GetTabsChanges()[0].stops.size(), 2u);
 }
 
+// ---- Public paragraph edits ----
+
+namespace {
+
+std::string Describe(const ParagraphStyleBase* style)
+{
+    char mask[16];
+    std::snprintf(mask, sizeof mask, "0x%04X", style ? style->GetMask() : 0);
+    return style ? std::string("mask=") + mask : std::string("none");
+}
+
+class RecordingStyleDOC final : public DOCDocument {
+public:
+    static Ref<RecordingStyleDOC> Create() { return adoptRef(new RecordingStyleDOC()); }
+    std::vector<std::string> calls;
+    void SetParagraphStyle(uint32_t cp, uint32_t length, const ParagraphStyleBase* style, bool replace) override
+    {
+        DOCDocument::SetParagraphStyle(cp, length, style, replace);
+        calls.push_back("style@" + std::to_string(cp) + "+" + std::to_string(length)
+            + (replace ? " replace " : " merge ") + Describe(style));
+    }
+};
+
+class RecordingStyleDOCX final : public DOCXDocument {
+public:
+    static Ref<RecordingStyleDOCX> Create() { return adoptRef(new RecordingStyleDOCX()); }
+    std::vector<std::pair<DOCXDocumentObject*, std::string>> calls;
+    bool SetParagraphProperties(DOCXDocumentObject* paragraph, const ParagraphStyleBase* style, bool replace) override
+    {
+        calls.push_back({ paragraph, (replace ? "replace " : "merge ") + Describe(style) });
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(ParagraphEdits, EachSetterIsOneUndoableEditMirroredToTheDOCBacking)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ParagraphStyleBase&)> edit;
+        uint16_t appliedMask;
+        std::function<bool(const ParagraphStyleBase&)> applied;
+    };
+    auto margins = [](const ParagraphStyleBase& s, uint16_t bit, double value) {
+        MarginInfo* own = s.GetMarginInfo_();
+        if (!own || !own->HasBits(bit))
+            return false;
+        double stored = bit == MarginInfo::kLeft ? own->GetLeftMargin_()
+            : bit == MarginInfo::kRight          ? own->GetRightMargin_()
+            : bit == MarginInfo::kTop            ? own->GetTopMargin_()
+                                                 : own->GetBottomMargin_();
+        return stored == value;
+    };
+    const Case cases[] = {
+        { "alignment", [](ParagraphStyleBase& s) { s.SetAlignment(ParagraphStyleBase::kRight); },
+            ParagraphStyleBase::kAlignment,
+            [](const ParagraphStyleBase& s) {
+                return s.HasBits(ParagraphStyleBase::kAlignment) && s.GetAlignment_() == ParagraphStyleBase::kRight;
+            } },
+        { "first line", [](ParagraphStyleBase& s) { s.SetFirstLineOffset(-0.25); },
+            ParagraphStyleBase::kFirstLineOffset,
+            [](const ParagraphStyleBase& s) {
+                return s.HasBits(ParagraphStyleBase::kFirstLineOffset) && s.GetFirstLineOffset_() == -0.25;
+            } },
+        { "left", [](ParagraphStyleBase& s) { s.GetMarginInfoForWriting()->SetLeftMargin(1.0); },
+            ParagraphStyleBase::kMarginInfo,
+            [&](const ParagraphStyleBase& s) { return margins(s, MarginInfo::kLeft, 1.0); } },
+        { "right", [](ParagraphStyleBase& s) { s.GetMarginInfoForWriting()->SetRightMargin(0.5); },
+            ParagraphStyleBase::kMarginInfo,
+            [&](const ParagraphStyleBase& s) { return margins(s, MarginInfo::kRight, 0.5); } },
+        { "top", [](ParagraphStyleBase& s) { s.GetMarginInfoForWriting()->SetTopMargin(0.25); },
+            ParagraphStyleBase::kMarginInfo,
+            [&](const ParagraphStyleBase& s) { return margins(s, MarginInfo::kTop, 0.25); } },
+        { "bottom", [](ParagraphStyleBase& s) { s.GetMarginInfoForWriting()->SetBottomMargin(0.125); },
+            ParagraphStyleBase::kMarginInfo,
+            [&](const ParagraphStyleBase& s) { return margins(s, MarginInfo::kBottom, 0.125); } },
+        // The list information itself comes with the list kinds; the edit
+        // still goes through the document as one step.
+        { "list style", [](ParagraphStyleBase& s) { s.SetListStyle(2); }, 0,
+            [](const ParagraphStyleBase& s) { return s.HasBits(ParagraphStyleBase::kListIndent); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StyledDocument t;
+        auto* section = static_cast<Section1*>(t.document->GetDocumentContent()->GetChildSlot(0));
+        Paragraph1* second = section->NewParagraph(kEnd);
+        Ref<RecordingStyleDOC> doc = RecordingStyleDOC::Create();
+        t.document->m_pDOCDocument = doc.get();
+        ParagraphStyleBase& own = *second->GetOrCreateParagraphStyle();
+        own.SetAlignment_(ParagraphStyleBase::kCentre);
+        // The margin setters are asked of the style's own (empty) margins.
+        own.GetMarginInfoForWriting();
+        const uint16_t before = own.GetMask();
+        ASSERT_FALSE(c.applied(own));
+        c.edit(own);
+        OfficeUndoManager& undo = *t.document->GetUndoManager();
+        ASSERT_EQ(undo.GetUndoActionCount(), 1u);
+        EXPECT_EQ(undo.GetUndoActionAt(0)->GetDescription()->UTF8(), "Set Paragraph Style");
+        char mask[16];
+        std::snprintf(mask, sizeof mask, "0x%04X", c.appliedMask);
+        // The second paragraph starts at cp 5 and is its mark alone.
+        ASSERT_EQ(doc->calls.size(), 1u);
+        EXPECT_EQ(doc->calls[0], std::string("style@5+1 merge mask=") + mask);
+        EXPECT_EQ(second->GetParagraphStyle(), &own);
+        EXPECT_TRUE(c.applied(own));
+        // What was there stays: the edit merges.
+        EXPECT_EQ(own.GetAlignment_() == ParagraphStyleBase::kCentre, c.appliedMask != ParagraphStyleBase::kAlignment);
+        EXPECT_TRUE(t.document->IsDirty());
+        // The first paragraph is untouched.
+        EXPECT_EQ(t.paragraph->GetParagraphStyle(), nullptr);
+        undo.Undo(nullptr);
+        EXPECT_FALSE(c.applied(*second->GetParagraphStyle()));
+        EXPECT_EQ(second->GetParagraphStyle()->GetMask(), before);
+        EXPECT_EQ(second->GetParagraphStyle()->GetAlignment_(), ParagraphStyleBase::kCentre);
+        EXPECT_EQ(doc->calls.back(), "style@5+1 replace " + Describe(second->GetParagraphStyle()));
+        undo.Redo(nullptr);
+        EXPECT_TRUE(c.applied(*second->GetParagraphStyle()));
+        EXPECT_EQ(undo.GetUndoActionCount(), 1u);
+        ASSERT_EQ(doc->GetParagraphStyleChanges().size(), 3u);
+        // The backing keeps its own copy, tied to no paragraph.
+        EXPECT_EQ(doc->GetParagraphStyleChanges()[0].style->GetOwner(), nullptr);
+    }
+}
+
+TEST(ParagraphEdits, ARangeReachesEveryParagraphAndTheDOCXElements)
+{
+    StyledDocument t;
+    auto* section = static_cast<Section1*>(t.document->GetDocumentContent()->GetChildSlot(0));
+    Paragraph1* second = section->NewParagraph(kEnd);
+    Paragraph1* third = section->NewParagraph(kEnd);
+    Paragraph1* fourth = section->NewParagraph(kEnd);
+    Ref<RecordingStyleDOCX> package = RecordingStyleDOCX::Create();
+    t.document->m_pOfficeDocumentModifier = DOCXDocumentModifier::Create(package.get());
+    std::vector<Ref<DOCXDocumentObject>> elements;
+    for (Paragraph1* paragraph : { t.paragraph, second, third, fourth }) {
+        elements.push_back(DOCXDocumentObject::Create(nullptr, nullptr));
+        paragraph->m_pDOCXDocumentObject_ = elements.back().get();
+    }
+    third->GetOrCreateParagraphStyle()->SetFirstLineOffset_(0.5);
+    Ref<ParagraphStyleBase> justified = DocumentParagraphStyle::Create();
+    justified->SetAlignment_(ParagraphStyleBase::kJustified);
+    // Glyphs: "text" and its mark (0-4), then one mark each (5, 6, 7).
+    ASSERT_TRUE(t.document->SetParagraphStyle(2, 6, *justified));
+    ASSERT_EQ(package->calls.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(package->calls[i].first, elements[i].get());
+        EXPECT_EQ(package->calls[i].second, "merge mask=0x0001");
+    }
+    for (Paragraph1* paragraph : { t.paragraph, second, third }) {
+        int32_t alignment = 0;
+        EXPECT_TRUE(paragraph->GetParagraphStyle()->GetAlignment(&alignment));
+        EXPECT_EQ(alignment, ParagraphStyleBase::kJustified);
+    }
+    EXPECT_EQ(fourth->GetParagraphStyle(), nullptr);
+    EXPECT_EQ(third->GetParagraphStyle()->GetFirstLineOffset_(), 0.5);
+    // The caller keeps its style unchanged and unowned.
+    EXPECT_EQ(justified->GetMask(), ParagraphStyleBase::kAlignment);
+    EXPECT_EQ(justified->GetOwner(), nullptr);
+    t.document->GetUndoManager()->Undo(nullptr);
+    // Paragraphs that had no own style have none again; the third keeps its
+    // own offset and loses the alignment.
+    EXPECT_EQ(t.paragraph->GetParagraphStyle(), nullptr);
+    EXPECT_EQ(second->GetParagraphStyle(), nullptr);
+    EXPECT_FALSE(third->GetParagraphStyle()->HasBits(ParagraphStyleBase::kAlignment));
+    EXPECT_EQ(third->GetParagraphStyle()->GetFirstLineOffset_(), 0.5);
+    ASSERT_EQ(package->calls.size(), 6u);
+    EXPECT_EQ(package->calls[3].second, "replace none");
+    EXPECT_EQ(package->calls[5].second, "replace mask=0x0002");
+    // Past the text there is no paragraph to start at.
+    EXPECT_FALSE(t.document->SetParagraphStyle(100, 100, *justified));
+    EXPECT_EQ(t.document->GetUndoManager()->GetUndoActionCount(), 0u);
+    EXPECT_EQ(t.document->GetUndoManager()->GetRedoActionCount(), 1u);
+}
+
+TEST(ParagraphEdits, ValuesNoParagraphOwnsChangeNothing)
+{
+    StyledDocument t;
+    // A named style's part, a section's page margins and a loose style.
+    ParagraphStyleBase* named = t.paragraphStyle->GetParagraphStyle();
+    named->SetAlignment(ParagraphStyleBase::kRight);
+    named->GetMarginInfoForWriting()->SetLeftMargin(2);
+    auto* section = static_cast<Section1*>(t.document->GetDocumentContent()->GetChildSlot(0));
+    Ref<MarginInfo> page = MarginInfo::Create(section);
+    page->SetupPageDefaults();
+    page->SetLeftMargin(3);
+    Ref<DocumentParagraphStyle> loose = DocumentParagraphStyle::Create();
+    loose->SetFirstLineOffset(1);
+    loose->SetListStyle(1);
+    EXPECT_EQ(named->GetMask() & ParagraphStyleBase::kAlignment, 0);
+    EXPECT_FALSE(named->GetMarginInfo_()->HasBits(MarginInfo::kLeft));
+    EXPECT_EQ(page->GetLeftMargin_(), 1.25);
+    EXPECT_EQ(loose->GetMask(), 0);
+    EXPECT_EQ(t.document->GetUndoManager()->GetUndoActionCount(), 0u);
+    EXPECT_FALSE(t.document->IsDirty());
+}
+
 // ---- Borders ----
 
 TEST(Borders, ConflictsFollowWeightNumberAndDarkness)
@@ -736,6 +1022,13 @@ TEST(StyleForms, WriteTheirExactBytesAndRejectEveryTruncation)
     character->SetFontName_(String::Create(u"Ab").get());
     character->GetOrCreateBorderLineInfo()->SetStyle_(143);
     const std::string paragraphBase = "01 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 00 00 00";
+    Ref<DocumentTextFrameProperties> frame = DocumentTextFrameProperties::Create();
+    Ref<DocumentParagraphStyle> framed = DocumentParagraphStyle::Create();
+    framed->SetAlignment_(ParagraphStyleBase::kCentre);
+    framed->SetTextFrameProperties_(frame->Clone());
+    const std::string frameHex = "00 02 00 00 00 00 00 00 00 00 01 01 00 00 00 00 00 00 00 00 01 00 00 00 01 00 00 00 "
+                                 "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+                                 "00 00 00 00 00 00";
     const std::string pageHex
         = "0F 00 00 00 00 00 00 00 F4 3F 00 00 00 00 00 00 F4 3F 00 00 00 00 00 00 F0 3F 00 00 00 "
           "00 00 00 F0 3F";
@@ -747,6 +1040,14 @@ TEST(StyleForms, WriteTheirExactBytesAndRejectEveryTruncation)
         { "document centred", [&](auto& o) { return centred->Write(o, nullptr); },
             [](auto& i) { return DocumentParagraphStyle::Create()->Read(i, nullptr); },
             "01 " + paragraphBase + " 00 00 00 00 00 00 00 00 01 00 00" },
+        { "new text frame", [&](auto& o) { return frame->Write(o); },
+            [](auto& i) { return DocumentTextFrameProperties::Create()->Read(i); }, frameHex },
+        { "document centred with a text frame", [&](auto& o) { return framed->Write(o, nullptr); },
+            [](auto& i) { return DocumentParagraphStyle::Create()->Read(i, nullptr); },
+            "01 " + paragraphBase + " 00 02 00 00 00 00 00 00 01 00 01 " + frameHex },
+        { "non-document reader of a framed style", [&](auto& o) { return framed->Write(o, nullptr); },
+            [](auto& i) { return NonDocumentParagraphStyle::Create()->Read(i, nullptr); },
+            "01 " + paragraphBase + " 00 02 00 00 00 00 00 00 01 00 01 " + frameHex },
         { "tab set", [&](auto& o) { return tabs->Write(o, nullptr); },
             [](auto& i) { return TabInfo::Create(nullptr)->Read(i, nullptr); },
             "20 00 01 00 00 00 00 00 00 00 F8 3F 01 00 01 00" },
@@ -772,6 +1073,8 @@ TEST(StyleForms, WriteTheirExactBytesAndRejectEveryTruncation)
     }
     EXPECT_EQ(centred->GetLength(nullptr), 35u);
     EXPECT_EQ(slideCentred->GetLength(nullptr), 24u);
+    EXPECT_EQ(frame->GetLength(), 61u);
+    EXPECT_EQ(framed->GetLength(nullptr), 35u + 61u);
     EXPECT_EQ(character->GetLength(nullptr), Written([&](auto& o) { return character->Write(o, nullptr); }).size());
 }
 
@@ -808,6 +1111,48 @@ TEST(StyleForms, ReadBackKeepsTheValuesThatTravel)
     EXPECT_EQ(shadedBack->GetBackgroundShading_()->GetShadingType(), 30);
     EXPECT_EQ(shadedBack->GetBackgroundShading_()->GetBackgroundColor()->GetColor_(), 0xFFFF00FFu);
     EXPECT_TRUE(shadedBack->GetKeepNext_());
+    // A text frame keeps every field; one-byte fields keep their low byte
+    // and lengths that are not finite read as 0.
+    Ref<DocumentTextFrameProperties> frame = DocumentTextFrameProperties::Create();
+    frame->SetAnchorLock(true);
+    frame->SetDropCapType(DocumentTextFrameProperties::kDropCapDrop);
+    frame->SetHeight(1.5);
+    frame->SetHAnchor(DocumentTextFrameProperties::kAnchorText);
+    frame->SetHeightRuleType(DocumentTextFrameProperties::kHeightExact);
+    frame->SetHSpace(0.125);
+    frame->SetLines(-1);
+    frame->SetVAnchor(DocumentTextFrameProperties::kAnchorMargin);
+    frame->SetVSpace(0.25);
+    frame->SetHasWidth(true);
+    frame->SetWidth(2.5);
+    frame->SetWrapType(5);
+    frame->SetX(0.75);
+    frame->SetXAlign(3);
+    frame->SetY(-0.5);
+    frame->SetYAlign(6);
+    Ref<DocumentParagraphStyle> framed = DocumentParagraphStyle::Create();
+    framed->SetTextFrameProperties_(frame->Clone());
+    framed->SetBackgroundShading_(DocumentShading::Create(0x000000FF, 0x00FF00FF, false, false, 2));
+    std::vector<uint8_t> framedForm = Written([&](auto& o) { return framed->Write(o, nullptr); });
+    ASSERT_EQ(framedForm.size(), framed->GetLength(nullptr));
+    Ref<MemoryInputStream> framedIn
+        = MemoryInputStream::Create(framedForm.data(), static_cast<uint32_t>(framedForm.size()));
+    Ref<DocumentParagraphStyle> framedBack = DocumentParagraphStyle::Create();
+    ASSERT_TRUE(framedBack->Read(*framedIn, nullptr));
+    ASSERT_TRUE(framedBack->GetTextFrameProperties_());
+    EXPECT_TRUE(framedBack->GetTextFrameProperties_()->Match(*frame));
+    EXPECT_EQ(framedBack->GetTextFrameProperties_()->GetLines(), -1);
+    EXPECT_EQ(framedBack->GetDocMask(),
+        DocumentParagraphStyle::kTextFrameProperties | DocumentParagraphStyle::kBackgroundShading);
+    Ref<DocumentTextFrameProperties> wide = DocumentTextFrameProperties::Create();
+    wide->SetWrapType(0x1FF);
+    wide->SetHeight(std::numeric_limits<double>::quiet_NaN());
+    std::vector<uint8_t> wideForm = Written([&](auto& o) { return wide->Write(o); });
+    Ref<MemoryInputStream> wideIn = MemoryInputStream::Create(wideForm.data(), static_cast<uint32_t>(wideForm.size()));
+    Ref<DocumentTextFrameProperties> wideBack = DocumentTextFrameProperties::Create();
+    ASSERT_TRUE(wideBack->Read(*wideIn));
+    EXPECT_EQ(wideBack->GetWrapType(), 0xFF);
+    EXPECT_EQ(wideBack->GetHeight(), 0.0);
     // A tab count larger than the bytes left fails before anything is made.
     const uint8_t lying[] = { 0x20, 0x00, 0xFF, 0xFF, 0, 0, 0, 0 };
     Ref<MemoryInputStream> lyingIn = MemoryInputStream::Create(lying, sizeof lying);

@@ -203,44 +203,37 @@ std::string CharacterValues(const CharacterStyle& style)
     return out;
 }
 
-// The resolved paragraph values that something specifies.
-std::string ParagraphValues(const ParagraphStyleBase& style)
+// Whether margins or one of their parents specify the field.
+bool MarginSpecified(MarginInfo* margins, uint16_t bit)
+{
+    for (MarginInfo* m = margins; m; m = m->GetParentMarginInfo()) {
+        if (m->HasBits(bit))
+            return true;
+    }
+    return false;
+}
+
+// The resolved paragraph values that something specifies; with
+// documentOnly also the word-processing-only values (the styles view).
+std::string ParagraphValues(const ParagraphStyleBase& style, bool documentOnly = false)
 {
     static const char* const kAlignments[] = { "left", "center", "right", "justify", "distribute" };
     std::string out;
     int32_t alignment = 0;
     if (style.GetAlignment(&alignment) && alignment >= 0 && alignment <= 4)
         Append(out, "align", kAlignments[alignment]);
-    if (MarginInfo* margins = style.GetMarginInfo()) {
-        // A field resolves when this value or a parent's specifies it.
-        auto specified = [&](uint16_t bit) {
-            for (MarginInfo* m = margins; m; m = m->GetParentMarginInfo()) {
-                if (m->HasBits(bit))
-                    return true;
-            }
-            return false;
-        };
-        if (specified(MarginInfo::kLeft))
-            Append(out, "left", Number(margins->GetLeftMargin()));
-        if (specified(MarginInfo::kRight))
-            Append(out, "right", Number(margins->GetRightMargin()));
-    }
+    MarginInfo* margins = style.GetMarginInfo();
+    if (MarginSpecified(margins, MarginInfo::kLeft))
+        Append(out, "left", Number(margins->GetLeftMargin()));
+    if (MarginSpecified(margins, MarginInfo::kRight))
+        Append(out, "right", Number(margins->GetRightMargin()));
     double first = 0;
     if (style.GetFirstLineOffset(&first))
         Append(out, "first", Number(first));
-    if (MarginInfo* margins = style.GetMarginInfo()) {
-        auto specified = [&](uint16_t bit) {
-            for (MarginInfo* m = margins; m; m = m->GetParentMarginInfo()) {
-                if (m->HasBits(bit))
-                    return true;
-            }
-            return false;
-        };
-        if (specified(MarginInfo::kTop))
-            Append(out, "before", Number(margins->GetTopMargin()));
-        if (specified(MarginInfo::kBottom))
-            Append(out, "after", Number(margins->GetBottomMargin()));
-    }
+    if (MarginSpecified(margins, MarginInfo::kTop))
+        Append(out, "before", Number(margins->GetTopMargin()));
+    if (MarginSpecified(margins, MarginInfo::kBottom))
+        Append(out, "after", Number(margins->GetBottomMargin()));
     if (LineSpacing* spacing = style.GetLineSpacing()) {
         switch (spacing->GetLineSpacingType()) {
         case LineSpacing::kExactly:
@@ -253,6 +246,32 @@ std::string ParagraphValues(const ParagraphStyleBase& style)
             Append(out, "line", Number(spacing->GetMultipler()) + "x");
             break;
         }
+    }
+    if (!documentOnly)
+        return out;
+    const struct {
+        const char* key;
+        bool (ParagraphStyleBase::*get)(bool*) const;
+    } flags[] = {
+        { "keepnext", &ParagraphStyleBase::GetKeepNext },
+        { "keeplines", &ParagraphStyleBase::GetKeepLines },
+        { "pagebreak", &ParagraphStyleBase::GetPageBreakBefore },
+        { "widow", &ParagraphStyleBase::GetWidowControl },
+        { "nospace", &ParagraphStyleBase::GetNoSpaceWhenAdjacentSameStyle },
+    };
+    for (const auto& flag : flags) {
+        bool value = false;
+        if ((style.*flag.get)(&value))
+            Append(out, flag.key, value ? "1" : "0");
+    }
+    if (DocumentShading* shading = style.GetBackgroundShading())
+        Append(out, "shading", std::to_string(shading->GetShadingType()));
+    if (DocumentTextFrameProperties* frame = style.GetTextFrameProperties()) {
+        Append(out, "frame",
+            Number(frame->GetWidth()) + "x" + Number(frame->GetHeight()) + "@" + Number(frame->GetX()) + ","
+                + Number(frame->GetY()));
+        if (frame->GetDropCapType() != DocumentTextFrameProperties::kDropCapNone)
+            Append(out, "dropcap", std::to_string(frame->GetDropCapType()) + "/" + std::to_string(frame->GetLines()));
     }
     return out;
 }
@@ -296,7 +315,8 @@ std::string DumpStyles(DocumentBase& document)
             std::string characters = style->GetCharacterStyle() ? CharacterValues(*style->GetCharacterStyle()) : "";
             if (!characters.empty())
                 out += "  " + characters + "\n";
-            std::string paragraphs = style->GetParagraphStyle() ? ParagraphValues(*style->GetParagraphStyle()) : "";
+            std::string paragraphs
+                = style->GetParagraphStyle() ? ParagraphValues(*style->GetParagraphStyle(), true) : "";
             if (!paragraphs.empty())
                 out += "  " + paragraphs + "\n";
         }
@@ -308,7 +328,7 @@ std::string DumpStyles(DocumentBase& document)
             out += "  " + values + "\n";
     }
     if (ParagraphStyleBase* paragraphs = document.GetDocumentDefaultParagraphStyle()) {
-        std::string values = ParagraphValues(*paragraphs);
+        std::string values = ParagraphValues(*paragraphs, true);
         if (!values.empty())
             out += "  " + values + "\n";
     }
