@@ -120,6 +120,7 @@ XMLTag* PPTXSetupShapeHelper::FindMatchingPlaceholder(XMLTag* ph)
 RefPtr<OpenXMLShapeProperties> PPTXSetupShapeHelper::SetupShapeProperties(XMLTag* shape, OpenXMLNvSpPr& nv)
 {
     Ref<OpenXMLShapeProperties> properties = OpenXMLShapeProperties::CreateFlatShapeProperties(GetScope(), shape);
+    properties->TakeAlternateContentBlipFills();
     XMLTag* ph = nv.GetPlaceholderTag();
     if (ph && m_pParent) {
         if (XMLTag* match = m_pParent->FindMatchingPlaceholder(ph)) {
