@@ -201,6 +201,38 @@ TEST(DrawingMLPackage, ThePictureOfTheChoiceIsTakenWhenItHasAKind)
     EXPECT_DOUBLE_EQ(picture->m_cropTopPercentage, 0);
 }
 
+TEST(DrawingMLPackage, PicturesAboveTheReadsBudgetAreNotInflated)
+{
+    // The SVG of the choice declares 41 bytes, the PNG of the fallback 19.
+    Ref<PPTXDocument> package = PPTXDocument::Create();
+    ASSERT_TRUE(package->ReadFromData(MakeZip(Deck())));
+    struct Case {
+        uint64_t budget;
+        const char* expected; // null: no picture
+    };
+    const Case cases[] = { { 1000, kPng }, { 30, kPng }, { 10, nullptr } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.budget);
+        RefPtr<XMLDocument> tree = package->GetXMLDocumentFromZippedFile(KSTR("ppt/slides/slide1.xml"));
+        ASSERT_TRUE(tree);
+        RefPtr<PPTXSetupShapeHelper> helper
+            = PPTXSetupShapeHelper::CreateForSlideTree(*package, KSTR("ppt/slides/slide1.xml"), tree.releaseNonNull());
+        ASSERT_TRUE(helper);
+        helper->SetPictureBudget(c.budget);
+        Ref<KelmoObjectGroup> shapes = KelmoObjectGroup::Create(nullptr, true);
+        OpenXMLReaderWriter::AddShapesToContainer(*helper, helper->GetShapeTree(), *shapes, nullptr);
+        auto* picture = DynamicCast<KelmoImage>(shapes->GetObjectAtIndex(1));
+        ASSERT_TRUE(picture);
+        ImageAttributes1* image = picture->GetFillStyle() ? picture->GetFillStyle()->GetImage() : nullptr;
+        if (c.expected) {
+            ASSERT_TRUE(image);
+            EXPECT_EQ(DataText(image->GetData()), c.expected);
+        } else {
+            EXPECT_FALSE(image);
+        }
+    }
+}
+
 namespace {
 
 constexpr const char* kXdr = "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
