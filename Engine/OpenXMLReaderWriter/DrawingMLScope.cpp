@@ -80,6 +80,7 @@ void DrawingMLScope::NoteInnerDeclarations(const XMLTag& root)
             if (frame == step.frame) {
                 m_frames.push_back({ step.frame, {} });
                 frame = static_cast<uint32_t>(m_frames.size() - 1);
+                m_ownFrames[step.tag] = frame;
             }
             m_frames[frame].bindings.emplace_back(prefix, XMLAttribute::Unquote(attribute->ValueView()));
         }

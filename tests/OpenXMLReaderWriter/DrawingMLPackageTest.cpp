@@ -46,11 +46,10 @@ std::string Rel(const std::string& id, const std::string& type, const std::strin
     return "<Relationship Id=\"" + id + "\" Type=\"" + kR + "/" + type + "\" Target=\"" + target + "\"/>";
 }
 
-std::string Placeholder(const std::string& spPr)
+std::string Placeholder(const std::string& spPr, const std::string& ph = "type=\"title\"")
 {
-    return "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Title\"/><p:cNvSpPr/><p:nvPr><p:ph type=\"title\"/></p:nvPr>"
-           "</p:nvSpPr><p:spPr>"
-        + spPr + "</p:spPr></p:sp>";
+    return "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Title\"/><p:cNvSpPr/><p:nvPr><p:ph " + ph
+        + "/></p:nvPr></p:nvSpPr><p:spPr>" + spPr + "</p:spPr></p:sp>";
 }
 
 // A deck of one slide. The slide declares "a" on p:cSld only; its layout
@@ -87,12 +86,15 @@ Entries Deck()
           "<a:stretch><a:fillRect/></a:stretch></p:blipFill></mc:Fallback></mc:AlternateContent>"
           "<p:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm>"
           "<a:prstGeom prst=\"rect\"/></p:spPr></p:pic>"
-          "</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping xmlns:a=\""
+        + Placeholder("", "type=\"sldNum\" idx=\"12\"")
+        + "</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping xmlns:a=\""
         + kA + "\"/></p:clrMapOvr></p:sld>";
     std::string layout = std::string(kDecl) + "<p:sldLayout " + root + "><p:cSld><p:spTree xmlns:d=\"" + kA
         + "\"><p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/>"
         + Placeholder("<d:xfrm><d:off x=\"914400\" y=\"457200\"/><d:ext cx=\"1828800\" cy=\"914400\"/></d:xfrm>"
                       "<d:prstGeom prst=\"ellipse\"/><d:solidFill><d:srgbClr val=\"00FF00\"/></d:solidFill>")
+        + Placeholder("<d:xfrm><d:off x=\"457200\" y=\"0\"/><d:ext cx=\"914400\" cy=\"457200\"/></d:xfrm>",
+            "type=\"sldNum\" idx=\"5\"")
         + "</p:spTree></p:cSld></p:sldLayout>";
     std::string master = std::string(kDecl) + "<p:sldMaster " + root
         + "><p:cSld><p:spTree><p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
@@ -143,7 +145,7 @@ TEST(DrawingMLPackage, DeclarationsBelowThePartRootAndTheAlternatePictureFill)
     ASSERT_EQ(parts.size(), 3u);
     ASSERT_EQ(parts[0].part->View(), u"ppt/slides/slide1.xml");
     KelmoObjectGroup* slide = parts[0].slide->GetObjects();
-    ASSERT_EQ(slide->GetSubObjectCount(), 2u);
+    ASSERT_EQ(slide->GetSubObjectCount(), 3u);
 
     // The title: box, geometry and fill from the layout's placeholder,
     // whose names resolve through "d" declared on its p:spTree.
@@ -170,6 +172,14 @@ TEST(DrawingMLPackage, DeclarationsBelowThePartRootAndTheAlternatePictureFill)
     EXPECT_EQ(image->GetDescription()->View(), u"image2.png");
     EXPECT_DOUBLE_EQ(picture->m_cropLeftPercentage, 0);
     EXPECT_DOUBLE_EQ(picture->m_cropTopPercentage, 0.2);
+
+    // A slide-number placeholder whose idx matches nothing takes the
+    // layout's placeholder of its kind (a kind named by the attribute's own
+    // text, which must outlive the look-up).
+    auto* number = DynamicCast<KelmoGraphicObjectBase>(slide->GetObjectAtIndex(2));
+    ASSERT_TRUE(number);
+    EXPECT_DOUBLE_EQ(number->GetPositionX_(), 0.5);
+    EXPECT_DOUBLE_EQ(number->GetEndY_(), 0.5);
 
     // The layout read on its own resolves its own names the same way.
     ASSERT_EQ(parts[1].part->View(), u"ppt/slideLayouts/slideLayout1.xml");

@@ -238,8 +238,12 @@ def main():
         if not any(n.startswith(("ppt/slides/", "xl/drawings/drawing")) for n in names):
             continue
         run = subprocess.run([kelmo, "dump", path, "shapes"], capture_output=True, text=True)
+        if run.returncode < 0 or "Sanitizer" in run.stderr or "runtime error:" in run.stderr:
+            problems.append("%s: kelmo crashed: %s" % (row["path"], run.stderr.strip().splitlines()[:2]))
+            continue
         if run.returncode != 0:
             # A package our reader refuses is the package reader's business.
+            print("note: %s refused: %s" % (row["path"], run.stderr.strip()[:200]))
             continue
         files += 1
         for part, lines in parse_dump(run.stdout).items():
