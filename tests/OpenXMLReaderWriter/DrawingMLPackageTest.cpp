@@ -87,8 +87,7 @@ Entries Deck()
           "<p:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm>"
           "<a:prstGeom prst=\"rect\"/></p:spPr></p:pic>"
         + Placeholder("", "type=\"sldNum\" idx=\"12\"")
-        + "</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping xmlns:a=\""
-        + kA + "\"/></p:clrMapOvr></p:sld>";
+        + "</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping xmlns:a=\"" + kA + "\"/></p:clrMapOvr></p:sld>";
     std::string layout = std::string(kDecl) + "<p:sldLayout " + root + "><p:cSld><p:spTree xmlns:d=\"" + kA
         + "\"><p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/>"
         + Placeholder("<d:xfrm><d:off x=\"914400\" y=\"457200\"/><d:ext cx=\"1828800\" cy=\"914400\"/></d:xfrm>"
