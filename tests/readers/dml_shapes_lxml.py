@@ -109,6 +109,17 @@ def expected_values(element):
         color = child(child(props, "solidFill"), "srgbClr")
         if color is not None and all(local(c.tag) == "alpha" for c in color):
             values["fill"] = "solid:" + color.get("val", "").upper()
+            # The last alpha wins; the opacity is its byte over 255.
+            alphas = [c.get("val", "0") for c in color]
+            if alphas:
+                text = alphas[-1].strip()
+                try:
+                    fraction = float(text[:-1]) / 100 if text.endswith("%") else int(text) / 100000.0
+                except ValueError:
+                    fraction = 0.0
+                opacity = int(max(0.0, min(1.0, fraction)) * 255) / 255.0
+                if opacity < 1:
+                    values["fill"] += "@%.3f" % opacity
     line = child(props, "ln")
     if line is not None and child(line, "noFill") is None and line.get("w") is not None:
         color = child(child(line, "solidFill"), "srgbClr")
@@ -176,7 +187,9 @@ def compare_part(path, part, tree, objects, problems):
                 continue
             got = fields.get(field)
             if field == "rot":
-                ok = got is not None and abs(float(got) - float(value)) < 0.0015
+                # The model keeps angles within one turn: -90 is 270.
+                turn = (float(got) - float(value)) % 360 if got is not None else 1
+                ok = got is not None and min(turn, 360 - turn) < 0.0015
             else:
                 ok = got == value
             compared += 1
