@@ -1,5 +1,5 @@
 // The DrawingML shape reader over one part of arbitrary bytes: a slide, a
-// layout, a worksheet drawing or a bare shape tree. Bytes before a first
+// layout, a worksheet drawing (with its anchors) or a bare shape tree. Bytes before a first
 // zero byte, when there is one, are the theme the part's colours and style
 // references resolve through (so a theme that refers to itself is reached).
 // Every object read has its preset guides written back, and its paths
@@ -10,6 +10,7 @@
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
+#include "Engine/XLSX/XLSXDrawingAnchor.h"
 
 #include <cmath>
 #include <cstdint>
@@ -25,7 +26,9 @@ public:
     static Ref<FuzzSetup> Create(RefPtr<XMLDocument> theme) { return adoptRef(new FuzzSetup(std::move(theme))); }
     RefPtr<OpenXMLShapeProperties> SetupShapeProperties(XMLTag* shape, OpenXMLNvSpPr&) override
     {
-        return OpenXMLShapeProperties::CreateFlatShapeProperties(GetScope(), shape);
+        Ref<OpenXMLShapeProperties> properties = OpenXMLShapeProperties::CreateFlatShapeProperties(GetScope(), shape);
+        properties->TakeAlternateContentBlipFills();
+        return properties;
     }
     bool SetupShapeTransform(KelmoObjectBase* object, XMLTag* shape, OpenXMLNvSpPr&) override
     {
@@ -92,8 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         OpenXMLReaderWriter::AddShapesToContainer(*setup, tree, *container, nullptr);
     } else {
         OpenXMLReaderWriter::AddShapesToContainer(*setup, root, *container, nullptr);
-        for (uint32_t i = 0; i < root->GetSubTagCount(); ++i)
+        for (uint32_t i = 0; i < root->GetSubTagCount(); ++i) {
             OpenXMLReaderWriter::AddShapesToContainer(*setup, root->GetSubTag(i), *container, nullptr);
+            XLSXDrawingAnchor::Read(setup->GetScope(), root->GetSubTag(i));
+        }
     }
     Check(*container, setup->GetScope(), 0);
     for (int index = -1; index < 14; ++index)

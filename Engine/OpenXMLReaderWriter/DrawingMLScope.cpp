@@ -15,6 +15,95 @@ void DrawingMLScope::AddDocument(const XMLDocument* document)
         return;
     m_documents.push_back(document);
     m_scope.Enter(*document->GetRootTag());
+    NoteInnerDeclarations(*document->GetRootTag());
+}
+
+namespace {
+
+// The prefix an attribute declares: true for "xmlns" (empty prefix) and
+// "xmlns:p".
+bool DeclaredPrefix(std::u16string_view name, std::u16string_view& prefix)
+{
+    static constexpr std::u16string_view kXmlns = u"xmlns";
+    if (name.substr(0, kXmlns.size()) != kXmlns)
+        return false;
+    if (name.size() == kXmlns.size()) {
+        prefix = {};
+        return true;
+    }
+    if (name[kXmlns.size()] != u':')
+        return false;
+    prefix = name.substr(kXmlns.size() + 1);
+    return true;
+}
+
+bool OwnDeclaration(const XMLTag& tag, std::u16string_view prefix, std::u16string_view& uri)
+{
+    for (uint32_t i = 0, count = tag.GetAttributeCount(); i < count; ++i) {
+        XMLAttribute* attribute = tag.GetAttribute(i);
+        std::u16string_view declared;
+        if (attribute && DeclaredPrefix(attribute->NameView(), declared) && declared == prefix) {
+            uri = XMLAttribute::Unquote(attribute->ValueView());
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void DrawingMLScope::NoteInnerDeclarations(const XMLTag& root)
+{
+    // Depth first with an explicit stack: (tag, frame in force for its
+    // children). Each tag is visited once, each declaration noted once, so
+    // the walk is linear in the document whatever its depth.
+    struct Step {
+        const XMLTag* tag;
+        uint32_t frame;
+    };
+    std::vector<Step> pending;
+    for (uint32_t i = root.GetSubTagCount(); i-- > 0;) {
+        if (const XMLTag* child = root.GetSubTag(i))
+            pending.push_back({ child, kNoFrame });
+    }
+    while (!pending.empty()) {
+        Step step = pending.back();
+        pending.pop_back();
+        if (step.frame != kNoFrame)
+            m_innerFrames[step.tag] = step.frame;
+        uint32_t frame = step.frame;
+        for (uint32_t i = 0, count = step.tag->GetAttributeCount(); i < count; ++i) {
+            XMLAttribute* attribute = step.tag->GetAttribute(i);
+            std::u16string_view prefix;
+            if (!attribute || !DeclaredPrefix(attribute->NameView(), prefix))
+                continue;
+            if (frame == step.frame) {
+                m_frames.push_back({ step.frame, {} });
+                frame = static_cast<uint32_t>(m_frames.size() - 1);
+                m_ownFrames[step.tag] = frame;
+            }
+            m_frames[frame].bindings.emplace_back(prefix, XMLAttribute::Unquote(attribute->ValueView()));
+        }
+        for (uint32_t i = step.tag->GetSubTagCount(); i-- > 0;) {
+            if (const XMLTag* child = step.tag->GetSubTag(i))
+                pending.push_back({ child, frame });
+        }
+    }
+}
+
+std::u16string_view DrawingMLScope::ResolvePrefix(const XMLTag* tag, std::u16string_view prefix) const
+{
+    if (!tag)
+        return {};
+    std::u16string_view uri;
+    if (OwnDeclaration(*tag, prefix, uri))
+        return uri;
+    if (!m_innerFrames.empty()) {
+        auto found = m_innerFrames.find(tag);
+        if (found != m_innerFrames.end())
+            return ResolveInFrame(found->second, prefix);
+    }
+    return m_scope.URIForPrefix(prefix);
 }
 
 bool DrawingMLScope::InNs(std::u16string_view uri, Ns ns)
@@ -41,17 +130,17 @@ bool DrawingMLScope::InNs(std::u16string_view uri, Ns ns)
 
 std::u16string_view DrawingMLScope::NamespaceOf(const XMLTag* tag) const
 {
-    return tag ? m_scope.NamespaceOf(*tag) : std::u16string_view();
+    return tag ? ResolvePrefix(tag, XMLNamespaceScope::Prefix(tag->NameView())) : std::u16string_view();
 }
 
 bool DrawingMLScope::Is(const XMLTag* tag, Ns ns, std::u16string_view local) const
 {
-    return tag && Local(tag) == local && InNs(m_scope.NamespaceOf(*tag), ns);
+    return tag && Local(tag) == local && InNs(NamespaceOf(tag), ns);
 }
 
 bool DrawingMLScope::IsLike(const XMLTag* tag, const XMLTag* like, std::u16string_view local) const
 {
-    return tag && like && Local(tag) == local && m_scope.NamespaceOf(*tag) == m_scope.NamespaceOf(*like);
+    return tag && like && Local(tag) == local && NamespaceOf(tag) == NamespaceOf(like);
 }
 
 XMLTag* DrawingMLScope::Child(const XMLTag* parent, Ns ns, std::u16string_view local, uint32_t n) const
@@ -71,11 +160,11 @@ XMLTag* DrawingMLScope::OwnChild(const XMLTag* parent, std::u16string_view local
 {
     if (!parent)
         return nullptr;
-    std::u16string_view uri = m_scope.NamespaceOf(*parent);
+    std::u16string_view uri = NamespaceOf(parent);
     uint32_t count = parent->GetSubTagCount();
     for (uint32_t i = 0; i < count; ++i) {
         XMLTag* child = parent->GetSubTag(i);
-        if (Local(child) == local && m_scope.NamespaceOf(*child) == uri)
+        if (Local(child) == local && NamespaceOf(child) == uri)
             return child;
     }
     return nullptr;
@@ -92,17 +181,81 @@ XMLTag* DrawingMLScope::Path(const XMLTag* parent, std::initializer_list<std::u1
     return const_cast<XMLTag*>(tag);
 }
 
-Ref<String> DrawingMLScope::NameForNewDrawingMLTag(std::u16string_view local, XMLTag* declareOn) const
+uint32_t DrawingMLScope::ChildFrame(const XMLTag* tag) const
 {
-    std::u16string_view prefix;
-    if (m_scope.PrefixForURI(OpenXMLNamespaces::kDrawingML, prefix)) {
-        if (prefix.empty())
-            return String::Create(local);
-        return String::Create(std::u16string(prefix) + u":" + std::u16string(local));
+    if (!tag)
+        return kNoFrame;
+    auto own = m_ownFrames.find(tag);
+    if (own != m_ownFrames.end())
+        return own->second;
+    auto inner = m_innerFrames.find(tag);
+    uint32_t frame = inner == m_innerFrames.end() ? kNoFrame : inner->second;
+    Frame declared { frame, {} };
+    for (uint32_t i = 0, count = tag->GetAttributeCount(); i < count; ++i) {
+        XMLAttribute* attribute = tag->GetAttribute(i);
+        std::u16string_view prefix;
+        if (attribute && DeclaredPrefix(attribute->NameView(), prefix))
+            declared.bindings.emplace_back(prefix, XMLAttribute::Unquote(attribute->ValueView()));
     }
-    if (declareOn && !DrawingMLScope::Attr(declareOn, u"xmlns:a"))
-        declareOn->SetAttributeEx(KSTR("xmlns:a"), String::Create(OpenXMLNamespaces::kDrawingML).get(), true, true);
-    return String::Create(u"a:" + std::u16string(local));
+    if (declared.bindings.empty())
+        return frame;
+    m_frames.push_back(std::move(declared));
+    uint32_t made = static_cast<uint32_t>(m_frames.size() - 1);
+    m_ownFrames[tag] = made;
+    return made;
+}
+
+std::u16string_view DrawingMLScope::ResolveInFrame(uint32_t frame, std::u16string_view prefix) const
+{
+    for (; frame != kNoFrame; frame = m_frames[frame].parent) {
+        const auto& bindings = m_frames[frame].bindings;
+        for (auto binding = bindings.rbegin(); binding != bindings.rend(); ++binding) {
+            if (binding->first == prefix)
+                return binding->second;
+        }
+    }
+    return m_scope.URIForPrefix(prefix);
+}
+
+void DrawingMLScope::NoteNewChild(const XMLTag* parent, const XMLTag* child) const
+{
+    uint32_t frame = ChildFrame(parent);
+    if (child && frame != kNoFrame)
+        m_innerFrames[child] = frame;
+}
+
+XMLTag* DrawingMLScope::CreateDrawingMLSubTag(XMLTag* parent, std::u16string_view local) const
+{
+    if (!parent)
+        return nullptr;
+    uint32_t frame = ChildFrame(parent);
+    // A prefix bound to DrawingML above the new element and not hidden by
+    // a nearer declaration of the same prefix.
+    std::u16string_view uri = OpenXMLNamespaces::kDrawingML;
+    std::u16string_view prefix;
+    bool found = false;
+    for (uint32_t f = frame; f != kNoFrame && !found; f = m_frames[f].parent) {
+        for (const auto& [declared, bound] : m_frames[f].bindings) {
+            if (bound == uri && ResolveInFrame(frame, declared) == uri) {
+                prefix = declared;
+                found = true;
+                break;
+            }
+        }
+    }
+    if (!found)
+        found = m_scope.PrefixForURI(uri, prefix) && ResolveInFrame(frame, prefix) == uri;
+    std::u16string name = found && prefix.empty() ? std::u16string(local)
+        : found                                   ? std::u16string(prefix) + u":" + std::u16string(local)
+                                                  : u"a:" + std::u16string(local);
+    Ref<String> tagName = String::Create(name);
+    XMLTag* child = parent->CreateSubTag(tagName.get(), false);
+    if (!child)
+        return nullptr;
+    if (!found)
+        child->SetAttributeEx(KSTR("xmlns:a"), String::Create(uri).get(), true, true);
+    NoteNewChild(parent, child);
+    return child;
 }
 
 RefPtr<String> DrawingMLScope::Attr(const XMLTag* tag, const char16_t* name)
@@ -132,19 +285,7 @@ RefPtr<String> DrawingMLScope::AttrNs(const XMLTag* tag, Ns ns, std::u16string_v
         if (prefix.empty())
             continue;
         // The attribute's prefix resolves as an element's would.
-        std::u16string_view uri = m_scope.URIForPrefix(prefix);
-        bool own = false;
-        uint32_t attributes = tag->GetAttributeCount();
-        for (uint32_t j = 0; j < attributes; ++j) {
-            XMLAttribute* declaration = tag->GetAttribute(j);
-            std::u16string_view name = declaration ? declaration->NameView() : std::u16string_view();
-            if (name.size() == prefix.size() + 6 && name.substr(0, 6) == u"xmlns:" && name.substr(6) == prefix) {
-                own = InNs(declaration->GetUnquotedValue(true)->View(), ns);
-                uri = own ? std::u16string_view(u"-") : std::u16string_view();
-                break;
-            }
-        }
-        if (own || InNs(uri, ns))
+        if (InNs(ResolvePrefix(tag, prefix), ns))
             return attribute->GetUnquotedValue(true);
     }
     return nullptr;

@@ -7,8 +7,10 @@
 // One scope serves a whole read: it has entered the root of every part the
 // read looks into (the part itself, its layout and master, the theme), so a
 // tag's prefix resolves through its own declarations, then those roots.
-// Declarations on elements between a root and a tag are not seen; producers
-// declare the drawing vocabularies on the root.
+// Declarations below a root (an "xmlns:a" on "p:cSld" or "p:spTree") are
+// found too: entering a document notes, for every tag under such a
+// declaration, the declarations in force for it, so a tag of a layout or
+// master resolves by its own ancestors even while a slide's shape is read.
 
 #include "Engine/Base/XML/XMLDocument.h"
 #include "Engine/Base/XML/XMLNamespaceScope.h"
@@ -16,6 +18,8 @@
 #include "Platform/Foundation/String.h"
 
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kelmo {
@@ -83,18 +87,46 @@ public:
     static RefPtr<String> Attr(const XMLTag* tag, const char16_t* name);
     // An attribute of (ns, local) ("r:embed").
     RefPtr<String> AttrNs(const XMLTag* tag, Ns ns, std::u16string_view local) const;
-    // The qualified name for a new DrawingML element: the prefix the read's
-    // roots bind to the DrawingML namespace, else "a", then declared on
-    // declareOn.
-    Ref<String> NameForNewDrawingMLTag(std::u16string_view local, XMLTag* declareOn) const;
+    // A new DrawingML element appended to parent, named with a prefix that
+    // is bound to DrawingML where it stands, else "a" declared on the new
+    // element itself; the scope resolves it from then on.
+    XMLTag* CreateDrawingMLSubTag(XMLTag* parent, std::u16string_view local) const;
+    // A child just made under parent resolves its names by parent's
+    // declarations and those above it.
+    void NoteNewChild(const XMLTag* parent, const XMLTag* child) const;
     // The namespace URI of the tag's name.
     std::u16string_view NamespaceOf(const XMLTag* tag) const;
 
 private:
     static bool InNs(std::u16string_view uri, Ns ns);
+    // The URI a prefix has at the tag: its own declarations, then those of
+    // its ancestors below a root when it has any, then the entered scope.
+    std::u16string_view ResolvePrefix(const XMLTag* tag, std::u16string_view prefix) const;
+    // Notes the declarations below the root of a document just entered.
+    void NoteInnerDeclarations(const XMLTag& root);
+    // The frame in force for the children of tag (one is made for the tag's
+    // own declarations), kNoFrame when only the entered scope applies.
+    uint32_t ChildFrame(const XMLTag* tag) const;
+    // The URI of a prefix for a child under frame.
+    std::u16string_view ResolveInFrame(uint32_t frame, std::u16string_view prefix) const;
+
+    // The declarations of one element below a root, and the frame of its
+    // nearest declaring ancestor (kNoFrame at a root's child).
+    struct Frame {
+        uint32_t parent;
+        std::vector<std::pair<std::u16string_view, std::u16string_view>> bindings;
+    };
+    static constexpr uint32_t kNoFrame = 0xFFFFFFFF;
 
     XMLNamespaceScope m_scope;
     std::vector<const XMLDocument*> m_documents;
+    // Mutable: a write under a declaration below a root notes the new
+    // element and, once, the declarations of the element it goes under.
+    mutable std::vector<Frame> m_frames;
+    // Each tag under an inner declaration: the innermost frame over it.
+    mutable std::unordered_map<const XMLTag*, uint32_t> m_innerFrames;
+    // The frame made for a parent's own declarations by ChildFrame.
+    mutable std::unordered_map<const XMLTag*, uint32_t> m_ownFrames;
 };
 
 } // namespace kelmo

@@ -4,7 +4,9 @@
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
+#include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
+#include "Engine/OpenXMLReaderWriter/DML_20_1_ClrBase.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
 
@@ -58,7 +60,46 @@ std::u16string_view DefaultMapping(std::u16string_view name)
     return name;
 }
 
+bool IsPlaceholderName(std::u16string_view name)
+{
+    return name.size() == 5 && (name[0] | 0x20) == u'p' && (name[1] | 0x20) == u'h' && (name[2] | 0x20) == u'c'
+        && (name[3] | 0x20) == u'l' && (name[4] | 0x20) == u'r';
+}
+
 } // namespace
+
+// A scheme name in the theme's colour scheme, or in the override
+// document's when useOverride is set.
+uint32_t OpenXMLReaderWriter::SchemeColorIn(OpenXMLSetupShapeHelper& setup, const XMLDocument* overrideDocument,
+    bool useOverride, std::u16string_view name, const XMLTag* placeholderColor, const XMLTag* colorMap, uint32_t depth)
+{
+    // A theme whose scheme entries name scheme colours could refer to
+    // itself: past the cap the colour stays unresolved.
+    if (depth >= DrawingMLLimits::kMaxSchemeColorDepth)
+        return kUnresolvedColor;
+    if (IsPlaceholderName(name)) {
+        if (!placeholderColor)
+            return kUnresolvedColor;
+        return GetColorTagColor(setup, placeholderColor, colorMap, depth + 1);
+    }
+    if (useOverride && !overrideDocument)
+        return kUnresolvedColor;
+    RefPtr<String> mapped;
+    std::u16string_view slot = name;
+    if (colorMap) {
+        mapped = DrawingMLScope::Attr(colorMap, std::u16string(name).c_str());
+        if (mapped)
+            slot = mapped->View();
+    } else {
+        slot = DefaultMapping(name);
+    }
+    XMLTag* scheme = ThemeColorScheme(setup, overrideDocument);
+    XMLTag* entry = setup.GetScope().Child(scheme, Ns::A, slot);
+    uint32_t color = kUnresolvedColor;
+    if (entry)
+        GetThemeClrTagColor_(setup, entry, &color, nullptr, depth + 1);
+    return color;
+}
 
 uint32_t OpenXMLReaderWriter::ApplyColorTransforms(
     const DrawingMLScope& scope, const XMLTag* colorElement, uint32_t color)
@@ -129,31 +170,14 @@ uint32_t OpenXMLReaderWriter::ApplyColorTransforms(
 uint32_t OpenXMLReaderWriter::GetSchemeColor(OpenXMLSetupShapeHelper& setup, std::u16string_view name,
     const XMLTag* placeholderColor, const XMLTag* colorMap, uint32_t depth)
 {
-    // A theme whose scheme entries name scheme colours could refer to
-    // itself: past the cap the colour stays unresolved.
-    if (depth >= DrawingMLLimits::kMaxSchemeColorDepth)
-        return kUnresolvedColor;
-    if (name.size() == 5 && (name[0] | 0x20) == u'p' && (name[1] | 0x20) == u'h' && (name[2] | 0x20) == u'c'
-        && (name[3] | 0x20) == u'l' && (name[4] | 0x20) == u'r') {
-        if (!placeholderColor)
-            return kUnresolvedColor;
-        return GetColorTagColor(setup, placeholderColor, colorMap, depth + 1);
-    }
-    RefPtr<String> mapped;
-    std::u16string_view slot = name;
-    if (colorMap) {
-        mapped = DrawingMLScope::Attr(colorMap, std::u16string(name).c_str());
-        if (mapped)
-            slot = mapped->View();
-    } else {
-        slot = DefaultMapping(name);
-    }
-    XMLTag* scheme = ThemeColorScheme(setup, nullptr);
-    XMLTag* entry = setup.GetScope().Child(scheme, Ns::A, slot);
-    uint32_t color = kUnresolvedColor;
-    if (entry)
-        GetThemeClrTagColor_(setup, entry, &color, nullptr, depth + 1);
-    return color;
+    return SchemeColorIn(setup, nullptr, false, name, placeholderColor, colorMap, depth);
+}
+
+uint32_t OpenXMLReaderWriter::GetSchemeColorOverride(OpenXMLSetupShapeHelper& setup,
+    const XMLDocument* overrideDocument, std::u16string_view name, const XMLTag* placeholderColor,
+    const XMLTag* colorMap)
+{
+    return SchemeColorIn(setup, overrideDocument, true, name, placeholderColor, colorMap, 0);
 }
 
 bool OpenXMLReaderWriter::GetSchemeColorOf(OpenXMLSetupShapeHelper& setup, const XMLTag* parent,
@@ -301,6 +325,70 @@ XMLTag* OpenXMLReaderWriter::GetColorSubTag(const DrawingMLScope& scope, const X
             return child;
     }
     return nullptr;
+}
+
+double OpenXMLReaderWriter::GetAlphaPercentage(const DrawingMLScope& scope, const XMLTag* element)
+{
+    XMLTag* color = GetColorSubTag(scope, element);
+    XMLTag* alpha = scope.Child(color, Ns::A, u"alpha");
+    if (!alpha)
+        return -1;
+    return 1 - Percentage(alpha);
+}
+
+RefPtr<KelmoColor> OpenXMLReaderWriter::GetKelmoColor(OpenXMLSetupShapeHelper& setup, const XMLTag* element)
+{
+    XMLTag* child = GetColorSubTag(setup.GetScope(), element);
+    if (!child)
+        return nullptr;
+    uint32_t color = kUnresolvedColor;
+    DoGetSolidFillColor(setup, element, child, nullptr, &color);
+    Ref<KelmoColor> result = KelmoColor::Create();
+    result->SetColor_(color);
+    return result;
+}
+
+uint32_t OpenXMLReaderWriter::ApplyOpenXMLColorTransforms(
+    const DrawingMLScope& scope, const OpenXMLBase* element, uint32_t color)
+{
+    return element ? ApplyColorTransforms(scope, element->GetXMLTag(), color) : color;
+}
+
+bool OpenXMLReaderWriter::GetOpenXMLColor(OpenXMLSetupShapeHelper& setup, const DML_20_1_ClrBase* choice,
+    const XMLTag* placeholderColor, const XMLTag* colorMap, uint32_t* color)
+{
+    if (!choice)
+        return false;
+    if (const OpenXMLBase* scheme = choice->m_schemeClr.get()) {
+        String* name = scheme->GetStringValue();
+        uint32_t resolved
+            = GetSchemeColor(setup, name ? name->View() : std::u16string_view(), placeholderColor, colorMap);
+        resolved = ApplyOpenXMLColorTransforms(setup.GetScope(), scheme, resolved);
+        if (color)
+            *color = resolved;
+        return true;
+    }
+    return GetOpenXMLThemeColor(setup, choice, color);
+}
+
+bool OpenXMLReaderWriter::GetOpenXMLThemeColor(
+    OpenXMLSetupShapeHelper& setup, const DML_20_1_ClrBase* choice, uint32_t* color)
+{
+    if (!choice)
+        return false;
+    const OpenXMLBase* element = choice->m_srgbClr.get();
+    String* text = element ? element->GetStringValue() : nullptr;
+    if (!element && choice->m_sysClr) {
+        element = choice->m_sysClr.get();
+        text = choice->m_sysClr->GetLastColor();
+    }
+    if (!element)
+        return false;
+    uint32_t resolved = OpenXMLHelper::ColorFromColorString(text, kUnresolvedColor);
+    resolved = ApplyOpenXMLColorTransforms(setup.GetScope(), element, resolved);
+    if (color)
+        *color = resolved;
+    return true;
 }
 
 } // namespace kelmo

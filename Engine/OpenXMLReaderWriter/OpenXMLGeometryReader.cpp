@@ -257,15 +257,16 @@ XMLTag* ShapePropertiesOf(const DrawingMLScope& scope, XMLTag* shape, bool creat
     std::u16string qualified = colon == std::u16string_view::npos ? std::u16string(u"spPr")
                                                                   : std::u16string(name.substr(0, colon + 1)) + u"spPr";
     Ref<String> tagName = String::Create(qualified);
-    return shape->GetOrCreateSubTag(tagName.get(), false);
+    XMLTag* made = shape->GetOrCreateSubTag(tagName.get(), false);
+    scope.NoteNewChild(shape, made);
+    return made;
 }
 
 XMLTag* GetOrCreateA(const DrawingMLScope& scope, XMLTag* parent, std::u16string_view local)
 {
     if (XMLTag* child = scope.Child(parent, Ns::A, local))
         return child;
-    Ref<String> name = scope.NameForNewDrawingMLTag(local, nullptr);
-    return parent->CreateSubTag(name.get(), false);
+    return scope.CreateDrawingMLSubTag(parent, local);
 }
 
 } // namespace
@@ -358,8 +359,9 @@ void OpenXMLReaderWriter::SetAdjust(const DrawingMLScope& scope, XMLTag* shape, 
     XMLTag* guide = FindGuide(scope, prstGeom, name);
     if (!guide) {
         XMLTag* list = GetOrCreateA(scope, prstGeom, u"avLst");
-        Ref<String> gdName = scope.NameForNewDrawingMLTag(u"gd", nullptr);
-        guide = list->CreateSubTag(gdName.get(), false);
+        guide = scope.CreateDrawingMLSubTag(list, u"gd");
+        if (!guide)
+            return;
         guide->SetAttributeEx(KSTR("name"), String::Create(name).get(), true, true);
     }
     // Truncated toward zero and held within int32, so no value is undefined.
@@ -382,8 +384,9 @@ void OpenXMLReaderWriter::DoSetAdjustPercentage(
     XMLTag* guide = FindGuide(scope, prstGeom, name);
     if (!guide) {
         XMLTag* list = GetOrCreateA(scope, prstGeom, u"avLst");
-        Ref<String> gdName = scope.NameForNewDrawingMLTag(u"gd", nullptr);
-        guide = list->CreateSubTag(gdName.get(), false);
+        guide = scope.CreateDrawingMLSubTag(list, u"gd");
+        if (!guide)
+            return;
         guide->SetAttributeEx(KSTR("name"), String::Create(name).get(), true, true);
     }
     guide->SetAttributeEx(KSTR("fmla"), OpenXMLHelper::GetStringFromFormulaValue(fraction).get(), true, true);

@@ -19,6 +19,9 @@ class BaseBinaryInputStream;
 class CompoundFile;
 class DrawingMLScope;
 class ErrorOb;
+class OpenXMLBase;
+class DML_20_1_ClrBase;
+class KelmoColor;
 class KelmoComplexShape;
 class KelmoFillStyle;
 class KelmoGraphicObjectBase;
@@ -160,7 +163,34 @@ public:
         OpenXMLSetupShapeHelper& setup, std::u16string_view name, const XMLDocument* overrideDocument);
     // The element's first colour child, or null.
     static XMLTag* GetColorSubTag(const DrawingMLScope& scope, const XMLTag* element);
+    // A scheme name resolved in an override document whose root holds
+    // "a:clrScheme" (a chart's colour override) instead of the theme; no
+    // document gives kUnresolvedColor ("phClr" still resolves).
+    static uint32_t GetSchemeColorOverride(OpenXMLSetupShapeHelper& setup, const XMLDocument* overrideDocument,
+        std::u16string_view name, const XMLTag* placeholderColor, const XMLTag* colorMap);
+    // The transparency of the element's colour child's "alpha" (1 - alpha),
+    // or -1 when there is no colour child or no alpha.
+    static double GetAlphaPercentage(const DrawingMLScope& scope, const XMLTag* element);
+    // A new colour for the element's colour child (its own colour child
+    // standing in for "phClr", the default colour mapping); null without a
+    // colour child. The value is stored as resolved, in engine order.
+    static RefPtr<KelmoColor> GetKelmoColor(OpenXMLSetupShapeHelper& setup, const XMLTag* element);
+    // A parsed colour choice: its schemeClr (resolved by name, then its
+    // transforms), else its srgbClr "val" or sysClr "lastClr" with their
+    // transforms. False, the colour untouched, when it holds none of them.
+    static bool GetOpenXMLColor(OpenXMLSetupShapeHelper& setup, const DML_20_1_ClrBase* choice,
+        const XMLTag* placeholderColor, const XMLTag* colorMap, uint32_t* color);
+    // Only the srgbClr and sysClr of a parsed choice.
+    static bool GetOpenXMLThemeColor(OpenXMLSetupShapeHelper& setup, const DML_20_1_ClrBase* choice, uint32_t* color);
+    // The transforms of a parsed colour element (its element's children).
+    static uint32_t ApplyOpenXMLColorTransforms(
+        const DrawingMLScope& scope, const OpenXMLBase* element, uint32_t color);
 
+private:
+    static uint32_t SchemeColorIn(OpenXMLSetupShapeHelper& setup, const XMLDocument* overrideDocument, bool useOverride,
+        std::u16string_view name, const XMLTag* placeholderColor, const XMLTag* colorMap, uint32_t depth);
+
+public:
     // ---- Fills and lines (OpenXMLFillLineReader.cpp) ----
     // The shape's own fill: group fill, picture, gradient, pattern, solid,
     // no fill, tried kind by kind on the shape's own properties before its

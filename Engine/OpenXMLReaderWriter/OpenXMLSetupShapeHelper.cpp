@@ -68,13 +68,17 @@ bool OpenXMLSetupShapeHelper::SetupShapeTransform(KelmoObjectBase*, XMLTag*, Ope
     return false;
 }
 
-RefPtr<Data> OpenXMLSetupShapeHelper::ReadPictureEntry(const String* archivePath)
+RefPtr<Data> OpenXMLSetupShapeHelper::ReadPictureEntry(const String* archivePath, uint64_t budget)
 {
     OpenXMLDocument* package = GetOpenXMLDocument();
     if (!package || !package->GetZipFile())
         return nullptr;
     ZippedFile* entry = package->GetZipFile()->FindZippedFile(archivePath);
-    return entry ? ZipHelper::Decompress(entry) : nullptr;
+    // An entry inflates to exactly its declared size: one that cannot fit
+    // is refused before any memory is taken for it.
+    if (!entry || entry->GetUncompressedSize() > budget)
+        return nullptr;
+    return ZipHelper::Decompress(entry);
 }
 
 RefPtr<Data> OpenXMLSetupShapeHelper::GetPictureBytes(const String* archivePath)
@@ -86,8 +90,9 @@ RefPtr<Data> OpenXMLSetupShapeHelper::GetPictureBytes(const String* archivePath)
     if (found != m_pictures.end())
         return found->second;
     Ref<String> name = String::Create(key);
-    RefPtr<Data> bytes = ReadPictureEntry(name.get());
-    if (bytes && m_pictureBytes + bytes->Length() > DrawingMLLimits::kMaxPictureBytesPerRead)
+    uint64_t left = m_pictureBytes < m_pictureBudget ? m_pictureBudget - m_pictureBytes : 0;
+    RefPtr<Data> bytes = ReadPictureEntry(name.get(), left);
+    if (bytes && bytes->Length() > left)
         bytes = nullptr;
     if (bytes)
         m_pictureBytes += bytes->Length();

@@ -16,6 +16,7 @@
 #include "Engine/Base/XML/XMLTag.h"
 #include "Engine/OpenXML/OpenXMLDocument.h"
 #include "Engine/OpenXML/Relationships.h"
+#include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLScope.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLShapeProperties.h"
 #include "Platform/Foundation/Data.h"
@@ -96,16 +97,20 @@ public:
     RefPtr<Relationships> GetPartRelationships(const String* partName);
     uint32_t GetRelationshipsParseCount() const { return m_relationshipsParses; }
     // The bytes of a picture entry, inflated on first request and kept;
-    // null when missing, unreadable, or when the read's picture budget
-    // (DrawingMLLimits::kMaxPictureBytesPerRead) is spent.
+    // null when missing, unreadable, or when it would take the pictures of
+    // the read past the read's picture budget (an entry whose declared size
+    // does not fit is not inflated at all).
     RefPtr<Data> GetPictureBytes(const String* archivePath);
     uint32_t GetPictureInflationCount() const { return m_pictureInflations; }
+    // DrawingMLLimits::kMaxPictureBytesPerRead unless a host with less
+    // memory lowers it.
+    void SetPictureBudget(uint64_t bytes) { m_pictureBudget = bytes; }
 
 protected:
     OpenXMLSetupShapeHelper() = default;
     // The inflated bytes of one archive entry, or null: the package's entry
-    // by default.
-    virtual RefPtr<Data> ReadPictureEntry(const String* archivePath);
+    // by default, not inflated when its declared size is above budget.
+    virtual RefPtr<Data> ReadPictureEntry(const String* archivePath, uint64_t budget);
 
     RefPtr<String> m_psXMLDocumentPath;
     RefPtr<Relationships> m_pRelationshipsOverride;
@@ -116,6 +121,7 @@ private:
     uint32_t m_relationshipsParses = 0;
     std::map<std::u16string, RefPtr<Data>> m_pictures;
     uint64_t m_pictureBytes = 0;
+    uint64_t m_pictureBudget = DrawingMLLimits::kMaxPictureBytesPerRead;
     uint32_t m_pictureInflations = 0;
 };
 

@@ -22,6 +22,35 @@ Ref<OpenXMLShapeProperties> OpenXMLShapeProperties::CreateFlatShapeProperties(
     return properties;
 }
 
+void OpenXMLShapeProperties::TakeAlternateContentBlipFills()
+{
+    if (!m_shapeTag || m_blipFillTag)
+        return;
+    // The blipFill of a branch, in the shape's own namespace.
+    auto blipFillOf = [&](const XMLTag* branch) -> XMLTag* {
+        uint32_t count = branch ? branch->GetSubTagCount() : 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            XMLTag* child = branch->GetSubTag(i);
+            if (m_scope.IsLike(child, m_shapeTag, u"blipFill"))
+                return child;
+        }
+        return nullptr;
+    };
+    uint32_t count = m_shapeTag->GetSubTagCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        XMLTag* alternate = m_shapeTag->GetSubTag(i);
+        if (!m_scope.Is(alternate, Ns::MC, u"AlternateContent"))
+            continue;
+        XMLTag* choice = blipFillOf(m_scope.Child(alternate, Ns::MC, u"Choice"));
+        XMLTag* fallback = blipFillOf(m_scope.Child(alternate, Ns::MC, u"Fallback"));
+        if (!choice && !fallback)
+            continue;
+        m_blipFillTag = choice ? choice : fallback;
+        m_altBlipFillTag = choice ? fallback : nullptr;
+        return;
+    }
+}
+
 Ref<OpenXMLShapeProperties> OpenXMLShapeProperties::CreateFlatShapePropertiesFromSpPrTag(
     const DrawingMLScope& scope, XMLTag* spPr)
 {

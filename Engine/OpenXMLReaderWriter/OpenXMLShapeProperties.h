@@ -41,6 +41,12 @@ public:
     XMLTag* GetBlipFillTag() const { return m_blipFillTag; }
     XMLTag* GetAltBlipFillTag() const { return m_altBlipFillTag; }
     void SetAltBlipFillTag(XMLTag* tag) { m_altBlipFillTag = tag; }
+    // A shape without a blipFill of its own may hold its picture in an
+    // "mc:AlternateContent" child: the blipFill of its first "mc:Choice"
+    // becomes the picture fill and that of its "mc:Fallback" the
+    // alternative, taken when the first gives no usable picture. Nothing
+    // changes when the shape has its own blipFill or no such child.
+    void TakeAlternateContentBlipFills();
     // The element's own txBody, else the parents'.
     XMLTag* GetTxBodyTag() const;
 

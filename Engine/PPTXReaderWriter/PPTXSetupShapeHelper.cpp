@@ -35,7 +35,9 @@ RefPtr<String> RelatedPart(const String* source, const Relationships* relationsh
 }
 
 // Placeholder kinds that stand for one another when idx does not decide.
-std::u16string_view PlaceholderKind(const XMLTag* ph)
+// Returned by value: any other kind is the attribute's own text, which
+// lives no longer than this call.
+std::u16string PlaceholderKind(const XMLTag* ph)
 {
     RefPtr<String> type = DrawingMLScope::Attr(ph, u"type");
     std::u16string_view name = type ? type->View() : std::u16string_view(u"obj");
@@ -43,7 +45,7 @@ std::u16string_view PlaceholderKind(const XMLTag* ph)
         return u"title";
     if (name == u"subTitle" || name == u"obj" || name == u"body")
         return u"body";
-    return name;
+    return std::u16string(name);
 }
 
 } // namespace
@@ -99,7 +101,7 @@ XMLTag* PPTXSetupShapeHelper::FindMatchingPlaceholder(XMLTag* ph)
         return nullptr;
     const DrawingMLScope& scope = GetScope();
     RefPtr<String> idx = DrawingMLScope::Attr(ph, u"idx");
-    std::u16string_view kind = PlaceholderKind(ph);
+    std::u16string kind = PlaceholderKind(ph);
     XMLTag* byType = nullptr;
     uint32_t count = tree->GetSubTagCount();
     for (uint32_t i = 0; i < count; ++i) {
@@ -120,6 +122,7 @@ XMLTag* PPTXSetupShapeHelper::FindMatchingPlaceholder(XMLTag* ph)
 RefPtr<OpenXMLShapeProperties> PPTXSetupShapeHelper::SetupShapeProperties(XMLTag* shape, OpenXMLNvSpPr& nv)
 {
     Ref<OpenXMLShapeProperties> properties = OpenXMLShapeProperties::CreateFlatShapeProperties(GetScope(), shape);
+    properties->TakeAlternateContentBlipFills();
     XMLTag* ph = nv.GetPlaceholderTag();
     if (ph && m_pParent) {
         if (XMLTag* match = m_pParent->FindMatchingPlaceholder(ph)) {

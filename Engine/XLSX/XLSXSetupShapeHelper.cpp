@@ -65,7 +65,9 @@ std::vector<XLSXSetupShapeHelper::ReadDrawing> XLSXSetupShapeHelper::ReadWorkshe
     for (uint32_t i = 0; i < count; ++i) {
         RefPtr<String> id = workbookScope.AttrNs(sheets->GetSubTag(i), Ns::R, u"id");
         Relationship* sheet = id ? workbookRelationships->FindRelationshipForID(id.get()) : nullptr;
-        if (!sheet || sheet->IsExternal() || !TypeEndsWith(sheet, u"/worksheet"))
+        // A chart sheet places its chart through a drawing too.
+        if (!sheet || sheet->IsExternal()
+            || !(TypeEndsWith(sheet, u"/worksheet") || TypeEndsWith(sheet, u"/chartsheet")))
             continue;
         RefPtr<String> sheetPart = OpenXMLDocument::ResolveTarget(package.GetMainPartName(), *sheet);
         RefPtr<Relationships> sheetRelationships = sheetPart ? package.ReadPartRelationships(sheetPart.get()) : nullptr;
@@ -83,10 +85,19 @@ std::vector<XLSXSetupShapeHelper::ReadDrawing> XLSXSetupShapeHelper::ReadWorkshe
             helper->GetScope().AddDocument(tree.get());
             Ref<KelmoObjectGroup> shapes = KelmoObjectGroup::Create(nullptr, true);
             // Each anchor holds one shape after its cell positions.
+            std::vector<XLSXDrawingAnchor> anchors;
             XMLTag* drawing = tree->GetRootTag();
-            for (uint32_t a = 0; a < drawing->GetSubTagCount(); ++a)
-                OpenXMLReaderWriter::AddShapesToContainer(*helper, drawing->GetSubTag(a), *shapes, nullptr);
-            drawings.push_back({ String::Create(drawingPart->View()), std::move(shapes) });
+            for (uint32_t a = 0; a < drawing->GetSubTagCount(); ++a) {
+                XMLTag* element = drawing->GetSubTag(a);
+                uint32_t before = shapes->GetSubObjectCount();
+                OpenXMLReaderWriter::AddShapesToContainer(*helper, element, *shapes, nullptr);
+                if (std::optional<XLSXDrawingAnchor> anchor = XLSXDrawingAnchor::Read(helper->GetScope(), element)) {
+                    anchor->firstObject = before;
+                    anchor->objectCount = shapes->GetSubObjectCount() - before;
+                    anchors.push_back(*anchor);
+                }
+            }
+            drawings.push_back({ String::Create(drawingPart->View()), std::move(shapes), std::move(anchors) });
         }
     }
     return drawings;

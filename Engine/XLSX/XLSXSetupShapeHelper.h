@@ -5,13 +5,16 @@
 // first theme, and flat shape properties (worksheet shapes have no
 // placeholders).
 //
-// ReadWorksheetDrawings reads the drawings of every worksheet in workbook
-// order, each drawing part once, into one container group per part. The
-// anchors' cell positions are not applied: shapes keep their own xfrm.
+// ReadWorksheetDrawings reads the drawings of every worksheet and chart
+// sheet in workbook order, each drawing part once, into one container group
+// per part, with each anchor's cells and offsets beside the objects it
+// placed. Shapes keep their own xfrm: the anchor says where the sheet shows
+// them.
 
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
 #include "Engine/XLSX/XLSXDocument.h"
+#include "Engine/XLSX/XLSXDrawingAnchor.h"
 
 #include <vector>
 
@@ -34,6 +37,8 @@ public:
     struct ReadDrawing {
         Ref<String> part;
         Ref<KelmoObjectGroup> shapes;
+        // In document order; each names the top-level objects it placed.
+        std::vector<XLSXDrawingAnchor> anchors;
     };
     static std::vector<ReadDrawing> ReadWorksheetDrawings(XLSXDocument& package);
 

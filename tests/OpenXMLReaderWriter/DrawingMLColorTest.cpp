@@ -3,6 +3,8 @@
 #include "DrawingMLTestSupport.h"
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
+#include "Engine/Base/Drawing/KelmoColor.h"
+#include "Engine/OpenXMLReaderWriter/DML_20_1_ClrBase.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 
 #include <gtest/gtest.h>
@@ -148,4 +150,115 @@ TEST(DrawingMLColor, ASelfReferringSchemeEntryStaysUnresolved)
     // the unresolved colour at 0.
     EXPECT_EQ(color & 0xFF, 0u);
     EXPECT_EQ(OpenXMLReaderWriter::GetThemeColor_(*setup, 4, nullptr) & 0xFF, 0u);
+}
+
+TEST(DrawingMLColor, SchemeColorsOfAnOverrideDocument)
+{
+    // A chart's colour override: "a:clrScheme" directly under the root,
+    // looked up instead of the theme's.
+    Ref<FragmentSetup> setup = FragmentSetup::Create();
+    setup->SetTheme(ThemeXML());
+    Ref<XMLDocument> overrides = ParseText(std::u16string(u"<c:clrMapOvr ") + kNamespaces
+        + u"><a:clrScheme name=\"O\"><a:dk1><a:srgbClr val=\"111111\"/></a:dk1>"
+          u"<a:lt1><a:srgbClr val=\"EEEEEE\"/></a:lt1><a:accent1><a:srgbClr val=\"123456\"/></a:accent1>"
+          u"</a:clrScheme></c:clrMapOvr>");
+    Ref<XMLDocument> placeholder = setup->Parse(u"<a:srgbClr val=\"ABCDEF\"/>");
+    XMLTag* placeholderColor = placeholder->GetRootTag()->GetSubTag(0);
+    struct Case {
+        const char16_t* name;
+        bool withDocument;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        { u"accent1", true, 0x123456FF }, { u"bg1", true, 0xEEEEEEFF }, // default mapping to lt1
+        { u"accent2", true, OpenXMLReaderWriter::kUnresolvedColor }, // not in the override
+        { u"accent1", false, OpenXMLReaderWriter::kUnresolvedColor }, // no document: not the theme's
+        { u"phClr", false, 0xABCDEFFF }, // the placeholder needs no document
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(String::Create(c.name)->UTF8());
+        EXPECT_EQ(OpenXMLReaderWriter::GetSchemeColorOverride(
+                      *setup, c.withDocument ? overrides.get() : nullptr, c.name, placeholderColor, nullptr),
+            c.expected);
+    }
+    EXPECT_EQ(OpenXMLReaderWriter::GetThemeColor_(*setup, 1, overrides.get()), 0x111111FFu) << "index 1: dk1";
+}
+
+TEST(DrawingMLColor, ParsedColorChoices)
+{
+    Ref<FragmentSetup> setup = FragmentSetup::Create();
+    setup->SetTheme(ThemeXML());
+    setup->SetColorMap(u"bg1=\"dk1\"");
+    using CTH = ColorTransformHelper;
+    const uint32_t kUntouched = 0x01020304;
+    struct Case {
+        const char* what;
+        std::u16string children;
+        bool found;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        { "scheme colour through the map, then its transform",
+            u"<a:schemeClr val=\"bg1\"><a:lumMod val=\"50000\"/></a:schemeClr>", true,
+            CTH::ApplyLuminanceModulation(0x000000FF, 0.5) },
+        { "scheme colour first whatever the order", u"<a:srgbClr val=\"FF0000\"/><a:schemeClr val=\"accent2\"/>", true,
+            0xC0504DFF },
+        { "rgb with alpha", u"<a:srgbClr val=\"FF0000\"><a:alpha val=\"40000\"/></a:srgbClr>", true, 0xFF000066 },
+        { "system colour: its last colour",
+            u"<a:sysClr val=\"window\" lastClr=\"00FF00\"><a:shade val=\"50000\"/></a:sysClr>", true,
+            CTH::ApplyShade(0x00FF00FF, 0.5) },
+        { "system colour without a last colour", u"<a:sysClr val=\"windowText\"/>", true,
+            OpenXMLReaderWriter::kUnresolvedColor },
+        { "preset and hsl colours are not read", u"<a:prstClr val=\"red\"/><a:hslClr hue=\"0\"/>", false, kUntouched },
+        { "another namespace is not a colour", u"<x:srgbClr xmlns:x=\"urn:other\" val=\"FF0000\"/>", false,
+            kUntouched },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<XMLDocument> document = setup->Parse(u"<a:solidFill>" + c.children + u"</a:solidFill>");
+        Ref<DML_20_1_ClrBase> choice
+            = DML_20_1_ClrBase::ParseColorChoice(setup->GetScope(), document->GetRootTag()->GetSubTag(0));
+        uint32_t color = kUntouched;
+        EXPECT_EQ(
+            OpenXMLReaderWriter::GetOpenXMLColor(*setup, choice.get(), nullptr, setup->FindXMLClrMapTag(), &color),
+            c.found);
+        EXPECT_EQ(color, c.expected);
+    }
+    uint32_t color = kUntouched;
+    EXPECT_FALSE(OpenXMLReaderWriter::GetOpenXMLColor(*setup, nullptr, nullptr, nullptr, &color));
+    EXPECT_EQ(color, kUntouched);
+}
+
+TEST(DrawingMLColor, EffectColorsAlphaAndKelmoColor)
+{
+    Ref<FragmentSetup> setup = FragmentSetup::Create();
+    setup->SetTheme(ThemeXML());
+    // A colour map that would turn bg1 dark: an effect colour ignores it.
+    setup->SetColorMap(u"bg1=\"dk1\"");
+    struct Case {
+        const char* what;
+        std::u16string element;
+        bool made;
+        uint32_t color;
+        double transparency;
+    };
+    const Case cases[] = {
+        { "rgb with alpha",
+            u"<a:outerShdw><a:srgbClr val=\"FF0000\"><a:alpha val=\"40000\"/></a:srgbClr></a:outerShdw>", true,
+            0xFF000066, 0.6 },
+        { "scheme colour, default mapping", u"<a:glow><a:schemeClr val=\"bg1\"/></a:glow>", true, 0xFFFFFFFF, -1 },
+        { "system colour", u"<a:glow><a:sysClr val=\"window\" lastClr=\"0000FF\"/></a:glow>", true, 0x0000FFFF, -1 },
+        { "no colour child", u"<a:glow><a:alpha val=\"10000\"/></a:glow>", false, 0, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<XMLDocument> document = setup->Parse(c.element);
+        XMLTag* element = document->GetRootTag()->GetSubTag(0);
+        RefPtr<KelmoColor> color = OpenXMLReaderWriter::GetKelmoColor(*setup, element);
+        EXPECT_EQ(static_cast<bool>(color), c.made);
+        if (color) {
+            EXPECT_EQ(color->GetColor_(), c.color);
+        }
+        EXPECT_NEAR(OpenXMLReaderWriter::GetAlphaPercentage(setup->GetScope(), element), c.transparency, 1e-12);
+    }
 }

@@ -173,6 +173,40 @@ TEST(DrawingMLFill, PictureFillsOpacityCropAndOneInflation)
     EXPECT_EQ(setup->pictureReads, 1u) << "two blips of one picture inflate it once";
 }
 
+TEST(DrawingMLFill, TenThousandBlipsOfOnePictureInflateItOnceWithinTheBudget)
+{
+    // rId2 and rId3 name two pictures of 4 bytes each.
+    Ref<FragmentSetup> setup = ThemedSetup();
+    setup->SetRelationships(
+        u"<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        u"<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        u"image\" Target=\"../media/image1.png\"/><Relationship Id=\"rId3\" Type=\"http://schemas."
+        u"openxmlformats.org/officeDocument/2006/relationships/image\" Target=\"../media/image2.png\"/>"
+        u"</Relationships>");
+    setup->SetPictureBudget(6);
+    std::u16string shapes;
+    for (int i = 0; i < 10000; ++i)
+        shapes += Sp(u"<a:prstGeom prst=\"rect\"/><a:blipFill><a:blip r:embed=\"rId2\"/></a:blipFill>");
+    shapes += Sp(u"<a:prstGeom prst=\"rect\"/><a:blipFill><a:blip r:embed=\"rId3\"/></a:blipFill>");
+    Ref<KelmoObjectGroup> container = setup->Read(shapes);
+    ASSERT_EQ(container->GetSubObjectCount(), 10001u);
+    EXPECT_EQ(setup->pictureReads, 2u) << "one inflation per picture";
+    EXPECT_EQ(setup->GetPictureInflationCount(), 2u);
+    ImageAttributes1* first = nullptr;
+    for (uint32_t i = 0; i < 10000; ++i) {
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(container->GetObjectAtIndex(i));
+        ASSERT_TRUE(shape && shape->GetFillStyle() && shape->GetFillStyle()->GetImage());
+        if (!first)
+            first = shape->GetFillStyle()->GetImage();
+        ASSERT_EQ(shape->GetFillStyle()->GetImage()->GetData(), first->GetData()) << "the bytes are shared";
+    }
+    // The second picture would take the read past its 6 bytes: refused,
+    // and the shape keeps no picture fill.
+    auto* last = DynamicCast<KelmoGraphicObjectBase>(container->GetObjectAtIndex(10000));
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(!last->GetFillStyle() || last->GetFillStyle()->GetFillType() != 2);
+}
+
 TEST(DrawingMLFill, HostileGradientStopListIsSortedOnceAndCapped)
 {
     // 100,000 stops in descending order: a sorted insert per stop would

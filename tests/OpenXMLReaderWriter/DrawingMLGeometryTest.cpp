@@ -3,6 +3,8 @@
 
 #include "DrawingMLTestSupport.h"
 
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/OfficeDocument/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/KelmoLine.h"
 #include "Engine/OfficeDocument/KelmoPath.h"
@@ -135,6 +137,90 @@ TEST(DrawingMLGeometry, SetAdjustWritesGuidesUnderTheShapesOwnProperties)
         // Writing again changes the guide, never adds a second.
         OpenXMLReaderWriter::SetAdjust(setup->GetScope(), shape, c.adjustor, 7);
         EXPECT_EQ(setup->GetScope().Child(prstGeom, DrawingMLScope::Ns::A, u"avLst")->GetSubTagCount(), 1u);
+    }
+}
+
+TEST(DrawingMLGeometry, WritesUnderDeclarationsBelowThePartRoot)
+{
+    // The part's root declares only "p" (and, in the last case, "a" for
+    // another vocabulary); DrawingML is bound further down or nowhere. What
+    // is written must name DrawingML where it stands and be found again.
+    struct Case {
+        const char* what;
+        std::u16string part;
+        const char16_t* prstGeomName;
+        const char16_t* avLstName;
+        const char16_t* gdName;
+        bool prstGeomDeclares; // the rest need no declaration of their own
+    };
+    const std::u16string p = u"xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"";
+    const std::u16string q = u"xmlns:q=\"http://schemas.openxmlformats.org/drawingml/2006/main\"";
+    const Case cases[] = {
+        { "q on p:cSld, a guide list made under an existing prstGeom",
+            u"<p:sld " + p + u"><p:cSld " + q + u"><p:spTree>" + GeometrySp(u"<q:prstGeom prst=\"wedgeRectCallout\"/>")
+                + u"</p:spTree></p:cSld></p:sld>",
+            u"q:prstGeom", u"q:avLst", u"q:gd", false },
+        { "p and q both on p:cSld, spPr made with the shape's prefix",
+            u"<p:sld " + p + u"><p:cSld " + p + u" " + q
+                + u"><p:spTree><p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"S\"/></p:nvSpPr></p:sp></p:spTree>"
+                  u"</p:cSld></p:sld>",
+            u"q:prstGeom", u"q:avLst", u"q:gd", false },
+        { "no DrawingML prefix anywhere and a bound to another vocabulary: the new element declares its own",
+            u"<p:sld " + p
+                + u" xmlns:a=\"urn:other\"><p:cSld><p:spTree><p:sp><p:nvSpPr><p:cNvPr id=\"2\" "
+                  u"name=\"S\"/></p:nvSpPr></p:sp></p:spTree></p:cSld></p:sld>",
+            u"a:prstGeom", u"a:avLst", u"a:gd", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<XMLDocument> document = ParseText(c.part);
+        Ref<FragmentSetup> setup = FragmentSetup::Create();
+        DrawingMLScope& scope = setup->GetScope();
+        scope.AddDocument(document.get());
+        XMLTag* root = document->GetRootTag();
+        XMLTag* tree
+            = scope.Path(scope.Child(root, DrawingMLScope::Ns::P, u"cSld"), { u"spTree" }, DrawingMLScope::Ns::P);
+        ASSERT_TRUE(tree);
+        XMLTag* shape = tree->GetSubTag(0);
+        OpenXMLReaderWriter::SetAdjust(scope, shape, 2, 5);
+        OpenXMLReaderWriter::SetAdjust(scope, shape, 2, 7);
+        XMLTag* spPr = scope.OwnChild(shape, u"spPr");
+        ASSERT_TRUE(spPr);
+        EXPECT_EQ(shape->GetSubTagCount(), 2u) << "one spPr, found again";
+        XMLTag* prstGeom = scope.Child(spPr, DrawingMLScope::Ns::A, u"prstGeom");
+        ASSERT_TRUE(prstGeom);
+        EXPECT_EQ(prstGeom->NameView(), std::u16string_view(c.prstGeomName));
+        XMLTag* avLst = scope.Child(prstGeom, DrawingMLScope::Ns::A, u"avLst");
+        ASSERT_TRUE(avLst);
+        EXPECT_EQ(avLst->NameView(), std::u16string_view(c.avLstName));
+        EXPECT_EQ(static_cast<bool>(DrawingMLScope::Attr(prstGeom, u"xmlns:a")), c.prstGeomDeclares);
+        EXPECT_FALSE(DrawingMLScope::Attr(avLst, u"xmlns:a"));
+        ASSERT_EQ(avLst->GetSubTagCount(), 1u) << "the second write found the first guide";
+        EXPECT_EQ(avLst->GetSubTag(0)->NameView(), std::u16string_view(c.gdName));
+        double value = 0;
+        EXPECT_TRUE(OpenXMLReaderWriter::DoGetAdjustValue(scope, prstGeom, u"adj2", &value));
+        EXPECT_EQ(value, 7);
+        // What was written reads back the same in a fresh scope.
+        Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(1024);
+        ASSERT_TRUE(document->WriteToStream(*stream, -1));
+        uint32_t length = 0;
+        const uint8_t* bytes = stream->GetBytes(&length);
+        Ref<XMLParserOptions> options = XMLParserOptions::Create();
+        RefPtr<XMLDocument> written = XMLHelper::ParseXMLData(bytes, length, *options);
+        ASSERT_TRUE(written && written->GetRootTag());
+        Ref<XMLDocument> again = written.releaseNonNull();
+        Ref<FragmentSetup> fresh = FragmentSetup::Create();
+        fresh->GetScope().AddDocument(again.get());
+        XMLTag* againRoot = again->GetRootTag();
+        XMLTag* againShape = fresh->GetScope()
+                                 .Path(fresh->GetScope().Child(againRoot, DrawingMLScope::Ns::P, u"cSld"),
+                                     { u"spTree" }, DrawingMLScope::Ns::P)
+                                 ->GetSubTag(0);
+        XMLTag* againGeometry = fresh->GetScope().Child(
+            fresh->GetScope().OwnChild(againShape, u"spPr"), DrawingMLScope::Ns::A, u"prstGeom");
+        value = 0;
+        EXPECT_TRUE(OpenXMLReaderWriter::DoGetAdjustValue(fresh->GetScope(), againGeometry, u"adj2", &value));
+        EXPECT_EQ(value, 7);
     }
 }
 

@@ -144,7 +144,9 @@ public:
     uint32_t pictureReads = 0;
 
 protected:
-    RefPtr<Data> ReadPictureEntry(const String*) override
+    // Every path gives the one picture, whatever the budget: the set-up
+    // object itself must refuse what does not fit.
+    RefPtr<Data> ReadPictureEntry(const String*, uint64_t) override
     {
         ++pictureReads;
         return m_picture;

@@ -1,9 +1,12 @@
-"""kelmo dump FILE shapes against lxml over the corpus.
+"""kelmo dump FILE shapes against lxml and openpyxl over the corpus.
 
 For every PPTX and XLSX of the corpus that is not encrypted and not marked
 fuzzed, the values a shape carries itself (a:off, a:ext, rot, flips, prst,
 a plain a:srgbClr fill, the a:ln width and colour) must equal what lxml
-reads from the same parts, shape by shape in document order. The generated
+reads from the same parts, shape by shape in document order. The anchors
+of every worksheet drawing (cells and offsets of the two- and one-cell
+anchors, position and size of the absolute ones) must equal openpyxl's
+reading of the same drawing, kind by kind in document order. The generated
 LibreOffice deck must also match its expected JSON within 0.01 cm.
 
 Usage: dml_shapes_lxml.py KELMO CORPUS_DIR
@@ -106,6 +109,17 @@ def expected_values(element):
         color = child(child(props, "solidFill"), "srgbClr")
         if color is not None and all(local(c.tag) == "alpha" for c in color):
             values["fill"] = "solid:" + color.get("val", "").upper()
+            # The last alpha wins; the opacity is its byte over 255.
+            alphas = [c.get("val", "0") for c in color]
+            if alphas:
+                text = alphas[-1].strip()
+                try:
+                    fraction = float(text[:-1]) / 100 if text.endswith("%") else int(text) / 100000.0
+                except ValueError:
+                    fraction = 0.0
+                opacity = int(max(0.0, min(1.0, fraction)) * 255) / 255.0
+                if opacity < 1:
+                    values["fill"] += "@%.3f" % opacity
     line = child(props, "ln")
     if line is not None and child(line, "noFill") is None and line.get("w") is not None:
         color = child(child(line, "solidFill"), "srgbClr")
@@ -116,6 +130,40 @@ def expected_values(element):
         if color is not None and len(color) == 0 and width > 0:
             values["line"] = "%s:%d" % (color.get("val", "").upper(), width)
     return values
+
+
+def anchor_fields(fields, key):
+    return tuple(int(v) for v in fields.get(key, "").split(",")) if fields.get(key) else None
+
+
+def compare_anchors(path, part, data, anchors, problems):
+    """Our anchor lines against openpyxl's SpreadsheetDrawing of the part."""
+    from openpyxl.drawing.spreadsheet_drawing import SpreadsheetDrawing
+    from openpyxl.xml.functions import fromstring
+    try:
+        drawing = SpreadsheetDrawing.from_tree(fromstring(data))
+    except Exception as error:  # noqa: BLE001 - openpyxl refuses what it cannot type
+        print("note: %s %s: openpyxl cannot read the drawing (%s)" % (path, part, type(error).__name__))
+        return 0
+    marker = lambda m: (m.col, m.colOff, m.row, m.rowOff)  # noqa: E731
+    expected = {
+        "two": [{"from": marker(a._from), "to": marker(a.to)} for a in drawing.twoCellAnchor],
+        "one": [{"from": marker(a._from), "ext": (a.ext.width, a.ext.height)} for a in drawing.oneCellAnchor],
+        "absolute": [{"pos": (a.pos.x, a.pos.y), "ext": (a.ext.width, a.ext.height)} for a in drawing.absoluteAnchor],
+    }
+    compared = 0
+    for kind, wanted in expected.items():
+        ours = [f for f in anchors if f.get("kind") == kind]
+        if len(ours) != len(wanted):
+            problems.append("%s %s: %d %s anchors, kelmo %d" % (path, part, len(wanted), kind, len(ours)))
+            continue
+        for n, (want, fields) in enumerate(zip(wanted, ours)):
+            for key, value in want.items():
+                compared += 1
+                if anchor_fields(fields, key) != tuple(value):
+                    problems.append("%s %s %s anchor %d: %s=%s, kelmo %s" % (
+                        path, part, kind, n, key, ",".join(map(str, value)), fields.get(key)))
+    return compared
 
 
 def compare_part(path, part, tree, objects, problems):
@@ -139,7 +187,9 @@ def compare_part(path, part, tree, objects, problems):
                 continue
             got = fields.get(field)
             if field == "rot":
-                ok = got is not None and abs(float(got) - float(value)) < 0.0015
+                # The model keeps angles within one turn: -90 is 270.
+                turn = (float(got) - float(value)) % 360 if got is not None else 1
+                ok = got is not None and min(turn, 360 - turn) < 0.0015
             else:
                 ok = got == value
             compared += 1
@@ -186,7 +236,7 @@ def check_generated(kelmo, corpus, problems):
 
 def main():
     kelmo, corpus = sys.argv[1], sys.argv[2]
-    problems, files, values = [], 0, 0
+    problems, files, values, anchor_values = [], 0, 0, 0
     check_generated(kelmo, corpus, problems)
     for row in corpus_manifest.rows(corpus):
         if row["format"] not in ("pptx", "xlsx") or row["encrypted"] == "yes" or "fuzz" in row["notes"]:
@@ -201,21 +251,32 @@ def main():
         if not any(n.startswith(("ppt/slides/", "xl/drawings/drawing")) for n in names):
             continue
         run = subprocess.run([kelmo, "dump", path, "shapes"], capture_output=True, text=True)
+        if run.returncode < 0 or "Sanitizer" in run.stderr or "runtime error:" in run.stderr:
+            problems.append("%s: kelmo crashed: %s" % (row["path"], run.stderr.strip().splitlines()[:2]))
+            continue
         if run.returncode != 0:
             # A package our reader refuses is the package reader's business.
+            print("note: %s refused: %s" % (row["path"], run.stderr.strip()[:200]))
             continue
         files += 1
-        for part, objects in parse_dump(run.stdout).items():
+        for part, lines in parse_dump(run.stdout).items():
             try:
-                tree = etree.fromstring(archive.read(part), etree.XMLParser(huge_tree=True)).getroottree()
+                data = archive.read(part)
+                tree = etree.fromstring(data, etree.XMLParser(huge_tree=True)).getroottree()
             except (KeyError, etree.XMLSyntaxError):
                 problems.append("%s %s: lxml cannot read the part" % (path, part))
                 continue
+            objects = [line for line in lines if line[1] != "anchor"]
             values += compare_part(row["path"], part, tree, objects, problems)
+            if row["format"] == "xlsx":
+                anchors = [fields for _, kind, fields in lines if kind == "anchor"]
+                counted = compare_anchors(row["path"], part, data, anchors, problems)
+                values += counted
+                anchor_values += counted
     for p in problems:
         print(p)
-    print("%d files, %d values compared, %d problems" % (files, values, len(problems)))
-    return 1 if problems or values == 0 else 0
+    print("%d files, %d values compared (%d of anchors), %d problems" % (files, values, anchor_values, len(problems)))
+    return 1 if problems or values == 0 or anchor_values == 0 else 0
 
 
 if __name__ == "__main__":

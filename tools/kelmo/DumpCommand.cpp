@@ -67,7 +67,7 @@ int DumpShapesView(const std::string& path, const PasswordOptions& options)
             out += "# part " + part.part->UTF8() + "\n" + DumpShapes(*part.slide->GetObjects());
     } else if (auto* xlsx = DynamicCast<XLSXDocument>(opened.package.get())) {
         for (const XLSXSetupShapeHelper::ReadDrawing& drawing : XLSXSetupShapeHelper::ReadWorksheetDrawings(*xlsx))
-            out += "# part " + drawing.part->UTF8() + "\n" + DumpShapes(drawing.shapes);
+            out += "# part " + drawing.part->UTF8() + "\n" + DumpSheetDrawing(drawing.shapes, drawing.anchors);
     } else {
         throw CommandError { path + ": shapes are shown for presentations and workbooks" };
     }
@@ -137,7 +137,9 @@ const std::string kDumpDetails
                   "  shapes the drawing objects of a PPTX's slides (presentation order,\n"
                   "         then layouts and masters) or an XLSX's worksheet drawings,\n"
                   "         under \"# part NAME\": kind, prst=, off= and ext= in EMU,\n"
-                  "         rot= degrees, flipH=, flipV=, fill=, line=COLOR:WIDTH_EMU\n"
+                  "         rot= degrees, flipH=, flipV=, fill=, line=COLOR:WIDTH_EMU;\n"
+                  "         a worksheet anchor line (kind=, from=/to= COL,COLOFF,ROW,ROWOFF,\n"
+                  "         pos=, ext= in EMU) comes before the objects it places\n"
                   "  tree   the word-processing node tree, one node a line, two spaces\n"
                   "         per level: kind, glyph offset, glyph length, DOC length,\n"
                   "         a run's text in quotes, and the resolved key=value\n"

@@ -5,8 +5,10 @@
 // worksheet drawings, each part under a "# part NAME" line.
 
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/XLSX/XLSXDrawingAnchor.h"
 
 #include <string>
+#include <vector>
 
 namespace kelmo::tool {
 
@@ -15,5 +17,9 @@ namespace kelmo::tool {
 // rotation in degrees, flips, hidden flag, fill and outline. A group adds
 // its child offset and extent.
 std::string DumpShapes(const KelmoObjectGroup& container);
+// A worksheet drawing: before the objects of each anchor, a line
+// "anchor kind=two from=COL,COLOFF,ROW,ROWOFF to=..." ("kind=one from=...
+// ext=CX,CY", "kind=absolute pos=X,Y ext=CX,CY"), cells from 0, EMU.
+std::string DumpSheetDrawing(const KelmoObjectGroup& container, const std::vector<XLSXDrawingAnchor>& anchors);
 
 } // namespace kelmo::tool
