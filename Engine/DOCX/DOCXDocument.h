@@ -30,6 +30,7 @@
 
 namespace kelmo {
 
+class CharacterStyle;
 class TabInfo;
 
 class DOCXDocument : public OpenXMLDocument {
@@ -79,6 +80,22 @@ public:
     virtual bool SetParagraphTextRTL(DOCXDocumentObject* paragraph, uint32_t start, uint32_t end, bool value);
     // The paragraph's tab stops; not written yet either.
     virtual bool SetParagraphTabStops(DOCXDocumentObject* paragraph, const TabInfo* tabs);
+
+    // ---- Text edits ----
+    // The mirror of the model's text edits, by paragraph element and glyph
+    // offsets inside it (DocumentModifier's text edits). The package side of
+    // these is not written yet: each answers false (nothing written) and
+    // the model alone holds the edit; they are virtual so that tests record
+    // what reaches the package.
+    virtual bool InsertParagraphText(DOCXDocumentObject* paragraph, uint32_t offset, std::u16string_view text);
+    virtual RefPtr<Object> CreateParagraph(DOCXDocumentObject* paragraph, uint32_t offset);
+    virtual bool ModifyCharacterStyle(DOCXDocumentObject* startParagraph, uint32_t startOffset,
+        DOCXDocumentObject* endParagraph, uint32_t endOffset, uint32_t length, const CharacterStyle* style,
+        bool writeAll);
+    virtual bool RejectTrackDeleteContentChange(
+        DOCXDocumentObject* paragraph, Object* run, Object* runContent, uint32_t offset, uint32_t length);
+    virtual bool TrackInsertTextChange(
+        DOCXDocumentObject* paragraph, uint32_t offset, uint32_t length, Object* insertInfo);
 
     // The default theme as "/word/theme/theme<index + 1>.xml".
     void CreateTheme(uint32_t index) override;
