@@ -3,6 +3,8 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/FootEndNote.h"
 #include "Engine/Document/HeaderFooter1.h"
+#include "Engine/Document/InlineItem.h"
+#include "Engine/Document/ObjectAnchor.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/Quv_Field.h"
 #include "Engine/Document/Section1.h"
@@ -31,6 +33,10 @@ int32_t ClampToInt32(int64_t value)
 }
 
 } // namespace
+
+DocumentPosition::DocumentPosition(BaseChildObject1* start, int32_t offset) : m_start(start), m_lOffset(offset) { }
+
+DocumentPosition::~DocumentPosition() = default;
 
 Ref<DocumentPosition> DocumentPosition::Clone() const
 {
@@ -148,7 +154,16 @@ void DocumentPosition::Move(int32_t delta)
         return;
     if (delta >= 0) {
         m_lOffset = ClampToInt32(static_cast<int64_t>(m_lOffset) + delta);
-        if (!m_bAllowOutsideDocument) {
+        // Still inside the paragraph found last: inside the stream too, and
+        // the stream's length (a sum over the whole top level) is not
+        // needed.
+        bool inside = false;
+        if (m_pParagraphCache) {
+            int64_t start = m_pParagraphCache->GetGlyphOffset();
+            int64_t offset = GetGlyphOffset();
+            inside = offset >= start && offset < start + m_pParagraphCache->GetGlyphLength();
+        }
+        if (!m_bAllowOutsideDocument && !inside) {
             BaseChildObject1* top = GetTopLevelParent();
             uint32_t length = top->GetGlyphLength();
             if (GetGlyphOffset() > length) {
@@ -492,6 +507,18 @@ HiddenTextRun* DocumentPosition::GetHiddenTextRunAtDocumentPosition() const
     while (object && !object->IsKind(NodeKind::HiddenTextRun))
         object = GetParagraphObjectEx(false, object, false);
     return static_cast<HiddenTextRun*>(object);
+}
+
+ObjectAnchor* DocumentPosition::GetObjectAnchorAtDocumentPosition() const
+{
+    BaseChildObject1* object = GetParagraphObjectEx(false, nullptr, true);
+    return object && object->IsKind(NodeKind::ObjectAnchor) ? static_cast<ObjectAnchor*>(object) : nullptr;
+}
+
+InlineItem* DocumentPosition::GetInlineItemAtDocumentPosition() const
+{
+    BaseChildObject1* object = GetParagraphObject();
+    return object && object->IsKind(NodeKind::InlineItem) ? static_cast<InlineItem*>(object) : nullptr;
 }
 
 Quv_Field* DocumentPosition::GetFieldAtDocumentPosition() const

@@ -26,6 +26,8 @@ class ParagraphObject;
 class Quv_Field;
 class TextRun;
 class HiddenTextRun;
+class InlineItem;
+class ObjectAnchor;
 
 class DocumentPosition final : public Object {
 public:
@@ -99,6 +101,10 @@ public:
     BaseChildObject1* GetNonHiddenParagraphObject() const;
     TextRun* GetTextRunAtDocumentPosition() const;
     HiddenTextRun* GetHiddenTextRunAtDocumentPosition() const;
+    // The object at the position (no zero-length ones) when it is an
+    // anchor; the position's object when it is an inline item.
+    ObjectAnchor* GetObjectAnchorAtDocumentPosition() const;
+    InlineItem* GetInlineItemAtDocumentPosition() const;
     Quv_Field* GetFieldAtDocumentPosition() const;
     Quv_Field* GetFieldAtDocumentPositionEx(bool intoFields, BaseChildObject1* after, bool skip) const;
     // Level 0x7FFFFFFF: the innermost table.
@@ -139,7 +145,9 @@ public:
     static bool CharIsSpace(char16_t code, bool strict);
 
 private:
-    DocumentPosition(BaseChildObject1* start, int32_t offset) : m_start(start), m_lOffset(offset) { }
+    // Out of line: the caches hold types this header only names.
+    DocumentPosition(BaseChildObject1* start, int32_t offset);
+    ~DocumentPosition() override;
     // The character at an absolute offset of the stream (0 outside it).
     char16_t CharacterAt(int64_t offset) const;
     uint32_t StreamLength() const;

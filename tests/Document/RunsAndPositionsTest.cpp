@@ -239,6 +239,9 @@ TEST(Positions, WordTests)
     EXPECT_TRUE(h.At(3)->IsAtStartOfWord(true));
     TextDocument pic { u"ab#cd" };
     EXPECT_TRUE(pic.At(3)->IsAtStartOfWord(false));
+    EXPECT_TRUE(pic.At(2)->GetInlineItemAtDocumentPosition());
+    EXPECT_FALSE(pic.At(1)->GetInlineItemAtDocumentPosition());
+    EXPECT_FALSE(pic.At(2)->GetObjectAnchorAtDocumentPosition());
     RefPtr<DocumentRange> left = pic.At(1)->GetWordRange(true, false);
     ASSERT_TRUE(left);
     EXPECT_EQ(left->GetEnd()->GetGlyphOffset(), 2);
