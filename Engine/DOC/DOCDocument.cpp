@@ -1,5 +1,6 @@
 #include "Engine/DOC/DOCDocument.h"
 
+#include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/TabInfo.h"
 
 #include <algorithm>
@@ -75,6 +76,31 @@ void DOCDocument::SetParagraphTabStops(uint32_t cp, const TabInfo* tabs)
         }
     }
     m_tabsChanges.push_back(std::move(change));
+}
+
+// ---- Text edits ----
+
+void DOCDocument::InsertText(uint32_t cp, std::u16string_view text)
+{
+    if (!text.empty())
+        m_textEdits.push_back(
+            { TextEdit::kInsertText, cp, static_cast<uint32_t>(text.size()), std::u16string(text), nullptr, false });
+}
+
+void DOCDocument::ModifyCharacterStyle(uint32_t cp, uint32_t length, const CharacterStyle* style, bool writeAll)
+{
+    RefPtr<Object> kept = style ? RefPtr<Object>(style->Clone()) : nullptr;
+    m_textEdits.push_back({ TextEdit::kModifyCharacterStyle, cp, length, {}, std::move(kept), writeAll });
+}
+
+void DOCDocument::RejectTrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length)
+{
+    m_textEdits.push_back({ TextEdit::kRejectTrackDelete, cp, length, {}, deleteInfo, false });
+}
+
+void DOCDocument::TrackInsertTextChange(uint32_t cp, uint32_t length, Object* insertInfo)
+{
+    m_textEdits.push_back({ TextEdit::kTrackInsert, cp, length, {}, insertInfo, false });
 }
 
 } // namespace kelmo

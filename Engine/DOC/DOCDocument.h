@@ -11,6 +11,7 @@
 #include "Engine/Document/ParagraphStyleBase.h"
 #include "Engine/DocumentBase/DocumentDOCBacking.h"
 
+#include <string>
 #include <vector>
 
 namespace kelmo {
@@ -67,6 +68,24 @@ public:
     void SetParagraphStyle(uint32_t cp, uint32_t length, const ParagraphStyleBase* style, bool replace) override;
     const std::vector<ParagraphStyleChange>& GetParagraphStyleChanges() const { return m_paragraphStyleChanges; }
 
+    // ---- Text edits ----
+    // Kept for the writer in the order made, as handed over.
+    struct TextEdit {
+        enum Kind { kInsertText, kModifyCharacterStyle, kRejectTrackDelete, kTrackInsert } kind;
+        uint32_t cp;
+        // The range's length (the text's for an insertion).
+        uint32_t length;
+        std::u16string text;
+        // The style (a clone) or the revision record, shared.
+        RefPtr<Object> value;
+        bool writeAll;
+    };
+    void InsertText(uint32_t cp, std::u16string_view text) override;
+    void ModifyCharacterStyle(uint32_t cp, uint32_t length, const CharacterStyle* style, bool writeAll) override;
+    void RejectTrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length) override;
+    void TrackInsertTextChange(uint32_t cp, uint32_t length, Object* insertInfo) override;
+    const std::vector<TextEdit>& GetTextEdits() const { return m_textEdits; }
+
     uint32_t GetHeaderDocumentOffset() const override { return m_cpHeaderDocumentOffset; }
     // Set by the reader: the footnote subdocument's start plus its size.
     void SetHeaderDocumentOffset_(uint32_t cp) { m_cpHeaderDocumentOffset = cp; }
@@ -83,6 +102,8 @@ private:
     std::vector<PropertyChange> m_propertyChanges;
     std::vector<TabsChange> m_tabsChanges;
     std::vector<ParagraphStyleChange> m_paragraphStyleChanges;
+
+    std::vector<TextEdit> m_textEdits;
     uint32_t m_cpHeaderDocumentOffset = 0;
 };
 

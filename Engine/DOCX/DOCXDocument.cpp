@@ -645,6 +645,34 @@ bool DOCXDocument::SetParagraphProperties(DOCXDocumentObject*, const ParagraphSt
     return false;
 }
 
+// ---- Text edits (the package side is not written yet) ----
+
+bool DOCXDocument::InsertParagraphText(DOCXDocumentObject*, uint32_t, std::u16string_view)
+{
+    return false;
+}
+
+RefPtr<Object> DOCXDocument::CreateParagraph(DOCXDocumentObject*, uint32_t)
+{
+    return nullptr;
+}
+
+bool DOCXDocument::ModifyCharacterStyle(
+    DOCXDocumentObject*, uint32_t, DOCXDocumentObject*, uint32_t, uint32_t, const CharacterStyle*, bool)
+{
+    return false;
+}
+
+bool DOCXDocument::RejectTrackDeleteContentChange(DOCXDocumentObject*, Object*, Object*, uint32_t, uint32_t)
+{
+    return false;
+}
+
+bool DOCXDocument::TrackInsertTextChange(DOCXDocumentObject*, uint32_t, uint32_t, Object*)
+{
+    return false;
+}
+
 void DOCXDocument::CreateTheme(uint32_t index)
 {
     DoCreateTheme(index, "/word/theme/theme%d.xml");

@@ -31,6 +31,7 @@
 namespace kelmo {
 
 class ParagraphStyleBase;
+class CharacterStyle;
 class TabInfo;
 
 class DOCXDocument : public OpenXMLDocument {
@@ -84,6 +85,22 @@ public:
     // The paragraph's properties, merged (replace false) or replaced by
     // style's; not written yet either.
     virtual bool SetParagraphProperties(DOCXDocumentObject* paragraph, const ParagraphStyleBase* style, bool replace);
+
+    // ---- Text edits ----
+    // The mirror of the model's text edits, by paragraph element and glyph
+    // offsets inside it (DocumentModifier's text edits). The package side of
+    // these is not written yet: each answers false (nothing written) and
+    // the model alone holds the edit; they are virtual so that tests record
+    // what reaches the package.
+    virtual bool InsertParagraphText(DOCXDocumentObject* paragraph, uint32_t offset, std::u16string_view text);
+    virtual RefPtr<Object> CreateParagraph(DOCXDocumentObject* paragraph, uint32_t offset);
+    virtual bool ModifyCharacterStyle(DOCXDocumentObject* startParagraph, uint32_t startOffset,
+        DOCXDocumentObject* endParagraph, uint32_t endOffset, uint32_t length, const CharacterStyle* style,
+        bool writeAll);
+    virtual bool RejectTrackDeleteContentChange(
+        DOCXDocumentObject* paragraph, Object* run, Object* runContent, uint32_t offset, uint32_t length);
+    virtual bool TrackInsertTextChange(
+        DOCXDocumentObject* paragraph, uint32_t offset, uint32_t length, Object* insertInfo);
 
     // The default theme as "/word/theme/theme<index + 1>.xml".
     void CreateTheme(uint32_t index) override;

@@ -139,6 +139,37 @@ public:
         return e && m_pDOCXDocument->SetParagraphProperties(e, style, replace);
     }
 
+    // ---- Text edits ----
+    bool InsertParagraphText(Object* element, uint32_t offset, std::u16string_view text) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->InsertParagraphText(e, offset, text);
+    }
+    RefPtr<Object> CreateParagraph(Object* element, uint32_t offset) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e ? m_pDOCXDocument->CreateParagraph(e, offset) : nullptr;
+    }
+    // Either paragraph may be missing; nothing without a package.
+    bool ModifyCharacterStyle(Object* startElement, uint32_t startOffset, Object* endElement, uint32_t endOffset,
+        uint32_t length, const CharacterStyle* style, bool writeAll) override
+    {
+        return m_pDOCXDocument
+            && m_pDOCXDocument->ModifyCharacterStyle(
+                ElementOf(startElement), startOffset, ElementOf(endElement), endOffset, length, style, writeAll);
+    }
+    bool RejectTrackDeleteContentChange(
+        Object* element, Object* run, Object* runContent, uint32_t offset, uint32_t length) override
+    {
+        return m_pDOCXDocument
+            && m_pDOCXDocument->RejectTrackDeleteContentChange(ElementOf(element), run, runContent, offset, length);
+    }
+    bool TrackInsertTextChange(Object* element, uint32_t offset, uint32_t length, Object* insertInfo) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->TrackInsertTextChange(e, offset, length, insertInfo);
+    }
+
 private:
     explicit DOCXDocumentModifier(RefPtr<DOCXDocument> docx) : m_pDOCXDocument(std::move(docx)) { }
 

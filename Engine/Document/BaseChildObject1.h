@@ -33,6 +33,14 @@ class Paragraph1;
 class Table1;
 class DocumentObject1;
 class ParagraphStyleBase;
+class CopyParams;
+class DocSerializeHelper;
+class DocumentPosition;
+class BaseBinaryInputStream;
+class BaseBinaryOutputStream;
+
+// Nodes handed from a content copy to its re-insertion, in order.
+using NodeList = std::vector<RefPtr<BaseChildObject1>>;
 
 // The concrete kinds, for quick type tests in lookups and for the dump.
 enum class NodeKind : uint8_t {
@@ -220,6 +228,7 @@ public:
     uint32_t GetGlyphLength();
     bool GetGlyphOffsetLoaded() const { return m_bGlyphOffsetLoaded; }
     bool GetGlyphLengthLoaded() const { return m_bGlyphLengthLoaded; }
+    bool GetDOCOffsetLoaded() const { return m_bDOCOffsetLoaded; }
     void SetGlyphOffset(uint32_t value, bool loaded)
     {
         m_ulGlyphOffset = value;
@@ -314,6 +323,42 @@ public:
     // that have no placeholder.
     RefPtr<BaseChildObject1> newPlaceholder(bool withChildren);
     void SetupPlaceholder(BaseChildObject1& placeholder);
+
+    // ---- Node copy, content insertion and the node form ----
+    // (BaseChildObject1Copy.cpp.)
+    // A new empty node of the same kind, owned by the caller; none for a
+    // kind that cannot be made alone.
+    virtual RefPtr<BaseChildObject1> CreateObject();
+    // Copies this node's fields (and with the parameters' flag its
+    // children, cloned) into destination; params may be null (defaults).
+    virtual void Copy_(BaseChildObject1& destination, const CopyParams* params);
+    // CreateObject, then Copy_; none when the kind cannot be made.
+    RefPtr<BaseChildObject1> Clone(const CopyParams* params);
+    // Appends to list copies of the children that [start, end) touches:
+    // whole copies of covered children, placeholders of partly covered
+    // containers holding copies of what is covered inside them.
+    void Copy(const DocumentPosition& start, const DocumentPosition& end, NodeList& list, const CopyParams* params);
+    void DoCopyContent(const DocumentPosition& start, const DocumentPosition& end, BaseChildObject1* parent,
+        NodeList& list, const CopyParams* params);
+    // Puts a list made by Copy back at the position (placeholders find
+    // the nodes they stand for, whole nodes are cloned in, paragraphs are
+    // split where a paragraph placeholder ends) and mirrors what it adds
+    // into the backing; answers the glyph offset after the content.
+    uint32_t InsertContent(const DocumentPosition& position, const NodeList& list);
+    uint32_t DoInsertContent(const DocumentPosition& position, const NodeList& list);
+    // Mirrors this newly inserted node into the backing; cookie is the
+    // backing object made for it, if any (released here).
+    virtual void LowLevelInsertObjectContent(const DocumentPosition& position, RefPtr<Object> cookie);
+
+    // The node form: a 32-bit little-endian child count, each child's kind
+    // byte and form, then the class's payload. Read appends the children
+    // it reads; it checks every count, length and kind against the bytes
+    // left and the nesting against a cap, and answers false on anything
+    // malformed (the node is then to be dropped). Write answers false when
+    // the stream fails or the tree nests beyond the cap.
+    virtual uint32_t GetLength(DocSerializeHelper& context);
+    virtual bool Write(BaseBinaryOutputStream& stream, DocSerializeHelper& context);
+    virtual bool Read(BaseBinaryInputStream& stream, DocSerializeHelper& context);
 
 protected:
     BaseChildObject1();

@@ -41,4 +41,22 @@ NamedStyle* Document1::FindStyleByName(const String* name)
     return nullptr;
 }
 
+uint32_t Document1::AllocateNextTrackChangeNumber()
+{
+    uint32_t number = m_uiNextTrackChangeNumber;
+    if (m_uiNextTrackChangeNumber != UINT32_MAX)
+        ++m_uiNextTrackChangeNumber;
+    return number;
+}
+
+uint32_t Document1::GetOrAddAuthor(const String& name)
+{
+    for (size_t i = 0; i < m_authors.size(); ++i) {
+        if (m_authors[i]->Equals(name))
+            return static_cast<uint32_t>(i);
+    }
+    m_authors.push_back(name.Copy());
+    return static_cast<uint32_t>(m_authors.size() - 1);
+}
+
 } // namespace kelmo

@@ -29,12 +29,34 @@ public:
     bool GetAdjustLineHeightInTable() const { return m_bAdjustLineHeightInTable; }
     void SetAdjustLineHeightInTable(bool value) { m_bAdjustLineHeightInTable = value; }
 
+    // ---- Revisions ----
+    // Whether edits are recorded as tracked changes.
+    bool TrackChangesEnabled() const { return m_bTrackChanges; }
+    void SetTrackChangesEnabled(bool value) { m_bTrackChanges = value; }
+    // The change number the next revision record takes (1 in a new
+    // document); Allocate hands it out and advances it.
+    uint32_t GetNextTrackChangeNumber() const { return m_uiNextTrackChangeNumber; }
+    void SetNextTrackChangeNumber(uint32_t number) { m_uiNextTrackChangeNumber = number; }
+    uint32_t AllocateNextTrackChangeNumber();
+    // The author list, and the index of the author whose edits are made
+    // now (0xFFFFFFFF: none yet).
+    uint32_t GetAuthorIndex() const { return m_uiAuthorIndex; }
+    void SetAuthorIndex(uint32_t index) { m_uiAuthorIndex = index; }
+    // The index of the author of that name, added when missing.
+    uint32_t GetOrAddAuthor(const String& name);
+    // Borrowed; null out of range.
+    String* GetAuthor(uint32_t index) const { return index < m_authors.size() ? m_authors[index].get() : nullptr; }
+
 protected:
     Document1();
 
 private:
     std::vector<Ref<NamedStyle>> m_namedStyles;
     bool m_bAdjustLineHeightInTable = false;
+    bool m_bTrackChanges = false;
+    uint32_t m_uiNextTrackChangeNumber = 1;
+    uint32_t m_uiAuthorIndex = 0xFFFFFFFF;
+    std::vector<Ref<String>> m_authors;
 };
 
 } // namespace kelmo

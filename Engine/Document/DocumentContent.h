@@ -8,6 +8,7 @@
 // leaves the tree for good; so each is listed exactly once while it is in
 // the tree.
 
+#include "Engine/Document/DocumentBookmark.h"
 #include "Engine/Document/FootEndNote.h"
 #include "Engine/Document/ObjectAnchor.h"
 
@@ -15,8 +16,12 @@
 
 namespace kelmo {
 
+class CharacterStyle;
+class DocumentPosition;
+class Paragraph1;
 class Section1;
 class TabInfo;
+class TextRun;
 
 class DocumentContent : public BaseChildObject1 {
 public:
@@ -55,6 +60,34 @@ public:
     // Where the content's cp start in the DOC text (0 for the main text).
     void SetDOCStart_(uint32_t cp) { m_cpDOCStart = cp; }
 
+    // ---- Text edits: revisions, bookmarks and the backing's side ----
+    // (DocumentContentText.cpp.)
+    // Whether the document records edits as tracked changes.
+    bool TrackChangesEnabled() const;
+    // The bookmarks in the order added; the content takes the reference.
+    const std::vector<Ref<DocumentBookmark>>& GetBookmarks() const { return m_bookmarks; }
+    void AddBookmark_(Ref<DocumentBookmark> bookmark) { m_bookmarks.push_back(std::move(bookmark)); }
+    // The first bookmark with the id, borrowed, or none.
+    DocumentBookmark* FindBookmarkByID(uint32_t id) const;
+    // Splits the paragraph at the position, the backing first (a DOC
+    // paragraph mark, a DOCX paragraph split off), moves the position on by
+    // one and marks the document changed; answers the new paragraph.
+    Paragraph1* DoCreateParagraph(DocumentPosition& position);
+    // The backing's side of a new paragraph at the position: a DOC mark,
+    // or the DOCX paragraph made there (answered, shared); none otherwise.
+    RefPtr<Object> LowLevelCreateParagraph(Paragraph1* paragraph, const DocumentPosition& position);
+    // Puts a run's text into the backing at the position: DOC text at its
+    // cp, or DOCX text in the paragraph at its offset there. Nothing for
+    // empty text.
+    void LowLevelInsertParagraphText_(TextRun* run, const DocumentPosition& position, const String& text);
+    // Writes the character style over the glyphs [start, end) of the
+    // backing (every property with writeAll); nothing for a null style or
+    // an empty range.
+    void ApplyLowLevelStyle(const CharacterStyle* style, uint32_t start, uint32_t end, bool writeAll);
+    // Marks the run's backing text at [offset, offset + length) as a
+    // tracked insertion with the run's revision record.
+    void LowLevelTrackInsertTextChange(TextRun* run, uint32_t offset, uint32_t length);
+
 protected:
     bool IsOffsetRoot() const override { return true; }
     uint32_t GetRootDOCOffset() override { return m_cpDOCStart; }
@@ -69,6 +102,7 @@ private:
     std::vector<Ref<FootEndNote>> m_notes;
     std::vector<Ref<CommentReference>> m_commentReferences;
     std::unordered_set<const BaseChildObject1*> m_listed;
+    std::vector<Ref<DocumentBookmark>> m_bookmarks;
 };
 
 } // namespace kelmo

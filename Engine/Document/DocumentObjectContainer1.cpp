@@ -43,14 +43,14 @@ Table1* DocumentObjectContainer1::NewTable(uint32_t index)
     return raw;
 }
 
-uint32_t DocumentObjectContainer1::DeleteContent(uint32_t offset, uint32_t length, Object* context)
+uint32_t DocumentObjectContainer1::DeleteContent(uint32_t offset, uint32_t length, NodeList* removed)
 {
     uint32_t count = GetChildSlotCount();
     if (count == 0 || length == 0)
         return 0;
-    uint64_t deleted = 0;
     uint64_t end = static_cast<uint64_t>(offset) + length;
-    for (uint32_t i = 0; i < GetChildSlotCount() && deleted < length; ++i) {
+    std::vector<Paragraph1*> touched;
+    for (uint32_t i = 0; i < count; ++i) {
         BaseChildObject1* child = GetChildSlot(i);
         if (!child)
             continue;
@@ -61,8 +61,12 @@ uint32_t DocumentObjectContainer1::DeleteContent(uint32_t offset, uint32_t lengt
         if (a >= end)
             break;
         if (child->IsParagraph())
-            deleted += static_cast<Paragraph1*>(child)->DeleteContent(offset, length, context);
+            touched.push_back(static_cast<Paragraph1*>(child));
     }
+    // Last first: a deletion moves what follows it, never what precedes.
+    uint64_t deleted = 0;
+    for (auto it = touched.rbegin(); it != touched.rend(); ++it)
+        deleted += (*it)->DeleteContent(offset, length, removed);
     return Saturate(deleted);
 }
 

@@ -39,8 +39,9 @@ public:
     static Ref<BorderLineInfo> CreateAndInitializeTableBorderlineInfo(DocumentTableBorderInfo* owner);
 
     // Asks every paragraph that overlaps [offset, offset + length) to delete
-    // its part; answers the glyphs deleted.
-    uint32_t DeleteContent(uint32_t offset, uint32_t length, Object* context);
+    // its part (the last first, so the offsets of the others hold); answers
+    // the glyphs deleted. Removed objects go to removed when given.
+    uint32_t DeleteContent(uint32_t offset, uint32_t length, NodeList* removed);
 
     // The container's DOCX element, shared.
     RefPtr<Object> m_pDOCXDocumentObjectContainer_;

@@ -4,14 +4,9 @@
 // document's notes in text order and numbers each kind from 1. (So far what
 // that bookkeeping needs; the notes work adds their text.)
 
-#include "Engine/Document/ParagraphObject.h"
+#include "Engine/Document/Note1.h"
 
 namespace kelmo {
-
-class Note1 : public ParagraphObject {
-protected:
-    Note1() = default;
-};
 
 class FootEndNote final : public Note1 {
 public:

@@ -7,6 +7,7 @@
 // markers.
 
 #include "Engine/Document/BaseChildObject1.h"
+#include "Engine/Document/Quv_TrackChangeInfo.h"
 
 namespace kelmo {
 
@@ -26,9 +27,15 @@ public:
     }
     RefPtr<Object> GetLowLevelCookie() const override { return m_pDOCXParagraphObject_; }
 
-    // Revision marks (Quv_TrackChangeInfo), shared by copies.
-    RefPtr<Object> m_pTrackInsertInfo;
-    RefPtr<Object> m_pTrackDeleteInfo_;
+    // Revision marks, shared by copies.
+    RefPtr<Quv_TrackChangeInfo> m_pTrackInsertInfo;
+    RefPtr<Quv_TrackChangeInfo> m_pTrackDeleteInfo_;
+    // Gives the object a deletion record (the document's next change
+    // number, its current author, now) unless it has one; none outside a
+    // word-processing document.
+    void SetupTrackDeleteInfo();
+    // The base copy, then the revision records (shared).
+    void Copy_(BaseChildObject1& destination, const CopyParams* params) override;
     RefPtr<Object> m_pDOCXParagraphObject_;
     RefPtr<Object> m_pDOCXRunContent;
 
@@ -84,6 +91,12 @@ public:
     static Ref<Line1> Create(bool isLong) { return adoptRef(new Line1(isLong)); }
     NodeKind GetKind() const override { return NodeKind::Line; }
     bool GetLong() const { return m_bLong; }
+
+    RefPtr<BaseChildObject1> CreateObject() override { return Create(m_bLong); }
+    // Payload: 1 byte, the long flag.
+    uint32_t GetLength(DocSerializeHelper& context) override;
+    bool Write(BaseBinaryOutputStream& stream, DocSerializeHelper& context) override;
+    bool Read(BaseBinaryInputStream& stream, DocSerializeHelper& context) override;
 
 private:
     explicit Line1(bool isLong) : m_bLong(isLong) { }

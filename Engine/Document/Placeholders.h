@@ -15,6 +15,7 @@ template <typename Base, NodeKind Kind> class PlaceholderOf : public Base {
 public:
     static Ref<PlaceholderOf> Create() { return adoptRef(new PlaceholderOf()); }
     NodeKind GetKind() const override { return Kind; }
+    RefPtr<BaseChildObject1> CreateObject() override { return Create(); }
 
 private:
     PlaceholderOf() { this->SetIsPlaceholder(true); }

@@ -10,10 +10,12 @@
 #include "Engine/OfficeBinary/OfficeArtSpContainer.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace kelmo {
 
 class ParagraphStyleBase;
+class CharacterStyle;
 class TabInfo;
 
 class DocumentDOCBacking : public Object {
@@ -45,6 +47,38 @@ public:
 
     // The cp where the header subdocument starts.
     virtual uint32_t GetHeaderDocumentOffset() const = 0;
+
+    // ---- Text edits ----
+    // Inserts text (13 for a paragraph mark) at cp.
+    virtual void InsertText(uint32_t cp, std::u16string_view text)
+    {
+        (void)cp;
+        (void)text;
+    }
+    // Writes the character style over [cp, cp + length): every property
+    // with writeAll, a property the style leaves unset as cleared.
+    virtual void ModifyCharacterStyle(uint32_t cp, uint32_t length, const CharacterStyle* style, bool writeAll)
+    {
+        (void)cp;
+        (void)length;
+        (void)style;
+        (void)writeAll;
+    }
+    // Removes the deletion mark (flag, author, date) of the range: the
+    // tracked deletion the record describes is rejected.
+    virtual void RejectTrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length)
+    {
+        (void)deleteInfo;
+        (void)cp;
+        (void)length;
+    }
+    // Marks the range as a tracked insertion with the revision record.
+    virtual void TrackInsertTextChange(uint32_t cp, uint32_t length, Object* insertInfo)
+    {
+        (void)cp;
+        (void)length;
+        (void)insertInfo;
+    }
 
 protected:
     DocumentDOCBacking() = default;

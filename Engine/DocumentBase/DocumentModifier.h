@@ -14,10 +14,13 @@
 #include "Engine/OfficeDocument/OfficeDocumentModifier.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace kelmo {
 
 class ParagraphStyleBase;
+
+class CharacterStyle;
 class TabInfo;
 
 class DocumentModifier : public OfficeDocumentModifier {
@@ -84,6 +87,60 @@ public:
         (void)element;
         (void)style;
         (void)replace;
+        return false;
+    }
+
+    // ---- Text edits ----
+    // Each takes the paragraph element and glyph offsets inside it; false
+    // where nothing was written. Inserts text at the offset.
+    virtual bool InsertParagraphText(Object* element, uint32_t offset, std::u16string_view text)
+    {
+        (void)element;
+        (void)offset;
+        (void)text;
+        return false;
+    }
+    // Splits the paragraph at the offset; answers the new paragraph element
+    // that follows (shared), or none.
+    virtual RefPtr<Object> CreateParagraph(Object* element, uint32_t offset)
+    {
+        (void)element;
+        (void)offset;
+        return nullptr;
+    }
+    // The style over length glyphs from an offset in the start paragraph
+    // to an offset in the end paragraph (either may be null).
+    virtual bool ModifyCharacterStyle(Object* startElement, uint32_t startOffset, Object* endElement,
+        uint32_t endOffset, uint32_t length, const CharacterStyle* style, bool writeAll)
+    {
+        (void)startElement;
+        (void)startOffset;
+        (void)endElement;
+        (void)endOffset;
+        (void)length;
+        (void)style;
+        (void)writeAll;
+        return false;
+    }
+    // Reverts the tracked-deletion mark-up holding the run (its low-level
+    // run and first content element when known) over the glyph range.
+    virtual bool RejectTrackDeleteContentChange(
+        Object* element, Object* run, Object* runContent, uint32_t offset, uint32_t length)
+    {
+        (void)element;
+        (void)run;
+        (void)runContent;
+        (void)offset;
+        (void)length;
+        return false;
+    }
+    // Marks the text as a tracked insertion with the revision record.
+    virtual bool TrackInsertTextChange(Object* element, uint32_t offset, uint32_t length, Object* insertInfo)
+    {
+        (void)element;
+        (void)offset;
+        (void)length;
+        (void)insertInfo;
         return false;
     }
 

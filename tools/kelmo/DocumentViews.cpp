@@ -1,6 +1,7 @@
 #include "DocumentViews.h"
 
 #include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/DocumentParagraphStyle.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/Quv_Field.h"
@@ -335,6 +336,29 @@ std::string DumpStyles(DocumentBase& document)
     return out;
 }
 
+namespace {
+
+// One line for a revision record: its kind, change number, author (by
+// name when the document lists it) and date in seconds since 1970.
+std::string RevisionLine(const char* kind, const Quv_TrackChangeInfo& record, BaseChildObject1& node)
+{
+    std::string line = std::string("revision ") + kind + " " + std::to_string(record.GetTrackChangeNumber());
+    auto* document = dynamic_cast<Document1*>(node.GetRootDocument());
+    String* author = document ? document->GetAuthor(record.GetAuthorIndex()) : nullptr;
+    if (author)
+        line += " author=" + QuotedForDump(author->View());
+    else if (record.GetAuthorIndex() != Quv_TrackChangeInfo::kNoAuthor)
+        line += " author=" + std::to_string(record.GetAuthorIndex());
+    if (Date* date = record.GetTimestamp()) {
+        char buffer[48];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, date->SecondsSince1970(), std::chars_format::fixed);
+        line += " date=" + std::string(buffer, result.ptr);
+    }
+    return line;
+}
+
+} // namespace
+
 std::string DumpTree(BaseChildObject1& root)
 {
     std::string out;
@@ -361,9 +385,31 @@ std::string DumpTree(BaseChildObject1& root)
         if (!values.empty())
             out += " " + values;
         out += "\n";
+        if (auto* object = dynamic_cast<ParagraphObject*>(&node)) {
+            if (object->m_pTrackInsertInfo) {
+                out.append(frame.depth * 2 + 2, ' ');
+                out += RevisionLine("inserted", *object->m_pTrackInsertInfo, node) + "\n";
+            }
+            if (object->m_pTrackDeleteInfo_) {
+                out.append(frame.depth * 2 + 2, ' ');
+                out += RevisionLine("deleted", *object->m_pTrackDeleteInfo_, node) + "\n";
+            }
+        }
         for (uint32_t i = node.GetObjectCount(); i-- > 0;) {
             if (BaseChildObject1* child = node.GetObjectEx(i))
                 work.push_back({ child, frame.depth + 1 });
+        }
+    }
+    // The content's bookmarks: id, name, glyph range.
+    if (root.IsKind(NodeKind::DocumentContent)) {
+        const auto& bookmarks = static_cast<DocumentContent&>(root).GetBookmarks();
+        if (!bookmarks.empty())
+            out += "bookmarks\n";
+        for (const Ref<DocumentBookmark>& bookmark : bookmarks) {
+            out += "  " + std::to_string(bookmark->GetID()) + " "
+                + (bookmark->GetName() ? QuotedForDump(bookmark->GetName()->View()) : std::string("-")) + " "
+                + std::to_string(bookmark->GetStartGlyphOffset()) + " " + std::to_string(bookmark->GetEndGlyphOffset())
+                + "\n";
         }
     }
     return out;

@@ -15,7 +15,11 @@ namespace kelmo::tool {
 // escapes (\r for 13); then on run lines the resolved character values
 // (b i u strike caps smallcaps vert sz font color) and on paragraph lines
 // the resolved paragraph values (align left right first before after line),
-// each "key=value" only when something in its chain specifies it.
+// each "key=value" only when something in its chain specifies it. Under a
+// paragraph object with revision records, a line per record: "revision
+// inserted|deleted NUMBER" with author=NAME (or its index) and date=SECONDS
+// since 1970 when known. For a content root, a closing "bookmarks" block:
+// id, name (or -), start and end glyph offsets per bookmark.
 std::string DumpTree(BaseChildObject1& root);
 
 // One block per named style of a word-processing document: a line with its

@@ -1,0 +1,420 @@
+// Node copies, content copies and their re-insertion, and the node form
+// (the clipboard payload and what undo keeps of deleted content).
+
+#include "Engine/Document/CopyParams.h"
+#include "Engine/Document/DocSerializeHelper.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentPosition.h"
+#include "Engine/Document/FootEndNote.h"
+#include "Engine/Document/HeaderFooter1.h"
+#include "Engine/Document/InlineItem.h"
+#include "Engine/Document/ObjectAnchor.h"
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/Placeholders.h"
+#include "Engine/Document/Quv_Field.h"
+#include "Engine/Document/Section1.h"
+#include "Engine/Document/Table1.h"
+#include "Engine/Document/TextRun.h"
+
+#include "Document/DocumentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace kelmo;
+
+namespace nodeform_test {
+
+std::vector<uint8_t> FormOf(BaseChildObject1& node, DocumentBase* document = nullptr)
+{
+    Ref<DocSerializeHelper> context = DocSerializeHelper::Create(document, false);
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(DocSerializeHelper::WriteNode(node, *context, bytes));
+    return bytes;
+}
+
+RefPtr<BaseChildObject1> ReadForm(const std::vector<uint8_t>& bytes, uint8_t kind)
+{
+    Ref<DocSerializeHelper> context = DocSerializeHelper::Create(nullptr, true);
+    return DocSerializeHelper::ReadNode(bytes.data(), bytes.size(), kind, *context);
+}
+
+Ref<Paragraph1> ParagraphOf(std::initializer_list<RefPtr<BaseChildObject1>> objects, bool mark = true)
+{
+    Ref<Paragraph1> paragraph = Paragraph1::Create(mark);
+    for (const RefPtr<BaseChildObject1>& object : objects)
+        paragraph->AddObject_(object, kEnd);
+    return paragraph;
+}
+
+// Kind names and texts of a subtree, depth first, for comparisons.
+std::string Outline(BaseChildObject1* node)
+{
+    if (!node)
+        return "-";
+    std::string out = NodeKindName(node->GetKind());
+    if (auto* run = dynamic_cast<TextRunBase*>(node))
+        out += "'" + run->GetText_()->UTF8() + "'";
+    if (node->IsParagraph() && !node->HasEndMarker())
+        out += "(no mark)";
+    if (node->GetChildSlotCount()) {
+        out += "[";
+        for (uint32_t i = 0; i < node->GetChildSlotCount(); ++i)
+            out += (i ? "," : "") + Outline(node->GetChildSlot(i));
+        out += "]";
+    }
+    return out;
+}
+
+} // namespace nodeform_test
+
+using namespace nodeform_test;
+
+TEST(NodeForm, FramingOfSmallForms)
+{
+    // A childless node: its count alone.
+    EXPECT_EQ(FormOf(*BaseChildObject1::Create()), (std::vector<uint8_t> { 0, 0, 0, 0 }));
+    // A page break inside a plain node: count 1, kind 12, its 4 zero bytes.
+    Ref<BaseChildObject1> holder = BaseChildObject1::Create();
+    holder->AddObject_(PageBreak::Create(), kEnd);
+    EXPECT_EQ(FormOf(*holder), (std::vector<uint8_t> { 1, 0, 0, 0, 12, 0, 0, 0, 0 }));
+    // An empty slot is its kind byte alone, and reads back as one.
+    Ref<BaseChildObject1> slots = BaseChildObject1::Create();
+    slots->AddObject_(nullptr, kEnd);
+    slots->AddObject_(ColumnBreak::Create(), kEnd);
+    std::vector<uint8_t> bytes = FormOf(*slots);
+    EXPECT_EQ(bytes, (std::vector<uint8_t> { 2, 0, 0, 0, 0, 13, 0, 0, 0, 0 }));
+    RefPtr<BaseChildObject1> back = ReadForm(bytes, 0);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->GetChildSlotCount(), 2u);
+    EXPECT_EQ(back->GetChildSlot(0), nullptr);
+    EXPECT_TRUE(back->GetChildSlot(1)->IsKind(NodeKind::ColumnBreak));
+
+    // A paragraph with one run: count 1, kind 6, the run's form (count 0,
+    // byte length 4, "hi" in UTF-16LE, no style), then the paragraph's
+    // payload (no style, mark).
+    Ref<Paragraph1> paragraph = ParagraphOf({ TextRun::Create(u"hi") });
+    EXPECT_EQ(
+        FormOf(*paragraph), (std::vector<uint8_t> { 1, 0, 0, 0, 6, 0, 0, 0, 0, 4, 0, 0, 0, 'h', 0, 'i', 0, 0, 0, 1 }));
+    // A placeholder has no kind: it is written as an empty slot.
+    Ref<BaseChildObject1> withPlaceholder = BaseChildObject1::Create();
+    withPlaceholder->AddObject_(TextRunPlaceholder::Create(), kEnd);
+    EXPECT_EQ(FormOf(*withPlaceholder), (std::vector<uint8_t> { 1, 0, 0, 0, 0 }));
+}
+
+TEST(NodeForm, EveryKindRoundTrips)
+{
+    Ref<Document1> document = Document1::Create();
+    struct Case {
+        const char* what;
+        uint8_t kind;
+        std::function<Ref<BaseChildObject1>()> build;
+    };
+    const Case cases[] = {
+        { "section", 1, [] { return Ref<BaseChildObject1>(*Section1::Create()); } },
+        { "paragraph with a style and no mark", 2,
+            [] {
+                Ref<Paragraph1> p = ParagraphOf({ TextRun::Create(u"a") }, false);
+                p->GetOrCreateParagraphStyle()->SetFirstLineOffset_(0.5);
+                return Ref<BaseChildObject1>(*p);
+            } },
+        { "table", 3,
+            [] {
+                Ref<Table1> table = Table1::Create();
+                table->NewRow_(kEnd)->NewCell_(kEnd)->NewParagraph(kEnd)->AddObject_(TextRun::Create(u"c"), kEnd);
+                return Ref<BaseChildObject1>(*table);
+            } },
+        { "row", 4, [] { return Ref<BaseChildObject1>(*TableRow1::Create()); } },
+        { "cell", 5, [] { return Ref<BaseChildObject1>(*TableCell1::Create()); } },
+        { "run with a style and a surrogate pair", 6,
+            [] {
+                Ref<TextRun> run = TextRun::Create(u"x\U0001F600\u00e9");
+                run->GetOrCreateCharacterStyle()->SetBold(true);
+                return Ref<BaseChildObject1>(*run);
+            } },
+        { "inline item", 7, [] { return Ref<BaseChildObject1>(*InlineItem::Create()); } },
+        { "field", 8, [] { return Ref<BaseChildObject1>(*Quv_Field::Create()); } },
+        { "note with its text", 9,
+            [] {
+                Ref<FootEndNote> note = FootEndNote::Create(false);
+                note->SetText_(*String::Create(u"note"));
+                return Ref<BaseChildObject1>(*note);
+            } },
+        { "comment reference", 11, [] { return Ref<BaseChildObject1>(*CommentReference::Create()); } },
+        { "page break", 12, [] { return Ref<BaseChildObject1>(*PageBreak::Create()); } },
+        { "column break", 13, [] { return Ref<BaseChildObject1>(*ColumnBreak::Create()); } },
+        { "short line", 14, [] { return Ref<BaseChildObject1>(*Line1::Create(false)); } },
+        { "object anchor", 15, [] { return Ref<BaseChildObject1>(*ObjectAnchor::Create()); } },
+        { "header/footer", 16,
+            [] {
+                Ref<HeaderFooter1> header = HeaderFooter1::Create(nullptr);
+                header->NewParagraph(kEnd)->AddObject_(TextRun::Create(u"head"), kEnd);
+                return Ref<BaseChildObject1>(*header);
+            } },
+        { "field content", 17, [] { return Ref<BaseChildObject1>(*FieldContent::Create()); } },
+        { "hidden run", 18, [] { return Ref<BaseChildObject1>(*HiddenTextRun::Create(u"gone")); } },
+        { "deleted content", 19, [] { return Ref<BaseChildObject1>(*DeletedContent::Create()); } },
+        { "document content", 20,
+            [] {
+                Ref<DocumentContent> content = DocumentContent::Create(nullptr);
+                content->NewSection_(kEnd)->NewParagraph(kEnd)->AddObject_(TextRun::Create(u"body"), kEnd);
+                return Ref<BaseChildObject1>(*content);
+            } },
+        { "data anchor", 21, [] { return Ref<BaseChildObject1>(*DataAnchor::Create()); } },
+    };
+    // The fuzz target's seeds are these forms: KELMO_WRITE_NODE_SEEDS=DIR
+    // writes one file per kind (the kind byte, then the node's form).
+    const char* seeds = std::getenv("KELMO_WRITE_NODE_SEEDS");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<BaseChildObject1> node = c.build();
+        EXPECT_EQ(DocSerializeHelper::KindOf(node.get()), c.kind);
+        if (seeds) {
+            std::vector<uint8_t> form = FormOf(*node, document.get());
+            std::ofstream out(std::string(seeds) + "/kind" + std::to_string(c.kind), std::ios::binary);
+            out.put(static_cast<char>(c.kind));
+            out.write(reinterpret_cast<const char*>(form.data()), static_cast<std::streamsize>(form.size()));
+        }
+        // Inside a paragraph-like holder, so the kind byte is exercised too.
+        Ref<BaseChildObject1> holder = BaseChildObject1::Create();
+        holder->AddObject_(node, kEnd);
+        std::vector<uint8_t> bytes = FormOf(*holder, document.get());
+        RefPtr<BaseChildObject1> back = ReadForm(bytes, 0);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(Outline(back.get()), Outline(holder.get()));
+        // What was read writes the same bytes.
+        EXPECT_EQ(FormOf(*back), bytes);
+    }
+}
+
+TEST(NodeForm, PayloadsSurviveTheTrip)
+{
+    Ref<Paragraph1> paragraph = ParagraphOf({ TextRun::Create(u"ab") }, false);
+    paragraph->GetOrCreateParagraphStyle()->SetFirstLineOffset_(0.25);
+    auto* run = static_cast<TextRun*>(paragraph->GetChildSlot(0));
+    run->GetOrCreateCharacterStyle()->SetItalic(true);
+    Ref<FootEndNote> note = FootEndNote::Create(false);
+    note->SetText_(*String::Create(u"n1"));
+    paragraph->AddObject_(note, kEnd);
+    paragraph->AddObject_(Line1::Create(false), kEnd);
+    RefPtr<BaseChildObject1> back = ReadForm(FormOf(*paragraph), DocSerializeHelper::kParagraph);
+    ASSERT_TRUE(back);
+    auto* read = static_cast<Paragraph1*>(back.get());
+    EXPECT_FALSE(read->HasEndMarker());
+    ASSERT_TRUE(read->GetParagraphStyle());
+    EXPECT_DOUBLE_EQ(read->GetParagraphStyle()->GetFirstLineOffset_(), 0.25);
+    auto* readRun = static_cast<TextRun*>(read->GetChildSlot(0));
+    ASSERT_TRUE(readRun->GetCharacterStyle());
+    EXPECT_TRUE(readRun->GetCharacterStyle()->GetItalic());
+    auto* readNote = static_cast<FootEndNote*>(read->GetChildSlot(1));
+    ASSERT_TRUE(readNote->GetNoteText(false));
+    EXPECT_EQ(readNote->GetNoteText(false)->GetParent(), readNote);
+    EXPECT_EQ(readNote->GetNoteText(false)->GetText()->UTF8(), "n1\r");
+    EXPECT_FALSE(static_cast<Line1*>(read->GetChildSlot(2))->GetLong());
+}
+
+TEST(NodeForm, MalformedFormsFailCleanly)
+{
+    Ref<Paragraph1> paragraph = ParagraphOf({ TextRun::Create(u"hello"), PageBreak::Create() });
+    paragraph->GetOrCreateParagraphStyle()->SetFirstLineOffset_(0.5);
+    static_cast<TextRun*>(paragraph->GetChildSlot(0))->GetOrCreateCharacterStyle()->SetBold(true);
+    std::vector<uint8_t> good = FormOf(*paragraph);
+    ASSERT_TRUE(ReadForm(good, DocSerializeHelper::kParagraph));
+    // Every prefix fails; each sits at the end of an exact-size heap buffer
+    // so that a read past it is caught.
+    for (size_t size = 0; size < good.size(); ++size) {
+        SCOPED_TRACE(size);
+        std::unique_ptr<uint8_t[]> exact(new uint8_t[size ? size : 1]);
+        if (size)
+            std::memcpy(exact.get(), good.data(), size);
+        Ref<DocSerializeHelper> context = DocSerializeHelper::Create(nullptr, true);
+        EXPECT_FALSE(DocSerializeHelper::ReadNode(exact.get(), size, DocSerializeHelper::kParagraph, *context));
+    }
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        { "a count beyond the bytes left", { 0xFF, 0xFF, 0xFF, 0x7F, 6 } },
+        { "an odd text length", { 1, 0, 0, 0, 6, 0, 0, 0, 0, 3, 0, 0, 0, 'h', 0, 'i', 0 } },
+        { "a text length beyond the bytes left", { 1, 0, 0, 0, 6, 0, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0xFF, 'h', 0, 0 } },
+        { "an unknown kind reads nothing: its payload is left over", { 1, 0, 0, 0, 99, 0, 0, 0, 0 } },
+        { "stray bytes after the form", { 0, 0, 0, 0, 7 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(ReadForm(c.bytes, 0));
+    }
+    // An unknown kind, and the unused 10, is an empty slot when the rest
+    // still frames.
+    for (uint8_t kind : { 10, 99, 255 }) {
+        SCOPED_TRACE(kind);
+        RefPtr<BaseChildObject1> unknown = ReadForm({ 2, 0, 0, 0, kind, 12, 0, 0, 0, 0 }, 0);
+        ASSERT_TRUE(unknown);
+        EXPECT_EQ(unknown->GetChildSlot(0), nullptr);
+        EXPECT_TRUE(unknown->GetChildSlot(1)->IsKind(NodeKind::PageBreak));
+    }
+}
+
+TEST(NodeForm, NestingIsCapped)
+{
+    // 1M nested sections: each level is 4 bytes of count 1 and a kind byte.
+    const size_t depth = 1000000;
+    std::vector<uint8_t> deep;
+    deep.reserve(depth * 5 + 4);
+    for (size_t i = 0; i < depth; ++i)
+        deep.insert(deep.end(), { 1, 0, 0, 0, 1 });
+    deep.insert(deep.end(), { 0, 0, 0, 0 });
+    EXPECT_FALSE(ReadForm(deep, 0));
+
+    // Just inside and just beyond a lowered cap.
+    Ref<BaseChildObject1> root = BaseChildObject1::Create();
+    BaseChildObject1* node = root.get();
+    for (int i = 0; i < 5; ++i) {
+        Ref<Section1> section = Section1::Create();
+        BaseChildObject1* raw = section.get();
+        node->AddObject_(std::move(section), kEnd);
+        node = raw;
+    }
+    std::vector<uint8_t> bytes = FormOf(*root);
+    for (uint32_t cap : { 6u, 5u }) {
+        SCOPED_TRACE(cap);
+        Ref<DocSerializeHelper> reading = DocSerializeHelper::Create(nullptr, true);
+        reading->SetMaxDepth(cap);
+        EXPECT_EQ(DocSerializeHelper::ReadNode(bytes.data(), bytes.size(), 0, *reading) != nullptr, cap == 6);
+        Ref<DocSerializeHelper> writing = DocSerializeHelper::Create(nullptr, false);
+        writing->SetMaxDepth(cap);
+        std::vector<uint8_t> out;
+        EXPECT_EQ(DocSerializeHelper::WriteNode(*root, *writing, out), cap == 6);
+    }
+}
+
+// ---- Copies ----
+
+TEST(NodeCopy, CloneCopiesFieldsAndChildren)
+{
+    Ref<Paragraph1> paragraph = ParagraphOf({ TextRun::Create(u"ab"), HiddenTextRun::Create(u"h") }, false);
+    paragraph->GetOrCreateParagraphStyle()->SetFirstLineOffset_(1);
+    paragraph->GetOrCreateInitialCharacterStyle()->SetBold(true);
+    Ref<Quv_TrackChangeInfo> record = Quv_TrackChangeInfo::Create();
+    static_cast<TextRun*>(paragraph->GetChildSlot(0))->m_pTrackInsertInfo = record.get();
+    RefPtr<BaseChildObject1> copy = paragraph->Clone(nullptr);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(Outline(copy.get()), Outline(paragraph.get()));
+    EXPECT_EQ(copy->GetOriginalObjectNumber(), paragraph->GetObjectNumber());
+    EXPECT_NE(copy->GetObjectNumber(), paragraph->GetObjectNumber());
+    auto* copied = static_cast<Paragraph1*>(copy.get());
+    ASSERT_TRUE(copied->GetParagraphStyle() && copied->GetInitialCharacterStyle());
+    EXPECT_NE(copied->GetParagraphStyle(), paragraph->GetParagraphStyle());
+    EXPECT_TRUE(copied->GetInitialCharacterStyle()->GetBold());
+    // Revision records are shared by the copy.
+    EXPECT_EQ(static_cast<TextRun*>(copied->GetChildSlot(0))->m_pTrackInsertInfo.get(), record.get());
+    EXPECT_TRUE(copied->GetChildSlot(1)->IsDeleted());
+
+    // Without sub-objects or styles.
+    Ref<CopyParams> bare = CopyParams::Create(false, false, false, false);
+    copy = paragraph->Clone(bare.get());
+    EXPECT_EQ(copy->GetChildSlotCount(), 0u);
+    EXPECT_EQ(static_cast<Paragraph1*>(copy.get())->GetParagraphStyle(), nullptr);
+
+    // Set-up offsets give loaded caches on a source whose caches are not.
+    Ref<CopyParams> setup = CopyParams::Create(true, true, false, true);
+    Ref<Paragraph1> fresh = ParagraphOf({ TextRun::Create(u"xyz") });
+    copy = fresh->Clone(setup.get());
+    EXPECT_TRUE(copy->GetGlyphLengthLoaded());
+    EXPECT_EQ(copy->GetGlyphLength(), 4u);
+
+    // A clone of parameters does not keep a cleared parent flag.
+    Ref<CopyParams> noParent = CopyParams::Create();
+    noParent->m_bCopyParent = false;
+    noParent->m_bExcludeDeletedObjects = true;
+    Ref<CopyParams> cloned = noParent->Clone();
+    EXPECT_TRUE(cloned->m_bCopyParent);
+    EXPECT_TRUE(cloned->m_bExcludeDeletedObjects);
+}
+
+TEST(NodeCopy, ContentCopyAndReinsertion)
+{
+    Ref<Document1> document = Document1::Create();
+    DocumentContent& content = *document->GetDocumentContent();
+    auto* section = static_cast<Section1*>(content.GetChildSlot(0));
+    auto* first = static_cast<Paragraph1*>(section->GetObject(0));
+    first->AddObject_(TextRun::Create(u"abc"), kEnd);
+    first->AddObject_(TextRun::Create(u"de"), kEnd);
+    Paragraph1* second = section->NewParagraph(kEnd);
+    second->AddObject_(TextRun::Create(u"fg"), kEnd);
+    second->AddObject_(TextRun::Create(u"hij"), kEnd);
+    content.ClearCache();
+    ASSERT_EQ(content.GetText()->UTF8(), "abcde\rfghij\r");
+
+    // From "de" to "fg" whole: offsets 3 to 8.
+    NodeList list;
+    content.Copy(*DocumentPosition::Create(&content, 3), *DocumentPosition::Create(&content, 8), list, nullptr);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(Outline(list[0].get()),
+        "Section1Placeholder[Paragraph1Placeholder[TextRun'de'],Paragraph1Placeholder[TextRun'fg']]");
+    EXPECT_EQ(list[0]->GetOriginalObjectNumber(), section->GetObjectNumber());
+
+    // Delete the range as undo would see it, then put it back.
+    second->DeleteContent(6, 2, nullptr);
+    first->DeleteContent(3, 2, nullptr);
+    Paragraph1* joined = first;
+    while (second->GetChildSlotCount()) {
+        RefPtr<BaseChildObject1> moved = second->RemoveObject(0);
+        joined->AddObject_(std::move(moved), kEnd);
+    }
+    second->DeleteObjectFromParent(true);
+    content.ClearCache();
+    ASSERT_EQ(content.GetText()->UTF8(), "abchij\r");
+    uint32_t after = content.InsertContent(*DocumentPosition::Create(&content, 3), list);
+    EXPECT_EQ(after, 8u);
+    EXPECT_EQ(content.GetText()->UTF8(), "abcde\rfghij\r");
+
+    // An empty range at a paragraph's start takes that paragraph.
+    NodeList empty;
+    content.Copy(*DocumentPosition::Create(&content, 6), *DocumentPosition::Create(&content, 6), empty, nullptr);
+    ASSERT_EQ(empty.size(), 1u);
+    EXPECT_EQ(Outline(empty[0].get()), "Section1Placeholder[Paragraph1Placeholder[TextRunPlaceholder]]");
+}
+
+TEST(NodeCopy, FieldsAndHiddenRunsInACopy)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CopyParams&)> set;
+        std::string expected;
+    };
+    const Case cases[] = {
+        { "defaults: the field as a run, the hidden run as it is", [](CopyParams&) {},
+            "TextRun'a',TextRun'42',HiddenTextRun'h',TextRun'b'" },
+        { "hidden text made actual", [](CopyParams& p) { p.m_bConvertHiddenToActualText = true; },
+            "TextRun'a',TextRun'42',TextRun'h',TextRun'b'" },
+        { "deleted objects left out", [](CopyParams& p) { p.m_bExcludeDeletedObjects = true; },
+            "TextRun'a',TextRun'42',TextRun'b'" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<Quv_Field> field = Quv_Field::Create();
+        field->GetOrCreateInstructions_()->NewParagraphEx(kEnd, false)->AddObject_(TextRun::Create(u"PAGE"), kEnd);
+        field->GetOrCreateResult_()->NewParagraphEx(kEnd, false)->AddObject_(TextRun::Create(u"42"), kEnd);
+        Ref<Paragraph1> paragraph
+            = ParagraphOf({ TextRun::Create(u"a"), field, HiddenTextRun::Create(u"h"), TextRun::Create(u"b") });
+        Ref<CopyParams> params = CopyParams::Create();
+        c.set(*params);
+        NodeList list;
+        paragraph->Copy(*DocumentPosition::Create(paragraph.get(), 0), *DocumentPosition::Create(paragraph.get(), 5),
+            list, params.get());
+        std::string outline;
+        for (const RefPtr<BaseChildObject1>& node : list)
+            outline += (outline.empty() ? "" : ",") + Outline(node.get());
+        EXPECT_EQ(outline, c.expected);
+    }
+}
