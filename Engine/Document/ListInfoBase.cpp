@@ -42,10 +42,12 @@ ListInfoBase* ListInfoBase::GetParentListInfo() const
 bool ListInfoBase::GetList() const
 {
     if (HasBits(kListSpecified))
-        return m_bList;
+        return GetList_();
     StyleDepthGuard depth;
     ListInfoBase* parent = depth.ok() ? GetParentListInfo() : nullptr;
-    return parent && parent->GetList();
+    // Without a parent the own flag stands (false unless a kind keeps it
+    // otherwise).
+    return parent ? parent->GetList() : GetList_();
 }
 
 int32_t ListInfoBase::GetListStyle(uint32_t level) const

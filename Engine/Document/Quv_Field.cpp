@@ -165,6 +165,7 @@ FieldContent* Quv_Field::SeparatorRead()
         m_lFieldType = kReference;
     }
     SetGlyphLength(0, false);
+    SetDocLength(0, false);
     return result;
 }
 

@@ -32,14 +32,12 @@ public:
     BaseChildObject1* GetBaseChildObjectAtOffsetEx(uint32_t offset, BaseChildObject1* after, int mode) override;
 
     // The field's kind, recognised from the instructions at the separator.
-    enum : int32_t {
-        kOther = 0,
-        kHyperlink = 1,
-        kTableOfContents = 2,
-        _FT_PAGE_NUMBER = 4,
-        kPageReference = 5,
-        kReference = 6,
-    };
+    static constexpr int32_t kOther = 0;
+    static constexpr int32_t kHyperlink = 1;
+    static constexpr int32_t kTableOfContents = 2;
+    static constexpr int32_t _FT_PAGE_NUMBER = 4;
+    static constexpr int32_t kPageReference = 5;
+    static constexpr int32_t kReference = 6;
     int32_t GetFieldType() const { return m_lFieldType; }
     // Also drops the cached glyph length.
     void SetFieldType_(int32_t type)
