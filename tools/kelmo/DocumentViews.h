@@ -15,8 +15,18 @@ namespace kelmo::tool {
 // escapes (\r for 13); then on run lines the resolved character values
 // (b i u strike caps smallcaps vert sz font color) and on paragraph lines
 // the resolved paragraph values (align left right first before after line),
-// each "key=value" only when something in its chain specifies it.
+// each "key=value" only when something in its chain specifies it. Section
+// lines add their page set-up (break, columns, paper, margins, distances,
+// first-page flag) and are followed by their header and footer containers,
+// each labelled with its slot; field lines add the field's kind,
+// instructions and target; note lines their kind and number.
 std::string DumpTree(BaseChildObject1& root);
+
+// One line per list paragraph, in "text" order: the paragraph's index among
+// all paragraphs, the list id (1, 2... by first appearance of its list
+// definition; 0 for a list without one), the level, and the bullet or
+// number text in double quotes.
+std::string DumpLists(BaseChildObject1& content);
 
 // One block per named style of a word-processing document: a line with its
 // name, type, based-on and next styles, then its resolved character values

@@ -41,6 +41,16 @@ int DumpTreeView(const std::string& path, const PasswordOptions& options)
     return kExitOK;
 }
 
+int DumpListsView(const std::string& path, const PasswordOptions& options)
+{
+    Ref<DocumentBase> document = OpenWordProcessingDocument(path, options);
+    DocumentContent* content = document->GetDocumentContent();
+    if (!content)
+        throw CommandError { path + ": the document has no content" };
+    std::fputs(DumpLists(*content).c_str(), stdout);
+    return kExitOK;
+}
+
 int DumpStylesView(const std::string& path, const PasswordOptions& options)
 {
     Ref<DocumentBase> document = OpenWordProcessingDocument(path, options);
@@ -94,6 +104,7 @@ int DumpFormulaView(const std::string& formula, const PasswordOptions&)
 const DumpView kDumpViews[] = {
     { "cells", DumpCellsView },
     { "formula", DumpFormulaView },
+    { "lists", DumpListsView },
     { "parts", RunDumpParts },
     { "styles", DumpStylesView },
     { "shapes", DumpShapesView },
@@ -129,6 +140,9 @@ const std::string kDumpDetails
                   "  formula  (with --new xlsx formula FORMULA) the formula's parsed\n"
                   "         tree, one node a line, two spaces per level: operator CODE\n"
                   "         \"TEXT\", or a constant's kind and value\n"
+                  "  lists  one line per list paragraph: its index among the paragraphs,\n"
+                  "         list=ID (1, 2... by first appearance), level=N, and the\n"
+                  "         bullet or number text in quotes\n"
                   "  parts  the package's entries (name, content type, size), then\n"
                   "         every relationship (source, id, type, target, External)\n"
                   "  styles each named style (name, type, based-on, next) with its\n"
@@ -141,7 +155,9 @@ const std::string kDumpDetails
                   "  tree   the word-processing node tree, one node a line, two spaces\n"
                   "         per level: kind, glyph offset, glyph length, DOC length,\n"
                   "         a run's text in quotes, and the resolved key=value\n"
-                  "         formatting of runs and paragraphs\n\n")
+                  "         formatting of runs and paragraphs; sections add their page\n"
+                  "         set-up and header/footer slots, fields kind=, instructions=\n"
+                  "         and url= or bookmark=, notes kind= and number=\n\n")
     + kPasswordHelp;
 
 const KelmoCommandRegistration s_dumpCommand({ "dump", "[--password-file F] FILE VIEW | --new xlsx formula FORMULA",
