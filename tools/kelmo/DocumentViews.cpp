@@ -554,4 +554,12 @@ std::string DumpLists(BaseChildObject1& content)
     return out;
 }
 
+std::string DumpFieldInstructions(const String& instructions)
+{
+    Ref<Quv_Field> field = Quv_Field::Create();
+    field->SetInstructionsText_(instructions);
+    field->SeparatorRead();
+    return FieldValues(*field);
+}
+
 } // namespace kelmo::tool

@@ -28,6 +28,11 @@ std::string DumpTree(BaseChildObject1& root);
 // number text in double quotes.
 std::string DumpLists(BaseChildObject1& content);
 
+// The values a field line of the tree shows (kind=, instructions=, url= or
+// bookmark=) for a field whose instructions are the text, as the readers
+// recognise them at the field's separator.
+std::string DumpFieldInstructions(const String& instructions);
+
 // One block per named style of a word-processing document: a line with its
 // name, type, based-on and next styles, then its resolved character values
 // and its resolved paragraph values, a line each (when any resolve); then a

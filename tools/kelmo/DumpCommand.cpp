@@ -114,9 +114,17 @@ const DumpView kDumpViews[] = {
 int RunDump(const std::vector<std::string>& args)
 {
     // --new xlsx formula FORMULA: a view of a formula without a file.
+    // --new docx field INSTRUCTIONS...: a field line per instruction text.
     if (!args.empty() && args[0] == "--new") {
+        if (args.size() >= 4 && args[1] == "docx" && args[2] == "field") {
+            for (size_t i = 3; i < args.size(); ++i) {
+                RefPtr<String> text = String::CreateFromUTF8Lossy(args[i]);
+                std::fputs((DumpFieldInstructions(*text) + "\n").c_str(), stdout);
+            }
+            return kExitOK;
+        }
         if (args.size() != 4 || args[1] != "xlsx" || args[2] != "formula")
-            throw UsageError { "--new takes xlsx formula FORMULA" };
+            throw UsageError { "--new takes xlsx formula FORMULA, or docx field INSTRUCTIONS..." };
         return DumpFormulaView(args[3], PasswordOptions());
     }
     PasswordOptions options = ParsePasswordOptions(args);
@@ -137,6 +145,8 @@ const std::string kDumpDetails
                   "         indexes, display= and edit= texts, formula= state, numfmt=\n"
                   "         code, display-type=, colour= of the code's section (RGBA),\n"
                   "         pad=position:character and spaces=position:character\n"
+                  "  field  (with --new docx field INSTRUCTIONS...) one line per field\n"
+                  "         instruction text: kind=, instructions=, url= or bookmark=\n"
                   "  formula  (with --new xlsx formula FORMULA) the formula's parsed\n"
                   "         tree, one node a line, two spaces per level: operator CODE\n"
                   "         \"TEXT\", or a constant's kind and value\n"
@@ -160,8 +170,9 @@ const std::string kDumpDetails
                   "         and url= or bookmark=, notes kind= and number=\n\n")
     + kPasswordHelp;
 
-const KelmoCommandRegistration s_dumpCommand({ "dump", "[--password-file F] FILE VIEW | --new xlsx formula FORMULA",
-    "show the engine's model of a file", RunDump, kDumpDetails.c_str() });
+const KelmoCommandRegistration s_dumpCommand(
+    { "dump", "[--password-file F] FILE VIEW | --new xlsx formula FORMULA | --new docx field INSTRUCTIONS...",
+        "show the engine's model of a file", RunDump, kDumpDetails.c_str() });
 
 } // namespace
 
