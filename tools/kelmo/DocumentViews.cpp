@@ -1,6 +1,7 @@
 #include "DocumentViews.h"
 
 #include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentHelper.h"
 #include "Engine/Document/DocumentListInfo.h"
 #include "Engine/Document/FootEndNote.h"
 #include "Engine/Document/DocumentParagraphStyle.h"
@@ -560,6 +561,11 @@ std::string DumpFieldInstructions(const String& instructions)
     field->SetInstructionsText_(instructions);
     field->SeparatorRead();
     return FieldValues(*field);
+}
+
+std::string DumpNumberText(int32_t listType, uint32_t number)
+{
+    return DocumentHelper::GetNumberStringForDocumentListType(listType, number)->UTF8();
 }
 
 } // namespace kelmo::tool

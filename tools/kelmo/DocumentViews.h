@@ -33,6 +33,9 @@ std::string DumpLists(BaseChildObject1& content);
 // recognise them at the field's separator.
 std::string DumpFieldInstructions(const String& instructions);
 
+// The text of a list number in a document list type, UTF-8.
+std::string DumpNumberText(int32_t listType, uint32_t number);
+
 // One block per named style of a word-processing document: a line with its
 // name, type, based-on and next styles, then its resolved character values
 // and its resolved paragraph values, a line each (when any resolve); then a

@@ -17,6 +17,7 @@
 #include "Engine/Spreadsheet/BNFHelper.h"
 #include "Engine/Spreadsheet/CellContentBase.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -39,6 +40,17 @@ int DumpTreeView(const std::string& path, const PasswordOptions& options)
         throw CommandError { path + ": the document has no content" };
     std::fputs(DumpTree(*content).c_str(), stdout);
     return kExitOK;
+}
+
+// A list type or number: decimal digits, 0 to 4294967295 (kept in 32 bits).
+bool ParseListNumber(const std::string& text, int32_t* out)
+{
+    uint32_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return false;
+    *out = static_cast<int32_t>(value);
+    return true;
 }
 
 int DumpListsView(const std::string& path, const PasswordOptions& options)
@@ -123,8 +135,22 @@ int RunDump(const std::vector<std::string>& args)
             }
             return kExitOK;
         }
+        if (args.size() >= 5 && args[1] == "docx" && args[2] == "number") {
+            int32_t type = 0;
+            if (!ParseListNumber(args[3], &type))
+                throw UsageError { "number takes a list type and numbers" };
+            for (size_t i = 4; i < args.size(); ++i) {
+                int32_t number = 0;
+                if (!ParseListNumber(args[i], &number))
+                    throw UsageError { "'" + args[i] + "' is not a number from 0 to 4294967295" };
+                std::fputs((DumpNumberText(type, static_cast<uint32_t>(number)) + "\n").c_str(), stdout);
+            }
+            return kExitOK;
+        }
         if (args.size() != 4 || args[1] != "xlsx" || args[2] != "formula")
-            throw UsageError { "--new takes xlsx formula FORMULA, or docx field INSTRUCTIONS..." };
+            throw UsageError {
+                "--new takes xlsx formula FORMULA, docx field INSTRUCTIONS... or docx number TYPE N..."
+            };
         return DumpFormulaView(args[3], PasswordOptions());
     }
     PasswordOptions options = ParsePasswordOptions(args);
@@ -147,6 +173,8 @@ const std::string kDumpDetails
                   "         pad=position:character and spaces=position:character\n"
                   "  field  (with --new docx field INSTRUCTIONS...) one line per field\n"
                   "         instruction text: kind=, instructions=, url= or bookmark=\n"
+                  "  number (with --new docx number TYPE N...) the text of each number in\n"
+                  "         the document list type (15 decimal, 48 lower letter...)\n"
                   "  formula  (with --new xlsx formula FORMULA) the formula's parsed\n"
                   "         tree, one node a line, two spaces per level: operator CODE\n"
                   "         \"TEXT\", or a constant's kind and value\n"
@@ -170,9 +198,10 @@ const std::string kDumpDetails
                   "         and url= or bookmark=, notes kind= and number=\n\n")
     + kPasswordHelp;
 
-const KelmoCommandRegistration s_dumpCommand(
-    { "dump", "[--password-file F] FILE VIEW | --new xlsx formula FORMULA | --new docx field INSTRUCTIONS...",
-        "show the engine's model of a file", RunDump, kDumpDetails.c_str() });
+const KelmoCommandRegistration s_dumpCommand({ "dump",
+    "[--password-file F] FILE VIEW | --new xlsx formula FORMULA | --new docx field INSTRUCTIONS... | --new docx number "
+    "TYPE N...",
+    "show the engine's model of a file", RunDump, kDumpDetails.c_str() });
 
 } // namespace
 
