@@ -4,6 +4,7 @@
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Document/ListLimits.h"
+#include "Engine/DocumentBase/DocumentBase.h"
 
 namespace kelmo {
 

@@ -28,27 +28,64 @@ bool InDocument1(Paragraph1& paragraph)
     return dynamic_cast<Document1*>(paragraph.GetRootDocument()) != nullptr;
 }
 
-// The paragraph before (or after) in document order, across containers.
-Paragraph1* Neighbour(Paragraph1& paragraph, bool forward)
+uint32_t AddSaturating(uint32_t a, uint32_t b)
 {
-    BaseChildObject1* parent = paragraph.GetParent();
-    if (!parent)
-        return nullptr;
-    return forward ? parent->GetNextParagraph(&paragraph) : parent->GetPrevParagraph(&paragraph);
+    return a > UINT32_MAX - b ? UINT32_MAX : a + b;
 }
 
-Paragraph1* WalkInList(Paragraph1& paragraph, bool forward)
+} // namespace
+
+int32_t ParagraphListNumbering::GetListIndentLevel(Paragraph1& paragraph)
+{
+    ParagraphStyleBase* style = ListStyleOf(paragraph);
+    return style ? static_cast<int32_t>(LevelOf(*style)) : -1;
+}
+
+Paragraph1* ParagraphListNumbering::Neighbour(Paragraph1& paragraph, bool forward)
+{
+    BaseChildObject1* root = paragraph.GetTopLevelParent_();
+    auto [entry, made] = m_streams.try_emplace(root);
+    StreamOrder& order = entry->second;
+    if (made) {
+        // Paragraphs of the stream in document order: tables and other
+        // containers are entered, paragraphs are not (a field's paragraphs
+        // belong to no list walk).
+        std::vector<BaseChildObject1*> work { root };
+        while (!work.empty()) {
+            BaseChildObject1* node = work.back();
+            work.pop_back();
+            if (node->IsParagraph()) {
+                order.positions.emplace(static_cast<Paragraph1*>(node), order.paragraphs.size());
+                order.paragraphs.push_back(static_cast<Paragraph1*>(node));
+                continue;
+            }
+            for (uint32_t i = node->GetObjectCount(); i-- > 0;) {
+                if (BaseChildObject1* child = node->GetObjectEx(i))
+                    work.push_back(child);
+            }
+        }
+    }
+    auto at = order.positions.find(&paragraph);
+    if (at == order.positions.end())
+        return nullptr;
+    size_t position = at->second;
+    if (forward)
+        return position + 1 < order.paragraphs.size() ? order.paragraphs[position + 1] : nullptr;
+    return position ? order.paragraphs[position - 1] : nullptr;
+}
+
+Paragraph1* ParagraphListNumbering::WalkInList(Paragraph1& paragraph, bool forward)
 {
     ParagraphStyleBase* own = paragraph.GetParagraphStyle();
     if (!own)
         return nullptr;
     bool document = InDocument1(paragraph);
-    int32_t ownLevel = ParagraphListNumbering::GetListIndentLevel(paragraph);
+    int32_t ownLevel = GetListIndentLevel(paragraph);
     for (Paragraph1* other = Neighbour(paragraph, forward); other; other = Neighbour(*other, forward)) {
         ParagraphStyleBase* style = ListStyleOf(*other);
         if (!style)
             continue;
-        if (ParagraphListNumbering::InSameListGroup(paragraph, *other))
+        if (InSameListGroup(paragraph, *other))
             return other;
         if (!document && static_cast<int32_t>(LevelOf(*style)) == ownLevel)
             return nullptr;
@@ -56,7 +93,7 @@ Paragraph1* WalkInList(Paragraph1& paragraph, bool forward)
     return nullptr;
 }
 
-Paragraph1* WalkAtIndent(Paragraph1& paragraph, uint32_t level, bool forward)
+Paragraph1* ParagraphListNumbering::WalkAtIndent(Paragraph1& paragraph, uint32_t level, bool forward)
 {
     for (Paragraph1* other = WalkInList(paragraph, forward); other; other = WalkInList(*other, forward)) {
         ParagraphStyleBase* style = other->GetParagraphStyle();
@@ -69,19 +106,6 @@ Paragraph1* WalkAtIndent(Paragraph1& paragraph, uint32_t level, bool forward)
             return other;
     }
     return nullptr;
-}
-
-uint32_t AddSaturating(uint32_t a, uint32_t b)
-{
-    return a > UINT32_MAX - b ? UINT32_MAX : a + b;
-}
-
-} // namespace
-
-int32_t ParagraphListNumbering::GetListIndentLevel(Paragraph1& paragraph)
-{
-    ParagraphStyleBase* style = ListStyleOf(paragraph);
-    return style ? static_cast<int32_t>(LevelOf(*style)) : -1;
 }
 
 Paragraph1* ParagraphListNumbering::GetPrevParagraphInList(Paragraph1& paragraph)

@@ -7,7 +7,9 @@
 // numbering pass (every item of a long list in turn) keeps the counters it
 // computed, so numbering a list of n items walks each item about once.
 //
-// The pass's cache holds counters by paragraph; it is valid while the tree
+// A pass keeps the paragraphs of each glyph stream it visits in document
+// order (so stepping to the paragraph before is one lookup, not a scan of
+// the siblings) and the counters it computed. Both are valid while the tree
 // and its styles do not change: make a new pass after any edit.
 
 #include "Engine/Document/Paragraph1.h"
@@ -15,6 +17,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace kelmo {
 
@@ -24,17 +27,17 @@ public:
 
     // The list level, or -1 when the paragraph's style is not a list.
     static int32_t GetListIndentLevel(Paragraph1& paragraph);
+    static bool InSameListGroup(Paragraph1& paragraph, Paragraph1& other);
     // Borrowed; none at the end of the list.
-    static Paragraph1* GetPrevParagraphInList(Paragraph1& paragraph);
-    static Paragraph1* GetNextParagraphInList(Paragraph1& paragraph);
-    static Paragraph1* GetPrevParagraphAtListIndent(Paragraph1& paragraph, uint32_t level);
-    static Paragraph1* GetNextParagraphAtListIndent(Paragraph1& paragraph, uint32_t level);
-    static Paragraph1* GetPrevParagraphAtSameListIndent(Paragraph1& paragraph);
-    static Paragraph1* GetNextParagraphAtSameListIndent(Paragraph1& paragraph);
+    Paragraph1* GetPrevParagraphInList(Paragraph1& paragraph);
+    Paragraph1* GetNextParagraphInList(Paragraph1& paragraph);
+    Paragraph1* GetPrevParagraphAtListIndent(Paragraph1& paragraph, uint32_t level);
+    Paragraph1* GetNextParagraphAtListIndent(Paragraph1& paragraph, uint32_t level);
+    Paragraph1* GetPrevParagraphAtSameListIndent(Paragraph1& paragraph);
+    Paragraph1* GetNextParagraphAtSameListIndent(Paragraph1& paragraph);
     // The first paragraph of the run at the paragraph's level (itself when
     // none comes before it); none when the style is not a list.
-    static Paragraph1* GetPrevParagraphWhereNumberSet(Paragraph1& paragraph);
-    static bool InSameListGroup(Paragraph1& paragraph, Paragraph1& other);
+    Paragraph1* GetPrevParagraphWhereNumberSet(Paragraph1& paragraph);
 
     // True, with the number, when the paragraph is numbered.
     bool GetParagraphNumber(Paragraph1& paragraph, uint32_t* number);
@@ -55,6 +58,17 @@ public:
 private:
     struct Step;
     Step StepBack(Paragraph1& paragraph, uint32_t asked, uint32_t own);
+    // The paragraph before (or after) in its glyph stream, through the
+    // stream's order (built on first use).
+    Paragraph1* Neighbour(Paragraph1& paragraph, bool forward);
+    Paragraph1* WalkInList(Paragraph1& paragraph, bool forward);
+    Paragraph1* WalkAtIndent(Paragraph1& paragraph, uint32_t level, bool forward);
+
+    struct StreamOrder {
+        std::vector<Paragraph1*> paragraphs;
+        std::unordered_map<const Paragraph1*, size_t> positions;
+    };
+    std::unordered_map<const BaseChildObject1*, StreamOrder> m_streams;
 
     // Counters at (paragraph, level) seen from the paragraph's own level.
     std::unordered_map<const Paragraph1*, uint32_t> m_counters[9];

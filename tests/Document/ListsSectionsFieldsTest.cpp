@@ -391,9 +391,9 @@ TEST(ParagraphNumbering, CountsPerLevelAndExpandsTheFormat)
         ParagraphListNumbering fresh;
         EXPECT_EQ(S(*fresh.GetListBulletOrNumberText(*items[i])), expected[i].text);
     }
-    EXPECT_EQ(ParagraphListNumbering::GetPrevParagraphAtSameListIndent(*items[6]), items[2]);
-    EXPECT_EQ(ParagraphListNumbering::GetNextParagraphInList(*items[0]), items[1]);
-    EXPECT_EQ(ParagraphListNumbering::GetPrevParagraphWhereNumberSet(*items[4]), items[3]);
+    EXPECT_EQ(pass.GetPrevParagraphAtSameListIndent(*items[6]), items[2]);
+    EXPECT_EQ(pass.GetNextParagraphInList(*items[0]), items[1]);
+    EXPECT_EQ(pass.GetPrevParagraphWhereNumberSet(*items[4]), items[3]);
     EXPECT_EQ(ParagraphListNumbering::GetListIndentLevel(*items[5]), 2);
 
     // The run has the text, the paragraph as parent and is not a child.
