@@ -132,6 +132,12 @@ public:
         DOCXDocumentObject* e = ElementOf(element);
         return e && m_pDOCXDocument->SetParagraphTabStops(e, tabs);
     }
+    // ---- Mirror calls of sections, lists, fields and notes ----
+    void RegisterObject(Object* box) override
+    {
+        if (m_pDOCXDocument)
+            m_pDOCXDocument->RegisterObject(box);
+    }
 
 private:
     explicit DOCXDocumentModifier(RefPtr<DOCXDocument> docx) : m_pDOCXDocument(std::move(docx)) { }

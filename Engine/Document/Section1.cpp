@@ -163,6 +163,16 @@ Section1* Section1::GetNextSection() const
     return next && next->IsKind(NodeKind::Section) ? static_cast<Section1*>(next) : nullptr;
 }
 
+void Section1::SetDOCXParagraph(RefPtr<Object> paragraph)
+{
+    bool registers = paragraph != nullptr;
+    m_pDOCXParagraphRef_->Set(std::move(paragraph));
+    if (!registers)
+        return;
+    if (DocumentModifier* modifier = GetDOCXModifier())
+        modifier->RegisterObject(m_pDOCXParagraphRef_.get());
+}
+
 // ---- Copy ----
 
 namespace {

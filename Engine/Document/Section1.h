@@ -122,11 +122,26 @@ public:
     // The parent's child after this section, or none.
     Section1* GetNextSection() const;
 
-    // The WordprocessingML paragraph that carries the section's properties
-    // (a DOCX backing only), shared; none without one.
-    Object* GetDOCXParagraph() const { return m_pDOCXParagraphRef_.get(); }
-    void SetDOCXParagraph(RefPtr<Object> paragraph) { m_pDOCXParagraphRef_ = std::move(paragraph); }
-    RefPtr<Object> GetLowLevelCookie() const override { return m_pDOCXParagraphRef_; }
+    // The box holding the WordprocessingML paragraph that carries the
+    // section's properties (a DOCX backing only); the package re-points it
+    // when it replaces that element.
+    class DOCXParagraphBox final : public Object {
+    public:
+        static Ref<DOCXParagraphBox> Create() { return adoptRef(new DOCXParagraphBox()); }
+        Object* Get() const { return m_pParagraph.get(); }
+        void Set(RefPtr<Object> paragraph) { m_pParagraph = std::move(paragraph); }
+
+    private:
+        DOCXParagraphBox() = default;
+        RefPtr<Object> m_pParagraph;
+    };
+    // The paragraph, borrowed; none without one.
+    Object* GetDOCXParagraph() const { return m_pDOCXParagraphRef_->Get(); }
+    DOCXParagraphBox* GetDOCXParagraphBox() const { return m_pDOCXParagraphRef_.get(); }
+    // Stores it (shared) and, when it is not none, registers the box with
+    // the document's DOCX package.
+    void SetDOCXParagraph(RefPtr<Object> paragraph);
+    RefPtr<Object> GetLowLevelCookie() const override { return m_pDOCXParagraphRef_->Get(); }
 
     // ---- Copy ----
     // Every field of the page set-up onto target: clones of paper, margins
@@ -192,7 +207,7 @@ private:
     RefPtr<BorderLineInfo> m_pLeftPageBorderLineInfo;
     RefPtr<BorderLineInfo> m_pRightPageBorderLineInfo;
     RefPtr<SectionGridInfo> m_gridInfo;
-    RefPtr<Object> m_pDOCXParagraphRef_;
+    Ref<DOCXParagraphBox> m_pDOCXParagraphRef_ = DOCXParagraphBox::Create();
 };
 
 } // namespace kelmo

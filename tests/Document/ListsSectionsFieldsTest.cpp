@@ -8,6 +8,8 @@
 #include "Engine/Base/Helpers/MobileHelperBinary.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/DOCX/DOCXDocument.h"
+#include "Engine/DOCXReaderWriter/DOCXDocumentModifier.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/DocumentHelper.h"
@@ -846,4 +848,44 @@ TEST(Notes, NewReferenceIsAFootnoteWithoutPositions)
     ASSERT_TRUE(back->ReadNotePayload(*MemoryInputStream::Create(odd, 1)));
     EXPECT_TRUE(back->GetEndnote());
     EXPECT_FALSE(back->ReadNotePayload(*MemoryInputStream::Create(odd, 0)));
+}
+
+// ---- Mirror calls ----
+
+namespace {
+
+class RegisteringDOCX final : public DOCXDocument {
+public:
+    static Ref<RegisteringDOCX> Create() { return adoptRef(new RegisteringDOCX()); }
+    void RegisterObject(Object* box) override
+    {
+        calls.push_back(box);
+        DOCXDocument::RegisterObject(box);
+    }
+    std::vector<Object*> calls;
+};
+
+} // namespace
+
+TEST(Sections, DOCXParagraphBoxIsRegisteredWithThePackage)
+{
+    Ref<Document1> document = Document1::Create();
+    Section1& section = FirstSection(*document);
+    Ref<DOCXDocumentObject> first = DOCXDocumentObject::Create(nullptr, nullptr);
+    Ref<DOCXDocumentObject> second = DOCXDocumentObject::Create(nullptr, nullptr);
+    // Without a package nothing is registered, and the box holds it.
+    section.SetDOCXParagraph(first.get());
+    EXPECT_EQ(section.GetDOCXParagraph(), first.get());
+    EXPECT_EQ(section.GetLowLevelCookie().get(), first.get());
+
+    Ref<RegisteringDOCX> package = RegisteringDOCX::Create();
+    document->m_pOfficeDocumentModifier = DOCXDocumentModifier::Create(package.get());
+    section.SetDOCXParagraph(second.get());
+    section.SetDOCXParagraph(first.get());
+    section.SetDOCXParagraph(nullptr);
+    Object* box = section.GetDOCXParagraphBox();
+    EXPECT_EQ(package->calls, (std::vector<Object*> { box, box }));
+    ASSERT_EQ(package->GetRegisteredObjects().size(), 1u);
+    EXPECT_EQ(package->GetRegisteredObjects()[0].get(), box);
+    EXPECT_EQ(section.GetDOCXParagraph(), nullptr);
 }
