@@ -889,3 +889,39 @@ TEST(Sections, DOCXParagraphBoxIsRegisteredWithThePackage)
     EXPECT_EQ(package->GetRegisteredObjects()[0].get(), box);
     EXPECT_EQ(section.GetDOCXParagraph(), nullptr);
 }
+
+TEST(Lists, StyleFormSeedsWithListRecordsRead)
+{
+    // The fuzz seeds of paragraph styles that hold list records (which
+    // failed to read before the list kinds existed) read in full.
+    const struct {
+        const char* seed;
+        bool document;
+        int32_t listStyle;
+    } seeds[] = {
+        { "document_paragraph_numbered_list", true, 2 },
+        { "document_paragraph_slide_list_record", true, 0 },
+        { "nondocument_paragraph_document_list_record", false, 0 },
+    };
+    for (const auto& s : seeds) {
+        SCOPED_TRACE(s.seed);
+        std::string path = std::string(KELMO_TEST_SOURCE_DIR) + "/../fuzz/seeds/fuzz_style_forms/" + s.seed;
+        FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_TRUE(file);
+        std::vector<uint8_t> bytes(4096);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+        std::fclose(file);
+        ASSERT_GT(bytes.size(), 1u);
+        Ref<MemoryInputStream> in
+            = MemoryInputStream::Create(bytes.data() + 1, static_cast<uint32_t>(bytes.size() - 1));
+        RefPtr<ParagraphStyleBase> style;
+        if (s.document)
+            style = DocumentParagraphStyle::Create();
+        else
+            style = NonDocumentParagraphStyle::Create();
+        ASSERT_TRUE(style->Read(*in, nullptr));
+        EXPECT_EQ(in->GetBytesRemaining(), 0u);
+        ASSERT_TRUE(style->GetListInfo_());
+        EXPECT_EQ(style->GetListStyle(), s.listStyle);
+    }
+}
