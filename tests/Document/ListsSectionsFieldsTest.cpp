@@ -925,3 +925,34 @@ TEST(Lists, StyleFormSeedsWithListRecordsRead)
         EXPECT_EQ(style->GetListStyle(), s.listStyle);
     }
 }
+
+TEST(ParagraphNumbering, ParentAndOwnCountersInOneFormat)
+{
+    // Decimal levels "%1." and "%1.%2.": after three level-0 items, the
+    // second level-1 item reads 3.2.; a level whose list style is none
+    // gives empty text.
+    Ref<Document1> document = Document1::Create();
+    Section1& section = FirstSection(*document);
+    Ref<DocumentListLevelGroup> group = DocumentListLevelGroup::Create(false, false);
+    const char16_t* formats[] = { u"%1.", u"%1.%2.", u"x" };
+    const int32_t types[]
+        = { DocumentHelper::kListTypeDecimal, DocumentHelper::kListTypeDecimal, DocumentHelper::kListTypeNone };
+    for (uint32_t level = 0; level < 3; ++level) {
+        Ref<DocumentListLevelStyle> style = DocumentListLevelStyle::Create();
+        style->SetListType(types[level]);
+        style->SetFormat(String::Create(formats[level]));
+        group->SetListLevelStyleAt(level, std::move(style));
+    }
+    for (int i = 0; i < 3; ++i)
+        AddListItem(section, group.get(), 0, u"top");
+    Paragraph1* first = AddListItem(section, group.get(), 1, u"one");
+    Paragraph1* second = AddListItem(section, group.get(), 1, u"two");
+    Paragraph1* none = AddListItem(section, group.get(), 2, u"none");
+    ParagraphListNumbering pass;
+    EXPECT_EQ(S(*pass.GetListBulletOrNumberText(*first)), u"3.1.");
+    EXPECT_EQ(S(*pass.GetListBulletOrNumberText(*second)), u"3.2.");
+    EXPECT_EQ(pass.GetParagraphNumberAtListLevel(*second, 0, 1), 3u);
+    RefPtr<TextRun> empty = pass.GetListBulletOrNumberTextRun(*none);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->GetTextLength(), 0u);
+}
