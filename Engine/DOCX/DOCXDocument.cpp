@@ -613,6 +613,19 @@ bool DOCXDocument::SetFloatingShapeText(DOCXDocumentObject* element, uint32_t of
         *this, element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetText(shape, *text); });
 }
 
+// ---- Mirror calls of sections, lists, fields and notes ----
+
+void DOCXDocument::RegisterObject(Object* box)
+{
+    if (!box)
+        return;
+    for (const RefPtr<Object>& kept : m_registeredObjects) {
+        if (kept.get() == box)
+            return;
+    }
+    m_registeredObjects.emplace_back(box);
+}
+
 bool DOCXDocument::SetSectionRTL(DOCXDocumentObject*, bool)
 {
     return false;

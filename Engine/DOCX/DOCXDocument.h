@@ -102,6 +102,13 @@ public:
     virtual bool TrackInsertTextChange(
         DOCXDocumentObject* paragraph, uint32_t offset, uint32_t length, Object* insertInfo);
 
+    // ---- Mirror calls of sections, lists, fields and notes ----
+    // Keeps a box that points at an element of this package (a section's
+    // WordprocessingML paragraph), once, so that the package can re-point it
+    // when it replaces the element.
+    virtual void RegisterObject(Object* box);
+    const std::vector<RefPtr<Object>>& GetRegisteredObjects() const noexcept { return m_registeredObjects; }
+
     // The default theme as "/word/theme/theme<index + 1>.xml".
     void CreateTheme(uint32_t index) override;
 
@@ -182,6 +189,8 @@ private:
     uint32_t m_uiNextCommentID = 0;
     // The themes as read, to tell a theme added or replaced since.
     std::vector<const OXMLTheme*> m_readThemes;
+    // Boxes pointing at this package's elements (RegisterObject).
+    std::vector<RefPtr<Object>> m_registeredObjects;
 };
 
 } // namespace kelmo

@@ -170,6 +170,13 @@ public:
         return e && m_pDOCXDocument->TrackInsertTextChange(e, offset, length, insertInfo);
     }
 
+    // ---- Mirror calls of sections, lists, fields and notes ----
+    void RegisterObject(Object* box) override
+    {
+        if (m_pDOCXDocument)
+            m_pDOCXDocument->RegisterObject(box);
+    }
+
 private:
     explicit DOCXDocumentModifier(RefPtr<DOCXDocument> docx) : m_pDOCXDocument(std::move(docx)) { }
 

@@ -2,7 +2,9 @@
 
 #include "Engine/Document/DocumentObject1.h"
 #include "Engine/Document/FootEndNote.h"
+#include "Engine/Document/MarginInfo.h"
 #include "Engine/Document/ObjectAnchor.h"
+#include "Engine/Document/PaperInfo.h"
 #include "Engine/Document/Section1.h"
 #include "Engine/DocumentBase/DocumentDOCBacking.h"
 #include "Engine/DocumentBase/DocumentModifier.h"
@@ -17,6 +19,28 @@ Section1* DocumentContent::NewSection_(uint32_t index)
     Section1* raw = section.get();
     AddObject_(std::move(section), index);
     return raw;
+}
+
+// ---- Page set-up defaults ----
+
+PaperInfo* DocumentContent::GetOrCreateDefaultPaperInfo()
+{
+    if (!m_pDefaultPaperInfo) {
+        m_pDefaultPaperInfo = PaperInfo::Create(this);
+        m_pDefaultPaperInfo->SetWidth_(8);
+        m_pDefaultPaperInfo->SetHeight_(12);
+        m_pDefaultPaperInfo->SetPortrait_(true);
+    }
+    return m_pDefaultPaperInfo.get();
+}
+
+MarginInfo* DocumentContent::GetOrCreateDefaultMarginInfo()
+{
+    if (!m_pDefaultMarginInfo) {
+        m_pDefaultMarginInfo = MarginInfo::Create(this);
+        m_pDefaultMarginInfo->SetupPageDefaults();
+    }
+    return m_pDefaultMarginInfo.get();
 }
 
 void DocumentContent::AddedFootEndNoteAtLocation(FootEndNote* note, uint32_t offset)

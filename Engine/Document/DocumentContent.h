@@ -10,7 +10,9 @@
 
 #include "Engine/Document/DocumentBookmark.h"
 #include "Engine/Document/FootEndNote.h"
+#include "Engine/Document/MarginInfo.h"
 #include "Engine/Document/ObjectAnchor.h"
+#include "Engine/Document/PaperInfo.h"
 
 #include <unordered_set>
 
@@ -35,6 +37,15 @@ public:
 
     // A new section at the index (kAppend appends), model only.
     Section1* NewSection_(uint32_t index);
+
+    // ---- Page set-up defaults (sections lend out copies) ----
+    // The default paper, 8 x 12 in portrait, and the page-default margins,
+    // made on first call; borrowed.
+    PaperInfo* GetOrCreateDefaultPaperInfo();
+    MarginInfo* GetOrCreateDefaultMarginInfo();
+    // Whether even pages use the sections' even headers and footers.
+    bool GetDifferentOddEvenHeaders() const { return m_bDifferentOddEvenHeaders; }
+    void SetDifferentOddEvenHeaders_(bool value) { m_bDifferentOddEvenHeaders = value; }
 
     // The listed nodes, in list order (anchors in the order they came,
     // notes and references in text order).
@@ -103,6 +114,10 @@ private:
     std::vector<Ref<CommentReference>> m_commentReferences;
     std::unordered_set<const BaseChildObject1*> m_listed;
     std::vector<Ref<DocumentBookmark>> m_bookmarks;
+    // Page set-up defaults.
+    RefPtr<PaperInfo> m_pDefaultPaperInfo;
+    RefPtr<MarginInfo> m_pDefaultMarginInfo;
+    bool m_bDifferentOddEvenHeaders = false;
 };
 
 } // namespace kelmo

@@ -3,6 +3,7 @@
 #include "Engine/Base/Helpers/MobileHelperBinary.h"
 #include "Engine/Document/BaseChildObject1.h"
 #include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentListInfo.h"
 #include "Engine/Document/StyleLimits.h"
 
 namespace kelmo {
@@ -157,10 +158,26 @@ void DocumentParagraphStyle::SetTextFrameProperties_(RefPtr<DocumentTextFramePro
     m_wDocMask |= kTextFrameProperties;
 }
 
-bool DocumentParagraphStyle::InSameListGroup(const ParagraphStyleBase&) const
+// ---- Lists ----
+
+RefPtr<ListInfoBase> DocumentParagraphStyle::CreateListInfo()
 {
-    // Needs the document list level groups, which the list kinds bring.
-    return false;
+    return DocumentListInfo::Create(this);
+}
+
+bool DocumentParagraphStyle::InSameListGroup(const ParagraphStyleBase& other) const
+{
+    if (!IsList() || !other.IsList())
+        return false;
+    auto* mine = dynamic_cast<DocumentListInfo*>(GetListInfo());
+    auto* theirs = dynamic_cast<DocumentListInfo*>(other.GetListInfo());
+    DocumentListLevelGroup* a = mine ? mine->GetListLevelGroup_() : nullptr;
+    DocumentListLevelGroup* b = theirs ? theirs->GetListLevelGroup_() : nullptr;
+    if (!a || !b)
+        return false;
+    // One shared group is one list even before it is tied to a list of
+    // the backing.
+    return a == b || a->MatchIds(*b);
 }
 
 void DocumentParagraphStyle::SetListStyle(int32_t style)

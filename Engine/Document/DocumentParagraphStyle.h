@@ -80,6 +80,9 @@ public:
         return adoptRef(new DocumentParagraphStyle(owner));
     }
     Ref<ParagraphStyleBase> CreateObject() const override { return Create(); }
+    // ---- Lists ----
+    // A document list information owned by this style.
+    RefPtr<ListInfoBase> CreateListInfo() override;
     void Reset() override;
 
     uint16_t GetDocMask() const { return m_wDocMask; }

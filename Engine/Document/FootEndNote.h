@@ -18,11 +18,39 @@ public:
     uint32_t GetNumber() const { return m_ulNumber; }
     void SetNumber_(uint32_t number) { m_ulNumber = number; }
 
+    // ---- Note kind, positions and style ----
+    bool GetEndnote() const { return m_bEndnote; }
+    void SetEndNote(bool value) { m_bEndnote = value; }
+    static constexpr uint32_t kNoIndex = 0xFFFFFFFF;
+    // Position among all notes in text order, and among the notes of its
+    // own kind from 0; kNoIndex until the content or a reader sets them.
+    uint32_t GetIndex() const { return m_uiIndex; }
+    uint32_t GetNoteIndex() const { return m_uiNoteIndex; }
+    void SetIndex_(uint32_t index) { m_uiIndex = index; }
+    void SetNoteIndex_(uint32_t index) { m_uiNoteIndex = index; }
+    // The named style of the note's text.
+    const char16_t* GetParagraphStyleName() const { return m_bEndnote ? u"Endnote Text" : u"Footnote Text"; }
+    // The kind and both positions onto target (the note text is the
+    // Note1 copy's).
+    void CopyNoteFields_(FootEndNote& target) const
+    {
+        target.m_bEndnote = m_bEndnote;
+        target.m_uiIndex = m_uiIndex;
+        target.m_uiNoteIndex = m_uiNoteIndex;
+    }
+    // Node form payload after the Note1 form: one byte, 1 for an endnote
+    // (any non-zero byte reads as an endnote). The positions are not in it.
+    static constexpr uint32_t kPayloadLength = 1;
+    bool WriteNotePayload(BaseBinaryOutputStream& stream) const;
+    bool ReadNotePayload(BaseBinaryInputStream& stream);
+
 private:
     explicit FootEndNote(bool endnote) : m_bEndnote(endnote) { }
 
     bool m_bEndnote;
     uint32_t m_ulNumber = 0;
+    uint32_t m_uiIndex = kNoIndex;
+    uint32_t m_uiNoteIndex = kNoIndex;
 };
 
 } // namespace kelmo

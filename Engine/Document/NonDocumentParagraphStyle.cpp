@@ -1,11 +1,19 @@
 #include "Engine/Document/NonDocumentParagraphStyle.h"
 
 #include "Engine/Base/Helpers/MobileHelperBinary.h"
+#include "Engine/Document/DocumentListInfo.h"
 #include "Engine/Document/DocumentParagraphStyle.h"
 
 #include <algorithm>
 
 namespace kelmo {
+
+// ---- Lists ----
+
+RefPtr<ListInfoBase> NonDocumentParagraphStyle::CreateListInfo()
+{
+    return NonDocumentListInfo::Create(this);
+}
 
 double NonDocumentParagraphStyle::GetEffectiveLeftMargin() const
 {

@@ -16,6 +16,9 @@ public:
         return adoptRef(new NonDocumentParagraphStyle(owner));
     }
     Ref<ParagraphStyleBase> CreateObject() const override { return Create(); }
+    // ---- Lists ----
+    // A slide-text list information owned by this style.
+    RefPtr<ListInfoBase> CreateListInfo() override;
 
     bool InSameListGroup(const ParagraphStyleBase& other) const override
     {

@@ -144,6 +144,12 @@ public:
         return false;
     }
 
+    // ---- Mirror calls of sections, lists, fields and notes ----
+    // Hands the package a box that points at one of its elements (a
+    // section's paragraph), to re-point when the element is replaced;
+    // nothing where there is no package.
+    virtual void RegisterObject(Object* box) { (void)box; }
+
 protected:
     DocumentModifier() = default;
 };

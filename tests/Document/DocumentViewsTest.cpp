@@ -82,7 +82,9 @@ TEST(DocumentViews, AnEmptyDocumentIsOneEmptyParagraph)
     DocumentContent& content = *document->GetDocumentContent();
     EXPECT_EQ(tool::PlainText(content), "\n");
     EXPECT_EQ(tool::JsonText(content), "{\"paragraphs\": [\"\"], \"tables\": []}\n");
-    EXPECT_EQ(tool::DumpTree(content), "DocumentContent 0 1 1\n  Section1 0 1 1\n    Paragraph1 0 1 1\n");
+    EXPECT_EQ(tool::DumpTree(content),
+        "DocumentContent 0 1 1\n  Section1 0 1 1 break=nextPage columns=1 spacing=0.49166666666666664 paper=8x12 "
+        "margins=1.25,1.25,1,1 header=0.5 footer=0.5\n    Paragraph1 0 1 1\n");
 }
 
 namespace {

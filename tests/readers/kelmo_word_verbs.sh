@@ -56,6 +56,8 @@ PYTHON
 expect 1 text "$tmp/doc.docx"
 grep -q "not available yet" "$tmp/err" || bad "text on a DOCX: $(cat "$tmp/err")"
 expect 1 dump "$tmp/doc.docx" tree
+expect 1 dump "$tmp/doc.docx" lists
+grep -q "not available yet" "$tmp/err" || bad "lists on a DOCX: $(cat "$tmp/err")"
 expect 1 text --json "$tmp/book.xlsx"
 grep -q "not a word-processing document" "$tmp/err" || bad "text on a workbook: $(cat "$tmp/err")"
 exit $fail

@@ -2,14 +2,20 @@
 
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentHelper.h"
+#include "Engine/Document/DocumentListInfo.h"
+#include "Engine/Document/FootEndNote.h"
 #include "Engine/Document/DocumentParagraphStyle.h"
 #include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/ParagraphListNumbering.h"
 #include "Engine/Document/Quv_Field.h"
+#include "Engine/Document/Section1.h"
 #include "Engine/Document/TextRun.h"
 
 #include <charconv>
 
 #include <cstdio>
+#include <unordered_map>
 #include <vector>
 
 namespace kelmo::tool {
@@ -294,6 +300,63 @@ std::string ResolvedParagraphValues(Paragraph1& paragraph)
     return ParagraphValues(*empty);
 }
 
+// ---- Sections, fields and notes ----
+
+const char* const kSlotNames[Section1::kSlotCount]
+    = { "even-header", "default-header", "even-footer", "default-footer", "first-header", "first-footer" };
+
+std::string SectionValues(Section1& section)
+{
+    static const char* const kBreaks[] = { "continuous", "nextColumn", "nextPage", "evenPage", "oddPage" };
+    std::string out;
+    int32_t type = section.GetBreakType();
+    Append(out, "break", type >= 0 && type <= 4 ? kBreaks[type] : std::to_string(type));
+    Append(out, "columns", std::to_string(section.GetColumnCount()));
+    Append(out, "spacing", Number(section.GetColumnSpacing()));
+    if (section.GetColumnSep())
+        Append(out, "separator", "1");
+    RefPtr<PaperInfo> paper = section.GetPaperInfo();
+    Append(out, "paper",
+        Number(paper->GetWidth()) + "x" + Number(paper->GetHeight()) + (paper->GetPortrait() ? "" : "-landscape"));
+    RefPtr<MarginInfo> margins = section.GetMarginInfo();
+    Append(out, "margins",
+        Number(margins->GetLeftMargin_()) + "," + Number(margins->GetRightMargin_()) + ","
+            + Number(margins->GetTopMargin_()) + "," + Number(margins->GetBottomMargin_()));
+    if (section.GetGutterMargin() != 0)
+        Append(out, "gutter", Number(section.GetGutterMargin()));
+    Append(out, "header", Number(section.GetHeaderDistance()));
+    Append(out, "footer", Number(section.GetFooterDistance()));
+    if (section.GetDifferentFirstPage())
+        Append(out, "first-page", "1");
+    if (section.GetPageNumberRestart())
+        Append(out, "page-start", std::to_string(section.GetPageNumber()));
+    return out;
+}
+
+std::string FieldValues(Quv_Field& field)
+{
+    static const char* const kKinds[] = { "other", "hyperlink", "toc", "3", "page", "pageref", "ref" };
+    std::string out;
+    int32_t type = field.GetFieldType();
+    Append(out, "kind", type >= 0 && type <= 6 ? kKinds[type] : std::to_string(type));
+    Append(out, "instructions", QuotedForDump(field.GetInstructionsText()->View()));
+    if (DocumentHyperlink* link = field.GetHyperlink()) {
+        if (link->GetURL())
+            Append(out, "url", QuotedForDump(link->GetURL()->View()));
+        if (link->GetBookmarkName())
+            Append(out, "bookmark", QuotedForDump(link->GetBookmarkName()->View()));
+    }
+    return out;
+}
+
+std::string NoteValues(FootEndNote& note)
+{
+    std::string out;
+    Append(out, "kind", note.GetEndnote() ? "endnote" : "footnote");
+    Append(out, "number", std::to_string(note.GetNumber()));
+    return out;
+}
+
 const char* StyleTypeName(int32_t type)
 {
     static const char* const kNames[] = { "none", "paragraph", "character", "table", "numbering" };
@@ -365,8 +428,9 @@ std::string DumpTree(BaseChildObject1& root)
     struct Frame {
         BaseChildObject1* node;
         uint32_t depth;
+        const char* slot;
     };
-    std::vector<Frame> work { { &root, 0 } };
+    std::vector<Frame> work { { &root, 0, nullptr } };
     while (!work.empty()) {
         Frame frame = work.back();
         work.pop_back();
@@ -382,6 +446,14 @@ std::string DumpTree(BaseChildObject1& root)
             values = ResolvedRunValues(static_cast<TextRunBase&>(node));
         else if (node.IsParagraph())
             values = ResolvedParagraphValues(static_cast<Paragraph1&>(node));
+        else if (node.IsKind(NodeKind::Section))
+            values = SectionValues(static_cast<Section1&>(node));
+        else if (node.IsKind(NodeKind::Field))
+            values = FieldValues(static_cast<Quv_Field&>(node));
+        else if (node.IsKind(NodeKind::FootEndNote))
+            values = NoteValues(static_cast<FootEndNote&>(node));
+        else if (frame.slot)
+            values = std::string("slot=") + frame.slot;
         if (!values.empty())
             out += " " + values;
         out += "\n";
@@ -397,7 +469,15 @@ std::string DumpTree(BaseChildObject1& root)
         }
         for (uint32_t i = node.GetObjectCount(); i-- > 0;) {
             if (BaseChildObject1* child = node.GetObjectEx(i))
-                work.push_back({ child, frame.depth + 1 });
+                work.push_back({ child, frame.depth + 1, nullptr });
+        }
+        // A section's header and footer containers come before its blocks.
+        if (node.IsKind(NodeKind::Section)) {
+            auto& section = static_cast<Section1&>(node);
+            for (int32_t slot = Section1::kSlotCount; slot-- > 0;) {
+                if (HeaderFooter1* container = section.GetHeaderFooter(slot))
+                    work.push_back({ container, frame.depth + 1, kSlotNames[slot] });
+            }
         }
     }
     // The content's bookmarks: id, name, glyph range.
@@ -515,6 +595,43 @@ std::string JsonText(BaseChildObject1& content)
         out += "]";
     }
     return out + "]}\n";
+}
+
+std::string DumpLists(BaseChildObject1& content)
+{
+    std::string out;
+    std::unordered_map<const Object*, uint32_t> ids;
+    ParagraphListNumbering pass;
+    uint32_t index = 0;
+    ForEachParagraph(content, [&](BaseChildObject1& node, bool) {
+        auto& paragraph = static_cast<Paragraph1&>(node);
+        uint32_t at = index++;
+        int32_t level = ParagraphListNumbering::GetListIndentLevel(paragraph);
+        if (level < 0)
+            return;
+        auto* info = dynamic_cast<DocumentListInfo*>(paragraph.GetParagraphStyle()->GetListInfo());
+        const Object* group = info ? info->GetListLevelGroup_() : nullptr;
+        uint32_t id = 0;
+        if (group)
+            id = ids.emplace(group, static_cast<uint32_t>(ids.size() + 1)).first->second;
+        RefPtr<String> text = pass.GetListBulletOrNumberText(paragraph);
+        out += std::to_string(at) + " list=" + std::to_string(id) + " level=" + std::to_string(level) + " "
+            + (text ? QuotedForDump(text->View()) : std::string("picture")) + "\n";
+    });
+    return out;
+}
+
+std::string DumpFieldInstructions(const String& instructions)
+{
+    Ref<Quv_Field> field = Quv_Field::Create();
+    field->SetInstructionsText_(instructions);
+    field->SeparatorRead();
+    return FieldValues(*field);
+}
+
+std::string DumpNumberText(int32_t listType, uint32_t number)
+{
+    return DocumentHelper::GetNumberStringForDocumentListType(listType, number)->UTF8();
 }
 
 } // namespace kelmo::tool

@@ -20,7 +20,27 @@ namespace kelmo::tool {
 // inserted|deleted NUMBER" with author=NAME (or its index) and date=SECONDS
 // since 1970 when known. For a content root, a closing "bookmarks" block:
 // id, name (or -), start and end glyph offsets per bookmark.
+
+// each "key=value" only when something in its chain specifies it. Section
+// lines add their page set-up (break, columns, paper, margins, distances,
+// first-page flag) and are followed by their header and footer containers,
+// each labelled with its slot; field lines add the field's kind,
+// instructions and target; note lines their kind and number.
 std::string DumpTree(BaseChildObject1& root);
+
+// One line per list paragraph, in "text" order: the paragraph's index among
+// all paragraphs, the list id (1, 2... by first appearance of its list
+// definition; 0 for a list without one), the level, and the bullet or
+// number text in double quotes.
+std::string DumpLists(BaseChildObject1& content);
+
+// The values a field line of the tree shows (kind=, instructions=, url= or
+// bookmark=) for a field whose instructions are the text, as the readers
+// recognise them at the field's separator.
+std::string DumpFieldInstructions(const String& instructions);
+
+// The text of a list number in a document list type, UTF-8.
+std::string DumpNumberText(int32_t listType, uint32_t number);
 
 // One block per named style of a word-processing document: a line with its
 // name, type, based-on and next styles, then its resolved character values

@@ -17,6 +17,7 @@
 #include "Engine/Spreadsheet/BNFHelper.h"
 #include "Engine/Spreadsheet/CellContentBase.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -38,6 +39,27 @@ int DumpTreeView(const std::string& path, const PasswordOptions& options)
     if (!content)
         throw CommandError { path + ": the document has no content" };
     std::fputs(DumpTree(*content).c_str(), stdout);
+    return kExitOK;
+}
+
+// A list type or number: decimal digits, 0 to 4294967295 (kept in 32 bits).
+bool ParseListNumber(const std::string& text, int32_t* out)
+{
+    uint32_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return false;
+    *out = static_cast<int32_t>(value);
+    return true;
+}
+
+int DumpListsView(const std::string& path, const PasswordOptions& options)
+{
+    Ref<DocumentBase> document = OpenWordProcessingDocument(path, options);
+    DocumentContent* content = document->GetDocumentContent();
+    if (!content)
+        throw CommandError { path + ": the document has no content" };
+    std::fputs(DumpLists(*content).c_str(), stdout);
     return kExitOK;
 }
 
@@ -94,6 +116,7 @@ int DumpFormulaView(const std::string& formula, const PasswordOptions&)
 const DumpView kDumpViews[] = {
     { "cells", DumpCellsView },
     { "formula", DumpFormulaView },
+    { "lists", DumpListsView },
     { "parts", RunDumpParts },
     { "styles", DumpStylesView },
     { "shapes", DumpShapesView },
@@ -103,9 +126,31 @@ const DumpView kDumpViews[] = {
 int RunDump(const std::vector<std::string>& args)
 {
     // --new xlsx formula FORMULA: a view of a formula without a file.
+    // --new docx field INSTRUCTIONS...: a field line per instruction text.
     if (!args.empty() && args[0] == "--new") {
+        if (args.size() >= 4 && args[1] == "docx" && args[2] == "field") {
+            for (size_t i = 3; i < args.size(); ++i) {
+                RefPtr<String> text = String::CreateFromUTF8Lossy(args[i]);
+                std::fputs((DumpFieldInstructions(*text) + "\n").c_str(), stdout);
+            }
+            return kExitOK;
+        }
+        if (args.size() >= 5 && args[1] == "docx" && args[2] == "number") {
+            int32_t type = 0;
+            if (!ParseListNumber(args[3], &type))
+                throw UsageError { "number takes a list type and numbers" };
+            for (size_t i = 4; i < args.size(); ++i) {
+                int32_t number = 0;
+                if (!ParseListNumber(args[i], &number))
+                    throw UsageError { "'" + args[i] + "' is not a number from 0 to 4294967295" };
+                std::fputs((DumpNumberText(type, static_cast<uint32_t>(number)) + "\n").c_str(), stdout);
+            }
+            return kExitOK;
+        }
         if (args.size() != 4 || args[1] != "xlsx" || args[2] != "formula")
-            throw UsageError { "--new takes xlsx formula FORMULA" };
+            throw UsageError {
+                "--new takes xlsx formula FORMULA, docx field INSTRUCTIONS... or docx number TYPE N..."
+            };
         return DumpFormulaView(args[3], PasswordOptions());
     }
     PasswordOptions options = ParsePasswordOptions(args);
@@ -126,9 +171,16 @@ const std::string kDumpDetails
                   "         indexes, display= and edit= texts, formula= state, numfmt=\n"
                   "         code, display-type=, colour= of the code's section (RGBA),\n"
                   "         pad=position:character and spaces=position:character\n"
+                  "  field  (with --new docx field INSTRUCTIONS...) one line per field\n"
+                  "         instruction text: kind=, instructions=, url= or bookmark=\n"
+                  "  number (with --new docx number TYPE N...) the text of each number in\n"
+                  "         the document list type (15 decimal, 48 lower letter...)\n"
                   "  formula  (with --new xlsx formula FORMULA) the formula's parsed\n"
                   "         tree, one node a line, two spaces per level: operator CODE\n"
                   "         \"TEXT\", or a constant's kind and value\n"
+                  "  lists  one line per list paragraph: its index among the paragraphs,\n"
+                  "         list=ID (1, 2... by first appearance), level=N, and the\n"
+                  "         bullet or number text in quotes\n"
                   "  parts  the package's entries (name, content type, size), then\n"
                   "         every relationship (source, id, type, target, External)\n"
                   "  styles each named style (name, type, based-on, next) with its\n"
@@ -143,10 +195,14 @@ const std::string kDumpDetails
                   "  tree   the word-processing node tree, one node a line, two spaces\n"
                   "         per level: kind, glyph offset, glyph length, DOC length,\n"
                   "         a run's text in quotes, and the resolved key=value\n"
-                  "         formatting of runs and paragraphs\n\n")
+                  "         formatting of runs and paragraphs; sections add their page\n"
+                  "         set-up and header/footer slots, fields kind=, instructions=\n"
+                  "         and url= or bookmark=, notes kind= and number=\n\n")
     + kPasswordHelp;
 
-const KelmoCommandRegistration s_dumpCommand({ "dump", "[--password-file F] FILE VIEW | --new xlsx formula FORMULA",
+const KelmoCommandRegistration s_dumpCommand({ "dump",
+    "[--password-file F] FILE VIEW | --new xlsx formula FORMULA | --new docx field INSTRUCTIONS... | --new docx number "
+    "TYPE N...",
     "show the engine's model of a file", RunDump, kDumpDetails.c_str() });
 
 } // namespace
