@@ -5,6 +5,7 @@
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Helpers/ObjectRef.h"
 #include "Engine/Spreadsheet/BNFHelper.h"
+#include "Engine/Spreadsheet/CellFunctionContent.h"
 #include "Engine/Spreadsheet/CellNumberFormat.h"
 #include "Engine/Spreadsheet/CellOperationContent.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
@@ -271,6 +272,62 @@ RefPtr<Object> DateCellCreator::CreateObject(const String* text, BNFResult* resu
     own->SetFormat(kind == 4 ? CellNumberFormat::CreateDateFormat(formatText).get()
                              : CellNumberFormat::CreateTimeFormat(formatText).get());
     return number;
+}
+
+// ---- funcs: function calls
+
+namespace {
+
+// The arguments of an ARGUMENT_LIST (an optional ARGUMENT, then repeats of
+// a separator and an optional ARGUMENT), flat and in order; a place with
+// no ARGUMENT is an omitted argument.
+void AddArgumentListArguments(
+    const String* text, BNFResult* list, FunctionArguments& arguments, BNFCreateObjectCookie* cookie)
+{
+    const uint32_t count = list->GetSubResultCount();
+    if (count == 0)
+        return;
+    auto add = [&](BNFResult* argument) {
+        RefPtr<CellContentBase> value = RuleIs(argument, u"ARGUMENT") ? ValueOf(argument, text, cookie) : nullptr;
+        if (value)
+            WorkbookHelper::SetupCellContentOperatorPrecedences(value.get());
+        arguments.push_back(std::move(value));
+    };
+    uint32_t i = 0;
+    if (RuleIs(list->GetSubResult(0), u"ARGUMENT"))
+        add(list->GetSubResult(i++));
+    else
+        arguments.push_back(nullptr);
+    for (; i < count; ++i) {
+        BNFResult* more = list->GetSubResult(i);
+        if (RuleIs(more, u"ARGUMENT_LIST_X"))
+            add(more->GetLastSubResult());
+    }
+}
+
+} // namespace
+
+RefPtr<Object> FunctionCellCreator::CreateObject(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie)
+{
+    BNFResult* name = nullptr;
+    BNFResult* list = nullptr;
+    for (uint32_t i = 0; i < result->GetSubResultCount(); ++i) {
+        BNFResult* part = result->GetSubResult(i);
+        if (!name && RuleIs(part, u"FUNCTION_NAME"))
+            name = part;
+        else if (RuleIs(part, u"ARGUMENT_LIST"))
+            list = part;
+    }
+    if (!name)
+        return nullptr;
+    Ref<String> nameText = TrimmedText(name, text);
+    FunctionArguments arguments;
+    if (list)
+        AddArgumentListArguments(text, list, arguments, cookie);
+    int32_t function = -1;
+    if (WorkbookHelper::IsFunctionName(nameText.get(), &function))
+        return adoptRef(new CellFunctionContent(nullptr, function, std::move(arguments)));
+    return adoptRef(new CellFunctionContent(nullptr, nameText.get(), std::move(arguments)));
 }
 
 } // namespace kelmo

@@ -52,6 +52,13 @@ KELMO_BNF_CREATOR(CurrencyConstantCellCreator)
 // date or time format; none for a shape that is no real date.
 KELMO_BNF_CREATOR(DateCellCreator)
 
+// ---- funcs: function calls
+// FUNCTION: a CellFunctionContent of the registered number and the
+// arguments, each re-shaped by precedence on its own; an omitted argument
+// is an empty entry. A name the registry does not know gives a call that
+// keeps the name and its arguments and evaluates to #NAME?.
+KELMO_BNF_CREATOR(FunctionCellCreator)
+
 #undef KELMO_BNF_CREATOR
 
 } // namespace kelmo

@@ -8,6 +8,7 @@
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Helpers/ObjectRef.h"
 #include "Engine/Spreadsheet/BNFCreators.h"
+#include "Engine/Spreadsheet/BNFReferenceCreators.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellFormat.h"
 #include "Engine/Spreadsheet/CellNumberFormat.h"
@@ -236,16 +237,19 @@ Ref<BNFNode> BNFHelper::SetupBNFEx(bool forLocale, bool definedName)
     Ref<BNFNode> argumentList = b.Sequence(u"ARGUMENT_LIST");
     Ref<BNFNode> argumentListX = b.Sequence(u"ARGUMENT_LIST_X");
     Ref<BNFNode> argument = b.Choice(u"ARGUMENT", true);
+    B::Attach<FunctionCellCreator>(function);
     B::Optional(function, functionPrefix);
     B::Add(function, functionName);
     B::Char(function, u'(');
     B::Optional(function, argumentList);
     B::Char(function, u')');
     B::Char(functionPrefix, u'@');
-    B::Add(argumentList, argument);
+    // An argument may be omitted (SUM(1,,2), IF(A1,1,)): files hold such
+    // calls, and the call node keeps the empty place.
+    B::Optional(argumentList, argument);
     B::Repeat(argumentList, argumentListX);
     B::Char(argumentListX, listSeparator);
-    B::Add(argumentListX, argument);
+    B::Optional(argumentListX, argument);
     B::Add(argument, formulaValue);
 
     // References.
@@ -262,6 +266,10 @@ Ref<BNFNode> BNFHelper::SetupBNFEx(bool forLocale, bool definedName)
     Ref<BNFNode> quotedParts = b.Wrapper(u"QUOTED_WORKSHEET_NAME_PARTS");
     Ref<BNFNode> quotedPart = b.Choice(u"QUOTED_WORKSHEET_NAME_PART");
     Ref<BNFNode> quotedQuotes = b.Sequence(u"QUOTED_SINGLE_QUOTES");
+    B::Attach<RefCellCreator>(localRef);
+    B::Attach<ExternalRefCellCreator>(externalRef);
+    B::Attach<AreaCellCreator>(localArea);
+    B::Attach<ExternalAreaCellCreator>(externalArea);
     B::Add(area, externalArea);
     B::Add(area, localArea);
     B::Add(externalArea, sheetName);

@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
+#include "Engine/Spreadsheet/FunctionHandler.h"
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/WorkbookHelper.h"
@@ -378,6 +379,32 @@ std::vector<std::pair<int32_t, Ref<String>>> Workbook::GetFunctionGroups()
     for (int32_t group : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11 })
         groups.emplace_back(group, GetFunctionGroupName(group));
     return groups;
+}
+
+// funcs: the picker's records.
+std::vector<Ref<FunctionGroup>> Workbook::GetFunctionGroupRecords()
+{
+    std::vector<Ref<FunctionGroup>> records;
+    for (const auto& [group, name] : GetFunctionGroups())
+        records.push_back(FunctionGroup::Create(group, name.get()));
+    return records;
+}
+
+std::vector<Ref<FunctionDetails>> Workbook::GetGroupFunctions(int32_t group)
+{
+    std::vector<Ref<FunctionDetails>> details;
+    if (group == 9)
+        return details;
+    for (const Ref<FunctionHandler>& handler : FunctionHandler::get_pFunctions()) {
+        if (handler->GetFunctionGroup() != group || !handler->GetName())
+            continue;
+        details.push_back(
+            FunctionDetails::Create(handler->GetFunction(), handler->GetName()->Copy(), handler->GetDescription()));
+    }
+    std::stable_sort(details.begin(), details.end(), [](const Ref<FunctionDetails>& a, const Ref<FunctionDetails>& b) {
+        return a->GetName()->View() < b->GetName()->View();
+    });
+    return details;
 }
 
 // ---- Other

@@ -9,6 +9,8 @@
 #include "Engine/OfficeDocument/OfficeDocument.h"
 #include "Engine/OfficeDocument/UndoAction.h"
 #include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/FunctionDetails.h"
+#include "Engine/Spreadsheet/FunctionGroup.h"
 #include "Engine/Spreadsheet/SpreadsheetModifier.h"
 #include "Engine/Spreadsheet/SpreadsheetTableStyle.h"
 #include "Engine/Spreadsheet/Worksheet.h"
@@ -94,6 +96,11 @@ public:
     static Ref<String> GetFunctionGroupName(int32_t group);
     // The chooser's 11 groups in order (group number, name).
     static std::vector<std::pair<int32_t, Ref<String>>> GetFunctionGroups();
+    // ---- funcs: the picker's records. The groups in order, and the
+    // functions registered under a group (registry order, then sorted by
+    // name); group 9 (unsupported names) lists nothing.
+    static std::vector<Ref<FunctionGroup>> GetFunctionGroupRecords();
+    static std::vector<Ref<FunctionDetails>> GetGroupFunctions(int32_t group);
 
     // ---- Other
     bool Use1904DateSystem() const;

@@ -3,6 +3,7 @@
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/CellRange.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/SpreadsheetBase/SpreadsheetValueText.h"
@@ -98,6 +99,9 @@ void WorkbookHelper::FormatNumberAsGeneralText(MutableString& target, double num
 
 RefPtr<CellContentBase> WorkbookHelper::GetValueToUse(CellContentBase* value, CellContext* context)
 {
+    // funcs: a range stands for its top-left cell's value.
+    if (auto* range = DynamicCast<CellRange>(value))
+        return range->GetCellValue(0, 0, nullptr, nullptr);
     if (auto* array = DynamicCast<CellArray>(value)) {
         if (CellContentBase* element = array->GetCellToUse(context, nullptr))
             return element;

@@ -168,6 +168,33 @@ public:
     // time.
     static RefPtr<Date> DateTimeFromString(const String* text, int32_t* kind, ObjectRef* format);
 
+    // ---- funcs: function calls (function names, ranges as values) and the
+    // shared maths of the function handlers (WorkbookHelperMaths.cpp)
+
+    // Whether the name (any letter case) is a registered function, supported
+    // or not; the number is written only when it is.
+    static bool IsFunctionName(const String* name, int32_t* function);
+    // The registered name of the number, a new string; "#NAME?" for a number
+    // nobody registered.
+    static Ref<String> GetFunctionString(int32_t function);
+    // Whether the content is a range of more than one cell.
+    static bool IsMultiValueRange(CellContentBase* content, CellContext* context);
+    // x truncated toward zero to 32 bits, saturating at the limits; NaN
+    // gives 0. The plain cast is undefined outside the range.
+    static int32_t SaturatingInt32(double x);
+    // The numeric routines below record a domain error in the sink (none
+    // drops it) and then answer 0.
+    // n!; #NUM! below 0 and above 170, whose factorial is no finite double.
+    static double Factorial(int32_t n, WorksheetError* errors);
+    static double Ceiling(double number, double significance, WorksheetError* errors);
+    static double Floor(double number, double significance, WorksheetError* errors);
+    static double NaturalLog(double x, WorksheetError* errors);
+    static double BaseLog(double number, double base, WorksheetError* errors);
+    static double Log10(double x, WorksheetError* errors);
+    static double ASinh(double x);
+    static double ACosh(double x, WorksheetError* errors);
+    static double ATanh(double x, WorksheetError* errors);
+
 private:
     static inline uint16_t s_usDefaultCountryCode = 1;
 };

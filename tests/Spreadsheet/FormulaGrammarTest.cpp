@@ -41,8 +41,10 @@ TEST_F(GrammarFixture, CellTextRootAcceptsAndRejects)
         { u"={A1}", false },
         { u"= SUM ( 1 , 2 )", true },
         { u"=SUM()", true },
-        { u"=SUM(1,,2)", false },
-        { u"=SUM(1,)", false },
+        // Omitted arguments, as files hold them.
+        { u"=SUM(1,,2)", true },
+        { u"=SUM(1,)", true },
+        { u"=SUM(,)", true },
         { u"=@SUM(A1:A3)", true },
         { u"=$A$1:$C$3", true },
         { u"=A:C", true },

@@ -204,17 +204,323 @@ OPERATORS = [
 
 GROUPS = {"operators": OPERATORS}
 
+# The function groups: the logical and basic maths functions, each with its
+# edge cases and the common kinds of argument (an error, an empty cell,
+# numeric text typed and in a cell, a logical typed and in a cell, a range,
+# an array constant, a date serial). A case is (formula, kind, expected[,
+# mark[, inputs]]); inputs are CELL=VALUE pairs apart by ";", each typed as
+# into a cell (a leading "'" keeps text). The formula sits at Z100.
+DIVERGE_ARG = "diverge: a wrong argument count is #ARG! (peers refuse the formula)"
+DIVERGE_NAME = "diverge: unsupported functions give #NAME? where the peers compute"
 
-def load_cases():
+
+def many(name, value, count):
+    return "=" + name + "(" + ",".join([value] * count) + ")"
+
+
+LOGICAL = [
+    ("=IF(TRUE,1,2)", "number", "1"),
+    ("=IF(FALSE,1,2)", "number", "2"),
+    ("=IF(FALSE,1)", "logical", "FALSE"),
+    ("=IF(FALSE,1,)", "number", "0"),
+    ("=IF(TRUE,,2)", "number", "0"),
+    ("=IF(\"TRUE\",1,2)", "number", "1"),
+    ("=IF(\"abc\",1,2)", "error", "#VALUE!"),
+    ("=IF(2,\"a\",\"b\")", "text", "a"),
+    ("=IF(0,\"a\",\"b\")", "text", "b"),
+    ("=IF(1/0,1,2)", "error", "#DIV/0!"),
+    ("=IF(TRUE,1,1/0)", "number", "1"),
+    ("=IF(TRUE,#N/A,1)", "error", "#N/A"),
+    ("=IF(A1,1,2)", "number", "2"),
+    ("=IF(\"1\",1,2)", "error", "#VALUE!"),
+    ("=IF(A1,1,2)", "error", "#VALUE!", "", "A1='1"),
+    ("=IF(TRUE,\"y\",\"n\")", "text", "y"),
+    ("=IF(A1,\"y\",\"n\")", "text", "y", "", "A1=TRUE"),
+    ("=IF(A1:A2,1,2)", "error", "#VALUE!", "", "A1=1;A2=0"),
+    ("=IF({TRUE,FALSE},1,2)", "array", "1,2"),
+    ("=IF({TRUE,FALSE},{10,20,30},0)", "array", "10,0"),
+    ("=IF({TRUE,TRUE},{10},0)", "array", "10,#N/A"),
+    ("=IF({TRUE,FALSE},1)", "array", "1,FALSE"),
+    ("=IF({\"x\",TRUE},1,2)", "array", "#VALUE!,1"),
+    ("=IF(A1>44000,\"late\",\"early\")", "text", "late", "", "A1=45292"),
+    ("=IF(A1>5,\"big\",IF(A1>2,\"medium\",\"small\"))", "text", "medium", "", "A1=3"),
+    ("=IF(TRUE)", "error", "#ARG!", DIVERGE_ARG),
+    ("=IF(TRUE,1,2,3)", "error", "#ARG!", DIVERGE_ARG),
+    ("=AND(TRUE,1)", "logical", "TRUE"),
+    ("=AND(TRUE,0)", "logical", "FALSE"),
+    ("=AND(\"TRUE\",1)", "logical", "TRUE"),
+    ("=AND(\"x\",TRUE)", "error", "#VALUE!"),
+    ("=AND(\"1\",TRUE)", "error", "#VALUE!"),
+    ("=AND(TRUE,1/0)", "error", "#DIV/0!"),
+    ("=AND(A1,TRUE)", "logical", "TRUE"),
+    ("=AND(A1,TRUE)", "logical", "TRUE", "", "A1='1"),
+    ("=AND(A1,TRUE)", "logical", "FALSE", "", "A1=FALSE"),
+    ("=AND(A1)", "error", "#VALUE!", "", "A1='TRUE"),
+    ("=AND(A1:A3)", "logical", "TRUE", "", "A1=TRUE;A2='x"),
+    ("=AND(A1:A2)", "error", "#VALUE!", "", "A1='x"),
+    ("=AND(A1:A2)", "error", "#N/A", "", "A1=TRUE;A2=#N/A"),
+    ("=AND({TRUE,1,0})", "logical", "FALSE"),
+    ("=AND(A1,1)", "logical", "TRUE", "", "A1=45292"),
+    ("=AND()", "error", "#ARG!", DIVERGE_ARG),
+    (many("AND", "TRUE", 255), "logical", "TRUE"),
+    (many("AND", "TRUE", 256), "logical", "TRUE", "diverge: more than 255 arguments are taken (peers refuse them)"),
+    ("=OR(0,2)", "logical", "TRUE"),
+    ("=OR(FALSE,0)", "logical", "FALSE"),
+    ("=OR(\"FALSE\",0)", "logical", "FALSE"),
+    ("=OR(\"x\")", "error", "#VALUE!"),
+    ("=OR(\"1\",FALSE)", "error", "#VALUE!"),
+    ("=OR(1/0,TRUE)", "error", "#DIV/0!"),
+    ("=OR(A1)", "error", "#VALUE!"),
+    ("=OR(A1,FALSE)", "logical", "FALSE", "", "A1='1"),
+    ("=OR(A1)", "logical", "TRUE", "", "A1=TRUE"),
+    ("=OR(A1:A3)", "logical", "TRUE", "", "A1=0;A2='x;A3=5"),
+    ("=OR({0,0,1})", "logical", "TRUE"),
+    ("=OR(A1)", "logical", "TRUE", "", "A1=45292"),
+    (many("OR", "FALSE", 255), "logical", "FALSE"),
+    (many("OR", "FALSE", 256), "logical", "FALSE", "diverge: more than 255 arguments are taken (peers refuse them)"),
+    ("=NOT(0)", "logical", "TRUE"),
+    ("=NOT(2)", "logical", "FALSE"),
+    ("=NOT(\"FALSE\")", "logical", "TRUE"),
+    ("=NOT(\"abc\")", "error", "#VALUE!"),
+    ("=NOT(\"1\")", "error", "#VALUE!"),
+    ("=NOT(A1)", "logical", "TRUE"),
+    ("=NOT(A1)", "error", "#VALUE!", "", "A1='1"),
+    ("=NOT(A1)", "logical", "FALSE", "", "A1=TRUE"),
+    ("=NOT(1/0)", "error", "#DIV/0!"),
+    ("=NOT(A1:A2)", "error", "#VALUE!", "", "A1=1;A2=0"),
+    ("=NOT({TRUE,FALSE})", "logical", "FALSE"),
+    ("=NOT(A1)", "logical", "FALSE", "", "A1=45292"),
+    ("=NOT(1,2)", "error", "#ARG!", DIVERGE_ARG),
+    ("=IFERROR(1/0,5)", "number", "5"),
+    ("=IFERROR(3,5)", "number", "3"),
+    ("=IFERROR(,5)", "number", "0"),
+    ("=IFERROR(1/0,)", "number", "0"),
+    ("=IFERROR(#N/A,\"x\")", "text", "x"),
+    ("=IFERROR(A1,\"x\")", "number", "0"),
+    ("=IFERROR(\"5\",1)", "text", "5"),
+    ("=IFERROR(A1,1)", "text", "5", "", "A1='5"),
+    ("=IFERROR(TRUE,1)", "logical", "TRUE"),
+    ("=IFERROR(A1,1)", "logical", "FALSE", "", "A1=FALSE"),
+    ("=IFERROR(A1:A2,1)", "number", "1", "", "A1=1;A2=2"),
+    ("=IFERROR({1,2},3)", "array", "1,2"),
+    ("=IFERROR(SQRT(-1),\"neg\")", "text", "neg"),
+    ("=IFERROR(A1,1)", "number", "45292", "", "A1=45292"),
+    ("=IFERROR(1)", "error", "#ARG!", DIVERGE_ARG),
+    ("=TRUE()", "logical", "TRUE"),
+    ("=FALSE()", "logical", "FALSE"),
+    ("=NOT(TRUE())", "logical", "FALSE"),
+    ("=TRUE()+1", "number", "2"),
+    ("=FALSE()*1", "number", "0"),
+    ("=TRUE(1)", "error", "#ARG!", DIVERGE_ARG),
+]
+
+
+def variants(name, typed, cell_text, logical, in_range, array, date):
+    """The common argument kinds for a one-argument function: (formula, kind,
+    expected) for an error, an empty cell, numeric text typed and in a cell,
+    a logical typed and in a cell, a range, an array and a date serial."""
+    rows = [("=" + name + "(1/0)", "error", "#DIV/0!"),
+            ("=" + name + "(A1)",) + typed[0],
+            ("=" + name + "(\"4\")",) + typed[1],
+            ("=" + name + "(A1)",) + cell_text + ("", "A1='4"),
+            ("=" + name + "(TRUE)",) + logical[0],
+            ("=" + name + "(A1)",) + logical[1] + ("", "A1=TRUE"),
+            ("=" + name + "(A1:A2)",) + in_range + ("", "A1=4;A2=9"),
+            ("=" + name + "({4,9})",) + array,
+            ("=" + name + "(A1)",) + date + ("", "A1=45292")]
+    return rows
+
+
+def num(value):
+    return ("number", value)
+
+
+MATHS = [
+    ("=SUM(1,2,3)", "number", "6"),
+    ("=SUM(TRUE,1)", "number", "2"),
+    ("=SUM(\"5\",1)", "number", "6"),
+    ("=SUM(\"\",1)", "number", "1"),
+    ("=SUM(\"abc\",1)", "error", "#VALUE!"),
+    ("=SUM(A1)", "number", "0", "", "A1='5"),
+    ("=SUM(A1:A1)", "number", "5", "diverge: a one-cell range reads numeric text that a reference skips", "A1='5"),
+    ("=SUM(A1,1)", "number", "1"),
+    ("=SUM(1/0,1)", "error", "#DIV/0!"),
+    ("=SUM(A1,1)", "number", "1", "", "A1=TRUE"),
+    ("=SUM(A1:A3)", "number", "6", "", "A1=1;A2=2;A3=3"),
+    ("=SUM(A1:A3)", "number", "4", "", "A1=1;A2='x;A3=3"),
+    ("=SUM(A1:A3)*2", "number", "12", "", "A1=1;A2=2;A3=3"),
+    ("=SUM(A1:B2)", "error", "#N/A", "", "A1=1;B2=#N/A"),
+    ("=SUM({1,2,3;4,5,6})", "number", "21"),
+    ("=SUM({1,\"2\",TRUE})", "number", "1"),
+    ("=SUM(A1,1)", "number", "45293", "", "A1=45292"),
+    ("=SUM(1,,2)", "number", "3"),
+    ("=SUM(A:A)", "number", "6", "", "A1=1;A2=2;A3=3"),
+    ("=SUM()", "error", "#ARG!", DIVERGE_ARG),
+    (many("SUM", "1", 255), "number", "255"),
+    (many("SUM", "1", 256), "number", "256", "diverge: more than 255 arguments are taken (peers refuse them)"),
+    ("=PRODUCT(2,3)", "number", "6"),
+    ("=PRODUCT(2,TRUE)", "number", "2"),
+    ("=PRODUCT(\"3\",2)", "number", "6"),
+    ("=PRODUCT(2,\"x\")", "number", "0", "diverge: a direct text without a number counts 0 (peers: #VALUE!)"),
+    ("=PRODUCT(\"x\")", "error", "#VALUE!"),
+    ("=PRODUCT(A1,5)", "number", "5"),
+    ("=PRODUCT(A1,5)", "number", "5", "", "A1='2"),
+    ("=PRODUCT(A1,5)", "number", "5", "", "A1=TRUE"),
+    ("=PRODUCT(A1:A3)", "number", "6", "", "A1=2;A3=3"),
+    ("=PRODUCT(A1:C1)", "number", "6", "", "A1=2;B1='x;C1=3"),
+    ("=PRODUCT({2,3})", "number", "6"),
+    ("=PRODUCT(1/0,2)", "error", "#DIV/0!"),
+    ("=PRODUCT(A1,2)", "number", "90584", "", "A1=45292"),
+    (many("PRODUCT", "1", 255), "number", "1"),
+    (many("PRODUCT", "1", 256), "number", "1", "diverge: more than 255 arguments are taken (peers refuse them)"),
+    ("=SQRT(16)", "number", "4"),
+    ("=SQRT(-4)", "error", "#NUM!"),
+    ("=SQRT(\"x\")", "error", "#VALUE!"),
+] + variants("SQRT", [num("0"), num("2")], num("2"), [num("1"), num("1")], ("error", "#VALUE!"), num("2"),
+             num("212.8191720686837")) + [
+    ("=ABS(-7.25)", "number", "7.25"),
+    ("=ABS(0)", "number", "0"),
+    ("=ABS(\"-3\")", "number", "3"),
+] + variants("ABS", [num("0"), num("4")], num("4"), [num("1"), num("1")], ("error", "#VALUE!"), num("4"),
+             num("45292")) + [
+    ("=EVEN(1.5)", "number", "2"),
+    ("=EVEN(3)", "number", "4"),
+    ("=EVEN(-1)", "number", "-2"),
+    ("=EVEN(0)", "number", "0"),
+    ("=EVEN(-2.5)", "number", "-4"),
+    ("=EVEN(3000000002)", "number", "3000000002"),
+] + variants("EVEN", [num("0"), num("4")], num("4"), [num("2"), num("2")], ("error", "#VALUE!"), num("4"),
+             num("45292")) + [
+    ("=ODD(0)", "number", "1"),
+    ("=ODD(2)", "number", "3"),
+    ("=ODD(-0.5)", "number", "-1"),
+    ("=ODD(1.5)", "number", "3"),
+    ("=ODD(-2)", "number", "-3"),
+    ("=ODD(3000000002)", "number", "3000000003"),
+] + variants("ODD", [num("1"), num("5")], num("5"), [num("1"), num("1")], ("error", "#VALUE!"), num("5"),
+             num("45293")) + [
+    ("=LOG10(1000)", "number", "3"),
+    ("=LOG10(0)", "error", "#NUM!"),
+    ("=LOG10(-1)", "error", "#NUM!"),
+] + variants("LOG10", [("error", "#NUM!"), num("0.6020599913279624")], num("0.6020599913279624"),
+             [num("0"), num("0")], ("error", "#VALUE!"), num("0.6020599913279624"), num("4.656021498642462")) + [
+    ("=EXP(1)", "number", "2.718281828459045"),
+    ("=EXP(0)", "number", "1"),
+    ("=EXP(-1)", "number", "0.36787944117144233"),
+    ("=EXP(710)", "error", "#NUM!"),
+] + variants("EXP", [num("1"), num("54.598150033144236")], num("54.598150033144236"),
+             [num("2.718281828459045"), num("2.718281828459045")], ("error", "#VALUE!"), num("54.598150033144236"),
+             ("error", "#NUM!")) + [
+    ("=FACT(5)", "number", "120"),
+    ("=FACT(5.9)", "number", "120"),
+    ("=FACT(0)", "number", "1"),
+    ("=FACT(-1)", "error", "#NUM!"),
+    ("=FACT(170)", "number", "7.257415615307999e+306"),
+    ("=FACT(171)", "error", "#NUM!"),
+    ("=FACT(2147483647)", "error", "#NUM!"),
+] + variants("FACT", [num("1"), num("24")], num("24"), [num("1"), num("1")], ("error", "#VALUE!"), num("24"),
+             ("error", "#NUM!")) + [
+    ("=LN(10)", "number", "2.302585092994046"),
+    ("=LN(1)", "number", "0"),
+    ("=LN(0)", "error", "#NUM!"),
+] + variants("LN", [("error", "#NUM!"), num("1.3862943611198906")], num("1.3862943611198906"), [num("0"), num("0")],
+             ("error", "#VALUE!"), num("1.3862943611198906"), num("10.72088569543393")) + [
+    ("=POWER(2,10)", "number", "1024"),
+    ("=POWER(2,0.5)", "number", "1.4142135623730951"),
+    ("=POWER(-2,3)", "number", "-8"),
+    ("=POWER(0,0)", "error", "#NUM!"),
+    ("=POWER(0,-1)", "error", "#DIV/0!"),
+    ("=POWER(-8,1/3)", "error", "#NUM!"),
+    ("=POWER(10,400)", "error", "#NUM!"),
+    ("=POWER(1/0,2)", "error", "#DIV/0!"),
+    ("=POWER(\"2\",3)", "error", "#VALUE!", "diverge: POWER takes numbers only (peers read the text)"),
+    ("=POWER(TRUE,2)", "error", "#VALUE!", "diverge: POWER takes numbers only (peers read the logical)"),
+    ("=POWER(A1,2)", "error", "#VALUE!", "diverge: POWER takes numbers only (peers read an empty cell as 0)"),
+    ("=POWER(A1,3)", "number", "8", "", "A1=2"),
+    ("=POWER(A1:A2,2)", "error", "#VALUE!", "", "A1=2;A2=3"),
+    ("=POWER(A1,0.5)", "number", "212.8191720686837", "", "A1=45292"),
+    ("=MOD(10,3)", "number", "1"),
+    ("=MOD(-7,3)", "number", "2"),
+    ("=MOD(7,-3)", "number", "-2"),
+    ("=MOD(-10,3)", "number", "2"),
+    ("=MOD(10,-3)", "number", "-2"),
+    ("=MOD(5.5,2)", "number", "1.5"),
+    ("=MOD(1,0)", "error", "#DIV/0!"),
+    ("=MOD(1/0,2)", "error", "#DIV/0!"),
+    ("=MOD(\"7\",3)", "number", "1"),
+    ("=MOD(A1,3)", "number", "0"),
+    ("=MOD(A1,3)", "number", "1", "", "A1='7"),
+    ("=MOD(TRUE,2)", "number", "1"),
+    ("=MOD(A1,2)", "number", "1", "", "A1=TRUE"),
+    ("=MOD(A1:A2,2)", "error", "#VALUE!", "", "A1=1;A2=2"),
+    ("=MOD({7,8},3)", "number", "1"),
+    ("=MOD(A1,7)", "number", "2", "", "A1=45292"),
+    ("=LOG(100)", "number", "2"),
+    ("=LOG(8,2)", "number", "3"),
+    ("=LOG(8,1)", "error", "#DIV/0!"),
+    ("=LOG(8,0)", "error", "#NUM!"),
+    ("=LOG(0,2)", "error", "#NUM!"),
+    ("=LOG(8,)", "error", "#NUM!"),
+    ("=LOG(1/0)", "error", "#DIV/0!"),
+    ("=LOG(\"100\")", "number", "2"),
+    ("=LOG(A1)", "error", "#NUM!"),
+    ("=LOG(A1)", "number", "2", "", "A1='100"),
+    ("=LOG(TRUE)", "number", "0"),
+    ("=LOG(A1:A2)", "error", "#VALUE!", "", "A1=10;A2=100"),
+    ("=LOG({100,10})", "number", "2"),
+    ("=LOG(A1,2)", "number", "15.466968626739957", "", "A1=45292"),
+    ("=SIGN(-0.001)", "number", "-1"),
+    ("=SIGN(0)", "number", "0"),
+    ("=SIGN(5)", "number", "1"),
+    ("=SIGN(\"x\")", "error", "#VALUE!"),
+] + variants("SIGN", [num("0"), num("1")], num("1"), [num("1"), num("1")], ("error", "#VALUE!"), num("1"),
+             num("1")) + [
+    ("=INT(-2.5)", "number", "-3"),
+    ("=INT(2.5)", "number", "2"),
+    ("=INT(\"7.9\")", "number", "7"),
+    ("=INT(\"x\")", "error", "#VALUE!"),
+    ("=INT(45292.75)", "number", "45292"),
+] + variants("INT", [num("0"), num("4")], num("4"), [num("1"), num("1")], ("error", "#VALUE!"), num("4"),
+             num("45292")) + [
+    ("=ISEVEN(4)", "logical", "TRUE"),
+    ("=ISEVEN(-3)", "logical", "FALSE"),
+    ("=ISEVEN(2.9)", "logical", "TRUE"),
+    ("=ISEVEN(3000000001)", "logical", "FALSE"),
+    ("=ISEVEN(\"x\")", "error", "#VALUE!"),
+] + variants("ISEVEN", [("logical", "TRUE"), ("logical", "TRUE")], ("logical", "TRUE"),
+             [("error", "#VALUE!"), ("error", "#VALUE!")], ("error", "#VALUE!"), ("logical", "TRUE"),
+             ("logical", "TRUE")) + [
+    ("=ISODD(-3.7)", "logical", "TRUE"),
+    ("=ISODD(4)", "logical", "FALSE"),
+    ("=ISODD(3000000001)", "logical", "TRUE"),
+] + variants("ISODD", [("logical", "FALSE"), ("logical", "FALSE")], ("logical", "FALSE"),
+             [("error", "#VALUE!"), ("error", "#VALUE!")], ("error", "#VALUE!"), ("logical", "FALSE"),
+             ("logical", "FALSE")) + [
+    ("=PI()", "number", "3.14159265358979", "diverge: PI is the 15-digit constant 3.14159265358979"),
+    ("=PI()*2", "number", "6.28318530717958", "diverge: PI is the 15-digit constant 3.14159265358979"),
+    ("=PI(1)", "error", "#ARG!", DIVERGE_ARG),
+    ("=RAND()<1", "logical", "TRUE"),
+    ("=RAND()>=0", "logical", "TRUE"),
+    ("=AND(RAND()>=0,RAND()<1)", "logical", "TRUE"),
+    ("=RAND(1)", "error", "#ARG!", DIVERGE_ARG),
+    ("=AVERAGEIF(A1:A3,\">1\")", "error", "#NAME?", DIVERGE_NAME, "A1=1;A2=2;A3=3"),
+    ("=RANDBETWEEN(1,1)", "error", "#NAME?", DIVERGE_NAME),
+    ("=LOOKUP(2,{1,2},{10,20})", "error", "#NAME?", DIVERGE_NAME),
+]
+
+FUNCTION_GROUPS = {"logical": LOGICAL, "maths": MATHS}
+
+
+def load_cases(groups=None):
     rows = []
-    for group, cases in GROUPS.items():
+    for group, cases in (groups or GROUPS).items():
         for index, case in enumerate(cases, 1):
             formula, kind, expected = case[:3]
             mark = case[3] if len(case) > 3 else ""
             rows.append({
                 "id": f"{group}-{index:03d}",
                 "group": group,
-                "inputs": "",
+                "inputs": case[4] if len(case) > 4 else "",
                 "formula": formula,
                 "gnumeric": "absent",
                 "libreoffice": "absent",
@@ -226,14 +532,36 @@ def load_cases():
     return rows
 
 
+def typed_value(text):
+    """A CELL=VALUE input as a peer's cell holds it."""
+    if text.startswith("'"):
+        return text[1:]
+    if text in ("TRUE", "FALSE"):
+        return text == "TRUE"
+    try:
+        return float(text)
+    except ValueError:
+        return text
+
+
 def write_xlsx(path, rows):
+    """Column B of the first sheet holds each case's value: the formula
+    itself, or for a case with inputs a reference to Z100 of a sheet of its
+    own that holds the inputs and the formula."""
     import openpyxl
     book = openpyxl.Workbook()
     sheet = book.active
     for r, row in enumerate(rows, 1):
         sheet.cell(row=r, column=1, value=row["id"])
         formula = row["formula"]
-        sheet.cell(row=r, column=2, value=formula if formula.startswith("=") else formula)
+        if row.get("inputs"):
+            own = book.create_sheet(row["id"].replace("-", "_"))
+            for pair in row["inputs"].split(";"):
+                cell, value = pair.split("=", 1)
+                own[cell] = typed_value(value)
+            own["Z100"] = formula
+            formula = "=" + own.title + "!Z100"
+        sheet.cell(row=r, column=2, value=formula)
     book.save(path)
 
 
@@ -279,8 +607,13 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--out", default="tests/Spreadsheet/data/formula_cases.csv")
     parser.add_argument("--check")
+    parser.add_argument("--functions", action="store_true",
+                        help="the function groups (logical, maths) instead of the operator cases; "
+                             "default --out tests/Spreadsheet/data/function_cases.csv")
     args = parser.parse_args()
-    rows = load_cases()
+    if args.functions and args.out == parser.get_default("out"):
+        args.out = "tests/Spreadsheet/data/function_cases.csv"
+    rows = load_cases(FUNCTION_GROUPS if args.functions else GROUPS)
     with tempfile.TemporaryDirectory() as work:
         run_peers(rows, work)
     if args.check:

@@ -1,0 +1,302 @@
+#include "Engine/Spreadsheet/CellRange.h"
+
+#include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/CellNumberFormat.h"
+#include "Engine/Spreadsheet/CellReference.h"
+#include "Engine/Spreadsheet/CellValueContents.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kelmo {
+
+CellRange::CellRange(Object* parent, Worksheet* worksheet, bool worksheetSpecified, int32_t type, int32_t col1,
+    int32_t row1, int32_t col2, int32_t row2, bool col1Fixed, bool row1Fixed, bool col2Fixed, bool row2Fixed,
+    bool relative)
+    : CellContentBase(parent),
+      m_pWorksheet(worksheet),
+      m_type(type),
+      m_col1(col1),
+      m_row1(row1),
+      m_col2(col2),
+      m_row2(row2),
+      m_bWorksheetSpecified(worksheetSpecified),
+      m_bCol1Fixed(col1Fixed),
+      m_bRow1Fixed(row1Fixed),
+      m_bCol2Fixed(col2Fixed),
+      m_bRow2Fixed(row2Fixed),
+      m_bRelative(relative)
+{
+    if (m_type == kColumns) {
+        m_row1 = 0;
+        m_row2 = SpreadsheetLimits::kMaxSheetRows - 1;
+    } else if (m_type == kRows) {
+        m_col1 = 0;
+        m_col2 = SpreadsheetLimits::kMaxSheetCols - 1;
+    }
+    if (m_col1 > m_col2) {
+        std::swap(m_col1, m_col2);
+        const bool fixed = m_bCol1Fixed;
+        m_bCol1Fixed = m_bCol2Fixed;
+        m_bCol2Fixed = fixed;
+    }
+    if (m_row1 > m_row2) {
+        std::swap(m_row1, m_row2);
+        const bool fixed = m_bRow1Fixed;
+        m_bRow1Fixed = m_bRow2Fixed;
+        m_bRow2Fixed = fixed;
+    }
+}
+
+CellRange::CellRange(Object* parent, const CellRange* source)
+    : CellContentBase(parent, source),
+      m_pWorksheet(source->m_pWorksheet),
+      m_type(source->m_type),
+      m_col1(source->m_col1),
+      m_row1(source->m_row1),
+      m_col2(source->m_col2),
+      m_row2(source->m_row2),
+      m_bWorksheetSpecified(source->m_bWorksheetSpecified),
+      m_bCol1Fixed(source->m_bCol1Fixed),
+      m_bRow1Fixed(source->m_bRow1Fixed),
+      m_bCol2Fixed(source->m_bCol2Fixed),
+      m_bRow2Fixed(source->m_bRow2Fixed),
+      m_bRelative(source->m_bRelative),
+      m_bValid(source->m_bValid)
+{
+}
+
+int32_t CellRange::GetUsedColumnCount() const
+{
+    if (!GetValid())
+        return 0;
+    const int32_t right = std::min(m_col2, m_pWorksheet->GetColExtent() - 1);
+    return right < m_col1 ? 0 : right - m_col1 + 1;
+}
+
+int32_t CellRange::GetUsedRowCount() const
+{
+    if (!GetValid())
+        return 0;
+    const int32_t bottom = std::min(m_row2, m_pWorksheet->GetRowExtent() - 1);
+    return bottom < m_row1 ? 0 : bottom - m_row1 + 1;
+}
+
+Cell* CellRange::GetCellInRangeAbsolute(int32_t col, int32_t row, CellContext*, WorksheetError* errors) const
+{
+    if (!GetValid() || col < m_col1 || col > m_col2 || row < m_row1 || row > m_row2) {
+        if (errors)
+            errors->SetInvalidReference();
+        return nullptr;
+    }
+    return m_pWorksheet->GetCell(col, row);
+}
+
+Cell* CellRange::GetCellInRangeRelative(int32_t col, int32_t row, CellContext* context, WorksheetError* errors) const
+{
+    return GetCellInRangeAbsolute(int32_t(int64_t(m_col1) + col), int32_t(int64_t(m_row1) + row), context, errors);
+}
+
+Cell* CellRange::GetCellInRangeByIndex(int64_t index, CellContext* context, WorksheetError* errors) const
+{
+    const int32_t columns = GetUsedColumnCount();
+    if (columns <= 0 || index < 0 || index >= GetUsedCellCount()) {
+        if (errors)
+            errors->SetInvalidReference();
+        return nullptr;
+    }
+    return GetCellInRangeRelative(int32_t(index % columns), int32_t(index / columns), context, errors);
+}
+
+bool CellRange::GetCellsInRange(std::vector<RefPtr<CellContentBase>>& out, CellContext*, WorksheetError* errors) const
+{
+    if (!GetValid()) {
+        if (errors)
+            errors->SetInvalidReference();
+        return false;
+    }
+    const int32_t columns = GetUsedColumnCount();
+    const int32_t rows = GetUsedRowCount();
+    out.reserve(out.size() + size_t(columns) * size_t(rows));
+    for (int32_t r = 0; r < rows; ++r) {
+        for (int32_t c = 0; c < columns; ++c)
+            out.push_back(
+                adoptRef(new CellReference(nullptr, m_pWorksheet, true, m_col1 + c, m_row1 + r, false, false, false)));
+    }
+    return true;
+}
+
+CellContentBase* CellRange::GetCellValue(int32_t col, int32_t row, CellStack* stack, WorksheetError* errors) const
+{
+    Cell* cell = GetCellInRangeRelative(col, row, nullptr, errors);
+    if (!cell)
+        return nullptr;
+    CellStack local;
+    return cell->GetEvaluatedValue(stack ? stack : &local);
+}
+
+bool CellRange::GetIntersectionCell(CellContext* context, bool strict, Cell** cell, WorksheetError* errors) const
+{
+    *cell = nullptr;
+    if (!GetValid()) {
+        if (errors)
+            errors->SetInvalidReference();
+        return false;
+    }
+    if (m_col1 == m_col2 && m_row1 == m_row2) {
+        *cell = m_pWorksheet->GetCell(m_col1, m_row1);
+        return true;
+    }
+    if (!context) {
+        if (errors)
+            errors->SetInvalidValue();
+        return false;
+    }
+    const int32_t col = context->GetAbsCol();
+    const int32_t row = context->GetAbsRow();
+    if ((m_row1 == m_row2 || !strict) && col >= m_col1 && col <= m_col2) {
+        *cell = m_pWorksheet->GetCell(col, m_row1);
+        return true;
+    }
+    if ((m_col1 == m_col2 || !strict) && row >= m_row1 && row <= m_row2) {
+        *cell = m_pWorksheet->GetCell(m_col1, row);
+        return true;
+    }
+    if (errors)
+        errors->SetInvalidValue();
+    return false;
+}
+
+CellContentBase* CellRange::GetCellContent(int32_t col, int32_t row, CellContext*, WorksheetError* errors)
+{
+    return GetCellValue(col, row, nullptr, errors);
+}
+
+RefPtr<CellContentBase> CellRange::GetEvaluatedCellContent(
+    int32_t col, int32_t row, CellContext*, CellStack* stack, WorksheetError* errors)
+{
+    return GetCellValue(col, row, stack, errors);
+}
+
+CellContentBase* CellRange::IntersectionValue(CellContext* context, CellStack* stack, WorksheetError* errors)
+{
+    Cell* cell = nullptr;
+    if (!GetIntersectionCell(context, false, &cell, errors) || !cell)
+        return nullptr;
+    CellStack local;
+    return cell->GetEvaluatedValue(stack ? stack : &local);
+}
+
+int32_t CellRange::DoGetCellType(CellContext* context, CellStack* stack)
+{
+    Ref<WorksheetError> errors = WorksheetError::Create();
+    CellContentBase* value = IntersectionValue(context, stack, errors.get());
+    if (errors->HasError())
+        return 7;
+    return value ? value->GetCellType(context, stack) : 0;
+}
+
+double CellRange::DoGetNumberValue(CellContext* context, CellStack* stack, WorksheetError* errors)
+{
+    CellContentBase* value = IntersectionValue(context, stack, errors);
+    return value ? value->GetNumberValue(context, stack, errors) : 0;
+}
+
+RefPtr<String> CellRange::DoGetTextValue(CellContext* context, CellStack* stack, WorksheetError* errors)
+{
+    CellContentBase* value = IntersectionValue(context, stack, errors);
+    return value ? value->GetTextValue(context, stack, errors) : nullptr;
+}
+
+bool CellRange::DoGetLogicalValue(CellContext* context, CellStack* stack, WorksheetError* errors)
+{
+    CellContentBase* value = IntersectionValue(context, stack, errors);
+    return value && value->GetLogicalValue(context, stack, errors);
+}
+
+int32_t CellRange::DoGetErrorValue(CellContext* context, CellStack* stack)
+{
+    Ref<WorksheetError> errors = WorksheetError::Create();
+    CellContentBase* value = IntersectionValue(context, stack, errors.get());
+    if (errors->HasError())
+        return errors->GetErrorType();
+    return value ? value->GetErrorValue(context, stack) : 0;
+}
+
+RefPtr<CellContentBase> CellRange::EvaluateToValueArrayOrRange(CellContext*, CellStack* stack)
+{
+    if (GetValid() && m_col1 == m_col2 && m_row1 == m_row2) {
+        if (CellContentBase* value = GetCellValue(0, 0, stack, nullptr))
+            return value;
+    }
+    return this;
+}
+
+RefPtr<CellContentBase> CellRange::DoEvaluateToValue(CellContext* context, CellStack* stack, WorksheetError*)
+{
+    Ref<WorksheetError> errors = WorksheetError::Create();
+    CellContentBase* value = IntersectionValue(context, stack, errors.get());
+    if (errors->HasError())
+        return adoptRef(new CellErrorContent(nullptr, errors->GetErrorType()));
+    return value;
+}
+
+RefPtr<CellNumberFormat> CellRange::GetPreferredNumberFormat(CellContext*) const
+{
+    Cell* cell = GetValid() ? m_pWorksheet->GetCell(m_col1, m_row1) : nullptr;
+    CellFormat* format = cell ? cell->GetFormat() : nullptr;
+    CellNumberFormat* number = format ? format->GetNumberFormat() : nullptr;
+    if (!number || number->GetDisplayType() == 0)
+        return nullptr;
+    return number;
+}
+
+RefPtr<String> CellRange::DoGetEditString(bool) const
+{
+    Ref<MutableString> text = MutableString::Create();
+    if (m_bWorksheetSpecified) {
+        if (!m_pWorksheet)
+            return WorksheetError::GetInvalidReferenceString();
+        text->Append(*SpreadsheetBaseHelper::EncodeSheetName(m_pWorksheet->GetName_()));
+        text->AppendChar(u'!');
+    }
+    if (m_type == kColumns) {
+        text->Append(*SpreadsheetBaseHelper::GetColumnStringEx(m_col1, m_bCol1Fixed));
+        text->AppendChar(u':');
+        text->Append(*SpreadsheetBaseHelper::GetColumnStringEx(m_col2, m_bCol2Fixed));
+    } else if (m_type == kRows) {
+        text->Append(*SpreadsheetBaseHelper::GetRowStringEx(m_row1, m_bRow1Fixed));
+        text->AppendChar(u':');
+        text->Append(*SpreadsheetBaseHelper::GetRowStringEx(m_row2, m_bRow2Fixed));
+    } else {
+        text->Append(*SpreadsheetBaseHelper::GetRangeStringEx(
+            m_row1, m_col1, m_row2, m_col2, m_bRow1Fixed, m_bCol1Fixed, m_bRow2Fixed, m_bCol2Fixed));
+    }
+    return text;
+}
+
+void CellRange::DoGetDependantCells(std::vector<RefPtr<Cell>>& cells, CellContext*, CellStack*, WorksheetError*)
+{
+    const int32_t columns = GetUsedColumnCount();
+    const int32_t rows = GetUsedRowCount();
+    for (int32_t r = 0; r < rows; ++r) {
+        for (int32_t c = 0; c < columns; ++c) {
+            if (Cell* cell = m_pWorksheet->GetCell(m_col1 + c, m_row1 + r))
+                cells.emplace_back(cell);
+        }
+    }
+}
+
+void CellRange::InvalidateReferenceToWorksheet(Worksheet* worksheet)
+{
+    if (worksheet && worksheet == m_pWorksheet) {
+        m_pWorksheet = nullptr;
+        m_bValid = false;
+    }
+}
+
+} // namespace kelmo

@@ -1,0 +1,115 @@
+#pragma once
+
+// A rectangle of cells in a formula: an area (A1:C3), whole rows (1:3) or
+// whole columns (A:C), on the formula's sheet or a named one. Where one
+// value is wanted the range stands for the cell where it meets the
+// formula's row or column; function handlers walk its cells.
+//
+// Walks cover the part of the rectangle the sheet has rows and columns
+// for: cells beyond the sheet's extent do not exist, so SUM(A:A) costs the
+// sheet's rows, not a million.
+//
+// This is the least the function calls need; shifting on copies, the
+// stream form and relative ranges come with the cell-reference work.
+
+#include "Engine/Spreadsheet/CellContentBase.h"
+
+#include <cstdint>
+
+namespace kelmo {
+
+class CellRange final : public CellContentBase {
+public:
+    enum : int32_t { kArea = 1, kRows = 2, kColumns = 3 };
+
+    // The corners are taken as written and ordered here. The sheet is
+    // borrowed (see CellReference).
+    CellRange(Object* parent, Worksheet* worksheet, bool worksheetSpecified, int32_t type, int32_t col1, int32_t row1,
+        int32_t col2, int32_t row2, bool col1Fixed, bool row1Fixed, bool col2Fixed, bool row2Fixed, bool relative);
+    CellRange(Object* parent, const CellRange* source);
+
+    int32_t GetCellBaseType() const override { return 2; }
+    bool IsReference() const override { return true; }
+    RefPtr<CellContentBase> Clone_() const override { return adoptRef(new CellRange(nullptr, this)); }
+
+    Worksheet* GetRefWorksheet() const { return m_pWorksheet; }
+    void SetRefWorksheet(Worksheet* worksheet, bool specified)
+    {
+        m_pWorksheet = worksheet;
+        m_bWorksheetSpecified = specified;
+    }
+    bool GetValid() const { return m_bValid && m_pWorksheet; }
+    void SetValid_(bool valid) { m_bValid = valid; }
+    int32_t GetRangeType() const { return m_type; }
+    int32_t GetLeft() const { return m_col1; }
+    int32_t GetTop() const { return m_row1; }
+    int32_t GetRight() const { return m_col2; }
+    int32_t GetBottom() const { return m_row2; }
+
+    // The rectangle's size as written.
+    int32_t GetColumnCount(CellContext*) const override { return m_col2 - m_col1 + 1; }
+    int32_t GetRowCount(CellContext*) const override { return m_row2 - m_row1 + 1; }
+    // The size of the part the walks cover (within the sheet's extent).
+    int32_t GetUsedColumnCount() const;
+    int32_t GetUsedRowCount() const;
+    int64_t GetUsedCellCount() const { return int64_t(GetUsedColumnCount()) * GetUsedRowCount(); }
+
+    // The cell at an absolute place inside the rectangle, borrowed; none for
+    // an empty place. An invalid range, or a place outside, gives none with
+    // #REF! recorded.
+    Cell* GetCellInRangeAbsolute(int32_t col, int32_t row, CellContext* context, WorksheetError* errors) const;
+    Cell* GetCellInRangeRelative(int32_t col, int32_t row, CellContext* context, WorksheetError* errors) const;
+    // By row-major index over the covered part.
+    Cell* GetCellInRangeByIndex(int64_t index, CellContext* context, WorksheetError* errors) const;
+    // Appends a new single-cell reference per place of the covered part,
+    // row by row; false with #REF! recorded for an invalid range.
+    bool GetCellsInRange(std::vector<RefPtr<CellContentBase>>& out, CellContext* context, WorksheetError* errors) const;
+    // The evaluated value of the cell at (col, row) from the top left,
+    // borrowed; none for an empty cell.
+    CellContentBase* GetCellValue(int32_t col, int32_t row, CellStack* stack, WorksheetError* errors) const;
+    // The cell where the range meets the context's row or column (any side
+    // when strict is false, the single row or column otherwise); false with
+    // #VALUE! recorded when there is none.
+    bool GetIntersectionCell(CellContext* context, bool strict, Cell** cell, WorksheetError* errors) const;
+
+    CellContentBase* GetCellContent(int32_t col, int32_t row, CellContext* context, WorksheetError* errors) override;
+    RefPtr<CellContentBase> GetEvaluatedCellContent(
+        int32_t col, int32_t row, CellContext* context, CellStack* stack, WorksheetError* errors) override;
+
+    int32_t DoGetCellType(CellContext* context, CellStack* stack) override;
+    double DoGetNumberValue(CellContext* context, CellStack* stack, WorksheetError* errors) override;
+    RefPtr<String> DoGetTextValue(CellContext* context, CellStack* stack, WorksheetError* errors) override;
+    bool DoGetLogicalValue(CellContext* context, CellStack* stack, WorksheetError* errors) override;
+    int32_t DoGetErrorValue(CellContext* context, CellStack* stack) override;
+    // A one-cell range with content gives the cell's value; any other range
+    // gives itself.
+    RefPtr<CellContentBase> EvaluateToValueArrayOrRange(CellContext* context, CellStack* stack) override;
+    // The value of the intersection cell, or #VALUE!.
+    RefPtr<CellContentBase> DoEvaluateToValue(CellContext* context, CellStack* stack, WorksheetError* errors) override;
+    // The number format of the top-left cell, when it is not General.
+    RefPtr<CellNumberFormat> GetPreferredNumberFormat(CellContext* context) const override;
+    RefPtr<String> DoGetEditString(bool localised) const override;
+    void DoGetDependantCells(
+        std::vector<RefPtr<Cell>>& cells, CellContext* context, CellStack* stack, WorksheetError* errors) override;
+    void InvalidateReferenceToWorksheet(Worksheet* worksheet) override;
+
+private:
+    // The value where the range meets the context (the scalar path).
+    CellContentBase* IntersectionValue(CellContext* context, CellStack* stack, WorksheetError* errors);
+
+    Worksheet* m_pWorksheet;
+    int32_t m_type;
+    int32_t m_col1;
+    int32_t m_row1;
+    int32_t m_col2;
+    int32_t m_row2;
+    bool m_bWorksheetSpecified : 1;
+    bool m_bCol1Fixed : 1;
+    bool m_bRow1Fixed : 1;
+    bool m_bCol2Fixed : 1;
+    bool m_bRow2Fixed : 1;
+    bool m_bRelative : 1;
+    bool m_bValid : 1 = true;
+};
+
+} // namespace kelmo

@@ -1,0 +1,75 @@
+#pragma once
+
+// A reference to one cell of a sheet in a formula (=A1, =$B$3,
+// =Data!C2). Its value is the referenced cell's evaluated value; a
+// reference to a cell without content reads as empty, and a reference to
+// no sheet (a sheet that does not exist, or one deleted since) as #REF!.
+//
+// This is the least the function calls need: absolute positions, the edit
+// text and the dependants. Relative references (defined names), shifting
+// on copies and the stream form come with the cell-reference work.
+
+#include "Engine/Spreadsheet/CellContentBase.h"
+
+#include <cstdint>
+
+namespace kelmo {
+
+class CellReference final : public CellContentBase {
+public:
+    // The sheet is borrowed: a sheet that goes away calls
+    // InvalidateReferenceToWorksheet first.
+    CellReference(Object* parent, Worksheet* worksheet, bool worksheetSpecified, int32_t col, int32_t row,
+        bool colFixed, bool rowFixed, bool relative);
+    CellReference(Object* parent, const CellReference* source);
+
+    int32_t GetCellBaseType() const override { return 1; }
+    bool IsReference() const override { return true; }
+    RefPtr<CellContentBase> Clone_() const override { return adoptRef(new CellReference(nullptr, this)); }
+
+    Worksheet* GetRefWorksheet() const { return m_pWorksheet; }
+    void SetRefWorksheet(Worksheet* worksheet, bool specified)
+    {
+        m_pWorksheet = worksheet;
+        m_bWorksheetSpecified = specified;
+    }
+    bool GetValid() const { return m_bValid && m_pWorksheet; }
+    void SetValid_(bool valid) { m_bValid = valid; }
+    int32_t GetCol() const { return m_col; }
+    int32_t GetRow() const { return m_row; }
+
+    // The referenced cell, borrowed; none for an empty place, and none with
+    // #REF! recorded when the reference is invalid.
+    Cell* GetReferenceCell(CellContext* context, WorksheetError* errors) const;
+    // The referenced cell's evaluated value, borrowed (the cell keeps it
+    // until the next cache clear); none for an empty cell. An invalid
+    // reference gives none with #REF! recorded.
+    CellContentBase* GetReferencedValue(CellStack* stack, WorksheetError* errors) const;
+
+    int32_t DoGetCellType(CellContext* context, CellStack* stack) override;
+    double DoGetNumberValue(CellContext* context, CellStack* stack, WorksheetError* errors) override;
+    RefPtr<String> DoGetTextValue(CellContext* context, CellStack* stack, WorksheetError* errors) override;
+    bool DoGetLogicalValue(CellContext* context, CellStack* stack, WorksheetError* errors) override;
+    int32_t DoGetErrorValue(CellContext* context, CellStack* stack) override;
+    RefPtr<CellContentBase> EvaluateToValueArrayOrRange(CellContext* context, CellStack* stack) override;
+    RefPtr<CellContentBase> DoEvaluateToValue(CellContext* context, CellStack* stack, WorksheetError* errors) override;
+    // The number format of the referenced cell, when it has one that is not
+    // General.
+    RefPtr<CellNumberFormat> GetPreferredNumberFormat(CellContext* context) const override;
+    RefPtr<String> DoGetEditString(bool localised) const override;
+    void DoGetDependantCells(
+        std::vector<RefPtr<Cell>>& cells, CellContext* context, CellStack* stack, WorksheetError* errors) override;
+    void InvalidateReferenceToWorksheet(Worksheet* worksheet) override;
+
+private:
+    Worksheet* m_pWorksheet;
+    int32_t m_col;
+    int32_t m_row;
+    bool m_bWorksheetSpecified : 1;
+    bool m_bColFixed : 1;
+    bool m_bRowFixed : 1;
+    bool m_bRelative : 1;
+    bool m_bValid : 1 = true;
+};
+
+} // namespace kelmo

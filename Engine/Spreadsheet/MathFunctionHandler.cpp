@@ -1,0 +1,169 @@
+#include "Engine/Spreadsheet/MathFunctionHandler.h"
+
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Spreadsheet/WorkbookHelper.h"
+#include "Engine/Spreadsheet/WorksheetError.h"
+
+#include <cmath>
+
+namespace kelmo {
+
+namespace {
+
+struct MathMember {
+    int32_t function;
+    String* (*name)();
+    String* (*description)();
+};
+
+const MathMember* FindMathMember(int32_t function)
+{
+    static const MathMember kMembers[] = {
+        { 11, [] { return KSTR("SQRT"); },
+            [] { return KSTR("The SQRT() function returns the square root of a number."); } },
+        { 14, [] { return KSTR("ABS"); },
+            [] { return KSTR("The ABS() function returns the absolute value of a number."); } },
+        { 16, [] { return KSTR("EVEN"); },
+            [] { return KSTR("The EVEN() function rounds a number to the nearest even integer."); } },
+        { 17, [] { return KSTR("ODD"); },
+            [] { return KSTR("The ODD() function rounds a number to the nearest odd integer."); } },
+        { 19, [] { return KSTR("LOG10"); },
+            [] { return KSTR("The LOG10() function returns the base-10 logarithm of a number."); } },
+        { 20, [] { return KSTR("EXP"); },
+            [] { return KSTR("The EXP() function returns e raised to the power of a given function."); } },
+        { 21, [] { return KSTR("FACT"); },
+            [] { return KSTR("The FACT() function returns the factorial of a number."); } },
+        { 28, [] { return KSTR("LN"); },
+            [] { return KSTR("The LN() function returns the natural logarithm of a number."); } },
+    };
+    for (const MathMember& member : kMembers) {
+        if (member.function == function)
+            return &member;
+    }
+    return nullptr;
+}
+
+// The argument's number, when its value to use is numeric-like; the value's
+// type comes back for the error callback.
+bool MathArgumentNumber(
+    CellContentBase* argument, CellContext* context, CellStack* stack, double* number, int32_t* type, int32_t* error)
+{
+    *error = 0;
+    if (WorkbookHelper::IsMultiValueRange(argument, context)) {
+        *error = 3;
+        return false;
+    }
+    RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
+    *type = WorkbookHelper::GetCellContentType(value.get(), context, stack);
+    if (*type == 7) {
+        *error = value->GetErrorValue(context, stack);
+        return false;
+    }
+    if (!WorkbookHelper::CanCellContentBeTreatedAsValue(value.get(), context, true, stack, nullptr)) {
+        *error = 3;
+        return false;
+    }
+    *number = WorkbookHelper::GetCellContentValueAsNumber(value.get(), context, stack, nullptr);
+    return true;
+}
+
+} // namespace
+
+MathFunctionHandler::MathFunctionHandler(int32_t function)
+    : FunctionHandler(1, function, FindMathMember(function) ? FindMathMember(function)->name() : nullptr, 2, 0, 1, 1,
+        FindMathMember(function) ? FindMathMember(function)->description() : nullptr)
+{
+    m_bPassRangesAsIs = true;
+}
+
+bool MathFunctionHandler::Compute(int32_t function, double x, double* result)
+{
+    if (!std::isfinite(x))
+        return false;
+    double value = 0;
+    switch (function) {
+    case 11:
+        if (x < 0)
+            return false;
+        value = std::sqrt(x);
+        break;
+    case 14:
+        value = MobileHelper::Abs(x);
+        break;
+    case 16:
+        value = MobileHelper::Even(x);
+        break;
+    case 17:
+        value = MobileHelper::Odd(x);
+        break;
+    case 19:
+        if (x <= 0)
+            return false;
+        value = std::log10(x);
+        break;
+    case 20:
+        value = std::exp(x);
+        break;
+    case 21: {
+        Ref<WorksheetError> errors = WorksheetError::Create();
+        value = WorkbookHelper::Factorial(WorkbookHelper::SaturatingInt32(x), errors.get());
+        if (errors->HasError())
+            return false;
+        break;
+    }
+    case 28:
+        if (x <= 0)
+            return false;
+        value = std::log(x);
+        break;
+    default:
+        return false;
+    }
+    if (!std::isfinite(value))
+        return false;
+    *result = value;
+    return true;
+}
+
+int32_t MathFunctionHandler::DoGetType_(
+    CellContext* context, const FunctionArguments& arguments, CellStack* stack, WorksheetError*)
+{
+    CellContentBase* argument = arguments.empty() ? nullptr : arguments[0].get();
+    double x = 0, result = 0;
+    int32_t type = 0, error = 0;
+    if (!MathArgumentNumber(argument, context, stack, &x, &type, &error) || !Compute(m_eFunction, x, &result))
+        return 7;
+    return 2;
+}
+
+void MathFunctionHandler::NumberFunctionCallback(CellContext* context, CellContentBase* argument, double* result,
+    uint32_t, uint32_t, ArgumentIterator*, CellStack* stack, WorksheetError* errors)
+{
+    double x = 0, value = 0;
+    int32_t type = 0, error = 0;
+    if (!MathArgumentNumber(argument, context, stack, &x, &type, &error)) {
+        if (errors)
+            errors->SetErrorType(error);
+        return;
+    }
+    if (!Compute(m_eFunction, x, &value)) {
+        if (errors)
+            errors->SetInvalidNumber();
+        return;
+    }
+    if (result)
+        *result = value;
+}
+
+void MathFunctionHandler::ErrorFunctionCallback(CellContext* context, CellContentBase* argument, int32_t* result,
+    uint32_t, uint32_t, ArgumentIterator*, CellStack* stack, WorksheetError*)
+{
+    double x = 0;
+    int32_t type = 0, error = 0;
+    // A numeric-like value that reaches here failed the domain test.
+    const bool numeric = MathArgumentNumber(argument, context, stack, &x, &type, &error);
+    if (result)
+        *result = numeric ? 6 : error;
+}
+
+} // namespace kelmo

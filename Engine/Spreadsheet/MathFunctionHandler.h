@@ -1,0 +1,33 @@
+#pragma once
+
+// The one-argument maths family, one handler per function number: SQRT
+// (11), ABS (14), EVEN (16), ODD (17), LOG10 (19), EXP (20), FACT (21) and
+// LN (28). A value outside the function's domain, a result that is not a
+// finite number, and an infinite or NaN argument are #NUM!; a range of more
+// than one cell and a value that is not numeric-like are #VALUE!.
+
+#include "Engine/Spreadsheet/FunctionHandler.h"
+
+namespace kelmo {
+
+class MathFunctionHandler final : public FunctionHandler {
+public:
+    explicit MathFunctionHandler(int32_t function);
+
+    RefPtr<FunctionHandler> CreateFunctionHandler() const override
+    {
+        return adoptRef(new MathFunctionHandler(m_eFunction));
+    }
+    int32_t DoGetType_(
+        CellContext* context, const FunctionArguments& arguments, CellStack* stack, WorksheetError* errors) override;
+    void NumberFunctionCallback(CellContext* context, CellContentBase* argument, double* result, uint32_t index,
+        uint32_t count, ArgumentIterator* iterator, CellStack* stack, WorksheetError* errors) override;
+    void ErrorFunctionCallback(CellContext* context, CellContentBase* argument, int32_t* result, uint32_t index,
+        uint32_t count, ArgumentIterator* iterator, CellStack* stack, WorksheetError* errors) override;
+
+    // The member's result for x; false when x is outside its domain or the
+    // result is not a finite number.
+    static bool Compute(int32_t function, double x, double* result);
+};
+
+} // namespace kelmo
