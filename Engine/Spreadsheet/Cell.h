@@ -144,8 +144,9 @@ public:
     // known, -2 none; false when not known under the current generation.
     bool GetCoveredBy_(int32_t* col, int32_t* row);
     void SetCoveredBy_(int32_t col, int32_t row);
-    // A cell moved to another sheet of the workbook belongs to it.
-    void SetWorksheet_(Worksheet* worksheet) { m_pWorksheet = worksheet; }
+    // A cell moved to another sheet of the workbook belongs to it; its
+    // display format is made afresh there (CellDisplay.cpp).
+    void SetWorksheet_(Worksheet* worksheet);
     void ClearCache_();
     LowLevelCell* GetLowLevelCell() const { return m_pLowLevelCell_.get(); }
     void SetLowLevelCell(LowLevelCell* cell);

@@ -22,6 +22,13 @@ CellDisplayFormat* Cell::GetDisplayFormat()
     return m_pDisplayFormat.get();
 }
 
+void Cell::SetWorksheet_(Worksheet* worksheet)
+{
+    if (worksheet != m_pWorksheet)
+        m_pDisplayFormat = nullptr;
+    m_pWorksheet = worksheet;
+}
+
 void Cell::CacheFmtDets(FmtDets&& details)
 {
     if (details.ValuesAreDefaults())

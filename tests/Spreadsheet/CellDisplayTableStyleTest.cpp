@@ -287,6 +287,22 @@ TEST_F(TableDisplayFixture, ACellKeepsItsDisplayFormatAndItsTextDetails)
     sheet->InsertRows(0, 3);
     EXPECT_EQ(sheet->GetCell(8, 11), cell);
     EXPECT_EQ(cell->GetDisplayFormat()->GetRow(), 11);
+
+    // Moved to another sheet, the cell is drawn there: inside that sheet's
+    // table it takes the table's header fill.
+    Worksheet* other = workbook->CreateEmptyWorksheet(S(u"Sheet2").get());
+    Ref<SpreadsheetTable> there = SpreadsheetTable::Create(style.get());
+    there->Setname(S(u"There").get());
+    there->Setref(S(u"A1:B3").get());
+    there->SetheaderRowCount(S(u"1").get());
+    there->SettotalsRowCount(S(u"0").get());
+    other->AddTable(there.get());
+    Ref<Cell> kept = *cell;
+    other->MoveCellsEx(sheet, 8, 11, 0, 0, 1, 1);
+    ASSERT_EQ(other->GetCell(0, 0), kept.get());
+    EXPECT_EQ(other->GetCellDisplayFormat(0, 0), kept->GetDisplayFormat());
+    EXPECT_EQ(kept->GetDisplayFormat()->GetBackgroundColor_(), kHeaderFill);
+    EXPECT_EQ(U8(kept->GetValueString().get()), "5.0");
 }
 
 } // namespace

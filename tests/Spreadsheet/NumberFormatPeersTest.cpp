@@ -106,9 +106,9 @@ TEST(NumberFormatPeers, BuiltInIdsAndCodesMatchOpenpyxl)
         { { 20, 21 }, false,
             "Part 17.120 writes these times with two-digit hours (hh:mm); openpyxl's h:mm shows 9:30 as 9:30, "
             "ours as 09:30" },
-        { { 41, 42, 43, 44 }, true,
-            "Part 17.120 writes the brackets and $ unescaped and unquoted; openpyxl escapes them (44 also lacks a "
-            "\";\" between sections)" },
+        { { 41, 42, 43 }, true,
+            "Part 17.120 writes the brackets and $ unescaped and unquoted; openpyxl escapes and quotes them" },
+        { { 44 }, false, "openpyxl's 44 lacks the \";\" between its sections, so it is one section of literal text" },
         { { 47 }, false, "openpyxl's 47 is mmss.0, without the colon every other reader writes" },
     };
     const double values[] = { 0, 5, -5, 1234.5, -0.25, 0.396, 1.75 };
@@ -126,14 +126,16 @@ TEST(NumberFormatPeers, BuiltInIdsAndCodesMatchOpenpyxl)
         if (known != std::end(divergent)) {
             EXPECT_NE(U8(ours.get()), row[3]) << "no longer divergent: " << known->reason;
             if (known->rendersAlike) {
-                for (double value : values)
+                for (double value : values) {
                     EXPECT_EQ(Rendered(ours.get(), value), Rendered(code.get(), value)) << value;
+                }
             }
             continue;
         }
         EXPECT_EQ(SpreadsheetBaseHelper::FormatTypeFromFormatString(code.get()), id);
-        if (id != 0)
+        if (id != 0) {
             EXPECT_EQ(U8(ours.get()), row[3]);
+        }
     }
 }
 
