@@ -94,7 +94,10 @@ BENCHMARK(BM_RenderMillion)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->It
 
 void BM_LongFraction(benchmark::State& state)
 {
-    Ref<NumberFormatter> formatter = NumberFormatter::Create(String::Create(u"# ?????/?????").get());
+    // Split so the compiler does not read "??/" as a trigraph.
+    Ref<NumberFormatter> formatter = NumberFormatter::Create(String::Create(u"# ?????"
+                                                                            u"/?????")
+                                                                 .get());
     for (auto _ : state) {
         RefPtr<MutableString> text = formatter->GetFmtNumberString(3.14159265358979, nullptr, 0, 2, false);
         benchmark::DoNotOptimize(text);
