@@ -6,6 +6,7 @@
 #include "Engine/Spreadsheet/CellDisplayFormat.h"
 #include "Engine/Spreadsheet/FmtDets.h"
 #include "Engine/Spreadsheet/NumberFormatter.h"
+#include "Engine/Spreadsheet/SpreadsheetTable.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 
@@ -93,7 +94,10 @@ BENCHMARK(BM_RenderMillion)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->It
 
 void BM_LongFraction(benchmark::State& state)
 {
-    Ref<NumberFormatter> formatter = NumberFormatter::Create(String::Create(u"# ?????/?????").get());
+    // Split so the compiler does not read "??/" as a trigraph.
+    Ref<NumberFormatter> formatter = NumberFormatter::Create(String::Create(u"# ?????"
+                                                                            u"/?????")
+                                                                 .get());
     for (auto _ : state) {
         RefPtr<MutableString> text = formatter->GetFmtNumberString(3.14159265358979, nullptr, 0, 2, false);
         benchmark::DoNotOptimize(text);
@@ -119,5 +123,58 @@ void BM_DisplayFormatViewport(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 6000));
 }
 BENCHMARK(BM_DisplayFormatViewport);
+
+// The drawing path over a styled table: every position of a 100 x 60
+// viewport holds a number inside one table with header, stripe and border
+// elements; each iteration clears the caches (as an edit does) and fetches
+// the overlaid fill, font and border of every position through the sheet.
+void BM_DisplayFormatViewportTable(benchmark::State& state)
+{
+    Ref<Workbook> workbook = Workbook::Create();
+    Worksheet* sheet = workbook->CreateEmptyWorksheet(String::Create(u"Sheet1").get());
+    for (int32_t row = 0; row < 100; ++row) {
+        for (int32_t col = 0; col < 60; ++col)
+            sheet->SetCellValue(col, row, String::Create(u"12.5").get(), nullptr);
+    }
+    auto colour = [](uint32_t rgba) { return SpreadsheetColor::Create(1, false, 0, rgba, 0, 0); };
+    Ref<SpreadsheetTableStyle> style = SpreadsheetTableStyle::Create(String::Create(u"Bench").get());
+    for (int32_t type : { 0, 5, 9 }) {
+        Ref<FormatInfo> info = FormatInfo::Create();
+        Ref<FormatBackgroundInfo> background = FormatBackgroundInfo::Create();
+        background->SetBgColor(colour(0x4472C4FFu + uint32_t(type)));
+        info->SetBackgroundInfo_(std::move(background));
+        Ref<FormatFontInfo> font = FormatFontInfo::Create();
+        font->SetBold(type == 9);
+        font->SetPresenceMask(0x1);
+        info->SetFontInfo_(std::move(font));
+        Ref<FormatBordersInfo> borders = FormatBordersInfo::Create();
+        borders->SetTopBorder(FormatBorderInfo::Create(1, colour(0x000000FFu)));
+        borders->SetBottomBorder(FormatBorderInfo::Create(1, colour(0x000000FFu)));
+        borders->SetHorizontalInnerBorder(FormatBorderInfo::Create(7, colour(0x000000FFu)));
+        info->SetBordersInfo_(std::move(borders));
+        style->AddTableStyleElement(SpreadsheetTableStyleElement::Create(std::move(info), 1, type).get());
+    }
+    style->SortTableStyleElements();
+    Ref<SpreadsheetTable> table = SpreadsheetTable::Create(style.get());
+    table->Setname(String::Create(u"T").get());
+    table->Setref(String::Create(u"A1:BH100").get());
+    table->SetheaderRowCount(String::Create(u"1").get());
+    table->SettotalsRowCount(String::Create(u"0").get());
+    table->SetShowRowStripes(true);
+    sheet->AddTable(table.get());
+    for (auto _ : state) {
+        workbook->ClearCache();
+        uint64_t seen = 0;
+        for (int32_t row = 0; row < 100; ++row) {
+            for (int32_t col = 0; col < 60; ++col) {
+                CellDisplayFormat* display = sheet->GetCellDisplayFormat(col, row);
+                seen += display->GetBold() + display->GetTopBorderStyle() + display->GetBackgroundColor_();
+            }
+        }
+        benchmark::DoNotOptimize(seen);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 6000));
+}
+BENCHMARK(BM_DisplayFormatViewportTable);
 
 } // namespace

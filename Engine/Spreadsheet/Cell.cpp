@@ -1,6 +1,7 @@
 #include "Engine/Spreadsheet/Cell.h"
 
 #include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Spreadsheet/CellDisplayFormat.h"
 #include "Engine/Spreadsheet/CellFormat.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
 #include "Engine/Spreadsheet/LowLevelCell.h"
@@ -39,6 +40,8 @@ Ref<Cell> Cell::Create(Worksheet* worksheet, Cell& source, bool copyFormat)
     if (source.m_pEvaluatedValue)
         copy->m_pEvaluatedValue = source.m_pEvaluatedValue->CloneWithParent(copy.get());
     copy->m_psCachedValueString = source.m_psCachedValueString;
+    if (source.m_fmtDets)
+        copy->m_fmtDets = std::make_unique<FmtDets>(*source.m_fmtDets);
     copy->m_psCachedEditString = source.m_psCachedEditString;
     copy->m_psComment = source.m_psComment;
     if (copyFormat) {
@@ -83,6 +86,8 @@ void Cell::SetPosition(int32_t col, int32_t row)
 {
     if (m_pCellContext)
         m_pCellContext->SetPosition(col, row);
+    if (m_pDisplayFormat)
+        m_pDisplayFormat->SetPosition(col, row);
 }
 
 // ---- Content
@@ -546,14 +551,21 @@ RefPtr<String> Cell::GetValueString()
         text = String::Create();
         break;
     case 1: {
+        // Through the display format, which lays table styles and
+        // conditional formats over the stored one.
         RefPtr<String> value = GetTextValue_(errors.get());
-        text = WorkbookHelper::GetTextValue(nullptr, GetFormat(), value.get());
+        FmtDets details;
+        text = WorkbookHelper::GetTextValue(&details, GetDisplayFormat(), value.get());
+        CacheFmtDets(std::move(details));
         break;
     }
-    case 2:
-        text
-            = WorkbookHelper::GetNumericValue(nullptr, GetFormat(), GetNumberValue_(errors.get()), Use1904DateSystem());
+    case 2: {
+        FmtDets details;
+        text = WorkbookHelper::GetNumericValue(
+            &details, GetDisplayFormat(), GetNumberValue_(errors.get()), Use1904DateSystem());
+        CacheFmtDets(std::move(details));
         break;
+    }
     case 6:
         text = WorkbookHelper::GetLogicalValueText(GetLogicalValue_(errors.get()));
         break;
@@ -688,6 +700,9 @@ void Cell::ClearCache_()
     m_pEvaluatedValue = nullptr;
     m_uiCoveredByRow = m_uiCoveredByCol = -1;
     m_uiCacheGeneration = CurrentCacheGeneration();
+    if (m_pDisplayFormat)
+        m_pDisplayFormat->SetCellFormat(GetFormat());
+    m_fmtDets = nullptr;
 }
 
 void Cell::SetLowLevelCell(LowLevelCell* cell)

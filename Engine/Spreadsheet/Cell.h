@@ -15,15 +15,18 @@
 
 #include "Engine/Spreadsheet/CellContentBase.h"
 #include "Engine/Spreadsheet/CellContext.h"
+#include "Engine/Spreadsheet/FmtDets.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kelmo {
 
+class CellDisplayFormat;
 class CellFormat;
 class LowLevelCell;
 class MutableCellFormat;
@@ -141,13 +144,26 @@ public:
     // known, -2 none; false when not known under the current generation.
     bool GetCoveredBy_(int32_t* col, int32_t* row);
     void SetCoveredBy_(int32_t col, int32_t row);
-    // A cell moved to another sheet of the workbook belongs to it.
-    void SetWorksheet_(Worksheet* worksheet) { m_pWorksheet = worksheet; }
+    // A cell moved to another sheet of the workbook belongs to it; its
+    // display format is made afresh there (CellDisplay.cpp).
+    void SetWorksheet_(Worksheet* worksheet);
     void ClearCache_();
     LowLevelCell* GetLowLevelCell() const { return m_pLowLevelCell_.get(); }
     void SetLowLevelCell(LowLevelCell* cell);
     void DetachLowLevelCell();
     bool GetValueSet() const { return m_bValueSet; }
+
+    // ---- fmt2: the display format and the details of the display text
+    // (CellDisplay.cpp). The display format is made on first request for a
+    // cell with a format in effect and a context; borrowed. The padding
+    // getters build the display text first; without details they answer
+    // -1 (positions) and 0 (characters and counts).
+    CellDisplayFormat* GetDisplayFormat();
+    int32_t GetPaddingPos();
+    char16_t GetPaddingChar();
+    uint32_t GetCharacterSpaceCount();
+    uint32_t GetCharacterSpacePosition(int32_t index);
+    char16_t GetCharacterSpaceCharacter(int32_t index);
 
     // The date in the XML date-time form, a new string; 1899-12-31 is
     // written as 1900-01-01.
@@ -181,6 +197,11 @@ private:
     uint32_t m_uiCacheGeneration = 0;
     bool m_bValueSet = false;
     bool m_bSettingUp = false;
+    // ---- fmt2: display format and the display text's details (kept only
+    // when not all defaults)
+    RefPtr<CellDisplayFormat> m_pDisplayFormat;
+    std::unique_ptr<FmtDets> m_fmtDets;
+    void CacheFmtDets(FmtDets&& details);
 };
 
 } // namespace kelmo

@@ -108,15 +108,40 @@ CellFontFormat* CellDisplayFormat::GetFontFormat() const
     return m_pDisplayFontFormat ? m_pDisplayFontFormat.get() : stored;
 }
 
+namespace {
+
+// Whether a cell's fill reads as the workbook default's, so a table style
+// may show through it: matching gradients, or no gradients and one colour.
+bool FillCountsAsDefault(const CellFillFormat* fill, const CellFillFormat* reference)
+{
+    if (!reference)
+        return fill->GetStoredBackgroundColor_() == CellFillFormat::kNoFill && !fill->GetBackgroundGradient();
+    KelmoGradient* gradient = fill->GetBackgroundGradient();
+    KelmoGradient* referenceGradient = reference->GetBackgroundGradient();
+    if (gradient && referenceGradient)
+        return gradient->Match(referenceGradient);
+    return !gradient && !referenceGradient
+        && fill->GetStoredBackgroundColor_() == reference->GetStoredBackgroundColor_();
+}
+
+} // namespace
+
 CellFillFormat* CellDisplayFormat::GetFillFormat() const
 {
     CellFillFormat* stored = m_pCellFormat ? m_pCellFormat->GetFillFormat() : nullptr;
     if (!m_bFillCalc) {
         m_bFillCalc = true;
-        // A fill of the cell's own that differs from the default keeps the
-        // table style off.
-        bool tableMayShow = !stored
-            || (stored->GetStoredBackgroundColor_() == CellFillFormat::kNoFill && !stored->GetBackgroundGradient());
+        // A fill of the cell's own, or of its cell style, that differs from
+        // the workbook default keeps the table style off.
+        Workbook* workbook = m_pWorksheet ? m_pWorksheet->GetWorkbook() : nullptr;
+        CellFormat* defaultFormat = workbook ? workbook->GetDefaultFormat() : nullptr;
+        const CellFillFormat* reference = defaultFormat ? defaultFormat->GetFillFormat() : nullptr;
+        bool tableMayShow = !stored || FillCountsAsDefault(stored, reference);
+        if (tableMayShow && stored && workbook) {
+            CellFormat* style = workbook->GetCellStyleFormat(m_pCellFormat->GetStyleXfId());
+            if (const CellFillFormat* styleFill = style ? style->GetFillFormat() : nullptr)
+                tableMayShow = FillCountsAsDefault(styleFill, reference);
+        }
         if (tableMayShow) {
             ++m_tableStyleLookups;
             m_pDisplayFillFormat = TableStyleFill(m_pWorksheet, m_col, m_row);

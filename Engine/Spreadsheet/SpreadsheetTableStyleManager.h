@@ -13,6 +13,9 @@
 
 namespace kelmo {
 
+class CellBorderFormat;
+class CellFillFormat;
+class CellFontFormat;
 class Worksheet;
 
 // The rectangle an applying style element paints: a stripe, a column, the
@@ -89,6 +92,25 @@ public:
     // no side gets one.
     bool GetBorderRecords(int32_t col, int32_t row, const SpreadsheetTableBorderLine base[4],
         const SpreadsheetTableBorderLine defaultBorder[4], uint32_t flags, FormatBorderInfo* records[4]) const;
+
+    // ---- Components (SpreadsheetTableStyleManagerFormats.cpp): what the
+    // display format lays over a cell's stored components. Each answer is a
+    // new component owned by the caller, or none where the table style sets
+    // nothing on the cell. Colours of the style's records are resolved to
+    // engine colours (explicit RGB at once, others through the back-end).
+    // The fill of the first element with a background at the position; its
+    // extended range is the element's band.
+    RefPtr<CellFillFormat> GetFillFormat(int32_t col, int32_t row) const;
+    // A copy of base (a default font without one) with the attributes the
+    // style switches on; flags as for GetFontChanges.
+    RefPtr<CellFontFormat> GetFontFormat(int32_t col, int32_t row, const CellFontFormat* base, uint32_t flags) const;
+    // A copy of base (an empty border without one) with the calculated
+    // edge lines on the sides the style may change; flags as for
+    // GetBorderRecords.
+    RefPtr<CellBorderFormat> GetBorderFormat(
+        int32_t col, int32_t row, const CellBorderFormat* base, uint32_t flags) const;
+    // An engine colour for a style colour: 0xFFFFFF00 for none.
+    uint32_t ResolveColor(const SpreadsheetColor* color) const;
 
     // ---- Borders (records borrowed from the style's elements)
     FormatBorderInfo* GetLeftFormatBorderInfo(int32_t col, int32_t row, SpreadsheetTable* table) const;

@@ -72,7 +72,7 @@ RefPtr<String> WorkbookHelper::StringFromErrorType(int32_t code)
 }
 
 Ref<MutableString> WorkbookHelper::GetNumericValue(
-    FmtDets* details, const CellFormat* format, double number, bool date1904)
+    FmtDets* details, const CellFormatBase* format, double number, bool date1904)
 {
     CellNumberFormat* numberFormat = format ? format->GetNumberFormat() : nullptr;
     if (numberFormat) {
@@ -84,7 +84,7 @@ Ref<MutableString> WorkbookHelper::GetNumericValue(
         details, 2, number, nullptr, 0, 2, false, true, false, 1, nullptr, date1904, nullptr, nullptr);
 }
 
-RefPtr<String> WorkbookHelper::GetTextValue(FmtDets* details, const CellFormat* format, const String* text)
+RefPtr<String> WorkbookHelper::GetTextValue(FmtDets* details, const CellFormatBase* format, const String* text)
 {
     if (CellNumberFormat* numberFormat = format ? format->GetNumberFormat() : nullptr)
         return numberFormat->GetTextValue(details, text);

@@ -16,6 +16,7 @@ namespace kelmo {
 
 class Cell;
 class CellFormat;
+class CellFormatBase;
 class FmtDets;
 class Object;
 class WorksheetError;
@@ -44,11 +45,13 @@ public:
     static RefPtr<String> StringFromErrorType(int32_t code);
 
     // The number as display text: through the format's number component
-    // when the position has one, else General; a new string owned by the
+    // (a stored format, or a position's display format) when the position
+    // has one, else General; a new string owned by the
     // caller. date1904 selects the workbook's date system.
-    static Ref<MutableString> GetNumericValue(FmtDets* details, const CellFormat* format, double number, bool date1904);
+    static Ref<MutableString> GetNumericValue(
+        FmtDets* details, const CellFormatBase* format, double number, bool date1904);
     // The text as display text; a new reference.
-    static RefPtr<String> GetTextValue(FmtDets* details, const CellFormat* format, const String* text);
+    static RefPtr<String> GetTextValue(FmtDets* details, const CellFormatBase* format, const String* text);
     // The General text of a number (general form, locale separator when
     // localised) into target.
     static void FormatNumberAsGeneralText(MutableString& target, double number, bool localised);
@@ -107,6 +110,13 @@ public:
     // The decimal text of value, padded on the left with fill to width.
     static Ref<MutableString> FormattedMidIntWithPrefixChrs(int64_t value, int32_t width, char16_t fill);
     static bool IsAM(int32_t hour) { return ((hour % 24) + 24) % 24 < 12; }
+    // The plain text of a content by its type (WorkbookHelperDisplayString.cpp):
+    // empty content sets output to empty; a text, a number (up to 15
+    // significant digits, the exponent form below 1e-19 and from 1e20) or
+    // TRUE/FALSE is appended; other types append nothing. stack and errors
+    // go to the content's value getters.
+    static void DisplayStringFromCellBase(CellContentBase* content, CellContext* context, MutableString& output,
+        CellStack* stack, WorksheetError* errors);
 
     // ---- formula: coercions, error texts, operators and precedence,
     // date and time entry (WorkbookHelperEvaluation.cpp)

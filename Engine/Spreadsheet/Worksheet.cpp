@@ -3,6 +3,7 @@
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/CellDisplayFormat.h"
 #include "Engine/Spreadsheet/CellFormat.h"
 #include "Engine/Spreadsheet/LowLevelCell.h"
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
@@ -339,6 +340,8 @@ void Worksheet::DoClearCache()
     // the generation the workbook raised.
     m_uiRows = SpreadsheetLimits::kNoIndex;
     m_bColumnsStale = true;
+    if (m_pDisplayFormatFactory)
+        m_pDisplayFormatFactory->ClearCache();
 }
 
 uint32_t Worksheet::GetCacheGeneration() const

@@ -31,6 +31,9 @@
 namespace kelmo {
 
 class Cell;
+class CellBorderLineInfo;
+class CellDisplayFormat;
+class CellDisplayFormatFactory;
 class CellFormat;
 class LowLevelWorksheet;
 class MutableCellFormat;
@@ -290,6 +293,33 @@ public:
     // for the fill, font and border a table gives a position.
     SpreadsheetTableStyleManager* GetTableStyleManager();
 
+    // ---- fmt2: display formats (WorksheetDisplayFormat.cpp)
+    // The format a position is drawn with: the cell's own display format
+    // when the cell exists, else the factory's entry for the position;
+    // borrowed, none outside the grid.
+    CellDisplayFormat* GetCellDisplayFormat(int32_t col, int32_t row);
+    // The factory of positions without a cell, made on first request.
+    CellDisplayFormatFactory* GetCellDisplayFormatFactory();
+    // After a row's or column's default format changed.
+    void ResetRowDisplayFormats(int32_t row);
+    void ResetColDisplayFormats(int32_t col);
+    // Merged regions' outer borders (WorksheetMerges.cpp): the line a side
+    // (CellBorderFormat::Side) shows along a region's edge, none where the
+    // edge's cells differ; and that line put on the edge's cells that exist
+    // (none removes the side's line).
+    RefPtr<CellBorderLineInfo> MergedRegionEdgeLine(
+        int32_t side, int64_t col1, int64_t row1, int64_t col2, int64_t row2);
+    void MergedRegionSetEdge(
+        int32_t side, int64_t col1, int64_t row1, int64_t col2, int64_t row2, CellBorderLineInfo* line);
+    // The model's own references after a structural edit
+    // (WorksheetReferenceShift.cpp). Without a back-end to rewrite formula
+    // texts (new and CSV workbooks), every cell of the workbook is handed
+    // the band that moved: whole rows (or columns) from first + count on,
+    // shifted down (right) by count when inserted, up (left) when deleted.
+    // The formula engine's nodes do the shifting; contents without
+    // references ignore it.
+    void ShiftModelReferencesForStructure(bool rows, int32_t first, int32_t count, bool inserted);
+
 private:
     Worksheet(Workbook* workbook, const String* name, uint32_t cellCapacity, uint32_t rowCount);
 
@@ -326,6 +356,9 @@ private:
     std::vector<RefPtr<SpreadsheetTable>> m_pTables;
     RefPtr<SpreadsheetTableStyleManager> m_pTableStyleManager;
     std::vector<std::pair<int32_t, int32_t>> m_structureCellMirrors;
+
+    // ---- fmt2
+    RefPtr<CellDisplayFormatFactory> m_pDisplayFormatFactory;
 };
 
 } // namespace kelmo

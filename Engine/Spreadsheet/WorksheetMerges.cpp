@@ -7,6 +7,7 @@
 
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/CellFormat.h"
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
 #include "Engine/Spreadsheet/ShiftReferencesContext.h"
 
@@ -261,18 +262,100 @@ void Worksheet::MergedCellsClear(int64_t col1, int64_t row1, int64_t col2, int64
         LowLevelUnMergeCell(region.m_uiCol, region.m_uiRow);
 }
 
+namespace {
+
+// A side's line of a format, none for no line (style 0 counts as none).
+CellBorderLineInfo* MergeSideLine(const CellFormat* format, CellBorderFormat::Side side)
+{
+    const CellBorderFormat* border = format ? format->GetBorderFormat() : nullptr;
+    CellBorderLineInfo* line = border ? border->GetBorder(side) : nullptr;
+    return line && line->GetBorderStyle() != 0 ? line : nullptr;
+}
+
+bool MergeLinesAgree(const CellBorderLineInfo* a, const CellBorderLineInfo* b)
+{
+    return (!a && !b) || (a && b && a->Match(b));
+}
+
+} // namespace
+
+RefPtr<CellBorderLineInfo> Worksheet::MergedRegionEdgeLine(
+    int32_t side, int64_t col1, int64_t row1, int64_t col2, int64_t row2)
+{
+    // The positions of one edge; past the stored rows every position of a
+    // column has the same format, so one of them stands for the rest and a
+    // whole-sheet edge costs what the store holds.
+    const auto borderSide = CellBorderFormat::Side(side);
+    const int64_t storedRows = int64_t(m_pRows__.size());
+    const int64_t lastRow = row2 < storedRows ? row2 : std::max(row1, storedRows);
+    bool first = true;
+    RefPtr<CellBorderLineInfo> common;
+    for (int64_t r = row1; r <= lastRow; ++r) {
+        for (int64_t c = col1; c <= col2; ++c) {
+            CellBorderLineInfo* line = MergeSideLine(DoGetCellFormat_(int32_t(c), int32_t(r)), borderSide);
+            if (first) {
+                common = line;
+                first = false;
+            } else if (!MergeLinesAgree(common.get(), line)) {
+                return nullptr;
+            }
+        }
+    }
+    return common;
+}
+
+void Worksheet::MergedRegionSetEdge(
+    int32_t side, int64_t col1, int64_t row1, int64_t col2, int64_t row2, CellBorderLineInfo* line)
+{
+    const auto borderSide = CellBorderFormat::Side(side);
+    auto setOn = [&](Cell* cell) {
+        CellFormat* format = cell->GetFormat();
+        if (!line && !MergeSideLine(format, borderSide))
+            return;
+        Ref<MutableCellFormat> edited = MutableCellFormat::Create(format);
+        edited->GetMutableBorderFormat()->SetBorder(borderSide, line);
+        cell->SetFormat(edited.get());
+    };
+    // The cells of the edge: all of them once the spreading made them,
+    // else those the store holds.
+    const int64_t lastRow = std::min<int64_t>(row2, int64_t(m_pRows__.size()) - 1);
+    for (int64_t r = row1; r <= lastRow; ++r) {
+        WorksheetRow* rowObject = m_pRows__[size_t(r)].get();
+        if (!rowObject)
+            continue;
+        for (const auto& slot : rowObject->GetOccupiedCells()) {
+            if (slot.first >= col1 && slot.first <= col2)
+                setOn(slot.second.get());
+        }
+    }
+}
+
 void Worksheet::MergedCellsUpdateCellFormats(int32_t col, int32_t row, int32_t cols, int32_t rows)
 {
-    // The region's common outer borders are put back on its edges once the
-    // border component joins the cell format (numfmt); until then the
-    // top-left's whole format is spread.
+    const int64_t lastCol = int64_t(col) + cols;
+    const int64_t lastRow = int64_t(row) + rows;
+    // The region's outer borders, taken before anything changes: the line
+    // every cell of an edge shares, none where they differ.
+    const RefPtr<CellBorderLineInfo> top = MergedRegionEdgeLine(CellBorderFormat::kTop, col, row, lastCol, row);
+    const RefPtr<CellBorderLineInfo> bottom
+        = MergedRegionEdgeLine(CellBorderFormat::kBottom, col, lastRow, lastCol, lastRow);
+    const RefPtr<CellBorderLineInfo> left = MergedRegionEdgeLine(CellBorderFormat::kLeft, col, row, col, lastRow);
+    const RefPtr<CellBorderLineInfo> right
+        = MergedRegionEdgeLine(CellBorderFormat::kRight, lastCol, row, lastCol, lastRow);
+
     RefPtr<Cell> topLeft = GetOrCreateCell(col, row);
     if (!topLeft)
         return;
+    // The top-left's own lines would otherwise run through the region.
+    if (CellFormat* own = topLeft->GetFormat(); own && own->GetBorderFormat()) {
+        Ref<MutableCellFormat> withoutBorder = MutableCellFormat::Create(own);
+        withoutBorder->SetBorderFormat(nullptr);
+        topLeft->SetFormat(withoutBorder.get());
+    }
     const uint64_t area = (uint64_t(cols) + 1) * (uint64_t(rows) + 1);
     if (area <= SpreadsheetLimits::kMaxMergeFormatCells) {
-        for (int64_t r = row; r <= int64_t(row) + rows; ++r) {
-            for (int64_t c = col; c <= int64_t(col) + cols; ++c) {
+        for (int64_t r = row; r <= lastRow; ++r) {
+            for (int64_t c = col; c <= lastCol; ++c) {
                 if (c == col && r == row)
                     continue;
                 RefPtr<Cell> cell = GetOrCreateCell(int32_t(c), int32_t(r));
@@ -280,20 +363,25 @@ void Worksheet::MergedCellsUpdateCellFormats(int32_t col, int32_t row, int32_t c
                     cell->CopyFormatFromCell(topLeft.get(), true);
             }
         }
-        return;
-    }
-    // A region past the cap formats the cells that exist only.
-    const int64_t lastRow = std::min<int64_t>(int64_t(row) + rows, int64_t(m_pRows__.size()) - 1);
-    for (int64_t r = row; r <= lastRow; ++r) {
-        WorksheetRow* rowObject = m_pRows__[size_t(r)].get();
-        if (!rowObject)
-            continue;
-        for (const auto& slot : rowObject->GetOccupiedCells()) {
-            const int64_t c = slot.first;
-            if (c >= col && c <= int64_t(col) + cols && !(c == col && r == row))
-                slot.second->CopyFormatFromCell(topLeft.get(), true);
+    } else {
+        // A region past the cap formats the cells that exist only.
+        const int64_t storedLast = std::min<int64_t>(lastRow, int64_t(m_pRows__.size()) - 1);
+        for (int64_t r = row; r <= storedLast; ++r) {
+            WorksheetRow* rowObject = m_pRows__[size_t(r)].get();
+            if (!rowObject)
+                continue;
+            for (const auto& slot : rowObject->GetOccupiedCells()) {
+                const int64_t c = slot.first;
+                if (c >= col && c <= lastCol && !(c == col && r == row))
+                    slot.second->CopyFormatFromCell(topLeft.get(), true);
+            }
         }
     }
+    // The shared lines go back on the region's edges.
+    MergedRegionSetEdge(CellBorderFormat::kTop, col, row, lastCol, row, top.get());
+    MergedRegionSetEdge(CellBorderFormat::kBottom, col, lastRow, lastCol, lastRow, bottom.get());
+    MergedRegionSetEdge(CellBorderFormat::kLeft, col, row, col, lastRow, left.get());
+    MergedRegionSetEdge(CellBorderFormat::kRight, lastCol, row, lastCol, lastRow, right.get());
 }
 
 bool Worksheet::IsCellMerged(int32_t col, int32_t row, bool excludeTopLeft)

@@ -8,6 +8,8 @@
 
 #include "Engine/Spreadsheet/Worksheet.h"
 
+#include "Engine/Spreadsheet/CellDisplayFormat.h"
+
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
@@ -97,6 +99,7 @@ void Worksheet::DoInsertRows(int32_t row, int32_t count)
     count = int32_t(WorksheetFitting(row, count, SpreadsheetLimits::kMaxSheetRows));
     if (count > 0 && HighLevelInsertRows(row, count)) {
         LowLevelInsertRows(row, count);
+        ShiftModelReferencesForStructure(true, row, count, true);
         ClearCache();
     }
     m_structureCellMirrors.clear();
@@ -108,6 +111,7 @@ void Worksheet::DoInsertCols(int32_t col, int32_t count)
     count = int32_t(std::min<int64_t>(WorksheetFitting(col, count, SpreadsheetLimits::kMaxSheetCols), GetMaxCols()));
     if (count > 0 && HighLevelInsertCols(col, count)) {
         LowLevelInsertCols(col, count);
+        ShiftModelReferencesForStructure(false, col, count, true);
         ClearCache();
     }
     m_structureCellMirrors.clear();
@@ -118,6 +122,7 @@ void Worksheet::DoDeleteRows(int32_t row, int32_t count)
 {
     HighLevelDeleteRows(row, count);
     LowLevelDeleteRows(row, count);
+    ShiftModelReferencesForStructure(true, row, count, false);
     SetDirty();
     ClearCache();
 }
@@ -126,6 +131,7 @@ void Worksheet::DoDeleteCols(int32_t col, int32_t count)
 {
     HighLevelDeleteCols(col, count);
     LowLevelDeleteCols(col, count);
+    ShiftModelReferencesForStructure(false, col, count, false);
     SetDirty();
     ClearCache();
 }
@@ -290,11 +296,15 @@ void Worksheet::LowLevelDeleteCols(int32_t col, int32_t count)
 void Worksheet::RowsInserted(int32_t row, int32_t count)
 {
     MergedCellsRowsInserted(row, count);
+    if (m_pDisplayFormatFactory)
+        m_pDisplayFormatFactory->RowsInserted(row, count);
 }
 
 void Worksheet::RowsDeleted(int32_t row, int32_t count)
 {
     MergedCellsRowsDeleted(row, count);
+    if (m_pDisplayFormatFactory)
+        m_pDisplayFormatFactory->RowsDeleted(row, count);
 }
 
 void Worksheet::ColsInserted(int32_t col, int32_t count)
@@ -306,6 +316,8 @@ void Worksheet::ColsInserted(int32_t col, int32_t count)
             m_pColInfo.resize(size_t(SpreadsheetLimits::kMaxSheetCols));
     }
     MergedCellsColsInserted(col, count);
+    if (m_pDisplayFormatFactory)
+        m_pDisplayFormatFactory->ColsInserted(col, count);
 }
 
 void Worksheet::ColsDeleted(int32_t col, int32_t count)
@@ -314,6 +326,8 @@ void Worksheet::ColsDeleted(int32_t col, int32_t count)
     m_bColumnsStale = true;
     DeleteColInfo(col, count);
     MergedCellsColsDeleted(col, count);
+    if (m_pDisplayFormatFactory)
+        m_pDisplayFormatFactory->ColsDeleted(col, count);
 }
 
 void Worksheet::DeleteColInfo(int32_t col, int32_t count)

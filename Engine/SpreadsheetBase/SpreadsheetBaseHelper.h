@@ -96,6 +96,12 @@ public:
     static int32_t GetFractionNumberFormat(int32_t fractionType, ObjectRef* code);
     static int32_t GetTextNumberFormat() { return 49; }
     static int32_t GetCustomNumberFormat(const String* custom, ObjectRef* code);
+    // The builder over every display setting at once: it has no built-in
+    // answer for any combination, so it always answers -1 and leaves code
+    // untouched; callers use the builder of the display type instead.
+    static int32_t GetNumberFormat(int32_t displayType, int32_t decimals, bool thousands, int32_t negativeStyle,
+        int32_t currency, const String* datePattern, const String* timePattern, int32_t fractionType,
+        const String* custom, ObjectRef* code);
     // The code of a built-in id (new), or null for General and ids without
     // a code.
     static RefPtr<String> FormatStringFromFormatType(int32_t id);

@@ -620,6 +620,12 @@ int32_t SpreadsheetBaseHelper::GetCustomNumberFormat(const String* custom, Objec
     return -1;
 }
 
+int32_t SpreadsheetBaseHelper::GetNumberFormat(
+    int32_t, int32_t, bool, int32_t, int32_t, const String*, const String*, int32_t, const String*, ObjectRef*)
+{
+    return -1;
+}
+
 RefPtr<String> SpreadsheetBaseHelper::FormatStringFromFormatType(int32_t id)
 {
     switch (id) {

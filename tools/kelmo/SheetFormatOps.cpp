@@ -8,8 +8,8 @@
 
 #include "Engine/Base/Helpers/ObjectRef.h"
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/CellDisplayFormat.h"
 #include "Engine/Spreadsheet/CellFormat.h"
-#include "Engine/Spreadsheet/FmtDets.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
 
@@ -70,33 +70,23 @@ std::string HexColour(uint32_t colour)
 
 std::string NumberFormatDetails(Worksheet& sheet, Cell& cell)
 {
-    CellFormat* format = cell.GetFormat();
+    // What the cell is shown with: its display format.
+    CellFormatBase* format = sheet.GetCellDisplayFormat(cell.GetCol(), cell.GetRow());
     CellNumberFormat* number = format ? format->GetNumberFormat() : nullptr;
     std::string out = " numfmt=";
     const String* code = number ? number->GetCustomType() : nullptr;
     out += code ? JsonQuoted(code->UTF8()) : std::string("General");
     out += " display-type=" + std::to_string(number ? number->GetDisplayType() : 0);
     out += " colour=" + HexColour(format ? format->GetNumFmtTxtColor(&cell) : NumFmtObj::kNoColor);
-    // Pad and character spaces of the value's rendering.
-    FmtDets details;
-    if (cell.GetCellType_() == 2) {
-        Ref<WorksheetError> errors = WorksheetError::Create();
-        if (number)
-            number->GetNumberValue(&details, 2, cell.GetNumberValue_(errors.get()), nullptr, -1,
-                sheet.GetWorkbook() && sheet.GetWorkbook()->Use1904DateSystem());
-    } else if (cell.GetCellType_() == 1 && number) {
-        Ref<WorksheetError> errors = WorksheetError::Create();
-        RefPtr<String> text = cell.GetTextValue_(errors.get());
-        number->GetTextValue(&details, text.get());
-    }
-    out += " pad=" + std::to_string(details.GetpadPosition());
-    if (details.GetpadPosition() >= 0)
-        out += ":" + JsonQuoted(String::Create(std::u16string(1, details.GetpadCharacter()))->UTF8());
+    // Pad and character spaces the cell's display text left.
+    out += " pad=" + std::to_string(cell.GetPaddingPos());
+    if (cell.GetPaddingPos() >= 0)
+        out += ":" + JsonQuoted(String::Create(std::u16string(1, cell.GetPaddingChar()))->UTF8());
     out += " spaces=";
-    for (uint32_t i = 0; i < details.GetcharacterSpaceCount(); ++i) {
+    for (uint32_t i = 0; i < cell.GetCharacterSpaceCount(); ++i) {
         out += i ? "," : "";
-        out += std::to_string(details.GetcharacterSpacePositions()[i]) + ":"
-            + JsonQuoted(String::Create(std::u16string(1, details.GetcharacterSpaceCharacters()[i]))->UTF8());
+        out += std::to_string(cell.GetCharacterSpacePosition(int32_t(i))) + ":"
+            + JsonQuoted(String::Create(std::u16string(1, cell.GetCharacterSpaceCharacter(int32_t(i))))->UTF8());
     }
     return out;
 }
