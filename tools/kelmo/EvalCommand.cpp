@@ -3,10 +3,10 @@
 // settings, evaluates it on a scratch sheet and prints its displayed value.
 
 #include "Command.h"
+#include "EntryFormats.h"
 #include "FormulaViews.h"
 #include "SheetEditOps.h"
 
-#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Spreadsheet/BNFHelper.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
@@ -72,10 +72,7 @@ int RunEval(const std::vector<std::string>& args)
     if (rest.size() != 1)
         throw UsageError { "expected one FORMULA" };
 
-    // Dates are typed day first unless the settings name an order.
-    if (!MobileHelper::GetDefaultShortDateFormat())
-        MobileHelper::SetDefaultDateTimeFormats(
-            KSTR("{d}/{m}/{yyyy}"), KSTR("{d} {mmmm} {yyyy}"), KSTR("{HH}:{MM}"), KSTR("{HH}:{MM}:{ss}"));
+    UseDayFirstEntryFormats();
     Ref<Workbook> workbook = Workbook::Create();
     Ref<String> sheetName = String::Create(u"Sheet1");
     Worksheet* sheet = workbook->CreateEmptyWorksheet(sheetName.get());
