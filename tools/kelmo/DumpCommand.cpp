@@ -177,8 +177,9 @@ const std::string kDumpDetails
                   "         formatting of runs and paragraphs\n\n")
     + kPasswordHelp;
 
-const KelmoCommandRegistration s_dumpCommand({ "dump", "[--password-file F] FILE VIEW | --new xlsx formula (FORMULA | --each FILE)",
-    "show the engine's model of a file", RunDump, kDumpDetails.c_str() });
+const KelmoCommandRegistration s_dumpCommand(
+    { "dump", "[--password-file F] FILE VIEW | --new xlsx formula (FORMULA | --each FILE)",
+        "show the engine's model of a file", RunDump, kDumpDetails.c_str() });
 
 } // namespace
 
