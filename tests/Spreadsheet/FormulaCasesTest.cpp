@@ -111,8 +111,7 @@ TEST(FormulaCases, FixtureValuesThroughTheFileSyntax)
         return size_t(0);
     };
     const size_t idColumn = column("id"), formulaColumn = column("formula"), expectedColumn = column("expected"),
-                 kindColumn = column("kind"), toleranceColumn = column("tolerance"),
-                 optionsColumn = column("options");
+                 kindColumn = column("kind"), toleranceColumn = column("tolerance"), optionsColumn = column("options");
 
     LocaleScope locale;
     MobileHelper::SetDefaultDateTimeFormats(
