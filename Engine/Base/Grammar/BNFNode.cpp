@@ -17,14 +17,17 @@ bool BNFSubNodeHolder::Match(BNFParseState& state)
     BNFStream& stream = *state.m_pStream;
     const uint32_t start = stream.GetPosition();
     BNFResult* parentResult = state.m_pResult;
-    Ref<BNFResult> childResult = BNFResult::Create();
+    // A match that builds no result tree (a plain recognition) needs no
+    // results below either.
+    RefPtr<BNFResult> childResult = parentResult ? RefPtr<BNFResult>(stream.TakeResult()) : nullptr;
     BNFParseState child(state);
     child.m_pResult = childResult.get();
 
-    auto keep = [&](Ref<BNFResult>&& result) {
-        result->m_pNode = m_pNode.get();
-        if (parentResult)
-            parentResult->AddSubResult(std::move(result));
+    auto keep = [&](RefPtr<BNFResult>&& result) {
+        if (parentResult) {
+            result->m_pNode = m_pNode.get();
+            parentResult->AddSubResult(result.releaseNonNull());
+        }
     };
 
     bool matched = false;
@@ -53,7 +56,8 @@ bool BNFSubNodeHolder::Match(BNFParseState& state)
             // and stop.
             if (stream.GetPosition() == before)
                 break;
-            childResult = BNFResult::Create();
+            if (parentResult)
+                childResult = stream.TakeResult();
             child.m_pResult = childResult.get();
             child.m_bAllowPreceedingWhitespace = m_bAllowWhitespaceBetween;
         }
@@ -63,6 +67,9 @@ bool BNFSubNodeHolder::Match(BNFParseState& state)
     default:
         break;
     }
+    // The result of an attempt that failed (or of none) goes back.
+    if (childResult)
+        stream.GiveBackResult(childResult.releaseNonNull());
     if (!matched)
         stream.SetPosition(start);
     return matched;
@@ -106,6 +113,7 @@ Ref<BNFNode> BNFNode::Create(std::u16string_view name, int32_t nodeType, bool ch
 void BNFNode::AddSubNode(BNFBase& node, int32_t repeatType, bool allowWhitespaceBefore, bool allowWhitespaceBetween)
 {
     m_pSubNodes.push_back(BNFSubNodeHolder::Create(node, repeatType, allowWhitespaceBefore, allowWhitespaceBetween));
+    m_anyNodesAfter.clear();
 }
 
 void BNFNode::AddCharSubNode(char16_t c, bool allowWhitespace)
@@ -182,6 +190,7 @@ bool BNFNode::RemoveFirstSubNode(const BNFBase* node)
     for (auto it = m_pSubNodes.begin(); it != m_pSubNodes.end(); ++it) {
         if ((*it)->GetNode() == node) {
             m_pSubNodes.erase(it);
+            m_anyNodesAfter.clear();
             return true;
         }
     }
@@ -371,10 +380,18 @@ bool BNFNode::MatchSubNodes(BNFParseState& state)
 {
     const size_t count = m_pSubNodes.size();
     if (m_eNodeType == kNodeTypeSequence) {
+        if (m_anyNodesAfter.size() != count) {
+            m_anyNodesAfter.resize(count);
+            for (size_t i = 0; i < count; ++i)
+                m_anyNodesAfter[i] = static_cast<int8_t>(AnyNodesAfter(static_cast<uint32_t>(i + 1)));
+        }
+        const int32_t lastNode = state.m_b3LastNode;
         for (size_t i = 0; i < count; ++i) {
             BNFSubNodeHolder& holder = *m_pSubNodes[i];
-            BNFParseState child(state.m_pStream, state.m_pStack, state.m_pResult,
-                GetLastSubNode(state.m_b3LastNode, static_cast<uint32_t>(i + 1)),
+            // As GetLastSubNode answers, from the remembered AnyNodesAfter.
+            const int32_t after = m_anyNodesAfter[i];
+            const int32_t childLastNode = after == 0 ? lastNode : after == 1 ? 0 : (lastNode != 0 ? -1 : 0);
+            BNFParseState child(state.m_pStream, state.m_pStack, state.m_pResult, childLastNode,
                 i == 0 ? state.m_bAllowPreceedingWhitespace : holder.m_bAllowWhitespaceBefore);
             if (!holder.Match(child))
                 return false;

@@ -159,6 +159,11 @@ public:
     std::vector<Ref<BNFNodeReference>> m_pCircularReferences;
 
 protected:
+    // AnyNodesAfter(i) for i = 1 to the sub-node count, worked out on the
+    // first match of a sequence (a sub-node's can-be-empty answer, once
+    // known, stays) and dropped when the list changes.
+    std::vector<int8_t> m_anyNodesAfter;
+
     BNFNode(const String* name, int32_t nodeType, bool checkpoint);
 
 private:

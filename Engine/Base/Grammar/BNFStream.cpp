@@ -1,5 +1,7 @@
 #include "Engine/Base/Grammar/BNFStream.h"
 
+#include "Engine/Base/Grammar/BNFResult.h"
+
 namespace kelmo {
 
 namespace {
@@ -20,6 +22,35 @@ BNFStream::BNFStream(const String* text)
 {
 }
 
+BNFStream::~BNFStream() = default;
+
+Ref<BNFResult> BNFStream::TakeResult()
+{
+    if (m_spareResults.empty())
+        return BNFResult::Create();
+    Ref<BNFResult> result = std::move(m_spareResults.back());
+    m_spareResults.pop_back();
+    // Its sub-results become spares in turn, so a given-back tree is taken
+    // apart one level at a time, without recursion.
+    for (Ref<BNFResult>& sub : result->m_pSubResults) {
+        if (sub->RefCount() == 1)
+            m_spareResults.push_back(std::move(sub));
+    }
+    result->m_pSubResults.clear();
+    result->m_uiFirst = 0;
+    result->m_uiAfter = 0;
+    result->m_pNode = nullptr;
+    result->m_c = 0;
+    return result;
+}
+
+void BNFStream::GiveBackResult(Ref<BNFResult>&& result)
+{
+    // Only a result nothing else holds may be reused.
+    if (result->RefCount() == 1)
+        m_spareResults.push_back(std::move(result));
+}
+
 char16_t BNFStream::GetNextNonWSChar() noexcept
 {
     for (;;) {
@@ -31,6 +62,39 @@ char16_t BNFStream::GetNextNonWSChar() noexcept
             m_reachedEnd = true;
             return 0;
         }
+    }
+}
+
+void BNFStream::RecordFailure(const void* node, uint32_t position, int32_t lastNode, bool whitespace)
+{
+    // A short formula fails a few hundred rules; start there.
+    constexpr size_t kFirstSlots = 256;
+    if (m_failures.empty()) {
+        m_failures.resize(kFirstSlots);
+    } else if (2 * (m_uiFailureCount + 1) > m_failures.size()) {
+        std::vector<FailureKey> old = std::move(m_failures);
+        m_failures.assign(old.size() * 2, FailureKey {});
+        m_uiFailureCount = 0;
+        for (const FailureKey& key : old) {
+            if (key.node)
+                InsertFailure(key);
+        }
+    }
+    InsertFailure(MakeFailureKey(node, position, lastNode, whitespace));
+}
+
+void BNFStream::InsertFailure(const FailureKey& key) noexcept
+{
+    const size_t mask = m_failures.size() - 1;
+    for (size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+        FailureKey& slot = m_failures[i];
+        if (!slot.node) {
+            slot = key;
+            ++m_uiFailureCount;
+            return;
+        }
+        if (slot == key)
+            return;
     }
 }
 
