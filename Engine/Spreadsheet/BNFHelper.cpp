@@ -512,6 +512,7 @@ Ref<BNFNode> BNFHelper::SetupBNFEx(bool forLocale, bool definedName)
     }
 
     root->AddCircularReferences();
+    root->PrepareLookahead();
     return root;
 }
 

@@ -2,6 +2,8 @@
 
 #include "Engine/Base/Grammar/BNFResult.h"
 
+#include <algorithm>
+
 namespace kelmo {
 
 namespace {
@@ -22,19 +24,43 @@ BNFStream::BNFStream(const String* text)
 {
 }
 
-BNFStream::~BNFStream() = default;
+// What one match leaves for the next on the same thread: the failure table
+// (emptied) and the spare results, so an ordinary match allocates neither.
+// A match started while another is in progress makes its own table.
+struct BNFStream::Spares {
+    std::vector<FailureKey> failures;
+    std::vector<Ref<BNFResult>> results;
+};
+
+BNFStream::Spares& BNFStream::ThreadSpares()
+{
+    thread_local Spares spares;
+    return spares;
+}
+
+BNFStream::~BNFStream()
+{
+    // A table grown by a long formula is not kept.
+    constexpr size_t kMaxKeptSlots = 1 << 12;
+    Spares& spares = ThreadSpares();
+    if (!m_failures.empty() && m_failures.size() <= kMaxKeptSlots && spares.failures.empty()) {
+        std::fill(m_failures.begin(), m_failures.end(), FailureKey {});
+        spares.failures = std::move(m_failures);
+    }
+}
 
 Ref<BNFResult> BNFStream::TakeResult()
 {
-    if (m_spareResults.empty())
+    std::vector<Ref<BNFResult>>& spare = ThreadSpares().results;
+    if (spare.empty())
         return BNFResult::Create();
-    Ref<BNFResult> result = std::move(m_spareResults.back());
-    m_spareResults.pop_back();
+    Ref<BNFResult> result = std::move(spare.back());
+    spare.pop_back();
     // Its sub-results become spares in turn, so a given-back tree is taken
     // apart one level at a time, without recursion.
     for (Ref<BNFResult>& sub : result->m_pSubResults) {
         if (sub->RefCount() == 1)
-            m_spareResults.push_back(std::move(sub));
+            GiveBackResult(std::move(sub));
     }
     result->m_pSubResults.clear();
     result->m_uiFirst = 0;
@@ -46,9 +72,12 @@ Ref<BNFResult> BNFStream::TakeResult()
 
 void BNFStream::GiveBackResult(Ref<BNFResult>&& result)
 {
+    // Enough for the attempts of a long formula; past it results are freed.
+    constexpr size_t kMaxSpareResults = 1 << 14;
+    std::vector<Ref<BNFResult>>& spare = ThreadSpares().results;
     // Only a result nothing else holds may be reused.
-    if (result->RefCount() == 1)
-        m_spareResults.push_back(std::move(result));
+    if (result->RefCount() == 1 && spare.size() < kMaxSpareResults)
+        spare.push_back(std::move(result));
 }
 
 char16_t BNFStream::GetNextNonWSChar() noexcept
@@ -70,7 +99,11 @@ void BNFStream::RecordFailure(const void* node, uint32_t position, int32_t lastN
     // A short formula fails a few hundred rules; start there.
     constexpr size_t kFirstSlots = 256;
     if (m_failures.empty()) {
-        m_failures.resize(kFirstSlots);
+        std::vector<FailureKey>& spare = ThreadSpares().failures;
+        if (!spare.empty())
+            m_failures = std::move(spare);
+        else
+            m_failures.resize(kFirstSlots);
     } else if (2 * (m_uiFailureCount + 1) > m_failures.size()) {
         std::vector<FailureKey> old = std::move(m_failures);
         m_failures.assign(old.size() * 2, FailureKey {});

@@ -66,6 +66,9 @@ public:
     // again count against the budget.
     char16_t GetNextNonWSChar() noexcept;
 
+    // The unit at the position without reading it; 0 at the end.
+    char16_t PeekChar() const noexcept { return m_uiPosition < m_uiLength ? m_pChars[m_uiPosition] : 0; }
+
     // Steps back by one unless the end flag is set.
     void RewindOneChar() noexcept
     {
@@ -134,10 +137,12 @@ public:
     }
     void RecordFailure(const void* node, uint32_t position, int32_t lastNode, bool whitespace);
     // Results of the match: a holder takes a fresh one for every attempt
-    // and gives back the ones of failed attempts, so a match reuses them
-    // (and their lists) instead of allocating one per attempt.
-    Ref<BNFResult> TakeResult();
-    void GiveBackResult(Ref<BNFResult>&& result);
+    // and gives back the ones of failed attempts, so matches reuse them (and
+    // their lists) instead of allocating one per attempt. The spares are
+    // the thread's, owned by nothing else; their sub-results are cleared
+    // when they are taken.
+    static Ref<BNFResult> TakeResult();
+    static void GiveBackResult(Ref<BNFResult>&& result);
 
     void NoteReentry() noexcept { ++m_uiReentries; }
     uint64_t GetReentryCount() const noexcept { return m_uiReentries; }
@@ -157,8 +162,8 @@ private:
     }
     static size_t SlotOf(const FailureKey& key, size_t mask) noexcept
     {
-        const uint64_t mixed = (reinterpret_cast<uintptr_t>(key.node) ^ (key.state * 0x9E3779B97F4A7C15ull))
-            * 0xD6E8FEB86659FD93ull;
+        const uint64_t mixed
+            = (reinterpret_cast<uintptr_t>(key.node) ^ (key.state * 0x9E3779B97F4A7C15ull)) * 0xD6E8FEB86659FD93ull;
         return static_cast<size_t>(mixed >> 32) & mask;
     }
     void InsertFailure(const FailureKey& key) noexcept;
@@ -166,9 +171,8 @@ private:
     std::vector<FailureKey> m_failures;
     size_t m_uiFailureCount = 0;
     uint64_t m_uiReentries = 0;
-    // Given back, owned by nothing else; their sub-results are cleared when
-    // they are taken.
-    std::vector<Ref<BNFResult>> m_spareResults;
+    struct Spares;
+    static Spares& ThreadSpares();
 
     const String* m_ps;
     uint32_t m_uiPosition = 0;
