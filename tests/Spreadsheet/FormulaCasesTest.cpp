@@ -138,6 +138,15 @@ TEST(FormulaCases, FixtureValuesThroughTheFileSyntax)
         Ref<Cell> cell = BNFHelper::CellFromText(use1904 ? sheet1904 : sheet, text.get(), nullptr, false);
         CellContentBase* content = cell->GetCellContent_();
         ASSERT_TRUE(content);
+        // A formula's edit text parses back to a formula of the same edit
+        // text and value.
+        if (cell->IsFormula()) {
+            Ref<String> edit = cell->GetEditString();
+            Ref<Cell> again = BNFHelper::CellFromText(use1904 ? sheet1904 : sheet, edit.get(), nullptr, false);
+            EXPECT_TRUE(again->IsFormula());
+            EXPECT_EQ(U8(again->GetEditString().get()), U8(edit.get()));
+            EXPECT_EQ(U8(again->GetValueString().get()), U8(cell->GetValueString().get()));
+        }
         RefPtr<CellContentBase> value = content->EvaluateToValue(nullptr, nullptr, nullptr);
         if (kind == "array") {
             auto* array = DynamicCast<CellArray>(value.get());
