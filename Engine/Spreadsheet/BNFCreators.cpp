@@ -259,6 +259,10 @@ RefPtr<Object> DateCellCreator::CreateObject(const String* text, BNFResult* resu
         return nullptr;
     Worksheet* sheet = own->GetWorksheet();
     const double serial = MobileHelper::DateAsNumber(value.get(), sheet && sheet->Use1904DateSystem());
+    // A date before the workbook's first day (before 1904 in that date
+    // system) has no serial: the entry stays text.
+    if (!(serial >= 0))
+        return nullptr;
     auto number = adoptRef(new CellNumberContent(nullptr, serial, false));
     // Without the locale's default formats the entry has no format text:
     // an ISO date and a 24-hour time then show it.

@@ -520,6 +520,7 @@ Ref<BNFNode> BNFHelper::SetupBNFEx(bool forLocale, bool definedName)
     }
 
     root->AddCircularReferences();
+    root->PrepareLookahead();
     return root;
 }
 

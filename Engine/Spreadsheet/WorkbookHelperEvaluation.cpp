@@ -396,8 +396,12 @@ RefPtr<Date> WorkbookHelper::DateTimeFromString(const String* text, int32_t* kin
                 format->SetRef(timeFormat.Str());
             } else {
                 Ref<MutableString> joined = MutableString::Create();
-                if (String* date = dateFormat.Str())
+                if (String* date = dateFormat.Str(); date && !date->IsEmpty())
                     joined->Append(*date);
+                else if (timeFormat.Str())
+                    // Without the locale's default date format a date read
+                    // beside a time would show the time alone.
+                    joined->Append(u"{yyyy}-{mm}-{dd}");
                 if (String* time = timeFormat.Str()) {
                     joined->AppendChar(u' ');
                     joined->Append(*time);

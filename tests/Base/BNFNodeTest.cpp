@@ -567,6 +567,69 @@ TEST(BNFNode, LeftRecursionReentersWithLaterAlternatives)
     loop->BreakCircularReferences();
 }
 
+TEST(BNFNode, LookaheadSkipsOnlyAlternativesThatCannotBegin)
+{
+    // A := B | "a" with B := A "x" | "(" A ")" | OPT "y", OPT := "-"?: B's
+    // first characters come through A, which is being worked out (a fixed
+    // point, not a first guess), and through an optional sub-node.
+    Ref<BNFNode> a = Rule(kAlt, u"A");
+    Ref<BNFNode> b = Rule(kAlt, u"B");
+    Ref<BNFNode> suffixed = Rule(kSeq, u"SUFFIXED");
+    suffixed->AddSubNode(a, kOnce, true, true);
+    suffixed->AddCharSubNode(u'x', true);
+    Ref<BNFNode> bracketed = Rule(kSeq, u"BRACKETED");
+    bracketed->AddCharSubNode(u'(', true);
+    bracketed->AddSubNode(a, kOnce, true, true);
+    bracketed->AddCharSubNode(u')', true);
+    Ref<BNFNode> signed_ = Rule(kSeq, u"SIGNED");
+    Ref<BNFNode> sign = Rule(kSingle, u"OPT");
+    sign->AddCharSubNode(u'-', true);
+    signed_->AddSubNode(sign, kOptional, true, true);
+    signed_->AddCharSubNode(u'y', true);
+    b->AddSubNode(suffixed, kOnce, true, true);
+    b->AddSubNode(bracketed, kOnce, true, true);
+    b->AddSubNode(signed_, kOnce, true, true);
+    a->AddSubNode(b, kOnce, true, true);
+    Ref<String> ab = String::Create(u"ab");
+    Ref<BNFText> word = BNFText::Create(nullptr, ab.get(), false);
+    a->AddSubNode(word, kOnce, true, true);
+    a->AddCharSubNode(u'a', true);
+    a->AddCircularReferences();
+
+    struct Case {
+        const char16_t* text;
+        bool matched;
+    };
+    const Case cases[] = {
+        { u"a", true },
+        { u"ax", true },
+        { u"(a)x", true },
+        { u"y", true },
+        { u"-y", true },
+        { u"AB", true },
+        { u"ab", true },
+        { u" (a)", true },
+        { u"x", false },
+        { u"(", false },
+        { u"z", false },
+        { u"", false },
+    };
+    // The same answers with and without the first characters worked out.
+    for (bool prepared : { false, true }) {
+        if (prepared)
+            a->PrepareLookahead();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(prepared) + " " + String::Create(c.text)->UTF8());
+            EXPECT_EQ(MatchRun(a, c.text, 1).matched, c.matched);
+        }
+    }
+    // Prepared, a text no alternative can begin with fails without trying
+    // them: fewer steps than unprepared.
+    MatchRun quick(a, u"z", 1);
+    EXPECT_GT(quick.stream->GetStepsLeft(), kBNFBaseSteps + kBNFStepsPerUnit - 3);
+    a->BreakCircularReferences();
+}
+
 TEST(BNFNode, EndlessReentryIsCutByTheNestingCap)
 {
     // R := N | "r", N := X | R | "n", X := R | "x". On "q" the re-entries of R

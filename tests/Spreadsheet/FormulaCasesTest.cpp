@@ -89,6 +89,13 @@ std::string ElementText(CellContentBase* element)
     }
 }
 
+// The back-end of a case's workbook: only its date system.
+class DateSystemModifier final : public SpreadsheetModifier {
+public:
+    explicit DateSystemModifier(Workbook* workbook) : SpreadsheetModifier(workbook) { }
+    bool Use1904DateSystem() override { return true; }
+};
+
 TEST(FormulaCases, FixtureValuesThroughTheFileSyntax)
 {
     const std::string path = std::string(KELMO_TEST_SOURCE_DIR) + "/Spreadsheet/data/formula_cases.csv";
@@ -104,25 +111,42 @@ TEST(FormulaCases, FixtureValuesThroughTheFileSyntax)
         return size_t(0);
     };
     const size_t idColumn = column("id"), formulaColumn = column("formula"), expectedColumn = column("expected"),
-                 kindColumn = column("kind"), toleranceColumn = column("tolerance");
+                 kindColumn = column("kind"), toleranceColumn = column("tolerance"), optionsColumn = column("options");
 
     LocaleScope locale;
     MobileHelper::SetDefaultDateTimeFormats(
         KSTR("{d}/{m}/{yyyy}"), KSTR("{dddd}, {dd} {mmmm}, {yyyy}"), KSTR("{h}:{MM} {tt}"), KSTR("{h}:{MM}:{ss} {tt}"));
     Ref<Workbook> workbook = Workbook::Create();
     Worksheet* sheet = workbook->CreateEmptyWorksheet(S(u"Sheet1").get());
+    // The same workbook in the 1904 date system, for the cases that ask.
+    Ref<Workbook> workbook1904 = Workbook::Create();
+    Worksheet* sheet1904 = workbook1904->CreateEmptyWorksheet(S(u"Sheet1").get());
+    workbook1904->SetOfficeDocumentModifier(adoptRef(new DateSystemModifier(workbook1904.get())));
+    ASSERT_TRUE(sheet1904->Use1904DateSystem());
+    size_t cases1904 = 0;
     for (size_t r = 1; r < records.size(); ++r) {
         const Record& record = records[r];
         ASSERT_EQ(record.size(), header.size()) << "record " << r;
+        const bool use1904 = record[optionsColumn].find("1904") != std::string::npos;
+        cases1904 += use1904;
         const std::string& formula = record[formulaColumn];
         const std::string& expected = record[expectedColumn];
         const std::string& kind = record[kindColumn];
         SCOPED_TRACE(record[idColumn] + " " + formula);
         RefPtr<String> text = String::CreateFromUTF8(formula);
         ASSERT_TRUE(text);
-        Ref<Cell> cell = BNFHelper::CellFromText(sheet, text.get(), nullptr, false);
+        Ref<Cell> cell = BNFHelper::CellFromText(use1904 ? sheet1904 : sheet, text.get(), nullptr, false);
         CellContentBase* content = cell->GetCellContent_();
         ASSERT_TRUE(content);
+        // A formula's edit text parses back to a formula of the same edit
+        // text and value.
+        if (cell->IsFormula()) {
+            Ref<String> edit = cell->GetEditString();
+            Ref<Cell> again = BNFHelper::CellFromText(use1904 ? sheet1904 : sheet, edit.get(), nullptr, false);
+            EXPECT_TRUE(again->IsFormula());
+            EXPECT_EQ(U8(again->GetEditString().get()), U8(edit.get()));
+            EXPECT_EQ(U8(again->GetValueString().get()), U8(cell->GetValueString().get()));
+        }
         RefPtr<CellContentBase> value = content->EvaluateToValue(nullptr, nullptr, nullptr);
         if (kind == "array") {
             auto* array = DynamicCast<CellArray>(value.get());
@@ -155,6 +179,7 @@ TEST(FormulaCases, FixtureValuesThroughTheFileSyntax)
             ADD_FAILURE() << "unknown kind " << kind;
         }
     }
+    EXPECT_GT(cases1904, 0u) << "no case of the 1904 date system";
     BNFHelper::Reset();
 }
 

@@ -305,12 +305,9 @@ TEST_F(FormulaFixture, TextsThatAreNoConstantStayAsGiven)
     }
 }
 
-// Known fault, open: a date and a time typed together are not read (the
-// date part is lost: "2015-12-31 10:30" is kept as " 10:30"). Enable with
-// the fix.
-TEST(FormulaEntry, DISABLED_NumberDateAndTimeEntry)
+TEST(FormulaEntry, NumberDateAndTimeEntry)
 {
-    LocaleScope locale;
+    LocaleScope locale; // month first
     double number = 0;
     EXPECT_TRUE(BNFHelper::NumberFromText(S(u"12abc").get(), &number));
     EXPECT_EQ(number, 12);
@@ -320,21 +317,58 @@ TEST(FormulaEntry, DISABLED_NumberDateAndTimeEntry)
     EXPECT_EQ(U8(WorkbookHelper::RemoveBrackets(S(u"(12)").get()).get()), "-12");
     EXPECT_EQ(U8(WorkbookHelper::RemoveBrackets(S(u"(12").get()).get()), "(12");
 
+    // A date and a time typed together: the date with the time of day, and
+    // both formats joined by a space.
+    struct Stamp {
+        const char16_t* text;
+        double serial; // 0: not read, the kind stays as given
+        const char* format;
+    };
+    const Stamp stamps[] = {
+        { u"12/31/2015 10:30", 42369.4375, "{m}/{d}/{yyyy} {h}:{MM}" },
+        { u"2015-12-31 10:30", 42369.4375, "{m}/{d}/{yyyy} {h}:{MM}" },
+        { u"  12/31/2015   22:30:15 ", 42369 + (22 * 3600 + 30 * 60 + 15) / 86400.0, "{m}/{d}/{yyyy} {HH}:{MM}:{ss}" },
+        // Day first is no date under a month-first order, and the whole text
+        // is no time either.
+        { u"31/12/2015 10:30", 0, nullptr },
+    };
+    for (const Stamp& stamp : stamps) {
+        SCOPED_TRACE(U8(S(stamp.text).get()));
+        int32_t kind = -1;
+        ObjectRef format;
+        RefPtr<Date> value = WorkbookHelper::DateTimeFromString(S(stamp.text).get(), &kind, &format);
+        if (!stamp.serial) {
+            EXPECT_FALSE(value);
+            EXPECT_EQ(kind, -1);
+            continue;
+        }
+        ASSERT_TRUE(value);
+        EXPECT_EQ(kind, 4);
+        EXPECT_NEAR(MobileHelper::DateAsNumber(value.get(), false), stamp.serial, 1e-9);
+        ASSERT_TRUE(format.Str());
+        EXPECT_EQ(U8(format.Str()), stamp.format);
+    }
     int32_t kind = -1;
     ObjectRef format;
-    RefPtr<Date> stamp = WorkbookHelper::DateTimeFromString(S(u"31/12/2015 10:30").get(), &kind, &format);
-    ASSERT_TRUE(stamp);
-    EXPECT_EQ(kind, 4);
-    ASSERT_TRUE(format.Str());
-    EXPECT_NE(U8(format.Str()).find(' '), std::string::npos);
-    kind = -1;
     RefPtr<Date> evening = WorkbookHelper::DateTimeFromString(S(u"10:30 pm").get(), &kind, &format);
     ASSERT_TRUE(evening);
     EXPECT_EQ(kind, 5);
     ObjectRef elapsed;
     ASSERT_TRUE(WorkbookHelper::TimeFromString(S(u"25:30").get(), false, &elapsed));
     EXPECT_EQ(U8(elapsed.Str()), "{HHHH}:{MM}");
-    BNFHelper::Reset();
+
+    // Without the locale's formats an ISO date is still read, and keeps its
+    // date part in the format beside the time.
+    MobileHelper::SetDefaultDateTimeFormats(nullptr, nullptr, nullptr, nullptr);
+    MobileHelper::set_eDefaultDateOrderType(0);
+    kind = -1;
+    format.SetRef(nullptr);
+    RefPtr<Date> iso = WorkbookHelper::DateTimeFromString(S(u"2015-12-31 10:30").get(), &kind, &format);
+    ASSERT_TRUE(iso);
+    EXPECT_EQ(kind, 4);
+    EXPECT_NEAR(MobileHelper::DateAsNumber(iso.get(), false), 42369.4375, 1e-9);
+    ASSERT_TRUE(format.Str());
+    EXPECT_EQ(U8(format.Str()).substr(0, 17), "{yyyy}-{mm}-{dd} ");
 }
 
 TEST(FormulaEntry, ErrorTextsAndTheEvaluationStack)

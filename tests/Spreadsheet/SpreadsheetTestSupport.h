@@ -70,12 +70,16 @@ public:
     {
         MobileHelper::SetDefaultDateTimeFormats(
             KSTR("{m}/{d}/{yyyy}"), KSTR("{mmmm} {d}, {yyyy}"), KSTR("{h}:{MM} {tt}"), KSTR("{h}:{MM}:{ss} {tt}"));
+        // The date order is cached apart from the formats; a test that set
+        // day first before must not leave it behind.
+        MobileHelper::set_eDefaultDateOrderType(0);
         BNFHelper::Reset();
     }
     ~LocaleScope()
     {
         MobileHelper::SetLocaleSettings(u'/', u'-', u'.', u',', u',');
         MobileHelper::SetDefaultDateTimeFormats(nullptr, nullptr, nullptr, nullptr);
+        MobileHelper::set_eDefaultDateOrderType(0);
         BNFHelper::Reset();
     }
 };

@@ -31,7 +31,9 @@ failed = 0
 for row in csv.DictReader(open(path, newline="", encoding="utf-8")):
     if row["mark"].startswith(("peers-differ", "diverge")):
         continue
-    shown = subprocess.run([kelmo, "eval", row["formula"]], capture_output=True, text=True).stdout.rstrip("\n")
+    options = ["--1904"] if "1904" in row["options"].split() else []
+    shown = subprocess.run([kelmo, "eval", *options, "--", row["formula"]], capture_output=True,
+                           text=True).stdout.rstrip("\n")
     for peer in ("gnumeric", "libreoffice"):
         theirs = row[peer]
         if theirs != "absent" and theirs != shown:

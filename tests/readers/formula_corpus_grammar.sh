@@ -1,10 +1,10 @@
 #!/bin/sh
 # Every formula of the corpus's XLSX files (the <f> texts, read with zipfile
 # and lxml) and of generated/gen-xlsx-formulas.xlsx.expected.json must match
-# the file-syntax grammar root (kelmo dump --new xlsx formula), except the
-# forms the grammar does not take yet, which are counted: 3-D references,
-# unions and intersections, empty arguments, "%" after anything but a
-# number constant, references into other
+# the file-syntax grammar root (kelmo dump --new xlsx formula --each: one
+# process for the whole list), except the forms the grammar does not take
+# yet, which are counted: 3-D references, unions and intersections, empty
+# arguments, "%" after anything but a number constant, references into other
 # workbooks. Exits 77 (skipped) without the corpus or lxml.
 set -eu
 
@@ -17,7 +17,7 @@ if [ ! -x /usr/bin/python3 ] || ! /usr/bin/python3 -c 'import lxml' 2>/dev/null;
     exit 77
 fi
 /usr/bin/python3 - "$KELMO" "$KELMO_SHARED_DIR/corpus" <<'PYTHON'
-import json, re, subprocess, sys, zipfile
+import json, os, re, subprocess, sys, tempfile, zipfile
 from lxml import etree
 kelmo, corpus = sys.argv[1], sys.argv[2]
 formulas = {}
@@ -75,11 +75,41 @@ def gap(formula):
         return "error references"
     return None
 
+# One kelmo process for the whole list (dump --each, one formula a line);
+# a formula holding a line break is asked for on its own.
+ordered = sorted(formulas.items())
+single = [f for f, _ in ordered if "\n" in f or "\r" in f]
+batch = [f for f, _ in ordered if f not in single]
+with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False) as listing:
+    listing.write("".join(f + "\n" for f in batch))
+try:
+    run = subprocess.run([kelmo, "dump", "--new", "xlsx", "formula", "--each", listing.name],
+                         capture_output=True, text=True)
+finally:
+    os.unlink(listing.name)
+if run.returncode != 0:
+    print(f"FAIL: kelmo dump --each: status {run.returncode}: {run.stderr.strip()}")
+    sys.exit(1)
+trees = {}
+number = 0
+for line in run.stdout.split("\n"):
+    if line.startswith("# "):
+        number = int(line[2:])
+        trees[number] = ""
+    elif number:
+        trees[number] += line + "\n"
+if len(trees) != len(batch):
+    print(f"FAIL: kelmo dump --each answered {len(trees)} of {len(batch)} formulas")
+    sys.exit(1)
+shown = {f: trees[i + 1] for i, f in enumerate(batch)}
+for formula in single:
+    shown[formula] = subprocess.run([kelmo, "dump", "--new", "xlsx", "formula", formula],
+                                    capture_output=True, text=True).stdout
+
 failed = []
 gaps = {}
-for formula, source in sorted(formulas.items()):
-    out = subprocess.run([kelmo, "dump", "--new", "xlsx", "formula", formula], capture_output=True, text=True).stdout
-    if not out.startswith("text (no formula"):
+for formula, source in ordered:
+    if not shown[formula].startswith("text (no formula"):
         continue
     reason = gap(formula)
     if reason:

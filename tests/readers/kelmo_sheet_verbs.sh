@@ -102,6 +102,15 @@ set +e
 [ $? = 1 ] || bad "edit --new csv -o x.xlsx is not refused"
 set -e
 
+# Typed dates follow the date order of the C library's locale (month first
+# in the C locale, the same on every machine): 12/31/2015 and a date with a
+# time are dates (a date format shows it), 31/12/2015 stays text.
+LC_ALL=C "$KELMO" edit --new csv -o "$tmp/dates.csv" -e 'set A1 12/31/2015' -e 'set A2 2015-12-31 10:30' \
+    -e 'set A3 31/12/2015' -e 'format A1:A3 numfmt=yyyy-mm-dd hh:mm' >/dev/null 2>"$tmp/err" \
+    || bad "edit of typed dates: $(cat "$tmp/err")"
+printf '"2015-12-31 00:00"\r\n"2015-12-31 10:30"\r\n"31/12/2015"\r\n' >"$tmp/want.csv"
+cmp -s "$tmp/dates.csv" "$tmp/want.csv" || bad "typed dates: got $(od -c "$tmp/dates.csv" | head -4)"
+
 # Write failures: nothing left behind, status 1.
 if [ -w /dev/full ]; then
     set +e

@@ -2,8 +2,8 @@
 """Writes the formula check fixture: hand-written cases, each computed by the
 peers where they are installed.
 
-Each case is a formula in file syntax (optional CELL=VALUE inputs and
-options such as 1904), the value it must give (kind and value) and a mark:
+Each case is a formula in file syntax (optional CELL=VALUE inputs, and
+workbook options of its group such as 1904, the date system), the value it must give (kind and value) and a mark:
 "agree", "peers-differ" (the expected value is our rule where the peers
 disagree with each other) or "diverge: <reason>". For every group the script
 writes an XLSX (python3-openpyxl), recalculates it with gnumeric's
@@ -202,7 +202,23 @@ OPERATORS = [
     ("10:30 pm", "number", "0.9375"),
 ]
 
-GROUPS = {"operators": OPERATORS}
+# Typed dates in a workbook of the 1904 date system: serials count from
+# 1 January 1904 (0), and a date before it is no date.
+DATES_1904 = [
+    ("1/1/1904", "number", "0"),
+    ("2/1/1904", "number", "1"),
+    ("29/2/1904", "number", "59"),
+    ("31/12/2015", "number", "40907"),
+    ("31/12/2015 10:30", "number", "40907.4375"),
+    ("10:30", "number", "0.4375"),
+    ("31/12/1903", "text", "31/12/1903"),
+    ("1/3/1900", "text", "1/3/1900"),
+    ("=1+1", "number", "2"),
+]
+
+GROUPS = {"operators": OPERATORS, "dates1904": DATES_1904}
+# Workbook options of a group (the date system is the workbook's).
+GROUP_OPTIONS = {"dates1904": "1904"}
 
 # The function groups: the logical and basic maths functions, each with its
 # edge cases and the common kinds of argument (an error, an empty cell,
@@ -521,6 +537,7 @@ def load_cases(groups=None):
                 "id": f"{group}-{index:03d}",
                 "group": group,
                 "inputs": case[4] if len(case) > 4 else "",
+                "options": GROUP_OPTIONS.get(group, ""),
                 "formula": formula,
                 "gnumeric": "absent",
                 "libreoffice": "absent",
@@ -549,7 +566,10 @@ def write_xlsx(path, rows):
     itself, or for a case with inputs a reference to Z100 of a sheet of its
     own that holds the inputs and the formula."""
     import openpyxl
+    from openpyxl.utils.datetime import CALENDAR_MAC_1904
     book = openpyxl.Workbook()
+    if rows and "1904" in rows[0]["options"].split():
+        book.epoch = CALENDAR_MAC_1904
     sheet = book.active
     for r, row in enumerate(rows, 1):
         sheet.cell(row=r, column=1, value=row["id"])
@@ -600,7 +620,7 @@ def run_peers(rows, work):
                 row["libreoffice"] = value
 
 
-FIELDS = ["id", "group", "inputs", "formula", "gnumeric", "libreoffice", "expected", "kind", "tolerance", "mark"]
+FIELDS = ["id", "group", "inputs", "options", "formula", "gnumeric", "libreoffice", "expected", "kind", "tolerance", "mark"]
 
 
 def main():

@@ -4,6 +4,7 @@
 #include "DumpCommand.h"
 
 #include "Command.h"
+#include "CommandFiles.h"
 #include "DocumentViews.h"
 #include "PackageFile.h"
 #include "ShapeViews.h"
@@ -20,6 +21,7 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelmo::tool {
@@ -97,19 +99,46 @@ int DumpShapesView(const std::string& path, const PasswordOptions& options)
     return kExitOK;
 }
 
-// formula: with --new xlsx, the "file" is a formula in file syntax, and the
-// view prints its parsed tree.
-int DumpFormulaView(const std::string& formula, const PasswordOptions&)
+// The parsed tree of one formula in file syntax, or the line saying it is
+// kept as text.
+std::string FormulaTreeText(std::string_view formula)
 {
     RefPtr<String> text = String::CreateFromUTF8Lossy(formula);
     bool isFormula = false;
     RefPtr<CellContentBase> content
         = BNFHelper::ContentFromText(nullptr, text.get(), nullptr, false, &isFormula, nullptr);
-    if (!content) {
-        std::fputs("text (no formula or constant)\n", stdout);
-        return kExitOK;
+    if (!content)
+        return "text (no formula or constant)\n";
+    return DumpFormulaTree(content.get());
+}
+
+// formula: with --new xlsx, the "file" is a formula in file syntax, and the
+// view prints its parsed tree.
+int DumpFormulaView(const std::string& formula, const PasswordOptions&)
+{
+    std::fputs(FormulaTreeText(formula).c_str(), stdout);
+    return kExitOK;
+}
+
+// --each FILE: every line of FILE a formula (a final CR dropped), each tree
+// after a "# N" line giving its line number, in one process.
+int DumpEachFormula(const std::string& path)
+{
+    Ref<Data> data = ReadWholeFile(path);
+    const std::string_view bytes(reinterpret_cast<const char*>(data->Bytes()), data->Length());
+    size_t start = 0;
+    uint64_t number = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        std::string_view line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        const std::string out = "# " + std::to_string(++number) + "\n" + FormulaTreeText(line);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        start = end + 1;
     }
-    std::fputs(DumpFormulaTree(content.get()).c_str(), stdout);
     return kExitOK;
 }
 
@@ -147,10 +176,11 @@ int RunDump(const std::vector<std::string>& args)
             }
             return kExitOK;
         }
+        if (args.size() == 5 && args[1] == "xlsx" && args[2] == "formula" && args[3] == "--each")
+            return DumpEachFormula(args[4]);
         if (args.size() != 4 || args[1] != "xlsx" || args[2] != "formula")
-            throw UsageError {
-                "--new takes xlsx formula FORMULA, docx field INSTRUCTIONS... or docx number TYPE N..."
-            };
+            throw UsageError { "--new takes xlsx formula (FORMULA | --each FILE), docx field INSTRUCTIONS... or "
+                               "docx number TYPE N..." };
         return DumpFormulaView(args[3], PasswordOptions());
     }
     PasswordOptions options = ParsePasswordOptions(args);
@@ -177,7 +207,9 @@ const std::string kDumpDetails
                   "         the document list type (15 decimal, 48 lower letter...)\n"
                   "  formula  (with --new xlsx formula FORMULA) the formula's parsed\n"
                   "         tree, one node a line, two spaces per level: operator CODE\n"
-                  "         \"TEXT\", or a constant's kind and value\n"
+                  "         \"TEXT\", or a constant's kind and value; with --each FILE\n"
+                  "         instead of FORMULA, every line of FILE, each tree after a\n"
+                  "         \"# N\" line giving its line number\n"
                   "  lists  one line per list paragraph: its index among the paragraphs,\n"
                   "         list=ID (1, 2... by first appearance), level=N, and the\n"
                   "         bullet or number text in quotes\n"
@@ -201,8 +233,8 @@ const std::string kDumpDetails
     + kPasswordHelp;
 
 const KelmoCommandRegistration s_dumpCommand({ "dump",
-    "[--password-file F] FILE VIEW | --new xlsx formula FORMULA | --new docx field INSTRUCTIONS... | --new docx number "
-    "TYPE N...",
+    "[--password-file F] FILE VIEW | --new xlsx formula (FORMULA | --each FILE) | --new docx field INSTRUCTIONS... | "
+    "--new docx number TYPE N...",
     "show the engine's model of a file", RunDump, kDumpDetails.c_str() });
 
 } // namespace

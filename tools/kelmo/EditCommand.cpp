@@ -5,6 +5,7 @@
 
 #include "Command.h"
 #include "CommandFiles.h"
+#include "EntryFormats.h"
 #include "PackageFile.h"
 #include "PasswordInput.h"
 #include "SheetEditOps.h"
@@ -116,6 +117,7 @@ int EditWorkbook(const std::string& input, const std::string& output, const std:
 {
     if (!IsCSVPath(output) && output != "-")
         throw CommandError { "a workbook is saved as CSV only yet (-o OUT.csv)" };
+    UseLocaleEntryFormats();
     Ref<Workbook> workbook = input.empty() ? NewWorkbook() : OpenCSVWorkbook(input, "edit");
     for (const std::string& operation : operations)
         ApplySheetOperation(*workbook, operation);

@@ -1,15 +1,16 @@
-// kelmo eval [-c CELL=VALUE]... [--typed] [--json] FORMULA: parses a formula
+// kelmo eval [-c CELL=VALUE]... [--typed] [--json] [--1904] FORMULA: parses a formula
 // (or a constant) as a file stores it, or as typed under the locale
 // settings, evaluates it on a scratch sheet and prints its displayed value.
 
 #include "Command.h"
+#include "EntryFormats.h"
 #include "FormulaViews.h"
 #include "SheetEditOps.h"
 
-#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Spreadsheet/BNFHelper.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
+#include "Engine/Spreadsheet/SpreadsheetModifier.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/SpreadsheetBase/SheetLimits.h"
@@ -22,6 +23,21 @@
 namespace kelmo::tool {
 
 namespace {
+
+// The scratch workbook's back-end: it answers only which date system the
+// workbook counts serials in.
+class DateSystemModifier final : public SpreadsheetModifier {
+public:
+    static Ref<DateSystemModifier> Create(Workbook* workbook, bool use1904)
+    {
+        return adoptRef(new DateSystemModifier(workbook, use1904));
+    }
+    bool Use1904DateSystem() override { return m_b1904; }
+
+private:
+    DateSystemModifier(Workbook* workbook, bool use1904) : SpreadsheetModifier(workbook), m_b1904(use1904) { }
+    bool m_b1904;
+};
 
 // CELL=VALUE as typed: a leading "'" keeps the rest as text; anything else
 // goes through the parse (numbers, logicals, "=" formulas, else text).
@@ -51,6 +67,7 @@ int RunEval(const std::vector<std::string>& args)
 {
     bool typed = false;
     bool json = false;
+    bool use1904 = false;
     std::vector<std::string> assignments;
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -58,6 +75,8 @@ int RunEval(const std::vector<std::string>& args)
             typed = true;
         } else if (args[i] == "--json") {
             json = true;
+        } else if (args[i] == "--1904") {
+            use1904 = true;
         } else if (args[i] == "-c") {
             if (i + 1 >= args.size())
                 throw UsageError { "-c needs CELL=VALUE" };
@@ -72,15 +91,14 @@ int RunEval(const std::vector<std::string>& args)
     if (rest.size() != 1)
         throw UsageError { "expected one FORMULA" };
 
-    // Dates are typed day first unless the settings name an order.
-    if (!MobileHelper::GetDefaultShortDateFormat())
-        MobileHelper::SetDefaultDateTimeFormats(
-            KSTR("{d}/{m}/{yyyy}"), KSTR("{d} {mmmm} {yyyy}"), KSTR("{HH}:{MM}"), KSTR("{HH}:{MM}:{ss}"));
+    UseDayFirstEntryFormats();
     Ref<Workbook> workbook = Workbook::Create();
     Ref<String> sheetName = String::Create(u"Sheet1");
     Worksheet* sheet = workbook->CreateEmptyWorksheet(sheetName.get());
     if (!sheet)
         throw CommandError { "no sheet to evaluate on" };
+    if (use1904)
+        workbook->SetOfficeDocumentModifier(DateSystemModifier::Create(workbook.get(), true));
     for (const std::string& assignment : assignments)
         SetTypedCell(*sheet, assignment, typed);
 
@@ -102,7 +120,7 @@ int RunEval(const std::vector<std::string>& args)
 
 const KelmoCommandRegistration s_evalCommand({
     "eval",
-    "[-c CELL=VALUE]... [--typed] [--json] FORMULA",
+    "[-c CELL=VALUE]... [--typed] [--json] [--1904] FORMULA",
     "evaluate a formula or constant and print its displayed value",
     RunEval,
     "Options:\n"
@@ -115,6 +133,8 @@ const KelmoCommandRegistration s_evalCommand({
     "  --json         {\"kind\", \"value\", \"text\"}: kind empty, number, text,\n"
     "                 logical, error or array; numbers in shortest round-trip\n"
     "                 form, arrays as rows\n"
+    "  --1904         count date serials from 1 January 1904 (0), as a workbook\n"
+    "                 of that date system does, instead of from 1900\n"
     "\n"
     "A formula error (#DIV/0! and the like) is a value: the status is 0.\n",
 });

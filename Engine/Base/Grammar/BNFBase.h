@@ -40,6 +40,44 @@ protected:
     BNFObjectCreator() = default;
 };
 
+// The characters a match can begin with (after any white space skipped):
+// the ASCII ones one by one, any other character as one flag. "Any" when a
+// node cannot tell.
+struct BNFFirstChars {
+    uint64_t m_ascii[2] = { 0, 0 };
+    bool m_bOther = false;
+    bool m_bAny = false;
+
+    void Add(char16_t c) noexcept
+    {
+        if (c < 128)
+            m_ascii[c >> 6] |= uint64_t(1) << (c & 63);
+        else
+            m_bOther = true;
+    }
+    void AddRange(char16_t low, char16_t high) noexcept
+    {
+        for (uint32_t c = low; c <= high && c < 128; ++c)
+            Add(static_cast<char16_t>(c));
+        if (high >= 128)
+            m_bOther = true;
+    }
+    void Merge(const BNFFirstChars& other) noexcept
+    {
+        m_ascii[0] |= other.m_ascii[0];
+        m_ascii[1] |= other.m_ascii[1];
+        m_bOther = m_bOther || other.m_bOther;
+        m_bAny = m_bAny || other.m_bAny;
+    }
+    bool Admits(char16_t c) const noexcept
+    {
+        if (m_bAny)
+            return true;
+        return c < 128 ? (m_ascii[c >> 6] >> (c & 63)) & 1 : m_bOther;
+    }
+    bool operator==(const BNFFirstChars&) const = default;
+};
+
 class BNFBase : public Object {
 public:
     // True when the node matched at the stream position: the stream is then
@@ -50,6 +88,9 @@ public:
     // being asked (borrowed); the assumption answers for a rule met again on
     // it. Default: false.
     virtual bool CanBeEmpty(std::vector<BNFNode*>& visited, bool assumption);
+    // Adds the characters a match of this terminal can begin with; false
+    // when it cannot tell (the default), which admits any character.
+    virtual bool AddFirstChars(BNFFirstChars&) const { return false; }
 
     // Borrowed; may be null.
     String* GetName() const noexcept { return m_psName.get(); }

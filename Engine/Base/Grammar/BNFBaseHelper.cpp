@@ -117,6 +117,7 @@ Ref<BNFNode> BNFBaseHelper::CreateBNFDate(bool withSingle)
         AddRule(root, yearOnly);
         AddRule(root, dayOnly);
     }
+    root->PrepareLookahead();
     return root;
 }
 
@@ -144,6 +145,7 @@ Ref<BNFNode> BNFBaseHelper::CreateBNFTime(bool withSingle)
     addShape(u"TIME_HAMPM_CONST", { hour.get() }, true);
     if (withSingle)
         addShape(u"TIME_H_CONST", { hour.get() }, false);
+    root->PrepareLookahead();
     return root;
 }
 

@@ -19,6 +19,11 @@ class BNFChar final : public BNFBase {
 public:
     static Ref<BNFChar> Create(const String* name, char16_t c) { return adoptRef(new BNFChar(name, c)); }
     bool Match(BNFParseState& state) override;
+    bool AddFirstChars(BNFFirstChars& set) const override
+    {
+        set.Add(m_c);
+        return true;
+    }
 
     char16_t m_c;
 
@@ -35,6 +40,11 @@ public:
         return adoptRef(new BNFCharRange(name, low, high, allowPreceedingWhitespace));
     }
     bool Match(BNFParseState& state) override;
+    bool AddFirstChars(BNFFirstChars& set) const override
+    {
+        set.AddRange(m_c1, m_c2);
+        return true;
+    }
 
     char16_t m_c1;
     char16_t m_c2;
@@ -61,6 +71,12 @@ public:
         return adoptRef(new BNFMultiCharRange(name, ranges, allowPreceedingWhitespace));
     }
     bool Match(BNFParseState& state) override;
+    bool AddFirstChars(BNFFirstChars& set) const override
+    {
+        for (uint32_t i = 0; i < m_numRanges && i < m_c1s.size() && i < m_c2s.size(); ++i)
+            set.AddRange(m_c1s[i], m_c2s[i]);
+        return true;
+    }
 
     uint32_t m_numRanges = 0;
     std::vector<char16_t> m_c1s;
@@ -91,6 +107,12 @@ public:
         return adoptRef(new BNFOneOf(name, characters));
     }
     bool Match(BNFParseState& state) override;
+    bool AddFirstChars(BNFFirstChars& set) const override
+    {
+        for (char16_t c : m_psOneOf->View())
+            set.Add(c);
+        return true;
+    }
     // Adds a character that is not yet in the set.
     void AddChar(char16_t c);
 

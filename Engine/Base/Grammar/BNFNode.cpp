@@ -17,14 +17,17 @@ bool BNFSubNodeHolder::Match(BNFParseState& state)
     BNFStream& stream = *state.m_pStream;
     const uint32_t start = stream.GetPosition();
     BNFResult* parentResult = state.m_pResult;
-    Ref<BNFResult> childResult = BNFResult::Create();
+    // A match that builds no result tree (a plain recognition) needs no
+    // results below either.
+    RefPtr<BNFResult> childResult = parentResult ? RefPtr<BNFResult>(stream.TakeResult()) : nullptr;
     BNFParseState child(state);
     child.m_pResult = childResult.get();
 
-    auto keep = [&](Ref<BNFResult>&& result) {
-        result->m_pNode = m_pNode.get();
-        if (parentResult)
-            parentResult->AddSubResult(std::move(result));
+    auto keep = [&](RefPtr<BNFResult>&& result) {
+        if (parentResult) {
+            result->m_pNode = m_pNode.get();
+            parentResult->AddSubResult(result.releaseNonNull());
+        }
     };
 
     bool matched = false;
@@ -53,7 +56,8 @@ bool BNFSubNodeHolder::Match(BNFParseState& state)
             // and stop.
             if (stream.GetPosition() == before)
                 break;
-            childResult = BNFResult::Create();
+            if (parentResult)
+                childResult = stream.TakeResult();
             child.m_pResult = childResult.get();
             child.m_bAllowPreceedingWhitespace = m_bAllowWhitespaceBetween;
         }
@@ -63,6 +67,9 @@ bool BNFSubNodeHolder::Match(BNFParseState& state)
     default:
         break;
     }
+    // The result of an attempt that failed (or of none) goes back.
+    if (childResult)
+        stream.GiveBackResult(childResult.releaseNonNull());
     if (!matched)
         stream.SetPosition(start);
     return matched;
@@ -106,6 +113,8 @@ Ref<BNFNode> BNFNode::Create(std::u16string_view name, int32_t nodeType, bool ch
 void BNFNode::AddSubNode(BNFBase& node, int32_t repeatType, bool allowWhitespaceBefore, bool allowWhitespaceBetween)
 {
     m_pSubNodes.push_back(BNFSubNodeHolder::Create(node, repeatType, allowWhitespaceBefore, allowWhitespaceBetween));
+    m_anyNodesAfter.clear();
+    m_holderFirst.clear();
 }
 
 void BNFNode::AddCharSubNode(char16_t c, bool allowWhitespace)
@@ -182,6 +191,8 @@ bool BNFNode::RemoveFirstSubNode(const BNFBase* node)
     for (auto it = m_pSubNodes.begin(); it != m_pSubNodes.end(); ++it) {
         if ((*it)->GetNode() == node) {
             m_pSubNodes.erase(it);
+            m_anyNodesAfter.clear();
+            m_holderFirst.clear();
             return true;
         }
     }
@@ -197,6 +208,96 @@ void BNFNode::BreakCircularReferences()
     m_pCircularReferences.clear();
     for (const Ref<BNFNodeReference>& reference : references)
         reference->m_pParentNode->RemoveFirstSubNode(reference->m_pSubNode.get());
+}
+
+// ---- BNFNode: first characters
+
+BNFFirstChars BNFNode::HolderFirst(const BNFSubNodeHolder& holder, bool* nullable)
+{
+    BNFFirstChars first;
+    const BNFBase* node = holder.GetNode();
+    bool empty = false;
+    if (const BNFNode* rule = DynamicCast<BNFNode>(node)) {
+        first = rule->m_first;
+        empty = rule->m_bNullable;
+    } else if (!node || !node->AddFirstChars(first)) {
+        first.m_bAny = true;
+    }
+    switch (holder.m_eType) {
+    case BNFSubNodeHolder::kRepeatOnce:
+    case BNFSubNodeHolder::kRepeatOneOrMore:
+        break;
+    case BNFSubNodeHolder::kRepeatOptional:
+    case BNFSubNodeHolder::kRepeatZeroOrMore:
+        empty = true;
+        break;
+    default:
+        // Never matches; admitting anything is safe.
+        first.m_bAny = true;
+        break;
+    }
+    *nullable = empty;
+    return first;
+}
+
+void BNFNode::PrepareLookahead()
+{
+    // Every rule reachable from this one, found without recursion.
+    std::vector<BNFNode*> rules { this };
+    for (size_t i = 0; i < rules.size(); ++i) {
+        for (const Ref<BNFSubNodeHolder>& holder : rules[i]->m_pSubNodes) {
+            BNFNode* sub = DynamicCast<BNFNode>(holder->GetNode());
+            if (sub && std::find(rules.begin(), rules.end(), sub) == rules.end())
+                rules.push_back(sub);
+        }
+    }
+    for (BNFNode* rule : rules) {
+        rule->m_first = BNFFirstChars {};
+        rule->m_bNullable = false;
+        rule->m_holderFirst.clear();
+    }
+    // Both answers only grow from nothing, so repeating until neither moves
+    // ends, with the least sets a recursive grammar allows.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (BNFNode* rule : rules) {
+            BNFFirstChars first;
+            bool nullable;
+            const size_t count = rule->m_pSubNodes.size();
+            if (rule->m_eNodeType == kNodeTypeSequence) {
+                nullable = true;
+                for (size_t i = 0; i < count && nullable; ++i)
+                    first.Merge(HolderFirst(*rule->m_pSubNodes[i], &nullable));
+            } else if (rule->m_eNodeType == kNodeTypeAlternatives) {
+                nullable = false;
+                for (size_t i = 0; i < count; ++i) {
+                    bool empty;
+                    first.Merge(HolderFirst(*rule->m_pSubNodes[i], &empty));
+                    nullable = nullable || empty;
+                }
+            } else {
+                nullable = false;
+                if (count > 0)
+                    first = HolderFirst(*rule->m_pSubNodes.front(), &nullable);
+            }
+            if (!(first == rule->m_first) || nullable != rule->m_bNullable) {
+                rule->m_first = first;
+                rule->m_bNullable = nullable;
+                changed = true;
+            }
+        }
+    }
+    for (BNFNode* rule : rules) {
+        for (const Ref<BNFSubNodeHolder>& holder : rule->m_pSubNodes) {
+            bool nullable;
+            BNFFirstChars first = HolderFirst(*holder, &nullable);
+            // A sub-node that can match empty text can also be followed by
+            // anything.
+            if (nullable)
+                first.m_bAny = true;
+            rule->m_holderFirst.push_back(first);
+        }
+    }
 }
 
 // ---- BNFNode: empty matches
@@ -311,6 +412,9 @@ uint32_t BNFNode::GetNextReentrantNodeIndex(const BNFStack* stack, int32_t index
 
 // ---- BNFNode: matching
 
+// Steps within which a failed rule application is not remembered.
+constexpr uint64_t kCheapFailureSteps = 4;
+
 // Kept out of Match so its frame, paid once per nesting level, stays small.
 __attribute__((noinline)) static bool KnownFailure(
     BNFStream& stream, const void* node, uint32_t position, int32_t lastNode, bool whitespace)
@@ -336,6 +440,7 @@ bool BNFNode::Match(BNFParseState& state)
         return false;
 
     const uint64_t reentries = stream.GetReentryCount();
+    const uint64_t stepsBefore = stream.GetStepsLeft();
     bool matched;
     const int32_t found = FindStackEntryIndex(state.m_pStack, start, lastNode);
     if (found >= 0) {
@@ -356,7 +461,11 @@ bool BNFNode::Match(BNFParseState& state)
         matched = false;
     if (!matched) {
         stream.SetPosition(start);
-        if (!stream.IsAborted() && stream.GetReentryCount() == reentries)
+        // A failure found within a few steps is cheaper to find again than
+        // to remember; the costly ones, whose repeats would multiply, are
+        // kept.
+        if (!stream.IsAborted() && stream.GetReentryCount() == reentries
+            && stepsBefore - stream.GetStepsLeft() > kCheapFailureSteps)
             NoteFailure(stream, this, start, lastNode, whitespace);
         return false;
     }
@@ -371,24 +480,45 @@ bool BNFNode::MatchSubNodes(BNFParseState& state)
 {
     const size_t count = m_pSubNodes.size();
     if (m_eNodeType == kNodeTypeSequence) {
+        if (m_anyNodesAfter.size() != count) {
+            m_anyNodesAfter.resize(count);
+            for (size_t i = 0; i < count; ++i)
+                m_anyNodesAfter[i] = static_cast<int8_t>(AnyNodesAfter(static_cast<uint32_t>(i + 1)));
+        }
+        const int32_t lastNode = state.m_b3LastNode;
         for (size_t i = 0; i < count; ++i) {
             BNFSubNodeHolder& holder = *m_pSubNodes[i];
-            BNFParseState child(state.m_pStream, state.m_pStack, state.m_pResult,
-                GetLastSubNode(state.m_b3LastNode, static_cast<uint32_t>(i + 1)),
+            // As GetLastSubNode answers, from the remembered AnyNodesAfter.
+            const int32_t after = m_anyNodesAfter[i];
+            const int32_t childLastNode = after == 0 ? lastNode : after == 1 ? 0 : (lastNode != 0 ? -1 : 0);
+            BNFParseState child(state.m_pStream, state.m_pStack, state.m_pResult, childLastNode,
                 i == 0 ? state.m_bAllowPreceedingWhitespace : holder.m_bAllowWhitespaceBefore);
             if (!holder.Match(child))
                 return false;
         }
         return true;
     }
-    if (m_eNodeType == kNodeTypeAlternatives) {
-        for (size_t i = 0; i < count; ++i) {
-            if (m_pSubNodes[i]->Match(state))
-                return true;
-        }
-        return false;
-    }
+    if (m_eNodeType == kNodeTypeAlternatives)
+        return MatchAlternatives(state, 0);
     return count > 0 && m_pSubNodes.front()->Match(state);
+}
+
+bool BNFNode::MatchAlternatives(BNFParseState& state, size_t from)
+{
+    const size_t count = m_pSubNodes.size();
+    // The next character decides which alternatives can begin here; before
+    // white space or at the end every one is tried.
+    const BNFStream& stream = *state.m_pStream;
+    const uint32_t position = stream.GetPosition();
+    const char16_t next = stream.PeekChar();
+    const bool skip = m_holderFirst.size() == count && position < stream.GetLength() && !BNFStream::IsWhitespace(next);
+    for (size_t i = from; i < count; ++i) {
+        if (skip && !m_holderFirst[i].Admits(next))
+            continue;
+        if (m_pSubNodes[i]->Match(state))
+            return true;
+    }
+    return false;
 }
 
 bool BNFNode::MatchReentry(BNFParseState& state, int32_t entryIndex)
@@ -397,12 +527,7 @@ bool BNFNode::MatchReentry(BNFParseState& state, int32_t entryIndex)
     // the alternatives not yet being tried.
     if (m_eNodeType != kNodeTypeAlternatives)
         return false;
-    const size_t count = m_pSubNodes.size();
-    for (size_t i = GetNextReentrantNodeIndex(state.m_pStack, entryIndex); i < count; ++i) {
-        if (m_pSubNodes[i]->Match(state))
-            return true;
-    }
-    return false;
+    return MatchAlternatives(state, GetNextReentrantNodeIndex(state.m_pStack, entryIndex));
 }
 
 } // namespace kelmo

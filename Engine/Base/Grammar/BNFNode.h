@@ -118,6 +118,12 @@ public:
     // A BNFWhitespace; repeat type 0, no white space skipped.
     void AddWhitespaceSubNode();
 
+    // Works out, for every rule reachable from this one, the characters each
+    // of its sub-nodes can begin with, so an ordered choice skips the
+    // alternatives that cannot begin with the next character instead of
+    // trying them (call on the finished root; building more drops it).
+    void PrepareLookahead();
+
     // Back-references (call on the finished root): records every rule reached
     // again along a path from this rule, then cuts them all.
     void AddCircularReferences();
@@ -159,11 +165,26 @@ public:
     std::vector<Ref<BNFNodeReference>> m_pCircularReferences;
 
 protected:
+    // AnyNodesAfter(i) for i = 1 to the sub-node count, worked out on the
+    // first match of a sequence (a sub-node's can-be-empty answer, once
+    // known, stays) and dropped when the list changes.
+    std::vector<int8_t> m_anyNodesAfter;
+    // PrepareLookahead's answers: the rule's own first characters and
+    // whether it can match empty text (worked out together), and per
+    // sub-node the characters it can begin with, any when it can be empty.
+    BNFFirstChars m_first;
+    bool m_bNullable = false;
+    std::vector<BNFFirstChars> m_holderFirst;
+
     BNFNode(const String* name, int32_t nodeType, bool checkpoint);
 
 private:
     bool MatchSubNodes(BNFParseState& state);
     bool MatchReentry(BNFParseState& state, int32_t entryIndex);
+    bool MatchAlternatives(BNFParseState& state, size_t from);
+    // The first characters of a sub-node and whether it can match empty
+    // text, from the rules' current answers.
+    static BNFFirstChars HolderFirst(const BNFSubNodeHolder& holder, bool* nullable);
     void CollectCircularReferences(std::vector<BNFNode*>& path);
     bool RemoveFirstSubNode(const BNFBase* node);
 };

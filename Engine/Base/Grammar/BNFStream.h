@@ -12,12 +12,11 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
-#include <functional>
-#include <unordered_set>
-#include <utility>
 #include <vector>
 
 namespace kelmo {
+
+class BNFResult;
 
 class BNFStream final : public Object {
 public:
@@ -66,6 +65,9 @@ public:
     // unit skipped costs a step, so floods of white space tried again and
     // again count against the budget.
     char16_t GetNextNonWSChar() noexcept;
+
+    // The unit at the position without reading it; 0 at the end.
+    char16_t PeekChar() const noexcept { return m_uiPosition < m_uiLength ? m_pChars[m_uiPosition] : 0; }
 
     // Steps back by one unless the end flag is set.
     void RewindOneChar() noexcept
@@ -117,52 +119,60 @@ public:
     // in it; such failures are not recorded. Remembering the others keeps a
     // failing match linear where a rule is tried twice at one position (a
     // bracket missing deep inside nested brackets).
-    // A short text fails few rules: those are kept in a small list searched
-    // in order, and only a longer list moves into a hash set.
-    bool IsKnownFailure(const void* node, uint32_t position, int32_t lastNode, bool whitespace) const
+    // They live in one open-addressed table of keys (no allocation per
+    // entry), made on the first failure and doubled at half load.
+    bool IsKnownFailure(const void* node, uint32_t position, int32_t lastNode, bool whitespace) const noexcept
     {
-        const auto key = FailureKey(node, position, lastNode, whitespace);
-        if (m_failures.empty()) {
-            for (const auto& entry : m_recentFailures) {
-                if (entry == key)
-                    return true;
-            }
-            return false;
-        }
-        return m_failures.count(key) != 0;
-    }
-    void RecordFailure(const void* node, uint32_t position, int32_t lastNode, bool whitespace)
-    {
-        const auto key = FailureKey(node, position, lastNode, whitespace);
-        if (m_failures.empty() && m_recentFailures.size() < kSmallFailureList) {
-            m_recentFailures.push_back(key);
-            return;
-        }
         if (m_failures.empty())
-            m_failures.insert(m_recentFailures.begin(), m_recentFailures.end());
-        m_failures.insert(key);
+            return false;
+        const FailureKey key = MakeFailureKey(node, position, lastNode, whitespace);
+        const size_t mask = m_failures.size() - 1;
+        for (size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+            const FailureKey& slot = m_failures[i];
+            if (!slot.node)
+                return false;
+            if (slot == key)
+                return true;
+        }
     }
+    void RecordFailure(const void* node, uint32_t position, int32_t lastNode, bool whitespace);
+    // Results of the match: a holder takes a fresh one for every attempt
+    // and gives back the ones of failed attempts, so matches reuse them (and
+    // their lists) instead of allocating one per attempt. The spares are
+    // the thread's, owned by nothing else; their sub-results are cleared
+    // when they are taken.
+    static Ref<BNFResult> TakeResult();
+    static void GiveBackResult(Ref<BNFResult>&& result);
+
     void NoteReentry() noexcept { ++m_uiReentries; }
     uint64_t GetReentryCount() const noexcept { return m_uiReentries; }
 
 private:
     explicit BNFStream(const String* text);
+    ~BNFStream() override;
 
-    struct FailureKeyHash {
-        size_t operator()(const std::pair<const void*, uint64_t>& key) const noexcept
-        {
-            return std::hash<const void*>()(key.first) ^ (key.second * 0x9E3779B97F4A7C15ull);
-        }
+    struct FailureKey {
+        const void* node;
+        uint64_t state;
+        bool operator==(const FailureKey&) const = default;
     };
-    static std::pair<const void*, uint64_t> FailureKey(
-        const void* node, uint32_t position, int32_t lastNode, bool whitespace) noexcept
+    static FailureKey MakeFailureKey(const void* node, uint32_t position, int32_t lastNode, bool whitespace) noexcept
     {
         return { node, (uint64_t(position) << 3) | (uint64_t(lastNode + 1) << 1) | (whitespace ? 1 : 0) };
     }
-    static constexpr size_t kSmallFailureList = 64;
-    std::vector<std::pair<const void*, uint64_t>> m_recentFailures;
-    std::unordered_set<std::pair<const void*, uint64_t>, FailureKeyHash> m_failures;
+    static size_t SlotOf(const FailureKey& key, size_t mask) noexcept
+    {
+        const uint64_t mixed
+            = (reinterpret_cast<uintptr_t>(key.node) ^ (key.state * 0x9E3779B97F4A7C15ull)) * 0xD6E8FEB86659FD93ull;
+        return static_cast<size_t>(mixed >> 32) & mask;
+    }
+    void InsertFailure(const FailureKey& key) noexcept;
+    // A power of two of slots, or none; an empty slot has a null node.
+    std::vector<FailureKey> m_failures;
+    size_t m_uiFailureCount = 0;
     uint64_t m_uiReentries = 0;
+    struct Spares;
+    static Spares& ThreadSpares();
 
     const String* m_ps;
     uint32_t m_uiPosition = 0;

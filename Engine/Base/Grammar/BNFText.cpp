@@ -30,6 +30,24 @@ BNFText::BNFText(const String* name, const String* text, bool caseSensitive)
 {
 }
 
+bool BNFText::AddFirstChars(BNFFirstChars& set) const
+{
+    const std::u16string_view text = m_psText->View();
+    if (text.empty())
+        return false;
+    const char16_t c = text[0];
+    set.Add(c);
+    if (!m_bCaseSensitive) {
+        if (c >= u'a' && c <= u'z')
+            set.Add(static_cast<char16_t>(c - 32));
+        else if (c >= u'A' && c <= u'Z')
+            set.Add(static_cast<char16_t>(c + 32));
+        // Other characters may have case forms of their own.
+        set.m_bOther = true;
+    }
+    return true;
+}
+
 bool BNFText::Match(BNFParseState& state)
 {
     BNFStream& stream = *state.m_pStream;

@@ -17,6 +17,7 @@ public:
         return adoptRef(new BNFText(name, text, caseSensitive));
     }
     bool Match(BNFParseState& state) override;
+    bool AddFirstChars(BNFFirstChars& set) const override;
 
     Ref<String> m_psText;
     bool m_bCaseSensitive;
