@@ -15,6 +15,8 @@ inline constexpr int32_t kMaxColumns = 16384;
 inline constexpr int32_t kLastColumn = kMaxColumns - 1;
 // Column widths are characters of the normal font, at most this many.
 inline constexpr double kMaxColumnWidth = 255.0;
+// Row heights are points, at most this many.
+inline constexpr double kMaxRowHeight = 409.0;
 // The digit width used when the host measures nothing (a font of no width):
 // 7 points, Calibri 11's digit at 96 dpi rounded as SpreadsheetML tools do.
 inline constexpr double kFallbackDigitWidth = 7.0;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 
 namespace kelmo {
@@ -281,6 +282,8 @@ const std::vector<Ref<XLSXCol>>& XLSXSheet::GetXLSXCols()
         XMLTag* cols = root->GetSubTag(i);
         if (!Is(*cols, u"cols"))
             continue;
+        if (!m_pXMLColsTag)
+            m_pXMLColsTag = cols;
         for (uint32_t j = 0, colCount = cols->GetSubTagCount(); j < colCount; ++j) {
             XMLTag* col = cols->GetSubTag(j);
             if (Is(*col, u"col"))
@@ -325,6 +328,410 @@ XLSXCol* XLSXSheet::GetXLSXCol(int32_t column)
         }
     }
     return m_colByColumn[column];
+}
+
+bool XLSXSheet::ClampColumns(int32_t* first, int32_t* count) const
+{
+    if (*count < 1 || *first >= XLSXLimits::kMaxColumns)
+        return false;
+    int64_t end = std::min<int64_t>(int64_t(*first) + *count, XLSXLimits::kMaxColumns);
+    *first = std::max(*first, 0);
+    if (end <= *first)
+        return false;
+    *count = static_cast<int32_t>(end - *first);
+    return true;
+}
+
+bool XLSXSheet::ClampRows(int32_t* first, int32_t* count) const
+{
+    if (*count < 1 || *first >= XLSXLimits::kMaxRows)
+        return false;
+    int64_t end = std::min<int64_t>(int64_t(*first) + *count, XLSXLimits::kMaxRows);
+    *first = std::max(*first, 0);
+    if (end <= *first)
+        return false;
+    *count = static_cast<int32_t>(end - *first);
+    return true;
+}
+
+void XLSXSheet::ColsChanged()
+{
+    m_colByColumn.clear();
+    m_bChanged = true;
+}
+
+XMLTag* XLSXSheet::GetOrCreateColsXMLTag()
+{
+    GetXLSXCols();
+    if (!m_pXMLColsTag && m_pXMLWorksheetDocument_ && m_pXMLWorksheetDocument_->GetRootTag())
+        m_pXMLColsTag = CreateRootChildInOrder(u"cols");
+    return m_pXMLColsTag;
+}
+
+void XLSXSheet::NormalizeCols()
+{
+    const std::vector<Ref<XLSXCol>>& cols = GetXLSXCols();
+    XMLTag* root = m_pXMLWorksheetDocument_ ? m_pXMLWorksheetDocument_->GetRootTag() : nullptr;
+    if (!root)
+        return;
+    uint32_t colsElements = 0;
+    for (uint32_t i = 0, count = root->GetSubTagCount(); i < count; ++i)
+        colsElements += Is(*root->GetSubTag(i), u"cols") ? 1 : 0;
+    bool wellFormed = colsElements <= 1 && (!m_pXMLColsTag || m_pXMLColsTag->GetSubTagCount() == cols.size());
+    for (size_t i = 0; wellFormed && i < cols.size(); ++i)
+        wellFormed = cols[i]->IsWellFormed() && (i == 0 || cols[i]->GetMin() > cols[i - 1]->GetMax());
+    if (wellFormed)
+        return;
+    // Each column keeps the entry that covered it first; consecutive columns
+    // of one entry make one run.
+    struct Run {
+        XLSXCol* col;
+        int32_t first, last;
+    };
+    std::vector<Run> runs;
+    for (int32_t column = 0; column < XLSXLimits::kMaxColumns; ++column) {
+        XLSXCol* col = GetXLSXCol(column);
+        if (!col)
+            continue;
+        if (!runs.empty() && runs.back().col == col && runs.back().last == column - 1)
+            runs.back().last = column;
+        else
+            runs.push_back({ col, column, column });
+    }
+    uint32_t position = m_pXMLColsTag ? static_cast<uint32_t>(root->GetSubTagIndex(m_pXMLColsTag)) : 0;
+    XMLTag* fresh = runs.empty() ? nullptr : root->CreateSubTagEx(NameFor(u"cols").get(), false, position);
+    std::vector<Ref<XLSXCol>> entries;
+    Ref<String> colName = NameFor(u"col");
+    for (const Run& run : runs) {
+        XMLTag* tag = fresh->CreateSubTag(colName.get(), false);
+        XMLTag* source = run.col->GetXMLColTag();
+        for (uint32_t a = 0, count = source->GetAttributeCount(); a < count; ++a)
+            tag->DoAddAttribute(source->GetAttribute(a)->Clone());
+        Ref<XLSXCol> entry = XLSXCol::Create(this, tag);
+        entry->SetMin(run.first);
+        entry->SetMax(run.last);
+        entries.push_back(std::move(entry));
+    }
+    for (uint32_t i = root->GetSubTagCount(); i-- > 0;) {
+        XMLTag* child = root->GetSubTag(i);
+        if (child != fresh && Is(*child, u"cols"))
+            root->DeleteSubTagAtIndex(i);
+    }
+    m_pXMLColsTag = fresh;
+    m_pXLSXCols = std::move(entries);
+    ColsChanged();
+}
+
+XLSXCol* XLSXSheet::CreateXLSXCol(int32_t first, int32_t last)
+{
+    if (!SetupXMLWorksheetDocument())
+        return nullptr;
+    first = std::clamp(first, 0, XLSXLimits::kLastColumn);
+    last = std::clamp(last, first, XLSXLimits::kLastColumn);
+    NormalizeCols();
+    XMLTag* cols = GetOrCreateColsXMLTag();
+    if (!cols)
+        return nullptr;
+    auto next = std::find_if(
+        m_pXLSXCols.begin(), m_pXLSXCols.end(), [&](const Ref<XLSXCol>& col) { return col->GetMin() > last; });
+    const uint32_t index = static_cast<uint32_t>(next - m_pXLSXCols.begin());
+    XMLTag* tag = cols->CreateSubTagEx(NameFor(u"col").get(), false, index);
+    Ref<XLSXCol> col = XLSXCol::Create(this, tag);
+    col->SetMin(first);
+    col->SetMax(last);
+    // The columns keep the width they showed: the sheet's default.
+    col->SetColWidth(GetDefaultColWidth() / 20.0 / GetNormalFontWidth(), 0);
+    XLSXCol* created = col.get();
+    m_pXLSXCols.insert(m_pXLSXCols.begin() + index, std::move(col));
+    ColsChanged();
+    return created;
+}
+
+void XLSXSheet::SplitXLSXCol(uint32_t index, int32_t column)
+{
+    if (index >= m_pXLSXCols.size() || !m_pXMLColsTag)
+        return;
+    XLSXCol& old = *m_pXLSXCols[index];
+    if (column <= old.GetMin() || column > old.GetMax())
+        return;
+    XMLTag* tag = m_pXMLColsTag->CreateSubTagEx(NameFor(u"col").get(), false, index + 1);
+    XMLTag* source = old.GetXMLColTag();
+    for (uint32_t a = 0, count = source->GetAttributeCount(); a < count; ++a)
+        tag->DoAddAttribute(source->GetAttribute(a)->Clone());
+    Ref<XLSXCol> col = XLSXCol::Create(this, tag);
+    col->SetMin(column);
+    col->SetMax(old.GetMax());
+    old.SetMax(column - 1);
+    m_pXLSXCols.insert(m_pXLSXCols.begin() + index + 1, std::move(col));
+    ColsChanged();
+}
+
+void XLSXSheet::PrepareColumnIntervalForStyles(int32_t column, int32_t count, int32_t* first, int32_t* last)
+{
+    *first = -1;
+    *last = -1;
+    if (!ClampColumns(&column, &count) || !SetupXMLWorksheetDocument())
+        return;
+    NormalizeCols();
+    const int32_t end = column + count;
+    int32_t covered = column - 1;
+    uint32_t i = 0;
+    while (i < m_pXLSXCols.size()) {
+        XLSXCol& col = *m_pXLSXCols[i];
+        if (col.GetMax() < column) {
+            ++i;
+        } else if (col.GetMin() >= end) {
+            break;
+        } else if (col.GetMin() < column) {
+            SplitXLSXCol(i, column);
+            ++i;
+        } else if (col.GetMin() > covered + 1) {
+            CreateXLSXCol(covered + 1, col.GetMin() - 1);
+        } else if (col.GetMax() >= end) {
+            SplitXLSXCol(i, end);
+        } else {
+            if (*first < 0)
+                *first = static_cast<int32_t>(i);
+            *last = static_cast<int32_t>(i);
+            covered = col.GetMax();
+            ++i;
+        }
+    }
+    if (covered + 1 < end && CreateXLSXCol(covered + 1, end - 1)) {
+        if (*first < 0)
+            *first = static_cast<int32_t>(i);
+        *last = static_cast<int32_t>(i);
+    }
+}
+
+void XLSXSheet::DeleteXLSXCol(uint32_t index)
+{
+    if (index >= m_pXLSXCols.size())
+        return;
+    if (m_pXMLColsTag)
+        m_pXMLColsTag->DeleteSubTag(m_pXLSXCols[index]->GetXMLColTag());
+    m_pXLSXCols.erase(m_pXLSXCols.begin() + index);
+    if (m_pXLSXCols.empty() && m_pXMLColsTag) {
+        m_pXMLWorksheetDocument_->GetRootTag()->DeleteSubTag(m_pXMLColsTag);
+        m_pXMLColsTag = nullptr;
+    }
+    ColsChanged();
+}
+
+void XLSXSheet::InsertionUpdateCols(int32_t column, int32_t count)
+{
+    if (!ClampColumns(&column, &count) || !SetupXMLWorksheetDocument())
+        return;
+    NormalizeCols();
+    for (uint32_t i = static_cast<uint32_t>(m_pXLSXCols.size()); i-- > 0;) {
+        XLSXCol& col = *m_pXLSXCols[i];
+        if (col.GetMax() < column)
+            break;
+        // An entry of every column stays one.
+        if (col.GetMin() == 0 && col.GetMax() == XLSXLimits::kLastColumn)
+            continue;
+        if (col.GetMin() >= column) {
+            if (int64_t(col.GetMin()) + count > XLSXLimits::kLastColumn) {
+                DeleteXLSXCol(i);
+                continue;
+            }
+            const int32_t max
+                = static_cast<int32_t>(std::min<int64_t>(int64_t(col.GetMax()) + count, XLSXLimits::kLastColumn));
+            col.SetMax(max);
+            col.SetMin(col.GetMin() + count);
+        } else {
+            col.SetMax(static_cast<int32_t>(std::min<int64_t>(int64_t(col.GetMax()) + count, XLSXLimits::kLastColumn)));
+        }
+        ColsChanged();
+    }
+}
+
+void XLSXSheet::DeletionUpdateCols(int32_t column, int32_t count)
+{
+    if (!ClampColumns(&column, &count) || !SetupXMLWorksheetDocument())
+        return;
+    NormalizeCols();
+    const int32_t end = column + count;
+    for (uint32_t i = static_cast<uint32_t>(m_pXLSXCols.size()); i-- > 0;) {
+        XLSXCol& col = *m_pXLSXCols[i];
+        if (col.GetMax() < column)
+            break;
+        if (col.GetMin() < column) {
+            col.SetMax(col.GetMax() < end ? column - 1 : col.GetMax() - count);
+        } else if (col.GetMax() < end) {
+            DeleteXLSXCol(i);
+            continue;
+        } else {
+            const int32_t min = col.GetMin() < end ? column : col.GetMin() - count;
+            col.SetMin(min);
+            col.SetMax(col.GetMax() - count);
+        }
+        ColsChanged();
+    }
+}
+
+void XLSXSheet::DoAddColumnInfo(XMLTag* cols, int32_t first, int32_t last, double width, int32_t style)
+{
+    if (!cols)
+        return;
+    first = std::clamp(first, 0, XLSXLimits::kLastColumn);
+    last = std::clamp(last, first, XLSXLimits::kLastColumn);
+    XMLTag* tag = cols->CreateSubTag(NameFor(u"col").get(), false);
+    tag->SetAttribute(KSTR("min"), XLSXXMLHelper::Decimal(int64_t(first) + 1).get());
+    tag->SetAttribute(KSTR("max"), XLSXXMLHelper::Decimal(int64_t(last) + 1).get());
+    char text[32];
+    std::snprintf(
+        text, sizeof text, "%.2f", std::clamp(std::isfinite(width) ? width : 0.0, 0.0, XLSXLimits::kMaxColumnWidth));
+    tag->SetAttribute(KSTR("width"), String::CreateFromLatin1(text).get());
+    tag->SetAttribute(KSTR("customWidth"), KSTR("1"));
+    if (style != -1)
+        tag->SetAttribute(KSTR("style"), XLSXXMLHelper::Decimal(style).get());
+    if (cols == m_pXMLColsTag)
+        m_pXLSXCols.push_back(XLSXCol::Create(this, tag));
+    ColsChanged();
+}
+
+void XLSXSheet::SetColWidth(int32_t column, int32_t count, int32_t width, int32_t bestFit)
+{
+    int32_t first = -1;
+    int32_t last = -1;
+    PrepareColumnIntervalForStyles(column, count, &first, &last);
+    const double characters = std::max(width, 0) / 20.0 / GetNormalFontWidth();
+    for (int32_t i = first; i >= 0 && i <= last; ++i)
+        m_pXLSXCols[i]->SetColWidth(characters, bestFit);
+    ColsChanged();
+}
+
+void XLSXSheet::SetHideCol(int32_t column, int32_t count, bool hide)
+{
+    int32_t first = -1;
+    int32_t last = -1;
+    PrepareColumnIntervalForStyles(column, count, &first, &last);
+    if (first < 0)
+        return;
+    if (hide) {
+        for (int32_t i = first; i <= last; ++i)
+            m_pXLSXCols[i]->SetHidden(1);
+        ColsChanged();
+        return;
+    }
+    const double defaultWidth = GetDefaultColWidth() / 20.0 / GetNormalFontWidth();
+    for (int32_t i = last; i >= first; --i) {
+        XLSXCol& col = *m_pXLSXCols[i];
+        col.SetHidden(-1);
+        XMLTag& tag = *col.GetXMLColTag();
+        double width = -1;
+        if (!XLSXXMLHelper::IsTrue(XLSXXMLHelper::RawValue(tag, u"customWidth"))
+            || !XLSXXMLHelper::ParseReal(XLSXXMLHelper::RawValue(tag, u"width"), &width) || width != 0)
+            continue;
+        // Hidden by a zero width: nothing else said means the default width.
+        bool onlySize = true;
+        for (uint32_t a = 0, attributes = tag.GetAttributeCount(); a < attributes; ++a) {
+            std::u16string_view name = tag.GetAttribute(a)->NameView();
+            onlySize = onlySize && (name == u"min" || name == u"max" || name == u"customWidth" || name == u"width");
+        }
+        if (onlySize)
+            DeleteXLSXCol(static_cast<uint32_t>(i));
+        else
+            col.SetColWidth(defaultWidth, -1);
+    }
+    ColsChanged();
+}
+
+void XLSXSheet::SetColStyleIndex(int32_t column, int32_t style, int32_t count)
+{
+    int32_t first = -1;
+    int32_t last = -1;
+    PrepareColumnIntervalForStyles(column, count, &first, &last);
+    for (int32_t i = first; i >= 0 && i <= last; ++i)
+        m_pXLSXCols[i]->SetStyleIndex(style);
+    ColsChanged();
+}
+
+void XLSXSheet::SetRowHeight(int32_t row, int32_t count, int32_t height, int32_t customHeight)
+{
+    if (!ClampRows(&row, &count))
+        return;
+    for (int32_t r = row; r < row + count; ++r)
+        if (XLSXRow* xlsxRow = GetOrCreateXLSXRow(r))
+            xlsxRow->SetRowHeight(std::max(height, 0) / 20.0, customHeight);
+}
+
+void XLSXSheet::SetHideRow(int32_t row, int32_t count, bool hide)
+{
+    if (!ClampRows(&row, &count))
+        return;
+    for (int32_t r = row; r < row + count; ++r) {
+        if (hide) {
+            if (XLSXRow* xlsxRow = GetOrCreateXLSXRow(r))
+                xlsxRow->SetHidden(1);
+        } else if (XLSXRow* xlsxRow = GetXLSXRow(r)) {
+            // A row that is not there is not hidden: nothing to make.
+            xlsxRow->SetHidden(-1);
+        }
+    }
+}
+
+void XLSXSheet::SetRowStyleIndex(int32_t row, int32_t style)
+{
+    if (XLSXRow* xlsxRow = GetOrCreateXLSXRow(row))
+        xlsxRow->SetStyleIndex(style);
+}
+
+void XLSXSheet::SetColor(uint32_t rgba)
+{
+    if (!SetupXMLWorksheetDocument() || !m_pXMLWorksheetDocument_->GetRootTag())
+        return;
+    XMLTag* sheetPr = FindRootChild(u"sheetPr");
+    if (!sheetPr)
+        sheetPr = CreateRootChildInOrder(u"sheetPr");
+    XMLTag* tabColor = nullptr;
+    for (uint32_t i = 0, count = sheetPr->GetSubTagCount(); i < count && !tabColor; ++i)
+        if (Is(*sheetPr->GetSubTag(i), u"tabColor"))
+            tabColor = sheetPr->GetSubTag(i);
+    // "tabColor" is the first child of "sheetPr".
+    if (!tabColor)
+        tabColor = sheetPr->CreateSubTagEx(NameFor(u"tabColor").get(), false, 0);
+    for (std::u16string_view kind : { u"auto", u"indexed", u"theme", u"tint" })
+        XLSXXMLHelper::SetValue(*tabColor, kind, nullptr);
+    char text[9];
+    std::snprintf(text, sizeof text, "%02X%06X", rgba & 0xFF, rgba >> 8);
+    tabColor->SetAttribute(KSTR("rgb"), String::CreateFromLatin1(text).get());
+    m_bChanged = true;
+}
+
+bool XLSXSheet::GetColor(uint32_t* rgba)
+{
+    XMLTag* sheetPr = SetupXMLWorksheetDocument() ? FindRootChild(u"sheetPr") : nullptr;
+    for (uint32_t i = 0, count = sheetPr ? sheetPr->GetSubTagCount() : 0; i < count; ++i) {
+        XMLTag& tabColor = *sheetPr->GetSubTag(i);
+        if (!Is(tabColor, u"tabColor"))
+            continue;
+        std::u16string_view rgb = XLSXXMLHelper::RawValue(tabColor, u"rgb");
+        int64_t indexed = 0;
+        if (rgb.size() == 8) {
+            uint32_t argb = 0;
+            for (char16_t c : rgb) {
+                int digit = c >= u'0' && c <= u'9' ? c - u'0'
+                    : c >= u'A' && c <= u'F'       ? c - u'A' + 10
+                    : c >= u'a' && c <= u'f'       ? c - u'a' + 10
+                                                   : -1;
+                if (digit < 0)
+                    return false;
+                argb = argb << 4 | uint32_t(digit);
+            }
+            *rgba = argb << 8 | argb >> 24;
+            return true;
+        }
+        if (XLSXXMLHelper::ParseUnsigned(XLSXXMLHelper::RawValue(tabColor, u"indexed"), 255, &indexed)) {
+            XLSXDocument* package = m_pXLSXWorkbook->GetDocument();
+            *rgba = package ? package->GetIndexedColor(static_cast<uint32_t>(indexed))
+                            : XLSXDocument::GetDefaultIndexedColor(static_cast<uint32_t>(indexed));
+            return true;
+        }
+        return false;
+    }
+    return false;
 }
 
 XLSXCell* XLSXSheet::GetXLSXCell(int32_t column, int32_t row)

@@ -80,6 +80,47 @@ public:
     const std::vector<Ref<XLSXCol>>& GetXLSXCols();
     XLSXCol* GetXLSXCol(int32_t column);
 
+    // Column intervals. Every edit first makes the entries one ascending,
+    // non-overlapping list under one "cols" (each column keeping the entry
+    // that covered it first); a well-formed list is left as it is.
+    XMLTag* GetOrCreateColsXMLTag();
+    // A new entry for first to last at its place in the list, with the
+    // sheet's default width.
+    XLSXCol* CreateXLSXCol(int32_t first, int32_t last);
+    // A copy of entry index covering column to its end; the entry ends
+    // before column.
+    void SplitXLSXCol(uint32_t index, int32_t column);
+    // Makes columns column to column + count - 1 covered exactly by a run of
+    // entries (split off, or made for gaps), and gives the run's first and
+    // last list index; -1 and -1 when nothing is covered.
+    void PrepareColumnIntervalForStyles(int32_t column, int32_t count, int32_t* first, int32_t* last);
+    // count columns inserted before column / deleted from column: the
+    // intervals move, widen or shrink; entries pushed off the sheet or
+    // deleted go, and "cols" goes with the last entry.
+    void InsertionUpdateCols(int32_t column, int32_t count);
+    void DeletionUpdateCols(int32_t column, int32_t count);
+    // Appends a "col" of first to last, width in characters, style (-1 for
+    // none) to cols (a writer building the list from a model).
+    void DoAddColumnInfo(XMLTag* cols, int32_t first, int32_t last, double width, int32_t style);
+
+    // Sizes in twentieths of a point; widths are written in characters of
+    // the normal font's digit. bestFit and customHeight as XLSXCol and
+    // XLSXRow take them.
+    void SetColWidth(int32_t column, int32_t count, int32_t width, int32_t bestFit);
+    void SetRowHeight(int32_t row, int32_t count, int32_t height, int32_t customHeight);
+    // Unhiding a column hidden by a zero width gives it the default width
+    // back (its entry goes when it holds nothing else).
+    void SetHideCol(int32_t column, int32_t count, bool hide);
+    void SetHideRow(int32_t row, int32_t count, bool hide);
+    void SetColStyleIndex(int32_t column, int32_t style, int32_t count = 1);
+    void SetRowStyleIndex(int32_t row, int32_t style);
+
+    // The tab colour, RGBA ("sheetPr"/"tabColor" "rgb", written as ARGB).
+    void SetColor(uint32_t rgba);
+    // The tab colour as RGBA (an indexed one through the palette); false
+    // without one, or for a theme colour.
+    bool GetColor(uint32_t* rgba);
+
     // Cells. Getters answer null, false or -1 without a cell; setters make
     // the row and cell as needed (null for a position off the sheet).
     XLSXCell* GetXLSXCell(int32_t column, int32_t row);
@@ -134,6 +175,13 @@ private:
     XMLTag* CreateRootChildInOrder(std::u16string_view local);
     void SetupSharedFormulas();
     void SetupNormalFontExtent();
+    // One ascending, non-overlapping list under one "cols".
+    void NormalizeCols();
+    void ColsChanged();
+    void DeleteXLSXCol(uint32_t index);
+    // The rows first to first + count - 1 that lie on the sheet.
+    bool ClampRows(int32_t* first, int32_t* count) const;
+    bool ClampColumns(int32_t* first, int32_t* count) const;
 
     XLSXWorkbook* m_pXLSXWorkbook;
     XMLTag* m_pXMLSheetTag;
@@ -160,6 +208,7 @@ private:
     std::vector<Ref<XLSXRow>> m_pXLSXRows;
     std::vector<XLSXRow*> m_byRow;
     bool m_bColsSetup = false;
+    XMLTag* m_pXMLColsTag = nullptr;
     std::vector<Ref<XLSXCol>> m_pXLSXCols;
     // The first entry covering each column, made on the first look-up.
     std::vector<XLSXCol*> m_colByColumn;
