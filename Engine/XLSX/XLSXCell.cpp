@@ -206,8 +206,12 @@ RefPtr<String> XLSXCell::GetValueText()
 void XLSXCell::SettingValue()
 {
     XLSXSheet* sheet = GetSheet();
-    if (GetFormulaTag() && sheet)
+    if (XMLTag* f = GetFormulaTag(); f && sheet) {
+        // The cells sharing this cell's formula keep it.
+        if (XLSXXMLHelper::RawValue(*f, u"t") == u"shared")
+            sheet->HandOverSharedFormula(*this, *f);
         sheet->RemoveCalcChainReferences(m_colIndex, GetRowIndex());
+    }
     DeleteChild(u"v");
     DeleteChild(u"is");
     DeleteChild(u"f");
@@ -327,6 +331,16 @@ void XLSXCell::DoGetFormulaInfo()
         }
     }
     m_pFormulaInfo = std::move(info);
+}
+
+void XLSXCell::ForgetFormulaInfo()
+{
+    m_pFormulaInfo = nullptr;
+    m_bFormulaInfoRead = false;
+    m_pFormulaTokens.clear();
+    m_bTokensRead = false;
+    m_pXMLFormulaTag = nullptr;
+    m_bFormulaTagLookedFor = false;
 }
 
 FormulaInfo* XLSXCell::GetFormulaInfo()

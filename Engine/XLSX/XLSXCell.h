@@ -102,6 +102,8 @@ public:
 
     // The "f" element, found once; null without one.
     XMLTag* GetFormulaTag();
+    // The formula was changed in the element by the sheet: read it again.
+    void ForgetFormulaInfo();
 
 private:
     XLSXCell(XLSXRow* row, XMLTag* tag, int32_t column) : m_pXLSXRow(row), m_pXMLCellTag(tag), m_colIndex(column) { }

@@ -6,6 +6,7 @@
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 #include "Engine/XLSX/XLSXDocument.h"
 #include "Engine/XLSX/XLSXLimits.h"
+#include "Engine/XLSX/XLSXReferences.h"
 #include "Engine/XLSX/XLSXWorkbook.h"
 #include "Engine/XLSX/XLSXXMLHelper.h"
 
@@ -979,6 +980,66 @@ bool XLSXSheet::FindArrayFormula(int32_t column, int32_t row, int32_t* masterCol
         }
     }
     return false;
+}
+
+void XLSXSheet::HandOverSharedFormula(XLSXCell& master, XMLTag& f)
+{
+    int32_t si = -1;
+    int32_t column1 = 0, row1 = 0, column2 = 0, row2 = 0;
+    if (!XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(f, u"si"), &si) || si < 0
+        || !RangeOf(XLSXXMLHelper::RawValue(f, u"ref"), &column1, &row1, &column2, &row2))
+        return;
+    // Only the master its followers answer to hands over (the first of
+    // several with one "si").
+    int32_t masterColumn = -1;
+    int32_t masterRow = -1;
+    if (!FindSharedFormula(si, &masterColumn, &masterRow) || masterColumn != master.GetColumnIndex()
+        || masterRow != master.GetRowIndex())
+        return;
+    Ref<String> text = f.GetCTextNow(true);
+    if (text->IsEmpty())
+        return;
+    // The followers inside the range, in row order: existing cells only, so
+    // the work is bounded by the cells there, not by the range's area.
+    std::vector<XLSXCell*> followers;
+    const std::vector<XLSXRow*>& rows = GetXLSXRows();
+    auto row = std::lower_bound(
+        rows.begin(), rows.end(), row1, [](const XLSXRow* r, int32_t value) { return r->GetRowIndex() < value; });
+    for (; row != rows.end() && (*row)->GetRowIndex() <= row2; ++row) {
+        const std::vector<XLSXCell*>& cells = (*row)->GetXLSXCells();
+        auto cell = std::lower_bound(cells.begin(), cells.end(), column1,
+            [](const XLSXCell* c, int32_t value) { return c->GetColumnIndex() < value; });
+        for (; cell != cells.end() && (*cell)->GetColumnIndex() <= column2; ++cell) {
+            if (*cell == &master)
+                continue;
+            XMLTag* follower = (*cell)->GetFormulaTag();
+            int32_t followerSi = -1;
+            if (follower && XLSXXMLHelper::RawValue(*follower, u"t") == u"shared"
+                && XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(*follower, u"si"), &followerSi) && followerSi == si
+                && !follower->HasCText())
+                followers.push_back(*cell);
+        }
+    }
+    if (followers.empty())
+        return;
+    XLSXCell& heir = *followers.front();
+    int32_t c1 = INT32_MAX, r1 = INT32_MAX, c2 = -1, r2 = -1;
+    for (XLSXCell* cell : followers) {
+        c1 = std::min(c1, cell->GetColumnIndex());
+        c2 = std::max(c2, cell->GetColumnIndex());
+        r1 = std::min(r1, cell->GetRowIndex());
+        r2 = std::max(r2, cell->GetRowIndex());
+    }
+    Ref<XLSXReferences> moved = XLSXReferences::Create(text.get());
+    moved->ShiftReferences(heir.GetColumnIndex() - master.GetColumnIndex(), heir.GetRowIndex() - master.GetRowIndex());
+    XMLTag* heirFormula = heir.GetFormulaTag();
+    heirFormula->SetCText(moved->GetFormula()->Copy().get());
+    Ref<MutableString> ref = SpreadsheetBaseHelper::GetRangeOrReferenceString(r1, c1, r2, c2);
+    heirFormula->SetAttribute(KSTR("ref"), ref.get());
+    for (XLSXCell* cell : followers)
+        cell->ForgetFormulaInfo();
+    m_bSharedSetup = false;
+    m_bChanged = true;
 }
 
 void XLSXSheet::RemoveCalcChainReferences(int32_t column, int32_t row)

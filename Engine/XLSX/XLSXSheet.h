@@ -160,6 +160,10 @@ public:
     // written joins the index).
     void SetupArrayFormulas();
 
+    // Called by the master cell of a shared formula (f) before its formula
+    // goes: the first cell sharing it inside its range becomes the master,
+    // with the formula moved to it and the range of the cells left.
+    void HandOverSharedFormula(XLSXCell& master, XMLTag& f);
     // Called by a cell whose formula went: its calc-chain entry goes too.
     void RemoveCalcChainReferences(int32_t column, int32_t row);
     // Called by a cell that took a formula: the workbook recalculates on load.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -571,6 +572,81 @@ TEST(XLSXSheetTest, TabColourIsWrittenAtItsPlaceAndReadBack)
     EXPECT_EQ(rgba, 0xFF0000FFu);
     EXPECT_FALSE(package->GetXLSXWorkbook()->GetSheet(1)->GetColor(&rgba));
     EXPECT_FALSE(package->GetXLSXWorkbook()->GetSheet(2)->GetColor(&rgba));
+}
+
+TEST(XLSXSheetTest, OverwrittenSharedFormulaMasterHandsItsFormulaOn)
+{
+    // si 0 down column B; si 1 over A5:C6 (A5 master; B5 and C6 follow; C5
+    // holds a number, A6 nothing); si 2: a follower outside its master's
+    // range is not taken on.
+    const std::string body
+        = "<sheetData>"
+          R"(<row r="1"><c r="B1"><f t="shared" ref="B1:B4" si="0">A1*2+$A$1+SUM(A:A)+Other!C1</f><v>2</v></c></row>)"
+          R"(<row r="2"><c r="B2"><f t="shared" si="0"/><v>4</v></c></row>)"
+          R"(<row r="3"><c r="B3"><f t="shared" si="0"/><v>6</v></c></row>)"
+          R"(<row r="4"><c r="B4"><f t="shared" si="0"/><v>8</v></c></row>)"
+          R"(<row r="5"><c r="A5"><f t="shared" ref="A5:C6" si="1">D1&amp;"x"</f></c>)"
+          R"(<c r="B5"><f t="shared" si="1"/></c><c r="C5"><v>1</v></c></row>)"
+          R"(<row r="6"><c r="C6"><f t="shared" si="1"/></c></row>)"
+          R"(<row r="8"><c r="A8"><f t="shared" ref="A8" si="2">1</f></c><c r="B8"><f t="shared" si="2"/></c></row>)"
+          "</sheetData>";
+    Ref<XLSXDocument> package = ReadPackage(MakeZip(MakeWorkbookEntries({ { "S", body } })));
+    XLSXSheet* sheet = FirstSheet(package);
+    // Read before the edit, so cached answers must be dropped.
+    ASSERT_TRUE(sheet->GetCellFormulaInfo(1, 2));
+    EXPECT_EQ(sheet->GetCellFormulaInfo(1, 2)->GetmasterRow(), 0);
+
+    struct Step {
+        const char* what;
+        std::function<void()> edit;
+        struct Expect {
+            int32_t column, row;
+            bool hasFormula, master;
+            int32_t masterColumn, masterRow;
+            const char* text;
+            const char* ref;
+        };
+        std::vector<Expect> expected;
+    } steps[] = {
+        { "number over B1", [&] { sheet->SetCellNumericValue(1, 0, 5); },
+            { { 1, 0, false, false, 0, 0, "", "" }, { 1, 1, true, true, 1, 1, "A2*2+$A$1+SUM(A:A)+Other!C2", "B2:B4" },
+                { 1, 2, true, false, 1, 1, "", "" }, { 1, 3, true, false, 1, 1, "", "" } } },
+        { "formula over B2",
+            [&] {
+                Ref<FormulaInfo> info = FormulaInfo::Create();
+                info->SetformulaText(S("7").get());
+                sheet->SetCellFormulaInfo(1, 1, *info);
+            },
+            { { 1, 1, true, true, 1, 1, "7", "" }, { 1, 2, true, true, 1, 2, "A3*2+$A$1+SUM(A:A)+Other!C3", "B3:B4" },
+                { 1, 3, true, false, 1, 2, "", "" } } },
+        { "follower B4 emptied", [&] { sheet->SetCellEmpty(1, 3); },
+            { { 1, 2, true, true, 1, 2, "A3*2+$A$1+SUM(A:A)+Other!C3", "B3:B4" },
+                { 1, 3, false, false, 0, 0, "", "" } } },
+        { "text over A5", [&] { sheet->SetCellTextValue(0, 4, S("t").get()); },
+            { { 1, 4, true, true, 1, 4, "E1&\"x\"", "B5:C6" }, { 2, 5, true, false, 1, 4, "", "" },
+                { 2, 4, false, false, 0, 0, "", "" } } },
+        { "empty over A8", [&] { sheet->SetCellEmpty(0, 7); }, { { 1, 7, false, false, 0, 0, "", "" } } },
+    };
+    for (Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit();
+        for (const Step::Expect& e : step.expected) {
+            SCOPED_TRACE(std::to_string(e.column) + "," + std::to_string(e.row));
+            RefPtr<FormulaInfo> info = sheet->GetCellFormulaInfo(e.column, e.row);
+            ASSERT_EQ(bool(info), e.hasFormula);
+            if (!info)
+                continue;
+            EXPECT_EQ(info->GetisMasterFormula(), e.master);
+            EXPECT_EQ(info->GetmasterCol(), e.masterColumn);
+            EXPECT_EQ(info->GetmasterRow(), e.masterRow);
+            EXPECT_EQ(Text(info->GetformulaText()), e.text);
+            EXPECT_EQ(Text(info->Getref()), e.ref);
+        }
+    }
+    std::string part = EntriesOf(*package->SaveToData())["xl/worksheets/sheet1.xml"];
+    EXPECT_NE(part.find(R"(<c r="B3"><f t="shared" si="0" ref="B3:B4">A3*2+$A$1+SUM(A:A)+Other!C3</f><v>6</v></c>)"),
+        std::string::npos)
+        << part;
 }
 
 } // namespace
