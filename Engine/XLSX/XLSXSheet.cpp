@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Drawing/FontDescription.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 #include "Engine/XLSX/XLSXDocument.h"
@@ -9,6 +10,7 @@
 #include "Engine/XLSX/XLSXReferences.h"
 #include "Engine/XLSX/XLSXWorkbook.h"
 #include "Engine/XLSX/XLSXXMLHelper.h"
+#include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -902,6 +904,182 @@ int32_t XLSXSheet::GetDefaultColWidth()
     }
     m_tDefaultColWidth = static_cast<int32_t>(std::lround(points * 20));
     return m_tDefaultColWidth;
+}
+
+Relationships* XLSXSheet::GetXLSXRelationships()
+{
+    if (m_pXLSXRelationships)
+        return m_pXLSXRelationships.get();
+    RefPtr<String> path = GetPath();
+    XLSXDocument* package = m_pXLSXWorkbook->GetDocument();
+    if (path && package)
+        m_pXLSXRelationships = package->ReadPartRelationships(path.get());
+    if (!m_pXLSXRelationships)
+        m_pXLSXRelationships = Relationships::Create();
+    return m_pXLSXRelationships.get();
+}
+
+std::vector<Ref<String>> XLSXSheet::GetRelatedPartNames(const String* type)
+{
+    std::vector<Ref<String>> names;
+    Relationships* relationships = GetXLSXRelationships();
+    RefPtr<String> path = GetPath();
+    if (!type || !path)
+        return names;
+    for (uint32_t i = 0, count = relationships->GetCount(); i < count; ++i) {
+        Relationship* relationship = relationships->GetRelationshipAt(i);
+        if (!relationship->GetType() || relationship->GetType()->View() != type->View())
+            continue;
+        if (RefPtr<String> name = OpenXMLDocument::ResolveTarget(path.get(), *relationship))
+            names.push_back(name.releaseNonNull());
+    }
+    return names;
+}
+
+XMLDocument* XLSXSheet::GetRelatedPart(const String* partName)
+{
+    XLSXDocument* package = m_pXLSXWorkbook->GetDocument();
+    if (!partName || !package)
+        return nullptr;
+    std::u16string key(OpenXMLHelper::WithoutLeadingSlash(partName->View()));
+    auto found = m_relatedParts.find(key);
+    if (found != m_relatedParts.end())
+        return found->second.document.get();
+    RefPtr<XMLDocument> document = package->GetXMLDocumentFromZippedFile(String::Create(key).get());
+    XMLDocument* result = document.get();
+    m_relatedParts[key].document = std::move(document);
+    return result;
+}
+
+void XLSXSheet::MarkRelatedPartChanged(const String* partName)
+{
+    if (!partName)
+        return;
+    auto found = m_relatedParts.find(std::u16string(OpenXMLHelper::WithoutLeadingSlash(partName->View())));
+    if (found != m_relatedParts.end() && found->second.document)
+        found->second.changed = true;
+}
+
+XMLDocument* XLSXSheet::GetXMLComments()
+{
+    RefPtr<String> path = GetCommentsPath();
+    return path ? GetRelatedPart(path.get()) : nullptr;
+}
+
+RefPtr<String> XLSXSheet::GetCommentsPath()
+{
+    std::vector<Ref<String>> names
+        = GetRelatedPartNames(KSTR("http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments"));
+    return names.empty() ? nullptr : RefPtr<String>(names.front());
+}
+
+XMLDocument* XLSXSheet::GetVmlDrawing()
+{
+    std::vector<Ref<String>> names
+        = GetRelatedPartNames(KSTR("http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing"));
+    return names.empty() ? nullptr : GetRelatedPart(names.front().get());
+}
+
+std::vector<XMLDocument*> XLSXSheet::GetTables()
+{
+    std::vector<XMLDocument*> tables;
+    for (const Ref<String>& name :
+        GetRelatedPartNames(KSTR("http://schemas.openxmlformats.org/officeDocument/2006/relationships/table")))
+        if (XMLDocument* table = GetRelatedPart(name.get()))
+            tables.push_back(table);
+    return tables;
+}
+
+namespace {
+
+// The target of part as its relationship from source writes it: relative
+// to source's folder ("../comments1.xml"). Both are archive names.
+Ref<String> RelativeTarget(std::u16string_view source, std::u16string_view part)
+{
+    size_t common = 0;
+    for (size_t i = 0; i < source.size() && i < part.size() && source[i] == part[i]; ++i)
+        if (source[i] == u'/')
+            common = i + 1;
+    std::u16string target;
+    for (size_t i = common; i < source.size(); ++i)
+        if (source[i] == u'/')
+            target += u"../";
+    target += part.substr(common);
+    return String::Create(std::move(target));
+}
+
+} // namespace
+
+RefPtr<String> XLSXSheet::AddRelatedPart(const String* type, const String* contentType, const String* nameFormat,
+    Ref<XMLDocument> document, RefPtr<String>* id)
+{
+    XLSXDocument* package = m_pXLSXWorkbook->GetDocument();
+    RefPtr<String> path = GetPath();
+    if (!type || !contentType || !nameFormat || !package || !path)
+        return nullptr;
+    RefPtr<String> name = package->GetNextFreePartName(nameFormat);
+    if (!name)
+        return nullptr;
+    Relationships* relationships = GetXLSXRelationships();
+    RefPtr<String> added = relationships->AddRelationship(type, RelativeTarget(path->View(), name->View()).get());
+    if (!added)
+        return nullptr;
+    if (id)
+        *id = added;
+    m_bRelationshipsChanged = true;
+    package->AddPartOverride(name.get(), contentType);
+    m_relatedParts[std::u16string(name->View())] = { RefPtr<XMLDocument>(std::move(document)), true };
+    return name;
+}
+
+bool XLSXSheet::RemoveRelatedPart(const String* id)
+{
+    Relationships* relationships = GetXLSXRelationships();
+    Relationship* relationship = id ? relationships->FindRelationshipForID(id) : nullptr;
+    RefPtr<String> path = GetPath();
+    if (!relationship || !path)
+        return false;
+    // ResolveTarget names no part for an external target.
+    RefPtr<String> name = OpenXMLDocument::ResolveTarget(path.get(), *relationship);
+    relationships->DeleteRelationship(id);
+    m_bRelationshipsChanged = true;
+    m_bChanged = true;
+    XLSXDocument* package = m_pXLSXWorkbook->GetDocument();
+    if (!name || !package)
+        return true;
+    // A part another sheet (or this one, twice) still names stays.
+    for (uint32_t i = 0, count = m_pXLSXWorkbook->GetSheetCount(); i < count; ++i) {
+        XLSXSheet* sheet = m_pXLSXWorkbook->PeekSheet(i);
+        RefPtr<String> sheetPath = sheet ? sheet->GetPath() : nullptr;
+        if (!sheetPath)
+            continue;
+        Relationships* others = sheet->GetXLSXRelationships();
+        for (uint32_t r = 0, rs = others->GetCount(); r < rs; ++r) {
+            RefPtr<String> other = OpenXMLDocument::ResolveTarget(sheetPath.get(), *others->GetRelationshipAt(r));
+            if (other && Unicode::FoldCase(other->View()) == Unicode::FoldCase(name->View()))
+                return true;
+        }
+    }
+    m_relatedParts.erase(std::u16string(name->View()));
+    package->RemoveOverride(String::Create(u"/" + std::u16string(name->View())).get());
+    package->DropPart(name.get());
+    if (RefPtr<String> rels = OpenXMLDocument::RelsNameForPart(name.get()))
+        package->DropPart(rels.get());
+    return true;
+}
+
+std::vector<std::pair<Ref<String>, XMLDocument*>> XLSXSheet::GetChangedRelatedTrees()
+{
+    std::vector<std::pair<Ref<String>, XMLDocument*>> trees;
+    RefPtr<String> path = GetPath();
+    if (m_bRelationshipsChanged && m_pXLSXRelationships && path) {
+        if (RefPtr<String> rels = OpenXMLDocument::RelsNameForPart(path.get()))
+            trees.push_back({ rels.releaseNonNull(), m_pXLSXRelationships->GetOrCreateXMLDocument() });
+    }
+    for (auto& [name, part] : m_relatedParts)
+        if (part.changed && part.document)
+            trees.push_back({ String::Create(name), part.document.get() });
+    return trees;
 }
 
 RefPtr<String> XLSXSheet::LookupString(int64_t index) const

@@ -14,12 +14,14 @@
 
 #include "Engine/Base/XML/XMLDocument.h"
 #include "Engine/Base/XML/XMLNamespaceScope.h"
+#include "Engine/OpenXML/Relationships.h"
 #include "Engine/SpreadsheetBase/FormulaInfo.h"
 #include "Engine/XLSX/XLSXCol.h"
 #include "Engine/XLSX/XLSXRow.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -147,6 +149,39 @@ public:
     // 255 characters.
     int32_t GetDefaultColWidth();
 
+    // Related parts: the worksheet part's relationships ("_rels/" beside
+    // it), read once; an empty set when it has none. Targets resolve
+    // against the worksheet part's folder; external ones and ones leaving
+    // the package name no part.
+    Relationships* GetXLSXRelationships();
+    // Archive names (no leading "/") of the parts of a relationship type
+    // (the full type URI), in relationship order.
+    std::vector<Ref<String>> GetRelatedPartNames(const String* type);
+    // The part as a tree, read once and kept (edits to it are saved once
+    // MarkRelatedPartChanged says so); null when it is missing or not XML.
+    XMLDocument* GetRelatedPart(const String* partName);
+    void MarkRelatedPartChanged(const String* partName);
+    // The comments part and its path, the legacy drawing of the comments,
+    // and the table parts, in relationship order.
+    XMLDocument* GetXMLComments();
+    RefPtr<String> GetCommentsPath();
+    XMLDocument* GetVmlDrawing();
+    std::vector<XMLDocument*> GetTables();
+    // A new part of the type: named from nameFormat ("/xl/comments%d.xml",
+    // the first number no part of the package has), with its content-type
+    // override and a relationship from this sheet; the part's archive name
+    // is handed back (and the relationship id through id). Null when the
+    // sheet has no part or no name is free.
+    RefPtr<String> AddRelatedPart(const String* type, const String* contentType, const String* nameFormat,
+        Ref<XMLDocument> document, RefPtr<String>* id = nullptr);
+    // Drops the relationship with the id; its part (with its override and
+    // relationships part) leaves the package unless another relationship of
+    // the workbook's sheets still targets it. False for an unknown id.
+    bool RemoveRelatedPart(const String* id);
+    // What a save writes for the related parts: changed trees by archive
+    // name (the relationships part included when it changed).
+    std::vector<std::pair<Ref<String>, XMLDocument*>> GetChangedRelatedTrees();
+
     // The shared-string text at index; null outside the table.
     RefPtr<String> LookupString(int64_t index) const;
     uint32_t GetOrCreateStringTableEntry(const String* text);
@@ -216,6 +251,15 @@ private:
     std::vector<Ref<XLSXCol>> m_pXLSXCols;
     // The first entry covering each column, made on the first look-up.
     std::vector<XLSXCol*> m_colByColumn;
+
+    RefPtr<Relationships> m_pXLSXRelationships;
+    bool m_bRelationshipsChanged = false;
+    struct RelatedPart {
+        RefPtr<XMLDocument> document;
+        bool changed = false;
+    };
+    // By archive name, as read or added.
+    std::map<std::u16string, RelatedPart> m_relatedParts;
 
     bool m_bSharedSetup = false;
     struct Position {
