@@ -207,9 +207,12 @@ void XLSXCell::SettingValue()
 {
     XLSXSheet* sheet = GetSheet();
     if (XMLTag* f = GetFormulaTag(); f && sheet) {
+        std::u16string_view type = XLSXXMLHelper::RawValue(*f, u"t");
         // The cells sharing this cell's formula keep it.
-        if (XLSXXMLHelper::RawValue(*f, u"t") == u"shared")
+        if (type == u"shared")
             sheet->HandOverSharedFormula(*this, *f);
+        else if (type == u"array")
+            sheet->ArrayFormulaRemoved();
         sheet->RemoveCalcChainReferences(m_colIndex, GetRowIndex());
     }
     DeleteChild(u"v");
@@ -379,7 +382,7 @@ void XLSXCell::SetFormulaInfo(const FormulaInfo& info)
         f->SetAttribute(KSTR("si"), XLSXXMLHelper::Decimal(info.GetsharedIndex()).get());
     m_uiUpdateCount = 1;
     if (XLSXSheet* sheet = GetSheet())
-        sheet->FormulaWritten();
+        sheet->FormulaWritten(*this, *f);
 }
 
 int32_t XLSXCell::GetSharedFormulaIndex(bool requireRef)

@@ -1163,9 +1163,7 @@ bool XLSXSheet::FindArrayFormula(int32_t column, int32_t row, int32_t* masterCol
 void XLSXSheet::HandOverSharedFormula(XLSXCell& master, XMLTag& f)
 {
     int32_t si = -1;
-    int32_t column1 = 0, row1 = 0, column2 = 0, row2 = 0;
-    if (!XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(f, u"si"), &si) || si < 0
-        || !RangeOf(XLSXXMLHelper::RawValue(f, u"ref"), &column1, &row1, &column2, &row2))
+    if (!XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(f, u"si"), &si) || si < 0)
         return;
     // Only the master its followers answer to hands over (the first of
     // several with one "si").
@@ -1173,6 +1171,12 @@ void XLSXSheet::HandOverSharedFormula(XLSXCell& master, XMLTag& f)
     int32_t masterRow = -1;
     if (!FindSharedFormula(si, &masterColumn, &masterRow) || masterColumn != master.GetColumnIndex()
         || masterRow != master.GetRowIndex())
+        return;
+    // Without an heir, another master of the "si" (if any) answers from now
+    // on: the index is made again when next asked.
+    m_bSharedSetup = false;
+    int32_t column1 = 0, row1 = 0, column2 = 0, row2 = 0;
+    if (!RangeOf(XLSXXMLHelper::RawValue(f, u"ref"), &column1, &row1, &column2, &row2))
         return;
     Ref<String> text = f.GetCTextNow(true);
     if (text->IsEmpty())
@@ -1216,22 +1220,33 @@ void XLSXSheet::HandOverSharedFormula(XLSXCell& master, XMLTag& f)
     heirFormula->SetAttribute(KSTR("ref"), ref.get());
     for (XLSXCell* cell : followers)
         cell->ForgetFormulaInfo();
-    m_bSharedSetup = false;
+    m_sharedMasters[si] = Position { heir.GetColumnIndex(), heir.GetRowIndex() };
+    m_bSharedSetup = true;
     m_bChanged = true;
 }
 
 void XLSXSheet::RemoveCalcChainReferences(int32_t column, int32_t row)
 {
-    m_bSharedSetup = false;
-    m_bArrayFormulaSlaveCellsSetup = false;
     if (XLSXDocument* package = m_pXLSXWorkbook->GetDocument())
         package->RemoveCalcChainEntry(m_psSheetId.get(), column, row);
 }
 
-void XLSXSheet::FormulaWritten()
+void XLSXSheet::FormulaWritten(XLSXCell& cell, XMLTag& f)
 {
-    m_bSharedSetup = false;
-    m_bArrayFormulaSlaveCellsSetup = false;
+    // The indexes follow the edit instead of being made again: a sheet of
+    // many formulas edited one by one stays linear.
+    std::u16string_view type = XLSXXMLHelper::RawValue(f, u"t");
+    int32_t si = -1;
+    if (type == u"shared" && m_bSharedSetup && XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(f, u"si"), &si)
+        && si >= 0 && !XLSXXMLHelper::RawValue(f, u"ref").empty())
+        m_sharedMasters.try_emplace(si, Position { cell.GetColumnIndex(), cell.GetRowIndex() });
+    if (type == u"array" && m_bArrayFormulaSlaveCellsSetup) {
+        ArrayRange range {};
+        if (RangeOf(XLSXXMLHelper::RawValue(f, u"ref"), &range.column1, &range.row1, &range.column2, &range.row2)) {
+            range.master = { cell.GetColumnIndex(), cell.GetRowIndex() };
+            m_arrays.push_back(range);
+        }
+    }
     if (XLSXDocument* package = m_pXLSXWorkbook->GetDocument())
         package->SetFormulaWritten();
 }

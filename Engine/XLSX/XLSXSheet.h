@@ -201,8 +201,13 @@ public:
     void HandOverSharedFormula(XLSXCell& master, XMLTag& f);
     // Called by a cell whose formula went: its calc-chain entry goes too.
     void RemoveCalcChainReferences(int32_t column, int32_t row);
-    // Called by a cell that took a formula: the workbook recalculates on load.
-    void FormulaWritten();
+    // Called by a cell whose array formula went: the array index is made
+    // again when next asked.
+    void ArrayFormulaRemoved() noexcept { m_bArrayFormulaSlaveCellsSetup = false; }
+    // Called by a cell that took the formula f: the workbook recalculates on
+    // load; a new master or array joins its index (an existing master of
+    // the same "si" keeps it).
+    void FormulaWritten(XLSXCell& cell, XMLTag& f);
     // The edited cell's position joins "dimension" when one is there.
     void ExtendDimension(int32_t column, int32_t row);
 

@@ -626,6 +626,27 @@ TEST(XLSXSheetTest, OverwrittenSharedFormulaMasterHandsItsFormulaOn)
             { { 1, 4, true, true, 1, 4, "E1&\"x\"", "B5:C6" }, { 2, 5, true, false, 1, 4, "", "" },
                 { 2, 4, false, false, 0, 0, "", "" } } },
         { "empty over A8", [&] { sheet->SetCellEmpty(0, 7); }, { { 1, 7, false, false, 0, 0, "", "" } } },
+        // Formulas written later join the indexes already made.
+        { "new master, follower and array",
+            [&] {
+                Ref<FormulaInfo> master = FormulaInfo::Create();
+                master->Settype(3);
+                master->SetsharedIndex(5);
+                master->SetformulaText(S("A1").get());
+                master->Setref(S("D1:D2").get());
+                sheet->SetCellFormulaInfo(3, 0, *master);
+                Ref<FormulaInfo> follower = FormulaInfo::Create();
+                follower->Settype(3);
+                follower->SetsharedIndex(5);
+                sheet->SetCellFormulaInfo(3, 1, *follower);
+                Ref<FormulaInfo> array = FormulaInfo::Create();
+                array->Settype(1);
+                array->SetformulaText(S("A1:A3").get());
+                array->Setref(S("E1:E3").get());
+                sheet->SetCellFormulaInfo(4, 0, *array);
+            },
+            { { 3, 0, true, true, 3, 0, "A1", "D1:D2" }, { 3, 1, true, false, 3, 0, "", "" },
+                { 4, 2, true, false, 4, 0, "", "" } } },
     };
     for (Step& step : steps) {
         SCOPED_TRACE(step.what);
