@@ -5,6 +5,7 @@ import csv, glob, json, os, re, shutil, subprocess, sys, tempfile, warnings
 import corpus_manifest
 
 warnings.simplefilter("ignore")
+csv.field_size_limit(sys.maxsize)
 corpus = corpus_manifest.corpus_dir()
 tool = os.environ["KELMO_XLSX_RECORDS"]
 # Without openpyxl to ask, the files it refuses as of python3-openpyxl 3.1.
@@ -52,6 +53,14 @@ def agree(ours_type, ours, theirs):
         return abs(a - b) <= 1e-9 * max(1.0, abs(a)), False
     # A number LibreOffice shows through its format (a date, a percentage).
     return False, a is not None and ours_type == 0 and theirs != ""
+
+
+# Entity bombs: we never expand entities, on purpose; LibreOffice may.
+BOMBS = ("poi/spreadsheet/54764", "poi/spreadsheet/poc-xmlbomb")
+
+
+def short(text):
+    return repr(text if len(text) <= 60 else text[:60] + "...")
 
 
 rows = [r for r in corpus_manifest.rows(corpus)
@@ -107,9 +116,11 @@ try:
                 same, formatted = agree(ours_type, ours_value, theirs_value)
                 where = f"{name}!{sheet['name']}!R{i + 1}C{j + 1}"
                 if formatted:
-                    notes.append(f"{where}: {ours_value!r} shown as {theirs_value!r}")
+                    notes.append(f"{where}: {short(ours_value)} shown as {short(theirs_value)}")
+                elif not same and name.startswith(BOMBS):
+                    notes.append(f"{where}: entities left unexpanded: {short(ours_value)}, LibreOffice {short(theirs_value)}")
                 elif not same:
-                    failures.append(f"{where}: ours {ours_value!r} (type {ours_type}) != LibreOffice {theirs_value!r}")
+                    failures.append(f"{where}: ours {short(ours_value)} (type {ours_type}) != LibreOffice {short(theirs_value)}")
 finally:
     shutil.rmtree(work, ignore_errors=True)
 

@@ -4,7 +4,8 @@
 # (kelmo_xlsx_records) and exported by LibreOffice as CSV, one file per
 # sheet: every cell value must agree (numbers as numbers, booleans as
 # TRUE/FALSE); a number we read that LibreOffice shows through a number
-# format is noted, not failed. Exits 77 when soffice (libreoffice-calc) or
+# format is noted, not failed, and so is a text of an entity bomb (we never
+# expand entities). Exits 77 when soffice (libreoffice-calc) or
 # the corpus is absent (apt-get install libreoffice-calc).
 set -eu
 PY=/usr/bin/python3
