@@ -252,12 +252,23 @@ bool MSOffCryptoHelper::SetDecryptedDataStandard(
     RefPtr<MutableData> key = RenewStandardSecrets(*fresh, password);
     if (!key)
         return false;
-    Ref<MemoryOutputStream> description = MemoryOutputStream::Create(256);
-    if (!fresh->WriteToStream(*description))
+    // The stream as read up to the end of its header (the header's own
+    // bytes, whatever their CSP name's ending), then the new verifier.
+    uint32_t infoLength = 0;
+    const uint8_t* infoBytes = offcrypto::StreamBytes(file, EncryptionInfoPath(), infoLength);
+    if (!infoBytes || infoLength < 12)
         return false;
-    RefPtr<MutableData> descriptionBytes = description->TakeData();
-    if (!descriptionBytes)
+    const uint64_t headerEnd = 12 + uint64_t(LittleEndian::LoadU32(infoBytes + 8));
+    if (headerEnd > infoLength)
         return false;
+    std::vector<uint8_t> description(infoBytes, infoBytes + headerEnd);
+    Ref<MemoryOutputStream> verifier = MemoryOutputStream::Create(128);
+    if (!fresh->EncryptionVerifier_.WriteToStream(*verifier, fresh->EncryptionHeader_.AlgID))
+        return false;
+    RefPtr<MutableData> verifierBytes = verifier->TakeData();
+    if (!verifierBytes)
+        return false;
+    description.insert(description.end(), verifierBytes->Bytes(), verifierBytes->Bytes() + verifierBytes->Length());
     uint32_t packageSize = static_cast<uint32_t>(package->Length());
     uint32_t padded = static_cast<uint32_t>(offcrypto::RoundUp(packageSize, 16));
     std::vector<uint8_t> plain(padded, 0);
@@ -272,7 +283,7 @@ bool MSOffCryptoHelper::SetDecryptedDataStandard(
     LittleEndian::AppendU32(stream, 0);
     stream.insert(stream.end(), cipher->Bytes(), cipher->Bytes() + padded);
     return offcrypto::ReplaceStream(file, EncryptedPackagePath(), Data::Create(std::move(stream)))
-        && offcrypto::ReplaceStream(file, EncryptionInfoPath(), Data::Create(descriptionBytes->Vector()));
+        && offcrypto::ReplaceStream(file, EncryptionInfoPath(), Data::Create(std::move(description)));
 }
 
 } // namespace kelmo

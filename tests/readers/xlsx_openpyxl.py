@@ -212,6 +212,18 @@ if os.path.isfile(source):
 else:
     notes.append("write: generated/gen-xlsx-openpyxl.xlsx is not in the corpus")
 
+# The default indexed palette against openpyxl's COLOR_INDEX (ARGB, alpha
+# not used): 0 to 63, then the system foreground and background.
+from openpyxl.styles.colors import COLOR_INDEX
+palette = subprocess.run([tool, "--palette"], check=True, capture_output=True, text=True).stdout.split()
+for index, rgba in enumerate(palette[:64]):
+    if rgba[:6] != COLOR_INDEX[index][2:]:
+        failures.append(f"palette {index}: {rgba} != {COLOR_INDEX[index]}")
+    if rgba[6:] != "FF":
+        failures.append(f"palette {index}: {rgba} is not opaque")
+if palette[64:66] != ["000000FF", "FFFFFFFF"]:
+    failures.append(f"palette 64, 65: {palette[64:66]}")
+
 for note in notes:
     print("note:", note)
 for failure in failures[:200]:

@@ -6,6 +6,7 @@
 //
 // Usage: kelmo_xlsx_records [--password P] FILE...
 //        kelmo_xlsx_records --write IN OUT
+//        kelmo_xlsx_records --palette
 // The second form writes into IN's package what the reader check reads back
 // with openpyxl: on the first sheet, A1 the number 1.25, A2 the text
 // " x & y", A3 TRUE, A4 #N/A, A5 the formula SUM(A1:A1); a sheet "Added"
@@ -13,6 +14,7 @@
 // row heights, hiding and styles, a red tab, a shared formula whose master
 // is overwritten and a comment on A1; the last sheet renamed "Renamed";
 // the sheet "Added" then moved last; a sheet "Gone" added and deleted.
+// The third prints the default indexed palette (0 to 65) as RGBA hex.
 
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/XML/XMLHelper.h"
@@ -192,6 +194,11 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--write")
         return WriteDemo(argv[2], argv[3]);
+    if (argc == 2 && std::string(argv[1]) == "--palette") {
+        for (uint32_t index = 0; index < 66; ++index)
+            std::printf("%08X\n", XLSXDocument::GetDefaultIndexedColor(index));
+        return 0;
+    }
     const char* password = nullptr;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
