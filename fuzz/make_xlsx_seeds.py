@@ -1,6 +1,7 @@
 """Writes the seeds of fuzz_xlsx_package: small workbooks that reach the
 sheet road's branches (shared and array formulas, shared strings, hostile
-row, cell and column numbers, prefixed SpreadsheetML). Run from fuzz/."""
+row, cell and column numbers, hostile column lists and shared-formula
+masters for the edits, prefixed SpreadsheetML). Run from fuzz/."""
 
 import os, zipfile
 
@@ -44,4 +45,13 @@ formulas = ('<dimension ref="A1:XFD1048576"/><cols><col min="3" max="1"/><col mi
             '<row r="0"/><row r="2147483648"><c r="A0" t="b"><v>1</v></c></row></sheetData>')
 os.makedirs("seeds/fuzz_xlsx_package", exist_ok=True)
 package("seeds/fuzz_xlsx_package/formulas.xlsx", formulas, '<si><t>a</t></si><si><r><t>b</t></r></si>')
+# Overlapping, reversed and repeated column entries in two "cols"; two
+# masters of one shared formula and a chain of masters over followers.
+columns = ('<sheetPr><outlinePr summaryBelow="0"/></sheetPr><cols><col min="5" max="2" style="1"/><col min="2" max="9" width="0" customWidth="1" hidden="1"/>'
+           '<col min="1" max="16384" style="3"/><col min="4" max="4" style="2"/></cols><cols><col min="7" max="7"/></cols>'
+           '<sheetData><row r="1"><c r="A1"><f t="shared" ref="A1:C3" si="0">A9+$B$1</f></c><c r="B1"><f t="shared" si="0"/></c>'
+           '<c r="C1"><f t="shared" ref="C1:C2" si="0">Z1</f></c></row>'
+           '<row r="2"><c r="A2"><f t="shared" si="0"/></c><c r="C2"><f t="shared" ref="A1" si="0"/></c></row>'
+           '<row r="3"><c r="C3"><f t="shared" si="0"/></c></row></sheetData>')
+package("seeds/fuzz_xlsx_package/columns.xlsx", columns)
 package("seeds/fuzz_xlsx_package/prefixed.xlsx", '<sheetData><row r="1"><c r="A1"><v>1</v></c></row></sheetData>', None, "x")

@@ -181,6 +181,24 @@ bool EncryptionInfoAgile::SetEncryptedHmac(const String* encryptedHmacKey, const
     return true;
 }
 
+bool EncryptionInfoAgile::SetKeyDataAttribute(const String* name, const String* value)
+{
+    XMLTag* keyData = GetRootSubTag(u"keyData");
+    if (!keyData || !name)
+        return false;
+    keyData->SetAttributeEx(name, value ? value->Copy().get() : String::Create().get(), true, true);
+    return true;
+}
+
+bool EncryptionInfoAgile::SetEncryptedKeyAttribute(const String* name, const String* value)
+{
+    XMLTag* encryptor = GetXMLEncryptedKeyTag();
+    if (!encryptor || !name)
+        return false;
+    encryptor->SetAttributeEx(name, value ? value->Copy().get() : String::Create().get(), true, true);
+    return true;
+}
+
 uint32_t EncryptionInfoAgile::ParseLeadingInteger(const String* text)
 {
     if (!text)

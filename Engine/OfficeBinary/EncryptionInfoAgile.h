@@ -66,6 +66,10 @@ public:
     // Sets (adds or replaces) dataIntegrity's encryptedHmacKey and
     // encryptedHmacValue; false when there is no dataIntegrity element.
     bool SetEncryptedHmac(const String* encryptedHmacKey, const String* encryptedHmacValue);
+    // Sets (adds or replaces) an attribute of keyData or of the password key
+    // encryptor; false when there is no such element.
+    bool SetKeyDataAttribute(const String* name, const String* value);
+    bool SetEncryptedKeyAttribute(const String* name, const String* value);
 
     bool IsAgile() const override { return true; }
 

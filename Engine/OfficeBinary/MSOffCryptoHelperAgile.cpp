@@ -377,16 +377,72 @@ struct StoredIntegrity {
     }
 };
 
-// The file's "\EncryptionInfo" with new integrity values for the encrypted
-// stream given; null when the description has no dataIntegrity element or
-// the platform fails.
-RefPtr<Data> DescriptionWithIntegrity(
-    const CompoundFile& file, const AgileParameters& p, const uint8_t* key, const uint8_t* stream, uint32_t length)
+// AES-CBC of bytes padded with zeros to whole blocks under a key made from
+// the password spin and a block key, as Base64 text.
+RefPtr<String> EncryptWithPasswordKey(const AgileParameters& p, const Data& spin, const uint8_t* iv,
+    const uint8_t* blockKey, const uint8_t* bytes, uint32_t count)
 {
-    RefPtr<EncryptionInfoBase> base = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(file);
-    if (!base || !base->IsAgile())
+    RefPtr<MutableData> key = KeyFromSpin(spin, blockKey, 8, p.hashType, p.keyBits);
+    if (!key)
         return nullptr;
-    auto& info = static_cast<EncryptionInfoAgile&>(*base);
+    SecretBytes padded(offcrypto::RoundUp(count, kAESBlock), 0);
+    std::copy(bytes, bytes + count, padded.begin());
+    RefPtr<MutableData> cipher = MobileHelper::AESEncrypt(
+        p.hashType, padded.data(), 0, static_cast<uint32_t>(padded.size()), key->Bytes(), p.keyBits / 8, iv, false);
+    if (!cipher)
+        return nullptr;
+    return Base64Helper::newEncodeBase64_(cipher->Bytes(), static_cast<uint32_t>(cipher->Length()));
+}
+
+// New secrets for a save under the scheme read: a keyData salt, a password
+// salt, a verifier and a package key, all from the secure random source,
+// written into info (the cipher, hashes, key sizes, block size and spin
+// count stay as they were). p takes the new values; the new package key is
+// handed back. Null when the random source or a cipher fails.
+RefPtr<MutableData> RenewAgileSecrets(EncryptionInfoAgile& info, AgileParameters& p, const String* password)
+{
+    std::vector<uint8_t> keyDataSalt(p.keyDataSalt.size());
+    Ref<MutableData> salt = NewCryptoBuffer(p.saltSize);
+    SecretBytes verifier(kAESBlock);
+    Ref<MutableData> packageKey = NewCryptoBuffer(p.keyDataKeyBits / 8);
+    if (!SecureRandomBytes(keyDataSalt.data(), keyDataSalt.size())
+        || !SecureRandomBytes(salt->MutableBytes(), salt->Length())
+        || !SecureRandomBytes(verifier.data(), verifier.size())
+        || !SecureRandomBytes(packageKey->MutableBytes(), packageKey->Length()))
+        return nullptr;
+    p.keyDataSalt = std::move(keyDataSalt);
+    p.salt = salt;
+    RefPtr<MutableData> spin = PasswordSpin(p, password);
+    RefPtr<MutableData> iv = EncryptorIV(p);
+    RefPtr<MutableData> verifierHash = MobileHelper::HashAlgorithm(p.hashType, verifier.data(), kAESBlock);
+    if (!spin || !iv || !verifierHash)
+        return nullptr;
+    RefPtr<String> hashInput
+        = EncryptWithPasswordKey(p, *spin, iv->Bytes(), kBlockKeyVerifierHashInput, verifier.data(), kAESBlock);
+    RefPtr<String> hashValue
+        = EncryptWithPasswordKey(p, *spin, iv->Bytes(), kBlockKeyVerifierHashValue, verifierHash->Bytes(), p.hashSize);
+    RefPtr<String> keyValue = EncryptWithPasswordKey(p, *spin, iv->Bytes(), kBlockKeyEncryptedKeyValue,
+        packageKey->Bytes(), static_cast<uint32_t>(packageKey->Length()));
+    if (!hashInput || !hashValue || !keyValue)
+        return nullptr;
+    Ref<String> keyDataSaltText
+        = Base64Helper::newEncodeBase64_(p.keyDataSalt.data(), static_cast<uint32_t>(p.keyDataSalt.size()));
+    Ref<String> saltText = Base64Helper::newEncodeBase64_(salt->Bytes(), p.saltSize);
+    if (!info.SetKeyDataAttribute(KSTR("saltValue"), keyDataSaltText.get())
+        || !info.SetEncryptedKeyAttribute(KSTR("saltValue"), saltText.get())
+        || !info.SetEncryptedKeyAttribute(KSTR("encryptedVerifierHashInput"), hashInput.get())
+        || !info.SetEncryptedKeyAttribute(KSTR("encryptedVerifierHashValue"), hashValue.get())
+        || !info.SetEncryptedKeyAttribute(KSTR("encryptedKeyValue"), keyValue.get()))
+        return nullptr;
+    return RefPtr<MutableData>(std::move(packageKey));
+}
+
+// info with new integrity values for the encrypted stream given, written
+// out; null when the description has no dataIntegrity element or the
+// platform fails.
+RefPtr<Data> DescriptionWithIntegrity(
+    EncryptionInfoAgile& info, const AgileParameters& p, const uint8_t* key, const uint8_t* stream, uint32_t length)
+{
     std::vector<uint8_t> salt(p.keyDataHashSize);
     if (!SecureRandomBytes(salt.data(), salt.size()))
         return nullptr;
@@ -589,14 +645,20 @@ bool MSOffCryptoHelper::SetDecryptedDataAgile(
     AgileParameters p;
     // The kept description was made for one password: another would give a
     // package that nothing opens.
-    RefPtr<MutableData> spin = CheckedPasswordSpin(info, p, password);
-    if (!spin)
+    if (!CheckedPasswordSpin(info, p, password))
         return false;
     RefPtr<String> path = LocateEncryptedStream(file);
     uint32_t length = 0;
     if (!path || !offcrypto::StreamBytes(file, path.get(), length))
         return false;
-    RefPtr<MutableData> key = PackageKey(p, *spin);
+    // Each save draws its own salts, verifier and package key: a key or IV
+    // reused across saved versions would let one version help decrypt
+    // another.
+    RefPtr<EncryptionInfoBase> fresh = ReadEncryptionInfoFromCompoundFile(file);
+    if (!fresh || !fresh->IsAgile())
+        return false;
+    auto& description = static_cast<EncryptionInfoAgile&>(*fresh);
+    RefPtr<MutableData> key = RenewAgileSecrets(description, p, password);
     if (!key)
         return false;
     uint32_t packageSize = static_cast<uint32_t>(package->Length());
@@ -611,12 +673,12 @@ bool MSOffCryptoHelper::SetDecryptedDataAgile(
     if (!CryptSegments(true, p, key->Bytes(), plain.data(), padded, stream.data() + 8))
         return false;
     // A package is never stored without integrity values that match it.
-    RefPtr<Data> description
-        = DescriptionWithIntegrity(file, p, key->Bytes(), stream.data(), static_cast<uint32_t>(stream.size()));
-    if (!description)
+    RefPtr<Data> written
+        = DescriptionWithIntegrity(description, p, key->Bytes(), stream.data(), static_cast<uint32_t>(stream.size()));
+    if (!written)
         return false;
     return offcrypto::ReplaceStream(file, path.get(), Data::Create(std::move(stream)))
-        && offcrypto::ReplaceStream(file, EncryptionInfoPath(), Ref<Data>(*description));
+        && offcrypto::ReplaceStream(file, EncryptionInfoPath(), Ref<Data>(*written));
 }
 
 bool MSOffCryptoHelper::SetHmac(CompoundFile& file, const String* password)
@@ -635,7 +697,7 @@ bool MSOffCryptoHelper::SetHmac(CompoundFile& file, const String* password)
     RefPtr<MutableData> key = PackageKey(p, *spin);
     if (!stream || !key)
         return false;
-    RefPtr<Data> description = DescriptionWithIntegrity(file, p, key->Bytes(), stream, length);
+    RefPtr<Data> description = DescriptionWithIntegrity(info, p, key->Bytes(), stream, length);
     return description && offcrypto::ReplaceStream(file, EncryptionInfoPath(), Ref<Data>(*description));
 }
 

@@ -6,12 +6,14 @@
 #include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/Base/Crypto/CryptoBuffer.h"
 #include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Crypto/PlatformCryptoHelper.h"
 #include "Engine/OfficeBinary/EncryptedPackageReader.h"
 #include "Engine/OfficeBinary/EncryptionInfoStandard.h"
 #include "Engine/OfficeBinary/OffCryptoPrivate.h"
 #include "Platform/Crypto/AESCipher.h"
+#include "Platform/Crypto/SecureRandom.h"
 
 #include <algorithm>
 #include <cstring>
@@ -190,19 +192,83 @@ bool DecryptStandardInPieces(const EncryptionInfoStandard& info, const CompoundF
 
 } // namespace offcrypto
 
+namespace {
+
+// New secrets for a save under the scheme read: a salt and a verifier from
+// the secure random source, and the package key the password makes with
+// that salt, written into info (algorithm, key size and provider stay).
+// Null when the random source or the cipher fails.
+RefPtr<MutableData> RenewStandardSecrets(EncryptionInfoStandard& info, const String* password)
+{
+    std::vector<uint8_t> salt(kStandardSaltSize);
+    SecretBytes verifier(EncryptionVerifier::kVerifierLength);
+    if (!SecureRandomBytes(salt.data(), salt.size()) || !SecureRandomBytes(verifier.data(), verifier.size()))
+        return nullptr;
+    RefPtr<MutableData> key
+        = MSOffCryptoHelper::GenerateEncryptionKeyStandard(password, salt.data(), kStandardSaltSize);
+    RefPtr<MutableData> hash = MobileHelper::SHA1(verifier.data(), static_cast<uint32_t>(verifier.size()));
+    if (!key || !hash)
+        return nullptr;
+    const uint32_t keyLength = MSOffCryptoHelper::GetKeyBits(&info) / 8;
+    // The verifier's SHA-1 (20 bytes) fills two blocks with zeros after it.
+    SecretBytes hashBlocks(32, 0);
+    std::copy(hash->Bytes(), hash->Bytes() + 20, hashBlocks.begin());
+    RefPtr<MutableData> encryptedVerifier = MobileHelper::AESEncrypt(
+        0, verifier.data(), 0, static_cast<uint32_t>(verifier.size()), key->Bytes(), keyLength, nullptr, true);
+    RefPtr<MutableData> encryptedHash
+        = MobileHelper::AESEncrypt(0, hashBlocks.data(), 0, 32, key->Bytes(), keyLength, nullptr, true);
+    if (!encryptedVerifier || !encryptedHash)
+        return nullptr;
+    EncryptionVerifier& stored = info.EncryptionVerifier_;
+    stored.SaltSize = kStandardSaltSize;
+    stored.Salt = std::move(salt);
+    stored.EncryptedVerifier = encryptedVerifier->Vector();
+    stored.VerifierHashSize = 20;
+    stored.EncryptedVerifierHash = encryptedHash->Vector();
+    return key;
+}
+
+} // namespace
+
 bool MSOffCryptoHelper::SetDecryptedDataStandard(
     const EncryptionInfoStandard& info, CompoundFile& file, const Data* package, const String* password)
 {
     if (!package || package->Length() == 0 || package->Length() > 0xFFFFFFFFu - 8 - 16)
         return false;
-    // The check's key: validation has made the verifier's salt the one the
-    // package key is derived from.
-    RefPtr<MutableData> key;
-    if (offcrypto::CheckStandard(info, password, &key) != OffCryptoCheck::PasswordCorrect || !key)
+    // The kept description was made for one password: another would give a
+    // package that nothing opens.
+    if (offcrypto::CheckStandard(info, password, nullptr) != OffCryptoCheck::PasswordCorrect)
         return false;
     uint32_t length = 0;
     if (!offcrypto::StreamBytes(file, EncryptedPackagePath(), length))
         return false;
+    // Each save draws its own salt and verifier, so its key is its own.
+    Ref<EncryptionInfoStandard> fresh = EncryptionInfoStandard::Create();
+    fresh->EncryptionVersionInfo = info.EncryptionVersionInfo;
+    fresh->EncryptionHeader_Flags = info.EncryptionHeader_Flags;
+    fresh->EncryptionHeaderSize = info.EncryptionHeaderSize;
+    fresh->EncryptionHeader_ = info.EncryptionHeader_;
+    fresh->EncryptionVerifier_ = info.EncryptionVerifier_;
+    RefPtr<MutableData> key = RenewStandardSecrets(*fresh, password);
+    if (!key)
+        return false;
+    // The stream as read up to the end of its header (the header's own
+    // bytes, whatever their CSP name's ending), then the new verifier.
+    uint32_t infoLength = 0;
+    const uint8_t* infoBytes = offcrypto::StreamBytes(file, EncryptionInfoPath(), infoLength);
+    if (!infoBytes || infoLength < 12)
+        return false;
+    const uint64_t headerEnd = 12 + uint64_t(LittleEndian::LoadU32(infoBytes + 8));
+    if (headerEnd > infoLength)
+        return false;
+    std::vector<uint8_t> description(infoBytes, infoBytes + headerEnd);
+    Ref<MemoryOutputStream> verifier = MemoryOutputStream::Create(128);
+    if (!fresh->EncryptionVerifier_.WriteToStream(*verifier, fresh->EncryptionHeader_.AlgID))
+        return false;
+    RefPtr<MutableData> verifierBytes = verifier->TakeData();
+    if (!verifierBytes)
+        return false;
+    description.insert(description.end(), verifierBytes->Bytes(), verifierBytes->Bytes() + verifierBytes->Length());
     uint32_t packageSize = static_cast<uint32_t>(package->Length());
     uint32_t padded = static_cast<uint32_t>(offcrypto::RoundUp(packageSize, 16));
     std::vector<uint8_t> plain(padded, 0);
@@ -216,7 +282,8 @@ bool MSOffCryptoHelper::SetDecryptedDataStandard(
     LittleEndian::AppendU32(stream, packageSize);
     LittleEndian::AppendU32(stream, 0);
     stream.insert(stream.end(), cipher->Bytes(), cipher->Bytes() + padded);
-    return offcrypto::ReplaceStream(file, EncryptedPackagePath(), Data::Create(std::move(stream)));
+    return offcrypto::ReplaceStream(file, EncryptedPackagePath(), Data::Create(std::move(stream)))
+        && offcrypto::ReplaceStream(file, EncryptionInfoPath(), Data::Create(std::move(description)));
 }
 
 } // namespace kelmo

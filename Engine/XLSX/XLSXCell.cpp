@@ -4,6 +4,7 @@
 #include "Engine/XLSX/XLSXRow.h"
 #include "Engine/XLSX/XLSXSheet.h"
 #include "Engine/XLSX/XLSXXMLHelper.h"
+#include "Platform/Foundation/Unicode.h"
 
 #include <cmath>
 
@@ -12,6 +13,31 @@ namespace kelmo {
 namespace {
 
 constexpr std::u16string_view kTypeCodes[] = { u"n", u"b", u"d", u"e", u"inlineStr", u"s", u"str" };
+
+enum class FormulaCharacter { Space, Letter, Digit, Punctuation, Quote };
+
+FormulaCharacter FormulaCharacterOf(char16_t c)
+{
+    switch (c) {
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case u' ':
+    case u'\u2002':
+    case u'\u2003':
+        return FormulaCharacter::Space;
+    default:
+        break;
+    }
+    if (c >= u'0' && c <= u'9')
+        return FormulaCharacter::Digit;
+    // A surrogate belongs to a character beyond the first plane: a name's.
+    if ((c >= 0xD800 && c <= 0xDFFF) || Unicode::IsLetter(c))
+        return FormulaCharacter::Letter;
+    return FormulaCharacter::Punctuation;
+}
 
 } // namespace
 
@@ -180,8 +206,15 @@ RefPtr<String> XLSXCell::GetValueText()
 void XLSXCell::SettingValue()
 {
     XLSXSheet* sheet = GetSheet();
-    if (GetFormulaTag() && sheet)
+    if (XMLTag* f = GetFormulaTag(); f && sheet) {
+        std::u16string_view type = XLSXXMLHelper::RawValue(*f, u"t");
+        // The cells sharing this cell's formula keep it.
+        if (type == u"shared")
+            sheet->HandOverSharedFormula(*this, *f);
+        else if (type == u"array")
+            sheet->ArrayFormulaRemoved();
         sheet->RemoveCalcChainReferences(m_colIndex, GetRowIndex());
+    }
     DeleteChild(u"v");
     DeleteChild(u"is");
     DeleteChild(u"f");
@@ -303,6 +336,16 @@ void XLSXCell::DoGetFormulaInfo()
     m_pFormulaInfo = std::move(info);
 }
 
+void XLSXCell::ForgetFormulaInfo()
+{
+    m_pFormulaInfo = nullptr;
+    m_bFormulaInfoRead = false;
+    m_pFormulaTokens.clear();
+    m_bTokensRead = false;
+    m_pXMLFormulaTag = nullptr;
+    m_bFormulaTagLookedFor = false;
+}
+
 FormulaInfo* XLSXCell::GetFormulaInfo()
 {
     if (!m_bFormulaInfoRead) {
@@ -339,7 +382,7 @@ void XLSXCell::SetFormulaInfo(const FormulaInfo& info)
         f->SetAttribute(KSTR("si"), XLSXXMLHelper::Decimal(info.GetsharedIndex()).get());
     m_uiUpdateCount = 1;
     if (XLSXSheet* sheet = GetSheet())
-        sheet->FormulaWritten();
+        sheet->FormulaWritten(*this, *f);
 }
 
 int32_t XLSXCell::GetSharedFormulaIndex(bool requireRef)
@@ -389,6 +432,91 @@ void XLSXCell::ReplaceFormulaToken(uint32_t index, const String* text)
     f->SetCText(rewritten.get());
     IncUpdateCount();
     MarkChanged();
+}
+
+void XLSXCell::TokenizeFormula(const String* text, std::vector<Ref<XLSXFormulaToken>>& tokens)
+{
+    DoTokenizeFormula(text, tokens);
+    PostProcessTokens(tokens);
+}
+
+void XLSXCell::DoTokenizeFormula(const String* text, std::vector<Ref<XLSXFormulaToken>>& tokens)
+{
+    if (!text)
+        return;
+    Ref<String> formula = text->Copy();
+    std::u16string_view view = formula->View();
+    const uint32_t length = static_cast<uint32_t>(view.size());
+    uint32_t start = 0;
+    int32_t type = XLSXFormulaToken::kPunctuation;
+    FormulaCharacter previous = FormulaCharacter::Space;
+    auto emit = [&](uint32_t end) {
+        if (end > start)
+            tokens.push_back(XLSXFormulaToken::Create(formula, start, end - start, type));
+        start = end;
+    };
+    for (uint32_t i = 0; i < length;) {
+        const char16_t c = view[i];
+        if (c == u'"' || c == u'\'') {
+            emit(i);
+            // To the closing quote; a doubled quote inside is one quote of
+            // the text. An unclosed one runs to the end.
+            uint32_t j = i + 1;
+            while (j < length && (view[j] != c || (j + 1 < length && view[j + 1] == c)))
+                j += view[j] == c ? 2 : 1;
+            const uint32_t end = std::min(j + 1, length);
+            type = c == u'"' ? XLSXFormulaToken::kString : XLSXFormulaToken::kName;
+            emit(end);
+            previous = FormulaCharacter::Quote;
+            i = end;
+            continue;
+        }
+        const FormulaCharacter kind = FormulaCharacterOf(c);
+        const bool extends = previous == FormulaCharacter::Letter || previous == FormulaCharacter::Digit;
+        switch (kind) {
+        case FormulaCharacter::Space:
+            emit(i);
+            start = i + 1;
+            break;
+        case FormulaCharacter::Letter:
+            if (!extends) {
+                emit(i);
+                start = i;
+            }
+            type = XLSXFormulaToken::kName;
+            break;
+        case FormulaCharacter::Digit:
+            if (!extends) {
+                emit(i);
+                start = i;
+                type = XLSXFormulaToken::kDigits;
+            } else if (type == XLSXFormulaToken::kName) {
+                type = XLSXFormulaToken::kReferenceShape;
+            }
+            break;
+        default:
+            emit(i);
+            type = XLSXFormulaToken::kPunctuation;
+            emit(i + 1);
+            break;
+        }
+        previous = kind;
+        ++i;
+    }
+    emit(length);
+}
+
+void XLSXCell::PostProcessTokens(std::vector<Ref<XLSXFormulaToken>>& tokens)
+{
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        XLSXFormulaToken& token = *tokens[i];
+        if (token.GetType() != XLSXFormulaToken::kPunctuation || token.GetLength() != 1
+            || token.GetString()->View() != u"!")
+            continue;
+        token.SetType(XLSXFormulaToken::kSheetSeparator);
+        if (i > 0)
+            tokens[i - 1]->SetType(XLSXFormulaToken::kName);
+    }
 }
 
 uint32_t XLSXCell::GetUpdateCount()

@@ -88,11 +88,22 @@ public:
     // Puts text in place of token index, in the text and in "f".
     void ReplaceFormulaToken(uint32_t index, const String* text);
 
+    // The lexical tokens of a formula text appended to tokens (types as in
+    // XLSXFormulaToken): white space (tab, line breaks, space, en and em
+    // space) separates; every other character that is no letter or digit is
+    // a token of its own; a string keeps its doubled quotes inside; a quoted
+    // sheet name is one name; the token before "!" is a name.
+    static void TokenizeFormula(const String* text, std::vector<Ref<XLSXFormulaToken>>& tokens);
+    static void DoTokenizeFormula(const String* text, std::vector<Ref<XLSXFormulaToken>>& tokens);
+    static void PostProcessTokens(std::vector<Ref<XLSXFormulaToken>>& tokens);
+
     uint32_t GetUpdateCount();
     void IncUpdateCount() noexcept { ++m_uiUpdateCount; }
 
     // The "f" element, found once; null without one.
     XMLTag* GetFormulaTag();
+    // The formula was changed in the element by the sheet: read it again.
+    void ForgetFormulaInfo();
 
 private:
     XLSXCell(XLSXRow* row, XMLTag* tag, int32_t column) : m_pXLSXRow(row), m_pXMLCellTag(tag), m_colIndex(column) { }

@@ -5,6 +5,7 @@
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
+#include "Engine/XLSX/XLSXLimits.h"
 #include "Engine/XLSX/XLSXXMLHelper.h"
 #include "Platform/Foundation/Unicode.h"
 
@@ -122,6 +123,36 @@ void XLSXDocument::DropPart(const String* partName)
 {
     if (partName)
         m_droppedParts.insert(Key(partName));
+}
+
+void XLSXDocument::AddPartOverride(const String* partName, const String* contentType)
+{
+    ContentTypes* contentTypes = GetContentTypes();
+    if (!partName || !contentType || !contentTypes)
+        return;
+    contentTypes->AddPartNameOverride(
+        String::Create(u"/" + std::u16string(OpenXMLHelper::WithoutLeadingSlash(partName->View()))).get(), contentType);
+    m_bContentTypesChanged = true;
+}
+
+RefPtr<String> XLSXDocument::GetNextFreePartName(const String* format)
+{
+    std::set<std::u16string> archive;
+    if (ZipFile* zip = GetZipFile())
+        for (uint32_t i = 0, count = zip->GetCount(); i < count; ++i)
+            archive.insert(Key(zip->GetZippedFileAt(i)->GetFilePath()));
+    for (uint32_t number = 1; number < XLSXLimits::kMaxPartNumber; ++number) {
+        RefPtr<String> name = Relationships::FormatNumbered(format, number);
+        if (!name)
+            return nullptr;
+        Ref<String> archiveName = String::Create(OpenXMLHelper::WithoutLeadingSlash(name->View()));
+        const std::u16string key = Key(archiveName.get());
+        if (m_namedParts.count(key) || m_droppedParts.count(key) || m_changedParts.count(key) || archive.count(key))
+            continue;
+        m_namedParts.insert(key);
+        return RefPtr<String>(std::move(archiveName));
+    }
+    return nullptr;
 }
 
 void XLSXDocument::RemoveOverride(const String* partName)
@@ -501,6 +532,9 @@ RefPtr<MutableArray> XLSXDocument::GetSaveZipFiles()
         RefPtr<String> path = sheet->GetPath();
         ok = path && AddTreeIfChanged(path.get(), sheet->GetXMLWorksheetDocument(), true, *trees);
     }
+    for (uint32_t i = 0; ok && m_pXLSXWorkbook_ && i < m_pXLSXWorkbook_->GetSheetCount(); ++i)
+        for (auto& [name, tree] : m_pXLSXWorkbook_->PeekSheet(i)->GetChangedRelatedTrees())
+            ok = ok && AddTreeIfChanged(name.get(), tree, true, *trees);
     if (!ok)
         return nullptr;
 

@@ -68,6 +68,13 @@ public:
     void DropPart(const String* partName);
     // Removes the content-type override of the part (any case).
     void RemoveOverride(const String* partName);
+    // Adds an override for a new part ("/" put before an archive name).
+    void AddPartOverride(const String* partName, const String* contentType);
+    // format ("/xl/comments%d.xml") numbered from 1: the first name that no
+    // entry of the archive (any case) and no part named before has; its
+    // archive name (no leading "/") is reserved and handed back. Null for a
+    // format without one "%d" or when no number is free.
+    RefPtr<String> GetNextFreePartName(const String* format);
     // Sets calculation on load when a formula was written.
     void AboutToSave();
     void SetFormulaWritten() noexcept { m_bFormulaWritten = true; }
@@ -110,6 +117,7 @@ private:
     bool m_bWorkbookRelationshipsChanged = false;
     std::set<std::u16string> m_changedParts;
     std::set<std::u16string> m_droppedParts;
+    std::set<std::u16string> m_namedParts;
     // Content types the triage kept, by part name.
     RefPtr<ContentTypePart> m_pWorkbook_;
     RefPtr<ContentTypePart> m_pSharedStrings;

@@ -16,6 +16,19 @@ namespace kelmo {
 class XLSXFormulaToken final : public Object {
 public:
     enum : int32_t { kPlain = 0, kReference = 1, kOneCharacter = 100 };
+    // Types of the lexical tokens of XLSXCell::TokenizeFormula: an operator
+    // or other punctuation character, letters then digits (the shape of a
+    // cell reference), a string with its quotes, digits, a name (function,
+    // sheet or defined name; a quoted sheet name with its quotes), and the
+    // "!" after a sheet name.
+    enum : int32_t {
+        kPunctuation = kPlain,
+        kReferenceShape = kReference,
+        kString = 2,
+        kDigits = 3,
+        kName = 4,
+        kSheetSeparator = 5
+    };
 
     static Ref<XLSXFormulaToken> Create(Ref<String> formula, uint32_t offset, uint32_t length, int32_t type = kPlain)
     {
@@ -43,6 +56,9 @@ public:
     SpreadsheetReference* GetReference() const noexcept { return m_pReference.get(); }
     // A plain token of one character answers (and keeps) kOneCharacter.
     int32_t GetTokenType();
+    // The type as made or set, never changed by reading it.
+    int32_t GetType() const noexcept { return m_iType; }
+    void SetType(int32_t type) noexcept { m_iType = type; }
 
 private:
     XLSXFormulaToken(

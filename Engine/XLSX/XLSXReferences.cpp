@@ -163,6 +163,28 @@ bool XLSXReferences::UpdateReferences(
         onEditedSheet, sheetName, [&](SpreadsheetReference& ref) { return ref.Update(kind, position, count); });
 }
 
+bool XLSXReferences::ShiftReferences(int32_t columnDelta, int32_t rowDelta)
+{
+    Setup();
+    bool changed = false;
+    for (size_t i = m_pRefs.size(); i-- > 0;) {
+        SpreadsheetReference& ref = *m_pRefs[i];
+        if (!ref.IsValid())
+            continue;
+        bool moved = false;
+        if (!ref.IsRows())
+            moved = ref.ShiftHorizontally(columnDelta) || moved;
+        if (ref.IsValid() && !ref.IsColumns())
+            moved = ref.ShiftVertically(rowDelta) || moved;
+        if (!moved)
+            continue;
+        Ref<MutableString> text = ref.RenderText(!m_bSqRef);
+        ReplaceReference(static_cast<uint32_t>(i), text.get());
+        changed = true;
+    }
+    return changed;
+}
+
 void XLSXReferences::ReplaceReference(uint32_t index, const String* text)
 {
     Setup();

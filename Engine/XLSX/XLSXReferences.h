@@ -41,6 +41,11 @@ public:
     // invalid reference becomes "#REF!" in a formula and leaves a list.
     bool UpdateReferences(int32_t column1, int32_t row1, int32_t column2, int32_t row2, int32_t columnDelta,
         int32_t rowDelta, bool onEditedSheet, const String* sheetName);
+    // Every relative part of every reference moves by the deltas, as a
+    // formula copied that far (whole rows keep their columns, whole columns
+    // their rows); one moved off the sheet becomes "#REF!". True when the
+    // text changed.
+    bool ShiftReferences(int32_t columnDelta, int32_t rowDelta);
     // kind 0 inserts columns, 1 rows, 2 deletes columns, 3 rows.
     bool UpdateReferences(int32_t kind, int32_t position, int32_t count, bool onEditedSheet, const String* sheetName);
     // Puts text in place of reference index (in a list, an emptied item

@@ -117,4 +117,35 @@ int32_t XLSXRow::GetHidden() const
     return value == u"1" || value == u"true" ? 1 : 0;
 }
 
+void XLSXRow::SetStyleIndex(int32_t style)
+{
+    if (style < 1) {
+        m_pXMLRowTag->SetAttribute(KSTR("customFormat"), KSTR("0"));
+        XLSXXMLHelper::SetValue(*m_pXMLRowTag, u"s", nullptr);
+    } else {
+        m_pXMLRowTag->SetAttribute(KSTR("s"), XLSXXMLHelper::Decimal(style).get());
+        m_pXMLRowTag->SetAttribute(KSTR("customFormat"), KSTR("1"));
+    }
+    m_pXLSXWorksheet->MarkChanged();
+}
+
+void XLSXRow::SetRowHeight(double points, int32_t customHeight)
+{
+    if (!(points >= 0))
+        points = 0;
+    points = std::min(points, XLSXLimits::kMaxRowHeight);
+    if (customHeight == 0)
+        XLSXXMLHelper::SetValue(*m_pXMLRowTag, u"customHeight", nullptr);
+    else if (customHeight == 1)
+        m_pXMLRowTag->SetAttribute(KSTR("customHeight"), KSTR("1"));
+    m_pXMLRowTag->SetAttribute(KSTR("ht"), XLSXXMLHelper::Real(points).get());
+    m_pXLSXWorksheet->MarkChanged();
+}
+
+void XLSXRow::SetHidden(int32_t value)
+{
+    XLSXXMLHelper::SetValue(*m_pXMLRowTag, u"hidden", value == -1 ? nullptr : value == 1 ? KSTR("1") : KSTR("0"));
+    m_pXLSXWorksheet->MarkChanged();
+}
+
 } // namespace kelmo

@@ -36,10 +36,17 @@ public:
 
     // "s" when "customFormat" is set, else -1.
     int32_t GetStyleIndex() const;
+    // Below 1: "customFormat" "0" and no "s"; else "customFormat" "1" and "s".
+    void SetStyleIndex(int32_t style);
     // "ht" in points, -1 when absent.
     double GetRowHeight() const;
+    // "ht" (0 to 409 points); customHeight 0 removes "customHeight", 1 sets
+    // it, anything else leaves it.
+    void SetRowHeight(double points, int32_t customHeight);
     // -1 without "hidden", else 0 or 1.
     int32_t GetHidden() const;
+    // -1 removes "hidden", 1 writes "1", anything else "0".
+    void SetHidden(int32_t value);
 
 private:
     XLSXRow(XLSXSheet* sheet, XMLTag* tag, int32_t row) : m_pXLSXWorksheet(sheet), m_pXMLRowTag(tag), m_row(row) { }

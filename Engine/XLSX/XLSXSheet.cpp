@@ -2,15 +2,19 @@
 
 #include "Engine/Base/Drawing/FontDescription.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 #include "Engine/XLSX/XLSXDocument.h"
 #include "Engine/XLSX/XLSXLimits.h"
+#include "Engine/XLSX/XLSXReferences.h"
 #include "Engine/XLSX/XLSXWorkbook.h"
 #include "Engine/XLSX/XLSXXMLHelper.h"
+#include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 
 namespace kelmo {
@@ -281,6 +285,8 @@ const std::vector<Ref<XLSXCol>>& XLSXSheet::GetXLSXCols()
         XMLTag* cols = root->GetSubTag(i);
         if (!Is(*cols, u"cols"))
             continue;
+        if (!m_pXMLColsTag)
+            m_pXMLColsTag = cols;
         for (uint32_t j = 0, colCount = cols->GetSubTagCount(); j < colCount; ++j) {
             XMLTag* col = cols->GetSubTag(j);
             if (Is(*col, u"col"))
@@ -325,6 +331,410 @@ XLSXCol* XLSXSheet::GetXLSXCol(int32_t column)
         }
     }
     return m_colByColumn[column];
+}
+
+bool XLSXSheet::ClampColumns(int32_t* first, int32_t* count) const
+{
+    if (*count < 1 || *first >= XLSXLimits::kMaxColumns)
+        return false;
+    int64_t end = std::min<int64_t>(int64_t(*first) + *count, XLSXLimits::kMaxColumns);
+    *first = std::max(*first, 0);
+    if (end <= *first)
+        return false;
+    *count = static_cast<int32_t>(end - *first);
+    return true;
+}
+
+bool XLSXSheet::ClampRows(int32_t* first, int32_t* count) const
+{
+    if (*count < 1 || *first >= XLSXLimits::kMaxRows)
+        return false;
+    int64_t end = std::min<int64_t>(int64_t(*first) + *count, XLSXLimits::kMaxRows);
+    *first = std::max(*first, 0);
+    if (end <= *first)
+        return false;
+    *count = static_cast<int32_t>(end - *first);
+    return true;
+}
+
+void XLSXSheet::ColsChanged()
+{
+    m_colByColumn.clear();
+    m_bChanged = true;
+}
+
+XMLTag* XLSXSheet::GetOrCreateColsXMLTag()
+{
+    GetXLSXCols();
+    if (!m_pXMLColsTag && m_pXMLWorksheetDocument_ && m_pXMLWorksheetDocument_->GetRootTag())
+        m_pXMLColsTag = CreateRootChildInOrder(u"cols");
+    return m_pXMLColsTag;
+}
+
+void XLSXSheet::NormalizeCols()
+{
+    const std::vector<Ref<XLSXCol>>& cols = GetXLSXCols();
+    XMLTag* root = m_pXMLWorksheetDocument_ ? m_pXMLWorksheetDocument_->GetRootTag() : nullptr;
+    if (!root)
+        return;
+    uint32_t colsElements = 0;
+    for (uint32_t i = 0, count = root->GetSubTagCount(); i < count; ++i)
+        colsElements += Is(*root->GetSubTag(i), u"cols") ? 1 : 0;
+    bool wellFormed = colsElements <= 1 && (!m_pXMLColsTag || m_pXMLColsTag->GetSubTagCount() == cols.size());
+    for (size_t i = 0; wellFormed && i < cols.size(); ++i)
+        wellFormed = cols[i]->IsWellFormed() && (i == 0 || cols[i]->GetMin() > cols[i - 1]->GetMax());
+    if (wellFormed)
+        return;
+    // Each column keeps the entry that covered it first; consecutive columns
+    // of one entry make one run.
+    struct Run {
+        XLSXCol* col;
+        int32_t first, last;
+    };
+    std::vector<Run> runs;
+    for (int32_t column = 0; column < XLSXLimits::kMaxColumns; ++column) {
+        XLSXCol* col = GetXLSXCol(column);
+        if (!col)
+            continue;
+        if (!runs.empty() && runs.back().col == col && runs.back().last == column - 1)
+            runs.back().last = column;
+        else
+            runs.push_back({ col, column, column });
+    }
+    uint32_t position = m_pXMLColsTag ? static_cast<uint32_t>(root->GetSubTagIndex(m_pXMLColsTag)) : 0;
+    XMLTag* fresh = runs.empty() ? nullptr : root->CreateSubTagEx(NameFor(u"cols").get(), false, position);
+    std::vector<Ref<XLSXCol>> entries;
+    Ref<String> colName = NameFor(u"col");
+    for (const Run& run : runs) {
+        XMLTag* tag = fresh->CreateSubTag(colName.get(), false);
+        XMLTag* source = run.col->GetXMLColTag();
+        for (uint32_t a = 0, count = source->GetAttributeCount(); a < count; ++a)
+            tag->DoAddAttribute(source->GetAttribute(a)->Clone());
+        Ref<XLSXCol> entry = XLSXCol::Create(this, tag);
+        entry->SetMin(run.first);
+        entry->SetMax(run.last);
+        entries.push_back(std::move(entry));
+    }
+    for (uint32_t i = root->GetSubTagCount(); i-- > 0;) {
+        XMLTag* child = root->GetSubTag(i);
+        if (child != fresh && Is(*child, u"cols"))
+            root->DeleteSubTagAtIndex(i);
+    }
+    m_pXMLColsTag = fresh;
+    m_pXLSXCols = std::move(entries);
+    ColsChanged();
+}
+
+XLSXCol* XLSXSheet::CreateXLSXCol(int32_t first, int32_t last)
+{
+    if (!SetupXMLWorksheetDocument())
+        return nullptr;
+    first = std::clamp(first, 0, XLSXLimits::kLastColumn);
+    last = std::clamp(last, first, XLSXLimits::kLastColumn);
+    NormalizeCols();
+    XMLTag* cols = GetOrCreateColsXMLTag();
+    if (!cols)
+        return nullptr;
+    auto next = std::find_if(
+        m_pXLSXCols.begin(), m_pXLSXCols.end(), [&](const Ref<XLSXCol>& col) { return col->GetMin() > last; });
+    const uint32_t index = static_cast<uint32_t>(next - m_pXLSXCols.begin());
+    XMLTag* tag = cols->CreateSubTagEx(NameFor(u"col").get(), false, index);
+    Ref<XLSXCol> col = XLSXCol::Create(this, tag);
+    col->SetMin(first);
+    col->SetMax(last);
+    // The columns keep the width they showed: the sheet's default.
+    col->SetColWidth(GetDefaultColWidth() / 20.0 / GetNormalFontWidth(), 0);
+    XLSXCol* created = col.get();
+    m_pXLSXCols.insert(m_pXLSXCols.begin() + index, std::move(col));
+    ColsChanged();
+    return created;
+}
+
+void XLSXSheet::SplitXLSXCol(uint32_t index, int32_t column)
+{
+    if (index >= m_pXLSXCols.size() || !m_pXMLColsTag)
+        return;
+    XLSXCol& old = *m_pXLSXCols[index];
+    if (column <= old.GetMin() || column > old.GetMax())
+        return;
+    XMLTag* tag = m_pXMLColsTag->CreateSubTagEx(NameFor(u"col").get(), false, index + 1);
+    XMLTag* source = old.GetXMLColTag();
+    for (uint32_t a = 0, count = source->GetAttributeCount(); a < count; ++a)
+        tag->DoAddAttribute(source->GetAttribute(a)->Clone());
+    Ref<XLSXCol> col = XLSXCol::Create(this, tag);
+    col->SetMin(column);
+    col->SetMax(old.GetMax());
+    old.SetMax(column - 1);
+    m_pXLSXCols.insert(m_pXLSXCols.begin() + index + 1, std::move(col));
+    ColsChanged();
+}
+
+void XLSXSheet::PrepareColumnIntervalForStyles(int32_t column, int32_t count, int32_t* first, int32_t* last)
+{
+    *first = -1;
+    *last = -1;
+    if (!ClampColumns(&column, &count) || !SetupXMLWorksheetDocument())
+        return;
+    NormalizeCols();
+    const int32_t end = column + count;
+    int32_t covered = column - 1;
+    uint32_t i = 0;
+    while (i < m_pXLSXCols.size()) {
+        XLSXCol& col = *m_pXLSXCols[i];
+        if (col.GetMax() < column) {
+            ++i;
+        } else if (col.GetMin() >= end) {
+            break;
+        } else if (col.GetMin() < column) {
+            SplitXLSXCol(i, column);
+            ++i;
+        } else if (col.GetMin() > covered + 1) {
+            CreateXLSXCol(covered + 1, col.GetMin() - 1);
+        } else if (col.GetMax() >= end) {
+            SplitXLSXCol(i, end);
+        } else {
+            if (*first < 0)
+                *first = static_cast<int32_t>(i);
+            *last = static_cast<int32_t>(i);
+            covered = col.GetMax();
+            ++i;
+        }
+    }
+    if (covered + 1 < end && CreateXLSXCol(covered + 1, end - 1)) {
+        if (*first < 0)
+            *first = static_cast<int32_t>(i);
+        *last = static_cast<int32_t>(i);
+    }
+}
+
+void XLSXSheet::DeleteXLSXCol(uint32_t index)
+{
+    if (index >= m_pXLSXCols.size())
+        return;
+    if (m_pXMLColsTag)
+        m_pXMLColsTag->DeleteSubTag(m_pXLSXCols[index]->GetXMLColTag());
+    m_pXLSXCols.erase(m_pXLSXCols.begin() + index);
+    if (m_pXLSXCols.empty() && m_pXMLColsTag) {
+        m_pXMLWorksheetDocument_->GetRootTag()->DeleteSubTag(m_pXMLColsTag);
+        m_pXMLColsTag = nullptr;
+    }
+    ColsChanged();
+}
+
+void XLSXSheet::InsertionUpdateCols(int32_t column, int32_t count)
+{
+    if (!ClampColumns(&column, &count) || !SetupXMLWorksheetDocument())
+        return;
+    NormalizeCols();
+    for (uint32_t i = static_cast<uint32_t>(m_pXLSXCols.size()); i-- > 0;) {
+        XLSXCol& col = *m_pXLSXCols[i];
+        if (col.GetMax() < column)
+            break;
+        // An entry of every column stays one.
+        if (col.GetMin() == 0 && col.GetMax() == XLSXLimits::kLastColumn)
+            continue;
+        if (col.GetMin() >= column) {
+            if (int64_t(col.GetMin()) + count > XLSXLimits::kLastColumn) {
+                DeleteXLSXCol(i);
+                continue;
+            }
+            const int32_t max
+                = static_cast<int32_t>(std::min<int64_t>(int64_t(col.GetMax()) + count, XLSXLimits::kLastColumn));
+            col.SetMax(max);
+            col.SetMin(col.GetMin() + count);
+        } else {
+            col.SetMax(static_cast<int32_t>(std::min<int64_t>(int64_t(col.GetMax()) + count, XLSXLimits::kLastColumn)));
+        }
+        ColsChanged();
+    }
+}
+
+void XLSXSheet::DeletionUpdateCols(int32_t column, int32_t count)
+{
+    if (!ClampColumns(&column, &count) || !SetupXMLWorksheetDocument())
+        return;
+    NormalizeCols();
+    const int32_t end = column + count;
+    for (uint32_t i = static_cast<uint32_t>(m_pXLSXCols.size()); i-- > 0;) {
+        XLSXCol& col = *m_pXLSXCols[i];
+        if (col.GetMax() < column)
+            break;
+        if (col.GetMin() < column) {
+            col.SetMax(col.GetMax() < end ? column - 1 : col.GetMax() - count);
+        } else if (col.GetMax() < end) {
+            DeleteXLSXCol(i);
+            continue;
+        } else {
+            const int32_t min = col.GetMin() < end ? column : col.GetMin() - count;
+            col.SetMin(min);
+            col.SetMax(col.GetMax() - count);
+        }
+        ColsChanged();
+    }
+}
+
+void XLSXSheet::DoAddColumnInfo(XMLTag* cols, int32_t first, int32_t last, double width, int32_t style)
+{
+    if (!cols)
+        return;
+    first = std::clamp(first, 0, XLSXLimits::kLastColumn);
+    last = std::clamp(last, first, XLSXLimits::kLastColumn);
+    XMLTag* tag = cols->CreateSubTag(NameFor(u"col").get(), false);
+    tag->SetAttribute(KSTR("min"), XLSXXMLHelper::Decimal(int64_t(first) + 1).get());
+    tag->SetAttribute(KSTR("max"), XLSXXMLHelper::Decimal(int64_t(last) + 1).get());
+    char text[32];
+    std::snprintf(
+        text, sizeof text, "%.2f", std::clamp(std::isfinite(width) ? width : 0.0, 0.0, XLSXLimits::kMaxColumnWidth));
+    tag->SetAttribute(KSTR("width"), String::CreateFromLatin1(text).get());
+    tag->SetAttribute(KSTR("customWidth"), KSTR("1"));
+    if (style != -1)
+        tag->SetAttribute(KSTR("style"), XLSXXMLHelper::Decimal(style).get());
+    if (cols == m_pXMLColsTag)
+        m_pXLSXCols.push_back(XLSXCol::Create(this, tag));
+    ColsChanged();
+}
+
+void XLSXSheet::SetColWidth(int32_t column, int32_t count, int32_t width, int32_t bestFit)
+{
+    int32_t first = -1;
+    int32_t last = -1;
+    PrepareColumnIntervalForStyles(column, count, &first, &last);
+    const double characters = std::max(width, 0) / 20.0 / GetNormalFontWidth();
+    for (int32_t i = first; i >= 0 && i <= last; ++i)
+        m_pXLSXCols[i]->SetColWidth(characters, bestFit);
+    ColsChanged();
+}
+
+void XLSXSheet::SetHideCol(int32_t column, int32_t count, bool hide)
+{
+    int32_t first = -1;
+    int32_t last = -1;
+    PrepareColumnIntervalForStyles(column, count, &first, &last);
+    if (first < 0)
+        return;
+    if (hide) {
+        for (int32_t i = first; i <= last; ++i)
+            m_pXLSXCols[i]->SetHidden(1);
+        ColsChanged();
+        return;
+    }
+    const double defaultWidth = GetDefaultColWidth() / 20.0 / GetNormalFontWidth();
+    for (int32_t i = last; i >= first; --i) {
+        XLSXCol& col = *m_pXLSXCols[i];
+        col.SetHidden(-1);
+        XMLTag& tag = *col.GetXMLColTag();
+        double width = -1;
+        if (!XLSXXMLHelper::IsTrue(XLSXXMLHelper::RawValue(tag, u"customWidth"))
+            || !XLSXXMLHelper::ParseReal(XLSXXMLHelper::RawValue(tag, u"width"), &width) || width != 0)
+            continue;
+        // Hidden by a zero width: nothing else said means the default width.
+        bool onlySize = true;
+        for (uint32_t a = 0, attributes = tag.GetAttributeCount(); a < attributes; ++a) {
+            std::u16string_view name = tag.GetAttribute(a)->NameView();
+            onlySize = onlySize && (name == u"min" || name == u"max" || name == u"customWidth" || name == u"width");
+        }
+        if (onlySize)
+            DeleteXLSXCol(static_cast<uint32_t>(i));
+        else
+            col.SetColWidth(defaultWidth, -1);
+    }
+    ColsChanged();
+}
+
+void XLSXSheet::SetColStyleIndex(int32_t column, int32_t style, int32_t count)
+{
+    int32_t first = -1;
+    int32_t last = -1;
+    PrepareColumnIntervalForStyles(column, count, &first, &last);
+    for (int32_t i = first; i >= 0 && i <= last; ++i)
+        m_pXLSXCols[i]->SetStyleIndex(style);
+    ColsChanged();
+}
+
+void XLSXSheet::SetRowHeight(int32_t row, int32_t count, int32_t height, int32_t customHeight)
+{
+    if (!ClampRows(&row, &count))
+        return;
+    for (int32_t r = row; r < row + count; ++r)
+        if (XLSXRow* xlsxRow = GetOrCreateXLSXRow(r))
+            xlsxRow->SetRowHeight(std::max(height, 0) / 20.0, customHeight);
+}
+
+void XLSXSheet::SetHideRow(int32_t row, int32_t count, bool hide)
+{
+    if (!ClampRows(&row, &count))
+        return;
+    for (int32_t r = row; r < row + count; ++r) {
+        if (hide) {
+            if (XLSXRow* xlsxRow = GetOrCreateXLSXRow(r))
+                xlsxRow->SetHidden(1);
+        } else if (XLSXRow* xlsxRow = GetXLSXRow(r)) {
+            // A row that is not there is not hidden: nothing to make.
+            xlsxRow->SetHidden(-1);
+        }
+    }
+}
+
+void XLSXSheet::SetRowStyleIndex(int32_t row, int32_t style)
+{
+    if (XLSXRow* xlsxRow = GetOrCreateXLSXRow(row))
+        xlsxRow->SetStyleIndex(style);
+}
+
+void XLSXSheet::SetColor(uint32_t rgba)
+{
+    if (!SetupXMLWorksheetDocument() || !m_pXMLWorksheetDocument_->GetRootTag())
+        return;
+    XMLTag* sheetPr = FindRootChild(u"sheetPr");
+    if (!sheetPr)
+        sheetPr = CreateRootChildInOrder(u"sheetPr");
+    XMLTag* tabColor = nullptr;
+    for (uint32_t i = 0, count = sheetPr->GetSubTagCount(); i < count && !tabColor; ++i)
+        if (Is(*sheetPr->GetSubTag(i), u"tabColor"))
+            tabColor = sheetPr->GetSubTag(i);
+    // "tabColor" is the first child of "sheetPr".
+    if (!tabColor)
+        tabColor = sheetPr->CreateSubTagEx(NameFor(u"tabColor").get(), false, 0);
+    for (std::u16string_view kind : { u"auto", u"indexed", u"theme", u"tint" })
+        XLSXXMLHelper::SetValue(*tabColor, kind, nullptr);
+    char text[9];
+    std::snprintf(text, sizeof text, "%02X%06X", rgba & 0xFF, rgba >> 8);
+    tabColor->SetAttribute(KSTR("rgb"), String::CreateFromLatin1(text).get());
+    m_bChanged = true;
+}
+
+bool XLSXSheet::GetColor(uint32_t* rgba)
+{
+    XMLTag* sheetPr = SetupXMLWorksheetDocument() ? FindRootChild(u"sheetPr") : nullptr;
+    for (uint32_t i = 0, count = sheetPr ? sheetPr->GetSubTagCount() : 0; i < count; ++i) {
+        XMLTag& tabColor = *sheetPr->GetSubTag(i);
+        if (!Is(tabColor, u"tabColor"))
+            continue;
+        std::u16string_view rgb = XLSXXMLHelper::RawValue(tabColor, u"rgb");
+        int64_t indexed = 0;
+        if (rgb.size() == 8) {
+            uint32_t argb = 0;
+            for (char16_t c : rgb) {
+                int digit = c >= u'0' && c <= u'9' ? c - u'0'
+                    : c >= u'A' && c <= u'F'       ? c - u'A' + 10
+                    : c >= u'a' && c <= u'f'       ? c - u'a' + 10
+                                                   : -1;
+                if (digit < 0)
+                    return false;
+                argb = argb << 4 | uint32_t(digit);
+            }
+            *rgba = argb << 8 | argb >> 24;
+            return true;
+        }
+        if (XLSXXMLHelper::ParseUnsigned(XLSXXMLHelper::RawValue(tabColor, u"indexed"), 255, &indexed)) {
+            XLSXDocument* package = m_pXLSXWorkbook->GetDocument();
+            *rgba = package ? package->GetIndexedColor(static_cast<uint32_t>(indexed))
+                            : XLSXDocument::GetDefaultIndexedColor(static_cast<uint32_t>(indexed));
+            return true;
+        }
+        return false;
+    }
+    return false;
 }
 
 XLSXCell* XLSXSheet::GetXLSXCell(int32_t column, int32_t row)
@@ -496,6 +906,182 @@ int32_t XLSXSheet::GetDefaultColWidth()
     return m_tDefaultColWidth;
 }
 
+Relationships* XLSXSheet::GetXLSXRelationships()
+{
+    if (m_pXLSXRelationships)
+        return m_pXLSXRelationships.get();
+    RefPtr<String> path = GetPath();
+    XLSXDocument* package = m_pXLSXWorkbook->GetDocument();
+    if (path && package)
+        m_pXLSXRelationships = package->ReadPartRelationships(path.get());
+    if (!m_pXLSXRelationships)
+        m_pXLSXRelationships = Relationships::Create();
+    return m_pXLSXRelationships.get();
+}
+
+std::vector<Ref<String>> XLSXSheet::GetRelatedPartNames(const String* type)
+{
+    std::vector<Ref<String>> names;
+    Relationships* relationships = GetXLSXRelationships();
+    RefPtr<String> path = GetPath();
+    if (!type || !path)
+        return names;
+    for (uint32_t i = 0, count = relationships->GetCount(); i < count; ++i) {
+        Relationship* relationship = relationships->GetRelationshipAt(i);
+        if (!relationship->GetType() || relationship->GetType()->View() != type->View())
+            continue;
+        if (RefPtr<String> name = OpenXMLDocument::ResolveTarget(path.get(), *relationship))
+            names.push_back(name.releaseNonNull());
+    }
+    return names;
+}
+
+XMLDocument* XLSXSheet::GetRelatedPart(const String* partName)
+{
+    XLSXDocument* package = m_pXLSXWorkbook->GetDocument();
+    if (!partName || !package)
+        return nullptr;
+    std::u16string key(OpenXMLHelper::WithoutLeadingSlash(partName->View()));
+    auto found = m_relatedParts.find(key);
+    if (found != m_relatedParts.end())
+        return found->second.document.get();
+    RefPtr<XMLDocument> document = package->GetXMLDocumentFromZippedFile(String::Create(key).get());
+    XMLDocument* result = document.get();
+    m_relatedParts[key].document = std::move(document);
+    return result;
+}
+
+void XLSXSheet::MarkRelatedPartChanged(const String* partName)
+{
+    if (!partName)
+        return;
+    auto found = m_relatedParts.find(std::u16string(OpenXMLHelper::WithoutLeadingSlash(partName->View())));
+    if (found != m_relatedParts.end() && found->second.document)
+        found->second.changed = true;
+}
+
+XMLDocument* XLSXSheet::GetXMLComments()
+{
+    RefPtr<String> path = GetCommentsPath();
+    return path ? GetRelatedPart(path.get()) : nullptr;
+}
+
+RefPtr<String> XLSXSheet::GetCommentsPath()
+{
+    std::vector<Ref<String>> names
+        = GetRelatedPartNames(KSTR("http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments"));
+    return names.empty() ? nullptr : RefPtr<String>(names.front());
+}
+
+XMLDocument* XLSXSheet::GetVmlDrawing()
+{
+    std::vector<Ref<String>> names
+        = GetRelatedPartNames(KSTR("http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing"));
+    return names.empty() ? nullptr : GetRelatedPart(names.front().get());
+}
+
+std::vector<XMLDocument*> XLSXSheet::GetTables()
+{
+    std::vector<XMLDocument*> tables;
+    for (const Ref<String>& name :
+        GetRelatedPartNames(KSTR("http://schemas.openxmlformats.org/officeDocument/2006/relationships/table")))
+        if (XMLDocument* table = GetRelatedPart(name.get()))
+            tables.push_back(table);
+    return tables;
+}
+
+namespace {
+
+// The target of part as its relationship from source writes it: relative
+// to source's folder ("../comments1.xml"). Both are archive names.
+Ref<String> RelativeTarget(std::u16string_view source, std::u16string_view part)
+{
+    size_t common = 0;
+    for (size_t i = 0; i < source.size() && i < part.size() && source[i] == part[i]; ++i)
+        if (source[i] == u'/')
+            common = i + 1;
+    std::u16string target;
+    for (size_t i = common; i < source.size(); ++i)
+        if (source[i] == u'/')
+            target += u"../";
+    target += part.substr(common);
+    return String::Create(std::move(target));
+}
+
+} // namespace
+
+RefPtr<String> XLSXSheet::AddRelatedPart(const String* type, const String* contentType, const String* nameFormat,
+    Ref<XMLDocument> document, RefPtr<String>* id)
+{
+    XLSXDocument* package = m_pXLSXWorkbook->GetDocument();
+    RefPtr<String> path = GetPath();
+    if (!type || !contentType || !nameFormat || !package || !path)
+        return nullptr;
+    RefPtr<String> name = package->GetNextFreePartName(nameFormat);
+    if (!name)
+        return nullptr;
+    Relationships* relationships = GetXLSXRelationships();
+    RefPtr<String> added = relationships->AddRelationship(type, RelativeTarget(path->View(), name->View()).get());
+    if (!added)
+        return nullptr;
+    if (id)
+        *id = added;
+    m_bRelationshipsChanged = true;
+    package->AddPartOverride(name.get(), contentType);
+    m_relatedParts[std::u16string(name->View())] = { RefPtr<XMLDocument>(std::move(document)), true };
+    return name;
+}
+
+bool XLSXSheet::RemoveRelatedPart(const String* id)
+{
+    Relationships* relationships = GetXLSXRelationships();
+    Relationship* relationship = id ? relationships->FindRelationshipForID(id) : nullptr;
+    RefPtr<String> path = GetPath();
+    if (!relationship || !path)
+        return false;
+    // ResolveTarget names no part for an external target.
+    RefPtr<String> name = OpenXMLDocument::ResolveTarget(path.get(), *relationship);
+    relationships->DeleteRelationship(id);
+    m_bRelationshipsChanged = true;
+    m_bChanged = true;
+    XLSXDocument* package = m_pXLSXWorkbook->GetDocument();
+    if (!name || !package)
+        return true;
+    // A part another sheet (or this one, twice) still names stays.
+    for (uint32_t i = 0, count = m_pXLSXWorkbook->GetSheetCount(); i < count; ++i) {
+        XLSXSheet* sheet = m_pXLSXWorkbook->PeekSheet(i);
+        RefPtr<String> sheetPath = sheet ? sheet->GetPath() : nullptr;
+        if (!sheetPath)
+            continue;
+        Relationships* others = sheet->GetXLSXRelationships();
+        for (uint32_t r = 0, rs = others->GetCount(); r < rs; ++r) {
+            RefPtr<String> other = OpenXMLDocument::ResolveTarget(sheetPath.get(), *others->GetRelationshipAt(r));
+            if (other && Unicode::FoldCase(other->View()) == Unicode::FoldCase(name->View()))
+                return true;
+        }
+    }
+    m_relatedParts.erase(std::u16string(name->View()));
+    package->RemoveOverride(String::Create(u"/" + std::u16string(name->View())).get());
+    package->DropPart(name.get());
+    if (RefPtr<String> rels = OpenXMLDocument::RelsNameForPart(name.get()))
+        package->DropPart(rels.get());
+    return true;
+}
+
+std::vector<std::pair<Ref<String>, XMLDocument*>> XLSXSheet::GetChangedRelatedTrees()
+{
+    std::vector<std::pair<Ref<String>, XMLDocument*>> trees;
+    RefPtr<String> path = GetPath();
+    if (m_bRelationshipsChanged && m_pXLSXRelationships && path) {
+        if (RefPtr<String> rels = OpenXMLDocument::RelsNameForPart(path.get()))
+            trees.push_back({ rels.releaseNonNull(), m_pXLSXRelationships->GetOrCreateXMLDocument() });
+    }
+    for (auto& [name, part] : m_relatedParts)
+        if (part.changed && part.document)
+            trees.push_back({ String::Create(name), part.document.get() });
+    return trees;
+}
+
 RefPtr<String> XLSXSheet::LookupString(int64_t index) const
 {
     XLSXDocument* package = m_pXLSXWorkbook->GetDocument();
@@ -574,18 +1160,93 @@ bool XLSXSheet::FindArrayFormula(int32_t column, int32_t row, int32_t* masterCol
     return false;
 }
 
+void XLSXSheet::HandOverSharedFormula(XLSXCell& master, XMLTag& f)
+{
+    int32_t si = -1;
+    if (!XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(f, u"si"), &si) || si < 0)
+        return;
+    // Only the master its followers answer to hands over (the first of
+    // several with one "si").
+    int32_t masterColumn = -1;
+    int32_t masterRow = -1;
+    if (!FindSharedFormula(si, &masterColumn, &masterRow) || masterColumn != master.GetColumnIndex()
+        || masterRow != master.GetRowIndex())
+        return;
+    // Without an heir, another master of the "si" (if any) answers from now
+    // on: the index is made again when next asked.
+    m_bSharedSetup = false;
+    int32_t column1 = 0, row1 = 0, column2 = 0, row2 = 0;
+    if (!RangeOf(XLSXXMLHelper::RawValue(f, u"ref"), &column1, &row1, &column2, &row2))
+        return;
+    Ref<String> text = f.GetCTextNow(true);
+    if (text->IsEmpty())
+        return;
+    // The followers inside the range, in row order: existing cells only, so
+    // the work is bounded by the cells there, not by the range's area.
+    std::vector<XLSXCell*> followers;
+    const std::vector<XLSXRow*>& rows = GetXLSXRows();
+    auto row = std::lower_bound(
+        rows.begin(), rows.end(), row1, [](const XLSXRow* r, int32_t value) { return r->GetRowIndex() < value; });
+    for (; row != rows.end() && (*row)->GetRowIndex() <= row2; ++row) {
+        const std::vector<XLSXCell*>& cells = (*row)->GetXLSXCells();
+        auto cell = std::lower_bound(cells.begin(), cells.end(), column1,
+            [](const XLSXCell* c, int32_t value) { return c->GetColumnIndex() < value; });
+        for (; cell != cells.end() && (*cell)->GetColumnIndex() <= column2; ++cell) {
+            if (*cell == &master)
+                continue;
+            XMLTag* follower = (*cell)->GetFormulaTag();
+            int32_t followerSi = -1;
+            if (follower && XLSXXMLHelper::RawValue(*follower, u"t") == u"shared"
+                && XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(*follower, u"si"), &followerSi) && followerSi == si
+                && !follower->HasCText())
+                followers.push_back(*cell);
+        }
+    }
+    if (followers.empty())
+        return;
+    XLSXCell& heir = *followers.front();
+    int32_t c1 = INT32_MAX, r1 = INT32_MAX, c2 = -1, r2 = -1;
+    for (XLSXCell* cell : followers) {
+        c1 = std::min(c1, cell->GetColumnIndex());
+        c2 = std::max(c2, cell->GetColumnIndex());
+        r1 = std::min(r1, cell->GetRowIndex());
+        r2 = std::max(r2, cell->GetRowIndex());
+    }
+    Ref<XLSXReferences> moved = XLSXReferences::Create(text.get());
+    moved->ShiftReferences(heir.GetColumnIndex() - master.GetColumnIndex(), heir.GetRowIndex() - master.GetRowIndex());
+    XMLTag* heirFormula = heir.GetFormulaTag();
+    heirFormula->SetCText(moved->GetFormula()->Copy().get());
+    Ref<MutableString> ref = SpreadsheetBaseHelper::GetRangeOrReferenceString(r1, c1, r2, c2);
+    heirFormula->SetAttribute(KSTR("ref"), ref.get());
+    for (XLSXCell* cell : followers)
+        cell->ForgetFormulaInfo();
+    m_sharedMasters[si] = Position { heir.GetColumnIndex(), heir.GetRowIndex() };
+    m_bSharedSetup = true;
+    m_bChanged = true;
+}
+
 void XLSXSheet::RemoveCalcChainReferences(int32_t column, int32_t row)
 {
-    m_bSharedSetup = false;
-    m_bArrayFormulaSlaveCellsSetup = false;
     if (XLSXDocument* package = m_pXLSXWorkbook->GetDocument())
         package->RemoveCalcChainEntry(m_psSheetId.get(), column, row);
 }
 
-void XLSXSheet::FormulaWritten()
+void XLSXSheet::FormulaWritten(XLSXCell& cell, XMLTag& f)
 {
-    m_bSharedSetup = false;
-    m_bArrayFormulaSlaveCellsSetup = false;
+    // The indexes follow the edit instead of being made again: a sheet of
+    // many formulas edited one by one stays linear.
+    std::u16string_view type = XLSXXMLHelper::RawValue(f, u"t");
+    int32_t si = -1;
+    if (type == u"shared" && m_bSharedSetup && XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(f, u"si"), &si)
+        && si >= 0 && !XLSXXMLHelper::RawValue(f, u"ref").empty())
+        m_sharedMasters.try_emplace(si, Position { cell.GetColumnIndex(), cell.GetRowIndex() });
+    if (type == u"array" && m_bArrayFormulaSlaveCellsSetup) {
+        ArrayRange range {};
+        if (RangeOf(XLSXXMLHelper::RawValue(f, u"ref"), &range.column1, &range.row1, &range.column2, &range.row2)) {
+            range.master = { cell.GetColumnIndex(), cell.GetRowIndex() };
+            m_arrays.push_back(range);
+        }
+    }
     if (XLSXDocument* package = m_pXLSXWorkbook->GetDocument())
         package->SetFormulaWritten();
 }

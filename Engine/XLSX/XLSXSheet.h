@@ -14,12 +14,14 @@
 
 #include "Engine/Base/XML/XMLDocument.h"
 #include "Engine/Base/XML/XMLNamespaceScope.h"
+#include "Engine/OpenXML/Relationships.h"
 #include "Engine/SpreadsheetBase/FormulaInfo.h"
 #include "Engine/XLSX/XLSXCol.h"
 #include "Engine/XLSX/XLSXRow.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -80,6 +82,47 @@ public:
     const std::vector<Ref<XLSXCol>>& GetXLSXCols();
     XLSXCol* GetXLSXCol(int32_t column);
 
+    // Column intervals. Every edit first makes the entries one ascending,
+    // non-overlapping list under one "cols" (each column keeping the entry
+    // that covered it first); a well-formed list is left as it is.
+    XMLTag* GetOrCreateColsXMLTag();
+    // A new entry for first to last at its place in the list, with the
+    // sheet's default width.
+    XLSXCol* CreateXLSXCol(int32_t first, int32_t last);
+    // A copy of entry index covering column to its end; the entry ends
+    // before column.
+    void SplitXLSXCol(uint32_t index, int32_t column);
+    // Makes columns column to column + count - 1 covered exactly by a run of
+    // entries (split off, or made for gaps), and gives the run's first and
+    // last list index; -1 and -1 when nothing is covered.
+    void PrepareColumnIntervalForStyles(int32_t column, int32_t count, int32_t* first, int32_t* last);
+    // count columns inserted before column / deleted from column: the
+    // intervals move, widen or shrink; entries pushed off the sheet or
+    // deleted go, and "cols" goes with the last entry.
+    void InsertionUpdateCols(int32_t column, int32_t count);
+    void DeletionUpdateCols(int32_t column, int32_t count);
+    // Appends a "col" of first to last, width in characters, style (-1 for
+    // none) to cols (a writer building the list from a model).
+    void DoAddColumnInfo(XMLTag* cols, int32_t first, int32_t last, double width, int32_t style);
+
+    // Sizes in twentieths of a point; widths are written in characters of
+    // the normal font's digit. bestFit and customHeight as XLSXCol and
+    // XLSXRow take them.
+    void SetColWidth(int32_t column, int32_t count, int32_t width, int32_t bestFit);
+    void SetRowHeight(int32_t row, int32_t count, int32_t height, int32_t customHeight);
+    // Unhiding a column hidden by a zero width gives it the default width
+    // back (its entry goes when it holds nothing else).
+    void SetHideCol(int32_t column, int32_t count, bool hide);
+    void SetHideRow(int32_t row, int32_t count, bool hide);
+    void SetColStyleIndex(int32_t column, int32_t style, int32_t count = 1);
+    void SetRowStyleIndex(int32_t row, int32_t style);
+
+    // The tab colour, RGBA ("sheetPr"/"tabColor" "rgb", written as ARGB).
+    void SetColor(uint32_t rgba);
+    // The tab colour as RGBA (an indexed one through the palette); false
+    // without one, or for a theme colour.
+    bool GetColor(uint32_t* rgba);
+
     // Cells. Getters answer null, false or -1 without a cell; setters make
     // the row and cell as needed (null for a position off the sheet).
     XLSXCell* GetXLSXCell(int32_t column, int32_t row);
@@ -106,6 +149,39 @@ public:
     // 255 characters.
     int32_t GetDefaultColWidth();
 
+    // Related parts: the worksheet part's relationships ("_rels/" beside
+    // it), read once; an empty set when it has none. Targets resolve
+    // against the worksheet part's folder; external ones and ones leaving
+    // the package name no part.
+    Relationships* GetXLSXRelationships();
+    // Archive names (no leading "/") of the parts of a relationship type
+    // (the full type URI), in relationship order.
+    std::vector<Ref<String>> GetRelatedPartNames(const String* type);
+    // The part as a tree, read once and kept (edits to it are saved once
+    // MarkRelatedPartChanged says so); null when it is missing or not XML.
+    XMLDocument* GetRelatedPart(const String* partName);
+    void MarkRelatedPartChanged(const String* partName);
+    // The comments part and its path, the legacy drawing of the comments,
+    // and the table parts, in relationship order.
+    XMLDocument* GetXMLComments();
+    RefPtr<String> GetCommentsPath();
+    XMLDocument* GetVmlDrawing();
+    std::vector<XMLDocument*> GetTables();
+    // A new part of the type: named from nameFormat ("/xl/comments%d.xml",
+    // the first number no part of the package has), with its content-type
+    // override and a relationship from this sheet; the part's archive name
+    // is handed back (and the relationship id through id). Null when the
+    // sheet has no part or no name is free.
+    RefPtr<String> AddRelatedPart(const String* type, const String* contentType, const String* nameFormat,
+        Ref<XMLDocument> document, RefPtr<String>* id = nullptr);
+    // Drops the relationship with the id; its part (with its override and
+    // relationships part) leaves the package unless another relationship of
+    // the workbook's sheets still targets it. False for an unknown id.
+    bool RemoveRelatedPart(const String* id);
+    // What a save writes for the related parts: changed trees by archive
+    // name (the relationships part included when it changed).
+    std::vector<std::pair<Ref<String>, XMLDocument*>> GetChangedRelatedTrees();
+
     // The shared-string text at index; null outside the table.
     RefPtr<String> LookupString(int64_t index) const;
     uint32_t GetOrCreateStringTableEntry(const String* text);
@@ -119,10 +195,19 @@ public:
     // written joins the index).
     void SetupArrayFormulas();
 
+    // Called by the master cell of a shared formula (f) before its formula
+    // goes: the first cell sharing it inside its range becomes the master,
+    // with the formula moved to it and the range of the cells left.
+    void HandOverSharedFormula(XLSXCell& master, XMLTag& f);
     // Called by a cell whose formula went: its calc-chain entry goes too.
     void RemoveCalcChainReferences(int32_t column, int32_t row);
-    // Called by a cell that took a formula: the workbook recalculates on load.
-    void FormulaWritten();
+    // Called by a cell whose array formula went: the array index is made
+    // again when next asked.
+    void ArrayFormulaRemoved() noexcept { m_bArrayFormulaSlaveCellsSetup = false; }
+    // Called by a cell that took the formula f: the workbook recalculates on
+    // load; a new master or array joins its index (an existing master of
+    // the same "si" keeps it).
+    void FormulaWritten(XLSXCell& cell, XMLTag& f);
     // The edited cell's position joins "dimension" when one is there.
     void ExtendDimension(int32_t column, int32_t row);
 
@@ -134,6 +219,13 @@ private:
     XMLTag* CreateRootChildInOrder(std::u16string_view local);
     void SetupSharedFormulas();
     void SetupNormalFontExtent();
+    // One ascending, non-overlapping list under one "cols".
+    void NormalizeCols();
+    void ColsChanged();
+    void DeleteXLSXCol(uint32_t index);
+    // The rows first to first + count - 1 that lie on the sheet.
+    bool ClampRows(int32_t* first, int32_t* count) const;
+    bool ClampColumns(int32_t* first, int32_t* count) const;
 
     XLSXWorkbook* m_pXLSXWorkbook;
     XMLTag* m_pXMLSheetTag;
@@ -160,9 +252,19 @@ private:
     std::vector<Ref<XLSXRow>> m_pXLSXRows;
     std::vector<XLSXRow*> m_byRow;
     bool m_bColsSetup = false;
+    XMLTag* m_pXMLColsTag = nullptr;
     std::vector<Ref<XLSXCol>> m_pXLSXCols;
     // The first entry covering each column, made on the first look-up.
     std::vector<XLSXCol*> m_colByColumn;
+
+    RefPtr<Relationships> m_pXLSXRelationships;
+    bool m_bRelationshipsChanged = false;
+    struct RelatedPart {
+        RefPtr<XMLDocument> document;
+        bool changed = false;
+    };
+    // By archive name, as read or added.
+    std::map<std::u16string, RelatedPart> m_relatedParts;
 
     bool m_bSharedSetup = false;
     struct Position {

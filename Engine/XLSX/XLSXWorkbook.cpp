@@ -330,6 +330,15 @@ bool XLSXWorkbook::DeleteWorksheet(XLSXSheet* sheet)
     RenumberSheets(mapping);
 
     if (m_pXLSXDocument) {
+        // Parts only this sheet names (comments, tables, drawings...) go
+        // with it.
+        std::vector<Ref<String>> ids;
+        Relationships* own = deleted->GetXLSXRelationships();
+        for (uint32_t i = 0, count = own->GetCount(); i < count; ++i)
+            if (String* id = own->GetRelationshipAt(i)->GetId())
+                ids.push_back(id->Copy());
+        for (const Ref<String>& id : ids)
+            deleted->RemoveRelatedPart(id.get());
         RefPtr<String> path = deleted->GetPath();
         if (Relationships* relationships = m_pXLSXDocument->GetWorkbookRelationships()) {
             relationships->DeleteRelationship(deleted->GetRelationshipId());

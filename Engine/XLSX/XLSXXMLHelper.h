@@ -99,6 +99,20 @@ inline Ref<String> Decimal(int64_t value)
     return String::CreateFromLatin1(std::to_string(value));
 }
 
+// The shortest text that reads back as value ("12.5", "0.1").
+inline Ref<String> Real(double value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return String::CreateFromLatin1(std::string(buffer, result.ec == std::errc() ? result.ptr : buffer));
+}
+
+// A true SpreadsheetML boolean ("1" or "true").
+inline bool IsTrue(std::u16string_view value)
+{
+    return value == u"1" || value == u"true";
+}
+
 // Sets (escaped once) or, for null, removes the attribute.
 inline void SetValue(XMLTag& tag, std::u16string_view name, const String* value)
 {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -38,8 +40,9 @@ Ref<OfficeUIInfo> Info(const char16_t* password)
     return info;
 }
 
-// The "EncryptionInfo" stream without its integrity values (new at every
-// Agile save).
+// The "EncryptionInfo" stream without what every save draws anew: the
+// integrity values, salts, verifier and package key (Agile), the salt and
+// verifier after the header (Standard).
 std::string EncryptionDescription(const Data& file)
 {
     RefPtr<CompoundFile> compound = CompoundFileHelper::ReadCompoundFileFromData(&file);
@@ -49,9 +52,21 @@ std::string EncryptionDescription(const Data& file)
     uint32_t length = 0;
     const uint8_t* bytes = compound->GetStreamData(MSOffCryptoHelper::EncryptionInfoPath(), &length);
     std::string text(reinterpret_cast<const char*>(bytes), length);
+    if (length >= 12 && !(bytes[0] == 4 && bytes[2] == 4)) {
+        const uint32_t headerSize = bytes[8] | bytes[9] << 8 | bytes[10] << 16 | uint32_t(bytes[11]) << 24;
+        return text.substr(0, std::min<size_t>(text.size(), 12 + size_t(headerSize)));
+    }
     size_t start = text.find("<dataIntegrity");
     if (start != std::string::npos)
         text.erase(start, text.find("/>", start) + 2 - start);
+    for (const char* secret : { " saltValue=\"", " encryptedVerifierHashInput=\"", " encryptedVerifierHashValue=\"",
+             " encryptedKeyValue=\"" }) {
+        for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at)) {
+            size_t value = at + std::strlen(secret);
+            text.erase(value, text.find('"', value) - value);
+            at = value;
+        }
+    }
     // Layout between tags is not a parameter.
     std::string compact;
     for (size_t i = 0; i < text.size(); ++i) {

@@ -223,17 +223,77 @@ TEST(MSOffCryptoHelper, ReEncryptionRoundTripsThroughTheKeptCompoundFile)
         RefPtr<Data> back = MSOffCryptoHelper::GetDecryptedData(*reread, password.get());
         ASSERT_TRUE(back);
         EXPECT_TRUE(back->Equals(*edited));
+        // The scheme is kept, its secrets are not: a new salt (and, for
+        // Agile, a new package key and verifier) per save.
+        RefPtr<EncryptionInfoBase> info = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(*reread);
+        RefPtr<EncryptionInfoBase> old
+            = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(*OpenCorpusCompoundFile(f.file));
+        ASSERT_TRUE(info && old);
+        ASSERT_EQ(info->IsAgile(), agile);
+        uint32_t saltSize = 0;
+        uint32_t oldSaltSize = 0;
+        RefPtr<MutableData> salt = info->GetEncryptedKeySaltValue(saltSize);
+        RefPtr<MutableData> oldSalt = old->GetEncryptedKeySaltValue(oldSaltSize);
+        ASSERT_TRUE(salt && oldSalt);
+        EXPECT_EQ(saltSize, oldSaltSize);
+        EXPECT_FALSE(salt->Equals(*oldSalt));
+        EXPECT_FALSE(info->GetEncryptedKeyEncryptedVerifierHashInput()->Equals(
+            *old->GetEncryptedKeyEncryptedVerifierHashInput()));
+        EXPECT_EQ(info->GetEncryptedKeySpinCount(), old->GetEncryptedKeySpinCount());
+        EXPECT_TRUE(info->GetEncryptedKeyHashAlgorithm()->Equals(*old->GetEncryptedKeyHashAlgorithm()));
         if (agile) {
-            // The rest of the description is kept.
-            RefPtr<EncryptionInfoBase> info = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(*reread);
-            ASSERT_TRUE(info && info->IsAgile());
-            RefPtr<EncryptionInfoBase> old
-                = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(*OpenCorpusCompoundFile(f.file));
             auto& a = static_cast<EncryptionInfoAgile&>(*info);
             auto& o = static_cast<EncryptionInfoAgile&>(*old);
-            EXPECT_TRUE(a.GetKeyDataSaltValue()->Equals(*o.GetKeyDataSaltValue()));
-            EXPECT_TRUE(a.GetEncryptedKeyEncryptedKeyValue()->Equals(*o.GetEncryptedKeyEncryptedKeyValue()));
+            EXPECT_FALSE(a.GetKeyDataSaltValue()->Equals(*o.GetKeyDataSaltValue()));
+            EXPECT_EQ(a.GetKeySaltSize(), o.GetKeySaltSize());
+            EXPECT_EQ(a.GetKeyBits(), o.GetKeyBits());
+            EXPECT_EQ(a.GetKeyHashSize(), o.GetKeyHashSize());
+            RefPtr<MutableData> key = MSOffCryptoHelper::GetDecryptedPasswordKeyEncryptor(a, password.get());
+            RefPtr<MutableData> oldKey = MSOffCryptoHelper::GetDecryptedPasswordKeyEncryptor(o, password.get());
+            ASSERT_TRUE(key && oldKey);
+            EXPECT_EQ(key->Length(), oldKey->Length());
+            EXPECT_FALSE(key->Equals(*oldKey));
+        } else {
+            auto& a = static_cast<EncryptionInfoStandard&>(*info);
+            auto& o = static_cast<EncryptionInfoStandard&>(*old);
+            EXPECT_EQ(a.EncryptionHeader_.AlgID, o.EncryptionHeader_.AlgID);
+            EXPECT_EQ(a.EncryptionHeader_.KeySize, o.EncryptionHeader_.KeySize);
+            EXPECT_EQ(a.EncryptionHeader_Flags, o.EncryptionHeader_Flags);
         }
+    }
+}
+
+TEST(MSOffCryptoHelper, TwoSavesOfOnePackageShareNoSecrets)
+{
+    struct Case {
+        const char* path;
+        const char16_t* password;
+    };
+    for (const Case& c : { Case { "poi/poifs/protected_agile.docx", u"VelvetSweatshop" },
+             Case { "poi/poifs/protect.xlsx", u"VelvetSweatshop" } }) {
+        SCOPED_TRACE(c.path);
+        RefPtr<CompoundFile> file = OpenNamed(c.path);
+        if (!file)
+            GTEST_SKIP() << "corpus not found";
+        Ref<String> password = String::Create(c.password);
+        RefPtr<Data> package = MSOffCryptoHelper::GetDecryptedData(*file, password.get());
+        ASSERT_TRUE(package);
+        std::vector<std::vector<uint8_t>> infos;
+        std::vector<std::vector<uint8_t>> streams;
+        for (int save = 0; save < 2; ++save) {
+            ASSERT_TRUE(MSOffCryptoHelper::SetDecryptedData(*file, package.get(), password.get()));
+            infos.push_back(StreamOf(*file, MSOffCryptoHelper::EncryptionInfoPath()));
+            streams.push_back(StreamOf(*file, MSOffCryptoHelper::EncryptedPackagePath()));
+            RefPtr<Data> back = MSOffCryptoHelper::GetDecryptedData(*file, password.get());
+            ASSERT_TRUE(back);
+            EXPECT_TRUE(back->Equals(*package));
+        }
+        // Same plain package, same length: only new secrets make them differ.
+        EXPECT_EQ(streams[0].size(), streams[1].size());
+        EXPECT_NE(streams[0], streams[1]);
+        EXPECT_NE(infos[0], infos[1]);
+        // Equal first blocks would mean an equal key (Standard is ECB).
+        EXPECT_FALSE(std::equal(streams[0].begin() + 8, streams[0].begin() + 24, streams[1].begin() + 8));
     }
 }
 

@@ -52,6 +52,12 @@ TEST(XLSXReaderWriterTest, PasswordRoads)
         // Saved back under the same password, it opens again with it.
         RefPtr<Data> saved = XLSXReaderWriter::PackageToXLSXData(*package, uiInfo.get());
         ASSERT_TRUE(saved);
+        // Each save draws new salts and a new key: two saves of one package
+        // are never the same bytes.
+        RefPtr<Data> savedAgain = XLSXReaderWriter::PackageToXLSXData(*package, uiInfo.get());
+        ASSERT_TRUE(savedAgain);
+        EXPECT_FALSE(savedAgain->Equals(*saved));
+        EXPECT_FALSE(saved->Equals(*bytes));
         Ref<ErrorOb> again = ErrorOb::Create();
         Ref<OfficeUIInfo> reopen = OfficeUIInfo::Create();
         if (c.password)

@@ -3,6 +3,7 @@
 
 #include "XLSXTestSupport.h"
 
+#include "Engine/XLSX/XLSXCell.h"
 #include "Engine/XLSX/XLSXFormulaToken.h"
 #include "Engine/XLSX/XLSXReferences.h"
 
@@ -94,6 +95,44 @@ TEST(XLSXReferencesTest, FormulaTokensFollowAReplacement)
     EXPECT_EQ(tokens[0]->GetTokenType(), XLSXFormulaToken::kReference);
     EXPECT_EQ(Text(tokens[1]->GetString()), "B2");
     EXPECT_EQ(tokens[1]->GetOffset(), 3u);
+}
+
+TEST(XLSXReferencesTest, FormulaTextsTokenizeIntoTypedPieces)
+{
+    // Each token as type:text; 0 punctuation, 1 letters then digits, 2
+    // string, 3 digits, 4 name, 5 sheet separator.
+    struct Case {
+        const char* formula;
+        std::vector<std::string> tokens;
+    } cases[] = {
+        { "SUM(Sheet1!A1:C3)", { "4:SUM", "0:(", "4:Sheet1", "5:!", "1:A1", "0::", "1:C3", "0:)" } },
+        { "\"ab\" x", { "2:\"ab\"", "4:x" } },
+        { "\"a\"\"b\"&C1", { "2:\"a\"\"b\"", "0:&", "1:C1" } },
+        { "'My Sheet'!$B$2*1.5", { "4:'My Sheet'", "5:!", "0:$", "4:B", "0:$", "3:2", "0:*", "3:1", "0:.", "3:5" } },
+        { "LOG10(A1)", { "1:LOG10", "0:(", "1:A1", "0:)" } },
+        { "A1\t+\r\nB2\u2003C3", { "1:A1", "0:+", "1:B2", "1:C3" } },
+        { "1A2B", { "4:1A2B" } },
+        { "\"open", { "2:\"open" } },
+        { "!A1", { "5:!", "1:A1" } },
+        { "", {} },
+        { "   ", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formula);
+        std::vector<Ref<XLSXFormulaToken>> tokens;
+        XLSXCell::TokenizeFormula(S(c.formula).get(), tokens);
+        std::vector<std::string> texts;
+        for (const Ref<XLSXFormulaToken>& token : tokens)
+            texts.push_back(std::to_string(token->GetType()) + ":" + Text(token->GetString()));
+        EXPECT_EQ(texts, c.tokens);
+    }
+    // Tokens point into the text: offsets and lengths cover what they show.
+    std::vector<Ref<XLSXFormulaToken>> tokens;
+    XLSXCell::TokenizeFormula(S("IF(A1>0,\"y\",B7)").get(), tokens);
+    ASSERT_EQ(tokens.size(), 10u);
+    EXPECT_EQ(tokens[7]->GetOffset(), 11u);
+    EXPECT_EQ(tokens[7]->GetLength(), 1u);
+    EXPECT_EQ(tokens[8]->GetOffset(), 12u);
 }
 
 } // namespace

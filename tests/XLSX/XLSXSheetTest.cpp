@@ -5,10 +5,12 @@
 #include "XLSXTestSupport.h"
 
 #include "Engine/XLSX/XLSXDocument.h"
+#include "Engine/XLSX/XLSXXMLHelper.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -320,6 +322,352 @@ TEST(XLSXSheetTest, DefaultColumnWidthIsBoundedAndNeverDividesByZero)
         EXPECT_EQ(sheet->GetDefaultColWidth(),
             static_cast<int32_t>(std::lround((c.characters * digit + c.extraPoints) * 20)));
     }
+}
+
+// The entries of the sheet as zero-based (first, last) pairs, in list order;
+// also checks they are the children of the one "cols" element.
+std::vector<std::pair<int32_t, int32_t>> Intervals(XLSXSheet& sheet)
+{
+    std::vector<std::pair<int32_t, int32_t>> intervals;
+    for (const Ref<XLSXCol>& col : sheet.GetXLSXCols())
+        intervals.push_back({ col->GetMin(), col->GetMax() });
+    XMLTag* cols = sheet.FindRootChild(u"cols");
+    EXPECT_EQ(cols ? cols->GetSubTagCount() : 0u, intervals.size());
+    return intervals;
+}
+
+std::string ColsBody(const std::vector<std::pair<int32_t, int32_t>>& intervals)
+{
+    if (intervals.empty())
+        return "<sheetData/>";
+    std::string cols = "<cols>";
+    for (const auto& [first, last] : intervals)
+        cols += "<col min=\"" + std::to_string(first + 1) + "\" max=\"" + std::to_string(last + 1)
+            + R"(" style="3" width="12" customWidth="1"/>)";
+    return cols + "</cols><sheetData/>";
+}
+
+TEST(XLSXSheetTest, ColumnRunsAreSplitAndGapsFilledExactlyForTheAskedColumns)
+{
+    using Intervals_ = std::vector<std::pair<int32_t, int32_t>>;
+    struct Case {
+        const char* what;
+        Intervals_ before;
+        int32_t column, count;
+        int32_t first, last;
+        Intervals_ after;
+    } cases[] = {
+        { "inside one entry", { { 0, 9 } }, 3, 3, 1, 1, { { 0, 2 }, { 3, 5 }, { 6, 9 } } },
+        { "no entries", {}, 3, 3, 0, 0, { { 3, 5 } } },
+        { "gaps around entries", { { 2, 3 }, { 6, 7 } }, 0, 10, 0, 4,
+            { { 0, 1 }, { 2, 3 }, { 4, 5 }, { 6, 7 }, { 8, 9 } } },
+        { "exactly one entry", { { 2, 3 } }, 2, 2, 0, 0, { { 2, 3 } } },
+        { "last column of a whole-sheet entry", { { 0, 16383 } }, 16383, 5, 1, 1, { { 0, 16382 }, { 16383, 16383 } } },
+        { "negative start", { { 5, 6 } }, -5, 7, 0, 0, { { 0, 1 }, { 5, 6 } } },
+        { "no columns", { { 5, 6 } }, 3, 0, -1, -1, { { 5, 6 } } },
+        { "past the sheet", { { 5, 6 } }, 16384, 2, -1, -1, { { 5, 6 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<XLSXDocument> package = ReadPackage(MakeZip(MakeWorkbookEntries({ { "S", ColsBody(c.before) } })));
+        XLSXSheet* sheet = FirstSheet(package);
+        int32_t first = -2;
+        int32_t last = -2;
+        sheet->PrepareColumnIntervalForStyles(c.column, c.count, &first, &last);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(last, c.last);
+        EXPECT_EQ(Intervals(*sheet), c.after);
+        // Split pieces keep the attributes they were cut from.
+        for (const Ref<XLSXCol>& col : sheet->GetXLSXCols()) {
+            bool old = false;
+            for (const auto& [a, b] : c.before)
+                old = old || (col->GetMin() >= a && col->GetMax() <= b);
+            EXPECT_EQ(col->GetStyleIndex(), old ? 3 : -1);
+        }
+    }
+    // "cols" is made at its place, before "sheetData".
+    Ref<XLSXDocument> package = ReadPackage(MakeZip(MakeWorkbookEntries({ { "S",
+        R"(<dimension ref="A1"/><sheetData/><pageMargins left="1" right="1" top="1" bottom="1" header="0" footer="0"/>)" } })));
+    XLSXSheet* sheet = FirstSheet(package);
+    int32_t first = -1;
+    int32_t last = -1;
+    sheet->PrepareColumnIntervalForStyles(3, 3, &first, &last);
+    std::string part = EntriesOf(*package->SaveToData())["xl/worksheets/sheet1.xml"];
+    EXPECT_NE(part.find(R"(<dimension ref="A1"/><cols><col min="4" max="6")"), std::string::npos) << part;
+    EXPECT_NE(part.find(R"(</cols><sheetData/>)"), std::string::npos) << part;
+}
+
+TEST(XLSXSheetTest, InsertedAndDeletedColumnsMoveIntervalsWithinTheSheet)
+{
+    using Intervals_ = std::vector<std::pair<int32_t, int32_t>>;
+    struct Case {
+        const char* what;
+        Intervals_ before;
+        bool insert;
+        int32_t column, count;
+        Intervals_ after;
+    } cases[] = {
+        { "every column stays", { { 0, 16383 } }, true, 3, 2, { { 0, 16383 } } },
+        { "after the insertion moves", { { 5, 6 } }, true, 3, 2, { { 7, 8 } } },
+        { "straddling widens", { { 1, 4 } }, true, 3, 2, { { 1, 6 } } },
+        { "pushed off the sheet goes", { { 16382, 16383 } }, true, 3, 2, {} },
+        { "widened to the edge is clamped", { { 16000, 16383 } }, true, 3, 2, { { 16002, 16383 } } },
+        { "before the insertion stays", { { 0, 1 }, { 5, 6 } }, true, 3, 2, { { 0, 1 }, { 7, 8 } } },
+        { "huge insertion", { { 0, 1 }, { 5, 6 } }, true, 3, 2147483647, { { 0, 1 } } },
+        { "end inside the deletion", { { 1, 4 } }, false, 3, 2, { { 1, 2 } } },
+        { "around the deletion", { { 1, 9 } }, false, 3, 2, { { 1, 7 } } },
+        { "wholly deleted", { { 3, 4 } }, false, 3, 2, {} },
+        { "start inside the deletion", { { 4, 9 } }, false, 3, 2, { { 3, 7 } } },
+        { "after the deletion", { { 6, 9 } }, false, 3, 2, { { 4, 7 } } },
+        { "mixed", { { 0, 0 }, { 3, 4 }, { 8, 8 } }, false, 3, 2, { { 0, 0 }, { 6, 6 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<XLSXDocument> package = ReadPackage(MakeZip(MakeWorkbookEntries({ { "S", ColsBody(c.before) } })));
+        XLSXSheet* sheet = FirstSheet(package);
+        if (c.insert)
+            sheet->InsertionUpdateCols(c.column, c.count);
+        else
+            sheet->DeletionUpdateCols(c.column, c.count);
+        EXPECT_EQ(Intervals(*sheet), c.after);
+        // The part says what the list says.
+        std::string part = EntriesOf(*package->SaveToData())["xl/worksheets/sheet1.xml"];
+        EXPECT_EQ(part.find("<cols"), c.after.empty() ? std::string::npos : part.find("<cols>"));
+        for (const auto& [first, last] : c.after)
+            EXPECT_NE(part.find("min=\"" + std::to_string(first + 1) + "\" max=\"" + std::to_string(last + 1) + "\""),
+                std::string::npos)
+                << part;
+    }
+}
+
+TEST(XLSXSheetTest, HostileColumnListsAreMadeOrderlyBeforeAnEdit)
+{
+    // Reversed, overlapping, past the sheet, 20,000 repeats and a second
+    // "cols": each column keeps the entry that covered it first, in one
+    // "cols".
+    std::string cols = "<cols>"
+                       R"(<col min="5" max="3" style="1"/>)"
+                       R"(<col min="2" max="4" style="2" width="9" customWidth="1"/>)"
+                       R"(<col min="1" max="10" style="3" width="12" customWidth="1"/>)"
+                       R"(<col min="16000" max="2147483648" style="4"/>)";
+    for (int i = 0; i < 20000; ++i)
+        cols += R"(<col min="1" max="16384" style="6"/>)";
+    cols += "</cols><cols><col min=\"12\" max=\"12\" style=\"7\"/></cols>";
+    Ref<XLSXDocument> package = ReadPackage(MakeZip(MakeWorkbookEntries({ { "S", cols + "<sheetData/>" } })));
+    XLSXSheet* sheet = FirstSheet(package);
+    std::vector<int32_t> before;
+    for (int32_t column = 0; column < 16384; ++column)
+        before.push_back(sheet->GetCellStyleIndex(column, 0));
+    sheet->SetColStyleIndex(6, 9);
+    before[6] = 9;
+    std::vector<std::pair<int32_t, int32_t>> intervals = Intervals(*sheet);
+    for (size_t i = 1; i < intervals.size(); ++i)
+        EXPECT_GT(intervals[i].first, intervals[i - 1].second);
+    EXPECT_EQ(intervals.size(), 7u); // 0 | 1-3 | 4-5 | 6 | 7-9 | 10-15998 | 15999-16383
+    for (int32_t column = 0; column < 16384; ++column)
+        ASSERT_EQ(sheet->GetCellStyleIndex(column, 0), before[column]) << column;
+    std::string part = EntriesOf(*package->SaveToData())["xl/worksheets/sheet1.xml"];
+    EXPECT_EQ(part.find("<cols>"), part.rfind("<cols>"));
+    EXPECT_NE(part.find(R"(<col min="11" max="15999" style="6"/>)"), std::string::npos) << part;
+    EXPECT_NE(part.find(R"(<col min="16000" max="16384" style="4"/>)"), std::string::npos) << part;
+}
+
+TEST(XLSXSheetTest, WidthsHeightsHidingAndStylesOfColumnsAndRows)
+{
+    Ref<XLSXDocument> package = ReadPackage(MakeZip(MakeWorkbookEntries({ { "S",
+        R"(<cols><col min="1" max="10" style="3" width="12" customWidth="1"/>)"
+        R"(<col min="12" max="12" width="0" customWidth="1" hidden="1"/>)"
+        R"(<col min="13" max="13" width="0" customWidth="1" hidden="1" style="2"/></cols>)"
+        R"(<sheetData><row r="2" ht="30" customHeight="1" s="4" customFormat="1"/></sheetData>)" } })));
+    XLSXSheet* sheet = FirstSheet(package);
+    const double digit = sheet->GetNormalFontWidth();
+    const double defaultCharacters = sheet->GetDefaultColWidth() / 20.0 / digit;
+
+    // Two columns inside the run take 20 characters; best fit set.
+    sheet->SetColWidth(2, 2, static_cast<int32_t>(std::lround(20 * digit * 20)), 1);
+    sheet->SetHideCol(5, 1, true);
+    sheet->SetColStyleIndex(7, 0);
+    // The zero-width columns come back: one loses its entry, the other
+    // (it holds a style) takes the default width.
+    sheet->SetHideCol(11, 2, false);
+    struct ColCase {
+        int32_t column;
+        double width;
+        int32_t style, hidden;
+    } colCases[] = { { 1, 12, 3, -1 }, { 2, 20, 3, -1 }, { 3, 20, 3, -1 }, { 4, 12, 3, -1 }, { 5, 12, 3, 1 },
+        { 7, 12, -1, -1 }, { 12, defaultCharacters, 2, -1 } };
+    for (const ColCase& c : colCases) {
+        SCOPED_TRACE(c.column);
+        XLSXCol* col = sheet->GetXLSXCol(c.column);
+        ASSERT_NE(col, nullptr);
+        EXPECT_NEAR(col->GetColWidth(), c.width, 0.01);
+        EXPECT_EQ(col->GetStyleIndex(), c.style);
+        EXPECT_EQ(col->GetHidden(), c.hidden);
+    }
+    EXPECT_EQ(sheet->GetXLSXCol(11), nullptr);
+    EXPECT_EQ(XLSXXMLHelper::RawValue(*sheet->GetXLSXCol(2)->GetXMLColTag(), u"bestFit"), u"1");
+
+    // Rows: heights in twentieths of a point, the row kept in order; rows
+    // off the sheet are not made.
+    sheet->SetRowHeight(0, 3, 300, 1);
+    sheet->SetRowHeight(1048570, 1000000, 200, 0);
+    sheet->SetHideRow(2, 2, true);
+    sheet->SetHideRow(7, 3, false);
+    sheet->SetRowStyleIndex(1, 0);
+    sheet->SetRowStyleIndex(5, 6);
+    struct RowCase {
+        int32_t row;
+        double height;
+        int32_t hidden, style;
+        const char* customHeight;
+    } rowCases[] = { { 0, 15, -1, -1, "1" }, { 1, 15, -1, -1, "1" }, { 2, 15, 1, -1, "1" }, { 3, -1, 1, -1, "" },
+        { 5, -1, -1, 6, "" }, { 1048570, 10, -1, -1, "" }, { 1048575, 10, -1, -1, "" } };
+    for (const RowCase& c : rowCases) {
+        SCOPED_TRACE(c.row);
+        XLSXRow* row = sheet->GetXLSXRow(c.row);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->GetRowHeight(), c.height);
+        EXPECT_EQ(row->GetHidden(), c.hidden);
+        EXPECT_EQ(row->GetStyleIndex(), c.style);
+        EXPECT_EQ(XLSXXMLHelper::RawValue(*row->GetXMLRowTag(), u"customHeight"), S(c.customHeight)->View());
+    }
+    EXPECT_EQ(sheet->GetXLSXRow(7), nullptr);
+    EXPECT_EQ(XLSXXMLHelper::RawValue(*sheet->GetXLSXRow(1)->GetXMLRowTag(), u"customFormat"), u"0");
+    std::vector<int32_t> order;
+    for (XLSXRow* row : sheet->GetXLSXRows())
+        order.push_back(row->GetRowIndex());
+    EXPECT_EQ(order, (std::vector<int32_t> { 0, 1, 2, 3, 5, 1048570, 1048571, 1048572, 1048573, 1048574, 1048575 }));
+}
+
+TEST(XLSXSheetTest, TabColourIsWrittenAtItsPlaceAndReadBack)
+{
+    struct Case {
+        const char* body;
+        const char* expected;
+    } cases[] = {
+        { "<sheetData/>", R"(<sheetPr><tabColor rgb="80123456"/></sheetPr><sheetData/>)" },
+        { R"(<dimension ref="A1"/><sheetData/>)",
+            R"(<sheetPr><tabColor rgb="80123456"/></sheetPr><dimension ref="A1"/>)" },
+        { R"(<sheetPr codeName="X"><outlinePr summaryBelow="0"/></sheetPr><sheetData/>)",
+            R"(<sheetPr codeName="X"><tabColor rgb="80123456"/><outlinePr summaryBelow="0"/></sheetPr>)" },
+        { R"(<sheetPr><tabColor theme="4" tint="0.5"/></sheetPr><sheetData/>)",
+            R"(<sheetPr><tabColor rgb="80123456"/></sheetPr>)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        Ref<XLSXDocument> package = ReadPackage(MakeZip(MakeWorkbookEntries({ { "S", c.body } })));
+        XLSXSheet* sheet = FirstSheet(package);
+        sheet->SetColor(0x12345680);
+        uint32_t rgba = 0;
+        ASSERT_TRUE(sheet->GetColor(&rgba));
+        EXPECT_EQ(rgba, 0x12345680u);
+        std::string part = EntriesOf(*package->SaveToData())["xl/worksheets/sheet1.xml"];
+        EXPECT_NE(part.find(c.expected), std::string::npos) << part;
+    }
+    Ref<XLSXDocument> package
+        = ReadPackage(MakeZip(MakeWorkbookEntries({ { "S", R"(<sheetPr><tabColor indexed="2"/></sheetPr>)" },
+            { "T", R"(<sheetPr><tabColor theme="1"/></sheetPr>)" }, { "U", "" } })));
+    uint32_t rgba = 0;
+    ASSERT_TRUE(package->GetXLSXWorkbook()->GetSheet(0)->GetColor(&rgba));
+    EXPECT_EQ(rgba, 0xFF0000FFu);
+    EXPECT_FALSE(package->GetXLSXWorkbook()->GetSheet(1)->GetColor(&rgba));
+    EXPECT_FALSE(package->GetXLSXWorkbook()->GetSheet(2)->GetColor(&rgba));
+}
+
+TEST(XLSXSheetTest, OverwrittenSharedFormulaMasterHandsItsFormulaOn)
+{
+    // si 0 down column B; si 1 over A5:C6 (A5 master; B5 and C6 follow; C5
+    // holds a number, A6 nothing); si 2: a follower outside its master's
+    // range is not taken on.
+    const std::string body
+        = "<sheetData>"
+          R"(<row r="1"><c r="B1"><f t="shared" ref="B1:B4" si="0">A1*2+$A$1+SUM(A:A)+Other!C1</f><v>2</v></c></row>)"
+          R"(<row r="2"><c r="B2"><f t="shared" si="0"/><v>4</v></c></row>)"
+          R"(<row r="3"><c r="B3"><f t="shared" si="0"/><v>6</v></c></row>)"
+          R"(<row r="4"><c r="B4"><f t="shared" si="0"/><v>8</v></c></row>)"
+          R"(<row r="5"><c r="A5"><f t="shared" ref="A5:C6" si="1">D1&amp;"x"</f></c>)"
+          R"(<c r="B5"><f t="shared" si="1"/></c><c r="C5"><v>1</v></c></row>)"
+          R"(<row r="6"><c r="C6"><f t="shared" si="1"/></c></row>)"
+          R"(<row r="8"><c r="A8"><f t="shared" ref="A8" si="2">1</f></c><c r="B8"><f t="shared" si="2"/></c></row>)"
+          "</sheetData>";
+    Ref<XLSXDocument> package = ReadPackage(MakeZip(MakeWorkbookEntries({ { "S", body } })));
+    XLSXSheet* sheet = FirstSheet(package);
+    // Read before the edit, so cached answers must be dropped.
+    ASSERT_TRUE(sheet->GetCellFormulaInfo(1, 2));
+    EXPECT_EQ(sheet->GetCellFormulaInfo(1, 2)->GetmasterRow(), 0);
+
+    struct Step {
+        const char* what;
+        std::function<void()> edit;
+        struct Expect {
+            int32_t column, row;
+            bool hasFormula, master;
+            int32_t masterColumn, masterRow;
+            const char* text;
+            const char* ref;
+        };
+        std::vector<Expect> expected;
+    } steps[] = {
+        { "number over B1", [&] { sheet->SetCellNumericValue(1, 0, 5); },
+            { { 1, 0, false, false, 0, 0, "", "" }, { 1, 1, true, true, 1, 1, "A2*2+$A$1+SUM(A:A)+Other!C2", "B2:B4" },
+                { 1, 2, true, false, 1, 1, "", "" }, { 1, 3, true, false, 1, 1, "", "" } } },
+        { "formula over B2",
+            [&] {
+                Ref<FormulaInfo> info = FormulaInfo::Create();
+                info->SetformulaText(S("7").get());
+                sheet->SetCellFormulaInfo(1, 1, *info);
+            },
+            { { 1, 1, true, true, 1, 1, "7", "" }, { 1, 2, true, true, 1, 2, "A3*2+$A$1+SUM(A:A)+Other!C3", "B3:B4" },
+                { 1, 3, true, false, 1, 2, "", "" } } },
+        { "follower B4 emptied", [&] { sheet->SetCellEmpty(1, 3); },
+            { { 1, 2, true, true, 1, 2, "A3*2+$A$1+SUM(A:A)+Other!C3", "B3:B4" },
+                { 1, 3, false, false, 0, 0, "", "" } } },
+        { "text over A5", [&] { sheet->SetCellTextValue(0, 4, S("t").get()); },
+            { { 1, 4, true, true, 1, 4, "E1&\"x\"", "B5:C6" }, { 2, 5, true, false, 1, 4, "", "" },
+                { 2, 4, false, false, 0, 0, "", "" } } },
+        { "empty over A8", [&] { sheet->SetCellEmpty(0, 7); }, { { 1, 7, false, false, 0, 0, "", "" } } },
+        // Formulas written later join the indexes already made.
+        { "new master, follower and array",
+            [&] {
+                Ref<FormulaInfo> master = FormulaInfo::Create();
+                master->Settype(3);
+                master->SetsharedIndex(5);
+                master->SetformulaText(S("A1").get());
+                master->Setref(S("D1:D2").get());
+                sheet->SetCellFormulaInfo(3, 0, *master);
+                Ref<FormulaInfo> follower = FormulaInfo::Create();
+                follower->Settype(3);
+                follower->SetsharedIndex(5);
+                sheet->SetCellFormulaInfo(3, 1, *follower);
+                Ref<FormulaInfo> array = FormulaInfo::Create();
+                array->Settype(1);
+                array->SetformulaText(S("A1:A3").get());
+                array->Setref(S("E1:E3").get());
+                sheet->SetCellFormulaInfo(4, 0, *array);
+            },
+            { { 3, 0, true, true, 3, 0, "A1", "D1:D2" }, { 3, 1, true, false, 3, 0, "", "" },
+                { 4, 2, true, false, 4, 0, "", "" } } },
+    };
+    for (Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit();
+        for (const Step::Expect& e : step.expected) {
+            SCOPED_TRACE(std::to_string(e.column) + "," + std::to_string(e.row));
+            RefPtr<FormulaInfo> info = sheet->GetCellFormulaInfo(e.column, e.row);
+            ASSERT_EQ(bool(info), e.hasFormula);
+            if (!info)
+                continue;
+            EXPECT_EQ(info->GetisMasterFormula(), e.master);
+            EXPECT_EQ(info->GetmasterCol(), e.masterColumn);
+            EXPECT_EQ(info->GetmasterRow(), e.masterRow);
+            EXPECT_EQ(Text(info->GetformulaText()), e.text);
+            EXPECT_EQ(Text(info->Getref()), e.ref);
+        }
+    }
+    std::string part = EntriesOf(*package->SaveToData())["xl/worksheets/sheet1.xml"];
+    EXPECT_NE(part.find(R"(<c r="B3"><f t="shared" si="0" ref="B3:B4">A3*2+$A$1+SUM(A:A)+Other!C3</f><v>6</v></c>)"),
+        std::string::npos)
+        << part;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "XLSXTestSupport.h"
 
+#include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/XLSX/XLSXDocument.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +310,102 @@ TEST(XLSXWorkbookTest, IndexedColoursFallBackToTheDefaultPalette)
         SCOPED_TRACE(c.index);
         EXPECT_EQ(package->GetIndexedColor(c.index), c.rgba);
     }
+}
+
+TEST(XLSXWorkbookTest, RelatedPartsOfASheetAreReadAddedAndRemovedWithTheirContentTypes)
+{
+    const std::string rel = std::string(kRel) + "/";
+    const std::string header = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
+    const std::string relsOpen
+        = header + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+    Entries entries = MakeWorkbookEntries({ { "A", "<sheetData/>" }, { "B", "<sheetData/>" } });
+    for (auto& [name, text] : entries) {
+        if (name == "[Content_Types].xml")
+            text.insert(text.find("</Types>"),
+                R"(<Override PartName="/xl/comments1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml"/>)"
+                R"(<Override PartName="/xl/tables/table1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml"/>)"
+                R"(<Override PartName="/xl/drawings/drawing1.xml" ContentType="application/vnd.openxmlformats-officedocument.drawing+xml"/>)");
+    }
+    entries.push_back({ "xl/worksheets/_rels/sheet1.xml.rels",
+        relsOpen + "<Relationship Id=\"rId1\" Type=\"" + rel + "comments\" Target=\"../comments1.xml\"/>"
+            + "<Relationship Id=\"rId2\" Type=\"" + rel + "table\" Target=\"../tables/table1.xml\"/>"
+            + "<Relationship Id=\"rId3\" Type=\"" + rel + "table\" Target=\"../../../outside.xml\"/>"
+            + "<Relationship Id=\"rId4\" Type=\"" + rel
+            + "hyperlink\" Target=\"https://example.com/\" TargetMode=\"External\"/>"
+            + "<Relationship Id=\"rId5\" Type=\"" + rel + "drawing\" Target=\"../drawings/drawing1.xml\"/>"
+            + "</Relationships>" });
+    entries.push_back({ "xl/worksheets/_rels/sheet2.xml.rels",
+        relsOpen + "<Relationship Id=\"rId1\" Type=\"" + rel + "drawing\" Target=\"/xl/drawings/drawing1.xml\"/>"
+            + "</Relationships>" });
+    entries.push_back({ "xl/comments1.xml", header + "<comments xmlns=\"" + kMain + "\"/>" });
+    entries.push_back({ "xl/tables/table1.xml", header + "<table xmlns=\"" + kMain + "\" id=\"1\"/>" });
+    entries.push_back({ "xl/drawings/drawing1.xml", header + "<xdr:wsDr xmlns:xdr=\"urn:d\"/>" });
+    Ref<Data> source = MakeZip(entries);
+    std::map<std::string, std::string> before = EntriesOf(source);
+
+    Ref<XLSXDocument> package = ReadPackage(source);
+    XLSXSheet* a = package->GetXLSXWorkbook()->GetSheet(0);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(Text(a->GetCommentsPath().get()), "xl/comments1.xml");
+    ASSERT_TRUE(a->GetXMLComments());
+    // The table outside the package is no part; the one inside reads.
+    EXPECT_EQ(a->GetRelatedPartNames(S(rel + "table").get()).size(), 1u);
+    ASSERT_EQ(a->GetTables().size(), 1u);
+    EXPECT_EQ(a->GetVmlDrawing(), nullptr);
+    EXPECT_EQ(a->GetRelatedPartNames(S(rel + "hyperlink").get()).size(), 0u);
+
+    // Reading changes nothing.
+    EXPECT_EQ(EntriesOf(*package->SaveToData()), before);
+
+    // Added: the first free name, its override, a relative target.
+    RefPtr<String> id;
+    RefPtr<String> added = a->AddRelatedPart(S(rel + "comments").get(),
+        S("application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml").get(),
+        S("/xl/comments%d.xml").get(),
+        XMLHelper::ParseXML(S(header + "<comments xmlns=\"" + kMain + "\"><authors/></comments>").get(), false, true)
+            .releaseNonNull(),
+        &id);
+    ASSERT_TRUE(added && id);
+    EXPECT_EQ(Text(added.get()), "xl/comments2.xml");
+    // An edit of a related part is saved once marked.
+    a->GetTables()[0]->GetRootTag()->SetAttribute(KSTR("name"), KSTR("T"));
+    a->MarkRelatedPartChanged(S("xl/tables/table1.xml").get());
+    // Removed: comments1 goes with its override; the drawing sheet B still
+    // names stays.
+    EXPECT_TRUE(a->RemoveRelatedPart(KSTR("rId1")));
+    EXPECT_TRUE(a->RemoveRelatedPart(KSTR("rId5")));
+    EXPECT_FALSE(a->RemoveRelatedPart(KSTR("rId99")));
+
+    std::map<std::string, std::string> saved = EntriesOf(*package->SaveToData());
+    EXPECT_EQ(saved.count("xl/comments1.xml"), 0u);
+    EXPECT_NE(saved["xl/comments2.xml"].find("<authors/>"), std::string::npos) << saved["xl/comments2.xml"];
+    EXPECT_EQ(saved["xl/drawings/drawing1.xml"], before["xl/drawings/drawing1.xml"]);
+    EXPECT_NE(saved["xl/tables/table1.xml"].find("name=\"T\""), std::string::npos);
+    const std::string& types = saved["[Content_Types].xml"];
+    EXPECT_EQ(types.find("/xl/comments1.xml"), std::string::npos) << types;
+    EXPECT_NE(types.find("/xl/comments2.xml"), std::string::npos) << types;
+    EXPECT_NE(types.find("/xl/drawings/drawing1.xml"), std::string::npos) << types;
+    const std::string& rels = saved["xl/worksheets/_rels/sheet1.xml.rels"];
+    EXPECT_NE(rels.find("Target=\"../comments2.xml\""), std::string::npos) << rels;
+    EXPECT_EQ(rels.find("../comments1.xml"), std::string::npos) << rels;
+    EXPECT_EQ(rels.find("drawing1.xml"), std::string::npos) << rels;
+    EXPECT_EQ(saved["xl/worksheets/_rels/sheet2.xml.rels"], before["xl/worksheets/_rels/sheet2.xml.rels"]);
+
+    // Read back, the new part is the sheet's comments; deleting the sheet
+    // takes its own parts and leaves the shared drawing.
+    RefPtr<Data> again = package->SaveToData();
+    ASSERT_TRUE(again);
+    Ref<XLSXDocument> reread = ReadPackage(*again);
+    XLSXSheet* rereadA = reread->GetXLSXWorkbook()->GetSheet(0);
+    EXPECT_EQ(Text(rereadA->GetCommentsPath().get()), "xl/comments2.xml");
+    ASSERT_TRUE(rereadA->GetXMLComments());
+    ASSERT_TRUE(reread->DeleteWorksheetByIndex(0));
+    std::map<std::string, std::string> afterDelete = EntriesOf(*reread->SaveToData());
+    EXPECT_EQ(afterDelete.count("xl/comments2.xml"), 0u);
+    EXPECT_EQ(afterDelete.count("xl/tables/table1.xml"), 0u);
+    EXPECT_EQ(afterDelete.count("xl/drawings/drawing1.xml"), 1u);
+    EXPECT_EQ(afterDelete["[Content_Types].xml"].find("comments2"), std::string::npos);
+    EXPECT_EQ(afterDelete["[Content_Types].xml"].find("table1"), std::string::npos);
 }
 
 } // namespace

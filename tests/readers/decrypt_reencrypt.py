@@ -38,6 +38,21 @@ def integrity_holds(path, secret_key):
     mac = decrypt(integrity.get("encryptedHmacValue"), "a0677f02b22c8433")
     return hmac.new(mac_key, ole.openstream("EncryptedPackage").read(), digest).digest() == mac
 
+def salts_of(path):
+    """The salts of a description: keyData's and the password key encryptor's
+    (Agile), or the verifier's (Standard)."""
+    info = olefile.OleFileIO(path).openstream("EncryptionInfo").read()
+    if info[:4] == b"\x04\x00\x04\x00":
+        root = ET.fromstring(info[8:])
+        ns = {"e": "http://schemas.microsoft.com/office/2006/encryption",
+              "p": "http://schemas.microsoft.com/office/2006/keyEncryptor/password"}
+        return (root.find("e:keyData", ns).get("saltValue"),
+                root.find("e:keyEncryptors/e:keyEncryptor/p:encryptedKey", ns).get("saltValue"))
+    header_size = int.from_bytes(info[8:12], "little")
+    verifier = info[12 + header_size:]
+    return (verifier[4:4 + int.from_bytes(verifier[:4], "little")].hex(),)
+
+
 kelmo = os.environ["KELMO"]
 corpus = corpus_manifest.corpus_dir()
 tmp = tempfile.mkdtemp(prefix="kelmo-encrypt-")
@@ -73,10 +88,19 @@ for row in rows:
             plain, office = msoffcrypto_open(out, row["password"], verify_password, verify_integrity)
             if plain != package:
                 failures.append("%s: msoffcrypto-tool decrypts other bytes" % row["path"])
-            if agile and not integrity_holds(path, office.secret_key):
+            _, original = msoffcrypto_open(path, row["password"], False, False)
+            if agile and not integrity_holds(path, original.secret_key):
                 failures.append("%s: the integrity check fails on the original" % row["path"])
             if agile and not integrity_holds(out, office.secret_key):
                 failures.append("%s: integrity values do not hold" % row["path"])
+            # Each save has its own secrets: salts and package key.
+            if office.secret_key == original.secret_key:
+                failures.append("%s: the package key of the original is reused" % row["path"])
+            again = out + "-again"
+            subprocess.run([kelmo, "encrypt", path, package_path, again], env=env, stdin=subprocess.DEVNULL, check=True, capture_output=True)
+            salts = [salts_of(p) for p in (path, out, again)]
+            if len(set(salts)) != 3:
+                failures.append("%s: salts repeat across saves: %s" % (row["path"], salts))
         except Exception as e:
             failures.append("%s: msoffcrypto-tool refuses it: %s" % (row["path"], e))
     # With another password the file is left alone.

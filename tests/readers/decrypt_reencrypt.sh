@@ -7,7 +7,8 @@
 # checks are asked of it only where it passes them on the original, and the
 # integrity values of every Agile file are also checked here with the
 # package key msoffcrypto-tool derives (keyData's hash, salt and block keys;
-# the same check must pass on every original).
+# the same check must pass on every original). Each save draws new salts
+# and a new package key: two saves and the original share none.
 set -eu
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "skipped: /usr/bin/python3 is missing"; exit 77; }

@@ -188,10 +188,41 @@ if os.path.isfile(source):
             got = [ws["A1"].value, ws["A2"].value, ws["A3"].value, ws["A4"].value, ws["A5"].value]
             if got != [1.25, " x & y", True, "#N/A", "=SUM(A1:A1)"]:
                 failures.append(f"write: first sheet reads {got}")
-            if wb["Added"]["B2"].value != "new":
-                failures.append(f"write: Added!B2 reads {wb['Added']['B2'].value!r}")
+            added = wb["Added"]
+            if added["B2"].value != "new":
+                failures.append(f"write: Added!B2 reads {added['B2'].value!r}")
+            # Column runs: B:C one entry 20 characters wide, D hidden, E
+            # with the second cell format; rows 5 (30 points), 6 (hidden)
+            # and 7 (the second cell format); the tab red.
+            cols, rows, styles = added.column_dimensions, added.row_dimensions, wb._cell_styles
+            checks = {
+                "B:C width": (cols["B"].min, cols["B"].max, round(cols["B"].width, 2), cols["B"].customWidth) == (2, 3, 20.0, True),
+                "D hidden": cols["D"].hidden and (cols["D"].min, cols["D"].max) == (4, 4),
+                "E style": cols["E"]._style == styles[2] and (cols["E"].min, cols["E"].max) == (5, 5),
+                "row 5 height": (rows[5].height, rows[5].customHeight) == (30.0, True),
+                "row 6 hidden": rows[6].hidden,
+                "row 7 style": rows[7]._style == styles[2],
+                "tab colour": added.sheet_properties.tabColor is not None and added.sheet_properties.tabColor.rgb == "FFFF0000",
+                "shared formula kept": [added[c].value for c in ("G1", "G2", "G3")] == [9, "=F2*2", "=F3*2"],
+                "comment": added["A1"].comment is not None and added["A1"].comment.text == "note",
+            }
+            for what, holds in checks.items():
+                if not holds:
+                    failures.append(f"write: Added: {what}")
 else:
     notes.append("write: generated/gen-xlsx-openpyxl.xlsx is not in the corpus")
+
+# The default indexed palette against openpyxl's COLOR_INDEX (ARGB, alpha
+# not used): 0 to 63, then the system foreground and background.
+from openpyxl.styles.colors import COLOR_INDEX
+palette = subprocess.run([tool, "--palette"], check=True, capture_output=True, text=True).stdout.split()
+for index, rgba in enumerate(palette[:64]):
+    if rgba[:6] != COLOR_INDEX[index][2:]:
+        failures.append(f"palette {index}: {rgba} != {COLOR_INDEX[index]}")
+    if rgba[6:] != "FF":
+        failures.append(f"palette {index}: {rgba} is not opaque")
+if palette[64:66] != ["000000FF", "FFFFFFFF"]:
+    failures.append(f"palette 64, 65: {palette[64:66]}")
 
 for note in notes:
     print("note:", note)

@@ -6,7 +6,11 @@
 # through their master's text moved to the follower; the references found
 # in every formula text against openpyxl's tokenizer's range operands that
 # read as A1 references. Protected files are decrypted for openpyxl with
-# msoffcrypto-tool.
+# msoffcrypto-tool. Writes (values, formulas, sheets added, moved, renamed
+# and deleted, column and row sizes, hiding and styles, the tab colour, a
+# shared formula whose master is overwritten, a new comments part) are read
+# back with openpyxl. The default indexed palette equals openpyxl's
+# COLOR_INDEX at 0 to 63.
 set -eu
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "skipped: /usr/bin/python3 is missing"; exit 77; }

@@ -6,18 +6,24 @@
 //
 // Usage: kelmo_xlsx_records [--password P] FILE...
 //        kelmo_xlsx_records --write IN OUT
+//        kelmo_xlsx_records --palette
 // The second form writes into IN's package what the reader check reads back
 // with openpyxl: on the first sheet, A1 the number 1.25, A2 the text
 // " x & y", A3 TRUE, A4 #N/A, A5 the formula SUM(A1:A1); a sheet "Added"
-// inserted first, holding B2 = "new"; the last sheet renamed "Renamed";
+// inserted first, holding B2 = "new", column widths, hiding and styles,
+// row heights, hiding and styles, a red tab, a shared formula whose master
+// is overwritten and a comment on A1; the last sheet renamed "Renamed";
 // the sheet "Added" then moved last; a sheet "Gone" added and deleted.
+// The third prints the default indexed palette (0 to 65) as RGBA hex.
 
 #include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 #include "Engine/XLSX/XLSXReferences.h"
 #include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -138,6 +144,40 @@ int WriteDemo(const char* input, const char* output)
     if (!added)
         return 1;
     added->SetCellTextValue(1, 1, KSTR("new"));
+    // Columns and rows: B:C 20 characters wide, D hidden, E style 2; row 5
+    // 30 points high, row 6 hidden, row 7 style 2; a red tab.
+    added->SetColWidth(1, 2, static_cast<int32_t>(std::lround(20 * added->GetNormalFontWidth() * 20)), 0);
+    added->SetHideCol(3, 1, true);
+    added->SetColStyleIndex(4, 2);
+    added->SetRowHeight(4, 1, 600, 1);
+    added->SetHideRow(5, 1, true);
+    added->SetRowStyleIndex(6, 2);
+    added->SetColor(0xFF0000FF);
+    // A shared formula down G1:G3 whose master is then overwritten.
+    Ref<FormulaInfo> shared = FormulaInfo::Create();
+    shared->Settype(3);
+    shared->SetsharedIndex(0);
+    shared->SetformulaText(KSTR("F1*2"));
+    shared->Setref(KSTR("G1:G3"));
+    added->SetCellFormulaInfo(6, 0, *shared);
+    Ref<FormulaInfo> follower = FormulaInfo::Create();
+    follower->Settype(3);
+    follower->SetsharedIndex(0);
+    added->SetCellFormulaInfo(6, 1, *follower);
+    added->SetCellFormulaInfo(6, 2, *follower);
+    added->SetCellNumericValue(6, 0, 9);
+    // A comment on A1 in a new comments part.
+    RefPtr<XMLDocument> comments = XMLHelper::ParseXML(
+        KSTR("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+             "<comments xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><authors><author>k</author>"
+             "</authors><commentList><comment ref=\"A1\" authorId=\"0\"><text><t>note</t></text></comment>"
+             "</commentList></comments>"),
+        false, true);
+    if (!comments
+        || !added->AddRelatedPart(KSTR("http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments"),
+            KSTR("application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml"),
+            KSTR("/xl/comments/comment%d.xml"), comments.releaseNonNull()))
+        return 1;
     package->RenameWorksheetByIndex(workbook.GetSheetCount() - 1, KSTR("Renamed"));
     package->MoveWorksheetByIndex(0, workbook.GetSheetCount());
     workbook.NewWorksheet(KSTR("Gone"), 1);
@@ -154,6 +194,11 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--write")
         return WriteDemo(argv[2], argv[3]);
+    if (argc == 2 && std::string(argv[1]) == "--palette") {
+        for (uint32_t index = 0; index < 66; ++index)
+            std::printf("%08X\n", XLSXDocument::GetDefaultIndexedColor(index));
+        return 0;
+    }
     const char* password = nullptr;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
