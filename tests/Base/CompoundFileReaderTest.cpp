@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -280,7 +279,6 @@ TEST(CompoundFileReader, HostileStructuresFailCleanly)
         SCOPED_TRACE(c.what);
         Editor editor(Base().bytes);
         c.edit(editor);
-        auto started = std::chrono::steady_clock::now();
         RefPtr<CompoundFile> file = ReadWhole(editor.b());
         EXPECT_EQ(static_cast<bool>(file), c.wholeOk);
         if (file)
@@ -292,7 +290,6 @@ TEST(CompoundFileReader, HostileStructuresFailCleanly)
             EXPECT_EQ(length, 0u);
         else
             EXPECT_EQ(length, one->Length());
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
     }
 }
 

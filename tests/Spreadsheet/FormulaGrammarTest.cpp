@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 namespace kelmo::sheettest {
@@ -241,10 +240,9 @@ TEST_F(GrammarFixture, UnbalancedBracketsFailFast)
     for (int depth : { 30, 1000, 10000 }) {
         SCOPED_TRACE(depth);
         std::u16string text = u"=" + std::u16string(size_t(depth), u'(') + u"1";
-        const auto start = std::chrono::steady_clock::now();
+        // Bounded work, not a clock: FailureIsDecidedWithoutTheStepBudget
+        // shows the failure is decided before the step budget runs out.
         EXPECT_FALSE(Matches(false, false, text));
-        const auto elapsed = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 2000);
     }
 }
 
