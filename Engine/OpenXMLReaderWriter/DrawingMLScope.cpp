@@ -18,40 +18,6 @@ void DrawingMLScope::AddDocument(const XMLDocument* document)
     NoteInnerDeclarations(*document->GetRootTag());
 }
 
-namespace {
-
-// The prefix an attribute declares: true for "xmlns" (empty prefix) and
-// "xmlns:p".
-bool DeclaredPrefix(std::u16string_view name, std::u16string_view& prefix)
-{
-    static constexpr std::u16string_view kXmlns = u"xmlns";
-    if (name.substr(0, kXmlns.size()) != kXmlns)
-        return false;
-    if (name.size() == kXmlns.size()) {
-        prefix = {};
-        return true;
-    }
-    if (name[kXmlns.size()] != u':')
-        return false;
-    prefix = name.substr(kXmlns.size() + 1);
-    return true;
-}
-
-bool OwnDeclaration(const XMLTag& tag, std::u16string_view prefix, std::u16string_view& uri)
-{
-    for (uint32_t i = 0, count = tag.GetAttributeCount(); i < count; ++i) {
-        XMLAttribute* attribute = tag.GetAttribute(i);
-        std::u16string_view declared;
-        if (attribute && DeclaredPrefix(attribute->NameView(), declared) && declared == prefix) {
-            uri = XMLAttribute::Unquote(attribute->ValueView());
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 void DrawingMLScope::NoteInnerDeclarations(const XMLTag& root)
 {
     // Depth first with an explicit stack: (tag, frame in force for its
@@ -75,7 +41,7 @@ void DrawingMLScope::NoteInnerDeclarations(const XMLTag& root)
         for (uint32_t i = 0, count = step.tag->GetAttributeCount(); i < count; ++i) {
             XMLAttribute* attribute = step.tag->GetAttribute(i);
             std::u16string_view prefix;
-            if (!attribute || !DeclaredPrefix(attribute->NameView(), prefix))
+            if (!attribute || !XMLNamespaceScope::DeclaredPrefix(attribute->NameView(), prefix))
                 continue;
             if (frame == step.frame) {
                 m_frames.push_back({ step.frame, {} });
@@ -96,7 +62,7 @@ std::u16string_view DrawingMLScope::ResolvePrefix(const XMLTag* tag, std::u16str
     if (!tag)
         return {};
     std::u16string_view uri;
-    if (OwnDeclaration(*tag, prefix, uri))
+    if (XMLNamespaceScope::OwnBinding(*tag, prefix, uri))
         return uri;
     if (!m_innerFrames.empty()) {
         auto found = m_innerFrames.find(tag);
@@ -194,7 +160,7 @@ uint32_t DrawingMLScope::ChildFrame(const XMLTag* tag) const
     for (uint32_t i = 0, count = tag->GetAttributeCount(); i < count; ++i) {
         XMLAttribute* attribute = tag->GetAttribute(i);
         std::u16string_view prefix;
-        if (attribute && DeclaredPrefix(attribute->NameView(), prefix))
+        if (attribute && XMLNamespaceScope::DeclaredPrefix(attribute->NameView(), prefix))
             declared.bindings.emplace_back(prefix, XMLAttribute::Unquote(attribute->ValueView()));
     }
     if (declared.bindings.empty())

@@ -6,22 +6,6 @@ namespace {
 
 constexpr std::u16string_view kXmlns = u"xmlns";
 
-// The prefix an attribute declares: true for "xmlns" (empty prefix) and
-// "xmlns:p".
-bool DeclaredPrefix(std::u16string_view name, std::u16string_view& prefix) noexcept
-{
-    if (name.substr(0, kXmlns.size()) != kXmlns)
-        return false;
-    if (name.size() == kXmlns.size()) {
-        prefix = {};
-        return true;
-    }
-    if (name[kXmlns.size()] != u':')
-        return false;
-    prefix = name.substr(kXmlns.size() + 1);
-    return true;
-}
-
 } // namespace
 
 std::u16string_view XMLNamespaceScope::LocalName(std::u16string_view qualifiedName) noexcept
@@ -109,6 +93,20 @@ bool XMLNamespaceScope::PrefixForURI(std::u16string_view uri, std::u16string_vie
         return true;
     }
     return false;
+}
+
+bool XMLNamespaceScope::DeclaredPrefix(std::u16string_view name, std::u16string_view& prefix) noexcept
+{
+    if (name.substr(0, kXmlns.size()) != kXmlns)
+        return false;
+    if (name.size() == kXmlns.size()) {
+        prefix = {};
+        return true;
+    }
+    if (name[kXmlns.size()] != u':')
+        return false;
+    prefix = name.substr(kXmlns.size() + 1);
+    return true;
 }
 
 bool XMLNamespaceScope::OwnBinding(const XMLTag& tag, std::u16string_view prefix, std::u16string_view& uri) noexcept

@@ -59,6 +59,12 @@ public:
         const XMLTag& parent, std::u16string_view uri, std::u16string_view local, uint32_t n = 0) const noexcept;
     XMLAttribute* FindAttribute(const XMLTag& owner, std::u16string_view uri, std::u16string_view local) const noexcept;
 
+    // The prefix an attribute name declares: true for "xmlns" (empty prefix)
+    // and "xmlns:p".
+    static bool DeclaredPrefix(std::u16string_view name, std::u16string_view& prefix) noexcept;
+    // The URI the tag's own attributes bind to prefix; false when they do not.
+    static bool OwnBinding(const XMLTag& tag, std::u16string_view prefix, std::u16string_view& uri) noexcept;
+
 private:
     struct Binding {
         std::u16string_view prefix;
@@ -66,7 +72,6 @@ private:
     };
     // Looks in the tag's own declarations; false when it declares none for
     // the prefix.
-    static bool OwnBinding(const XMLTag& tag, std::u16string_view prefix, std::u16string_view& uri) noexcept;
     std::u16string_view Resolve(const XMLTag& tag, std::u16string_view prefix) const noexcept;
 
     std::vector<Binding> m_bindings;
