@@ -801,10 +801,12 @@ TEST(ParagraphEdits, EachSetterIsOneUndoableEditMirroredToTheDOCBacking)
         { "bottom", [](ParagraphStyleBase& s) { s.GetMarginInfoForWriting()->SetBottomMargin(0.125); },
             ParagraphStyleBase::kMarginInfo,
             [&](const ParagraphStyleBase& s) { return margins(s, MarginInfo::kBottom, 0.125); } },
-        // The list information itself comes with the list kinds; the edit
-        // still goes through the document as one step.
-        { "list style", [](ParagraphStyleBase& s) { s.SetListStyle(2); }, 0,
-            [](const ParagraphStyleBase& s) { return s.HasBits(ParagraphStyleBase::kListIndent); } },
+        // The list style lives in the paragraph's list information.
+        { "list style", [](ParagraphStyleBase& s) { s.SetListStyle(2); }, ParagraphStyleBase::kListInfo,
+            [](const ParagraphStyleBase& s) {
+                return s.HasBits(ParagraphStyleBase::kListInfo) && s.GetListInfo()
+                    && s.GetListInfo()->GetStoredListStyle_() == 2;
+            } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
