@@ -41,10 +41,18 @@ std::vector<std::string> SplitJobLine(std::string_view text, size_t line)
         }
         char next = i + 1 < text.size() ? text[i + 1] : '\0';
         switch (next) {
-        case 't': fields.back() += '\t'; break;
-        case 'n': fields.back() += '\n'; break;
-        case 'r': fields.back() += '\r'; break;
-        case '\\': fields.back() += '\\'; break;
+        case 't':
+            fields.back() += '\t';
+            break;
+        case 'n':
+            fields.back() += '\n';
+            break;
+        case 'r':
+            fields.back() += '\r';
+            break;
+        case '\\':
+            fields.back() += '\\';
+            break;
         default:
             throw CommandError { "line " + std::to_string(line) + ": a backslash must be followed by t, n, r or \\" };
         }
@@ -198,17 +206,17 @@ int RunBatch(const std::vector<std::string>& args)
     return kExitOK;
 }
 
-const KelmoCommandRegistration s_batch({ "batch", "JOBS",
-    "run many kelmo command lines in one process, each with its own output", RunBatch,
-    "JOBS holds one command line per line (blank lines are skipped): the\n"
-    "command and its arguments separated by tabs, with \\t, \\n, \\r and \\\\\n"
-    "standing for those characters. Each job runs with standard input from\n"
-    "/dev/null; the environment's KELMO_PASSWORD is not passed on (use\n"
-    "--password-file). For each job, in order, standard output gets the line\n"
-    "\"job LINE STATUS OUTBYTES ERRBYTES\" followed by the job's standard\n"
-    "output and then its standard error, OUTBYTES and ERRBYTES long. Exit\n"
-    "status 0 when every job ran, whatever their statuses; 1 when JOBS cannot\n"
-    "be read or holds a bad line (no job is run then).\n" });
+const KelmoCommandRegistration s_batch(
+    { "batch", "JOBS", "run many kelmo command lines in one process, each with its own output", RunBatch,
+        "JOBS holds one command line per line (blank lines are skipped): the\n"
+        "command and its arguments separated by tabs, with \\t, \\n, \\r and \\\\\n"
+        "standing for those characters. Each job runs with standard input from\n"
+        "/dev/null; the environment's KELMO_PASSWORD is not passed on (use\n"
+        "--password-file). For each job, in order, standard output gets the line\n"
+        "\"job LINE STATUS OUTBYTES ERRBYTES\" followed by the job's standard\n"
+        "output and then its standard error, OUTBYTES and ERRBYTES long. Exit\n"
+        "status 0 when every job ran, whatever their statuses; 1 when JOBS cannot\n"
+        "be read or holds a bad line (no job is run then).\n" });
 
 } // namespace
 
