@@ -91,7 +91,8 @@ RefPtr<PPTXPresentation> PPTXPresentation::CreateFromXML(PPTXDocument& package, 
             if (!name || !seen.insert(PartKey(name.get())).second)
                 continue;
             XMLAttribute* plainId = entry->FindAttribute(KSTR("id"));
-            uint32_t number = plainId ? ParseListId(XMLAttribute::Unquote(plainId->ValueView())) : 0;
+            // Master ids lie above the slide-id range.
+            uint32_t number = plainId ? PPTXSlideBase::ParseId(XMLAttribute::Unquote(plainId->ValueView())) : 0;
             Ref<PPTXSlideBase> part = PPTXSlideBase::Create(kind, name.releaseNonNull());
             part->SetupFromIdEntry(number, id);
             target->push_back(part);
