@@ -1,6 +1,43 @@
 #include "Engine/PPTX/PPTXDocument.h"
 
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/XML/XMLAttribute.h"
+#include "Engine/Base/XML/XMLNamespaceScope.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
+#include "Engine/OpenXML/OpenXMLNamespaces.h"
+#include "Platform/Foundation/Unicode.h"
+
+#include <algorithm>
+#include <vector>
+
 namespace kelmo {
+
+namespace {
+
+constexpr std::u16string_view kPresentationMain
+    = u"application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml";
+constexpr std::u16string_view kMacroEnabledMain = u"application/vnd.ms-powerpoint.presentation.macroEnabled.main+xml";
+constexpr std::u16string_view kSlideShowMains[] = {
+    u"application/vnd.openxmlformats-officedocument.presentationml.slideshow.main+xml",
+    u"application/vnd.ms-powerpoint.slideshow.macroEnabled.main+xml",
+};
+constexpr std::u16string_view kTemplateMains[] = {
+    u"application/vnd.openxmlformats-officedocument.presentationml.template.main+xml",
+    u"application/vnd.ms-powerpoint.template.macroEnabled.main+xml",
+};
+constexpr std::u16string_view kNotesSlideType
+    = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/notesSlide";
+
+} // namespace
+
+PPTXDocument::~PPTXDocument() = default;
+
+std::u16string PPTXDocument::Key(const String* partName)
+{
+    if (!partName)
+        return {};
+    return Unicode::FoldCase(OpenXMLHelper::WithoutLeadingSlash(partName->View()));
+}
 
 RefPtr<String> PPTXDocument::GetNextUniqueSlideFilename(const String* format) const
 {
@@ -15,18 +52,211 @@ bool PPTXDocument::ReadFormatParts()
 {
     if (!ReadMainPart())
         return false;
+    // The main part's kind comes from its content type: a slide show or a
+    // template is not opened as a presentation.
+    RefPtr<String> type = GetContentTypes()->GetContentTypeForPartName(GetMainPartName());
+    std::u16string_view kind = type ? type->View() : std::u16string_view();
+    auto is = [&](std::u16string_view candidate) { return Unicode::EqualsIgnoringCase(kind, candidate); };
+    if (std::any_of(std::begin(kSlideShowMains), std::end(kSlideShowMains), is)) {
+        SetReadFailure("the main part is a slide show, not a presentation");
+        return false;
+    }
+    if (std::any_of(std::begin(kTemplateMains), std::end(kTemplateMains), is)) {
+        SetReadFailure("the main part is a template, not a presentation");
+        return false;
+    }
+    if (!is(kPresentationMain) && !is(kMacroEnabledMain)) {
+        SetReadFailure("the main part is not a presentation");
+        return false;
+    }
+    GetOrCreateMainPartRelationships();
+    m_pPresentation = PPTXPresentation::CreateFromXML(*this, *GetMainPartXMLDocument());
+    if (!m_pPresentation) {
+        SetReadFailure("the presentation part has no presentation root");
+        return false;
+    }
     ReadThemesFromZipFile();
     return true;
 }
 
-bool PPTXDocument::AddFormatZipFiles(MutableArray& files)
+void PPTXDocument::RemovePart(const String* partName)
 {
-    return AddMainPartZipFiles(files);
+    if (!partName)
+        return;
+    m_removedParts.insert(Key(partName));
+    if (RefPtr<String> rels = RelsNameForPart(partName))
+        m_removedParts.insert(Key(rels.get()));
+    ContentTypes* contentTypes = GetContentTypes();
+    XMLDocument* tree = contentTypes ? contentTypes->GetXMLDocument() : nullptr;
+    XMLTag* root = tree ? tree->GetRootTag() : nullptr;
+    if (!root)
+        return;
+    contentTypes->RemovePartNameOverride(partName);
+    const std::u16string key = Key(partName);
+    XMLNamespaceScope scope;
+    scope.Enter(*root);
+    for (uint32_t i = root->GetSubTagCount(); i-- > 0;) {
+        XMLTag* child = root->GetSubTag(i);
+        if (!scope.NameIs(*child, OpenXMLNamespaces::kContentTypes, u"Override"))
+            continue;
+        XMLAttribute* name = child->FindAttribute(KSTR("PartName"));
+        if (name && Key(name->GetUnquotedValue(true).get()) == key)
+            root->DeleteSubTag(child);
+    }
+    m_bContentTypesChanged = true;
+}
+
+bool PPTXDocument::IsPartRemoved(const String* partName) const
+{
+    return partName && m_removedParts.count(Key(partName));
 }
 
 void PPTXDocument::CreateTheme(uint32_t index)
 {
     DoCreateTheme(index, "/ppt/theme/theme%d.xml");
+}
+
+bool PPTXDocument::TreeDiffersFromSource(const String* partName, XMLDocument& tree) const
+{
+    // The tree against a fresh reading of the bytes it came from, both
+    // written the same way: equal means nothing was edited.
+    RefPtr<XMLDocument> source = GetXMLDocumentFromZippedFile(partName);
+    if (!source)
+        return true;
+    Ref<MemoryOutputStream> a = MemoryOutputStream::Create(4096);
+    Ref<MemoryOutputStream> b = MemoryOutputStream::Create(4096);
+    if (!tree.WriteToStream(*a, 2) || !source->WriteToStream(*b, 2))
+        return true;
+    uint32_t lengthA = 0;
+    uint32_t lengthB = 0;
+    const uint8_t* bytesA = a->GetBytes(&lengthA);
+    const uint8_t* bytesB = b->GetBytes(&lengthB);
+    return lengthA != lengthB || !std::equal(bytesA, bytesA + lengthA, bytesB);
+}
+
+bool PPTXDocument::AddTree(const String* partName, XMLDocument* tree, bool changed, bool checkSource,
+    MutableArray& trees, std::vector<std::u16string>& order)
+{
+    if (!partName)
+        return true;
+    order.push_back(Key(partName));
+    if (!tree || IsPartRemoved(partName))
+        return true;
+    ZipFile* zip = GetZipFile();
+    bool write
+        = changed || !zip || !zip->FindZippedFile(partName) || (checkSource && TreeDiffersFromSource(partName, *tree));
+    return !write || DoAddZipFile(partName, tree, trees);
+}
+
+bool PPTXDocument::AddSlidePart(PPTXSlideBase& part, MutableArray& trees, std::vector<std::u16string>& order)
+{
+    if (!AddTree(part.GetPartName(), part.PeekXMLDocument(), part.IsChanged(), false, trees, order))
+        return false;
+    RefPtr<String> relsName = RelsNameForPart(part.GetPartName());
+    Relationships* relationships = part.PeekRelationships();
+    return AddTree(relsName.get(), relationships ? relationships->GetXMLDocument() : nullptr,
+        part.AreRelationshipsChanged(), false, trees, order);
+}
+
+RefPtr<MutableArray> PPTXDocument::GetSaveZipFiles()
+{
+    Ref<MutableArray> trees = MutableArray::Create();
+    std::vector<std::u16string> order;
+    // The package's small parts other code may edit go out when they no
+    // longer write as what was read; the presentation's parts say
+    // themselves whether they changed.
+    ContentTypes* contentTypes = GetContentTypes();
+    bool ok = AddTree(KSTR("[Content_Types].xml"), contentTypes ? contentTypes->GetXMLDocument() : nullptr,
+        m_bContentTypesChanged, true, *trees, order);
+    ok = ok
+        && AddTree(KSTR("_rels/.rels"), GetRelationships() ? GetRelationships()->GetXMLDocument() : nullptr, false,
+            true, *trees, order);
+    if (ok && contentTypes && contentTypes->GetDocPropsApps())
+        ok = AddTree(
+            contentTypes->GetDocPropsApps()->GetPath(), GetAppDocPropsXMLDocument(), false, true, *trees, order);
+    if (ok && contentTypes && contentTypes->GetDocPropsCore())
+        ok = AddTree(
+            contentTypes->GetDocPropsCore()->GetPath(), GetCoreDocPropsXMLDocument(), false, true, *trees, order);
+    for (uint32_t i = 0; ok && i < GetThemeCount(); ++i) {
+        OXMLTheme* theme = GetTheme(i);
+        ok = AddTree(theme->GetPartName(), theme->GetThemeXMLDocument(), false, true, *trees, order);
+        Relationships* relationships = theme->GetThemeRelationships();
+        RefPtr<String> relsName = RelsNameForPart(theme->GetPartName());
+        ok = ok
+            && AddTree(
+                relsName.get(), relationships ? relationships->GetXMLDocument() : nullptr, false, true, *trees, order);
+    }
+    if (ok)
+        ok = AddTree(GetMainPartName(), GetMainPartXMLDocument(), m_pPresentation && m_pPresentation->IsChanged(), true,
+            *trees, order);
+    if (ok && GetMainPartRelationships()) {
+        RefPtr<String> relsName = RelsNameForPart(GetMainPartName());
+        ok = AddTree(relsName.get(), GetMainPartRelationships()->GetXMLDocument(), m_bPresentationRelationshipsChanged,
+            true, *trees, order);
+    }
+    if (PPTXPresentation* presentation = m_pPresentation.get()) {
+        for (uint32_t i = 0; ok && i < presentation->GetSlideMasterCount(); ++i)
+            ok = AddSlidePart(*presentation->GetSlideMaster(i), *trees, order);
+        // Layouts only of masters whose relationships were read: a save
+        // parses nothing.
+        for (uint32_t i = 0; ok && i < presentation->GetSlideMasterCount(); ++i) {
+            PPTXSlideBase* master = presentation->GetSlideMaster(i);
+            if (!master->PeekRelationships())
+                continue;
+            for (const Ref<PPTXSlideBase>& layout : master->GetLayouts(*this))
+                ok = ok && AddSlidePart(*layout, *trees, order);
+        }
+        for (uint32_t i = 0; ok && i < presentation->GetNotesMasterCount(); ++i)
+            ok = AddSlidePart(*presentation->GetNotesMaster(i), *trees, order);
+        for (uint32_t i = 0; ok && i < presentation->GetSlideCount(); ++i)
+            ok = AddSlidePart(*presentation->GetSlide(i), *trees, order);
+        for (uint32_t i = 0; ok && i < presentation->GetSlideCount(); ++i) {
+            PPTXSlideBase* slide = presentation->GetSlide(i);
+            if (!slide->PeekRelationships())
+                continue;
+            if (RefPtr<String> notes = slide->GetRelatedPartName(*this, kNotesSlideType)) {
+                order.push_back(Key(notes.get()));
+                if (RefPtr<String> rels = RelsNameForPart(notes.get()))
+                    order.push_back(Key(rels.get()));
+            }
+        }
+    }
+    if (!ok)
+        return nullptr;
+
+    // Each name once, in that order, from its tree when one was added, else
+    // with the bytes it was read with; then every other entry read, in
+    // archive order; then new trees.
+    Ref<MutableArray> files = MutableArray::Create();
+    std::set<std::u16string> written;
+    ZipFile* zip = GetZipFile();
+    auto emit = [&](ZippedFile* entry, const String* name) {
+        std::u16string key = Key(name);
+        if (m_removedParts.count(key) || !written.insert(key).second)
+            return true;
+        if (ZippedFile* tree = ZipFile::FindZippedFile(name, trees.get())) {
+            files->Add(RefPtr<Object>(tree));
+            return true;
+        }
+        return !entry || DoAddZippedFileFromZippedFile(*entry, *files);
+    };
+    for (const std::u16string& key : order) {
+        Ref<String> name = String::Create(key);
+        ZippedFile* entry = zip ? zip->FindZippedFile(name.get()) : nullptr;
+        if (!emit(entry, entry ? entry->GetFilePath() : name.get()))
+            return nullptr;
+    }
+    for (uint32_t i = 0, count = zip ? zip->GetCount() : 0; i < count; ++i) {
+        ZippedFile* entry = zip->GetZippedFileAt(i);
+        if (!emit(entry, entry->GetFilePath()))
+            return nullptr;
+    }
+    for (uint32_t i = 0; i < trees->Count(); ++i) {
+        ZippedFile* tree = trees->At<ZippedFile>(i);
+        if (tree && !emit(nullptr, tree->GetFilePath()))
+            return nullptr;
+    }
+    return files;
 }
 
 } // namespace kelmo

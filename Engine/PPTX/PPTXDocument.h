@@ -1,31 +1,71 @@
 #pragma once
 
-// The PPTX package: an OOXML package whose themes, presentation and
-// presentation relationships are kept as trees (slides and every other part
-// are copied when saved). A presentation has no styles part.
+// The PPTX package: an OOXML package whose main part is a presentation.
+// Opening parses the content types, the package and presentation
+// relationships, the presentation part and the themes; the part tree under
+// the presentation (PPTXPresentation) parses each slide-like part on first
+// use.
+//
+// Saving keeps what it did not change: an entry no edit touched is written
+// with the bytes it was read with, even when it was parsed; a changed part
+// (or a new one) is written from its tree. Entries go out in the order of
+// the package's parts (content types, package relationships, properties,
+// themes, presentation and its relationships, masters, their layouts,
+// notes masters, slides, notes slides), then every other entry in archive
+// order. A deleted slide's entries, relationship and override are left out.
 
 #include "Engine/OpenXML/OpenXMLDocument.h"
+#include "Engine/PPTX/PPTXPresentation.h"
+
+#include <set>
+#include <string>
 
 namespace kelmo {
 
 class PPTXDocument : public OpenXMLDocument {
 public:
     static Ref<PPTXDocument> Create() { return adoptRef(new PPTXDocument()); }
+    ~PPTXDocument() override;
 
     // The presentation tree, borrowed; null before a read.
     XMLDocument* GetPresentationXMLDocument() const noexcept { return GetMainPartXMLDocument(); }
+    // The part tree; null before a read.
+    PPTXPresentation* GetPresentation() const noexcept { return m_pPresentation.get(); }
     // "slides/slide%d.xml"-style names: the next that no slide relationship
     // of the presentation targets (from 2).
     RefPtr<String> GetNextUniqueSlideFilename(const String* format) const;
 
+    // Edits of the package's own lists.
+    void MarkPresentationRelationshipsChanged() noexcept { m_bPresentationRelationshipsChanged = true; }
+    void MarkContentTypesChanged() noexcept { m_bContentTypesChanged = true; }
+    // The part leaves the package: its entry, its relationships entry and
+    // its content-type override (any case, with or without "/").
+    void RemovePart(const String* partName);
+    bool IsPartRemoved(const String* partName) const;
+
     // The default theme as "/ppt/theme/theme<index + 1>.xml".
     void CreateTheme(uint32_t index) override;
+    RefPtr<MutableArray> GetSaveZipFiles() override;
 
 protected:
-    PPTXDocument() = default;
+    // Text made only of spaces ("a:t") is kept.
+    PPTXDocument() { SetPreserveWhitespace(true); }
 
     bool ReadFormatParts() override;
-    bool AddFormatZipFiles(MutableArray& files) override;
+
+private:
+    static std::u16string Key(const String* partName);
+    bool TreeDiffersFromSource(const String* partName, XMLDocument& tree) const;
+    // A tree goes into the list when it changed, differs from the bytes it
+    // was read from (checkSource), or the archive lacks it.
+    bool AddTree(const String* partName, XMLDocument* tree, bool changed, bool checkSource, MutableArray& trees,
+        std::vector<std::u16string>& order);
+    bool AddSlidePart(PPTXSlideBase& part, MutableArray& trees, std::vector<std::u16string>& order);
+
+    RefPtr<PPTXPresentation> m_pPresentation;
+    bool m_bPresentationRelationshipsChanged = false;
+    bool m_bContentTypesChanged = false;
+    std::set<std::u16string> m_removedParts;
 };
 
 } // namespace kelmo

@@ -151,6 +151,102 @@ def docx_parts(z):
     return main, held, result
 
 
+P_NS = "{http://schemas.openxmlformats.org/presentationml/2006/main}"
+R_NS = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}"
+REL_TYPE = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+
+
+def pptx_tree(z):
+    """The presentation tree lines of "kelmo dump FILE parts", from lxml."""
+    entries = {n.lower(): n for n in z.namelist()}
+
+    def read(name):
+        real = entries.get(name.lower())
+        return parse(z.read(real)) if real else None
+
+    def rels_of(part):
+        folder, leaf = posixpath.split(part)
+        root = read(posixpath.join(folder, "_rels", leaf + ".rels"))
+        if root is None or root.tag != REL_NS + "Relationships":
+            return []
+        return [r for r in root if r.tag == REL_NS + "Relationship"]
+
+    def resolve(source, rel):
+        target = rel.get("Target")
+        if not target or rel.get("TargetMode") == "External" or re.match(r"^[A-Za-z][A-Za-z0-9+.-]*:", target):
+            return None
+        path = target.lstrip("/") if target.startswith("/") else posixpath.join(posixpath.dirname(source), target)
+        path = posixpath.normpath(path)
+        return None if path.startswith("..") or path == "." else path
+
+    def related(source, kind):
+        return [p for p in (resolve(source, r) for r in rels_of(source) if r.get("Type") == REL_TYPE + kind) if p]
+
+    def number(text, top):
+        return int(text) if text and text.isdigit() and len(text) <= 10 and int(text) <= top else 0
+
+    package = [r for r in rels_of("") if r.get("Type") == REL_TYPE + "officeDocument"]
+    main = resolve("", package[0]) if package else None
+    root = read(main) if main else None
+    if root is None or root.tag != P_NS + "presentation":
+        return []
+    rels = {}
+    for r in rels_of(main):
+        rels.setdefault(r.get("Id"), r)
+    seen = {main.lower()}
+    lists = {"sldMasterIdLst": ("slideMaster", []), "notesMasterIdLst": ("notesMaster", []), "sldIdLst": ("slide", [])}
+    for child in root:
+        if not isinstance(child.tag, str) or not child.tag.startswith(P_NS) or child.tag[len(P_NS):] not in lists:
+            continue
+        kind, parts = lists[child.tag[len(P_NS):]]
+        for entry in child:
+            if not isinstance(entry.tag, str):
+                continue
+            rel = rels.get(entry.get(R_NS + "id"))
+            if rel is None or rel.get("Type") != REL_TYPE + kind:
+                continue
+            path = resolve(main, rel)
+            if not path or path.lower() in seen:
+                continue
+            seen.add(path.lower())
+            parts.append((path, number(entry.get("id"), 0xFFFFFFFF), entry.get(R_NS + "id")))
+    lines = []
+    for path, ident, rid in lists["sldMasterIdLst"][1]:
+        lines.append("master\t%s\t%d\t%s" % (path, ident, rid))
+        layouts, done = [], set()
+        master = read(path)
+        master_rels = {}
+        for r in rels_of(path):
+            master_rels.setdefault(r.get("Id"), r)
+        if master is not None:
+            ns = "{%s}" % etree.QName(master).namespace if etree.QName(master).namespace else ""
+            listed = master.find(ns + "sldLayoutIdLst")
+            for entry in (listed if listed is not None else []):
+                if not isinstance(entry.tag, str):
+                    continue
+                rel = master_rels.get(entry.get(R_NS + "id"))
+                if rel is None or rel.get("Type") != REL_TYPE + "slideLayout":
+                    continue
+                layout = resolve(path, rel)
+                if layout and layout.lower() not in done:
+                    done.add(layout.lower())
+                    layouts.append((layout, number(entry.get("id"), 0xFFFFFFFF)))
+        for layout in related(path, "slideLayout"):
+            if layout.lower() not in done:
+                done.add(layout.lower())
+                layouts.append((layout, 0))
+        for layout, ident in layouts:
+            tree = read(layout)
+            kind = tree.get("type") if tree is not None and tree.get("type") is not None else "-"
+            lines.append("layout\t%s\t%d\t%s" % (layout, ident, kind))
+    for path, ident, rid in lists["notesMasterIdLst"][1]:
+        lines.append("notesMaster\t%s\t%d\t%s" % (path, ident, rid))
+    for path, ident, rid in lists["sldIdLst"][1]:
+        layout, notes = related(path, "slideLayout"), related(path, "notesSlide")
+        lines.append("slide\t%s\t%d\t%s\t%s\t%s" % (path, ident, rid, layout[0] if layout else "-", notes[0] if notes else "-"))
+    return lines
+
+
 def expected_dump(path):
     """What "kelmo dump FILE parts" must print, from zipfile and lxml."""
     z = zipfile.ZipFile(path)
@@ -185,6 +281,8 @@ def expected_dump(path):
             if rel.get("TargetMode") == "External":
                 line += "\tExternal"
             lines.append(line)
+    if path.lower().endswith((".pptx", ".pptm")):
+        lines += pptx_tree(z)
     if path.lower().endswith((".docx", ".docm", ".dotx", ".dotm")):
         main, held, _ = docx_parts(z)
         for name in held:
@@ -226,6 +324,11 @@ def check_round_trip(rel, source, out, kind):
         return fail(rel, "entries differ: %s" % sorted(set(src) ^ set(dst)))
     if dst[0] != "[Content_Types].xml" or ("_rels/.rels" in src and dst[1] != "_rels/.rels"):
         fail(rel, "content types and package relationships are not first: %s" % dst[:2])
+    if kind == "pptx":
+        # No edit: every entry keeps its bytes.
+        for name in src:
+            if zin.read(name) != zout.read(name):
+                fail(rel, "%s changed without an edit" % name)
     if kind == "docx":
         # No edit: every entry keeps its bytes, in the package's save order.
         expected = docx_parts(zin)[2]
