@@ -104,10 +104,10 @@ TEST(NumberFormatPeers, BuiltInIdsAndCodesMatchOpenpyxl)
         const char* reason;
     } divergent[] = {
         { { 20, 21 }, false,
-            "Part 17.120 writes these times with two-digit hours (hh:mm); openpyxl's h:mm shows 9:30 as 9:30, "
+            "The built-in table writes these times with two-digit hours (hh:mm); openpyxl's h:mm shows 9:30 as 9:30, "
             "ours as 09:30" },
         { { 41, 42, 43 }, true,
-            "Part 17.120 writes the brackets and $ unescaped and unquoted; openpyxl escapes and quotes them" },
+            "The built-in table writes the brackets and $ unescaped and unquoted; openpyxl escapes and quotes them" },
         { { 44 }, false, "openpyxl's 44 lacks the \";\" between its sections, so it is one section of literal text" },
         { { 47 }, false, "openpyxl's 47 is mmss.0, without the colon every other reader writes" },
     };
