@@ -247,23 +247,14 @@ RefPtr<CellContentBase> CellRange::DoEvaluateToValue(CellContext* context, CellS
 
 RefPtr<CellNumberFormat> CellRange::GetPreferredNumberFormat(CellContext*) const
 {
-    Cell* cell = GetValid() ? m_pWorksheet->GetCell(m_col1, m_row1) : nullptr;
-    CellFormat* format = cell ? cell->GetFormat() : nullptr;
-    CellNumberFormat* number = format ? format->GetNumberFormat() : nullptr;
-    if (!number || number->GetDisplayType() == 0)
-        return nullptr;
-    return number;
+    return GetValid() ? CellReference::PreferredNumberFormatAt(m_pWorksheet, m_col1, m_row1) : nullptr;
 }
 
 RefPtr<String> CellRange::DoGetEditString(bool) const
 {
     Ref<MutableString> text = MutableString::Create();
-    if (m_bWorksheetSpecified) {
-        if (!m_pWorksheet)
-            return WorksheetError::GetInvalidReferenceString();
-        text->Append(*SpreadsheetBaseHelper::EncodeSheetName(m_pWorksheet->GetName_()));
-        text->AppendChar(u'!');
-    }
+    if (!CellReference::AppendSheetName(*text, m_pWorksheet, m_bWorksheetSpecified))
+        return WorksheetError::GetInvalidReferenceString();
     if (m_type == kColumns) {
         text->Append(*SpreadsheetBaseHelper::GetColumnStringEx(m_col1, m_bCol1Fixed));
         text->AppendChar(u':');

@@ -107,11 +107,9 @@ RefPtr<CellContentBase> CellReference::DoEvaluateToValue(CellContext*, CellStack
     return GetReferencedValue(stack, nullptr);
 }
 
-RefPtr<CellNumberFormat> CellReference::GetPreferredNumberFormat(CellContext*) const
+RefPtr<CellNumberFormat> CellReference::PreferredNumberFormatAt(Worksheet* worksheet, int32_t col, int32_t row)
 {
-    if (!GetValid())
-        return nullptr;
-    Cell* cell = m_pWorksheet->GetCell(m_col, m_row);
+    Cell* cell = worksheet ? worksheet->GetCell(col, row) : nullptr;
     CellFormat* format = cell ? cell->GetFormat() : nullptr;
     CellNumberFormat* number = format ? format->GetNumberFormat() : nullptr;
     if (!number || number->GetDisplayType() == 0)
@@ -119,15 +117,27 @@ RefPtr<CellNumberFormat> CellReference::GetPreferredNumberFormat(CellContext*) c
     return number;
 }
 
+bool CellReference::AppendSheetName(MutableString& text, Worksheet* worksheet, bool specified)
+{
+    if (!specified)
+        return true;
+    if (!worksheet)
+        return false;
+    text.Append(*SpreadsheetBaseHelper::EncodeSheetName(worksheet->GetName_()));
+    text.AppendChar(u'!');
+    return true;
+}
+
+RefPtr<CellNumberFormat> CellReference::GetPreferredNumberFormat(CellContext*) const
+{
+    return GetValid() ? PreferredNumberFormatAt(m_pWorksheet, m_col, m_row) : nullptr;
+}
+
 RefPtr<String> CellReference::DoGetEditString(bool) const
 {
     Ref<MutableString> text = MutableString::Create();
-    if (m_bWorksheetSpecified) {
-        if (!m_pWorksheet)
-            return WorksheetError::GetInvalidReferenceString();
-        text->Append(*SpreadsheetBaseHelper::EncodeSheetName(m_pWorksheet->GetName_()));
-        text->AppendChar(u'!');
-    }
+    if (!AppendSheetName(*text, m_pWorksheet, m_bWorksheetSpecified))
+        return WorksheetError::GetInvalidReferenceString();
     text->Append(*SpreadsheetBaseHelper::GetReferenceStringEx(m_row, m_col, m_bRowFixed, m_bColFixed));
     return text;
 }

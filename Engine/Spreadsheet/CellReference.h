@@ -61,6 +61,13 @@ public:
         std::vector<RefPtr<Cell>>& cells, CellContext* context, CellStack* stack, WorksheetError* errors) override;
     void InvalidateReferenceToWorksheet(Worksheet* worksheet) override;
 
+    // Shared with ranges. The number format of the cell at (col, row) when
+    // it shows one that is not General; none for no sheet or no cell.
+    static RefPtr<CellNumberFormat> PreferredNumberFormatAt(Worksheet* worksheet, int32_t col, int32_t row);
+    // "Name!" before a reference that names its sheet; false when the named
+    // sheet is gone (the reference then reads as #REF!).
+    static bool AppendSheetName(MutableString& text, Worksheet* worksheet, bool specified);
+
 private:
     Worksheet* m_pWorksheet;
     int32_t m_col;
