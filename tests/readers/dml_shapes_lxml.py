@@ -23,6 +23,7 @@ from lxml import etree
 
 sys.path.insert(0, os.path.dirname(__file__))
 import corpus_manifest  # noqa: E402
+import kelmo_batch  # noqa: E402
 
 A = "http://schemas.openxmlformats.org/drawingml/2006/main"
 SHAPES = {"sp", "cxnSp", "pic", "grpSp", "graphicFrame"}
@@ -238,6 +239,7 @@ def main():
     kelmo, corpus = sys.argv[1], sys.argv[2]
     problems, files, values, anchor_values = [], 0, 0, 0
     check_generated(kelmo, corpus, problems)
+    todo = []
     for row in corpus_manifest.rows(corpus):
         if row["format"] not in ("pptx", "xlsx") or row["encrypted"] == "yes" or "fuzz" in row["notes"]:
             continue
@@ -250,16 +252,21 @@ def main():
         # Only packages with slides or worksheet drawings have shapes to read.
         if not any(n.startswith(("ppt/slides/", "xl/drawings/drawing")) for n in names):
             continue
-        run = subprocess.run([kelmo, "dump", path, "shapes"], capture_output=True, text=True)
-        if run.returncode < 0 or "Sanitizer" in run.stderr or "runtime error:" in run.stderr:
-            problems.append("%s: kelmo crashed: %s" % (row["path"], run.stderr.strip().splitlines()[:2]))
+        todo.append((row, path, archive))
+    # One kelmo process for every package; a crash fails the whole run with
+    # the job's own report.
+    results = kelmo_batch.run(kelmo, [["dump", path, "shapes"] for _, path, _ in todo])
+    for (row, path, archive), run in zip(todo, results):
+        stdout, stderr = run.stdout.decode("utf-8", "replace"), run.stderr.decode("utf-8", "replace")
+        if "Sanitizer" in stderr or "runtime error:" in stderr:
+            problems.append("%s: kelmo crashed: %s" % (row["path"], stderr.strip().splitlines()[:2]))
             continue
         if run.returncode != 0:
             # A package our reader refuses is the package reader's business.
-            print("note: %s refused: %s" % (row["path"], run.stderr.strip()[:200]))
+            print("note: %s refused: %s" % (row["path"], stderr.strip()[:200]))
             continue
         files += 1
-        for part, lines in parse_dump(run.stdout).items():
+        for part, lines in parse_dump(stdout).items():
             try:
                 data = archive.read(part)
                 tree = etree.fromstring(data, etree.XMLParser(huge_tree=True)).getroottree()
