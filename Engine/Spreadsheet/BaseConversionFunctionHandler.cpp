@@ -236,8 +236,8 @@ void BaseConversionFunctionHandler::DoSetupCache(
     if (type == 7)
         return CacheError(value->GetErrorValue(context, stack));
     const bool numericLike = WorkbookHelper::CanCellContentBeTreatedAsValue(value.get(), context, true, stack, nullptr);
-    const double number =
-        numericLike ? WorkbookHelper::GetCellContentValueAsNumber(value.get(), context, stack, nullptr) : 0;
+    const double number
+        = numericLike ? WorkbookHelper::GetCellContentValueAsNumber(value.get(), context, stack, nullptr) : 0;
 
     Ref<WorksheetError> errors = WorksheetError::Create();
     int64_t decimal = 0;
@@ -248,8 +248,7 @@ void BaseConversionFunctionHandler::DoSetupCache(
         break;
     case kBinary:
     case kOctal: {
-        const bool digitsOk =
-            conversion->from == kBinary ? CheckBinaryNumber(number) : CheckOctalNumber(number);
+        const bool digitsOk = conversion->from == kBinary ? CheckBinaryNumber(number) : CheckOctalNumber(number);
         if (!numericLike || !(number >= 0) || MobileHelper::DecimalPlaces(number) != 0 || !digitsOk)
             return CacheError(6);
         const std::u16string digits = ArgumentDigits(value.get(), context, stack);

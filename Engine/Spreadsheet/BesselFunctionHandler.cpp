@@ -3,6 +3,7 @@
 #include "Engine/Spreadsheet/WorkbookHelper.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelmo {
@@ -44,8 +45,7 @@ const BesselMember* FindBesselMember(int32_t function)
 }
 
 // c[0] + c[1] t + c[2] t^2 + ...
-template <size_t N>
-double Polynomial(const double (&c)[N], double t)
+template <size_t N> double Polynomial(const double (&c)[N], double t)
 {
     double value = 0;
     for (size_t i = N; i-- > 0;)
@@ -62,7 +62,8 @@ double RecordNumError(WorksheetError* errors)
 
 } // namespace
 
-BesselFunctionHandler::BesselFunctionHandler(int32_t function) : FunctionHandler(10, function, nullptr, 2, 0, 2, 2, nullptr)
+BesselFunctionHandler::BesselFunctionHandler(int32_t function)
+    : FunctionHandler(10, function, nullptr, 2, 0, 2, 2, nullptr)
 {
     if (const BesselMember* member = FindBesselMember(function)) {
         SetName(member->name());
@@ -79,8 +80,8 @@ double BesselFunctionHandler::BesselI0(double x)
         const double t = (x / 3.75) * (x / 3.75);
         return Polynomial(c, t);
     }
-    static const double c[] = { 0.39894228, 0.01328592, 0.00225319, -0.00157565, 0.00916281, -0.02057706,
-        0.02635537, -0.01647633, 0.00392377 };
+    static const double c[] = { 0.39894228, 0.01328592, 0.00225319, -0.00157565, 0.00916281, -0.02057706, 0.02635537,
+        -0.01647633, 0.00392377 };
     return std::exp(ax) / std::sqrt(ax) * Polynomial(c, 3.75 / ax);
 }
 
@@ -103,24 +104,21 @@ double BesselFunctionHandler::BesselI1(double x)
 double BesselFunctionHandler::BesselK0(double x)
 {
     if (x <= 2) {
-        static const double c[] = { -0.57721566, 0.42278420, 0.23069756, 0.03488590, 0.00262698, 0.00010750,
-            0.00000740 };
+        static const double c[]
+            = { -0.57721566, 0.42278420, 0.23069756, 0.03488590, 0.00262698, 0.00010750, 0.00000740 };
         return -std::log(x / 2) * BesselI0(x) + Polynomial(c, x * x / 4);
     }
-    static const double c[] = { 1.25331414, -0.07832358, 0.02189568, -0.01062446, 0.00587872, -0.00251540,
-        0.00053208 };
+    static const double c[] = { 1.25331414, -0.07832358, 0.02189568, -0.01062446, 0.00587872, -0.00251540, 0.00053208 };
     return std::exp(-x) / std::sqrt(x) * Polynomial(c, 2 / x);
 }
 
 double BesselFunctionHandler::BesselK1(double x)
 {
     if (x <= 2) {
-        static const double c[] = { 1.0, 0.15443144, -0.67278579, -0.18156897, -0.01919402, -0.00110404,
-            -0.00004686 };
+        static const double c[] = { 1.0, 0.15443144, -0.67278579, -0.18156897, -0.01919402, -0.00110404, -0.00004686 };
         return std::log(x / 2) * BesselI1(x) + Polynomial(c, x * x / 4) / x;
     }
-    static const double c[] = { 1.25331414, 0.23498619, -0.03655620, 0.01504268, -0.00780353, 0.00325614,
-        -0.00068245 };
+    static const double c[] = { 1.25331414, 0.23498619, -0.03655620, 0.01504268, -0.00780353, 0.00325614, -0.00068245 };
     return std::exp(-x) / std::sqrt(x) * Polynomial(c, 2 / x);
 }
 
@@ -132,10 +130,15 @@ double BesselFunctionHandler::BesselIN(uint32_t order, double x)
         return BesselI1(x);
     if (x == 0)
         return 0;
-    // Downward recurrence from well above the order, rescaled as it grows;
-    // the ratio to I0 gives the result.
+    // Past about 713 every order overflows a double.
+    if (std::fabs(x) > 750)
+        return x < 0 && (order & 1) ? -HUGE_VAL : HUGE_VAL;
+    // Downward recurrence from well above both the order and x, rescaled as
+    // it grows; the ratio to I0 gives the result. Starting above the order
+    // alone loses three digits by x = 100.
     const double twoOverX = 2 / std::fabs(x);
-    const uint64_t start = 2 * (uint64_t(order) + uint64_t(std::sqrt(40.0 * order)));
+    const uint64_t above = std::max<uint64_t>(order, uint64_t(std::ceil(std::fabs(x))));
+    const uint64_t start = 2 * (above + uint64_t(std::sqrt(40.0 * double(above))));
     double b = 1, previous = 0, answer = 0;
     for (uint64_t j = start; j > 0; --j) {
         const double next = previous + double(j) * twoOverX * b;

@@ -80,7 +80,8 @@ int32_t CorrelFunctionHandler::AddArgsFromRange(
                     return code;
                 continue;
             }
-            iterator->AddValue(first, WorkbookHelper::GetCellContentValueAsNumber(value.get(), context, stack, nullptr));
+            iterator->AddValue(
+                first, WorkbookHelper::GetCellContentValueAsNumber(value.get(), context, stack, nullptr));
             if (type != 2)
                 iterator->SetInvalidValue(index);
         }

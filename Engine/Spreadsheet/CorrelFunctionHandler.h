@@ -41,13 +41,13 @@ public:
     // 0 or the error code that ends the call.
     static int32_t AddArgsToIterator(CellContentBase* first, CellContentBase* second, CorrelArgumentIterator* iterator,
         CellContext* context, CellStack* stack);
-    static int32_t AddArgsFromRange(CellContentBase* range, CorrelArgumentIterator* iterator, bool first,
-        CellContext* context, CellStack* stack);
-    static int32_t AddArgsFromArray(CellContentBase* array, CorrelArgumentIterator* iterator, bool first,
-        CellContext* context, CellStack* stack);
+    static int32_t AddArgsFromRange(
+        CellContentBase* range, CorrelArgumentIterator* iterator, bool first, CellContext* context, CellStack* stack);
+    static int32_t AddArgsFromArray(
+        CellContentBase* array, CorrelArgumentIterator* iterator, bool first, CellContext* context, CellStack* stack);
     // The coefficient over the valid pairs; #DIV/0! with one pair or none.
-    static double CalculateCorrel(size_t count, const double* values1, const double* values2,
-        const unsigned char* valid, WorksheetError* errors);
+    static double CalculateCorrel(
+        size_t count, const double* values1, const double* values2, const unsigned char* valid, WorksheetError* errors);
 };
 
 } // namespace kelmo

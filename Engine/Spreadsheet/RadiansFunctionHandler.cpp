@@ -8,8 +8,8 @@
 namespace kelmo {
 
 RadiansFunctionHandler::RadiansFunctionHandler()
-    : FunctionHandler(3, 36, KSTR("RADIANS"), 2, 0, 1, 1,
-        KSTR("The RADIANS() function converts an angle in degrees into radians."))
+    : FunctionHandler(
+        3, 36, KSTR("RADIANS"), 2, 0, 1, 1, KSTR("The RADIANS() function converts an angle in degrees into radians."))
 {
     m_bPassRangesAsIs = true;
 }
@@ -18,8 +18,8 @@ void RadiansFunctionHandler::DoSetupCache(CellContext* context, const FunctionAr
 {
     double x = 0;
     int32_t error = 0;
-    if (!WorkbookHelper::GetScalarArgumentNumber(arguments.empty() ? nullptr : arguments[0].get(), context, stack, &x,
-            &error))
+    if (!WorkbookHelper::GetScalarArgumentNumber(
+            arguments.empty() ? nullptr : arguments[0].get(), context, stack, &x, &error))
         return CacheError(error);
     const double radians = x * PiFunctionHandler::kPi / 180;
     if (!std::isfinite(radians))

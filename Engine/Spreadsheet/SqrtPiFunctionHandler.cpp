@@ -8,8 +8,8 @@
 namespace kelmo {
 
 SqrtPiFunctionHandler::SqrtPiFunctionHandler()
-    : FunctionHandler(1, 34, KSTR("SQRTPI"), 2, 0, 1, 1,
-        KSTR("The SQRTPI() function returns the square root of (number * PI)."))
+    : FunctionHandler(
+        1, 34, KSTR("SQRTPI"), 2, 0, 1, 1, KSTR("The SQRTPI() function returns the square root of (number * PI)."))
 {
     m_bPassRangesAsIs = true;
 }
@@ -18,8 +18,8 @@ void SqrtPiFunctionHandler::DoSetupCache(CellContext* context, const FunctionArg
 {
     double x = 0;
     int32_t error = 0, type = 0;
-    if (!WorkbookHelper::GetScalarArgumentNumber(arguments.empty() ? nullptr : arguments[0].get(), context, stack, &x,
-            &error, &type))
+    if (!WorkbookHelper::GetScalarArgumentNumber(
+            arguments.empty() ? nullptr : arguments[0].get(), context, stack, &x, &error, &type))
         return CacheError(error);
     if (type == 6)
         return CacheError(3);

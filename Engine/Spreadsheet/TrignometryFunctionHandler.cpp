@@ -28,7 +28,9 @@ const TrigMember* FindTrigMember(int32_t function)
                             "PI/2.");
             } },
         { 8, [] { return KSTR("ACOS"); },
-            [] { return KSTR("The ACOS() function returns the arccosine of a number in radians in the range 0 to PI."); } },
+            [] {
+                return KSTR("The ACOS() function returns the arccosine of a number in radians in the range 0 to PI.");
+            } },
         { 9, [] { return KSTR("ATAN"); },
             [] {
                 return KSTR("The ATAN() function returns the arctangent of a number in radians in the range -PI/2 to "
@@ -148,8 +150,8 @@ int32_t TrignometryFunctionHandler::DoGetType_(
     return 2;
 }
 
-void TrignometryFunctionHandler::NumberFunctionCallback(CellContext* context, CellContentBase* argument,
-    double* result, uint32_t index, uint32_t, ArgumentIterator*, CellStack* stack, WorksheetError* errors)
+void TrignometryFunctionHandler::NumberFunctionCallback(CellContext* context, CellContentBase* argument, double* result,
+    uint32_t index, uint32_t, ArgumentIterator*, CellStack* stack, WorksheetError* errors)
 {
     if (index != 0)
         return;
@@ -169,8 +171,8 @@ void TrignometryFunctionHandler::NumberFunctionCallback(CellContext* context, Ce
         *result = value;
 }
 
-void TrignometryFunctionHandler::ErrorFunctionCallback(CellContext* context, CellContentBase* argument,
-    int32_t* result, uint32_t, uint32_t, ArgumentIterator*, CellStack* stack, WorksheetError*)
+void TrignometryFunctionHandler::ErrorFunctionCallback(CellContext* context, CellContentBase* argument, int32_t* result,
+    uint32_t, uint32_t, ArgumentIterator*, CellStack* stack, WorksheetError*)
 {
     double x = 0;
     int32_t error = 0;

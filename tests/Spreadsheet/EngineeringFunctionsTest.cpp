@@ -265,6 +265,9 @@ TEST(EngineeringFunctions, Bessel)
         { u"=BESSELK(1.5,1)", "0.277387804", {}, 1e-7 },
         { u"=BESSELK(3,2)", "0.061510458", {}, 1e-7 },
         { u"=BESSELY(2.5,1)", "0.145918137966786", {}, 1e-12 },
+        // The recurrence starts above x as well as the order.
+        { u"=BESSELI(100,3)", "1.02627401756519e+42", {}, 1e36 },
+        { u"=BESSELI(800,1)", "#NUM!" },
         // Orders past the cap answer at once.
         { u"=BESSELI(1,1E+9)", "#NUM!" },
         { u"=BESSELK(1,2147483648)", "#NUM!" },
