@@ -21,7 +21,8 @@
 #include "Engine/Spreadsheet/SumFunctionHandler.h"
 #include "Engine/Spreadsheet/TrueFunctionHandler.h"
 #include "Engine/Spreadsheet/UnimplmenetedFunctionHandler.h"
-// Trigonometry, statistics of pairs, combinatorics and engineering.
+// Trigonometry, pair statistics, combinatorics, engineering, SUBTOTAL and
+// SUMPRODUCT.
 #include "Engine/Spreadsheet/ATan2FunctionHandler.h"
 #include "Engine/Spreadsheet/BaseConversionFunctionHandler.h"
 #include "Engine/Spreadsheet/BesselFunctionHandler.h"
@@ -32,6 +33,8 @@
 #include "Engine/Spreadsheet/PermutFunctionHandler.h"
 #include "Engine/Spreadsheet/RadiansFunctionHandler.h"
 #include "Engine/Spreadsheet/SqrtPiFunctionHandler.h"
+#include "Engine/Spreadsheet/SubtotalFunctionHandler.h"
+#include "Engine/Spreadsheet/SumProductFunctionHandler.h"
 #include "Engine/Spreadsheet/TrignometryFunctionHandler.h"
 #include "Platform/Foundation/Unicode.h"
 
@@ -450,7 +453,8 @@ RefPtr<FunctionHandler> MakeFunctionHandler(int32_t function)
         return adoptRef(new FalseFunctionHandler());
     case 256:
         return adoptRef(new IfErrorFunctionHandler());
-    // Trigonometry, statistics of pairs, combinatorics and engineering.
+        // Trigonometry, pair statistics, combinatorics, engineering, SUBTOTAL and
+        // SUMPRODUCT.
     case 4:
     case 5:
     case 6:
@@ -498,6 +502,10 @@ RefPtr<FunctionHandler> MakeFunctionHandler(int32_t function)
     case 1100:
     case 1101:
         return adoptRef(new BesselFunctionHandler(function));
+    case 39:
+        return adoptRef(new SubtotalFunctionHandler());
+    case 31:
+        return adoptRef(new SumProductFunctionHandler());
     default:
         return nullptr;
     }

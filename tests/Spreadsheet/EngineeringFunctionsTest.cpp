@@ -278,3 +278,87 @@ TEST(EngineeringFunctions, Bessel)
 
 } // namespace
 } // namespace kelmo::sheettest
+
+namespace kelmo::sheettest {
+namespace {
+
+struct SubtotalCase {
+    const char16_t* formula;
+    const char* expected;
+};
+
+// A1:A5 hold 1 to 5 with row 2 hidden; C1:C3 hold 1, the text 5 and TRUE;
+// D1:D3 hold texts only; E1:E3 4, 5, 6 and F2 a text.
+TEST(EngineeringFunctions, SubtotalAndSumProduct)
+{
+    LocaleScope locale;
+    FunctionSheet sheet;
+    const Input inputs[] = {
+        { u"A1", u"1" },
+        { u"A2", u"2" },
+        { u"A3", u"3" },
+        { u"A4", u"4" },
+        { u"A5", u"5" },
+        { u"C1", u"1" },
+        { u"C2", u"'5" },
+        { u"C3", u"TRUE" },
+        { u"D1", u"'a" },
+        { u"D2", u"'b" },
+        { u"E1", u"4" },
+        { u"E2", u"5" },
+        { u"E3", u"6" },
+        { u"F1", u"4" },
+        { u"F2", u"'x" },
+        { u"F3", u"6" },
+        { u"G1", u"=SUBTOTAL(9,A1:A2)" },
+    };
+    for (const Input& input : inputs)
+        ASSERT_TRUE(sheet.Set(input.cell, input.typed));
+    sheet.GetSheet()->GetOrCreateRow(1)->SetHidden(true);
+    const SubtotalCase cases[] = {
+        { u"=SUBTOTAL(9,A1:A5)", "15" },
+        { u"=SUBTOTAL(109,A1:A5)", "13" },
+        { u"=SUBTOTAL(109,A2)", "0" },
+        { u"=SUBTOTAL(9,A2)", "2" },
+        { u"=SUBTOTAL(109,A:A)", "13" },
+        { u"=SUBTOTAL(2,C1:C3)", "2" },
+        { u"=SUBTOTAL(3,C1:C3)", "3" },
+        { u"=SUBTOTAL(9,C1:C3)", "6" },
+        { u"=SUBTOTAL(6,D1:D3)", "1" },
+        { u"=SUBTOTAL(4,D1:D3)", "0" },
+        { u"=SUBTOTAL(1,D1:D3)", "#DIV/0!" },
+        { u"=SUBTOTAL(9.7,C1:C3)", "6" },
+        { u"=SUBTOTAL(12,C1:C3)", "#VALUE!" },
+        { u"=SUBTOTAL(100,C1:C3)", "#VALUE!" },
+        { u"=SUBTOTAL(0.5,C1:C3)", "#VALUE!" },
+        { u"=SUBTOTAL(A1:A1,C1:C3)", "#VALUE!" },
+        { u"=SUBTOTAL(9,5)", "#VALUE!" },
+        { u"=SUBTOTAL(7,A1)", "#DIV/0!" },
+        { u"=SUBTOTAL(8,A1)", "0" },
+        { u"=SUBTOTAL(1,A1:A5)", "3" },
+        { u"=SUBTOTAL(4,A1:A5)", "5" },
+        { u"=SUBTOTAL(105,A1:A5)", "1" },
+        { u"=SUBTOTAL(10,A1:A5)", "2.5" },
+        { u"=SUBTOTAL(11,A1:A5)", "2" },
+        // A cell holding a SUBTOTAL adds its value too.
+        { u"=SUBTOTAL(9,G1:G1,A3)", "6" },
+        { u"=SUMPRODUCT(A1:A3,E1:E3)", "32" },
+        { u"=SUMPRODUCT(A1:A3,F1:F3)", "22" },
+        { u"=SUMPRODUCT(A1:A3,E1:E4)", "#VALUE!" },
+        { u"=SUMPRODUCT(A1:A3)", "6" },
+        { u"=SUMPRODUCT(H1)", "#VALUE!" },
+        { u"=SUMPRODUCT(5)", "5" },
+        { u"=SUMPRODUCT(\"a\")", "#VALUE!" },
+        { u"=SUMPRODUCT({1,2},{3,4})", "11" },
+        { u"=SUMPRODUCT(A:A,E:E)", "32" },
+        // Whole rows across every column: only the used part is walked.
+        { u"=SUMPRODUCT(1:99,1:99)", "194" },
+    };
+    for (const SubtotalCase& c : cases) {
+        SCOPED_TRACE(U8(S(c.formula).get()));
+        EXPECT_EQ(sheet.Show(c.formula), c.expected);
+    }
+}
+
+} // namespace
+} // namespace kelmo::sheettest

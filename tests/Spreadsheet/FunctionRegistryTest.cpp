@@ -388,8 +388,8 @@ TEST(FunctionRegistry, CatalogueMatchesThePublishedTablesInOrder)
     }
     // The logical and basic maths functions have handlers of their own, and
     // so have the trigonometric, pair-statistics, combinatoric and
-    // engineering ones.
-    EXPECT_EQ(built, 26u + 36u);
+    // engineering ones, SUBTOTAL and SUMPRODUCT.
+    EXPECT_EQ(built, 26u + 38u);
     size_t unsupported = 0;
     for (const FunctionRegistry::Entry& entry : FunctionRegistry::GetEntries())
         unsupported += entry.group == 9;
