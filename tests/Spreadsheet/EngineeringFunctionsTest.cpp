@@ -360,5 +360,27 @@ TEST(EngineeringFunctions, SubtotalAndSumProduct)
     }
 }
 
+TEST(EngineeringFunctions, NonFiniteNumbersAreNumErrors)
+{
+    LocaleScope locale;
+    const double strange[] = { std::nan(""), INFINITY, -INFINITY };
+    const char16_t* formulas[] = { u"=SIN(A1)", u"=COS(A1)", u"=TAN(A1)", u"=ASIN(A1)", u"=SINH(A1)", u"=ATANH(A1)",
+        u"=ASINH(A1)", u"=ATAN2(A1,1)", u"=ATAN2(1,A1)", u"=DEGREES(A1)", u"=RADIANS(A1)", u"=SQRTPI(A1)",
+        u"=NORMDIST(A1,0,1,TRUE)", u"=NORMDIST(0,A1,1,FALSE)", u"=NORMDIST(0,0,A1,TRUE)", u"=PERMUT(A1,2)",
+        u"=COMBIN(5,A1)", u"=DEC2BIN(A1)", u"=DEC2HEX(A1)", u"=BIN2DEC(A1)", u"=HEX2DEC(A1)", u"=BESSELI(A1,1)",
+        u"=BESSELJ(A1,1)", u"=BESSELK(1,A1)", u"=BESSELY(A1,0)", u"=SUBTOTAL(9,A1)", u"=SUMPRODUCT(A1,2)" };
+    for (double x : strange) {
+        for (const char16_t* formula : formulas) {
+            SCOPED_TRACE(U8(S(formula).get()) + " with " + ShowNumber(x));
+            FunctionSheet sheet;
+            Ref<Cell> cell = Cell::Create(sheet.GetSheet());
+            auto number = adoptRef(new CellNumberContent(nullptr, x, false));
+            cell->SetContent(number.get(), false);
+            sheet.GetSheet()->AddOrReplaceCell(0, 0, cell.get());
+            EXPECT_EQ(sheet.Show(formula), "#NUM!");
+        }
+    }
+}
+
 } // namespace
 } // namespace kelmo::sheettest
