@@ -21,6 +21,21 @@
 #include "Engine/Spreadsheet/SumFunctionHandler.h"
 #include "Engine/Spreadsheet/TrueFunctionHandler.h"
 #include "Engine/Spreadsheet/UnimplmenetedFunctionHandler.h"
+// Trigonometry, pair statistics, combinatorics, engineering, SUBTOTAL and
+// SUMPRODUCT.
+#include "Engine/Spreadsheet/ATan2FunctionHandler.h"
+#include "Engine/Spreadsheet/BaseConversionFunctionHandler.h"
+#include "Engine/Spreadsheet/BesselFunctionHandler.h"
+#include "Engine/Spreadsheet/CombinFunctionHandler.h"
+#include "Engine/Spreadsheet/CorrelFunctionHandler.h"
+#include "Engine/Spreadsheet/DegreesFunctionHandler.h"
+#include "Engine/Spreadsheet/NormDistFunctionHandler.h"
+#include "Engine/Spreadsheet/PermutFunctionHandler.h"
+#include "Engine/Spreadsheet/RadiansFunctionHandler.h"
+#include "Engine/Spreadsheet/SqrtPiFunctionHandler.h"
+#include "Engine/Spreadsheet/SubtotalFunctionHandler.h"
+#include "Engine/Spreadsheet/SumProductFunctionHandler.h"
+#include "Engine/Spreadsheet/TrignometryFunctionHandler.h"
 #include "Platform/Foundation/Unicode.h"
 
 #include <atomic>
@@ -438,6 +453,59 @@ RefPtr<FunctionHandler> MakeFunctionHandler(int32_t function)
         return adoptRef(new FalseFunctionHandler());
     case 256:
         return adoptRef(new IfErrorFunctionHandler());
+        // Trigonometry, pair statistics, combinatorics, engineering, SUBTOTAL and
+        // SUMPRODUCT.
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 24:
+    case 25:
+    case 26:
+    case 704:
+    case 705:
+    case 706:
+        return adoptRef(new TrignometryFunctionHandler(function));
+    case 43:
+        return adoptRef(new ATan2FunctionHandler());
+    case 35:
+        return adoptRef(new DegreesFunctionHandler());
+    case 36:
+        return adoptRef(new RadiansFunctionHandler());
+    case 34:
+        return adoptRef(new SqrtPiFunctionHandler());
+    case 424:
+        return adoptRef(new CorrelFunctionHandler());
+    case 404:
+        return adoptRef(new NormDistFunctionHandler());
+    case 47:
+        return adoptRef(new CombinFunctionHandler());
+    case 48:
+        return adoptRef(new PermutFunctionHandler());
+    case 305:
+    case 306:
+    case 307:
+    case 308:
+    case 309:
+    case 310:
+    case 311:
+    case 312:
+    case 313:
+    case 314:
+    case 315:
+    case 316:
+        return adoptRef(new BaseConversionFunctionHandler(function));
+    case 1098:
+    case 1099:
+    case 1100:
+    case 1101:
+        return adoptRef(new BesselFunctionHandler(function));
+    case 39:
+        return adoptRef(new SubtotalFunctionHandler());
+    case 31:
+        return adoptRef(new SumProductFunctionHandler());
     default:
         return nullptr;
     }

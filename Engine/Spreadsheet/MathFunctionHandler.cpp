@@ -43,30 +43,6 @@ const MathMember* FindMathMember(int32_t function)
     return nullptr;
 }
 
-// The argument's number, when its value to use is numeric-like; the value's
-// type comes back for the error callback.
-bool MathArgumentNumber(
-    CellContentBase* argument, CellContext* context, CellStack* stack, double* number, int32_t* type, int32_t* error)
-{
-    *error = 0;
-    if (WorkbookHelper::IsMultiValueRange(argument, context)) {
-        *error = 3;
-        return false;
-    }
-    RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
-    *type = WorkbookHelper::GetCellContentType(value.get(), context, stack);
-    if (*type == 7) {
-        *error = value->GetErrorValue(context, stack);
-        return false;
-    }
-    if (!WorkbookHelper::CanCellContentBeTreatedAsValue(value.get(), context, true, stack, nullptr)) {
-        *error = 3;
-        return false;
-    }
-    *number = WorkbookHelper::GetCellContentValueAsNumber(value.get(), context, stack, nullptr);
-    return true;
-}
-
 } // namespace
 
 MathFunctionHandler::MathFunctionHandler(int32_t function)
@@ -130,8 +106,9 @@ int32_t MathFunctionHandler::DoGetType_(
 {
     CellContentBase* argument = arguments.empty() ? nullptr : arguments[0].get();
     double x = 0, result = 0;
-    int32_t type = 0, error = 0;
-    if (!MathArgumentNumber(argument, context, stack, &x, &type, &error) || !Compute(m_eFunction, x, &result))
+    int32_t error = 0;
+    if (!WorkbookHelper::GetScalarArgumentNumber(argument, context, stack, &x, &error)
+        || !Compute(m_eFunction, x, &result))
         return 7;
     return 2;
 }
@@ -140,8 +117,8 @@ void MathFunctionHandler::NumberFunctionCallback(CellContext* context, CellConte
     uint32_t, uint32_t, ArgumentIterator*, CellStack* stack, WorksheetError* errors)
 {
     double x = 0, value = 0;
-    int32_t type = 0, error = 0;
-    if (!MathArgumentNumber(argument, context, stack, &x, &type, &error)) {
+    int32_t error = 0;
+    if (!WorkbookHelper::GetScalarArgumentNumber(argument, context, stack, &x, &error)) {
         if (errors)
             errors->SetErrorType(error);
         return;
@@ -159,9 +136,9 @@ void MathFunctionHandler::ErrorFunctionCallback(CellContext* context, CellConten
     uint32_t, uint32_t, ArgumentIterator*, CellStack* stack, WorksheetError*)
 {
     double x = 0;
-    int32_t type = 0, error = 0;
+    int32_t error = 0;
     // A numeric-like value that reaches here failed the domain test.
-    const bool numeric = MathArgumentNumber(argument, context, stack, &x, &type, &error);
+    const bool numeric = WorkbookHelper::GetScalarArgumentNumber(argument, context, stack, &x, &error);
     if (result)
         *result = numeric ? 6 : error;
 }

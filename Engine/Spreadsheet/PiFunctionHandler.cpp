@@ -10,7 +10,7 @@ namespace {
 // 3.14159265358979: seven units in the last place below the double nearest
 // to pi, so PI()*2 is exactly 6.28318530717958.
 constexpr double kFifteenDigitPi = std::bit_cast<double>(uint64_t(0x400921FB54442D11));
-static_assert(kFifteenDigitPi == 3.14159265358979);
+static_assert(kFifteenDigitPi == PiFunctionHandler::kPi);
 
 } // namespace
 

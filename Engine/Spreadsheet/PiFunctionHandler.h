@@ -9,6 +9,9 @@ namespace kelmo {
 
 class PiFunctionHandler final : public FunctionHandler {
 public:
+    // The 15-digit constant, shared by DEGREES, RADIANS and SQRTPI.
+    static constexpr double kPi = 3.14159265358979;
+
     PiFunctionHandler();
 
     RefPtr<FunctionHandler> CreateFunctionHandler() const override { return adoptRef(new PiFunctionHandler()); }

@@ -205,6 +205,16 @@ public:
     static double ACosh(double x, WorksheetError* errors);
     static double ATanh(double x, WorksheetError* errors);
 
+    // ---- engfuncs: one-value arguments of the numeric handlers
+    // (WorkbookHelperScalars.cpp)
+    // The number of an argument that must give one value: a range of more
+    // than one cell and a value that is not numeric-like give false with
+    // #VALUE! (3) in error, an error value gives false with its own code.
+    // The value's type (0 empty, 1 text, 2 number, 6 logical, 7 error) comes
+    // back when asked, for handlers that also refuse logicals.
+    static bool GetScalarArgumentNumber(CellContentBase* argument, CellContext* context, CellStack* stack,
+        double* number, int32_t* error, int32_t* type = nullptr);
+
 private:
     static inline uint16_t s_usDefaultCountryCode = 1;
 };

@@ -6,7 +6,7 @@ set -eu
 
 PACKAGES="cmake ninja-build g++ pkg-config zlib1g-dev libdeflate-dev libssl-dev libicu-dev libgtest-dev libgmock-dev"
 if [ "${1:-}" = "--tests" ]; then
-  PACKAGES="$PACKAGES ccache libbenchmark-dev libcairo2-dev python3 python3-openpyxl python3-docx python3-msoffcrypto-tool python3-olefile python3-lxml python3-xlrd libxml2-utils clang-format"
+  PACKAGES="$PACKAGES ccache libbenchmark-dev libcairo2-dev python3 python3-openpyxl python3-docx python3-msoffcrypto-tool python3-olefile python3-lxml python3-xlrd python3-mpmath libxml2-utils clang-format"
 fi
 
 missing=""
