@@ -18,6 +18,7 @@ and exits 1 when one moved (a peer column "absent" there is not compared).
 
 import argparse
 import csv
+import math
 import os
 import shutil
 import subprocess
@@ -524,7 +525,208 @@ MATHS = [
     ("=LOOKUP(2,{1,2},{10,20})", "error", "#NAME?", DIVERGE_NAME),
 ]
 
-FUNCTION_GROUPS = {"logical": LOGICAL, "maths": MATHS}
+
+
+def real(x):
+    return ("number", repr(float(x)))
+
+
+def one_argument(name, f):
+    """variants() for a one-argument numeric function f defined at 0, 1, 4
+    and the date serial 45292."""
+    return variants(name, [real(f(0)), real(f(4))], real(f(4)), [real(f(1)), real(f(1))],
+                    ("error", "#VALUE!"), real(f(4)), real(f(45292)))
+
+
+DIVERGE_PI = "diverge: the 15-digit pi of PI() is used as written"
+DIVERGE_PLACES = "diverge: the conversions take no places count"
+DIVERGE_FIT = "diverge: the cumulative normal comes from the engine's erfc fit"
+PI15 = 3.14159265358979
+
+TRIG = [
+    ("=SIN(PI()/2)", "number", "1"),
+    ("=SIN(30)", "number", repr(math.sin(30))),
+    ("=SIN(\"abc\")", "error", "#VALUE!"),
+    ("=ASIN(1.0000001)", "error", "#NUM!"),
+    ("=ACOS(-2)", "error", "#NUM!"),
+    ("=ACOSH(1)", "number", "0"),
+    ("=ACOSH(0.5)", "error", "#NUM!"),
+    ("=ATANH(1)", "error", "#NUM!"),
+    ("=ATANH(-1)", "error", "#NUM!"),
+    ("=ATANH(0.5)", "number", "0.5493061443340549"),
+    ("=SINH(1000)", "error", "#NUM!", "diverge: an overflow is #NUM! (peers: #NUM! or an infinite value)"),
+    ("=ATAN2(1,1)", "number", repr(math.atan2(1, 1))),
+    ("=ATAN2(-1,-1)", "number", repr(math.atan2(-1, -1))),
+    ("=ATAN2(0,5)", "number", repr(math.atan2(5, 0))),
+    ("=ATAN2(0,-5)", "number", repr(math.atan2(-5, 0))),
+    ("=ATAN2(0,0)", "error", "#DIV/0!"),
+    ("=ATAN2(\"abc\",5)", "error", "#VALUE!"),
+    ("=ATAN2(1)", "error", "#ARG!", DIVERGE_ARG),
+    ("=DEGREES(PI())", "number", "180"),
+    ("=DEGREES(1)", "number", repr(180 / PI15), DIVERGE_PI),
+    ("=RADIANS(180)", "number", repr(PI15), DIVERGE_PI),
+    ("=SQRTPI(1)", "number", repr(math.sqrt(PI15)), DIVERGE_PI),
+    ("=SQRTPI(TRUE)", "error", "#VALUE!"),
+    ("=SQRTPI(-1)", "error", "#NUM!"),
+    ("=SQRTPI(A1)", "number", "0"),
+]
+for _name, _f in (("SIN", math.sin), ("COS", math.cos), ("TAN", math.tan), ("ATAN", math.atan),
+                  ("SINH", math.sinh), ("TANH", math.tanh), ("ASINH", math.asinh)):
+    if _name in ("SINH",):
+        TRIG += [("=SINH(4)", "number", repr(math.sinh(4))), ("=SINH(TRUE)", "number", repr(math.sinh(1)))]
+        continue
+    TRIG += one_argument(_name, _f)
+
+
+def combin(n, k):
+    return math.comb(n, k)
+
+
+CORREL = [
+    ("=CORREL({1,2,3},{2,4,6})", "number", "1"),
+    ("=CORREL({1,2,3},{3,2,1})", "number", "-1"),
+    ("=CORREL(A1:A3,B1:B4)", "error", "#N/A", "", "A1=1;A2=2;A3=3;B1=2;B2=4;B3=7"),
+    ("=CORREL(5,B1:B3)", "error", "#N/A", "", "B1=2;B2=4;B3=7"),
+    ("=CORREL(5,B1)", "error", "#DIV/0!", "", "B1=2"),
+    ("=CORREL(\"a\",B1:B3)", "error", "#VALUE!", "", "B1=2;B2=4;B3=7"),
+    ("=CORREL(A1:A3,B1:B3)", "number", "0.9933992677987828", "", "A1=1;A2=2;A3=3;B1=2;B2=4;B3=7"),
+    ("=CORREL(A1:A4,B1:B4)", "number", "0.9933992677987828", "", "A1=1;A2=2;A3=3;B1=2;B2=4;B3=7;B4='x"),
+    ("=CORREL({1,1,1},{2,2,2})", "error", "#DIV/0!"),
+    ("=CORREL(A1:A3,B1:B3)", "error", "#DIV/0!", "", "A1=1;A2==1/0;B1=1"),
+    ("=NORMDIST(0,0,1,FALSE)", "number", "0.3989422804014327"),
+    ("=NORMDIST(0,0,1,TRUE)", "number", "0.5000000150000000", DIVERGE_FIT),
+    ("=NORMDIST(1,0,0,TRUE)", "error", "#NUM!"),
+    ("=NORMDIST(\"a\",0,1,TRUE)", "error", "#VALUE!"),
+    ("=NORMDIST(1,0,1,FALSE)", "number", repr(math.exp(-0.5) / math.sqrt(2 * math.pi))),
+    ("=PERMUT(5,2)", "number", "20"),
+    ("=COMBIN(5,2)", "number", "10"),
+    ("=PERMUT(5.9,2.9)", "number", "20"),
+    ("=COMBIN(2,5)", "error", "#NUM!"),
+    ("=COMBIN(-1,0)", "error", "#NUM!"),
+    ("=COMBIN(\"a\",1)", "error", "#VALUE!"),
+    ("=COMBIN(A1:A3,1)", "number", "7", "", "A1=7;A2=8;A3=9"),
+    ("=COMBIN(200,2)", "number", str(combin(200, 2))),
+    ("=PERMUT(200,2)", "number", "39800"),
+    ("=COMBIN(60,30)", "number", str(combin(60, 30))),
+    ("=COMBIN(\"10\",TRUE)", "number", "10"),
+    ("=PERMUT(10,1/0)", "error", "#DIV/0!"),
+]
+# The reading for numbers close to the value in the fit's tolerance.
+CORREL[11] = ("=NORMDIST(0,0,1,TRUE)", "number", "0.500000015", DIVERGE_FIT)
+
+
+def twos(value, bits):
+    return value - (1 << bits) if value >= 1 << (bits - 1) else value
+
+
+BASE = [
+    ("=BIN2DEC(\"1111111111\")", "number", "-1"),
+    ("=BIN2DEC(\"0111111111\")", "number", "511"),
+    ("=BIN2DEC(101)", "number", "5"),
+    ("=BIN2DEC(\"2\")", "error", "#NUM!"),
+    ("=BIN2DEC(\"11111111111\")", "error", "#NUM!"),
+    ("=BIN2DEC(A1)", "number", "0"),
+    ("=BIN2DEC(TRUE)", "error", "#VALUE!"),
+    ("=DEC2BIN(-1)", "text", "1111111111"),
+    ("=DEC2BIN(511)", "text", "111111111"),
+    ("=DEC2BIN(-512)", "text", "1000000000"),
+    ("=DEC2BIN(512)", "error", "#NUM!"),
+    ("=DEC2BIN(3.9)", "text", "11"),
+    ("=DEC2BIN(TRUE)", "error", "#VALUE!"),
+    ("=DEC2BIN(\"abc\")", "error", "#VALUE!"),
+    ("=DEC2BIN(2^32+5)", "error", "#NUM!"),
+    ("=DEC2BIN(A1:A2)", "error", "#VALUE!", "", "A1=1;A2=2"),
+    ("=DEC2BIN(1,2)", "error", "#ARG!", DIVERGE_PLACES),
+    ("=DEC2OCT(-1)", "text", "7777777777"),
+    ("=DEC2HEX(-1)", "text", "FFFFFFFFFF"),
+    ("=DEC2HEX(255)", "text", "FF"),
+    ("=DEC2HEX(-549755813888)", "text", "8000000000"),
+    ("=HEX2DEC(\"ff\")", "number", "255"),
+    ("=HEX2DEC(\"FFFFFFFFFF\")", "number", "-1"),
+    ("=HEX2DEC(\"G1\")", "error", "#NUM!"),
+    ("=HEX2BIN(\"1FF\")", "text", "111111111"),
+    ("=HEX2BIN(\"200\")", "error", "#NUM!"),
+    ("=HEX2BIN(\"FFFFFFFE00\")", "text", "1000000000"),
+    ("=OCT2HEX(7777777777)", "text", "FFFFFFFFFF"),
+    ("=BIN2HEX(\"1111111111\")", "text", "FFFFFFFFFF"),
+    ("=OCT2DEC(7777777777)", "number", "-1"),
+    ("=OCT2DEC(\"7777777777\")", "number", "-1"),
+    ("=BIN2OCT(1010)", "text", "12"),
+    ("=OCT2BIN(17)", "text", "1111"),
+    ("=HEX2OCT(\"FF\")", "text", "377"),
+    ("=DEC2OCT(A1)", "text", "10", "", "A1=8"),
+    ("=HEX2DEC(A1)", "number", "171", "", "A1='ab"),
+    ("=BIN2DEC(1/0)", "error", "#DIV/0!"),
+]
+for _v in (1, 7, 100, 511, 512, 777, 1023):
+    BASE.append(("=BIN2DEC(\"%s\")" % format(_v, "010b")[-10:], "number", str(twos(_v, 10))))
+for _v in (0, 8, 4095, 2 ** 29 - 1, 2 ** 29, 2 ** 30 - 1):
+    BASE.append(("=OCT2DEC(\"%s\")" % format(_v, "o"), "number",
+                 str(twos(_v, 30) if len(format(_v, "o")) == 10 else _v)))
+for _v in (-549755813888, -4096, -1, 0, 4095, 549755813887):
+    BASE.append(("=DEC2HEX(%d)" % _v, "text", format(_v & ((1 << 40) - 1), "X") if _v < 0 else format(_v, "X")))
+
+BESSEL = [
+    ("=BESSELJ(1.5,1.9)", "number", "0.5579365079100996"),
+    ("=BESSELJ(1.5,-0.5)", "error", "#NUM!"),
+    ("=BESSELJ(0,0)", "number", "1"),
+    ("=BESSELI(0,0)", "number", "1"),
+    ("=BESSELI(0,2)", "number", "0"),
+    ("=BESSELK(0,1)", "error", "#NUM!"),
+    ("=BESSELY(0,0)", "error", "#NUM!"),
+    ("=BESSELJ(A1,0)", "number", "1"),
+    ("=BESSELJ(\"3\",0)", "number", "-0.2600519549019334"),
+    ("=BESSELJ(TRUE,0)", "error", "#VALUE!"),
+    ("=BESSELI(1,TRUE)", "error", "#VALUE!"),
+    ("=BESSELJ(A1:A2,1)", "error", "#VALUE!", "", "A1=1;A2=2"),
+    ("=BESSELJ(1.9,2)", "number", "0.3299257276923874"),
+    ("=BESSELY(2.5,1)", "number", "0.1459181379667858"),
+    ("=BESSELY(10,3)", "number", "-0.251362657183837"),
+    ("=BESSELJ(10,3)", "number", "0.05837937930518657"),
+    ("=BESSELJ(1,1/0)", "error", "#DIV/0!"),
+    ("=BESSELK(-1,1)", "error", "#NUM!", "diverge: K and Y have no real value left of 0"),
+    ("=BESSELY(-1,1)", "error", "#NUM!", "diverge: K and Y have no real value left of 0"),
+    ("=BESSELI(1,1E+9)", "error", "#NUM!", "diverge: orders above 100,000 are #NUM!"),
+]
+
+SUBTOTAL = [
+    ("=SUBTOTAL(9,A1:A5)", "number", "15", "", "A1=1;A2=2;A3=3;A4=4;A5=5"),
+    ("=SUBTOTAL(2,A1:A3)", "number", "2", "", "A1=1;A2='5;A3=TRUE"),
+    ("=SUBTOTAL(3,A1:A3)", "number", "3", "", "A1=1;A2='5;A3=TRUE"),
+    ("=SUBTOTAL(9,A1:A3)", "number", "6", "", "A1=1;A2='5;A3=TRUE"),
+    ("=SUBTOTAL(6,A1:A2)", "number", "1", "", "A1='a;A2='b"),
+    ("=SUBTOTAL(4,A1:A2)", "number", "0", "", "A1='a;A2='b"),
+    ("=SUBTOTAL(1,A1:A2)", "error", "#DIV/0!", "", "A1='a;A2='b"),
+    ("=SUBTOTAL(9.7,A1:A3)", "number", "6", "", "A1=1;A2=2;A3=3"),
+    ("=SUBTOTAL(12,A1:A3)", "error", "#VALUE!", "", "A1=1"),
+    ("=SUBTOTAL(100,A1:A3)", "error", "#VALUE!", "", "A1=1"),
+    ("=SUBTOTAL(0.5,A1:A3)", "error", "#VALUE!", "", "A1=1"),
+    ("=SUBTOTAL(A1:A1,C1:C3)", "error", "#VALUE!", "", "A1=9;C1=1"),
+    ("=SUBTOTAL(9,5)", "error", "#VALUE!"),
+    ("=SUBTOTAL(7,A1)", "error", "#DIV/0!", "", "A1=3"),
+    ("=SUBTOTAL(8,A1)", "number", "0", "", "A1=3"),
+    ("=SUBTOTAL(1,A1:A4)", "number", "2.5", "", "A1=1;A2=2;A3=3;A4=4"),
+    ("=SUBTOTAL(5,A1:A4)", "number", "1", "", "A1=1;A2=2;A3=3;A4=4"),
+    ("=SUBTOTAL(7,A1:A4)", "number", repr(math.sqrt(5 / 3)), "", "A1=1;A2=2;A3=3;A4=4"),
+    ("=SUBTOTAL(10,A1:A4)", "number", repr(5 / 3), "", "A1=1;A2=2;A3=3;A4=4"),
+    ("=SUBTOTAL(11,A1:A4)", "number", "1.25", "", "A1=1;A2=2;A3=3;A4=4"),
+    ("=SUBTOTAL(109,A1:A4)", "number", "10", "", "A1=1;A2=2;A3=3;A4=4"),
+    ("=SUBTOTAL(9,A1:A3)", "error", "#N/A", "", "A1=1;A2=#N/A"),
+    ("=SUMPRODUCT(A1:A3,C1:C3)", "number", "32", "", "A1=1;A2=2;A3=3;C1=4;C2=5;C3=6"),
+    ("=SUMPRODUCT(A1:A3,C1:C3)", "number", "22", "", "A1=1;A2=2;A3=3;C1=4;C2='x;C3=6"),
+    ("=SUMPRODUCT(A1:A3,C1:C4)", "error", "#VALUE!", "", "A1=1;C1=4"),
+    ("=SUMPRODUCT(A1:A3)", "number", "6", "", "A1=1;A2=2;A3=3"),
+    ("=SUMPRODUCT(A1)", "error", "#VALUE!"),
+    ("=SUMPRODUCT(5)", "number", "5"),
+    ("=SUMPRODUCT(\"a\")", "error", "#VALUE!"),
+    ("=SUMPRODUCT({1,2;3,4},{5,6;7,8})", "number", "70"),
+    ("=SUMPRODUCT(A1:A3,{1;2;3})", "number", "14", "", "A1=1;A2=2;A3=3"),
+    ("=SUMPRODUCT(A1:A3,{1,2,3})", "error", "#VALUE!", "", "A1=1;A2=2;A3=3"),
+    ("=SUMPRODUCT()", "error", "#ARG!", DIVERGE_ARG),
+]
+
+FUNCTION_GROUPS = {"logical": LOGICAL, "maths": MATHS, "trig": TRIG, "correl": CORREL, "base": BASE,
+                   "bessel": BESSEL, "subtotal": SUBTOTAL}
 
 
 def load_cases(groups=None):
