@@ -64,6 +64,29 @@ Ref<String> SheetNameOf(BNFResult* result, const String* text)
     return String::Create(name);
 }
 
+// Whether the text has the shape of a cell ([$]letters[$]digits), a column
+// ([$]letters) or a row ([$]digits) whatever the numbers: the grammar lets
+// XFE1 and ZZZ9999999 through, and they read as #REF!, not as text.
+bool HasReferenceShape(const String* text, bool letters, bool digits)
+{
+    std::u16string_view view = text->View();
+    size_t i = 0;
+    // At most 3 letters and 7 digits, as the grammar's terminals take.
+    auto run = [&](bool wanted, size_t most, auto accepts) {
+        if (!wanted)
+            return true;
+        if (i < view.size() && view[i] == u'$')
+            ++i;
+        const size_t start = i;
+        while (i < view.size() && accepts(view[i]))
+            ++i;
+        return i > start && i - start <= most;
+    };
+    const bool ok = run(letters, 3, [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); })
+        && run(digits, 7, [](char16_t c) { return c >= u'0' && c <= u'9'; });
+    return ok && i == view.size();
+}
+
 // Whether a column and row lie inside the sheet the workbook's format has
 // (XFD1048576 is the last cell; XFE1 and row 1048577 are past it).
 bool InsideSheet(Worksheet* sheet, int32_t col, int32_t row)
@@ -110,8 +133,11 @@ RefPtr<Object> RefCellCreator::CreateObject(const String* text, BNFResult* resul
     Ref<String> covered = Trimmed(result, text);
     int32_t col = 0, row = 0;
     bool colFixed = false, rowFixed = false;
-    if (!SpreadsheetBaseHelper::GetColRowIndexesEx(covered.get(), &col, &row, &colFixed, &rowFixed))
-        return nullptr;
+    if (!SpreadsheetBaseHelper::GetColRowIndexesEx(covered.get(), &col, &row, &colFixed, &rowFixed)) {
+        if (!HasReferenceShape(covered.get(), true, true))
+            return nullptr;
+        col = row = -1;
+    }
     Worksheet* sheet = CookieSheet(cookie);
     auto reference
         = adoptRef(new CellReference(nullptr, sheet, false, col, row, colFixed, rowFixed, CookieRelative(cookie)));
@@ -146,18 +172,33 @@ RefPtr<Object> AreaCellCreator::CreateObject(const String* text, BNFResult* resu
     int32_t col1 = 0, row1 = 0, col2 = 0, row2 = 0;
     bool col1Fixed = false, row1Fixed = false, col2Fixed = false, row2Fixed = false;
     RefPtr<CellRange> range;
+    // A part past the sheet's last row or column makes the range #REF!.
+    auto read = [](bool ok, const String* part, bool letters, bool digits, int32_t* a, int32_t* b) {
+        if (ok)
+            return true;
+        if (!HasReferenceShape(part, letters, digits))
+            return false;
+        *a = *b = -1;
+        return true;
+    };
     if (IsRule(alternative, u"LOCAL_RANGE")) {
-        if (SpreadsheetBaseHelper::GetColRowIndexesEx(first.get(), &col1, &row1, &col1Fixed, &row1Fixed)
-            && SpreadsheetBaseHelper::GetColRowIndexesEx(second.get(), &col2, &row2, &col2Fixed, &row2Fixed))
+        if (read(SpreadsheetBaseHelper::GetColRowIndexesEx(first.get(), &col1, &row1, &col1Fixed, &row1Fixed),
+                first.get(), true, true, &col1, &row1)
+            && read(SpreadsheetBaseHelper::GetColRowIndexesEx(second.get(), &col2, &row2, &col2Fixed, &row2Fixed),
+                second.get(), true, true, &col2, &row2))
             range = adoptRef(new CellRange(nullptr, sheet, false, CellRange::kArea, col1, row1, col2, row2, col1Fixed,
                 row1Fixed, col2Fixed, row2Fixed, relative));
     } else if (IsRule(alternative, u"LOCAL_COLUMN_RANGE")) {
-        if (SpreadsheetBaseHelper::GetColIndexEx(first.get(), &col1, &col1Fixed)
-            && SpreadsheetBaseHelper::GetColIndexEx(second.get(), &col2, &col2Fixed))
+        if (read(SpreadsheetBaseHelper::GetColIndexEx(first.get(), &col1, &col1Fixed), first.get(), true, false, &col1,
+                &row1)
+            && read(SpreadsheetBaseHelper::GetColIndexEx(second.get(), &col2, &col2Fixed), second.get(), true, false,
+                &col2, &row2))
             range = adoptRef(new CellRange(nullptr, sheet, false, CellRange::kColumns, col1, 0, col2, 0, col1Fixed,
                 false, col2Fixed, false, relative));
-    } else if (SpreadsheetBaseHelper::GetRowIndexEx(first.get(), &row1, &row1Fixed)
-        && SpreadsheetBaseHelper::GetRowIndexEx(second.get(), &row2, &row2Fixed)) {
+    } else if (read(SpreadsheetBaseHelper::GetRowIndexEx(first.get(), &row1, &row1Fixed), first.get(), false, true,
+                   &row1, &col1)
+        && read(SpreadsheetBaseHelper::GetRowIndexEx(second.get(), &row2, &row2Fixed), second.get(), false, true, &row2,
+            &col2)) {
         range = adoptRef(new CellRange(
             nullptr, sheet, false, CellRange::kRows, 0, row1, 0, row2, false, row1Fixed, false, row2Fixed, relative));
     }

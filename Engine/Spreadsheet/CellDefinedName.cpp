@@ -5,7 +5,7 @@
 #include "Engine/Spreadsheet/WorkbookHelper.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 namespace kelmo {
 
@@ -59,6 +59,7 @@ RefPtr<CellContentBase> CellDefinedName::Resolve(CellContext* context, int32_t* 
     // A chain of names defined as names is followed in a loop; a record
     // met twice closes a cycle.
     const String* name = m_psName.get();
+    std::unordered_set<const DefinedName*> seen;
     for (;;) {
         DefinedName* record = workbook->FindDefinedName(name, sheetIndex);
         if (!record || std::any_of(m_pRecords.begin(), m_pRecords.end(), [&](const RefPtr<DefinedName>& seen) {
@@ -84,16 +85,14 @@ RefPtr<CellContentBase> CellDefinedName::Resolve(CellContext* context, int32_t* 
 
 bool CellDefinedName::EnterTarget(CellContext* context) const
 {
+    // The tree read is the last record's: a name met again inside it comes
+    // back to that record whatever aliases lead there, so entering it alone
+    // catches the cycle, and a long chain of aliases costs one entry.
     m_uiEntered = 0;
-    for (const RefPtr<DefinedName>& record : m_pRecords) {
-        if (!WorkbookHelper::PushDefinedName(record.get(), context))
-            break;
-        ++m_uiEntered;
-    }
-    if (m_uiEntered == m_pRecords.size())
-        return true;
-    LeaveTarget();
-    return false;
+    if (m_pRecords.empty() || !WorkbookHelper::PushDefinedName(m_pRecords.back().get(), context))
+        return false;
+    m_uiEntered = 1;
+    return true;
 }
 
 void CellDefinedName::LeaveTarget() const

@@ -42,8 +42,9 @@ protected:
 
 private:
     RefPtr<String> m_psName;
-    // The records the last resolution went through, each entered around a
-    // read of the target.
+    // The records the last resolution went through (aliases, then the
+    // record whose tree is the target); the last is entered around a read
+    // of the target.
     mutable std::vector<RefPtr<DefinedName>> m_pRecords;
     mutable size_t m_uiEntered = 0;
 };

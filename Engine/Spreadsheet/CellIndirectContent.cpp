@@ -26,10 +26,13 @@ public:
     // The target to read, or none: the read answers the error.
     CellContentBase* Target() const { return m_bEntered ? m_pTarget : nullptr; }
     CellContext* Context() const { return m_pContext; }
+    // The code the read answers without a target; 0 when the node stands
+    // for nothing at all (a table part without rows), which reads as empty.
     int32_t Error() const
     {
-        const int32_t error = m_node.m_eResolveError;
-        return error ? error : 5;
+        if (m_pTarget && !m_bEntered)
+            return 5;
+        return m_node.m_eResolveError;
     }
 
 private:
@@ -55,8 +58,6 @@ CellContentBase* CellIndirectContent::GetTarget(CellContext* context) const
         m_pTarget = Resolve(EffectiveContext(context), &m_eResolveError);
         if (m_pTarget)
             m_pTarget->SetParent(const_cast<CellIndirectContent*>(this));
-        else if (!m_eResolveError)
-            m_eResolveError = 5;
     }
     return m_pTarget.get();
 }
@@ -106,7 +107,7 @@ CellContentBase* CellIndirectContent::GetCellContent(
 {
     Use use(*this, context);
     if (!use.Target()) {
-        if (errors)
+        if (errors && use.Error())
             errors->SetErrorType(use.Error());
         return nullptr;
     }
@@ -118,7 +119,7 @@ RefPtr<CellContentBase> CellIndirectContent::GetEvaluatedCellContent(
 {
     Use use(*this, context);
     if (!use.Target()) {
-        if (errors)
+        if (errors && use.Error())
             errors->SetErrorType(use.Error());
         return nullptr;
     }
@@ -128,14 +129,16 @@ RefPtr<CellContentBase> CellIndirectContent::GetEvaluatedCellContent(
 int32_t CellIndirectContent::DoGetCellType(CellContext* context, CellStack* stack)
 {
     Use use(*this, context);
-    return use.Target() ? use.Target()->GetCellType(use.Context(), stack) : 7;
+    if (!use.Target())
+        return use.Error() ? 7 : 0;
+    return use.Target()->GetCellType(use.Context(), stack);
 }
 
 RefPtr<String> CellIndirectContent::DoGetTextValue(CellContext* context, CellStack* stack, WorksheetError* errors)
 {
     Use use(*this, context);
     if (!use.Target()) {
-        if (errors)
+        if (errors && use.Error())
             errors->SetErrorType(use.Error());
         return nullptr;
     }
@@ -146,7 +149,7 @@ double CellIndirectContent::DoGetNumberValue(CellContext* context, CellStack* st
 {
     Use use(*this, context);
     if (!use.Target()) {
-        if (errors)
+        if (errors && use.Error())
             errors->SetErrorType(use.Error());
         return 0;
     }
@@ -157,7 +160,7 @@ bool CellIndirectContent::DoGetLogicalValue(CellContext* context, CellStack* sta
 {
     Use use(*this, context);
     if (!use.Target()) {
-        if (errors)
+        if (errors && use.Error())
             errors->SetErrorType(use.Error());
         return false;
     }
@@ -174,7 +177,7 @@ RefPtr<CellContentBase> CellIndirectContent::EvaluateToValueArrayOrRange(CellCon
 {
     Use use(*this, context);
     if (!use.Target())
-        return adoptRef(new CellErrorContent(nullptr, use.Error()));
+        return use.Error() ? RefPtr<CellContentBase>(adoptRef(new CellErrorContent(nullptr, use.Error()))) : nullptr;
     return use.Target()->EvaluateToValueArrayOrRange(use.Context(), stack);
 }
 
@@ -183,7 +186,7 @@ RefPtr<CellContentBase> CellIndirectContent::DoEvaluateToValue(
 {
     Use use(*this, context);
     if (!use.Target())
-        return adoptRef(new CellErrorContent(nullptr, use.Error()));
+        return use.Error() ? RefPtr<CellContentBase>(adoptRef(new CellErrorContent(nullptr, use.Error()))) : nullptr;
     return use.Target()->EvaluateToValue(use.Context(), stack, errors);
 }
 

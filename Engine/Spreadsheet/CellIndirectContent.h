@@ -6,7 +6,7 @@
 // The node resolves once per cache lifetime, in the context it is asked
 // in (or its cell's own), into a target it owns, and answers every value
 // question from that target. A node that resolves to nothing reads as the
-// error its subclass gives (#NAME?, #REF!).
+// error its subclass gives (#NAME?, #REF!), or as empty when it gives none.
 
 #include "Engine/Spreadsheet/CellContentBase.h"
 
@@ -49,7 +49,7 @@ protected:
     CellIndirectContent(Object* parent, const CellIndirectContent* source) : CellContentBase(parent, source) { }
 
     // The target for the context, owned by the caller, or none with the
-    // error code set.
+    // error code set (0: the node stands for nothing and reads as empty).
     virtual RefPtr<CellContentBase> Resolve(CellContext* context, int32_t* error) const = 0;
     // Around every read of the target: false when the read may not go on
     // (a name met again inside its own evaluation), which reads as the

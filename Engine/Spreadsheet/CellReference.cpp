@@ -194,6 +194,11 @@ RefPtr<String> CellReference::DoGetEditString(bool) const
     Ref<MutableString> text = MutableString::Create();
     if (!AppendSheetName(*text, m_pWorksheet, m_bWorksheetSpecified))
         return WorksheetError::GetInvalidReferenceString();
+    // An invalid reference into a named sheet reads Name!#REF!.
+    if (!m_bValid) {
+        text->Append(*WorksheetError::GetInvalidReferenceString());
+        return text;
+    }
     text->Append(*SpreadsheetBaseHelper::GetReferenceStringEx(m_row, m_col, m_bRowFixed, m_bColFixed));
     return text;
 }

@@ -142,10 +142,10 @@ RefPtr<CellContentBase> TableReference::Resolve(CellContext* context, int32_t* e
     if (!GetBounds(context, &sheet, &left, &top, &right, &bottom))
         return nullptr;
     *error = 0;
-    // A table without data rows covers no cell: its body reads as an empty
-    // array, never as the rows around it.
+    // A table without data rows covers no cell: its body reads as empty,
+    // never as the rows around it.
     if (bottom < top)
-        return adoptRef(new CellArray(nullptr, std::vector<CellArray::Row>()));
+        return nullptr;
     return adoptRef(
         new CellRange(nullptr, sheet, true, CellRange::kArea, left, top, right, bottom, true, true, true, true, false));
 }

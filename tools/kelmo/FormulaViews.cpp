@@ -2,7 +2,12 @@
 
 #include "DocumentViews.h"
 
+#include "Engine/Spreadsheet/CellDefinedName.h"
+#include "Engine/Spreadsheet/CellFunctionContent.h"
 #include "Engine/Spreadsheet/CellOperationContent.h"
+#include "Engine/Spreadsheet/CellRange.h"
+#include "Engine/Spreadsheet/CellReference.h"
+#include "Engine/Spreadsheet/TableReference.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
 #include "Engine/Spreadsheet/WorkbookHelper.h"
 
@@ -73,6 +78,39 @@ std::string DumpFormulaTree(CellContentBase* content)
             pending.emplace_back(op->GetRHS(), depth + 1);
             if (!CellOperationContent::IsUnaryOperator(op->GetOperator()))
                 pending.emplace_back(op->GetLHS(), depth + 1);
+            continue;
+        }
+        if (auto* call = DynamicCast<CellFunctionContent>(node)) {
+            const int32_t function = call->GetFunction();
+            Ref<String> name = call->GetUnknownName() ? Ref<String>(*call->GetUnknownName())
+                                                      : WorkbookHelper::GetFunctionString(function);
+            const auto& arguments = call->GetArguments();
+            out += "call " + JsonQuoted(Utf8(name.get())) + " " + std::to_string(function) + " arguments "
+                + std::to_string(arguments.size());
+            out += node->GetBracketed() ? " bracketed\n" : "\n";
+            for (size_t i = arguments.size(); i-- > 0;)
+                pending.emplace_back(arguments[i].get(), depth + 1);
+            continue;
+        }
+        if (node->IsReference() || DynamicCast<CellIndirectContent>(node)) {
+            RefPtr<String> edit = node->GetEditString(false);
+            // Stored positions too: a reference parsed without a workbook
+            // has no sheet and writes back as #REF!.
+            if (auto* range = DynamicCast<CellRange>(node))
+                out += "range kind " + std::to_string(range->GetRangeType()) + " columns "
+                    + std::to_string(range->GetLeft()) + "-" + std::to_string(range->GetRight()) + " rows "
+                    + std::to_string(range->GetTop()) + "-" + std::to_string(range->GetBottom());
+            else if (auto* reference = DynamicCast<CellReference>(node))
+                out += "reference column " + std::to_string(reference->GetCol()) + " row "
+                    + std::to_string(reference->GetRow()) + (reference->GetColFixed() ? " $col" : "")
+                    + (reference->GetRowFixed() ? " $row" : "");
+            else if (DynamicCast<CellDefinedName>(node))
+                out += "name";
+            else if (DynamicCast<TableReference>(node))
+                out += "table";
+            else
+                out += "reference";
+            out += " " + JsonQuoted(Utf8(edit.get())) + "\n";
             continue;
         }
         if (auto* array = DynamicCast<CellArray>(node)) {
