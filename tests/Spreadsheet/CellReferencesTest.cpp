@@ -355,6 +355,37 @@ TEST(CellRanges, WholeSheetSpansStayWithinTheUsedPart)
     EXPECT_EQ(ShowValue(array->GetCellContent(1, 1, nullptr, nullptr)), "5");
 }
 
+TEST(CellRanges, AValueToUseIntersectsAndReadsTheCellsOwnValue)
+{
+    LocaleScope locale;
+    FunctionSheet book;
+    book.Set(u"A1", u"1");
+    book.Set(u"A2", u"=A1*10");
+    book.Set(u"A3", u"3");
+    book.Set(u"C1", u"=1/0");
+    RefPtr<CellContentBase> column = Parse(book.GetSheet(), u"=A1:A3");
+    RefPtr<CellContentBase> row = Parse(book.GetSheet(), u"=A1:C1");
+    ASSERT_TRUE(column && row);
+    struct Case {
+        CellContentBase* range;
+        int32_t col, row;
+        const char* value;
+    } cases[] = {
+        { column.get(), 1, 1, "10" },
+        { column.get(), 4, 2, "3" },
+        { column.get(), 1, 6, "#VALUE!" },
+        { row.get(), 2, 9, "#DIV/0!" },
+        { row.get(), 0, 9, "1" },
+        { row.get(), 5, 0, "#VALUE!" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row));
+        Ref<CellContext> context = CellContext::Create(book.GetSheet(), c.col, c.row);
+        RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(c.range, context.get());
+        EXPECT_EQ(ShowValue(value.get()), c.value);
+    }
+}
+
 // ---- Defined names
 
 class NamesBook : public FunctionSheet {
