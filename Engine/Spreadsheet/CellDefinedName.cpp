@@ -62,9 +62,7 @@ RefPtr<CellContentBase> CellDefinedName::Resolve(CellContext* context, int32_t* 
     std::unordered_set<const DefinedName*> seen;
     for (;;) {
         DefinedName* record = workbook->FindDefinedName(name, sheetIndex);
-        if (!record || std::any_of(m_pRecords.begin(), m_pRecords.end(), [&](const RefPtr<DefinedName>& seen) {
-                return seen.get() == record;
-            }))
+        if (!record || !seen.insert(record).second)
             return nullptr;
         m_pRecords.push_back(record);
         CellContentBase* tree = record->ParseCellContent(sheet);
