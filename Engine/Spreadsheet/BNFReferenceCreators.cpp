@@ -105,8 +105,8 @@ BNFResult* FindSub(BNFResult* result, std::u16string_view name)
     return nullptr;
 }
 
-// A row part: #This Row -1, #Headers -2, #Totals -3 (any letter case);
-// 1 for anything else.
+// A row part: #Data 0, #This Row -1, #Headers -2, #Totals -3, #All -4 (any
+// letter case); 1 for anything else.
 int32_t RowPart(const String* name)
 {
     const std::u16string_view text = name->View();
@@ -116,6 +116,11 @@ int32_t RowPart(const String* name)
         return TableReference::kHeaders;
     if (Unicode::EqualsIgnoringCase(text, u"#Totals"))
         return TableReference::kTotals;
+    // Files also write the whole table and the data body by name.
+    if (Unicode::EqualsIgnoringCase(text, u"#All"))
+        return TableReference::kAll;
+    if (Unicode::EqualsIgnoringCase(text, u"#Data"))
+        return TableReference::kData;
     return 1;
 }
 

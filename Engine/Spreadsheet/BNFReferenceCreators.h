@@ -33,7 +33,8 @@ KELMO_BNF_REFERENCE_CREATOR(ExternalAreaCellCreator)
 // DEFINED_NAME: a CellDefinedName, resolved at use.
 KELMO_BNF_REFERENCE_CREATOR(DefinedNameCellCreator)
 // TABLE_REFERENCE: a TableReference; nothing for a column the table does
-// not have or a row part other than #This Row, #Headers and #Totals.
+// not have or a row part other than #Data, #This Row, #Headers, #Totals and
+// #All.
 KELMO_BNF_REFERENCE_CREATOR(TableReferenceCreator)
 
 #undef KELMO_BNF_REFERENCE_CREATOR

@@ -124,6 +124,10 @@ bool TableReference::GetBounds(
         rowBottom = table->GetBottomRow();
         rowTop = rowBottom - table->GetTotalsRowsCount() + 1;
         break;
+    case kAll:
+        rowTop = table->GetTopRow();
+        rowBottom = table->GetBottomRow();
+        break;
     default:
         return false;
     }
@@ -170,10 +174,9 @@ RefPtr<String> TableReference::DoGetEditString(bool) const
         text->AppendChar(u'[');
     const bool twoColumns
         = m_psColumn1 && m_psColumn2 && !MobileHelper::MatchString(m_psColumn1.get(), m_psColumn2.get());
-    if (m_iRow == kThisRow || m_iRow == kHeaders || m_iRow == kTotals) {
-        text->Append(*String::Create(m_iRow == kThisRow ? u"[#This Row]"
-                : m_iRow == kHeaders                    ? u"[#Headers]"
-                                                        : u"[#Totals]"));
+    if (m_iRow == kThisRow || m_iRow == kHeaders || m_iRow == kTotals || m_iRow == kAll) {
+        static constexpr std::u16string_view kParts[] = { u"[#This Row]", u"[#Headers]", u"[#Totals]", u"[#All]" };
+        text->Append(kParts[-m_iRow - 1]);
         if (m_psColumn1) {
             text->Append(*String::Create(u",["));
             AppendEncodeRowColumnName(*text, m_psColumn1.get());

@@ -19,7 +19,9 @@ class SpreadsheetTable;
 class TableReference final : public CellIndirectContent {
 public:
     // The row parts.
-    enum : int32_t { kData = 0, kThisRow = -1, kHeaders = -2, kTotals = -3 };
+    // #All (the whole table, headers and totals included) is read as files
+    // write it.
+    enum : int32_t { kData = 0, kThisRow = -1, kHeaders = -2, kTotals = -3, kAll = -4 };
 
     // Columns none: the whole width; a first column alone: that column.
     TableReference(Object* parent, const String* table, const String* column1, const String* column2, int32_t row);

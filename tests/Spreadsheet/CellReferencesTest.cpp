@@ -609,6 +609,10 @@ TEST(TableReferences, PartsCoverTheTablesCellsAndWriteBack)
         { u"=Sales[[#Totals],[Item]:[Qty]]", u"E1", 0, 9, 1, 9, "Sales[[#Totals],[Item]:[Qty]]" },
         { u"=Sales[[Qty]:[Item]]", u"E1", 0, 1, 1, 8, "Sales[[Qty]:[Item]]" },
         { u"=Sales[A']B]", u"E1", 2, 1, 2, 8, "Sales[A']B]" },
+        { u"=Sales[#All]", u"E1", 0, 0, 2, 9, "Sales[#All]" },
+        { u"=Sales[[#All],[Qty]]", u"E1", 1, 0, 1, 9, "Sales[[#All],[Qty]]" },
+        { u"=Sales[[#Data],[Qty]]", u"E1", 1, 1, 1, 8, "Sales[Qty]" },
+        { u"=Sales[#Data]", u"E1", 0, 1, 2, 8, "Sales[]" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(U8(S(c.formula).get()));
@@ -656,8 +660,8 @@ TEST(TableReferences, NamesDecodeAndUnknownPartsAreRejected)
     bool isFormula = true;
     Parse(book.GetSheet(), u"=Table1[Col", &isFormula);
     EXPECT_FALSE(isFormula);
-    for (const char16_t* unknown :
-        { u"=Sales[Nope]", u"=Sales[[#Data],[Qty]]", u"=Sales[[#This Row],[Qty]:[Nope]]", u"=Sales[[Qty]:[Nope]]" }) {
+    for (const char16_t* unknown : { u"=Sales[Nope]", u"=Sales[[#Everything],[Qty]]",
+             u"=Sales[[#This Row],[Qty]:[Nope]]", u"=Sales[[Qty]:[Nope]]" }) {
         SCOPED_TRACE(U8(S(unknown).get()));
         RefPtr<CellContentBase> parsed = Parse(book.GetSheet(), unknown);
         EXPECT_FALSE(DynamicCast<TableReference>(parsed.get()));

@@ -2,6 +2,7 @@
 
 #include "DocumentViews.h"
 
+#include "Engine/Spreadsheet/BNFHelper.h"
 #include "Engine/Spreadsheet/CellDefinedName.h"
 #include "Engine/Spreadsheet/CellFunctionContent.h"
 #include "Engine/Spreadsheet/CellOperationContent.h"
@@ -55,7 +56,62 @@ std::string ScalarJson(CellContentBase* value, std::string* kind)
     }
 }
 
+// The sheet names written before "!" in the text, quoted or not.
+std::vector<std::u16string> NamedSheets(std::u16string_view text)
+{
+    std::vector<std::u16string> names;
+    for (size_t bang = text.find(u'!'); bang != std::u16string_view::npos; bang = text.find(u'!', bang + 1)) {
+        if (bang > 0 && text[bang - 1] == u'\'') {
+            // Back to the opening quote; doubled quotes stand for one.
+            std::u16string name;
+            size_t i = bang - 1;
+            while (i > 0) {
+                --i;
+                if (text[i] == u'\'') {
+                    if (i > 0 && text[i - 1] == u'\'') {
+                        name.insert(name.begin(), u'\'');
+                        --i;
+                        continue;
+                    }
+                    break;
+                }
+                name.insert(name.begin(), text[i]);
+            }
+            names.push_back(std::move(name));
+            continue;
+        }
+        size_t start = bang;
+        while (start > 0) {
+            const char16_t c = text[start - 1];
+            if (!(c == u'_' || c == u'.' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z')
+                    || (c >= u'a' && c <= u'z') || c > 0x7F))
+                break;
+            --start;
+        }
+        if (start < bang)
+            names.emplace_back(text.substr(start, bang - start));
+    }
+    return names;
+}
+
 } // namespace
+
+RefPtr<CellContentBase> ParseOnScratchWorkbook(const String* text, RefPtr<Workbook>* workbook)
+{
+    Ref<Workbook> book = Workbook::Create();
+    Ref<String> first = String::Create(u"Sheet1");
+    Worksheet* sheet = book->CreateEmptyWorksheet(first.get());
+    if (text) {
+        for (const std::u16string& name : NamedSheets(text->View())) {
+            Ref<String> sheetName = String::Create(name);
+            if (!name.empty() && !book->FindWorksheetByName(sheetName.get()))
+                book->CreateEmptyWorksheet(sheetName.get());
+        }
+    }
+    *workbook = book.get();
+    bool isFormula = false;
+    return BNFHelper::ContentFromText(sheet, text, nullptr, false, &isFormula, nullptr);
+}
 
 std::string DumpFormulaTree(CellContentBase* content)
 {
