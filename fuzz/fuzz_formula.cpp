@@ -11,6 +11,7 @@
 #include "Engine/Spreadsheet/BNFHelper.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellContentBase.h"
+#include "Engine/Spreadsheet/SpreadsheetTable.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 
@@ -28,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool forLocale = selector & 1;
     const bool definedName = selector & 2;
     const bool commaDecimal = selector & 4;
-    MobileHelper::SetLocaleSettings(u'/', u'-', commaDecimal ? u',' : u'.', commaDecimal ? u'.' : u',',
-        commaDecimal ? u';' : u',');
+    MobileHelper::SetLocaleSettings(
+        u'/', u'-', commaDecimal ? u',' : u'.', commaDecimal ? u'.' : u',', commaDecimal ? u';' : u',');
     BNFHelper::Reset();
 
     std::u16string units;
@@ -50,6 +51,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Ref<Workbook> workbook = Workbook::Create();
     Ref<String> name = String::Create(u"Sheet1");
     Worksheet* sheet = workbook->CreateEmptyWorksheet(name.get());
+    // Names (a cycle, a range, a relative cell, an alias) and a table, for
+    // formulas that name them.
+    Ref<String> dataName = String::Create(u"Data");
+    workbook->CreateEmptyWorksheet(dataName.get());
+    for (auto [nameText, formulaText] : { std::pair<const char16_t*, const char16_t*>(u"X", u"X+1"),
+             { u"Numbers", u"Data!$A$1:$A$10" }, { u"Below", u"A2" }, { u"Alias", u"Numbers" } }) {
+        Ref<String> n = String::Create(nameText);
+        Ref<String> f = String::Create(formulaText);
+        workbook->AddDefinedName(n.get(), f.get(), -1);
+    }
+    Ref<SpreadsheetTable> table = SpreadsheetTable::Create(nullptr);
+    Ref<String> tableName = String::Create(u"Sales");
+    Ref<String> tableRef = String::Create(u"B2:D6");
+    table->Setname(tableName.get());
+    table->Setref(tableRef.get());
+    for (const char16_t* column : { u"Item", u"Qty", u"A]B" }) {
+        Ref<String> columnName = String::Create(column);
+        table->AddTableColumn(columnName.get(), columnName.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    sheet->AddTable(table.get());
     Ref<Cell> cell = BNFHelper::CellFromText(sheet, text.get(), nullptr, forLocale);
     sheet->AddOrReplaceCell(0, 0, cell.get());
     cell->GetValueString();

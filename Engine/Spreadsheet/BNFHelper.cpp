@@ -187,6 +187,7 @@ Ref<BNFNode> BNFHelper::SetupBNFEx(bool forLocale, bool definedName)
     B::Attach<StringConstantCellCreator>(stringConstant);
     Ref<BNFCanonicalName> functionName = BNFCanonicalName::Create(Name(u"FUNCTION_NAME").get());
     Ref<BNFCanonicalName> definedNameNode = BNFCanonicalName::Create(Name(u"DEFINED_NAME").get(), false, true);
+    B::Attach<DefinedNameCellCreator>(definedNameNode);
     Ref<BNFCanonicalName> unquotedSheet = BNFCanonicalName::Create(Name(u"UNQUOTED_WORKSHEET_NAME").get());
     Ref<String> brackets = String::Create(u"[]");
     auto tableName = [](std::u16string_view name) { return BNFCanonicalName::Create(Name(name).get()); };
@@ -305,6 +306,7 @@ Ref<BNFNode> BNFHelper::SetupBNFEx(bool forLocale, bool definedName)
 
     // Table references.
     Ref<BNFNode> table = b.Choice(u"TABLE_REFERENCE", true);
+    B::Attach<TableReferenceCreator>(table);
     Ref<BNFNode> fullTable = b.Sequence(u"FULL_TABLE_REFERENCE", true);
     Ref<BNFNode> tableCell = b.Sequence(u"TABLE_CELL_REFERENCE", true);
     Ref<BNFNode> tableColumn = b.Sequence(u"TABLE_COLUMN_REFERENCE", true);

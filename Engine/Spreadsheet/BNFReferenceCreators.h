@@ -1,11 +1,12 @@
 #pragma once
 
-// The object creators of cell references and ranges in formulas: the least
-// that function calls need (=SUM(A1:A3), =Data!A1*2, =SUM(Data!A:A)). Each
-// builds a node on the cookie's sheet, or on the named sheet of its
-// workbook; a reference to a sheet that does not exist is #REF!.
-// Relative references (defined names) and 3-D spans come with the
-// cell-reference work.
+// The object creators of the formula nodes that name something: cell
+// references and ranges (=A1, =Data!A:A, ='My Sheet'!B2:C3), defined names
+// (=TaxRate) and table references (=Sales[Qty]). References are built on
+// the cookie's sheet, or on the named sheet of its workbook; a reference to
+// a sheet that does not exist, or past the last row or column the
+// workbook's format has, is #REF!. The cookie's relative flag (defined
+// names) makes references store offsets from the evaluating cell.
 
 #include "Engine/Base/Grammar/BNFBase.h"
 
@@ -29,7 +30,18 @@ KELMO_BNF_REFERENCE_CREATOR(ExternalRefCellCreator)
 KELMO_BNF_REFERENCE_CREATOR(AreaCellCreator)
 // EXTERNAL_AREA: a CellRange on the named sheet.
 KELMO_BNF_REFERENCE_CREATOR(ExternalAreaCellCreator)
+// DEFINED_NAME: a CellDefinedName, resolved at use.
+KELMO_BNF_REFERENCE_CREATOR(DefinedNameCellCreator)
+// TABLE_REFERENCE: a TableReference; nothing for a column the table does
+// not have or a row part other than #Data, #This Row, #Headers, #Totals and
+// #All.
+KELMO_BNF_REFERENCE_CREATOR(TableReferenceCreator)
 
 #undef KELMO_BNF_REFERENCE_CREATOR
+
+// A table's row or column name as written: trimmed, and each escape "'"
+// dropped (the character after it stays), so It''s reads It's and A'[1']
+// reads A[1].
+Ref<String> TrimAndDecodeName(const String* text);
 
 } // namespace kelmo

@@ -3,6 +3,7 @@
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Spreadsheet/ArgumentIterator.h"
 #include "Engine/Spreadsheet/CellNumberFormat.h"
+#include "Engine/Spreadsheet/CellIndirectContent.h"
 #include "Engine/Spreadsheet/CellRange.h"
 #include "Engine/Spreadsheet/CellReference.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
@@ -91,10 +92,11 @@ const FunctionArguments& CellFunctionContent::GetEvaluatedArguments(
 {
     if (m_pEvaluatedArguments)
         return *m_pEvaluatedArguments;
+    const FunctionArguments& arguments = ArgumentsAt(context);
     auto values = std::make_unique<FunctionArguments>();
-    values->reserve(m_pArguments.size());
-    for (size_t i = 0; i < m_pArguments.size(); ++i) {
-        CellContentBase* argument = m_pArguments[i].get();
+    values->reserve(arguments.size());
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        CellContentBase* argument = arguments[i].get();
         values->push_back(
             argument && handler ? handler->EvaluateArgument(context, argument, uint32_t(i), stack) : nullptr);
     }
@@ -123,6 +125,23 @@ bool CellFunctionContent::GetArgumentCells(const FunctionArguments& arguments, F
     return true;
 }
 
+const FunctionArguments& CellFunctionContent::ArgumentsAt(CellContext* context)
+{
+    if (m_pResolvedArguments)
+        return *m_pResolvedArguments;
+    bool indirect = false;
+    for (const RefPtr<CellContentBase>& argument : m_pArguments)
+        indirect = indirect || DynamicCast<CellIndirectContent>(argument.get());
+    if (!indirect)
+        return m_pArguments;
+    auto resolved = std::make_unique<FunctionArguments>();
+    resolved->reserve(m_pArguments.size());
+    for (const RefPtr<CellContentBase>& argument : m_pArguments)
+        resolved->push_back(argument ? WorkbookHelper::GetArgumentReference(argument.get(), context) : nullptr);
+    m_pResolvedArguments = std::move(resolved);
+    return *m_pResolvedArguments;
+}
+
 bool CellFunctionContent::ArgumentCountFits(FunctionHandler* handler) const
 {
     const size_t count = m_pArguments.size();
@@ -133,8 +152,8 @@ const FunctionArguments* CellFunctionContent::ArgumentsToWalk(
     FunctionHandler* handler, FunctionArguments& spread, CellContext* context, CellStack* stack, WorksheetError* errors)
 {
     if (handler->GetPassRangesAsIs())
-        return &m_pArguments;
-    if (!GetArgumentCells(m_pArguments, spread, context, stack, errors))
+        return &ArgumentsAt(context);
+    if (!GetArgumentCells(ArgumentsAt(context), spread, context, stack, errors))
         spread.clear();
     return &spread;
 }
@@ -152,7 +171,7 @@ double CellFunctionContent::IterateNumberFunctionArgs(
     const FunctionArguments* list = ArgumentsToWalk(handler, spread, context, stack, errors);
     if (errors->HasError())
         return 0;
-    handler->GetCachedValue(context, m_pArguments, stack);
+    handler->GetCachedValue(context, ArgumentsAt(context), stack);
     Ref<ArgumentIterator> iterator = handler->newArgumentIterator(context, *list, uint32_t(list->size()));
     double result = 0;
     const uint32_t count = uint32_t(list->size());
@@ -291,8 +310,9 @@ RefPtr<CellContentBase> CellFunctionContent::DoEvaluateToValue(CellContext* cont
     RefPtr<FunctionHandler> handler = GetFunctionHandler();
     if (!handler)
         return adoptRef(new CellErrorContent(nullptr, 5));
-    const FunctionArguments& arguments
-        = handler->EvaluatesOwnArguments() ? m_pArguments : GetEvaluatedArguments(context, stack, handler.get());
+    const FunctionArguments& arguments = handler->EvaluatesOwnArguments()
+        ? ArgumentsAt(context)
+        : GetEvaluatedArguments(context, stack, handler.get());
     if (CellContentBase* cached = handler->GetCachedValue(context, arguments, stack)) {
         RefPtr<CellContentBase> value = cached->EvaluateToValue(context, stack, nullptr);
         auto* number = DynamicCast<CellNumberContent>(value.get());
@@ -307,7 +327,7 @@ RefPtr<CellContentBase> CellFunctionContent::EvaluateToValueArrayOrRange(CellCon
 {
     RefPtr<FunctionHandler> handler = GetFunctionHandler();
     if (handler) {
-        if (CellContentBase* cached = handler->GetCachedValue(context, m_pArguments, stack))
+        if (CellContentBase* cached = handler->GetCachedValue(context, ArgumentsAt(context), stack))
             return cached->EvaluateToValueArrayOrRange(context, stack);
     }
     // A handler that answers through its callbacks still has a value.
@@ -324,7 +344,7 @@ int32_t CellFunctionContent::GetFunctionBaseType(CellContext* context, CellStack
             errors->SetInvalidName();
         return 7;
     }
-    return handler->GetType_(context, m_pArguments, stack, errors);
+    return handler->GetType_(context, ArgumentsAt(context), stack, errors);
 }
 
 int32_t CellFunctionContent::DoGetCellType(CellContext* context, CellStack* stack)
@@ -333,7 +353,7 @@ int32_t CellFunctionContent::DoGetCellType(CellContext* context, CellStack* stac
     if (!handler)
         return 7;
     Ref<WorksheetError> sink = WorksheetError::Create();
-    const int32_t type = handler->GetType_(context, m_pArguments, stack, sink.get());
+    const int32_t type = handler->GetType_(context, ArgumentsAt(context), stack, sink.get());
     if (type == 2 && !handler->GetCachedValue_()) {
         // A number that comes out infinite or NaN is #NUM!.
         const double number = IterateNumberFunctionArgs(context, stack, handler.get(), sink.get());
@@ -352,7 +372,7 @@ double CellFunctionContent::DoGetNumberValue(CellContext* context, CellStack* st
         sink->SetInvalidName();
         return 0;
     }
-    const int32_t type = handler->GetType_(context, m_pArguments, stack, sink);
+    const int32_t type = handler->GetType_(context, ArgumentsAt(context), stack, sink);
     if (sink->HasError())
         return 0;
     if (type == 1) {
@@ -377,7 +397,7 @@ RefPtr<String> CellFunctionContent::DoGetTextValue(CellContext* context, CellSta
         sink->SetInvalidName();
         return sink->GetErrorValue();
     }
-    const int32_t type = handler->GetType_(context, m_pArguments, stack, sink);
+    const int32_t type = handler->GetType_(context, ArgumentsAt(context), stack, sink);
     if (sink->HasError())
         return sink->GetErrorValue();
     switch (type) {
@@ -406,7 +426,7 @@ bool CellFunctionContent::DoGetLogicalValue(CellContext* context, CellStack* sta
         sink->SetInvalidValue();
         return false;
     }
-    if (CellContentBase* cached = handler->GetCachedValue(context, m_pArguments, stack))
+    if (CellContentBase* cached = handler->GetCachedValue(context, ArgumentsAt(context), stack))
         return cached->GetLogicalValue(context, stack, sink);
     return IterateLogicalFunctionArgs(context, stack, handler.get(), sink);
 }
@@ -416,10 +436,10 @@ int32_t CellFunctionContent::DoGetErrorValue(CellContext* context, CellStack* st
     RefPtr<FunctionHandler> handler = GetFunctionHandler();
     if (!handler)
         return 5;
-    if (CellContentBase* cached = handler->GetCachedValue(context, m_pArguments, stack))
+    if (CellContentBase* cached = handler->GetCachedValue(context, ArgumentsAt(context), stack))
         return cached->GetErrorValue(context, stack);
     Ref<WorksheetError> sink = WorksheetError::Create();
-    const int32_t type = handler->DoGetType_(context, m_pArguments, stack, sink.get());
+    const int32_t type = handler->DoGetType_(context, ArgumentsAt(context), stack, sink.get());
     if (type == 2) {
         // Only a number that is not finite makes a numeric call an error.
         IterateNumberFunctionArgs(context, stack, handler.get(), sink.get());

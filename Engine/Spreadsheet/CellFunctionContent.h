@@ -90,7 +90,11 @@ public:
     void GetChildContents(std::vector<CellContentBase*>& out) const override;
 
 protected:
-    void ClearOwnCache() override { m_pEvaluatedArguments.reset(); }
+    void ClearOwnCache() override
+    {
+        m_pEvaluatedArguments.reset();
+        m_pResolvedArguments.reset();
+    }
     void TakeChildContents(std::vector<RefPtr<CellContentBase>>& out) override;
 
 private:
@@ -99,6 +103,10 @@ private:
     const FunctionArguments* ArgumentsToWalk(FunctionHandler* handler, FunctionArguments& spread, CellContext* context,
         CellStack* stack, WorksheetError* errors);
     bool ArgumentCountFits(FunctionHandler* handler) const;
+    // refs: the arguments as the handler sees them: a defined name or a
+    // table reference that stands for a reference or a range is that
+    // reference (kept until ClearCache); the nodes themselves otherwise.
+    const FunctionArguments& ArgumentsAt(CellContext* context);
     // The value path's answer from a handler whose cache holds nothing.
     RefPtr<CellContentBase> IteratedValue(
         CellContext* context, CellStack* stack, FunctionHandler* handler, const FunctionArguments& arguments);
@@ -107,6 +115,7 @@ private:
     RefPtr<String> m_psUnknownName;
     FunctionArguments m_pArguments;
     std::unique_ptr<FunctionArguments> m_pEvaluatedArguments;
+    std::unique_ptr<FunctionArguments> m_pResolvedArguments;
 };
 
 } // namespace kelmo

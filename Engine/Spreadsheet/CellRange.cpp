@@ -5,6 +5,7 @@
 #include "Engine/Spreadsheet/CellNumberFormat.h"
 #include "Engine/Spreadsheet/CellReference.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
+#include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
@@ -33,23 +34,53 @@ CellRange::CellRange(Object* parent, Worksheet* worksheet, bool worksheetSpecifi
 {
     if (m_type == kColumns) {
         m_row1 = 0;
-        m_row2 = SpreadsheetLimits::kMaxSheetRows - 1;
+        m_row2 = CellReference::GetSheetRows(worksheet) - 1;
     } else if (m_type == kRows) {
         m_col1 = 0;
-        m_col2 = SpreadsheetLimits::kMaxSheetCols - 1;
+        m_col2 = CellReference::GetSheetCols(worksheet) - 1;
     }
+    if (col1 < 0 || row1 < 0 || col2 < 0 || row2 < 0)
+        m_bValid = false;
+    Order();
+}
+
+void CellRange::Order()
+{
     if (m_col1 > m_col2) {
         std::swap(m_col1, m_col2);
         const bool fixed = m_bCol1Fixed;
         m_bCol1Fixed = m_bCol2Fixed;
         m_bCol2Fixed = fixed;
+        m_bColsReversed = !m_bColsReversed;
     }
     if (m_row1 > m_row2) {
         std::swap(m_row1, m_row2);
         const bool fixed = m_bRow1Fixed;
         m_bRow1Fixed = m_bRow2Fixed;
         m_bRow2Fixed = fixed;
+        m_bRowsReversed = !m_bRowsReversed;
     }
+}
+
+void CellRange::MakeAbsolute(CellContext* context)
+{
+    if (!m_bRelative)
+        return;
+    // Each written corner resolves on its own; the wrap may change which
+    // one is the top or the left.
+    if (m_type != kRows) {
+        m_col1 = CellReference::ResolveIndex(m_col1, m_bCol1Fixed, true, context, false);
+        m_col2 = CellReference::ResolveIndex(m_col2, m_bCol2Fixed, true, context, false);
+    }
+    if (m_type != kColumns) {
+        m_row1 = CellReference::ResolveIndex(m_row1, m_bRow1Fixed, true, context, true);
+        m_row2 = CellReference::ResolveIndex(m_row2, m_bRow2Fixed, true, context, true);
+    }
+    m_bRelative = false;
+    if (m_col1 < 0 || m_row1 < 0 || m_col2 < 0 || m_row2 < 0)
+        m_bValid = false;
+    Order();
+    ClearCache();
 }
 
 CellRange::CellRange(Object* parent, const CellRange* source)
@@ -66,7 +97,9 @@ CellRange::CellRange(Object* parent, const CellRange* source)
       m_bCol2Fixed(source->m_bCol2Fixed),
       m_bRow2Fixed(source->m_bRow2Fixed),
       m_bRelative(source->m_bRelative),
-      m_bValid(source->m_bValid)
+      m_bValid(source->m_bValid),
+      m_bColsReversed(source->m_bColsReversed),
+      m_bRowsReversed(source->m_bRowsReversed)
 {
 }
 
@@ -103,8 +136,9 @@ Cell* CellRange::GetCellInRangeRelative(int32_t col, int32_t row, CellContext* c
 
 Cell* CellRange::GetCellInRangeByIndex(int64_t index, CellContext* context, WorksheetError* errors) const
 {
-    const int32_t columns = GetUsedColumnCount();
-    if (columns <= 0 || index < 0 || index >= GetUsedCellCount()) {
+    const int64_t columns = GetValid() ? int64_t(m_col2) - m_col1 + 1 : 0;
+    const int64_t rows = GetValid() ? int64_t(m_row2) - m_row1 + 1 : 0;
+    if (columns <= 0 || index < 0 || index / columns >= rows) {
         if (errors)
             errors->SetInvalidReference();
         return nullptr;
@@ -185,7 +219,7 @@ RefPtr<CellContentBase> CellRange::GetEvaluatedCellContent(
 CellContentBase* CellRange::IntersectionValue(CellContext* context, CellStack* stack, WorksheetError* errors)
 {
     Cell* cell = nullptr;
-    if (!GetIntersectionCell(context, false, &cell, errors) || !cell)
+    if (!GetIntersectionCell(context ? context : ParentContext(), true, &cell, errors) || !cell)
         return nullptr;
     CellStack local;
     return cell->GetEvaluatedValue(stack ? stack : &local);
@@ -252,20 +286,30 @@ RefPtr<CellNumberFormat> CellRange::GetPreferredNumberFormat(CellContext*) const
 
 RefPtr<String> CellRange::DoGetEditString(bool) const
 {
+    if (!m_bValid)
+        return WorksheetError::GetInvalidReferenceString();
     Ref<MutableString> text = MutableString::Create();
     if (!CellReference::AppendSheetName(*text, m_pWorksheet, m_bWorksheetSpecified))
         return WorksheetError::GetInvalidReferenceString();
+    // The corners in the order they were written.
+    const int32_t col1 = m_bColsReversed ? m_col2 : m_col1, col2 = m_bColsReversed ? m_col1 : m_col2;
+    const bool col1Fixed = m_bColsReversed ? m_bCol2Fixed : m_bCol1Fixed;
+    const bool col2Fixed = m_bColsReversed ? m_bCol1Fixed : m_bCol2Fixed;
+    const int32_t row1 = m_bRowsReversed ? m_row2 : m_row1, row2 = m_bRowsReversed ? m_row1 : m_row2;
+    const bool row1Fixed = m_bRowsReversed ? m_bRow2Fixed : m_bRow1Fixed;
+    const bool row2Fixed = m_bRowsReversed ? m_bRow1Fixed : m_bRow2Fixed;
     if (m_type == kColumns) {
-        text->Append(*SpreadsheetBaseHelper::GetColumnStringEx(m_col1, m_bCol1Fixed));
+        text->Append(*SpreadsheetBaseHelper::GetColumnStringEx(col1, col1Fixed));
         text->AppendChar(u':');
-        text->Append(*SpreadsheetBaseHelper::GetColumnStringEx(m_col2, m_bCol2Fixed));
+        text->Append(*SpreadsheetBaseHelper::GetColumnStringEx(col2, col2Fixed));
     } else if (m_type == kRows) {
-        text->Append(*SpreadsheetBaseHelper::GetRowStringEx(m_row1, m_bRow1Fixed));
+        text->Append(*SpreadsheetBaseHelper::GetRowStringEx(row1, row1Fixed));
         text->AppendChar(u':');
-        text->Append(*SpreadsheetBaseHelper::GetRowStringEx(m_row2, m_bRow2Fixed));
+        text->Append(*SpreadsheetBaseHelper::GetRowStringEx(row2, row2Fixed));
     } else {
-        text->Append(*SpreadsheetBaseHelper::GetRangeStringEx(
-            m_row1, m_col1, m_row2, m_col2, m_bRow1Fixed, m_bCol1Fixed, m_bRow2Fixed, m_bCol2Fixed));
+        text->Append(*SpreadsheetBaseHelper::GetReferenceStringEx(row1, col1, row1Fixed, col1Fixed));
+        text->AppendChar(u':');
+        text->Append(*SpreadsheetBaseHelper::GetReferenceStringEx(row2, col2, row2Fixed, col2Fixed));
     }
     return text;
 }
@@ -284,10 +328,47 @@ void CellRange::DoGetDependantCells(std::vector<RefPtr<Cell>>& cells, CellContex
 
 void CellRange::InvalidateReferenceToWorksheet(Worksheet* worksheet)
 {
-    if (worksheet && worksheet == m_pWorksheet) {
+    if (CellReference::IsSameWorksheet(m_pWorksheet, worksheet)) {
         m_pWorksheet = nullptr;
+        m_bWorksheetSpecified = false;
         m_bValid = false;
+        ClearCache();
     }
+}
+
+CellContext* CellRange::ParentContext() const
+{
+    Cell* cell = GetParentCell();
+    return cell ? cell->GetContext() : nullptr;
+}
+
+RefPtr<CellArray> CellRange::DoConvertToArray(CellStack* stack, WorksheetError* errors)
+{
+    const int32_t columns = GetUsedColumnCount();
+    const int32_t rows = GetUsedRowCount();
+    if (int64_t(columns) * rows > int64_t(SpreadsheetLimits::kMaxRangeArrayCells)) {
+        if (errors)
+            errors->SetInvalidValue();
+        return nullptr;
+    }
+    std::vector<CellArray::Row> lines(size_t(rows > 0 ? rows : 0));
+    for (int32_t r = 0; r < rows; ++r) {
+        CellArray::Row& line = lines[size_t(r)];
+        line.reserve(size_t(columns));
+        for (int32_t c = 0; c < columns; ++c) {
+            CellContentBase* value = GetCellValue(c, r, stack, nullptr);
+            // The array owns its elements: a value that is a cell's own
+            // content is copied.
+            line.push_back(value ? value->Clone_() : nullptr);
+        }
+    }
+    return adoptRef(new CellArray(GetParent(), std::move(lines)));
+}
+
+CellContentBase* CellRange::ConvertRangesToArrays(CellContext*, CellStack* stack, WorksheetError* errors)
+{
+    m_pConverted = DoConvertToArray(stack, errors);
+    return m_pConverted.get();
 }
 
 } // namespace kelmo

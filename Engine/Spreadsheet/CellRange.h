@@ -9,12 +9,19 @@
 // for: cells beyond the sheet's extent do not exist, so SUM(A:A) costs the
 // sheet's rows, not a million.
 //
-// This is the least the function calls need; shifting on copies, the
-// stream form and relative ranges come with the cell-reference work.
+// The corners are kept ordered for every walk and count, and the order they
+// were written in only for the edit text: B3:A1 covers A1:B3 and writes
+// back as B3:A1. A relative range (in a defined name's formula) stores
+// offsets, as a relative CellReference does, and is made absolute for the
+// cell that evaluates it before any walk.
 
 #include "Engine/Spreadsheet/CellContentBase.h"
 
 #include <cstdint>
+
+namespace kelmo {
+class CellArray;
+}
 
 namespace kelmo {
 
@@ -39,7 +46,13 @@ public:
         m_bWorksheetSpecified = specified;
     }
     bool GetValid() const { return m_bValid && m_pWorksheet; }
+    // The flag alone, whatever the sheet.
+    bool GetValid_() const { return m_bValid; }
     void SetValid_(bool valid) { m_bValid = valid; }
+    bool IsWorksheetSpecified() const { return m_bWorksheetSpecified; }
+    bool IsRelative() const { return m_bRelative; }
+    // Turns a relative range into the absolute one it covers in context.
+    void MakeAbsolute(CellContext* context);
     int32_t GetRangeType() const { return m_type; }
     int32_t GetLeft() const { return m_col1; }
     int32_t GetTop() const { return m_row1; }
@@ -59,7 +72,7 @@ public:
     // #REF! recorded.
     Cell* GetCellInRangeAbsolute(int32_t col, int32_t row, CellContext* context, WorksheetError* errors) const;
     Cell* GetCellInRangeRelative(int32_t col, int32_t row, CellContext* context, WorksheetError* errors) const;
-    // By row-major index over the covered part.
+    // By row-major index over the whole rectangle (index 5 of A1:C3 is C2).
     Cell* GetCellInRangeByIndex(int64_t index, CellContext* context, WorksheetError* errors) const;
     // Appends a new single-cell reference per place of the covered part,
     // row by row; false with #REF! recorded for an invalid range.
@@ -67,9 +80,11 @@ public:
     // The evaluated value of the cell at (col, row) from the top left,
     // borrowed; none for an empty cell.
     CellContentBase* GetCellValue(int32_t col, int32_t row, CellStack* stack, WorksheetError* errors) const;
-    // The cell where the range meets the context's row or column (any side
-    // when strict is false, the single row or column otherwise); false with
-    // #VALUE! recorded when there is none.
+    // The cell where the range meets the context's row or column: the only
+    // cell of a one-cell range, the cell in the formula's column of a
+    // one-row range, the cell in its row of a one-column range (with strict
+    // false, also of a larger range when the formula's column or row lies
+    // inside it); false with #VALUE! recorded when there is none.
     bool GetIntersectionCell(CellContext* context, bool strict, Cell** cell, WorksheetError* errors) const;
 
     CellContentBase* GetCellContent(int32_t col, int32_t row, CellContext* context, WorksheetError* errors) override;
@@ -92,8 +107,19 @@ public:
     void DoGetDependantCells(
         std::vector<RefPtr<Cell>>& cells, CellContext* context, CellStack* stack, WorksheetError* errors) override;
     void InvalidateReferenceToWorksheet(Worksheet* worksheet) override;
+    // The values of the covered part as rows of an array, empty places left
+    // empty; none with #VALUE! recorded when the part holds more than
+    // SpreadsheetLimits::kMaxRangeArrayCells cells.
+    RefPtr<CellArray> DoConvertToArray(CellStack* stack, WorksheetError* errors);
+    // The array above, kept by the range until the caller takes it in the
+    // range's place.
+    CellContentBase* ConvertRangesToArrays(CellContext* context, CellStack* stack, WorksheetError* errors) override;
 
 private:
+    // Orders the corners, noting which pair was written reversed.
+    void Order();
+    // The context of the cell that holds the range, for reads without one.
+    CellContext* ParentContext() const;
     // The value where the range meets the context (the scalar path).
     CellContentBase* IntersectionValue(CellContext* context, CellStack* stack, WorksheetError* errors);
 
@@ -110,6 +136,10 @@ private:
     bool m_bRow2Fixed : 1;
     bool m_bRelative : 1;
     bool m_bValid : 1 = true;
+    // The corners were written right to left or bottom to top.
+    bool m_bColsReversed : 1 = false;
+    bool m_bRowsReversed : 1 = false;
+    RefPtr<CellContentBase> m_pConverted;
 };
 
 } // namespace kelmo

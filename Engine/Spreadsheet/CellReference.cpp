@@ -1,9 +1,12 @@
 #include "Engine/Spreadsheet/CellReference.h"
 
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellFormat.h"
 #include "Engine/Spreadsheet/CellNumberFormat.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
+#include "Engine/Spreadsheet/SpreadsheetLimits.h"
+#include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
@@ -36,24 +39,55 @@ CellReference::CellReference(Object* parent, const CellReference* source)
 {
 }
 
-Cell* CellReference::GetReferenceCell(CellContext*, WorksheetError* errors) const
+int32_t CellReference::GetSheetRows(const Worksheet* worksheet)
 {
-    if (!GetValid()) {
-        if (errors)
-            errors->SetInvalidReference();
-        return nullptr;
-    }
-    return m_pWorksheet->GetCell(m_col, m_row);
+    const Workbook* workbook = worksheet ? worksheet->GetWorkbook() : nullptr;
+    return workbook && workbook->GetFormatType() == 6 ? 65536 : SpreadsheetLimits::kMaxSheetRows;
 }
 
-CellContentBase* CellReference::GetReferencedValue(CellStack* stack, WorksheetError* errors) const
+int32_t CellReference::GetSheetCols(const Worksheet* worksheet)
+{
+    const Workbook* workbook = worksheet ? worksheet->GetWorkbook() : nullptr;
+    return workbook && workbook->GetFormatType() == 6 ? 256 : SpreadsheetLimits::kMaxSheetCols;
+}
+
+int32_t CellReference::ResolveIndex(int32_t stored, bool fixed, bool relative, CellContext* context, bool row)
+{
+    if (fixed || !relative || !context)
+        return stored;
+    Worksheet* worksheet = context->GetWorksheet();
+    if (!worksheet || !worksheet->GetWorkbook())
+        return stored;
+    const int64_t size = row ? GetSheetRows(worksheet) : GetSheetCols(worksheet);
+    const int64_t sum = int64_t(stored) + (row ? context->GetAbsRow() : context->GetAbsCol());
+    // Truncating remainder: a sum equal to the size wraps to 0; a negative
+    // origin from a hostile context stays negative and finds no cell.
+    return int32_t(sum % size);
+}
+
+void CellReference::MakeAbsolute(CellContext* context)
+{
+    if (!m_bRelative)
+        return;
+    m_col = GetCol(context);
+    m_row = GetRow(context);
+    m_bRelative = false;
+    ClearCache();
+}
+
+Cell* CellReference::GetReferenceCell(CellContext* context, WorksheetError* errors) const
 {
     if (!GetValid()) {
         if (errors)
             errors->SetInvalidReference();
         return nullptr;
     }
-    Cell* cell = m_pWorksheet->GetCell(m_col, m_row);
+    return m_pWorksheet->GetCell(GetCol(context), GetRow(context));
+}
+
+CellContentBase* CellReference::GetReferencedValue(CellContext* context, CellStack* stack, WorksheetError* errors) const
+{
+    Cell* cell = GetReferenceCell(context, errors);
     if (!cell)
         return nullptr;
     // Without a caller's stack a local one still catches a cycle.
@@ -61,29 +95,51 @@ CellContentBase* CellReference::GetReferencedValue(CellStack* stack, WorksheetEr
     return cell->GetEvaluatedValue(stack ? stack : &local);
 }
 
+CellContentBase* CellReference::GetCellContent(int32_t col, int32_t row, CellContext* context, WorksheetError* errors)
+{
+    if (col != 0 || row != 0) {
+        if (errors)
+            errors->SetInvalidReference();
+        return nullptr;
+    }
+    Cell* cell = GetReferenceCell(context, errors);
+    return cell ? cell->GetCellContent_() : nullptr;
+}
+
+RefPtr<CellContentBase> CellReference::GetEvaluatedCellContent(
+    int32_t col, int32_t row, CellContext* context, CellStack* stack, WorksheetError* errors)
+{
+    if (col != 0 || row != 0) {
+        if (errors)
+            errors->SetInvalidReference();
+        return nullptr;
+    }
+    return GetReferencedValue(context, stack, errors);
+}
+
 int32_t CellReference::DoGetCellType(CellContext* context, CellStack* stack)
 {
     if (!GetValid())
         return 7;
-    CellContentBase* value = GetReferencedValue(stack, nullptr);
+    CellContentBase* value = GetReferencedValue(context, stack, nullptr);
     return value ? value->GetCellType(context, stack) : 0;
 }
 
 double CellReference::DoGetNumberValue(CellContext* context, CellStack* stack, WorksheetError* errors)
 {
-    CellContentBase* value = GetReferencedValue(stack, errors);
+    CellContentBase* value = GetReferencedValue(context, stack, errors);
     return value ? value->GetNumberValue(context, stack, errors) : 0;
 }
 
 RefPtr<String> CellReference::DoGetTextValue(CellContext* context, CellStack* stack, WorksheetError* errors)
 {
-    CellContentBase* value = GetReferencedValue(stack, errors);
+    CellContentBase* value = GetReferencedValue(context, stack, errors);
     return value ? value->GetTextValue(context, stack, errors) : nullptr;
 }
 
 bool CellReference::DoGetLogicalValue(CellContext* context, CellStack* stack, WorksheetError* errors)
 {
-    CellContentBase* value = GetReferencedValue(stack, errors);
+    CellContentBase* value = GetReferencedValue(context, stack, errors);
     return value && value->GetLogicalValue(context, stack, errors);
 }
 
@@ -91,7 +147,7 @@ int32_t CellReference::DoGetErrorValue(CellContext* context, CellStack* stack)
 {
     if (!GetValid())
         return 4;
-    CellContentBase* value = GetReferencedValue(stack, nullptr);
+    CellContentBase* value = GetReferencedValue(context, stack, nullptr);
     return value ? value->GetErrorValue(context, stack) : 0;
 }
 
@@ -100,11 +156,11 @@ RefPtr<CellContentBase> CellReference::EvaluateToValueArrayOrRange(CellContext* 
     return DoEvaluateToValue(context, stack, nullptr);
 }
 
-RefPtr<CellContentBase> CellReference::DoEvaluateToValue(CellContext*, CellStack* stack, WorksheetError*)
+RefPtr<CellContentBase> CellReference::DoEvaluateToValue(CellContext* context, CellStack* stack, WorksheetError*)
 {
     if (!GetValid())
         return adoptRef(new CellErrorContent(nullptr, 4));
-    return GetReferencedValue(stack, nullptr);
+    return GetReferencedValue(context, stack, nullptr);
 }
 
 RefPtr<CellNumberFormat> CellReference::PreferredNumberFormatAt(Worksheet* worksheet, int32_t col, int32_t row)
@@ -128,9 +184,9 @@ bool CellReference::AppendSheetName(MutableString& text, Worksheet* worksheet, b
     return true;
 }
 
-RefPtr<CellNumberFormat> CellReference::GetPreferredNumberFormat(CellContext*) const
+RefPtr<CellNumberFormat> CellReference::GetPreferredNumberFormat(CellContext* context) const
 {
-    return GetValid() ? PreferredNumberFormatAt(m_pWorksheet, m_col, m_row) : nullptr;
+    return GetValid() ? PreferredNumberFormatAt(m_pWorksheet, GetCol(context), GetRow(context)) : nullptr;
 }
 
 RefPtr<String> CellReference::DoGetEditString(bool) const
@@ -138,21 +194,36 @@ RefPtr<String> CellReference::DoGetEditString(bool) const
     Ref<MutableString> text = MutableString::Create();
     if (!AppendSheetName(*text, m_pWorksheet, m_bWorksheetSpecified))
         return WorksheetError::GetInvalidReferenceString();
+    // An invalid reference into a named sheet reads Name!#REF!.
+    if (!m_bValid) {
+        text->Append(*WorksheetError::GetInvalidReferenceString());
+        return text;
+    }
     text->Append(*SpreadsheetBaseHelper::GetReferenceStringEx(m_row, m_col, m_bRowFixed, m_bColFixed));
     return text;
 }
 
-void CellReference::DoGetDependantCells(std::vector<RefPtr<Cell>>& cells, CellContext*, CellStack*, WorksheetError*)
+void CellReference::DoGetDependantCells(
+    std::vector<RefPtr<Cell>>& cells, CellContext* context, CellStack*, WorksheetError* errors)
 {
-    if (Cell* cell = GetValid() ? m_pWorksheet->GetCell(m_col, m_row) : nullptr)
+    if (Cell* cell = GetReferenceCell(context, errors))
         cells.emplace_back(cell);
+}
+
+bool CellReference::IsSameWorksheet(const Worksheet* mine, const Worksheet* gone)
+{
+    if (!mine || !gone)
+        return false;
+    return mine == gone || MobileHelper::MatchString(mine->GetName_(), gone->GetName_());
 }
 
 void CellReference::InvalidateReferenceToWorksheet(Worksheet* worksheet)
 {
-    if (worksheet && worksheet == m_pWorksheet) {
+    if (IsSameWorksheet(m_pWorksheet, worksheet)) {
         m_pWorksheet = nullptr;
+        m_bWorksheetSpecified = false;
         m_bValid = false;
+        ClearCache();
     }
 }
 

@@ -5,9 +5,10 @@
 // reference to a cell without content reads as empty, and a reference to
 // no sheet (a sheet that does not exist, or one deleted since) as #REF!.
 //
-// This is the least the function calls need: absolute positions, the edit
-// text and the dependants. Relative references (defined names), shifting
-// on copies and the stream form come with the cell-reference work.
+// A relative reference (in a defined name's formula) stores offsets from
+// the cell that evaluates it: A2 there is one row down from that cell, and
+// the offsets wrap at the sheet's size, so a stored row of 1048575 reads
+// one row up. Fixed parts ("$") are positions even then.
 
 #include "Engine/Spreadsheet/CellContentBase.h"
 
@@ -33,10 +34,30 @@ public:
         m_pWorksheet = worksheet;
         m_bWorksheetSpecified = specified;
     }
+    bool IsWorksheetSpecified() const { return m_bWorksheetSpecified; }
     bool GetValid() const { return m_bValid && m_pWorksheet; }
     void SetValid_(bool valid) { m_bValid = valid; }
+    // The stored column and row (offsets when relative).
     int32_t GetCol() const { return m_col; }
     int32_t GetRow() const { return m_row; }
+    bool GetColFixed() const { return m_bColFixed; }
+    bool GetRowFixed() const { return m_bRowFixed; }
+    bool IsRelative() const { return m_bRelative; }
+    // The column and row the reference reads when evaluated in context.
+    int32_t GetCol(CellContext* context) const { return ResolveIndex(m_col, m_bColFixed, m_bRelative, context, false); }
+    int32_t GetRow(CellContext* context) const { return ResolveIndex(m_row, m_bRowFixed, m_bRelative, context, true); }
+    // Turns a relative reference into the absolute one it reads in context.
+    void MakeAbsolute(CellContext* context);
+
+    // A stored index resolved against the context: unchanged when fixed or
+    // not relative, or without a context on a sheet of a workbook;
+    // otherwise offset by the context's row (or column) and wrapped at the
+    // sheet's height (width): 65536 by 256 on a workbook backed by the
+    // binary format, else 1048576 by 16384.
+    static int32_t ResolveIndex(int32_t stored, bool fixed, bool relative, CellContext* context, bool row);
+    // The rows and columns a sheet of the workbook has.
+    static int32_t GetSheetRows(const Worksheet* worksheet);
+    static int32_t GetSheetCols(const Worksheet* worksheet);
 
     // The referenced cell, borrowed; none for an empty place, and none with
     // #REF! recorded when the reference is invalid.
@@ -44,7 +65,17 @@ public:
     // The referenced cell's evaluated value, borrowed (the cell keeps it
     // until the next cache clear); none for an empty cell. An invalid
     // reference gives none with #REF! recorded.
-    CellContentBase* GetReferencedValue(CellStack* stack, WorksheetError* errors) const;
+    CellContentBase* GetReferencedValue(CellStack* stack, WorksheetError* errors) const
+    {
+        return GetReferencedValue(nullptr, stack, errors);
+    }
+    CellContentBase* GetReferencedValue(CellContext* context, CellStack* stack, WorksheetError* errors) const;
+
+    // The referenced cell's content as stored at offset (0, 0); any other
+    // offset is outside a single cell and records #REF!.
+    CellContentBase* GetCellContent(int32_t col, int32_t row, CellContext* context, WorksheetError* errors) override;
+    RefPtr<CellContentBase> GetEvaluatedCellContent(
+        int32_t col, int32_t row, CellContext* context, CellStack* stack, WorksheetError* errors) override;
 
     int32_t DoGetCellType(CellContext* context, CellStack* stack) override;
     double DoGetNumberValue(CellContext* context, CellStack* stack, WorksheetError* errors) override;
@@ -59,7 +90,10 @@ public:
     RefPtr<String> DoGetEditString(bool localised) const override;
     void DoGetDependantCells(
         std::vector<RefPtr<Cell>>& cells, CellContext* context, CellStack* stack, WorksheetError* errors) override;
+    // The sheet itself, or another sheet object of the same name, makes the
+    // reference #REF! (without a sheet prefix from then on).
     void InvalidateReferenceToWorksheet(Worksheet* worksheet) override;
+    static bool IsSameWorksheet(const Worksheet* mine, const Worksheet* gone);
 
     // Shared with ranges. The number format of the cell at (col, row) when
     // it shows one that is not General; none for no sheet or no cell.

@@ -69,4 +69,16 @@ inline constexpr uint32_t kMaxFormulaDepth = 5000;
 // for constants and white space while a longer text never costs a match.
 inline constexpr uint32_t kMaxFormulaLength = 16384;
 
+// refs: a range turned into an array of values (an array formula over
+// A:XFD) covers the sheet's used part only, and at most this many cells:
+// 4M elements of a pointer each stay within tens of megabytes.
+inline constexpr uint64_t kMaxRangeArrayCells = 1u << 22;
+
+// refs: defined names evaluated inside one another (X defined as Y+1, Y as
+// Z+1...) nest the evaluation a few frames per name; past this depth the
+// name reads as #NAME? rather than overflowing the machine stack. Names
+// that are plain aliases of other names are followed in a loop and do not
+// count.
+inline constexpr uint32_t kMaxNameNesting = 256;
+
 } // namespace kelmo::SpreadsheetLimits

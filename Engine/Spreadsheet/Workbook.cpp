@@ -144,6 +144,7 @@ bool Workbook::DeleteWorksheet(uint32_t index)
     }
     for (RefPtr<Worksheet>& other : m_pWorksheets)
         other->InvalidateReferenceToWorksheet(sheet.get());
+    DeleteLocalDefinedNames(index);
     sheet->SetWorkbook_(nullptr);
     ClearCache();
     // The active index keeps naming the same sheet, or the one that took the

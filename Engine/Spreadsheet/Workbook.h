@@ -9,6 +9,7 @@
 #include "Engine/OfficeDocument/OfficeDocument.h"
 #include "Engine/OfficeDocument/UndoAction.h"
 #include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/DefinedName.h"
 #include "Engine/Spreadsheet/FunctionDetails.h"
 #include "Engine/Spreadsheet/FunctionGroup.h"
 #include "Engine/Spreadsheet/SpreadsheetModifier.h"
@@ -18,6 +19,8 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -138,6 +141,25 @@ public:
     // The first table of any sheet with the name, borrowed.
     SpreadsheetTable* FindTable(const String* name) const;
 
+    // ---- refs: defined names (WorkbookDefinedNames.cpp). The records in
+    // their stored order, borrowed; a look-up answers the first record in
+    // that order that matches (DefinedName::Match), through an index by
+    // case-folded name, so 10,000 names cost one hash probe.
+    DefinedName* AddDefinedName(const String* name, const String* formula, int32_t localSheetIndex);
+    uint32_t GetDefinedNameCount() const { return uint32_t(m_pDefinedNames.size()); }
+    DefinedName* GetDefinedName(uint32_t index) const
+    {
+        return index < m_pDefinedNames.size() ? m_pDefinedNames[index].get() : nullptr;
+    }
+    DefinedName* FindDefinedName(const String* name, int32_t sheetIndex) const;
+    void RemoveDefinedName(uint32_t index);
+    // Every name forgets its parsed tree and parses again on its next use
+    // (a sheet its formula names went away or changed its name).
+    void DropDefinedNameContents();
+    // The sheet at index was deleted: names local to it go, and local
+    // indexes after it move down.
+    void DeleteLocalDefinedNames(uint32_t sheetIndex);
+
 private:
     Workbook();
     static CellFormat* At(const std::vector<RefPtr<CellFormat>>& list, uint32_t index)
@@ -161,6 +183,10 @@ private:
     uint32_t m_uiCacheGeneration = 1;
     // sheetshape
     std::vector<RefPtr<SpreadsheetTableStyle>> m_pTableStyles;
+    // refs: the names in stored order and their positions by folded name.
+    void RebuildDefinedNameIndex();
+    std::vector<RefPtr<DefinedName>> m_pDefinedNames;
+    std::unordered_map<std::u16string, std::vector<uint32_t>> m_definedNameIndex;
 };
 
 } // namespace kelmo

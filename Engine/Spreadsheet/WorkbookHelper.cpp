@@ -6,6 +6,7 @@
 #include "Engine/Spreadsheet/CellRange.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
+#include "Engine/Spreadsheet/WorksheetError.h"
 #include "Engine/SpreadsheetBase/SpreadsheetValueText.h"
 #include "Platform/Foundation/Unicode.h"
 
@@ -99,9 +100,19 @@ void WorkbookHelper::FormatNumberAsGeneralText(MutableString& target, double num
 
 RefPtr<CellContentBase> WorkbookHelper::GetValueToUse(CellContentBase* value, CellContext* context)
 {
-    // funcs: a range stands for its top-left cell's value.
-    if (auto* range = DynamicCast<CellRange>(value))
-        return range->GetCellValue(0, 0, nullptr, nullptr);
+    // refs: a range stands for the cell where it meets the formula's row or
+    // column (#VALUE! where it meets neither), read through that cell's own
+    // evaluated value, never its tree in the caller's context.
+    if (auto* range = DynamicCast<CellRange>(value)) {
+        Cell* cell = nullptr;
+        Ref<WorksheetError> errors = WorksheetError::Create();
+        if (!range->GetIntersectionCell(context, true, &cell, errors.get()))
+            return adoptRef(new CellErrorContent(nullptr, errors->GetErrorType()));
+        if (!cell)
+            return nullptr;
+        CellStack local;
+        return cell->GetEvaluatedValue(&local);
+    }
     if (auto* array = DynamicCast<CellArray>(value)) {
         if (CellContentBase* element = array->GetCellToUse(context, nullptr))
             return element;

@@ -15,6 +15,7 @@
 namespace kelmo {
 
 class Cell;
+class DefinedName;
 class CellFormat;
 class CellFormatBase;
 class FmtDets;
@@ -214,6 +215,22 @@ public:
     // back when asked, for handlers that also refuse logicals.
     static bool GetScalarArgumentNumber(CellContentBase* argument, CellContext* context, CellStack* stack,
         double* number, int32_t* error, int32_t* type = nullptr);
+
+    // ---- refs: references, defined names and table references
+    // (WorkbookHelperEvaluation.cpp)
+
+    // Makes every relative reference and range of the tree absolute for
+    // the context (a defined name's copy before its use); iterative.
+    static void MakeReferencesAbsolute(CellContentBase* content, CellContext* context);
+    // The guard of defined names being evaluated: the record entered for
+    // the cell of the context. False, entering nothing, when the record is
+    // already inside its own evaluation for that cell, or when names nest
+    // deeper than SpreadsheetLimits::kMaxNameNesting.
+    static bool PushDefinedName(const DefinedName* record, CellContext* context);
+    static void PopDefinedName();
+    // The node a function's argument stands for: the reference or range
+    // behind a defined name or a table reference, else the argument.
+    static CellContentBase* GetArgumentReference(CellContentBase* argument, CellContext* context);
 
 private:
     static inline uint16_t s_usDefaultCountryCode = 1;

@@ -3,11 +3,17 @@
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Helpers/ObjectRef.h"
 #include "Engine/Spreadsheet/BNFHelper.h"
+#include "Engine/Spreadsheet/CellIndirectContent.h"
 #include "Engine/Spreadsheet/CellOperationContent.h"
+#include "Engine/Spreadsheet/CellRange.h"
+#include "Engine/Spreadsheet/CellReference.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
+#include "Engine/Spreadsheet/SpreadsheetLimits.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace kelmo {
 
@@ -411,6 +417,68 @@ RefPtr<Date> WorkbookHelper::DateTimeFromString(const String* text, int32_t* kin
         }
     }
     return value;
+}
+
+// ---- refs: references, defined names and table references
+
+void WorkbookHelper::MakeReferencesAbsolute(CellContentBase* content, CellContext* context)
+{
+    std::vector<CellContentBase*> pending;
+    if (content)
+        pending.push_back(content);
+    while (!pending.empty()) {
+        CellContentBase* node = pending.back();
+        pending.pop_back();
+        if (auto* reference = DynamicCast<CellReference>(node))
+            reference->MakeAbsolute(context);
+        else if (auto* range = DynamicCast<CellRange>(node))
+            range->MakeAbsolute(context);
+        node->GetChildContents(pending);
+    }
+}
+
+namespace {
+
+// A name entered for one cell: the record and the evaluating position.
+using NameEntry = std::tuple<const DefinedName*, const Worksheet*, int32_t, int32_t>;
+
+std::vector<NameEntry>& NameGuard()
+{
+    // The engine evaluates on one thread at a time per workbook; a thread
+    // of its own keeps two workbooks on two threads apart.
+    thread_local std::vector<NameEntry> entries;
+    return entries;
+}
+
+} // namespace
+
+bool WorkbookHelper::PushDefinedName(const DefinedName* record, CellContext* context)
+{
+    std::vector<NameEntry>& entries = NameGuard();
+    if (entries.size() >= SpreadsheetLimits::kMaxNameNesting)
+        return false;
+    const NameEntry entry(record, context ? context->GetWorksheet() : nullptr, context ? context->GetAbsCol() : -1,
+        context ? context->GetAbsRow() : -1);
+    if (std::find(entries.begin(), entries.end(), entry) != entries.end())
+        return false;
+    entries.push_back(entry);
+    return true;
+}
+
+void WorkbookHelper::PopDefinedName()
+{
+    std::vector<NameEntry>& entries = NameGuard();
+    if (!entries.empty())
+        entries.pop_back();
+}
+
+CellContentBase* WorkbookHelper::GetArgumentReference(CellContentBase* argument, CellContext* context)
+{
+    auto* indirect = DynamicCast<CellIndirectContent>(argument);
+    if (!indirect)
+        return argument;
+    CellContentBase* target = indirect->GetReferenceTarget(context);
+    return target ? target : argument;
 }
 
 } // namespace kelmo

@@ -1,7 +1,7 @@
 // The function check fixture (tools/dev/gen-formula-cases.py --functions):
-// every case of the function groups (logical, maths, trig, correl, base,
-// bessel, subtotal) is set up with its inputs, placed at Z100 and evaluated;
-// its kind and value must be the fixture's.
+// every case of the function groups (logical, maths, references, trig,
+// correl, base, bessel, subtotal) is set up with its inputs, placed at Z100
+// and evaluated; its kind and value must be the fixture's.
 
 #include "FunctionTestSupport.h"
 

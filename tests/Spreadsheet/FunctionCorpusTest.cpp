@@ -198,9 +198,16 @@ TEST(FunctionCorpus, MathLogicCrossAndEngineeringRows)
     for (size_t row = 0; row < crossInputs->items.size(); ++row)
         setInput(sheets["Cross"], "E" + std::to_string(row + 1), crossInputs->items[row]);
 
-    // Not built in this engine yet: defined names, 3-D spans, the union and
-    // intersection operators, ranges read as arrays inside an expression.
-    const std::set<std::string> notYet = { "Cross!B4", "Cross!B5", "Cross!B6", "Cross!B9", "Cross!B10", "Cross!B14" };
+    // The workbook's names, as the file defines them (workbook-wide).
+    for (const auto& [name, formula] : inputs->Get("defined_names")->members) {
+        Ref<kelmo::String> nameText = kelmo::String::Create(U16(name));
+        Ref<kelmo::String> formulaText = kelmo::String::Create(U16(formula.text));
+        ASSERT_TRUE(book.GetWorkbook()->AddDefinedName(nameText.get(), formulaText.get(), -1)) << name;
+    }
+
+    // Not built in this engine yet: 3-D spans, the union and intersection
+    // operators.
+    const std::set<std::string> notYet = { "Cross!B4", "Cross!B9", "Cross!B10" };
     std::vector<const Json*> rows;
     for (const Json& cell : json.Get("cells")->items) {
         const std::string sheet = cell.Get("sheet")->text;

@@ -725,8 +725,69 @@ SUBTOTAL = [
     ("=SUMPRODUCT()", "error", "#ARG!", DIVERGE_ARG),
 ]
 
-FUNCTION_GROUPS = {"logical": LOGICAL, "maths": MATHS, "trig": TRIG, "correl": CORREL, "base": BASE,
-                   "bessel": BESSEL, "subtotal": SUBTOTAL}
+
+# Formulas that read other cells, on the case's own sheet (the formula sits
+# at Z100): single references relative, absolute and mixed; ranges as one
+# value by row (A99:A101 meets row 100) and by column (Y1:AA1 meets column
+# Z), with reversed corners; whole columns and rows as one value and summed.
+# Each is read once with its target empty, text, numeric text, an error and
+# a number: "+0" reads it as a number, "&" as text.
+REFERENCE_TARGETS = [
+    ("empty", None, ("number", "0"), ("text", "|")),
+    ("text", "'x", ("error", "#VALUE!"), ("text", "x|")),
+    ("numeric text", "'5", ("number", "5"), ("text", "5|")),
+    ("error", "#DIV/0!", ("error", "#DIV/0!"), ("error", "#DIV/0!")),
+    ("number", "5", ("number", "5"), ("text", "5|")),
+]
+REFERENCE_FORMS = [
+    # (operand, cell that holds the target)
+    ("A1", "A1"), ("$A$1", "A1"), ("A$1", "A1"), ("$A1", "A1"), ("Sheet1!B2", "B2"),
+    ("A99:A101", "A100"), ("A101:A99", "A100"), ("$Y$1:$AA$1", "Z1"), ("AA1:Y1", "Z1"),
+    ("A:A", "A100"), ("$B:B", "B100"), ("1:1", "Z1"), ("$2:2", "Z2"),
+]
+
+
+def reference_cases():
+    cases = []
+    for operand, place in REFERENCE_FORMS:
+        for _, typed, as_number, as_text in REFERENCE_TARGETS:
+            inputs = "" if typed is None else place + "=" + typed
+            # The formula's own sheet is named for the case in the peers'
+            # workbook, so Sheet1! forms are ours only.
+            mark = "diverge: the peers' case sheet is not named Sheet1" if operand.startswith("Sheet1!") else ""
+            cases.append(("=" + operand + "+0",) + as_number + (mark, inputs))
+            cases.append(("=" + operand + "&\"|\"",) + as_text + (mark, inputs))
+    # Ranges that meet neither the formula's row nor its column.
+    for operand in ("A1:A3", "A1:C1", "A1:B3", "A:B", "1:2"):
+        cases.append(("=" + operand + "+0", "error", "#VALUE!", "", "A1=1;A2=2;B1=3"))
+    # Sums over areas, reversed corners and whole rows and columns; text and
+    # numeric text inside a range are skipped, an error is the answer.
+    for operand in ("A1:A3", "A3:A1", "A:A", "$A:A", "A1:A1048576"):
+        cases.append(("=SUM(" + operand + ")", "number", "4", "", "A1=1;A2='x;A3=3"))
+        cases.append(("=SUM(" + operand + ")", "number", "4", "", "A1=1;A2='5;A3=3"))
+        cases.append(("=SUM(" + operand + ")", "error", "#N/A", "", "A1=1;A2=#N/A;A3=3"))
+    for operand in ("A1:C1", "C1:A1", "1:1", "$1:1", "A1:XFD1"):
+        cases.append(("=SUM(" + operand + ")", "number", "4", "", "A1=1;B1='x;C1=3"))
+    cases += [
+        ("=SUM(C3:A3)", "number", "5", "", "A3=2;B3=3"),
+        ("=SUM(A3:C3)", "number", "5", "", "A3=2;B3=3"),
+        ("=SUM(B2:A1)*2", "number", "20", "", "A1=1;A2=2;B1=3;B2=4"),
+        ("=A1+B1", "number", "3", "", "A1=1;B1=2"),
+        ("=Z99+1", "number", "8", "", "Z99=7"),
+        ("=XFD1048576+1", "number", "1"),
+        # Wide spans that stop short of the formula's own cell.
+        ("=SUM(A:Y)", "number", "3", "", "A1=1;B2=2"),
+        ("=SUM(AA:XFD)", "number", "3", "", "AA1=1;XFD2=2"),
+        ("=SUM(1:99)", "number", "3", "", "A1=1;B2=2"),
+        ("=SUM(101:1048576)", "number", "3", "", "A101=1;B5000=2"),
+    ]
+    return cases
+
+
+REFERENCES = reference_cases()
+
+FUNCTION_GROUPS = {"logical": LOGICAL, "maths": MATHS, "references": REFERENCES, "trig": TRIG, "correl": CORREL,
+                   "base": BASE, "bessel": BESSEL, "subtotal": SUBTOTAL}
 
 
 def load_cases(groups=None):

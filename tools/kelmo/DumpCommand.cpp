@@ -104,9 +104,8 @@ int DumpShapesView(const std::string& path, const PasswordOptions& options)
 std::string FormulaTreeText(std::string_view formula)
 {
     RefPtr<String> text = String::CreateFromUTF8Lossy(formula);
-    bool isFormula = false;
-    RefPtr<CellContentBase> content
-        = BNFHelper::ContentFromText(nullptr, text.get(), nullptr, false, &isFormula, nullptr);
+    RefPtr<Workbook> workbook;
+    RefPtr<CellContentBase> content = ParseOnScratchWorkbook(text.get(), &workbook);
     if (!content)
         return "text (no formula or constant)\n";
     return DumpFormulaTree(content.get());

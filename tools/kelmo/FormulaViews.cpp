@@ -2,7 +2,13 @@
 
 #include "DocumentViews.h"
 
+#include "Engine/Spreadsheet/BNFHelper.h"
+#include "Engine/Spreadsheet/CellDefinedName.h"
+#include "Engine/Spreadsheet/CellFunctionContent.h"
 #include "Engine/Spreadsheet/CellOperationContent.h"
+#include "Engine/Spreadsheet/CellRange.h"
+#include "Engine/Spreadsheet/CellReference.h"
+#include "Engine/Spreadsheet/TableReference.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
 #include "Engine/Spreadsheet/WorkbookHelper.h"
 
@@ -50,7 +56,62 @@ std::string ScalarJson(CellContentBase* value, std::string* kind)
     }
 }
 
+// The sheet names written before "!" in the text, quoted or not.
+std::vector<std::u16string> NamedSheets(std::u16string_view text)
+{
+    std::vector<std::u16string> names;
+    for (size_t bang = text.find(u'!'); bang != std::u16string_view::npos; bang = text.find(u'!', bang + 1)) {
+        if (bang > 0 && text[bang - 1] == u'\'') {
+            // Back to the opening quote; doubled quotes stand for one.
+            std::u16string name;
+            size_t i = bang - 1;
+            while (i > 0) {
+                --i;
+                if (text[i] == u'\'') {
+                    if (i > 0 && text[i - 1] == u'\'') {
+                        name.insert(name.begin(), u'\'');
+                        --i;
+                        continue;
+                    }
+                    break;
+                }
+                name.insert(name.begin(), text[i]);
+            }
+            names.push_back(std::move(name));
+            continue;
+        }
+        size_t start = bang;
+        while (start > 0) {
+            const char16_t c = text[start - 1];
+            if (!(c == u'_' || c == u'.' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z')
+                    || (c >= u'a' && c <= u'z') || c > 0x7F))
+                break;
+            --start;
+        }
+        if (start < bang)
+            names.emplace_back(text.substr(start, bang - start));
+    }
+    return names;
+}
+
 } // namespace
+
+RefPtr<CellContentBase> ParseOnScratchWorkbook(const String* text, RefPtr<Workbook>* workbook)
+{
+    Ref<Workbook> book = Workbook::Create();
+    Ref<String> first = String::Create(u"Sheet1");
+    Worksheet* sheet = book->CreateEmptyWorksheet(first.get());
+    if (text) {
+        for (const std::u16string& name : NamedSheets(text->View())) {
+            Ref<String> sheetName = String::Create(name);
+            if (!name.empty() && !book->FindWorksheetByName(sheetName.get()))
+                book->CreateEmptyWorksheet(sheetName.get());
+        }
+    }
+    *workbook = book.get();
+    bool isFormula = false;
+    return BNFHelper::ContentFromText(sheet, text, nullptr, false, &isFormula, nullptr);
+}
 
 std::string DumpFormulaTree(CellContentBase* content)
 {
@@ -73,6 +134,39 @@ std::string DumpFormulaTree(CellContentBase* content)
             pending.emplace_back(op->GetRHS(), depth + 1);
             if (!CellOperationContent::IsUnaryOperator(op->GetOperator()))
                 pending.emplace_back(op->GetLHS(), depth + 1);
+            continue;
+        }
+        if (auto* call = DynamicCast<CellFunctionContent>(node)) {
+            const int32_t function = call->GetFunction();
+            Ref<String> name = call->GetUnknownName() ? Ref<String>(*call->GetUnknownName())
+                                                      : WorkbookHelper::GetFunctionString(function);
+            const auto& arguments = call->GetArguments();
+            out += "call " + JsonQuoted(Utf8(name.get())) + " " + std::to_string(function) + " arguments "
+                + std::to_string(arguments.size());
+            out += node->GetBracketed() ? " bracketed\n" : "\n";
+            for (size_t i = arguments.size(); i-- > 0;)
+                pending.emplace_back(arguments[i].get(), depth + 1);
+            continue;
+        }
+        if (node->IsReference() || DynamicCast<CellIndirectContent>(node)) {
+            RefPtr<String> edit = node->GetEditString(false);
+            // Stored positions too: a reference parsed without a workbook
+            // has no sheet and writes back as #REF!.
+            if (auto* range = DynamicCast<CellRange>(node))
+                out += "range kind " + std::to_string(range->GetRangeType()) + " columns "
+                    + std::to_string(range->GetLeft()) + "-" + std::to_string(range->GetRight()) + " rows "
+                    + std::to_string(range->GetTop()) + "-" + std::to_string(range->GetBottom());
+            else if (auto* reference = DynamicCast<CellReference>(node))
+                out += "reference column " + std::to_string(reference->GetCol()) + " row "
+                    + std::to_string(reference->GetRow()) + (reference->GetColFixed() ? " $col" : "")
+                    + (reference->GetRowFixed() ? " $row" : "");
+            else if (DynamicCast<CellDefinedName>(node))
+                out += "name";
+            else if (DynamicCast<TableReference>(node))
+                out += "table";
+            else
+                out += "reference";
+            out += " " + JsonQuoted(Utf8(edit.get())) + "\n";
             continue;
         }
         if (auto* array = DynamicCast<CellArray>(node)) {

@@ -1,0 +1,81 @@
+#include "Engine/Spreadsheet/DefinedName.h"
+
+#include "Engine/Base/Grammar/BNFParseState.h"
+#include "Engine/Base/Grammar/BNFResult.h"
+#include "Engine/Base/Grammar/BNFStream.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Spreadsheet/BNFHelper.h"
+#include "Engine/Spreadsheet/SpreadsheetLimits.h"
+#include "Engine/Spreadsheet/WorkbookHelper.h"
+#include "Platform/Foundation/Unicode.h"
+
+#include <string>
+
+namespace kelmo {
+
+DefinedName::DefinedName(const String* name, const String* formula, int32_t localSheetIndex)
+    : m_psName(name ? name->Copy() : String::Create()),
+      m_psFormula(formula ? formula->Copy() : String::Create()),
+      m_iLocalSheetIndex(localSheetIndex)
+{
+}
+
+bool DefinedName::Match(const String* name, int32_t sheetIndex) const
+{
+    if (!name || (m_iLocalSheetIndex != -1 && m_iLocalSheetIndex != sheetIndex))
+        return false;
+    return Unicode::EqualsIgnoringCase(m_psName->View(), name->View());
+}
+
+void DefinedName::DropParsedContent()
+{
+    m_pContent = nullptr;
+    m_pParsedFor = nullptr;
+    m_bParsed = false;
+}
+
+void DefinedName::SetFormula(const String* formula)
+{
+    m_psFormula = formula ? formula->Copy() : String::Create();
+    DropParsedContent();
+}
+
+CellContentBase* DefinedName::ParseCellContent(Worksheet* sheet)
+{
+    if (m_bParsed && m_pParsedFor == sheet)
+        return m_pContent.get();
+    DropParsedContent();
+    m_bParsed = true;
+    m_pParsedFor = sheet;
+    // The stored text is parsed in file syntax whatever the locale, and
+    // with the name grammar, whose root is a formula only.
+    Ref<MutableString> text = MobileHelper::TrimString(m_psFormula.get());
+    if (text->IsEmpty() || text->Length() >= SpreadsheetLimits::kMaxFormulaLength)
+        return nullptr;
+    if (text->View()[0] != u'=') {
+        std::u16string withEquals = u"=";
+        withEquals.append(text->View());
+        text->SetString(withEquals);
+    }
+    BNFNode* root = BNFHelper::GetBNFRootNode(false, true);
+    Ref<BNFStream> stream = BNFStream::Create(text.get());
+    BNFStack stack;
+    Ref<BNFResult> result = BNFResult::Create();
+    BNFParseState state(stream.get(), &stack, result.get(), 1, true);
+    if (!root->Match(state) || stream->IsAborted())
+        return nullptr;
+    result->m_pNode = root;
+    Ref<SpreadsheetBNFCreateObjectCookie> cookie = SpreadsheetBNFCreateObjectCookie::Create(sheet, nullptr, true);
+    RefPtr<CellContentBase> content = DynamicCast<CellContentBase>(result->CreateObject(text.get(), cookie.get()));
+    if (!content)
+        return nullptr;
+    // Every parsed tree is re-shaped by precedence: 2*3+1 is 7 here too.
+    WorkbookHelper::SetupCellContentOperatorPrecedences(content.get());
+    if (WorkbookHelper::GetContentDepth(content.get(), SpreadsheetLimits::kMaxFormulaDepth)
+        > SpreadsheetLimits::kMaxFormulaDepth)
+        return nullptr;
+    m_pContent = std::move(content);
+    return m_pContent.get();
+}
+
+} // namespace kelmo
