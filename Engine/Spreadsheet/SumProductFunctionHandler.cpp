@@ -49,10 +49,36 @@ SumProductFunctionHandler::SumProductFunctionHandler()
 {
     m_bPassRangesAsIs = true;
     m_eArgumentEvluationStrategyType = 2;
+    // The common pre-scan would read an expression such as A1:A3*2 as one
+    // value and fail it; the errors it looks for are found here instead.
+    SetAllowErrorArgs(true);
 }
 
 void SumProductFunctionHandler::DoSetupCache(CellContext* context, const FunctionArguments& arguments, CellStack* stack)
 {
+    // An error written as an argument, in a referenced cell or in a cell of
+    // a range ends the call, the first in argument order.
+    for (const RefPtr<CellContentBase>& entry : arguments) {
+        CellContentBase* argument = entry.get();
+        if (auto* error = DynamicCast<CellErrorContent>(argument))
+            return CacheError(error->GetValue());
+        if (auto* range = DynamicCast<CellRange>(argument)) {
+            if (!range->GetValid())
+                return CacheError(4);
+            const int32_t rows = range->GetUsedRowCount(), columns = range->GetUsedColumnCount();
+            for (int32_t r = 0; r < rows; ++r) {
+                for (int32_t c = 0; c < columns; ++c) {
+                    CellContentBase* value = range->GetCellValue(c, r, stack, nullptr);
+                    if (value && value->GetCellType(context, stack) == 7)
+                        return CacheError(value->GetErrorValue(context, stack));
+                }
+            }
+        } else if (DynamicCast<CellReference>(argument)) {
+            RefPtr<CellContentBase> value = argument->EvaluateToValueArrayOrRange(context, stack);
+            if (value && value->GetCellType(context, stack) == 7)
+                return CacheError(value->GetErrorValue(context, stack));
+        }
+    }
     std::vector<RefPtr<CellContentBase>> operands;
     operands.reserve(arguments.size());
     int32_t rows = 0, columns = 0;

@@ -142,7 +142,8 @@ TEST(EngineeringFunctions, CorrelNormDistAndCombinatorics)
         { u"=COMBIN(2,5)", "#NUM!" },
         { u"=COMBIN(-1,0)", "#NUM!" },
         { u"=COMBIN(\"a\",1)", "#VALUE!" },
-        { u"=COMBIN(A1:A3,1)", "1", pairs },
+        // A range stands for the cell in the formula's row, as everywhere.
+        { u"=COMBIN(A1:A3,1)", "#VALUE!", pairs },
         // Products of k factors, not quotients of overflowing factorials.
         { u"=COMBIN(200,2)", "19900" },
         { u"=PERMUT(200,2)", "39800" },
@@ -353,6 +354,10 @@ TEST(EngineeringFunctions, SubtotalAndSumProduct)
         { u"=SUMPRODUCT(A:A,E:E)", "32" },
         // Whole rows across every column: only the used part is walked.
         { u"=SUMPRODUCT(1:99,1:99)", "194" },
+        { u"=SUMPRODUCT((A1:A5>1)*(A1:A5<5))", "3" },
+        { u"=SUMPRODUCT(A1:A3*2,E1:E3)", "64" },
+        { u"=SUMPRODUCT(A1:A3,#N/A)", "#N/A" },
+        { u"=SUMPRODUCT({1,2}*{3,4})", "11" },
     };
     for (const SubtotalCase& c : cases) {
         SCOPED_TRACE(U8(S(c.formula).get()));
