@@ -73,6 +73,9 @@ XMLTag* XLSXStyles::GetOrCreateRoot()
     styleSheet->AddAttribute(KSTR("xmlns"), String::Create(OpenXMLNamespaces::kSpreadsheetML).get());
     fresh->ReplaceRootTag(std::move(styleSheet));
     Attach(fresh.get());
+    // Every list was empty and stays the one the creations append to.
+    m_bCellXfs = m_bCellStyleXfs = m_bFonts = m_bFills = m_bBorders = m_bNumFmts = m_bCellStyles = m_bDxfs
+        = m_bTableStyles = true;
     MarkChanged();
     return fresh->GetRootTag();
 }
