@@ -142,7 +142,8 @@ void BM_OpenBloatedAndRead1000Formats(benchmark::State& state)
 BENCHMARK(BM_OpenBloatedAndRead1000Formats)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // 10,000 distinct formats over 1,000 fonts, 500 fills, 100 borders and 50
-// number formats, then 100,000 cells each given one of them.
+// number formats, then 100,000 cells each given one of them, and the
+// package saved in memory.
 void BM_AddDistinctFormats(benchmark::State& state)
 {
     const std::string base = "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
@@ -190,6 +191,8 @@ void BM_AddDistinctFormats(benchmark::State& state)
         }
         for (int cell = 0; cell < 100000; ++cell)
             sheet->SetCellNumericValue(cell % 10, cell / 10, cell)->SetStyleIndex(xfs[cell % 10000]);
+        // Saved in memory, as the peer saves.
+        benchmark::DoNotOptimize(package->SaveToData());
         fontsAfter = workbook->GetXLSXStyles()->GetXLSXFontStyles().size();
         xfsAfter = workbook->GetXLSXStyles()->GetXLSXCellXfs().size();
     }
