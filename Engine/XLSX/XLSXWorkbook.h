@@ -82,8 +82,8 @@ public:
     // from, or a blank one, with its number format, font, fill, border,
     // alignment and protection. Fonts, fills, borders and number formats are
     // shared with equal ones, and each model component caches its id, so a
-    // distinct part is searched for once. Answers the new xf's index, -1
-    // when there is no part to write into.
+    // distinct part is searched for once; a gradient fill is written as a
+    // "gradientFill". Answers the new xf's index, -1 for no format.
     int32_t AddXLSXCellXf(CellFormat* format);
     static void AlignmentFormatToXLSXXfStyle(const CellAlignmentFormat* alignment, XLSXXfStyle* xf);
     static void ProtectionFormatToXLSXXfStyle(const CellProtectionFormat* protection, XLSXXfStyle* xf);

@@ -412,6 +412,7 @@ TEST(XLSXStylesPart, NewListElementsTakeTheirPlace)
         { "before borders", "<fonts/><borders/><cellXfs/>", "<borders" },
         { "before cellStyleXfs", "<cellStyleXfs/><cellXfs/>", "<cellStyleXfs" },
         { "before cellXfs", "<cellXfs/><dxfs/>", "<cellXfs" },
+        { "lists in odd order", "<cellXfs/><fonts/><borders/>", "<cellXfs" },
         { "last", "<numFmts/>", nullptr },
     };
     for (const Case& c : cases) {
