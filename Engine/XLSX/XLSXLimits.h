@@ -26,4 +26,8 @@ inline constexpr uint32_t kMaxPartNumber = 100000;
 // New sheet names are cut to this many UTF-16 units, the longest a tab shows.
 inline constexpr uint32_t kMaxSheetNameLength = 31;
 
+// Stops read from one "gradientFill"; a fill draws with a handful, and the
+// rest would only cost matching time.
+inline constexpr uint32_t kMaxGradientStops = 256;
+
 } // namespace kelmo::XLSXLimits

@@ -6,6 +6,7 @@
 #include "Engine/XLSX/XLSXDocument.h"
 #include "Engine/XLSX/XLSXLimits.h"
 #include "Engine/XLSX/XLSXXMLHelper.h"
+#include "Engine/Spreadsheet/CellFormat.h"
 
 #include <algorithm>
 
@@ -476,3 +477,146 @@ void XLSXWorkbook::SetCalculateOnLoad()
 }
 
 } // namespace kelmo
+
+// --- The styles part and model formats as cell formats ---
+
+namespace kelmo {
+
+XLSXStyles* XLSXWorkbook::GetXLSXStyles()
+{
+    if (m_pXLSXStyles)
+        return m_pXLSXStyles.get();
+    m_pXLSXStyles = XLSXStyles::Create(m_pXLSXDocument);
+    m_pXLSXStyles->Attach(m_pXLSXDocument ? m_pXLSXDocument->GetStylesXMLDocument() : nullptr);
+    return m_pXLSXStyles.get();
+}
+
+void XLSXWorkbook::AlignmentFormatToXLSXXfStyle(const CellAlignmentFormat* alignment, XLSXXfStyle* xf)
+{
+    if (!alignment || !xf)
+        return;
+    // Model 0 general, 1 centre, 2 right, 3 left.
+    constexpr int32_t kHorizontal[] = { 0, 2, 3, 1 };
+    int32_t h = alignment->GetHAlign();
+    xf->SetHorizontalAlignment(h >= 0 && h <= 3 ? kHorizontal[h] : 0);
+    int32_t v = alignment->GetVAlign();
+    xf->SetVerticalAlignment(v >= 0 && v <= 2 ? v : 2);
+    xf->SetIndent(alignment->GetIndent());
+    xf->SetWrapText(alignment->GetWrap());
+    xf->SyncAlignmentTagAndApply();
+}
+
+void XLSXWorkbook::ProtectionFormatToXLSXXfStyle(const CellProtectionFormat* protection, XLSXXfStyle* xf)
+{
+    if (!protection || !xf)
+        return;
+    xf->SetLocked(protection->GetLocked() ? 1 : 0);
+    xf->SetHidden(protection->GetHidden() ? 1 : 0);
+    xf->SyncProtectionTagAndApply();
+}
+
+int32_t XLSXWorkbook::AddXLSXCellXf(CellFormat* format)
+{
+    XLSXStyles* styles = GetXLSXStyles();
+    if (!format)
+        return -1;
+    // A package without a styles part gets one for the tree the styles
+    // made: the part beside the workbook part, its override and
+    // relationship, so the package writes it.
+    auto ensureStylesPart = [](XLSXDocument& package, XLSXStyles& styles) {
+        XMLDocument* tree = styles.GetXMLDocument();
+        Styles_* base = package.GetStyles();
+        if (!tree || !base || package.GetStylesXMLDocument() == tree)
+            return;
+        ContentTypes* contentTypes = package.GetContentTypes();
+        if (!contentTypes || contentTypes->GetStylesPartName())
+            return;
+        std::u16string folder = u"xl/";
+        if (String* mainPart = package.GetMainPartName()) {
+            std::u16string_view main = OpenXMLHelper::WithoutLeadingSlash(mainPart->View());
+            size_t slash = main.rfind(u'/');
+            folder = slash == std::u16string_view::npos ? std::u16string() : std::u16string(main.substr(0, slash + 1));
+        }
+        std::u16string file = u"styles.xml";
+        for (uint32_t n = 2;
+             package.GetZipFile() && package.GetZipFile()->FindZippedFile(String::Create(folder + file).get()); ++n)
+            file = u"styles" + std::u16string(XLSXXMLHelper::Decimal(n)->View()) + u".xml";
+        Ref<String> partName = String::Create(u"/" + folder + file);
+        Ref<String> contentType = String::Create(OpenXMLContentTypes::kSpreadsheetStyles);
+        package.AddPartOverride(partName.get(), contentType.get());
+        contentTypes->SetStyles(ContentTypePart::Create(partName, contentType));
+        base->SetXMLDocument(tree);
+        if (Relationships* relationships = package.GetWorkbookRelationships()) {
+            relationships->GetOrCreateXMLDocument();
+            relationships->AddRelationship(
+                String::Create(OpenXMLRelationshipTypes::kStyles).get(), String::Create(file).get());
+            package.m_bWorkbookRelationshipsChanged = true;
+        }
+    };
+    uint32_t original = format->GetOriginalFormatIndex_();
+    XLSXXfStyle* base = original != 0xFFFFFFFF ? styles->GetXLSXCellXf(original) : nullptr;
+    XLSXXfStyle* xf = base ? styles->CopyXLSXCellXf(base) : styles->CreateXLSXCellXf();
+    Ref<XLSXXfStyle> protect(*xf);
+    int32_t index = static_cast<int32_t>(styles->GetXLSXCellXfs().size()) - 1;
+    if (m_pXLSXDocument)
+        ensureStylesPart(*m_pXLSXDocument, *styles);
+
+    if (CellNumberFormat* number = format->GetNumberFormat()) {
+        int32_t id = number->GetXLSXFormatId_();
+        if (id == 0xFFFF) {
+            id = number->GetDisplayType() == 0 ? 0 : styles->GetOrCreateXLSXNumFmtStyle(number->GetCustomType());
+            if (id >= 0)
+                number->SetXLSXFormatId_(id);
+        }
+        if (id >= 0)
+            xf->SetNumberFormatId(id);
+    }
+    CellFontFormat* font = format->GetFontFormat();
+    if (font && font->IsNonStandardFont()) {
+        int32_t id = font->GetXLSXFormatId_();
+        if (id == 0xFFFF) {
+            Ref<XLSXFontStyle> detached = XLSXFontStyle::Create(*font);
+            id = styles->FindXLSXFontStyle(detached.get());
+            if (id < 0) {
+                styles->CopyXLSXFontStyle(detached.get());
+                id = static_cast<int32_t>(styles->GetXLSXFontStyles().size()) - 1;
+            }
+            font->SetXLSXFormatId_(id);
+        }
+        xf->SetFontId(id);
+    }
+    // A gradient fill is written as a "gradientFill" like any other fill.
+    if (CellFillFormat* fill = format->GetFillFormat()) {
+        int32_t id = fill->GetXLSXFormatId_();
+        if (id == 0xFFFF) {
+            Ref<XLSXFillStyle> detached = XLSXFillStyle::Create(*fill);
+            id = styles->FindXLSXFillStyle(detached.get());
+            if (id < 0) {
+                styles->CopyXLSXFillStyle(detached.get());
+                id = static_cast<int32_t>(styles->GetXLSXFillStyles().size()) - 1;
+            }
+            fill->SetXLSXFormatId_(id);
+        }
+        xf->SetFillId(id);
+    }
+    if (CellBorderFormat* border = format->GetBorderFormat()) {
+        int32_t id = border->GetXLSXFormatId_();
+        if (id == 0xFFFF) {
+            Ref<XLSXBorderStyle> detached = XLSXBorderStyle::Create(*border);
+            id = styles->FindXLSXBorderStyle(detached.get());
+            if (id < 0) {
+                styles->CopyXLSXBorderStyle(detached.get());
+                id = static_cast<int32_t>(styles->GetXLSXBorderStyles().size()) - 1;
+            }
+            border->SetXLSXFormatId_(id);
+        }
+        xf->SetBorderId(id);
+    }
+    AlignmentFormatToXLSXXfStyle(format->GetAlignmentFormat(), xf);
+    ProtectionFormatToXLSXXfStyle(format->GetProtectionFormat(), xf);
+    return index;
+}
+
+} // namespace kelmo
+
+// --- end of the styles block ---

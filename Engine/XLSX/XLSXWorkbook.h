@@ -11,6 +11,7 @@
 #include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/XLSX/XLSXDefinedName.h"
 #include "Engine/XLSX/XLSXSheet.h"
+#include "Engine/XLSX/XLSXStyles.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
@@ -19,6 +20,9 @@
 
 namespace kelmo {
 
+class CellAlignmentFormat;
+class CellFormat;
+class CellProtectionFormat;
 class XLSXDocument;
 
 class XLSXWorkbook final : public Object {
@@ -69,6 +73,22 @@ public:
     // "fullCalcOnLoad" on an existing "calcPr".
     void SetCalculateOnLoad();
 
+    // --- The styles part and model formats as cell formats ---
+    // The package's styles part, made on first use over its tree (a package
+    // without one reads as empty lists; the first creation starts a
+    // "styleSheet" part); borrowed.
+    XLSXStyles* GetXLSXStyles();
+    // A new "xf" of "cellXfs" carrying format: a copy of the xf it was read
+    // from, or a blank one, with its number format, font, fill, border,
+    // alignment and protection. Fonts, fills, borders and number formats are
+    // shared with equal ones, and each model component caches its id, so a
+    // distinct part is searched for once; a gradient fill is written as a
+    // "gradientFill". Answers the new xf's index, -1 for no format.
+    int32_t AddXLSXCellXf(CellFormat* format);
+    static void AlignmentFormatToXLSXXfStyle(const CellAlignmentFormat* alignment, XLSXXfStyle* xf);
+    static void ProtectionFormatToXLSXXfStyle(const CellProtectionFormat* protection, XLSXXfStyle* xf);
+    // --- end of the styles block ---
+
     bool Is(const XMLTag& tag, std::u16string_view local) const;
     Ref<String> NameFor(std::u16string_view local) const;
     XMLTag* FindRootChild(std::u16string_view local) const;
@@ -93,6 +113,8 @@ private:
     std::u16string m_prefix;
     XMLNamespaceScope m_scope;
     bool m_bChanged = false;
+    // The styles part's lists (see GetXLSXStyles).
+    RefPtr<XLSXStyles> m_pXLSXStyles;
 };
 
 } // namespace kelmo

@@ -8,6 +8,7 @@
 #include "DocumentViews.h"
 #include "PackageFile.h"
 #include "ShapeViews.h"
+#include "StyleSheetViews.h"
 #include "FormulaViews.h"
 #include "SheetFiles.h"
 #include "WordDocumentFiles.h"
@@ -65,8 +66,31 @@ int DumpListsView(const std::string& path, const PasswordOptions& options)
     return kExitOK;
 }
 
+// By its extension: .xlsx, .xlsm, .xltx, .xltm in any case.
+bool IsWorkbookPackagePath(const std::string& path)
+{
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return extension == "xlsx" || extension == "xlsm" || extension == "xltx" || extension == "xltm";
+}
+
 int DumpStylesView(const std::string& path, const PasswordOptions& options)
 {
+    // A workbook: the styles part's lists and each cell format resolved.
+    if (IsWorkbookPackagePath(path)) {
+        OpenedPackage opened = OpenPackageFile(path, options);
+        if (auto* xlsx = DynamicCast<XLSXDocument>(opened.package.get())) {
+            XLSXWorkbook* workbook = xlsx->GetXLSXWorkbook();
+            if (!workbook)
+                throw CommandError { path + ": the workbook part cannot be read" };
+            std::fputs(DumpXLSXStyles(*workbook->GetXLSXStyles()).c_str(), stdout);
+            return kExitOK;
+        }
+    }
     Ref<DocumentBase> document = OpenWordProcessingDocument(path, options);
     std::fputs(DumpStyles(*document).c_str(), stdout);
     return kExitOK;
@@ -216,7 +240,11 @@ const std::string kDumpDetails
                   "         every relationship (source, id, type, target, External)\n"
                   "  styles each named style (name, type, based-on, next) with its\n"
                   "         resolved character and paragraph values, then the\n"
-                  "         document defaults\n"
+                  "         document defaults; for a workbook, the styles part's lists\n"
+                  "         (numFmts, fonts, fills, borders, cellStyleXfs, cellXfs,\n"
+                  "         cellStyles, dxfs, tableStyles), one entry a line with its\n"
+                  "         values and presence bits, each cellXfs entry followed by\n"
+                  "         \"=\" lines resolving its ids\n"
                   "  shapes the drawing objects of a PPTX's slides (presentation order,\n"
                   "         then layouts and masters) or an XLSX's worksheet drawings,\n"
                   "         under \"# part NAME\": kind, prst=, off= and ext= in EMU,\n"

@@ -1,0 +1,224 @@
+#include "StyleSheetViews.h"
+
+#include "Engine/XLSX/XLSXHelper.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace kelmo::tool {
+
+namespace {
+
+std::string Quote(const String* text)
+{
+    if (!text)
+        return "none";
+    std::string out = "\"";
+    for (char c : text->UTF8()) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out + "\"";
+}
+
+std::string Real(double value)
+{
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string Hex(uint32_t value)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%X", value);
+    return buffer;
+}
+
+// The kinds a colour states: auto:B, rgb:RRGGBB, theme:N, indexed:N,
+// tint:X, joined with ","; "none" for no colour, "-" for no attribute.
+std::string Color(XLSXColorSettings* color)
+{
+    if (!color)
+        return "none";
+    std::string out;
+    auto add = [&](const std::string& part) { out += (out.empty() ? "" : ",") + part; };
+    if (color->IsPresent(XLSXColorSettings::kAuto))
+        add(std::string("auto:") + (color->GetAuto() ? "1" : "0"));
+    if (color->IsPresent(XLSXColorSettings::kRGB)) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "rgb:%06X", color->GetRGBA() >> 8);
+        add(buffer);
+    }
+    if (color->IsPresent(XLSXColorSettings::kTheme))
+        add("theme:" + std::to_string(color->GetTheme()));
+    if (color->IsPresent(XLSXColorSettings::kIndexed))
+        add("indexed:" + std::to_string(color->GetIndexed()));
+    if (color->IsPresent(XLSXColorSettings::kTint))
+        add("tint:" + Real(color->GetTint()));
+    return out.empty() ? "-" : out;
+}
+
+std::string Font(XLSXFontStyle& font)
+{
+    return "b=" + std::to_string(font.GetBold()) + " i=" + std::to_string(font.GetItalic())
+        + " u=" + std::to_string(font.GetUnderline()) + " strike=" + std::to_string(font.GetStrike())
+        + " sz=" + Real(font.GetFontSize()) + " name=" + Quote(font.GetFontName())
+        + " family=" + std::to_string(font.GetFamily()) + " scheme=" + std::to_string(font.GetScheme())
+        + " charset=" + std::to_string(font.GetCharset()) + " vertAlign=" + std::to_string(font.GetVertAlign())
+        + " outline=" + std::to_string(font.GetOutline()) + " shadow=" + std::to_string(font.GetShadow())
+        + " condense=" + std::to_string(font.GetCondense()) + " extend=" + std::to_string(font.GetExtend())
+        + " color=" + Color(font.GetColorSettings()) + " presence=" + Hex(font.GetPresenceMask());
+}
+
+std::string Fill(XLSXFillStyle& fill, const std::string& indent)
+{
+    std::string out = "pattern=" + std::to_string(fill.GetPatternType()) + " fg=" + Color(fill.GetFgColorSettings())
+        + " bg=" + Color(fill.GetBgColorSettings()) + " presence=" + Hex(fill.GetPresenceMask()) + "\n";
+    if (XLSXGradientFill* gradient = fill.GetGradientFill()) {
+        out += indent + "gradient type=" + std::to_string(gradient->GetGradientType())
+            + " degree=" + Real(gradient->GetDegree()) + " left=" + Real(gradient->GetLeft())
+            + " right=" + Real(gradient->GetRight()) + " top=" + Real(gradient->GetTop())
+            + " bottom=" + Real(gradient->GetBottom()) + "\n";
+        for (const Ref<XLSXStop>& stop : gradient->GetStops())
+            out += indent + "  stop position=" + Real(stop->GetPosition()) + " color=" + Color(stop->GetColor()) + "\n";
+    }
+    return out;
+}
+
+std::string Border(XLSXBorderStyle& border, const std::string& indent)
+{
+    std::string out = "diagonalUp=" + std::to_string(border.GetDiagonalUp())
+        + " diagonalDown=" + std::to_string(border.GetDiagonalDown()) + "\n";
+    struct Side {
+        const char* name;
+        int32_t side;
+    };
+    const Side sides[]
+        = { { "left", XLSXBorderStyle::kLeft }, { "right", XLSXBorderStyle::kRight }, { "top", XLSXBorderStyle::kTop },
+              { "bottom", XLSXBorderStyle::kBottom }, { "diagonal", XLSXBorderStyle::kDiagonal },
+              { "horizontal", XLSXBorderStyle::kHorizontal }, { "vertical", XLSXBorderStyle::kVertical } };
+    for (const Side& side : sides) {
+        XLSXBorderSettings* settings = border.GetBorderSettings(side.side, true);
+        if (!settings)
+            continue;
+        bool empty = !border.GetBorderSettings(side.side, false);
+        XLSXColorSettings* color = settings->GetColorSettings();
+        // A side without a "color" child has the automatic colour.
+        bool own = color && color->GetXMLStyleTag();
+        out += indent + side.name + " style=" + std::to_string(settings->GetStyle())
+            + " color=" + (own ? Color(color) : std::string("none")) + " empty=" + std::to_string(empty) + "\n";
+    }
+    return out;
+}
+
+std::string Xf(XLSXXfStyle& xf)
+{
+    return "numFmtId=" + std::to_string(xf.GetNumberFormatId()) + " fontId=" + std::to_string(xf.GetFontId())
+        + " fillId=" + std::to_string(xf.GetFillId()) + " borderId=" + std::to_string(xf.GetBorderId())
+        + " xfId=" + std::to_string(xf.GetXfId()) + " applyNumberFormat=" + std::to_string(xf.GetApplyNumberFormat())
+        + " applyFont=" + std::to_string(xf.GetApplyFont()) + " applyFill=" + std::to_string(xf.GetApplyFill())
+        + " applyBorder=" + std::to_string(xf.GetApplyBorder()) + " applyAlignment="
+        + std::to_string(xf.GetApplyAlignment()) + " applyProtection=" + std::to_string(xf.GetApplyProtection())
+        + " quotePrefix=" + std::to_string(xf.GetQuotePrefix()) + " pivotButton=" + std::to_string(xf.GetPivotButton())
+        + " presence=" + Hex(xf.GetPresenceMask());
+}
+
+void DumpXfList(
+    std::string& out, XLSXStyles& styles, const char* name, const std::vector<Ref<XLSXXfStyle>>& list, bool resolve)
+{
+    out += "# " + std::string(name) + " " + std::to_string(list.size()) + "\n";
+    for (size_t i = 0; i < list.size(); ++i) {
+        XLSXXfStyle& xf = *list[i];
+        out += "xf " + std::to_string(i) + " " + Xf(xf) + "\n";
+        if (!resolve)
+            continue;
+        RefPtr<String> code = styles.ResolveNumFmtCode(xf.GetNumberFormatId());
+        out += "  = numFmt " + Quote(code.get()) + "\n";
+        if (XLSXFontStyle* font = styles.GetXLSXFontStyle(xf.GetFontId()))
+            out += "  = font " + Font(*font) + "\n";
+        else
+            out += "  = font none\n";
+        if (XLSXFillStyle* fill = styles.GetXLSXFillStyle(xf.GetFillId()))
+            out += "  = fill " + Fill(*fill, "    ");
+        else
+            out += "  = fill none\n";
+        if (XLSXBorderStyle* border = styles.GetXLSXBorderStyle(xf.GetBorderId()))
+            out += "  = border " + Border(*border, "    ");
+        else
+            out += "  = border none\n";
+        out += "  = alignment horizontal=" + std::to_string(xf.GetHorizontalAlignment())
+            + " vertical=" + std::to_string(xf.GetVerticalAlignment()) + " indent=" + std::to_string(xf.GetIndent())
+            + " wrap=" + std::to_string(xf.GetWrapText()) + " rotation=" + std::to_string(xf.GetTextRotation())
+            + " shrink=" + std::to_string(xf.GetShrinkToFit()) + " readingOrder=" + std::to_string(xf.GetReadingOrder())
+            + " justifyLastLine=" + std::to_string(xf.GetJustifyLastLine()) + "\n";
+        out += "  = protection locked=" + std::to_string(xf.GetLocked()) + " hidden=" + std::to_string(xf.GetHidden())
+            + "\n";
+    }
+}
+
+} // namespace
+
+std::string DumpXLSXStyles(XLSXStyles& styles)
+{
+    std::string out;
+    const auto& numFmts = styles.GetXLSXNumFmtStyles();
+    out += "# numFmts " + std::to_string(numFmts.size()) + "\n";
+    for (size_t i = 0; i < numFmts.size(); ++i)
+        out += "numFmt " + std::to_string(i) + " id=" + std::to_string(numFmts[i]->GetNumFmtId())
+            + " code=" + Quote(numFmts[i]->GetFormatCode()) + "\n";
+    const auto& fonts = styles.GetXLSXFontStyles();
+    out += "# fonts " + std::to_string(fonts.size()) + "\n";
+    for (size_t i = 0; i < fonts.size(); ++i)
+        out += "font " + std::to_string(i) + " " + Font(*fonts[i]) + "\n";
+    const auto& fills = styles.GetXLSXFillStyles();
+    out += "# fills " + std::to_string(fills.size()) + "\n";
+    for (size_t i = 0; i < fills.size(); ++i)
+        out += "fill " + std::to_string(i) + " " + Fill(*fills[i], "  ");
+    const auto& borders = styles.GetXLSXBorderStyles();
+    out += "# borders " + std::to_string(borders.size()) + "\n";
+    for (size_t i = 0; i < borders.size(); ++i)
+        out += "border " + std::to_string(i) + " " + Border(*borders[i], "  ");
+    DumpXfList(out, styles, "cellStyleXfs", styles.GetXLSXCellStyleXfs(), false);
+    DumpXfList(out, styles, "cellXfs", styles.GetXLSXCellXfs(), true);
+    const auto& cellStyles = styles.GetXLSXCellStyles();
+    out += "# cellStyles " + std::to_string(cellStyles.size()) + "\n";
+    for (size_t i = 0; i < cellStyles.size(); ++i) {
+        XLSXCellStyle& style = *cellStyles[i];
+        out += "cellStyle " + std::to_string(i) + " name=" + Quote(style.GetName())
+            + " xfId=" + std::to_string(style.GetXfId()) + " builtinId=" + std::to_string(style.GetBuiltinId())
+            + " iLevel=" + std::to_string(style.GetiLevel()) + " hidden=" + std::to_string(style.GetHidden())
+            + " customBuiltin=" + std::to_string(style.GetCustomBuiltin()) + "\n";
+    }
+    const auto& dxfs = styles.GetXLSXDxfStyles();
+    out += "# dxfs " + std::to_string(dxfs.size()) + "\n";
+    for (size_t i = 0; i < dxfs.size(); ++i) {
+        XLSXDxfStyle& dxf = *dxfs[i];
+        out += "dxf " + std::to_string(i) + " presence=" + Hex(dxf.GetPresenceMask()) + "\n";
+        if (XLSXNumFmtStyle* numFmt = dxf.GetNumFmtStyle())
+            out += "  numFmt id=" + std::to_string(numFmt->GetNumFmtId()) + " code=" + Quote(numFmt->GetFormatCode())
+                + "\n";
+        if (XLSXFontStyle* font = dxf.GetFontStyle())
+            out += "  font " + Font(*font) + "\n";
+        if (XLSXFillStyle* fill = dxf.GetFillStyle())
+            out += "  fill " + Fill(*fill, "    ");
+        if (XLSXBorderStyle* border = dxf.GetBorderStyle())
+            out += "  border " + Border(*border, "    ");
+        if (XLSXAlignment* alignment = dxf.GetAlignment())
+            out += "  alignment horizontal=" + std::to_string(alignment->GetHorizontal()) + " vertical="
+                + std::to_string(alignment->GetVertical()) + " indent=" + std::to_string(alignment->GetIndent())
+                + " wrap=" + std::to_string(alignment->GetWrapText()) + " presence=" + Hex(alignment->GetPresenceMask())
+                + "\n";
+    }
+    const auto& tableStyles = styles.GetXLSXTableStyles();
+    out += "# tableStyles " + std::to_string(tableStyles.size()) + "\n";
+    for (size_t i = 0; i < tableStyles.size(); ++i)
+        out += "tableStyle " + std::to_string(i) + " name=" + Quote(tableStyles[i]->GetName()) + "\n";
+    return out;
+}
+
+} // namespace kelmo::tool
