@@ -229,8 +229,14 @@ void Section1::Copy_(BaseChildObject1& destination, const CopyParams* params)
         return;
     auto& target = static_cast<Section1&>(destination);
     CopySectionFields_(target);
-    CloneHeaderFooters_(target, [params](HeaderFooter1& container) -> RefPtr<HeaderFooter1> {
-        RefPtr<BaseChildObject1> made = container.Clone(params);
+    // The containers are owned parts like the paper, not children in the
+    // glyph stream: a content copy (which clears the sub-objects flag and
+    // copies the covered children itself) must still keep their text.
+    Ref<CopyParams> whole = params ? params->Clone() : CopyParams::Create();
+    whole->m_bCopySubObjects = true;
+    whole->m_bCopyLowLevelObjects = params && params->m_bCopyLowLevelObjects;
+    CloneHeaderFooters_(target, [&whole](HeaderFooter1& container) -> RefPtr<HeaderFooter1> {
+        RefPtr<BaseChildObject1> made = container.Clone(whole.get());
         if (!made || !made->IsKind(NodeKind::HeaderFooter))
             return nullptr;
         return RefPtr<HeaderFooter1>(static_cast<HeaderFooter1*>(made.get()));

@@ -145,8 +145,9 @@ public:
 
     // ---- Copy and node form ----
     RefPtr<BaseChildObject1> CreateObject() override { return Create(); }
-    // The base copy, the page set-up (CopySectionFields_) and clones of the
-    // six containers made with the same parameters.
+    // The base copy, the page set-up (CopySectionFields_) and whole clones
+    // of the six containers (their text is kept even when the parameters
+    // leave the section's own children out).
     void Copy_(BaseChildObject1& destination, const CopyParams* params) override;
     // The base form (the blocks), then the section payload below with each
     // container's own node form.

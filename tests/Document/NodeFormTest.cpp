@@ -482,14 +482,36 @@ TEST(NodeCopy, SectionFieldAndNoteCopiesKeepEveryField)
     EXPECT_NE(copied->GetGridInfo(), section->GetGridInfo());
     EXPECT_NE(copied->GetTopPageBorderLineInfo(), section->GetTopPageBorderLineInfo());
     EXPECT_EQ(copied->GetText()->UTF8(), "body\r");
-    // Without sub-objects the blocks stay behind but the containers are
-    // still cloned (empty, as their children are not copied).
+    // Without sub-objects (a content copy) the blocks stay behind but the
+    // containers keep their text.
     Ref<CopyParams> bare = CopyParams::Create(false, false, false, true);
     copy = section->Clone(bare.get());
     copied = static_cast<Section1*>(copy.get());
     EXPECT_EQ(copied->GetChildSlotCount(), 0u);
-    ASSERT_TRUE(copied->GetDefaultHeader());
-    EXPECT_EQ(copied->GetDefaultHeader()->GetChildSlotCount(), 0u);
+    EXPECT_EQ(PageSetUpOf(*copied, true), PageSetUpOf(*section, true));
+
+    // A content copy of a whole section, put back in place of the deleted
+    // section, restores its headers and footers.
+    Ref<Document1> document = Document1::Create();
+    DocumentContent& content = *document->GetDocumentContent();
+    auto* last = static_cast<Section1*>(content.GetChildSlot(0));
+    static_cast<Paragraph1*>(last->GetObject(0))->AddObject_(TextRun::Create(u"end"), kEnd);
+    content.AddObject_(FullSection(), 0);
+    content.ClearCache();
+    ASSERT_EQ(content.GetText()->UTF8(), "body\r\rend\r");
+    auto* first = static_cast<Section1*>(content.GetChildSlot(0));
+    std::string before = PageSetUpOf(*first, true);
+    NodeList list;
+    content.Copy(*DocumentPosition::Create(&content, 0), *DocumentPosition::Create(&content, 6), list, nullptr);
+    ASSERT_EQ(list.size(), 1u);
+    ASSERT_TRUE(list[0]->IsKind(NodeKind::Section));
+    first->DeleteObjectFromParent(true);
+    content.ClearCache();
+    ASSERT_EQ(content.GetText()->UTF8(), "end\r");
+    content.InsertContent(*DocumentPosition::Create(&content, 0), list);
+    EXPECT_EQ(content.GetText()->UTF8(), "body\r\rend\r");
+    auto* restored = static_cast<Section1*>(content.GetChildSlot(0));
+    EXPECT_EQ(PageSetUpOf(*restored, true), before);
 
     // A field copy keeps type, hyperlink, and both contents in their roles.
     Ref<Quv_Field> field = HyperlinkField();
