@@ -350,6 +350,23 @@ public:
     // backing object made for it, if any (released here).
     virtual void LowLevelInsertObjectContent(const DocumentPosition& position, RefPtr<Object> cookie);
 
+    // ---- Style records (BaseChildObject1Copy.cpp) ----
+    // What a formatting edit keeps for its undo. CopyCharacterStyles
+    // appends, for each run that [start, end) touches, a run placeholder
+    // holding a clone of the run's own character style and its glyph
+    // length; CopyParagraphStyles does the same for paragraphs (an empty
+    // range takes the paragraph that starts there). The Set forms put the
+    // records back in order from index on, each record serving as many
+    // glyphs as it recorded (consumed counts them), so a run or paragraph
+    // split after the record was taken gets it on every piece. Here: pass
+    // to the children in range.
+    virtual void CopyCharacterStyles(const DocumentPosition& start, const DocumentPosition& end, NodeList& records);
+    virtual void SetCharacterStyles(const DocumentPosition& start, const DocumentPosition& end, const NodeList& records,
+        uint32_t& index, uint32_t& consumed);
+    virtual void CopyParagraphStyles(const DocumentPosition& start, const DocumentPosition& end, NodeList& records);
+    virtual void SetParagraphStyles(const DocumentPosition& start, const DocumentPosition& end, const NodeList& records,
+        uint32_t& index, uint32_t& consumed);
+
     // The node form: a 32-bit little-endian child count, each child's kind
     // byte and form, then the class's payload. Read appends the children
     // it reads; it checks every count, length and kind against the bytes

@@ -14,6 +14,8 @@
 #include "Engine/Document/Quv_Field.h"
 #include "Engine/Document/TextRun.h"
 
+#include <functional>
+
 namespace kelmo {
 
 RefPtr<BaseChildObject1> BaseChildObject1::CreateObject()
@@ -248,6 +250,89 @@ void BaseChildObject1::LowLevelInsertObjectContent(const DocumentPosition& posit
         child->LowLevelInsertObjectContent(*moving, nullptr);
         moving->Move(static_cast<int32_t>(std::min<uint32_t>(child->GetGlyphLength(), INT32_MAX)));
     }
+}
+
+// ---- Style records ----
+
+namespace {
+
+// The children of node that [a, b) asks, with their glyph offsets: those
+// with a < end, and with emptyTakesStart the child at a = b; the walk ends
+// at the first other child at or after b. Children whose glyphs the node
+// does not count (a field's instructions) are passed over.
+template <typename Visit>
+void ForChildrenInRange(BaseChildObject1& node, int64_t a, int64_t b, bool emptyTakesStart,
+    const std::function<bool(uint32_t)>& counts, const Visit& visit)
+{
+    int64_t c = node.GetGlyphOffset();
+    for (uint32_t i = 0; i < node.GetChildSlotCount(); ++i) {
+        BaseChildObject1* child = node.GetChildSlot(i);
+        if (!child) {
+            ++c;
+            continue;
+        }
+        if (!counts(i))
+            continue;
+        int64_t f = c + child->GetGlyphLength();
+        bool emptyHere = emptyTakesStart && a == b && c == a;
+        if (c >= b && !emptyHere)
+            break;
+        if (a < f || emptyHere) {
+            if (!visit(*child) || emptyHere)
+                break;
+        }
+        c = f;
+    }
+}
+
+} // namespace
+
+void BaseChildObject1::CopyCharacterStyles(
+    const DocumentPosition& start, const DocumentPosition& end, NodeList& records)
+{
+    ForChildrenInRange(
+        *this, start.GetGlyphOffset(), end.GetGlyphOffset(), false, [this](uint32_t i) { return CountsChildGlyphs(i); },
+        [&](BaseChildObject1& child) {
+            child.CopyCharacterStyles(start, end, records);
+            return true;
+        });
+}
+
+void BaseChildObject1::SetCharacterStyles(const DocumentPosition& start, const DocumentPosition& end,
+    const NodeList& records, uint32_t& index, uint32_t& consumed)
+{
+    ForChildrenInRange(
+        *this, start.GetGlyphOffset(), end.GetGlyphOffset(), false, [this](uint32_t i) { return CountsChildGlyphs(i); },
+        [&](BaseChildObject1& child) {
+            if (index >= records.size())
+                return false;
+            child.SetCharacterStyles(start, end, records, index, consumed);
+            return index < records.size();
+        });
+}
+
+void BaseChildObject1::CopyParagraphStyles(
+    const DocumentPosition& start, const DocumentPosition& end, NodeList& records)
+{
+    ForChildrenInRange(
+        *this, start.GetGlyphOffset(), end.GetGlyphOffset(), true, [this](uint32_t i) { return CountsChildGlyphs(i); },
+        [&](BaseChildObject1& child) {
+            child.CopyParagraphStyles(start, end, records);
+            return true;
+        });
+}
+
+void BaseChildObject1::SetParagraphStyles(const DocumentPosition& start, const DocumentPosition& end,
+    const NodeList& records, uint32_t& index, uint32_t& consumed)
+{
+    ForChildrenInRange(
+        *this, start.GetGlyphOffset(), end.GetGlyphOffset(), true, [this](uint32_t i) { return CountsChildGlyphs(i); },
+        [&](BaseChildObject1& child) {
+            if (index >= records.size())
+                return false;
+            child.SetParagraphStyles(start, end, records, index, consumed);
+            return index < records.size();
+        });
 }
 
 // ---- The node form's base part ----

@@ -6,6 +6,7 @@
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Base/Helpers/ObjectRef.h"
 #include "Engine/Document/NamedStyle.h"
+#include "Engine/Document/NonDocumentListLevelGroup.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/StyleLimits.h"
 #include "Engine/Document/TextRun.h"
@@ -35,6 +36,7 @@ CharacterStyle* CharacterStyleParentIterator::GetNextWithToggle(bool* toggle)
     const CharacterStyle& style = m_characterStyle;
     if (toggle)
         *toggle = false;
+    m_lastWasListLevel = false;
     if (!m_handledBasedOnStyle) {
         m_handledBasedOnStyle = true;
         if (m_checkBasedOn) {
@@ -66,6 +68,26 @@ CharacterStyle* CharacterStyleParentIterator::GetNextWithToggle(bool* toggle)
                 if (toggle)
                     *toggle = true;
                 return part;
+            }
+        }
+    }
+    if (!m_handledListParent) {
+        m_handledListParent = true;
+        // Slide and sheet text: the list level's character style of the
+        // run's paragraph (or of the paragraph that owns this style).
+        BaseChildObject1* node = style.GetOwnerNode();
+        BaseChildObject1* paragraph = nullptr;
+        if (node && node->IsParagraph())
+            paragraph = node;
+        else if (node && node->IsKind(NodeKind::TextRun))
+            paragraph = node->GetParent();
+        if (NonDocumentListLevelGroup* group = NonDocumentListLevelGroup::ForParagraph(paragraph)) {
+            if (ParagraphStyleBase* paragraphStyle = paragraph->GetParagraphStyle()) {
+                CharacterStyle* part = group->GetCharacterStyleAt(paragraphStyle->GetListIndentLevel_());
+                if (part && part != &style) {
+                    m_lastWasListLevel = true;
+                    return part;
+                }
             }
         }
     }
@@ -358,7 +380,10 @@ bool CharacterStyle::DoGetToggle(uint16_t bit, bool CharacterStyle::*field, bool
         CharacterStyleParentIterator parents(*this, checkDocumentDefaults, !specified);
         while (CharacterStyle* parent = parents.GetNextWithToggle(nullptr)) {
             bool value = false;
-            int& slot = slots[parent->GetParentType()];
+            // A level's default is a paragraph-level value: the paragraph's
+            // own character style, which meets the same level through its
+            // chain, must not count it a second time and cancel it.
+            int& slot = slots[parents.LastWasListLevel() ? kParagraphLevel : parent->GetParentType()];
             if (parent->DoGetToggle(bit, field, false, &value) && slot < 0)
                 slot = value ? 1 : 0;
         }

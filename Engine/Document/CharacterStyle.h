@@ -37,9 +37,13 @@ public:
     }
     // The next parent, borrowed; none when the chain is exhausted. toggle
     // (when given) tells whether it came from the named parent, the owner's
-    // paragraph or the document defaults.
+    // paragraph or the document defaults (not from the based-on style or
+    // the list level of slide and sheet text).
     CharacterStyle* GetNextWithToggle(bool* toggle);
     CharacterStyle* GetNext() { return GetNextWithToggle(nullptr); }
+    // Whether the last parent given came from the list level of slide and
+    // sheet text (toggles count it with the paragraph's level).
+    bool LastWasListLevel() const { return m_lastWasListLevel; }
 
 private:
     const CharacterStyle& m_characterStyle;
@@ -48,7 +52,9 @@ private:
     bool m_handledBasedOnStyle = false;
     bool m_handledNamedParent = false;
     bool m_handledOwnersParentsStyle = false;
+    bool m_handledListParent = false;
     bool m_handledDocumentDefault = false;
+    bool m_lastWasListLevel = false;
 };
 
 class CharacterStyle : public FormatStyleBase {

@@ -3,6 +3,7 @@
 #include "Engine/Base/Helpers/MobileHelperBinary.h"
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/Document/DocumentHelper.h"
 #include "Engine/Document/ListLimits.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 
@@ -46,6 +47,14 @@ uint32_t DocumentListInfo::CountLevels_() const
     if (m_listLevelStyle)
         return ListLimits::kLevelCount;
     return m_listLevelGroup ? m_listLevelGroup->CountLevels() : 0;
+}
+
+void DocumentListInfo::GiveSharedListLevelGroup()
+{
+    if (m_listLevelGroup || !(GetMask() & kListSpecified) || !m_bList || m_listStyle == 0)
+        return;
+    SetListLevelGroup_(
+        m_listStyle == 2 ? DocumentHelper::GetNumberedListGroup() : DocumentHelper::GetBulletedListGroup(), true);
 }
 
 DocumentListLevelGroup* DocumentListInfo::GetListLevelGroupForWriting()

@@ -40,6 +40,10 @@ public:
     // The group to change: made when missing; a shared group or a template
     // is first replaced by a private clone.
     DocumentListLevelGroup* GetListLevelGroupForWriting();
+    // A list without a group takes the shared default group of its style
+    // (2: numbered, else bulleted), shared and never changed in place;
+    // nothing for no list or one that has a group.
+    void GiveSharedListLevelGroup();
     // Puts the own level style into the writable group at its level.
     void ApplyListLevelStyleToGroup_();
 

@@ -182,7 +182,11 @@ bool DocumentParagraphStyle::InSameListGroup(const ParagraphStyleBase& other) co
 
 void DocumentParagraphStyle::SetListStyle(int32_t style)
 {
-    ApplyAtOwningParagraph(*this, nullptr, [style](ParagraphStyleBase& made) { made.SetListStyle_(style); });
+    ApplyAtOwningParagraph(*this, nullptr, [style](ParagraphStyleBase& made) {
+        made.SetListStyle_(style);
+        if (auto* info = dynamic_cast<DocumentListInfo*>(made.GetListInfo_()))
+            info->GiveSharedListLevelGroup();
+    });
 }
 
 void DocumentParagraphStyle::ModifyStyle(const ParagraphStyleBase* source, bool overwriteAll)

@@ -4,6 +4,7 @@
 // document, and internal-calls flag, are those of the document that hosts
 // the shape, once it has a holder.
 
+#include "Engine/Document/ListLevelGroup.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 
 namespace kelmo {
@@ -34,6 +35,20 @@ protected:
 private:
     KelmoDocumentObject* m_pEmbeddedText = nullptr;
     int32_t m_lParentTypeWhenOrphaned = 0;
+
+    // ---- List group of the text (added with the styles' list stages) ----
+public:
+    // The level group of the text's bullets and numbering (a
+    // NonDocumentListLevelGroup for slide and sheet text), borrowed; none
+    // until set. The paragraph and character styles of the text take
+    // their list stage from it.
+    ListLevelGroupBase* GetListGroup() const { return m_pListGroup.get(); }
+    // Shares the group (none clears).
+    void SetListGroup(RefPtr<ListLevelGroupBase> group) { m_pListGroup = std::move(group); }
+
+private:
+    RefPtr<ListLevelGroupBase> m_pListGroup;
+    // ---- end of the list group ----
 };
 
 } // namespace kelmo

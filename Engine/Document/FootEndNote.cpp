@@ -6,6 +6,28 @@
 
 namespace kelmo {
 
+void FootEndNote::Copy_(BaseChildObject1& destination, const CopyParams* params)
+{
+    Note1::Copy_(destination, params);
+    if (destination.IsKind(NodeKind::FootEndNote))
+        CopyNoteFields_(static_cast<FootEndNote&>(destination));
+}
+
+uint32_t FootEndNote::GetLength(DocSerializeHelper& context)
+{
+    return Saturate(static_cast<uint64_t>(Note1::GetLength(context)) + kPayloadLength);
+}
+
+bool FootEndNote::Write(BaseBinaryOutputStream& stream, DocSerializeHelper& context)
+{
+    return Note1::Write(stream, context) && WriteNotePayload(stream);
+}
+
+bool FootEndNote::Read(BaseBinaryInputStream& stream, DocSerializeHelper& context)
+{
+    return Note1::Read(stream, context) && ReadNotePayload(stream);
+}
+
 bool FootEndNote::WriteNotePayload(BaseBinaryOutputStream& stream) const
 {
     return MobileHelperBinary::WriteByte(&stream, m_bEndnote ? 1 : 0);

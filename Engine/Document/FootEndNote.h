@@ -38,6 +38,15 @@ public:
         target.m_uiIndex = m_uiIndex;
         target.m_uiNoteIndex = m_uiNoteIndex;
     }
+    // ---- Copy and node form ----
+    // A note of the same kind.
+    RefPtr<BaseChildObject1> CreateObject() override { return Create(m_bEndnote); }
+    // The Note1 copy (the text cloned), then the kind and both positions.
+    void Copy_(BaseChildObject1& destination, const CopyParams* params) override;
+    // The Note1 form, then the note payload.
+    uint32_t GetLength(DocSerializeHelper& context) override;
+    bool Write(BaseBinaryOutputStream& stream, DocSerializeHelper& context) override;
+    bool Read(BaseBinaryInputStream& stream, DocSerializeHelper& context) override;
     // Node form payload after the Note1 form: one byte, 1 for an endnote
     // (any non-zero byte reads as an endnote). The positions are not in it.
     static constexpr uint32_t kPayloadLength = 1;

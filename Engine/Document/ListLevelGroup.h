@@ -14,7 +14,9 @@ namespace kelmo {
 
 class ListLevelGroupBase : public Object {
 public:
-    uint32_t CountLevels() const { return static_cast<uint32_t>(m_levels.size()); }
+    virtual uint32_t CountLevels() const { return static_cast<uint32_t>(m_levels.size()); }
+    // The slide and sheet text kind (NonDocumentListLevelGroup).
+    virtual bool IsNonDocumentGroup() const { return false; }
     bool IsReadOnly() const { return m_isReadOnly; }
     bool IsTemplate() const { return m_isTemplate; }
     // The backing's list definition (shared), or none.

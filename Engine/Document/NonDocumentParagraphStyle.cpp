@@ -4,6 +4,8 @@
 #include "Engine/Document/DocumentListInfo.h"
 #include "Engine/Document/DocumentParagraphStyle.h"
 
+#include "Engine/Document/ParagraphListNumbering.h"
+
 #include <algorithm>
 
 namespace kelmo {
@@ -39,8 +41,50 @@ void NonDocumentParagraphStyle::ModifyStyle(const ParagraphStyleBase* source, bo
 {
     ParagraphStyleBase::ModifyStyle(source, overwriteAll);
     AdjustMarginsForListStyle(GetListStyle());
-    // Keeping one numbering type per level across neighbours needs the
-    // slide-text list levels, which the list kinds bring.
+    ModifyStyleListType(source, overwriteAll);
+}
+
+namespace {
+
+// The slide-text level style of a paragraph's style, or none.
+NonDocumentListLevelStyle* NonDocumentLevelOf(Paragraph1* paragraph)
+{
+    ParagraphStyleBase* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+    return style ? dynamic_cast<NonDocumentListLevelStyle*>(style->GetListLevelStyle()) : nullptr;
+}
+
+} // namespace
+
+void NonDocumentParagraphStyle::ModifyStyleListType(const ParagraphStyleBase* source, bool overwriteAll)
+{
+    if (!overwriteAll && !(source && (source->GetMask() & kListIndent)))
+        return;
+    BaseChildObject1* owner = GetOwnerNode();
+    if (!owner || !owner->IsParagraph())
+        return;
+    auto* level = dynamic_cast<NonDocumentListLevelStyle*>(GetListLevelStyle());
+    if (!level)
+        return;
+    auto& paragraph = *static_cast<Paragraph1*>(owner);
+    ParagraphListNumbering walk;
+    Paragraph1* previous = walk.GetPrevParagraphAtSameListIndent(paragraph);
+    if (!previous) {
+        if (NonDocumentListLevelStyle* next = NonDocumentLevelOf(walk.GetNextParagraphAtSameListIndent(paragraph)))
+            level->SetListType(next->GetListType());
+        return;
+    }
+    NonDocumentListLevelStyle* before = NonDocumentLevelOf(previous);
+    if (!before)
+        return;
+    int32_t type = before->GetListType();
+    level->SetListType(type);
+    // The walk is bounded by the paragraphs of the text: each step moves
+    // on in document order.
+    for (Paragraph1* next = walk.GetNextParagraphAtSameListIndent(paragraph); next;
+         next = walk.GetNextParagraphAtSameListIndent(*next)) {
+        if (NonDocumentListLevelStyle* following = NonDocumentLevelOf(next))
+            following->SetListType(type);
+    }
 }
 
 bool NonDocumentParagraphStyle::Read(BaseBinaryInputStream& stream, Object* context)

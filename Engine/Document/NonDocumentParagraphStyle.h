@@ -31,6 +31,12 @@ public:
     // is 0; no list gets offset 0.
     void AdjustMarginsForListStyle(int32_t listStyle);
     void ModifyStyle(const ParagraphStyleBase* source, bool overwriteAll) override;
+    // Keeps one numbering type per list level across neighbours: when the
+    // source sets the list level (or overwriteAll), the owning paragraph's
+    // level style takes the type of the previous paragraph at that level
+    // and passes it on to every following one; without a previous one it
+    // takes the next one's.
+    void ModifyStyleListType(const ParagraphStyleBase* source, bool overwriteAll);
 
     uint32_t GetLength(Object* context) const override { return 1 + GetBaseLength(context); }
     bool Read(BaseBinaryInputStream& stream, Object* context) override;

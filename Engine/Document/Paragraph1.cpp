@@ -589,4 +589,39 @@ void Paragraph1::LowLevelInsertObjectContent(const DocumentPosition& position, R
     BaseChildObject1::LowLevelInsertObjectContent(position, nullptr);
 }
 
+// ---- Style records ----
+
+void Paragraph1::CopyParagraphStyles(const DocumentPosition&, const DocumentPosition&, NodeList& records)
+{
+    Ref<Paragraph1Placeholder> record = Paragraph1Placeholder::Create();
+    record->SetStyleClone(m_pParagraphStyle.get());
+    record->SetRecordedLength(GetGlyphLength());
+    records.push_back(std::move(record));
+}
+
+void Paragraph1::SetParagraphStyles(
+    const DocumentPosition&, const DocumentPosition&, const NodeList& records, uint32_t& index, uint32_t& consumed)
+{
+    if (index >= records.size())
+        return;
+    BaseChildObject1* entry = records[index].get();
+    if (!entry || !entry->IsKind(NodeKind::ParagraphPlaceholder)) {
+        ++index;
+        consumed = 0;
+        return;
+    }
+    auto* record = static_cast<Paragraph1Placeholder*>(entry);
+    ParagraphStyleBase* style = record->GetStyle();
+    if (DocumentBase* document = GetDocument())
+        document->LowLevelSetParagraphStyle(*this, style, true);
+    SetParagraphStyle_(style ? RefPtr<ParagraphStyleBase>(style->Clone()) : nullptr);
+    uint64_t used = static_cast<uint64_t>(consumed) + GetGlyphLength();
+    if (used >= record->GetRecordedLength()) {
+        consumed = 0;
+        ++index;
+    } else {
+        consumed = static_cast<uint32_t>(used);
+    }
+}
+
 } // namespace kelmo

@@ -101,6 +101,13 @@ public:
     ParagraphStyleBase* GetParagraphStyle() const override { return m_pParagraphStyle.get(); }
     ParagraphStyleBase* GetOrCreateParagraphStyle();
     // Takes the style and becomes its owner.
+    // A paragraph placeholder with a clone of the own style and the glyph
+    // length; the Set form replaces the own style by the record's (none
+    // drops it), in the backing first, and counts the glyph length against
+    // the record.
+    void CopyParagraphStyles(const DocumentPosition& start, const DocumentPosition& end, NodeList& records) override;
+    void SetParagraphStyles(const DocumentPosition& start, const DocumentPosition& end, const NodeList& records,
+        uint32_t& index, uint32_t& consumed) override;
     void SetParagraphStyle_(RefPtr<ParagraphStyleBase> style);
     CharacterStyle* GetCharacterStyle() const { return m_pCharacterStyle.get(); }
     CharacterStyle* GetCharacterStyleEx(bool) const { return m_pCharacterStyle.get(); }

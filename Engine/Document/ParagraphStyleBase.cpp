@@ -5,6 +5,7 @@
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/NamedStyle.h"
+#include "Engine/Document/NonDocumentListLevelGroup.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/StyleLimits.h"
 
@@ -17,8 +18,15 @@ namespace kelmo {
 ParagraphStyleBase* ParagraphStyleParentIterator::GetNext()
 {
     const ParagraphStyleBase& style = m_paragraphStyle;
-    // The list level of slide and sheet text is the lists' stage; it yields
-    // nothing until they exist.
+    if (!m_handledListParent) {
+        m_handledListParent = true;
+        // Slide and sheet text: the list level's paragraph style.
+        if (NonDocumentListLevelGroup* group = NonDocumentListLevelGroup::ForParagraph(style.GetOwnerNode())) {
+            ParagraphStyleBase* part = group->GetParagraphStyleAt(style.GetListIndentLevel_());
+            if (part && part != &style)
+                return part;
+        }
+    }
     if (!m_handledNamedParent) {
         m_handledNamedParent = true;
         if (NamedStyle* named = style.GetParentNamedStyle()) {
@@ -51,6 +59,46 @@ ParagraphStyleBase* ParagraphStyleParentIterator::GetNext()
         }
     }
     return nullptr;
+}
+
+// ---- List level style ----
+
+ListLevelStyleBase* ParagraphStyleBase::GetListLevelStyle() const
+{
+    ListInfoBase* info = GetListInfo();
+    return info ? info->GetListLevelStyle_(m_listIndent) : nullptr;
+}
+
+ListLevelStyleBase* ParagraphStyleBase::GetListLevelStyleForWriting()
+{
+    ListInfoBase* info = GetListInfoForWriting();
+    return info ? info->GetListLevelStyleForWriting_(m_listIndent) : nullptr;
+}
+
+TabInfo* ParagraphStyleBase::GetListTabInfo() const
+{
+    ListLevelStyleBase* level = GetListLevelStyle();
+    return level ? level->GetTabInfo() : nullptr;
+}
+
+TabInfo* ParagraphStyleBase::GetListTabInfoForWriting()
+{
+    ListLevelStyleBase* level = GetListLevelStyleForWriting();
+    return level ? level->GetTabInfoForWriting() : nullptr;
+}
+
+bool ParagraphStyleBase::MatchListStyle(const ParagraphStyleBase& other) const
+{
+    bool list = IsList();
+    if (list != other.IsList())
+        return false;
+    if (!list)
+        return true;
+    ListLevelStyleBase* mine = GetListLevelStyle();
+    ListLevelStyleBase* theirs = other.GetListLevelStyle();
+    if (!mine || !theirs)
+        return !mine && !theirs;
+    return mine->MatchStyle(*theirs);
 }
 
 // ---- Creation ----

@@ -3,8 +3,9 @@
 // Paragraph formatting: alignment, first-line offset, list membership and
 // level, line spacing, tabs, indents and spacing (margins) and borders.
 // Only specified fields are held; the getters resolve the others along
-// ParagraphStyleParentIterator's chain: parent named style, based-on style,
-// the owner's parent node, the document default. The iterator lives on the
+// ParagraphStyleParentIterator's chain: the list level of slide and sheet
+// text, parent named style, based-on style, the owner's parent node, the
+// document default. The iterator lives on the
 // stack and every walk is bounded (StyleLimits), so resolution allocates
 // nothing. The two concrete kinds are DocumentParagraphStyle (word
 // processing) and NonDocumentParagraphStyle (slide and sheet text).
@@ -44,6 +45,7 @@ public:
 private:
     const ParagraphStyleBase& m_paragraphStyle;
     bool m_checkDocumentDefaults;
+    bool m_handledListParent = false;
     bool m_handledNamedParent = false;
     bool m_handledBasedOnStyle = false;
     bool m_handledOwnersParentsStyle = false;
@@ -134,6 +136,20 @@ public:
     bool GetListBulletOrNumberAlignment(int32_t* out) const;
     bool GetListBulletOrNumberSuffix(int32_t* out) const;
     int32_t GetListStartAtNumber() const;
+    // The level style of the stored list level from the list information
+    // in effect (for a document list: the own override, else the group's
+    // level), borrowed; none without one.
+    ListLevelStyleBase* GetListLevelStyle() const;
+    // The own list information's level style for that level, made first
+    // when missing; none for a kind without list information.
+    ListLevelStyleBase* GetListLevelStyleForWriting();
+    // That level style's tab stops (made on first use by the writing form).
+    TabInfo* GetListTabInfo() const;
+    TabInfo* GetListTabInfoForWriting();
+    // True when neither is a list, false when only one is, else whether
+    // their level styles are of the same kind (ListLevelStyleBase's
+    // MatchStyle).
+    bool MatchListStyle(const ParagraphStyleBase& other) const;
     virtual bool InSameListGroup(const ParagraphStyleBase& other) const
     {
         (void)other;

@@ -3,6 +3,8 @@
 #include "Engine/Base/Helpers/MobileHelperBinary.h"
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/Document/CopyParams.h"
+#include "Engine/Document/DocSerializeHelper.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/Placeholders.h"
 #include "Engine/Document/TextRun.h"
@@ -231,6 +233,80 @@ void Quv_Field::CopyFieldFields_(
     }
     target.m_hyperlink = m_hyperlink ? RefPtr<DocumentHyperlink>(m_hyperlink->Clone()) : nullptr;
     target.SetGlyphLength(0, false);
+}
+
+void Quv_Field::Copy_(BaseChildObject1& destination, const CopyParams* params)
+{
+    // The contents are child slots; the base copy must not clone them as
+    // plain children, CopyFieldFields_ gives them their roles.
+    Ref<CopyParams> working = params ? params->Clone() : CopyParams::Create();
+    working->m_bCopySubObjects = false;
+    working->m_bCopyParent = !params || params->m_bCopyParent;
+    working->m_bCopyLowLevelObjects = params && params->m_bCopyLowLevelObjects;
+    ParagraphObject::Copy_(destination, working.get());
+    if (!destination.IsKind(NodeKind::Field))
+        return;
+    auto& target = static_cast<Quv_Field&>(destination);
+    CopyFieldFields_(target, [params](FieldContent& content) -> RefPtr<FieldContent> {
+        RefPtr<BaseChildObject1> made = content.Clone(params);
+        if (!made || !made->IsKind(NodeKind::FieldContent))
+            return nullptr;
+        return RefPtr<FieldContent>(static_cast<FieldContent*>(made.get()));
+    });
+    if (params && params->m_bSetupGlyphOffsets)
+        target.SetGlyphLength(GetGlyphLength(), true);
+}
+
+bool Quv_Field::HoldsOnlyContents() const
+{
+    for (uint32_t i = 0; i < GetChildSlotCount(); ++i) {
+        BaseChildObject1* child = GetChildSlot(i);
+        if (!child || (child != m_pInstructions && child != m_pResult))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+Quv_Field::ContentForm NodeFormOfContents(DocSerializeHelper& context)
+{
+    return {
+        [&context](FieldContent& content) { return content.GetLength(context); },
+        [&context](FieldContent& content, BaseBinaryOutputStream& stream) { return content.Write(stream, context); },
+        [&context](FieldContent& content, BaseBinaryInputStream& stream) { return content.Read(stream, context); },
+    };
+}
+
+} // namespace
+
+uint32_t Quv_Field::GetLength(DocSerializeHelper& context)
+{
+    if (!HoldsOnlyContents() || !context.Enter())
+        return UINT32_MAX;
+    uint64_t length = 4 + static_cast<uint64_t>(GetFieldPayloadLength(NodeFormOfContents(context)));
+    context.Leave();
+    return Saturate(length);
+}
+
+bool Quv_Field::Write(BaseBinaryOutputStream& stream, DocSerializeHelper& context)
+{
+    if (!HoldsOnlyContents() || !context.Enter())
+        return false;
+    bool ok = MobileHelperBinary::WriteUInt(&stream, 0) && WriteFieldPayload(stream, NodeFormOfContents(context));
+    context.Leave();
+    return ok;
+}
+
+bool Quv_Field::Read(BaseBinaryInputStream& stream, DocSerializeHelper& context)
+{
+    if (!context.Enter())
+        return false;
+    uint32_t count = 0;
+    bool ok = MobileHelperBinary::ReadUInt(&stream, &count, false) && count == 0
+        && ReadFieldPayload(stream, NodeFormOfContents(context));
+    context.Leave();
+    return ok;
 }
 
 // ---- Node form payload ----

@@ -84,11 +84,22 @@ public:
     // hyperlink.
     void CopyFieldFields_(Quv_Field& target, const std::function<RefPtr<FieldContent>(FieldContent&)>& clone) const;
 
-    // ---- Node form payload (after the base node form) ----
-    // A presence byte and the instruction content's node form, then a
-    // presence byte and the result's. Neither type nor hyperlink is in the
-    // form. The node form framework hands in how a content's own form is
-    // measured, written and read.
+    // ---- Copy and node form ----
+    RefPtr<BaseChildObject1> CreateObject() override { return Create(); }
+    // The base copy without the contents, then CopyFieldFields_ with each
+    // content cloned under the same parameters.
+    void Copy_(BaseChildObject1& destination, const CopyParams* params) override;
+    // The contents are carried by the payload, not as children: the base
+    // part is a count of 0 (a field holding any other child cannot be
+    // written, and a form whose count is not 0 does not read).
+    uint32_t GetLength(DocSerializeHelper& context) override;
+    bool Write(BaseBinaryOutputStream& stream, DocSerializeHelper& context) override;
+    bool Read(BaseBinaryInputStream& stream, DocSerializeHelper& context) override;
+
+    // Payload after the base part: a presence byte and the instruction
+    // content's node form, then a presence byte and the result's. Neither
+    // type nor hyperlink is in the form. The caller hands in how a
+    // content's own form is measured, written and read.
     struct ContentForm {
         std::function<uint32_t(FieldContent&)> length;
         std::function<bool(FieldContent&, BaseBinaryOutputStream&)> write;
@@ -109,6 +120,8 @@ protected:
     RefPtr<BaseChildObject1> newPlaceholderImpl() override;
 
 private:
+    // Whether every child slot is one of the two contents.
+    bool HoldsOnlyContents() const;
     // Removes one content from the child slots.
     void DropContent(FieldContent*& content);
 

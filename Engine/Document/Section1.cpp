@@ -3,6 +3,8 @@
 #include "Engine/Base/Helpers/MobileHelperBinary.h"
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/Document/CopyParams.h"
+#include "Engine/Document/DocSerializeHelper.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/Placeholders.h"
@@ -220,7 +222,61 @@ void Section1::CloneHeaderFooters_(
     }
 }
 
+void Section1::Copy_(BaseChildObject1& destination, const CopyParams* params)
+{
+    DocumentObjectContainer1::Copy_(destination, params);
+    if (!destination.IsKind(NodeKind::Section))
+        return;
+    auto& target = static_cast<Section1&>(destination);
+    CopySectionFields_(target);
+    // The containers are owned parts like the paper, not children in the
+    // glyph stream: a content copy (which clears the sub-objects flag and
+    // copies the covered children itself) must still keep their text.
+    Ref<CopyParams> whole = params ? params->Clone() : CopyParams::Create();
+    whole->m_bCopySubObjects = true;
+    whole->m_bCopyLowLevelObjects = params && params->m_bCopyLowLevelObjects;
+    CloneHeaderFooters_(target, [&whole](HeaderFooter1& container) -> RefPtr<HeaderFooter1> {
+        RefPtr<BaseChildObject1> made = container.Clone(whole.get());
+        if (!made || !made->IsKind(NodeKind::HeaderFooter))
+            return nullptr;
+        return RefPtr<HeaderFooter1>(static_cast<HeaderFooter1*>(made.get()));
+    });
+}
+
 // ---- Node form payload ----
+
+namespace {
+
+Section1::ContainerForm NodeFormOfContainers(DocSerializeHelper& context)
+{
+    return {
+        [&context](HeaderFooter1& container) { return container.GetLength(context); },
+        [&context](
+            HeaderFooter1& container, BaseBinaryOutputStream& stream) { return container.Write(stream, context); },
+        [&context](HeaderFooter1& container, BaseBinaryInputStream& stream) { return container.Read(stream, context); },
+    };
+}
+
+} // namespace
+
+uint32_t Section1::GetLength(DocSerializeHelper& context)
+{
+    uint64_t length = DocumentObjectContainer1::GetLength(context);
+    length += GetSectionPayloadLength(&context, NodeFormOfContainers(context));
+    return Saturate(length);
+}
+
+bool Section1::Write(BaseBinaryOutputStream& stream, DocSerializeHelper& context)
+{
+    return DocumentObjectContainer1::Write(stream, context)
+        && WriteSectionPayload(stream, &context, NodeFormOfContainers(context));
+}
+
+bool Section1::Read(BaseBinaryInputStream& stream, DocSerializeHelper& context)
+{
+    return DocumentObjectContainer1::Read(stream, context)
+        && ReadSectionPayload(stream, &context, NodeFormOfContainers(context));
+}
 
 uint32_t Section1::GetSectionPayloadLength(Object* context, const ContainerForm& containers) const
 {

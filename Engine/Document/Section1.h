@@ -143,7 +143,18 @@ public:
     void SetDOCXParagraph(RefPtr<Object> paragraph);
     RefPtr<Object> GetLowLevelCookie() const override { return m_pDOCXParagraphRef_->Get(); }
 
-    // ---- Copy ----
+    // ---- Copy and node form ----
+    RefPtr<BaseChildObject1> CreateObject() override { return Create(); }
+    // The base copy, the page set-up (CopySectionFields_) and whole clones
+    // of the six containers (their text is kept even when the parameters
+    // leave the section's own children out).
+    void Copy_(BaseChildObject1& destination, const CopyParams* params) override;
+    // The base form (the blocks), then the section payload below with each
+    // container's own node form.
+    uint32_t GetLength(DocSerializeHelper& context) override;
+    bool Write(BaseBinaryOutputStream& stream, DocSerializeHelper& context) override;
+    bool Read(BaseBinaryInputStream& stream, DocSerializeHelper& context) override;
+
     // Every field of the page set-up onto target: clones of paper, margins
     // and border lines, the grid (cloned), the different-first-page flag
     // and the page-border display type included, so that a section put back
@@ -161,9 +172,9 @@ public:
     // container's whole node form), break type (byte), column count (u16),
     // column spacing, page-number restart (byte), page number (u32) and
     // show end notes (byte). Not in the form: the different-first-page
-    // flag, column separator, page border, grid and DOCX link. The node
-    // form framework hands in how a container's own form is measured,
-    // written and read.
+    // flag, column separator, page border, grid and DOCX link. The caller
+    // hands in how a container's own form is measured, written and read
+    // (the node form's GetLength, Write and Read).
     struct ContainerForm {
         std::function<uint32_t(HeaderFooter1&)> length;
         std::function<bool(HeaderFooter1&, BaseBinaryOutputStream&)> write;

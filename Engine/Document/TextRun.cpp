@@ -257,4 +257,46 @@ Ref<TextRun> HiddenTextRun::CreateTextRun()
     return run;
 }
 
+// ---- Style records ----
+
+void TextRun::CopyCharacterStyles(const DocumentPosition&, const DocumentPosition&, NodeList& records)
+{
+    Ref<TextRunPlaceholder> record = TextRunPlaceholder::Create();
+    record->SetStyleClone(GetCharacterStyle());
+    record->SetRecordedLength(GetGlyphLength());
+    records.push_back(std::move(record));
+}
+
+void TextRun::SetCharacterStyles(const DocumentPosition& start, const DocumentPosition& end, const NodeList& records,
+    uint32_t& index, uint32_t& consumed)
+{
+    if (index >= records.size())
+        return;
+    BaseChildObject1* entry = records[index].get();
+    if (!entry || !entry->IsKind(NodeKind::TextRunPlaceholder)) {
+        // Not a run record: it serves nothing.
+        ++index;
+        consumed = 0;
+        return;
+    }
+    auto* record = static_cast<TextRunPlaceholder*>(entry);
+    CharacterStyle* style = record->GetStyle();
+    LowLevelSetCharacterStyles(start, end, style);
+    if (!style)
+        SetCharacterStyle_(nullptr);
+    else if (CharacterStyle* own = GetCharacterStyle())
+        style->Copy(*own);
+    else
+        SetCharacterStyle_(style->Clone());
+    uint64_t used = static_cast<uint64_t>(consumed) + GetGlyphLength();
+    // A record is used up when its glyphs are; a longer run (which no split
+    // makes) uses it up too rather than holding the walk on it.
+    if (used >= record->GetRecordedLength()) {
+        consumed = 0;
+        ++index;
+    } else {
+        consumed = static_cast<uint32_t>(used);
+    }
+}
+
 } // namespace kelmo

@@ -109,6 +109,13 @@ public:
     void LowLevelSetCharacterStyles(
         const DocumentPosition& start, const DocumentPosition& end, const CharacterStyle* style);
     void LowLevelInsertObjectContent(const DocumentPosition& position, RefPtr<Object> cookie) override;
+    // A run placeholder with a clone of the own style and the glyph length.
+    void CopyCharacterStyles(const DocumentPosition& start, const DocumentPosition& end, NodeList& records) override;
+    // The record at index: mirrored into the backing, then its style copied
+    // into the own style (a clone when there is none; no style clears it);
+    // the text's length counts against the record.
+    void SetCharacterStyles(const DocumentPosition& start, const DocumentPosition& end, const NodeList& records,
+        uint32_t& index, uint32_t& consumed) override;
 
 protected:
     TextRun() = default;

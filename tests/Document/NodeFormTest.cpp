@@ -74,6 +74,89 @@ std::string Outline(BaseChildObject1* node)
     return out;
 }
 
+// A section with every field of its set-up away from the defaults, a
+// paragraph and two of its six containers.
+Ref<Section1> FullSection()
+{
+    Ref<Section1> section = Section1::Create();
+    section->NewParagraph(kEnd)->AddObject_(TextRun::Create(u"body"), kEnd);
+    PaperInfo* paper = section->GetOrCreatePaperInfo();
+    paper->SetWidth_(8.5);
+    paper->SetHeight_(11);
+    paper->SetPortrait_(false);
+    section->GetMarginInfoForWriting()->SetTopMargin_(1.25);
+    section->SetGutterMargin_(0.25);
+    section->SetHeaderDistance_(0.4);
+    section->SetFooterDistance_(0.3);
+    section->GetOrCreateDefaultHeader()->NewParagraph(kEnd)->AddObject_(TextRun::Create(u"head"), kEnd);
+    section->GetOrCreateEvenFooter()->NewParagraph(kEnd)->AddObject_(TextRun::Create(u"even foot"), kEnd);
+    section->SetBreakType_(Section1::kOddPage);
+    section->SetColumnCount_(3);
+    section->SetColumnSpacing_(0.75);
+    section->SetPageNumberRestart_(true);
+    section->SetPageNumber_(7);
+    section->SetShowEndNotes_(false);
+    // Not in the node form, kept by Copy_.
+    section->SetDifferentFirstPage_(true);
+    section->SetColumnSep_(true);
+    section->SetPageBorderOffsetType_(2);
+    section->SetPageBorderDisplayType_(1);
+    Ref<BorderLineInfo> line = BorderLineInfo::Create(nullptr);
+    line->SetStyle_(143);
+    section->SetTopPageBorderLineInfo_(line);
+    Ref<SectionGridInfo> grid = SectionGridInfo::Create();
+    grid->SetGridType_(2);
+    grid->SetLinePitch_(18);
+    section->SetGridInfo_(grid);
+    return section;
+}
+
+// A HYPERLINK field with instructions and a result.
+Ref<Quv_Field> HyperlinkField()
+{
+    Ref<Quv_Field> field = Quv_Field::Create();
+    field->SetInstructionsText_(*String::Create(u" HYPERLINK \"http://example.org/\" "));
+    field->SeparatorRead()->NewParagraphEx(kEnd, false)->AddObject_(TextRun::Create(u"site"), kEnd);
+    return field;
+}
+
+// The page set-up of a section, one value per line.
+std::string PageSetUpOf(Section1& section, bool withFormless)
+{
+    std::string out;
+    auto add = [&out](const char* key, double value) { out += std::string(key) + "=" + std::to_string(value) + "\n"; };
+    PaperInfo* paper = section.GetPaperInfo_();
+    add("paper", paper ? paper->GetWidth() * 100 + paper->GetHeight() + (paper->GetPortrait() ? 0.5 : 0) : -1);
+    add("top", section.GetMarginInfo_() ? section.GetMarginInfo_()->GetTopMargin_() : -1);
+    add("gutter", section.GetGutterMargin());
+    add("header", section.GetHeaderDistance());
+    add("footer", section.GetFooterDistance());
+    for (int32_t slot = 0; slot < Section1::kSlotCount; ++slot) {
+        HeaderFooter1* container = section.GetHeaderFooter(slot);
+        out += "slot" + std::to_string(slot) + "=" + (container ? container->GetText()->UTF8() : "-") + "\n";
+        if (container) {
+            EXPECT_EQ(container->GetParent(), &section);
+        }
+    }
+    add("break", section.GetBreakType());
+    add("columns", section.GetColumnCount());
+    add("spacing", section.GetColumnSpacing());
+    add("restart", section.GetPageNumberRestart());
+    add("page", section.GetPageNumber());
+    add("endnotes", section.GetShowEndNotes());
+    if (withFormless) {
+        add("firstpage", section.GetDifferentFirstPage());
+        add("sep", section.GetColumnSep());
+        add("offsettype", section.GetPageBorderOffsetType());
+        add("displaytype", section.GetPageBorderDisplayType());
+        add("topline", section.GetTopPageBorderLineInfo() ? section.GetTopPageBorderLineInfo()->GetStyle() : -1);
+        add("grid",
+            section.GetGridInfo() ? section.GetGridInfo()->GetGridType() * 100 + section.GetGridInfo()->GetLinePitch()
+                                  : -1);
+    }
+    return out;
+}
+
 } // namespace nodeform_test
 
 using namespace nodeform_test;
@@ -119,7 +202,7 @@ TEST(NodeForm, EveryKindRoundTrips)
         std::function<Ref<BaseChildObject1>()> build;
     };
     const Case cases[] = {
-        { "section", 1, [] { return Ref<BaseChildObject1>(*Section1::Create()); } },
+        { "section", 1, [] { return Ref<BaseChildObject1>(*FullSection()); } },
         { "paragraph with a style and no mark", 2,
             [] {
                 Ref<Paragraph1> p = ParagraphOf({ TextRun::Create(u"a") }, false);
@@ -141,10 +224,11 @@ TEST(NodeForm, EveryKindRoundTrips)
                 return Ref<BaseChildObject1>(*run);
             } },
         { "inline item", 7, [] { return Ref<BaseChildObject1>(*InlineItem::Create()); } },
-        { "field", 8, [] { return Ref<BaseChildObject1>(*Quv_Field::Create()); } },
-        { "note with its text", 9,
+        { "field", 8, [] { return Ref<BaseChildObject1>(*HyperlinkField()); } },
+        { "empty field", 8, [] { return Ref<BaseChildObject1>(*Quv_Field::Create()); } },
+        { "endnote with its text", 9,
             [] {
-                Ref<FootEndNote> note = FootEndNote::Create(false);
+                Ref<FootEndNote> note = FootEndNote::Create(true);
                 note->SetText_(*String::Create(u"note"));
                 return Ref<BaseChildObject1>(*note);
             } },
@@ -179,7 +263,10 @@ TEST(NodeForm, EveryKindRoundTrips)
         EXPECT_EQ(DocSerializeHelper::KindOf(node.get()), c.kind);
         if (seeds) {
             std::vector<uint8_t> form = FormOf(*node, document.get());
-            std::ofstream out(std::string(seeds) + "/kind" + std::to_string(c.kind), std::ios::binary);
+            std::string name = "/kind" + std::to_string(c.kind);
+            if (std::string(c.what).starts_with("empty"))
+                name += "_empty";
+            std::ofstream out(std::string(seeds) + name, std::ios::binary);
             out.put(static_cast<char>(c.kind));
             out.write(reinterpret_cast<const char*>(form.data()), static_cast<std::streamsize>(form.size()));
         }
@@ -295,6 +382,175 @@ TEST(NodeForm, NestingIsCapped)
         std::vector<uint8_t> out;
         EXPECT_EQ(DocSerializeHelper::WriteNode(*root, *writing, out), cap == 6);
     }
+}
+
+TEST(NodeForm, SectionFieldAndNoteKeepTheirFields)
+{
+    // A section: the form keeps its blocks, set-up and containers; the
+    // different-first-page flag, column separator, page border and grid
+    // are not in it (a new section's values come back).
+    Ref<Section1> section = FullSection();
+    std::vector<uint8_t> sectionForm = FormOf(*section);
+    RefPtr<BaseChildObject1> read = ReadForm(sectionForm, DocSerializeHelper::kSection);
+    ASSERT_TRUE(read && read->IsKind(NodeKind::Section));
+    auto* readSection = static_cast<Section1*>(read.get());
+    EXPECT_EQ(PageSetUpOf(*readSection, false), PageSetUpOf(*section, false));
+    auto formless = [](Section1& s) { return PageSetUpOf(s, true).substr(PageSetUpOf(s, false).size()); };
+    EXPECT_EQ(formless(*readSection), formless(*Section1::Create()));
+    EXPECT_NE(formless(*readSection), formless(*section));
+    EXPECT_EQ(readSection->GetText()->UTF8(), "body\r");
+    EXPECT_EQ(FormOf(*readSection), sectionForm);
+
+    // A field: instructions and result in their roles; type 0 and no
+    // hyperlink after the form.
+    Ref<Quv_Field> field = HyperlinkField();
+    ASSERT_EQ(field->GetFieldType(), Quv_Field::kHyperlink);
+    std::vector<uint8_t> fieldForm = FormOf(*field);
+    // Base part: a count of 0; then the instruction content's presence.
+    ASSERT_GE(fieldForm.size(), 5u);
+    EXPECT_EQ(std::vector<uint8_t>(fieldForm.begin(), fieldForm.begin() + 5), (std::vector<uint8_t> { 0, 0, 0, 0, 1 }));
+    read = ReadForm(fieldForm, DocSerializeHelper::kField);
+    ASSERT_TRUE(read && read->IsKind(NodeKind::Field));
+    auto* readField = static_cast<Quv_Field*>(read.get());
+    ASSERT_TRUE(readField->GetInstructions() && readField->GetResult());
+    EXPECT_EQ(readField->GetInstructionsText()->UTF8(), " HYPERLINK \"http://example.org/\" ");
+    EXPECT_EQ(readField->GetText()->UTF8(), "site");
+    EXPECT_EQ(readField->GetGlyphLength(), 4u);
+    EXPECT_EQ(readField->GetFieldType(), Quv_Field::kOther);
+    EXPECT_FALSE(readField->HasHyperlink());
+    EXPECT_EQ(FormOf(*readField), fieldForm);
+
+    // A note: the endnote flag is the last byte of its form.
+    for (bool endnote : { false, true }) {
+        SCOPED_TRACE(endnote);
+        Ref<FootEndNote> note = FootEndNote::Create(endnote);
+        note->SetText_(*String::Create(u"text"));
+        std::vector<uint8_t> noteForm = FormOf(*note);
+        ASSERT_FALSE(noteForm.empty());
+        EXPECT_EQ(noteForm.back(), endnote ? 1 : 0);
+        read = ReadForm(noteForm, DocSerializeHelper::kFootEndNote);
+        ASSERT_TRUE(read && read->IsKind(NodeKind::FootEndNote));
+        auto* readNote = static_cast<FootEndNote*>(read.get());
+        EXPECT_EQ(readNote->GetEndnote(), endnote);
+        EXPECT_EQ(std::u16string_view(readNote->GetParagraphStyleName()),
+            std::u16string_view(endnote ? u"Endnote Text" : u"Footnote Text"));
+        EXPECT_EQ(readNote->GetNoteText(false)->GetText()->UTF8(), "text\r");
+    }
+    // Any non-zero byte reads as an endnote.
+    std::vector<uint8_t> noteForm = FormOf(*FootEndNote::Create(false));
+    noteForm.back() = 0x80;
+    read = ReadForm(noteForm, DocSerializeHelper::kFootEndNote);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(static_cast<FootEndNote*>(read.get())->GetEndnote());
+
+    // Every prefix of each form fails, from an exact-size heap buffer.
+    struct Form {
+        const char* what;
+        uint8_t kind;
+        std::vector<uint8_t> bytes;
+    };
+    const Form forms[] = {
+        { "section", DocSerializeHelper::kSection, sectionForm },
+        { "field", DocSerializeHelper::kField, fieldForm },
+        { "note", DocSerializeHelper::kFootEndNote, noteForm },
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.what);
+        for (size_t size = 0; size < form.bytes.size(); ++size) {
+            std::unique_ptr<uint8_t[]> exact(new uint8_t[size ? size : 1]);
+            if (size)
+                std::memcpy(exact.get(), form.bytes.data(), size);
+            Ref<DocSerializeHelper> context = DocSerializeHelper::Create(nullptr, true);
+            EXPECT_FALSE(DocSerializeHelper::ReadNode(exact.get(), size, form.kind, *context)) << size;
+        }
+    }
+    // A field whose base part claims children does not read.
+    std::vector<uint8_t> withChild = { 1, 0, 0, 0, 12, 0, 0, 0, 0, 0, 0 };
+    EXPECT_FALSE(ReadForm(withChild, DocSerializeHelper::kField));
+}
+
+TEST(NodeCopy, SectionFieldAndNoteCopiesKeepEveryField)
+{
+    // A section copy keeps every field, those the node form leaves out
+    // included, and clones its containers under the copy.
+    Ref<Section1> section = FullSection();
+    RefPtr<BaseChildObject1> copy = section->Clone(nullptr);
+    ASSERT_TRUE(copy && copy->IsKind(NodeKind::Section));
+    auto* copied = static_cast<Section1*>(copy.get());
+    EXPECT_EQ(PageSetUpOf(*copied, true), PageSetUpOf(*section, true));
+    EXPECT_NE(copied->GetDefaultHeader(), section->GetDefaultHeader());
+    EXPECT_NE(copied->GetGridInfo(), section->GetGridInfo());
+    EXPECT_NE(copied->GetTopPageBorderLineInfo(), section->GetTopPageBorderLineInfo());
+    EXPECT_EQ(copied->GetText()->UTF8(), "body\r");
+    // Without sub-objects (a content copy) the blocks stay behind but the
+    // containers keep their text.
+    Ref<CopyParams> bare = CopyParams::Create(false, false, false, true);
+    copy = section->Clone(bare.get());
+    copied = static_cast<Section1*>(copy.get());
+    EXPECT_EQ(copied->GetChildSlotCount(), 0u);
+    EXPECT_EQ(PageSetUpOf(*copied, true), PageSetUpOf(*section, true));
+
+    // A content copy of a whole section, put back in place of the deleted
+    // section, restores its headers and footers.
+    Ref<Document1> document = Document1::Create();
+    DocumentContent& content = *document->GetDocumentContent();
+    auto* last = static_cast<Section1*>(content.GetChildSlot(0));
+    static_cast<Paragraph1*>(last->GetObject(0))->AddObject_(TextRun::Create(u"end"), kEnd);
+    content.AddObject_(FullSection(), 0);
+    content.ClearCache();
+    ASSERT_EQ(content.GetText()->UTF8(), "body\r\rend\r");
+    auto* first = static_cast<Section1*>(content.GetChildSlot(0));
+    std::string before = PageSetUpOf(*first, true);
+    NodeList list;
+    content.Copy(*DocumentPosition::Create(&content, 0), *DocumentPosition::Create(&content, 6), list, nullptr);
+    ASSERT_EQ(list.size(), 1u);
+    ASSERT_TRUE(list[0]->IsKind(NodeKind::Section));
+    first->DeleteObjectFromParent(true);
+    content.ClearCache();
+    ASSERT_EQ(content.GetText()->UTF8(), "end\r");
+    content.InsertContent(*DocumentPosition::Create(&content, 0), list);
+    EXPECT_EQ(content.GetText()->UTF8(), "body\r\rend\r");
+    auto* restored = static_cast<Section1*>(content.GetChildSlot(0));
+    EXPECT_EQ(PageSetUpOf(*restored, true), before);
+
+    // A field copy keeps type, hyperlink, and both contents in their roles.
+    Ref<Quv_Field> field = HyperlinkField();
+    copy = field->Clone(nullptr);
+    ASSERT_TRUE(copy && copy->IsKind(NodeKind::Field));
+    auto* copiedField = static_cast<Quv_Field*>(copy.get());
+    EXPECT_EQ(copiedField->GetFieldType(), Quv_Field::kHyperlink);
+    ASSERT_TRUE(copiedField->GetHyperlink());
+    EXPECT_NE(copiedField->GetHyperlink(), field->GetHyperlink());
+    EXPECT_EQ(copiedField->GetHyperlink()->GetURL()->UTF8(), "http://example.org/");
+    EXPECT_EQ(copiedField->GetChildSlotCount(), 2u);
+    ASSERT_TRUE(copiedField->GetInstructions() && copiedField->GetResult());
+    EXPECT_EQ(copiedField->GetInstructions()->GetParent(), copiedField);
+    EXPECT_EQ(copiedField->GetResult()->GetParent(), copiedField);
+    EXPECT_NE(copiedField->GetResult(), field->GetResult());
+    EXPECT_EQ(copiedField->GetInstructionsText()->UTF8(), field->GetInstructionsText()->UTF8());
+    EXPECT_EQ(copiedField->GetText()->UTF8(), "site");
+    EXPECT_EQ(copiedField->GetGlyphLength(), 4u);
+    // With set-up offsets the field's glyph length stays loaded.
+    Ref<CopyParams> setup = CopyParams::Create(true, true, false, true);
+    copy = field->Clone(setup.get());
+    EXPECT_TRUE(copy->GetGlyphLengthLoaded());
+    EXPECT_EQ(copy->GetGlyphLength(), 4u);
+
+    // A note copy keeps its kind, positions and text.
+    Ref<FootEndNote> note = FootEndNote::Create(true);
+    note->SetText_(*String::Create(u"end"));
+    note->SetIndex_(4);
+    note->SetNoteIndex_(1);
+    copy = note->Clone(nullptr);
+    ASSERT_TRUE(copy && copy->IsKind(NodeKind::FootEndNote));
+    auto* copiedNote = static_cast<FootEndNote*>(copy.get());
+    EXPECT_TRUE(copiedNote->GetEndnote());
+    EXPECT_EQ(copiedNote->GetIndex(), 4u);
+    EXPECT_EQ(copiedNote->GetNoteIndex(), 1u);
+    EXPECT_EQ(std::u16string_view(copiedNote->GetParagraphStyleName()), std::u16string_view(u"Endnote Text"));
+    ASSERT_TRUE(copiedNote->GetNoteText(false));
+    EXPECT_NE(copiedNote->GetNoteText(false), note->GetNoteText(false));
+    EXPECT_EQ(copiedNote->GetNoteText(false)->GetText()->UTF8(), "end\r");
 }
 
 // ---- Copies ----

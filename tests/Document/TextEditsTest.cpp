@@ -12,6 +12,7 @@
 #include "Engine/Document/InlineItem.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/Placeholders.h"
+#include "Engine/Document/Quv_Field.h"
 #include "Engine/Document/Quv_TrackChangeInfo.h"
 #include "Engine/Document/Section1.h"
 #include "Engine/Document/TextRun.h"
@@ -354,6 +355,12 @@ public:
     {
         calls.push_back("InsertText(" + std::to_string(cp) + "," + String::Create(text)->UTF8() + ")");
     }
+    void SetParagraphStyle(uint32_t cp, uint32_t length, const ParagraphStyleBase* style, bool replace) override
+    {
+        double first = style ? style->GetFirstLineOffset_() : -1;
+        calls.push_back("SetParagraphStyle(" + std::to_string(cp) + "," + std::to_string(length) + ","
+            + std::to_string(first).substr(0, 4) + "," + std::to_string(replace) + ")");
+    }
     void ModifyCharacterStyle(uint32_t cp, uint32_t length, const CharacterStyle* style, bool all) override
     {
         calls.push_back("ModifyCharacterStyle(" + std::to_string(cp) + "," + std::to_string(length) + ","
@@ -463,4 +470,176 @@ TEST(TextEdits, ReinsertionAndStylingReachTheBacking)
         EXPECT_EQ(docx ? package->calls : doc->calls, expected);
         EXPECT_EQ(t.Content().GetText()->UTF8(), "a\rbxyzz\r");
     }
+}
+
+// ---- Style records: what a formatting edit keeps for its undo ----
+
+namespace textedits_test {
+
+// Each run as "text:b" (bold), "text:i" (italic), "text:-" (no own style)
+// or "text:" (an own style that sets neither).
+std::string RunStyles(Paragraph1& paragraph)
+{
+    std::string out;
+    for (uint32_t i = 0; i < paragraph.GetChildSlotCount(); ++i) {
+        auto* run = dynamic_cast<TextRun*>(paragraph.GetChildSlot(i));
+        if (!run)
+            continue;
+        CharacterStyle* style = run->GetCharacterStyle();
+        out += (out.empty() ? "" : " ") + run->GetText_()->UTF8() + ":";
+        if (!style)
+            out += "-";
+        else
+            out += std::string(style->GetBold_() ? "b" : "") + (style->GetItalic_() ? "i" : "");
+    }
+    return out;
+}
+
+} // namespace textedits_test
+
+TEST(TextEdits, CharacterStyleRecordsPutBackEveryPiece)
+{
+    EditDocument t;
+    Ref<RecordingTextDOC> doc = RecordingTextDOC::Create();
+    Ref<TextRun> bold = TextRunOf(u"ab");
+    bold->GetOrCreateCharacterStyle()->SetBold(true);
+    Ref<TextRun> italic = TextRunOf(u"ef");
+    italic->GetOrCreateCharacterStyle()->SetItalic(true);
+    // A field's instruction run is never recorded; its result's run is.
+    Ref<Quv_Field> field = Quv_Field::Create();
+    field->SetInstructionsText_(*String::Create(u"PAGE"));
+    field->SeparatorRead()->NewParagraphEx(kEnd, false)->AddObject_(TextRunOf(u"9"), kEnd);
+    Paragraph1& paragraph = t.Fill({ bold, TextRunOf(u"cd"), italic, field });
+    Paragraph1& second = t.Add({ TextRunOf(u"gh") });
+    ASSERT_EQ(t.Content().GetText()->UTF8(), "abcdef9\rgh\r");
+
+    struct Case {
+        const char* what;
+        int32_t start, end;
+        std::vector<uint32_t> lengths;
+    };
+    const Case cases[] = {
+        { "inside one run", 0, 1, { 2 } },
+        { "across three runs", 1, 5, { 2, 2, 2 } },
+        { "the field's result", 6, 7, { 1 } },
+        { "into the next paragraph", 5, 9, { 2, 1, 2 } },
+        { "an empty range records nothing", 2, 2, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NodeList records;
+        t.Content().CopyCharacterStyles(*t.At(c.start), *t.At(c.end), records);
+        std::vector<uint32_t> lengths;
+        for (const RefPtr<BaseChildObject1>& record : records) {
+            ASSERT_TRUE(record->IsKind(NodeKind::TextRunPlaceholder));
+            lengths.push_back(static_cast<TextRunPlaceholder*>(record.get())->GetRecordedLength());
+            EXPECT_EQ(record->GetGlyphLength(), lengths.back());
+        }
+        EXPECT_EQ(lengths, c.lengths);
+    }
+
+    // Record "abcdef", restyle it (splitting the first run), put it back.
+    NodeList records;
+    t.Content().CopyCharacterStyles(*t.At(0), *t.At(6), records);
+    ASSERT_EQ(records.size(), 3u);
+    auto* first = static_cast<TextRunPlaceholder*>(records[0].get());
+    ASSERT_TRUE(first->GetStyle());
+    EXPECT_NE(first->GetStyle(), bold->GetCharacterStyle());
+    EXPECT_EQ(first->GetStyle()->GetOwner(), first);
+    EXPECT_EQ(static_cast<TextRunPlaceholder*>(records[1].get())->GetStyle(), nullptr);
+    paragraph.AddObject_(bold->Split(1), 1);
+    for (uint32_t i = 0; i < paragraph.GetChildSlotCount(); ++i) {
+        if (auto* run = dynamic_cast<TextRun*>(paragraph.GetChildSlot(i))) {
+            Ref<CharacterStyle> plain = CharacterStyle::Create(run);
+            run->SetCharacterStyle_(plain);
+        }
+    }
+    t.Content().ClearCache();
+    ASSERT_EQ(RunStyles(paragraph), "a: b: cd: ef:");
+    t.document->m_pDOCDocument = doc.get();
+    uint32_t index = 0;
+    uint32_t consumed = 0;
+    t.Content().SetCharacterStyles(*t.At(0), *t.At(6), records, index, consumed);
+    EXPECT_EQ(RunStyles(paragraph), "a:b b:b cd:- ef:i");
+    EXPECT_EQ(index, 3u);
+    EXPECT_EQ(consumed, 0u);
+    // Each run mirrors its own range, the record's style with it.
+    EXPECT_EQ(doc->calls,
+        (std::vector<std::string> { "ModifyCharacterStyle(0,1,bold,1)", "ModifyCharacterStyle(1,1,bold,1)",
+            "ModifyCharacterStyle(2,2,plain,1)", "ModifyCharacterStyle(4,2,plain,1)" }));
+    // The walk stops when the records are used up: "gh" keeps its style.
+    EXPECT_EQ(RunStyles(second), "gh:-");
+
+    // A record keeps its style and length through a copy and a cleared cache.
+    RefPtr<BaseChildObject1> copy = first->Clone(nullptr);
+    ASSERT_TRUE(copy && copy->IsKind(NodeKind::TextRunPlaceholder));
+    auto* copied = static_cast<TextRunPlaceholder*>(copy.get());
+    copied->ClearCache();
+    EXPECT_EQ(copied->GetGlyphLength(), 2u);
+    ASSERT_TRUE(copied->GetStyle());
+    EXPECT_NE(copied->GetStyle(), first->GetStyle());
+    EXPECT_EQ(copied->GetStyle()->GetOwner(), copied);
+    EXPECT_TRUE(copied->GetStyle()->GetBold_());
+    EXPECT_TRUE(copied->IsPlaceholder());
+}
+
+TEST(TextEdits, ParagraphStyleRecordsPutBackEveryPiece)
+{
+    EditDocument t;
+    Ref<RecordingTextDOC> doc = RecordingTextDOC::Create();
+    Paragraph1& first = t.Fill({ TextRunOf(u"abc") });
+    first.GetOrCreateParagraphStyle()->SetFirstLineOffset_(0.5);
+    Paragraph1& second = t.Add({ TextRunOf(u"de") });
+    Paragraph1& third = t.Add({ TextRunOf(u"f") });
+    third.GetOrCreateParagraphStyle()->SetFirstLineOffset_(0.25);
+    ASSERT_EQ(t.Content().GetText()->UTF8(), "abc\rde\rf\r");
+    struct Case {
+        const char* what;
+        int32_t start, end;
+        std::vector<uint32_t> lengths;
+    };
+    const Case cases[] = {
+        { "one paragraph", 1, 2, { 4 } },
+        { "three paragraphs", 2, 8, { 4, 3, 2 } },
+        { "an empty range at a paragraph's start takes it", 4, 4, { 3 } },
+        { "an empty range inside a paragraph takes it too", 5, 5, { 3 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NodeList records;
+        t.Content().CopyParagraphStyles(*t.At(c.start), *t.At(c.end), records);
+        std::vector<uint32_t> lengths;
+        for (const RefPtr<BaseChildObject1>& record : records) {
+            ASSERT_TRUE(record->IsKind(NodeKind::ParagraphPlaceholder));
+            lengths.push_back(static_cast<Paragraph1Placeholder*>(record.get())->GetRecordedLength());
+        }
+        EXPECT_EQ(lengths, c.lengths);
+    }
+
+    // Record all three, change them all and split the first, put them back.
+    NodeList records;
+    t.Content().CopyParagraphStyles(*t.At(0), *t.At(9), records);
+    ASSERT_EQ(records.size(), 3u);
+    for (Paragraph1* paragraph : { &first, &second, &third })
+        paragraph->GetOrCreateParagraphStyle()->SetFirstLineOffset_(1.0);
+    Paragraph1* split = first.Split(1, nullptr);
+    ASSERT_TRUE(split);
+    t.Content().ClearCache();
+    ASSERT_EQ(t.Content().GetText()->UTF8(), "a\rbc\rde\rf\r");
+    t.document->m_pDOCDocument = doc.get();
+    uint32_t index = 0;
+    uint32_t consumed = 0;
+    t.Content().SetParagraphStyles(*t.At(0), *t.At(10), records, index, consumed);
+    EXPECT_EQ(index, 3u);
+    auto offset
+        = [](Paragraph1& p) { return p.GetParagraphStyle() ? p.GetParagraphStyle()->GetFirstLineOffset_() : -1; };
+    EXPECT_DOUBLE_EQ(offset(first), 0.5);
+    EXPECT_DOUBLE_EQ(offset(*split), 0.5);
+    EXPECT_DOUBLE_EQ(offset(second), -1);
+    EXPECT_DOUBLE_EQ(offset(third), 0.25);
+    // The backing's paragraph properties are replaced, the record's style
+    // (none for the second) with them.
+    EXPECT_EQ(doc->calls,
+        (std::vector<std::string> { "SetParagraphStyle(0,2,0.50,1)", "SetParagraphStyle(2,3,0.50,1)",
+            "SetParagraphStyle(5,3,-1.0,1)", "SetParagraphStyle(8,2,0.25,1)" }));
 }
