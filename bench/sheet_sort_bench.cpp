@@ -70,7 +70,7 @@ void FillRows(Worksheet& sheet)
         sheet.GetOrCreateCell(0, i)->SetContent(
             adoptRef(new CellStringContent(nullptr, Text(buffer).get())).get(), false);
         sheet.GetOrCreateCell(1, i)->SetContent(
-            adoptRef(new CellNumberContent(nullptr, double((i * 40503) % 997))).get(), false);
+            adoptRef(new CellNumberContent(nullptr, double((int64_t(i) * 40503) % 997))).get(), false);
         sheet.GetOrCreateCell(2, i)->SetContent(adoptRef(new CellNumberContent(nullptr, i)).get(), false);
     }
 }

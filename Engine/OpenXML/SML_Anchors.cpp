@@ -100,10 +100,11 @@ int64_t SML_ST_UniversalMeasure::FromLogicalUnit(double inches)
         return 0;
     double emu = inches * kEMUPerInch;
     // Inches that stand for a half EMU rarely multiply back to exactly .5:
-    // within a hair of a half it counts as one, so that it goes away from
-    // zero as a half should.
+    // within a millionth of an EMU (plus the rounding of large values) of a
+    // half it counts as one, so that it goes away from zero as a half should;
+    // a whole EMU read from a file comes back unchanged.
     const double half = std::trunc(emu) + (emu < 0 ? -0.5 : 0.5);
-    if (std::fabs(emu - half) <= 1e-7 * std::max(1.0, std::fabs(emu)))
+    if (std::fabs(emu - half) <= 1e-6 + 1e-12 * std::fabs(emu))
         emu = half;
     emu = std::round(emu);
     if (emu >= 9.2e18)

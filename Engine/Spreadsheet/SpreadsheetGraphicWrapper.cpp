@@ -201,22 +201,34 @@ double SpreadsheetGraphicWrapper::GetHeight() const
 
 // ---- Moving
 
+namespace {
+
+// Re-anchors one cell anchor at (x, y) over the sheet's edges and writes it
+// into its element. The edges are summed once per move, however many
+// anchors and positions the move asks about.
+void Reanchor(AxisEdges& cols, AxisEdges& rows, CellAnchor& anchor, double x, double y)
+{
+    x = std::max(x, 0.0);
+    y = std::max(y, 0.0);
+    const int64_t col = cols.Find(anchor.m_uiCol, cols.Edge(anchor.m_uiCol) + anchor.m_luColOff, x);
+    const int64_t row = rows.Find(anchor.m_uiRow, rows.Edge(anchor.m_uiRow) + anchor.m_luRowOff, y);
+    anchor.m_uiCol = uint32_t(col);
+    anchor.m_luColOff = x - cols.Edge(col);
+    anchor.m_uiRow = uint32_t(row);
+    anchor.m_luRowOff = y - rows.Edge(row);
+    SML_AnchorBase::SetAnchorPosition(
+        anchor.GetXMLTag(), anchor.m_uiCol, anchor.m_luColOff, anchor.m_uiRow, anchor.m_luRowOff);
+}
+
+} // namespace
+
 bool SpreadsheetGraphicWrapper::SetCellAnchorPosition_(CellAnchor* anchor, double x, double y)
 {
     if (!anchor || !m_pWorksheet || !std::isfinite(x) || !std::isfinite(y))
         return false;
-    x = std::max(x, 0.0);
-    y = std::max(y, 0.0);
     AxisEdges cols(m_pWorksheet, true);
     AxisEdges rows(m_pWorksheet, false);
-    const int64_t col = cols.Find(anchor->m_uiCol, cols.Edge(anchor->m_uiCol) + anchor->m_luColOff, x);
-    const int64_t row = rows.Find(anchor->m_uiRow, rows.Edge(anchor->m_uiRow) + anchor->m_luRowOff, y);
-    anchor->m_uiCol = uint32_t(col);
-    anchor->m_luColOff = x - cols.Edge(col);
-    anchor->m_uiRow = uint32_t(row);
-    anchor->m_luRowOff = y - rows.Edge(row);
-    SML_AnchorBase::SetAnchorPosition(
-        anchor->GetXMLTag(), anchor->m_uiCol, anchor->m_luColOff, anchor->m_uiRow, anchor->m_luRowOff);
+    Reanchor(cols, rows, *anchor, x, y);
     m_pWorksheet->SetDirty();
     SetDirty();
     return true;
@@ -226,16 +238,24 @@ bool SpreadsheetGraphicWrapper::SetAnchorPosition(double x, double y)
 {
     if (m_eAnchorType != kAnchorOneCell && m_eAnchorType != kAnchorTwoCell)
         return false;
-    if (!std::isfinite(x) || !std::isfinite(y))
+    if (!m_pFrom || !m_pWorksheet || !std::isfinite(x) || !std::isfinite(y))
         return false;
-    const double fromX = GetFromAbsoluteX_();
-    const double fromY = GetFromAbsoluteY_();
-    const double toX = GetToAbsoluteX_();
-    const double toY = GetToAbsoluteY_();
-    if (!SetCellAnchorFromPosition_(x, y))
-        return false;
-    if (m_eAnchorType == kAnchorTwoCell)
-        SetCellAnchorToPosition_(toX + GetFromAbsoluteX_() - fromX, toY + GetFromAbsoluteY_() - fromY);
+    AxisEdges cols(m_pWorksheet, true);
+    AxisEdges rows(m_pWorksheet, false);
+    auto edgeX = [&](const CellAnchor& a) { return cols.Edge(a.m_uiCol) + a.m_luColOff; };
+    auto edgeY = [&](const CellAnchor& a) { return rows.Edge(a.m_uiRow) + a.m_luRowOff; };
+    const double fromX = edgeX(*m_pFrom);
+    const double fromY = edgeY(*m_pFrom);
+    Reanchor(cols, rows, *m_pFrom, x, y);
+    if (m_eAnchorType == kAnchorTwoCell && m_pTo) {
+        // The to cell keeps its distance from the from cell: the object
+        // keeps its size.
+        const double toX = edgeX(*m_pTo) + edgeX(*m_pFrom) - fromX;
+        const double toY = edgeY(*m_pTo) + edgeY(*m_pFrom) - fromY;
+        Reanchor(cols, rows, *m_pTo, toX, toY);
+    }
+    m_pWorksheet->SetDirty();
+    SetDirty();
     return true;
 }
 

@@ -16,8 +16,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 namespace {
@@ -303,8 +309,105 @@ TEST(CellAnchor, UniversalMeasureReading)
     EXPECT_TRUE(
         std::isfinite(SML_ST_UniversalMeasure::ToLogicalUnit(String::Create(std::u16string(5000, u'9')).get())));
     EXPECT_EQ(SML_ST_UniversalMeasure::FromLogicalUnit(-1.5 / 914400), -2);
+    // Whole EMU read from files come back unchanged, however large.
+    for (int64_t emu : { 5400000LL, 2700000LL, 914399LL, -123456789LL, 9000000000LL }) {
+        std::string text = std::to_string(emu);
+        EXPECT_EQ(SML_ST_UniversalMeasure::FromLogicalUnit(
+                      SML_ST_UniversalMeasure::ToLogicalUnit(String::CreateFromLatin1(text).get())),
+            emu);
+    }
     EXPECT_EQ(SML_ST_UniversalMeasure::FromLogicalUnit(std::numeric_limits<double>::quiet_NaN()), 0);
     EXPECT_EQ(SML_ST_UniversalMeasure::FromLogicalUnit(1e300), INT64_MAX);
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+// The drawing parts of real workbooks: every anchor lxml finds by namespace
+// is read with the same kind, cells and EMU values (from inches), and a
+// wrapper is made for it.
+TEST(CellAnchor, CorpusDrawingsAgreeWithLxml)
+{
+    const std::filesystem::path shared = KELMO_SHARED_DIR;
+    const std::filesystem::path corpus = shared / "corpus";
+    const char* files[] = { "generated/gen-xlsx-openpyxl.xlsx", "poi/spreadsheet/picture.xlsx",
+        "poi/spreadsheet/WithThreeCharts.xlsx", "poi/spreadsheet/53568.xlsx", "poi/spreadsheet/47668.xlsx" };
+    if (std::string(KELMO_SHARED_DIR).empty() || !std::filesystem::exists(corpus / files[0]))
+        GTEST_SKIP() << "corpus not found under KELMO_SHARED_DIR";
+    if (!std::filesystem::exists("/usr/bin/python3"))
+        GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    const std::filesystem::path out = std::filesystem::temp_directory_path()
+        / ("kelmo-anchors-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
+            + std::to_string(reinterpret_cast<uintptr_t>(&out) & 0xFFFFFF));
+    std::filesystem::create_directories(out);
+    std::string command = std::string("/usr/bin/python3 ") + KELMO_TEST_SOURCE_DIR
+        + "/Spreadsheet/data/sheet_anchors_lxml.py " + out.string();
+    for (const char* file : files)
+        command += " " + (corpus / file).string();
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::map<int, std::vector<std::vector<std::string>>> expected;
+    char line[1024];
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::istringstream words(line);
+        int part = 0;
+        words >> part;
+        std::vector<std::string> fields;
+        for (std::string word; words >> word;)
+            fields.push_back(word);
+        expected[part].push_back(fields);
+    }
+    ASSERT_EQ(pclose(pipe), 0) << command;
+    ASSERT_GE(expected.size(), 3u);
+    size_t anchors = 0;
+    for (const auto& [part, lines] : expected) {
+        SCOPED_TRACE("part " + std::to_string(part));
+        std::ifstream in(out / (std::to_string(part) + ".xml"), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        RefPtr<String> text = String::CreateFromUTF8(bytes);
+        ASSERT_TRUE(text);
+        RefPtr<XMLDocument> xml = XMLHelper::ParseXML(text.get(), false, false);
+        ASSERT_TRUE(xml && xml->GetRootTag());
+        std::vector<Ref<SML_AnchorBase>> parsed = SML_AnchorBase::ParseDrawing(*xml->GetRootTag());
+        ASSERT_EQ(parsed.size(), lines.size());
+        for (size_t i = 0; i < parsed.size(); ++i) {
+            SCOPED_TRACE("anchor " + std::to_string(i));
+            const SML_AnchorBase& a = *parsed[i];
+            const char* kind = a.GetKind() == SML_AnchorBase::Kind::OneCell
+                ? "one"
+                : (a.GetKind() == SML_AnchorBase::Kind::TwoCell ? "two" : "abs");
+            std::vector<std::string> ours = { kind };
+            auto emu = [](const String* t) {
+                return std::to_string(
+                    SML_ST_UniversalMeasure::FromLogicalUnit(SML_ST_UniversalMeasure::ToLogicalUnit(t)));
+            };
+            auto cell = [&](SML_CT_Marker* m) {
+                for (XMLTag* v : { m ? m->GetCol() : nullptr, m ? m->GetColOff() : nullptr, m ? m->GetRow() : nullptr,
+                         m ? m->GetRowOff() : nullptr })
+                    ours.push_back(emu(SML_CT_Marker::ValueText(v).get()));
+            };
+            auto pair = [&](SML_CT_Pair* p) {
+                ours.push_back(p ? emu(p->GetFirst()) : "0");
+                ours.push_back(p ? emu(p->GetSecond()) : "0");
+            };
+            cell(a.GetFrom());
+            cell(a.GetTo());
+            pair(a.GetPos());
+            pair(a.GetExt());
+            EXPECT_EQ(ours, lines[i]);
+            ++anchors;
+        }
+        Ref<Workbook> workbook = Workbook::Create();
+        Worksheet* sheet = workbook->CreateEmptyWorksheet(S(u"S").get());
+        Drawing* drawing = sheet->GetNewDrawing();
+        drawing->SetLowLevelDrawing(LowLevelDrawing::Create(xml.get(), nullptr).get());
+        EXPECT_EQ(drawing->CreateGraphicWrappers(), lines.size());
+    }
+    EXPECT_GE(anchors, 5u);
+    std::filesystem::remove_all(out);
 }
 
 } // namespace
