@@ -35,6 +35,7 @@ class CellBorderLineInfo;
 class CellDisplayFormat;
 class CellDisplayFormatFactory;
 class CellFormat;
+class Drawing;
 class LowLevelWorksheet;
 class MutableCellFormat;
 class ShiftReferencesContext;
@@ -326,6 +327,67 @@ public:
     // references ignore it.
     void ShiftModelReferencesForStructure(bool rows, int32_t first, int32_t count, bool inserted);
 
+    // ---- sheetsort: sorting (WorksheetSort.cpp), search (WorksheetSearch.cpp),
+    // row and column sizes and drawings (WorksheetDrawings.cpp)
+    // A block is first column, first row, last column, last row. The sorts
+    // answer false for an empty block (last before first); keys are columns
+    // (absolute for SortRangeByCols, an offset from the first column for
+    // SortRangeByCol) when rows are sorted, rows when columns are. Each sort
+    // keeps its setting in the call, so sorts may nest. Rows whose keys
+    // compare equal keep their order.
+    bool SortRangeByCol(int32_t col1, int32_t row1, int32_t col2, int32_t row2, int32_t keyOffset, bool ascending);
+    bool SortRangeByCols(int32_t col1, int32_t row1, int32_t col2, int32_t row2, const int32_t* keyCols,
+        int32_t keyCount, bool ascending);
+    bool SortRangeByRow(int32_t col1, int32_t row1, int32_t col2, int32_t row2, int32_t keyOffset, bool ascending);
+    bool SortRangeByRows(int32_t col1, int32_t row1, int32_t col2, int32_t row2, const int32_t* keyRows,
+        int32_t keyCount, bool ascending);
+    // Two rows (columns) by their cells in the keys, in key order; 0 when
+    // all agree or there is no key.
+    int32_t DoCompareRows(int32_t rowA, int32_t rowB, const int32_t* keyCols, int32_t keyCount, bool ascending);
+    int32_t DoCompareCols(int32_t colA, int32_t colB, const int32_t* keyRows, int32_t keyCount, bool ascending);
+    // Numbers, texts, logical values, errors, then anything else; empty
+    // cells (and missing ones) after all of them in both directions.
+    static int32_t CompareCellsForSorting(Cell* a, Cell* b, bool ascending);
+    static int32_t CompareCells(Cell* a, Cell* b, bool ascending);
+    // Moves the block's cells into the order (entry k: the row, or column,
+    // that goes to first + k), shifting their references as a copy does;
+    // the model only. False (nothing moved) when the order is not a
+    // permutation of the block's rows (columns).
+    bool RearrangeRows(const std::vector<int32_t>& order, int32_t col1, int32_t row1, int32_t col2, int32_t row2);
+    bool RearrangeCols(const std::vector<int32_t>& order, int32_t col1, int32_t row1, int32_t col2, int32_t row2);
+    // Sorts an order array in place (positions first to last for the Ex
+    // forms); the sort operations above do not use them.
+    void QuickSortRows(int32_t* order, int32_t count, const int32_t* keyCols, int32_t keyCount, bool ascending);
+    void QuickSortCols(int32_t* order, int32_t count, const int32_t* keyRows, int32_t keyCount, bool ascending);
+    void QuickSortRowsEx(
+        int32_t* order, int32_t first, int32_t last, const int32_t* keyCols, int32_t keyCount, bool ascending);
+    void QuickSortColsEx(
+        int32_t* order, int32_t first, int32_t last, const int32_t* keyRows, int32_t keyCount, bool ascending);
+    void CreateSetCellsUndo(int32_t, int32_t, int32_t, int32_t, const String*) { }
+
+    // The next (previous) cell of the used area whose displayed value
+    // (look in 0), formula text (1) or either (2) matches: whole cell (match
+    // kind 0), starts with (1), ends with (2) or contains (3). Any out
+    // pointer may be null; false when none matches before the sheet's end
+    // (start) or the used area is empty.
+    bool Search(const String* text, int32_t startCol, int32_t startRow, bool includeStart, bool backwards,
+        bool matchCase, int32_t matchKind, int32_t lookIn, int32_t* outCol, int32_t* outRow, bool* foundInValue);
+    bool MatchCell(int32_t col, int32_t row, const String* text, bool matchCase, int32_t matchKind, int32_t lookIn,
+        bool* foundInValue);
+    static bool MatchValue(const String* text, const String* cellText, bool matchCase, int32_t matchKind);
+
+    // Sizes in points: a record's own size when it has one (not 0), else
+    // the sheet's default; hidden false without a record.
+    double GetColWidth(int32_t col) const;
+    double GetRowHeight(int32_t row) const;
+    bool GetHideCol(int32_t col) const;
+    bool GetHideRow(int32_t row) const;
+    // Makes a Drawing for this sheet, appends it and lends it.
+    Drawing* GetNewDrawing();
+    uint32_t GetDrawingCount() const { return static_cast<uint32_t>(m_pDrawings.size()); }
+    // Borrowed; none past the end.
+    Drawing* GetDrawing(uint32_t index) const;
+
 private:
     Worksheet(Workbook* workbook, const String* name, uint32_t cellCapacity, uint32_t rowCount);
 
@@ -365,6 +427,10 @@ private:
 
     // ---- fmt2
     RefPtr<CellDisplayFormatFactory> m_pDisplayFormatFactory;
+
+    // ---- sheetsort: the drawings, each a Drawing (held as Object so this
+    // header needs no Drawing definition)
+    std::vector<Ref<Object>> m_pDrawings;
 };
 
 } // namespace kelmo

@@ -476,6 +476,31 @@ std::string CollationLocale()
     return s.locale.empty() ? std::string(uloc_getDefault()) : s.locale;
 }
 
+std::string CollationKey(std::u16string_view text)
+{
+    CollationState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (!s.collator)
+        s.collator.reset(OpenCollator(s.locale, false));
+    if (!s.collator || text.size() > size_t(INT32_MAX))
+        return std::string();
+    const UChar* units = reinterpret_cast<const UChar*>(text.data());
+    const int32_t length = static_cast<int32_t>(text.size());
+    // A key is rarely longer than a few bytes per unit; ICU answers the size
+    // it needs when the first buffer is short.
+    std::string key(text.size() * 4 + 16, '\0');
+    int32_t needed = ucol_getSortKey(
+        s.collator.get(), units, length, reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    if (needed > static_cast<int32_t>(key.size())) {
+        key.assign(static_cast<size_t>(needed), '\0');
+        needed = ucol_getSortKey(
+            s.collator.get(), units, length, reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    }
+    // The key ends with a zero byte, which orders nothing.
+    key.resize(needed > 0 ? static_cast<size_t>(needed - 1) : 0);
+    return key;
+}
+
 int CollateCompare(std::u16string_view a, std::u16string_view b, bool ignoreCase)
 {
     CollationState& s = State();

@@ -64,6 +64,12 @@ int CollateCompare(std::u16string_view a, std::u16string_view b, bool ignoreCase
 // The locale used for collation; empty means the process default (from the
 // environment). Intended for the app's locale switch and for tests.
 void SetCollationLocale(const std::string& localeName);
+// The collation key of a text under the collation locale (case-sensitive):
+// comparing two keys byte-wise orders the texts as CollateCompare does,
+// except that texts the collator finds equal get equal keys (callers break
+// such ties by code units). Made once per text, it spares a sort of many
+// rows a collator call per comparison.
+std::string CollationKey(std::u16string_view text);
 std::string CollationLocale();
 
 // Code point at index (a lone surrogate is returned as itself) and its length.

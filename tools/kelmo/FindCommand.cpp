@@ -4,12 +4,17 @@
 
 #include "Command.h"
 #include "CommandFiles.h"
+#include "DocumentViews.h"
 #include "FindOccurrences.h"
 #include "PasswordInput.h"
 #include "ProtectedFile.h"
+#include "SheetFiles.h"
 
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 #include "Engine/OfficeBinary/OfficeFileIdentifier.h"
+#include "Engine/Spreadsheet/SpreadsheetSearch.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Unicode.h"
 
@@ -125,6 +130,36 @@ std::string WordProcessingKind(const OfficeFileIdentity& identity, const std::st
     throw CommandError { input + ": " + kind + " documents cannot be read yet" };
 }
 
+// ---- sheetsort: workbooks. Every occurrence in each sheet's displayed
+// values, case-sensitive, one a line: sheet, cell, offset, length.
+std::string FindInWorkbook(Workbook& workbook, const String& text, bool json)
+{
+    std::string out = json ? "{\"occurrences\": [" : "";
+    bool first = true;
+    for (uint32_t s = 0; s < workbook.GetWorksheetCount(); ++s) {
+        Worksheet* sheet = workbook.FindWorksheetByIndex(s);
+        const std::string name = sheet->GetName_() ? sheet->GetName_()->UTF8() : std::string();
+        Ref<SpreadsheetSearchResults> results = SpreadsheetSearch::Search(sheet, &text);
+        for (uint32_t i = 0; i < results->GetResultCount(); ++i) {
+            SpreadsheetSearchResult* result = results->GetSpreadsheetResultAt(i);
+            const std::string cell
+                = SpreadsheetBaseHelper::GetReferenceString(result->m_uiRow, result->m_uiCol)->UTF8();
+            const std::string offset = std::to_string(result->m_uiOffset);
+            const std::string length = std::to_string(result->m_uiLength);
+            if (json) {
+                out += std::string(first ? "" : ", ") + "{\"sheet\": " + JsonQuoted(name) + ", \"cell\": \"" + cell
+                    + "\", \"offset\": " + offset + ", \"length\": " + length + "}";
+            } else {
+                out += name + "\t" + cell + "\t" + offset + "\t" + length + "\n";
+            }
+            first = false;
+        }
+    }
+    if (json)
+        out += "]}\n";
+    return out;
+}
+
 int RunFind(const std::vector<std::string>& args)
 {
     FindOptions options = ParseFindOptions(args);
@@ -135,6 +170,14 @@ int RunFind(const std::vector<std::string>& args)
     RefPtr<String> text = String::CreateFromUTF8(positional.back());
     if (!text)
         throw UsageError { "TEXT is not UTF-8" };
+
+    if (!options.paragraphsFrom && IsCSVPath(positional.front())) {
+        Ref<Workbook> workbook = OpenCSVWorkbook(positional.front(), "find");
+        const std::string found = FindInWorkbook(*workbook, *text, options.json);
+        if (std::fwrite(found.data(), 1, found.size(), stdout) != found.size() || std::fflush(stdout) != 0)
+            throw CommandError { "cannot write the occurrences" };
+        return kExitOK;
+    }
 
     std::vector<Ref<String>> paragraphs;
     if (options.paragraphsFrom)
@@ -156,13 +199,17 @@ const std::string kFindDetails
                   "  --json  one object {\"occurrences\": [{\"paragraph\": P, \"offset\": O,\n"
                   "          \"length\": L}, ...]}\n"
                   "  --      what follows is FILE and TEXT, even when it starts with -\n\n"
+                  "A workbook (FILE.csv) prints one occurrence a line: the sheet's name, the\n"
+                  "cell (A1), the offset in its displayed value and the length, tab-separated;\n"
+                  "there TEXT is found case-sensitively, and --json gives objects {\"sheet\": S,\n"
+                  "\"cell\": C, \"offset\": O, \"length\": L}.\n\n"
                   "No word-processing reader is built yet: a DOCX, DOC or text FILE gives a\n"
                   "one-line error and status 1 (after its password is checked when it is\n"
                   "protected); another kind of document gives status 1 too.\n\n")
     + kPasswordHelp;
 
 KelmoCommandRegistration s_find({ "find", "[--json] [--password-file F] FILE TEXT",
-    "where TEXT occurs in a word-processing document (paragraph, offset, length)", RunFind, kFindDetails.c_str() });
+    "where TEXT occurs in a document (paragraph, offset, length) or workbook", RunFind, kFindDetails.c_str() });
 
 } // namespace
 

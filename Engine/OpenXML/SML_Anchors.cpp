@@ -1,0 +1,237 @@
+#include "Engine/OpenXML/SML_Anchors.h"
+
+#include "Engine/OpenXML/OpenXMLNamespaces.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace kelmo {
+
+namespace {
+
+bool IsDrawing(const XMLNamespaceScope& scope, const XMLTag* tag, std::u16string_view local)
+{
+    return tag
+        && (scope.NameIs(*tag, OpenXMLNamespaces::kSpreadsheetDrawing, local)
+            || scope.NameIs(*tag, OpenXMLNamespaces::kSpreadsheetDrawingStrict, local));
+}
+
+XMLTag* DrawingChild(const XMLNamespaceScope& scope, const XMLTag* parent, std::u16string_view local)
+{
+    if (!parent)
+        return nullptr;
+    if (XMLTag* child = scope.FindSubTag(*parent, OpenXMLNamespaces::kSpreadsheetDrawing, local))
+        return child;
+    return scope.FindSubTag(*parent, OpenXMLNamespaces::kSpreadsheetDrawingStrict, local);
+}
+
+std::u16string_view TrimSpace(std::u16string_view text)
+{
+    auto space = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    while (!text.empty() && space(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && space(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+Ref<String> DecimalText(int64_t value)
+{
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return String::CreateFromLatin1(std::string_view(buffer, size_t(result.ptr - buffer)));
+}
+
+// Sets the text of the marker's child named local (same prefix as the
+// marker), making it at index when missing; answers the child's index.
+uint32_t SetChildText(
+    XMLTag& marker, std::u16string_view prefix, std::u16string_view local, uint32_t index, const Ref<String>& text)
+{
+    for (uint32_t i = 0; i < marker.GetSubTagCount(); ++i) {
+        XMLTag* child = marker.GetSubTag(i);
+        std::u16string_view name = child->NameView();
+        if (XMLNamespaceScope::LocalName(name) == local && XMLNamespaceScope::Prefix(name) == prefix) {
+            child->SetCText(text.get());
+            return i;
+        }
+    }
+    std::u16string name(prefix);
+    if (!name.empty())
+        name += u':';
+    name += local;
+    Ref<String> qualified = String::Create(std::move(name));
+    uint32_t at = std::min(index, marker.GetSubTagCount());
+    XMLTag* child = marker.CreateSubTagEx(qualified.get(), false, at);
+    child->SetCText(text.get());
+    return at;
+}
+
+} // namespace
+
+// ---- Measures
+
+double SML_ST_UniversalMeasure::ToLogicalUnit(const String* text)
+{
+    std::u16string_view view = TrimSpace(text ? text->View() : std::u16string_view());
+    bool negative = false;
+    if (!view.empty() && (view.front() == u'-' || view.front() == u'+')) {
+        negative = view.front() == u'-';
+        view.remove_prefix(1);
+    }
+    // Accumulated in a double: a number of any length stays finite (300
+    // digits would not, so the digits stop counting there).
+    double value = 0;
+    size_t digits = 0;
+    for (char16_t c : view) {
+        if (c < u'0' || c > u'9')
+            break;
+        if (++digits > 300)
+            break;
+        value = value * 10 + double(c - u'0');
+    }
+    return (negative ? -value : value) / kEMUPerInch;
+}
+
+int64_t SML_ST_UniversalMeasure::FromLogicalUnit(double inches)
+{
+    if (std::isnan(inches))
+        return 0;
+    double emu = inches * kEMUPerInch;
+    // Inches that stand for a half EMU rarely multiply back to exactly .5:
+    // within a millionth of an EMU (plus the rounding of large values) of a
+    // half it counts as one, so that it goes away from zero as a half should;
+    // a whole EMU read from a file comes back unchanged.
+    const double half = std::trunc(emu) + (emu < 0 ? -0.5 : 0.5);
+    if (std::fabs(emu - half) <= 1e-6 + 1e-12 * std::fabs(emu))
+        emu = half;
+    emu = std::round(emu);
+    if (emu >= 9.2e18)
+        return INT64_MAX;
+    if (emu <= -9.2e18)
+        return INT64_MIN;
+    return static_cast<int64_t>(emu);
+}
+
+// ---- Markers and pairs
+
+Ref<SML_CT_Marker> SML_CT_Marker::Create(const XMLNamespaceScope& scope, XMLTag* marker)
+{
+    Ref<SML_CT_Marker> object = adoptRef(new SML_CT_Marker(marker));
+    object->m_pCol = DrawingChild(scope, marker, u"col");
+    object->m_pColOff = DrawingChild(scope, marker, u"colOff");
+    object->m_pRow = DrawingChild(scope, marker, u"row");
+    object->m_pRowOff = DrawingChild(scope, marker, u"rowOff");
+    return object;
+}
+
+Ref<String> SML_CT_Marker::ValueText(const XMLTag* element)
+{
+    return element ? element->GetCTextNow(true) : String::Create();
+}
+
+bool SML_CT_Marker::ReadIndex(const XMLTag* element, uint32_t* index)
+{
+    if (!element)
+        return false;
+    Ref<String> text = ValueText(element);
+    std::u16string_view view = TrimSpace(text->View());
+    if (view.empty())
+        return false;
+    uint64_t value = 0;
+    for (char16_t c : view) {
+        if (c < u'0' || c > u'9')
+            return false;
+        value = value * 10 + uint64_t(c - u'0');
+        if (value > UINT32_MAX)
+            return false;
+    }
+    if (index)
+        *index = uint32_t(value);
+    return true;
+}
+
+Ref<SML_CT_Pair> SML_CT_Pair::Create(
+    const XMLNamespaceScope& scope, XMLTag* element, std::u16string_view first, std::u16string_view second)
+{
+    Ref<SML_CT_Pair> object = adoptRef(new SML_CT_Pair(element));
+    auto value = [&](std::u16string_view name) -> Ref<String> {
+        XMLAttribute* attribute = element ? scope.FindAttribute(*element, u"", name) : nullptr;
+        return attribute ? attribute->GetUnquotedValue(true) : String::Create();
+    };
+    object->m_psFirst = value(first);
+    object->m_psSecond = value(second);
+    return object;
+}
+
+// ---- Anchors
+
+Ref<SML_oneCellAnchor> SML_oneCellAnchor::Create(XMLNamespaceScope& scope, XMLTag* element)
+{
+    Ref<SML_oneCellAnchor> anchor = adoptRef(new SML_oneCellAnchor(element));
+    scope.Enter(*element);
+    anchor->m_pFrom = SML_CT_Marker::Create(scope, DrawingChild(scope, element, u"from"));
+    anchor->m_pExt = SML_CT_Pair::Create(scope, DrawingChild(scope, element, u"ext"), u"cx", u"cy");
+    scope.Leave();
+    return anchor;
+}
+
+Ref<SML_twoCellAnchor> SML_twoCellAnchor::Create(XMLNamespaceScope& scope, XMLTag* element)
+{
+    Ref<SML_twoCellAnchor> anchor = adoptRef(new SML_twoCellAnchor(element));
+    scope.Enter(*element);
+    anchor->m_pFrom = SML_CT_Marker::Create(scope, DrawingChild(scope, element, u"from"));
+    anchor->m_pTo = SML_CT_Marker::Create(scope, DrawingChild(scope, element, u"to"));
+    scope.Leave();
+    return anchor;
+}
+
+Ref<SML_absoluteAnchor> SML_absoluteAnchor::Create(XMLNamespaceScope& scope, XMLTag* element)
+{
+    Ref<SML_absoluteAnchor> anchor = adoptRef(new SML_absoluteAnchor(element));
+    scope.Enter(*element);
+    anchor->m_pPos = SML_CT_Pair::Create(scope, DrawingChild(scope, element, u"pos"), u"x", u"y");
+    anchor->m_pExt = SML_CT_Pair::Create(scope, DrawingChild(scope, element, u"ext"), u"cx", u"cy");
+    scope.Leave();
+    return anchor;
+}
+
+RefPtr<SML_AnchorBase> SML_AnchorBase::Parse(XMLNamespaceScope& scope, XMLTag* element)
+{
+    if (IsDrawing(scope, element, u"twoCellAnchor"))
+        return SML_twoCellAnchor::Create(scope, element);
+    if (IsDrawing(scope, element, u"oneCellAnchor"))
+        return SML_oneCellAnchor::Create(scope, element);
+    if (IsDrawing(scope, element, u"absoluteAnchor"))
+        return SML_absoluteAnchor::Create(scope, element);
+    return nullptr;
+}
+
+std::vector<Ref<SML_AnchorBase>> SML_AnchorBase::ParseDrawing(XMLTag& root)
+{
+    std::vector<Ref<SML_AnchorBase>> anchors;
+    XMLNamespaceScope scope;
+    scope.Enter(root);
+    for (uint32_t i = 0; i < root.GetSubTagCount(); ++i) {
+        if (RefPtr<SML_AnchorBase> anchor = Parse(scope, root.GetSubTag(i)))
+            anchors.push_back(anchor.releaseNonNull());
+    }
+    scope.Leave();
+    return anchors;
+}
+
+bool SML_AnchorBase::SetAnchorPosition(XMLTag* marker, uint32_t col, double colOffset, uint32_t row, double rowOffset)
+{
+    if (!marker)
+        return false;
+    std::u16string prefix(XMLNamespaceScope::Prefix(marker->NameView()));
+    uint32_t at = SetChildText(*marker, prefix, u"col", 0, DecimalText(col));
+    at = SetChildText(
+        *marker, prefix, u"colOff", at + 1, DecimalText(SML_ST_UniversalMeasure::FromLogicalUnit(colOffset)));
+    at = SetChildText(*marker, prefix, u"row", at + 1, DecimalText(row));
+    SetChildText(*marker, prefix, u"rowOff", at + 1, DecimalText(SML_ST_UniversalMeasure::FromLogicalUnit(rowOffset)));
+    return true;
+}
+
+} // namespace kelmo
