@@ -63,12 +63,6 @@ public:
     // ---- Rows, column infos and cells
     WorksheetRow* GetRow_(int32_t row) const;
     RefPtr<WorksheetRow> GetRow(int32_t row) const { return GetRow_(row); }
-    // Whether the row is hidden (a row without a record is not).
-    bool GetHideRow(int32_t row) const
-    {
-        WorksheetRow* record = GetRow_(row);
-        return record && record->GetHidden();
-    }
     // The row, made when missing; null outside the grid.
     RefPtr<WorksheetRow> GetOrCreateRow(int32_t row);
     WorksheetColInfo* GetColInfo_(int32_t col) const;
