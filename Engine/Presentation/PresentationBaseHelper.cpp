@@ -2,6 +2,9 @@
 
 #include "Platform/Foundation/Bundle.h"
 
+#include <iterator>
+#include <string_view>
+
 namespace kelmo {
 
 Ref<String> PresentationBaseHelper::GetSlideLayoutNameForType(int32_t type)
@@ -56,6 +59,24 @@ Ref<String> PresentationBaseHelper::GetSlideLayoutNameForType(int32_t type)
         : type == 19                ? u"Layout_TitleSlide"
                                     : u"Layout_TwoContent";
     return Bundle::LocalizedString(key, u"Quv_Localizable");
+}
+
+int32_t PresentationBaseHelper::GetSlideLayoutTypeForName(const String* name)
+{
+    // Indexed by layout type; 9 has no value of its own.
+    static constexpr std::u16string_view kValues[]
+        = { u"blank", u"chart", u"chartAndTx", u"clipArtAndTx", u"clipArtAndVertTx", u"cust", u"dgm", u"fourObj",
+              u"mediaAndTx", u"", u"obj", u"objAndTwoObj", u"objAndTx", u"objOnly", u"objOverTx", u"objTx", u"picTx",
+              u"secHead", u"tbl", u"title", u"titleOnly", u"twoColTx", u"twoObj", u"twoObjAndObj", u"twoObjAndTx",
+              u"twoObjOverTx", u"twoTxTwoObj", u"tx", u"txAndChart", u"txAndClipArt", u"txAndMedia", u"txAndObj",
+              u"txAndTwoObj", u"txOverObj", u"vertTitleAndTx", u"vertTitleAndTxOverChart", u"vertTx" };
+    if (!name || name->Length() == 0)
+        return 9;
+    for (int32_t type = 0; type < static_cast<int32_t>(std::size(kValues)); ++type) {
+        if (kValues[type] == name->View())
+            return type;
+    }
+    return 9;
 }
 
 } // namespace kelmo
