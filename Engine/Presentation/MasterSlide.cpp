@@ -1,5 +1,7 @@
 #include "Engine/Presentation/MasterSlide.h"
 
+#include "Engine/Presentation/Slide.h"
+
 #include <algorithm>
 
 namespace kelmo {
@@ -39,8 +41,15 @@ void MasterSlide::RemoveLayout(LayoutSlide* layout)
     m_pLayoutSlides.erase(found);
     if (removed->GetParentSlide() == this)
         removed->SetParentSlide(nullptr);
-    if (GetDocument())
-        GetDocument()->BumpPageEditStamp();
+    // The slides it carried fall back on this master rather than on a
+    // layout about to go.
+    if (PresentationDocument* document = GetDocument()) {
+        for (const Ref<Slide>& slide : document->GetSlides()) {
+            if (slide->GetParentSlide() == removed.get())
+                slide->SetParentSlide(this);
+        }
+        document->BumpPageEditStamp();
+    }
 }
 
 } // namespace kelmo

@@ -206,6 +206,12 @@ void PresentationDocument::DeleteMasterSlide(MasterSlide* master)
         [master](const Ref<MasterSlide>& held) { return held.get() == master; });
     if (found == m_pMasterSlides.end())
         return;
+    // No slide keeps pointing into the master's pages.
+    for (const Ref<Slide>& slide : m_pSlides_) {
+        SlideBase* parent = slide->GetParentSlide();
+        if (parent == master || (parent && parent->GetParentSlide() == master))
+            slide->SetParentSlide(nullptr);
+    }
     m_pMasterSlides.erase(found);
     BumpPageEditStamp();
     SetDirty();

@@ -41,6 +41,7 @@ SlideBase::~SlideBase()
 
 void SlideBase::SetDirty()
 {
+    m_bDirty = true;
     if (m_pDocument) {
         m_pDocument->BumpPageEditStamp();
         m_pDocument->SetDirty();

@@ -46,8 +46,10 @@ public:
     {
         return m_pDocument ? m_pDocument->SetInternalCallsAllowed(allowed) : true;
     }
-    // Marks the owning document dirty.
+    // Marks the page and its owning document dirty.
     void SetDirty();
+    // Whether an edit marked the page since it was made.
+    bool GetDirty() const { return m_bDirty; }
     String* GetName() const { return m_psName.get(); }
     void SetName(const String* name) { m_psName = const_cast<String*>(name); }
 
@@ -203,6 +205,7 @@ private:
     // The resolved list of GetObjectAtIndex and the stamp it was made at.
     std::vector<RefPtr<PresentationGraphicWrapper>> m_resolved;
     uint64_t m_resolvedStamp = 0;
+    bool m_bDirty = false;
 };
 
 } // namespace kelmo

@@ -318,10 +318,9 @@ TEST(KelmoFillStyle, SlideOwnerWritesThePPTBackground)
     writers.writes.clear();
     Ref<Slide> notes = Slide::Create(presentation.get());
     notes->m_pNotesContainer = container.get();
-    presentation->SetClean(false);
     notes->GetOrCreateBackground()->SetImage(Picture({ 7 }).get());
     EXPECT_EQ(writers.Names(), (std::vector<std::string> { "PPT.SetNotesSlideFillImage" }));
-    EXPECT_TRUE(presentation->IsDirty());
+    EXPECT_TRUE(notes->GetDirty());
 }
 
 TEST(KelmoFillStyle, SlideOwnerWritesThePPTXBackground)

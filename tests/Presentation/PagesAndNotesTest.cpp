@@ -450,3 +450,28 @@ TEST(PresentationHostile, CopyKeepsEveryKindAndItsNesting)
 
 } // namespace
 } // namespace kelmo::presentationtest
+
+namespace kelmo::presentationtest {
+namespace {
+
+TEST(PresentationHostile, RemovedPagesLeaveNoSlidePointingAtThem)
+{
+    Deck deck(2);
+    LayoutSlide* other = deck.master->CreateLayoutSlide();
+    deck.document->FindSlideByIndex(1)->SetParentSlide(other);
+    deck.master->RemoveLayout(deck.layout);
+    EXPECT_EQ(deck.document->FindSlideByIndex(0)->GetParentSlide(), deck.master);
+    EXPECT_EQ(deck.document->FindSlideByIndex(1)->GetParentSlide(), other);
+    EXPECT_EQ(deck.document->FindSlideByIndex(0)->GetObjectCount(), 0u);
+
+    MasterSlide* master = deck.master;
+    deck.document->DeleteMasterSlide(master);
+    for (const Ref<Slide>& slide : deck.document->GetSlides()) {
+        EXPECT_EQ(slide->GetParentSlide(), nullptr);
+        EXPECT_EQ(slide->GetBackground(), nullptr);
+        EXPECT_EQ(slide->GetObjectCount(), 0u);
+    }
+}
+
+} // namespace
+} // namespace kelmo::presentationtest
