@@ -132,6 +132,20 @@ public:
     RefPtr<Object> m_pGroupOrShapeContainer;
     RefPtr<Object> m_pXMLGroupOrShapeTag;
 
+    // ---- What a presentation page asks of its objects ----
+    // The graphic-frame element of a table, chart or diagram read from slide
+    // XML (then m_pXMLGroupOrShapeTag stays none).
+    RefPtr<Object> m_pXMLGraphicFrameTag;
+    // A background object of its page: counted and listed by no page.
+    bool m_bBackground_ = false;
+    // The layout or master placeholder this placeholder inherits from, and
+    // whether that one carries a prompt text of its own; set by the readers.
+    KelmoGraphicObjectBase* GetPlaceholderParent() const { return m_pPlaceholderParent.get(); }
+    void SetPlaceholderParent_(KelmoGraphicObjectBase* parent) { m_pPlaceholderParent = parent; }
+    bool IsPlaceholderCustomised() const { return m_bPlaceholderCustomised; }
+    void SetPlaceholderCustomised_(bool customised) { m_bPlaceholderCustomised = customised; }
+    bool IsHidden() const { return GetHidden(); }
+
     // The shape's text object, a new reference for the caller; made with
     // the shape as parent when missing and create is set, else none.
     RefPtr<KelmoDocumentObject> GetEmbeddedText(bool create);
@@ -162,6 +176,8 @@ private:
     RefPtr<KelmoCropInfo> m_pCropInfo;
     RefPtr<KelmoTextBoxInfo> m_pTextBoxInfo;
     RefPtr<KelmoDocumentObject> m_pEmbeddedText;
+    RefPtr<KelmoGraphicObjectBase> m_pPlaceholderParent;
+    bool m_bPlaceholderCustomised = false;
 };
 
 } // namespace kelmo

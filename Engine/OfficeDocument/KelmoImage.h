@@ -30,6 +30,8 @@ public:
     void SetFillOpacity_(double opacity) { m_dFillOpacity = opacity; }
     // The picture itself: the picture fill of the shape.
     void SetImage(ImageAttributes1* image) { GetOrCreateFillStyle()->SetImage_(image); }
+    // The PPT BLIP store entry of the picture on a presentation page, or none.
+    RefPtr<Object> m_pOfficeArtFBSE;
 
 protected:
     using KelmoComplexShape::KelmoComplexShape;

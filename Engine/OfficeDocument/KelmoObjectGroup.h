@@ -49,6 +49,9 @@ public:
 
     // The parent's answer for a group that is its container's only member.
     bool IsControlGroup() const;
+    // The group's own flag, whatever its parent is (a PPT page's drawing
+    // root is a container group).
+    bool IsOwnControlGroup_() const { return m_bControlGroup; }
 
     // ---- Child space ----
     // Borrowed.

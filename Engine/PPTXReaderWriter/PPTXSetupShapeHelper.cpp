@@ -231,7 +231,7 @@ std::vector<PPTXSetupShapeHelper::ReadPart> PPTXSetupShapeHelper::ReadSlides(
         if (parent) {
             auto parentSlide = readSlides.find(std::u16string(parent->GetPartName()->View()));
             if (parentSlide != readSlides.end())
-                slide->m_pMasterSlide = parentSlide->second;
+                slide->SetParentSlide(parentSlide->second);
         }
         readSlides[key] = slide.get();
         OpenXMLReaderWriter::AddShapesToContainer(*helper, helper->GetShapeTree(), *slide->GetObjects(), nullptr);

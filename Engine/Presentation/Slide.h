@@ -1,8 +1,10 @@
 #pragma once
 
-// A presentation slide. It moves its objects in z-order by their place in
-// its list of objects.
+// An ordinary slide of the show: the hidden flag, the transition into it
+// and its GUID (what slide hyperlinks name). It mirrors every shape edit
+// into its backing and moves its objects in z-order through the backing.
 
+#include "Engine/Base/Helpers/UID_CLASS.h"
 #include "Engine/Presentation/SlideBase.h"
 
 namespace kelmo {
@@ -11,43 +13,38 @@ class Slide : public SlideBase {
 public:
     static Ref<Slide> Create(PresentationDocument* document) { return adoptRef(new Slide(document)); }
 
-    // The number of top-level objects.
-    int GetMaxZOrder() const { return static_cast<int>(GetObjects()->GetSubObjectCount()); }
+    MirrorKind GetMirrorKind() const override { return MirrorKind::Slide; }
 
-    void MoveObjectForward(KelmoObjectBase* object) override
+    const UID_CLASS& GetGUID() const { return m_guid; }
+
+    bool GetHidden() const { return m_bHidden; }
+    void SetHidden_(bool hidden) { m_bHidden = hidden; }
+    // Mirrored.
+    void SetHidden(bool hidden);
+
+    // The transition into the slide (read, never written here), or none.
+    Object* GetTransition() const { return m_pTransition.get(); }
+    void SetTransition_(Object* transition)
     {
-        int index = GetObjects()->GetObjectZOrder(object);
-        if (index >= 0 && index + 1 < GetMaxZOrder())
-            MoveTo(object, index + 1);
+        if (transition != m_pTransition.get())
+            m_pTransition = transition;
     }
-    void MoveObjectBackward(KelmoObjectBase* object) override
-    {
-        int index = GetObjects()->GetObjectZOrder(object);
-        if (index > 0)
-            MoveTo(object, index - 1);
-    }
-    void MoveObjectToFront(KelmoObjectBase* object) override
-    {
-        int index = GetObjects()->GetObjectZOrder(object);
-        if (index >= 0 && index < GetMaxZOrder() - 1)
-            MoveTo(object, GetMaxZOrder() - 1);
-    }
-    void MoveObjectToBack(KelmoObjectBase* object) override
-    {
-        int index = GetObjects()->GetObjectZOrder(object);
-        if (index > 0)
-            MoveTo(object, 0);
-    }
+
+    // ---- Z-order moves asked by an object the slide holds ----
+    void MoveObjectForward(KelmoObjectBase* object) override;
+    void MoveObjectBackward(KelmoObjectBase* object) override;
+    void MoveObjectToFront(KelmoObjectBase* object) override;
+    void MoveObjectToBack(KelmoObjectBase* object) override;
+
+    uint32_t Copy(SlideBase& target) override;
 
 protected:
-    explicit Slide(PresentationDocument* document) : SlideBase(document) { }
+    explicit Slide(PresentationDocument* document);
 
 private:
-    void MoveTo(KelmoObjectBase* object, int index)
-    {
-        if (GetObjects()->SetObjectIndex(object, static_cast<uint32_t>(index)))
-            SetDirty();
-    }
+    bool m_bHidden = false;
+    RefPtr<Object> m_pTransition;
+    UID_CLASS m_guid;
 };
 
 } // namespace kelmo

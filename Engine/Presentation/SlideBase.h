@@ -1,108 +1,210 @@
 #pragma once
 
-// A slide of any kind. It holds its top-level drawing objects in a container
-// group and its background fill, and keeps the handles of its backings: the
-// PPT record container, the notes record container, the PPTX slide part and
-// the current background BLIP entry. It is the host of its objects and of
-// its background fill: it writes background edits through the installed
-// SlideBackgroundWriter.
+// What every page of a presentation has: its drawing objects under one
+// top-level container group, its own or inherited background, its parent
+// page (a slide's layout, a layout's master, a notes page's notes master),
+// its notes holder and the handles of its backing. The page is the host of
+// its objects and of its background fill.
+//
+// Edits change the model here and mirror into the document's backing: a
+// page holding a PPT container (m_pContainer, or m_pNotesContainer for a
+// notes page) into the PPT records, else a page holding a PPTX part
+// (m_pPPTXSlideBase) into the package, else nothing. Which edits a page
+// kind mirrors is its GetMirrorKind: slides and notes pages every shape
+// edit, masters and layouts only new placeholders.
 
 #include "Engine/OfficeDocument/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/KelmoObjectHost.h"
 #include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/PresentationGraphicWrapper.h"
+#include "Engine/Presentation/SlideNotes.h"
+#include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/String.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace kelmo {
 
+class KelmoImage;
+class MasterSlideBase;
+
 class SlideBase : public Object, public KelmoObjectHost {
 public:
-    ~SlideBase() override
-    {
-        m_pObjects->ReleaseFromParent(this);
-        if (m_pBackground && m_pBackground->GetParent() == this)
-            m_pBackground->SetParent(nullptr);
-    }
+    ~SlideBase() override;
 
-    // The container group of the slide's objects, borrowed.
-    KelmoObjectGroup* GetObjects() const { return m_pObjects.get(); }
+    // Which edits the page mirrors into its backing.
+    enum class MirrorKind { None, Slide, Notes, PlaceholdersOnly };
+    virtual MirrorKind GetMirrorKind() const { return MirrorKind::None; }
 
-    bool GetDirty() const { return m_bDirty; }
-    // Marks the slide and its document changed.
-    void SetDirty()
-    {
-        m_bDirty = true;
-        if (m_pDocument)
-            m_pDocument->SetDirty();
-    }
-
-    // The document's flag.
-    bool InternalCallsAllowed() const override { return m_pDocument && m_pDocument->InternalCallsAllowed(); }
+    // ---- Document and state ----
+    PresentationDocument* GetDocument() const { return m_pDocument; }
+    // A page without a document answers true to both.
+    bool InternalCallsAllowed() const override { return !m_pDocument || m_pDocument->InternalCallsAllowed(); }
     bool SetInternalCallsAllowed(bool allowed) override
     {
-        return m_pDocument ? m_pDocument->SetInternalCallsAllowed(allowed) : false;
+        return m_pDocument ? m_pDocument->SetInternalCallsAllowed(allowed) : true;
     }
+    // Marks the page and its owning document dirty.
+    void SetDirty();
+    // Whether an edit marked the page since it was made.
+    bool GetDirty() const { return m_bDirty; }
+    String* GetName() const { return m_psName.get(); }
+    void SetName(const String* name) { m_psName = const_cast<String*>(name); }
 
-    // The document's PPT protocol object, borrowed; none without one.
-    OfficeProtocolInfo* GetPPTInfo() const { return m_pDocument ? m_pDocument->m_pPPTInfo.get() : nullptr; }
+    // ---- Parents ----
+    SlideBase* GetParentSlide() const { return m_pParentSlide; }
+    // Model only; what the page shows changes with it.
+    void SetParentSlide(SlideBase* parent)
+    {
+        m_pParentSlide = parent;
+        if (m_pDocument)
+            m_pDocument->BumpPageEditStamp();
+    }
+    // The parent when it is not a layout, else the layout's parent.
+    SlideBase* GetMasterSlide() const;
+    // Borrowed; never null.
+    SlideNotes* GetSlideNotes() const { return m_pSlideNotes.get(); }
+
+    // ---- Theme fonts: the master's (its own for a master kind) ----
+    virtual String* GetThemeBodyFontName() const;
+    virtual String* GetThemeHeadingFontName() const;
+
+    // ---- Hide-parent flag ----
+    bool GetHideParentsGraphics() const { return m_bHideParentsGraphics_; }
+    void SetHideParentsGraphics_(bool hide)
+    {
+        m_bHideParentsGraphics_ = hide;
+        if (m_pDocument)
+            m_pDocument->BumpPageEditStamp();
+    }
+    void SetHideParentsGraphics(bool hide);
+
+    // ---- Background ----
+    // The own background, or (without one, with a parent and not hiding
+    // the parent's graphics) the parent chain's; may be null. Borrowed.
+    KelmoFillStyle* GetBackground() const;
+    KelmoFillStyle* GetOwnBackground_() const { return m_pBackground.get(); }
+    // The own background, made from what the page showed until now (or the
+    // document's default) when missing. Borrowed.
+    KelmoFillStyle* GetOrCreateBackground();
+    KelmoFillStyle* GetBackgroundToUse() { return GetOrCreateBackground(); }
+    // Replaces the own background with a new empty fill. Model only.
+    KelmoFillStyle* CreateBackground();
+    void SetNoBackground();
+    // Client colour order.
+    void SetBackgroundColor(uint32_t clientColor);
+    // Engine colour order, model only: a new solid own background.
+    void SetBackgroundColor_(uint32_t color);
+
+    // ---- Drawing objects ----
+    // The top-level container group, borrowed.
+    KelmoObjectGroup* GetObjects() const { return m_pTopLevelObjects_.get(); }
+    KelmoObjectGroup* GetTopLevelObjects() const { return m_pTopLevelObjects_.get(); }
+    // The objects the page shows, own and inherited (background objects
+    // left out): its length and the wrapper at an index (owned by the
+    // caller; none out of range). Resolved once per page state.
+    uint32_t GetObjectCount();
+    RefPtr<PresentationGraphicWrapper> GetObjectAtIndex(uint32_t index);
+    // The object's position in the group that holds it; -1 when not held.
+    int GetObjectZOrder(const KelmoObjectBase* object) const;
+    // Member count of the group reached by stepping into sole container
+    // members from the top-level group.
+    int GetMaxZOrder() const;
+    // The first direct member holding shape text, or none.
+    KelmoGraphicObjectBase* GetBodyShape() const;
+
+    // ---- Shape makers: borrowed results; none when not made ----
+    KelmoObjectBase* NewLine(double x1, double y1, double x2, double y2) { return NewLineExt(0, x1, y1, x2, y2); }
+    KelmoObjectBase* NewLineExt(int lineType, double x1, double y1, double x2, double y2);
+    KelmoObjectBase* NewRectangle(double x1, double y1, double x2, double y2);
+    // Model only.
+    KelmoObjectBase* NewRectangle_(const String* preset, double x1, double y1, double x2, double y2);
+    // Model only: into the first group of the top level, else the top level.
+    KelmoObjectBase* NewRectanglePlaceholder(double x1, double y1, double x2, double y2, int placeholderType);
+    // The model step, then the page kind's mirror.
+    KelmoObjectBase* NewRectanglePlaceholder(
+        double x1, double y1, double x2, double y2, int placeholderType, int nameNumber);
+    KelmoObjectBase* NewEllipse(double x1, double y1, double x2, double y2);
+    KelmoObjectBase* NewPolygon(double x1, double y1, double x2, double y2, uint32_t sides);
+    // Model only, no dirty mark.
+    KelmoObjectBase* NewPolygon_(const String* preset, double x1, double y1, double x2, double y2, uint32_t sides);
+    KelmoObjectBase* NewIsoscelesTriangle(double x1, double y1, double x2, double y2);
+    KelmoObjectBase* NewRightAngledTriangle(double x1, double y1, double x2, double y2, bool apexAtLeft);
+    KelmoObjectGroup* NewGroup();
+    KelmoObjectBase* NewImage(double left, double top, double width, double height);
+    // Pictures with data exist on slides and notes pages only.
+    KelmoObjectBase* NewImageWithData(double left, double top, double width, double height, Data* bytes, int32_t type);
+    KelmoObjectBase* NewImageWithDataEx(double left, double top, double width, double height, ImageAttributes1* image);
+    KelmoObjectBase* NewComplexShape_(double left, double top, double width, double height, const String* preset);
+
+    // Removes the object from whichever group holds it.
+    void DeleteObject(KelmoObjectBase* object);
+    // Moves the object to index inside whichever group holds it.
+    void SetObjectZOrder(KelmoObjectBase* object, uint32_t index);
+
+    // ---- Copying ----
+    // Copies this page's flags, background, objects and notes onto target,
+    // through target's own makers. Answers how many source objects target's
+    // backing did not receive (copied into the model only); 0 for a target
+    // without backing.
+    virtual uint32_t Copy(SlideBase& target);
+    // Copies every member of source into destination, keeping the nesting.
+    uint32_t CopyGroup(KelmoObjectGroup& source, KelmoObjectGroup& destination, SlideBase& page);
 
     // ---- As the host of its objects and its background ----
     Object* GetRootParent() const override { return const_cast<SlideBase*>(this); }
     OfficeProtocolInfo* GetProtocolInfo() const override { return GetPPTInfo(); }
     void SetParentDirty() override { SetDirty(); }
-    // Written into the PPT records when the slide has them, else into the
-    // PPTX part; the slide is then marked dirty.
     bool SetBackgroundFillType(KelmoFillStyle* fill, int type) override;
     bool SetBackgroundFillColor(KelmoFillStyle* fill, uint32_t color) override;
     bool SetBackgroundFillImage(KelmoFillStyle* fill, ImageAttributes1* picture) override;
 
-    // Borrowed; none until made.
-    KelmoFillStyle* GetBackground() const { return m_pBackground.get(); }
-    // Made on first use with the slide as parent, filled from the master's
-    // background or the document's default; the slide is then marked dirty.
-    KelmoFillStyle* GetOrCreateBackground()
-    {
-        if (!m_pBackground) {
-            m_pBackground = KelmoFillStyle::Create(this);
-            KelmoFillStyle* inherited = m_pMasterSlide ? m_pMasterSlide->GetBackground() : nullptr;
-            if (!inherited && m_pDocument)
-                inherited = m_pDocument->m_pDefaultBackground.get();
-            if (inherited)
-                inherited->Copy(*m_pBackground);
-            SetDirty();
-        }
-        return m_pBackground.get();
-    }
+    // The document's edit-protocol object, borrowed; none without one.
+    OfficeProtocolInfo* GetPPTInfo() const { return m_pDocument ? m_pDocument->m_pPPTInfo.get() : nullptr; }
+    // The mirror this page writes into, borrowed: PPT when it holds a PPT
+    // container and the document a PPT mirror; PPTX likewise (never both).
+    PresentationPPTMirror* GetPPTMirror() const;
+    PresentationPPTXMirror* GetPPTXMirror() const;
+    // The page's PPT container: the notes container for a notes page.
+    Object* GetPPTContainer() const;
 
-    // The theme font names of the slide's own theme (its master's), borrowed;
-    // null or empty when the slide has none and takes the document's.
-    String* GetThemeBodyFontName() const { return m_psThemeBodyFontName.get(); }
-    String* GetThemeHeadingFontName() const { return m_psThemeHeadingFontName.get(); }
-    void SetThemeBodyFontName_(RefPtr<String> name) { m_psThemeBodyFontName = std::move(name); }
-    void SetThemeHeadingFontName_(RefPtr<String> name) { m_psThemeHeadingFontName = std::move(name); }
+    // ---- Backing handles (the backing owns what they name) ----
+    RefPtr<Object> m_pContainer;
+    RefPtr<Object> m_pNotesContainer;
+    uint32_t m_persistIdRef = 0;
+    RefPtr<Object> m_pOfficeArtFBSE_;
+    RefPtr<Object> m_pPPTXSlideBase;
 
-    // The document (borrowed: the document holds its slides).
-    PresentationDocument* m_pDocument;
-    // The slide whose background this one inherits, borrowed; may be null.
-    SlideBase* m_pMasterSlide = nullptr;
-    // Backing handles; each may be null.
-    RefPtr<Object> m_pPPTContainer;
-    RefPtr<Object> m_pPPTNotesContainer;
-    RefPtr<Object> m_pPPTXSlide;
-    RefPtr<Object> m_pBackgroundBlip;
+    // Drops the resolved list, for a change the page edit stamp does not
+    // see (an object's hidden flag or shape type set by a reader).
+    void InvalidateResolvedGraphics_() { m_resolvedStamp = 0; }
 
 protected:
-    explicit SlideBase(PresentationDocument* document)
-        : m_pDocument(document),
-          m_pObjects(KelmoObjectGroup::Create(this, true))
-    {
-    }
+    explicit SlideBase(PresentationDocument* document);
+
+    // What a maker made, for MirrorNewObject.
+    enum class Made { Line, Rectangle, Ellipse, Polygon, Triangle, Image, ComplexShape };
+    // Mirrors a new model object into the backing as the page kind does;
+    // extra is the side count, the triangle kind or the apex flag.
+    void MirrorNewObject(KelmoObjectBase* object, Made made, double x1, double y1, double x2, double y2,
+        uint32_t extra = 0, const String* preset = nullptr, ImageAttributes1* image = nullptr);
 
 private:
-    Ref<KelmoObjectGroup> m_pObjects;
+    void ClearResolvedGraphics();
+
+    RefPtr<String> m_psName;
+    bool m_bHideParentsGraphics_ = false;
     RefPtr<KelmoFillStyle> m_pBackground;
-    RefPtr<String> m_psThemeBodyFontName;
-    RefPtr<String> m_psThemeHeadingFontName;
+    SlideBase* m_pParentSlide = nullptr;
+    Ref<SlideNotes> m_pSlideNotes;
+    PresentationDocument* m_pDocument;
+    Ref<KelmoObjectGroup> m_pTopLevelObjects_;
+
+    // The resolved list of GetObjectAtIndex and the stamp it was made at.
+    std::vector<RefPtr<PresentationGraphicWrapper>> m_resolved;
+    uint64_t m_resolvedStamp = 0;
     bool m_bDirty = false;
 };
 

@@ -14,6 +14,7 @@
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/PPTReaderWriter/PPTInfo.h"
 #include "Engine/PPTXReaderWriter/PPTXHelper.h"
+#include "Engine/Presentation/PresentationDocument.h"
 #include "Platform/Foundation/String.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +135,8 @@ using RecordingPPTInfo = RecordingProtocol<PPTInfo>;
 using RecordingDocumentInfo = RecordingProtocol<DocumentInfo_>;
 
 // Records the slide-background writes of the PPT and PPTX backings, and
-// installs itself for the lifetime of the object.
+// installs itself as the presentation's mirrors for the lifetime of the
+// object.
 class RecordingBackgroundWriters {
 public:
     struct Write {
@@ -143,15 +145,18 @@ public:
         std::string value;
     };
 
-    RecordingBackgroundWriters() : m_ppt(adoptRef(new PPTWriter(*this))), m_pptx(adoptRef(new PPTXWriter(*this)))
+    explicit RecordingBackgroundWriters(PresentationDocument& presentation)
+        : m_presentation(presentation),
+          m_ppt(adoptRef(new PPTWriter(*this))),
+          m_pptx(adoptRef(new PPTXWriter(*this)))
     {
-        PPTHelper::SetBackgroundWriter(m_ppt.get());
-        PPTXHelper::SetBackgroundWriter(m_pptx.get());
+        presentation.m_pPPTMirror = m_ppt.get();
+        presentation.m_pPPTXMirror = m_pptx.get();
     }
     ~RecordingBackgroundWriters()
     {
-        PPTHelper::SetBackgroundWriter(nullptr);
-        PPTXHelper::SetBackgroundWriter(nullptr);
+        m_presentation.m_pPPTMirror = nullptr;
+        m_presentation.m_pPPTXMirror = nullptr;
     }
 
     std::vector<Write> writes;
@@ -167,7 +172,7 @@ public:
     }
 
 private:
-    class PPTWriter final : public PPTHelper::BackgroundWriter {
+    class PPTWriter final : public PPTHelper::Mirror {
     public:
         explicit PPTWriter(RecordingBackgroundWriters& owner) : m_owner(owner) { }
         void SetSlideFillType(Object* c, int type, OfficeProtocolInfo*) override
@@ -192,7 +197,7 @@ private:
     private:
         RecordingBackgroundWriters& m_owner;
     };
-    class PPTXWriter final : public PPTXHelper::BackgroundWriter {
+    class PPTXWriter final : public PPTXHelper::Mirror {
     public:
         explicit PPTXWriter(RecordingBackgroundWriters& owner) : m_owner(owner) { }
         void SetSlideBackgroundColor(Object* s, uint32_t color) override
@@ -212,6 +217,7 @@ private:
         RecordingBackgroundWriters& m_owner;
     };
 
+    PresentationDocument& m_presentation;
     Ref<PPTWriter> m_ppt;
     Ref<PPTXWriter> m_pptx;
 };

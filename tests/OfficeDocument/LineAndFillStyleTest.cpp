@@ -284,25 +284,25 @@ TEST(KelmoFillStyle, ShapeOwnerHearsEveryPublicSetter)
 
 TEST(KelmoFillStyle, SlideOwnerWritesThePPTBackground)
 {
-    RecordingBackgroundWriters writers;
     Ref<PresentationDocument> presentation = PresentationDocument::Create();
+    RecordingBackgroundWriters writers(*presentation);
     presentation->m_pPPTInfo = PPTInfo::Create();
     Ref<Slide> slide = Slide::Create(presentation.get());
     Ref<Object> container = String::Create(u"slide container");
-    slide->m_pPPTContainer = container.get();
-    slide->m_pPPTXSlide = String::Create(u"never used with a PPT container").get();
+    slide->m_pContainer = container.get();
+    slide->m_pPPTXSlideBase = String::Create(u"never used with a PPT container").get();
     Ref<Object> oldBlip = String::Create(u"old blip");
     Ref<Object> newBlip = String::Create(u"new blip");
-    slide->m_pBackgroundBlip = oldBlip.get();
+    slide->m_pOfficeArtFBSE_ = oldBlip.get();
     KelmoFillStyle* background = slide->GetOrCreateBackground();
     EXPECT_EQ(background->GetParent(), slide.get());
 
     background->SetFillType(1);
     background->SetColor(0x11223344);
-    EXPECT_EQ(slide->m_pBackgroundBlip.get(), nullptr) << "the colour removed the picture";
+    EXPECT_EQ(slide->m_pOfficeArtFBSE_.get(), nullptr) << "the colour removed the picture";
     writers.nextBlipEntry = newBlip.get();
     background->SetImage(Picture({ 5, 6 }).get());
-    EXPECT_EQ(slide->m_pBackgroundBlip.get(), newBlip.get());
+    EXPECT_EQ(slide->m_pOfficeArtFBSE_.get(), newBlip.get());
     background->SetOpacity(0.5);
     EXPECT_EQ(writers.Names(),
         (std::vector<std::string> {
@@ -317,7 +317,7 @@ TEST(KelmoFillStyle, SlideOwnerWritesThePPTBackground)
     // A notes slide's container takes the picture when there is no slide one.
     writers.writes.clear();
     Ref<Slide> notes = Slide::Create(presentation.get());
-    notes->m_pPPTNotesContainer = container.get();
+    notes->m_pNotesContainer = container.get();
     notes->GetOrCreateBackground()->SetImage(Picture({ 7 }).get());
     EXPECT_EQ(writers.Names(), (std::vector<std::string> { "PPT.SetNotesSlideFillImage" }));
     EXPECT_TRUE(notes->GetDirty());
@@ -325,11 +325,11 @@ TEST(KelmoFillStyle, SlideOwnerWritesThePPTBackground)
 
 TEST(KelmoFillStyle, SlideOwnerWritesThePPTXBackground)
 {
-    RecordingBackgroundWriters writers;
     Ref<PresentationDocument> presentation = PresentationDocument::Create();
+    RecordingBackgroundWriters writers(*presentation);
     Ref<Slide> slide = Slide::Create(presentation.get());
     Ref<Object> part = String::Create(u"slide part");
-    slide->m_pPPTXSlide = part.get();
+    slide->m_pPPTXSlideBase = part.get();
     KelmoFillStyle* background = slide->GetOrCreateBackground();
     presentation->SetClean(false);
 

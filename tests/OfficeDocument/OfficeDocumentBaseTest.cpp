@@ -7,6 +7,7 @@
 #include "Engine/OfficeDocument/OfficeDefaults.h"
 #include "Engine/OfficeDocument/OfficeDocument.h"
 #include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/MasterSlide.h"
 #include "Engine/Presentation/Slide.h"
 #include "Platform/Foundation/Bundle.h"
 
@@ -246,15 +247,18 @@ TEST_F(OfficeDefaultsReset, PresentationAnswersTheSlidesThemeFont)
 {
     Ref<PresentationDocument> presentation = PresentationDocument::Create();
     Ref<Slide> slide = Slide::Create(presentation.get());
-    presentation->SetThemeBodyFontName_(String::Create(u"Calibri").get());
-    EXPECT_TRUE(presentation->GetThemeBodyFontNameForParent_(slide.get())->Equals(u"Calibri"));
+    Ref<MasterSlide> master = MasterSlide::Create(presentation.get());
+    slide->SetParentSlide(master.get());
+    presentation->SetThemeHeadingFontName_(String::Create(u"Helvetica").get());
+    EXPECT_TRUE(presentation->GetThemeBodyFontNameForParent_(slide.get())->Equals(u"Calibri"))
+        << "a new presentation's theme font";
     EXPECT_TRUE(presentation->GetThemeHeadingFontNameForParent_(slide.get())->Equals(u"Helvetica"));
 
-    slide->SetThemeBodyFontName_(String::Create(u"").get());
+    master->SetThemeBodyFontName_(String::Create(u"").get());
     EXPECT_TRUE(presentation->GetThemeBodyFontNameForParent_(slide.get())->Equals(u"Calibri"))
-        << "an empty name of the slide is no name";
-    slide->SetThemeBodyFontName_(String::Create(u"Georgia").get());
-    slide->SetThemeHeadingFontName_(String::Create(u"Impact").get());
+        << "an empty name of the slide's master is no name";
+    master->SetThemeBodyFontName_(String::Create(u"Georgia").get());
+    master->SetThemeHeadingFontName_(String::Create(u"Impact").get());
     EXPECT_TRUE(presentation->GetThemeBodyFontNameForParent_(slide.get())->Equals(u"Georgia"));
     EXPECT_TRUE(presentation->GetThemeHeadingFontNameForParent_(slide.get())->Equals(u"Impact"));
     // Another part gets the document's.

@@ -56,7 +56,9 @@ check_case "foundation reaching up one level" \
 check_case "document model reaching its own back-end" \
   Engine/Document/DocumentObject1.h Engine/DOCX/DOCXDocumentObject.h fail
 check_case "two document models of one level" \
-  Engine/Presentation/SlideBase.h Engine/Document/FloatingItem.h fail
+  Engine/Spreadsheet/AndFunctionHandler.h Engine/Document/FloatingItem.h fail
+check_case "the presentation model using slide text documents" \
+  Engine/Presentation/SlideBase.h Engine/Document/FloatingItem.h pass
 check_case "two back-ends of one level" \
   Engine/DOCX/DOCXDocument.h Engine/PPTReaderWriter/PPTInfo.h fail
 check_case "an area missing from the table" \

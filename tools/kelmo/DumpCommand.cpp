@@ -172,6 +172,7 @@ const DumpView kDumpViews[] = {
     { "parts", RunDumpParts },
     { "styles", DumpStylesView },
     { "shapes", DumpShapesView },
+    { "slides", RunDumpSlides },
     { "tree", DumpTreeView },
 };
 
@@ -251,6 +252,11 @@ const std::string kDumpDetails
                   "         rot= degrees, flipH=, flipV=, fill=, line=COLOR:WIDTH_EMU;\n"
                   "         a worksheet anchor line (kind=, from=/to= COL,COLOFF,ROW,ROWOFF,\n"
                   "         pos=, ext= in EMU) comes before the objects it places\n"
+                  "  slides a presentation's masters (name, usable, fonts) with their\n"
+                  "         layouts (type, name, usable) and notes master, then each\n"
+                  "         slide's layout, hidden and hide-parent flags, background and\n"
+                  "         notes, and one \"graphic\" line per object it shows (page,\n"
+                  "         visible, editable, placeholder type, kind)\n"
                   "  tree   the word-processing node tree, one node a line, two spaces\n"
                   "         per level: kind, glyph offset, glyph length, DOC length,\n"
                   "         a run's text in quotes, and the resolved key=value\n"

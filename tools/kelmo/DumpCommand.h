@@ -14,4 +14,7 @@ namespace kelmo::tool {
 // "External" for an external target); fields are separated by tabs.
 int RunDumpParts(const std::string& file, const PasswordOptions& options);
 
+// "slides": the presentation model of a PPTX file (SlideViews.h).
+int RunDumpSlides(const std::string& file, const PasswordOptions& options);
+
 } // namespace kelmo::tool

@@ -1,0 +1,33 @@
+#include "Engine/PPTX/PPTXPresentationMirror.h"
+
+#include "Engine/PPTX/PPTXPresentation.h"
+
+namespace kelmo {
+
+int64_t PPTXPresentationMirror::SlideIndex(Object* part) const
+{
+    PPTXPresentation* presentation = m_package->GetPresentation();
+    if (!presentation || !part)
+        return -1;
+    for (uint32_t i = 0; i < presentation->GetSlideCount(); ++i) {
+        if (presentation->GetSlide(i) == part)
+            return i;
+    }
+    return -1;
+}
+
+void PPTXPresentationMirror::MoveSlide(Object* part, uint32_t to)
+{
+    int64_t index = SlideIndex(part);
+    if (index >= 0)
+        m_package->GetPresentation()->MoveSlide(static_cast<uint32_t>(index), to);
+}
+
+void PPTXPresentationMirror::DeleteSlide(Object* part)
+{
+    int64_t index = SlideIndex(part);
+    if (index >= 0)
+        m_package->GetPresentation()->DeleteSlide(static_cast<uint32_t>(index));
+}
+
+} // namespace kelmo

@@ -1,0 +1,34 @@
+#pragma once
+
+// The PPTX side of one presentation's edits: what the model mirrors into
+// its package. Slide moves and deletions reach the presentation part; the
+// slide-part edits of a later step keep the model's no-op defaults until
+// they are built. The mirror keeps its package alive.
+
+#include "Engine/PPTX/PPTXDocument.h"
+#include "Engine/Presentation/PresentationMirror.h"
+
+namespace kelmo {
+
+class PPTXPresentationMirror : public PresentationPPTXMirror {
+public:
+    static Ref<PPTXPresentationMirror> Create(PPTXDocument& package)
+    {
+        return adoptRef(new PPTXPresentationMirror(package));
+    }
+
+    // part is a PPTXSlideBase of this package's slide list; other objects
+    // are ignored.
+    void MoveSlide(Object* part, uint32_t to) override;
+    void DeleteSlide(Object* part) override;
+
+private:
+    explicit PPTXPresentationMirror(PPTXDocument& package) : m_package(package) { }
+
+    // The slide's index in the package's slide list, -1 when not there.
+    int64_t SlideIndex(Object* part) const;
+
+    Ref<PPTXDocument> m_package;
+};
+
+} // namespace kelmo

@@ -1,0 +1,213 @@
+#pragma once
+
+// The two backings a presentation's pages mirror their edits into, seen
+// from the model: the PPT records and the PPTX package. Each open
+// presentation holds its own pair (PresentationDocument::m_pPPTMirror and
+// m_pPPTXMirror), set by whoever attaches the backing, so two presentations
+// never share a writer. The format back-ends implement them; a page holding
+// a PPT container mirrors into PPT only, else a page holding a PPTX part
+// into PPTX, else nothing.
+//
+// Every operation has a default that does nothing and hands back none, so a
+// back-end implements what it has built and a page's edit stays in the model
+// for the rest. Handles are the backing's objects, borrowed.
+
+#include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/Base/Helpers/ObjectRef.h"
+#include "Engine/OfficeDocument/OfficeProtocolInfo.h"
+
+#include <cstdint>
+
+namespace kelmo {
+
+class EmbeddedDocument;
+class KelmoGraphicObjectBase;
+class LayoutSlide;
+class MasterSlide;
+class NotesMasterSlide;
+class NotesSlide;
+class PresentationDocument;
+class Slide;
+class SlideBase;
+
+class PresentationPPTMirror : public Object {
+public:
+    // ---- Slides ----
+    // A new slide container for the master and the layout's type; answers
+    // the container, none when it made none.
+    virtual RefPtr<Object> AddEmptySlide(OfficeProtocolInfo*, Object* /*masterContainer*/, LayoutSlide*, Slide*)
+    {
+        return nullptr;
+    }
+    // index counts slides before the move and names the gap before the
+    // slide at that position.
+    virtual void MoveSlide(Object* /*container*/, uint32_t /*index*/, OfficeProtocolInfo*) { }
+    virtual void PopulateSlideFromLayout(Slide*, LayoutSlide*) { }
+    virtual void DeleteSlide(Object* /*container*/, OfficeProtocolInfo*) { }
+    virtual void SetSlideHidden(Object* /*container*/, bool, OfficeProtocolInfo*) { }
+    virtual void SetSlideHideParentsGraphics(Object* /*container*/, bool, OfficeProtocolInfo*) { }
+
+    // ---- Shapes of a slide (and, for placeholders, of a master or layout):
+    // each answers the new shape container, none when it made none ----
+    virtual RefPtr<Object> AddLineToSlide(Object*, double, double, double, double, OfficeProtocolInfo*)
+    {
+        return nullptr;
+    }
+    virtual RefPtr<Object> AddRectangleToSlide(Object*, double, double, double, double, OfficeProtocolInfo*)
+    {
+        return nullptr;
+    }
+    // The flags are those of the new record's OfficeArtFSP.
+    virtual RefPtr<Object> AddRectanglePlaceholderToSlide(Object*, int /*placeholderType*/, int /*nameNumber*/, double,
+        double, double, double, bool /*fHaveMaster*/, bool /*fHaveSpt*/, OfficeProtocolInfo*)
+    {
+        return nullptr;
+    }
+    virtual RefPtr<Object> AddEllipseToSlide(Object*, double, double, double, double, OfficeProtocolInfo*)
+    {
+        return nullptr;
+    }
+    virtual RefPtr<Object> AddPolygonToSlide(Object*, double, double, double, double, uint32_t, OfficeProtocolInfo*)
+    {
+        return nullptr;
+    }
+    // kind 0 isosceles, 1 right-angled.
+    virtual RefPtr<Object> AddTriangleToSlide(Object*, double, double, double, double, int, OfficeProtocolInfo*)
+    {
+        return nullptr;
+    }
+    // blipEntry receives the picture's BLIP store entry.
+    virtual RefPtr<Object> AddImageToSlide(
+        Object*, double, double, double, double, ObjectRef& /*blipEntry*/, OfficeProtocolInfo*)
+    {
+        return nullptr;
+    }
+    // The PPT side turns the preset name into its shape type.
+    virtual RefPtr<Object> AddShapeToSlide_(
+        Object*, double, double, double, double, const String* /*preset*/, OfficeProtocolInfo*)
+    {
+        return nullptr;
+    }
+    virtual void DeleteShape(Object* /*container*/, Object* /*shape*/, Object* /*blipEntry*/, OfficeProtocolInfo*) { }
+    virtual void SetShapeIndex(Object* /*container*/, Object* /*shape*/, uint32_t, OfficeProtocolInfo*) { }
+
+    // ---- The same on a notes container ----
+    virtual RefPtr<Object> AddLineToNotesSlide(Object*, double, double, double, double, OfficeProtocolInfo*)
+    {
+        return nullptr;
+    }
+    virtual RefPtr<Object> AddRectangleToNotesSlide(Object*, double, double, double, double, OfficeProtocolInfo*)
+    {
+        return nullptr;
+    }
+    virtual RefPtr<Object> AddRectanglePlaceholderToNotesSlide(
+        Object*, int /*placeholderType*/, int /*nameNumber*/, double, double, double, double, OfficeProtocolInfo*)
+    {
+        return nullptr;
+    }
+    virtual RefPtr<Object> AddEllipseToNotesSlide(Object*, double, double, double, double, OfficeProtocolInfo*)
+    {
+        return nullptr;
+    }
+    virtual RefPtr<Object> AddPolygonToNotesSlide(
+        Object*, double, double, double, double, uint32_t, OfficeProtocolInfo*)
+    {
+        return nullptr;
+    }
+    virtual RefPtr<Object> AddTriangleToNotesSlide(Object*, double, double, double, double, int, OfficeProtocolInfo*)
+    {
+        return nullptr;
+    }
+    virtual RefPtr<Object> AddImageToNotesSlide(
+        Object*, double, double, double, double, ObjectRef& /*blipEntry*/, OfficeProtocolInfo*)
+    {
+        return nullptr;
+    }
+    virtual RefPtr<Object> AddShapeToNotesSlide_(
+        Object*, double, double, double, double, const String* /*preset*/, OfficeProtocolInfo*)
+    {
+        return nullptr;
+    }
+    virtual void DeleteNotesShape(Object*, Object* /*shape*/, Object* /*blipEntry*/, OfficeProtocolInfo*) { }
+    virtual void SetNotesShapeIndex(Object*, Object* /*shape*/, uint32_t, OfficeProtocolInfo*) { }
+
+    // ---- Notes ----
+    // A notes container for the slide, or the notes master record when page
+    // is a NotesMasterSlide; answers the container.
+    virtual RefPtr<Object> AddSlideNotes(Object* /*slideContainer*/, NotesSlide*, OfficeProtocolInfo*)
+    {
+        return nullptr;
+    }
+    virtual void AddPlaceholdersToNotesMasterSlide(NotesMasterSlide*) { }
+    virtual void AddPlaceholdersToNotesSlide(NotesSlide*, NotesMasterSlide*) { }
+    // The text of a shape on a PPT page changed to document.
+    virtual void SetShapeText(KelmoGraphicObjectBase*, EmbeddedDocument*, OfficeProtocolInfo*) { }
+
+    // ---- Backgrounds ----
+    // The slide's OfficeArt background shape gets the fill type; type 0
+    // sets the follow-master-background flag.
+    virtual void SetSlideFillType(Object* /*container*/, int /*type*/, OfficeProtocolInfo*) { }
+    // Engine colour order; clears the follow-master-background flag.
+    virtual void SetSlideFillColor(Object* /*container*/, uint32_t /*color*/, OfficeProtocolInfo*) { }
+    // Replaces the background picture (none removes it); the box holds the
+    // page's current BLIP entry going in and the new one (or none) coming
+    // out.
+    virtual void SetSlideFillImage(
+        Object* /*container*/, ObjectRef& /*blipEntry*/, ImageAttributes1*, OfficeProtocolInfo*)
+    {
+    }
+    virtual void SetNotesSlideFillImage(Object*, ObjectRef& /*blipEntry*/, ImageAttributes1*, OfficeProtocolInfo*) { }
+};
+
+class PresentationPPTXMirror : public Object {
+public:
+    // ---- The presentation part ----
+    // A new slide part at index linked to the layout's part; answers the
+    // part, none when it made none.
+    virtual RefPtr<Object> NewPPTXSlide(uint32_t /*index*/, LayoutSlide*, bool /*populate*/) { return nullptr; }
+    // Attaches the part to the model slide and reads its content into it.
+    virtual void SetupSlideFromPPTXSlide(Slide*, Object* /*part*/) { }
+    // to names the gap before the slide at that position before the move.
+    virtual void MoveSlide(Object* /*part*/, uint32_t /*to*/) { }
+    virtual void DeleteSlide(Object* /*part*/) { }
+    // The model layout whose part the slide's part uses, or none.
+    virtual LayoutSlide* GetLayoutSlideForSlide(Object* /*part*/, PresentationDocument*) { return nullptr; }
+    // Adds one standard layout of the type to the master.
+    virtual void CreateStandardLayout(MasterSlide*, int /*type*/) { }
+
+    // ---- Shapes of a slide-like part: each answers the new element ----
+    virtual RefPtr<Object> AddLine(Object* /*part*/, double, double, double, double) { return nullptr; }
+    virtual RefPtr<Object> AddRectangle(Object*, double, double, double, double) { return nullptr; }
+    virtual RefPtr<Object> AddEllipse(Object*, double, double, double, double) { return nullptr; }
+    virtual RefPtr<Object> AddPolygon(Object*, double, double, double, double, uint32_t) { return nullptr; }
+    // kind 0 isosceles, 1 right-angled.
+    virtual RefPtr<Object> AddTriangle(Object*, double, double, double, double, int) { return nullptr; }
+    virtual void SetTriangleApexRatio(Object* /*element*/, double) { }
+    virtual RefPtr<Object> AddImage(Object*, ImageAttributes1*, double, double, double, double) { return nullptr; }
+    virtual RefPtr<Object> AddComplexShape_(Object*, double, double, double, double, const String* /*preset*/)
+    {
+        return nullptr;
+    }
+    virtual void DeleteShape(Object* /*part*/, Object* /*element*/) { }
+    virtual void SetShapeIndex(Object* /*part*/, Object* /*element*/, uint32_t) { }
+    virtual void SetSlideHidden(Object* /*part*/, bool) { }
+    virtual void SetSlideHideParentsGraphics(Object* /*part*/, bool) { }
+
+    // ---- Notes ----
+    // A notes slide part for the slide's part; answers it.
+    virtual RefPtr<Object> AddSlideNotes(Object* /*slidePart*/) { return nullptr; }
+    // The notes master part for the master's part; answers it.
+    virtual RefPtr<Object> AddSlideMasterNotes(Object* /*masterPart*/) { return nullptr; }
+    virtual void AddPlaceholdersToNotesMasterSlide(NotesMasterSlide*, Object* /*part*/) { }
+    virtual void AddPlaceholdersToNotesSlide(NotesSlide*, Object* /*part*/) { }
+    // The text of a shape read from or added to the part changed.
+    virtual void SetShapeText(Object* /*element*/, Object* /*part*/, EmbeddedDocument*) { }
+
+    // ---- Backgrounds ----
+    // A solid background (engine colour) in the part's XML.
+    virtual void SetSlideBackgroundColor(Object* /*part*/, uint32_t) { }
+    virtual void SetSlideBackgroundImage(Object* /*part*/, ImageAttributes1*) { }
+    virtual void SetSlideNoBackground(Object* /*part*/) { }
+};
+
+} // namespace kelmo
