@@ -17,6 +17,7 @@
 #include "Engine/DocumentBase/DocumentTableConditionalFormat.h"
 #include "Engine/DocumentBase/DocumentTableProperties.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,7 @@ public:
     static constexpr int32_t kDefaultColumnTwips = 1440;
 
     static Ref<Table1> Create() { return adoptRef(new Table1()); }
+    ~Table1() override;
     NodeKind GetKind() const override { return NodeKind::Table; }
 
     DocumentTableProperties* GetTableProperties() const { return m_pTableProperties.get(); }
@@ -125,6 +127,14 @@ public:
     uint64_t GetGridDerivationCount() const { return m_gridDerivations; }
 
     // ---- Style resolution ----
+    // A layout pass: between Begin and End the resolution keeps what it
+    // finds (the chain's answers, each position's conditional formats), so
+    // asking every side of every cell walks each once. Edits made inside a
+    // pass are not seen until it ends; passes do not nest (Begin again
+    // starts afresh).
+    void BeginStyleResolutionPass();
+    void EndStyleResolutionPass();
+    bool InStyleResolutionPass() const { return m_pStyleCache != nullptr; }
     DocumentTableConditionalFormatList* GetConditionalFormats() const;
     // Appends the formats that apply at the position, in precedence order.
     void GetConditionalFormattingForCell(
@@ -222,7 +232,7 @@ public:
     void Copy_(BaseChildObject1& destination, const CopyParams* params) override;
 
 protected:
-    Table1() = default;
+    Table1();
     RefPtr<BaseChildObject1> newPlaceholderImpl() override;
     void LowLevelSetRTLOne(bool value, DocumentDOCBacking* doc, DocumentModifier* docx) override;
 
@@ -234,6 +244,8 @@ private:
     }
     void SetupNewRow(TableRow1& row, const TableRow1* reference);
     bool GridNeedsDerivation(uint32_t cols) const;
+    void ComputeConditionalFormatting(
+        uint32_t row, uint32_t col, std::vector<DocumentTableConditionalFormat*>& list) const;
 
     bool m_bSetColumnWidthsWhenLayingOut = false;
     double m_dDisplayColumnScaling = 1.0;
@@ -242,6 +254,8 @@ private:
     double m_luMaxTableWidth = 0;
     RefPtr<DocumentTableProperties> m_pTableProperties;
     uint64_t m_gridDerivations = 0;
+    struct StyleCache;
+    std::unique_ptr<StyleCache> m_pStyleCache;
 };
 
 // Inches to twips: rounded half away from zero and cut to a signed 16-bit

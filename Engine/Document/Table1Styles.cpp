@@ -1,11 +1,13 @@
 // Table1's style resolution: the conditional formats of a position and the
 // effective shading, alignment, margins and borders of a cell, from the
 // cell's own properties, the formats, the table's direct properties, its
-// style and the styles that one is based on. Nothing is cached: every query
-// walks afresh, so edits show at once.
+// style and the styles that one is based on. Outside a layout pass nothing
+// is cached: every query walks afresh, so edits show at once.
 
 #include "Engine/Document/DocumentTablePropertiesIterator.h"
 #include "Engine/Document/Table1.h"
+
+#include <unordered_map>
 
 namespace kelmo {
 
@@ -45,9 +47,42 @@ const DocumentTableProperties* DocumentTablePropertiesIterator::GetNextTableProp
     return nullptr;
 }
 
+struct Table1::StyleCache {
+    std::optional<DocumentTableConditionalFormatList*> formats;
+    std::optional<bool> cellSpacing;
+    std::optional<DocumentTableBorderInfo*> borders;
+    std::optional<int32_t> rowBand;
+    std::optional<int32_t> columnBand;
+    std::unordered_map<uint64_t, std::vector<DocumentTableConditionalFormat*>> positions;
+};
+
+Table1::Table1() = default;
+Table1::~Table1() = default;
+
+void Table1::BeginStyleResolutionPass()
+{
+    m_pStyleCache = std::make_unique<StyleCache>();
+}
+
+void Table1::EndStyleResolutionPass()
+{
+    m_pStyleCache.reset();
+}
+
 namespace {
 
 using FormatList = std::vector<DocumentTableConditionalFormat*>;
+
+// Answers the cached value, or computes and (inside a pass) keeps it.
+template <typename T, typename Compute> T Cached(std::optional<T>* slot, Compute compute)
+{
+    if (slot && *slot)
+        return **slot;
+    T value = compute();
+    if (slot)
+        *slot = value;
+    return value;
+}
 
 // Visits the chain from the properties while visit answers false; answers
 // the properties it stopped at.
@@ -86,52 +121,80 @@ BorderLineInfo* SideOf(const DocumentTableBorderInfo& borders, uint32_t side, bo
 
 DocumentTableConditionalFormatList* Table1::GetConditionalFormats() const
 {
-    DocumentTableConditionalFormatList* formats = nullptr;
-    WalkChain(m_pTableProperties.get(), [&](const DocumentTableProperties& properties) {
-        NamedStyle* style = properties.GetNamedStyle();
-        formats = style ? style->GetTableConditionalFormats() : nullptr;
-        return formats != nullptr;
-    });
-    return formats;
+    return Cached<DocumentTableConditionalFormatList*>(
+        m_pStyleCache ? &m_pStyleCache->formats : nullptr, [&]() -> DocumentTableConditionalFormatList* {
+            DocumentTableConditionalFormatList* formats = nullptr;
+            WalkChain(m_pTableProperties.get(), [&](const DocumentTableProperties& properties) {
+                NamedStyle* style = properties.GetNamedStyle();
+                formats = style ? style->GetTableConditionalFormats() : nullptr;
+                return formats != nullptr;
+            });
+            return formats;
+        });
 }
 
 bool Table1::HasCellSpacing() const
 {
-    const DocumentTableProperties* found = WalkChain(
-        m_pTableProperties.get(), [](const DocumentTableProperties& p) { return p.GetCellSpacing() != nullptr; });
-    return found && found->GetCellSpacing()->GetWidthType() != DocumentPropWidth::kNone;
+    return Cached<bool>(m_pStyleCache ? &m_pStyleCache->cellSpacing : nullptr, [&]() -> bool {
+        const DocumentTableProperties* found = WalkChain(
+            m_pTableProperties.get(), [](const DocumentTableProperties& p) { return p.GetCellSpacing() != nullptr; });
+        return found && found->GetCellSpacing()->GetWidthType() != DocumentPropWidth::kNone;
+    });
 }
 
 DocumentTableBorderInfo* Table1::GetTableBorders() const
 {
-    const DocumentTableProperties* found = WalkChain(
-        m_pTableProperties.get(), [](const DocumentTableProperties& p) { return p.GetBorders() != nullptr; });
-    return found ? found->GetBorders() : nullptr;
+    return Cached<DocumentTableBorderInfo*>(
+        m_pStyleCache ? &m_pStyleCache->borders : nullptr, [&]() -> DocumentTableBorderInfo* {
+            const DocumentTableProperties* found = WalkChain(
+                m_pTableProperties.get(), [](const DocumentTableProperties& p) { return p.GetBorders() != nullptr; });
+            return found ? found->GetBorders() : nullptr;
+        });
 }
 
 int32_t Table1::GetRowBandSize() const
 {
-    int32_t size = 1;
-    WalkChain(m_pTableProperties.get(), [&](const DocumentTableProperties& p) {
-        if (p.GetRowBandSize() >= 0)
-            size = p.GetRowBandSize();
-        return false;
+    return Cached<int32_t>(m_pStyleCache ? &m_pStyleCache->rowBand : nullptr, [&]() -> int32_t {
+        int32_t size = 1;
+        WalkChain(m_pTableProperties.get(), [&](const DocumentTableProperties& p) {
+            if (p.GetRowBandSize() >= 0)
+                size = p.GetRowBandSize();
+            return false;
+        });
+        return size;
     });
-    return size;
 }
 
 int32_t Table1::GetColumnBandSize() const
 {
-    int32_t size = 1;
-    WalkChain(m_pTableProperties.get(), [&](const DocumentTableProperties& p) {
-        if (p.GetColBandSize() >= 0)
-            size = p.GetColBandSize();
-        return false;
+    return Cached<int32_t>(m_pStyleCache ? &m_pStyleCache->columnBand : nullptr, [&]() -> int32_t {
+        int32_t size = 1;
+        WalkChain(m_pTableProperties.get(), [&](const DocumentTableProperties& p) {
+            if (p.GetColBandSize() >= 0)
+                size = p.GetColBandSize();
+            return false;
+        });
+        return size;
     });
-    return size;
 }
 
 void Table1::GetConditionalFormattingForCell(uint32_t row, uint32_t col, FormatList& list) const
+{
+    if (m_pStyleCache) {
+        uint64_t key = static_cast<uint64_t>(row) << 32 | col;
+        auto found = m_pStyleCache->positions.find(key);
+        if (found == m_pStyleCache->positions.end()) {
+            FormatList computed;
+            ComputeConditionalFormatting(row, col, computed);
+            found = m_pStyleCache->positions.emplace(key, std::move(computed)).first;
+        }
+        list.insert(list.end(), found->second.begin(), found->second.end());
+        return;
+    }
+    ComputeConditionalFormatting(row, col, list);
+}
+
+void Table1::ComputeConditionalFormatting(uint32_t row, uint32_t col, FormatList& list) const
 {
     DocumentTableConditionalFormatList* formats = GetConditionalFormats();
     if (!formats)

@@ -321,3 +321,44 @@ TEST(TableProperties, DefaultsCopiesAndKeywords)
 }
 
 } // namespace tablestyles_test
+
+namespace tablestyles_test {
+
+TEST(TableStyles, ALayoutPassAnswersAsTheWalksDo)
+{
+    StyledTable t(4, 3);
+    t.Look(true, true, true, false, false, true);
+    for (int32_t type : { F::kFirstRow, F::kLastRow, F::kFirstColumn, F::kOddHBand, F::kEvenHBand }) {
+        Ref<DocumentTableCellProperties> cell = DocumentTableCellProperties::Create();
+        Ref<DocumentTableCellBorderInfo> borders = DocumentTableCellBorderInfo::Create();
+        borders->GetOrCreateTopBorder()->SetThickness(static_cast<uint32_t>(4 + type));
+        cell->SetBorders(borders.get());
+        cell->SetBackgroundShading(
+            DocumentShading::Create(0xFF, 0x01000000u * static_cast<uint32_t>(type + 1) | 0xFF, false, false, 0));
+        t.formats->GetOrCreateFormat(type)->SetTableCellProperties(cell.get());
+    }
+    auto resolve = [&]() {
+        std::vector<const void*> found;
+        for (uint32_t r = 0; r < 4; ++r) {
+            for (uint32_t c = 0; c < 3; ++c) {
+                for (uint32_t side = 0; side < 4; ++side)
+                    found.push_back(t.table->GetCellBorder(r, c, side));
+                found.push_back(t.table->GetCellBackgroundShading(r, c));
+                found.push_back(
+                    reinterpret_cast<const void*>(static_cast<uintptr_t>(t.table->GetCellVAlignment(r, c))));
+            }
+        }
+        return found;
+    };
+    std::vector<const void*> afresh = resolve();
+    t.table->BeginStyleResolutionPass();
+    EXPECT_TRUE(t.table->InStyleResolutionPass());
+    EXPECT_EQ(resolve(), afresh);
+    // Inside the pass an edit to the look is not seen; after it, it is.
+    t.look->SetFirstRow(false);
+    EXPECT_EQ(resolve(), afresh);
+    t.table->EndStyleResolutionPass();
+    EXPECT_NE(resolve(), afresh);
+}
+
+} // namespace tablestyles_test
