@@ -4,7 +4,7 @@
 // builds the position's conditional-format list (and its neighbour's) and
 // walks the style chain; BM_ResolveTableInPass asks the same inside a
 // layout pass (Table1::BeginStyleResolutionPass), which keeps the chain's
-// answers and each position's list. BM_LayoutTableAgain lays out a table
+// answers, each position's list and each cell's own borders and shading. BM_LayoutTableAgain lays out a table
 // whose grid is already derived: the common case, which must not derive it
 // again.
 

@@ -128,8 +128,9 @@ public:
 
     // ---- Style resolution ----
     // A layout pass: between Begin and End the resolution keeps what it
-    // finds (the chain's answers, each position's conditional formats), so
-    // asking every side of every cell walks each once. Edits made inside a
+    // finds (the chain's answers, each position's conditional formats, each
+    // cell's own borders and shading), so asking every side of every cell
+    // resolves each once. Edits made inside a
     // pass are not seen until it ends; passes do not nest (Begin again
     // starts afresh).
     void BeginStyleResolutionPass();
@@ -244,6 +245,8 @@ private:
     }
     void SetupNewRow(TableRow1& row, const TableRow1* reference);
     bool GridNeedsDerivation(uint32_t cols) const;
+    BorderLineInfo* ComputeCellBorderInt(uint32_t row, uint32_t col, uint32_t side) const;
+    DocumentShading* ComputeCellBackgroundShading(uint32_t row, uint32_t col) const;
     void ComputeConditionalFormatting(
         uint32_t row, uint32_t col, std::vector<DocumentTableConditionalFormat*>& list) const;
 

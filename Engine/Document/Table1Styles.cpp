@@ -7,8 +7,6 @@
 #include "Engine/Document/DocumentTablePropertiesIterator.h"
 #include "Engine/Document/Table1.h"
 
-#include <unordered_map>
-
 namespace kelmo {
 
 const DocumentTableProperties* DocumentTablePropertiesIterator::GetNextTableProperties()
@@ -47,13 +45,44 @@ const DocumentTableProperties* DocumentTablePropertiesIterator::GetNextTableProp
     return nullptr;
 }
 
+// What a layout pass keeps. Positions of the table's rows and columns when
+// the pass began are kept in flat arrays (no allocation per answer); a
+// position outside them is answered afresh.
 struct Table1::StyleCache {
+    static constexpr uint64_t kMaxPositions = 1u << 22;
+    static constexpr uint8_t kFormatsKnown = 0x01;
+    static constexpr uint8_t kShadingKnown = 0x02;
+    static constexpr uint8_t kBorderKnown = 0x04; // shifted by the side
+
     std::optional<DocumentTableConditionalFormatList*> formats;
     std::optional<bool> cellSpacing;
     std::optional<DocumentTableBorderInfo*> borders;
     std::optional<int32_t> rowBand;
     std::optional<int32_t> columnBand;
-    std::unordered_map<uint64_t, std::vector<DocumentTableConditionalFormat*>> positions;
+    uint32_t rows = 0;
+    uint32_t cols = 0;
+    std::vector<uint8_t> known;
+    std::vector<std::vector<DocumentTableConditionalFormat*>> positions;
+    std::vector<DocumentShading*> shadings;
+    std::vector<BorderLineInfo*> ownBorders;
+
+    StyleCache(uint32_t rowCount, uint32_t colCount)
+    {
+        if (static_cast<uint64_t>(rowCount) * colCount > kMaxPositions)
+            return;
+        rows = rowCount;
+        cols = colCount;
+        size_t count = static_cast<size_t>(rows) * cols;
+        known.assign(count, 0);
+        positions.resize(count);
+        shadings.assign(count, nullptr);
+        ownBorders.assign(count * 4, nullptr);
+    }
+    // The position's index, or -1 outside the arrays.
+    int64_t IndexOf(uint32_t row, uint32_t col) const
+    {
+        return row < rows && col < cols ? static_cast<int64_t>(row) * cols + col : -1;
+    }
 };
 
 Table1::Table1() = default;
@@ -61,7 +90,8 @@ Table1::~Table1() = default;
 
 void Table1::BeginStyleResolutionPass()
 {
-    m_pStyleCache = std::make_unique<StyleCache>();
+    uint32_t cols = m_columns.empty() ? GetMaxColumnCount() : static_cast<uint32_t>(m_columns.size());
+    m_pStyleCache = std::make_unique<StyleCache>(GetRowCount(), cols);
 }
 
 void Table1::EndStyleResolutionPass()
@@ -180,18 +210,18 @@ int32_t Table1::GetColumnBandSize() const
 
 void Table1::GetConditionalFormattingForCell(uint32_t row, uint32_t col, FormatList& list) const
 {
-    if (m_pStyleCache) {
-        uint64_t key = static_cast<uint64_t>(row) << 32 | col;
-        auto found = m_pStyleCache->positions.find(key);
-        if (found == m_pStyleCache->positions.end()) {
-            FormatList computed;
-            ComputeConditionalFormatting(row, col, computed);
-            found = m_pStyleCache->positions.emplace(key, std::move(computed)).first;
-        }
-        list.insert(list.end(), found->second.begin(), found->second.end());
+    int64_t at = m_pStyleCache ? m_pStyleCache->IndexOf(row, col) : -1;
+    if (at < 0) {
+        ComputeConditionalFormatting(row, col, list);
         return;
     }
-    ComputeConditionalFormatting(row, col, list);
+    FormatList& kept = m_pStyleCache->positions[static_cast<size_t>(at)];
+    uint8_t& known = m_pStyleCache->known[static_cast<size_t>(at)];
+    if (!(known & StyleCache::kFormatsKnown)) {
+        ComputeConditionalFormatting(row, col, kept);
+        known |= StyleCache::kFormatsKnown;
+    }
+    list.insert(list.end(), kept.begin(), kept.end());
 }
 
 void Table1::ComputeConditionalFormatting(uint32_t row, uint32_t col, FormatList& list) const
@@ -285,6 +315,20 @@ int32_t Table1::GetCellVAlignment(uint32_t row, uint32_t col) const
 
 DocumentShading* Table1::GetCellBackgroundShading(uint32_t row, uint32_t col) const
 {
+    int64_t at = m_pStyleCache ? m_pStyleCache->IndexOf(row, col) : -1;
+    if (at < 0)
+        return ComputeCellBackgroundShading(row, col);
+    uint8_t& known = m_pStyleCache->known[static_cast<size_t>(at)];
+    DocumentShading*& kept = m_pStyleCache->shadings[static_cast<size_t>(at)];
+    if (!(known & StyleCache::kShadingKnown)) {
+        kept = ComputeCellBackgroundShading(row, col);
+        known |= StyleCache::kShadingKnown;
+    }
+    return kept;
+}
+
+DocumentShading* Table1::ComputeCellBackgroundShading(uint32_t row, uint32_t col) const
+{
     TableCell1* cell = GetCell(row, col);
     if (cell && cell->GetBackgroundShading_())
         return cell->GetBackgroundShading_();
@@ -354,6 +398,21 @@ Ref<TableCellMargins> Table1::GetCellMargins(uint32_t row, uint32_t col) const
 }
 
 BorderLineInfo* Table1::GetCellBorderInt(uint32_t row, uint32_t col, uint32_t side) const
+{
+    int64_t at = m_pStyleCache && side < 4 ? m_pStyleCache->IndexOf(row, col) : -1;
+    if (at < 0)
+        return ComputeCellBorderInt(row, col, side);
+    uint8_t& known = m_pStyleCache->known[static_cast<size_t>(at)];
+    BorderLineInfo*& kept = m_pStyleCache->ownBorders[static_cast<size_t>(at) * 4 + side];
+    uint8_t bit = static_cast<uint8_t>(StyleCache::kBorderKnown << side);
+    if (!(known & bit)) {
+        kept = ComputeCellBorderInt(row, col, side);
+        known |= bit;
+    }
+    return kept;
+}
+
+BorderLineInfo* Table1::ComputeCellBorderInt(uint32_t row, uint32_t col, uint32_t side) const
 {
     TableCell1* cell = GetCellEx(row, col, false);
     DocumentTableCellBorderInfo* own = cell ? cell->GetCellBorders_() : nullptr;

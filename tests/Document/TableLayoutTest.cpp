@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
 
 using namespace kelmo;
@@ -260,6 +262,22 @@ TEST(TableNodes, FormKeepsRowAndCellFieldsAndCopyKeepsEverything)
     EXPECT_EQ(readCell.GetWidthPercentage(), 0.375);
     EXPECT_TRUE(readCell.GetMergedWithCellAbove());
     EXPECT_EQ(readCell.GetColSpan(), 1u);
+    // The table fuzz target's seeds are this form: KELMO_WRITE_TABLE_SEEDS=DIR
+    // writes it behind two choice bytes.
+    if (const char* seeds = std::getenv("KELMO_WRITE_TABLE_SEEDS")) {
+        for (char choice : { '\0', '\x05' }) {
+            std::ofstream out(std::string(seeds) + "/table" + std::to_string(choice), std::ios::binary);
+            out.put(choice);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+    }
+    // A row holding anything but cells is malformed.
+    Ref<TableRow1> stray = TableRow1::Create();
+    stray->AddObject_(Paragraph1::Create(true), kEnd);
+    std::vector<uint8_t> strayForm;
+    ASSERT_TRUE(DocSerializeHelper::WriteNode(*stray, *writing, strayForm));
+    EXPECT_FALSE(
+        DocSerializeHelper::ReadNode(strayForm.data(), strayForm.size(), DocSerializeHelper::kTableRow, *reading));
     // Every truncation of the form fails cleanly.
     for (size_t size = 0; size < bytes.size(); ++size) {
         std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
