@@ -1,6 +1,7 @@
 #include "Engine/DOC/DOCDocument.h"
 
 #include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/DocumentShading.h"
 #include "Engine/Document/TabInfo.h"
 
 #include <algorithm>
@@ -101,6 +102,75 @@ void DOCDocument::RejectTrackDeleteContentChange(Object* deleteInfo, uint32_t cp
 void DOCDocument::TrackInsertTextChange(uint32_t cp, uint32_t length, Object* insertInfo)
 {
     m_textEdits.push_back({ TextEdit::kTrackInsert, cp, length, {}, insertInfo, false });
+}
+
+// ---- Tables ----
+
+void DOCDocument::InsertTableRow(uint32_t cp, uint32_t level, uint32_t row, uint32_t cellCount)
+{
+    m_tableEdits.push_back({ TableEdit::kInsertRow, cp, level, row, cellCount, 0, 0, false, false, nullptr });
+}
+
+void DOCDocument::DeleteTableRow(uint32_t cp, uint32_t level, uint32_t row)
+{
+    m_tableEdits.push_back({ TableEdit::kDeleteRow, cp, level, row, 0, 0, 0, false, false, nullptr });
+}
+
+void DOCDocument::InsertTableCell(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell)
+{
+    m_tableEdits.push_back({ TableEdit::kInsertCell, cp, level, row, cell, 0, 0, false, false, nullptr });
+}
+
+void DOCDocument::DeleteTableCell(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell)
+{
+    m_tableEdits.push_back({ TableEdit::kDeleteCell, cp, level, row, cell, 0, 0, false, false, nullptr });
+}
+
+void DOCDocument::SetTableGridCol(uint32_t cp, uint32_t level, uint32_t col, int32_t twips)
+{
+    m_tableEdits.push_back({ TableEdit::kSetGridCol, cp, level, 0, col, twips, 0, false, false, nullptr });
+}
+
+void DOCDocument::InsertTableGridCol(uint32_t cp, uint32_t level, uint32_t col, int32_t twips)
+{
+    m_tableEdits.push_back({ TableEdit::kInsertGridCol, cp, level, 0, col, twips, 0, false, false, nullptr });
+}
+
+void DOCDocument::DeleteTableGridCol(uint32_t cp, uint32_t level, uint32_t col)
+{
+    m_tableEdits.push_back({ TableEdit::kDeleteGridCol, cp, level, 0, col, 0, 0, false, false, nullptr });
+}
+
+void DOCDocument::SetTableCellWidth(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, bool specified,
+    bool isPercentage, int32_t twips, double fraction)
+{
+    m_tableEdits.push_back(
+        { TableEdit::kSetCellWidth, cp, level, row, cell, twips, fraction, specified, isPercentage, nullptr });
+}
+
+void DOCDocument::SetTableCellDisplayedWidth(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, int32_t twips)
+{
+    m_tableEdits.push_back(
+        { TableEdit::kSetCellDisplayedWidth, cp, level, row, cell, twips, 0, false, false, nullptr });
+}
+
+void DOCDocument::SetTableCellColSpan(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, uint32_t span)
+{
+    int32_t value = span > INT32_MAX ? INT32_MAX : static_cast<int32_t>(span);
+    m_tableEdits.push_back({ TableEdit::kSetColSpan, cp, level, row, cell, value, 0, false, false, nullptr });
+}
+
+void DOCDocument::SetTableRowHeight(
+    uint32_t cp, uint32_t level, uint32_t row, bool specified, double inches, bool exact)
+{
+    m_tableEdits.push_back({ TableEdit::kSetRowHeight, cp, level, row, 0, 0, inches, specified, exact, nullptr });
+}
+
+void DOCDocument::SetTableCellBackgroundShading(
+    uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, const DocumentShading* shading)
+{
+    RefPtr<Object> kept = shading ? RefPtr<Object>(shading->Clone()) : nullptr;
+    m_tableEdits.push_back({ TableEdit::kSetCellShading, cp, level, row, cell, 0, 0, false, false, std::move(kept) });
 }
 
 } // namespace kelmo

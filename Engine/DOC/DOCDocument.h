@@ -90,6 +90,58 @@ public:
     // Set by the reader: the footnote subdocument's start plus its size.
     void SetHeaderDocumentOffset_(uint32_t cp) { m_cpHeaderDocumentOffset = cp; }
 
+    // ---- Tables ----
+    // The table edits as handed over, in the order made, for the writer:
+    // the table's cp and level, the row, the cell (or grid column) and the
+    // values of the kind (a clone of the shading, none when cleared).
+    struct TableEdit {
+        enum Kind {
+            kInsertRow,
+            kDeleteRow,
+            kInsertCell,
+            kDeleteCell,
+            kSetGridCol,
+            kInsertGridCol,
+            kDeleteGridCol,
+            kSetCellWidth,
+            kSetCellDisplayedWidth,
+            kSetColSpan,
+            kSetRowHeight,
+            kSetCellShading,
+        } kind;
+        uint32_t cp;
+        uint32_t level;
+        uint32_t row;
+        // The cell, or the grid column; the cell count of an inserted row.
+        uint32_t index;
+        // Twips, or the span.
+        int32_t twips;
+        // The width fraction, or the height in inches.
+        double value;
+        // Width specified, or height specified.
+        bool specified;
+        // Width is a percentage, or the height is exact.
+        bool flag;
+        RefPtr<Object> shading;
+    };
+    void InsertTableRow(uint32_t cp, uint32_t level, uint32_t row, uint32_t cellCount) override;
+    void DeleteTableRow(uint32_t cp, uint32_t level, uint32_t row) override;
+    void InsertTableCell(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell) override;
+    void DeleteTableCell(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell) override;
+    void SetTableGridCol(uint32_t cp, uint32_t level, uint32_t col, int32_t twips) override;
+    void InsertTableGridCol(uint32_t cp, uint32_t level, uint32_t col, int32_t twips) override;
+    void DeleteTableGridCol(uint32_t cp, uint32_t level, uint32_t col) override;
+    void SetTableCellWidth(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, bool specified, bool isPercentage,
+        int32_t twips, double fraction) override;
+    void SetTableCellDisplayedWidth(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, int32_t twips) override;
+    void SetTableCellColSpan(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, uint32_t span) override;
+    void SetTableRowHeight(
+        uint32_t cp, uint32_t level, uint32_t row, bool specified, double inches, bool exact) override;
+    void SetTableCellBackgroundShading(
+        uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, const DocumentShading* shading) override;
+    const std::vector<TableEdit>& GetTableEdits() const { return m_tableEdits; }
+    // ---- end of tables ----
+
 protected:
     DOCDocument() = default;
 
@@ -105,6 +157,8 @@ private:
 
     std::vector<TextEdit> m_textEdits;
     uint32_t m_cpHeaderDocumentOffset = 0;
+    // Tables.
+    std::vector<TableEdit> m_tableEdits;
 };
 
 } // namespace kelmo

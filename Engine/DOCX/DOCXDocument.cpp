@@ -691,4 +691,67 @@ void DOCXDocument::CreateTheme(uint32_t index)
     DoCreateTheme(index, "/word/theme/theme%d.xml");
 }
 
+// ---- Tables ----
+
+RefPtr<Object> DOCXDocument::InsertTableRow(DOCXDocumentObject*, uint32_t, uint32_t)
+{
+    return nullptr;
+}
+
+bool DOCXDocument::DeleteTableRow(DOCXDocumentObject*, uint32_t)
+{
+    return false;
+}
+
+RefPtr<Object> DOCXDocument::InsertTableCell(DOCXDocumentObject*, uint32_t, uint32_t)
+{
+    return nullptr;
+}
+
+bool DOCXDocument::DeleteTableCell(DOCXDocumentObject*, uint32_t, uint32_t)
+{
+    return false;
+}
+
+bool DOCXDocument::SetTableGridCol(DOCXDocumentObject*, uint32_t, int32_t)
+{
+    return false;
+}
+
+bool DOCXDocument::InsertTableGridCol(DOCXDocumentObject*, uint32_t, int32_t)
+{
+    return false;
+}
+
+bool DOCXDocument::DeleteTableGridCol(DOCXDocumentObject*, uint32_t)
+{
+    return false;
+}
+
+bool DOCXDocument::SetTableCellWidth(DOCXDocumentObject*, uint32_t, uint32_t, bool, bool, int32_t, double)
+{
+    return false;
+}
+
+bool DOCXDocument::SetTableCellColSpan(DOCXDocumentObject*, uint32_t, uint32_t, uint32_t)
+{
+    return false;
+}
+
+bool DOCXDocument::SetTableRowHeight(DOCXDocumentObject*, uint32_t, bool, double, bool)
+{
+    return false;
+}
+
+bool DOCXDocument::SetTableCellBackgroundShading(
+    DOCXDocumentObject*, uint32_t, uint32_t, uint32_t, uint32_t, bool, bool, int32_t)
+{
+    return false;
+}
+
+bool DOCXDocument::ClearTableCellBackgroundShading(DOCXDocumentObject*, uint32_t, uint32_t)
+{
+    return false;
+}
+
 } // namespace kelmo

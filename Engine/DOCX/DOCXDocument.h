@@ -107,6 +107,28 @@ public:
     // WordprocessingML paragraph), once, so that the package can re-point it
     // when it replaces the element.
     virtual void RegisterObject(Object* box);
+
+    // ---- Tables ----
+    // The mirror of the model's table edits, by table element and row and
+    // cell indices (DocumentModifier's table edits). The package side is
+    // not written yet: each answers false or none and the model alone holds
+    // the edit; they are virtual so that tests record what reaches the
+    // package.
+    virtual RefPtr<Object> InsertTableRow(DOCXDocumentObject* table, uint32_t row, uint32_t cellCount);
+    virtual bool DeleteTableRow(DOCXDocumentObject* table, uint32_t row);
+    virtual RefPtr<Object> InsertTableCell(DOCXDocumentObject* table, uint32_t row, uint32_t cell);
+    virtual bool DeleteTableCell(DOCXDocumentObject* table, uint32_t row, uint32_t cell);
+    virtual bool SetTableGridCol(DOCXDocumentObject* table, uint32_t col, int32_t twips);
+    virtual bool InsertTableGridCol(DOCXDocumentObject* table, uint32_t col, int32_t twips);
+    virtual bool DeleteTableGridCol(DOCXDocumentObject* table, uint32_t col);
+    virtual bool SetTableCellWidth(DOCXDocumentObject* table, uint32_t row, uint32_t cell, bool specified,
+        bool isPercentage, int32_t twips, double fraction);
+    virtual bool SetTableCellColSpan(DOCXDocumentObject* table, uint32_t row, uint32_t cell, uint32_t span);
+    virtual bool SetTableRowHeight(DOCXDocumentObject* table, uint32_t row, bool specified, double inches, bool exact);
+    virtual bool SetTableCellBackgroundShading(DOCXDocumentObject* table, uint32_t row, uint32_t cell,
+        uint32_t foreground, uint32_t background, bool foregroundAuto, bool backgroundAuto, int32_t type);
+    virtual bool ClearTableCellBackgroundShading(DOCXDocumentObject* table, uint32_t row, uint32_t cell);
+    // ---- end of tables ----
     const std::vector<RefPtr<Object>>& GetRegisteredObjects() const noexcept { return m_registeredObjects; }
 
     // The default theme as "/word/theme/theme<index + 1>.xml".

@@ -177,6 +177,72 @@ public:
             m_pDOCXDocument->RegisterObject(box);
     }
 
+    // ---- Tables ----
+    RefPtr<Object> InsertTableRow(Object* table, uint32_t row, uint32_t cellCount) override
+    {
+        DOCXDocumentObject* e = ElementOf(table);
+        return e ? m_pDOCXDocument->InsertTableRow(e, row, cellCount) : nullptr;
+    }
+    bool DeleteTableRow(Object* table, uint32_t row) override
+    {
+        DOCXDocumentObject* e = ElementOf(table);
+        return e && m_pDOCXDocument->DeleteTableRow(e, row);
+    }
+    RefPtr<Object> InsertTableCell(Object* table, uint32_t row, uint32_t cell) override
+    {
+        DOCXDocumentObject* e = ElementOf(table);
+        return e ? m_pDOCXDocument->InsertTableCell(e, row, cell) : nullptr;
+    }
+    bool DeleteTableCell(Object* table, uint32_t row, uint32_t cell) override
+    {
+        DOCXDocumentObject* e = ElementOf(table);
+        return e && m_pDOCXDocument->DeleteTableCell(e, row, cell);
+    }
+    bool SetTableGridCol(Object* table, uint32_t col, int32_t twips) override
+    {
+        DOCXDocumentObject* e = ElementOf(table);
+        return e && m_pDOCXDocument->SetTableGridCol(e, col, twips);
+    }
+    bool InsertTableGridCol(Object* table, uint32_t col, int32_t twips) override
+    {
+        DOCXDocumentObject* e = ElementOf(table);
+        return e && m_pDOCXDocument->InsertTableGridCol(e, col, twips);
+    }
+    bool DeleteTableGridCol(Object* table, uint32_t col) override
+    {
+        DOCXDocumentObject* e = ElementOf(table);
+        return e && m_pDOCXDocument->DeleteTableGridCol(e, col);
+    }
+    bool SetTableCellWidth(Object* table, uint32_t row, uint32_t cell, bool specified, bool isPercentage, int32_t twips,
+        double fraction) override
+    {
+        DOCXDocumentObject* e = ElementOf(table);
+        return e && m_pDOCXDocument->SetTableCellWidth(e, row, cell, specified, isPercentage, twips, fraction);
+    }
+    bool SetTableCellColSpan(Object* table, uint32_t row, uint32_t cell, uint32_t span) override
+    {
+        DOCXDocumentObject* e = ElementOf(table);
+        return e && m_pDOCXDocument->SetTableCellColSpan(e, row, cell, span);
+    }
+    bool SetTableRowHeight(Object* table, uint32_t row, bool specified, double inches, bool exact) override
+    {
+        DOCXDocumentObject* e = ElementOf(table);
+        return e && m_pDOCXDocument->SetTableRowHeight(e, row, specified, inches, exact);
+    }
+    bool SetTableCellBackgroundShading(Object* table, uint32_t row, uint32_t cell, uint32_t foreground,
+        uint32_t background, bool foregroundAuto, bool backgroundAuto, int32_t type) override
+    {
+        DOCXDocumentObject* e = ElementOf(table);
+        return e
+            && m_pDOCXDocument->SetTableCellBackgroundShading(
+                e, row, cell, foreground, background, foregroundAuto, backgroundAuto, type);
+    }
+    bool ClearTableCellBackgroundShading(Object* table, uint32_t row, uint32_t cell) override
+    {
+        DOCXDocumentObject* e = ElementOf(table);
+        return e && m_pDOCXDocument->ClearTableCellBackgroundShading(e, row, cell);
+    }
+    // ---- end of tables ----
 private:
     explicit DOCXDocumentModifier(RefPtr<DOCXDocument> docx) : m_pDOCXDocument(std::move(docx)) { }
 

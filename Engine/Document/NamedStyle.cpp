@@ -15,7 +15,18 @@ void NamedStyle::SetStyleType(int32_t type)
     if (type == kParagraph || type == kTable)
         SetParagraphStyle(DocumentParagraphStyle::Create(this));
     if (type == kTable)
-        m_TableProperties = DocumentTableProperties::Create();
+        SetTableProperties(DocumentTableProperties::Create(this));
+}
+
+void NamedStyle::SetTableProperties(RefPtr<DocumentTableProperties> properties)
+{
+    // Linked like the other parts, so the properties' based-on walk finds
+    // this style.
+    m_TableProperties = std::move(properties);
+    if (m_TableProperties) {
+        m_TableProperties->SetOwner(this);
+        m_TableProperties->SetNamedStyle(this);
+    }
 }
 
 bool NamedStyle::SetBasedOnStyle(NamedStyle* style)

@@ -9,6 +9,7 @@
 
 #include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/DocumentParagraphStyle.h"
+#include "Engine/DocumentBase/DocumentTableConditionalFormat.h"
 #include "Engine/DocumentBase/DocumentTableProperties.h"
 #include "Platform/Foundation/String.h"
 
@@ -51,8 +52,28 @@ public:
     void SetParagraphStyle(RefPtr<DocumentParagraphStyle> style);
     void ReleaseParagraphStyle() { m_ParagraphStyle = nullptr; }
     DocumentTableProperties* GetTableProperties() const { return m_TableProperties.get(); }
-    void SetTableProperties(RefPtr<DocumentTableProperties> properties) { m_TableProperties = std::move(properties); }
+    void SetTableProperties(RefPtr<DocumentTableProperties> properties);
     void ReleaseTableProperties() { m_TableProperties = nullptr; }
+
+    // ---- Table style parts (the table work) ----
+    // A table style's conditional formats and its row and cell properties,
+    // borrowed; none until set. The setters take the part (null releases).
+    DocumentTableConditionalFormatList* GetTableConditionalFormats() const { return m_TableConditionalFormats.get(); }
+    void SetTableConditionalFormats(RefPtr<DocumentTableConditionalFormatList> formats)
+    {
+        m_TableConditionalFormats = std::move(formats);
+    }
+    DocumentTableRowProperties* GetTableRowProperties() const { return m_TableRowProperties.get(); }
+    void SetTableRowProperties(RefPtr<DocumentTableRowProperties> properties)
+    {
+        m_TableRowProperties = std::move(properties);
+    }
+    DocumentTableCellProperties* GetTableCellProperties() const { return m_TableCellProperties.get(); }
+    void SetTableCellProperties(RefPtr<DocumentTableCellProperties> properties)
+    {
+        m_TableCellProperties = std::move(properties);
+    }
+    // ---- end of table style parts ----
 
     // The backings' style records this style was read from, borrowed.
     DOC_STD* GetSTD() const { return m_STD; }
@@ -75,6 +96,10 @@ private:
     RefPtr<CharacterStyle> m_CharacterStyle;
     RefPtr<DocumentParagraphStyle> m_ParagraphStyle;
     RefPtr<DocumentTableProperties> m_TableProperties;
+    // Table style parts (the table work).
+    RefPtr<DocumentTableConditionalFormatList> m_TableConditionalFormats;
+    RefPtr<DocumentTableRowProperties> m_TableRowProperties;
+    RefPtr<DocumentTableCellProperties> m_TableCellProperties;
     DOC_STD* m_STD = nullptr;
     Object* m_DOCXStyle = nullptr;
 };

@@ -17,6 +17,7 @@ namespace kelmo {
 class ParagraphStyleBase;
 class CharacterStyle;
 class TabInfo;
+class DocumentShading;
 
 class DocumentDOCBacking : public Object {
 public:
@@ -79,6 +80,57 @@ public:
         (void)length;
         (void)insertInfo;
     }
+
+    // ---- Tables ----
+    // A table is addressed by its cp and table level, its rows and cells by
+    // index. Widths in twips (fraction: 0.25 is a quarter of the table's
+    // width), heights in inches. Nothing where the backing keeps no tables.
+    virtual void InsertTableRow(uint32_t cp, uint32_t level, uint32_t row, uint32_t cellCount)
+    {
+        (void)cp, (void)level, (void)row, (void)cellCount;
+    }
+    virtual void DeleteTableRow(uint32_t cp, uint32_t level, uint32_t row) { (void)cp, (void)level, (void)row; }
+    virtual void InsertTableCell(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell)
+    {
+        (void)cp, (void)level, (void)row, (void)cell;
+    }
+    virtual void DeleteTableCell(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell)
+    {
+        (void)cp, (void)level, (void)row, (void)cell;
+    }
+    virtual void SetTableGridCol(uint32_t cp, uint32_t level, uint32_t col, int32_t twips)
+    {
+        (void)cp, (void)level, (void)col, (void)twips;
+    }
+    virtual void InsertTableGridCol(uint32_t cp, uint32_t level, uint32_t col, int32_t twips)
+    {
+        (void)cp, (void)level, (void)col, (void)twips;
+    }
+    virtual void DeleteTableGridCol(uint32_t cp, uint32_t level, uint32_t col) { (void)cp, (void)level, (void)col; }
+    virtual void SetTableCellWidth(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, bool specified,
+        bool isPercentage, int32_t twips, double fraction)
+    {
+        (void)cp, (void)level, (void)row, (void)cell, (void)specified, (void)isPercentage, (void)twips, (void)fraction;
+    }
+    virtual void SetTableCellDisplayedWidth(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, int32_t twips)
+    {
+        (void)cp, (void)level, (void)row, (void)cell, (void)twips;
+    }
+    virtual void SetTableCellColSpan(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, uint32_t span)
+    {
+        (void)cp, (void)level, (void)row, (void)cell, (void)span;
+    }
+    virtual void SetTableRowHeight(uint32_t cp, uint32_t level, uint32_t row, bool specified, double inches, bool exact)
+    {
+        (void)cp, (void)level, (void)row, (void)specified, (void)inches, (void)exact;
+    }
+    // None clears the cell's shading; the caller keeps the shading.
+    virtual void SetTableCellBackgroundShading(
+        uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, const DocumentShading* shading)
+    {
+        (void)cp, (void)level, (void)row, (void)cell, (void)shading;
+    }
+    // ---- end of tables ----
 
 protected:
     DocumentDOCBacking() = default;

@@ -150,6 +150,62 @@ public:
     // nothing where there is no package.
     virtual void RegisterObject(Object* box) { (void)box; }
 
+    // ---- Tables ----
+    // A table by its element (DocumentObject1::m_pDOCXDocumentObject_), its
+    // rows and cells by index; widths in twips (fraction: 0.25 is a
+    // quarter), heights in inches, colours engine RGBA. The inserts answer
+    // the new row or cell element (shared), or none; the others whether
+    // they wrote the change. None or false where the backing has no writer.
+    virtual RefPtr<Object> InsertTableRow(Object* table, uint32_t row, uint32_t cellCount)
+    {
+        (void)table, (void)row, (void)cellCount;
+        return nullptr;
+    }
+    virtual bool DeleteTableRow(Object* table, uint32_t row) { return (void)table, (void)row, false; }
+    virtual RefPtr<Object> InsertTableCell(Object* table, uint32_t row, uint32_t cell)
+    {
+        (void)table, (void)row, (void)cell;
+        return nullptr;
+    }
+    virtual bool DeleteTableCell(Object* table, uint32_t row, uint32_t cell)
+    {
+        return (void)table, (void)row, (void)cell, false;
+    }
+    virtual bool SetTableGridCol(Object* table, uint32_t col, int32_t twips)
+    {
+        return (void)table, (void)col, (void)twips, false;
+    }
+    virtual bool InsertTableGridCol(Object* table, uint32_t col, int32_t twips)
+    {
+        return (void)table, (void)col, (void)twips, false;
+    }
+    virtual bool DeleteTableGridCol(Object* table, uint32_t col) { return (void)table, (void)col, false; }
+    virtual bool SetTableCellWidth(
+        Object* table, uint32_t row, uint32_t cell, bool specified, bool isPercentage, int32_t twips, double fraction)
+    {
+        return (void)table, (void)row, (void)cell, (void)specified, (void)isPercentage, (void)twips, (void)fraction,
+               false;
+    }
+    virtual bool SetTableCellColSpan(Object* table, uint32_t row, uint32_t cell, uint32_t span)
+    {
+        return (void)table, (void)row, (void)cell, (void)span, false;
+    }
+    virtual bool SetTableRowHeight(Object* table, uint32_t row, bool specified, double inches, bool exact)
+    {
+        return (void)table, (void)row, (void)specified, (void)inches, (void)exact, false;
+    }
+    virtual bool SetTableCellBackgroundShading(Object* table, uint32_t row, uint32_t cell, uint32_t foreground,
+        uint32_t background, bool foregroundAuto, bool backgroundAuto, int32_t type)
+    {
+        return (void)table, (void)row, (void)cell, (void)foreground, (void)background, (void)foregroundAuto,
+               (void)backgroundAuto, (void)type, false;
+    }
+    virtual bool ClearTableCellBackgroundShading(Object* table, uint32_t row, uint32_t cell)
+    {
+        return (void)table, (void)row, (void)cell, false;
+    }
+    // ---- end of tables ----
+
 protected:
     DocumentModifier() = default;
 };

@@ -10,6 +10,7 @@
 #include "Engine/Document/ParagraphListNumbering.h"
 #include "Engine/Document/Quv_Field.h"
 #include "Engine/Document/Section1.h"
+#include "Engine/Document/Table1.h"
 #include "Engine/Document/TextRun.h"
 
 #include <charconv>
@@ -399,6 +400,76 @@ std::string DumpStyles(DocumentBase& document)
     return out;
 }
 
+// ---- Tables: grid, rows and cells as the table resolves them ----
+namespace {
+
+// A border line: style code and width in points, "-" for none.
+std::string TableBorderValue(const BorderLineInfo* line)
+{
+    return line ? std::to_string(line->GetStyle()) + "/" + Number(line->GetThickness()) : std::string("-");
+}
+
+std::string TableValues(const Table1& table)
+{
+    std::string grid;
+    for (uint32_t c = 0; c < table.GetGridEntryCount(); ++c)
+        grid
+            += (c ? "," : "") + (table.HasColumnEntry(c) ? std::to_string(table.GetColumnWidthTWIPSEx(c, false)) : "-");
+    std::string values;
+    Append(values, "grid", grid.empty() ? std::string("-") : grid);
+    Append(values, "scaling", Number(table.GetDisplayColumnScaling()));
+    return values;
+}
+
+std::string TableRowValues(const TableRow1& row)
+{
+    std::string values;
+    Append(values, "height",
+        row.GetHeightSpecified() ? Number(row.GetHeight()) + (row.GetHeightExact() ? "/exact" : "/atLeast")
+                                 : std::string("-"));
+    return values;
+}
+
+std::string TableCellValues(const TableCell1& cell)
+{
+    std::string values;
+    Append(values, "span", std::to_string(cell.GetColSpan()));
+    Append(values, "vmerge", cell.GetMergedWithCellAbove() ? "continue" : (cell.GetRowSpan() > 1 ? "restart" : "-"));
+    std::string width = "-";
+    if (cell.GetWidthSpecified())
+        width = cell.GetWidthIsPercentage() ? "pct:" + Number(cell.GetWidthPercentage())
+                                            : "abs:" + std::to_string(cell.GetWidthTWIPS());
+    Append(values, "width", width);
+    Table1* table = cell.GetTable();
+    uint32_t row = cell.GetRow();
+    if (!table || row == TableRow1::kNoCell)
+        return values;
+    uint32_t col = cell.GetFirstCol();
+    Append(values, "valign", std::to_string(table->GetCellVAlignment(row, col)));
+    const DocumentShading* shading = table->GetCellBackgroundShading(row, col);
+    std::string shd = "-";
+    if (shading) {
+        const KelmoColor* fg = shading->GetForegroundColor();
+        const KelmoColor* bg = shading->GetBackgroundColor();
+        shd = (fg ? (fg->GetIsAuto() ? std::string("auto") : Hex8(fg->GetColor_())) : std::string("-")) + "/"
+            + (bg ? (bg->GetIsAuto() ? std::string("auto") : Hex8(bg->GetColor_())) : std::string("-")) + "/"
+            + std::to_string(shading->GetShadingType());
+    }
+    Append(values, "shading", shd);
+    Ref<TableCellMargins> margins = table->GetCellMargins(row, col);
+    Append(values, "margins",
+        Number(margins->GetLeftMargin()) + "," + Number(margins->GetTopMargin()) + ","
+            + Number(margins->GetRightMargin()) + "," + Number(margins->GetBottomMargin()));
+    Append(values, "borders",
+        TableBorderValue(table->GetCellTopBorder(row, col)) + "," + TableBorderValue(table->GetCellLeftBorder(row, col))
+            + "," + TableBorderValue(table->GetCellBottomBorder(row, col)) + ","
+            + TableBorderValue(table->GetCellRightBorder(row, col)));
+    return values;
+}
+
+} // namespace
+// ---- end of tables ----
+
 namespace {
 
 // One line for a revision record: its kind, change number, author (by
@@ -452,6 +523,12 @@ std::string DumpTree(BaseChildObject1& root)
             values = FieldValues(static_cast<Quv_Field&>(node));
         else if (node.IsKind(NodeKind::FootEndNote))
             values = NoteValues(static_cast<FootEndNote&>(node));
+        else if (node.IsTable())
+            values = TableValues(static_cast<Table1&>(node));
+        else if (node.IsKind(NodeKind::TableRow))
+            values = TableRowValues(static_cast<TableRow1&>(node));
+        else if (node.IsKind(NodeKind::TableCell))
+            values = TableCellValues(static_cast<TableCell1&>(node));
         else if (frame.slot)
             values = std::string("slot=") + frame.slot;
         if (!values.empty())

@@ -1,0 +1,245 @@
+#include "Engine/Document/DocTableUndoActions.h"
+
+#include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/TableEditScope.h"
+#include "Engine/Document/TextRun.h"
+
+namespace kelmo {
+
+String* DocTableUndoAction::DoGetDescription() const
+{
+    if (!m_psDefaultDescription)
+        m_psDefaultDescription = Bundle::LocalizedString(m_name, u"Quv_Localizable");
+    return m_psDefaultDescription.get();
+}
+
+// ---- Rows ----
+
+bool DocCreateRowUndoAction::ApplyUndo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_pRemoved = m_pTable->DoDeleteRow(m_uiRow);
+    return true;
+}
+
+bool DocCreateRowUndoAction::ApplyRedo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    if (m_pRemoved)
+        m_pTable->DoRestoreRow(*m_pRemoved, m_uiRow);
+    return true;
+}
+
+bool DocDeleteRowUndoAction::ApplyUndo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_pTable->DoRestoreRow(m_pRow, m_uiRow);
+    return true;
+}
+
+bool DocDeleteRowUndoAction::ApplyRedo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_pTable->DoDeleteRow(m_uiRow);
+    return true;
+}
+
+// ---- Columns ----
+
+bool DocCreateColumnUndoAction::ApplyUndo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_cells = m_pTable->DoDeleteColumn(m_uiCol, &m_entry);
+    m_pTable->RestoreGridState(m_before);
+    return true;
+}
+
+bool DocCreateColumnUndoAction::ApplyRedo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_pTable->DoRestoreColumn(m_uiCol, m_entry, m_cells);
+    m_pTable->RestoreGridState(m_after);
+    return true;
+}
+
+bool DocDeleteColumnUndoAction::ApplyUndo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_pTable->DoRestoreColumn(m_uiCol, m_entry, m_cells);
+    m_pTable->RestoreGridState(m_before);
+    return true;
+}
+
+bool DocDeleteColumnUndoAction::ApplyRedo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_cells = m_pTable->DoDeleteColumn(m_uiCol, &m_entry);
+    m_pTable->RestoreGridState(m_after);
+    return true;
+}
+
+bool DocSetColumnWidthUndoAction::ApplyUndo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_pTable->RestoreGridState(m_before);
+    return true;
+}
+
+bool DocSetColumnWidthUndoAction::ApplyRedo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_pTable->RestoreGridState(m_after);
+    return true;
+}
+
+// ---- Cells ----
+
+bool DocCreateCellUndoAction::ApplyUndo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_pRemoved = m_pRow->DoDeleteCell(m_uiIndex);
+    return true;
+}
+
+bool DocCreateCellUndoAction::ApplyRedo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    if (m_pRemoved)
+        m_pRow->DoRestoreCell(*m_pRemoved, m_uiIndex);
+    return true;
+}
+
+bool DocDeleteCellUndoAction::ApplyUndo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_pRow->DoRestoreCell(m_pCell, m_uiIndex);
+    return true;
+}
+
+bool DocDeleteCellUndoAction::ApplyRedo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_pRow->DoDeleteCell(m_uiIndex);
+    return true;
+}
+
+bool DocMergeCellsUndoAction::ApplyUndo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_pRow->UndoMergeCells(m_uiIndex, m_record);
+    return true;
+}
+
+bool DocMergeCellsUndoAction::ApplyRedo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_record = m_pRow->DoMergeCells(m_uiIndex, m_uiCount);
+    return true;
+}
+
+// ---- Heights and widths ----
+
+bool DocRowHeightUndoAction::ApplyUndo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_pRow->DoSetHeight(m_before.specified, m_before.inches, m_before.exact);
+    return true;
+}
+
+bool DocRowHeightUndoAction::ApplyRedo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_pRow->DoSetHeight(m_after.specified, m_after.inches, m_after.exact);
+    return true;
+}
+
+bool DocCellWidthUndoAction::ApplyUndo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_pCell->DoSetWidth(m_before.specified, m_before.isPercentage, m_before.twips, m_before.fraction);
+    return true;
+}
+
+bool DocCellWidthUndoAction::ApplyRedo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_pCell->DoSetWidth(m_after.specified, m_after.isPercentage, m_after.twips, m_after.fraction);
+    return true;
+}
+
+// ---- Shading ----
+
+DocSetBackgroundShadingUndoAction::DocSetBackgroundShadingUndoAction(
+    DocumentBase* document, TableCell1& cell, const DocumentShading* shading)
+    : DocTableUndoAction(document, u"Set Cell Background Shading"),
+      m_pCell(cell),
+      m_pBefore(
+          cell.GetBackgroundShading_() ? RefPtr<DocumentShading>(cell.GetBackgroundShading_()->Clone()) : nullptr),
+      m_pAfter(shading ? RefPtr<DocumentShading>(shading->Clone()) : nullptr)
+{
+}
+
+bool DocSetBackgroundShadingUndoAction::ApplyUndo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_pCell->DoSetBackgroundShading(m_pBefore ? m_pBefore->Clone().get() : nullptr);
+    return true;
+}
+
+bool DocSetBackgroundShadingUndoAction::ApplyRedo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_pCell->DoSetBackgroundShading(m_pAfter ? m_pAfter->Clone().get() : nullptr);
+    return true;
+}
+
+// ---- Cell text ----
+
+DocSetCellTextStyleUndoAction::DocSetCellTextStyleUndoAction(
+    DocumentBase* document, TableCell1& cell, const CharacterStyle& style)
+    : DocTableUndoAction(document, u"Set Cell Text Style"),
+      m_pCell(cell),
+      m_pStyle(style.Clone())
+{
+    BaseChildObject1::FindInSubtree(cell, [&](BaseChildObject1& node) {
+        if (node.IsKind(NodeKind::TextRun)) {
+            CharacterStyle* own = static_cast<TextRun&>(node).GetCharacterStyle();
+            m_runs.push_back({ node, own ? RefPtr<CharacterStyle>(own->Clone()) : nullptr });
+        } else if (node.IsParagraph()) {
+            CharacterStyle* mark = static_cast<Paragraph1&>(node).GetInitialCharacterStyle();
+            m_marks.push_back({ node, mark ? RefPtr<CharacterStyle>(mark->Clone()) : nullptr });
+        }
+        return false;
+    });
+}
+
+bool DocSetCellTextStyleUndoAction::ApplyUndo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    DocumentContent* content = m_pCell->GetDocumentContent();
+    for (const Kept& kept : m_runs) {
+        auto& run = static_cast<TextRun&>(*kept.node);
+        run.SetCharacterStyle_(kept.style ? RefPtr<CharacterStyle>(kept.style->Clone()) : nullptr);
+        // The backing gets the whole style back, unset properties cleared.
+        if (content && run.GetParent()) {
+            uint32_t start = run.GetGlyphOffset();
+            Ref<CharacterStyle> written = kept.style ? kept.style->Clone() : CharacterStyle::Create();
+            content->ApplyLowLevelStyle(written.get(), start, start + run.GetGlyphLength(), true);
+        }
+    }
+    for (const Kept& kept : m_marks)
+        static_cast<Paragraph1&>(*kept.node).SetInitialCharacterStyleClone(kept.style.get());
+    m_pCell->SetDirty(true, true);
+    return true;
+}
+
+bool DocSetCellTextStyleUndoAction::ApplyRedo(UndoCookie*)
+{
+    UndoRecordingPause pause(m_pDocument);
+    m_pCell->ApplyTextStyle_(*m_pStyle);
+    return true;
+}
+
+} // namespace kelmo
