@@ -7,6 +7,7 @@
 #include "Engine/Spreadsheet/BaseConversionFunctionHandler.h"
 #include "Engine/Spreadsheet/BesselFunctionHandler.h"
 #include "Engine/Spreadsheet/CombinFunctionHandler.h"
+#include "Engine/Spreadsheet/WorksheetError.h"
 
 #include <gtest/gtest.h>
 
