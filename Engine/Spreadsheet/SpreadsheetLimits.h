@@ -69,4 +69,11 @@ inline constexpr uint32_t kMaxFormulaDepth = 5000;
 // for constants and white space while a longer text never costs a match.
 inline constexpr uint32_t kMaxFormulaLength = 16384;
 
+// A cell holds at most 32,767 characters of text; a text function whose
+// result would be longer (REPT, SUBSTITUTE, CONCATENATE, REPLACE) gives
+// #VALUE! and never builds it, so one formula cannot exhaust memory.
+inline constexpr uint32_t kMaxTextResultLength = 32767;
+// FIXED and DOLLAR print at most this many decimals; more give #VALUE!.
+inline constexpr int32_t kMaxFixedDecimals = 127;
+
 } // namespace kelmo::SpreadsheetLimits

@@ -386,8 +386,9 @@ TEST(FunctionRegistry, CatalogueMatchesThePublishedTablesInOrder)
         EXPECT_EQ(handler->GetNormalBaseType(), type);
         built += DynamicCast<UnimplmenetedFunctionHandler>(handler) ? 0 : 1;
     }
-    // The logical and basic maths functions have handlers of their own.
-    EXPECT_EQ(built, 26u);
+    // The logical and basic maths functions (26), and the text, date and
+    // time, rounding and information functions (59), have handlers.
+    EXPECT_EQ(built, 85u);
     size_t unsupported = 0;
     for (const FunctionRegistry::Entry& entry : FunctionRegistry::GetEntries())
         unsupported += entry.group == 9;
