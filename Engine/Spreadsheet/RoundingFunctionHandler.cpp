@@ -36,18 +36,6 @@ String* RoundingDescription(int32_t function)
     }
 }
 
-double RoundingByMode(double x, int32_t places, int32_t mode)
-{
-    switch (mode) {
-    case 1:
-        return MobileHelper::RoundUp(x, places);
-    case 2:
-        return MobileHelper::RoundDown(x, places);
-    default:
-        return MobileHelper::Round(x, places);
-    }
-}
-
 } // namespace
 
 RoundingFunctionHandler::RoundingFunctionHandler(int32_t function)
@@ -61,14 +49,10 @@ RoundingFunctionHandler::RoundingFunctionHandler(int32_t function)
 
 double RoundingFunctionHandler::RoundToDigits(double x, int32_t digits, int32_t mode)
 {
-    if (digits >= 0)
-        return RoundingByMode(x, digits, mode);
     // Beyond every double's magnitude the result is 0.
     if (digits < -308)
         return 0;
-    const double scale = std::pow(10.0, -digits);
-    const double rounded = RoundingByMode(x / scale, 0, mode) * scale;
-    return rounded == 0 ? 0.0 : rounded;
+    return MobileHelper::RoundDecimal(x, digits, mode);
 }
 
 double RoundingFunctionHandler::TruncateToDigits(double x, int32_t digits)

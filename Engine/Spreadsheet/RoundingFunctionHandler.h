@@ -2,11 +2,11 @@
 
 // The functions that round to decimal places or to a multiple, one handler
 // per function number: ROUND (15), FLOOR (13), CEILING (12), ROUNDUP (38),
-// ROUNDDOWN (37), MROUND (1052) and TRUNC (33). Decimal rounding goes
-// through MobileHelper's Round, RoundUp and RoundDown, whose small
-// tolerance makes 2.675 round to 2.68; digits below 1 scale by 10^-digits
-// first, so ROUND(1234.5,-2) is 1200. A result that is not a finite number
-// is #NUM!.
+// ROUNDDOWN (37), MROUND (1052) and TRUNC (33). ROUND, ROUNDUP and
+// ROUNDDOWN round the number's decimal form of 15 significant digits
+// (MobileHelper::RoundDecimal), so 2.675 rounds to 2.68 and large numbers
+// keep their decimals; negative digits round to tens, hundreds and on, so
+// ROUND(1234.5,-2) is 1200. A result that is not a finite number is #NUM!.
 
 #include "Engine/Spreadsheet/CatalogueFunctionHandler.h"
 

@@ -52,23 +52,13 @@ String* TextConvertDescription(int32_t function)
     }
 }
 
-// 10^exponent for the scaling of FIXED and DOLLAR (exponent 0 to 308).
-double TextConvertPow10(int32_t exponent)
-{
-    return std::pow(10.0, exponent);
-}
-
-// The number rounded to decimals places, half away from zero; decimals
-// below 1 round to tens, hundreds and on.
+// The number rounded to decimals places, half away from zero, on its
+// 15-digit decimal form; decimals below 1 round to tens, hundreds and on.
 double TextConvertRound(double number, int32_t decimals)
 {
-    if (decimals >= 1)
-        return MobileHelper::Round(number, decimals);
     if (decimals < -308)
         return 0;
-    const double scale = TextConvertPow10(-decimals);
-    const double rounded = MobileHelper::Round(number / scale, 0) * scale;
-    return rounded == 0 ? 0.0 : rounded;
+    return MobileHelper::RoundDecimal(number, decimals, 0);
 }
 
 } // namespace

@@ -139,6 +139,52 @@ TEST(TextDateFunctions, SerialEdges)
     }
 }
 
+TEST(TextDateFunctions, DecimalRoundingOnFifteenDigits)
+{
+    // Rounding works on the decimal a cell shows, so binary values just off
+    // a decimal boundary round as the decimal does, at any magnitude.
+    struct Case {
+        double x;
+        int32_t places, mode;
+        double expected;
+    };
+    const Case cases[] = {
+        { 2.675, 2, 0, 2.68 },
+        { 1.005, 2, 0, 1.01 },
+        { 0.285, 2, 0, 0.29 },
+        { -2.5, 0, 0, -3 },
+        { -1.25, 1, 0, -1.3 },
+        { 9.995, 2, 0, 10 },
+        { 0.1 + 0.2, 1, 1, 0.3 },
+        { 0.29, 2, 2, 0.29 },
+        { 645463.7, 4, 2, 645463.7 },
+        { 930.94, 7, 1, 930.94 },
+        { -227.809405, 5, 0, -227.80941 },
+        { -173392.531, 3, 2, -173392.531 },
+        { 1234.5, -2, 0, 1200 },
+        { 1250, -2, 0, 1300 },
+        { 1234, -2, 1, 1300 },
+        { 1299, -2, 2, 1200 },
+        { 0.0001, 2, 1, 0.01 },
+        { 0.0001, 2, 0, 0 },
+        { 5, -1, 0, 10 },
+        { 4, -1, 0, 0 },
+        { 4, -3, 1, 1000 },
+        { 1e308, -308, 0, 1e308 },
+        { 1.7e308, -308, 1, std::numeric_limits<double>::infinity() },
+        { 123456789012345678.0, 2, 0, 123456789012345678.0 },
+        { 0.123456789, 20, 2, 0.123456789 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.places) + " mode " + std::to_string(c.mode));
+        const double rounded = MobileHelper::RoundDecimal(c.x, c.places, c.mode);
+        EXPECT_EQ(rounded, c.expected);
+        EXPECT_FALSE(rounded == 0 && std::signbit(rounded));
+    }
+    EXPECT_FALSE(std::signbit(MobileHelper::RoundDecimal(-0.4, 0, 0)));
+    EXPECT_TRUE(std::isnan(MobileHelper::RoundDecimal(std::numeric_limits<double>::quiet_NaN(), 2, 0)));
+}
+
 TEST(TextDateFunctions, FixedAndDollarFollowTheLocaleSeparators)
 {
     LocaleScope locale;

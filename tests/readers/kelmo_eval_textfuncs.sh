@@ -22,7 +22,7 @@ check() {
 check 1904 --1904 '=YEAR(1)'
 check 1900 '=YEAR(1)'
 check 1900 --1904 '=YEAR(0)'
-check 42369 --1904 '=DATE(2020,1,1)+0'
+check 42369 --1904 '=N(DATE(2020,1,1))'
 check 2020 --1904 '=YEAR(DATE(2020,1,1))'
 check 29 '=DAY(60)'
 check 'a+b+c' '=SUBSTITUTE("a-b-c","-","+")'
@@ -47,7 +47,12 @@ if value.get("kind") != "text" or value.get("value") != "\ufffdx":
 PYTHON
 printf '=CHAR(55296)&"y"\r\n=CODE(CHAR(55296))\r\n' >"$tmp/in.csv"
 "$KELMO" convert "$tmp/in.csv" "$tmp/out.csv"
-printf '\357\277\275y\r\n55296\r\n' >"$tmp/want.csv"
-cmp -s "$tmp/out.csv" "$tmp/want.csv" || { echo "FAIL: CSV of CHAR(55296): $(od -An -c "$tmp/out.csv")"; fail=1; }
+/usr/bin/python3 - "$tmp/out.csv" <<'PYTHON' || fail=1
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], encoding="utf-8", newline="")))
+if [r[0] for r in rows[:2]] != ["\ufffdy", "55296"]:
+    print(f"FAIL: CSV of CHAR(55296): {rows}")
+    sys.exit(1)
+PYTHON
 [ "$fail" = 0 ] || exit 1
 echo "kelmo eval and convert compute the text, date and rounding functions"

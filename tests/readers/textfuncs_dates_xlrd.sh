@@ -41,24 +41,49 @@ def add_months(y, m, d, k, end_of_month):
     return y2, m2, last if end_of_month else min(d, last)
 
 
-# Dates: one job per serial gives every part, joined by ";".
+# A job prints many values at once: kelmo eval of one formula joining calls
+# with ";" (a formula holds at most 16,384 characters), so the grammar is
+# built once per group rather than once per value.
+def grouped_eval(items, render, options, limit=15000):
+    jobs, groups, current = [], [], []
+    for item in items:
+        if current and sum(len(render(i)) + 5 for i in current) + len(render(item)) > limit:
+            groups.append(current)
+            current = []
+        current.append(item)
+    if current:
+        groups.append(current)
+    for group in groups:
+        jobs.append(["eval"] + options + ["=" + "&\"|\"&".join(render(i) for i in group)])
+    values = []
+    for group, result in zip(groups, kelmo_batch.run(kelmo, jobs)):
+        parts = result.stdout.decode().strip().split("|")
+        if result.returncode != 0 or len(parts) != len(group):
+            fail(f"group of {len(group)}: {result.stdout[:200]!r}")
+            parts = [None] * len(group)
+        values.extend(parts)
+    return values
+
+
+# Dates: every part of a serial, joined by ";".
 for datemode, low, high in ((0, 61, 2958465), (1, 1, 2957003)):
     cases = []
     for _ in range(10000):
-        whole = rng.randint(low, high - 400)
+        # Ten years of margin either side, so that EDATE and EOMONTH stay in
+        # the range both calendars share.
+        whole = rng.randint(low + 3700, high - 3700)
         serial = whole + rng.choice([0, 0, rng.randint(0, 86399) / 86400, rng.random()])
         months = rng.randint(-120, 120)
         cases.append((serial, months))
-    jobs = []
-    for serial, months in cases:
-        x = repr(serial)
-        formula = ("=YEAR({x})&\";\"&MONTH({x})&\";\"&DAY({x})&\";\"&HOUR({x})&\";\"&MINUTE({x})&\";\"&SECOND({x})"
-                   "&\";\"&WEEKDAY({x})&\";\"&EDATE({x},{k})&\";\"&EOMONTH({x},{k})").format(x=x, k=months)
-        jobs.append(["eval"] + (["--1904"] if datemode else []) + [formula])
-    for (serial, months), result in zip(cases, kelmo_batch.run(kelmo, jobs)):
-        text = result.stdout.decode().strip()
-        parts = text.split(";")
-        if result.returncode != 0 or len(parts) != 9:
+
+    def render(case):
+        x, k = repr(case[0]), case[1]
+        return ("YEAR({x})&\";\"&MONTH({x})&\";\"&DAY({x})&\";\"&HOUR({x})&\";\"&MINUTE({x})&\";\"&SECOND({x})"
+                "&\";\"&WEEKDAY({x})&\";\"&EDATE({x},{k})&\";\"&EOMONTH({x},{k})").format(x=x, k=k)
+
+    for (serial, months), text in zip(cases, grouped_eval(cases, render, ["--1904"] if datemode else [])):
+        parts = text.split(";") if text is not None else []
+        if len(parts) != 9:
             fail(f"mode {datemode} serial {serial!r}: {text!r}")
             continue
         y, m, d, hh, mm, ss = xldate_as_tuple(serial, datemode)
@@ -76,31 +101,34 @@ for datemode, low, high in ((0, 61, 2958465), (1, 1, 2957003)):
             fail(f"mode {datemode} serial {serial!r} months {months}: EDATE/EOMONTH {parts[7:]} "
                  f"expected {edate!r} {eomonth!r}")
 
-# Rounding: halves on the shortest decimal form go away from zero.
+# Rounding: halves on the shortest decimal form go away from zero. The
+# values print in the General form, up to 15 significant digits, which
+# holds every expected value exactly.
 cases = []
 for _ in range(3000):
     places = rng.randint(0, 6)
     x = round(rng.uniform(-1e6, 1e6) * rng.choice([1, 1e-3, 1e-6]), places)
     digits = rng.randint(-5, 10)
     cases.append((x, digits))
-jobs = []
-for x, digits in cases:
-    for name in ("ROUND", "ROUNDUP", "ROUNDDOWN"):
-        jobs.append(["eval", "--json", f"={name}({x!r},{digits})"])
-results = kelmo_batch.run(kelmo, jobs)
-for index, (x, digits) in enumerate(cases):
+
+
+def render_rounding(case):
+    x, digits = case
+    return f"ROUND({x!r},{digits})&\";\"&ROUNDUP({x!r},{digits})&\";\"&ROUNDDOWN({x!r},{digits})"
+
+
+for (x, digits), text in zip(cases, grouped_eval(cases, render_rounding, [])):
+    parts = text.split(";") if text is not None else []
+    if len(parts) != 3:
+        fail(f"rounding {x!r},{digits}: {text!r}")
+        continue
     quantum = Decimal(1).scaleb(-digits)
-    for offset, (name, mode) in enumerate((("ROUND", ROUND_HALF_UP), ("ROUNDUP", ROUND_UP),
-                                           ("ROUNDDOWN", ROUND_DOWN))):
-        result = results[index * 3 + offset]
+    for part, (name, mode) in zip(parts, (("ROUND", ROUND_HALF_UP), ("ROUNDUP", ROUND_UP),
+                                          ("ROUNDDOWN", ROUND_DOWN))):
         expected = float(Decimal(repr(x)).quantize(quantum, rounding=mode)) + 0.0
-        try:
-            got = json.loads(result.stdout)["value"]
-        except (ValueError, KeyError):
-            fail(f"{name}({x!r},{digits}): {result.stdout!r}")
-            continue
-        if got != expected and abs(got - expected) > 1e-12 * max(1, abs(expected)):
-            fail(f"{name}({x!r},{digits}) = {got!r}, expected {expected!r}")
+        got = float(part)
+        if got != expected and abs(got - expected) > 1e-14 * max(1, abs(expected)):
+            fail(f"{name}({x!r},{digits}) = {part}, expected {expected!r}")
 if failed:
     print(f"{failed} mismatches")
 sys.exit(1 if failed else 0)

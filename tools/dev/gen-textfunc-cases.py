@@ -584,6 +584,10 @@ ROUNDING = [
     ('=ROUND(A1:A2,0)', "error", "#VALUE!", "", "A1=1;A2=2"),
     ('=ROUND({1.25,3},1)', "number", "1.3"),
     ('=ROUND(A1,1)', "number", "0.3", "", "A1=0.25"),
+    ('=ROUND(-227.809405,5)', "number", "-227.80941"),
+    ('=ROUNDDOWN(645463.7,4)', "number", "645463.7"),
+    ('=ROUNDUP(930.94,7)', "number", "930.94"),
+    ('=ROUND(9.995,2)', "number", "10"),
     ('=ROUND(1)', "error", "#ARG!", ARG),
     # ROUNDUP, ROUNDDOWN
     ('=ROUNDUP(3.2,0)', "number", "4"),
