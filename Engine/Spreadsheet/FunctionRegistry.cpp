@@ -38,6 +38,14 @@
 #include "Engine/Spreadsheet/TrignometryFunctionHandler.h"
 #include "Platform/Foundation/Unicode.h"
 
+// Text, dates and times, rounding and information families.
+#include "Engine/Spreadsheet/DateCalcFunctionHandler.h"
+#include "Engine/Spreadsheet/DateTimeFunctionHandler.h"
+#include "Engine/Spreadsheet/InformationFunctionHandler.h"
+#include "Engine/Spreadsheet/RoundingFunctionHandler.h"
+#include "Engine/Spreadsheet/TextConvertFunctionHandler.h"
+#include "Engine/Spreadsheet/TextSearchFunctionHandler.h"
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -506,6 +514,73 @@ RefPtr<FunctionHandler> MakeFunctionHandler(int32_t function)
         return adoptRef(new SubtotalFunctionHandler());
     case 31:
         return adoptRef(new SumProductFunctionHandler());
+
+    // Text, dates and times, rounding and information, one family per class.
+    case 100: // LEFT
+    case 101: // RIGHT
+    case 102: // MID
+    case 113: // LEN
+    case 103: // FIND
+    case 104: // SEARCH
+    case 114: // REPLACE
+    case 115: // SUBSTITUTE
+    case 110: // REPT
+    case 72: // EXACT
+        return adoptRef(new TextSearchFunctionHandler(function));
+    case 42: // FIXED
+    case 62: // DOLLAR
+    case 58: // TEXT
+    case 109: // TRIM
+    case 108: // CLEAN
+    case 116: // CODE
+    case 111: // CHAR
+    case 54: // T
+    case 106: // LOWER
+    case 107: // UPPER
+    case 112: // PROPER
+    case 105: // CONCATENATE
+        return adoptRef(new TextConvertFunctionHandler(function));
+    case 200: // DATE
+    case 201: // TIME
+    case 202: // NOW
+    case 203: // TODAY
+    case 204: // YEAR
+    case 205: // MONTH
+    case 206: // DAY
+    case 207: // HOUR
+    case 208: // MINUTE
+    case 209: // SECOND
+    case 224: // DATEVALUE
+    case 225: // TIMEVALUE
+        return adoptRef(new DateTimeFunctionHandler(function));
+    case 1018: // EDATE
+    case 1020: // EOMONTH
+    case 226: // DATEDIF
+    case 210: // WEEKNUM
+    case 211: // WEEKDAY
+        return adoptRef(new DateCalcFunctionHandler(function));
+    case 15: // ROUND
+    case 13: // FLOOR
+    case 12: // CEILING
+    case 38: // ROUNDUP
+    case 37: // ROUNDDOWN
+    case 1052: // MROUND
+    case 33: // TRUNC
+        return adoptRef(new RoundingFunctionHandler(function));
+    case 600: // ISBLANK
+    case 601: // ISERR
+    case 602: // ISERROR
+    case 603: // ISLOGICAL
+    case 604: // ISNA
+    case 605: // ISNONTEXT
+    case 606: // ISNUMBER
+    case 607: // ISREF
+    case 608: // ISTEXT
+    case 53: // N
+    case 61: // TYPE
+    case 59: // ERROR.TYPE
+    case 60: // NA
+        return adoptRef(new InformationFunctionHandler(function));
     default:
         return nullptr;
     }

@@ -232,6 +232,23 @@ public:
     // behind a defined name or a table reference, else the argument.
     static CellContentBase* GetArgumentReference(CellContentBase* argument, CellContext* context);
 
+    // ---- textfuncs: arguments as the text, date and time, rounding and
+    // information functions read them (WorkbookHelperText.cpp)
+
+    // Whether the context's worksheet counts serials in the 1904 system;
+    // false without a worksheet.
+    static bool Use1904DateSystemOf(CellContext* context);
+    // The value text of a value (GetCellContentValueAsText, the locale's
+    // separator): empty for no value, never none.
+    static Ref<String> ArgumentValueText(CellContentBase* value, CellContext* context, CellStack* stack);
+    // The display text of a value (DisplayStringFromCellBase).
+    static Ref<String> ArgumentDisplayText(CellContentBase* value, CellContext* context, CellStack* stack);
+    // Whether the value is numeric-like (a number, a logical, no value, or
+    // a text that is empty or reads as a number); its number is written then.
+    static bool ArgumentAsNumber(CellContentBase* value, CellContext* context, CellStack* stack, double* number);
+    // x truncated toward zero to 64 bits, saturating; NaN gives 0.
+    static int64_t SaturatingInt64(double x);
+
 private:
     static inline uint16_t s_usDefaultCountryCode = 1;
 };

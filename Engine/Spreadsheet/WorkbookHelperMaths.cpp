@@ -5,6 +5,7 @@
 #include "Engine/Spreadsheet/FunctionHandler.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -71,16 +72,26 @@ double WorkbookHelper::Factorial(int32_t n, WorksheetError* errors)
     return product;
 }
 
+// The quotient of a multiple search, in doubles (a 32-bit quotient would
+// cap CEILING(1e10+0.5,1) at 2^31); a quotient within a few units in the
+// last place of a whole number is that number, so FLOOR(0.3,0.1) is 0.3
+// although 0.3/0.1 is just below 3.
+static double MultipleQuotient(double number, double significance)
+{
+    const double q = number / significance;
+    const double nearest = std::round(q);
+    return std::fabs(q - nearest) <= 1e-12 * std::max(1.0, std::fabs(q)) ? nearest : q;
+}
+
 double WorkbookHelper::Ceiling(double number, double significance, WorksheetError* errors)
 {
     if (significance == 0)
         return 0;
     if (!((number >= 0 && significance > 0) || (number < 0 && significance < 0)))
         return ReportMathsError(errors, 6);
-    const double multiple = SaturatingInt32(number / significance) * significance;
-    if ((number >= 0 && multiple < number) || (number < 0 && multiple > number))
-        return multiple + significance;
-    return multiple;
+    // Away from zero: the multiple at or beyond the number.
+    const double result = std::ceil(MultipleQuotient(number, significance)) * significance;
+    return result == 0 ? 0.0 : result;
 }
 
 double WorkbookHelper::Floor(double number, double significance, WorksheetError* errors)
@@ -89,7 +100,11 @@ double WorkbookHelper::Floor(double number, double significance, WorksheetError*
         return ReportMathsError(errors, 2);
     if (!(number < 0 || significance > 0))
         return ReportMathsError(errors, 6);
-    return SaturatingInt32(number / significance) * significance;
+    // A positive significance rounds toward minus infinity (FLOOR(-2.5,1)
+    // is -3); a negative one, with a negative number, toward zero.
+    const double q = MultipleQuotient(number, significance);
+    const double result = (significance > 0 ? std::floor(q) : std::trunc(q)) * significance;
+    return result == 0 ? 0.0 : result;
 }
 
 double WorkbookHelper::NaturalLog(double x, WorksheetError* errors)

@@ -1,9 +1,13 @@
-// The function check fixture (tools/dev/gen-formula-cases.py --functions):
-// every case of the function groups (logical, maths, references, trig,
-// correl, base, bessel, subtotal) is set up with its inputs, placed at Z100
-// and evaluated; its kind and value must be the fixture's.
+// The function check fixtures (tools/dev/gen-formula-cases.py --functions
+// for the logical, maths, references, trig, correl, base, bessel and
+// subtotal groups, tools/dev/gen-textfunc-cases.py for the text, date and
+// time, rounding and information groups): every case is set up with its
+// inputs (in a 1904 workbook when its options say so), placed at Z100 and
+// evaluated; its kind and value must be the fixture's.
 
 #include "FunctionTestSupport.h"
+
+#include "Engine/Spreadsheet/SpreadsheetModifier.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +64,16 @@ std::u16string Utf16(const std::string& text)
     return value ? std::u16string(value->View()) : std::u16string();
 }
 
-TEST(FunctionCases, LogicalAndMathsGroups)
+// The back-end of a 1904 case's workbook: only its date system.
+class FunctionCaseDateSystem final : public SpreadsheetModifier {
+public:
+    explicit FunctionCaseDateSystem(Workbook* workbook) : SpreadsheetModifier(workbook) { }
+    bool Use1904DateSystem() override { return true; }
+};
+
+void RunFunctionCases(const char* file)
 {
-    const std::string path = std::string(KELMO_TEST_SOURCE_DIR) + "/Spreadsheet/data/function_cases.csv";
+    const std::string path = std::string(KELMO_TEST_SOURCE_DIR) + "/Spreadsheet/data/" + file;
     const std::vector<FunctionCaseRecord> records = ReadFunctionCases(path);
     ASSERT_GT(records.size(), 1u) << path;
     const FunctionCaseRecord& header = records[0];
@@ -77,12 +88,22 @@ TEST(FunctionCases, LogicalAndMathsGroups)
     const size_t idColumn = column("id"), inputsColumn = column("inputs"), formulaColumn = column("formula"),
                  expectedColumn = column("expected"), kindColumn = column("kind"),
                  toleranceColumn = column("tolerance");
+    // Older fixtures have no options column.
+    size_t optionsColumn = header.size();
+    for (size_t i = 0; i < header.size(); ++i) {
+        if (header[i] == "options")
+            optionsColumn = i;
+    }
     LocaleScope locale;
     for (size_t r = 1; r < records.size(); ++r) {
         const FunctionCaseRecord& record = records[r];
         ASSERT_EQ(record.size(), header.size()) << "record " << r;
         SCOPED_TRACE(record[idColumn] + " " + record[formulaColumn].substr(0, 60) + " " + record[inputsColumn]);
         FunctionSheet sheet;
+        if (optionsColumn < header.size() && record[optionsColumn].find("1904") != std::string::npos) {
+            sheet.GetWorkbook()->SetOfficeDocumentModifier(adoptRef(new FunctionCaseDateSystem(sheet.GetWorkbook())));
+            ASSERT_TRUE(sheet.GetSheet()->Use1904DateSystem());
+        }
         std::stringstream inputs(record[inputsColumn]);
         for (std::string pair; std::getline(inputs, pair, ';');) {
             const size_t equals = pair.find('=');
@@ -112,6 +133,16 @@ TEST(FunctionCases, LogicalAndMathsGroups)
             ADD_FAILURE() << "unknown kind " << kind;
         }
     }
+}
+
+TEST(FunctionCases, LogicalAndMathsGroups)
+{
+    RunFunctionCases("function_cases.csv");
+}
+
+TEST(FunctionCases, TextDateRoundingAndInformationGroups)
+{
+    RunFunctionCases("function_cases_text.csv");
 }
 
 } // namespace

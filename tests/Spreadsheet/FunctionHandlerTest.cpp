@@ -169,7 +169,16 @@ TEST(FunctionMaths, SharedRoutines)
         { "Floor(-2.5,-1)", [](WorksheetError* e) { return WorkbookHelper::Floor(-2.5, -1, e); }, -2, 0 },
         { "Floor(-0.5,-1)", [](WorksheetError* e) { return WorkbookHelper::Floor(-0.5, -1, e); }, 0, 0 },
         { "Floor(2.5,1)", [](WorksheetError* e) { return WorkbookHelper::Floor(2.5, 1, e); }, 2, 0 },
-        { "Floor(-2.5,1)", [](WorksheetError* e) { return WorkbookHelper::Floor(-2.5, 1, e); }, -2, 0 },
+        // A positive significance rounds toward minus infinity.
+        { "Floor(-2.5,1)", [](WorksheetError* e) { return WorkbookHelper::Floor(-2.5, 1, e); }, -3, 0 },
+        // Quotients beyond 32 bits stay exact, and one a hair off a whole
+        // number is that number.
+        { "Ceiling(1e10+0.5,1)", [](WorksheetError* e) { return WorkbookHelper::Ceiling(10000000000.5, 1, e); },
+            10000000001, 0 },
+        { "Floor(-1e10-0.5,1)", [](WorksheetError* e) { return WorkbookHelper::Floor(-10000000000.5, 1, e); },
+            -10000000001, 0 },
+        { "Floor(0.3,0.1)", [](WorksheetError* e) { return WorkbookHelper::Floor(0.3, 0.1, e); }, 0.3, 0 },
+        { "Ceiling(0.7,0.1)", [](WorksheetError* e) { return WorkbookHelper::Ceiling(0.7, 0.1, e); }, 0.7, 0 },
         { "Floor(3,0)", [](WorksheetError* e) { return WorkbookHelper::Floor(3, 0, e); }, 0, 2 },
         { "Floor(3,-1)", [](WorksheetError* e) { return WorkbookHelper::Floor(3, -1, e); }, 0, 6 },
     };

@@ -386,10 +386,11 @@ TEST(FunctionRegistry, CatalogueMatchesThePublishedTablesInOrder)
         EXPECT_EQ(handler->GetNormalBaseType(), type);
         built += DynamicCast<UnimplmenetedFunctionHandler>(handler) ? 0 : 1;
     }
-    // The logical and basic maths functions have handlers of their own, and
-    // so have the trigonometric, pair-statistics, combinatoric and
-    // engineering ones, SUBTOTAL and SUMPRODUCT.
-    EXPECT_EQ(built, 26u + 38u);
+    // The logical and basic maths functions (26), the text, date and time,
+    // rounding and information functions (59), and the trigonometric,
+    // pair-statistics, combinatoric and engineering ones with SUBTOTAL and
+    // SUMPRODUCT (38) have handlers.
+    EXPECT_EQ(built, 26u + 59u + 38u);
     size_t unsupported = 0;
     for (const FunctionRegistry::Entry& entry : FunctionRegistry::GetEntries())
         unsupported += entry.group == 9;

@@ -906,4 +906,119 @@ RefPtr<Date> MobileHelperDates::NumberAsDate(double serial, bool is1904)
     return Date::Create(seconds);
 }
 
+// ---- Serials by civil-date arithmetic
+
+namespace {
+
+constexpr int64_t kSerialSecondsPerDay = 86400;
+// Days from 1 January 1970 to each system's serial 0.
+constexpr int64_t kSerialDay0Of1900 = -25568; // 31 December 1899
+constexpr int64_t kSerialDay0Of1904 = -24107; // 1 January 1904
+// The calendar's reach in days (Calendar::kMaxSeconds either side of 1970).
+constexpr double kSerialMaxDays = Calendar::kMaxSeconds / kSerialSecondsPerDay;
+
+int64_t SerialFloorDiv(int64_t a, int64_t b) noexcept
+{
+    const int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+} // namespace
+
+int64_t MobileHelperDates::DaysFromCivil(int64_t year, int64_t month, int64_t day) noexcept
+{
+    // Months outside 1-12 carry into the year first.
+    const int64_t months = year * 12 + (month - 1);
+    int64_t y = SerialFloorDiv(months, 12);
+    const int64_t m = months - y * 12 + 1;
+    y -= m <= 2;
+    const int64_t era = SerialFloorDiv(y, 400);
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468 + (day - 1);
+}
+
+void MobileHelperDates::CivilFromDays(int64_t days, int64_t* year, int32_t* month, int32_t* day) noexcept
+{
+    const int64_t z = days + 719468;
+    const int64_t era = SerialFloorDiv(z, 146097);
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int64_t m = mp < 10 ? mp + 3 : mp - 9;
+    if (year)
+        *year = yoe + era * 400 + (m <= 2);
+    if (month)
+        *month = static_cast<int32_t>(m);
+    if (day)
+        *day = static_cast<int32_t>(doy - (153 * mp + 2) / 5 + 1);
+}
+
+bool MobileHelperDates::SplitSerial(double serial, bool is1904, SerialFields* fields) noexcept
+{
+    if (!(serial >= 0) || !(serial <= kSerialMaxDays))
+        return false;
+    SerialFields out;
+    // Whole seconds, halves away from zero, as NumberAsDate reads them.
+    const int64_t seconds = static_cast<int64_t>(std::floor(serial * kSerialSecondsPerDay + 0.5));
+    int64_t dayNumber = seconds / kSerialSecondsPerDay;
+    const int64_t secondOfDay = seconds % kSerialSecondsPerDay;
+    out.hour = static_cast<int32_t>(secondOfDay / 3600);
+    out.minute = static_cast<int32_t>(secondOfDay / 60 % 60);
+    out.second = static_cast<int32_t>(secondOfDay % 60);
+    int64_t days = 0;
+    if (serial < 1) {
+        // A time alone sits on 31 December 1899 in either system; a time
+        // that rounds up to midnight runs into 1 January 1900.
+        days = kSerialDay0Of1900 + dayNumber;
+    } else if (is1904) {
+        days = kSerialDay0Of1904 + dayNumber;
+    } else if (dayNumber == 60) {
+        out.year = 1900, out.month = 2, out.day = 29;
+        // 29 February 1900 would have been a Wednesday.
+        out.weekday = 4;
+        *fields = out;
+        return true;
+    } else {
+        days = kSerialDay0Of1900 + dayNumber - (dayNumber > 60 ? 1 : 0);
+    }
+    CivilFromDays(days, &out.year, &out.month, &out.day);
+    // 1 January 1970 was a Thursday (5).
+    out.weekday = static_cast<int32_t>(((days + 4) % 7 + 7) % 7) + 1;
+    *fields = out;
+    return true;
+}
+
+bool MobileHelperDates::SerialFromCivil(
+    int64_t year, int64_t month, int64_t day, double seconds, bool is1904, double* serial) noexcept
+{
+    // Bounds that keep the day arithmetic inside 64 bits; the calendar's
+    // own reach is checked on the result.
+    constexpr int64_t kFieldLimit = int64_t(1) << 40;
+    if (year < -kFieldLimit || year > kFieldLimit || month < -kFieldLimit || month > kFieldLimit || day < -kFieldLimit
+        || day > kFieldLimit || !std::isfinite(seconds))
+        return false;
+    // The first of the month, then the days: in the 1900 system February
+    // 1900 so has the 29 days its serials count (DATE(1900,2,29) is 60 and
+    // DATE(1900,3,0) is 60 too).
+    const int64_t first = DaysFromCivil(year, month, 1);
+    double value = 0;
+    if (is1904) {
+        value = static_cast<double>(first - kSerialDay0Of1904);
+    } else {
+        value = static_cast<double>(first - kSerialDay0Of1900);
+        // From 1 March 1900 on, serials count the 29 February 1900 that the
+        // calendar lacks.
+        if (value >= 60)
+            value += 1;
+    }
+    value += static_cast<double>(day - 1) + seconds / kSerialSecondsPerDay;
+    if (!(std::fabs(value) <= kSerialMaxDays))
+        return false;
+    *serial = value;
+    return true;
+}
+
 } // namespace kelmo

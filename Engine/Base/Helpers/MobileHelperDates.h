@@ -118,6 +118,33 @@ public:
     static double DateAsNumber(const Date* date, bool is1904);
     // Null for a negative serial, NaN, or a serial beyond the calendar.
     static RefPtr<Date> NumberAsDate(double serial, bool is1904);
+
+    // ---- Serials by civil-date arithmetic, with no date object per call
+    // (the end of MobileHelperDates.cpp). Days count from 1 January 1970 in the
+    // proleptic Gregorian calendar.
+    struct SerialFields {
+        int64_t year = 1899;
+        int32_t month = 12;
+        int32_t day = 31;
+        int32_t hour = 0;
+        int32_t minute = 0;
+        int32_t second = 0;
+        // 1 (Sunday) to 7 (Saturday).
+        int32_t weekday = 1;
+    };
+    static int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) noexcept;
+    static void CivilFromDays(int64_t days, int64_t* year, int32_t* month, int32_t* day) noexcept;
+    // The fields a serial stands for, read as NumberAsDate reads it (to the
+    // whole second, halves away from zero; below 1 a time on 31 December
+    // 1899), except that serial 60 of the 1900 system is 29 February 1900.
+    // False for a negative serial, NaN, or one beyond the calendar.
+    static bool SplitSerial(double serial, bool is1904, SerialFields* fields) noexcept;
+    // The serial of year-month-day plus seconds into the day; months and
+    // days outside their ranges carry into the larger fields (month 0 is
+    // December of the year before, day 0 the last day of the month before).
+    // False when the date leaves the calendar.
+    static bool SerialFromCivil(
+        int64_t year, int64_t month, int64_t day, double seconds, bool is1904, double* serial) noexcept;
 };
 
 } // namespace kelmo

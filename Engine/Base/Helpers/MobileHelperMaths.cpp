@@ -7,6 +7,7 @@
 #include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -573,6 +574,63 @@ void MobileHelperMaths::Verify_(bool condition, const String* message)
 void MobileHelperMaths::ReportError(const String* message)
 {
     MobileHelper::OutputMessage(message);
+}
+
+double MobileHelperMaths::RoundDecimal(double x, int32_t places, int32_t mode)
+{
+    if (!std::isfinite(x) || x == 0)
+        return x == 0 ? 0.0 : x;
+    // 15 significant digits: "d.dddddddddddddde+XX".
+    constexpr int kDigits = 15;
+    char printed[40];
+    const auto printedEnd
+        = std::to_chars(printed, printed + sizeof printed, std::fabs(x), std::chars_format::scientific, kDigits - 1)
+              .ptr;
+    std::string digits;
+    digits.reserve(kDigits);
+    const char* at = printed;
+    for (; at < printedEnd && *at != 'e'; ++at) {
+        if (*at != '.')
+            digits.push_back(*at);
+    }
+    int exponent = 0;
+    if (at < printedEnd)
+        std::from_chars(at + 1 + (at[1] == '+' ? 1 : 0), printedEnd, exponent);
+    // Digits kept: those down to the unit 10^-places.
+    const int64_t keep = int64_t(exponent) + 1 + places;
+    if (keep >= int64_t(digits.size()))
+        return x;
+    bool up = false;
+    std::string kept;
+    if (keep < 0) {
+        // Every digit lies beyond the places; only rounding away from zero
+        // reaches the next unit.
+        up = mode == 1;
+    } else {
+        kept = digits.substr(0, size_t(keep));
+        const std::string_view rest = std::string_view(digits).substr(size_t(keep));
+        if (mode == 0)
+            up = rest[0] >= '5';
+        else if (mode == 1)
+            up = rest.find_first_not_of('0') != std::string_view::npos;
+    }
+    if (up) {
+        size_t i = kept.size();
+        while (i > 0 && kept[i - 1] == '9')
+            kept[--i] = '0';
+        if (i == 0)
+            kept.insert(kept.begin(), '1');
+        else
+            ++kept[i - 1];
+    }
+    if (kept.empty() || kept.find_first_not_of('0') == std::string::npos)
+        return 0.0;
+    kept += 'e' + std::to_string(-int64_t(places));
+    double result = 0;
+    const auto parsed = std::from_chars(kept.data(), kept.data() + kept.size(), result);
+    if (parsed.ec == std::errc::result_out_of_range)
+        result = std::numeric_limits<double>::infinity();
+    return x < 0 ? -result : result;
 }
 
 } // namespace kelmo

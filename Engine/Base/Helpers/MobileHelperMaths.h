@@ -62,6 +62,15 @@ public:
     // erfc(x) by a Chebyshev fit with a fractional error below 1.2e-7.
     static double ComplementaryErrorFunction(double x) noexcept;
 
+    // x rounded to places decimal places (tens, hundreds... for places
+    // below 0) on its decimal form of 15 significant digits, the precision a
+    // cell shows: mode 0 to nearest with halves away from zero, 1 away from
+    // zero, 2 toward zero. So 2.675 rounds to 2.68 and 0.1+0.2 rounds up to
+    // 0.3 at one place, where the binary value lies just off the decimal.
+    // x itself when no digit of that form falls beyond the places; infinity
+    // and NaN stay as they are; a result that is 0 is +0.
+    static double RoundDecimal(double x, int32_t places, int32_t mode);
+
     // ---- Annuities: rate per period, number of periods, payment, present
     // and future value; type set means payments at the start of each period.
     static double Payment(double rate, double periods, double presentValue, double futureValue, bool type) noexcept;
