@@ -9,6 +9,8 @@
 #include "Engine/DocumentBase/DocumentDOCBacking.h"
 #include "Platform/Foundation/Bundle.h"
 
+#include <algorithm>
+
 namespace kelmo {
 
 namespace {
@@ -150,6 +152,23 @@ bool DocDeleteContentUndoAction::DoApplyUndo(DocumentUndoCookie& cookie)
     Location1().ClearCache();
     uint32_t start = UndoOffsetOf(Location1());
     uint32_t after = content->InsertContent(Location1(), m_copies);
+    // A run put back in its hidden run's place carried the deletion record
+    // to the backing (which takes the deletion back); the model's run is
+    // plain text again.
+    std::vector<const Object*> records;
+    for (const RefPtr<BaseChildObject1>& hidden : m_hidden) {
+        if (auto* run = dynamic_cast<ParagraphObject*>(hidden.get()); run && run->m_pTrackDeleteInfo_)
+            records.push_back(run->m_pTrackDeleteInfo_.get());
+    }
+    if (!records.empty()) {
+        BaseChildObject1::FindInSubtree(*content, [&](BaseChildObject1& node) {
+            auto* run = node.IsKind(NodeKind::TextRun) ? static_cast<TextRun*>(&node) : nullptr;
+            if (run && run->m_pTrackDeleteInfo_
+                && std::find(records.begin(), records.end(), run->m_pTrackDeleteInfo_.get()) != records.end())
+                run->m_pTrackDeleteInfo_ = nullptr;
+            return false;
+        });
+    }
     // The runs an edit cut join again.
     content->CoalesceRunsAt(after);
     content->CoalesceRunsAt(start);
@@ -344,26 +363,48 @@ DocumentPosition& DocDeleteSectionBreakUndoAction::Location() const
 void DocDeleteSectionBreakUndoAction::DoSetup()
 {
     Location().ClearCache();
-    BaseChildObject1* section = Location().GetSection();
-    BaseChildObject1* parent = section ? section->GetParent() : nullptr;
-    m_pSection = section;
-    m_index = parent ? static_cast<uint32_t>(std::max(0, parent->GetObjectIndex(section))) : 0;
-    m_moved = section ? section->GetChildSlotCount() : 0;
 }
 
 bool DocDeleteSectionBreakUndoAction::DoApplyUndo(DocumentUndoCookie& cookie)
 {
     DocumentContent* content = m_pDocument->GetDocumentContent();
-    BaseChildObject1* joined = content ? content->GetChildSlot(m_index) : nullptr;
-    if (!joined || !m_pSection || m_pSection->GetParent() || m_index >= content->GetChildSlotCount())
+    BaseChildObject1* joined = content ? content->GetChildSlot(m_join.index) : nullptr;
+    BaseChildObject1* section = m_join.section.get();
+    if (!joined || !section || section->GetParent() || m_join.index >= content->GetChildSlotCount()
+        || joined->GetChildSlotCount() < m_join.moved)
         return false;
-    // The very section goes back with the children it gave.
-    for (uint32_t i = 0; i < m_moved && joined->GetChildSlotCount() != 0; ++i)
-        joined->MoveObject(joined->GetChildSlot(0), 0, m_pSection.get(), BaseChildObject1::kAppend);
-    content->AddObject_(m_pSection, m_index);
+    // The very nodes go back: first the paragraph joined across the break,
+    // then the section with the children it gave.
+    if (BaseChildObject1* paragraph = m_join.paragraph.get(); paragraph && m_join.moved) {
+        auto* into = dynamic_cast<Paragraph1*>(joined->GetChildSlot(m_join.moved - 1));
+        if (!into || into->GetGlyphLength() < m_join.kept)
+            return false;
+        // What came after the kept glyphs goes back (runs joined since are
+        // cut there first).
+        uint32_t cut = into->GetGlyphOffset() + m_join.kept;
+        content->SplitTextRun(*DocumentPosition::Create(content, static_cast<int32_t>(cut)));
+        static_cast<Paragraph1*>(paragraph)->SetHasEndMarker_(into->HasEndMarker());
+        into->SetHasEndMarker_(false);
+        uint32_t from = into->GetChildSlotCount();
+        for (uint32_t i = 0; i < into->GetChildSlotCount(); ++i) {
+            BaseChildObject1* child = into->GetChildSlot(i);
+            if (child && child->GetGlyphOffset() >= cut && (child->GetGlyphLength() || child->GetGlyphOffset() > cut)) {
+                from = i;
+                break;
+            }
+        }
+        while (into->GetChildSlotCount() > from)
+            into->MoveObject(into->GetChildSlot(from), from, paragraph, BaseChildObject1::kAppend);
+        into->DoClearCache();
+        paragraph->DoClearCache();
+        joined->AddObject_(m_join.paragraph, m_join.moved);
+    }
+    for (uint32_t i = 0; i < m_join.moved; ++i)
+        joined->MoveObject(joined->GetChildSlot(0), 0, section, BaseChildObject1::kAppend);
+    content->AddObject_(m_join.section, m_join.index);
     content->ClearCache();
     if (DocumentDOCBacking* doc = m_pDocument->m_pDOCDocument.get())
-        doc->InsertText(m_pSection->GetDOCOffset() + m_pSection->GetDOCLength() - 1, u"\f");
+        doc->InsertText(section->GetDOCOffset() + section->GetDOCLength() - 1, u"\f");
     m_pDocument->SetDirty();
     Location().ClearCache();
     Ref<DocumentPosition> end = Location().NewDocumentPosition(1, -1);
@@ -376,10 +417,9 @@ bool DocDeleteSectionBreakUndoAction::DoApplyRedo(DocumentUndoCookie* cookie)
     DocumentContent* content = m_pDocument->GetDocumentContent();
     if (!content)
         return false;
-    DoSetup();
+    Location().ClearCache();
     Ref<DocumentPosition> at = Location().Clone();
-    uint32_t moved = 0;
-    content->HighLevelDeleteSectionBreak(*at, &moved);
+    m_join = content->HighLevelDeleteSectionBreak(*at);
     Location().ClearCache();
     if (cookie)
         cookie->SetSelection(DocumentRange::Create(Location(), Location()));

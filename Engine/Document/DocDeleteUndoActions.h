@@ -12,14 +12,15 @@
 // - DocDeleteParagraphBreakUndoAction ("Delete Paragraph Break"): one mark.
 //   It keeps the joined paragraphs' styles and the first one's last child;
 //   undo splits after that child and gives both halves their styles back.
-// - DocDeleteSectionBreakUndoAction ("Delete Section Break"): keeps the
-//   section that was joined into the next and how many children it gave;
-//   undo puts the section back with them.
+// - DocDeleteSectionBreakUndoAction ("Delete Section Break"): keeps what
+//   the join did (the section, the children it gave, the paragraph joined
+//   across the break); undo puts the very nodes back.
 // - DocBookmarkDeleteContentUndoAction (no name): the bookmarks' offsets
 //   before a deletion; undo puts them back.
 
 #include "Engine/Document/BaseChildObject1.h"
 #include "Engine/Document/DocUndoAction.h"
+#include "Engine/Document/DocumentContent.h"
 
 #include <vector>
 
@@ -96,6 +97,9 @@ public:
     static Ref<DocDeleteSectionBreakUndoAction> Create(DocumentBase* document, const DocumentPosition& position);
     ~DocDeleteSectionBreakUndoAction() override;
 
+    // What the deletion's join did (DocumentContent::SectionJoin).
+    void SetJoin(const DocumentContent::SectionJoin& join) { m_join = join; }
+
     void UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object, bool flag) override;
 
 protected:
@@ -109,9 +113,7 @@ private:
     DocumentPosition& Location() const;
 
     Ref<Object> m_pLocation;
-    RefPtr<BaseChildObject1> m_pSection;
-    uint32_t m_index = 0;
-    uint32_t m_moved = 0;
+    DocumentContent::SectionJoin m_join;
     mutable RefPtr<String> m_psDefaultDescription;
 };
 

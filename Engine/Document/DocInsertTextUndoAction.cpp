@@ -4,6 +4,7 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/DocumentPosition.h"
 #include "Engine/Document/DocumentUndoCookie.h"
+#include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/TextRun.h"
 #include "Platform/Foundation/Bundle.h"
 
@@ -15,6 +16,9 @@ DocInsertTextUndoAction::DocInsertTextUndoAction(
       m_pLocation(position.CloneRelativeToTopLevelParent()),
       m_text(text)
 {
+    BaseChildObject1* section = position.GetSection();
+    if (section && section->GetChildSlotCount())
+        m_pSectionLastChild = section->GetChildSlot(section->GetChildSlotCount() - 1);
 }
 
 DocInsertTextUndoAction::~DocInsertTextUndoAction() = default;
@@ -53,6 +57,16 @@ bool DocInsertTextUndoAction::DoApplyUndo(DocumentUndoCookie& cookie)
     }
     if (root)
         root->SetTrackChangesEnabled(tracking);
+    // Text typed at a section's end went into a mark-less paragraph made
+    // for it; once empty again it goes too.
+    location.ClearCache();
+    BaseChildObject1* section = location.GetSection();
+    BaseChildObject1* last = section && section->GetChildSlotCount() > 1
+        ? section->GetChildSlot(section->GetChildSlotCount() - 1)
+        : nullptr;
+    if (last && last != m_pSectionLastChild.get() && last->IsParagraph()
+        && !static_cast<Paragraph1*>(last)->HasEndMarker() && last->GetChildSlotCount() == 0)
+        last->DeleteObjectFromParent(false);
     location.ClearCache();
     cookie.SetSelection(DocumentRange::Create(*start, *start));
     return true;

@@ -44,6 +44,9 @@ private:
     void UpdateTextRuns(const std::vector<RefPtr<TextRun>>& made);
 
     Ref<Object> m_pLocation;
+    // The last child of the position's section before the insertion: a
+    // mark-less paragraph the insertion appended after it goes on undo.
+    RefPtr<BaseChildObject1> m_pSectionLastChild;
     std::u16string m_text;
     std::vector<RefPtr<TextRun>> m_runs;
     mutable RefPtr<String> m_psDefaultDescription;

@@ -171,9 +171,17 @@ public:
     bool MergeParagraphs(DocumentPosition& position, uint32_t* count);
     // Joins the section at the position (standing at its break) with the
     // next: its content moves to the front of the next section, which
-    // keeps its own page set-up. Answers the section removed (its content
-    // gone), or none.
-    RefPtr<BaseChildObject1> HighLevelDeleteSectionBreak(DocumentPosition& position, uint32_t* moved);
+    // keeps its own page set-up. When the break stood for the mark of the
+    // section's last paragraph, that paragraph and the next section's
+    // first one join too. What the join did, for its undo:
+    struct SectionJoin {
+        RefPtr<BaseChildObject1> section; // removed, its content gone; none: nothing joined
+        uint32_t index = 0; // the section's index in the content
+        uint32_t moved = 0; // children it gave the next section
+        RefPtr<BaseChildObject1> paragraph; // the next section's first paragraph, joined and removed
+        uint32_t kept = 0; // glyphs of the mark-less paragraph before the join
+    };
+    SectionJoin HighLevelDeleteSectionBreak(DocumentPosition& position);
     // Joins adjacent text runs around the offset that only an edit's cut
     // separated (same style, revision records, link and binding).
     void CoalesceRunsAt(uint32_t offset);

@@ -88,10 +88,15 @@ void DocumentContent::DoDeleteContent(DocumentPosition& start, DocumentPosition&
             int64_t done = 0;
             if (section->HasEndMarker() && b == sectionEnd) {
                 // The break glyph: the next section's content joins.
-                if (document && document->GetUndoEnabled())
-                    document->RegisterUndoAction_(DocDeleteSectionBreakUndoAction::Create(document, start).get());
-                uint32_t moved = 0;
-                done = HighLevelDeleteSectionBreak(start, &moved) ? 1 : 0;
+                RefPtr<DocDeleteSectionBreakUndoAction> action;
+                if (document && document->GetUndoEnabled()) {
+                    action = DocDeleteSectionBreakUndoAction::Create(document, start);
+                    document->RegisterUndoAction_(action.get());
+                }
+                SectionJoin join = HighLevelDeleteSectionBreak(start);
+                if (action)
+                    action->SetJoin(join);
+                done = join.section ? 1 : 0;
             } else {
                 uint64_t pieceEnd = std::min<uint64_t>(static_cast<uint64_t>(b) + left, sectionEnd);
                 Ref<DocumentPosition> piece = DeletePositionAt(*this, static_cast<uint32_t>(pieceEnd), 0);
@@ -421,6 +426,8 @@ uint32_t DocumentContent::DoDeleteParagraphBreak(DocumentPosition& position)
     DoLowLevelDeleteContent(offset, offset + 1);
     uint32_t count = 0;
     MergeParagraphs(position, &count);
+    // The runs the mark separated join when nothing else tells them apart.
+    CoalesceRunsAt(offset);
     BookmarksGlyphsDeleted(offset, count);
     SetDirty(true, false);
     position.ClearCache();
@@ -467,28 +474,43 @@ bool DocumentContent::MergeParagraphs(DocumentPosition& position, uint32_t* coun
     return true;
 }
 
-RefPtr<BaseChildObject1> DocumentContent::HighLevelDeleteSectionBreak(DocumentPosition& position, uint32_t* moved)
+DocumentContent::SectionJoin DocumentContent::HighLevelDeleteSectionBreak(DocumentPosition& position)
 {
-    *moved = 0;
+    SectionJoin join;
     BaseChildObject1* section = position.GetSection();
     BaseChildObject1* next = section ? section->GetNextPeerObject() : nullptr;
     if (!section || !next || section->GetParent() != this)
-        return nullptr;
+        return join;
     uint32_t offset = DeleteOffsetAt(position);
     if (DocumentDOCBacking* doc = GetDOCBacking()) {
         uint32_t cp = section->GetDOCOffset() + section->GetDOCLength() - 1;
         doc->DeleteContent(cp, 1);
     }
+    join.index = static_cast<uint32_t>(GetObjectIndex(section));
     uint32_t count = section->GetChildSlotCount();
     for (uint32_t i = count; i-- > 0;)
         section->MoveObject(section->GetChildSlot(i), i, next, 0);
-    *moved = count;
-    RefPtr<BaseChildObject1> removed = section->RemoveObjectFromParent(false);
+    join.moved = count;
+    // The break stood for the mark of a mark-less last paragraph: it joins
+    // the paragraph that follows.
+    BaseChildObject1* last = count ? next->GetChildSlot(count - 1) : nullptr;
+    BaseChildObject1* following = next->GetChildSlot(count);
+    if (last && last->IsParagraph() && !static_cast<Paragraph1*>(last)->HasEndMarker() && following
+        && following->IsParagraph()) {
+        auto* into = static_cast<Paragraph1*>(last);
+        auto* from = static_cast<Paragraph1*>(following);
+        join.kept = into->GetGlyphLength();
+        while (from->GetChildSlotCount() != 0)
+            from->MoveObject(from->GetChildSlot(0), 0, into, kAppend);
+        into->SetHasEndMarker_(from->HasEndMarker());
+        join.paragraph = from->RemoveObjectFromParent(false);
+    }
+    join.section = section->RemoveObjectFromParent(false);
     ClearCache();
     BookmarksGlyphsDeleted(offset, 1);
     SetDirty(true, false);
     position.ClearCache();
-    return removed;
+    return join;
 }
 
 // ---- Runs and bookmarks ----

@@ -31,6 +31,10 @@ public:
 
     // 0 when a DOC file backs the document, 1 (DOCX) otherwise.
     int32_t GetFormatType() const override { return m_pDOCDocument ? 0 : 1; }
+    // Whether the low-level steps mirror this document's edits into its
+    // backing (false for embedded text, which reaches the file through the
+    // drawing object that holds it).
+    virtual bool MirrorsIntoBacking() const { return true; }
     // The content root, borrowed; none when it is not a DocumentContent.
     DocumentContent* GetDocumentContent() const;
     // The top-level document: this one, or for embedded text the document
