@@ -139,7 +139,9 @@ RefPtr<DOCXParagraph> DOCXParagraph::Split(uint32_t offset)
     XMLTag* splitText = nullptr;
     uint32_t splitAt = 0;
     XMLTag* first = nullptr;
-    uint32_t length = DOCXParagraphWalker::Walk(scope, paragraph, [&](const DOCXParagraphWalker::Item& item) {
+    if (offset > DOCXParagraphWalker::GetLength(scope, paragraph))
+        return nullptr;
+    DOCXParagraphWalker::Walk(scope, paragraph, [&](const DOCXParagraphWalker::Item& item) {
         uint64_t end = static_cast<uint64_t>(item.offset) + item.length;
         if (end <= offset && !(item.length == 0 && item.offset == offset))
             return true;
@@ -148,8 +150,6 @@ RefPtr<DOCXParagraph> DOCXParagraph::Split(uint32_t offset)
         first = item.tag;
         return false;
     });
-    if (offset > length)
-        return nullptr;
     Ref<String> prefix = PrefixOf(*paragraph);
     Ref<XMLTag> made = XMLTag::Create(XMLTag::CombineNames(prefix.get(), KSTR("p")).get(), false, false);
     // The new paragraph's properties are a copy of this one's.
