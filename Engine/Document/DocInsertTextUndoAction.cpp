@@ -16,7 +16,13 @@ DocInsertTextUndoAction::DocInsertTextUndoAction(
       m_pLocation(position.CloneRelativeToTopLevelParent()),
       m_text(text)
 {
-    BaseChildObject1* section = position.GetSection();
+    // The section through the paragraph when there is one (a lookup from
+    // the root would sum every paragraph's length after an edit).
+    BaseChildObject1* section = position.GetParagraphEx(false, true);
+    while (section && !section->IsKind(NodeKind::Section))
+        section = section->GetParent();
+    if (!section)
+        section = position.GetSection();
     if (section && section->GetChildSlotCount())
         m_pSectionLastChild = section->GetChildSlot(section->GetChildSlotCount() - 1);
 }

@@ -108,7 +108,8 @@ public:
     // False for an empty text. A text starting with a mark at a table's
     // start, outside the table, keeps the position's level (the mark makes
     // a paragraph before the table); otherwise the position takes its
-    // paragraph's table level.
+    // paragraph's table level. False too where no paragraph is and no
+    // section ends.
     bool ValidateInsertTextArguments(DocumentPosition& position, std::u16string_view text);
     // Inserts the text: each stretch between marks into a run (appended to
     // runs, a null entry for a stretch that found no paragraph when the

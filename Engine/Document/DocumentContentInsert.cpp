@@ -71,9 +71,13 @@ bool DocumentContent::ValidateInsertTextArguments(DocumentPosition& position, st
             table = outer;
         }
     }
-    if (Paragraph1* paragraph = InsertParagraphAt(position))
+    if (Paragraph1* paragraph = InsertParagraphAt(position)) {
         position.SetTableLevel(static_cast<int32_t>(paragraph->GetTableLevel()));
-    return true;
+        return true;
+    }
+    // Outside paragraphs only a section's end takes text (a paragraph is
+    // made there); anywhere else nothing is registered or mirrored.
+    return position.IsAtEndOfSection();
 }
 
 void DocumentContent::DoInsertText(
@@ -113,7 +117,8 @@ TextRun* DocumentContent::DoInsertParagraphText(DocumentPosition& position, std:
     TrackInsertTextChange(run, offset, static_cast<uint32_t>(std::min<size_t>(text.size(), UINT32_MAX)));
     BookmarksGlyphsInserted(offset, static_cast<uint32_t>(std::min<size_t>(text.size(), UINT32_MAX)));
     SetDirty(true, false);
-    position.ClearCache();
+    // The position keeps its paragraph: the move drops it only when it
+    // leaves it.
     position.Move(InsertClampDelta(text.size()));
     return run;
 }
@@ -243,8 +248,7 @@ RefPtr<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1*, const Docum
     Table1* table = position.GetTable_(static_cast<uint32_t>(level) + 1);
     int32_t beforeTable = table && table->GetGlyphOffset() == offset ? level : -1;
     if (DocumentDOCBacking* doc = GetDOCBacking()) {
-        uint32_t cp = document->ConvertGlyphOffsetToDOCOffset(
-            offset, position.GetAfterParagraphObject(), position.SkipZeroLengthObjects());
+        uint32_t cp = document->ConvertPositionToDOCOffset(position);
         if (cp != DocumentBase::kNoDOCPlace)
             doc->InsertParagraphBreak(cp, beforeTable);
         return nullptr;
@@ -272,8 +276,7 @@ void DocumentContent::LowLevelInsertParagraphText_(TextRun*, const DocumentPosit
         return;
     uint32_t offset = InsertOffsetOf(position);
     if (DocumentDOCBacking* doc = GetDOCBacking()) {
-        uint32_t cp = document->ConvertGlyphOffsetToDOCOffset(
-            offset, position.GetAfterParagraphObject(), position.SkipZeroLengthObjects());
+        uint32_t cp = document->ConvertPositionToDOCOffset(position);
         if (cp != DocumentBase::kNoDOCPlace)
             doc->InsertText(cp, text.View());
         return;

@@ -125,6 +125,9 @@ public:
     // object, at a paragraph's or section's mark, at a table's cell or row
     // mark, or just past the document's end; kNoDOCPlace elsewhere.
     uint32_t ConvertGlyphOffsetToDOCOffset(uint32_t offset, BaseChildObject1* afterObject, bool skipZeroLength);
+    // The same for a position of the content root, with its after-object
+    // and skip setting (and the paragraph it keeps).
+    uint32_t ConvertPositionToDOCOffset(const DocumentPosition& position);
     // The offset inside the WordprocessingML paragraph that holds the
     // glyph offset, the paragraph's element in element; at a section's
     // break the end of the section's properties paragraph. kNoDOCXPlace

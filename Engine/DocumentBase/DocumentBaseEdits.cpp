@@ -62,8 +62,10 @@ bool DocumentBase::InsertText(DocumentPosition& position, std::u16string_view te
     if (!content || position.GetTopLevelParent() != content)
         return false;
     EnsureParagraph(*content);
-    position.ClearCache();
-    if (position.GetGlyphOffset() < 0 || position.GetGlyphOffset() > content->GetGlyphLength())
+    // A position past the end finds no paragraph and is refused below;
+    // the content's length is not asked (after an edit it sums every
+    // paragraph again).
+    if (position.GetGlyphOffset() < 0)
         return false;
     if (!content->ValidateInsertTextArguments(position, text))
         return false;
@@ -169,21 +171,32 @@ uint32_t DocumentBase::ConvertGlyphOffsetToDOCOffset(uint32_t offset, BaseChildO
         = DocumentPosition::Create(content, static_cast<int32_t>(std::min<uint32_t>(offset, INT32_MAX)));
     position->SetAfterParagraphObject(dynamic_cast<ParagraphObject*>(afterObject));
     position->SetSkipZeroLengthObjects(skip);
+    return ConvertPositionToDOCOffset(*position);
+}
+
+uint32_t DocumentBase::ConvertPositionToDOCOffset(const DocumentPosition& position)
+{
+    DocumentContent* content = GetDocumentContent();
+    if (!content || position.GetTopLevelParent() != content || position.GetGlyphOffset() < 0)
+        return kNoDOCPlace;
+    uint32_t offset = static_cast<uint32_t>(std::min<int64_t>(position.GetGlyphOffset(), UINT32_MAX));
+    BaseChildObject1* afterObject = position.GetAfterParagraphObject();
+    bool skip = position.SkipZeroLengthObjects();
     BaseChildObject1* object
-        = skip && !afterObject ? position->GetNonHiddenParagraphObject() : position->GetParagraphObject();
+        = skip && !afterObject ? position.GetNonHiddenParagraphObject() : position.GetParagraphObject();
     if (object && object->GetGlyphLength() != 0)
         return object->GetDOCOffset() + object->GlyphOffsetToDOCOffsetRelative(offset - object->GetGlyphOffset());
     auto atOwnMark = [offset](BaseChildObject1& node) {
         return static_cast<uint64_t>(node.GetGlyphOffset()) + node.GetGlyphLength()
             == static_cast<uint64_t>(offset) + 1;
     };
-    if (Paragraph1* paragraph = position->GetParagraphEx(false, true)) {
+    if (Paragraph1* paragraph = position.GetParagraphEx(false, true)) {
         if (atOwnMark(*paragraph) && paragraph->HasEndMarker())
             return paragraph->GetDOCOffset() + paragraph->GetDOCLength() - 1;
         return paragraph->GetDOCOffset()
             + paragraph->GlyphOffsetToDOCOffsetRelative(offset - paragraph->GetGlyphOffset());
     }
-    if (Table1* table = position->GetTable_(1)) {
+    if (Table1* table = position.GetTable_(1)) {
         BaseChildObject1* node = table->GetBaseChildObjectAtOffsetEx(offset, nullptr, 1);
         if (node && atOwnMark(*node))
             return node->GetDOCOffset() + node->GetDOCLength() - 1;

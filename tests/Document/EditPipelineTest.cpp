@@ -696,10 +696,16 @@ TEST(EditPipeline, HostilePositionsAndTextsEndCleanly)
             = DocumentPosition::Create(document->GetDocumentContent(), static_cast<int32_t>(r.end));
         EXPECT_FALSE(document->DeleteContent(*start, *end));
     }
+    // The model refuses before the backing is asked: nothing reaches it.
+    Ref<RecordingDOC> doc = RecordingDOC::Create();
+    document->m_pDOCDocument = doc.get();
     for (int32_t offset : { -1, 40, INT32_MAX }) {
         Ref<DocumentPosition> at = DocumentPosition::Create(document->GetDocumentContent(), offset);
         EXPECT_FALSE(document->InsertText(*at, u"x"));
+        EXPECT_FALSE(document->InsertText(*at, u"\r"));
     }
+    EXPECT_TRUE(doc->calls.empty());
+    document->m_pDOCDocument = nullptr;
     EXPECT_EQ(document->GetUndoManager()->GetUndoListLength(), 0u);
     for (const char* operation : { "insert 0:4294967295 \"x\"", "delete 0:0 4294967296", "insert 9:0 \"x\"",
              "insert 0:0 x", "overwrite 0:0 1", "delete 0:0 0" }) {
