@@ -88,6 +88,24 @@ void DOCDocument::InsertText(uint32_t cp, std::u16string_view text)
             { TextEdit::kInsertText, cp, static_cast<uint32_t>(text.size()), std::u16string(text), nullptr, false });
 }
 
+void DOCDocument::InsertParagraphBreak(uint32_t cp, int32_t tableLevel)
+{
+    m_textEdits.push_back(
+        { TextEdit::kInsertParagraphBreak, cp, static_cast<uint32_t>(tableLevel), u"\r", nullptr, false });
+}
+
+void DOCDocument::DeleteContent(uint32_t cp, uint32_t length)
+{
+    if (length)
+        m_textEdits.push_back({ TextEdit::kDeleteContent, cp, length, {}, nullptr, false });
+}
+
+void DOCDocument::TrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length)
+{
+    if (length)
+        m_textEdits.push_back({ TextEdit::kTrackDelete, cp, length, {}, deleteInfo, false });
+}
+
 void DOCDocument::ModifyCharacterStyle(uint32_t cp, uint32_t length, const CharacterStyle* style, bool writeAll)
 {
     RefPtr<Object> kept = style ? RefPtr<Object>(style->Clone()) : nullptr;

@@ -71,9 +71,18 @@ public:
     // ---- Text edits ----
     // Kept for the writer in the order made, as handed over.
     struct TextEdit {
-        enum Kind { kInsertText, kModifyCharacterStyle, kRejectTrackDelete, kTrackInsert } kind;
+        enum Kind {
+            kInsertText,
+            kModifyCharacterStyle,
+            kRejectTrackDelete,
+            kTrackInsert,
+            kInsertParagraphBreak,
+            kDeleteContent,
+            kTrackDelete,
+        } kind;
         uint32_t cp;
-        // The range's length (the text's for an insertion).
+        // The range's length (the text's for an insertion; for a paragraph
+        // break the table level, 0xFFFFFFFF for none).
         uint32_t length;
         std::u16string text;
         // The style (a clone) or the revision record, shared.
@@ -81,6 +90,9 @@ public:
         bool writeAll;
     };
     void InsertText(uint32_t cp, std::u16string_view text) override;
+    void InsertParagraphBreak(uint32_t cp, int32_t tableLevel) override;
+    void DeleteContent(uint32_t cp, uint32_t length) override;
+    void TrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length) override;
     void ModifyCharacterStyle(uint32_t cp, uint32_t length, const CharacterStyle* style, bool writeAll) override;
     void RejectTrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length) override;
     void TrackInsertTextChange(uint32_t cp, uint32_t length, Object* insertInfo) override;

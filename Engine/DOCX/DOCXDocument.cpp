@@ -686,6 +686,16 @@ bool DOCXDocument::TrackInsertTextChange(DOCXDocumentObject*, uint32_t, uint32_t
     return false;
 }
 
+bool DOCXDocument::DeleteContent(DOCXDocumentObject*, uint32_t, DOCXDocumentObject*, uint32_t, uint32_t)
+{
+    return false;
+}
+
+bool DOCXDocument::TrackDeleteContentChange(DOCXDocumentObject*, uint32_t, uint32_t, Object*, const String*)
+{
+    return false;
+}
+
 void DOCXDocument::CreateTheme(uint32_t index)
 {
     DoCreateTheme(index, "/word/theme/theme%d.xml");

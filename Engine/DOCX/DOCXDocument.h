@@ -101,6 +101,15 @@ public:
         DOCXDocumentObject* paragraph, Object* run, Object* runContent, uint32_t offset, uint32_t length);
     virtual bool TrackInsertTextChange(
         DOCXDocumentObject* paragraph, uint32_t offset, uint32_t length, Object* insertInfo);
+    // Deletes count glyphs from the offset in the first element through the
+    // offset in the last (a paragraph or a table each); not written yet
+    // either.
+    virtual bool DeleteContent(
+        DOCXDocumentObject* first, uint32_t firstOffset, DOCXDocumentObject* last, uint32_t lastOffset, uint32_t count);
+    // Wraps the runs of [offset, offset + length) of the paragraph in a
+    // deletion revision of the record; not written yet either.
+    virtual bool TrackDeleteContentChange(
+        DOCXDocumentObject* paragraph, uint32_t offset, uint32_t length, Object* deleteInfo, const String* author);
 
     // ---- Mirror calls of sections, lists, fields and notes ----
     // Keeps a box that points at an element of this package (a section's

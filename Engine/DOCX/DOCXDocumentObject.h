@@ -23,13 +23,14 @@ public:
     XMLDocument* GetXMLDocument() const { return m_pXMLDocument.get(); }
     XMLTag* GetElement() const { return m_pElement; }
 
-private:
+protected:
     DOCXDocumentObject(RefPtr<XMLDocument> document, XMLTag* element)
         : m_pXMLDocument(std::move(document)),
           m_pElement(element)
     {
     }
 
+private:
     RefPtr<XMLDocument> m_pXMLDocument;
     XMLTag* m_pElement;
 };

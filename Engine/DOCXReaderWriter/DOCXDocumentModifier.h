@@ -6,6 +6,7 @@
 // element of another kind, or no package, writes nothing.
 
 #include "Engine/DOCX/DOCXDocument.h"
+#include "Engine/DOCX/DOCXParagraph.h"
 #include "Engine/DOCXReaderWriter/DOCXModifier.h"
 #include "Engine/DocumentBase/DocumentModifier.h"
 
@@ -145,10 +146,42 @@ public:
         DOCXDocumentObject* e = ElementOf(element);
         return e && m_pDOCXDocument->InsertParagraphText(e, offset, text);
     }
+    // A paragraph element of its own kind edits itself; any other goes to
+    // the package.
+    RefPtr<Object> InsertText_(
+        Object* element, uint32_t offset, std::u16string_view text, const String* author) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        if (auto* paragraph = DynamicCast<DOCXParagraph>(e))
+            return Changed(paragraph, paragraph->InsertText_(text, offset, author));
+        if (e)
+            m_pDOCXDocument->InsertParagraphText(e, offset, text);
+        return nullptr;
+    }
+    uint32_t GetParagraphGlyphLength(Object* element) override
+    {
+        if (auto* paragraph = DynamicCast<DOCXParagraph>(ElementOf(element)))
+            return paragraph->GetGlyphLength();
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && e->GetElement() ? DOCXParagraph::Create(e->GetXMLDocument(), e->GetElement())->GetGlyphLength() : 0;
+    }
     RefPtr<Object> CreateParagraph(Object* element, uint32_t offset) override
     {
         DOCXDocumentObject* e = ElementOf(element);
+        if (auto* paragraph = DynamicCast<DOCXParagraph>(e))
+            return Changed(paragraph, paragraph->Split(offset));
         return e ? m_pDOCXDocument->CreateParagraph(e, offset) : nullptr;
+    }
+    bool DeleteContent(Object* first, uint32_t firstOffset, Object* last, uint32_t lastOffset, uint32_t count) override
+    {
+        DOCXDocumentObject* a = ElementOf(first);
+        return a && m_pDOCXDocument->DeleteContent(a, firstOffset, ElementOf(last), lastOffset, count);
+    }
+    bool TrackDeleteContentChange(
+        Object* element, uint32_t offset, uint32_t length, Object* deleteInfo, const String* author) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->TrackDeleteContentChange(e, offset, length, deleteInfo, author);
     }
     // Either paragraph may be missing; nothing without a package.
     bool ModifyCharacterStyle(Object* startElement, uint32_t startOffset, Object* endElement, uint32_t endOffset,
@@ -247,6 +280,13 @@ private:
     explicit DOCXDocumentModifier(RefPtr<DOCXDocument> docx) : m_pDOCXDocument(std::move(docx)) { }
 
     // The element as this package's, or none (also without a package).
+    // The part of an edited paragraph is written from its tree at save.
+    template <typename T> RefPtr<T> Changed(DOCXParagraph* paragraph, RefPtr<T> result)
+    {
+        if (result)
+            m_pDOCXDocument->MarkPartChanged(paragraph->GetXMLDocument());
+        return result;
+    }
     DOCXDocumentObject* ElementOf(Object* element) const
     {
         return m_pDOCXDocument ? DynamicCast<DOCXDocumentObject>(element) : nullptr;

@@ -361,13 +361,13 @@ void BaseChildObject1::LowLevelSetRTLOne(bool, DocumentDOCBacking*, DocumentModi
 DocumentDOCBacking* BaseChildObject1::GetDOCBacking() const
 {
     DocumentBase* document = GetDocument();
-    return document ? document->m_pDOCDocument.get() : nullptr;
+    return document && document->MirrorsIntoBacking() ? document->m_pDOCDocument.get() : nullptr;
 }
 
 DocumentModifier* BaseChildObject1::GetDOCXModifier() const
 {
     DocumentBase* document = GetDocument();
-    if (!document || document->m_pDOCDocument)
+    if (!document || document->m_pDOCDocument || !document->MirrorsIntoBacking())
         return nullptr;
     auto* modifier = DynamicCast<DocumentModifier>(document->m_pOfficeDocumentModifier.get());
     return modifier && modifier->HasBacking() ? modifier : nullptr;

@@ -3,24 +3,11 @@
 // The undo step of BaseChildObject1::SetRTL: undo sets the node to the
 // opposite of the new value, redo to the value. Named "Set Right-To-Left".
 
-#include "Engine/DocumentBase/DocumentBase.h"
-#include "Engine/OfficeDocument/UndoAction.h"
+#include "Engine/Document/DocUndoAction.h"
 
 namespace kelmo {
 
 class BaseChildObject1;
-
-// The base of the word-processing undo steps: the document they edit
-// (borrowed: the document owns its undo history).
-class DocUndoAction : public UndoAction {
-public:
-    DocumentBase* GetDocument() const { return m_pDocument; }
-
-protected:
-    explicit DocUndoAction(DocumentBase* document) : m_pDocument(document) { }
-
-    DocumentBase* m_pDocument;
-};
 
 class DocSetRTLUndoAction final : public DocUndoAction {
 public:

@@ -1,6 +1,7 @@
 #include "Engine/Document/Document1.h"
 
 #include "Engine/Document/DocumentContent.h"
+#include "Platform/Foundation/Unicode.h"
 
 namespace kelmo {
 
@@ -51,8 +52,9 @@ uint32_t Document1::AllocateNextTrackChangeNumber()
 
 uint32_t Document1::GetOrAddAuthor(const String& name)
 {
+    // Names differing only in case are one author.
     for (size_t i = 0; i < m_authors.size(); ++i) {
-        if (m_authors[i]->Equals(name))
+        if (Unicode::EqualsIgnoringCase(m_authors[i]->View(), name.View()))
             return static_cast<uint32_t>(i);
     }
     m_authors.push_back(name.Copy());

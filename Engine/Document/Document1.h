@@ -42,7 +42,8 @@ public:
     // now (0xFFFFFFFF: none yet).
     uint32_t GetAuthorIndex() const { return m_uiAuthorIndex; }
     void SetAuthorIndex(uint32_t index) { m_uiAuthorIndex = index; }
-    // The index of the author of that name, added when missing.
+    // The index of the author of that name ignoring case, added when
+    // missing.
     uint32_t GetOrAddAuthor(const String& name);
     // Borrowed; null out of range.
     String* GetAuthor(uint32_t index) const { return index < m_authors.size() ? m_authors[index].get() : nullptr; }

@@ -14,7 +14,9 @@
 #include "Engine/Document/ObjectAnchor.h"
 #include "Engine/Document/PaperInfo.h"
 
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace kelmo {
 
@@ -98,6 +100,95 @@ public:
     // Marks the run's backing text at [offset, offset + length) as a
     // tracked insertion with the run's revision record.
     void LowLevelTrackInsertTextChange(TextRun* run, uint32_t offset, uint32_t length);
+
+    // ---- Text insertion (DocumentContentInsert.cpp) ----
+    // The author of the root document's edits, borrowed; none when the root
+    // is not a word-processing file's document or has no author yet.
+    String* GetAuthor() const;
+    // False for an empty text. A text starting with a mark at a table's
+    // start, outside the table, keeps the position's level (the mark makes
+    // a paragraph before the table); otherwise the position takes its
+    // paragraph's table level. False too where no paragraph is and no
+    // section ends.
+    bool ValidateInsertTextArguments(DocumentPosition& position, std::u16string_view text);
+    // Inserts the text: each stretch between marks into a run (appended to
+    // runs, a null entry for a stretch that found no paragraph when the
+    // text holds marks), a paragraph for each mark. The position ends
+    // after the inserted text.
+    void DoInsertText(DocumentPosition& position, std::u16string_view text, std::vector<RefPtr<TextRun>>& runs);
+    // One stretch without marks: the paragraph that takes it is resolved
+    // first and only what the model takes is mirrored; none (nothing done)
+    // when no paragraph can take it. The position moves past it.
+    TextRun* DoInsertParagraphText(DocumentPosition& position, std::u16string_view text);
+    // The paragraph at the position; at a section's end the section's last
+    // paragraph when it has no mark (for text), or an empty last paragraph,
+    // else a new mark-less one appended there. None elsewhere.
+    Paragraph1* GetOrCreateParagraphAtLocation(DocumentPosition& position, bool forText);
+    // The model's side of a mark at the position: an empty paragraph before
+    // a table that starts there, else the paragraph split there, or a new
+    // one before it (at its start) or after it (at its end). None when no
+    // paragraph is there.
+    Paragraph1* HighLevelCreateParagraph(DocumentPosition& position);
+    Paragraph1* PossiblyCreateParagraphBeforeTable(DocumentPosition& position);
+    // Enter in an empty list item after a list paragraph ends the list for
+    // both (an undoable paragraph-style edit of each).
+    void PossiblyRemoveListProperty(Paragraph1* paragraph);
+    // Cuts the text run at the position so that the position falls on a run
+    // boundary (model only); answers the paragraph there.
+    Paragraph1* SplitTextRun(const DocumentPosition& position);
+    // With tracked changes, gives the run an insertion record and marks
+    // its newly inserted glyphs in the backing.
+    void TrackInsertTextChange(TextRun* run, uint32_t offset, uint32_t length);
+
+    // ---- Deletion (DocumentContentDelete.cpp) ----
+    // The whole range, section by section; notes renumbered at the end.
+    void DoDeleteContent(DocumentPosition& start, DocumentPosition& end);
+    // True when [start, end) can be deleted (not empty, not entering or
+    // leaving a table other than at its start); sets both table levels.
+    bool ValidateDeleteContentArguments(DocumentPosition& start, DocumentPosition& end);
+    void DeleteSectionContent(DocumentPosition& start, DocumentPosition& end);
+    // Within one section: whole tables first, then piece by piece (a
+    // paragraph's content, or one mark). The end ends at the start. Ends
+    // when a pass removes nothing.
+    void DoDeleteSectionContent(DocumentPosition& start, DocumentPosition& end, NodeList* removed);
+    uint32_t DoDeleteContainedTables(DocumentPosition& start, DocumentPosition& end);
+    // One piece: registers its undo step when recording, then deletes it.
+    void DeleteParagraphContent(DocumentPosition& start, DocumentPosition& end, NodeList* removed);
+    // One piece: backing first, then the model. Answers the glyphs the
+    // model removed.
+    uint32_t DoDeleteParagraphContent(DocumentPosition& start, DocumentPosition& end, NodeList* removed);
+    uint32_t HighLevelDeleteParagraphContent(DocumentPosition& start, DocumentPosition& end, NodeList* removed);
+    // The backing's side: tracked (text marked deleted, the rest removed)
+    // or plain.
+    void LowLevelDeleteParagraphContent(DocumentPosition& start, DocumentPosition& end);
+    void DoLowLevelDeleteContent(uint32_t start, uint32_t end);
+    // The mark at the position: registers its undo step when recording,
+    // then deletes the one glyph.
+    void DeleteParagraphBreak(DocumentPosition& position);
+    uint32_t DoDeleteParagraphBreak(DocumentPosition& position);
+    // Merges the paragraph at the position (standing at its mark) with
+    // the next; count is 1 when a mark went. False when nothing merged (a
+    // non-empty paragraph before a table).
+    bool MergeParagraphs(DocumentPosition& position, uint32_t* count);
+    // Joins the section at the position (standing at its break) with the
+    // next: its content moves to the front of the next section, which
+    // keeps its own page set-up. When the break stood for the mark of the
+    // section's last paragraph, that paragraph and the next section's
+    // first one join too. What the join did, for its undo:
+    struct SectionJoin {
+        RefPtr<BaseChildObject1> section; // removed, its content gone; none: nothing joined
+        uint32_t index = 0; // the section's index in the content
+        uint32_t moved = 0; // children it gave the next section
+        RefPtr<BaseChildObject1> paragraph; // the next section's first paragraph, joined and removed
+        uint32_t kept = 0; // glyphs of the mark-less paragraph before the join
+    };
+    SectionJoin HighLevelDeleteSectionBreak(DocumentPosition& position);
+    // Joins adjacent text runs around the offset that only an edit's cut
+    // separated (same style, revision records, link and binding).
+    void CoalesceRunsAt(uint32_t offset);
+    // Bookmarks follow insertions and deletions in the main text.
+    void BookmarksGlyphsInserted(uint32_t offset, uint32_t count);
+    void BookmarksGlyphsDeleted(uint32_t offset, uint32_t count);
 
 protected:
     bool IsOffsetRoot() const override { return true; }

@@ -17,24 +17,19 @@ namespace kelmo {
 namespace {
 
 // The DOCX paragraph element at a glyph offset of the content and the
-// offset inside that paragraph; none when the paragraph has no element.
+// offset inside that paragraph; none where the backing has no place.
 Object* DOCXParagraphAt(BaseChildObject1& content, uint32_t offset, uint32_t* inside)
 {
-    Paragraph1* paragraph = content.GetParagraphAtOffsetEx(offset, true, 1);
-    if (!paragraph)
-        paragraph = content.GetParagraphAtOffsetEx(offset, true, 0);
-    if (!paragraph || !paragraph->GetDOCXDocumentObject()) {
+    DocumentBase* document = content.GetDocument();
+    RefPtr<Object> element;
+    uint32_t at = document ? document->ConvertGlyphOffsetToDOCXOffset(offset, element) : DocumentBase::kNoDOCXPlace;
+    if (at == DocumentBase::kNoDOCXPlace || !element) {
         *inside = 0;
         return nullptr;
     }
-    *inside = offset - paragraph->GetGlyphOffset();
-    return paragraph->GetDOCXDocumentObject();
-}
-
-uint32_t PositionOffset(const DocumentPosition& position)
-{
-    int64_t offset = position.GetGlyphOffset();
-    return offset < 0 ? 0 : static_cast<uint32_t>(std::min<int64_t>(offset, UINT32_MAX));
+    *inside = at;
+    // The paragraph's node holds the element.
+    return element.get();
 }
 
 } // namespace
@@ -52,54 +47,6 @@ DocumentBookmark* DocumentContent::FindBookmarkByID(uint32_t id) const
             return bookmark.get();
     }
     return nullptr;
-}
-
-Paragraph1* DocumentContent::DoCreateParagraph(DocumentPosition& position)
-{
-    uint32_t offset = PositionOffset(position);
-    Paragraph1* paragraph = GetParagraphAtOffsetEx(offset, true, 1);
-    if (!paragraph)
-        paragraph = GetParagraphAtOffsetEx(offset, true, 0);
-    if (!paragraph)
-        return nullptr;
-    LowLevelCreateParagraph(paragraph, position);
-    Paragraph1* made = paragraph->Split(offset, position.GetAfterParagraphObject());
-    if (!made)
-        return nullptr;
-    position.ClearCache();
-    position.Move(1);
-    SetDirty(true, false);
-    return made;
-}
-
-RefPtr<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1*, const DocumentPosition& position)
-{
-    if (DocumentDOCBacking* doc = GetDOCBacking()) {
-        doc->InsertText(position.GetDOCOffset(), u"\r");
-        return nullptr;
-    }
-    DocumentModifier* modifier = GetDOCXModifier();
-    if (!modifier)
-        return nullptr;
-    uint32_t inside = 0;
-    Object* element = DOCXParagraphAt(*this, PositionOffset(position), &inside);
-    return element ? modifier->CreateParagraph(element, inside) : nullptr;
-}
-
-void DocumentContent::LowLevelInsertParagraphText_(TextRun*, const DocumentPosition& position, const String& text)
-{
-    if (text.Length() == 0)
-        return;
-    if (DocumentDOCBacking* doc = GetDOCBacking()) {
-        doc->InsertText(position.GetDOCOffset(), text.View());
-        return;
-    }
-    DocumentModifier* modifier = GetDOCXModifier();
-    if (!modifier)
-        return;
-    uint32_t inside = 0;
-    if (Object* element = DOCXParagraphAt(*this, PositionOffset(position), &inside))
-        modifier->InsertParagraphText(element, inside, text.View());
 }
 
 void DocumentContent::ApplyLowLevelStyle(const CharacterStyle* style, uint32_t start, uint32_t end, bool writeAll)

@@ -27,6 +27,8 @@ public:
     // The document that hosts the holder's drawing; none without a holder
     // or host.
     DocumentBase* GetRootDocument() override;
+    // Its text reaches the file through its holder: nothing is mirrored.
+    bool MirrorsIntoBacking() const override { return false; }
 
 protected:
     EmbeddedDocument();

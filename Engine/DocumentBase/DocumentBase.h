@@ -10,6 +10,7 @@
 #include "Engine/OfficeDocument/OfficeDocument.h"
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 
+#include <string_view>
 #include <vector>
 
 namespace kelmo {
@@ -18,6 +19,7 @@ class BaseChildObject1;
 class CharacterStyle;
 class DocumentContent;
 class DocumentDOCBacking;
+class DocumentPosition;
 class NamedStyle;
 class Paragraph1;
 class ParagraphStyleBase;
@@ -29,6 +31,10 @@ public:
 
     // 0 when a DOC file backs the document, 1 (DOCX) otherwise.
     int32_t GetFormatType() const override { return m_pDOCDocument ? 0 : 1; }
+    // Whether the low-level steps mirror this document's edits into its
+    // backing (false for embedded text, which reaches the file through the
+    // drawing object that holds it).
+    virtual bool MirrorsIntoBacking() const { return true; }
     // The content root, borrowed; none when it is not a DocumentContent.
     DocumentContent* GetDocumentContent() const;
     // The top-level document: this one, or for embedded text the document
@@ -80,6 +86,53 @@ public:
     // properties, or with replace its own properties become style's (none:
     // dropped). Nothing without a backing.
     void LowLevelSetParagraphStyle(Paragraph1& paragraph, const ParagraphStyleBase* style, bool replace);
+
+    // ---- Text edits: the public operations ----
+    // Each sets the internal-calls flag for its duration, opens a
+    // tethering scope and registers its undo steps (when recording) before
+    // the change, so that with no outer scope open it is one step named
+    // "Insert Text", "Delete Content" or "Replace Text".
+    // Inserts text (13 a paragraph mark) at the position, which ends after
+    // it. False, and nothing registered, for an empty text or a position
+    // no paragraph can take.
+    bool InsertText(DocumentPosition& position, std::u16string_view text);
+    // Deletes [start, end) of the content root; an end past the document
+    // is pulled back. False (nothing done) for a start at or past the final
+    // mark, an empty or reversed range, or one that enters or leaves a
+    // table other than at its start.
+    bool DeleteContent(DocumentPosition& start, DocumentPosition& end);
+    // DeleteContent, then InsertText where the range began, as one step.
+    // False when either refused (what the other did stays, in the step).
+    bool ReplaceContent(DocumentPosition& start, DocumentPosition& end, std::u16string_view text);
+
+    // ---- Positions and offsets ----
+    // New positions of the content root (owned by the caller): at the
+    // offset, at 0, and at the final mark.
+    RefPtr<DocumentPosition> GetOffsetPosition(uint32_t offset);
+    RefPtr<DocumentPosition> GetStartPosition();
+    RefPtr<DocumentPosition> GetEndPosition();
+    // The content root's glyph length.
+    uint32_t GetGlyphLength();
+    // Nothing but the final mark.
+    bool IsEmpty() { return GetGlyphLength() < 2; }
+    // The section whose glyphs hold the offset; none past the end.
+    BaseChildObject1* GetSectionAtOffset(uint32_t offset);
+    // No place in a backing: the offset has none there and the edit is not
+    // mirrored.
+    static constexpr uint32_t kNoDOCPlace = 0xFFFFFFFF;
+    static constexpr uint32_t kNoDOCXPlace = 0x7FFFFFFF;
+    // The DOC cp of a glyph offset of the content root: inside a paragraph
+    // object, at a paragraph's or section's mark, at a table's cell or row
+    // mark, or just past the document's end; kNoDOCPlace elsewhere.
+    uint32_t ConvertGlyphOffsetToDOCOffset(uint32_t offset, BaseChildObject1* afterObject, bool skipZeroLength);
+    // The same for a position of the content root, with its after-object
+    // and skip setting (and the paragraph it keeps).
+    uint32_t ConvertPositionToDOCOffset(const DocumentPosition& position);
+    // The offset inside the WordprocessingML paragraph that holds the
+    // glyph offset, the paragraph's element in element; at a section's
+    // break the end of the section's properties paragraph. kNoDOCXPlace
+    // (element none) where the backing has no place for it.
+    uint32_t ConvertGlyphOffsetToDOCXOffset(uint32_t offset, RefPtr<Object>& element);
 
     // The document's DocumentInfo_ (an OfficeProtocolInfo), made by the DOC
     // and DOCX readers; none for a document no reader made.

@@ -56,6 +56,27 @@ public:
         (void)cp;
         (void)text;
     }
+    // Inserts a paragraph mark at cp; with a table level (not -1) the
+    // paragraph is made before the table of that level that starts there.
+    virtual void InsertParagraphBreak(uint32_t cp, int32_t tableLevel)
+    {
+        (void)cp;
+        (void)tableLevel;
+    }
+    // Deletes the characters [cp, cp + length).
+    virtual void DeleteContent(uint32_t cp, uint32_t length)
+    {
+        (void)cp;
+        (void)length;
+    }
+    // Marks [cp, cp + length) as a tracked deletion with the revision
+    // record (change number, author, date); the characters stay.
+    virtual void TrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length)
+    {
+        (void)deleteInfo;
+        (void)cp;
+        (void)length;
+    }
     // Writes the character style over [cp, cp + length): every property
     // with writeAll, a property the style leaves unset as cleared.
     virtual void ModifyCharacterStyle(uint32_t cp, uint32_t length, const CharacterStyle* style, bool writeAll)

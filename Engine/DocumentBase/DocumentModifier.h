@@ -21,6 +21,7 @@ namespace kelmo {
 class ParagraphStyleBase;
 
 class CharacterStyle;
+class String;
 class TabInfo;
 
 class DocumentModifier : public OfficeDocumentModifier {
@@ -99,6 +100,45 @@ public:
         (void)offset;
         (void)text;
         return false;
+    }
+    // The same by the current author (none: no author); answers the
+    // backing's run content that holds the text (shared), or none. Here
+    // InsertParagraphText.
+    virtual RefPtr<Object> InsertText_(Object* element, uint32_t offset, std::u16string_view text, const String* author)
+    {
+        (void)author;
+        InsertParagraphText(element, offset, text);
+        return nullptr;
+    }
+    // Deletes count glyphs from an offset in the first element (a
+    // paragraph or table) through an offset in the last.
+    virtual bool DeleteContent(Object* first, uint32_t firstOffset, Object* last, uint32_t lastOffset, uint32_t count)
+    {
+        (void)first;
+        (void)firstOffset;
+        (void)last;
+        (void)lastOffset;
+        (void)count;
+        return false;
+    }
+    // Wraps the paragraph's glyphs [offset, offset + length) in a deletion
+    // revision of the record by the author.
+    virtual bool TrackDeleteContentChange(
+        Object* element, uint32_t offset, uint32_t length, Object* deleteInfo, const String* author)
+    {
+        (void)element;
+        (void)offset;
+        (void)length;
+        (void)deleteInfo;
+        (void)author;
+        return false;
+    }
+    // The paragraph element's length in glyph units; 0 for an element the
+    // backing does not know.
+    virtual uint32_t GetParagraphGlyphLength(Object* element)
+    {
+        (void)element;
+        return 0;
     }
     // Splits the paragraph at the offset; answers the new paragraph element
     // that follows (shared), or none.

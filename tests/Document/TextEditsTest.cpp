@@ -361,6 +361,10 @@ public:
         calls.push_back("SetParagraphStyle(" + std::to_string(cp) + "," + std::to_string(length) + ","
             + std::to_string(first).substr(0, 4) + "," + std::to_string(replace) + ")");
     }
+    void InsertParagraphBreak(uint32_t cp, int32_t tableLevel) override
+    {
+        calls.push_back("InsertParagraphBreak(" + std::to_string(cp) + "," + std::to_string(tableLevel) + ")");
+    }
     void ModifyCharacterStyle(uint32_t cp, uint32_t length, const CharacterStyle* style, bool all) override
     {
         calls.push_back("ModifyCharacterStyle(" + std::to_string(cp) + "," + std::to_string(length) + ","
@@ -466,7 +470,7 @@ TEST(TextEdits, ReinsertionAndStylingReachTheBacking)
         Paragraph1* made = t.Content().DoCreateParagraph(*t.At(1));
         ASSERT_TRUE(made);
         expected = docx ? std::vector<std::string> { "CreateParagraph(p1,1)" }
-                        : std::vector<std::string> { "InsertText(1,\r)" };
+                        : std::vector<std::string> { "InsertParagraphBreak(1,-1)" };
         EXPECT_EQ(docx ? package->calls : doc->calls, expected);
         EXPECT_EQ(t.Content().GetText()->UTF8(), "a\rbxyzz\r");
     }

@@ -606,6 +606,13 @@ std::string ParagraphText(BaseChildObject1& paragraph)
     return UTF8Of(text);
 }
 
+std::vector<BaseChildObject1*> ParagraphsInTextOrder(BaseChildObject1& content)
+{
+    std::vector<BaseChildObject1*> paragraphs;
+    ForEachParagraph(content, [&](BaseChildObject1& paragraph, bool) { paragraphs.push_back(&paragraph); });
+    return paragraphs;
+}
+
 std::string PlainText(BaseChildObject1& content)
 {
     std::string out;

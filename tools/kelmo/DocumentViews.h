@@ -7,6 +7,7 @@
 #include "Engine/Document/BaseChildObject1.h"
 
 #include <string>
+#include <vector>
 
 namespace kelmo::tool {
 
@@ -47,6 +48,10 @@ std::string DumpNumberText(int32_t listType, uint32_t number);
 // and its resolved paragraph values, a line each (when any resolve); then a
 // "defaults" block with the document defaults.
 std::string DumpStyles(DocumentBase& document);
+
+// The paragraphs in the order "text" prints them (document order, cell
+// paragraphs in place), borrowed.
+std::vector<BaseChildObject1*> ParagraphsInTextOrder(BaseChildObject1& content);
 
 // One paragraph a line in document order, cell paragraphs in place. A
 // break inside a paragraph is written as U+2028 so that lines stay

@@ -10,6 +10,8 @@
 #include "PasswordInput.h"
 #include "SheetEditOps.h"
 #include "SheetFiles.h"
+#include "WordDocumentFiles.h"
+#include "WordEditOps.h"
 
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
@@ -128,6 +130,22 @@ int EditWorkbook(const std::string& input, const std::string& output, const std:
     return kExitOK;
 }
 
+// Applies the operations in order; a refused one stops the run with its
+// number. The document is only shown (--dump), never saved yet.
+int EditWordDocument(DocumentBase& document, const std::vector<std::string>& operations, const std::string& dump)
+{
+    for (size_t i = 0; i < operations.size(); ++i) {
+        try {
+            ApplyWordOperation(document, operations[i]);
+        } catch (const CommandError& error) {
+            throw CommandError { "operation " + std::to_string(i + 1) + " " + error.message };
+        }
+    }
+    if (!dump.empty())
+        std::fputs(WordDumpView(document, dump).c_str(), stdout);
+    return kExitOK;
+}
+
 int RunEdit(const std::vector<std::string>& args)
 {
     std::vector<std::string> rest;
@@ -146,17 +164,27 @@ int RunEdit(const std::vector<std::string>& args)
             } else
                 operations.push_back(args[++i]);
         } else if (args[i] == "--dump") {
-            if (i + 1 >= args.size() || args[i + 1] != "cells")
-                throw UsageError { "--dump takes cells" };
+            if (i + 1 >= args.size() || (args[i + 1] != "cells" && !IsWordDumpView(args[i + 1])))
+                throw UsageError { "--dump takes cells, tree, lists or styles" };
             dump = args[++i];
         } else if (args[i] == "--new") {
             if (i + 1 >= args.size())
-                throw UsageError { "--new needs a kind (csv)" };
+                throw UsageError { "--new needs a kind (csv, docx)" };
             newKind = args[++i];
-            if (newKind != "csv")
-                throw UsageError { "--new makes csv only" };
+            if (newKind != "csv" && newKind != "docx")
+                throw UsageError { "--new makes csv or docx" };
         } else
             rest.push_back(args[i]);
+    }
+    if (newKind == "docx") {
+        if (!rest.empty())
+            throw UsageError { "--new takes no FILE" };
+        if (!output.empty())
+            throw CommandError { "a word-processing document is not saved yet: show it with --dump VIEW" };
+        if (dump == "cells")
+            throw UsageError { "--dump cells is a workbook's view" };
+        Ref<DocumentBase> document = NewWordDocument();
+        return EditWordDocument(*document, operations, dump);
     }
     if (!newKind.empty()) {
         if (!rest.empty())
@@ -169,6 +197,13 @@ int RunEdit(const std::vector<std::string>& args)
     if (options.files.size() != 1)
         throw UsageError { "one FILE is needed" };
     const std::string& input = options.files[0];
+    if (!IsCSVPath(input) && IsWordDumpView(dump)) {
+        // Edits of a word-processing file are shown, not saved yet.
+        if (!output.empty())
+            throw CommandError { "word-processing edits are not saved yet: show them with --dump VIEW alone" };
+        Ref<DocumentBase> document = OpenWordProcessingDocument(input, options);
+        return EditWordDocument(*document, operations, dump);
+    }
     if (output.empty())
         output = input;
     if (IsCSVPath(input))
@@ -193,18 +228,24 @@ std::string EditDetails()
                        "format's package and saves it to OUT (FILE itself without -o). The parts\n"
                        "the package reads are written from their trees, every other entry with\n"
                        "its own content; a protected file is encrypted again with its own\n"
-                       "parameters and password. No operation (-e) is supported yet: any fails\n"
-                       "with status 1 and nothing is written.\n\n"
-                       "A workbook (FILE.csv, or --new csv) takes operations, applied in order,\n"
-                       "and its first sheet is saved as CSV (OUT.csv):\n")
+                       "parameters and password. A package takes no operation (-e) yet: any\n"
+                       "fails with status 1 and nothing is written.\n\n"
+                       "A word-processing document (--new docx, or a DOCX or DOC FILE with\n"
+                       "--dump VIEW) takes these operations through its undoable edit pipeline;\n"
+                       "--dump tree, lists or styles prints that kelmo dump view of the edited\n"
+                       "document. It is not saved yet: -o is refused.\n")
+        + WordEditHelp()
+        + "\nA workbook (FILE.csv, or --new csv) takes operations, applied in order,\n"
+          "and its first sheet is saved as CSV (OUT.csv):\n"
         + SheetEditHelp()
         + "A refused operation fails with status 1 and nothing is written. --dump cells\n"
           "prints the edited workbook as kelmo dump FILE cells does.\n\n"
         + kPasswordHelp;
 }
 
-KelmoCommandRegistration s_edit({ "edit", "[--password-file F] (FILE | --new csv) [-o OUT] [-e OP]... [--dump cells]",
-    "open a document and save it back", RunEdit, nullptr, EditDetails });
+KelmoCommandRegistration s_edit(
+    { "edit", "[--password-file F] (FILE | --new csv|docx) [-o OUT] [-e OP]... [--dump cells|tree|lists|styles]",
+        "open a document and save it back", RunEdit, nullptr, EditDetails });
 
 } // namespace
 

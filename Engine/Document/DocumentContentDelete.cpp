@@ -1,0 +1,573 @@
+// DocumentContent: deleting content (the declarations' block in
+// DocumentContent.h). The range is cut at section breaks, whole tables and
+// paragraph marks; each piece registers its own undo step (when recording)
+// before it changes, mirrors into the backing on the unchanged tree and
+// then changes the model. Every loop ends when a pass removes nothing.
+
+#include "Engine/Document/DocumentContent.h"
+
+#include "Engine/Document/DocDeleteUndoActions.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentObjectContainer1.h"
+#include "Engine/Document/DocumentPosition.h"
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/Section1.h"
+#include "Engine/Document/Table1.h"
+#include "Engine/Document/TextRun.h"
+#include "Engine/DocumentBase/DocumentDOCBacking.h"
+#include "Engine/DocumentBase/DocumentModifier.h"
+
+#include <algorithm>
+
+namespace kelmo {
+
+namespace {
+
+uint32_t DeleteOffsetAt(const DocumentPosition& position)
+{
+    int64_t offset = position.GetGlyphOffset();
+    return offset < 0 ? 0 : static_cast<uint32_t>(std::min<int64_t>(offset, UINT32_MAX));
+}
+
+Paragraph1* DeleteParagraphOf(const DocumentPosition& position)
+{
+    Paragraph1* paragraph = position.GetParagraphEx(false, true);
+    return paragraph ? paragraph : position.GetParagraphEx(false, false);
+}
+
+// The table a paragraph (or, without one, the position at its level) is in.
+Table1* EnclosingTable(Paragraph1* paragraph, const DocumentPosition& position)
+{
+    if (paragraph)
+        return paragraph->GetParentTable();
+    int32_t level = position.GetTableLevel();
+    return level >= 1 ? position.GetTable_(static_cast<uint32_t>(level)) : nullptr;
+}
+
+Ref<DocumentPosition> DeletePositionAt(BaseChildObject1& root, uint32_t offset, int32_t level)
+{
+    Ref<DocumentPosition> position
+        = DocumentPosition::Create(&root, static_cast<int32_t>(std::min<uint32_t>(offset, INT32_MAX)));
+    position->SetTableLevel(level);
+    return position;
+}
+
+bool SameRevision(const ParagraphObject& a, const ParagraphObject& b)
+{
+    return a.m_pTrackInsertInfo == b.m_pTrackInsertInfo && a.m_pTrackDeleteInfo_ == b.m_pTrackDeleteInfo_;
+}
+
+bool SameStyle(const CharacterStyle* a, const CharacterStyle* b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->Match(*b);
+}
+
+} // namespace
+
+// ---- The whole range ----
+
+void DocumentContent::DoDeleteContent(DocumentPosition& start, DocumentPosition& end)
+{
+    DocumentBase* document = GetDocument();
+    if (document && document->GetUndoEnabled() && !m_bookmarks.empty())
+        document->RegisterUndoAction_(DocBookmarkDeleteContentUndoAction::Create(document).get());
+    BaseChildObject1* first = start.GetSection();
+    if (first && first == end.GetSection()) {
+        DeleteSectionContent(start, end);
+    } else {
+        uint32_t b = DeleteOffsetAt(start);
+        int64_t left = end.GetGlyphOffset() - start.GetGlyphOffset();
+        while (left > 0) {
+            start.ClearCache();
+            BaseChildObject1* section = start.GetSection();
+            if (!section)
+                break;
+            uint32_t sectionEnd = section->GetGlyphOffsetAfterContent();
+            int64_t done = 0;
+            if (section->HasEndMarker() && b == sectionEnd) {
+                // The break glyph: the next section's content joins.
+                RefPtr<DocDeleteSectionBreakUndoAction> action;
+                if (document && document->GetUndoEnabled()) {
+                    action = DocDeleteSectionBreakUndoAction::Create(document, start);
+                    document->RegisterUndoAction_(action.get());
+                }
+                SectionJoin join = HighLevelDeleteSectionBreak(start);
+                if (action)
+                    action->SetJoin(join);
+                done = join.section ? 1 : 0;
+            } else {
+                uint64_t pieceEnd = std::min<uint64_t>(static_cast<uint64_t>(b) + left, sectionEnd);
+                Ref<DocumentPosition> piece = DeletePositionAt(*this, static_cast<uint32_t>(pieceEnd), 0);
+                uint32_t before = GetGlyphLength();
+                if (pieceEnd > b)
+                    DeleteSectionContent(start, *piece);
+                uint32_t after = GetGlyphLength();
+                done = after < before ? before - after : 0;
+            }
+            if (done <= 0)
+                break;
+            left -= done;
+            start.SetTableLevel(0);
+        }
+        end.Copy(start);
+    }
+    start.ClearCache();
+    end.ClearCache();
+}
+
+bool DocumentContent::ValidateDeleteContentArguments(DocumentPosition& start, DocumentPosition& end)
+{
+    if (end.GetGlyphOffset() <= start.GetGlyphOffset())
+        return false;
+    Paragraph1* r = DeleteParagraphOf(start);
+    Paragraph1* s = DeleteParagraphOf(end);
+    Table1* c = EnclosingTable(r, start);
+    Table1* d = EnclosingTable(s, end);
+    if (c != d) {
+        // A whole table from its start: only ranges that begin at the
+        // outermost table's start and end outside, or the reverse.
+        auto outermost = [](Table1* table) {
+            for (Table1* up = table; up; up = up->GetParentTable())
+                table = up;
+            return table;
+        };
+        Table1* oc = c ? outermost(c) : nullptr;
+        Table1* od = d ? outermost(d) : nullptr;
+        if (oc && !d && oc->GetGlyphOffset() == DeleteOffsetAt(start)) {
+            start.SetTableLevel(0);
+            end.SetTableLevel(0);
+            return true;
+        }
+        if (od && !c && od->GetGlyphOffset() == DeleteOffsetAt(end)) {
+            start.SetTableLevel(0);
+            end.SetTableLevel(0);
+            return true;
+        }
+        return false;
+    }
+    if (c && (!r || !s || r->GetParent() != s->GetParent()))
+        return false;
+    int32_t level = r ? static_cast<int32_t>(r->GetTableLevel()) : 0;
+    start.SetTableLevel(level);
+    end.SetTableLevel(level);
+    return true;
+}
+
+void DocumentContent::DeleteSectionContent(DocumentPosition& start, DocumentPosition& end)
+{
+    if (ValidateDeleteContentArguments(start, end))
+        DoDeleteSectionContent(start, end, nullptr);
+    start.ClearCache();
+    end.ClearCache();
+}
+
+void DocumentContent::DoDeleteSectionContent(DocumentPosition& start, DocumentPosition& end, NodeList* removed)
+{
+    uint32_t b = DeleteOffsetAt(start);
+    int64_t left = end.GetGlyphOffset() - start.GetGlyphOffset();
+    if (left <= 0)
+        return;
+    Paragraph1* first = DeleteParagraphOf(start);
+    if (first && first == DeleteParagraphOf(end)) {
+        DeleteParagraphContent(start, end, removed);
+        end.MoveTo(b);
+        return;
+    }
+    left -= DoDeleteContainedTables(start, end);
+    // Each pass deletes one piece and counts what the tree lost; a pass
+    // that removes nothing ends the deletion.
+    while (left > 0) {
+        start.ClearCache();
+        Paragraph1* paragraph = DeleteParagraphOf(start);
+        if (!paragraph)
+            break;
+        uint32_t before = GetGlyphLength();
+        uint32_t contentEnd = paragraph->GetGlyphOffsetAfterContent();
+        if (paragraph->HasEndMarker() && b == contentEnd) {
+            // The mark: the next paragraph joins this one. A paragraph with
+            // text before a table keeps its mark, and nothing more can go.
+            BaseChildObject1* next = paragraph->GetNextPeerObject();
+            if (next && !next->IsParagraph() && paragraph->GetChildSlotCount() != 0)
+                break;
+            DeleteParagraphBreak(start);
+        } else if (contentEnd > b) {
+            uint32_t pieceEnd = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(b) + left, contentEnd));
+            Ref<DocumentPosition> piece = DeletePositionAt(*this, pieceEnd, start.GetTableLevel());
+            DeleteParagraphContent(start, *piece, removed);
+        }
+        uint32_t after = GetGlyphLength();
+        if (after >= before)
+            break;
+        left -= before - after;
+    }
+    end.MoveTo(b);
+    start.ClearCache();
+    end.ClearCache();
+}
+
+uint32_t DocumentContent::DoDeleteContainedTables(DocumentPosition& start, DocumentPosition& end)
+{
+    uint32_t a = DeleteOffsetAt(start);
+    uint32_t b = DeleteOffsetAt(end);
+    BaseChildObject1* from = start.GetDocumentObject();
+    BaseChildObject1* container = from ? from->GetParent() : nullptr;
+    if (!container)
+        return 0;
+    std::vector<Ref<Table1>> tables;
+    for (uint32_t i = static_cast<uint32_t>(std::max(0, container->GetObjectIndex(from)));
+         i < container->GetChildSlotCount(); ++i) {
+        BaseChildObject1* child = container->GetChildSlot(i);
+        if (!child)
+            continue;
+        uint32_t offset = child->GetGlyphOffset();
+        if (offset >= b)
+            break;
+        if (child->IsTable() && offset >= a && static_cast<uint64_t>(offset) + child->GetGlyphLength() <= b)
+            tables.push_back(*static_cast<Table1*>(child));
+    }
+    DocumentBase* document = GetDocument();
+    int32_t level = start.GetTableLevel();
+    uint32_t sum = 0;
+    for (size_t i = tables.size(); i-- > 0;) {
+        Table1& table = *tables[i];
+        uint32_t offset = table.GetGlyphOffset();
+        uint32_t length = table.GetGlyphLength();
+        if (document && document->GetUndoEnabled()) {
+            Ref<DocumentPosition> from = DeletePositionAt(*this, offset, level);
+            Ref<DocumentPosition> to = DeletePositionAt(*this, offset + length, level);
+            document->RegisterUndoAction_(DocDeleteContentUndoAction::Create(document, *from, *to).get());
+        }
+        DoLowLevelDeleteContent(offset, offset + length);
+        table.DeleteObjectFromParent(true);
+        BookmarksGlyphsDeleted(offset, length);
+        sum += length;
+    }
+    if (sum) {
+        start.ClearCache();
+        end.ClearCache();
+        SetDirty(true, false);
+    }
+    return sum;
+}
+
+// ---- One piece ----
+
+void DocumentContent::DeleteParagraphContent(DocumentPosition& start, DocumentPosition& end, NodeList* removed)
+{
+    DocumentBase* document = GetDocument();
+    RefPtr<DocDeleteContentUndoAction> action;
+    if (document && document->GetUndoEnabled()) {
+        action = DocDeleteContentUndoAction::Create(document, start, end);
+        document->RegisterUndoAction_(action.get());
+    }
+    NodeList local;
+    NodeList* list = removed ? removed : &local;
+    size_t before = list->size();
+    DoDeleteParagraphContent(start, end, list);
+    if (action) {
+        NodeList mine(list->begin() + static_cast<std::ptrdiff_t>(before), list->end());
+        action->FixupDeletedContent(mine);
+    }
+}
+
+uint32_t DocumentContent::DoDeleteParagraphContent(DocumentPosition& start, DocumentPosition& end, NodeList* removed)
+{
+    SplitTextRun(start);
+    SplitTextRun(end);
+    start.ClearCache();
+    end.ClearCache();
+    uint32_t offset = DeleteOffsetAt(start);
+    LowLevelDeleteParagraphContent(start, end);
+    uint32_t count = HighLevelDeleteParagraphContent(start, end, removed);
+    CoalesceRunsAt(offset);
+    BookmarksGlyphsDeleted(offset, count);
+    SetDirty(true, false);
+    return count;
+}
+
+uint32_t DocumentContent::HighLevelDeleteParagraphContent(
+    DocumentPosition& start, DocumentPosition& end, NodeList* removed)
+{
+    uint32_t o = DeleteOffsetAt(start);
+    int64_t n = end.GetGlyphOffset() - start.GetGlyphOffset();
+    uint32_t total = 0;
+    while (n > 0) {
+        start.ClearCache();
+        uint32_t k = 0;
+        if (start.IsAtEndOfParagraph()) {
+            if (!MergeParagraphs(start, &k))
+                break;
+        } else {
+            Paragraph1* paragraph = DeleteParagraphOf(start);
+            if (!paragraph)
+                break;
+            k = paragraph->DeleteContent(o, static_cast<uint32_t>(std::min<int64_t>(n, UINT32_MAX)), removed);
+        }
+        if (k == 0)
+            break;
+        total += k;
+        n -= k;
+    }
+    start.ClearCache();
+    end.MoveTo(o);
+    end.ClearCache();
+    return total;
+}
+
+void DocumentContent::LowLevelDeleteParagraphContent(DocumentPosition& start, DocumentPosition& end)
+{
+    uint32_t a = DeleteOffsetAt(start);
+    uint32_t b = DeleteOffsetAt(end);
+    if (!TrackChangesEnabled()) {
+        DoLowLevelDeleteContent(a, b);
+        return;
+    }
+    // Tracked: text stays in the backing marked deleted; what is not text
+    // goes plainly (the model keeps no deleted form of it). Walked from the
+    // end so that plain deletions do not move the runs still to mark.
+    Paragraph1* paragraph = DeleteParagraphOf(start);
+    std::vector<TextRun*> runs;
+    if (paragraph) {
+        for (uint32_t i = 0; i < paragraph->GetChildSlotCount(); ++i) {
+            BaseChildObject1* child = paragraph->GetChildSlot(i);
+            if (!child || !child->IsKind(NodeKind::TextRun))
+                continue;
+            uint32_t e = child->GetGlyphOffset();
+            if (e >= a && static_cast<uint64_t>(e) + child->GetGlyphLength() <= b && child->GetGlyphLength())
+                runs.push_back(static_cast<TextRun*>(child));
+        }
+    }
+    auto* document = dynamic_cast<Document1*>(GetRootDocument());
+    for (size_t i = runs.size(); i-- > 0;) {
+        TextRun* run = runs[i];
+        uint32_t e = run->GetGlyphOffset();
+        uint32_t g = e + run->GetGlyphLength();
+        if (g < b)
+            DoLowLevelDeleteContent(g, b);
+        // The current author's own tracked insertion simply goes.
+        bool own = run->m_pTrackInsertInfo && document
+            && run->m_pTrackInsertInfo->GetAuthorIndex() == document->GetAuthorIndex();
+        if (own) {
+            DoLowLevelDeleteContent(e, g);
+        } else {
+            run->SetupTrackDeleteInfo();
+            if (DocumentDOCBacking* doc = GetDOCBacking()) {
+                uint32_t cp = document ? document->ConvertGlyphOffsetToDOCOffset(e, nullptr, false) : 0;
+                if (document && cp != DocumentBase::kNoDOCPlace)
+                    doc->TrackDeleteContentChange(run->m_pTrackDeleteInfo_.get(), cp, g - e);
+            } else if (DocumentModifier* modifier = GetDOCXModifier(); modifier && document) {
+                RefPtr<Object> element;
+                uint32_t inside = document->ConvertGlyphOffsetToDOCXOffset(e, element);
+                if (inside != DocumentBase::kNoDOCXPlace && element)
+                    modifier->TrackDeleteContentChange(
+                        element.get(), inside, g - e, run->m_pTrackDeleteInfo_.get(), GetAuthor());
+            }
+        }
+        b = e;
+    }
+    if (a < b)
+        DoLowLevelDeleteContent(a, b);
+}
+
+void DocumentContent::DoLowLevelDeleteContent(uint32_t start, uint32_t end)
+{
+    DocumentBase* document = GetDocument();
+    if (end <= start || !document)
+        return;
+    if (DocumentDOCBacking* doc = GetDOCBacking()) {
+        uint32_t from = document->ConvertGlyphOffsetToDOCOffset(start, nullptr, false);
+        uint32_t to = document->ConvertGlyphOffsetToDOCOffset(end, nullptr, false);
+        if (from != DocumentBase::kNoDOCPlace && to != DocumentBase::kNoDOCPlace && to > from)
+            doc->DeleteContent(from, to - from);
+        return;
+    }
+    DocumentModifier* modifier = GetDOCXModifier();
+    if (!modifier)
+        return;
+    RefPtr<Object> first;
+    RefPtr<Object> last;
+    uint32_t firstOffset = document->ConvertGlyphOffsetToDOCXOffset(start, first);
+    uint32_t lastOffset = document->ConvertGlyphOffsetToDOCXOffset(end, last);
+    if (lastOffset == DocumentBase::kNoDOCXPlace || !last) {
+        // The end just past a paragraph's mark or a table: the place after
+        // the last glyph in.
+        lastOffset = document->ConvertGlyphOffsetToDOCXOffset(end - 1, last);
+        if (lastOffset != DocumentBase::kNoDOCXPlace)
+            ++lastOffset;
+    }
+    if (firstOffset == DocumentBase::kNoDOCXPlace || !first || lastOffset == DocumentBase::kNoDOCXPlace || !last)
+        return;
+    modifier->DeleteContent(first.get(), firstOffset, last.get(), lastOffset, end - start);
+}
+
+// ---- Marks and sections ----
+
+void DocumentContent::DeleteParagraphBreak(DocumentPosition& position)
+{
+    DocumentBase* document = GetDocument();
+    if (document && document->GetUndoEnabled())
+        document->RegisterUndoAction_(DocDeleteParagraphBreakUndoAction::Create(document, position).get());
+    DoDeleteParagraphBreak(position);
+}
+
+uint32_t DocumentContent::DoDeleteParagraphBreak(DocumentPosition& position)
+{
+    position.ClearCache();
+    Paragraph1* paragraph = DeleteParagraphOf(position);
+    BaseChildObject1* next = paragraph ? paragraph->GetNextPeerObject() : nullptr;
+    // A paragraph with text before a table keeps its mark: deleting it
+    // forward neither joins the table nor removes it.
+    if (!paragraph || (next && !next->IsParagraph() && paragraph->GetChildSlotCount() != 0))
+        return 0;
+    uint32_t offset = DeleteOffsetAt(position);
+    // The backing deletes the mark plainly, also while tracking.
+    DoLowLevelDeleteContent(offset, offset + 1);
+    uint32_t count = 0;
+    MergeParagraphs(position, &count);
+    // The runs the mark separated join when nothing else tells them apart.
+    CoalesceRunsAt(offset);
+    BookmarksGlyphsDeleted(offset, count);
+    SetDirty(true, false);
+    position.ClearCache();
+    return count;
+}
+
+bool DocumentContent::MergeParagraphs(DocumentPosition& position, uint32_t* count)
+{
+    *count = 0;
+    Paragraph1* p = DeleteParagraphOf(position);
+    if (!p)
+        return false;
+    uint32_t offset = DeleteOffsetAt(position);
+    BaseChildObject1* next = p->GetNextPeerObject();
+    if (!next) {
+        if (!p->HasEndMarker())
+            return false;
+        p->SetHasEndMarker(false);
+        *count = 1;
+        position.ClearCache();
+        return true;
+    }
+    if (!next->IsParagraph()) {
+        if (p->GetChildSlotCount() != 0)
+            return false;
+        *count = p->HasEndMarker() ? 1 : 0;
+        p->DeleteObjectFromParent(true);
+        position.ClearCache();
+        return true;
+    }
+    auto* q = static_cast<Paragraph1*>(next);
+    bool hadMark = p->HasEndMarker();
+    // q's children join p in order; p keeps its own styles and backing
+    // element (the backing's merge keeps the first paragraph too) and takes
+    // q's end-marker state.
+    while (q->GetChildSlotCount() != 0)
+        q->MoveObject(q->GetChildSlot(0), 0, p, kAppend);
+    p->SetHasEndMarker_(q->HasEndMarker());
+    q->RemoveObjectFromParent(false);
+    p->DoClearCache();
+    p->ContentLengthChanged(offset, hadMark ? -1 : 0, true, false);
+    *count = hadMark ? 1 : 0;
+    position.ClearCache();
+    return true;
+}
+
+DocumentContent::SectionJoin DocumentContent::HighLevelDeleteSectionBreak(DocumentPosition& position)
+{
+    SectionJoin join;
+    BaseChildObject1* section = position.GetSection();
+    BaseChildObject1* next = section ? section->GetNextPeerObject() : nullptr;
+    if (!section || !next || section->GetParent() != this)
+        return join;
+    uint32_t offset = DeleteOffsetAt(position);
+    if (DocumentDOCBacking* doc = GetDOCBacking()) {
+        uint32_t cp = section->GetDOCOffset() + section->GetDOCLength() - 1;
+        doc->DeleteContent(cp, 1);
+    }
+    join.index = static_cast<uint32_t>(GetObjectIndex(section));
+    uint32_t count = section->GetChildSlotCount();
+    for (uint32_t i = count; i-- > 0;)
+        section->MoveObject(section->GetChildSlot(i), i, next, 0);
+    join.moved = count;
+    // The break stood for the mark of a mark-less last paragraph: it joins
+    // the paragraph that follows.
+    BaseChildObject1* last = count ? next->GetChildSlot(count - 1) : nullptr;
+    BaseChildObject1* following = next->GetChildSlot(count);
+    if (last && last->IsParagraph() && !static_cast<Paragraph1*>(last)->HasEndMarker() && following
+        && following->IsParagraph()) {
+        auto* into = static_cast<Paragraph1*>(last);
+        auto* from = static_cast<Paragraph1*>(following);
+        join.kept = into->GetGlyphLength();
+        while (from->GetChildSlotCount() != 0)
+            from->MoveObject(from->GetChildSlot(0), 0, into, kAppend);
+        into->SetHasEndMarker_(from->HasEndMarker());
+        join.paragraph = from->RemoveObjectFromParent(false);
+    }
+    join.section = section->RemoveObjectFromParent(false);
+    ClearCache();
+    BookmarksGlyphsDeleted(offset, 1);
+    SetDirty(true, false);
+    position.ClearCache();
+    return join;
+}
+
+// ---- Runs and bookmarks ----
+
+void DocumentContent::CoalesceRunsAt(uint32_t offset)
+{
+    Ref<DocumentPosition> at = DeletePositionAt(*this, offset, 0);
+    Paragraph1* paragraph = DeleteParagraphOf(*at);
+    if (!paragraph)
+        return;
+    for (uint32_t i = 1; i < paragraph->GetChildSlotCount(); ++i) {
+        BaseChildObject1* left = paragraph->GetChildSlot(i - 1);
+        BaseChildObject1* right = paragraph->GetChildSlot(i);
+        if (!left || !right || !left->IsKind(NodeKind::TextRun) || !right->IsKind(NodeKind::TextRun))
+            continue;
+        if (right->GetGlyphOffset() != offset)
+            continue;
+        auto* a = static_cast<TextRun*>(left);
+        auto* b = static_cast<TextRun*>(right);
+        if (!SameRevision(*a, *b) || !SameStyle(a->GetCharacterStyle(), b->GetCharacterStyle())
+            || a->GetHyperlink() != b->GetHyperlink() || a->GetDOCXParagraphObject() != b->GetDOCXParagraphObject()
+            || a->GetDOCXRunContent() != b->GetDOCXRunContent())
+            continue;
+        a->InsertText(a->GetTextLength(), b->GetText_()->View());
+        paragraph->RemoveObject(i);
+        paragraph->DoClearCache();
+        paragraph->ContentLengthChanged(offset, 0, false, false);
+        return;
+    }
+}
+
+void DocumentContent::BookmarksGlyphsInserted(uint32_t offset, uint32_t count)
+{
+    if (count == 0)
+        return;
+    for (const Ref<DocumentBookmark>& bookmark : m_bookmarks) {
+        if (bookmark->GetStartGlyphOffset() > offset)
+            bookmark->SetStartGlyphOffset(bookmark->GetStartGlyphOffset() + count);
+        if (bookmark->GetEndGlyphOffset() > offset)
+            bookmark->SetEndGlyphOffset(bookmark->GetEndGlyphOffset() + count);
+    }
+}
+
+void DocumentContent::BookmarksGlyphsDeleted(uint32_t offset, uint32_t count)
+{
+    if (count == 0)
+        return;
+    uint64_t end = static_cast<uint64_t>(offset) + count;
+    auto shift = [&](uint32_t value) {
+        if (value <= offset)
+            return value;
+        return value <= end ? offset : static_cast<uint32_t>(value - count);
+    };
+    for (const Ref<DocumentBookmark>& bookmark : m_bookmarks) {
+        bookmark->SetStartGlyphOffset(shift(bookmark->GetStartGlyphOffset()));
+        bookmark->SetEndGlyphOffset(shift(bookmark->GetEndGlyphOffset()));
+    }
+}
+
+} // namespace kelmo

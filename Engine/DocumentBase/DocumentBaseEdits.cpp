@@ -1,0 +1,243 @@
+// DocumentBase: the public text edits, positions and the conversions of
+// glyph offsets into the backings' offsets (the declarations' blocks in
+// DocumentBase.h).
+
+#include "Engine/DocumentBase/DocumentBase.h"
+
+#include "Engine/Document/DocDeleteUndoActions.h"
+#include "Engine/Document/DocInsertTextUndoAction.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentObjectContainer1.h"
+#include "Engine/Document/DocumentPosition.h"
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/Section1.h"
+#include "Engine/Document/Table1.h"
+#include "Engine/Document/TextRun.h"
+#include "Engine/DocumentBase/DocumentModifier.h"
+#include "Engine/OfficeDocument/InternalCallsScope.h"
+#include "Platform/Foundation/Bundle.h"
+
+namespace kelmo {
+
+namespace {
+
+// Opens a tethering scope for the duration and closes it with the step's
+// name.
+class TetherScope {
+public:
+    TetherScope(DocumentBase& document, std::u16string_view name) : m_document(document), m_name(name)
+    {
+        m_document.StartUndoTethering();
+    }
+    ~TetherScope()
+    {
+        Ref<String> name = Bundle::LocalizedString(m_name, u"Quv_Localizable");
+        m_document.StopUndoTethering(name.get());
+    }
+    TetherScope(const TetherScope&) = delete;
+    TetherScope& operator=(const TetherScope&) = delete;
+
+private:
+    DocumentBase& m_document;
+    std::u16string_view m_name;
+};
+
+// A content root is never seen without a section holding a paragraph.
+void EnsureParagraph(DocumentContent& content)
+{
+    if (content.GetChildSlotCount() == 0)
+        content.NewSection_(BaseChildObject1::kAppend);
+    if (auto* section = dynamic_cast<DocumentObjectContainer1*>(content.GetChildSlot(0)))
+        section->EnsureHasAParagraph();
+}
+
+} // namespace
+
+// ---- Public edits ----
+
+bool DocumentBase::InsertText(DocumentPosition& position, std::u16string_view text)
+{
+    InternalCallsScope<DocumentBase> scope(*this);
+    DocumentContent* content = GetDocumentContent();
+    if (!content || position.GetTopLevelParent() != content)
+        return false;
+    EnsureParagraph(*content);
+    // A position past the end finds no paragraph and is refused below;
+    // the content's length is not asked (after an edit it sums every
+    // paragraph again).
+    if (position.GetGlyphOffset() < 0)
+        return false;
+    if (!content->ValidateInsertTextArguments(position, text))
+        return false;
+    TetherScope step(*this, u"Insert Text");
+    RefPtr<DocInsertTextUndoAction> action;
+    if (GetUndoEnabled()) {
+        action = DocInsertTextUndoAction::Create(this, position, text);
+        RegisterUndoAction_(action.get());
+    }
+    std::vector<RefPtr<TextRun>> runs;
+    int64_t before = position.GetGlyphOffset();
+    content->DoInsertText(position, text, runs);
+    if (action)
+        action->SetTextRuns(std::move(runs));
+    return position.GetGlyphOffset() > before;
+}
+
+bool DocumentBase::DeleteContent(DocumentPosition& start, DocumentPosition& end)
+{
+    InternalCallsScope<DocumentBase> scope(*this);
+    DocumentContent* content = GetDocumentContent();
+    if (!content || start.GetTopLevelParent() != content || end.GetTopLevelParent() != content)
+        return false;
+    EnsureParagraph(*content);
+    start.ClearCache();
+    end.ClearCache();
+    int64_t length = content->GetGlyphLength();
+    if (start.GetGlyphOffset() < 0 || start.GetGlyphOffset() >= length - 1)
+        return false;
+    end.LimitToEndOfDocument();
+    if (end.GetGlyphOffset() > length - 1)
+        end.MoveTo(static_cast<uint32_t>(length - 1));
+    if (!content->ValidateDeleteContentArguments(start, end))
+        return false;
+    TetherScope step(*this, u"Delete Content");
+    uint32_t before = content->GetGlyphLength();
+    content->DoDeleteContent(start, end);
+    return content->GetGlyphLength() != before;
+}
+
+bool DocumentBase::ReplaceContent(DocumentPosition& start, DocumentPosition& end, std::u16string_view text)
+{
+    InternalCallsScope<DocumentBase> scope(*this);
+    TetherScope step(*this, u"Replace Text");
+    bool deleted = start.Compare(end) == 0 || DeleteContent(start, end);
+    if (!deleted)
+        return false;
+    // The end now stands where the deleted range began.
+    Ref<DocumentPosition> at = start.Clone();
+    return text.empty() || InsertText(*at, text);
+}
+
+// ---- Positions and offsets ----
+
+RefPtr<DocumentPosition> DocumentBase::GetOffsetPosition(uint32_t offset)
+{
+    DocumentContent* content = GetDocumentContent();
+    if (!content)
+        return nullptr;
+    return DocumentPosition::Create(content, static_cast<int32_t>(std::min<uint32_t>(offset, INT32_MAX)));
+}
+
+RefPtr<DocumentPosition> DocumentBase::GetStartPosition()
+{
+    return GetOffsetPosition(0);
+}
+
+RefPtr<DocumentPosition> DocumentBase::GetEndPosition()
+{
+    uint32_t length = GetGlyphLength();
+    return GetOffsetPosition(length ? length - 1 : 0);
+}
+
+uint32_t DocumentBase::GetGlyphLength()
+{
+    DocumentContent* content = GetDocumentContent();
+    return content ? content->GetGlyphLength() : 0;
+}
+
+BaseChildObject1* DocumentBase::GetSectionAtOffset(uint32_t offset)
+{
+    DocumentContent* content = GetDocumentContent();
+    if (!content)
+        return nullptr;
+    uint64_t end = 0;
+    for (uint32_t i = 0; i < content->GetChildSlotCount(); ++i) {
+        BaseChildObject1* section = content->GetChildSlot(i);
+        if (!section)
+            continue;
+        end += section->GetGlyphLength();
+        if (end > offset)
+            return section;
+    }
+    return nullptr;
+}
+
+uint32_t DocumentBase::ConvertGlyphOffsetToDOCOffset(uint32_t offset, BaseChildObject1* afterObject, bool skip)
+{
+    DocumentContent* content = GetDocumentContent();
+    if (!content)
+        return kNoDOCPlace;
+    Ref<DocumentPosition> position
+        = DocumentPosition::Create(content, static_cast<int32_t>(std::min<uint32_t>(offset, INT32_MAX)));
+    position->SetAfterParagraphObject(dynamic_cast<ParagraphObject*>(afterObject));
+    position->SetSkipZeroLengthObjects(skip);
+    return ConvertPositionToDOCOffset(*position);
+}
+
+uint32_t DocumentBase::ConvertPositionToDOCOffset(const DocumentPosition& position)
+{
+    DocumentContent* content = GetDocumentContent();
+    if (!content || position.GetTopLevelParent() != content || position.GetGlyphOffset() < 0)
+        return kNoDOCPlace;
+    uint32_t offset = static_cast<uint32_t>(std::min<int64_t>(position.GetGlyphOffset(), UINT32_MAX));
+    BaseChildObject1* afterObject = position.GetAfterParagraphObject();
+    bool skip = position.SkipZeroLengthObjects();
+    BaseChildObject1* object
+        = skip && !afterObject ? position.GetNonHiddenParagraphObject() : position.GetParagraphObject();
+    if (object && object->GetGlyphLength() != 0)
+        return object->GetDOCOffset() + object->GlyphOffsetToDOCOffsetRelative(offset - object->GetGlyphOffset());
+    auto atOwnMark = [offset](BaseChildObject1& node) {
+        return static_cast<uint64_t>(node.GetGlyphOffset()) + node.GetGlyphLength()
+            == static_cast<uint64_t>(offset) + 1;
+    };
+    if (Paragraph1* paragraph = position.GetParagraphEx(false, true)) {
+        if (atOwnMark(*paragraph) && paragraph->HasEndMarker())
+            return paragraph->GetDOCOffset() + paragraph->GetDOCLength() - 1;
+        return paragraph->GetDOCOffset()
+            + paragraph->GlyphOffsetToDOCOffsetRelative(offset - paragraph->GetGlyphOffset());
+    }
+    if (Table1* table = position.GetTable_(1)) {
+        BaseChildObject1* node = table->GetBaseChildObjectAtOffsetEx(offset, nullptr, 1);
+        if (node && atOwnMark(*node))
+            return node->GetDOCOffset() + node->GetDOCLength() - 1;
+        // Inside a table but at no mark: no place (not cp 0).
+        return kNoDOCPlace;
+    }
+    if (BaseChildObject1* section = GetSectionAtOffset(offset)) {
+        if (atOwnMark(*section))
+            return section->GetDOCOffset() + section->GetDOCLength() - 1;
+        return section->GetDOCOffset() + (offset - section->GetGlyphOffset());
+    }
+    if (offset == content->GetGlyphLength())
+        return content->GetDOCOffset() + content->GetDOCLength();
+    return kNoDOCPlace;
+}
+
+uint32_t DocumentBase::ConvertGlyphOffsetToDOCXOffset(uint32_t offset, RefPtr<Object>& element)
+{
+    element = nullptr;
+    DocumentContent* content = GetDocumentContent();
+    if (!content)
+        return kNoDOCXPlace;
+    Paragraph1* paragraph = content->GetParagraphAtOffsetEx(offset, true, 1);
+    if (!paragraph)
+        paragraph = content->GetParagraphAtOffsetEx(offset, true, 0);
+    if (!paragraph) {
+        // A section's break maps to the end of its properties paragraph.
+        auto* section = dynamic_cast<Section1*>(GetSectionAtOffset(offset));
+        auto* modifier = DynamicCast<DocumentModifier>(m_pOfficeDocumentModifier.get());
+        if (!section || !modifier || section->GetGlyphOffsetAfterObject() != static_cast<uint64_t>(offset) + 1)
+            return kNoDOCXPlace;
+        Object* properties = section->GetDOCXParagraph();
+        if (!properties)
+            return kNoDOCXPlace;
+        element = properties;
+        return modifier->GetParagraphGlyphLength(properties);
+    }
+    if (!paragraph->GetDOCXDocumentObject())
+        return kNoDOCXPlace;
+    element = paragraph->GetDOCXDocumentObject();
+    return offset - paragraph->GetGlyphOffset();
+}
+
+} // namespace kelmo

@@ -1,0 +1,81 @@
+// The word-processing edit spine: one keystroke through the public
+// InsertText (undo registration, mirror, length report, cache drop) in
+// documents of 1,000 and 50,000 paragraphs, with a DOC backing that keeps
+// what it is handed; and a 1,000-paragraph deletion with its undo capture,
+// then its undo. Run by hand (bench/README.md).
+
+#include "Engine/DOC/DOCDocument.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentPosition.h"
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/Section1.h"
+#include "Engine/Document/TextRun.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace kelmo;
+
+Ref<Document1> MakeDocument(uint32_t paragraphs, bool backed)
+{
+    Ref<Document1> document = Document1::Create();
+    auto& section = static_cast<Section1&>(*document->GetDocumentContent()->GetChildSlot(0));
+    for (uint32_t i = 0; i < paragraphs; ++i)
+        section.NewParagraph(BaseChildObject1::kAppend)
+            ->NewTextRun(BaseChildObject1::kAppend)
+            ->InsertText_(0, u"A paragraph of some forty characters.");
+    if (backed)
+        document->m_pDOCDocument = DOCDocument::Create();
+    document->GetDocumentContent()->ClearCache();
+    return document;
+}
+
+// 10,000 keystrokes at the middle paragraph: the time per keystroke.
+void BM_KeystrokeInsertText(benchmark::State& state)
+{
+    uint32_t paragraphs = static_cast<uint32_t>(state.range(0));
+    Ref<Document1> document = MakeDocument(paragraphs, state.range(1) != 0);
+    uint32_t middle = document->GetGlyphLength() / 2;
+    Ref<DocumentPosition> at = *document->GetOffsetPosition(middle);
+    for (auto _ : state) {
+        bool done = document->InsertText(*at, u"x");
+        benchmark::DoNotOptimize(done);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_KeystrokeInsertText)
+    ->Args({ 1000, 0 })
+    ->Args({ 50000, 0 })
+    ->Args({ 1000, 1 })
+    ->Args({ 50000, 1 })
+    ->Iterations(10000)
+    ->Unit(benchmark::kMicrosecond);
+
+// Deleting 1,000 whole paragraphs (their undo steps captured), and
+// undoing the deletion.
+void BM_DeleteThousandParagraphs(benchmark::State& state)
+{
+    bool undo = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Ref<Document1> document = MakeDocument(2000, false);
+        document->GetUndoManager()->SetMaxUndoCount(10);
+        uint32_t start = 38 * 500;
+        Ref<DocumentPosition> from = *document->GetOffsetPosition(start);
+        Ref<DocumentPosition> to = *document->GetOffsetPosition(start + 38 * 1000);
+        if (undo) {
+            document->DeleteContent(*from, *to);
+            state.ResumeTiming();
+            document->GetUndoManager()->Undo(nullptr);
+        } else {
+            state.ResumeTiming();
+            document->DeleteContent(*from, *to);
+        }
+        benchmark::DoNotOptimize(document->GetGlyphLength());
+    }
+}
+BENCHMARK(BM_DeleteThousandParagraphs)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+// The word-processing operations of "kelmo edit": each goes through the
+// document's undoable edit pipeline. P is a paragraph's index in "kelmo
+// text" order (from 0, cell paragraphs in place), OFF a glyph offset in
+// it, LEN a glyph count that may cross marks, TEXT in double quotes with
+// \r (a paragraph mark), \t, \" and \\.
+
+#include "Engine/DocumentBase/DocumentBase.h"
+
+#include <string>
+
+namespace kelmo::tool {
+
+// A new word-processing document: one section with its empty paragraph.
+Ref<DocumentBase> NewWordDocument();
+
+// Applies one operation; a malformed or refused one raises CommandError.
+void ApplyWordOperation(DocumentBase& document, const std::string& operation);
+
+// The help lines of the operations.
+std::string WordEditHelp();
+
+// Whether "kelmo dump" has the view for a word-processing document, and
+// the view's text.
+bool IsWordDumpView(const std::string& view);
+std::string WordDumpView(DocumentBase& document, const std::string& view);
+
+} // namespace kelmo::tool
