@@ -39,7 +39,7 @@ Paragraph1* InsertParagraphAt(const DocumentPosition& position)
 }
 
 // A copy of the paragraph's styles and mark flag, without children.
-void CopyParagraphStyles(Paragraph1& from, Paragraph1& to)
+void CopyParagraphLook(Paragraph1& from, Paragraph1& to)
 {
     Ref<CopyParams> params = CopyParams::Create(false, false, false, true);
     params->m_bCopyParent = false;
@@ -217,7 +217,7 @@ Paragraph1* DocumentContent::HighLevelCreateParagraph(DocumentPosition& position
     if (index < 0)
         return nullptr;
     Paragraph1* made = parent->NewParagraphEx(static_cast<uint32_t>(index) + (atEnd ? 1 : 0), true);
-    CopyParagraphStyles(*paragraph, *made);
+    CopyParagraphLook(*paragraph, *made);
     if (atEnd) {
         // The mark goes to the paragraph that was there: the new one after
         // it keeps the old end-marker state.
