@@ -304,7 +304,9 @@ TEXTFORMAT = [
     ('=T(A1)', "text", ""),
     ('=T(A1)', "error", "#N/A", "", "A1=#N/A"),
     ('=T(A1)', "text", "12", "", "A1='12"),
-    ('=T(A1:A2)', "text", "x", "", "A1='x;A2=1"),
+    # A range stands for the cell in the formula's row (Z100 meets neither).
+    ('=T(A1:A2)', "error", "#VALUE!", "", "A1='x;A2=1"),
+    ('=T(A99:A101)', "text", "x", "", "A99=1;A100='x;A101=1"),
     ('=T({"q",1})', "text", "q"),
     ('=T(#DIV/0!)', "error", "#DIV/0!"),
     # LOWER, UPPER, PROPER
@@ -703,7 +705,8 @@ INFORMATION = [
     ('=N(FALSE)', "number", "0"),
     ('=N("7")', "number", "0"),
     ('=N(A1)', "number", "0"),
-    ('=N(A1:A3)', "number", "4", "", "A1=4;A2=5;A3=6"),
+    ('=N(A1:A3)', "error", "#VALUE!", "", "A1=4;A2=5;A3=6"),
+    ('=N(A99:A101)', "number", "5", "", "A99=4;A100=5;A101=6"),
     ('=N(A1:A3)', "error", "#DIV/0!", "", "A1=4;A2==1/0;A3=6"),
     ('=N(#N/A)', "error", "#N/A"),
     ('=N(A1)', "number", "45351", "", "A1=45351"),
