@@ -2,6 +2,7 @@
 
 #include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/DocSetParagraphStyleUndoAction.h"
+#include "Engine/Document/DocumentListInfo.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/DocumentParagraphStyle.h"
 #include "Engine/Document/NonDocumentParagraphStyle.h"
@@ -117,8 +118,13 @@ void DocumentBase::DoSetParagraphStyle(const std::vector<Paragraph1*>& paragraph
     for (Paragraph1* paragraph : paragraphs)
         LowLevelSetParagraphStyle(*paragraph, &style, false);
     for (Paragraph1* paragraph : paragraphs) {
-        if (ParagraphStyleBase* own = paragraph->GetOrCreateParagraphStyle())
+        if (ParagraphStyleBase* own = paragraph->GetOrCreateParagraphStyle()) {
             own->ModifyStyle(&style, false);
+            // A list style without its own levels shares the default group
+            // of its kind, however the style reached the paragraph.
+            if (auto* info = dynamic_cast<DocumentListInfo*>(own->GetListInfo_()))
+                info->GiveSharedListLevelGroup();
+        }
     }
     SetDirty();
 }

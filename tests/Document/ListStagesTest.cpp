@@ -289,6 +289,23 @@ TEST(ListStages, SlideNeighboursKeepOneNumberingTypePerLevel)
     }
 }
 
+TEST(ListStages, AListStyleSetThroughTheDocumentSharesTheDefaultGroup)
+{
+    Ref<Document1> document = Document1::Create();
+    Paragraph1* first = AddParagraph(*document, u"one", 0);
+    Paragraph1* second = AddParagraph(*document, u"two", 0);
+    Ref<DocumentParagraphStyle> style = DocumentParagraphStyle::Create();
+    style->SetListStyle_(ListLevelStyleBase::kListStyleBulleted);
+    ASSERT_TRUE(document->SetParagraphStyle(*first, *second, *style));
+    Ref<DocumentListLevelGroup> bulleted = DocumentHelper::GetBulletedListGroup();
+    for (Paragraph1* paragraph : { first, second }) {
+        auto* info = dynamic_cast<DocumentListInfo*>(paragraph->GetParagraphStyle()->GetListInfo_());
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->GetListLevelGroup_(), bulleted.get());
+        EXPECT_TRUE(info->GetSharesListLevelGroup());
+    }
+}
+
 TEST(ListStages, ANewListStyleSharesTheDefaultGroupOfItsKind)
 {
     Ref<Document1> document = Document1::Create();
