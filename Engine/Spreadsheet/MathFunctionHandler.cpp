@@ -46,8 +46,8 @@ const MathMember* FindMathMember(int32_t function)
 } // namespace
 
 MathFunctionHandler::MathFunctionHandler(int32_t function)
-    : FunctionHandler(1, function, FindMathMember(function) ? FindMathMember(function)->name() : nullptr, 2, 0, 1, 1,
-        FindMathMember(function) ? FindMathMember(function)->description() : nullptr)
+    : OneNumberFunctionHandler(1, function, FindMathMember(function) ? FindMathMember(function)->name() : nullptr, 2, 0,
+        1, 1, FindMathMember(function) ? FindMathMember(function)->description() : nullptr)
 {
     m_bPassRangesAsIs = true;
 }
@@ -99,48 +99,6 @@ bool MathFunctionHandler::Compute(int32_t function, double x, double* result)
         return false;
     *result = value;
     return true;
-}
-
-int32_t MathFunctionHandler::DoGetType_(
-    CellContext* context, const FunctionArguments& arguments, CellStack* stack, WorksheetError*)
-{
-    CellContentBase* argument = arguments.empty() ? nullptr : arguments[0].get();
-    double x = 0, result = 0;
-    int32_t error = 0;
-    if (!WorkbookHelper::GetScalarArgumentNumber(argument, context, stack, &x, &error)
-        || !Compute(m_eFunction, x, &result))
-        return 7;
-    return 2;
-}
-
-void MathFunctionHandler::NumberFunctionCallback(CellContext* context, CellContentBase* argument, double* result,
-    uint32_t, uint32_t, ArgumentIterator*, CellStack* stack, WorksheetError* errors)
-{
-    double x = 0, value = 0;
-    int32_t error = 0;
-    if (!WorkbookHelper::GetScalarArgumentNumber(argument, context, stack, &x, &error)) {
-        if (errors)
-            errors->SetErrorType(error);
-        return;
-    }
-    if (!Compute(m_eFunction, x, &value)) {
-        if (errors)
-            errors->SetInvalidNumber();
-        return;
-    }
-    if (result)
-        *result = value;
-}
-
-void MathFunctionHandler::ErrorFunctionCallback(CellContext* context, CellContentBase* argument, int32_t* result,
-    uint32_t, uint32_t, ArgumentIterator*, CellStack* stack, WorksheetError*)
-{
-    double x = 0;
-    int32_t error = 0;
-    // A numeric-like value that reaches here failed the domain test.
-    const bool numeric = WorkbookHelper::GetScalarArgumentNumber(argument, context, stack, &x, &error);
-    if (result)
-        *result = numeric ? 6 : error;
 }
 
 } // namespace kelmo

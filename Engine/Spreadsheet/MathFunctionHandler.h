@@ -6,11 +6,11 @@
 // finite number, and an infinite or NaN argument are #NUM!; a range of more
 // than one cell and a value that is not numeric-like are #VALUE!.
 
-#include "Engine/Spreadsheet/FunctionHandler.h"
+#include "Engine/Spreadsheet/OneNumberFunctionHandler.h"
 
 namespace kelmo {
 
-class MathFunctionHandler final : public FunctionHandler {
+class MathFunctionHandler final : public OneNumberFunctionHandler {
 public:
     explicit MathFunctionHandler(int32_t function);
 
@@ -18,16 +18,13 @@ public:
     {
         return adoptRef(new MathFunctionHandler(m_eFunction));
     }
-    int32_t DoGetType_(
-        CellContext* context, const FunctionArguments& arguments, CellStack* stack, WorksheetError* errors) override;
-    void NumberFunctionCallback(CellContext* context, CellContentBase* argument, double* result, uint32_t index,
-        uint32_t count, ArgumentIterator* iterator, CellStack* stack, WorksheetError* errors) override;
-    void ErrorFunctionCallback(CellContext* context, CellContentBase* argument, int32_t* result, uint32_t index,
-        uint32_t count, ArgumentIterator* iterator, CellStack* stack, WorksheetError* errors) override;
 
     // The member's result for x; false when x is outside its domain or the
     // result is not a finite number.
     static bool Compute(int32_t function, double x, double* result);
+
+protected:
+    bool ComputeMember(double x, double* result) const override { return Compute(m_eFunction, x, result); }
 };
 
 } // namespace kelmo

@@ -59,8 +59,8 @@ const TrigMember* FindTrigMember(int32_t function)
 } // namespace
 
 TrignometryFunctionHandler::TrignometryFunctionHandler(int32_t function)
-    : FunctionHandler(3, function, FindTrigMember(function) ? FindTrigMember(function)->name() : nullptr, 2, 0, 1, 1,
-        FindTrigMember(function) ? FindTrigMember(function)->description() : nullptr)
+    : OneNumberFunctionHandler(3, function, FindTrigMember(function) ? FindTrigMember(function)->name() : nullptr, 2, 0,
+        1, 1, FindTrigMember(function) ? FindTrigMember(function)->description() : nullptr)
 {
     m_bPassRangesAsIs = true;
 }
@@ -136,50 +136,6 @@ bool TrignometryFunctionHandler::Compute(int32_t function, double x, double* res
         return false;
     *result = value;
     return true;
-}
-
-int32_t TrignometryFunctionHandler::DoGetType_(
-    CellContext* context, const FunctionArguments& arguments, CellStack* stack, WorksheetError*)
-{
-    CellContentBase* argument = arguments.empty() ? nullptr : arguments[0].get();
-    double x = 0, result = 0;
-    int32_t error = 0;
-    if (!WorkbookHelper::GetScalarArgumentNumber(argument, context, stack, &x, &error)
-        || !Compute(m_eFunction, x, &result))
-        return 7;
-    return 2;
-}
-
-void TrignometryFunctionHandler::NumberFunctionCallback(CellContext* context, CellContentBase* argument, double* result,
-    uint32_t index, uint32_t, ArgumentIterator*, CellStack* stack, WorksheetError* errors)
-{
-    if (index != 0)
-        return;
-    double x = 0, value = 0;
-    int32_t error = 0;
-    if (!WorkbookHelper::GetScalarArgumentNumber(argument, context, stack, &x, &error)) {
-        if (errors)
-            errors->SetErrorType(error);
-        return;
-    }
-    if (!Compute(m_eFunction, x, &value)) {
-        if (errors)
-            errors->SetInvalidNumber();
-        return;
-    }
-    if (result)
-        *result = value;
-}
-
-void TrignometryFunctionHandler::ErrorFunctionCallback(CellContext* context, CellContentBase* argument, int32_t* result,
-    uint32_t, uint32_t, ArgumentIterator*, CellStack* stack, WorksheetError*)
-{
-    double x = 0;
-    int32_t error = 0;
-    // A numeric-like value that reaches here failed the domain test.
-    const bool numeric = WorkbookHelper::GetScalarArgumentNumber(argument, context, stack, &x, &error);
-    if (result)
-        *result = numeric ? 6 : error;
 }
 
 } // namespace kelmo

@@ -7,11 +7,11 @@
 // numeric-like are #VALUE!; a value outside the function's domain, and a
 // result that is not a finite number (SINH and COSH overflow), are #NUM!.
 
-#include "Engine/Spreadsheet/FunctionHandler.h"
+#include "Engine/Spreadsheet/OneNumberFunctionHandler.h"
 
 namespace kelmo {
 
-class TrignometryFunctionHandler final : public FunctionHandler {
+class TrignometryFunctionHandler final : public OneNumberFunctionHandler {
 public:
     explicit TrignometryFunctionHandler(int32_t function);
 
@@ -19,12 +19,6 @@ public:
     {
         return adoptRef(new TrignometryFunctionHandler(m_eFunction));
     }
-    int32_t DoGetType_(
-        CellContext* context, const FunctionArguments& arguments, CellStack* stack, WorksheetError* errors) override;
-    void NumberFunctionCallback(CellContext* context, CellContentBase* argument, double* result, uint32_t index,
-        uint32_t count, ArgumentIterator* iterator, CellStack* stack, WorksheetError* errors) override;
-    void ErrorFunctionCallback(CellContext* context, CellContentBase* argument, int32_t* result, uint32_t index,
-        uint32_t count, ArgumentIterator* iterator, CellStack* stack, WorksheetError* errors) override;
 
     // Whether x lies in the member's domain; accepts without testing when
     // the sink already holds an error.
@@ -32,6 +26,9 @@ public:
     // The member's result for x; false outside the domain or when the
     // result is not a finite number.
     static bool Compute(int32_t function, double x, double* result);
+
+protected:
+    bool ComputeMember(double x, double* result) const override { return Compute(m_eFunction, x, result); }
 };
 
 } // namespace kelmo
