@@ -76,7 +76,9 @@ for _ in range(300):
     hd = twos(h, 40)
     cases.append(("=DEC2HEX(%d)" % hd, text(format(hd & ((1 << 40) - 1), "X") if hd < 0 else format(hd, "X"))))
 
-results = kelmo_batch.run(kelmo, [["eval", "--json", formula] for formula, _ in cases])
+# The formulas read no cell, so they sit at A1: the default far corner
+# makes every job grow the sheet to its last row.
+results = kelmo_batch.run(kelmo, [["eval", "--json", "--at", "A1", formula] for formula, _ in cases])
 problems = []
 for (formula, check), result in zip(cases, results):
     if result.returncode != 0:

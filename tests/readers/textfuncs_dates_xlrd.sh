@@ -54,7 +54,9 @@ def grouped_eval(items, render, options, limit=15000):
     if current:
         groups.append(current)
     for group in groups:
-        jobs.append(["eval"] + options + ["=" + "&\"|\"&".join(render(i) for i in group)])
+        # No value reads a cell: A1 spares each job growing the sheet to the
+        # default far corner's row.
+        jobs.append(["eval"] + options + ["--at", "A1", "=" + "&\"|\"&".join(render(i) for i in group)])
     values = []
     for group, result in zip(groups, kelmo_batch.run(kelmo, jobs)):
         parts = result.stdout.decode().strip().split("|")
