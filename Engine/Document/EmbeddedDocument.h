@@ -6,18 +6,23 @@
 
 #include "Engine/Document/ListLevelGroup.h"
 #include "Engine/DocumentBase/DocumentBase.h"
+#include "Engine/OfficeDocument/KelmoDocumentObject.h"
 
 namespace kelmo {
 
-class KelmoDocumentObject;
-
-class EmbeddedDocument : public DocumentBase {
+class EmbeddedDocument : public DocumentBase, public EmbeddedTextHolderLink {
 public:
     // A document without a holder, with one section in its content.
     static Ref<EmbeddedDocument> Create();
 
-    // The shape text object that holds this document (not retained).
+    // The shape text object that holds this document (not retained: the
+    // holder takes itself back when it lets the document go or dies).
     void SetEmbeddedText(KelmoDocumentObject* holder) { m_pEmbeddedText = holder; }
+    void EmbeddedTextHolderGone(KelmoDocumentObject* holder) override
+    {
+        if (m_pEmbeddedText == holder)
+            m_pEmbeddedText = nullptr;
+    }
     KelmoDocumentObject* GetEmbeddedText() const { return m_pEmbeddedText; }
     // The kind of paragraph styles a document without a host makes: 0
     // word-processing, 1 slide and sheet text.

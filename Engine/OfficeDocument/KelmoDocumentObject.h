@@ -7,13 +7,33 @@
 
 namespace kelmo {
 
+class KelmoDocumentObject;
+
+// What a text document that points back at its holder implements, so the
+// holder can take that pointer back when it lets the document go or dies
+// while the document lives on elsewhere.
+class EmbeddedTextHolderLink {
+public:
+    virtual void EmbeddedTextHolderGone(KelmoDocumentObject* holder) = 0;
+
+protected:
+    ~EmbeddedTextHolderLink() = default;
+};
+
 class KelmoDocumentObject : public KelmoObjectBase {
 public:
     static Ref<KelmoDocumentObject> Create(Object* parent) { return adoptRef(new KelmoDocumentObject(parent)); }
+    ~KelmoDocumentObject() override { ReleaseEmbeddedDocument(); }
 
     // The text document, borrowed.
     Object* GetEmbeddedDocument() const { return m_pEmbeddedDocument.get(); }
-    void SetEmbeddedDocument_(Object* document) { m_pEmbeddedDocument = document; }
+    void SetEmbeddedDocument_(Object* document)
+    {
+        if (document == m_pEmbeddedDocument.get())
+            return;
+        ReleaseEmbeddedDocument();
+        m_pEmbeddedDocument = document;
+    }
     int GetTextAlignment() const { return m_iTextAlignment; }
     void SetTextAlignment_(int alignment) { m_iTextAlignment = alignment; }
 
@@ -21,6 +41,13 @@ public:
 
 private:
     explicit KelmoDocumentObject(Object* parent) : KelmoObjectBase(parent) { }
+
+    void ReleaseEmbeddedDocument()
+    {
+        if (auto* link = dynamic_cast<EmbeddedTextHolderLink*>(m_pEmbeddedDocument.get()))
+            link->EmbeddedTextHolderGone(this);
+        m_pEmbeddedDocument = nullptr;
+    }
 
     RefPtr<Object> m_pEmbeddedDocument;
     int m_iTextAlignment = 0;

@@ -582,6 +582,32 @@ TEST(EditPipeline, BackingsReceiveTheMirrorCalls)
     }
 }
 
+// A text document kept alive elsewhere (a slide's notes cache) forgets its
+// holder when the holder lets it go or dies, so it never reaches a freed one.
+TEST(EditPipeline, EmbeddedTextForgetsAHolderThatIsGone)
+{
+    Ref<EmbeddedDocument> document = EmbeddedDocument::Create();
+    {
+        Ref<KelmoDocumentObject> holder = KelmoDocumentObject::Create(nullptr);
+        holder->SetEmbeddedDocument_(document.get());
+        document->SetEmbeddedText(holder.get());
+        ASSERT_EQ(document->GetEmbeddedText(), holder.get());
+        Ref<KelmoDocumentObject> other = KelmoDocumentObject::Create(nullptr);
+        other->SetEmbeddedDocument_(document.get());
+        other->SetEmbeddedDocument_(nullptr);
+        EXPECT_EQ(document->GetEmbeddedText(), holder.get()) << "another holder letting go leaves this one";
+    }
+    EXPECT_EQ(document->GetEmbeddedText(), nullptr);
+    EXPECT_EQ(document->GetRootDocument(), nullptr);
+
+    Ref<KelmoDocumentObject> holder = KelmoDocumentObject::Create(nullptr);
+    holder->SetEmbeddedDocument_(document.get());
+    document->SetEmbeddedText(holder.get());
+    Ref<EmbeddedDocument> replacement = EmbeddedDocument::Create();
+    holder->SetEmbeddedDocument_(replacement.get());
+    EXPECT_EQ(document->GetEmbeddedText(), nullptr);
+}
+
 TEST(EditPipeline, AnOffsetWithNoBackingPlaceIsNotMirrored)
 {
     // A paragraph whose element the backing does not hold answers no place:
