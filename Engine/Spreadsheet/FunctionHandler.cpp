@@ -55,6 +55,7 @@ FunctionHandler::FunctionHandler(int32_t group, int32_t function, String* name, 
       m_eNormalBaseType(baseType),
       m_eBaseType(baseType),
       m_pNumberFormat(PreferredFormatOfKind(formatKind)),
+      m_eFormatKind(formatKind),
       m_uiMinArgs(minArgs),
       m_uiMaxArgs(maxArgs)
 {
@@ -68,6 +69,7 @@ void FunctionHandler::Copy(FunctionHandler& target) const
     target.m_psDescription = m_psDescription;
     target.m_pNumberFormat
         = m_pNumberFormat ? RefPtr<CellNumberFormat>(CellNumberFormat::Create(*m_pNumberFormat)) : nullptr;
+    target.m_eFormatKind = m_eFormatKind;
     target.m_eFunctionGroup = m_eFunctionGroup;
     target.m_eFunction = m_eFunction;
     target.m_eNormalBaseType = m_eNormalBaseType;
@@ -99,6 +101,11 @@ void FunctionHandler::SetDescription(const String* description)
 
 RefPtr<CellNumberFormat> FunctionHandler::GetPreferredNumberFormat(const FunctionArguments&, CellContext*) const
 {
+    // Date and time formats follow the locale settings of the moment: the
+    // registry's prototypes are made once per process, perhaps before any
+    // date format was set.
+    if (m_eFormatKind == 4 || m_eFormatKind == 5)
+        return PreferredFormatOfKind(m_eFormatKind);
     return m_pNumberFormat;
 }
 

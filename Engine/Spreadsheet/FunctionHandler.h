@@ -170,6 +170,8 @@ protected:
     int32_t m_eNormalBaseType;
     int32_t m_eBaseType;
     RefPtr<CellNumberFormat> m_pNumberFormat;
+    // The preferred format's kind (see the constructor).
+    int32_t m_eFormatKind;
     uint32_t m_uiMinArgs;
     uint32_t m_uiMaxArgs;
     RefPtr<CellContentBase> m_pCachedValue;

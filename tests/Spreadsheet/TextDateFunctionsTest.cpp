@@ -8,6 +8,7 @@
 
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Spreadsheet/DateCalcFunctionHandler.h"
+#include "Engine/Spreadsheet/DateTimeFunctionHandler.h"
 #include "Engine/Spreadsheet/SpreadsheetModifier.h"
 #include "Engine/Spreadsheet/TextConvertFunctionHandler.h"
 #include "Engine/Spreadsheet/TextSearchFunctionHandler.h"
@@ -282,6 +283,24 @@ TEST(TextDateFunctions, CallsInsideOperatorsAndDisplayedValues)
         RefPtr<String> shown = cell->GetValueString();
         EXPECT_EQ(U8(shown.get()), c.shown);
     }
+}
+
+// The registry's prototypes are made once per process, perhaps before any
+// date format is set: DATE still prefers the date format set afterwards.
+TEST(TextDateFunctions, DateResultsFollowFormatsSetAfterTheHandler)
+{
+    MobileHelper::SetDefaultDateTimeFormats(nullptr, nullptr, nullptr, nullptr);
+    DateTimeFunctionHandler date(200);
+    LocaleScope locale;
+    const FunctionArguments none;
+    EXPECT_TRUE(date.GetPreferredNumberFormat(none, nullptr));
+    RefPtr<FunctionHandler> copy = date.Clone();
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->GetPreferredNumberFormat(none, nullptr));
+    FunctionSheet sheet;
+    Cell* cell = sheet.Set(u"C1", u"=DATE(2024,2,29)+1");
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(U8(cell->GetValueString().get()), "3/1/2024");
 }
 
 TEST(TextDateFunctions, TodayAndNowUseTheLocalWallClock)
