@@ -172,6 +172,24 @@ int32_t FunctionHandler::GetType_(
     return DoGetType_(context, arguments, stack, errors);
 }
 
+int32_t FunctionHandler::FirstErrorInRange(CellRange& range, CellContext* context, CellStack* stack)
+{
+    if (!range.GetValid())
+        return 4;
+    // Each cell's value is cached on the cell, so the handler's own walk
+    // later reads it again for free.
+    const int32_t columns = range.GetUsedColumnCount();
+    const int32_t rows = range.GetUsedRowCount();
+    for (int32_t r = 0; r < rows; ++r) {
+        for (int32_t c = 0; c < columns; ++c) {
+            CellContentBase* value = range.GetCellValue(c, r, stack, nullptr);
+            if (value && value->GetCellType(context, stack) == 7)
+                return value->GetErrorValue(context, stack);
+        }
+    }
+    return 0;
+}
+
 int32_t FunctionHandler::FindArgumentError(CellContext* context, const FunctionArguments& arguments, CellStack* stack)
 {
     for (const RefPtr<CellContentBase>& entry : arguments) {
@@ -187,19 +205,8 @@ int32_t FunctionHandler::FindArgumentError(CellContext* context, const FunctionA
         if (auto* range = DynamicCast<CellRange>(argument)) {
             if (m_AllowReferencesToErrors)
                 continue;
-            if (!range->GetValid())
-                return 4;
-            // Each cell's value is cached on the cell, so the handler's own
-            // walk later reads it again for free.
-            const int32_t columns = range->GetUsedColumnCount();
-            const int32_t rows = range->GetUsedRowCount();
-            for (int32_t r = 0; r < rows; ++r) {
-                for (int32_t c = 0; c < columns; ++c) {
-                    CellContentBase* value = range->GetCellValue(c, r, stack, nullptr);
-                    if (value && value->GetCellType(context, stack) == 7)
-                        return value->GetErrorValue(context, stack);
-                }
-            }
+            if (const int32_t error = FirstErrorInRange(*range, context, stack))
+                return error;
             continue;
         }
         if (m_AllowReferencesToErrors && DynamicCast<CellReference>(argument))

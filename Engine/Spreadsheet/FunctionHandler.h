@@ -30,6 +30,7 @@ namespace kelmo {
 
 class ArgumentIterator;
 class CellNumberFormat;
+class CellRange;
 class MutableString;
 class WorksheetError;
 
@@ -156,6 +157,9 @@ protected:
     FunctionHandler(int32_t group, int32_t function, String* name, int32_t baseType, int32_t formatKind,
         uint32_t minArgs, uint32_t maxArgs, String* description);
 
+    // The first error value among the range's cells in row order, #REF!
+    // (4) for an invalid range, 0 for none.
+    static int32_t FirstErrorInRange(CellRange& range, CellContext* context, CellStack* stack);
     // Caches a result and takes its type as the current base type.
     void SetCachedValue(RefPtr<CellContentBase> value, CellContext* context, CellStack* stack);
     // Caches a new number, error or logical value.

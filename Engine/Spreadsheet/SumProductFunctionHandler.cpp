@@ -63,16 +63,8 @@ void SumProductFunctionHandler::DoSetupCache(CellContext* context, const Functio
         if (auto* error = DynamicCast<CellErrorContent>(argument))
             return CacheError(error->GetValue());
         if (auto* range = DynamicCast<CellRange>(argument)) {
-            if (!range->GetValid())
-                return CacheError(4);
-            const int32_t rows = range->GetUsedRowCount(), columns = range->GetUsedColumnCount();
-            for (int32_t r = 0; r < rows; ++r) {
-                for (int32_t c = 0; c < columns; ++c) {
-                    CellContentBase* value = range->GetCellValue(c, r, stack, nullptr);
-                    if (value && value->GetCellType(context, stack) == 7)
-                        return CacheError(value->GetErrorValue(context, stack));
-                }
-            }
+            if (const int32_t error = FirstErrorInRange(*range, context, stack))
+                return CacheError(error);
         } else if (DynamicCast<CellReference>(argument)) {
             RefPtr<CellContentBase> value = argument->EvaluateToValueArrayOrRange(context, stack);
             if (value && value->GetCellType(context, stack) == 7)
