@@ -171,6 +171,36 @@ RefPtr<DOCXPart> DOCXDocument::ReadRelatedPart(std::u16string_view type)
     return nullptr;
 }
 
+std::vector<Ref<DOCXPart>> DOCXDocument::ReadHeaderFooterParts() const
+{
+    std::vector<Ref<DOCXPart>> parts;
+    Relationships* relationships = GetMainPartRelationships();
+    if (!relationships)
+        return parts;
+    for (uint32_t i = 0, count = relationships->GetCount(); i < count; ++i) {
+        Relationship* relationship = relationships->GetRelationshipAt(i);
+        String* type = relationship->GetType();
+        if (!type || relationship->IsExternal()
+            || !(OpenXMLNamespaces::IsNamespace(type->View(), OpenXMLRelationshipTypes::kHeader)
+                || OpenXMLNamespaces::IsNamespace(type->View(), OpenXMLRelationshipTypes::kFooter)))
+            continue;
+        RefPtr<String> name = ResolveTarget(GetMainPartName(), *relationship);
+        ZippedFile* entry = name ? GetZipFile()->FindZippedFile(name.get()) : nullptr;
+        if (!entry || IsHeldPart(entry->GetFilePath()))
+            continue;
+        bool seen = false;
+        for (const Ref<DOCXPart>& part : parts)
+            seen = seen || part->GetName()->View() == entry->GetFilePath()->View();
+        if (seen)
+            continue;
+        RefPtr<XMLDocument> tree = GetXMLDocumentFromZippedFile(entry->GetFilePath());
+        if (!tree || !tree->GetRootTag())
+            continue;
+        parts.push_back(DOCXPart::Create(tree.releaseNonNull(), entry->GetFilePath(), false));
+    }
+    return parts;
+}
+
 String* DOCXDocument::GetNamespace() const
 {
     return m_pMainDocumentPart ? m_pMainDocumentPart->GetPrefix() : KSTR("w");

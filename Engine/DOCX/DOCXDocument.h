@@ -161,6 +161,13 @@ public:
     DOCXFootEndnotes* GetFootnotesIfAny() const noexcept { return m_pFootnotes.get(); }
     DOCXFootEndnotes* GetEndnotesIfAny() const noexcept { return m_pEndnotes.get(); }
     DOCXPart* GetSettingsPart() const noexcept { return m_pSettingsPart.get(); }
+    // The comments part when the package has one (none is made).
+    DOCXPart* GetCommentsPartIfAny() const noexcept { return m_pCommentsPart.get(); }
+    // The header and footer parts the main document relates, in
+    // relationship order, each read afresh from the archive for readers
+    // that walk them (not held: edits to them are not saved); a part named
+    // twice or not readable is left out.
+    std::vector<Ref<DOCXPart>> ReadHeaderFooterParts() const;
     XMLDocument* GetSettingsXMLDocument() const;
     XMLDocument* GetOrCreateSettingsXMLDocument();
     XMLDocument* GetWebSettingsXMLDocument();

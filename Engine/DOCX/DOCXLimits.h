@@ -14,3 +14,13 @@ namespace kelmo::DOCXLimits {
 constexpr uint32_t kMaxRunContainerDepth = 64;
 
 } // namespace kelmo::DOCXLimits
+
+namespace kelmo::DOCXLimits {
+
+// Block containers (content controls, custom XML, tables in cells) nested
+// deeper than this are not entered when a container's objects, rows or
+// cells are walked: each level is a few frames of recursion, and real
+// documents nest tables a handful deep.
+constexpr uint32_t kMaxBlockDepth = 64;
+
+} // namespace kelmo::DOCXLimits

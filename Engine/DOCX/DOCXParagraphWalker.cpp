@@ -32,27 +32,53 @@ bool IsRunContainer(const XMLNamespaceScope& scope, const XMLTag& tag)
     return false;
 }
 
-bool IsOneCharacter(const XMLNamespaceScope& scope, const XMLTag& tag)
+struct OneUnit {
+    std::u16string_view local;
+    DOCXParagraphWalker::Glyph glyph;
+};
+
+// Run children that stand for one character each.
+constexpr OneUnit kOneUnit[] = {
+    { u"tab", DOCXParagraphWalker::Glyph::kTab },
+    { u"br", DOCXParagraphWalker::Glyph::kBreak },
+    { u"cr", DOCXParagraphWalker::Glyph::kCarriageReturn },
+    { u"sym", DOCXParagraphWalker::Glyph::kSymbol },
+    { u"noBreakHyphen", DOCXParagraphWalker::Glyph::kNoBreakHyphen },
+    { u"softHyphen", DOCXParagraphWalker::Glyph::kSoftHyphen },
+    { u"ptab", DOCXParagraphWalker::Glyph::kPositionTab },
+};
+
+// References count only with something to refer to.
+constexpr OneUnit kReferences[] = {
+    { u"footnoteReference", DOCXParagraphWalker::Glyph::kFootnoteReference },
+    { u"endnoteReference", DOCXParagraphWalker::Glyph::kEndnoteReference },
+    { u"commentReference", DOCXParagraphWalker::Glyph::kCommentReference },
+};
+
+// Whether the element carries a WordprocessingML "id" (an unprefixed one
+// too, as some producers write under a default namespace).
+bool HasWordID(const XMLNamespaceScope& scope, const XMLTag& tag)
 {
-    static constexpr std::u16string_view kNames[] = {
-        u"tab",
-        u"br",
-        u"cr",
-        u"sym",
-        u"noBreakHyphen",
-        u"softHyphen",
-    };
-    for (std::u16string_view name : kNames) {
-        if (DOCXNameIsW(scope, tag, name))
+    for (uint32_t i = 0; i < tag.GetAttributeCount(); ++i) {
+        const XMLAttribute* attribute = tag.GetAttribute(i);
+        if (!attribute || XMLNamespaceScope::LocalName(attribute->NameView()) != u"id")
+            continue;
+        std::u16string_view prefix = XMLNamespaceScope::Prefix(attribute->NameView());
+        if (prefix.empty())
+            return true;
+        std::u16string_view uri;
+        if (!XMLNamespaceScope::OwnBinding(tag, prefix, uri))
+            uri = scope.URIForPrefix(prefix);
+        if (OpenXMLNamespaces::IsNamespace(uri, OpenXMLNamespaces::kWordprocessingML))
             return true;
     }
     return false;
 }
 
-bool IsDrawing(const XMLNamespaceScope& scope, const XMLTag& tag)
+bool IsDrawingElement(const XMLNamespaceScope& scope, const XMLTag& tag)
 {
-    return DOCXNameIsW(scope, tag, u"drawing") || DOCXNameIsW(scope, tag, u"pict") || DOCXNameIsW(scope, tag, u"object")
-        || DOCXNameIs(scope, tag, kMC, u"AlternateContent");
+    return DOCXNameIsW(scope, tag, u"drawing") || DOCXNameIsW(scope, tag, u"pict")
+        || DOCXNameIsW(scope, tag, u"object");
 }
 
 uint32_t SaturatingAdd(uint32_t a, uint32_t b)
@@ -62,14 +88,100 @@ uint32_t SaturatingAdd(uint32_t a, uint32_t b)
 
 } // namespace
 
+Ref<String> DOCXParagraphWalker::GetCountedText(const XMLTag& text)
+{
+    if (String* edited = text.GetCTextOverride())
+        return Ref<String>(*edited);
+    RefPtr<String> space = text.GetUnquotedAttributeValue(KSTR("xml:space"));
+    bool preserve = space && space->View() == u"preserve";
+    return preserve ? text.GetCTextWithLeadingWhitespace(true) : text.GetCText(true);
+}
+
 uint32_t DOCXParagraphWalker::GetTextLength(const XMLTag& text)
 {
     if (String* edited = text.GetCTextOverride())
         return edited->Length();
-    RefPtr<String> space = text.GetUnquotedAttributeValue(KSTR("xml:space"));
-    bool preserve = space && space->View() == u"preserve";
-    Ref<String> value = preserve ? text.GetCTextWithLeadingWhitespace(true) : text.GetCText(true);
-    return value->Length();
+    return GetCountedText(text)->Length();
+}
+
+bool DOCXParagraphWalker::Classify(const XMLNamespaceScope& scope, XMLTag& child, Item& item)
+{
+    item.tag = &child;
+    item.kind = ItemKind::kCharacter;
+    item.length = 1;
+    if (DOCXNameIsW(scope, child, u"t") || DOCXNameIsW(scope, child, u"delText")) {
+        item.kind = ItemKind::kText;
+        item.glyph = DOCXNameIsW(scope, child, u"t") ? Glyph::kText : Glyph::kDeletedText;
+        item.length = GetTextLength(child);
+        return true;
+    }
+    if (IsDrawingElement(scope, child)) {
+        item.kind = ItemKind::kDrawing;
+        item.glyph = Glyph::kDrawing;
+        return true;
+    }
+    if (DOCXNameIs(scope, child, kMC, u"AlternateContent")) {
+        // A Choice alone still shows its drawing; an empty block holds none.
+        if (!GetPreferredBranch(scope, child))
+            return false;
+        item.kind = ItemKind::kDrawing;
+        item.glyph = Glyph::kDrawing;
+        return true;
+    }
+    for (const OneUnit& unit : kOneUnit) {
+        if (DOCXNameIsW(scope, child, unit.local)) {
+            item.glyph = unit.glyph;
+            return true;
+        }
+    }
+    for (const OneUnit& unit : kReferences) {
+        if (DOCXNameIsW(scope, child, unit.local)) {
+            item.glyph = unit.glyph;
+            return HasWordID(scope, child);
+        }
+    }
+    return false;
+}
+
+char16_t DOCXParagraphWalker::GetTextForm(Glyph glyph) noexcept
+{
+    switch (glyph) {
+    case Glyph::kTab:
+        return u'\t';
+    case Glyph::kBreak:
+    case Glyph::kCarriageReturn:
+        return u'\n';
+    default:
+        return u'\uFFFC';
+    }
+}
+
+std::u16string DOCXParagraphWalker::GetParagraphText(XMLNamespaceScope& scope, XMLTag* paragraph)
+{
+    std::u16string text;
+    Walk(scope, paragraph, [&](const Item& item) {
+        if (item.kind == ItemKind::kText)
+            text += GetCountedText(*item.tag)->View();
+        else
+            text.append(item.length, GetTextForm(item.glyph));
+        return true;
+    });
+    return text;
+}
+
+uint32_t DOCXParagraphWalker::GetRunLength(const XMLNamespaceScope& scope, XMLTag* run)
+{
+    if (!run)
+        return 0;
+    XMLNamespaceScope inner = scope;
+    inner.Enter(*run);
+    uint32_t length = 0;
+    for (uint32_t i = 0; i < run->GetSubTagCount(); ++i) {
+        Item item { nullptr, ItemKind::kCharacter, 0, 0, &inner };
+        if (Classify(inner, *run->GetSubTag(i), item))
+            length = SaturatingAdd(length, item.length);
+    }
+    return length;
 }
 
 XMLTag* DOCXParagraphWalker::GetPreferredBranch(const XMLNamespaceScope& scope, XMLTag& alternateContent)
@@ -118,13 +230,8 @@ uint32_t DOCXParagraphWalker::Walk(
             uint32_t count = child->GetSubTagCount();
             bool stop = false;
             for (uint32_t i = 0; i < count && !stop; ++i) {
-                XMLTag* item = child->GetSubTag(i);
-                Item found { item, ItemKind::kCharacter, offset, 1, &scope };
-                if (DOCXNameIsW(scope, *item, u"t"))
-                    found = { item, ItemKind::kText, offset, GetTextLength(*item), &scope };
-                else if (IsDrawing(scope, *item))
-                    found.kind = ItemKind::kDrawing;
-                else if (!IsOneCharacter(scope, *item))
+                Item found { nullptr, ItemKind::kCharacter, offset, 1, &scope };
+                if (!Classify(scope, *child->GetSubTag(i), found))
                     continue;
                 if (!visit(found))
                     stop = true;

@@ -8,17 +8,23 @@
 // Counted, in document order, inside "w:r" elements (also when the runs sit
 // in "w:hyperlink", "w:ins", "w:moveTo", "w:smartTag", "w:customXml",
 // "w:dir", "w:bdo", "w:fldSimple", "w:sdt"/"w:sdtContent" or the preferred
-// branch of a paragraph-level "mc:AlternateContent"):
-// - "w:t": one unit per UTF-16 unit of its text as the tree holds it,
-//   decoded; with xml:space="preserve" the leading white space the XML
-//   reader skipped counts too;
-// - "w:tab", "w:br", "w:cr", "w:sym", "w:noBreakHyphen", "w:softHyphen":
-//   one unit each;
-// - "w:drawing", "w:pict", "w:object" and a run-level "mc:AlternateContent":
-//   one unit each, a drawing.
-// Nothing else counts: run properties, field characters and codes, deleted
-// text ("w:del", "w:moveFrom"), and the paragraphs inside text boxes, which
-// belong to their drawing.
+// branch of a paragraph-level "mc:AlternateContent"), the one table of
+// glyph lengths:
+// - "w:t" and "w:delText": one unit per UTF-16 unit of its text as the tree
+//   holds it, decoded; with xml:space="preserve" the leading white space
+//   the XML reader skipped counts too;
+// - "w:tab", "w:br", "w:cr", "w:sym", "w:noBreakHyphen", "w:softHyphen",
+//   "w:ptab": one unit each (each shows as a character);
+// - "w:footnoteReference", "w:endnoteReference", "w:commentReference": one
+//   unit with a "w:id", none without (nothing to refer to);
+// - "w:drawing", "w:pict", "w:object", and a run-level
+//   "mc:AlternateContent" with an "mc:Choice" or an "mc:Fallback" (also a
+//   Choice alone): one unit each, a drawing.
+// Nothing else counts: run properties, field characters and codes, note
+// number marks, comment marks, bookmarks, an empty "mc:AlternateContent",
+// the content of "w:del" and "w:moveFrom" (so deleted text counts in its
+// run, GetRunLength, and never in its paragraph), and the paragraphs inside
+// text boxes, which belong to their drawing.
 //
 // Names are matched on (namespace URI, local name) through the declarations
 // in force, so any prefix a producer chose reads ("ns0:r", or "r" under a
@@ -31,9 +37,11 @@
 #include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/Base/XML/XMLTag.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
+#include "Platform/Foundation/String.h"
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace kelmo {
@@ -43,6 +51,23 @@ public:
     DOCXParagraphWalker() = delete;
 
     enum class ItemKind { kText, kCharacter, kDrawing };
+    // The element a counted item is, for readers that make a node of it
+    // and for the text form of the glyph view.
+    enum class Glyph {
+        kText,
+        kDeletedText,
+        kTab,
+        kBreak,
+        kCarriageReturn,
+        kSymbol,
+        kNoBreakHyphen,
+        kSoftHyphen,
+        kPositionTab,
+        kFootnoteReference,
+        kEndnoteReference,
+        kCommentReference,
+        kDrawing,
+    };
     struct Item {
         // Borrowed from the paragraph's tree.
         XMLTag* tag;
@@ -52,6 +77,7 @@ public:
         // The scope of the item's run (the item's parent), valid during
         // the visit only.
         const XMLNamespaceScope* scope;
+        Glyph glyph = Glyph::kText;
     };
 
     // Calls visit for each counted element in document order (empty texts
@@ -70,8 +96,24 @@ public:
     static XMLTag* FindDrawingAtOffset(
         XMLNamespaceScope& scope, XMLTag* paragraph, uint32_t offset, XMLNamespaceScope* drawingScope = nullptr);
     static XMLTag* FindDrawingAtOffset(XMLTag* paragraph, uint32_t offset);
-    // The units a "w:t" element counts.
+    // The units a "w:t" or "w:delText" element counts.
     static uint32_t GetTextLength(const XMLTag& text);
+    // The text of a "w:t" or "w:delText" as it is counted (see above).
+    static Ref<String> GetCountedText(const XMLTag& text);
+    // The units one "w:r" counts by the table above, its deleted text
+    // included; the scope is that of the run's parent.
+    static uint32_t GetRunLength(const XMLNamespaceScope& scope, XMLTag* run);
+    // Recognises a child of a run (the scope that of the run): true and the
+    // item's kind, glyph and length when it counts (offset and scope left
+    // as they were), false when it counts nothing.
+    static bool Classify(const XMLNamespaceScope& scope, XMLTag& child, Item& item);
+    // The one character standing for a counted non-text glyph where the
+    // layer shows text: U+0009 for a tab, U+000A for a break or carriage
+    // return, U+FFFC for every other one-unit object.
+    static char16_t GetTextForm(Glyph glyph) noexcept;
+    // The paragraph's content as text, one code unit per glyph unit: the
+    // counted text of its texts, and each other glyph's text form.
+    static std::u16string GetParagraphText(XMLNamespaceScope& scope, XMLTag* paragraph);
 
     // Of an "mc:AlternateContent" (the scope that of its parent): the
     // branch that is read, the first "mc:Choice", else the "mc:Fallback";

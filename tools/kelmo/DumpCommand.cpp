@@ -168,6 +168,7 @@ int DumpEachFormula(const std::string& path)
 const DumpView kDumpViews[] = {
     { "cells", DumpCellsView },
     { "formula", DumpFormulaView },
+    { "glyphs", RunDumpGlyphs },
     { "lists", DumpListsView },
     { "parts", RunDumpParts },
     { "styles", DumpStylesView },
@@ -234,6 +235,11 @@ const std::string kDumpDetails
                   "         \"TEXT\", or a constant's kind and value; with --each FILE\n"
                   "         instead of FORMULA, every line of FILE, each tree after a\n"
                   "         \"# N\" line giving its line number\n"
+                  "  glyphs one line per paragraph of a DOCX package's containers (body,\n"
+                  "         cells as CONTAINER/tT.rR.cC, header and footer parts by name,\n"
+                  "         \"footnote ID\", \"endnote ID\", \"comment ID\"): container, index\n"
+                  "         in it, glyph length with the paragraph mark, and the text (tab\n"
+                  "         \\t, break \\n, every other one-glyph object U+FFFC), tab-separated\n"
                   "  lists  one line per list paragraph: its index among the paragraphs,\n"
                   "         list=ID (1, 2... by first appearance), level=N, and the\n"
                   "         bullet or number text in quotes\n"

@@ -17,4 +17,10 @@ int RunDumpParts(const std::string& file, const PasswordOptions& options);
 // "slides": the presentation model of a PPTX file (SlideViews.h).
 int RunDumpSlides(const std::string& file, const PasswordOptions& options);
 
+// "glyphs": one line per paragraph of every container of a DOCX package
+// (body, table cells, headers, footers, footnotes, endnotes, comments):
+// container, index in it, glyph length (its mark included) and its text
+// with each other one-glyph object as U+FFFC, tab-separated.
+int RunDumpGlyphs(const std::string& file, const PasswordOptions& options);
+
 } // namespace kelmo::tool

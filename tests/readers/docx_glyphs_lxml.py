@@ -1,0 +1,186 @@
+"""Run by docx_glyphs_lxml.sh, which says what this checks and skips when a
+reader or the corpus is missing."""
+
+import posixpath, sys, zipfile
+import xml.etree.ElementTree as ET
+import docx
+from docx.text.paragraph import Paragraph
+import corpus_manifest, kelmo_batch
+
+kelmo, corpus = sys.argv[1], sys.argv[2]
+W = ('http://schemas.openxmlformats.org/wordprocessingml/2006/main', 'http://purl.oclc.org/ooxml/wordprocessingml/main')
+MC = 'http://schemas.openxmlformats.org/markup-compatibility/2006'
+OBJ = '\ufffc'
+ONE = {'tab': '\t', 'br': '\n', 'cr': '\n', 'sym': OBJ, 'noBreakHyphen': OBJ, 'softHyphen': OBJ, 'ptab': OBJ}
+RUN_CONTAINERS = {'hyperlink', 'ins', 'moveTo', 'smartTag', 'customXml', 'dir', 'bdo', 'fldSimple', 'sdt', 'sdtContent'}
+XML_SPACE = '{http://www.w3.org/XML/1998/namespace}space'
+
+
+# ---- the counter: the settled glyph table, forty lines ----
+def name(e):
+    ns, _, local = e.tag[1:].partition('}') if e.tag.startswith('{') else ('', '', e.tag)
+    return ('w' if ns in W else 'mc' if ns == MC else '?') + ':' + local
+
+
+def branch(e):
+    return next((c for c in e if name(c) == 'mc:Choice'), None) or next((c for c in e if name(c) == 'mc:Fallback'), None)
+
+
+def has_id(e):
+    return any(k.rpartition('}')[2] == 'id' and (k[1:].partition('}')[0] in W or '}' not in k) for k in e.attrib)
+
+
+def run_text(r):
+    out = ''
+    for c in r:
+        n = name(c)
+        if n in ('w:t', 'w:delText'):
+            t = c.text or ''
+            out += t if c.get(XML_SPACE) == 'preserve' else t.lstrip(' \t\r\n')
+        elif n[2:] in ONE and n[:2] == 'w:':
+            out += ONE[n[2:]]
+        elif n in ('w:drawing', 'w:pict', 'w:object') or (n == 'mc:AlternateContent' and branch(c) is not None):
+            out += OBJ
+        elif n in ('w:footnoteReference', 'w:endnoteReference', 'w:commentReference') and has_id(c):
+            out += OBJ
+    return out
+
+
+def para_text(p, depth=1):
+    out, nested = '', False
+    for c in p:
+        n = name(c)
+        inner = c if n[2:] in RUN_CONTAINERS and n[:2] == 'w:' else branch(c) if n == 'mc:AlternateContent' else None
+        if n == 'w:r':
+            out += run_text(c)
+        elif inner is not None and depth <= 64:
+            t, _ = para_text(inner, depth + 1)
+            out, nested = out + t, nested or t != ''
+    return out, nested
+
+
+def units(s):
+    return len(s.encode('utf-16-le')) // 2
+
+
+def see_through(e):
+    n = name(e)
+    return e if n == 'w:customXml' else next((c for c in e if name(c) == 'w:sdtContent'), None) if n == 'w:sdt' \
+        else branch(e) if n == 'mc:AlternateContent' else None
+
+
+def children(e, want):
+    for c in e:
+        if name(c) in want or (name(c) == 'w:bookmarkStart' and '+bm' in want and any(k.endswith('name') for k in c.attrib)):
+            yield c
+        elif see_through(c) is not None:
+            yield from children(see_through(c), want)
+
+
+def length(e):
+    n = name(e)
+    if n == 'w:p':
+        return 1 + units(para_text(e)[0])
+    if n == 'w:tbl':
+        return sum(length(r) for r in children(e, {'w:tr'}))
+    if n == 'w:tr':
+        return 1 + sum(max(1, length(c)) for c in children(e, {'w:tc'}))
+    return sum(length(c) for c in children(e, {'w:p', 'w:tbl'}))
+
+
+def container(label, e, lines):
+    paragraph = table = 0
+    for c in children(e, {'w:p', 'w:tbl'}):
+        if name(c) == 'w:p':
+            text, nested = para_text(c)
+            lines.append((label, paragraph, 1 + units(text), text, c, nested))
+            paragraph += 1
+            continue
+        for r, row in enumerate(children(c, {'w:tr'})):
+            for k, cell in enumerate(children(row, {'w:tc'})):
+                container('%s/t%d.r%d.c%d' % (label, table, r, k), cell, lines)
+        table += 1
+
+
+def escape(s):
+    return s.replace('\\', '\\\\').replace('\t', '\\t').replace('\n', '\\n').replace('\r', '\\r')
+
+
+def expected_lines(path):
+    with zipfile.ZipFile(path) as z:
+        rels_of = lambda part: ET.fromstring(z.read(posixpath.join(posixpath.dirname(part), '_rels', posixpath.basename(part) + '.rels')))
+        main = next(r.get('Target').lstrip('/') for r in ET.fromstring(z.read('_rels/.rels'))
+                    if r.get('Type').endswith('/officeDocument'))
+        root = ET.fromstring(z.read(main))
+        lines = []
+        for body in (c for c in root if name(c) == 'w:body'):
+            container('body', body, lines)
+        related = {}
+        for r in rels_of(main):
+            target = posixpath.normpath(posixpath.join(posixpath.dirname(main), r.get('Target'))).lstrip('/')
+            kind = r.get('Type').rpartition('/')[2]
+            if r.get('TargetMode') == 'External' or target not in z.namelist() or target == main:
+                continue
+            if kind in ('header', 'footer') and target not in related.setdefault('parts', []):
+                related['parts'].append(target)
+                container(target, ET.fromstring(z.read(target)), lines)
+            elif kind in ('footnotes', 'endnotes', 'comments'):
+                related.setdefault(kind, []).append(target)
+        for kind, entry in (('footnotes', 'footnote'), ('endnotes', 'endnote'), ('comments', 'comment')):
+            for target in related.get(kind, [])[:1]:
+                for e in ET.fromstring(z.read(target)):
+                    if name(e) == 'w:' + entry:
+                        ident = next((v for k, v in e.attrib.items() if k.rpartition('}')[2] == 'id'), '-')
+                        container('%s %s' % (entry, ident), e, lines)
+        return main, root, lines
+
+
+failures, files, compared = [], [], 0
+for row in corpus_manifest.rows(corpus):
+    notes = row['notes'].lower()
+    if row['format'] != 'docx' or row['encrypted'] != 'no' or 'fuzz' in notes:
+        continue
+    path = corpus_manifest.file_path(corpus, row)
+    try:
+        main, root, lines = expected_lines(path)
+    except (zipfile.BadZipFile, ET.ParseError, KeyError, StopIteration, UnicodeDecodeError):
+        continue
+    files.append((row['path'], path, main, root, lines))
+
+results = kelmo_batch.run(kelmo, [['dump', f[1], 'glyphs'] for f in files])
+for (name_, path, main, root, lines), result in zip(files, results):
+    if result.returncode != 0:
+        failures.append('%s: kelmo failed: %s' % (name_, result.stderr.strip()))
+        continue
+    got = result.stdout.decode('utf-8').splitlines()
+    want = ['%s\t%d\t%d\t%s' % (l[0], l[1], l[2], escape(l[3])) for l in lines]
+    if got != want:
+        bad = next(i for i in range(max(len(got), len(want))) if i >= len(got) or i >= len(want) or got[i] != want[i])
+        failures.append('%s: line %d: kelmo %r, counter %r' % (name_, bad, got[bad] if bad < len(got) else None,
+                                                              want[bad] if bad < len(want) else None))
+        continue
+    # python-docx sees runs that stand directly in the paragraph, and the
+    # transitional namespace only; compare where that is all there is.
+    if not root.tag.startswith('{' + W[0]):
+        continue
+    try:
+        document = docx.Document(path)
+    except Exception:
+        continue  # python-docx refuses some packages (a missing media part)
+    all_p = list(document.element.body.iter('{%s}p' % W[0]))
+    index = {id(e): i for i, e in enumerate(root.iter('{%s}p' % W[0]))}
+    for label, _, _, text, element, nested in lines:
+        if not (label == 'body' or label.startswith('body/')) or nested or id(element) not in index:
+            continue
+        if any(name(t) == 'w:t' and t.get(XML_SPACE) != 'preserve' and (t.text or '')[:1].isspace()
+               for t in element.iter()):
+            continue  # leading space the tree drops without xml:space, python-docx keeps
+        theirs = Paragraph(all_p[index[id(element)]], None).text
+        compared += 1
+        if theirs != text.replace(OBJ, ''):
+            failures.append('%s: %s: python-docx %r, kelmo %r' % (name_, label, theirs, text))
+
+for f in failures[:40]:
+    print(f)
+print('%d files, %d paragraphs compared with python-docx, %d failures' % (len(files), compared, len(failures)))
+sys.exit(1 if failures or not files else 0)
