@@ -1,6 +1,10 @@
 #include "Engine/DOCX/DOCXParagraph.h"
 
+#include "Engine/DOCX/DOCXLimits.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
+#include "Platform/Foundation/Unicode.h"
+
+#include <algorithm>
 
 #include <string>
 
@@ -24,21 +28,25 @@ XMLNamespaceScope ScopeOf(const DOCXDocumentObject& paragraph)
 // The text of a "w:t" as the walker counts it.
 std::u16string CountedText(const XMLTag& text)
 {
-    if (String* edited = text.GetCTextOverride())
-        return std::u16string(edited->View());
-    RefPtr<String> space = text.GetUnquotedAttributeValue(KSTR("xml:space"));
-    bool preserve = space && space->View() == u"preserve";
-    Ref<String> value = preserve ? text.GetCTextWithLeadingWhitespace(true) : text.GetCText(true);
-    return std::u16string(value->View());
+    return std::u16string(DOCXParagraphWalker::GetCountedText(text)->View());
 }
 
-// Gives the text element its new text, kept as written.
+// Whether the text must keep its outer white space through a save.
+bool NeedsPreserve(std::u16string_view value)
+{
+    auto outer = [](char16_t c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x2002 || c == 0x2003; };
+    return !value.empty() && (outer(value.front()) || outer(value.back()));
+}
+
+// Gives the text element its new text, kept as written; xml:space is set
+// when the text begins or ends in white space, and never taken away (a
+// later reader of the element may already rely on it).
 void SetCountedText(XMLTag& text, std::u16string_view value)
 {
     Ref<String> kept = String::Create(value);
     text.SetCText(kept.get());
-    if (!text.GetUnquotedAttributeValue(KSTR("xml:space")))
-        text.AddAttribute(KSTR("xml:space"), KSTR("preserve"));
+    if (NeedsPreserve(value))
+        text.SetAttribute(KSTR("xml:space"), KSTR("preserve"));
 }
 
 // The part's own prefix for WordprocessingML elements: the paragraph's.
@@ -47,11 +55,69 @@ Ref<String> PrefixOf(const XMLTag& paragraph)
     return String::Create(XMLNamespaceScope::Prefix(paragraph.NameView()));
 }
 
-// A new run holding one text element at index of parent; answers the text.
-XMLTag* NewTextRun(XMLTag& parent, uint32_t index, const String& prefix, std::u16string_view value)
+// The decoded value of a WordprocessingML attribute (an unprefixed one
+// too); null when absent.
+RefPtr<String> WordAttribute(const XMLNamespaceScope& scope, const XMLTag& tag, std::u16string_view local)
+{
+    for (uint32_t i = 0; i < tag.GetAttributeCount(); ++i) {
+        const XMLAttribute* attribute = tag.GetAttribute(i);
+        if (!attribute || XMLNamespaceScope::LocalName(attribute->NameView()) != local)
+            continue;
+        std::u16string_view prefix = XMLNamespaceScope::Prefix(attribute->NameView());
+        std::u16string_view uri;
+        if (!prefix.empty() && !XMLNamespaceScope::OwnBinding(tag, prefix, uri))
+            uri = scope.URIForPrefix(prefix);
+        if (prefix.empty() || OpenXMLNamespaces::IsNamespace(uri, OpenXMLNamespaces::kWordprocessingML))
+            return attribute->GetUnquotedValue(true);
+    }
+    return nullptr;
+}
+
+// The direct parent of tag below paragraph and its index there; null when
+// the tag is not under the paragraph.
+XMLTag* ParentOf(XMLTag& paragraph, const XMLTag* tag, int32_t& index)
+{
+    XMLTag* parent = nullptr;
+    index = paragraph.FindSubTagIndex(tag, parent);
+    return index >= 0 ? parent : nullptr;
+}
+
+// The paragraph's child that holds tag (the tag itself when it is one).
+XMLTag* HolderOf(XMLTag& paragraph, XMLTag* tag)
+{
+    XMLTag* top = tag;
+    int32_t index = -1;
+    for (XMLTag* parent = ParentOf(paragraph, top, index); parent && parent != &paragraph;
+         parent = ParentOf(paragraph, top, index))
+        top = parent;
+    return index >= 0 ? top : nullptr;
+}
+
+XMLTag* FindRunProperties(const XMLNamespaceScope& scope, const XMLTag& run)
+{
+    for (uint32_t i = 0; i < run.GetSubTagCount(); ++i) {
+        if (DOCXNameIsW(scope, *run.GetSubTag(i), u"rPr"))
+            return run.GetSubTag(i);
+    }
+    return nullptr;
+}
+
+// A new run at index of parent holding one text element, with a copy of
+// the run properties given; answers the text.
+XMLTag* NewTextRun(XMLTag& parent, uint32_t index, const String& prefix, std::u16string_view value, const XMLTag* rPr)
 {
     XMLTag* run = parent.CreateSubTagLiteralEx(&prefix, KSTR("r"), false, index);
+    if (rPr)
+        run->AddTag(rPr->Clone(), true);
     XMLTag* text = run->CreateSubTagLiteral(&prefix, KSTR("t"), false);
+    SetCountedText(*text, value);
+    return text;
+}
+
+// A new text element in run at index.
+XMLTag* NewText(XMLTag& run, uint32_t index, const String& prefix, std::u16string_view value)
+{
+    XMLTag* text = run.CreateSubTagLiteralEx(&prefix, KSTR("t"), false, index);
     SetCountedText(*text, value);
     return text;
 }
@@ -59,7 +125,160 @@ XMLTag* NewTextRun(XMLTag& parent, uint32_t index, const String& prefix, std::u1
 struct Found {
     DOCXParagraphWalker::Item item {};
     bool found = false;
+    XMLNamespaceScope scope; // that of the item's run
 };
+
+bool IsReference(DOCXParagraphWalker::Glyph glyph)
+{
+    return glyph == DOCXParagraphWalker::Glyph::kFootnoteReference
+        || glyph == DOCXParagraphWalker::Glyph::kEndnoteReference
+        || glyph == DOCXParagraphWalker::Glyph::kCommentReference;
+}
+
+// Containers of runs that an emptied one is removed with.
+bool IsRemovableRunContainer(const XMLNamespaceScope& scope, const XMLTag& tag)
+{
+    static constexpr std::u16string_view kNames[]
+        = { u"ins", u"moveTo", u"hyperlink", u"smartTag", u"customXml", u"fldSimple", u"dir", u"bdo" };
+    for (std::u16string_view name : kNames) {
+        if (DOCXNameIsW(scope, tag, name))
+            return true;
+    }
+    return false;
+}
+
+// Whether the element holds nothing but property elements.
+bool HoldsOnlyProperties(const XMLTag& tag)
+{
+    for (uint32_t i = 0; i < tag.GetSubTagCount(); ++i) {
+        std::u16string_view local = XMLNamespaceScope::LocalName(tag.GetSubTag(i)->NameView());
+        if (local.size() < 2 || local.substr(local.size() - 2) != u"Pr")
+            return false;
+    }
+    return true;
+}
+
+// Marks that stand between runs and count nothing; one strictly inside a
+// deleted range goes with it.
+bool IsZeroLengthMark(const XMLNamespaceScope& scope, const XMLTag& tag)
+{
+    static constexpr std::u16string_view kNames[] = { u"bookmarkStart", u"bookmarkEnd", u"commentRangeStart",
+        u"commentRangeEnd", u"del", u"moveFrom", u"proofErr", u"permStart", u"permEnd" };
+    for (std::u16string_view name : kNames) {
+        if (DOCXNameIsW(scope, tag, name))
+            return true;
+    }
+    return false;
+}
+
+struct Deletion {
+    uint32_t start;
+    uint32_t end;
+    uint32_t offset = 0;
+    bool changed = false;
+};
+
+// Deletes the glyphs of [start, end) from one run (scope that of the
+// run); answers whether the run is left without content.
+bool DeleteInRun(const XMLNamespaceScope& scope, XMLTag& run, Deletion& deletion)
+{
+    XMLNamespaceScope inner = scope;
+    inner.Enter(run);
+    for (uint32_t i = 0; i < run.GetSubTagCount();) {
+        XMLTag* child = run.GetSubTag(i);
+        DOCXParagraphWalker::Item item { nullptr, DOCXParagraphWalker::ItemKind::kCharacter, 0, 0, &inner };
+        if (!DOCXParagraphWalker::Classify(inner, *child, item)) {
+            ++i;
+            continue;
+        }
+        uint32_t s = deletion.offset;
+        uint32_t e = s + item.length;
+        deletion.offset = e;
+        if (e <= deletion.start || s >= deletion.end || item.length == 0) {
+            ++i;
+            continue;
+        }
+        if (item.kind == DOCXParagraphWalker::ItemKind::kText && (s < deletion.start || e > deletion.end)) {
+            std::u16string value = CountedText(*child);
+            uint32_t from = std::max(s, deletion.start) - s;
+            uint32_t to = std::min(e, deletion.end) - s;
+            value.erase(from, to - from);
+            SetCountedText(*child, value);
+            deletion.changed = true;
+            ++i;
+            continue;
+        }
+        run.DeleteSubTagAtIndex(i);
+        deletion.changed = true;
+    }
+    return HoldsOnlyProperties(run);
+}
+
+// Deletes [start, end) from the runs under parent (the paragraph or a run
+// container; scope that of its children), depth first in element order.
+void DeleteIn(const XMLNamespaceScope& scope, XMLTag& parent, Deletion& deletion, uint32_t depth)
+{
+    for (uint32_t i = 0; i < parent.GetSubTagCount() && deletion.offset < deletion.end;) {
+        XMLTag* child = parent.GetSubTag(i);
+        uint32_t s = deletion.offset;
+        if (DOCXNameIsW(scope, *child, u"r")) {
+            uint32_t length = DOCXParagraphWalker::GetRunLength(scope, child);
+            bool strictlyInside = deletion.start < s && s < deletion.end;
+            bool wholly = length != 0 ? deletion.start <= s && s + length <= deletion.end : strictlyInside;
+            if (wholly) {
+                parent.DeleteSubTagAtIndex(i);
+                deletion.offset = s + length;
+                deletion.changed = true;
+                continue;
+            }
+            if (s + length > deletion.start && DeleteInRun(scope, *child, deletion) && length != 0) {
+                parent.DeleteSubTagAtIndex(i);
+                continue;
+            }
+            deletion.offset = s + length;
+            ++i;
+            continue;
+        }
+        if (IsZeroLengthMark(scope, *child)) {
+            if (deletion.start < s && s < deletion.end) {
+                parent.DeleteSubTagAtIndex(i);
+                deletion.changed = true;
+                continue;
+            }
+            ++i;
+            continue;
+        }
+        XMLTag* inner = nullptr;
+        XMLNamespaceScope innerScope = scope;
+        if (depth < DOCXLimits::kMaxRunContainerDepth) {
+            if (IsRemovableRunContainer(scope, *child)) {
+                inner = child;
+                innerScope.Enter(*child);
+            } else if (DOCXNameIsW(scope, *child, u"sdt")) {
+                innerScope.Enter(*child);
+                inner = innerScope.FindSubTag(*child, OpenXMLNamespaces::kWordprocessingML, u"sdtContent");
+                if (inner)
+                    innerScope.Enter(*inner);
+            }
+        }
+        if (!inner) {
+            ++i;
+            continue;
+        }
+        bool wasChanged = deletion.changed;
+        deletion.changed = false;
+        DeleteIn(innerScope, *inner, deletion, depth + 1);
+        bool emptied = deletion.changed && inner->GetSubTagCount() == 0;
+        if (inner == child)
+            emptied = deletion.changed && HoldsOnlyProperties(*child);
+        deletion.changed = deletion.changed || wasChanged;
+        if (emptied) {
+            parent.DeleteSubTagAtIndex(i);
+            continue;
+        }
+        ++i;
+    }
+}
 
 } // namespace
 
@@ -73,53 +292,128 @@ uint32_t DOCXParagraph::GetGlyphLength() const
 
 RefPtr<Object> DOCXParagraph::InsertText_(std::u16string_view text, uint32_t offset, const String* author)
 {
-    (void)author;
     XMLTag* paragraph = GetElement();
     if (!paragraph || text.empty())
         return nullptr;
     XMLNamespaceScope scope = ScopeOf(*this);
-    // The text element holding the offset (the first: one ending there
-    // wins), else the first counted element starting at it.
-    Found inText;
-    Found after;
+    // The glyph before the offset and the one at it (counted elements).
+    Found before;
+    Found at;
     uint32_t length = DOCXParagraphWalker::Walk(scope, paragraph, [&](const DOCXParagraphWalker::Item& item) {
+        if (item.length == 0)
+            return true;
         uint64_t end = static_cast<uint64_t>(item.offset) + item.length;
-        if (item.kind == DOCXParagraphWalker::ItemKind::kText && item.offset <= offset && offset <= end) {
-            inText = { item, true };
-            return false;
-        }
-        if (item.offset >= offset && item.length != 0) {
-            after = { item, true };
+        if (offset > 0 && item.offset < offset && offset <= end)
+            before = { item, true, *item.scope };
+        if (item.offset <= offset && offset < end) {
+            at = { item, true, *item.scope };
             return false;
         }
         return true;
     });
-    if (inText.found) {
-        XMLTag& element = *inText.item.tag;
-        std::u16string value = CountedText(element);
-        uint32_t at = std::min<uint32_t>(offset - inText.item.offset, static_cast<uint32_t>(value.size()));
-        value.insert(at, text);
-        SetCountedText(element, value);
-        return RefPtr<Object>(&element);
-    }
-    Ref<String> prefix = PrefixOf(*paragraph);
-    if (after.found) {
-        // A run of its own before the run that holds the element.
-        XMLTag* run = nullptr;
-        int32_t inRun = paragraph->FindSubTagIndex(after.item.tag, run);
-        XMLTag* parent = nullptr;
-        int32_t index = run && inRun >= 0 ? paragraph->FindSubTagIndex(run, parent) : -1;
-        if (run == paragraph) {
-            parent = paragraph;
-            index = inRun;
-        }
-        if (!parent || index < 0)
-            return nullptr;
-        return RefPtr<Object>(NewTextRun(*parent, static_cast<uint32_t>(index), *prefix, text));
-    }
-    if (offset != length)
+    // A walk that stopped at the glyph at the offset answers less than the
+    // paragraph's length, and the offset lies inside.
+    if (!at.found && offset > length)
         return nullptr;
-    return RefPtr<Object>(NewTextRun(*paragraph, paragraph->GetSubTagCount(), *prefix, text));
+    Ref<String> prefix = PrefixOf(*paragraph);
+    int32_t index = -1;
+    XMLTag* beforeRun = before.found ? ParentOf(*paragraph, before.item.tag, index) : nullptr;
+    XMLTag* atRun = at.found ? ParentOf(*paragraph, at.item.tag, index) : nullptr;
+    // Inside one run: the text goes into it.
+    if (beforeRun && beforeRun == atRun) {
+        if (before.item.glyph == DOCXParagraphWalker::Glyph::kText) {
+            std::u16string value = CountedText(*before.item.tag);
+            value.insert(offset - before.item.offset, text);
+            SetCountedText(*before.item.tag, value);
+            return RefPtr<Object>(before.item.tag);
+        }
+        if (at.item.glyph == DOCXParagraphWalker::Glyph::kText) {
+            std::u16string value = CountedText(*at.item.tag);
+            value.insert(0, text);
+            SetCountedText(*at.item.tag, value);
+            return RefPtr<Object>(at.item.tag);
+        }
+        return RefPtr<Object>(
+            NewText(*beforeRun, static_cast<uint32_t>(beforeRun->GetSubTagIndex(at.item.tag)), *prefix, text));
+    }
+    // At the end of the run before: when the run stands in the paragraph,
+    // or in an insertion there by the same author (letter case aside), its
+    // last glyph is no reference, and no bookmark ends right after it.
+    XMLTag* beforeHolder = beforeRun ? HolderOf(*paragraph, beforeRun) : nullptr;
+    if (beforeRun && !IsReference(before.item.glyph)) {
+        XMLTag* runParent = ParentOf(*paragraph, beforeRun, index);
+        bool taken = runParent == paragraph;
+        if (!taken && runParent == beforeHolder && author
+            && (DOCXNameIsW(scope, *runParent, u"ins") || DOCXNameIsW(scope, *runParent, u"moveTo"))) {
+            XMLNamespaceScope holderScope = scope;
+            holderScope.Enter(*paragraph);
+            RefPtr<String> by = WordAttribute(holderScope, *runParent, u"author");
+            taken = by && Unicode::FoldCase(by->View()) == Unicode::FoldCase(author->View());
+        }
+        int32_t holderIndex = paragraph->GetSubTagIndex(beforeHolder);
+        XMLTag* next = holderIndex >= 0 && static_cast<uint32_t>(holderIndex) + 1 < paragraph->GetSubTagCount()
+            ? paragraph->GetSubTag(static_cast<uint32_t>(holderIndex) + 1)
+            : nullptr;
+        XMLNamespaceScope inParagraph = scope;
+        inParagraph.Enter(*paragraph);
+        if (taken && next && DOCXNameIsW(inParagraph, *next, u"bookmarkEnd"))
+            taken = false;
+        if (taken) {
+            if (before.item.glyph == DOCXParagraphWalker::Glyph::kText) {
+                std::u16string value = CountedText(*before.item.tag);
+                value.append(text);
+                SetCountedText(*before.item.tag, value);
+                return RefPtr<Object>(before.item.tag);
+            }
+            return RefPtr<Object>(NewText(
+                *beforeRun, static_cast<uint32_t>(beforeRun->GetSubTagIndex(before.item.tag)) + 1, *prefix, text));
+        }
+    }
+    // At the start of the run at the offset, when it stands in the
+    // paragraph and does not begin with a reference.
+    if (atRun && !IsReference(at.item.glyph) && ParentOf(*paragraph, atRun, index) == paragraph && !beforeRun) {
+        if (at.item.glyph == DOCXParagraphWalker::Glyph::kText) {
+            std::u16string value = CountedText(*at.item.tag);
+            value.insert(0, text);
+            SetCountedText(*at.item.tag, value);
+            return RefPtr<Object>(at.item.tag);
+        }
+        return RefPtr<Object>(
+            NewText(*atRun, static_cast<uint32_t>(atRun->GetSubTagIndex(at.item.tag)), *prefix, text));
+    }
+    // A run of its own, with the properties of the run it follows (else of
+    // the one it precedes): after the holder of the glyph before, past the
+    // bookmark ends that follow it; else at the front, past the paragraph's
+    // properties and the bookmark ends standing there.
+    XMLNamespaceScope inParagraph = scope;
+    inParagraph.Enter(*paragraph);
+    XMLTag* neighbour = beforeRun ? beforeRun : atRun;
+    XMLNamespaceScope runScope = beforeRun ? before.scope : at.scope;
+    const XMLTag* rPr = neighbour ? FindRunProperties(runScope, *neighbour) : nullptr;
+    uint32_t place = 0;
+    if (beforeHolder) {
+        place = static_cast<uint32_t>(paragraph->GetSubTagIndex(beforeHolder)) + 1;
+    } else {
+        while (place < paragraph->GetSubTagCount() && DOCXNameIsW(inParagraph, *paragraph->GetSubTag(place), u"pPr"))
+            ++place;
+    }
+    XMLTag* atHolder = atRun ? HolderOf(*paragraph, atRun) : nullptr;
+    while (place < paragraph->GetSubTagCount() && paragraph->GetSubTag(place) != atHolder
+        && DOCXNameIsW(inParagraph, *paragraph->GetSubTag(place), u"bookmarkEnd"))
+        ++place;
+    return RefPtr<Object>(NewTextRun(*paragraph, place, *prefix, text, rPr));
+}
+
+bool DOCXParagraph::DeleteContent(uint32_t start, uint32_t end)
+{
+    XMLTag* paragraph = GetElement();
+    if (!paragraph || start >= end)
+        return false;
+    XMLNamespaceScope scope = ScopeOf(*this);
+    scope.Enter(*paragraph);
+    Deletion deletion { start, end };
+    DeleteIn(scope, *paragraph, deletion, 0);
+    return deletion.changed;
 }
 
 RefPtr<DOCXParagraph> DOCXParagraph::Split(uint32_t offset)
@@ -157,6 +451,14 @@ RefPtr<DOCXParagraph> DOCXParagraph::Split(uint32_t offset)
         XMLTag* child = paragraph->GetSubTag(i);
         if (DOCXNameIsW(scope, *child, u"pPr")) {
             made->AddTag(child->Clone(), true);
+            // The section break ends the second half: this one loses it.
+            XMLNamespaceScope inPPr = scope;
+            inPPr.Enter(*paragraph);
+            inPPr.Enter(*child);
+            for (uint32_t k = child->GetSubTagCount(); k-- > 0;) {
+                if (DOCXNameIsW(inPPr, *child->GetSubTag(k), u"sectPr"))
+                    child->DeleteSubTagAtIndex(k);
+            }
             break;
         }
     }
@@ -212,6 +514,81 @@ RefPtr<DOCXParagraph> DOCXParagraph::Split(uint32_t offset)
     XMLTag* raw = made.get();
     container->InsertTag(std::move(made), static_cast<uint32_t>(index) + 1, true);
     return DOCXParagraph::Create(document, raw);
+}
+
+bool DOCXParagraph::MergeWithNext()
+{
+    XMLTag* paragraph = GetElement();
+    XMLDocument* document = GetXMLDocument();
+    if (!paragraph || !document || !document->GetRootTag())
+        return false;
+    XMLTag* container = nullptr;
+    int32_t index = document->GetRootTag()->FindSubTagIndex(paragraph, container);
+    if (!container || index < 0)
+        return false;
+    XMLNamespaceScope scope = ScopeOf(*this);
+    // The next paragraph, past bookmark marks standing between the two,
+    // which move into the merged paragraph; a table or anything else
+    // there refuses the merge.
+    uint32_t next = static_cast<uint32_t>(index) + 1;
+    std::vector<XMLTag*> marks;
+    while (next < container->GetSubTagCount()
+        && (DOCXNameIsW(scope, *container->GetSubTag(next), u"bookmarkStart")
+            || DOCXNameIsW(scope, *container->GetSubTag(next), u"bookmarkEnd")))
+        marks.push_back(container->GetSubTag(next++));
+    if (next >= container->GetSubTagCount() || !DOCXNameIsW(scope, *container->GetSubTag(next), u"p"))
+        return false;
+    XMLTag* following = container->GetSubTag(next);
+    XMLNamespaceScope inFollowing = scope;
+    inFollowing.Enter(*following);
+    XMLNamespaceScope inParagraph = scope;
+    inParagraph.Enter(*paragraph);
+    for (XMLTag* mark : marks)
+        paragraph->AddTag(*container->RemoveSubTag(mark), true);
+    std::vector<RefPtr<XMLTag>> moving;
+    XMLTag* followingPPr = nullptr;
+    for (uint32_t i = 0; i < following->GetSubTagCount(); ++i) {
+        XMLTag* child = following->GetSubTag(i);
+        if (DOCXNameIsW(inFollowing, *child, u"pPr"))
+            followingPPr = child;
+        else
+            moving.push_back(child);
+    }
+    // A section break that ended the following paragraph now ends this one.
+    if (followingPPr) {
+        XMLNamespaceScope inPPr = inFollowing;
+        inPPr.Enter(*followingPPr);
+        XMLTag* sectPr = nullptr;
+        for (uint32_t i = 0; i < followingPPr->GetSubTagCount() && !sectPr; ++i) {
+            if (DOCXNameIsW(inPPr, *followingPPr->GetSubTag(i), u"sectPr"))
+                sectPr = followingPPr->GetSubTag(i);
+        }
+        if (sectPr) {
+            XMLTag* pPr = nullptr;
+            for (uint32_t i = 0; i < paragraph->GetSubTagCount() && !pPr; ++i) {
+                if (DOCXNameIsW(inParagraph, *paragraph->GetSubTag(i), u"pPr"))
+                    pPr = paragraph->GetSubTag(i);
+            }
+            Ref<String> prefix = PrefixOf(*paragraph);
+            if (!pPr)
+                pPr = paragraph->CreateSubTagLiteralEx(prefix.get(), KSTR("pPr"), false, 0);
+            XMLNamespaceScope inOwnPPr = inParagraph;
+            inOwnPPr.Enter(*pPr);
+            for (uint32_t k = pPr->GetSubTagCount(); k-- > 0;) {
+                if (DOCXNameIsW(inOwnPPr, *pPr->GetSubTag(k), u"sectPr"))
+                    pPr->DeleteSubTagAtIndex(k);
+            }
+            // sectPr is followed only by pPrChange among the properties.
+            uint32_t at = pPr->GetSubTagCount();
+            if (at > 0 && DOCXNameIsW(inOwnPPr, *pPr->GetSubTag(at - 1), u"pPrChange"))
+                --at;
+            pPr->InsertTag(*followingPPr->RemoveSubTag(sectPr), at, true);
+        }
+    }
+    for (RefPtr<XMLTag>& child : moving)
+        paragraph->AddTag(*following->RemoveSubTag(child.get()), true);
+    container->DeleteSubTag(following);
+    return true;
 }
 
 } // namespace kelmo

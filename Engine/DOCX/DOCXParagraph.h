@@ -25,20 +25,36 @@ public:
     // The paragraph's content in glyph units; 0 without an element.
     uint32_t GetGlyphLength() const;
 
-    // Inserts text at the glyph offset: into the text element that holds
-    // the offset (the one that ends there first), else a new run of its own
-    // with the part's own prefix before the counted element that starts
-    // there, else at the paragraph's end. A new run takes the run
-    // properties of the run it stands next to. Answers the text element
-    // that holds the text (shared), or none when nothing was written (no
-    // element, an offset past the end). The author is for the revision
-    // mark-up, which a tracked insertion adds afterwards.
+    // Inserts text at the glyph offset. Inside one run the text goes into
+    // it. At a run boundary it goes at the end of the run before when that
+    // run stands in the paragraph (or in an insertion there whose author
+    // equals author, letter case aside), its last glyph is no note or
+    // comment reference and no bookmark ends right after it; else at the
+    // start of the run after, when that one stands in the paragraph and
+    // begins with no reference; else into a new run with the part's own
+    // prefix and the run properties of the run it follows (or precedes),
+    // after the holder of the glyph before, past bookmark ends. xml:space
+    // is set on a text that begins or ends in white space. Answers the text
+    // element that holds the text (shared), or none when nothing was
+    // written (no element, an offset past the end).
     virtual RefPtr<Object> InsertText_(std::u16string_view text, uint32_t offset, const String* author);
     // Splits the paragraph at the glyph offset: a new paragraph after this
     // one takes a copy of its properties and the content from the offset
     // on. Answers the new paragraph, or none (no element, an offset past
     // the end, no parent).
     virtual RefPtr<DOCXParagraph> Split(uint32_t offset);
+    // Deletes the glyphs of [start, end): text is cut, other glyphs and
+    // runs wholly inside go, marks and zero-length runs strictly inside go
+    // (those at start or end stay), and a revision, hyperlink or other run
+    // container left empty goes with its last run. Answers whether
+    // anything changed.
+    bool DeleteContent(uint32_t start, uint32_t end);
+    // Joins the next paragraph of the container into this one: its runs
+    // and marks follow this paragraph's, bookmark marks standing between
+    // the two move in at the join, this paragraph keeps its properties and
+    // takes over the other's section break. Refused (false, nothing
+    // changed) when no paragraph follows, as before a table.
+    bool MergeWithNext();
 
 protected:
     DOCXParagraph(RefPtr<XMLDocument> document, XMLTag* element) : DOCXDocumentObject(std::move(document), element) { }
