@@ -1,6 +1,10 @@
 #include "Engine/DOCX/DOCXParagraph.h"
 
+#include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/DOCX/DOCXLimits.h"
+#include "Engine/DOCX/DOCXNumbering.h"
+#include "Engine/DOCX/DOCXStyles.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
 #include "Platform/Foundation/Unicode.h"
 
@@ -248,17 +252,23 @@ void DeleteIn(const XMLNamespaceScope& scope, XMLTag& parent, Deletion& deletion
             ++i;
             continue;
         }
+        // Entered as the walker enters them, so the offsets agree: run
+        // containers one level each, an alternate block's preferred branch
+        // two (the block and the branch).
         XMLTag* inner = nullptr;
+        uint32_t levels = 1;
         XMLNamespaceScope innerScope = scope;
         if (depth < DOCXLimits::kMaxRunContainerDepth) {
-            if (IsRemovableRunContainer(scope, *child)) {
+            if (DOCXParagraphWalker::IsRunContainer(scope, *child)) {
                 inner = child;
                 innerScope.Enter(*child);
-            } else if (DOCXNameIsW(scope, *child, u"sdt")) {
-                innerScope.Enter(*child);
-                inner = innerScope.FindSubTag(*child, OpenXMLNamespaces::kWordprocessingML, u"sdtContent");
-                if (inner)
+            } else if (DOCXNameIs(scope, *child, OpenXMLNamespaces::kMarkupCompatibility, u"AlternateContent")) {
+                inner = DOCXParagraphWalker::GetPreferredBranch(scope, *child);
+                if (inner) {
+                    innerScope.Enter(*child);
                     innerScope.Enter(*inner);
+                    levels = 2;
+                }
             }
         }
         if (!inner) {
@@ -267,10 +277,9 @@ void DeleteIn(const XMLNamespaceScope& scope, XMLTag& parent, Deletion& deletion
         }
         bool wasChanged = deletion.changed;
         deletion.changed = false;
-        DeleteIn(innerScope, *inner, deletion, depth + 1);
-        bool emptied = deletion.changed && inner->GetSubTagCount() == 0;
-        if (inner == child)
-            emptied = deletion.changed && HoldsOnlyProperties(*child);
+        DeleteIn(innerScope, *inner, deletion, depth + levels);
+        bool emptied = deletion.changed && inner == child && IsRemovableRunContainer(scope, *child)
+            && HoldsOnlyProperties(*child);
         deletion.changed = deletion.changed || wasChanged;
         if (emptied) {
             parent.DeleteSubTagAtIndex(i);
@@ -446,19 +455,13 @@ RefPtr<DOCXParagraph> DOCXParagraph::Split(uint32_t offset)
     });
     Ref<String> prefix = PrefixOf(*paragraph);
     Ref<XMLTag> made = XMLTag::Create(XMLTag::CombineNames(prefix.get(), KSTR("p")).get(), false, false);
+    XMLTag* ownPPr = nullptr;
     // The new paragraph's properties are a copy of this one's.
     for (uint32_t i = 0; i < paragraph->GetSubTagCount(); ++i) {
         XMLTag* child = paragraph->GetSubTag(i);
         if (DOCXNameIsW(scope, *child, u"pPr")) {
             made->AddTag(child->Clone(), true);
-            // The section break ends the second half: this one loses it.
-            XMLNamespaceScope inPPr = scope;
-            inPPr.Enter(*paragraph);
-            inPPr.Enter(*child);
-            for (uint32_t k = child->GetSubTagCount(); k-- > 0;) {
-                if (DOCXNameIsW(inPPr, *child->GetSubTag(k), u"sectPr"))
-                    child->DeleteSubTagAtIndex(k);
-            }
+            ownPPr = child;
             break;
         }
     }
@@ -511,6 +514,16 @@ RefPtr<DOCXParagraph> DOCXParagraph::Split(uint32_t offset)
     }
     for (RefPtr<XMLTag>& child : moving)
         made->AddTag(*child, true);
+    // The section break ends the second half: this one loses it.
+    if (ownPPr) {
+        XMLNamespaceScope inPPr = scope;
+        inPPr.Enter(*paragraph);
+        inPPr.Enter(*ownPPr);
+        for (uint32_t k = ownPPr->GetSubTagCount(); k-- > 0;) {
+            if (DOCXNameIsW(inPPr, *ownPPr->GetSubTag(k), u"sectPr"))
+                ownPPr->DeleteSubTagAtIndex(k);
+        }
+    }
     XMLTag* raw = made.get();
     container->InsertTag(std::move(made), static_cast<uint32_t>(index) + 1, true);
     return DOCXParagraph::Create(document, raw);
@@ -589,6 +602,190 @@ bool DOCXParagraph::MergeWithNext()
         paragraph->AddTag(*following->RemoveSubTag(child.get()), true);
     container->DeleteSubTag(following);
     return true;
+}
+
+// ---- Formatting with style fallback ----
+
+DOCXParagraphProperties* DOCXParagraph::GetParagraphProperties()
+{
+    if (!m_pProperties) {
+        DOCXPart* part = m_pPackage ? m_pPackage->GetMainDocumentPart() : nullptr;
+        XMLTag* pPr = nullptr;
+        if (XMLTag* paragraph = GetElement()) {
+            XMLNamespaceScope scope = ScopeOf(*this);
+            scope.Enter(*paragraph);
+            for (uint32_t i = 0; i < paragraph->GetSubTagCount() && !pPr; ++i) {
+                if (DOCXNameIsW(scope, *paragraph->GetSubTag(i), u"pPr"))
+                    pPr = paragraph->GetSubTag(i);
+            }
+        }
+        m_pProperties = DOCXParagraphProperties::Create(part, GetElement(), pPr);
+    }
+    return m_pProperties.get();
+}
+
+DOCXStyle* DOCXParagraph::GetStyle()
+{
+    if (!m_bStyleSetup) {
+        m_bStyleSetup = true;
+        if (m_pPackage) {
+            DOCXStyles* styles = m_pPackage->GetDOCXStyles();
+            String* id = GetParagraphProperties()->GetStyle();
+            m_pStyle = !id || id->Length() == 0 ? styles->GetDefaultParagraphStyle() : styles->FindDOCXStyle(id);
+        }
+    }
+    if (m_pStyle || !m_pTable || !m_pPackage)
+        return m_pStyle;
+    // The table's own style, "w:tblPr/w:tblStyle".
+    DOCXPart* part = m_pPackage->GetMainDocumentPart();
+    XMLTag* tblPr = part ? part->Find(m_pTable, u"tblPr") : nullptr;
+    XMLTag* tblStyle = tblPr ? part->Find(tblPr, u"tblStyle") : nullptr;
+    RefPtr<String> id = tblStyle ? part->GetAttribute(tblStyle, u"val") : nullptr;
+    return id ? m_pPackage->GetDOCXStyles()->FindDOCXStyle(id.get()) : nullptr;
+}
+
+String* DOCXParagraph::GetAlign()
+{
+    if (String* own = GetParagraphProperties()->GetAlign())
+        return own;
+    DOCXStyle* style = GetStyle();
+    return style ? style->GetAlign(nullptr) : nullptr;
+}
+
+int16_t DOCXParagraph::GetFirstLeftMargin()
+{
+    bool present = false;
+    int16_t own = GetParagraphProperties()->GetFirstLeftMargin(&present);
+    if (present)
+        return own;
+    DOCXStyle* style = GetStyle();
+    return style ? style->GetFirstLeftMargin(nullptr) : 0;
+}
+
+int16_t DOCXParagraph::GetLeftMargin(uint32_t listLevel, int16_t defaultValue)
+{
+    bool present = false;
+    DOCXParagraphProperties* properties = GetParagraphProperties();
+    int16_t own = properties->GetLeftMargin(&present);
+    if (present)
+        return own;
+    // The list level's "w:pPr/w:ind/@w:left".
+    DOCXNumbering* numbering = m_pPackage ? m_pPackage->GetNumberingIfAny() : nullptr;
+    DOCXListNum* list = numbering ? properties->GetListNum(numbering) : nullptr;
+    DOCXListAbstractNum* abstract = list ? numbering->FindListAbstractNum(list->GetAbstractNumId(), true) : nullptr;
+    if (XMLTag* definition = abstract ? abstract->GetAbstractNumTag() : nullptr) {
+        DOCXPart* part = numbering->GetPart();
+        for (uint32_t n = 0;; ++n) {
+            XMLTag* level = part->Find(definition, u"lvl", n);
+            if (!level)
+                break;
+            RefPtr<String> ilvl = part->GetAttribute(level, u"ilvl");
+            if (!ilvl || ilvl->View() != String::CreateFromLatin1(std::to_string(listLevel))->View())
+                continue;
+            XMLTag* pPr = part->Find(level, u"pPr");
+            XMLTag* ind = pPr ? part->Find(pPr, u"ind") : nullptr;
+            RefPtr<String> left = ind ? part->GetAttribute(ind, u"left") : nullptr;
+            if (left)
+                return static_cast<int16_t>(
+                    static_cast<uint16_t>(static_cast<uint32_t>(OpenXMLHelper::NumberFromString(left.get()))));
+            break;
+        }
+    }
+    DOCXStyle* style = GetStyle();
+    return style ? style->GetLeftMargin(nullptr) : defaultValue;
+}
+
+int16_t DOCXParagraph::GetRightMargin(int16_t defaultValue)
+{
+    bool present = false;
+    int16_t own = GetParagraphProperties()->GetRightMargin(&present);
+    if (present)
+        return own;
+    DOCXStyle* style = GetStyle();
+    if (!style)
+        return defaultValue;
+    int16_t styled = style->GetRightMargin(&present);
+    return present ? styled : defaultValue;
+}
+
+int16_t DOCXParagraph::GetTopMargin(int16_t defaultValue)
+{
+    bool present = false;
+    int16_t own = GetParagraphProperties()->GetSpacingBeforeTWIPS(&present);
+    if (present)
+        return own;
+    DOCXStyle* style = GetStyle();
+    return style ? style->GetTopMargin(nullptr) : defaultValue;
+}
+
+int16_t DOCXParagraph::GetBottomMargin(int16_t defaultValue)
+{
+    bool present = false;
+    int16_t own = GetParagraphProperties()->GetSpacingAfterTWIPS(&present);
+    if (present)
+        return own;
+    DOCXStyle* style = GetStyle();
+    return style ? style->GetBottomMargin(nullptr) : defaultValue;
+}
+
+int32_t DOCXParagraph::GetSpacingLine()
+{
+    bool present = false;
+    int32_t own = GetParagraphProperties()->GetSpacingLineNum(&present);
+    if (present)
+        return own;
+    DOCXStyle* style = GetStyle();
+    return style ? style->GetSpacingLine(nullptr) : 0;
+}
+
+int32_t DOCXParagraph::GetSpacingLineRule()
+{
+    bool present = false;
+    int32_t own = GetParagraphProperties()->GetSpacingLineRuleType(&present);
+    if (present)
+        return own;
+    DOCXStyle* style = GetStyle();
+    return style ? style->GetSpacingLineRule(nullptr) : 0;
+}
+
+bool DOCXParagraph::GetKeepNext()
+{
+    bool present = false;
+    bool own = GetParagraphProperties()->GetKeepNext(&present);
+    if (present)
+        return own;
+    DOCXStyle* style = GetStyle();
+    return style && style->GetKeepNext(nullptr);
+}
+
+bool DOCXParagraph::GetWidowControl()
+{
+    bool present = false;
+    bool own = GetParagraphProperties()->GetWidowControl(&present);
+    if (present)
+        return own;
+    DOCXStyle* style = GetStyle();
+    if (!style)
+        return true;
+    bool styled = style->GetWidowControl(&present);
+    return present ? styled : true;
+}
+
+void DOCXParagraph::SetFirstLeftMargin(int16_t value)
+{
+    DOCXParagraphProperties* properties = GetParagraphProperties();
+    if (!properties->GetPart())
+        return;
+    if (value < 0) {
+        properties->SetIndentFirstLine(nullptr);
+        properties->SetIndentHang(String::CreateFromLatin1(std::to_string(-static_cast<int32_t>(value))).get());
+    } else if (value > 0) {
+        properties->SetIndentHang(nullptr);
+        properties->SetIndentFirstLine(String::CreateFromLatin1(std::to_string(value)).get());
+    } else {
+        properties->SetIndentHang(nullptr);
+        properties->SetIndentFirstLine(nullptr);
+    }
 }
 
 } // namespace kelmo

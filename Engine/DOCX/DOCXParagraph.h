@@ -7,12 +7,16 @@
 // package.
 
 #include "Engine/DOCX/DOCXDocumentObject.h"
+#include "Engine/DOCX/DOCXParagraphProperties.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
 #include <string_view>
 
 namespace kelmo {
+
+class DOCXDocument;
+class DOCXStyle;
 
 class DOCXParagraph : public DOCXDocumentObject {
 public:
@@ -56,8 +60,47 @@ public:
     // changed) when no paragraph follows, as before a table.
     bool MergeWithNext();
 
+    // ---- Formatting with style fallback ----
+    // The package whose styles and numbering the formatting getters read,
+    // and, for a paragraph in a table cell, the table ("w:tbl") whose style
+    // it takes when it has none of its own; both borrowed.
+    void SetPackage(DOCXDocument* package, XMLTag* table = nullptr) noexcept
+    {
+        m_pPackage = package;
+        m_pTable = table;
+    }
+    // Made once over the first "w:pPr" (or none); owned by the paragraph.
+    DOCXParagraphProperties* GetParagraphProperties();
+    // The paragraph's style: its "pStyle", the default paragraph style when
+    // it names none, looked up once; else, in a table cell, the table's
+    // style (not kept). None without a package.
+    DOCXStyle* GetStyle();
+    // Each reads the paragraph's own value, then its style's; the defaults
+    // apply without a style. Lengths are signed 16-bit twips.
+    String* GetAlign();
+    int16_t GetFirstLeftMargin();
+    // A list paragraph without its own left indent takes its list level's.
+    int16_t GetLeftMargin(uint32_t listLevel, int16_t defaultValue);
+    int16_t GetRightMargin(int16_t defaultValue);
+    int16_t GetTopMargin(int16_t defaultValue);
+    int16_t GetBottomMargin(int16_t defaultValue);
+    int32_t GetSpacingLine();
+    int32_t GetSpacingLineRule();
+    bool GetKeepNext();
+    bool GetWidowControl();
+    // A negative value is a hanging indent, a positive one a first-line
+    // indent (the hanging indent is unsigned), 0 clears both.
+    void SetFirstLeftMargin(int16_t value);
+
 protected:
     DOCXParagraph(RefPtr<XMLDocument> document, XMLTag* element) : DOCXDocumentObject(std::move(document), element) { }
+
+private:
+    DOCXDocument* m_pPackage = nullptr;
+    XMLTag* m_pTable = nullptr;
+    RefPtr<DOCXParagraphProperties> m_pProperties;
+    DOCXStyle* m_pStyle = nullptr;
+    bool m_bStyleSetup = false;
 };
 
 } // namespace kelmo

@@ -11,7 +11,7 @@ namespace {
 constexpr std::u16string_view kMC = OpenXMLNamespaces::kMarkupCompatibility;
 
 // Elements whose children are walked like the paragraph's own.
-bool IsRunContainer(const XMLNamespaceScope& scope, const XMLTag& tag)
+bool IsRunContainerElement(const XMLNamespaceScope& scope, const XMLTag& tag)
 {
     static constexpr std::u16string_view kNames[] = {
         u"hyperlink",
@@ -143,6 +143,11 @@ bool DOCXParagraphWalker::Classify(const XMLNamespaceScope& scope, XMLTag& child
     return false;
 }
 
+bool DOCXParagraphWalker::IsRunContainer(const XMLNamespaceScope& scope, const XMLTag& tag)
+{
+    return IsRunContainerElement(scope, tag);
+}
+
 char16_t DOCXParagraphWalker::GetTextForm(Glyph glyph) noexcept
 {
     switch (glyph) {
@@ -245,7 +250,7 @@ uint32_t DOCXParagraphWalker::Walk(
         }
         if (stack.size() > DOCXLimits::kMaxRunContainerDepth)
             continue;
-        if (IsRunContainer(scope, *child)) {
+        if (IsRunContainerElement(scope, *child)) {
             scope.Enter(*child);
             stack.push_back({ child, 0 });
         } else if (DOCXNameIs(scope, *child, kMC, u"AlternateContent")) {

@@ -115,6 +115,11 @@ public:
     // counted text of its texts, and each other glyph's text form.
     static std::u16string GetParagraphText(XMLNamespaceScope& scope, XMLTag* paragraph);
 
+    // Whether the element's runs are walked like the paragraph's own (a
+    // hyperlink, insertion, content control...; the list above); the scope
+    // is that of the element's parent.
+    static bool IsRunContainer(const XMLNamespaceScope& scope, const XMLTag& tag);
+
     // Of an "mc:AlternateContent" (the scope that of its parent): the
     // branch that is read, the first "mc:Choice", else the "mc:Fallback";
     // null when it has neither.
