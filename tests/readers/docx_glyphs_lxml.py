@@ -1,7 +1,7 @@
 """Run by docx_glyphs_lxml.sh, which says what this checks and skips when a
 reader or the corpus is missing."""
 
-import posixpath, sys, zipfile
+import os, posixpath, sys, zipfile
 import xml.etree.ElementTree as ET
 import docx
 from docx.text.paragraph import Paragraph
@@ -135,17 +135,20 @@ def expected_lines(path):
         return main, root, lines
 
 
+# A directory given third holds the files to check (tests/interop makes
+# them with LibreOffice); else every corpus DOCX not marked fuzzed.
+if len(sys.argv) > 3:
+    candidates = [(n, os.path.join(sys.argv[3], n)) for n in sorted(os.listdir(sys.argv[3])) if n.endswith('.docx')]
+else:
+    candidates = [(row['path'], corpus_manifest.file_path(corpus, row)) for row in corpus_manifest.rows(corpus)
+                  if row['format'] == 'docx' and row['encrypted'] == 'no' and 'fuzz' not in row['notes'].lower()]
 failures, files, compared = [], [], 0
-for row in corpus_manifest.rows(corpus):
-    notes = row['notes'].lower()
-    if row['format'] != 'docx' or row['encrypted'] != 'no' or 'fuzz' in notes:
-        continue
-    path = corpus_manifest.file_path(corpus, row)
+for label, path in candidates:
     try:
         main, root, lines = expected_lines(path)
     except (zipfile.BadZipFile, ET.ParseError, KeyError, StopIteration, UnicodeDecodeError):
         continue
-    files.append((row['path'], path, main, root, lines))
+    files.append((label, path, main, root, lines))
 
 results = kelmo_batch.run(kelmo, [['dump', f[1], 'glyphs'] for f in files])
 for (name_, path, main, root, lines), result in zip(files, results):
