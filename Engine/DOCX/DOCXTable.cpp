@@ -5,6 +5,8 @@
 #include "Engine/DOCX/DOCXStyles.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace kelmo {
@@ -190,8 +192,10 @@ bool DOCXTable::SetGridCol(uint32_t col, int32_t twips)
     RefPtr<String> type = width ? m_pPart->GetAttribute(width, u"type") : nullptr;
     if (type && type->View() == u"pct") {
         int64_t sum = 0;
+        // Negative widths count nothing; the sum stays a 32-bit length.
         for (int32_t w : GetGridCols())
             sum += w > 0 ? w : 0;
+        sum = std::min<int64_t>(sum, INT32_MAX);
         m_pPart->SetAttribute(width, u"w", TableDecimal(sum).get());
         m_pPart->SetAttribute(width, u"type", KSTR("dxa"));
     }

@@ -124,6 +124,26 @@ TEST(DOCXTable, GridAndShadingEdits)
     EXPECT_EQ(Written(*part->Find(element, u"tblPr")),
         "<w:tblPr><w:tblW w:w=\"5000\" w:type=\"dxa\"/><w:jc w:val=\"left\"/></w:tblPr>");
 
+    // Negative and huge columns: the width counts what is there, capped.
+    struct Grid {
+        const char* columns;
+        const char* width;
+    } const grids[] = {
+        { "<w:gridCol w:w=\"-5\"/><w:gridCol w:w=\"1000\"/>", "100" },
+        { "<w:gridCol w:w=\"99999999999\"/><w:gridCol w:w=\"1000\"/>", "2147483647" },
+    };
+    for (const Grid& g : grids) {
+        SCOPED_TRACE(g.columns);
+        Ref<DOCXPart> other = Body(std::string("<w:tbl><w:tblPr><w:tblW w:w=\"5000\" w:type=\"pct\"/></w:tblPr>")
+            + "<w:tblGrid>" + g.columns + "</w:tblGrid></w:tbl>");
+        Ref<DOCXTable> hostile = DOCXTable::Create(other.get(), FirstChildOfBody(*other));
+        EXPECT_TRUE(hostile->SetGridCol(1, 100));
+        XMLTag* tblW = other->Find(other->Find(FirstChildOfBody(*other), u"tblPr"), u"tblW");
+        EXPECT_EQ(other->GetAttribute(tblW, u"w")->UTF8(), g.width);
+        EXPECT_TRUE(hostile->GetCells(0).empty());
+        EXPECT_FALSE(hostile->GetCellWidth(0, 0));
+    }
+
     // Shading goes after the width and before the alignment; a cell without
     // properties gets them as its first child.
     const int32_t clear = DOCXHelper::GetShadingPatternTypeFromShadingTypeString(KSTR("clear"));
