@@ -380,7 +380,7 @@ RefPtr<Object> DOCXParagraph::InsertText_(std::u16string_view text, uint32_t off
     }
     // At the start of the run at the offset, when it stands in the
     // paragraph and does not begin with a reference.
-    if (atRun && !IsReference(at.item.glyph) && ParentOf(*paragraph, atRun, index) == paragraph && !beforeRun) {
+    if (atRun && !IsReference(at.item.glyph) && ParentOf(*paragraph, atRun, index) == paragraph) {
         if (at.item.glyph == DOCXParagraphWalker::Glyph::kText) {
             std::u16string value = CountedText(*at.item.tag);
             value.insert(0, text);

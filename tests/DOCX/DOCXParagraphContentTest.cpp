@@ -114,6 +114,14 @@ TEST(DOCXParagraphContent, InsertTextChoosesTheRunByItsNeighbours)
             "<w:p><w:pPr><w:jc w:val=\"left\"/></w:pPr><w:r><w:t xml:space=\"preserve\"> a</w:t></w:r></w:p>" },
         { "no xml:space without outer space", "<w:p><w:r><w:t>ab</w:t></w:r></w:p>", Insert(u"x", 1), true,
             "<w:p><w:r><w:t>axb</w:t></w:r></w:p>" },
+        { "after a run-level content control: into the run that follows",
+            "<w:p><w:sdt><w:sdtContent><w:r><w:t>ab</w:t></w:r></w:sdtContent></w:sdt><w:r><w:t>cd</w:t></w:r></w:p>",
+            Insert(u"x", 2), true,
+            "<w:p><w:sdt><w:sdtContent><w:r><w:t>ab</w:t></w:r></w:sdtContent></w:sdt><w:r><w:t>xcd</w:t></w:r>"
+            "</w:p>" },
+        { "inside a run-level content control's text",
+            "<w:p><w:sdt><w:sdtContent><w:r><w:t>ab</w:t></w:r></w:sdtContent></w:sdt></w:p>", Insert(u"x", 1), true,
+            "<w:p><w:sdt><w:sdtContent><w:r><w:t>axb</w:t></w:r></w:sdtContent></w:sdt></w:p>" },
         { "past the end", "<w:p><w:r><w:t>ab</w:t></w:r></w:p>", Insert(u"x", 3), false, "" },
     };
     Check(cases, std::size(cases));
@@ -145,6 +153,10 @@ TEST(DOCXParagraphContent, DeleteContentCutsTextAndRemovesWhatItEmpties)
         { "a field's zero-length runs strictly inside go",
             "<w:p><w:r><w:t>a</w:t></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:t>b</w:t></w:r></w:p>",
             Delete(0, 2), true, "<w:p/>" },
+        { "inside and across a run-level content control, which stays",
+            "<w:p><w:r><w:t>a</w:t></w:r><w:sdt><w:sdtPr/><w:sdtContent><w:r><w:t>bc</w:t></w:r></w:sdtContent>"
+            "</w:sdt><w:r><w:t>d</w:t></w:r></w:p>",
+            Delete(1, 4), true, "<w:p><w:r><w:t>a</w:t></w:r><w:sdt><w:sdtPr/><w:sdtContent/></w:sdt></w:p>" },
         { "past the end", "<w:p><w:r><w:t>ab</w:t></w:r></w:p>", Delete(5, 9), false, "" },
         { "an empty range", "<w:p><w:r><w:t>ab</w:t></w:r></w:p>", Delete(1, 1), false, "" },
     };
