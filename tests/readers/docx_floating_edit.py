@@ -4,8 +4,10 @@ targets CORPUS OUT: writes "package paragraph offset" for every drawing of the
 corpus's unencrypted DOCX files that holds a shape, picture, group or VML
 shape. Paragraphs are those of word/document.xml in document order, without
 the paragraphs of text boxes; offsets count run content: one per UTF-16 unit
-of w:t text, one per tab, break, carriage return, symbol and hyphen, one per
-drawing.
+of w:t (and w:delText outside deletions) text, one per tab, break, carriage
+return, symbol, hyphen and position tab, one per note or comment reference
+with an id, one per drawing (an alternate block only with a branch), as
+DOCXParagraphWalker's table says.
 
 check CORPUS TARGETS DIR: every edited package opens in python-docx with the
 body text of its source, its other parts are unchanged, and each target
@@ -24,7 +26,9 @@ import corpus_manifest
 
 CONTAINERS = {"w:hyperlink", "w:ins", "w:moveTo", "w:smartTag", "w:customXml", "w:dir", "w:bdo", "w:fldSimple",
               "w:sdt", "w:sdtContent"}
-CHARACTERS = {"w:tab", "w:br", "w:cr", "w:sym", "w:noBreakHyphen", "w:softHyphen"}
+CHARACTERS = {"w:tab", "w:br", "w:cr", "w:sym", "w:noBreakHyphen", "w:softHyphen", "w:ptab"}
+REFERENCES = {"w:footnoteReference", "w:endnoteReference", "w:commentReference"}
+W_ID = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}id"
 DRAWINGS = {"w:drawing", "w:pict", "w:object", "mc:AlternateContent"}
 MAX_DEPTH = 64
 SHAPE_PROPERTIES_RANK = {"a:xfrm": 0, "a:custGeom": 1, "a:prstGeom": 1, "a:noFill": 2, "a:solidFill": 2,
@@ -85,14 +89,14 @@ def drawings(paragraph):
             if n == "w:r":
                 for item in c:
                     m = name(item)
-                    if m == "w:t":
+                    if m in ("w:t", "w:delText"):
                         text = item.text or ""
                         if item.get("{http://www.w3.org/XML/1998/namespace}space") != "preserve":
                             text = text.lstrip(" \t\r\n")
                         offset += units(text)
-                    elif m in CHARACTERS:
+                    elif m in CHARACTERS or (m in REFERENCES and item.get(W_ID) is not None):
                         offset += 1
-                    elif m in DRAWINGS:
+                    elif m in DRAWINGS and (m != "mc:AlternateContent" or preferred_branch(item) is not None):
                         found.append((offset, item))
                         offset += 1
             elif depth < MAX_DEPTH and n in CONTAINERS:
