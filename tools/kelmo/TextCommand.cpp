@@ -1,10 +1,12 @@
 // kelmo text FILE [--json]: the text of a document as a reader sees it.
 
 #include "Command.h"
+#include "DOCXTextViews.h"
 #include "DocumentViews.h"
 #include "SheetFiles.h"
 #include "WordDocumentFiles.h"
 
+#include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/DocumentContent.h"
 
 #include <algorithm>
@@ -38,7 +40,9 @@ int RunText(const std::vector<std::string>& args)
     DocumentContent* content = document->GetDocumentContent();
     if (!content)
         throw CommandError { options.files[0] + ": the document has no content" };
-    std::string out = asJson ? JsonText(*content) : PlainText(*content);
+    // A DOCX package's tables are laid out on their grid.
+    bool docx = DOCXReaderWriter::GetDOCXDocument(dynamic_cast<Document1*>(document.get())) != nullptr;
+    std::string out = asJson ? (docx ? DOCXJsonText(*content) : JsonText(*content)) : PlainText(*content);
     std::fwrite(out.data(), 1, out.size(), stdout);
     return kExitOK;
 }
