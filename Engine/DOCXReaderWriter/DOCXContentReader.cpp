@@ -892,6 +892,17 @@ void ContentReader::ReadHeaderFooter(Section1& section, int32_t slot, const Stri
 
 } // namespace
 
+bool DOCXContentReader::HasBody(DOCXDocument& package)
+{
+    XMLDocument* tree = package.GetMainPartXMLDocument();
+    XMLTag* root = tree ? tree->GetRootTag() : nullptr;
+    if (!root)
+        return false;
+    XMLNamespaceScope scope;
+    scope.Enter(*root);
+    return DOCXNameIsW(scope, *root, u"document") && scope.FindSubTag(*root, kContentW, u"body");
+}
+
 bool DOCXContentReader::ReadDocument(DOCXDocument& package, Document1& document)
 {
     ContentReader reader(package, document);

@@ -21,6 +21,9 @@ public:
     // Fills the document (whose content root is empty) from the package.
     // False when the main part has no body.
     static bool ReadDocument(DOCXDocument& package, Document1& document);
+    // Whether the main part is a document with a body ("w:document" holding
+    // "w:body"): what ReadDocument needs.
+    static bool HasBody(DOCXDocument& package);
 };
 
 } // namespace kelmo

@@ -137,7 +137,7 @@ RefPtr<Document1> DOCXReaderWriter::DocumentFromUnencryptedDOCXData(
         // White space between tags is kept, so a part written from its tree
         // keeps its layout.
         package->SetPreserveWhitespace(true);
-        if (!package->ReadFromData(Ref<Data>(*const_cast<Data*>(data))))
+        if (!package->ReadFromData(Ref<Data>(*const_cast<Data*>(data))) || !DOCXContentReader::HasBody(*package))
             return nullptr;
         Ref<Document1> document = DocumentFromDOCXDocument(package);
         document->SetClean(true);
@@ -163,6 +163,8 @@ RefPtr<Document1> DOCXReaderWriter::DocumentFromEncryptedDOCXData(const Data* da
                 SetCode(error, code);
             return nullptr;
         }
+        if (!DOCXContentReader::HasBody(*package))
+            return nullptr;
         return DocumentFromDOCXDocument(package);
     } catch (const EngineException&) {
         return nullptr;

@@ -21,7 +21,7 @@ std::string DOCXFailureReason(const Ref<Data>& bytes)
 {
     Ref<DOCXDocument> probe = DOCXDocument::Create();
     if (probe->ReadFromData(bytes))
-        return "the document could not be read";
+        return "the main part is not a document with a body";
     const char* reason = probe->GetReadFailure();
     std::string text = reason ? reason : "unknown failure";
     if (text == "not a ZIP archive")
