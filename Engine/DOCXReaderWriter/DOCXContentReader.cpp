@@ -165,6 +165,7 @@ private:
     Document1& m_document;
     DocumentContent& m_content;
     DOCXPropertyReader::StyleMap m_styles;
+    DOCXListReader::ListMap m_lists;
     // The part being read and its scope.
     RefPtr<XMLDocument> m_tree;
     XMLNamespaceScope m_scope;
@@ -199,7 +200,8 @@ bool ContentReader::Run()
     if (!root)
         return false;
     m_tree = mainTree;
-    DOCXPropertyReader::ReadStyles(m_package, m_document, m_styles);
+    DOCXListReader::ReadLists(m_package, m_lists);
+    DOCXPropertyReader::ReadStyles(m_package, m_document, m_styles, &m_lists);
     if (XMLDocument* settings = m_package.GetSettingsXMLDocument()) {
         if (XMLTag* settingsRoot = settings->GetRootTag()) {
             XMLNamespaceScope scope;
@@ -331,7 +333,7 @@ Paragraph1* ContentReader::ReadParagraph(XMLTag& p, DocumentObjectContainer1& co
     m_scope.Enter(p);
     if (XMLTag* pPr = m_scope.FindSubTag(p, kContentW, u"pPr")) {
         ParagraphStyleBase* style = paragraph->GetOrCreateParagraphStyle();
-        DOCXPropertyReader::ReadParagraphProperties(m_scope, *pPr, *style, &m_styles);
+        DOCXPropertyReader::ReadParagraphProperties(m_scope, *pPr, *style, &m_styles, &m_lists);
         if (NamedStyle* named = style->GetParentNamedStyle())
             paragraph->GetOrCreateCharacterStyle()->SetParentNamedStyle(named);
     }

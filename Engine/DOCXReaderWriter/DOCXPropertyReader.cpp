@@ -3,7 +3,9 @@
 #include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
 #include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/DocumentListInfo.h"
 #include "Engine/Document/DocumentParagraphStyle.h"
+#include "Engine/Document/ListLevelStyle.h"
 #include "Engine/Document/LineSpacing.h"
 #include "Engine/Document/MarginInfo.h"
 #include "Engine/Document/ParagraphStyleBase.h"
@@ -169,8 +171,8 @@ void DOCXPropertyReader::ReadLineSpacing(
         style.GetLineSpacingForWriting()->SetLineSpacingMultiplier_(static_cast<double>(line) / 240.0, 0);
 }
 
-void DOCXPropertyReader::ReadParagraphProperties(
-    XMLNamespaceScope& scope, XMLTag& pPr, ParagraphStyleBase& style, const StyleMap* styles)
+void DOCXPropertyReader::ReadParagraphProperties(XMLNamespaceScope& scope, XMLTag& pPr, ParagraphStyleBase& style,
+    const StyleMap* styles, const DOCXListReader::ListMap* lists)
 {
     auto* documentStyle = dynamic_cast<DocumentParagraphStyle*>(&style);
     scope.Enter(pPr);
@@ -215,6 +217,30 @@ void DOCXPropertyReader::ReadParagraphProperties(
             documentStyle->SetPageBreakBefore_(GetToggle(scope, item));
         } else if (name == u"widowControl" && documentStyle) {
             documentStyle->SetWidowControl_(GetToggle(scope, item));
+        } else if (name == u"numPr" && lists) {
+            scope.Enter(item);
+            XMLTag* numId = scope.FindSubTag(item, kPropertyW, u"numId");
+            XMLTag* ilvl = scope.FindSubTag(item, kPropertyW, u"ilvl");
+            RefPtr<String> id = numId ? GetAttribute(scope, *numId, u"val") : nullptr;
+            if (id) {
+                auto found = lists->find(std::u16string(id->View()));
+                auto* info = static_cast<DocumentListInfo*>(style.GetListInfoForWriting());
+                if (found == lists->end()) {
+                    info->SetList_(false);
+                } else {
+                    info->SetList_(true);
+                    ListLevelStyleBase* first = found->second->GetListLevelStyleAt(0);
+                    info->SetListStyle_(first && first->GetListStyle() == ListLevelStyleBase::kListStyleBulleted
+                            ? ListLevelStyleBase::kListStyleBulleted
+                            : ListLevelStyleBase::kListStyleNumbered);
+                    info->SetListLevelGroup_(found->second.get(), true);
+                }
+            }
+            if (ilvl && GetNumber(scope, *ilvl, u"val", &number) && number >= 0 && number <= 8)
+                style.SetListIndentLevel_(static_cast<uint32_t>(number));
+            else if (id)
+                style.SetListIndentLevel_(0);
+            scope.Leave();
         } else if (name == u"pStyle" && styles) {
             RefPtr<String> id = GetAttribute(scope, item, u"val");
             if (id) {
@@ -227,7 +253,8 @@ void DOCXPropertyReader::ReadParagraphProperties(
     scope.Leave();
 }
 
-void DOCXPropertyReader::ReadStyles(DOCXDocument& package, Document1& document, StyleMap& map)
+void DOCXPropertyReader::ReadStyles(
+    DOCXDocument& package, Document1& document, StyleMap& map, const DOCXListReader::ListMap* lists)
 {
     XMLDocument* tree = package.GetStylesXMLDocument();
     XMLTag* root = tree ? tree->GetRootTag() : nullptr;
@@ -306,7 +333,7 @@ void DOCXPropertyReader::ReadStyles(DOCXDocument& package, Document1& document, 
         if (XMLTag* rPr = scope.FindSubTag(tag, kPropertyW, u"rPr"))
             ReadRunProperties(scope, *rPr, *entry.style->GetCharacterStyle(), &map);
         if (XMLTag* pPr = scope.FindSubTag(tag, kPropertyW, u"pPr"))
-            ReadParagraphProperties(scope, *pPr, *entry.style->GetParagraphStyle(), nullptr);
+            ReadParagraphProperties(scope, *pPr, *entry.style->GetParagraphStyle(), nullptr, lists);
         scope.Leave();
     }
     scope.Leave();

@@ -8,6 +8,7 @@
 
 #include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/Base/XML/XMLTag.h"
+#include "Engine/DOCXReaderWriter/DOCXListReader.h"
 #include "Engine/Document/Document1.h"
 
 #include <string>
@@ -35,9 +36,11 @@ public:
 
     // Run properties onto style; "w:rStyle" is looked up in styles.
     static void ReadRunProperties(XMLNamespaceScope& scope, XMLTag& rPr, CharacterStyle& style, const StyleMap* styles);
-    // Paragraph properties onto style; "w:pStyle" is looked up in styles.
-    static void ReadParagraphProperties(
-        XMLNamespaceScope& scope, XMLTag& pPr, ParagraphStyleBase& style, const StyleMap* styles);
+    // Paragraph properties onto style; "w:pStyle" is looked up in styles,
+    // "w:numPr" in lists (an unknown "w:numId", 0 among them, switches an
+    // inherited list off; an "w:ilvl" outside 0 to 8 is left out).
+    static void ReadParagraphProperties(XMLNamespaceScope& scope, XMLTag& pPr, ParagraphStyleBase& style,
+        const StyleMap* styles, const DOCXListReader::ListMap* lists = nullptr);
     // Line spacing of "w:spacing": "auto" in 240ths of a line, "exact" and
     // "atLeast" in twentieths of a point.
     static void ReadLineSpacing(const XMLNamespaceScope& scope, const XMLTag& spacing, ParagraphStyleBase& style);
@@ -45,7 +48,8 @@ public:
     // The styles part into the document: the defaults and every style, with
     // its based-on (a style may name one that comes later; a missing one or
     // one that would close a loop is left out) and next styles. Fills map.
-    static void ReadStyles(DOCXDocument& package, Document1& document, StyleMap& map);
+    static void ReadStyles(
+        DOCXDocument& package, Document1& document, StyleMap& map, const DOCXListReader::ListMap* lists = nullptr);
 };
 
 } // namespace kelmo

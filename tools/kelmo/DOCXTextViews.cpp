@@ -2,6 +2,8 @@
 
 #include "DocumentViews.h"
 
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/ParagraphListNumbering.h"
 #include "Engine/Document/Table1.h"
 #include "Engine/Document/TableCell1.h"
 #include "Engine/Document/TableRow1.h"
@@ -96,6 +98,25 @@ std::string DOCXJsonText(BaseChildObject1& content)
         }
     }
     return out + "]}\n";
+}
+
+std::string LabelledPlainText(BaseChildObject1& content)
+{
+    std::string out;
+    ParagraphListNumbering pass;
+    for (BaseChildObject1* node : ParagraphsInTextOrder(content)) {
+        auto& paragraph = static_cast<Paragraph1&>(*node);
+        std::string line = ParagraphText(paragraph);
+        for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at))
+            line.replace(at, 1, "\xE2\x80\xA8");
+        if (ParagraphListNumbering::GetListIndentLevel(paragraph) >= 0) {
+            RefPtr<String> label = pass.GetListBulletOrNumberText(paragraph);
+            if (label && !label->IsEmpty())
+                line = label->UTF8() + " " + line;
+        }
+        out += line + "\n";
+    }
+    return out;
 }
 
 } // namespace kelmo::tool

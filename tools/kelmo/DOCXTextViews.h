@@ -14,4 +14,8 @@ namespace kelmo::tool {
 
 std::string DOCXJsonText(BaseChildObject1& content);
 
+// "kelmo text --labels": PlainText with each list paragraph's bullet or
+// number text and a space before its text, as a text export shows lists.
+std::string LabelledPlainText(BaseChildObject1& content);
+
 } // namespace kelmo::tool
