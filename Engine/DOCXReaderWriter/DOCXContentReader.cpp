@@ -208,6 +208,9 @@ bool ContentReader::Run()
             scope.Enter(*settingsRoot);
             if (XMLTag* evenOdd = scope.FindSubTag(*settingsRoot, kContentW, u"evenAndOddHeaders"))
                 m_content.SetDifferentOddEvenHeaders_(ContentProps::GetToggle(scope, *evenOdd));
+            // Its presence alone turns tracking on.
+            if (scope.FindSubTag(*settingsRoot, kContentW, u"trackRevisions"))
+                m_document.SetTrackChangesEnabled(true);
         }
     }
     m_scope.Enter(*root);

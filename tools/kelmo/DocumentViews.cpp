@@ -7,6 +7,7 @@
 #include "Engine/Document/DocumentHelper.h"
 #include "Engine/Document/DocumentListInfo.h"
 #include "Engine/Document/FootEndNote.h"
+#include "Engine/Document/HeaderFooter1.h"
 #include "Engine/Document/DocumentParagraphStyle.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/ParagraphListNumbering.h"
@@ -531,8 +532,12 @@ std::string DumpTree(BaseChildObject1& root)
             values = TableRowValues(static_cast<TableRow1&>(node));
         else if (node.IsKind(NodeKind::TableCell))
             values = TableCellValues(static_cast<TableCell1&>(node));
-        else if (frame.slot)
+        else if (frame.slot) {
             values = std::string("slot=") + frame.slot;
+            // A container that repeats an earlier section's says so.
+            if (node.IsKind(NodeKind::HeaderFooter) && static_cast<HeaderFooter1&>(node).GetInheritFrom())
+                values += " inherited=1";
+        }
         if (!values.empty())
             out += " " + values;
         out += "\n";
