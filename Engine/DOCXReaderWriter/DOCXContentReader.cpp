@@ -877,6 +877,7 @@ void ContentReader::ReadHeaderFooter(Section1& section, int32_t slot, const Stri
     RefPtr<Relationships> savedRelationships = std::move(m_partRelationships);
     bool savedMain = m_mainStory;
     Paragraph1* savedParagraph = m_paragraph;
+    uint32_t savedOffset = m_offset;
     m_tree = tree;
     m_scope = XMLNamespaceScope();
     m_fields.clear();
@@ -893,6 +894,7 @@ void ContentReader::ReadHeaderFooter(Section1& section, int32_t slot, const Stri
     m_partRelationships = std::move(savedRelationships);
     m_mainStory = savedMain;
     m_paragraph = savedParagraph;
+    m_offset = savedOffset;
 }
 
 } // namespace
