@@ -1,9 +1,11 @@
 // DOCX open over arbitrary bytes through the DOCX reader/writer (a
-// protected file with a fixed password), then what the package's wrappers
-// read, the parts made on demand, and a save that must open again.
+// protected file with a fixed password) into the word-processing model, the
+// model's lengths and text, then what the package's wrappers read, the parts
+// made on demand, and a save that must open again.
 
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
+#include "Engine/Document/DocumentContent.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -57,6 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     DOCXDocument* package = DOCXReaderWriter::GetDOCXDocument(document.get());
     Check(package != nullptr);
+    DocumentContent* content = document->GetDocumentContent();
+    Check(content->GetObjectCount() > 0);
+    content->GetGlyphLength();
+    content->GetText();
     Walk(*package);
     RefPtr<Data> saved = DOCXReaderWriter::DocumentToDOCXData(document.get(), error.get(), info.get());
     // An entry that does not inflate or match its CRC fails the save.

@@ -7,7 +7,11 @@
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/DocumentBase/DocumentInfo_.h"
+#include "Engine/DOCXReaderWriter/DOCXContentReader.h"
 #include "Engine/DOCXReaderWriter/DOCXDocumentModifier.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/Section1.h"
 #include "Engine/DOCXReaderWriter/DocFromDOCXHelper.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
@@ -80,15 +84,17 @@ DOCXDocument* DOCXReaderWriter::GetDOCXDocument(Document1* document)
 
 Ref<Document1> DOCXReaderWriter::DocumentFromDOCXDocument(Ref<DOCXDocument> package)
 {
-    Ref<Document1> document = Document1::Create();
+    Ref<Document1> document = Document1::CreateEmpty();
     document->SetInternalCallsAllowed(true);
     document->SetAppVersion_(package->GetAppVersion());
     document->m_pDocumentInfo = DocumentInfo_::Create();
     document->SetOfficeDocumentModifier(DOCXDocumentModifier::Create(package));
-    // The model readers come later: the context is made so that they find
-    // it, and the document stays empty.
-    Ref<DocFromDOCXHelper> context = DocFromDOCXHelper::Create(package.get(), document.get());
-    (void)context;
+    // A main part without a body reads as one empty paragraph.
+    if (!DOCXContentReader::ReadDocument(*package, *document)) {
+        DocumentContent* content = document->GetDocumentContent();
+        content->DeleteAllObjects();
+        content->NewSection_(BaseChildObject1::kAppend)->NewParagraph(BaseChildObject1::kAppend);
+    }
     document->SetInternalCallsAllowed(false);
     return document;
 }
@@ -131,7 +137,7 @@ RefPtr<Document1> DOCXReaderWriter::DocumentFromUnencryptedDOCXData(
         // White space between tags is kept, so a part written from its tree
         // keeps its layout.
         package->SetPreserveWhitespace(true);
-        if (!package->ReadFromData(Ref<Data>(*const_cast<Data*>(data))))
+        if (!package->ReadFromData(Ref<Data>(*const_cast<Data*>(data))) || !DOCXContentReader::HasBody(*package))
             return nullptr;
         Ref<Document1> document = DocumentFromDOCXDocument(package);
         document->SetClean(true);
@@ -157,6 +163,8 @@ RefPtr<Document1> DOCXReaderWriter::DocumentFromEncryptedDOCXData(const Data* da
                 SetCode(error, code);
             return nullptr;
         }
+        if (!DOCXContentReader::HasBody(*package))
+            return nullptr;
         return DocumentFromDOCXDocument(package);
     } catch (const EngineException&) {
         return nullptr;

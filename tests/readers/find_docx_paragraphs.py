@@ -59,14 +59,14 @@ for row in corpus_manifest.rows(corpus):
         searches.append((row['path'], lines, term))
         jobs.append(['find', '--json', '--paragraphs-from', feed, '--', term])
     if not refused_checked:
-        # Until the DOCX reader lands the file itself is refused, in one line.
+        # The file itself opens and is searched.
         searches.append((row['path'], None, None))
-        jobs.append(['find', full, 'x'])
+        jobs.append(['find', '--json', full, 'x'])
         refused_checked = True
 
 for (path, lines, term), out in zip(searches, kelmo_batch.run(kelmo, jobs)):
     if lines is None:
-        if out.returncode != 1 or out.stdout or out.stderr.count(b'\n') != 1:
+        if out.returncode != 0 or 'occurrences' not in json.loads(out.stdout or b'{}'):
             failures.append((path, 'a DOCX file', 'status %d' % out.returncode, out.stderr[:200]))
         continue
     if out.returncode != 0:

@@ -2,7 +2,7 @@
 # kelmo find's occurrences in the paragraph texts python-docx extracts from
 # the corpus's DOCX files equal Python's re.finditer(re.escape(term), text,
 # re.IGNORECASE); a DOCX file itself is refused with one line and status 1
-# until the word-processing reader exists.
+# and the DOCX file itself opens and is searched.
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "skipped: /usr/bin/python3 is missing"; exit 77; }
 "$PY" -c 'import docx' 2>/dev/null || { echo "skipped: python3-docx is missing"; exit 77; }

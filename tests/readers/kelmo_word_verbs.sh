@@ -1,6 +1,6 @@
 #!/bin/sh
 # kelmo dump and kelmo text: --help answers 0, bad usage 2, and a file that
-# cannot be shown 1 with one line on stderr (a DOCX until its reader lands,
+# cannot be shown 1 with one line on stderr (a DOCX whose main part has no body,
 # a workbook, a missing file). What they print for a document is checked on
 # hand-built trees by the Document tests' golden files.
 set -eu
@@ -54,10 +54,10 @@ for name, main in kinds.items():
         z.writestr(part, '<?xml version="1.0"?><root/>')
 PYTHON
 expect 1 text "$tmp/doc.docx"
-grep -q "not available yet" "$tmp/err" || bad "text on a DOCX: $(cat "$tmp/err")"
+grep -q "not a document with a body" "$tmp/err" || bad "text on a DOCX: $(cat "$tmp/err")"
 expect 1 dump "$tmp/doc.docx" tree
 expect 1 dump "$tmp/doc.docx" lists
-grep -q "not available yet" "$tmp/err" || bad "lists on a DOCX: $(cat "$tmp/err")"
+grep -q "not a document with a body" "$tmp/err" || bad "lists on a DOCX: $(cat "$tmp/err")"
 expect 1 text --json "$tmp/book.xlsx"
 grep -q "not a word-processing document" "$tmp/err" || bad "text on a workbook: $(cat "$tmp/err")"
 exit $fail

@@ -1,10 +1,13 @@
 #include "DocumentViews.h"
 
+#include "Engine/Base/XML/XMLNamespaceScope.h"
+#include "Engine/DOCX/DOCXDocumentObject.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/DocumentHelper.h"
 #include "Engine/Document/DocumentListInfo.h"
 #include "Engine/Document/FootEndNote.h"
+#include "Engine/Document/HeaderFooter1.h"
 #include "Engine/Document/DocumentParagraphStyle.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/ParagraphListNumbering.h"
@@ -529,8 +532,12 @@ std::string DumpTree(BaseChildObject1& root)
             values = TableRowValues(static_cast<TableRow1&>(node));
         else if (node.IsKind(NodeKind::TableCell))
             values = TableCellValues(static_cast<TableCell1&>(node));
-        else if (frame.slot)
+        else if (frame.slot) {
             values = std::string("slot=") + frame.slot;
+            // A container that repeats an earlier section's says so.
+            if (node.IsKind(NodeKind::HeaderFooter) && static_cast<HeaderFooter1&>(node).GetInheritFrom())
+                values += " inherited=1";
+        }
         if (!values.empty())
             out += " " + values;
         out += "\n";
@@ -572,6 +579,19 @@ std::string DumpTree(BaseChildObject1& root)
     return out;
 }
 
+namespace {
+
+// The local name of the WordprocessingML element a run was made for, when
+// it was made for one character element; empty otherwise.
+std::u16string_view DOCXRunContentName(const TextRunBase& run)
+{
+    auto* element = DynamicCast<DOCXDocumentObject>(run.GetDOCXRunContent());
+    XMLTag* tag = element ? element->GetElement() : nullptr;
+    return tag ? XMLNamespaceScope::LocalName(tag->NameView()) : std::u16string_view();
+}
+
+} // namespace
+
 std::string ParagraphText(BaseChildObject1& paragraph)
 {
     std::u16string text;
@@ -582,10 +602,24 @@ std::string ParagraphText(BaseChildObject1& paragraph)
         if (node->IsDeleted())
             continue;
         switch (node->GetKind()) {
-        case NodeKind::TextRun:
+        case NodeKind::TextRun: {
+            // ---- DOCX characters ----
+            // A run made for one WordprocessingML character shows as a
+            // reader sees that element: a symbol or an optional hyphen not
+            // at all, a non-breaking hyphen as "-", a break as a line.
+            std::u16string_view element = DOCXRunContentName(*static_cast<TextRunBase*>(node));
+            if (element == u"sym" || element == u"softHyphen")
+                continue;
+            if (element == u"noBreakHyphen" || element == u"br" || element == u"cr") {
+                size_t count = static_cast<TextRunBase*>(node)->GetTextLength();
+                text.append(count, element == u"noBreakHyphen" ? u'-' : u'\n');
+                continue;
+            }
+            // ---- end of DOCX characters ----
             for (char16_t unit : static_cast<TextRunBase*>(node)->GetText_()->View())
                 text.push_back(unit == 11 || unit == 13 ? u'\n' : unit);
             continue;
+        }
         case NodeKind::PageBreak:
         case NodeKind::ColumnBreak:
             text.push_back(u'\n');

@@ -6,6 +6,9 @@
 #include "CommandFiles.h"
 #include "DocumentViews.h"
 #include "FindOccurrences.h"
+#include "Engine/Document/DocumentContent.h"
+#include "PackageFile.h"
+#include "WordDocumentFiles.h"
 #include "PasswordInput.h"
 #include "ProtectedFile.h"
 #include "SheetFiles.h"
@@ -182,7 +185,16 @@ int RunFind(const std::vector<std::string>& args)
     std::vector<Ref<String>> paragraphs;
     if (options.paragraphsFrom)
         paragraphs = ReadParagraphLines(*options.paragraphsFrom);
-    else
+    else if (IsDOCXPackageFile(positional.front(), *ReadWholeFile(positional.front()))) {
+        // ---- DOCX: the paragraphs as "text" shows them ----
+        Ref<DocumentBase> document = OpenWordProcessingDocument(positional.front(), options.password);
+        if (DocumentContent* content = document->GetDocumentContent()) {
+            for (BaseChildObject1* paragraph : ParagraphsInTextOrder(*content)) {
+                RefPtr<String> line = String::CreateFromUTF8(ParagraphText(*paragraph));
+                paragraphs.push_back(line ? line.releaseNonNull() : String::Create());
+            }
+        }
+    } else
         OpenDocumentForFind(options.password, positional.front());
 
     const std::string out = FormatOccurrences(FindOccurrences(paragraphs, *text), options.json);
@@ -203,9 +215,10 @@ const std::string kFindDetails
                   "cell (A1), the offset in its displayed value and the length, tab-separated;\n"
                   "there TEXT is found case-sensitively, and --json gives objects {\"sheet\": S,\n"
                   "\"cell\": C, \"offset\": O, \"length\": L}.\n\n"
-                  "No word-processing reader is built yet: a DOCX, DOC or text FILE gives a\n"
-                  "one-line error and status 1 (after its password is checked when it is\n"
-                  "protected); another kind of document gives status 1 too.\n\n")
+                  "A DOCX FILE is searched in the paragraphs \"text\" prints. No DOC reader is\n"
+                  "built yet: a DOC or text FILE gives a one-line error and status 1 (after\n"
+                  "its password is checked when it is protected); another kind of document\n"
+                  "gives status 1 too.\n\n")
     + kPasswordHelp;
 
 KelmoCommandRegistration s_find({ "find", "[--json] [--password-file F] FILE TEXT",

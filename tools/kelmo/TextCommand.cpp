@@ -1,10 +1,12 @@
 // kelmo text FILE [--json]: the text of a document as a reader sees it.
 
 #include "Command.h"
+#include "DOCXTextViews.h"
 #include "DocumentViews.h"
 #include "SheetFiles.h"
 #include "WordDocumentFiles.h"
 
+#include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/DocumentContent.h"
 
 #include <algorithm>
@@ -21,6 +23,10 @@ int RunText(const std::vector<std::string>& args)
     bool asJson = json != rest.end();
     if (asJson)
         rest.erase(json);
+    auto labels = std::find(rest.begin(), rest.end(), "--labels");
+    bool withLabels = labels != rest.end();
+    if (withLabels)
+        rest.erase(labels);
     PasswordOptions options = ParsePasswordOptions(rest);
     if (options.files.size() != 1)
         throw UsageError { "expected one FILE" };
@@ -38,19 +44,25 @@ int RunText(const std::vector<std::string>& args)
     DocumentContent* content = document->GetDocumentContent();
     if (!content)
         throw CommandError { options.files[0] + ": the document has no content" };
-    std::string out = asJson ? JsonText(*content) : PlainText(*content);
+    // A DOCX package's tables are laid out on their grid.
+    bool docx = DOCXReaderWriter::GetDOCXDocument(dynamic_cast<Document1*>(document.get())) != nullptr;
+    std::string out = asJson ? (docx ? DOCXJsonText(*content) : JsonText(*content))
+        : withLabels         ? LabelledPlainText(*content)
+                             : PlainText(*content);
     std::fwrite(out.data(), 1, out.size(), stdout);
     return kExitOK;
 }
 
 const KelmoCommandRegistration s_textCommand({
     "text",
-    "[--json] [--password-file F] FILE",
+    "[--json] [--labels] [--password-file F] FILE",
     "print a document's paragraphs, or a workbook's displayed values",
     RunText,
     "Options:\n"
     "  --json   {\"paragraphs\": [...], \"tables\": [[[...]]]}: the paragraphs outside tables,\n"
-    "           and each top-level table's rows of cell texts\n"
+    "           and each top-level table's rows of cell texts (a DOCX table laid out\n"
+    "           on its grid: a spanned or merged cell repeated)\n"
+    "  --labels each list paragraph starts with its bullet or number and a space\n"
     "\n"
     "A workbook (FILE.csv) prints \"# sheet NAME\" and then one line per row of the\n"
     "used area, its displayed values separated by tabs (\\t \\n \\r \\\\ escaped);\n"

@@ -1,19 +1,103 @@
 #include "WordDocumentFiles.h"
 
 #include "Command.h"
+#include "PackageFile.h"
 #include "ProtectedFile.h"
+
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Base/XML/XMLHelper.h"
+#include "Engine/Base/XML/XMLParser.h"
+#include "Engine/Base/Zip/ZipHelper.h"
+#include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
+#include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 
 namespace kelmo::tool {
 
+namespace {
+
+// Why a plain package did not open: the package's own reason, with the
+// offset of the first fault when the main part is not well formed.
+std::string DOCXFailureReason(const Ref<Data>& bytes)
+{
+    Ref<DOCXDocument> probe = DOCXDocument::Create();
+    if (probe->ReadFromData(bytes))
+        return "the main part is not a document with a body";
+    const char* reason = probe->GetReadFailure();
+    std::string text = reason ? reason : "unknown failure";
+    if (text == "not a ZIP archive")
+        return "not a ZIP package";
+    if (text != "the main part is not readable XML" || !probe->GetZipFile())
+        return text;
+    String* name = probe->GetMainPartName();
+    Ref<String> fallback = String::Create(u"word/document.xml");
+    ZippedFile* entry = probe->GetZipFile()->FindZippedFile(name ? name : fallback.get());
+    RefPtr<Data> part = entry ? ZipHelper::Decompress(entry) : nullptr;
+    if (!part)
+        return "the main part cannot be decompressed";
+    Ref<XMLParserOptions> options = XMLParserOptions::Create();
+    options->m_bStrict = true;
+    if (XMLHelper::ParseXMLData(part->Bytes(), part->Length(), *options))
+        return text;
+    return "main part not well-formed at offset " + std::to_string(options->m_uiErrorOffset)
+        + (options->m_pszError ? std::string(" (") + options->m_pszError + ")" : std::string());
+}
+
+[[noreturn]] void FailDOCXRead(const ErrorOb& error, const std::string& path)
+{
+    switch (error.GetErrorCode()) {
+    case ErrorOb::kErrorPasswordNeeded:
+        FailCheck(OffCryptoCheck::PasswordNeeded, path);
+    case ErrorOb::kErrorWrongPassword:
+        FailCheck(OffCryptoCheck::WrongPassword, path);
+    case ErrorOb::kErrorEncryptionUnsupported:
+        FailCheck(OffCryptoCheck::UnsupportedEncryption, path);
+    default:
+        FailCheck(OffCryptoCheck::UnreadableEncryption, path);
+    }
+}
+
+Ref<DocumentBase> OpenDOCXDocument(const std::string& path, const Ref<Data>& bytes, const PasswordOptions& options)
+{
+    if (bytes->IsEmpty())
+        throw CommandError { path + ": not a ZIP package: empty file" };
+    Ref<OfficeUIInfo> info = OfficeUIInfo::Create();
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Document1> document = DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), info.get());
+    if (!document && error->GetErrorCode() == ErrorOb::kErrorPasswordNeeded) {
+        // Only a file that needs one is asked for a password.
+        RefPtr<String> password = ObtainPasswordText(options, path);
+        if (!password)
+            FailCheck(OffCryptoCheck::PasswordNeeded, path);
+        info->SetPassword(password);
+        error = ErrorOb::Create();
+        document = DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), info.get());
+    }
+    if (!document) {
+        if (error->GetErrorCode() != ErrorOb::kErrorNone)
+            FailDOCXRead(error, path);
+        throw CommandError { path + ": " + DOCXFailureReason(bytes) };
+    }
+    return document.releaseNonNull();
+}
+
+} // namespace
+
 Ref<DocumentBase> OpenWordProcessingDocument(const std::string& path, const PasswordOptions& options)
 {
-    (void)options;
+    Ref<Data> bytes = ReadWholeFile(path);
+    if (OpenXMLReaderWriter::IsFileDataPasswordProtected(*bytes)) {
+        if (IsDOCXPackageFile(path, *bytes))
+            return OpenDOCXDocument(path, bytes, options);
+        throw CommandError { path + ": not a word-processing document" };
+    }
     Ref<OfficeFileIdentity> identity = IdentifyWholeFile(path);
     // Type codes: 4 DOC, 9 DOCX, 13 DOCM.
     int32_t type = identity->GetFileType();
-    if (type != 4 && type != 9 && type != 13)
+    if (type == 9 || type == 13 || (type != 4 && IsDOCXPackageFile(path, *bytes)))
+        return OpenDOCXDocument(path, bytes, options);
+    if (type != 4)
         throw CommandError { path + ": not a word-processing document" };
-    throw CommandError { path + ": reading " + (type == 4 ? "DOC" : "DOCX") + " documents is not available yet" };
+    throw CommandError { path + ": reading DOC documents is not available yet" };
 }
 
 } // namespace kelmo::tool

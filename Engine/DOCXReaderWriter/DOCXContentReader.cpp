@@ -1,0 +1,919 @@
+#include "Engine/DOCXReaderWriter/DOCXContentReader.h"
+
+#include "Engine/DOCX/DOCXDocumentObject.h"
+#include "Engine/DOCX/DOCXLimits.h"
+#include "Engine/DOCX/DOCXParagraphWalker.h"
+#include "Engine/DOCXReaderWriter/DOCXPropertyReader.h"
+#include "Engine/DOCXReaderWriter/DOCXReaderLimits.h"
+#include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/DocumentBookmark.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentHyperlink.h"
+#include "Engine/Document/DocumentParagraphStyle.h"
+#include "Engine/Document/FootEndNote.h"
+#include "Engine/Document/HeaderFooter1.h"
+#include "Engine/Document/InlineItem.h"
+#include "Engine/Document/MarginInfo.h"
+#include "Engine/Document/PaperInfo.h"
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/ParagraphObject.h"
+#include "Engine/Document/Quv_Field.h"
+#include "Engine/Document/Quv_TrackChangeInfo.h"
+#include "Engine/Document/Section1.h"
+#include "Engine/Document/Table1.h"
+#include "Engine/Document/TableCell1.h"
+#include "Engine/Document/TableRow1.h"
+#include "Engine/Document/TextRun.h"
+#include "Platform/Foundation/Date.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace kelmo {
+
+namespace {
+
+constexpr std::u16string_view kContentW = OpenXMLNamespaces::kWordprocessingML;
+constexpr std::u16string_view kContentMC = OpenXMLNamespaces::kMarkupCompatibility;
+constexpr std::u16string_view kContentR = OpenXMLNamespaces::kRelationships;
+constexpr char16_t kObjectReplacement = 0xFFFC;
+constexpr char16_t kLineSeparator = 0x2028;
+
+using ContentProps = DOCXPropertyReader;
+
+// Seconds since 1970 of "YYYY-MM-DDTHH:MM:SS" (a zone suffix is taken as
+// UTC); false for anything else.
+bool ParseRevisionDate(std::u16string_view text, double* seconds)
+{
+    auto digits = [&](size_t at, size_t count, int* out) {
+        if (at + count > text.size())
+            return false;
+        int value = 0;
+        for (size_t i = at; i < at + count; ++i) {
+            if (text[i] < u'0' || text[i] > u'9')
+                return false;
+            value = value * 10 + (text[i] - u'0');
+        }
+        *out = value;
+        return true;
+    };
+    int year, month, day, hour = 0, minute = 0, second = 0;
+    if (!digits(0, 4, &year) || text.size() < 10 || text[4] != u'-' || !digits(5, 2, &month) || text[7] != u'-'
+        || !digits(8, 2, &day))
+        return false;
+    if (text.size() > 10) {
+        if (text[10] != u'T' || text.size() < 19 || !digits(11, 2, &hour) || text[13] != u':' || !digits(14, 2, &minute)
+            || text[16] != u':' || !digits(17, 2, &second))
+            return false;
+    }
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
+        return false;
+    // Days from civil (proleptic Gregorian).
+    int y = year - (month <= 2 ? 1 : 0);
+    int era = y / 400;
+    int yoe = y - era * 400;
+    int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    double days = static_cast<double>(era) * 146097 + doe - 719468;
+    *seconds = days * 86400 + hour * 3600 + minute * 60 + second;
+    return true;
+}
+
+bool ParseContentId(const String* text, uint32_t* out)
+{
+    if (!text || text->IsEmpty() || text->Length() > 10)
+        return false;
+    uint64_t value = 0;
+    for (char16_t unit : text->View()) {
+        if (unit < u'0' || unit > u'9')
+            return false;
+        value = value * 10 + (unit - u'0');
+    }
+    if (value > UINT32_MAX)
+        return false;
+    *out = static_cast<uint32_t>(value);
+    return true;
+}
+
+// The text of a "w:t" (or "w:delText") as the walker counts it.
+Ref<String> CountedTextOf(const XMLTag& text)
+{
+    if (String* edited = text.GetCTextOverride())
+        return Ref<String>(*edited);
+    RefPtr<String> space = text.GetUnquotedAttributeValue(KSTR("xml:space"));
+    bool preserve = space && space->View() == u"preserve";
+    return preserve ? text.GetCTextWithLeadingWhitespace(true) : text.GetCText(true);
+}
+
+struct FieldEntry {
+    // The model's field while its paragraph is read; none after.
+    Quv_Field* field = nullptr;
+    std::u16string instructions;
+    bool separated = false;
+    bool pushedTarget = false;
+};
+
+struct PendingBookmark {
+    uint32_t id;
+    RefPtr<String> name;
+    Paragraph1* startParagraph;
+    uint32_t startOffset;
+    Paragraph1* endParagraph = nullptr;
+    uint32_t endOffset = 0;
+};
+
+class ContentReader {
+public:
+    ContentReader(DOCXDocument& package, Document1& document)
+        : m_package(package),
+          m_document(document),
+          m_content(*document.GetDocumentContent())
+    {
+    }
+
+    bool Run();
+
+private:
+    // ---- Blocks ----
+    void ReadBlocks(XMLTag& parent, DocumentObjectContainer1* container, uint32_t depth, bool body);
+    void ReadBlock(XMLTag& child, DocumentObjectContainer1* container, uint32_t depth, bool body);
+    Paragraph1* ReadParagraph(XMLTag& p, DocumentObjectContainer1& container);
+    void ReadTable(XMLTag& tbl, DocumentObjectContainer1& container, uint32_t depth);
+    // ---- Paragraph content ----
+    void ReadInline(XMLTag& parent, uint32_t depth);
+    void ReadRun(XMLTag& r);
+    void ReadHyperlink(XMLTag& link, uint32_t depth);
+    void ReadSimpleField(XMLTag& field, uint32_t depth);
+    void ReadFieldCharacter(XMLTag& fldChar);
+    void FinishFieldNode(FieldEntry& entry);
+    void CloseParagraphFields();
+    Paragraph1* Target() const { return m_targets.empty() ? m_paragraph : m_targets.back(); }
+    void Add(RefPtr<BaseChildObject1> node, uint32_t length);
+    void FlushText(std::u16string& text, CharacterStyle* style, XMLTag& run);
+    RefPtr<Quv_TrackChangeInfo> ReadRevision(XMLTag& tag);
+    void ReadBookmark(XMLTag& tag, bool start);
+    void ReadNoteText(FootEndNote& note, XMLTag& reference, bool endnote);
+    // ---- Sections ----
+    void ApplySection(Section1& section, XMLTag& sectPr);
+    void ReadHeaderFooter(Section1& section, int32_t slot, const String& id);
+    void InheritHeadersFooters(Section1& section);
+
+    DOCXDocument& m_package;
+    Document1& m_document;
+    DocumentContent& m_content;
+    DOCXPropertyReader::StyleMap m_styles;
+    DOCXListReader::ListMap m_lists;
+    // The part being read and its scope.
+    RefPtr<XMLDocument> m_tree;
+    XMLNamespaceScope m_scope;
+    bool m_mainStory = true;
+    // The current section and the body's container for the next block.
+    Section1* m_section = nullptr;
+    // The paragraph being read and its offset so far.
+    Paragraph1* m_paragraph = nullptr;
+    uint32_t m_offset = 0;
+    std::unordered_map<const XMLTag*, uint32_t> m_counted;
+    std::vector<Paragraph1*> m_targets;
+    std::vector<FieldEntry> m_fields;
+    RefPtr<Relationships> m_partRelationships;
+    std::vector<RefPtr<Quv_TrackChangeInfo>> m_inserts;
+    std::vector<RefPtr<Quv_TrackChangeInfo>> m_deletes;
+    uint64_t m_maxChangeNumber = 0;
+    bool m_anyChange = false;
+    // Bookmarks of the main text.
+    std::vector<PendingBookmark> m_bookmarks;
+    std::unordered_map<uint32_t, size_t> m_bookmarkIds;
+    std::unordered_set<std::u16string> m_bookmarkNames;
+    // Header and footer parts read, by name.
+    std::unordered_map<std::u16string, RefPtr<XMLDocument>> m_parts;
+    uint32_t m_partReads = 0;
+    HeaderFooter1* m_previous[Section1::kSlotCount] = {};
+};
+
+bool ContentReader::Run()
+{
+    XMLDocument* mainTree = m_package.GetMainPartXMLDocument();
+    XMLTag* root = mainTree ? mainTree->GetRootTag() : nullptr;
+    if (!root)
+        return false;
+    m_tree = mainTree;
+    DOCXListReader::ReadLists(m_package, m_lists);
+    DOCXPropertyReader::ReadStyles(m_package, m_document, m_styles, &m_lists);
+    if (XMLDocument* settings = m_package.GetSettingsXMLDocument()) {
+        if (XMLTag* settingsRoot = settings->GetRootTag()) {
+            XMLNamespaceScope scope;
+            scope.Enter(*settingsRoot);
+            if (XMLTag* evenOdd = scope.FindSubTag(*settingsRoot, kContentW, u"evenAndOddHeaders"))
+                m_content.SetDifferentOddEvenHeaders_(ContentProps::GetToggle(scope, *evenOdd));
+            // Its presence alone turns tracking on.
+            if (scope.FindSubTag(*settingsRoot, kContentW, u"trackRevisions"))
+                m_document.SetTrackChangesEnabled(true);
+        }
+    }
+    m_scope.Enter(*root);
+    XMLTag* body = m_scope.FindSubTag(*root, kContentW, u"body");
+    if (!body)
+        return false;
+    m_section = m_content.NewSection_(BaseChildObject1::kAppend);
+    m_scope.Enter(*body);
+    ReadBlocks(*body, m_section, 0, true);
+    if (XMLTag* sectPr = m_scope.FindSubTag(*body, kContentW, u"sectPr"))
+        ApplySection(*m_section, *sectPr);
+    else
+        InheritHeadersFooters(*m_section);
+    m_scope.Leave();
+    m_scope.Leave();
+    // A last section left empty by a break on the body's last paragraph:
+    // that paragraph's mark comes back and the section goes.
+    uint32_t sections = m_content.GetObjectCount();
+    if (sections > 1 && m_section->GetObjectCount() == 0) {
+        m_content.DeleteObject(sections - 1);
+        auto* previous = static_cast<Section1*>(m_content.GetObjectEx(sections - 2));
+        if (auto* last = dynamic_cast<Paragraph1*>(previous->GetLastObject()))
+            last->SetHasEndMarker_(true);
+    } else if (m_section->GetObjectCount() == 0) {
+        m_section->NewParagraph(BaseChildObject1::kAppend);
+    }
+    m_content.ClearCache();
+    for (const PendingBookmark& pending : m_bookmarks) {
+        Ref<DocumentBookmark> bookmark = DocumentBookmark::Create();
+        bookmark->SetID(pending.id);
+        bookmark->SetName(pending.name.get());
+        uint32_t start = pending.startParagraph->GetGlyphOffset() + pending.startOffset;
+        uint32_t end = pending.endParagraph ? pending.endParagraph->GetGlyphOffset() + pending.endOffset : start;
+        bookmark->SetStartGlyphOffset(start);
+        bookmark->SetEndGlyphOffset(std::max(start, end));
+        m_content.AddBookmark_(std::move(bookmark));
+    }
+    if (m_anyChange)
+        m_document.SetNextTrackChangeNumber(
+            m_maxChangeNumber >= UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(m_maxChangeNumber + 1));
+    return true;
+}
+
+void ContentReader::ReadBlocks(XMLTag& parent, DocumentObjectContainer1* container, uint32_t depth, bool body)
+{
+    for (uint32_t i = 0; i < parent.GetSubTagCount(); ++i) {
+        XMLTag& child = *parent.GetSubTag(i);
+        // The body's container changes at each section break.
+        ReadBlock(child, body ? m_section : container, depth, body);
+    }
+}
+
+void ContentReader::ReadBlock(XMLTag& child, DocumentObjectContainer1* container, uint32_t depth, bool body)
+{
+    if (DOCXNameIsW(m_scope, child, u"p")) {
+        Paragraph1* paragraph = ReadParagraph(child, *container);
+        if (!body)
+            return;
+        m_scope.Enter(child);
+        XMLTag* pPr = m_scope.FindSubTag(child, kContentW, u"pPr");
+        XMLTag* sectPr = nullptr;
+        if (pPr) {
+            m_scope.Enter(*pPr);
+            sectPr = m_scope.FindSubTag(*pPr, kContentW, u"sectPr");
+            if (sectPr) {
+                // The section's mark stands for the paragraph's.
+                paragraph->SetHasEndMarker_(false);
+                ApplySection(*m_section, *sectPr);
+                m_section = m_content.NewSection_(BaseChildObject1::kAppend);
+            }
+            m_scope.Leave();
+        }
+        m_scope.Leave();
+        return;
+    }
+    if (DOCXNameIsW(m_scope, child, u"tbl")) {
+        ReadTable(child, *container, depth);
+        return;
+    }
+    if (depth >= DOCXReaderLimits::kMaxBlockDepth)
+        return;
+    if (DOCXNameIsW(m_scope, child, u"sdt") || DOCXNameIsW(m_scope, child, u"customXml")) {
+        m_scope.Enter(child);
+        XMLTag* inner
+            = DOCXNameIsW(m_scope, child, u"sdt") ? m_scope.FindSubTag(child, kContentW, u"sdtContent") : &child;
+        if (inner) {
+            if (inner != &child)
+                m_scope.Enter(*inner);
+            ReadBlocks(*inner, container, depth + 1, body);
+            if (inner != &child)
+                m_scope.Leave();
+        }
+        m_scope.Leave();
+        return;
+    }
+    if (DOCXNameIs(m_scope, child, kContentMC, u"AlternateContent")) {
+        if (XMLTag* branch = DOCXParagraphWalker::GetPreferredBranch(m_scope, child)) {
+            m_scope.Enter(child);
+            m_scope.Enter(*branch);
+            ReadBlocks(*branch, container, depth + 1, body);
+            m_scope.Leave();
+            m_scope.Leave();
+        }
+        return;
+    }
+    // Bookmarks between blocks stand at the end of the paragraph before.
+    if (DOCXNameIsW(m_scope, child, u"bookmarkStart") || DOCXNameIsW(m_scope, child, u"bookmarkEnd"))
+        ReadBookmark(child, DOCXNameIsW(m_scope, child, u"bookmarkStart"));
+}
+
+Paragraph1* ContentReader::ReadParagraph(XMLTag& p, DocumentObjectContainer1& container)
+{
+    Paragraph1* paragraph = container.NewParagraph(BaseChildObject1::kAppend);
+    paragraph->SetDOCXDocumentObject(DOCXDocumentObject::Create(m_tree, &p).get());
+    m_counted.clear();
+    DOCXParagraphWalker::Walk(m_scope, &p, [&](const DOCXParagraphWalker::Item& item) {
+        m_counted[item.tag] = item.length;
+        return true;
+    });
+    m_paragraph = paragraph;
+    m_offset = 0;
+    m_targets.clear();
+    m_scope.Enter(p);
+    if (XMLTag* pPr = m_scope.FindSubTag(p, kContentW, u"pPr")) {
+        ParagraphStyleBase* style = paragraph->GetOrCreateParagraphStyle();
+        DOCXPropertyReader::ReadParagraphProperties(m_scope, *pPr, *style, &m_styles, &m_lists);
+        if (NamedStyle* named = style->GetParentNamedStyle())
+            paragraph->GetOrCreateCharacterStyle()->SetParentNamedStyle(named);
+    }
+    ReadInline(p, 0);
+    m_scope.Leave();
+    CloseParagraphFields();
+    m_counted.clear();
+    return paragraph;
+}
+
+void ContentReader::CloseParagraphFields()
+{
+    // A field still open at the paragraph's end ends there in the model;
+    // its state goes on so that the rest of its result reads as text and
+    // its end closes nothing else.
+    for (FieldEntry& entry : m_fields)
+        FinishFieldNode(entry);
+    m_targets.clear();
+}
+
+void ContentReader::FinishFieldNode(FieldEntry& entry)
+{
+    if (entry.field && !entry.separated) {
+        entry.field->SetInstructionsText_(*String::Create(entry.instructions));
+        entry.field->SeparatorRead();
+    }
+    entry.field = nullptr;
+    entry.pushedTarget = false;
+}
+
+void ContentReader::Add(RefPtr<BaseChildObject1> node, uint32_t length)
+{
+    if (auto* object = dynamic_cast<ParagraphObject*>(node.get())) {
+        if (!m_inserts.empty())
+            object->m_pTrackInsertInfo = m_inserts.back();
+        if (!m_deletes.empty())
+            object->m_pTrackDeleteInfo_ = m_deletes.back();
+    }
+    Target()->AddObject_(std::move(node), BaseChildObject1::kAppend);
+    m_offset += length;
+}
+
+RefPtr<Quv_TrackChangeInfo> ContentReader::ReadRevision(XMLTag& tag)
+{
+    Ref<Quv_TrackChangeInfo> info = Quv_TrackChangeInfo::Create();
+    uint32_t number = 0;
+    if (ParseContentId(ContentProps::GetAttribute(m_scope, tag, u"id").get(), &number)) {
+        info->SetTrackChangeNumber_(number);
+        m_maxChangeNumber = std::max<uint64_t>(m_maxChangeNumber, number);
+        m_anyChange = true;
+    }
+    if (RefPtr<String> author = ContentProps::GetAttribute(m_scope, tag, u"author"))
+        info->SetAuthorIndex(m_document.GetOrAddAuthor(*author));
+    double seconds = 0;
+    if (RefPtr<String> date = ContentProps::GetAttribute(m_scope, tag, u"date");
+        date && ParseRevisionDate(date->View(), &seconds))
+        info->SetTimestamp(Date::Create(seconds));
+    return info;
+}
+
+void ContentReader::ReadInline(XMLTag& parent, uint32_t depth)
+{
+    for (uint32_t i = 0; i < parent.GetSubTagCount(); ++i) {
+        XMLTag& child = *parent.GetSubTag(i);
+        if (DOCXNameIsW(m_scope, child, u"r")) {
+            ReadRun(child);
+            continue;
+        }
+        if (DOCXNameIsW(m_scope, child, u"bookmarkStart") || DOCXNameIsW(m_scope, child, u"bookmarkEnd")) {
+            ReadBookmark(child, DOCXNameIsW(m_scope, child, u"bookmarkStart"));
+            continue;
+        }
+        // The walker enters no container deeper than its cap.
+        if (depth + 1 > DOCXLimits::kMaxRunContainerDepth)
+            continue;
+        bool inserted = DOCXNameIsW(m_scope, child, u"ins") || DOCXNameIsW(m_scope, child, u"moveTo");
+        bool deleted = DOCXNameIsW(m_scope, child, u"del") || DOCXNameIsW(m_scope, child, u"moveFrom");
+        if (inserted || deleted) {
+            RefPtr<Quv_TrackChangeInfo> info = ReadRevision(child);
+            (inserted ? m_inserts : m_deletes).push_back(info);
+            m_scope.Enter(child);
+            ReadInline(child, depth + 1);
+            m_scope.Leave();
+            (inserted ? m_inserts : m_deletes).pop_back();
+        } else if (DOCXNameIsW(m_scope, child, u"hyperlink")) {
+            ReadHyperlink(child, depth);
+        } else if (DOCXNameIsW(m_scope, child, u"fldSimple")) {
+            ReadSimpleField(child, depth);
+        } else if (DOCXNameIsW(m_scope, child, u"smartTag") || DOCXNameIsW(m_scope, child, u"customXml")
+            || DOCXNameIsW(m_scope, child, u"dir") || DOCXNameIsW(m_scope, child, u"bdo")
+            || DOCXNameIsW(m_scope, child, u"sdt") || DOCXNameIsW(m_scope, child, u"sdtContent")) {
+            m_scope.Enter(child);
+            ReadInline(child, depth + 1);
+            m_scope.Leave();
+        } else if (DOCXNameIs(m_scope, child, kContentMC, u"AlternateContent")) {
+            if (XMLTag* branch = DOCXParagraphWalker::GetPreferredBranch(m_scope, child)) {
+                m_scope.Enter(child);
+                m_scope.Enter(*branch);
+                ReadInline(*branch, depth + 1);
+                m_scope.Leave();
+                m_scope.Leave();
+            }
+        }
+    }
+}
+
+void ContentReader::ReadHyperlink(XMLTag& link, uint32_t depth)
+{
+    Ref<Quv_Field> field = Quv_Field::Create();
+    std::u16string instructions = u"HYPERLINK";
+    XMLAttribute* id = m_scope.FindAttribute(link, kContentR, u"id");
+    Relationships* relationships = m_mainStory ? m_package.GetMainPartRelationships() : m_partRelationships.get();
+    String* target = nullptr;
+    if (id && relationships)
+        target = relationships->GetTargetForID(id->GetUnquotedValue(true).get());
+    if (target)
+        instructions += u" \"" + std::u16string(target->View()) + u"\"";
+    if (RefPtr<String> anchor = ContentProps::GetAttribute(m_scope, link, u"anchor"))
+        instructions += u" \\l \"" + std::u16string(anchor->View()) + u"\"";
+    field->SetInstructionsText_(*String::Create(instructions));
+    FieldContent* result = field->SeparatorRead();
+    Paragraph1* inner = result->NewParagraphEx(BaseChildObject1::kAppend, false);
+    Add(field.get(), 0);
+    m_targets.push_back(inner);
+    size_t targets = m_targets.size();
+    m_scope.Enter(link);
+    ReadInline(link, depth + 1);
+    m_scope.Leave();
+    // A field opened inside and closed at the paragraph's end took its
+    // target away already.
+    if (m_targets.size() >= targets)
+        m_targets.resize(targets - 1);
+}
+
+void ContentReader::ReadSimpleField(XMLTag& simple, uint32_t depth)
+{
+    Ref<Quv_Field> field = Quv_Field::Create();
+    RefPtr<String> instructions = ContentProps::GetAttribute(m_scope, simple, u"instr");
+    field->SetInstructionsText_(instructions ? *instructions : *String::Create());
+    FieldContent* result = field->SeparatorRead();
+    Paragraph1* inner = result->NewParagraphEx(BaseChildObject1::kAppend, false);
+    Add(field.get(), 0);
+    m_targets.push_back(inner);
+    size_t targets = m_targets.size();
+    m_scope.Enter(simple);
+    ReadInline(simple, depth + 1);
+    m_scope.Leave();
+    if (m_targets.size() >= targets)
+        m_targets.resize(targets - 1);
+}
+
+void ContentReader::ReadFieldCharacter(XMLTag& fldChar)
+{
+    RefPtr<String> type = ContentProps::GetAttribute(m_scope, fldChar, u"fldCharType");
+    std::u16string_view kind = type ? type->View() : std::u16string_view();
+    if (kind == u"begin") {
+        if (m_fields.size() >= DOCXReaderLimits::kMaxOpenFields)
+            return;
+        Ref<Quv_Field> field = Quv_Field::Create();
+        Add(field.get(), 0);
+        FieldEntry entry;
+        entry.field = field.get();
+        m_fields.push_back(std::move(entry));
+    } else if (kind == u"separate") {
+        if (m_fields.empty() || m_fields.back().separated)
+            return;
+        FieldEntry& entry = m_fields.back();
+        entry.separated = true;
+        if (!entry.field)
+            return;
+        // Classified once, from every instruction collected.
+        entry.field->SetInstructionsText_(*String::Create(entry.instructions));
+        FieldContent* result = entry.field->SeparatorRead();
+        m_targets.push_back(result->NewParagraphEx(BaseChildObject1::kAppend, false));
+        entry.pushedTarget = true;
+    } else if (kind == u"end") {
+        if (m_fields.empty())
+            return;
+        FieldEntry& entry = m_fields.back();
+        if (entry.pushedTarget && !m_targets.empty())
+            m_targets.pop_back();
+        FinishFieldNode(entry);
+        m_fields.pop_back();
+    }
+}
+
+void ContentReader::FlushText(std::u16string& text, CharacterStyle* style, XMLTag& run)
+{
+    if (text.empty())
+        return;
+    bool hidden = !m_deletes.empty();
+    RefPtr<TextRunBase> node;
+    if (hidden)
+        node = HiddenTextRun::Create(text);
+    else
+        node = TextRun::Create(text);
+    node->SetStyleClone(style);
+    node->SetDOCXParagraphObject(DOCXDocumentObject::Create(m_tree, &run).get(), nullptr);
+    Add(node, hidden ? 0 : static_cast<uint32_t>(text.size()));
+    text.clear();
+}
+
+void ContentReader::ReadRun(XMLTag& r)
+{
+    m_scope.Enter(r);
+    Ref<CharacterStyle> style = CharacterStyle::Create();
+    bool styled = false;
+    if (XMLTag* rPr = m_scope.FindSubTag(r, kContentW, u"rPr")) {
+        DOCXPropertyReader::ReadRunProperties(m_scope, *rPr, *style, &m_styles);
+        styled = true;
+    }
+    CharacterStyle* runStyle = styled ? style.get() : nullptr;
+    std::u16string text;
+    for (uint32_t i = 0; i < r.GetSubTagCount(); ++i) {
+        XMLTag& item = *r.GetSubTag(i);
+        std::u16string_view name = XMLNamespaceScope::LocalName(item.NameView());
+        bool isW = OpenXMLNamespaces::IsNamespace(m_scope.NamespaceOf(item), kContentW);
+        if (isW && name == u"fldChar") {
+            FlushText(text, runStyle, r);
+            ReadFieldCharacter(item);
+            continue;
+        }
+        if (isW && name == u"instrText") {
+            if (!m_fields.empty() && !m_fields.back().separated)
+                m_fields.back().instructions += CountedTextOf(item)->View();
+            continue;
+        }
+        auto counted = m_counted.find(&item);
+        if (counted == m_counted.end()) {
+            // Not counted: deleted content keeps its text hidden and its other
+            // characters as zero-length marks.
+            if (m_deletes.empty() || !isW)
+                continue;
+            if (name == u"delText" || name == u"t") {
+                text += CountedTextOf(item)->View();
+            } else if (name == u"tab" || name == u"br" || name == u"cr" || name == u"sym" || name == u"noBreakHyphen"
+                || name == u"softHyphen" || name == u"drawing" || name == u"pict") {
+                FlushText(text, runStyle, r);
+                Ref<DeletedContent> mark = DeletedContent::Create();
+                mark->SetDOCXParagraphObject(
+                    DOCXDocumentObject::Create(m_tree, &r).get(), DOCXDocumentObject::Create(m_tree, &item).get());
+                Add(mark.get(), 0);
+            }
+            continue;
+        }
+        uint32_t length = counted->second;
+        if (isW && name == u"t") {
+            std::u16string value(CountedTextOf(item)->View());
+            // The walker's count rules: the node is as long as it says.
+            value.resize(length, kObjectReplacement);
+            text += value;
+            continue;
+        }
+        // A character of its own: a run linked to its element, so that the
+        // text view can tell a symbol or an optional hyphen from typed text.
+        char16_t character = 0;
+        RefPtr<BaseChildObject1> node;
+        if (isW && (name == u"tab" || name == u"ptab")) {
+            text.append(length, u'\t');
+            continue;
+        } else if (isW && name == u"br") {
+            RefPtr<String> type = ContentProps::GetAttribute(m_scope, item, u"type");
+            std::u16string_view kind = type ? type->View() : std::u16string_view();
+            if (kind == u"page" && length == 1)
+                node = PageBreak::Create();
+            else if (kind == u"column" && length == 1)
+                node = ColumnBreak::Create();
+            else
+                character = kLineSeparator;
+        } else if (isW && name == u"cr") {
+            character = kLineSeparator;
+        } else if (isW && name == u"noBreakHyphen") {
+            character = 0x2011;
+        } else if (isW && name == u"softHyphen") {
+            character = 0x00AD;
+        } else if (isW && name == u"sym") {
+            uint32_t code = 0;
+            RefPtr<String> hex = ContentProps::GetAttribute(m_scope, item, u"char");
+            if (hex && hex->Length() >= 1 && hex->Length() <= 4) {
+                for (char16_t unit : hex->View()) {
+                    int digit = unit >= u'0' && unit <= u'9' ? unit - u'0'
+                        : unit >= u'a' && unit <= u'f'       ? unit - u'a' + 10
+                        : unit >= u'A' && unit <= u'F'       ? unit - u'A' + 10
+                                                             : -1;
+                    code = digit < 0 ? 0x10000 : code * 16 + static_cast<uint32_t>(digit);
+                }
+            }
+            character = code > 0 && code < 0x10000 ? static_cast<char16_t>(code) : kObjectReplacement;
+        } else if (isW && (name == u"footnoteReference" || name == u"endnoteReference") && length == 1) {
+            Ref<FootEndNote> note = FootEndNote::Create(name == u"endnoteReference");
+            ReadNoteText(*note, item, name == u"endnoteReference");
+            node = note;
+        } else if (isW && name == u"commentReference" && length == 1) {
+            node = CommentReference::Create();
+        } else if (length == 1
+            && (name == u"drawing" || name == u"pict" || name == u"object" || name == u"AlternateContent")) {
+            // Drawings stay one-glyph items until their reader exists.
+            node = InlineItem::Create();
+        } else {
+            character = kObjectReplacement;
+        }
+        FlushText(text, runStyle, r);
+        if (!node) {
+            Ref<TextRun> run = TextRun::Create(std::u16string(length, character));
+            run->SetStyleClone(runStyle);
+            node = run;
+        }
+        static_cast<ParagraphObject*>(node.get())
+            ->SetDOCXParagraphObject(
+                DOCXDocumentObject::Create(m_tree, &r).get(), DOCXDocumentObject::Create(m_tree, &item).get());
+        Add(node, length);
+    }
+    FlushText(text, runStyle, r);
+    m_scope.Leave();
+}
+
+void ContentReader::ReadNoteText(FootEndNote& note, XMLTag& reference, bool endnote)
+{
+    RefPtr<String> id = ContentProps::GetAttribute(m_scope, reference, u"id");
+    DOCXFootEndnotes* notes = endnote ? m_package.GetEndnotesIfAny() : m_package.GetFootnotesIfAny();
+    DOCXFootEndnote* entry = notes && id ? notes->FindItemByID(id.get()) : nullptr;
+    XMLTag* element = entry ? entry->GetXMLTag() : nullptr;
+    if (!element)
+        return;
+    // The note's paragraphs' text, one line each.
+    XMLNamespaceScope scope;
+    XMLTag* root = notes->GetPart()->GetRootTag();
+    if (!root || !scope.EnterPath(*root, *element))
+        return;
+    std::u16string text;
+    bool first = true;
+    for (uint32_t i = 0; i < element->GetSubTagCount(); ++i) {
+        XMLTag* p = element->GetSubTag(i);
+        if (!DOCXNameIsW(scope, *p, u"p"))
+            continue;
+        if (!first)
+            text.push_back(kLineSeparator);
+        first = false;
+        DOCXParagraphWalker::Walk(scope, p, [&](const DOCXParagraphWalker::Item& item) {
+            if (item.kind == DOCXParagraphWalker::ItemKind::kText)
+                text += CountedTextOf(*item.tag)->View();
+            return true;
+        });
+    }
+    note.SetText_(*String::Create(text));
+}
+
+void ContentReader::ReadBookmark(XMLTag& tag, bool start)
+{
+    if (!m_mainStory || !m_paragraph)
+        return;
+    uint32_t id = 0;
+    if (!ParseContentId(ContentProps::GetAttribute(m_scope, tag, u"id").get(), &id))
+        return;
+    if (start) {
+        RefPtr<String> name = ContentProps::GetAttribute(m_scope, tag, u"name");
+        // A repeated id or name keeps the first bookmark.
+        if (m_bookmarkIds.count(id) || (name && !m_bookmarkNames.insert(std::u16string(name->View())).second))
+            return;
+        m_bookmarkIds.emplace(id, m_bookmarks.size());
+        m_bookmarks.push_back({ id, name, m_paragraph, m_offset });
+        return;
+    }
+    auto found = m_bookmarkIds.find(id);
+    if (found == m_bookmarkIds.end() || m_bookmarks[found->second].endParagraph)
+        return;
+    m_bookmarks[found->second].endParagraph = m_paragraph;
+    m_bookmarks[found->second].endOffset = m_offset;
+}
+
+void ContentReader::ReadTable(XMLTag& tbl, DocumentObjectContainer1& container, uint32_t depth)
+{
+    if (depth >= DOCXReaderLimits::kMaxBlockDepth)
+        return;
+    Table1* table = container.NewTable(BaseChildObject1::kAppend);
+    table->SetDOCXDocumentObject(DOCXDocumentObject::Create(m_tree, &tbl).get());
+    m_scope.Enter(tbl);
+    if (XMLTag* grid = m_scope.FindSubTag(tbl, kContentW, u"tblGrid")) {
+        m_scope.Enter(*grid);
+        uint32_t col = 0;
+        for (uint32_t i = 0; i < grid->GetSubTagCount(); ++i) {
+            XMLTag& gridCol = *grid->GetSubTag(i);
+            if (!DOCXNameIsW(m_scope, gridCol, u"gridCol"))
+                continue;
+            int64_t twips = 0;
+            ContentProps::GetNumber(m_scope, gridCol, u"w", &twips);
+            table->SetColumnWidth_(col++, static_cast<int32_t>(std::clamp<int64_t>(twips, 0, 31680)));
+        }
+        m_scope.Leave();
+    }
+    for (uint32_t i = 0; i < tbl.GetSubTagCount(); ++i) {
+        XMLTag& tr = *tbl.GetSubTag(i);
+        if (!DOCXNameIsW(m_scope, tr, u"tr"))
+            continue;
+        TableRow1* row = table->NewRow_(BaseChildObject1::kAppend);
+        row->SetDOCXTableRow(DOCXDocumentObject::Create(m_tree, &tr).get());
+        m_scope.Enter(tr);
+        for (uint32_t j = 0; j < tr.GetSubTagCount(); ++j) {
+            XMLTag& tc = *tr.GetSubTag(j);
+            if (!DOCXNameIsW(m_scope, tc, u"tc"))
+                continue;
+            TableCell1* cell = row->NewCell_(BaseChildObject1::kAppend);
+            m_scope.Enter(tc);
+            if (XMLTag* tcPr = m_scope.FindSubTag(tc, kContentW, u"tcPr")) {
+                m_scope.Enter(*tcPr);
+                int64_t span = 1;
+                if (XMLTag* gridSpan = m_scope.FindSubTag(*tcPr, kContentW, u"gridSpan");
+                    gridSpan && ContentProps::GetNumber(m_scope, *gridSpan, u"val", &span) && span > 1)
+                    cell->SetColSpan_(static_cast<uint32_t>(std::min<int64_t>(span, 64)));
+                if (XMLTag* vMerge = m_scope.FindSubTag(*tcPr, kContentW, u"vMerge")) {
+                    RefPtr<String> value = ContentProps::GetAttribute(m_scope, *vMerge, u"val");
+                    cell->SetMergedWithCellAbove_(!value || value->View() == u"continue");
+                }
+                m_scope.Leave();
+            }
+            ReadBlocks(tc, cell, depth + 1, false);
+            if (cell->GetObjectCount() == 0)
+                cell->NewParagraph(BaseChildObject1::kAppend);
+            m_scope.Leave();
+        }
+        m_scope.Leave();
+    }
+    m_scope.Leave();
+}
+
+void ContentReader::ApplySection(Section1& section, XMLTag& sectPr)
+{
+    m_scope.Enter(sectPr);
+    for (uint32_t i = 0; i < sectPr.GetSubTagCount(); ++i) {
+        XMLTag& item = *sectPr.GetSubTag(i);
+        if (!OpenXMLNamespaces::IsNamespace(m_scope.NamespaceOf(item), kContentW))
+            continue;
+        std::u16string_view name = XMLNamespaceScope::LocalName(item.NameView());
+        int64_t number = 0;
+        if (name == u"type") {
+            RefPtr<String> value = ContentProps::GetAttribute(m_scope, item, u"val");
+            std::u16string_view kind = value ? value->View() : std::u16string_view();
+            section.SetBreakType_(kind == u"continuous" ? Section1::kContinuous
+                    : kind == u"nextColumn"             ? Section1::kNextColumn
+                    : kind == u"evenPage"               ? Section1::kEvenPage
+                    : kind == u"oddPage"                ? Section1::kOddPage
+                                                        : Section1::kNextPage);
+        } else if (name == u"pgSz") {
+            PaperInfo* paper = section.GetOrCreatePaperInfo();
+            if (ContentProps::GetNumber(m_scope, item, u"w", &number) && number > 0 && number <= 31680)
+                paper->SetWidth_(number / 1440.0);
+            if (ContentProps::GetNumber(m_scope, item, u"h", &number) && number > 0 && number <= 31680)
+                paper->SetHeight_(number / 1440.0);
+            RefPtr<String> orient = ContentProps::GetAttribute(m_scope, item, u"orient");
+            paper->SetPortrait_(!(orient && orient->View() == u"landscape"));
+        } else if (name == u"pgMar") {
+            MarginInfo* margins = section.GetMarginInfoForWriting();
+            if (ContentProps::GetNumber(m_scope, item, u"top", &number))
+                margins->SetTopMargin_(std::abs(number) / 1440.0);
+            if (ContentProps::GetNumber(m_scope, item, u"bottom", &number))
+                margins->SetBottomMargin_(std::abs(number) / 1440.0);
+            if (ContentProps::GetNumber(m_scope, item, u"left", &number))
+                margins->SetLeftMargin_(number / 1440.0);
+            if (ContentProps::GetNumber(m_scope, item, u"right", &number))
+                margins->SetRightMargin_(number / 1440.0);
+            if (ContentProps::GetNumber(m_scope, item, u"header", &number))
+                section.SetHeaderDistance_(number / 1440.0);
+            if (ContentProps::GetNumber(m_scope, item, u"footer", &number))
+                section.SetFooterDistance_(number / 1440.0);
+            if (ContentProps::GetNumber(m_scope, item, u"gutter", &number))
+                section.SetGutterMargin_(number / 1440.0);
+        } else if (name == u"cols") {
+            if (ContentProps::GetNumber(m_scope, item, u"num", &number) && number >= 1 && number <= 45)
+                section.SetColumnCount_(static_cast<uint32_t>(number));
+            if (ContentProps::GetNumber(m_scope, item, u"space", &number) && number >= 0 && number <= 31680)
+                section.SetColumnSpacing_(number / 1440.0);
+            if (ContentProps::GetAttribute(m_scope, item, u"sep"))
+                section.SetColumnSep_(ContentProps::GetToggle(m_scope, item)
+                    && ContentProps::GetAttribute(m_scope, item, u"sep")->View() != u"0"
+                    && ContentProps::GetAttribute(m_scope, item, u"sep")->View() != u"false");
+        } else if (name == u"titlePg") {
+            section.SetDifferentFirstPage_(ContentProps::GetToggle(m_scope, item));
+        } else if (name == u"pgNumType") {
+            if (ContentProps::GetNumber(m_scope, item, u"start", &number) && number >= 0 && number <= 0x7FFFFFFF) {
+                section.SetPageNumber_(static_cast<uint32_t>(number));
+                section.SetPageNumberRestart_(true);
+            }
+        } else if (name == u"headerReference" || name == u"footerReference") {
+            RefPtr<String> type = ContentProps::GetAttribute(m_scope, item, u"type");
+            std::u16string_view kind = type ? type->View() : std::u16string_view(u"default");
+            bool header = name == u"headerReference";
+            int32_t slot = kind == u"first" ? (header ? Section1::kFirstHeader : Section1::kFirstFooter)
+                : kind == u"even"           ? (header ? Section1::kEvenHeader : Section1::kEvenFooter)
+                                            : (header ? Section1::kDefaultHeader : Section1::kDefaultFooter);
+            XMLAttribute* id = m_scope.FindAttribute(item, kContentR, u"id");
+            if (id && !section.GetHeaderFooter(slot))
+                ReadHeaderFooter(section, slot, *id->GetUnquotedValue(true));
+        }
+    }
+    m_scope.Leave();
+    InheritHeadersFooters(section);
+}
+
+void ContentReader::InheritHeadersFooters(Section1& section)
+{
+    for (int32_t slot = 0; slot < Section1::kSlotCount; ++slot) {
+        HeaderFooter1* own = section.GetHeaderFooter(slot);
+        if (!own && m_previous[slot]) {
+            own = section.GetOrCreateHeaderFooter(slot);
+            own->SetInheritFrom(m_previous[slot]);
+        }
+        if (own)
+            m_previous[slot] = own;
+    }
+}
+
+void ContentReader::ReadHeaderFooter(Section1& section, int32_t slot, const String& id)
+{
+    Relationships* relationships = m_package.GetMainPartRelationships();
+    Relationship* relationship = relationships ? relationships->FindRelationshipForID(&id) : nullptr;
+    if (!relationship || relationship->IsExternal())
+        return;
+    RefPtr<String> name = OpenXMLDocument::ResolveTarget(m_package.GetMainPartName(), *relationship);
+    if (!name)
+        return;
+    std::u16string key(name->View());
+    auto found = m_parts.find(key);
+    if (found == m_parts.end()) {
+        if (m_partReads >= DOCXReaderLimits::kMaxHeaderFooterReads)
+            return;
+        ++m_partReads;
+        found = m_parts.emplace(key, m_package.GetXMLDocumentFromZippedFile(name.get())).first;
+    }
+    RefPtr<XMLDocument> tree = found->second;
+    XMLTag* root = tree ? tree->GetRootTag() : nullptr;
+    if (!root)
+        return;
+    HeaderFooter1* container = section.GetOrCreateHeaderFooter(slot);
+    // A story of its own: the body's reading state waits.
+    RefPtr<XMLDocument> savedTree = std::move(m_tree);
+    XMLNamespaceScope savedScope = std::move(m_scope);
+    std::vector<FieldEntry> savedFields = std::move(m_fields);
+    RefPtr<Relationships> savedRelationships = std::move(m_partRelationships);
+    bool savedMain = m_mainStory;
+    Paragraph1* savedParagraph = m_paragraph;
+    uint32_t savedOffset = m_offset;
+    m_tree = tree;
+    m_scope = XMLNamespaceScope();
+    m_fields.clear();
+    m_partRelationships = m_package.ReadPartRelationships(name.get());
+    m_mainStory = false;
+    m_paragraph = nullptr;
+    m_scope.Enter(*root);
+    ReadBlocks(*root, container, 1, false);
+    m_scope.Leave();
+    CloseParagraphFields();
+    m_tree = std::move(savedTree);
+    m_scope = std::move(savedScope);
+    m_fields = std::move(savedFields);
+    m_partRelationships = std::move(savedRelationships);
+    m_mainStory = savedMain;
+    m_paragraph = savedParagraph;
+    m_offset = savedOffset;
+}
+
+} // namespace
+
+bool DOCXContentReader::HasBody(DOCXDocument& package)
+{
+    XMLDocument* tree = package.GetMainPartXMLDocument();
+    XMLTag* root = tree ? tree->GetRootTag() : nullptr;
+    if (!root)
+        return false;
+    XMLNamespaceScope scope;
+    scope.Enter(*root);
+    return DOCXNameIsW(scope, *root, u"document") && scope.FindSubTag(*root, kContentW, u"body");
+}
+
+bool DOCXContentReader::ReadDocument(DOCXDocument& package, Document1& document)
+{
+    ContentReader reader(package, document);
+    return reader.Run();
+}
+
+} // namespace kelmo

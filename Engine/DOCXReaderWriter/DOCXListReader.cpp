@@ -1,0 +1,160 @@
+#include "Engine/DOCXReaderWriter/DOCXListReader.h"
+
+#include "Engine/DOCX/DOCXParagraphWalker.h"
+#include "Engine/DOCXReaderWriter/DOCXPropertyReader.h"
+#include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/ListLevelStyle.h"
+#include "Engine/Document/TabInfo.h"
+
+namespace kelmo {
+
+namespace {
+
+constexpr std::u16string_view kListW = OpenXMLNamespaces::kWordprocessingML;
+constexpr uint32_t kListLevels = 9;
+
+int32_t NumberAlignmentFromJc(std::u16string_view name)
+{
+    static constexpr std::u16string_view kNames[] = { u"left", u"right", u"both", u"center", u"distribute", u"end",
+        u"highKashida", u"lowKashida", u"mediumKashida", u"numTab", u"start", u"thaiDistribute" };
+    for (int32_t i = 0; i < 12; ++i) {
+        if (kNames[i] == name)
+            return i;
+    }
+    return 0;
+}
+
+// Twips as a signed 16-bit value, in inches.
+double ListInches(int64_t twips)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>(twips & 0xFFFF)) / 1440.0;
+}
+
+void ReadLevel(XMLNamespaceScope& scope, XMLTag& lvl, DocumentListLevelStyle& level)
+{
+    using Props = DOCXPropertyReader;
+    scope.Enter(lvl);
+    if (XMLTag* numFmt = scope.FindSubTag(lvl, kListW, u"numFmt")) {
+        RefPtr<String> name = Props::GetAttribute(scope, *numFmt, u"val");
+        RefPtr<String> format = Props::GetAttribute(scope, *numFmt, u"format");
+        std::u16string_view text = name ? name->View() : std::u16string_view();
+        if (text == u"custom")
+            text = format ? format->View() : std::u16string_view(u"custom");
+        level.SetListType(DOCXListReader::ListTypeFromNumFmt(text));
+    }
+    for (uint32_t i = 0; i < lvl.GetSubTagCount(); ++i) {
+        XMLTag& item = *lvl.GetSubTag(i);
+        if (!OpenXMLNamespaces::IsNamespace(scope.NamespaceOf(item), kListW))
+            continue;
+        std::u16string_view name = XMLNamespaceScope::LocalName(item.NameView());
+        int64_t number = 0;
+        if (name == u"start") {
+            if (Props::GetNumber(scope, item, u"val", &number) && number >= 0 && number <= 0x7FFFFFFF)
+                level.SetStartAt(static_cast<uint32_t>(number));
+        } else if (name == u"lvlText") {
+            level.SetFormat(Props::GetAttribute(scope, item, u"val"));
+        } else if (name == u"lvlJc") {
+            RefPtr<String> value = Props::GetAttribute(scope, item, u"val");
+            level.SetNumberAlignment(NumberAlignmentFromJc(value ? value->View() : std::u16string_view()));
+        } else if (name == u"pPr") {
+            scope.Enter(item);
+            if (XMLTag* ind = scope.FindSubTag(item, kListW, u"ind")) {
+                if (Props::GetNumber(scope, *ind, u"left", &number) || Props::GetNumber(scope, *ind, u"start", &number))
+                    level.SetIndentAt(ListInches(number));
+                if (Props::GetNumber(scope, *ind, u"hanging", &number))
+                    level.SetAlignedAt(-ListInches(number));
+            }
+            if (XMLTag* tabs = scope.FindSubTag(item, kListW, u"tabs")) {
+                scope.Enter(*tabs);
+                XMLTag* tab = tabs->GetSubTagCount() ? tabs->GetSubTag(0) : nullptr;
+                if (tab && Props::GetNumber(scope, *tab, u"pos", &number)) {
+                    TabInfo* info = level.GetTabInfoForWriting();
+                    info->DeleteAllTabStops();
+                    info->AddTabStop_(ListInches(number), 0, 0);
+                }
+                scope.Leave();
+            }
+            scope.Leave();
+        } else if (name == u"rPr") {
+            Ref<CharacterStyle> style = CharacterStyle::Create();
+            Props::ReadRunProperties(scope, item, *style, nullptr);
+            level.SetBulletOrNumberCharacterStyle(style.get());
+        } else if (name == u"isLgl") {
+            level.SetIsLegal(true);
+        } else if (name == u"lvlRestart") {
+            if (Props::GetNumber(scope, item, u"val", &number) && number >= 0 && number <= 9)
+                level.SetLevelRestart(static_cast<uint32_t>(number));
+        } else if (name == u"suff") {
+            RefPtr<String> value = Props::GetAttribute(scope, item, u"val");
+            std::u16string_view text = value ? value->View() : std::u16string_view();
+            level.SetNumberSuffix(text == u"space" ? 1 : text == u"nothing" ? 2 : 0);
+        }
+    }
+    scope.Leave();
+}
+
+} // namespace
+
+int32_t DOCXListReader::ListTypeFromNumFmt(std::u16string_view name)
+{
+    static constexpr std::u16string_view kNames[] = { u"none", u"bullet", u"aiueo", u"aiueoFullWidth", u"arabicAbjad",
+        u"arabicAlpha", u"bahtText", u"cardinalText", u"chicago", u"chineseCounting", u"chineseCountingThousand",
+        u"chineseLegalSimplified", u"chosung", u"custom", u"decimal", u"decimalEnclosedCircle",
+        u"decimalEnclosedCircleChinese", u"decimalEnclosedFullstop", u"decimalEnclosedParen", u"decimalFullWidth",
+        u"decimalFullWidth2", u"decimalHalfWidth", u"decimalZero", u"dollarText", u"ganada", u"hebrew1", u"hebrew2",
+        u"hex", u"hindiConsonants", u"hindiCounting", u"hindiNumbers", u"hindiVowels", u"ideographDigital",
+        u"ideographEnclosedCircle", u"ideographLegalTraditional", u"ideographTraditional", u"ideographZodiac",
+        u"ideographZodiacTraditional", u"iroha", u"irohaFullWidth", u"japaneseCounting", u"japaneseDigitalTenThousand",
+        u"japaneseLegal", u"koreanCounting", u"koreanDigital", u"koreanDigital2", u"koreanLegal", u"lowerLetter",
+        u"lowerRoman", u"numberInDash", u"ordinal", u"ordinalText", u"russianLower", u"russianUpper",
+        u"taiwaneseCounting", u"taiwaneseCountingThousand", u"taiwaneseDigital", u"thaiCounting", u"thaiLetters",
+        u"thaiNumbers", u"upperLetter", u"upperRoman", u"vietnameseCounting", u"001, 002, 003, ...",
+        u"0001, 0002, 0003, ...", u"00001, 00002, 00003, ..." };
+    int32_t type = 1;
+    for (std::u16string_view known : kNames) {
+        if (known == name)
+            return type;
+        ++type;
+    }
+    return 15;
+}
+
+void DOCXListReader::ReadLists(DOCXDocument& package, ListMap& lists)
+{
+    DOCXNumbering* numbering = package.GetNumberingIfAny();
+    XMLTag* root = numbering ? numbering->GetPart()->GetRootTag() : nullptr;
+    if (!root)
+        return;
+    XMLNamespaceScope rootScope;
+    rootScope.Enter(*root);
+    for (uint32_t n = 0; n < root->GetSubTagCount(); ++n) {
+        XMLTag& numTag = *root->GetSubTag(n);
+        if (!DOCXNameIsW(rootScope, numTag, u"num"))
+            continue;
+        RefPtr<String> numId = DOCXPropertyReader::GetAttribute(rootScope, numTag, u"numId");
+        DOCXListNum* num = numId ? numbering->FindListNum(numId.get()) : nullptr;
+        if (!num || !num->GetNumId() || lists.count(std::u16string(num->GetNumId()->View())))
+            continue;
+        Ref<DocumentListLevelGroup> group = DocumentListLevelGroup::Create(false, false);
+        DOCXListAbstractNum* abstractNum = numbering->FindListAbstractNum(num->GetAbstractNumId(), true);
+        XMLTag* definition = abstractNum ? abstractNum->GetAbstractNumTag() : nullptr;
+        XMLNamespaceScope scope;
+        if (definition && scope.EnterPath(*root, *definition)) {
+            for (uint32_t i = 0; i < definition->GetSubTagCount(); ++i) {
+                XMLTag& lvl = *definition->GetSubTag(i);
+                if (!DOCXNameIsW(scope, lvl, u"lvl"))
+                    continue;
+                int64_t index = 0;
+                // A level outside 0 to 8 would grow the group without bound.
+                if (!DOCXPropertyReader::GetNumber(scope, lvl, u"ilvl", &index) || index < 0 || index >= kListLevels)
+                    continue;
+                Ref<DocumentListLevelStyle> level = DocumentListLevelStyle::Create();
+                ReadLevel(scope, lvl, *level);
+                group->SetListLevelStyleAt(static_cast<uint32_t>(index), level);
+            }
+        }
+        lists.emplace(std::u16string(num->GetNumId()->View()), std::move(group));
+    }
+}
+
+} // namespace kelmo

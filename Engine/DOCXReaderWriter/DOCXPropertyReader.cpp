@@ -1,0 +1,342 @@
+#include "Engine/DOCXReaderWriter/DOCXPropertyReader.h"
+
+#include "Engine/DOCX/DOCXDocument.h"
+#include "Engine/DOCX/DOCXParagraphWalker.h"
+#include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/DocumentListInfo.h"
+#include "Engine/Document/DocumentParagraphStyle.h"
+#include "Engine/Document/ListLevelStyle.h"
+#include "Engine/Document/LineSpacing.h"
+#include "Engine/Document/MarginInfo.h"
+#include "Engine/Document/ParagraphStyleBase.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace kelmo {
+
+namespace {
+
+constexpr std::u16string_view kPropertyW = OpenXMLNamespaces::kWordprocessingML;
+
+bool ParsePropertyNumber(std::u16string_view text, int64_t* out)
+{
+    std::string ascii;
+    for (char16_t unit : text) {
+        if (unit > 0x7F)
+            return false;
+        ascii.push_back(static_cast<char>(unit));
+    }
+    // Some producers write fractions where whole twips are meant.
+    double value = 0;
+    auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (error != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(value) || std::fabs(value) > 1e15)
+        return false;
+    *out = static_cast<int64_t>(value);
+    return true;
+}
+
+uint32_t ParsePropertyColor(std::u16string_view text, bool* ok)
+{
+    *ok = false;
+    if (text.size() != 6)
+        return 0;
+    uint32_t value = 0;
+    for (char16_t unit : text) {
+        int digit = unit >= u'0' && unit <= u'9' ? unit - u'0'
+            : unit >= u'a' && unit <= u'f'       ? unit - u'a' + 10
+            : unit >= u'A' && unit <= u'F'       ? unit - u'A' + 10
+                                                 : -1;
+        if (digit < 0)
+            return 0;
+        value = value * 16 + static_cast<uint32_t>(digit);
+    }
+    *ok = true;
+    return value << 8 | 0xFF;
+}
+
+double PropertyTwips(int64_t twips)
+{
+    return static_cast<double>(twips) / 1440.0;
+}
+
+} // namespace
+
+RefPtr<String> DOCXPropertyReader::GetAttribute(
+    const XMLNamespaceScope& scope, const XMLTag& tag, std::u16string_view local)
+{
+    XMLAttribute* attribute = scope.FindAttribute(tag, kPropertyW, local);
+    if (!attribute) {
+        // Bare attributes under a default namespace.
+        for (uint32_t i = 0, count = tag.GetAttributeCount(); i < count && !attribute; ++i) {
+            XMLAttribute* candidate = tag.GetAttribute(i);
+            if (candidate && scope.AttributeNameIs(tag, *candidate, u"", local))
+                attribute = candidate;
+        }
+    }
+    if (!attribute)
+        return nullptr;
+    return attribute->GetUnquotedValue(true);
+}
+
+bool DOCXPropertyReader::GetToggle(const XMLNamespaceScope& scope, const XMLTag& tag)
+{
+    RefPtr<String> value = GetAttribute(scope, tag, u"val");
+    if (!value)
+        return true;
+    std::u16string_view text = value->View();
+    return text == u"1" || text == u"true" || text == u"on";
+}
+
+bool DOCXPropertyReader::GetNumber(
+    const XMLNamespaceScope& scope, const XMLTag& tag, std::u16string_view local, int64_t* out)
+{
+    RefPtr<String> value = GetAttribute(scope, tag, local);
+    return value && ParsePropertyNumber(value->View(), out);
+}
+
+void DOCXPropertyReader::ReadRunProperties(
+    XMLNamespaceScope& scope, XMLTag& rPr, CharacterStyle& style, const StyleMap* styles)
+{
+    scope.Enter(rPr);
+    for (uint32_t i = 0, count = rPr.GetSubTagCount(); i < count; ++i) {
+        XMLTag& item = *rPr.GetSubTag(i);
+        if (!OpenXMLNamespaces::IsNamespace(scope.NamespaceOf(item), kPropertyW))
+            continue;
+        std::u16string_view name = XMLNamespaceScope::LocalName(item.NameView());
+        int64_t number = 0;
+        if (name == u"b")
+            style.SetBold_(GetToggle(scope, item));
+        else if (name == u"i")
+            style.SetItalic_(GetToggle(scope, item));
+        else if (name == u"vanish")
+            style.SetHidden_(GetToggle(scope, item));
+        else if (name == u"caps")
+            style.SetAllCaps_(GetToggle(scope, item));
+        else if (name == u"smallCaps")
+            style.SetSmallCaps_(GetToggle(scope, item));
+        else if (name == u"strike")
+            style.SetStrikethroughStyle_(GetToggle(scope, item) ? 1 : 0);
+        else if (name == u"dstrike")
+            style.SetStrikethroughStyle_(GetToggle(scope, item) ? 2 : 0);
+        else if (name == u"u") {
+            RefPtr<String> value = GetAttribute(scope, item, u"val");
+            style.SetUnderlineStyle_(value && value->View() == u"none" ? 0
+                    : value && value->View() == u"double"              ? 2
+                                                                       : 1);
+        } else if (name == u"vertAlign") {
+            RefPtr<String> value = GetAttribute(scope, item, u"val");
+            std::u16string_view text = value ? value->View() : std::u16string_view();
+            style.SetSuperSubscriptStyle_(text == u"superscript" ? 1 : text == u"subscript" ? 2 : 0);
+        } else if (name == u"sz") {
+            if (GetNumber(scope, item, u"val", &number) && number > 0 && number <= 3276)
+                style.SetFontSize_(static_cast<double>(number) / 2.0, 1);
+        } else if (name == u"color") {
+            RefPtr<String> value = GetAttribute(scope, item, u"val");
+            bool ok = false;
+            uint32_t rgba = value ? ParsePropertyColor(value->View(), &ok) : 0;
+            if (ok)
+                style.SetTextColor_(rgba);
+        } else if (name == u"rFonts") {
+            RefPtr<String> font = GetAttribute(scope, item, u"ascii");
+            if (!font)
+                font = GetAttribute(scope, item, u"hAnsi");
+            if (font && !font->IsEmpty())
+                style.SetFontName_(font.get());
+        } else if (name == u"rStyle" && styles) {
+            RefPtr<String> id = GetAttribute(scope, item, u"val");
+            if (id) {
+                auto found = styles->find(std::u16string(id->View()));
+                if (found != styles->end())
+                    style.SetParentNamedStyle(found->second);
+            }
+        }
+    }
+    scope.Leave();
+}
+
+void DOCXPropertyReader::ReadLineSpacing(
+    const XMLNamespaceScope& scope, const XMLTag& spacing, ParagraphStyleBase& style)
+{
+    int64_t line = 0;
+    if (!GetNumber(scope, spacing, u"line", &line) || line <= 0 || line > 0x7FFF * 20)
+        return;
+    RefPtr<String> rule = GetAttribute(scope, spacing, u"lineRule");
+    std::u16string_view text = rule ? rule->View() : std::u16string_view(u"auto");
+    if (text == u"exact" || text == u"atLeast")
+        style.GetLineSpacingForWriting()->SetLineSpacingPointSize_(static_cast<double>(line) / 20.0, text == u"exact");
+    else
+        style.GetLineSpacingForWriting()->SetLineSpacingMultiplier_(static_cast<double>(line) / 240.0, 0);
+}
+
+void DOCXPropertyReader::ReadParagraphProperties(XMLNamespaceScope& scope, XMLTag& pPr, ParagraphStyleBase& style,
+    const StyleMap* styles, const DOCXListReader::ListMap* lists)
+{
+    auto* documentStyle = dynamic_cast<DocumentParagraphStyle*>(&style);
+    scope.Enter(pPr);
+    for (uint32_t i = 0, count = pPr.GetSubTagCount(); i < count; ++i) {
+        XMLTag& item = *pPr.GetSubTag(i);
+        if (!OpenXMLNamespaces::IsNamespace(scope.NamespaceOf(item), kPropertyW))
+            continue;
+        std::u16string_view name = XMLNamespaceScope::LocalName(item.NameView());
+        int64_t number = 0;
+        if (name == u"jc") {
+            RefPtr<String> value = GetAttribute(scope, item, u"val");
+            std::u16string_view text = value ? value->View() : std::u16string_view();
+            if (text == u"center")
+                style.SetAlignment_(ParagraphStyleBase::kCentre);
+            else if (text == u"right" || text == u"end")
+                style.SetAlignment_(ParagraphStyleBase::kRight);
+            else if (text == u"both" || text == u"justify")
+                style.SetAlignment_(ParagraphStyleBase::kJustified);
+            else if (text == u"distribute")
+                style.SetAlignment_(ParagraphStyleBase::kDistributed);
+            else if (text == u"left" || text == u"start")
+                style.SetAlignment_(ParagraphStyleBase::kLeft);
+        } else if (name == u"ind") {
+            if (GetNumber(scope, item, u"left", &number) || GetNumber(scope, item, u"start", &number))
+                style.GetMarginInfoForWriting()->SetLeftMargin_(PropertyTwips(number));
+            if (GetNumber(scope, item, u"right", &number) || GetNumber(scope, item, u"end", &number))
+                style.GetMarginInfoForWriting()->SetRightMargin_(PropertyTwips(number));
+            // A hanging indent wins over a first-line one.
+            if (GetNumber(scope, item, u"hanging", &number))
+                style.SetFirstLineOffset_(-PropertyTwips(number));
+            else if (GetNumber(scope, item, u"firstLine", &number))
+                style.SetFirstLineOffset_(PropertyTwips(number));
+        } else if (name == u"spacing") {
+            if (GetNumber(scope, item, u"before", &number))
+                style.GetMarginInfoForWriting()->SetTopMargin_(PropertyTwips(number));
+            if (GetNumber(scope, item, u"after", &number))
+                style.GetMarginInfoForWriting()->SetBottomMargin_(PropertyTwips(number));
+            ReadLineSpacing(scope, item, style);
+        } else if (name == u"keepNext" && documentStyle) {
+            documentStyle->SetKeepNext_(GetToggle(scope, item));
+        } else if (name == u"pageBreakBefore" && documentStyle) {
+            documentStyle->SetPageBreakBefore_(GetToggle(scope, item));
+        } else if (name == u"widowControl" && documentStyle) {
+            documentStyle->SetWidowControl_(GetToggle(scope, item));
+        } else if (name == u"numPr" && lists) {
+            scope.Enter(item);
+            XMLTag* numId = scope.FindSubTag(item, kPropertyW, u"numId");
+            XMLTag* ilvl = scope.FindSubTag(item, kPropertyW, u"ilvl");
+            RefPtr<String> id = numId ? GetAttribute(scope, *numId, u"val") : nullptr;
+            if (id) {
+                auto found = lists->find(std::u16string(id->View()));
+                auto* info = static_cast<DocumentListInfo*>(style.GetListInfoForWriting());
+                if (found == lists->end()) {
+                    info->SetList_(false);
+                } else {
+                    info->SetList_(true);
+                    ListLevelStyleBase* first = found->second->GetListLevelStyleAt(0);
+                    info->SetListStyle_(first && first->GetListStyle() == ListLevelStyleBase::kListStyleBulleted
+                            ? ListLevelStyleBase::kListStyleBulleted
+                            : ListLevelStyleBase::kListStyleNumbered);
+                    info->SetListLevelGroup_(found->second.get(), true);
+                }
+            }
+            if (ilvl && GetNumber(scope, *ilvl, u"val", &number) && number >= 0 && number <= 8)
+                style.SetListIndentLevel_(static_cast<uint32_t>(number));
+            else if (id)
+                style.SetListIndentLevel_(0);
+            scope.Leave();
+        } else if (name == u"pStyle" && styles) {
+            RefPtr<String> id = GetAttribute(scope, item, u"val");
+            if (id) {
+                auto found = styles->find(std::u16string(id->View()));
+                if (found != styles->end())
+                    style.SetParentNamedStyle(found->second);
+            }
+        }
+    }
+    scope.Leave();
+}
+
+void DOCXPropertyReader::ReadStyles(
+    DOCXDocument& package, Document1& document, StyleMap& map, const DOCXListReader::ListMap* lists)
+{
+    XMLDocument* tree = package.GetStylesXMLDocument();
+    XMLTag* root = tree ? tree->GetRootTag() : nullptr;
+    if (!root)
+        return;
+    XMLNamespaceScope scope;
+    scope.Enter(*root);
+    // Defaults first: every style resolves down to them.
+    if (XMLTag* defaults = scope.FindSubTag(*root, kPropertyW, u"docDefaults")) {
+        scope.Enter(*defaults);
+        if (XMLTag* runDefault = scope.FindSubTag(*defaults, kPropertyW, u"rPrDefault")) {
+            scope.Enter(*runDefault);
+            if (XMLTag* rPr = scope.FindSubTag(*runDefault, kPropertyW, u"rPr")) {
+                Ref<CharacterStyle> style = CharacterStyle::Create();
+                ReadRunProperties(scope, *rPr, *style, nullptr);
+                document.SetDefaultCharacterStyle(style.get());
+            }
+            scope.Leave();
+        }
+        if (XMLTag* paragraphDefault = scope.FindSubTag(*defaults, kPropertyW, u"pPrDefault")) {
+            scope.Enter(*paragraphDefault);
+            if (XMLTag* pPr = scope.FindSubTag(*paragraphDefault, kPropertyW, u"pPr")) {
+                Ref<DocumentParagraphStyle> style = DocumentParagraphStyle::Create();
+                ReadParagraphProperties(scope, *pPr, *style, nullptr);
+                document.SetDefaultParagraphStyle(style.get());
+            }
+            scope.Leave();
+        }
+        scope.Leave();
+    }
+    struct Pending {
+        XMLTag* tag;
+        NamedStyle* style;
+    };
+    std::vector<Pending> pending;
+    for (uint32_t i = 0, count = root->GetSubTagCount(); i < count; ++i) {
+        XMLTag& tag = *root->GetSubTag(i);
+        if (!DOCXNameIsW(scope, tag, u"style"))
+            continue;
+        RefPtr<String> id = GetAttribute(scope, tag, u"styleId");
+        // The first of two styles with one id is the one found.
+        if (!id || map.count(std::u16string(id->View())))
+            continue;
+        RefPtr<String> typeName = GetAttribute(scope, tag, u"type");
+        std::u16string_view typeText = typeName ? typeName->View() : std::u16string_view(u"paragraph");
+        int32_t type = typeText == u"character" ? NamedStyle::kCharacter
+            : typeText == u"table"              ? NamedStyle::kTable
+            : typeText == u"numbering"          ? NamedStyle::kNumbering
+                                                : NamedStyle::kParagraph;
+        scope.Enter(tag);
+        RefPtr<String> name;
+        if (XMLTag* nameTag = scope.FindSubTag(tag, kPropertyW, u"name"))
+            name = GetAttribute(scope, *nameTag, u"val");
+        scope.Leave();
+        NamedStyle* style = document.AddNamedStyle(name ? *name : *id, type);
+        map.emplace(std::u16string(id->View()), style);
+        pending.push_back({ &tag, style });
+    }
+    // Based-on and next links once every style exists: a style may name one
+    // that comes later.
+    for (const Pending& entry : pending) {
+        XMLTag& tag = *entry.tag;
+        scope.Enter(tag);
+        auto find = [&](std::u16string_view local) -> NamedStyle* {
+            XMLTag* link = scope.FindSubTag(tag, kPropertyW, local);
+            RefPtr<String> id = link ? GetAttribute(scope, *link, u"val") : nullptr;
+            if (!id)
+                return nullptr;
+            auto found = map.find(std::u16string(id->View()));
+            return found == map.end() ? nullptr : found->second;
+        };
+        if (NamedStyle* basedOn = find(u"basedOn"))
+            entry.style->SetBasedOnStyle(basedOn); // refuses a link that would close a loop
+        if (NamedStyle* next = find(u"next"))
+            entry.style->SetNextParagraphStyle(next);
+        if (XMLTag* rPr = scope.FindSubTag(tag, kPropertyW, u"rPr"))
+            ReadRunProperties(scope, *rPr, *entry.style->GetCharacterStyle(), &map);
+        if (XMLTag* pPr = scope.FindSubTag(tag, kPropertyW, u"pPr"))
+            ReadParagraphProperties(scope, *pPr, *entry.style->GetParagraphStyle(), nullptr, lists);
+        scope.Leave();
+    }
+    scope.Leave();
+}
+
+} // namespace kelmo

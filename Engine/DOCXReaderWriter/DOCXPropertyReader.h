@@ -1,0 +1,55 @@
+#pragma once
+
+// Turns WordprocessingML run and paragraph properties ("w:rPr", "w:pPr")
+// and the styles part into the word-processing model's styles. Only what the
+// XML states is set, so a value left out is inherited along the style chain.
+// Names are matched on (namespace URI, local name) through the scope given,
+// which is that of the properties element's parent.
+
+#include "Engine/Base/XML/XMLNamespaceScope.h"
+#include "Engine/Base/XML/XMLTag.h"
+#include "Engine/DOCXReaderWriter/DOCXListReader.h"
+#include "Engine/Document/Document1.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace kelmo {
+
+class CharacterStyle;
+class DOCXDocument;
+class ParagraphStyleBase;
+
+class DOCXPropertyReader final {
+public:
+    // The document's named styles by their "w:styleId" (a map, so that a
+    // run's style is found in constant time).
+    using StyleMap = std::unordered_map<std::u16string, NamedStyle*>;
+
+    // A WordprocessingML attribute of the tag (an unprefixed one as well);
+    // null when absent.
+    static RefPtr<String> GetAttribute(const XMLNamespaceScope& scope, const XMLTag& tag, std::u16string_view local);
+    // An on/off property: absent value, "1", "true", "on" are on.
+    static bool GetToggle(const XMLNamespaceScope& scope, const XMLTag& tag);
+    // A whole number attribute; false when absent or not a number.
+    static bool GetNumber(const XMLNamespaceScope& scope, const XMLTag& tag, std::u16string_view local, int64_t* out);
+
+    // Run properties onto style; "w:rStyle" is looked up in styles.
+    static void ReadRunProperties(XMLNamespaceScope& scope, XMLTag& rPr, CharacterStyle& style, const StyleMap* styles);
+    // Paragraph properties onto style; "w:pStyle" is looked up in styles,
+    // "w:numPr" in lists (an unknown "w:numId", 0 among them, switches an
+    // inherited list off; an "w:ilvl" outside 0 to 8 is left out).
+    static void ReadParagraphProperties(XMLNamespaceScope& scope, XMLTag& pPr, ParagraphStyleBase& style,
+        const StyleMap* styles, const DOCXListReader::ListMap* lists = nullptr);
+    // Line spacing of "w:spacing": "auto" in 240ths of a line, "exact" and
+    // "atLeast" in twentieths of a point.
+    static void ReadLineSpacing(const XMLNamespaceScope& scope, const XMLTag& spacing, ParagraphStyleBase& style);
+
+    // The styles part into the document: the defaults and every style, with
+    // its based-on (a style may name one that comes later; a missing one or
+    // one that would close a loop is left out) and next styles. Fills map.
+    static void ReadStyles(
+        DOCXDocument& package, Document1& document, StyleMap& map, const DOCXListReader::ListMap* lists = nullptr);
+};
+
+} // namespace kelmo

@@ -1,0 +1,122 @@
+#include "DOCXTextViews.h"
+
+#include "DocumentViews.h"
+
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/ParagraphListNumbering.h"
+#include "Engine/Document/Table1.h"
+#include "Engine/Document/TableCell1.h"
+#include "Engine/Document/TableRow1.h"
+
+#include <vector>
+
+namespace kelmo::tool {
+
+namespace {
+
+std::string CellText(BaseChildObject1& cell)
+{
+    std::string text;
+    bool first = true;
+    for (uint32_t p = 0; p < cell.GetObjectCount(); ++p) {
+        BaseChildObject1* paragraph = cell.GetObjectEx(p);
+        if (!paragraph || !paragraph->IsParagraph())
+            continue;
+        if (!first)
+            text += "\n";
+        first = false;
+        text += ParagraphText(*paragraph);
+    }
+    return text;
+}
+
+// The cells of the whole table in grid order, then cut into rows of the
+// grid's width, one row per table row.
+std::string TableJson(Table1& table)
+{
+    size_t columns = table.GetGridEntryCount();
+    std::vector<std::string> cells;
+    for (uint32_t r = 0; r < table.GetObjectCount(); ++r) {
+        auto* row = dynamic_cast<TableRow1*>(table.GetObjectEx(r));
+        for (uint32_t c = 0; row && c < row->GetObjectCount(); ++c) {
+            auto* cell = dynamic_cast<TableCell1*>(row->GetObjectEx(c));
+            if (!cell)
+                continue;
+            uint32_t span = cell->GetColSpan() ? cell->GetColSpan() : 1;
+            std::string own;
+            bool ownRead = false;
+            for (uint32_t s = 0; s < span; ++s) {
+                if (cell->GetMergedWithCellAbove() && columns && cells.size() >= columns)
+                    cells.push_back(cells[cells.size() - columns]);
+                else if (s > 0)
+                    cells.push_back(cells.back());
+                else {
+                    if (!ownRead)
+                        own = CellText(*cell), ownRead = true;
+                    cells.push_back(own);
+                }
+            }
+        }
+    }
+    std::string out = "[";
+    for (uint32_t r = 0; r < table.GetObjectCount(); ++r) {
+        out += r ? ", [" : "[";
+        for (size_t c = 0; c < columns; ++c) {
+            size_t at = r * columns + c;
+            if (at >= cells.size())
+                break;
+            out += (c ? ", " : "") + JsonQuoted(cells[at]);
+        }
+        out += "]";
+    }
+    return out + "]";
+}
+
+} // namespace
+
+std::string DOCXJsonText(BaseChildObject1& content)
+{
+    // The paragraphs part is JsonText's; the tables are laid out anew.
+    std::string plain = JsonText(content);
+    size_t tablesAt = plain.rfind(", \"tables\": [");
+    std::string out = plain.substr(0, tablesAt) + ", \"tables\": [";
+    std::vector<BaseChildObject1*> work { &content };
+    bool first = true;
+    while (!work.empty()) {
+        BaseChildObject1* node = work.back();
+        work.pop_back();
+        if (node->IsTable()) {
+            out += (first ? "" : ", ") + TableJson(static_cast<Table1&>(*node));
+            first = false;
+            continue;
+        }
+        if (node->IsParagraph())
+            continue;
+        for (uint32_t i = node->GetObjectCount(); i-- > 0;) {
+            if (BaseChildObject1* child = node->GetObjectEx(i))
+                work.push_back(child);
+        }
+    }
+    return out + "]}\n";
+}
+
+std::string LabelledPlainText(BaseChildObject1& content)
+{
+    std::string out;
+    ParagraphListNumbering pass;
+    for (BaseChildObject1* node : ParagraphsInTextOrder(content)) {
+        auto& paragraph = static_cast<Paragraph1&>(*node);
+        std::string line = ParagraphText(paragraph);
+        for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at))
+            line.replace(at, 1, "\xE2\x80\xA8");
+        if (ParagraphListNumbering::GetListIndentLevel(paragraph) >= 0) {
+            RefPtr<String> label = pass.GetListBulletOrNumberText(paragraph);
+            if (label && !label->IsEmpty())
+                line = label->UTF8() + " " + line;
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+} // namespace kelmo::tool

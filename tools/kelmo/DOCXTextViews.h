@@ -1,0 +1,21 @@
+#pragma once
+
+// "kelmo text --json" of a DOCX-backed document: the paragraphs as JsonText
+// gives them, and each top-level table as a reader of the package lays out
+// its grid: every row as wide as the table's grid, a cell repeated over the
+// columns it spans, and a cell that continues a vertical merge showing the
+// cell above it.
+
+#include "Engine/Document/BaseChildObject1.h"
+
+#include <string>
+
+namespace kelmo::tool {
+
+std::string DOCXJsonText(BaseChildObject1& content);
+
+// "kelmo text --labels": PlainText with each list paragraph's bullet or
+// number text and a space before its text, as a text export shows lists.
+std::string LabelledPlainText(BaseChildObject1& content);
+
+} // namespace kelmo::tool
