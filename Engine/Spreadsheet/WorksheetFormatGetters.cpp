@@ -8,7 +8,11 @@
 // them; columns past the last cell slot and column record likewise. A
 // rectangle is cut one row and one column past those (two, for the border
 // lines, whose neighbour may be the first of them), which answers exactly
-// as walking every position would.
+// as walking every position would. Formats and value types then visit the
+// block sparsely (cells, formatted columns and one stand-in for the
+// positions that read the defaults), so cells at both far corners of the
+// grid cost their rows, not the 17 billion positions between; the border
+// lines, which depend on both neighbours, walk the cut block.
 
 #include "Engine/Spreadsheet/Worksheet.h"
 
@@ -86,24 +90,106 @@ bool Worksheet::DoMatchCellFormat(int32_t col, int32_t row, int32_t code, const 
     return own && own->MatchFormat(code, format);
 }
 
+// Every position of the block, sparsely: in each row object the cells,
+// the positions of formatted columns without a cell and one other position
+// (they all read the row's or the sheet's default); and, when the block
+// holds a row without a row object, the formatted columns and one other
+// position of such a row. Any order gives the same answer: all positions
+// must agree with the first.
+template <typename Visit>
+static bool VisitFormatPositions(
+    Worksheet& sheet, const GetterBlock& block, const std::vector<int32_t>& formattedCols, Visit visit)
+{
+    const int64_t width = block.col2 - block.col1 + 1;
+    std::vector<int32_t> cols;
+    // The first column of the block in neither sorted list, or -1.
+    auto otherColumn = [&](const std::vector<int32_t>& taken) -> int64_t {
+        int64_t c = block.col1;
+        for (int32_t t : taken) {
+            if (t > c)
+                break;
+            if (t == c)
+                ++c;
+        }
+        return c <= block.col2 ? c : -1;
+    };
+    const int64_t lastRowObject = std::min<int64_t>(block.row2, int64_t(sheet.GetRowExtent()) - 1);
+    int64_t missingRow = -1;
+    for (int64_t r = block.row1; r <= block.row2; ++r) {
+        if (r > lastRowObject) {
+            if (missingRow < 0)
+                missingRow = r;
+            break;
+        }
+        WorksheetRow* row = sheet.GetRow_(int32_t(r));
+        if (!row) {
+            if (missingRow < 0)
+                missingRow = r;
+            continue;
+        }
+        cols.clear();
+        for (const auto& slot : row->GetOccupiedCells()) {
+            if (int64_t(slot.first) >= block.col1 && int64_t(slot.first) <= block.col2)
+                cols.push_back(int32_t(slot.first));
+        }
+        const size_t cellCount = cols.size();
+        for (int32_t c : formattedCols) {
+            if (!row->GetCell(c))
+                cols.push_back(c);
+        }
+        std::inplace_merge(cols.begin(), cols.begin() + std::ptrdiff_t(cellCount), cols.end());
+        for (int32_t c : cols) {
+            if (!visit(c, int32_t(r)))
+                return false;
+        }
+        if (int64_t(cols.size()) < width) {
+            if (!visit(int32_t(otherColumn(cols)), int32_t(r)))
+                return false;
+        }
+    }
+    if (missingRow >= 0) {
+        for (int32_t c : formattedCols) {
+            if (!visit(c, int32_t(missingRow)))
+                return false;
+        }
+        if (int64_t(formattedCols.size()) < width) {
+            if (!visit(int32_t(otherColumn(formattedCols)), int32_t(missingRow)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The formatted columns of the block, in order.
+static std::vector<int32_t> FormattedColumnsOf(Worksheet& sheet, const GetterBlock& block)
+{
+    std::vector<int32_t> cols;
+    const int64_t last = std::min<int64_t>(block.col2, int64_t(sheet.GetColExtent()) - 1);
+    for (int64_t c = block.col1; c <= last; ++c) {
+        const WorksheetColInfo* info = sheet.GetColInfo_(int32_t(c));
+        if (info && info->HasFormatting())
+            cols.push_back(int32_t(c));
+    }
+    return cols;
+}
+
 CellFormat* Worksheet::DoGetRangeCellFormat_(int64_t col1, int64_t row1, int64_t col2, int64_t row2, int32_t code)
 {
     GetterBlock block;
     if (!BoundFormatBlock(*this, col1, row1, col2, row2, 1, block))
         return nullptr;
     CellFormat* candidate = nullptr;
-    for (int64_t r = block.row1; r <= block.row2; ++r) {
-        for (int64_t c = block.col1; c <= block.col2; ++c) {
-            if (!candidate) {
-                candidate = DoGetCellFormat_(int32_t(c), int32_t(r));
-                if (!candidate)
-                    return nullptr;
-            } else if (!DoMatchCellFormat(int32_t(c), int32_t(r), code, candidate)) {
-                return nullptr;
-            }
-        }
-    }
-    return candidate;
+    bool failed = false;
+    const bool agreed
+        = VisitFormatPositions(*this, block, FormattedColumnsOf(*this, block), [&](int32_t col, int32_t row) {
+              if (!candidate) {
+                  candidate = DoGetCellFormat_(col, row);
+                  failed = !candidate;
+                  return !failed;
+              }
+              return DoMatchCellFormat(col, row, code, candidate);
+          });
+    return agreed && !failed ? candidate : nullptr;
 }
 
 CellFormat* Worksheet::DoGetRowsCellFormat_(int64_t row, int64_t count, int32_t code)
@@ -419,21 +505,38 @@ bool Worksheet::DoGetRangeDataType(int64_t col1, int64_t row1, int64_t col2, int
     if (!BoundFormatBlock(*this, col1, row1, col2, row2, 1, block))
         return true;
     bool started = false;
-    for (int64_t r = block.row1; r <= block.row2; ++r) {
-        for (int64_t c = block.col1; c <= block.col2; ++c) {
-            Cell* cell = GetCell(int32_t(c), int32_t(r));
-            const int32_t type = cell ? cell->GetCellType_() : 0;
-            if (skipEmpty && type == 0)
-                continue;
-            if (!started) {
-                *out = type;
-                started = true;
-            } else if (type != *out) {
-                return false;
-            }
+    // Only the cells are visited; positions without one have type 0.
+    auto counts = [&](int32_t type) {
+        if (skipEmpty && type == 0)
+            return true;
+        if (!started) {
+            *out = type;
+            started = true;
+            return true;
         }
+        return type == *out;
+    };
+    const int64_t width = block.col2 - block.col1 + 1;
+    bool emptyPosition = false;
+    for (int64_t r = block.row1; r <= block.row2; ++r) {
+        WorksheetRow* row = r < GetRowExtent() ? GetRow_(int32_t(r)) : nullptr;
+        if (!row) {
+            emptyPosition = true;
+            if (r >= GetRowExtent())
+                break;
+            continue;
+        }
+        int64_t held = 0;
+        for (const auto& slot : row->GetOccupiedCells()) {
+            if (int64_t(slot.first) < block.col1 || int64_t(slot.first) > block.col2)
+                continue;
+            ++held;
+            if (!counts(slot.second->GetCellType_()))
+                return false;
+        }
+        emptyPosition = emptyPosition || held < width;
     }
-    return true;
+    return !emptyPosition || counts(0);
 }
 
 bool Worksheet::GetRangeDataType(int32_t col1, int32_t row1, int32_t col2, int32_t row2, int32_t* out, bool skipEmpty)

@@ -357,6 +357,33 @@ TEST_F(FormattingFixture, DataTypesWithAndWithoutEmptyCells)
     EXPECT_FALSE(fresh->GetRowsDataType(0, 3, &type, false));
 }
 
+TEST_F(FormattingFixture, ReadsOfTheWholeGridCostTheUsedCellsOnly)
+{
+    // Cells at two far corners make the used area the whole grid.
+    sheet->SetCellValue(16383, 0, S(u"1").get(), nullptr);
+    sheet->SetCellValue(0, 1048575, S(u"2").get(), nullptr);
+    sheet->SetColsBold(20, 1, true);
+    WorksheetRegion all;
+    all.m_colsSelected = all.m_rowsSelected = true;
+    bool bold = true;
+    EXPECT_FALSE(sheet->GetRegionBold(all, &bold));
+    bool italic = true;
+    EXPECT_TRUE(sheet->GetRegionItalic(all, &italic));
+    EXPECT_FALSE(italic);
+    EXPECT_TRUE(sheet->GetColsBold(20, 1, &bold));
+    EXPECT_TRUE(bold);
+    EXPECT_FALSE(sheet->GetRangeBold(19, 5, 20, 5, &bold));
+    int32_t type = -1;
+    EXPECT_TRUE(sheet->GetRangeDataType(0, 0, 16383, 1048575, &type, true));
+    EXPECT_EQ(type, 2);
+    EXPECT_FALSE(sheet->GetRangeDataType(0, 0, 16383, 1048575, &type, false));
+    sheet->SetRegionItalic(all, true);
+    EXPECT_TRUE(sheet->GetRegionItalic(all, &italic));
+    EXPECT_TRUE(italic);
+    EXPECT_EQ(sheet->GetRowExtent(), 1048576);
+    EXPECT_EQ(Cells().size(), 2u);
+}
+
 TEST_F(FormattingFixture, LockedCellsAndProtection)
 {
     EXPECT_FALSE(sheet->IsProtected());
