@@ -12,7 +12,8 @@
 // block sparsely (cells, formatted columns and one stand-in for the
 // positions that read the defaults), so cells at both far corners of the
 // grid cost their rows, not the 17 billion positions between; the border
-// lines, which depend on both neighbours, walk the cut block.
+// lines, which depend on the neighbours, visit the rows and columns beside
+// those too.
 
 #include "Engine/Spreadsheet/Worksheet.h"
 
@@ -63,8 +64,9 @@ bool SameLine(const CellBorderLineInfo* a, const CellBorderLineInfo* b)
 
 } // namespace
 
-// Orders the corners, cuts them to the grid and to the used area (margin
-// rows and columns past it); false when nothing is left.
+// Orders the corners, cuts them to the grid and, with a margin of 0 or
+// more, to the used area (margin rows and columns past it); false when
+// nothing is left.
 static bool BoundFormatBlock(
     Worksheet& sheet, int64_t col1, int64_t row1, int64_t col2, int64_t row2, int64_t margin, GetterBlock& block)
 {
@@ -78,8 +80,10 @@ static bool BoundFormatBlock(
     row2 = std::min(row2, kGetterLastRow);
     if (col2 < col1 || row2 < row1)
         return false;
-    row2 = std::min(row2, std::max<int64_t>(row1, int64_t(sheet.GetRowExtent()) + margin - 1));
-    col2 = std::min(col2, std::max<int64_t>(col1, int64_t(sheet.GetColExtent()) + margin - 1));
+    if (margin >= 0) {
+        row2 = std::min(row2, std::max<int64_t>(row1, int64_t(sheet.GetRowExtent()) + margin - 1));
+        col2 = std::min(col2, std::max<int64_t>(col1, int64_t(sheet.GetColExtent()) + margin - 1));
+    }
     block = { col1, row1, col2, row2 };
     return true;
 }
@@ -360,23 +364,101 @@ uint32_t Worksheet::GetCellBackgroundColorDisplay(int32_t col, int32_t row)
 
 namespace {
 
+// Every position of the block whose shown lines can differ, sparsely. A
+// line depends on the position and its four neighbours, so a row is
+// visited at the columns of cells in it and in the rows beside it, and of
+// formatted columns, each with the columns beside them, plus one stand-in
+// column; rows without a row object and away from one are all alike, and
+// one of them stands in for the others.
+template <typename Visit> bool VisitBorderPositions(Worksheet& sheet, const GetterBlock& block, Visit visit)
+{
+    std::vector<int32_t> formatted;
+    const int64_t lastInfo = std::min<int64_t>(block.col2 + 1, int64_t(sheet.GetColExtent()) - 1);
+    for (int64_t c = std::max<int64_t>(block.col1 - 1, 0); c <= lastInfo; ++c) {
+        const WorksheetColInfo* info = sheet.GetColInfo_(int32_t(c));
+        if (info && info->HasFormatting())
+            formatted.push_back(int32_t(c));
+    }
+    std::vector<int32_t> cols;
+    auto addAround = [&](int64_t c) {
+        for (int64_t d = c - 1; d <= c + 1; ++d) {
+            if (d >= block.col1 && d <= block.col2)
+                cols.push_back(int32_t(d));
+        }
+    };
+    auto visitRow = [&](int64_t r, bool withCells) {
+        cols.clear();
+        // The grid's edge columns have no neighbour on one side.
+        addAround(0);
+        addAround(kGetterLastCol);
+        for (int32_t c : formatted)
+            addAround(c);
+        if (withCells) {
+            for (int64_t n = r - 1; n <= r + 1; ++n) {
+                WorksheetRow* row = n >= 0 && n < sheet.GetRowExtent() ? sheet.GetRow_(int32_t(n)) : nullptr;
+                if (!row)
+                    continue;
+                for (const auto& slot : row->GetOccupiedCells())
+                    addAround(int64_t(slot.first));
+            }
+        }
+        std::sort(cols.begin(), cols.end());
+        cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
+        int64_t standIn = block.col1;
+        for (int32_t c : cols) {
+            if (c > standIn)
+                break;
+            if (c == standIn)
+                ++standIn;
+        }
+        for (int32_t c : cols) {
+            if (!visit(c, int32_t(r)))
+                return false;
+        }
+        return standIn > block.col2 || visit(int32_t(standIn), int32_t(r));
+    };
+    auto nearRowObject = [&](int64_t r) {
+        for (int64_t n = r - 1; n <= r + 1; ++n) {
+            if (n >= 0 && n < sheet.GetRowExtent() && sheet.GetRow_(int32_t(n)))
+                return true;
+        }
+        return false;
+    };
+    int64_t standInRow = -1;
+    // The grid's first and last rows have no neighbour on one side.
+    if (block.row2 == kGetterLastRow && block.row2 > int64_t(sheet.GetRowExtent()) + 1 && !visitRow(block.row2, false))
+        return false;
+    for (int64_t r = block.row1; r <= block.row2; ++r) {
+        if (r > int64_t(sheet.GetRowExtent()) + 1) {
+            if (standInRow < 0)
+                standInRow = r;
+            break;
+        }
+        if (r == 0 || nearRowObject(r)) {
+            if (!visitRow(r, true))
+                return false;
+        } else if (standInRow < 0) {
+            standInRow = r;
+        }
+    }
+    return standInRow < 0 || visitRow(standInRow, false);
+}
+
 // The line common to every position of the block, shown on the side.
 bool CommonShownLine(Worksheet& sheet, int32_t side, const GetterBlock& block, RefPtr<CellBorderLineInfo>* out)
 {
     const CellBorderLineInfo* first = nullptr;
     bool started = false;
-    for (int64_t r = block.row1; r <= block.row2; ++r) {
-        for (int64_t c = block.col1; c <= block.col2; ++c) {
-            const CellBorderLineInfo* line = sheet.GetCellBorderShown(side, int32_t(c), int32_t(r));
-            if (!started) {
-                first = line;
-                started = true;
-            } else if (!SameLine(first, line)) {
-                return false;
-            }
+    const bool agreed = VisitBorderPositions(sheet, block, [&](int32_t col, int32_t row) {
+        const CellBorderLineInfo* line = sheet.GetCellBorderShown(side, col, row);
+        if (!started) {
+            first = line;
+            started = true;
+            return true;
         }
-    }
-    if (!started)
+        return SameLine(first, line);
+    });
+    if (!agreed || !started)
         return false;
     if (out)
         *out = const_cast<CellBorderLineInfo*>(first);
@@ -395,7 +477,7 @@ bool CommonShownLine(Worksheet& sheet, int32_t side, const GetterBlock& block, R
         int32_t col1, int32_t row1, int32_t col2, int32_t row2, RefPtr<CellBorderLineInfo>* out)                       \
     {                                                                                                                  \
         GetterBlock block;                                                                                             \
-        return BoundFormatBlock(*this, col1, row1, col2, row2, 2, block)                                               \
+        return BoundFormatBlock(*this, col1, row1, col2, row2, -1, block)                                              \
             && CommonShownLine(*this, SideValue, block, out);                                                          \
     }                                                                                                                  \
     bool Worksheet::GetRows##Side##Border(int32_t row, int32_t count, RefPtr<CellBorderLineInfo>* out)                 \

@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace kelmo::sheetformatting {
 namespace {
@@ -382,6 +383,87 @@ TEST_F(FormattingFixture, ReadsOfTheWholeGridCostTheUsedCellsOnly)
     EXPECT_TRUE(italic);
     EXPECT_EQ(sheet->GetRowExtent(), 1048576);
     EXPECT_EQ(Cells().size(), 2u);
+}
+
+// The sparse reads answer what visiting every position of the block
+// answers, near the origin and at the grid's far edges, where the first and
+// last rows and columns have a neighbour on one side only.
+TEST_F(FormattingFixture, SparseReadsAgreeWithEveryPosition)
+{
+    std::mt19937 random(1217);
+    auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+    const int64_t corners[2][2] = { { 0, 0 }, { 16383 - 7, 1048575 - 7 } };
+    for (const auto& corner : corners) {
+        const int32_t c0 = int32_t(corner[0]), r0 = int32_t(corner[1]);
+        for (int i = 0; i < 12; ++i) {
+            const int32_t c = c0 + pick(8), r = r0 + pick(8);
+            switch (pick(6)) {
+            case 0:
+                sheet->SetCellBold(c, r, true);
+                break;
+            case 1:
+                sheet->SetRowsBottomBorderStyle(r, 1, 1 + pick(3));
+                break;
+            case 2:
+                sheet->SetColsTopBorderStyle(c, 1, 5);
+                break;
+            case 3:
+                sheet->SetCellRightBorderStyle(c, r, 2);
+                break;
+            case 4:
+                sheet->SetColsBold(c, 1, true);
+                break;
+            default:
+                sheet->SetCellValue(c, r, S(u"1").get(), nullptr);
+                break;
+            }
+        }
+        for (int q = 0; q < 60; ++q) {
+            const int32_t col1 = c0 + pick(8), row1 = r0 + pick(8);
+            const int32_t col2 = std::min(col1 + pick(8), 16383), row2 = std::min(row1 + pick(8), 1048575);
+            SCOPED_TRACE(testing::Message() << col1 << "," << row1 << ":" << col2 << "," << row2);
+            bool allBold = true, anyBold = false;
+            std::vector<const CellBorderLineInfo*> tops, rights;
+            for (int32_t r = row1; r <= row2; ++r) {
+                for (int32_t c = col1; c <= col2; ++c) {
+                    const bool bold = sheet->GetCellBold(c, r);
+                    allBold = allBold && bold;
+                    anyBold = anyBold || bold;
+                    tops.push_back(sheet->GetCellBorderShown(CellBorderFormat::kTop, c, r));
+                    rights.push_back(sheet->GetCellBorderShown(CellBorderFormat::kRight, c, r));
+                }
+            }
+            auto same = [](const std::vector<const CellBorderLineInfo*>& lines) {
+                for (const CellBorderLineInfo* line : lines) {
+                    const CellBorderLineInfo* first = lines.front();
+                    if (line && first ? !line->Match(first) : line != first)
+                        return false;
+                }
+                return true;
+            };
+            bool bold = false;
+            EXPECT_EQ(sheet->GetRangeBold(col1, row1, col2, row2, &bold), allBold || !anyBold);
+            RefPtr<CellBorderLineInfo> line;
+            EXPECT_EQ(sheet->GetRangeTopBorder(col1, row1, col2, row2, &line), same(tops));
+            EXPECT_EQ(sheet->GetRangeRightBorder(col1, row1, col2, row2, &line), same(rights));
+        }
+    }
+    // Whole rows and columns at the grid's edges: a column whose format has
+    // a bottom line only shows it on the top edge of every row but the
+    // first; a row whose format has a left line only shows it on the right
+    // edge of every column but the last.
+    Ref<Workbook> book = Workbook::Create();
+    Worksheet* edge = book->CreateEmptyWorksheet(S(u"Edge").get());
+    edge->SetCellValue(2, 2, S(u"x").get(), nullptr);
+    edge->ModifyColsCellFormat(1, 1, CellFormatModifierBottomBorderStyle::Create(5).get());
+    edge->ModifyRowsCellFormat(4, 1, CellFormatModifierLeftBorderStyle::Create(6).get());
+    int32_t style = -1;
+    EXPECT_FALSE(edge->GetColsTopBorderStyle(1, 1, &style));
+    EXPECT_TRUE(edge->GetRangeTopBorderStyle(1, 5, 1, 1048575, &style));
+    EXPECT_EQ(style, 5);
+    EXPECT_FALSE(edge->GetRowsRightBorderStyle(4, 1, &style));
+    EXPECT_TRUE(edge->GetRangeRightBorderStyle(2, 4, 16382, 4, &style));
+    EXPECT_EQ(style, 6);
 }
 
 TEST_F(FormattingFixture, LockedCellsAndProtection)
