@@ -53,6 +53,30 @@ TEST_F(FormattingFixture, AnEmptyPositionGainsACellWithItsOwnFormatEvenForANoOp)
     EXPECT_EQ(sheet->GetCellDisplayType(3, 4), 0);
 }
 
+TEST_F(FormattingFixture, DefaultFormatChangesAloneMarkTheWorkbookDirty)
+{
+    struct Case {
+        const char* name;
+        void (*apply)(Worksheet*);
+    };
+    const Case cases[] = {
+        { "columns", [](Worksheet* s) { s->SetColsBold(3, 2, true); } },
+        { "rows", [](Worksheet* s) { s->SetRowsWrap(5, 1, true); } },
+        { "whole sheet", [](Worksheet* s) { s->SetRowsItalic(0, INT_MAX, true); } },
+        { "protection", [](Worksheet* s) { s->SetProtection(true, 0x8); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Workbook> book = Workbook::Create();
+        Worksheet* s = book->CreateEmptyWorksheet(S(u"S").get());
+        book->SetClean(true);
+        c.apply(s);
+        for (int32_t r = 0; r < s->GetRowExtent(); ++r)
+            EXPECT_FALSE(s->GetRow_(r) && s->GetRow_(r)->GetOccupiedCount()) << r;
+        EXPECT_TRUE(book->IsDirty());
+    }
+}
+
 TEST_F(FormattingFixture, ColumnsAndRowsCrossWhereTheOtherCarriesAFormat)
 {
     sheet->SetRowsItalic(2, 1, true);
