@@ -58,6 +58,12 @@ inline constexpr uint64_t kMaxTableFillCells = 1u << 20;
 // grid would be 2^34).
 inline constexpr uint64_t kMaxFillCells = 1u << 22;
 
+// Formatting a rectangle gives every position a cell of its own: up to this
+// many positions (as a fill). A larger rectangle that does not span the
+// grid's width or height (those go to row or column formats) formats only
+// the cells that exist.
+inline constexpr uint64_t kMaxFormatRangeCells = 1u << 22;
+
 // formula: a parsed formula whose tree nests deeper than this is kept as
 // text. Evaluation, edit text and copying walk a tree recursively, one
 // frame or two per level; a chain of operators nests one level per operator

@@ -254,6 +254,15 @@ void Workbook::PutAt(std::vector<RefPtr<CellFormat>>& list, uint32_t index, Cell
 
 void Workbook::SetCellFormat(uint32_t index, CellFormat* format)
 {
+    PutCellFormatAt(index, format);
+}
+
+void Workbook::PutCellFormatAt(uint32_t index, CellFormat* format)
+{
+    // Replacing an entry the index already holds rebuilds it; appending
+    // past the end is picked up by the next look-up.
+    if (index < m_pCellFormats.size())
+        m_cellFormatIndex.Invalidate();
     PutAt(m_pCellFormats, index, format);
 }
 
@@ -289,21 +298,29 @@ CellFormat* FindMatchingFormat(const std::vector<RefPtr<CellFormat>>& list, cons
 
 CellFormat* Workbook::FindMatchingCellFormat(const MutableCellFormat& format) const
 {
+    if (m_bFormatIndexEnabled)
+        return m_cellFormatIndex.FindFirstMatch(m_pCellFormats, format);
     return FindMatchingFormat(m_pCellFormats, format);
 }
 
 CellFormat* Workbook::FindMatchingCellFormat(const CellFormat& format) const
 {
+    if (m_bFormatIndexEnabled)
+        return m_cellFormatIndex.FindFirstMatch(m_pCellFormats, format);
     return FindMatchingFormat(m_pCellFormats, format);
 }
 
 CellFormat* Workbook::FindMatchingNewCellFormat(const MutableCellFormat& format) const
 {
+    if (m_bFormatIndexEnabled)
+        return m_newCellFormatIndex.FindFirstMatch(m_pNewCellFormats, format);
     return FindMatchingFormat(m_pNewCellFormats, format);
 }
 
 CellFormat* Workbook::FindMatchingNewCellFormat(const CellFormat& format) const
 {
+    if (m_bFormatIndexEnabled)
+        return m_newCellFormatIndex.FindFirstMatch(m_pNewCellFormats, format);
     return FindMatchingFormat(m_pNewCellFormats, format);
 }
 
@@ -351,7 +368,7 @@ void Workbook::LowLevelAddUsedNewCellFormats()
                 m_pCellFormats.push_back(format);
             } else {
                 fileIndex = modifier->AddStyle(format);
-                PutAt(m_pCellFormats, fileIndex, format);
+                PutCellFormatAt(fileIndex, format);
             }
             format->SetListIndex_(fileIndex);
             fileIndexOfNew[newIndex] = fileIndex;
@@ -360,6 +377,7 @@ void Workbook::LowLevelAddUsedNewCellFormats()
             sheet->UpdateNewCellFormatIndices(fileIndexOfNew);
     }
     m_pNewCellFormats.clear();
+    m_newCellFormatIndex.Invalidate();
 }
 
 // ---- Functions catalogue

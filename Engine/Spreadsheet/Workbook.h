@@ -9,6 +9,7 @@
 #include "Engine/OfficeDocument/OfficeDocument.h"
 #include "Engine/OfficeDocument/UndoAction.h"
 #include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/CellFormatIndex.h"
 #include "Engine/Spreadsheet/DefinedName.h"
 #include "Engine/Spreadsheet/FunctionDetails.h"
 #include "Engine/Spreadsheet/FunctionGroup.h"
@@ -84,6 +85,10 @@ public:
     CellFormat* FindMatchingCellFormat(const CellFormat& format) const;
     CellFormat* FindMatchingNewCellFormat(const MutableCellFormat& format) const;
     CellFormat* FindMatchingNewCellFormat(const CellFormat& format) const;
+    // The look-ups above answer the first matching entry of their list
+    // through an index over format contents; off, they walk the list (for
+    // comparison in benchmarks and tests).
+    void SetFormatIndexEnabled(bool enabled) { m_bFormatIndexEnabled = enabled; }
     // The list indexes a row's, column's or cell's own format takes: a file
     // format that matches it (true; newIndex none), else a matching or newly
     // added new format (false; fileIndex none).
@@ -167,6 +172,7 @@ private:
         return index < list.size() ? list[index].get() : nullptr;
     }
     static void PutAt(std::vector<RefPtr<CellFormat>>& list, uint32_t index, CellFormat* format);
+    void PutCellFormatAt(uint32_t index, CellFormat* format);
 
     std::vector<RefPtr<Worksheet>> m_pWorksheets;
     bool m_bUndoEnabled = false;
@@ -178,6 +184,10 @@ private:
     std::vector<RefPtr<CellFormat>> m_pCellFormats;
     std::vector<RefPtr<CellFormat>> m_pCellStyleFormats;
     std::vector<RefPtr<CellFormat>> m_pNewCellFormats;
+    // sheetfmt: indexes over the file and new format lists.
+    mutable CellFormatIndex m_cellFormatIndex;
+    mutable CellFormatIndex m_newCellFormatIndex;
+    bool m_bFormatIndexEnabled = true;
     uint32_t m_defaultFormatIndex = 0xFFFFFFFF;
     RefPtr<CellFormat> m_pDefaultFormat;
     uint32_t m_uiCacheGeneration = 1;

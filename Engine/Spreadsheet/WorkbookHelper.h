@@ -19,7 +19,11 @@ class DefinedName;
 class CellFormat;
 class CellFormatBase;
 class FmtDets;
+class FormatGradientInfo;
+class KelmoGradient;
 class Object;
+class SpreadsheetColor;
+class Worksheet;
 class WorksheetError;
 class ObjectRef;
 
@@ -37,6 +41,18 @@ public:
     // A new reference, or none for no content.
     static RefPtr<String> GetCellContentValueAsText(
         CellContentBase* content, CellContext* context, int32_t localised, CellStack* stack, WorksheetError* errors);
+    // ---- Colours and gradients of exchange records (WorkbookHelperFormat.cpp)
+    // The engine colour of a file colour: type 1 its own value, the others
+    // through the sheet's back-end; 0xFFFFFF00 (no colour) for none, for
+    // type 0 and without a back-end.
+    static uint32_t GetRGBAColorFromSpreadsheetColor(const SpreadsheetColor* color, Worksheet* worksheet);
+    // A new drawing gradient from a file gradient: linear gives style 0,
+    // path style 3; the fill-to rectangle picks a direction (0.5 all round
+    // 2, all 0 0, 1 1 0 0 1, 0 0 1 1 3, all 1 4; else the default); the
+    // stops in order, as many as the record really holds.
+    static Ref<KelmoGradient> GetKelmoGradientFromFormatGradientInfo(
+        const FormatGradientInfo* info, Worksheet* worksheet);
+
     // 0 for a null cell, else the cell's type.
     static int32_t GetCellType(Cell* cell);
 

@@ -176,7 +176,20 @@ Ref<String> Worksheet::GetEditStringEx(int32_t col, int32_t row, bool)
 
 CellFormat* Worksheet::GetDefaultCellFormat() const
 {
+    if (CellFormat* own = GetSheetDefaultFormat_())
+        return own;
     return m_pWorkbook ? m_pWorkbook->GetDefaultFormat() : nullptr;
+}
+
+CellFormat* Worksheet::GetSheetDefaultFormat_() const
+{
+    if (!m_pWorkbook)
+        return nullptr;
+    if (m_sheetDefaultNewFormatIndex != 0xFFFFFFFF)
+        return m_pWorkbook->GetNewCellFormat(m_sheetDefaultNewFormatIndex);
+    if (m_sheetDefaultFormatIndex != 0xFFFFFFFF)
+        return m_pWorkbook->GetCellFormat(m_sheetDefaultFormatIndex);
+    return nullptr;
 }
 
 CellFormat* Worksheet::GetRowDefaultFormat_(int32_t row) const
@@ -500,6 +513,7 @@ void Worksheet::GetUsedNewCellFormatIndices(std::vector<uint32_t>& indices) cons
         if (index != 0xFFFFFFFF && std::find(indices.begin(), indices.end(), index) == indices.end())
             indices.push_back(index);
     };
+    add(m_sheetDefaultNewFormatIndex);
     for (const RefPtr<WorksheetColInfo>& info : m_pColInfo) {
         if (info)
             add(info->GetNewFormatIndex());
@@ -517,6 +531,10 @@ void Worksheet::UpdateNewCellFormatIndices(const std::vector<uint32_t>& fileInde
 {
     auto mapped
         = [&](uint32_t index) { return index < fileIndexOfNew.size() ? fileIndexOfNew[index] : uint32_t(0xFFFFFFFF); };
+    if (m_sheetDefaultNewFormatIndex != 0xFFFFFFFF) {
+        m_sheetDefaultFormatIndex = mapped(m_sheetDefaultNewFormatIndex);
+        m_sheetDefaultNewFormatIndex = 0xFFFFFFFF;
+    }
     for (size_t c = 0; c < m_pColInfo.size(); ++c) {
         WorksheetColInfo* info = m_pColInfo[c].get();
         if (!info || info->GetNewFormatIndex() == 0xFFFFFFFF)

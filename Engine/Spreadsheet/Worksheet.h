@@ -31,10 +31,13 @@
 namespace kelmo {
 
 class Cell;
+class CellBorderFormatModifier;
 class CellBorderLineInfo;
 class CellDisplayFormat;
 class CellDisplayFormatFactory;
 class CellFormat;
+class CellFormatBase;
+class CellFormatModifier;
 class Drawing;
 class LowLevelWorksheet;
 class MutableCellFormat;
@@ -382,6 +385,212 @@ public:
     // Borrowed; none past the end.
     Drawing* GetDrawing(uint32_t index) const;
 
+    // ---- sheetfmt: formatting (WorksheetFormat*.cpp, WorksheetProtection.cpp)
+    // Every change copies the format in force, lets a one-attribute modifier
+    // change the copy and gives the cell, row or column the index of the
+    // matching format (added when none matches). Each attribute has five
+    // forms: Cell (col, row), Range (col1, row1, col2, row2; ends inclusive),
+    // Cols and Rows (first, count) and Region, and a worker. Negative
+    // coordinates, 2147483647, inverted ranges and counts below 1 change
+    // nothing; ends are taken in 64 bits and cut at the grid's edge. Whole
+    // rows or columns covering the grid, and a region selecting both, format
+    // the whole sheet: the sheet's default format and every existing row,
+    // column and cell. Colours: the plain forms take a client colour, the
+    // forms ending in "_" an engine colour.
+    bool CheckSetRangeArgumentsEx(int32_t col1, int32_t row1, int32_t col2, int32_t row2) const;
+    bool CheckSetRangeArguments(int32_t col, int32_t row, int32_t colCount, int32_t rowCount) const;
+    bool CheckSetColsArguments(int32_t col, int32_t count) const;
+    bool CheckSetRowsArguments(int32_t row, int32_t count) const;
+#define KELMO_SHEET_FORMAT_FAMILY(Attribute, ...)                                                                      \
+    void SetCell##Attribute(int32_t col, int32_t row, __VA_ARGS__);                                                    \
+    void SetRange##Attribute(int32_t col1, int32_t row1, int32_t col2, int32_t row2, __VA_ARGS__);                     \
+    void SetCols##Attribute(int32_t col, int32_t count, __VA_ARGS__);                                                  \
+    void SetRows##Attribute(int32_t row, int32_t count, __VA_ARGS__);                                                  \
+    void SetRegion##Attribute(const WorksheetRegion& region, __VA_ARGS__);                                             \
+    void DoSetRegion##Attribute(const WorksheetRegion& region, __VA_ARGS__);
+    KELMO_SHEET_FORMAT_FAMILY(DisplayType, int32_t type)
+    KELMO_SHEET_FORMAT_FAMILY(DateFormatType, int32_t dateType)
+    KELMO_SHEET_FORMAT_FAMILY(TimeFormatType, int32_t timeType)
+    KELMO_SHEET_FORMAT_FAMILY(DateTimeFormatType, int32_t dateType, int32_t timeType)
+    KELMO_SHEET_FORMAT_FAMILY(CustomFormatType, const String* code)
+    KELMO_SHEET_FORMAT_FAMILY(BackgroundColor, uint32_t clientColor)
+    KELMO_SHEET_FORMAT_FAMILY(BackgroundColor_, uint32_t color)
+    KELMO_SHEET_FORMAT_FAMILY(TextColor, uint32_t clientColor)
+    KELMO_SHEET_FORMAT_FAMILY(TextColor_, uint32_t color)
+    KELMO_SHEET_FORMAT_FAMILY(TopBorderColor, uint32_t clientColor)
+    KELMO_SHEET_FORMAT_FAMILY(TopBorderColor_, uint32_t color)
+    KELMO_SHEET_FORMAT_FAMILY(BottomBorderColor, uint32_t clientColor)
+    KELMO_SHEET_FORMAT_FAMILY(BottomBorderColor_, uint32_t color)
+    KELMO_SHEET_FORMAT_FAMILY(LeftBorderColor, uint32_t clientColor)
+    KELMO_SHEET_FORMAT_FAMILY(LeftBorderColor_, uint32_t color)
+    KELMO_SHEET_FORMAT_FAMILY(RightBorderColor, uint32_t clientColor)
+    KELMO_SHEET_FORMAT_FAMILY(RightBorderColor_, uint32_t color)
+    KELMO_SHEET_FORMAT_FAMILY(TopBorderStyle, int32_t style)
+    KELMO_SHEET_FORMAT_FAMILY(BottomBorderStyle, int32_t style)
+    KELMO_SHEET_FORMAT_FAMILY(LeftBorderStyle, int32_t style)
+    KELMO_SHEET_FORMAT_FAMILY(RightBorderStyle, int32_t style)
+    KELMO_SHEET_FORMAT_FAMILY(VAlign, int32_t align)
+    KELMO_SHEET_FORMAT_FAMILY(HAlign, int32_t align)
+    KELMO_SHEET_FORMAT_FAMILY(FontName, const String* name)
+    KELMO_SHEET_FORMAT_FAMILY(FontSize, double points)
+    KELMO_SHEET_FORMAT_FAMILY(Bold, bool bold)
+    KELMO_SHEET_FORMAT_FAMILY(Italic, bool italic)
+    KELMO_SHEET_FORMAT_FAMILY(Strikethrough, bool strikethrough)
+    KELMO_SHEET_FORMAT_FAMILY(Outline, bool outline)
+    KELMO_SHEET_FORMAT_FAMILY(Shadow, bool shadow)
+    KELMO_SHEET_FORMAT_FAMILY(Underline, bool underline)
+    KELMO_SHEET_FORMAT_FAMILY(UnderlineType, int32_t type)
+    KELMO_SHEET_FORMAT_FAMILY(FontVertAlign, int32_t align)
+    KELMO_SHEET_FORMAT_FAMILY(DecimalPlaces, int32_t decimals)
+    KELMO_SHEET_FORMAT_FAMILY(ThousandSeparator, bool thousands)
+    KELMO_SHEET_FORMAT_FAMILY(NegativeStyle, int32_t style)
+    KELMO_SHEET_FORMAT_FAMILY(CurrencyCode, int32_t currency)
+    KELMO_SHEET_FORMAT_FAMILY(FractionType, int32_t type)
+    KELMO_SHEET_FORMAT_FAMILY(Indent, uint32_t indent)
+    KELMO_SHEET_FORMAT_FAMILY(Wrap, bool wrap)
+    KELMO_SHEET_FORMAT_FAMILY(Locked, bool locked)
+#undef KELMO_SHEET_FORMAT_FAMILY
+
+    // Applying a modifier: to one cell (made when missing; it always ends
+    // with a format index of its own), a rectangle, whole columns or rows
+    // (their default formats, their cells, and cells where they cross a
+    // formatted row or column), a region, or the whole sheet.
+    void ModifyRegionCellFormat(const WorksheetRegion& region, CellFormatModifier* modifier);
+    void ModifyCellCellFormat(int32_t col, int32_t row, CellFormatModifier* modifier);
+    void ModifyRangeCellFormat(int64_t col1, int64_t row1, int64_t col2, int64_t row2, CellFormatModifier* modifier);
+    void ModifyColsCellFormat(int64_t col, int64_t count, CellFormatModifier* modifier);
+    void ModifyRowsCellFormat(int64_t row, int64_t count, CellFormatModifier* modifier);
+    void ModifySheetCellFormat(CellFormatModifier* modifier);
+    // A border side on the target, then the opposite side on the cells
+    // across each of its edges (none past the grid's edge).
+    void ModifyCellBorder(int32_t side, int32_t col, int32_t row, CellBorderFormatModifier* modifier);
+    void ModifyRangeBorder(
+        int32_t side, int64_t col1, int64_t row1, int64_t col2, int64_t row2, CellBorderFormatModifier* modifier);
+    void ModifyColsBorder(int32_t side, int64_t col, int64_t count, CellBorderFormatModifier* modifier);
+    void ModifyRowsBorder(int32_t side, int64_t row, int64_t count, CellBorderFormatModifier* modifier);
+    void ModifyRegionBorder(int32_t side, const WorksheetRegion& region, CellBorderFormatModifier* modifier);
+    // The sheet's own default format (whole-sheet formatting), borrowed; none
+    // until the whole sheet is formatted.
+    CellFormat* GetSheetDefaultFormat_() const;
+
+    // ---- Format getters (WorksheetFormatGetters.cpp)
+    // One cell answers its value; the other shapes answer true with the
+    // common value in out (when given), or false, out untouched, when the
+    // positions differ. Range corners may come in any order. Reads are
+    // bounded by the used area: positions past it all answer alike.
+#define KELMO_SHEET_FORMAT_GETTER(Attribute, Type)                                                                     \
+    Type GetCell##Attribute(int32_t col, int32_t row);                                                                 \
+    bool GetRange##Attribute(int32_t col1, int32_t row1, int32_t col2, int32_t row2, Type* out);                       \
+    bool GetRows##Attribute(int32_t row, int32_t count, Type* out);                                                    \
+    bool GetCols##Attribute(int32_t col, int32_t count, Type* out);                                                    \
+    bool GetRegion##Attribute(const WorksheetRegion& region, Type* out);
+    KELMO_SHEET_FORMAT_GETTER(DisplayType, int32_t)
+    KELMO_SHEET_FORMAT_GETTER(DateFormatType, int32_t)
+    KELMO_SHEET_FORMAT_GETTER(TimeFormatType, int32_t)
+    KELMO_SHEET_FORMAT_GETTER(BackgroundColor_, uint32_t)
+    KELMO_SHEET_FORMAT_GETTER(BackgroundColor, uint32_t)
+    KELMO_SHEET_FORMAT_GETTER(TextColor_, uint32_t)
+    KELMO_SHEET_FORMAT_GETTER(TextColor, uint32_t)
+    KELMO_SHEET_FORMAT_GETTER(VAlign, int32_t)
+    KELMO_SHEET_FORMAT_GETTER(HAlign, int32_t)
+    KELMO_SHEET_FORMAT_GETTER(FontSize, double)
+    KELMO_SHEET_FORMAT_GETTER(Bold, bool)
+    KELMO_SHEET_FORMAT_GETTER(Italic, bool)
+    KELMO_SHEET_FORMAT_GETTER(Underline, bool)
+    KELMO_SHEET_FORMAT_GETTER(UnderlineType, int32_t)
+    KELMO_SHEET_FORMAT_GETTER(Strikethrough, bool)
+    KELMO_SHEET_FORMAT_GETTER(FontVertAlign, int32_t)
+    KELMO_SHEET_FORMAT_GETTER(Outline, bool)
+    KELMO_SHEET_FORMAT_GETTER(Shadow, bool)
+    KELMO_SHEET_FORMAT_GETTER(DecimalPlaces, int32_t)
+    KELMO_SHEET_FORMAT_GETTER(ThousandSeparator, bool)
+    KELMO_SHEET_FORMAT_GETTER(NegativeStyle, int32_t)
+    KELMO_SHEET_FORMAT_GETTER(CurrencyCode, int32_t)
+    KELMO_SHEET_FORMAT_GETTER(FractionType, int32_t)
+    KELMO_SHEET_FORMAT_GETTER(Indent, uint32_t)
+    KELMO_SHEET_FORMAT_GETTER(Wrap, bool)
+    // The font name: Cell answers a new reference; the others write into
+    // the caller's text.
+    KELMO_SHEET_FORMAT_GETTER(FontName, RefPtr<String>)
+    // The side's line shown on the edge (the stronger of the cell's own and
+    // the neighbour's across it), its style (0 none) and colour (255 none).
+    KELMO_SHEET_FORMAT_GETTER(TopBorder, RefPtr<CellBorderLineInfo>)
+    KELMO_SHEET_FORMAT_GETTER(BottomBorder, RefPtr<CellBorderLineInfo>)
+    KELMO_SHEET_FORMAT_GETTER(LeftBorder, RefPtr<CellBorderLineInfo>)
+    KELMO_SHEET_FORMAT_GETTER(RightBorder, RefPtr<CellBorderLineInfo>)
+    KELMO_SHEET_FORMAT_GETTER(TopBorderStyle, int32_t)
+    KELMO_SHEET_FORMAT_GETTER(BottomBorderStyle, int32_t)
+    KELMO_SHEET_FORMAT_GETTER(LeftBorderStyle, int32_t)
+    KELMO_SHEET_FORMAT_GETTER(RightBorderStyle, int32_t)
+#undef KELMO_SHEET_FORMAT_GETTER
+    // Cell text of the date-time pattern (borrowed, none).
+    String* GetCellDateTimeFormat(int32_t col, int32_t row);
+    // The line of a side in the position's own effective format (borrowed).
+    CellBorderLineInfo* GetCellBorderInt(int32_t side, int32_t col, int32_t row);
+    // The line shown on a side of the position (borrowed, none).
+    const CellBorderLineInfo* GetCellBorderShown(int32_t side, int32_t col, int32_t row);
+    uint32_t GetCellTopBorderColor_(int32_t col, int32_t row);
+    uint32_t GetCellBottomBorderColor_(int32_t col, int32_t row);
+    uint32_t GetCellLeftBorderColor_(int32_t col, int32_t row);
+    uint32_t GetCellRightBorderColor_(int32_t col, int32_t row);
+    // What the grid draws on a side: without conditional formats, the line
+    // shown by the stored formats of the two cells; none outside the grid.
+    const CellBorderLineInfo* GetCellBorderDisplay(int32_t side, int32_t col, int32_t row);
+    // The display format's fill in client form; -256 for none.
+    uint32_t GetCellBackgroundColorDisplay(int32_t col, int32_t row);
+    // The effective format of a position, and the format common to a shape
+    // on a component code (CellFormatBase::MatchFormat), or none.
+    bool DoMatchCellFormat(int32_t col, int32_t row, int32_t code, const CellFormatBase* format) const;
+    CellFormat* DoGetRangeCellFormat_(int64_t col1, int64_t row1, int64_t col2, int64_t row2, int32_t code);
+    CellFormat* DoGetRowsCellFormat_(int64_t row, int64_t count, int32_t code);
+    CellFormat* DoGetColsCellFormat_(int64_t col, int64_t count, int32_t code);
+    CellFormat* DoGetRegionCellFormat_(const WorksheetRegion& region, int32_t code);
+    // Value types (0 empty, 1 text, 2 number, 6 logical, 7 error): true when
+    // every position has the type put in out; with skipEmpty, empty
+    // positions do not count; an evaluation error gives -1.
+    int32_t GetCellDataType(int32_t col, int32_t row);
+    bool GetRangeDataType(int32_t col1, int32_t row1, int32_t col2, int32_t row2, int32_t* out, bool skipEmpty);
+    bool GetRowsDataType(int32_t row, int32_t count, int32_t* out, bool skipEmpty);
+    bool GetColsDataType(int32_t col, int32_t count, int32_t* out, bool skipEmpty);
+    bool DoGetRangeDataType(int64_t col1, int64_t row1, int64_t col2, int64_t row2, int32_t* out, bool skipEmpty);
+
+    // ---- Locked cells and protection (WorksheetProtection.cpp)
+    // Locked flags of the effective formats. The Get forms answer false,
+    // out untouched, when the positions differ; the IsCellIn forms answer
+    // false only when every position is unlocked.
+    bool GetCellLocked(int32_t col, int32_t row);
+    bool IsCellLocked(int32_t col, int32_t row)
+    {
+        return GetCellLocked(col, row);
+    }
+    bool GetRangeLocked(int32_t col1, int32_t row1, int32_t col2, int32_t row2, bool* out);
+    bool IsCellInRangeLocked(int32_t col1, int32_t row1, int32_t col2, int32_t row2);
+    bool GetRowsLocked(int32_t row, int32_t count, bool* out);
+    bool IsCellInRowsLocked(int32_t row, int32_t count);
+    bool GetColsLocked(int32_t col, int32_t count, bool* out);
+    bool IsCellInColsLocked(int32_t col, int32_t count);
+    bool IsProtected() const
+    {
+        return m_bIsProtected;
+    }
+    void HighLevelSetIsProtected(bool isProtected)
+    {
+        m_bIsProtected = isProtected;
+    }
+    // Bits of the actions protection forbids (0x1 selectLockedCells ...
+    // 0x4000 objects); bits 15 to 31 are dropped.
+    uint32_t GetProtectedFlag() const
+    {
+        return m_ProtectedFlag;
+    }
+    void HighLevelSetProtectedFlag(uint32_t flags)
+    {
+        m_ProtectedFlag = flags & 0x7FFFu;
+    }
+    // An edit: protection on or off with its flags, marking the workbook
+    // dirty.
+    void SetProtection(bool isProtected, uint32_t flags);
+
 private:
     Worksheet(Workbook* workbook, const String* name, uint32_t cellCapacity, uint32_t rowCount);
 
@@ -421,6 +630,13 @@ private:
 
     // ---- fmt2
     RefPtr<CellDisplayFormatFactory> m_pDisplayFormatFactory;
+
+    // ---- sheetfmt: the sheet's own default format (file or new list
+    // index; whole-sheet formatting) and the protection fields
+    uint32_t m_sheetDefaultFormatIndex = 0xFFFFFFFF;
+    uint32_t m_sheetDefaultNewFormatIndex = 0xFFFFFFFF;
+    bool m_bIsProtected = false;
+    uint32_t m_ProtectedFlag = 0;
 
     // ---- sheetsort: the drawings, each a Drawing (held as Object so this
     // header needs no Drawing definition)

@@ -168,6 +168,10 @@ public:
     {
         m_log->Add("SetRowStyleId " + std::to_string(row) + " " + std::to_string(index));
     }
+    void SetColStyleId(int32_t col, uint32_t index) override
+    {
+        m_log->Add("SetColStyleId " + std::to_string(col) + " " + std::to_string(index));
+    }
     void EmptiedCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2) override
     {
         m_log->Add("EmptiedCells " + At(col1, row1) + " " + At(col2, row2));

@@ -84,15 +84,46 @@ new;set A1 3.5|set A2 -5|format A1:A2 numfmt=# ?/?;"3 1/2"|"-5    "
 new;set A1 1234.5|format A1 numfmt=#,##0.00 [$€-1];"1,234.50 €"
 new;set A1 1|format A1 numfmt=yyyy-mm-dd;"1900-01-01"
 in;format A1 numfmt=0.00;"a","b"|"c","d"
-in;format A1 bold=1;status 1
+in;format A1 bold=2;status 1
 in;format A1;status 1
-in;format A1:XFD1048576 numfmt=0;status 1
+in;format A1:XFD1048576 numfmt=0.0%;"a","b"|"c","d"
+new;set B3 0.25|format 3:3 numfmt=0.0%;,|,|,"25.0%"
+new;set A1 0.5|format A:A numfmt=0%|format B:D bold=1;"50%"
+in;format A0 bold=1;status 1
+in;format A1 border-top=wavy;status 1
+in;format A1 border-middle=thin;status 1
+in;format A1 color=red;status 1
+in;format A1 fill=#12345;status 1
+in;format A1 size=0;status 1
+in;format A1 halign=middle;status 1
+in;format A1 font="Arial;status 1
+in;format A1 bold=1 shiny=1;status 1
+in;protect nope;status 1
+in;protect sort Other;status 1
+in;protect sort,deleteRows|unprotect;"a","b"|"c","d"
 in;set A1:B2 x;status 1
 in;set Other!A1 x;status 1
 in;clear A1 4;status 1
 in;clear A1 x;status 1
 in;bogus;status 1
 CASES
+
+# Formatting read back through `formats`, which prints what a range's
+# cells share ("mixed" where they differ): CSV keeps no formatting.
+"$KELMO" edit --new csv -o "$tmp/f.csv" -e 'set A1 1' \
+    -e 'format A1:B2 bold=1 font="Times New Roman" size=14 color=#FF0000 fill=#00FF00 valign=top wrap=1' \
+    -e 'format B:B italic=1 border-all=medium:#0000FF' -e 'format 4:5 halign=right indent=2 underline=1' \
+    -e 'format C3 border-bottom=double' \
+    -e 'formats A1:B2' -e 'formats A1:C2' -e 'formats B7' -e 'formats C4' -e 'formats C3:C4' >"$tmp/formats" \
+    2>"$tmp/err" || bad "edit with formats: $(cat "$tmp/err")"
+cat >"$tmp/want" <<'FORMATS'
+A1:B2 bold=1 italic=mixed underline=0 strike=0 wrap=1 font="Times New Roman" size=14 color=#FF0000 fill=#00FF00 halign=general valign=top indent=0 border-top=mixed border-bottom=mixed border-left=mixed border-right=medium:#0000FF
+A1:C2 bold=mixed italic=mixed underline=0 strike=0 wrap=mixed font=mixed size=mixed color=mixed fill=mixed halign=general valign=mixed indent=0 border-top=mixed border-bottom=mixed border-left=mixed border-right=mixed
+B7 bold=0 italic=1 underline=0 strike=0 wrap=0 font="Calibri" size=11 color=#000000 fill=none halign=general valign=bottom indent=0 border-top=medium:#0000FF border-bottom=medium:#0000FF border-left=medium:#0000FF border-right=medium:#0000FF
+C4 bold=0 italic=0 underline=1 strike=0 wrap=0 font="Calibri" size=11 color=#000000 fill=none halign=right valign=bottom indent=2 border-top=double:#000000 border-bottom=none border-left=medium:#0000FF border-right=none
+C3:C4 bold=0 italic=0 underline=mixed strike=0 wrap=0 font="Calibri" size=11 color=#000000 fill=none halign=mixed valign=bottom indent=mixed border-top=mixed border-bottom=mixed border-left=medium:#0000FF border-right=none
+FORMATS
+cmp -s "$tmp/formats" "$tmp/want" || { bad "formats differ:"; diff "$tmp/formats" "$tmp/want" || true; }
 
 # An OOXML file with an operation still fails as before; --new makes CSV only.
 set +e
