@@ -110,11 +110,9 @@ int32_t BaseChildObject1::GetObjectIndex(const BaseChildObject1* child) const
     uint32_t hint = child->m_ulIndexHint;
     if (hint < count && GetChildSlot(hint) == child)
         return static_cast<int32_t>(hint);
-    for (uint32_t d = 1;; ++d) {
+    for (uint32_t d = 1; d <= hint || static_cast<uint64_t>(hint) + d < count; ++d) {
         bool below = d <= hint && hint - d < count;
         bool above = static_cast<uint64_t>(hint) + d < count;
-        if (!below && !above)
-            break;
         if (below && GetChildSlot(hint - d) == child) {
             child->m_ulIndexHint = hint - d;
             return static_cast<int32_t>(hint - d);
@@ -150,6 +148,7 @@ void BaseChildObject1::AddObject_(RefPtr<BaseChildObject1> child, uint32_t index
     BaseChildObject1* entering = child.get();
     if (entering) {
         entering->SetParent(this);
+        entering->m_bGlyphCounted = entering->m_bDOCCounted = false;
         // Offsets from a former place are wrong here; a placeholder keeps
         // the values it records.
         if (!entering->m_bPlaceholder)
@@ -161,8 +160,10 @@ void BaseChildObject1::AddObject_(RefPtr<BaseChildObject1> child, uint32_t index
     } else {
         m_objects->insert(m_objects->begin() + index, std::move(child));
     }
-    // Children from here on moved up one slot.
+    // Children from here on moved up one slot, and the sums no longer
+    // match what each child was counted at.
     CutValidChildren(index);
+    m_bGlyphChildSumLoaded = m_bDOCChildSumLoaded = false;
     if (entering)
         entering->m_ulIndexHint = index;
     else
@@ -185,6 +186,7 @@ RefPtr<BaseChildObject1> BaseChildObject1::RemoveObject(uint32_t index)
     RefPtr<BaseChildObject1> child = std::move((*m_objects)[index]);
     m_objects->erase(m_objects->begin() + index);
     CutValidChildren(index);
+    m_bGlyphChildSumLoaded = m_bDOCChildSumLoaded = false;
     if (!child && m_ulEmptySlots)
         --m_ulEmptySlots;
     // A node inserted elsewhere before it is removed here (a move) keeps
@@ -241,6 +243,7 @@ void BaseChildObject1::DeleteAllObjects()
     std::vector<RefPtr<BaseChildObject1>> work = std::move(*m_objects);
     m_objects.reset();
     CutValidChildren(0);
+    m_bGlyphChildSumLoaded = m_bDOCChildSumLoaded = false;
     m_ulEmptySlots = 0;
     for (RefPtr<BaseChildObject1>& child : work) {
         if (child && child->m_parent == this)
@@ -267,22 +270,6 @@ void BaseChildObject1::SetDeleted(bool value)
     if (value == m_bDeleted)
         return;
     if (m_bGlyphLengthLoaded || GetOwnLength(false, nullptr)) {
-        // The parent's sum counted this node under its former flag: move it
-        // to the new flag at the same length, so the change report below
-        // finds it as it would have counted it. A leaf's own length is not
-        // trusted there anyway.
-        if (m_parent && !GetOwnLength(false, nullptr)) {
-            BaseChildObject1* parent = m_parent;
-            if (parent->m_bGlyphChildSumLoaded && m_bGlyphLengthLoaded) {
-                uint64_t length = m_ulGlyphLength;
-                if (value)
-                    parent->m_ullGlyphChildSum -= std::min(parent->m_ullGlyphChildSum, length);
-                else
-                    parent->m_ullGlyphChildSum += length;
-            } else {
-                parent->SetGlyphLength(0, false);
-            }
-        }
         uint32_t offset = GetGlyphOffset();
         if (value) {
             uint32_t length = GetGlyphLength();
@@ -474,8 +461,11 @@ uint32_t BaseChildObject1::ComputeLength(bool doc)
         Frame& frame = stack.back();
         if (frame.next < frame.count) {
             uint32_t index = frame.next++;
-            if (!doc && !frame.node->CountsChildGlyphs(index))
+            if (!doc && !frame.node->CountsChildGlyphs(index)) {
+                if (BaseChildObject1* skipped = frame.node->GetObjectEx(index))
+                    skipped->SetCounted(false, 0);
                 continue;
+            }
             BaseChildObject1* child = frame.node->GetObjectEx(index);
             uint32_t length = 0;
             if (!child)
@@ -489,6 +479,8 @@ uint32_t BaseChildObject1::ComputeLength(bool doc)
                 stack.push_back({ child, 0, child->GetObjectCount(), 0 });
                 continue;
             }
+            if (child)
+                child->SetCounted(doc, length);
             frame.sum += length;
             continue;
         }
@@ -509,6 +501,7 @@ uint32_t BaseChildObject1::ComputeLength(bool doc)
         stack.pop_back();
         if (stack.empty())
             break;
+        node->SetCounted(doc, value);
         stack.back().sum += value;
     }
     return value;
@@ -932,66 +925,60 @@ void BaseChildObject1::ContentLengthChanged(uint32_t offset, int64_t delta, bool
         ContentLengthChangedDetached(offset, removal, forceAtOffset);
         return;
     }
-    // The lengths the node on the path had before the change, as its
-    // parent's sum counted them (known only for inner nodes: a leaf's own
-    // length has already changed).
-    struct Before {
-        bool known;
-        uint32_t value;
-    };
-    Before glyphBefore { false, 0 };
-    Before docBefore { false, 0 };
     BaseChildObject1* node = this;
     BaseChildObject1* from = nullptr;
+    // The changed node and its parent are measured again from their
+    // children (a parent's other children may have been reshaped with it:
+    // a run split in two); above them only the path's child moved.
+    uint32_t level = 0;
     while (node) {
-        Before glyphNow { node->m_bGlyphLengthLoaded && !node->GetOwnLength(false, nullptr),
-            node->m_bDeleted ? 0 : node->m_ulGlyphLength };
-        Before docNow { node->m_bDOCLengthLoaded && !node->GetOwnLength(true, nullptr), node->m_cpDOCLength };
         int32_t index = from ? node->GetObjectIndex(from) : -1;
-        if (index < 0) {
+        if (index < 0 || level < 2) {
             node->ClearCaches(true, false);
         } else {
-            // Move the sum by what the child on the path measures now
-            // against what it measured before.
-            auto adjust = [&](bool doc, const Before& before) {
-                bool& lengthLoaded = doc ? node->m_bDOCLengthLoaded : node->m_bGlyphLengthLoaded;
-                bool& sumLoaded = doc ? node->m_bDOCChildSumLoaded : node->m_bGlyphChildSumLoaded;
+            // Move the sum by what the child on the path counts now against
+            // what the sum counted for it.
+            for (bool doc : { false, true }) {
+                bool lengthLoaded = doc ? node->m_bDOCLengthLoaded : node->m_bGlyphLengthLoaded;
+                bool sumLoaded = doc ? node->m_bDOCChildSumLoaded : node->m_bGlyphChildSumLoaded;
+                bool counted = doc ? from->m_bDOCCounted : from->m_bGlyphCounted;
+                uint64_t before = doc ? from->m_ulDOCCounted : from->m_ulGlyphCounted;
                 uint64_t& sum = doc ? node->m_ullDOCChildSum : node->m_ullGlyphChildSum;
-                if (!lengthLoaded || !sumLoaded || !before.known) {
+                if (!lengthLoaded || !sumLoaded || !counted || sum < before) {
                     if (doc)
                         node->SetDocLength(0, false);
                     else
                         node->SetGlyphLength(0, false);
-                    return;
+                    continue;
                 }
-                uint32_t contribution = before.value;
-                if (!doc && !node->CountsChildGlyphs(static_cast<uint32_t>(index)))
-                    contribution = 0;
-                uint64_t now = node->ChildContribution(from, static_cast<uint32_t>(index), doc);
-                if (sum < contribution) {
-                    if (doc)
-                        node->SetDocLength(0, false);
-                    else
-                        node->SetGlyphLength(0, false);
-                    return;
-                }
-                sum = sum - contribution + now;
+                uint32_t now = node->ChildContribution(from, static_cast<uint32_t>(index), doc);
+                from->SetCounted(doc, now);
+                sum = sum - before + now;
                 uint32_t length = Saturate(node->LengthFromChildren(doc, sum));
                 if (doc)
                     node->m_cpDOCLength = length;
                 else
                     node->m_ulGlyphLength = length;
-            };
-            adjust(false, glyphBefore);
-            adjust(true, docBefore);
+            }
         }
         if (index >= 0) {
-            node->CutValidChildren(static_cast<uint32_t>(index) + 1);
+            // The children after the one the change came up through; that
+            // one too when the change lies before its start (a report made
+            // on a later node than the one that changed).
+            auto at = static_cast<uint32_t>(index);
+            bool fromMoved = true;
+            if (from->m_bGlyphOffsetLoaded && at < node->m_ulValidGlyphChildren) {
+                uint32_t start = from->m_ulGlyphOffset;
+                fromMoved = offset < start || (offset == start && removal);
+            }
+            node->CutValidChildren(fromMoved ? at : at + 1);
         } else if (from) {
             node->CutValidChildren(0);
         } else {
             // The node itself changed: its children from the change point
-            // on. Their cached starts are ordered, so search the prefix.
+            // on. Their cached starts are ordered, so search the prefix
+            // (settled against the node's own right offset first).
+            node->GetGlyphOffset();
             uint32_t low = 0;
             uint32_t high = node->m_ulValidGlyphChildren;
             bool usable = true;
@@ -1013,8 +1000,7 @@ void BaseChildObject1::ContentLengthChanged(uint32_t offset, int64_t delta, bool
         }
         if (node->IsOffsetRoot())
             break;
-        glyphBefore = glyphNow;
-        docBefore = docNow;
+        ++level;
         from = node;
         node = node->m_parent;
     }

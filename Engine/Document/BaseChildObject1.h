@@ -504,6 +504,16 @@ private:
     // no longer vouch for, before the subtree leaves its rooted tree.
     void DropStaleOffsets();
     void ContentLengthChangedDetached(uint32_t offset, bool removal, bool forceAtOffset);
+    void SetCounted(bool doc, uint32_t value)
+    {
+        if (doc) {
+            m_ulDOCCounted = value;
+            m_bDOCCounted = true;
+        } else {
+            m_ulGlyphCounted = value;
+            m_bGlyphCounted = true;
+        }
+    }
     void ClearCaches(bool lengths, bool offsets);
     void Registered(bool entering);
 
@@ -531,6 +541,12 @@ private:
     mutable uint32_t m_ulIndexHint = 0;
     // How many child slots are empty, so lookups need not scan for them.
     uint32_t m_ulEmptySlots = 0;
+    // What the parent's sums last counted for this node: an edit below
+    // moves the parent's sum by the difference to what it counts now.
+    bool m_bGlyphCounted = false;
+    bool m_bDOCCounted = false;
+    uint32_t m_ulGlyphCounted = 0;
+    uint32_t m_ulDOCCounted = 0;
     uint32_t m_ulValidGlyphChildren = 0;
     uint32_t m_ulValidDOCChildren = 0;
     bool m_bGlyphChildSumLoaded = false;
