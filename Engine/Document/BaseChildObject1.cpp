@@ -98,9 +98,29 @@ void BaseChildObject1::SetParent(BaseChildObject1* parent)
 int32_t BaseChildObject1::GetObjectIndex(const BaseChildObject1* child) const
 {
     uint32_t count = GetChildSlotCount();
-    for (uint32_t i = 0; i < count; ++i) {
-        if (GetChildSlot(i) == child)
-            return static_cast<int32_t>(i);
+    if (!child) {
+        for (uint32_t i = 0; i < count; ++i) {
+            if (!GetChildSlot(i))
+                return static_cast<int32_t>(i);
+        }
+        return -1;
+    }
+    // The child remembers where it was last seen; an insertion or removal
+    // before it moves it by a little, so look outward from there.
+    uint32_t hint = child->m_ulIndexHint;
+    if (hint < count && GetChildSlot(hint) == child)
+        return static_cast<int32_t>(hint);
+    for (uint32_t d = 1; d <= hint || static_cast<uint64_t>(hint) + d < count; ++d) {
+        bool below = d <= hint && hint - d < count;
+        bool above = static_cast<uint64_t>(hint) + d < count;
+        if (below && GetChildSlot(hint - d) == child) {
+            child->m_ulIndexHint = hint - d;
+            return static_cast<int32_t>(hint - d);
+        }
+        if (above && GetChildSlot(hint + d) == child) {
+            child->m_ulIndexHint = hint + d;
+            return static_cast<int32_t>(hint + d);
+        }
     }
     return -1;
 }
@@ -128,15 +148,26 @@ void BaseChildObject1::AddObject_(RefPtr<BaseChildObject1> child, uint32_t index
     BaseChildObject1* entering = child.get();
     if (entering) {
         entering->SetParent(this);
+        entering->m_bGlyphCounted = entering->m_bDOCCounted = false;
         // Offsets from a former place are wrong here; a placeholder keeps
         // the values it records.
         if (!entering->m_bPlaceholder)
             entering->ResetOffset();
     }
-    if (index >= m_objects->size())
+    if (index >= m_objects->size()) {
+        index = static_cast<uint32_t>(m_objects->size());
         m_objects->push_back(std::move(child));
-    else
+    } else {
         m_objects->insert(m_objects->begin() + index, std::move(child));
+    }
+    // Children from here on moved up one slot, and the sums no longer
+    // match what each child was counted at.
+    CutValidChildren(index);
+    m_bGlyphChildSumLoaded = m_bDOCChildSumLoaded = false;
+    if (entering)
+        entering->m_ulIndexHint = index;
+    else
+        ++m_ulEmptySlots;
     if (entering) {
         if (DocumentContent* content = GetDocumentContent())
             content->RegisterEntering(*entering);
@@ -148,8 +179,16 @@ RefPtr<BaseChildObject1> BaseChildObject1::RemoveObject(uint32_t index)
     if (!m_objects || index >= m_objects->size())
         return nullptr;
     DocumentContent* content = GetDocumentContent();
+    // Leaving the rooted tree, the subtree keeps only the offsets that are
+    // still right: a detached tree trusts whatever it has cached.
+    if (BaseChildObject1* leaving = (*m_objects)[index].get(); leaving && IsRooted())
+        leaving->DropStaleOffsets();
     RefPtr<BaseChildObject1> child = std::move((*m_objects)[index]);
     m_objects->erase(m_objects->begin() + index);
+    CutValidChildren(index);
+    m_bGlyphChildSumLoaded = m_bDOCChildSumLoaded = false;
+    if (!child && m_ulEmptySlots)
+        --m_ulEmptySlots;
     // A node inserted elsewhere before it is removed here (a move) keeps
     // its new parent and stays listed; so does one moved within this node.
     if (child && child->m_parent == this && GetObjectIndex(child.get()) < 0) {
@@ -203,6 +242,9 @@ void BaseChildObject1::DeleteAllObjects()
     // gives up its children here first, so a deep tree frees flat.
     std::vector<RefPtr<BaseChildObject1>> work = std::move(*m_objects);
     m_objects.reset();
+    CutValidChildren(0);
+    m_bGlyphChildSumLoaded = m_bDOCChildSumLoaded = false;
+    m_ulEmptySlots = 0;
     for (RefPtr<BaseChildObject1>& child : work) {
         if (child && child->m_parent == this)
             child->SetParent(nullptr);
@@ -419,8 +461,11 @@ uint32_t BaseChildObject1::ComputeLength(bool doc)
         Frame& frame = stack.back();
         if (frame.next < frame.count) {
             uint32_t index = frame.next++;
-            if (!doc && !frame.node->CountsChildGlyphs(index))
+            if (!doc && !frame.node->CountsChildGlyphs(index)) {
+                if (BaseChildObject1* skipped = frame.node->GetObjectEx(index))
+                    skipped->SetCounted(false, 0);
                 continue;
+            }
             BaseChildObject1* child = frame.node->GetObjectEx(index);
             uint32_t length = 0;
             if (!child)
@@ -434,21 +479,29 @@ uint32_t BaseChildObject1::ComputeLength(bool doc)
                 stack.push_back({ child, 0, child->GetObjectCount(), 0 });
                 continue;
             }
+            if (child)
+                child->SetCounted(doc, length);
             frame.sum += length;
             continue;
         }
         BaseChildObject1* node = frame.node;
         value = Saturate(node->LengthFromChildren(doc, frame.sum));
-        if (doc)
+        if (doc) {
             node->SetDocLength(value, true);
-        else
+            node->m_ullDOCChildSum = frame.sum;
+            node->m_bDOCChildSumLoaded = true;
+        } else {
             node->SetGlyphLength(value, true);
+            node->m_ullGlyphChildSum = frame.sum;
+            node->m_bGlyphChildSumLoaded = true;
+        }
 #ifdef KELMO_TREE_PROBE
         ++(doc ? TreeRecomputeProbe::s_docLengths : TreeRecomputeProbe::s_glyphLengths);
 #endif
         stack.pop_back();
         if (stack.empty())
             break;
+        node->SetCounted(doc, value);
         stack.back().sum += value;
     }
     return value;
@@ -458,16 +511,91 @@ uint32_t BaseChildObject1::ComputeLength(bool doc)
 
 uint32_t BaseChildObject1::GetGlyphOffset()
 {
-    if (m_bGlyphOffsetLoaded)
+    if (m_bGlyphOffsetLoaded && RootedOffsetValid(false))
         return m_ulGlyphOffset;
     return ComputeOffset(false);
 }
 
 uint32_t BaseChildObject1::GetDOCOffset()
 {
-    if (m_bDOCOffsetLoaded)
+    if (m_bDOCOffsetLoaded && RootedOffsetValid(true))
         return m_cpDOCOffset;
     return ComputeOffset(true);
+}
+
+bool BaseChildObject1::IsRooted() const
+{
+    for (const BaseChildObject1* node = this;; node = node->m_parent) {
+        if (node->IsOffsetRoot())
+            return true;
+        if (!node->m_parent || node->m_parent->GetObjectIndex(node) < 0)
+            return false;
+    }
+}
+
+bool BaseChildObject1::RootedOffsetValid(bool doc) const
+{
+    // Under a root every link must lie in its parent's valid prefix; off a
+    // root the cached value holds (the plain rule).
+    bool valid = true;
+    for (const BaseChildObject1* node = this;; node = node->m_parent) {
+        if (node->IsOffsetRoot())
+            return valid;
+        const BaseChildObject1* parent = node->m_parent;
+        if (!parent)
+            return true;
+        int32_t index = parent->GetObjectIndex(node);
+        if (index < 0)
+            return true;
+        if (static_cast<uint32_t>(index) >= (doc ? parent->m_ulValidDOCChildren : parent->m_ulValidGlyphChildren))
+            valid = false;
+    }
+}
+
+uint32_t BaseChildObject1::SettleChildOffset(bool doc, uint32_t index, uint32_t ownOffset)
+{
+    uint32_t count = GetChildSlotCount();
+    uint32_t& valid = ValidChildren(doc);
+    valid = std::min(valid, count);
+    uint32_t from = std::min(valid, index);
+    auto loaded = [doc](const BaseChildObject1* c) { return doc ? c->m_bDOCOffsetLoaded : c->m_bGlyphOffsetLoaded; };
+    // Start from the last sure child before the target: usually the one
+    // just before it.
+    uint32_t i = 0;
+    uint64_t start = ownOffset;
+    for (uint32_t j = from; j-- > 0;) {
+        BaseChildObject1* c = GetChildSlot(j);
+        if (c && loaded(c) && !c->IsOffsetRoot() && !c->GetOffsetInParent(doc, nullptr)) {
+            i = j;
+            start = doc ? c->m_cpDOCOffset : c->m_ulGlyphOffset;
+            break;
+        }
+    }
+    uint32_t value = ownOffset;
+    for (; i <= index && i < count; ++i) {
+        BaseChildObject1* c = GetChildSlot(i);
+        if (c && !c->IsOffsetRoot()) {
+            c->m_ulIndexHint = i;
+            uint32_t relative = 0;
+            uint32_t at = c->GetOffsetInParent(doc, &relative) ? Saturate(static_cast<uint64_t>(ownOffset) + relative)
+                                                               : Saturate(start);
+            if (i >= from || !loaded(c)) {
+                if (doc)
+                    c->SetDocOffset(at, true);
+                else
+                    c->SetGlyphOffset(at, true);
+#ifdef KELMO_TREE_PROBE
+                ++(doc ? TreeRecomputeProbe::s_docOffsets : TreeRecomputeProbe::s_glyphOffsets);
+#endif
+            }
+            if (i == index)
+                value = at;
+        }
+        if (i < index)
+            start += SlotLength(c, doc);
+    }
+    valid = std::max(valid, std::min(index + 1, count));
+    return value;
 }
 
 uint32_t BaseChildObject1::OffsetAfterSiblings(bool doc, uint32_t parentOffset)
@@ -499,6 +627,40 @@ uint32_t BaseChildObject1::OffsetAfterSiblings(bool doc, uint32_t parentOffset)
 
 uint32_t BaseChildObject1::ComputeOffset(bool doc)
 {
+    if (IsRooted()) {
+        // Top down from the root: a node keeps its value while its link
+        // lies in its parent's valid prefix; the first that does not is
+        // settled from its parent, and so is everything below it.
+        std::vector<BaseChildObject1*> chain;
+        for (BaseChildObject1* node = this;; node = node->m_parent) {
+            chain.push_back(node);
+            if (node->IsOffsetRoot())
+                break;
+        }
+        uint32_t value = 0;
+        for (size_t i = chain.size(); i-- > 0;) {
+            BaseChildObject1* node = chain[i];
+            if (node->IsOffsetRoot()) {
+                if (!(doc ? node->m_bDOCOffsetLoaded : node->m_bGlyphOffsetLoaded)) {
+                    uint32_t root = doc ? node->GetRootDOCOffset() : 0;
+                    if (doc)
+                        node->SetDocOffset(root, true);
+                    else
+                        node->SetGlyphOffset(root, true);
+                }
+                value = doc ? node->m_cpDOCOffset : node->m_ulGlyphOffset;
+                continue;
+            }
+            BaseChildObject1* parent = node->m_parent;
+            auto index = static_cast<uint32_t>(parent->GetObjectIndex(node));
+            if ((doc ? node->m_bDOCOffsetLoaded : node->m_bGlyphOffsetLoaded) && index < parent->ValidChildren(doc)) {
+                value = doc ? node->m_cpDOCOffset : node->m_ulGlyphOffset;
+                continue;
+            }
+            value = parent->SettleChildOffset(doc, index, value);
+        }
+        return value;
+    }
     // The chain up to the first node whose offset is known or that starts
     // a stream of its own, then down again.
     std::vector<BaseChildObject1*> chain;
@@ -664,6 +826,7 @@ void BaseChildObject1::ClearCaches(bool lengths, bool offsets)
         m_bDOCOffsetLoaded = false;
         if (m_parent || IsOffsetRoot())
             m_cpDOCOffset = 0;
+        CutValidChildren(0);
     }
 }
 
@@ -690,10 +853,10 @@ void BaseChildObject1::DoClearCache()
 
 void BaseChildObject1::ResetOffset()
 {
-    // A node whose offsets are not loaded has none loaded below it (a
-    // child's offset is computed from its parent's, which is then kept),
-    // so such subtrees are skipped. Leaves are cleared in place; only
-    // deeper loaded subtrees take the worklist.
+    // Under a rooted tree a cleared node may still have loaded nodes below
+    // it (its cleared prefix is what disowns them), so the whole subtree is
+    // walked. Leaves are cleared in place; only inner nodes take the
+    // worklist.
     std::vector<BaseChildObject1*> work;
     BaseChildObject1* node = this;
     while (true) {
@@ -701,7 +864,7 @@ void BaseChildObject1::ResetOffset()
         uint32_t count = node->GetChildSlotCount();
         for (uint32_t i = 0; i < count; ++i) {
             BaseChildObject1* child = node->GetChildSlot(i);
-            if (!child || (!child->m_bGlyphOffsetLoaded && !child->m_bDOCOffsetLoaded))
+            if (!child)
                 continue;
             if (child->GetChildSlotCount() == 0)
                 child->ClearCaches(false, true);
@@ -715,9 +878,136 @@ void BaseChildObject1::ResetOffset()
     }
 }
 
+void BaseChildObject1::DropStaleOffsets()
+{
+    // Top down: a node's cached offsets stay only while its parent's stay
+    // and it lies in the parent's valid prefixes.
+    struct Step {
+        BaseChildObject1* node;
+        bool glyph;
+        bool doc;
+    };
+    std::vector<Step> work { { this, RootedOffsetValid(false), RootedOffsetValid(true) } };
+    while (!work.empty()) {
+        Step step = work.back();
+        work.pop_back();
+        BaseChildObject1* node = step.node;
+        if (!step.glyph)
+            node->SetGlyphOffset(0, false);
+        if (!step.doc) {
+            node->m_bDOCOffsetLoaded = false;
+            node->m_cpDOCOffset = 0;
+        }
+        if (!step.glyph || !step.doc)
+            node->CutValidChildren(0);
+        uint32_t count = node->GetChildSlotCount();
+        for (uint32_t i = 0; i < count; ++i) {
+            if (BaseChildObject1* child = node->GetChildSlot(i))
+                work.push_back({ child, step.glyph && node->m_bGlyphOffsetLoaded && i < node->m_ulValidGlyphChildren,
+                    step.doc && node->m_bDOCOffsetLoaded && i < node->m_ulValidDOCChildren });
+        }
+    }
+}
+
+uint32_t BaseChildObject1::ChildContribution(BaseChildObject1* child, uint32_t index, bool doc)
+{
+    if (!child)
+        return 1;
+    if (!doc && (!CountsChildGlyphs(index) || child->m_bDeleted))
+        return 0;
+    return doc ? child->GetDOCLength() : child->GetGlyphLength();
+}
+
 void BaseChildObject1::ContentLengthChanged(uint32_t offset, int64_t delta, bool removal, bool forceAtOffset)
 {
     (void)delta;
+    if (!IsRooted()) {
+        ContentLengthChangedDetached(offset, removal, forceAtOffset);
+        return;
+    }
+    BaseChildObject1* node = this;
+    BaseChildObject1* from = nullptr;
+    // The changed node and its parent are measured again from their
+    // children (a parent's other children may have been reshaped with it:
+    // a run split in two); above them only the path's child moved.
+    uint32_t level = 0;
+    while (node) {
+        int32_t index = from ? node->GetObjectIndex(from) : -1;
+        if (index < 0 || level < 2) {
+            node->ClearCaches(true, false);
+        } else {
+            // Move the sum by what the child on the path counts now against
+            // what the sum counted for it.
+            for (bool doc : { false, true }) {
+                bool lengthLoaded = doc ? node->m_bDOCLengthLoaded : node->m_bGlyphLengthLoaded;
+                bool sumLoaded = doc ? node->m_bDOCChildSumLoaded : node->m_bGlyphChildSumLoaded;
+                bool counted = doc ? from->m_bDOCCounted : from->m_bGlyphCounted;
+                uint64_t before = doc ? from->m_ulDOCCounted : from->m_ulGlyphCounted;
+                uint64_t& sum = doc ? node->m_ullDOCChildSum : node->m_ullGlyphChildSum;
+                if (!lengthLoaded || !sumLoaded || !counted || sum < before) {
+                    if (doc)
+                        node->SetDocLength(0, false);
+                    else
+                        node->SetGlyphLength(0, false);
+                    continue;
+                }
+                uint32_t now = node->ChildContribution(from, static_cast<uint32_t>(index), doc);
+                from->SetCounted(doc, now);
+                sum = sum - before + now;
+                uint32_t length = Saturate(node->LengthFromChildren(doc, sum));
+                if (doc)
+                    node->m_cpDOCLength = length;
+                else
+                    node->m_ulGlyphLength = length;
+            }
+        }
+        if (index >= 0) {
+            // The children after the one the change came up through; that
+            // one too when the change lies before its start (a report made
+            // on a later node than the one that changed).
+            auto at = static_cast<uint32_t>(index);
+            bool fromMoved = true;
+            if (from->m_bGlyphOffsetLoaded && at < node->m_ulValidGlyphChildren) {
+                uint32_t start = from->m_ulGlyphOffset;
+                fromMoved = offset < start || (offset == start && removal);
+            }
+            node->CutValidChildren(fromMoved ? at : at + 1);
+        } else if (from) {
+            node->CutValidChildren(0);
+        } else {
+            // The node itself changed: its children from the change point
+            // on. Their cached starts are ordered, so search the prefix
+            // (settled against the node's own right offset first).
+            node->GetGlyphOffset();
+            uint32_t low = 0;
+            uint32_t high = node->m_ulValidGlyphChildren;
+            bool usable = true;
+            while (low < high) {
+                uint32_t middle = low + (high - low) / 2;
+                BaseChildObject1* child = node->GetChildSlot(middle);
+                if (!child || !child->m_bGlyphOffsetLoaded || child->IsOffsetRoot()
+                    || child->GetOffsetInParent(false, nullptr)) {
+                    usable = false;
+                    break;
+                }
+                uint32_t start = child->m_ulGlyphOffset;
+                if (offset < start || (offset == start && (removal || forceAtOffset)))
+                    high = middle;
+                else
+                    low = middle + 1;
+            }
+            node->CutValidChildren(usable ? low : 0);
+        }
+        if (node->IsOffsetRoot())
+            break;
+        ++level;
+        from = node;
+        node = node->m_parent;
+    }
+}
+
+void BaseChildObject1::ContentLengthChangedDetached(uint32_t offset, bool removal, bool forceAtOffset)
+{
     BaseChildObject1* node = this;
     BaseChildObject1* from = nullptr;
     while (node) {
@@ -848,9 +1138,7 @@ BaseChildObject1* BaseChildObject1::GetBaseChildObjectAtOffsetEx(uint32_t offset
     };
     uint32_t low = 0;
     uint32_t high = count;
-    bool hasEmptySlot = false;
-    for (uint32_t i = 0; i < count && !hasEmptySlot && mode == 0; ++i)
-        hasEmptySlot = !GetObjectEx(i);
+    bool hasEmptySlot = mode == 0 && m_ulEmptySlots != 0;
     while (low < high && !hasEmptySlot) {
         uint32_t middle = low + (high - low) / 2;
         BaseChildObject1* child = GetObjectEx(middle);

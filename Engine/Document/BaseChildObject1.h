@@ -12,14 +12,26 @@
 // - the DOC character positions ("cp") of a DOC file behind the document,
 //   which also count field codes, hidden text and deleted special
 //   characters.
-// An edit reports a change of content length (ContentLengthChanged), which
-// clears lengths on the path to the root and offsets after the change point;
-// nothing is adjusted by arithmetic. Every walk here is iterative, so a tree
-// nested thousands of levels deep (tables in tables) cannot exhaust the
-// stack. Sums saturate at 0xFFFFFFFF instead of wrapping.
+// An edit reports a change of content length (ContentLengthChanged). In a
+// tree under a stream root, that costs the depth of the tree, not its width:
+// - offsets: each node keeps how many of its first children hold offsets
+//   that are still right (a valid prefix); the edit cuts the prefix of each
+//   node on the path after the child it came up through, and a cached
+//   offset counts only while every link above it lies in its parent's
+//   prefix. Reading an offset extends the prefix from its last sure child;
+// - lengths: each node keeps the sum its length was made from; above the
+//   edited node's parent, a node's sum moves by the difference between its
+//   child's length before and after, both measured, never by the delta an
+//   edit reports.
+// A detached tree (a copy on its way somewhere) keeps the plain rule: a
+// cached offset holds until it is cleared, and an edit clears what follows.
+// Every walk here is iterative, so a tree nested thousands of levels deep
+// (tables in tables) cannot exhaust the stack. Sums saturate at 0xFFFFFFFF
+// instead of wrapping.
 
 #include "Engine/DocumentBase/DocumentBase.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -229,8 +241,11 @@ public:
     bool GetGlyphOffsetLoaded() const { return m_bGlyphOffsetLoaded; }
     bool GetGlyphLengthLoaded() const { return m_bGlyphLengthLoaded; }
     bool GetDOCOffsetLoaded() const { return m_bDOCOffsetLoaded; }
+    // A node whose offset moves takes its children's offsets with it.
     void SetGlyphOffset(uint32_t value, bool loaded)
     {
+        if (value != m_ulGlyphOffset)
+            m_ulValidGlyphChildren = 0;
         m_ulGlyphOffset = value;
         m_bGlyphOffsetLoaded = loaded;
     }
@@ -238,14 +253,18 @@ public:
     {
         m_ulGlyphLength = value;
         m_bGlyphLengthLoaded = loaded;
+        m_bGlyphChildSumLoaded = false;
     }
     void SetDocLength(uint32_t value, bool loaded)
     {
         m_cpDOCLength = value;
         m_bDOCLengthLoaded = loaded;
+        m_bDOCChildSumLoaded = false;
     }
     void SetDocOffset(uint32_t value, bool loaded)
     {
+        if (value != m_cpDOCOffset)
+            m_ulValidDOCChildren = 0;
         m_cpDOCOffset = value;
         m_bDOCOffsetLoaded = loaded;
     }
@@ -461,8 +480,40 @@ private:
     // The child's slot length, 1 for an empty slot.
     static uint32_t SlotLength(BaseChildObject1* child, bool doc);
     // The glyph (or DOC) offset from which this child of its parent starts,
-    // caching it on each earlier sibling on the way.
+    // caching it on each earlier sibling on the way (detached trees).
     uint32_t OffsetAfterSiblings(bool doc, uint32_t parentOffset);
+    // Whether the node hangs under a stream root through children its
+    // parents list (the prefix rules apply), and whether its cached offset
+    // is right there.
+    bool IsRooted() const;
+    bool RootedOffsetValid(bool doc) const;
+    // Rooted trees: settles the offsets of this node's children up to and
+    // including the one at index from this node's right offset, extending
+    // its valid prefix; answers that child's offset.
+    uint32_t SettleChildOffset(bool doc, uint32_t index, uint32_t ownOffset);
+    uint32_t& ValidChildren(bool doc) { return doc ? m_ulValidDOCChildren : m_ulValidGlyphChildren; }
+    void CutValidChildren(uint32_t count)
+    {
+        m_ulValidGlyphChildren = std::min(m_ulValidGlyphChildren, count);
+        m_ulValidDOCChildren = std::min(m_ulValidDOCChildren, count);
+    }
+    // What a child adds to this node's length sum (0 for an empty slot's
+    // absence of a node is never asked: empty slots add 1).
+    uint32_t ChildContribution(BaseChildObject1* child, uint32_t index, bool doc);
+    // Clears the cached offsets in the node's subtree that the prefix rules
+    // no longer vouch for, before the subtree leaves its rooted tree.
+    void DropStaleOffsets();
+    void ContentLengthChangedDetached(uint32_t offset, bool removal, bool forceAtOffset);
+    void SetCounted(bool doc, uint32_t value)
+    {
+        if (doc) {
+            m_ulDOCCounted = value;
+            m_bDOCCounted = true;
+        } else {
+            m_ulGlyphCounted = value;
+            m_bGlyphCounted = true;
+        }
+    }
     void ClearCaches(bool lengths, bool offsets);
     void Registered(bool entering);
 
@@ -486,6 +537,22 @@ private:
     uint32_t m_ulOriginalObjectNumber = 0;
     uint32_t m_cpDOCOffset = 0;
     uint32_t m_cpDOCLength = 0;
+    // The rooted-tree bookkeeping (see the top of this file).
+    mutable uint32_t m_ulIndexHint = 0;
+    // How many child slots are empty, so lookups need not scan for them.
+    uint32_t m_ulEmptySlots = 0;
+    // What the parent's sums last counted for this node: an edit below
+    // moves the parent's sum by the difference to what it counts now.
+    bool m_bGlyphCounted = false;
+    bool m_bDOCCounted = false;
+    uint32_t m_ulGlyphCounted = 0;
+    uint32_t m_ulDOCCounted = 0;
+    uint32_t m_ulValidGlyphChildren = 0;
+    uint32_t m_ulValidDOCChildren = 0;
+    bool m_bGlyphChildSumLoaded = false;
+    bool m_bDOCChildSumLoaded = false;
+    uint64_t m_ullGlyphChildSum = 0;
+    uint64_t m_ullDOCChildSum = 0;
 };
 
 } // namespace kelmo

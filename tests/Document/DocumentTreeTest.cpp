@@ -325,12 +325,35 @@ TEST(DocumentTree, ALocalEditRecomputesThePathAndWhatFollows)
     TreeRecomputeProbe::Reset();
     static_cast<TextRun*>(paragraphs[6]->GetObject(0))->InsertText_(1, u"xy");
     readAll();
-    // Lengths: the paragraph, the section, the content.
-    EXPECT_EQ(TreeRecomputeProbe::s_glyphLengths, 3u);
+    // Lengths: the paragraph alone; the section and the content move by
+    // its difference.
+    EXPECT_EQ(TreeRecomputeProbe::s_glyphLengths, 1u);
     // Offsets: the run after the edit in its paragraph, then paragraphs 7
     // to 9 and their two runs each.
     EXPECT_EQ(TreeRecomputeProbe::s_glyphOffsets, 1u + 3 * 3);
     EXPECT_EQ(paragraphs[9]->GetGlyphOffset(), 9u * 7 + 2);
+}
+
+TEST(DocumentTree, AKeystrokeCostsTheSameInALongDocument)
+{
+    // One unit typed into the first paragraph, then that paragraph and the
+    // document's length read: what is measured again must not depend on how
+    // many paragraphs follow.
+    auto recomputed = [](int paragraphs) {
+        TreeDocument t;
+        std::vector<Paragraph1*> list;
+        for (int i = 0; i < paragraphs; ++i)
+            list.push_back(AddParagraph(t.FirstSection(), { TextOf(u"abc") }));
+        t.Content().GetGlyphLength();
+        list.back()->GetObject(0)->GetGlyphOffset();
+        TreeRecomputeProbe::Reset();
+        static_cast<TextRun*>(list[0]->GetObject(0))->InsertText_(1, u"x");
+        EXPECT_EQ(list[0]->GetObject(0)->GetGlyphOffset(), 0u);
+        EXPECT_EQ(t.Content().GetGlyphLength(), 4u * paragraphs + 1);
+        EXPECT_EQ(list[1]->GetGlyphOffset(), 5u);
+        return TreeRecomputeProbe::s_glyphLengths + TreeRecomputeProbe::s_glyphOffsets;
+    };
+    EXPECT_EQ(recomputed(10), recomputed(5000));
 }
 #endif
 

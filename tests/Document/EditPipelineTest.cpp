@@ -464,6 +464,51 @@ TEST(EditPipeline, EachEditIsOneNamedStep)
     EXPECT_EQ(manager.GetUndoActionAt(manager.GetUndoListLength() - 1)->GetDescription()->UTF8(), "Typing");
 }
 
+TEST(EditPipeline, CachedOffsetsAndLengthsMatchAFreshWalkAfterEveryEdit)
+{
+    // Edits keep offsets and lengths cached and correct them in place; after
+    // each step, and after each undo, the tree must read as it does once
+    // every cache is dropped.
+    for (uint32_t seed : { 3u, 11u, 4242u }) {
+        SCOPED_TRACE(seed);
+        Ref<Document1> document = Build({ u"One", u"", u"Two words here", u"Three" });
+        Section1* second = document->GetDocumentContent()->NewSection_(kEnd);
+        AddParagraph(*second, u"Second section");
+        AddParagraph(*second, u"and its end");
+        document->GetUndoManager()->SetMaxUndoCount(1000);
+        std::mt19937 random(seed);
+        const char16_t alphabet[] = u"ab \r\r\txy";
+        auto same = [&](int step) {
+            std::string cached = Tree(*document);
+            document->GetDocumentContent()->ClearCache();
+            EXPECT_EQ(cached, Tree(*document)) << "step " << step;
+            return cached == Tree(*document);
+        };
+        for (int i = 0; i < 120; ++i) {
+            uint32_t length = document->GetGlyphLength();
+            Ref<DocumentPosition> at = At(*document, random() % length);
+            if (random() % 3 != 0) {
+                std::u16string text;
+                for (uint32_t n = 1 + random() % 5; n > 0; --n)
+                    text += alphabet[random() % 8];
+                document->InsertText(*at, text);
+            } else {
+                Ref<DocumentPosition> end = at->NewDocumentPosition(static_cast<int32_t>(1 + random() % 9), -1);
+                document->DeleteContent(*at, *end);
+            }
+            // Read a far offset between edits, so later edits meet caches.
+            Paragraphs(*document).back()->GetGlyphOffset();
+            if (!same(i))
+                return;
+        }
+        for (int i = 0; document->GetUndoManager()->CanUndo(); ++i) {
+            ASSERT_TRUE(document->GetUndoManager()->Undo(nullptr));
+            if (!same(1000 + i))
+                return;
+        }
+    }
+}
+
 TEST(EditPipeline, SeededEditsUndoToTheStartAndRedoToTheEnd)
 {
     for (uint32_t seed : { 1u, 7u, 2026u }) {
