@@ -3,10 +3,12 @@
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Spreadsheet/ArgumentIterator.h"
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/CellFunctionContent.h"
 #include "Engine/Spreadsheet/CellNumberFormat.h"
 #include "Engine/Spreadsheet/CellRange.h"
 #include "Engine/Spreadsheet/CellReference.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
+#include "Engine/Spreadsheet/ExistingCellWalk.h"
 #include "Engine/Spreadsheet/WorkbookHelper.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
 
@@ -145,6 +147,11 @@ RefPtr<CellContentBase> FunctionHandler::EvaluateArgument(
             return argument;
         cellLookedUp = true;
         cell = reference->GetReferenceCell(context, errors.get());
+    } else if (strategy == 2 && DynamicCast<CellFunctionContent>(argument)
+        && DynamicCast<CellFunctionContent>(argument)->GetFunction() == 66) {
+        // stats: INDEX with a row or a column of 0 gives a range; a handler
+        // that takes ranges as they are gets it as one, as if written.
+        return argument->EvaluateToValueArrayOrRange(context, stack);
     } else {
         return argument->EvaluateToValue(context, stack, nullptr);
     }
@@ -176,18 +183,20 @@ int32_t FunctionHandler::FirstErrorInRange(CellRange& range, CellContext* contex
 {
     if (!range.GetValid())
         return 4;
-    // Each cell's value is cached on the cell, so the handler's own walk
-    // later reads it again for free.
-    const int32_t columns = range.GetUsedColumnCount();
-    const int32_t rows = range.GetUsedRowCount();
-    for (int32_t r = 0; r < rows; ++r) {
-        for (int32_t c = 0; c < columns; ++c) {
-            CellContentBase* value = range.GetCellValue(c, r, stack, nullptr);
+    // stats: only the cells that exist are read, row by row, so a whole-sheet
+    // range over a sparse sheet costs its cells, not its places. Each cell's
+    // value is cached on the cell, so the handler's own walk later reads it
+    // again for free.
+    int32_t error = 0;
+    CellStack local;
+    ForEachExistingCell(range.GetRefWorksheet(), range.GetTop(), range.GetLeft(), range.GetBottom(), range.GetRight(),
+        [&](int32_t, int32_t, Cell* cell) {
+            CellContentBase* value = cell->GetEvaluatedValue(stack ? stack : &local);
             if (value && value->GetCellType(context, stack) == 7)
-                return value->GetErrorValue(context, stack);
-        }
-    }
-    return 0;
+                error = value->GetErrorValue(context, stack);
+            return error == 0;
+        });
+    return error;
 }
 
 int32_t FunctionHandler::FindArgumentError(CellContext* context, const FunctionArguments& arguments, CellStack* stack)

@@ -46,6 +46,24 @@
 #include "Engine/Spreadsheet/TextConvertFunctionHandler.h"
 #include "Engine/Spreadsheet/TextSearchFunctionHandler.h"
 
+// Statistics, counting and extremes, criteria, lookup and reference
+// functions.
+#include "Engine/Spreadsheet/AddressFunctionHandler.h"
+#include "Engine/Spreadsheet/ChooseFunctionHandler.h"
+#include "Engine/Spreadsheet/CountFunctionHandler.h"
+#include "Engine/Spreadsheet/CriteriaFunctionHandler.h"
+#include "Engine/Spreadsheet/GeneralFunctionHandler.h"
+#include "Engine/Spreadsheet/IndexFunctionHandler.h"
+#include "Engine/Spreadsheet/LargeSmallFunctionHandler.h"
+#include "Engine/Spreadsheet/MatchFunctionHandler.h"
+#include "Engine/Spreadsheet/MinMaxFunctionHandler.h"
+#include "Engine/Spreadsheet/OffsetFunctionHandler.h"
+#include "Engine/Spreadsheet/RankFunctionHandler.h"
+#include "Engine/Spreadsheet/RowsColsFunctionHandler.h"
+#include "Engine/Spreadsheet/SampleStatsFunctionHandler.h"
+#include "Engine/Spreadsheet/TableLookupFunctionHandler.h"
+#include "Engine/Spreadsheet/TransposeFunctionHandler.h"
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -581,6 +599,64 @@ RefPtr<FunctionHandler> MakeFunctionHandler(int32_t function)
     case 59: // ERROR.TYPE
     case 60: // NA
         return adoptRef(new InformationFunctionHandler(function));
+
+    // Statistics, counting and extremes, criteria, lookup and reference.
+    case 3: // AVERAGE
+    case 46: // AVERAGEA
+    case 418: // AVEDEV
+    case 22: // MEDIAN
+    case 23: // MODE
+    case 400: // STDEV
+    case 401: // STDEVA
+    case 402: // STDEVP
+    case 403: // STDEVPA
+    case 408: // VAR
+    case 413: // VARP
+    case 414: // VARA
+    case 415: // VARPA
+        return adoptRef(new SampleStatsFunctionHandler(function));
+    case 50: // COUNT
+    case 77: // COUNTA
+    case 703: // COUNTBLANK
+        return adoptRef(new CountFunctionHandler(function));
+    case 1: // MIN
+    case 2: // MAX
+    case 445: // MINA
+    case 444: // MAXA
+        return adoptRef(new MinMaxFunctionHandler(function));
+    case 416: // LARGE
+    case 417: // SMALL
+        return adoptRef(new LargeSmallFunctionHandler(function));
+    case 453: // RANK
+    case 465: // RANK.EQ
+    case 466: // RANK.AVG
+        return adoptRef(new RankFunctionHandler(function));
+    case 40: // SUMIF
+    case 41: // COUNTIF
+    case 700: // SUMIFS
+    case 701: // COUNTIFS
+        return adoptRef(new CriteriaFunctionHandler(function));
+    case 55: // VLOOKUP
+    case 56: // HLOOKUP
+        return adoptRef(new TableLookupFunctionHandler(function));
+    case 71:
+        return adoptRef(new MatchFunctionHandler());
+    case 66:
+        return adoptRef(new IndexFunctionHandler());
+    case 78:
+        return adoptRef(new OffsetFunctionHandler());
+    case 81:
+        return adoptRef(new AddressFunctionHandler());
+    case 63:
+        return adoptRef(new ChooseFunctionHandler());
+    case 75: // ROWS
+    case 76: // COLUMNS
+        return adoptRef(new RowsColsFunctionHandler(function));
+    case 51: // ROW
+    case 52: // COLUMN
+        return adoptRef(new GeneralFunctionHandler(function));
+    case 57:
+        return adoptRef(new TransposeFunctionHandler());
     default:
         return nullptr;
     }

@@ -145,5 +145,12 @@ TEST(FunctionCases, TextDateRoundingAndInformationGroups)
     RunFunctionCases("function_cases_text.csv");
 }
 
+// tools/dev/gen-formula-cases.py --stats: the statistics, counting, criteria,
+// lookup and reference groups.
+TEST(FunctionCases, StatisticsCountingCriteriaLookupAndReferenceGroups)
+{
+    RunFunctionCases("function_cases_stats.csv");
+}
+
 } // namespace
 } // namespace kelmo::sheettest

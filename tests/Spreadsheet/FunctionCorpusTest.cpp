@@ -1,6 +1,7 @@
 // The corpus's formula workbook (generated/gen-xlsx-formulas.xlsx, whose
 // expected.json gives the inputs and the values two other programs agree
-// on): the Math, Logic, Cross, Text, Date and Errors rows are rebuilt on
+// on): the Math, Logic, Cross, Text, Date, Errors, Stats and Lookup rows are
+// rebuilt on
 // sheets of their own
 // with the JSON's inputs and evaluated. Rows whose calls all have handlers
 // must give the agreed value; rows calling a function without a handler
@@ -209,13 +210,15 @@ TEST(FunctionCorpus, MathLogicCrossAndEngineeringRows)
     // Not built in this engine yet: 3-D spans, the union and intersection
     // operators.
     const std::set<std::string> notYet = { "Cross!B4", "Cross!B9", "Cross!B10" };
-    // Deliberate divergences: SEARCH knows no wildcards.
-    const std::set<std::string> divergent = { "Text!B20" };
+    // Deliberate divergences: SEARCH and MATCH know no wildcards; COUNTA
+    // counts the empty text this harness types for the JSON's "" (a cell the
+    // file never holds); the cumulative normal comes from the erfc fit.
+    const std::set<std::string> divergent = { "Text!B20", "Lookup!B11", "Stats!B6", "Stats!B35" };
     std::vector<const Json*> rows;
     for (const Json& cell : json.Get("cells")->items) {
         const std::string sheet = cell.Get("sheet")->text;
         if (sheet != "Math" && sheet != "Logic" && sheet != "Cross" && sheet != "Eng" && sheet != "Text"
-            && sheet != "Date" && sheet != "Errors")
+            && sheet != "Date" && sheet != "Errors" && sheet != "Stats" && sheet != "Lookup")
             continue;
         book.Set(U16(cell.Get("cell")->text), U16(cell.Get("formula")->text), sheets[sheet]);
         rows.push_back(&cell);

@@ -787,6 +787,348 @@ def reference_cases():
 
 REFERENCES = reference_cases()
 
+# The statistics, counting, criteria, lookup and reference groups (their
+# own fixture, --stats): each function's edge cases, ranges holding errors,
+# empty cells, numeric text, logicals and dates, the same values typed as
+# arguments, array constants; criteria with every operator, wildcards, "~",
+# case, dates and errors; lookups sorted, unsorted and exact over numbers,
+# texts and mixed kinds. Numeric expectations of the sample statistics come
+# from Python's statistics module.
+import statistics as _stats
+
+DIVERGE_RANGE_TEXT = "diverge: numeric text in a range is a sample of AVERAGE, STDEV and VAR"
+DIVERGE_COUNT = "diverge: COUNT counts logicals and numeric text in ranges"
+DIVERGE_TYPED_LOGICAL = "diverge: a logical written as the argument is refused by the numbers rule"
+DIVERGE_VARA = "diverge: VARA skips text in ranges where peers count it as 0"
+DIVERGE_MODE = "diverge: MODE without a repeated value gives the first value, and 0 without values"
+DIVERGE_ERROR_CODE = "diverge: a reference to an empty or refused cell gives the Part's refusal code"
+DIVERGE_CRITERION5 = "diverge: criterion 5 skips the text \"5\""
+DIVERGE_VLOOKUP_EMPTY = "diverge: VLOOKUP of an empty found cell gives #VALUE!"
+DIVERGE_MATCH_KIND = "diverge: MATCH reads range cells as the sought kind, so 0 matches \"x\""
+DIVERGE_RANK_ORDER = "diverge: RANK with a negative order ranks descending"
+DIVERGE_OFFSET = "diverge: OFFSET gives an array of copied values, not a reference"
+DIVERGE_INDEX_ROW = "diverge: INDEX of a one-row range needs a column number"
+DIVERGE_ROWS = "diverge: whole columns count the sheet's rows"
+DIVERGE_CRITERIA_EMPTY = "diverge: an empty criterion matches empty cells and zeros"
+DIVERGE_NOT_TEXT_EMPTY = "diverge: a text criterion with <> skips empty cells"
+DIVERGE_CRITERIA_TEXT_NUMBER = "diverge: a text criterion matches the text of numbers, logicals and errors"
+DIVERGE_ARGERR = "diverge: the Part's #ARG! where peers give another error"
+
+STATS_SAMPLES = [[1, 2, 3, 4], [2.5, 3.5, 10, -4, 7], [5, 5, 6, 9, 1, 1, 1], [1e6, 1e6 + 1, 1e6 + 2]]
+
+
+def stats_inputs(values, column="A"):
+    return ";".join(f"{column}{i}={v!r}" if not isinstance(v, str) else f"{column}{i}={v}"
+                    for i, v in enumerate(values, 1))
+
+
+def stats_cases():
+    cases = []
+    funcs = [("AVERAGE", _stats.mean), ("MEDIAN", _stats.median), ("STDEV", _stats.stdev),
+             ("STDEVP", _stats.pstdev), ("VAR", _stats.variance), ("VARP", _stats.pvariance),
+             ("AVERAGEA", _stats.mean), ("STDEVA", _stats.stdev), ("STDEVPA", _stats.pstdev),
+             ("VARA", _stats.variance), ("VARPA", _stats.pvariance)]
+    for values in STATS_SAMPLES:
+        n = len(values)
+        ref = f"A1:A{n}"
+        for name, f in funcs:
+            cases.append((f"={name}({ref})", "number", repr(float(f(values))), "", stats_inputs(values)))
+            typed = ",".join(repr(v) for v in values)
+            cases.append((f"={name}({typed})", "number", repr(float(f(values)))))
+            cases.append((f"={name}({{{typed}}})", "number", repr(float(f(values)))))
+        mean = sum(values) / n
+        cases.append((f"=AVEDEV({ref})", "number", repr(sum(abs(v - mean) for v in values) / n), "",
+                      stats_inputs(values)))
+    one_text_true = "A1=1;A2='5;A3=TRUE"
+    cases += [
+        ("=AVERAGE(A1:A3)", "number", "3", DIVERGE_RANGE_TEXT, one_text_true),
+        ("=AVERAGEA(A1:A3)", "number", repr(7 / 3), DIVERGE_RANGE_TEXT, one_text_true),
+        ("=STDEV(A1:A3)", "number", repr(_stats.stdev([1, 5])), DIVERGE_RANGE_TEXT, one_text_true),
+        ("=VAR(A1:A3)", "number", repr(_stats.variance([1, 5])), DIVERGE_RANGE_TEXT, one_text_true),
+        ("=VARP(A1:A3)", "number", repr(_stats.pvariance([1, 5])), DIVERGE_RANGE_TEXT, one_text_true),
+        ("=MEDIAN(A1:A3)", "number", "1", DIVERGE_RANGE_TEXT, one_text_true),
+        ("=AVERAGE(A1:A2)", "error", "#DIV/0!", "", "A1='x;A2='y"),
+        ("=AVERAGEA(A1:A2)", "number", "0", "", "A1='x;A2='y"),
+        ("=AVERAGE(A1:A3)", "number", "4", "", "A1=2;A3=6"),
+        ("=AVERAGE(A1:A3)", "error", "#N/A", "", "A1=2;A2=#N/A;A3=6"),
+        ("=AVERAGE(A1:A3)", "number", "4", "", "A1=2;A2='x;A3=6"),
+        ("=AVERAGE(A1:A3)", "number", "45292", "", "A1=45292;A2='x"),
+        ("=AVERAGE(\"abc\")", "error", "#VALUE!"),
+        ("=AVERAGE(\"4\",2)", "number", "3"),
+        ("=AVERAGE(1,TRUE)", "error", "#VALUE!", DIVERGE_TYPED_LOGICAL),
+        ("=AVERAGEA(1,TRUE)", "number", "1"),
+        ("=AVERAGE(B1)", "error", "#DIV/0!"),
+        ("=AVERAGE(B1)", "error", "#DIV/0!", "", "B1='x"),
+        ("=AVERAGE(B1)", "number", "7", "", "B1=7"),
+        ("=AVERAGE(B1)", "number", "7", DIVERGE_RANGE_TEXT, "B1='7"),
+        ("=AVERAGE(B1,4)", "number", "4"),
+        ("=AVERAGE(1/0,4)", "error", "#DIV/0!"),
+        ("=AVERAGE({1,\"x\",TRUE})", "number", "1"),
+        ("=AVERAGEA({1,\"x\",TRUE})", "number", repr(2 / 3)),
+        ("=MEDIAN(B1)", "error", "#NUM!"),
+        ("=MEDIAN(A1:A3)", "error", "#NUM!", "", "A1='x"),
+        ("=MODE(B1)", "error", "#VALUE!", DIVERGE_ERROR_CODE),
+        ("=MODE(1,2,2,3,3)", "number", "2"),
+        ("=MODE(5,6,7)", "number", "5", DIVERGE_MODE),
+        ("=MODE(A1:A3)", "number", "0", DIVERGE_MODE),
+        ("=MODE(A1:A4)", "number", "3", "", "A1=3;A2='x;A3=3;A4=TRUE"),
+        ("=MEDIAN(3,1,2,4)", "number", "2.5"),
+        ("=MEDIAN(3,1,2)", "number", "2"),
+        ("=AVEDEV(1,2,3)", "number", repr(2 / 3)),
+        ("=AVEDEV(A1:A3)", "error", "#DIV/0!"),
+        ("=STDEV(5)", "error", "#DIV/0!"),
+        ("=STDEVP(5)", "number", "0"),
+        ("=VAR(1,2,3,4)", "number", repr(5 / 3)),
+        ("=VARP(1,2,3,4)", "number", "1.25"),
+        ("=VARA(A1:A3)", "number", "2", DIVERGE_VARA, "A1=2;A2=4;A3='abc"),
+        ("=VARPA(A1:A3)", "number", repr(8 / 3), "", "A1=2;A2=4;A3='abc"),
+        ("=STDEVA(A1:A3)", "number", repr(_stats.stdev([1, 0, 1])), "", "A1=TRUE;A2=FALSE;A3=1"),
+        ("=VARA(A1:A3)", "number", repr(_stats.variance([1, 0, 1])), "", "A1=TRUE;A2=FALSE;A3=1"),
+        ("=STDEV(A1:A3)", "error", "#DIV/0!", "", "A1=TRUE;A2=FALSE;A3=1"),
+        ("=AVERAGE()", "error", "#ARG!", DIVERGE_ARG),
+        ("=AVERAGE(A1:A2)", "number", "2", "", "A1=4;A2==\"\""),
+    ]
+    return cases
+
+
+def counting_cases():
+    mixed = "A1=1;A2=TRUE;A3='5;A4='abc;A5=#DIV/0!"
+    one_to_five = "A1=1;A2=2;A3=3;A4=4;A5=5"
+    rank_list = "A1=5;A2=3;A3=3;A4=1;A5=7"
+    cases = [
+        ("=COUNT(A1:A5)", "number", "3", DIVERGE_COUNT, mixed),
+        ("=COUNTA(A1:A5)", "number", "5", "", mixed),
+        ("=COUNT(1,TRUE,\"5\",\"abc\",1/0)", "number", "3"),
+        ("=COUNTA(1,TRUE,\"5\",\"abc\",1/0)", "number", "5"),
+        ("=COUNT({1,\"x\",TRUE})", "number", "2", DIVERGE_COUNT),
+        ("=COUNTA({1,\"x\",TRUE})", "number", "3"),
+        ("=COUNT(A1)", "number", "0"),
+        ("=COUNTA(A1)", "number", "0"),
+        ("=COUNT(A1:A3,B1)", "number", "2", "", "A1=1;A3=45292;B1='x"),
+        ("=COUNTBLANK(A1:A10)", "number", "8", "", "A1=1;A2='x"),
+        ("=COUNTBLANK(A1:B2)", "number", "3", "", "A1=0"),
+        ("=COUNTBLANK(A1)", "error", "#ARG!", DIVERGE_ARGERR),
+        ("=COUNTBLANK(5)", "error", "#ARG!", DIVERGE_ARGERR),
+        ("=COUNTBLANK(A1:A3)", "number", "2", "", "A1=#N/A"),
+        ("=MIN(A1:A3)", "number", "3", "", "A1=3;A2=TRUE;A3='1"),
+        ("=MINA(A1:A3)", "number", "1", "", "A1=3;A2=TRUE;A3='1"),
+        ("=MAX(A1:A3)", "number", "3", "", "A1=3;A2=TRUE;A3='1"),
+        ("=MAXA(A1:A3)", "number", "3", "", "A1=3;A2=TRUE;A3='1"),
+        ("=MAXA(A1:A3)", "number", "1", "", "A1=-3;A2=TRUE;A3='1"),
+        ("=MIN(\"1\",5)", "number", "1"),
+        ("=MIN(\"abc\",5)", "error", "#VALUE!"),
+        ("=MIN(A1:A2)", "number", "0", "", "A1='a;A2='b"),
+        ("=MIN({3,\"x\",TRUE})", "number", "0", "diverge: array elements all take part, text as 0"),
+        ("=MAX(A1:A3)", "error", "#N/A", "", "A1=1;A3=#N/A"),
+        ("=MAX(-5,A1)", "number", "-5"),
+        ("=MAX(-5,-2,-9)", "number", "-2"),
+        ("=MIN(A1:A2,2)", "number", "2", "", "A1=45292"),
+        ("=MAX(TRUE,0.5)", "number", "1"),
+        ("=LARGE(A1:A5,2)", "number", "4", "", one_to_five),
+        ("=SMALL(A1:A5,2)", "number", "2", "", one_to_five),
+        ("=LARGE(A1:A5,1.9)", "number", "5", "", one_to_five),
+        ("=LARGE(A1:A5,6)", "error", "#NUM!", "", one_to_five),
+        ("=LARGE(A1:A5,0)", "error", "#NUM!", "", one_to_five),
+        ("=LARGE(A1:A5,-1)", "error", "#NUM!", "", one_to_five),
+        ("=LARGE(A1:A5,\"2\")", "error", "#NUM!", "diverge: numeric text k reads as 0", one_to_five),
+        ("=SMALL({9,7,8},3)", "number", "9"),
+        ("=SMALL(A1:A4,1)", "number", "2", "", "A1='x;A2=2;A3=TRUE;A4=3"),
+        ("=LARGE(A1:A3,1)", "error", "#NUM!", "", "A1='x"),
+        ("=RANK(3,A1:A5)", "number", "3", "", rank_list),
+        ("=RANK.EQ(3,A1:A5)", "number", "3", "", rank_list),
+        ("=RANK.AVG(3,A1:A5)", "number", "3.5", "", rank_list),
+        ("=RANK(3,A1:A5,1)", "number", "2", "", rank_list),
+        ("=RANK.AVG(3,A1:A5,1)", "number", "2.5", "", rank_list),
+        ("=RANK(7,A1:A5)", "number", "1", "", rank_list),
+        ("=RANK(7,A1:A5,1)", "number", "5", "", rank_list),
+        ("=RANK(3,A1:A5,-1)", "number", "3", DIVERGE_RANK_ORDER, rank_list),
+        ("=RANK(4,A1:A5)", "error", "#N/A", "", rank_list),
+        ("=RANK(3,A1:A6)", "number", "2", "", "A1=5;A2='x;A4=3;A5=1"),
+    ]
+    for k in range(1, 6):
+        cases.append((f"=LARGE(A1:A5,{k})", "number", str(6 - k), "", one_to_five))
+        cases.append((f"=SMALL(A1:A5,{k})", "number", str(k), "", one_to_five))
+    return cases
+
+
+def criteria_cases():
+    fruit = "A1='apple;A2='APPLE;A3='Apricot;A4='banana;A5=5;A6='5;A7=TRUE;A8=#N/A;A9='*;A10='a?c"
+    cases = [
+        ("=COUNTIF(A1:A10,\"apple\")", "number", "2", "", fruit),
+        ("=COUNTIF(A1:A10,\"APPLE\")", "number", "2", "", fruit),
+        ("=COUNTIF(A1:A10,\"a*\")", "number", "4", "", fruit),
+        ("=COUNTIF(A1:A10,\"*e\")", "number", "3", DIVERGE_CRITERIA_TEXT_NUMBER, fruit),
+        ("=COUNTIF(A1:A10,\"?pple\")", "number", "2", "", fruit),
+        ("=COUNTIF(A1:A10,\"~*\")", "number", "1", "", fruit),
+        ("=COUNTIF(A1:A10,\"a~?c\")", "number", "1", "", fruit),
+        ("=COUNTIF(A1:A10,\"a?c\")", "number", "1", "", fruit),
+        ("=COUNTIF(A1:A10,\"*\")", "number", "10", DIVERGE_CRITERIA_TEXT_NUMBER, fruit),
+        ("=COUNTIF(A1:A10,\"?\")", "number", "3", DIVERGE_CRITERIA_TEXT_NUMBER, fruit),
+        ("=COUNTIF(A1:A10,5)", "number", "1", DIVERGE_CRITERION5, fruit),
+        ("=COUNTIF(A1:A10,\"5\")", "number", "1", DIVERGE_CRITERION5, fruit),
+        ("=COUNTIF(A1:A10,\"=5\")", "number", "1", DIVERGE_CRITERION5, fruit),
+        ("=COUNTIF(A1:A10,\"<>5\")", "number", "9", "", "A1=5"),
+        ("=COUNTIF(A1:A4,\"<>5\")", "number", "2", "", "A1=5;A2=6;A3='5"),
+        ("=COUNTIF(A1:A4,\"<>apple\")", "number", "2", "", "A1='apple;A2='pear;A3=3"),
+        ("=COUNTIF(A1:A10,TRUE)", "number", "1", "", fruit),
+        ("=COUNTIF(A1:A10,\"TRUE\")", "number", "1", "", fruit),
+        ("=COUNTIF(A1:A4,\"<>TRUE\")", "number", "2", "", "A1=TRUE;A2=1;A3=FALSE"),
+        ("=COUNTIF(A1:A10,\"#N/A\")", "number", "1", "", fruit),
+        ("=COUNTIF(A1:A4,\"<>#N/A\")", "number", "2", "", "A1=#N/A;A2=#DIV/0!;A3=1"),
+        ("=COUNTIF(A1:A3,\"\")", "error", "#ARG!", DIVERGE_ARGERR),
+        ("=COUNTIF(5,1)", "error", "#ARG!", DIVERGE_ARGERR),
+        ("=COUNTIF(A1:A2,\">1/1/2020\")", "number", "1", "", "A1=43983;A2=43000"),
+        ("=COUNTIF(A1:A2,\"<=1/1/2020\")", "number", "1", "", "A1=43983;A2=43000"),
+        ("=COUNTIF(A1:A3,B1)", "number", "1", DIVERGE_CRITERIA_EMPTY, "A1=1;A2='x;A3=0"),
+        ("=COUNTIF(A1:A3,\"<>\")", "number", "2", "", "A1=1;A2='x"),
+        ("=COUNTIF(A1:A3,\"=\")", "number", "2", DIVERGE_CRITERIA_EMPTY, "A1=0;A2='x"),
+        ("=COUNTIF(A1:A3,A1)", "number", "2", "", "A1=#DIV/0!;A2=#DIV/0!;A3=#N/A"),
+        ("=COUNTIF(A1:A3,\">b\")", "number", "1", "", "A1='a;A2='c;A3='B"),
+        ("=COUNTIF(A1:A3,\"<=b\")", "number", "2", "", "A1='a;A2='c;A3='B"),
+        ("=COUNTIF(A1:A3,\">50%\")", "number", "1", "", "A1=0.4;A2=0.6;A3='x"),
+        ("=SUMIF(A1:A3,\">0\",B5:B99)", "number", "40", "", "A1=1;A2=-1;A3=2;B5=10;B6=20;B7=30;B8=40"),
+        ("=SUMIF(A1:A3,\">1\")", "number", "5", "", "A1=1;A2=2;A3=3"),
+        ("=SUMIF(A1:A2,\">0\",B1:B2)", "number", "3", "", "A1=1;A2=1;B1='5;B2=3"),
+        ("=SUMIF(A1:A3,\"a*\",B1)", "number", "4", "", "A1='ab;A2='b;A3='ac;B1=1;B2=2;B3=3"),
+        ("=SUMIF(A1:A3,\"<>x\",B1:B3)", "number", "0", DIVERGE_NOT_TEXT_EMPTY, "A1='x;B1=1;B2=2;B3=1"),
+        ("=SUMIF(5,1)", "error", "#ARG!", DIVERGE_ARGERR),
+        ("=SUMIFS(B1:B2,A1:A2,\">0\")", "number", "8", "", "A1=1;A2=1;B1='5;B2=3"),
+        ("=SUMIFS(C1:C3,A1:A3,\">0\",B1:B3,\"x*\")", "number", "30", "",
+         "A1=1;A2=2;A3=-1;B1='xa;B2='XB;B3='x;C1=10;C2=20;C3=40"),
+        ("=COUNTIFS(A1:A3,\">0\",B1:B3,\"x*\")", "number", "2", "", "A1=1;A2=2;A3=-1;B1='xa;B2='XB;B3='x"),
+        ("=COUNTIFS(A1:A3,\">0\",B1:B4,\">0\")", "error", "#VALUE!"),
+        ("=COUNTIFS(A1:A1,\">0\")", "number", "1", "", "A1=1"),
+        ("=COUNTIFS(A1:A3,\">0\")", "number", "2", "", "A1=1;A2=2;A3=-1"),
+        ("=COUNTIFS(A1:A3,\">0\",B1:B3)", "error", "#VALUE!"),
+        ("=SUMIFS(A1:A1,B1,1)", "error", "#VALUE!", "", "A1=5;B1=1"),
+        ("=SUMIFS(A1,B1,1)", "number", "5", "", "A1=5;B1=1"),
+        ("=SUMIFS(A1:A2,B1:B2)", "error", "#ARG!", DIVERGE_ARG),
+    ]
+    for op, expect in ((">", 2), ("<", 1), (">=", 3), ("<=", 2), ("=", 1), ("<>", 3)):
+        cases.append((f"=COUNTIF(A1:A4,\"{op}2\")", "number", str(expect), "", "A1=1;A2=2;A3=3;A4=4"))
+        cases.append((f"=SUMIF(A1:A4,\"{op}2\")", "number",
+                      str(sum(v for v in (1, 2, 3, 4) if eval(f"{v}{'==' if op == '=' else '!=' if op == '<>' else op}2"))),
+                      "", "A1=1;A2=2;A3=3;A4=4"))
+    return cases
+
+
+def lookup_cases():
+    sorted_table = "A1=1;A2=2;A3=3;B1=10;B2=20;B3=30"
+    texts = "A1='apple;A2='banana;A3='cherry;B1=1;B2=2;B3=3"
+    cases = [
+        ("=VLOOKUP(\"apple\",A1:B2,2,FALSE)", "number", "7", "", "A1='APPLE;B1=7"),
+        ("=MATCH(\"apple\",A1:A2,0)", "error", "#N/A", "", "A1='APPLE"),
+        ("=VLOOKUP(2,A1:B3,2,FALSE)", "error", "#N/A", "", "A1=1;A2='2;A3=3;B2=20"),
+        ("=VLOOKUP(2.5,A1:B3,2)", "number", "20", "", sorted_table),
+        ("=VLOOKUP(0.5,A1:B3,2)", "error", "#N/A", "", sorted_table),
+        ("=VLOOKUP(9,A1:B3,2)", "number", "30", "", sorted_table),
+        ("=VLOOKUP(4,A1:B4,2)", "number", "10", "diverge: the sorted search stops at the first larger cell",
+         "A1=1;A2=5;A3=2;A4=3;B1=10;B2=50;B3=20;B4=30"),
+        ("=VLOOKUP(2,A1:B3,2)", "number", "10", "", "A1=2;A2=2;A3=3;B1=10;B2=20"),
+        ("=MATCH(2,A1:A3,1)", "number", "2", "", "A1=2;A2=2;A3=3"),
+        ("=VLOOKUP(2,A1:C3,2.9,FALSE)", "number", "20", "", sorted_table),
+        ("=VLOOKUP(2,A1:C3,0.9,FALSE)", "error", "#VALUE!", "", sorted_table),
+        ("=VLOOKUP(2,A1:C3,4,FALSE)", "error", "#REF!", "", sorted_table),
+        ("=VLOOKUP(2,A1:C3,3,FALSE)", "error", "#VALUE!", DIVERGE_VLOOKUP_EMPTY, sorted_table),
+        ("=VLOOKUP(2,A1:B3,\"2\",FALSE)", "number", "20", "", sorted_table),
+        ("=VLOOKUP(2,A1:B3,2,\"x\")", "error", "#VALUE!", "", sorted_table),
+        ("=VLOOKUP(2,A1:B3,2,0)", "number", "20", "", sorted_table),
+        ("=VLOOKUP(A9,A1:B3,2,FALSE)", "error", "#N/A", "", sorted_table),
+        ("=VLOOKUP(\"banana\",A1:B3,2,FALSE)", "number", "2", "", texts),
+        ("=VLOOKUP(\"BANANA\",A1:B3,2,FALSE)", "number", "2", "", texts),
+        ("=VLOOKUP(\"blue\",A1:B3,2)", "number", "2", "", texts),
+        ("=VLOOKUP(\"aa\",A1:B3,2)", "error", "#N/A", "", texts),
+        ("=VLOOKUP(\"b*\",A1:B3,2,FALSE)", "error", "#N/A", "diverge: lookups take no wildcards", texts),
+        ("=VLOOKUP(TRUE,A1:B2,2,FALSE)", "number", "5", "", "A1=1;A2=TRUE;B2=5"),
+        ("=VLOOKUP(2,{1,\"a\";2,\"b\"},2,FALSE)", "text", "b"),
+        ("=HLOOKUP(2,A1:C2,2,FALSE)", "text", "b", "", "A1=1;B1=2;A2='a;B2='b"),
+        ("=HLOOKUP(2.5,A1:C2,2)", "text", "b", "", "A1=1;B1=2;C1=3;A2='a;B2='b;C2='c"),
+        ("=HLOOKUP(2,A1:C2,3,FALSE)", "error", "#REF!", "", "A1=1;B1=2;A2='a;B2='b"),
+        ("=VLOOKUP(2,A1:B3,2,FALSE)", "number", "20", "", "A1=#N/A;A2=2;B2=20"),
+        ("=VLOOKUP(1/0,A1:B3,2,FALSE)", "error", "#DIV/0!", "", sorted_table),
+        ("=MATCH(0,A1:A2,0)", "number", "1", DIVERGE_MATCH_KIND, "A1='x"),
+        ("=MATCH(0,{\"x\"},0)", "error", "#N/A"),
+        ("=MATCH(1,A1:B2,0)", "error", "#N/A", "", "A1=1"),
+        ("=MATCH(3,{5,4,3,2},-1)", "number", "3"),
+        ("=MATCH(2.5,{1,2,3},1)", "number", "2"),
+        ("=MATCH(2.5,{1,2,3})", "number", "2"),
+        ("=MATCH(0.5,{1,2,3},1)", "error", "#N/A"),
+        ("=MATCH(9,A1:A3)", "number", "3", "", sorted_table),
+        ("=MATCH(3,A1:A3,0)", "number", "3", "", sorted_table),
+        ("=MATCH(\"cherry\",A1:A3,0)", "number", "3", "", texts),
+        ("=MATCH(2,B1:D1,0)", "number", "2", "", "B1=1;C1=2;D1=3"),
+        ("=MATCH(1/0,A1:A3,0)", "error", "#DIV/0!", "", sorted_table),
+        ("=MATCH(A9,A1:A3,0)", "error", "#N/A", "", sorted_table),
+        ("=MATCH(1,A1:A3,\"x\")", "error", "#VALUE!", "", sorted_table),
+    ]
+    for v in range(1, 4):
+        cases.append((f"=VLOOKUP({v},A1:B3,2,FALSE)", "number", str(10 * v), "", sorted_table))
+        cases.append((f"=MATCH({v},A1:A3,0)", "number", str(v), "", sorted_table))
+        cases.append((f"=MATCH({v}.5,A1:A3,1)", "number", str(v), "", sorted_table))
+    return cases
+
+
+def reference_fn_cases():
+    grid = "A1=1;B1=2;C1=3;A2=4;B2=5;C2=6;A3=7;B3=8;C3=9"
+    cases = [
+        ("=INDEX(A1:C3,2,3)", "number", "6", "", grid),
+        ("=SUM(INDEX(A1:C3,0,2))", "number", "15", "", grid),
+        ("=SUM(INDEX(A1:C3,2,0))", "number", "15", "", grid),
+        ("=INDEX(A1:A5,4)", "number", "4", "", "A4=4"),
+        ("=INDEX(A1:C1,0,2)", "number", "2", "", grid),
+        ("=INDEX(A1:C1,1)", "error", "#REF!", DIVERGE_INDEX_ROW, grid),
+        ("=INDEX(A1:C3,4,1)", "error", "#REF!", "", grid),
+        ("=INDEX(A1:C3,-1,1)", "error", "#VALUE!", "", grid),
+        ("=INDEX(E1:F2,1,1)", "number", "0"),
+        ("=INDEX(A1:B2,1,1)", "error", "#N/A", "", "A1=1;B2=#N/A"),
+        ("=INDEX({1,2;3,4},2,2)", "number", "4"),
+        ("=INDEX({1,2;3,4},2)", "array", "3,4"),
+        ("=OFFSET(C1:C3,0,1)", "array", "1,3", DIVERGE_OFFSET, "D1=1;D3=3"),
+        ("=SUM(OFFSET(A1,1,1,2,2))", "number", "28", "", grid),
+        ("=ADDRESS(1,1)", "text", "$A$1"),
+        ("=ADDRESS(1,1,2)", "text", "A$1"),
+        ("=ADDRESS(1,1,3)", "text", "$A1"),
+        ("=ADDRESS(1,1,4)", "text", "A1"),
+        ("=ADDRESS(1,26)", "text", "$Z$1"),
+        ("=ADDRESS(1,27)", "text", "$AA$1"),
+        ("=ADDRESS(1,52)", "text", "$AZ$1"),
+        ("=ADDRESS(1,703)", "text", "$AAA$1"),
+        ("=ADDRESS(1,1,4,FALSE)", "text", "R[1]C[1]"),
+        ("=ADDRESS(2,3,1,FALSE)", "text", "R2C3"),
+        ("=ADDRESS(1,1,1,TRUE,\"Data\")", "text", "Data!$A$1"),
+        ("=ADDRESS(0,1)", "error", "#ARG!", DIVERGE_ARGERR),
+        ("=ADDRESS(1.9,1)", "text", "$A$1"),
+        ("=ADDRESS(\"1\",1)", "error", "#VALUE!", "diverge: a numeric text row is refused"),
+        ("=CHOOSE(2.7,\"a\",\"b\",\"c\")", "text", "b"),
+        ("=CHOOSE(1,10,20)", "number", "10"),
+        ("=CHOOSE(2,TRUE,FALSE)", "logical", "FALSE"),
+        ("=CHOOSE(0,\"a\",\"b\")", "error", "#VALUE!"),
+        ("=CHOOSE(3,\"a\",\"b\")", "error", "#VALUE!"),
+        ("=CHOOSE(\"2\",\"a\",\"b\")", "text", "b"),
+        ("=CHOOSE(2,A1,A2)", "number", "4", "", grid),
+        ("=ROW()", "number", "100"),
+        ("=COLUMN()", "number", "26"),
+        ("=ROW(B7)", "number", "7"),
+        ("=COLUMN(C7)", "number", "3"),
+        ("=COLUMN(C7:E7)", "array", "3,4,5"),
+        ("=ROW(A2:B4)", "array", "2;3;4"),
+        ("=ROWS(A:A)", "number", "1048576", DIVERGE_ROWS),
+        ("=COLUMNS(1:1)", "number", "16384"),
+        ("=ROWS(A1)", "number", "1"),
+        ("=ROWS(A1:C3)", "number", "3"),
+        ("=COLUMNS(A1:C3)", "number", "3"),
+        ("=ROWS({1;2;3})", "number", "3"),
+        ("=COLUMNS({1,2,3})", "number", "3"),
+        ("=TRANSPOSE({1,2;3,4})", "array", "1,3;2,4"),
+        ("=TRANSPOSE({1,2,3})", "array", "1;2;3"),
+        ("=TRANSPOSE(5)", "number", "5"),
+    ]
+    return cases
+
+
+STATS_GROUPS = {"statistics": stats_cases(), "counting": counting_cases(), "criteria": criteria_cases(),
+                "lookup": lookup_cases(), "reference": reference_fn_cases()}
+
 FUNCTION_GROUPS = {"logical": LOGICAL, "maths": MATHS, "references": REFERENCES, "trig": TRIG, "correl": CORREL,
                    "base": BASE, "bessel": BESSEL, "subtotal": SUBTOTAL}
 
@@ -891,13 +1233,18 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--out", default="tests/Spreadsheet/data/formula_cases.csv")
     parser.add_argument("--check")
+    parser.add_argument("--stats", action="store_true",
+                        help="the statistics, counting, criteria, lookup and reference groups; "
+                             "default --out tests/Spreadsheet/data/function_cases_stats.csv")
     parser.add_argument("--functions", action="store_true",
                         help="the function groups (logical, maths) instead of the operator cases; "
                              "default --out tests/Spreadsheet/data/function_cases.csv")
     args = parser.parse_args()
     if args.functions and args.out == parser.get_default("out"):
         args.out = "tests/Spreadsheet/data/function_cases.csv"
-    rows = load_cases(FUNCTION_GROUPS if args.functions else GROUPS)
+    if args.stats and args.out == parser.get_default("out"):
+        args.out = "tests/Spreadsheet/data/function_cases_stats.csv"
+    rows = load_cases(STATS_GROUPS if args.stats else FUNCTION_GROUPS if args.functions else GROUPS)
     with tempfile.TemporaryDirectory() as work:
         run_peers(rows, work)
     if args.check:

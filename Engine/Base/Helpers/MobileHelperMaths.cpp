@@ -130,6 +130,22 @@ double MobileHelperMaths::Median(double* values, uint32_t count) noexcept
     return mean;
 }
 
+double MobileHelperMaths::SquaredDeviations(const double* values, uint32_t count, double mean) noexcept
+{
+    double total = 0;
+    for (uint32_t i = 0; values && i < count; ++i)
+        total += (values[i] - mean) * (values[i] - mean);
+    return total;
+}
+
+double MobileHelperMaths::KthSmallest(double* values, uint32_t count, uint32_t k) noexcept
+{
+    if (!values || k == 0 || k > count)
+        return 0;
+    std::nth_element(values, values + (k - 1), values + count);
+    return values[k - 1];
+}
+
 double MobileHelperMaths::Mode(const double* values, uint32_t count)
 {
     if (!values || count == 0)

@@ -40,6 +40,13 @@ public:
     // The most frequent value (compared exactly: NaN matches nothing), the
     // first to appear among equally frequent ones; 0 for no values.
     static double Mode(const double* values, uint32_t count);
+    // stats: the sum of the squared distances of the values from mean (the
+    // second pass of a variance); 0 for no values.
+    static double SquaredDeviations(const double* values, uint32_t count, double mean) noexcept;
+    // stats: the k-th smallest value (k from 1), found by selection in
+    // linear time on average; the values are reordered. 0 when k is 0 or
+    // above the count.
+    static double KthSmallest(double* values, uint32_t count, uint32_t k) noexcept;
 
     static double Sin(double x) noexcept;
     static double Cos(double x) noexcept;

@@ -1,0 +1,42 @@
+#pragma once
+
+// RANK (453), RANK.EQ (465) and RANK.AVG (466): the position of a number in
+// a list of numbers (a range or a single-cell reference), from the largest
+// down (order 0 or absent, or a negative order) or from the smallest up.
+// Ties take the first position (RANK, RANK.EQ) or the mean of their
+// positions (RANK.AVG). The list is counted in one pass, not sorted.
+
+#include "Engine/Spreadsheet/ArgumentIterator.h"
+
+#include <vector>
+
+namespace kelmo {
+
+class RankArgumentIterator final : public FunctionHandlerArgumentIterator {
+public:
+    using FunctionHandlerArgumentIterator::FunctionHandlerArgumentIterator;
+
+    // Amortised growth: one value at a time costs linear time overall.
+    void AddValue(double value) { m_pValues.push_back(value); }
+
+    double m_dMatch = 0;
+    uint32_t m_uiOrder = 0;
+    std::vector<double> m_pValues;
+};
+
+class RankFunctionHandler final : public FunctionHandler {
+public:
+    explicit RankFunctionHandler(int32_t function);
+
+    RefPtr<FunctionHandler> CreateFunctionHandler() const override
+    {
+        return adoptRef(new RankFunctionHandler(m_eFunction));
+    }
+    int32_t GetArgumentEvaluationStrategyType(CellContentBase* argument, uint32_t index) const override;
+    void DoSetupCache(CellContext* context, const FunctionArguments& arguments, CellStack* stack) override;
+
+    // The rank of m_dMatch among the values; 0 when it is not among them.
+    double CalculateRank(const RankArgumentIterator& iterator) const;
+};
+
+} // namespace kelmo
