@@ -46,6 +46,14 @@
 #include "Engine/Spreadsheet/TextConvertFunctionHandler.h"
 #include "Engine/Spreadsheet/TextSearchFunctionHandler.h"
 
+// Financial families: day counts, annuities, cash flows and coupons.
+#include "Engine/Spreadsheet/AccrintMFunctionHandler.h"
+#include "Engine/Spreadsheet/AnnuityFunctionHandler.h"
+#include "Engine/Spreadsheet/CouponFunctionHandler.h"
+#include "Engine/Spreadsheet/IRRFunctionHandler.h"
+#include "Engine/Spreadsheet/NPVFunctionHandler.h"
+#include "Engine/Spreadsheet/YearFracFunctionHandler.h"
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -581,6 +589,30 @@ RefPtr<FunctionHandler> MakeFunctionHandler(int32_t function)
     case 59: // ERROR.TYPE
     case 60: // NA
         return adoptRef(new InformationFunctionHandler(function));
+    case 1076: // YEARFRAC
+    case 1086: // DAYS360
+        return adoptRef(new YearFracFunctionHandler(function));
+    case 500: // PMT
+    case 501: // PV
+    case 502: // FV
+    case 503: // RATE
+    case 504: // NPER
+        return adoptRef(new AnnuityFunctionHandler(function));
+    case 505: // NPV
+    case 1075: // XNPV
+        return adoptRef(new NPVFunctionHandler(function));
+    case 506: // IRR
+    case 1074: // XIRR
+        return adoptRef(new IRRFunctionHandler(function));
+    case 1103: // COUPDAYBS
+    case 1104: // COUPDAYS
+    case 1105: // COUPDAYSNC
+    case 1106: // COUPNCD
+    case 1107: // COUPNUM
+    case 1108: // COUPPCD
+        return adoptRef(new CouponFunctionHandler(function));
+    case 554: // ACCRINTM
+        return adoptRef(new AccrintMFunctionHandler());
     default:
         return nullptr;
     }
