@@ -59,9 +59,12 @@ bool CouponFunctionHandler::GetSchedule(
         return false;
     // The fewest periods back from maturity to a month not after the
     // settlement's, one more when that coupon falls on a later day of the
-    // settlement's own month (the maturity's day, uncut, is compared).
+    // settlement's own month. The coupon's day is cut to that month's
+    // length first: with maturity on a 31st, a settlement on 30 April is
+    // April's coupon date, not a day before it.
     int64_t count = (last - settled + step - 1) / step;
-    if (last - count * step == settled && to.day > from.day)
+    if (last - count * step == settled
+        && std::min<int64_t>(to.day, MobileHelper::GetLastDayOfMonth(from.month, int32_t(from.year))) > from.day)
         ++count;
     const double seconds = to.hour * 3600.0 + to.minute * 60.0 + to.second;
     auto couponDate = [&](int64_t month, double* serial) {

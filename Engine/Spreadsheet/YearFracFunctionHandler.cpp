@@ -42,14 +42,14 @@ void YearFracFunctionHandler::DoSetupCache(CellContext* context, const FunctionA
     int32_t types[3];
     for (size_t i = 0; i < 3; ++i)
         types[i] = WorkbookHelper::GetCellContentType(argument[i], context, stack);
-    // An omitted basis or method is 0.
-    if (!argument[2])
+    // An omitted basis or method, or an empty cell given for it, is 0.
+    if (!argument[2] || types[2] == 0)
         types[2] = 2;
     const bool thirdAccepted = types[2] == 2 || (days360 && types[2] == 6);
     if (types[0] != 2 || types[1] != 2 || !thirdAccepted) {
         auto errorOf = [&](size_t i) { return types[i] == 7 ? argument[i]->GetErrorValue(context, stack) : 3; };
         int32_t error = types[0] != 2 ? errorOf(0) : types[1] != 2 ? errorOf(1) : 3;
-        if (argument[2] && types[2] != 2)
+        if (types[2] != 2)
             error = errorOf(2);
         return CacheError(error);
     }
