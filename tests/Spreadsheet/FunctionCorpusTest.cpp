@@ -1,6 +1,6 @@
 // The corpus's formula workbook (generated/gen-xlsx-formulas.xlsx, whose
 // expected.json gives the inputs and the values two other programs agree
-// on): the Math, Logic, Cross, Text, Date and Errors rows are rebuilt on
+// on): the Math, Logic, Cross, Text, Date, Errors and Finance rows are rebuilt on
 // sheets of their own
 // with the JSON's inputs and evaluated. Rows whose calls all have handlers
 // must give the agreed value; rows calling a function without a handler
@@ -215,7 +215,7 @@ TEST(FunctionCorpus, MathLogicCrossAndEngineeringRows)
     for (const Json& cell : json.Get("cells")->items) {
         const std::string sheet = cell.Get("sheet")->text;
         if (sheet != "Math" && sheet != "Logic" && sheet != "Cross" && sheet != "Eng" && sheet != "Text"
-            && sheet != "Date" && sheet != "Errors")
+            && sheet != "Date" && sheet != "Errors" && sheet != "Finance")
             continue;
         book.Set(U16(cell.Get("cell")->text), U16(cell.Get("formula")->text), sheets[sheet]);
         rows.push_back(&cell);
