@@ -36,7 +36,7 @@ RANGE1 = "diverge: a range is #VALUE!, even where it meets the formula's row"
 IRR_TEXT = "diverge: a text cell that reads as a number is a zero flow"
 TIME_OF_DAY = "diverge: coupon dates keep the maturity's time of day"
 EARLY = "diverge: a schedule reaching back before 1900 is #NUM!"
-IRR_CAP = "diverge: 20 rounds are not enough, so #NUM! (peers converge)"
+IRR_CAP = "diverge: 20 rounds from the default guess do not reach the root near 7.58, so #NUM!"
 
 
 def serial(y, m, d, system=1900):
