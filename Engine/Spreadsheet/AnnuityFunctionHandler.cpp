@@ -66,7 +66,9 @@ double AnnuityFunctionHandler::NumberOfPeriods(
         *error = 6;
         return 0;
     }
-    return std::log(m / d) / std::log1p(rate);
+    // ln(m / d) with m / d = 1 + (m - d) / d taken through log1p: near a
+    // zero rate the quotient rounds to 1 and the count would come out 0.
+    return std::log1p(-rate * (presentValue + futureValue) / d) / std::log1p(rate);
 }
 
 void AnnuityFunctionHandler::DoSetupCache(CellContext* context, const FunctionArguments& arguments, CellStack* stack)

@@ -47,12 +47,30 @@ def fv_(r, n, p, pv, t):
     return -(g * (pp + r * pv / d) / r)
 
 
+def nper(r, p, pv, fv, t):
+    if r == 0:
+        return (-pv - fv) / p
+    g = p * (r * t + 1)
+    d = r * pv + g
+    return math.log1p(-r * (pv + fv) / d) / math.log1p(r)
+
+
 def near(expected, scale):
     """Relative to the size of the terms, which a cancelling sum loses."""
     def check(kind, value):
         if kind != "number":
             return "gave %s %r, expected %.15g" % (kind, value, expected)
         if abs(value - expected) > 1e-9 * max(abs(expected), scale, 1.0):
+            return "gave %.17g, expected %.17g" % (value, expected)
+        return None
+    return check
+
+
+def near_relative(expected, relative):
+    def check(kind, value):
+        if kind != "number":
+            return "gave %s %r, expected %.15g" % (kind, value, expected)
+        if abs(value - expected) > relative * max(abs(expected), 1.0):
             return "gave %.17g, expected %.17g" % (value, expected)
         return None
     return check
@@ -76,15 +94,20 @@ for _ in range(10000):
         continue
     g = abs(math.expm1(n * math.log1p(r))) + 1
     scale = (abs(pv) + abs(fv)) * g
-    which = rng.randrange(3)
+    which = rng.randrange(4)
     if which == 0:
         cases.append(("=PMT(%r,%r,%r,%r,%d)" % (r, n, pv, fv, t), near(payment, (abs(pv) + abs(fv)) / n)))
     elif which == 1:
         p = round(payment, 2)
         cases.append(("=PV(%r,%r,%r,%r,%d)" % (r, n, p, fv, t), near(pv_(r, n, p, fv, t), scale)))
-    else:
+    elif which == 2:
         p = round(payment, 2)
         cases.append(("=FV(%r,%r,%r,%r,%d)" % (r, n, p, pv, t), near(fv_(r, n, p, pv, t), scale)))
+    elif payment != 0 and abs(n * math.log1p(r)) < 3:
+        # The periods back from the exact payment of n periods, where the
+        # payment still depends on n enough to tell it (not for long terms
+        # at high rates, where it is the interest alone).
+        cases.append(("=NPER(%r,%r,%r,%r,%d)" % (r, payment, pv, fv, t), near_relative(n, 1e-7)))
 
 
 def npv_decimal(rate, flows, periods):

@@ -85,7 +85,7 @@ def nper(r, p, pv, fv=0.0, t=0):
     if r == 0:
         return (-pv - fv) / p
     g = p * (r * t + 1)
-    return math.log((g - r * fv) / (r * pv + g)) / math.log1p(r)
+    return math.log1p(-r * (pv + fv) / (r * pv + g)) / math.log1p(r)
 
 
 def npv(r, flows):
@@ -265,7 +265,8 @@ ANNUITY = [
     ("=NPER(0,0,1000)", "error", "#DIV/0!"),
     ("=NPER(0.01,-100,1000,-500,1)", "number", num(nper(0.01, -100, 1000, -500, 1))),
     ("=NPER(-0.05,-100,1000)", "number", num(nper(-0.05, -100, 1000))),
-    ("=NPER(1E-12,-100,1000)", "number", num(nper(1e-12, -100, 1000)), "", "", "1e-9"),
+    ("=NPER(1E-12,-100,1000)", "number", num(nper(1e-12, -100, 1000))),
+    ("=NPER(1E-300,-100,1000)", "number", num(nper(1e-300, -100, 1000))),
     ('=NPER("0.1",-200,1000)', "number", num(nper(0.1, -200, 1000))),
     ("=NPER(0.1,-200,1000,0,2)", "number", num(nper(0.1, -200, 1000)), TYPE2),
     ("=RATE(10,-100,1000)", "number", "0.0"),
