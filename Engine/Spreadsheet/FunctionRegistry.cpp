@@ -64,6 +64,14 @@
 #include "Engine/Spreadsheet/TableLookupFunctionHandler.h"
 #include "Engine/Spreadsheet/TransposeFunctionHandler.h"
 
+// Financial families: day counts, annuities, cash flows and coupons.
+#include "Engine/Spreadsheet/AccrintMFunctionHandler.h"
+#include "Engine/Spreadsheet/AnnuityFunctionHandler.h"
+#include "Engine/Spreadsheet/CouponFunctionHandler.h"
+#include "Engine/Spreadsheet/IRRFunctionHandler.h"
+#include "Engine/Spreadsheet/NPVFunctionHandler.h"
+#include "Engine/Spreadsheet/YearFracFunctionHandler.h"
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -657,6 +665,31 @@ RefPtr<FunctionHandler> MakeFunctionHandler(int32_t function)
         return adoptRef(new GeneralFunctionHandler(function));
     case 57:
         return adoptRef(new TransposeFunctionHandler());
+
+    case 1076: // YEARFRAC
+    case 1086: // DAYS360
+        return adoptRef(new YearFracFunctionHandler(function));
+    case 500: // PMT
+    case 501: // PV
+    case 502: // FV
+    case 503: // RATE
+    case 504: // NPER
+        return adoptRef(new AnnuityFunctionHandler(function));
+    case 505: // NPV
+    case 1075: // XNPV
+        return adoptRef(new NPVFunctionHandler(function));
+    case 506: // IRR
+    case 1074: // XIRR
+        return adoptRef(new IRRFunctionHandler(function));
+    case 1103: // COUPDAYBS
+    case 1104: // COUPDAYS
+    case 1105: // COUPDAYSNC
+    case 1106: // COUPNCD
+    case 1107: // COUPNUM
+    case 1108: // COUPPCD
+        return adoptRef(new CouponFunctionHandler(function));
+    case 554: // ACCRINTM
+        return adoptRef(new AccrintMFunctionHandler());
     default:
         return nullptr;
     }

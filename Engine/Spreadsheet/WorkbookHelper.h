@@ -265,6 +265,39 @@ public:
     // x truncated toward zero to 64 bits, saturating; NaN gives 0.
     static int64_t SaturatingInt64(double x);
 
+    // ---- finfuncs: day-count bases of the financial functions
+    // (WorkbookHelperFinance.cpp). Dates are serials of the date system
+    // is1904 selects, read to the whole day's fields; serials that are
+    // negative, not numbers or beyond the calendar read as 31 December 1899
+    // (callers refuse them first).
+
+    // The day count (days set) or the year fraction of the convention:
+    // 0 US 30/360, 1 actual/actual, 2 actual/360, 3 actual/365, 4 European
+    // 30/360; 0 for any other basis. Signed: an end before the start counts
+    // down.
+    static double Basis(double start, double end, int32_t basis, bool days, bool is1904);
+    // The 30/360 day counts, US (NASD month ends) and European, or that
+    // count over 360.
+    static double Basis0(double start, double end, bool days, bool is1904);
+    static double Basis4(double start, double end, bool days, bool is1904);
+    // The actual/actual year fraction, a magnitude: the dates are taken in
+    // order, so swapping them changes nothing.
+    static double Basis1(double start, double end, bool is1904);
+    // Whether the content (a defined name resolved) is a range or an array:
+    // the lists of cash flows and dates.
+    static bool IsRangeOrArray(CellContentBase* content, CellContext* context);
+    // The index-th value of a range (row by row, evaluated) or an array,
+    // borrowed; none for an empty cell or past the end. Any other content
+    // has only itself, at index 0.
+    static CellContentBase* GetNthListValue(
+        CellContentBase* list, int64_t index, CellContext* context, CellStack* stack);
+    // The number of places of a list GetNthListValue can find a value in: a
+    // range's rows down to its last used row (a whole column of an empty
+    // sheet has none); 1 for any other content.
+    static int64_t GetListExtent(CellContentBase* list, CellContext* context);
+    // The number of a value that is a number, or text that reads as one.
+    static bool NumericValueOf(CellContentBase* value, CellContext* context, CellStack* stack, double* number);
+
 private:
     static inline uint16_t s_usDefaultCountryCode = 1;
 };

@@ -1,7 +1,8 @@
 // The function check fixtures (tools/dev/gen-formula-cases.py --functions
 // for the logical, maths, references, trig, correl, base, bessel and
 // subtotal groups, tools/dev/gen-textfunc-cases.py for the text, date and
-// time, rounding and information groups): every case is set up with its
+// time, rounding and information groups, tools/dev/gen-finfunc-cases.py for
+// the financial groups): every case is set up with its
 // inputs (in a 1904 workbook when its options say so), placed at Z100 and
 // evaluated; its kind and value must be the fixture's.
 
@@ -120,7 +121,9 @@ void RunFunctionCases(const char* file)
         }
         const int32_t type = WorkbookHelper::GetCellContentType(value, nullptr, nullptr);
         if (kind == "number") {
-            ASSERT_EQ(type, 2) << ShowValue(value);
+            EXPECT_EQ(type, 2) << ShowValue(value);
+            if (type != 2)
+                continue;
             const double want = std::stod(expected);
             const double tolerance = std::stod(record[toleranceColumn]) * std::max(1.0, std::fabs(want));
             EXPECT_NEAR(value->GetNumberValue(nullptr, nullptr, nullptr), want, tolerance);
@@ -150,6 +153,12 @@ TEST(FunctionCases, TextDateRoundingAndInformationGroups)
 TEST(FunctionCases, StatisticsCountingCriteriaLookupAndReferenceGroups)
 {
     RunFunctionCases("function_cases_stats.csv");
+}
+
+// tools/dev/gen-finfunc-cases.py: the day-count, annuity, cash-flow and coupon groups.
+TEST(FunctionCases, DayCountAnnuityCashFlowAndCouponGroups)
+{
+    RunFunctionCases("function_cases_finance.csv");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The corpus's formula workbook (generated/gen-xlsx-formulas.xlsx, whose
 // expected.json gives the inputs and the values two other programs agree
-// on): the Math, Logic, Cross, Text, Date, Errors, Stats and Lookup rows are
-// rebuilt on
+// on): the Math, Logic, Cross, Text, Date, Errors, Stats, Lookup and Finance
+// rows are rebuilt on
 // sheets of their own
 // with the JSON's inputs and evaluated. Rows whose calls all have handlers
 // must give the agreed value; rows calling a function without a handler
@@ -218,7 +218,8 @@ TEST(FunctionCorpus, MathLogicCrossAndEngineeringRows)
     for (const Json& cell : json.Get("cells")->items) {
         const std::string sheet = cell.Get("sheet")->text;
         if (sheet != "Math" && sheet != "Logic" && sheet != "Cross" && sheet != "Eng" && sheet != "Text"
-            && sheet != "Date" && sheet != "Errors" && sheet != "Stats" && sheet != "Lookup")
+            && sheet != "Date" && sheet != "Errors" && sheet != "Stats" && sheet != "Lookup"
+            && sheet != "Finance")
             continue;
         book.Set(U16(cell.Get("cell")->text), U16(cell.Get("formula")->text), sheets[sheet]);
         rows.push_back(&cell);

@@ -387,11 +387,11 @@ TEST(FunctionRegistry, CatalogueMatchesThePublishedTablesInOrder)
         built += DynamicCast<UnimplmenetedFunctionHandler>(handler) ? 0 : 1;
     }
     // The logical and basic maths functions (26), the text, date and time,
-    // rounding and information functions (59), and the trigonometric,
+    // rounding and information functions (59), the trigonometric,
     // pair-statistics, combinatoric and engineering ones with SUBTOTAL and
-    // SUMPRODUCT (38), and the statistics, counting, criteria, lookup and
-    // reference functions (41) have handlers.
-    EXPECT_EQ(built, 26u + 59u + 38u + 41u);
+    // SUMPRODUCT (38), the statistics, counting, criteria, lookup and
+    // reference functions (41) and the financial ones (18) have handlers.
+    EXPECT_EQ(built, 26u + 59u + 38u + 41u + 18u);
     size_t unsupported = 0;
     for (const FunctionRegistry::Entry& entry : FunctionRegistry::GetEntries())
         unsupported += entry.group == 9;
