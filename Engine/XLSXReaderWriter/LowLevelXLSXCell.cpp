@@ -1,0 +1,159 @@
+#include "Engine/XLSXReaderWriter/LowLevelXLSXCell.h"
+
+#include "Engine/Spreadsheet/BNFHelper.h"
+#include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/LowLevelWorksheet.h"
+#include "Engine/Spreadsheet/ShiftReferencesContext.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/XLSX/XLSXSheet.h"
+#include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
+
+namespace kelmo {
+
+namespace {
+
+CellNumberFormat* NumberFormatOf(const Cell& cell)
+{
+    CellFormat* format = cell.GetFormat();
+    return format ? format->GetNumberFormat() : nullptr;
+}
+
+// The master's formula moved by the distance from master to target, as a
+// copy moves it; false when the master holds no formula.
+bool TakeShiftedFormula(Worksheet& sheet, Cell& target, int32_t masterCol, int32_t masterRow)
+{
+    const int32_t col = target.GetCol();
+    const int32_t row = target.GetRow();
+    if (masterCol == col && masterRow == row)
+        return false;
+    Cell* master = sheet.GetCell(masterCol, masterRow);
+    if (!master || !master->GetCellContent_() || !master->IsFormula())
+        return false;
+    Ref<Cell> copy = Cell::Create(&sheet, *master, false);
+    copy->SetContext(CellContext::Create(&sheet, col, row));
+    ShiftReferencesContext context;
+    context.SetBeforeShift(false);
+    context.SetShiftType(0);
+    context.SetTopRow(row);
+    context.SetBottomRow(row);
+    context.SetLeftCol(col);
+    context.SetRightCol(col);
+    context.SetShiftX(col - masterCol);
+    context.SetShiftY(row - masterRow);
+    context.SetSrcWorksheet(&sheet);
+    context.SetDstWorksheet(&sheet);
+    copy->ShiftReferences(&context);
+    target.SetValueFromCell(copy.get());
+    return true;
+}
+
+} // namespace
+
+LowLevelXLSXCell::LowLevelXLSXCell(LowLevelWorksheet* worksheet, Cell* cell, XLSXCell* record)
+    : LowLevelCell(worksheet, cell),
+      m_pXLSXCell(record)
+{
+    m_ulCachedFormulaUpdateCount = GetFormulaUpdateCount();
+}
+
+RefPtr<LowLevelCell> LowLevelXLSXCell::Clone(Cell* cell) const
+{
+    return Create(m_pLowLevelWorksheet, cell ? cell : m_pCell, m_pXLSXCell.get());
+}
+
+bool LowLevelXLSXCell::IsFormula() const
+{
+    return GetFormulaInfo() != nullptr;
+}
+
+FormulaInfo* LowLevelXLSXCell::GetFormulaInfo() const
+{
+    return m_pXLSXCell ? m_pXLSXCell->GetFormulaInfo() : nullptr;
+}
+
+RefPtr<String> LowLevelXLSXCell::GetTextValue() const
+{
+    int32_t type = -1;
+    return m_pXLSXCell && m_pCell ? XLSXReaderWriter::GetCellValue(*m_pXLSXCell, m_pCell->GetWorksheet(), &type)
+                                  : nullptr;
+}
+
+uint32_t LowLevelXLSXCell::GetFormulaUpdateCount() const
+{
+    return m_pXLSXCell ? m_pXLSXCell->GetUpdateCount() : 0;
+}
+
+void LowLevelXLSXCell::SetupCellFromLowLevelCell()
+{
+    if (!m_pXLSXCell || !m_pCell)
+        return;
+    if (GetFormulaInfo())
+        return SetupCellFromLowLevelFormula();
+    Worksheet* sheet = m_pCell->GetWorksheet();
+    int32_t type = -1;
+    RefPtr<String> text = XLSXReaderWriter::GetCellValue(*m_pXLSXCell, sheet, &type);
+    if (!text)
+        return;
+    XLSXReaderWriter::PutValueIntoCell(*m_pCell, text.get(), type);
+}
+
+void LowLevelXLSXCell::SetupCellFromLowLevelFormula()
+{
+    if (!m_pXLSXCell || !m_pCell)
+        return;
+    FormulaInfo* info = GetFormulaInfo();
+    Worksheet* sheet = m_pCell->GetWorksheet();
+    if (!info || !sheet)
+        return;
+    // A cell an array covers, and a follower of a shared formula, take the
+    // master's formula; an array's covered cells keep it unshifted.
+    if (!info->GetisMasterFormula()) {
+        if (info->Gettype() == 3) {
+            TakeShiftedFormula(*sheet, *m_pCell, info->GetmasterCol(), info->GetmasterRow());
+            return;
+        }
+        if (info->Gettype() == 1) {
+            Cell* master = sheet->GetCell(info->GetmasterCol(), info->GetmasterRow());
+            if (master && master != m_pCell && master->GetCellContent_() && master->IsFormula()) {
+                Ref<Cell> copy = Cell::Create(sheet, *master, false);
+                m_pCell->SetValueFromCell(copy.get());
+                m_pCell->SetFormulaState_(1);
+            }
+            return;
+        }
+    }
+    String* text = info->GetformulaText();
+    if (!text || text->IsEmpty())
+        return;
+    std::u16string formula = u"=";
+    formula.append(text->View());
+    Ref<String> source = String::Create(std::move(formula));
+    Ref<Cell> parsed = BNFHelper::CellFromText(sheet, source.get(), NumberFormatOf(*m_pCell), false);
+    if (info->Gettype() == 1)
+        parsed->SetFormulaState_(1);
+    m_pCell->SetValueFromCell(parsed.get());
+}
+
+RefPtr<Cell> LowLevelXLSXCell::CreateStoredResultCell() const
+{
+    if (!m_pXLSXCell || !m_pCell || !m_pXLSXCell->GetFormulaTag())
+        return nullptr;
+    RefPtr<String> raw = m_pXLSXCell->GetRawValue();
+    if (!raw)
+        return nullptr;
+    Worksheet* sheet = m_pCell->GetWorksheet();
+    Ref<Cell> result = Cell::Create(sheet);
+    result->SetContext(CellContext::Create(sheet, m_pCell->GetCol(), m_pCell->GetRow()));
+    result->SetFormatIndex(m_pCell->GetFormatIndex());
+    result->SetNewFormatIndex(m_pCell->GetNewFormatIndex());
+    int32_t type = -1;
+    RefPtr<String> text = XLSXReaderWriter::GetStoredValue(*m_pXLSXCell, sheet, &type);
+    if (!text)
+        return nullptr;
+    XLSXReaderWriter::PutValueIntoCell(*result, text.get(), type);
+    return result;
+}
+
+} // namespace kelmo
