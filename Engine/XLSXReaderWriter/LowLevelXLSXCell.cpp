@@ -138,7 +138,8 @@ void LowLevelXLSXCell::SetupCellFromLowLevelFormula()
 
 RefPtr<Cell> LowLevelXLSXCell::CreateStoredResultCell() const
 {
-    if (!m_pXLSXCell || !m_pCell || !m_pXLSXCell->GetFormulaTag())
+    // A cell an array formula covers stores its part of the result too.
+    if (!m_pXLSXCell || !m_pCell || (!m_pXLSXCell->GetFormulaTag() && !m_pXLSXCell->GetFormulaInfo()))
         return nullptr;
     RefPtr<String> raw = m_pXLSXCell->GetRawValue();
     if (!raw)

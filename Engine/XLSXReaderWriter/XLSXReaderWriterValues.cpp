@@ -148,8 +148,9 @@ RefPtr<String> XLSXReaderWriter::GetStoredValue(XLSXCell& record, Worksheet* she
 {
     switch (record.GetCellType()) {
     case XLSXCell::kInlineString: {
+        // An inline string without "is" holds no value.
         RefPtr<String> text = record.GetTextValue();
-        if (!text)
+        if (!text || (text->IsEmpty() && !record.GetXMLCellTag()->GetSubTagCount()))
             return nullptr;
         *type = 1;
         return Unescaped(*text);
@@ -165,7 +166,9 @@ RefPtr<String> XLSXReaderWriter::GetStoredValue(XLSXCell& record, Worksheet* she
         break;
     }
     RefPtr<String> raw = record.GetRawValue();
-    if (!raw)
+    // An empty "v" is no value, but for a formula whose result is the
+    // empty text.
+    if (!raw || (raw->IsEmpty() && !(record.GetCellType() == XLSXCell::kFormulaString && record.GetFormulaTag())))
         return nullptr;
     switch (record.GetCellType()) {
     case XLSXCell::kBoolean: {

@@ -82,8 +82,10 @@ std::string EscapedForText(const std::string& utf8)
 Cell* ShownCell(Worksheet& sheet, int32_t col, int32_t row, RefPtr<Cell>& holder)
 {
     Cell* cell = sheet.GetCell(col, row);
-    if (!cell || !ShowStoredResults() || !cell->GetCellContent_() || !cell->IsFormula())
+    if (!cell || !ShowStoredResults())
         return cell;
+    // The record decides: a formula this engine does not parse still shows
+    // the result the file stores.
     auto* link = dynamic_cast<LowLevelXLSXCell*>(cell->GetLowLevelCell());
     holder = link ? link->CreateStoredResultCell() : nullptr;
     return holder ? holder.get() : cell;
