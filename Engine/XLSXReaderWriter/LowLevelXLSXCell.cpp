@@ -4,11 +4,14 @@
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellFormat.h"
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
-#include "Engine/Spreadsheet/ShiftReferencesContext.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/XLSX/XLSXFormulaToken.h"
 #include "Engine/XLSX/XLSXSheet.h"
 #include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
+
+#include <string>
+#include <vector>
 
 namespace kelmo {
 
@@ -20,32 +23,46 @@ CellNumberFormat* NumberFormatOf(const Cell& cell)
     return format ? format->GetNumberFormat() : nullptr;
 }
 
-// The master's formula moved by the distance from master to target, as a
-// copy moves it; false when the master holds no formula.
-bool TakeShiftedFormula(Worksheet& sheet, Cell& target, int32_t masterCol, int32_t masterRow)
+// The master's formula text with every relative part of its references
+// moved by the distance from master to follower (a part moved off the sheet
+// becomes #REF!), as a copy of the master would read.
+std::u16string ShiftedFormulaText(String& text, int32_t columns, int32_t rows)
+{
+    std::vector<Ref<XLSXFormulaToken>> tokens;
+    XLSXFormulaToken::ParseReferences(&text, tokens);
+    std::u16string out(text.View());
+    // From the last reference back, so earlier offsets stay good.
+    for (auto token = tokens.rbegin(); token != tokens.rend(); ++token) {
+        SpreadsheetReference* reference = (*token)->GetReference();
+        if (!reference || (*token)->GetOffset() + (*token)->GetLength() > out.size())
+            continue;
+        Ref<SpreadsheetReference> moved = reference->Clone();
+        moved->ShiftHorizontally(columns);
+        moved->ShiftVertically(rows);
+        Ref<MutableString> rendered = moved->RenderText(true);
+        out.replace((*token)->GetOffset(), (*token)->GetLength(), rendered->View());
+    }
+    return out;
+}
+
+// The master's formula moved to the follower; false when the master holds
+// no formula text.
+bool TakeShiftedFormula(XLSXCell& record, Worksheet& sheet, Cell& target, int32_t masterCol, int32_t masterRow)
 {
     const int32_t col = target.GetCol();
     const int32_t row = target.GetRow();
-    if (masterCol == col && masterRow == row)
+    XLSXSheet* part = record.GetSheet();
+    XLSXCell* master
+        = part && (masterCol != col || masterRow != row) ? part->GetXLSXCell(masterCol, masterRow) : nullptr;
+    FormulaInfo* info = master ? master->GetFormulaInfo() : nullptr;
+    String* text = info ? info->GetformulaText() : nullptr;
+    if (!text || text->IsEmpty())
         return false;
-    Cell* master = sheet.GetCell(masterCol, masterRow);
-    if (!master || !master->GetCellContent_() || !master->IsFormula())
-        return false;
-    Ref<Cell> copy = Cell::Create(&sheet, *master, false);
-    copy->SetContext(CellContext::Create(&sheet, col, row));
-    ShiftReferencesContext context;
-    context.SetBeforeShift(false);
-    context.SetShiftType(0);
-    context.SetTopRow(row);
-    context.SetBottomRow(row);
-    context.SetLeftCol(col);
-    context.SetRightCol(col);
-    context.SetShiftX(col - masterCol);
-    context.SetShiftY(row - masterRow);
-    context.SetSrcWorksheet(&sheet);
-    context.SetDstWorksheet(&sheet);
-    copy->ShiftReferences(&context);
-    target.SetValueFromCell(copy.get());
+    std::u16string formula = u"=";
+    formula += ShiftedFormulaText(*text, col - masterCol, row - masterRow);
+    Ref<String> source = String::Create(std::move(formula));
+    Ref<Cell> parsed = BNFHelper::CellFromText(&sheet, source.get(), NumberFormatOf(target), false);
+    target.SetValueFromCell(parsed.get());
     return true;
 }
 
@@ -111,7 +128,7 @@ void LowLevelXLSXCell::SetupCellFromLowLevelFormula()
     // master's formula; an array's covered cells keep it unshifted.
     if (!info->GetisMasterFormula()) {
         if (info->Gettype() == 3) {
-            TakeShiftedFormula(*sheet, *m_pCell, info->GetmasterCol(), info->GetmasterRow());
+            TakeShiftedFormula(*m_pXLSXCell, *sheet, *m_pCell, info->GetmasterCol(), info->GetmasterRow());
             return;
         }
         if (info->Gettype() == 1) {

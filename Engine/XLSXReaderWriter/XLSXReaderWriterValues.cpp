@@ -5,6 +5,7 @@
 #include "Engine/Spreadsheet/BNFHelper.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/CellNumberFormat.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLSX/XLSXCell.h"
 #include "Engine/XLSX/XLSXTextEscapes.h"
@@ -216,7 +217,12 @@ void XLSXReaderWriter::PutValueIntoCell(Cell& cell, const String* text, int32_t 
     case 2: {
         double value = 0;
         if (XLSXXMLHelper::ParseReal(text->View(), &value) && std::isfinite(value)) {
-            cell.SetNumericValue_(value, 2, 0);
+            // A date or time format marks the number as one (no format
+            // changes).
+            CellFormat* format = cell.GetFormat();
+            const int32_t display
+                = format && format->GetNumberFormat() ? format->GetNumberFormat()->GetDisplayType() : 0;
+            cell.SetNumericValue_(value, 2, display == 4 || display == 5 ? display : 0);
             return;
         }
         break;

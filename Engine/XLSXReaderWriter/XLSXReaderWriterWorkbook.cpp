@@ -91,6 +91,13 @@ Ref<CellFormat> XLSXReaderWriter::CreateCellFormatFromXLSXXfStyle(
     if (Applies(xf.GetApplyNumberFormat())) {
         const int32_t id = xf.GetNumberFormatId();
         RefPtr<String> code = styles->ResolveNumFmtCode(id);
+        // The built-in dates follow the engine's date settings; without
+        // them, the codes the file format gives those ids.
+        if ((!code || code->IsEmpty()) && id >= 14 && id <= 22) {
+            static constexpr const char16_t* kDates[] = { u"mm-dd-yy", u"d-mmm-yy", u"d-mmm", u"mmm-yy", u"h:mm AM/PM",
+                u"h:mm:ss AM/PM", u"h:mm", u"h:mm:ss", u"m/d/yy h:mm" };
+            code = String::Create(kDates[id - 14]);
+        }
         if (code && !code->IsEmpty())
             number = CellNumberFormat::CreateUsingFormat(code.get(), id);
     }

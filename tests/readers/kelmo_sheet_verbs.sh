@@ -94,10 +94,10 @@ in;clear A1 x;status 1
 in;bogus;status 1
 CASES
 
-# An OOXML file with an operation still fails as before; --new makes CSV only.
+# --new xlsx makes a workbook package; --new csv saves CSV only.
 set +e
-"$KELMO" edit --new xlsx -o "$tmp/x.xlsx" >/dev/null 2>&1
-[ $? = 2 ] || bad "edit --new xlsx is not a usage error"
+"$KELMO" edit --new xlsx -e 'set A1 x' -o "$tmp/x.xlsx" >/dev/null 2>&1
+[ $? = 0 ] && [ "$("$KELMO" text "$tmp/x.xlsx")" = "$(printf '# sheet Sheet1\nx')" ] || bad "edit --new xlsx does not make a workbook"
 "$KELMO" edit --new csv -e 'set A1 x' -o "$tmp/x.xlsx" >/dev/null 2>&1
 [ $? = 1 ] || bad "edit --new csv -o x.xlsx is not refused"
 set -e

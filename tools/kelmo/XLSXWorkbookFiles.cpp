@@ -2,6 +2,7 @@
 
 #include "Command.h"
 #include "CommandFiles.h"
+#include "EntryFormats.h"
 #include "PackageFile.h"
 #include "SheetFiles.h"
 
@@ -52,6 +53,8 @@ bool ShowStoredResults()
 
 OpenedWorkbook OpenXLSXWorkbook(const std::string& path, const PasswordOptions& options)
 {
+    // Built-in date formats read as the user's dates.
+    UseLocaleEntryFormats();
     OpenedPackage opened = OpenPackageFile(path, options);
     auto* package = DynamicCast<XLSXDocument>(opened.package.get());
     if (!package)
