@@ -36,9 +36,13 @@ std::u16string ShiftedFormulaText(String& text, int32_t columns, int32_t rows)
         SpreadsheetReference* reference = (*token)->GetReference();
         if (!reference || (*token)->GetOffset() + (*token)->GetLength() > out.size())
             continue;
+        // Whole columns stay whole on the rows' axis, whole rows on the
+        // columns'.
         Ref<SpreadsheetReference> moved = reference->Clone();
-        moved->ShiftHorizontally(columns);
-        moved->ShiftVertically(rows);
+        if (!moved->IsRows())
+            moved->ShiftHorizontally(columns);
+        if (!moved->IsColumns())
+            moved->ShiftVertically(rows);
         Ref<MutableString> rendered = moved->RenderText(true);
         out.replace((*token)->GetOffset(), (*token)->GetLength(), rendered->View());
     }

@@ -89,14 +89,18 @@ TEST(XLSXWorkbookModel, FormulasSharedFollowersAndStoredResults)
 {
     OpenBook book = Open(MakeWorkbookEntries({ { "S",
         "<sheetData>"
-        R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f t="shared" ref="B1:B3" si="0">A1*2</f><v>2</v></c></row>)"
-        R"(<row r="2"><c r="A2"><v>5</v></c><c r="B2"><f t="shared" si="0"/><v>99</v></c></row>)"
+        R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f t="shared" ref="B1:B3" si="0">A1*2</f><v>2</v></c>)"
+        R"(<c r="C1"><f t="shared" ref="C1:C2" si="1">COUNT($D:$D)+A$1+A1</f></c></row>)"
+        R"(<row r="2"><c r="A2"><v>5</v></c><c r="B2"><f t="shared" si="0"/><v>99</v></c>)"
+        R"(<c r="C2"><f t="shared" si="1"/></c></row>)"
         R"(<row r="3"><c r="A3"><v>7</v></c><c r="B3"><f t="shared" si="0"/></c></row>)"
         R"(<row r="4"><c r="B4"><f>SUM(Sheet9:Sheet3!A1)</f><v>13</v></c></row>)"
         "</sheetData>" } }));
     Worksheet& sheet = *book.workbook->FindWorksheetByIndex(0);
     EXPECT_EQ(sheet.GetEditString(1, 1)->UTF8(), "=A2*2");
     EXPECT_EQ(sheet.GetEditString(1, 2)->UTF8(), "=A3*2");
+    // Whole columns and fixed rows stay where they are.
+    EXPECT_EQ(sheet.GetEditString(2, 1)->UTF8(), "=COUNT($D:$D)+A$1+A2");
     EXPECT_EQ(Value(sheet, 1, 1), "10");
     EXPECT_EQ(Value(sheet, 1, 2), "14");
     // The stored result, as the file has it (even a stale one), and none
