@@ -510,8 +510,11 @@ bool XLSXReaderWriter::RefreshFormulaResults(Workbook& workbook, bool all)
         }
         std::vector<const Cell*> pending;
         for (const auto& edited : modifier->GetEditedCells()) {
-            if (Cell* cell = edited.worksheet->GetCell(edited.col, edited.row))
+            if (Cell* cell = edited.worksheet->GetCell(edited.col, edited.row)) {
                 pending.push_back(cell);
+                // An edited formula is written again with the last inputs.
+                affected.insert(cell);
+            }
         }
         while (!pending.empty()) {
             const Cell* cell = pending.back();

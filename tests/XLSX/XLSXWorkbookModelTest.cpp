@@ -251,6 +251,29 @@ TEST(XLSXWorkbookModel, EditsReachOnlyTheirRecords)
     EXPECT_EQ(EntriesOf(*saved)["xl/workbook.xml"].find("fullCalcOnLoad"), std::string::npos);
 }
 
+TEST(XLSXWorkbookModel, RecalculationAskedOnlyForResultsNotWritten)
+{
+    // Each case: the formula set into B1 -> whether readers are asked to
+    // recalculate on load.
+    struct Case {
+        const char* formula;
+        bool asked;
+    };
+    const Case cases[] = { { "=A1+1", false }, { "=NOSUCHFUNCTION(A1)", true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formula);
+        OpenBook book
+            = Open(MakeWorkbookEntries({ { "S", R"(<sheetData><row r="1"><c r="A1"><v>1</v></c></row></sheetData>)" } },
+                "", "", R"(<calcPr calcId="1"/>)"));
+        Worksheet& sheet = *book.workbook->FindWorksheetByIndex(0);
+        Ref<WorksheetError> errors = WorksheetError::Create();
+        sheet.SetCellValue(1, 0, String::CreateFromLatin1(c.formula).get(), errors.get());
+        RefPtr<Data> saved = XLSXReaderWriter::WorkbookToXLSXData(*book.workbook, nullptr);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(EntriesOf(*saved)["xl/workbook.xml"].find("fullCalcOnLoad=\"1\"") != std::string::npos, c.asked);
+    }
+}
+
 TEST(XLSXWorkbookModel, MergesAndPanesWrittenIntoThePart)
 {
     OpenBook book = Open(MakeWorkbookEntries({ { "S",
