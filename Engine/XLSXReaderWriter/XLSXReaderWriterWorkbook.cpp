@@ -366,8 +366,10 @@ void XLSXReaderWriter::SetupWorksheetFromXLSXWorksheet(
 RefPtr<Workbook> XLSXReaderWriter::WorkbookFromXLSXDocument(XLSXDocument& package)
 {
     try {
+        // A workbook part whose root is not a workbook holds no workbook.
         XLSXWorkbook* part = package.GetXLSXWorkbook();
-        if (!part)
+        XMLTag* root = part && part->GetXMLDocument() ? part->GetXMLDocument()->GetRootTag() : nullptr;
+        if (!root || !part->Is(*root, u"workbook"))
             return nullptr;
         Ref<Workbook> workbook = Workbook::Create();
         InternalCallsScope<Workbook> scope(*workbook);

@@ -61,7 +61,7 @@ OpenedWorkbook OpenXLSXWorkbook(const std::string& path, const PasswordOptions& 
         throw CommandError { path + ": not a workbook" };
     RefPtr<Workbook> workbook = XLSXReaderWriter::WorkbookFromXLSXDocument(*package);
     if (!workbook)
-        throw CommandError { path + ": not a readable workbook: the package has no workbook part" };
+        throw CommandError { path + ": not a readable workbook: the package holds no workbook" };
     return { workbook.releaseNonNull(), opened.password };
 }
 
