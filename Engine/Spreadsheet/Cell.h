@@ -31,6 +31,7 @@ class CellFormat;
 class LowLevelCell;
 class MutableCellFormat;
 class ShiftReferencesContext;
+class SpreadsheetHyperlink;
 class Workbook;
 class Worksheet;
 class WorksheetError;
@@ -165,6 +166,11 @@ public:
     uint32_t GetCharacterSpacePosition(int32_t index);
     char16_t GetCharacterSpaceCharacter(int32_t index);
 
+    // ---- xlsxbook: the cell's hyperlink, a file's link over this one cell
+    // (CellHyperlink.cpp); borrowed, none without one.
+    SpreadsheetHyperlink* GetHyperlink() const;
+    void SetHyperlink_(SpreadsheetHyperlink* link);
+
     // The date in the XML date-time form, a new string; 1899-12-31 is
     // written as 1900-01-01.
     static Ref<String> GetXMLDateTime(const Date* date);
@@ -202,6 +208,9 @@ private:
     RefPtr<CellDisplayFormat> m_pDisplayFormat;
     std::unique_ptr<FmtDets> m_fmtDets;
     void CacheFmtDets(FmtDets&& details);
+    // ---- xlsxbook: the hyperlink (a SpreadsheetHyperlink, held as Object
+    // so this header needs no definition).
+    RefPtr<Object> m_pHyperlink_;
 };
 
 } // namespace kelmo

@@ -148,6 +148,9 @@ public:
     void SetIsDialog_(bool dialog) { m_bIsDialog = dialog; }
     double GetDefaultRowHeight() const { return m_defaultRowHeight; }
     double GetDefaultColWidth() const { return m_defaultColWidth; }
+    // ---- xlsxbook: the default sizes a file gives, model only.
+    void SetDefaultRowHeight(double height) { m_defaultRowHeight = height; }
+    void SetDefaultColWidth(double width) { m_defaultColWidth = width; }
     bool Use1904DateSystem() const;
     void SetDirty();
     bool InternalCallsAllowed() const;

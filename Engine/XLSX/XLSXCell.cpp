@@ -3,6 +3,7 @@
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/XLSX/XLSXRow.h"
 #include "Engine/XLSX/XLSXSheet.h"
+#include "Engine/XLSX/XLSXTextEscapes.h"
 #include "Engine/XLSX/XLSXXMLHelper.h"
 #include "Platform/Foundation/Unicode.h"
 
@@ -248,6 +249,19 @@ void XLSXCell::SetTextValue(const String* text)
     uint32_t index = sheet->GetOrCreateStringTableEntry(text);
     SetCellType(kSharedString);
     GetOrCreateChild(u"v")->SetCText(XLSXXMLHelper::Decimal(index).get());
+}
+
+void XLSXCell::SetFormulaResult(int32_t type, const String* text)
+{
+    if (!GetFormulaTag() || !text)
+        return;
+    DeleteChild(u"is");
+    SetCellType(type);
+    Ref<String> value = type == kFormulaString && XLSXTextEscapes::NeedsEncoding(text->View())
+        ? String::Create(XLSXTextEscapes::Encode(text->View()))
+        : text->Copy();
+    GetOrCreateChild(u"v")->SetCText(value.get());
+    MarkChanged();
 }
 
 void XLSXCell::SetBoolValue(bool value)

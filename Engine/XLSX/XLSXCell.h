@@ -70,6 +70,10 @@ public:
     void SetTextValue(const String* text);
     void SetBoolValue(bool value);
     void SetErrorValue(const String* text);
+    // The stored result of the cell's formula ("f" stays): "v" with "t" of
+    // the value type (kFormulaString for text, kBoolean, kError, kNumber).
+    // Text is written with "_xHHHH_" escapes where XML cannot carry it.
+    void SetFormulaResult(int32_t type, const String* text);
     // Every child goes; "r" and "s" stay.
     void SetEmpty();
     bool IsEmpty() const noexcept { return m_pXMLCellTag->GetSubTagCount() == 0; }

@@ -78,6 +78,8 @@ public:
     // Sets calculation on load when a formula was written.
     void AboutToSave();
     void SetFormulaWritten() noexcept { m_bFormulaWritten = true; }
+    // Every written formula got its stored result: no recalculation asked.
+    void ResetFormulaWritten() noexcept { m_bFormulaWritten = false; }
 
     // The default theme as "/xl/theme/theme<index + 1>.xml".
     void CreateTheme(uint32_t index) override;

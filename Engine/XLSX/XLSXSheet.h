@@ -211,10 +211,49 @@ public:
     // The edited cell's position joins "dimension" when one is there.
     void ExtendDimension(int32_t column, int32_t row);
 
+    // ---- Views, merged cells and protection (XLSXSheetViews.cpp). The
+    // first "sheetView" is the one read and written.
+    bool GetShowGridlines();
+    void SetShowGridlines(bool show);
+    bool GetShowRowColHeaders();
+    void SetShowRowColHeaders(bool show);
+    void SetTabSelected(bool selected);
+    bool GetRightToLeft();
+    // Frozen panes: the first scrolling column and row and the view's
+    // top-left cell; false unless the pane is frozen. Splits are clamped
+    // into the sheet (a negative split counts as none).
+    bool GetFrozenPaneInfo(int32_t* column, int32_t* row, int32_t* topLeftColumn, int32_t* topLeftRow);
+    // Freezes the columns before column and the rows before row, the
+    // frozen area scrolled to the top-left cell; selections go.
+    void FreezePane(int32_t column, int32_t row, int32_t topLeftColumn, int32_t topLeftRow);
+    void UnfreezePane();
+    // The merged ranges that parse, in part order (first column, first
+    // row, last column, last row, ordered).
+    struct MergeRange {
+        int32_t column1, row1, column2, row2;
+    };
+    std::vector<MergeRange> GetMergeCellRanges();
+    // Adds the range and removes every merge it intersects (two merges
+    // over one cell are a repair for strict readers); a merge equal to it
+    // is kept as it is. With updateCount "count" is written.
+    void MergeCells(int32_t column1, int32_t row1, int32_t column2, int32_t row2, bool updateCount);
+    // Removes the merge whose top-left cell is the position; false when
+    // there is none. The element goes with its last merge.
+    bool UnmergeCell(int32_t column, int32_t row);
+    void UnmergeAllCells();
+    int32_t GetMergeCellCount();
+    void SetupMergeCellsCount();
+    // "sheetProtection" "sheet", and the protected actions as bits (see
+    // the table in the source); false and 0 without the element.
+    bool GetIsProtectedAndProtectedFlags(uint32_t* flags);
+
 private:
     XLSXSheet(XLSXWorkbook* workbook, XMLTag* sheetTag);
 
     void SetupNamespace();
+    // The child of parent with the local name (main namespace), or null.
+    XMLTag* FindChildOf(XMLTag* parent, std::u16string_view local, uint32_t n = 0) const;
+    XMLTag* GetFirstSheetView(bool create);
     // A new child of the root at its schema place, with the part's prefix.
     XMLTag* CreateRootChildInOrder(std::u16string_view local);
     void SetupSharedFormulas();

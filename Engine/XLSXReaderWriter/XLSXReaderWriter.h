@@ -15,6 +15,7 @@
 // dirty flag.
 
 #include "Engine/XLSX/XLSXDocument.h"
+#include "Engine/XLSX/XLSXColorSettings.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/String.h"
 
@@ -23,8 +24,15 @@
 namespace kelmo {
 
 class BaseBinaryInputStream;
+class Cell;
+class LowLevelWorksheet;
+class CellFormat;
 class ErrorOb;
 class OfficeUIInfo;
+class Workbook;
+class Worksheet;
+class XLSXCell;
+class XLSXXfStyle;
 
 class XLSXReaderWriter final {
 public:
@@ -47,6 +55,63 @@ public:
     // encryption.
     static RefPtr<Data> PackageToXLSXData(XLSXDocument& package, OfficeUIInfo* uiInfo);
     static RefPtr<Data> PackageToEncryptedXLSXData(XLSXDocument& package, OfficeUIInfo* uiInfo);
+
+    // ---- Workbooks (XLSXReaderWriterWorkbook.cpp)
+    // The model of a package, bound to it: the workbook's modifier keeps the
+    // package, every worksheet its part, every cell its record; values are
+    // read on first use. Null when the package has no workbook part. A
+    // failure beneath answers null.
+    static RefPtr<Workbook> WorkbookFromXLSXDocument(XLSXDocument& package);
+    static RefPtr<Workbook> WorkbookFromXLSXData(const Data* data, ErrorOb* error, OfficeUIInfo* uiInfo);
+    // The bytes of the workbook's package after the model's new formats
+    // went into the styles part; null when the workbook has no package or
+    // the save failed. The workbook is marked clean unless the UI
+    // information asks otherwise.
+    // With recalculate every formula's stored result is written afresh;
+    // otherwise those of formulas that read an edited cell. Null too when
+    // the model made an edit the package cannot follow yet.
+    static RefPtr<Data> WorkbookToXLSXData(Workbook& workbook, OfficeUIInfo* uiInfo, bool recalculate = false);
+    // Writes the stored results (see above); false when some result could
+    // not be computed (readers should then recalculate on load).
+    static bool RefreshFormulaResults(Workbook& workbook, bool all);
+    // The package behind the workbook (borrowed), or null.
+    static XLSXDocument* GetXLSXDocument(const Workbook& workbook);
+    // A new workbook of one empty sheet over the new-package skeleton.
+    static Ref<Workbook> NewWorkbookForXLSX(const String* firstSheetName);
+
+    // Formats of the styles part; absent apply flags count as on, an
+    // explicit "0" leaves the component out.
+    static void SetupWorkbookDefaultFormat(Workbook& workbook, XLSXDocument& package);
+    static void SetupWorkbookCellFormats(Workbook& workbook, XLSXDocument& package);
+    static void SetupWorkbookCellStyleFormats(Workbook& workbook, XLSXDocument& package);
+    static Ref<CellFormat> CreateCellFormatFromXLSXXfStyle(uint32_t index, XLSXXfStyle& xf, XLSXDocument& package);
+    static uint32_t GetRGBAColor(XLSXDocument& package, XLSXColorSettings* color, uint32_t fallback);
+
+    // The per-worksheet set-up: the model's sheet properties, sizes, row
+    // and column formats, cells (linked, values unread), merges, panes,
+    // hyperlinks. Runs with no back-end installed on the worksheet, so
+    // nothing is written back.
+    static void SetupWorksheetFromXLSXWorksheet(Worksheet& worksheet, XLSXSheet& part, LowLevelWorksheet* lowLevel);
+
+    // ---- Cell values (XLSXReaderWriterValues.cpp)
+    // The record's value as text and its type (1 text, 2 number, 6
+    // logical, 7 error; -1 to parse as typed): a formula as "=" and its
+    // text, else the stored value. Null when the record holds none.
+    static RefPtr<String> GetCellValue(XLSXCell& record, Worksheet* sheet, int32_t* type);
+    // The stored value ("v", or "is" for an inline string) by "t": shared
+    // and inline strings decoded once, "_xHHHH_" escapes resolved; "str"
+    // text as is; "d" an ISO 8601 date as a serial (#VALUE! when it is
+    // none); an unknown "t" as text.
+    static RefPtr<String> GetStoredValue(XLSXCell& record, Worksheet* sheet, int32_t* type);
+    // Puts a value of that type into the cell, model only; a number that
+    // does not read, or an unknown error code, is kept as text.
+    static void PutValueIntoCell(Cell& cell, const String* text, int32_t type);
+    // An ISO 8601 date, date and time, or time of day as a serial of the
+    // date system; false when the text is none of them or the date lies
+    // before the system's first day.
+    static bool SerialFromISODateTime(std::u16string_view text, bool use1904, double* serial);
+    // The canonical code text of a model error code ("#DIV/0!"), or null.
+    static const char16_t* ErrorCodeText(int32_t code);
 };
 
 } // namespace kelmo

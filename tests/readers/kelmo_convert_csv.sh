@@ -19,7 +19,9 @@ status() { set +e; "$@" >"$tmp/stdout" 2>"$tmp/stderr"; s=$?; set -e; echo "$s";
 [ "$(status "$KELMO" convert "$tmp/a.csv")" = 2 ] || bad "one argument is not status 2"
 [ "$(status "$KELMO" convert --bogus "$tmp/a.csv" "$tmp/b.csv")" = 2 ] || bad "an unknown option is not status 2"
 printf 'a\r\n' >"$tmp/a.csv"
-[ "$(status "$KELMO" convert "$tmp/a.csv" "$tmp/b.xlsx")" = 1 ] || bad "CSV to XLSX is not refused"
+[ "$(status "$KELMO" convert "$tmp/a.csv" "$tmp/b.xlsx")" = 0 ] && [ "$("$KELMO" text "$tmp/b.xlsx")" = "$(printf '# sheet Sheet1\na')" ] \
+    || bad "CSV to XLSX does not fill a new package"
+[ "$(status "$KELMO" convert "$tmp/a.csv" "$tmp/b.docx")" = 1 ] || bad "CSV to DOCX is not refused"
 [ "$(status "$KELMO" convert "$tmp/missing.csv" "$tmp/b.csv")" = 1 ] || bad "a missing input is not status 1"
 
 # Typed entries, one a row: what the sheet shows.

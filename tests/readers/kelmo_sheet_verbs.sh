@@ -125,10 +125,10 @@ C3:C4 bold=0 italic=0 underline=mixed strike=0 wrap=0 font="Calibri" size=11 col
 FORMATS
 cmp -s "$tmp/formats" "$tmp/want" || { bad "formats differ:"; diff "$tmp/formats" "$tmp/want" || true; }
 
-# An OOXML file with an operation still fails as before; --new makes CSV only.
+# --new xlsx makes a workbook package; --new csv saves CSV only.
 set +e
-"$KELMO" edit --new xlsx -o "$tmp/x.xlsx" >/dev/null 2>&1
-[ $? = 2 ] || bad "edit --new xlsx is not a usage error"
+"$KELMO" edit --new xlsx -e 'set A1 x' -o "$tmp/x.xlsx" >/dev/null 2>&1
+[ $? = 0 ] && [ "$("$KELMO" text "$tmp/x.xlsx")" = "$(printf '# sheet Sheet1\nx')" ] || bad "edit --new xlsx does not make a workbook"
 "$KELMO" edit --new csv -e 'set A1 x' -o "$tmp/x.xlsx" >/dev/null 2>&1
 [ $? = 1 ] || bad "edit --new csv -o x.xlsx is not refused"
 set -e

@@ -58,6 +58,7 @@ grep -q "not a document with a body" "$tmp/err" || bad "text on a DOCX: $(cat "$
 expect 1 dump "$tmp/doc.docx" tree
 expect 1 dump "$tmp/doc.docx" lists
 grep -q "not a document with a body" "$tmp/err" || bad "lists on a DOCX: $(cat "$tmp/err")"
+# A workbook package whose workbook part is no workbook.
 expect 1 text --json "$tmp/book.xlsx"
-grep -q "not a word-processing document" "$tmp/err" || bad "text on a workbook: $(cat "$tmp/err")"
+grep -q "not a readable workbook" "$tmp/err" || bad "text on a workbook without one: $(cat "$tmp/err")"
 exit $fail

@@ -1,9 +1,14 @@
-// kelmo convert IN OUT: writes IN in OUT's format. Today CSV to CSV: IN read
-// into a workbook (each field as typed into a cell), its sheet written as
-// displayed.
+// kelmo convert IN OUT: writes IN in OUT's format. CSV and XLSX (or XLSM)
+// workbooks in; CSV (one sheet, or every sheet through "%s" in OUT) or XLSX
+// out.
 
 #include "Command.h"
+#include "CommandFiles.h"
+#include "PasswordInput.h"
 #include "SheetFiles.h"
+#include "XLSXWorkbookFiles.h"
+
+#include "Engine/Spreadsheet/Worksheet.h"
 
 #include <filesystem>
 #include <string>
@@ -13,45 +18,129 @@ namespace kelmo::tool {
 
 namespace {
 
+std::string NameOf(Worksheet& sheet)
+{
+    return sheet.GetName_()->UTF8();
+}
+
+// OUT with its "%s" replaced by the sheet's name; "/" and NUL in a name
+// (which no file name holds) become "_".
+std::string PathForSheet(const std::string& pattern, size_t mark, const std::string& name)
+{
+    std::string safe = name;
+    for (char& c : safe) {
+        if (c == '/' || c == '\0')
+            c = '_';
+    }
+    return pattern.substr(0, mark) + safe + pattern.substr(mark + 2);
+}
+
 int RunConvert(const std::vector<std::string>& args)
 {
-    std::vector<std::string> files;
-    for (const std::string& arg : args) {
-        if (arg.size() > 1 && arg[0] == '-')
-            throw UsageError { "unknown option " + arg };
-        files.push_back(arg);
+    bool recalculate = false;
+    bool raw = false;
+    std::string sheetName;
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--recalc")
+            recalculate = true;
+        else if (args[i] == "--raw")
+            raw = true;
+        else if (args[i] == "--sheet") {
+            if (i + 1 >= args.size())
+                throw UsageError { "--sheet needs a sheet name" };
+            sheetName = args[++i];
+        } else
+            rest.push_back(args[i]);
     }
-    if (files.size() != 2)
+    PasswordOptions options = ParsePasswordOptions(rest);
+    for (const std::string& file : options.files) {
+        if (file.size() > 1 && file[0] == '-')
+            throw UsageError { "unknown option " + file };
+    }
+    if (options.files.size() != 2)
         throw UsageError { "needs an input and an output file" };
-    const std::string& in = files[0];
-    const std::string& out = files[1];
-    // A device or FIFO (or "-") as OUT has no extension: it takes IN's format.
+    const std::string& in = options.files[0];
+    const std::string& out = options.files[1];
+    // A device or FIFO (or "-") as OUT has no extension: it is CSV.
     std::error_code error;
     const bool special
         = out == "-" || (std::filesystem::exists(out, error) && !std::filesystem::is_regular_file(out, error));
-    if (!IsCSVPath(in) || (!special && !IsCSVPath(out)))
-        throw CommandError { "only CSV to CSV is supported yet (IN.csv OUT.csv)" };
+    const bool toXLSX = !special && IsXLSXPath(out);
+    if (!IsCSVPath(in) && !IsXLSXPath(in))
+        throw CommandError { "IN is read as CSV or XLSX (IN.csv, IN.xlsx, IN.xlsm)" };
+    if (!special && !toXLSX && !IsCSVPath(out) && out.find("%s") == std::string::npos)
+        throw CommandError { "OUT is written as CSV or XLSX (OUT.csv, OUT.xlsx)" };
 
-    Ref<Workbook> workbook = OpenCSVWorkbook(in, "convert");
-    SaveCSVWorkbook(*workbook, out);
+    if (IsCSVPath(in) && !toXLSX) {
+        Ref<Workbook> workbook = OpenCSVWorkbook(in, "convert");
+        if (raw)
+            SaveSheetCSV(*workbook->FindWorksheetByIndex(0), out, true);
+        else
+            SaveCSVWorkbook(*workbook, out);
+        return kExitOK;
+    }
+    OpenedWorkbook opened = IsCSVPath(in) ? XLSXWorkbookFromCSV(in, "convert") : OpenXLSXWorkbook(in, options);
+    if (toXLSX) {
+        if (!sheetName.empty() || raw)
+            throw UsageError { "--sheet and --raw choose what CSV holds" };
+        Ref<Data> bytes = SaveXLSXWorkbookBytes(opened, out, recalculate);
+        WriteWholeFile(out, bytes->Span());
+        return kExitOK;
+    }
+    SetShowStoredResults(!recalculate);
+    Workbook& workbook = *opened.workbook;
+    std::vector<Worksheet*> sheets;
+    if (!sheetName.empty()) {
+        Ref<String> name = String::CreateFromUTF8Lossy(sheetName);
+        Worksheet* sheet = workbook.FindWorksheetByName(name.get());
+        if (!sheet)
+            throw CommandError { in + ": no sheet '" + sheetName + "'" };
+        sheets.push_back(sheet);
+    }
+    const size_t mark = out.find("%s");
+    if (sheets.empty()) {
+        if (mark != std::string::npos) {
+            for (uint32_t i = 0; i < workbook.GetWorksheetCount(); ++i)
+                sheets.push_back(workbook.FindWorksheetByIndex(i));
+        } else if (Worksheet* active = workbook.FindWorksheetByIndex(workbook.GetActiveWorksheetIndex())) {
+            sheets.push_back(active);
+        }
+    }
+    if (sheets.empty())
+        throw CommandError { in + ": the workbook has no sheet" };
+    for (Worksheet* sheet : sheets)
+        SaveSheetCSV(*sheet, mark == std::string::npos ? out : PathForSheet(out, mark, NameOf(*sheet)), raw);
     return kExitOK;
 }
 
 const KelmoCommandRegistration s_convertCommand({
     "convert",
-    "IN.csv OUT.csv",
-    "write IN in OUT's format (today CSV to CSV: each field read as typed into a cell, written as shown)",
+    "[--recalc] [--raw] [--sheet NAME] [--password-file F] IN OUT",
+    "write IN (CSV, XLSX) in OUT's format (CSV, XLSX)",
     RunConvert,
-    "IN is read as UTF-8 (a byte-order mark skipped; UTF-16 after its mark), or as\n"
-    "Windows-1252 when it is not UTF-8. OUT is UTF-8 with every non-empty field\n"
-    "quoted, commas between all columns of the used area and CR LF after each row.\n"
-    "A sheet holds 16,384 columns by 1,048,576 rows: fields past them are dropped,\n"
-    "with a line on stderr saying so.\n"
+    "A CSV IN is read as UTF-8 (a byte-order mark skipped; UTF-16 after its mark),\n"
+    "or as Windows-1252 when it is not UTF-8, each field as typed into a cell. An\n"
+    "XLSX IN is opened with its password (--password-file, KELMO_PASSWORD, prompt).\n"
     "\n"
-    "OUT is written to a temporary file renamed over it only when all went well;\n"
-    "'-' is standard output.\n"
+    "CSV OUT is UTF-8 with every non-empty field quoted, commas between all\n"
+    "columns of the used area and CR LF after each row. It holds the active sheet,\n"
+    "the sheet NAME with --sheet, or every sheet when OUT holds \"%s\" (replaced\n"
+    "by each sheet's name). Values are shown as formatted; --raw writes them\n"
+    "unformatted (shortest round-trip numbers, dates as serials, TRUE/FALSE,\n"
+    "error codes). A formula shows the result stored in the file; one without,\n"
+    "and every formula with --recalc, is computed.\n"
     "\n"
-    "Exit status: 0 converted, 1 failure (OUT untouched), 2 bad usage.\n",
+    "XLSX OUT: an XLSX IN saved back (untouched parts keep their bytes; a\n"
+    "protected file is encrypted again), with --recalc every formula's result\n"
+    "written afresh; a CSV IN fills a new package.\n"
+    "\n"
+    "A sheet holds 16,384 columns by 1,048,576 rows: CSV fields past them are\n"
+    "dropped, with a line on stderr saying so. OUT is written to a temporary file\n"
+    "renamed over it only when all went well; '-' is standard output.\n"
+    "\n"
+    "Exit status: 0 converted, 1 failure (OUT untouched), 2 bad usage, and the\n"
+    "password statuses of decrypt.\n",
 });
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "StyleSheetViews.h"
 #include "FormulaViews.h"
 #include "SheetFiles.h"
+#include "XLSXWorkbookFiles.h"
 #include "WordDocumentFiles.h"
 
 #include "Engine/Document/DocumentContent.h"
@@ -96,10 +97,15 @@ int DumpStylesView(const std::string& path, const PasswordOptions& options)
     return kExitOK;
 }
 
-int DumpCellsView(const std::string& path, const PasswordOptions&)
+int DumpCellsView(const std::string& path, const PasswordOptions& options)
 {
+    if (IsXLSXPath(path)) {
+        OpenedWorkbook opened = OpenXLSXWorkbook(path, options);
+        std::fputs(DumpCells(*opened.workbook).c_str(), stdout);
+        return kExitOK;
+    }
     if (!IsCSVPath(path))
-        throw CommandError { path + ": cells are shown for CSV workbooks only yet" };
+        throw CommandError { path + ": cells are shown for CSV and XLSX workbooks only yet" };
     Ref<Workbook> workbook = OpenCSVWorkbook(path, "dump");
     std::fputs(DumpCells(*workbook).c_str(), stdout);
     return kExitOK;

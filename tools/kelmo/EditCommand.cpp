@@ -12,6 +12,7 @@
 #include "SheetFiles.h"
 #include "WordDocumentFiles.h"
 #include "WordEditOps.h"
+#include "XLSXWorkbookFiles.h"
 
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
@@ -130,6 +131,39 @@ int EditWorkbook(const std::string& input, const std::string& output, const std:
     return kExitOK;
 }
 
+// Operations that change a sheet's shape: the package cannot follow them
+// yet, so they are refused on an XLSX workbook before anything is done.
+bool IsStructuralOperation(const std::string& operation)
+{
+    static const char* const kVerbs[]
+        = { "insert-rows", "insert-cols", "delete-rows", "delete-cols", "insert-cells", "move-cells", "sort" };
+    const std::vector<std::string> words = SplitWords(operation);
+    if (words.empty())
+        return false;
+    for (const char* verb : kVerbs) {
+        if (words[0] == verb)
+            return true;
+    }
+    return false;
+}
+
+int EditXLSXWorkbook(OpenedWorkbook& opened, const std::string& output, const std::vector<std::string>& operations,
+    const std::string& dump)
+{
+    UseLocaleEntryFormats();
+    for (size_t i = 0; i < operations.size(); ++i) {
+        if (IsStructuralOperation(operations[i]))
+            throw CommandError { "operation " + std::to_string(i + 1) + " '" + operations[i]
+                + "': a sheet's shape is not saved into an XLSX package yet" };
+        ApplySheetOperation(*opened.workbook, operations[i]);
+    }
+    Ref<Data> bytes = SaveXLSXWorkbookBytes(opened, output, false);
+    WriteWholeFile(output, bytes->Span());
+    if (dump == "cells")
+        std::fputs(DumpCells(*opened.workbook).c_str(), stdout);
+    return kExitOK;
+}
+
 // Applies the operations in order; a refused one stops the run with its
 // number. The document is only shown (--dump), never saved yet.
 int EditWordDocument(DocumentBase& document, const std::vector<std::string>& operations, const std::string& dump)
@@ -171,8 +205,8 @@ int RunEdit(const std::vector<std::string>& args)
             if (i + 1 >= args.size())
                 throw UsageError { "--new needs a kind (csv, docx)" };
             newKind = args[++i];
-            if (newKind != "csv" && newKind != "docx")
-                throw UsageError { "--new makes csv or docx" };
+            if (newKind != "csv" && newKind != "docx" && newKind != "xlsx")
+                throw UsageError { "--new makes csv, xlsx or docx" };
         } else
             rest.push_back(args[i]);
     }
@@ -185,6 +219,14 @@ int RunEdit(const std::vector<std::string>& args)
             throw UsageError { "--dump cells is a workbook's view" };
         Ref<DocumentBase> document = NewWordDocument();
         return EditWordDocument(*document, operations, dump);
+    }
+    if (newKind == "xlsx") {
+        if (!rest.empty())
+            throw UsageError { "--new takes no FILE" };
+        if (output.empty())
+            throw UsageError { "--new needs -o OUT" };
+        OpenedWorkbook opened = NewXLSXWorkbook();
+        return EditXLSXWorkbook(opened, output, operations, dump);
     }
     if (!newKind.empty()) {
         if (!rest.empty())
@@ -208,6 +250,10 @@ int RunEdit(const std::vector<std::string>& args)
         output = input;
     if (IsCSVPath(input))
         return EditWorkbook(input, output, operations, dump);
+    if (IsXLSXPath(input)) {
+        OpenedWorkbook opened = OpenXLSXWorkbook(input, options);
+        return EditXLSXWorkbook(opened, output, operations, dump);
+    }
     if (!operations.empty())
         throw CommandError { "unknown operation '" + operations.front() + "': no edit operation is supported yet" };
 
@@ -236,7 +282,12 @@ std::string EditDetails()
                        "document. It is not saved yet: -o is refused.\n")
         + WordEditHelp()
         + "\nA workbook (FILE.csv, or --new csv) takes operations, applied in order,\n"
-          "and its first sheet is saved as CSV (OUT.csv):\n"
+          "and its first sheet is saved as CSV (OUT.csv). An XLSX workbook (FILE.xlsx,\n"
+          "FILE.xlsm, or --new xlsx) takes them too and is saved as its package: each\n"
+          "edit changes its cell's record only, and formulas reading an edited cell\n"
+          "get fresh stored results; operations that change a sheet's shape\n"
+          "(inserting, deleting, moving or sorting cells, rows or columns) are\n"
+          "refused on it:\n"
         + SheetEditHelp()
         + "A refused operation fails with status 1 and nothing is written. --dump cells\n"
           "prints the edited workbook as kelmo dump FILE cells does.\n\n"
@@ -244,7 +295,7 @@ std::string EditDetails()
 }
 
 KelmoCommandRegistration s_edit(
-    { "edit", "[--password-file F] (FILE | --new csv|docx) [-o OUT] [-e OP]... [--dump cells|tree|lists|styles]",
+    { "edit", "[--password-file F] (FILE | --new csv|xlsx|docx) [-o OUT] [-e OP]... [--dump cells|tree|lists|styles]",
         "open a document and save it back", RunEdit, nullptr, EditDetails });
 
 } // namespace

@@ -25,6 +25,12 @@ Ref<Workbook> OpenCSVWorkbook(const std::string& path, const char* verb);
 // a failed write throws, OUT untouched.
 void SaveCSVWorkbook(Workbook& workbook, const std::string& path);
 
+// One sheet as CSV through the atomic writer: displayed values (a
+// formula's stored result while ShowStoredResults), or with raw the
+// unformatted ones (shortest round-trip numbers, dates as serials,
+// TRUE/FALSE, error codes).
+void SaveSheetCSV(Worksheet& sheet, const std::string& path, bool raw);
+
 // "# sheet NAME", then one line per row of the used area: the displayed
 // values separated by tabs, with \t \n \r and \\ escaped.
 std::string SheetText(Workbook& workbook);

@@ -5,6 +5,7 @@
 #include "DocumentViews.h"
 #include "SheetFiles.h"
 #include "WordDocumentFiles.h"
+#include "XLSXWorkbookFiles.h"
 
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/DocumentContent.h"
@@ -27,12 +28,23 @@ int RunText(const std::vector<std::string>& args)
     bool withLabels = labels != rest.end();
     if (withLabels)
         rest.erase(labels);
+    auto recalc = std::find(rest.begin(), rest.end(), "--recalc");
+    const bool recalculate = recalc != rest.end();
+    if (recalculate)
+        rest.erase(recalc);
     PasswordOptions options = ParsePasswordOptions(rest);
     if (options.files.size() != 1)
         throw UsageError { "expected one FILE" };
     for (const std::string& file : options.files) {
         if (file.size() > 1 && file[0] == '-')
             throw UsageError { "unknown option '" + file + "'" };
+    }
+    if (IsXLSXPath(options.files[0])) {
+        OpenedWorkbook opened = OpenXLSXWorkbook(options.files[0], options);
+        SetShowStoredResults(!recalculate);
+        std::string out = asJson ? SheetJson(*opened.workbook) : SheetText(*opened.workbook);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        return kExitOK;
     }
     if (IsCSVPath(options.files[0])) {
         Ref<Workbook> workbook = OpenCSVWorkbook(options.files[0], "text");
@@ -55,7 +67,7 @@ int RunText(const std::vector<std::string>& args)
 
 const KelmoCommandRegistration s_textCommand({
     "text",
-    "[--json] [--labels] [--password-file F] FILE",
+    "[--json] [--labels] [--recalc] [--password-file F] FILE",
     "print a document's paragraphs, or a workbook's displayed values",
     RunText,
     "Options:\n"
@@ -64,10 +76,14 @@ const KelmoCommandRegistration s_textCommand({
     "           on its grid: a spanned or merged cell repeated)\n"
     "  --labels each list paragraph starts with its bullet or number and a space\n"
     "\n"
-    "A workbook (FILE.csv) prints \"# sheet NAME\" and then one line per row of the\n"
+    "A workbook (FILE.csv, FILE.xlsx or FILE.xlsm) prints \"# sheet NAME\" and then one line per row of the\n"
     "used area, its displayed values separated by tabs (\\t \\n \\r \\\\ escaped);\n"
     "with --json {\"sheets\": [{\"name\": ..., \"rows\": [[...]]}]}, every row with all\n"
-    "the used area's columns.\n"
+    "the used area's columns, and \"cells\": each non-empty cell's reference, kind\n"
+    "(number, text, logical, error) and value (numbers shortest round-trip, dates\n"
+    "as serials, error codes).\n"
+    "A formula cell of an XLSX file shows the result stored in the file; one\n"
+    "without a stored result, and every formula with --recalc, is computed.\n"
     "\n"
     "The password is taken as decrypt takes it (--password-file, KELMO_PASSWORD, prompt).\n"
     "Exit: 0 ok, 1 failure, 2 usage.\n",

@@ -1,0 +1,181 @@
+#include "Engine/XLSXReaderWriter/LowLevelXLSXCell.h"
+
+#include "Engine/Spreadsheet/BNFHelper.h"
+#include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/LowLevelWorksheet.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/XLSX/XLSXFormulaToken.h"
+#include "Engine/XLSX/XLSXSheet.h"
+#include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
+
+#include <string>
+#include <vector>
+
+namespace kelmo {
+
+namespace {
+
+CellNumberFormat* NumberFormatOf(const Cell& cell)
+{
+    CellFormat* format = cell.GetFormat();
+    return format ? format->GetNumberFormat() : nullptr;
+}
+
+// The master's formula text with every relative part of its references
+// moved by the distance from master to follower (a part moved off the sheet
+// becomes #REF!), as a copy of the master would read.
+std::u16string ShiftedFormulaText(String& text, int32_t columns, int32_t rows)
+{
+    std::vector<Ref<XLSXFormulaToken>> tokens;
+    XLSXFormulaToken::ParseReferences(&text, tokens);
+    std::u16string out(text.View());
+    // From the last reference back, so earlier offsets stay good.
+    for (auto token = tokens.rbegin(); token != tokens.rend(); ++token) {
+        SpreadsheetReference* reference = (*token)->GetReference();
+        if (!reference || (*token)->GetOffset() + (*token)->GetLength() > out.size())
+            continue;
+        // Whole columns stay whole on the rows' axis, whole rows on the
+        // columns'.
+        Ref<SpreadsheetReference> moved = reference->Clone();
+        if (!moved->IsRows())
+            moved->ShiftHorizontally(columns);
+        if (!moved->IsColumns())
+            moved->ShiftVertically(rows);
+        Ref<MutableString> rendered = moved->RenderText(true);
+        out.replace((*token)->GetOffset(), (*token)->GetLength(), rendered->View());
+    }
+    return out;
+}
+
+// The master's formula moved to the follower; false when the master holds
+// no formula text.
+bool TakeShiftedFormula(XLSXCell& record, Worksheet& sheet, Cell& target, int32_t masterCol, int32_t masterRow)
+{
+    const int32_t col = target.GetCol();
+    const int32_t row = target.GetRow();
+    XLSXSheet* part = record.GetSheet();
+    XLSXCell* master
+        = part && (masterCol != col || masterRow != row) ? part->GetXLSXCell(masterCol, masterRow) : nullptr;
+    FormulaInfo* info = master ? master->GetFormulaInfo() : nullptr;
+    String* text = info ? info->GetformulaText() : nullptr;
+    if (!text || text->IsEmpty())
+        return false;
+    std::u16string formula = u"=";
+    formula += ShiftedFormulaText(*text, col - masterCol, row - masterRow);
+    Ref<String> source = String::Create(std::move(formula));
+    Ref<Cell> parsed = BNFHelper::CellFromText(&sheet, source.get(), NumberFormatOf(target), false);
+    target.SetValueFromCell(parsed.get());
+    return true;
+}
+
+} // namespace
+
+LowLevelXLSXCell::LowLevelXLSXCell(LowLevelWorksheet* worksheet, Cell* cell, XLSXCell* record)
+    : LowLevelCell(worksheet, cell),
+      m_pXLSXCell(record)
+{
+    m_ulCachedFormulaUpdateCount = GetFormulaUpdateCount();
+}
+
+RefPtr<LowLevelCell> LowLevelXLSXCell::Clone(Cell* cell) const
+{
+    return Create(m_pLowLevelWorksheet, cell ? cell : m_pCell, m_pXLSXCell.get());
+}
+
+bool LowLevelXLSXCell::IsFormula() const
+{
+    return GetFormulaInfo() != nullptr;
+}
+
+FormulaInfo* LowLevelXLSXCell::GetFormulaInfo() const
+{
+    return m_pXLSXCell ? m_pXLSXCell->GetFormulaInfo() : nullptr;
+}
+
+RefPtr<String> LowLevelXLSXCell::GetTextValue() const
+{
+    int32_t type = -1;
+    return m_pXLSXCell && m_pCell ? XLSXReaderWriter::GetCellValue(*m_pXLSXCell, m_pCell->GetWorksheet(), &type)
+                                  : nullptr;
+}
+
+uint32_t LowLevelXLSXCell::GetFormulaUpdateCount() const
+{
+    return m_pXLSXCell ? m_pXLSXCell->GetUpdateCount() : 0;
+}
+
+void LowLevelXLSXCell::SetupCellFromLowLevelCell()
+{
+    if (!m_pXLSXCell || !m_pCell)
+        return;
+    if (GetFormulaInfo())
+        return SetupCellFromLowLevelFormula();
+    Worksheet* sheet = m_pCell->GetWorksheet();
+    int32_t type = -1;
+    RefPtr<String> text = XLSXReaderWriter::GetCellValue(*m_pXLSXCell, sheet, &type);
+    if (!text)
+        return;
+    XLSXReaderWriter::PutValueIntoCell(*m_pCell, text.get(), type);
+}
+
+void LowLevelXLSXCell::SetupCellFromLowLevelFormula()
+{
+    if (!m_pXLSXCell || !m_pCell)
+        return;
+    FormulaInfo* info = GetFormulaInfo();
+    Worksheet* sheet = m_pCell->GetWorksheet();
+    if (!info || !sheet)
+        return;
+    // A cell an array covers, and a follower of a shared formula, take the
+    // master's formula; an array's covered cells keep it unshifted.
+    if (!info->GetisMasterFormula()) {
+        if (info->Gettype() == 3) {
+            TakeShiftedFormula(*m_pXLSXCell, *sheet, *m_pCell, info->GetmasterCol(), info->GetmasterRow());
+            return;
+        }
+        if (info->Gettype() == 1) {
+            Cell* master = sheet->GetCell(info->GetmasterCol(), info->GetmasterRow());
+            if (master && master != m_pCell && master->GetCellContent_() && master->IsFormula()) {
+                Ref<Cell> copy = Cell::Create(sheet, *master, false);
+                m_pCell->SetValueFromCell(copy.get());
+                m_pCell->SetFormulaState_(1);
+            }
+            return;
+        }
+    }
+    String* text = info->GetformulaText();
+    if (!text || text->IsEmpty())
+        return;
+    std::u16string formula = u"=";
+    formula.append(text->View());
+    Ref<String> source = String::Create(std::move(formula));
+    Ref<Cell> parsed = BNFHelper::CellFromText(sheet, source.get(), NumberFormatOf(*m_pCell), false);
+    if (info->Gettype() == 1)
+        parsed->SetFormulaState_(1);
+    m_pCell->SetValueFromCell(parsed.get());
+}
+
+RefPtr<Cell> LowLevelXLSXCell::CreateStoredResultCell() const
+{
+    // A cell an array formula covers stores its part of the result too.
+    if (!m_pXLSXCell || !m_pCell || (!m_pXLSXCell->GetFormulaTag() && !m_pXLSXCell->GetFormulaInfo()))
+        return nullptr;
+    RefPtr<String> raw = m_pXLSXCell->GetRawValue();
+    if (!raw)
+        return nullptr;
+    Worksheet* sheet = m_pCell->GetWorksheet();
+    Ref<Cell> result = Cell::Create(sheet);
+    result->SetContext(CellContext::Create(sheet, m_pCell->GetCol(), m_pCell->GetRow()));
+    result->SetFormatIndex(m_pCell->GetFormatIndex());
+    result->SetNewFormatIndex(m_pCell->GetNewFormatIndex());
+    int32_t type = -1;
+    RefPtr<String> text = XLSXReaderWriter::GetStoredValue(*m_pXLSXCell, sheet, &type);
+    if (!text)
+        return nullptr;
+    XLSXReaderWriter::PutValueIntoCell(*result, text.get(), type);
+    return result;
+}
+
+} // namespace kelmo

@@ -1,0 +1,71 @@
+#pragma once
+
+// The back-end of one worksheet read from (or made in) an XLSX package: it
+// holds the worksheet part and writes every model edit into it as it
+// happens, so that saving is writing the package. Edits the part cannot
+// follow yet are noted on the modifier, which then refuses the save.
+
+#include "Engine/Spreadsheet/LowLevelWorksheet.h"
+#include "Engine/XLSX/XLSXSheet.h"
+
+namespace kelmo {
+
+class XLSXSpreadsheetModifier;
+
+class LowLevelXLSXWorksheet final : public LowLevelWorksheet {
+public:
+    // part is kept (one reference).
+    static Ref<LowLevelXLSXWorksheet> Create(XLSXSpreadsheetModifier* modifier, Worksheet* worksheet, XLSXSheet* part);
+
+    XLSXSheet* GetXLSXWorksheet() const { return m_pXLSXWorksheet.get(); }
+
+    void Initialize() override;
+    void SetName(const String* name) override;
+    void SetColor(uint32_t rgba) override;
+    void SetSelected(bool selected) override;
+    void SetShowGridlines(bool show) override;
+    void SetShowRowColHeaders(bool show) override;
+    void InsertRows(int32_t row, int32_t count) override;
+    void InsertCols(int32_t col, int32_t count) override;
+    void DeleteRows(int32_t row, int32_t count) override;
+    void DeleteCols(int32_t col, int32_t count) override;
+    // Sizes in points; the part takes twentieths, clamped to what a sheet
+    // holds (255 characters, 409 points).
+    void SetColWidth(int32_t col, int32_t count, double size, int32_t bestFit) override;
+    void SetRowHeight(int32_t row, int32_t count, double size, int32_t customHeight) override;
+    void SetHideCol(int32_t col, int32_t count, bool hidden) override;
+    void SetHideRow(int32_t row, int32_t count, bool hidden) override;
+    void SetCellValue(int32_t col, int32_t row, Cell* cell) override;
+    void ClearCellFormat(int32_t col, int32_t row) override;
+    void SetCellStyleId(int32_t col, int32_t row, uint32_t style) override;
+    void SetColStyleId(int32_t col, uint32_t style) override;
+    void SetRowStyleId(int32_t row, uint32_t style) override;
+    void MovedCells(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override;
+    void UnfreezePane() override;
+    void FreezePane(int32_t col, int32_t row, int32_t topLeftCol, int32_t topLeftRow) override;
+    void MergeCells(int32_t col, int32_t row, int32_t cols, int32_t rows) override;
+    void UnMergeCell(int32_t col, int32_t row) override;
+    FormulaInfo* GetCellFormulaInfo(int32_t col, int32_t row) override;
+    void SetCellFormulaInfo(int32_t col, int32_t row, FormulaInfo* info) override;
+    void DeleteSharedFormula(int32_t col, int32_t row) override;
+    uint32_t GetRGBAColorFromSpreadsheetColor(Object* color) override;
+    void RearrangeRows(const std::vector<int32_t>&, int32_t, int32_t, int32_t, int32_t) override;
+    void RearrangeCols(const std::vector<int32_t>&, int32_t, int32_t, int32_t, int32_t) override;
+
+    // Writes the model cell's value (or its formula, with the result the
+    // model computes as the stored value) into the part and links the cell
+    // to the record; none empties the record.
+    XLSXCell* WriteCellValue(int32_t col, int32_t row, Cell* cell, bool withResult);
+    // The model's current result of a formula cell as the record's stored
+    // value ("v" typed by "t"); false when it could not be computed.
+    static bool WriteFormulaResult(XLSXCell& record, Cell& cell);
+
+private:
+    LowLevelXLSXWorksheet(XLSXSpreadsheetModifier* modifier, Worksheet* worksheet, XLSXSheet* part);
+
+    XLSXSpreadsheetModifier* Modifier() const;
+
+    RefPtr<XLSXSheet> m_pXLSXWorksheet;
+};
+
+} // namespace kelmo

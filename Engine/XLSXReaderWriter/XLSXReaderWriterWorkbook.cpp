@@ -1,0 +1,594 @@
+// XLSXReaderWriter: the model of a package (workbook, worksheets, formats,
+// linked cells), its save, and new workbooks over the package skeleton.
+
+#include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
+
+#include "Engine/Base/Drawing/ColorTransformHelper.h"
+#include "Engine/OfficeDocument/InternalCallsScope.h"
+#include "Engine/OfficeDocument/OfficeUIInfo.h"
+#include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+#include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/CellAlignmentFormat.h"
+#include "Engine/Spreadsheet/CellBorderFormat.h"
+#include "Engine/Spreadsheet/CellFillFormat.h"
+#include "Engine/Spreadsheet/CellFontFormat.h"
+#include "Engine/Spreadsheet/CellNumberFormat.h"
+#include "Engine/Spreadsheet/CellProtectionFormat.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
+#include "Engine/XLSX/XLSXBorderStyle.h"
+#include "Engine/XLSX/XLSXCellStyle.h"
+#include "Engine/XLSX/XLSXFillStyle.h"
+#include "Engine/XLSX/XLSXFontStyle.h"
+#include "Engine/XLSX/XLSXHelper.h"
+#include "Engine/XLSX/XLSXHyperlinkTag.h"
+#include "Engine/XLSX/XLSXLimits.h"
+#include "Engine/XLSX/XLSXPackageSkeleton.h"
+#include "Engine/XLSX/XLSXSetupShapeHelper.h"
+#include "Engine/XLSX/XLSXXMLHelper.h"
+#include "Engine/XLSX/XLSXXfStyle.h"
+#include "Engine/XLSXReaderWriter/LowLevelXLSXCell.h"
+#include "Engine/XLSXReaderWriter/LowLevelXLSXWorksheet.h"
+#include "Engine/XLSXReaderWriter/XLSXSpreadsheetModifier.h"
+#include "Platform/Foundation/Exception.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace kelmo {
+
+namespace {
+
+// An apply flag of an xf: only an explicit "0" leaves the component out
+// (writers that give ids without flags mean them).
+bool Applies(int32_t flag)
+{
+    return flag != 0;
+}
+
+XLSXSpreadsheetModifier* ModifierOf(const Workbook& workbook)
+{
+    return dynamic_cast<XLSXSpreadsheetModifier*>(workbook.GetSpreadsheetModifier());
+}
+
+int32_t BorderSideStyle(XLSXBorderSettings* side)
+{
+    return side ? XLSXHelper::XLSXBorderStyleTypeToBorderType(side->GetStyle()) : 0;
+}
+
+} // namespace
+
+// ---- Colours and formats
+
+uint32_t XLSXReaderWriter::GetRGBAColor(XLSXDocument& package, XLSXColorSettings* color, uint32_t fallback)
+{
+    if (!color)
+        return fallback;
+    const uint32_t mask = color->GetPresenceMask();
+    if (mask & XLSXColorSettings::kRGB)
+        return color->GetRGBA();
+    if (mask & XLSXColorSettings::kIndexed)
+        return package.GetIndexedColor(color->GetIndexed());
+    if (mask & XLSXColorSettings::kTheme) {
+        Ref<XLSXSetupShapeHelper> helper = XLSXSetupShapeHelper::Create(package, String::Create(u"xl/workbook.xml"));
+        uint32_t rgba
+            = OpenXMLReaderWriter::GetThemeColor_(*helper, int(std::min<uint32_t>(color->GetTheme(), 11)), nullptr);
+        if (mask & XLSXColorSettings::kTint)
+            rgba = ColorTransformHelper::ThemeRGBAColorTintToRGBAColor(rgba, color->GetTint());
+        return rgba;
+    }
+    return fallback;
+}
+
+Ref<CellFormat> XLSXReaderWriter::CreateCellFormatFromXLSXXfStyle(
+    uint32_t index, XLSXXfStyle& xf, XLSXDocument& package)
+{
+    XLSXStyles* styles = package.GetXLSXWorkbook()->GetXLSXStyles();
+    RefPtr<CellNumberFormat> number;
+    if (Applies(xf.GetApplyNumberFormat())) {
+        const int32_t id = xf.GetNumberFormatId();
+        RefPtr<String> code = styles->ResolveNumFmtCode(id);
+        // The built-in dates follow the engine's date settings; without
+        // them, the codes the file format gives those ids.
+        if ((!code || code->IsEmpty()) && id >= 14 && id <= 22) {
+            static constexpr const char16_t* kDates[] = { u"mm-dd-yy", u"d-mmm-yy", u"d-mmm", u"mmm-yy", u"h:mm AM/PM",
+                u"h:mm:ss AM/PM", u"h:mm", u"h:mm:ss", u"m/d/yy h:mm" };
+            code = String::Create(kDates[id - 14]);
+        }
+        if (code && !code->IsEmpty())
+            number = CellNumberFormat::CreateUsingFormat(code.get(), id);
+    }
+    RefPtr<CellFillFormat> fill;
+    if (Applies(xf.GetApplyFill())) {
+        if (XLSXFillStyle* record = styles->GetXLSXFillStyle(xf.GetFillId())) {
+            const int32_t pattern = record->GetPatternType();
+            const uint32_t mask = record->GetPresenceMask();
+            const bool counts = (mask & (XLSXFillStyle::kBgColor | XLSXFillStyle::kFgColor))
+                || ((mask & XLSXFillStyle::kPattern) && pattern > 0);
+            if (counts && pattern != 0) {
+                const uint32_t color = record->GetFgColorSettings()
+                    ? GetRGBAColor(package, record->GetFgColorSettings(), CellFillFormat::kNoFill)
+                    : CellFillFormat::kNoFill;
+                fill = CellFillFormat::Create(color, nullptr);
+                fill->SetXLSXFormatId_(uint32_t(xf.GetFillId()));
+            }
+        }
+    }
+    RefPtr<CellBorderFormat> border;
+    if (Applies(xf.GetApplyBorder())) {
+        if (XLSXBorderStyle* record = styles->GetXLSXBorderStyle(xf.GetBorderId())) {
+            XLSXBorderSettings* sides[] = { record->GetTopBorderSettings(false), record->GetLeftBorderSettings(false),
+                record->GetBottomBorderSettings(false), record->GetRightBorderSettings(false) };
+            int32_t style[4];
+            bool automatic[4];
+            uint32_t color[4];
+            bool any = false;
+            for (int i = 0; i < 4; ++i) {
+                style[i] = BorderSideStyle(sides[i]);
+                automatic[i] = false;
+                color[i] = 0x000000FF;
+                if (style[i] != 0) {
+                    any = true;
+                    XLSXColorSettings* side = sides[i]->GetColorSettings();
+                    automatic[i] = side && side->GetAuto();
+                    color[i] = GetRGBAColor(package, side, 0x000000FF);
+                }
+            }
+            if (any) {
+                border = CellBorderFormat::Create(style[0], automatic[0], color[0], style[1], automatic[1], color[1],
+                    style[2], automatic[2], color[2], style[3], automatic[3], color[3]);
+                border->SetXLSXFormatId_(uint32_t(xf.GetBorderId()));
+            }
+        }
+    }
+    RefPtr<CellFontFormat> font;
+    if (Applies(xf.GetApplyFont())) {
+        if (XLSXFontStyle* record = styles->GetXLSXFontStyle(xf.GetFontId())) {
+            const uint32_t mask = record->GetPresenceMask();
+            String* name = record->GetFontName();
+            Ref<String> fontName = name && !name->IsEmpty() ? name->Copy() : String::Create(u"Calibri");
+            const double size
+                = (mask & XLSXFontStyle::kSize) && record->GetFontSize() > 0 ? record->GetFontSize() : 11.0;
+            const int32_t scheme = (mask & XLSXFontStyle::kScheme) ? record->GetScheme() : 0;
+            font = CellFontFormat::Create(fontName.get(), scheme == 2, scheme == 1, size, 0, 0, record->GetBold(),
+                record->GetItalic(), record->GetStrike(), record->GetOutline(), record->GetShadow(),
+                XLSXHelper::XLSXUnderlineToUnderlineType(record->GetUnderline()),
+                (mask & XLSXFontStyle::kVertAlign) ? XLSXHelper::XLSXVertAlignToVertAlignType(record->GetVertAlign())
+                                                   : 0,
+                GetRGBAColor(package, record->GetColorSettings(), 0x000000FF));
+            font->SetXLSXFormatId_(uint32_t(xf.GetFontId()));
+        }
+    }
+    RefPtr<CellAlignmentFormat> alignment;
+    const uint32_t mask = xf.GetPresenceMask();
+    if (Applies(xf.GetApplyAlignment())
+        && (mask
+            & (XLSXXfStyle::kHorizontal | XLSXXfStyle::kVertical | XLSXXfStyle::kIndent | XLSXXfStyle::kWrapText))) {
+        // general, left, center, right, fill, justify, centerContinuous,
+        // distributed; then top, center, bottom, justify, distributed.
+        static constexpr int32_t kHorizontal[] = { 0, 3, 1, 2, 0, 0, 0, 0 };
+        static constexpr int32_t kVertical[] = { 0, 1, 2, 2, 2 };
+        const int32_t h = (mask & XLSXXfStyle::kHorizontal) ? xf.GetHorizontalAlignment() : 0;
+        const int32_t v = (mask & XLSXXfStyle::kVertical) ? xf.GetVerticalAlignment() : 2;
+        alignment = CellAlignmentFormat::Create(h >= 0 && h < 8 ? kHorizontal[h] : 0,
+            v >= 0 && v < 5 ? kVertical[v] : 2, (mask & XLSXXfStyle::kIndent) ? xf.GetIndent() : 0,
+            (mask & XLSXXfStyle::kWrapText) && xf.GetWrapText());
+    }
+    RefPtr<CellProtectionFormat> protection;
+    if (Applies(xf.GetApplyProtection()) && (xf.GetLocked() >= 0 || xf.GetHidden() >= 0))
+        protection = CellProtectionFormat::Create(xf.GetLocked() != 0, xf.GetHidden() == 1);
+    const int32_t styleXf = xf.GetXfId();
+    return CellFormat::Create(index, std::move(number), std::move(alignment), std::move(font), std::move(border),
+        std::move(fill), std::move(protection), styleXf < 0 ? 0 : uint32_t(styleXf));
+}
+
+void XLSXReaderWriter::SetupWorkbookDefaultFormat(Workbook& workbook, XLSXDocument& package)
+{
+    XLSXStyles* styles = package.GetXLSXWorkbook()->GetXLSXStyles();
+    if (XLSXCellStyle* normal = styles->GetXLSXCellStyle(KSTR("Normal")))
+        workbook.SetDefaultFormatIndex(normal->GetXfId());
+}
+
+void XLSXReaderWriter::SetupWorkbookCellFormats(Workbook& workbook, XLSXDocument& package)
+{
+    XLSXStyles* styles = package.GetXLSXWorkbook()->GetXLSXStyles();
+    const auto& xfs = styles->GetXLSXCellXfs();
+    for (uint32_t i = 0; i < xfs.size(); ++i)
+        workbook.SetCellFormat(i, CreateCellFormatFromXLSXXfStyle(i, *xfs[i], package).get());
+}
+
+void XLSXReaderWriter::SetupWorkbookCellStyleFormats(Workbook& workbook, XLSXDocument& package)
+{
+    XLSXStyles* styles = package.GetXLSXWorkbook()->GetXLSXStyles();
+    const auto& xfs = styles->GetXLSXCellStyleXfs();
+    for (uint32_t i = 0; i < xfs.size(); ++i)
+        workbook.SetCellStyleFormat(i, CreateCellFormatFromXLSXXfStyle(i, *xfs[i], package).get());
+}
+
+// ---- Worksheets
+
+void XLSXReaderWriter::SetupWorksheetFromXLSXWorksheet(
+    Worksheet& worksheet, XLSXSheet& part, LowLevelWorksheet* lowLevel)
+{
+    if (!part.SetupXMLWorksheetDocument())
+        return;
+    const bool caching = worksheet.EnableCaching(false);
+
+    // General: visibility and tab colour.
+    if (String* state = part.GetState())
+        worksheet.HighLevelSetVisibleState(state->View() == u"hidden" ? 1 : state->View() == u"veryHidden" ? 2 : 0);
+    uint32_t tab = 0;
+    if (part.GetColor(&tab))
+        worksheet.SetColor(tab);
+
+    // Default sizes, in points.
+    const double digitWidth = part.GetNormalFontWidth();
+    const double digitHeight = part.GetNormalFontHeight();
+    double rowHeight = 0;
+    double colWidth = 0;
+    if (XMLTag* format = part.FindRootChild(u"sheetFormatPr")) {
+        if (XLSXXMLHelper::IsTrue(XLSXXMLHelper::RawValue(*format, u"customHeight")))
+            XLSXXMLHelper::ParseReal(XLSXXMLHelper::RawValue(*format, u"defaultRowHeight"), &rowHeight);
+        double characters = 0;
+        if (XLSXXMLHelper::ParseReal(XLSXXMLHelper::RawValue(*format, u"defaultColWidth"), &characters))
+            colWidth = std::min(characters, XLSXLimits::kMaxColumnWidth) * digitWidth;
+        double base = 0;
+        if (!(colWidth > 0) && XLSXXMLHelper::ParseReal(XLSXXMLHelper::RawValue(*format, u"baseColWidth"), &base))
+            colWidth = std::min(base, XLSXLimits::kMaxColumnWidth) * digitWidth + 5;
+    }
+    worksheet.SetDefaultRowHeight(rowHeight > 0 ? std::min(rowHeight, XLSXLimits::kMaxRowHeight) : digitHeight);
+    worksheet.SetDefaultColWidth(colWidth > 0 ? colWidth : digitWidth * 8 + 5);
+
+    // Columns: the first entry covering a column is the one that counts.
+    std::vector<bool> seen(XLSXLimits::kMaxColumns, false);
+    for (const Ref<XLSXCol>& col : part.GetXLSXCols()) {
+        const int32_t first = col->GetMin();
+        const int32_t last = col->GetMax();
+        if (first < 0 || last < first)
+            continue;
+        const double width = col->GetColWidth();
+        const bool bestFit = XLSXXMLHelper::IsTrue(XLSXXMLHelper::RawValue(*col->GetXMLColTag(), u"bestFit"));
+        const bool hidden = col->GetHidden() == 1;
+        const int32_t style = col->GetStyleIndex();
+        if (!(width > 0) && !hidden && style < 0)
+            continue;
+        for (int32_t c = first; c <= last && c < XLSXLimits::kMaxColumns; ++c) {
+            if (seen[size_t(c)])
+                continue;
+            seen[size_t(c)] = true;
+            RefPtr<WorksheetColInfo> info = worksheet.GetOrCreateColInfo(c);
+            if (!info)
+                continue;
+            if (width > 0) {
+                info->SetWidth(width * digitWidth);
+                info->SetCustomWidth(true);
+                info->SetBestFit(bestFit);
+            }
+            if (hidden)
+                info->SetHidden(true);
+            if (style >= 0)
+                info->SetDefaultFormatIndex(uint32_t(style));
+        }
+    }
+
+    // Rows and their cells: each cell linked to its record, its value
+    // left unread.
+    for (XLSXRow* record : part.GetXLSXRows()) {
+        const int32_t r = record->GetRowIndex();
+        const std::vector<XLSXCell*>& cells = record->GetXLSXCells();
+        const double height = record->GetRowHeight();
+        const bool hidden = record->GetHidden() == 1;
+        const int32_t style = record->GetStyleIndex();
+        if (cells.empty() && !(height >= 0) && !hidden && style < 0)
+            continue;
+        RefPtr<WorksheetRow> row = worksheet.GetOrCreateRow(r);
+        if (!row)
+            continue;
+        if (height >= 0) {
+            row->SetHeight(std::min(height, XLSXLimits::kMaxRowHeight));
+            row->SetCustomHeight(
+                XLSXXMLHelper::IsTrue(XLSXXMLHelper::RawValue(*record->GetXMLRowTag(), u"customHeight")));
+        }
+        if (hidden)
+            row->SetHidden(true);
+        if (style >= 0)
+            row->SetDefaultFormatIndex(uint32_t(style));
+        for (XLSXCell* cellRecord : cells) {
+            const int32_t c = cellRecord->GetColumnIndex();
+            RefPtr<Cell> cell = worksheet.DoGetOrCreateCell(row.get(), c, r, nullptr);
+            if (!cell)
+                continue;
+            cell->SetLowLevelCell(LowLevelXLSXCell::Create(lowLevel, cell.get(), cellRecord).get());
+            const int32_t s = cellRecord->GetStyleIndex();
+            cell->SetFormatIndex(s < 0 ? 0 : uint32_t(s));
+        }
+    }
+
+    // Merged cells: a merge that meets one read before it is left out.
+    std::vector<XLSXSheet::MergeRange> merges;
+    for (const XLSXSheet::MergeRange& range : part.GetMergeCellRanges()) {
+        if (range.column1 == range.column2 && range.row1 == range.row2)
+            continue;
+        bool overlaps = false;
+        for (const XLSXSheet::MergeRange& kept : merges) {
+            if (kept.column1 <= range.column2 && range.column1 <= kept.column2 && kept.row1 <= range.row2
+                && range.row1 <= kept.row2) {
+                overlaps = true;
+                break;
+            }
+        }
+        if (overlaps)
+            continue;
+        merges.push_back(range);
+        worksheet.MergeCells_(range.column1, range.row1, range.column2 - range.column1, range.row2 - range.row1);
+    }
+
+    if (!part.GetShowGridlines())
+        worksheet.SetShowGridlines(false);
+    if (!part.GetShowRowColHeaders())
+        worksheet.SetShowRowColHeaders(false);
+    int32_t column = 0, row = 0, topLeftColumn = 0, topLeftRow = 0;
+    if (part.GetFrozenPaneInfo(&column, &row, &topLeftColumn, &topLeftRow))
+        worksheet.DoSetFrozenState(row, column, topLeftRow, topLeftColumn, true);
+
+    // Drawings, tables and conditional formats join here with their
+    // readers.
+
+    // Hyperlinks over exactly one cell.
+    if (XMLTag* links = part.FindRootChild(u"hyperlinks")) {
+        for (uint32_t i = 0, count = links->GetSubTagCount(); i < count; ++i) {
+            XMLTag* tag = links->GetSubTag(i);
+            if (!part.Is(*tag, u"hyperlink"))
+                continue;
+            Ref<XLSXHyperlinkTag> link = XLSXHyperlinkTag::Create(tag);
+            RefPtr<String> ref = link->GetRef();
+            int32_t c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+            if (!ref || ref->View().find(u' ') != std::u16string_view::npos
+                || !SpreadsheetBaseHelper::GetRangeIndexes(ref.get(), &c1, &r1, &c2, &r2) || c1 != c2 || r1 != r2)
+                continue;
+            RefPtr<SpreadsheetHyperlink> model = link->CreateKelmoHyperlink(part);
+            if (!model)
+                continue;
+            if (RefPtr<Cell> cell = worksheet.GetOrCreateCell(c1, r1))
+                cell->SetHyperlink_(model.get());
+        }
+    }
+
+    worksheet.HighLevelSetIsRTL(part.GetRightToLeft());
+    worksheet.EnableCaching(caching);
+}
+
+// ---- Workbooks
+
+RefPtr<Workbook> XLSXReaderWriter::WorkbookFromXLSXDocument(XLSXDocument& package)
+{
+    try {
+        // A workbook part whose root is not a workbook holds no workbook.
+        XLSXWorkbook* part = package.GetXLSXWorkbook();
+        XMLTag* root = part && part->GetXMLDocument() ? part->GetXMLDocument()->GetRootTag() : nullptr;
+        if (!root || !part->Is(*root, u"workbook"))
+            return nullptr;
+        Ref<Workbook> workbook = Workbook::Create();
+        InternalCallsScope<Workbook> scope(*workbook);
+        Ref<XLSXSpreadsheetModifier> modifier = XLSXSpreadsheetModifier::Create(workbook.get());
+        modifier->SetXLSXDocument(&package);
+        workbook->SetOfficeDocumentModifier(modifier);
+        SetupWorkbookDefaultFormat(*workbook, package);
+        SetupWorkbookCellFormats(*workbook, package);
+        SetupWorkbookCellStyleFormats(*workbook, package);
+
+        std::vector<std::pair<Worksheet*, Ref<LowLevelXLSXWorksheet>>> sheets;
+        for (uint32_t i = 0; i < part->GetSheetCount(); ++i) {
+            XLSXSheet* sheet = part->GetSheet(i);
+            if (!sheet || !sheet->IsWorksheet())
+                continue;
+            Worksheet* worksheet = workbook->HighLevelCreateWorksheet(sheet->GetName() ? sheet->GetName() : KSTR(""));
+            sheets.emplace_back(worksheet, LowLevelXLSXWorksheet::Create(modifier.get(), worksheet, sheet));
+        }
+        // Each sheet is filled before its back-end is installed, so the
+        // set-up writes nothing back.
+        for (auto& [worksheet, lowLevel] : sheets) {
+            SetupWorksheetFromXLSXWorksheet(*worksheet, *lowLevel->GetXLSXWorksheet(), lowLevel.get());
+            worksheet->SetLowLevelWorksheet(lowLevel.get());
+        }
+
+        const uint32_t count = workbook->GetWorksheetCount();
+        if (count > 0) {
+            int32_t tab = part->GetActiveTab();
+            if (tab < 0)
+                tab = std::max(workbook->GetFirstVisibleTabIndex(), 0);
+            int32_t active = part->SheetIndexToWorksheetIndex(tab);
+            if (active < 0 || uint32_t(active) >= count)
+                active = 0;
+            workbook->HighLevelSetActiveWorksheetIndex(uint32_t(active));
+        }
+
+        for (const Ref<XLSXDefinedName>& name : part->GetDefinedNames()) {
+            String* text = name->GetName();
+            if (!text || text->IsEmpty())
+                continue;
+            std::u16string formula = u"=";
+            if (String* content = name->GetContent())
+                formula.append(content->View());
+            Ref<String> formulaText = String::Create(std::move(formula));
+            int32_t local = name->GetLocalSheetId();
+            // A name local to a chart sheet names nothing the model has.
+            if (local >= 0 && (local = part->SheetIndexToWorksheetIndex(local)) < 0)
+                continue;
+            workbook->AddDefinedName(text, formulaText.get(), local);
+        }
+        workbook->SetClean(true);
+        return workbook;
+    } catch (const EngineException&) {
+        return nullptr;
+    }
+}
+
+RefPtr<Workbook> XLSXReaderWriter::WorkbookFromXLSXData(const Data* data, ErrorOb* error, OfficeUIInfo* uiInfo)
+{
+    RefPtr<XLSXDocument> package = PackageFromXLSXData(data, error, uiInfo);
+    return package ? WorkbookFromXLSXDocument(*package) : nullptr;
+}
+
+namespace {
+
+// The record of a formula cell that holds its own "f", or null.
+XLSXCell* FormulaRecordOf(Cell& cell)
+{
+    auto* link = dynamic_cast<LowLevelXLSXCell*>(cell.GetLowLevelCell());
+    XLSXCell* record = link ? link->GetXLSXCell() : nullptr;
+    return record && record->GetFormulaTag() ? record : nullptr;
+}
+
+// Whether the stored result already says what the cell computes, so that
+// an unchanged result keeps its bytes.
+bool StoredResultMatches(XLSXCell& record, Cell& cell)
+{
+    RefPtr<String> raw = record.GetRawValue();
+    if (!raw)
+        return false;
+    const int32_t stored = record.GetCellType();
+    switch (cell.GetCellType_()) {
+    case 2: {
+        double value = 0;
+        return stored == XLSXCell::kNumber && XLSXXMLHelper::ParseReal(raw->View(), &value)
+            && value == cell.GetNumberValue_(nullptr);
+    }
+    case 1: {
+        RefPtr<String> text = cell.GetTextValue_(nullptr);
+        return stored == XLSXCell::kFormulaString && text && text->View() == raw->View();
+    }
+    case 6:
+        return stored == XLSXCell::kBoolean && (raw->View() == u"1") == cell.GetLogicalValue_(nullptr);
+    case 7: {
+        const char16_t* code = XLSXReaderWriter::ErrorCodeText(cell.GetErrorValue_());
+        return stored == XLSXCell::kError && code && raw->View() == code;
+    }
+    default:
+        return false;
+    }
+}
+
+struct FormulaCell {
+    Worksheet* sheet;
+    Cell* cell;
+};
+
+} // namespace
+
+bool XLSXReaderWriter::RefreshFormulaResults(Workbook& workbook, bool all)
+{
+    XLSXSpreadsheetModifier* modifier = ModifierOf(workbook);
+    if (!modifier || (!all && modifier->GetEditedCells().empty()))
+        return true;
+    workbook.ClearCache();
+    std::vector<FormulaCell> formulas;
+    for (uint32_t i = 0; i < workbook.GetWorksheetCount(); ++i) {
+        Worksheet* sheet = workbook.FindWorksheetByIndex(i);
+        for (int32_t r = 0; r < sheet->GetRowExtent(); ++r) {
+            WorksheetRow* row = sheet->GetRow_(r);
+            if (!row)
+                continue;
+            for (const auto& slot : row->GetOccupiedCells()) {
+                Cell* cell = slot.second.get();
+                if (FormulaRecordOf(*cell) && cell->GetCellContent_() && cell->IsFormula())
+                    formulas.push_back({ sheet, cell });
+            }
+        }
+    }
+    // Formulas reading an edited cell, and those reading them in turn,
+    // found from the edited cells forwards over each formula's inputs.
+    std::set<const Cell*> affected;
+    if (!all) {
+        std::map<const Cell*, std::vector<const Cell*>> readers;
+        for (const FormulaCell& formula : formulas) {
+            CellStack stack;
+            CellContentBase* content = formula.cell->GetCellContent_();
+            for (const RefPtr<Cell>& input : content->GetDependantCells(formula.cell->GetContext(), &stack, nullptr))
+                readers[input.get()].push_back(formula.cell);
+        }
+        std::vector<const Cell*> pending;
+        for (const auto& edited : modifier->GetEditedCells()) {
+            if (Cell* cell = edited.worksheet->GetCell(edited.col, edited.row)) {
+                pending.push_back(cell);
+                // An edited formula is written again with the last inputs.
+                affected.insert(cell);
+            }
+        }
+        while (!pending.empty()) {
+            const Cell* cell = pending.back();
+            pending.pop_back();
+            auto found = readers.find(cell);
+            if (found == readers.end())
+                continue;
+            for (const Cell* reader : found->second) {
+                if (affected.insert(reader).second)
+                    pending.push_back(reader);
+            }
+        }
+    }
+    bool fresh = true;
+    for (const FormulaCell& formula : formulas) {
+        if (!all && !affected.count(formula.cell))
+            continue;
+        XLSXCell* record = FormulaRecordOf(*formula.cell);
+        if (StoredResultMatches(*record, *formula.cell))
+            continue;
+        if (!LowLevelXLSXWorksheet::WriteFormulaResult(*record, *formula.cell))
+            fresh = false;
+    }
+    modifier->ClearEditedCells();
+    return fresh;
+}
+
+RefPtr<Data> XLSXReaderWriter::WorkbookToXLSXData(Workbook& workbook, OfficeUIInfo* uiInfo, bool recalculate)
+{
+    XLSXSpreadsheetModifier* modifier = ModifierOf(workbook);
+    XLSXDocument* package = modifier ? modifier->GetXLSXDocument() : nullptr;
+    if (!package || modifier->GetUnmirroredEdit())
+        return nullptr;
+    try {
+        workbook.AboutToSave();
+        // Readers that do not recalculate see fresh results; only a result
+        // this engine could not give asks them to recalculate on load.
+        if (RefreshFormulaResults(workbook, recalculate))
+            package->ResetFormulaWritten();
+        else
+            package->SetFormulaWritten();
+        RefPtr<Data> bytes = PackageToXLSXData(*package, uiInfo);
+        if (bytes && (!uiInfo || uiInfo->m_bSetCleanOnSave))
+            workbook.SetClean(false);
+        return bytes;
+    } catch (const EngineException&) {
+        return nullptr;
+    }
+}
+
+Ref<Workbook> XLSXReaderWriter::NewWorkbookForXLSX(const String* firstSheetName)
+{
+    Ref<Data> skeleton = XLSXPackageSkeleton::CreateSkeletonData();
+    RefPtr<XLSXDocument> package = PackageFromUnencryptedXLSXData(skeleton.get(), nullptr);
+    RefPtr<Workbook> workbook = package ? WorkbookFromXLSXDocument(*package) : nullptr;
+    if (!workbook)
+        throw EngineException("Read Error", "the new package could not be read");
+    InternalCallsScope<Workbook> scope(*workbook);
+    Ref<String> name
+        = firstSheetName && !firstSheetName->IsEmpty() ? firstSheetName->Copy() : String::Create(u"Sheet1");
+    Worksheet* sheet = workbook->DoCreateWorksheet(name.get(), false);
+    if (sheet && sheet->GetLowLevelWorksheet())
+        sheet->GetLowLevelWorksheet()->Initialize();
+    workbook->HighLevelSetActiveWorksheetIndex(0);
+    workbook->SetClean(true);
+    return *workbook;
+}
+
+XLSXDocument* XLSXReaderWriter::GetXLSXDocument(const Workbook& workbook)
+{
+    XLSXSpreadsheetModifier* modifier = ModifierOf(workbook);
+    return modifier ? modifier->GetXLSXDocument() : nullptr;
+}
+
+} // namespace kelmo

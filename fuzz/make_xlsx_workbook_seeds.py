@@ -1,0 +1,68 @@
+"""Writes the seeds of fuzz_xlsx_workbook: workbooks whose parts are hostile
+to the model's set-up (styles past the list, deep and long formulas,
+shared-formula chains, merges that overlap or span the sheet, pane splits
+out of range, hyperlinks that name nothing, unknown value types, dates that
+are not ISO dates, two sheets of one name, an active tab past the sheets,
+many defined names, a whole-sheet dimension). Run from fuzz/."""
+
+import os, zipfile
+
+MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+
+
+def package(path, sheets, workbook_extra="", names=""):
+    types = ['<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+             '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+             '<Default Extension="xml" ContentType="application/xml"/>'
+             '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>']
+    wbrels = ['<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">']
+    entries = {}
+    sheet_elements = ""
+    for i, (name, body) in enumerate(sheets, 1):
+        types.append(f'<Override PartName="/xl/worksheets/sheet{i}.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>')
+        wbrels.append(f'<Relationship Id="rId{i}" Type="{REL}/worksheet" Target="worksheets/sheet{i}.xml"/>')
+        sheet_elements += f'<sheet name="{name}" sheetId="{i}" r:id="rId{i}"/>'
+        entries[f"xl/worksheets/sheet{i}.xml"] = f'<worksheet xmlns="{MAIN}" xmlns:r="{REL}">{body}</worksheet>'
+    types.append("</Types>")
+    wbrels.append("</Relationships>")
+    entries["[Content_Types].xml"] = "".join(types)
+    entries["_rels/.rels"] = ('<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                              f'<Relationship Id="rId1" Type="{REL}/officeDocument" Target="xl/workbook.xml"/></Relationships>')
+    entries["xl/_rels/workbook.xml.rels"] = "".join(wbrels)
+    entries["xl/workbook.xml"] = (f'<workbook xmlns="{MAIN}" xmlns:r="{REL}">{workbook_extra}<sheets>{sheet_elements}</sheets>'
+                                  f'{names}</workbook>')
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, text in entries.items():
+            z.writestr(name, text)
+
+
+LOCAL = ' localSheetId="7"'
+out = "seeds/fuzz_xlsx_workbook"
+os.makedirs(out, exist_ok=True)
+package(f"{out}/values.xlsx", [("S",
+    '<dimension ref="A1:XFD1048576"/><sheetData><row r="1">'
+    '<c r="A1" s="99999"><v>1</v></c><c r="B1" s="-3"><v>2</v></c><c r="C1" t="zz"><v>=1+1</v></c>'
+    '<c r="D1" t="d"><v>yesterday</v></c><c r="E1" t="d"><v>2024-02-29T23:59:59.999Z</v></c>'
+    '<c r="F1" t="inlineStr"/><c r="G1" t="s"><v>-5</v></c><c r="H1" t="e"><v>#NOPE</v></c>'
+    '<c r="I1" t="b"><v>maybe</v></c><c r="J1"><v>1e999</v></c></row></sheetData>')])
+package(f"{out}/formulas.xlsx", [("S",
+    '<sheetData><row r="1"><c r="A1"><f>' + "(" * 10000 + "1" + ")" * 10000 + '</f></c>'
+    '<c r="B1"><f>' + "1+" * 300000 + '1</f></c>'
+    '<c r="C1"><f t="shared" ref="C1:C4" si="0">C2+1</f></c></row>'
+    '<row r="2"><c r="C2"><f t="shared" si="0"/></c><c r="D2"><f t="shared" si="7"/></c></row>'
+    '<row r="3"><c r="C3"><f t="shared" si="0"/></c><c r="E3"><f t="array" ref="E3:F1048576">A1:B2</f></c></row>'
+    '<row r="4"><c r="C4"><f t="shared" si="0" ref="C4">C3+1</f></c></row></sheetData>')])
+package(f"{out}/views.xlsx", [
+    ("S", '<sheetViews><sheetView workbookViewId="0" topLeftCell="XFD1048576"><pane xSplit="-5" ySplit="1e300" '
+          'topLeftCell="ZZZ9" state="frozen"/></sheetView></sheetViews>'
+          '<cols><col min="0" max="99999" width="-3" customWidth="1" style="7"/><col min="5" max="2"/></cols>'
+          '<sheetData/><mergeCells><mergeCell ref="A1:XFD1048576"/><mergeCell ref="B2:C3"/>'
+          '<mergeCell ref="C3:A1"/><mergeCell ref="!!"/></mergeCells>'
+          '<hyperlinks><hyperlink ref="A1" location="not a reference"/><hyperlink ref="B1" r:id="rId99"/>'
+          '<hyperlink ref="bad" location="A1"/></hyperlinks>'),
+    ("S", "<sheetData/>"), ("s", "<sheetData/>")],
+    workbook_extra='<bookViews><workbookView activeTab="4000000000"/></bookViews>')
+package(f"{out}/names.xlsx", [("S", "<sheetData/>")],
+        names="<definedNames>" + "".join(f'<definedName name="N{i}"{LOCAL if i % 3 == 0 else ""}>S!$A${i % 100 + 1}</definedName>'
+                                         for i in range(100000)) + "</definedNames>")

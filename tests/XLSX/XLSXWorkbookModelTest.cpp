@@ -1,0 +1,407 @@
+// XLSX workbooks in the model: values read lazily from cell records,
+// formats from the styles part, the worksheet set-up, edits mirrored into
+// the package, saves and new workbooks.
+
+#include "XLSXTestSupport.h"
+
+#include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/CellNumberFormat.h"
+#include "Engine/Spreadsheet/SpreadsheetHyperlink.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/XLSX/XLSXTextEscapes.h"
+#include "Engine/XLSXReaderWriter/LowLevelXLSXCell.h"
+#include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace kelmo::xlsxtest {
+
+namespace {
+
+struct OpenBook {
+    Ref<XLSXDocument> package;
+    Ref<Workbook> workbook;
+};
+
+OpenBook Open(const Entries& entries)
+{
+    Ref<Data> zip = MakeZip(entries);
+    Ref<XLSXDocument> package = ReadPackage(*zip);
+    RefPtr<Workbook> workbook = XLSXReaderWriter::WorkbookFromXLSXDocument(*package);
+    EXPECT_TRUE(workbook);
+    return { package, workbook ? workbook.releaseNonNull() : Workbook::Create() };
+}
+
+std::string Value(Worksheet& sheet, int32_t col, int32_t row)
+{
+    return sheet.GetCell(col, row) ? sheet.GetCellValue(col, row)->UTF8() : std::string("<none>");
+}
+
+std::string SheetXML(const Data& saved, int n = 1)
+{
+    return EntriesOf(saved)["xl/worksheets/sheet" + std::to_string(n) + ".xml"];
+}
+
+} // namespace
+
+TEST(XLSXWorkbookModel, CellRecordsBecomeModelValuesOnFirstUse)
+{
+    // Each case: the "c" element at A1 -> cell type and displayed value.
+    struct Case {
+        const char* cell;
+        int32_t type;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { R"(<c r="A1" t="s"><v>3</v></c>)", 1, "fourth" },
+        { R"(<c r="A1" t="str"><v>00123</v></c>)", 1, "00123" },
+        { R"(<c r="A1" t="str"><v>1/2</v></c>)", 1, "1/2" },
+        { R"(<c r="A1"><v>2.5</v></c>)", 2, "2.5" },
+        { R"(<c r="A1" t="n"><v></v></c>)", 0, "" },
+        { R"(<c r="A1" t="b"><v>1</v></c>)", 6, "TRUE" },
+        { R"(<c r="A1" t="e"><v>#DIV/0!</v></c>)", 7, "#DIV/0!" },
+        { R"(<c r="A1" t="inlineStr"><is><t>a_x000D_b</t></is></c>)", 1, "a\rb" },
+        { R"(<c r="A1" t="inlineStr"/>)", 0, "" },
+        { R"(<c r="A1" t="d"><v>2024-01-01T12:00:00</v></c>)", 2, "45292.5" },
+        { R"(<c r="A1" t="d"><v>not a date</v></c>)", 7, "#VALUE!" },
+        { R"(<c r="A1" t="weird"><v>=1+1</v></c>)", 1, "=1+1" },
+        { R"(<c r="A1" s="0"/>)", 0, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        OpenBook book = Open(
+            MakeWorkbookEntries({ { "S", std::string("<sheetData><row r=\"1\">") + c.cell + "</row></sheetData>" } },
+                "<si><t>first</t></si><si><t>second</t></si><si><t>third</t></si><si><t>fourth</t></si>"));
+        Worksheet& sheet = *book.workbook->FindWorksheetByIndex(0);
+        Cell* cell = sheet.GetCell(0, 0);
+        ASSERT_TRUE(cell);
+        // Nothing is read before the first use.
+        EXPECT_FALSE(cell->GetValueSet());
+        EXPECT_EQ(cell->GetCellType_(), c.type);
+        EXPECT_EQ(Value(sheet, 0, 0), c.shown);
+    }
+}
+
+TEST(XLSXWorkbookModel, FormulasSharedFollowersAndStoredResults)
+{
+    OpenBook book = Open(MakeWorkbookEntries({ { "S",
+        "<sheetData>"
+        R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f t="shared" ref="B1:B3" si="0">A1*2</f><v>2</v></c>)"
+        R"(<c r="C1"><f t="shared" ref="C1:C2" si="1">COUNT($D:$D)+A$1+A1</f></c></row>)"
+        R"(<row r="2"><c r="A2"><v>5</v></c><c r="B2"><f t="shared" si="0"/><v>99</v></c>)"
+        R"(<c r="C2"><f t="shared" si="1"/></c></row>)"
+        R"(<row r="3"><c r="A3"><v>7</v></c><c r="B3"><f t="shared" si="0"/></c></row>)"
+        R"(<row r="4"><c r="B4"><f>SUM(Sheet9:Sheet3!A1)</f><v>13</v></c></row>)"
+        "</sheetData>" } }));
+    Worksheet& sheet = *book.workbook->FindWorksheetByIndex(0);
+    EXPECT_EQ(sheet.GetEditString(1, 1)->UTF8(), "=A2*2");
+    EXPECT_EQ(sheet.GetEditString(1, 2)->UTF8(), "=A3*2");
+    // Whole columns and fixed rows stay where they are.
+    EXPECT_EQ(sheet.GetEditString(2, 1)->UTF8(), "=COUNT($D:$D)+A$1+A2");
+    EXPECT_EQ(Value(sheet, 1, 1), "10");
+    EXPECT_EQ(Value(sheet, 1, 2), "14");
+    // The stored result, as the file has it (even a stale one), and none
+    // where the file stores none.
+    auto stored = [&](int32_t col, int32_t row) {
+        auto* link = dynamic_cast<LowLevelXLSXCell*>(sheet.GetCell(col, row)->GetLowLevelCell());
+        RefPtr<Cell> result = link ? link->CreateStoredResultCell() : nullptr;
+        return result ? result->GetValueString()->UTF8() : std::string("<none>");
+    };
+    EXPECT_EQ(stored(1, 1), "99");
+    EXPECT_EQ(stored(1, 2), "<none>");
+    // A formula the grammar does not take keeps its stored result.
+    EXPECT_EQ(stored(1, 3), "13");
+}
+
+TEST(XLSXWorkbookModel, FormatsFromTheStylesPart)
+{
+    Entries entries = MakeWorkbookEntries({ { "S",
+        R"(<sheetData><row r="1"><c r="A1" s="1"><v>45292</v></c><c r="B1" s="2"><v>45292</v></c>)"
+        R"(<c r="C1" s="3"><v>0.5</v></c><c r="D1" s="4"><v>1</v></c><c r="E1" s="99"><v>3</v></c></row></sheetData>)" } });
+    for (auto& [name, text] : entries) {
+        if (name == "[Content_Types].xml")
+            text.insert(text.find("</Types>"),
+                R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)");
+        if (name == "xl/_rels/workbook.xml.rels")
+            text.insert(text.find("</Relationships>"),
+                std::string("<Relationship Id=\"rId200\" Type=\"") + kRel + "/styles\" Target=\"styles.xml\"/>");
+    }
+    entries.push_back({ "xl/styles.xml",
+        std::string(R"(<?xml version="1.0" encoding="UTF-8"?><styleSheet xmlns=")") + kMain
+            + "\">"
+              R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="0.000"/></numFmts>)"
+              R"(<fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>)"
+              R"(<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"><fgColor rgb="FFFF0000"/></patternFill></fill></fills>)"
+              R"(<borders count="1"><border/></borders>)"
+              R"(<cellXfs count="5"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>)"
+              // No apply flags (as some writers do): the ids count.
+              R"(<xf numFmtId="14" fontId="0" fillId="1" borderId="0"/>)"
+              // An explicit "0" leaves the number format out.
+              R"(<xf numFmtId="14" fontId="0" fillId="0" borderId="0" applyNumberFormat="0"/>)"
+              R"(<xf numFmtId="164" fontId="0" fillId="0" borderId="0"/>)"
+              // An id with neither a numFmt nor a built-in code.
+              R"(<xf numFmtId="163" fontId="0" fillId="0" borderId="0"/></cellXfs>)"
+              "</styleSheet>" });
+    OpenBook book = Open(entries);
+    Worksheet& sheet = *book.workbook->FindWorksheetByIndex(0);
+    struct Case {
+        int32_t col;
+        bool hasNumberFormat;
+        const char* shown;
+    };
+    const Case cases[] = { { 0, true, "1/1/2024" }, { 1, false, "45292" }, { 2, true, "0.500" }, { 3, false, "1" },
+        { 4, false, "3" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.col);
+        CellFormat* format = sheet.GetCell(c.col, 0)->GetFormat();
+        EXPECT_EQ(format && format->GetNumberFormat(), c.hasNumberFormat);
+        // The date's text depends on the locale's date order.
+        if (c.col != 0) {
+            EXPECT_EQ(Value(sheet, c.col, 0), c.shown);
+        }
+    }
+    // A gray125 pattern with a foreground colour shows as that colour.
+    CellFormat* filled = book.workbook->GetCellFormat(1);
+    ASSERT_TRUE(filled && filled->GetFillFormat());
+    EXPECT_EQ(filled->GetFillFormat()->GetBackgroundColor(), 0xFF0000FFu);
+}
+
+TEST(XLSXWorkbookModel, WorksheetSetupFromHostileAndOrdinaryParts)
+{
+    OpenBook book = Open(MakeWorkbookEntries(
+        {
+            { "One",
+                R"(<sheetViews><sheetView workbookViewId="0"><pane xSplit="-4" ySplit="99999999" topLeftCell="B2" state="frozen"/></sheetView></sheetViews>)"
+                R"(<cols><col min="2" max="4" width="12" customWidth="1" style="0"/><col min="3" max="3" hidden="1"/></cols>)"
+                R"(<sheetData><row r="1"><c r="A1"><v>1</v></c></row></sheetData>)"
+                R"(<mergeCells count="4"><mergeCell ref="A1:C3"/><mergeCell ref="B2:D4"/><mergeCell ref="nonsense"/><mergeCell ref="F1:F2"/></mergeCells>)"
+                R"(<hyperlinks><hyperlink ref="A5" location="Two!B2"/><hyperlink ref="A6:B7" location="Two!B2"/><hyperlink ref="A8" location="NotARef name"/></hyperlinks>)" },
+            { "Two", "<sheetData/>" },
+            // A second sheet of the same name.
+            { "two", "<sheetData/>" },
+        },
+        "", "", "", R"(<bookViews><workbookView activeTab="57"/></bookViews>)"));
+    Workbook& workbook = *book.workbook;
+    ASSERT_EQ(workbook.GetWorksheetCount(), 3u);
+    EXPECT_EQ(workbook.GetActiveWorksheetIndex(), 0u);
+    Worksheet& sheet = *workbook.FindWorksheetByIndex(0);
+    // The first entry covering a column counts; columns 1 to 3 are styled.
+    for (int32_t col = 1; col <= 3; ++col) {
+        SCOPED_TRACE(col);
+        ASSERT_TRUE(sheet.GetColInfo_(col));
+        EXPECT_TRUE(sheet.GetColInfo_(col)->GetCustomWidth());
+        EXPECT_EQ(sheet.GetColInfo_(col)->GetDefaultFormatIndex(), 0u);
+    }
+    EXPECT_FALSE(sheet.GetColInfo_(0));
+    EXPECT_FALSE(sheet.GetHideCol(2));
+    // A negative split is none, a huge one stops at the last row.
+    EXPECT_EQ(sheet.GetFrozenCols(), 0);
+    EXPECT_EQ(sheet.GetFrozenRows(), 1048575);
+    // Merges: the first of two overlapping ones, no unparsable one.
+    bool covered = false;
+    int32_t cols = 0, rows = 0, topCol = 0, topRow = 0;
+    sheet.GetCellMergeInfo(0, 0, true, &covered, &cols, &rows, &topCol, &topRow);
+    EXPECT_EQ(cols, 2);
+    EXPECT_EQ(rows, 2);
+    cols = rows = 0;
+    sheet.GetCellMergeInfo(5, 0, true, &covered, &cols, &rows, &topCol, &topRow);
+    EXPECT_EQ(rows, 1);
+    // One-cell hyperlinks reach their cells; a range does not.
+    ASSERT_TRUE(sheet.GetCell(0, 4) && sheet.GetCell(0, 4)->GetHyperlink());
+    EXPECT_EQ(sheet.GetCell(0, 4)->GetHyperlink()->GetHyperlinkType(), SpreadsheetHyperlink::kTypePlaceInWorkbook);
+    EXPECT_FALSE(sheet.GetCell(0, 5));
+    ASSERT_TRUE(sheet.GetCell(0, 7) && sheet.GetCell(0, 7)->GetHyperlink());
+    EXPECT_EQ(sheet.GetCell(0, 7)->GetHyperlink()->GetHyperlinkType(), SpreadsheetHyperlink::kTypeDefinedName);
+    // Reading wrote nothing back.
+    EXPECT_FALSE(book.package->GetXLSXWorkbook()->GetSheet(0)->IsChanged());
+}
+
+TEST(XLSXWorkbookModel, EditsReachOnlyTheirRecords)
+{
+    OpenBook book = Open(MakeWorkbookEntries(
+        { { "S",
+            R"(<dimension ref="A1:B2"/><sheetData><row r="1"><c r="A1"><v>1</v></c><c r="B1"><f>A1+1</f><v>2</v></c></row>)"
+            R"(<row r="2"><c r="A2"><v>7</v></c><c r="B2"><f>A2*2</f><v>14</v></c></row></sheetData>)"
+            R"(<mergeCells count="2"><mergeCell ref="D1:E2"/><mergeCell ref="F4:G5"/></mergeCells>)" } },
+        "", "", R"(<calcPr calcId="1"/>)"));
+    Workbook& workbook = *book.workbook;
+    Worksheet& sheet = *workbook.FindWorksheetByIndex(0);
+    Ref<WorksheetError> errors = WorksheetError::Create();
+    sheet.SetCellValue(0, 0, KSTR("10"), errors.get());
+    sheet.SetCellValue(2, 3, KSTR("TRUE"), errors.get());
+    sheet.SetCellValue(2, 4, KSTR("=1/0"), errors.get());
+    RefPtr<Data> saved = XLSXReaderWriter::WorkbookToXLSXData(workbook, nullptr);
+    ASSERT_TRUE(saved);
+    const std::string xml = SheetXML(*saved);
+    // The edited cell, and the stored result of the formula reading it;
+    // the other formula keeps its bytes.
+    EXPECT_NE(xml.find(R"(<c r="A1"><v>10</v></c>)"), std::string::npos) << xml;
+    EXPECT_NE(xml.find(R"(<c r="B1"><f>A1+1</f><v>11</v></c>)"), std::string::npos) << xml;
+    EXPECT_NE(xml.find(R"(<c r="B2"><f>A2*2</f><v>14</v></c>)"), std::string::npos) << xml;
+    EXPECT_NE(xml.find(R"(t="b")"), std::string::npos);
+    // The error's code with the formula that gives it.
+    EXPECT_NE(xml.find(R"(<f>1/0</f><v>#DIV/0!</v>)"), std::string::npos) << xml;
+    EXPECT_NE(xml.find(R"(<dimension ref="A1:C5"/>)"), std::string::npos) << xml;
+    // Merges were not touched by values set beside them.
+    EXPECT_NE(xml.find(R"(<mergeCell ref="F4:G5"/>)"), std::string::npos) << xml;
+    // Every result was written: no recalculation asked of readers.
+    EXPECT_EQ(EntriesOf(*saved)["xl/workbook.xml"].find("fullCalcOnLoad"), std::string::npos);
+}
+
+TEST(XLSXWorkbookModel, RecalculationAskedOnlyForResultsNotWritten)
+{
+    // Each case: the formula set into B1 -> whether readers are asked to
+    // recalculate on load.
+    struct Case {
+        const char* formula;
+        bool asked;
+    };
+    const Case cases[] = { { "=A1+1", false }, { "=NOSUCHFUNCTION(A1)", true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formula);
+        OpenBook book
+            = Open(MakeWorkbookEntries({ { "S", R"(<sheetData><row r="1"><c r="A1"><v>1</v></c></row></sheetData>)" } },
+                "", "", R"(<calcPr calcId="1"/>)"));
+        Worksheet& sheet = *book.workbook->FindWorksheetByIndex(0);
+        Ref<WorksheetError> errors = WorksheetError::Create();
+        sheet.SetCellValue(1, 0, String::CreateFromLatin1(c.formula).get(), errors.get());
+        RefPtr<Data> saved = XLSXReaderWriter::WorkbookToXLSXData(*book.workbook, nullptr);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(EntriesOf(*saved)["xl/workbook.xml"].find("fullCalcOnLoad=\"1\"") != std::string::npos, c.asked);
+    }
+}
+
+TEST(XLSXWorkbookModel, MergesAndPanesWrittenIntoThePart)
+{
+    OpenBook book = Open(MakeWorkbookEntries({ { "S",
+        R"(<sheetData/><mergeCells count="2"><mergeCell ref="A1:C3"/><mergeCell ref="C3:E5"/></mergeCells>)" } }));
+    XLSXSheet& part = *book.package->GetXLSXWorkbook()->GetSheet(0);
+    // Every merge the new one meets goes: readers repair two merges over one
+    // cell away.
+    part.MergeCells(0, 0, 3, 3, true);
+    auto ranges = part.GetMergeCellRanges();
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0].column2, 3);
+    EXPECT_EQ(part.GetMergeCellCount(), 1);
+    EXPECT_TRUE(part.UnmergeCell(0, 0));
+    EXPECT_FALSE(part.FindRootChild(u"mergeCells"));
+    // Freezing two rows after three columns and two rows.
+    part.FreezePane(3, 2, 0, 0);
+    part.FreezePane(0, 2, 0, 0);
+    int32_t col = -1, row = -1, left = -1, top = -1;
+    ASSERT_TRUE(part.GetFrozenPaneInfo(&col, &row, &left, &top));
+    EXPECT_EQ(col, 0);
+    EXPECT_EQ(row, 2);
+    part.UnfreezePane();
+    EXPECT_FALSE(part.GetFrozenPaneInfo(&col, &row, &left, &top));
+    // "sheetProtection" with only "sheet".
+    OpenBook protectedBook = Open(MakeWorkbookEntries({ { "S", R"(<sheetData/><sheetProtection sheet="1"/>)" } }));
+    uint32_t flags = 0;
+    EXPECT_TRUE(protectedBook.package->GetXLSXWorkbook()->GetSheet(0)->GetIsProtectedAndProtectedFlags(&flags));
+    EXPECT_EQ(flags, 0x1FFCu);
+}
+
+TEST(XLSXWorkbookModel, NewWorkbookSavesAPackageThatReadsBack)
+{
+    Ref<Workbook> workbook = XLSXReaderWriter::NewWorkbookForXLSX(KSTR("First"));
+    ASSERT_EQ(workbook->GetWorksheetCount(), 1u);
+    Ref<WorksheetError> errors = WorksheetError::Create();
+    Worksheet& sheet = *workbook->FindWorksheetByIndex(0);
+    sheet.SetCellValue(0, 0, KSTR("hello"), errors.get());
+    sheet.SetCellValue(0, 1, KSTR("2"), errors.get());
+    sheet.SetCellValue(0, 2, KSTR("=A2*3"), errors.get());
+    RefPtr<Data> saved = XLSXReaderWriter::WorkbookToXLSXData(*workbook, nullptr);
+    ASSERT_TRUE(saved);
+    auto entries = EntriesOf(*saved);
+    EXPECT_TRUE(entries.count("xl/styles.xml"));
+    EXPECT_FALSE(entries.count("xl/theme/theme1.xml"));
+    EXPECT_FALSE(entries.count("xl/calcChain.xml"));
+    OpenBook again = Open(Entries(entries.begin(), entries.end()));
+    ASSERT_EQ(again.workbook->GetWorksheetCount(), 1u);
+    Worksheet& read = *again.workbook->FindWorksheetByIndex(0);
+    EXPECT_EQ(read.GetName_()->UTF8(), "First");
+    EXPECT_EQ(Value(read, 0, 0), "hello");
+    EXPECT_EQ(Value(read, 0, 2), "6");
+    EXPECT_NE(SheetXML(*saved).find("<f>A2*3</f><v>6</v>"), std::string::npos) << SheetXML(*saved);
+}
+
+TEST(XLSXWorkbookModel, SavingWithoutEditsKeepsEveryEntry)
+{
+    RefPtr<Data> source = ReadCorpusFile("poi/openxml4j/sample.xlsx");
+    if (!source)
+        GTEST_SKIP() << "corpus not found";
+    RefPtr<Workbook> workbook = XLSXReaderWriter::WorkbookFromXLSXData(source.get(), nullptr, nullptr);
+    ASSERT_TRUE(workbook);
+    // Reading every value writes nothing either.
+    for (uint32_t i = 0; i < workbook->GetWorksheetCount(); ++i) {
+        Worksheet& sheet = *workbook->FindWorksheetByIndex(i);
+        for (int32_t row = 0; row < sheet.GetRowCount(); ++row)
+            for (int32_t col = 0; col < sheet.GetColCount(); ++col)
+                sheet.GetCellValue(col, row);
+    }
+    RefPtr<Data> saved = XLSXReaderWriter::WorkbookToXLSXData(*workbook, nullptr);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(EntriesOf(*saved), EntriesOf(*source));
+}
+
+TEST(XLSXWorkbookModel, ISODatesAsSerials)
+{
+    struct Case {
+        const char16_t* text;
+        bool use1904;
+        bool valid;
+        double serial;
+    };
+    const Case cases[] = {
+        { u"1900-01-01", false, true, 1 },
+        { u"1900-02-28", false, true, 59 },
+        { u"1900-03-01", false, true, 61 },
+        { u"2024-01-01T06:00:00Z", false, true, 45292.25 },
+        { u"2024-01-01T06:00:00.5", false, true, 45292.25 + 0.5 / 86400 },
+        { u"1904-01-02", true, true, 1 },
+        { u"12:00:00", false, true, 0.5 },
+        { u"2024-02-30", false, false, 0 },
+        { u"2024-01-01T25:00", false, false, 0 },
+        { u"1899-12-29", false, false, 0 },
+        { u"2024-01-01+02:00", false, false, 0 },
+        { u"", false, false, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(String::Create(c.text)->UTF8());
+        double serial = -1;
+        EXPECT_EQ(XLSXReaderWriter::SerialFromISODateTime(c.text, c.use1904, &serial), c.valid);
+        if (c.valid) {
+            EXPECT_NEAR(serial, c.serial, 1e-9);
+        }
+    }
+}
+
+TEST(XLSXWorkbookModel, TextEscapesBothWays)
+{
+    struct Case {
+        std::u16string_view encoded;
+        std::u16string_view decoded;
+    };
+    const Case cases[] = {
+        { u"a_x000D_b", u"a\rb" },
+        { u"_x005F_x0041_", u"_x0041_" },
+        { u"_x00", u"_x00" },
+        { u"_xZZZZ_", u"_xZZZZ_" },
+        { u"plain", u"plain" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(String::Create(c.encoded)->UTF8());
+        EXPECT_EQ(XLSXTextEscapes::Decode(c.encoded), c.decoded);
+    }
+    // Encoding reads back as the text, whatever it holds.
+    for (std::u16string_view text : { u"a\x01"
+                                      "b",
+             u"_x0041_", u"tab\tand line\n", u"\xFFFF" }) {
+        EXPECT_EQ(XLSXTextEscapes::Decode(XLSXTextEscapes::Encode(text)), text);
+    }
+}
+
+} // namespace kelmo::xlsxtest
