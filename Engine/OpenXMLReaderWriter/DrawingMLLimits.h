@@ -20,5 +20,11 @@ constexpr uint32_t kMaxSchemeColorDepth = 4;
 constexpr uint32_t kMaxGradientStops = 1024;
 // Inflated picture bytes one read may hold (each picture counted once).
 constexpr uint64_t kMaxPictureBytesPerRead = 512ull * 1024 * 1024;
+// Placeholder parents walked for inherited text and body properties: a
+// slide, its layout and its master need three; a cycle stops here.
+constexpr uint32_t kMaxPlaceholderChain = 8;
+// Runs and breaks read from one text body; each is a node of the text
+// document, so a body of millions of empty runs stops here.
+constexpr uint32_t kMaxTextRunsPerBody = 1u << 20;
 
 } // namespace kelmo::DrawingMLLimits

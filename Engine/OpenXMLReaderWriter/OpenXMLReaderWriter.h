@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include <string_view>
+#include <vector>
 
 namespace kelmo {
 
@@ -35,6 +36,12 @@ class OpenXMLSetupShapeHelper;
 class OpenXMLShapeProperties;
 class XMLDocument;
 class XMLTag;
+class CharacterStyle;
+class KelmoDocumentObject;
+class NonDocumentListLevelStyle;
+class ParagraphStyleBase;
+class ShapeTextCharacterStyleTagHierarchy;
+class ShapeTextParagraphStyleTagHierarchy;
 
 class OpenXMLReaderWriter final {
 public:
@@ -221,6 +228,68 @@ public:
     static XMLTag* GetThemeLineStyle_(OpenXMLSetupShapeHelper& setup, int index);
     static XMLTag* GetThemeFillStyle_(OpenXMLSetupShapeHelper& setup, int index);
     static XMLTag* GetThemeFontStyle_(OpenXMLSetupShapeHelper& setup, std::u16string_view name);
+
+    // ---- Text bodies (OpenXMLTextBodyReader.cpp) ----
+    // Body properties are read from the shape's own "a:bodyPr", then its
+    // placeholder parents'. Each answers true when the file gives the value
+    // and leaves the out-parameter alone otherwise.
+    // Anchor: 0 top, 1 middle, 2 bottom, 3-5 the same centred; "just",
+    // "dist" and unknown values leave it but still answer true.
+    static bool GetETAT(const DrawingMLScope& scope, const OpenXMLShapeProperties* properties, int* anchor);
+    // "lIns", "rIns", "tIns" or "bIns" in inches.
+    static bool GetInset(
+        const DrawingMLScope& scope, const OpenXMLShapeProperties* properties, const char16_t* name, double* inches);
+    // False for exactly "none".
+    static bool GetWrapText(const DrawingMLScope& scope, const OpenXMLShapeProperties* properties, bool* wrap);
+    // The text body's own "a:normAutofit" as fractions; false without one.
+    static bool GetNormAutoFitInfo(
+        const DrawingMLScope& scope, XMLTag* txBody, double* fontScale, double* lineSpacingReduction);
+    // Automatic numbering names and presentation list types 3-43 (an
+    // unknown name gives 1; an unknown type "arabicPeriod"). Borrowed.
+    static int BuAutoNumToPresentationListType(const String* name);
+    static String* PresentationListTypeToBuAutoNum(int type);
+    // The "txBox" flag of a rectangle's non-visual shape properties.
+    static void SetupShapeTextBox(const DrawingMLScope& scope, KelmoObjectBase* object, XMLTag* shape);
+    // Direction, anchor, insets, wrapping and autofit into the object's
+    // text-box record; nothing without body properties.
+    static void SetupTextBoxInfo(
+        const DrawingMLScope& scope, KelmoGraphicObjectBase* object, const OpenXMLShapeProperties* properties);
+    static void SetupParagraphListLevelStyle(OpenXMLSetupShapeHelper& setup,
+        const ShapeTextParagraphStyleTagHierarchy& hierarchy, NonDocumentListLevelStyle& level);
+    static void SetupParagraphStyleFromTagHierarchy(const ShapeTextParagraphStyleTagHierarchy& hierarchy,
+        OpenXMLSetupShapeHelper& setup, double lineSpacingReduction, ParagraphStyleBase& style);
+    static void SetupCharacterStyleFromTagHierarchy(const ShapeTextCharacterStyleTagHierarchy& hierarchy,
+        OpenXMLSetupShapeHelper& setup, const XMLTag* colorMap, double fontScale, CharacterStyle& style);
+    // The paragraphs of a text body into a new EmbeddedDocument held by
+    // text. listStyles: the "a:lstStyle"-like elements the paragraphs
+    // inherit from, nearest first (their "a:lvlNpPr" children are stacked
+    // under each paragraph's "a:pPr"); fontReference: the shape style's
+    // "a:fontRef", whose colour and font stand below every level.
+    static void ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocumentObject* text, XMLTag* txBody,
+        const std::vector<XMLTag*>& listStyles, XMLTag* fontReference);
+
+    // ---- Presentation placeholders (OpenXMLPlaceholderReader.cpp) ----
+    // The kind of part that holds a placeholder; it picks the numbers.
+    enum class PlaceholderPart { Slide = 0, NotesSlide = 1, Layout = 2, Master = 3, NotesMaster = 4 };
+    // Placeholder names shared by every part: "chart" 25, "clipArt" 24,
+    // "dgm" 22, "media" 26, "obj" 21, "pic" 28, "tbl" 23, "ctrTitle" 3, else 0.
+    static int GetShapeTypeForEachSlide(const String* name);
+    // The number of a placeholder name on a kind of part.
+    static int PlaceholderTypeForPart(PlaceholderPart part, const String* name);
+    // The "type" of the first top-level placeholder among objects whose
+    // "p:ph" has exactly idx and a type other than "dt", "ftr", "sldNum";
+    // null when none.
+    static RefPtr<String> GetGraphicTypeNameFromIndex(
+        const DrawingMLScope& scope, const String* idx, const KelmoObjectGroup* objects);
+    // Placeholder number, own-prompt flag and placeholder parent of an
+    // object read from shape on a part of the given kind; parentObjects: the
+    // top-level objects of the part's layout (slide) or master (layout);
+    // masterObjects: a slide's master's. Nothing for a shape without "p:ph".
+    static void SetShapePlaceholderData(const DrawingMLScope& scope, KelmoObjectBase* object, XMLTag* shape,
+        PlaceholderPart part, const KelmoObjectGroup* parentObjects, const KelmoObjectGroup* masterObjects);
+    // The same for every top-level object of a part.
+    static void SetPlaceholderDataOfObjects(const DrawingMLScope& scope, KelmoObjectGroup& objects,
+        PlaceholderPart part, const KelmoObjectGroup* parentObjects, const KelmoObjectGroup* masterObjects);
 
     // The object-type number of a preset name: none gives 8, a name not
     // tabled 15.

@@ -4,6 +4,7 @@
 #include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
+#include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 
 namespace kelmo {
 
@@ -99,6 +100,26 @@ RefPtr<Data> OpenXMLSetupShapeHelper::GetPictureBytes(const String* archivePath)
     m_pictures.emplace(std::move(key), bytes);
     ++m_pictureInflations;
     return bytes;
+}
+
+void OpenXMLSetupShapeHelper::SetupDocumentFromTxBody(KelmoDocumentObject* text, OpenXMLNvSpPr& nv,
+    OpenXMLShapeProperties* properties, XMLTag* txBody, XMLTag* /*fontStyle*/, XMLTag* fontReference)
+{
+    std::vector<XMLTag*> listStyles;
+    InheritedListStyles(nv, properties, listStyles);
+    OpenXMLReaderWriter::ReadTextBody(*this, text, txBody, listStyles, fontReference);
+}
+
+void OpenXMLSetupShapeHelper::InheritedListStyles(
+    OpenXMLNvSpPr& /*nv*/, OpenXMLShapeProperties* properties, std::vector<XMLTag*>& listStyles)
+{
+    const DrawingMLScope& scope = GetScope();
+    uint32_t depth = 0;
+    for (; properties && depth < DrawingMLLimits::kMaxPlaceholderChain; properties = properties->GetParent(), ++depth) {
+        XMLTag* body = scope.OwnChild(properties->GetRootShapeTag(), u"txBody");
+        if (XMLTag* list = scope.Child(body, DrawingMLScope::Ns::A, u"lstStyle"))
+            listStyles.push_back(list);
+    }
 }
 
 } // namespace kelmo

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 
@@ -72,12 +73,16 @@ public:
     // The theme of the part, or null.
     virtual XMLDocument* GetThemeXMLDocument() { return nullptr; }
 
-    // Seams for the text-body reader, which fills these in: the shared
-    // reader calls them at their fixed points and the base does nothing.
-    virtual void SetupDocumentFromTxBody(KelmoDocumentObject* /*text*/, OpenXMLNvSpPr& /*nv*/, XMLTag* /*txBody*/,
-        XMLTag* /*fontStyle*/, XMLTag* /*fontReference*/)
-    {
-    }
+    // The text body of a shape into its text object: the paragraphs
+    // inherit the list styles that InheritedListStyles gives.
+    virtual void SetupDocumentFromTxBody(KelmoDocumentObject* text, OpenXMLNvSpPr& nv,
+        OpenXMLShapeProperties* properties, XMLTag* txBody, XMLTag* fontStyle, XMLTag* fontReference);
+    // The "a:lstStyle" elements a shape's paragraphs inherit, nearest first:
+    // its own text body's, then its placeholder parents'. A format adds its
+    // master's and presentation's text styles.
+    virtual void InheritedListStyles(
+        OpenXMLNvSpPr& nv, OpenXMLShapeProperties* properties, std::vector<XMLTag*>& listStyles);
+    // Seam for hyperlinks; the base does nothing.
     virtual void SetupShapeHyperlink(KelmoObjectBase* /*object*/, XMLTag* /*cNvPr*/) { }
 
     // What a graphic frame holds, in the order it is looked for.

@@ -148,10 +148,17 @@ KelmoObjectBase* AddShape(OpenXMLSetupShapeHelper& setup, XMLTag* shapeTag, Kelm
     // add elements to the kept XML.
     if (XMLTag* cNvPr = OpenXMLReaderWriter::GetNonVisualCanvasPropertiesTag(scope, shapeTag))
         setup.SetupShapeHyperlink(shape, cNvPr);
-    if (local == u"sp" && properties) {
-        if (XMLTag* body = properties->GetTxBodyTag()) {
+    OpenXMLReaderWriter::SetupShapeTextBox(scope, shape, shapeTag);
+    if (properties) {
+        OpenXMLReaderWriter::SetupTextBoxInfo(scope, shape, properties);
+        // A placeholder without a text body of its own shows its parent's
+        // text as its prompt.
+        if (XMLTag* body = local == u"sp" ? properties->GetTxBodyTag() : nullptr) {
             RefPtr<KelmoDocumentObject> text = shape->GetEmbeddedText(true);
-            setup.SetupDocumentFromTxBody(text.get(), nv, body, fontStyle, fontReference);
+            int anchor = 0;
+            if (OpenXMLReaderWriter::GetETAT(scope, properties, &anchor))
+                text->SetTextAlignment_(anchor);
+            setup.SetupDocumentFromTxBody(text.get(), nv, properties, body, fontStyle, fontReference);
         }
     }
     return shape;
