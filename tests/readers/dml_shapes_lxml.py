@@ -3,7 +3,10 @@
 For every PPTX and XLSX of the corpus that is not encrypted and not marked
 fuzzed, the values a shape carries itself (a:off, a:ext, rot, flips, prst,
 a plain a:srgbClr fill, the a:ln width and colour) must equal what lxml
-reads from the same parts, shape by shape in document order. The anchors
+reads from the same parts, shape by shape in document order; so must the
+text of every shape with a text body of its own (paragraph by paragraph,
+run by run: a:t of a:r and a:fld, a:br as a vertical tab) and what its
+paragraphs' a:pPr ("algn", "lvl") and runs' a:rPr ("b", "i", "sz") say. The anchors
 of every worksheet drawing (cells and offsets of the two- and one-cell
 anchors, position and size of the absolute ones) must equal openpyxl's
 reading of the same drawing, kind by kind in document order. The generated
@@ -28,6 +31,7 @@ import kelmo_batch  # noqa: E402
 A = "http://schemas.openxmlformats.org/drawingml/2006/main"
 SHAPES = {"sp", "cxnSp", "pic", "grpSp", "graphicFrame"}
 LINE = re.compile(r"^( *)(\w+)(.*)$")
+RUN = re.compile(r'^ "((?:[^"\\]|\\.)*)"(.*)$')
 
 
 def local(tag):
@@ -59,9 +63,89 @@ def parse_dump(text):
         m = LINE.match(line)
         if not m or current is None:
             continue
+        kind = m.group(2)
+        if kind == "para" and current:
+            current[-1][2].setdefault("#text", []).append([m.group(3), []])
+            continue
+        if kind == "run" and current and current[-1][2].get("#text"):
+            q = RUN.match(m.group(3))
+            if q:
+                text = re.sub(r"\\(.)", lambda e: "\v" if e.group(1) == "v" else e.group(1), q.group(1))
+                fields = dict(f.split("=", 1) for f in q.group(2).split() if "=" in f)
+                current[-1][2]["#text"][-1][1].append((text, fields))
+            continue
         fields = dict(f.split("=", 1) for f in m.group(3).split() if "=" in f)
-        current.append((len(m.group(1)) // 2, m.group(2), fields))
+        current.append((len(m.group(1)) // 2, kind, fields))
     return parts
+
+
+TEXT_VALUES = [0]
+ALIGN = {"l": "0", "ctr": "1", "r": "2", "just": "3", "dist": "4"}
+
+
+def expected_text(element):
+    """[(pPr values, [(run text, rPr values)])] of the element's own
+    txBody, or None without one."""
+    body = own_child(element, "txBody")
+    if body is None:
+        return None
+    paragraphs = []
+    for p in body:
+        if local(p.tag) != "p":
+            continue
+        ppr = child(p, "pPr")
+        values = {}
+        if ppr is not None:
+            if ppr.get("algn") in ALIGN:
+                values["algn"] = ALIGN[ppr.get("algn")]
+            if ppr.get("lvl", "").isdigit() and int(ppr.get("lvl")) <= 8:
+                values["lvl"] = ppr.get("lvl")
+        runs = []
+        for r in p:
+            name = local(r.tag)
+            if name == "br":
+                runs.append(("\v", {}))
+            elif name in ("r", "fld"):
+                t = child(r, "t")
+                rpr = child(r, "rPr")
+                own = {}
+                if rpr is not None:
+                    for attr in ("b", "i"):
+                        if rpr.get(attr) is not None:
+                            own[attr] = "1" if rpr.get(attr) in ("1", "true") else "0"
+                    if rpr.get("sz", "").isdigit() and int(rpr.get("sz")) > 0:
+                        own["sz"] = "%.3f" % (int(rpr.get("sz")) / 100.0)
+                runs.append(((t.text or "") if t is not None else "", own))
+        paragraphs.append((values, runs))
+    return paragraphs
+
+
+def compare_text(path, part, element, fields, problems):
+    want = expected_text(element)
+    if want is None:
+        return 0
+    got = fields.get("#text", [])
+    where = "%s %s %s" % (path, part, local(element.tag))
+    if len(got) != len(want):
+        problems.append("%s: %d paragraphs, kelmo %d" % (where, len(want), len(got)))
+        return 0
+    compared = 0
+    for (values, runs), (line, kruns) in zip(want, got):
+        pfields = dict(f.split("=", 1) for f in line.split() if "=" in f)
+        for key, value in values.items():
+            compared += 1
+            if pfields.get(key) != value:
+                problems.append("%s: paragraph %s=%s, kelmo %s" % (where, key, value, pfields.get(key)))
+        if [t for t, _ in runs] != [t for t, _ in kruns]:
+            problems.append("%s: runs %r, kelmo %r" % (where, [t for t, _ in runs], [t for t, _ in kruns]))
+            continue
+        compared += len(runs)
+        for (_, own), (_, kfields) in zip(runs, kruns):
+            for key, value in own.items():
+                compared += 1
+                if kfields.get(key) != value:
+                    problems.append("%s: run %s=%s, kelmo %s" % (where, key, value, kfields.get(key)))
+    return compared
 
 
 def walk(container, depth, out):
@@ -183,6 +267,10 @@ def compare_part(path, part, tree, objects, problems):
     for (depth, element), (kdepth, kind, fields) in zip(expected, objects):
         if depth != kdepth:
             problems.append("%s %s: depth %d, kelmo %d" % (path, part, depth, kdepth))
+        if local(element.tag) == "sp":
+            counted = compare_text(path, part, element, fields, problems)
+            compared += counted
+            TEXT_VALUES[0] += counted
         for field, value in expected_values(element).items():
             if field == "prst" and kind in ("line", "group"):
                 continue
@@ -282,8 +370,9 @@ def main():
                 anchor_values += counted
     for p in problems:
         print(p)
-    print("%d files, %d values compared (%d of anchors), %d problems" % (files, values, anchor_values, len(problems)))
-    return 1 if problems or values == 0 or anchor_values == 0 else 0
+    print("%d files, %d values compared (%d of anchors, %d of text), %d problems" % (
+        files, values, anchor_values, TEXT_VALUES[0], len(problems)))
+    return 1 if problems or values == 0 or anchor_values == 0 or TEXT_VALUES[0] == 0 else 0
 
 
 if __name__ == "__main__":

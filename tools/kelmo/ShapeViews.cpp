@@ -1,5 +1,13 @@
 #include "ShapeViews.h"
 
+#include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/Document/ListLevelStyle.h"
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/ParagraphStyleBase.h"
+#include "Engine/Document/Section1.h"
+#include "Engine/Document/TextRun.h"
 #include "Engine/OfficeDocument/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/KelmoImage.h"
 #include "Engine/OfficeDocument/KelmoLine.h"
@@ -55,6 +63,85 @@ std::string FillText(const KelmoFillStyle* fill)
     }
 }
 
+// ---- Shape text (text bodies) ----
+// Under a shape, one line per paragraph ("para algn=N lvl=N list=TYPE
+// start=N bullet=C"), then one per run ("run "TEXT" b= i= u= sz= color=
+// font="), each value only when the run's own style sets it.
+std::string Quoted(const String* text)
+{
+    std::string out = "\"";
+    for (char c : text ? text->UTF8() : std::string()) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (c == '\v')
+            out += "\\v";
+        else
+            out += c;
+    }
+    return out + "\"";
+}
+
+void DumpRun(const TextRun& run, int depth, std::string& out)
+{
+    out.append(static_cast<size_t>(depth) * 2, ' ');
+    out += "run " + Quoted(run.GetText_());
+    if (CharacterStyle* style = run.GetCharacterStyle()) {
+        bool flag = false;
+        if (style->GetBold(&flag))
+            out += std::string(" b=") + (flag ? "1" : "0");
+        if (style->GetItalic(&flag))
+            out += std::string(" i=") + (flag ? "1" : "0");
+        if (style->HasBits(CharacterStyle::kUnderline))
+            out += std::string(" u=") + (style->GetUnderline_() ? "1" : "0");
+        if (style->HasBits(CharacterStyle::kFontSize))
+            out += " sz=" + FixedThree(style->GetFontSize_());
+        uint32_t color = 0;
+        if (style->HasBits(CharacterStyle::kTextColor) && style->GetTextColorInternalEx(&color, false))
+            out += " color=" + Hex(color);
+        if (style->GetFontName_())
+            out += " font=" + Quoted(style->GetFontName_());
+        else if (style->GetUseThemeHeadingFont_())
+            out += " font=+mj";
+        else if (style->GetUseThemeBodyFont_())
+            out += " font=+mn";
+    }
+    out += "\n";
+}
+
+void DumpText(KelmoGraphicObjectBase& shape, int depth, std::string& out)
+{
+    RefPtr<KelmoDocumentObject> text = shape.GetEmbeddedText(false);
+    auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+    auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
+    if (!section)
+        return;
+    for (uint32_t i = 0; i < section->GetObjectCount(); ++i) {
+        auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(i));
+        if (!paragraph)
+            continue;
+        out.append(static_cast<size_t>(depth) * 2, ' ');
+        out += "para";
+        if (ParagraphStyleBase* style = paragraph->GetParagraphStyle()) {
+            if (style->HasBits(ParagraphStyleBase::kAlignment))
+                out += " algn=" + std::to_string(style->GetAlignment_());
+            out += " lvl=" + std::to_string(style->GetListIndentLevel_());
+            if (auto* level = DynamicCast<NonDocumentListLevelStyle>(style->GetListLevelStyle())) {
+                out += " list=" + std::to_string(level->GetListType());
+                if (level->GetListType() >= 3)
+                    out += " start=" + std::to_string(level->GetStartAt());
+                if (level->GetBulletChar())
+                    out += " bullet=" + Quoted(level->GetBulletChar());
+            }
+        }
+        out += "\n";
+        for (uint32_t r = 0; r < paragraph->GetObjectCount(); ++r) {
+            if (auto* run = DynamicCast<TextRun>(paragraph->GetObject(r)))
+                DumpRun(*run, depth + 1, out);
+        }
+    }
+}
+
 void DumpObject(KelmoObjectBase& object, int depth, std::string& out)
 {
     auto* graphic = DynamicCast<KelmoGraphicObjectBase>(&object);
@@ -94,7 +181,14 @@ void DumpObject(KelmoObjectBase& object, int depth, std::string& out)
         out += " chExt=" + std::to_string(EMU(chEnd->GetX() - chPos->GetX())) + ","
             + std::to_string(EMU(chEnd->GetY() - chPos->GetY()));
     }
+    if (graphic->GetShapeType_() != 0) {
+        out += " ph=" + std::to_string(graphic->GetShapeType_());
+        if (KelmoGraphicObjectBase* parent = graphic->GetPlaceholderParent())
+            out += " phParent=" + std::to_string(parent->GetShapeType_());
+    }
     out += "\n";
+    if (!group)
+        DumpText(*graphic, depth + 1, out);
     if (group) {
         for (uint32_t i = 0; i < group->GetSubObjectCount(); ++i) {
             if (KelmoObjectBase* member = group->GetObjectAtIndex(i))
