@@ -26,5 +26,10 @@ constexpr uint32_t kMaxPlaceholderChain = 8;
 // Runs and breaks read from one text body; each is a node of the text
 // document, so a body of millions of empty runs stops here.
 constexpr uint32_t kMaxTextRunsPerBody = 1u << 20;
+// Grid columns and the rows or columns one cell may span: real tables have
+// tens; a span of 2^31 is clipped here before any width is summed.
+constexpr uint32_t kMaxTableSpan = 4096;
+// Cells read from one table, each a rectangle with a text document.
+constexpr uint32_t kMaxTableCells = 1u << 18;
 
 } // namespace kelmo::DrawingMLLimits

@@ -38,6 +38,7 @@ class XMLDocument;
 class XMLTag;
 class CharacterStyle;
 class KelmoDocumentObject;
+class KelmoCell;
 class NonDocumentListLevelStyle;
 class ParagraphStyleBase;
 class ShapeTextCharacterStyleTagHierarchy;
@@ -267,6 +268,18 @@ public:
     // "a:fontRef", whose colour and font stand below every level.
     static void ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocumentObject* text, XMLTag* txBody,
         const std::vector<XMLTag*>& listStyles, XMLTag* fontReference);
+
+    // ---- Tables (OpenXMLTableReader.cpp) ----
+    // The table of a graphic frame's "a:tbl", appended to the container
+    // (borrowed); null without one. Spans are clipped to
+    // DrawingMLLimits::kMaxTableSpan, cells to kMaxTableCells.
+    static KelmoObjectBase* AddTableToContainer(OpenXMLSetupShapeHelper& setup, XMLTag* frame, XMLTag* tbl,
+        KelmoObjectGroup& container, const OpenXMLGrpXfrm& transform);
+    // One own border of a cell ("a:lnT" and the like; side 0 top, 1 bottom,
+    // 2 left, 3 right): a:noFill no line, a:solidFill a line of its colour
+    // (0 when unresolved); set tells whether the side was set.
+    static void SetupTableCellOneBorder(
+        OpenXMLSetupShapeHelper& setup, KelmoCell& cell, uint32_t side, XMLTag* line, bool* set);
 
     // ---- Presentation placeholders (OpenXMLPlaceholderReader.cpp) ----
     // The kind of part that holds a placeholder; it picks the numbers.

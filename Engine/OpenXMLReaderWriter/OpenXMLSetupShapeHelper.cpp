@@ -122,4 +122,12 @@ void OpenXMLSetupShapeHelper::InheritedListStyles(
     }
 }
 
+KelmoObjectBase* OpenXMLSetupShapeHelper::AddGraphicFrameContent(
+    FrameContent kind, XMLTag* frame, XMLTag* content, KelmoObjectGroup& container, const OpenXMLGrpXfrm& transform)
+{
+    if (kind == FrameContent::Table)
+        return OpenXMLReaderWriter::AddTableToContainer(*this, frame, content, container, transform);
+    return nullptr;
+}
+
 } // namespace kelmo

@@ -89,12 +89,9 @@ public:
     enum class FrameContent { Table, Chart, Diagram, AlternateContent };
     // Seam for the table, chart and diagram readers: the object made for a
     // graphic frame's content (appended to the container), or null. The
-    // base makes nothing.
-    virtual KelmoObjectBase* AddGraphicFrameContent(FrameContent /*kind*/, XMLTag* /*frame*/, XMLTag* /*content*/,
-        KelmoObjectGroup& /*container*/, const OpenXMLGrpXfrm& /*transform*/)
-    {
-        return nullptr;
-    }
+    // base reads tables.
+    virtual KelmoObjectBase* AddGraphicFrameContent(FrameContent kind, XMLTag* frame, XMLTag* content,
+        KelmoObjectGroup& container, const OpenXMLGrpXfrm& transform);
 
     // The relationships of a part, parsed on first request and kept for the
     // read; null when the package has none for it. The count tells how many

@@ -55,7 +55,7 @@ def own_child(element, name):
 
 def parse_dump(text):
     """{part: [(depth, kind, {field: value})]} in dump order."""
-    parts, current = {}, None
+    parts, current, holder = {}, None, {}
     for line in text.splitlines():
         if line.startswith("# part "):
             current = parts.setdefault(line[7:], [])
@@ -64,15 +64,21 @@ def parse_dump(text):
         if not m or current is None:
             continue
         kind = m.group(2)
-        if kind == "para" and current:
-            current[-1][2].setdefault("#text", []).append([m.group(3), []])
+        if kind == "cell" and current:
+            fields = dict(f.split("=", 1) for f in m.group(3).split() if "=" in f)
+            current[-1][2].setdefault("#cells", []).append(fields)
+            holder = fields
             continue
-        if kind == "run" and current and current[-1][2].get("#text"):
+        if kind == "para" and current:
+            holder = current[-1][2]["#cells"][-1] if "#cells" in current[-1][2] else current[-1][2]
+            holder.setdefault("#text", []).append([m.group(3), []])
+            continue
+        if kind == "run" and current and holder.get("#text"):
             q = RUN.match(m.group(3))
             if q:
                 text = re.sub(r"\\(.)", lambda e: "\v" if e.group(1) == "v" else e.group(1), q.group(1))
                 fields = dict(f.split("=", 1) for f in q.group(2).split() if "=" in f)
-                current[-1][2]["#text"][-1][1].append((text, fields))
+                holder["#text"][-1][1].append((text, fields))
             continue
         fields = dict(f.split("=", 1) for f in m.group(3).split() if "=" in f)
         current.append((len(m.group(1)) // 2, kind, fields))
@@ -80,6 +86,7 @@ def parse_dump(text):
 
 
 TEXT_VALUES = [0]
+CELL_VALUES = [0]
 ALIGN = {"l": "0", "ctr": "1", "r": "2", "just": "3", "dist": "4"}
 
 
@@ -148,14 +155,19 @@ def compare_text(path, part, element, fields, problems):
     return compared
 
 
+def table_of(frame):
+    graphic = child(frame, "graphic")
+    return child(child(graphic, "graphicData"), "tbl")
+
+
 def walk(container, depth, out):
     """The shape elements kelmo makes objects for, in dump order."""
     for element in container:
         name = local(element.tag)
         if name not in SHAPES:
             continue
-        if name == "graphicFrame":
-            continue  # tables, charts and diagrams are read by their own readers
+        if name == "graphicFrame" and table_of(element) is None:
+            continue  # charts and diagrams are read by their own readers
         out.append((depth, element))
         if name == "grpSp":
             walk(element, depth + 1, out)
@@ -267,6 +279,24 @@ def compare_part(path, part, tree, objects, problems):
     for (depth, element), (kdepth, kind, fields) in zip(expected, objects):
         if depth != kdepth:
             problems.append("%s %s: depth %d, kelmo %d" % (path, part, depth, kdepth))
+        if local(element.tag) == "graphicFrame":
+            cells = [tc for tr in table_of(element) if local(tr.tag) == "tr" for tc in tr if local(tc.tag) == "tc"]
+            got = fields.get("#cells", [])
+            if len(got) != len(cells):
+                problems.append("%s %s: %d table cells, kelmo %d" % (path, part, len(cells), len(got)))
+                continue
+            for tc, cell in zip(cells, got):
+                merged = tc.get("hMerge") in ("1", "true") or tc.get("vMerge") in ("1", "true")
+                if merged:
+                    compared += 1
+                    if "#text" in cell:
+                        problems.append("%s %s: a merged cell has text in kelmo" % (path, part))
+                    continue
+                counted = compare_text(path, part, tc, cell, problems)
+                compared += counted
+                TEXT_VALUES[0] += counted
+                CELL_VALUES[0] += counted
+            continue
         if local(element.tag) == "sp":
             counted = compare_text(path, part, element, fields, problems)
             compared += counted
@@ -370,9 +400,9 @@ def main():
                 anchor_values += counted
     for p in problems:
         print(p)
-    print("%d files, %d values compared (%d of anchors, %d of text), %d problems" % (
-        files, values, anchor_values, TEXT_VALUES[0], len(problems)))
-    return 1 if problems or values == 0 or anchor_values == 0 or TEXT_VALUES[0] == 0 else 0
+    print("%d files, %d values compared (%d of anchors, %d of text, %d in table cells), %d problems" % (
+        files, values, anchor_values, TEXT_VALUES[0], CELL_VALUES[0], len(problems)))
+    return 1 if problems or 0 in (values, anchor_values, TEXT_VALUES[0], CELL_VALUES[0]) else 0
 
 
 if __name__ == "__main__":

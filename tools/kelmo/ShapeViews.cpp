@@ -11,6 +11,7 @@
 #include "Engine/OfficeDocument/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/KelmoImage.h"
 #include "Engine/OfficeDocument/KelmoLine.h"
+#include "Engine/OfficeDocument/KelmoTable.h"
 
 #include <cmath>
 #include <cstdio>
@@ -149,7 +150,9 @@ void DumpObject(KelmoObjectBase& object, int depth, std::string& out)
         return;
     out.append(static_cast<size_t>(depth) * 2, ' ');
     auto* group = DynamicCast<KelmoObjectGroup>(&object);
+    auto* table = DynamicCast<KelmoTable>(&object);
     const char* kind = group               ? "group"
+        : table                            ? "table"
         : DynamicCast<KelmoImage>(&object) ? "picture"
         : DynamicCast<KelmoLine>(&object)  ? "line"
                                            : "shape";
@@ -187,8 +190,41 @@ void DumpObject(KelmoObjectBase& object, int depth, std::string& out)
             out += " phParent=" + std::to_string(parent->GetShapeType_());
     }
     out += "\n";
-    if (!group)
+    if (!group && !table)
         DumpText(*graphic, depth + 1, out);
+    // A table: one line per cell (row, index, spans, merges, the cell
+    // rectangle's fill and four borders), then its text.
+    for (uint32_t r = 0; table && r < table->GetRowCount(); ++r) {
+        KelmoRow* row = table->GetRow(r);
+        for (uint32_t c = 0; c < row->GetCellCount(); ++c) {
+            KelmoCell* cell = row->GetCell(c);
+            out.append(static_cast<size_t>(depth + 1) * 2, ' ');
+            out += "cell at=" + std::to_string(r) + "," + std::to_string(c);
+            if (cell->GetGridSpan() > 1)
+                out += " gridSpan=" + std::to_string(cell->GetGridSpan());
+            if (cell->GetRowSpan() > 1)
+                out += " rowSpan=" + std::to_string(cell->GetRowSpan());
+            if (cell->IsHMerge())
+                out += " hMerge=1";
+            if (cell->IsVMerge())
+                out += " vMerge=1";
+            KelmoGraphicObjectBase* box = cell->GetRectangle();
+            if (box) {
+                out += " " + FillText(box->GetFillStyle());
+                static constexpr const char* kSides[] = { "T", "B", "L", "R" };
+                for (uint32_t side = 0; side < 4; ++side) {
+                    if (KelmoLineStyle* border = cell->GetBorder(side))
+                        out += std::string(" ln") + kSides[side] + "="
+                            + (border->GetHasLine()
+                                    ? Hex(border->GetColor_()) + ":" + std::to_string(EMU(border->GetThickness() / 72))
+                                    : std::string("none"));
+                }
+            }
+            out += "\n";
+            if (box)
+                DumpText(*box, depth + 2, out);
+        }
+    }
     if (group) {
         for (uint32_t i = 0; i < group->GetSubObjectCount(); ++i) {
             if (KelmoObjectBase* member = group->GetObjectAtIndex(i))
