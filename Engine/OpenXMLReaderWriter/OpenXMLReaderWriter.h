@@ -39,6 +39,7 @@ class XMLTag;
 class CharacterStyle;
 class KelmoDocumentObject;
 class KelmoCell;
+class KelmoLineStyle;
 class NonDocumentListLevelStyle;
 class ParagraphStyleBase;
 class ShapeTextCharacterStyleTagHierarchy;
@@ -280,6 +281,13 @@ public:
     // (0 when unresolved); set tells whether the side was set.
     static void SetupTableCellOneBorder(
         OpenXMLSetupShapeHelper& setup, KelmoCell& cell, uint32_t side, XMLTag* line, bool* set);
+    // A table-style border ("a:ln" or "a:lnRef" inside a "tcBdr" side) onto
+    // a line style; false when absent or unusable, so the caller falls back.
+    static bool SetBorderLine(OpenXMLSetupShapeHelper& setup, KelmoLineStyle& line, XMLTag* border);
+    // The table style's text, fill and border of one cell (part: the style
+    // part its position chose, or null), after the cell's own.
+    static void ApplyTableStyleToCell(OpenXMLSetupShapeHelper& setup, KelmoCell& cell, XMLTag* tc, XMLTag* tblPr,
+        XMLTag* style, XMLTag* part, uint32_t row, uint32_t rows, uint32_t column, uint32_t columns);
 
     // ---- Presentation placeholders (OpenXMLPlaceholderReader.cpp) ----
     // The kind of part that holds a placeholder; it picks the numbers.

@@ -104,6 +104,12 @@ public:
     // does not fit is not inflated at all).
     RefPtr<Data> GetPictureBytes(const String* archivePath);
     uint32_t GetPictureInflationCount() const { return m_pictureInflations; }
+    // The "a:tblStyle" a table names by id: the package's table-styles part
+    // first (its "tableStyles.xml" under the root start path), then the
+    // built-in styles; null when neither has it. Each document is parsed
+    // once per read, however many tables name it.
+    XMLTag* FindTableStyle(const String* styleId);
+    uint32_t GetTableStyleParseCount() const { return m_tableStyleParses; }
     // DrawingMLLimits::kMaxPictureBytesPerRead unless a host with less
     // memory lowers it.
     void SetPictureBudget(uint64_t bytes) { m_pictureBudget = bytes; }
@@ -125,6 +131,10 @@ private:
     uint64_t m_pictureBytes = 0;
     uint64_t m_pictureBudget = DrawingMLLimits::kMaxPictureBytesPerRead;
     uint32_t m_pictureInflations = 0;
+    bool m_tableStylesPartRead = false;
+    RefPtr<XMLDocument> m_tableStylesPart;
+    std::map<std::u16string, RefPtr<XMLDocument>> m_builtInTableStyles;
+    uint32_t m_tableStyleParses = 0;
 };
 
 } // namespace kelmo

@@ -3,9 +3,14 @@
 
 #include "DrawingMLTestSupport.h"
 
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/TextRun.h"
+#include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/KelmoTable.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
+#include "Engine/OpenXMLReaderWriter/TableStyleGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -179,4 +184,127 @@ TEST(DrawingMLTables, HostileSpansAndGrids)
         EXPECT_NEAR(box.w, c.width, 1e-9);
         EXPECT_NEAR(box.h, 0.01, 1e-9);
     }
+}
+
+namespace {
+
+// A 3 x 3 table with the flags and style id given; each cell's text run
+// says "b=0" itself.
+std::u16string StyledTable(const std::u16string& tblPr)
+{
+    std::u16string rows;
+    for (int r = 0; r < 3; ++r) {
+        rows += u"<a:tr h=\"914400\">";
+        for (int c = 0; c < 3; ++c)
+            rows += u"<a:tc><a:txBody><a:bodyPr/><a:p><a:r><a:rPr b=\"0\"/><a:t>x</a:t></a:r></a:p></a:txBody>"
+                    u"<a:tcPr/></a:tc>";
+        rows += u"</a:tr>";
+    }
+    return tblPr + kThreeColumns + rows;
+}
+
+uint32_t FillOf(KelmoTable* table, uint32_t row, uint32_t cell)
+{
+    KelmoFillStyle* fill = table->GetRow(row)->GetCell(cell)->GetRectangle()->GetFillStyle();
+    return fill && fill->GetFillType() == 1 ? fill->GetColor_() : 0;
+}
+
+} // namespace
+
+TEST(DrawingMLTables, BuiltInStylesByCellPosition)
+{
+    constexpr uint32_t kAccent1 = 0x4F81BDFF, kWhite = 0xFFFFFFFF;
+    struct Case {
+        const char* what;
+        std::u16string tblPr;
+        uint32_t fills[3][3]; // 0: no solid fill
+    };
+    const Case cases[] = {
+        { "unknown id: no style",
+            u"<a:tblPr "
+            u"firstRow=\"1\"><a:tableStyleId>{00000000-0000-0000-0000-000000000000}</a:tableStyleId></a:tblPr>",
+            { { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 } } },
+        { "lastCol and lastRow: the corner takes lastRow",
+            u"<a:tblPr lastRow=\"1\" lastCol=\"1\"><a:tableStyleId>{6E25E649-3F16-4E02-A733-19D2CDBF48F0}"
+            u"</a:tableStyleId></a:tblPr>",
+            { { kWhite, kWhite, kAccent1 }, { kWhite, kWhite, kAccent1 }, { kWhite, kWhite, kWhite } } },
+        { "a firstRow fill reference lets wholeTbl show (none here)",
+            u"<a:tblPr "
+            u"firstRow=\"1\"><a:tableStyleId>{72833802-FEF1-4C79-8D5D-14CF1EAF98D9}</a:tableStyleId></a:tblPr>",
+            { { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<FragmentSetup> setup = FragmentSetup::Create();
+        setup->SetTheme(ThemeXML());
+        Ref<KelmoObjectGroup> holder = KelmoObjectGroup::Create(nullptr, true);
+        KelmoTable* table = ReadTable(*setup, StyledTable(c.tblPr), holder);
+        ASSERT_NE(table, nullptr);
+        for (uint32_t r = 0; r < 3; ++r) {
+            for (uint32_t k = 0; k < 3; ++k)
+                EXPECT_EQ(FillOf(table, r, k), c.fills[r][k]) << "cell " << r << "," << k;
+        }
+    }
+
+    // firstRow and bandRow: row 0 the header, row 1 band1H, row 2 band2H
+    // (which has no fill, so wholeTbl's shows); the header's bold wins over
+    // the runs' own "b" "0"; lastRow's top is a 4 pt double line.
+    Ref<FragmentSetup> setup = FragmentSetup::Create();
+    setup->SetTheme(ThemeXML());
+    Ref<KelmoObjectGroup> holder = KelmoObjectGroup::Create(nullptr, true);
+    std::u16string id = u"<a:tableStyleId>{6E25E649-3F16-4E02-A733-19D2CDBF48F0}</a:tableStyleId>";
+    KelmoTable* table = ReadTable(
+        *setup, StyledTable(u"<a:tblPr firstRow=\"1\" bandRow=\"1\" lastRow=\"1\">" + id + u"</a:tblPr>"), holder);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(FillOf(table, 0, 0), kAccent1);
+    uint32_t band = FillOf(table, 1, 0);
+    EXPECT_NE(band, 0u);
+    EXPECT_NE(band, kWhite);
+    EXPECT_EQ(FillOf(table, 2, 0), kWhite);
+    auto boldOf = [&](uint32_t row) {
+        RefPtr<KelmoDocumentObject> text = table->GetRow(row)->GetCell(0)->GetRectangle()->GetEmbeddedText(false);
+        auto* document = DynamicCast<DocumentBase>(text->GetEmbeddedDocument());
+        auto* section = DynamicCast<BaseChildObject1>(document->GetDocumentContent()->GetObject(0));
+        auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(0));
+        bool bold = false;
+        DynamicCast<TextRun>(paragraph->GetObject(0))->GetCharacterStyle()->GetBold(&bold);
+        return bold;
+    };
+    EXPECT_TRUE(boldOf(0));
+    EXPECT_FALSE(boldOf(1));
+    KelmoLineStyle* top = table->GetRow(2)->GetCell(1)->GetBorder(0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top->GetHasLine());
+    EXPECT_EQ(top->GetCompoundLineType(), 1);
+    EXPECT_DOUBLE_EQ(top->GetThickness(), 4);
+
+    // A second table naming the same style parses nothing again.
+    uint32_t parses = setup->GetTableStyleParseCount();
+    Ref<KelmoObjectGroup> again = setup->Read(TableFrame(StyledTable(u"<a:tblPr>" + id + u"</a:tblPr>")));
+    EXPECT_EQ(parses, 1u);
+    EXPECT_EQ(setup->GetTableStyleParseCount(), parses);
+}
+
+TEST(DrawingMLTables, BuiltInStyleDocumentsParse)
+{
+    const char16_t* ids[] = { u"{93296810-A885-4BE3-A3E7-6D5BEEA58F35}", u"{72833802-FEF1-4C79-8D5D-14CF1EAF98D9}",
+        u"{8EC20E35-A176-4012-BC5E-935CFFF8708E}", u"{6E25E649-3F16-4E02-A733-19D2CDBF48F0}" };
+    for (const char16_t* id : ids) {
+        Ref<String> text = String::Create(id);
+        SCOPED_TRACE(text->UTF8());
+        RefPtr<XMLDocument> document = TableStyleGenerator::GetTableStyleDocument(text.get());
+        ASSERT_TRUE(document && document->GetRootTag());
+        XMLTag* style = document->GetRootTag()->GetSubTag(0);
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(DrawingMLScope::Attr(style, u"styleId")->UTF8(), text->UTF8());
+        // Every style has the whole-table part and the header row part.
+        bool whole = false, first = false;
+        for (uint32_t i = 0; i < style->GetSubTagCount(); ++i) {
+            whole = whole || style->GetSubTag(i)->NameView() == u"a:wholeTbl";
+            first = first || style->GetSubTag(i)->NameView() == u"a:firstRow";
+        }
+        EXPECT_TRUE(whole && first);
+    }
+    Ref<String> lower = String::Create(u"{6e25e649-3f16-4e02-a733-19d2cdbf48f0}");
+    EXPECT_FALSE(TableStyleGenerator::GetTableStyleDocument(lower.get()));
 }
