@@ -31,5 +31,12 @@ constexpr uint32_t kMaxTextRunsPerBody = 1u << 20;
 constexpr uint32_t kMaxTableSpan = 4096;
 // Cells read from one table, each a rectangle with a text document.
 constexpr uint32_t kMaxTableCells = 1u << 18;
+// Chart indexes ("idx" of series, categories and points) at or beyond this
+// are skipped: the chart model refuses them.
+constexpr uint64_t kMaxChartIndex = 65535;
+// Entries a chart may make beyond twice the points and series its part
+// holds: gaps between indexes are paid from this, so a part of a few
+// kilobytes cannot name 65,534 series of 65,534 points.
+constexpr uint64_t kChartEntrySlack = 4096;
 
 } // namespace kelmo::DrawingMLLimits

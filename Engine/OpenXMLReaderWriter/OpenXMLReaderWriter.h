@@ -40,6 +40,8 @@ class CharacterStyle;
 class KelmoDocumentObject;
 class KelmoCell;
 class KelmoLineStyle;
+class KelmoChartBase;
+class KelmoChartLayout;
 class NonDocumentListLevelStyle;
 class ParagraphStyleBase;
 class ShapeTextCharacterStyleTagHierarchy;
@@ -288,6 +290,29 @@ public:
     // part its position chose, or null), after the cell's own.
     static void ApplyTableStyleToCell(OpenXMLSetupShapeHelper& setup, KelmoCell& cell, XMLTag* tc, XMLTag* tblPr,
         XMLTag* style, XMLTag* part, uint32_t row, uint32_t rows, uint32_t column, uint32_t columns);
+
+    // ---- Charts (OpenXMLChartReader.cpp) ----
+    // The chart a graphic frame's "c:chart" names through the part's
+    // relationships, appended to the container (borrowed); null when the
+    // relationship, the part or a known chart kind is missing.
+    static KelmoObjectBase* AddChartToContainer(OpenXMLSetupShapeHelper& setup, XMLTag* frame, XMLTag* chartTag,
+        KelmoObjectGroup& container, const OpenXMLGrpXfrm& transform);
+    // The chart of a chart part (kept on it); null for an unknown kind.
+    static RefPtr<KelmoChartBase> ChartFromChartSpace(
+        OpenXMLSetupShapeHelper& setup, Object* parent, XMLDocument& chartSpace);
+    // A "c:layout": with a manual layout its modes (edge unless "factor")
+    // and area (x, y default 0; w, h default 1); else modes false, no area.
+    static RefPtr<KelmoChartLayout> ChartLayoutFromLayout(const DrawingMLScope& scope, XMLTag* layout);
+    static void SetupChartLayout(const DrawingMLScope& scope, XMLTag* layout, KelmoChartLayout* area);
+    // The colour pattern of a chart style: 1 greys, 2 accents in turn, 4
+    // second greys, 0 one accent (accent set, 1-6; 0 or -1 for style 0
+    // and row ends).
+    static int GetStyleFillPattern(uint32_t style, int* accent);
+    // Item index of count in a style: the base colour, shaded to tinted
+    // over the cycles (a ramp: the first cycle shaded 0.7, the last tinted
+    // 0.7, those between in proportion).
+    static uint32_t GetDataPointColor(OpenXMLSetupShapeHelper& setup, uint32_t index, uint32_t count, uint32_t style,
+        const XMLDocument* themeOverride);
 
     // ---- Presentation placeholders (OpenXMLPlaceholderReader.cpp) ----
     // The kind of part that holds a placeholder; it picks the numbers.

@@ -128,6 +128,8 @@ KelmoObjectBase* OpenXMLSetupShapeHelper::AddGraphicFrameContent(
 {
     if (kind == FrameContent::Table)
         return OpenXMLReaderWriter::AddTableToContainer(*this, frame, content, container, transform);
+    if (kind == FrameContent::Chart)
+        return OpenXMLReaderWriter::AddChartToContainer(*this, frame, content, container, transform);
     return nullptr;
 }
 

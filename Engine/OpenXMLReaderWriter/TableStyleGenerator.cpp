@@ -12,14 +12,14 @@ namespace {
 // A solid border of w EMU in a scheme colour.
 #define KELMO_TS_LINE(side, w, color)                                                                                  \
     u"<a:" side u"><a:ln "                                                                                             \
-                u"w="                                                                                                  \
-                u"\"" w u"\" cmpd=\"sng\"><a:solidFill><a:schemeClr "                                                  \
-                        u"val=\"" color u"\"/></a:solidFill></a:ln></a:" side u">"
+    u"w="                                                                                                              \
+    u"\"" w u"\" cmpd=\"sng\"><a:solidFill><a:schemeClr "                                                              \
+    u"val=\"" color u"\"/></a:solidFill></a:ln></a:" side u">"
 #define KELMO_TS_DOUBLE(side, w, color)                                                                                \
     u"<a:" side u"><a:ln "                                                                                             \
-                u"w="                                                                                                  \
-                u"\"" w u"\" cmpd=\"dbl\"><a:solidFill><a:schemeClr "                                                  \
-                        u"val=\"" color u"\"/></a:solidFill></a:ln></a:" side u">"
+    u"w="                                                                                                              \
+    u"\"" w u"\" cmpd=\"dbl\"><a:solidFill><a:schemeClr "                                                              \
+    u"val=\"" color u"\"/></a:solidFill></a:ln></a:" side u">"
 #define KELMO_TS_NOLINE(side) u"<a:" side u"><a:ln><a:noFill/></a:ln></a:" side u">"
 #define KELMO_TS_LNREF(side, color)                                                                                    \
     u"<a:" side u"><a:lnRef idx=\"1\"><a:schemeClr val=\"" color u"\"/></a:lnRef></a:" side u">"
@@ -89,38 +89,50 @@ constexpr std::u16string_view kMedium2Accent6
                                       u"<a:band1H><a:tcStyle><a:tcBdr/>" KELMO_TS_TINT(u"accent6",
                                           u"40000") u"</a:tcStyle></a:band1H>"
                                                     u"<a:band2H><a:tcStyle><a:tcBdr/></a:tcStyle></a:band2H>"
-                                                    u"<a:band1V><a:tcStyle><a:tcBdr/>" KELMO_TS_TINT(
-                                                        u"accent6", u"40000") u"</a:tcStyle></a:band1V>"
-                                                                              u"<a:band2V><a:tcStyle><a:tcBdr/></"
-                                                                              u"a:tcStyle></a:band2V>"
-                                                                              u"<a:lastCol>" KELMO_TS_TEXT(u" b=\"on\"", u"lt1") u"<a:tcStyle><a:tcBdr/>" KELMO_TS_FILL(
-                                                                                  u"accent"
-                                                                                  u"6") u"</a:tcStyle></a:lastCol>"
-                                                                                        u"<a:firstCol>" KELMO_TS_TEXT(u" b=\"on\"", u"lt1") u"<a:tcStyle><a:tcBdr/>" KELMO_TS_FILL(
-                                                                                            u"accent"
-                                                                                            u"6") u"</a:tcStyle></"
-                                                                                                  u"a:firstCol>"
-                                                                                                  u"<a:"
-                                                                                                  u"lastRow"
-                                                                                                  u">" KELMO_TS_TEXT(u" b=\"on\"", u"lt1") u"<a:tcStyle><a:tcBdr>" KELMO_TS_LINE(u"top", u"38100", u"lt1") u"</a:tcBdr>" KELMO_TS_FILL(
-                                                                                                      u"accent"
-                                                                                                      u"6") u"</"
-                                                                                                            u"a:"
-                                                                                                            u"tcStyle><"
-                                                                                                            u"/a:"
-                                                                                                            u"lastRow>"
-                                                                                                            u"<a:"
-                                                                                                            u"firstRow"
-                                                                                                            u">" KELMO_TS_TEXT(
-                                                                                                                u" b="
-                                                                                                                u"\"on"
-                                                                                                                u"\"",
-                                                                                                                u"lt"
-                                                                                                                u"1") u"<a:tcStyle><a:tcBdr>" KELMO_TS_LINE(u"bottom",
-                                                                                                                u"3810"
-                                                                                                                u"0",
-                                                                                                                u"lt"
-                                                                                                                u"1") u"</a:tcBdr>" KELMO_TS_FILL(u"accent6") u"</a:tcStyle></a:firstRow></a:tblStyle></a:tblStyleLst>";
+                                                    u"<a:band1V><a:tcStyle><a:tcBdr/>" KELMO_TS_TINT(u"accent6",
+                                                        u"40000") u"</a:tcStyle></a:band1V>"
+                                                                  u"<a:band2V><a:tcStyle><a:tcBdr/></"
+                                                                  u"a:tcStyle></a:band2V>"
+                                                                  u"<a:lastCol>" KELMO_TS_TEXT(u" b=\"on\"", u"lt1") u"<a:tcStyle><a:tcBdr/>" KELMO_TS_FILL(
+                                                                      u"accent"
+                                                                      u"6") u"</a:tcStyle></a:lastCol>"
+                                                                            u"<a:firstCol>" KELMO_TS_TEXT(u" b=\"on\"", u"lt1") u"<a:tcStyle><a:tcBdr/>" KELMO_TS_FILL(
+                                                                                u"accent"
+                                                                                u"6") u"</a:tcStyle></"
+                                                                                      u"a:firstCol>"
+                                                                                      u"<a:"
+                                                                                      u"lastRow"
+                                                                                      u">" KELMO_TS_TEXT(u" b=\"on\"", u"lt1") u"<a:tcStyle><a:tcBdr>" KELMO_TS_LINE(u"top", u"38100", u"lt1") u"</a:tcBdr>" KELMO_TS_FILL(
+                                                                                          u"accent"
+                                                                                          u"6") u"</"
+                                                                                                u"a:"
+                                                                                                u"tcStyle><"
+                                                                                                u"/a:"
+                                                                                                u"lastRow>"
+                                                                                                u"<a:"
+                                                                                                u"firstRow"
+                                                                                                u">" KELMO_TS_TEXT(
+                                                                                                    u" b="
+                                                                                                    u"\"on"
+                                                                                                    u"\"",
+                                                                                                    u"lt"
+                                                                                                    u"1") u"<a:tcStyle>"
+                                                                                                          u"<a:"
+                                                                                                          u"tcBdr"
+                                                                                                          u">" KELMO_TS_LINE(u"bottom",
+                                                                                                              u"3810"
+                                                                                                              u"0",
+                                                                                                              u"lt"
+                                                                                                              u"1") u"<"
+                                                                                                                    u"/"
+                                                                                                                    u"a"
+                                                                                                                    u":"
+                                                                                                                    u"t"
+                                                                                                                    u"c"
+                                                                                                                    u"B"
+                                                                                                                    u"d"
+                                                                                                                    u"r"
+                                                                                                                    u">" KELMO_TS_FILL(u"accent6") u"</a:tcStyle></a:firstRow></a:tblStyle></a:tblStyleLst>";
 
 constexpr std::u16string_view kLight2Accent2
     = KELMO_TS_HEAD u"def=\"{7E9639D4-E3E2-4D34-9284-5A2195B3D0D7}\"><a:tblStyle "
@@ -143,40 +155,46 @@ constexpr std::u16string_view kLight2Accent2
                                                                                   u"<a:"
                                                                                   u"lastCol"
                                                                                   u">" KELMO_TS_BOLD u"</"
-                                                                                                     u"a:lastCol><a:"
-                                                                                                     u"firstCol"
-                                                                                                     u">" KELMO_TS_BOLD u"</a:firstCol>"
+                                                                                  u"a:lastCol><a:"
+                                                                                  u"firstCol"
+                                                                                  u">" KELMO_TS_BOLD u"</a:firstCol>"
                                                                                   u"<a:"
                                                                                   u"lastRow"
                                                                                   u">" KELMO_TS_BOLD u"<a:tcStyle><a:"
-                                                                                                     u"tcBdr"
-                                                                                                     u">" KELMO_TS_DOUBLE(
-                                                                                                         u"top",
-                                                                                                         u"50800",
-                                                                                                         u"accent"
-                                                                                                         u"2") u"</"
-                                                                                                               u"a:"
-                                                                                                               u"tcBdr>"
-                                                                                                               u"</"
-                                                                                                               u"a:"
-                                                                                                               u"tcStyl"
-                                                                                                               u"e></"
-                                                                                                               u"a:"
-                                                                                                               u"lastRo"
-                                                                                                               u"w>"
-                                                                                                               u"<a:"
-                                                                                                               u"firstR"
-                                                                                                               u"ow"
-                                                                                                               u">" KELMO_TS_TEXT(
-                                                                                                                   u" b"
-                                                                                                                   u"="
-                                                                                                                   u"\""
-                                                                                                                   u"on"
-                                                                                                                   u"\"",
-                                                                                                                   u"bg"
-                                                                                                                   u"1") u"<a:tcStyle><a:tcBdr/>"
-                                                                                                                         u"<a:fillRef idx=\"1\"><a:schemeClr val=\"accent2\"/></a:fillRef></a:tcStyle></a:firstRow>"
-                                                                                                                         u"</a:tblStyle></a:tblStyleLst>";
+                                                                                  u"tcBdr"
+                                                                                  u">" KELMO_TS_DOUBLE(u"top", u"50800",
+                                                                                      u"accent"
+                                                                                      u"2") u"</"
+                                                                                            u"a:"
+                                                                                            u"tcBdr>"
+                                                                                            u"</"
+                                                                                            u"a:"
+                                                                                            u"tcStyl"
+                                                                                            u"e></"
+                                                                                            u"a:"
+                                                                                            u"lastRo"
+                                                                                            u"w>"
+                                                                                            u"<a:"
+                                                                                            u"firstR"
+                                                                                            u"ow"
+                                                                                            u">" KELMO_TS_TEXT(u" b"
+                                                                                                               u"="
+                                                                                                               u"\""
+                                                                                                               u"on"
+                                                                                                               u"\"",
+                                                                                                u"bg"
+                                                                                                u"1") u"<a:tcStyle><a:"
+                                                                                                      u"tcBdr/>"
+                                                                                                      u"<a:fillRef "
+                                                                                                      u"idx=\"1\"><a:"
+                                                                                                      u"schemeClr "
+                                                                                                      u"val="
+                                                                                                      u"\"accent2\"/></"
+                                                                                                      u"a:fillRef></"
+                                                                                                      u"a:tcStyle></"
+                                                                                                      u"a:firstRow>"
+                                                                                                      u"</a:tblStyle></"
+                                                                                                      u"a:tblStyleLst>";
 
 constexpr std::u16string_view kMedium3
     = KELMO_TS_MEDIUM3(u"{8EC20E35-A176-4012-BC5E-935CFFF8708E}", u"Medium Style 3", u"dk1");

@@ -6,7 +6,10 @@ a plain a:srgbClr fill, the a:ln width and colour) must equal what lxml
 reads from the same parts, shape by shape in document order; so must the
 text of every shape with a text body of its own (paragraph by paragraph,
 run by run: a:t of a:r and a:fld, a:br as a vertical tab) and what its
-paragraphs' a:pPr ("algn", "lvl") and runs' a:rPr ("b", "i", "sz") say. The anchors
+paragraphs' a:pPr ("algn", "lvl") and runs' a:rPr ("b", "i", "sz") say;
+every table cell's text; and every chart's series: the name of c:tx's
+c:strCache, the categories of c:strCache or c:numCache, the values of
+c:val's c:numCache, each at its "idx". The anchors
 of every worksheet drawing (cells and offsets of the two- and one-cell
 anchors, position and size of the absolute ones) must equal openpyxl's
 reading of the same drawing, kind by kind in document order. The generated
@@ -17,6 +20,7 @@ Usage: dml_shapes_lxml.py KELMO CORPUS_DIR
 
 import json
 import os
+import posixpath
 import re
 import subprocess
 import sys
@@ -68,6 +72,11 @@ def parse_dump(text):
             fields = dict(f.split("=", 1) for f in m.group(3).split() if "=" in f)
             current[-1][2].setdefault("#cells", []).append(fields)
             holder = fields
+            continue
+        if kind in ("plot", "series") and current:
+            q = re.findall(r'(\w+)=("(?:[^"\\]|\\.)*"|\S*)', m.group(3))
+            fields = {k: (re.sub(r"\\(.)", lambda e: e.group(1), v[1:-1]) if v.startswith('"') else v) for k, v in q}
+            current[-1][2].setdefault("#" + kind, []).append(fields)
             continue
         if kind == "para" and current:
             holder = current[-1][2]["#cells"][-1] if "#cells" in current[-1][2] else current[-1][2]
@@ -164,14 +173,53 @@ def table_of(frame):
     return child(child(graphic, "graphicData"), "tbl")
 
 
+C = "http://schemas.openxmlformats.org/drawingml/2006/chart"
+R = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+CHART_KINDS = ("barChart", "bar3DChart", "lineChart", "line3DChart", "areaChart", "area3DChart", "pieChart",
+               "pie3DChart", "ofPieChart", "doughnutChart", "scatterChart", "surfaceChart", "surface3DChart",
+               "radarChart", "bubbleChart", "stockChart")
+# The part being walked: (archive, part name), so chart frames resolve.
+CONTEXT = [None, None]
+CHART_VALUES = [0]
+
+
+def chart_kind_of(frame):
+    """The first chart element of the chart part a frame names, or None."""
+    graphic = child(frame, "graphic")
+    chart = child(child(graphic, "graphicData"), "chart", C)
+    archive, part = CONTEXT
+    if chart is None or archive is None:
+        return None
+    rid = chart.get("{%s}id" % R)
+    folder, name = posixpath.split(part)
+    try:
+        rels = etree.fromstring(archive.read(posixpath.join(folder, "_rels", name + ".rels")))
+    except (KeyError, etree.XMLSyntaxError):
+        return None
+    for rel in rels:
+        if rel.get("Id") == rid and rel.get("TargetMode") != "External":
+            target = rel.get("Target", "")
+            path = target.lstrip("/") if target.startswith("/") else posixpath.normpath(posixpath.join(folder, target))
+            try:
+                space = etree.fromstring(archive.read(path), etree.XMLParser(huge_tree=True))
+            except (KeyError, etree.XMLSyntaxError):
+                return None
+            plot = child(child(space, "chart", C), "plotArea", C)
+            for element in (plot if plot is not None else []):
+                if local(element.tag) in CHART_KINDS and element.tag.startswith("{" + C + "}"):
+                    return element
+            return None
+    return None
+
+
 def walk(container, depth, out):
     """The shape elements kelmo makes objects for, in dump order."""
     for element in container:
         name = local(element.tag)
         if name not in SHAPES:
             continue
-        if name == "graphicFrame" and table_of(element) is None:
-            continue  # charts and diagrams are read by their own readers
+        if name == "graphicFrame" and table_of(element) is None and chart_kind_of(element) is None:
+            continue  # diagrams are read by their own reader
         out.append((depth, element))
         if name == "grpSp":
             walk(element, depth + 1, out)
@@ -267,6 +315,72 @@ def compare_anchors(path, part, data, anchors, problems):
     return compared
 
 
+def chart_number(text):
+    try:
+        return float(text)
+    except (TypeError, ValueError):
+        return 0.0
+
+
+def compare_chart(path, part, kind, fields, problems):
+    """Series names, categories and values of the chart element's caches."""
+    where = "%s %s chart" % (path, part)
+    series, categories = {}, {}
+    for ser in kind:
+        if local(ser.tag) != "ser":
+            continue
+        idx = child(ser, "idx", C)
+        try:
+            n = int(idx.get("val"))
+        except (AttributeError, TypeError, ValueError):
+            continue
+        name = None
+        tx_cache = child(child(child(ser, "tx", C), "strRef", C), "strCache", C)
+        point = child(tx_cache, "pt", C)
+        if point is not None and child(point, "v", C) is not None:
+            name = child(point, "v", C).text or ""
+        cat = child(ser, "cat", C)
+        cache = child(child(cat, "strRef", C), "strCache", C)
+        if cache is None:  # multi-level labels: the innermost level
+            cache = child(child(child(cat, "multiLvlStrRef", C), "multiLvlStrCache", C), "lvl", C)
+        numeric = cache is None
+        if cache is None:
+            cache = child(child(cat, "numRef", C), "numCache", C)
+        for pt in (cache if cache is not None else []):
+            if local(pt.tag) == "pt" and pt.get("idx", "").isdigit():
+                text = child(pt, "v", C).text if child(pt, "v", C) is not None else ""
+                categories[int(pt.get("idx"))] = repr(chart_number(text)) if numeric else (text or "")
+        values = {}
+        vcache = child(child(child(ser, "val", C), "numRef", C), "numCache", C)
+        for pt in (vcache if vcache is not None else []):
+            if local(pt.tag) == "pt" and pt.get("idx", "").isdigit() and child(pt, "v", C) is not None:
+                values[int(pt.get("idx"))] = chart_number(child(pt, "v", C).text)
+        series[n] = (name, values)
+    got = {int(f["idx"]): f for f in fields.get("#series", []) if f.get("idx", "").isdigit()}
+    compared = 0
+    want_categories = "|".join(categories.get(i, "") for i in range(max(categories) + 1)) if categories else ""
+    for n, (name, values) in series.items():
+        mine = got.get(n)
+        if mine is None:
+            problems.append("%s: series %d missing in kelmo" % (where, n))
+            continue
+        compared += 1
+        if name is not None and mine.get("name") != name:
+            problems.append("%s: series %d name %r, kelmo %r" % (where, n, name, mine.get("name")))
+        kcats = mine.get("cats", "")
+        numeric_cats = "|".join(repr(chart_number(c)) if c else "" for c in kcats.split("|")) if kcats else ""
+        compared += 1
+        if kcats != want_categories and numeric_cats != want_categories:
+            problems.append("%s: series %d categories %r, kelmo %r" % (where, n, want_categories, kcats))
+        kvals = mine.get("vals", "").split("|") if mine.get("vals") else []
+        want = [values.get(i) for i in range(max(values) + 1)] if values else []
+        compared += len(want)
+        if len(kvals) != len(want) or any(w is not None and chart_number(k) != w for k, w in zip(kvals, want)):
+            problems.append("%s: series %d values %r, kelmo %r" % (where, n, want, kvals))
+    CHART_VALUES[0] += compared
+    return compared
+
+
 def compare_part(path, part, tree, objects, problems):
     expected = []
     root = tree.getroot()
@@ -283,6 +397,9 @@ def compare_part(path, part, tree, objects, problems):
     for (depth, element), (kdepth, kind, fields) in zip(expected, objects):
         if depth != kdepth:
             problems.append("%s %s: depth %d, kelmo %d" % (path, part, depth, kdepth))
+        if local(element.tag) == "graphicFrame" and table_of(element) is None:
+            compared += compare_chart(path, part, chart_kind_of(element), fields, problems)
+            continue
         if local(element.tag) == "graphicFrame":
             cells = [tc for tr in table_of(element) if local(tr.tag) == "tr" for tc in tr if local(tc.tag) == "tc"]
             got = fields.get("#cells", [])
@@ -396,6 +513,7 @@ def main():
                 problems.append("%s %s: lxml cannot read the part" % (path, part))
                 continue
             objects = [line for line in lines if line[1] != "anchor"]
+            CONTEXT[0], CONTEXT[1] = archive, part
             values += compare_part(row["path"], part, tree, objects, problems)
             if row["format"] == "xlsx":
                 anchors = [fields for _, kind, fields in lines if kind == "anchor"]
@@ -404,9 +522,9 @@ def main():
                 anchor_values += counted
     for p in problems:
         print(p)
-    print("%d files, %d values compared (%d of anchors, %d of text, %d in table cells), %d problems" % (
-        files, values, anchor_values, TEXT_VALUES[0], CELL_VALUES[0], len(problems)))
-    return 1 if problems or 0 in (values, anchor_values, TEXT_VALUES[0], CELL_VALUES[0]) else 0
+    print("%d files, %d values compared (%d of anchors, %d of text, %d in table cells, %d of charts), %d problems" % (
+        files, values, anchor_values, TEXT_VALUES[0], CELL_VALUES[0], CHART_VALUES[0], len(problems)))
+    return 1 if problems or 0 in (values, anchor_values, TEXT_VALUES[0], CELL_VALUES[0], CHART_VALUES[0]) else 0
 
 
 if __name__ == "__main__":

@@ -8,11 +8,13 @@
 #include "Engine/Document/ParagraphStyleBase.h"
 #include "Engine/Document/Section1.h"
 #include "Engine/Document/TextRun.h"
+#include "Engine/OfficeDocument/KelmoChartBase.h"
 #include "Engine/OfficeDocument/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/KelmoImage.h"
 #include "Engine/OfficeDocument/KelmoLine.h"
 #include "Engine/OfficeDocument/KelmoTable.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -143,6 +145,80 @@ void DumpText(KelmoGraphicObjectBase& shape, int depth, std::string& out)
     }
 }
 
+// ---- Charts ----
+// "plot kind=KIND style=N legend=0|1 title="TEXT"", then one line per
+// series slot: "series idx=N name="NAME" color=RRGGBB" followed by
+// "cats=A|B|C" (the chart's categories) and "vals=1|2|3" (empty slots
+// empty).
+std::string ChartKind(const KelmoChartBase& chart)
+{
+    if (auto* bar = DynamicCast<KelmoBarChart>(&chart))
+        return bar->GetVertical() ? "col" : "bar";
+    if (auto* pie = DynamicCast<KelmoPieChart>(&chart))
+        return DynamicCast<KelmoOfPieChart>(&chart) ? "ofPie" : pie->GetDoughnut() ? "doughnut" : "pie";
+    if (auto* line = DynamicCast<KelmoLineChart>(&chart))
+        return line->GetArea() ? "area" : "line";
+    if (DynamicCast<KelmoScatterChart>(&chart))
+        return "scatter";
+    if (DynamicCast<KelmoSurfaceChart>(&chart))
+        return "surface";
+    if (DynamicCast<KelmoRadarChart>(&chart))
+        return "radar";
+    if (DynamicCast<KelmoBubbleChart>(&chart))
+        return "bubble";
+    if (DynamicCast<KelmoStockChart>(&chart))
+        return "stock";
+    return "chart";
+}
+
+std::string ChartNumber(double value)
+{
+    // The shortest text that reads back as the same number.
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::isfinite(value) ? value : 0.0);
+    return std::string(buffer, result.ptr);
+}
+
+void DumpChart(const KelmoChartBase& chart, int depth, std::string& out)
+{
+    out.append(static_cast<size_t>(depth) * 2, ' ');
+    out += "plot kind=" + ChartKind(chart) + " style=" + std::to_string(chart.GetStyleId());
+    out += std::string(" legend=") + (chart.GetShowLegend() ? "1" : "0");
+    if (chart.Get3D())
+        out += " 3d=1";
+    if (chart.GetTitle())
+        out += " title=" + Quoted(chart.GetTitle());
+    out += "\n";
+    std::string categories;
+    for (uint32_t c = 0; c < chart.GetDataCategoryCount(); ++c) {
+        KelmoDataCategory* category = chart.GetDataCategory(c);
+        if (c)
+            categories += "|";
+        if (category && category->GetLabel())
+            categories += category->GetLabel()->UTF8();
+    }
+    for (uint32_t i = 0; i < chart.GetDataSeriesCount(); ++i) {
+        KelmoDataSeries* series = chart.GetDataSeries(i);
+        out.append(static_cast<size_t>(depth) * 2, ' ');
+        out += "series idx=" + std::to_string(i);
+        if (series) {
+            if (series->GetLabel())
+                out += " name=" + Quoted(series->GetLabel());
+            out += " color=" + Hex(series->GetColor_());
+            out += " cats=" + Quoted(String::CreateFromUTF8Lossy(categories).get());
+            std::string values;
+            for (uint32_t v = 0; v < series->GetDataValueCount(); ++v) {
+                if (v)
+                    values += "|";
+                if (KelmoDataValue* value = series->GetDataValue(v))
+                    values += ChartNumber(value->GetYValue());
+            }
+            out += " vals=" + values;
+        }
+        out += "\n";
+    }
+}
+
 void DumpObject(KelmoObjectBase& object, int depth, std::string& out)
 {
     auto* graphic = DynamicCast<KelmoGraphicObjectBase>(&object);
@@ -151,8 +227,10 @@ void DumpObject(KelmoObjectBase& object, int depth, std::string& out)
     out.append(static_cast<size_t>(depth) * 2, ' ');
     auto* group = DynamicCast<KelmoObjectGroup>(&object);
     auto* table = DynamicCast<KelmoTable>(&object);
+    auto* chart = DynamicCast<KelmoChartBase>(&object);
     const char* kind = group               ? "group"
         : table                            ? "table"
+        : chart                            ? "chart"
         : DynamicCast<KelmoImage>(&object) ? "picture"
         : DynamicCast<KelmoLine>(&object)  ? "line"
                                            : "shape";
@@ -190,8 +268,10 @@ void DumpObject(KelmoObjectBase& object, int depth, std::string& out)
             out += " phParent=" + std::to_string(parent->GetShapeType_());
     }
     out += "\n";
-    if (!group && !table)
+    if (!group && !table && !chart)
         DumpText(*graphic, depth + 1, out);
+    if (chart)
+        DumpChart(*chart, depth + 1, out);
     // A table: one line per cell (row, index, spans, merges, the cell
     // rectangle's fill and four borders), then its text.
     for (uint32_t r = 0; table && r < table->GetRowCount(); ++r) {
