@@ -119,7 +119,8 @@ constexpr std::u16string_view kMedium2Accent6
                                                                                                     u"1") u"<a:tcStyle>"
                                                                                                           u"<a:"
                                                                                                           u"tcBdr"
-                                                                                                          u">" KELMO_TS_LINE(u"bottom",
+                                                                                                          u">" KELMO_TS_LINE(
+                                                                                                              u"bottom",
                                                                                                               u"3810"
                                                                                                               u"0",
                                                                                                               u"lt"
@@ -132,7 +133,8 @@ constexpr std::u16string_view kMedium2Accent6
                                                                                                                     u"B"
                                                                                                                     u"d"
                                                                                                                     u"r"
-                                                                                                                    u">" KELMO_TS_FILL(u"accent6") u"</a:tcStyle></a:firstRow></a:tblStyle></a:tblStyleLst>";
+                                                                                                                    u">" KELMO_TS_FILL(
+                                                                                                                        u"accent6") u"</a:tcStyle></a:firstRow></a:tblStyle></a:tblStyleLst>";
 
 constexpr std::u16string_view kLight2Accent2
     = KELMO_TS_HEAD u"def=\"{7E9639D4-E3E2-4D34-9284-5A2195B3D0D7}\"><a:tblStyle "
