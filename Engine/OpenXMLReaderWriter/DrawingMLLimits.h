@@ -38,5 +38,9 @@ constexpr uint64_t kMaxChartIndex = 65535;
 // holds: gaps between indexes are paid from this, so a part of a few
 // kilobytes cannot name 65,534 series of 65,534 points.
 constexpr uint64_t kChartEntrySlack = 4096;
+// Graphic-frame content read inside other frame content (a diagram drawing
+// holding a diagram, alternate content inside alternate content): real
+// files nest one or two; a drawing naming itself stops here.
+constexpr uint32_t kMaxFrameNesting = 8;
 
 } // namespace kelmo::DrawingMLLimits

@@ -42,6 +42,9 @@ class KelmoCell;
 class KelmoLineStyle;
 class KelmoChartBase;
 class KelmoChartLayout;
+class KelmoEdgeStyle;
+class KelmoReflectionStyle;
+class KelmoShadowStyle;
 class NonDocumentListLevelStyle;
 class ParagraphStyleBase;
 class ShapeTextCharacterStyleTagHierarchy;
@@ -290,6 +293,35 @@ public:
     // part its position chose, or null), after the cell's own.
     static void ApplyTableStyleToCell(OpenXMLSetupShapeHelper& setup, KelmoCell& cell, XMLTag* tc, XMLTag* tblPr,
         XMLTag* style, XMLTag* part, uint32_t row, uint32_t rows, uint32_t column, uint32_t columns);
+
+    // ---- Effects and cropping (OpenXMLEffectReader.cpp) ----
+    // The shape's "a:effectLst": shadow, reflection, glow and soft edge.
+    static void SetupShapeEffectFromXML(
+        OpenXMLSetupShapeHelper& setup, KelmoGraphicObjectBase* shape, OpenXMLShapeProperties& properties);
+    // The first of outer, inner and preset shadow: distance, blur in
+    // points; "dir", "kx", "ky" as 360 minus the angle; scales; the
+    // colour's alpha as transparency; its colour.
+    static void SetupShadowStyle(OpenXMLSetupShapeHelper& setup, XMLTag* effects, KelmoShadowStyle& shadow);
+    // "rotWithShape" reads as a boolean ("true" and "1" are true).
+    static void SetupReflectionStyle(const DrawingMLScope& scope, XMLTag* effects, KelmoReflectionStyle& reflection);
+    static void SetupGlowEdgeStyle(
+        OpenXMLSetupShapeHelper& setup, XMLTag* glow, XMLTag* softEdge, KelmoEdgeStyle& edge);
+    // The crop record of a picture from its frame and "a:srcRect"; an axis
+    // whose crop leaves nothing visible, or that lacks one side, keeps the
+    // frame's size.
+    static void SetupCropInfo(KelmoGraphicObjectBase* picture, OpenXMLShapeProperties& properties);
+
+    // ---- Diagrams and alternate content (OpenXMLDiagramReader.cpp) ----
+    // A diagram of a "dgm:relIds" frame, appended (borrowed): its shapes
+    // are those of the drawing part its data model's first extension
+    // names; without one it is an empty diagram. Null past
+    // DrawingMLLimits::kMaxFrameNesting.
+    static KelmoObjectBase* AddDiagramToContainer(OpenXMLSetupShapeHelper& setup, XMLTag* frame, XMLTag* relIds,
+        KelmoObjectGroup& container, const OpenXMLGrpXfrm& transform);
+    // The children of the fallback's "p:oleObj" as shapes of the container
+    // (the choice is never read); the first object made, or null.
+    static KelmoObjectBase* AddAlternateContentToContainer(OpenXMLSetupShapeHelper& setup, XMLTag* alternate,
+        KelmoObjectGroup& container, const OpenXMLGrpXfrm& transform);
 
     // ---- Charts (OpenXMLChartReader.cpp) ----
     // The chart a graphic frame's "c:chart" names through the part's

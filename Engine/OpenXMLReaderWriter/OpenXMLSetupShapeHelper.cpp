@@ -130,6 +130,10 @@ KelmoObjectBase* OpenXMLSetupShapeHelper::AddGraphicFrameContent(
         return OpenXMLReaderWriter::AddTableToContainer(*this, frame, content, container, transform);
     if (kind == FrameContent::Chart)
         return OpenXMLReaderWriter::AddChartToContainer(*this, frame, content, container, transform);
+    if (kind == FrameContent::Diagram)
+        return OpenXMLReaderWriter::AddDiagramToContainer(*this, frame, content, container, transform);
+    if (kind == FrameContent::AlternateContent)
+        return OpenXMLReaderWriter::AddAlternateContentToContainer(*this, content, container, transform);
     return nullptr;
 }
 

@@ -110,6 +110,10 @@ public:
     // once per read, however many tables name it.
     XMLTag* FindTableStyle(const String* styleId);
     uint32_t GetTableStyleParseCount() const { return m_tableStyleParses; }
+    // How deep frame content (diagrams, alternate content) is being read.
+    void EnterFrameContent() { ++m_frameContentDepth; }
+    void LeaveFrameContent() { --m_frameContentDepth; }
+    uint32_t GetFrameContentDepth() const { return m_frameContentDepth; }
     // DrawingMLLimits::kMaxPictureBytesPerRead unless a host with less
     // memory lowers it.
     void SetPictureBudget(uint64_t bytes) { m_pictureBudget = bytes; }
@@ -135,6 +139,7 @@ private:
     RefPtr<XMLDocument> m_tableStylesPart;
     std::map<std::u16string, RefPtr<XMLDocument>> m_builtInTableStyles;
     uint32_t m_tableStyleParses = 0;
+    uint32_t m_frameContentDepth = 0;
 };
 
 } // namespace kelmo

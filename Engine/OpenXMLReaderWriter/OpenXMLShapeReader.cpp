@@ -142,6 +142,9 @@ KelmoObjectBase* AddShape(OpenXMLSetupShapeHelper& setup, XMLTag* shapeTag, Kelm
         properties->SetIgnoreFlags(0);
         if (line)
             OpenXMLReaderWriter::SetupShapeLineFromXML(setup, shape, line, nullptr);
+        OpenXMLReaderWriter::SetupShapeEffectFromXML(setup, shape, *properties);
+        if (local == u"pic")
+            OpenXMLReaderWriter::SetupCropInfo(shape, *properties);
     }
     // Placeholder data is set by the presentation placeholder reader.
     // The hyperlink is read from an existing cNvPr only: a read does not

@@ -212,6 +212,48 @@ def chart_kind_of(frame):
     return None
 
 
+DIAGRAM_SHAPES = [0]
+MC = "http://schemas.openxmlformats.org/markup-compatibility/2006"
+DGM = "http://schemas.openxmlformats.org/drawingml/2006/diagram"
+
+
+def related_part(rid):
+    """The archive name a relationship id of the walked part names."""
+    archive, part = CONTEXT
+    folder, name = posixpath.split(part)
+    try:
+        rels = etree.fromstring(archive.read(posixpath.join(folder, "_rels", name + ".rels")))
+    except (KeyError, etree.XMLSyntaxError):
+        return None
+    for rel in rels:
+        if rel.get("Id") == rid and rel.get("TargetMode") != "External":
+            target = rel.get("Target", "")
+            return target.lstrip("/") if target.startswith("/") else posixpath.normpath(posixpath.join(folder, target))
+    return None
+
+
+def diagram_tree_of(frame):
+    """The spTree of a diagram frame's drawing part, [] without one, or
+    None when the frame is no diagram."""
+    relids = child(child(child(frame, "graphic"), "graphicData"), "relIds", DGM)
+    if relids is None or CONTEXT[0] is None:
+        return None
+    path = related_part(relids.get("{%s}dm" % R))
+    try:
+        model = etree.fromstring(CONTEXT[0].read(path)) if path else None
+    except (KeyError, etree.XMLSyntaxError):
+        model = None
+    ext = child(child(model, "extLst", None), "ext", None) if model is not None else None
+    data = child(ext, "dataModelExt", None) if ext is not None else None
+    drawing = related_part(data.get("relId")) if data is not None else None
+    try:
+        root = etree.fromstring(CONTEXT[0].read(drawing)) if drawing else None
+    except (KeyError, etree.XMLSyntaxError):
+        root = None
+    tree = child(root, "spTree", None) if root is not None else None
+    return [] if tree is None else tree
+
+
 def walk(container, depth, out):
     """The shape elements kelmo makes objects for, in dump order."""
     for element in container:
@@ -219,7 +261,19 @@ def walk(container, depth, out):
         if name not in SHAPES:
             continue
         if name == "graphicFrame" and table_of(element) is None and chart_kind_of(element) is None:
-            continue  # diagrams are read by their own reader
+            tree = diagram_tree_of(element)
+            if tree is None:
+                # Alternate content: the fallback object's shapes in place
+                # of the frame; the choice is never read.
+                alternate = child(child(child(element, "graphic"), "graphicData"), "AlternateContent", MC)
+                ole = child(child(alternate, "Fallback", MC), "oleObj", None)
+                if ole is not None:
+                    walk(ole, depth, out)
+                continue  # a frame our readers make nothing of
+            out.append((depth, element))
+            walk(tree, depth + 1, out)
+            DIAGRAM_SHAPES[0] += len(tree)
+            continue
         out.append((depth, element))
         if name == "grpSp":
             walk(element, depth + 1, out)
@@ -397,6 +451,8 @@ def compare_part(path, part, tree, objects, problems):
     for (depth, element), (kdepth, kind, fields) in zip(expected, objects):
         if depth != kdepth:
             problems.append("%s %s: depth %d, kelmo %d" % (path, part, depth, kdepth))
+        if local(element.tag) == "graphicFrame" and diagram_tree_of(element) is not None:
+            continue
         if local(element.tag) == "graphicFrame" and table_of(element) is None:
             compared += compare_chart(path, part, chart_kind_of(element), fields, problems)
             continue
@@ -522,8 +578,9 @@ def main():
                 anchor_values += counted
     for p in problems:
         print(p)
-    print("%d files, %d values compared (%d of anchors, %d of text, %d in table cells, %d of charts), %d problems" % (
-        files, values, anchor_values, TEXT_VALUES[0], CELL_VALUES[0], CHART_VALUES[0], len(problems)))
+    print("%d files, %d values compared (%d of anchors, %d of text, %d in table cells, %d of charts, %d diagram "
+          "shapes), %d problems" % (files, values, anchor_values, TEXT_VALUES[0], CELL_VALUES[0], CHART_VALUES[0],
+                                    DIAGRAM_SHAPES[0], len(problems)))
     return 1 if problems or 0 in (values, anchor_values, TEXT_VALUES[0], CELL_VALUES[0], CHART_VALUES[0]) else 0
 
 

@@ -10,6 +10,7 @@
 #include "Engine/Document/TextRun.h"
 #include "Engine/OfficeDocument/KelmoChartBase.h"
 #include "Engine/OfficeDocument/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/KelmoDiagram.h"
 #include "Engine/OfficeDocument/KelmoImage.h"
 #include "Engine/OfficeDocument/KelmoLine.h"
 #include "Engine/OfficeDocument/KelmoTable.h"
@@ -228,7 +229,9 @@ void DumpObject(KelmoObjectBase& object, int depth, std::string& out)
     auto* group = DynamicCast<KelmoObjectGroup>(&object);
     auto* table = DynamicCast<KelmoTable>(&object);
     auto* chart = DynamicCast<KelmoChartBase>(&object);
+    auto* diagram = DynamicCast<KelmoDiagram>(&object);
     const char* kind = group               ? "group"
+        : diagram                          ? "diagram"
         : table                            ? "table"
         : chart                            ? "chart"
         : DynamicCast<KelmoImage>(&object) ? "picture"
@@ -268,8 +271,13 @@ void DumpObject(KelmoObjectBase& object, int depth, std::string& out)
             out += " phParent=" + std::to_string(parent->GetShapeType_());
     }
     out += "\n";
-    if (!group && !table && !chart)
+    if (!group && !table && !chart && !diagram)
         DumpText(*graphic, depth + 1, out);
+    // A diagram's shapes, one level down.
+    for (uint32_t i = 0; diagram && i < diagram->GetGroup()->GetSubObjectCount(); ++i) {
+        if (KelmoObjectBase* member = diagram->GetGroup()->GetObjectAtIndex(i))
+            DumpObject(*member, depth + 1, out);
+    }
     if (chart)
         DumpChart(*chart, depth + 1, out);
     // A table: one line per cell (row, index, spans, merges, the cell

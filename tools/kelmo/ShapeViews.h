@@ -19,7 +19,9 @@ namespace kelmo::tool {
 // parent's ("phParent="). Under a shape with text, one "para" line per
 // paragraph (alignment, level, list type, start, bullet) and one "run" line
 // per run (quoted text with \v for a line break, then bold, italic,
-// underline, size, colour and font where the run's style sets them).
+// underline, size, colour and font where the run's style sets them). A
+// table lists its cells, a chart its plot and series, a diagram its shapes
+// one level down.
 std::string DumpShapes(const KelmoObjectGroup& container);
 // A worksheet drawing: before the objects of each anchor, a line
 // "anchor kind=two from=COL,COLOFF,ROW,ROWOFF to=..." ("kind=one from=...
