@@ -17,6 +17,10 @@ public:
 
     RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
 
+    // The drawing part the shapes were read from (its tree outlives them),
+    // or none.
+    RefPtr<Object> m_pDrawingXMLDocument;
+
 private:
     explicit KelmoDiagram(Object* parent)
         : KelmoGraphicObjectBase(parent),

@@ -1,5 +1,7 @@
 #include "Engine/OfficeDocument/KelmoTable.h"
 
+#include "Engine/OfficeDocument/DorvelRectangle.h"
+
 namespace kelmo {
 
 Object* KelmoCell::GetRootParent() const
@@ -75,6 +77,40 @@ KelmoRow* KelmoTable::AddRow()
     Ref<KelmoRow> row = KelmoRow::Create(this);
     m_pRows->Add(row.get());
     return row.get();
+}
+
+KelmoGraphicObjectBase* KelmoCell::CreateRectangle()
+{
+    m_pRectangle = DorvelRectangle::Create(this, KSTR("rect"));
+    return m_pRectangle.get();
+}
+
+KelmoLineStyle* KelmoCell::GetOrCreateBorder(uint32_t side)
+{
+    if (side >= 4)
+        return nullptr;
+    if (!m_pBorders[side])
+        m_pBorders[side] = KelmoLineStyle::Create(m_pRectangle.get());
+    return m_pBorders[side].get();
+}
+
+void KelmoTable::ResizeMergedCells()
+{
+    uint32_t rows = GetRowCount();
+    for (uint32_t r = 0; r < rows; ++r) {
+        KelmoRow* row = GetRow(r);
+        for (uint32_t c = 0; row && c < row->GetCellCount(); ++c) {
+            KelmoCell* cell = row->GetCell(c);
+            KelmoGraphicObjectBase* rectangle = cell ? cell->GetRectangle() : nullptr;
+            if (!rectangle || cell->GetRowSpan() <= 1)
+                continue;
+            // The span is clipped to the rows there are.
+            double height = 0;
+            for (uint32_t below = r; below < rows && below - r < cell->GetRowSpan(); ++below)
+                height += GetRow(below)->GetHeight();
+            rectangle->SetEnd_(rectangle->GetEndX_(), rectangle->GetPositionY_() + height);
+        }
+    }
 }
 
 } // namespace kelmo

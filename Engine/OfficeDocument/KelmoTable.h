@@ -6,7 +6,11 @@
 // form.
 
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/KelmoLineStyle.h"
 #include "Platform/Foundation/Array.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace kelmo {
 
@@ -29,11 +33,42 @@ public:
     bool InternalCallsAllowed() const override;
     bool SetInternalCallsAllowed(bool allowed) override;
 
+    // ---- Layout read from DrawingML tables ----
+    // Grid columns and rows the cell spans (at least 1), and whether it is
+    // merged away into a neighbour (then it has no rectangle).
+    uint32_t GetGridSpan() const { return m_uiGridSpan; }
+    uint32_t GetRowSpan() const { return m_uiRowSpan; }
+    bool IsHMerge() const { return m_bHMerge; }
+    bool IsVMerge() const { return m_bVMerge; }
+    void SetSpans_(uint32_t gridSpan, bool hMerge, uint32_t rowSpan, bool vMerge)
+    {
+        m_uiGridSpan = gridSpan ? gridSpan : 1;
+        m_bHMerge = hMerge;
+        m_uiRowSpan = rowSpan ? rowSpan : 1;
+        m_bVMerge = vMerge;
+    }
+    // The shape that shows the cell's text, fill and box; none for a merged
+    // cell. Made with the cell as parent.
+    KelmoGraphicObjectBase* GetRectangle() const { return m_pRectangle.get(); }
+    KelmoGraphicObjectBase* CreateRectangle();
+    // The four borders (0 top, 1 bottom, 2 left, 3 right), made on first
+    // use; Has tells whether one was made.
+    KelmoLineStyle* GetOrCreateBorder(uint32_t side);
+    KelmoLineStyle* GetBorder(uint32_t side) const { return side < 4 ? m_pBorders[side].get() : nullptr; }
+    // The element the cell was read from, or none.
+    RefPtr<Object> m_pXMLCellTag;
+
 private:
     explicit KelmoCell(KelmoRow* row) : m_pRow(row) { }
     KelmoTable* GetTable() const;
 
     KelmoRow* m_pRow;
+    uint32_t m_uiGridSpan = 1;
+    uint32_t m_uiRowSpan = 1;
+    bool m_bHMerge = false;
+    bool m_bVMerge = false;
+    RefPtr<KelmoGraphicObjectBase> m_pRectangle;
+    RefPtr<KelmoLineStyle> m_pBorders[4];
 };
 
 class KelmoRow : public Object {
@@ -52,9 +87,14 @@ public:
     }
     Object* GetRootParent() const;
     void SetParentDirty();
+    // Height in inches ("h" of the row read).
+    double GetHeight() const { return m_dHeight; }
+    void SetHeight_(double inches) { m_dHeight = inches; }
 
 private:
     explicit KelmoRow(KelmoTable* table) : m_pTable(table) { }
+
+    double m_dHeight = 0;
 
     KelmoTable* m_pTable;
     Ref<MutableArray> m_pCells = MutableArray::Create();
@@ -72,8 +112,16 @@ public:
 
     RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
 
+    // Grid column widths in inches.
+    const std::vector<double>& GetColumnWidths() const { return m_columnWidths; }
+    void SetColumnWidths_(std::vector<double> widths) { m_columnWidths = std::move(widths); }
+    // Stretches each cell's rectangle over the rows it spans.
+    void ResizeMergedCells();
+
 private:
     explicit KelmoTable(Object* parent) : KelmoGraphicObjectBase(parent) { }
+
+    std::vector<double> m_columnWidths;
 
     Ref<MutableArray> m_pRows = MutableArray::Create();
 };

@@ -20,5 +20,27 @@ constexpr uint32_t kMaxSchemeColorDepth = 4;
 constexpr uint32_t kMaxGradientStops = 1024;
 // Inflated picture bytes one read may hold (each picture counted once).
 constexpr uint64_t kMaxPictureBytesPerRead = 512ull * 1024 * 1024;
+// Placeholder parents walked for inherited text and body properties: a
+// slide, its layout and its master need three; a cycle stops here.
+constexpr uint32_t kMaxPlaceholderChain = 8;
+// Runs and breaks read from one text body; each is a node of the text
+// document, so a body of millions of empty runs stops here.
+constexpr uint32_t kMaxTextRunsPerBody = 1u << 20;
+// Grid columns and the rows or columns one cell may span: real tables have
+// tens; a span of 2^31 is clipped here before any width is summed.
+constexpr uint32_t kMaxTableSpan = 4096;
+// Cells read from one table, each a rectangle with a text document.
+constexpr uint32_t kMaxTableCells = 1u << 18;
+// Chart indexes ("idx" of series, categories and points) at or beyond this
+// are skipped: the chart model refuses them.
+constexpr uint64_t kMaxChartIndex = 65535;
+// Entries a chart may make beyond twice the points and series its part
+// holds: gaps between indexes are paid from this, so a part of a few
+// kilobytes cannot name 65,534 series of 65,534 points.
+constexpr uint64_t kChartEntrySlack = 4096;
+// Graphic-frame content read inside other frame content (a diagram drawing
+// holding a diagram, alternate content inside alternate content): real
+// files nest one or two; a drawing naming itself stops here.
+constexpr uint32_t kMaxFrameNesting = 8;
 
 } // namespace kelmo::DrawingMLLimits

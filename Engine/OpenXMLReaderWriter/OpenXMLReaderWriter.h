@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include <string_view>
+#include <vector>
 
 namespace kelmo {
 
@@ -35,6 +36,19 @@ class OpenXMLSetupShapeHelper;
 class OpenXMLShapeProperties;
 class XMLDocument;
 class XMLTag;
+class CharacterStyle;
+class KelmoDocumentObject;
+class KelmoCell;
+class KelmoLineStyle;
+class KelmoChartBase;
+class KelmoChartLayout;
+class KelmoEdgeStyle;
+class KelmoReflectionStyle;
+class KelmoShadowStyle;
+class NonDocumentListLevelStyle;
+class ParagraphStyleBase;
+class ShapeTextCharacterStyleTagHierarchy;
+class ShapeTextParagraphStyleTagHierarchy;
 
 class OpenXMLReaderWriter final {
 public:
@@ -221,6 +235,139 @@ public:
     static XMLTag* GetThemeLineStyle_(OpenXMLSetupShapeHelper& setup, int index);
     static XMLTag* GetThemeFillStyle_(OpenXMLSetupShapeHelper& setup, int index);
     static XMLTag* GetThemeFontStyle_(OpenXMLSetupShapeHelper& setup, std::u16string_view name);
+
+    // ---- Text bodies (OpenXMLTextBodyReader.cpp) ----
+    // Body properties are read from the shape's own "a:bodyPr", then its
+    // placeholder parents'. Each answers true when the file gives the value
+    // and leaves the out-parameter alone otherwise.
+    // Anchor: 0 top, 1 middle, 2 bottom, 3-5 the same centred; "just",
+    // "dist" and unknown values leave it but still answer true.
+    static bool GetETAT(const DrawingMLScope& scope, const OpenXMLShapeProperties* properties, int* anchor);
+    // "lIns", "rIns", "tIns" or "bIns" in inches.
+    static bool GetInset(
+        const DrawingMLScope& scope, const OpenXMLShapeProperties* properties, const char16_t* name, double* inches);
+    // False for exactly "none".
+    static bool GetWrapText(const DrawingMLScope& scope, const OpenXMLShapeProperties* properties, bool* wrap);
+    // The text body's own "a:normAutofit" as fractions; false without one.
+    static bool GetNormAutoFitInfo(
+        const DrawingMLScope& scope, XMLTag* txBody, double* fontScale, double* lineSpacingReduction);
+    // Automatic numbering names and presentation list types 3-43 (an
+    // unknown name gives 1; an unknown type "arabicPeriod"). Borrowed.
+    static int BuAutoNumToPresentationListType(const String* name);
+    static String* PresentationListTypeToBuAutoNum(int type);
+    // The "txBox" flag of a rectangle's non-visual shape properties.
+    static void SetupShapeTextBox(const DrawingMLScope& scope, KelmoObjectBase* object, XMLTag* shape);
+    // Direction, anchor, insets, wrapping and autofit into the object's
+    // text-box record; nothing without body properties.
+    static void SetupTextBoxInfo(
+        const DrawingMLScope& scope, KelmoGraphicObjectBase* object, const OpenXMLShapeProperties* properties);
+    static void SetupParagraphListLevelStyle(OpenXMLSetupShapeHelper& setup,
+        const ShapeTextParagraphStyleTagHierarchy& hierarchy, NonDocumentListLevelStyle& level);
+    static void SetupParagraphStyleFromTagHierarchy(const ShapeTextParagraphStyleTagHierarchy& hierarchy,
+        OpenXMLSetupShapeHelper& setup, double lineSpacingReduction, ParagraphStyleBase& style);
+    static void SetupCharacterStyleFromTagHierarchy(const ShapeTextCharacterStyleTagHierarchy& hierarchy,
+        OpenXMLSetupShapeHelper& setup, const XMLTag* colorMap, double fontScale, CharacterStyle& style);
+    // The paragraphs of a text body into a new EmbeddedDocument held by
+    // text. listStyles: the "a:lstStyle"-like elements the paragraphs
+    // inherit from, nearest first (their "a:lvlNpPr" children are stacked
+    // under each paragraph's "a:pPr"); fontReference: the shape style's
+    // "a:fontRef", whose colour and font stand below every level.
+    static void ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocumentObject* text, XMLTag* txBody,
+        const std::vector<XMLTag*>& listStyles, XMLTag* fontReference);
+
+    // ---- Tables (OpenXMLTableReader.cpp) ----
+    // The table of a graphic frame's "a:tbl", appended to the container
+    // (borrowed); null without one. Spans are clipped to
+    // DrawingMLLimits::kMaxTableSpan, cells to kMaxTableCells.
+    static KelmoObjectBase* AddTableToContainer(OpenXMLSetupShapeHelper& setup, XMLTag* frame, XMLTag* tbl,
+        KelmoObjectGroup& container, const OpenXMLGrpXfrm& transform);
+    // One own border of a cell ("a:lnT" and the like; side 0 top, 1 bottom,
+    // 2 left, 3 right): a:noFill no line, a:solidFill a line of its colour
+    // (0 when unresolved); set tells whether the side was set.
+    static void SetupTableCellOneBorder(
+        OpenXMLSetupShapeHelper& setup, KelmoCell& cell, uint32_t side, XMLTag* line, bool* set);
+    // A table-style border ("a:ln" or "a:lnRef" inside a "tcBdr" side) onto
+    // a line style; false when absent or unusable, so the caller falls back.
+    static bool SetBorderLine(OpenXMLSetupShapeHelper& setup, KelmoLineStyle& line, XMLTag* border);
+    // The table style's text, fill and border of one cell (part: the style
+    // part its position chose, or null), after the cell's own.
+    static void ApplyTableStyleToCell(OpenXMLSetupShapeHelper& setup, KelmoCell& cell, XMLTag* tc, XMLTag* tblPr,
+        XMLTag* style, XMLTag* part, uint32_t row, uint32_t rows, uint32_t column, uint32_t columns);
+
+    // ---- Effects and cropping (OpenXMLEffectReader.cpp) ----
+    // The shape's "a:effectLst": shadow, reflection, glow and soft edge.
+    static void SetupShapeEffectFromXML(
+        OpenXMLSetupShapeHelper& setup, KelmoGraphicObjectBase* shape, OpenXMLShapeProperties& properties);
+    // The first of outer, inner and preset shadow: distance, blur in
+    // points; "dir", "kx", "ky" as 360 minus the angle; scales; the
+    // colour's alpha as transparency; its colour.
+    static void SetupShadowStyle(OpenXMLSetupShapeHelper& setup, XMLTag* effects, KelmoShadowStyle& shadow);
+    // "rotWithShape" reads as a boolean ("true" and "1" are true).
+    static void SetupReflectionStyle(const DrawingMLScope& scope, XMLTag* effects, KelmoReflectionStyle& reflection);
+    static void SetupGlowEdgeStyle(
+        OpenXMLSetupShapeHelper& setup, XMLTag* glow, XMLTag* softEdge, KelmoEdgeStyle& edge);
+    // The crop record of a picture from its frame and "a:srcRect"; an axis
+    // whose crop leaves nothing visible, or that lacks one side, keeps the
+    // frame's size.
+    static void SetupCropInfo(KelmoGraphicObjectBase* picture, OpenXMLShapeProperties& properties);
+
+    // ---- Diagrams and alternate content (OpenXMLDiagramReader.cpp) ----
+    // A diagram of a "dgm:relIds" frame, appended (borrowed): its shapes
+    // are those of the drawing part its data model's first extension
+    // names; without one it is an empty diagram. Null past
+    // DrawingMLLimits::kMaxFrameNesting.
+    static KelmoObjectBase* AddDiagramToContainer(OpenXMLSetupShapeHelper& setup, XMLTag* frame, XMLTag* relIds,
+        KelmoObjectGroup& container, const OpenXMLGrpXfrm& transform);
+    // The children of the fallback's "p:oleObj" as shapes of the container
+    // (the choice is never read); the first object made, or null.
+    static KelmoObjectBase* AddAlternateContentToContainer(OpenXMLSetupShapeHelper& setup, XMLTag* alternate,
+        KelmoObjectGroup& container, const OpenXMLGrpXfrm& transform);
+
+    // ---- Charts (OpenXMLChartReader.cpp) ----
+    // The chart a graphic frame's "c:chart" names through the part's
+    // relationships, appended to the container (borrowed); null when the
+    // relationship, the part or a known chart kind is missing.
+    static KelmoObjectBase* AddChartToContainer(OpenXMLSetupShapeHelper& setup, XMLTag* frame, XMLTag* chartTag,
+        KelmoObjectGroup& container, const OpenXMLGrpXfrm& transform);
+    // The chart of a chart part (kept on it); null for an unknown kind.
+    static RefPtr<KelmoChartBase> ChartFromChartSpace(
+        OpenXMLSetupShapeHelper& setup, Object* parent, XMLDocument& chartSpace);
+    // A "c:layout": with a manual layout its modes (edge unless "factor")
+    // and area (x, y default 0; w, h default 1); else modes false, no area.
+    static RefPtr<KelmoChartLayout> ChartLayoutFromLayout(const DrawingMLScope& scope, XMLTag* layout);
+    static void SetupChartLayout(const DrawingMLScope& scope, XMLTag* layout, KelmoChartLayout* area);
+    // The colour pattern of a chart style: 1 greys, 2 accents in turn, 4
+    // second greys, 0 one accent (accent set, 1-6; 0 or -1 for style 0
+    // and row ends).
+    static int GetStyleFillPattern(uint32_t style, int* accent);
+    // Item index of count in a style: the base colour, shaded to tinted
+    // over the cycles (a ramp: the first cycle shaded 0.7, the last tinted
+    // 0.7, those between in proportion).
+    static uint32_t GetDataPointColor(OpenXMLSetupShapeHelper& setup, uint32_t index, uint32_t count, uint32_t style,
+        const XMLDocument* themeOverride);
+
+    // ---- Presentation placeholders (OpenXMLPlaceholderReader.cpp) ----
+    // The kind of part that holds a placeholder; it picks the numbers.
+    enum class PlaceholderPart { Slide = 0, NotesSlide = 1, Layout = 2, Master = 3, NotesMaster = 4 };
+    // Placeholder names shared by every part: "chart" 25, "clipArt" 24,
+    // "dgm" 22, "media" 26, "obj" 21, "pic" 28, "tbl" 23, "ctrTitle" 3, else 0.
+    static int GetShapeTypeForEachSlide(const String* name);
+    // The number of a placeholder name on a kind of part.
+    static int PlaceholderTypeForPart(PlaceholderPart part, const String* name);
+    // The "type" of the first top-level placeholder among objects whose
+    // "p:ph" has exactly idx and a type other than "dt", "ftr", "sldNum";
+    // null when none.
+    static RefPtr<String> GetGraphicTypeNameFromIndex(
+        const DrawingMLScope& scope, const String* idx, const KelmoObjectGroup* objects);
+    // Placeholder number, own-prompt flag and placeholder parent of an
+    // object read from shape on a part of the given kind; parentObjects: the
+    // top-level objects of the part's layout (slide) or master (layout);
+    // masterObjects: a slide's master's. Nothing for a shape without "p:ph".
+    static void SetShapePlaceholderData(const DrawingMLScope& scope, KelmoObjectBase* object, XMLTag* shape,
+        PlaceholderPart part, const KelmoObjectGroup* parentObjects, const KelmoObjectGroup* masterObjects);
+    // The same for every top-level object of a part.
+    static void SetPlaceholderDataOfObjects(const DrawingMLScope& scope, KelmoObjectGroup& objects,
+        PlaceholderPart part, const KelmoObjectGroup* parentObjects, const KelmoObjectGroup* masterObjects);
 
     // The object-type number of a preset name: none gives 8, a name not
     // tabled 15.

@@ -4,6 +4,8 @@
 #include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
+#include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+#include "Engine/OpenXMLReaderWriter/TableStyleGenerator.h"
 
 namespace kelmo {
 
@@ -99,6 +101,90 @@ RefPtr<Data> OpenXMLSetupShapeHelper::GetPictureBytes(const String* archivePath)
     m_pictures.emplace(std::move(key), bytes);
     ++m_pictureInflations;
     return bytes;
+}
+
+void OpenXMLSetupShapeHelper::SetupDocumentFromTxBody(KelmoDocumentObject* text, OpenXMLNvSpPr& nv,
+    OpenXMLShapeProperties* properties, XMLTag* txBody, XMLTag* /*fontStyle*/, XMLTag* fontReference)
+{
+    std::vector<XMLTag*> listStyles;
+    InheritedListStyles(nv, properties, listStyles);
+    OpenXMLReaderWriter::ReadTextBody(*this, text, txBody, listStyles, fontReference);
+}
+
+void OpenXMLSetupShapeHelper::InheritedListStyles(
+    OpenXMLNvSpPr& /*nv*/, OpenXMLShapeProperties* properties, std::vector<XMLTag*>& listStyles)
+{
+    const DrawingMLScope& scope = GetScope();
+    uint32_t depth = 0;
+    for (; properties && depth < DrawingMLLimits::kMaxPlaceholderChain; properties = properties->GetParent(), ++depth) {
+        XMLTag* body = scope.OwnChild(properties->GetRootShapeTag(), u"txBody");
+        if (XMLTag* list = scope.Child(body, DrawingMLScope::Ns::A, u"lstStyle"))
+            listStyles.push_back(list);
+    }
+}
+
+KelmoObjectBase* OpenXMLSetupShapeHelper::AddGraphicFrameContent(
+    FrameContent kind, XMLTag* frame, XMLTag* content, KelmoObjectGroup& container, const OpenXMLGrpXfrm& transform)
+{
+    if (kind == FrameContent::Table)
+        return OpenXMLReaderWriter::AddTableToContainer(*this, frame, content, container, transform);
+    if (kind == FrameContent::Chart)
+        return OpenXMLReaderWriter::AddChartToContainer(*this, frame, content, container, transform);
+    if (kind == FrameContent::Diagram)
+        return OpenXMLReaderWriter::AddDiagramToContainer(*this, frame, content, container, transform);
+    if (kind == FrameContent::AlternateContent)
+        return OpenXMLReaderWriter::AddAlternateContentToContainer(*this, content, container, transform);
+    return nullptr;
+}
+
+namespace {
+
+XMLTag* StyleWithId(DrawingMLScope& scope, XMLDocument* document, const String* styleId)
+{
+    XMLTag* list = document ? document->GetRootTag() : nullptr;
+    if (!list || !styleId)
+        return nullptr;
+    scope.AddDocument(document);
+    uint32_t count = list->GetSubTagCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        XMLTag* style = list->GetSubTag(i);
+        if (!scope.Is(style, DrawingMLScope::Ns::A, u"tblStyle"))
+            continue;
+        RefPtr<String> id = DrawingMLScope::Attr(style, u"styleId");
+        if (id && id->View() == styleId->View())
+            return style;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+XMLTag* OpenXMLSetupShapeHelper::FindTableStyle(const String* styleId)
+{
+    if (!styleId)
+        return nullptr;
+    if (!m_tableStylesPartRead) {
+        m_tableStylesPartRead = true;
+        OpenXMLDocument* package = GetOpenXMLDocument();
+        if (const char16_t* root = package ? GetRootStartPath() : nullptr) {
+            Ref<String> part = String::Create(std::u16string(root) + u"/tableStyles.xml");
+            m_tableStylesPart = package->GetXMLDocumentFromZippedFile(part.get());
+            if (m_tableStylesPart)
+                ++m_tableStyleParses;
+        }
+    }
+    if (XMLTag* style = StyleWithId(m_scope, m_tableStylesPart.get(), styleId))
+        return style;
+    std::u16string key(styleId->View());
+    auto found = m_builtInTableStyles.find(key);
+    if (found == m_builtInTableStyles.end()) {
+        RefPtr<XMLDocument> document = TableStyleGenerator::GetTableStyleDocument(styleId);
+        if (document)
+            ++m_tableStyleParses;
+        // Unknown ids are remembered too, so they are not looked up again.
+        found = m_builtInTableStyles.emplace(std::move(key), std::move(document)).first;
+    }
+    return StyleWithId(m_scope, found->second.get(), styleId);
 }
 
 } // namespace kelmo

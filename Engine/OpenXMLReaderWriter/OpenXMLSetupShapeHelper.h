@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 
@@ -72,24 +73,25 @@ public:
     // The theme of the part, or null.
     virtual XMLDocument* GetThemeXMLDocument() { return nullptr; }
 
-    // Seams for the text-body reader, which fills these in: the shared
-    // reader calls them at their fixed points and the base does nothing.
-    virtual void SetupDocumentFromTxBody(KelmoDocumentObject* /*text*/, OpenXMLNvSpPr& /*nv*/, XMLTag* /*txBody*/,
-        XMLTag* /*fontStyle*/, XMLTag* /*fontReference*/)
-    {
-    }
+    // The text body of a shape into its text object: the paragraphs
+    // inherit the list styles that InheritedListStyles gives.
+    virtual void SetupDocumentFromTxBody(KelmoDocumentObject* text, OpenXMLNvSpPr& nv,
+        OpenXMLShapeProperties* properties, XMLTag* txBody, XMLTag* fontStyle, XMLTag* fontReference);
+    // The "a:lstStyle" elements a shape's paragraphs inherit, nearest first:
+    // its own text body's, then its placeholder parents'. A format adds its
+    // master's and presentation's text styles.
+    virtual void InheritedListStyles(
+        OpenXMLNvSpPr& nv, OpenXMLShapeProperties* properties, std::vector<XMLTag*>& listStyles);
+    // Seam for hyperlinks; the base does nothing.
     virtual void SetupShapeHyperlink(KelmoObjectBase* /*object*/, XMLTag* /*cNvPr*/) { }
 
     // What a graphic frame holds, in the order it is looked for.
     enum class FrameContent { Table, Chart, Diagram, AlternateContent };
     // Seam for the table, chart and diagram readers: the object made for a
     // graphic frame's content (appended to the container), or null. The
-    // base makes nothing.
-    virtual KelmoObjectBase* AddGraphicFrameContent(FrameContent /*kind*/, XMLTag* /*frame*/, XMLTag* /*content*/,
-        KelmoObjectGroup& /*container*/, const OpenXMLGrpXfrm& /*transform*/)
-    {
-        return nullptr;
-    }
+    // base reads tables.
+    virtual KelmoObjectBase* AddGraphicFrameContent(FrameContent kind, XMLTag* frame, XMLTag* content,
+        KelmoObjectGroup& container, const OpenXMLGrpXfrm& transform);
 
     // The relationships of a part, parsed on first request and kept for the
     // read; null when the package has none for it. The count tells how many
@@ -102,6 +104,16 @@ public:
     // does not fit is not inflated at all).
     RefPtr<Data> GetPictureBytes(const String* archivePath);
     uint32_t GetPictureInflationCount() const { return m_pictureInflations; }
+    // The "a:tblStyle" a table names by id: the package's table-styles part
+    // first (its "tableStyles.xml" under the root start path), then the
+    // built-in styles; null when neither has it. Each document is parsed
+    // once per read, however many tables name it.
+    XMLTag* FindTableStyle(const String* styleId);
+    uint32_t GetTableStyleParseCount() const { return m_tableStyleParses; }
+    // How deep frame content (diagrams, alternate content) is being read.
+    void EnterFrameContent() { ++m_frameContentDepth; }
+    void LeaveFrameContent() { --m_frameContentDepth; }
+    uint32_t GetFrameContentDepth() const { return m_frameContentDepth; }
     // DrawingMLLimits::kMaxPictureBytesPerRead unless a host with less
     // memory lowers it.
     void SetPictureBudget(uint64_t bytes) { m_pictureBudget = bytes; }
@@ -123,6 +135,11 @@ private:
     uint64_t m_pictureBytes = 0;
     uint64_t m_pictureBudget = DrawingMLLimits::kMaxPictureBytesPerRead;
     uint32_t m_pictureInflations = 0;
+    bool m_tableStylesPartRead = false;
+    RefPtr<XMLDocument> m_tableStylesPart;
+    std::map<std::u16string, RefPtr<XMLDocument>> m_builtInTableStyles;
+    uint32_t m_tableStyleParses = 0;
+    uint32_t m_frameContentDepth = 0;
 };
 
 } // namespace kelmo

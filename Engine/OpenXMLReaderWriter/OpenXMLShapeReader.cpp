@@ -142,16 +142,26 @@ KelmoObjectBase* AddShape(OpenXMLSetupShapeHelper& setup, XMLTag* shapeTag, Kelm
         properties->SetIgnoreFlags(0);
         if (line)
             OpenXMLReaderWriter::SetupShapeLineFromXML(setup, shape, line, nullptr);
+        OpenXMLReaderWriter::SetupShapeEffectFromXML(setup, shape, *properties);
+        if (local == u"pic")
+            OpenXMLReaderWriter::SetupCropInfo(shape, *properties);
     }
     // Placeholder data is set by the presentation placeholder reader.
     // The hyperlink is read from an existing cNvPr only: a read does not
     // add elements to the kept XML.
     if (XMLTag* cNvPr = OpenXMLReaderWriter::GetNonVisualCanvasPropertiesTag(scope, shapeTag))
         setup.SetupShapeHyperlink(shape, cNvPr);
-    if (local == u"sp" && properties) {
-        if (XMLTag* body = properties->GetTxBodyTag()) {
+    OpenXMLReaderWriter::SetupShapeTextBox(scope, shape, shapeTag);
+    if (properties) {
+        OpenXMLReaderWriter::SetupTextBoxInfo(scope, shape, properties);
+        // A placeholder without a text body of its own shows its parent's
+        // text as its prompt.
+        if (XMLTag* body = local == u"sp" ? properties->GetTxBodyTag() : nullptr) {
             RefPtr<KelmoDocumentObject> text = shape->GetEmbeddedText(true);
-            setup.SetupDocumentFromTxBody(text.get(), nv, body, fontStyle, fontReference);
+            int anchor = 0;
+            if (OpenXMLReaderWriter::GetETAT(scope, properties, &anchor))
+                text->SetTextAlignment_(anchor);
+            setup.SetupDocumentFromTxBody(text.get(), nv, properties, body, fontStyle, fontReference);
         }
     }
     return shape;

@@ -145,6 +145,35 @@ bool PPTXSetupShapeHelper::SetupShapeTransform(KelmoObjectBase* object, XMLTag* 
     return m_pParent->SetupShapeTransform(object, match, parentNv);
 }
 
+void PPTXSetupShapeHelper::InheritedListStyles(
+    OpenXMLNvSpPr& nv, OpenXMLShapeProperties* properties, std::vector<XMLTag*>& listStyles)
+{
+    OpenXMLSetupShapeHelper::InheritedListStyles(nv, properties, listStyles);
+    const DrawingMLScope& scope = GetScope();
+    PPTXSetupShapeHelper* master = this;
+    while (master->m_pParent)
+        master = master->m_pParent.get();
+    XMLTag* ph = nv.GetPlaceholderTag();
+    if (!ph) {
+        if (XMLDocument* main = m_package.GetPresentationXMLDocument()) {
+            GetScope().AddDocument(main);
+            if (XMLTag* defaults = scope.Child(main->GetRootTag(), Ns::P, u"defaultTextStyle"))
+                listStyles.push_back(defaults);
+        }
+        return;
+    }
+    RefPtr<String> type = DrawingMLScope::Attr(ph, u"type");
+    std::u16string_view name = type ? type->View() : std::u16string_view(u"body");
+    const char16_t* style = u"bodyStyle";
+    if (name == u"title" || name == u"ctrTitle")
+        style = u"titleStyle";
+    else if (name == u"dt" || name == u"ftr" || name == u"sldNum" || name == u"hdr")
+        style = u"otherStyle";
+    XMLTag* styles = scope.Child(master->m_pTree->GetRootTag(), Ns::P, u"txStyles");
+    if (XMLTag* list = scope.Child(styles, Ns::P, style))
+        listStyles.push_back(list);
+}
+
 XMLTag* PPTXSetupShapeHelper::FindXMLClrMapTag()
 {
     const DrawingMLScope& scope = GetScope();
@@ -235,6 +264,18 @@ std::vector<PPTXSetupShapeHelper::ReadPart> PPTXSetupShapeHelper::ReadSlides(
         }
         readSlides[key] = slide.get();
         OpenXMLReaderWriter::AddShapesToContainer(*helper, helper->GetShapeTree(), *slide->GetObjects(), nullptr);
+        // Placeholders find their parents among the objects of the parts
+        // read before them (a slide's layout, a layout's master).
+        auto objectsOf = [&](PPTXSetupShapeHelper* level) -> KelmoObjectGroup* {
+            if (!level)
+                return nullptr;
+            auto found = readSlides.find(std::u16string(level->GetPartName()->View()));
+            return found != readSlides.end() ? found->second->GetObjects() : nullptr;
+        };
+        using Part = OpenXMLReaderWriter::PlaceholderPart;
+        Part placeholderPart = kind == Kind::Slide ? Part::Slide : kind == Kind::Layout ? Part::Layout : Part::Master;
+        OpenXMLReaderWriter::SetPlaceholderDataOfObjects(helper->GetScope(), *slide->GetObjects(), placeholderPart,
+            objectsOf(parent), objectsOf(parent ? parent->m_pParent.get() : nullptr));
         std::vector<ReadPart>& list = kind == Kind::Slide ? slides : kind == Kind::Layout ? layouts : masters;
         list.push_back({ helper->m_psPart, std::move(slide) });
         return helper.get();

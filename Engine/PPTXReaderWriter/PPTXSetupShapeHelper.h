@@ -40,6 +40,12 @@ public:
     bool SetupShapeTransform(KelmoObjectBase* object, XMLTag* shape, OpenXMLNvSpPr& nv) override;
     XMLTag* FindXMLClrMapTag() override;
     XMLDocument* GetThemeXMLDocument() override { return m_pTheme.get(); }
+    // After the shape's and its placeholder parents' list styles, the
+    // master's title style (title placeholders), body style (other
+    // placeholders) or other style (date, footer, number, header), and for
+    // shapes that are no placeholder the presentation's default text style.
+    void InheritedListStyles(
+        OpenXMLNvSpPr& nv, OpenXMLShapeProperties* properties, std::vector<XMLTag*>& listStyles) override;
 
     String* GetPartName() const { return m_psPart.get(); }
     XMLDocument* GetTree() const { return m_pTree.get(); }

@@ -133,12 +133,16 @@ public:
     XMLDocument* GetThemeXMLDocument() override { return m_theme.get(); }
     RefPtr<Relationships> GetRelationships() override { return m_relationships; }
     RefPtr<String> GetContainerStartPath() override { return String::Create(u"/ppt/slides"); }
-    KelmoObjectBase* AddGraphicFrameContent(
-        FrameContent kind, XMLTag*, XMLTag*, KelmoObjectGroup&, const OpenXMLGrpXfrm&) override
+    KelmoObjectBase* AddGraphicFrameContent(FrameContent kind, XMLTag* frame, XMLTag* content,
+        KelmoObjectGroup& container, const OpenXMLGrpXfrm& transform) override
     {
         frameContents.push_back(kind);
-        return nullptr;
+        return readFrames ? OpenXMLSetupShapeHelper::AddGraphicFrameContent(kind, frame, content, container, transform)
+                          : nullptr;
     }
+    // Whether graphic frames are read by the shared readers (tables,
+    // charts) or only recorded.
+    bool readFrames = false;
 
     std::vector<FrameContent> frameContents;
     uint32_t pictureReads = 0;

@@ -3,7 +3,13 @@
 For every PPTX and XLSX of the corpus that is not encrypted and not marked
 fuzzed, the values a shape carries itself (a:off, a:ext, rot, flips, prst,
 a plain a:srgbClr fill, the a:ln width and colour) must equal what lxml
-reads from the same parts, shape by shape in document order. The anchors
+reads from the same parts, shape by shape in document order; so must the
+text of every shape with a text body of its own (paragraph by paragraph,
+run by run: a:t of a:r and a:fld, a:br as a vertical tab) and what its
+paragraphs' a:pPr ("algn", "lvl") and runs' a:rPr ("b", "i", "sz") say;
+every table cell's text; and every chart's series: the name of c:tx's
+c:strCache, the categories of c:strCache or c:numCache, the values of
+c:val's c:numCache, each at its "idx". The anchors
 of every worksheet drawing (cells and offsets of the two- and one-cell
 anchors, position and size of the absolute ones) must equal openpyxl's
 reading of the same drawing, kind by kind in document order. The generated
@@ -14,6 +20,7 @@ Usage: dml_shapes_lxml.py KELMO CORPUS_DIR
 
 import json
 import os
+import posixpath
 import re
 import subprocess
 import sys
@@ -28,6 +35,7 @@ import kelmo_batch  # noqa: E402
 A = "http://schemas.openxmlformats.org/drawingml/2006/main"
 SHAPES = {"sp", "cxnSp", "pic", "grpSp", "graphicFrame"}
 LINE = re.compile(r"^( *)(\w+)(.*)$")
+RUN = re.compile(r'^ "((?:[^"\\]|\\.)*)"(.*)$')
 
 
 def local(tag):
@@ -51,7 +59,7 @@ def own_child(element, name):
 
 def parse_dump(text):
     """{part: [(depth, kind, {field: value})]} in dump order."""
-    parts, current = {}, None
+    parts, current, holder = {}, None, {}
     for line in text.splitlines():
         if line.startswith("# part "):
             current = parts.setdefault(line[7:], [])
@@ -59,9 +67,191 @@ def parse_dump(text):
         m = LINE.match(line)
         if not m or current is None:
             continue
+        kind = m.group(2)
+        if kind == "cell" and current:
+            fields = dict(f.split("=", 1) for f in m.group(3).split() if "=" in f)
+            current[-1][2].setdefault("#cells", []).append(fields)
+            holder = fields
+            continue
+        if kind in ("plot", "series") and current:
+            q = re.findall(r'(\w+)=("(?:[^"\\]|\\.)*"|\S*)', m.group(3))
+            fields = {k: (re.sub(r"\\(.)", lambda e: e.group(1), v[1:-1]) if v.startswith('"') else v) for k, v in q}
+            current[-1][2].setdefault("#" + kind, []).append(fields)
+            continue
+        if kind == "para" and current:
+            holder = current[-1][2]["#cells"][-1] if "#cells" in current[-1][2] else current[-1][2]
+            holder.setdefault("#text", []).append([m.group(3), []])
+            continue
+        if kind == "run" and current and holder.get("#text"):
+            q = RUN.match(m.group(3))
+            if q:
+                text = re.sub(r"\\(.)", lambda e: "\v" if e.group(1) == "v" else e.group(1), q.group(1))
+                fields = dict(f.split("=", 1) for f in q.group(2).split() if "=" in f)
+                holder["#text"][-1][1].append((text, fields))
+            continue
         fields = dict(f.split("=", 1) for f in m.group(3).split() if "=" in f)
-        current.append((len(m.group(1)) // 2, m.group(2), fields))
+        current.append((len(m.group(1)) // 2, kind, fields))
     return parts
+
+
+TEXT_VALUES = [0]
+CELL_VALUES = [0]
+ALIGN = {"l": "0", "ctr": "1", "r": "2", "just": "3", "dist": "4"}
+
+
+def expected_text(element):
+    """[(pPr values, [(run text, rPr values)])] of the element's own
+    txBody, or None without one."""
+    body = own_child(element, "txBody")
+    if body is None:
+        return None
+    paragraphs = []
+    for p in body:
+        if local(p.tag) != "p":
+            continue
+        ppr = child(p, "pPr")
+        values = {}
+        if ppr is not None:
+            if ppr.get("algn") in ALIGN:
+                values["algn"] = ALIGN[ppr.get("algn")]
+            if ppr.get("lvl", "").isdigit() and int(ppr.get("lvl")) <= 8:
+                values["lvl"] = ppr.get("lvl")
+        runs = []
+        for r in p:
+            name = local(r.tag)
+            if name == "br":
+                runs.append(("\v", {}))
+            elif name in ("r", "fld"):
+                t = child(r, "t")
+                rpr = child(r, "rPr")
+                own = {}
+                if rpr is not None:
+                    for attr in ("b", "i"):
+                        if rpr.get(attr) is not None:
+                            own[attr] = "1" if rpr.get(attr) in ("1", "true") else "0"
+                    if rpr.get("sz", "").isdigit() and int(rpr.get("sz")) > 0:
+                        own["sz"] = "%.3f" % (int(rpr.get("sz")) / 100.0)
+                runs.append(((t.text or "") if t is not None else "", own))
+        paragraphs.append((values, runs))
+    return paragraphs
+
+
+def compare_text(path, part, element, fields, problems, table_cell=False):
+    """A table style's bold and italic win over a cell run's own, so a
+    cell's runs are compared by text and size."""
+    want = expected_text(element)
+    if want is None:
+        return 0
+    got = fields.get("#text", [])
+    where = "%s %s %s" % (path, part, local(element.tag))
+    if len(got) != len(want):
+        problems.append("%s: %d paragraphs, kelmo %d" % (where, len(want), len(got)))
+        return 0
+    compared = 0
+    for (values, runs), (line, kruns) in zip(want, got):
+        pfields = dict(f.split("=", 1) for f in line.split() if "=" in f)
+        for key, value in values.items():
+            compared += 1
+            if pfields.get(key) != value:
+                problems.append("%s: paragraph %s=%s, kelmo %s" % (where, key, value, pfields.get(key)))
+        if [t for t, _ in runs] != [t for t, _ in kruns]:
+            problems.append("%s: runs %r, kelmo %r" % (where, [t for t, _ in runs], [t for t, _ in kruns]))
+            continue
+        compared += len(runs)
+        for (_, own), (_, kfields) in zip(runs, kruns):
+            for key, value in own.items():
+                if table_cell and key in ("b", "i"):
+                    continue
+                compared += 1
+                if kfields.get(key) != value:
+                    problems.append("%s: run %s=%s, kelmo %s" % (where, key, value, kfields.get(key)))
+    return compared
+
+
+def table_of(frame):
+    graphic = child(frame, "graphic")
+    return child(child(graphic, "graphicData"), "tbl")
+
+
+C = "http://schemas.openxmlformats.org/drawingml/2006/chart"
+R = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+CHART_KINDS = ("barChart", "bar3DChart", "lineChart", "line3DChart", "areaChart", "area3DChart", "pieChart",
+               "pie3DChart", "ofPieChart", "doughnutChart", "scatterChart", "surfaceChart", "surface3DChart",
+               "radarChart", "bubbleChart", "stockChart")
+# The part being walked: (archive, part name), so chart frames resolve.
+CONTEXT = [None, None]
+CHART_VALUES = [0]
+
+
+def chart_kind_of(frame):
+    """The first chart element of the chart part a frame names, or None."""
+    graphic = child(frame, "graphic")
+    chart = child(child(graphic, "graphicData"), "chart", C)
+    archive, part = CONTEXT
+    if chart is None or archive is None:
+        return None
+    rid = chart.get("{%s}id" % R)
+    folder, name = posixpath.split(part)
+    try:
+        rels = etree.fromstring(archive.read(posixpath.join(folder, "_rels", name + ".rels")))
+    except (KeyError, etree.XMLSyntaxError):
+        return None
+    for rel in rels:
+        if rel.get("Id") == rid and rel.get("TargetMode") != "External":
+            target = rel.get("Target", "")
+            path = target.lstrip("/") if target.startswith("/") else posixpath.normpath(posixpath.join(folder, target))
+            try:
+                space = etree.fromstring(archive.read(path), etree.XMLParser(huge_tree=True))
+            except (KeyError, etree.XMLSyntaxError):
+                return None
+            plot = child(child(space, "chart", C), "plotArea", C)
+            for element in (plot if plot is not None else []):
+                if local(element.tag) in CHART_KINDS and element.tag.startswith("{" + C + "}"):
+                    return element
+            return None
+    return None
+
+
+DIAGRAM_SHAPES = [0]
+MC = "http://schemas.openxmlformats.org/markup-compatibility/2006"
+DGM = "http://schemas.openxmlformats.org/drawingml/2006/diagram"
+
+
+def related_part(rid):
+    """The archive name a relationship id of the walked part names."""
+    archive, part = CONTEXT
+    folder, name = posixpath.split(part)
+    try:
+        rels = etree.fromstring(archive.read(posixpath.join(folder, "_rels", name + ".rels")))
+    except (KeyError, etree.XMLSyntaxError):
+        return None
+    for rel in rels:
+        if rel.get("Id") == rid and rel.get("TargetMode") != "External":
+            target = rel.get("Target", "")
+            return target.lstrip("/") if target.startswith("/") else posixpath.normpath(posixpath.join(folder, target))
+    return None
+
+
+def diagram_tree_of(frame):
+    """The spTree of a diagram frame's drawing part, [] without one, or
+    None when the frame is no diagram."""
+    relids = child(child(child(frame, "graphic"), "graphicData"), "relIds", DGM)
+    if relids is None or CONTEXT[0] is None:
+        return None
+    path = related_part(relids.get("{%s}dm" % R))
+    try:
+        model = etree.fromstring(CONTEXT[0].read(path)) if path else None
+    except (KeyError, etree.XMLSyntaxError):
+        model = None
+    ext = child(child(model, "extLst", None), "ext", None) if model is not None else None
+    data = child(ext, "dataModelExt", None) if ext is not None else None
+    drawing = related_part(data.get("relId")) if data is not None else None
+    try:
+        root = etree.fromstring(CONTEXT[0].read(drawing)) if drawing else None
+    except (KeyError, etree.XMLSyntaxError):
+        root = None
+    tree = child(root, "spTree", None) if root is not None else None
+    return [] if tree is None else tree
 
 
 def walk(container, depth, out):
@@ -70,8 +260,20 @@ def walk(container, depth, out):
         name = local(element.tag)
         if name not in SHAPES:
             continue
-        if name == "graphicFrame":
-            continue  # tables, charts and diagrams are read by their own readers
+        if name == "graphicFrame" and table_of(element) is None and chart_kind_of(element) is None:
+            tree = diagram_tree_of(element)
+            if tree is None:
+                # Alternate content: the fallback object's shapes in place
+                # of the frame; the choice is never read.
+                alternate = child(child(child(element, "graphic"), "graphicData"), "AlternateContent", MC)
+                ole = child(child(alternate, "Fallback", MC), "oleObj", None)
+                if ole is not None:
+                    walk(ole, depth, out)
+                continue  # a frame our readers make nothing of
+            out.append((depth, element))
+            walk(tree, depth + 1, out)
+            DIAGRAM_SHAPES[0] += len(tree)
+            continue
         out.append((depth, element))
         if name == "grpSp":
             walk(element, depth + 1, out)
@@ -167,6 +369,72 @@ def compare_anchors(path, part, data, anchors, problems):
     return compared
 
 
+def chart_number(text):
+    try:
+        return float(text)
+    except (TypeError, ValueError):
+        return 0.0
+
+
+def compare_chart(path, part, kind, fields, problems):
+    """Series names, categories and values of the chart element's caches."""
+    where = "%s %s chart" % (path, part)
+    series, categories = {}, {}
+    for ser in kind:
+        if local(ser.tag) != "ser":
+            continue
+        idx = child(ser, "idx", C)
+        try:
+            n = int(idx.get("val"))
+        except (AttributeError, TypeError, ValueError):
+            continue
+        name = None
+        tx_cache = child(child(child(ser, "tx", C), "strRef", C), "strCache", C)
+        point = child(tx_cache, "pt", C)
+        if point is not None and child(point, "v", C) is not None:
+            name = child(point, "v", C).text or ""
+        cat = child(ser, "cat", C)
+        cache = child(child(cat, "strRef", C), "strCache", C)
+        if cache is None:  # multi-level labels: the innermost level
+            cache = child(child(child(cat, "multiLvlStrRef", C), "multiLvlStrCache", C), "lvl", C)
+        numeric = cache is None
+        if cache is None:
+            cache = child(child(cat, "numRef", C), "numCache", C)
+        for pt in (cache if cache is not None else []):
+            if local(pt.tag) == "pt" and pt.get("idx", "").isdigit():
+                text = child(pt, "v", C).text if child(pt, "v", C) is not None else ""
+                categories[int(pt.get("idx"))] = repr(chart_number(text)) if numeric else (text or "")
+        values = {}
+        vcache = child(child(child(ser, "val", C), "numRef", C), "numCache", C)
+        for pt in (vcache if vcache is not None else []):
+            if local(pt.tag) == "pt" and pt.get("idx", "").isdigit() and child(pt, "v", C) is not None:
+                values[int(pt.get("idx"))] = chart_number(child(pt, "v", C).text)
+        series[n] = (name, values)
+    got = {int(f["idx"]): f for f in fields.get("#series", []) if f.get("idx", "").isdigit()}
+    compared = 0
+    want_categories = "|".join(categories.get(i, "") for i in range(max(categories) + 1)) if categories else ""
+    for n, (name, values) in series.items():
+        mine = got.get(n)
+        if mine is None:
+            problems.append("%s: series %d missing in kelmo" % (where, n))
+            continue
+        compared += 1
+        if name is not None and mine.get("name") != name:
+            problems.append("%s: series %d name %r, kelmo %r" % (where, n, name, mine.get("name")))
+        kcats = mine.get("cats", "")
+        numeric_cats = "|".join(repr(chart_number(c)) if c else "" for c in kcats.split("|")) if kcats else ""
+        compared += 1
+        if kcats != want_categories and numeric_cats != want_categories:
+            problems.append("%s: series %d categories %r, kelmo %r" % (where, n, want_categories, kcats))
+        kvals = mine.get("vals", "").split("|") if mine.get("vals") else []
+        want = [values.get(i) for i in range(max(values) + 1)] if values else []
+        compared += len(want)
+        if len(kvals) != len(want) or any(w is not None and chart_number(k) != w for k, w in zip(kvals, want)):
+            problems.append("%s: series %d values %r, kelmo %r" % (where, n, want, kvals))
+    CHART_VALUES[0] += compared
+    return compared
+
+
 def compare_part(path, part, tree, objects, problems):
     expected = []
     root = tree.getroot()
@@ -183,6 +451,33 @@ def compare_part(path, part, tree, objects, problems):
     for (depth, element), (kdepth, kind, fields) in zip(expected, objects):
         if depth != kdepth:
             problems.append("%s %s: depth %d, kelmo %d" % (path, part, depth, kdepth))
+        if local(element.tag) == "graphicFrame" and diagram_tree_of(element) is not None:
+            continue
+        if local(element.tag) == "graphicFrame" and table_of(element) is None:
+            compared += compare_chart(path, part, chart_kind_of(element), fields, problems)
+            continue
+        if local(element.tag) == "graphicFrame":
+            cells = [tc for tr in table_of(element) if local(tr.tag) == "tr" for tc in tr if local(tc.tag) == "tc"]
+            got = fields.get("#cells", [])
+            if len(got) != len(cells):
+                problems.append("%s %s: %d table cells, kelmo %d" % (path, part, len(cells), len(got)))
+                continue
+            for tc, cell in zip(cells, got):
+                merged = tc.get("hMerge") in ("1", "true") or tc.get("vMerge") in ("1", "true")
+                if merged:
+                    compared += 1
+                    if "#text" in cell:
+                        problems.append("%s %s: a merged cell has text in kelmo" % (path, part))
+                    continue
+                counted = compare_text(path, part, tc, cell, problems, table_cell=True)
+                compared += counted
+                TEXT_VALUES[0] += counted
+                CELL_VALUES[0] += counted
+            continue
+        if local(element.tag) == "sp":
+            counted = compare_text(path, part, element, fields, problems)
+            compared += counted
+            TEXT_VALUES[0] += counted
         for field, value in expected_values(element).items():
             if field == "prst" and kind in ("line", "group"):
                 continue
@@ -274,6 +569,7 @@ def main():
                 problems.append("%s %s: lxml cannot read the part" % (path, part))
                 continue
             objects = [line for line in lines if line[1] != "anchor"]
+            CONTEXT[0], CONTEXT[1] = archive, part
             values += compare_part(row["path"], part, tree, objects, problems)
             if row["format"] == "xlsx":
                 anchors = [fields for _, kind, fields in lines if kind == "anchor"]
@@ -282,8 +578,10 @@ def main():
                 anchor_values += counted
     for p in problems:
         print(p)
-    print("%d files, %d values compared (%d of anchors), %d problems" % (files, values, anchor_values, len(problems)))
-    return 1 if problems or values == 0 or anchor_values == 0 else 0
+    print("%d files, %d values compared (%d of anchors, %d of text, %d in table cells, %d of charts, %d diagram "
+          "shapes), %d problems" % (files, values, anchor_values, TEXT_VALUES[0], CELL_VALUES[0], CHART_VALUES[0],
+                                    DIAGRAM_SHAPES[0], len(problems)))
+    return 1 if problems or 0 in (values, anchor_values, TEXT_VALUES[0], CELL_VALUES[0], CHART_VALUES[0]) else 0
 
 
 if __name__ == "__main__":

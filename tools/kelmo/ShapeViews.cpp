@@ -1,9 +1,21 @@
 #include "ShapeViews.h"
 
+#include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/Document/ListLevelStyle.h"
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/ParagraphStyleBase.h"
+#include "Engine/Document/Section1.h"
+#include "Engine/Document/TextRun.h"
+#include "Engine/OfficeDocument/KelmoChartBase.h"
 #include "Engine/OfficeDocument/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/KelmoDiagram.h"
 #include "Engine/OfficeDocument/KelmoImage.h"
 #include "Engine/OfficeDocument/KelmoLine.h"
+#include "Engine/OfficeDocument/KelmoTable.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -55,6 +67,159 @@ std::string FillText(const KelmoFillStyle* fill)
     }
 }
 
+// ---- Shape text (text bodies) ----
+// Under a shape, one line per paragraph ("para algn=N lvl=N list=TYPE
+// start=N bullet=C"), then one per run ("run "TEXT" b= i= u= sz= color=
+// font="), each value only when the run's own style sets it.
+std::string Quoted(const String* text)
+{
+    std::string out = "\"";
+    for (char c : text ? text->UTF8() : std::string()) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (c == '\v')
+            out += "\\v";
+        else
+            out += c;
+    }
+    return out + "\"";
+}
+
+void DumpRun(const TextRun& run, int depth, std::string& out)
+{
+    out.append(static_cast<size_t>(depth) * 2, ' ');
+    out += "run " + Quoted(run.GetText_());
+    if (CharacterStyle* style = run.GetCharacterStyle()) {
+        bool flag = false;
+        if (style->GetBold(&flag))
+            out += std::string(" b=") + (flag ? "1" : "0");
+        if (style->GetItalic(&flag))
+            out += std::string(" i=") + (flag ? "1" : "0");
+        if (style->HasBits(CharacterStyle::kUnderline))
+            out += std::string(" u=") + (style->GetUnderline_() ? "1" : "0");
+        if (style->HasBits(CharacterStyle::kFontSize))
+            out += " sz=" + FixedThree(style->GetFontSize_());
+        uint32_t color = 0;
+        if (style->HasBits(CharacterStyle::kTextColor) && style->GetTextColorInternalEx(&color, false))
+            out += " color=" + Hex(color);
+        if (style->GetFontName_())
+            out += " font=" + Quoted(style->GetFontName_());
+        else if (style->GetUseThemeHeadingFont_())
+            out += " font=+mj";
+        else if (style->GetUseThemeBodyFont_())
+            out += " font=+mn";
+    }
+    out += "\n";
+}
+
+void DumpText(KelmoGraphicObjectBase& shape, int depth, std::string& out)
+{
+    RefPtr<KelmoDocumentObject> text = shape.GetEmbeddedText(false);
+    auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+    auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
+    if (!section)
+        return;
+    for (uint32_t i = 0; i < section->GetObjectCount(); ++i) {
+        auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(i));
+        if (!paragraph)
+            continue;
+        out.append(static_cast<size_t>(depth) * 2, ' ');
+        out += "para";
+        if (ParagraphStyleBase* style = paragraph->GetParagraphStyle()) {
+            if (style->HasBits(ParagraphStyleBase::kAlignment))
+                out += " algn=" + std::to_string(style->GetAlignment_());
+            out += " lvl=" + std::to_string(style->GetListIndentLevel_());
+            if (auto* level = DynamicCast<NonDocumentListLevelStyle>(style->GetListLevelStyle())) {
+                out += " list=" + std::to_string(level->GetListType());
+                if (level->GetListType() >= 3)
+                    out += " start=" + std::to_string(level->GetStartAt());
+                if (level->GetBulletChar())
+                    out += " bullet=" + Quoted(level->GetBulletChar());
+            }
+        }
+        out += "\n";
+        for (uint32_t r = 0; r < paragraph->GetObjectCount(); ++r) {
+            if (auto* run = DynamicCast<TextRun>(paragraph->GetObject(r)))
+                DumpRun(*run, depth + 1, out);
+        }
+    }
+}
+
+// ---- Charts ----
+// "plot kind=KIND style=N legend=0|1 title="TEXT"", then one line per
+// series slot: "series idx=N name="NAME" color=RRGGBB" followed by
+// "cats=A|B|C" (the chart's categories) and "vals=1|2|3" (empty slots
+// empty).
+std::string ChartKind(const KelmoChartBase& chart)
+{
+    if (auto* bar = DynamicCast<KelmoBarChart>(&chart))
+        return bar->GetVertical() ? "col" : "bar";
+    if (auto* pie = DynamicCast<KelmoPieChart>(&chart))
+        return DynamicCast<KelmoOfPieChart>(&chart) ? "ofPie" : pie->GetDoughnut() ? "doughnut" : "pie";
+    if (auto* line = DynamicCast<KelmoLineChart>(&chart))
+        return line->GetArea() ? "area" : "line";
+    if (DynamicCast<KelmoScatterChart>(&chart))
+        return "scatter";
+    if (DynamicCast<KelmoSurfaceChart>(&chart))
+        return "surface";
+    if (DynamicCast<KelmoRadarChart>(&chart))
+        return "radar";
+    if (DynamicCast<KelmoBubbleChart>(&chart))
+        return "bubble";
+    if (DynamicCast<KelmoStockChart>(&chart))
+        return "stock";
+    return "chart";
+}
+
+std::string ChartNumber(double value)
+{
+    // The shortest text that reads back as the same number.
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::isfinite(value) ? value : 0.0);
+    return std::string(buffer, result.ptr);
+}
+
+void DumpChart(const KelmoChartBase& chart, int depth, std::string& out)
+{
+    out.append(static_cast<size_t>(depth) * 2, ' ');
+    out += "plot kind=" + ChartKind(chart) + " style=" + std::to_string(chart.GetStyleId());
+    out += std::string(" legend=") + (chart.GetShowLegend() ? "1" : "0");
+    if (chart.Get3D())
+        out += " 3d=1";
+    if (chart.GetTitle())
+        out += " title=" + Quoted(chart.GetTitle());
+    out += "\n";
+    std::string categories;
+    for (uint32_t c = 0; c < chart.GetDataCategoryCount(); ++c) {
+        KelmoDataCategory* category = chart.GetDataCategory(c);
+        if (c)
+            categories += "|";
+        if (category && category->GetLabel())
+            categories += category->GetLabel()->UTF8();
+    }
+    for (uint32_t i = 0; i < chart.GetDataSeriesCount(); ++i) {
+        KelmoDataSeries* series = chart.GetDataSeries(i);
+        out.append(static_cast<size_t>(depth) * 2, ' ');
+        out += "series idx=" + std::to_string(i);
+        if (series) {
+            if (series->GetLabel())
+                out += " name=" + Quoted(series->GetLabel());
+            out += " color=" + Hex(series->GetColor_());
+            out += " cats=" + Quoted(String::CreateFromUTF8Lossy(categories).get());
+            std::string values;
+            for (uint32_t v = 0; v < series->GetDataValueCount(); ++v) {
+                if (v)
+                    values += "|";
+                if (KelmoDataValue* value = series->GetDataValue(v))
+                    values += ChartNumber(value->GetYValue());
+            }
+            out += " vals=" + values;
+        }
+        out += "\n";
+    }
+}
+
 void DumpObject(KelmoObjectBase& object, int depth, std::string& out)
 {
     auto* graphic = DynamicCast<KelmoGraphicObjectBase>(&object);
@@ -62,7 +227,13 @@ void DumpObject(KelmoObjectBase& object, int depth, std::string& out)
         return;
     out.append(static_cast<size_t>(depth) * 2, ' ');
     auto* group = DynamicCast<KelmoObjectGroup>(&object);
+    auto* table = DynamicCast<KelmoTable>(&object);
+    auto* chart = DynamicCast<KelmoChartBase>(&object);
+    auto* diagram = DynamicCast<KelmoDiagram>(&object);
     const char* kind = group               ? "group"
+        : diagram                          ? "diagram"
+        : table                            ? "table"
+        : chart                            ? "chart"
         : DynamicCast<KelmoImage>(&object) ? "picture"
         : DynamicCast<KelmoLine>(&object)  ? "line"
                                            : "shape";
@@ -94,7 +265,54 @@ void DumpObject(KelmoObjectBase& object, int depth, std::string& out)
         out += " chExt=" + std::to_string(EMU(chEnd->GetX() - chPos->GetX())) + ","
             + std::to_string(EMU(chEnd->GetY() - chPos->GetY()));
     }
+    if (graphic->GetShapeType_() != 0) {
+        out += " ph=" + std::to_string(graphic->GetShapeType_());
+        if (KelmoGraphicObjectBase* parent = graphic->GetPlaceholderParent())
+            out += " phParent=" + std::to_string(parent->GetShapeType_());
+    }
     out += "\n";
+    if (!group && !table && !chart && !diagram)
+        DumpText(*graphic, depth + 1, out);
+    // A diagram's shapes, one level down.
+    for (uint32_t i = 0; diagram && i < diagram->GetGroup()->GetSubObjectCount(); ++i) {
+        if (KelmoObjectBase* member = diagram->GetGroup()->GetObjectAtIndex(i))
+            DumpObject(*member, depth + 1, out);
+    }
+    if (chart)
+        DumpChart(*chart, depth + 1, out);
+    // A table: one line per cell (row, index, spans, merges, the cell
+    // rectangle's fill and four borders), then its text.
+    for (uint32_t r = 0; table && r < table->GetRowCount(); ++r) {
+        KelmoRow* row = table->GetRow(r);
+        for (uint32_t c = 0; c < row->GetCellCount(); ++c) {
+            KelmoCell* cell = row->GetCell(c);
+            out.append(static_cast<size_t>(depth + 1) * 2, ' ');
+            out += "cell at=" + std::to_string(r) + "," + std::to_string(c);
+            if (cell->GetGridSpan() > 1)
+                out += " gridSpan=" + std::to_string(cell->GetGridSpan());
+            if (cell->GetRowSpan() > 1)
+                out += " rowSpan=" + std::to_string(cell->GetRowSpan());
+            if (cell->IsHMerge())
+                out += " hMerge=1";
+            if (cell->IsVMerge())
+                out += " vMerge=1";
+            KelmoGraphicObjectBase* box = cell->GetRectangle();
+            if (box) {
+                out += " " + FillText(box->GetFillStyle());
+                static constexpr const char* kSides[] = { "T", "B", "L", "R" };
+                for (uint32_t side = 0; side < 4; ++side) {
+                    if (KelmoLineStyle* border = cell->GetBorder(side))
+                        out += std::string(" ln") + kSides[side] + "="
+                            + (border->GetHasLine()
+                                    ? Hex(border->GetColor_()) + ":" + std::to_string(EMU(border->GetThickness() / 72))
+                                    : std::string("none"));
+                }
+            }
+            out += "\n";
+            if (box)
+                DumpText(*box, depth + 2, out);
+        }
+    }
     if (group) {
         for (uint32_t i = 0; i < group->GetSubObjectCount(); ++i) {
             if (KelmoObjectBase* member = group->GetObjectAtIndex(i))

@@ -15,7 +15,13 @@ namespace kelmo::tool {
 // One line per object, two spaces per group level: kind (shape, line,
 // picture, group), preset name, box as offset and extent in EMU (rounded),
 // rotation in degrees, flips, hidden flag, fill and outline. A group adds
-// its child offset and extent.
+// its child offset and extent; a placeholder its number ("ph=") and its
+// parent's ("phParent="). Under a shape with text, one "para" line per
+// paragraph (alignment, level, list type, start, bullet) and one "run" line
+// per run (quoted text with \v for a line break, then bold, italic,
+// underline, size, colour and font where the run's style sets them). A
+// table lists its cells, a chart its plot and series, a diagram its shapes
+// one level down.
 std::string DumpShapes(const KelmoObjectGroup& container);
 // A worksheet drawing: before the objects of each anchor, a line
 // "anchor kind=two from=COL,COLOFF,ROW,ROWOFF to=..." ("kind=one from=...

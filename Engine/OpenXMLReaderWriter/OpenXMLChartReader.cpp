@@ -1,0 +1,455 @@
+// OpenXMLReaderWriter: charts. A graphic frame's "c:chart" names a chart
+// part by relationship; the first chart element of its plot area picks the
+// chart kind, and the title, legend, layouts, categories, series with their
+// cached values, style and colours are read into the chart object. Every
+// index that would grow the chart's arrays is paid for from a budget tied to
+// the points the part really holds, so a few kilobytes naming index 65,534
+// of 65,534 series cannot allocate billions of entries.
+
+#include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+
+#include "Engine/Base/Drawing/ColorTransformHelper.h"
+#include "Engine/OfficeDocument/KelmoChartBase.h"
+#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
+#include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
+#include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
+#include "Engine/OpenXMLReaderWriter/OpenXMLShapeProperties.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace kelmo {
+
+using Ns = DrawingMLScope::Ns;
+
+namespace {
+
+constexpr std::u16string_view kChartKinds[] = { u"barChart", u"bar3DChart", u"lineChart", u"line3DChart", u"areaChart",
+    u"area3DChart", u"pieChart", u"pie3DChart", u"ofPieChart", u"doughnutChart", u"scatterChart", u"surfaceChart",
+    u"surface3DChart", u"radarChart", u"bubbleChart", u"stockChart" };
+
+// Entries the chart may still make: each index past the end of an array
+// costs the entries it adds.
+class ChartBudget {
+public:
+    explicit ChartBudget(uint64_t entries) : m_left(entries) { }
+    // Whether growing an array of size to hold index is paid for.
+    bool Take(uint32_t size, uint64_t index)
+    {
+        if (index < size)
+            return true;
+        uint64_t cost = index + 1 - size;
+        if (index >= DrawingMLLimits::kMaxChartIndex || cost > m_left)
+            return false;
+        m_left -= cost;
+        return true;
+    }
+
+private:
+    uint64_t m_left;
+};
+
+// An "idx" attribute as a whole number; -1 when absent, negative or not a
+// number, so a point without a usable index is skipped.
+int64_t IndexOf(const XMLTag* tag, const char16_t* name = u"idx")
+{
+    RefPtr<String> value = DrawingMLScope::Attr(tag, name);
+    double number = value ? OpenXMLHelper::RealFromString(value.get()) : -1;
+    return std::isfinite(number) && number >= 0 && number < 9e15 ? static_cast<int64_t>(number) : -1;
+}
+
+RefPtr<String> ValueText(const DrawingMLScope& scope, const XMLTag* point)
+{
+    XMLTag* v = scope.Child(point, Ns::C, u"v");
+    return v ? RefPtr<String>(v->GetCText(true)) : RefPtr<String>();
+}
+
+// The number as the shortest text that reads back the same.
+Ref<String> NumberText(double value)
+{
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::u16string text(buffer, result.ptr);
+    return String::Create(text);
+}
+
+// The string cache's first point ("c:strRef"/"c:strCache"), else a
+// literal's.
+RefPtr<String> FirstCachedString(const DrawingMLScope& scope, const XMLTag* holder)
+{
+    XMLTag* cache = scope.Child(scope.Child(holder, Ns::C, u"strRef"), Ns::C, u"strCache");
+    if (!cache)
+        cache = scope.Child(holder, Ns::C, u"strLit");
+    XMLTag* point = scope.Child(cache, Ns::C, u"pt");
+    return point ? ValueText(scope, point) : nullptr;
+}
+
+// The text of every run of a rich text ("c:rich"), paragraphs joined by
+// line breaks.
+Ref<String> RichText(const DrawingMLScope& scope, const XMLTag* rich)
+{
+    std::u16string text;
+    bool first = true;
+    for (uint32_t i = 0; rich && i < rich->GetSubTagCount(); ++i) {
+        XMLTag* p = rich->GetSubTag(i);
+        if (!scope.Is(p, Ns::A, u"p"))
+            continue;
+        if (!first)
+            text += u'\n';
+        first = false;
+        for (uint32_t r = 0; r < p->GetSubTagCount(); ++r) {
+            XMLTag* run = p->GetSubTag(r);
+            if (scope.Is(run, Ns::A, u"r") || scope.Is(run, Ns::A, u"fld")) {
+                if (XMLTag* t = scope.Child(run, Ns::A, u"t"))
+                    text += t->GetCText(true)->View();
+            }
+        }
+    }
+    return String::Create(text);
+}
+
+RefPtr<String> ValAttr(const DrawingMLScope& scope, const XMLTag* parent, std::u16string_view local)
+{
+    return DrawingMLScope::Attr(scope.Child(parent, Ns::C, local), u"val");
+}
+
+bool BoolVal(const DrawingMLScope& scope, const XMLTag* parent, std::u16string_view local, bool absent)
+{
+    XMLTag* element = scope.Child(parent, Ns::C, local);
+    if (!element)
+        return absent;
+    RefPtr<String> value = DrawingMLScope::Attr(element, u"val");
+    // A boolean element without "val" means true.
+    return !value || OpenXMLHelper::BoolFromString(value.get());
+}
+
+// Every c:pt below holder, counted for the budget.
+uint64_t CountPoints(const DrawingMLScope& scope, const XMLTag* tag, uint32_t depth = 0)
+{
+    if (!tag || depth > 16)
+        return 0;
+    uint64_t count = scope.Is(tag, Ns::C, u"pt") || scope.Is(tag, Ns::C, u"ser") ? 1 : 0;
+    for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i)
+        count += CountPoints(scope, tag->GetSubTag(i), depth + 1);
+    return count;
+}
+
+} // namespace
+
+RefPtr<KelmoChartLayout> OpenXMLReaderWriter::ChartLayoutFromLayout(const DrawingMLScope& scope, XMLTag* layout)
+{
+    if (!layout)
+        return nullptr;
+    Ref<KelmoChartLayout> area = KelmoChartLayout::Create();
+    SetupChartLayout(scope, layout, area.get());
+    return area;
+}
+
+void OpenXMLReaderWriter::SetupChartLayout(const DrawingMLScope& scope, XMLTag* layout, KelmoChartLayout* area)
+{
+    area->SetLayoutElement_(layout);
+    if (XMLTag* manual = scope.Child(layout, Ns::C, u"manualLayout")) {
+        auto edge = [&](std::u16string_view local) {
+            RefPtr<String> mode = ValAttr(scope, manual, local);
+            return !mode || mode->View() != u"factor";
+        };
+        area->SetXModeEdge_(edge(u"xMode"));
+        area->SetYModeEdge_(edge(u"yMode"));
+        area->SetWModeEdge_(edge(u"wMode"));
+        area->SetHModeEdge_(edge(u"hMode"));
+        auto number = [&](std::u16string_view local, double absent) {
+            RefPtr<String> value = ValAttr(scope, manual, local);
+            double read = value ? OpenXMLHelper::RealFromString(value.get()) : absent;
+            return std::isfinite(read) ? read : absent;
+        };
+        area->SetLayout_(number(u"x", 0), number(u"y", 0), number(u"w", 1), number(u"h", 1));
+    }
+}
+
+int OpenXMLReaderWriter::GetStyleFillPattern(uint32_t style, int* accent)
+{
+    *accent = 0;
+    switch (style) {
+    case 1:
+    case 9:
+    case 17:
+    case 25:
+    case 33:
+        return 1;
+    case 2:
+    case 10:
+    case 18:
+    case 26:
+    case 34:
+    case 42:
+        return 2;
+    case 41:
+        return 4;
+    default:
+        // Styles 3-8 give accents 1-6, and so on in every row of eight;
+        // style 0 and the row ends give no accent of their own.
+        *accent = static_cast<int>((style + 7) % 8) - 1;
+        return 0;
+    }
+}
+
+uint32_t OpenXMLReaderWriter::GetDataPointColor(
+    OpenXMLSetupShapeHelper& setup, uint32_t index, uint32_t count, uint32_t style, const XMLDocument* themeOverride)
+{
+    int accent = 0;
+    int pattern = GetStyleFillPattern(style, &accent);
+    uint32_t color;
+    if (pattern == 0) {
+        // An accent outside 1-6 (style 0, 8, 16 ...) falls back to accent 1.
+        int slot = accent >= 1 && accent <= 6 ? accent : 1;
+        color = GetThemeColor_(setup, 3 + slot, themeOverride);
+    } else if (pattern == 2) {
+        color = GetThemeColor_(setup, 4 + static_cast<int>(index % 6), themeOverride);
+    } else {
+        static constexpr double kGreys[2][6]
+            = { { 0.885, 0.55, 0.78, 0.925, 0.7, 0.3 }, { 0.05, 0.55, 0.78, 0.15, 0.7, 0.3 } };
+        color = ColorTransformHelper::ApplyTint(
+            GetThemeColorByName_(setup, u"dk1", themeOverride), kGreys[pattern == 4 ? 1 : 0][index % 6]);
+    }
+    uint32_t cycles = pattern == 0 ? count : (count == 0 ? 0 : (count - 1) / 6 + 1);
+    uint32_t cycle = pattern == 0 ? index : index / 6;
+    if (cycles < 2)
+        return color;
+    // A ramp from shaded to tinted over the cycles.
+    double q = static_cast<double>(cycle) / (cycles - 1);
+    double v = q * 1.4 - 0.7;
+    if (v < 0)
+        return ColorTransformHelper::ApplyShade(color, -v);
+    return v > 0 ? ColorTransformHelper::ApplyTint(color, v) : color;
+}
+
+RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
+    OpenXMLSetupShapeHelper& setup, Object* parent, XMLDocument& chartSpace)
+{
+    DrawingMLScope& scope = setup.GetScope();
+    scope.AddDocument(&chartSpace);
+    XMLTag* root = chartSpace.GetRootTag();
+    XMLTag* chartElement = scope.Child(root, Ns::C, u"chart");
+    XMLTag* plotArea = scope.Child(chartElement, Ns::C, u"plotArea");
+    XMLTag* kind = nullptr;
+    for (uint32_t i = 0; plotArea && i < plotArea->GetSubTagCount() && !kind; ++i) {
+        XMLTag* child = plotArea->GetSubTag(i);
+        for (std::u16string_view name : kChartKinds) {
+            if (scope.Is(child, Ns::C, name)) {
+                kind = child;
+                break;
+            }
+        }
+    }
+    if (!kind)
+        return nullptr;
+    std::u16string_view name = DrawingMLScope::Local(kind);
+    Ref<String> kindName = String::Create(name);
+    RefPtr<KelmoChartBase> chart = KelmoChartBase::CreateForChartElement(kindName.get(), parent);
+    if (!chart)
+        return nullptr;
+    chart->SetChartSpace_(&chartSpace);
+
+    // Kind settings.
+    RefPtr<String> grouping = ValAttr(scope, kind, u"grouping");
+    if (grouping) {
+        chart->SetStacked_(grouping->View() == u"stacked" || grouping->View() == u"percentStacked");
+        chart->Set100Percent_(grouping->View() == u"percentStacked");
+    }
+    XMLTag* firstSeries = scope.Child(kind, Ns::C, u"ser");
+    if (auto* bar = DynamicCast<KelmoBarChart>(chart.get())) {
+        RefPtr<String> direction = ValAttr(scope, kind, u"barDir");
+        bar->SetVertical_(!direction || direction->View() != u"bar");
+        bar->SetClustered_(!grouping || grouping->View() == u"clustered");
+        bar->SetGroupBySeries_(false);
+        if (chart->Get3D()) {
+            if (RefPtr<String> shape = ValAttr(scope, kind, u"shape"))
+                bar->SetBarType_(KelmoBarChart::BarTypeFromString(shape.get()));
+        }
+    } else if (auto* line = DynamicCast<KelmoLineChart>(chart.get())) {
+        if (!chart->Get3D() && name == u"lineChart") {
+            if (scope.Child(kind, Ns::C, u"marker"))
+                line->SetMarked_(BoolVal(scope, kind, u"marker", false));
+            if (scope.Child(kind, Ns::C, u"smooth"))
+                line->SetSmoothLine_(BoolVal(scope, kind, u"smooth", false));
+        }
+    } else if (auto* pie = DynamicCast<KelmoPieChart>(chart.get())) {
+        RefPtr<String> explosion = ValAttr(scope, firstSeries, u"explosion");
+        pie->SetExploded_(explosion && OpenXMLHelper::RealFromString(explosion.get()) > 0);
+        if (RefPtr<String> hole = ValAttr(scope, kind, u"holeSize")) {
+            double size = OpenXMLHelper::RealFromString(hole.get());
+            pie->SetDoughnutHole_(std::isfinite(size) ? size / 100 : 0);
+        }
+        if (auto* ofPie = DynamicCast<KelmoOfPieChart>(pie)) {
+            RefPtr<String> type = ValAttr(scope, kind, u"ofPieType");
+            ofPie->SetCalloutIsBar_(type && type->View() == u"bar");
+            int split = KelmoOfPieChart::SplitTypeFromString(ValAttr(scope, kind, u"splitType").get());
+            ofPie->SetSplitType_(split < 0 ? 0 : split);
+            if (RefPtr<String> position = ValAttr(scope, kind, u"splitPos"))
+                ofPie->SetSplitPosition_(OpenXMLHelper::RealFromString(position.get()));
+            if (RefPtr<String> size = ValAttr(scope, kind, u"secondPieSize"))
+                ofPie->SetSecondPlotSize_(OpenXMLHelper::NumberFromString(size.get()));
+            if (RefPtr<String> gap = ValAttr(scope, kind, u"gapWidth"))
+                ofPie->SetGapWidth_(OpenXMLHelper::NumberFromString(gap.get()));
+        }
+    } else if (auto* scatter = DynamicCast<KelmoScatterChart>(chart.get())) {
+        scatter->SetScatterStyleFromString_(ValAttr(scope, kind, u"scatterStyle").get());
+    } else if (auto* surface = DynamicCast<KelmoSurfaceChart>(chart.get())) {
+        surface->SetWireframe_(BoolVal(scope, kind, u"wireframe", false));
+    } else if (auto* radar = DynamicCast<KelmoRadarChart>(chart.get())) {
+        radar->SetRadarStyleFromString_(ValAttr(scope, kind, u"radarStyle").get());
+    } else if (DynamicCast<KelmoBubbleChart>(chart.get())) {
+        chart->Set3D_(BoolVal(scope, kind, u"bubble3D", false));
+    }
+
+    // Title.
+    if (XMLTag* title = scope.Child(chartElement, Ns::C, u"title")) {
+        if (XMLTag* layout = scope.Child(title, Ns::C, u"layout"))
+            SetupChartLayout(scope, layout, chart->GetOrCreateTitleArea());
+        XMLTag* tx = scope.Child(title, Ns::C, u"tx");
+        RefPtr<String> text;
+        if (XMLTag* rich = scope.Child(tx, Ns::C, u"rich"))
+            text = RichText(scope, rich);
+        if (!text || text->View().empty())
+            text = FirstCachedString(scope, tx);
+        if (text && !text->View().empty())
+            chart->SetTitle_(text.get());
+    }
+    if (!chart->GetTitle()
+        && (DynamicCast<KelmoPieChart>(chart.get()) || DynamicCast<KelmoScatterChart>(chart.get()))) {
+        if (RefPtr<String> name = FirstCachedString(scope, scope.Child(firstSeries, Ns::C, u"tx")))
+            chart->SetTitle_(name.get());
+    }
+
+    // Legend and plot area.
+    XMLTag* legend = scope.Child(chartElement, Ns::C, u"legend");
+    chart->SetShowLegend_(legend != nullptr);
+    if (XMLTag* layout = scope.Child(legend, Ns::C, u"layout"))
+        SetupChartLayout(scope, layout, chart->GetOrCreateLegendArea());
+    if (XMLTag* layout = scope.Child(plotArea, Ns::C, u"layout"))
+        SetupChartLayout(scope, layout, chart->GetOrCreatePlotArea());
+
+    // Data: series, categories and cached values, within the budget.
+    ChartBudget budget(2 * CountPoints(scope, kind) + DrawingMLLimits::kChartEntrySlack);
+    for (uint32_t s = 0; s < kind->GetSubTagCount(); ++s) {
+        XMLTag* ser = kind->GetSubTag(s);
+        if (!scope.Is(ser, Ns::C, u"ser"))
+            continue;
+        int64_t seriesIndex = IndexOf(scope.Child(ser, Ns::C, u"idx"), u"val");
+        if (seriesIndex < 0 || !budget.Take(chart->GetDataSeriesCount(), static_cast<uint64_t>(seriesIndex)))
+            continue;
+        KelmoDataSeries* series = chart->GetOrCreateDataSeries(static_cast<uint32_t>(seriesIndex));
+        if (!series)
+            continue;
+        if (RefPtr<String> label = FirstCachedString(scope, scope.Child(ser, Ns::C, u"tx")))
+            series->SetLabel(label.get());
+
+        XMLTag* cat = scope.Child(ser, Ns::C, u"cat");
+        XMLTag* strCache = scope.Child(scope.Child(cat, Ns::C, u"strRef"), Ns::C, u"strCache");
+        if (!strCache)
+            strCache = scope.Child(
+                scope.Child(scope.Child(cat, Ns::C, u"multiLvlStrRef"), Ns::C, u"multiLvlStrCache"), Ns::C, u"lvl");
+        XMLTag* numCache = scope.Child(scope.Child(cat, Ns::C, u"numRef"), Ns::C, u"numCache");
+        XMLTag* categoryCache = strCache ? strCache : numCache;
+        for (uint32_t p = 0; categoryCache && p < categoryCache->GetSubTagCount(); ++p) {
+            XMLTag* point = categoryCache->GetSubTag(p);
+            int64_t at = IndexOf(point);
+            if (!scope.Is(point, Ns::C, u"pt") || at < 0
+                || !budget.Take(chart->GetDataCategoryCount(), static_cast<uint64_t>(at)))
+                continue;
+            KelmoDataCategory* category = chart->GetOrCreateDataCategory(static_cast<uint32_t>(at));
+            RefPtr<String> text = ValueText(scope, point);
+            if (!category || !text)
+                continue;
+            if (strCache) {
+                category->SetLabel(text.get());
+            } else {
+                Ref<String> formatted = NumberText(OpenXMLHelper::RealFromString(text.get()));
+                category->SetLabel(formatted.get());
+            }
+        }
+
+        XMLTag* values
+            = scope.Child(scope.Child(scope.Child(ser, Ns::C, u"val"), Ns::C, u"numRef"), Ns::C, u"numCache");
+        // The declared count bounds the indexes too.
+        RefPtr<String> declared = ValAttr(scope, values, u"ptCount");
+        double limit = declared ? OpenXMLHelper::RealFromString(declared.get()) : -1;
+        for (uint32_t p = 0; values && p < values->GetSubTagCount(); ++p) {
+            XMLTag* point = values->GetSubTag(p);
+            int64_t at = IndexOf(point);
+            if (!scope.Is(point, Ns::C, u"pt") || at < 0 || (limit >= 0 && at >= limit)
+                || !budget.Take(series->GetDataValueCount(), static_cast<uint64_t>(at)))
+                continue;
+            KelmoDataValue* value = series->GetOrCreateDataValue(static_cast<uint32_t>(at));
+            RefPtr<String> text = ValueText(scope, point);
+            if (!value || !text)
+                continue;
+            double number = OpenXMLHelper::RealFromString(text.get());
+            value->SetYValue_(std::isfinite(number) ? number : 0);
+            value->SetCategory_(chart->GetDataCategory(static_cast<uint32_t>(at)));
+        }
+
+        // Markers and line of the series.
+        if (XMLTag* marker = scope.Child(ser, Ns::C, u"marker")) {
+            RefPtr<String> symbol = ValAttr(scope, marker, u"symbol");
+            if (symbol && symbol->View() == u"none")
+                series->SetMarkers_(false);
+        }
+        XMLTag* line = scope.Child(scope.Child(ser, Ns::C, u"spPr"), Ns::A, u"ln");
+        if (scope.Child(line, Ns::A, u"noFill"))
+            series->SetLine_(false);
+    }
+
+    // Style and colours: points of a pie, series of every other kind.
+    XMLTag* styleElement = scope.Child(root, Ns::C, u"style");
+    if (!styleElement) {
+        XMLTag* alternate = scope.Child(root, Ns::MC, u"AlternateContent");
+        styleElement = scope.Child(scope.Child(alternate, Ns::MC, u"Fallback"), Ns::C, u"style");
+    }
+    uint32_t style = 2;
+    if (RefPtr<String> value = DrawingMLScope::Attr(styleElement, u"val")) {
+        int32_t number = OpenXMLHelper::NumberFromString(value.get());
+        number = number > 100 ? number - 100 : number;
+        // Styles run from 1 to 48; others read as the default.
+        style = number >= 1 && number <= 48 ? static_cast<uint32_t>(number) : 2;
+    }
+    chart->SetStyleId_(style);
+    bool byPoint = DynamicCast<KelmoPieChart>(chart.get()) != nullptr;
+    uint32_t count = byPoint ? chart->GetDataCategoryCount() : chart->GetDataSeriesCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        KelmoDataSetBase* item = byPoint ? static_cast<KelmoDataSetBase*>(chart->GetDataCategory(i))
+                                         : static_cast<KelmoDataSetBase*>(chart->GetDataSeries(i));
+        if (item)
+            item->SetColor_(GetDataPointColor(setup, i, count, style, nullptr));
+    }
+    return chart;
+}
+
+KelmoObjectBase* OpenXMLReaderWriter::AddChartToContainer(OpenXMLSetupShapeHelper& setup, XMLTag* frame,
+    XMLTag* chartTag, KelmoObjectGroup& container, const OpenXMLGrpXfrm& transform)
+{
+    const DrawingMLScope& scope = setup.GetScope();
+    OpenXMLDocument* package = setup.GetOpenXMLDocument();
+    RefPtr<String> id = scope.AttrNs(chartTag, Ns::R, u"id");
+    RefPtr<Relationships> relationships = setup.GetRelationships();
+    Relationship* relationship = id && relationships ? relationships->FindRelationshipForID(id.get()) : nullptr;
+    String* source = setup.GetXMLDocumentPath();
+    if (!package || !relationship || relationship->IsExternal() || !source)
+        return nullptr;
+    RefPtr<String> part = OpenXMLDocument::ResolveTarget(source, *relationship);
+    RefPtr<XMLDocument> chartSpace = part ? package->GetXMLDocumentFromZippedFile(part.get()) : nullptr;
+    if (!chartSpace || !chartSpace->GetRootTag())
+        return nullptr;
+    RefPtr<KelmoChartBase> chart = ChartFromChartSpace(setup, &container, *chartSpace);
+    if (!chart)
+        return nullptr;
+    chart->m_pXMLGraphicFrameTag = RefPtr<Object>(frame);
+    chart->SetExtent_(transform.GetLeft(), transform.GetTop(), transform.GetRight(), transform.GetBottom());
+    KelmoChartBase* made = chart.get();
+    container.AddObject(Ref<KelmoObjectBase>(*made));
+    return made;
+}
+
+} // namespace kelmo

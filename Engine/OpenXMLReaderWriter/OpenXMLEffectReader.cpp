@@ -1,0 +1,176 @@
+// OpenXMLReaderWriter: shape effects and picture cropping. The shape's
+// "a:effectLst" gives its shadow, reflection, glow and soft edge; a
+// picture's "a:srcRect" with its frame gives the crop record. DrawingML's
+// clockwise angles are stored counter-clockwise (360 minus the angle).
+
+#include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+
+#include "Engine/Base/Drawing/KelmoColor.h"
+#include "Engine/OfficeDocument/KelmoCropInfo.h"
+#include "Engine/OfficeDocument/KelmoEffectStyles.h"
+#include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
+#include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
+#include "Engine/OpenXMLReaderWriter/OpenXMLShapeProperties.h"
+
+#include <cmath>
+
+namespace kelmo {
+
+using Ns = DrawingMLScope::Ns;
+
+namespace {
+
+constexpr double kEffectEMUPerPoint = 12700;
+
+// An EMU attribute in points; false (value untouched) when absent.
+bool EffectPoints(const XMLTag* tag, const char16_t* name, double* points)
+{
+    RefPtr<String> value = DrawingMLScope::Attr(tag, name);
+    if (!value)
+        return false;
+    double emu = OpenXMLHelper::RealFromString(value.get());
+    *points = std::isfinite(emu) ? emu / kEffectEMUPerPoint : 0;
+    return true;
+}
+
+// A clockwise angle attribute as the model's counter-clockwise degrees.
+bool CounterClockwise(const XMLTag* tag, const char16_t* name, double* degrees)
+{
+    RefPtr<String> value = DrawingMLScope::Attr(tag, name);
+    if (!value)
+        return false;
+    double angle = OpenXMLHelper::AngleFromString(value.get());
+    *degrees = std::isfinite(angle) ? 360 - angle : 0;
+    return true;
+}
+
+bool Fraction(const XMLTag* tag, const char16_t* name, double* fraction)
+{
+    RefPtr<String> value = DrawingMLScope::Attr(tag, name);
+    if (!value)
+        return false;
+    double read = OpenXMLHelper::PercentageFromString(value.get());
+    *fraction = std::isfinite(read) ? read : 0;
+    return true;
+}
+
+} // namespace
+
+void OpenXMLReaderWriter::SetupShadowStyle(OpenXMLSetupShapeHelper& setup, XMLTag* effects, KelmoShadowStyle& shadow)
+{
+    const DrawingMLScope& scope = setup.GetScope();
+    XMLTag* element = nullptr;
+    int kind = 1;
+    if ((element = scope.Child(effects, Ns::A, u"outerShdw")))
+        kind = 1;
+    else if ((element = scope.Child(effects, Ns::A, u"innerShdw")))
+        kind = 0;
+    else if ((element = scope.Child(effects, Ns::A, u"prstShdw")))
+        kind = 1;
+    if (!element)
+        return;
+    shadow.SetShadowStyle_(kind);
+    shadow.SetHasShadow_(true);
+    double value = 0;
+    if (EffectPoints(element, u"dist", &value))
+        shadow.SetDistance_(value);
+    if (CounterClockwise(element, u"dir", &value))
+        shadow.SetAngle_(value);
+    if (EffectPoints(element, u"blurRad", &value))
+        shadow.SetBlur_(value);
+    if (Fraction(element, u"sx", &value))
+        shadow.SetSX(value);
+    if (Fraction(element, u"sy", &value))
+        shadow.SetSY(value);
+    if (CounterClockwise(element, u"kx", &value))
+        shadow.SetKX(value);
+    if (CounterClockwise(element, u"ky", &value))
+        shadow.SetKY(value);
+    double transparency = GetAlphaPercentage(scope, element);
+    if (transparency >= 0)
+        shadow.SetTransparency_(transparency);
+    RefPtr<KelmoColor> color = GetKelmoColor(setup, element);
+    shadow.SetColor_(color.get());
+}
+
+void OpenXMLReaderWriter::SetupReflectionStyle(
+    const DrawingMLScope& scope, XMLTag* effects, KelmoReflectionStyle& reflection)
+{
+    XMLTag* element = scope.Child(effects, Ns::A, u"reflection");
+    if (!element)
+        return;
+    reflection.SetHasReflection_(true);
+    double value = 0;
+    if (Fraction(element, u"stA", &value))
+        reflection.SetTransparency_(1 - value);
+    if (Fraction(element, u"endPos", &value))
+        reflection.SetSize_(value);
+    if (EffectPoints(element, u"dist", &value))
+        reflection.SetDistance_(value);
+    if (EffectPoints(element, u"blurRad", &value))
+        reflection.SetBlur_(value);
+    // "true" and "1" are both true.
+    if (RefPtr<String> rotate = DrawingMLScope::Attr(element, u"rotWithShape"))
+        reflection.SetRotateWithShape_(OpenXMLHelper::BoolFromString(rotate.get()));
+}
+
+void OpenXMLReaderWriter::SetupGlowEdgeStyle(
+    OpenXMLSetupShapeHelper& setup, XMLTag* glow, XMLTag* softEdge, KelmoEdgeStyle& edge)
+{
+    double value = 0;
+    if (glow) {
+        if (EffectPoints(glow, u"rad", &value))
+            edge.SetGlowSize_(value);
+        double transparency = GetAlphaPercentage(setup.GetScope(), glow);
+        if (transparency >= 0)
+            edge.SetGlowTransparency_(transparency);
+        if (RefPtr<KelmoColor> color = GetKelmoColor(setup, glow))
+            edge.SetGlowColor_(color.get());
+    }
+    if (softEdge && EffectPoints(softEdge, u"rad", &value))
+        edge.SetSoftEdgesSize_(value);
+}
+
+void OpenXMLReaderWriter::SetupShapeEffectFromXML(
+    OpenXMLSetupShapeHelper& setup, KelmoGraphicObjectBase* shape, OpenXMLShapeProperties& properties)
+{
+    XMLTag* effects = properties.FindXMLTag(u"effectLst");
+    if (!shape || !effects)
+        return;
+    const DrawingMLScope& scope = setup.GetScope();
+    SetupShadowStyle(setup, effects, *shape->GetShadowStyle());
+    SetupReflectionStyle(scope, effects, *shape->GetReflectionStyle());
+    XMLTag* glow = scope.Child(effects, Ns::A, u"glow");
+    XMLTag* softEdge = scope.Child(effects, Ns::A, u"softEdge");
+    if (glow || softEdge)
+        SetupGlowEdgeStyle(setup, glow, softEdge, *shape->GetEdgeStyle());
+}
+
+void OpenXMLReaderWriter::SetupCropInfo(KelmoGraphicObjectBase* picture, OpenXMLShapeProperties& properties)
+{
+    if (!picture)
+        return;
+    auto inches = [&](std::u16string_view element, const char16_t* attribute, double* value) {
+        RefPtr<String> text = properties.FindXMLAttribute(element, attribute);
+        if (text)
+            *value = OpenXMLHelper::NumberFromString(text.get()) / 914400.0;
+    };
+    KelmoCropInfo* crop = picture->GetCropInfo();
+    double left = crop->GetCropPositionLeft(), top = crop->GetCropPositionTop();
+    double width = crop->GetCropPositionWidth(), height = crop->GetCropPositionHeight();
+    inches(u"off", u"x", &left);
+    inches(u"off", u"y", &top);
+    inches(u"ext", u"cx", &width);
+    inches(u"ext", u"cy", &height);
+    // A pair with one side missing leaves that axis as the frame; NaN
+    // marks it so the record keeps the frame's size there.
+    auto side = [&](const char16_t* name) {
+        RefPtr<String> text = properties.FindXMLAttribute(u"srcRect", name);
+        return text ? OpenXMLHelper::PercentageFromString(text.get()) : std::nan("");
+    };
+    double l = side(u"l"), t = side(u"t"), r = side(u"r"), b = side(u"b");
+    crop->SetFromFrameAndSourceRect_(left, top, width, height, l, t, r, b);
+}
+
+} // namespace kelmo

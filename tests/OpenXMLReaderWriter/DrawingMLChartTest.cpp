@@ -1,0 +1,193 @@
+// Charts from chart parts: kinds and their settings, titles, series,
+// categories and values by index, layouts, style colours, and hostile
+// indexes that must not grow the chart past what the part holds.
+
+#include "DrawingMLTestSupport.h"
+
+#include "Engine/Base/Drawing/ColorTransformHelper.h"
+#include "Engine/OfficeDocument/KelmoChartBase.h"
+#include "Engine/OfficeDocument/KelmoRect.h"
+#include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace kelmo;
+using namespace kelmo::test;
+
+namespace {
+
+std::u16string ChartSpace(const std::u16string& plotArea, const std::u16string& chartChildren = u"",
+    const std::u16string& spaceChildren = u"")
+{
+    return std::u16string(u"<c:chartSpace ") + kNamespaces
+        + u" xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">" + spaceChildren + u"<c:chart>"
+        + chartChildren + u"<c:plotArea>" + plotArea + u"</c:plotArea></c:chart></c:chartSpace>";
+}
+
+std::u16string Series(int idx, const std::u16string& name, const std::u16string& values = u"")
+{
+    std::u16string xml = u"<c:ser><c:idx val=\"" + std::u16string(1, char16_t(u'0' + idx)) + u"\"/>";
+    if (!name.empty())
+        xml += u"<c:tx><c:strRef><c:strCache><c:pt idx=\"0\"><c:v>" + name
+            + u"</c:v></c:pt></c:strCache></c:strRef></c:tx>";
+    return xml + values + u"</c:ser>";
+}
+
+struct ReadChart {
+    Ref<FragmentSetup> setup = FragmentSetup::Create();
+    Ref<XMLDocument> document = XMLDocument::Create();
+    RefPtr<KelmoChartBase> chart;
+
+    explicit ReadChart(const std::u16string& xml)
+    {
+        setup->SetTheme(ThemeXML());
+        document = ParseText(xml);
+        chart = OpenXMLReaderWriter::ChartFromChartSpace(*setup, nullptr, *document);
+    }
+};
+
+} // namespace
+
+TEST(DrawingMLCharts, KindsTitlesAndSeries)
+{
+    ReadChart combined(ChartSpace(u"<c:barChart><c:barDir val=\"bar\"/>" + Series(0, u"B")
+        + u"</c:barChart><c:lineChart>" + Series(1, u"L") + u"</c:lineChart>"));
+    auto* bar = DynamicCast<KelmoBarChart>(combined.chart.get());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->GetVertical());
+    EXPECT_EQ(bar->GetDataSeriesCount(), 1u);
+    EXPECT_EQ(bar->GetTitle(), nullptr);
+
+    ReadChart column(ChartSpace(u"<c:barChart><c:barDir val=\"col\"/></c:barChart>"));
+    ASSERT_TRUE(DynamicCast<KelmoBarChart>(column.chart.get()));
+    EXPECT_TRUE(DynamicCast<KelmoBarChart>(column.chart.get())->GetVertical());
+
+    ReadChart doughnut(
+        ChartSpace(u"<c:doughnutChart>" + Series(0, u"First") + u"<c:holeSize val=\"50\"/></c:doughnutChart>"));
+    auto* pie = DynamicCast<KelmoPieChart>(doughnut.chart.get());
+    ASSERT_NE(pie, nullptr);
+    EXPECT_DOUBLE_EQ(pie->GetDoughnutHole(), 0.5);
+    ASSERT_NE(pie->GetTitle(), nullptr);
+    EXPECT_EQ(pie->GetTitle()->UTF8(), "First");
+
+    ReadChart unknown(ChartSpace(u"<c:valAx/>"));
+    EXPECT_FALSE(unknown.chart);
+
+    ReadChart titled(ChartSpace(u"<c:pieChart>" + Series(0, u"First") + u"</c:pieChart>",
+        u"<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Sales </a:t></a:r><a:r><a:t>2026</a:t></a:r></a:p>"
+        u"</c:rich></c:tx></c:title><c:legend/>"));
+    ASSERT_TRUE(titled.chart && titled.chart->GetTitle());
+    EXPECT_EQ(titled.chart->GetTitle()->UTF8(), "Sales 2026");
+    EXPECT_TRUE(titled.chart->GetShowLegend());
+    EXPECT_FALSE(doughnut.chart->GetShowLegend());
+}
+
+TEST(DrawingMLCharts, IndexesMakeGaps)
+{
+    ReadChart read(ChartSpace(u"<c:lineChart>" + Series(0, u"A")
+        + Series(2, u"C",
+            u"<c:cat><c:strRef><c:strCache><c:pt idx=\"0\"><c:v>q1</c:v></c:pt><c:pt idx=\"3\"><c:v>q4</c:v></c:pt>"
+            u"</c:strCache></c:strRef></c:cat><c:val><c:numRef><c:numCache><c:ptCount val=\"4\"/>"
+            u"<c:pt idx=\"0\"><c:v>1.5</c:v></c:pt><c:pt idx=\"3\"><c:v>-2</c:v></c:pt><c:pt "
+            u"idx=\"4\"><c:v>9</c:v></c:pt>"
+            u"</c:numCache></c:numRef></c:val>")
+        + u"</c:lineChart>"));
+    ASSERT_TRUE(read.chart);
+    KelmoChartBase& chart = *read.chart;
+    ASSERT_EQ(chart.GetDataSeriesCount(), 3u);
+    EXPECT_NE(chart.GetDataSeries(0), nullptr);
+    EXPECT_EQ(chart.GetDataSeries(1), nullptr);
+    KelmoDataSeries* series = chart.GetDataSeries(2);
+    ASSERT_NE(series, nullptr);
+    EXPECT_EQ(series->GetLabel()->UTF8(), "C");
+    // Four values: idx 4 lies past the declared count of 4.
+    ASSERT_EQ(series->GetDataValueCount(), 4u);
+    EXPECT_DOUBLE_EQ(series->GetDataValue(0)->GetYValue(), 1.5);
+    EXPECT_EQ(series->GetDataValue(1), nullptr);
+    EXPECT_DOUBLE_EQ(series->GetDataValue(3)->GetYValue(), -2);
+    EXPECT_EQ(series->GetDataValue(3)->GetCategory(), chart.GetDataCategory(3));
+    EXPECT_EQ(chart.GetDataCategory(3)->GetLabel()->UTF8(), "q4");
+}
+
+TEST(DrawingMLCharts, StyleColours)
+{
+    auto shade = [](uint32_t c) { return ColorTransformHelper::ApplyShade(c, 0.7); };
+    auto tint = [](uint32_t c) { return ColorTransformHelper::ApplyTint(c, 0.7); };
+    constexpr uint32_t kAccents[] = { 0x4F81BDFF, 0xC0504DFF, 0x9BBB59FF, 0x8064A2FF, 0x4BACC6FF, 0xF79646FF };
+    struct Case {
+        const char* what;
+        std::u16string styleXML;
+        uint32_t count;
+        uint32_t style;
+        std::vector<uint32_t> colors;
+    };
+    const Case cases[] = {
+        { "style 2 with 8 series: accents shaded, then tinted", u"<c:style val=\"2\"/>", 8, 2,
+            { shade(kAccents[0]), shade(kAccents[1]), shade(kAccents[2]), shade(kAccents[3]), shade(kAccents[4]),
+                shade(kAccents[5]), tint(kAccents[0]), tint(kAccents[1]) } },
+        { "style 3 with 3 series: a ramp from shaded to tinted", u"<c:style val=\"3\"/>", 3, 3,
+            { shade(kAccents[0]), kAccents[0], tint(kAccents[0]) } },
+        { "style 3 with 1 series: plain accent1", u"<c:style val=\"3\"/>", 1, 3, { kAccents[0] } },
+        { "102 in a fallback is 2",
+            u"<mc:AlternateContent><mc:Choice Requires=\"c14\"/><mc:Fallback><c:style val=\"102\"/></mc:Fallback>"
+            u"</mc:AlternateContent>",
+            1, 2, { kAccents[0] } },
+        { "style 0 reads as the default", u"<c:style val=\"0\"/>", 1, 2, { kAccents[0] } },
+        { "style 49 reads as the default", u"<c:style val=\"49\"/>", 1, 2, { kAccents[0] } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::u16string series;
+        for (uint32_t i = 0; i < c.count; ++i)
+            series += Series(static_cast<int>(i), u"");
+        ReadChart read(ChartSpace(u"<c:barChart>" + series + u"</c:barChart>", u"", c.styleXML));
+        ASSERT_TRUE(read.chart);
+        EXPECT_EQ(read.chart->GetStyleId(), c.style);
+        ASSERT_EQ(read.chart->GetDataSeriesCount(), c.count);
+        for (uint32_t i = 0; i < c.count; ++i)
+            EXPECT_EQ(read.chart->GetDataSeries(i)->GetColor_(), c.colors[i]) << "series " << i;
+    }
+}
+
+TEST(DrawingMLCharts, Layouts)
+{
+    ReadChart read(ChartSpace(u"<c:layout><c:manualLayout><c:x val=\"0.1\"/></c:manualLayout></c:layout><c:pieChart/>",
+        u"<c:legend><c:layout/></c:legend>"));
+    ASSERT_TRUE(read.chart);
+    KelmoChartLayout* plot = read.chart->GetPlotArea();
+    ASSERT_NE(plot, nullptr);
+    EXPECT_TRUE(plot->GetXModeEdge() && plot->GetYModeEdge() && plot->GetWModeEdge() && plot->GetHModeEdge());
+    ASSERT_NE(plot->GetArea(), nullptr);
+    EXPECT_DOUBLE_EQ(plot->GetArea()->GetX(), 0.1);
+    EXPECT_DOUBLE_EQ(plot->GetArea()->GetY(), 0);
+    EXPECT_DOUBLE_EQ(plot->GetArea()->GetWidth(), 1);
+    EXPECT_DOUBLE_EQ(plot->GetArea()->GetHeight(), 1);
+    KelmoChartLayout* legend = read.chart->GetLegendArea();
+    ASSERT_NE(legend, nullptr);
+    EXPECT_FALSE(legend->GetXModeEdge());
+    EXPECT_EQ(legend->GetArea(), nullptr);
+}
+
+TEST(DrawingMLCharts, HostileIndexesStayWithinTheBudget)
+{
+    // idx 4,000,000,000 is refused; 100 series at idx 0-9 and one at 65,534
+    // each with a point at 65,534: the gaps cost more than the part holds.
+    std::u16string series = u"<c:ser><c:idx val=\"4000000000\"/></c:ser>";
+    for (int i = 0; i < 100; ++i)
+        series += u"<c:ser><c:idx val=\"65534\"/><c:val><c:numRef><c:numCache><c:pt idx=\"65534\"><c:v>1</c:v></c:pt>"
+                  u"</c:numCache></c:numRef></c:val></c:ser>";
+    ReadChart read(ChartSpace(u"<c:barChart>" + series + u"</c:barChart>"));
+    ASSERT_TRUE(read.chart);
+    EXPECT_EQ(read.chart->GetDataSeriesCount(), 0u);
+    // A small part with points close together is read whole.
+    std::u16string points;
+    for (int i = 0; i < 50; ++i)
+        points += u"<c:pt idx=\"" + std::u16string(1, char16_t(u'0' + i % 10)) + u"\"><c:v>1</c:v></c:pt>";
+    ReadChart near(ChartSpace(u"<c:barChart>"
+        + Series(0, u"", u"<c:val><c:numRef><c:numCache>" + points + u"</c:numCache></c:numRef></c:val>")
+        + u"</c:barChart>"));
+    ASSERT_TRUE(near.chart);
+    EXPECT_EQ(near.chart->GetDataSeries(0)->GetDataValueCount(), 10u);
+}
