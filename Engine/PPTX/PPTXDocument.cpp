@@ -180,10 +180,14 @@ void PPTXDocument::RemovePart(const String* partName)
     if (!partName)
         return;
     m_removedParts.insert(Key(partName));
-    if (RefPtr<String> rels = RelsNameForPart(partName))
+    RefPtr<String> rels = RelsNameForPart(partName);
+    if (rels)
         m_removedParts.insert(Key(rels.get()));
-    if (PPTXContentTypes* contentTypes = GetPPTXContentTypes())
+    if (PPTXContentTypes* contentTypes = GetPPTXContentTypes()) {
         contentTypes->RemoveAllOverridesNamed(partName);
+        // Some producers list each relationships part by name.
+        contentTypes->RemoveAllOverridesNamed(rels.get());
+    }
     m_bContentTypesChanged = true;
 }
 
@@ -192,8 +196,18 @@ void PPTXDocument::AddNewPart(const String* partName)
     if (!partName)
         return;
     m_removedParts.erase(Key(partName));
-    if (RefPtr<String> rels = RelsNameForPart(partName))
-        m_removedParts.erase(Key(rels.get()));
+    RefPtr<String> rels = RelsNameForPart(partName);
+    if (!rels)
+        return;
+    m_removedParts.erase(Key(rels.get()));
+    // Its relationships part needs a content type: packages that list each
+    // one by name may have no Default for the extension.
+    ContentTypes* contentTypes = GetContentTypes();
+    if (contentTypes && !contentTypes->GetContentTypeForPartName(rels.get())) {
+        contentTypes->SetExtensionContentType(
+            KSTR("rels"), KSTR("application/vnd.openxmlformats-package.relationships+xml"));
+        m_bContentTypesChanged = true;
+    }
 }
 
 bool PPTXDocument::IsPartRemoved(const String* partName) const
