@@ -22,6 +22,7 @@ using PPTXNames::kSlideMasterType;
 using PPTXNames::kSlideType;
 constexpr std::u16string_view kPresentationML = PPTXNames::kPresentationML;
 constexpr std::u16string_view kRelationshipsNS = PPTXNames::kRelationships;
+constexpr std::u16string_view kDrawingML = u"http://schemas.openxmlformats.org/drawingml/2006/main";
 
 constexpr char16_t kNewPartStart[] = u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
 constexpr char16_t kNewPartNamespaces[]
@@ -210,6 +211,7 @@ bool PPTXPresentation::DeleteSlide(uint32_t index)
         m_package.MarkPresentationRelationshipsChanged();
     }
     m_package.RemovePart(slide->GetPartName());
+    DropLinksTo(slide->GetPartName());
     if (notes) {
         bool shared = false;
         for (const Ref<PPTXSlideBase>& other : m_slides) {
@@ -220,6 +222,58 @@ bool PPTXPresentation::DeleteSlide(uint32_t index)
             m_package.RemovePart(notes.get());
     }
     return true;
+}
+
+void PPTXPresentation::DropLinksTo(const String* deleted)
+{
+    const std::u16string key = PartKey(deleted);
+    for (const Ref<PPTXSlideBase>& part : m_slides) {
+        Relationships* relationships = part->GetRelationships(m_package);
+        std::set<std::u16string> ids;
+        for (uint32_t i = 0, count = relationships ? relationships->GetCount() : 0; i < count; ++i) {
+            Relationship* relationship = relationships->GetRelationshipAt(i);
+            if (!relationship->GetId() || !relationship->GetType() || relationship->GetType()->View() != kSlideType)
+                continue;
+            RefPtr<String> name = PPTXDocument::ResolveTarget(part->GetPartName(), *relationship);
+            if (name && PartKey(name.get()) == key)
+                ids.insert(std::u16string(relationship->GetId()->View()));
+        }
+        if (ids.empty())
+            continue;
+        for (const std::u16string& id : ids)
+            relationships->DeleteRelationship(String::Create(id).get());
+        part->MarkRelationshipsChanged();
+        XMLDocument* tree = part->GetXMLDocument(m_package);
+        XMLTag* root = tree ? tree->GetRootTag() : nullptr;
+        if (!root || !root->HasName())
+            continue;
+        // Depth first with a stack of (element, next child); the scope
+        // follows the descent.
+        std::vector<std::pair<XMLTag*, XMLTag*>> links;
+        std::vector<std::pair<XMLTag*, uint32_t>> stack = { { root, 0 } };
+        XMLNamespaceScope scope;
+        scope.Enter(*root);
+        while (!stack.empty()) {
+            auto& [tag, next] = stack.back();
+            if (next >= tag->GetSubTagCount()) {
+                scope.Leave();
+                stack.pop_back();
+                continue;
+            }
+            XMLTag* child = tag->GetSubTag(next++);
+            scope.Enter(*child);
+            if (scope.NameIs(*child, kDrawingML, u"hlinkClick") || scope.NameIs(*child, kDrawingML, u"hlinkHover")) {
+                XMLAttribute* id = scope.FindAttribute(*child, kRelationshipsNS, u"id");
+                if (id && ids.count(std::u16string(XMLAttribute::Unquote(id->ValueView()))))
+                    links.push_back({ tag, child });
+            }
+            stack.push_back({ child, 0 });
+        }
+        for (const auto& [parent, link] : links)
+            parent->DeleteSubTag(link);
+        if (!links.empty())
+            part->MarkChanged();
+    }
 }
 
 int64_t PPTXPresentation::FindSlideIndex(const PPTXSlideBase* slide) const

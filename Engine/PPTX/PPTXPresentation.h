@@ -54,7 +54,8 @@ public:
     // changes nothing. False for an index out of range.
     bool MoveSlide(uint32_t index, uint32_t newIndex);
     // Removes the slide: its list entry, its relationship, its content-type
-    // override, its part and relationships entries, and its notes slide.
+    // override, its part and relationships entries, its notes slide, and
+    // the other slides' links to it.
     bool DeleteSlide(uint32_t index);
 
     // Index of the part in the slide list by identity, or by leaf name
@@ -96,6 +97,9 @@ private:
     XMLTag* GetOrCreateRootList(std::u16string_view local);
     // A new id entry ("p:sldId" and the like) at position of list, with
     // "id" (when id is not 0) and "r:id".
+    // Other slides' links to a deleted slide go: their slide relationships
+    // naming it, and the hyperlinks that used those.
+    void DropLinksTo(const String* deleted);
     XMLTag* CreateIdEntry(XMLTag& list, std::u16string_view local, uint32_t at, uint32_t id, String* relationshipId);
 
     PPTXDocument& m_package;

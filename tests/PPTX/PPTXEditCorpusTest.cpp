@@ -59,25 +59,9 @@ TEST(PPTXEditCorpus, AddMoveDeleteReadBackInOrder)
         }
         ASSERT_TRUE(presentation->MoveSlide(0, presentation->GetSlideCount()));
         std::rotate(order.begin(), order.begin() + 1, order.end());
-        // A slide other slides link to would leave their links dangling
-        // (the links stay as they are): the first from 1 that none names.
-        auto linked = [&](uint32_t index) {
-            const String* name = presentation->GetSlide(index)->GetPartName();
-            for (uint32_t i = 0; i < presentation->GetSlideCount(); ++i) {
-                for (const Ref<String>& target : presentation->GetSlide(i)->GetRelatedPartNames(
-                         *package, u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/slide")) {
-                    if (i != index && target->View() == name->View())
-                        return true;
-                }
-            }
-            return false;
-        };
-        for (uint32_t index = 1; order.size() >= 3 && index < presentation->GetSlideCount(); ++index) {
-            if (linked(index))
-                continue;
-            ASSERT_TRUE(presentation->DeleteSlide(index));
-            order.erase(order.begin() + index);
-            break;
+        if (order.size() >= 3) {
+            ASSERT_TRUE(presentation->DeleteSlide(1));
+            order.erase(order.begin() + 1);
         }
         RefPtr<Data> saved = package->SaveToData();
         ASSERT_TRUE(saved);

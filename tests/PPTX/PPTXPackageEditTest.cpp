@@ -283,6 +283,37 @@ TEST(PPTXPackageEdit, DeletedNewPartsLeaveNoTrace)
     EXPECT_EQ(2u, SlideIdsOf(saved["ppt/presentation.xml"]).size());
 }
 
+TEST(PPTXPackageEdit, DeletingASlideDropsLinksToIt)
+{
+    Entries entries = MakeDeck({ { "256", "257", "258" } });
+    // Slide 1 links to slide 2 twice (click and hover) and to slide 3 once.
+    Replace(entries, "ppt/slides/slide1.xml", "<p:txBody>",
+        std::string("<p:nvSpPr><p:cNvPr id=\"2\" name=\"Link\"><a:hlinkClick xmlns:rel=\"") + kR
+            + "\" rel:id=\"rId5\" action=\"ppaction://hlinksldjump\"/><a:hlinkHover r:id=\"rId5\"/></p:cNvPr>"
+              "</p:nvSpPr><p:txBody>");
+    Replace(entries, "ppt/slides/slide1.xml", "<a:r>", "<a:r><a:rPr><a:hlinkClick r:id=\"rId6\"/></a:rPr>");
+    Replace(entries, "ppt/slides/_rels/slide1.xml.rels", "</Relationships>",
+        std::string("<Relationship Id=\"rId5\" Type=\"") + kR
+            + "/slide\" Target=\"slide2.xml\"/><Relationship Id=\"rId6\" Type=\"" + kR
+            + "/slide\" Target=\"slide3.xml\"/></Relationships>");
+    Ref<Data> source = MakeZip(entries);
+    Ref<PPTXDocument> package = ReadDeck(source);
+    ASSERT_TRUE(package->GetPresentation()->DeleteSlide(1));
+    std::map<std::string, std::string> before = EntriesOf(source);
+    std::map<std::string, std::string> after = EntriesOf(SaveOf(package));
+    const std::string& slide = after["ppt/slides/slide1.xml"];
+    const std::string& rels = after["ppt/slides/_rels/slide1.xml.rels"];
+    EXPECT_EQ(std::string::npos, slide.find("rId5"));
+    EXPECT_EQ(std::string::npos, rels.find("slide2.xml"));
+    EXPECT_NE(std::string::npos, slide.find("<a:hlinkClick r:id=\"rId6\"/>"));
+    EXPECT_NE(std::string::npos, rels.find("slide3.xml"));
+    EXPECT_EQ(std::string::npos, slide.find("hlinkHover"));
+    EXPECT_NE(std::string::npos, slide.find("name=\"Link\""));
+    // Slide 3 links to nothing deleted: its bytes stay.
+    EXPECT_EQ(before["ppt/slides/slide3.xml"], after["ppt/slides/slide3.xml"]);
+    EXPECT_EQ(before["ppt/slides/_rels/slide3.xml.rels"], after["ppt/slides/_rels/slide3.xml.rels"]);
+}
+
 TEST(PPTXPackageEdit, LookUpsBetweenParts)
 {
     Entries entries = MakeDeck({ { "256", "257" } });
