@@ -358,6 +358,34 @@ TEST(PPTXPackageEdit, LookUpsBetweenParts)
     EXPECT_TRUE(EntriesOf(SaveOf(package)) == EntriesOf(MakeZip(entries)));
 }
 
+TEST(PPTXPackageEdit, HostilePartLinks)
+{
+    Entries entries = MakeDeck({ { "256", "257" }, { true, false } });
+    // The notes slide's notes-master relationship names a slide; slide 2's
+    // relationships do not parse.
+    Replace(entries, "ppt/notesSlides/_rels/notesSlide1.xml.rels", "</Relationships>",
+        std::string("<Relationship Id=\"rId9\" Type=\"") + kR
+            + "/notesMaster\" Target=\"../slides/slide2.xml\"/></Relationships>");
+    for (auto& [name, text] : entries)
+        if (name == "ppt/slides/_rels/slide2.xml.rels")
+            text = "<Relationships xmlns=\"urn:x\"><Relationship";
+    Ref<Data> source = MakeZip(entries);
+    Ref<PPTXDocument> package = ReadDeck(source);
+    PPTXPresentation& presentation = *package->GetPresentation();
+    auto& first = static_cast<PPTXSlide&>(*presentation.GetSlide(0));
+    auto& second = static_cast<PPTXSlide&>(*presentation.GetSlide(1));
+    PPTXNotesSlide* notes = first.GetNotesSlide(*package);
+    ASSERT_TRUE(notes);
+    ASSERT_TRUE(notes->GetNotesMaster(*package));
+    EXPECT_EQ(PPTXPartKind::NotesMaster, notes->GetNotesMaster(*package)->GetKind());
+    EXPECT_EQ("ppt/notesMasters/notesMaster1.xml", Text(notes->GetNotesMaster(*package)->GetPartName()));
+    EXPECT_FALSE(second.GetSlideLayout(*package));
+    EXPECT_FALSE(presentation.NewNotesSlide(second, nullptr));
+    EXPECT_FALSE(second.FindXMLClrMapTag(*package));
+    // Nothing was edited: every entry keeps its bytes.
+    EXPECT_TRUE(EntriesOf(SaveOf(package)) == EntriesOf(source));
+}
+
 TEST(PPTXPackageEdit, HostileListsStayInRange)
 {
     struct Case {
