@@ -1,7 +1,8 @@
 // The PPTX package road over arbitrary bytes: the package read, every part
 // the presentation tree reaches (trees, relationships, layouts, related
-// parts), slide moves and deletes; a package that reads must save, write
-// each entry once, and what it saves must read again.
+// parts, colour maps, themes, placeholders, notes slides and masters), a
+// slide added with its layout's placeholders and a notes slide, slide moves
+// and deletes; a package that reads must save and write each entry once.
 
 #include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/PPTX/PPTXDocument.h"
@@ -32,6 +33,15 @@ void Walk(PPTXDocument& package, PPTXSlideBase& part)
     part.GetRelatedPartName(package, u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/notesSlide");
     for (const Ref<PPTXSlideBase>& layout : part.GetLayouts(package))
         layout->GetRootAttribute(package, u"type");
+    part.FindXMLClrMapTag(package);
+    part.GetThemeXMLDocument(package);
+    part.FindPlaceholderShapeXMLTagByType(package, u"title");
+    if (part.GetKind() == PPTXPartKind::Slide) {
+        if (PPTXNotesSlide* notes = static_cast<PPTXSlide&>(part).GetNotesSlide(package)) {
+            notes->GetNotesMaster(package);
+            notes->FindXMLClrMapTag(package);
+        }
+    }
 }
 
 } // namespace
@@ -51,6 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         Walk(package, *presentation.GetSlide(i));
     uint32_t next = presentation.GetNextSlideId();
     Check(next == 0 || (next >= PPTXPresentation::kFirstSlideId && next <= PPTXPresentation::kLastSlideId));
+    if (presentation.GetSlideCount() > 0) {
+        auto& first = static_cast<PPTXSlide&>(*presentation.GetSlide(0));
+        if (PPTXSlide* added = presentation.NewSlide(1, first.GetSlideLayout(package), true)) {
+            Check(
+                added->GetId() >= PPTXPresentation::kFirstSlideId && added->GetId() <= PPTXPresentation::kLastSlideId);
+            presentation.NewNotesSlide(*added, nullptr);
+        }
+    }
     uint32_t count = presentation.GetSlideCount();
     if (count > 0) {
         Check(presentation.MoveSlide(0, count));

@@ -5,6 +5,7 @@
 #include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
+#include "Engine/PPTX/PPTXNames.h"
 #include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
@@ -25,8 +26,6 @@ constexpr std::u16string_view kTemplateMains[] = {
     u"application/vnd.openxmlformats-officedocument.presentationml.template.main+xml",
     u"application/vnd.ms-powerpoint.template.macroEnabled.main+xml",
 };
-constexpr std::u16string_view kNotesSlideType
-    = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/notesSlide";
 
 } // namespace
 
@@ -39,13 +38,110 @@ std::u16string PPTXDocument::Key(const String* partName)
     return Unicode::FoldCase(OpenXMLHelper::WithoutLeadingSlash(partName->View()));
 }
 
-RefPtr<String> PPTXDocument::GetNextUniqueSlideFilename(const String* format) const
+RefPtr<ContentTypes> PPTXDocument::CreateContentTypes()
+{
+    return PPTXContentTypes::Create(this);
+}
+
+Ref<Relationships> PPTXDocument::CreateRelationships()
+{
+    return PPTXRelationships::Create();
+}
+
+bool PPTXDocument::PossiblyRetainContentTypePart(ContentTypePart* part, ContentTypes& contentTypes)
+{
+    if (RetainPackagePart(part, contentTypes))
+        return true;
+    auto* pptx = DynamicCast<PPTXContentTypes>(&contentTypes);
+    return pptx && pptx->Track(part);
+}
+
+RefPtr<String> PPTXDocument::NextFreeName(const char16_t* format, uint32_t first) const
+{
+    PPTXContentTypes* contentTypes = GetPPTXContentTypes();
+    if (!contentTypes)
+        return nullptr;
+    // Relationship sets that may name a part the archive and the content
+    // types do not know (yet): the presentation's and those of every part
+    // loaded so far, each with its source.
+    std::vector<std::pair<const String*, const Relationships*>> sets;
+    std::vector<const String*> held;
+    uint64_t count = 0;
+    auto addSet = [&](const String* source, const Relationships* set) {
+        if (set) {
+            sets.push_back({ source, set });
+            count += set->GetCount();
+        }
+    };
+    addSet(GetMainPartName(), GetMainPartRelationships());
+    if (PPTXPresentation* presentation = m_pPresentation.get()) {
+        auto addPart = [&](PPTXSlideBase* part) {
+            held.push_back(part->GetPartName());
+            addSet(part->GetPartName(), part->PeekRelationships());
+        };
+        for (uint32_t i = 0; i < presentation->GetSlideMasterCount(); ++i)
+            addPart(presentation->GetSlideMaster(i));
+        for (uint32_t i = 0; i < presentation->GetNotesMasterCount(); ++i)
+            addPart(presentation->GetNotesMaster(i));
+        for (uint32_t i = 0; i < presentation->GetSlideCount(); ++i) {
+            auto* slide = static_cast<PPTXSlide*>(presentation->GetSlide(i));
+            addPart(slide);
+            if (PPTXNotesSlide* notes = slide->PeekNotesSlide())
+                addPart(notes);
+        }
+    }
+    count += held.size();
+    auto taken = [&](const String* name) {
+        std::u16string key = Key(name);
+        for (const String* part : held) {
+            if (Key(part) == key)
+                return true;
+        }
+        for (const auto& [source, set] : sets) {
+            for (uint32_t i = 0; i < set->GetCount(); ++i) {
+                RefPtr<String> target = ResolveTarget(source, *set->GetRelationshipAt(i));
+                if (target && Key(target.get()) == key)
+                    return true;
+            }
+        }
+        return false;
+    };
+    return contentTypes->GetNextFreePartName(String::Create(format).get(), first, taken, count);
+}
+
+RefPtr<String> PPTXDocument::GetNextUniqueSlideFilename() const
+{
+    return NextFreeName(u"ppt/slides/slide%d.xml", 2);
+}
+
+RefPtr<String> PPTXDocument::GetNextUniqueNotesMasterFilename() const
+{
+    return NextFreeName(u"ppt/notesMasters/notesMaster%d.xml", 2);
+}
+
+RefPtr<String> PPTXDocument::GetNextUniqueNotesSlideFilename() const
+{
+    return NextFreeName(u"ppt/notesSlides/notesSlide%d.xml", 1);
+}
+
+OXMLTheme* PPTXDocument::GetPresentationTheme()
 {
     Relationships* relationships = GetMainPartRelationships();
-    if (!relationships)
-        return Relationships::FormatNumbered(format, 2);
-    return relationships->DoGetNextUniqueSubItemFilename(
-        format, KSTR("http://schemas.openxmlformats.org/officeDocument/2006/relationships/slide"));
+    if (!relationships || !ReadThemesFromZipFile())
+        return nullptr;
+    for (uint32_t i = 0; i < relationships->GetCount(); ++i) {
+        Relationship* relationship = relationships->GetRelationshipAt(i);
+        if (!relationship->GetType() || relationship->GetType()->View() != PPTXNames::kThemeType)
+            continue;
+        RefPtr<String> name = ResolveTarget(GetMainPartName(), *relationship);
+        for (uint32_t t = 0; name && t < GetThemeCount(); ++t) {
+            String* themeName = GetTheme(t)->GetPartName();
+            if (themeName && OpenXMLHelper::WithoutLeadingSlash(themeName->View()) == name->View())
+                return GetTheme(t);
+        }
+        return nullptr;
+    }
+    return nullptr;
 }
 
 bool PPTXDocument::ReadFormatParts()
@@ -84,26 +180,34 @@ void PPTXDocument::RemovePart(const String* partName)
     if (!partName)
         return;
     m_removedParts.insert(Key(partName));
-    if (RefPtr<String> rels = RelsNameForPart(partName))
+    RefPtr<String> rels = RelsNameForPart(partName);
+    if (rels)
         m_removedParts.insert(Key(rels.get()));
-    ContentTypes* contentTypes = GetContentTypes();
-    XMLDocument* tree = contentTypes ? contentTypes->GetXMLDocument() : nullptr;
-    XMLTag* root = tree ? tree->GetRootTag() : nullptr;
-    if (!root)
-        return;
-    contentTypes->RemovePartNameOverride(partName);
-    const std::u16string key = Key(partName);
-    XMLNamespaceScope scope;
-    scope.Enter(*root);
-    for (uint32_t i = root->GetSubTagCount(); i-- > 0;) {
-        XMLTag* child = root->GetSubTag(i);
-        if (!scope.NameIs(*child, OpenXMLNamespaces::kContentTypes, u"Override"))
-            continue;
-        XMLAttribute* name = child->FindAttribute(KSTR("PartName"));
-        if (name && Key(name->GetUnquotedValue(true).get()) == key)
-            root->DeleteSubTag(child);
+    if (PPTXContentTypes* contentTypes = GetPPTXContentTypes()) {
+        contentTypes->RemoveAllOverridesNamed(partName);
+        // Some producers list each relationships part by name.
+        contentTypes->RemoveAllOverridesNamed(rels.get());
     }
     m_bContentTypesChanged = true;
+}
+
+void PPTXDocument::AddNewPart(const String* partName)
+{
+    if (!partName)
+        return;
+    m_removedParts.erase(Key(partName));
+    RefPtr<String> rels = RelsNameForPart(partName);
+    if (!rels)
+        return;
+    m_removedParts.erase(Key(rels.get()));
+    // Its relationships part needs a content type: packages that list each
+    // one by name may have no Default for the extension.
+    ContentTypes* contentTypes = GetContentTypes();
+    if (contentTypes && !contentTypes->GetContentTypeForPartName(rels.get())) {
+        contentTypes->SetExtensionContentType(
+            KSTR("rels"), KSTR("application/vnd.openxmlformats-package.relationships+xml"));
+        m_bContentTypesChanged = true;
+    }
 }
 
 bool PPTXDocument::IsPartRemoved(const String* partName) const
@@ -211,10 +315,14 @@ RefPtr<MutableArray> PPTXDocument::GetSaveZipFiles()
         for (uint32_t i = 0; ok && i < presentation->GetSlideCount(); ++i)
             ok = AddSlidePart(*presentation->GetSlide(i), *trees, order);
         for (uint32_t i = 0; ok && i < presentation->GetSlideCount(); ++i) {
-            PPTXSlideBase* slide = presentation->GetSlide(i);
+            auto* slide = static_cast<PPTXSlide*>(presentation->GetSlide(i));
+            if (PPTXNotesSlide* notes = slide->PeekNotesSlide()) {
+                ok = AddSlidePart(*notes, *trees, order);
+                continue;
+            }
             if (!slide->PeekRelationships())
                 continue;
-            if (RefPtr<String> notes = slide->GetRelatedPartName(*this, kNotesSlideType)) {
+            if (RefPtr<String> notes = slide->GetRelatedPartName(*this, PPTXNames::kNotesSlideType)) {
                 order.push_back(Key(notes.get()));
                 if (RefPtr<String> rels = RelsNameForPart(notes.get()))
                     order.push_back(Key(rels.get()));

@@ -15,7 +15,9 @@
 // order. A deleted slide's entries, relationship and override are left out.
 
 #include "Engine/OpenXML/OpenXMLDocument.h"
+#include "Engine/PPTX/PPTXContentTypes.h"
 #include "Engine/PPTX/PPTXPresentation.h"
+#include "Engine/PPTX/PPTXRelationships.h"
 
 #include <set>
 #include <string>
@@ -31,9 +33,17 @@ public:
     XMLDocument* GetPresentationXMLDocument() const noexcept { return GetMainPartXMLDocument(); }
     // The part tree; null before a read.
     PPTXPresentation* GetPresentation() const noexcept { return m_pPresentation.get(); }
-    // "slides/slide%d.xml"-style names: the next that no slide relationship
-    // of the presentation targets (from 2).
-    RefPtr<String> GetNextUniqueSlideFilename(const String* format) const;
+    // Archive names for new parts: the first number (slides and notes
+    // masters from 2, notes slides from 1) whose name no entry, Override,
+    // modelled part or relationship target of the presentation or of a
+    // loaded slide uses. Null when none is free.
+    RefPtr<String> GetNextUniqueSlideFilename() const;
+    RefPtr<String> GetNextUniqueNotesMasterFilename() const;
+    RefPtr<String> GetNextUniqueNotesSlideFilename() const;
+    // The presentation's own theme: the one its theme relationship names
+    // (exact name); borrowed, null when there is none.
+    OXMLTheme* GetPresentationTheme();
+    PPTXContentTypes* GetPPTXContentTypes() const noexcept { return static_cast<PPTXContentTypes*>(GetContentTypes()); }
 
     // Edits of the package's own lists.
     void MarkPresentationRelationshipsChanged() noexcept { m_bPresentationRelationshipsChanged = true; }
@@ -42,10 +52,15 @@ public:
     // its content-type override (any case, with or without "/").
     void RemovePart(const String* partName);
     bool IsPartRemoved(const String* partName) const;
+    // A new part of that name (and its relationships) is written again.
+    void AddNewPart(const String* partName);
 
     // The default theme as "/ppt/theme/theme<index + 1>.xml".
     void CreateTheme(uint32_t index) override;
     RefPtr<MutableArray> GetSaveZipFiles() override;
+    RefPtr<ContentTypes> CreateContentTypes() override;
+    Ref<Relationships> CreateRelationships() override;
+    bool PossiblyRetainContentTypePart(ContentTypePart* part, ContentTypes& contentTypes) override;
 
 protected:
     // Text made only of spaces ("a:t") is kept.
@@ -61,6 +76,7 @@ private:
     bool AddTree(const String* partName, XMLDocument* tree, bool changed, bool checkSource, MutableArray& trees,
         std::vector<std::u16string>& order);
     bool AddSlidePart(PPTXSlideBase& part, MutableArray& trees, std::vector<std::u16string>& order);
+    RefPtr<String> NextFreeName(const char16_t* format, uint32_t first) const;
 
     RefPtr<PPTXPresentation> m_pPresentation;
     bool m_bPresentationRelationshipsChanged = false;

@@ -54,8 +54,37 @@ public:
     // changes nothing. False for an index out of range.
     bool MoveSlide(uint32_t index, uint32_t newIndex);
     // Removes the slide: its list entry, its relationship, its content-type
-    // override, its part and relationships entries, and its notes slide.
+    // override, its part and relationships entries, its notes slide, and
+    // the other slides' links to it.
     bool DeleteSlide(uint32_t index);
+
+    // Index of the part in the slide list by identity, or by leaf name
+    // (exact); -1 when not there.
+    int64_t FindSlideIndex(const PPTXSlideBase* slide) const;
+    int64_t FindSlideIndexByLeafName(std::u16string_view leafName) const;
+
+    // A new slide part before the slide now at index (past the end: last),
+    // linked to the layout (none: the first master's first layout) by the
+    // layout part's own name; with copyPlaceholders, the layout's direct
+    // placeholder shapes other than date, footer and slide number are
+    // copied (their non-visual properties only). Borrowed (the list owns
+    // it); null when no part name, id or relationship id is free.
+    PPTXSlide* NewSlide(uint32_t index, PPTXSlideBase* layout, bool copyPlaceholders);
+    // A new notes master with the given tree, listed at index of the notes
+    // master list (made right after the slide master list when missing).
+    // Borrowed; null when no name or relationship id is free.
+    PPTXSlideBase* NewNotesMaster(uint32_t index, Ref<XMLDocument> tree);
+    // The slide's notes slide: its own when it has one, else a new one with
+    // the three placeholders of a fresh notes page, tied to the notes master
+    // (none: the presentation's first). Borrowed; null when none can be made.
+    PPTXNotesSlide* NewNotesSlide(PPTXSlide& slide, PPTXSlideBase* notesMaster);
+    // The slide's notes slide leaves the package with its relationship.
+    bool DeleteNotesSlide(PPTXSlide& slide);
+
+    // The trees of new parts.
+    static RefPtr<XMLDocument> CreateSlideDocument(
+        const OpenXMLDocument& package, PPTXSlideBase* layout, bool copyPlaceholders);
+    static RefPtr<XMLDocument> CreateNotesSlideDocument();
 
     bool IsChanged() const noexcept { return m_bChanged; }
 
@@ -63,6 +92,15 @@ private:
     PPTXPresentation(PPTXDocument& package, XMLDocument& tree) : m_package(package), m_tree(tree) { }
 
     XMLTag* GetSlideIdList() const;
+    // The list element, made at its place among the root's children when
+    // missing.
+    XMLTag* GetOrCreateRootList(std::u16string_view local);
+    // A new id entry ("p:sldId" and the like) at position of list, with
+    // "id" (when id is not 0) and "r:id".
+    // Other slides' links to a deleted slide go: their slide relationships
+    // naming it, and the hyperlinks that used those.
+    void DropLinksTo(const String* deleted);
+    XMLTag* CreateIdEntry(XMLTag& list, std::u16string_view local, uint32_t at, uint32_t id, String* relationshipId);
 
     PPTXDocument& m_package;
     Ref<XMLDocument> m_tree;

@@ -1,6 +1,8 @@
 #include "Engine/PPTX/PPTXPresentationMirror.h"
 
 #include "Engine/PPTX/PPTXPresentation.h"
+#include "Engine/Presentation/LayoutSlide.h"
+#include "Engine/Presentation/Slide.h"
 
 namespace kelmo {
 
@@ -14,6 +16,21 @@ int64_t PPTXPresentationMirror::SlideIndex(Object* part) const
             return i;
     }
     return -1;
+}
+
+RefPtr<Object> PPTXPresentationMirror::NewPPTXSlide(uint32_t index, LayoutSlide* layout, bool populate)
+{
+    PPTXPresentation* presentation = m_package->GetPresentation();
+    auto* layoutPart = layout ? DynamicCast<PPTXSlideBase>(layout->m_pPPTXSlideBase.get()) : nullptr;
+    if (!presentation || !layoutPart || layoutPart->GetKind() != PPTXPartKind::SlideLayout)
+        return nullptr;
+    return RefPtr<Object>(presentation->NewSlide(index, layoutPart, populate));
+}
+
+void PPTXPresentationMirror::SetupSlideFromPPTXSlide(Slide* slide, Object* part)
+{
+    if (slide && DynamicCast<PPTXSlideBase>(part))
+        slide->m_pPPTXSlideBase = part;
 }
 
 void PPTXPresentationMirror::MoveSlide(Object* part, uint32_t to)

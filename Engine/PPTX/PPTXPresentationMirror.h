@@ -1,7 +1,8 @@
 #pragma once
 
 // The PPTX side of one presentation's edits: what the model mirrors into
-// its package. Slide moves and deletions reach the presentation part; the
+// its package. New slides, slide moves and deletions reach the presentation
+// part; the
 // slide-part edits of a later step keep the model's no-op defaults until
 // they are built. The mirror keeps its package alive.
 
@@ -19,6 +20,12 @@ public:
 
     // part is a PPTXSlideBase of this package's slide list; other objects
     // are ignored.
+    // A new slide part at index linked to the layout's part (populate:
+    // with the layout's placeholders).
+    RefPtr<Object> NewPPTXSlide(uint32_t index, LayoutSlide* layout, bool populate) override;
+    // Attaches the part to the model slide; reading its shapes into the
+    // model belongs to the reader.
+    void SetupSlideFromPPTXSlide(Slide* slide, Object* part) override;
     void MoveSlide(Object* part, uint32_t to) override;
     void DeleteSlide(Object* part) override;
 

@@ -17,12 +17,13 @@ namespace {
 struct MirroredDeck {
     Ref<PPTXDocument> package;
     Ref<PresentationDocument> document = PresentationDocument::Create();
+    LayoutSlide* layout = nullptr;
 
     explicit MirroredDeck(const Data& source) : package(ReadDeck(source))
     {
         document->m_pPPTXDocument = package.get();
         document->m_pPPTXMirror = PPTXPresentationMirror::Create(*package);
-        LayoutSlide* layout = document->NewMasterSlide()->CreateLayoutSlide();
+        layout = document->NewMasterSlide()->CreateLayoutSlide();
         for (uint32_t i = 0; i < package->GetPresentation()->GetSlideCount(); ++i) {
             Slide* slide = document->NewSlide();
             slide->SetParentSlide(layout);
@@ -90,6 +91,28 @@ TEST(PresentationMirror, ModelAndPackageSlideListsStayInStep)
     deck.document->FindSlideByIndex(0)->m_pPPTXSlideBase = stranger.get();
     deck.document->DeleteSlide(0);
     EXPECT_EQ(deck.package->GetPresentation()->GetSlideCount(), 3u);
+}
+
+TEST(PresentationMirror, NewModelSlidesGetPackageSlides)
+{
+    MirroredDeck deck(*MakeZip(MakeDeck({ { "256", "257" } })));
+    PPTXSlideBase* layoutPart
+        = deck.package->GetPresentation()->GetSlideMaster(0)->GetLayouts(*deck.package).at(0).get();
+    deck.layout->m_pPPTXSlideBase = layoutPart;
+    RefPtr<Slide> slide = deck.document->CreateSlide(1, deck.layout);
+    ASSERT_TRUE(slide);
+    ASSERT_TRUE(slide->m_pPPTXSlideBase);
+    EXPECT_EQ(deck.ModelOrder(),
+        (std::vector<std::string> { "ppt/slides/slide1.xml", "ppt/slides/slide3.xml", "ppt/slides/slide2.xml" }));
+    EXPECT_EQ(deck.PackageOrder(), deck.ModelOrder());
+    auto* part = static_cast<PPTXSlide*>(DynamicCast<PPTXSlideBase>(slide->m_pPPTXSlideBase.get()));
+    EXPECT_EQ(layoutPart, part->GetSlideLayout(*deck.package));
+    // A layout without a part of this package makes no part.
+    deck.layout->m_pPPTXSlideBase = nullptr;
+    RefPtr<Slide> other = deck.document->CreateSlide(0, deck.layout);
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->m_pPPTXSlideBase);
+    EXPECT_EQ(3u, deck.package->GetPresentation()->GetSlideCount());
 }
 
 } // namespace
