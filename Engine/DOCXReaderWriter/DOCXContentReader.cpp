@@ -708,12 +708,12 @@ void ContentReader::ReadNoteText(FootEndNote& note, XMLTag& reference, bool endn
     DOCXFootEndnotes* notes = endnote ? m_package.GetEndnotesIfAny() : m_package.GetFootnotesIfAny();
     DOCXFootEndnote* entry = notes && id ? notes->FindItemByID(id.get()) : nullptr;
     XMLTag* element = entry ? entry->GetXMLTag() : nullptr;
-    if (!element)
-        return;
-    XMLTag* root = notes->GetPart()->GetRootTag();
+    XMLTag* root = element ? notes->GetPart()->GetRootTag() : nullptr;
+    // A note its part does not hold reads as empty.
     std::u16string text;
-    if (root && StoryTextOf(*root, *element, &text))
-        note.SetText_(*String::Create(text));
+    if (!root || !StoryTextOf(*root, *element, &text))
+        text.clear();
+    note.SetText_(*String::Create(text));
 }
 
 void ContentReader::ReadComments()

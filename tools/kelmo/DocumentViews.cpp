@@ -362,15 +362,16 @@ std::string NoteValues(FootEndNote& note)
         Append(out, "index", std::to_string(note.GetIndex()));
     if (note.GetNoteIndex() != FootEndNote::kNoIndex)
         Append(out, "note-index", std::to_string(note.GetNoteIndex()));
-    std::u16string text;
+    // A note given no text yet shows none.
     if (Paragraph1* paragraph = note.GetNoteText(false)) {
+        std::u16string text;
         for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
             BaseChildObject1* child = paragraph->GetObjectEx(i);
             if (child && child->IsKind(NodeKind::TextRun))
                 text += static_cast<TextRunBase*>(child)->GetText_()->View();
         }
+        Append(out, "text", QuotedForDump(text));
     }
-    Append(out, "text", QuotedForDump(text));
     return out;
 }
 
