@@ -1,9 +1,10 @@
 // DOCX open over arbitrary bytes through the DOCX reader/writer (a
 // protected file with a fixed password) into the word-processing model, the
-// model's lengths and text, then what the package's wrappers read, the parts
+// model's lengths and text, its note and comment references, then what the package's wrappers read, the parts
 // made on demand, and a save that must open again.
 
 #include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/DOCXReaderWriter/DOCXContentReader.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/DocumentContent.h"
 
@@ -63,6 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(content->GetObjectCount() > 0);
     content->GetGlyphLength();
     content->GetText();
+    // Each note and comment reference is one glyph, each note placed once.
+    const std::vector<Ref<FootEndNote>>& notes = content->GetFootEndNotes();
+    for (const Ref<FootEndNote>& note : notes)
+        Check(
+            note->GetGlyphLength() == 1 && note->GetIndex() < notes.size() && note->GetNoteIndex() <= note->GetIndex());
+    for (const Ref<CommentReference>& reference : content->GetCommentReferences())
+        Check(reference->GetGlyphLength() == 1);
+    DOCXContentReader::NextCommentID(*package);
     Walk(*package);
     RefPtr<Data> saved = DOCXReaderWriter::DocumentToDOCXData(document.get(), error.get(), info.get());
     // An entry that does not inflate or match its CRC fails the save.

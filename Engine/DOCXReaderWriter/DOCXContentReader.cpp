@@ -108,6 +108,38 @@ Ref<String> CountedTextOf(const XMLTag& text)
     return preserve ? text.GetCTextWithLeadingWhitespace(true) : text.GetCText(true);
 }
 
+// The text of a note's or a comment's paragraphs (the element's "w:p"
+// children), one line each: text, tabs and breaks as the text view shows
+// them. False when the element cannot be entered from the part's root.
+bool StoryTextOf(XMLTag& root, XMLTag& element, std::u16string* text)
+{
+    XMLNamespaceScope scope;
+    if (!scope.EnterPath(root, element))
+        return false;
+    bool first = true;
+    for (uint32_t i = 0; i < element.GetSubTagCount(); ++i) {
+        XMLTag* p = element.GetSubTag(i);
+        if (!DOCXNameIsW(scope, *p, u"p"))
+            continue;
+        if (!first)
+            text->push_back(kLineSeparator);
+        first = false;
+        DOCXParagraphWalker::Walk(scope, p, [&](const DOCXParagraphWalker::Item& item) {
+            using Glyph = DOCXParagraphWalker::Glyph;
+            if (item.kind == DOCXParagraphWalker::ItemKind::kText)
+                *text += CountedTextOf(*item.tag)->View();
+            else if (item.glyph == Glyph::kTab || item.glyph == Glyph::kPositionTab)
+                text->push_back(u'\t');
+            else if (item.glyph == Glyph::kBreak || item.glyph == Glyph::kCarriageReturn)
+                text->push_back(kLineSeparator);
+            else if (item.glyph == Glyph::kNoBreakHyphen)
+                text->push_back(u'-');
+            return true;
+        });
+    }
+    return true;
+}
+
 struct FieldEntry {
     // The model's field while its paragraph is read; none after.
     Quv_Field* field = nullptr;
@@ -156,6 +188,8 @@ private:
     RefPtr<Quv_TrackChangeInfo> ReadRevision(XMLTag& tag);
     void ReadBookmark(XMLTag& tag, bool start);
     void ReadNoteText(FootEndNote& note, XMLTag& reference, bool endnote);
+    void ReadComments();
+    void ReadComment(CommentReference& reference, XMLTag& item);
     // ---- Sections ----
     void ApplySection(Section1& section, XMLTag& sectPr);
     void ReadHeaderFooter(Section1& section, int32_t slot, const String& id);
@@ -183,6 +217,12 @@ private:
     std::vector<RefPtr<Quv_TrackChangeInfo>> m_deletes;
     uint64_t m_maxChangeNumber = 0;
     bool m_anyChange = false;
+    // Notes in reading order, for their positions.
+    std::vector<FootEndNote*> m_notes;
+    // The comments part's tree and its "w:comment" elements by id (the
+    // first of an id).
+    RefPtr<XMLDocument> m_commentsTree;
+    std::unordered_map<uint32_t, XMLTag*> m_comments;
     // Bookmarks of the main text.
     std::vector<PendingBookmark> m_bookmarks;
     std::unordered_map<uint32_t, size_t> m_bookmarkIds;
@@ -213,6 +253,7 @@ bool ContentReader::Run()
                 m_document.SetTrackChangesEnabled(true);
         }
     }
+    ReadComments();
     m_scope.Enter(*root);
     XMLTag* body = m_scope.FindSubTag(*root, kContentW, u"body");
     if (!body)
@@ -238,6 +279,11 @@ bool ContentReader::Run()
         m_section->NewParagraph(BaseChildObject1::kAppend);
     }
     m_content.ClearCache();
+    uint32_t counts[2] = {};
+    for (size_t i = 0; i < m_notes.size(); ++i) {
+        m_notes[i]->SetIndex_(static_cast<uint32_t>(i));
+        m_notes[i]->SetNoteIndex_(counts[m_notes[i]->IsEndnote() ? 1 : 0]++);
+    }
     for (const PendingBookmark& pending : m_bookmarks) {
         Ref<DocumentBookmark> bookmark = DocumentBookmark::Create();
         bookmark->SetID(pending.id);
@@ -628,9 +674,12 @@ void ContentReader::ReadRun(XMLTag& r)
         } else if (isW && (name == u"footnoteReference" || name == u"endnoteReference") && length == 1) {
             Ref<FootEndNote> note = FootEndNote::Create(name == u"endnoteReference");
             ReadNoteText(*note, item, name == u"endnoteReference");
+            m_notes.push_back(note.get());
             node = note;
         } else if (isW && name == u"commentReference" && length == 1) {
-            node = CommentReference::Create();
+            Ref<CommentReference> reference = CommentReference::Create();
+            ReadComment(*reference, item);
+            node = reference;
         } else if (length == 1
             && (name == u"drawing" || name == u"pict" || name == u"object" || name == u"AlternateContent")) {
             // Drawings stay one-glyph items until their reader exists.
@@ -659,29 +708,56 @@ void ContentReader::ReadNoteText(FootEndNote& note, XMLTag& reference, bool endn
     DOCXFootEndnotes* notes = endnote ? m_package.GetEndnotesIfAny() : m_package.GetFootnotesIfAny();
     DOCXFootEndnote* entry = notes && id ? notes->FindItemByID(id.get()) : nullptr;
     XMLTag* element = entry ? entry->GetXMLTag() : nullptr;
-    if (!element)
-        return;
-    // The note's paragraphs' text, one line each.
-    XMLNamespaceScope scope;
-    XMLTag* root = notes->GetPart()->GetRootTag();
-    if (!root || !scope.EnterPath(*root, *element))
-        return;
+    XMLTag* root = element ? notes->GetPart()->GetRootTag() : nullptr;
+    // A note its part does not hold reads as empty.
     std::u16string text;
-    bool first = true;
-    for (uint32_t i = 0; i < element->GetSubTagCount(); ++i) {
-        XMLTag* p = element->GetSubTag(i);
-        if (!DOCXNameIsW(scope, *p, u"p"))
-            continue;
-        if (!first)
-            text.push_back(kLineSeparator);
-        first = false;
-        DOCXParagraphWalker::Walk(scope, p, [&](const DOCXParagraphWalker::Item& item) {
-            if (item.kind == DOCXParagraphWalker::ItemKind::kText)
-                text += CountedTextOf(*item.tag)->View();
-            return true;
-        });
-    }
+    if (!root || !StoryTextOf(*root, *element, &text))
+        text.clear();
     note.SetText_(*String::Create(text));
+}
+
+void ContentReader::ReadComments()
+{
+    DOCXPart* part = m_package.GetCommentsPartIfAny();
+    m_commentsTree = part ? part->GetXMLDocument() : nullptr;
+    XMLTag* root = m_commentsTree ? m_commentsTree->GetRootTag() : nullptr;
+    if (!root)
+        return;
+    XMLNamespaceScope scope;
+    scope.Enter(*root);
+    for (uint32_t i = 0; i < root->GetSubTagCount(); ++i) {
+        XMLTag& comment = *root->GetSubTag(i);
+        uint32_t id = 0;
+        if (DOCXNameIsW(scope, comment, u"comment")
+            && ParseContentId(ContentProps::GetAttribute(scope, comment, u"id").get(), &id))
+            m_comments.emplace(id, &comment);
+    }
+}
+
+void ContentReader::ReadComment(CommentReference& reference, XMLTag& item)
+{
+    uint32_t id = 0;
+    if (!ParseContentId(ContentProps::GetAttribute(m_scope, item, u"id").get(), &id))
+        return;
+    reference.m_uiCommentID = id;
+    auto found = m_comments.find(id);
+    if (found == m_comments.end())
+        return;
+    // Without its "w:comment" the reference stays, with no author, time
+    // or text.
+    XMLTag& comment = *found->second;
+    XMLNamespaceScope scope;
+    if (!scope.EnterPath(*m_commentsTree->GetRootTag(), comment))
+        return;
+    if (RefPtr<String> author = ContentProps::GetAttribute(scope, comment, u"author"))
+        reference.m_uiCommentAuthorIndex = m_document.GetOrAddAuthor(*author);
+    double seconds = 0;
+    if (RefPtr<String> date = ContentProps::GetAttribute(scope, comment, u"date");
+        date && ParseRevisionDate(date->View(), &seconds))
+        reference.m_pCommentTimestamp = Date::Create(seconds);
+    std::u16string text;
+    if (StoryTextOf(*m_commentsTree->GetRootTag(), comment, &text))
+        reference.m_pCommentText = String::Create(text);
 }
 
 void ContentReader::ReadBookmark(XMLTag& tag, bool start)
@@ -908,6 +984,38 @@ bool DOCXContentReader::HasBody(DOCXDocument& package)
     XMLNamespaceScope scope;
     scope.Enter(*root);
     return DOCXNameIsW(scope, *root, u"document") && scope.FindSubTag(*root, kContentW, u"body");
+}
+
+uint32_t DOCXContentReader::NextCommentID(DOCXDocument& package)
+{
+    DOCXPart* part = package.GetCommentsPartIfAny();
+    XMLTag* root = part && part->GetXMLDocument() ? part->GetRootTag() : nullptr;
+    if (!root)
+        return 0;
+    XMLNamespaceScope scope;
+    scope.Enter(*root);
+    std::vector<uint32_t> ids;
+    ids.reserve(root->GetSubTagCount());
+    for (uint32_t i = 0; i < root->GetSubTagCount(); ++i) {
+        // Any child with an id takes it, whatever its name; none reads as 0.
+        uint32_t id = 0;
+        ParseContentId(ContentProps::GetAttribute(scope, *root->GetSubTag(i), u"id").get(), &id);
+        ids.push_back(id);
+    }
+    if (ids.empty())
+        return 0;
+    uint32_t largest = *std::max_element(ids.begin(), ids.end());
+    if (largest < UINT32_MAX)
+        return largest + 1;
+    std::sort(ids.begin(), ids.end());
+    uint32_t next = 0;
+    for (uint32_t id : ids) {
+        if (id > next)
+            break;
+        if (id == next)
+            ++next;
+    }
+    return next;
 }
 
 bool DOCXContentReader::ReadDocument(DOCXDocument& package, Document1& document)

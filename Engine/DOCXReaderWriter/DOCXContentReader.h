@@ -24,6 +24,11 @@ public:
     // Whether the main part is a document with a body ("w:document" holding
     // "w:body"): what ReadDocument needs.
     static bool HasBody(DOCXDocument& package);
+    // The id a new comment takes: one past the largest "w:id" among the
+    // comments part's children (0 without a comments part). When the
+    // largest is the last 32-bit id, the smallest id not in use instead:
+    // one past it would wrap to 0, which may be taken.
+    static uint32_t NextCommentID(DOCXDocument& package);
 };
 
 } // namespace kelmo

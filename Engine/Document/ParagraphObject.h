@@ -81,6 +81,17 @@ public:
     // The comment (a CommentX) the reference marks; not owned.
     Object* m_pComment_ = nullptr;
 
+    // ---- The comment as a reader found it (DOCX: its "w:comment") ----
+    // Its id in the package, its author (an index into the document's
+    // authors, kNoAuthor without one), its time (none when absent or not
+    // readable) and its text, paragraphs joined by U+2028 (none when the
+    // package holds no such comment).
+    static constexpr uint32_t kNoAuthor = 0xFFFFFFFF;
+    uint32_t m_uiCommentID = 0;
+    uint32_t m_uiCommentAuthorIndex = kNoAuthor;
+    RefPtr<Date> m_pCommentTimestamp;
+    RefPtr<String> m_pCommentText;
+
 private:
     CommentReference() = default;
 };

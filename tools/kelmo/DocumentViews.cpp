@@ -358,6 +358,41 @@ std::string NoteValues(FootEndNote& note)
     std::string out;
     Append(out, "kind", note.GetEndnote() ? "endnote" : "footnote");
     Append(out, "number", std::to_string(note.GetNumber()));
+    if (note.GetIndex() != FootEndNote::kNoIndex)
+        Append(out, "index", std::to_string(note.GetIndex()));
+    if (note.GetNoteIndex() != FootEndNote::kNoIndex)
+        Append(out, "note-index", std::to_string(note.GetNoteIndex()));
+    // A note given no text yet shows none.
+    if (Paragraph1* paragraph = note.GetNoteText(false)) {
+        std::u16string text;
+        for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
+            BaseChildObject1* child = paragraph->GetObjectEx(i);
+            if (child && child->IsKind(NodeKind::TextRun))
+                text += static_cast<TextRunBase*>(child)->GetText_()->View();
+        }
+        Append(out, "text", QuotedForDump(text));
+    }
+    return out;
+}
+
+std::string SecondsForDump(const Date& date)
+{
+    char buffer[48];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, date.SecondsSince1970(), std::chars_format::fixed);
+    return std::string(buffer, result.ptr);
+}
+
+std::string CommentValues(CommentReference& reference)
+{
+    std::string out;
+    Append(out, "id", std::to_string(reference.m_uiCommentID));
+    auto* document = dynamic_cast<Document1*>(reference.GetRootDocument());
+    if (String* author = document ? document->GetAuthor(reference.m_uiCommentAuthorIndex) : nullptr)
+        Append(out, "author", QuotedForDump(author->View()));
+    if (reference.m_pCommentTimestamp)
+        Append(out, "date", SecondsForDump(*reference.m_pCommentTimestamp));
+    if (reference.m_pCommentText)
+        Append(out, "text", QuotedForDump(reference.m_pCommentText->View()));
     return out;
 }
 
@@ -486,11 +521,8 @@ std::string RevisionLine(const char* kind, const Quv_TrackChangeInfo& record, Ba
         line += " author=" + QuotedForDump(author->View());
     else if (record.GetAuthorIndex() != Quv_TrackChangeInfo::kNoAuthor)
         line += " author=" + std::to_string(record.GetAuthorIndex());
-    if (Date* date = record.GetTimestamp()) {
-        char buffer[48];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, date->SecondsSince1970(), std::chars_format::fixed);
-        line += " date=" + std::string(buffer, result.ptr);
-    }
+    if (Date* date = record.GetTimestamp())
+        line += " date=" + SecondsForDump(*date);
     return line;
 }
 
@@ -526,6 +558,8 @@ std::string DumpTree(BaseChildObject1& root)
             values = FieldValues(static_cast<Quv_Field&>(node));
         else if (node.IsKind(NodeKind::FootEndNote))
             values = NoteValues(static_cast<FootEndNote&>(node));
+        else if (node.IsKind(NodeKind::CommentReference))
+            values = CommentValues(static_cast<CommentReference&>(node));
         else if (node.IsTable())
             values = TableValues(static_cast<Table1&>(node));
         else if (node.IsKind(NodeKind::TableRow))
