@@ -218,8 +218,7 @@ TEST(FunctionCorpus, MathLogicCrossAndEngineeringRows)
     for (const Json& cell : json.Get("cells")->items) {
         const std::string sheet = cell.Get("sheet")->text;
         if (sheet != "Math" && sheet != "Logic" && sheet != "Cross" && sheet != "Eng" && sheet != "Text"
-            && sheet != "Date" && sheet != "Errors" && sheet != "Stats" && sheet != "Lookup"
-            && sheet != "Finance")
+            && sheet != "Date" && sheet != "Errors" && sheet != "Stats" && sheet != "Lookup" && sheet != "Finance")
             continue;
         book.Set(U16(cell.Get("cell")->text), U16(cell.Get("formula")->text), sheets[sheet]);
         rows.push_back(&cell);

@@ -3,6 +3,7 @@
 #include "Command.h"
 #include "CommandFiles.h"
 #include "ProtectedFile.h"
+#include "WordDocumentFiles.h"
 
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/DOCX/DOCXDocument.h"
@@ -170,16 +171,7 @@ Ref<Data> RoundTripDOCXFile(const std::string& path, const PasswordOptions& opti
         throw CommandError { path + ": not a readable package: empty file" };
     Ref<OfficeUIInfo> info = OfficeUIInfo::Create();
     Ref<ErrorOb> error = ErrorOb::Create();
-    RefPtr<Document1> document = DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), info.get());
-    if (!document && error->GetErrorCode() == ErrorOb::kErrorPasswordNeeded) {
-        // Only a file that needs one is asked for a password.
-        RefPtr<String> password = ObtainPasswordText(options, path);
-        if (!password)
-            FailCheck(OffCryptoCheck::PasswordNeeded, path);
-        info->SetPassword(password);
-        error = ErrorOb::Create();
-        document = DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), info.get());
-    }
+    RefPtr<Document1> document = ReadDOCXDocument(bytes, *info, error, options, path);
     if (!document) {
         if (error->GetErrorCode() != ErrorOb::kErrorNone)
             FailRead(error, path);

@@ -56,22 +56,33 @@ std::string DOCXFailureReason(const Ref<Data>& bytes)
     }
 }
 
+} // namespace
+
+RefPtr<Document1> ReadDOCXDocument(const Ref<Data>& bytes, OfficeUIInfo& info, Ref<ErrorOb>& error,
+    const PasswordOptions& options, const std::string& path)
+{
+    RefPtr<Document1> document = DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), &info);
+    if (!document && error->GetErrorCode() == ErrorOb::kErrorPasswordNeeded) {
+        // Only a file that needs one is asked for a password.
+        RefPtr<String> password = ObtainPasswordText(options, path);
+        if (!password)
+            FailCheck(OffCryptoCheck::PasswordNeeded, path);
+        info.SetPassword(password);
+        error = ErrorOb::Create();
+        document = DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), &info);
+    }
+    return document;
+}
+
+namespace {
+
 Ref<DocumentBase> OpenDOCXDocument(const std::string& path, const Ref<Data>& bytes, const PasswordOptions& options)
 {
     if (bytes->IsEmpty())
         throw CommandError { path + ": not a ZIP package: empty file" };
     Ref<OfficeUIInfo> info = OfficeUIInfo::Create();
     Ref<ErrorOb> error = ErrorOb::Create();
-    RefPtr<Document1> document = DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), info.get());
-    if (!document && error->GetErrorCode() == ErrorOb::kErrorPasswordNeeded) {
-        // Only a file that needs one is asked for a password.
-        RefPtr<String> password = ObtainPasswordText(options, path);
-        if (!password)
-            FailCheck(OffCryptoCheck::PasswordNeeded, path);
-        info->SetPassword(password);
-        error = ErrorOb::Create();
-        document = DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), info.get());
-    }
+    RefPtr<Document1> document = ReadDOCXDocument(bytes, *info, error, options, path);
     if (!document) {
         if (error->GetErrorCode() != ErrorOb::kErrorNone)
             FailDOCXRead(error, path);

@@ -7,6 +7,10 @@
 #include "PasswordInput.h"
 
 #include "Engine/DocumentBase/DocumentBase.h"
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/OfficeDocument/OfficeUIInfo.h"
+#include "Platform/Foundation/Data.h"
 
 #include <string>
 
@@ -16,5 +20,10 @@ namespace kelmo::tool {
 // line) when it cannot be read, is not a word-processing document, or its
 // format has no reader in this build yet.
 Ref<DocumentBase> OpenWordProcessingDocument(const std::string& path, const PasswordOptions& options);
+
+// A DOCX file's document, asking for a password (as decrypt does) only when
+// the file needs one; null with the error set when it does not open.
+RefPtr<Document1> ReadDOCXDocument(const Ref<Data>& bytes, OfficeUIInfo& info, Ref<ErrorOb>& error,
+    const PasswordOptions& options, const std::string& path);
 
 } // namespace kelmo::tool
