@@ -497,8 +497,8 @@ private:
         m_ulValidGlyphChildren = std::min(m_ulValidGlyphChildren, count);
         m_ulValidDOCChildren = std::min(m_ulValidDOCChildren, count);
     }
-    // What a child adds to this node's length sum (0 for an empty slot's
-    // absence of a node is never asked: empty slots add 1).
+    // What a child adds to this node's length sum, by the rules the sum in
+    // ComputeLength follows (an empty slot adds 1).
     uint32_t ChildContribution(BaseChildObject1* child, uint32_t index, bool doc);
     // Clears the cached offsets in the node's subtree that the prefix rules
     // no longer vouch for, before the subtree leaves its rooted tree.
