@@ -73,26 +73,31 @@ RefPtr<DocumentPropWidth> DOCXTable::WidthFrom(const DOCXPart& part, const XMLTa
 {
     if (!width)
         return nullptr;
-    Ref<DocumentPropWidth> made = DocumentPropWidth::Create();
     RefPtr<String> type = part.GetAttribute(width, u"type");
     RefPtr<String> value = part.GetAttribute(width, u"w");
+    return RefPtr<DocumentPropWidth>(WidthFromValues(type.get(), value.get()));
+}
+
+Ref<DocumentPropWidth> DOCXTable::WidthFromValues(const String* type, const String* value)
+{
+    Ref<DocumentPropWidth> made = DocumentPropWidth::Create();
     std::u16string_view kind = type ? type->View() : u"dxa";
     if (kind == u"pct") {
         made->SetWidthType(1);
         // Fiftieths of a percent, or a percentage written with its sign.
         if (value && !value->View().empty() && value->View().back() == u'%')
-            made->SetWidthPercentage(OpenXMLHelper::NumberFromString(value.get()));
+            made->SetWidthPercentage(OpenXMLHelper::NumberFromString(value));
         else
-            made->SetWidthPercentage(TableInteger(value.get()) / 50.0);
+            made->SetWidthPercentage(TableInteger(value) / 50.0);
     } else if (kind == u"dxa") {
         made->SetWidthType(2);
-        made->SetWidthInches(static_cast<int16_t>(static_cast<uint16_t>(TableInteger(value.get()))) / 1440.0);
+        made->SetWidthInches(static_cast<int16_t>(static_cast<uint16_t>(TableInteger(value))) / 1440.0);
     } else if (kind == u"auto") {
         made->SetWidthType(3);
     } else {
         made->SetWidthType(0);
     }
-    return RefPtr<DocumentPropWidth>(std::move(made));
+    return made;
 }
 
 RefPtr<DocumentPropWidth> DOCXTable::GetPreferredWidth() const

@@ -35,6 +35,8 @@ public:
     // fiftieths of a percent (also written "50%"), "dxa" twips as inches,
     // "nil" and "auto" without a value; null for no element.
     static RefPtr<DocumentPropWidth> WidthFrom(const DOCXPart& part, const XMLTag* width);
+    // The same from the "w:type" and "w:w" values (either may be null).
+    static Ref<DocumentPropWidth> WidthFromValues(const String* type, const String* value);
     RefPtr<DocumentPropWidth> GetPreferredWidth() const;
     RefPtr<DocumentPropWidth> GetCellWidth(uint32_t row, uint32_t cell) const;
     // 1 auto, 2 exact, 3 at least (a height without a rule); inches.

@@ -4,6 +4,7 @@
 #include "Engine/DOCX/DOCXLimits.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
 #include "Engine/DOCXReaderWriter/DOCXPropertyReader.h"
+#include "Engine/DOCXReaderWriter/DOCXTableReader.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderLimits.h"
 #include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/DocumentBookmark.h"
@@ -27,6 +28,7 @@
 #include "Platform/Foundation/Date.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -174,6 +176,9 @@ private:
     void ReadBlock(XMLTag& child, DocumentObjectContainer1* container, uint32_t depth, bool body);
     Paragraph1* ReadParagraph(XMLTag& p, DocumentObjectContainer1& container);
     void ReadTable(XMLTag& tbl, DocumentObjectContainer1& container, uint32_t depth);
+    void ReadCellWidth(TableCell1& cell, XMLTag& width);
+    // Grid columns a row leaves out before and after its cells.
+    uint64_t SkippedGridColumns(XMLTag& trPr);
     // ---- Paragraph content ----
     void ReadInline(XMLTag& parent, uint32_t depth);
     void ReadRun(XMLTag& r);
@@ -790,16 +795,24 @@ void ContentReader::ReadTable(XMLTag& tbl, DocumentObjectContainer1& container, 
     Table1* table = container.NewTable(BaseChildObject1::kAppend);
     table->SetDOCXDocumentObject(DOCXDocumentObject::Create(m_tree, &tbl).get());
     m_scope.Enter(tbl);
-    if (XMLTag* grid = m_scope.FindSubTag(tbl, kContentW, u"tblGrid")) {
+    Ref<DocumentTableProperties> properties = DocumentTableProperties::Create(table);
+    if (XMLTag* tblPr = m_scope.FindSubTag(tbl, kContentW, u"tblPr"))
+        DOCXTableReader::ReadTableProperties(m_scope, *tblPr, *properties, &m_styles);
+    else
+        DOCXTableReader::SetInFlowDefaults(*properties);
+    table->SetTableProperties_(properties.get());
+    XMLTag* grid = m_scope.FindSubTag(tbl, kContentW, u"tblGrid");
+    uint32_t gridColumns = 0;
+    uint64_t widestRow = 0;
+    if (grid) {
         m_scope.Enter(*grid);
-        uint32_t col = 0;
         for (uint32_t i = 0; i < grid->GetSubTagCount(); ++i) {
             XMLTag& gridCol = *grid->GetSubTag(i);
             if (!DOCXNameIsW(m_scope, gridCol, u"gridCol"))
                 continue;
             int64_t twips = 0;
             ContentProps::GetNumber(m_scope, gridCol, u"w", &twips);
-            table->SetColumnWidth_(col++, static_cast<int32_t>(std::clamp<int64_t>(twips, 0, 31680)));
+            table->SetColumnWidth_(gridColumns++, static_cast<int32_t>(std::clamp<int64_t>(twips, 0, 31680)));
         }
         m_scope.Leave();
     }
@@ -810,32 +823,90 @@ void ContentReader::ReadTable(XMLTag& tbl, DocumentObjectContainer1& container, 
         TableRow1* row = table->NewRow_(BaseChildObject1::kAppend);
         row->SetDOCXTableRow(DOCXDocumentObject::Create(m_tree, &tr).get());
         m_scope.Enter(tr);
+        uint64_t rowColumns = 0;
+        if (XMLTag* trPr = m_scope.FindSubTag(tr, kContentW, u"trPr")) {
+            rowColumns = SkippedGridColumns(*trPr);
+            row->SetTableRowProperties_(DOCXTableReader::ReadRowProperties(m_scope, *trPr).get());
+            int32_t rule = 1;
+            double height = 0;
+            DOCXTableReader::ReadRowHeight(m_scope, *trPr, &rule, &height);
+            row->SetHeight_(rule != 1, rule != 1 ? height : 0, rule == 2);
+        }
         for (uint32_t j = 0; j < tr.GetSubTagCount(); ++j) {
             XMLTag& tc = *tr.GetSubTag(j);
             if (!DOCXNameIsW(m_scope, tc, u"tc"))
                 continue;
             TableCell1* cell = row->NewCell_(BaseChildObject1::kAppend);
             m_scope.Enter(tc);
-            if (XMLTag* tcPr = m_scope.FindSubTag(tc, kContentW, u"tcPr")) {
+            XMLTag* tcPr = m_scope.FindSubTag(tc, kContentW, u"tcPr");
+            cell->SetTableCellProperties_(
+                tcPr ? DOCXTableReader::ReadCellProperties(m_scope, *tcPr) : DocumentTableCellProperties::Create());
+            if (tcPr) {
                 m_scope.Enter(*tcPr);
                 int64_t span = 1;
                 if (XMLTag* gridSpan = m_scope.FindSubTag(*tcPr, kContentW, u"gridSpan");
                     gridSpan && ContentProps::GetNumber(m_scope, *gridSpan, u"val", &span) && span > 1)
                     cell->SetColSpan_(static_cast<uint32_t>(std::min<int64_t>(span, 64)));
-                if (XMLTag* vMerge = m_scope.FindSubTag(*tcPr, kContentW, u"vMerge")) {
-                    RefPtr<String> value = ContentProps::GetAttribute(m_scope, *vMerge, u"val");
-                    cell->SetMergedWithCellAbove_(!value || value->View() == u"continue");
+                // Widths and merges are trusted only beside a grid.
+                if (grid) {
+                    if (XMLTag* width = m_scope.FindSubTag(*tcPr, kContentW, u"tcW"))
+                        ReadCellWidth(*cell, *width);
+                    if (XMLTag* vMerge = m_scope.FindSubTag(*tcPr, kContentW, u"vMerge")) {
+                        RefPtr<String> value = ContentProps::GetAttribute(m_scope, *vMerge, u"val");
+                        cell->SetMergedWithCellAbove_(!value || value->View() != u"restart");
+                    }
                 }
                 m_scope.Leave();
             }
+            rowColumns += cell->GetColSpan();
             ReadBlocks(tc, cell, depth + 1, false);
             if (cell->GetObjectCount() == 0)
                 cell->NewParagraph(BaseChildObject1::kAppend);
             m_scope.Leave();
         }
+        widestRow = std::max(widestRow, rowColumns);
         m_scope.Leave();
     }
+    // A grid that disagrees with the rows is not trusted: the table lays
+    // out from its cells. The grid element stays as read, so a ragged
+    // table keeps its widths in the file.
+    if (grid && gridColumns != widestRow)
+        table->ClearColumnInfo();
     m_scope.Leave();
+}
+
+uint64_t ContentReader::SkippedGridColumns(XMLTag& trPr)
+{
+    uint64_t skipped = 0;
+    m_scope.Enter(trPr);
+    for (std::u16string_view name : { std::u16string_view(u"gridBefore"), std::u16string_view(u"gridAfter") }) {
+        int64_t count = 0;
+        if (XMLTag* tag = m_scope.FindSubTag(trPr, kContentW, name);
+            tag && ContentProps::GetNumber(m_scope, *tag, u"val", &count) && count > 0)
+            skipped += static_cast<uint64_t>(std::min<int64_t>(count, 64));
+    }
+    m_scope.Leave();
+    return skipped;
+}
+
+void ContentReader::ReadCellWidth(TableCell1& cell, XMLTag& width)
+{
+    RefPtr<String> type = ContentProps::GetAttribute(m_scope, width, u"type");
+    std::u16string_view kind = type ? type->View() : std::u16string_view();
+    if (kind == u"dxa") {
+        int64_t twips = 0;
+        ContentProps::GetNumber(m_scope, width, u"w", &twips);
+        cell.SetWidth_(
+            true, false, static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(twips) & 0xFFFF)), 0);
+    } else if (kind == u"pct") {
+        RefPtr<DocumentPropWidth> read = DOCXTableReader::ReadWidth(m_scope, &width);
+        double fraction = read ? read->GetWidthPercentage() / 100.0 : 0;
+        if (!std::isfinite(fraction))
+            fraction = 0;
+        cell.SetWidth_(true, true, 0, std::clamp(fraction, 0.0, 1.0));
+    } else {
+        cell.SetWidth_(false, false, 0, 0);
+    }
 }
 
 void ContentReader::ApplySection(Section1& section, XMLTag& sectPr)

@@ -1,6 +1,7 @@
 #include "Engine/DOCXReaderWriter/DOCXPropertyReader.h"
 
 #include "Engine/DOCX/DOCXDocument.h"
+#include "Engine/DOCXReaderWriter/DOCXTableReader.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
 #include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/DocumentListInfo.h"
@@ -335,6 +336,8 @@ void DOCXPropertyReader::ReadStyles(
         if (XMLTag* pPr = scope.FindSubTag(tag, kPropertyW, u"pPr"))
             ReadParagraphProperties(scope, *pPr, *entry.style->GetParagraphStyle(), nullptr, lists);
         scope.Leave();
+        if (entry.style->GetStyleType() == NamedStyle::kTable)
+            DOCXTableReader::ReadTableStyle(scope, tag, *entry.style, map, lists);
     }
     scope.Leave();
 }

@@ -1,0 +1,185 @@
+"""Run by docx_tables_lxml.sh, which says what this checks and skips when a
+reader or the corpus is missing."""
+
+import posixpath, re, sys, zipfile
+from lxml import etree
+import corpus_manifest, kelmo_batch
+
+kelmo, corpus = sys.argv[1], sys.argv[2]
+W = 'http://schemas.openxmlformats.org/wordprocessingml/2006/main'
+REL = 'http://schemas.openxmlformats.org/package/2006/relationships'
+OFFICE_DOCUMENT = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument'
+
+
+def w(local):
+    return '{%s}%s' % (W, local)
+
+
+def attr(e, local):
+    return e.get(w(local)) if e is not None else None
+
+
+def number(text):
+    try:
+        return int(float(text))
+    except (TypeError, ValueError):
+        return 0
+
+
+def int16(value):
+    value &= 0xFFFF
+    return value - 0x10000 if value >= 0x8000 else value
+
+
+def main_part(z):
+    rels = etree.fromstring(z.read('_rels/.rels'))
+    for r in rels.iter('{%s}Relationship' % REL):
+        if r.get('Type') == OFFICE_DOCUMENT:
+            return r.get('Target').lstrip('/')
+    raise KeyError('no main part')
+
+
+def blocks(container, out):
+    """Tables in document order, nested ones after their parent's cells."""
+    for e in container:
+        if e.tag == w('tbl'):
+            out.append(table(e))
+            for tr in e.iterchildren(w('tr')):
+                for tc in tr.iterchildren(w('tc')):
+                    blocks(tc, out)
+        elif e.tag in (w('sdt'), w('customXml')):
+            content = e.find(w('sdtContent')) if e.tag == w('sdt') else e
+            if content is not None:
+                blocks(content, out)
+    return out
+
+
+def table(tbl):
+    grid_el = tbl.find(w('tblGrid'))
+    grid = [min(max(number(attr(c, 'w')), 0), 31680) for c in grid_el.iterchildren(w('gridCol'))] \
+        if grid_el is not None else []
+    rows, widest = [], 0
+    for tr in tbl.iterchildren(w('tr')):
+        trPr = tr.find(w('trPr'))
+        columns = 0
+        height = '-'
+        if trPr is not None:
+            for skip in ('gridBefore', 'gridAfter'):
+                s = trPr.find(w(skip))
+                if s is not None and number(attr(s, 'val')) > 0:
+                    columns += min(number(attr(s, 'val')), 64)
+            h = trPr.find(w('trHeight'))
+            if h is not None:
+                rule = attr(h, 'hRule') or ''
+                if rule in ('', 'atLeast', 'exact'):
+                    inches = int16(number(attr(h, 'val'))) / 1440 if attr(h, 'val') is not None else 0
+                    height = '%r/%s' % (inches, 'exact' if rule == 'exact' else 'atLeast')
+        cells = []
+        for tc in tr.iterchildren(w('tc')):
+            tcPr = tc.find(w('tcPr'))
+            span, merged, width = 1, False, '-'
+            if tcPr is not None:
+                g = tcPr.find(w('gridSpan'))
+                if g is not None and number(attr(g, 'val')) > 1:
+                    span = min(number(attr(g, 'val')), 64)
+                if grid_el is not None:
+                    v = tcPr.find(w('vMerge'))
+                    merged = v is not None and attr(v, 'val') != 'restart'
+                    tcW = tcPr.find(w('tcW'))
+                    if tcW is not None:
+                        kind, value = attr(tcW, 'type') or '', attr(tcW, 'w') or '0'
+                        if kind == 'dxa':
+                            width = 'abs:%d' % int16(number(value))
+                        elif kind == 'pct':
+                            pct = float(value[:-1]) if value.endswith('%') else number(value) / 50
+                            width = 'pct:%r' % min(max(pct / 100, 0.0), 1.0)
+            columns += span
+            cells.append((span, merged, width))
+        widest = max(widest, columns)
+        rows.append((height, cells))
+    if grid_el is not None and len(grid) != widest:
+        grid = []
+    return (grid, rows)
+
+
+def model_tables(tree):
+    """The tree's body tables in the same shape, header and footer ones and
+    those of notes left out."""
+    out, stack, at_depth = [], [], {}
+    for line in tree.split("\n"):
+        depth = (len(line) - len(line.lstrip(' '))) // 2
+        words = line.split()
+        if not words:
+            continue
+        del stack[depth:]
+        stack.append(words[0])
+        if stack[0] != 'DocumentContent' or any(k in ('HeaderFooter1', 'FootEndNote', 'Note1') for k in stack[:-1]):
+            continue
+        values = dict(re.findall(r' ([a-z]+)=(\S+)', line))
+        if words[0] == 'Table1':
+            grid = values.get('grid', '-')
+            at_depth[depth] = ([int(x) if x != '-' else None for x in grid.split(',')] if grid != '-' else [], [])
+            out.append(at_depth[depth])
+        elif words[0] == 'TableRow1':
+            at_depth[depth - 1][1].append((values.get('height', '-'), []))
+        elif words[0] == 'TableCell1':
+            at_depth[depth - 2][1][-1][1].append(
+                (int(values['span']), values.get('vmerge') == 'continue', values.get('width', '-')))
+    return out
+
+
+def normal_width(text):
+    if text.startswith('pct:'):
+        return 'pct:%.9g' % float(text[4:])
+    return text
+
+
+def normal_height(text):
+    if text == '-':
+        return text
+    value, rule = text.split('/')
+    return '%.9g/%s' % (float(value), rule)
+
+
+candidates = [(row['path'], corpus_manifest.file_path(corpus, row)) for row in corpus_manifest.rows(corpus)
+              if row['format'] == 'docx' and row['encrypted'] == 'no' and 'fuzz' not in row['notes'].lower()]
+files = []
+for label, path in candidates:
+    try:
+        with zipfile.ZipFile(path) as z:
+            root = etree.fromstring(z.read(main_part(z)))
+    except (zipfile.BadZipFile, etree.XMLSyntaxError, KeyError, ValueError):
+        continue
+    body = root.find(w('body'))
+    if body is None:
+        continue  # strict-namespace parts: the transitional reading above does not apply
+    files.append((label, path, blocks(body, [])))
+
+failures, tables, cells = [], 0, 0
+for (label, path, want), result in zip(files, kelmo_batch.run(kelmo, [['dump', f[1], 'tree'] for f in files])):
+    if result.returncode != 0:
+        failures.append('%s: kelmo failed: %s' % (label, result.stderr.decode('utf-8', 'replace').strip()))
+        continue
+    got = model_tables(result.stdout.decode('utf-8'))
+    if len(got) != len(want):
+        failures.append('%s: %d tables, lxml %d' % (label, len(got), len(want)))
+        continue
+    for t, ((ggrid, grows), (wgrid, wrows)) in enumerate(zip(got, want)):
+        tables += 1
+        if ggrid != wgrid:
+            failures.append('%s table %d: grid %s, lxml %s' % (label, t, ggrid, wgrid))
+        if len(grows) != len(wrows):
+            failures.append('%s table %d: %d rows, lxml %d' % (label, t, len(grows), len(wrows)))
+            continue
+        for r, ((gh, gc), (wh, wc)) in enumerate(zip(grows, wrows)):
+            if normal_height(gh) != normal_height(wh):
+                failures.append('%s table %d row %d: height %s, lxml %s' % (label, t, r, gh, wh))
+            got_cells = [(s, m, normal_width(x)) for s, m, x in gc]
+            want_cells = [(s, m, normal_width(x)) for s, m, x in wc]
+            cells += len(want_cells)
+            if got_cells != want_cells:
+                failures.append('%s table %d row %d: cells %s, lxml %s' % (label, t, r, got_cells, want_cells))
+for failure in failures[:50]:
+    print('FAIL:', failure)
+print('%d files, %d tables, %d cells compared; %d differences' % (len(files), tables, cells, len(failures)))
+sys.exit(1 if failures or not tables else 0)
