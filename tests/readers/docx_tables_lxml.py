@@ -54,7 +54,35 @@ def blocks(container, out):
     return out
 
 
+FLAG_ON, FLAG_OFF = ('1', 'true', 'on'), ('0', 'false', 'off')
+CNF = ('firstRow', 'lastRow', 'firstColumn', 'lastColumn', 'oddHBand', 'oddVBand', 'evenHBand', 'evenVBand',
+       'firstRowFirstColumn', 'firstRowLastColumn', 'lastRowFirstColumn', 'lastRowLastColumn')
+
+
+def flag(e, local, fallback):
+    value = attr(e, local)
+    return True if value in FLAG_ON else False if value in FLAG_OFF else fallback
+
+
+def look_of(look):
+    """The six look flags; the hexadecimal mask stands in for missing named ones."""
+    first_row, last_row, first_col, last_col, no_h, no_v = True, False, True, False, True, True
+    mask = attr(look, 'val')
+    if mask and len(mask) <= 8 and all(c in '0123456789abcdefABCDEF' for c in mask):
+        bits = int(mask, 16)
+        first_row, last_row, first_col, last_col, no_h, no_v = (bool(bits & b) for b in (
+            0x20, 0x40, 0x80, 0x100, 0x200, 0x400))
+    values = [flag(look, 'firstRow', first_row), flag(look, 'lastRow', last_row), flag(look, 'firstColumn', first_col),
+              flag(look, 'lastColumn', last_col), flag(look, 'noHBand', no_h), flag(look, 'noVBand', no_v)]
+    return ''.join(letter if on else '-' for on, letter in zip(values, 'RrCcHV'))
+
+
 def table(tbl):
+    tblPr = tbl.find(w('tblPr'))
+    style = tblPr.find(w('tblStyle')) if tblPr is not None else None
+    look = tblPr.find(w('tblLook')) if tblPr is not None else None
+    header = (attr(style, 'val') if style is not None and attr(style, 'val') is not None else None,
+              look_of(look) if look is not None else None)
     grid_el = tbl.find(w('tblGrid'))
     grid = [min(max(number(attr(c, 'w')), 0), 31680) for c in grid_el.iterchildren(w('gridCol'))] \
         if grid_el is not None else []
@@ -77,8 +105,11 @@ def table(tbl):
         cells = []
         for tc in tr.iterchildren(w('tc')):
             tcPr = tc.find(w('tcPr'))
-            span, merged, width = 1, False, '-'
+            span, merged, width, cnf = 1, False, '-', None
             if tcPr is not None:
+                c = tcPr.find(w('cnfStyle'))
+                if c is not None:
+                    cnf = ''.join('1' if flag(c, n, False) else '0' for n in CNF)
                 g = tcPr.find(w('gridSpan'))
                 if g is not None and number(attr(g, 'val')) > 1:
                     span = min(number(attr(g, 'val')), 64)
@@ -94,12 +125,12 @@ def table(tbl):
                             pct = float(value[:-1]) if value.endswith('%') else number(value) / 50
                             width = 'pct:%r' % min(max(pct / 100, 0.0), 1.0)
             columns += span
-            cells.append((span, merged, width))
+            cells.append((span, merged, width, cnf))
         widest = max(widest, columns)
         rows.append((height, cells))
     if grid_el is not None and len(grid) != widest:
         grid = []
-    return (grid, rows)
+    return (grid, rows, header)
 
 
 def model_tables(tree):
@@ -118,13 +149,16 @@ def model_tables(tree):
         values = dict(re.findall(r' ([a-z]+)=(\S+)', line))
         if words[0] == 'Table1':
             grid = values.get('grid', '-')
-            at_depth[depth] = ([int(x) if x != '-' else None for x in grid.split(',')] if grid != '-' else [], [])
+            style = values.get('style')
+            header = (style[1:-1] if style else None, values.get('look'))
+            at_depth[depth] = ([int(x) if x != '-' else None for x in grid.split(',')] if grid != '-' else [], [],
+                               header)
             out.append(at_depth[depth])
         elif words[0] == 'TableRow1':
             at_depth[depth - 1][1].append((values.get('height', '-'), []))
         elif words[0] == 'TableCell1':
             at_depth[depth - 2][1][-1][1].append(
-                (int(values['span']), values.get('vmerge') == 'continue', values.get('width', '-')))
+                (int(values['span']), values.get('vmerge') == 'continue', values.get('width', '-'), values.get('cnf')))
     return out
 
 
@@ -164,8 +198,10 @@ for (label, path, want), result in zip(files, kelmo_batch.run(kelmo, [['dump', f
     if len(got) != len(want):
         failures.append('%s: %d tables, lxml %d' % (label, len(got), len(want)))
         continue
-    for t, ((ggrid, grows), (wgrid, wrows)) in enumerate(zip(got, want)):
+    for t, ((ggrid, grows, gheader), (wgrid, wrows, wheader)) in enumerate(zip(got, want)):
         tables += 1
+        if gheader != wheader:
+            failures.append('%s table %d: style and look %s, lxml %s' % (label, t, gheader, wheader))
         if ggrid != wgrid:
             failures.append('%s table %d: grid %s, lxml %s' % (label, t, ggrid, wgrid))
         if len(grows) != len(wrows):
@@ -174,8 +210,8 @@ for (label, path, want), result in zip(files, kelmo_batch.run(kelmo, [['dump', f
         for r, ((gh, gc), (wh, wc)) in enumerate(zip(grows, wrows)):
             if normal_height(gh) != normal_height(wh):
                 failures.append('%s table %d row %d: height %s, lxml %s' % (label, t, r, gh, wh))
-            got_cells = [(s, m, normal_width(x)) for s, m, x in gc]
-            want_cells = [(s, m, normal_width(x)) for s, m, x in wc]
+            got_cells = [(s, m, normal_width(x), c) for s, m, x, c in gc]
+            want_cells = [(s, m, normal_width(x), c) for s, m, x, c in wc]
             cells += len(want_cells)
             if got_cells != want_cells:
                 failures.append('%s table %d row %d: cells %s, lxml %s' % (label, t, r, got_cells, want_cells))

@@ -456,6 +456,19 @@ std::string TableValues(const Table1& table)
     std::string values;
     Append(values, "grid", grid.empty() ? std::string("-") : grid);
     Append(values, "scaling", Number(table.GetDisplayColumnScaling()));
+    // The table's own style and look, as read or set.
+    if (const DocumentTableProperties* properties = table.GetTableProperties()) {
+        if (properties->GetStyleName() && !properties->GetStyleName()->View().empty())
+            Append(values, "style", "\"" + properties->GetStyleName()->UTF8() + "\"");
+        if (const DocumentTablePropLook* look = properties->GetLook()) {
+            std::string flags;
+            for (auto [on, letter] :
+                { std::pair { look->GetFirstRow(), 'R' }, { look->GetLastRow(), 'r' }, { look->GetFirstColumn(), 'C' },
+                    { look->GetLastColumn(), 'c' }, { look->GetNoHBand(), 'H' }, { look->GetNoVBand(), 'V' } })
+                flags += on ? letter : '-';
+            Append(values, "look", flags);
+        }
+    }
     return values;
 }
 
@@ -478,6 +491,14 @@ std::string TableCellValues(const TableCell1& cell)
         width = cell.GetWidthIsPercentage() ? "pct:" + Number(cell.GetWidthPercentage())
                                             : "abs:" + std::to_string(cell.GetWidthTWIPS());
     Append(values, "width", width);
+    if (const DocumentTableCellProperties* properties = cell.GetTableCellProperties();
+        properties && properties->GetCnfStyle()) {
+        // The regions the producer marked the cell with, by format type.
+        std::string cnf;
+        for (int32_t type = 0; type < static_cast<int32_t>(DocumentTablePropCnfStyle::kFlagCount); ++type)
+            cnf += properties->GetCnfStyle()->GetFlag(type) ? '1' : '0';
+        Append(values, "cnf", cnf);
+    }
     Table1* table = cell.GetTable();
     uint32_t row = cell.GetRow();
     if (!table || row == TableRow1::kNoCell)
