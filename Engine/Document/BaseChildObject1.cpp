@@ -509,24 +509,45 @@ uint32_t BaseChildObject1::ComputeLength(bool doc)
 
 // ---- Offsets ----
 
+std::atomic<uint64_t> BaseChildObject1::s_offsetEpoch { 1 };
+
 uint32_t BaseChildObject1::GetGlyphOffset()
 {
-    if (m_bGlyphOffsetLoaded && RootedOffsetValid(false))
-        return m_ulGlyphOffset;
+    if (m_bGlyphOffsetLoaded) {
+        uint64_t epoch = OffsetEpoch();
+        if (StampedNow(false, epoch))
+            return m_ulGlyphOffset;
+        OffsetChain chain = CheckOffsetChain(false);
+        if (chain == OffsetChain::kRootedValid)
+            Stamp(false, epoch);
+        if (chain != OffsetChain::kRootedStale)
+            return m_ulGlyphOffset;
+    }
     return ComputeOffset(false);
 }
 
 uint32_t BaseChildObject1::GetDOCOffset()
 {
-    if (m_bDOCOffsetLoaded && RootedOffsetValid(true))
-        return m_cpDOCOffset;
+    if (m_bDOCOffsetLoaded) {
+        uint64_t epoch = OffsetEpoch();
+        if (StampedNow(true, epoch))
+            return m_cpDOCOffset;
+        OffsetChain chain = CheckOffsetChain(true);
+        if (chain == OffsetChain::kRootedValid)
+            Stamp(true, epoch);
+        if (chain != OffsetChain::kRootedStale)
+            return m_cpDOCOffset;
+    }
     return ComputeOffset(true);
 }
 
 bool BaseChildObject1::IsRooted() const
 {
+    uint64_t epoch = OffsetEpoch();
     for (const BaseChildObject1* node = this;; node = node->m_parent) {
-        if (node->IsOffsetRoot())
+        // A stamp is only ever given under a root, and any move since would
+        // have voided it.
+        if (node->IsOffsetRoot() || node->StampedNow(false, epoch) || node->StampedNow(true, epoch))
             return true;
         if (!node->m_parent || node->m_parent->GetObjectIndex(node) < 0)
             return false;
@@ -535,18 +556,25 @@ bool BaseChildObject1::IsRooted() const
 
 bool BaseChildObject1::RootedOffsetValid(bool doc) const
 {
+    return CheckOffsetChain(doc) != OffsetChain::kRootedStale;
+}
+
+BaseChildObject1::OffsetChain BaseChildObject1::CheckOffsetChain(bool doc) const
+{
     // Under a root every link must lie in its parent's valid prefix; off a
-    // root the cached value holds (the plain rule).
+    // root the cached value holds (the plain rule). A stamped ancestor
+    // vouches for the links above it.
+    uint64_t epoch = OffsetEpoch();
     bool valid = true;
     for (const BaseChildObject1* node = this;; node = node->m_parent) {
-        if (node->IsOffsetRoot())
-            return valid;
+        if (node->IsOffsetRoot() || (node != this && node->StampedNow(doc, epoch)))
+            return valid ? OffsetChain::kRootedValid : OffsetChain::kRootedStale;
         const BaseChildObject1* parent = node->m_parent;
         if (!parent)
-            return true;
+            return OffsetChain::kDetached;
         int32_t index = parent->GetObjectIndex(node);
         if (index < 0)
-            return true;
+            return OffsetChain::kDetached;
         if (static_cast<uint32_t>(index) >= (doc ? parent->m_ulValidDOCChildren : parent->m_ulValidGlyphChildren))
             valid = false;
     }
@@ -556,7 +584,10 @@ uint32_t BaseChildObject1::SettleChildOffset(bool doc, uint32_t index, uint32_t 
 {
     uint32_t count = GetChildSlotCount();
     uint32_t& valid = ValidChildren(doc);
-    valid = std::min(valid, count);
+    if (valid > count) {
+        valid = count;
+        NoteValidityLost();
+    }
     uint32_t from = std::min(valid, index);
     auto loaded = [doc](const BaseChildObject1* c) { return doc ? c->m_bDOCOffsetLoaded : c->m_bGlyphOffsetLoaded; };
     // Start from the last sure child before the target: usually the one
@@ -628,18 +659,24 @@ uint32_t BaseChildObject1::OffsetAfterSiblings(bool doc, uint32_t parentOffset)
 uint32_t BaseChildObject1::ComputeOffset(bool doc)
 {
     if (IsRooted()) {
-        // Top down from the root: a node keeps its value while its link
-        // lies in its parent's valid prefix; the first that does not is
-        // settled from its parent, and so is everything below it.
+        // Top down from the root, or from the nearest ancestor stamped
+        // right: a node keeps its value while its link lies in its parent's
+        // valid prefix; the first that does not is settled from its parent,
+        // and so is everything below it.
+        uint64_t epoch = OffsetEpoch();
         std::vector<BaseChildObject1*> chain;
         for (BaseChildObject1* node = this;; node = node->m_parent) {
             chain.push_back(node);
-            if (node->IsOffsetRoot())
+            if (node->IsOffsetRoot() || (node != this && node->StampedNow(doc, epoch)))
                 break;
         }
         uint32_t value = 0;
         for (size_t i = chain.size(); i-- > 0;) {
             BaseChildObject1* node = chain[i];
+            if (i + 1 == chain.size() && !node->IsOffsetRoot()) {
+                value = doc ? node->m_cpDOCOffset : node->m_ulGlyphOffset;
+                continue;
+            }
             if (node->IsOffsetRoot()) {
                 if (!(doc ? node->m_bDOCOffsetLoaded : node->m_bGlyphOffsetLoaded)) {
                     uint32_t root = doc ? node->GetRootDOCOffset() : 0;
@@ -658,6 +695,12 @@ uint32_t BaseChildObject1::ComputeOffset(bool doc)
                 continue;
             }
             value = parent->SettleChildOffset(doc, index, value);
+        }
+        // Settling only lengthens prefixes: unless something else shrank
+        // one meanwhile, the whole chain is right now.
+        if (OffsetEpoch() == epoch) {
+            for (BaseChildObject1* node : chain)
+                node->Stamp(doc, epoch);
         }
         return value;
     }
@@ -824,6 +867,7 @@ void BaseChildObject1::ClearCaches(bool lengths, bool offsets)
     if (offsets) {
         SetGlyphOffset(0, false);
         m_bDOCOffsetLoaded = false;
+        m_ullDOCVerified = 0;
         if (m_parent || IsOffsetRoot())
             m_cpDOCOffset = 0;
         CutValidChildren(0);
@@ -896,6 +940,7 @@ void BaseChildObject1::DropStaleOffsets()
             node->SetGlyphOffset(0, false);
         if (!step.doc) {
             node->m_bDOCOffsetLoaded = false;
+            node->m_ullDOCVerified = 0;
             node->m_cpDOCOffset = 0;
         }
         if (!step.glyph || !step.doc)

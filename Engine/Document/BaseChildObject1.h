@@ -32,6 +32,7 @@
 #include "Engine/DocumentBase/DocumentBase.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -244,10 +245,13 @@ public:
     // A node whose offset moves takes its children's offsets with it.
     void SetGlyphOffset(uint32_t value, bool loaded)
     {
-        if (value != m_ulGlyphOffset)
+        if (value != m_ulGlyphOffset && m_ulValidGlyphChildren) {
             m_ulValidGlyphChildren = 0;
+            NoteValidityLost();
+        }
         m_ulGlyphOffset = value;
         m_bGlyphOffsetLoaded = loaded;
+        m_ullGlyphVerified = 0;
     }
     void SetGlyphLength(uint32_t value, bool loaded)
     {
@@ -263,10 +267,13 @@ public:
     }
     void SetDocOffset(uint32_t value, bool loaded)
     {
-        if (value != m_cpDOCOffset)
+        if (value != m_cpDOCOffset && m_ulValidDOCChildren) {
             m_ulValidDOCChildren = 0;
+            NoteValidityLost();
+        }
         m_cpDOCOffset = value;
         m_bDOCOffsetLoaded = loaded;
+        m_ullDOCVerified = 0;
     }
     uint32_t GetGlyphOffsetAfterObject();
     uint32_t GetGlyphOffsetAfterContent();
@@ -487,6 +494,16 @@ private:
     // is right there.
     bool IsRooted() const;
     bool RootedOffsetValid(bool doc) const;
+    enum class OffsetChain { kRootedValid, kDetached, kRootedStale };
+    OffsetChain CheckOffsetChain(bool doc) const;
+    // Verification stamps: a node stamped with the current epoch is rooted
+    // and its cached offset of that kind is right, so walks up the parent
+    // chain may stop there. Any shrinking of a valid prefix anywhere starts
+    // a new epoch, which voids every stamp at once.
+    static uint64_t OffsetEpoch() { return s_offsetEpoch.load(std::memory_order_relaxed); }
+    static void NoteValidityLost() { s_offsetEpoch.fetch_add(1, std::memory_order_relaxed); }
+    bool StampedNow(bool doc, uint64_t epoch) const { return (doc ? m_ullDOCVerified : m_ullGlyphVerified) == epoch; }
+    void Stamp(bool doc, uint64_t epoch) { (doc ? m_ullDOCVerified : m_ullGlyphVerified) = epoch; }
     // Rooted trees: settles the offsets of this node's children up to and
     // including the one at index from this node's right offset, extending
     // its valid prefix; answers that child's offset.
@@ -494,6 +511,8 @@ private:
     uint32_t& ValidChildren(bool doc) { return doc ? m_ulValidDOCChildren : m_ulValidGlyphChildren; }
     void CutValidChildren(uint32_t count)
     {
+        if (m_ulValidGlyphChildren > count || m_ulValidDOCChildren > count)
+            NoteValidityLost();
         m_ulValidGlyphChildren = std::min(m_ulValidGlyphChildren, count);
         m_ulValidDOCChildren = std::min(m_ulValidDOCChildren, count);
     }
@@ -553,6 +572,10 @@ private:
     bool m_bDOCChildSumLoaded = false;
     uint64_t m_ullGlyphChildSum = 0;
     uint64_t m_ullDOCChildSum = 0;
+    // The epochs at which the offsets were last found right (0: never).
+    mutable uint64_t m_ullGlyphVerified = 0;
+    mutable uint64_t m_ullDOCVerified = 0;
+    static std::atomic<uint64_t> s_offsetEpoch;
 };
 
 } // namespace kelmo

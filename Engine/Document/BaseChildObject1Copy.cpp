@@ -29,6 +29,8 @@ void BaseChildObject1::Copy_(BaseChildObject1& destination, const CopyParams* pa
 {
     if (!params || params->m_bCopyParent)
         destination.SetParent(m_parent);
+    // The copy vouches for nothing until it is found right where it stands.
+    destination.m_ullGlyphVerified = destination.m_ullDOCVerified = 0;
     if (params && params->m_bSetupGlyphOffsets) {
         destination.SetGlyphOffset(GetGlyphOffset(), true);
         destination.SetGlyphLength(GetGlyphLength(), true);
