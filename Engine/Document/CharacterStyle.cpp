@@ -8,6 +8,7 @@
 #include "Engine/Document/NamedStyle.h"
 #include "Engine/Document/NonDocumentListLevelGroup.h"
 #include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/TableCell1.h"
 #include "Engine/Document/StyleLimits.h"
 #include "Engine/Document/TextRun.h"
 #include "Engine/OfficeDocument/KelmoGradient.h"
@@ -70,6 +71,21 @@ CharacterStyle* CharacterStyleParentIterator::GetNextWithToggle(bool* toggle)
                 return part;
             }
         }
+        // Text in a table cell: what the table's style gives the cell, met
+        // through the paragraph's own style or, when it has none, by its
+        // runs directly.
+        BaseChildObject1* cell = nullptr;
+        if (parent && style.GetOwnerNode()->IsParagraph())
+            cell = parent;
+        else if (parent && parent->IsParagraph() && !static_cast<Paragraph1*>(parent)->GetCharacterStyle())
+            cell = parent->GetParent();
+        if (cell && cell->IsKind(NodeKind::TableCell))
+            static_cast<TableCell1*>(cell)->GetTableStyleCharacterStyles(m_cellStyles);
+    }
+    while (m_cellNext < m_cellStyles.size()) {
+        CharacterStyle* part = m_cellStyles[m_cellNext++];
+        if (part != &style)
+            return part;
     }
     if (!m_handledListParent) {
         m_handledListParent = true;

@@ -22,6 +22,8 @@
 #include "Engine/OfficeDocument/KelmoFillStyle.h"
 #include "Platform/Foundation/String.h"
 
+#include <vector>
+
 namespace kelmo {
 
 class CharacterStyle;
@@ -55,6 +57,9 @@ private:
     bool m_handledListParent = false;
     bool m_handledDocumentDefault = false;
     bool m_lastWasListLevel = false;
+    // A paragraph in a table cell: what the table's style gives the cell.
+    std::vector<CharacterStyle*> m_cellStyles;
+    size_t m_cellNext = 0;
 };
 
 class CharacterStyle : public FormatStyleBase {

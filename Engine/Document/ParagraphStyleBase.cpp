@@ -7,6 +7,7 @@
 #include "Engine/Document/NamedStyle.h"
 #include "Engine/Document/NonDocumentListLevelGroup.h"
 #include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/TableCell1.h"
 #include "Engine/Document/StyleLimits.h"
 
 #include <cmath>
@@ -46,7 +47,14 @@ ParagraphStyleBase* ParagraphStyleParentIterator::GetNext()
         if (BaseChildObject1* parent = style.GetOwnerNode() ? style.GetOwnerNode()->GetParent() : nullptr) {
             if (ParagraphStyleBase* parentStyle = parent->GetParagraphStyle())
                 return parentStyle;
+            if (style.GetOwnerNode()->IsParagraph() && parent->IsKind(NodeKind::TableCell))
+                static_cast<TableCell1*>(parent)->GetTableStyleParagraphStyles(m_cellStyles);
         }
+    }
+    while (m_cellNext < m_cellStyles.size()) {
+        ParagraphStyleBase* part = m_cellStyles[m_cellNext++];
+        if (part != &style)
+            return part;
     }
     if (!m_handledDocumentDefault) {
         m_handledDocumentDefault = true;

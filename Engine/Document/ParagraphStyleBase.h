@@ -25,6 +25,7 @@
 #include "Platform/Foundation/String.h"
 
 #include <functional>
+#include <vector>
 
 namespace kelmo {
 
@@ -50,6 +51,9 @@ private:
     bool m_handledBasedOnStyle = false;
     bool m_handledOwnersParentsStyle = false;
     bool m_handledDocumentDefault = false;
+    // A paragraph in a table cell: what the table's style gives the cell.
+    std::vector<ParagraphStyleBase*> m_cellStyles;
+    size_t m_cellNext = 0;
 };
 
 class ParagraphStyleBase : public FormatStyleBase {

@@ -11,6 +11,7 @@
 #include "Engine/Document/Table1.h"
 #include "Engine/Document/TableEditScope.h"
 #include "Engine/Document/TableLimits.h"
+#include "Engine/Document/TableRow1.h"
 #include "Engine/Document/TextRun.h"
 
 #include <cmath>
@@ -394,6 +395,38 @@ bool TableCell1::Read(BaseBinaryInputStream& stream, DocSerializeHelper& context
 RefPtr<BaseChildObject1> TableCell1::newPlaceholderImpl()
 {
     return TableCell1Placeholder::Create();
+}
+
+void TableCell1::GetTableStyleCharacterStyles(std::vector<CharacterStyle*>& out) const
+{
+    Table1* table = GetTable();
+    uint32_t row = GetRow();
+    if (!table || row == TableRow1::kNoCell)
+        return;
+    std::vector<DocumentTableConditionalFormat*> formats;
+    table->GetConditionalFormattingForCell(row, GetFirstCol(), formats);
+    for (DocumentTableConditionalFormat* format : formats) {
+        if (CharacterStyle* part = format->GetCharacterStyle())
+            out.push_back(part);
+    }
+    if (CharacterStyle* own = table->GetTableStyleCharacterStyle())
+        out.push_back(own);
+}
+
+void TableCell1::GetTableStyleParagraphStyles(std::vector<ParagraphStyleBase*>& out) const
+{
+    Table1* table = GetTable();
+    uint32_t row = GetRow();
+    if (!table || row == TableRow1::kNoCell)
+        return;
+    std::vector<DocumentTableConditionalFormat*> formats;
+    table->GetConditionalFormattingForCell(row, GetFirstCol(), formats);
+    for (DocumentTableConditionalFormat* format : formats) {
+        if (DocumentParagraphStyle* part = format->GetParagraphStyle())
+            out.push_back(part);
+    }
+    if (ParagraphStyleBase* own = table->GetTableStyleParagraphStyle())
+        out.push_back(own);
 }
 
 } // namespace kelmo

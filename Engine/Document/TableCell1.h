@@ -13,9 +13,12 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 
+class CharacterStyle;
+class ParagraphStyleBase;
 class Table1;
 class TableRow1;
 
@@ -72,6 +75,12 @@ public:
     void SetWidth_(bool specified, bool isPercentage, int32_t twips, double fraction);
     // The backing only (a DOC backing records it); the model is unchanged.
     void SetDisplayedWidth(int32_t twips);
+
+    // ---- What the table's style gives the cell's text ----
+    // The character and paragraph parts, strongest first: those of the
+    // conditional formats that apply to the cell, then the style's own.
+    void GetTableStyleCharacterStyles(std::vector<CharacterStyle*>& out) const;
+    void GetTableStyleParagraphStyles(std::vector<ParagraphStyleBase*>& out) const;
 
     // ---- Properties and shading ----
     DocumentTableCellProperties* GetTableCellProperties() const { return m_pTableCellProperties.get(); }
