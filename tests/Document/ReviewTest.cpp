@@ -4,6 +4,7 @@
 
 #include "Engine/DOC/DOCDocument.h"
 #include "Engine/DOCX/DOCXDocument.h"
+#include "Engine/DOCX/DOCXDocumentObject.h"
 #include "Engine/DOCXReaderWriter/DOCXDocumentModifier.h"
 #include "Engine/Document/CommentX.h"
 #include "Engine/Document/DocSearchResults.h"
@@ -426,6 +427,25 @@ class RecordingReviewDOCX final : public DOCXDocument {
 public:
     static Ref<RecordingReviewDOCX> Create() { return adoptRef(new RecordingReviewDOCX()); }
     std::vector<std::string> calls;
+    DOCXDocumentObject* p1 = nullptr;
+    std::string Name(DOCXDocumentObject* e) const { return e == p1 ? "p1" : e ? "?" : "null"; }
+    bool InsertParagraphText(DOCXDocumentObject* e, uint32_t offset, std::u16string_view text) override
+    {
+        calls.push_back(
+            "InsertParagraphText(" + Name(e) + "," + std::to_string(offset) + "," + String::Create(text)->UTF8() + ")");
+        return true;
+    }
+    bool TrackInsertTextChange(DOCXDocumentObject* e, uint32_t offset, uint32_t length, Object*) override
+    {
+        calls.push_back(
+            "TrackInsertTextChange(" + Name(e) + "," + std::to_string(offset) + "," + std::to_string(length) + ")");
+        return true;
+    }
+    bool DeleteContent(DOCXDocumentObject* e, uint32_t offset, DOCXDocumentObject*, uint32_t, uint32_t count) override
+    {
+        calls.push_back("DeleteContent(" + Name(e) + "," + std::to_string(offset) + "," + std::to_string(count) + ")");
+        return true;
+    }
     bool AddComment(Object* comment) override
     {
         auto* c = static_cast<CommentX*>(comment);
@@ -442,16 +462,16 @@ public:
         calls.push_back("EnableTrackChanges(" + std::to_string(value) + ")");
         return true;
     }
-    bool AcceptTrackInsertTextChange(DOCXDocumentObject*, uint32_t offset, uint32_t length, Object* info) override
+    bool AcceptTrackInsertTextChange(DOCXDocumentObject* e, uint32_t offset, uint32_t length, Object* info) override
     {
-        calls.push_back("AcceptTrackInsertTextChange(" + std::to_string(offset) + "," + std::to_string(length) + ","
-            + (info ? "record" : "none") + ")");
+        calls.push_back("AcceptTrackInsertTextChange(" + Name(e) + "," + std::to_string(offset) + ","
+            + std::to_string(length) + "," + (info ? "record" : "none") + ")");
         return true;
     }
-    bool RejectTrackInsertTextChange(DOCXDocumentObject*, uint32_t offset, uint32_t length, Object* info) override
+    bool RejectTrackInsertTextChange(DOCXDocumentObject* e, uint32_t offset, uint32_t length, Object* info) override
     {
-        calls.push_back("RejectTrackInsertTextChange(" + std::to_string(offset) + "," + std::to_string(length) + ","
-            + (info ? "record" : "none") + ")");
+        calls.push_back("RejectTrackInsertTextChange(" + Name(e) + "," + std::to_string(offset) + ","
+            + std::to_string(length) + "," + (info ? "record" : "none") + ")");
         return true;
     }
 };
@@ -475,14 +495,18 @@ TEST(Review, ReviewEditsReachTheDOCXPackage)
 {
     Ref<Document1> document = NewDocument({ u"abcdef" });
     Ref<RecordingReviewDOCX> docx = RecordingReviewDOCX::Create();
+    Ref<DOCXDocumentObject> element = DOCXDocumentObject::Create(nullptr, nullptr);
+    docx->p1 = element.get();
+    document->GetDocumentContent()->GetParagraphAtOffset(0)->SetDOCXDocumentObject(element.get());
     document->m_pOfficeDocumentModifier = DOCXDocumentModifier::Create(docx.get());
     Apply(*document,
-        { "author Ann", "comment 0:1 2 \"body\"", "comment-text 1 \"new\"", "track on", "insert 0:0 \"xy\"", "accept 2",
-            "insert 0:0 \"z\"", "reject 2" });
+        { "author Ann", "comment 0:1 2 \"body\"", "comment-text 1 \"new\"", "comment-delete 1", "track on",
+            "insert 0:0 \"xy\"", "accept 1", "insert 0:0 \"z\"", "reject 1" });
     EXPECT_EQ(docx->calls,
-        (std::vector<std::string> { "AddComment(Ann,body)", "SetCommentText(new)", "EnableTrackChanges(1)" }));
-    // The paragraphs have no package element here: the change mirrors only
-    // reach a package through a paragraph it holds.
+        (std::vector<std::string> { "AddComment(Ann,body)", "SetCommentText(new)", "DeleteContent(p1,3,1)",
+            "EnableTrackChanges(1)", "InsertParagraphText(p1,0,xy)", "TrackInsertTextChange(p1,0,2)",
+            "AcceptTrackInsertTextChange(p1,0,2,record)", "InsertParagraphText(p1,0,z)",
+            "TrackInsertTextChange(p1,0,1)", "RejectTrackInsertTextChange(p1,0,1,record)" }));
     EXPECT_EQ(Text(*document), "xyabcdef\n");
 }
 
