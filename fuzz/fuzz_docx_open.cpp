@@ -6,6 +6,8 @@
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/DOCXReaderWriter/DOCXContentReader.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
+#include "Engine/Document/CommentX.h"
+#include "Engine/Document/DocSearchResults.h"
 #include "Engine/Document/DocumentContent.h"
 
 #include <cstdint>
@@ -71,6 +73,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             note->GetGlyphLength() == 1 && note->GetIndex() < notes.size() && note->GetNoteIndex() <= note->GetIndex());
     for (const Ref<CommentReference>& reference : content->GetCommentReferences())
         Check(reference->GetGlyphLength() == 1);
+    // Each listed comment ends at its reference, in the text.
+    for (const Ref<CommentX>& comment : document->GetComments()) {
+        CommentReference* reference = comment->GetCommentReference();
+        Check(reference && reference->GetDocumentContent() == content
+            && comment->GetGlyphOffset() <= reference->GetGlyphOffset());
+    }
+    // The review listing, the original view and a search walk what was read.
+    std::vector<Ref<ReviewObjectBase>> review;
+    document->GetReviewObjectsInRange(review, 0, content->GetGlyphLength());
+    document->GetOriginalDocument()->GetDocumentContent()->GetText();
+    document->Search(String::Create(u"e").get());
     DOCXContentReader::NextCommentID(*package);
     Walk(*package);
     RefPtr<Data> saved = DOCXReaderWriter::DocumentToDOCXData(document.get(), error.get(), info.get());

@@ -716,6 +716,36 @@ bool DOCXDocument::TrackInsertTextChange(DOCXDocumentObject*, uint32_t, uint32_t
     return false;
 }
 
+bool DOCXDocument::EnableTrackChanges(bool)
+{
+    return false;
+}
+
+bool DOCXDocument::AcceptTrackDeleteContentChange(DOCXDocumentObject*, Object*, Object*)
+{
+    return false;
+}
+
+bool DOCXDocument::AcceptTrackInsertTextChange(DOCXDocumentObject*, uint32_t, uint32_t, Object*)
+{
+    return false;
+}
+
+bool DOCXDocument::RejectTrackInsertTextChange(DOCXDocumentObject*, uint32_t, uint32_t, Object*)
+{
+    return false;
+}
+
+bool DOCXDocument::AddComment(Object*)
+{
+    return false;
+}
+
+bool DOCXDocument::SetCommentText(Object*, const String*)
+{
+    return false;
+}
+
 bool DOCXDocument::DeleteContent(DOCXDocumentObject*, uint32_t, DOCXDocumentObject*, uint32_t, uint32_t)
 {
     return false;

@@ -111,6 +111,21 @@ public:
     virtual bool TrackDeleteContentChange(
         DOCXDocumentObject* paragraph, uint32_t offset, uint32_t length, Object* deleteInfo, const String* author);
 
+    // ---- Review ----
+    // The mirror of the model's review edits (DocumentModifier's review
+    // edits and the track-revisions switch); like the text edits, the
+    // package side is not written yet: each answers false, and tests record
+    // what reaches the package.
+    virtual bool EnableTrackChanges(bool value);
+    virtual bool AcceptTrackDeleteContentChange(DOCXDocumentObject* paragraph, Object* run, Object* runContent);
+    virtual bool AcceptTrackInsertTextChange(
+        DOCXDocumentObject* paragraph, uint32_t offset, uint32_t length, Object* insertInfo);
+    virtual bool RejectTrackInsertTextChange(
+        DOCXDocumentObject* paragraph, uint32_t offset, uint32_t length, Object* insertInfo);
+    // The comment is a CommentX.
+    virtual bool AddComment(Object* comment);
+    virtual bool SetCommentText(Object* comment, const String* text);
+
     // ---- Mirror calls of sections, lists, fields and notes ----
     // Keeps a box that points at an element of this package (a section's
     // WordprocessingML paragraph), once, so that the package can re-point it

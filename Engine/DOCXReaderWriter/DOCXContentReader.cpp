@@ -7,6 +7,7 @@
 #include "Engine/DOCXReaderWriter/DOCXTableReader.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderLimits.h"
 #include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/CommentX.h"
 #include "Engine/Document/DocumentBookmark.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/DocumentHyperlink.h"
@@ -228,6 +229,12 @@ private:
     // first of an id).
     RefPtr<XMLDocument> m_commentsTree;
     std::unordered_map<uint32_t, XMLTag*> m_comments;
+    // Where each comment range of the main text starts (the first of an
+    // id), and the comments read, placed once the text is read.
+    std::unordered_map<uint32_t, std::pair<Paragraph1*, uint32_t>> m_commentStarts;
+    std::vector<std::pair<uint32_t, Ref<CommentX>>> m_readComments;
+    void ReadCommentRangeStart(XMLTag& tag);
+    void PlaceComments();
     // Bookmarks of the main text.
     std::vector<PendingBookmark> m_bookmarks;
     std::unordered_map<uint32_t, size_t> m_bookmarkIds;
@@ -289,6 +296,7 @@ bool ContentReader::Run()
         m_notes[i]->SetIndex_(static_cast<uint32_t>(i));
         m_notes[i]->SetNoteIndex_(counts[m_notes[i]->IsEndnote() ? 1 : 0]++);
     }
+    PlaceComments();
     for (const PendingBookmark& pending : m_bookmarks) {
         Ref<DocumentBookmark> bookmark = DocumentBookmark::Create();
         bookmark->SetID(pending.id);
@@ -370,6 +378,8 @@ void ContentReader::ReadBlock(XMLTag& child, DocumentObjectContainer1* container
     // Bookmarks between blocks stand at the end of the paragraph before.
     if (DOCXNameIsW(m_scope, child, u"bookmarkStart") || DOCXNameIsW(m_scope, child, u"bookmarkEnd"))
         ReadBookmark(child, DOCXNameIsW(m_scope, child, u"bookmarkStart"));
+    if (DOCXNameIsW(m_scope, child, u"commentRangeStart"))
+        ReadCommentRangeStart(child);
 }
 
 Paragraph1* ContentReader::ReadParagraph(XMLTag& p, DocumentObjectContainer1& container)
@@ -458,6 +468,10 @@ void ContentReader::ReadInline(XMLTag& parent, uint32_t depth)
         }
         if (DOCXNameIsW(m_scope, child, u"bookmarkStart") || DOCXNameIsW(m_scope, child, u"bookmarkEnd")) {
             ReadBookmark(child, DOCXNameIsW(m_scope, child, u"bookmarkStart"));
+            continue;
+        }
+        if (DOCXNameIsW(m_scope, child, u"commentRangeStart")) {
+            ReadCommentRangeStart(child);
             continue;
         }
         // The walker enters no container deeper than its cap.
@@ -744,25 +758,63 @@ void ContentReader::ReadComment(CommentReference& reference, XMLTag& item)
     uint32_t id = 0;
     if (!ParseContentId(ContentProps::GetAttribute(m_scope, item, u"id").get(), &id))
         return;
-    reference.m_uiCommentID = id;
+    // The document's comments are those of the main text.
+    if (!m_mainStory)
+        return;
+    Ref<CommentX> comment = CommentX::Create(&m_document, 0);
+    comment->m_uiCommentID = id;
+    comment->SetCommentReference(&reference);
+    reference.m_pComment_ = comment.get();
+    m_readComments.emplace_back(id, comment);
     auto found = m_comments.find(id);
     if (found == m_comments.end())
         return;
-    // Without its "w:comment" the reference stays, with no author, time
-    // or text.
-    XMLTag& comment = *found->second;
+    // Without its "w:comment" the comment has no author, time or text.
+    XMLTag& element = *found->second;
+    comment->m_pXMLCommentContentTag = DOCXDocumentObject::Create(m_commentsTree, &element);
     XMLNamespaceScope scope;
-    if (!scope.EnterPath(*m_commentsTree->GetRootTag(), comment))
+    if (!scope.EnterPath(*m_commentsTree->GetRootTag(), element))
         return;
-    if (RefPtr<String> author = ContentProps::GetAttribute(scope, comment, u"author"))
-        reference.m_uiCommentAuthorIndex = m_document.GetOrAddAuthor(*author);
+    if (RefPtr<String> author = ContentProps::GetAttribute(scope, element, u"author"))
+        comment->SetAuthorIndex(m_document.GetOrAddAuthor(*author));
     double seconds = 0;
-    if (RefPtr<String> date = ContentProps::GetAttribute(scope, comment, u"date");
+    if (RefPtr<String> date = ContentProps::GetAttribute(scope, element, u"date");
         date && ParseRevisionDate(date->View(), &seconds))
-        reference.m_pCommentTimestamp = Date::Create(seconds);
+        comment->SetTimestamp(Date::Create(seconds));
     std::u16string text;
-    if (StoryTextOf(*m_commentsTree->GetRootTag(), comment, &text))
-        reference.m_pCommentText = String::Create(text);
+    if (StoryTextOf(*m_commentsTree->GetRootTag(), element, &text)) {
+        Ref<String> kept = String::Create(std::move(text));
+        comment->SetText(kept.get());
+    }
+}
+
+void ContentReader::ReadCommentRangeStart(XMLTag& tag)
+{
+    uint32_t id = 0;
+    if (!m_mainStory || !m_paragraph || !ParseContentId(ContentProps::GetAttribute(m_scope, tag, u"id").get(), &id))
+        return;
+    m_commentStarts.emplace(id, std::make_pair(m_paragraph, m_offset));
+}
+
+void ContentReader::PlaceComments()
+{
+    for (auto& [id, comment] : m_readComments) {
+        CommentReference* reference = comment->GetCommentReference();
+        if (!reference || !reference->GetParent())
+            continue;
+        uint32_t end = reference->GetGlyphOffset();
+        uint32_t start = end;
+        auto found = m_commentStarts.find(id);
+        if (found != m_commentStarts.end()) {
+            uint64_t at = uint64_t(found->second.first->GetGlyphOffset()) + found->second.second;
+            // A range starting after its reference has no extent.
+            start = at < end ? static_cast<uint32_t>(at) : end;
+        }
+        comment->SetGlyphOffset_(start);
+    }
+    m_readComments.clear();
+    m_document.SortComments_();
+    m_document.RemoveUnreferencedComments();
 }
 
 void ContentReader::ReadBookmark(XMLTag& tag, bool start)

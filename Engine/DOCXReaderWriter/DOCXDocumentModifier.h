@@ -203,6 +203,32 @@ public:
         return e && m_pDOCXDocument->TrackInsertTextChange(e, offset, length, insertInfo);
     }
 
+    // ---- Review ----
+    void EnableTrackChanges(bool enable) override
+    {
+        if (m_pDOCXDocument)
+            m_pDOCXDocument->EnableTrackChanges(enable);
+    }
+    bool AcceptTrackDeleteContentChange(Object* element, Object* run, Object* runContent) override
+    {
+        return m_pDOCXDocument && m_pDOCXDocument->AcceptTrackDeleteContentChange(ElementOf(element), run, runContent);
+    }
+    bool AcceptTrackInsertTextChange(Object* element, uint32_t offset, uint32_t length, Object* insertInfo) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->AcceptTrackInsertTextChange(e, offset, length, insertInfo);
+    }
+    bool RejectTrackInsertTextChange(Object* element, uint32_t offset, uint32_t length, Object* insertInfo) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->RejectTrackInsertTextChange(e, offset, length, insertInfo);
+    }
+    bool AddComment(Object* comment) override { return m_pDOCXDocument && m_pDOCXDocument->AddComment(comment); }
+    bool SetCommentText(Object* comment, const String* text) override
+    {
+        return m_pDOCXDocument && m_pDOCXDocument->SetCommentText(comment, text);
+    }
+
     // ---- Mirror calls of sections, lists, fields and notes ----
     void RegisterObject(Object* box) override
     {

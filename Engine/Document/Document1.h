@@ -10,6 +10,9 @@
 
 namespace kelmo {
 
+class CommentX;
+class ReviewObjectBase;
+
 class Document1 : public DocumentBase {
 public:
     // A document whose content holds one section (which holds one empty
@@ -17,6 +20,7 @@ public:
     static Ref<Document1> Create();
     // A document with an empty content root, for readers that fill it.
     static Ref<Document1> CreateEmpty();
+    ~Document1() override;
 
     // The style sheet, in the order added; the document owns the styles.
     const std::vector<Ref<NamedStyle>>& GetNamedStyles() const { return m_namedStyles; }
@@ -48,6 +52,57 @@ public:
     // Borrowed; null out of range.
     String* GetAuthor(uint32_t index) const { return index < m_authors.size() ? m_authors[index].get() : nullptr; }
 
+    // ---- Review (Document1Review.cpp) ----
+    // The public switch: one undo step (without a name) unless the flag
+    // already has the value.
+    void EnableTrackChanges(bool value);
+    // The flag, the backing's mirror, the dirty mark.
+    void DoEnableTrackChanges(bool value);
+    void EnableTrackChanges_(bool value) { m_bTrackChanges = value; }
+    void LowLevelEnableTrackChanges(bool value);
+    bool AnyTrackChanges();
+    // Every change accepted (rejected) from the last to the first, each
+    // its own undo step.
+    void AcceptAllChanges();
+    void RejectAllChanges();
+    // The comments and then the tracked changes that touch the glyph range
+    // [start, end) of the main text, appended to list.
+    void GetReviewObjectsInRange(std::vector<Ref<ReviewObjectBase>>& list, uint32_t start, uint32_t end);
+
+    // The comments in order of their start (at one start the newest
+    // first); the document owns them.
+    const std::vector<Ref<CommentX>>& GetComments() const { return m_comments; }
+    // Inserts before the first comment starting at or after the new one's
+    // start; answers the index.
+    uint32_t AddComment_(CommentX& comment);
+    void AddCommentAt(CommentX& comment, uint32_t index);
+    // Nothing when the comment is not listed.
+    void RemoveComment(const CommentX* comment);
+    bool HasComment(const CommentX* comment) const;
+    bool AnyComments() const { return !m_comments.empty(); }
+    // Drops every comment that no reference in the text holds.
+    void RemoveUnreferencedComments();
+    // A reader's comments placed after the read: listed again in order of
+    // their start, document order kept at one start.
+    void SortComments_();
+    // The public comment edits, one undo step each ("Add Comment",
+    // "Delete Comment", "Set Comment Text"). AddComment answers the new
+    // comment (borrowed), none when no paragraph holds the range's end.
+    CommentX* AddComment(uint32_t start, uint32_t end, const String* text);
+    void DeleteComment(CommentX& comment);
+    void SetCommentText(CommentX& comment, const String* text);
+
+    // ---- The original document ----
+    // A new document (the caller's) showing the text before the tracked
+    // changes: insertions become deletions and deletions insertions, with
+    // the same revision records. It keeps this document alive.
+    Ref<Document1> GetOriginalDocument();
+    Document1* GetFinalDocument() const { return m_pFinalDocument.get(); }
+    bool IsFinalDocument() const { return !m_pFinalDocument; }
+    // Whether review bubbles have anything to show: a final document's
+    // comments, or any hidden run.
+    bool ShowAnyReviewObjectBubbles();
+
 protected:
     Document1();
 
@@ -58,6 +113,8 @@ private:
     uint32_t m_uiNextTrackChangeNumber = 1;
     uint32_t m_uiAuthorIndex = 0xFFFFFFFF;
     std::vector<Ref<String>> m_authors;
+    std::vector<Ref<CommentX>> m_comments;
+    RefPtr<Document1> m_pFinalDocument;
 };
 
 } // namespace kelmo

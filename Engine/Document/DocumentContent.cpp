@@ -96,6 +96,7 @@ void DocumentContent::RegisterEntering(BaseChildObject1& subtree)
             break;
         case NodeKind::CommentReference:
             AddedCommentReferenceAtLocation(static_cast<CommentReference*>(node), node->GetGlyphOffset());
+            CommentReferenceEntered(static_cast<CommentReference&>(*node));
             break;
         case NodeKind::ObjectAnchor:
             AddedObjectAnchor(static_cast<ObjectAnchor*>(node));
@@ -128,6 +129,7 @@ void DocumentContent::UnregisterLeaving(BaseChildObject1& subtree)
             break;
         case NodeKind::CommentReference:
             drop(m_commentReferences);
+            CommentReferenceLeft(static_cast<CommentReference&>(*node));
             break;
         case NodeKind::ObjectAnchor:
             drop(m_objectAnchors);

@@ -21,7 +21,11 @@
 namespace kelmo {
 
 class CharacterStyle;
+class CommentX;
 class DocumentPosition;
+class ParagraphObject;
+class Quv_TrackChangeInfo;
+class ReviewObjectBase;
 class Paragraph1;
 class Section1;
 class TabInfo;
@@ -189,6 +193,43 @@ public:
     // Bookmarks follow insertions and deletions in the main text.
     void BookmarksGlyphsInserted(uint32_t offset, uint32_t count);
     void BookmarksGlyphsDeleted(uint32_t offset, uint32_t count);
+
+    // ---- Review: tracked changes and comments (DocumentContentReview.cpp) ----
+    // The tracked changes touching [start, end), adjacent ones of one kind
+    // and author merged, in document order.
+    void GetTrackChangesInRange(std::vector<Ref<ReviewObjectBase>>& list, uint32_t start, uint32_t end);
+    // The comments whose range touches [start, end) (an empty one also at
+    // start), in list order.
+    void GetCommentsInRange(std::vector<Ref<ReviewObjectBase>>& list, uint32_t start, uint32_t end);
+    bool DoAnyTrackChanges();
+    // The paragraph objects carrying a revision record, in document order.
+    std::vector<ParagraphObject*> GetRevisedParagraphObjects();
+    // The backing's side of accepting and rejecting one object, before the
+    // model changes.
+    void LowLevelAcceptTrackChange(ParagraphObject& object, bool isDelete);
+    void LowLevelRejectTrackChange(ParagraphObject& object, bool isDelete);
+    void LowLevelEnableTrackChanges(bool value);
+    // Comments: the new comment over [start, end) with the text, the
+    // backing's side, the dirty mark; none when no paragraph holds end.
+    CommentX* DoAddComment(uint32_t start, uint32_t end, const String* text);
+    CommentX* HighLevelAddComment(uint32_t start, uint32_t end, const String* text);
+    void LowLevelAddComment(CommentX& comment);
+    // Deletes the comment's reference as one glyph of content (the
+    // comment leaves the list with it).
+    void DoDeleteComment(CommentX& comment);
+    void DoDeleteParagraphObject(BaseChildObject1& object);
+    // The backing first, then the comment.
+    void DoSetCommentText(CommentX& comment, const String* text);
+    // Comment starts follow insertions and deletions in the main text.
+    void CommentsGlyphsInserted(uint32_t offset, uint32_t count);
+    void CommentsGlyphsDeleted(uint32_t offset, uint32_t count);
+    // A reference entering the text lists its comment when the document
+    // does not; one leaving it unlists the comment.
+    void CommentReferenceEntered(CommentReference& reference);
+    void CommentReferenceLeft(CommentReference& reference);
+    // Before a deletion: a step (when recording) whose undo puts the
+    // comments' starts back.
+    void RegisterCommentStartsUndo();
 
 protected:
     bool IsOffsetRoot() const override { return true; }

@@ -73,6 +73,7 @@ void DocumentContent::DoDeleteContent(DocumentPosition& start, DocumentPosition&
     DocumentBase* document = GetDocument();
     if (document && document->GetUndoEnabled() && !m_bookmarks.empty())
         document->RegisterUndoAction_(DocBookmarkDeleteContentUndoAction::Create(document).get());
+    RegisterCommentStartsUndo();
     BaseChildObject1* first = start.GetSection();
     if (first && first == end.GetSection()) {
         DeleteSectionContent(start, end);
@@ -552,6 +553,7 @@ void DocumentContent::BookmarksGlyphsInserted(uint32_t offset, uint32_t count)
         if (bookmark->GetEndGlyphOffset() > offset)
             bookmark->SetEndGlyphOffset(bookmark->GetEndGlyphOffset() + count);
     }
+    CommentsGlyphsInserted(offset, count);
 }
 
 void DocumentContent::BookmarksGlyphsDeleted(uint32_t offset, uint32_t count)
@@ -568,6 +570,7 @@ void DocumentContent::BookmarksGlyphsDeleted(uint32_t offset, uint32_t count)
         bookmark->SetStartGlyphOffset(shift(bookmark->GetStartGlyphOffset()));
         bookmark->SetEndGlyphOffset(shift(bookmark->GetEndGlyphOffset()));
     }
+    CommentsGlyphsDeleted(offset, count);
 }
 
 } // namespace kelmo

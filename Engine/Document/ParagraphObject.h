@@ -77,20 +77,19 @@ class CommentReference final : public ParagraphObject {
 public:
     static Ref<CommentReference> Create() { return adoptRef(new CommentReference()); }
     NodeKind GetKind() const override { return NodeKind::CommentReference; }
+    RefPtr<BaseChildObject1> CreateObject() override { return Create(); }
+    // A copy marks the same comment.
+    void Copy_(BaseChildObject1& destination, const CopyParams* params) override
+    {
+        ParagraphObject::Copy_(destination, params);
+        if (auto* reference = dynamic_cast<CommentReference*>(&destination))
+            reference->m_pComment_ = m_pComment_;
+    }
 
-    // The comment (a CommentX) the reference marks; not owned.
-    Object* m_pComment_ = nullptr;
-
-    // ---- The comment as a reader found it (DOCX: its "w:comment") ----
-    // Its id in the package, its author (an index into the document's
-    // authors, kNoAuthor without one), its time (none when absent or not
-    // readable) and its text, paragraphs joined by U+2028 (none when the
-    // package holds no such comment).
-    static constexpr uint32_t kNoAuthor = 0xFFFFFFFF;
-    uint32_t m_uiCommentID = 0;
-    uint32_t m_uiCommentAuthorIndex = kNoAuthor;
-    RefPtr<Date> m_pCommentTimestamp;
-    RefPtr<String> m_pCommentText;
+    // The comment (a CommentX) the reference marks. The reference keeps it
+    // alive: the document's list drops a comment whose reference leaves
+    // the text, and lists it again when undo puts the reference back.
+    RefPtr<Object> m_pComment_;
 
 private:
     CommentReference() = default;

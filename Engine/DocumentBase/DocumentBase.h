@@ -17,7 +17,9 @@ namespace kelmo {
 
 class BaseChildObject1;
 class CharacterStyle;
+class DocSearchResults;
 class DocumentContent;
+class OfficeSearchCriteria;
 class DocumentDOCBacking;
 class DocumentPosition;
 class NamedStyle;
@@ -104,6 +106,12 @@ public:
     // DeleteContent, then InsertText where the range began, as one step.
     // False when either refused (what the other did stays, in the step).
     bool ReplaceContent(DocumentPosition& start, DocumentPosition& end, std::u16string_view text);
+
+    // ---- Search ----
+    // Every occurrence of the text as one literal term; none for a null
+    // text.
+    RefPtr<DocSearchResults> Search(const String* text);
+    RefPtr<DocSearchResults> DoSearch(OfficeSearchCriteria* criteria);
 
     // ---- Positions and offsets ----
     // New positions of the content root (owned by the caller): at the

@@ -18,6 +18,7 @@ class ParagraphStyleBase;
 class CharacterStyle;
 class TabInfo;
 class DocumentShading;
+class String;
 
 class DocumentDOCBacking : public Object {
 public:
@@ -101,6 +102,28 @@ public:
         (void)length;
         (void)insertInfo;
     }
+
+    // ---- Review ----
+    // The revision-marking flag of the document properties.
+    virtual void EnableTrackChanges(bool value) { (void)value; }
+    // Accepting a deletion deletes the characters; rejecting an insertion
+    // too. Accepting an insertion removes its marks.
+    virtual void AcceptTrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length)
+    {
+        (void)deleteInfo, (void)cp, (void)length;
+    }
+    virtual void AcceptTrackInsertTextChange(Object* insertInfo, uint32_t cp, uint32_t length)
+    {
+        (void)insertInfo, (void)cp, (void)length;
+    }
+    virtual void RejectTrackInsertTextChange(Object* insertInfo, uint32_t cp, uint32_t length)
+    {
+        (void)insertInfo, (void)cp, (void)length;
+    }
+    // The comment (a CommentX): its reference character, annotation record
+    // and text; its text replaced (none: empty).
+    virtual void AddComment(Object* comment) { (void)comment; }
+    virtual void SetCommentText(Object* comment, const String* text) { (void)comment, (void)text; }
 
     // ---- Tables ----
     // A table is addressed by its cp and table level, its rows and cells by

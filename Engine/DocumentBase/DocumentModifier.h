@@ -184,6 +184,30 @@ public:
         return false;
     }
 
+    // ---- Review ----
+    // (The settings' track-revisions switch is the base's
+    // EnableTrackChanges.)
+    // Removes the tracked-deleted run content (its run and content element
+    // when known) from the paragraph.
+    virtual bool AcceptTrackDeleteContentChange(Object* element, Object* run, Object* runContent)
+    {
+        return (void)element, (void)run, (void)runContent, false;
+    }
+    // Unwraps (accept) or removes with its runs (reject) the insertion
+    // revision over the paragraph's glyphs [offset, offset + length).
+    virtual bool AcceptTrackInsertTextChange(Object* element, uint32_t offset, uint32_t length, Object* insertInfo)
+    {
+        return (void)element, (void)offset, (void)length, (void)insertInfo, false;
+    }
+    virtual bool RejectTrackInsertTextChange(Object* element, uint32_t offset, uint32_t length, Object* insertInfo)
+    {
+        return (void)element, (void)offset, (void)length, (void)insertInfo, false;
+    }
+    // The comment (a CommentX, its range, author, time and text) added to
+    // the package; its text replaced (none: empty).
+    virtual bool AddComment(Object* comment) { return (void)comment, false; }
+    virtual bool SetCommentText(Object* comment, const String* text) { return (void)comment, (void)text, false; }
+
     // ---- Mirror calls of sections, lists, fields and notes ----
     // Hands the package a box that points at one of its elements (a
     // section's paragraph), to re-point when the element is replaced;

@@ -42,4 +42,25 @@ void OfficeSearchResults::AddSearchResult(RefPtr<OfficeSearchResult> result)
         m_results.push_back(result.releaseNonNull());
 }
 
+void OfficeSearchResults::RemoveSearchResultAt(uint32_t index)
+{
+    if (index >= m_results.size())
+        return;
+    if (m_results[index]->m_pSearchResults == this)
+        m_results[index]->m_pSearchResults = nullptr;
+    m_results.erase(m_results.begin() + index);
+}
+
+void OfficeSearchResults::InsertSearchResultAt(uint32_t index, Ref<OfficeSearchResult> result)
+{
+    result->m_pSearchResults = this;
+    m_results.insert(index < m_results.size() ? m_results.begin() + index : m_results.end(), std::move(result));
+}
+
+void OfficeSearchResults::RenumberSearchResults()
+{
+    for (size_t i = 0; i < m_results.size(); ++i)
+        m_results[i]->m_uiIndex = static_cast<uint32_t>(i);
+}
+
 } // namespace kelmo

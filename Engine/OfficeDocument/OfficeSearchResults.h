@@ -72,6 +72,13 @@ public:
     }
 
 protected:
+    // For a kind's own replace: the result at the index taken out (its
+    // link to these results cleared), a result put in at an index (past
+    // the end: appended), and every result's index set to its place.
+    void RemoveSearchResultAt(uint32_t index);
+    void InsertSearchResultAt(uint32_t index, Ref<OfficeSearchResult> result);
+    void RenumberSearchResults();
+
     explicit OfficeSearchResults(RefPtr<OfficeSearchCriteria> criteria) : m_pSearchCriteria(std::move(criteria)) { }
 
 private:

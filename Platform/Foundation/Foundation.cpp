@@ -1,6 +1,8 @@
 #include "Date.h"
+#include "FixedClock.h"
 #include "Null.h"
 
+#include <atomic>
 #include <chrono>
 
 namespace kelmo {
@@ -11,8 +13,29 @@ Null* Null::Get()
     return s_null;
 }
 
+namespace {
+
+// Set once at start-up by the program, or by a test.
+std::atomic<bool> s_fixedNowSet { false };
+std::atomic<double> s_fixedNow { 0 };
+
+} // namespace
+
+void FixedClock::Set(double secondsSince1970)
+{
+    s_fixedNow = secondsSince1970;
+    s_fixedNowSet = true;
+}
+
+void FixedClock::Clear()
+{
+    s_fixedNowSet = false;
+}
+
 Ref<Date> Date::Now()
 {
+    if (s_fixedNowSet)
+        return Create(s_fixedNow);
     using namespace std::chrono;
     auto now = system_clock::now().time_since_epoch();
     return Create(duration_cast<duration<double>>(now).count());

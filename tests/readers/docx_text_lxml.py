@@ -154,6 +154,8 @@ for path, want, out in zip(files, expected, kelmo_batch.run(kelmo, jobs)):
     if out.returncode == 0:
         opened += 1
         got = json.loads(out.stdout)
+        # The text only: the review fields are docx_review_lxml's.
+        got = {key: got[key] for key in ('paragraphs', 'tables') if key in got}
         if isinstance(want, Exception):
             notes.append('%s: opened; lxml refuses it (%s)' % (path, type(want).__name__))
         elif got != want:

@@ -7,6 +7,9 @@ set -eu
 : "${KELMO:?KELMO must name the kelmo program}"
 : "${KELMO_TEST_SOURCE_DIR:?KELMO_TEST_SOURCE_DIR must name tests/}"
 dir="$KELMO_TEST_SOURCE_DIR/Document/edit"
+# Revision and comment times are this fixed moment.
+SOURCE_DATE_EPOCH=1700000000
+export SOURCE_DATE_EPOCH
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/kelmo-edit-XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 fail=0

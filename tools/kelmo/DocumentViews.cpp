@@ -1,7 +1,10 @@
 #include "DocumentViews.h"
 
+#include "ReviewViews.h"
+
 #include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/DOCX/DOCXDocumentObject.h"
+#include "Engine/Document/CommentX.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/DocumentHelper.h"
@@ -385,14 +388,16 @@ std::string SecondsForDump(const Date& date)
 std::string CommentValues(CommentReference& reference)
 {
     std::string out;
-    Append(out, "id", std::to_string(reference.m_uiCommentID));
-    auto* document = dynamic_cast<Document1*>(reference.GetRootDocument());
-    if (String* author = document ? document->GetAuthor(reference.m_uiCommentAuthorIndex) : nullptr)
+    auto* comment = dynamic_cast<CommentX*>(reference.m_pComment_.get());
+    if (!comment)
+        return out;
+    Append(out, "id", std::to_string(comment->m_uiCommentID));
+    if (String* author = comment->GetAuthor())
         Append(out, "author", QuotedForDump(author->View()));
-    if (reference.m_pCommentTimestamp)
-        Append(out, "date", SecondsForDump(*reference.m_pCommentTimestamp));
-    if (reference.m_pCommentText)
-        Append(out, "text", QuotedForDump(reference.m_pCommentText->View()));
+    if (Date* date = comment->GetTimestamp())
+        Append(out, "date", SecondsForDump(*date));
+    if (String* text = comment->GetText())
+        Append(out, "text", QuotedForDump(text->View()));
     return out;
 }
 
@@ -549,6 +554,11 @@ std::string RevisionLine(const char* kind, const Quv_TrackChangeInfo& record, Ba
 
 } // namespace
 
+std::string DumpQuoted(std::u16string_view text)
+{
+    return QuotedForDump(text);
+}
+
 std::string DumpTree(BaseChildObject1& root)
 {
     std::string out;
@@ -630,6 +640,9 @@ std::string DumpTree(BaseChildObject1& root)
                 + std::to_string(bookmark->GetStartGlyphOffset()) + " " + std::to_string(bookmark->GetEndGlyphOffset())
                 + "\n";
         }
+        // Then the review objects, numbered as "kelmo edit" names them.
+        if (auto* document = dynamic_cast<Document1*>(static_cast<DocumentContent&>(root).GetDocument()))
+            out += DumpReviewObjects(*document);
     }
     return out;
 }

@@ -63,6 +63,9 @@ std::string PlainText(BaseChildObject1& content);
 // paragraphs joined by "\n").
 std::string JsonText(BaseChildObject1& content);
 
+// A text quoted as the dumps quote it (C escapes).
+std::string DumpQuoted(std::u16string_view text);
+
 // A UTF-8 text as a JSON string, quotes included.
 std::string JsonQuoted(const std::string& utf8);
 

@@ -274,7 +274,10 @@ const std::string kDumpDetails
                   "         a run's text in quotes, and the resolved key=value\n"
                   "         formatting of runs and paragraphs; sections add their page\n"
                   "         set-up and header/footer slots, fields kind=, instructions=\n"
-                  "         and url= or bookmark=, notes kind= and number=\n\n")
+                  "         and url= or bookmark=, notes kind= and number=; then a\n"
+                  "         \"review\" block: each tracked change and comment numbered as\n"
+                  "         kelmo edit names them, \"change NUMBER insert|delete AUTHOR DATE\n"
+                  "         P:OFF LEN TEXT\" or \"comment AUTHOR DATE P:OFF LEN TEXT\"\n\n")
     + kPasswordHelp;
 
 const KelmoCommandRegistration s_dumpCommand({ "dump",

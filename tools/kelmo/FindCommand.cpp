@@ -6,6 +6,7 @@
 #include "CommandFiles.h"
 #include "DocumentViews.h"
 #include "FindOccurrences.h"
+#include "ReviewViews.h"
 #include "Engine/Document/DocumentContent.h"
 #include "PackageFile.h"
 #include "WordDocumentFiles.h"
@@ -182,22 +183,17 @@ int RunFind(const std::vector<std::string>& args)
         return kExitOK;
     }
 
-    std::vector<Ref<String>> paragraphs;
+    std::vector<FoundOccurrence> occurrences;
     if (options.paragraphsFrom)
-        paragraphs = ReadParagraphLines(*options.paragraphsFrom);
+        occurrences = FindOccurrences(ReadParagraphLines(*options.paragraphsFrom), *text);
     else if (IsDOCXPackageFile(positional.front(), *ReadWholeFile(positional.front()))) {
-        // ---- DOCX: the paragraphs as "text" shows them ----
+        // ---- DOCX: the document's own search ----
         Ref<DocumentBase> document = OpenWordProcessingDocument(positional.front(), options.password);
-        if (DocumentContent* content = document->GetDocumentContent()) {
-            for (BaseChildObject1* paragraph : ParagraphsInTextOrder(*content)) {
-                RefPtr<String> line = String::CreateFromUTF8(ParagraphText(*paragraph));
-                paragraphs.push_back(line ? line.releaseNonNull() : String::Create());
-            }
-        }
+        occurrences = FindInDocument(*document, *text);
     } else
         OpenDocumentForFind(options.password, positional.front());
 
-    const std::string out = FormatOccurrences(FindOccurrences(paragraphs, *text), options.json);
+    const std::string out = FormatOccurrences(occurrences, options.json);
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
         throw CommandError { "cannot write the occurrences" };
     return kExitOK;
@@ -215,7 +211,9 @@ const std::string kFindDetails
                   "cell (A1), the offset in its displayed value and the length, tab-separated;\n"
                   "there TEXT is found case-sensitively, and --json gives objects {\"sheet\": S,\n"
                   "\"cell\": C, \"offset\": O, \"length\": L}.\n\n"
-                  "A DOCX FILE is searched in the paragraphs \"text\" prints. No DOC reader is\n"
+                  "A DOCX FILE is searched as the document's glyphs: deleted text and field\n"
+                  "codes are not there, a picture or other object is one space, a paragraph\n"
+                  "mark one space; offsets are glyphs. No DOC reader is\n"
                   "built yet: a DOC or text FILE gives a one-line error and status 1 (after\n"
                   "its password is checked when it is protected); another kind of document\n"
                   "gives status 1 too.\n\n")

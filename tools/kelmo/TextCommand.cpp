@@ -3,6 +3,7 @@
 #include "Command.h"
 #include "DOCXTextViews.h"
 #include "DocumentViews.h"
+#include "ReviewViews.h"
 #include "SheetFiles.h"
 #include "WordDocumentFiles.h"
 #include "XLSXWorkbookFiles.h"
@@ -28,6 +29,10 @@ int RunText(const std::vector<std::string>& args)
     bool withLabels = labels != rest.end();
     if (withLabels)
         rest.erase(labels);
+    auto originalOption = std::find(rest.begin(), rest.end(), "--original");
+    const bool original = originalOption != rest.end();
+    if (original)
+        rest.erase(originalOption);
     auto recalc = std::find(rest.begin(), rest.end(), "--recalc");
     const bool recalculate = recalc != rest.end();
     if (recalculate)
@@ -53,6 +58,11 @@ int RunText(const std::vector<std::string>& args)
         return kExitOK;
     }
     Ref<DocumentBase> document = OpenWordProcessingDocument(options.files[0], options);
+    // The text as it was before the tracked changes.
+    if (original) {
+        if (auto* file = dynamic_cast<Document1*>(document.get()))
+            document = file->GetOriginalDocument();
+    }
     DocumentContent* content = document->GetDocumentContent();
     if (!content)
         throw CommandError { options.files[0] + ": the document has no content" };
@@ -61,13 +71,18 @@ int RunText(const std::vector<std::string>& args)
     std::string out = asJson ? (docx ? DOCXJsonText(*content) : JsonText(*content))
         : withLabels         ? LabelledPlainText(*content)
                              : PlainText(*content);
+    // The review objects close the JSON object.
+    if (auto* file = dynamic_cast<Document1*>(document.get()); asJson && file && out.size() >= 2) {
+        out.resize(out.size() - 2);
+        out += ReviewJsonFields(*file) + "}\n";
+    }
     std::fwrite(out.data(), 1, out.size(), stdout);
     return kExitOK;
 }
 
 const KelmoCommandRegistration s_textCommand({
     "text",
-    "[--json] [--labels] [--recalc] [--password-file F] FILE",
+    "[--json] [--labels] [--original] [--recalc] [--password-file F] FILE",
     "print a document's paragraphs, or a workbook's displayed values",
     RunText,
     "Options:\n"
@@ -75,6 +90,11 @@ const KelmoCommandRegistration s_textCommand({
     "           and each top-level table's rows of cell texts (a DOCX table laid out\n"
     "           on its grid: a spanned or merged cell repeated)\n"
     "  --labels each list paragraph starts with its bullet or number and a space\n"
+    "  --original the text before its tracked changes (insertions left out, deletions\n"
+    "           shown)\n"
+    "  With --json a document also gives \"tracked_changes\" ({\"type\": insert or\n"
+    "           delete, \"author\", \"text\"}) and \"comments\" ({\"author\", \"date\",\n"
+    "           \"text\", \"anchor_text\"}), as \"kelmo dump FILE tree\" lists them\n"
     "\n"
     "A workbook (FILE.csv, FILE.xlsx or FILE.xlsm) prints \"# sheet NAME\" and then one line per row of the\n"
     "used area, its displayed values separated by tabs (\\t \\n \\r \\\\ escaped);\n"

@@ -2,12 +2,16 @@
 
 #include "Command.h"
 #include "DocumentViews.h"
+#include "ReviewViews.h"
 
+#include "Engine/Document/CommentX.h"
+#include "Engine/Document/DocSearchResults.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/DocumentObjectContainer1.h"
 #include "Engine/Document/DocumentPosition.h"
 #include "Engine/Document/DocumentUndoCookie.h"
+#include "Engine/Document/TrackChangeObject.h"
 
 #include <charconv>
 #include <vector>
@@ -131,6 +135,77 @@ void Need(const WordOperation& operation, size_t count, const char* form)
         Refuse(operation, std::string("the form is ") + form);
 }
 
+Document1& ReviewDocument(DocumentBase& document, const WordOperation& operation)
+{
+    auto* file = dynamic_cast<Document1*>(&document);
+    if (!file)
+        Refuse(operation, "the document has no review");
+    return *file;
+}
+
+// The review object numbered N (from 1) in the listing the tree view
+// shows.
+Ref<ReviewObjectBase> ReviewObjectAt(Document1& document, const WordOperation& operation, const std::string& word)
+{
+    uint32_t number = ParseCount(operation, word, "N");
+    std::vector<Ref<ReviewObjectBase>> list = ListReviewObjects(document);
+    if (number == 0 || number > list.size())
+        Refuse(operation, "there is no review object " + word + " (" + std::to_string(list.size()) + " listed)");
+    return list[number - 1];
+}
+
+Ref<TrackChangeObject> ChangeAt(Document1& document, const WordOperation& operation, const std::string& word)
+{
+    Ref<ReviewObjectBase> object = ReviewObjectAt(document, operation, word);
+    auto* change = dynamic_cast<TrackChangeObject*>(object.get());
+    if (!change)
+        Refuse(operation, "review object " + word + " is a comment, not a change");
+    return Ref<TrackChangeObject>(*change);
+}
+
+CommentX& CommentAt(Document1& document, const WordOperation& operation, const std::string& word)
+{
+    Ref<ReviewObjectBase> object = ReviewObjectAt(document, operation, word);
+    auto* comment = dynamic_cast<CommentX*>(object.get());
+    if (!comment)
+        Refuse(operation, "review object " + word + " is a change, not a comment");
+    return *comment;
+}
+
+// Text in double quotes, or one plain word as it is.
+std::u16string ParseWordOrText(const WordOperation& operation, const std::string& word)
+{
+    if (!word.empty() && word.front() == '"')
+        return ParseText(operation, word);
+    return std::u16string(String::CreateFromUTF8Lossy(word)->View());
+}
+
+void AcceptOrRejectAll(Document1& document, bool accept)
+{
+    // The listed changes from the last to the first, each its own step.
+    std::vector<Ref<ReviewObjectBase>> list = ListReviewObjects(document);
+    for (size_t i = list.size(); i-- > 0;) {
+        if (auto* change = dynamic_cast<TrackChangeObject*>(list[i].get()))
+            accept ? change->AcceptChange() : change->RejectChange();
+    }
+}
+
+void ReplaceEverywhere(DocumentBase& document, const std::u16string& from, const std::u16string& to)
+{
+    Ref<String> what = String::Create(from);
+    Ref<String> with = String::Create(to);
+    RefPtr<DocSearchResults> results = document.Search(what.get());
+    // Each result once, in order; what a replacement brings in is not
+    // replaced again.
+    uint32_t i = 0;
+    while (results && i < results->GetResultCount()) {
+        uint32_t before = results->GetResultCount();
+        results->Replace(results->GetResultAt(i), with.get());
+        uint32_t after = results->GetResultCount();
+        i += after + 1 - before;
+    }
+}
+
 } // namespace
 
 Ref<DocumentBase> NewWordDocument()
@@ -178,6 +253,52 @@ void ApplyWordOperation(DocumentBase& document, const std::string& text)
             manager.Undo(cookie.get());
         else
             manager.Redo(cookie.get());
+    } else if (verb == "track") {
+        Need(operation, 2, "track on|off");
+        const std::string& value = operation.words[1];
+        if (value != "on" && value != "off")
+            Refuse(operation, "the form is track on|off");
+        ReviewDocument(document, operation).EnableTrackChanges(value == "on");
+    } else if (verb == "author") {
+        Need(operation, 2, "author NAME");
+        Document1& file = ReviewDocument(document, operation);
+        Ref<String> name = String::Create(ParseWordOrText(operation, operation.words[1]));
+        file.SetAuthorIndex(file.GetOrAddAuthor(*name));
+    } else if (verb == "accept" || verb == "reject") {
+        Need(operation, 2, (verb + " N").c_str());
+        Document1& file = ReviewDocument(document, operation);
+        Ref<TrackChangeObject> change = ChangeAt(file, operation, operation.words[1]);
+        verb == "accept" ? change->AcceptChange() : change->RejectChange();
+    } else if (verb == "accept-all" || verb == "reject-all") {
+        Need(operation, 1, verb.c_str());
+        AcceptOrRejectAll(ReviewDocument(document, operation), verb == "accept-all");
+    } else if (verb == "comment") {
+        Need(operation, 4, "comment P:OFF LEN TEXT");
+        Document1& file = ReviewDocument(document, operation);
+        Ref<DocumentPosition> start = ParsePlace(document, operation, operation.words[1]);
+        Ref<DocumentPosition> end = EndOf(operation, *start, operation.words[2]);
+        Ref<String> value = String::Create(ParseText(operation, operation.words[3]));
+        int64_t from = start->GetGlyphOffset();
+        int64_t to = end->GetGlyphOffset();
+        if (to >= static_cast<int64_t>(document.GetGlyphLength()))
+            Refuse(operation, "the range runs past the document's last paragraph");
+        if (!file.AddComment(static_cast<uint32_t>(from), static_cast<uint32_t>(to), value.get()))
+            Refuse(operation, "the comment was refused");
+    } else if (verb == "comment-text") {
+        Need(operation, 3, "comment-text N TEXT");
+        Document1& file = ReviewDocument(document, operation);
+        CommentX& comment = CommentAt(file, operation, operation.words[1]);
+        Ref<String> value = String::Create(ParseText(operation, operation.words[2]));
+        file.SetCommentText(comment, value.get());
+    } else if (verb == "comment-delete") {
+        Need(operation, 2, "comment-delete N");
+        Document1& file = ReviewDocument(document, operation);
+        file.DeleteComment(CommentAt(file, operation, operation.words[1]));
+    } else if (verb == "replace") {
+        Need(operation, 3, "replace OLD NEW");
+        std::u16string from = ParseText(operation, operation.words[1]);
+        std::u16string to = ParseText(operation, operation.words[2]);
+        ReplaceEverywhere(document, from, to);
     } else {
         Refuse(operation, "unknown operation");
     }
@@ -190,7 +311,16 @@ std::string WordEditHelp()
            "                           mark), \\t, \\\" and \\\\\n"
            "  delete P:OFF LEN         LEN glyphs from there (marks count one)\n"
            "  overwrite P:OFF LEN TEXT the LEN glyphs replaced by TEXT, one undo step\n"
-           "  undo, redo               one step back or forward\n";
+           "  undo, redo               one step back or forward\n"
+           "  track on|off             record edits as tracked changes, or stop\n"
+           "  author NAME              whose edits follow (NAME a word or quoted)\n"
+           "  accept N, reject N       review object N (from 1, as dump tree lists them)\n"
+           "  accept-all, reject-all   every change, the last first, a step each\n"
+           "  comment P:OFF LEN TEXT   a comment over the LEN glyphs from there\n"
+           "  comment-text N TEXT      comment N's text replaced\n"
+           "  comment-delete N         comment N deleted\n"
+           "  replace OLD NEW          every occurrence of OLD (as find finds it) by NEW,\n"
+           "                           one step each\n";
 }
 
 bool IsWordDumpView(const std::string& view)

@@ -4,7 +4,13 @@
 
 #include "Engine/Base/Helpers/EngineDefaults.h"
 
+#include "Platform/Foundation/FixedClock.h"
+
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -110,5 +116,15 @@ int main(int argc, char** argv)
     // Past a file-size limit a write then fails with EFBIG, and the output
     // file's temporary is cleaned up, instead of the signal killing kelmo.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Reproducible output: "now" (revision and comment times) is the
+    // given moment when SOURCE_DATE_EPOCH holds whole seconds.
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        std::string_view text(epoch);
+        int64_t seconds = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+        if (!text.empty() && error == std::errc() && end == text.data() + text.size() && seconds >= 0
+            && seconds < 253402300800)
+            kelmo::FixedClock::Set(static_cast<double>(seconds));
+    }
     return kelmo::tool::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));
 }

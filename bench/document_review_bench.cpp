@@ -1,0 +1,101 @@
+// Review on synthetic documents.
+// - BM_AcceptAllChanges/N: N tracked insertions (one a paragraph, each of
+//   its own change number), all accepted through Document1::AcceptAllChanges
+//   with the undo manager recording: one step each, the list trimmed at its
+//   limit of groups.
+// - BM_ListChanges/N: the whole document's review objects listed once (a
+//   walk of the whole tree).
+// - BM_ReplaceAll: 1,000 occurrences replaced one by one through
+//   DocSearchResults::Replace in a document of about 1M glyphs (20,000
+//   paragraphs, some 500 pages); each replacement searches the whole text
+//   again.
+// The named peer (LibreOffice's replaceAll through UNO) is not installed
+// here: these are absolute figures.
+
+#include "Engine/Document/DocSearchResults.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/ReviewObjectBase.h"
+#include "Engine/Document/Section1.h"
+#include "Engine/Document/TextRun.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+using namespace kelmo;
+
+namespace {
+
+// paragraphs of about 50 glyphs; every step-th paragraph's middle run a
+// tracked insertion of its own number (none for step 0), and the word
+// "needle" in every needles-th paragraph.
+Ref<Document1> ReviewDocument(uint32_t paragraphs, uint32_t step, uint32_t needles)
+{
+    Ref<Document1> document = Document1::CreateEmpty();
+    DocumentContent& content = *document->GetDocumentContent();
+    Section1* section = content.NewSection_(BaseChildObject1::kAppend);
+    uint32_t author = document->GetOrAddAuthor(*String::Create(u"Ann"));
+    for (uint32_t i = 0; i < paragraphs; ++i) {
+        Paragraph1* paragraph = section->NewParagraph(BaseChildObject1::kAppend);
+        paragraph->AddObject_(TextRun::Create(u"the quick brown fox "), BaseChildObject1::kAppend);
+        Ref<TextRun> middle = TextRun::Create(needles && i % needles == 0 ? u"needle " : u"jumps ");
+        if (step && i % step == 0) {
+            Ref<Quv_TrackChangeInfo> info = Quv_TrackChangeInfo::Create();
+            info->SetAuthorIndex(author);
+            info->SetTrackChangeNumber(*document, i + 1);
+            middle->m_pTrackInsertInfo = info;
+        }
+        paragraph->AddObject_(middle, BaseChildObject1::kAppend);
+        paragraph->AddObject_(TextRun::Create(u"over the lazy dog."), BaseChildObject1::kAppend);
+    }
+    content.ClearCache();
+    return document;
+}
+
+void BM_AcceptAllChanges(benchmark::State& state)
+{
+    auto changes = static_cast<uint32_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Ref<Document1> document = ReviewDocument(changes, 1, 0);
+        state.ResumeTiming();
+        document->AcceptAllChanges();
+        benchmark::DoNotOptimize(document->AnyTrackChanges());
+    }
+    state.counters["changes_per_s"]
+        = benchmark::Counter(static_cast<double>(changes) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AcceptAllChanges)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ListChanges(benchmark::State& state)
+{
+    auto changes = static_cast<uint32_t>(state.range(0));
+    Ref<Document1> document = ReviewDocument(20000, 20000 / changes, 0);
+    for (auto _ : state) {
+        std::vector<Ref<ReviewObjectBase>> list;
+        document->GetReviewObjectsInRange(list, 0, document->GetGlyphLength());
+        benchmark::DoNotOptimize(list.size());
+    }
+}
+BENCHMARK(BM_ListChanges)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ReplaceAll(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Ref<Document1> document = ReviewDocument(20000, 0, 20);
+        Ref<String> needle = String::Create(u"needle");
+        Ref<String> pin = String::Create(u"pin");
+        state.ResumeTiming();
+        RefPtr<DocSearchResults> results = document->Search(needle.get());
+        while (results && results->GetResultCount())
+            results->Replace(results->GetResultAt(0), pin.get());
+        benchmark::DoNotOptimize(document->GetGlyphLength());
+    }
+}
+BENCHMARK(BM_ReplaceAll)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,698 @@
+// Review of word-processing documents: tracked changes (recording, listing,
+// accept and reject with undo), comments, the original view, and search
+// and replace.
+
+#include "Engine/DOC/DOCDocument.h"
+#include "Engine/DOCX/DOCXDocument.h"
+#include "Engine/DOCX/DOCXDocumentObject.h"
+#include "Engine/DOCXReaderWriter/DOCXDocumentModifier.h"
+#include "Engine/Document/CommentX.h"
+#include "Engine/Document/DocSearchResults.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentPosition.h"
+#include "Engine/Document/InlineItem.h"
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/Section1.h"
+#include "Engine/Document/TextRun.h"
+#include "Engine/Document/TrackChangeObject.h"
+#include "Platform/Foundation/FixedClock.h"
+
+#include "Command.h"
+#include "Document/DocumentTestSupport.h"
+#include "DocumentViews.h"
+#include "ReviewViews.h"
+#include "WordEditOps.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace kelmo;
+using namespace kelmo::tool;
+
+namespace review_test {
+
+Ref<Document1> NewDocument(std::initializer_list<std::u16string_view> paragraphs)
+{
+    Ref<Document1> document = Document1::Create();
+    auto& section = static_cast<Section1&>(*document->GetDocumentContent()->GetChildSlot(0));
+    for (std::u16string_view text : paragraphs) {
+        Paragraph1* paragraph = section.NewParagraph(kEnd);
+        if (!text.empty())
+            paragraph->NewTextRun(kEnd)->InsertText_(0, text);
+    }
+    section.EnsureHasAParagraph();
+    document->GetDocumentContent()->ClearCache();
+    return document;
+}
+
+void Apply(Document1& document, const std::vector<std::string>& operations)
+{
+    for (const std::string& operation : operations) {
+        SCOPED_TRACE(operation);
+        try {
+            ApplyWordOperation(document, operation);
+        } catch (const CommandError& error) {
+            ADD_FAILURE() << error.message;
+        }
+    }
+}
+
+std::string Refusal(Document1& document, const std::string& operation)
+{
+    try {
+        ApplyWordOperation(document, operation);
+    } catch (const CommandError& error) {
+        return error.message;
+    }
+    return "";
+}
+
+std::string Text(Document1& document)
+{
+    return PlainText(*document.GetDocumentContent());
+}
+
+std::vector<Ref<ReviewObjectBase>> List(Document1& document)
+{
+    return ListReviewObjects(document);
+}
+
+// Each review object as "kind author offset length text".
+std::vector<std::string> Listing(Document1& document)
+{
+    std::vector<std::string> out;
+    for (const Ref<ReviewObjectBase>& object : List(document)) {
+        auto* change = dynamic_cast<TrackChangeObject*>(object.get());
+        String* author = object->GetAuthor();
+        RefPtr<String> text = object->GetDescription(0x7FFFFFFF);
+        out.push_back(std::string(change ? (change->IsDelete() ? "delete" : "insert") : "comment") + " "
+            + (author ? author->UTF8() : "-") + " " + std::to_string(object->GetGlyphOffset()) + " "
+            + std::to_string(object->GetGlyphLength()) + " " + (text ? text->UTF8() : "-"));
+    }
+    return out;
+}
+
+TrackChangeObject& ChangeAt(std::vector<Ref<ReviewObjectBase>>& list, size_t index)
+{
+    return static_cast<TrackChangeObject&>(*list.at(index));
+}
+
+bool Undo(Document1& document)
+{
+    return document.GetUndoManager()->Undo(nullptr);
+}
+
+// ---- Tracked changes ----
+
+TEST(Review, AuthorInitials)
+{
+    const struct {
+        const char16_t* name;
+        const char16_t* initials;
+    } cases[] = {
+        { u"alpha beta gamma", u"abg" },
+        { u"   ", u"" },
+        { u"", u"" },
+        { u"a b c d e f g h i j k l", u"abcdefghi" },
+        { u"alpha\u2003beta", u"ab" },
+        { u"\talpha\nbeta\u2002gamma", u"abg" },
+        { u"\U0001D400x y", u"\U0001D400y" },
+    };
+    for (const auto& c : cases) {
+        Ref<String> name = String::Create(c.name);
+        EXPECT_EQ(std::u16string(ReviewObjectBase::InitialsOf(name.get())->View()), c.initials);
+    }
+    EXPECT_EQ(ReviewObjectBase::InitialsOf(nullptr)->Length(), 0u);
+    // A review object without author has no initials.
+    Ref<Document1> document = NewDocument({ u"x" });
+    Ref<CommentX> comment = CommentX::Create(document.get(), 0);
+    EXPECT_EQ(comment->GetAuthorInitials()->Length(), 0u);
+}
+
+TEST(Review, SwitchIsOneUndoStepAndTypingRecordsRevisions)
+{
+    FixedClock::Set(1700000000);
+    Ref<Document1> document = NewDocument({ u"plain text" });
+    document->SetNextTrackChangeNumber(7);
+    Apply(*document, { "author Ann" });
+    document->EnableTrackChanges(true);
+    EXPECT_TRUE(document->TrackChangesEnabled());
+    // Switching to the value it has changes nothing and records nothing.
+    uint32_t steps = document->GetUndoManager()->GetUndoActionCount();
+    document->EnableTrackChanges(true);
+    EXPECT_EQ(document->GetUndoManager()->GetUndoActionCount(), steps);
+    Apply(*document, { "insert 0:6 \"new \"", "delete 0:0 6" });
+    EXPECT_EQ(Text(*document), "new text\n");
+    std::vector<Ref<ReviewObjectBase>> list = List(*document);
+    ASSERT_EQ(list.size(), 2u);
+    TrackChangeObject& deletion = ChangeAt(list, 0);
+    TrackChangeObject& insertion = ChangeAt(list, 1);
+    EXPECT_TRUE(deletion.IsDelete());
+    EXPECT_EQ(deletion.GetGlyphLength(), 0u);
+    EXPECT_EQ(deletion.GetDescription(0x7FFFFFFF)->UTF8(), "plain ");
+    EXPECT_FALSE(insertion.IsDelete());
+    EXPECT_EQ(insertion.GetGlyphLength(), 4u);
+    for (TrackChangeObject* change : { &deletion, &insertion }) {
+        EXPECT_EQ(change->GetAuthor()->UTF8(), "Ann");
+        ASSERT_TRUE(change->GetTimestamp());
+        EXPECT_EQ(change->GetTimestamp()->SecondsSince1970(), 1700000000);
+    }
+    EXPECT_EQ(insertion.GetTrackChangeInfo()->GetTrackChangeNumber(), 7u);
+    EXPECT_EQ(deletion.GetTrackChangeInfo()->GetTrackChangeNumber(), 8u);
+    EXPECT_TRUE(document->AnyTrackChanges());
+    // Undo back to the switch: off again.
+    while (document->GetUndoManager()->CanUndo())
+        Undo(*document);
+    EXPECT_FALSE(document->TrackChangesEnabled());
+    EXPECT_EQ(Text(*document), "plain text\n");
+    EXPECT_FALSE(document->AnyTrackChanges());
+    FixedClock::Clear();
+}
+
+TEST(Review, AdjacentChangesMergeByKindAndAuthor)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> operations;
+        std::vector<std::string> listing;
+    } cases[] = {
+        { "one author, two numbers: one change of the summed length",
+            { "track on", "author Ann", "insert 0:0 \"ab\"", "author Bob", "author Ann", "insert 0:2 \"cd\"" },
+            { "insert Ann 0 4 abcd" } },
+        { "two authors: two changes",
+            { "track on", "author Ann", "insert 0:0 \"ab\"", "author Bob", "insert 0:2 \"cd\"" },
+            { "insert Ann 0 2 ab", "insert Bob 2 2 cd" } },
+        { "a deletion then an insertion at one offset: two changes",
+            { "track on", "author Ann", "delete 0:0 3", "insert 0:0 \"new\"" },
+            { "insert Ann 0 3 new", "delete Ann 3 0 old" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<Document1> document = NewDocument({ u"old" });
+        Apply(*document, c.operations);
+        EXPECT_EQ(Listing(*document), c.listing);
+    }
+    // Two inserted runs with distinct numbers really are two runs here.
+    Ref<Document1> document = NewDocument({ u"" });
+    Apply(*document,
+        { "track on", "author Ann", "insert 0:0 \"ab\"", "author Bob", "insert 0:2 \"x\"", "author Ann",
+            "insert 0:3 \"cd\"", "reject 2" });
+    EXPECT_EQ(Listing(*document), (std::vector<std::string> { "insert Ann 0 4 abcd" }));
+    std::vector<Ref<ReviewObjectBase>> list = List(*document);
+    EXPECT_EQ(ChangeAt(list, 0).GetParagraphObjects().size(), 2u);
+}
+
+TEST(Review, AcceptAndRejectOneChange)
+{
+    Ref<Document1> document = NewDocument({ u"keep gone tail" });
+    DocumentContent& content = *document->GetDocumentContent();
+    Apply(*document, { "track on", "author Ann", "delete 0:5 5" });
+    Ref<DocumentBookmark> bookmark = DocumentBookmark::Create();
+    bookmark->SetStartGlyphOffset(6);
+    bookmark->SetEndGlyphOffset(8);
+    content.AddBookmark_(bookmark);
+    Apply(*document, { "comment 0:5 4 \"on tail\"" });
+    ASSERT_EQ(Listing(*document), (std::vector<std::string> { "comment Ann 5 4 on tail", "delete Ann 5 0 gone " }));
+    // Rejecting the deletion brings a text run back and moves what follows.
+    Apply(*document, { "reject 2" });
+    EXPECT_EQ(Text(*document), "keep gone tail\n");
+    EXPECT_EQ(Listing(*document), (std::vector<std::string> { "comment Ann 10 4 on tail" }));
+    EXPECT_EQ(bookmark->GetStartGlyphOffset(), 11u);
+    BaseChildObject1* back = content.GetParagraphAtOffset(0)->GetChildSlot(1);
+    ASSERT_TRUE(back->IsKind(NodeKind::TextRun));
+    EXPECT_EQ(static_cast<TextRun*>(back)->GetText_()->UTF8(), "gone ");
+    // Undo deletes it again.
+    ASSERT_TRUE(Undo(*document));
+    EXPECT_EQ(Text(*document), "keep tail\n");
+    EXPECT_EQ(Listing(*document)[1], "delete Ann 5 0 gone ");
+    // Accepting it removes the hidden run.
+    Apply(*document, { "accept 2" });
+    EXPECT_EQ(Listing(*document), (std::vector<std::string> { "comment Ann 5 4 on tail" }));
+    EXPECT_FALSE(document->AnyTrackChanges());
+    EXPECT_EQ(Text(*document), "keep tail\n");
+    // A comment is not a change.
+    EXPECT_NE(Refusal(*document, "accept 1").find("comment"), std::string::npos);
+    EXPECT_NE(Refusal(*document, "reject 9").find("no review object 9"), std::string::npos);
+}
+
+TEST(Review, RejectingADeletedInsertionKeepsTheInsertion)
+{
+    Ref<Document1> document = NewDocument({ u"" });
+    Apply(*document, { "track on", "author Ann", "insert 0:0 \"abc\"", "author Bob", "delete 0:0 3" });
+    std::vector<Ref<ReviewObjectBase>> list = List(*document);
+    ASSERT_EQ(Listing(*document), (std::vector<std::string> { "delete Bob 0 0 abc" }));
+    Quv_TrackChangeInfo* inserted = ChangeAt(list, 0).GetParagraphObjects()[0]->m_pTrackInsertInfo.get();
+    ASSERT_TRUE(inserted);
+    ChangeAt(list, 0).RejectChange();
+    EXPECT_EQ(Listing(*document), (std::vector<std::string> { "insert Ann 0 3 abc" }));
+    std::vector<Ref<ReviewObjectBase>> after = List(*document);
+    EXPECT_EQ(ChangeAt(after, 0).GetParagraphObjects()[0]->m_pTrackInsertInfo.get(), inserted);
+}
+
+TEST(Review, UndoingAnAcceptDeletesAgainWithANewNumberInOrder)
+{
+    Ref<Document1> document = NewDocument({ u"0123456789" });
+    // Three adjacent deletions of one author, made as separate runs.
+    Apply(*document, { "track on", "author Ann", "delete 0:6 2", "delete 0:4 2", "delete 0:2 2" });
+    std::vector<Ref<ReviewObjectBase>> list = List(*document);
+    ASSERT_EQ(Listing(*document), (std::vector<std::string> { "delete Ann 2 0 234567" }));
+    TrackChangeObject& change = ChangeAt(list, 0);
+    ASSERT_EQ(change.GetParagraphObjects().size(), 3u);
+    uint32_t before = document->GetNextTrackChangeNumber();
+    change.AcceptChange();
+    EXPECT_EQ(Text(*document), "0189\n");
+    EXPECT_TRUE(Listing(*document).empty());
+    ASSERT_TRUE(Undo(*document));
+    // The texts come back in their order, deleted again by the same author.
+    EXPECT_EQ(Text(*document), "0189\n");
+    EXPECT_EQ(Listing(*document), (std::vector<std::string> { "delete Ann 2 0 234567" }));
+    std::vector<Ref<ReviewObjectBase>> again = List(*document);
+    EXPECT_GE(ChangeAt(again, 0).GetTrackChangeInfo()->GetTrackChangeNumber(), before);
+    // The step holds the new objects: redo accepts them.
+    ASSERT_TRUE(document->GetUndoManager()->Redo(nullptr));
+    EXPECT_TRUE(Listing(*document).empty());
+    Apply(*document, { "undo", "reject-all" });
+    EXPECT_EQ(Text(*document), "0123456789\n");
+}
+
+TEST(Review, AllChangesEachOneStep)
+{
+    for (bool accept : { true, false }) {
+        SCOPED_TRACE(accept);
+        Ref<Document1> document = NewDocument({ u"one two three" });
+        Apply(*document,
+            { "track on", "author Ann", "delete 0:4 4", "insert 0:0 \"zero \"", "author Bob",
+                "insert 0:14 \" four\"" });
+        ASSERT_EQ(List(*document).size(), 3u);
+        uint32_t steps = document->GetUndoManager()->GetUndoActionCount();
+        Apply(*document, { accept ? "accept-all" : "reject-all" });
+        EXPECT_EQ(Text(*document), accept ? "zero one three four\n" : "one two three\n");
+        EXPECT_TRUE(List(*document).empty());
+        EXPECT_EQ(document->GetUndoManager()->GetUndoActionCount(), steps + 3);
+        Apply(*document, { "undo", "undo", "undo" });
+        EXPECT_EQ(List(*document).size(), 3u);
+        EXPECT_EQ(Text(*document), "zero one three four\n");
+    }
+    // The document-wide walk: one step per revised object.
+    Ref<Document1> document = NewDocument({ u"ab" });
+    Apply(*document, { "track on", "author Ann", "insert 0:2 \"c\"", "delete 0:0 1" });
+    uint32_t steps = document->GetUndoManager()->GetUndoActionCount();
+    document->AcceptAllChanges();
+    EXPECT_EQ(Text(*document), "bc\n");
+    EXPECT_EQ(document->GetUndoManager()->GetUndoActionCount(), steps + 2);
+}
+
+// ---- Comments ----
+
+TEST(Review, CommentsListAndFind)
+{
+    Ref<Document1> document = NewDocument({ u"abcdef" });
+    Apply(*document, { "author Ann", "comment 0:1 2 \"first\"", "author Bob", "comment 0:1 3 \"second\"" });
+    // At one start the later comment comes first.
+    EXPECT_EQ(Listing(*document), (std::vector<std::string> { "comment Bob 1 3 second", "comment Ann 1 2 first" }));
+    EXPECT_EQ(Text(*document), "abcdef\n");
+    EXPECT_EQ(document->GetDocumentContent()->GetCommentReferences().size(), 2u);
+
+    Ref<Document1> empty = NewDocument({ u"abcdef" });
+    Apply(*empty, { "comment 0:2 0 \"here\"" });
+    auto found = [&](uint32_t start, uint32_t end) {
+        std::vector<Ref<ReviewObjectBase>> list;
+        empty->GetDocumentContent()->GetCommentsInRange(list, start, end);
+        return list.size();
+    };
+    EXPECT_EQ(empty->GetComments()[0]->GetGlyphLength(), 0u);
+    EXPECT_EQ(found(2, 4), 1u);
+    EXPECT_EQ(found(2, 2), 0u);
+    EXPECT_EQ(found(0, 2), 0u);
+    EXPECT_EQ(found(0, 3), 1u);
+
+    CommentX& comment = *empty->GetComments()[0];
+    comment.SetText(String::Create(u"abcdef").get());
+    const struct {
+        uint32_t maximum;
+        const char* text;
+    } cuts[] = { { 3, "abc" }, { 6, "abcdef" }, { 0x7FFFFFFF, "abcdef" } };
+    for (const auto& c : cuts)
+        EXPECT_EQ(comment.GetDescription(c.maximum)->UTF8(), c.text);
+    empty->SetCommentText(comment, nullptr);
+    EXPECT_FALSE(comment.GetDescription(0x7FFFFFFF));
+    EXPECT_EQ(empty->GetComments().size(), 1u);
+    ASSERT_TRUE(Undo(*empty));
+    EXPECT_EQ(comment.GetText()->UTF8(), "abcdef");
+}
+
+TEST(Review, DeletedCommentComesBackByUndo)
+{
+    Ref<Document1> document = NewDocument({ u"one two three" });
+    Apply(*document, { "author Ann", "comment 0:4 3 \"note\"", "author Bob", "comment-delete 1" });
+    EXPECT_TRUE(Listing(*document).empty());
+    EXPECT_EQ(Text(*document), "one two three\n");
+    Apply(*document, { "undo" });
+    EXPECT_EQ(Listing(*document), (std::vector<std::string> { "comment Ann 4 3 note" }));
+    // The author in force is Bob's again.
+    EXPECT_EQ(document->GetAuthor(document->GetAuthorIndex())->UTF8(), "Bob");
+    Apply(*document, { "redo" });
+    EXPECT_TRUE(Listing(*document).empty());
+    // Re-texting a comment and undoing it.
+    Apply(*document, { "undo", "comment-text 1 \"changed\"" });
+    EXPECT_EQ(Listing(*document), (std::vector<std::string> { "comment Ann 4 3 changed" }));
+    Apply(*document, { "undo" });
+    EXPECT_EQ(Listing(*document), (std::vector<std::string> { "comment Ann 4 3 note" }));
+}
+
+TEST(Review, TextDeletedWithItsCommentBringsItBackOnUndo)
+{
+    // The comment goes with its reference and comes back, listed, with it.
+    Ref<Document1> document = NewDocument({ u"one two three" });
+    Apply(*document, { "author Ann", "comment 0:4 3 \"note\"" });
+    Apply(*document, { "delete 0:2 8" });
+    EXPECT_TRUE(document->GetComments().empty());
+    Apply(*document, { "undo" });
+    EXPECT_EQ(Text(*document), "one two three\n");
+    ASSERT_EQ(Listing(*document), (std::vector<std::string> { "comment Ann 4 3 note" }));
+    CommentX& comment = *document->GetComments()[0];
+    ASSERT_TRUE(comment.GetCommentReference());
+    EXPECT_EQ(comment.GetCommentReference()->GetDocumentContent(), document->GetDocumentContent());
+    // And it can be deleted again through its restored reference.
+    Apply(*document, { "comment-delete 1" });
+    EXPECT_TRUE(document->GetComments().empty());
+}
+
+namespace {
+
+class RecordingReviewDOC final : public DOCDocument {
+public:
+    static Ref<RecordingReviewDOC> Create() { return adoptRef(new RecordingReviewDOC()); }
+    std::vector<std::string> calls;
+    void AddComment(Object* comment) override
+    {
+        auto* c = static_cast<CommentX*>(comment);
+        calls.push_back("AddComment(" + c->GetAuthorInitials()->UTF8() + "," + c->GetDescription(0x7FFFFFFF)->UTF8()
+            + "," + std::to_string(c->GetGlyphOffset()) + "," + std::to_string(c->GetGlyphLength()) + ")");
+    }
+    void SetCommentText(Object*, const String* text) override
+    {
+        calls.push_back("SetCommentText(" + (text ? text->UTF8() : std::string("-")) + ")");
+    }
+    void DeleteContent(uint32_t cp, uint32_t length) override
+    {
+        calls.push_back("DeleteContent(" + std::to_string(cp) + "," + std::to_string(length) + ")");
+    }
+    void EnableTrackChanges(bool value) override
+    {
+        calls.push_back("EnableTrackChanges(" + std::to_string(value) + ")");
+    }
+    void AcceptTrackDeleteContentChange(Object*, uint32_t cp, uint32_t length) override
+    {
+        calls.push_back("AcceptTrackDeleteContentChange(" + std::to_string(cp) + "," + std::to_string(length) + ")");
+    }
+    void AcceptTrackInsertTextChange(Object*, uint32_t cp, uint32_t length) override
+    {
+        calls.push_back("AcceptTrackInsertTextChange(" + std::to_string(cp) + "," + std::to_string(length) + ")");
+    }
+    void RejectTrackInsertTextChange(Object*, uint32_t cp, uint32_t length) override
+    {
+        calls.push_back("RejectTrackInsertTextChange(" + std::to_string(cp) + "," + std::to_string(length) + ")");
+    }
+    void RejectTrackDeleteContentChange(Object*, uint32_t cp, uint32_t length) override
+    {
+        calls.push_back("RejectTrackDeleteContentChange(" + std::to_string(cp) + "," + std::to_string(length) + ")");
+    }
+};
+
+class RecordingReviewDOCX final : public DOCXDocument {
+public:
+    static Ref<RecordingReviewDOCX> Create() { return adoptRef(new RecordingReviewDOCX()); }
+    std::vector<std::string> calls;
+    DOCXDocumentObject* p1 = nullptr;
+    std::string Name(DOCXDocumentObject* e) const { return e == p1 ? "p1" : e ? "?" : "null"; }
+    bool InsertParagraphText(DOCXDocumentObject* e, uint32_t offset, std::u16string_view text) override
+    {
+        calls.push_back(
+            "InsertParagraphText(" + Name(e) + "," + std::to_string(offset) + "," + String::Create(text)->UTF8() + ")");
+        return true;
+    }
+    bool TrackInsertTextChange(DOCXDocumentObject* e, uint32_t offset, uint32_t length, Object*) override
+    {
+        calls.push_back(
+            "TrackInsertTextChange(" + Name(e) + "," + std::to_string(offset) + "," + std::to_string(length) + ")");
+        return true;
+    }
+    bool DeleteContent(DOCXDocumentObject* e, uint32_t offset, DOCXDocumentObject*, uint32_t, uint32_t count) override
+    {
+        calls.push_back("DeleteContent(" + Name(e) + "," + std::to_string(offset) + "," + std::to_string(count) + ")");
+        return true;
+    }
+    bool AddComment(Object* comment) override
+    {
+        auto* c = static_cast<CommentX*>(comment);
+        calls.push_back("AddComment(" + c->GetAuthor()->UTF8() + "," + c->GetDescription(0x7FFFFFFF)->UTF8() + ")");
+        return true;
+    }
+    bool SetCommentText(Object*, const String* text) override
+    {
+        calls.push_back("SetCommentText(" + (text ? text->UTF8() : std::string("-")) + ")");
+        return true;
+    }
+    bool EnableTrackChanges(bool value) override
+    {
+        calls.push_back("EnableTrackChanges(" + std::to_string(value) + ")");
+        return true;
+    }
+    bool AcceptTrackInsertTextChange(DOCXDocumentObject* e, uint32_t offset, uint32_t length, Object* info) override
+    {
+        calls.push_back("AcceptTrackInsertTextChange(" + Name(e) + "," + std::to_string(offset) + ","
+            + std::to_string(length) + "," + (info ? "record" : "none") + ")");
+        return true;
+    }
+    bool RejectTrackInsertTextChange(DOCXDocumentObject* e, uint32_t offset, uint32_t length, Object* info) override
+    {
+        calls.push_back("RejectTrackInsertTextChange(" + Name(e) + "," + std::to_string(offset) + ","
+            + std::to_string(length) + "," + (info ? "record" : "none") + ")");
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(Review, CommentEditsReachTheDOCBacking)
+{
+    Ref<Document1> document = NewDocument({ u"abcdef" });
+    Ref<RecordingReviewDOC> doc = RecordingReviewDOC::Create();
+    document->m_pDOCDocument = doc.get();
+    Apply(*document,
+        { "author \"Ann Lee\"", "comment 0:1 2 \"body\"", "comment-text 1 \"new\"", "comment-delete 1", "track on",
+            "track off" });
+    EXPECT_EQ(doc->calls,
+        (std::vector<std::string> { "AddComment(AL,body,1,2)", "SetCommentText(new)", "DeleteContent(3,1)",
+            "EnableTrackChanges(1)", "EnableTrackChanges(0)" }));
+}
+
+TEST(Review, ReviewEditsReachTheDOCXPackage)
+{
+    Ref<Document1> document = NewDocument({ u"abcdef" });
+    Ref<RecordingReviewDOCX> docx = RecordingReviewDOCX::Create();
+    Ref<DOCXDocumentObject> element = DOCXDocumentObject::Create(nullptr, nullptr);
+    docx->p1 = element.get();
+    document->GetDocumentContent()->GetParagraphAtOffset(0)->SetDOCXDocumentObject(element.get());
+    document->m_pOfficeDocumentModifier = DOCXDocumentModifier::Create(docx.get());
+    Apply(*document,
+        { "author Ann", "comment 0:1 2 \"body\"", "comment-text 1 \"new\"", "comment-delete 1", "track on",
+            "insert 0:0 \"xy\"", "accept 1", "insert 0:0 \"z\"", "reject 1" });
+    EXPECT_EQ(docx->calls,
+        (std::vector<std::string> { "AddComment(Ann,body)", "SetCommentText(new)", "DeleteContent(p1,3,1)",
+            "EnableTrackChanges(1)", "InsertParagraphText(p1,0,xy)", "TrackInsertTextChange(p1,0,2)",
+            "AcceptTrackInsertTextChange(p1,0,2,record)", "InsertParagraphText(p1,0,z)",
+            "TrackInsertTextChange(p1,0,1)", "RejectTrackInsertTextChange(p1,0,1,record)" }));
+    EXPECT_EQ(Text(*document), "xyabcdef\n");
+}
+
+TEST(Review, ChangeMirrorsReachTheDOCBacking)
+{
+    Ref<Document1> document = NewDocument({ u"abcdef" });
+    Ref<RecordingReviewDOC> doc = RecordingReviewDOC::Create();
+    Apply(*document, { "track on", "author Ann", "insert 0:0 \"xy\"", "delete 0:4 2" });
+    document->m_pDOCDocument = doc.get();
+    Apply(*document, { "accept 1", "reject 1" });
+    EXPECT_EQ(doc->calls,
+        (std::vector<std::string> { "AcceptTrackInsertTextChange(0,2)", "RejectTrackDeleteContentChange(4,2)" }));
+    EXPECT_EQ(Text(*document), "xyabcdef\n");
+}
+
+// ---- The original view ----
+
+TEST(Review, OriginalViewSwapsInsertionsAndDeletions)
+{
+    RefPtr<Document1> document = NewDocument({ u"keep gone" });
+    Apply(*document,
+        { "track on", "author Ann", "delete 0:5 4", "insert 0:0 \"new \"", "insert 0:0 \"both \"", "author Bob",
+            "delete 0:0 5" });
+    EXPECT_EQ(Text(*document), "new keep \n");
+    RefPtr<Document1> original = document->GetOriginalDocument();
+    ASSERT_TRUE(original);
+    EXPECT_TRUE(document->IsFinalDocument());
+    EXPECT_FALSE(original->IsFinalDocument());
+    EXPECT_EQ(original->GetFinalDocument(), document.get());
+    EXPECT_EQ(Text(*original), "keep gone\n");
+    // The final's insertion is the original's deletion, with its record,
+    // and the reverse.
+    std::vector<Ref<ReviewObjectBase>> finals = List(*document);
+    std::vector<Ref<ReviewObjectBase>> originals = List(*original);
+    auto record = [](std::vector<Ref<ReviewObjectBase>>& list, bool isDelete) -> Quv_TrackChangeInfo* {
+        for (const Ref<ReviewObjectBase>& object : list) {
+            auto& change = static_cast<TrackChangeObject&>(*object);
+            if (change.IsDelete() == isDelete && change.GetDescription(99)->UTF8() != "both ")
+                return change.GetTrackChangeInfo();
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(record(finals, false));
+    EXPECT_EQ(record(originals, true), record(finals, false));
+    EXPECT_EQ(record(originals, false), record(finals, true));
+    // Inserted and then deleted: hidden in both.
+    EXPECT_EQ(Text(*original).find("both"), std::string::npos);
+    // The original keeps its final document alive.
+    document = nullptr;
+    EXPECT_EQ(Text(*original), "keep gone\n");
+    EXPECT_EQ(original->GetFinalDocument()->GetAuthor(0)->UTF8(), "Ann");
+}
+
+TEST(Review, OriginalViewOfAnUnchangedDocumentAndBubbles)
+{
+    Ref<Document1> document = NewDocument({ u"one", u"two" });
+    Ref<Document1> same = document->GetOriginalDocument();
+    EXPECT_EQ(Text(*same), Text(*document));
+    EXPECT_FALSE(document->ShowAnyReviewObjectBubbles());
+    // Comments: bubbles in the final view only.
+    Apply(*document, { "comment 0:0 3 \"c\"" });
+    EXPECT_TRUE(document->ShowAnyReviewObjectBubbles());
+    EXPECT_FALSE(document->GetOriginalDocument()->ShowAnyReviewObjectBubbles());
+    // A deletion shows in the final view; an insertion in the original one.
+    Ref<Document1> deleted = NewDocument({ u"abc" });
+    Apply(*deleted, { "track on", "delete 0:0 1" });
+    EXPECT_TRUE(deleted->ShowAnyReviewObjectBubbles());
+    EXPECT_FALSE(deleted->GetOriginalDocument()->ShowAnyReviewObjectBubbles());
+    Ref<Document1> inserted = NewDocument({ u"abc" });
+    Apply(*inserted, { "track on", "insert 0:0 \"x\"" });
+    EXPECT_FALSE(inserted->ShowAnyReviewObjectBubbles());
+    EXPECT_TRUE(inserted->GetOriginalDocument()->ShowAnyReviewObjectBubbles());
+}
+
+// ---- Search and replace ----
+
+std::vector<uint32_t> Starts(DocSearchResults& results)
+{
+    std::vector<uint32_t> starts;
+    for (uint32_t i = 0; i < results.GetResultCount(); ++i) {
+        EXPECT_EQ(results.GetResultAt(i)->m_uiIndex, i);
+        starts.push_back(static_cast<uint32_t>(results.GetDocResultAt(i)->GetRange()->GetStart()->GetGlyphOffset()));
+    }
+    return starts;
+}
+
+TEST(Review, SearchTextMapsOntoGlyphs)
+{
+    Ref<Document1> document = NewDocument({ u"ab", u"ab" });
+    EXPECT_EQ(DocSearchResults::BuildSearchText(*document, nullptr)->UTF8(), "ab ab ");
+    RefPtr<DocSearchResults> results = document->Search(String::Create(u"ab").get());
+    ASSERT_TRUE(results);
+    EXPECT_EQ(Starts(*results), (std::vector<uint32_t> { 0, 3 }));
+    EXPECT_FALSE(document->Search(nullptr));
+    EXPECT_EQ(document->Search(String::Create(u"").get())->GetResultCount(), 0u);
+    // A picture is one space; deleted text is not there at all, so later
+    // matches keep their glyph offsets.
+    Ref<Document1> mixed = NewDocument({ u"" });
+    Paragraph1* paragraph = mixed->GetDocumentContent()->GetParagraphAtOffset(0);
+    paragraph->AddObject_(TextRun::Create(u"a"), kEnd);
+    paragraph->AddObject_(InlineItem::Create(), kEnd);
+    Ref<HiddenTextRun> hidden = HiddenTextRun::Create(u"zz");
+    hidden->m_pTrackDeleteInfo_ = Quv_TrackChangeInfo::Create();
+    paragraph->AddObject_(hidden, kEnd);
+    paragraph->AddObject_(TextRun::Create(u"b zz"), kEnd);
+    mixed->GetDocumentContent()->ClearCache();
+    EXPECT_EQ(DocSearchResults::BuildSearchText(*mixed, nullptr)->UTF8(), "a b zz ");
+    RefPtr<DocSearchResults> zz = mixed->Search(String::Create(u"zz").get());
+    EXPECT_EQ(Starts(*zz), (std::vector<uint32_t> { 4 }));
+    zz->Replace(zz->GetResultAt(0), String::Create(u"Q").get());
+    EXPECT_EQ(Text(*mixed), "ab Q\n");
+    EXPECT_EQ(DocSearchResults::BuildSearchText(*mixed, nullptr)->UTF8(), "a b Q ");
+}
+
+TEST(Review, ReplaceMovesTheLaterResults)
+{
+    const struct {
+        const char* what;
+        const char16_t* with;
+        const char* text;
+        std::vector<uint32_t> starts;
+    } cases[] = {
+        { "shorter", u"-", "xx - xx\n", { 0, 5 } },
+        { "longer", u"-----", "xx ----- xx\n", { 0, 9 } },
+        { "holding the search text once: left out", u"axxb", "xx axxb xx\n", { 0, 8 } },
+        { "holding it twice: the first new one listed", u"xxaxx", "xx xxaxx xx\n", { 0, 3, 9 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<Document1> document = NewDocument({ u"xx xx xx" });
+        RefPtr<DocSearchResults> results = document->Search(String::Create(u"xx").get());
+        ASSERT_EQ(Starts(*results), (std::vector<uint32_t> { 0, 3, 6 }));
+        RefPtr<OfficeSearchResult> first = results->GetResultAt(0);
+        uint32_t steps = document->GetUndoManager()->GetUndoActionCount();
+        EXPECT_FALSE(results->Replace(results->GetResultAt(1), String::Create(c.with).get()));
+        EXPECT_EQ(Text(*document), c.text);
+        EXPECT_EQ(Starts(*results), c.starts);
+        EXPECT_EQ(results->GetResultAt(0), first.get());
+        // One step, named.
+        EXPECT_EQ(document->GetUndoManager()->GetUndoActionCount(), steps + 1);
+        UndoAction* last
+            = document->GetUndoManager()->GetUndoActionAt(document->GetUndoManager()->GetUndoListLength() - 1);
+        ASSERT_TRUE(last && last->GetDescription());
+        EXPECT_EQ(last->GetDescription()->UTF8(), "Replace Text");
+    }
+}
+
+TEST(Review, ReplaceEverywhereThroughTheEditOperation)
+{
+    Ref<Document1> document = NewDocument({ u"cat cat", u"a cat" });
+    Apply(*document, { "replace \"cat\" \"cats and cat\"" });
+    EXPECT_EQ(Text(*document), "cats and cat cats and cat\na cats and cat\n");
+    EXPECT_EQ(document->GetUndoManager()->GetUndoActionCount(), 3u);
+}
+
+// ---- Hostile values ----
+
+TEST(Review, HostileValues)
+{
+    // Change numbers at the top never wrap to ones in use.
+    Ref<Document1> document = NewDocument({ u"abc" });
+    document->SetNextTrackChangeNumber(0xFFFFFFFE);
+    Apply(*document,
+        { "track on", "insert 0:0 \"x\"", "author Bob", "insert 0:0 \"y\"", "author Cy", "insert 0:0 \"z\"" });
+    for (const Ref<ReviewObjectBase>& object : List(*document))
+        EXPECT_GE(static_cast<TrackChangeObject&>(*object).GetTrackChangeInfo()->GetTrackChangeNumber(), 0xFFFFFFFEu);
+    // Empty, blank and very long author names.
+    std::string huge(1 << 20, 'n');
+    for (const std::string& name : { std::string("\"\""), std::string("\"   \""), huge }) {
+        Ref<Document1> named = NewDocument({ u"abc" });
+        Apply(*named, { "author " + name, "track on", "insert 0:0 \"x\"", "comment 0:0 1 \"c\"" });
+        EXPECT_LE(List(*named)[0]->GetAuthorInitials()->Length(), 9u);
+        EXPECT_FALSE(DumpTree(*named->GetDocumentContent()).empty());
+    }
+    // Search texts: 1 MB, and a lone surrogate.
+    Ref<Document1> searched = NewDocument({ u"a\U0001F600b" });
+    EXPECT_EQ(searched->Search(String::Create(std::u16string(1 << 20, u'a')).get())->GetResultCount(), 0u);
+    // Half of a pair is no character: nothing to match, nothing split.
+    EXPECT_EQ(searched->Search(String::Create(u"\xD83D").get())->GetResultCount(), 0u);
+    RefPtr<DocSearchResults> b = searched->Search(String::Create(u"b").get());
+    ASSERT_EQ(b->GetResultCount(), 1u);
+    std::u16string huge16(1 << 20, u'r');
+    huge16 += u"\xDC00";
+    b->Replace(b->GetResultAt(0), String::Create(huge16).get());
+    EXPECT_EQ(searched->GetGlyphLength(), 3u + huge16.size() + 1u);
+    EXPECT_EQ(b->GetResultCount(), 0u);
+}
+
+} // namespace review_test

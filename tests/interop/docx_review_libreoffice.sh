@@ -1,0 +1,48 @@
+#!/bin/sh
+# The DOCX LibreOffice makes from the corpus's gen-docx-lo.doc: kelmo text
+# --json gives the "tracked_changes" and "comments" (type or author, text,
+# anchor) of its expected JSON; kelmo text --original gives the tracked
+# paragraph's original text, and kelmo text its final text.
+# Exits 77 (skipped) without soffice.
+set -eu
+
+command -v soffice >/dev/null 2>&1 || { echo "SKIP: soffice (LibreOffice Writer) is not installed"; exit 77; }
+PY=/usr/bin/python3
+[ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
+source="$KELMO_SHARED_DIR/corpus/generated/gen-docx-lo.doc"
+[ -f "$source" ] || { echo "SKIP: corpus is missing"; exit 77; }
+kelmo="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+soffice --headless -env:UserInstallation=file://"$work"/profile --convert-to docx --outdir "$work" "$source" \
+    >/dev/null 2>&1 || { echo "FAIL: LibreOffice did not convert $source"; exit 1; }
+docx="$work/gen-docx-lo.docx"
+"$kelmo" text --json "$docx" >"$work/text.json"
+"$kelmo" text --original "$docx" >"$work/original.txt"
+
+PYTHONDONTWRITEBYTECODE=1 exec "$PY" - "$source.expected.json" "$work" <<'PYEOF'
+import json, os, sys
+expected = json.load(open(sys.argv[1], encoding="utf-8"))
+work = sys.argv[2]
+got = json.load(open(os.path.join(work, "text.json"), encoding="utf-8"))
+failures = []
+want_changes = [(c["type"], c["author"], c["text"]) for c in expected["tracked_changes"]]
+got_changes = [(c["type"], c["author"], c["text"]) for c in got["tracked_changes"]]
+if sorted(got_changes) != sorted(want_changes):
+    failures.append("changes: kelmo %s, expected %s" % (got_changes, want_changes))
+want_comments = [(c["author"], c["text"], c["anchor_text"]) for c in expected["comments"]]
+got_comments = [(c["author"], c["text"], c["anchor_text"]) for c in got["comments"]]
+if sorted(got_comments) != sorted(want_comments):
+    failures.append("comments: kelmo %s, expected %s" % (got_comments, want_comments))
+tracked = [p for p in expected["paragraphs"] if "text_original" in p]
+original = open(os.path.join(work, "original.txt"), encoding="utf-8").read().split("\n")
+for p in tracked:
+    if p["text_original"] not in original:
+        failures.append("original view lacks %r" % p["text_original"])
+    if p["text"] not in got["paragraphs"]:
+        failures.append("final text lacks %r" % p["text"])
+for failure in failures:
+    print("FAIL:", failure)
+sys.exit(1 if failures else 0)
+PYEOF

@@ -1,0 +1,41 @@
+#pragma once
+
+// The review side of the word-processing views: the review objects (tracked
+// changes and comments) as the tree view's closing lines and as the
+// "tracked_changes" and "comments" of "kelmo text --json", and the
+// occurrences "kelmo find" prints, found by the document's own search.
+
+#include "FindOccurrences.h"
+
+#include "Engine/Document/Document1.h"
+
+#include <string>
+#include <vector>
+
+namespace kelmo::tool {
+
+// Paragraph index (text order) and glyph offset in it of a glyph offset of
+// the main text.
+struct TextPlace {
+    uint32_t paragraph = 0;
+    uint32_t offset = 0;
+};
+TextPlace PlaceOfGlyphOffset(BaseChildObject1& content, uint32_t offset);
+
+// "review" and one numbered line per review object of the whole document,
+// in listing order: `N change NUMBER insert|delete AUTHOR DATE P:OFF LEN
+// "TEXT"` or `N comment AUTHOR DATE P:OFF LEN "TEXT"` (AUTHOR quoted or -,
+// DATE ISO 8601 UTC or -); empty without review objects.
+std::string DumpReviewObjects(Document1& document);
+
+// `, "tracked_changes": [{"type", "author", "text"}...], "comments":
+// [{"author", "date", "text", "anchor_text"}...]`, to close a JSON object.
+std::string ReviewJsonFields(Document1& document);
+
+// The whole document's review objects in listing order.
+std::vector<Ref<ReviewObjectBase>> ListReviewObjects(Document1& document);
+
+// The occurrences of text through DocumentBase::Search.
+std::vector<FoundOccurrence> FindInDocument(DocumentBase& document, const String& text);
+
+} // namespace kelmo::tool
