@@ -161,7 +161,10 @@ struct MotionCubic {
     MotionPoint c1, c2, end;
 };
 
-std::vector<MotionCubic> SmoothThrough(const std::vector<MotionPoint>& points, bool closed)
+// An open curve's end spans take their outer neighbours from before and
+// after (samples of the curve past its ends).
+std::vector<MotionCubic> SmoothThrough(
+    const std::vector<MotionPoint>& points, bool closed, MotionPoint before = {}, MotionPoint after = {})
 {
     std::vector<MotionCubic> cubics;
     const size_t n = points.size();
@@ -173,9 +176,9 @@ std::vector<MotionCubic> SmoothThrough(const std::vector<MotionPoint>& points, b
             return points[static_cast<size_t>(
                 ((i % static_cast<int64_t>(n)) + static_cast<int64_t>(n)) % static_cast<int64_t>(n))];
         if (i < 0)
-            return points[0];
+            return before;
         if (i >= static_cast<int64_t>(n))
-            return points[n - 1];
+            return after;
         return points[static_cast<size_t>(i)];
     };
     for (size_t s = 0; s < spans; ++s) {
@@ -243,7 +246,8 @@ template <typename Curve> Ref<KelmoPath> AuthoredCurve(Curve f, size_t cubics, c
 {
     std::vector<MotionPoint> points = SampleMotionCurve(f, cubics, closed);
     MotionPoint start = points[0];
-    return AuthoredPath(start, SmoothThrough(points, closed), extent, closed);
+    const double step = 1.0 / static_cast<double>(cubics);
+    return AuthoredPath(start, SmoothThrough(points, closed, f(-step), f(1 + step)), extent, closed);
 }
 
 // Every x negated, point for point.
