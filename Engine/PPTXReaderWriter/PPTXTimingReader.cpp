@@ -395,7 +395,8 @@ RefPtr<Animation> TimingReadAnimation(const TimingContext& c, const XMLTag* cTn)
     }
 
     if (const XMLTag* iterate = c.Child(cTn, u"iterate")) {
-        const std::u16string_view type = TimingView(TimingAttr(iterate, u"type"));
+        const RefPtr<String> typeText = TimingAttr(iterate, u"type");
+        const std::u16string_view type = TimingView(typeText);
         const int32_t iterateType
             = (type == u"lt" || type == u"wd") ? IterateAnimation::kByLetterOrWord : IterateAnimation::kByElement;
         const bool backward = iterate->GetBoolAttributeValue(KSTR("backwards"), false);
