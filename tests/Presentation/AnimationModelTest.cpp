@@ -7,6 +7,9 @@
 #include "Engine/Presentation/Animation.h"
 #include "Engine/Presentation/AnimationNames.h"
 #include "Engine/Presentation/AnimationTimeline.h"
+#include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/Slide.h"
 #include "Engine/Presentation/Transition.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +147,26 @@ TEST(AnimationModel, TimelinesOwnTheirAnimations)
     timeline->AddAnimation_(Animation::Create());
     ASSERT_EQ(timeline->GetAnimations().size(), 2u);
     EXPECT_EQ(timeline->GetAnimations()[0].get(), first.get());
+}
+
+TEST(AnimationModel, SlideTimelines)
+{
+    Ref<PresentationDocument> document = PresentationDocument::Create();
+    Ref<Slide> slide = Slide::Create(document.get());
+    auto* shape = DynamicCast<KelmoGraphicObjectBase>(slide->NewRectangle_(KSTR("rect"), 0, 0, 1, 1));
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(slide->GetMainAnimationTimeline(), nullptr);
+    EXPECT_EQ(slide->GetTriggeredAnimationTimeline(shape), nullptr);
+    EXPECT_EQ(slide->GetTriggeredAnimationTimelines(), nullptr);
+    AnimationTimeline* main = slide->GetOrCreateMainAnimationTimeline();
+    EXPECT_EQ(slide->GetOrCreateMainAnimationTimeline(), main);
+    EXPECT_EQ(main->GetTriggerObject(), nullptr);
+    AnimationTimeline* triggered = slide->GetOrCreateTriggeredAnimationTimeline(shape);
+    EXPECT_EQ(triggered->GetTriggerObject(), shape);
+    EXPECT_EQ(slide->GetOrCreateTriggeredAnimationTimeline(shape), triggered);
+    EXPECT_EQ(slide->GetTriggeredAnimationTimeline(shape), triggered);
+    ASSERT_TRUE(slide->GetTriggeredAnimationTimelines());
+    EXPECT_EQ(slide->GetTriggeredAnimationTimelines()->size(), 1u);
 }
 
 TEST(AnimationModel, EffectKeys)
