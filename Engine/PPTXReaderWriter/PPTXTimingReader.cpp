@@ -98,11 +98,13 @@ KelmoObjectBase* TimingSearchList(const TimingContext& c, const XMLTag* list, Ti
     }
     if (depth >= PPTXTimingReader::kMaxTargetSearchDepth)
         return nullptr;
+    // One pass over the children per kind: a list of thousands of nodes
+    // (a main sequence) is searched in linear time.
     for (std::u16string_view group : { std::u16string_view(u"par"), std::u16string_view(u"seq") }) {
-        for (uint32_t i = 0;; ++i) {
-            const XMLTag* node = c.Child(list, group, i);
-            if (!node)
-                break;
+        for (uint32_t i = 0; i < list->GetSubTagCount(); ++i) {
+            const XMLTag* node = list->GetSubTag(i);
+            if (!c.scope.Is(node, TimingNs::P, group))
+                continue;
             if (KelmoObjectBase* shape = TimingSearchList(c, c.Child(node, u"subTnLst"), range, depth + 1))
                 return shape;
         }
@@ -423,14 +425,16 @@ RefPtr<Animation> TimingReadAnimation(const TimingContext& c, const XMLTag* cTn)
 KelmoGraphicObjectBase* TimingTrigger(const TimingContext& c, const XMLTag* cTn)
 {
     const XMLTag* conditions = c.Child(cTn, u"stCondLst");
-    for (uint32_t i = 0;; ++i) {
-        const XMLTag* condition = c.Child(conditions, u"cond", i);
-        if (!condition)
-            return nullptr;
+    const uint32_t count = conditions ? conditions->GetSubTagCount() : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const XMLTag* condition = conditions->GetSubTag(i);
+        if (!c.scope.Is(condition, TimingNs::P, u"cond"))
+            continue;
         const XMLTag* target = c.Child(c.Child(condition, u"tgtEl"), u"spTgt");
         if (RefPtr<String> id = TimingAttr(target, u"spid"))
             return DynamicCast<KelmoGraphicObjectBase>(c.shapes.Find(id.get()));
     }
+    return nullptr;
 }
 
 } // namespace
