@@ -251,16 +251,17 @@ RefPtr<Transition> PPTXTransitionReader::ReadSlideTransition(const XMLDocument& 
     const XMLTag* chosen = scope.Child(root, TransitionNs::P, u"transition");
     std::u16string requiredNamespace;
     if (!chosen) {
-        for (uint32_t a = 0; !chosen; ++a) {
-            const XMLTag* alternate = scope.Child(root, TransitionNs::MC, u"AlternateContent", a);
-            if (!alternate)
-                break;
+        // Single passes over the children: many alternates cost linear time.
+        for (uint32_t a = 0; !chosen && a < root->GetSubTagCount(); ++a) {
+            const XMLTag* alternate = root->GetSubTag(a);
+            if (!scope.Is(alternate, TransitionNs::MC, u"AlternateContent"))
+                continue;
             // The first choice whose every required prefix names a namespace
             // understood here; else the fallback.
-            for (uint32_t c = 0; !chosen; ++c) {
-                const XMLTag* choice = scope.Child(alternate, TransitionNs::MC, u"Choice", c);
-                if (!choice)
-                    break;
+            for (uint32_t c = 0; !chosen && c < alternate->GetSubTagCount(); ++c) {
+                const XMLTag* choice = alternate->GetSubTag(c);
+                if (!scope.Is(choice, TransitionNs::MC, u"Choice"))
+                    continue;
                 const XMLTag* transition = scope.Child(choice, TransitionNs::P, u"transition");
                 if (!transition)
                     continue;
