@@ -6,8 +6,8 @@ document order and whether the page has a transition (smil:type on the
 page's drawing-page style, or an anim:transitionFilter under its timing
 root). Per slide, the number of effects and whether a transition is set
 must equal our dump; the effect numbers of the presets in the table below
-(LibreOffice's preset ids, typed in, to the PowerPoint preset id our reader
-decodes) are compared and their differences listed.
+(LibreOffice's preset ids, typed in, to the effect number our reader
+gives) are compared and their differences listed.
 
 Usage: pptx_animations_libreoffice.py KELMO CORPUS_DIR WORK_DIR
 """
