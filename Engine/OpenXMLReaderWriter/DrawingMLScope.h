@@ -96,6 +96,12 @@ public:
     void NoteNewChild(const XMLTag* parent, const XMLTag* child) const;
     // The namespace URI of the tag's name.
     std::u16string_view NamespaceOf(const XMLTag* tag) const;
+    // The URI a prefix has where the tag stands (an "mc:Choice"'s Requires
+    // prefixes, a prefixed attribute's); empty when unbound.
+    std::u16string_view PrefixNamespace(const XMLTag* tag, std::u16string_view prefix) const
+    {
+        return tag ? ResolvePrefix(tag, prefix) : std::u16string_view();
+    }
 
 private:
     static bool InNs(std::u16string_view uri, Ns ns);

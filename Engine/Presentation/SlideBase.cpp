@@ -697,3 +697,43 @@ uint32_t SlideBase::CopyGroup(KelmoObjectGroup& source, KelmoObjectGroup& destin
 }
 
 } // namespace kelmo
+
+namespace kelmo {
+
+AnimationTimeline* SlideBase::GetOrCreateMainAnimationTimeline()
+{
+    if (!m_pMainAnimationTimeline)
+        m_pMainAnimationTimeline = AnimationTimeline::Create();
+    return m_pMainAnimationTimeline.get();
+}
+
+AnimationTimeline* SlideBase::GetTriggeredAnimationTimeline(const KelmoGraphicObjectBase* trigger) const noexcept
+{
+    if (!m_pTriggeredAnimationTimelines)
+        return nullptr;
+    for (const Ref<AnimationTimeline>& timeline : *m_pTriggeredAnimationTimelines) {
+        if (timeline->GetTriggerObject() == trigger)
+            return timeline.get();
+    }
+    return nullptr;
+}
+
+AnimationTimeline* SlideBase::GetOrCreateTriggeredAnimationTimeline(KelmoGraphicObjectBase* trigger)
+{
+    if (AnimationTimeline* found = GetTriggeredAnimationTimeline(trigger))
+        return found;
+    return CreateTriggeredAnimationTimeline(trigger);
+}
+
+AnimationTimeline* SlideBase::CreateTriggeredAnimationTimeline(KelmoGraphicObjectBase* trigger)
+{
+    if (!m_pTriggeredAnimationTimelines)
+        m_pTriggeredAnimationTimelines = std::make_unique<std::vector<Ref<AnimationTimeline>>>();
+    Ref<AnimationTimeline> timeline = AnimationTimeline::Create();
+    timeline->SetTriggerObject(trigger);
+    AnimationTimeline* made = timeline.get();
+    m_pTriggeredAnimationTimelines->push_back(std::move(timeline));
+    return made;
+}
+
+} // namespace kelmo

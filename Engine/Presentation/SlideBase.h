@@ -16,6 +16,7 @@
 #include "Engine/OfficeDocument/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/KelmoObjectHost.h"
+#include "Engine/Presentation/AnimationTimeline.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/PresentationGraphicWrapper.h"
 #include "Engine/Presentation/SlideNotes.h"
@@ -23,6 +24,7 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kelmo {
@@ -153,6 +155,19 @@ public:
     // Copies every member of source into destination, keeping the nesting.
     uint32_t CopyGroup(KelmoObjectGroup& source, KelmoObjectGroup& destination, SlideBase& page);
 
+    // ---- Build animations (filled by the readers, borrowed results) ----
+    AnimationTimeline* GetMainAnimationTimeline() const noexcept { return m_pMainAnimationTimeline.get(); }
+    AnimationTimeline* GetOrCreateMainAnimationTimeline();
+    // Null until a triggered timeline is made.
+    const std::vector<Ref<AnimationTimeline>>* GetTriggeredAnimationTimelines() const noexcept
+    {
+        return m_pTriggeredAnimationTimelines.get();
+    }
+    // The first timeline whose trigger is the object (by identity), or null.
+    AnimationTimeline* GetTriggeredAnimationTimeline(const KelmoGraphicObjectBase* trigger) const noexcept;
+    AnimationTimeline* GetOrCreateTriggeredAnimationTimeline(KelmoGraphicObjectBase* trigger);
+    AnimationTimeline* CreateTriggeredAnimationTimeline(KelmoGraphicObjectBase* trigger);
+
     // ---- As the host of its objects and its background ----
     Object* GetRootParent() const override { return const_cast<SlideBase*>(this); }
     OfficeProtocolInfo* GetProtocolInfo() const override { return GetPPTInfo(); }
@@ -201,6 +216,9 @@ private:
     Ref<SlideNotes> m_pSlideNotes;
     PresentationDocument* m_pDocument;
     Ref<KelmoObjectGroup> m_pTopLevelObjects_;
+
+    RefPtr<AnimationTimeline> m_pMainAnimationTimeline;
+    std::unique_ptr<std::vector<Ref<AnimationTimeline>>> m_pTriggeredAnimationTimelines;
 
     // The resolved list of GetObjectAtIndex and the stamp it was made at.
     std::vector<RefPtr<PresentationGraphicWrapper>> m_resolved;

@@ -172,6 +172,7 @@ int DumpEachFormula(const std::string& path)
 }
 
 const DumpView kDumpViews[] = {
+    { "animations", RunDumpAnimations },
     { "cells", DumpCellsView },
     { "formula", DumpFormulaView },
     { "glyphs", RunDumpGlyphs },
@@ -227,6 +228,13 @@ int RunDump(const std::vector<std::string>& args)
 
 const std::string kDumpDetails
     = std::string("Views:\n"
+                  "  animations  each slide of a PPTX (\"slide N PART\") with its transition\n"
+                  "         (type, options, speed, duration, on-click, advance time, spokes,\n"
+                  "         through-black, bounced, horizontal) and one \"timeline\" line for\n"
+                  "         the main and each triggered sequence, then one line per\n"
+                  "         animation: target shape id and name, start type, class, effect\n"
+                  "         number and key, direction bits, duration, delay, iteration, text\n"
+                  "         range and the animated property with a motion path's points\n"
                   "  cells  a workbook's stored cells (FILE.csv), \"# sheet NAME\" then one\n"
                   "         a line: reference, type=value type, format= and new-format=\n"
                   "         indexes, display= and edit= texts, formula= state, numfmt=\n"

@@ -17,6 +17,10 @@ int RunDumpParts(const std::string& file, const PasswordOptions& options);
 // "slides": the presentation model of a PPTX file (SlideViews.h).
 int RunDumpSlides(const std::string& file, const PasswordOptions& options);
 
+// animations: each slide's transition and the animations of its main and
+// triggered timelines, from a PPTX file.
+int RunDumpAnimations(const std::string& file, const PasswordOptions& options);
+
 // "glyphs": one line per paragraph of every container of a DOCX package
 // (body, table cells, headers, footers, footnotes, endnotes, comments):
 // container, index in it, glyph length (its mark included) and its text
