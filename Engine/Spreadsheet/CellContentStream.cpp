@@ -163,8 +163,8 @@ RefPtr<String> ClipReadText(BaseBinaryInputStream* stream, bool presence, bool* 
 }
 
 // Reads count children, each checked to have at least its kind's 4 bytes.
-bool ClipReadChildren(BaseBinaryInputStream* stream, WBReadContext* context, uint64_t count, uint32_t depth,
-    FunctionArguments& children)
+bool ClipReadChildren(
+    BaseBinaryInputStream* stream, WBReadContext* context, uint64_t count, uint32_t depth, FunctionArguments& children)
 {
     if (count * 4 > ClipBytesLeft(stream))
         return false;
@@ -370,8 +370,8 @@ RefPtr<CellContentBase> CellContentStream::ReadFromStream(
     return node;
 }
 
-bool CellContentStream::ReadCellContentBaseFromStream(Object* parent, BaseBinaryInputStream* stream,
-    WBReadContext* context, RefPtr<CellContentBase>& out, uint32_t depth)
+bool CellContentStream::ReadCellContentBaseFromStream(
+    Object* parent, BaseBinaryInputStream* stream, WBReadContext* context, RefPtr<CellContentBase>& out, uint32_t depth)
 {
     out = nullptr;
     const int32_t kind = MobileHelper::ReadIntX(stream);

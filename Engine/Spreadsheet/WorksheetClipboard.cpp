@@ -337,8 +337,8 @@ bool Worksheet::SetClipboardData(const Data* data, bool sameWorkbook, int32_t co
     return answer;
 }
 
-bool Worksheet::SetClipboardDataEx(const Data* data, bool sameWorkbook, int32_t col, int32_t row, int32_t selCols,
-    int32_t selRows, WorksheetError*)
+bool Worksheet::SetClipboardDataEx(
+    const Data* data, bool sameWorkbook, int32_t col, int32_t row, int32_t selCols, int32_t selRows, WorksheetError*)
 {
     InternalCallsScope<Worksheet> scope(*this);
     bool answer = false;
@@ -356,8 +356,10 @@ bool Worksheet::SetClipboardDataEx(const Data* data, bool sameWorkbook, int32_t 
                 CreateSetCellsUndo(col, row, selCols, selRows, nullptr);
                 // Tiles past the grid's edge are not placed, and a fill
                 // larger than the cap is refused outright.
-                const int64_t across = std::min<int64_t>(selCols / c, (SpreadsheetLimits::kMaxSheetCols - col + c - 1) / c);
-                const int64_t down = std::min<int64_t>(selRows / r, (SpreadsheetLimits::kMaxSheetRows - row + r - 1) / r);
+                const int64_t across
+                    = std::min<int64_t>(selCols / c, (SpreadsheetLimits::kMaxSheetCols - col + c - 1) / c);
+                const int64_t down
+                    = std::min<int64_t>(selRows / r, (SpreadsheetLimits::kMaxSheetRows - row + r - 1) / r);
                 if (uint64_t(across) * uint64_t(down) * uint64_t(c) * uint64_t(r) <= SpreadsheetLimits::kMaxFillCells) {
                     answer = true;
                     for (int64_t i = 0; i < across && answer; ++i) {

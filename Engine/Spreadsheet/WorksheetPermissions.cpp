@@ -136,8 +136,8 @@ int32_t Worksheet::CanInsertRows(int32_t row, int32_t count)
 int32_t Worksheet::CanMoveCells(
     int32_t srcCol, int32_t srcRow, int32_t dstCol, int32_t dstRow, int32_t colCount, int32_t rowCount)
 {
-    if (int32_t answer = CanEmptyCells(
-            srcCol, srcRow, PermissionRunLast(srcCol, colCount), PermissionRunLast(srcRow, rowCount)))
+    if (int32_t answer
+        = CanEmptyCells(srcCol, srcRow, PermissionRunLast(srcCol, colCount), PermissionRunLast(srcRow, rowCount)))
         return answer;
     return CanEmptyCells(dstCol, dstRow, PermissionRunLast(dstCol, colCount), PermissionRunLast(dstRow, rowCount));
 }

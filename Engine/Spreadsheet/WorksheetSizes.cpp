@@ -76,15 +76,13 @@ bool Worksheet::GetRowHeights(int32_t row, int32_t count, double* height) const
 bool Worksheet::GetHideCols(int32_t col, int32_t count, bool* hidden) const
 {
     return SheetRunAgrees<bool>(
-        col, count, true, hidden, [this](int32_t i) { return GetHideCol(i); },
-        [](bool a, bool b) { return a == b; });
+        col, count, true, hidden, [this](int32_t i) { return GetHideCol(i); }, [](bool a, bool b) { return a == b; });
 }
 
 bool Worksheet::GetHideRows(int32_t row, int32_t count, bool* hidden) const
 {
     return SheetRunAgrees<bool>(
-        row, count, false, hidden, [this](int32_t i) { return GetHideRow(i); },
-        [](bool a, bool b) { return a == b; });
+        row, count, false, hidden, [this](int32_t i) { return GetHideRow(i); }, [](bool a, bool b) { return a == b; });
 }
 
 bool Worksheet::CheckSetRowColSizesArguments(int32_t first, int32_t count, bool cols, double size) const

@@ -20,14 +20,14 @@ void WorksheetSelection::AddColumns(int32_t col1, int32_t col2)
 
 void WorksheetSelection::AddRows(int32_t row1, int32_t row2)
 {
-    m_SelectedObjects.push_back(WorksheetSelectionArea::Create(
-        0, row1, WorksheetSelectionArea::kOpenEnd, row2, WorksheetSelectionArea::kRows));
+    m_SelectedObjects.push_back(
+        WorksheetSelectionArea::Create(0, row1, WorksheetSelectionArea::kOpenEnd, row2, WorksheetSelectionArea::kRows));
 }
 
 void WorksheetSelection::AddWholeSheet()
 {
-    m_SelectedObjects.push_back(WorksheetSelectionArea::Create(0, 0, WorksheetSelectionArea::kOpenEnd,
-        WorksheetSelectionArea::kOpenEnd, WorksheetSelectionArea::kWholeSheet));
+    m_SelectedObjects.push_back(WorksheetSelectionArea::Create(
+        0, 0, WorksheetSelectionArea::kOpenEnd, WorksheetSelectionArea::kOpenEnd, WorksheetSelectionArea::kWholeSheet));
 }
 
 WorksheetSelectionArea* WorksheetSelection::FindAreaContaining(int32_t col, int32_t row) const

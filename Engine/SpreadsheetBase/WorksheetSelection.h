@@ -18,8 +18,8 @@ public:
     enum : int32_t { kCell = 1, kRows = 2, kColumns = 3, kRange = 4, kWholeSheet = 5 };
     static constexpr int32_t kOpenEnd = 2147483647;
 
-    static Ref<WorksheetSelectionArea> Create(int32_t leftCol, int32_t topRow, int32_t rightCol, int32_t bottomRow,
-        int32_t type)
+    static Ref<WorksheetSelectionArea> Create(
+        int32_t leftCol, int32_t topRow, int32_t rightCol, int32_t bottomRow, int32_t type)
     {
         return adoptRef(new WorksheetSelectionArea(leftCol, topRow, rightCol, bottomRow, type));
     }
