@@ -24,9 +24,9 @@ namespace {
 
 // A back-end that answers the permission questions as told and logs every
 // question and size call.
-class AskedBackEnd final : public LowLevelWorksheet {
+class SvcBackEnd final : public LowLevelWorksheet {
 public:
-    static Ref<AskedBackEnd> Create(Worksheet* sheet) { return adoptRef(new AskedBackEnd(sheet)); }
+    static Ref<SvcBackEnd> Create(Worksheet* sheet) { return adoptRef(new SvcBackEnd(sheet)); }
     int32_t CanEditCells(int32_t c1, int32_t r1, int32_t c2, int32_t r2) override
     {
         return Log("edit", c1, r1, c2, r2, editAnswer);
@@ -60,7 +60,7 @@ public:
     std::vector<std::string> calls;
 
 private:
-    explicit AskedBackEnd(Worksheet* sheet) : LowLevelWorksheet(nullptr, sheet) { }
+    explicit SvcBackEnd(Worksheet* sheet) : LowLevelWorksheet(nullptr, sheet) { }
     int32_t Log(const char* what, int32_t a, int32_t b, int32_t c, int32_t d, int32_t answer)
     {
         calls.push_back(std::string(what) + " " + std::to_string(a) + "," + std::to_string(b) + " " + std::to_string(c)
@@ -69,9 +69,9 @@ private:
     }
 };
 
-struct Book {
+struct SvcBook {
     Ref<Workbook> workbook = Workbook::Create();
-    explicit Book(std::initializer_list<const char16_t*> names = { u"Sheet1" })
+    explicit SvcBook(std::initializer_list<const char16_t*> names = { u"Sheet1" })
     {
         for (const char16_t* name : names)
             workbook->CreateEmptyWorksheet(S(name).get());
@@ -92,7 +92,7 @@ struct Book {
 
 TEST(SheetSizes, WithoutRecordsEveryColumnAndRowAnswersTheDefaults)
 {
-    Book book;
+    SvcBook book;
     Worksheet* sheet = book.Sheet();
     for (int32_t i : { 0, 3, 16383 }) {
         EXPECT_EQ(sheet->GetColWidth(i), 65.0);
@@ -105,7 +105,7 @@ TEST(SheetSizes, WithoutRecordsEveryColumnAndRowAnswersTheDefaults)
 
 TEST(SheetSizes, ZeroWidthHidesTheRunAndKeepsItsWidths)
 {
-    Book book;
+    SvcBook book;
     Worksheet* sheet = book.Sheet();
     sheet->SetColWidths(3, 2, 30.0, -1);
     sheet->SetColWidths(3, 3, 0.0, 1);
@@ -126,7 +126,7 @@ TEST(SheetSizes, FitFlagDecidesBestFitAndCustomWidthIsAlwaysSet)
     } cases[] = { { true, -1, true }, { false, -1, false }, { false, 1, true }, { true, 0, false } };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.bestFitBefore) + " fit " + std::to_string(c.fit));
-        Book book;
+        SvcBook book;
         Worksheet* sheet = book.Sheet();
         RefPtr<WorksheetColInfo> info = sheet->GetOrCreateColInfo(2);
         info->SetBestFit(c.bestFitBefore);
@@ -140,7 +140,7 @@ TEST(SheetSizes, FitFlagDecidesBestFitAndCustomWidthIsAlwaysSet)
 
 TEST(SheetSizes, RowHeightsTakeTheirCustomFlagFromTheFitFlag)
 {
-    Book book;
+    SvcBook book;
     Worksheet* sheet = book.Sheet();
     sheet->SetRowHeights(1, 2, 22.5, 1);
     EXPECT_TRUE(sheet->GetRowCustomHeight(1));
@@ -173,7 +173,7 @@ TEST(SheetSizes, RefusedArgumentsChangeNothingAndLeaveTheSheetClean)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Book book;
+        SvcBook book;
         Worksheet* sheet = book.Sheet();
         sheet->SetColWidths(c.first, c.count, c.size, 1);
         sheet->SetRowHeights(c.first, c.count, c.size, 1);
@@ -189,7 +189,7 @@ TEST(SheetSizes, RefusedArgumentsChangeNothingAndLeaveTheSheetClean)
 
 TEST(SheetSizes, ARunPastTheGridIsCutAtItsEdge)
 {
-    Book book;
+    SvcBook book;
     Worksheet* sheet = book.Sheet();
     sheet->SetColWidths(16380, INT_MAX, 12.0, -1);
     EXPECT_EQ(sheet->GetColWidth(16383), 12.0);
@@ -204,7 +204,7 @@ TEST(SheetSizes, ARunPastTheGridIsCutAtItsEdge)
 
 TEST(SheetSizes, SettingAllRowHeightsTouchesOnlyExistingRowsAndTheDefault)
 {
-    Book book;
+    SvcBook book;
     Worksheet* sheet = book.Sheet();
     sheet->GetOrCreateRow(0);
     sheet->GetOrCreateRow(7);
@@ -220,7 +220,7 @@ TEST(SheetSizes, SettingAllRowHeightsTouchesOnlyExistingRowsAndTheDefault)
 
 TEST(SheetSizes, EqualFractionalSizesAgreeAndADifferentOneDoesNot)
 {
-    Book book;
+    SvcBook book;
     Worksheet* sheet = book.Sheet();
     sheet->SetColWidths(0, 3, 10.7, -1);
     double width = 0;
@@ -235,9 +235,9 @@ TEST(SheetSizes, EqualFractionalSizesAgreeAndADifferentOneDoesNot)
 
 TEST(SheetSizes, TheBackEndReceivesTheRunOnceWithSizeThenFit)
 {
-    Book book;
+    SvcBook book;
     Worksheet* sheet = book.Sheet();
-    Ref<AskedBackEnd> backEnd = AskedBackEnd::Create(sheet);
+    Ref<SvcBackEnd> backEnd = SvcBackEnd::Create(sheet);
     sheet->SetLowLevelWorksheet(backEnd.get());
     sheet->SetColWidths(4, 3, 25.0, 1);
     sheet->SetRowHeights(2, 2, 0.0, 1);
@@ -260,7 +260,7 @@ TEST(SheetSelection, TheActiveCellAlwaysLiesInTheSelection)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Book book;
+        SvcBook book;
         Worksheet* sheet = book.Sheet();
         if (c.withRange)
             sheet->GetSelectedCells()->AddRange(2, 2, 5, 6);
@@ -277,7 +277,7 @@ TEST(SheetSelection, TheActiveCellAlwaysLiesInTheSelection)
 
 TEST(SheetSelection, NullEmptiesTheSelectionAndKeepsTheObject)
 {
-    Book book;
+    SvcBook book;
     Worksheet* sheet = book.Sheet();
     Ref<WorksheetSelection> given = WorksheetSelection::Create();
     given->AddCell(1, 1);
@@ -314,7 +314,7 @@ TEST(SheetSelection, AreasReportTheirKindAndOpenEnds)
 
 TEST(SheetSelection, PositionsOutsideTheSheetAreNotMadeActive)
 {
-    Book book;
+    SvcBook book;
     Worksheet* sheet = book.Sheet();
     for (auto [col, row] : { std::pair { -1, 0 }, { 0, INT_MIN }, { INT_MAX, 0 } })
         sheet->SetActiveCell_(col, row);
@@ -329,7 +329,7 @@ TEST(SheetSelection, PositionsOutsideTheSheetAreNotMadeActive)
 
 TEST(SheetServices, WithCachingOffValuesStayAndReEnablingClearsThem)
 {
-    Book book;
+    SvcBook book;
     Worksheet* sheet = book.Sheet();
     book.Set(0, 0, 0, u"1");
     book.Set(0, 1, 0, u"=A1*10");
@@ -359,7 +359,7 @@ TEST(SheetServices, ASheetOutsideAWorkbookClearsOnlyItself)
 
 TEST(SheetServices, FindTableNamesTheSheetThatHoldsTheTable)
 {
-    Book book({ u"One", u"Two" });
+    SvcBook book({ u"One", u"Two" });
     Ref<SpreadsheetTable> table = SpreadsheetTable::Create(nullptr);
     table->Setname(S(u"Sales").get());
     table->Setref(S(u"A1:B3").get());
@@ -375,7 +375,7 @@ TEST(SheetServices, FindTableNamesTheSheetThatHoldsTheTable)
 
 TEST(SheetServices, ASharedNewFormatIsListedOnce)
 {
-    Book book;
+    SvcBook book;
     Worksheet* sheet = book.Sheet();
     for (auto [col, row] : { std::pair { 0, 0 }, { 3, 0 }, { 1, 4 } })
         sheet->GetOrCreateCell(col, row)->SetNewFormatIndex(3);
@@ -388,7 +388,7 @@ TEST(SheetServices, ASharedNewFormatIsListedOnce)
 
 TEST(SheetServices, DetachingWithoutABackEndKeepsTheCells)
 {
-    Book book;
+    SvcBook book;
     book.Set(0, 0, 0, u"kept");
     book.Sheet()->DetachLowLevelWorksheet();
     EXPECT_EQ(book.Sheet()->GetLowLevelWorksheet(), nullptr);
@@ -397,7 +397,7 @@ TEST(SheetServices, DetachingWithoutABackEndKeepsTheCells)
 
 TEST(SheetServices, DeletingASheetTurnsReferencesToItIntoRefErrors)
 {
-    Book book({ u"Sheet1", u"Sheet2" });
+    SvcBook book({ u"Sheet1", u"Sheet2" });
     book.Set(1, 0, 0, u"4");
     book.Set(0, 0, 0, u"=Sheet2!A1+1");
     book.Set(0, 1, 0, u"=SUM(Sheet2!A1:B2)");
@@ -409,7 +409,7 @@ TEST(SheetServices, DeletingASheetTurnsReferencesToItIntoRefErrors)
 
 TEST(SheetServices, FunctionsUsedAreListedOnceEach)
 {
-    Book book;
+    SvcBook book;
     book.Set(0, 0, 0, u"=SUM(1,ABS(-2))");
     book.Set(0, 0, 1, u"=ABS(3)+SUM(4)");
     std::vector<int32_t> used;
@@ -426,9 +426,9 @@ TEST(SheetServices, FunctionsUsedAreListedOnceEach)
 
 // ---- Permissions
 
-using Check = std::function<int32_t(Worksheet*)>;
+using SvcCheck = std::function<int32_t(Worksheet*)>;
 
-std::vector<std::pair<const char*, Check>> EveryCheck()
+std::vector<std::pair<const char*, SvcCheck>> SvcEveryCheck()
 {
     return {
         { "CanEditCell", [](Worksheet* s) { return s->CanEditCell(1, 1); } },
@@ -458,15 +458,15 @@ std::vector<std::pair<const char*, Check>> EveryCheck()
 
 TEST(SheetPermissions, AnUnprotectedSheetWithoutABackEndAllowsEverything)
 {
-    Book book;
+    SvcBook book;
     book.Sheet()->HighLevelSetProtectedFlag(0x7FFF);
-    for (const auto& [name, check] : EveryCheck())
+    for (const auto& [name, check] : SvcEveryCheck())
         EXPECT_EQ(check(book.Sheet()), 0) << name;
 }
 
 TEST(SheetPermissions, ProtectionRefusesLockedCellsAndEveryCellDeletion)
 {
-    Book book;
+    SvcBook book;
     Worksheet* sheet = book.Sheet();
     sheet->SetCellLocked(1, 1, false);
     sheet->HighLevelSetIsProtected(true);
@@ -479,9 +479,9 @@ TEST(SheetPermissions, ProtectionRefusesLockedCellsAndEveryCellDeletion)
 
 TEST(SheetPermissions, ProtectionFlagsDecideInsertsDeletesAndFormatting)
 {
-    Book book;
+    SvcBook book;
     Worksheet* sheet = book.Sheet();
-    Ref<AskedBackEnd> backEnd = AskedBackEnd::Create(sheet);
+    Ref<SvcBackEnd> backEnd = SvcBackEnd::Create(sheet);
     backEnd->insertAnswer = 2;
     sheet->SetLowLevelWorksheet(backEnd.get());
     sheet->SetRowsLocked(3, 2, false);
@@ -508,9 +508,9 @@ TEST(SheetPermissions, ProtectionFlagsDecideInsertsDeletesAndFormatting)
 
 TEST(SheetPermissions, AMoveAnswersTheSourceRefusalWithoutAskingAboutTheTarget)
 {
-    Book book;
+    SvcBook book;
     Worksheet* sheet = book.Sheet();
-    Ref<AskedBackEnd> backEnd = AskedBackEnd::Create(sheet);
+    Ref<SvcBackEnd> backEnd = SvcBackEnd::Create(sheet);
     backEnd->deleteAnswer = 1;
     backEnd->refuseFirstOnly = true;
     sheet->SetLowLevelWorksheet(backEnd.get());
@@ -520,9 +520,9 @@ TEST(SheetPermissions, AMoveAnswersTheSourceRefusalWithoutAskingAboutTheTarget)
 
 TEST(SheetPermissions, DeletingCellsAsksAboutTheCellsThatWouldShift)
 {
-    Book book;
+    SvcBook book;
     Worksheet* sheet = book.Sheet();
-    Ref<AskedBackEnd> backEnd = AskedBackEnd::Create(sheet);
+    Ref<SvcBackEnd> backEnd = SvcBackEnd::Create(sheet);
     sheet->SetLowLevelWorksheet(backEnd.get());
     sheet->CanDeleteCells(1, 2, 3, 4, true);
     sheet->CanDeleteCells(1, 2, 3, 4, false);
@@ -535,9 +535,9 @@ TEST(SheetPermissions, DeletingCellsAsksAboutTheCellsThatWouldShift)
 TEST(SheetPermissions, BackEndRefusalsComeThroughAsTheirCodes)
 {
     for (int32_t code : { 1, 2, 3 }) {
-        Book book;
+        SvcBook book;
         Worksheet* sheet = book.Sheet();
-        Ref<AskedBackEnd> backEnd = AskedBackEnd::Create(sheet);
+        Ref<SvcBackEnd> backEnd = SvcBackEnd::Create(sheet);
         backEnd->editAnswer = backEnd->deleteAnswer = backEnd->insertAnswer = code;
         sheet->SetLowLevelWorksheet(backEnd.get());
         EXPECT_EQ(sheet->CanEditCell(0, 0), code);
@@ -550,7 +550,7 @@ TEST(SheetPermissions, BackEndRefusalsComeThroughAsTheirCodes)
 
 TEST(SheetPermissions, PerformingAnActionLooksAtTheFlagsEvenUnprotected)
 {
-    Book book;
+    SvcBook book;
     Worksheet* sheet = book.Sheet();
     sheet->HighLevelSetProtectedFlag(0x0008);
     EXPECT_FALSE(sheet->IsProtected());
@@ -574,7 +574,7 @@ TEST(SheetNames, LocalNamesMatchTheirSheetOnlyAndCaseDoesNotMatter)
 
 TEST(SheetNames, AnUnparsableNameGivesNullEveryTime)
 {
-    Book book;
+    SvcBook book;
     Ref<DefinedName> name = DefinedName::Create(S(u"Bad").get(), S(u"=1+*").get(), -1);
     EXPECT_EQ(name->ParseCellContent(book.Sheet()), nullptr);
     EXPECT_EQ(name->ParseCellContent(book.Sheet()), nullptr);
@@ -585,14 +585,14 @@ TEST(SheetNames, AFileFormulaParsesWhateverTheLocaleListSeparator)
     LocaleScope locale;
     MobileHelper::SetLocaleSettings(u'.', u'-', u',', u'.', u';');
     BNFHelper::Reset();
-    Book book;
+    SvcBook book;
     Ref<DefinedName> name = DefinedName::Create(S(u"Two").get(), S(u"=SUM(1,1)").get(), -1);
     EXPECT_NE(name->ParseCellContent(book.Sheet()), nullptr);
 }
 
 TEST(SheetNames, ALocalNameFollowsItsSheetWhenSheetsMove)
 {
-    Book book({ u"A", u"B", u"C" });
+    SvcBook book({ u"A", u"B", u"C" });
     book.workbook->AddDefinedName(S(u"OnB").get(), S(u"=1").get(), 1);
     book.workbook->AddDefinedName(S(u"OnC").get(), S(u"=2").get(), 2);
     ASSERT_TRUE(book.workbook->MoveWorksheet(2, 0));
@@ -622,7 +622,7 @@ TEST(SheetNames, LoadOptionsSupportingWorkbooksAndReadContextStartAsStated)
     EXPECT_FALSE(SupportingWorkbook::IsSelfAt(books, 1));
     EXPECT_FALSE(SupportingWorkbook::IsSelfAt(books, -1));
 
-    Book book({ u"Data" });
+    SvcBook book({ u"Data" });
     Ref<WBReadContext> context = WBReadContext::Create(book.workbook.get(), 21);
     EXPECT_EQ(context->GetVersion(), 21);
     EXPECT_EQ(context->FindWorksheetByName(S(u"Data").get()), book.Sheet());

@@ -3,7 +3,7 @@
 stream version, from the field tables of the stream form alone (no code of
 the engine): a 2 x 2 block at column 1, row 1 of "Sheet1" holding 1.5, "ab",
 =Sheet1!A1+1 (unbracketed, the reference's sheet not named) and an absent
-cell, with one merged region over the top row.
+cell, with one merged region over the bottom row.
 
 Run: python3 make_clip_streams.py  (rewrites clip_v17.bin ... clip_v22.bin)
 """
@@ -54,7 +54,7 @@ def stream(version):
     out += flag(True) + flag(True) + i32(4) + flag(False) + i32(2) + reference + one + state(0) + flag(False)
     # (2, 2): no cell
     out += flag(False)
-    out += u32(1) + i32(1) + i32(1) + i32(1) + i32(0)
+    out += u32(1) + i32(1) + i32(2) + i32(1) + i32(0)
     return out
 
 
