@@ -6,6 +6,7 @@
 #include "Engine/Spreadsheet/SpreadsheetCSV.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
+#include "Platform/Foundation/Data.h"
 
 #include <benchmark/benchmark.h>
 
@@ -96,8 +97,8 @@ void BM_CSVImportOfTheBlock(benchmark::State& state)
         Ref<Workbook> target = Workbook::Create();
         target->CreateEmptyWorksheet(String::Create(u"Sheet1").get());
         state.ResumeTiming();
-        SpreadsheetCSV::ImportCSV(*target->FindWorksheetByIndex(0),
-            { reinterpret_cast<const uint8_t*>(csv.data()), csv.size() });
+        SpreadsheetCSV::ImportCSV(
+            *target->FindWorksheetByIndex(0), { reinterpret_cast<const uint8_t*>(csv.data()), csv.size() });
         state.PauseTiming();
         target = Workbook::Create();
         state.ResumeTiming();
