@@ -1,7 +1,8 @@
 """The peer side of sheet_clipboard_libreoffice.sh: LibreOffice headless
 opens the CSV, merges A2:B2, copies A1:C3 to D4 and to B6 with copyRange
-(the same order as kelmo's operations) and stores the sheet as CSV with
-quoted fields and CR LF line ends."""
+(the same order as kelmo's operations) and stores the sheet as CSV; the
+two CSVs are compared field by field (quoting aside)."""
+import csv
 import os
 import subprocess
 import sys
@@ -12,7 +13,7 @@ import uno
 from com.sun.star.beans import PropertyValue
 from com.sun.star.table import CellAddress
 
-source, target = (os.path.abspath(p) for p in sys.argv[1:3])
+source, target, ours = (os.path.abspath(p) for p in sys.argv[1:4])
 
 
 def prop(name, value):
@@ -52,3 +53,18 @@ try:
 finally:
     office.terminate()
     office.wait()
+
+
+def rows(path):
+    with open(path, newline="", encoding="utf-8") as f:
+        table = [row for row in csv.reader(f)]
+    while table and not any(table[-1]):
+        table.pop()
+    return [row[: max((i + 1 for i, v in enumerate(row) if v), default=0)] for row in table]
+
+
+if rows(ours) != rows(target):
+    print("FAIL: kelmo and LibreOffice differ")
+    print("kelmo:      ", rows(ours))
+    print("LibreOffice:", rows(target))
+    sys.exit(1)
