@@ -548,6 +548,22 @@ TEST(SheetPermissions, BackEndRefusalsComeThroughAsTheirCodes)
     }
 }
 
+TEST(SheetPermissions, RunsToTheOpenEndAndNegativeStartsAreJudgedWithoutWalkingThem)
+{
+    SvcBook book;
+    Worksheet* sheet = book.Sheet();
+    sheet->SetCellValue(2, 2, S(u"x").get(), nullptr);
+    sheet->SetColsLocked(5, 3, false);
+    sheet->HighLevelSetIsProtected(true);
+    EXPECT_EQ(sheet->CanDeleteRows(0, INT_MAX), 4);
+    EXPECT_EQ(sheet->CanEmptyCols(0, INT_MAX), 4);
+    EXPECT_EQ(sheet->CanEditCells(0, 0, INT_MAX, INT_MAX), 4);
+    EXPECT_EQ(sheet->CanEmptyCols(5, 3), 0);
+    EXPECT_EQ(sheet->CanMoveCells(INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, INT_MAX), 4);
+    sheet->HighLevelSetIsProtected(false);
+    EXPECT_EQ(sheet->CanMoveCells(INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, INT_MAX), 0);
+}
+
 TEST(SheetPermissions, PerformingAnActionLooksAtTheFlagsEvenUnprotected)
 {
     SvcBook book;
