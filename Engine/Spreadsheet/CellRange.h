@@ -58,6 +58,11 @@ public:
     int32_t GetTop() const { return m_row1; }
     int32_t GetRight() const { return m_col2; }
     int32_t GetBottom() const { return m_row2; }
+    // The "$" flags of the two corners as stored.
+    bool GetColFixed() const { return m_bCol1Fixed; }
+    bool GetRowFixed() const { return m_bRow1Fixed; }
+    bool GetColFixed2() const { return m_bCol2Fixed; }
+    bool GetRowFixed2() const { return m_bRow2Fixed; }
 
     // The rectangle's size as written.
     int32_t GetColumnCount(CellContext*) const override { return m_col2 - m_col1 + 1; }

@@ -18,6 +18,7 @@ class Cell;
 class FormulaInfo;
 class SpreadsheetModifier;
 class Worksheet;
+class WorksheetSelection;
 
 class LowLevelWorksheet : public Object {
 public:
@@ -52,6 +53,8 @@ public:
     virtual void SetCellFormulaInfo(int32_t, int32_t, FormulaInfo*) { }
     virtual void DeleteSharedFormula(int32_t, int32_t) { }
     virtual void SetActiveCell(int32_t, int32_t) { }
+    // The sheet's selection changed (borrowed for the call).
+    virtual void SetSelectedCells(WorksheetSelection*) { }
     // -256: no colour.
     virtual uint32_t GetRGBAColorFromSpreadsheetColor(Object*) { return 0xFFFFFF00u; }
     // 0 allowed, else the reason code (1 array formula, 2 data table, 3

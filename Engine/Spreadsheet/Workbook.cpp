@@ -176,6 +176,7 @@ bool Workbook::MoveWorksheet(uint32_t from, uint32_t to)
             return false;
         }
     }
+    MoveLocalDefinedNames(from, landed);
     // The active index moves with its sheet.
     uint32_t active = m_uiActiveWorksheet;
     if (active == from) {

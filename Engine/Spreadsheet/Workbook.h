@@ -164,6 +164,8 @@ public:
     // The sheet at index was deleted: names local to it go, and local
     // indexes after it move down.
     void DeleteLocalDefinedNames(uint32_t sheetIndex);
+    // The sheet at from now stands at to: local indexes follow their sheets.
+    void MoveLocalDefinedNames(uint32_t from, uint32_t to);
 
 private:
     Workbook();

@@ -72,4 +72,28 @@ void Workbook::DeleteLocalDefinedNames(uint32_t sheetIndex)
     RebuildDefinedNameIndex();
 }
 
+void Workbook::MoveLocalDefinedNames(uint32_t from, uint32_t to)
+{
+    if (from == to)
+        return;
+    for (RefPtr<DefinedName>& record : m_pDefinedNames) {
+        const int32_t local = record->GetLocalSheetIndex();
+        if (local < 0)
+            continue;
+        // Index of the same sheet after it left from and entered at to.
+        uint32_t index = uint32_t(local);
+        if (index == from)
+            index = to;
+        else {
+            if (index > from)
+                --index;
+            if (index >= to)
+                ++index;
+        }
+        record->SetLocalSheetIndex(int32_t(index));
+        record->DropParsedContent();
+    }
+    RebuildDefinedNameIndex();
+}
+
 } // namespace kelmo

@@ -20,6 +20,7 @@
 #include "Engine/Spreadsheet/WorksheetColInfo.h"
 #include "Engine/Spreadsheet/WorksheetRegion.h"
 #include "Engine/Spreadsheet/WorksheetRow.h"
+#include "Engine/SpreadsheetBase/WorksheetSelection.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
 
@@ -30,6 +31,8 @@
 
 namespace kelmo {
 
+class BaseBinaryInputStream;
+class BaseBinaryOutputStream;
 class Cell;
 class CellBorderFormatModifier;
 class CellBorderLineInfo;
@@ -38,6 +41,7 @@ class CellDisplayFormatFactory;
 class CellFormat;
 class CellFormatBase;
 class CellFormatModifier;
+class Data;
 class Drawing;
 class LowLevelWorksheet;
 class MutableCellFormat;
@@ -594,10 +598,131 @@ public:
     // dirty.
     void SetProtection(bool isProtected, uint32_t flags);
 
+    // ---- sheetsvc: sizes (WorksheetSizes.cpp). A run is a first index
+    // and a count; counts below 1, negative or 2147483647 first indexes and
+    // sizes that are negative or not finite change nothing, and a run is
+    // cut at the grid's edge. A size of 0 hides the run instead of storing
+    // 0. The fit flag: -1 keeps best fit (custom height), 1 sets, 0 clears.
+    bool GetColBestFit(int32_t col) const;
+    bool GetRowCustomHeight(int32_t row) const;
+    // Whether the run's sizes (hidden flags) agree with the first's, which
+    // goes to out when given; sizes agree within a small tolerance.
+    bool GetColWidths(int32_t col, int32_t count, double* width) const;
+    bool GetRowHeights(int32_t row, int32_t count, double* height) const;
+    bool GetHideCols(int32_t col, int32_t count, bool* hidden) const;
+    bool GetHideRows(int32_t row, int32_t count, bool* hidden) const;
+    void SetColWidths(int32_t col, int32_t count, double width, int32_t fit);
+    void SetRowHeights(int32_t row, int32_t count, double height, int32_t fit);
+    void SetHideCols(int32_t col, int32_t count, bool hidden);
+    void SetHideRows(int32_t row, int32_t count, bool hidden);
+    bool CheckSetRowColSizesArguments(int32_t first, int32_t count, bool cols, double size) const;
+    bool CheckSetHideRowColsArguments(int32_t first, int32_t count, bool cols, bool hidden) const;
+    void DoSetRowColSizes(int32_t first, int32_t count, bool cols, double size, bool modelOnly, int32_t fit);
+    void HighLevelSetRowColSizes(int32_t first, int32_t count, bool cols, int32_t fit, double size);
+    void DoSetRowColSize(int32_t index, bool cols, double size, int32_t fit);
+    void LowLevelSetRowColSizes(int32_t first, int32_t count, bool cols, double size, int32_t fit);
+    void DoSetHideRowCols(int32_t first, int32_t count, bool cols, bool hidden, bool modelOnly);
+    void HighLevelSetHideRowCols(int32_t first, int32_t count, bool cols, bool hidden);
+    void DoSetHideRowCol(int32_t index, bool cols, bool hidden);
+    void LowLevelSetHideRowCols(int32_t first, int32_t count, bool cols, bool hidden);
+    void CreateRowColSizesUndo(bool, int32_t, int32_t) { }
+    // The default and every existing record; model only, no dirty mark.
+    void SetAllColWidths(double width);
+    void SetAllRowHeights(double height);
+
+    // ---- sheetsvc: selection and active cell (WorksheetServices.cpp)
+    // The selection, borrowed; never null.
+    WorksheetSelection* GetSelectedCells() const
+    {
+        return m_pWorksheetSelection.get();
+    }
+    // Model only; null empties the current selection and keeps the object.
+    void SetSelectedCells_(RefPtr<WorksheetSelection> selection);
+    void SetSelectedCells(RefPtr<WorksheetSelection> selection);
+    void GetActiveCell(int32_t* col, int32_t* row) const;
+    // Model only; a cell outside every area is appended as a one-cell area.
+    // Negative positions are ignored.
+    void SetActiveCell_(int32_t col, int32_t row);
+    void SetActiveCell(int32_t col, int32_t row);
+
+    // ---- sheetsvc: other sheet services (WorksheetServices.cpp)
+    // This sheet's table of that name, else another sheet's (the sheet goes
+    // to outSheet when given); borrowed.
+    SpreadsheetTable* FindTable(const String* name, Worksheet** outSheet) const;
+    // Appends the function numbers the formulas use, each once.
+    void GetFunctionsUsed(std::vector<int32_t>& functions) const;
+    void CheckNoUsedNewCellFormats() const { }
+    void Output_(int32_t) const { }
+    static bool CheckCellValue(bool flag, const String*, int32_t, int32_t, WorksheetError*)
+    {
+        return flag;
+    }
+    static bool DoCheckCellValue(bool flag, const String*, int32_t, int32_t, WorksheetError*)
+    {
+        return flag;
+    }
+
+    // ---- sheetsvc: edit permissions (WorksheetPermissions.cpp). Each
+    // answers 0 allowed, 1 array formula, 2 data table, 3 pivot table (the
+    // back-end's answers) or 4 (the sheet's protection).
+    int32_t CanEditCell(int32_t col, int32_t row);
+    int32_t CanEditCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2);
+    int32_t CanEmptyCell(int32_t col, int32_t row);
+    int32_t CanEmptyCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2);
+    int32_t CanEmptyCols(int32_t col, int32_t count);
+    int32_t CanEmptyRows(int32_t row, int32_t count);
+    int32_t CanDeleteCell(int32_t col, int32_t row, bool shiftUp);
+    int32_t CanDeleteCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2, bool shiftUp);
+    int32_t CanDeleteCols(int32_t col, int32_t count);
+    int32_t CanDeleteRows(int32_t row, int32_t count);
+    int32_t CanInsertCols(int32_t col, int32_t count);
+    int32_t CanInsertRows(int32_t row, int32_t count);
+    int32_t CanMoveCells(
+        int32_t srcCol, int32_t srcRow, int32_t dstCol, int32_t dstRow, int32_t colCount, int32_t rowCount);
+    int32_t CanMoveCols(int32_t srcCol, int32_t dstCol, int32_t count);
+    int32_t CanMoveRows(int32_t srcRow, int32_t dstRow, int32_t count);
+    int32_t CanCopyCells(
+        int32_t srcCol, int32_t srcRow, int32_t dstCol, int32_t dstRow, int32_t colCount, int32_t rowCount);
+    int32_t CanCopyCols(int32_t srcCol, int32_t dstCol, int32_t count);
+    int32_t CanCopyRows(int32_t srcRow, int32_t dstRow, int32_t count);
+    int32_t CanFormatCell(int32_t col, int32_t row);
+    int32_t CanFormatCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2);
+    int32_t CanFormatCols(int32_t col, int32_t count);
+    int32_t CanFormatRows(int32_t row, int32_t count);
+    // True when none of the bits is set in the protection flags, whether
+    // the sheet is protected or not.
+    bool CanPerformAction(uint32_t actions) const
+    {
+        return (m_ProtectedFlag & actions) == 0;
+    }
+    int32_t CanSetClipboardData(const Data* data, int32_t col, int32_t row);
+    int32_t CanSetClipboardDataEx(const Data* data, int32_t col, int32_t row, int32_t selCols, int32_t selRows);
+
+    // ---- sheetsvc: the cell clipboard stream (WorksheetClipboard.cpp).
+    // The copy writes the block cut to the used area; null when writing
+    // failed (a table reference in a formula). The pastes answer false for
+    // a stream they cannot read, keeping what was placed before the fault.
+    RefPtr<Data> GetClipboardData(int32_t col, int32_t row, int32_t colCount, int32_t rowCount, WorksheetError* errors);
+    bool WriteClipboardDataToStream(BaseBinaryOutputStream* stream, int32_t col, int32_t row, int32_t colCount,
+        int32_t rowCount, WorksheetError* errors);
+    // Fields 1 to 6: the requested block's size; false below version 17.
+    static bool GetClipboardDataExtentFromStream(
+        BaseBinaryInputStream* stream, int32_t* colCount, int32_t* rowCount, WorksheetError* errors);
+    bool SetClipboardData(const Data* data, bool sameWorkbook, int32_t col, int32_t row, WorksheetError* errors);
+    // Over a selection that is a whole multiple of the clip, the clip is
+    // repeated; otherwise it is pasted once.
+    bool SetClipboardDataEx(const Data* data, bool sameWorkbook, int32_t col, int32_t row, int32_t selCols,
+        int32_t selRows, WorksheetError* errors);
+    bool ReadClipboardDataFromStream(
+        BaseBinaryInputStream* stream, bool sameWorkbook, int32_t col, int32_t row, WorksheetError* errors);
+
 private:
     Worksheet(Workbook* workbook, const String* name, uint32_t cellCapacity, uint32_t rowCount);
 
     void RaiseColumns(int32_t col);
+    // Places a decoded clip (WorksheetClipboard.cpp) with its top-left at
+    // the cell; false when the clip was cut short.
+    bool PlaceSheetClip(const void* clip, int32_t col, int32_t row);
 
     Ref<String> m_psName;
     int32_t m_eVisibleState = 0;
@@ -644,6 +769,11 @@ private:
     // ---- sheetsort: the drawings, each a Drawing (held as Object so this
     // header needs no Drawing definition)
     std::vector<Ref<Object>> m_pDrawings;
+
+    // ---- sheetsvc
+    Ref<WorksheetSelection> m_pWorksheetSelection = WorksheetSelection::Create();
+    int32_t m_ActiveCol = 0;
+    int32_t m_ActiveRow = 0;
 };
 
 } // namespace kelmo

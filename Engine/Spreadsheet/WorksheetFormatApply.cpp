@@ -5,6 +5,7 @@
 #include "Engine/Spreadsheet/Worksheet.h"
 
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/CellDisplayFormat.h"
 #include "Engine/Spreadsheet/CellFormat.h"
 #include "Engine/Spreadsheet/CellFormatModifier.h"
 #include "Engine/Spreadsheet/Workbook.h"

@@ -41,6 +41,7 @@ void ApplySheetOperation(Workbook& workbook, const std::string& operation)
     if (!words.empty()) {
         for (const SheetEditOperation& entry : SheetOperationRegistry()) {
             if (words[0] == entry.verb) {
+                CheckSheetPermission(workbook, SheetEditArgs { operation, words });
                 entry.apply(workbook, SheetEditArgs { operation, words });
                 return;
             }

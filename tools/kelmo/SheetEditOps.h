@@ -37,6 +37,11 @@ const std::vector<SheetEditOperation>& SheetEditOperations();
 // Applies one operation; throws CommandError for an unknown or refused one.
 void ApplySheetOperation(Workbook& workbook, const std::string& operation);
 
+// Asks the sheet whether the operation is allowed (protection, array
+// formulas, data and pivot tables); throws CommandError with the reason when
+// refused. Operations without a check pass.
+void CheckSheetPermission(Workbook& workbook, const SheetEditArgs& args);
+
 // The help lines of every registered operation.
 std::string SheetEditHelp();
 

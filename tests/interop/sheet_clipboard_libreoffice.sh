@@ -1,0 +1,15 @@
+#!/bin/sh
+# Copy and paste of a block with a merged region, by kelmo edit and by
+# LibreOffice's UNO copyRange on the same CSV; both exported as CSV and
+# compared. Exits 77 (skipped) when soffice or python3-uno is missing.
+set -eu
+: "${KELMO:?KELMO must name the kelmo program}"
+PY=/usr/bin/python3
+command -v soffice >/dev/null 2>&1 || { echo "SKIP: soffice (libreoffice-calc) is not installed"; exit 77; }
+"$PY" -c "import uno" 2>/dev/null || { echo "SKIP: python3-uno is not installed"; exit 77; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf '1,two,3\r\n4,5,six\r\n7,8,9\r\n' >"$work/in.csv"
+"$KELMO" edit "$work/in.csv" -o "$work/ours.csv" -e "merge A2:B2" -e "copy A1:C3" -e "paste D4" -e "paste B6"
+PYTHONDONTWRITEBYTECODE=1 exec "$PY" "$(dirname "$0")/sheet_clipboard_libreoffice.py" "$work/in.csv" "$work/peer.csv" \
+    "$work/ours.csv"
