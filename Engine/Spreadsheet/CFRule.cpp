@@ -450,7 +450,10 @@ bool CFExpressionRuleEvaluator::Evaluate(Worksheet* worksheet, int32_t col, int3
         return false;
     if (!m_pContext) {
         rule->GetTopLeft(&m_uiFirstCol, &m_uiFirstRow);
-        m_pContext = CellContext::Create(worksheet, 0, 0, m_uiFirstCol, m_uiFirstRow);
+        // Relative references are parsed as offsets from A1; the formula is
+        // written for the corner, so the cell's offset from the corner is
+        // where they resolve from.
+        m_pContext = CellContext::Create(worksheet, 0, 0, 0, 0);
     }
     m_pContext->SetPosition(col - m_uiFirstCol, row - m_uiFirstRow);
     CellContentBase* content = rule->GetCellContent();
