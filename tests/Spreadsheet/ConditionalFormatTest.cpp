@@ -324,6 +324,10 @@ TEST(CFBooleanRules, FileFormulasParseWhateverTheLocale)
     BNFHelper::Reset();
     CFSheet s;
     s.Set(0, 0, u"3");
+    // Typed text under this locale would not read the file's text.
+    bool isFormula = true;
+    BNFHelper::ContentFromText(s.sheet, S(u"=MAX(A1,2.5)>2.75").get(), nullptr, true, &isFormula, nullptr);
+    EXPECT_FALSE(isFormula);
     Ref<CFRule> rule = s.Rule(kCFExpression, WithFormulas({ u"MAX(A1,2.5)>2.75" }, nullptr)(), { 0, 0, 0, 0 });
     EXPECT_TRUE(CFSheet::Holds(rule.get(), s.sheet, 0, 0));
     EXPECT_DOUBLE_EQ(CFValueBasedRule::GetDoubleValueFromFormula(s.sheet, 0, 0, S(u"MAX(A1,2.5)").get()), 3);
@@ -687,6 +691,14 @@ TEST(CFRuleManagerTest, CleanupDropsRulesInsideTheSpan)
     EXPECT_EQ(s.manager->GetCFRules()[0]->GetlPriority(), 2);
     // A dropped rule is made again when asked for.
     EXPECT_TRUE(s.manager->GetCellCFRule(0, 5, kCFFormatBackgroundColor));
+
+    // Deleting rows 5 to 9 drops the cached rule lying in them only; the
+    // back-end keeps the other, shrunk.
+    s.sheet->DeleteRows(5, 5);
+    ASSERT_EQ(s.manager->GetCFRules().size(), 1u);
+    EXPECT_EQ(s.manager->GetCFRules()[0]->GetlPriority(), 2);
+    ASSERT_EQ(s.low->cf.rules.size(), 1u);
+    EXPECT_EQ(s.low->cf.rules[0].ranges[0][3], 4);
 }
 
 TEST(CFRuleManagerTest, ResultsAreReadOnceAndAfreshAfterReset)
