@@ -154,7 +154,7 @@ RefPtr<Object> RecordFor(int32_t type)
 struct BenchSheet {
     Ref<Workbook> workbook = Workbook::Create();
     Worksheet* sheet;
-    Ref<BenchCFBackEnd> backEnd;
+    RefPtr<BenchCFBackEnd> backEnd;
     explicit BenchSheet(int32_t cols, int32_t values = kValues)
     {
         workbook->CreateEmptyWorksheet(String::Create(u"S").get());
