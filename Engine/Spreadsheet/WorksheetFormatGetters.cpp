@@ -15,6 +15,7 @@
 // lines, which depend on the neighbours, visit the rows and columns beside
 // those too.
 
+#include "Engine/Spreadsheet/CFRuleManager.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
@@ -348,6 +349,9 @@ const CellBorderLineInfo* Worksheet::GetCellBorderDisplay(int32_t side, int32_t 
 {
     if (!IsInsideGrid(col, row) || side < 0 || side > 3)
         return nullptr;
+    // Without rules no display format sets a border of its own.
+    if (!m_pCFRuleManager || !m_pCFRuleManager->HasRules())
+        return GetCellBorderShown(side, col, row);
     // A conditional border wins over the neighbour's line on the shared
     // edge; without one on either side the line-to-show rule decides.
     int64_t c = col, r = row;

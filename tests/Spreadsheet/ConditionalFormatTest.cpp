@@ -750,6 +750,24 @@ TEST(CFRuleManagerTest, HostilePriorities)
     EXPECT_FALSE(s.manager->GetCellCFRule(0, 0, kCFFormatBackgroundColor));
 }
 
+TEST(CFRuleManagerTest, QuestionsAskedWhileAnsweringEnd)
+{
+    CFSheet s;
+    s.Set(0, 0, u"5");
+    s.Add(1, kCFCellIs, { 0, 0, 0, 9 }, CellIs(6, { u"3" }, FontFormat(FormatFontInfo::kBold, true)));
+    s.manager->Setup();
+    uint32_t nested = 0;
+    s.low->cf.onPriority = [&](int32_t col, int32_t row) {
+        ++nested;
+        // The cell's own display, and the rules again, from inside a lookup.
+        s.Display(col, row)->GetBold();
+        s.manager->GetCellCFRule(col, row, kCFFormatBold);
+    };
+    EXPECT_TRUE(s.Display(0, 0)->GetBold());
+    EXPECT_GT(nested, 0u);
+    EXPECT_LT(s.low->cf.calls.priority, 2000u);
+}
+
 TEST(CFRuleManagerTest, WholeSheetRangesWalkOnlyTheUsedArea)
 {
     CFSheet s;

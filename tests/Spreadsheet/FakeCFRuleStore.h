@@ -101,6 +101,8 @@ public:
         uint32_t* updateCount)
     {
         ++calls.priority;
+        if (onPriority)
+            onPriority(col, row);
         if (forcedPriority) {
             *priority = *forcedPriority;
             *updateCount = 0;
@@ -207,6 +209,9 @@ public:
     std::vector<FakeCFRule> rules;
     // A misbehaving back-end: answers this priority to every question.
     std::optional<int32_t> forcedPriority;
+    // Runs inside every priority question (a back-end, or an evaluation,
+    // that reads the cell's display again).
+    std::function<void(int32_t, int32_t)> onPriority;
 };
 
 } // namespace kelmo::sheettest
