@@ -80,6 +80,10 @@ void Cell::SetContext(RefPtr<CellContext>&& context)
 {
     if (context.get() != m_pCellContext.get())
         m_pCellContext = std::move(context);
+    // A cell put at another place (a sort) draws, and judges its
+    // conditional formats, at that place.
+    if (m_pDisplayFormat && m_pCellContext)
+        m_pDisplayFormat->SetPosition(m_pCellContext->GetAbsCol(), m_pCellContext->GetAbsRow());
 }
 
 void Cell::SetPosition(int32_t col, int32_t row)

@@ -1,5 +1,6 @@
 #include "Engine/Spreadsheet/CellDisplayFormat.h"
 
+#include "Engine/Spreadsheet/CFRuleManager.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
@@ -29,28 +30,138 @@ void CellDisplayFormat::SetCellFormat(CellFormat* cellFormat)
 
 void CellDisplayFormat::ClearCache()
 {
+    DropMergedComponents();
+}
+
+void CellDisplayFormat::DropMergedComponents() const
+{
     m_pDisplayBorderFormat = nullptr;
     m_bBorderCalc = false;
     m_pDisplayFontFormat = nullptr;
     m_bFontCalc = false;
     m_pDisplayFillFormat = nullptr;
     m_bFillCalc = false;
+    m_pDisplayNumberFormat = nullptr;
+    m_bNumberCalc = false;
+}
+
+// ---- Conditional-format result
+
+void CellDisplayFormat::CreateOrReInitCellCFFormat(
+    CFRuleManager* manager, uint32_t generation, int32_t col, int32_t row)
+{
+    if (m_pCellCFFormat)
+        m_pCellCFFormat->Reset(generation, col, row);
+    else
+        m_pCellCFFormat = CellCFFormat::Create(manager, generation, col, row);
+    DropMergedComponents();
+}
+
+CellCFFormat* CellDisplayFormat::GetCellCFFormat() const
+{
+    CFRuleManager* manager = m_pWorksheet ? m_pWorksheet->GetCFRuleManager() : nullptr;
+    if (m_pCellCFFormat && m_pCellCFFormat->IsUpdated())
+        return m_pCellCFFormat.get();
+    if (!manager || !manager->HasRules()) {
+        if (m_pCellCFFormat) {
+            m_pCellCFFormat = nullptr;
+            DropMergedComponents();
+        }
+        return nullptr;
+    }
+    if (m_pCellCFFormat)
+        m_pCellCFFormat->Reset(manager->GetRefCount(), m_col, m_row);
+    else
+        m_pCellCFFormat = CellCFFormat::Create(manager, manager->GetRefCount(), m_col, m_row);
+    DropMergedComponents();
+    return m_pCellCFFormat.get();
+}
+
+bool CellDisplayFormat::GetCellIconDisplay(int32_t* iconsetType, int32_t* iconIndex) const
+{
+    CellCFFormat* result = GetCellCFFormat();
+    if (!result || !(result->GetFormatsSetFlag() & kCFFormatIcon))
+        return false;
+    if (iconsetType)
+        *iconsetType = result->GetIconsetType();
+    if (iconIndex)
+        *iconIndex = int32_t(result->GetIconsetIndex());
+    return true;
+}
+
+BarInfo* CellDisplayFormat::GetCellBarDisplay(double* value) const
+{
+    CellCFFormat* result = GetCellCFFormat();
+    if (!result || !(result->GetFormatsSetFlag() & kCFFormatDataBar))
+        return nullptr;
+    if (value)
+        *value = result->GetBarValue();
+    return result->GetBarInfo();
+}
+
+bool CellDisplayFormat::GetShowText() const
+{
+    CellCFFormat* result = GetCellCFFormat();
+    return !result || result->GetShowTextValue();
+}
+
+bool CellDisplayFormat::GetApplyIconsetAlignment() const
+{
+    CellCFFormat* result = GetCellCFFormat();
+    return result && result->GetApplyIconsetAlignment();
+}
+
+bool CellDisplayFormat::GetApplyBorderFormatting() const
+{
+    CellCFFormat* result = GetCellCFFormat();
+    return result && result->GetApplyBorderFormatting();
 }
 
 CellNumberFormat* CellDisplayFormat::GetNumberFormat() const
 {
-    // Conditional formats are the only source of an overlaid number format;
-    // without them the stored one serves.
-    return m_pCellFormat ? m_pCellFormat->GetNumberFormat() : nullptr;
+    CellNumberFormat* stored = m_pCellFormat ? m_pCellFormat->GetNumberFormat() : nullptr;
+    CellCFFormat* result = GetCellCFFormat();
+    if (!m_bNumberCalc) {
+        m_bNumberCalc = true;
+        if (result && (result->GetFormatsSetFlag() & kCFFormatNumberFormat)) {
+            Ref<MutableCellNumberFormat> number
+                = stored ? MutableCellNumberFormat::Create(*stored) : MutableCellNumberFormat::Create();
+            number->SetAsCustom(result->GetNumberFormatCode());
+            m_pDisplayNumberFormat = CellNumberFormat::Create(*number);
+        }
+    }
+    return m_pDisplayNumberFormat ? m_pDisplayNumberFormat.get() : stored;
 }
 
 CellBorderFormat* CellDisplayFormat::GetBorderFormat() const
 {
     CellBorderFormat* stored = m_pCellFormat ? m_pCellFormat->GetBorderFormat() : nullptr;
+    CellCFFormat* result = GetCellCFFormat();
     if (!m_bBorderCalc) {
-        ++m_tableStyleLookups;
-        m_pDisplayBorderFormat = TableStyleBorder(m_pWorksheet, m_col, m_row, stored, 0);
         m_bBorderCalc = true;
+        const uint32_t sides = result ? result->GetFormatsSetFlag() & 0x78 : 0;
+        if (sides) {
+            // The sides the conditional formats set win; the table style
+            // may only fill the others.
+            Ref<MutableCellBorderFormat> merged
+                = stored ? MutableCellBorderFormat::Create(*stored) : MutableCellBorderFormat::Create();
+            if (sides & kCFFormatTopBorder)
+                merged->SetTopBorder(result->GetTopBorder());
+            if (sides & kCFFormatBottomBorder)
+                merged->SetBottomBorder(result->GetBottomBorder());
+            if (sides & kCFFormatLeftBorder)
+                merged->SetLeftBorder(result->GetLeftBorder());
+            if (sides & kCFFormatRightBorder)
+                merged->SetRightBorder(result->GetRightBorder());
+            m_pDisplayBorderFormat = CellBorderFormat::Create(*merged);
+            ++m_tableStyleLookups;
+            if (RefPtr<CellBorderFormat> table
+                = TableStyleBorder(m_pWorksheet, m_col, m_row, m_pDisplayBorderFormat.get(), sides))
+                m_pDisplayBorderFormat = table;
+        } else {
+            ++m_tableStyleLookups;
+            m_pDisplayBorderFormat = TableStyleBorder(m_pWorksheet, m_col, m_row, stored, 0);
+        }
     }
     return m_pDisplayBorderFormat ? m_pDisplayBorderFormat.get() : stored;
 }
@@ -58,17 +169,37 @@ CellBorderFormat* CellDisplayFormat::GetBorderFormat() const
 CellFontFormat* CellDisplayFormat::GetFontFormat() const
 {
     CellFontFormat* stored = m_pCellFormat ? m_pCellFormat->GetFontFormat() : nullptr;
+    CellCFFormat* result = GetCellCFFormat();
     if (m_bFontCalc)
         return m_pDisplayFontFormat ? m_pDisplayFontFormat.get() : stored;
     m_bFontCalc = true;
     uint32_t flags = 0;
-    // The colour of the code's section for the cell's value.
+    const uint32_t conditional = result ? result->GetFormatsSetFlag() & 0x784 : 0;
+    if (conditional) {
+        Ref<MutableCellFontFormat> font
+            = stored ? MutableCellFontFormat::Create(*stored) : MutableCellFontFormat::Create();
+        if (conditional & kCFFormatTextColor)
+            font->SetTextColor_(result->GetTextColor());
+        if (conditional & kCFFormatBold)
+            font->SetBold(result->GetBold());
+        if (conditional & kCFFormatItalic)
+            font->SetItalic(result->GetItalic());
+        if (conditional & kCFFormatUnderline)
+            font->SetUnderlineType(result->GetUnderlineType());
+        if (conditional & kCFFormatStrikeThrough)
+            font->SetStrikethrough(result->GetStrikethrough());
+        m_pDisplayFontFormat = CellFontFormat::Create(*font);
+        flags = conditional;
+    }
+    // The colour of the code's section for the cell's value, unless a
+    // conditional format gave the text its colour.
     Cell* cell = m_pWorksheet ? m_pWorksheet->GetCell(m_col, m_row) : nullptr;
-    if (cell && GetNumberFormat()) {
+    if (cell && GetNumberFormat() && !(flags & kCFFormatTextColor)) {
         uint32_t colour = GetNumberFormat()->GetColor(cell);
         if (colour != NumFmtObj::kNoColor) {
+            const CellFontFormat* under = m_pDisplayFontFormat ? m_pDisplayFontFormat.get() : stored;
             Ref<MutableCellFontFormat> font
-                = stored ? MutableCellFontFormat::Create(*stored) : MutableCellFontFormat::Create();
+                = under ? MutableCellFontFormat::Create(*under) : MutableCellFontFormat::Create();
             font->SetTextColor_(colour);
             m_pDisplayFontFormat = CellFontFormat::Create(*font);
             flags |= 0x4;
@@ -129,6 +260,15 @@ bool FillCountsAsDefault(const CellFillFormat* fill, const CellFillFormat* refer
 CellFillFormat* CellDisplayFormat::GetFillFormat() const
 {
     CellFillFormat* stored = m_pCellFormat ? m_pCellFormat->GetFillFormat() : nullptr;
+    CellCFFormat* result = GetCellCFFormat();
+    if (!m_bFillCalc && result && (result->GetFormatsSetFlag() & (kCFFormatBackgroundColor | kCFFormatGradient))) {
+        m_bFillCalc = true;
+        const uint32_t set = result->GetFormatsSetFlag();
+        const uint32_t colour
+            = (set & kCFFormatBackgroundColor) ? result->GetBackgroundColor() : CellFillFormat::kNoFill;
+        m_pDisplayFillFormat
+            = CellFillFormat::Create(colour, (set & kCFFormatGradient) ? result->GetBackgroundGradient() : nullptr);
+    }
     if (!m_bFillCalc) {
         m_bFillCalc = true;
         // A fill of the cell's own, or of its cell style, that differs from

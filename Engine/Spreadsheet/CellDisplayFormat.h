@@ -1,8 +1,9 @@
 #pragma once
 
 // The format a position is drawn with: its stored CellFormat with the
-// sheet's table style laid over it, and the colour of the number format's
-// section for the cell's value. Each overlaid component (border, font,
+// position's conditional-format result (CellCFFormat) and the sheet's table
+// style laid over it, and the colour of the number format's section for the
+// cell's value. Each overlaid component (border, font,
 // fill, number) is worked out on first request and kept until ClearCache.
 // Alignment and protection are never overlaid.
 //
@@ -11,6 +12,7 @@
 // default format, kept under a 64-bit key that follows inserted and deleted
 // rows and columns.
 
+#include "Engine/Spreadsheet/CellCFFormat.h"
 #include "Engine/Spreadsheet/CellFormat.h"
 
 #include <cstdint>
@@ -18,6 +20,7 @@
 
 namespace kelmo {
 
+class CFRuleManager;
 class Worksheet;
 
 class CellDisplayFormat final : public CellFormatBase {
@@ -48,8 +51,22 @@ public:
     {
         return m_pCellFormat ? m_pCellFormat->GetProtectionFormat() : nullptr;
     }
-    bool GetApplyIconsetAlignment() const override { return false; }
-    bool GetApplyBorderFormatting() const override { return false; }
+    // Icon set and index of the conditional icon, each written when given.
+    bool GetCellIconDisplay(int32_t* iconsetType, int32_t* iconIndex) const override;
+    // The conditional data bar (borrowed) and its fraction, or none.
+    BarInfo* GetCellBarDisplay(double* value) const;
+    bool GetShowText() const override;
+    bool GetApplyIconsetAlignment() const override;
+    bool GetApplyBorderFormatting() const override;
+
+    // Called by the rule manager: the result is re-initialised for the
+    // generation, or made.
+    void CreateOrReInitCellCFFormat(CFRuleManager* manager, uint32_t generation, int32_t col, int32_t row);
+    // The current result (borrowed), or none. A result of an older
+    // generation is re-initialised while the sheet has rules, so a value
+    // edit shows on the next read; a position first drawn after the last
+    // Setup gets one the same way. Either clears the merged components.
+    CellCFFormat* GetCellCFFormat() const;
 
     int32_t GetColumn() const { return m_col; }
     int32_t GetRow() const { return m_row; }
@@ -87,13 +104,17 @@ private:
     RefPtr<CellFormat> m_ownedCellFormat;
     int32_t m_col;
     int32_t m_row;
+    mutable RefPtr<CellCFFormat> m_pCellCFFormat;
     mutable RefPtr<CellBorderFormat> m_pDisplayBorderFormat;
     mutable bool m_bBorderCalc = false;
     mutable RefPtr<CellFontFormat> m_pDisplayFontFormat;
     mutable bool m_bFontCalc = false;
     mutable RefPtr<CellFillFormat> m_pDisplayFillFormat;
     mutable bool m_bFillCalc = false;
+    mutable RefPtr<CellNumberFormat> m_pDisplayNumberFormat;
+    mutable bool m_bNumberCalc = false;
     mutable uint32_t m_tableStyleLookups = 0;
+    void DropMergedComponents() const;
 };
 
 class CellDisplayFormatFactory final : public Object {

@@ -6,6 +6,7 @@
 // Coordinates are 0-based, column before row; 2147483647 as a last row or
 // column stands for the end of the sheet.
 
+#include "Engine/SpreadsheetBase/SpreadsheetReference.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
 
@@ -63,6 +64,27 @@ public:
     virtual int32_t CanDeleteCells(int32_t, int32_t, int32_t, int32_t) { return 0; }
     virtual int32_t CanInsertCols(int32_t, int32_t) { return 0; }
     virtual int32_t CanInsertRows(int32_t, int32_t) { return 0; }
+    // ---- Conditional formats
+    // Every range of every rule, rule by rule in priority order; a new list.
+    virtual std::vector<Ref<SpreadsheetReference>> GetAllCFRuleReferences() { return {}; }
+    // The first rule, in ascending priority from minPriority on, that covers
+    // the cell, whose type is in typeMask and (kind not 0) whose format sets
+    // the kind: its priority and update count (0 unchanged, 1 ranges moved,
+    // 2 ranges resized or values changed).
+    virtual bool GetCellCFRulePriority(int32_t /*col*/, int32_t /*row*/, int32_t /*typeMask*/, uint32_t /*kind*/,
+        int64_t /*minPriority*/, int32_t* /*priority*/, uint32_t* /*updateCount*/)
+    {
+        return false;
+    }
+    // The rule of the priority: its ranges, its type and a new info record
+    // (CellCFInfo.h), both handed over, and the pivot flag; false when there
+    // is no such rule, it has no range or its record cannot be made.
+    virtual bool GetCellCFRuleInfo(int32_t /*priority*/, std::vector<Ref<SpreadsheetReference>>* /*references*/,
+        int32_t* /*type*/, RefPtr<Object>* /*info*/, bool* /*pivot*/)
+    {
+        return false;
+    }
+    virtual void ResetCFRuleUpdateCount(int32_t /*priority*/) { }
     virtual void RearrangeRows(const std::vector<int32_t>&, int32_t, int32_t, int32_t, int32_t) { }
     virtual void RearrangeCols(const std::vector<int32_t>&, int32_t, int32_t, int32_t, int32_t) { }
 

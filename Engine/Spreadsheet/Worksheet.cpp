@@ -1,3 +1,4 @@
+#include "Engine/Spreadsheet/CFRuleManager.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 
 #include "Engine/Base/Helpers/MobileHelper.h"
@@ -27,10 +28,14 @@ Worksheet::Worksheet(Workbook* workbook, const String* name, uint32_t cellCapaci
     m_pRows__.reserve(rowCount);
     if (cellCapacity > 0)
         InitializeColumnCapacities(cellCapacity, rowCount);
+    m_pCFRuleManager = CFRuleManager::Create(this);
 }
 
 Worksheet::~Worksheet()
 {
+    // Per-cell results may outlive the sheet and keep the manager.
+    if (m_pCFRuleManager)
+        m_pCFRuleManager->SetWorksheet(nullptr);
     for (RefPtr<WorksheetRow>& row : m_pRows__) {
         if (row)
             row->Empty();
@@ -355,6 +360,10 @@ void Worksheet::DoClearCache()
     m_bColumnsStale = true;
     if (m_pDisplayFormatFactory)
         m_pDisplayFormatFactory->ClearCache();
+    // Any value may have changed: conditional results recompute when next
+    // read, and rules recompute their range data when next used.
+    if (m_pCFRuleManager)
+        m_pCFRuleManager->ValuesChanged();
 }
 
 uint32_t Worksheet::GetCacheGeneration() const

@@ -42,6 +42,8 @@ class CellFormat;
 class CellFormatBase;
 class CellFormatModifier;
 class Data;
+class BarInfo;
+class CFRuleManager;
 class Drawing;
 class LowLevelWorksheet;
 class MutableCellFormat;
@@ -545,6 +547,19 @@ public:
     const CellBorderLineInfo* GetCellBorderDisplay(int32_t side, int32_t col, int32_t row);
     // The display format's fill in client form; -256 for none.
     uint32_t GetCellBackgroundColorDisplay(int32_t col, int32_t row);
+    // ---- cf: conditional formats (WorksheetConditionalFormats.cpp)
+    // The sheet's rule manager (borrowed; made with the sheet).
+    CFRuleManager* GetCFRuleManager() const
+    {
+        return m_pCFRuleManager.get();
+    }
+    // Structure edits: a new generation of results, re-made for the cells
+    // inside rule ranges.
+    void ResetCFRules();
+    // The display format's icon; showText gets whether the value is drawn.
+    bool GetCellIconDisplay(int32_t col, int32_t row, int32_t* iconsetType, int32_t* iconIndex, bool* showText);
+    // The data bar the rules give the cell now (borrowed), or none.
+    BarInfo* GetCellBarDisplay(int32_t col, int32_t row, double* value);
     // The effective format of a position, and the format common to a shape
     // on a component code (CellFormatBase::MatchFormat), or none.
     bool DoMatchCellFormat(int32_t col, int32_t row, int32_t code, const CellFormatBase* format) const;
@@ -758,6 +773,9 @@ private:
 
     // ---- fmt2
     RefPtr<CellDisplayFormatFactory> m_pDisplayFormatFactory;
+
+    // ---- cf
+    RefPtr<CFRuleManager> m_pCFRuleManager;
 
     // ---- sheetfmt: the sheet's own default format (file or new list
     // index; whole-sheet formatting) and the protection fields

@@ -15,6 +15,7 @@
 // lines, which depend on the neighbours, visit the rows and columns beside
 // those too.
 
+#include "Engine/Spreadsheet/CFRuleManager.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
@@ -346,11 +347,32 @@ const CellBorderLineInfo* Worksheet::GetCellBorderShown(int32_t side, int32_t co
 
 const CellBorderLineInfo* Worksheet::GetCellBorderDisplay(int32_t side, int32_t col, int32_t row)
 {
-    // Stored formats apply no border formatting of their own, so both cells
-    // of the edge weigh alike: the line-to-show rule decides.
-    if (!IsInsideGrid(col, row))
+    if (!IsInsideGrid(col, row) || side < 0 || side > 3)
         return nullptr;
-    return GetCellBorderShown(side, col, row);
+    // Without rules no display format sets a border of its own.
+    if (!m_pCFRuleManager || !m_pCFRuleManager->HasRules())
+        return GetCellBorderShown(side, col, row);
+    // A conditional border wins over the neighbour's line on the shared
+    // edge; without one on either side the line-to-show rule decides.
+    int64_t c = col, r = row;
+    c += side == CellBorderFormat::kLeft ? -1 : side == CellBorderFormat::kRight ? 1 : 0;
+    r += side == CellBorderFormat::kTop ? -1 : side == CellBorderFormat::kBottom ? 1 : 0;
+    const CellDisplayFormat* mine = GetCellDisplayFormat(col, row);
+    const bool own = mine && mine->GetApplyBorderFormatting();
+    const CellDisplayFormat* other = IsInsideGrid(c, r) ? GetCellDisplayFormat(int32_t(c), int32_t(r)) : nullptr;
+    const bool theirs = other && other->GetApplyBorderFormatting();
+    if (!own && !theirs)
+        return GetCellBorderShown(side, col, row);
+    auto lineOf = [](const CellDisplayFormat* display, int32_t which) -> const CellBorderLineInfo* {
+        const CellBorderFormat* border = display ? display->GetBorderFormat() : nullptr;
+        return border ? border->GetBorder(CellBorderFormat::Side(which)) : nullptr;
+    };
+    const int32_t across = (side + 2) % 4;
+    if (own && !theirs)
+        return lineOf(mine, side);
+    if (theirs && !own)
+        return lineOf(other, across);
+    return CellBorderLineInfo::GetBorderLineToShow(lineOf(mine, side), lineOf(other, across));
 }
 
 uint32_t Worksheet::GetCellBackgroundColorDisplay(int32_t col, int32_t row)

@@ -6,6 +6,7 @@
 // wraps nor walks positions that hold nothing. Work is bounded by the cells
 // the store holds, not by the size of the rectangle named.
 
+#include "Engine/Spreadsheet/CFRuleManager.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 
 #include "Engine/Spreadsheet/CellDisplayFormat.h"
@@ -101,6 +102,7 @@ void Worksheet::DoInsertRows(int32_t row, int32_t count)
         LowLevelInsertRows(row, count);
         ShiftModelReferencesForStructure(true, row, count, true);
         ClearCache();
+        ResetCFRules();
     }
     m_structureCellMirrors.clear();
     SetDirty();
@@ -113,6 +115,7 @@ void Worksheet::DoInsertCols(int32_t col, int32_t count)
         LowLevelInsertCols(col, count);
         ShiftModelReferencesForStructure(false, col, count, true);
         ClearCache();
+        ResetCFRules();
     }
     m_structureCellMirrors.clear();
     SetDirty();
@@ -125,6 +128,7 @@ void Worksheet::DoDeleteRows(int32_t row, int32_t count)
     ShiftModelReferencesForStructure(true, row, count, false);
     SetDirty();
     ClearCache();
+    ResetCFRules();
 }
 
 void Worksheet::DoDeleteCols(int32_t col, int32_t count)
@@ -134,6 +138,7 @@ void Worksheet::DoDeleteCols(int32_t col, int32_t count)
     ShiftModelReferencesForStructure(false, col, count, false);
     SetDirty();
     ClearCache();
+    ResetCFRules();
 }
 
 bool Worksheet::HighLevelInsertRows(int32_t row, int32_t count)
@@ -195,6 +200,10 @@ void Worksheet::HighLevelDeleteRows(int32_t row, int32_t count)
     const int64_t last = std::min(extent, end);
     if (!m_pTables.empty())
         GetTableStyleManager()->CleanupTableStyles(-1, -1, row, end);
+    // Cached rules lying wholly in the deleted rows go; the last deleted
+    // row is the span's end, so a rule reaching the row below stays.
+    if (m_pCFRuleManager)
+        m_pCFRuleManager->CleanupCFRules(-1, -1, row, int32_t(std::min<int64_t>(end - 1, INT32_MAX)));
     for (int64_t r = last - 1; r >= row; --r) {
         WorksheetRow* rowObject = m_pRows__[size_t(r)].get();
         if (!rowObject)
@@ -228,6 +237,8 @@ void Worksheet::HighLevelDeleteCols(int32_t col, int32_t count)
     const int64_t end = int64_t(col) + count;
     if (!m_pTables.empty())
         GetTableStyleManager()->CleanupTableStyles(col, end, -1, -1);
+    if (m_pCFRuleManager)
+        m_pCFRuleManager->CleanupCFRules(col, int32_t(std::min<int64_t>(end - 1, INT32_MAX)), -1, -1);
     const int32_t rows = GetRowCount();
     // Every shared formula of the band is split before any cell goes, so a
     // member in a later row still finds its anchor.
@@ -395,6 +406,7 @@ void Worksheet::InsertCells(int32_t col1, int32_t row1, int32_t col2, int32_t ro
         LowLevelSetCellValue(col, row, GetCell(col, row));
     SetDirty();
     ClearCache();
+    ResetCFRules();
 }
 
 // ---- Copying

@@ -15,6 +15,7 @@
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/SpreadsheetBase/FormulaInfo.h"
+#include "FakeCFRuleStore.h"
 
 #include <map>
 #include <string>
@@ -158,7 +159,33 @@ public:
     void SetCellValue(int32_t col, int32_t row, Cell* cell) override
     {
         m_log->Add("SetCellValue " + At(col, row) + (cell ? " " + U8(cell->GetEditString().get()) : " none"));
+        cf.ValueStored();
     }
+    // ---- Conditional formats: the rule store (FakeCFRuleStore.h)
+    std::vector<Ref<SpreadsheetReference>> GetAllCFRuleReferences() override { return cf.AllReferences(); }
+    bool GetCellCFRulePriority(int32_t col, int32_t row, int32_t mask, uint32_t kind, int64_t minimum,
+        int32_t* priority, uint32_t* updateCount) override
+    {
+        return cf.Priority(col, row, mask, kind, minimum, priority, updateCount);
+    }
+    bool GetCellCFRuleInfo(int32_t priority, std::vector<Ref<SpreadsheetReference>>* references, int32_t* type,
+        RefPtr<Object>* info, bool* pivot) override
+    {
+        return cf.Info(priority, references, type, info, pivot);
+    }
+    void ResetCFRuleUpdateCount(int32_t priority) override { cf.ResetUpdateCount(priority); }
+    void InsertRows(int32_t row, int32_t count) override { cf.Shift(true, row, count); }
+    void InsertCols(int32_t col, int32_t count) override { cf.Shift(false, col, count); }
+    void DeleteRows(int32_t row, int32_t count) override { cf.Shift(true, row, -count); }
+    void DeleteCols(int32_t col, int32_t count) override { cf.Shift(false, col, -count); }
+    // Explicit colours resolve to themselves; others to none.
+    uint32_t GetRGBAColorFromSpreadsheetColor(Object* color) override
+    {
+        auto* spreadsheetColor = DynamicCast<SpreadsheetColor>(color);
+        return spreadsheetColor && spreadsheetColor->GetColorType() == 1 ? spreadsheetColor->GetRGBColor()
+                                                                         : 0xFFFFFF00u;
+    }
+    FakeCFRuleStore cf;
     void ClearCellFormat(int32_t col, int32_t row) override { m_log->Add("ClearCellFormat " + At(col, row)); }
     void SetCellStyleId(int32_t col, int32_t row, uint32_t index) override
     {

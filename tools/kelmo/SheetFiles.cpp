@@ -6,6 +6,7 @@
 #include "XLSXWorkbookFiles.h"
 
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/Spreadsheet/CellDisplayFormat.h"
 #include "Engine/Spreadsheet/CSVWriter.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/SpreadsheetCSV.h"
@@ -334,6 +335,41 @@ std::string MergeMarks(Worksheet& sheet, int32_t col, int32_t row)
 
 } // namespace
 
+namespace {
+
+std::string Hex32(uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", value);
+    return text;
+}
+
+// The position's conditional-format result, when the sheet has rules: the
+// parts set, fill and text colours, icon set and index, bar fraction.
+std::string ConditionalResult(Worksheet& sheet, int32_t col, int32_t row)
+{
+    CellDisplayFormat* display = sheet.GetCellDisplayFormat(col, row);
+    CellCFFormat* result = display ? display->GetCellCFFormat() : nullptr;
+    if (!result)
+        return {};
+    const uint32_t bits = result->GetFormatsSetFlag();
+    std::string out = " cf=0x" + Hex32(bits).substr(4);
+    out += " cf-fill=" + Hex32(result->GetBackgroundColor());
+    out += " cf-text=" + Hex32(result->GetTextColor());
+    if (bits & 0x1000)
+        out += " cf-icon=" + std::to_string(result->GetIconsetType()) + "/" + std::to_string(result->GetIconsetIndex());
+    if (bits & 0x800) {
+        char fraction[32];
+        std::snprintf(fraction, sizeof fraction, "%.4f", result->GetBarValue());
+        out += std::string(" cf-bar=") + fraction;
+    }
+    if (!result->GetShowTextValue())
+        out += " cf-hide-value";
+    return out;
+}
+
+} // namespace
+
 std::string DumpCells(Workbook& workbook)
 {
     std::string out;
@@ -356,7 +392,8 @@ std::string DumpCells(Workbook& workbook)
                 out += " formula=" + std::to_string(cell->GetFormulaState());
                 // Number format details.
                 out += NumberFormatDetails(sheet, *cell);
-                out += MergeMarks(sheet, col, row) + "\n";
+                out += MergeMarks(sheet, col, row);
+                out += ConditionalResult(sheet, col, row) + "\n";
             }
         }
     }
