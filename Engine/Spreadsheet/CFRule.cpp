@@ -1,6 +1,8 @@
 #include "Engine/Spreadsheet/CFRule.h"
 
 #include "Engine/Base/Grammar/BNFBase.h"
+#include "Engine/Base/Grammar/BNFResult.h"
+#include "Engine/Base/Grammar/BNFStream.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/KelmoGradient.h"
 #include "Engine/Spreadsheet/BNFHelper.h"
