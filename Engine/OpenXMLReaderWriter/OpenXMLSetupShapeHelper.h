@@ -84,6 +84,14 @@ public:
         OpenXMLNvSpPr& nv, OpenXMLShapeProperties* properties, std::vector<XMLTag*>& listStyles);
     // Seam for hyperlinks; the base does nothing.
     virtual void SetupShapeHyperlink(KelmoObjectBase* /*object*/, XMLTag* /*cNvPr*/) { }
+    // Told of every object made for a shape element (a group after its
+    // members); the base does nothing.
+    virtual void ShapeObjectRead(XMLTag* /*shape*/, KelmoObjectBase* /*object*/) { }
+    // The text a field shows instead of its stored "a:t", or null to keep
+    // the stored text; the base keeps it.
+    virtual RefPtr<String> GetFieldText(XMLTag* /*fld*/) { return nullptr; }
+    // The character a line break ("a:br") becomes in its own run.
+    virtual char16_t GetLineBreakCharacter() const { return u'\v'; }
 
     // What a graphic frame holds, in the order it is looked for.
     enum class FrameContent { Table, Chart, Diagram, AlternateContent };

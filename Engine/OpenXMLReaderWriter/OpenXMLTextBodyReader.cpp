@@ -450,7 +450,10 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
             if (!run)
                 break;
             if (isBreak) {
-                run->SetText_(*String::Create(u"\v"));
+                char16_t separator = setup.GetLineBreakCharacter();
+                run->SetText_(*String::Create(std::u16string_view(&separator, 1)));
+            } else if (RefPtr<String> shown = local == u"fld" ? setup.GetFieldText(child) : nullptr) {
+                run->SetText_(*shown);
             } else {
                 XMLTag* t = scope.Child(child, Ns::A, u"t");
                 run->SetText_(t ? *t->GetCText(true) : *String::Create(u""));

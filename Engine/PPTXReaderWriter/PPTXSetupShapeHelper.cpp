@@ -1,6 +1,7 @@
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
 
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+#include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/MasterSlideBase.h"
 #include "Engine/Presentation/Slide.h"
@@ -43,7 +44,7 @@ std::u16string PlaceholderKind(const XMLTag* ph)
     std::u16string_view name = type ? type->View() : std::u16string_view(u"obj");
     if (name == u"ctrTitle" || name == u"title")
         return u"title";
-    if (name == u"subTitle" || name == u"obj" || name == u"body")
+    if (name == u"obj" || name == u"body")
         return u"body";
     return std::u16string(name);
 }
@@ -100,8 +101,10 @@ XMLTag* PPTXSetupShapeHelper::FindMatchingPlaceholder(XMLTag* ph)
     if (!tree || !ph)
         return nullptr;
     const DrawingMLScope& scope = GetScope();
-    RefPtr<String> idx = DrawingMLScope::Attr(ph, u"idx");
     std::u16string kind = PlaceholderKind(ph);
+    // Date, footer and slide number match by kind whatever their index.
+    bool byKindOnly = kind == u"dt" || kind == u"ftr" || kind == u"sldNum";
+    RefPtr<String> idx = byKindOnly ? nullptr : DrawingMLScope::Attr(ph, u"idx");
     XMLTag* byType = nullptr;
     uint32_t count = tree->GetSubTagCount();
     for (uint32_t i = 0; i < count; ++i) {
@@ -172,6 +175,37 @@ void PPTXSetupShapeHelper::InheritedListStyles(
     XMLTag* styles = scope.Child(master->m_pTree->GetRootTag(), Ns::P, u"txStyles");
     if (XMLTag* list = scope.Child(styles, Ns::P, style))
         listStyles.push_back(list);
+}
+
+void PPTXSetupShapeHelper::ShapeObjectRead(XMLTag* shape, KelmoObjectBase* object)
+{
+    XMLTag* cNvPr = OpenXMLReaderWriter::GetNonVisualCanvasPropertiesTag(GetScope(), shape);
+    RefPtr<String> id = DrawingMLScope::Attr(cNvPr, u"id");
+    if (id && object)
+        m_shapeIds.emplace(std::u16string(id->View()), object);
+}
+
+RefPtr<String> PPTXSetupShapeHelper::GetFieldText(XMLTag* fld)
+{
+    RefPtr<String> type = DrawingMLScope::Attr(fld, u"type");
+    int fieldType = type ? PPTXReaderWriter::GetFieldTypeFromFieldTypeName(type->View()) : 0;
+    if (fieldType < 2)
+        return nullptr;
+    const DrawingMLScope& scope = GetScope();
+    uint32_t count = fld->GetSubTagCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        XMLTag* child = fld->GetSubTag(i);
+        if (!scope.Is(child, Ns::A, u"rPr"))
+            continue;
+        RefPtr<String> lang = DrawingMLScope::Attr(child, u"lang");
+        int code = lang ? PPTXReaderWriter::GetLanguageCodeFromLanguageName(lang->View()) : 0;
+        if (code == 0)
+            continue;
+        if (RefPtr<String> text = PPTXReaderWriter::GetDateTimeStringFromFieldTypeAndLanguageCode(
+                fieldType, code, PPTXReaderWriter::CurrentFieldMoment()))
+            return text;
+    }
+    return nullptr;
 }
 
 XMLTag* PPTXSetupShapeHelper::FindXMLClrMapTag()

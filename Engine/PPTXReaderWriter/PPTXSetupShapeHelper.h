@@ -15,6 +15,8 @@
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/SlideBase.h"
 
+#include <map>
+#include <string>
 #include <vector>
 
 namespace kelmo {
@@ -47,14 +49,25 @@ public:
     void InheritedListStyles(
         OpenXMLNvSpPr& nv, OpenXMLShapeProperties* properties, std::vector<XMLTag*>& listStyles) override;
 
+    // Each shape read is kept under its "p:cNvPr" id (the first of an id
+    // wins), for the readers that name shapes by id.
+    void ShapeObjectRead(XMLTag* shape, KelmoObjectBase* object) override;
+    const std::map<std::u16string, KelmoObjectBase*>& GetShapeIdMap() const { return m_shapeIds; }
+    // Date and time fields in the US and UK forms show the moment of the
+    // read; other fields keep their stored text.
+    RefPtr<String> GetFieldText(XMLTag* fld) override;
+    // A line break is a line separator, not a vertical tab.
+    char16_t GetLineBreakCharacter() const override { return u'\u2028'; }
+
     String* GetPartName() const { return m_psPart.get(); }
     XMLDocument* GetTree() const { return m_pTree.get(); }
     // The part's "p:cSld"/"p:spTree", or null.
     XMLTag* GetShapeTree();
     // The shape of this part's tree whose placeholder matches ph (a
-    // placeholder element of a child part): same idx first, else the same
-    // type (title and centred title alike; body, subtitle, object and an
-    // untyped placeholder alike); null when none.
+    // placeholder element of a child part): same idx first (not for date,
+    // footer and slide number), else the same type (title and centred title
+    // alike; body, object and an untyped placeholder alike, a subtitle only
+    // with a subtitle); null when none.
     XMLTag* FindMatchingPlaceholder(XMLTag* ph);
 
     // The helper of a slide part with a tree of the caller's (an edited or
@@ -81,6 +94,7 @@ private:
     Ref<XMLDocument> m_pTree;
     RefPtr<PPTXSetupShapeHelper> m_pParent;
     RefPtr<XMLDocument> m_pTheme;
+    std::map<std::u16string, KelmoObjectBase*> m_shapeIds;
 };
 
 } // namespace kelmo

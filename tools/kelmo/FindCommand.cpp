@@ -12,6 +12,7 @@
 #include "PasswordInput.h"
 #include "ProtectedFile.h"
 #include "SheetFiles.h"
+#include "SlideTextViews.h"
 
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 #include "Engine/OfficeBinary/OfficeFileIdentifier.h"
@@ -194,6 +195,13 @@ int RunFind(const std::vector<std::string>& args)
                 paragraphs.push_back(line ? line.releaseNonNull() : String::Create());
             }
         }
+    } else if (IsPPTXPackageFile(positional.front(), *ReadWholeFile(positional.front()))) {
+        // ---- PPTX: the paragraphs "text" lists, a table cell one each ----
+        OpenedPresentation opened = OpenPresentationFile(positional.front(), options.password);
+        for (const std::string& line : PresentationParagraphs(*opened.presentation)) {
+            RefPtr<String> paragraph = String::CreateFromUTF8(line);
+            paragraphs.push_back(paragraph ? paragraph.releaseNonNull() : String::Create());
+        }
     } else
         OpenDocumentForFind(options.password, positional.front());
 
@@ -215,7 +223,8 @@ const std::string kFindDetails
                   "cell (A1), the offset in its displayed value and the length, tab-separated;\n"
                   "there TEXT is found case-sensitively, and --json gives objects {\"sheet\": S,\n"
                   "\"cell\": C, \"offset\": O, \"length\": L}.\n\n"
-                  "A DOCX FILE is searched in the paragraphs \"text\" prints. No DOC reader is\n"
+                  "A DOCX or PPTX FILE is searched in the paragraphs \"text\" prints (a PPTX\n"
+                  "table cell counts as one paragraph). No DOC reader is\n"
                   "built yet: a DOC or text FILE gives a one-line error and status 1 (after\n"
                   "its password is checked when it is protected); another kind of document\n"
                   "gives status 1 too.\n\n")

@@ -2,8 +2,11 @@
 
 #include "Command.h"
 #include "DOCXTextViews.h"
+#include "CommandFiles.h"
 #include "DocumentViews.h"
+#include "PackageFile.h"
 #include "SheetFiles.h"
+#include "SlideTextViews.h"
 #include "WordDocumentFiles.h"
 #include "XLSXWorkbookFiles.h"
 
@@ -46,6 +49,13 @@ int RunText(const std::vector<std::string>& args)
         std::fwrite(out.data(), 1, out.size(), stdout);
         return kExitOK;
     }
+    if (IsPPTXPackageFile(options.files[0], *ReadWholeFile(options.files[0]))) {
+        OpenedPresentation opened = OpenPresentationFile(options.files[0], options);
+        std::string out
+            = asJson ? PresentationJsonText(*opened.presentation) : PresentationPlainText(*opened.presentation);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        return kExitOK;
+    }
     if (IsCSVPath(options.files[0])) {
         Ref<Workbook> workbook = OpenCSVWorkbook(options.files[0], "text");
         std::string out = asJson ? SheetJson(*workbook) : SheetText(*workbook);
@@ -84,6 +94,12 @@ const KelmoCommandRegistration s_textCommand({
     "as serials, error codes).\n"
     "A formula cell of an XLSX file shows the result stored in the file; one\n"
     "without a stored result, and every formula with --recalc, is computed.\n"
+    "\n"
+    "A presentation (PPTX) prints \"# slide N\" (\" hidden\" added for a hidden slide), then\n"
+    "one paragraph a line of its shapes (groups in place; a table's rows as\n"
+    "tab-separated cells), then \"# notes\" and its notes; with --json\n"
+    "{\"slides\": [{\"hidden\": ..., \"shapes\": [{\"paragraphs\": [...]} or\n"
+    "{\"table\": [[...]]}], \"notes\": [...]}]}.\n"
     "\n"
     "The password is taken as decrypt takes it (--password-file, KELMO_PASSWORD, prompt).\n"
     "Exit: 0 ok, 1 failure, 2 usage.\n",
