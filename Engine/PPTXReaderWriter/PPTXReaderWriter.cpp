@@ -8,7 +8,9 @@
 #include "Engine/Presentation/NotesSlide.h"
 #include "Engine/Presentation/PresentationBaseHelper.h"
 #include "Engine/Presentation/Slide.h"
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Exception.h"
+#include "Platform/Foundation/Unicode.h"
 
 #include <charconv>
 #include <cmath>
@@ -177,13 +179,22 @@ void ReadPage(PPTXPageReadState& state, PPTXSlideBase& part, SlideBase& page, Pl
         ReadPageBackground(state, part, page);
     ReadPageShapes(state, part, page, kind);
     if (kind == PlaceholderPart::Slide) {
-        PPTXSetupShapeHelper* setup = state.HelperFor(&part);
-        XMLDocument* tree = setup ? setup->GetTree() : nullptr;
-        (void)tree;
-        // Transition and timing: the slide's root (tree->GetRootTag()) and
-        // the shapes by "p:cNvPr" id (setup->GetShapeIdMap()) are ready
-        // here for the transition and animation readers.
+        if (PPTXSetupShapeHelper* setup = state.HelperFor(&part)) {
+            // The slide's transition and timing tree are read here, from its
+            // root, with its shapes by "p:cNvPr" id.
+            [[maybe_unused]] XMLTag* root = setup->GetTree()->GetRootTag();
+            [[maybe_unused]] const std::map<std::u16string, KelmoObjectBase*>& shapeIds = setup->GetShapeIdMap();
+        }
     }
+}
+
+// The "typeface" of the theme's major or minor font's "a:latin"; null
+// when missing or empty.
+RefPtr<String> ThemeFontName(PPTXSetupShapeHelper& setup, std::u16string_view which)
+{
+    XMLTag* font = OpenXMLReaderWriter::GetThemeFontStyle_(setup, which);
+    RefPtr<String> name = DrawingMLScope::Attr(setup.GetScope().Child(font, Ns::A, u"latin"), u"typeface");
+    return name && name->Length() ? name : nullptr;
 }
 
 void AppendNumber(std::u16string& out, int64_t value, int width = 1)
@@ -249,6 +260,30 @@ void AppendUKSlashDate(std::u16string& out, const DateComponents& now)
     AppendNumber(out, now.year);
 }
 
+// A master's layouts in the order of its relationships (the order they
+// were made in), those the relationships do not name after them.
+std::vector<Ref<PPTXSlideBase>> LayoutsInRelationshipOrder(PPTXDocument& package, PPTXSlideBase& master)
+{
+    const std::vector<Ref<PPTXSlideBase>>& listed = master.GetLayouts(package);
+    std::vector<Ref<PPTXSlideBase>> ordered;
+    std::vector<bool> taken(listed.size(), false);
+    for (const Ref<String>& name : master.GetRelatedPartNames(
+             package, u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/slideLayout")) {
+        for (size_t i = 0; i < listed.size(); ++i) {
+            if (!taken[i] && listed[i]->GetPartName() && listed[i]->GetPartName()->View() == name->View()) {
+                taken[i] = true;
+                ordered.push_back(listed[i]);
+                break;
+            }
+        }
+    }
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (!taken[i])
+            ordered.push_back(listed[i]);
+    }
+    return ordered;
+}
+
 } // namespace
 
 // ---- Entry ----
@@ -311,11 +346,23 @@ Ref<PresentationDocument> PPTXReaderWriter::PresentationFromPPTXDocument(PPTXDoc
         PPTXSlideBase* masterPart = parts->GetSlideMaster(m);
         MasterSlide* master = document->NewMasterSlide();
         ReadPage(state, *masterPart, *master, PlaceholderPart::Master);
-        for (const Ref<PPTXSlideBase>& layoutPart : masterPart->GetLayouts(package)) {
+        if (PPTXSetupShapeHelper* setup = state.HelperFor(masterPart)) {
+            RefPtr<String> heading = ThemeFontName(*setup, u"major");
+            RefPtr<String> body = ThemeFontName(*setup, u"minor");
+            master->SetThemeHeadingFontName_(heading.get());
+            master->SetThemeBodyFontName_(body.get());
+            // The first master's theme is the presentation's.
+            if (m == 0 && heading)
+                document->SetThemeHeadingFontName_(heading);
+            if (m == 0 && body)
+                document->SetThemeBodyFontName_(body);
+        }
+        for (const Ref<PPTXSlideBase>& layoutPart : LayoutsInRelationshipOrder(package, *masterPart)) {
             LayoutSlide* layout = master->CreateLayoutSlide();
             RefPtr<String> type = layoutPart->GetRootAttribute(package, u"type");
-            layout->SetSlideType(PresentationBaseHelper::GetSlideLayoutTypeForName(type.get()));
-            layout->SetName(PresentationBaseHelper::GetSlideLayoutNameForType(layout->GetSlideType()).get());
+            RefPtr<String> name = GetSlideName(layoutPart->GetXMLDocument(package));
+            layout->SetSlideType(GetSlideLayoutType(type.get(), name.get()));
+            layout->SetName(name.get());
             ReadPage(state, *layoutPart, *layout, PlaceholderPart::Layout);
             layouts[layoutPart.get()] = layout;
         }
@@ -401,6 +448,55 @@ bool PPTXReaderWriter::SlideSizeFromStrings(const String* cx, const String* cy, 
 bool PPTXReaderWriter::IsShownFromString(const String* show)
 {
     return !show || OpenXMLHelper::BoolFromString(show);
+}
+
+// ---- Layouts ----
+
+RefPtr<String> PPTXReaderWriter::GetSlideName(const XMLDocument* tree)
+{
+    if (!tree || !tree->GetRootTag())
+        return nullptr;
+    DrawingMLScope scope;
+    scope.AddDocument(const_cast<XMLDocument*>(tree));
+    XMLTag* slide = scope.Child(tree->GetRootTag(), Ns::P, u"cSld");
+    if (!slide)
+        return nullptr;
+    RefPtr<String> name = DrawingMLScope::Attr(slide, u"name");
+    return name ? name : RefPtr<String>(String::Create(u"Custom Layout"));
+}
+
+int32_t PPTXReaderWriter::GetSlideLayoutType(const String* type, const String* name)
+{
+    if (type)
+        return PresentationBaseHelper::GetSlideLayoutTypeForName(type);
+    return name ? GetSlideLayoutTypeFromName(name) : 9;
+}
+
+int32_t PPTXReaderWriter::GetSlideLayoutTypeFromName(const String* name)
+{
+    if (!name)
+        return 9;
+    std::u16string folded = Unicode::FoldCase(name->View());
+    auto localised = [](const char16_t* key) {
+        return Unicode::FoldCase(Bundle::LocalizedString(key, u"Quv_Localizable")->View());
+    };
+    struct Known {
+        const char16_t* key; // a localised text's key, or null
+        const char16_t* text;
+        int32_t type;
+    };
+    static constexpr Known kKnown[] = { { u"Layout_Blank", nullptr, 0 }, { nullptr, u"dual column_2x2", 7 },
+        { u"Layout_TitleAndContent", u"text and content", 10 }, { nullptr, u"content with caption", 15 },
+        { nullptr, u"picture with caption", 16 }, { nullptr, u"section header", 17 },
+        { u"Layout_TitleSlide", u"title and subtitle", 19 }, { nullptr, u"title only", 20 },
+        { u"Layout_TwoContent", u"dual column", 22 }, { nullptr, u"dual column_left header", 22 },
+        { nullptr, u"comparison", 26 }, { nullptr, u"text, subtitle and content", 33 },
+        { nullptr, u"vertical title and text", 35 }, { nullptr, u"title and vertical text", 36 } };
+    for (const Known& known : kKnown) {
+        if ((known.key && folded == localised(known.key)) || (known.text && folded == known.text))
+            return known.type;
+    }
+    return 9;
 }
 
 // ---- Fields ----

@@ -44,6 +44,17 @@ public:
     // in any case; a missing attribute shows.
     static bool IsShownFromString(const String* show);
 
+    // ---- Layouts ----
+    // The "name" of the root's "p:cSld"; "Custom Layout" without one; null
+    // without "p:cSld".
+    static RefPtr<String> GetSlideName(const XMLDocument* tree);
+    // The layout "type" value's engine type; without one, 9 for no name,
+    // else the name's.
+    static int32_t GetSlideLayoutType(const String* type, const String* name);
+    // A layout name's engine type, case ignored: the standard layouts'
+    // localised names and a few other known names; 9 otherwise.
+    static int32_t GetSlideLayoutTypeFromName(const String* name);
+
     // ---- Fields ----
     // "slidenum" 1, "datetime" 2, "datetime1"..."datetime13" 3-15, else 0.
     static int GetFieldTypeFromFieldTypeName(std::u16string_view name);

@@ -156,25 +156,42 @@ void PPTXSetupShapeHelper::InheritedListStyles(
     PPTXSetupShapeHelper* master = this;
     while (master->m_pParent)
         master = master->m_pParent.get();
+    XMLTag* masterRoot = master->m_pTree->GetRootTag();
+    auto presentationDefaults = [&]() -> XMLTag* {
+        XMLDocument* main = m_package.GetPresentationXMLDocument();
+        if (!main)
+            return nullptr;
+        GetScope().AddDocument(main);
+        return scope.Child(main->GetRootTag(), Ns::P, u"defaultTextStyle");
+    };
+    auto add = [&](XMLTag* style) {
+        if (style)
+            listStyles.push_back(style);
+    };
+    if (DrawingMLScope::Local(masterRoot) == u"notesMaster") {
+        add(scope.Child(masterRoot, Ns::P, u"notesStyle"));
+        return;
+    }
+    XMLTag* styles = scope.Child(masterRoot, Ns::P, u"txStyles");
+    if (!styles)
+        return;
     XMLTag* ph = nv.GetPlaceholderTag();
+    bool textual = nv.IsTextBox() || scope.Child(nv.GetShapeTag(), Ns::P, u"txBody");
     if (!ph) {
-        if (XMLDocument* main = m_package.GetPresentationXMLDocument()) {
-            GetScope().AddDocument(main);
-            if (XMLTag* defaults = scope.Child(main->GetRootTag(), Ns::P, u"defaultTextStyle"))
-                listStyles.push_back(defaults);
-        }
+        XMLTag* other = scope.Child(styles, Ns::P, u"otherStyle");
+        add(other || !textual ? other : presentationDefaults());
         return;
     }
     RefPtr<String> type = DrawingMLScope::Attr(ph, u"type");
-    std::u16string_view name = type ? type->View() : std::u16string_view(u"body");
-    const char16_t* style = u"bodyStyle";
-    if (name == u"title" || name == u"ctrTitle")
-        style = u"titleStyle";
-    else if (name == u"dt" || name == u"ftr" || name == u"sldNum" || name == u"hdr")
-        style = u"otherStyle";
-    XMLTag* styles = scope.Child(master->m_pTree->GetRootTag(), Ns::P, u"txStyles");
-    if (XMLTag* list = scope.Child(styles, Ns::P, style))
-        listStyles.push_back(list);
+    std::u16string_view name = type ? type->View() : std::u16string_view();
+    if (name == u"ftr")
+        add(presentationDefaults());
+    else if (name == u"title" || name == u"ctrTitle")
+        add(scope.Child(styles, Ns::P, u"titleStyle"));
+    else if (!textual && (!type || name == u"dt" || name == u"sldNum"))
+        add(scope.Child(styles, Ns::P, u"otherStyle"));
+    else
+        add(scope.Child(styles, Ns::P, u"bodyStyle"));
 }
 
 void PPTXSetupShapeHelper::ShapeObjectRead(XMLTag* shape, KelmoObjectBase* object)

@@ -43,9 +43,12 @@ public:
     XMLTag* FindXMLClrMapTag() override;
     XMLDocument* GetThemeXMLDocument() override { return m_pTheme.get(); }
     // After the shape's and its placeholder parents' list styles, the
-    // master's title style (title placeholders), body style (other
-    // placeholders) or other style (date, footer, number, header), and for
-    // shapes that are no placeholder the presentation's default text style.
+    // master's: a notes master's notes style; else by the shape, from the
+    // master's text styles: a text that is no placeholder the other style
+    // (without one, the presentation's default text style), a footer the
+    // presentation's default text style, a title the title style, a date,
+    // number or untyped placeholder without text the other style, any other
+    // placeholder the body style.
     void InheritedListStyles(
         OpenXMLNvSpPr& nv, OpenXMLShapeProperties* properties, std::vector<XMLTag*>& listStyles) override;
 

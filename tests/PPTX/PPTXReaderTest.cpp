@@ -4,6 +4,7 @@
 
 #include "PPTXTestSupport.h"
 
+#include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/Document/Paragraph1.h"
@@ -296,6 +297,112 @@ TEST(PPTXReader, ListLevelsAreClamped)
         ASSERT_TRUE(style) << cases[i].lvl;
         EXPECT_EQ(static_cast<int>(style->GetListIndentLevel_()), cases[i].level) << cases[i].lvl;
     }
+}
+
+TEST(PPTXReader, TextStylesComeFromTheMasterByShapeKind)
+{
+    auto level = [](const char* style, int size) {
+        return std::string("<p:") + style + "><a:lvl1pPr><a:defRPr sz=\"" + std::to_string(size * 100)
+            + "\"/></a:lvl1pPr></p:" + style + ">";
+    };
+    auto shape = [](const std::string& nvPr, const std::string& cNvSpPr) {
+        return "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"s\"/><p:cNvSpPr" + cNvSpPr + "/><p:nvPr>" + nvPr
+            + "</p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:p><a:r><a:t>x</a:t></a:r></a:p></p:txBody></p:sp>";
+    };
+    struct Case {
+        std::string shape;
+        double size;
+    } cases[] = {
+        { shape("", " txBox=\"1\""), 11 }, // other style
+        { shape("", ""), 11 }, { shape("<p:ph type=\"ftr\" idx=\"11\"/>", ""), 18 }, // the presentation's defaults
+        { shape("<p:ph type=\"title\"/>", ""), 44 }, { shape("<p:ph type=\"ctrTitle\"/>", ""), 44 },
+        { shape("<p:ph idx=\"1\"/>", ""), 32 }, { shape("<p:ph type=\"subTitle\" idx=\"1\"/>", ""), 32 },
+        { shape("<p:ph type=\"dt\" idx=\"10\"/>", ""), 32 }, // with text: the body style
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        Entries deck = MakeDeck({ .slideIds = { "256" } });
+        Put(deck, "ppt/presentation.xml",
+            Root("presentation", "",
+                R"(<p:sldMasterIdLst><p:sldMasterId id="2147483648" r:id="rId1"/></p:sldMasterIdLst>)"
+                R"(<p:sldIdLst><p:sldId id="256" r:id="rId11"/></p:sldIdLst><p:defaultTextStyle>)"
+                R"(<a:lvl1pPr><a:defRPr sz="1800"/></a:lvl1pPr></p:defaultTextStyle>)"));
+        Put(deck, "ppt/slideMasters/slideMaster1.xml",
+            Root("sldMaster", "",
+                R"(<p:cSld><p:spTree/></p:cSld><p:sldLayoutIdLst><p:sldLayoutId id="2147483649" r:id="rId1"/>)"
+                "</p:sldLayoutIdLst><p:txStyles>"
+                    + level("titleStyle", 44) + level("bodyStyle", 32) + level("otherStyle", 11) + "</p:txStyles>"));
+        Put(deck, "ppt/slides/slide1.xml", Root("sld", "", "<p:cSld><p:spTree>" + c.shape + "</p:spTree></p:cSld>"));
+        RefPtr<PresentationDocument> presentation = Read(deck);
+        ASSERT_TRUE(presentation);
+        auto* object
+            = DynamicCast<KelmoGraphicObjectBase>(presentation->FindSlideByIndex(0)->GetObjects()->GetObjectAtIndex(0));
+        ASSERT_TRUE(object);
+        RefPtr<KelmoDocumentObject> text = object->GetEmbeddedText(false);
+        auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+        auto* section = document ? DynamicCast<Section1>(document->GetDocumentContent()->GetObject(0)) : nullptr;
+        auto* paragraph = section ? DynamicCast<Paragraph1>(section->GetObject(0)) : nullptr;
+        auto* run = paragraph ? DynamicCast<TextRun>(paragraph->GetObject(0)) : nullptr;
+        ASSERT_TRUE(run && run->GetCharacterStyle());
+        EXPECT_DOUBLE_EQ(run->GetCharacterStyle()->GetFontSize_(), c.size);
+    }
+}
+
+TEST(PPTXReader, LayoutTypesFromTypeOrName)
+{
+    struct Case {
+        const char16_t* type;
+        const char16_t* name;
+        int32_t layoutType;
+    } cases[] = {
+        { u"obj", u"Whatever", 10 },
+        { u"title", nullptr, 19 },
+        { u"Title", nullptr, 9 },
+        { u"unknown", u"Title Only", 9 },
+        { nullptr, u"TEXT AND CONTENT", 10 },
+        { nullptr, u"Title and Content", 10 }, // the localised name
+        { nullptr, u"title only", 20 },
+        { nullptr, u"Custom Layout", 9 },
+        { nullptr, u"Comparison", 26 },
+        { nullptr, nullptr, 9 },
+    };
+    for (const Case& c : cases) {
+        RefPtr<String> type = c.type ? RefPtr<String>(String::Create(c.type)) : nullptr;
+        RefPtr<String> name = c.name ? RefPtr<String>(String::Create(c.name)) : nullptr;
+        EXPECT_EQ(PPTXReaderWriter::GetSlideLayoutType(type.get(), name.get()), c.layoutType)
+            << Text(type.get()) << " / " << Text(name.get());
+    }
+}
+
+TEST(PPTXReader, LayoutsInRelationshipOrderWithTheirNames)
+{
+    DeckSpec spec { .slideIds = { "256" } };
+    spec.extraContentTypes
+        = R"(<Override PartName="/ppt/slideLayouts/slideLayout2.xml" )"
+          R"(ContentType="application/vnd.openxmlformats-officedocument.presentationml.slideLayout+xml"/>)";
+    Entries deck = MakeDeck(spec);
+    Put(deck, "ppt/slideMasters/slideMaster1.xml",
+        Root("sldMaster", "",
+            R"(<p:cSld><p:spTree/></p:cSld><p:sldLayoutIdLst><p:sldLayoutId id="2147483649" r:id="rId1"/>)"
+            R"(<p:sldLayoutId id="2147483650" r:id="rId2"/></p:sldLayoutIdLst>)"));
+    Put(deck, "ppt/slideMasters/_rels/slideMaster1.xml.rels",
+        std::string(kDecl) + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+            + "<Relationship Id=\"rId2\" Type=\"" + kR + "/slideLayout\" Target=\"../slideLayouts/slideLayout2.xml\"/>"
+            + "<Relationship Id=\"rId1\" Type=\"" + kR
+            + "/slideLayout\" Target=\"../slideLayouts/slideLayout1.xml\"/></Relationships>");
+    Put(deck, "ppt/slideLayouts/slideLayout1.xml", Root("sldLayout", " type=\"title\"", "<p:cSld name=\"Opening\"/>"));
+    Put(deck, "ppt/slideLayouts/slideLayout2.xml", Root("sldLayout", "", "<p:cSld/>"));
+    RefPtr<PresentationDocument> presentation = Read(deck);
+    ASSERT_TRUE(presentation);
+    MasterSlide* master = presentation->GetMasterSlide_(0);
+    ASSERT_TRUE(master);
+    ASSERT_EQ(master->GetLayoutSlideCount_(), 2u);
+    EXPECT_EQ(Text(master->GetLayoutSlide_(0)->GetName()), "Custom Layout");
+    EXPECT_EQ(master->GetLayoutSlide_(0)->GetSlideType(), 9);
+    EXPECT_EQ(Text(master->GetLayoutSlide_(1)->GetName()), "Opening");
+    EXPECT_EQ(master->GetLayoutSlide_(1)->GetSlideType(), 19);
+    // The slide keeps its own layout whatever the order.
+    EXPECT_EQ(presentation->FindSlideByIndex(0)->GetParentSlide(), master->GetLayoutSlide_(1));
 }
 
 TEST(PPTXReader, HostilePackagesReadWithoutHarm)
