@@ -18,6 +18,7 @@ LibreOffice deck must also match its expected JSON within 0.01 cm.
 Usage: dml_shapes_lxml.py KELMO CORPUS_DIR
 """
 
+import datetime
 import json
 import os
 import posixpath
@@ -30,6 +31,7 @@ from lxml import etree
 
 sys.path.insert(0, os.path.dirname(__file__))
 import corpus_manifest  # noqa: E402
+import pptx_text_lxml  # noqa: E402
 import kelmo_batch  # noqa: E402
 
 A = "http://schemas.openxmlformats.org/drawingml/2006/main"
@@ -99,6 +101,22 @@ CELL_VALUES = [0]
 ALIGN = {"l": "0", "ctr": "1", "r": "2", "just": "3", "dist": "4"}
 
 
+PML = "http://schemas.openxmlformats.org/presentationml/2006/main"
+NOW = datetime.datetime.now()
+
+
+def field_text(fld, stored):
+    """A slide's date field in US or UK English shows today's text."""
+    kind = fld.get("type", "")
+    if kind.startswith("datetime"):
+        for rpr in fld:
+            if local(rpr.tag) == "rPr" and rpr.get("lang") in ("en-US", "en-GB"):
+                shown = pptx_text_lxml.date_text(kind, rpr.get("lang"), NOW)
+                if shown:
+                    return shown
+    return stored
+
+
 def expected_text(element):
     """[(pPr values, [(run text, rPr values)])] of the element's own
     txBody, or None without one."""
@@ -131,7 +149,10 @@ def expected_text(element):
                             own[attr] = "1" if rpr.get(attr) in ("1", "true") else "0"
                     if rpr.get("sz", "").isdigit() and int(rpr.get("sz")) > 0:
                         own["sz"] = "%.3f" % (int(rpr.get("sz")) / 100.0)
-                runs.append(((t.text or "") if t is not None else "", own))
+                text = (t.text or "") if t is not None else ""
+                if name == "fld" and element.tag.startswith("{" + PML):
+                    text = field_text(r, text)
+                runs.append((text, own))
         paragraphs.append((values, runs))
     return paragraphs
 

@@ -25,7 +25,6 @@ import sys
 import tempfile
 import zipfile
 
-import msoffcrypto
 from lxml import etree
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -205,6 +204,8 @@ def plain(expected):
 
 
 def main():
+    import msoffcrypto
+
     kelmo, corpus = sys.argv[1], sys.argv[2]
     rows = [r for r in corpus_manifest.rows(corpus) if r["format"] == "pptx"]
     work = tempfile.mkdtemp(prefix="pptx-text-")
