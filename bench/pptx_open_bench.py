@@ -13,7 +13,7 @@ notes masters, and their relationships). When LibreOffice is installed, its
 load is timed as `--headless --convert-to pdf` of DECK less the same on a
 one-slide deck of the same package."""
 
-import os, resource, subprocess, sys, time
+import subprocess, sys
 
 kelmo, deck = sys.argv[1], sys.argv[2]
 
@@ -28,12 +28,15 @@ for n in z.namelist():
 
 
 def timed(args):
-    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    start = time.perf_counter()
-    subprocess.run(args, check=True, stdout=subprocess.DEVNULL)
-    elapsed = time.perf_counter() - start
-    rss = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    return elapsed, max(rss, before) / 1024
+    """Seconds and peak RSS (MB) of one run, measured in a wrapper process
+    of its own so earlier runs do not count."""
+    wrapper = ("import resource, subprocess, sys, time\n"
+               "start = time.perf_counter()\n"
+               "subprocess.run(sys.argv[1:], check=True, stdout=subprocess.DEVNULL)\n"
+               "print(time.perf_counter() - start, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n")
+    out = subprocess.run(["/usr/bin/python3", "-c", wrapper] + args, check=True, capture_output=True, text=True)
+    seconds, rss = out.stdout.split()
+    return float(seconds), int(rss) / 1024
 
 
 def best(args, runs=3):

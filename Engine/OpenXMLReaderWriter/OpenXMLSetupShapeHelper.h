@@ -29,6 +29,8 @@
 
 namespace kelmo {
 
+class CharacterStyle;
+
 class KelmoDocumentObject;
 class KelmoGraphicObjectBase;
 class KelmoObjectBase;
@@ -92,6 +94,12 @@ public:
     virtual RefPtr<String> GetFieldText(XMLTag* /*fld*/) { return nullptr; }
     // The character a line break ("a:br") becomes in its own run.
     virtual char16_t GetLineBreakCharacter() const { return u'\v'; }
+    // Whether a paragraph's "a:endParaRPr" becomes an empty last run with
+    // its character properties.
+    virtual bool ReadsParagraphEndRun() const { return false; }
+    // After a run's style is set up from its levels and its own "a:rPr"
+    // (run: the "a:r" or "a:fld"); the base does nothing.
+    virtual void SetupRunHyperlink(XMLTag* /*run*/, CharacterStyle& /*style*/) { }
 
     // What a graphic frame holds, in the order it is looked for.
     enum class FrameContent { Table, Chart, Diagram, AlternateContent };

@@ -471,6 +471,19 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
             else if (IsValue(referenceFont.get(), u"minor"))
                 style->SetUseThemeBodyFont_(true);
             SetupCharacterStyleFromTagHierarchy(runLevels, setup, colorMap, fontScale, *style);
+            if (!isBreak)
+                setup.SetupRunHyperlink(child, *style);
+        }
+        XMLTag* end = setup.ReadsParagraphEndRun() ? scope.Child(p, Ns::A, u"endParaRPr") : nullptr;
+        if (end && ++runs <= DrawingMLLimits::kMaxTextRunsPerBody) {
+            if (TextRun* run = paragraph->NewTextRun(BaseChildObject1::kAppend)) {
+                run->SetText_(*String::Create(u""));
+                runLevels.ClearTags();
+                runLevels.SetListLevel(listLevel);
+                runLevels.AddTagToHierarchy(end);
+                SetupCharacterStyleFromTagHierarchy(
+                    runLevels, setup, colorMap, fontScale, *run->GetOrCreateCharacterStyle());
+            }
         }
     }
     content->ClearCache();

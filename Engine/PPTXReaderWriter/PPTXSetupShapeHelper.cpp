@@ -1,5 +1,6 @@
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
 
+#include "Engine/Document/CharacterStyle.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/LayoutSlide.h"
@@ -223,6 +224,22 @@ RefPtr<String> PPTXSetupShapeHelper::GetFieldText(XMLTag* fld)
             return text;
     }
     return nullptr;
+}
+
+void PPTXSetupShapeHelper::SetupRunHyperlink(XMLTag* run, CharacterStyle& style)
+{
+    const DrawingMLScope& scope = GetScope();
+    XMLTag* properties = scope.Child(run, Ns::A, u"rPr");
+    if (!scope.Child(properties, Ns::A, u"hlinkClick"))
+        return;
+    if (!DrawingMLScope::Attr(properties, u"u"))
+        style.SetUnderline_(true);
+    bool ownFill = scope.Child(properties, Ns::A, u"solidFill") || scope.Child(properties, Ns::A, u"gradFill");
+    if (ownFill)
+        return;
+    uint32_t color = OpenXMLReaderWriter::GetSchemeColor(*this, u"hlink", nullptr, FindXMLClrMapTag());
+    if (color != OpenXMLReaderWriter::kUnresolvedColor)
+        style.SetTextColor_(color);
 }
 
 XMLTag* PPTXSetupShapeHelper::FindXMLClrMapTag()

@@ -61,6 +61,10 @@ public:
     RefPtr<String> GetFieldText(XMLTag* fld) override;
     // A line break is a line separator, not a vertical tab.
     char16_t GetLineBreakCharacter() const override { return u'\u2028'; }
+    bool ReadsParagraphEndRun() const override { return true; }
+    // A link run is underlined in the theme's link colour unless its own
+    // "a:rPr" says otherwise.
+    void SetupRunHyperlink(XMLTag* run, CharacterStyle& style) override;
 
     String* GetPartName() const { return m_psPart.get(); }
     XMLDocument* GetTree() const { return m_pTree.get(); }

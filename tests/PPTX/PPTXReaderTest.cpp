@@ -74,6 +74,17 @@ std::vector<std::vector<std::u16string>> RunsOf(Slide& slide)
     return paragraphs;
 }
 
+// A deck whose presentation and master name one theme part.
+DeckSpec ThemedDeckSpec()
+{
+    DeckSpec spec { .slideIds = { "256" } };
+    spec.extraRelationships
+        = std::string("<Relationship Id=\"rId5\" Type=\"") + kR + "/theme\" Target=\"theme/theme1.xml\"/>";
+    spec.extraContentTypes = R"(<Override PartName="/ppt/theme/theme1.xml" )"
+                             R"(ContentType="application/vnd.openxmlformats-officedocument.theme+xml"/>)";
+    return spec;
+}
+
 TEST(PPTXReader, SlideSizeFromThePresentationPart)
 {
     struct Case {
@@ -185,6 +196,46 @@ TEST(PPTXReader, BackgroundComesFromTheNearestPartThatHasOne)
     }
 }
 
+TEST(PPTXReader, BackgroundReferencesNameTheThemesBackgroundFills)
+{
+    struct Case {
+        const char* idx;
+        uint32_t rgb; // 0: no solid colour
+    } cases[] = { { "1001", 0x123456 }, { "1002", 0xABCDEF }, { "1", 0x0000FF }, { "1000", 0 }, { "0", 0 },
+        { "1003", 0 }, { "2147483648", 0 }, { "-1", 0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.idx);
+        Entries deck = MakeDeck(ThemedDeckSpec());
+        Put(deck, "ppt/theme/theme1.xml",
+            std::string(kDecl) + "<a:theme xmlns:a=\"" + kA
+                + "\" name=\"t\"><a:themeElements><a:fmtScheme name=\"f\">"
+                  "<a:fillStyleLst><a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill></a:fillStyleLst>"
+                  "<a:bgFillStyleLst><a:solidFill><a:srgbClr val=\"123456\"/></a:solidFill>"
+                  "<a:solidFill><a:srgbClr val=\"ABCDEF\"/></a:solidFill></a:bgFillStyleLst>"
+                  "</a:fmtScheme></a:themeElements></a:theme>");
+        Put(deck, "ppt/slideMasters/_rels/slideMaster1.xml.rels",
+            std::string(kDecl)
+                + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                + "<Relationship Id=\"rId1\" Type=\"" + kR
+                + "/slideLayout\" Target=\"../slideLayouts/slideLayout1.xml\"/>" + "<Relationship Id=\"rId2\" Type=\""
+                + kR + "/theme\" Target=\"../theme/theme1.xml\"/></Relationships>");
+        Put(deck, "ppt/slides/slide1.xml",
+            Root("sld", "",
+                std::string("<p:cSld><p:bg><p:bgRef idx=\"") + c.idx
+                    + "\"><a:srgbClr val=\"FEDCBA\"/></p:bgRef></p:bg><p:spTree/></p:cSld>"));
+        RefPtr<PresentationDocument> presentation = Read(deck);
+        ASSERT_TRUE(presentation);
+        KelmoFillStyle* fill = presentation->FindSlideByIndex(0)->GetOwnBackground_();
+        ASSERT_NE(fill, nullptr);
+        if (c.rgb) {
+            EXPECT_EQ(fill->GetFillType(), KelmoFillStyle::kFillSolid);
+            EXPECT_EQ(fill->GetColor_() >> 8, c.rgb);
+        } else {
+            EXPECT_NE(fill->GetFillType(), KelmoFillStyle::kFillSolid);
+        }
+    }
+}
+
 TEST(PPTXReader, DateFieldForms)
 {
     DateComponents march5 { .year = 2024, .month = 3, .day = 5, .hour = 9, .minute = 4, .second = 7, .weekday = 3 };
@@ -267,6 +318,55 @@ TEST(PPTXReader, FieldsAndBreaksInSlideText)
     EXPECT_EQ(runs[0], (std::vector<std::u16string> { u"one", u"\u2028", u"two" }));
     EXPECT_EQ(runs[1], (std::vector<std::u16string> { u"05/03/2024", u"3/5/24", u"01/01/2000", u"7" }));
     EXPECT_TRUE(runs[2].empty());
+}
+
+TEST(PPTXReader, LinkRunsAndParagraphEnds)
+{
+    Entries deck = MakeDeck(ThemedDeckSpec());
+    Put(deck, "ppt/theme/theme1.xml",
+        std::string(kDecl) + "<a:theme xmlns:a=\"" + kA
+            + "\" name=\"t\"><a:themeElements><a:clrScheme name=\"c\"><a:dk1><a:srgbClr val=\"000000\"/></a:dk1>"
+              "<a:lt1><a:srgbClr val=\"FFFFFF\"/></a:lt1><a:dk2><a:srgbClr val=\"000000\"/></a:dk2>"
+              "<a:lt2><a:srgbClr val=\"FFFFFF\"/></a:lt2><a:accent1><a:srgbClr val=\"111111\"/></a:accent1>"
+              "<a:accent2><a:srgbClr val=\"222222\"/></a:accent2><a:accent3><a:srgbClr val=\"333333\"/></a:accent3>"
+              "<a:accent4><a:srgbClr val=\"444444\"/></a:accent4><a:accent5><a:srgbClr val=\"555555\"/></a:accent5>"
+              "<a:accent6><a:srgbClr val=\"666666\"/></a:accent6><a:hlink><a:srgbClr val=\"0563C1\"/></a:hlink>"
+              "<a:folHlink><a:srgbClr val=\"777777\"/></a:folHlink></a:clrScheme></a:themeElements></a:theme>");
+    Put(deck, "ppt/slideMasters/_rels/slideMaster1.xml.rels",
+        std::string(kDecl) + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+            + "<Relationship Id=\"rId1\" Type=\"" + kR + "/slideLayout\" Target=\"../slideLayouts/slideLayout1.xml\"/>"
+            + "<Relationship Id=\"rId2\" Type=\"" + kR + "/theme\" Target=\"../theme/theme1.xml\"/></Relationships>");
+    Put(deck, "ppt/slides/slide1.xml",
+        Root("sld", "",
+            "<p:cSld><p:spTree><p:sp><p:txBody><a:p>"
+            R"(<a:r><a:rPr><a:hlinkClick r:id=""/></a:rPr><a:t>link</a:t></a:r>)"
+            R"(<a:r><a:rPr u="none"><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill><a:hlinkClick r:id=""/></a:rPr><a:t>own</a:t></a:r>)"
+            R"(<a:r><a:t>plain</a:t></a:r><a:endParaRPr sz="2400"/></a:p></p:txBody></p:sp></p:spTree></p:cSld>)"));
+    RefPtr<PresentationDocument> presentation = Read(deck);
+    ASSERT_TRUE(presentation);
+    auto* shape
+        = DynamicCast<KelmoGraphicObjectBase>(presentation->FindSlideByIndex(0)->GetObjects()->GetObjectAtIndex(0));
+    ASSERT_TRUE(shape);
+    RefPtr<KelmoDocumentObject> text = shape->GetEmbeddedText(false);
+    auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+    auto* section = document ? DynamicCast<Section1>(document->GetDocumentContent()->GetObject(0)) : nullptr;
+    auto* paragraph = section ? DynamicCast<Paragraph1>(section->GetObject(0)) : nullptr;
+    ASSERT_TRUE(paragraph);
+    ASSERT_EQ(paragraph->GetObjectCount(), 4u);
+    auto style = [&](uint32_t index) { return DynamicCast<TextRun>(paragraph->GetObject(index))->GetCharacterStyle(); };
+    uint32_t color = 0;
+    ASSERT_TRUE(style(0));
+    EXPECT_TRUE(style(0)->GetUnderline_());
+    EXPECT_TRUE(style(0)->GetTextColorInternalEx(&color, false));
+    EXPECT_EQ(color >> 8, 0x0563C1u);
+    EXPECT_FALSE(style(1)->GetUnderline_());
+    EXPECT_TRUE(style(1)->GetTextColorInternalEx(&color, false));
+    EXPECT_EQ(color >> 8, 0xFF0000u);
+    EXPECT_FALSE(style(2) && style(2)->GetUnderline_());
+    auto* end = DynamicCast<TextRun>(paragraph->GetObject(3));
+    EXPECT_EQ(Text(end->GetText_()), "");
+    ASSERT_TRUE(end->GetCharacterStyle());
+    EXPECT_DOUBLE_EQ(end->GetCharacterStyle()->GetFontSize_(), 24);
 }
 
 TEST(PPTXReader, ListLevelsAreClamped)
