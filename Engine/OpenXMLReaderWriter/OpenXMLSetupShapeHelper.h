@@ -30,6 +30,7 @@
 namespace kelmo {
 
 class CharacterStyle;
+class TextRun;
 
 class KelmoDocumentObject;
 class KelmoGraphicObjectBase;
@@ -99,7 +100,7 @@ public:
     virtual bool ReadsParagraphEndRun() const { return false; }
     // After a run's style is set up from its levels and its own "a:rPr"
     // (run: the "a:r" or "a:fld"); the base does nothing.
-    virtual void SetupRunHyperlink(XMLTag* /*run*/, CharacterStyle& /*style*/) { }
+    virtual void SetupRunHyperlink(XMLTag* /*run*/, TextRun& /*textRun*/, CharacterStyle& /*style*/) { }
 
     // What a graphic frame holds, in the order it is looked for.
     enum class FrameContent { Table, Chart, Diagram, AlternateContent };

@@ -472,7 +472,7 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
                 style->SetUseThemeBodyFont_(true);
             SetupCharacterStyleFromTagHierarchy(runLevels, setup, colorMap, fontScale, *style);
             if (!isBreak)
-                setup.SetupRunHyperlink(child, *style);
+                setup.SetupRunHyperlink(child, *run, *style);
         }
         XMLTag* end = setup.ReadsParagraphEndRun() ? scope.Child(p, Ns::A, u"endParaRPr") : nullptr;
         if (end && ++runs <= DrawingMLLimits::kMaxTextRunsPerBody) {

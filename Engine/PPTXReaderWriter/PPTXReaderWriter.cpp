@@ -38,7 +38,11 @@ constexpr uint32_t kMaxPageParentDepth = 4;
 // its parent part's, and the model page made for each part.
 class PPTXPageReadState {
 public:
-    explicit PPTXPageReadState(PPTXDocument& package) : m_package(package) { }
+    PPTXPageReadState(PPTXDocument& package, PresentationDocument& presentation)
+        : m_package(package),
+          m_presentation(presentation)
+    {
+    }
 
     PPTXSetupShapeHelper* HelperFor(PPTXSlideBase* part, uint32_t depth = 0)
     {
@@ -55,6 +59,7 @@ public:
         Ref<PPTXSetupShapeHelper> helper
             = PPTXSetupShapeHelper::Create(m_package, String::Create(part->GetPartName()->View()),
                 Ref<XMLDocument>(*tree), parent, part->GetThemeXMLDocument(m_package));
+        helper->SetPresentation(&m_presentation);
         m_helpers[part] = helper.get();
         return helper.get();
     }
@@ -67,6 +72,7 @@ public:
     }
 
     PPTXDocument& m_package;
+    PresentationDocument& m_presentation;
 
 private:
     std::map<PPTXSlideBase*, RefPtr<PPTXSetupShapeHelper>> m_helpers;
@@ -339,7 +345,7 @@ Ref<PresentationDocument> PPTXReaderWriter::PresentationFromPPTXDocument(PPTXDoc
         }
     }
 
-    PPTXPageReadState state(package);
+    PPTXPageReadState state(package, *document);
     PPTXPresentation* parts = package.GetPresentation();
     std::map<PPTXSlideBase*, LayoutSlide*> layouts;
     for (uint32_t m = 0; parts && m < parts->GetSlideMasterCount(); ++m) {

@@ -1,6 +1,7 @@
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
 
 #include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/TextRun.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/LayoutSlide.h"
@@ -123,16 +124,25 @@ XMLTag* PPTXSetupShapeHelper::FindMatchingPlaceholder(XMLTag* ph)
     return byType;
 }
 
+XMLTag* PPTXSetupShapeHelper::FindParentPlaceholder(XMLTag* ph, PPTXSetupShapeHelper** owner)
+{
+    for (PPTXSetupShapeHelper* level = m_pParent.get(); level && ph; level = level->m_pParent.get()) {
+        if (XMLTag* match = level->FindMatchingPlaceholder(ph)) {
+            *owner = level;
+            return match;
+        }
+    }
+    return nullptr;
+}
+
 RefPtr<OpenXMLShapeProperties> PPTXSetupShapeHelper::SetupShapeProperties(XMLTag* shape, OpenXMLNvSpPr& nv)
 {
     Ref<OpenXMLShapeProperties> properties = OpenXMLShapeProperties::CreateFlatShapeProperties(GetScope(), shape);
     properties->TakeAlternateContentBlipFills();
-    XMLTag* ph = nv.GetPlaceholderTag();
-    if (ph && m_pParent) {
-        if (XMLTag* match = m_pParent->FindMatchingPlaceholder(ph)) {
-            OpenXMLNvSpPr parentNv(m_pParent->GetScope(), match);
-            properties->SetParent(m_pParent->SetupShapeProperties(match, parentNv));
-        }
+    PPTXSetupShapeHelper* owner = nullptr;
+    if (XMLTag* match = FindParentPlaceholder(nv.GetPlaceholderTag(), &owner)) {
+        OpenXMLNvSpPr parentNv(owner->GetScope(), match);
+        properties->SetParent(owner->SetupShapeProperties(match, parentNv));
     }
     return properties;
 }
@@ -141,12 +151,12 @@ bool PPTXSetupShapeHelper::SetupShapeTransform(KelmoObjectBase* object, XMLTag* 
 {
     if (OpenXMLReaderWriter::SetupShapeTransform(GetScope(), object, shape))
         return true;
-    XMLTag* ph = nv.GetPlaceholderTag();
-    XMLTag* match = ph && m_pParent ? m_pParent->FindMatchingPlaceholder(ph) : nullptr;
+    PPTXSetupShapeHelper* owner = nullptr;
+    XMLTag* match = FindParentPlaceholder(nv.GetPlaceholderTag(), &owner);
     if (!match)
         return false;
-    OpenXMLNvSpPr parentNv(m_pParent->GetScope(), match);
-    return m_pParent->SetupShapeTransform(object, match, parentNv);
+    OpenXMLNvSpPr parentNv(owner->GetScope(), match);
+    return owner->SetupShapeTransform(object, match, parentNv);
 }
 
 void PPTXSetupShapeHelper::InheritedListStyles(
@@ -226,12 +236,59 @@ RefPtr<String> PPTXSetupShapeHelper::GetFieldText(XMLTag* fld)
     return nullptr;
 }
 
-void PPTXSetupShapeHelper::SetupRunHyperlink(XMLTag* run, CharacterStyle& style)
+RefPtr<PresentationHyperlink> PPTXSetupShapeHelper::CreateHyperlink(XMLTag* hlinkClick)
+{
+    if (!hlinkClick)
+        return nullptr;
+    RefPtr<String> id = GetScope().AttrNs(hlinkClick, Ns::R, u"id");
+    RefPtr<String> action = DrawingMLScope::Attr(hlinkClick, u"action");
+    std::u16string_view verb = action ? action->View() : std::u16string_view();
+    RefPtr<Relationships> relationships = id && id->Length() ? GetRelationships() : nullptr;
+    Relationship* target = relationships ? relationships->FindRelationshipForID(id.get()) : nullptr;
+    RefPtr<PresentationHyperlink> link;
+    if (verb.empty() || verb == u"ppaction://hlinkfile") {
+        if (!target || !target->GetTarget() || target->GetTarget()->Length() == 0)
+            return nullptr;
+        link = PresentationHyperlink::Create(PresentationHyperlink::kTypeURL);
+        link->SetURL(target->GetTarget());
+    } else if (verb == u"ppaction://hlinkshowjump?jump=firstslide") {
+        link = PresentationHyperlink::Create(PresentationHyperlink::kTypeFirstSlide);
+    } else if (verb == u"ppaction://hlinkshowjump?jump=lastslide") {
+        link = PresentationHyperlink::Create(PresentationHyperlink::kTypeLastSlide);
+    } else if (verb == u"ppaction://hlinkshowjump?jump=nextslide") {
+        link = PresentationHyperlink::Create(PresentationHyperlink::kTypeNextSlide);
+    } else if (verb == u"ppaction://hlinkshowjump?jump=previousslide") {
+        link = PresentationHyperlink::Create(PresentationHyperlink::kTypePreviousSlide);
+    } else if (verb == u"ppaction://hlinksldjump") {
+        String* path = target && !target->IsExternal() ? target->GetTarget() : nullptr;
+        PPTXPresentation* parts = m_package.GetPresentation();
+        if (!path || !parts || !m_pPresentation)
+            return nullptr;
+        std::u16string_view leaf = path->View().substr(path->View().rfind(u'/') + 1);
+        Slide* slide = m_pPresentation->FindSlideByIndex(parts->FindSlideIndexByLeafName(leaf));
+        if (!slide)
+            return nullptr;
+        link = PresentationHyperlink::Create(PresentationHyperlink::kTypeSlide);
+        link->SetSlideGUID(slide->GetGUID());
+    } else {
+        return nullptr;
+    }
+    link->SetSlidePPTXTargetId(id.get());
+    RefPtr<String> tip = DrawingMLScope::Attr(hlinkClick, u"tooltip");
+    if (tip && tip->Length())
+        link->SetScreenTip(tip.get());
+    return link;
+}
+
+void PPTXSetupShapeHelper::SetupRunHyperlink(XMLTag* run, TextRun& textRun, CharacterStyle& style)
 {
     const DrawingMLScope& scope = GetScope();
     XMLTag* properties = scope.Child(run, Ns::A, u"rPr");
-    if (!scope.Child(properties, Ns::A, u"hlinkClick"))
+    XMLTag* click = scope.Child(properties, Ns::A, u"hlinkClick");
+    if (!click)
         return;
+    if (RefPtr<PresentationHyperlink> link = CreateHyperlink(click))
+        textRun.SetHyperlink(link.get());
     if (!DrawingMLScope::Attr(properties, u"u"))
         style.SetUnderline_(true);
     bool ownFill = scope.Child(properties, Ns::A, u"solidFill") || scope.Child(properties, Ns::A, u"gradFill");

@@ -13,6 +13,7 @@
 #include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
 #include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/PresentationHyperlink.h"
 #include "Engine/Presentation/SlideBase.h"
 
 #include <map>
@@ -62,9 +63,15 @@ public:
     // A line break is a line separator, not a vertical tab.
     char16_t GetLineBreakCharacter() const override { return u'\u2028'; }
     bool ReadsParagraphEndRun() const override { return true; }
-    // A link run is underlined in the theme's link colour unless its own
-    // "a:rPr" says otherwise.
-    void SetupRunHyperlink(XMLTag* run, CharacterStyle& style) override;
+    // A link run gets its hyperlink, and is underlined in the theme's link
+    // colour unless its own "a:rPr" says otherwise.
+    void SetupRunHyperlink(XMLTag* run, TextRun& textRun, CharacterStyle& style) override;
+    // The hyperlink an "a:hlinkClick" stands for: an address (no action, or
+    // a file), a jump to the first, last, next or previous slide, or to the
+    // slide its relationship names (by that slide's GUID); null for none.
+    RefPtr<PresentationHyperlink> CreateHyperlink(XMLTag* hlinkClick);
+    // The presentation the slides of jumps are found in (borrowed).
+    void SetPresentation(PresentationDocument* presentation) { m_pPresentation = presentation; }
 
     String* GetPartName() const { return m_psPart.get(); }
     XMLDocument* GetTree() const { return m_pTree.get(); }
@@ -93,6 +100,10 @@ public:
     static std::vector<ReadPart> ReadSlides(PPTXDocument& package, PresentationDocument& presentation);
 
 private:
+    // The shape matching ph in the nearest parent part that has one (a
+    // slide's layout, else its master), with that part's helper.
+    XMLTag* FindParentPlaceholder(XMLTag* ph, PPTXSetupShapeHelper** owner);
+
     PPTXSetupShapeHelper(PPTXDocument& package, Ref<String> part, Ref<XMLDocument> tree, PPTXSetupShapeHelper* parent,
         RefPtr<XMLDocument> theme);
 
@@ -102,6 +113,7 @@ private:
     RefPtr<PPTXSetupShapeHelper> m_pParent;
     RefPtr<XMLDocument> m_pTheme;
     std::map<std::u16string, KelmoObjectBase*> m_shapeIds;
+    PresentationDocument* m_pPresentation = nullptr;
 };
 
 } // namespace kelmo

@@ -15,6 +15,7 @@
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/MasterSlide.h"
+#include "Engine/Presentation/PresentationHyperlink.h"
 #include "Engine/Presentation/Slide.h"
 #include "Platform/Foundation/Date.h"
 
@@ -367,6 +368,54 @@ TEST(PPTXReader, LinkRunsAndParagraphEnds)
     EXPECT_EQ(Text(end->GetText_()), "");
     ASSERT_TRUE(end->GetCharacterStyle());
     EXPECT_DOUBLE_EQ(end->GetCharacterStyle()->GetFontSize_(), 24);
+}
+
+TEST(PPTXReader, RunHyperlinksJumpToSlidesReadLater)
+{
+    Entries deck = MakeDeck({ .slideIds = { "256", "257", "258", "259", "260" } });
+    Put(deck, "ppt/slides/_rels/slide1.xml.rels",
+        std::string(kDecl) + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+            + "<Relationship Id=\"rId1\" Type=\"" + kR + "/slideLayout\" Target=\"../slideLayouts/slideLayout1.xml\"/>"
+            + "<Relationship Id=\"rId2\" Type=\"" + kR + "/slide\" Target=\"slide5.xml\"/>"
+            + "<Relationship Id=\"rId3\" Type=\"" + kR
+            + "/hyperlink\" Target=\"https://example.com/\" TargetMode=\"External\"/>"
+            + "<Relationship Id=\"rId4\" Type=\"" + kR + "/slide\" Target=\"missing.xml\"/></Relationships>");
+    auto run = [](const std::string& click) { return "<a:r><a:rPr>" + click + "</a:rPr><a:t>x</a:t></a:r>"; };
+    Put(deck, "ppt/slides/slide1.xml",
+        Root("sld", "",
+            "<p:cSld><p:spTree><p:sp><p:txBody><a:p>"
+                + run(R"(<a:hlinkClick r:id="rId2" action="ppaction://hlinksldjump" tooltip="five"/>)")
+                + run(R"(<a:hlinkClick r:id="" action="ppaction://hlinkshowjump?jump=lastslide"/>)")
+                + run(R"(<a:hlinkClick r:id="rId3"/>)")
+                + run(R"(<a:hlinkClick r:id="rId4" action="ppaction://hlinksldjump"/>)")
+                + run(R"(<a:hlinkClick r:id="rId2" action="ppaction://macro?name=x"/>)")
+                + "</a:p></p:txBody></p:sp></p:spTree></p:cSld>"));
+    RefPtr<PresentationDocument> presentation = Read(deck);
+    ASSERT_TRUE(presentation);
+    auto* shape
+        = DynamicCast<KelmoGraphicObjectBase>(presentation->FindSlideByIndex(0)->GetObjects()->GetObjectAtIndex(0));
+    ASSERT_TRUE(shape);
+    RefPtr<KelmoDocumentObject> text = shape->GetEmbeddedText(false);
+    auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+    auto* section = document ? DynamicCast<Section1>(document->GetDocumentContent()->GetObject(0)) : nullptr;
+    auto* paragraph = section ? DynamicCast<Paragraph1>(section->GetObject(0)) : nullptr;
+    ASSERT_TRUE(paragraph);
+    ASSERT_GE(paragraph->GetObjectCount(), 5u);
+    auto link = [&](uint32_t index) {
+        return DynamicCast<PresentationHyperlink>(DynamicCast<TextRun>(paragraph->GetObject(index))->GetHyperlink());
+    };
+    ASSERT_TRUE(link(0));
+    EXPECT_EQ(link(0)->GetType(), PresentationHyperlink::kTypeSlide);
+    EXPECT_EQ(link(0)->GetSlideIndex(*presentation), 4);
+    EXPECT_EQ(Text(link(0)->GetScreenTip()), "five");
+    EXPECT_EQ(Text(link(0)->GetSlidePPTXTargetId()), "rId2");
+    ASSERT_TRUE(link(1));
+    EXPECT_EQ(link(1)->GetType(), PresentationHyperlink::kTypeLastSlide);
+    ASSERT_TRUE(link(2));
+    EXPECT_EQ(link(2)->GetType(), PresentationHyperlink::kTypeURL);
+    EXPECT_EQ(Text(link(2)->GetURL()), "https://example.com/");
+    EXPECT_FALSE(link(3)); // a jump to a part that is no slide
+    EXPECT_FALSE(link(4)); // an action of another kind
 }
 
 TEST(PPTXReader, ListLevelsAreClamped)
