@@ -29,6 +29,9 @@
 
 namespace kelmo {
 
+class CharacterStyle;
+class TextRun;
+
 class KelmoDocumentObject;
 class KelmoGraphicObjectBase;
 class KelmoObjectBase;
@@ -84,6 +87,20 @@ public:
         OpenXMLNvSpPr& nv, OpenXMLShapeProperties* properties, std::vector<XMLTag*>& listStyles);
     // Seam for hyperlinks; the base does nothing.
     virtual void SetupShapeHyperlink(KelmoObjectBase* /*object*/, XMLTag* /*cNvPr*/) { }
+    // Told of every object made for a shape element (a group after its
+    // members); the base does nothing.
+    virtual void ShapeObjectRead(XMLTag* /*shape*/, KelmoObjectBase* /*object*/) { }
+    // The text a field shows instead of its stored "a:t", or null to keep
+    // the stored text; the base keeps it.
+    virtual RefPtr<String> GetFieldText(XMLTag* /*fld*/) { return nullptr; }
+    // The character a line break ("a:br") becomes in its own run.
+    virtual char16_t GetLineBreakCharacter() const { return u'\v'; }
+    // Whether a paragraph's "a:endParaRPr" becomes an empty last run with
+    // its character properties.
+    virtual bool ReadsParagraphEndRun() const { return false; }
+    // After a run's style is set up from its levels and its own "a:rPr"
+    // (run: the "a:r" or "a:fld"); the base does nothing.
+    virtual void SetupRunHyperlink(XMLTag* /*run*/, TextRun& /*textRun*/, CharacterStyle& /*style*/) { }
 
     // What a graphic frame holds, in the order it is looked for.
     enum class FrameContent { Table, Chart, Diagram, AlternateContent };

@@ -312,14 +312,22 @@ KelmoObjectBase* OpenXMLReaderWriter::AddShapeToContainer(OpenXMLSetupShapeHelpe
     DrawingMLScope::ElementScope entered(setup.GetScope(), shape);
     OpenXMLNvSpPr nv(setup.GetScope(), shape);
     RefPtr<OpenXMLShapeProperties> properties = setup.SetupShapeProperties(shape, nv);
-    if (isShape)
-        return AddShape(setup, shape, container, nv, properties.get());
-    if (local == u"grpSp") {
+    uint32_t before = container.GetSubObjectCount();
+    KelmoObjectBase* made = nullptr;
+    if (isShape) {
+        made = AddShape(setup, shape, container, nv, properties.get());
+    } else if (local == u"grpSp") {
         if (depth < DrawingMLLimits::kMaxGroupDepth)
             AddGroup(setup, shape, container, group, properties.get(), depth);
-        return nullptr;
+    } else {
+        made = AddGraphicFrame(setup, shape, container, group);
     }
-    return AddGraphicFrame(setup, shape, container, group);
+    uint32_t after = container.GetSubObjectCount();
+    if (after > before) {
+        if (KelmoObjectBase* last = container.GetObjectAtIndex(after - 1))
+            setup.ShapeObjectRead(shape, last);
+    }
+    return made;
 }
 
 } // namespace kelmo

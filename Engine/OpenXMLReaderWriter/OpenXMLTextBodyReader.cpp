@@ -450,7 +450,10 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
             if (!run)
                 break;
             if (isBreak) {
-                run->SetText_(*String::Create(u"\v"));
+                char16_t separator = setup.GetLineBreakCharacter();
+                run->SetText_(*String::Create(std::u16string_view(&separator, 1)));
+            } else if (RefPtr<String> shown = local == u"fld" ? setup.GetFieldText(child) : nullptr) {
+                run->SetText_(*shown);
             } else {
                 XMLTag* t = scope.Child(child, Ns::A, u"t");
                 run->SetText_(t ? *t->GetCText(true) : *String::Create(u""));
@@ -468,6 +471,19 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
             else if (IsValue(referenceFont.get(), u"minor"))
                 style->SetUseThemeBodyFont_(true);
             SetupCharacterStyleFromTagHierarchy(runLevels, setup, colorMap, fontScale, *style);
+            if (!isBreak)
+                setup.SetupRunHyperlink(child, *run, *style);
+        }
+        XMLTag* end = setup.ReadsParagraphEndRun() ? scope.Child(p, Ns::A, u"endParaRPr") : nullptr;
+        if (end && ++runs <= DrawingMLLimits::kMaxTextRunsPerBody) {
+            if (TextRun* run = paragraph->NewTextRun(BaseChildObject1::kAppend)) {
+                run->SetText_(*String::Create(u""));
+                runLevels.ClearTags();
+                runLevels.SetListLevel(listLevel);
+                runLevels.AddTagToHierarchy(end);
+                SetupCharacterStyleFromTagHierarchy(
+                    runLevels, setup, colorMap, fontScale, *run->GetOrCreateCharacterStyle());
+            }
         }
     }
     content->ClearCache();

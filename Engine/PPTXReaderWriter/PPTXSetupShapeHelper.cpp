@@ -1,6 +1,9 @@
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
 
+#include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/TextRun.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+#include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/MasterSlideBase.h"
 #include "Engine/Presentation/Slide.h"
@@ -43,7 +46,7 @@ std::u16string PlaceholderKind(const XMLTag* ph)
     std::u16string_view name = type ? type->View() : std::u16string_view(u"obj");
     if (name == u"ctrTitle" || name == u"title")
         return u"title";
-    if (name == u"subTitle" || name == u"obj" || name == u"body")
+    if (name == u"obj" || name == u"body")
         return u"body";
     return std::u16string(name);
 }
@@ -100,8 +103,10 @@ XMLTag* PPTXSetupShapeHelper::FindMatchingPlaceholder(XMLTag* ph)
     if (!tree || !ph)
         return nullptr;
     const DrawingMLScope& scope = GetScope();
-    RefPtr<String> idx = DrawingMLScope::Attr(ph, u"idx");
     std::u16string kind = PlaceholderKind(ph);
+    // Date, footer and slide number match by kind whatever their index.
+    bool byKindOnly = kind == u"dt" || kind == u"ftr" || kind == u"sldNum";
+    RefPtr<String> idx = byKindOnly ? nullptr : DrawingMLScope::Attr(ph, u"idx");
     XMLTag* byType = nullptr;
     uint32_t count = tree->GetSubTagCount();
     for (uint32_t i = 0; i < count; ++i) {
@@ -119,16 +124,25 @@ XMLTag* PPTXSetupShapeHelper::FindMatchingPlaceholder(XMLTag* ph)
     return byType;
 }
 
+XMLTag* PPTXSetupShapeHelper::FindParentPlaceholder(XMLTag* ph, PPTXSetupShapeHelper** owner)
+{
+    for (PPTXSetupShapeHelper* level = m_pParent.get(); level && ph; level = level->m_pParent.get()) {
+        if (XMLTag* match = level->FindMatchingPlaceholder(ph)) {
+            *owner = level;
+            return match;
+        }
+    }
+    return nullptr;
+}
+
 RefPtr<OpenXMLShapeProperties> PPTXSetupShapeHelper::SetupShapeProperties(XMLTag* shape, OpenXMLNvSpPr& nv)
 {
     Ref<OpenXMLShapeProperties> properties = OpenXMLShapeProperties::CreateFlatShapeProperties(GetScope(), shape);
     properties->TakeAlternateContentBlipFills();
-    XMLTag* ph = nv.GetPlaceholderTag();
-    if (ph && m_pParent) {
-        if (XMLTag* match = m_pParent->FindMatchingPlaceholder(ph)) {
-            OpenXMLNvSpPr parentNv(m_pParent->GetScope(), match);
-            properties->SetParent(m_pParent->SetupShapeProperties(match, parentNv));
-        }
+    PPTXSetupShapeHelper* owner = nullptr;
+    if (XMLTag* match = FindParentPlaceholder(nv.GetPlaceholderTag(), &owner)) {
+        OpenXMLNvSpPr parentNv(owner->GetScope(), match);
+        properties->SetParent(owner->SetupShapeProperties(match, parentNv));
     }
     return properties;
 }
@@ -137,12 +151,12 @@ bool PPTXSetupShapeHelper::SetupShapeTransform(KelmoObjectBase* object, XMLTag* 
 {
     if (OpenXMLReaderWriter::SetupShapeTransform(GetScope(), object, shape))
         return true;
-    XMLTag* ph = nv.GetPlaceholderTag();
-    XMLTag* match = ph && m_pParent ? m_pParent->FindMatchingPlaceholder(ph) : nullptr;
+    PPTXSetupShapeHelper* owner = nullptr;
+    XMLTag* match = FindParentPlaceholder(nv.GetPlaceholderTag(), &owner);
     if (!match)
         return false;
-    OpenXMLNvSpPr parentNv(m_pParent->GetScope(), match);
-    return m_pParent->SetupShapeTransform(object, match, parentNv);
+    OpenXMLNvSpPr parentNv(owner->GetScope(), match);
+    return owner->SetupShapeTransform(object, match, parentNv);
 }
 
 void PPTXSetupShapeHelper::InheritedListStyles(
@@ -153,25 +167,136 @@ void PPTXSetupShapeHelper::InheritedListStyles(
     PPTXSetupShapeHelper* master = this;
     while (master->m_pParent)
         master = master->m_pParent.get();
+    XMLTag* masterRoot = master->m_pTree->GetRootTag();
+    auto presentationDefaults = [&]() -> XMLTag* {
+        XMLDocument* main = m_package.GetPresentationXMLDocument();
+        if (!main)
+            return nullptr;
+        GetScope().AddDocument(main);
+        return scope.Child(main->GetRootTag(), Ns::P, u"defaultTextStyle");
+    };
+    auto add = [&](XMLTag* style) {
+        if (style)
+            listStyles.push_back(style);
+    };
+    if (DrawingMLScope::Local(masterRoot) == u"notesMaster") {
+        add(scope.Child(masterRoot, Ns::P, u"notesStyle"));
+        return;
+    }
+    XMLTag* styles = scope.Child(masterRoot, Ns::P, u"txStyles");
+    if (!styles)
+        return;
     XMLTag* ph = nv.GetPlaceholderTag();
+    bool textual = nv.IsTextBox() || scope.Child(nv.GetShapeTag(), Ns::P, u"txBody");
     if (!ph) {
-        if (XMLDocument* main = m_package.GetPresentationXMLDocument()) {
-            GetScope().AddDocument(main);
-            if (XMLTag* defaults = scope.Child(main->GetRootTag(), Ns::P, u"defaultTextStyle"))
-                listStyles.push_back(defaults);
-        }
+        XMLTag* other = scope.Child(styles, Ns::P, u"otherStyle");
+        add(other || !textual ? other : presentationDefaults());
         return;
     }
     RefPtr<String> type = DrawingMLScope::Attr(ph, u"type");
-    std::u16string_view name = type ? type->View() : std::u16string_view(u"body");
-    const char16_t* style = u"bodyStyle";
-    if (name == u"title" || name == u"ctrTitle")
-        style = u"titleStyle";
-    else if (name == u"dt" || name == u"ftr" || name == u"sldNum" || name == u"hdr")
-        style = u"otherStyle";
-    XMLTag* styles = scope.Child(master->m_pTree->GetRootTag(), Ns::P, u"txStyles");
-    if (XMLTag* list = scope.Child(styles, Ns::P, style))
-        listStyles.push_back(list);
+    std::u16string_view name = type ? type->View() : std::u16string_view();
+    if (name == u"ftr")
+        add(presentationDefaults());
+    else if (name == u"title" || name == u"ctrTitle")
+        add(scope.Child(styles, Ns::P, u"titleStyle"));
+    else if (!textual && (!type || name == u"dt" || name == u"sldNum"))
+        add(scope.Child(styles, Ns::P, u"otherStyle"));
+    else
+        add(scope.Child(styles, Ns::P, u"bodyStyle"));
+}
+
+void PPTXSetupShapeHelper::ShapeObjectRead(XMLTag* shape, KelmoObjectBase* object)
+{
+    XMLTag* cNvPr = OpenXMLReaderWriter::GetNonVisualCanvasPropertiesTag(GetScope(), shape);
+    RefPtr<String> id = DrawingMLScope::Attr(cNvPr, u"id");
+    if (id && object)
+        m_shapeIds.emplace(std::u16string(id->View()), object);
+}
+
+RefPtr<String> PPTXSetupShapeHelper::GetFieldText(XMLTag* fld)
+{
+    RefPtr<String> type = DrawingMLScope::Attr(fld, u"type");
+    int fieldType = type ? PPTXReaderWriter::GetFieldTypeFromFieldTypeName(type->View()) : 0;
+    if (fieldType < 2)
+        return nullptr;
+    const DrawingMLScope& scope = GetScope();
+    uint32_t count = fld->GetSubTagCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        XMLTag* child = fld->GetSubTag(i);
+        if (!scope.Is(child, Ns::A, u"rPr"))
+            continue;
+        RefPtr<String> lang = DrawingMLScope::Attr(child, u"lang");
+        int code = lang ? PPTXReaderWriter::GetLanguageCodeFromLanguageName(lang->View()) : 0;
+        if (code == 0)
+            continue;
+        if (RefPtr<String> text = PPTXReaderWriter::GetDateTimeStringFromFieldTypeAndLanguageCode(
+                fieldType, code, PPTXReaderWriter::CurrentFieldMoment()))
+            return text;
+    }
+    return nullptr;
+}
+
+RefPtr<PresentationHyperlink> PPTXSetupShapeHelper::CreateHyperlink(XMLTag* hlinkClick)
+{
+    if (!hlinkClick)
+        return nullptr;
+    RefPtr<String> id = GetScope().AttrNs(hlinkClick, Ns::R, u"id");
+    RefPtr<String> action = DrawingMLScope::Attr(hlinkClick, u"action");
+    std::u16string_view verb = action ? action->View() : std::u16string_view();
+    RefPtr<Relationships> relationships = id && id->Length() ? GetRelationships() : nullptr;
+    Relationship* target = relationships ? relationships->FindRelationshipForID(id.get()) : nullptr;
+    RefPtr<PresentationHyperlink> link;
+    if (verb.empty() || verb == u"ppaction://hlinkfile") {
+        if (!target || !target->GetTarget() || target->GetTarget()->Length() == 0)
+            return nullptr;
+        link = PresentationHyperlink::Create(PresentationHyperlink::kTypeURL);
+        link->SetURL(target->GetTarget());
+    } else if (verb == u"ppaction://hlinkshowjump?jump=firstslide") {
+        link = PresentationHyperlink::Create(PresentationHyperlink::kTypeFirstSlide);
+    } else if (verb == u"ppaction://hlinkshowjump?jump=lastslide") {
+        link = PresentationHyperlink::Create(PresentationHyperlink::kTypeLastSlide);
+    } else if (verb == u"ppaction://hlinkshowjump?jump=nextslide") {
+        link = PresentationHyperlink::Create(PresentationHyperlink::kTypeNextSlide);
+    } else if (verb == u"ppaction://hlinkshowjump?jump=previousslide") {
+        link = PresentationHyperlink::Create(PresentationHyperlink::kTypePreviousSlide);
+    } else if (verb == u"ppaction://hlinksldjump") {
+        String* path = target && !target->IsExternal() ? target->GetTarget() : nullptr;
+        PPTXPresentation* parts = m_package.GetPresentation();
+        if (!path || !parts || !m_pPresentation)
+            return nullptr;
+        std::u16string_view leaf = path->View().substr(path->View().rfind(u'/') + 1);
+        Slide* slide = m_pPresentation->FindSlideByIndex(parts->FindSlideIndexByLeafName(leaf));
+        if (!slide)
+            return nullptr;
+        link = PresentationHyperlink::Create(PresentationHyperlink::kTypeSlide);
+        link->SetSlideGUID(slide->GetGUID());
+    } else {
+        return nullptr;
+    }
+    link->SetSlidePPTXTargetId(id.get());
+    RefPtr<String> tip = DrawingMLScope::Attr(hlinkClick, u"tooltip");
+    if (tip && tip->Length())
+        link->SetScreenTip(tip.get());
+    return link;
+}
+
+void PPTXSetupShapeHelper::SetupRunHyperlink(XMLTag* run, TextRun& textRun, CharacterStyle& style)
+{
+    const DrawingMLScope& scope = GetScope();
+    XMLTag* properties = scope.Child(run, Ns::A, u"rPr");
+    XMLTag* click = scope.Child(properties, Ns::A, u"hlinkClick");
+    if (!click)
+        return;
+    if (RefPtr<PresentationHyperlink> link = CreateHyperlink(click))
+        textRun.SetHyperlink(link.get());
+    if (!DrawingMLScope::Attr(properties, u"u"))
+        style.SetUnderline_(true);
+    bool ownFill = scope.Child(properties, Ns::A, u"solidFill") || scope.Child(properties, Ns::A, u"gradFill");
+    if (ownFill)
+        return;
+    uint32_t color = OpenXMLReaderWriter::GetSchemeColor(*this, u"hlink", nullptr, FindXMLClrMapTag());
+    if (color != OpenXMLReaderWriter::kUnresolvedColor)
+        style.SetTextColor_(color);
 }
 
 XMLTag* PPTXSetupShapeHelper::FindXMLClrMapTag()

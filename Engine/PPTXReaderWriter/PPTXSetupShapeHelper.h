@@ -13,8 +13,11 @@
 #include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
 #include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/PresentationHyperlink.h"
 #include "Engine/Presentation/SlideBase.h"
 
+#include <map>
+#include <string>
 #include <vector>
 
 namespace kelmo {
@@ -41,20 +44,44 @@ public:
     XMLTag* FindXMLClrMapTag() override;
     XMLDocument* GetThemeXMLDocument() override { return m_pTheme.get(); }
     // After the shape's and its placeholder parents' list styles, the
-    // master's title style (title placeholders), body style (other
-    // placeholders) or other style (date, footer, number, header), and for
-    // shapes that are no placeholder the presentation's default text style.
+    // master's: a notes master's notes style; else by the shape, from the
+    // master's text styles: a text that is no placeholder the other style
+    // (without one, the presentation's default text style), a footer the
+    // presentation's default text style, a title the title style, a date,
+    // number or untyped placeholder without text the other style, any other
+    // placeholder the body style.
     void InheritedListStyles(
         OpenXMLNvSpPr& nv, OpenXMLShapeProperties* properties, std::vector<XMLTag*>& listStyles) override;
+
+    // Each shape read is kept under its "p:cNvPr" id (the first of an id
+    // wins), for the readers that name shapes by id.
+    void ShapeObjectRead(XMLTag* shape, KelmoObjectBase* object) override;
+    const std::map<std::u16string, KelmoObjectBase*>& GetShapeIdMap() const { return m_shapeIds; }
+    // Date and time fields in the US and UK forms show the moment of the
+    // read; other fields keep their stored text.
+    RefPtr<String> GetFieldText(XMLTag* fld) override;
+    // A line break is a line separator, not a vertical tab.
+    char16_t GetLineBreakCharacter() const override { return u'\u2028'; }
+    bool ReadsParagraphEndRun() const override { return true; }
+    // A link run gets its hyperlink, and is underlined in the theme's link
+    // colour unless its own "a:rPr" says otherwise.
+    void SetupRunHyperlink(XMLTag* run, TextRun& textRun, CharacterStyle& style) override;
+    // The hyperlink an "a:hlinkClick" stands for: an address (no action, or
+    // a file), a jump to the first, last, next or previous slide, or to the
+    // slide its relationship names (by that slide's GUID); null for none.
+    RefPtr<PresentationHyperlink> CreateHyperlink(XMLTag* hlinkClick);
+    // The presentation the slides of jumps are found in (borrowed).
+    void SetPresentation(PresentationDocument* presentation) { m_pPresentation = presentation; }
 
     String* GetPartName() const { return m_psPart.get(); }
     XMLDocument* GetTree() const { return m_pTree.get(); }
     // The part's "p:cSld"/"p:spTree", or null.
     XMLTag* GetShapeTree();
     // The shape of this part's tree whose placeholder matches ph (a
-    // placeholder element of a child part): same idx first, else the same
-    // type (title and centred title alike; body, subtitle, object and an
-    // untyped placeholder alike); null when none.
+    // placeholder element of a child part): same idx first (not for date,
+    // footer and slide number), else the same type (title and centred title
+    // alike; body, object and an untyped placeholder alike, a subtitle only
+    // with a subtitle); null when none.
     XMLTag* FindMatchingPlaceholder(XMLTag* ph);
 
     // The helper of a slide part with a tree of the caller's (an edited or
@@ -73,6 +100,10 @@ public:
     static std::vector<ReadPart> ReadSlides(PPTXDocument& package, PresentationDocument& presentation);
 
 private:
+    // The shape matching ph in the nearest parent part that has one (a
+    // slide's layout, else its master), with that part's helper.
+    XMLTag* FindParentPlaceholder(XMLTag* ph, PPTXSetupShapeHelper** owner);
+
     PPTXSetupShapeHelper(PPTXDocument& package, Ref<String> part, Ref<XMLDocument> tree, PPTXSetupShapeHelper* parent,
         RefPtr<XMLDocument> theme);
 
@@ -81,6 +112,8 @@ private:
     Ref<XMLDocument> m_pTree;
     RefPtr<PPTXSetupShapeHelper> m_pParent;
     RefPtr<XMLDocument> m_pTheme;
+    std::map<std::u16string, KelmoObjectBase*> m_shapeIds;
+    PresentationDocument* m_pPresentation = nullptr;
 };
 
 } // namespace kelmo

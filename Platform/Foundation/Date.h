@@ -10,8 +10,10 @@ namespace kelmo {
 class Date final : public Object {
 public:
     static Ref<Date> Create(double secondsSince1970) { return adoptRef(new Date(secondsSince1970)); }
-    // The current moment from the system clock.
+    // The current moment from the system clock, or the moment a test fixed.
     static Ref<Date> Now();
+    // Fixes what Now answers (tests); a value that is not finite frees it.
+    static void SetFixedNowForTesting(double secondsSince1970) noexcept;
 
     double SecondsSince1970() const noexcept { return m_seconds; }
     bool Equals(const Date& other) const noexcept { return m_seconds == other.m_seconds; }

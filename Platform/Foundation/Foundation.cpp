@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <limits>
 
 namespace kelmo {
 
@@ -30,6 +32,15 @@ void FixedClock::Set(double secondsSince1970)
 void FixedClock::Clear()
 {
     s_fixedNowSet = false;
+}
+
+void Date::SetFixedNowForTesting(double secondsSince1970) noexcept
+{
+    // A value that is not finite clears the fixed clock.
+    if (std::isfinite(secondsSince1970))
+        FixedClock::Set(secondsSince1970);
+    else
+        FixedClock::Clear();
 }
 
 Ref<Date> Date::Now()

@@ -5,7 +5,8 @@ fuzzed, the values a shape carries itself (a:off, a:ext, rot, flips, prst,
 a plain a:srgbClr fill, the a:ln width and colour) must equal what lxml
 reads from the same parts, shape by shape in document order; so must the
 text of every shape with a text body of its own (paragraph by paragraph,
-run by run: a:t of a:r and a:fld, a:br as a vertical tab) and what its
+run by run: a:t of a:r and a:fld, a:br as a vertical tab, a slide's
+a:endParaRPr an empty run) and what its
 paragraphs' a:pPr ("algn", "lvl") and runs' a:rPr ("b", "i", "sz") say;
 every table cell's text; and every chart's series: the name of c:tx's
 c:strCache, the categories of c:strCache or c:numCache, the values of
@@ -18,6 +19,7 @@ LibreOffice deck must also match its expected JSON within 0.01 cm.
 Usage: dml_shapes_lxml.py KELMO CORPUS_DIR
 """
 
+import datetime
 import json
 import os
 import posixpath
@@ -30,6 +32,7 @@ from lxml import etree
 
 sys.path.insert(0, os.path.dirname(__file__))
 import corpus_manifest  # noqa: E402
+import pptx_text_lxml  # noqa: E402
 import kelmo_batch  # noqa: E402
 
 A = "http://schemas.openxmlformats.org/drawingml/2006/main"
@@ -99,9 +102,25 @@ CELL_VALUES = [0]
 ALIGN = {"l": "0", "ctr": "1", "r": "2", "just": "3", "dist": "4"}
 
 
-def expected_text(element):
+NOW = datetime.datetime.now()
+
+
+def field_text(fld, stored):
+    """A slide's date field in US or UK English shows today's text."""
+    kind = fld.get("type", "")
+    if kind.startswith("datetime"):
+        for rpr in fld:
+            if local(rpr.tag) == "rPr" and rpr.get("lang") in ("en-US", "en-GB"):
+                shown = pptx_text_lxml.date_text(kind, rpr.get("lang"), NOW)
+                if shown:
+                    return shown
+    return stored
+
+
+def expected_text(element, slide=False):
     """[(pPr values, [(run text, rPr values)])] of the element's own
-    txBody, or None without one."""
+    txBody, or None without one; slide: the element is read from a
+    presentation's part (fields and paragraph ends as slides read them)."""
     body = own_child(element, "txBody")
     if body is None:
         return None
@@ -131,7 +150,19 @@ def expected_text(element):
                             own[attr] = "1" if rpr.get(attr) in ("1", "true") else "0"
                     if rpr.get("sz", "").isdigit() and int(rpr.get("sz")) > 0:
                         own["sz"] = "%.3f" % (int(rpr.get("sz")) / 100.0)
-                runs.append(((t.text or "") if t is not None else "", own))
+                text = (t.text or "") if t is not None else ""
+                if name == "fld" and slide:
+                    text = field_text(r, text)
+                runs.append((text, own))
+            elif name == "endParaRPr" and slide:
+                # A slide paragraph's end properties make one more, empty run.
+                own = {}
+                for attr in ("b", "i"):
+                    if r.get(attr) is not None:
+                        own[attr] = "1" if r.get(attr) in ("1", "true") else "0"
+                if r.get("sz", "").isdigit() and int(r.get("sz")) > 0:
+                    own["sz"] = "%.3f" % (int(r.get("sz")) / 100.0)
+                runs.append(("", own))
         paragraphs.append((values, runs))
     return paragraphs
 
@@ -139,7 +170,7 @@ def expected_text(element):
 def compare_text(path, part, element, fields, problems, table_cell=False):
     """A table style's bold and italic win over a cell run's own, so a
     cell's runs are compared by text and size."""
-    want = expected_text(element)
+    want = expected_text(element, part.startswith("ppt/"))
     if want is None:
         return 0
     got = fields.get("#text", [])

@@ -13,6 +13,7 @@
 #include "PasswordInput.h"
 #include "ProtectedFile.h"
 #include "SheetFiles.h"
+#include "SlideTextViews.h"
 
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 #include "Engine/OfficeBinary/OfficeFileIdentifier.h"
@@ -190,6 +191,15 @@ int RunFind(const std::vector<std::string>& args)
         // ---- DOCX: the document's own search ----
         Ref<DocumentBase> document = OpenWordProcessingDocument(positional.front(), options.password);
         occurrences = FindInDocument(*document, *text);
+    } else if (IsPPTXPackageFile(positional.front(), *ReadWholeFile(positional.front()))) {
+        // ---- PPTX: the paragraphs "text" lists, a table cell one each ----
+        OpenedPresentation opened = OpenPresentationFile(positional.front(), options.password);
+        std::vector<Ref<String>> paragraphs;
+        for (const std::string& line : PresentationParagraphs(*opened.presentation)) {
+            RefPtr<String> paragraph = String::CreateFromUTF8(line);
+            paragraphs.push_back(paragraph ? paragraph.releaseNonNull() : String::Create());
+        }
+        occurrences = FindOccurrences(paragraphs, *text);
     } else
         OpenDocumentForFind(options.password, positional.front());
 
@@ -213,7 +223,8 @@ const std::string kFindDetails
                   "\"cell\": C, \"offset\": O, \"length\": L}.\n\n"
                   "A DOCX FILE is searched as the document's glyphs: deleted text and field\n"
                   "codes are not there, a picture or other object is one space, a paragraph\n"
-                  "mark one space; offsets are glyphs. No DOC reader is\n"
+                  "mark one space; offsets are glyphs. A PPTX FILE is searched in the\n"
+                  "paragraphs \"text\" prints (a table cell counts as one paragraph). No DOC reader is\n"
                   "built yet: a DOC or text FILE gives a one-line error and status 1 (after\n"
                   "its password is checked when it is protected); another kind of document\n"
                   "gives status 1 too.\n\n")

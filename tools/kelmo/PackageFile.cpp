@@ -12,6 +12,7 @@
 #include "Engine/OfficeBinary/OfficeFileIdentifier.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTX/PPTXDocument.h"
+#include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/XLSX/XLSXDocument.h"
 #include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
@@ -121,7 +122,49 @@ OpenedPackage OpenXLSXPackageFile(const Ref<Data>& bytes, const std::string& pat
     return { package.releaseNonNull(), password };
 }
 
+OpenedPresentation OpenPresentationBytes(
+    const Ref<Data>& bytes, const std::string& path, const PasswordOptions& options)
+{
+    if (bytes->IsEmpty())
+        throw CommandError { path + ": not a readable package: the file is empty" };
+    Ref<PresentationUIInfo> info = PresentationUIInfo::Create();
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<PresentationDocument> presentation
+        = PPTXReaderWriter::PresentationFromPPTXData(bytes.get(), error.get(), info.get());
+    RefPtr<String> password;
+    if (!presentation && error->GetErrorCode() == ErrorOb::kErrorPasswordNeeded) {
+        // Only a file that needs one is asked for a password.
+        password = ObtainPasswordText(options, path);
+        if (!password)
+            FailCheck(OffCryptoCheck::PasswordNeeded, path);
+        info->SetPassword(password);
+        error = ErrorOb::Create();
+        presentation = PPTXReaderWriter::PresentationFromPPTXData(bytes.get(), error.get(), info.get());
+    }
+    if (presentation)
+        return { presentation.releaseNonNull(), password };
+    if (error->GetErrorCode() != ErrorOb::kErrorNone)
+        FailRead(error, path);
+    // The reason from the package itself.
+    Ref<PPTXDocument> probe = PPTXDocument::Create();
+    const char* reason = !probe->ReadFromData(bytes) ? probe->GetReadFailure() : "the main part is no presentation";
+    throw CommandError { path + ": not a readable package: " + (reason ? reason : "unknown failure") };
+}
+
 } // namespace
+
+OpenedPresentation OpenPresentationFile(const std::string& path, const PasswordOptions& options)
+{
+    return OpenPresentationBytes(ReadWholeFile(path), path, options);
+}
+
+bool IsPPTXPackageFile(const std::string& path, const Data& bytes)
+{
+    PackageKind kind = KindFromExtension(path);
+    if (kind == PackageKind::Unknown && !OpenXMLReaderWriter::IsFileDataPasswordProtected(bytes))
+        kind = KindFromIdentity(Ref<Data>(const_cast<Data&>(bytes)));
+    return kind == PackageKind::PPTX;
+}
 
 OpenedPackage OpenPackageFile(const std::string& path, const PasswordOptions& options)
 {
@@ -134,6 +177,14 @@ OpenedPackage OpenPackageFile(const std::string& path, const PasswordOptions& op
         throw CommandError { path + ": not a DOCX, XLSX or PPTX package" };
     if (kind == PackageKind::XLSX)
         return OpenXLSXPackageFile(bytes, path, options);
+    if (kind == PackageKind::PPTX) {
+        // Through the presentation reader, which leaves the package as read.
+        OpenedPresentation opened = OpenPresentationBytes(bytes, path, options);
+        auto* package = PPTXReaderWriter::GetPPTXDocument(opened.presentation.get());
+        if (!package)
+            throw CommandError { path + ": not a readable package: no presentation" };
+        return { Ref<OpenXMLDocument>(*package), opened.password };
+    }
 
     Ref<OpenXMLDocument> package = MakePackage(kind).releaseNonNull();
     // Layout white space between tags is kept, so the parts written from

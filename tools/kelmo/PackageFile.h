@@ -6,6 +6,7 @@
 #include "PasswordInput.h"
 
 #include "Engine/OpenXML/OpenXMLDocument.h"
+#include "Engine/Presentation/PresentationDocument.h"
 #include "Platform/Foundation/String.h"
 
 #include <string>
@@ -24,6 +25,20 @@ struct OpenedPackage {
 // decrypt's statuses: 3 no password, 4 unreadable or unsupported
 // encryption, 5 wrong password, 1 anything else (with the reason).
 OpenedPackage OpenPackageFile(const std::string& path, const PasswordOptions& options);
+
+struct OpenedPresentation {
+    Ref<PresentationDocument> presentation;
+    RefPtr<String> password;
+};
+
+// A PPTX file read through the PPTX reader (its package the presentation's
+// backing), the password asked only when the file needs one; statuses as
+// OpenPackageFile.
+OpenedPresentation OpenPresentationFile(const std::string& path, const PasswordOptions& options);
+
+// Whether the file is a presentation package (by its extension, else by
+// what it holds); a protected file counts by its extension only.
+bool IsPPTXPackageFile(const std::string& path, const Data& bytes);
 
 // Whether the file is a word-processing package (by its extension, else by
 // what it holds); a protected file counts by its extension only.

@@ -74,7 +74,11 @@ std::string FillText(const KelmoFillStyle* fill)
 std::string Quoted(const String* text)
 {
     std::string out = "\"";
-    for (char c : text ? text->UTF8() : std::string()) {
+    std::string utf8 = text ? text->UTF8() : std::string();
+    // A slide's line separator reads as the same line break.
+    for (size_t at = utf8.find("\xE2\x80\xA8"); at != std::string::npos; at = utf8.find("\xE2\x80\xA8", at))
+        utf8.replace(at, 3, "\v");
+    for (char c : utf8) {
         if (c == '"' || c == '\\')
             out += '\\';
         if (c == '\v')

@@ -2,9 +2,12 @@
 
 #include "Command.h"
 #include "DOCXTextViews.h"
+#include "CommandFiles.h"
 #include "DocumentViews.h"
 #include "ReviewViews.h"
+#include "PackageFile.h"
 #include "SheetFiles.h"
+#include "SlideTextViews.h"
 #include "WordDocumentFiles.h"
 #include "XLSXWorkbookFiles.h"
 
@@ -48,6 +51,13 @@ int RunText(const std::vector<std::string>& args)
         OpenedWorkbook opened = OpenXLSXWorkbook(options.files[0], options);
         SetShowStoredResults(!recalculate);
         std::string out = asJson ? SheetJson(*opened.workbook) : SheetText(*opened.workbook);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        return kExitOK;
+    }
+    if (IsPPTXPackageFile(options.files[0], *ReadWholeFile(options.files[0]))) {
+        OpenedPresentation opened = OpenPresentationFile(options.files[0], options);
+        std::string out
+            = asJson ? PresentationJsonText(*opened.presentation) : PresentationPlainText(*opened.presentation);
         std::fwrite(out.data(), 1, out.size(), stdout);
         return kExitOK;
     }
@@ -104,6 +114,12 @@ const KelmoCommandRegistration s_textCommand({
     "as serials, error codes).\n"
     "A formula cell of an XLSX file shows the result stored in the file; one\n"
     "without a stored result, and every formula with --recalc, is computed.\n"
+    "\n"
+    "A presentation (PPTX) prints \"# slide N\" (\" hidden\" added for a hidden slide), then\n"
+    "one paragraph a line of its shapes (groups in place; a table's rows as\n"
+    "tab-separated cells), then \"# notes\" and its notes; with --json\n"
+    "{\"slides\": [{\"hidden\": ..., \"shapes\": [{\"paragraphs\": [...]} or\n"
+    "{\"table\": [[...]]}], \"notes\": [...]}]}.\n"
     "\n"
     "The password is taken as decrypt takes it (--password-file, KELMO_PASSWORD, prompt).\n"
     "Exit: 0 ok, 1 failure, 2 usage.\n",

@@ -1,0 +1,72 @@
+#pragma once
+
+// The reading half of the PPTX reader/writer: bytes (plain or encrypted)
+// into a presentation whose backing is the package. Masters with their
+// layouts, slides in the order of the presentation's slide list, each
+// page's background, shapes and (for slides) hidden flag and notes page.
+// Reading changes nothing in the package: a save right after the read
+// writes every part with the bytes it was read with.
+
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/PPTX/PPTXDocument.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/PresentationUIInfo.h"
+#include "Platform/Foundation/Calendar.h"
+#include "Platform/Foundation/Data.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace kelmo {
+
+class PPTXReaderWriter final {
+public:
+    PPTXReaderWriter() = delete;
+
+    // Empty bytes give none and leave the error alone. A protected package
+    // is checked before a password is asked for (0x8001 for a compound file
+    // that holds no readable encryption, 0x8003 for one not handled), then
+    // needs the info's password (0x8000) and the right one (0x8002). Any
+    // other failure gives none without a code.
+    static RefPtr<PresentationDocument> PresentationFromPPTXData(
+        const Data* data, ErrorOb* error, PresentationUIInfo* info);
+    // The presentation of a package that was read; never fails by itself.
+    static Ref<PresentationDocument> PresentationFromPPTXDocument(PPTXDocument& package);
+    // The package behind a presentation read here, borrowed; null otherwise.
+    static PPTXDocument* GetPPTXDocument(const PresentationDocument* presentation);
+
+    // ---- Presentation part values ----
+    // "cx" and "cy" of "p:sldSz" in inches; false (sizes untouched) when
+    // either is missing, not a whole number, or outside 914,400 to
+    // 51,206,400 EMU.
+    static bool SlideSizeFromStrings(const String* cx, const String* cy, double* width, double* height);
+    // A slide root's "show": shown unless "0", "no", "false", "f" or "off"
+    // in any case; a missing attribute shows.
+    static bool IsShownFromString(const String* show);
+
+    // ---- Layouts ----
+    // The "name" of the root's "p:cSld"; "Custom Layout" without one; null
+    // without "p:cSld".
+    static RefPtr<String> GetSlideName(const XMLDocument* tree);
+    // The layout "type" value's engine type; without one, 9 for no name,
+    // else the name's.
+    static int32_t GetSlideLayoutType(const String* type, const String* name);
+    // A layout name's engine type, case ignored: the standard layouts'
+    // localised names and a few other known names; 9 otherwise.
+    static int32_t GetSlideLayoutTypeFromName(const String* name);
+
+    // ---- Fields ----
+    // "slidenum" 1, "datetime" 2, "datetime1"..."datetime13" 3-15, else 0.
+    static int GetFieldTypeFromFieldTypeName(std::u16string_view name);
+    // "en-GB" 1 (UK forms), "en-US" 2 (US forms), else 0.
+    static int GetLanguageCodeFromLanguageName(std::u16string_view name);
+    // The text a date or time field shows at the moment now (local fields);
+    // null for a language code or field type without a form.
+    static RefPtr<String> GetDateTimeStringFromFieldTypeAndLanguageCode(
+        int fieldType, int languageCode, const DateComponents& now);
+    // The moment fields are computed for: Foundation's clock in the
+    // device's zone.
+    static DateComponents CurrentFieldMoment();
+};
+
+} // namespace kelmo
