@@ -566,7 +566,10 @@ void DocumentContent::BookmarksGlyphsDeleted(uint32_t offset, uint32_t count)
         return;
     uint32_t p = offset;
     uint32_t q = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(offset) + count, UINT32_MAX));
-    // From the last to the first, so removals keep the walk's indices.
+    // From the last to the first; the covered ones go in one pass at the
+    // end (a large table of contents deletes many at once).
+    std::vector<bool> removed(m_bookmarks.size(), false);
+    bool anyRemoved = false;
     for (size_t i = m_bookmarks.size(); i-- > 0;) {
         Ref<DocumentBookmark> bookmark = m_bookmarks[i];
         uint32_t s = bookmark->GetStartGlyphOffset();
@@ -580,7 +583,8 @@ void DocumentContent::BookmarksGlyphsDeleted(uint32_t offset, uint32_t count)
             moved = s != p;
         } else if (p <= s && e <= q) {
             LowLevelDeleteBookmark(*bookmark);
-            m_bookmarks.erase(m_bookmarks.begin() + static_cast<std::ptrdiff_t>(i));
+            removed[i] = true;
+            anyRemoved = true;
             continue;
         } else if (s <= p && q <= e) {
             bookmark->SetEndGlyphOffset(e - count);
@@ -602,6 +606,14 @@ void DocumentContent::BookmarksGlyphsDeleted(uint32_t offset, uint32_t count)
             LowLevelInsertBookmark(*bookmark);
         }
     }
+    if (!anyRemoved)
+        return;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_bookmarks.size(); ++i) {
+        if (!removed[i])
+            m_bookmarks[kept++] = m_bookmarks[i];
+    }
+    m_bookmarks.erase(m_bookmarks.begin() + static_cast<std::ptrdiff_t>(kept), m_bookmarks.end());
 }
 
 } // namespace kelmo

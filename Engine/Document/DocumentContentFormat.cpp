@@ -173,19 +173,31 @@ void DocumentContent::LookForExistingList(ParagraphStyleBase& style)
     auto* document = dynamic_cast<Document1*>(GetRootDocument());
     if (!group || !document || group->GetLowLevelDocumentList())
         return;
+    const auto& groups = document->GetListLevelGroups();
+    if (std::any_of(groups.begin(), groups.end(), [group](const auto& listed) { return listed.get() == group; }))
+        return;
     DocumentListLevelGroup* match = nullptr;
     for (const Ref<DocumentListLevelGroup>& listed : document->GetListLevelGroups()) {
-        if (listed.get() != group && !listed->IsTemplate() && listed->GetLowLevelDocumentList()
-            && listed->Match(*group)) {
+        // Without a backing that makes lists, no group is ever bound.
+        bool bound = listed->GetLowLevelDocumentList() || !document->MakeLowLevelList;
+        if (listed.get() != group && !listed->IsTemplate() && bound && listed->Match(*group)) {
             match = listed.get();
             break;
         }
     }
+    // An equal list of the document is joined: one numbering, one backing
+    // list.
+    if (match && group->IsTemplate()) {
+        info->SetListLevelGroup_(match, true);
+        return;
+    }
     // A shared default group is never bound itself: the document gets its
     // own clone.
+    // The document owns the groups of its list: paragraphs share them, and
+    // a copy of a paragraph's style refers to the same one.
     if (group->IsTemplate()) {
         Ref<DocumentListLevelGroup> clone = group->Clone(document);
-        info->SetListLevelGroup_(clone.get(), false);
+        info->SetListLevelGroup_(clone.get(), true);
         group = clone.get();
     }
     if (match)

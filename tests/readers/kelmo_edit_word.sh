@@ -27,6 +27,15 @@ for ops in "$dir"/*.ops; do
         bad "$name: the tree differs"
         diff "$dir/$name.tree" "$tmp/stdout" | head -20
     fi
+    # NAME.lists, where present: the same run's lists view.
+    [ -e "$dir/$name.lists" ] || continue
+    [ "$(status "$KELMO" edit --new docx "$@" --dump lists)" = 0 ] || { bad "$name: $(cat "$tmp/stderr")"; continue; }
+    if [ "${KELMO_UPDATE_GOLDEN:-}" = 1 ]; then
+        cp "$tmp/stdout" "$dir/$name.lists"
+    elif ! cmp -s "$tmp/stdout" "$dir/$name.lists"; then
+        bad "$name: the lists differ"
+        diff "$dir/$name.lists" "$tmp/stdout" | head -20
+    fi
 done
 
 # A refused operation: status 1, its number, nothing printed.
