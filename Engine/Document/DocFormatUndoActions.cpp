@@ -112,12 +112,14 @@ std::vector<ParagraphStyleRecord> ParagraphStyleRecord::Take(const std::vector<P
     std::vector<ParagraphStyleRecord> records;
     for (Paragraph1* paragraph : paragraphs) {
         RefPtr<Object> copy;
+        NamedStyle* parent = nullptr;
         if (ParagraphStyleBase* own = paragraph->GetParagraphStyle()) {
             Ref<ParagraphStyleBase> clone = own->Clone();
             clone->SetOwner(nullptr);
             copy = clone;
+            parent = own->GetParentNamedStyle();
         }
-        records.push_back({ *paragraph, std::move(copy) });
+        records.push_back({ *paragraph, std::move(copy), parent });
     }
     return records;
 }
@@ -141,6 +143,9 @@ void ParagraphStyleRecord::Restore(DocumentBase& document, const std::vector<Par
         } else {
             paragraph.SetParagraphStyle_(before->Clone());
         }
+        if (ParagraphStyleBase* now = paragraph.GetParagraphStyle())
+            now->SetParentNamedStyle(record.parent);
+        paragraph.DoClearCache();
     }
     document.SetDirty();
 }

@@ -71,6 +71,9 @@ private:
 struct ParagraphStyleRecord {
     Ref<Object> paragraph;
     RefPtr<Object> style;
+    // The named style the paragraph's style was based on (the document
+    // owns it), which a style copy does not carry.
+    NamedStyle* parent = nullptr;
     static std::vector<ParagraphStyleRecord> Take(const std::vector<Paragraph1*>& paragraphs);
     static void Restore(DocumentBase& document, const std::vector<ParagraphStyleRecord>& records);
 };

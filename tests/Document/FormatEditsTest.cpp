@@ -3,6 +3,10 @@
 // and bookmarks, each with its undo.
 
 #include "Engine/DOC/DOCDocument.h"
+#include "Engine/DOCX/DOCXDocument.h"
+#include "Engine/DOCX/DOCXDocumentObject.h"
+#include "Engine/DOCXReaderWriter/DOCXDocumentModifier.h"
+#include "Engine/Document/NamedStyle.h"
 #include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
@@ -71,6 +75,65 @@ public:
         default:
             return write.clear ? text : text + "=" + std::to_string(write.value);
         }
+    }
+};
+
+// The package's side: each call by paragraph name ("p0", "p1"...).
+class RecordingFormatDOCX final : public DOCXDocument {
+public:
+    static Ref<RecordingFormatDOCX> Create() { return adoptRef(new RecordingFormatDOCX()); }
+    std::vector<std::string> calls;
+    std::vector<DOCXDocumentObject*> elements;
+    std::string Name(const Object* e) const
+    {
+        for (size_t i = 0; i < elements.size(); ++i) {
+            if (elements[i] == e)
+                return "p" + std::to_string(i);
+        }
+        return e ? "?" : "null";
+    }
+    bool WriteParagraphFields(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast,
+        const ParagraphFieldWrites& writes) override
+    {
+        std::string line = "fields(" + Name(first) + "," + Name(last) + "," + std::to_string(includeLast) + ")";
+        for (const ParagraphFieldWrite& write : writes)
+            line += " " + RecordingFormatDOC::Describe(write);
+        calls.push_back(line);
+        return true;
+    }
+    bool SetParagraphNamedStyle(DOCXDocumentObject* paragraph, const String* id) override
+    {
+        calls.push_back("pStyle(" + Name(paragraph) + "," + (id ? id->UTF8() : "none") + ")");
+        return true;
+    }
+    bool AddPageBreak(DOCXDocumentObject* paragraph, uint32_t offset) override
+    {
+        calls.push_back("AddPageBreak(" + Name(paragraph) + "," + std::to_string(offset) + ")");
+        return true;
+    }
+    RefPtr<Object> AddSectionBreak(DOCXDocumentObject* paragraph, uint32_t offset, const char* type) override
+    {
+        calls.push_back("AddSectionBreak(" + Name(paragraph) + "," + std::to_string(offset) + "," + type + ")");
+        return nullptr;
+    }
+    bool AddFootnote(DOCXDocumentObject* paragraph, uint32_t offset, std::u16string_view text) override
+    {
+        calls.push_back(
+            "AddFootnote(" + Name(paragraph) + "," + std::to_string(offset) + "," + String::Create(text)->UTF8() + ")");
+        return true;
+    }
+    bool InsertBookmark(Object* bookmark, DOCXDocumentObject* start, uint32_t startOffset, DOCXDocumentObject* end,
+        uint32_t endOffset) override
+    {
+        auto* b = static_cast<DocumentBookmark*>(bookmark);
+        calls.push_back("InsertBookmark(" + b->GetName()->UTF8() + "," + Name(start) + "," + std::to_string(startOffset)
+            + "," + Name(end) + "," + std::to_string(endOffset) + ")");
+        return true;
+    }
+    bool DeleteBookmark(Object* bookmark) override
+    {
+        calls.push_back("DeleteBookmark(" + static_cast<DocumentBookmark*>(bookmark)->GetName()->UTF8() + ")");
+        return true;
     }
 };
 
@@ -670,4 +733,45 @@ TEST(FormatEdits, ManyBookmarksShiftInOnePass)
         EXPECT_LE(bookmark->GetStartGlyphOffset(), bookmark->GetEndGlyphOffset());
     EXPECT_LT(t.Content().GetBookmarks().size(), 100000u);
     EXPECT_GT(t.Content().GetBookmarks().size(), 49000u);
+}
+
+TEST(FormatEdits, PackageCallsNameTheParagraphsAndTheirOffsets)
+{
+    FormatDocument t(u"abcd\refgh\rij");
+    Ref<RecordingFormatDOCX> package = RecordingFormatDOCX::Create();
+    std::vector<Ref<DOCXDocumentObject>> elements;
+    for (uint32_t at : { 0u, 5u, 11u }) {
+        elements.push_back(DOCXDocumentObject::Create(nullptr, nullptr));
+        package->elements.push_back(elements.back().get());
+        t.ParagraphAt(at)->SetDOCXDocumentObject(elements.back().get());
+    }
+    t.document->m_pOfficeDocumentModifier = DOCXDocumentModifier::Create(package.get());
+    Ref<DocumentParagraphStyle> after = DocumentParagraphStyle::Create();
+    after->GetMarginInfoForWriting()->SetBottomMargin_(0.5);
+    // Paragraphs 0 and 1; the range ends inside the second.
+    ASSERT_TRUE(t.document->SetParagraphStyleEx(2, 7, *after, false));
+    // A named style is written, so that it survives a save.
+    NamedStyle* heading = t.document->AddNamedStyle(*String::Create(u"Heading1"), NamedStyle::kParagraph);
+    ASSERT_TRUE(t.document->SetNamedStyle(6, 6, *heading));
+    Ref<DocumentPosition> page = t.At(7);
+    ASSERT_TRUE(t.document->AddPageBreak(*page));
+    Ref<DocumentPosition> note = t.At(1);
+    ASSERT_TRUE(t.document->AddFootnote(*note, u"n"));
+    ASSERT_TRUE(t.document->AddBookmark(1, 8, *String::Create(u"b")));
+    ASSERT_TRUE(t.document->DeleteBookmark(*String::Create(u"b")));
+    Ref<DocumentPosition> split = t.At(12);
+    ASSERT_TRUE(t.document->AddSectionBreak(*split, Section1::kEvenPage));
+    EXPECT_EQ(package->calls,
+        (std::vector<std::string> { "fields(p0,p1,1) SetParagraphSpaceBelow=720", "pStyle(p1,Heading1)",
+            "AddPageBreak(p1,2)", "AddFootnote(p0,1,n)", "InsertBookmark(b,p0,1,p1,2)", "DeleteBookmark(b)",
+            "AddSectionBreak(p2,0,evenPage)" }));
+    // Undo of the named style gives the paragraph its style back.
+    t.document->m_pOfficeDocumentModifier = nullptr;
+    Paragraph1* styled = t.ParagraphAt(7);
+    EXPECT_EQ(styled->GetParagraphStyle()->GetParentNamedStyle(), heading);
+    // Five later steps, then the named style's.
+    for (int i = 0; i < 6; ++i)
+        t.UndoStep();
+    EXPECT_EQ(t.ParagraphAt(7)->GetParagraphStyle()->GetParentNamedStyle(), nullptr);
+    EXPECT_DOUBLE_EQ(t.ParagraphAt(7)->GetParagraphStyle()->GetMarginInfo_()->GetBottomMargin_(), 0.5);
 }
