@@ -273,14 +273,19 @@ bool DocAddSectionBreakUndoAction::DoApplyUndo(DocumentUndoCookie& cookie)
     if (!next)
         return true;
     m_ulSectionObjectNumber = next->GetObjectNumber();
+    uint32_t splitNumber = section->GetObjectNumber();
     Ref<DocumentPosition> start = m_pLocation->Clone();
     Ref<DocumentPosition> end = m_pLocation->NewDocumentPosition(1, -1);
     content->DoDeleteContent(*start, *end);
     // The join keeps the later section's set-up: here that is a copy with
     // the break's type, so the split section's own comes back.
     m_pLocation->ClearCache();
-    if (auto* survivor = dynamic_cast<Section1*>(m_pLocation->GetSection()); survivor && m_pSetup)
+    auto* survivor = dynamic_cast<Section1*>(m_pLocation->GetSection());
+    if (survivor && m_pSetup)
         static_cast<Section1&>(*m_pSetup).CopySectionFields_(*survivor);
+    // Earlier steps that held the split section find the survivor.
+    if (survivor && survivor->GetObjectNumber() != splitNumber && m_pUndoManager)
+        m_pUndoManager->UpdateObjectNumber(splitNumber, survivor->GetObjectNumber(), survivor, true);
     m_pLocation->ClearCache();
     FormatSelect(&cookie, *m_pLocation, *m_pLocation);
     return true;

@@ -21,6 +21,7 @@
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/Section1.h"
 #include "Engine/Document/TabInfo.h"
+#include "Engine/Document/TextRun.h"
 #include "Engine/OfficeDocument/OfficeUndoManager.h"
 
 #include <gtest/gtest.h>
@@ -774,4 +775,41 @@ TEST(FormatEdits, PackageCallsNameTheParagraphsAndTheirOffsets)
         t.UndoStep();
     EXPECT_EQ(t.ParagraphAt(7)->GetParagraphStyle()->GetParentNamedStyle(), nullptr);
     EXPECT_DOUBLE_EQ(t.ParagraphAt(7)->GetParagraphStyle()->GetMarginInfo_()->GetBottomMargin_(), 0.5);
+}
+
+TEST(FormatEdits, BreaksAfterHiddenTextTakeThePositionsOwnDOCPlace)
+{
+    for (bool column : { false, true }) {
+        SCOPED_TRACE(column);
+        FormatDocument t(u"");
+        // "ab", three deleted characters kept in the DOC text, "cd".
+        Paragraph1& paragraph = *t.ParagraphAt(0);
+        paragraph.AddObject_(TextRun::Create(u"ab"), BaseChildObject1::kAppend);
+        paragraph.AddObject_(HiddenTextRun::Create(u"xyz"), BaseChildObject1::kAppend);
+        paragraph.AddObject_(TextRun::Create(u"cd"), BaseChildObject1::kAppend);
+        t.Content().ClearCache();
+        ASSERT_EQ(t.Content().GetGlyphLength(), 5u);
+        Ref<RecordingFormatDOC> doc = RecordingFormatDOC::Create();
+        t.document->m_pDOCDocument = doc.get();
+        // Glyph 3 (after "c") is cp 6: 2 + 3 hidden + 1.
+        Ref<DocumentPosition> at = t.At(3);
+        ASSERT_TRUE(column ? t.document->AddColumnBreak(*at) : t.document->AddPageBreak(*at));
+        EXPECT_EQ(doc->calls, (std::vector<std::string> { "InsertText(6," + std::to_string(column ? 14 : 12) + ")" }));
+        t.document->m_pDOCDocument = nullptr;
+    }
+}
+
+TEST(FormatEdits, EarlierStepsFollowTheSectionThatAnUndoneBreakLeaves)
+{
+    FormatDocument t(u"abcdef");
+    ASSERT_TRUE(t.document->SetSectionColumns(0, 0, 3));
+    Ref<DocumentPosition> at = t.At(3);
+    ASSERT_TRUE(t.document->AddSectionBreak(*at, Section1::kNextPage));
+    t.UndoStep();
+    ASSERT_EQ(t.Content().GetChildSlotCount(), 1u);
+    EXPECT_EQ(t.SectionAt(0)->GetColumnCount(), 3u);
+    EXPECT_EQ(t.SectionAt(0)->GetBreakType(), Section1::kNextPage);
+    // The columns step reaches the section that is there now.
+    t.UndoStep();
+    EXPECT_EQ(t.SectionAt(0)->GetColumnCount(), 1u);
 }

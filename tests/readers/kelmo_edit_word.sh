@@ -47,4 +47,9 @@ grep -q "operation 2" "$tmp/stderr" || bad "the refused operation's number is no
 [ "$(status "$KELMO" edit --new docx -e 'insert 0:0 "x"' -o "$tmp/out.docx")" = 1 ] || bad "-o is not refused"
 [ ! -e "$tmp/out.docx" ] || bad "a refused run wrote OUT"
 [ "$(status "$KELMO" edit --new docx --dump bogus)" = 2 ] || bad "an unknown view is not a usage error"
+# Values that are no numbers, and places with nothing to break or delete.
+for op in 'format 0:0 1 size=nan' 'format 0:0 1 size=inf' 'paragraph 0:0 1 left=-inf' 'paragraph 0:0 1 line=nan' \
+    'paragraph 0:0 1 after=1e999' 'tab-add 0:0 nan' 'section-break-delete 0:2' 'bookmark 0:0 99 far'; do
+    [ "$(status "$KELMO" edit --new docx -e 'insert 0:0 "ab"' -e "$op" --dump tree)" = 1 ] || bad "'$op' is not refused"
+done
 exit $fail
