@@ -681,6 +681,68 @@ bool DOCXDocument::SetParagraphTabStops(DOCXDocumentObject*, const TabInfo*)
     return false;
 }
 
+// ---- Formatting and structure edits ----
+
+bool DOCXDocument::WriteParagraphFields(DOCXDocumentObject*, DOCXDocumentObject*, bool, const ParagraphFieldWrites&)
+{
+    return false;
+}
+
+bool DOCXDocument::SetParagraphNamedStyle(DOCXDocumentObject*, const String*)
+{
+    return false;
+}
+
+bool DOCXDocument::SetParagraphInitialCharacterStyle(DOCXDocumentObject*, const CharacterStyle*, bool)
+{
+    return false;
+}
+
+bool DOCXDocument::SetSectionColumns(DOCXDocumentObject*, DOCXDocumentObject*, bool, uint32_t)
+{
+    return false;
+}
+
+RefPtr<Object> DOCXDocument::AddSectionBreak(DOCXDocumentObject*, uint32_t, const char*)
+{
+    return nullptr;
+}
+
+bool DOCXDocument::DeleteSectionBreak(DOCXDocumentObject*)
+{
+    return false;
+}
+
+bool DOCXDocument::AddPageBreak(DOCXDocumentObject*, uint32_t)
+{
+    return false;
+}
+
+bool DOCXDocument::AddColumnBreak(DOCXDocumentObject*, uint32_t)
+{
+    return false;
+}
+
+bool DOCXDocument::AddFootnote(DOCXDocumentObject*, uint32_t, std::u16string_view)
+{
+    return false;
+}
+
+bool DOCXDocument::AddEndnote(DOCXDocumentObject*, uint32_t, std::u16string_view)
+{
+    return false;
+}
+
+bool DOCXDocument::InsertBookmark(Object*, DOCXDocumentObject*, uint32_t, DOCXDocumentObject*, uint32_t)
+{
+    return false;
+}
+
+bool DOCXDocument::DeleteBookmark(Object*)
+{
+    return false;
+}
+
 // ---- Paragraph formatting ----
 
 bool DOCXDocument::SetParagraphProperties(DOCXDocumentObject*, const ParagraphStyleBase*, bool)

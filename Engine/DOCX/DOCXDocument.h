@@ -18,6 +18,7 @@
 // drawing and wrote the change. The setters are virtual so that edit
 // recording and tests can stand in for the package.
 
+#include "Engine/DocumentBase/ParagraphFieldWrite.h"
 #include "Engine/DOCX/DOCXDocumentObject.h"
 #include "Engine/DOCX/DOCXNumbering.h"
 #include "Engine/DOCX/DOCXPart.h"
@@ -85,6 +86,28 @@ public:
     // The paragraph's properties, merged (replace false) or replaced by
     // style's; not written yet either.
     virtual bool SetParagraphProperties(DOCXDocumentObject* paragraph, const ParagraphStyleBase* style, bool replace);
+
+    // ---- Formatting and structure edits ----
+    // The mirror of DocumentModifier's operations of the same names, by
+    // paragraph element. Not written into the XML yet (that comes with the
+    // DOCX writer): each answers false (nothing written); virtual so that
+    // tests record what reaches the package.
+    virtual bool WriteParagraphFields(
+        DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast, const ParagraphFieldWrites& writes);
+    virtual bool SetParagraphNamedStyle(DOCXDocumentObject* paragraph, const String* styleId);
+    virtual bool SetParagraphInitialCharacterStyle(
+        DOCXDocumentObject* paragraph, const CharacterStyle* style, bool replace);
+    virtual bool SetSectionColumns(
+        DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast, uint32_t count);
+    virtual RefPtr<Object> AddSectionBreak(DOCXDocumentObject* paragraph, uint32_t offset, const char* type);
+    virtual bool DeleteSectionBreak(DOCXDocumentObject* paragraph);
+    virtual bool AddPageBreak(DOCXDocumentObject* paragraph, uint32_t offset);
+    virtual bool AddColumnBreak(DOCXDocumentObject* paragraph, uint32_t offset);
+    virtual bool AddFootnote(DOCXDocumentObject* paragraph, uint32_t offset, std::u16string_view text);
+    virtual bool AddEndnote(DOCXDocumentObject* paragraph, uint32_t offset, std::u16string_view text);
+    virtual bool InsertBookmark(Object* bookmark, DOCXDocumentObject* startParagraph, uint32_t startOffset,
+        DOCXDocumentObject* endParagraph, uint32_t endOffset);
+    virtual bool DeleteBookmark(Object* bookmark);
 
     // ---- Text edits ----
     // The mirror of the model's text edits, by paragraph element and glyph

@@ -140,6 +140,67 @@ public:
         return e && m_pDOCXDocument->SetParagraphProperties(e, style, replace);
     }
 
+    // ---- Formatting and structure edits ----
+    bool WriteParagraphFields(
+        Object* first, Object* last, bool includeLast, const ParagraphFieldWrites& writes) override
+    {
+        DOCXDocumentObject* e = ElementOf(first);
+        return e && m_pDOCXDocument->WriteParagraphFields(e, ElementOf(last), includeLast, writes);
+    }
+    bool SetParagraphNamedStyle(Object* element, const String* styleId) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetParagraphNamedStyle(e, styleId);
+    }
+    bool SetParagraphInitialCharacterStyle(Object* element, const CharacterStyle* style, bool replace) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetParagraphInitialCharacterStyle(e, style, replace);
+    }
+    bool SetSectionColumns(Object* first, Object* last, bool includeLast, uint32_t count) override
+    {
+        DOCXDocumentObject* e = ElementOf(first);
+        return e && m_pDOCXDocument->SetSectionColumns(e, ElementOf(last), includeLast, count);
+    }
+    RefPtr<Object> AddSectionBreak(Object* element, uint32_t offset, const char* type) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e ? m_pDOCXDocument->AddSectionBreak(e, offset, type) : nullptr;
+    }
+    bool DeleteSectionBreak(Object* element) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->DeleteSectionBreak(e);
+    }
+    bool AddPageBreak(Object* element, uint32_t offset) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->AddPageBreak(e, offset);
+    }
+    bool AddColumnBreak(Object* element, uint32_t offset) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->AddColumnBreak(e, offset);
+    }
+    bool AddFootnote(Object* element, uint32_t offset, std::u16string_view text) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->AddFootnote(e, offset, text);
+    }
+    bool AddEndnote(Object* element, uint32_t offset, std::u16string_view text) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->AddEndnote(e, offset, text);
+    }
+    bool InsertBookmark(
+        Object* bookmark, Object* startElement, uint32_t startOffset, Object* endElement, uint32_t endOffset) override
+    {
+        DOCXDocumentObject* s = ElementOf(startElement);
+        DOCXDocumentObject* e = ElementOf(endElement);
+        return s && e && m_pDOCXDocument->InsertBookmark(bookmark, s, startOffset, e, endOffset);
+    }
+    bool DeleteBookmark(Object* bookmark) override { return m_pDOCXDocument->DeleteBookmark(bookmark); }
+
     // ---- Text edits ----
     bool InsertParagraphText(Object* element, uint32_t offset, std::u16string_view text) override
     {

@@ -438,17 +438,26 @@ String* DocDeleteSectionBreakUndoAction::DoGetDescription() const
 
 // ---- DocBookmarkDeleteContentUndoAction ----
 
-Ref<DocBookmarkDeleteContentUndoAction> DocBookmarkDeleteContentUndoAction::Create(DocumentBase* document)
+Ref<DocBookmarkDeleteContentUndoAction> DocBookmarkDeleteContentUndoAction::Create(
+    DocumentBase* document, uint32_t start, uint32_t end)
 {
-    return adoptRef(new DocBookmarkDeleteContentUndoAction(document));
+    return adoptRef(new DocBookmarkDeleteContentUndoAction(document, start, end));
 }
 
 void DocBookmarkDeleteContentUndoAction::DoSetup()
 {
-    m_before.clear();
-    if (DocumentContent* content = m_pDocument->GetDocumentContent()) {
-        for (const Ref<DocumentBookmark>& bookmark : content->GetBookmarks())
-            m_before.push_back({ bookmark->GetStartGlyphOffset(), bookmark->GetEndGlyphOffset() });
+    m_deleted.clear();
+    m_moved.clear();
+    DocumentContent* content = m_pDocument->GetDocumentContent();
+    if (!content)
+        return;
+    for (const Ref<DocumentBookmark>& bookmark : content->GetBookmarks()) {
+        Kept kept { bookmark, bookmark->GetStartGlyphOffset(), bookmark->GetEndGlyphOffset() };
+        bool point = kept.start == kept.end;
+        if (kept.start >= m_start && kept.end <= m_end && !(point && (kept.start == m_start || kept.start == m_end)))
+            m_deleted.push_back(std::move(kept));
+        else if (kept.end >= m_start)
+            m_moved.push_back(std::move(kept));
     }
 }
 
@@ -457,17 +466,32 @@ bool DocBookmarkDeleteContentUndoAction::DoApplyUndo(DocumentUndoCookie&)
     DocumentContent* content = m_pDocument->GetDocumentContent();
     if (!content)
         return false;
-    const std::vector<Ref<DocumentBookmark>>& bookmarks = content->GetBookmarks();
-    for (size_t i = 0; i < bookmarks.size() && i < m_before.size(); ++i) {
-        bookmarks[i]->SetStartGlyphOffset(m_before[i].start);
-        bookmarks[i]->SetEndGlyphOffset(m_before[i].end);
+    for (const Kept& kept : m_deleted) {
+        kept.bookmark->SetStartGlyphOffset(kept.start);
+        kept.bookmark->SetEndGlyphOffset(kept.end);
+        const auto& listed = content->GetBookmarks();
+        if (std::none_of(listed.begin(), listed.end(),
+                [&kept](const Ref<DocumentBookmark>& b) { return b.get() == kept.bookmark.get(); }))
+            content->DoAddBookmark(kept.bookmark);
+    }
+    for (const Kept& kept : m_moved) {
+        // One another edit removed since stays removed.
+        const auto& listed = content->GetBookmarks();
+        if (std::none_of(listed.begin(), listed.end(),
+                [&kept](const Ref<DocumentBookmark>& b) { return b.get() == kept.bookmark.get(); }))
+            continue;
+        kept.bookmark->SetStartGlyphOffset(kept.start);
+        kept.bookmark->SetEndGlyphOffset(kept.end);
+        content->LowLevelDeleteBookmark(*kept.bookmark);
+        content->LowLevelInsertBookmark(*kept.bookmark);
     }
     return true;
 }
 
 bool DocBookmarkDeleteContentUndoAction::DoApplyRedo(DocumentUndoCookie*)
 {
-    // The deletion's own steps, redone after this one, move them again.
+    // The deletion's own steps, redone after this one, remove and move
+    // them again; what they touch is taken afresh.
     DoSetup();
     return true;
 }

@@ -15,8 +15,10 @@
 // - DocDeleteSectionBreakUndoAction ("Delete Section Break"): keeps what
 //   the join did (the section, the children it gave, the paragraph joined
 //   across the break); undo puts the very nodes back.
-// - DocBookmarkDeleteContentUndoAction (no name): the bookmarks' offsets
-//   before a deletion; undo puts them back.
+// - DocBookmarkDeleteContentUndoAction (no name): the bookmarks a deletion
+//   covers (which it removes) and those at or behind it (which it moves),
+//   with their places before it; undo lists the covered ones again and
+//   puts every place back.
 
 #include "Engine/Document/BaseChildObject1.h"
 #include "Engine/Document/DocUndoAction.h"
@@ -119,7 +121,8 @@ private:
 
 class DocBookmarkDeleteContentUndoAction final : public DocUndoAction {
 public:
-    static Ref<DocBookmarkDeleteContentUndoAction> Create(DocumentBase* document);
+    // [start, end): the glyph range the deletion removes.
+    static Ref<DocBookmarkDeleteContentUndoAction> Create(DocumentBase* document, uint32_t start, uint32_t end);
 
 protected:
     void DoSetup() override;
@@ -127,12 +130,22 @@ protected:
     bool DoApplyRedo(DocumentUndoCookie* cookie) override;
 
 private:
-    explicit DocBookmarkDeleteContentUndoAction(DocumentBase* document) : DocUndoAction(document) { }
+    DocBookmarkDeleteContentUndoAction(DocumentBase* document, uint32_t start, uint32_t end)
+        : DocUndoAction(document),
+          m_start(start),
+          m_end(end)
+    {
+    }
+    // A bookmark the deletion covers or moves, with its place before it.
     struct Kept {
+        Ref<DocumentBookmark> bookmark;
         uint32_t start;
         uint32_t end;
     };
-    std::vector<Kept> m_before;
+    uint32_t m_start;
+    uint32_t m_end;
+    std::vector<Kept> m_deleted;
+    std::vector<Kept> m_moved;
 };
 
 } // namespace kelmo

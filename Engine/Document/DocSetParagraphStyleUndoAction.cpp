@@ -1,5 +1,6 @@
 #include "Engine/Document/DocSetParagraphStyleUndoAction.h"
 
+#include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/ParagraphStyleBase.h"
 #include "Platform/Foundation/Bundle.h"
@@ -19,9 +20,10 @@ Ref<ParagraphStyleBase> DetachedCopy(const ParagraphStyleBase& style)
 } // namespace
 
 DocSetParagraphStyleUndoAction::DocSetParagraphStyleUndoAction(
-    DocumentBase* document, const std::vector<Paragraph1*>& paragraphs, const ParagraphStyleBase& style)
+    DocumentBase* document, const std::vector<Paragraph1*>& paragraphs, const ParagraphStyleBase& style, bool replace)
     : DocUndoAction(document),
-      m_pStyle(DetachedCopy(style))
+      m_pStyle(DetachedCopy(style)),
+      m_bReplace(replace)
 {
     m_paragraphs.reserve(paragraphs.size());
     for (Paragraph1* paragraph : paragraphs) {
@@ -33,9 +35,9 @@ DocSetParagraphStyleUndoAction::DocSetParagraphStyleUndoAction(
 DocSetParagraphStyleUndoAction::~DocSetParagraphStyleUndoAction() = default;
 
 Ref<DocSetParagraphStyleUndoAction> DocSetParagraphStyleUndoAction::Create(
-    DocumentBase* document, const std::vector<Paragraph1*>& paragraphs, const ParagraphStyleBase& style)
+    DocumentBase* document, const std::vector<Paragraph1*>& paragraphs, const ParagraphStyleBase& style, bool replace)
 {
-    return adoptRef(new DocSetParagraphStyleUndoAction(document, paragraphs, style));
+    return adoptRef(new DocSetParagraphStyleUndoAction(document, paragraphs, style, replace));
 }
 
 ParagraphStyleBase* DocSetParagraphStyleUndoAction::GetStyle() const
@@ -49,6 +51,8 @@ bool DocSetParagraphStyleUndoAction::ApplyUndo(UndoCookie*)
         auto& paragraph = static_cast<Paragraph1&>(*entry.paragraph);
         auto* before = static_cast<ParagraphStyleBase*>(entry.style.get());
         m_pDocument->LowLevelSetParagraphStyle(paragraph, before, true);
+        if (DocumentContent* content = m_pDocument->GetDocumentContent())
+            content->ApplyLowLevelParagraphStyle(before, paragraph, paragraph, true);
         ParagraphStyleBase* own = paragraph.GetParagraphStyle();
         if (!before) {
             paragraph.SetParagraphStyle_(nullptr);
@@ -72,7 +76,7 @@ bool DocSetParagraphStyleUndoAction::ApplyRedo(UndoCookie*)
     paragraphs.reserve(m_paragraphs.size());
     for (const Recorded& entry : m_paragraphs)
         paragraphs.push_back(static_cast<Paragraph1*>(entry.paragraph.get()));
-    m_pDocument->DoSetParagraphStyle(paragraphs, *GetStyle());
+    m_pDocument->DoSetParagraphStyleEx(paragraphs, *GetStyle(), m_bReplace);
     return true;
 }
 

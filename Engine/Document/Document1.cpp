@@ -61,4 +61,11 @@ uint32_t Document1::GetOrAddAuthor(const String& name)
     return static_cast<uint32_t>(m_authors.size() - 1);
 }
 
+void Document1::AddListLevelGroup(Ref<DocumentListLevelGroup> group)
+{
+    if (!group->GetLowLevelDocumentList() && MakeLowLevelList)
+        group->SetLowLevelDocumentList(MakeLowLevelList(*group));
+    m_listLevelGroups.push_back(std::move(group));
+}
+
 } // namespace kelmo

@@ -3,9 +3,11 @@
 // A word-processing document: a content root of sections. (So far what the
 // tree asks of it; the editing work completes it.)
 
+#include "Engine/Document/ListLevelGroup.h"
 #include "Engine/Document/NamedStyle.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 
+#include <functional>
 #include <vector>
 
 namespace kelmo {
@@ -28,6 +30,14 @@ public:
     NamedStyle* AddNamedStyle(const String& name, int32_t type);
     // The first style of that name (exact match), borrowed, or none.
     NamedStyle* FindStyleByName(const String* name) override;
+
+    // The document's list definitions, in the order added; the document
+    // owns them. Adding asks the backing for its list (MakeLowLevelList).
+    const std::vector<Ref<DocumentListLevelGroup>>& GetListLevelGroups() const { return m_listLevelGroups; }
+    void AddListLevelGroup(Ref<DocumentListLevelGroup> group);
+    // What binds a new group to a list of the backing (none: unbound); the
+    // writer of a format without one binds it when it saves.
+    std::function<RefPtr<Object>(DocumentListLevelGroup&)> MakeLowLevelList;
 
     // Whether lines in table cells may snap to the document grid.
     bool GetAdjustLineHeightInTable() const { return m_bAdjustLineHeightInTable; }
@@ -108,6 +118,7 @@ protected:
 
 private:
     std::vector<Ref<NamedStyle>> m_namedStyles;
+    std::vector<Ref<DocumentListLevelGroup>> m_listLevelGroups;
     bool m_bAdjustLineHeightInTable = false;
     bool m_bTrackChanges = false;
     uint32_t m_uiNextTrackChangeNumber = 1;

@@ -80,8 +80,15 @@ void DocumentContent::RenumberNotes()
 {
     uint32_t footnotes = 0;
     uint32_t endnotes = 0;
-    for (const Ref<FootEndNote>& note : m_notes)
-        note->SetNumber_(note->IsEndnote() ? ++endnotes : ++footnotes);
+    uint32_t index = 0;
+    for (const Ref<FootEndNote>& note : m_notes) {
+        // Index over both kinds, note index (from 0) and number (from 1)
+        // within its own kind.
+        uint32_t& ofKind = note->IsEndnote() ? endnotes : footnotes;
+        note->SetIndex_(index++);
+        note->SetNoteIndex_(ofKind);
+        note->SetNumber_(++ofKind);
+    }
 }
 
 void DocumentContent::RegisterEntering(BaseChildObject1& subtree)

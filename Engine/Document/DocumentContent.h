@@ -13,6 +13,7 @@
 #include "Engine/Document/MarginInfo.h"
 #include "Engine/Document/ObjectAnchor.h"
 #include "Engine/Document/PaperInfo.h"
+#include "Engine/DocumentBase/ParagraphFieldWrite.h"
 
 #include <string_view>
 #include <unordered_set>
@@ -22,6 +23,7 @@ namespace kelmo {
 
 class CharacterStyle;
 class CommentX;
+class ParagraphStyleBase;
 class DocumentPosition;
 class ParagraphObject;
 class Quv_TrackChangeInfo;
@@ -83,7 +85,13 @@ public:
     bool TrackChangesEnabled() const;
     // The bookmarks in the order added; the content takes the reference.
     const std::vector<Ref<DocumentBookmark>>& GetBookmarks() const { return m_bookmarks; }
-    void AddBookmark_(Ref<DocumentBookmark> bookmark) { m_bookmarks.push_back(std::move(bookmark)); }
+    // A bookmark that ends before it starts ends at its start.
+    void AddBookmark_(Ref<DocumentBookmark> bookmark)
+    {
+        if (bookmark->GetEndGlyphOffset() < bookmark->GetStartGlyphOffset())
+            bookmark->SetEndGlyphOffset(bookmark->GetStartGlyphOffset());
+        m_bookmarks.push_back(std::move(bookmark));
+    }
     // The first bookmark with the id, borrowed, or none.
     DocumentBookmark* FindBookmarkByID(uint32_t id) const;
     // Splits the paragraph at the position, the backing first (a DOC
@@ -230,6 +238,50 @@ public:
     // Before a deletion: a step (when recording) whose undo puts the
     // comments' starts back.
     void RegisterCommentStartsUndo();
+    // ---- Formatting and structure edits (DocumentContentFormat.cpp) ----
+    // The fields a paragraph-style edit writes into the backing, in order:
+    // with replace every field, an unset one cleared; otherwise what the
+    // style specifies (a margin with its cleared bit is cleared either way).
+    static ParagraphFieldWrites ParagraphStyleFieldWrites(const ParagraphStyleBase* style, bool replace);
+    // Mirrors the fields over the paragraphs first through last.
+    void ApplyLowLevelParagraphStyle(
+        const ParagraphStyleBase* style, Paragraph1& first, Paragraph1& last, bool replace);
+    // A list style without its own levels takes the shared default group;
+    // that group is then cloned for the document, whose list of groups
+    // takes it unless an equal group is there, whose backing list it
+    // shares.
+    void LookForExistingList(ParagraphStyleBase& style);
+    // The mark's character style into the backing.
+    void LowLevelModifyParagraphInitialCharacterStyle(Paragraph1& paragraph, const CharacterStyle* style, bool replace);
+    // Columns of the sections of [start, end), model then backing.
+    void DoSetSectionColumns(uint32_t start, uint32_t end, uint32_t count);
+    // The sections of the range (as the paragraphs of a range).
+    std::vector<Section1*> GetSectionsOfRange(uint32_t start, uint32_t end);
+    // Splits the section at the position (a paragraph directly in it):
+    // backing, model, re-binding. The position moves past the break;
+    // answers the new section, or none (nothing done).
+    Section1* DoAddSectionBreak(DocumentPosition& position, int32_t breakType);
+    // A page (or column) break at the position, model then backing; the
+    // position does not move. False when no paragraph takes it.
+    bool DoAddBreak(DocumentPosition& position, bool column);
+    // A note at the position (model, backing); none without a paragraph.
+    FootEndNote* DoAddNote(DocumentPosition& position, std::u16string_view text, bool endnote);
+    // Sorts the notes by glyph offset and numbers them again.
+    void ReorderFootEndNotes();
+
+    // Bookmark look-ups: first match, -1 or none when there is none. Names
+    // match exactly (case counts); two empty names match.
+    int32_t FindBookmarkIndexByID(uint32_t id) const;
+    int32_t FindBookmarkIndexByName(const String* name) const;
+    DocumentBookmark* FindBookmarkByName(const String* name) const;
+    // Adds (and mirrors) the bookmark; removes that object (mirror first).
+    void DoAddBookmark(Ref<DocumentBookmark> bookmark);
+    void DoDeleteBookmark(DocumentBookmark& bookmark);
+    // Puts bookmark in place of the listed one with its id (mirrored);
+    // answers the one replaced, or none when the id is not listed.
+    RefPtr<DocumentBookmark> ReplaceBookmark(Ref<DocumentBookmark> bookmark);
+    void LowLevelInsertBookmark(DocumentBookmark& bookmark);
+    void LowLevelDeleteBookmark(DocumentBookmark& bookmark);
 
 protected:
     bool IsOffsetRoot() const override { return true; }

@@ -71,8 +71,14 @@ bool SameStyle(const CharacterStyle* a, const CharacterStyle* b)
 void DocumentContent::DoDeleteContent(DocumentPosition& start, DocumentPosition& end)
 {
     DocumentBase* document = GetDocument();
-    if (document && document->GetUndoEnabled() && !m_bookmarks.empty())
-        document->RegisterUndoAction_(DocBookmarkDeleteContentUndoAction::Create(document).get());
+    if (document && document->GetUndoEnabled() && !m_bookmarks.empty()) {
+        int64_t a = std::max<int64_t>(0, start.GetGlyphOffset());
+        int64_t b = std::max<int64_t>(a, end.GetGlyphOffset());
+        document->RegisterUndoAction_(DocBookmarkDeleteContentUndoAction::Create(document,
+            static_cast<uint32_t>(std::min<int64_t>(a, UINT32_MAX)),
+            static_cast<uint32_t>(std::min<int64_t>(b, UINT32_MAX)))
+                                          .get());
+    }
     RegisterCommentStartsUndo();
     BaseChildObject1* first = start.GetSection();
     if (first && first == end.GetSection()) {
@@ -560,17 +566,57 @@ void DocumentContent::BookmarksGlyphsDeleted(uint32_t offset, uint32_t count)
 {
     if (count == 0)
         return;
-    uint64_t end = static_cast<uint64_t>(offset) + count;
-    auto shift = [&](uint32_t value) {
-        if (value <= offset)
-            return value;
-        return value <= end ? offset : static_cast<uint32_t>(value - count);
-    };
-    for (const Ref<DocumentBookmark>& bookmark : m_bookmarks) {
-        bookmark->SetStartGlyphOffset(shift(bookmark->GetStartGlyphOffset()));
-        bookmark->SetEndGlyphOffset(shift(bookmark->GetEndGlyphOffset()));
+    uint32_t p = offset;
+    uint32_t q = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(offset) + count, UINT32_MAX));
+    // From the last to the first; the covered ones go in one pass at the
+    // end (a large table of contents deletes many at once).
+    std::vector<bool> removed(m_bookmarks.size(), false);
+    bool anyRemoved = false;
+    for (size_t i = m_bookmarks.size(); i-- > 0;) {
+        Ref<DocumentBookmark> bookmark = m_bookmarks[i];
+        uint32_t s = bookmark->GetStartGlyphOffset();
+        uint32_t e = std::max(bookmark->GetEndGlyphOffset(), s);
+        bool moved = true;
+        if (s == e && (s == p || s == q)) {
+            // A point beside the deleted text (a reference target) stays,
+            // at the place the text closed up.
+            bookmark->SetStartGlyphOffset(p);
+            bookmark->SetEndGlyphOffset(p);
+            moved = s != p;
+        } else if (p <= s && e <= q) {
+            LowLevelDeleteBookmark(*bookmark);
+            removed[i] = true;
+            anyRemoved = true;
+            continue;
+        } else if (s <= p && q <= e) {
+            bookmark->SetEndGlyphOffset(e - count);
+        } else if (p <= s && s < q && e > q) {
+            bookmark->SetStartGlyphOffset(p);
+            bookmark->SetEndGlyphOffset(e - count);
+        } else if (s < p && p < e && e <= q) {
+            bookmark->SetEndGlyphOffset(p);
+        } else if (s >= q) {
+            bookmark->SetStartGlyphOffset(s - count);
+            bookmark->SetEndGlyphOffset(e - count);
+            moved = false;
+        } else {
+            moved = false;
+        }
+        if (moved) {
+            // The markers are rebuilt where the bookmark now stands.
+            LowLevelDeleteBookmark(*bookmark);
+            LowLevelInsertBookmark(*bookmark);
+        }
     }
     CommentsGlyphsDeleted(offset, count);
+    if (!anyRemoved)
+        return;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_bookmarks.size(); ++i) {
+        if (!removed[i])
+            m_bookmarks[kept++] = m_bookmarks[i];
+    }
+    m_bookmarks.erase(m_bookmarks.begin() + static_cast<std::ptrdiff_t>(kept), m_bookmarks.end());
 }
 
 } // namespace kelmo

@@ -446,7 +446,8 @@ void Paragraph1::SetTextStyle(uint32_t start, uint32_t count, const CharacterSty
     }
     if (m_bHasEndMarker) {
         uint64_t mark = static_cast<uint64_t>(GetGlyphOffset()) + GetGlyphLength() - 1;
-        if (GetGlyphOffset() >= start && end >= mark)
+        // Only a range through the mark itself styles the mark.
+        if (GetGlyphOffset() >= start && end > mark)
             ModifyInitialCharacterStyle(style, overwriteAll);
     }
 }

@@ -80,12 +80,7 @@ NamedStyle* DocumentBase::FindStyleByName(const String* name)
 
 bool DocumentBase::SetParagraphStyle(uint32_t start, uint32_t end, const ParagraphStyleBase& style)
 {
-    DocumentContent* content = GetDocumentContent();
-    Paragraph1* first = content ? content->GetParagraphAtOffsetEx(start, true, 1) : nullptr;
-    if (!first)
-        return false;
-    Paragraph1* last = end == start ? first : content->GetParagraphAtOffsetEx(end, true, 1);
-    return SetParagraphStyle(*first, last ? *last : *first, style);
+    return SetParagraphStyleEx(start, end, style, false);
 }
 
 bool DocumentBase::SetParagraphStyle(Paragraph1& first, Paragraph1& last, const ParagraphStyleBase& style)
@@ -114,15 +109,29 @@ bool DocumentBase::SetParagraphStyle(Paragraph1& first, Paragraph1& last, const 
 
 void DocumentBase::DoSetParagraphStyle(const std::vector<Paragraph1*>& paragraphs, const ParagraphStyleBase& style)
 {
+    DoSetParagraphStyleEx(paragraphs, style, false);
+}
+
+void DocumentBase::DoSetParagraphStyleEx(
+    const std::vector<Paragraph1*>& paragraphs, const ParagraphStyleBase& style, bool replace)
+{
+    if (paragraphs.empty())
+        return;
+    DocumentContent* content = GetDocumentContent();
     // The backing first, on the unchanged tree.
     for (Paragraph1* paragraph : paragraphs)
-        LowLevelSetParagraphStyle(*paragraph, &style, false);
+        LowLevelSetParagraphStyle(*paragraph, &style, replace);
+    if (content)
+        content->ApplyLowLevelParagraphStyle(&style, *paragraphs.front(), *paragraphs.back(), replace);
     for (Paragraph1* paragraph : paragraphs) {
         if (ParagraphStyleBase* own = paragraph->GetOrCreateParagraphStyle()) {
-            own->ModifyStyle(&style, false);
+            own->ModifyStyle(&style, replace);
             // A list style without its own levels shares the default group
-            // of its kind, however the style reached the paragraph.
-            if (auto* info = dynamic_cast<DocumentListInfo*>(own->GetListInfo_()))
+            // of its kind, however the style reached the paragraph; the
+            // document's list definitions bind it.
+            if (content)
+                content->LookForExistingList(*own);
+            else if (auto* info = dynamic_cast<DocumentListInfo*>(own->GetListInfo_()))
                 info->GiveSharedListLevelGroup();
         }
     }

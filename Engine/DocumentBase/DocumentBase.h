@@ -20,6 +20,7 @@ class CharacterStyle;
 class DocSearchResults;
 class DocumentContent;
 class OfficeSearchCriteria;
+class DocumentModifier;
 class DocumentDOCBacking;
 class DocumentPosition;
 class NamedStyle;
@@ -88,6 +89,64 @@ public:
     // properties, or with replace its own properties become style's (none:
     // dropped). Nothing without a backing.
     void LowLevelSetParagraphStyle(Paragraph1& paragraph, const ParagraphStyleBase* style, bool replace);
+
+    // ---- Formatting and structure edits (DocumentBaseFormat.cpp) ----
+    // Each sets the internal-calls flag for its duration and registers its
+    // undo step when recording. Ranges are glyph offsets of the content
+    // root; the paragraphs of a range run from the start's paragraph
+    // through the end's, the end's left out when it is not the first and
+    // the end stands at its start. replace writes every field and clears
+    // what the style leaves unset; otherwise only the style's fields
+    // change.
+    // The text of [start, end) takes the character style (a range through
+    // a paragraph's mark styles the mark too). False for an empty range.
+    bool SetTextStyle(uint32_t start, uint32_t end, const CharacterStyle& style, bool replace);
+    // The paragraph-style edit with the replace flag.
+    bool SetParagraphStyleEx(uint32_t start, uint32_t end, const ParagraphStyleBase& style, bool replace);
+    void DoSetParagraphStyleEx(
+        const std::vector<Paragraph1*>& paragraphs, const ParagraphStyleBase& style, bool replace);
+    // The paragraphs of the range (see above); none when no paragraph
+    // lies at start.
+    std::vector<Paragraph1*> GetParagraphsOfRange(uint32_t start, uint32_t end);
+    // The paragraphs take the named style, in the model and the backing.
+    bool SetNamedStyle(uint32_t start, uint32_t end, NamedStyle& named);
+    // List membership of the paragraphs: 0 none, 1 bulleted, 2 numbered
+    // (one step of one paragraph-style edit per paragraph).
+    bool SetParagraphsListStyle(uint32_t start, uint32_t end, int32_t listStyle);
+    // One undo step: list paragraphs move one level (0-8), others' left
+    // margin moves by amount inches (never below 0; at 0 it is cleared).
+    bool IndentParagraphs(uint32_t start, uint32_t end, double amount);
+    bool OutdentParagraphs(uint32_t start, uint32_t end, double amount);
+    // False when the paragraph does not change.
+    bool DoIndentParagraph(Paragraph1& paragraph, double amount);
+    bool DoOutdentParagraph(Paragraph1& paragraph, double amount);
+    // Slide and shape text after a level change: a paragraph with its own
+    // indent keeps its distance from its level's inherited indent.
+    void ResetMarginsAfterIndentOutdent(Paragraph1& paragraph, const ParagraphStyleBase& previous);
+    // The sections of the range take the column count (1 to 12).
+    bool SetSectionColumns(uint32_t start, uint32_t end, uint32_t count);
+    // A section break of the type (0-4) at the position; the position moves
+    // past it. Answers the new section, or none.
+    BaseChildObject1* AddSectionBreak(DocumentPosition& position, int32_t breakType);
+    // Joins the section that ends at the position with the next; false
+    // (nothing registered) elsewhere or at the document's end.
+    bool DeleteSectionBreak(DocumentPosition& position);
+    // A page or column break at the position, which moves past it.
+    bool AddPageBreak(DocumentPosition& position);
+    bool AddColumnBreak(DocumentPosition& position);
+    // A note with the text at the position, which moves past it; none for
+    // an empty text or no paragraph there.
+    BaseChildObject1* AddFootnote(DocumentPosition& position, std::u16string_view text);
+    BaseChildObject1* AddEndnote(DocumentPosition& position, std::u16string_view text);
+    // A bookmark of the name over [start, end); false for an empty or
+    // taken name or a range past the end.
+    bool AddBookmark(uint32_t start, uint32_t end, const String& name);
+    // Deletes the first bookmark of the name; false when there is none.
+    bool DeleteBookmark(const String& name);
+
+    // The DOC record model when the document has one, else the DOCX
+    // modifier with a backing, else none (both none).
+    DocumentModifier* GetDOCXBackingModifier() const;
 
     // ---- Text edits: the public operations ----
     // Each sets the internal-calls flag for its duration, opens a

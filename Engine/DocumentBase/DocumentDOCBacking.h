@@ -7,6 +7,7 @@
 // tables, by cp; and where the header subdocument starts. The DOC area's
 // DOCDocument implements it.
 
+#include "Engine/DocumentBase/ParagraphFieldWrite.h"
 #include "Engine/OfficeBinary/OfficeArtSpContainer.h"
 
 #include <cstdint>
@@ -124,6 +125,28 @@ public:
     // and text; its text replaced (none: empty).
     virtual void AddComment(Object* comment) { (void)comment; }
     virtual void SetCommentText(Object* comment, const String* text) { (void)comment, (void)text; }
+    // ---- Formatting and structure edits ----
+    // The paragraph fields of one paragraph-style edit over [cp, cp +
+    // length), in order (ParagraphFieldWrite).
+    virtual void WriteParagraphFields(uint32_t cp, uint32_t length, const ParagraphFieldWrites& writes)
+    {
+        (void)cp, (void)length, (void)writes;
+    }
+    // The named style (a NamedStyle) over the paragraphs: its style
+    // definition's built-in identifier (sti, 0x0FFE for a user style).
+    virtual void SetParagraphNamedStyle(uint32_t cp, uint32_t length, const Object* namedStyle)
+    {
+        (void)cp, (void)length, (void)namedStyle;
+    }
+    // The column count of the sections from cp to cpEnd.
+    virtual void SetSectionColumns(uint32_t cp, uint32_t cpEnd, uint32_t count) { (void)cp, (void)cpEnd, (void)count; }
+    // A section break of the DOC break code (sbkc) at cp; the one that
+    // ends the section at cp goes.
+    virtual void AddSectionBreak(uint32_t cp, int32_t sbkc) { (void)cp, (void)sbkc; }
+    virtual void DeleteSectionBreak(uint32_t cp) { (void)cp; }
+    // A note reference at cp with the note's text.
+    virtual void AddFootnote(uint32_t cp, std::u16string_view text) { (void)cp, (void)text; }
+    virtual void AddEndnote(uint32_t cp, std::u16string_view text) { (void)cp, (void)text; }
 
     // ---- Tables ----
     // A table is addressed by its cp and table level, its rows and cells by

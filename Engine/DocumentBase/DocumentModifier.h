@@ -11,6 +11,7 @@
 // place and answers whether it found the drawing and wrote the change. An
 // element of another backing is not found. Colours are engine RGBA.
 
+#include "Engine/DocumentBase/ParagraphFieldWrite.h"
 #include "Engine/OfficeDocument/OfficeDocumentModifier.h"
 
 #include <cstdint>
@@ -213,6 +214,57 @@ public:
     // section's paragraph), to re-point when the element is replaced;
     // nothing where there is no package.
     virtual void RegisterObject(Object* box) { (void)box; }
+
+    // ---- Formatting and structure edits ----
+    // Paragraphs from first through last (or to last, without it unless
+    // includeLast; none: first alone) take the fields in order.
+    virtual bool WriteParagraphFields(Object* first, Object* last, bool includeLast, const ParagraphFieldWrites& writes)
+    {
+        return (void)first, (void)last, (void)includeLast, (void)writes, false;
+    }
+    // The paragraph's named style by the style's id ("w:pStyle").
+    virtual bool SetParagraphNamedStyle(Object* element, const String* styleId)
+    {
+        return (void)element, (void)styleId, false;
+    }
+    // The paragraph mark's character style.
+    virtual bool SetParagraphInitialCharacterStyle(Object* element, const CharacterStyle* style, bool replace)
+    {
+        return (void)element, (void)style, (void)replace, false;
+    }
+    // The column count of the sections of the paragraphs (as above).
+    virtual bool SetSectionColumns(Object* first, Object* last, bool includeLast, uint32_t count)
+    {
+        return (void)first, (void)last, (void)includeLast, (void)count, false;
+    }
+    // A section break of the type's WordprocessingML name at the offset of
+    // the element; answers the new paragraph element (shared), or none.
+    virtual RefPtr<Object> AddSectionBreak(Object* element, uint32_t offset, const char* type)
+    {
+        return (void)element, (void)offset, (void)type, nullptr;
+    }
+    // Removes the section properties the paragraph element carries.
+    virtual bool DeleteSectionBreak(Object* element) { return (void)element, false; }
+    // "w:br" of type page or column at the offset.
+    virtual bool AddPageBreak(Object* element, uint32_t offset) { return (void)element, (void)offset, false; }
+    virtual bool AddColumnBreak(Object* element, uint32_t offset) { return (void)element, (void)offset, false; }
+    // A note reference at the offset with a note part entry of the text.
+    virtual bool AddFootnote(Object* element, uint32_t offset, std::u16string_view text)
+    {
+        return (void)element, (void)offset, (void)text, false;
+    }
+    virtual bool AddEndnote(Object* element, uint32_t offset, std::u16string_view text)
+    {
+        return (void)element, (void)offset, (void)text, false;
+    }
+    // "w:bookmarkStart" (id and name) and "w:bookmarkEnd" (id) at the
+    // offsets of the two paragraph elements; removal by the bookmark's id.
+    virtual bool InsertBookmark(
+        Object* bookmark, Object* startElement, uint32_t startOffset, Object* endElement, uint32_t endOffset)
+    {
+        return (void)bookmark, (void)startElement, (void)startOffset, (void)endElement, (void)endOffset, false;
+    }
+    virtual bool DeleteBookmark(Object* bookmark) { return (void)bookmark, false; }
 
     // ---- Tables ----
     // A table by its element (DocumentObject1::m_pDOCXDocumentObject_), its

@@ -298,11 +298,17 @@ TEST(ListStages, AListStyleSetThroughTheDocumentSharesTheDefaultGroup)
     style->SetListStyle_(ListLevelStyleBase::kListStyleBulleted);
     ASSERT_TRUE(document->SetParagraphStyle(*first, *second, *style));
     Ref<DocumentListLevelGroup> bulleted = DocumentHelper::GetBulletedListGroup();
+    // The default is cloned for the document once; both paragraphs share
+    // that clone, and the default stays a template.
+    ASSERT_EQ(document->GetListLevelGroups().size(), 1u);
+    DocumentListLevelGroup* made = document->GetListLevelGroups()[0].get();
+    EXPECT_FALSE(made->IsTemplate());
+    EXPECT_TRUE(made->Match(*bulleted));
+    EXPECT_TRUE(bulleted->IsTemplate());
     for (Paragraph1* paragraph : { first, second }) {
         auto* info = dynamic_cast<DocumentListInfo*>(paragraph->GetParagraphStyle()->GetListInfo_());
         ASSERT_TRUE(info);
-        EXPECT_EQ(info->GetListLevelGroup_(), bulleted.get());
-        EXPECT_TRUE(info->GetSharesListLevelGroup());
+        EXPECT_EQ(info->GetListLevelGroup_(), made);
     }
 }
 
@@ -333,8 +339,13 @@ TEST(ListStages, ANewListStyleSharesTheDefaultGroupOfItsKind)
         SCOPED_TRACE(c.what);
         auto* info = dynamic_cast<DocumentListInfo*>(c.paragraph->GetParagraphStyle()->GetListInfo_());
         ASSERT_TRUE(info);
-        EXPECT_EQ(info->GetListLevelGroup_(), c.group);
-        EXPECT_EQ(info->GetSharesListLevelGroup(), c.group != nullptr);
+        // The document's clone of the default of its kind.
+        DocumentListLevelGroup* group = info->GetListLevelGroup_();
+        EXPECT_EQ(group != nullptr, c.group != nullptr);
+        if (group && c.group) {
+            EXPECT_NE(group, c.group);
+            EXPECT_TRUE(group->Match(*c.group));
+        }
         RefPtr<String> label = numbering.GetListBulletOrNumberText(*c.paragraph);
         if (c.text) {
             ASSERT_TRUE(label);

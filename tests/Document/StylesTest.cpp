@@ -868,8 +868,9 @@ TEST(ParagraphEdits, ARangeReachesEveryParagraphAndTheDOCXElements)
     third->GetOrCreateParagraphStyle()->SetFirstLineOffset_(0.5);
     Ref<ParagraphStyleBase> justified = DocumentParagraphStyle::Create();
     justified->SetAlignment_(ParagraphStyleBase::kJustified);
-    // Glyphs: "text" and its mark (0-4), then one mark each (5, 6, 7).
-    ASSERT_TRUE(t.document->SetParagraphStyle(2, 6, *justified));
+    // Glyphs: "text" and its mark (0-4), then one mark each (5, 6, 7); a
+    // range that ends at the fourth's start leaves the fourth out.
+    ASSERT_TRUE(t.document->SetParagraphStyle(2, 7, *justified));
     ASSERT_EQ(package->calls.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(package->calls[i].first, elements[i].get());

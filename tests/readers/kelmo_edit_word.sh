@@ -30,6 +30,15 @@ for ops in "$dir"/*.ops; do
         bad "$name: the tree differs"
         diff "$dir/$name.tree" "$tmp/stdout" | head -20
     fi
+    # NAME.lists, where present: the same run's lists view.
+    [ -e "$dir/$name.lists" ] || continue
+    [ "$(status "$KELMO" edit --new docx "$@" --dump lists)" = 0 ] || { bad "$name: $(cat "$tmp/stderr")"; continue; }
+    if [ "${KELMO_UPDATE_GOLDEN:-}" = 1 ]; then
+        cp "$tmp/stdout" "$dir/$name.lists"
+    elif ! cmp -s "$tmp/stdout" "$dir/$name.lists"; then
+        bad "$name: the lists differ"
+        diff "$dir/$name.lists" "$tmp/stdout" | head -20
+    fi
 done
 
 # A refused operation: status 1, its number, nothing printed.
@@ -41,4 +50,9 @@ grep -q "operation 2" "$tmp/stderr" || bad "the refused operation's number is no
 [ "$(status "$KELMO" edit --new docx -e 'insert 0:0 "x"' -o "$tmp/out.docx")" = 1 ] || bad "-o is not refused"
 [ ! -e "$tmp/out.docx" ] || bad "a refused run wrote OUT"
 [ "$(status "$KELMO" edit --new docx --dump bogus)" = 2 ] || bad "an unknown view is not a usage error"
+# Values that are no numbers, and places with nothing to break or delete.
+for op in 'format 0:0 1 size=nan' 'format 0:0 1 size=inf' 'paragraph 0:0 1 left=-inf' 'paragraph 0:0 1 line=nan' \
+    'paragraph 0:0 1 after=1e999' 'tab-add 0:0 nan' 'section-break-delete 0:2' 'bookmark 0:0 99 far'; do
+    [ "$(status "$KELMO" edit --new docx -e 'insert 0:0 "ab"' -e "$op" --dump tree)" = 1 ] || bad "'$op' is not refused"
+done
 exit $fail

@@ -6,7 +6,14 @@
 
 #include "Engine/Document/CommentX.h"
 #include "Engine/Document/DocSearchResults.h"
+#include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/Document1.h"
+#include "Engine/Document/LineSpacing.h"
+#include "Engine/Document/MarginInfo.h"
+#include "Engine/Document/NamedStyle.h"
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/ParagraphStyleBase.h"
+#include "Engine/Document/TabInfo.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/DocumentObjectContainer1.h"
 #include "Engine/Document/DocumentPosition.h"
@@ -14,6 +21,7 @@
 #include "Engine/Document/TrackChangeObject.h"
 
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 namespace kelmo::tool {
@@ -206,6 +214,280 @@ void ReplaceEverywhere(DocumentBase& document, const std::u16string& from, const
     }
 }
 
+// ---- Formatting and structure operations ----
+
+// A finite number, whole word.
+double ParseNumber(const WordOperation& operation, const std::string& word, const char* what)
+{
+    double value = 0;
+    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
+        Refuse(operation, std::string(what) + " '" + word + "' is not a finite number");
+    return value;
+}
+
+// A length in inches, or in points with "pt".
+double ParseLength(const WordOperation& operation, const std::string& word, const char* what)
+{
+    bool points = word.size() > 2 && word.compare(word.size() - 2, 2, "pt") == 0;
+    double value = ParseNumber(operation, points ? word.substr(0, word.size() - 2) : word, what);
+    return points ? value / 72.0 : value;
+}
+
+bool ParseFlag(const WordOperation& operation, const std::string& key, const std::string& value)
+{
+    if (value == "1" || value == "true" || value == "on")
+        return true;
+    if (value == "0" || value == "false" || value == "off")
+        return false;
+    Refuse(operation, key + " takes 1 or 0");
+}
+
+// RRGGBB as engine RGBA (opaque).
+uint32_t ParseColor(const WordOperation& operation, const std::string& key, const std::string& value)
+{
+    uint32_t rgb = 0;
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), rgb, 16);
+    if (value.size() != 6 || error != std::errc() || end != value.data() + value.size())
+        Refuse(operation, key + " takes a colour RRGGBB");
+    return (rgb << 8) | 0xFF;
+}
+
+int32_t ParseChoice(
+    const WordOperation& operation, const std::string& word, const char* what, std::initializer_list<const char*> names)
+{
+    int32_t index = 0;
+    for (const char* name : names) {
+        if (word == name)
+            return index;
+        ++index;
+    }
+    std::string list;
+    for (const char* name : names)
+        list += std::string(list.empty() ? "" : "|") + name;
+    Refuse(operation, std::string(what) + " is one of " + list);
+}
+
+// KEY=VALUE pairs from the index on; "replace" may come first.
+std::vector<std::pair<std::string, std::string>> ParsePairs(
+    const WordOperation& operation, size_t from, bool* replace, const char* form)
+{
+    *replace = from < operation.words.size() && operation.words[from] == "replace";
+    if (*replace)
+        ++from;
+    if (from >= operation.words.size())
+        Refuse(operation, std::string("the form is ") + form);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (size_t i = from; i < operation.words.size(); ++i) {
+        const std::string& word = operation.words[i];
+        size_t equals = word.find('=');
+        if (equals == std::string::npos || equals == 0)
+            Refuse(operation, "'" + word + "' is not KEY=VALUE");
+        pairs.emplace_back(word.substr(0, equals), word.substr(equals + 1));
+    }
+    return pairs;
+}
+
+uint32_t OffsetOf(const DocumentPosition& position)
+{
+    return static_cast<uint32_t>(std::max<int64_t>(0, position.GetGlyphOffset()));
+}
+
+Ref<CharacterStyle> CharacterStyleFrom(
+    const WordOperation& operation, const std::vector<std::pair<std::string, std::string>>& pairs)
+{
+    Ref<CharacterStyle> style = CharacterStyle::Create();
+    for (const auto& [key, value] : pairs) {
+        if (key == "bold")
+            style->SetBold(ParseFlag(operation, key, value));
+        else if (key == "italic")
+            style->SetItalic(ParseFlag(operation, key, value));
+        else if (key == "underline")
+            style->SetUnderlineStyle(ParseFlag(operation, key, value) ? 1 : 0);
+        else if (key == "strike")
+            style->SetStrikethroughStyle(ParseFlag(operation, key, value) ? 1 : 0);
+        else if (key == "caps")
+            style->SetCapsStyle(ParseFlag(operation, key, value) ? 2 : 0);
+        else if (key == "smallcaps")
+            style->SetCapsStyle(ParseFlag(operation, key, value) ? 1 : 0);
+        else if (key == "size") {
+            double points = ParseNumber(operation, value, "size");
+            if (!(points >= 1 && points <= 1638))
+                Refuse(operation, "size is from 1 to 1638 points");
+            style->SetFontSize_(points, 1);
+        } else if (key == "font") {
+            if (value.empty())
+                Refuse(operation, "font takes a name");
+            style->SetFontName_(String::CreateFromUTF8Lossy(value).get());
+        } else if (key == "color")
+            style->SetTextColor_(ParseColor(operation, key, value));
+        else if (key == "highlight")
+            style->SetHighlightColor_(ParseColor(operation, key, value));
+        else
+            Refuse(operation, "unknown key '" + key + "'");
+    }
+    return style;
+}
+
+Ref<ParagraphStyleBase> ParagraphStyleFrom(DocumentBase& document, const WordOperation& operation,
+    const std::vector<std::pair<std::string, std::string>>& pairs)
+{
+    RefPtr<ParagraphStyleBase> made = document.CreateParagraphStyle();
+    if (!made)
+        Refuse(operation, "the document takes no paragraph formatting");
+    Ref<ParagraphStyleBase> style = *made;
+    for (const auto& [key, value] : pairs) {
+        if (key == "align")
+            style->SetAlignment_(
+                ParseChoice(operation, value, "align", { "left", "center", "right", "justify", "distribute" }));
+        else if (key == "left")
+            style->GetMarginInfoForWriting()->SetLeftMargin_(ParseLength(operation, value, "left"));
+        else if (key == "right")
+            style->GetMarginInfoForWriting()->SetRightMargin_(ParseLength(operation, value, "right"));
+        else if (key == "before")
+            style->GetMarginInfoForWriting()->SetTopMargin_(ParseLength(operation, value, "before"));
+        else if (key == "after")
+            style->GetMarginInfoForWriting()->SetBottomMargin_(ParseLength(operation, value, "after"));
+        else if (key == "first")
+            style->SetFirstLineOffset_(ParseLength(operation, value, "first"));
+        else if (key == "line") {
+            bool points = value.size() > 2 && value.compare(value.size() - 2, 2, "pt") == 0;
+            double number = ParseNumber(operation, points ? value.substr(0, value.size() - 2) : value, "line");
+            if (!(number > 0 && number <= 1584))
+                Refuse(operation, "line is a multiple or points above 0");
+            if (points)
+                style->GetLineSpacingForWriting()->SetLineSpacingPointSize_(number, true);
+            else
+                style->GetLineSpacingForWriting()->SetLineSpacingMultiplier_(number, 0);
+        } else
+            Refuse(operation, "unknown key '" + key + "'");
+    }
+    return style;
+}
+
+ParagraphStyleBase* OwnStyleAt(const WordOperation& operation, const DocumentPosition& at)
+{
+    Paragraph1* paragraph = at.GetParagraphEx(false, true);
+    ParagraphStyleBase* style = paragraph ? paragraph->GetOrCreateParagraphStyle() : nullptr;
+    if (!style)
+        Refuse(operation, "no paragraph there");
+    return style;
+}
+
+// Answers false for a verb that is not one of these.
+bool ApplyFormatOperation(DocumentBase& document, const WordOperation& operation)
+{
+    const std::string& verb = operation.words[0];
+    const auto& words = operation.words;
+    auto range = [&](size_t at, Ref<DocumentPosition>& start) {
+        start = ParsePlace(document, operation, words[1]);
+        return EndOf(operation, *start, words[at]);
+    };
+    Ref<DocumentPosition> start = DocumentPosition::Create(document.GetDocumentContent(), 0);
+    if (verb == "format" || verb == "paragraph") {
+        if (words.size() < 4)
+            Refuse(operation, "the form is " + verb + " P:OFF LEN [replace] KEY=VALUE...");
+        Ref<DocumentPosition> end = range(2, start);
+        bool replace = false;
+        auto pairs = ParsePairs(operation, 3, &replace, "KEY=VALUE...");
+        bool done = verb == "format"
+            ? document.SetTextStyle(OffsetOf(*start), OffsetOf(*end), CharacterStyleFrom(operation, pairs), replace)
+            : document.SetParagraphStyleEx(
+                OffsetOf(*start), OffsetOf(*end), ParagraphStyleFrom(document, operation, pairs), replace);
+        if (!done)
+            Refuse(operation, "the formatting was refused");
+    } else if (verb == "style") {
+        Need(operation, 4, "style P:OFF LEN NAME");
+        Ref<DocumentPosition> end = range(2, start);
+        Ref<String> name = String::CreateFromUTF8Lossy(words[3]);
+        NamedStyle* named = document.FindStyleByName(name.get());
+        auto* file = dynamic_cast<Document1*>(&document);
+        // A style the sheet lacks is added as a paragraph style of that name.
+        if (!named && file)
+            named = file->AddNamedStyle(*name, NamedStyle::kParagraph);
+        if (!named || !document.SetNamedStyle(OffsetOf(*start), OffsetOf(*end), *named))
+            Refuse(operation, "the style was refused");
+    } else if (verb == "list") {
+        Need(operation, 4, "list P:OFF LEN bullet|number|none");
+        Ref<DocumentPosition> end = range(2, start);
+        int32_t kind = ParseChoice(operation, words[3], "the list", { "none", "bullet", "number" });
+        if (!document.SetParagraphsListStyle(OffsetOf(*start), OffsetOf(*end), kind))
+            Refuse(operation, "the list was refused");
+    } else if (verb == "indent" || verb == "outdent") {
+        Need(operation, 3, (verb + " P:OFF LEN").c_str());
+        Ref<DocumentPosition> end = range(2, start);
+        // Paragraphs at a limit do not change: not a failure.
+        if (verb == "indent")
+            document.IndentParagraphs(OffsetOf(*start), OffsetOf(*end), 0.5);
+        else
+            document.OutdentParagraphs(OffsetOf(*start), OffsetOf(*end), 0.5);
+    } else if (verb == "tab-add") {
+        if (words.size() < 3 || words.size() > 5)
+            Refuse(operation, "the form is tab-add P:OFF POS [TYPE [LEADER]]");
+        start = ParsePlace(document, operation, words[1]);
+        double position = ParseLength(operation, words[2], "POS");
+        if (!(position >= 0 && position <= 22))
+            Refuse(operation, "POS is from 0 to 22 inches");
+        int32_t type = words.size() > 3
+            ? ParseChoice(operation, words[3], "TYPE", { "left", "center", "right", "decimal", "bar" })
+            : 0;
+        int32_t leader = words.size() > 4
+            ? ParseChoice(operation, words[4], "LEADER", { "none", "dot", "hyphen", "underscore" })
+            : 0;
+        TabInfo* tabs = OwnStyleAt(operation, *start)->GetTabInfoForWriting();
+        if (!tabs || !tabs->AddTabStop(position, type, leader))
+            Refuse(operation, "the tab stop was refused");
+    } else if (verb == "tab-delete") {
+        Need(operation, 3, "tab-delete P:OFF POS");
+        start = ParsePlace(document, operation, words[1]);
+        double position = ParseLength(operation, words[2], "POS");
+        TabInfo* tabs = OwnStyleAt(operation, *start)->GetTabInfoForWriting();
+        int32_t index = tabs ? tabs->GetTabStopIndex(position) : -1;
+        if (index < 0)
+            Refuse(operation, "no tab stop there");
+        tabs->DeleteTabStop(static_cast<uint32_t>(index));
+    } else if (verb == "columns") {
+        Need(operation, 4, "columns P:OFF LEN COUNT");
+        Ref<DocumentPosition> end = range(2, start);
+        if (!document.SetSectionColumns(OffsetOf(*start), OffsetOf(*end), ParseCount(operation, words[3], "COUNT")))
+            Refuse(operation, "the columns were refused");
+    } else if (verb == "section-break") {
+        Need(operation, 3, "section-break P:OFF TYPE");
+        start = ParsePlace(document, operation, words[1]);
+        int32_t type = ParseChoice(
+            operation, words[2], "TYPE", { "continuous", "nextColumn", "nextPage", "evenPage", "oddPage" });
+        if (!document.AddSectionBreak(*start, type))
+            Refuse(operation, "the section break was refused");
+    } else if (verb == "section-break-delete") {
+        Need(operation, 2, "section-break-delete P:OFF");
+        start = ParsePlace(document, operation, words[1]);
+        if (!document.DeleteSectionBreak(*start))
+            Refuse(operation, "no section break there");
+    } else if (verb == "page-break" || verb == "column-break") {
+        Need(operation, 2, (verb + " P:OFF").c_str());
+        start = ParsePlace(document, operation, words[1]);
+        if (!(verb == "page-break" ? document.AddPageBreak(*start) : document.AddColumnBreak(*start)))
+            Refuse(operation, "the break was refused");
+    } else if (verb == "footnote" || verb == "endnote") {
+        Need(operation, 3, (verb + " P:OFF TEXT").c_str());
+        start = ParsePlace(document, operation, words[1]);
+        std::u16string text = ParseText(operation, words[2]);
+        if (!(verb == "footnote" ? document.AddFootnote(*start, text) : document.AddEndnote(*start, text)))
+            Refuse(operation, "the note was refused");
+    } else if (verb == "bookmark") {
+        Need(operation, 4, "bookmark P:OFF LEN NAME");
+        Ref<DocumentPosition> end = range(2, start);
+        if (!document.AddBookmark(OffsetOf(*start), OffsetOf(*end), *String::CreateFromUTF8Lossy(words[3])))
+            Refuse(operation, "the bookmark was refused (an empty or taken name?)");
+    } else if (verb == "bookmark-delete") {
+        Need(operation, 2, "bookmark-delete NAME");
+        if (!document.DeleteBookmark(*String::CreateFromUTF8Lossy(words[1])))
+            Refuse(operation, "no bookmark of that name");
+    } else {
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 Ref<DocumentBase> NewWordDocument()
@@ -299,7 +581,7 @@ void ApplyWordOperation(DocumentBase& document, const std::string& text)
         std::u16string from = ParseText(operation, operation.words[1]);
         std::u16string to = ParseText(operation, operation.words[2]);
         ReplaceEverywhere(document, from, to);
-    } else {
+    } else if (!ApplyFormatOperation(document, operation)) {
         Refuse(operation, "unknown operation");
     }
 }
@@ -320,7 +602,28 @@ std::string WordEditHelp()
            "  comment-text N TEXT      comment N's text replaced\n"
            "  comment-delete N         comment N deleted\n"
            "  replace OLD NEW          every occurrence of OLD (as find finds it) by NEW,\n"
-           "                           one step each\n";
+           "                           one step each\n"
+           "  format P:OFF LEN [replace] KEY=VALUE...\n"
+           "                           bold, italic, underline, strike, caps, smallcaps\n"
+           "                           (1 or 0), size (points), font, color, highlight\n"
+           "                           (RRGGBB); replace clears what is not given\n"
+           "  paragraph P:OFF LEN [replace] KEY=VALUE...\n"
+           "                           align (left|center|right|justify|distribute),\n"
+           "                           left, right, first, before, after (inches, or\n"
+           "                           with pt), line (a multiple, or exact with pt)\n"
+           "  style P:OFF LEN NAME     the named paragraph style\n"
+           "  list P:OFF LEN bullet|number|none\n"
+           "  indent P:OFF LEN, outdent P:OFF LEN\n"
+           "                           a list level, or the left margin by 0.5 in\n"
+           "  tab-add P:OFF POS [TYPE [LEADER]], tab-delete P:OFF POS\n"
+           "                           TYPE left|center|right|decimal|bar, LEADER\n"
+           "                           none|dot|hyphen|underscore\n"
+           "  columns P:OFF LEN COUNT  the sections' columns (1 to 12)\n"
+           "  section-break P:OFF TYPE continuous|nextColumn|nextPage|evenPage|oddPage\n"
+           "  section-break-delete P:OFF\n"
+           "  page-break P:OFF, column-break P:OFF\n"
+           "  footnote P:OFF TEXT, endnote P:OFF TEXT\n"
+           "  bookmark P:OFF LEN NAME, bookmark-delete NAME\n";
 }
 
 bool IsWordDumpView(const std::string& view)
