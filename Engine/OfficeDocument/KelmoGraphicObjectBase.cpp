@@ -126,17 +126,44 @@ void KelmoGraphicObjectBase::SetFlipY(bool flip)
 void KelmoGraphicObjectBase::SetPosition(double x, double y)
 {
     ObjectInternalCalls scope(*this);
-    if (OfficeProtocolInfo* info = GetProtocolInfo())
-        info->SetShapeAdjustedPosition(this, x, y);
+    // The box keeps its size; the host hears the moved box as its records
+    // hold it (turned about its centre for a quarter-turned shape).
+    double width = GetEndX_() - GetPositionX_();
+    double height = GetEndY_() - GetPositionY_();
     KelmoObjectBase::SetPosition(x, y);
+    SetEnd_(x + width, y + height);
+    if (OfficeProtocolInfo* info = GetProtocolInfo()) {
+        double rx = x;
+        double ry = y;
+        ShapeHelper::ActualToRotatedLocation(GetRotation(), &rx, &ry, &width, &height);
+        info->SetShapeAdjustedPosition(this, rx, ry);
+    }
 }
 
 void KelmoGraphicObjectBase::SetEnd(double x, double y)
 {
     ObjectInternalCalls scope(*this);
+    KelmoObjectBase::SetEnd(x, y);
     if (OfficeProtocolInfo* info = GetProtocolInfo())
         info->SetShapeAdjustedExtent(this, x - GetPositionX_(), y - GetPositionY_());
-    KelmoObjectBase::SetEnd(x, y);
+}
+
+void KelmoGraphicObjectBase::SetShapeType(int kind)
+{
+    ObjectInternalCalls scope(*this);
+    if (OfficeProtocolInfo* info = GetProtocolInfo())
+        info->SetShapeType(this, kind);
+    SetShapeType_(kind);
+    SetParentDirty();
+}
+
+void KelmoGraphicObjectBase::SetHidden(bool hidden)
+{
+    ObjectInternalCalls scope(*this);
+    if (OfficeProtocolInfo* info = GetProtocolInfo())
+        info->SetShapeHidden(this, hidden);
+    SetHidden_(hidden);
+    SetParentDirty();
 }
 
 void KelmoGraphicObjectBase::SetExtent(double x1, double y1, double x2, double y2)

@@ -110,8 +110,12 @@ public:
     // Hidden by its file ("hidden" of the DrawingML non-visual properties).
     bool GetHidden() const { return m_bHidden; }
     void SetHidden_(bool hidden) { m_bHidden = hidden; }
+    // Tells the protocol object first, then changes the model and marks the
+    // parent dirty.
+    void SetHidden(bool hidden);
     int GetShapeType_() const { return m_shapeType; }
     void SetShapeType_(int value) { m_shapeType = value; }
+    void SetShapeType(int kind);
 
     // Copies the properties whose kSetup bits are set (-1 for all) through
     // the public setters.

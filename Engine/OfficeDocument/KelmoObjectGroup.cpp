@@ -123,7 +123,9 @@ bool KelmoObjectGroup::DeleteObject(KelmoObjectBase* object)
         if (members[i].get() == object) {
             object->ReleaseFromParent(this);
             m_pSubObjects->Remove(i);
-            ResetSizeCache_();
+            // As for an add: the group's box changes, its child-space ratios
+            // and so the remaining members' sizes do not.
+            KelmoGraphicObjectBase::ResetSizeCache_();
             return true;
         }
         if (auto* group = DynamicCast<KelmoObjectGroup>(members[i].get())) {

@@ -1,0 +1,351 @@
+// Drawn objects: gradient angles, quarter-turned anchors, the order in which
+// public setters tell the document's backing, picture kinds, slide tables
+// and the fill flags written for a binary backing.
+
+#include "DrawingTestSupport.h"
+
+#include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/OfficeBinary/OfficeArtPropertyBase.h"
+#include "Engine/OfficeBinary/OfficeArtSpContainer.h"
+#include "Engine/OfficeBinary/OfficeBinaryHelper.h"
+#include "Engine/OfficeDocument/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/KelmoGradient.h"
+#include "Engine/OfficeDocument/KelmoImage.h"
+#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/KelmoTable.h"
+#include "Engine/OfficeDocument/OfficeDocumentHelper.h"
+#include "Engine/OfficeDocument/ShapeHelper.h"
+#include "Engine/Presentation/Slide.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kelmo::test {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+TEST(KelmoGradientAngle, KeptInTheHalfOpenRangeAroundZero)
+{
+    const struct {
+        double given;
+        double kept;
+    } cases[] = { { 180, -180 }, { 540, -180 }, { -190, 170 }, { -180, -180 }, { 179.5, 179.5 }, { 270, -90 },
+        { 0, 0 }, { -360, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        Ref<KelmoGradient> gradient = KelmoGradient::Create(nullptr);
+        gradient->SetAngle_(c.given);
+        EXPECT_DOUBLE_EQ(gradient->GetAngle(), c.kept);
+    }
+}
+
+TEST(ShapeHelperRotatedLocation, QuarterTurnsSwapTheBoxAboutItsCentre)
+{
+    const struct {
+        double rotation;
+        double box[4];
+        double turned[4];
+    } cases[] = {
+        { 1.5, { 0, 0, 4, 2 }, { 1, -1, 2, 4 } },
+        { 4.5, { 0, 0, 4, 2 }, { 1, -1, 2, 4 } },
+        { -1.5, { 0, 0, 4, 2 }, { 1, -1, 2, 4 } },
+        { 0.5, { 0, 0, 4, 2 }, { 0, 0, 4, 2 } },
+        { M_PI, { 0, 0, 4, 2 }, { 0, 0, 4, 2 } },
+        { kNaN, { 0, 0, 4, 2 }, { 0, 0, 4, 2 } },
+        { kInf, { 0, 0, 4, 2 }, { 0, 0, 4, 2 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        double x = c.box[0], y = c.box[1], w = c.box[2], h = c.box[3];
+        ShapeHelper::ActualToRotatedLocation(c.rotation, &x, &y, &w, &h);
+        EXPECT_DOUBLE_EQ(x, c.turned[0]);
+        EXPECT_DOUBLE_EQ(y, c.turned[1]);
+        EXPECT_DOUBLE_EQ(w, c.turned[2]);
+        EXPECT_DOUBLE_EQ(h, c.turned[3]);
+        ShapeHelper::RotatedToActualLocation(c.rotation, &x, &y, &w, &h);
+        EXPECT_DOUBLE_EQ(x, c.box[0]);
+        EXPECT_DOUBLE_EQ(y, c.box[1]);
+        EXPECT_DOUBLE_EQ(w, c.box[2]);
+        EXPECT_DOUBLE_EQ(h, c.box[3]);
+    }
+}
+
+struct OnSlide {
+    Ref<PresentationDocument> presentation = PresentationDocument::Create();
+    Ref<RecordingPPTInfo> info = RecordingPPTInfo::Create();
+    Ref<Slide> slide = Slide::Create(presentation.get());
+    Ref<KelmoComplexShape> shape = KelmoComplexShape::Create(slide->GetObjects(), KSTR("rect"));
+
+    OnSlide()
+    {
+        presentation->m_pPPTInfo = info.get();
+        slide->GetObjects()->AddObject(Ref<KelmoObjectBase>(shape));
+    }
+};
+
+TEST(KelmoGraphicObjectBaseProtocol, PositionIsToldAfterTheModelAsTheTurnedBox)
+{
+    OnSlide s;
+    s.shape->SetPosition_(0, 0);
+    s.shape->SetEnd_(2, 1);
+    s.shape->SetRotation_(1.5);
+    ASSERT_FALSE(s.slide->GetDirty());
+
+    s.shape->SetPosition(3, 4);
+    // The size stays 2 × 1; the host hears the corner of the box turned
+    // about its centre.
+    EXPECT_DOUBLE_EQ(s.shape->GetEndX_(), 5);
+    EXPECT_DOUBLE_EQ(s.shape->GetEndY_(), 5);
+    ASSERT_EQ(s.info->Names(), (std::vector<std::string> { "SetShapeAdjustedPosition" }));
+    EXPECT_EQ(s.info->calls[0].value, "3.5,3.5");
+    EXPECT_TRUE(s.info->calls[0].internalCallsWhenTold);
+    EXPECT_TRUE(s.slide->GetDirty());
+
+    s.info->calls.clear();
+    s.shape->SetEnd(6, 7);
+    ASSERT_EQ(s.info->Names(), (std::vector<std::string> { "SetShapeAdjustedExtent" }));
+    EXPECT_EQ(s.info->calls[0].value, "3,3");
+}
+
+TEST(KelmoGraphicObjectBaseProtocol, KindAndHiddenAreToldFirstThenMarkDirty)
+{
+    OnSlide s;
+    // The recorder sees the model as it was when told.
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        std::function<bool()> changed;
+    };
+    const Step steps[] = {
+        { "SetShapeHidden", [&] { s.shape->SetHidden(true); }, [&] { return s.shape->IsHidden(); } },
+        { "SetShapeType", [&] { s.shape->SetShapeType(28); }, [&] { return s.shape->GetShapeType_() == 28; } },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        s.info->calls.clear();
+        s.slide->GetObjects();
+        step.run();
+        ASSERT_EQ(s.info->Names(), (std::vector<std::string> { step.name }));
+        EXPECT_TRUE(s.info->calls[0].internalCallsWhenTold);
+        EXPECT_TRUE(step.changed());
+        EXPECT_TRUE(s.slide->GetDirty());
+    }
+}
+
+TEST(KelmoImageKind, TakenFromKnownSignaturesOnly)
+{
+    const struct {
+        const char* name;
+        Bytes bytes;
+        int32_t type;
+    } cases[] = {
+        { "png", { 0x89, 'P', 'N', 'G', 0x0D, 0x0A }, ImageAttributes1::kImagePNG },
+        { "jpeg", { 0xFF, 0xD8, 0xFF, 0xE0 }, ImageAttributes1::kImageJPEG },
+        { "gif", { 'G', 'I', 'F', '8', '9', 'a' }, ImageAttributes1::kImageGIF },
+        { "tiff little", { 'I', 'I', 42, 0, 8, 0 }, ImageAttributes1::kImageTIFF },
+        { "tiff big", { 'M', 'M', 0, 42 }, ImageAttributes1::kImageTIFF },
+        { "bmp", { 'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, ImageAttributes1::kImageDIB },
+        { "placeable wmf", { 0xD7, 0xCD, 0xC6, 0x9A, 0, 0 }, ImageAttributes1::kImageWMF },
+        { "short png", { 0x89, 'P', 'N' }, ImageAttributes1::kImageNone },
+        { "empty", {}, ImageAttributes1::kImageNone },
+        { "text", { 'h', 'e', 'l', 'l', 'o' }, ImageAttributes1::kImageNone },
+        { "short bmp", { 'B', 'M', 1 }, ImageAttributes1::kImageNone },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndOfBlock block(c.bytes, c.bytes.size());
+        EXPECT_EQ(KelmoImage::ImageTypeFromBytes(block.Span()), c.type);
+        Ref<KelmoImage> image = KelmoImage::Create(nullptr, KSTR("rect"));
+        image->SetData(c.bytes, 0, static_cast<uint32_t>(c.bytes.size()));
+        EXPECT_EQ(image->GetImageAttributes()->m_type, c.type);
+    }
+    // EMF: the header record's signature at byte 40.
+    Bytes emf(88, 0);
+    emf[0] = 1;
+    emf[40] = ' ';
+    emf[41] = 'E';
+    emf[42] = 'M';
+    emf[43] = 'F';
+    EXPECT_EQ(KelmoImage::ImageTypeFromBytes(emf), ImageAttributes1::kImageEMF);
+    // A kind already known is kept; a window past the bytes gives none.
+    Ref<KelmoImage> image = KelmoImage::Create(nullptr, KSTR("rect"));
+    image->GetImageAttributes()->m_type = ImageAttributes1::kImageJPEG;
+    image->SetData(Bytes { 0x89, 'P', 'N', 'G' }, 0, 4);
+    EXPECT_EQ(image->GetImageAttributes()->m_type, ImageAttributes1::kImageJPEG);
+    image->SetData(Bytes { 1, 2, 3 }, 7, 100);
+    ASSERT_TRUE(image->GetImageAttributes()->GetData());
+    EXPECT_EQ(image->GetImageAttributes()->GetData()->Length(), 0u);
+}
+
+// A table of rows of cells laid out as the DrawingML reader does: each cell
+// not merged away gets a rectangle at the running x, one grid column wide.
+struct CellSpec {
+    uint32_t gridSpan = 1;
+    bool hMerge = false;
+    uint32_t rowSpan = 1;
+    bool vMerge = false;
+};
+
+Ref<KelmoTable> LaidOutTable(const std::vector<double>& widths, const std::vector<double>& heights,
+    const std::vector<std::vector<CellSpec>>& rows)
+{
+    Ref<KelmoTable> table = KelmoTable::Create(nullptr);
+    table->SetColumnWidths_(widths);
+    double total = 0;
+    for (double w : widths)
+        total += w;
+    double height = 0;
+    for (double h : heights)
+        height += h;
+    table->SetPosition_(1, 1);
+    table->SetEnd_(1 + total, 1 + height);
+    double top = 1;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        KelmoRow* row = table->AddRow();
+        row->SetHeight_(heights[r]);
+        double x = 1;
+        for (size_t c = 0; c < rows[r].size(); ++c) {
+            const CellSpec& spec = rows[r][c];
+            KelmoCell* cell = row->AddCell();
+            cell->SetSpans_(spec.gridSpan, spec.hMerge, spec.rowSpan, spec.vMerge);
+            double w = c < widths.size() ? widths[c] : 0;
+            if (!spec.hMerge && !spec.vMerge) {
+                KelmoGraphicObjectBase* rectangle = cell->CreateRectangle();
+                rectangle->SetPosition_(x, top);
+                rectangle->SetEnd_(x + w, top + heights[r]);
+            }
+            if (!spec.hMerge)
+                x += w;
+        }
+        top += heights[r];
+    }
+    table->ResizeMergedCells();
+    return table;
+}
+
+std::string Box(const KelmoGraphicObjectBase* shape)
+{
+    if (!shape)
+        return "none";
+    return Text(shape->GetPositionX_()) + "," + Text(shape->GetPositionY_()) + "-" + Text(shape->GetEndX_()) + ","
+        + Text(shape->GetEndY_());
+}
+
+std::string CellBox(const KelmoTable& table, uint32_t row, uint32_t cell)
+{
+    KelmoRow* r = table.GetRow(row);
+    KelmoCell* c = r ? r->GetCell(cell) : nullptr;
+    return c ? Box(c->GetRectangle()) : "no cell";
+}
+
+TEST(KelmoTableMergedCells, SpansReachOnlyTheColumnsAndRowsThereAre)
+{
+    const struct {
+        const char* name;
+        std::vector<std::vector<CellSpec>> rows;
+        uint32_t row, cell;
+        const char* box;
+    } cases[] = {
+        // The middle cell is merged from above: the third keeps its column.
+        { "after a vertical merge", { { {}, {}, {} }, { {}, { 1, false, 1, true }, {} } }, 1, 2, "4,2-6,3" },
+        { "grid span 2", { { { 2, false, 1, false }, { 1, true, 1, false }, {} } }, 0, 0, "1,1-4,2" },
+        { "row span 2", { { { 1, false, 2, false }, {}, {} }, { { 1, false, 1, true }, {}, {} } }, 0, 0, "1,1-2,3" },
+        { "grid span past the last column", { { {}, {}, { 9, false, 1, false } } }, 0, 2, "4,1-6,2" },
+        { "row span past the last row", { { {}, { 1, false, 0xFFFFFFFF, false }, {} } }, 0, 1, "2,1-4,2" },
+        { "more cells than columns", { { {}, {}, {}, { 3, false, 1, false } } }, 0, 3, "6,1-6,2" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> heights(c.rows.size(), 1);
+        Ref<KelmoTable> table = LaidOutTable({ 1, 2, 2 }, heights, c.rows);
+        EXPECT_EQ(CellBox(*table, c.row, c.cell), c.box);
+    }
+}
+
+TEST(KelmoTableMergedCells, MovingAndResizingCarryTheCells)
+{
+    Ref<KelmoTable> table = LaidOutTable({ 1, 2 }, { 1, 1 }, { { {}, {} }, { {}, {} } });
+    table->SetPosition_(2, 1.5);
+    EXPECT_EQ(Box(table.get()), "2,1.5-5,3.5");
+    EXPECT_EQ(CellBox(*table, 1, 1), "3,2.5-5,3.5");
+
+    // Doubling the width doubles each cell's width and distance from the
+    // table's left.
+    table->SetEnd_(8, 3.5);
+    EXPECT_EQ(CellBox(*table, 1, 1), "4,2.5-8,3.5");
+    EXPECT_EQ(CellBox(*table, 0, 0), "2,1.5-4,2.5");
+}
+
+TEST(KelmoTableMergedCells, ZeroSizeTablesKeepFiniteCells)
+{
+    // Columns and rows of 0: every cell is a point, and growing the table
+    // from there has no scale to apply.
+    Ref<KelmoTable> table = LaidOutTable({ 0, 0 }, { 0 }, { { {}, {} } });
+    EXPECT_EQ(Box(table.get()), "1,1-1,1");
+    table->SetEnd_(4, 3);
+    for (uint32_t c = 0; c < 2; ++c) {
+        KelmoGraphicObjectBase* rectangle = table->GetRow(0)->GetCell(c)->GetRectangle();
+        EXPECT_TRUE(std::isfinite(rectangle->GetPositionX_()) && std::isfinite(rectangle->GetEndX_())
+            && std::isfinite(rectangle->GetPositionY_()) && std::isfinite(rectangle->GetEndY_()))
+            << Box(rectangle);
+    }
+    EXPECT_EQ(CellBox(*table, 0, 1), "1,1-1,1");
+    // An end that is not a number scales nothing either.
+    table->SetEnd_(kNaN, 3);
+    EXPECT_EQ(CellBox(*table, 0, 1), "1,1-1,1");
+    // No rows at all.
+    Ref<KelmoTable> empty = KelmoTable::Create(nullptr);
+    empty->ResizeMergedCells();
+    empty->SetEnd_(2, 2);
+    EXPECT_EQ(empty->GetRowCount(), 0u);
+}
+
+TEST(OfficeDocumentHelperFill, EveryFillButNoneIsMarkedFilled)
+{
+    const struct {
+        int type;
+        uint32_t booleans;
+    } cases[] = {
+        { 1, OfficeBinaryHelper::kFUsefFilled | OfficeBinaryHelper::kFFilled },
+        { 2, OfficeBinaryHelper::kFUsefFilled | OfficeBinaryHelper::kFFilled },
+        { 3, OfficeBinaryHelper::kFUsefFilled | OfficeBinaryHelper::kFFilled },
+        { 0, OfficeBinaryHelper::kFUsefFilled },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        // A shape that had no fill.
+        Ref<OfficeArtSpContainer> container = OfficeArtSpContainer::Create();
+        container->GetOrCreateShapePrimaryOptions()->GetOrCreateProperty(
+            OfficeBinaryHelper::kPropFillStyleBooleans, OfficeBinaryHelper::kFUsefFilled);
+        OfficeDocumentHelper::SetShapeFillType(container.get(), c.type, nullptr);
+        EXPECT_EQ(
+            OfficeBinaryHelper::GetShapePropertyValue(container.get(), OfficeBinaryHelper::kPropFillStyleBooleans, 0),
+            c.booleans);
+    }
+}
+
+TEST(KelmoObjectGroupMembership, DeletingAMemberKeepsTheOthersCachedSizes)
+{
+    Ref<KelmoObjectGroup> group = KelmoObjectGroup::Create(nullptr, false);
+    group->SetPosition_(0, 0);
+    group->SetEnd_(10, 10);
+    group->SetChPos_(0, 0);
+    group->SetChEnd_(5, 5);
+    std::vector<KelmoObjectBase*> members;
+    for (int i = 0; i < 4; ++i)
+        members.push_back(group->NewRectangle(KSTR("rect"), i, 0, i + 1, 1));
+    for (KelmoObjectBase* member : members)
+        EXPECT_DOUBLE_EQ(member->GetDisplayWidth_(), 2);
+    ASSERT_TRUE(group->DeleteObject(members[0]));
+    for (size_t i = 1; i < members.size(); ++i)
+        EXPECT_TRUE(members[i]->IsDisplaySizeCached_()) << i;
+    // A change of the child space still reaches every member.
+    group->SetChEnd_(10, 10);
+    for (size_t i = 1; i < members.size(); ++i)
+        EXPECT_DOUBLE_EQ(members[i]->GetDisplayWidth_(), 1) << i;
+}
+
+} // namespace
+} // namespace kelmo::test
