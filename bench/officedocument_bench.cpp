@@ -142,8 +142,50 @@ void BM_BinaryCopyOfGroup(benchmark::State& state)
     state.counters["budget_ms"] = kCopyBudgetSeconds * 1000;
 }
 
+// Paths and display positions of 1,000 shapes five groups deep: the paths
+// are evaluated again on every call (no cache), as a redraw asks for them.
+void BM_PathsAndPositionsOf1000Shapes(benchmark::State& state)
+{
+    Drawing& drawing = SharedDrawing();
+    std::vector<KelmoObjectBase*> shapes(drawing.shapes.begin(), drawing.shapes.begin() + 1000);
+    for (auto _ : state) {
+        size_t points = 0;
+        for (KelmoObjectBase* shape : shapes) {
+            if (auto* graphic = DynamicCast<KelmoGraphicObjectBase>(shape))
+                points += graphic->GetPaths()->Count();
+            benchmark::DoNotOptimize(shape->GetDisplayPosition_());
+        }
+        benchmark::DoNotOptimize(points);
+    }
+    state.SetLabel("1000 shapes");
+}
+
+// Filling a group one member at a time, then emptying it: each add and
+// delete resets only the member and the group, so the time per member stays
+// flat as the group grows.
+void BM_FillAndEmptyGroup(benchmark::State& state)
+{
+    auto members = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Ref<KelmoObjectGroup> group = KelmoObjectGroup::Create(nullptr, false);
+        group->SetExtent_(0, 0, 10, 10);
+        group->SetChEnd_(10, 10);
+        std::vector<KelmoObjectBase*> made;
+        made.reserve(members);
+        for (int i = 0; i < members; ++i) {
+            made.push_back(group->NewRectangle(KSTR("rect"), i % 10, 0, i % 10 + 1, 1));
+            benchmark::DoNotOptimize(made.back()->GetDisplayWidth_());
+        }
+        for (int i = members; i-- > 0;)
+            group->DeleteObject(made[static_cast<size_t>(i)]);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * members);
+}
+
 } // namespace
 
+BENCHMARK(BM_PathsAndPositionsOf1000Shapes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillAndEmptyGroup)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DisplayExtentsColdCaches)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DisplayExtentsWarmCaches)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryCopyOfGroup)->Unit(benchmark::kMillisecond);

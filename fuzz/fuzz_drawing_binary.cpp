@@ -6,7 +6,10 @@
 #include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/OfficeBinary/IMsoArray.h"
 #include "Engine/OfficeDocument/DorvelPolygon.h"
+#include "Engine/OfficeDocument/KelmoImage.h"
+#include "Engine/OfficeDocument/KelmoTable.h"
 #include "Engine/OfficeDocument/KelmoCallout.h"
 #include "Engine/OfficeDocument/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/KelmoLine.h"
@@ -69,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ++data;
     --size;
     try {
-        switch (kind % 8) {
+        switch (kind % 11) {
         case 0: {
             Ref<KelmoObjectGroup> slide = KelmoObjectGroup::Create(nullptr, true);
             RoundTrip(data, size, [&] { return KelmoObjectGroup::Create(slide.get(), false); },
@@ -113,6 +116,72 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 [](KelmoLine& l, BaseBinaryInputStream* in) { return l.Read(in, nullptr); },
                 [](KelmoLine& l, BaseBinaryOutputStream* out) { return l.Write(out, nullptr); });
             break;
+        case 8: {
+            // A complex shape with its custom geometry: the vertex and
+            // segment arrays drive the path walk.
+            Ref<KelmoObjectGroup> slide = KelmoObjectGroup::Create(nullptr, true);
+            RoundTrip(data, size, [&] { return KelmoComplexShape::Create(slide.get(), nullptr); },
+                [](KelmoComplexShape& c, BaseBinaryInputStream* in) { return c.Read(in, nullptr); },
+                [](KelmoComplexShape& c, BaseBinaryOutputStream* out) {
+                    return c.Write(out, nullptr) && c.GetLength() == out->GetPosition();
+                });
+            Ref<KelmoComplexShape> shape = KelmoComplexShape::Create(slide.get(), nullptr);
+            Ref<MemoryInputStream> in = MemoryInputStream::Create(data, static_cast<uint32_t>(size));
+            if (shape->Read(in.get(), nullptr)) {
+                Exercise(*shape);
+                for (uint32_t i = 0; i <= shape->GetVertexCount(); ++i)
+                    shape->GetVertex(i, nullptr, nullptr);
+                shape->Clone(slide.get());
+            }
+            break;
+        }
+        case 9: {
+            // Raw OfficeArt arrays as property values carry them, and picture
+            // bytes of any kind.
+            std::span<const uint8_t> bytes(data, size);
+            // Each array read moves the offset on by at least its header.
+            size_t offset = 0;
+            while (RefPtr<IMsoArray> array = IMsoArray::ReadFromByteArray(bytes, &offset)) {
+                if (offset > size || array->ToBytes().size() != array->GetLength())
+                    std::abort();
+                for (uint32_t i = 0; i <= array->GetElementCount(); ++i) {
+                    if (array->GetElement(i).size() > array->GetBytes().size())
+                        std::abort();
+                }
+            }
+            KelmoImage::ImageTypeFromBytes(bytes);
+            break;
+        }
+        case 10: {
+            // A table grid of the input's sizes, spans and merges, laid out,
+            // moved and resized.
+            Ref<KelmoTable> table = KelmoTable::Create(nullptr);
+            auto next = [&](size_t at) { return at < size ? data[at] : 0; };
+            uint32_t columns = next(0) % 8;
+            uint32_t rows = next(1) % 8;
+            std::vector<double> widths;
+            for (uint32_t c = 0; c < columns; ++c)
+                widths.push_back(next(2 + c) / 16.0);
+            table->SetColumnWidths_(widths);
+            size_t at = 10;
+            for (uint32_t r = 0; r < rows; ++r) {
+                KelmoRow* row = table->AddRow();
+                row->SetHeight_(next(at++) / 16.0);
+                uint32_t cells = next(at++) % 10;
+                for (uint32_t c = 0; c < cells; ++c) {
+                    KelmoCell* cell = row->AddCell();
+                    uint8_t spec = next(at++);
+                    cell->SetSpans_(spec & 0x7, spec & 0x8, (spec >> 4) & 0x7, spec & 0x80);
+                    if (!cell->IsHMerge() && !cell->IsVMerge())
+                        cell->CreateRectangle()->SetExtent_(c, r, c + 1, r + 1);
+                }
+            }
+            table->ResizeMergedCells();
+            table->SetPosition_(next(at) / 8.0, next(at + 1) / 8.0);
+            table->SetEnd_(next(at + 2) / 4.0, next(at + 3) / 4.0);
+            Exercise(*table);
+            break;
+        }
         default: {
             Ref<KelmoColor> color = KelmoColor::Create();
             uint32_t offset = size ? data[0] : 0;

@@ -77,7 +77,8 @@ std::span<const uint8_t> IMsoArray::GetElement(uint32_t index) const
     uint64_t stride = GetStride();
     if (index >= m_nElems || (index + uint64_t { 1 }) * stride > m_elements.size())
         return {};
-    return std::span<const uint8_t>(m_elements).subspan(static_cast<size_t>(index * stride), static_cast<size_t>(stride));
+    return std::span<const uint8_t>(m_elements)
+        .subspan(static_cast<size_t>(index * stride), static_cast<size_t>(stride));
 }
 
 } // namespace kelmo

@@ -490,7 +490,7 @@ bool KelmoComplexShape::Write(BaseBinaryOutputStream* stream, Object* context) c
     if (!MobileHelper::WriteInt(stream, m_msoShapePath_))
         return false;
     for (const IMsoArray* array :
-         { m_pVertices_.get(), m_pPathEscapeInfos_.get(), m_pAdjustorHandles_.get(), m_pGuides_.get() }) {
+        { m_pVertices_.get(), m_pPathEscapeInfos_.get(), m_pAdjustorHandles_.get(), m_pGuides_.get() }) {
         if (!WriteArrayForm(stream, array))
             return false;
     }

@@ -1,6 +1,7 @@
 #include "Engine/OfficeDocument/KelmoLine.h"
 
 #include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/OfficeDocument/KelmoPath.h"
 
 namespace kelmo {
 
@@ -32,6 +33,12 @@ KelmoLine::KelmoLine(Object* parent, int connectorType)
     : KelmoComplexShapeWithLine(parent, KSTR("line")),
       m_iConnectorType(connectorType)
 {
+}
+
+KelmoPath* KelmoLine::GetLinePath()
+{
+    MutableArray* paths = GetPaths();
+    return paths->Count() ? DynamicCast<KelmoPath>(paths->ObjectAt(0)) : nullptr;
 }
 
 void KelmoLine::SetConnectorType(int type)

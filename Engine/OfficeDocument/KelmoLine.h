@@ -32,6 +32,9 @@ public:
     // Limited to 0..1; not a number gives 0.
     void SetConnectionPoint_(double value) override { m_dConnectionPoint = value > 0 ? (value < 1 ? value : 1) : 0; }
 
+    // The first of the shape's paths, or none.
+    KelmoPath* GetLinePath() override;
+
     RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent(), m_iConnectorType); }
     void Copy(KelmoObjectBase& dst) const override;
     void Copy_(KelmoObjectBase& dst) const override;

@@ -10,18 +10,21 @@
 #include "Engine/Presentation/Slide.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 namespace kelmo::test {
 namespace {
 
-void PutU16(Bytes& bytes, uint16_t value)
+void GeoPutU16(Bytes& bytes, uint16_t value)
 {
     bytes.push_back(static_cast<uint8_t>(value & 0xFF));
     bytes.push_back(static_cast<uint8_t>(value >> 8));
 }
 
-void PutI32(Bytes& bytes, int32_t value)
+void GeoPutI32(Bytes& bytes, int32_t value)
 {
     auto u = static_cast<uint32_t>(value);
     for (int k = 0; k < 4; ++k)
@@ -29,26 +32,26 @@ void PutI32(Bytes& bytes, int32_t value)
 }
 
 // 8-byte vertices.
-Ref<IMsoArray> Vertices(std::initializer_list<std::pair<int32_t, int32_t>> points)
+Ref<IMsoArray> GeoVertices(std::initializer_list<std::pair<int32_t, int32_t>> points)
 {
     Bytes bytes;
     for (auto [x, y] : points) {
-        PutI32(bytes, x);
-        PutI32(bytes, y);
+        GeoPutI32(bytes, x);
+        GeoPutI32(bytes, y);
     }
     return IMsoArray::Create(8, bytes);
 }
 
-Ref<IMsoArray> Segments(std::initializer_list<uint16_t> entries)
+Ref<IMsoArray> GeoSegments(std::initializer_list<uint16_t> entries)
 {
     Bytes bytes;
     for (uint16_t entry : entries)
-        PutU16(bytes, entry);
+        GeoPutU16(bytes, entry);
     return IMsoArray::Create(2, bytes);
 }
 
 // The kinds and first points of a path, as "M 0,0 L 1,0 ...".
-std::string Outline(const KelmoPath& path)
+std::string GeoOutline(const KelmoPath& path)
 {
     std::string text;
     for (uint32_t i = 0; i < path.GetPathPointCount(); ++i) {
@@ -66,12 +69,12 @@ std::string Outline(const KelmoPath& path)
     return text;
 }
 
-std::string OnlyOutline(KelmoComplexShape& shape)
+std::string GeoOnlyOutline(KelmoComplexShape& shape)
 {
     MutableArray* paths = shape.GetPaths();
     if (paths->Count() != 1)
         return "paths: " + std::to_string(paths->Count());
-    return Outline(*paths->At<KelmoPath>(0));
+    return GeoOutline(*paths->At<KelmoPath>(0));
 }
 
 TEST(IMsoArray, FormRoundTripsAndEveryPrefixFails)
@@ -135,9 +138,9 @@ TEST(IMsoArray, CountsPastTheBytesAreRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Bytes form;
-        PutU16(form, c.nElems);
-        PutU16(form, c.nElems);
-        PutU16(form, c.cbElem);
+        GeoPutU16(form, c.nElems);
+        GeoPutU16(form, c.nElems);
+        GeoPutU16(form, c.cbElem);
         form.resize(form.size() + c.bytesPresent, 0x11);
         size_t offset = 0;
         EXPECT_FALSE(IMsoArray::ReadFromByteArray(form, &offset));
@@ -148,9 +151,10 @@ TEST(IMsoArray, CountsPastTheBytesAreRefused)
 TEST(KelmoComplexShapeCustomGeometry, SegmentEntriesDrawTheirKinds)
 {
     Ref<KelmoComplexShape> shape = KelmoComplexShape::Create(nullptr, nullptr);
-    shape->SetVertices_(Vertices({ { 0, 0 }, { 21600, 0 }, { 21600, 10800 }, { 10800, 21600 }, { 0, 21600 } }).get());
-    shape->SetSegmentInfo_(Segments({ 0x4000, 0x0001, 0x2001, 0x6001, 0x8000 }).get());
-    EXPECT_EQ(OnlyOutline(*shape), "M 0,0 L 1,0 C 1,0.5 0.5,1 0,1 Z");
+    shape->SetVertices_(
+        GeoVertices({ { 0, 0 }, { 21600, 0 }, { 21600, 10800 }, { 10800, 21600 }, { 0, 21600 } }).get());
+    shape->SetSegmentInfo_(GeoSegments({ 0x4000, 0x0001, 0x2001, 0x6001, 0x8000 }).get());
+    EXPECT_EQ(GeoOnlyOutline(*shape), "M 0,0 L 1,0 C 1,0.5 0.5,1 0,1 Z");
 
     struct Entry {
         uint16_t value;
@@ -167,7 +171,7 @@ TEST(KelmoComplexShapeCustomGeometry, SegmentEntriesDrawTheirKinds)
     };
     for (const Entry& e : entries) {
         SCOPED_TRACE(Hex(e.value));
-        shape->SetSegmentInfo_(Segments({ e.value }).get());
+        shape->SetSegmentInfo_(GeoSegments({ e.value }).get());
         int type = -1, code = -1, count = -1;
         ASSERT_TRUE(shape->GetMsoPathEscapeInfo(0, &type, &code, &count));
         EXPECT_EQ(type, e.type);
@@ -180,15 +184,15 @@ TEST(KelmoComplexShapeCustomGeometry, SegmentEntriesDrawTheirKinds)
 TEST(KelmoComplexShapeCustomGeometry, VerticesWithoutSegmentsCloseAQuadrilateral)
 {
     Ref<KelmoComplexShape> shape = KelmoComplexShape::Create(nullptr, nullptr);
-    shape->SetVertices_(Vertices({ { 0, 0 }, { 21600, 0 }, { 21600, 21600 }, { 0, 21600 } }).get());
-    EXPECT_EQ(OnlyOutline(*shape), "M 0,0 L 1,0 L 1,1 L 0,1 Z");
+    shape->SetVertices_(GeoVertices({ { 0, 0 }, { 21600, 0 }, { 21600, 21600 }, { 0, 21600 } }).get());
+    EXPECT_EQ(GeoOnlyOutline(*shape), "M 0,0 L 1,0 L 1,1 L 0,1 Z");
 }
 
 TEST(KelmoComplexShapeCustomGeometry, VerticesAreFractionsOfTheBox)
 {
     Bytes compact;
-    PutU16(compact, 0x8000);
-    PutU16(compact, 0x7FFF);
+    GeoPutU16(compact, 0x8000);
+    GeoPutU16(compact, 0x7FFF);
     Ref<KelmoComplexShape> shape = KelmoComplexShape::Create(nullptr, nullptr);
     shape->SetVertices_(IMsoArray::Create(IMsoArray::kCompactElementSize, compact).get());
     double x = 0, y = 0;
@@ -197,7 +201,7 @@ TEST(KelmoComplexShapeCustomGeometry, VerticesAreFractionsOfTheBox)
     EXPECT_DOUBLE_EQ(y, 32767.0 / 21600);
 
     // A box that does not start at 0, and a box of zero width.
-    shape->SetVertices_(Vertices({ { 150, 300 } }).get());
+    shape->SetVertices_(GeoVertices({ { 150, 300 } }).get());
     shape->SetGeometryValue_(100, KelmoComplexShape::kGeoLeft);
     shape->SetGeometryValue_(200, KelmoComplexShape::kGeoRight);
     shape->SetGeometryValue_(200, KelmoComplexShape::kGeoTop);
@@ -224,20 +228,20 @@ TEST(KelmoComplexShapeCustomGeometry, HostileArraysDrawOnlyWhatIsThere)
         shape->SetVertices_(IMsoArray::Create(size, bytes).get());
         double x = 0, y = 0;
         EXPECT_FALSE(shape->GetVertex(0, &x, &y));
-        EXPECT_EQ(OnlyOutline(*shape), "");
+        EXPECT_EQ(GeoOnlyOutline(*shape), "");
     }
     // Segment counts past the vertices stop the walk at the first missing
     // vertex: a line of 8191 segments over three vertices, a curve short of
     // its end point.
     Ref<KelmoComplexShape> shape = KelmoComplexShape::Create(nullptr, nullptr);
-    shape->SetVertices_(Vertices({ { 0, 0 }, { 21600, 0 }, { 21600, 21600 } }).get());
-    shape->SetSegmentInfo_(Segments({ 0x4000, 0x1FFF, 0x6001 }).get());
-    EXPECT_EQ(OnlyOutline(*shape), "M 0,0 L 1,0 L 1,1");
-    shape->SetSegmentInfo_(Segments({ 0x4000, 0x2001, 0x6001 }).get());
-    EXPECT_EQ(OnlyOutline(*shape), "M 0,0");
+    shape->SetVertices_(GeoVertices({ { 0, 0 }, { 21600, 0 }, { 21600, 21600 } }).get());
+    shape->SetSegmentInfo_(GeoSegments({ 0x4000, 0x1FFF, 0x6001 }).get());
+    EXPECT_EQ(GeoOnlyOutline(*shape), "M 0,0 L 1,0 L 1,1");
+    shape->SetSegmentInfo_(GeoSegments({ 0x4000, 0x2001, 0x6001 }).get());
+    EXPECT_EQ(GeoOnlyOutline(*shape), "M 0,0");
 }
 
-Ref<KelmoComplexShape> FullComplexShape()
+Ref<KelmoComplexShape> GeoFullComplexShape()
 {
     Ref<KelmoComplexShape> shape = KelmoComplexShape::Create(nullptr, KSTR("roundRect"));
     shape->SetPosition_(1, 2);
@@ -249,8 +253,8 @@ Ref<KelmoComplexShape> FullComplexShape()
     shape->SetGeometryValue_(500, KelmoComplexShape::kGeoRight);
     shape->SetGeometryValue_(900, KelmoComplexShape::kGeoBottom);
     shape->SetShapePath_(4);
-    shape->SetVertices_(Vertices({ { 1, 2 }, { 3, 4 } }).get());
-    shape->SetSegmentInfo_(Segments({ 0x4000, 0x0001 }).get());
+    shape->SetVertices_(GeoVertices({ { 1, 2 }, { 3, 4 } }).get());
+    shape->SetSegmentInfo_(GeoSegments({ 0x4000, 0x0001 }).get());
     shape->SetAdjustorHandles_(IMsoArray::Create(36, Bytes(36, 0x42)).get());
     shape->SetShowAdjustorHandlesToModify_(false);
     return shape;
@@ -258,7 +262,7 @@ Ref<KelmoComplexShape> FullComplexShape()
 
 TEST(KelmoComplexShapeForm, RoundTripsAtItsLengthAndEveryPrefixFails)
 {
-    Ref<KelmoComplexShape> shape = FullComplexShape();
+    Ref<KelmoComplexShape> shape = GeoFullComplexShape();
     Bytes form = Written([&](BaseBinaryOutputStream* out) { return shape->Write(out, nullptr); });
     ASSERT_EQ(form.size(), shape->GetLength());
     uint32_t base = shape->KelmoGraphicObjectBase::GetLength();
@@ -290,7 +294,7 @@ TEST(KelmoComplexShapeForm, RoundTripsAtItsLengthAndEveryPrefixFails)
 TEST(KelmoComplexShapeForm, ArrayByteCountsThatDisagreeAreRefused)
 {
     Ref<KelmoComplexShape> shape = KelmoComplexShape::Create(nullptr, nullptr);
-    shape->SetVertices_(Vertices({ { 1, 2 } }).get());
+    shape->SetVertices_(GeoVertices({ { 1, 2 } }).get());
     Bytes form = Written([&](BaseBinaryOutputStream* out) { return shape->Write(out, nullptr); });
     // The vertex array's byte count (14) sits 4 + 14 + 4 × 4 + 1 bytes
     // before the end; claim more bytes than follow, and fewer than the
@@ -309,7 +313,7 @@ TEST(KelmoComplexShapeForm, ArrayByteCountsThatDisagreeAreRefused)
 
 TEST(KelmoComplexShapeCopies, CarryTheGeometryAndShareTheArrays)
 {
-    Ref<KelmoComplexShape> shape = FullComplexShape();
+    Ref<KelmoComplexShape> shape = GeoFullComplexShape();
     for (bool model : { false, true }) {
         SCOPED_TRACE(model);
         Ref<KelmoComplexShape> target = KelmoComplexShape::Create(nullptr, nullptr);
@@ -329,7 +333,7 @@ TEST(KelmoComplexShapeCopies, CarryTheGeometryAndShareTheArrays)
     RefPtr<KelmoObjectBase> clone = shape->Clone();
     auto* copy = DynamicCast<KelmoComplexShape>(clone.get());
     ASSERT_TRUE(copy);
-    EXPECT_EQ(OnlyOutline(*copy), OnlyOutline(*shape));
+    EXPECT_EQ(GeoOnlyOutline(*copy), GeoOnlyOutline(*shape));
 }
 
 TEST(KelmoComplexShapeProtocol, GeometrySettersTellTheHostAndMarkDirty)
@@ -342,11 +346,12 @@ TEST(KelmoComplexShapeProtocol, GeometrySettersTellTheHostAndMarkDirty)
     slide->GetObjects()->AddObject(Ref<KelmoObjectBase>(shape));
     ASSERT_FALSE(slide->GetDirty());
 
-    Ref<IMsoArray> vertices = Vertices({ { 0, 0 }, { 5, 5 } });
+    Ref<IMsoArray> vertices = GeoVertices({ { 0, 0 }, { 5, 5 } });
     shape->SetGeometryValue(42, KelmoComplexShape::kGeoRight);
     shape->SetShapePath(3);
     shape->SetVertices(vertices.get());
-    EXPECT_EQ(info->Names(), (std::vector<std::string> { "SetShapeGeometryValue", "SetShapePath", "SetShapeVertices" }));
+    EXPECT_EQ(
+        info->Names(), (std::vector<std::string> { "SetShapeGeometryValue", "SetShapePath", "SetShapeVertices" }));
     EXPECT_EQ(info->calls[0].value, "322=42");
     EXPECT_EQ(info->calls[2].value, "2");
     for (const Call& call : info->calls)
@@ -354,6 +359,35 @@ TEST(KelmoComplexShapeProtocol, GeometrySettersTellTheHostAndMarkDirty)
     EXPECT_EQ(shape->GetGeometryRight(), 42);
     EXPECT_EQ(shape->GetVertices(), vertices.get());
     EXPECT_TRUE(slide->GetDirty());
+}
+
+// The fuzz seeds of custom geometry are whole forms (after the reader's
+// selector byte), so the fuzzer starts from shapes that read.
+TEST(KelmoComplexShapeForm, FuzzSeedsAreWholeForms)
+{
+    const struct {
+        const char* file;
+        const char* outline;
+    } seeds[] = {
+        { "complex-custom-segments", "M 0,0 L 1,0 C 1,0.5 0.5,1 0,1 Z" },
+        { "complex-custom-no-segments", "M 0,0 L 1,0 L 1,1 L 0,1 Z" },
+        { "complex-custom-odd-element-size", "" },
+    };
+    for (const auto& seed : seeds) {
+        SCOPED_TRACE(seed.file);
+        std::ifstream file(
+            std::filesystem::path(KELMO_TEST_SOURCE_DIR) / ".." / "fuzz" / "seeds" / "fuzz_drawing_binary" / seed.file,
+            std::ios::binary);
+        ASSERT_TRUE(file);
+        Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 1u);
+        Ref<MemoryInputStream> in
+            = MemoryInputStream::Create(bytes.data() + 1, static_cast<uint32_t>(bytes.size() - 1));
+        Ref<KelmoComplexShape> shape = KelmoComplexShape::Create(nullptr, nullptr);
+        ASSERT_TRUE(shape->Read(in.get(), nullptr));
+        EXPECT_EQ(in->GetOffset(), bytes.size() - 1);
+        EXPECT_EQ(GeoOnlyOutline(*shape), seed.outline);
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "Engine/OfficeDocument/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/KelmoGradient.h"
 #include "Engine/OfficeDocument/KelmoImage.h"
+#include "Engine/OfficeDocument/KelmoLine.h"
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/KelmoTable.h"
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
@@ -23,16 +24,16 @@
 namespace kelmo::test {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kDrawingNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kDrawingInf = std::numeric_limits<double>::infinity();
 
 TEST(KelmoGradientAngle, KeptInTheHalfOpenRangeAroundZero)
 {
     const struct {
         double given;
         double kept;
-    } cases[] = { { 180, -180 }, { 540, -180 }, { -190, 170 }, { -180, -180 }, { 179.5, 179.5 }, { 270, -90 },
-        { 0, 0 }, { -360, 0 } };
+    } cases[] = { { 180, -180 }, { 540, -180 }, { -190, 170 }, { -180, -180 }, { 179.5, 179.5 }, { 270, -90 }, { 0, 0 },
+        { -360, 0 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given);
         Ref<KelmoGradient> gradient = KelmoGradient::Create(nullptr);
@@ -53,8 +54,8 @@ TEST(ShapeHelperRotatedLocation, QuarterTurnsSwapTheBoxAboutItsCentre)
         { -1.5, { 0, 0, 4, 2 }, { 1, -1, 2, 4 } },
         { 0.5, { 0, 0, 4, 2 }, { 0, 0, 4, 2 } },
         { M_PI, { 0, 0, 4, 2 }, { 0, 0, 4, 2 } },
-        { kNaN, { 0, 0, 4, 2 }, { 0, 0, 4, 2 } },
-        { kInf, { 0, 0, 4, 2 }, { 0, 0, 4, 2 } },
+        { kDrawingNaN, { 0, 0, 4, 2 }, { 0, 0, 4, 2 } },
+        { kDrawingInf, { 0, 0, 4, 2 }, { 0, 0, 4, 2 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rotation);
@@ -72,13 +73,13 @@ TEST(ShapeHelperRotatedLocation, QuarterTurnsSwapTheBoxAboutItsCentre)
     }
 }
 
-struct OnSlide {
+struct ShapeOnSlide {
     Ref<PresentationDocument> presentation = PresentationDocument::Create();
     Ref<RecordingPPTInfo> info = RecordingPPTInfo::Create();
     Ref<Slide> slide = Slide::Create(presentation.get());
     Ref<KelmoComplexShape> shape = KelmoComplexShape::Create(slide->GetObjects(), KSTR("rect"));
 
-    OnSlide()
+    ShapeOnSlide()
     {
         presentation->m_pPPTInfo = info.get();
         slide->GetObjects()->AddObject(Ref<KelmoObjectBase>(shape));
@@ -87,7 +88,7 @@ struct OnSlide {
 
 TEST(KelmoGraphicObjectBaseProtocol, PositionIsToldAfterTheModelAsTheTurnedBox)
 {
-    OnSlide s;
+    ShapeOnSlide s;
     s.shape->SetPosition_(0, 0);
     s.shape->SetEnd_(2, 1);
     s.shape->SetRotation_(1.5);
@@ -111,7 +112,7 @@ TEST(KelmoGraphicObjectBaseProtocol, PositionIsToldAfterTheModelAsTheTurnedBox)
 
 TEST(KelmoGraphicObjectBaseProtocol, KindAndHiddenAreToldFirstThenMarkDirty)
 {
-    OnSlide s;
+    ShapeOnSlide s;
     // The recorder sees the model as it was when told.
     struct Step {
         const char* name;
@@ -181,7 +182,7 @@ TEST(KelmoImageKind, TakenFromKnownSignaturesOnly)
 
 // A table of rows of cells laid out as the DrawingML reader does: each cell
 // not merged away gets a rectangle at the running x, one grid column wide.
-struct CellSpec {
+struct TableCellSpec {
     uint32_t gridSpan = 1;
     bool hMerge = false;
     uint32_t rowSpan = 1;
@@ -189,7 +190,7 @@ struct CellSpec {
 };
 
 Ref<KelmoTable> LaidOutTable(const std::vector<double>& widths, const std::vector<double>& heights,
-    const std::vector<std::vector<CellSpec>>& rows)
+    const std::vector<std::vector<TableCellSpec>>& rows)
 {
     Ref<KelmoTable> table = KelmoTable::Create(nullptr);
     table->SetColumnWidths_(widths);
@@ -207,7 +208,7 @@ Ref<KelmoTable> LaidOutTable(const std::vector<double>& widths, const std::vecto
         row->SetHeight_(heights[r]);
         double x = 1;
         for (size_t c = 0; c < rows[r].size(); ++c) {
-            const CellSpec& spec = rows[r][c];
+            const TableCellSpec& spec = rows[r][c];
             KelmoCell* cell = row->AddCell();
             cell->SetSpans_(spec.gridSpan, spec.hMerge, spec.rowSpan, spec.vMerge);
             double w = c < widths.size() ? widths[c] : 0;
@@ -225,7 +226,7 @@ Ref<KelmoTable> LaidOutTable(const std::vector<double>& widths, const std::vecto
     return table;
 }
 
-std::string Box(const KelmoGraphicObjectBase* shape)
+std::string TableBox(const KelmoGraphicObjectBase* shape)
 {
     if (!shape)
         return "none";
@@ -233,18 +234,18 @@ std::string Box(const KelmoGraphicObjectBase* shape)
         + Text(shape->GetEndY_());
 }
 
-std::string CellBox(const KelmoTable& table, uint32_t row, uint32_t cell)
+std::string TableCellBox(const KelmoTable& table, uint32_t row, uint32_t cell)
 {
     KelmoRow* r = table.GetRow(row);
     KelmoCell* c = r ? r->GetCell(cell) : nullptr;
-    return c ? Box(c->GetRectangle()) : "no cell";
+    return c ? TableBox(c->GetRectangle()) : "no cell";
 }
 
 TEST(KelmoTableMergedCells, SpansReachOnlyTheColumnsAndRowsThereAre)
 {
     const struct {
         const char* name;
-        std::vector<std::vector<CellSpec>> rows;
+        std::vector<std::vector<TableCellSpec>> rows;
         uint32_t row, cell;
         const char* box;
     } cases[] = {
@@ -260,7 +261,7 @@ TEST(KelmoTableMergedCells, SpansReachOnlyTheColumnsAndRowsThereAre)
         SCOPED_TRACE(c.name);
         std::vector<double> heights(c.rows.size(), 1);
         Ref<KelmoTable> table = LaidOutTable({ 1, 2, 2 }, heights, c.rows);
-        EXPECT_EQ(CellBox(*table, c.row, c.cell), c.box);
+        EXPECT_EQ(TableCellBox(*table, c.row, c.cell), c.box);
     }
 }
 
@@ -268,14 +269,14 @@ TEST(KelmoTableMergedCells, MovingAndResizingCarryTheCells)
 {
     Ref<KelmoTable> table = LaidOutTable({ 1, 2 }, { 1, 1 }, { { {}, {} }, { {}, {} } });
     table->SetPosition_(2, 1.5);
-    EXPECT_EQ(Box(table.get()), "2,1.5-5,3.5");
-    EXPECT_EQ(CellBox(*table, 1, 1), "3,2.5-5,3.5");
+    EXPECT_EQ(TableBox(table.get()), "2,1.5-5,3.5");
+    EXPECT_EQ(TableCellBox(*table, 1, 1), "3,2.5-5,3.5");
 
     // Doubling the width doubles each cell's width and distance from the
     // table's left.
     table->SetEnd_(8, 3.5);
-    EXPECT_EQ(CellBox(*table, 1, 1), "4,2.5-8,3.5");
-    EXPECT_EQ(CellBox(*table, 0, 0), "2,1.5-4,2.5");
+    EXPECT_EQ(TableCellBox(*table, 1, 1), "4,2.5-8,3.5");
+    EXPECT_EQ(TableCellBox(*table, 0, 0), "2,1.5-4,2.5");
 }
 
 TEST(KelmoTableMergedCells, ZeroSizeTablesKeepFiniteCells)
@@ -283,18 +284,18 @@ TEST(KelmoTableMergedCells, ZeroSizeTablesKeepFiniteCells)
     // Columns and rows of 0: every cell is a point, and growing the table
     // from there has no scale to apply.
     Ref<KelmoTable> table = LaidOutTable({ 0, 0 }, { 0 }, { { {}, {} } });
-    EXPECT_EQ(Box(table.get()), "1,1-1,1");
+    EXPECT_EQ(TableBox(table.get()), "1,1-1,1");
     table->SetEnd_(4, 3);
     for (uint32_t c = 0; c < 2; ++c) {
         KelmoGraphicObjectBase* rectangle = table->GetRow(0)->GetCell(c)->GetRectangle();
         EXPECT_TRUE(std::isfinite(rectangle->GetPositionX_()) && std::isfinite(rectangle->GetEndX_())
             && std::isfinite(rectangle->GetPositionY_()) && std::isfinite(rectangle->GetEndY_()))
-            << Box(rectangle);
+            << TableBox(rectangle);
     }
-    EXPECT_EQ(CellBox(*table, 0, 1), "1,1-1,1");
+    EXPECT_EQ(TableCellBox(*table, 0, 1), "1,1-1,1");
     // An end that is not a number scales nothing either.
-    table->SetEnd_(kNaN, 3);
-    EXPECT_EQ(CellBox(*table, 0, 1), "1,1-1,1");
+    table->SetEnd_(kDrawingNaN, 3);
+    EXPECT_EQ(TableCellBox(*table, 0, 1), "1,1-1,1");
     // No rows at all.
     Ref<KelmoTable> empty = KelmoTable::Create(nullptr);
     empty->ResizeMergedCells();
@@ -345,6 +346,76 @@ TEST(KelmoObjectGroupMembership, DeletingAMemberKeepsTheOthersCachedSizes)
     group->SetChEnd_(10, 10);
     for (size_t i = 1; i < members.size(); ++i)
         EXPECT_DOUBLE_EQ(members[i]->GetDisplayWidth_(), 1) << i;
+}
+
+} // namespace
+} // namespace kelmo::test
+
+namespace kelmo::test {
+namespace {
+
+TEST(DorvelArrowheadForm, RoundTripsInNineteenBytesAndEveryPrefixFails)
+{
+    Ref<DorvelArrowhead> head = DorvelArrowhead::Create(nullptr, true);
+    head->SetStyle_(3);
+    head->SetSideLength_(0.75);
+    head->SetWidth_(0.25);
+    Bytes form = Written([&](BaseBinaryOutputStream* out) { return head->Write(out); });
+    ASSERT_EQ(form.size(), DorvelArrowhead::GetLength());
+    ASSERT_EQ(form.size(), 19u);
+    ExpectOnlyWholeFormReads(form, [](BaseBinaryInputStream* in) {
+        Ref<DorvelArrowhead> back = DorvelArrowhead::Create(nullptr, false);
+        if (!back->Read(in))
+            return false;
+        EXPECT_TRUE(back->GetIsLineStart());
+        EXPECT_EQ(back->GetStyle(), 3);
+        EXPECT_EQ(back->GetSideLength(), 0.75);
+        EXPECT_EQ(back->GetWidth(), 0.25);
+        return true;
+    });
+}
+
+TEST(DorvelArrowheadAngle, PointsAlongTheLineEnds)
+{
+    // A left-to-right line: the end points right, the start left.
+    Ref<KelmoLine> line = KelmoLine::Create(nullptr);
+    line->SetPosition_(1, 1);
+    line->SetEnd_(3, 1);
+    EXPECT_DOUBLE_EQ(line->GetEndArrowhead()->GetAngle(), 90);
+    EXPECT_DOUBLE_EQ(line->GetStartArrowhead()->GetAngle(), 270);
+
+    // Directions along paths in box fractions, in a 2 × 1 box.
+    auto path = [](std::initializer_list<std::pair<double, double>> points) {
+        Ref<KelmoPath> made = KelmoPath::Create();
+        bool first = true;
+        for (auto [x, y] : points) {
+            if (first)
+                made->MoveToPoint(x, y);
+            else
+                made->LineToPoint(x, y);
+            first = false;
+        }
+        return made;
+    };
+    const struct {
+        const char* name;
+        Ref<KelmoPath> path;
+        bool atStart;
+        double angle;
+    } cases[] = {
+        { "down", path({ { 0, 0 }, { 0, 1 } }), false, 180 },
+        { "up", path({ { 0, 1 }, { 0, 0 } }), false, 0 },
+        { "up and right", path({ { 0, 1 }, { 0.5, 0 } }), false, 45 },
+        { "down and right", path({ { 0, 0 }, { 0.5, 1 } }), false, 135 },
+        { "down and left", path({ { 0.5, 0 }, { 0, 1 } }), false, 225 },
+        { "up and left", path({ { 0.5, 1 }, { 0, 0 } }), false, 315 },
+        { "start of a descending line", path({ { 0, 0 }, { 0, 1 } }), true, 0 },
+        { "one point", path({ { 0, 0 } }), false, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(DorvelArrowhead::AngleOnPath(*c.path, c.atStart, 2, 1), c.angle, 1e-9);
+    }
 }
 
 } // namespace
