@@ -1,6 +1,7 @@
 #include "Engine/OfficeDocument/KelmoComplexShape.h"
 
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/OfficeDocument/HandleBase.h"
 #include "Engine/OfficeDocument/KelmoPath.h"
 #include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
 
@@ -10,6 +11,9 @@
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 #include "Engine/OfficeDocument/PresetShapePathsProvider.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace kelmo {
 
@@ -105,12 +109,110 @@ KelmoComplexShape::KelmoComplexShape(Object* parent, const String* presetName)
 
 void KelmoComplexShape::SetPresetShapeType_(const String* presetName)
 {
+    bool same = presetName == m_psPrst_.get() || (presetName && m_psPrst_ && presetName->View() == m_psPrst_->View());
+    if (same)
+        return;
     m_psPrst_ = KeepName(presetName);
+    // Handles made for the old geometry do not fit the new one.
+    ResetHandles();
+}
+
+void KelmoComplexShape::SetupAdjustors_()
+{
+    if (!m_pAdjustors && m_psPrst_)
+        m_pAdjustors = PresetShapeDefinitionsHelper::GetPresetShapeAdjustors(m_psPrst_.get());
+}
+
+uint32_t KelmoComplexShape::GetAdjustorCount()
+{
+    SetupAdjustors_();
+    return m_pAdjustors ? m_pAdjustors->Count() : 0;
+}
+
+double KelmoComplexShape::GetAdjustValueEx(uint32_t adjustId, double fallback)
+{
+    SetupAdjustors_();
+    double value = fallback;
+    if (m_pAdjustors) {
+        for (const RefPtr<Object>& element : m_pAdjustors->Elements()) {
+            auto* adjustor = DynamicCast<KelmoAdjustor>(element.get());
+            if (adjustor && adjustor->m_uiAdjId == adjustId)
+                value = adjustor->m_dAdjust;
+        }
+    }
+    return value;
+}
+
+MutableArray* KelmoComplexShape::GetHandles()
+{
+    ResetHandlesIfNeeded();
+    if (!m_pHandles->Count())
+        SetupHandles(m_psPrst_.get());
+    return m_pHandles.get();
+}
+
+RefPtr<MutableArray> KelmoComplexShape::GetAdjustorHandles()
+{
+    if (!m_bAdjustorHandlesToModify || !m_psPrst_)
+        return nullptr;
+    double width = GetInternalWidth();
+    double height = GetInternalHeight();
+    if (!m_pAdjustors)
+        return PresetShapeDefinitionsHelper::GetPresetShapeAdjustorHandles(m_psPrst_.get(), width, height);
+    return PresetShapeDefinitionsHelper::GetPresetShapeAdjustorHandlesForAdjustors(
+        m_psPrst_.get(), width, height, m_pAdjustors.get());
+}
+
+void KelmoComplexShape::CalculateHandlePositions(HandleBase* dragged)
+{
+    RefPtr<MutableArray> fresh = GetAdjustorHandles();
+    if (!fresh || !fresh->Count())
+        return;
+    std::vector<RefPtr<Object>>& handles = m_pHandles->Storage();
+    for (size_t i = handles.size(); i-- > 0;) {
+        auto* handle = DynamicCast<ComplexShapeHandle>(handles[i].get());
+        if (handle && handle != dragged) {
+            handle->ReleaseShape_();
+            handles.erase(handles.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    std::vector<RefPtr<Object>>& made = fresh->Storage();
+    if (auto* moved = DynamicCast<ComplexShapeHandle>(dragged)) {
+        // The dragged handle stays; drop the fresh handler that stands for it.
+        std::vector<uint32_t> ids;
+        if (MutableArray* own = moved->GetAllAdjustors()) {
+            for (const RefPtr<Object>& element : own->Elements()) {
+                if (auto* adjustor = DynamicCast<KelmoAdjustor>(element.get()))
+                    ids.push_back(adjustor->m_uiAdjId);
+            }
+        }
+        for (size_t i = 0; i < made.size(); ++i) {
+            auto* handler = DynamicCast<KelmoAdjustmentHandler>(made[i].get());
+            MutableArray* values = handler ? handler->GetAdjustors() : nullptr;
+            if (!values || values->Count() != moved->CountAdjustors())
+                continue;
+            bool all = true;
+            for (const RefPtr<Object>& element : values->Elements()) {
+                auto* adjustor = DynamicCast<KelmoAdjustor>(element.get());
+                if (!adjustor || std::find(ids.begin(), ids.end(), adjustor->m_uiAdjId) == ids.end())
+                    all = false;
+            }
+            if (all) {
+                made.erase(made.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+        }
+    }
+    for (const RefPtr<Object>& element : made) {
+        if (auto* handler = DynamicCast<KelmoAdjustmentHandler>(element.get()))
+            m_pHandles->Add(RefPtr<Object>(ComplexShapeHandle::Create(this, Ref<KelmoAdjustmentHandler>(*handler))));
+    }
 }
 
 void KelmoComplexShape::SetAdjustors_(RefPtr<MutableArray> adjustors)
 {
     m_pAdjustors = std::move(adjustors);
+    ResetHandles();
 }
 
 void KelmoComplexShape::SetAdjustValue_(uint32_t adjustId, double value)
@@ -358,6 +460,7 @@ void KelmoComplexShape::CopyPreset(KelmoComplexShape& target) const
 {
     target.m_psPrst_ = m_psPrst_;
     target.m_pAdjustors = m_pAdjustors ? RefPtr<MutableArray>(CopyAdjustors(*m_pAdjustors)) : nullptr;
+    target.ResetHandles();
 }
 
 void KelmoComplexShape::CopyGeometry(KelmoComplexShape& target, bool model) const

@@ -45,6 +45,23 @@ public:
     // The model form that adds a missing adjust value (readers).
     void SetOrAddAdjustValue_(uint32_t adjustId, double value);
 
+    // Fills a missing adjust list with the preset's default values.
+    void SetupAdjustors_();
+    // After SetupAdjustors_: the count, and the value of the last adjust
+    // value with the number (the default when there is none).
+    uint32_t GetAdjustorCount();
+    double GetAdjustValueEx(uint32_t adjustId, double fallback);
+    double GetAdjustValue(uint32_t adjustId) { return GetAdjustValueEx(adjustId, 0); }
+    // With the handle list stale (a new preset, new adjust list) the handles
+    // are built again; an empty list is built for the preset.
+    MutableArray* GetHandles() override;
+    // The preset's handlers for the shape's size and adjust values; none
+    // when handles do not change the shape or there is no preset.
+    RefPtr<MutableArray> GetAdjustorHandles() override;
+    // The adjust handles other than the dragged one are made again where
+    // the new values put them.
+    void CalculateHandlePositions(HandleBase* dragged) override;
+
     // The shape's name (shared).
     String* GetName() const { return m_psName.get(); }
     void SetName(const String* name);

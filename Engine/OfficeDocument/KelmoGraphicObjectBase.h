@@ -27,6 +27,8 @@
 
 namespace kelmo {
 
+class HandleBase;
+
 class KelmoGraphicObjectBase : public KelmoFillableObjectBase {
 public:
     // SetupFromShape flag bits of this level.
@@ -107,6 +109,43 @@ public:
     // A new array of the named preset's paths evaluated for a unit box.
     virtual Ref<MutableArray> GetAdjustedPrimitivePaths(const String* presetName, bool flag);
 
+    // Drops the paths; the next GetPaths builds them again.
+    void ResetPaths() { m_pPaths = nullptr; }
+
+    // ---- Handles ----
+    // The selection and adjust handles (HandleBase), borrowed: built on the
+    // first call, built again after ResetHandles.
+    virtual MutableArray* GetHandles();
+    // Marks the handle list stale.
+    void ResetHandles() { m_bNeedToResetHandles = true; }
+    bool GetMaintainAspectRatio() const { return m_bMaintainAspectRatio; }
+    void SetMaintainAspectRatio_(bool value) { m_bMaintainAspectRatio = value; }
+    // The frame handles for the preset (two ends for a line or connector,
+    // else eight), then one adjust handle per adjust handler; nothing when
+    // the list holds handles already.
+    void SetupHandles(const String* presetName);
+    // The handle nearest (x, y) no farther than distance; of two equally
+    // near, the later. None when no handle is that near.
+    HandleBase* GetHandleAtPosition(double x, double y, double distance);
+    // After a drag of the given handle; nothing at this level.
+    virtual void CalculateHandlePositions(HandleBase*) { }
+    // The preset's adjust handlers (KelmoAdjustmentHandler) for the shape as
+    // it is, owned by the caller; none at this level.
+    virtual RefPtr<MutableArray> GetAdjustorHandles() { return nullptr; }
+    // The text rectangle is computed again; nothing at this level.
+    virtual void ResetEmbeddedTextRect() { }
+
+    // Edge moves of a handle drag, on the box (left, top, right, bottom):
+    // the side moves to the coordinate; a side dragged past the opposite
+    // one exchanges them and reports it through flipped. On a rotated shape
+    // the box then shifts so that the opposite side stays where it is drawn.
+    virtual void SetLeftPosition(double x, double* l, double* t, double* r, double* b, bool* flipped);
+    virtual void SetRightPosition(double x, double* l, double* t, double* r, double* b, bool* flipped);
+    virtual void SetTopPosition(double y, double* l, double* t, double* r, double* b, bool* flipped);
+    virtual void SetBottomPosition(double y, double* l, double* t, double* r, double* b, bool* flipped);
+    void AdjustForLeftRightChangeWhileRotated(double oldCentre, double* l, double* t, double* r, double* b) const;
+    void AdjustForTopBottomChangeWhileRotated(double oldCentre, double* l, double* t, double* r, double* b) const;
+
     // Hidden by its file ("hidden" of the DrawingML non-visual properties).
     bool GetHidden() const { return m_bHidden; }
     void SetHidden_(bool hidden) { m_bHidden = hidden; }
@@ -158,8 +197,15 @@ protected:
     using KelmoFillableObjectBase::KelmoFillableObjectBase;
 
     RefPtr<MutableArray> m_pPaths;
+    Ref<MutableArray> m_pHandles = MutableArray::Create();
+    bool m_bNeedToResetHandles = false;
+    // Empties a stale handle list (its handles let go of this shape).
+    void ResetHandlesIfNeeded();
+    void ClearHandles_();
 
 private:
+    void SetupFrameHandles(const String* presetName);
+
     void CopyOwn(KelmoGraphicObjectBase& target, bool model) const;
     // The component held for an optional part of the binary form, or none.
     KelmoShapeComponent* HeldComponent(uint32_t part) const;
@@ -182,6 +228,7 @@ private:
     RefPtr<KelmoDocumentObject> m_pEmbeddedText;
     RefPtr<KelmoGraphicObjectBase> m_pPlaceholderParent;
     bool m_bPlaceholderCustomised = false;
+    bool m_bMaintainAspectRatio = false;
 };
 
 } // namespace kelmo

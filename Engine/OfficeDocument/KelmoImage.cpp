@@ -1,7 +1,11 @@
 #include "Engine/OfficeDocument/KelmoImage.h"
 
 #include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/OfficeDocument/KelmoFillStyle.h"
+
+#include <vector>
 
 #include <algorithm>
 
@@ -64,6 +68,71 @@ void KelmoImage::DataSet()
     if (Data* data = image->GetData(); data && image->m_type == ImageAttributes1::kImageNone)
         image->m_type = ImageTypeFromBytes(data->Span());
     SetParentDirty();
+}
+
+namespace {
+
+// The attributes the form carries: the picture fill's, or an empty value.
+Ref<ImageAttributes1> FormAttributes(const KelmoImage& image)
+{
+    const KelmoFillStyle* fill = image.GetFillStyle();
+    if (ImageAttributes1* held = fill ? fill->GetImage() : nullptr)
+        return Ref<ImageAttributes1>(*held);
+    return ImageAttributes1::Create();
+}
+
+} // namespace
+
+uint32_t KelmoImage::GetLength() const
+{
+    return KelmoComplexShape::GetLength() + 4 + FormAttributes(*this)->GetLength() + 32;
+}
+
+bool KelmoImage::Read(BaseBinaryInputStream* stream, Object* context)
+{
+    if (!KelmoComplexShape::Read(stream, context))
+        return false;
+    uint32_t size = 0;
+    if (!MobileHelper::ReadUInt(stream, &size, false) || size > stream->GetBytesRemaining())
+        return false;
+    std::vector<uint8_t> bytes(size);
+    if (size && !stream->ReadDataEx(bytes.data(), 0, size, false))
+        return false;
+    Ref<ImageAttributes1> attributes = ImageAttributes1::Create();
+    uint32_t offset = 0;
+    if (!attributes->Read(bytes, offset) || offset != size)
+        return false;
+    double crop[4] = {};
+    for (double& value : crop) {
+        if (!MobileHelper::ReadDouble(stream, &value))
+            return false;
+    }
+    // An empty value makes no fill that the form did not hold.
+    if (GetFillStyle() || !attributes->Match(*ImageAttributes1::Create()))
+        GetOrCreateFillStyle()->SetImage_(attributes.get());
+    m_cropLeftPercentage = crop[0];
+    m_cropTopPercentage = crop[1];
+    m_cropRightPercentage = crop[2];
+    m_cropBottomPercentage = crop[3];
+    return true;
+}
+
+bool KelmoImage::Write(BaseBinaryOutputStream* stream, Object* context) const
+{
+    // Nothing of the picture is written after a failed shape write.
+    if (!KelmoComplexShape::Write(stream, context))
+        return false;
+    Ref<ImageAttributes1> attributes = FormAttributes(*this);
+    std::vector<uint8_t> bytes(attributes->GetLength());
+    uint32_t offset = 0;
+    if (!attributes->Write(bytes, offset) || !MobileHelper::WriteUInt(stream, static_cast<uint32_t>(bytes.size()))
+        || !MobileHelper::WriteData(stream, bytes.data(), 0, static_cast<uint32_t>(bytes.size())))
+        return false;
+    for (double value : { m_cropLeftPercentage, m_cropTopPercentage, m_cropRightPercentage, m_cropBottomPercentage }) {
+        if (!MobileHelper::WriteDouble(stream, value))
+            return false;
+    }
+    return true;
 }
 
 } // namespace kelmo

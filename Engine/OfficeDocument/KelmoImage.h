@@ -45,6 +45,13 @@ public:
     // The picture bytes changed: an unknown kind is taken from the bytes,
     // and the parent is marked dirty.
     void DataSet();
+
+    // After the complex shape's form: the picture attributes' byte count
+    // (u32) and form, then the crop left, top, right and bottom (doubles).
+    // The stretch values and the BLIP store entry are not written.
+    uint32_t GetLength() const override;
+    bool Read(BaseBinaryInputStream* stream, Object* context) override;
+    bool Write(BaseBinaryOutputStream* stream, Object* context) const override;
     // The PPT BLIP store entry of the picture on a presentation page, or none.
     RefPtr<Object> m_pOfficeArtFBSE;
 

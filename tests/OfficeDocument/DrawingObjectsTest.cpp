@@ -8,6 +8,7 @@
 #include "Engine/OfficeBinary/OfficeArtPropertyBase.h"
 #include "Engine/OfficeBinary/OfficeArtSpContainer.h"
 #include "Engine/OfficeBinary/OfficeBinaryHelper.h"
+#include "Engine/OfficeDocument/DorvelRectangle.h"
 #include "Engine/OfficeDocument/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/KelmoGradient.h"
 #include "Engine/OfficeDocument/KelmoImage.h"
@@ -16,6 +17,8 @@
 #include "Engine/OfficeDocument/KelmoTable.h"
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 #include "Engine/OfficeDocument/ShapeHelper.h"
+#include "Engine/Presentation/LayoutSlide.h"
+#include "Engine/Presentation/MasterSlideBase.h"
 #include "Engine/Presentation/Slide.h"
 
 #include <cmath>
@@ -416,6 +419,146 @@ TEST(DorvelArrowheadAngle, PointsAlongTheLineEnds)
         SCOPED_TRACE(c.name);
         EXPECT_NEAR(DorvelArrowhead::AngleOnPath(*c.path, c.atStart, 2, 1), c.angle, 1e-9);
     }
+}
+
+} // namespace
+} // namespace kelmo::test
+
+namespace kelmo::test {
+namespace {
+
+// Shapes and their parts on every kind of slide answer the internal-calls
+// flag from the presentation, layouts and masters included.
+TEST(DrawingInternalCalls, AnsweredOnEverySlideKind)
+{
+    Ref<PresentationDocument> presentation = PresentationDocument::Create();
+    Ref<Slide> slide = Slide::Create(presentation.get());
+    Ref<LayoutSlide> layout = LayoutSlide::Create(presentation.get());
+    Ref<MasterSlideBase> master = MasterSlideBase::Create(presentation.get());
+    for (SlideBase* page : std::initializer_list<SlideBase*> { slide.get(), layout.get(), master.get() }) {
+        KelmoObjectBase* shape = page->GetObjects()->NewRectangle(KSTR("rect"), 0, 0, 1, 1);
+        auto* graphic = DynamicCast<KelmoGraphicObjectBase>(shape);
+        ASSERT_TRUE(graphic);
+        KelmoShadowStyle* part = graphic->GetShadowStyle();
+        EXPECT_FALSE(shape->InternalCallsAllowed());
+        bool previous = shape->SetInternalCallsAllowed(true);
+        EXPECT_FALSE(previous);
+        EXPECT_TRUE(shape->InternalCallsAllowed());
+        EXPECT_TRUE(part->InternalCallsAllowed());
+        EXPECT_TRUE(presentation->InternalCallsAllowed());
+        shape->SetInternalCallsAllowed(previous);
+        EXPECT_FALSE(part->InternalCallsAllowed());
+    }
+}
+
+} // namespace
+} // namespace kelmo::test
+
+namespace kelmo::test {
+namespace {
+
+TEST(DorvelRectangleCorners, RatioKeptWithinHalfTheShorterSide)
+{
+    const struct {
+        double given;
+        double kept;
+    } cases[] = { { 0.8, 0.5 }, { -1, 0 }, { 0.25, 0.25 }, { kDrawingNaN, 0 }, { kDrawingInf, 0.5 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        Ref<DorvelRectangle> rectangle = DorvelRectangle::Create(nullptr, KSTR("roundRect"));
+        rectangle->SetCornerRadiusRatio_(true, c.given);
+        EXPECT_EQ(rectangle->GetCornerRadiusRatio(), c.kept);
+        EXPECT_TRUE(rectangle->GetHasCornerRadius());
+    }
+}
+
+} // namespace
+} // namespace kelmo::test
+
+namespace kelmo::test {
+namespace {
+
+TEST(KelmoDocumentObjectText, AreaIsTheShapeLessItsInsets)
+{
+    const struct {
+        double width, height;
+        double textWidth, textHeight;
+    } cases[] = { { 2, 1, 1.8, 0.9 }, { 0.1, 1, 0, 0.9 }, { 0.15, 0.05, 0, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        Ref<KelmoComplexShape> shape = KelmoComplexShape::Create(nullptr, KSTR("rect"));
+        shape->SetPosition_(1, 1);
+        shape->SetEnd_(1 + c.width, 1 + c.height);
+        RefPtr<KelmoDocumentObject> text = shape->GetEmbeddedText(true);
+        ASSERT_TRUE(text);
+        EXPECT_NEAR(text->GetWidth(), c.textWidth, 1e-12);
+        EXPECT_NEAR(text->GetHeight(), c.textHeight, 1e-12);
+    }
+}
+
+TEST(KelmoDocumentObjectText, FormIs38BytesAfterTheBaseAndEveryPrefixFails)
+{
+    Ref<KelmoDocumentObject> text = KelmoDocumentObject::Create(nullptr);
+    text->SetTopInset_(0.2);
+    text->SetLeftInset_(0.3);
+    text->SetTextAlignment_(4);
+    Bytes form = Written([&](BaseBinaryOutputStream* out) { return text->Write(out, nullptr); });
+    ASSERT_EQ(form.size(), text->GetLength());
+    EXPECT_EQ(form.size(), text->KelmoObjectBase::GetLength() + 38);
+    ExpectOnlyWholeFormReads(form, [](BaseBinaryInputStream* in) {
+        Ref<KelmoDocumentObject> back = KelmoDocumentObject::Create(nullptr);
+        if (!back->Read(in, nullptr))
+            return false;
+        EXPECT_EQ(back->GetTopInset(), 0.2);
+        EXPECT_EQ(back->GetBottomInset(), 0.05);
+        EXPECT_EQ(back->GetLeftInset(), 0.3);
+        EXPECT_EQ(back->GetRightInset(), 0.1);
+        EXPECT_EQ(back->GetTextAlignment(), 4);
+        return true;
+    });
+    // A content count it cannot hold is refused, however large.
+    for (uint8_t count : { 1, 0xFF }) {
+        Bytes claimed = form;
+        claimed[text->KelmoObjectBase::GetLength()] = count;
+        Ref<MemoryInputStream> in = MemoryInputStream::Create(claimed.data(), static_cast<uint32_t>(claimed.size()));
+        EXPECT_FALSE(KelmoDocumentObject::Create(nullptr)->Read(in.get(), nullptr));
+    }
+}
+
+} // namespace
+} // namespace kelmo::test
+
+namespace kelmo::test {
+namespace {
+
+TEST(KelmoImageForm, PictureAndCropRoundTripAndEveryPrefixFails)
+{
+    Ref<KelmoImage> image = KelmoImage::Create(nullptr, KSTR("rect"));
+    image->SetPosition_(1, 1);
+    image->SetEnd_(3, 2);
+    image->SetData(Bytes { 0x89, 'P', 'N', 'G', 1, 2, 3 }, 0, 7);
+    image->m_cropLeftPercentage = 0.25;
+    image->m_cropBottomPercentage = 0.5;
+    image->m_stretchTopPercentage = 0.1;
+    Bytes form = Written([&](BaseBinaryOutputStream* out) { return image->Write(out, nullptr); });
+    ASSERT_EQ(form.size(), image->GetLength());
+    uint32_t attributes = image->GetImageAttributes()->GetLength();
+    EXPECT_EQ(attributes, ImageAttributes1::kFixedLength + 7);
+    EXPECT_EQ(form.size(), image->KelmoComplexShape::GetLength() + 36 + attributes);
+    ExpectOnlyWholeFormReads(form, [&](BaseBinaryInputStream* in) {
+        Ref<KelmoImage> back = KelmoImage::Create(nullptr, nullptr);
+        if (!back->Read(in, nullptr))
+            return false;
+        EXPECT_EQ(back->GetImageAttributes()->m_type, ImageAttributes1::kImagePNG);
+        EXPECT_EQ(back->GetImageAttributes()->GetData()->Length(), 7u);
+        EXPECT_EQ(back->m_cropLeftPercentage, 0.25);
+        EXPECT_EQ(back->m_cropBottomPercentage, 0.5);
+        // The stretch values stay out of the form.
+        EXPECT_EQ(back->m_stretchTopPercentage, 0);
+        Bytes again = Written([&](BaseBinaryOutputStream* out) { return back->Write(out, nullptr); });
+        EXPECT_EQ(again, form);
+        return true;
+    });
 }
 
 } // namespace
