@@ -7,7 +7,10 @@
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/OfficeBinary/IMsoArray.h"
+#include "Engine/OfficeDocument/DorvelParallelogram.h"
 #include "Engine/OfficeDocument/DorvelPolygon.h"
+#include "Engine/OfficeDocument/DorvelTriangle.h"
+#include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/KelmoImage.h"
 #include "Engine/OfficeDocument/KelmoTable.h"
 #include "Engine/OfficeDocument/KelmoCallout.h"
@@ -44,7 +47,7 @@ void Exercise(KelmoObjectBase& object)
 
 // Reads with read; when it succeeds, writes with write and reads that again,
 // which must succeed and give the same length.
-template<typename Make, typename Read, typename Write>
+template <typename Make, typename Read, typename Write>
 void RoundTrip(const uint8_t* data, size_t size, Make make, Read read, Write write)
 {
     Ref<MemoryInputStream> in = MemoryInputStream::Create(data, static_cast<uint32_t>(size));
@@ -72,12 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ++data;
     --size;
     try {
-        switch (kind % 11) {
+        switch (kind % 14) {
         case 0: {
             Ref<KelmoObjectGroup> slide = KelmoObjectGroup::Create(nullptr, true);
-            RoundTrip(data, size, [&] { return KelmoObjectGroup::Create(slide.get(), false); },
+            RoundTrip(
+                data, size, [&] { return KelmoObjectGroup::Create(slide.get(), false); },
                 [](KelmoObjectGroup& g, BaseBinaryInputStream* in) { return g.Read(in, nullptr); },
-                [](KelmoObjectGroup& g, BaseBinaryOutputStream* out) { return g.Write(out, nullptr) && g.GetLength() == out->GetPosition(); });
+                [](KelmoObjectGroup& g, BaseBinaryOutputStream* out) {
+                    return g.Write(out, nullptr) && g.GetLength() == out->GetPosition();
+                });
             Ref<KelmoObjectGroup> group = KelmoObjectGroup::Create(slide.get(), false);
             Ref<MemoryInputStream> in = MemoryInputStream::Create(data, static_cast<uint32_t>(size));
             if (group->Read(in.get(), nullptr)) {
@@ -87,32 +93,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         case 1:
-            RoundTrip(data, size, [] { return KelmoFillStyle::Create(nullptr); },
+            RoundTrip(
+                data, size, [] { return KelmoFillStyle::Create(nullptr); },
                 [](KelmoFillStyle& f, BaseBinaryInputStream* in) { return f.Read(in, nullptr); },
                 [](KelmoFillStyle& f, BaseBinaryOutputStream* out) { return f.Write(out, nullptr); });
             break;
         case 2:
-            RoundTrip(data, size, [] { return KelmoLineStyle::Create(nullptr); },
+            RoundTrip(
+                data, size, [] { return KelmoLineStyle::Create(nullptr); },
                 [](KelmoLineStyle& l, BaseBinaryInputStream* in) { return l.Read(in, nullptr); },
                 [](KelmoLineStyle& l, BaseBinaryOutputStream* out) { return l.Write(out, nullptr); });
             break;
         case 3:
-            RoundTrip(data, size, [] { return KelmoGradient::Create(nullptr); },
+            RoundTrip(
+                data, size, [] { return KelmoGradient::Create(nullptr); },
                 [](KelmoGradient& g, BaseBinaryInputStream* in) { return g.Read(in, nullptr); },
                 [](KelmoGradient& g, BaseBinaryOutputStream* out) { return g.Write(out, nullptr); });
             break;
         case 4:
-            RoundTrip(data, size, [] { return KelmoPattern::Create(nullptr); },
+            RoundTrip(
+                data, size, [] { return KelmoPattern::Create(nullptr); },
                 [](KelmoPattern& p, BaseBinaryInputStream* in) { return p.Read(in, nullptr); },
                 [](KelmoPattern& p, BaseBinaryOutputStream* out) { return p.Write(out, nullptr); });
             break;
         case 5:
-            RoundTrip(data, size, [] { return DorvelPolygon::Create(nullptr, nullptr); },
+            RoundTrip(
+                data, size, [] { return DorvelPolygon::Create(nullptr, nullptr); },
                 [](DorvelPolygon& p, BaseBinaryInputStream* in) { return p.Read(in, nullptr); },
                 [](DorvelPolygon& p, BaseBinaryOutputStream* out) { return p.Write(out, nullptr); });
             break;
         case 6:
-            RoundTrip(data, size, [] { return KelmoLine::Create(nullptr); },
+            RoundTrip(
+                data, size, [] { return KelmoLine::Create(nullptr); },
                 [](KelmoLine& l, BaseBinaryInputStream* in) { return l.Read(in, nullptr); },
                 [](KelmoLine& l, BaseBinaryOutputStream* out) { return l.Write(out, nullptr); });
             break;
@@ -120,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             // A complex shape with its custom geometry: the vertex and
             // segment arrays drive the path walk.
             Ref<KelmoObjectGroup> slide = KelmoObjectGroup::Create(nullptr, true);
-            RoundTrip(data, size, [&] { return KelmoComplexShape::Create(slide.get(), nullptr); },
+            RoundTrip(
+                data, size, [&] { return KelmoComplexShape::Create(slide.get(), nullptr); },
                 [](KelmoComplexShape& c, BaseBinaryInputStream* in) { return c.Read(in, nullptr); },
                 [](KelmoComplexShape& c, BaseBinaryOutputStream* out) {
                     return c.Write(out, nullptr) && c.GetLength() == out->GetPosition();
@@ -182,6 +195,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Exercise(*table);
             break;
         }
+        case 11:
+            RoundTrip(
+                data, size, [] { return KelmoImage::Create(nullptr, nullptr); },
+                [](KelmoImage& i, BaseBinaryInputStream* in) { return i.Read(in, nullptr); },
+                [](KelmoImage& i, BaseBinaryOutputStream* out) {
+                    return i.Write(out, nullptr) && i.GetLength() == out->GetPosition();
+                });
+            break;
+        case 12:
+            RoundTrip(
+                data, size, [] { return DorvelParallelogram::Create(nullptr, nullptr); },
+                [](DorvelParallelogram& p, BaseBinaryInputStream* in) { return p.Read(in, nullptr); },
+                [](DorvelParallelogram& p, BaseBinaryOutputStream* out) {
+                    return p.Write(out, nullptr) && p.GetLength() == out->GetPosition();
+                });
+            RoundTrip(
+                data, size, [] { return DorvelTriangle::Create(nullptr, nullptr); },
+                [](DorvelTriangle& t, BaseBinaryInputStream* in) { return t.Read(in, nullptr); },
+                [](DorvelTriangle& t, BaseBinaryOutputStream* out) {
+                    return t.Write(out, nullptr) && t.GetLength() == out->GetPosition();
+                });
+            break;
+        case 13:
+            RoundTrip(
+                data, size, [] { return KelmoDocumentObject::Create(nullptr); },
+                [](KelmoDocumentObject& d, BaseBinaryInputStream* in) { return d.Read(in, nullptr); },
+                [](KelmoDocumentObject& d, BaseBinaryOutputStream* out) {
+                    return d.Write(out, nullptr) && d.GetLength() == out->GetPosition();
+                });
+            RoundTrip(
+                data, size, [] { return DorvelArrowhead::Create(nullptr, false); },
+                [](DorvelArrowhead& a, BaseBinaryInputStream* in) { return a.Read(in); },
+                [](DorvelArrowhead& a, BaseBinaryOutputStream* out) { return a.Write(out); });
+            break;
         default: {
             Ref<KelmoColor> color = KelmoColor::Create();
             uint32_t offset = size ? data[0] : 0;

@@ -244,6 +244,15 @@ void KelmoComplexShape::SetOrAddAdjustValue_(uint32_t adjustId, double value)
     m_pAdjustors->Add(RefPtr<Object>(KelmoAdjustor::Create(adjustId, value)));
 }
 
+void KelmoComplexShape::SetPresetShapeType(const String* presetName)
+{
+    InternalCallsScope<KelmoObjectBase> scope(*this);
+    if (OfficeProtocolInfo* info = GetProtocolInfo())
+        info->SetComplexShapeType(this, presetName);
+    SetPresetShapeType_(presetName);
+    SetParentDirty();
+}
+
 void KelmoComplexShape::SetAdjustValue(uint32_t adjustId, double value)
 {
     InternalCallsScope<KelmoObjectBase> scope(*this);
@@ -507,8 +516,12 @@ void KelmoComplexShape::SetupFromShape(KelmoGraphicObjectBase* source, int flags
 {
     KelmoGraphicObjectBase::SetupFromShape(source, flags);
     auto* shape = DynamicCast<KelmoComplexShape>(source);
-    if (shape && shape != this && (flags & kSetupPreset))
-        shape->CopyPreset(*this);
+    if (!shape || shape == this)
+        return;
+    if (flags & kSetupPresetName)
+        SetPresetShapeType(shape->m_psPrst_.get());
+    if ((flags & kSetupAdjustors) && shape->m_pAdjustors)
+        m_pAdjustors = CopyAdjustors(*shape->m_pAdjustors);
 }
 
 uint32_t KelmoComplexShape::GetLength() const

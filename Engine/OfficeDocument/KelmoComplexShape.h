@@ -20,8 +20,10 @@ namespace kelmo {
 
 class KelmoComplexShape : public KelmoGraphicObjectBase {
 public:
-    // SetupFromShape bit: preset name and adjust values.
-    static constexpr int kSetupPreset = 0x100;
+    // SetupFromShape bits: the preset name, and the adjust values.
+    static constexpr int kSetupPresetName = 0x8000000;
+    static constexpr int kSetupAdjustors = 0x10000000;
+    static constexpr int kSetupPreset = kSetupPresetName | kSetupAdjustors;
 
     static Ref<KelmoComplexShape> Create(Object* parent, const String* presetName)
     {
@@ -30,7 +32,11 @@ public:
 
     // The preset name, borrowed; none for a shape without one.
     String* GetPresetShapeType() const { return m_psPrst_.get(); }
+    // An equal name changes nothing; a new one marks the handles stale.
     void SetPresetShapeType_(const String* presetName);
+    // Tells the protocol object first, then the model, then the parent is
+    // marked dirty.
+    void SetPresetShapeType(const String* presetName);
     // The adjust values (KelmoAdjustor), borrowed; none until set.
     MutableArray* GetAdjustors() const { return m_pAdjustors.get(); }
     void SetAdjustors_(RefPtr<MutableArray> adjustors);

@@ -513,24 +513,50 @@ void KelmoGraphicObjectBase::SetupFromShape(KelmoGraphicObjectBase* source, int 
 {
     if (!source || source == this)
         return;
-    if (flags & kSetupGeometry) {
+    ObjectInternalCalls scope(*this);
+    // The stored corners: a group's extent is its members' box, which would
+    // rescale its child space.
+    if (flags & kSetupPosition)
         SetPosition(source->GetPositionX_(), source->GetPositionY_());
+    if (flags & kSetupEnd)
         SetEnd(source->GetEndX_(), source->GetEndY_());
+    if ((flags & kSetupLine) && source->m_pLineStyle) {
+        // Whether there is a line first, then dash, colour, thickness and
+        // opacity.
+        KelmoLineStyle* from = source->m_pLineStyle.get();
+        KelmoLineStyle* to = GetLineStyle();
+        if (flags & kSetupHasLine)
+            to->SetHasLine(from->GetHasLine());
+        if (flags & kSetupLineDash)
+            to->SetStyle(from->GetStyle());
+        if (flags & kSetupLineColor)
+            to->SetColor(from->GetColor());
+        if (flags & kSetupLineThickness)
+            to->SetThickness(from->GetThickness());
+        if (flags & kSetupLineOpacity)
+            to->SetOpacity(from->GetOpacity());
     }
+    // A source without a fill of its own gives nothing: copying must not
+    // make one on it.
+    if ((flags & (kSetupFillColor | kSetupFillOpacity)) && source->GetFillStyle()) {
+        KelmoFillStyle* from = source->GetFillStyle();
+        if (flags & kSetupFillColor)
+            GetOrCreateFillStyle()->SetColor(from->GetColor());
+        if (flags & kSetupFillOpacity)
+            GetOrCreateFillStyle()->SetOpacity(from->GetOpacity());
+    }
+    if (flags & kSetupShapeType)
+        SetShapeType(source->m_shapeType);
     if (flags & kSetupRotation)
         SetRotation(source->GetRotation());
-    if (flags & kSetupFlips) {
+    if (flags & kSetupFlipX)
         SetFlipX(source->GetFlipX());
+    if (flags & kSetupFlipY)
         SetFlipY(source->GetFlipY());
-    }
-    if ((flags & kSetupLine) && source->m_pLineStyle)
-        source->m_pLineStyle->Copy(*GetLineStyle());
-    if ((flags & kSetupFill) && source->GetFillStyle())
+    if ((flags & kSetupWholeFill) && source->GetFillStyle())
         source->GetFillStyle()->Copy(*GetOrCreateFillStyle());
     if ((flags & kSetupPaths) && source->m_pPaths)
         m_pPaths = ClonePaths(*source->m_pPaths);
-    if (flags & kSetupShapeType)
-        m_shapeType = source->m_shapeType;
     if (flags & kSetupWatermark)
         SetWatermarkType_(source->GetWatermarkType());
 }

@@ -31,16 +31,31 @@ class HandleBase;
 
 class KelmoGraphicObjectBase : public KelmoFillableObjectBase {
 public:
-    // SetupFromShape flag bits of this level.
+    // SetupFromShape flag bits of this level. The conversions between
+    // floating and inline items combine them into their masks.
     enum : int {
-        kSetupGeometry = 0x1, // position and end
-        kSetupRotation = 0x2,
-        kSetupFlips = 0x4,
-        kSetupLine = 0x8,
-        kSetupFill = 0x10,
-        kSetupPaths = 0x20,
-        kSetupShapeType = 0x40,
-        kSetupWatermark = 0x80,
+        kSetupPosition = 0x1,
+        kSetupEnd = 0x2,
+        kSetupHasLine = 0x4,
+        kSetupLineThickness = 0x8,
+        kSetupLineColor = 0x10,
+        kSetupLineDash = 0x20,
+        kSetupLineOpacity = 0x40,
+        kSetupFillColor = 0x80,
+        kSetupFillOpacity = 0x100,
+        kSetupShapeType = 0x200,
+        kSetupRotation = 0x400,
+        kSetupFlipX = 0x800,
+        kSetupFlipY = 0x1000,
+        kSetupText = 0x200000,
+        // Beyond those: the whole fill (gradients, pictures, patterns), the
+        // paths and the watermark kind.
+        kSetupWholeFill = 0x80000,
+        kSetupPaths = 0x100000,
+        kSetupWatermark = 0x20000000,
+        kSetupGeometry = kSetupPosition | kSetupEnd,
+        kSetupFlips = kSetupFlipX | kSetupFlipY,
+        kSetupLine = kSetupHasLine | kSetupLineThickness | kSetupLineColor | kSetupLineDash | kSetupLineOpacity,
     };
     // Optional parts of the binary form, in order.
     static constexpr uint32_t kOptionalPartCount = 14;

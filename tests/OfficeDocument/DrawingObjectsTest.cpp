@@ -8,7 +8,9 @@
 #include "Engine/OfficeBinary/OfficeArtPropertyBase.h"
 #include "Engine/OfficeBinary/OfficeArtSpContainer.h"
 #include "Engine/OfficeBinary/OfficeBinaryHelper.h"
+#include "Engine/OfficeDocument/DorvelParallelogram.h"
 #include "Engine/OfficeDocument/DorvelRectangle.h"
+#include "Engine/OfficeDocument/DorvelTriangle.h"
 #include "Engine/OfficeDocument/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/KelmoGradient.h"
 #include "Engine/OfficeDocument/KelmoImage.h"
@@ -23,6 +25,7 @@
 
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 namespace kelmo::test {
 namespace {
@@ -559,6 +562,146 @@ TEST(KelmoImageForm, PictureAndCropRoundTripAndEveryPrefixFails)
         EXPECT_EQ(again, form);
         return true;
     });
+}
+
+} // namespace
+} // namespace kelmo::test
+
+namespace kelmo::test {
+namespace {
+
+// Each simple shape's form: its own bytes after the preset shape's, a
+// read-back that writes the same bytes again, and every prefix refused.
+TEST(SimpleShapeForms, OwnLengthsAfterThePresetShape)
+{
+    struct Case {
+        const char* name;
+        std::function<Ref<KelmoComplexShape>()> make;
+        uint32_t own;
+    };
+    const Case cases[] = {
+        { "rectangle",
+            [] {
+                Ref<DorvelRectangle> r = DorvelRectangle::Create(nullptr, KSTR("roundRect"));
+                r->SetCornerRadiusRatio_(true, 0.3);
+                return Ref<KelmoComplexShape>(r);
+            },
+            10 },
+        { "right triangle",
+            [] {
+                Ref<DorvelTriangle> t = DorvelTriangle::Create(nullptr, KSTR("rtTriangle"));
+                EXPECT_TRUE(t->GetIsRightTriangle());
+                EXPECT_EQ(t->GetApexRatio(), 0);
+                return Ref<KelmoComplexShape>(t);
+            },
+            9 },
+        { "parallelogram",
+            [] {
+                Ref<DorvelParallelogram> p = DorvelParallelogram::Create(nullptr, KSTR("parallelogram"));
+                EXPECT_TRUE(p->GetSlantedRight());
+                p->SetSlantedRight_(false);
+                p->SetSlantDistance_(0.75);
+                p->m_bBackground_ = true;
+                return Ref<KelmoComplexShape>(p);
+            },
+            10 },
+        { "line without arrowheads", [] { return Ref<KelmoComplexShape>(KelmoLine::Create(nullptr, 3)); }, 12 },
+        { "line with both arrowheads",
+            [] {
+                Ref<KelmoLine> l = KelmoLine::Create(nullptr);
+                l->SetStartArrowheadStyle_(2);
+                l->SetEndArrowheadStyle_(6);
+                return Ref<KelmoComplexShape>(l);
+            },
+            12 + 2 * 19 },
+        { "line with an end arrowhead",
+            [] {
+                Ref<KelmoLine> l = KelmoLine::Create(nullptr);
+                l->SetEndArrowheadStyle_(1);
+                return Ref<KelmoComplexShape>(l);
+            },
+            12 + 19 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<KelmoComplexShape> shape = c.make();
+        shape->SetPosition_(1, 1);
+        shape->SetEnd_(3, 2);
+        Bytes form = Written([&](BaseBinaryOutputStream* out) { return shape->Write(out, nullptr); });
+        ASSERT_EQ(form.size(), shape->GetLength());
+        Bytes base
+            = Written([&](BaseBinaryOutputStream* out) { return shape->KelmoComplexShape::Write(out, nullptr); });
+        EXPECT_EQ(form.size() - base.size(), c.own);
+        ExpectOnlyWholeFormReads(form, [&](BaseBinaryInputStream* in) {
+            RefPtr<KelmoObjectBase> back = shape->GetObjectCopy();
+            if (!back->Read(in, nullptr))
+                return false;
+            Bytes again = Written([&](BaseBinaryOutputStream* out) { return back->Write(out, nullptr); });
+            EXPECT_EQ(again, form);
+            return true;
+        });
+        // A clone is of the same class and writes a form of its own length
+        // (a copy gives a line both arrowheads, so lengths may differ).
+        RefPtr<KelmoObjectBase> clone = shape->Clone();
+        ASSERT_TRUE(clone);
+        EXPECT_EQ(typeid(*clone), typeid(*shape));
+        Bytes cloned = Written([&](BaseBinaryOutputStream* out) { return clone->Write(out, nullptr); });
+        EXPECT_EQ(cloned.size(), clone->GetLength());
+    }
+}
+
+} // namespace
+} // namespace kelmo::test
+
+namespace kelmo::test {
+namespace {
+
+// Each bit copies its own property through the public setters, which tell
+// the host in order; nothing unflagged moves.
+TEST(SetupFromShapeBits, EachBitCopiesItsProperty)
+{
+    ShapeOnSlide s;
+    Ref<KelmoComplexShape> source = KelmoComplexShape::Create(nullptr, KSTR("roundRect"));
+    source->SetPosition_(1, 2);
+    source->SetEnd_(4, 3);
+    source->SetRotation_(0.5);
+    source->SetFlipY_(true);
+    source->SetShapeType_(7);
+    source->GetLineStyle()->SetHasLine_(true);
+    source->GetLineStyle()->SetStyle_(3);
+    source->SetOrAddAdjustValue_(0, 30000);
+    const struct {
+        const char* name;
+        int flags;
+        std::vector<std::string> told;
+    } cases[] = {
+        { "position", KelmoGraphicObjectBase::kSetupPosition, { "SetShapeAdjustedPosition" } },
+        { "line kind and dash", KelmoGraphicObjectBase::kSetupHasLine | KelmoGraphicObjectBase::kSetupLineDash,
+            { "SetShapeHasLine", "SetShapeLineStyle" } },
+        { "rotation and flips",
+            KelmoGraphicObjectBase::kSetupRotation | KelmoGraphicObjectBase::kSetupFlipX
+                | KelmoGraphicObjectBase::kSetupFlipY,
+            { "SetShapeRotation", "SetShapeFlipX", "SetShapeFlipY" } },
+        { "shape type", KelmoGraphicObjectBase::kSetupShapeType, { "SetShapeType" } },
+        { "preset and adjust values", KelmoComplexShape::kSetupPreset, { "SetComplexShapeType" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.info->calls.clear();
+        s.shape->SetupFromShape(source.get(), c.flags);
+        EXPECT_EQ(s.info->Names(), c.told);
+    }
+    EXPECT_EQ(s.shape->GetPresetShapeType()->UTF8(), "roundRect");
+    EXPECT_EQ(s.shape->GetAdjustValue(0), 30000);
+    EXPECT_EQ(s.shape->GetPositionX_(), 1);
+    EXPECT_EQ(s.shape->GetRotation(), 0.5);
+    EXPECT_TRUE(s.shape->GetFlipY());
+    EXPECT_EQ(s.shape->GetShapeType_(), 7);
+    EXPECT_EQ(s.shape->GetLineStyle()->GetStyle(), 3);
+    // The source had no fill: none is made on either side.
+    s.shape->SetupFromShape(source.get(), KelmoGraphicObjectBase::kSetupFillColor);
+    EXPECT_FALSE(source->GetFillStyle());
+    EXPECT_FALSE(s.shape->GetFillStyle());
 }
 
 } // namespace

@@ -128,6 +128,10 @@ public:
     {
         Record("SetShapeVertices", o, v ? Text(static_cast<int>(v->GetElementCount())) : "none");
     }
+    void SetComplexShapeType(KelmoObjectBase* o, const String* v) override
+    {
+        Record("SetComplexShapeType", o, v ? v->UTF8() : "none");
+    }
     void SetShapeHidden(KelmoObjectBase* o, bool v) override { Record("SetShapeHidden", o, Text(v)); }
     void SetShapeType(KelmoObjectBase* o, int v) override { Record("SetShapeType", o, Text(v)); }
 
