@@ -48,7 +48,8 @@ struct Drawing {
     {
         if (level == 5) {
             for (int i = 0; i < 10; ++i) {
-                KelmoObjectBase* shape = i % 2 ? group.NewLine(0, i * 10, 0, i * 10 + 8, 50) : group.NewRectangle(KSTR("rect"), i * 10, 0, i * 10 + 8, 50);
+                KelmoObjectBase* shape = i % 2 ? group.NewLine(0, i * 10, 0, i * 10 + 8, 50)
+                                               : group.NewRectangle(KSTR("rect"), i * 10, 0, i * 10 + 8, 50);
                 shape->SetRotation_(i * 0.3);
                 shapes.push_back(shape);
             }
@@ -120,7 +121,8 @@ void BM_BinaryCopyOfGroup(benchmark::State& state)
     group->SetExtent_(0, 0, 10, 10);
     group->SetChEnd_(1000, 1000);
     for (int i = 0; i < 1000; ++i) {
-        KelmoObjectBase* shape = i % 3 == 0 ? group->NewLine(2, i, 0, i + 5, 10) : group->NewRectangle(KSTR("roundRect"), i, 0, i + 5, 10);
+        KelmoObjectBase* shape
+            = i % 3 == 0 ? group->NewLine(2, i, 0, i + 5, 10) : group->NewRectangle(KSTR("roundRect"), i, 0, i + 5, 10);
         auto* graphic = DynamicCast<KelmoGraphicObjectBase>(shape);
         graphic->GetLineStyle()->SetHasLine_(true);
         graphic->GetOrCreateFillStyle()->SetFillType_(1);
@@ -176,8 +178,9 @@ void BM_FillAndEmptyGroup(benchmark::State& state)
             made.push_back(group->NewRectangle(KSTR("rect"), i % 10, 0, i % 10 + 1, 1));
             benchmark::DoNotOptimize(made.back()->GetDisplayWidth_());
         }
-        for (int i = members; i-- > 0;)
-            group->DeleteObject(made[static_cast<size_t>(i)]);
+        if (state.range(1))
+            for (int i = members; i-- > 0;)
+                group->DeleteObject(made[static_cast<size_t>(i)]);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * members);
 }
@@ -185,7 +188,15 @@ void BM_FillAndEmptyGroup(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PathsAndPositionsOf1000Shapes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillAndEmptyGroup)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+// Second argument 1: empty the group again, last member first.
+BENCHMARK(BM_FillAndEmptyGroup)
+    ->Args({ 1000, 0 })
+    ->Args({ 5000, 0 })
+    ->Args({ 20000, 0 })
+    ->Args({ 1000, 1 })
+    ->Args({ 5000, 1 })
+    ->Args({ 20000, 1 })
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DisplayExtentsColdCaches)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DisplayExtentsWarmCaches)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryCopyOfGroup)->Unit(benchmark::kMillisecond);
