@@ -706,3 +706,32 @@ TEST(SetupFromShapeBits, EachBitCopiesItsProperty)
 
 } // namespace
 } // namespace kelmo::test
+
+namespace kelmo::test {
+namespace {
+
+// A quarter-turned member counts in its group's box as it is drawn: a 4 × 2
+// child at the origin turned by 1.5 rad spans (1, -1) to (3, 3).
+TEST(ShapeHelperRotatedLocation, QuarterTurnedChildSpansItsTurnedBox)
+{
+    Ref<KelmoObjectGroup> group = KelmoObjectGroup::Create(nullptr, false);
+    KelmoObjectBase* child = group->NewRectangle(KSTR("rect"), 0, 0, 4, 2);
+    const struct {
+        double rotation;
+        double box[4];
+    } cases[] = { { 1.5, { 1, -1, 3, 3 } }, { 0.2, { 0, 0, 4, 2 } }, { M_PI, { 0, 0, 4, 2 } } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        child->SetRotation_(c.rotation);
+        bool first = true;
+        double minX = 0, minY = 0, maxX = 0, maxY = 0;
+        ShapeHelper::GetMinMaxGroupedShapePositionAndSize(&first, 4, 2, child, &minX, &minY, &maxX, &maxY);
+        EXPECT_DOUBLE_EQ(minX, c.box[0]);
+        EXPECT_DOUBLE_EQ(minY, c.box[1]);
+        EXPECT_DOUBLE_EQ(maxX, c.box[2]);
+        EXPECT_DOUBLE_EQ(maxY, c.box[3]);
+    }
+}
+
+} // namespace
+} // namespace kelmo::test
