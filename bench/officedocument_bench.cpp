@@ -48,7 +48,8 @@ struct Drawing {
     {
         if (level == 5) {
             for (int i = 0; i < 10; ++i) {
-                KelmoObjectBase* shape = i % 2 ? group.NewLine(0, i * 10, 0, i * 10 + 8, 50) : group.NewRectangle(KSTR("rect"), i * 10, 0, i * 10 + 8, 50);
+                KelmoObjectBase* shape = i % 2 ? group.NewLine(0, i * 10, 0, i * 10 + 8, 50)
+                                               : group.NewRectangle(KSTR("rect"), i * 10, 0, i * 10 + 8, 50);
                 shape->SetRotation_(i * 0.3);
                 shapes.push_back(shape);
             }
@@ -120,7 +121,8 @@ void BM_BinaryCopyOfGroup(benchmark::State& state)
     group->SetExtent_(0, 0, 10, 10);
     group->SetChEnd_(1000, 1000);
     for (int i = 0; i < 1000; ++i) {
-        KelmoObjectBase* shape = i % 3 == 0 ? group->NewLine(2, i, 0, i + 5, 10) : group->NewRectangle(KSTR("roundRect"), i, 0, i + 5, 10);
+        KelmoObjectBase* shape
+            = i % 3 == 0 ? group->NewLine(2, i, 0, i + 5, 10) : group->NewRectangle(KSTR("roundRect"), i, 0, i + 5, 10);
         auto* graphic = DynamicCast<KelmoGraphicObjectBase>(shape);
         graphic->GetLineStyle()->SetHasLine_(true);
         graphic->GetOrCreateFillStyle()->SetFillType_(1);
@@ -142,8 +144,59 @@ void BM_BinaryCopyOfGroup(benchmark::State& state)
     state.counters["budget_ms"] = kCopyBudgetSeconds * 1000;
 }
 
+// Paths and display positions of 1,000 shapes five groups deep: the paths
+// are evaluated again on every call (no cache), as a redraw asks for them.
+void BM_PathsAndPositionsOf1000Shapes(benchmark::State& state)
+{
+    Drawing& drawing = SharedDrawing();
+    std::vector<KelmoObjectBase*> shapes(drawing.shapes.begin(), drawing.shapes.begin() + 1000);
+    for (auto _ : state) {
+        size_t points = 0;
+        for (KelmoObjectBase* shape : shapes) {
+            if (auto* graphic = DynamicCast<KelmoGraphicObjectBase>(shape))
+                points += graphic->GetPaths()->Count();
+            benchmark::DoNotOptimize(shape->GetDisplayPosition_());
+        }
+        benchmark::DoNotOptimize(points);
+    }
+    state.SetLabel("1000 shapes");
+}
+
+// Filling a group one member at a time, then emptying it: each add and
+// delete resets only the member and the group, so the time per member stays
+// flat as the group grows.
+void BM_FillAndEmptyGroup(benchmark::State& state)
+{
+    auto members = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Ref<KelmoObjectGroup> group = KelmoObjectGroup::Create(nullptr, false);
+        group->SetExtent_(0, 0, 10, 10);
+        group->SetChEnd_(10, 10);
+        std::vector<KelmoObjectBase*> made;
+        made.reserve(members);
+        for (int i = 0; i < members; ++i) {
+            made.push_back(group->NewRectangle(KSTR("rect"), i % 10, 0, i % 10 + 1, 1));
+            benchmark::DoNotOptimize(made.back()->GetDisplayWidth_());
+        }
+        if (state.range(1))
+            for (int i = members; i-- > 0;)
+                group->DeleteObject(made[static_cast<size_t>(i)]);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * members);
+}
+
 } // namespace
 
+BENCHMARK(BM_PathsAndPositionsOf1000Shapes)->Unit(benchmark::kMillisecond);
+// Second argument 1: empty the group again, last member first.
+BENCHMARK(BM_FillAndEmptyGroup)
+    ->Args({ 1000, 0 })
+    ->Args({ 5000, 0 })
+    ->Args({ 20000, 0 })
+    ->Args({ 1000, 1 })
+    ->Args({ 5000, 1 })
+    ->Args({ 20000, 1 })
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DisplayExtentsColdCaches)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DisplayExtentsWarmCaches)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryCopyOfGroup)->Unit(benchmark::kMillisecond);

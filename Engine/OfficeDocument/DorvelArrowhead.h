@@ -10,6 +10,9 @@
 namespace kelmo {
 
 class KelmoObjectBase;
+class KelmoPath;
+class BaseBinaryInputStream;
+class BaseBinaryOutputStream;
 
 class DorvelArrowhead : public Object {
 public:
@@ -37,6 +40,19 @@ public:
     void SetStyle_(int style) { m_iStyle = style; }
     void SetSideLength_(double value) { m_dSideLength = value; }
     void SetWidth_(double value) { m_dWidth = value; }
+
+    // Its own form, 19 bytes: the line-start flag (1 byte), the style
+    // (i16), the length and the width (doubles).
+    static uint32_t GetLength() { return 19; }
+    bool Read(BaseBinaryInputStream* stream);
+    bool Write(BaseBinaryOutputStream* stream) const;
+
+    // The direction it points, in degrees clockwise from straight up (y
+    // down), along the owner's line path scaled to the owner's box; 0
+    // without an owner or a path of two points.
+    double GetAngle() const;
+    // The same along a path in box fractions, for a box of that size.
+    static double AngleOnPath(const KelmoPath& path, bool atStart, double width, double height);
 
 private:
     DorvelArrowhead(KelmoObjectBase* parent, bool isLineStart) : m_pParent(parent), m_bIsLineStart(isLineStart) { }

@@ -17,10 +17,12 @@ public:
 
     bool GetHasCornerRadius() const { return m_bHasCornerRadius; }
     double GetCornerRadiusRatio() const { return m_dCornerRadiusRatio; }
+    // The ratio of the shorter side is kept within 0..0.5 (not a number
+    // gives 0).
     void SetCornerRadiusRatio_(bool hasCorners, double ratio)
     {
         m_bHasCornerRadius = hasCorners;
-        m_dCornerRadiusRatio = ratio;
+        m_dCornerRadiusRatio = ratio > 0 ? (ratio < 0.5 ? ratio : 0.5) : 0;
     }
     bool GetTextBox() const { return m_bTextBox; }
     void SetTextBox_(bool value) { m_bTextBox = value; }

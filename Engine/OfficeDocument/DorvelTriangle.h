@@ -17,6 +17,9 @@ public:
 
     double GetApexRatio() const { return m_dApexRatio; }
     void SetApexRatio_(double ratio) { m_dApexRatio = ratio; }
+    // Right-angled ("rtTriangle", apex at the left) or isosceles.
+    bool GetIsRightTriangle() const { return m_bRightTriangle; }
+    void SetIsRightTriangle_(bool value) { m_bRightTriangle = value; }
     // The apex's distance from the left edge.
     double GetApexOffset() const;
     // Places the apex at an offset from the left edge (a ratio of 0 for a
@@ -27,15 +30,18 @@ public:
     void Copy(KelmoObjectBase& dst) const override;
     void Copy_(KelmoObjectBase& dst) const override;
 
-    uint32_t GetLength() const override { return KelmoComplexShape::GetLength() + 8; }
+    // After the complex shape's form: the apex ratio (double) and the
+    // right-triangle byte.
+    uint32_t GetLength() const override { return KelmoComplexShape::GetLength() + 9; }
     bool Read(BaseBinaryInputStream* stream, Object* context) override;
     bool Write(BaseBinaryOutputStream* stream, Object* context) const override;
 
 protected:
-    using KelmoComplexShape::KelmoComplexShape;
+    DorvelTriangle(Object* parent, const String* presetName);
 
 private:
     double m_dApexRatio = 0.5;
+    bool m_bRightTriangle = false;
 };
 
 } // namespace kelmo

@@ -54,6 +54,9 @@ public:
     DorvelArrowhead* GetStartArrowhead();
     DorvelArrowhead* GetEndArrowhead();
     bool HasStartArrowhead_() const { return m_pStartArrowhead != nullptr; }
+    // Borrowed, without making one.
+    const DorvelArrowhead* GetStartArrowhead_() const { return m_pStartArrowhead.get(); }
+    const DorvelArrowhead* GetEndArrowhead_() const { return m_pEndArrowhead.get(); }
     bool HasEndArrowhead_() const { return m_pEndArrowhead != nullptr; }
 
     int GetStartArrowheadStyle() { return GetStartArrowhead()->GetStyle(); }

@@ -1,7 +1,13 @@
 #pragma once
 
-// The text object of a shape: it holds the shape's text document and its
-// alignment. Its binary form is the base form.
+// The text object of a shape: it holds the shape's text document, the
+// insets between the shape's edges and the text (inches) and the text's
+// anchoring (0 top, 1 middle, 2 bottom; 3 to 5 the same centred).
+//
+// Binary form after the base's: the content's byte count (u32, 0 without a
+// document), the content, the top, bottom, left and right insets (doubles)
+// and the anchoring (i16). Content forms are not held at this level: a
+// form that carries content is refused.
 
 #include "Engine/OfficeDocument/KelmoObjectBase.h"
 
@@ -37,6 +43,24 @@ public:
     int GetTextAlignment() const { return m_iTextAlignment; }
     void SetTextAlignment_(int alignment) { m_iTextAlignment = alignment; }
 
+    double GetTopInset() const { return m_luTopInset; }
+    double GetBottomInset() const { return m_luBottomInset; }
+    double GetLeftInset() const { return m_luLeftInset; }
+    double GetRightInset() const { return m_luRightInset; }
+    void SetTopInset_(double inches) { m_luTopInset = inches; }
+    void SetBottomInset_(double inches) { m_luBottomInset = inches; }
+    void SetLeftInset_(double inches) { m_luLeftInset = inches; }
+    void SetRightInset_(double inches) { m_luRightInset = inches; }
+    // The text area: the parent shape's display size less the insets, never
+    // below 0. (They stand in for the base's display size, which a text
+    // holder does not have.)
+    double GetWidth() const;
+    double GetHeight() const;
+
+    uint32_t GetLength() const override;
+    bool Read(BaseBinaryInputStream* stream, Object* context) override;
+    bool Write(BaseBinaryOutputStream* stream, Object* context) const override;
+
     RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
 
 private:
@@ -51,6 +75,10 @@ private:
 
     RefPtr<Object> m_pEmbeddedDocument;
     int m_iTextAlignment = 0;
+    double m_luTopInset = 0.05;
+    double m_luBottomInset = 0.05;
+    double m_luLeftInset = 0.1;
+    double m_luRightInset = 0.1;
 };
 
 } // namespace kelmo

@@ -11,7 +11,7 @@ namespace kelmo {
 
 void KelmoGradient::SetAngle_(double degrees)
 {
-    m_dAngle = AngleHelper::NormalizeDegrees(degrees, true);
+    m_dAngle = AngleHelper::NormalizeDegrees(degrees, false);
 }
 
 void KelmoGradient::SetGradientColor_(double position, uint32_t color)

@@ -2,12 +2,16 @@
 
 #include "Engine/Base/Drawing/AngleHelper.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/OfficeDocument/HandleBase.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/KelmoPath.h"
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 #include "Engine/OfficeDocument/PresetShapePathsProvider.h"
 #include "Engine/OfficeDocument/ShapeHelper.h"
+
+#include <cmath>
+#include <string>
 
 namespace kelmo {
 
@@ -88,6 +92,197 @@ KelmoGraphicObjectBase::~KelmoGraphicObjectBase()
     }
     if (m_pEmbeddedText)
         m_pEmbeddedText->ReleaseFromParent(this);
+    ClearHandles_();
+}
+
+// ---- Handles ----
+
+void KelmoGraphicObjectBase::ClearHandles_()
+{
+    for (const RefPtr<Object>& element : m_pHandles->Elements()) {
+        if (auto* handle = DynamicCast<HandleBase>(element.get()))
+            handle->ReleaseShape_();
+    }
+    m_pHandles->RemoveAll();
+}
+
+void KelmoGraphicObjectBase::ResetHandlesIfNeeded()
+{
+    if (!m_bNeedToResetHandles)
+        return;
+    m_bNeedToResetHandles = false;
+    ClearHandles_();
+}
+
+MutableArray* KelmoGraphicObjectBase::GetHandles()
+{
+    ResetHandlesIfNeeded();
+    SetupHandles(nullptr);
+    return m_pHandles.get();
+}
+
+void KelmoGraphicObjectBase::SetupHandles(const String* presetName)
+{
+    if (m_pHandles->Count())
+        return;
+    SetupFrameHandles(presetName);
+    if (!presetName)
+        return;
+    if (RefPtr<MutableArray> handlers = GetAdjustorHandles()) {
+        for (const RefPtr<Object>& element : handlers->Elements()) {
+            if (auto* handler = DynamicCast<KelmoAdjustmentHandler>(element.get()))
+                m_pHandles->Add(
+                    RefPtr<Object>(ComplexShapeHandle::Create(this, Ref<KelmoAdjustmentHandler>(*handler))));
+        }
+    }
+}
+
+void KelmoGraphicObjectBase::SetupFrameHandles(const String* presetName)
+{
+    bool twoEnds = false;
+    if (presetName) {
+        std::u16string_view name = presetName->View();
+        std::u16string lower(name);
+        for (char16_t& c : lower)
+            c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+        twoEnds = name == u"line" || lower.find(u"connector") != std::u16string::npos;
+    }
+    auto corner = [&](bool top, bool left) {
+        m_pHandles->Add(RefPtr<Object>(CornerHandle::Create(this, top, left, m_bMaintainAspectRatio)));
+    };
+    auto edge = [&](bool vertical, bool first) {
+        m_pHandles->Add(RefPtr<Object>(EdgeHandle::Create(this, vertical, first)));
+    };
+    if (twoEnds) {
+        corner(true, true);
+        corner(false, false);
+        return;
+    }
+    corner(true, true);
+    edge(true, true);
+    corner(true, false);
+    edge(true, false);
+    corner(false, true);
+    edge(false, true);
+    corner(false, false);
+    edge(false, false);
+}
+
+HandleBase* KelmoGraphicObjectBase::GetHandleAtPosition(double x, double y, double distance)
+{
+    HandleBase* nearest = nullptr;
+    double best = distance * distance;
+    for (const RefPtr<Object>& element : GetHandles()->Elements()) {
+        auto* handle = DynamicCast<HandleBase>(element.get());
+        if (!handle)
+            continue;
+        double hx = 0, hy = 0;
+        handle->GetPosition(&hx, &hy);
+        double d2 = (hx - x) * (hx - x) + (hy - y) * (hy - y);
+        if (d2 <= best) {
+            best = d2;
+            nearest = handle;
+        }
+    }
+    return nearest;
+}
+
+void KelmoGraphicObjectBase::SetLeftPosition(double x, double* l, double* t, double* r, double* b, bool* flipped)
+{
+    double centre = (*l + *r) / 2;
+    bool exchanged = x > *r;
+    if (exchanged) {
+        *l = *r;
+        *r = x;
+    } else {
+        *l = x;
+    }
+    if (flipped)
+        *flipped = exchanged;
+    AdjustForLeftRightChangeWhileRotated(centre, l, t, r, b);
+}
+
+void KelmoGraphicObjectBase::SetRightPosition(double x, double* l, double* t, double* r, double* b, bool* flipped)
+{
+    double centre = (*l + *r) / 2;
+    bool exchanged = x < *l;
+    if (exchanged) {
+        *r = *l;
+        *l = x;
+    } else {
+        *r = x;
+    }
+    if (flipped)
+        *flipped = exchanged;
+    AdjustForLeftRightChangeWhileRotated(centre, l, t, r, b);
+}
+
+void KelmoGraphicObjectBase::SetTopPosition(double y, double* l, double* t, double* r, double* b, bool* flipped)
+{
+    double centre = (*t + *b) / 2;
+    bool exchanged = y > *b;
+    if (exchanged) {
+        *t = *b;
+        *b = y;
+    } else {
+        *t = y;
+    }
+    if (flipped)
+        *flipped = exchanged;
+    AdjustForTopBottomChangeWhileRotated(centre, l, t, r, b);
+}
+
+void KelmoGraphicObjectBase::SetBottomPosition(double y, double* l, double* t, double* r, double* b, bool* flipped)
+{
+    double centre = (*t + *b) / 2;
+    bool exchanged = y < *t;
+    if (exchanged) {
+        *b = *t;
+        *t = y;
+    } else {
+        *b = y;
+    }
+    if (flipped)
+        *flipped = exchanged;
+    AdjustForTopBottomChangeWhileRotated(centre, l, t, r, b);
+}
+
+// The box turns about its centre, so a side move that shifts the centre by
+// c along one axis of the box moves the drawn opposite side by R(a)·c - c.
+// Shifting the box back by that keeps the opposite side where it is drawn,
+// at every angle (clockwise, y down).
+void KelmoGraphicObjectBase::AdjustForLeftRightChangeWhileRotated(
+    double oldCentre, double* l, double* t, double* r, double* b) const
+{
+    double a = GetRotation();
+    if (a == 0 || !std::isfinite(a))
+        return;
+    double c = (*l + *r) / 2 - oldCentre;
+    double dx = c * std::cos(a) - c;
+    double dy = c * std::sin(a);
+    *l += dx;
+    *r += dx;
+    if (t)
+        *t += dy;
+    if (b)
+        *b += dy;
+}
+
+void KelmoGraphicObjectBase::AdjustForTopBottomChangeWhileRotated(
+    double oldCentre, double* l, double* t, double* r, double* b) const
+{
+    double a = GetRotation();
+    if (a == 0 || !std::isfinite(a))
+        return;
+    double c = (*t + *b) / 2 - oldCentre;
+    double dx = -c * std::sin(a);
+    double dy = c * std::cos(a) - c;
+    if (l)
+        *l += dx;
+    if (r)
+        *r += dx;
+    *t += dy;
+    *b += dy;
 }
 
 DorvelPosition* KelmoGraphicObjectBase::GetEnd()
@@ -126,17 +321,44 @@ void KelmoGraphicObjectBase::SetFlipY(bool flip)
 void KelmoGraphicObjectBase::SetPosition(double x, double y)
 {
     ObjectInternalCalls scope(*this);
-    if (OfficeProtocolInfo* info = GetProtocolInfo())
-        info->SetShapeAdjustedPosition(this, x, y);
+    // The box keeps its size; the host hears the moved box as its records
+    // hold it (turned about its centre for a quarter-turned shape).
+    double width = GetEndX_() - GetPositionX_();
+    double height = GetEndY_() - GetPositionY_();
     KelmoObjectBase::SetPosition(x, y);
+    SetEnd_(x + width, y + height);
+    if (OfficeProtocolInfo* info = GetProtocolInfo()) {
+        double rx = x;
+        double ry = y;
+        ShapeHelper::ActualToRotatedLocation(GetRotation(), &rx, &ry, &width, &height);
+        info->SetShapeAdjustedPosition(this, rx, ry);
+    }
 }
 
 void KelmoGraphicObjectBase::SetEnd(double x, double y)
 {
     ObjectInternalCalls scope(*this);
+    KelmoObjectBase::SetEnd(x, y);
     if (OfficeProtocolInfo* info = GetProtocolInfo())
         info->SetShapeAdjustedExtent(this, x - GetPositionX_(), y - GetPositionY_());
-    KelmoObjectBase::SetEnd(x, y);
+}
+
+void KelmoGraphicObjectBase::SetShapeType(int kind)
+{
+    ObjectInternalCalls scope(*this);
+    if (OfficeProtocolInfo* info = GetProtocolInfo())
+        info->SetShapeType(this, kind);
+    SetShapeType_(kind);
+    SetParentDirty();
+}
+
+void KelmoGraphicObjectBase::SetHidden(bool hidden)
+{
+    ObjectInternalCalls scope(*this);
+    if (OfficeProtocolInfo* info = GetProtocolInfo())
+        info->SetShapeHidden(this, hidden);
+    SetHidden_(hidden);
+    SetParentDirty();
 }
 
 void KelmoGraphicObjectBase::SetExtent(double x1, double y1, double x2, double y2)
@@ -291,24 +513,50 @@ void KelmoGraphicObjectBase::SetupFromShape(KelmoGraphicObjectBase* source, int 
 {
     if (!source || source == this)
         return;
-    if (flags & kSetupGeometry) {
+    ObjectInternalCalls scope(*this);
+    // The stored corners: a group's extent is its members' box, which would
+    // rescale its child space.
+    if (flags & kSetupPosition)
         SetPosition(source->GetPositionX_(), source->GetPositionY_());
+    if (flags & kSetupEnd)
         SetEnd(source->GetEndX_(), source->GetEndY_());
+    if ((flags & kSetupLine) && source->m_pLineStyle) {
+        // Whether there is a line first, then dash, colour, thickness and
+        // opacity.
+        KelmoLineStyle* from = source->m_pLineStyle.get();
+        KelmoLineStyle* to = GetLineStyle();
+        if (flags & kSetupHasLine)
+            to->SetHasLine(from->GetHasLine());
+        if (flags & kSetupLineDash)
+            to->SetStyle(from->GetStyle());
+        if (flags & kSetupLineColor)
+            to->SetColor(from->GetColor());
+        if (flags & kSetupLineThickness)
+            to->SetThickness(from->GetThickness());
+        if (flags & kSetupLineOpacity)
+            to->SetOpacity(from->GetOpacity());
     }
+    // A source without a fill of its own gives nothing: copying must not
+    // make one on it.
+    if ((flags & (kSetupFillColor | kSetupFillOpacity)) && source->GetFillStyle()) {
+        KelmoFillStyle* from = source->GetFillStyle();
+        if (flags & kSetupFillColor)
+            GetOrCreateFillStyle()->SetColor(from->GetColor());
+        if (flags & kSetupFillOpacity)
+            GetOrCreateFillStyle()->SetOpacity(from->GetOpacity());
+    }
+    if (flags & kSetupShapeType)
+        SetShapeType(source->m_shapeType);
     if (flags & kSetupRotation)
         SetRotation(source->GetRotation());
-    if (flags & kSetupFlips) {
+    if (flags & kSetupFlipX)
         SetFlipX(source->GetFlipX());
+    if (flags & kSetupFlipY)
         SetFlipY(source->GetFlipY());
-    }
-    if ((flags & kSetupLine) && source->m_pLineStyle)
-        source->m_pLineStyle->Copy(*GetLineStyle());
-    if ((flags & kSetupFill) && source->GetFillStyle())
+    if ((flags & kSetupWholeFill) && source->GetFillStyle())
         source->GetFillStyle()->Copy(*GetOrCreateFillStyle());
     if ((flags & kSetupPaths) && source->m_pPaths)
         m_pPaths = ClonePaths(*source->m_pPaths);
-    if (flags & kSetupShapeType)
-        m_shapeType = source->m_shapeType;
     if (flags & kSetupWatermark)
         SetWatermarkType_(source->GetWatermarkType());
 }

@@ -27,18 +27,35 @@
 
 namespace kelmo {
 
+class HandleBase;
+
 class KelmoGraphicObjectBase : public KelmoFillableObjectBase {
 public:
-    // SetupFromShape flag bits of this level.
+    // SetupFromShape flag bits of this level. The conversions between
+    // floating and inline items combine them into their masks.
     enum : int {
-        kSetupGeometry = 0x1, // position and end
-        kSetupRotation = 0x2,
-        kSetupFlips = 0x4,
-        kSetupLine = 0x8,
-        kSetupFill = 0x10,
-        kSetupPaths = 0x20,
-        kSetupShapeType = 0x40,
-        kSetupWatermark = 0x80,
+        kSetupPosition = 0x1,
+        kSetupEnd = 0x2,
+        kSetupHasLine = 0x4,
+        kSetupLineThickness = 0x8,
+        kSetupLineColor = 0x10,
+        kSetupLineDash = 0x20,
+        kSetupLineOpacity = 0x40,
+        kSetupFillColor = 0x80,
+        kSetupFillOpacity = 0x100,
+        kSetupShapeType = 0x200,
+        kSetupRotation = 0x400,
+        kSetupFlipX = 0x800,
+        kSetupFlipY = 0x1000,
+        kSetupText = 0x200000,
+        // Beyond those: the whole fill (gradients, pictures, patterns), the
+        // paths and the watermark kind.
+        kSetupWholeFill = 0x80000,
+        kSetupPaths = 0x100000,
+        kSetupWatermark = 0x20000000,
+        kSetupGeometry = kSetupPosition | kSetupEnd,
+        kSetupFlips = kSetupFlipX | kSetupFlipY,
+        kSetupLine = kSetupHasLine | kSetupLineThickness | kSetupLineColor | kSetupLineDash | kSetupLineOpacity,
     };
     // Optional parts of the binary form, in order.
     static constexpr uint32_t kOptionalPartCount = 14;
@@ -107,11 +124,52 @@ public:
     // A new array of the named preset's paths evaluated for a unit box.
     virtual Ref<MutableArray> GetAdjustedPrimitivePaths(const String* presetName, bool flag);
 
+    // Drops the paths; the next GetPaths builds them again.
+    void ResetPaths() { m_pPaths = nullptr; }
+
+    // ---- Handles ----
+    // The selection and adjust handles (HandleBase), borrowed: built on the
+    // first call, built again after ResetHandles.
+    virtual MutableArray* GetHandles();
+    // Marks the handle list stale.
+    void ResetHandles() { m_bNeedToResetHandles = true; }
+    bool GetMaintainAspectRatio() const { return m_bMaintainAspectRatio; }
+    void SetMaintainAspectRatio_(bool value) { m_bMaintainAspectRatio = value; }
+    // The frame handles for the preset (two ends for a line or connector,
+    // else eight), then one adjust handle per adjust handler; nothing when
+    // the list holds handles already.
+    void SetupHandles(const String* presetName);
+    // The handle nearest (x, y) no farther than distance; of two equally
+    // near, the later. None when no handle is that near.
+    HandleBase* GetHandleAtPosition(double x, double y, double distance);
+    // After a drag of the given handle; nothing at this level.
+    virtual void CalculateHandlePositions(HandleBase*) { }
+    // The preset's adjust handlers (KelmoAdjustmentHandler) for the shape as
+    // it is, owned by the caller; none at this level.
+    virtual RefPtr<MutableArray> GetAdjustorHandles() { return nullptr; }
+    // The text rectangle is computed again; nothing at this level.
+    virtual void ResetEmbeddedTextRect() { }
+
+    // Edge moves of a handle drag, on the box (left, top, right, bottom):
+    // the side moves to the coordinate; a side dragged past the opposite
+    // one exchanges them and reports it through flipped. On a rotated shape
+    // the box then shifts so that the opposite side stays where it is drawn.
+    virtual void SetLeftPosition(double x, double* l, double* t, double* r, double* b, bool* flipped);
+    virtual void SetRightPosition(double x, double* l, double* t, double* r, double* b, bool* flipped);
+    virtual void SetTopPosition(double y, double* l, double* t, double* r, double* b, bool* flipped);
+    virtual void SetBottomPosition(double y, double* l, double* t, double* r, double* b, bool* flipped);
+    void AdjustForLeftRightChangeWhileRotated(double oldCentre, double* l, double* t, double* r, double* b) const;
+    void AdjustForTopBottomChangeWhileRotated(double oldCentre, double* l, double* t, double* r, double* b) const;
+
     // Hidden by its file ("hidden" of the DrawingML non-visual properties).
     bool GetHidden() const { return m_bHidden; }
     void SetHidden_(bool hidden) { m_bHidden = hidden; }
+    // Tells the protocol object first, then changes the model and marks the
+    // parent dirty.
+    void SetHidden(bool hidden);
     int GetShapeType_() const { return m_shapeType; }
     void SetShapeType_(int value) { m_shapeType = value; }
+    void SetShapeType(int kind);
 
     // Copies the properties whose kSetup bits are set (-1 for all) through
     // the public setters.
@@ -154,8 +212,15 @@ protected:
     using KelmoFillableObjectBase::KelmoFillableObjectBase;
 
     RefPtr<MutableArray> m_pPaths;
+    Ref<MutableArray> m_pHandles = MutableArray::Create();
+    bool m_bNeedToResetHandles = false;
+    // Empties a stale handle list (its handles let go of this shape).
+    void ResetHandlesIfNeeded();
+    void ClearHandles_();
 
 private:
+    void SetupFrameHandles(const String* presetName);
+
     void CopyOwn(KelmoGraphicObjectBase& target, bool model) const;
     // The component held for an optional part of the binary form, or none.
     KelmoShapeComponent* HeldComponent(uint32_t part) const;
@@ -178,6 +243,7 @@ private:
     RefPtr<KelmoDocumentObject> m_pEmbeddedText;
     RefPtr<KelmoGraphicObjectBase> m_pPlaceholderParent;
     bool m_bPlaceholderCustomised = false;
+    bool m_bMaintainAspectRatio = false;
 };
 
 } // namespace kelmo

@@ -4,6 +4,8 @@
 
 #include "Engine/OfficeDocument/KelmoComplexShape.h"
 
+#include <span>
+
 namespace kelmo {
 
 class KelmoImage : public KelmoComplexShape {
@@ -30,6 +32,26 @@ public:
     void SetFillOpacity_(double opacity) { m_dFillOpacity = opacity; }
     // The picture itself: the picture fill of the shape.
     void SetImage(ImageAttributes1* image) { GetOrCreateFillStyle()->SetImage_(image); }
+    // The picture's attributes (the picture fill's), made on first use.
+    ImageAttributes1* GetImageAttributes();
+
+    // The image kind the bytes start with (ImageAttributes1 kinds): PNG,
+    // JPEG, GIF, BMP (as DIB), TIFF, EMF, WMF (placeable or not); 0 for
+    // anything else and for too few bytes to tell.
+    static int32_t ImageTypeFromBytes(std::span<const uint8_t> bytes);
+    // Copies count bytes from offset (bounded by the buffer) into new
+    // picture bytes, then DataSet.
+    void SetData(std::span<const uint8_t> bytes, uint32_t offset, uint32_t count);
+    // The picture bytes changed: an unknown kind is taken from the bytes,
+    // and the parent is marked dirty.
+    void DataSet();
+
+    // After the complex shape's form: the picture attributes' byte count
+    // (u32) and form, then the crop left, top, right and bottom (doubles).
+    // The stretch values and the BLIP store entry are not written.
+    uint32_t GetLength() const override;
+    bool Read(BaseBinaryInputStream* stream, Object* context) override;
+    bool Write(BaseBinaryOutputStream* stream, Object* context) const override;
     // The PPT BLIP store entry of the picture on a presentation page, or none.
     RefPtr<Object> m_pOfficeArtFBSE;
 

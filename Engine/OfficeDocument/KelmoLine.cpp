@@ -1,37 +1,20 @@
 #include "Engine/OfficeDocument/KelmoLine.h"
 
 #include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/OfficeDocument/KelmoPath.h"
 
 namespace kelmo {
-
-namespace {
-
-bool ReadArrowhead(BaseBinaryInputStream* stream, DorvelArrowhead& head)
-{
-    int16_t style = 0;
-    double length = 0;
-    double width = 0;
-    if (!MobileHelper::ReadShort(stream, &style) || !MobileHelper::ReadDouble(stream, &length)
-        || !MobileHelper::ReadDouble(stream, &width))
-        return false;
-    head.SetStyle_(style);
-    head.SetSideLength_(length);
-    head.SetWidth_(width);
-    return true;
-}
-
-bool WriteArrowhead(BaseBinaryOutputStream* stream, int style, double length, double width)
-{
-    return MobileHelper::WriteShort(stream, static_cast<int16_t>(style)) && MobileHelper::WriteDouble(stream, length)
-        && MobileHelper::WriteDouble(stream, width);
-}
-
-} // namespace
 
 KelmoLine::KelmoLine(Object* parent, int connectorType)
     : KelmoComplexShapeWithLine(parent, KSTR("line")),
       m_iConnectorType(connectorType)
 {
+}
+
+KelmoPath* KelmoLine::GetLinePath()
+{
+    MutableArray* paths = GetPaths();
+    return paths->Count() ? DynamicCast<KelmoPath>(paths->ObjectAt(0)) : nullptr;
 }
 
 void KelmoLine::SetConnectorType(int type)
@@ -64,6 +47,13 @@ void KelmoLine::Copy_(KelmoObjectBase& dst) const
     }
 }
 
+uint32_t KelmoLine::GetLength() const
+{
+    return KelmoComplexShapeWithLine::GetLength() + kOwnLength
+        + (HasStartArrowhead_() ? DorvelArrowhead::GetLength() : 0)
+        + (HasEndArrowhead_() ? DorvelArrowhead::GetLength() : 0);
+}
+
 bool KelmoLine::Read(BaseBinaryInputStream* stream, Object* context)
 {
     int16_t connectorType = 0;
@@ -73,7 +63,20 @@ bool KelmoLine::Read(BaseBinaryInputStream* stream, Object* context)
         return false;
     m_iConnectorType = connectorType;
     SetConnectionPoint_(connectionPoint);
-    return ReadArrowhead(stream, *GetStartArrowhead()) && ReadArrowhead(stream, *GetEndArrowhead());
+    // Each end: a presence byte, then the arrowhead's own form; the ends keep
+    // their sides whatever flag the form carries.
+    for (bool start : { true, false }) {
+        uint8_t present = 0;
+        if (!MobileHelper::ReadByte(stream, &present))
+            return false;
+        if (!present)
+            continue;
+        DorvelArrowhead* head = start ? GetStartArrowhead() : GetEndArrowhead();
+        if (!head->Read(stream))
+            return false;
+        head->SetIsLineStart_(start);
+    }
+    return true;
 }
 
 bool KelmoLine::Write(BaseBinaryOutputStream* stream, Object* context) const
@@ -82,11 +85,11 @@ bool KelmoLine::Write(BaseBinaryOutputStream* stream, Object* context) const
         || !MobileHelper::WriteShort(stream, static_cast<int16_t>(m_iConnectorType))
         || !MobileHelper::WriteDouble(stream, m_dConnectionPoint))
         return false;
-    // Absent arrowheads are written with a new arrowhead's values.
-    const ArrowheadValues start = GetStartArrowheadValues();
-    const ArrowheadValues end = GetEndArrowheadValues();
-    return WriteArrowhead(stream, start.style, start.length, start.width)
-        && WriteArrowhead(stream, end.style, end.length, end.width);
+    for (const DorvelArrowhead* head : { GetStartArrowhead_(), GetEndArrowhead_() }) {
+        if (!MobileHelper::WriteByte(stream, head ? 1 : 0) || (head && !head->Write(stream)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace kelmo

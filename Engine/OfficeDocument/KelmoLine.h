@@ -4,8 +4,8 @@
 // real connector type and connection point.
 //
 // Binary form, after the preset shape's: connector type (i16), connection
-// point (i32), then each arrowhead, start first: style (i16), side length
-// (double), width (double).
+// point (double), then for each end, start first, a presence byte and the
+// arrowhead's own form.
 
 #include "Engine/OfficeDocument/KelmoComplexShapeWithLine.h"
 
@@ -13,7 +13,8 @@ namespace kelmo {
 
 class KelmoLine : public KelmoComplexShapeWithLine {
 public:
-    static constexpr uint32_t kOwnLength = 2 + 8 + 2 * (2 + 8 + 8);
+    // Without arrowheads; each one present adds its form.
+    static constexpr uint32_t kOwnLength = 2 + 8 + 1 + 1;
 
     // Connector type 0 (a straight line).
     static Ref<KelmoLine> Create(Object* parent) { return Create(parent, kConnectorLine); }
@@ -32,11 +33,14 @@ public:
     // Limited to 0..1; not a number gives 0.
     void SetConnectionPoint_(double value) override { m_dConnectionPoint = value > 0 ? (value < 1 ? value : 1) : 0; }
 
+    // The first of the shape's paths, or none.
+    KelmoPath* GetLinePath() override;
+
     RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent(), m_iConnectorType); }
     void Copy(KelmoObjectBase& dst) const override;
     void Copy_(KelmoObjectBase& dst) const override;
 
-    uint32_t GetLength() const override { return KelmoComplexShapeWithLine::GetLength() + kOwnLength; }
+    uint32_t GetLength() const override;
     bool Read(BaseBinaryInputStream* stream, Object* context) override;
     bool Write(BaseBinaryOutputStream* stream, Object* context) const override;
 

@@ -119,14 +119,21 @@ void KelmoObjectGroup::AddObject(Ref<KelmoObjectBase>&& object)
 bool KelmoObjectGroup::DeleteObject(KelmoObjectBase* object)
 {
     auto& members = m_pSubObjects->Storage();
-    for (uint32_t i = 0; i < members.size(); ++i) {
+    // A direct member first, by pointer alone and from the end (the member
+    // added last is the one most often taken away); nested groups only when
+    // it is not one.
+    for (size_t i = members.size(); i-- > 0;) {
         if (members[i].get() == object) {
             object->ReleaseFromParent(this);
-            m_pSubObjects->Remove(i);
-            ResetSizeCache_();
+            m_pSubObjects->Remove(static_cast<uint32_t>(i));
+            // As for an add: the group's box changes, its child-space ratios
+            // and so the remaining members' sizes do not.
+            KelmoGraphicObjectBase::ResetSizeCache_();
             return true;
         }
-        if (auto* group = DynamicCast<KelmoObjectGroup>(members[i].get())) {
+    }
+    for (const RefPtr<Object>& element : members) {
+        if (auto* group = DynamicCast<KelmoObjectGroup>(element.get())) {
             if (group->DeleteObject(object))
                 return true;
         }

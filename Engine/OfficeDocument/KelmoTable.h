@@ -115,10 +115,19 @@ public:
     // Grid column widths in inches.
     const std::vector<double>& GetColumnWidths() const { return m_columnWidths; }
     void SetColumnWidths_(std::vector<double> widths) { m_columnWidths = std::move(widths); }
-    // Stretches each cell's rectangle over the rows it spans.
+    // Stretches each cell's rectangle over the grid columns and rows it
+    // spans, counting only the columns and rows there are.
     void ResizeMergedCells();
 
+    // Moving the table moves every cell rectangle with it; a new end scales
+    // the rectangles' distances from the table's top-left and their sizes
+    // (not along a side of length 0, which has no scale).
+    void DoSetPosition_(double x, double y) override;
+    void DoSetEnd_(double x, double y) override;
+
 private:
+    template <typename Visit> void ForEachCellRectangle(Visit visit) const;
+
     explicit KelmoTable(Object* parent) : KelmoGraphicObjectBase(parent) { }
 
     std::vector<double> m_columnWidths;

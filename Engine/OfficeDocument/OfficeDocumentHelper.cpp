@@ -66,6 +66,11 @@ void OfficeDocumentHelper::SetShapeFillType(OfficeArtSpContainer* container, int
     default:
         break;
     }
+    // Every kind but none is drawn only with fFilled set: a shape that had no
+    // fill would otherwise keep showing none.
+    if (type != 0)
+        OfficeBinaryHelper::SetShapePropertyFlags(container, OfficeBinaryHelper::kPropFillStyleBooleans,
+            OfficeBinaryHelper::kFUsefFilled | OfficeBinaryHelper::kFFilled, 0);
     OfficeBinaryHelper::MarkNotBackground(container);
 }
 

@@ -9,12 +9,15 @@
 // OfficeBinaryInfo too, which hands out the ids of new OfficeArt shapes.
 
 #include "Engine/OfficeBinary/OfficeBinaryInfo.h"
+#include "Engine/OfficeBinary/IMsoArray.h"
+#include "Platform/Foundation/String.h"
 
 #include <cstdint>
 
 namespace kelmo {
 
 class KelmoObjectBase;
+class DorvelPosition;
 
 class OfficeProtocolInfo : public OfficeBinaryInfo {
 public:
@@ -49,6 +52,28 @@ public:
     virtual void SetShapeFillColor(KelmoObjectBase*, uint32_t) { }
     // 0 to 1.
     virtual void SetShapeFillOpacity(KelmoObjectBase*, double) { }
+
+    // Geometry of a shape drawn from a preset or a custom geometry.
+    virtual void SetComplexShapeType(KelmoObjectBase*, const String* /*presetName*/) { }
+    // A box edge (OfficeArt property 320 to 323).
+    virtual void SetShapeGeometryValue(KelmoObjectBase*, int32_t /*value*/, uint16_t /*property*/) { }
+    virtual void SetShapePath(KelmoObjectBase*, int32_t) { }
+    virtual void SetShapeVertices(KelmoObjectBase*, IMsoArray*) { }
+    virtual void SetRectangleRoundedCorners(KelmoObjectBase*, bool) { }
+    virtual void SetRectangleTextBox(KelmoObjectBase*, bool) { }
+    virtual void SetRectangleCornerRadiusRatio(KelmoObjectBase*, double) { }
+    virtual void SetTriangleApexRatio(KelmoObjectBase*, double) { }
+    virtual void SetLineConnectorType(KelmoObjectBase*, int) { }
+    virtual void SetLineConnectionPoint(KelmoObjectBase*, DorvelPosition*) { }
+    virtual void SetShapeHidden(KelmoObjectBase*, bool) { }
+    // Placeholder kind.
+    virtual void SetShapeType(KelmoObjectBase*, int) { }
+    // Engine colour order.
+    virtual void SetBlipColorChangeFrom(KelmoObjectBase*, uint32_t) { }
+    virtual void SetBlipColorChangeTo(KelmoObjectBase*, uint32_t) { }
+    // The shape's new text document and its root parent.
+    virtual void SetShapeText(KelmoObjectBase*, Object* /*document*/, Object* /*root*/) { }
+    virtual void SetTextAlignment(KelmoObjectBase*, int) { }
 
 protected:
     OfficeProtocolInfo() = default;

@@ -136,8 +136,29 @@ bool ShapeHelper::SwitchChildRatio(const KelmoObjectBase* object)
 {
     if (!object)
         return false;
-    double r = AngleHelper::NormalizeRadians(object->GetRotation(), true);
+    double r = object->GetRotation();
+    return LocationNeedsAdjusting(&r);
+}
+
+bool ShapeHelper::LocationNeedsAdjusting(double* angle)
+{
+    if (!std::isfinite(*angle))
+        return false;
+    double r = AngleHelper::NormalizeRadians(*angle, true);
+    *angle = r;
     return (r >= 0.7853981633974475 && r < 2.3561944901923426) || (r >= 3.9269908169872374 && r < 5.497787143782133);
+}
+
+void ShapeHelper::ActualToRotatedLocation(double rotation, double* x, double* y, double* width, double* height)
+{
+    if (!LocationNeedsAdjusting(&rotation))
+        return;
+    double w = *width;
+    double h = *height;
+    *x += w / 2 - h / 2;
+    *y += h / 2 - w / 2;
+    *width = h;
+    *height = w;
 }
 
 void ShapeHelper::GetCorrectedGroupedShapeDisplayPosition(const KelmoObjectBase* object, double* x, double* y)

@@ -24,6 +24,17 @@ public:
     // True when the object's rotation, brought into [0, 2π), turns it by
     // about a quarter turn: [π/4, 3π/4) or [5π/4, 7π/4).
     static bool SwitchChildRatio(const KelmoObjectBase* object);
+    // Brings the angle into [0, 2π) in place; true in the quarter-turn
+    // ranges of SwitchChildRatio. A non-finite angle answers false.
+    static bool LocationNeedsAdjusting(double* angle);
+    // For a quarter-turned rotation, turns the box about its centre: x + w/2
+    // - h/2, y + h/2 - w/2, width and height exchanged (the anchor the DOC
+    // and PPT records hold). Applied twice it gives the box back.
+    static void ActualToRotatedLocation(double rotation, double* x, double* y, double* width, double* height);
+    static void RotatedToActualLocation(double rotation, double* x, double* y, double* width, double* height)
+    {
+        ActualToRotatedLocation(rotation, x, y, width, height);
+    }
 
     // For a member of a group: its top-left after the group's mapping,
     // relative to the group's top-left. Otherwise its position.

@@ -1,5 +1,6 @@
 #include "Engine/XLSX/XLSXFillStyle.h"
 
+#include "Engine/Base/Drawing/AngleHelper.h"
 #include "Engine/OfficeDocument/KelmoGradient.h"
 #include "Engine/Spreadsheet/CellFillFormat.h"
 #include "Engine/XLSX/XLSXHelper.h"
@@ -100,7 +101,8 @@ Ref<XLSXFillStyle> XLSXFillStyle::Create(const CellFillFormat& format)
         // The model's linear and path gradients, with their stops in order.
         Ref<XLSXGradientFill> detached = XLSXGradientFill::Create(nullptr, nullptr);
         detached->m_iType = gradient->GetGradientStyle() == 0 ? 0 : 1;
-        detached->m_dDegree = detached->m_iType == 0 ? gradient->GetAngle() : 0;
+        // The model keeps the angle in [-180, 180); sheets write [0, 360).
+        detached->m_dDegree = detached->m_iType == 0 ? AngleHelper::NormalizeDegrees(gradient->GetAngle(), true) : 0;
         if (detached->m_iType == 1)
             detached->m_dLeft = detached->m_dRight = detached->m_dTop = detached->m_dBottom = 0.5;
         MutableArray* stops = gradient->GetGraduationColors();

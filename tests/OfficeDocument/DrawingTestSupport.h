@@ -7,6 +7,7 @@
 
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/OfficeBinary/IMsoArray.h"
 #include "Engine/DocumentBase/DocumentInfo_.h"
 #include "Engine/OfficeDocument/KelmoObjectBase.h"
 #include "Engine/OfficeDocument/KelmoPath.h"
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,21 @@ public:
     {
         Record("SetShapeAdjustValue", o, Text(static_cast<int>(id)) + "=" + Text(v));
     }
+    void SetShapeGeometryValue(KelmoObjectBase* o, int32_t v, uint16_t property) override
+    {
+        Record("SetShapeGeometryValue", o, Text(static_cast<int>(property)) + "=" + Text(static_cast<int>(v)));
+    }
+    void SetShapePath(KelmoObjectBase* o, int32_t v) override { Record("SetShapePath", o, Text(static_cast<int>(v))); }
+    void SetShapeVertices(KelmoObjectBase* o, IMsoArray* v) override
+    {
+        Record("SetShapeVertices", o, v ? Text(static_cast<int>(v->GetElementCount())) : "none");
+    }
+    void SetComplexShapeType(KelmoObjectBase* o, const String* v) override
+    {
+        Record("SetComplexShapeType", o, v ? v->UTF8() : "none");
+    }
+    void SetShapeHidden(KelmoObjectBase* o, bool v) override { Record("SetShapeHidden", o, Text(v)); }
+    void SetShapeType(KelmoObjectBase* o, int v) override { Record("SetShapeType", o, Text(v)); }
 
 private:
     RecordingProtocol() = default;
@@ -245,6 +262,7 @@ public:
     {
         return MemoryInputStream::Create(m_block.get(), static_cast<uint32_t>(m_length));
     }
+    std::span<const uint8_t> Span() const { return { m_block.get(), m_length }; }
 
 private:
     std::unique_ptr<uint8_t[]> m_block;

@@ -281,12 +281,13 @@ TEST(KelmoObjectBase, ObjectTypeEdgeCases)
 
 TEST(KelmoObjectBase, BaseFormIs11Or27Bytes)
 {
+    // The base form, through an object whose own form adds to it.
     Ref<KelmoDocumentObject> text = KelmoDocumentObject::Create(nullptr);
     text->SetRotation_(0.5);
     text->SetFlipY_(true);
-    Bytes bytes = Written([&](BaseBinaryOutputStream* s) { return text->Write(s, nullptr); });
+    Bytes bytes = Written([&](BaseBinaryOutputStream* s) { return text->KelmoObjectBase::Write(s, nullptr); });
     ASSERT_EQ(bytes.size(), 11u);
-    EXPECT_EQ(text->GetLength(), 11u);
+    EXPECT_EQ(text->KelmoObjectBase::GetLength(), 11u);
     EXPECT_EQ(bytes[0], 0);
     double rotation;
     std::memcpy(&rotation, &bytes[1], 8);
@@ -295,14 +296,14 @@ TEST(KelmoObjectBase, BaseFormIs11Or27Bytes)
     EXPECT_EQ(bytes[10], 1);
 
     text->SetPosition_(2.5, -1);
-    bytes = Written([&](BaseBinaryOutputStream* s) { return text->Write(s, nullptr); });
+    bytes = Written([&](BaseBinaryOutputStream* s) { return text->KelmoObjectBase::Write(s, nullptr); });
     ASSERT_EQ(bytes.size(), 27u);
-    EXPECT_EQ(text->GetLength(), 27u);
+    EXPECT_EQ(text->KelmoObjectBase::GetLength(), 27u);
     EXPECT_EQ(bytes[0], 1);
 
     ExpectOnlyWholeFormReads(bytes, [](BaseBinaryInputStream* in) {
         Ref<KelmoDocumentObject> back = KelmoDocumentObject::Create(nullptr);
-        if (!back->Read(in, nullptr))
+        if (!back->KelmoObjectBase::Read(in, nullptr))
             return false;
         EXPECT_EQ(back->GetPositionX_(), 2.5);
         EXPECT_EQ(back->GetPositionY_(), -1);
@@ -319,7 +320,7 @@ TEST(KelmoObjectBase, ReadRefusesARotationWithoutDirection)
         Bytes bytes(11, 0);
         std::memcpy(&bytes[1], &bad, 8);
         Ref<MemoryInputStream> in = MemoryInputStream::Create(bytes.data(), 11);
-        EXPECT_FALSE(KelmoDocumentObject::Create(nullptr)->Read(in.get(), nullptr)) << bad;
+        EXPECT_FALSE(KelmoDocumentObject::Create(nullptr)->KelmoObjectBase::Read(in.get(), nullptr)) << bad;
     }
     // A finite rotation outside a turn is kept as read.
     Bytes bytes(11, 0);
@@ -327,7 +328,7 @@ TEST(KelmoObjectBase, ReadRefusesARotationWithoutDirection)
     std::memcpy(&bytes[1], &big, 8);
     Ref<MemoryInputStream> in = MemoryInputStream::Create(bytes.data(), 11);
     Ref<KelmoDocumentObject> object = KelmoDocumentObject::Create(nullptr);
-    ASSERT_TRUE(object->Read(in.get(), nullptr));
+    ASSERT_TRUE(object->KelmoObjectBase::Read(in.get(), nullptr));
     EXPECT_EQ(object->GetRotation(), 100);
 }
 

@@ -380,7 +380,7 @@ TEST(KelmoFillStyle, CopiesGiveTheTargetItsOwnParts)
         ASSERT_TRUE(target->GetGradient());
         EXPECT_NE(target->GetGradient(), gradient);
         EXPECT_EQ(target->GetGradient()->GetParent(), target.get());
-        EXPECT_EQ(target->GetGradient()->GetAngle(), 270);
+        EXPECT_EQ(target->GetGradient()->GetAngle(), -90);
         ASSERT_EQ(target->GetGradient()->GetGraduationColors()->Count(), 2u);
         EXPECT_EQ(target->GetGradient()->GetGraduationColors()->At<KelmoGraduationColor>(0)->GetColor_(), 0x0000FF80u);
         EXPECT_EQ(target->GetColorChange()->GetParent(), target.get());

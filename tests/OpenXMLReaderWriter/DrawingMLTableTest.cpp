@@ -160,9 +160,9 @@ TEST(DrawingMLTables, HostileSpansAndGrids)
         double width; // of the first cell
     };
     const Case cases[] = {
-        { "gridSpan 2^31 is clipped and runs past the grid: width 0",
+        { "gridSpan 2^31 is clipped to the grid there is: the three columns",
             std::u16string(kThreeColumns) + u"<a:tr h=\"9144\">" + TableCell(u"gridSpan=\"2147483648\"") + u"</a:tr>",
-            1, 0 },
+            1, 3 },
         { "rowSpan 2^31 over one row keeps that row's height",
             std::u16string(kThreeColumns) + u"<a:tr h=\"9144\">" + TableCell(u"rowSpan=\"2147483648\"") + u"</a:tr>", 1,
             1 },

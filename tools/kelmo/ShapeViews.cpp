@@ -11,6 +11,8 @@
 #include "Engine/OfficeDocument/KelmoChartBase.h"
 #include "Engine/OfficeDocument/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/KelmoDiagram.h"
+#include "Engine/OfficeDocument/KelmoGradient.h"
+#include "Engine/OfficeDocument/KelmoGraduationColor.h"
 #include "Engine/OfficeDocument/KelmoImage.h"
 #include "Engine/OfficeDocument/KelmoLine.h"
 #include "Engine/OfficeDocument/KelmoTable.h"
@@ -65,6 +67,88 @@ std::string FillText(const KelmoFillStyle* fill)
     default:
         return "fill=" + std::to_string(fill->GetFillType());
     }
+}
+
+// Inches with four decimals; anything not finite prints as 0.
+std::string Inches(double value)
+{
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.4f", std::isfinite(value) ? value : 0.0);
+    return buffer;
+}
+
+std::string Rgba(uint32_t color)
+{
+    char buffer[12];
+    std::snprintf(buffer, sizeof buffer, "%08X", static_cast<unsigned>(color));
+    return buffer;
+}
+
+// What the model holds beyond the file's own values: the box in inches,
+// the fill's colours (RRGGBBAA), stops or crop, the line's points, colour,
+// dash and arrowheads, and the adjust values.
+std::string ModelDetail(KelmoGraphicObjectBase& graphic)
+{
+    double x = graphic.GetPositionX_(), y = graphic.GetPositionY_();
+    std::string text = " box=" + Inches(x) + "," + Inches(y) + "," + Inches(graphic.GetEndX_() - x) + ","
+        + Inches(graphic.GetEndY_() - y);
+    if (const KelmoFillStyle* fill = graphic.GetFillStyle()) {
+        switch (fill->GetFillType()) {
+        case 1:
+            text += " fillRGBA=" + Rgba(fill->GetColor_());
+            break;
+        case 2: {
+            double l = 0, t = 0, r = 0, b = 0;
+            fill->GetCropInfo(&l, &t, &r, &b);
+            text += " crop=" + FixedThree(l) + "," + FixedThree(t) + "," + FixedThree(r) + "," + FixedThree(b);
+            break;
+        }
+        case 3:
+            if (KelmoGradient* gradient = fill->GetGradient()) {
+                text += " stops=";
+                MutableArray* stops = gradient->GetGraduationColors();
+                for (uint32_t i = 0; stops && i < stops->Count(); ++i) {
+                    if (auto* stop = stops->At<KelmoGraduationColor>(i))
+                        text += (i ? ";" : "") + FixedThree(stop->GetPercentage()) + ":" + Rgba(stop->GetColor_());
+                }
+                text += " angle=" + FixedThree(gradient->GetAngle());
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (graphic.HasLineStyle_() && graphic.GetLineStyle()->GetHasLine()) {
+        KelmoLineStyle* line = graphic.GetLineStyle();
+        text += " linePt=" + FixedThree(line->GetThickness()) + " lineRGBA=" + Rgba(line->GetColor_())
+            + " dash=" + std::to_string(line->GetStyle());
+    }
+    if (auto* withLine = DynamicCast<KelmoComplexShapeWithLine>(&graphic)) {
+        auto arrow = [](const char* name, const DorvelArrowhead& head) {
+            return std::string(" ") + name + "=" + std::to_string(head.GetStyle()) + ":"
+                + FixedThree(head.GetSideLength()) + ":" + FixedThree(head.GetWidth()) + ":"
+                + FixedThree(head.GetAngle());
+        };
+        if (withLine->HasStartArrowhead_())
+            text += arrow("head", *withLine->GetStartArrowhead());
+        if (withLine->HasEndArrowhead_())
+            text += arrow("tail", *withLine->GetEndArrowhead());
+    }
+    if (auto* shape = DynamicCast<KelmoComplexShape>(&graphic); shape && shape->GetAdjustors()) {
+        std::string values;
+        for (const RefPtr<Object>& element : shape->GetAdjustors()->Elements()) {
+            if (auto* adjustor = DynamicCast<KelmoAdjustor>(element.get())) {
+                char buffer[64];
+                std::snprintf(buffer, sizeof buffer, "%s%u:%.0f", values.empty() ? "" : ";",
+                    static_cast<unsigned>(adjustor->m_uiAdjId),
+                    std::isfinite(adjustor->m_dAdjust) ? adjustor->m_dAdjust : 0.0);
+                values += buffer;
+            }
+        }
+        if (!values.empty())
+            text += " adj=" + values;
+    }
+    return text;
 }
 
 // ---- Shape text (text bodies) ----
@@ -274,6 +358,7 @@ void DumpObject(KelmoObjectBase& object, int depth, std::string& out)
         if (KelmoGraphicObjectBase* parent = graphic->GetPlaceholderParent())
             out += " phParent=" + std::to_string(parent->GetShapeType_());
     }
+    out += ModelDetail(*graphic);
     out += "\n";
     if (!group && !table && !chart && !diagram)
         DumpText(*graphic, depth + 1, out);

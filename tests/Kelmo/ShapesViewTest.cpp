@@ -1,0 +1,89 @@
+// kelmo dump's "shapes" printer over hand-built drawing objects, against a
+// golden file (tests/Kelmo/golden/shapes_built.txt).
+
+#include "ShapeViews.h"
+
+#include "Engine/OfficeBinary/IMsoArray.h"
+#include "Engine/OfficeDocument/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/KelmoGradient.h"
+#include "Engine/OfficeDocument/KelmoImage.h"
+#include "Engine/OfficeDocument/KelmoLine.h"
+#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <vector>
+
+namespace kelmo::tool {
+namespace {
+
+std::string ReadShapesGolden(const std::string& name)
+{
+    std::ifstream in(std::string(KELMO_TEST_SOURCE_DIR) + "/Kelmo/golden/shapes_" + name + ".txt", std::ios::binary);
+    EXPECT_TRUE(in.good()) << "missing golden file shapes_" << name << ".txt";
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A rotated, flipped, filled rectangle; an arrowheaded line; a picture with
+// a crop; a gradient rounded rectangle with an adjust value; a group with a
+// scaled child space holding a hidden freeform.
+Ref<KelmoObjectGroup> BuildDrawing()
+{
+    Ref<KelmoObjectGroup> page = KelmoObjectGroup::Create(nullptr, true);
+
+    auto* rect = DynamicCast<KelmoGraphicObjectBase>(page->NewRectangle(KSTR("rect"), 1, 1, 3, 2));
+    rect->SetRotation_(30 * 3.14159265358979 / 180);
+    rect->SetFlipX_(true);
+    rect->SetFillColor_(0x3366CCFF);
+    rect->SetFillType_(1);
+    rect->GetLineStyle()->SetHasLine_(true);
+    rect->GetLineStyle()->SetColor_(0x000000FF);
+    rect->GetLineStyle()->SetThickness_(1.5);
+    rect->GetLineStyle()->SetStyle_(2);
+
+    auto* line = DynamicCast<KelmoLine>(page->NewLine(0, 0.5, 4, 4.5, 4));
+    line->GetLineStyle()->SetHasLine_(true);
+    line->SetStartArrowheadStyle_(2);
+    line->SetEndArrowheadStyle_(1);
+
+    Ref<KelmoImage> picture = KelmoImage::Create(page.get(), KSTR("rect"));
+    picture->SetPosition_(5, 1);
+    picture->SetEnd_(7, 2.5);
+    picture->GetOrCreateFillStyle()->SetFillType_(2);
+    picture->GetOrCreateFillStyle()->SetCropInfo_(0.1, 0, 0.25, 0.5);
+    page->AddObject(Ref<KelmoObjectBase>(picture));
+
+    auto* rounded = DynamicCast<KelmoComplexShape>(page->NewRectangle(KSTR("roundRect"), 5, 3, 6, 3.5));
+    rounded->SetOrAddAdjustValue_(0, 25000);
+    KelmoGradient* gradient = rounded->GetOrCreateFillStyle()->GetOrCreateGradient();
+    gradient->SetGradientColor_(0, 0xFF0000FF);
+    gradient->SetGradientColor_(1, 0x0000FF80);
+    gradient->SetAngle_(270);
+    rounded->GetOrCreateFillStyle()->SetFillType_(3);
+
+    KelmoObjectGroup* group = page->NewGroup();
+    group->SetExtent_(0, 5, 4, 7);
+    group->SetChPos_(0, 0);
+    group->SetChEnd_(2, 2);
+    Ref<KelmoComplexShape> freeform = KelmoComplexShape::Create(group, nullptr);
+    freeform->SetPosition_(0.5, 0.5);
+    freeform->SetEnd_(1.5, 1);
+    freeform->SetHidden_(true);
+    std::vector<uint8_t> vertices(32, 0);
+    freeform->SetVertices_(IMsoArray::Create(8, vertices).get());
+    group->AddObject(Ref<KelmoObjectBase>(freeform));
+    return page;
+}
+
+TEST(ShapesView, BuiltDrawingMatchesItsGolden)
+{
+    Ref<KelmoObjectGroup> page = BuildDrawing();
+    EXPECT_EQ(DumpShapes(*page), ReadShapesGolden("built"));
+}
+
+} // namespace
+} // namespace kelmo::tool
