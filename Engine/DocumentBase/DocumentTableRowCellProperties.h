@@ -9,6 +9,7 @@
 #include "Engine/DocumentBase/DocumentTableBorderInfo.h"
 #include "Engine/DocumentBase/DocumentTableCellMargins.h"
 #include "Engine/DocumentBase/DocumentTableFlags.h"
+#include "Platform/Foundation/String.h"
 
 namespace kelmo {
 
