@@ -5,6 +5,7 @@
 #include "Engine/Spreadsheet/CellNumberFormat.h"
 #include "Engine/Spreadsheet/CellReference.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
+#include "Engine/Spreadsheet/ExistingCellWalk.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
@@ -171,6 +172,17 @@ CellContentBase* CellRange::GetCellValue(int32_t col, int32_t row, CellStack* st
         return nullptr;
     CellStack local;
     return cell->GetEvaluatedValue(stack ? stack : &local);
+}
+
+void CellRange::ForEachExistingValue(CellStack* stack, const std::function<void(CellContentBase*)>& visit) const
+{
+    if (!GetValid())
+        return;
+    CellStack local;
+    ForEachExistingCell(m_pWorksheet, m_row1, m_col1, m_row2, m_col2, [&](int32_t, int32_t, Cell* cell) {
+        visit(cell->GetEvaluatedValue(stack ? stack : &local));
+        return true;
+    });
 }
 
 bool CellRange::GetIntersectionCell(CellContext* context, bool strict, Cell** cell, WorksheetError* errors) const
