@@ -6,6 +6,9 @@
 // - BM_TypingWithBookmarks/n: 1,000 keystrokes through the edit pipeline
 //   at random places with n bookmarks (0 and 5,000, as a large table of
 //   contents has), each keystroke moving the bookmarks behind it.
+// - BM_NotesInTextOrder/n: n paragraphs each given a footnote as a reader
+//   builds them, in text order: each note is listed and numbered on entry;
+//   then the section holding them is taken out, unlisting them all.
 // The named peer (the same edits through LibreOffice Writer's UNO API) is
 // not installed here: these are absolute figures.
 
@@ -14,6 +17,7 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/DocumentParagraphStyle.h"
 #include "Engine/Document/DocumentPosition.h"
+#include "Engine/Document/FootEndNote.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/Section1.h"
 #include "Engine/Document/TextRun.h"
@@ -86,5 +90,26 @@ void BM_TypingWithBookmarks(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TypingWithBookmarks)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_NotesInTextOrder(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Ref<Document1> document = Document1::CreateEmpty();
+        DocumentContent& content = *document->GetDocumentContent();
+        Section1* section = content.NewSection_(BaseChildObject1::kAppend);
+        state.ResumeTiming();
+        for (int64_t i = 0; i < state.range(0); ++i) {
+            Paragraph1* paragraph = section->NewParagraph(BaseChildObject1::kAppend);
+            paragraph->AddObject_(TextRun::Create(u"text"), BaseChildObject1::kAppend);
+            paragraph->AddObject_(FootEndNote::Create(i % 4 == 0), BaseChildObject1::kAppend);
+        }
+        benchmark::DoNotOptimize(content.GetFootEndNotes().back()->GetNumber());
+        // And all of them leave with their section.
+        section->DeleteObjectFromParent(false);
+        benchmark::DoNotOptimize(content.GetFootEndNotes().size());
+    }
+}
+BENCHMARK(BM_NotesInTextOrder)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -10,6 +10,9 @@
 #include "Engine/DocumentBase/DocumentModifier.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
 
 namespace kelmo {
 
@@ -43,28 +46,51 @@ MarginInfo* DocumentContent::GetOrCreateDefaultMarginInfo()
     return m_pDefaultMarginInfo.get();
 }
 
+namespace {
+
+// Puts a note or comment reference at its place in text order; one already
+// listed (moved by being inserted at its new place before it leaves the old
+// one) first leaves its old place, which `left` receives. A reader adds them
+// in text order, so appending is checked first and costs nothing.
+template <class Node>
+size_t PlaceInTextOrder(std::vector<Ref<Node>>& list, Node* node, uint32_t offset, bool listed, size_t& left)
+{
+    left = SIZE_MAX;
+    if (listed) {
+        auto at = std::find_if(list.begin(), list.end(), [&](const Ref<Node>& n) { return n.get() == node; });
+        if (at != list.end()) {
+            left = static_cast<size_t>(at - list.begin());
+            list.erase(at);
+        }
+    }
+    size_t place = list.size();
+    if (!list.empty() && list.back()->GetGlyphOffset() > offset)
+        place = static_cast<size_t>(std::find_if(list.begin(), list.end(), [&](const Ref<Node>& n) {
+            return n->GetGlyphOffset() > offset;
+        }) - list.begin());
+    list.insert(list.begin() + static_cast<ptrdiff_t>(place), Ref<Node>(*node));
+    return place;
+}
+
+} // namespace
+
 void DocumentContent::AddedFootEndNoteAtLocation(FootEndNote* note, uint32_t offset)
 {
     if (!note)
         return;
-    Ref<FootEndNote> kept = *note;
-    auto at = std::find_if(m_notes.begin(), m_notes.end(), [&](const Ref<FootEndNote>& n) { return n.get() == note; });
-    if (at != m_notes.end())
-        m_notes.erase(at);
-    auto place = std::find_if(
-        m_notes.begin(), m_notes.end(), [&](const Ref<FootEndNote>& n) { return n->GetGlyphOffset() > offset; });
-    m_notes.insert(place, std::move(kept));
+    size_t left = SIZE_MAX;
+    const size_t place = PlaceInTextOrder(m_notes, note, offset, m_listed.count(note) != 0, left);
     m_listed.insert(note);
-    RenumberNotes();
+    // The notes between the old and the new place changed numbers too.
+    RenumberNotes(std::min(place, left));
 }
 
 void DocumentContent::AddedCommentReferenceAtLocation(CommentReference* reference, uint32_t offset)
 {
     if (!reference)
         return;
-    auto place = std::find_if(m_commentReferences.begin(), m_commentReferences.end(),
-        [&](const Ref<CommentReference>& r) { return r->GetGlyphOffset() > offset; });
-    m_commentReferences.insert(place, Ref<CommentReference>(*reference));
+    size_t left = SIZE_MAX;
+    PlaceInTextOrder(m_commentReferences, reference, offset, m_listed.count(reference) != 0, left);
     m_listed.insert(reference);
 }
 
@@ -76,18 +102,29 @@ void DocumentContent::AddedObjectAnchor(ObjectAnchor* anchor)
     m_listed.insert(anchor);
 }
 
-void DocumentContent::RenumberNotes()
+void DocumentContent::RenumberNotes(size_t from)
 {
+    // Notes before `from` keep their numbers; the one just before tells how
+    // many of each kind precede.
     uint32_t footnotes = 0;
     uint32_t endnotes = 0;
-    uint32_t index = 0;
-    for (const Ref<FootEndNote>& note : m_notes) {
+    from = std::min(from, m_notes.size());
+    if (from > 0) {
+        const FootEndNote& before = *m_notes[from - 1];
+        const uint32_t sameKind = before.GetNoteIndex() + 1;
+        const uint32_t otherKind = static_cast<uint32_t>(from) - sameKind;
+        footnotes = before.IsEndnote() ? otherKind : sameKind;
+        endnotes = before.IsEndnote() ? sameKind : otherKind;
+    }
+    uint32_t index = static_cast<uint32_t>(from);
+    for (size_t i = from; i < m_notes.size(); ++i) {
+        FootEndNote& note = *m_notes[i];
         // Index over both kinds, note index (from 0) and number (from 1)
         // within its own kind.
-        uint32_t& ofKind = note->IsEndnote() ? endnotes : footnotes;
-        note->SetIndex_(index++);
-        note->SetNoteIndex_(ofKind);
-        note->SetNumber_(++ofKind);
+        uint32_t& ofKind = note.IsEndnote() ? endnotes : footnotes;
+        note.SetIndex_(index++);
+        note.SetNoteIndex_(ofKind);
+        note.SetNumber_(++ofKind);
     }
 }
 
@@ -95,8 +132,14 @@ void DocumentContent::RegisterEntering(BaseChildObject1& subtree)
 {
     FindInSubtree(subtree, [this](BaseChildObject1& entering) {
         BaseChildObject1* node = &entering;
-        if (m_listed.count(node))
+        if (m_listed.count(node)) {
+            // Moved: listed already, but its place in text order changed.
+            if (node->GetKind() == NodeKind::FootEndNote)
+                AddedFootEndNoteAtLocation(static_cast<FootEndNote*>(node), node->GetGlyphOffset());
+            else if (node->GetKind() == NodeKind::CommentReference)
+                AddedCommentReferenceAtLocation(static_cast<CommentReference*>(node), node->GetGlyphOffset());
             return false;
+        }
         switch (node->GetKind()) {
         case NodeKind::FootEndNote:
             AddedFootEndNoteAtLocation(static_cast<FootEndNote*>(node), node->GetGlyphOffset());
@@ -119,35 +162,51 @@ void DocumentContent::UnregisterLeaving(BaseChildObject1& subtree)
 {
     if (m_listed.empty())
         return;
+    // Collected first and dropped in one pass per list: a leaving subtree
+    // can hold thousands of notes.
+    std::unordered_set<const BaseChildObject1*> leaving;
+    std::vector<CommentReference*> references;
     bool notes = false;
-    FindInSubtree(subtree, [this, &notes](BaseChildObject1& leaving) {
-        BaseChildObject1* node = &leaving;
+    bool anchors = false;
+    FindInSubtree(subtree, [&](BaseChildObject1& child) {
+        BaseChildObject1* node = &child;
         if (!m_listed.erase(node))
             return false;
-        auto drop = [node](auto& list) {
-            list.erase(std::remove_if(list.begin(), list.end(), [node](const auto& n) { return n.get() == node; }),
-                list.end());
-        };
+        leaving.insert(node);
         switch (node->GetKind()) {
         case NodeKind::FootEndNote:
             static_cast<FootEndNote*>(node)->SetNumber_(0);
-            drop(m_notes);
             notes = true;
             break;
         case NodeKind::CommentReference:
-            drop(m_commentReferences);
-            CommentReferenceLeft(static_cast<CommentReference&>(*node));
+            references.push_back(static_cast<CommentReference*>(node));
             break;
         case NodeKind::ObjectAnchor:
-            drop(m_objectAnchors);
+            anchors = true;
             break;
         default:
             break;
         }
         return false;
     });
+    auto drop = [&leaving](auto& list) {
+        size_t first = list.size();
+        for (size_t i = 0; i < list.size() && first == list.size(); ++i)
+            if (leaving.count(list[i].get()))
+                first = i;
+        list.erase(std::remove_if(list.begin() + static_cast<ptrdiff_t>(first), list.end(),
+                       [&leaving](const auto& n) { return leaving.count(n.get()) != 0; }),
+            list.end());
+        return first;
+    };
     if (notes)
-        RenumberNotes();
+        RenumberNotes(drop(m_notes));
+    if (!references.empty())
+        drop(m_commentReferences);
+    if (anchors)
+        drop(m_objectAnchors);
+    for (CommentReference* reference : references)
+        CommentReferenceLeft(*reference);
 }
 
 void DocumentContent::LowLevelSetTabStops(BaseChildObject1* paragraph, const TabInfo* tabs)

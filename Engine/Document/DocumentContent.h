@@ -289,7 +289,7 @@ protected:
 
 private:
     explicit DocumentContent(DocumentBase* document) : m_pDocument(document) { }
-    void RenumberNotes();
+    void RenumberNotes(size_t from = 0);
 
     DocumentBase* m_pDocument;
     uint32_t m_cpDOCStart = 0;

@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -582,6 +583,54 @@ TEST(FormatEdits, NotesKeepTheirTwoRunningIndices)
     FootEndNote* back = t.Content().GetFootEndNotes()[1].get();
     EXPECT_EQ(indices(back), std::make_pair(1u, 1u));
     EXPECT_EQ(indices(f2), std::make_pair(2u, 2u));
+}
+
+TEST(FormatEdits, NoteNumbersMatchAFreshCountThroughAddsDeletesUndoAndRedo)
+{
+    // Notes are numbered from where the list changed; after any mix of
+    // steps every note must carry what a count from the start gives.
+    FormatDocument t(u"The quick brown fox\rjumps over\rthe lazy dog\rand runs away");
+    t.Undo().SetMaxUndoCount(1000);
+    auto check = [&t](int step) {
+        uint32_t counts[2] = { 0, 0 };
+        uint32_t previous = 0;
+        const auto& notes = t.Content().GetFootEndNotes();
+        for (size_t i = 0; i < notes.size(); ++i) {
+            FootEndNote& note = *notes[i];
+            uint32_t& ofKind = counts[note.IsEndnote() ? 1 : 0];
+            EXPECT_EQ(note.GetIndex(), i) << "step " << step;
+            EXPECT_EQ(note.GetNoteIndex(), ofKind) << "step " << step;
+            EXPECT_EQ(note.GetNumber(), ++ofKind) << "step " << step;
+            EXPECT_TRUE(i == 0 || note.GetGlyphOffset() > previous) << "step " << step;
+            previous = note.GetGlyphOffset();
+        }
+        return !::testing::Test::HasFailure();
+    };
+    std::mt19937 random(77);
+    for (int step = 0; step < 150; ++step) {
+        const uint32_t length = t.Content().GetGlyphLength();
+        const auto& notes = t.Content().GetFootEndNotes();
+        const uint32_t choice = random() % 10;
+        if (choice < 6 || notes.empty()) {
+            Ref<DocumentPosition> at = t.At(static_cast<uint32_t>(random() % (length - 1)));
+            if (random() % 2)
+                t.document->AddEndnote(*at, u"e");
+            else
+                t.document->AddFootnote(*at, u"f");
+        } else if (choice < 8) {
+            const uint32_t offset = notes[random() % notes.size()]->GetGlyphOffset();
+            Ref<DocumentPosition> start = t.At(offset);
+            Ref<DocumentPosition> end = t.At(offset + 1);
+            t.document->DeleteContent(*start, *end);
+        } else if (choice == 8) {
+            t.UndoStep();
+        } else {
+            t.RedoStep();
+        }
+        t.Content().ClearCache();
+        if (!check(step))
+            return;
+    }
 }
 
 TEST(FormatEdits, NoteUndoAndRedoSelections)
