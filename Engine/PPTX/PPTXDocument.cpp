@@ -124,6 +124,20 @@ RefPtr<String> PPTXDocument::GetNextUniqueNotesSlideFilename() const
     return NextFreeName(u"ppt/notesSlides/notesSlide%d.xml", 1);
 }
 
+RefPtr<String> PPTXDocument::GetNextUniqueSlideLayoutFilename()
+{
+    if (PPTXPresentation* presentation = m_pPresentation.get()) {
+        for (uint32_t i = 0; i < presentation->GetSlideMasterCount(); ++i)
+            presentation->GetSlideMaster(i)->GetRelationships(*this);
+    }
+    return NextFreeName(u"ppt/slideLayouts/slideLayout%d.xml", 1);
+}
+
+RefPtr<String> PPTXDocument::GetNextUniqueThemeFilename(uint32_t first) const
+{
+    return NextFreeName(u"ppt/theme/theme%d.xml", first);
+}
+
 OXMLTheme* PPTXDocument::GetPresentationTheme()
 {
     Relationships* relationships = GetMainPartRelationships();

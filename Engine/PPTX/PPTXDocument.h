@@ -40,6 +40,10 @@ public:
     RefPtr<String> GetNextUniqueSlideFilename() const;
     RefPtr<String> GetNextUniqueNotesMasterFilename() const;
     RefPtr<String> GetNextUniqueNotesSlideFilename() const;
+    // Layouts and themes from 1; every master's relationships are read
+    // first, so a layout another master names is not taken again.
+    RefPtr<String> GetNextUniqueSlideLayoutFilename();
+    RefPtr<String> GetNextUniqueThemeFilename(uint32_t first) const;
     // The presentation's own theme: the one its theme relationship names
     // (exact name); borrowed, null when there is none.
     OXMLTheme* GetPresentationTheme();
