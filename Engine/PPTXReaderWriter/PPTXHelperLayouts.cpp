@@ -168,8 +168,8 @@ void PPTXHelper::AddLayoutTitlePlaceholderShape(XMLTag* shapeTree, std::u16strin
     AddTitlePromptParagraph(AddMasterTitleShapeXMLTags(shapeTree, shape));
 }
 
-void PPTXHelper::AddLayoutSubTitleListLevelStyle(XMLTag* listStyle, uint32_t level, std::u16string_view marginLeft,
-    std::u16string_view size, bool tint)
+void PPTXHelper::AddLayoutSubTitleListLevelStyle(
+    XMLTag* listStyle, uint32_t level, std::u16string_view marginLeft, std::u16string_view size, bool tint)
 {
     XMLTag* tag = Sub(listStyle, u"a:lvl" + Decimal(level) + u"pPr");
     if (!marginLeft.empty()) {
@@ -283,7 +283,8 @@ Ref<XMLDocument> PPTXHelper::CreateStandardSlideLayoutDocumentNamed(int32_t type
     Attr(root, u"preserve", u"1");
     XMLTag* common = EscapedAttr(Sub(root, u"p:cSld"), u"name", name);
     kind.body(common);
-    XMLTag* extension = Attr(Sub(Sub(common, u"p:extLst"), u"p:ext"), u"uri", u"{BB962C8B-B14F-4D97-AF65-F5344CB8AC3E}");
+    XMLTag* extension
+        = Attr(Sub(Sub(common, u"p:extLst"), u"p:ext"), u"uri", u"{BB962C8B-B14F-4D97-AF65-F5344CB8AC3E}");
     XMLTag* creation = Sub(extension, u"p14:creationId");
     Attr(creation, u"xmlns:p14", OpenXMLNamespaces::kPresentationML2010);
     Attr(creation, u"val", kind.creationId);

@@ -91,8 +91,8 @@ XMLTag* PPTXHelper::AddMasterTitleShapeXMLTags(XMLTag* shapeTree, const Placehol
     return textBody;
 }
 
-void PPTXHelper::AddTitlePlaceholderShape(XMLTag* shapeTree, std::u16string_view x, std::u16string_view y,
-    std::u16string_view cx, std::u16string_view cy)
+void PPTXHelper::AddTitlePlaceholderShape(
+    XMLTag* shapeTree, std::u16string_view x, std::u16string_view y, std::u16string_view cx, std::u16string_view cy)
 {
     PlaceholderShape shape;
     shape.full = true;
@@ -132,8 +132,8 @@ void PPTXHelper::AddBodyPromptParagraphs(XMLTag* textBody)
         AddLevelXMLPTags(textBody, Decimal(i), kPrompts[i], i == 4);
 }
 
-void PPTXHelper::AddDatePlaceholderShape(XMLTag* shapeTree, std::u16string_view id, std::u16string_view name,
-    std::u16string_view fieldId, bool master)
+void PPTXHelper::AddDatePlaceholderShape(
+    XMLTag* shapeTree, std::u16string_view id, std::u16string_view name, std::u16string_view fieldId, bool master)
 {
     PlaceholderShape shape;
     shape.full = master;
@@ -180,8 +180,8 @@ void PPTXHelper::AddFooterPlaceholderShape(
     Attr(Sub(Sub(textBody, u"a:p"), u"a:endParaRPr"), u"lang", u"en-GB");
 }
 
-void PPTXHelper::AddSlideNumberPlaceholderShape(XMLTag* shapeTree, std::u16string_view id, std::u16string_view name,
-    std::u16string_view fieldId, bool master)
+void PPTXHelper::AddSlideNumberPlaceholderShape(
+    XMLTag* shapeTree, std::u16string_view id, std::u16string_view name, std::u16string_view fieldId, bool master)
 {
     PlaceholderShape shape;
     shape.full = master;

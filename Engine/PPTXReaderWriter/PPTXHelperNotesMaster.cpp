@@ -111,9 +111,9 @@ void PPTXHelper::AddNotesMasterFooterPlaceholderShape(XMLTag* shapeTree)
 
 void PPTXHelper::AddNotesMasterNumberPlaceholderShape(XMLTag* shapeTree)
 {
-    XMLTag* textBody = AddNotesMasterShape(shapeTree, { u"7", u"Slide Number Placeholder 6", u"sldNum", u"quarter",
-                                                          u"5", u"3884613", u"8685213", u"2971800", u"457200", u"r",
-                                                          false });
+    XMLTag* textBody = AddNotesMasterShape(shapeTree,
+        { u"7", u"Slide Number Placeholder 6", u"sldNum", u"quarter", u"5", u"3884613", u"8685213", u"2971800",
+            u"457200", u"r", false });
     AddNotesFieldParagraph(textBody, u"{EDB10A8C-B7D2-4859-8ED9-DEFFCD669897}", u"slidenum", u"<#>");
 }
 
@@ -153,9 +153,9 @@ PPTXSlideBase* PPTXHelper::GetPPTXNotesMaster(PPTXSlideBase& part, PPTXDocument&
     // Only a notes master part is taken: a relationship naming a slide, or
     // a part the package lacks, gives none.
     ContentTypes* contentTypes = package.GetContentTypes();
-    RefPtr<String> type = contentTypes ? contentTypes->GetContentTypeForPartName(
-                                             String::Create(u"/" + std::u16string(name->View())).get())
-                                       : nullptr;
+    RefPtr<String> type = contentTypes
+        ? contentTypes->GetContentTypeForPartName(String::Create(u"/" + std::u16string(name->View())).get())
+        : nullptr;
     if (!type || !Unicode::EqualsIgnoringCase(type->View(), PPTXContentTypes::kNotesMaster))
         return nullptr;
     Ref<PPTXSlideBase> master = PPTXSlideBase::Create(PPTXPartKind::NotesMaster, name.releaseNonNull());

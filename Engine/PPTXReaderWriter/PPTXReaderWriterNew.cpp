@@ -35,8 +35,8 @@ Ref<PresentationDocument> PPTXReaderWriter::NewPresentationForPPTX()
         EngineException::RaiseReadError();
     MasterSlide& master = *document->GetMasterSlides_().front();
     LayoutSlide* title = nullptr;
-    for (int32_t type : { LayoutSlide::kTypeTitleSlide, LayoutSlide::kTypeTitleAndContent,
-             LayoutSlide::kTypeTwoContent, LayoutSlide::kTypeBlank }) {
+    for (int32_t type : { LayoutSlide::kTypeTitleSlide, LayoutSlide::kTypeTitleAndContent, LayoutSlide::kTypeTwoContent,
+             LayoutSlide::kTypeBlank }) {
         LayoutSlide* layout = CreateStandardLayout(*package, master, type);
         if (!layout)
             EngineException::RaiseOutOfMemory();
