@@ -81,6 +81,10 @@ private:
         std::vector<std::u16string>& order);
     bool AddSlidePart(PPTXSlideBase& part, MutableArray& trees, std::vector<std::u16string>& order);
     RefPtr<String> NextFreeName(const char16_t* format, uint32_t first) const;
+    // The same from one pass over the names in use (Overrides, entries,
+    // modelled parts, every loaded part's relationship targets): each
+    // candidate is a set look-up, so a deck of many parts stays cheap.
+    RefPtr<String> NextFreeNameFromTakenSet(const char16_t* format, uint32_t first) const;
 
     RefPtr<PPTXPresentation> m_pPresentation;
     bool m_bPresentationRelationshipsChanged = false;
