@@ -144,9 +144,17 @@ TEST(PPTXNewDeck, NewPresentationHasOneMasterFourLayoutsAndATitleSlide)
         ASSERT_TRUE(part);
         EXPECT_EQ(PPTXHelper::GetSlideLayoutIndex(*part), i);
     }
-    // Saved and read again, it reads as it was made.
-    RefPtr<Data> bytes = package->SaveToData();
+    // Saved and read again, it reads as it was made; the save marks it
+    // clean.
+    deck->SetDirty();
+    RefPtr<Data> bytes = PPTXReaderWriter::PresentationToPPTXData(deck.get(), nullptr, nullptr);
     ASSERT_TRUE(bytes);
+    EXPECT_FALSE(deck->IsDirty());
+    deck->SetDirty();
+    Ref<PresentationUIInfo> keepDirty = PresentationUIInfo::Create();
+    keepDirty->m_bSetCleanOnSave = false;
+    EXPECT_TRUE(PPTXReaderWriter::PresentationToPPTXData(deck.get(), nullptr, keepDirty.get()));
+    EXPECT_TRUE(deck->IsDirty());
     RefPtr<PresentationDocument> again = PPTXReaderWriter::PresentationFromPPTXData(bytes.get(), nullptr, nullptr);
     ASSERT_TRUE(again);
     ASSERT_EQ(again->GetMasterSlides_().size(), 1u);
@@ -351,6 +359,30 @@ TEST(PPTXNewDeck, LayoutIndexFromPartName)
     };
     for (const Case& c : cases)
         EXPECT_EQ(PPTXHelper::GetSlideLayoutIndexFromName(c.name), c.index);
+}
+
+TEST(PPTXNewDeck, EveryOtherTypeGetsTheBlankLayout)
+{
+    struct Case {
+        int32_t type;
+        const char* value;
+        const char* name;
+    };
+    const Case cases[] = {
+        { 19, "type=\"title\"", "name=\"Title Slide\"" },
+        { 10, "type=\"obj\"", "name=\"Title and Content\"" },
+        { 22, "type=\"twoObj\"", "name=\"Two Content\"" },
+        { 0, "type=\"blank\"", "name=\"Blank\"" },
+        { 9, "type=\"blank\"", "name=\"Blank\"" },
+        { 36, "type=\"blank\"", "name=\"Blank\"" },
+        { -1, "type=\"blank\"", "name=\"Blank\"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::string text = Written(*PPTXHelper::CreateStandardSlideLayoutDocument(c.type));
+        EXPECT_NE(text.find(c.value), std::string::npos);
+        EXPECT_NE(text.find(c.name), std::string::npos);
+    }
 }
 
 TEST(PPTXNewDeck, LayoutNamesAreWrittenEscaped)

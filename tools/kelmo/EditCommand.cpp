@@ -188,8 +188,7 @@ int SaveNewDeck(const std::string& output, const std::vector<std::string>& opera
     if (!operations.empty())
         throw CommandError { "unknown operation '" + operations.front() + "': a deck takes no operation yet" };
     Ref<PresentationDocument> deck = PPTXReaderWriter::NewPresentationForPPTX();
-    PPTXDocument* package = PPTXReaderWriter::GetPPTXDocument(deck.get());
-    RefPtr<Data> bytes = package ? package->SaveToData() : nullptr;
+    RefPtr<Data> bytes = PPTXReaderWriter::PresentationToPPTXData(deck.get(), nullptr, nullptr);
     if (!bytes)
         throw CommandError { "the new deck could not be written" };
     WriteWholeFile(output, bytes->Span());
