@@ -124,6 +124,79 @@ RefPtr<String> PPTXDocument::GetNextUniqueNotesSlideFilename() const
     return NextFreeName(u"ppt/notesSlides/notesSlide%d.xml", 1);
 }
 
+RefPtr<String> PPTXDocument::GetNextUniqueSlideLayoutFilename()
+{
+    if (PPTXPresentation* presentation = m_pPresentation.get()) {
+        for (uint32_t i = 0; i < presentation->GetSlideMasterCount(); ++i)
+            presentation->GetSlideMaster(i)->GetRelationships(*this);
+    }
+    return NextFreeNameFromTakenSet(u"ppt/slideLayouts/slideLayout%d.xml", 1);
+}
+
+RefPtr<String> PPTXDocument::GetNextUniqueThemeFilename(uint32_t first) const
+{
+    return NextFreeNameFromTakenSet(u"ppt/theme/theme%d.xml", first);
+}
+
+RefPtr<String> PPTXDocument::NextFreeNameFromTakenSet(const char16_t* format, uint32_t first) const
+{
+    ContentTypes* contentTypes = GetContentTypes();
+    if (!contentTypes)
+        return nullptr;
+    std::set<std::u16string> taken;
+    if (XMLDocument* tree = contentTypes->GetXMLDocument()) {
+        XMLTag* root = tree->GetRootTag();
+        for (uint32_t i = 0, count = root->GetSubTagCount(); i < count; ++i) {
+            RefPtr<String> name = root->GetSubTag(i)->GetUnquotedAttributeValue(KSTR("PartName"));
+            if (name)
+                taken.insert(Key(name.get()));
+        }
+    }
+    if (ZipFile* zip = GetZipFile()) {
+        for (uint32_t i = 0; i < zip->GetCount(); ++i)
+            taken.insert(Key(zip->GetZippedFileAt(i)->GetFilePath()));
+    }
+    auto addSet = [&](const String* source, const Relationships* set) {
+        for (uint32_t i = 0; set && i < set->GetCount(); ++i) {
+            if (RefPtr<String> target = ResolveTarget(source, *set->GetRelationshipAt(i)))
+                taken.insert(Key(target.get()));
+        }
+    };
+    addSet(GetMainPartName(), GetMainPartRelationships());
+    auto addPart = [&](PPTXSlideBase* part) {
+        taken.insert(Key(part->GetPartName()));
+        addSet(part->GetPartName(), part->PeekRelationships());
+    };
+    if (PPTXPresentation* presentation = m_pPresentation.get()) {
+        for (uint32_t i = 0; i < presentation->GetSlideMasterCount(); ++i) {
+            PPTXSlideBase* master = presentation->GetSlideMaster(i);
+            addPart(master);
+            if (master->PeekRelationships()) {
+                for (const Ref<PPTXSlideBase>& layout : master->GetLayouts(*this))
+                    addPart(layout.get());
+            }
+        }
+        for (uint32_t i = 0; i < presentation->GetNotesMasterCount(); ++i)
+            addPart(presentation->GetNotesMaster(i));
+        for (uint32_t i = 0; i < presentation->GetSlideCount(); ++i) {
+            auto* slide = static_cast<PPTXSlide*>(presentation->GetSlide(i));
+            addPart(slide);
+            if (PPTXNotesSlide* notes = slide->PeekNotesSlide())
+                addPart(notes);
+        }
+    }
+    // Each taken name rules out one number at most.
+    Ref<String> pattern = String::Create(format);
+    for (uint64_t n = first; n <= uint64_t(first) + taken.size() && n <= UINT32_MAX; ++n) {
+        RefPtr<String> candidate = Relationships::FormatNumbered(pattern.get(), static_cast<uint32_t>(n));
+        if (!candidate)
+            return nullptr;
+        if (!taken.count(Key(candidate.get())))
+            return candidate;
+    }
+    return nullptr;
+}
+
 OXMLTheme* PPTXDocument::GetPresentationTheme()
 {
     Relationships* relationships = GetMainPartRelationships();

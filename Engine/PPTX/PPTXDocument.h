@@ -40,6 +40,10 @@ public:
     RefPtr<String> GetNextUniqueSlideFilename() const;
     RefPtr<String> GetNextUniqueNotesMasterFilename() const;
     RefPtr<String> GetNextUniqueNotesSlideFilename() const;
+    // Layouts and themes from 1; every master's relationships are read
+    // first, so a layout another master names is not taken again.
+    RefPtr<String> GetNextUniqueSlideLayoutFilename();
+    RefPtr<String> GetNextUniqueThemeFilename(uint32_t first) const;
     // The presentation's own theme: the one its theme relationship names
     // (exact name); borrowed, null when there is none.
     OXMLTheme* GetPresentationTheme();
@@ -77,6 +81,10 @@ private:
         std::vector<std::u16string>& order);
     bool AddSlidePart(PPTXSlideBase& part, MutableArray& trees, std::vector<std::u16string>& order);
     RefPtr<String> NextFreeName(const char16_t* format, uint32_t first) const;
+    // The same from one pass over the names in use (Overrides, entries,
+    // modelled parts, every loaded part's relationship targets): each
+    // candidate is a set look-up, so a deck of many parts stays cheap.
+    RefPtr<String> NextFreeNameFromTakenSet(const char16_t* format, uint32_t first) const;
 
     RefPtr<PPTXPresentation> m_pPresentation;
     bool m_bPresentationRelationshipsChanged = false;

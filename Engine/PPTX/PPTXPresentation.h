@@ -74,6 +74,9 @@ public:
     // master list (made right after the slide master list when missing).
     // Borrowed; null when no name or relationship id is free.
     PPTXSlideBase* NewNotesMaster(uint32_t index, Ref<XMLDocument> tree);
+    // A notes master part found through a part's relationship rather than
+    // the presentation's list; listed last.
+    void AddFoundNotesMaster(Ref<PPTXSlideBase> master) { m_notesMasters.push_back(std::move(master)); }
     // The slide's notes slide: its own when it has one, else a new one with
     // the three placeholders of a fresh notes page, tied to the notes master
     // (none: the presentation's first). Borrowed; null when none can be made.

@@ -1,6 +1,9 @@
 #include "Engine/PPTX/PPTXPresentationMirror.h"
 
 #include "Engine/PPTX/PPTXPresentation.h"
+#include "Engine/PPTXReaderWriter/PPTXHelper.h"
+#include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
+#include "Engine/Presentation/MasterSlide.h"
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/Slide.h"
 
@@ -20,6 +23,10 @@ int64_t PPTXPresentationMirror::SlideIndex(Object* part) const
 
 RefPtr<Object> PPTXPresentationMirror::NewPPTXSlide(uint32_t index, LayoutSlide* layout, bool populate)
 {
+    // A deck read from a file gets its first missing standard layout when
+    // its first slide is made, not when it is opened.
+    if (layout && layout->GetDocument())
+        PPTXHelper::EnsureStandardLayout(*layout->GetDocument());
     PPTXPresentation* presentation = m_package->GetPresentation();
     auto* layoutPart = layout ? DynamicCast<PPTXSlideBase>(layout->m_pPPTXSlideBase.get()) : nullptr;
     if (!presentation || !layoutPart || layoutPart->GetKind() != PPTXPartKind::SlideLayout)
@@ -31,6 +38,12 @@ void PPTXPresentationMirror::SetupSlideFromPPTXSlide(Slide* slide, Object* part)
 {
     if (slide && DynamicCast<PPTXSlideBase>(part))
         slide->m_pPPTXSlideBase = part;
+}
+
+void PPTXPresentationMirror::CreateStandardLayout(MasterSlide* master, int type)
+{
+    if (master)
+        PPTXReaderWriter::CreateStandardLayout(*m_package, *master, type);
 }
 
 void PPTXPresentationMirror::MoveSlide(Object* part, uint32_t to)

@@ -9,6 +9,8 @@
 #include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/Presentation/PresentationMirror.h"
 
+#include <utility>
+
 namespace kelmo {
 
 class PPTXPresentationMirror : public PresentationPPTXMirror {
@@ -28,6 +30,12 @@ public:
     void SetupSlideFromPPTXSlide(Slide* slide, Object* part) override;
     void MoveSlide(Object* part, uint32_t to) override;
     void DeleteSlide(Object* part) override;
+    // A standard layout of the type under the master: its part and the
+    // model layout.
+    void CreateStandardLayout(MasterSlide* master, int type) override;
+    // True the first time only: a presentation's standard layouts are
+    // checked once, before its first new slide.
+    bool TakeStandardLayoutCheck() noexcept { return !std::exchange(m_bStandardLayoutsChecked, true); }
 
 private:
     explicit PPTXPresentationMirror(PPTXDocument& package) : m_package(package) { }
@@ -36,6 +44,7 @@ private:
     int64_t SlideIndex(Object* part) const;
 
     Ref<PPTXDocument> m_package;
+    bool m_bStandardLayoutsChecked = false;
 };
 
 } // namespace kelmo

@@ -94,6 +94,15 @@ RefPtr<String> PPTXSlideBase::GetRelatedPartName(const OpenXMLDocument& package,
     return names.empty() ? nullptr : RefPtr<String>(names.front());
 }
 
+void PPTXSlideBase::AddLayout(const OpenXMLDocument& package, const Ref<PPTXSlideBase>& layout)
+{
+    if (m_kind != PPTXPartKind::SlideMaster || layout->GetKind() != PPTXPartKind::SlideLayout)
+        return;
+    GetLayouts(package);
+    static_cast<PPTXSlideLayout*>(layout.get())->SetSlideMaster(this);
+    m_layouts.push_back(layout);
+}
+
 const std::vector<Ref<PPTXSlideBase>>& PPTXSlideBase::GetLayouts(const OpenXMLDocument& package)
 {
     if (m_bLayoutsRead || m_kind != PPTXPartKind::SlideMaster)

@@ -86,6 +86,9 @@ public:
     // ids), then any other layout its relationships name; read on first use.
     // Empty for other kinds.
     const std::vector<Ref<PPTXSlideBase>>& GetLayouts(const OpenXMLDocument& package);
+    // A new layout part of this master, after those read; it names this
+    // master as its own.
+    void AddLayout(const OpenXMLDocument& package, const Ref<PPTXSlideBase>& layout);
     // An attribute of the part's root (a layout's "type"), decoded; null
     // when absent.
     RefPtr<String> GetRootAttribute(const OpenXMLDocument& package, const char16_t* name);

@@ -3,6 +3,7 @@
 #include "Engine/Base/Helpers/MobileHelperArrays.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+#include "Engine/PPTX/PPTXPresentationMirror.h"
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXTimingReader.h"
 #include "Engine/PPTXReaderWriter/PPTXTransitionReader.h"
@@ -335,6 +336,7 @@ Ref<PresentationDocument> PPTXReaderWriter::PresentationFromPPTXDocument(PPTXDoc
     Ref<PresentationDocument> document = PresentationDocument::Create();
     bool previous = document->SetInternalCallsAllowed(true);
     document->m_pPPTXDocument = &package;
+    document->m_pPPTXMirror = PPTXPresentationMirror::Create(package);
     document->SetAppVersion_(package.GetAppVersion());
 
     DrawingMLScope mainScope;
@@ -428,6 +430,19 @@ Ref<PresentationDocument> PPTXReaderWriter::PresentationFromPPTXDocument(PPTXDoc
     }
     document->SetInternalCallsAllowed(previous);
     return document;
+}
+
+void PPTXReaderWriter::SetupLayoutSlideFromPPTXSlideLayout(
+    PPTXDocument& package, PPTXSlideBase& part, LayoutSlide& layout)
+{
+    PresentationDocument* document = layout.GetDocument();
+    if (!document)
+        return;
+    PPTXPageReadState state(package, *document);
+    SlideBase* master = layout.GetParentSlide();
+    if (auto* masterPart = master ? DynamicCast<PPTXSlideBase>(master->m_pPPTXSlideBase.get()) : nullptr)
+        state.NotePage(masterPart, master);
+    ReadPage(state, part, layout, PlaceholderPart::Layout);
 }
 
 // ---- Presentation part values ----

@@ -35,6 +35,31 @@ public:
     // The package behind a presentation read here, borrowed; null otherwise.
     static PPTXDocument* GetPPTXDocument(const PresentationDocument* presentation);
 
+    // ---- Saving ----
+    // The package behind the presentation as bytes: plain as it is, or
+    // encrypted again (PresentationToEncryptedPPTXData) when it came from a
+    // protected file. None without a package or when any part cannot be
+    // written. Bytes made mark the presentation clean unless info says not
+    // to.
+    static RefPtr<Data> PresentationToPPTXData(
+        PresentationDocument* presentation, ErrorOb* error, PresentationUIInfo* info);
+    // The protected file again, with its own encryption and the info's
+    // password: none (0x8000) without one, none (0x8002) for another.
+    static RefPtr<Data> PresentationToEncryptedPPTXData(
+        PresentationDocument* presentation, ErrorOb* error, PresentationUIInfo* info);
+
+    // ---- New presentations and standard layouts ----
+    // A new presentation on a new package: one master with the layouts 19,
+    // 10, 22 and 0 (in that order) and one slide on the title-slide layout.
+    static Ref<PresentationDocument> NewPresentationForPPTX();
+    // A standard layout of the type under the master (a page read from or
+    // made in this package): its part, then the model layout filled from it.
+    // Borrowed (the master owns it); null when no part could be made.
+    static LayoutSlide* CreateStandardLayout(PPTXDocument& package, MasterSlide& master, int32_t type);
+    // A layout page filled from its part as the reader fills one: background,
+    // shapes, placeholders tied to its master page's.
+    static void SetupLayoutSlideFromPPTXSlideLayout(PPTXDocument& package, PPTXSlideBase& part, LayoutSlide& layout);
+
     // ---- Presentation part values ----
     // "cx" and "cy" of "p:sldSz" in inches; false (sizes untouched) when
     // either is missing, not a whole number, or outside 914,400 to

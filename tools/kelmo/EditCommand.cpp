@@ -14,6 +14,7 @@
 #include "WordEditOps.h"
 #include "XLSXWorkbookFiles.h"
 
+#include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
@@ -180,6 +181,20 @@ int EditWordDocument(DocumentBase& document, const std::vector<std::string>& ope
     return kExitOK;
 }
 
+// A new deck (one master, the four standard layouts, one title slide)
+// saved as its package.
+int SaveNewDeck(const std::string& output, const std::vector<std::string>& operations)
+{
+    if (!operations.empty())
+        throw CommandError { "unknown operation '" + operations.front() + "': a deck takes no operation yet" };
+    Ref<PresentationDocument> deck = PPTXReaderWriter::NewPresentationForPPTX();
+    RefPtr<Data> bytes = PPTXReaderWriter::PresentationToPPTXData(deck.get(), nullptr, nullptr);
+    if (!bytes)
+        throw CommandError { "the new deck could not be written" };
+    WriteWholeFile(output, bytes->Span());
+    return kExitOK;
+}
+
 int RunEdit(const std::vector<std::string>& args)
 {
     std::vector<std::string> rest;
@@ -203,10 +218,10 @@ int RunEdit(const std::vector<std::string>& args)
             dump = args[++i];
         } else if (args[i] == "--new") {
             if (i + 1 >= args.size())
-                throw UsageError { "--new needs a kind (csv, docx)" };
+                throw UsageError { "--new needs a kind (csv, xlsx, docx, pptx)" };
             newKind = args[++i];
-            if (newKind != "csv" && newKind != "docx" && newKind != "xlsx")
-                throw UsageError { "--new makes csv, xlsx or docx" };
+            if (newKind != "csv" && newKind != "docx" && newKind != "xlsx" && newKind != "pptx")
+                throw UsageError { "--new makes csv, xlsx, docx or pptx" };
         } else
             rest.push_back(args[i]);
     }
@@ -219,6 +234,15 @@ int RunEdit(const std::vector<std::string>& args)
             throw UsageError { "--dump cells is a workbook's view" };
         Ref<DocumentBase> document = NewWordDocument();
         return EditWordDocument(*document, operations, dump);
+    }
+    if (newKind == "pptx") {
+        if (!rest.empty())
+            throw UsageError { "--new takes no FILE" };
+        if (output.empty())
+            throw UsageError { "--new needs -o OUT" };
+        if (!dump.empty())
+            throw UsageError { "--dump has no view of a deck: use kelmo dump OUT slides" };
+        return SaveNewDeck(output, operations);
     }
     if (newKind == "xlsx") {
         if (!rest.empty())
@@ -279,7 +303,10 @@ std::string EditDetails()
                        "A word-processing document (--new docx, or a DOCX or DOC FILE with\n"
                        "--dump VIEW) takes these operations through its undoable edit pipeline;\n"
                        "--dump tree, lists or styles prints that kelmo dump view of the edited\n"
-                       "document. It is not saved yet: -o is refused.\n")
+                       "document. It is not saved yet: -o is refused.\n\n"
+                       "--new pptx -o OUT saves a new deck: one slide master, the standard\n"
+                       "layouts (title slide, title and content, two content, blank) and one\n"
+                       "slide on the title-slide layout.\n")
         + WordEditHelp()
         + "\nA workbook (FILE.csv, or --new csv) takes operations, applied in order,\n"
           "and its first sheet is saved as CSV (OUT.csv). An XLSX workbook (FILE.xlsx,\n"
@@ -294,9 +321,9 @@ std::string EditDetails()
         + kPasswordHelp;
 }
 
-KelmoCommandRegistration s_edit(
-    { "edit", "[--password-file F] (FILE | --new csv|xlsx|docx) [-o OUT] [-e OP]... [--dump cells|tree|lists|styles]",
-        "open a document and save it back", RunEdit, nullptr, EditDetails });
+KelmoCommandRegistration s_edit({ "edit",
+    "[--password-file F] (FILE | --new csv|xlsx|docx|pptx) [-o OUT] [-e OP]... [--dump cells|tree|lists|styles]",
+    "open a document and save it back", RunEdit, nullptr, EditDetails });
 
 } // namespace
 
