@@ -35,6 +35,20 @@ public:
     // The package behind a presentation read here, borrowed; null otherwise.
     static PPTXDocument* GetPPTXDocument(const PresentationDocument* presentation);
 
+    // ---- Saving ----
+    // The package behind the presentation, with every edit already written
+    // into it: plain for a plain source (whatever password the info holds),
+    // encrypted again with the source's own encryption and the info's
+    // password for a protected one. A presentation without a package is
+    // refused (kErrorMessage with the reason): its pages have no parts to
+    // write. Bytes mark the presentation clean unless the info says not to;
+    // no bytes leave it as it was.
+    static RefPtr<Data> PresentationToPPTXData(
+        PresentationDocument* presentation, ErrorOb* error, PresentationUIInfo* info);
+    // A missing password gives 0x8000, another one than the source's 0x8002.
+    static RefPtr<Data> PresentationToEncryptedPPTXData(
+        PresentationDocument* presentation, ErrorOb* error, PresentationUIInfo* info);
+
     // ---- Presentation part values ----
     // "cx" and "cy" of "p:sldSz" in inches; false (sizes untouched) when
     // either is missing, not a whole number, or outside 914,400 to

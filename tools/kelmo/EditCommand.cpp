@@ -10,10 +10,13 @@
 #include "PasswordInput.h"
 #include "SheetEditOps.h"
 #include "SheetFiles.h"
+#include "SlideEditOps.h"
 #include "WordDocumentFiles.h"
 #include "WordEditOps.h"
 #include "XLSXWorkbookFiles.h"
 
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
@@ -180,6 +183,31 @@ int EditWordDocument(DocumentBase& document, const std::vector<std::string>& ope
     return kExitOK;
 }
 
+// Applies the operations in order to the deck's package and saves it (plain,
+// or encrypted again with the password it opened with); a refused
+// operation stops the run with its number and nothing is written.
+int EditDeck(const std::string& input, const std::string& output, const std::vector<std::string>& operations,
+    const PasswordOptions& options)
+{
+    OpenedPresentation opened = OpenPresentationFile(input, options);
+    for (size_t i = 0; i < operations.size(); ++i) {
+        try {
+            ApplySlideOperation(*opened.presentation, operations[i]);
+        } catch (const CommandError& error) {
+            throw CommandError { "operation " + std::to_string(i + 1) + " " + error.message };
+        }
+    }
+    Ref<PresentationUIInfo> info = PresentationUIInfo::Create();
+    info->SetPassword(opened.password);
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Data> bytes = PPTXReaderWriter::PresentationToPPTXData(opened.presentation.get(), error.get(), info.get());
+    if (!bytes)
+        throw CommandError { output + ": the deck could not be saved"
+            + (error->ErrorString() ? ": " + error->ErrorString()->UTF8() : std::string()) };
+    WriteWholeFile(output, bytes->Span());
+    return kExitOK;
+}
+
 int RunEdit(const std::vector<std::string>& args)
 {
     std::vector<std::string> rest;
@@ -254,6 +282,8 @@ int RunEdit(const std::vector<std::string>& args)
         OpenedWorkbook opened = OpenXLSXWorkbook(input, options);
         return EditXLSXWorkbook(opened, output, operations, dump);
     }
+    if (!operations.empty() && IsPPTXPackageFile(input, *ReadWholeFile(input)))
+        return EditDeck(input, output, operations, options);
     if (!operations.empty())
         throw CommandError { "unknown operation '" + operations.front() + "': no edit operation is supported yet" };
 
@@ -289,6 +319,10 @@ std::string EditDetails()
           "(inserting, deleting, moving or sorting cells, rows or columns) are\n"
           "refused on it:\n"
         + SheetEditHelp()
+        + "A deck (PPTX) takes these operations, applied in order; each changes only\n"
+          "the parts it edits, and the deck is saved as its package (encrypted again\n"
+          "when it was protected):\n"
+        + SlideEditHelp()
         + "A refused operation fails with status 1 and nothing is written. --dump cells\n"
           "prints the edited workbook as kelmo dump FILE cells does.\n\n"
         + kPasswordHelp;
