@@ -16,9 +16,10 @@ void SetSaveFailure(ErrorOb* error, int32_t code, const char* reason)
 {
     if (!error)
         return;
-    error->SetErrorCode(code);
+    // The message first: setting it makes the code a plain message's.
     if (reason)
         error->SetError(String::CreateFromLatin1(reason));
+    error->SetErrorCode(code);
 }
 
 } // namespace
