@@ -7,10 +7,12 @@
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/XML/XMLDocument.h"
 #include "Engine/Base/XML/XMLTag.h"
+#include "Engine/PPTX/PPTXPresentationMirror.h"
 #include "Engine/PPTXReaderWriter/PPTXHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXModifier.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/PresentationUIInfo.h"
+#include "Engine/Presentation/Slide.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +216,46 @@ TEST(PPTXSlideEdit, ZOrderMovesAmongAllDrawingObjects)
         }
         EXPECT_EQ(order, c.order) << c.what;
     }
+}
+
+TEST(PPTXSlideEdit, ModelEditsReachTheSlidePartThroughTheMirror)
+{
+    Ref<PPTXDocument> package = DeckWithSlide("");
+    Ref<PresentationDocument> document = PresentationDocument::Create();
+    document->m_pPPTXDocument = package.get();
+    Ref<PPTXPresentationMirror> mirror = PPTXPresentationMirror::Create(*package);
+    document->m_pPPTXMirror = mirror.get();
+    Slide* slide = document->NewSlide();
+    slide->m_pPPTXSlideBase = package->GetPresentation()->GetSlide(0);
+    slide->SetHidden(true);
+    slide->SetHidden(false);
+    Object* part = slide->m_pPPTXSlideBase.get();
+    EXPECT_FALSE(mirror->AddPolygon(part, 0, 0, 1, 1, 7));
+    EXPECT_TRUE(mirror->AddPolygon(part, 0, 0, 1, 1, 6));
+    EXPECT_TRUE(mirror->AddTriangle(part, 0, 0, 1, 1, 1));
+    RefPtr<Object> complex = mirror->AddComplexShape_(part, 0, 0, 1, 1, S("star5").get());
+    ASSERT_TRUE(complex);
+    mirror->SetSlideHideParentsGraphics(part, true);
+    mirror->SetSlideBackgroundColor(part, 0x336699FF);
+    std::string text = SlideText(package);
+    EXPECT_NE(
+        text.find(R"(<p:sld xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" )"), std::string::npos);
+    EXPECT_NE(text.find(R"( show="1")"), std::string::npos) << "hide then show writes 1";
+    EXPECT_NE(text.find(R"( showMasterSp="0")"), std::string::npos);
+    EXPECT_NE(text.find(R"(prst="hexagon")"), std::string::npos);
+    EXPECT_NE(text.find(R"(prst="rtTriangle")"), std::string::npos);
+    EXPECT_NE(text.find(R"(<a:ln w="12700"><a:solidFill><a:srgbClr val="000000"><a:alpha val="100000"/></a:srgbClr>)"
+                        R"(</a:solidFill><a:prstDash val="solid"/></a:ln>)"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(
+        text.find(
+            R"(<p:bg><p:bgPr><a:solidFill><a:srgbClr val="336699"/></a:solidFill><a:effectLst/></p:bgPr></p:bg><p:spTree>)"),
+        std::string::npos)
+        << text;
+    mirror->DeleteShape(part, complex.get());
+    EXPECT_EQ(SlideText(package).find("star5"), std::string::npos);
+    document->m_pPPTXMirror = nullptr;
 }
 
 Ref<Data> ReadFile(const std::string& path)
