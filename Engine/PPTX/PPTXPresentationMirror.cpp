@@ -109,6 +109,27 @@ RefPtr<Object> PPTXPresentationMirror::AddComplexShape_(
     return shape;
 }
 
+PPTXSlideBase* PPTXPresentationMirror::PartHolding(XMLTag* element) const
+{
+    PPTXPresentation* presentation = m_package->GetPresentation();
+    for (uint32_t i = 0; element && presentation && i < presentation->GetSlideCount(); ++i) {
+        PPTXSlideBase* slide = presentation->GetSlide(i);
+        XMLDocument* tree = slide->PeekXMLDocument();
+        XMLTag* root = tree ? tree->GetRootTag() : nullptr;
+        XMLTag* parent = nullptr;
+        if (root && (root == element || root->FindSubTagIndex(element, parent) >= 0))
+            return slide;
+    }
+    return nullptr;
+}
+
+void PPTXPresentationMirror::SetTriangleApexRatio(Object* element, double ratio)
+{
+    auto* shape = DynamicCast<XMLTag>(element);
+    if (PPTXSlideBase* slide = PartHolding(shape))
+        PPTXHelper::SetTriangleApexRatio(*slide, *shape, ratio);
+}
+
 void PPTXPresentationMirror::DeleteShape(Object* part, Object* element)
 {
     auto* slide = DynamicCast<PPTXSlideBase>(part);

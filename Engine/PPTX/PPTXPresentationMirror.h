@@ -40,6 +40,7 @@ public:
     RefPtr<Object> AddTriangle(Object* part, double left, double top, double right, double bottom, int kind) override;
     RefPtr<Object> AddComplexShape_(
         Object* part, double left, double top, double right, double bottom, const String* preset) override;
+    void SetTriangleApexRatio(Object* element, double ratio) override;
     void DeleteShape(Object* part, Object* element) override;
     void SetShapeIndex(Object* part, Object* element, uint32_t index) override;
     void SetSlideHidden(Object* part, bool hidden) override;
@@ -53,6 +54,8 @@ private:
 
     // The slide's index in the package's slide list, -1 when not there.
     int64_t SlideIndex(Object* part) const;
+    // The slide part whose tree holds the element; null for none.
+    PPTXSlideBase* PartHolding(XMLTag* element) const;
     // A new shape of the preset between the corners.
     RefPtr<Object> AddPreset(
         Object* part, std::u16string_view preset, double left, double top, double right, double bottom);

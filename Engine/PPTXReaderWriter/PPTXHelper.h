@@ -89,6 +89,14 @@ public:
     static bool SetEndArrow(PPTXSlideBase& part, XMLTag& shape, int style, double width, double length);
     static bool SetRoundedRect(PPTXSlideBase& part, XMLTag& shape, double ratio);
     static bool UnsetRoundedRect(PPTXSlideBase& part, XMLTag& shape);
+    static bool SetTriangleApexRatio(PPTXSlideBase& part, XMLTag& shape, double ratio);
+    // An existing preset geometry becomes "line" (its "adj1" goes), or the
+    // connector preset with "adj1" the ratio.
+    static bool SetStraightLine(PPTXSlideBase& part, XMLTag& shape);
+    static bool SetConnector(PPTXSlideBase& part, XMLTag& shape, std::u16string_view prst, double ratio);
+    // A picture's colour change from or to colour; an alpha byte below 255
+    // is written as its share of 100,000 ("a:alpha" as everywhere else).
+    static bool SetBlipColorChange(PPTXSlideBase& part, XMLTag& picture, uint32_t color, bool to);
     static bool SetRectangleTextBox(PPTXSlideBase& part, XMLTag& shape, bool textBox);
     static bool SetShapeExtent(
         PPTXSlideBase& part, XMLTag& shape, double left, double top, double width, double height);

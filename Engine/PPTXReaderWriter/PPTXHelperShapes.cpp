@@ -284,6 +284,67 @@ bool PPTXHelper::UnsetRoundedRect(PPTXSlideBase& part, XMLTag& shape)
     return true;
 }
 
+bool PPTXHelper::SetTriangleApexRatio(PPTXSlideBase& part, XMLTag& shape, double ratio)
+{
+    std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
+    XMLTag* properties = names ? ShapeProperties(*names, shape) : nullptr;
+    XMLTag* geometry = properties ? PPTXSlideXML::Child(*properties, names->A(u"prstGeom")) : nullptr;
+    if (!geometry || !std::isfinite(ratio))
+        return false;
+    ShapeSetGuide(*names, *geometry, u"adj", &ratio);
+    part.MarkChanged();
+    return true;
+}
+
+bool PPTXHelper::SetStraightLine(PPTXSlideBase& part, XMLTag& shape)
+{
+    std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
+    XMLTag* properties = names ? ShapeProperties(*names, shape) : nullptr;
+    XMLTag* geometry = properties ? PPTXSlideXML::Child(*properties, names->A(u"prstGeom")) : nullptr;
+    if (!geometry)
+        return false;
+    PPTXSlideXML::SetAttribute(*geometry, u"prst", u"line");
+    ShapeSetGuide(*names, *geometry, u"adj1", nullptr);
+    part.MarkChanged();
+    return true;
+}
+
+bool PPTXHelper::SetConnector(PPTXSlideBase& part, XMLTag& shape, std::u16string_view prst, double ratio)
+{
+    std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
+    XMLTag* properties = names ? ShapeProperties(*names, shape) : nullptr;
+    XMLTag* geometry = properties ? PPTXSlideXML::Child(*properties, names->A(u"prstGeom")) : nullptr;
+    if (!geometry || prst.empty() || !std::isfinite(ratio))
+        return false;
+    PPTXSlideXML::SetAttribute(*geometry, u"prst", prst);
+    ShapeSetGuide(*names, *geometry, u"adj1", &ratio);
+    part.MarkChanged();
+    return true;
+}
+
+bool PPTXHelper::SetBlipColorChange(PPTXSlideBase& part, XMLTag& picture, uint32_t color, bool to)
+{
+    std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);
+    if (!names || PPTXSlideXML::Local(picture) != u"pic")
+        return false;
+    XMLTag* fill = PPTXSlideXML::GetOrCreate(picture, names->P(u"blipFill"), kShapeOrder);
+    XMLTag* blip
+        = PPTXSlideXML::GetOrCreate(*fill, names->A(u"blip"), { { u"blip" }, { u"srcRect" }, { u"tile", u"stretch" } });
+    XMLTag* change = PPTXSlideXML::GetOrCreate(*blip, names->A(u"clrChange"), { { u"clrChange" }, { u"extLst" } });
+    XMLTag* end
+        = PPTXSlideXML::GetOrCreate(*change, names->A(to ? u"clrTo" : u"clrFrom"), { { u"clrFrom" }, { u"clrTo" } });
+    XMLTag* rgb = names->WriteRGB(*end, color);
+    uint32_t alpha = color & 0xFF;
+    static constexpr std::u16string_view kAlpha[] = { u"alpha" };
+    if (alpha == 0xFF)
+        PPTXSlideXML::RemoveChildren(*rgb, kAlpha, nullptr);
+    else
+        PPTXSlideXML::SetAttribute(
+            *PPTXSlideXML::GetOrCreate(*rgb, names->A(u"alpha")), u"val", static_cast<int64_t>(alpha) * 100000 / 255);
+    part.MarkChanged();
+    return true;
+}
+
 bool PPTXHelper::SetRectangleTextBox(PPTXSlideBase& part, XMLTag& shape, bool textBox)
 {
     std::unique_ptr<PPTXSlideXML> names = ShapeNames(part);

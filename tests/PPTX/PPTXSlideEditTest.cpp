@@ -187,6 +187,41 @@ TEST(PPTXSlideEdit, TextEditsKeepFieldsBreaksAndEndProperties)
     EXPECT_NE(SlideText(package).find("<a:p/></p:txBody>"), std::string::npos) << SlideText(package);
 }
 
+TEST(PPTXSlideEdit, GeometryAndColourChanges)
+{
+    Ref<PPTXDocument> package = DeckWithSlide(
+        R"(<p:pic><p:nvPicPr><p:cNvPr id="2" name="P"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr>)"
+        R"(<p:blipFill><a:blip r:embed="rId1"><a:extLst/></a:blip></p:blipFill></p:pic>)"
+        R"(<p:cxnSp><p:spPr><a:prstGeom prst="bentConnector3"><a:avLst><a:gd name="ADJ1" fmla="val 1"/></a:avLst>)"
+        R"(</a:prstGeom></p:spPr></p:cxnSp><p:sp><p:spPr/></p:sp>)");
+    PPTXSlide& slide = FirstSlide(package);
+    std::vector<XMLTag*> shapes = PPTXHelper::GetShapeTags(slide, package);
+    ASSERT_EQ(shapes.size(), 3u);
+    // Alpha bytes are shares of 100,000; an opaque colour writes none.
+    struct AlphaCase {
+        uint32_t color;
+        const char* written;
+    };
+    for (const AlphaCase& c : { AlphaCase { 0x11223300, R"(<a:srgbClr val="112233"><a:alpha val="0"/></a:srgbClr>)" },
+             AlphaCase { 0x11223380, R"(<a:srgbClr val="112233"><a:alpha val="50196"/></a:srgbClr>)" },
+             AlphaCase { 0x112233FF, R"(<a:srgbClr val="112233"/>)" } }) {
+        ASSERT_TRUE(PPTXHelper::SetBlipColorChange(slide, *shapes[0], c.color, true));
+        std::string text = SlideText(package);
+        EXPECT_NE(text.find(std::string("<a:clrChange><a:clrTo>") + c.written + "</a:clrTo></a:clrChange><a:extLst/>"),
+            std::string::npos)
+            << text;
+    }
+    ASSERT_TRUE(PPTXHelper::SetConnector(slide, *shapes[1], u"curvedConnector3", 0.5));
+    EXPECT_NE(
+        SlideText(package).find(R"(<a:prstGeom prst="curvedConnector3"><a:avLst><a:gd name="ADJ1" fmla="val 50000"/>)"),
+        std::string::npos);
+    ASSERT_TRUE(PPTXHelper::SetStraightLine(slide, *shapes[1]));
+    EXPECT_NE(SlideText(package).find(R"(<a:prstGeom prst="line"><a:avLst/></a:prstGeom>)"), std::string::npos);
+    // Without a preset geometry nothing is written.
+    EXPECT_FALSE(PPTXHelper::SetTriangleApexRatio(slide, *shapes[2], 0.5));
+    EXPECT_NE(SlideText(package).find("<p:sp><p:spPr/></p:sp>"), std::string::npos);
+}
+
 TEST(PPTXSlideEdit, ZOrderMovesAmongAllDrawingObjects)
 {
     auto shape = [](const char* name) {
@@ -233,6 +268,10 @@ TEST(PPTXSlideEdit, ModelEditsReachTheSlidePartThroughTheMirror)
     EXPECT_FALSE(mirror->AddPolygon(part, 0, 0, 1, 1, 7));
     EXPECT_TRUE(mirror->AddPolygon(part, 0, 0, 1, 1, 6));
     EXPECT_TRUE(mirror->AddTriangle(part, 0, 0, 1, 1, 1));
+    RefPtr<Object> triangle = mirror->AddTriangle(part, 0, 0, 1, 1, 0);
+    mirror->SetTriangleApexRatio(triangle.get(), 1.0);
+    EXPECT_NE(
+        SlideText(package).find(R"(prst="triangle"><a:avLst><a:gd name="adj" fmla="val 100000"/>)"), std::string::npos);
     RefPtr<Object> complex = mirror->AddComplexShape_(part, 0, 0, 1, 1, S("star5").get());
     ASSERT_TRUE(complex);
     mirror->SetSlideHideParentsGraphics(part, true);
