@@ -27,7 +27,7 @@ constexpr std::u16string_view kImageRelationship
 
 // The prefix root binds to uri, declared on root (as fallback, or a free
 // variant of it) when none is.
-std::u16string BoundPrefix(XMLTag& root, std::u16string_view uri, std::u16string_view fallback)
+std::u16string BoundPrefix(XMLTag& root, std::u16string_view uri, std::u16string_view fallback, bool declare)
 {
     for (uint32_t i = 0; i < root.GetAttributeCount(); ++i) {
         XMLAttribute* attribute = root.GetAttribute(i);
@@ -40,6 +40,8 @@ std::u16string BoundPrefix(XMLTag& root, std::u16string_view uri, std::u16string
             return std::u16string(name.substr(6));
     }
     std::u16string prefix(fallback);
+    if (!declare)
+        return prefix;
     for (int n = 0; root.FindAttribute(String::Create(u"xmlns:" + prefix).get()); ++n)
         prefix = std::u16string(fallback) + std::u16string(String::CreateFromLatin1(std::to_string(n))->View());
     root.AddAttributeEx(String::Create(u"xmlns:" + prefix).get(), String::Create(uri).get(), true, true);
@@ -72,7 +74,7 @@ XMLTag* SlideShapeTree(PPTXSlideBase& part, PPTXDocument& package, XMLTag** root
     if (!root || !root->HasName())
         return nullptr;
     *rootOut = root;
-    PPTXSlideXML names(*root);
+    PPTXSlideXML names(*root, false);
     XMLTag* common = PPTXSlideXML::Child(*root, names.P(u"cSld"));
     return common ? PPTXSlideXML::Child(*common, names.P(u"spTree")) : nullptr;
 }
@@ -168,10 +170,10 @@ RefPtr<String> AddSlideImagePart(PPTXSlideBase& part, PPTXDocument& package, con
 
 // ---- PPTXSlideXML ----
 
-PPTXSlideXML::PPTXSlideXML(XMLTag& root)
-    : m_p(BoundPrefix(root, PPTXNames::kPresentationML, u"p")),
-      m_a(BoundPrefix(root, kDrawingMLURI, u"a")),
-      m_r(BoundPrefix(root, PPTXNames::kRelationships, u"r"))
+PPTXSlideXML::PPTXSlideXML(XMLTag& root, bool declare)
+    : m_p(BoundPrefix(root, PPTXNames::kPresentationML, u"p", declare)),
+      m_a(BoundPrefix(root, kDrawingMLURI, u"a", declare)),
+      m_r(BoundPrefix(root, PPTXNames::kRelationships, u"r", declare))
 {
 }
 
@@ -183,6 +185,11 @@ std::u16string PPTXSlideXML::Join(const std::u16string& prefix, std::u16string_v
     name += u':';
     name += local;
     return name;
+}
+
+std::u16string PPTXSlideXML::PrefixOf(const XMLTag& tag)
+{
+    return std::u16string(XMLNamespaceScope::Prefix(tag.NameView()));
 }
 
 std::u16string_view PPTXSlideXML::Local(const XMLTag& tag)
@@ -376,7 +383,7 @@ bool PPTXHelper::SetSlideNoBackground(PPTXSlideBase& part, PPTXDocument& package
     XMLTag* root = tree ? tree->GetRootTag() : nullptr;
     if (!root || !root->HasName())
         return false;
-    PPTXSlideXML names(*root);
+    PPTXSlideXML names(*root, false);
     XMLTag* common = PPTXSlideXML::Child(*root, names.P(u"cSld"));
     XMLTag* background = common ? PPTXSlideXML::Child(*common, names.P(u"bg")) : nullptr;
     if (background) {

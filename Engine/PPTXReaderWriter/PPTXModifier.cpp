@@ -118,7 +118,7 @@ std::vector<PPTXTextParagraph> PPTXModifier::GetSlideParagraphs(PPTXDocument& pa
         XMLTag* root = tree ? tree->GetRootTag() : nullptr;
         if (!root || !root->HasName())
             return;
-        PPTXSlideXML names(*root);
+        PPTXSlideXML names(*root, false);
         XMLTag* common = PPTXSlideXML::Child(*root, names.P(u"cSld"));
         XMLTag* shapes = common ? PPTXSlideXML::Child(*common, names.P(u"spTree")) : nullptr;
         if (!shapes)
@@ -199,7 +199,9 @@ bool PPTXModifier::ReplaceParagraphText(
     XMLTag* root = tree ? tree->GetRootTag() : nullptr;
     if (!root || !root->HasName())
         return false;
-    PPTXSlideXML names(*root);
+    // Text edits write DrawingML elements only, named with the paragraph's
+    // own prefix.
+    PPTXSlideXML names(u"p", PPTXSlideXML::PrefixOf(paragraph), u"r");
     std::vector<TextPiece> pieces = ParagraphPieces(paragraph);
     size_t total = pieces.empty() ? 0 : pieces.back().start + pieces.back().text.size();
     if (offset > total || length > total - offset)

@@ -13,13 +13,25 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kelmo {
 
 class PPTXSlideXML {
 public:
-    // Prefixes bound on root (declared there when missing).
-    explicit PPTXSlideXML(XMLTag& root);
+    // Prefixes bound on root; with declare, a missing one is declared there
+    // (an edit that writes such elements), else the usual prefix is only
+    // assumed (a read, which must leave the tree as it was).
+    explicit PPTXSlideXML(XMLTag& root, bool declare = true);
+    // The prefixes as given.
+    PPTXSlideXML(std::u16string p, std::u16string a, std::u16string r)
+        : m_p(std::move(p)),
+          m_a(std::move(a)),
+          m_r(std::move(r))
+    {
+    }
+    // The prefix of an element's own name ("" without one).
+    static std::u16string PrefixOf(const XMLTag& tag);
 
     std::u16string P(std::u16string_view local) const { return Join(m_p, local); }
     std::u16string A(std::u16string_view local) const { return Join(m_a, local); }
