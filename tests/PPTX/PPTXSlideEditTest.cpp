@@ -222,6 +222,28 @@ TEST(PPTXSlideEdit, GeometryAndColourChanges)
     EXPECT_NE(SlideText(package).find("<p:sp><p:spPr/></p:sp>"), std::string::npos);
 }
 
+TEST(PPTXSlideEdit, HostileTextIsWrittenWellFormed)
+{
+    Ref<PPTXDocument> package
+        = DeckWithSlide(R"(<p:sp><p:txBody><a:bodyPr/><a:p><a:r><a:t>x</a:t></a:r></a:p></p:txBody></p:sp>)");
+    PPTXSlide& slide = FirstSlide(package);
+    std::vector<PPTXTextParagraph> paragraphs = PPTXModifier::GetSlideParagraphs(package, slide, false);
+    ASSERT_EQ(paragraphs.size(), 1u);
+    const char16_t hostile[] = { u'<', u'&', u'"', 0x01, 0x1F, 0xD800, u'>', 0xDC00, 0 };
+    ASSERT_TRUE(PPTXModifier::ReplaceParagraphText(slide, *paragraphs[0].paragraph, 1, 0, hostile));
+    RefPtr<Data> saved = package->SaveToData();
+    ASSERT_TRUE(saved);
+    std::string part = EntriesOf(*saved)["ppt/slides/slide1.xml"];
+    EXPECT_NE(part.find("&lt;&amp;"), std::string::npos) << part;
+    EXPECT_EQ(part.find('\x01'), std::string::npos);
+    Ref<PPTXDocument> again = ReadDeck(*saved);
+    PPTXSlide& reread = FirstSlide(again);
+    ASSERT_TRUE(reread.GetXMLDocument(again));
+    std::vector<PPTXTextParagraph> back = PPTXModifier::GetSlideParagraphs(again, reread, false);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_TRUE(PPTXModifier::GetParagraphText(*back[0].paragraph).starts_with(u"x<&\""));
+}
+
 TEST(PPTXSlideEdit, ZOrderMovesAmongAllDrawingObjects)
 {
     auto shape = [](const char* name) {
