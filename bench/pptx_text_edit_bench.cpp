@@ -72,11 +72,16 @@ void BM_TextEditsOnOneSlide(benchmark::State& state)
 {
     Ref<Data> deck = BenchDeck();
     const int64_t edits = state.range(0);
+    // Held across iterations, so the last deck is freed while the clock is
+    // paused.
+    RefPtr<PPTXDocument> package;
     for (auto _ : state) {
         state.PauseTiming();
-        Ref<PPTXDocument> package = PPTXDocument::Create();
+        package = PPTXDocument::Create();
         package->ReadFromData(deck);
         auto& slide = static_cast<PPTXSlide&>(*package->GetPresentation()->GetSlide(0));
+        // The part is parsed before the clock runs.
+        slide.GetXMLDocument(*package);
         state.ResumeTiming();
         for (int64_t i = 0; i < edits; ++i) {
             // Each edit finds its paragraph again, as a command does.
