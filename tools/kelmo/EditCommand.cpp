@@ -1,7 +1,7 @@
 // kelmo edit: opens a DOCX, XLSX or PPTX file (plain or password-protected)
-// through its format's package and saves it; no package operation is
-// supported yet. A CSV workbook (or a new one) takes the sheet operations
-// below and is saved as CSV.
+// through its format's package and saves it; a deck takes the slide
+// operations of SlideEditOps, written into its parts. A CSV workbook (or a
+// new one) takes the sheet operations below and is saved as CSV.
 
 #include "Command.h"
 #include "CommandFiles.h"
@@ -304,7 +304,7 @@ std::string EditDetails()
                        "format's package and saves it to OUT (FILE itself without -o). The parts\n"
                        "the package reads are written from their trees, every other entry with\n"
                        "its own content; a protected file is encrypted again with its own\n"
-                       "parameters and password. A package takes no operation (-e) yet: any\n"
+                       "parameters and password. A DOCX package takes no operation (-e) yet: any\n"
                        "fails with status 1 and nothing is written.\n\n"
                        "A word-processing document (--new docx, or a DOCX or DOC FILE with\n"
                        "--dump VIEW) takes these operations through its undoable edit pipeline;\n"
