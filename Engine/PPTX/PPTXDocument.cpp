@@ -288,6 +288,22 @@ bool PPTXDocument::IsPartRemoved(const String* partName) const
     return partName && m_removedParts.count(Key(partName));
 }
 
+void PPTXDocument::AddMediaEntry(Ref<String> name, Ref<Data> bytes)
+{
+    m_removedParts.erase(Key(name.get()));
+    m_newMedia.emplace_back(std::move(name), std::move(bytes));
+}
+
+bool PPTXDocument::HasMediaEntry(const String* name) const
+{
+    std::u16string key = Key(name);
+    for (const auto& [media, bytes] : m_newMedia) {
+        if (Key(media.get()) == key)
+            return true;
+    }
+    return false;
+}
+
 void PPTXDocument::CreateTheme(uint32_t index)
 {
     DoCreateTheme(index, "/ppt/theme/theme%d.xml");
@@ -435,6 +451,13 @@ RefPtr<MutableArray> PPTXDocument::GetSaveZipFiles()
     for (uint32_t i = 0; i < trees->Count(); ++i) {
         ZippedFile* tree = trees->At<ZippedFile>(i);
         if (tree && !emit(nullptr, tree->GetFilePath()))
+            return nullptr;
+    }
+    // Pictures are stored as they are: compressing them gains nothing.
+    for (const auto& [name, bytes] : m_newMedia) {
+        if (m_removedParts.count(Key(name.get())) || !written.insert(Key(name.get())).second)
+            continue;
+        if (!DoAddZippedFile(name.get(), bytes->Span(), *files, false))
             return nullptr;
     }
     return files;

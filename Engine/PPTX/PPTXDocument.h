@@ -20,6 +20,8 @@
 #include "Engine/PPTX/PPTXRelationships.h"
 
 #include <set>
+#include <utility>
+#include <vector>
 #include <string>
 
 namespace kelmo {
@@ -59,6 +61,11 @@ public:
     // A new part of that name (and its relationships) is written again.
     void AddNewPart(const String* partName);
 
+    // A new media entry (a picture's bytes), written stored after every
+    // other entry; name without "/".
+    void AddMediaEntry(Ref<String> name, Ref<Data> bytes);
+    bool HasMediaEntry(const String* name) const;
+
     // The default theme as "/ppt/theme/theme<index + 1>.xml".
     void CreateTheme(uint32_t index) override;
     RefPtr<MutableArray> GetSaveZipFiles() override;
@@ -90,6 +97,7 @@ private:
     bool m_bPresentationRelationshipsChanged = false;
     bool m_bContentTypesChanged = false;
     std::set<std::u16string> m_removedParts;
+    std::vector<std::pair<Ref<String>, Ref<Data>>> m_newMedia;
 };
 
 } // namespace kelmo

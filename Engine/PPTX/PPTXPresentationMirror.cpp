@@ -1,9 +1,12 @@
 #include "Engine/PPTX/PPTXPresentationMirror.h"
 
+#include "Engine/Base/XML/XMLTag.h"
 #include "Engine/PPTX/PPTXPresentation.h"
 #include "Engine/PPTXReaderWriter/PPTXHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/MasterSlide.h"
+#include "Engine/PPTXReaderWriter/PPTXModifier.h"
+#include "Engine/PPTXReaderWriter/PPTXSlideXML.h"
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/Slide.h"
 
@@ -58,6 +61,134 @@ void PPTXPresentationMirror::DeleteSlide(Object* part)
     int64_t index = SlideIndex(part);
     if (index >= 0)
         m_package->GetPresentation()->DeleteSlide(static_cast<uint32_t>(index));
+}
+
+RefPtr<Object> PPTXPresentationMirror::AddPreset(
+    Object* part, std::u16string_view preset, double left, double top, double right, double bottom)
+{
+    auto* slide = DynamicCast<PPTXSlideBase>(part);
+    if (!slide)
+        return nullptr;
+    XMLTag* shape = PPTXHelper::DoAddShape(*slide, *m_package, preset, left, top, right - left, bottom - top);
+    return RefPtr<Object>(shape);
+}
+
+RefPtr<Object> PPTXPresentationMirror::AddLine(Object* part, double left, double top, double right, double bottom)
+{
+    return AddPreset(part, u"line", left, top, right, bottom);
+}
+
+RefPtr<Object> PPTXPresentationMirror::AddRectangle(Object* part, double left, double top, double right, double bottom)
+{
+    return AddPreset(part, u"rect", left, top, right, bottom);
+}
+
+RefPtr<Object> PPTXPresentationMirror::AddEllipse(Object* part, double left, double top, double right, double bottom)
+{
+    return AddPreset(part, u"ellipse", left, top, right, bottom);
+}
+
+RefPtr<Object> PPTXPresentationMirror::AddPolygon(
+    Object* part, double left, double top, double right, double bottom, uint32_t corners)
+{
+    const char16_t* preset = corners == 4 ? u"diamond"
+        : corners == 5                    ? u"pentagon"
+        : corners == 6                    ? u"hexagon"
+        : corners == 8                    ? u"octagon"
+                                          : nullptr;
+    return preset ? AddPreset(part, preset, left, top, right, bottom) : nullptr;
+}
+
+RefPtr<Object> PPTXPresentationMirror::AddTriangle(
+    Object* part, double left, double top, double right, double bottom, int kind)
+{
+    return AddPreset(part, kind == 1 ? u"rtTriangle" : u"triangle", left, top, right, bottom);
+}
+
+RefPtr<Object> PPTXPresentationMirror::AddComplexShape_(
+    Object* part, double left, double top, double right, double bottom, const String* preset)
+{
+    if (!preset || preset->IsEmpty())
+        return nullptr;
+    RefPtr<Object> shape = AddPreset(part, preset->View(), left, top, right, bottom);
+    auto* slide = DynamicCast<PPTXSlideBase>(part);
+    auto* element = DynamicCast<XMLTag>(shape.get());
+    // A solid black outline of one point.
+    if (slide && element) {
+        PPTXHelper::SetShapeLineStyleAndThickness(*slide, *element, 0, 1.0);
+        PPTXHelper::SetShapeLineColorWithOpacity(*slide, *element, 0x000000FF, 1.0);
+    }
+    return shape;
+}
+
+PPTXSlideBase* PPTXPresentationMirror::PartHolding(XMLTag* element) const
+{
+    PPTXPresentation* presentation = m_package->GetPresentation();
+    for (uint32_t i = 0; element && presentation && i < presentation->GetSlideCount(); ++i) {
+        PPTXSlideBase* slide = presentation->GetSlide(i);
+        XMLDocument* tree = slide->PeekXMLDocument();
+        XMLTag* root = tree ? tree->GetRootTag() : nullptr;
+        XMLTag* parent = nullptr;
+        if (root && (root == element || root->FindSubTagIndex(element, parent) >= 0))
+            return slide;
+    }
+    return nullptr;
+}
+
+void PPTXPresentationMirror::SetTriangleApexRatio(Object* element, double ratio)
+{
+    auto* shape = DynamicCast<XMLTag>(element);
+    if (PPTXSlideBase* slide = PartHolding(shape))
+        PPTXHelper::SetTriangleApexRatio(*slide, *shape, ratio);
+}
+
+void PPTXPresentationMirror::DeleteShape(Object* part, Object* element)
+{
+    auto* slide = DynamicCast<PPTXSlideBase>(part);
+    if (slide)
+        PPTXHelper::DeleteShape(*slide, *m_package, DynamicCast<XMLTag>(element));
+}
+
+void PPTXPresentationMirror::SetShapeIndex(Object* part, Object* element, uint32_t index)
+{
+    auto* slide = DynamicCast<PPTXSlideBase>(part);
+    if (slide)
+        PPTXHelper::SetShapeIndex(*slide, *m_package, DynamicCast<XMLTag>(element), index);
+}
+
+void PPTXPresentationMirror::SetSlideHidden(Object* part, bool hidden)
+{
+    if (auto* slide = DynamicCast<PPTXSlideBase>(part))
+        PPTXHelper::SetSlideHidden(*slide, *m_package, hidden);
+}
+
+void PPTXPresentationMirror::SetSlideHideParentsGraphics(Object* part, bool hide)
+{
+    auto* slide = DynamicCast<PPTXSlideBase>(part);
+    XMLDocument* tree = slide ? slide->GetXMLDocument(*m_package) : nullptr;
+    XMLTag* root = tree ? tree->GetRootTag() : nullptr;
+    if (!root || !root->HasName())
+        return;
+    PPTXSlideXML::SetAttribute(*root, u"showMasterSp", hide ? u"0" : u"1");
+    slide->MarkChanged();
+}
+
+RefPtr<Object> PPTXPresentationMirror::AddSlideNotes(Object* slidePart)
+{
+    auto* slide = DynamicCast<PPTXSlide>(slidePart);
+    return slide ? RefPtr<Object>(PPTXModifier::AddSlideNotes(*m_package, *slide)) : nullptr;
+}
+
+void PPTXPresentationMirror::SetSlideBackgroundColor(Object* part, uint32_t color)
+{
+    if (auto* slide = DynamicCast<PPTXSlideBase>(part))
+        PPTXHelper::SetSlideBackgroundColor(*slide, *m_package, color);
+}
+
+void PPTXPresentationMirror::SetSlideNoBackground(Object* part)
+{
+    if (auto* slide = DynamicCast<PPTXSlideBase>(part))
+        PPTXHelper::SetSlideNoBackground(*slide, *m_package);
 }
 
 } // namespace kelmo

@@ -2,9 +2,9 @@
 
 // The PPTX side of one presentation's edits: what the model mirrors into
 // its package. New slides, slide moves and deletions reach the presentation
-// part; the
-// slide-part edits of a later step keep the model's no-op defaults until
-// they are built. The mirror keeps its package alive.
+// part; slide flags, backgrounds, new shapes, deletions, z-order and notes
+// pages reach the slide parts' XML. Pictures and shape text keep the
+// model's no-op defaults. The mirror keeps its package alive.
 
 #include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/Presentation/PresentationMirror.h"
@@ -37,11 +37,36 @@ public:
     // checked once, before its first new slide.
     bool TakeStandardLayoutCheck() noexcept { return !std::exchange(m_bStandardLayoutsChecked, true); }
 
+    // part is a slide-like part of this package, element one of its
+    // drawing objects; the new elements are answered.
+    RefPtr<Object> AddLine(Object* part, double left, double top, double right, double bottom) override;
+    RefPtr<Object> AddRectangle(Object* part, double left, double top, double right, double bottom) override;
+    RefPtr<Object> AddEllipse(Object* part, double left, double top, double right, double bottom) override;
+    // 4, 5, 6 or 8 corners.
+    RefPtr<Object> AddPolygon(
+        Object* part, double left, double top, double right, double bottom, uint32_t corners) override;
+    RefPtr<Object> AddTriangle(Object* part, double left, double top, double right, double bottom, int kind) override;
+    RefPtr<Object> AddComplexShape_(
+        Object* part, double left, double top, double right, double bottom, const String* preset) override;
+    void SetTriangleApexRatio(Object* element, double ratio) override;
+    void DeleteShape(Object* part, Object* element) override;
+    void SetShapeIndex(Object* part, Object* element, uint32_t index) override;
+    void SetSlideHidden(Object* part, bool hidden) override;
+    void SetSlideHideParentsGraphics(Object* part, bool hide) override;
+    RefPtr<Object> AddSlideNotes(Object* slidePart) override;
+    void SetSlideBackgroundColor(Object* part, uint32_t color) override;
+    void SetSlideNoBackground(Object* part) override;
+
 private:
     explicit PPTXPresentationMirror(PPTXDocument& package) : m_package(package) { }
 
     // The slide's index in the package's slide list, -1 when not there.
     int64_t SlideIndex(Object* part) const;
+    // The slide part whose tree holds the element; null for none.
+    PPTXSlideBase* PartHolding(XMLTag* element) const;
+    // A new shape of the preset between the corners.
+    RefPtr<Object> AddPreset(
+        Object* part, std::u16string_view preset, double left, double top, double right, double bottom);
 
     Ref<PPTXDocument> m_package;
     bool m_bStandardLayoutsChecked = false;

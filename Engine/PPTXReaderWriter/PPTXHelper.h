@@ -5,17 +5,29 @@
 // PresentationPPTXMirror; PPTXPresentationMirror writes the parts); without
 // one a page's edit stays in the model.
 
-#include "Engine/Presentation/PresentationMirror.h"
-
-// New packages: the skeleton, the slide master, standard layouts, notes masters.
 #include "Engine/Base/XML/XMLDocument.h"
 #include "Engine/OpenXML/Relationships.h"
 #include "Engine/PPTX/PPTXDocument.h"
+#include "Engine/Presentation/PresentationMirror.h"
+#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/String.h"
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace kelmo {
+
+class PPTXDocument;
+class PPTXSlideBase;
+class XMLTag;
+
+// A picture to add: its bytes, kind (as ImageTypeOfBytes) and description.
+struct PPTXImageInput {
+    Ref<Data> bytes;
+    int type = 0;
+    RefPtr<String> description;
+};
 
 class PPTXHelper final {
 public:
@@ -133,6 +145,91 @@ public:
     // The notes master notes need: the presentation's, else a new one with
     // its own theme. Borrowed; null when none can be made.
     static PPTXSlideBase* GetOrCreatePPTXNotesMaster(PPTXDocument& package);
+    // ---- Slide and shape edits written into a part's XML ----
+    // Each edit changes the part's tree in place and marks what it changed
+    // (the part, its relationships, the content types), so a save writes
+    // only that. Lengths are inches, written as EMU; a value that is not
+    // finite is never written (the edit answers false). Colours are
+    // 0xRRGGBBAA. The shape element is a direct or nested child of the
+    // part's shape tree.
+
+    // "show" on the part's root: "0" hidden, "1" shown.
+    static bool SetSlideHidden(PPTXSlideBase& part, PPTXDocument& package, bool hidden);
+    static bool SetSlideNoBackground(PPTXSlideBase& part, PPTXDocument& package);
+    static bool SetSlideBackgroundColor(PPTXSlideBase& part, PPTXDocument& package, uint32_t color);
+    static bool SetSlideBackgroundImage(PPTXSlideBase& part, PPTXDocument& package, const PPTXImageInput& image);
+
+    // A copy of the slide at index, listed right after it: its XML and its
+    // relationships (the same ids), without its notes page. Null when no
+    // part name or id is free or the slide cannot be read.
+    static PPTXSlideBase* DuplicateSlide(PPTXDocument& package, uint32_t index);
+
+    // The drawing objects of the shape tree, in order (shapes, groups,
+    // connectors, pictures, graphic frames, content parts and alternate
+    // content); empty without a shape tree.
+    static std::vector<XMLTag*> GetShapeTags(PPTXSlideBase& part, PPTXDocument& package);
+    // A new "p:sp" of the preset at the end of the shape tree, with an id
+    // one above the part's largest; null without a shape tree.
+    static XMLTag* DoAddShape(PPTXSlideBase& part, PPTXDocument& package, std::u16string_view prst, double left,
+        double top, double width, double height);
+    // A new "p:pic" of the picture: its media entry, relationship (the
+    // relationships part made when missing) and content-type default.
+    // Null without a shape tree or for an unknown picture kind.
+    static XMLTag* AddImage(PPTXSlideBase& part, PPTXDocument& package, double left, double top, double width,
+        double height, const PPTXImageInput& image);
+    static bool DeleteShape(PPTXSlideBase& part, PPTXDocument& package, XMLTag* element);
+    // The element moves to the z-index-th place (from 0, back to front)
+    // among the drawing objects (GetShapeTags); past the end: the last.
+    static bool SetShapeIndex(PPTXSlideBase& part, PPTXDocument& package, XMLTag* element, uint32_t zIndex);
+
+    // 1 JPEG, 2 PNG, 3 EMF, 4 WMF, 6 DIB (BMP), 7 TIFF, 8 GIF by the bytes'
+    // signature; 0 for any other.
+    static int ImageTypeOfBytes(const Data& bytes);
+
+    // Shape properties; the part is marked changed by each.
+    static bool SetShapeNoFill(PPTXSlideBase& part, XMLTag& shape);
+    static bool SetShapeFillColorWithOpacity(PPTXSlideBase& part, XMLTag& shape, uint32_t color, double opacity);
+    static bool SetImageOpacity(PPTXSlideBase& part, XMLTag& picture, double opacity);
+    static bool SetShapeNoLine(PPTXSlideBase& part, XMLTag& shape);
+    // style 0 solid, 1 dot, 2 dash, 3 long dash, 4 system dot; width in points.
+    static bool SetShapeLineStyleAndThickness(PPTXSlideBase& part, XMLTag& shape, int style, double width);
+    static bool SetShapeLineWidth(PPTXSlideBase& part, XMLTag& shape, double width);
+    static bool SetShapeLineDash(PPTXSlideBase& part, XMLTag& shape, int style);
+    static bool SetShapeLineColorWithOpacity(PPTXSlideBase& part, XMLTag& shape, uint32_t color, double opacity);
+    // style 0 removes the end; 1 arrow, 2 stealth, 3 diamond, 4 oval, 5 none,
+    // 6 triangle; any other writes no "type". Sizes 0 to 1 (sm, med, lg).
+    static bool SetStartArrow(PPTXSlideBase& part, XMLTag& shape, int style, double width, double length);
+    static bool SetEndArrow(PPTXSlideBase& part, XMLTag& shape, int style, double width, double length);
+    static bool SetRoundedRect(PPTXSlideBase& part, XMLTag& shape, double ratio);
+    static bool UnsetRoundedRect(PPTXSlideBase& part, XMLTag& shape);
+    static bool SetTriangleApexRatio(PPTXSlideBase& part, XMLTag& shape, double ratio);
+    // An existing preset geometry becomes "line" (its "adj1" goes), or the
+    // connector preset with "adj1" the ratio.
+    static bool SetStraightLine(PPTXSlideBase& part, XMLTag& shape);
+    static bool SetConnector(PPTXSlideBase& part, XMLTag& shape, std::u16string_view prst, double ratio);
+    // A picture's colour change from or to colour; an alpha byte below 255
+    // is written as its share of 100,000 ("a:alpha" as everywhere else).
+    static bool SetBlipColorChange(PPTXSlideBase& part, XMLTag& picture, uint32_t color, bool to);
+    static bool SetRectangleTextBox(PPTXSlideBase& part, XMLTag& shape, bool textBox);
+    static bool SetShapeExtent(
+        PPTXSlideBase& part, XMLTag& shape, double left, double top, double width, double height);
+    // Rotation in degrees, normalised into [0, 360).
+    static bool SetShapeXFrm(PPTXSlideBase& part, XMLTag& shape, double degrees, bool flipH, bool flipV);
+    // The frame as written: false when the element has none.
+    static bool GetShapeFrame(PPTXSlideBase& part, XMLTag& shape, double* left, double* top, double* width,
+        double* height, double* degrees, bool* flipH, bool* flipV);
+    static bool SetShapeHidden(PPTXSlideBase& part, XMLTag& shape, bool hidden);
+    // 0 top, 1 middle, 2 bottom, 3 to 5 the same centred.
+    static bool SetTextAlignment(PPTXSlideBase& part, XMLTag& shape, int alignment);
+
+    // Value codecs.
+    // Inches as EMU, halves away from zero; false when not finite or out of
+    // range.
+    static bool EMUFromInches(double inches, int64_t* emu);
+    // A fraction × 100,000, cut towards zero, negatives as 0.
+    static int64_t PercentageValue(double fraction);
+    // Degrees × 60,000 after normalising into [0, 360).
+    static int64_t AngleValue(double degrees);
 };
 
 } // namespace kelmo

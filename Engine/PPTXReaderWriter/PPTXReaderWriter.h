@@ -36,15 +36,16 @@ public:
     static PPTXDocument* GetPPTXDocument(const PresentationDocument* presentation);
 
     // ---- Saving ----
-    // The package behind the presentation as bytes: plain as it is, or
-    // encrypted again (PresentationToEncryptedPPTXData) when it came from a
-    // protected file. None without a package or when any part cannot be
-    // written. Bytes made mark the presentation clean unless info says not
-    // to.
+    // The package behind the presentation, with every edit already written
+    // into it: plain for a plain source (whatever password the info holds),
+    // encrypted again with the source's own encryption and the info's
+    // password for a protected one. A presentation without a package is
+    // refused (kErrorMessage with the reason): its pages have no parts to
+    // write. Bytes mark the presentation clean unless the info says not to;
+    // no bytes leave it as it was.
     static RefPtr<Data> PresentationToPPTXData(
         PresentationDocument* presentation, ErrorOb* error, PresentationUIInfo* info);
-    // The protected file again, with its own encryption and the info's
-    // password: none (0x8000) without one, none (0x8002) for another.
+    // A missing password gives 0x8000, another one than the source's 0x8002.
     static RefPtr<Data> PresentationToEncryptedPPTXData(
         PresentationDocument* presentation, ErrorOb* error, PresentationUIInfo* info);
 

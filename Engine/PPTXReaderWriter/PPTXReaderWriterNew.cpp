@@ -13,54 +13,6 @@
 
 namespace kelmo {
 
-RefPtr<Data> PPTXReaderWriter::PresentationToPPTXData(
-    PresentationDocument* presentation, ErrorOb* error, PresentationUIInfo* info)
-{
-    PPTXDocument* package = GetPPTXDocument(presentation);
-    if (!package)
-        return nullptr;
-    RefPtr<Data> result;
-    try {
-        result = package->GetCompoundFile() ? PresentationToEncryptedPPTXData(presentation, error, info)
-                                            : package->SaveToData();
-    } catch (const EngineException&) {
-        return nullptr;
-    }
-    if (result && (!info || info->m_bSetCleanOnSave))
-        presentation->SetClean(false);
-    return result;
-}
-
-RefPtr<Data> PPTXReaderWriter::PresentationToEncryptedPPTXData(
-    PresentationDocument* presentation, ErrorOb* error, PresentationUIInfo* info)
-{
-    try {
-        PPTXDocument* package = GetPPTXDocument(presentation);
-        CompoundFile* file = package ? package->GetCompoundFile() : nullptr;
-        if (!file)
-            return nullptr;
-        // The stored encryption is reused, so only the password it opened
-        // with can write it.
-        String* password = info ? info->GetPassword() : nullptr;
-        if (!password || password->IsEmpty()) {
-            if (error)
-                error->SetErrorCode(ErrorOb::kErrorPasswordNeeded);
-            return nullptr;
-        }
-        if (!OpenXMLReaderWriter::CheckOpenXMLPasswordWithAESEncryption(*file, password)) {
-            if (error)
-                error->SetErrorCode(ErrorOb::kErrorWrongPassword);
-            return nullptr;
-        }
-        RefPtr<Data> plain = package->SaveToData();
-        if (!plain || !MSOffCryptoHelper::SetDecryptedData(*file, plain.get(), password))
-            return nullptr;
-        return CompoundFileHelper::WriteCompoundFileToData(*file);
-    } catch (const EngineException&) {
-        return nullptr;
-    }
-}
-
 LayoutSlide* PPTXReaderWriter::CreateStandardLayout(PPTXDocument& package, MasterSlide& master, int32_t type)
 {
     auto* masterPart = DynamicCast<PPTXSlideBase>(master.m_pPPTXSlideBase.get());

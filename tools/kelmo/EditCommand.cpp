@@ -1,7 +1,7 @@
 // kelmo edit: opens a DOCX, XLSX or PPTX file (plain or password-protected)
-// through its format's package and saves it; no package operation is
-// supported yet. A CSV workbook (or a new one) takes the sheet operations
-// below and is saved as CSV.
+// through its format's package and saves it; a deck takes the slide
+// operations of SlideEditOps, written into its parts. A CSV workbook (or a
+// new one) takes the sheet operations below and is saved as CSV.
 
 #include "Command.h"
 #include "CommandFiles.h"
@@ -10,10 +10,12 @@
 #include "PasswordInput.h"
 #include "SheetEditOps.h"
 #include "SheetFiles.h"
+#include "SlideEditOps.h"
 #include "WordDocumentFiles.h"
 #include "WordEditOps.h"
 #include "XLSXWorkbookFiles.h"
 
+#include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
@@ -181,17 +183,43 @@ int EditWordDocument(DocumentBase& document, const std::vector<std::string>& ope
     return kExitOK;
 }
 
-// A new deck (one master, the four standard layouts, one title slide)
-// saved as its package.
+// Applies the operations in order to the deck and saves it (plain, or
+// encrypted again with the password it opened with); a refused operation
+// stops the run with its number and nothing is written.
+void ApplyDeckOperationsAndSave(
+    PresentationDocument& deck, String* password, const std::string& output, const std::vector<std::string>& operations)
+{
+    for (size_t i = 0; i < operations.size(); ++i) {
+        try {
+            ApplySlideOperation(deck, operations[i]);
+        } catch (const CommandError& error) {
+            throw CommandError { "operation " + std::to_string(i + 1) + " " + error.message };
+        }
+    }
+    Ref<PresentationUIInfo> info = PresentationUIInfo::Create();
+    info->SetPassword(password);
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Data> bytes = PPTXReaderWriter::PresentationToPPTXData(&deck, error.get(), info.get());
+    if (!bytes)
+        throw CommandError { output + ": the deck could not be saved"
+            + (error->ErrorString() ? ": " + error->ErrorString()->UTF8() : std::string()) };
+    WriteWholeFile(output, bytes->Span());
+}
+
+// A new deck (one master, the four standard layouts, one title slide),
+// edited and saved as its package.
 int SaveNewDeck(const std::string& output, const std::vector<std::string>& operations)
 {
-    if (!operations.empty())
-        throw CommandError { "unknown operation '" + operations.front() + "': a deck takes no operation yet" };
     Ref<PresentationDocument> deck = PPTXReaderWriter::NewPresentationForPPTX();
-    RefPtr<Data> bytes = PPTXReaderWriter::PresentationToPPTXData(deck.get(), nullptr, nullptr);
-    if (!bytes)
-        throw CommandError { "the new deck could not be written" };
-    WriteWholeFile(output, bytes->Span());
+    ApplyDeckOperationsAndSave(*deck, nullptr, output, operations);
+    return kExitOK;
+}
+
+int EditDeck(const std::string& input, const std::string& output, const std::vector<std::string>& operations,
+    const PasswordOptions& options)
+{
+    OpenedPresentation opened = OpenPresentationFile(input, options);
+    ApplyDeckOperationsAndSave(*opened.presentation, opened.password.get(), output, operations);
     return kExitOK;
 }
 
@@ -278,6 +306,8 @@ int RunEdit(const std::vector<std::string>& args)
         OpenedWorkbook opened = OpenXLSXWorkbook(input, options);
         return EditXLSXWorkbook(opened, output, operations, dump);
     }
+    if (!operations.empty() && IsPPTXPackageFile(input, *ReadWholeFile(input)))
+        return EditDeck(input, output, operations, options);
     if (!operations.empty())
         throw CommandError { "unknown operation '" + operations.front() + "': no edit operation is supported yet" };
 
@@ -298,7 +328,7 @@ std::string EditDetails()
                        "format's package and saves it to OUT (FILE itself without -o). The parts\n"
                        "the package reads are written from their trees, every other entry with\n"
                        "its own content; a protected file is encrypted again with its own\n"
-                       "parameters and password. A package takes no operation (-e) yet: any\n"
+                       "parameters and password. A DOCX package takes no operation (-e) yet: any\n"
                        "fails with status 1 and nothing is written.\n\n"
                        "A word-processing document (--new docx, or a DOCX or DOC FILE with\n"
                        "--dump VIEW) takes these operations through its undoable edit pipeline;\n"
@@ -316,6 +346,10 @@ std::string EditDetails()
           "(inserting, deleting, moving or sorting cells, rows or columns) are\n"
           "refused on it:\n"
         + SheetEditHelp()
+        + "A deck (PPTX) takes these operations, applied in order; each changes only\n"
+          "the parts it edits, and the deck is saved as its package (encrypted again\n"
+          "when it was protected):\n"
+        + SlideEditHelp()
         + "A refused operation fails with status 1 and nothing is written. --dump cells\n"
           "prints the edited workbook as kelmo dump FILE cells does.\n\n"
         + kPasswordHelp;

@@ -1,0 +1,629 @@
+#include "SlideEditOps.h"
+
+#include "Command.h"
+#include "CommandFiles.h"
+
+#include "Engine/Base/XML/XMLTag.h"
+#include "Engine/PPTX/PPTXDocument.h"
+#include "Engine/PPTXReaderWriter/PPTXHelper.h"
+#include "Engine/PPTXReaderWriter/PPTXModifier.h"
+#include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
+#include "Platform/Foundation/Unicode.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+
+namespace kelmo::tool {
+
+namespace {
+
+struct SlideOperation {
+    std::string text;
+    std::vector<std::string> words;
+};
+
+[[noreturn]] void SlideRefuse(const SlideOperation& operation, const std::string& why)
+{
+    throw CommandError { "'" + operation.text + "': " + why };
+}
+
+// Words split at blanks; a double-quoted word keeps its blanks.
+SlideOperation SlideSplit(const std::string& text)
+{
+    SlideOperation operation { text, {} };
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        size_t start = i;
+        if (text[i] == '"') {
+            ++i;
+            while (i < text.size() && text[i] != '"')
+                i += text[i] == '\\' && i + 1 < text.size() ? 2 : 1;
+            if (i >= text.size())
+                SlideRefuse(operation, "the text has no closing quote");
+            ++i;
+        } else {
+            while (i < text.size() && text[i] != ' ')
+                ++i;
+        }
+        operation.words.push_back(text.substr(start, i - start));
+    }
+    return operation;
+}
+
+void SlideNeed(const SlideOperation& operation, size_t low, size_t high, const char* form)
+{
+    if (operation.words.size() < low || operation.words.size() > high)
+        SlideRefuse(operation, std::string("the form is ") + form);
+}
+
+// A word as it stands, or a double-quoted text with \r, \n (a new
+// paragraph or line), \t, \" and \\.
+std::u16string SlideOpText(const SlideOperation& operation, const std::string& word)
+{
+    if (word.empty() || word.front() != '"')
+        return std::u16string(String::CreateFromUTF8Lossy(word)->View());
+    if (word.size() < 2 || word.back() != '"')
+        SlideRefuse(operation, "TEXT has no closing quote");
+    std::string bytes;
+    for (size_t i = 1; i + 1 < word.size(); ++i) {
+        char c = word[i];
+        if (c != '\\') {
+            bytes += c;
+            continue;
+        }
+        char e = word[++i];
+        switch (e) {
+        case 'r':
+        case 'n':
+            bytes += '\n';
+            break;
+        case 't':
+            bytes += '\t';
+            break;
+        case '"':
+        case '\\':
+            bytes += e;
+            break;
+        default:
+            SlideRefuse(operation, std::string("unknown escape \\") + e);
+        }
+    }
+    return std::u16string(String::CreateFromUTF8Lossy(bytes)->View());
+}
+
+uint32_t SlideCount(const SlideOperation& operation, const std::string& word, const char* what)
+{
+    uint32_t value = 0;
+    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || error != std::errc() || end != word.data() + word.size())
+        SlideRefuse(operation, std::string(what) + " '" + word + "' is not a number from 0 to 4294967295");
+    return value;
+}
+
+double SlideNumber(const SlideOperation& operation, const std::string& word, const char* what)
+{
+    double value = 0;
+    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
+        SlideRefuse(operation, std::string(what) + " '" + word + "' is not a finite number");
+    return value;
+}
+
+// Inches, or with "in", "cm" or "pt".
+double SlideLength(const SlideOperation& operation, const std::string& word, const char* what)
+{
+    auto ends = [&](const char* unit) { return word.size() > 2 && word.compare(word.size() - 2, 2, unit) == 0; };
+    if (ends("pt"))
+        return SlideNumber(operation, word.substr(0, word.size() - 2), what) / 72.0;
+    if (ends("cm"))
+        return SlideNumber(operation, word.substr(0, word.size() - 2), what) / 2.54;
+    if (ends("in"))
+        return SlideNumber(operation, word.substr(0, word.size() - 2), what);
+    return SlideNumber(operation, word, what);
+}
+
+bool SlideFlag(const SlideOperation& operation, const std::string& key, const std::string& value)
+{
+    if (value == "1" || value == "true" || value == "on")
+        return true;
+    if (value == "0" || value == "false" || value == "off")
+        return false;
+    SlideRefuse(operation, key + " takes 1 or 0");
+}
+
+// RRGGBB as 0xRRGGBBFF.
+bool SlideColor(const std::string& word, uint32_t* color)
+{
+    if (word.size() != 6)
+        return false;
+    uint32_t value = 0;
+    auto [end, error] = std::from_chars(word.data(), word.data() + 6, value, 16);
+    if (error != std::errc() || end != word.data() + 6)
+        return false;
+    *color = (value << 8) | 0xFF;
+    return true;
+}
+
+struct SlideDeck {
+    PPTXDocument& package;
+    PPTXPresentation& parts;
+};
+
+SlideDeck DeckOf(PresentationDocument& presentation, const SlideOperation& operation)
+{
+    PPTXDocument* package = PPTXReaderWriter::GetPPTXDocument(&presentation);
+    PPTXPresentation* parts = package ? package->GetPresentation() : nullptr;
+    if (!parts)
+        SlideRefuse(operation, "the deck has no PPTX package to write into");
+    return { *package, *parts };
+}
+
+PPTXSlide& SlideAt(const SlideDeck& deck, const SlideOperation& operation, const std::string& word)
+{
+    uint32_t number = SlideCount(operation, word, "S");
+    auto* slide = number ? DynamicCast<PPTXSlide>(deck.parts.GetSlide(number - 1)) : nullptr;
+    if (!slide)
+        SlideRefuse(operation,
+            "there is no slide " + word + " (" + std::to_string(deck.parts.GetSlideCount()) + " slides, from 1)");
+    if (!slide->GetXMLDocument(deck.package))
+        SlideRefuse(operation, "slide " + word + " cannot be read");
+    return *slide;
+}
+
+XMLTag& ShapeAt(const SlideDeck& deck, PPTXSlide& slide, const SlideOperation& operation, const std::string& word)
+{
+    uint32_t index = SlideCount(operation, word, "H");
+    std::vector<XMLTag*> shapes = PPTXHelper::GetShapeTags(slide, deck.package);
+    if (index >= shapes.size())
+        SlideRefuse(
+            operation, "there is no object " + word + " (" + std::to_string(shapes.size()) + " objects, from 0)");
+    return *shapes[index];
+}
+
+PPTXImageInput SlideImage(const SlideOperation& operation, const std::string& path)
+{
+    PPTXImageInput image { ReadWholeFile(path), 0, nullptr };
+    image.type = PPTXHelper::ImageTypeOfBytes(*image.bytes);
+    if (!image.type)
+        SlideRefuse(operation, path + " is not a picture of a known kind (JPEG, PNG, GIF, BMP, TIFF, EMF, WMF)");
+    return image;
+}
+
+// ---- Text ----
+
+std::vector<PPTXTextParagraph> DeckParagraphs(const SlideDeck& deck)
+{
+    std::vector<PPTXTextParagraph> all;
+    for (uint32_t i = 0; i < deck.parts.GetSlideCount(); ++i) {
+        auto* slide = DynamicCast<PPTXSlide>(deck.parts.GetSlide(i));
+        if (!slide)
+            continue;
+        std::vector<PPTXTextParagraph> paragraphs = PPTXModifier::GetSlideParagraphs(deck.package, *slide, true);
+        all.insert(all.end(), paragraphs.begin(), paragraphs.end());
+    }
+    return all;
+}
+
+struct SlidePlace {
+    PPTXTextParagraph paragraph;
+    size_t offset;
+    size_t length;
+};
+
+SlidePlace PlaceAt(const SlideDeck& deck, const SlideOperation& operation, const std::string& word)
+{
+    size_t colon = word.find(':');
+    if (colon == std::string::npos)
+        SlideRefuse(operation, "a place is P:OFF");
+    uint32_t index = SlideCount(operation, word.substr(0, colon), "P");
+    uint32_t offset = SlideCount(operation, word.substr(colon + 1), "OFF");
+    std::vector<PPTXTextParagraph> paragraphs = DeckParagraphs(deck);
+    if (index >= paragraphs.size())
+        SlideRefuse(operation,
+            "there is no paragraph " + std::to_string(index) + " (" + std::to_string(paragraphs.size())
+                + " paragraphs)");
+    const PPTXTextParagraph& paragraph = paragraphs[index];
+    if (paragraph.inTable)
+        SlideRefuse(operation, "paragraph " + std::to_string(index) + " is in a table cell, whose text is not written");
+    size_t length = PPTXModifier::GetParagraphText(*paragraph.paragraph).size();
+    if (offset > length)
+        SlideRefuse(operation, "paragraph " + std::to_string(index) + " has " + std::to_string(length) + " characters");
+    return { paragraph, offset, length };
+}
+
+void SlideReplaceText(const SlideOperation& operation, const SlidePlace& place, size_t length, std::u16string_view text)
+{
+    if (length > place.length - place.offset)
+        SlideRefuse(operation, "the range runs past the paragraph's end");
+    if (!PPTXModifier::ReplaceParagraphText(
+            *place.paragraph.part, *place.paragraph.paragraph, place.offset, length, text))
+        SlideRefuse(operation, "a field cannot be cut into");
+}
+
+void ApplySlideReplace(const SlideDeck& deck, const SlideOperation& operation)
+{
+    SlideNeed(operation, 3, 3, "replace OLD NEW");
+    std::u16string from = SlideOpText(operation, operation.words[1]);
+    std::u16string to = SlideOpText(operation, operation.words[2]);
+    if (from.empty())
+        SlideRefuse(operation, "OLD is empty");
+    std::vector<PPTXTextParagraph> paragraphs = DeckParagraphs(deck);
+    // Every occurrence is found before any is changed; a table cell holding
+    // one refuses the whole operation.
+    std::vector<std::pair<const PPTXTextParagraph*, std::vector<size_t>>> found;
+    for (const PPTXTextParagraph& paragraph : paragraphs) {
+        std::u16string text = PPTXModifier::GetParagraphText(*paragraph.paragraph);
+        std::vector<size_t> at;
+        for (size_t i = text.find(from); i != std::u16string::npos; i = text.find(from, i + from.size()))
+            at.push_back(i);
+        if (at.empty())
+            continue;
+        if (paragraph.inTable)
+            SlideRefuse(operation, "an occurrence is in a table cell, whose text is not written");
+        found.emplace_back(&paragraph, std::move(at));
+    }
+    if (found.empty())
+        SlideRefuse(operation, "the text does not occur");
+    for (const auto& [paragraph, offsets] : found) {
+        // From the last, so earlier offsets stay right.
+        for (size_t i = offsets.size(); i-- > 0;) {
+            if (!PPTXModifier::ReplaceParagraphText(
+                    *paragraph->part, *paragraph->paragraph, offsets[i], from.size(), to))
+                SlideRefuse(operation, "an occurrence cuts into a field");
+        }
+    }
+}
+
+// ---- Slides ----
+
+PPTXSlideBase* FindLayout(const SlideDeck& deck, const std::string& word)
+{
+    Ref<String> wanted = String::CreateFromUTF8Lossy(word);
+    int32_t number = -1;
+    if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos && word.size() < 6)
+        number = std::stoi(word);
+    for (uint32_t m = 0; m < deck.parts.GetSlideMasterCount(); ++m) {
+        for (const Ref<PPTXSlideBase>& layout : deck.parts.GetSlideMaster(m)->GetLayouts(deck.package)) {
+            RefPtr<String> type = layout->GetRootAttribute(deck.package, u"type");
+            RefPtr<String> name = PPTXReaderWriter::GetSlideName(layout->GetXMLDocument(deck.package));
+            if (number >= 0 && PPTXReaderWriter::GetSlideLayoutType(type.get(), name.get()) == number)
+                return layout.get();
+            if (number < 0 && name && Unicode::EqualsIgnoringCase(name->View(), wanted->View()))
+                return layout.get();
+            if (number < 0 && type && type->View() == wanted->View())
+                return layout.get();
+        }
+    }
+    return nullptr;
+}
+
+void ApplySlideStructure(const SlideDeck& deck, const SlideOperation& operation)
+{
+    const std::string& verb = operation.words[0];
+    if (verb == "new-slide") {
+        SlideNeed(operation, 3, 3, "new-slide S LAYOUT");
+        uint32_t number = SlideCount(operation, operation.words[1], "S");
+        if (number == 0 || number > deck.parts.GetSlideCount() + 1)
+            SlideRefuse(operation, "S is 1 to one past the last slide");
+        PPTXSlideBase* layout = FindLayout(deck, operation.words[2]);
+        if (!layout)
+            SlideRefuse(operation, "the deck has no layout '" + operation.words[2] + "'");
+        if (!deck.parts.NewSlide(number - 1, layout, true))
+            SlideRefuse(operation, "no slide part could be made");
+    } else if (verb == "duplicate-slide") {
+        SlideNeed(operation, 2, 2, "duplicate-slide S");
+        SlideAt(deck, operation, operation.words[1]);
+        if (!PPTXHelper::DuplicateSlide(deck.package, SlideCount(operation, operation.words[1], "S") - 1))
+            SlideRefuse(operation, "the slide could not be copied");
+    } else if (verb == "move-slide") {
+        SlideNeed(operation, 3, 3, "move-slide S TO");
+        SlideAt(deck, operation, operation.words[1]);
+        uint32_t from = SlideCount(operation, operation.words[1], "S") - 1;
+        uint32_t to = SlideCount(operation, operation.words[2], "TO");
+        if (to == 0 || to > deck.parts.GetSlideCount())
+            SlideRefuse(operation, "TO is a slide number from 1 to the last");
+        // The slide becomes slide TO.
+        uint32_t before = to - 1 > from ? to : to - 1;
+        if (!deck.parts.MoveSlide(from, before))
+            SlideRefuse(operation, "the slide cannot move there");
+    } else if (verb == "delete-slide") {
+        SlideNeed(operation, 2, 2, "delete-slide S");
+        SlideAt(deck, operation, operation.words[1]);
+        if (!deck.parts.DeleteSlide(SlideCount(operation, operation.words[1], "S") - 1))
+            SlideRefuse(operation, "the slide cannot be deleted");
+    } else if (verb == "hide-slide" || verb == "show-slide") {
+        SlideNeed(operation, 2, 2, "hide-slide S, show-slide S");
+        PPTXSlide& slide = SlideAt(deck, operation, operation.words[1]);
+        if (!PPTXHelper::SetSlideHidden(slide, deck.package, verb == "hide-slide"))
+            SlideRefuse(operation, "the slide has no root to mark");
+    } else if (verb == "background") {
+        SlideNeed(operation, 3, 3, "background S none|RRGGBB|FILE");
+        PPTXSlide& slide = SlideAt(deck, operation, operation.words[1]);
+        const std::string& value = operation.words[2];
+        uint32_t color = 0;
+        bool done = value == "none" ? PPTXHelper::SetSlideNoBackground(slide, deck.package)
+            : SlideColor(value, &color)
+            ? PPTXHelper::SetSlideBackgroundColor(slide, deck.package, color)
+            : PPTXHelper::SetSlideBackgroundImage(slide, deck.package, SlideImage(operation, value));
+        if (!done)
+            SlideRefuse(operation, "the slide has no common slide data to hold a background");
+    }
+}
+
+// ---- Objects ----
+
+void ApplyShapeProperties(const SlideDeck& deck, PPTXSlide& slide, XMLTag& shape, const SlideOperation& operation)
+{
+    std::map<std::string, std::string> pairs;
+    for (size_t i = 3; i < operation.words.size(); ++i) {
+        const std::string& word = operation.words[i];
+        size_t equals = word.find('=');
+        if (equals == std::string::npos || equals == 0)
+            SlideRefuse(operation, "'" + word + "' is not KEY=VALUE");
+        pairs[word.substr(0, equals)] = word.substr(equals + 1);
+    }
+    if (pairs.empty())
+        SlideRefuse(operation, "the form is shape S H KEY=VALUE...");
+    auto fail = [&](const std::string& key) { SlideRefuse(operation, key + " cannot be set on this object"); };
+    bool isPicture = shape.NameView().ends_with(u"pic");
+    double opacity = 1.0;
+    if (pairs.count("opacity")) {
+        opacity = SlideNumber(operation, pairs["opacity"], "opacity");
+        if (opacity < 0 || opacity > 1)
+            SlideRefuse(operation, "opacity is 0 to 1");
+    }
+    if (pairs.count("fill")) {
+        uint32_t color = 0;
+        const std::string& value = pairs["fill"];
+        if (value == "none") {
+            if (!PPTXHelper::SetShapeNoFill(slide, shape))
+                fail("fill");
+        } else if (!SlideColor(value, &color)) {
+            SlideRefuse(operation, "fill takes none or RRGGBB");
+        } else if (!PPTXHelper::SetShapeFillColorWithOpacity(slide, shape, color, opacity)) {
+            fail("fill");
+        }
+    } else if (pairs.count("opacity")) {
+        if (!isPicture)
+            SlideRefuse(operation, "opacity goes with fill=RRGGBB on a shape");
+        if (!PPTXHelper::SetImageOpacity(slide, shape, opacity))
+            fail("opacity");
+    }
+    if (pairs.count("line")) {
+        uint32_t color = 0;
+        const std::string& value = pairs["line"];
+        if (value == "none") {
+            if (!PPTXHelper::SetShapeNoLine(slide, shape))
+                fail("line");
+        } else if (!SlideColor(value, &color)) {
+            SlideRefuse(operation, "line takes none or RRGGBB");
+        } else if (!PPTXHelper::SetShapeLineColorWithOpacity(slide, shape, color, 1.0)) {
+            fail("line");
+        }
+    }
+    if (pairs.count("width")) {
+        double points = SlideLength(operation, pairs["width"], "width") * 72.0;
+        if (points < 0 || !PPTXHelper::SetShapeLineWidth(slide, shape, points))
+            fail("width");
+    }
+    if (pairs.count("dash")) {
+        static const char* const kDashes[] = { "solid", "dot", "dash", "lgDash", "sysDot" };
+        int style = -1;
+        for (int i = 0; i < 5; ++i) {
+            if (pairs["dash"] == kDashes[i])
+                style = i;
+        }
+        if (style < 0)
+            SlideRefuse(operation, "dash is one of solid, dot, dash, lgDash, sysDot");
+        if (!PPTXHelper::SetShapeLineDash(slide, shape, style))
+            fail("dash");
+    }
+    for (const char* key : { "head", "tail" }) {
+        if (!pairs.count(key))
+            continue;
+        static const char* const kArrows[] = { "off", "arrow", "stealth", "diamond", "oval", "none", "triangle" };
+        int style = -1;
+        for (int i = 0; i < 7; ++i) {
+            if (pairs[key] == kArrows[i])
+                style = i;
+        }
+        if (style < 0)
+            SlideRefuse(operation, std::string(key) + " is one of off, arrow, stealth, diamond, oval, none, triangle");
+        bool done = std::string(key) == "head" ? PPTXHelper::SetStartArrow(slide, shape, style, 0.5, 0.5)
+                                               : PPTXHelper::SetEndArrow(slide, shape, style, 0.5, 0.5);
+        if (!done)
+            fail(key);
+    }
+    if (pairs.count("rotate") || pairs.count("flipH") || pairs.count("flipV")) {
+        double left, top, width, height, degrees = 0;
+        bool flipH = false, flipV = false;
+        PPTXHelper::GetShapeFrame(slide, shape, &left, &top, &width, &height, &degrees, &flipH, &flipV);
+        if (pairs.count("rotate"))
+            degrees = SlideNumber(operation, pairs["rotate"], "rotate");
+        if (pairs.count("flipH"))
+            flipH = SlideFlag(operation, "flipH", pairs["flipH"]);
+        if (pairs.count("flipV"))
+            flipV = SlideFlag(operation, "flipV", pairs["flipV"]);
+        if (!PPTXHelper::SetShapeXFrm(slide, shape, degrees, flipH, flipV))
+            fail("rotate");
+    }
+    if (pairs.count("x") || pairs.count("y") || pairs.count("w") || pairs.count("h")) {
+        double left = 0, top = 0, width = 0, height = 0, degrees = 0;
+        bool flipH = false, flipV = false;
+        PPTXHelper::GetShapeFrame(slide, shape, &left, &top, &width, &height, &degrees, &flipH, &flipV);
+        if (pairs.count("x"))
+            left = SlideLength(operation, pairs["x"], "x");
+        if (pairs.count("y"))
+            top = SlideLength(operation, pairs["y"], "y");
+        if (pairs.count("w"))
+            width = SlideLength(operation, pairs["w"], "w");
+        if (pairs.count("h"))
+            height = SlideLength(operation, pairs["h"], "h");
+        if (width < 0 || height < 0)
+            SlideRefuse(operation, "w and h are not negative");
+        if (!PPTXHelper::SetShapeExtent(slide, shape, left, top, width, height))
+            fail("the frame");
+    }
+    if (pairs.count("hidden")
+        && !PPTXHelper::SetShapeHidden(slide, shape, SlideFlag(operation, "hidden", pairs["hidden"])))
+        fail("hidden");
+    if (pairs.count("anchor")) {
+        static const char* const kAnchors[]
+            = { "top", "middle", "bottom", "top-centred", "middle-centred", "bottom-centred" };
+        int alignment = -1;
+        for (int i = 0; i < 6; ++i) {
+            if (pairs["anchor"] == kAnchors[i])
+                alignment = i;
+        }
+        if (alignment < 0)
+            SlideRefuse(operation, "anchor is top, middle or bottom (with -centred)");
+        if (!PPTXHelper::SetTextAlignment(slide, shape, alignment))
+            fail("anchor");
+    }
+    if (pairs.count("round")) {
+        bool done = pairs["round"] == "none"
+            ? PPTXHelper::UnsetRoundedRect(slide, shape)
+            : PPTXHelper::SetRoundedRect(slide, shape, SlideNumber(operation, pairs["round"], "round"));
+        if (!done)
+            fail("round");
+    }
+    if (pairs.count("textbox")
+        && !PPTXHelper::SetRectangleTextBox(slide, shape, SlideFlag(operation, "textbox", pairs["textbox"])))
+        fail("textbox");
+    static const char* const kKeys[] = { "fill", "opacity", "line", "width", "dash", "head", "tail", "rotate", "flipH",
+        "flipV", "x", "y", "w", "h", "hidden", "anchor", "round", "textbox" };
+    for (const auto& [key, value] : pairs) {
+        bool known = false;
+        for (const char* name : kKeys)
+            known = known || key == name;
+        if (!known)
+            SlideRefuse(operation, "unknown key '" + key + "'");
+    }
+    (void)deck;
+}
+
+void ApplySlideObjects(const SlideDeck& deck, const SlideOperation& operation)
+{
+    const std::string& verb = operation.words[0];
+    if (verb == "add-shape" || verb == "add-picture") {
+        SlideNeed(operation, 7, 8, "add-shape S PRESET X Y W H, add-picture S FILE X Y W H [DESCRIPTION]");
+        PPTXSlide& slide = SlideAt(deck, operation, operation.words[1]);
+        double values[4];
+        for (int i = 0; i < 4; ++i)
+            values[i] = SlideLength(operation, operation.words[3 + i], "a length");
+        if (values[2] < 0 || values[3] < 0)
+            SlideRefuse(operation, "W and H are not negative");
+        XMLTag* made = nullptr;
+        if (verb == "add-shape") {
+            std::u16string preset = SlideOpText(operation, operation.words[2]);
+            made = PPTXHelper::DoAddShape(slide, deck.package, preset, values[0], values[1], values[2], values[3]);
+        } else {
+            PPTXImageInput image = SlideImage(operation, operation.words[2]);
+            if (operation.words.size() == 8)
+                image.description = String::Create(SlideOpText(operation, operation.words[7]));
+            made = PPTXHelper::AddImage(slide, deck.package, values[0], values[1], values[2], values[3], image);
+        }
+        if (!made)
+            SlideRefuse(operation, "the slide has no shape tree to add to");
+    } else if (verb == "delete-shape") {
+        SlideNeed(operation, 3, 3, "delete-shape S H");
+        PPTXSlide& slide = SlideAt(deck, operation, operation.words[1]);
+        if (!PPTXHelper::DeleteShape(slide, deck.package, &ShapeAt(deck, slide, operation, operation.words[2])))
+            SlideRefuse(operation, "the object cannot be deleted");
+    } else if (verb == "z-order") {
+        SlideNeed(operation, 4, 4, "z-order S H front|back|forward|backward");
+        PPTXSlide& slide = SlideAt(deck, operation, operation.words[1]);
+        XMLTag& shape = ShapeAt(deck, slide, operation, operation.words[2]);
+        uint32_t index = SlideCount(operation, operation.words[2], "H");
+        uint32_t count = static_cast<uint32_t>(PPTXHelper::GetShapeTags(slide, deck.package).size());
+        const std::string& where = operation.words[3];
+        uint32_t to = where == "front" ? count - 1
+            : where == "back"          ? 0
+            : where == "forward"       ? std::min(index + 1, count - 1)
+            : where == "backward"      ? (index ? index - 1 : 0)
+                                       : UINT32_MAX;
+        if (to == UINT32_MAX)
+            SlideRefuse(operation, "the place is front, back, forward or backward");
+        PPTXHelper::SetShapeIndex(slide, deck.package, &shape, to);
+    } else if (verb == "shape") {
+        if (operation.words.size() < 4)
+            SlideRefuse(operation, "the form is shape S H KEY=VALUE...");
+        PPTXSlide& slide = SlideAt(deck, operation, operation.words[1]);
+        ApplyShapeProperties(deck, slide, ShapeAt(deck, slide, operation, operation.words[2]), operation);
+    }
+}
+
+} // namespace
+
+void ApplySlideOperation(PresentationDocument& presentation, const std::string& text)
+{
+    SlideOperation operation = SlideSplit(text);
+    if (operation.words.empty())
+        SlideRefuse(operation, "an empty operation");
+    SlideDeck deck = DeckOf(presentation, operation);
+    const std::string& verb = operation.words[0];
+    if (verb == "insert") {
+        SlideNeed(operation, 3, 3, "insert P:OFF TEXT");
+        SlidePlace place = PlaceAt(deck, operation, operation.words[1]);
+        SlideReplaceText(operation, place, 0, SlideOpText(operation, operation.words[2]));
+    } else if (verb == "delete") {
+        SlideNeed(operation, 3, 3, "delete P:OFF LEN");
+        SlidePlace place = PlaceAt(deck, operation, operation.words[1]);
+        SlideReplaceText(operation, place, SlideCount(operation, operation.words[2], "LEN"), u"");
+    } else if (verb == "overwrite") {
+        SlideNeed(operation, 4, 4, "overwrite P:OFF LEN TEXT");
+        SlidePlace place = PlaceAt(deck, operation, operation.words[1]);
+        SlideReplaceText(operation, place, SlideCount(operation, operation.words[2], "LEN"),
+            SlideOpText(operation, operation.words[3]));
+    } else if (verb == "replace") {
+        ApplySlideReplace(deck, operation);
+    } else if (verb == "notes") {
+        SlideNeed(operation, 3, 3, "notes S TEXT");
+        PPTXSlide& slide = SlideAt(deck, operation, operation.words[1]);
+        std::string reason;
+        if (!PPTXModifier::SetNotesText(deck.package, slide, SlideOpText(operation, operation.words[2]), &reason))
+            SlideRefuse(operation, reason);
+    } else if (verb == "new-slide" || verb == "duplicate-slide" || verb == "move-slide" || verb == "delete-slide"
+        || verb == "hide-slide" || verb == "show-slide" || verb == "background") {
+        ApplySlideStructure(deck, operation);
+    } else if (verb == "add-shape" || verb == "add-picture" || verb == "delete-shape" || verb == "z-order"
+        || verb == "shape") {
+        ApplySlideObjects(deck, operation);
+    } else {
+        SlideRefuse(operation, "unknown operation");
+    }
+}
+
+std::string SlideEditHelp()
+{
+    return "  insert P:OFF TEXT        TEXT at character OFF of paragraph P (kelmo text\n"
+           "                           order from 0, notes after their slide's); TEXT a\n"
+           "                           word or in double quotes with \\n (a line break),\n"
+           "                           \\t, \\\" and \\\\; table cells are refused\n"
+           "  delete P:OFF LEN         LEN characters from there\n"
+           "  overwrite P:OFF LEN TEXT the LEN characters replaced by TEXT\n"
+           "  replace OLD NEW          every occurrence of OLD by NEW\n"
+           "  notes S TEXT             slide S's notes (\\n a new paragraph)\n"
+           "  new-slide S LAYOUT       a new slide S on the layout (type number or name)\n"
+           "  duplicate-slide S        a copy of slide S after it\n"
+           "  move-slide S TO          slide S becomes slide TO\n"
+           "  delete-slide S, hide-slide S, show-slide S\n"
+           "  background S none|RRGGBB|FILE\n"
+           "  add-shape S PRESET X Y W H, add-picture S FILE X Y W H [DESCRIPTION]\n"
+           "                           lengths in inches, or with cm or pt\n"
+           "  delete-shape S H         object H of slide S (dump shapes order, from 0)\n"
+           "  z-order S H front|back|forward|backward\n"
+           "  shape S H KEY=VALUE...   fill (none|RRGGBB), opacity (0-1), line\n"
+           "                           (none|RRGGBB), width, dash (solid|dot|dash|lgDash|\n"
+           "                           sysDot), head, tail (off|arrow|stealth|diamond|\n"
+           "                           oval|none|triangle), rotate (degrees), flipH, flipV,\n"
+           "                           x, y, w, h, hidden (1|0), anchor (top|middle|bottom,\n"
+           "                           -centred), round (ratio|none), textbox (1|0)\n";
+}
+
+} // namespace kelmo::tool
