@@ -218,6 +218,9 @@ private:
     std::unique_ptr<DOCXDrawingReader::Context> m_drawings;
     uint32_t m_textBoxDepth = 0;
     void ReadTextBox(XMLTag& content, KelmoGraphicObjectBase& shape);
+    // Text boxes of the drawing being read: read once its node is in the
+    // paragraph, so that their text belongs to this document.
+    std::vector<std::pair<XMLTag*, Ref<KelmoGraphicObjectBase>>> m_pendingTextBoxes;
     // The current section and the body's container for the next block.
     Section1* m_section = nullptr;
     // The paragraph being read and its offset so far.
@@ -263,8 +266,9 @@ bool ContentReader::Run()
     m_drawings = std::make_unique<DOCXDrawingReader::Context>(
         DOCXSetupShapeHelper::Create(m_package, m_package.GetMainPartName()));
     m_drawings->setup->GetScope().AddDocument(mainTree);
-    m_drawings->setup->SetTextBoxReader(
-        [this](XMLTag& content, KelmoGraphicObjectBase& shape) { ReadTextBox(content, shape); });
+    m_drawings->setup->SetTextBoxReader([this](XMLTag& content, KelmoGraphicObjectBase& shape) {
+        m_pendingTextBoxes.emplace_back(&content, Ref<KelmoGraphicObjectBase>(shape));
+    });
     DOCXListReader::ReadLists(m_package, m_lists);
     DOCXPropertyReader::ReadStyles(m_package, m_document, m_styles, &m_lists);
     if (XMLDocument* settings = m_package.GetSettingsXMLDocument()) {
@@ -728,6 +732,10 @@ void ContentReader::ReadRun(XMLTag& r)
             ->SetDOCXParagraphObject(
                 DOCXDocumentObject::Create(m_tree, &r).get(), DOCXDocumentObject::Create(m_tree, &item).get());
         Add(node, length);
+        std::vector<std::pair<XMLTag*, Ref<KelmoGraphicObjectBase>>> boxes = std::move(m_pendingTextBoxes);
+        m_pendingTextBoxes.clear();
+        for (auto& [content, shape] : boxes)
+            ReadTextBox(*content, *shape);
     }
     FlushText(text, runStyle, r);
     m_scope.Leave();
@@ -1125,6 +1133,8 @@ void ContentReader::ReadTextBox(XMLTag& content, KelmoGraphicObjectBase& shape)
     if (!text)
         return;
     Ref<EmbeddedDocument> document = EmbeddedDocument::Create();
+    text->SetEmbeddedDocument_(document.get());
+    document->SetEmbeddedText(text.get());
     bool previous = document->SetInternalCallsAllowed(true);
     DocumentContent* content_ = document->GetDocumentContent();
     auto* section = content_ ? DynamicCast<Section1>(content_->GetObject(0)) : nullptr;
@@ -1153,8 +1163,6 @@ void ContentReader::ReadTextBox(XMLTag& content, KelmoGraphicObjectBase& shape)
         m_offset = savedOffset;
     }
     document->SetInternalCallsAllowed(previous);
-    text->SetEmbeddedDocument_(document.get());
-    document->SetEmbeddedText(text.get());
 }
 
 } // namespace

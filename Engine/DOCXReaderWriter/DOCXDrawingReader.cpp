@@ -392,9 +392,15 @@ String* DrPresetOf(DOCXDrawingReader::Context& context, const DrHere& shape)
                    return lower(a) == lower(b);
                }))
             continue;
-        XMLNamespaceScope scope;
-        scope.Enter(*shapeType);
-        RefPtr<String> spt = DrAttrNs(scope, shapeType, NsD::kVMLOffice, u"spt");
+        // Shape types are read out of their tree: "o:spt" by its local
+        // name.
+        RefPtr<String> spt;
+        for (uint32_t a = 0; a < shapeType->GetAttributeCount() && !spt; ++a) {
+            const XMLAttribute* attribute = shapeType->GetAttribute(a);
+            if (attribute && XMLNamespaceScope::LocalName(attribute->NameView()) == u"spt"
+                && !XMLNamespaceScope::Prefix(attribute->NameView()).empty())
+                spt = attribute->GetUnquotedValue(true);
+        }
         int64_t number = spt ? DrInteger(spt->View()) : 0;
         return DOCXHelper::PrstFromShapeType(static_cast<int32_t>(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX)));
     }
@@ -1051,7 +1057,7 @@ uint32_t DOCXDrawingReader::ZOrderFromZIndex(std::u16string_view text, bool* bel
     int64_t n = std::clamp<int64_t>(DrInteger(text), INT32_MIN, INT32_MAX);
     if (n < 0) {
         *below = true;
-        return static_cast<uint32_t>(n + 2147483647);
+        return static_cast<uint32_t>(std::max<int64_t>(n + 2147483647, 0));
     }
     return static_cast<uint32_t>(n);
 }

@@ -34,7 +34,10 @@ public:
     void ShapeObjectRead(XMLTag* shape, KelmoObjectBase* object) override;
 
     // The part whose drawings are read from now on.
-    void SetPart(const String* partName) { SetXMLDocumentPath(partName ? RefPtr<String>(String::Create(partName->View())) : nullptr); }
+    void SetPart(const String* partName)
+    {
+        SetXMLDocumentPath(partName ? RefPtr<String>(String::Create(partName->View())) : nullptr);
+    }
 
     // Reads a "w:txbxContent" (its scope: the declarations in force inside
     // it) into the shape's text; unset, Word shapes keep no text.
