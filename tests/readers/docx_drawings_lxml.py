@@ -111,8 +111,16 @@ def parse(stdout):
     return got
 
 
-candidates = [(row['path'], corpus_manifest.file_path(corpus, row)) for row in corpus_manifest.rows(corpus)
-              if row['format'] == 'docx' and row['encrypted'] == 'no' and 'fuzz' not in row['notes'].lower()]
+# A directory given third holds the files to check (tests/interop makes
+# them with LibreOffice); else every corpus DOCX not marked fuzzed.
+if len(sys.argv) > 3:
+    candidates = [(n, os.path.join(sys.argv[3], n)) for n in sorted(os.listdir(sys.argv[3])) if n.endswith('.docx')]
+    picture_files = [(n, p) for n, p in candidates if n == 'gen-docx-lo.docx']
+else:
+    candidates = [(row['path'], corpus_manifest.file_path(corpus, row)) for row in corpus_manifest.rows(corpus)
+                  if row['format'] == 'docx' and row['encrypted'] == 'no' and 'fuzz' not in row['notes'].lower()]
+    picture_files = [(n, os.path.join(corpus, n)) for n in ('poi/document/VariousPictures.docx',
+                                                             'poi/document/WithGIF.docx')]
 files = []
 for label, path in candidates:
     try:
@@ -191,8 +199,7 @@ for (label, path, root, drawings), result in zip(files, results):
 # Picture bytes: extract --pictures of the files with pictures writes what
 # zipfile reads from the media parts the pictures name.
 pictures = 0
-for name in ('poi/document/VariousPictures.docx', 'poi/document/WithGIF.docx'):
-    path = os.path.join(corpus, name)
+for name, path in picture_files:
     if not os.path.isfile(path):
         continue
     out = tempfile.mkdtemp(prefix='kelmo-pictures-')
@@ -215,6 +222,14 @@ for name in ('poi/document/VariousPictures.docx', 'poi/document/WithGIF.docx'):
         if len(written) != len(wanted):
             failures.append('%s: %d pictures written, %d blips' % (name, len(written), len(wanted)))
             continue
+        if name == 'gen-docx-lo.docx':
+            # The 64 x 48-pixel quadrants.png, shown 2.0 x 1.5 cm.
+            shown = subprocess.run([kelmo, 'dump', path, 'shapes'], capture_output=True).stdout.decode('utf-8')
+            if not any(b[12:16] == b'IHDR' and int.from_bytes(b[16:20], 'big') == 64
+                       and int.from_bytes(b[20:24], 'big') == 48 for _, b in wanted):
+                failures.append('%s: no 64 x 48 PNG among its pictures' % name)
+            if not re.search(r' inline ext=720000,540000 picture=2:', shown):
+                failures.append('%s: no 2.0 x 1.5 cm PNG picture in dump shapes' % name)
         for n, (ext, blob) in zip(written, wanted):
             pictures += 1
             with open(os.path.join(out, n), 'rb') as f:
