@@ -420,7 +420,9 @@ double DrStylePoints(const XMLTag* tag, std::u16string_view name)
 }
 
 // A length of a shape inside a group: in the group's coordinate units when
-// it has no unit.
+// it has no unit, scaled as the group's child space is (one unit an EMU;
+// kept in doubles, not rounded through twips, so a 21,600-unit space keeps
+// its precision).
 double DrGroupLength(const XMLTag* tag, std::u16string_view name)
 {
     std::optional<std::u16string> value = DrStyleValue(tag, name);
@@ -431,7 +433,7 @@ double DrGroupLength(const XMLTag* tag, std::u16string_view name)
         return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+';
     });
     if (bare)
-        return DrLeadingNumber(text).value_or(0);
+        return DrLeadingNumber(text).value_or(0) / kDrEMUPerInch;
     return DOCXDrawingReader::PointsFromLength(text) / 72;
 }
 
@@ -538,11 +540,14 @@ void DrSetupFill(DOCXDrawingReader::Context& context, const DrHere& shape, Kelmo
         } else if (fillColor) {
             std::u16string_view text = fillColor->View();
             text = text.substr(0, text.find(u' '));
+            graphic.SetFillType_(1);
             graphic.SetFillColor_(OpenXMLHelper::ColorFromColorString(String::Create(text).get(), 0xFFFFFF00));
         }
     }
-    if (!(filled && filled->View() == u"f") && style && style->GetFillType() == 0)
+    if (!(filled && filled->View() == u"f") && style && style->GetFillType() == 0) {
+        graphic.SetFillType_(1);
         graphic.SetFillColor_(0xFFFFFFFF);
+    }
     // "filled" "f" leaves no fill.
     if (filled && filled->View() == u"f" && style)
         style->SetFillType_(0);
@@ -742,8 +747,8 @@ RefPtr<KelmoObjectBase> DrBuildVMLObject(DOCXDrawingReader::Context& context, co
         auto* group = static_cast<KelmoObjectGroup*>(object.get());
         double cw = 0, ch = 0, ox = 0, oy = 0;
         DrCoordinateSpace(&element, &cw, &ch, &ox, &oy);
-        group->SetChPos_(ox, oy);
-        group->SetChEnd_(ox + cw, oy + ch);
+        group->SetChPos_(ox / kDrEMUPerInch, oy / kDrEMUPerInch);
+        group->SetChEnd_((ox + cw) / kDrEMUPerInch, (oy + ch) / kDrEMUPerInch);
         uint32_t next = index + 1;
         for (uint32_t i = 0; depth < kDrMaxVMLGroupDepth && i < element.GetSubTagCount(); ++i) {
             XMLTag* child = element.GetSubTag(i);
