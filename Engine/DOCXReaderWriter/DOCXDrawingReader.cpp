@@ -700,7 +700,7 @@ void DrSetupTextPath(const DrHere& shape, XMLTag& textPath, KelmoGraphicObjectBa
 // made with parent as its parent. index: the object's index on entry, the
 // last index used on return.
 RefPtr<KelmoObjectBase> DrBuildVMLObject(DOCXDrawingReader::Context& context, const XMLNamespaceScope& scope,
-    XMLTag& element, Object* parent, uint32_t& index, uint32_t depth, bool inGroup)
+    XMLTag& element, Object* parent, uint32_t& index, uint32_t depth, bool inGroup, bool object_ = false)
 {
     DrHere shape = DrInto(scope, &element);
     DrProcessShapeTypes(context, shape);
@@ -711,7 +711,9 @@ RefPtr<KelmoObjectBase> DrBuildVMLObject(DOCXDrawingReader::Context& context, co
         object = KelmoObjectGroup::Create(parent, false);
     } else {
         String* preset = DrPresetOf(context, shape);
-        bool picture = inGroup && local == u"shape" && DrChild(shape, NsD::kVML, u"imagedata");
+        // A picture of its own inside a group or an embedded object; a
+        // shape directly in a "w:pict" is a rectangle filled with it.
+        bool picture = (inGroup || object_) && local == u"shape" && DrChild(shape, NsD::kVML, u"imagedata");
         int type = picture ? 10 : preset ? OpenXMLReaderWriter::ShapeTypeFromPrst(preset) : 15;
         object = KelmoObjectBase::CreateObjectFromType_(type, preset, parent);
     }
@@ -881,12 +883,29 @@ Ref<ParagraphObject> DrReadVML(DOCXDrawingReader::Context& context, const XMLNam
     double y = DrInchesFromPoints(DrStylePoints(element, u"top"));
 
     uint32_t index = 0;
+    bool embedded = DOCXNameIsW(scope, pict, u"object");
+    // An embedded object's picture keeps the object's original size.
+    auto originalSize = [&](KelmoObjectBase* object) {
+        auto* image = DynamicCast<KelmoImage>(object);
+        ImageAttributes1* attributes = image ? image->GetImageAttributes() : nullptr;
+        if (!attributes)
+            return;
+        auto twips = [&](std::u16string_view name, double inches) {
+            RefPtr<String> value = DrAttrNs(picture.scope, &pict, NsD::kWordprocessingML, name);
+            int64_t number = value ? DrInteger(value->View()) : -1;
+            return static_cast<int16_t>(number >= 0 ? std::min<int64_t>(number, INT16_MAX)
+                                                    : std::lround(std::clamp(inches * 1440, -32767.0, 32767.0)));
+        };
+        attributes->m_uiOriginalWidth = twips(u"dxaOrig", width);
+        attributes->m_uiOriginalHeight = twips(u"dyaOrig", height);
+    };
     if (isInline) {
         Ref<InlineItem> item = InlineItem::Create();
         item->SetWidth(width);
         item->SetHeight(height);
         RefPtr<KelmoObjectBase> object
-            = DrBuildVMLObject(context, picture.scope, *element, item.get(), index, 0, false);
+            = DrBuildVMLObject(context, picture.scope, *element, item.get(), index, 0, false, embedded);
+        originalSize(object.get());
         if (object) {
             if (isGroup)
                 static_cast<KelmoObjectGroup*>(object.get())->SetPositionMoveEnd_(x, y);
@@ -926,7 +945,9 @@ Ref<ParagraphObject> DrReadVML(DOCXDrawingReader::Context& context, const XMLNam
     item->SetAbsoluteExtent(
         placement.left, placement.top, placement.left + placement.width, placement.top + placement.height);
     node->SetZOrder_(zOrder);
-    RefPtr<KelmoObjectBase> object = DrBuildVMLObject(context, picture.scope, *element, item.get(), index, 0, false);
+    RefPtr<KelmoObjectBase> object
+        = DrBuildVMLObject(context, picture.scope, *element, item.get(), index, 0, false, embedded);
+    originalSize(object.get());
     if (object) {
         if (isGroup)
             static_cast<KelmoObjectGroup*>(object.get())->SetPositionMoveEnd_(x, y);
