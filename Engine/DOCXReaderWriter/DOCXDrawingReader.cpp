@@ -268,16 +268,11 @@ RefPtr<KelmoObjectBase> DrReadGraphic(
         }
         if (image) {
             RefPtr<String> embed = DrAttrNs(blipFill.scope, blip, NsD::kRelationships, u"embed");
-            if (embed && !image->GetData()) {
-                DrPicture bytes = DrPictureFromID(setup, embed.get());
+            DrPicture bytes = embed ? DrPictureFromID(setup, embed.get()) : DrPicture();
+            if (!image->GetData())
                 image->SetData(bytes.bytes.get());
-                if (bytes.path)
-                    image->m_type = OpenXMLHelper::ImageTypeFromFilename(bytes.path.get());
-            } else if (embed) {
-                DrPicture bytes = DrPictureFromID(setup, embed.get());
-                if (bytes.path)
-                    image->m_type = OpenXMLHelper::ImageTypeFromFilename(bytes.path.get());
-            }
+            if (bytes.path)
+                image->m_type = OpenXMLHelper::ImageTypeFromFilename(bytes.path.get());
             image->m_uiOriginalWidth
                 = DOCXHelper::EMUToTwips(static_cast<int32_t>(std::clamp<int64_t>(cx, INT32_MIN, INT32_MAX)));
             image->m_uiOriginalHeight
@@ -409,7 +404,7 @@ String* DrPresetOf(DOCXDrawingReader::Context& context, const DrHere& shape)
 
 std::optional<std::u16string> DrStyleValue(const XMLTag* tag, std::u16string_view name)
 {
-    RefPtr<String> style = DrAttr(tag, name.empty() ? name : u"style");
+    RefPtr<String> style = DrAttr(tag, u"style");
     return style ? DOCXHelper::GetStyleValue(name, style->View()) : std::nullopt;
 }
 
@@ -643,7 +638,7 @@ void DrSetupLineShape(const DrHere& shape, KelmoLine& line, const DrHere* typeHe
 
 // WordArt: the text path's string as one paragraph in the shape's text,
 // coloured as the shape was filled; the shape itself loses its fill.
-void DrSetupTextPath(const DrHere& shape, XMLTag& textPath, KelmoGraphicObjectBase& graphic)
+void DrSetupTextPath(XMLTag& textPath, KelmoGraphicObjectBase& graphic)
 {
     uint32_t color = 0x000000FF;
     if (KelmoFillStyle* fill = graphic.GetFillStyle()) {
@@ -653,7 +648,6 @@ void DrSetupTextPath(const DrHere& shape, XMLTag& textPath, KelmoGraphicObjectBa
         fill->SetOpacity_(1);
         color |= static_cast<uint32_t>(std::clamp(opacity, 0.0, 1.0) * 255) & 0xFF;
     }
-    (void)shape;
     RefPtr<KelmoDocumentObject> text = graphic.GetEmbeddedText(true);
     std::u16string string = DrAttrText(&textPath, u"string");
     if (string.empty() || !text)
@@ -853,7 +847,7 @@ RefPtr<KelmoObjectBase> DrBuildVMLObject(DOCXDrawingReader::Context& context, co
             start = comma + 1;
         }
     } else if (XMLTag* textPath = DrChild(shape, NsD::kVML, u"textpath")) {
-        DrSetupTextPath(shape, *textPath, *graphic);
+        DrSetupTextPath(*textPath, *graphic);
     }
     return object;
 }
