@@ -1,5 +1,7 @@
 #include "Engine/DOCX/DOCXDrawingEditor.h"
 
+#include "Engine/DOCX/DOCXHelper.h"
+
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
@@ -378,7 +380,14 @@ std::vector<StyleDeclaration> ReadStyle(const XMLTag* tag)
         return result;
     std::u16string_view rest = style->View();
     while (!rest.empty()) {
-        size_t end = rest.find(u';');
+        // A ";" inside double quotes (a quoted font name) is not a separator.
+        size_t end = 0;
+        for (bool quoted = false; end < rest.size() && (quoted || rest[end] != u';'); ++end) {
+            if (rest[end] == u'"')
+                quoted = !quoted;
+        }
+        if (end == rest.size())
+            end = std::u16string_view::npos;
         std::u16string_view item = rest.substr(0, end);
         rest = end == std::u16string_view::npos ? std::u16string_view() : rest.substr(end + 1);
         size_t colon = item.find(u':');
@@ -394,11 +403,8 @@ std::vector<StyleDeclaration> ReadStyle(const XMLTag* tag)
 
 std::u16string GetStyleValue(const XMLTag* tag, std::u16string_view name)
 {
-    for (const StyleDeclaration& declaration : ReadStyle(tag)) {
-        if (declaration.name == name)
-            return declaration.value;
-    }
-    return std::u16string();
+    RefPtr<String> style = tag->GetUnquotedAttributeValue(KSTR("style"));
+    return style ? DOCXHelper::GetStyleValue(name, style->View()).value_or(std::u16string()) : std::u16string();
 }
 
 // Sets one declaration (an empty value removes it), keeping the others.

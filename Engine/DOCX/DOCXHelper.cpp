@@ -362,4 +362,402 @@ Ref<XMLDocument> DOCXHelper::SetupCommentsXMLDocument()
     return ParseFixedPart(std::string(kHeader) + "<w:comments" + std::string(kNineDeclarations) + "/>");
 }
 
+std::optional<std::u16string> DOCXHelper::GetStyleValue(std::u16string_view name, std::u16string_view style)
+{
+    auto trim = [](std::u16string_view text) {
+        while (!text.empty() && XMLHelper::IsWhiteSpace(text.front()))
+            text.remove_prefix(1);
+        while (!text.empty() && XMLHelper::IsWhiteSpace(text.back()))
+            text.remove_suffix(1);
+        return text;
+    };
+    size_t start = 0;
+    while (start <= style.size()) {
+        // A ";" inside double quotes (a quoted font name) is not a separator.
+        size_t end = start;
+        bool quoted = false;
+        while (end < style.size() && (quoted || style[end] != u';')) {
+            if (style[end] == u'"')
+                quoted = !quoted;
+            ++end;
+        }
+        std::u16string_view declaration = style.substr(start, end - start);
+        size_t colon = declaration.find(u':');
+        if (colon != std::u16string_view::npos && trim(declaration.substr(0, colon)) == name)
+            return std::u16string(trim(declaration.substr(colon + 1)));
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+RefPtr<String> DOCXHelper::GetStyleValue(std::u16string_view name, const String* style)
+{
+    if (!style)
+        return nullptr;
+    std::optional<std::u16string> value = GetStyleValue(name, style->View());
+    return value ? RefPtr<String>(String::Create(*value)) : nullptr;
+}
+
+String* DOCXHelper::PrstFromShapeType(int32_t type)
+{
+    switch (type) {
+    case 1:
+        return KSTR("rect");
+    case 2:
+        return KSTR("roundRect");
+    case 3:
+        return KSTR("ellipse");
+    case 4:
+        return KSTR("diamond");
+    case 5:
+        return KSTR("triangle");
+    case 6:
+        return KSTR("rtTriangle");
+    case 7:
+        return KSTR("parallelogram");
+    case 8:
+        return KSTR("trapezoid");
+    case 9:
+        return KSTR("hexagon");
+    case 10:
+        return KSTR("octagon");
+    case 11:
+        return KSTR("plus");
+    case 12:
+        return KSTR("star5");
+    case 13:
+        return KSTR("rightArrow");
+    case 14:
+        return KSTR("thickArrow");
+    case 15:
+        return KSTR("homePlate");
+    case 16:
+        return KSTR("cube");
+    case 17:
+        return KSTR("balloon");
+    case 18:
+        return KSTR("seal");
+    case 19:
+        return KSTR("arc");
+    case 20:
+        return KSTR("line");
+    case 21:
+        return KSTR("plaque");
+    case 22:
+        return KSTR("can");
+    case 23:
+        return KSTR("donut");
+    case 32:
+        return KSTR("straightConnector1");
+    case 33:
+        return KSTR("bentConnector2");
+    case 34:
+        return KSTR("bentConnector3");
+    case 35:
+        return KSTR("bentConnector4");
+    case 36:
+        return KSTR("bentConnector5");
+    case 37:
+        return KSTR("curvedConnector2");
+    case 38:
+        return KSTR("curvedConnector3");
+    case 39:
+        return KSTR("curvedConnector4");
+    case 40:
+        return KSTR("curvedConnector5");
+    case 41:
+        return KSTR("callout1");
+    case 42:
+        return KSTR("callout2");
+    case 43:
+        return KSTR("callout3");
+    case 44:
+        return KSTR("accentCallout1");
+    case 45:
+        return KSTR("accentCallout2");
+    case 46:
+        return KSTR("accentCallout3");
+    case 47:
+        return KSTR("borderCallout1");
+    case 48:
+        return KSTR("borderCallout2");
+    case 49:
+        return KSTR("borderCallout3");
+    case 50:
+        return KSTR("accentBorderCallout1");
+    case 51:
+        return KSTR("accentBorderCallout2");
+    case 52:
+        return KSTR("accentBorderCallout3");
+    case 53:
+        return KSTR("ribbon");
+    case 54:
+        return KSTR("ribbon2");
+    case 55:
+        return KSTR("chevron");
+    case 56:
+        return KSTR("pentagon");
+    case 57:
+        return KSTR("noSmoking");
+    case 58:
+        return KSTR("star8");
+    case 59:
+        return KSTR("star16");
+    case 60:
+        return KSTR("star32");
+    case 61:
+        return KSTR("wedgeRectCallout");
+    case 62:
+        return KSTR("wedgeRoundRectCallout");
+    case 63:
+        return KSTR("wedgeEllipseCallout");
+    case 64:
+        return KSTR("wave");
+    case 65:
+        return KSTR("foldedCorner");
+    case 66:
+        return KSTR("leftArrow");
+    case 67:
+        return KSTR("downArrow");
+    case 68:
+        return KSTR("upArrow");
+    case 69:
+        return KSTR("leftRightArrow");
+    case 70:
+        return KSTR("upDownArrow");
+    case 71:
+        return KSTR("irregularSeal1");
+    case 72:
+        return KSTR("irregularSeal2");
+    case 73:
+        return KSTR("lightningBolt");
+    case 74:
+        return KSTR("heart");
+    case 75:
+        return KSTR("rect");
+    case 76:
+        return KSTR("quadArrow");
+    case 77:
+        return KSTR("leftArrowCallout");
+    case 78:
+        return KSTR("rightArrowCallout");
+    case 79:
+        return KSTR("upArrowCallout");
+    case 80:
+        return KSTR("downArrowCallout");
+    case 81:
+        return KSTR("leftRightArrowCallout");
+    case 82:
+        return KSTR("upDownArrowCallout");
+    case 83:
+        return KSTR("quadArrowCallout");
+    case 84:
+        return KSTR("bevel");
+    case 85:
+        return KSTR("leftBracket");
+    case 86:
+        return KSTR("rightBracket");
+    case 87:
+        return KSTR("leftBrace");
+    case 88:
+        return KSTR("rightBrace");
+    case 89:
+        return KSTR("leftUpArrow");
+    case 90:
+        return KSTR("bentUpArrow");
+    case 91:
+        return KSTR("bentArrow");
+    case 92:
+        return KSTR("star24");
+    case 93:
+        return KSTR("stripedRightArrow");
+    case 94:
+        return KSTR("notchedRightArrow");
+    case 95:
+        return KSTR("blockArc");
+    case 96:
+        return KSTR("smileyFace");
+    case 97:
+        return KSTR("verticalScroll");
+    case 98:
+        return KSTR("horizontalScroll");
+    case 99:
+        return KSTR("circularArrow");
+    case 101:
+        return KSTR("uturnArrow");
+    case 102:
+        return KSTR("curvedRightArrow");
+    case 103:
+        return KSTR("curvedLeftArrow");
+    case 104:
+        return KSTR("curvedUpArrow");
+    case 105:
+        return KSTR("curvedDownArrow");
+    case 106:
+        return KSTR("cloudCallout");
+    case 107:
+        return KSTR("ellipseRibbon");
+    case 108:
+        return KSTR("ellipseRibbon2");
+    case 109:
+        return KSTR("flowChartProcess");
+    case 110:
+        return KSTR("flowChartDecision");
+    case 111:
+        return KSTR("flowChartInputOutput");
+    case 112:
+        return KSTR("flowChartPredefinedProcess");
+    case 113:
+        return KSTR("flowChartInternalStorage");
+    case 114:
+        return KSTR("flowChartDocument");
+    case 115:
+        return KSTR("flowChartMultidocument");
+    case 116:
+        return KSTR("flowChartTerminator");
+    case 117:
+        return KSTR("flowChartPreparation");
+    case 118:
+        return KSTR("flowChartManualInput");
+    case 119:
+        return KSTR("flowChartManualOperation");
+    case 120:
+        return KSTR("flowChartConnector");
+    case 121:
+        return KSTR("flowChartPunchedCard");
+    case 122:
+        return KSTR("flowChartPunchedTape");
+    case 123:
+        return KSTR("flowChartSummingJunction");
+    case 124:
+        return KSTR("flowChartOr");
+    case 125:
+        return KSTR("flowChartCollate");
+    case 126:
+        return KSTR("flowChartSort");
+    case 127:
+        return KSTR("flowChartExtract");
+    case 128:
+        return KSTR("flowChartMerge");
+    case 129:
+        return KSTR("flowChartOfflineStorage");
+    case 130:
+        return KSTR("flowChartOnlineStorage");
+    case 131:
+        return KSTR("flowChartMagneticTape");
+    case 132:
+        return KSTR("flowChartMagneticDisk");
+    case 133:
+        return KSTR("flowChartMagneticDrum");
+    case 134:
+        return KSTR("flowChartDisplay");
+    case 135:
+        return KSTR("flowChartDelay");
+    case 136:
+        return KSTR("rect");
+    case 140:
+        return KSTR("chevron");
+    case 176:
+        return KSTR("flowChartAlternateProcess");
+    case 177:
+        return KSTR("flowChartOffpageConnector");
+    case 182:
+        return KSTR("leftRightUpArrow");
+    case 183:
+        return KSTR("sun");
+    case 184:
+        return KSTR("moon");
+    case 185:
+        return KSTR("bracketPair");
+    case 186:
+        return KSTR("bracePair");
+    case 187:
+        return KSTR("star4");
+    case 188:
+        return KSTR("doubleWave");
+    case 189:
+        return KSTR("actionButtonBlank");
+    case 190:
+        return KSTR("actionButtonHome");
+    case 191:
+        return KSTR("actionButtonHelp");
+    case 192:
+        return KSTR("actionButtonInformation");
+    case 193:
+        return KSTR("actionButtonForwardNext");
+    case 194:
+        return KSTR("actionButtonBackPrevious");
+    case 195:
+        return KSTR("actionButtonEnd");
+    case 196:
+        return KSTR("actionButtonBeginning");
+    case 197:
+        return KSTR("actionButtonReturn");
+    case 198:
+        return KSTR("actionButtonDocument");
+    case 199:
+        return KSTR("actionButtonSound");
+    case 200:
+        return KSTR("actionButtonMovie");
+    case 201:
+        return KSTR("hostControl");
+    case 202:
+        return KSTR("rect");
+    case 100:
+        return nullptr;
+    default:
+        return KSTR("notPrimitive");
+    }
+}
+
+int32_t DOCXHelper::TVATFromVTextAnchor(std::u16string_view value)
+{
+    if (value == u"middle" || value == u"middle-center")
+        return 1;
+    if (value == u"bottom" || value == u"bottom-center" || value == u"bottom-baseline"
+        || value == u"bottom-center-baseline")
+        return 2;
+    return 0;
+}
+
+int32_t DOCXHelper::ETATFromVTextAnchor(std::u16string_view value)
+{
+    if (value == u"middle")
+        return 1;
+    if (value == u"bottom" || value == u"bottom-baseline")
+        return 2;
+    if (value == u"top-center" || value == u"top-center-baseline")
+        return 3;
+    if (value == u"middle-center")
+        return 4;
+    if (value == u"bottom-center" || value == u"bottom-center-baseline")
+        return 5;
+    return 0;
+}
+
+int32_t DOCXHelper::GetArrowheadStyleFromArrow(std::u16string_view name)
+{
+    if (name == u"block")
+        return 6;
+    if (name == u"classic")
+        return 2;
+    if (name == u"diamond")
+        return 3;
+    if (name == u"oval")
+        return 4;
+    if (name == u"open")
+        return 1;
+    return 0;
+}
+
+double DOCXHelper::GetArrowLengthFromString(std::u16string_view name)
+{
+    return name == u"short" ? 0.15 : name == u"long" ? 0.75 : 0.5;
+}
+
+double DOCXHelper::GetArrowWidthFromString(std::u16string_view name)
+{
+    return name == u"narrow" ? 0.15 : name == u"wide" ? 0.75 : 0.5;
+}
+
 } // namespace kelmo

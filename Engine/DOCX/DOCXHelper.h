@@ -9,6 +9,8 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <span>
 #include <string_view>
 
@@ -66,6 +68,27 @@ public:
 
     // The paragraph's number properties carry a non-empty numbering id.
     static bool IsInList(DOCXNumberProperties* properties, DOCXDocument* package);
+
+    // ---- VML values ----
+    // The value of the first declaration named name in a VML "style" value
+    // ("name:value;..."): a ";" inside double quotes does not end a
+    // declaration, a declaration splits at its first ":", and white space
+    // around names and values is trimmed. Null when no declaration matches.
+    static RefPtr<String> GetStyleValue(std::u16string_view name, const String* style);
+    static std::optional<std::u16string> GetStyleValue(std::u16string_view name, std::u16string_view style);
+    // The preset name of a VML shape type number ("o:spt"), borrowed:
+    // "notPrimitive" for a number without a preset, none for 100.
+    static String* PrstFromShapeType(int32_t type);
+    // "v-text-anchor" values: the text vertical alignment (0 top, 1 middle,
+    // 2 bottom) and the text anchor (0-5: top, middle, bottom, then the same
+    // centred).
+    static int32_t TVATFromVTextAnchor(std::u16string_view value);
+    static int32_t ETATFromVTextAnchor(std::u16string_view value);
+    // VML arrowheads: "block" 6, "classic" 2, "diamond" 3, "oval" 4, "open"
+    // 1, anything else 0; lengths and widths 0.15, 0.5 or 0.75.
+    static int32_t GetArrowheadStyleFromArrow(std::u16string_view name);
+    static double GetArrowLengthFromString(std::u16string_view name);
+    static double GetArrowWidthFromString(std::u16string_view name);
 
     // Trees of the parts made on demand.
     static Ref<XMLDocument> SetupNumbering();

@@ -3,6 +3,7 @@
 #include "Engine/DOCX/DOCXDocumentObject.h"
 #include "Engine/DOCX/DOCXLimits.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
+#include "Engine/DOCXReaderWriter/DOCXDrawingReader.h"
 #include "Engine/DOCXReaderWriter/DOCXPropertyReader.h"
 #include "Engine/DOCXReaderWriter/DOCXTableReader.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderLimits.h"
@@ -12,6 +13,8 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/DocumentHyperlink.h"
 #include "Engine/Document/DocumentParagraphStyle.h"
+#include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
 #include "Engine/Document/FootEndNote.h"
 #include "Engine/Document/HeaderFooter1.h"
 #include "Engine/Document/InlineItem.h"
@@ -29,6 +32,7 @@
 #include "Platform/Foundation/Date.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -210,6 +214,13 @@ private:
     RefPtr<XMLDocument> m_tree;
     XMLNamespaceScope m_scope;
     bool m_mainStory = true;
+    // Drawings of the part being read; text boxes being read, nested.
+    std::unique_ptr<DOCXDrawingReader::Context> m_drawings;
+    uint32_t m_textBoxDepth = 0;
+    void ReadTextBox(XMLTag& content, KelmoGraphicObjectBase& shape);
+    // Text boxes of the drawing being read: read once its node is in the
+    // paragraph, so that their text belongs to this document.
+    std::vector<std::pair<XMLTag*, Ref<KelmoGraphicObjectBase>>> m_pendingTextBoxes;
     // The current section and the body's container for the next block.
     Section1* m_section = nullptr;
     // The paragraph being read and its offset so far.
@@ -252,6 +263,12 @@ bool ContentReader::Run()
     if (!root)
         return false;
     m_tree = mainTree;
+    m_drawings = std::make_unique<DOCXDrawingReader::Context>(
+        DOCXSetupShapeHelper::Create(m_package, m_package.GetMainPartName()));
+    m_drawings->setup->GetScope().AddDocument(mainTree);
+    m_drawings->setup->SetTextBoxReader([this](XMLTag& content, KelmoGraphicObjectBase& shape) {
+        m_pendingTextBoxes.emplace_back(&content, Ref<KelmoGraphicObjectBase>(shape));
+    });
     DOCXListReader::ReadLists(m_package, m_lists);
     DOCXPropertyReader::ReadStyles(m_package, m_document, m_styles, &m_lists);
     if (XMLDocument* settings = m_package.GetSettingsXMLDocument()) {
@@ -701,8 +718,7 @@ void ContentReader::ReadRun(XMLTag& r)
             node = reference;
         } else if (length == 1
             && (name == u"drawing" || name == u"pict" || name == u"object" || name == u"AlternateContent")) {
-            // Drawings stay one-glyph items until their reader exists.
-            node = InlineItem::Create();
+            node = DOCXDrawingReader::ReadDrawing(*m_drawings, m_scope, item);
         } else {
             character = kObjectReplacement;
         }
@@ -716,6 +732,10 @@ void ContentReader::ReadRun(XMLTag& r)
             ->SetDOCXParagraphObject(
                 DOCXDocumentObject::Create(m_tree, &r).get(), DOCXDocumentObject::Create(m_tree, &item).get());
         Add(node, length);
+        std::vector<std::pair<XMLTag*, Ref<KelmoGraphicObjectBase>>> boxes = std::move(m_pendingTextBoxes);
+        m_pendingTextBoxes.clear();
+        for (auto& [content, shape] : boxes)
+            ReadTextBox(*content, *shape);
     }
     FlushText(text, runStyle, r);
     m_scope.Leave();
@@ -759,7 +779,7 @@ void ContentReader::ReadComment(CommentReference& reference, XMLTag& item)
     if (!ParseContentId(ContentProps::GetAttribute(m_scope, item, u"id").get(), &id))
         return;
     // The document's comments are those of the main text.
-    if (!m_mainStory)
+    if (!m_mainStory || m_textBoxDepth > 0)
         return;
     Ref<CommentX> comment = CommentX::Create(&m_document, 0);
     comment->m_uiCommentID = id;
@@ -791,7 +811,8 @@ void ContentReader::ReadComment(CommentReference& reference, XMLTag& item)
 void ContentReader::ReadCommentRangeStart(XMLTag& tag)
 {
     uint32_t id = 0;
-    if (!m_mainStory || !m_paragraph || !ParseContentId(ContentProps::GetAttribute(m_scope, tag, u"id").get(), &id))
+    if (!m_mainStory || m_textBoxDepth > 0 || !m_paragraph
+        || !ParseContentId(ContentProps::GetAttribute(m_scope, tag, u"id").get(), &id))
         return;
     m_commentStarts.emplace(id, std::make_pair(m_paragraph, m_offset));
 }
@@ -819,7 +840,7 @@ void ContentReader::PlaceComments()
 
 void ContentReader::ReadBookmark(XMLTag& tag, bool start)
 {
-    if (!m_mainStory || !m_paragraph)
+    if (!m_mainStory || m_textBoxDepth > 0 || !m_paragraph)
         return;
     uint32_t id = 0;
     if (!ParseContentId(ContentProps::GetAttribute(m_scope, tag, u"id").get(), &id))
@@ -1082,6 +1103,9 @@ void ContentReader::ReadHeaderFooter(Section1& section, int32_t slot, const Stri
     m_fields.clear();
     m_partRelationships = m_package.ReadPartRelationships(name.get());
     m_mainStory = false;
+    // The part's pictures resolve in its own relationships.
+    m_drawings->setup->SetPart(name.get());
+    m_drawings->setup->GetScope().AddDocument(tree.get());
     m_paragraph = nullptr;
     m_scope.Enter(*root);
     ReadBlocks(*root, container, 1, false);
@@ -1092,8 +1116,53 @@ void ContentReader::ReadHeaderFooter(Section1& section, int32_t slot, const Stri
     m_fields = std::move(savedFields);
     m_partRelationships = std::move(savedRelationships);
     m_mainStory = savedMain;
+    m_drawings->setup->SetPart(m_package.GetMainPartName());
     m_paragraph = savedParagraph;
     m_offset = savedOffset;
+}
+
+void ContentReader::ReadTextBox(XMLTag& content, KelmoGraphicObjectBase& shape)
+{
+    // Text boxes inside text boxes reuse this reader: their nesting is
+    // bounded.
+    XMLTag* root = m_tree ? m_tree->GetRootTag() : nullptr;
+    XMLNamespaceScope scope;
+    if (!root || m_textBoxDepth >= DOCXReaderLimits::kMaxTextBoxDepth || !scope.EnterPath(*root, content))
+        return;
+    RefPtr<KelmoDocumentObject> text = shape.GetEmbeddedText(true);
+    if (!text)
+        return;
+    Ref<EmbeddedDocument> document = EmbeddedDocument::Create();
+    text->SetEmbeddedDocument_(document.get());
+    document->SetEmbeddedText(text.get());
+    bool previous = document->SetInternalCallsAllowed(true);
+    DocumentContent* content_ = document->GetDocumentContent();
+    auto* section = content_ ? DynamicCast<Section1>(content_->GetObject(0)) : nullptr;
+    if (section) {
+        // A story of its own: the paragraph being read waits.
+        XMLNamespaceScope savedScope = std::move(m_scope);
+        std::vector<FieldEntry> savedFields = std::move(m_fields);
+        std::unordered_map<const XMLTag*, uint32_t> savedCounted = std::move(m_counted);
+        std::vector<Paragraph1*> savedTargets = std::move(m_targets);
+        Paragraph1* savedParagraph = m_paragraph;
+        uint32_t savedOffset = m_offset;
+        m_scope = std::move(scope);
+        m_fields.clear();
+        m_counted.clear();
+        m_targets.clear();
+        m_paragraph = nullptr;
+        ++m_textBoxDepth;
+        ReadBlocks(content, section, 1, false);
+        CloseParagraphFields();
+        --m_textBoxDepth;
+        m_scope = std::move(savedScope);
+        m_fields = std::move(savedFields);
+        m_counted = std::move(savedCounted);
+        m_targets = std::move(savedTargets);
+        m_paragraph = savedParagraph;
+        m_offset = savedOffset;
+    }
+    document->SetInternalCallsAllowed(previous);
 }
 
 } // namespace

@@ -14,5 +14,8 @@ constexpr uint32_t kMaxBlockDepth = 64;
 constexpr uint32_t kMaxHeaderFooterReads = 256;
 // Complex fields open at once in one story.
 constexpr uint32_t kMaxOpenFields = 64;
+// Text boxes read inside text boxes (each one's content goes through the
+// body reader again).
+constexpr uint32_t kMaxTextBoxDepth = 8;
 
 } // namespace kelmo::DOCXReaderLimits

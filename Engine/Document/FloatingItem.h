@@ -37,6 +37,31 @@ public:
     double GetWidth() const { return m_dRight - m_dLeft; }
     double GetHeight() const { return m_dBottom - m_dTop; }
 
+    // Where the file places the item. Left and top are inches, or
+    // fractions with alignment 7. Alignments: 1 left/top, 2 right/bottom, 3
+    // centre, 4 inside, 5 outside, 6 absolute offset, 7 percentage offset.
+    // Relative-to: 1 margin, 2 page, 3 column/paragraph, 4 character/line, 5
+    // left/top margin, 6 right/bottom margin, 7 inside margin, 8 outside
+    // margin. Width and height: type 0 inches, 1 a fraction of their
+    // relative-to area (whose codes are those above, 0 none).
+    struct Placement {
+        double left = 0, top = 0;
+        int32_t horizontalAlignment = 6, verticalAlignment = 6;
+        int32_t horizontalRelativeTo = 3, verticalRelativeTo = 3;
+        double width = 0, height = 0;
+        int32_t widthType = 0, heightType = 0;
+        int32_t widthRelativeTo = 0, heightRelativeTo = 0;
+        // 0 none, 1 around, 2 top and bottom.
+        int32_t wrapType = 0;
+        bool belowText = false;
+    };
+    const Placement& GetPlacement() const { return m_placement; }
+    void SetPlacement_(const Placement& placement) { m_placement = placement; }
+    double GetLeft() const { return m_placement.left; }
+    double GetTop() const { return m_placement.top; }
+    void SetWrapType_(int32_t type) { m_placement.wrapType = type; }
+    void SetBelowText_(bool below) { m_placement.belowText = below; }
+
     // The document's flag, through the anchor.
     bool InternalCallsAllowed() const override
     {
@@ -92,6 +117,17 @@ private:
     ObjectAnchor* m_pAnchor;
     Ref<DocumentGraphicWrapper> m_pGraphicWrapper;
     double m_dLeft = 0, m_dTop = 0, m_dRight = 0, m_dBottom = 0;
+    Placement m_placement;
 };
+
+inline FloatingItem* ObjectAnchor::GetFloatingItem() const
+{
+    return static_cast<FloatingItem*>(m_pFloatingItem.get());
+}
+
+inline void ObjectAnchor::SetFloatingItem_(RefPtr<FloatingItem> item)
+{
+    m_pFloatingItem = std::move(item);
+}
 
 } // namespace kelmo

@@ -306,8 +306,11 @@ KelmoObjectBase* OpenXMLReaderWriter::AddShapeToContainer(OpenXMLSetupShapeHelpe
     if (!shape)
         return nullptr;
     std::u16string_view local = DrawingMLScope::Local(shape);
-    bool isShape = local == u"sp" || local == u"cxnSp" || local == u"pic";
-    if (!isShape && local != u"grpSp" && local != u"graphicFrame")
+    // Word's shapes and groups ("wps:wsp", "wpg:wgp") read as their
+    // DrawingML twins.
+    bool isShape = local == u"sp" || local == u"cxnSp" || local == u"pic" || local == u"wsp";
+    bool isGroup = local == u"grpSp" || local == u"wgp";
+    if (!isShape && !isGroup && local != u"graphicFrame")
         return nullptr;
     DrawingMLScope::ElementScope entered(setup.GetScope(), shape);
     OpenXMLNvSpPr nv(setup.GetScope(), shape);
@@ -316,7 +319,7 @@ KelmoObjectBase* OpenXMLReaderWriter::AddShapeToContainer(OpenXMLSetupShapeHelpe
     KelmoObjectBase* made = nullptr;
     if (isShape) {
         made = AddShape(setup, shape, container, nv, properties.get());
-    } else if (local == u"grpSp") {
+    } else if (isGroup) {
         if (depth < DrawingMLLimits::kMaxGroupDepth)
             AddGroup(setup, shape, container, group, properties.get(), depth);
     } else {

@@ -2,7 +2,10 @@
 
 #include "Command.h"
 #include "CommandFiles.h"
+#include "DOCXDrawingViews.h"
+#include "PasswordInput.h"
 #include "ProtectedFile.h"
+#include "WordDocumentFiles.h"
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
@@ -129,8 +132,23 @@ void WriteOut(std::span<const uint8_t> bytes, const std::string* out)
     WriteWholeFile(out ? *out : std::string("-"), bytes);
 }
 
+// --pictures FILE DIR: the picture bytes of every drawing of a
+// word-processing document, as the model holds them.
+int RunExtractPictures(const std::vector<std::string>& args)
+{
+    PasswordOptions options = ParsePasswordOptions(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (options.files.size() != 2)
+        throw UsageError { "--pictures takes FILE and DIR" };
+    Ref<DocumentBase> document = OpenWordProcessingDocument(options.files[0], options);
+    for (const std::string& path : ExtractDocumentPictures(*document, options.files[1]))
+        std::printf("%s\n", path.c_str());
+    return kExitOK;
+}
+
 int RunExtract(const std::vector<std::string>& args)
 {
+    if (!args.empty() && args[0] == "--pictures")
+        return RunExtractPictures(args);
     if (args.size() < 2 || args.size() > 3)
         throw UsageError { "expected FILE ENTRY [OUT]" };
     const std::string& path = args[0];
@@ -181,8 +199,10 @@ int RunExtract(const std::vector<std::string>& args)
 
 const KelmoCommandRegistration s_info(
     { "info", "FILE", "list the entries of a ZIP package or the storages and streams of a compound file", RunInfo });
-const KelmoCommandRegistration s_extract({ "extract", "FILE ENTRY [OUT]",
-    "write one entry or stream (named as info prints it) to OUT or standard output", RunExtract });
+const KelmoCommandRegistration s_extract({ "extract", "FILE ENTRY [OUT] | --pictures FILE DIR",
+    "write one entry or stream (named as info prints it) to OUT or standard output; with --pictures, every "
+    "picture of a word-processing document to DIR/picture-N.EXT in drawing order",
+    RunExtract });
 
 } // namespace
 

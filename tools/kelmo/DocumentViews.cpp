@@ -9,7 +9,10 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/DocumentHelper.h"
 #include "Engine/Document/DocumentListInfo.h"
+#include "Engine/Document/FloatingItem.h"
 #include "Engine/Document/FootEndNote.h"
+#include "Engine/Document/InlineItem.h"
+#include "Engine/Document/ObjectAnchor.h"
 #include "Engine/Document/HeaderFooter1.h"
 #include "Engine/Document/DocumentParagraphStyle.h"
 #include "Engine/Document/Paragraph1.h"
@@ -18,8 +21,14 @@
 #include "Engine/Document/Section1.h"
 #include "Engine/Document/Table1.h"
 #include "Engine/Document/TextRun.h"
+#include "Engine/OfficeDocument/KelmoChartBase.h"
+#include "Engine/OfficeDocument/KelmoDiagram.h"
+#include "Engine/OfficeDocument/KelmoImage.h"
+#include "Engine/OfficeDocument/KelmoLine.h"
+#include "Engine/OfficeDocument/KelmoObjectGroup.h"
 
 #include <charconv>
+#include <cmath>
 
 #include <cstdio>
 #include <unordered_map>
@@ -559,6 +568,42 @@ std::string DumpQuoted(std::u16string_view text)
     return QuotedForDump(text);
 }
 
+// An inline item's size, or a floating item's position, size, wrap,
+// below-text flag and z-order (EMU), then the kind of its graphic.
+std::string DrawingValues(ParagraphObject& node)
+{
+    auto emu = [](double inches) {
+        double value = std::round(inches * 914400);
+        return std::to_string(std::isfinite(value) ? static_cast<long long>(value) : 0);
+    };
+    std::string out;
+    KelmoObjectBase* graphic = nullptr;
+    if (node.IsKind(NodeKind::InlineItem)) {
+        auto& item = static_cast<InlineItem&>(node);
+        out = "ext=" + emu(item.GetWidth()) + "," + emu(item.GetHeight());
+        graphic = item.GetGraphic();
+    } else {
+        auto& anchor = static_cast<ObjectAnchor&>(node);
+        if (FloatingItem* item = anchor.GetFloatingItem()) {
+            const FloatingItem::Placement& p = item->GetPlacement();
+            out = "pos=" + emu(p.left) + "," + emu(p.top) + " align=" + std::to_string(p.horizontalAlignment) + ","
+                + std::to_string(p.verticalAlignment) + " rel=" + std::to_string(p.horizontalRelativeTo) + ","
+                + std::to_string(p.verticalRelativeTo) + " wrap=" + std::to_string(p.wrapType)
+                + " below=" + (p.belowText ? "1 " : "0 ");
+            graphic = item->GetGraphic();
+        }
+        out += "z=" + std::to_string(anchor.GetZOrder_());
+    }
+    const char* kind = !graphic                  ? "none"
+        : DynamicCast<KelmoObjectGroup>(graphic) ? "group"
+        : DynamicCast<KelmoDiagram>(graphic)     ? "diagram"
+        : DynamicCast<KelmoChartBase>(graphic)   ? "chart"
+        : DynamicCast<KelmoImage>(graphic)       ? "picture"
+        : DynamicCast<KelmoLine>(graphic)        ? "line"
+                                                 : "shape";
+    return out + " graphic=" + kind;
+}
+
 std::string DumpTree(BaseChildObject1& root)
 {
     std::string out;
@@ -597,6 +642,8 @@ std::string DumpTree(BaseChildObject1& root)
             values = TableRowValues(static_cast<TableRow1&>(node));
         else if (node.IsKind(NodeKind::TableCell))
             values = TableCellValues(static_cast<TableCell1&>(node));
+        else if (node.IsKind(NodeKind::InlineItem) || node.IsKind(NodeKind::ObjectAnchor))
+            values = DrawingValues(static_cast<ParagraphObject&>(node));
         else if (frame.slot) {
             values = std::string("slot=") + frame.slot;
             // A container that repeats an earlier section's says so.

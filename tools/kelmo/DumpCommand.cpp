@@ -5,6 +5,7 @@
 
 #include "Command.h"
 #include "CommandFiles.h"
+#include "DOCXDrawingViews.h"
 #include "DocumentViews.h"
 #include "PackageFile.h"
 #include "ShapeViews.h"
@@ -14,6 +15,7 @@
 #include "XLSXWorkbookFiles.h"
 #include "WordDocumentFiles.h"
 
+#include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
 #include "Engine/XLSX/XLSXSetupShapeHelper.h"
@@ -122,8 +124,11 @@ int DumpShapesView(const std::string& path, const PasswordOptions& options)
     } else if (auto* xlsx = DynamicCast<XLSXDocument>(opened.package.get())) {
         for (const XLSXSetupShapeHelper::ReadDrawing& drawing : XLSXSetupShapeHelper::ReadWorksheetDrawings(*xlsx))
             out += "# part " + drawing.part->UTF8() + "\n" + DumpSheetDrawing(drawing.shapes, drawing.anchors);
+    } else if (DynamicCast<DOCXDocument>(opened.package.get())) {
+        Ref<DocumentBase> document = OpenWordProcessingDocument(path, options);
+        out = DumpDocumentDrawings(*document);
     } else {
-        throw CommandError { path + ": shapes are shown for presentations and workbooks" };
+        throw CommandError { path + ": shapes are shown for presentations, workbooks and DOCX documents" };
     }
     std::fputs(out.c_str(), stdout);
     return kExitOK;
@@ -271,7 +276,11 @@ const std::string kDumpDetails
                   "         under \"# part NAME\": kind, prst=, off= and ext= in EMU,\n"
                   "         rot= degrees, flipH=, flipV=, fill=, line=COLOR:WIDTH_EMU;\n"
                   "         a worksheet anchor line (kind=, from=/to= COL,COLOFF,ROW,ROWOFF,\n"
-                  "         pos=, ext= in EMU) comes before the objects it places\n"
+                  "         pos=, ext= in EMU) comes before the objects it places; for a\n"
+                  "         DOCX, one \"drawing N STORY inline|floating\" line per drawing\n"
+                  "         (body, then headers and footers, text boxes after their\n"
+                  "         drawing) with its size or placement, wrap=, below=, z=, then\n"
+                  "         its graphic\n"
                   "  slides a presentation's masters (name, usable, fonts) with their\n"
                   "         layouts (type, name, usable) and notes master, then each\n"
                   "         slide's layout, hidden and hide-parent flags, background and\n"

@@ -412,6 +412,13 @@ void DumpObject(KelmoObjectBase& object, int depth, std::string& out)
 
 } // namespace
 
+std::string DumpShapeObject(KelmoObjectBase& object, int depth)
+{
+    std::string out;
+    DumpObject(object, depth, out);
+    return out;
+}
+
 std::string DumpShapes(const KelmoObjectGroup& container)
 {
     std::string out;

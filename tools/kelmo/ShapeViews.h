@@ -23,6 +23,9 @@ namespace kelmo::tool {
 // table lists its cells, a chart its plot and series, a diagram its shapes
 // one level down.
 std::string DumpShapes(const KelmoObjectGroup& container);
+// One object (and its members, text, chart or table) as DumpShapes shows
+// it, indented by depth levels.
+std::string DumpShapeObject(KelmoObjectBase& object, int depth);
 // A worksheet drawing: before the objects of each anchor, a line
 // "anchor kind=two from=COL,COLOFF,ROW,ROWOFF to=..." ("kind=one from=...
 // ext=CX,CY", "kind=absolute pos=X,Y ext=CX,CY"), cells from 0, EMU.
