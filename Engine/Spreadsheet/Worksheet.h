@@ -332,6 +332,9 @@ public:
     // The formula engine's nodes do the shifting; contents without
     // references ignore it.
     void ShiftModelReferencesForStructure(bool rows, int32_t first, int32_t count, bool inserted);
+    // Hands the context to every cell of the workbook and to the defined
+    // names (those that name their sheet).
+    void ShiftWorkbookReferences(ShiftReferencesContext& context);
 
     // ---- sheetsort: sorting (WorksheetSort.cpp), search (WorksheetSearch.cpp),
     // row and column sizes and drawings (WorksheetDrawings.cpp)

@@ -98,8 +98,11 @@ void Worksheet::DoInsertRows(int32_t row, int32_t count)
     // The back-end is told what the model inserted: no more than fits
     // below row.
     count = int32_t(WorksheetFitting(row, count, SpreadsheetLimits::kMaxSheetRows));
-    if (count > 0 && HighLevelInsertRows(row, count)) {
-        LowLevelInsertRows(row, count);
+    // Formulas follow even an insertion below the last stored row: they
+    // may point further down.
+    if (count > 0) {
+        if (HighLevelInsertRows(row, count))
+            LowLevelInsertRows(row, count);
         ShiftModelReferencesForStructure(true, row, count, true);
         ClearCache();
         ResetCFRules();
@@ -111,8 +114,9 @@ void Worksheet::DoInsertRows(int32_t row, int32_t count)
 void Worksheet::DoInsertCols(int32_t col, int32_t count)
 {
     count = int32_t(std::min<int64_t>(WorksheetFitting(col, count, SpreadsheetLimits::kMaxSheetCols), GetMaxCols()));
-    if (count > 0 && HighLevelInsertCols(col, count)) {
-        LowLevelInsertCols(col, count);
+    if (count > 0) {
+        if (HighLevelInsertCols(col, count))
+            LowLevelInsertCols(col, count);
         ShiftModelReferencesForStructure(false, col, count, true);
         ClearCache();
         ResetCFRules();

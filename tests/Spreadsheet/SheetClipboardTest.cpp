@@ -371,13 +371,6 @@ TEST(SheetClipboard, ATableReferenceMakesTheCopyNull)
 
 TEST(SheetClipboard, RelativeReferencesMoveByTheDistanceOfThePaste)
 {
-    // The shift itself belongs to the formula nodes; until they move
-    // references on a copy, the sheet's own copy shows it and this waits.
-    ClipBook probe;
-    probe.Set(0, 0, u"=B1");
-    probe.Sheet()->CopyCells(0, 0, 0, 1, 1, 1, true);
-    if (probe.Edit(0, 1) == "=B1")
-        GTEST_SKIP() << "formula nodes do not shift references yet";
     ClipBook book;
     book.Set(1, 1, u"=A1");
     book.Set(2, 1, u"=$A$1");
