@@ -64,6 +64,9 @@ public:
     bool GetRowFixed() const { return m_bRow1Fixed; }
     bool GetColFixed2() const { return m_bCol2Fixed; }
     bool GetRowFixed2() const { return m_bRow2Fixed; }
+    // The corners were written right to left (bottom to top): B3:A1.
+    bool GetColsReversed() const { return m_bColsReversed; }
+    bool GetRowsReversed() const { return m_bRowsReversed; }
 
     // The rectangle's size as written.
     int32_t GetColumnCount(CellContext*) const override { return m_col2 - m_col1 + 1; }
