@@ -52,6 +52,25 @@ void Worksheet::ShiftModelReferencesForStructure(bool rows, int32_t first, int32
     ShiftWorkbookReferences(context);
 }
 
+void Worksheet::ShiftModelReferencesForBlock(
+    int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t shiftX, int32_t shiftY)
+{
+    if (m_pLowLevelWorksheet || left < 0 || top < 0 || right < left || bottom < top || (shiftX == 0 && shiftY == 0))
+        return;
+    ShiftReferencesContext context;
+    context.SetShiftType(ShiftReferencesContext::kMoveCells);
+    context.SetBeforeShift(true);
+    context.SetSrcWorksheet(this);
+    context.SetDstWorksheet(this);
+    context.SetLeftCol(left);
+    context.SetTopRow(top);
+    context.SetRightCol(std::min(right, SpreadsheetLimits::kMaxSheetCols - 1));
+    context.SetBottomRow(std::min(bottom, SpreadsheetLimits::kMaxSheetRows - 1));
+    context.SetShiftX(shiftX);
+    context.SetShiftY(shiftY);
+    ShiftWorkbookReferences(context);
+}
+
 void Worksheet::ShiftWorkbookReferences(ShiftReferencesContext& context)
 {
     // Every sheet's cells: formulas elsewhere may point into this sheet.

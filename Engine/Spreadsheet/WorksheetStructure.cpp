@@ -404,6 +404,10 @@ void Worksheet::InsertCells(int32_t col1, int32_t row1, int32_t col2, int32_t ro
         }
         m_bColumnsStale = true;
     }
+    if (shiftDown)
+        ShiftModelReferencesForBlock(col1, row1, col2, SpreadsheetLimits::kMaxSheetRows - 1, 0, row2 - row1 + 1);
+    else
+        ShiftModelReferencesForBlock(col1, row1, SpreadsheetLimits::kMaxSheetCols - 1, row2, col2 - col1 + 1, 0);
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
     for (const auto& [row, col] : touched)
@@ -675,6 +679,11 @@ void Worksheet::DoMoveCells(Worksheet* source, int32_t srcCol, int32_t srcRow, i
         }
         for (auto& [row, col, cell] : entries)
             LowLevelSetCellValue(col, row, cell.get());
+        // References into the block follow it (a move to another sheet
+        // leaves them: they would have to change sheet).
+        if (&from == this)
+            ShiftModelReferencesForBlock(
+                srcCol, srcRow, int32_t(srcCol + cols - 1), int32_t(srcRow + rows - 1), int32_t(dx), int32_t(dy));
     }
     if (&from == this && m_pLowLevelWorksheet)
         m_pLowLevelWorksheet->MovedCells(srcCol, srcRow, dstCol, dstRow, colCount, rowCount);

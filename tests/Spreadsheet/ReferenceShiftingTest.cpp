@@ -241,6 +241,33 @@ TEST(ReferenceShifting, InsertedAndDeletedRowsAndColumnsMoveEveryReferenceIntoTh
     }
 }
 
+TEST(ReferenceShifting, InsertedCellsAndMovedBlocksTakeTheirReferencesAlong)
+{
+    ShiftBook book;
+    book.Set("F1", u"=SUM(B1:B4)");
+    book.Set("F2", u"=B3+A3");
+    book.Set("F3", u"=SUM(A1:C4)");
+    book.Sheet()->InsertCells(1, 1, 2, 1, true); // B2:C2, down
+    EXPECT_EQ(book.Edit("F1"), "=SUM(B1:B5)");
+    EXPECT_EQ(book.Edit("F2"), "=B4+A3");
+    EXPECT_EQ(book.Edit("F3"), "=SUM(A1:C4)");
+    book.Sheet()->InsertCells(0, 2, 0, 2, false); // A3, right
+    EXPECT_EQ(book.Edit("F2"), "=B4+B3");
+
+    ShiftBook moved;
+    moved.Set("A1", u"2");
+    moved.Set("B2", u"=A1*10");
+    moved.Set("F1", u"=A1+$B$2");
+    moved.Set("F2", u"=SUM(A1:B2)");
+    moved.Set("F3", u"=SUM(A1:B9)");
+    moved.Sheet()->MoveCells(0, 0, 2, 4, 2, 2); // A1:B2 to C5
+    EXPECT_EQ(moved.Edit("F1"), "=C5+$D$6");
+    EXPECT_EQ(moved.Edit("F2"), "=SUM(C5:D6)");
+    EXPECT_EQ(moved.Edit("F3"), "=SUM(A1:B9)");
+    EXPECT_EQ(moved.Edit("D6"), "=C5*10");
+    EXPECT_EQ(moved.Value("F1"), "22");
+}
+
 TEST(ReferenceShifting, NamesFollowStructuralEditsOfTheSheetTheyName)
 {
     ShiftBook book { u"Data", u"Other" };
