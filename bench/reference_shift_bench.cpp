@@ -46,7 +46,7 @@ void BM_ShiftPastedBlock(benchmark::State& state)
         ShiftReferencesContext context;
         context.SetShiftType(ShiftReferencesContext::kCells);
         context.SetShiftY(distance);
-        context.SetShiftX(-distance);
+        context.SetShiftX(distance);
         context.SetSrcWorksheet(sheet);
         context.SetDstWorksheet(sheet);
         for (int32_t r = 0; r < 1024; ++r) {
@@ -112,7 +112,8 @@ void BM_StreamWriteRead(benchmark::State& state)
                 for (int32_t c = 0; c < 10; ++c)
                     CellContentStream::WriteCellBaseToStream(sheet->GetCell(c + 10, r)->GetCellContent_(), out.get());
             }
-            benchmark::DoNotOptimize(out->Length());
+            uint32_t written = 0;
+            benchmark::DoNotOptimize(out->GetBytes(&written));
         }
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(copy.size()));

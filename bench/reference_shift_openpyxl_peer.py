@@ -12,7 +12,7 @@ start = time.perf_counter()
 for r in range(1024):
     for c in range(100):
         origin = f"{get_column_letter(c + 11)}{r + 1}"
-        Translator(FORMULAS[(r + c) % 4], origin).translate_formula(f"{get_column_letter(c + 10)}{r + 2}")
+        Translator(FORMULAS[(r + c) % 4], origin).translate_formula(f"{get_column_letter(c + 12)}{r + 2}")
 block = time.perf_counter() - start
 
 start = time.perf_counter()
