@@ -98,13 +98,16 @@ void Worksheet::ShiftWorkbookReferences(ShiftReferencesContext& context)
         cell->ShiftReferences(&context);
     if (!m_pWorkbook)
         return;
-    // Names name their sheet; one that does not reads the using sheet and
-    // is no place on this one.
-    context.SetNamedSheetsOnly(true);
+    // A workbook-wide name's reference that names no sheet reads the using
+    // sheet and is no place on this one; a name local to this sheet is
+    // only ever used here.
     for (uint32_t i = 0; i < m_pWorkbook->GetDefinedNameCount(); ++i) {
         if (DefinedName* name = m_pWorkbook->GetDefinedName(i)) {
-            name->RewriteFormula(this, [&context](CellContentBase* content) {
+            const int32_t local = name->GetLocalSheetIndex();
+            const bool here = local >= 0 && m_pWorkbook->FindWorksheetByIndex(uint32_t(local)) == this;
+            name->RewriteFormula(this, [&context, here](CellContentBase* content) {
                 ShiftReferencesContext own = context;
+                own.SetNamedSheetsOnly(!here);
                 content->ShiftReferences(&own);
                 return own.GetChanged();
             });

@@ -274,7 +274,11 @@ TEST(ReferenceShifting, NamesFollowStructuralEditsOfTheSheetTheyName)
     book.workbook->AddDefinedName(S(u"Total").get(), S(u"SUM(Data!$A$1:$A$10)").get(), -1);
     book.workbook->AddDefinedName(S(u"Rate").get(), S(u"Data!$B$5").get(), -1);
     book.workbook->AddDefinedName(S(u"Here").get(), S(u"$B$5").get(), -1);
+    book.workbook->AddDefinedName(S(u"Mine").get(), S(u"$B$5").get(), 0);
+    book.workbook->AddDefinedName(S(u"Theirs").get(), S(u"$B$5").get(), 1);
     book.Sheet(0)->InsertRows(2, 2);
+    EXPECT_EQ(U8(book.workbook->GetDefinedName(3)->GetFormula()), "$B$7");
+    EXPECT_EQ(U8(book.workbook->GetDefinedName(4)->GetFormula()), "$B$5");
     EXPECT_EQ(U8(book.workbook->GetDefinedName(0)->GetFormula()), "SUM(Data!$A$1:$A$12)");
     EXPECT_EQ(U8(book.workbook->GetDefinedName(1)->GetFormula()), "Data!$B$7");
     EXPECT_EQ(U8(book.workbook->GetDefinedName(2)->GetFormula()), "$B$5");
