@@ -67,6 +67,17 @@ void CFRuleManager::ValuesChanged()
     ++m_uiValueGeneration;
 }
 
+void CFRuleManager::InvalidateReferenceToWorksheet(Worksheet* worksheet)
+{
+    for (const Ref<CFRule>& rule : m_CFRules) {
+        if (auto* expression = DynamicCast<CFExpressionRule>(rule.get())) {
+            if (CellContentBase* content = expression->GetCellContent())
+                content->InvalidateReferenceToWorksheet(worksheet);
+        }
+    }
+    ValuesChanged();
+}
+
 // ---- The rule cache
 
 CFRule* CFRuleManager::GetCFRule(int32_t priority) const

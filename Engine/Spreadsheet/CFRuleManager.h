@@ -46,6 +46,9 @@ public:
     void Reset();
     // A value somewhere changed: results and rule data are out of date.
     void ValuesChanged();
+    // A sheet is going away: the rules' parsed formulas stop pointing at it
+    // (they read #REF! from then on).
+    void InvalidateReferenceToWorksheet(Worksheet* worksheet);
     uint32_t GetRefCount() const { return m_ulRefCount; }
     // Whether the last Setup found any rule range.
     bool HasRules() const { return m_bHasRules; }

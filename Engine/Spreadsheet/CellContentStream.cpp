@@ -13,6 +13,7 @@
 #include "Engine/Spreadsheet/CellReference.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
+#include "Engine/Spreadsheet/TableReference.h"
 #include "Engine/Spreadsheet/WBReadContext.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 
@@ -79,9 +80,17 @@ bool ClipWriteNode(const CellContentBase* content, BaseBinaryOutputStream* out, 
             && MobileHelper::WriteString_(out, call->GetUnknownName())
             && ClipWriteChildren(call->GetArguments(), out, depth);
     }
+    if (auto* table = DynamicCast<TableReference>(content)) {
+        // By name: the paste finds the table (and its current extent) in
+        // the workbook it lands in.
+        return MobileHelper::WriteInt(out, Stream::kTableReferenceKind)
+            && MobileHelper::WriteBool(out, content->GetBracketed())
+            && MobileHelper::WriteString_(out, table->GetTableName())
+            && MobileHelper::WriteString_(out, table->GetColumnName1())
+            && MobileHelper::WriteString_(out, table->GetColumnName2())
+            && MobileHelper::WriteInt(out, table->GetRowPart());
+    }
     const int32_t kind = content->GetCellBaseType();
-    // A structured reference has no form a paste could resolve: the copy
-    // fails rather than carry a dangling range.
     if (kind < 1 || kind > 9)
         return false;
     if (!MobileHelper::WriteInt(out, kind) || !MobileHelper::WriteBool(out, content->GetBracketed()))
@@ -96,15 +105,20 @@ bool ClipWriteNode(const CellContentBase* content, BaseBinaryOutputStream* out, 
     }
     case 2: {
         // Whole rows and columns are stored to the grid's real last column
-        // and row, so they are written as such: A:A stays every row.
+        // and row, so they are written as such: A:A stays every row. The
+        // corners go in the order they were written (B3:A1 stays so).
         auto* range = static_cast<const CellRange*>(content);
+        const bool rows = range->GetRowsReversed(), cols = range->GetColsReversed();
         return MobileHelper::WriteBool(out, range->GetValid_())
             && Stream::WriteWorksheetLink(out, range->GetRefWorksheet(), range->IsWorksheetSpecified())
-            && MobileHelper::WriteInt(out, range->GetTop()) && MobileHelper::WriteInt(out, range->GetLeft())
-            && MobileHelper::WriteInt(out, range->GetBottom()) && MobileHelper::WriteInt(out, range->GetRight())
-            && MobileHelper::WriteBool(out, range->GetRowFixed()) && MobileHelper::WriteBool(out, range->GetColFixed())
-            && MobileHelper::WriteBool(out, range->GetRowFixed2())
-            && MobileHelper::WriteBool(out, range->GetColFixed2());
+            && MobileHelper::WriteInt(out, rows ? range->GetBottom() : range->GetTop())
+            && MobileHelper::WriteInt(out, cols ? range->GetRight() : range->GetLeft())
+            && MobileHelper::WriteInt(out, rows ? range->GetTop() : range->GetBottom())
+            && MobileHelper::WriteInt(out, cols ? range->GetLeft() : range->GetRight())
+            && MobileHelper::WriteBool(out, rows ? range->GetRowFixed2() : range->GetRowFixed())
+            && MobileHelper::WriteBool(out, cols ? range->GetColFixed2() : range->GetColFixed())
+            && MobileHelper::WriteBool(out, rows ? range->GetRowFixed() : range->GetRowFixed2())
+            && MobileHelper::WriteBool(out, cols ? range->GetColFixed() : range->GetColFixed2());
     }
     case 3: {
         auto* array = static_cast<const CellArray*>(content);
@@ -317,7 +331,9 @@ bool ClipReadNode(int32_t kind, bool top, Object* parent, BaseBinaryInputStream*
         if (!ok)
             return false;
         Ref<String> value = text ? text.releaseNonNull() : String::Create();
-        node = adoptRef(new CellStringContent(parent, value.get()));
+        // Inside a tree a text is a constant of the formula and shows in
+        // quotes; at the top the cell's formula state decides.
+        node = adoptRef(new CellStringContent(parent, value.get(), !top));
         break;
     }
     case 8:
@@ -328,6 +344,23 @@ bool ClipReadNode(int32_t kind, bool top, Object* parent, BaseBinaryInputStream*
         if (!ClipIsKnownError(code))
             return false;
         node = adoptRef(new CellErrorContent(parent, code));
+        break;
+    }
+    case CellContentStream::kTableReferenceKind: {
+        bool ok = false;
+        RefPtr<String> table = ClipReadText(stream, true, &ok);
+        if (!ok || MobileHelper::IsEmptySafe(table.get()))
+            return false;
+        RefPtr<String> column1 = ClipReadText(stream, true, &ok);
+        if (!ok)
+            return false;
+        RefPtr<String> column2 = ClipReadText(stream, true, &ok);
+        if (!ok || (column2 && !column1))
+            return false;
+        const int32_t part = MobileHelper::ReadIntX(stream);
+        if (part < TableReference::kAll || part > TableReference::kData)
+            return false;
+        node = adoptRef(new TableReference(parent, table.get(), column1.get(), column2.get(), part));
         break;
     }
     case CellContentStream::kDefinedNameKind: {
@@ -362,7 +395,7 @@ RefPtr<CellContentBase> CellContentStream::ReadFromStream(
     Cell* parent, BaseBinaryInputStream* stream, WBReadContext* context)
 {
     const int32_t kind = MobileHelper::ReadIntX(stream);
-    if (kind < 1 || kind > kUnknownFunctionKind)
+    if (kind < 1 || kind > kLastKind)
         return nullptr;
     RefPtr<CellContentBase> node;
     if (!ClipReadNode(kind, true, parent, stream, context, node, 0))
@@ -375,8 +408,10 @@ bool CellContentStream::ReadCellContentBaseFromStream(
 {
     out = nullptr;
     const int32_t kind = MobileHelper::ReadIntX(stream);
-    if (kind < 1 || kind > kUnknownFunctionKind)
+    if (kind == -1)
         return true;
+    if (kind < 1 || kind > kLastKind)
+        return false;
     return ClipReadNode(kind, false, parent, stream, context, out, depth);
 }
 
@@ -439,6 +474,8 @@ bool CellContentStream::ReadCellFromStream(Cell* cell, BaseBinaryInputStream* st
             state = ClipKindIsFormula(MobileHelper::ReadIntX(stream)) ? 0 : -1;
             stream->SetOffset(end);
         }
+        if (auto* text = DynamicCast<CellStringContent>(content.get()); text && state != -1)
+            text->SetValue(text->GetValue(), true);
         cell->SetContent(content.get(), state != -1);
         cell->SetFormulaState_(state);
     } else {

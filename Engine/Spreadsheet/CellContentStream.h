@@ -4,10 +4,15 @@
 // and formula node. Little-endian; a node is its kind (Int), its bracketed
 // flag and its data; a missing child is the kind -1 alone. Kinds: 1
 // reference, 2 range, 3 array, 4 operation, 5 function call, 6 number, 7
-// text, 8 logical, 9 error, 10 table reference (never written: a copy
-// holding one fails), and two kinds of our own that readers of older
-// streams refuse: 11 a defined name (its name), 12 a call of a function
-// the registry does not know (its name, then the arguments as kind 5).
+// text, 8 logical, 9 error, 10 an old stream's table reference (a range
+// payload, read at the top of a cell only), and kinds of our own that
+// readers of older streams refuse: 11 a defined name (its name), 12 a call
+// of a function the registry does not know (its name, then the arguments
+// as kind 5), 13 a table reference by name (the table, the two columns and
+// the row part), resolved in the workbook pasted into.
+//
+// Only -1 means "none": any other kind a reader does not know fails the
+// record, so a paste never silently drops an operand or an argument.
 //
 // Reading is hostile-safe: every count is checked against the bytes left
 // before anything is sized from it, and nesting deeper than
@@ -32,6 +37,8 @@ public:
     static constexpr uint32_t kOldestVersion = 17;
     static constexpr int32_t kDefinedNameKind = 11;
     static constexpr int32_t kUnknownFunctionKind = 12;
+    static constexpr int32_t kTableReferenceKind = 13;
+    static constexpr int32_t kLastKind = kTableReferenceKind;
     // Each level costs a few frames of the reader and the writer; a cell's
     // formula nests far less (its text is at most 16,384 characters).
     static constexpr uint32_t kMaxClipboardNodeDepth = 512;
@@ -39,10 +46,10 @@ public:
     // A node with its kind, or the kind -1 alone for none; false when a
     // field could not be written or the node has no stream form.
     static bool WriteCellBaseToStream(const CellContentBase* content, BaseBinaryOutputStream* stream);
-    // A node at the top of a cell: kinds 1 to 12; anything else fails.
+    // A node at the top of a cell: kinds 1 to kLastKind; anything else fails.
     // Null on failure (or Read Error from the stream).
     static RefPtr<CellContentBase> ReadFromStream(Cell* parent, BaseBinaryInputStream* stream, WBReadContext* context);
-    // A child node: an unknown kind, -1 included, yields none and succeeds.
+    // A child node: kind -1 yields none and succeeds; an unknown kind fails.
     static bool ReadCellContentBaseFromStream(Object* parent, BaseBinaryInputStream* stream, WBReadContext* context,
         RefPtr<CellContentBase>& out, uint32_t depth);
 

@@ -87,6 +87,7 @@ public:
     void DoGetDependantCells(
         std::vector<RefPtr<Cell>>& cells, CellContext* context, CellStack* stack, WorksheetError* errors) override;
     void InvalidateReferenceToWorksheet(Worksheet* worksheet) override;
+    void ShiftReferences(ShiftReferencesContext* context) override;
     void GetChildContents(std::vector<CellContentBase*>& out) const override;
 
 protected:

@@ -64,6 +64,9 @@ public:
     bool GetRowFixed() const { return m_bRow1Fixed; }
     bool GetColFixed2() const { return m_bCol2Fixed; }
     bool GetRowFixed2() const { return m_bRow2Fixed; }
+    // The corners were written right to left (bottom to top): B3:A1.
+    bool GetColsReversed() const { return m_bColsReversed; }
+    bool GetRowsReversed() const { return m_bRowsReversed; }
 
     // The rectangle's size as written.
     int32_t GetColumnCount(CellContext*) const override { return m_col2 - m_col1 + 1; }
@@ -117,6 +120,13 @@ public:
     void DoGetDependantCells(
         std::vector<RefPtr<Cell>>& cells, CellContext* context, CellStack* stack, WorksheetError* errors) override;
     void InvalidateReferenceToWorksheet(Worksheet* worksheet) override;
+    // As a single-cell reference, corner by corner; a whole-column range
+    // ignores vertical moves and a whole-row range horizontal ones.
+    void ShiftReferences(ShiftReferencesContext* context) override;
+    // Moves one written pair of coordinates by distance: a fixed end stays;
+    // when only the end is fixed and the moved start passes it, the two
+    // trade places and flags. Values are 64-bit so no move can wrap.
+    static void ShiftRangeValues(int64_t* start, int64_t* end, bool* startFixed, bool* endFixed, int64_t distance);
     // The values of the covered part as rows of an array, empty places left
     // empty; none with #VALUE! recorded when the part holds more than
     // SpreadsheetLimits::kMaxRangeArrayCells cells.

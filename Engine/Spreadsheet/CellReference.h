@@ -94,6 +94,10 @@ public:
     // reference #REF! (without a sheet prefix from then on).
     void InvalidateReferenceToWorksheet(Worksheet* worksheet) override;
     static bool IsSameWorksheet(const Worksheet* mine, const Worksheet* gone);
+    // Copies move the parts without "$"; structural edits move the
+    // reference with its cell. A reference pushed off the sheet becomes
+    // invalid (#REF!) and stays so.
+    void ShiftReferences(ShiftReferencesContext* context) override;
 
     // Shared with ranges. The number format of the cell at (col, row) when
     // it shows one that is not General; none for no sheet or no cell.

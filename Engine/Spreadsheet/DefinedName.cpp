@@ -40,6 +40,25 @@ void DefinedName::SetFormula(const String* formula)
     DropParsedContent();
 }
 
+RefPtr<String> DefinedName::RewrittenFormula(Worksheet* sheet, const std::function<bool(CellContentBase*)>& edit)
+{
+    DropParsedContent();
+    CellContentBase* content = ParseCellContent(sheet);
+    RefPtr<String> text = content && edit(content) ? content->GetEditString(false) : nullptr;
+    // The tree was changed in place: the next use parses the kept text.
+    DropParsedContent();
+    return text;
+}
+
+bool DefinedName::RewriteFormula(Worksheet* sheet, const std::function<bool(CellContentBase*)>& edit)
+{
+    RefPtr<String> text = RewrittenFormula(sheet, edit);
+    if (!text)
+        return false;
+    SetFormula(text.get());
+    return true;
+}
+
 CellContentBase* DefinedName::ParseCellContent(Worksheet* sheet)
 {
     if (m_bParsed && m_pParsedFor == sheet)

@@ -12,6 +12,7 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace kelmo {
 
@@ -42,6 +43,13 @@ public:
     // formula changed); the next use parses again.
     void DropParsedContent();
     void SetFormula(const String* formula);
+    // Parses the formula afresh for the sheet, lets edit change the tree
+    // and, when it reports a change, keeps the tree's text as the formula
+    // (file syntax, no "="). False when nothing changed or the text does
+    // not parse.
+    bool RewriteFormula(Worksheet* sheet, const std::function<bool(CellContentBase*)>& edit);
+    // The same without keeping it: the new text, or none.
+    RefPtr<String> RewrittenFormula(Worksheet* sheet, const std::function<bool(CellContentBase*)>& edit);
 
 private:
     DefinedName(const String* name, const String* formula, int32_t localSheetIndex);

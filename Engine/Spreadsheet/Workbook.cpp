@@ -135,6 +135,8 @@ bool Workbook::DeleteWorksheet(uint32_t index)
     // puts it back, so model and file never part ways. References into it
     // are invalidated only once the deletion stands.
     Ref<Worksheet> sheet = *m_pWorksheets[index];
+    // Names are texts: they are read while the sheet can still be found.
+    std::vector<std::pair<RefPtr<DefinedName>, RefPtr<String>>> names = NamesWithoutWorksheet(sheet.get());
     m_pWorksheets.erase(m_pWorksheets.begin() + index);
     if (SpreadsheetModifier* modifier = GetSpreadsheetModifier()) {
         if (!modifier->DeleteWorksheet(index)) {
@@ -144,6 +146,8 @@ bool Workbook::DeleteWorksheet(uint32_t index)
     }
     for (RefPtr<Worksheet>& other : m_pWorksheets)
         other->InvalidateReferenceToWorksheet(sheet.get());
+    for (auto& [name, text] : names)
+        name->SetFormula(text.get());
     DeleteLocalDefinedNames(index);
     sheet->SetWorkbook_(nullptr);
     ClearCache();
@@ -238,6 +242,35 @@ void Workbook::InvalidateReferenceToWorksheet(uint32_t index)
         if (sheet.get() != gone)
             sheet->InvalidateReferenceToWorksheet(gone);
     }
+    for (auto& [name, text] : NamesWithoutWorksheet(gone))
+        name->SetFormula(text.get());
+}
+
+std::vector<std::pair<RefPtr<DefinedName>, RefPtr<String>>> Workbook::NamesWithoutWorksheet(Worksheet* gone)
+{
+    std::vector<std::pair<RefPtr<DefinedName>, RefPtr<String>>> out;
+    // Parsed for another sheet: a reference that names no sheet is on the
+    // using one and stays.
+    Worksheet* user = nullptr;
+    for (RefPtr<Worksheet>& sheet : m_pWorksheets) {
+        if (sheet.get() != gone) {
+            user = sheet.get();
+            break;
+        }
+    }
+    if (!gone || !user)
+        return out;
+    for (RefPtr<DefinedName>& name : m_pDefinedNames) {
+        RefPtr<String> text = name->RewrittenFormula(user, [gone](CellContentBase* content) {
+            RefPtr<String> before = content->GetEditString(false);
+            content->InvalidateReferenceToWorksheet(gone);
+            RefPtr<String> after = content->GetEditString(false);
+            return !MobileHelper::MatchString(before.get(), after.get());
+        });
+        if (text)
+            out.emplace_back(name, std::move(text));
+    }
+    return out;
 }
 
 // ---- Cell formats

@@ -197,6 +197,9 @@ private:
     std::vector<RefPtr<SpreadsheetTableStyle>> m_pTableStyles;
     // refs: the names in stored order and their positions by folded name.
     void RebuildDefinedNameIndex();
+    // Each name whose formula refers to the sheet, with its text once those
+    // references read #REF!.
+    std::vector<std::pair<RefPtr<DefinedName>, RefPtr<String>>> NamesWithoutWorksheet(Worksheet* gone);
     std::vector<RefPtr<DefinedName>> m_pDefinedNames;
     std::unordered_map<std::u16string, std::vector<uint32_t>> m_definedNameIndex;
 };

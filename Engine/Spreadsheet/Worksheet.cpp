@@ -494,6 +494,8 @@ void Worksheet::InvalidateReferenceToWorksheet(Worksheet* worksheet)
         for (const auto& slot : row->GetOccupiedCells())
             slot.second->InvalidateReferenceToWorksheet(worksheet);
     }
+    if (m_pCFRuleManager)
+        m_pCFRuleManager->InvalidateReferenceToWorksheet(worksheet);
 }
 
 // ---- Back-end format steps

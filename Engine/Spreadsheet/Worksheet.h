@@ -332,6 +332,13 @@ public:
     // The formula engine's nodes do the shifting; contents without
     // references ignore it.
     void ShiftModelReferencesForStructure(bool rows, int32_t first, int32_t count, bool inserted);
+    // Hands the context to every cell of the workbook and to the defined
+    // names (those that name their sheet).
+    void ShiftWorkbookReferences(ShiftReferencesContext& context);
+    // The cells of the block moved by the distance on this sheet (inserted
+    // cells, a moved block): references into it follow them.
+    void ShiftModelReferencesForBlock(
+        int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t shiftX, int32_t shiftY);
 
     // ---- sheetsort: sorting (WorksheetSort.cpp), search (WorksheetSearch.cpp),
     // row and column sizes and drawings (WorksheetDrawings.cpp)

@@ -6,6 +6,7 @@
 #include "Engine/Spreadsheet/Worksheet.h"
 
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/DefinedName.h"
 #include "Engine/Spreadsheet/ShiftReferencesContext.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/WorksheetRow.h"
@@ -21,30 +22,57 @@ void Worksheet::ShiftModelReferencesForStructure(bool rows, int32_t first, int32
         return;
     const int32_t limit = rows ? SpreadsheetLimits::kMaxSheetRows : SpreadsheetLimits::kMaxSheetCols;
     const int32_t other = rows ? SpreadsheetLimits::kMaxSheetCols : SpreadsheetLimits::kMaxSheetRows;
-    // The moved band where it now lies: after an insertion it starts past
-    // the new rows; after a deletion, where the deleted ones were.
-    const int64_t start = inserted ? int64_t(first) + count : int64_t(first);
-    if (start >= limit)
+    if (first >= limit)
         return;
     count = int32_t(std::min<int64_t>(count, int64_t(limit) - first));
+    // An insertion moves every row (column) from first on by count, the
+    // cells pushed past the last one included; a deletion removes count
+    // from first and moves up (left) what lay below (right).
     ShiftReferencesContext context;
-    context.SetShiftType(rows ? 1 : 2);
+    context.SetBeforeShift(true);
     context.SetSrcWorksheet(this);
     context.SetDstWorksheet(this);
     const int32_t shift = inserted ? count : -count;
+    const int32_t last = inserted ? limit - 1 : first + count - 1;
     if (rows) {
-        context.SetTopRow(int32_t(start));
-        context.SetBottomRow(limit - 1);
+        context.SetShiftType(inserted ? ShiftReferencesContext::kMoveCells : ShiftReferencesContext::kRowsRemoved);
+        context.SetTopRow(first);
+        context.SetBottomRow(last);
         context.SetLeftCol(0);
         context.SetRightCol(other - 1);
         context.SetShiftY(shift);
     } else {
-        context.SetLeftCol(int32_t(start));
-        context.SetRightCol(limit - 1);
+        context.SetShiftType(inserted ? ShiftReferencesContext::kMoveCells : ShiftReferencesContext::kColsRemoved);
+        context.SetLeftCol(first);
+        context.SetRightCol(last);
         context.SetTopRow(0);
         context.SetBottomRow(other - 1);
         context.SetShiftX(shift);
     }
+    ShiftWorkbookReferences(context);
+}
+
+void Worksheet::ShiftModelReferencesForBlock(
+    int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t shiftX, int32_t shiftY)
+{
+    if (m_pLowLevelWorksheet || left < 0 || top < 0 || right < left || bottom < top || (shiftX == 0 && shiftY == 0))
+        return;
+    ShiftReferencesContext context;
+    context.SetShiftType(ShiftReferencesContext::kMoveCells);
+    context.SetBeforeShift(true);
+    context.SetSrcWorksheet(this);
+    context.SetDstWorksheet(this);
+    context.SetLeftCol(left);
+    context.SetTopRow(top);
+    context.SetRightCol(std::min(right, SpreadsheetLimits::kMaxSheetCols - 1));
+    context.SetBottomRow(std::min(bottom, SpreadsheetLimits::kMaxSheetRows - 1));
+    context.SetShiftX(shiftX);
+    context.SetShiftY(shiftY);
+    ShiftWorkbookReferences(context);
+}
+
+void Worksheet::ShiftWorkbookReferences(ShiftReferencesContext& context)
+{
     // Every sheet's cells: formulas elsewhere may point into this sheet.
     // The cells are collected first, so a content that edits the store
     // while shifting cannot break the walk.
@@ -65,8 +93,26 @@ void Worksheet::ShiftModelReferencesForStructure(bool rows, int32_t first, int32
     } else {
         collect(*this);
     }
+    // Cell::ShiftReferences is the one seam for a cell whose tree moved.
     for (const RefPtr<Cell>& cell : cells)
         cell->ShiftReferences(&context);
+    if (!m_pWorkbook)
+        return;
+    // A workbook-wide name's reference that names no sheet reads the using
+    // sheet and is no place on this one; a name local to this sheet is
+    // only ever used here.
+    for (uint32_t i = 0; i < m_pWorkbook->GetDefinedNameCount(); ++i) {
+        if (DefinedName* name = m_pWorkbook->GetDefinedName(i)) {
+            const int32_t local = name->GetLocalSheetIndex();
+            const bool here = local >= 0 && m_pWorkbook->FindWorksheetByIndex(uint32_t(local)) == this;
+            name->RewriteFormula(this, [&context, here](CellContentBase* content) {
+                ShiftReferencesContext own = context;
+                own.SetNamedSheetsOnly(!here);
+                content->ShiftReferences(&own);
+                return own.GetChanged();
+            });
+        }
+    }
 }
 
 } // namespace kelmo

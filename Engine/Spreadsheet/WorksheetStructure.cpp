@@ -98,8 +98,11 @@ void Worksheet::DoInsertRows(int32_t row, int32_t count)
     // The back-end is told what the model inserted: no more than fits
     // below row.
     count = int32_t(WorksheetFitting(row, count, SpreadsheetLimits::kMaxSheetRows));
-    if (count > 0 && HighLevelInsertRows(row, count)) {
-        LowLevelInsertRows(row, count);
+    // Formulas follow even an insertion below the last stored row: they
+    // may point further down.
+    if (count > 0) {
+        if (HighLevelInsertRows(row, count))
+            LowLevelInsertRows(row, count);
         ShiftModelReferencesForStructure(true, row, count, true);
         ClearCache();
         ResetCFRules();
@@ -111,8 +114,9 @@ void Worksheet::DoInsertRows(int32_t row, int32_t count)
 void Worksheet::DoInsertCols(int32_t col, int32_t count)
 {
     count = int32_t(std::min<int64_t>(WorksheetFitting(col, count, SpreadsheetLimits::kMaxSheetCols), GetMaxCols()));
-    if (count > 0 && HighLevelInsertCols(col, count)) {
-        LowLevelInsertCols(col, count);
+    if (count > 0) {
+        if (HighLevelInsertCols(col, count))
+            LowLevelInsertCols(col, count);
         ShiftModelReferencesForStructure(false, col, count, true);
         ClearCache();
         ResetCFRules();
@@ -400,6 +404,10 @@ void Worksheet::InsertCells(int32_t col1, int32_t row1, int32_t col2, int32_t ro
         }
         m_bColumnsStale = true;
     }
+    if (shiftDown)
+        ShiftModelReferencesForBlock(col1, row1, col2, SpreadsheetLimits::kMaxSheetRows - 1, 0, row2 - row1 + 1);
+    else
+        ShiftModelReferencesForBlock(col1, row1, SpreadsheetLimits::kMaxSheetCols - 1, row2, col2 - col1 + 1, 0);
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
     for (const auto& [row, col] : touched)
@@ -671,6 +679,11 @@ void Worksheet::DoMoveCells(Worksheet* source, int32_t srcCol, int32_t srcRow, i
         }
         for (auto& [row, col, cell] : entries)
             LowLevelSetCellValue(col, row, cell.get());
+        // References into the block follow it (a move to another sheet
+        // leaves them: they would have to change sheet).
+        if (&from == this)
+            ShiftModelReferencesForBlock(
+                srcCol, srcRow, int32_t(srcCol + cols - 1), int32_t(srcRow + rows - 1), int32_t(dx), int32_t(dy));
     }
     if (&from == this && m_pLowLevelWorksheet)
         m_pLowLevelWorksheet->MovedCells(srcCol, srcRow, dstCol, dstRow, colCount, rowCount);

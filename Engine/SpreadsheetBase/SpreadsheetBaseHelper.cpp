@@ -323,7 +323,8 @@ bool SpreadsheetBaseHelper::SheetNameNeedsEncoding(const String* name)
     std::u16string_view view = ViewOf(name);
     if (view.empty())
         return false;
-    if (!IsReferenceLetter(view[0]) && view[0] != u'.')
+    // An unquoted name starts with a letter: ".x!A1" would not read back.
+    if (!IsReferenceLetter(view[0]))
         return true;
     for (size_t i = 1; i < view.size(); ++i) {
         const char16_t c = view[i];

@@ -69,7 +69,7 @@ public:
         bool xlsLimits = false);
 
     // True when the name must be written in single quotes: it does not start
-    // with an ASCII letter or ".", holds a character other than an ASCII
+    // with an ASCII letter, holds a character other than an ASCII
     // letter, digit, "_" or ".", or reads as a column or a cell (one to three
     // letters, then digits only or nothing).
     static bool SheetNameNeedsEncoding(const String* name);

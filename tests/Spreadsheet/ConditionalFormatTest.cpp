@@ -964,6 +964,25 @@ TEST(CFValueEdits, AnInputOnAnotherSheetIsFollowed)
     EXPECT_EQ(s.Display(0, 0)->GetBackgroundColor_(), kRed);
 }
 
+TEST(CFValueEdits, ARuleReadingADeletedSheetReadsRefError)
+{
+    // The rule's parsed tree points at the sheet: once the sheet is gone
+    // the rule must not reach it (nor revive it under a new sheet of the
+    // same name).
+    CFSheet s;
+    s.book.workbook->CreateEmptyWorksheet(S(u"Data").get());
+    s.book.Sheet(1)->SetCellValue(0, 0, S(u"12").get(), nullptr);
+    s.Set(0, 0, u"1");
+    s.Add(1, kCFExpression, { 0, 0, 0, 0 }, WithFormulas({ u"Data!A1>10" }, FillFormat(kRed)));
+    s.manager->Setup();
+    ASSERT_EQ(s.Display(0, 0)->GetBackgroundColor_(), kRed);
+    ASSERT_TRUE(s.book.workbook->DeleteWorksheet(1));
+    s.book.workbook->CreateEmptyWorksheet(S(u"Data").get());
+    s.book.Sheet(1)->SetCellValue(0, 0, S(u"50").get(), nullptr);
+    s.sheet->ClearCache();
+    EXPECT_EQ(s.Display(0, 0)->GetBackgroundColor_(), kNone);
+}
+
 TEST(CFValueEdits, RankRulesRecomputeAfterAnEdit)
 {
     CFSheet s;

@@ -353,7 +353,7 @@ TEST(SheetClipboard, ALongBlockIsCopiedWhole)
     EXPECT_EQ(to.Edit(2, 4999), "last");
 }
 
-TEST(SheetClipboard, ATableReferenceMakesTheCopyNull)
+TEST(SheetClipboard, ATableReferenceTravelsByName)
 {
     ClipBook from;
     Ref<SpreadsheetTable> table = SpreadsheetTable::Create(nullptr);
@@ -365,19 +365,15 @@ TEST(SheetClipboard, ATableReferenceMakesTheCopyNull)
     from.Set(0, 1, u"2");
     from.Set(2, 0, u"=SUM(Sales[Amount])");
     ASSERT_TRUE(from.Sheet()->GetCell(2, 0)->IsFormula());
-    EXPECT_EQ(Copy(from.Sheet(), 2, 0, 1, 1), nullptr);
-    EXPECT_NE(Copy(from.Sheet(), 0, 0, 2, 2), nullptr);
+    RefPtr<Data> clip = Copy(from.Sheet(), 2, 0, 1, 1);
+    ASSERT_NE(clip, nullptr);
+    ASSERT_TRUE(from.Sheet()->SetClipboardData(clip.get(), false, 3, 1, nullptr));
+    EXPECT_EQ(from.Edit(3, 1), "=SUM(Sales[Amount])");
+    EXPECT_EQ(from.Value(3, 1), "2");
 }
 
 TEST(SheetClipboard, RelativeReferencesMoveByTheDistanceOfThePaste)
 {
-    // The shift itself belongs to the formula nodes; until they move
-    // references on a copy, the sheet's own copy shows it and this waits.
-    ClipBook probe;
-    probe.Set(0, 0, u"=B1");
-    probe.Sheet()->CopyCells(0, 0, 0, 1, 1, 1, true);
-    if (probe.Edit(0, 1) == "=B1")
-        GTEST_SKIP() << "formula nodes do not shift references yet";
     ClipBook book;
     book.Set(1, 1, u"=A1");
     book.Set(2, 1, u"=$A$1");

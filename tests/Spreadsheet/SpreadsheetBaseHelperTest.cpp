@@ -249,7 +249,8 @@ TEST(SpreadsheetBaseHelper, SheetNames)
     } cases[] = {
         { u"Sheet1", false, u"Sheet1" },
         { u"ABCD", false, u"ABCD" },
-        { u".x", false, u".x" },
+        { u".x", true, u"'.x'" },
+        { u"x.y", false, u"x.y" },
         { u"A", true, u"'A'" },
         { u"ABC", true, u"'ABC'" },
         { u"AB12", true, u"'AB12'" },

@@ -6,7 +6,7 @@ usage: sheet_shape_libreoffice.py PORT IN.csv OUT.csv OPERATION...
 Each OPERATION is as kelmo edit -e takes it: insert-rows ROW N,
 delete-rows ROW N, insert-cols COL N, delete-cols COL N,
 insert-cells RANGE down|right, copy-cells RANGE A1, move-cells RANGE A1,
-fill CELL RANGE, merge RANGE.
+fill CELL RANGE, merge RANGE, set CELL =FORMULA.
 """
 import os
 import sys
@@ -64,6 +64,8 @@ def main():
                 for col in range(area.StartColumn, area.EndColumn + 1):
                     if (col, row) != (source_address.StartColumn, source_address.StartRow):
                         sheet.copyRange(CellAddress(0, col, row), source_address)
+        elif verb == "set":
+            sheet.getCellRangeByName(words[1]).setFormula(operation.split(None, 2)[2])
         elif verb == "merge":
             sheet.getCellRangeByName(words[1]).merge(True)
         else:

@@ -73,6 +73,13 @@ copy-cells A1:B2 D5;=
 move-cells A1:B2 C3;=
 fill A1 B2:C3;=
 insert-rows 2 1|delete-cols B 1|move-cells A1:A2 D1;=
+set F1 =SUM(A2:A4)|set F2 =C3*2+$D$4|set F3 =SUM(2:3)|set F4 =SUM(B:B)|insert-rows 3 2;=
+set F1 =SUM(A2:A4)|set F2 =C3*2+$D$4|set F3 =A3|set F4 =SUM(A1:D2)|delete-rows 3 1;=
+set F1 =SUM(A2:C2)|set G2 =C3*2+$D$4|set G3 =B4|insert-cols B 2;=
+set F1 =SUM(A2:C2)|set G2 =C3*2+$D$4|set G3 =B4|delete-cols B 1;=
+set F1 =A2+$B$2|copy-cells F1 G3;=
+set F1 =A2+$B$2|set F2 =SUM(A1:A2)|move-cells A1:B2 C5;=
+set F1 =SUM(B1:B4)|set F2 =B3|insert-cells B2:C2 down;=
 merge A1:B2;x LibreOffice keeps the covered cells' values hidden; the model empties them
 CASES
 exit $fail

@@ -80,6 +80,11 @@ for text in sorted(texts):
         kind = "range" if ":" in text else "cell"
     out.write(f"range {text} {c1 - 1} {r1 - 1} {c2 - 1} {r2 - 1} {kind}\n")
 
-for name in ("My sheet", "It's", "1st", "_x", "A", "ABC", "AB12", "R&D", "a''b", "Ünïcode"):
+# Generated shapes: spaces, quotes, "!", digits first, address-like, a
+# leading ".": each needs quotes in ours, and openpyxl's form must match.
+GENERATED = [f"{a}{b}" for a in (" ", "'", "!", "1", ".") for b in ("x", "1", " y", "'z", "!")]
+GENERATED += ["A11", "XFD1", "ZZ9", "A1 y", "XFD!"]
+for name in ("My sheet", "It's", "1st", "_x", "A", "ABC", "AB12", "R&D", "a''b", "Ünïcode", ".x", "Data!s", "A1",
+             "XFD1048576", *GENERATED):
     out.write(f"quote {name.replace(' ', '%20')} {quote_sheetname(name).replace(' ', '%20')}\n")
 out.close()
