@@ -187,6 +187,7 @@ int RunEdit(const std::vector<std::string>& args)
     std::vector<std::string> operations;
     std::string newKind;
     std::string dump;
+    std::string paper;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "-o" || args[i] == "-e") {
             if (i + 1 >= args.size())
@@ -201,6 +202,10 @@ int RunEdit(const std::vector<std::string>& args)
             if (i + 1 >= args.size() || (args[i + 1] != "cells" && !IsWordDumpView(args[i + 1])))
                 throw UsageError { "--dump takes cells, tree, lists or styles" };
             dump = args[++i];
+        } else if (args[i] == "--paper") {
+            if (i + 1 >= args.size() || (args[i + 1] != "a4" && args[i + 1] != "letter"))
+                throw UsageError { "--paper takes a4 or letter" };
+            paper = args[++i];
         } else if (args[i] == "--new") {
             if (i + 1 >= args.size())
                 throw UsageError { "--new needs a kind (csv, docx)" };
@@ -213,13 +218,20 @@ int RunEdit(const std::vector<std::string>& args)
     if (newKind == "docx") {
         if (!rest.empty())
             throw UsageError { "--new takes no FILE" };
-        if (!output.empty())
-            throw CommandError { "a word-processing document is not saved yet: show it with --dump VIEW" };
         if (dump == "cells")
             throw UsageError { "--dump cells is a workbook's view" };
-        Ref<DocumentBase> document = NewWordDocument();
-        return EditWordDocument(*document, operations, dump);
+        if (output.empty()) {
+            Ref<DocumentBase> document = NewWordDocument();
+            return EditWordDocument(*document, operations, dump);
+        }
+        Ref<Document1> document = NewDOCXWordDocument(paper == "letter");
+        EditWordDocument(*document, operations, dump);
+        Ref<Data> bytes = SaveFreshDOCX(*document, output);
+        WriteWholeFile(output, bytes->Span());
+        return kExitOK;
     }
+    if (!paper.empty())
+        throw UsageError { "--paper goes with --new docx" };
     if (newKind == "xlsx") {
         if (!rest.empty())
             throw UsageError { "--new takes no FILE" };
@@ -279,7 +291,9 @@ std::string EditDetails()
                        "A word-processing document (--new docx, or a DOCX or DOC FILE with\n"
                        "--dump VIEW) takes these operations through its undoable edit pipeline;\n"
                        "--dump tree, lists or styles prints that kelmo dump view of the edited\n"
-                       "document. It is not saved yet: -o is refused.\n")
+                       "document. A FILE is not saved yet: -o is refused. --new docx -o OUT\n"
+                       "saves the new document as a DOCX package (--paper a4, the default, or\n"
+                       "letter); what the package cannot hold is said on stderr.\n")
         + WordEditHelp()
         + "\nA workbook (FILE.csv, or --new csv) takes operations, applied in order,\n"
           "and its first sheet is saved as CSV (OUT.csv). An XLSX workbook (FILE.xlsx,\n"
@@ -294,9 +308,10 @@ std::string EditDetails()
         + kPasswordHelp;
 }
 
-KelmoCommandRegistration s_edit(
-    { "edit", "[--password-file F] (FILE | --new csv|xlsx|docx) [-o OUT] [-e OP]... [--dump cells|tree|lists|styles]",
-        "open a document and save it back", RunEdit, nullptr, EditDetails });
+KelmoCommandRegistration s_edit({ "edit",
+    "[--password-file F] (FILE | --new csv|xlsx|docx [--paper a4|letter]) [-o OUT] [-e OP]... [--dump "
+    "cells|tree|lists|styles]",
+    "open a document and save it back", RunEdit, nullptr, EditDetails });
 
 } // namespace
 
