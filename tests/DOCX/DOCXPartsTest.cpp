@@ -432,7 +432,8 @@ TEST(DOCXPackage, PartsMadeOnDemandAndSavedBytes)
     ASSERT_TRUE(saved);
     EXPECT_EQ(entries(*saved),
         (std::vector<std::string> { "[Content_Types].xml", "_rels/.rels", "word/styles.xml", "word/document.xml",
-            "word/_rels/document.xml.rels", "word/numbering.xml", "word/footnotes.xml", "word/settings.xml" }));
+            "word/_rels/document.xml.rels", "word/numbering.xml", "word/footnotes.xml", "word/settings.xml",
+            "word/fontTable.xml" }));
 
     Ref<DOCXDocument> reread = DOCXDocument::Create();
     ASSERT_TRUE(reread->ReadFromData(Ref<Data>(*saved)));
