@@ -387,6 +387,8 @@ void ModelWriter::WriteRunText(std::u16string_view text, std::u16string_view ele
             empty = "<w:softHyphen/>";
         else if (element == u"noBreakHyphen")
             empty = "<w:noBreakHyphen/>";
+        else if (element == u"br" || element == u"cr")
+            empty = "<w:br/>";
         else if (c == 9)
             empty = "<w:tab/>";
         else if (c == 10 || c == 11 || c == 13)
