@@ -684,23 +684,28 @@ void ModelWriter::WriteParagraph(Paragraph1& paragraph, std::string& out, uint32
 void ModelWriter::WriteTable(Table1& table, std::string& out, uint32_t depth, bool mainStory)
 {
     if (depth >= kModelWriterMaxNesting) {
-        // Too deep to nest: the cells' paragraphs follow one another.
+        // Too deep to nest: every paragraph inside follows the one before,
+        // found without recursion.
         ++m_report.nestingCut;
-        for (uint32_t r = 0; r < table.GetObjectCount(); ++r) {
-            BaseChildObject1* row = table.GetObjectEx(r);
-            for (uint32_t c = 0; row && c < row->GetObjectCount(); ++c) {
-                BaseChildObject1* cell = row->GetObjectEx(c);
-                for (uint32_t p = 0; cell && p < cell->GetObjectCount(); ++p) {
-                    BaseChildObject1* child = cell->GetObjectEx(p);
-                    if (child && child->IsParagraph()) {
-                        if (mainStory)
-                            m_blocks.push_back(nullptr);
-                        out += "<w:p>";
-                        WriteLeaves(*child, out, depth, false);
-                        out += "</w:p>";
-                    }
-                }
+        std::vector<std::pair<BaseChildObject1*, uint32_t>> stack { { &table, 0 } };
+        while (!stack.empty()) {
+            auto& [node, next] = stack.back();
+            if (next >= node->GetObjectCount()) {
+                stack.pop_back();
+                continue;
             }
+            BaseChildObject1* child = node->GetObjectEx(next++);
+            if (!child)
+                continue;
+            if (!child->IsParagraph()) {
+                stack.emplace_back(child, 0);
+                continue;
+            }
+            if (mainStory)
+                m_blocks.push_back(nullptr);
+            out += "<w:p>";
+            WriteLeaves(*child, out, depth, false);
+            out += "</w:p>";
         }
         return;
     }

@@ -10,6 +10,7 @@
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentBookmark.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/HeaderFooter1.h"
 #include "Engine/Document/PaperInfo.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/Section1.h"
@@ -310,4 +311,76 @@ TEST(DOCXNewPackage, DocumentSavedForTheFirstTimeTakesTheWalkedPackage)
     ASSERT_TRUE(second);
     EXPECT_EQ(DOCXReaderWriter::GetDOCXDocument(document.get()), package);
     EXPECT_NE(EntryText(*second, u"word/document.xml").find(">kept</w:t>"), std::string::npos);
+}
+
+TEST(DOCXNewPackage, HeadersAndFootersGetTheirParts)
+{
+    Ref<Document1> document = Document1::Create();
+    Section1& section = FirstSection(*document);
+    AddParagraph(section, u"body");
+    AddParagraph(*section.GetOrCreateDefaultHeader(), u"top & <header>");
+    AddParagraph(*section.GetOrCreateFirstFooter(), u"first footer");
+    section.SetDifferentFirstPage_(true);
+    RefPtr<Data> saved = SaveNew(*document);
+    ASSERT_TRUE(saved);
+    std::string xml = EntryText(*saved, u"word/document.xml");
+    ASSERT_TRUE(WellFormed(xml));
+    EXPECT_NE(xml.find("<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId3\"/><w:footerReference "
+                       "w:type=\"first\" r:id=\"rId4\"/>"),
+        std::string::npos)
+        << xml;
+    EXPECT_NE(xml.find("<w:titlePg/>"), std::string::npos);
+    std::string header = EntryText(*saved, u"word/header1.xml");
+    ASSERT_TRUE(WellFormed(header));
+    EXPECT_NE(header.find("top &amp; &lt;header&gt;"), std::string::npos);
+    EXPECT_TRUE(WellFormed(EntryText(*saved, u"word/footer1.xml")));
+    EXPECT_NE(EntryText(*saved, u"[Content_Types].xml").find("/word/header1.xml"), std::string::npos);
+
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Document1> reopened = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
+    ASSERT_TRUE(reopened);
+    HeaderFooter1* top = FirstSection(*reopened).GetDefaultHeader();
+    ASSERT_TRUE(top);
+    EXPECT_EQ(tool::PlainText(*top), "top & <header>\n");
+    ASSERT_TRUE(FirstSection(*reopened).GetFirstFooter());
+    EXPECT_EQ(tool::PlainText(*FirstSection(*reopened).GetFirstFooter()), "first footer\n");
+}
+
+TEST(DOCXNewPackage, TablesNestedPastTheLimitAreWrittenFlat)
+{
+    Ref<Document1> document = Document1::Create();
+    BaseChildObject1* container = &FirstSection(*document);
+    for (uint32_t level = 0; level < 200; ++level) {
+        Table1* table = static_cast<DocumentObjectContainer1*>(container)->NewTable(kAppendHere);
+        TableCell1* cell = table->NewRow(kAppendHere)->NewCell(kAppendHere);
+        AddParagraph(*cell, level % 50 ? u"" : u"deep");
+        container = cell;
+    }
+    AddParagraph(*container, u"bottom");
+    AddParagraph(FirstSection(*document), u"after");
+    DOCXReaderWriter::DOCXWalkReport report;
+    document->GetDocumentContent()->ClearCache();
+    Ref<DOCXDocument> package = DOCXReaderWriter::DOCXDocumentFromDocument(document.get(), &report);
+    EXPECT_EQ(report.nestingCut, 1u);
+    EXPECT_FALSE(report.Complete());
+    RefPtr<Data> saved = package->SaveToData();
+    ASSERT_TRUE(saved);
+    std::string xml = EntryText(*saved, u"word/document.xml");
+    ASSERT_TRUE(WellFormed(xml));
+    EXPECT_EQ(Count(xml, "<w:tbl>"), 32u);
+    // The text below the limit is kept, flat.
+    EXPECT_EQ(Count(xml, ">deep</w:t>"), 4u);
+    EXPECT_EQ(Count(xml, ">bottom</w:t>"), 1u);
+    // A model the walk could not write whole stays dirty after the save.
+    Ref<Document1> other = Document1::Create();
+    BaseChildObject1* inner = &FirstSection(*other);
+    for (uint32_t level = 0; level < 40; ++level)
+        inner = static_cast<DocumentObjectContainer1*>(inner)
+                    ->NewTable(kAppendHere)
+                    ->NewRow(kAppendHere)
+                    ->NewCell(kAppendHere);
+    AddParagraph(*inner, u"x");
+    other->SetDirty();
+    ASSERT_TRUE(SaveNew(*other));
+    EXPECT_TRUE(other->IsDirty());
 }
