@@ -1,5 +1,6 @@
 #include "Engine/DOCXReaderWriter/DOCXModelWriter.h"
 
+#include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/DOCX/DOCXDocumentObject.h"
 #include "Engine/DOCX/DOCXHelper.h"
@@ -13,6 +14,7 @@
 #include "Engine/Document/DocumentParagraphStyle.h"
 #include "Engine/Document/FootEndNote.h"
 #include "Engine/Document/HeaderFooter1.h"
+#include "Engine/Document/InlineItem.h"
 #include "Engine/Document/LineSpacing.h"
 #include "Engine/Document/ListLevelGroup.h"
 #include "Engine/Document/ListLevelStyle.h"
@@ -27,6 +29,7 @@
 #include "Engine/Document/TableCell1.h"
 #include "Engine/Document/TableRow1.h"
 #include "Engine/Document/TextRun.h"
+#include "Engine/OfficeDocument/KelmoImage.h"
 #include "Platform/Foundation/Date.h"
 
 #include <algorithm>
@@ -131,6 +134,8 @@ private:
     void WriteField(Quv_Field& field, std::string& out, uint32_t depth, bool mainStory);
     void WriteNote(FootEndNote& note, std::string& out);
     void WriteCommentReference(CommentReference& reference, std::string& out, bool mainStory);
+    // An inline picture (JPEG, PNG or GIF bytes); false for anything else.
+    bool WritePicture(InlineItem& item, std::string& out);
     std::string RevisionAttributes(const Quv_TrackChangeInfo& record);
 
     // ---- Markers ----
@@ -165,6 +170,8 @@ private:
     // The body's last paragraph, when the body ends in one.
     const BaseChildObject1* m_lastParagraph = nullptr;
     bool m_usesTheme = false;
+    uint32_t m_nextPicture = 1;
+    bool m_usesGIF = false;
 
 public:
     bool UsesTheme() const { return m_usesTheme; }
@@ -525,6 +532,56 @@ void ModelWriter::WriteCommentReference(CommentReference& reference, std::string
     out += "<w:commentRangeEnd w:id=\"" + id + "\"/><w:r><w:commentReference w:id=\"" + id + "\"/></w:r>";
 }
 
+bool ModelWriter::WritePicture(InlineItem& item, std::string& out)
+{
+    auto* image = dynamic_cast<KelmoImage*>(item.GetGraphic());
+    ImageAttributes1* attributes = image ? image->GetImageAttributes() : nullptr;
+    Data* bytes = attributes ? attributes->GetData() : nullptr;
+    if (!bytes || bytes->IsEmpty())
+        return false;
+    const char* extension = nullptr;
+    switch (attributes->m_type) {
+    case ImageAttributes1::kImageJPEG:
+        extension = "jpeg";
+        break;
+    case ImageAttributes1::kImagePNG:
+        extension = "png";
+        break;
+    case ImageAttributes1::kImageGIF:
+        extension = "gif";
+        m_usesGIF = true;
+        break;
+    default:
+        return false;
+    }
+    uint32_t number = m_nextPicture++;
+    std::string file = "media/image" + ModelNumber(number) + "." + extension;
+    std::string id = "rId" + ModelNumber(m_nextRelationship++);
+    m_extraParts.emplace_back(
+        "word/" + file, std::string(reinterpret_cast<const char*>(bytes->Bytes()), bytes->Length()));
+    m_relationships.push_back({ id, std::string(kModelRelationshipType) + "image", file, false });
+    // Displayed size in EMU (635 a twip), at least one twip each way.
+    int64_t cx = static_cast<int64_t>(std::clamp(attributes->GetWidth(), 1, 31680 * 4)) * 635;
+    int64_t cy = static_cast<int64_t>(std::clamp(attributes->GetHeight(), 1, 31680 * 4)) * 635;
+    std::string extent = "cx=\"" + ModelNumber(cx) + "\" cy=\"" + ModelNumber(cy) + "\"";
+    std::string name = "Picture " + ModelNumber(number);
+    out += "<w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent " + extent
+        + "/><wp:docPr id=\"" + ModelNumber(number) + "\" name=\"" + name + "\""
+        + (attributes->GetDescription() ? " descr=\"" + ModelEscaped(attributes->GetDescription()) + "\""
+                                        : std::string())
+        + "/><a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+          "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+          "<pic:pic xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:nvPicPr><pic:cNvPr "
+          "id=\"0\" "
+          "name=\""
+        + name + "\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\"" + id
+        + "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext "
+        + extent
+        + "/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData>"
+          "</a:graphic></wp:inline></w:drawing></w:r>";
+    return true;
+}
+
 void ModelWriter::WriteLeaf(BaseChildObject1& leaf, std::string& out, uint32_t depth, bool mainStory)
 {
     if (mainStory)
@@ -552,7 +609,8 @@ void ModelWriter::WriteLeaf(BaseChildObject1& leaf, std::string& out, uint32_t d
         out += "<w:r><w:br w:type=\"column\"/></w:r>";
         break;
     case NodeKind::InlineItem:
-        ++m_report.pictures;
+        if (!WritePicture(static_cast<InlineItem&>(leaf), out))
+            ++m_report.pictures;
         break;
     case NodeKind::ObjectAnchor:
         ++m_report.floatingItems;
@@ -979,7 +1037,10 @@ DOCXCreatorDocumentIterator1::Parts ModelWriter::Write()
     parts.emplace_back(
         "word/_rels/document.xml.rels", DOCXPackageSkeleton::SetupMainDocumentRelationships(m_relationships));
     parts.emplace(parts.begin(), "_rels/.rels", DOCXPackageSkeleton::SetupRelationships());
-    parts.emplace(parts.begin(), "[Content_Types].xml", DOCXPackageSkeleton::SetupContentTypes(m_overrides));
+    std::string types = DOCXPackageSkeleton::SetupContentTypes(m_overrides);
+    if (m_usesGIF)
+        types.insert(types.find("<Default "), "<Default Extension=\"gif\" ContentType=\"image/gif\"/>");
+    parts.emplace(parts.begin(), "[Content_Types].xml", std::move(types));
     return parts;
 }
 

@@ -11,6 +11,9 @@
 #include "Engine/Document/DocumentBookmark.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/HeaderFooter1.h"
+#include "Engine/Document/InlineItem.h"
+#include "Engine/OfficeDocument/KelmoImage.h"
+#include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Document/PaperInfo.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/Section1.h"
@@ -383,4 +386,37 @@ TEST(DOCXNewPackage, TablesNestedPastTheLimitAreWrittenFlat)
     other->SetDirty();
     ASSERT_TRUE(SaveNew(*other));
     EXPECT_TRUE(other->IsDirty());
+}
+
+TEST(DOCXNewPackage, InlinePicturesGoIntoTheMediaFolder)
+{
+    Ref<Document1> document = Document1::Create();
+    Paragraph1* paragraph = AddParagraph(FirstSection(*document), u"see ");
+    Ref<InlineItem> item = InlineItem::Create();
+    paragraph->AddObject_(item, kAppendHere);
+    Ref<KelmoImage> image = KelmoImage::Create(item.get(), nullptr);
+    item->SetGraphic_(image.get());
+    ImageAttributes1* attributes = image->GetImageAttributes();
+    static const uint8_t kPNG[] = { 0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 0 };
+    attributes->SetData(Data::Create(std::span<const uint8_t>(kPNG)).get());
+    attributes->m_type = ImageAttributes1::kImagePNG;
+    attributes->m_uiOriginalWidth = 1440;
+    attributes->m_uiOriginalHeight = 720;
+    attributes->m_usXRatio = 500;
+    // Something no package part can hold is counted, not written.
+    paragraph->AddObject_(InlineItem::Create(), kAppendHere);
+    DOCXReaderWriter::DOCXWalkReport report;
+    document->GetDocumentContent()->ClearCache();
+    Ref<DOCXDocument> package = DOCXReaderWriter::DOCXDocumentFromDocument(document.get(), &report);
+    EXPECT_EQ(report.pictures, 1u);
+    RefPtr<Data> saved = package->SaveToData();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(EntryText(*saved, u"word/media/image1.png"), std::string(reinterpret_cast<const char*>(kPNG), 12));
+    std::string xml = EntryText(*saved, u"word/document.xml");
+    ASSERT_TRUE(WellFormed(xml));
+    // Half the stored width is displayed: 720 by 720 twips.
+    EXPECT_NE(xml.find("<wp:extent cx=\"457200\" cy=\"457200\"/>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<a:blip r:embed=\"rId3\"/>"), std::string::npos);
+    EXPECT_NE(
+        EntryText(*saved, u"word/_rels/document.xml.rels").find("Target=\"media/image1.png\""), std::string::npos);
 }
