@@ -15,6 +15,7 @@
 #include "Engine/OfficeDocument/KelmoImage.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Document/PaperInfo.h"
+#include "Engine/Document/ParagraphStyleBase.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/Section1.h"
 #include "Engine/Document/Table1.h"
@@ -419,4 +420,40 @@ TEST(DOCXNewPackage, InlinePicturesGoIntoTheMediaFolder)
     EXPECT_NE(xml.find("<a:blip r:embed=\"rId3\"/>"), std::string::npos);
     EXPECT_NE(
         EntryText(*saved, u"word/_rels/document.xml.rels").find("Target=\"media/image1.png\""), std::string::npos);
+}
+
+TEST(DOCXNewPackage, IndentsAlignmentAndWidthsAsTheSchemaTypesThem)
+{
+    Ref<Document1> document = Document1::Create();
+    Section1& section = FirstSection(*document);
+    const struct {
+        double firstLine;
+        int32_t alignment;
+        const char* expected;
+    } cases[] = {
+        { 0.5, 0, "<w:ind w:firstLine=\"720\"/>" },
+        { -0.25, 3, "<w:ind w:hanging=\"360\"/><w:jc w:val=\"both\"/>" },
+        { 0, 1, "<w:ind w:firstLine=\"0\"/><w:jc w:val=\"center\"/>" },
+    };
+    for (const auto& c : cases) {
+        ParagraphStyleBase* style = AddParagraph(section, u"x")->GetOrCreateParagraphStyle();
+        style->SetFirstLineOffset_(c.firstLine);
+        style->SetAlignment_(c.alignment);
+    }
+    Table1* table = section.NewTable(kAppendHere);
+    TableRow1* row = table->NewRow(kAppendHere);
+    TableCell1* half = row->NewCell(kAppendHere);
+    AddParagraph(*half, u"half");
+    half->SetWidth_(true, true, 0, 0.5);
+    TableCell1* fixed = row->NewCell(kAppendHere);
+    AddParagraph(*fixed, u"fixed");
+    fixed->SetWidth_(true, false, 2000, 0);
+    RefPtr<Data> saved = SaveNew(*document);
+    ASSERT_TRUE(saved);
+    std::string xml = EntryText(*saved, u"word/document.xml");
+    for (const auto& c : cases)
+        EXPECT_NE(xml.find(std::string("<w:pPr>") + c.expected + "</w:pPr>"), std::string::npos) << c.expected;
+    // A percentage width is an integer in fiftieths of a percent.
+    EXPECT_NE(xml.find("<w:tcW w:w=\"2500\" w:type=\"pct\"/>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<w:tcW w:w=\"2000\" w:type=\"dxa\"/>"), std::string::npos);
 }
