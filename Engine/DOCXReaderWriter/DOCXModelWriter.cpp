@@ -130,7 +130,7 @@ private:
     void WriteTextRun(TextRunBase& run, std::string& out, bool mainStory);
     void WriteRunText(std::u16string_view text, std::u16string_view element, const std::string& properties,
         bool deleted, std::string& out);
-    std::string RunProperties(TextRunBase& run);
+    std::string RunProperties(TextRunBase& run, bool hidden);
     void WriteField(Quv_Field& field, std::string& out, uint32_t depth, bool mainStory);
     void WriteNote(FootEndNote& note, std::string& out);
     void WriteCommentReference(CommentReference& reference, std::string& out, bool mainStory);
@@ -216,7 +216,8 @@ void ModelWriter::FlushMarkers(uint32_t offset, bool through, std::string& out)
 
 uint32_t ModelWriter::ListNumberID(Paragraph1& paragraph, int32_t level)
 {
-    auto* info = dynamic_cast<DocumentListInfo*>(paragraph.GetParagraphStyle()->GetListInfo());
+    ParagraphStyleBase* style = paragraph.GetParagraphStyle();
+    auto* info = style ? dynamic_cast<DocumentListInfo*>(style->GetListInfo()) : nullptr;
     const DocumentListLevelGroup* group = info ? info->GetListLevelGroup_() : nullptr;
     int32_t kind = info ? info->GetListStyle(static_cast<uint32_t>(level)) : ListLevelStyleBase::kListStyleBulleted;
     for (size_t i = 0; i < m_lists.size(); ++i) {
@@ -308,7 +309,7 @@ std::string ModelWriter::RevisionAttributes(const Quv_TrackChangeInfo& record)
     return out;
 }
 
-std::string ModelWriter::RunProperties(TextRunBase& run)
+std::string ModelWriter::RunProperties(TextRunBase& run, bool hidden)
 {
     RefPtr<CharacterStyle> empty;
     CharacterStyle* style = run.GetCharacterStyle();
@@ -346,7 +347,7 @@ std::string ModelWriter::RunProperties(TextRunBase& run)
         out += "<w:strike/>";
     if (style->GetStrikethroughStyle(&value) && value == 2)
         out += "<w:dstrike/>";
-    if (style->GetHidden(&flag) && flag)
+    if (hidden || (style->GetHidden(&flag) && flag))
         out += "<w:vanish/>";
     uint32_t color = 0;
     if (style->GetTextColorInternal(&color)) {
@@ -432,22 +433,19 @@ void ModelWriter::WriteTextRun(TextRunBase& run, std::string& out, bool mainStor
         if (XMLTag* tag = source->GetElement())
             element = XMLNamespaceScope::LocalName(tag->NameView());
     }
-    std::string properties = RunProperties(run);
     if (run.IsKind(NodeKind::HiddenTextRun)) {
         // Deleted text: a tracked deletion when the run has its record,
         // else hidden text.
         if (run.m_pTrackDeleteInfo_) {
             out += "<w:del" + RevisionAttributes(*run.m_pTrackDeleteInfo_) + ">";
-            WriteRunText(text, element, properties, true, out);
+            WriteRunText(text, element, RunProperties(run, false), true, out);
             out += "</w:del>";
         } else {
-            std::string hidden = properties.empty() ? "<w:rPr><w:vanish/></w:rPr>" : properties;
-            if (!properties.empty() && properties.find("<w:vanish/>") == std::string::npos)
-                hidden.insert(hidden.size() - std::string_view("</w:rPr>").size(), "<w:vanish/>");
-            WriteRunText(text, element, hidden, false, out);
+            WriteRunText(text, element, RunProperties(run, true), false, out);
         }
         return;
     }
+    std::string properties = RunProperties(run, false);
     std::string inserted;
     if (run.m_pTrackInsertInfo) {
         inserted = "<w:ins" + RevisionAttributes(*run.m_pTrackInsertInfo) + ">";

@@ -163,6 +163,66 @@ def check_formats(source_path, copy_path, compared):
     return faults
 
 
+def resolved_alignment(paragraph):
+    try:
+        if paragraph.paragraph_format.alignment is not None:
+            return paragraph.paragraph_format.alignment
+        # Only a style the paragraph names: readers differ on whether one
+        # without a name takes the default style's values.
+        p_pr = paragraph._p.pPr
+        if p_pr is None or p_pr.pStyle is None:
+            return None
+        for style in style_chain(paragraph.style):
+            if style.paragraph_format.alignment is not None:
+                return style.paragraph_format.alignment
+    except Exception:
+        pass  # a value python-docx does not know ("start"): not compared
+    return None
+
+
+def check_structure(source_path, copy_path, name, want_lists):
+    """List paragraphs, note references and paragraph alignment agree."""
+    faults = []
+    with zipfile.ZipFile(copy_path) as archive:
+        copy_root = etree.fromstring(archive.read("word/document.xml"))
+    with zipfile.ZipFile(source_path) as archive:
+        main = [n for n in archive.namelist() if n.endswith("document.xml") and "_rels" not in n]
+        try:
+            parser = etree.XMLParser(recover=True, resolve_entities=False)
+            source_root = etree.fromstring(archive.read(main[0]), parser) if main else None
+        except etree.XMLSyntaxError:
+            source_root = None
+    numbered = len(copy_root.findall(".//" + W + "numPr"))
+    if numbered != want_lists:
+        faults.append("%s: %d list paragraphs in the copy, %d in the model" % (name, numbered, want_lists))
+    if source_root is not None:
+        for kind in ("footnoteReference", "endnoteReference"):
+            want = len(source_root.findall(".//" + W + kind))
+            got = len(copy_root.findall(".//" + W + kind))
+            if want != got:
+                faults.append("%s: %d %s in the copy, %d in the source" % (name, got, kind, want))
+    try:
+        source = docx.Document(source_path)
+    except Exception:
+        return faults
+    copy = docx.Document(copy_path)
+    copies = {}
+    for paragraph in copy.paragraphs:
+        copies.setdefault(paragraph.text, []).append(paragraph)
+    for paragraph in source.paragraphs:
+        if not paragraph.text.strip() or not copies.get(paragraph.text):
+            continue
+        mine = copies[paragraph.text].pop(0)
+        want = resolved_alignment(paragraph)
+        # Left is the default either way.
+        if want is not None and int(want) == 0:
+            want = None
+        got = resolved_alignment(mine)
+        if want is not None and got != want:
+            faults.append("%s: %r aligned %r, not %r" % (name, paragraph.text[:40], got, want))
+    return faults
+
+
 def check_package(path, faults):
     with zipfile.ZipFile(path) as archive:
         for name in archive.namelist():
@@ -216,6 +276,8 @@ def convert(corpus, out):
         if got and len(document.paragraphs) == len(got["paragraphs"]) and plain != mine:
             faults.append("%s: python-docx reads other text than kelmo" % row[0])
         faults.extend(check_formats(source, copy, compared))
+        lists = subprocess.run([KELMO, "dump", source, "lists"], capture_output=True).stdout.decode("utf-8")
+        faults.extend(check_structure(source, copy, row[0], len([l for l in lists.splitlines() if l.strip()])))
     if converted < 10 or compared[1] == 0:
         faults.append("only %d corpus documents converted, %d paragraphs compared" % (converted, compared[0]))
     print("%d documents converted, %d paragraphs' formatting compared (%d formatted characters)"
