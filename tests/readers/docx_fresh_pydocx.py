@@ -253,6 +253,16 @@ def convert(corpus, out):
             continue  # not a package kelmo opens
         copy = os.path.join(out, "%d.docx" % converted)
         converted += 1
+        # Without --fresh a DOCX keeps its package: every entry's bytes.
+        kept = os.path.join(out, "kept-%d.docx" % converted)
+        if subprocess.run([KELMO, "convert", source, kept], capture_output=True).returncode == 0:
+            with zipfile.ZipFile(source) as a, zipfile.ZipFile(kept) as b:
+                for name in a.namelist():
+                    if name not in b.namelist() or a.read(name) != b.read(name):
+                        faults.append("%s: convert changed %s" % (row[0], name))
+                        break
+        else:
+            faults.append("%s: convert without --fresh failed" % row[0])
         result = subprocess.run([KELMO, "convert", "--fresh", source, copy], capture_output=True)
         if result.returncode != 0:
             faults.append("%s: convert failed: %s" % (row[0], result.stderr.decode("utf-8", "replace")))
