@@ -433,14 +433,18 @@ void ModelWriter::WriteTextRun(TextRunBase& run, std::string& out, bool mainStor
         if (XMLTag* tag = source->GetElement())
             element = XMLNamespaceScope::LocalName(tag->NameView());
     }
-    if (run.IsKind(NodeKind::HiddenTextRun)) {
-        // Deleted text: a tracked deletion when the run has its record,
-        // else hidden text.
+    if (run.IsKind(NodeKind::HiddenTextRun) || run.IsDeleted()) {
+        // Deleted text: a tracked deletion when the run has its record
+        // (inside the insertion that brought it, if any), else hidden text.
         if (run.m_pTrackDeleteInfo_) {
+            if (run.m_pTrackInsertInfo)
+                out += "<w:ins" + RevisionAttributes(*run.m_pTrackInsertInfo) + ">";
             out += "<w:del" + RevisionAttributes(*run.m_pTrackDeleteInfo_) + ">";
             WriteRunText(text, element, RunProperties(run, false), true, out);
             out += "</w:del>";
-        } else {
+            if (run.m_pTrackInsertInfo)
+                out += "</w:ins>";
+        } else if (!run.IsDeleted()) {
             WriteRunText(text, element, RunProperties(run, true), false, out);
         }
         return;
@@ -625,7 +629,9 @@ void ModelWriter::WriteLeaves(BaseChildObject1& container, std::string& out, uin
 {
     for (uint32_t i = 0; i < container.GetObjectCount(); ++i) {
         BaseChildObject1* child = container.GetObjectEx(i);
-        if (child && !child->IsDeleted())
+        // Deleted text stays as a tracked deletion; other deleted objects go.
+        if (child
+            && (!child->IsDeleted() || child->IsKind(NodeKind::TextRun) || child->IsKind(NodeKind::HiddenTextRun)))
             WriteLeaf(*child, out, depth, mainStory);
     }
 }

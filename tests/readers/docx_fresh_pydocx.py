@@ -320,6 +320,23 @@ def new_documents(out):
         runs = document.paragraphs[0].runs
         if not runs or runs[0].text != "Fish" or runs[0].bold is not True or any(r.bold for r in runs[1:]):
             faults.append("%s: the bold run is not the first word" % path)
+    # Tracked changes by an author whose name holds markup characters.
+    path = os.path.join(out, "tracked.docx")
+    result = subprocess.run([KELMO, "edit", "--new", "docx", "-o", path, "-e", 'insert 0:0 "One two\rFour"', "-e",
+                             'author "Ann & <Co>"', "-e", "track on", "-e", "delete 0:0 3", "-e",
+                             'insert 1:0 "New "'], capture_output=True)
+    if result.returncode != 0:
+        faults.append("tracked edit failed: %s" % result.stderr.decode("utf-8", "replace"))
+        return faults
+    with zipfile.ZipFile(path) as archive:
+        root = etree.fromstring(archive.read("word/document.xml"))
+    deleted = [("".join(d.itertext()), d.get(W + "author")) for d in root.iter(W + "del")]
+    inserted = [("".join(i.itertext()), i.get(W + "author")) for i in root.iter(W + "ins")]
+    author = "Ann & <Co>"
+    if deleted != [("One", author)] or inserted != [("New ", author)]:
+        faults.append("%s: revisions read %r and %r" % (path, deleted, inserted))
+    if [p.text for p in docx.Document(path).paragraphs] != [" two", "Four"]:
+        faults.append("%s: python-docx reads other text" % path)
     return faults
 
 
