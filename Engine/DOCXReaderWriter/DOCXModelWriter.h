@@ -7,13 +7,14 @@
 // run formatting, paragraph formatting, lists (one list definition per
 // list group of the model), fields (as field characters around their
 // results, hyperlinks included), breaks, bookmarks, comments, footnotes,
-// endnotes, tracked insertions and deletions, headers and footers. The
-// package is read back from those parts, and each model paragraph, table
-// and row of the body is linked to its new element so that later edits
-// reach it.
+// endnotes, tracked insertions and deletions, headers and footers, and
+// inline JPEG, PNG and GIF pictures. The package is read back from those
+// parts, and each model paragraph, table and row of the body is linked to
+// its new element so that later edits reach it.
 //
-// What no element can carry (floating items, pictures, horizontal lines)
-// is left out and counted in the report.
+// What the walk cannot write (floating items, inline items without picture
+// bytes it can store, horizontal lines, nesting past its limit) is left out
+// and counted in the report.
 
 #include "Engine/DOCX/DOCXDocument.h"
 
