@@ -7,7 +7,11 @@
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/DocumentBase/DocumentInfo_.h"
+#include "Engine/DOCX/DOCXPackageSkeleton.h"
 #include "Engine/DOCXReaderWriter/DOCXContentReader.h"
+#include "Engine/DOCXReaderWriter/DOCXModelWriter.h"
+#include "Engine/Document/MarginInfo.h"
+#include "Engine/Document/PaperInfo.h"
 #include "Engine/DOCXReaderWriter/DOCXDocumentModifier.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Paragraph1.h"
@@ -28,49 +32,6 @@ void SetCode(ErrorOb* error, int32_t code)
     if (error)
         error->SetErrorCode(code);
 }
-
-struct SkeletonEntry {
-    const char16_t* name;
-    std::string_view text;
-};
-
-constexpr std::string_view kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-
-constexpr SkeletonEntry kSkeleton[] = {
-    { u"[Content_Types].xml",
-        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-        "<Override PartName=\"/word/document.xml\" "
-        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-        "<Override PartName=\"/word/styles.xml\" "
-        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/></Types>" },
-    { u"_rels/.rels",
-        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" "
-        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-        "Target=\"word/document.xml\"/></Relationships>" },
-    { u"word/document.xml",
-        "<w:document xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p/>"
-        "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1440\" w:right=\"1440\" "
-        "w:bottom=\"1440\" w:left=\"1440\" w:header=\"708\" w:footer=\"708\" w:gutter=\"0\"/></w:sectPr>"
-        "</w:body></w:document>" },
-    { u"word/_rels/document.xml.rels",
-        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" "
-        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-        "Target=\"styles.xml\"/></Relationships>" },
-    { u"word/styles.xml",
-        "<w:styles xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-        "<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/></w:rPr></w:rPrDefault>"
-        "<w:pPrDefault/></w:docDefaults>"
-        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
-        "<w:style w:type=\"character\" w:default=\"1\" w:styleId=\"DefaultParagraphFont\">"
-        "<w:name w:val=\"Default Paragraph Font\"/><w:uiPriority w:val=\"1\"/><w:semiHidden/>"
-        "<w:unhideWhenUsed/></w:style></w:styles>" },
-};
 
 } // namespace
 
@@ -176,11 +137,16 @@ RefPtr<Data> DOCXReaderWriter::DocumentToDOCXData(Document1* document, ErrorOb* 
     if (!document)
         return nullptr;
     RefPtr<Data> result;
+    // A model the walk could not write whole stays dirty after the save.
+    bool complete = true;
     try {
         document->SetInternalCallsAllowed(true);
         DOCXDocument* package = GetDOCXDocument(document);
         if (!package) {
-            document->SetOfficeDocumentModifier(DOCXDocumentModifier::Create(DOCXDocumentFromDocument(document)));
+            DOCXWalkReport walked;
+            document->SetOfficeDocumentModifier(
+                DOCXDocumentModifier::Create(DOCXDocumentFromDocument(document, &walked)));
+            complete = walked.Complete();
             package = GetDOCXDocument(document);
         }
         if (!package->GetCompoundFile())
@@ -190,7 +156,7 @@ RefPtr<Data> DOCXReaderWriter::DocumentToDOCXData(Document1* document, ErrorOb* 
     } catch (const EngineException&) {
         result = nullptr;
     }
-    if (result && (!info || info->m_bSetCleanOnSave))
+    if (result && complete && (!info || info->m_bSetCleanOnSave))
         document->SetClean(false);
     document->SetInternalCallsAllowed(false);
     return result;
@@ -227,41 +193,53 @@ RefPtr<Data> DOCXReaderWriter::DocumentToEncryptedDOCXData(Document1* document, 
 
 Ref<DOCXDocument> DOCXReaderWriter::NewDOCXDocument()
 {
-    Ref<MutableArray> files = MutableArray::Create();
-    for (const SkeletonEntry& entry : kSkeleton) {
-        std::string text = std::string(kHeader) + std::string(entry.text);
-        Ref<String> name = String::Create(entry.name);
-        RefPtr<ZippedFile> file = ZipHelper::CreateZippedFile(
-            name.get(), std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), true);
-        if (!file)
-            EngineException::RaiseOutOfMemory();
-        files->Add(RefPtr<Object>(std::move(file)));
-    }
-    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(4096);
-    RefPtr<MutableData> bytes;
-    if (ZipHelper::WriteZipFileToStream(stream.get(), files.get()))
-        bytes = stream->TakeData();
-    Ref<DOCXDocument> package = DOCXDocument::Create();
-    if (!bytes || !package->ReadFromData(Ref<Data>(*bytes)))
-        EngineException::RaiseReadError();
+    return DOCXPackageSkeleton::SetupEmptyDOCXDocument(true);
+}
+
+Ref<DOCXDocument> DOCXReaderWriter::DOCXDocumentFromDocument(Document1* document, DOCXWalkReport* report)
+{
+    bool allowed = document->SetInternalCallsAllowed(true);
+    Ref<DOCXDocument> package = DOCXCreatorDocumentIterator1::CreatePackage(*document, report);
+    document->SetInternalCallsAllowed(allowed);
     return package;
 }
 
-Ref<DOCXDocument> DOCXReaderWriter::DOCXDocumentFromDocument(Document1*)
-{
-    // The model walk comes with the model writers; the package is the
-    // skeleton until then.
-    return NewDOCXDocument();
-}
-
-Ref<Document1> DOCXReaderWriter::NewDocumentForDOCX()
+Ref<Document1> DOCXReaderWriter::NewDocumentForDOCX(const PaperInfo* paper)
 {
     Ref<Document1> document = Document1::Create();
     document->SetInternalCallsAllowed(true);
     document->m_pDocumentInfo = DocumentInfo_::Create();
+    DocumentContent* content = document->GetDocumentContent();
+    PaperInfo* defaults = content->GetOrCreateDefaultPaperInfo();
+    // A4 unless told otherwise; header and footer 708 twips from the edge.
+    // Sections lend out copies of these defaults.
+    defaults->SetWidth_(paper ? paper->GetWidth() : kA4Width);
+    defaults->SetHeight_(paper ? paper->GetHeight() : kA4Height);
+    defaults->SetPortrait_(paper ? paper->GetPortrait() : true);
+    // 1 in all round, as a new package's page has.
+    MarginInfo* margins = content->GetOrCreateDefaultMarginInfo();
+    margins->SetLeftMargin_(1);
+    margins->SetRightMargin_(1);
+    for (uint32_t i = 0; i < content->GetObjectCount(); ++i) {
+        if (auto* section = dynamic_cast<Section1*>(content->GetObjectEx(i))) {
+            section->SetHeaderDistance_(708.0 / 1440.0);
+            section->SetFooterDistance_(708.0 / 1440.0);
+            section->EnsureHasAParagraph();
+        }
+    }
     document->SetOfficeDocumentModifier(DOCXDocumentModifier::Create(DOCXDocumentFromDocument(document.get())));
     document->SetInternalCallsAllowed(false);
     return document;
+}
+
+RefPtr<Data> DOCXReaderWriter::DocumentToFreshDOCXData(Document1* document, DOCXWalkReport* report)
+{
+    try {
+        document->SetOfficeDocumentModifier(DOCXDocumentModifier::Create(DOCXDocumentFromDocument(document, report)));
+        return GetDOCXDocument(document)->SaveToData();
+    } catch (const EngineException&) {
+        return nullptr;
+    }
 }
 
 } // namespace kelmo

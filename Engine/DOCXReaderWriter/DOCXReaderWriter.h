@@ -15,6 +15,7 @@
 // 0x8002, and the document stays dirty.
 
 #include "Engine/DOCX/DOCXDocument.h"
+#include "Engine/DOCXReaderWriter/DOCXModelWriter.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Platform/Foundation/Data.h"
@@ -23,13 +24,20 @@ namespace kelmo {
 
 class BaseBinaryInputStream;
 class ErrorOb;
+class PaperInfo;
 
 class DOCXReaderWriter final {
 public:
     DOCXReaderWriter() = delete;
 
-    // A new empty document with a new package.
-    static Ref<Document1> NewDocumentForDOCX();
+    using DOCXWalkReport = DOCXCreatorDocumentIterator1::Report;
+    // Letter and A4, in inches (A4 as 11906 x 16838 twips).
+    static constexpr double kA4Width = 11906.0 / 1440.0;
+    static constexpr double kA4Height = 16838.0 / 1440.0;
+
+    // A new empty document with a new package: one section on the paper
+    // given (A4 without one), header and footer 708 twips from the edge.
+    static Ref<Document1> NewDocumentForDOCX(const PaperInfo* paper = nullptr);
     static RefPtr<Document1> DocumentFromDOCXData(const Data* data, ErrorOb* error, OfficeUIInfo* info);
     static RefPtr<Document1> DocumentFromDOCXStream(BaseBinaryInputStream& stream, ErrorOb* error, OfficeUIInfo* info);
     static RefPtr<Document1> DocumentFromUnencryptedDOCXData(const Data* data, ErrorOb* error, OfficeUIInfo* info);
@@ -42,10 +50,16 @@ public:
 
     static RefPtr<Data> DocumentToDOCXData(Document1* document, ErrorOb* error, OfficeUIInfo* info);
     static RefPtr<Data> DocumentToEncryptedDOCXData(Document1* document, ErrorOb* error, OfficeUIInfo* info);
-    // A new package holding the model (so far the skeleton of a new one).
-    static Ref<DOCXDocument> DOCXDocumentFromDocument(Document1* document);
-    // The skeleton of a new package: content types, package relationships,
-    // main document with an empty body and its relationships, styles.
+    // A new package holding the model, each body paragraph, table and row
+    // linked to its element; the report says what the walk left out. A
+    // document saved without a package gets this one, and keeps it.
+    static Ref<DOCXDocument> DOCXDocumentFromDocument(Document1* document, DOCXWalkReport* report = nullptr);
+    // The document's bytes from a package built afresh by the model walk,
+    // which replaces the one it held; none on failure.
+    static RefPtr<Data> DocumentToFreshDOCXData(Document1* document, DOCXWalkReport* report);
+    // The skeleton of a new package with one empty paragraph: content
+    // types, package relationships, main document and its relationships,
+    // styles, font table.
     static Ref<DOCXDocument> NewDOCXDocument();
 };
 

@@ -414,7 +414,7 @@ TEST(DOCXPackage, PartsMadeOnDemandAndSavedBytes)
     ASSERT_TRUE(plain);
     EXPECT_EQ(entries(*plain),
         (std::vector<std::string> { "[Content_Types].xml", "_rels/.rels", "word/styles.xml", "word/document.xml",
-            "word/_rels/document.xml.rels" }));
+            "word/_rels/document.xml.rels", "word/fontTable.xml" }));
     EXPECT_FALSE(fresh->HasChangedParts());
     EXPECT_DOUBLE_EQ(fresh->GetDefaultTabStop(), 0.5);
 
@@ -432,7 +432,8 @@ TEST(DOCXPackage, PartsMadeOnDemandAndSavedBytes)
     ASSERT_TRUE(saved);
     EXPECT_EQ(entries(*saved),
         (std::vector<std::string> { "[Content_Types].xml", "_rels/.rels", "word/styles.xml", "word/document.xml",
-            "word/_rels/document.xml.rels", "word/numbering.xml", "word/footnotes.xml", "word/settings.xml" }));
+            "word/_rels/document.xml.rels", "word/numbering.xml", "word/footnotes.xml", "word/settings.xml",
+            "word/fontTable.xml" }));
 
     Ref<DOCXDocument> reread = DOCXDocument::Create();
     ASSERT_TRUE(reread->ReadFromData(Ref<Data>(*saved)));

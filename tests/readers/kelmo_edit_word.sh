@@ -47,8 +47,11 @@ grep -q "operation 2" "$tmp/stderr" || bad "the refused operation's number is no
 [ ! -s "$tmp/stdout" ] || bad "a refused run printed the tree"
 [ "$(status "$KELMO" edit --new docx -e undo)" = 1 ] || bad "undo with no history is not status 1"
 [ "$(status "$KELMO" edit --new docx -e 'insert 0:0 "x' --dump tree)" = 1 ] || bad "an unclosed quote is not status 1"
-[ "$(status "$KELMO" edit --new docx -e 'insert 0:0 "x"' -o "$tmp/out.docx")" = 1 ] || bad "-o is not refused"
+[ "$(status "$KELMO" edit --new docx -e 'insert 0:0 "x"' -e 'delete 0:5 1' -o "$tmp/out.docx")" = 1 ] || bad "a refused delete with -o is not status 1"
 [ ! -e "$tmp/out.docx" ] || bad "a refused run wrote OUT"
+# With -o the new document is saved as a package that reads back.
+[ "$(status "$KELMO" edit --new docx -e 'insert 0:0 "x"' -o "$tmp/out.docx")" = 0 ] || bad "-o does not save"
+[ "$("$KELMO" text "$tmp/out.docx")" = x ] || bad "the saved document does not read back"
 [ "$(status "$KELMO" edit --new docx --dump bogus)" = 2 ] || bad "an unknown view is not a usage error"
 # Values that are no numbers, and places with nothing to break or delete.
 for op in 'format 0:0 1 size=nan' 'format 0:0 1 size=inf' 'paragraph 0:0 1 left=-inf' 'paragraph 0:0 1 line=nan' \

@@ -5,7 +5,9 @@
 #include "Command.h"
 #include "CommandFiles.h"
 #include "PasswordInput.h"
+#include "PackageFile.h"
 #include "SheetFiles.h"
+#include "WordDocumentFiles.h"
 #include "XLSXWorkbookFiles.h"
 
 #include "Engine/Spreadsheet/Worksheet.h"
@@ -35,10 +37,32 @@ std::string PathForSheet(const std::string& pattern, size_t mark, const std::str
     return pattern.substr(0, mark) + safe + pattern.substr(mark + 2);
 }
 
+// A word-processing IN written as DOCX: a DOCX IN keeps its package (its
+// untouched parts their bytes, a protected one encrypted again) unless
+// fresh asks for one built from the model.
+int ConvertToDOCX(const std::string& in, const std::string& out, const PasswordOptions& options, bool fresh)
+{
+    if (IsCSVPath(in) || IsXLSXPath(in))
+        throw CommandError { "a workbook is not written as DOCX" };
+    if (!fresh && IsDOCXPackageFile(in, *ReadWholeFile(in))) {
+        Ref<Data> bytes = RoundTripDOCXFile(in, options);
+        WriteWholeFile(out, bytes->Span());
+        return kExitOK;
+    }
+    Ref<DocumentBase> document = OpenWordProcessingDocument(in, options);
+    auto* word = dynamic_cast<Document1*>(document.get());
+    if (!word)
+        throw CommandError { in + ": not a word-processing document" };
+    Ref<Data> bytes = SaveFreshDOCX(*word, out);
+    WriteWholeFile(out, bytes->Span());
+    return kExitOK;
+}
+
 int RunConvert(const std::vector<std::string>& args)
 {
     bool recalculate = false;
     bool raw = false;
+    bool fresh = false;
     std::string sheetName;
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -46,6 +70,8 @@ int RunConvert(const std::vector<std::string>& args)
             recalculate = true;
         else if (args[i] == "--raw")
             raw = true;
+        else if (args[i] == "--fresh")
+            fresh = true;
         else if (args[i] == "--sheet") {
             if (i + 1 >= args.size())
                 throw UsageError { "--sheet needs a sheet name" };
@@ -66,6 +92,10 @@ int RunConvert(const std::vector<std::string>& args)
     std::error_code error;
     const bool special
         = out == "-" || (std::filesystem::exists(out, error) && !std::filesystem::is_regular_file(out, error));
+    if (!special && IsDOCXPath(out))
+        return ConvertToDOCX(in, out, options, fresh);
+    if (fresh)
+        throw UsageError { "--fresh goes with a DOCX OUT" };
     const bool toXLSX = !special && IsXLSXPath(out);
     if (!IsCSVPath(in) && !IsXLSXPath(in))
         throw CommandError { "IN is read as CSV or XLSX (IN.csv, IN.xlsx, IN.xlsm)" };
@@ -116,8 +146,8 @@ int RunConvert(const std::vector<std::string>& args)
 
 const KelmoCommandRegistration s_convertCommand({
     "convert",
-    "[--recalc] [--raw] [--sheet NAME] [--password-file F] IN OUT",
-    "write IN (CSV, XLSX) in OUT's format (CSV, XLSX)",
+    "[--recalc] [--raw] [--sheet NAME] [--fresh] [--password-file F] IN OUT",
+    "write IN (CSV, XLSX, DOCX) in OUT's format (CSV, XLSX, DOCX)",
     RunConvert,
     "A CSV IN is read as UTF-8 (a byte-order mark skipped; UTF-16 after its mark),\n"
     "or as Windows-1252 when it is not UTF-8, each field as typed into a cell. An\n"
@@ -134,6 +164,11 @@ const KelmoCommandRegistration s_convertCommand({
     "XLSX OUT: an XLSX IN saved back (untouched parts keep their bytes; a\n"
     "protected file is encrypted again), with --recalc every formula's result\n"
     "written afresh; a CSV IN fills a new package.\n"
+    "\n"
+    "DOCX OUT: a word-processing IN. A DOCX IN keeps its package (untouched\n"
+    "parts keep their bytes, a protected file is encrypted again); --fresh, or an\n"
+    "IN of another format, writes a new package from the document's model, and\n"
+    "says on stderr what it could not hold (pictures, floating items).\n"
     "\n"
     "A sheet holds 16,384 columns by 1,048,576 rows: CSV fields past them are\n"
     "dropped, with a line on stderr saying so. OUT is written to a temporary file\n"

@@ -230,6 +230,7 @@ int RunEdit(const std::vector<std::string>& args)
     std::vector<std::string> operations;
     std::string newKind;
     std::string dump;
+    std::string paper;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "-o" || args[i] == "-e") {
             if (i + 1 >= args.size())
@@ -244,6 +245,10 @@ int RunEdit(const std::vector<std::string>& args)
             if (i + 1 >= args.size() || (args[i + 1] != "cells" && !IsWordDumpView(args[i + 1])))
                 throw UsageError { "--dump takes cells, tree, lists or styles" };
             dump = args[++i];
+        } else if (args[i] == "--paper") {
+            if (i + 1 >= args.size() || (args[i + 1] != "a4" && args[i + 1] != "letter"))
+                throw UsageError { "--paper takes a4 or letter" };
+            paper = args[++i];
         } else if (args[i] == "--new") {
             if (i + 1 >= args.size())
                 throw UsageError { "--new needs a kind (csv, xlsx, docx, pptx)" };
@@ -256,12 +261,17 @@ int RunEdit(const std::vector<std::string>& args)
     if (newKind == "docx") {
         if (!rest.empty())
             throw UsageError { "--new takes no FILE" };
-        if (!output.empty())
-            throw CommandError { "a word-processing document is not saved yet: show it with --dump VIEW" };
         if (dump == "cells")
             throw UsageError { "--dump cells is a workbook's view" };
-        Ref<DocumentBase> document = NewWordDocument();
-        return EditWordDocument(*document, operations, dump);
+        if (output.empty()) {
+            Ref<DocumentBase> document = NewWordDocument();
+            return EditWordDocument(*document, operations, dump);
+        }
+        Ref<Document1> document = NewDOCXWordDocument(paper == "letter");
+        EditWordDocument(*document, operations, dump);
+        Ref<Data> bytes = SaveFreshDOCX(*document, output);
+        WriteWholeFile(output, bytes->Span());
+        return kExitOK;
     }
     if (newKind == "pptx") {
         if (!rest.empty())
@@ -272,6 +282,8 @@ int RunEdit(const std::vector<std::string>& args)
             throw UsageError { "--dump has no view of a deck: use kelmo dump OUT slides" };
         return SaveNewDeck(output, operations);
     }
+    if (!paper.empty())
+        throw UsageError { "--paper goes with --new docx" };
     if (newKind == "xlsx") {
         if (!rest.empty())
             throw UsageError { "--new takes no FILE" };
@@ -333,10 +345,12 @@ std::string EditDetails()
                        "A word-processing document (--new docx, or a DOCX or DOC FILE with\n"
                        "--dump VIEW) takes these operations through its undoable edit pipeline;\n"
                        "--dump tree, lists or styles prints that kelmo dump view of the edited\n"
-                       "document. It is not saved yet: -o is refused.\n\n"
+                       "document. A FILE is not saved yet: -o is refused. --new docx -o OUT\n"
+                       "saves the new document as a DOCX package (--paper a4, the default, or\n"
+                       "letter); what the package cannot hold is said on stderr.\n\n"
                        "--new pptx -o OUT saves a new deck: one slide master, the standard\n"
                        "layouts (title slide, title and content, two content, blank) and one\n"
-                       "slide on the title-slide layout.\n")
+                       "slide on the title-slide layout; it takes the deck's operations.\n")
         + WordEditHelp()
         + "\nA workbook (FILE.csv, or --new csv) takes operations, applied in order,\n"
           "and its first sheet is saved as CSV (OUT.csv). An XLSX workbook (FILE.xlsx,\n"
@@ -356,7 +370,8 @@ std::string EditDetails()
 }
 
 KelmoCommandRegistration s_edit({ "edit",
-    "[--password-file F] (FILE | --new csv|xlsx|docx|pptx) [-o OUT] [-e OP]... [--dump cells|tree|lists|styles]",
+    "[--password-file F] (FILE | --new csv|xlsx|docx|pptx [--paper a4|letter]) [-o OUT] [-e OP]... [--dump "
+    "cells|tree|lists|styles]",
     "open a document and save it back", RunEdit, nullptr, EditDetails });
 
 } // namespace

@@ -9,7 +9,11 @@
 #include "Engine/Base/XML/XMLParser.h"
 #include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
+#include "Engine/Document/PaperInfo.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+
+#include <cctype>
+#include <cstdio>
 
 namespace kelmo::tool {
 
@@ -109,6 +113,48 @@ Ref<DocumentBase> OpenWordProcessingDocument(const std::string& path, const Pass
     if (type != 4)
         throw CommandError { path + ": not a word-processing document" };
     throw CommandError { path + ": reading DOC documents is not available yet" };
+}
+
+bool IsDOCXPath(const std::string& path)
+{
+    if (path.size() < 5)
+        return false;
+    std::string tail = path.substr(path.size() - 5);
+    for (char& c : tail)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".docx" || tail == ".docm";
+}
+
+Ref<Document1> NewDOCXWordDocument(bool letter)
+{
+    if (!letter)
+        return DOCXReaderWriter::NewDocumentForDOCX(nullptr);
+    Ref<PaperInfo> paper = PaperInfo::Create(nullptr);
+    paper->SetWidth_(8.5);
+    paper->SetHeight_(11);
+    paper->SetPortrait_(true);
+    return DOCXReaderWriter::NewDocumentForDOCX(paper.get());
+}
+
+Ref<Data> SaveFreshDOCX(Document1& document, const std::string& forFile)
+{
+    DOCXReaderWriter::DOCXWalkReport report;
+    RefPtr<Data> bytes = DOCXReaderWriter::DocumentToFreshDOCXData(&document, &report);
+    if (!bytes)
+        throw CommandError { forFile + ": the package could not be written" };
+    if (!report.Complete()) {
+        std::string left;
+        auto add = [&](uint32_t count, const char* what) {
+            if (count)
+                left += (left.empty() ? "" : ", ") + std::to_string(count) + " " + what;
+        };
+        add(report.pictures, "inline picture(s)");
+        add(report.floatingItems, "floating item(s)");
+        add(report.lines, "horizontal line(s)");
+        add(report.nestingCut, "table(s) or field(s) nested too deep, written flat");
+        std::fprintf(stderr, "kelmo: %s: not written: %s\n", forFile.c_str(), left.c_str());
+    }
+    return bytes.releaseNonNull();
 }
 
 } // namespace kelmo::tool

@@ -26,4 +26,15 @@ Ref<DocumentBase> OpenWordProcessingDocument(const std::string& path, const Pass
 RefPtr<Document1> ReadDOCXDocument(const Ref<Data>& bytes, OfficeUIInfo& info, Ref<ErrorOb>& error,
     const PasswordOptions& options, const std::string& path);
 
+// OUT names a DOCX package (".docx" or ".docm", any case).
+bool IsDOCXPath(const std::string& path);
+
+// A new document with its own package (NewDocumentForDOCX), A4 or Letter.
+Ref<Document1> NewDOCXWordDocument(bool letter);
+
+// The document written into a package built afresh from its model; what
+// the package cannot hold (pictures, floating items, lines) is said on
+// stderr, one line. Raises CommandError when nothing could be written.
+Ref<Data> SaveFreshDOCX(Document1& document, const std::string& forFile);
+
 } // namespace kelmo::tool

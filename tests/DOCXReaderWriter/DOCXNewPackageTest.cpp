@@ -1,0 +1,459 @@
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Base/XML/XMLHelper.h"
+#include "Engine/Base/XML/XMLParser.h"
+#include "Engine/Base/Zip/ZipHelper.h"
+#include "Engine/DOCX/DOCXDocumentObject.h"
+#include "Engine/DOCX/DOCXPackageSkeleton.h"
+#include "Engine/DOCXReaderWriter/DOCXModelWriter.h"
+#include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
+#include "Engine/Document/CommentX.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentBookmark.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/HeaderFooter1.h"
+#include "Engine/Document/InlineItem.h"
+#include "Engine/OfficeDocument/KelmoImage.h"
+#include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/Document/PaperInfo.h"
+#include "Engine/Document/ParagraphStyleBase.h"
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/Section1.h"
+#include "Engine/Document/Table1.h"
+#include "Engine/Document/TableCell1.h"
+#include "Engine/Document/TableRow1.h"
+#include "Engine/Document/TextRun.h"
+#include "tools/kelmo/DocumentViews.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace kelmo;
+
+namespace {
+
+constexpr uint32_t kAppendHere = BaseChildObject1::kAppend;
+
+std::string EntryText(const Data& package, const char16_t* name)
+{
+    RefPtr<ZipFile> zip = ZipHelper::ReadZipFileFromData(Ref<Data>(const_cast<Data&>(package)));
+    if (!zip)
+        return std::string();
+    Ref<String> path = String::Create(name);
+    ZippedFile* entry = zip->FindZippedFile(path.get());
+    RefPtr<Data> bytes = entry ? ZipHelper::Decompress(entry) : nullptr;
+    return bytes ? std::string(reinterpret_cast<const char*>(bytes->Bytes()), bytes->Length()) : std::string();
+}
+
+bool WellFormed(const std::string& text)
+{
+    Ref<XMLParserOptions> options = XMLParserOptions::Create();
+    options->m_bStrict = true;
+    return XMLHelper::ParseXMLData(reinterpret_cast<const uint8_t*>(text.data()), text.size(), *options) != nullptr;
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++count;
+    return count;
+}
+
+// The value of the attribute after each start of the element, joined with
+// the second attribute's last path word: "rId1=styles".
+std::vector<std::string> AttributePairs(
+    const std::string& xml, const std::string& element, const std::string& first, const std::string& second)
+{
+    std::vector<std::string> out;
+    auto value = [&](size_t from, const std::string& name) {
+        size_t at = xml.find(" " + name + "=\"", from);
+        if (at == std::string::npos)
+            return std::string();
+        at += name.size() + 3;
+        std::string text = xml.substr(at, xml.find('"', at) - at);
+        return text.substr(text.rfind('/') == std::string::npos ? 0 : text.rfind('/') + 1);
+    };
+    for (size_t at = xml.find(element); at != std::string::npos; at = xml.find(element, at + 1))
+        out.push_back(value(at, first) + "=" + value(at, second));
+    return out;
+}
+
+Section1& FirstSection(Document1& document)
+{
+    return *static_cast<Section1*>(document.GetDocumentContent()->GetChildSlot(0));
+}
+
+Paragraph1* AddParagraph(BaseChildObject1& container, std::u16string_view text)
+{
+    auto* paragraph = static_cast<DocumentObjectContainer1&>(container).NewParagraph(kAppendHere);
+    if (!text.empty())
+        paragraph->AddObject_(TextRun::Create(text), kAppendHere);
+    return paragraph;
+}
+
+RefPtr<Data> SaveNew(Document1& document)
+{
+    document.GetDocumentContent()->ClearCache();
+    return DOCXReaderWriter::DocumentToDOCXData(&document, nullptr, nullptr);
+}
+
+} // namespace
+
+TEST(DOCXNewPackage, SkeletonHoldsAnA4PageAndItsParts)
+{
+    for (bool emptyParagraph : { false, true }) {
+        Ref<DOCXDocument> package = DOCXPackageSkeleton::SetupEmptyDOCXDocument(emptyParagraph);
+        RefPtr<Data> saved = package->SaveToData();
+        ASSERT_TRUE(saved);
+        std::string document = EntryText(*saved, u"word/document.xml");
+        ASSERT_TRUE(WellFormed(document));
+        EXPECT_NE(document.find("<w:pgSz w:w=\"11906\" w:h=\"16838\"/>"), std::string::npos);
+        EXPECT_NE(document.find("<w:pgMar w:top=\"1440\" w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\" "
+                                "w:header=\"708\" w:footer=\"708\" w:gutter=\"0\"/>"),
+            std::string::npos);
+        EXPECT_EQ(Count(document, "<w:p>"), emptyParagraph ? 1u : 0u) << document;
+        EXPECT_EQ(Count(document, "<w:p></w:p>"), emptyParagraph ? 1u : 0u);
+
+        std::string relationships = EntryText(*saved, u"word/_rels/document.xml.rels");
+        EXPECT_EQ(AttributePairs(relationships, "<Relationship ", "Id", "Type"),
+            (std::vector<std::string> { "rId1=styles", "rId2=fontTable" }));
+        std::string fonts = EntryText(*saved, u"word/fontTable.xml");
+        EXPECT_TRUE(WellFormed(fonts));
+        EXPECT_EQ(Count(fonts, "<w:font "), 7u);
+        std::string styles = EntryText(*saved, u"word/styles.xml");
+        EXPECT_TRUE(WellFormed(styles));
+        EXPECT_EQ(Count(styles, "<w:lsdException "), 137u);
+        EXPECT_TRUE(package->GetDOCXStyles()->GetDefaultParagraphStyle());
+        EXPECT_NE(EntryText(*saved, u"[Content_Types].xml").find("/word/fontTable.xml"), std::string::npos);
+    }
+}
+
+TEST(DOCXNewPackage, NotesStartWithTheirTwoSeparators)
+{
+    std::string notes = DOCXPackageSkeleton::DoSetupFootEndnotes("footnotes", "footnote", "");
+    ASSERT_TRUE(WellFormed(notes));
+    EXPECT_EQ(AttributePairs(notes, "<w:footnote ", "w:type", "w:id"),
+        (std::vector<std::string> { "separator=-1", "continuationSeparator=0" }));
+    // Numbered level 2 is a right-aligned letter, level 3 a number again.
+    EXPECT_NE(DOCXPackageSkeleton::AddNumberLevel(2).find("lowerLetter\"/><w:lvlText w:val=\"%3.\"/><w:lvlJc "
+                                                          "w:val=\"right\"/><w:pPr><w:ind w:left=\"2160\" "
+                                                          "w:hanging=\"180\""),
+        std::string::npos);
+    EXPECT_NE(DOCXPackageSkeleton::AddNumberLevel(3).find("\"decimal\""), std::string::npos);
+}
+
+TEST(DOCXNewPackage, EscapingDropsWhatXMLCannotHold)
+{
+    const struct {
+        std::u16string in;
+        std::string out;
+    } cases[] = {
+        { u"AT&T \"Legal\" <x>", "AT&amp;T &quot;Legal&quot; &lt;x&gt;" },
+        { u"a\u0001b\u000Cc\uFFFEd", "abcd" },
+        { u"tab\tline\n", "tab&#9;line&#10;" },
+        { std::u16string(u"x") + char16_t(0xD800) + u"y", "xy" },
+        { u"\U0001F600", "\xF0\x9F\x98\x80" },
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        DOCXPackageSkeleton::EscapeXML(out, c.in);
+        EXPECT_EQ(out, c.out);
+    }
+}
+
+TEST(DOCXNewPackage, TwoSectionsAndTheirProperties)
+{
+    Ref<Document1> document = Document1::Create();
+    DocumentContent* content = document->GetDocumentContent();
+    Section1& first = FirstSection(*document);
+    AddParagraph(first, u"one");
+    AddParagraph(first, u"end of one");
+    first.SetColumnCount_(2);
+    Section1* second = content->NewSection_(kAppendHere);
+    AddParagraph(*second, u"two");
+    second->GetOrCreatePaperInfo()->SetPortrait_(false);
+    RefPtr<Data> saved = SaveNew(*document);
+    ASSERT_TRUE(saved);
+    std::string xml = EntryText(*saved, u"word/document.xml");
+    ASSERT_TRUE(WellFormed(xml));
+    // The first section's properties close its last paragraph; the body's
+    // own come last.
+    size_t closing = xml.find("<w:sectPr>");
+    EXPECT_GT(closing, xml.find(">one</w:t>"));
+    EXPECT_LT(closing, xml.find(">end of one</w:t>"));
+    EXPECT_LT(xml.find("w:num=\"2\"", closing), xml.find("</w:sectPr>", closing));
+    size_t last = xml.rfind("<w:sectPr>");
+    EXPECT_GT(last, xml.find(">two</w:t>"));
+    EXPECT_EQ(xml.find("w:orient=\"landscape\""), xml.find("w:orient=\"landscape\"", last));
+    EXPECT_NE(xml.find("w:orient=\"landscape\"", last), std::string::npos);
+
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Document1> reopened = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->GetDocumentContent()->GetObjectCount(), 2u);
+    EXPECT_EQ(FirstSection(*reopened).GetColumnCount(), 2u);
+}
+
+TEST(DOCXNewPackage, TablesGetFullRowsAndSectionsEndInAParagraph)
+{
+    Ref<Document1> document = Document1::Create();
+    DocumentContent* content = document->GetDocumentContent();
+    Section1& first = FirstSection(*document);
+    AddParagraph(first, u"before");
+    Table1* table = first.NewTable(kAppendHere);
+    for (uint32_t cells : { 3u, 1u }) {
+        TableRow1* row = table->NewRow(kAppendHere);
+        for (uint32_t c = 0; c < cells; ++c)
+            AddParagraph(*row->NewCell(kAppendHere), u"cell");
+    }
+    // A row wider than the table's three grid columns widens the grid.
+    TableRow1* wide = table->NewRow(kAppendHere);
+    for (uint32_t c = 0; c < 4; ++c)
+        AddParagraph(*wide->NewCell(kAppendHere), u"wide");
+    table->ClearColumnInfo();
+    for (uint32_t c = 0; c < 3; ++c)
+        table->SetColumnWidth_(c, 1000);
+    AddParagraph(*content->NewSection_(kAppendHere), u"after");
+    RefPtr<Data> saved = SaveNew(*document);
+    ASSERT_TRUE(saved);
+    std::string xml = EntryText(*saved, u"word/document.xml");
+    ASSERT_TRUE(WellFormed(xml));
+    EXPECT_EQ(Count(xml, "<w:gridCol "), 4u);
+    // Every row holds the grid's four cells, each ending in a paragraph.
+    EXPECT_EQ(Count(xml, "<w:tc>"), 12u);
+    EXPECT_EQ(Count(xml, "<w:tc><w:p/></w:tc>"), 4u);
+    // The section ending in the table closes in a paragraph of its own.
+    EXPECT_NE(xml.find("</w:tbl><w:p><w:pPr><w:sectPr>"), std::string::npos);
+
+    // The model is linked to the new elements, so later edits reach them.
+    auto* element = DynamicCast<DOCXDocumentObject>(table->GetDOCXDocumentObject());
+    ASSERT_TRUE(element && element->GetElement());
+    EXPECT_EQ(element->GetElement()->NameView(), u"w:tbl");
+    auto* row = DynamicCast<DOCXDocumentObject>(table->GetRow(1)->GetDOCXTableRow());
+    ASSERT_TRUE(row && row->GetElement());
+    EXPECT_EQ(row->GetElement()->NameView(), u"w:tr");
+    auto* paragraph = static_cast<Paragraph1*>(content->GetChildSlot(1)->GetChildSlot(0));
+    auto* p = DynamicCast<DOCXDocumentObject>(paragraph->GetDOCXDocumentObject());
+    ASSERT_TRUE(p && p->GetElement());
+    EXPECT_EQ(p->GetElement()->NameView(), u"w:p");
+}
+
+TEST(DOCXNewPackage, MarksAndValuesWithMarkupCharactersReadBack)
+{
+    Ref<Document1> document = Document1::Create();
+    Section1& section = FirstSection(*document);
+    AddParagraph(section, u"Fish & <chips> \"now\"\u0001!");
+    AddParagraph(section, u"second line");
+    document->GetDocumentContent()->ClearCache();
+    ASSERT_TRUE(document->AddBookmark(2, 9, *String::Create(u"b&<\"1")));
+    document->SetAuthorIndex(document->GetOrAddAuthor(*String::Create(u"AT&T \"Legal\"")));
+    ASSERT_TRUE(document->AddComment(23, 29, String::Create(u"note <1> & \"2\"").get()));
+    RefPtr<Data> saved = SaveNew(*document);
+    ASSERT_TRUE(saved);
+    std::string xml = EntryText(*saved, u"word/document.xml");
+    ASSERT_TRUE(WellFormed(xml));
+    ASSERT_TRUE(WellFormed(EntryText(*saved, u"word/comments.xml")));
+
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Document1> reopened = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
+    ASSERT_TRUE(reopened);
+    // The control character is no XML character: it is dropped.
+    EXPECT_EQ(tool::PlainText(*reopened->GetDocumentContent()), "Fish & <chips> \"now\"!\nsecond line\n");
+    const auto& bookmarks = reopened->GetDocumentContent()->GetBookmarks();
+    ASSERT_EQ(bookmarks.size(), 1u);
+    EXPECT_EQ(bookmarks[0]->GetName()->UTF8(), "b&<\"1");
+    EXPECT_EQ(bookmarks[0]->GetStartGlyphOffset(), 2u);
+    EXPECT_EQ(bookmarks[0]->GetEndGlyphOffset(), 9u);
+    ASSERT_EQ(reopened->GetComments().size(), 1u);
+    const CommentX& comment = *reopened->GetComments()[0];
+    EXPECT_EQ(comment.GetText()->UTF8(), "note <1> & \"2\"");
+    ASSERT_TRUE(reopened->GetAuthor(comment.GetAuthorIndex()));
+    EXPECT_EQ(reopened->GetAuthor(comment.GetAuthorIndex())->UTF8(), "AT&T \"Legal\"");
+    EXPECT_EQ(comment.GetGlyphOffset(), 22u);
+    EXPECT_EQ(comment.GetGlyphLength(), 6u);
+}
+
+TEST(DOCXNewPackage, NewDocumentKeepsItsPackageAcrossSaves)
+{
+    for (bool letter : { false, true }) {
+        Ref<PaperInfo> paper = PaperInfo::Create(nullptr);
+        paper->SetWidth_(8.5);
+        paper->SetHeight_(11);
+        Ref<Document1> document = DOCXReaderWriter::NewDocumentForDOCX(letter ? paper.get() : nullptr);
+        DOCXDocument* package = DOCXReaderWriter::GetDOCXDocument(document.get());
+        ASSERT_TRUE(package);
+        RefPtr<Data> first = DOCXReaderWriter::DocumentToDOCXData(document.get(), nullptr, nullptr);
+        RefPtr<Data> second = DOCXReaderWriter::DocumentToDOCXData(document.get(), nullptr, nullptr);
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(DOCXReaderWriter::GetDOCXDocument(document.get()), package);
+        EXPECT_EQ(EntryText(*first, u"word/document.xml"), EntryText(*second, u"word/document.xml"));
+        std::string xml = EntryText(*first, u"word/document.xml");
+        EXPECT_NE(xml.find(letter ? "<w:pgSz w:w=\"12240\" w:h=\"15840\"/>" : "<w:pgSz w:w=\"11906\" w:h=\"16838\"/>"),
+            std::string::npos)
+            << xml;
+        EXPECT_NE(xml.find("w:left=\"1440\" w:header=\"708\" w:footer=\"708\""), std::string::npos) << xml;
+        // The model's one empty paragraph, linked to its element.
+        EXPECT_EQ(Count(xml, "<w:p>"), 1u);
+        auto* paragraph = static_cast<Paragraph1*>(FirstSection(*document).GetChildSlot(0));
+        EXPECT_TRUE(DynamicCast<DOCXDocumentObject>(paragraph->GetDOCXDocumentObject()));
+    }
+}
+
+TEST(DOCXNewPackage, DocumentSavedForTheFirstTimeTakesTheWalkedPackage)
+{
+    Ref<Document1> document = Document1::Create();
+    AddParagraph(FirstSection(*document), u"kept");
+    EXPECT_FALSE(DOCXReaderWriter::GetDOCXDocument(document.get()));
+    RefPtr<Data> first = SaveNew(*document);
+    ASSERT_TRUE(first);
+    DOCXDocument* package = DOCXReaderWriter::GetDOCXDocument(document.get());
+    ASSERT_TRUE(package);
+    EXPECT_FALSE(document->IsDirty());
+    RefPtr<Data> second = SaveNew(*document);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(DOCXReaderWriter::GetDOCXDocument(document.get()), package);
+    EXPECT_NE(EntryText(*second, u"word/document.xml").find(">kept</w:t>"), std::string::npos);
+}
+
+TEST(DOCXNewPackage, HeadersAndFootersGetTheirParts)
+{
+    Ref<Document1> document = Document1::Create();
+    Section1& section = FirstSection(*document);
+    AddParagraph(section, u"body");
+    AddParagraph(*section.GetOrCreateDefaultHeader(), u"top & <header>");
+    AddParagraph(*section.GetOrCreateFirstFooter(), u"first footer");
+    section.SetDifferentFirstPage_(true);
+    RefPtr<Data> saved = SaveNew(*document);
+    ASSERT_TRUE(saved);
+    std::string xml = EntryText(*saved, u"word/document.xml");
+    ASSERT_TRUE(WellFormed(xml));
+    EXPECT_NE(xml.find("<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId3\"/><w:footerReference "
+                       "w:type=\"first\" r:id=\"rId4\"/>"),
+        std::string::npos)
+        << xml;
+    EXPECT_NE(xml.find("<w:titlePg/>"), std::string::npos);
+    std::string header = EntryText(*saved, u"word/header1.xml");
+    ASSERT_TRUE(WellFormed(header));
+    EXPECT_NE(header.find("top &amp; &lt;header&gt;"), std::string::npos);
+    EXPECT_TRUE(WellFormed(EntryText(*saved, u"word/footer1.xml")));
+    EXPECT_NE(EntryText(*saved, u"[Content_Types].xml").find("/word/header1.xml"), std::string::npos);
+
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Document1> reopened = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
+    ASSERT_TRUE(reopened);
+    HeaderFooter1* top = FirstSection(*reopened).GetDefaultHeader();
+    ASSERT_TRUE(top);
+    EXPECT_EQ(tool::PlainText(*top), "top & <header>\n");
+    ASSERT_TRUE(FirstSection(*reopened).GetFirstFooter());
+    EXPECT_EQ(tool::PlainText(*FirstSection(*reopened).GetFirstFooter()), "first footer\n");
+}
+
+TEST(DOCXNewPackage, TablesNestedPastTheLimitAreWrittenFlat)
+{
+    Ref<Document1> document = Document1::Create();
+    BaseChildObject1* container = &FirstSection(*document);
+    for (uint32_t level = 0; level < 200; ++level) {
+        Table1* table = static_cast<DocumentObjectContainer1*>(container)->NewTable(kAppendHere);
+        TableCell1* cell = table->NewRow(kAppendHere)->NewCell(kAppendHere);
+        AddParagraph(*cell, level % 50 ? u"" : u"deep");
+        container = cell;
+    }
+    AddParagraph(*container, u"bottom");
+    AddParagraph(FirstSection(*document), u"after");
+    DOCXReaderWriter::DOCXWalkReport report;
+    document->GetDocumentContent()->ClearCache();
+    Ref<DOCXDocument> package = DOCXReaderWriter::DOCXDocumentFromDocument(document.get(), &report);
+    EXPECT_EQ(report.nestingCut, 1u);
+    EXPECT_FALSE(report.Complete());
+    RefPtr<Data> saved = package->SaveToData();
+    ASSERT_TRUE(saved);
+    std::string xml = EntryText(*saved, u"word/document.xml");
+    ASSERT_TRUE(WellFormed(xml));
+    EXPECT_EQ(Count(xml, "<w:tbl>"), 32u);
+    // The text below the limit is kept, flat.
+    EXPECT_EQ(Count(xml, ">deep</w:t>"), 4u);
+    EXPECT_EQ(Count(xml, ">bottom</w:t>"), 1u);
+    // A model the walk could not write whole stays dirty after the save.
+    Ref<Document1> other = Document1::Create();
+    BaseChildObject1* inner = &FirstSection(*other);
+    for (uint32_t level = 0; level < 40; ++level)
+        inner = static_cast<DocumentObjectContainer1*>(inner)
+                    ->NewTable(kAppendHere)
+                    ->NewRow(kAppendHere)
+                    ->NewCell(kAppendHere);
+    AddParagraph(*inner, u"x");
+    other->SetDirty();
+    ASSERT_TRUE(SaveNew(*other));
+    EXPECT_TRUE(other->IsDirty());
+}
+
+TEST(DOCXNewPackage, InlinePicturesGoIntoTheMediaFolder)
+{
+    Ref<Document1> document = Document1::Create();
+    Paragraph1* paragraph = AddParagraph(FirstSection(*document), u"see ");
+    Ref<InlineItem> item = InlineItem::Create();
+    paragraph->AddObject_(item, kAppendHere);
+    Ref<KelmoImage> image = KelmoImage::Create(item.get(), nullptr);
+    item->SetGraphic_(image.get());
+    ImageAttributes1* attributes = image->GetImageAttributes();
+    static const uint8_t kPNG[] = { 0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 0 };
+    attributes->SetData(Data::Create(std::span<const uint8_t>(kPNG)).get());
+    attributes->m_type = ImageAttributes1::kImagePNG;
+    attributes->m_uiOriginalWidth = 1440;
+    attributes->m_uiOriginalHeight = 720;
+    attributes->m_usXRatio = 500;
+    // Something no package part can hold is counted, not written.
+    paragraph->AddObject_(InlineItem::Create(), kAppendHere);
+    DOCXReaderWriter::DOCXWalkReport report;
+    document->GetDocumentContent()->ClearCache();
+    Ref<DOCXDocument> package = DOCXReaderWriter::DOCXDocumentFromDocument(document.get(), &report);
+    EXPECT_EQ(report.pictures, 1u);
+    RefPtr<Data> saved = package->SaveToData();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(EntryText(*saved, u"word/media/image1.png"), std::string(reinterpret_cast<const char*>(kPNG), 12));
+    std::string xml = EntryText(*saved, u"word/document.xml");
+    ASSERT_TRUE(WellFormed(xml));
+    // Half the stored width is displayed: 720 by 720 twips.
+    EXPECT_NE(xml.find("<wp:extent cx=\"457200\" cy=\"457200\"/>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<a:blip r:embed=\"rId3\"/>"), std::string::npos);
+    EXPECT_NE(
+        EntryText(*saved, u"word/_rels/document.xml.rels").find("Target=\"media/image1.png\""), std::string::npos);
+}
+
+TEST(DOCXNewPackage, IndentsAlignmentAndWidthsAsTheSchemaTypesThem)
+{
+    Ref<Document1> document = Document1::Create();
+    Section1& section = FirstSection(*document);
+    const struct {
+        double firstLine;
+        int32_t alignment;
+        const char* expected;
+    } cases[] = {
+        { 0.5, 0, "<w:ind w:firstLine=\"720\"/>" },
+        { -0.25, 3, "<w:ind w:hanging=\"360\"/><w:jc w:val=\"both\"/>" },
+        { 0, 1, "<w:ind w:firstLine=\"0\"/><w:jc w:val=\"center\"/>" },
+    };
+    for (const auto& c : cases) {
+        ParagraphStyleBase* style = AddParagraph(section, u"x")->GetOrCreateParagraphStyle();
+        style->SetFirstLineOffset_(c.firstLine);
+        style->SetAlignment_(c.alignment);
+    }
+    Table1* table = section.NewTable(kAppendHere);
+    TableRow1* row = table->NewRow(kAppendHere);
+    TableCell1* half = row->NewCell(kAppendHere);
+    AddParagraph(*half, u"half");
+    half->SetWidth_(true, true, 0, 0.5);
+    TableCell1* fixed = row->NewCell(kAppendHere);
+    AddParagraph(*fixed, u"fixed");
+    fixed->SetWidth_(true, false, 2000, 0);
+    RefPtr<Data> saved = SaveNew(*document);
+    ASSERT_TRUE(saved);
+    std::string xml = EntryText(*saved, u"word/document.xml");
+    for (const auto& c : cases)
+        EXPECT_NE(xml.find(std::string("<w:pPr>") + c.expected + "</w:pPr>"), std::string::npos) << c.expected;
+    // A percentage width is an integer in fiftieths of a percent.
+    EXPECT_NE(xml.find("<w:tcW w:w=\"2500\" w:type=\"pct\"/>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<w:tcW w:w=\"2000\" w:type=\"dxa\"/>"), std::string::npos);
+}
