@@ -4,6 +4,7 @@
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/DOCX/DOCXHelper.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
+#include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/Document/ObjectAnchor.h"
