@@ -5,6 +5,7 @@
 #include "Engine/Spreadsheet/CellNumberFormat.h"
 #include "Engine/Spreadsheet/CellReference.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
+#include "Engine/Spreadsheet/ExistingCellWalk.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
@@ -316,14 +317,14 @@ RefPtr<String> CellRange::DoGetEditString(bool) const
 
 void CellRange::DoGetDependantCells(std::vector<RefPtr<Cell>>& cells, CellContext*, CellStack*, WorksheetError*)
 {
-    const int32_t columns = GetUsedColumnCount();
-    const int32_t rows = GetUsedRowCount();
-    for (int32_t r = 0; r < rows; ++r) {
-        for (int32_t c = 0; c < columns; ++c) {
-            if (Cell* cell = m_pWorksheet->GetCell(m_col1 + c, m_row1 + r))
-                cells.emplace_back(cell);
-        }
-    }
+    // Only the cells that exist: A:XFD over a sheet with one far cell costs
+    // the sheet's rows and cells, not the rectangle's places.
+    if (!GetValid())
+        return;
+    ForEachExistingCell(m_pWorksheet, m_row1, m_col1, m_row2, m_col2, [&](int32_t, int32_t, Cell* cell) {
+        cells.emplace_back(cell);
+        return true;
+    });
 }
 
 void CellRange::InvalidateReferenceToWorksheet(Worksheet* worksheet)
