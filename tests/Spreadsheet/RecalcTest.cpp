@@ -132,12 +132,16 @@ TEST(Recalc, MillionRowChainAskedAtItsEndThenEditedAtItsHead)
     book.workbook->AddDefinedName(S(u"Above").get(), S(u"=Sheet1!A1048576").get(), -1);
     book.Set(u"A1", u"1");
     book.Set(u"A1", u"=Sheet1!A1", sheet2);
+    // Filled with caching off: typing a million formulas is not what is
+    // measured here.
+    book.sheet->EnableCaching(false);
     for (int32_t r = 2; r <= kRows; ++r) {
         const std::string above = std::to_string(r - 1);
         std::string formula = r % 3 == 0 ? "=Above+1" : "=Sheet2!A" + above + "+1";
         book.Set(W("A" + std::to_string(r)), W(formula));
         book.Set(W("A" + std::to_string(r)), W("=Sheet1!A" + std::to_string(r)), sheet2);
     }
+    book.sheet->EnableCaching(true);
     const std::u16string last = W("A" + std::to_string(kRows));
     EXPECT_EQ(book.Shown(last), "1000000");
     EXPECT_EQ(book.Shown(last, sheet2), "1000000");

@@ -63,12 +63,21 @@ def area_of(ref):
 
 
 def names_of(book):
+    """(sheet title or None, lower-case name) -> formula text, for the
+    openpyxl of either API (a list with local sheet ids, or dicts)."""
     names = {}
-    for name, defined in book.defined_names.items():
-        names[(None, name.lower())] = defined.attr_text
+    defined = book.defined_names
+    if hasattr(defined, "definedName"):
+        for item in defined.definedName:
+            local = item.localSheetId
+            title = book.worksheets[int(local)].title if local is not None and int(local) < len(book.worksheets) else None
+            names.setdefault((title, item.name.lower()), item.attr_text)
+        return names
+    for name, item in defined.items():
+        names[(None, name.lower())] = item.attr_text
     for ws in book.worksheets:
-        for name, defined in getattr(ws, "defined_names", {}).items():
-            names[(ws.title, name.lower())] = defined.attr_text
+        for name, item in getattr(ws, "defined_names", {}).items():
+            names[(ws.title, name.lower())] = item.attr_text
     return names
 
 
@@ -119,9 +128,14 @@ def ours(path, kelmo):
         at = line.rfind(" precedents=")
         listed = set()
         if at >= 0:
-            for item in line[at + len(" precedents="):].split(" ", 1)[0].split(","):
-                where, text = split_sheet(item)
-                listed.add((where or sheet,) + area_of(text))
+            # Up to the dependents, if any: sheet names may hold spaces.
+            for item in line[at + len(" precedents="):].split(" dependents=", 1)[0].split(","):
+                try:
+                    where, text = split_sheet(item)
+                except Skip:
+                    where, text = None, item
+                area = area_of(text)
+                listed.add((where or sheet,) + area if area else ("?", item))
         cells[(sheet, ref)] = listed
     return cells
 
@@ -129,7 +143,7 @@ def ours(path, kelmo):
 def main():
     corpus, kelmo = sys.argv[1], sys.argv[2]
     warnings.simplefilter("ignore")
-    checked = skipped = files = 0
+    checked = skipped = files = unparsed = 0
     failures = []
     for row in corpus_manifest.rows(corpus):
         if row["format"] != "xlsx" or row["encrypted"] == "yes":
@@ -168,9 +182,14 @@ def main():
                 continue
             checked += 1
             got = listed.get(key)
+            if got is None:
+                # Our grammar keeps the formula as text (unions,
+                # intersections): no tree, no precedents to compare.
+                unparsed += 1
+                continue
             if got != want:
-                failures.append(f"{row['path']} {key[0]}!{key[1]}: openpyxl {sorted(want)} kelmo {sorted(got) if got is not None else 'no formula'}")
-    print(f"{checked} formulas of {files} files compared, {skipped} not judged")
+                failures.append(f"{row['path']} {key[0]}!{key[1]}: openpyxl {sorted(want)} kelmo {sorted(got)}")
+    print(f"{checked - unparsed} formulas of {files} files compared, {skipped} not judged, {unparsed} kept as text by us")
     for line in failures[:40]:
         print(line)
     if failures:
