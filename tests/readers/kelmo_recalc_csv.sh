@@ -2,7 +2,8 @@
 # kelmo convert IN.csv OUT.csv --recalc writes every formula's value computed
 # afresh (chains, sums, a cycle as #CIRC!), and kelmo dump FILE cells lists
 # each formula's precedents and each read cell's dependents from the
-# dependency graph.
+# dependency graph; the corpus's Circular sheet recalculates to #CIRC! in
+# each cell of its cycles and of what reads them.
 set -eu
 : "${KELMO:?KELMO must name the kelmo program}"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/kelmo-recalc-XXXXXX")
@@ -39,4 +40,13 @@ A3 precedents=A2 dependents=B3
 B3 precedents=A1:A1048576
 TXT
 cmp -s "$tmp/graph.txt" "$tmp/expected-graph.txt" || { bad "dump cells graph differs"; diff "$tmp/expected-graph.txt" "$tmp/graph.txt" || true; }
+# The corpus's Circular sheet: the self reference, both cells of the loop and
+# the cell reading it are #CIRC!; the formula beside them keeps its 42.
+book="${KELMO_SHARED_DIR:-}/corpus/generated/gen-xlsx-formulas.xlsx"
+if [ -f "$book" ]; then
+    "$KELMO" convert "$book" "$tmp/circular.csv" --recalc --sheet Circular || bad "convert of the Circular sheet failed"
+    sed 's/.*,//' <"$tmp/circular.csv" | tr -d '\r' >"$tmp/circular-values.txt"
+    printf '"#CIRC!"\n"#CIRC!"\n"#CIRC!"\n"#CIRC!"\n"42"\n' >"$tmp/circular-expected.txt"
+    cmp -s "$tmp/circular-values.txt" "$tmp/circular-expected.txt" || { bad "Circular sheet differs"; cat "$tmp/circular.csv"; }
+fi
 exit $fail
