@@ -490,6 +490,12 @@ CellContentBase* Cell::GetEvaluatedValueEx(CellStack* stack, bool preEvaluate)
     return m_pEvaluatedValue.get();
 }
 
+bool Cell::NeedsEvaluation_()
+{
+    EnsureCacheCurrent();
+    return !m_bEvaluatedValueCached && IsFormula();
+}
+
 void Cell::SetCircular_()
 {
     EnsureCacheCurrent();

@@ -112,6 +112,9 @@ public:
     // stack), so the stack's membership test costs nothing.
     bool IsOnEvaluationStack_() const { return m_bOnEvaluationStack; }
     void SetOnEvaluationStack_(bool on) { m_bOnEvaluationStack = on; }
+    // Whether evaluating the cell would run a formula: it holds one and its
+    // value is not cached.
+    bool NeedsEvaluation_();
     // The cell is part of a cycle of references: its value is #CIRC! until
     // the next cache clear.
     void SetCircular_();

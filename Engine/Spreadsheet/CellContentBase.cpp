@@ -291,7 +291,11 @@ RefPtr<CellContentBase> CellContentBase::PreEvaluateDependantCells(CellContext* 
         open.push_back(cell);
         path.push_back({ cell, std::move(children), 0 });
     };
-    auto outerStackCell = [&](Cell* cell) { return cell->IsOnEvaluationStack_() && cell != root; };
+    // Cells deeper in the stack are left to evaluation; cached values and
+    // plain values need no walk (a value reads nothing, so it closes no
+    // cycle).
+    auto outerStackCell
+        = [&](Cell* cell) { return cell != root && (cell->IsOnEvaluationStack_() || !cell->NeedsEvaluation_()); };
 
     std::vector<RefPtr<Cell>> roots;
     if (root) {

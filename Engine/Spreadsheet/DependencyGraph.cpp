@@ -3,6 +3,7 @@
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellFunctionContent.h"
 #include "Engine/Spreadsheet/CellIndirectContent.h"
+#include "Engine/Spreadsheet/CellOperationContent.h"
 #include "Engine/Spreadsheet/CellRange.h"
 #include "Engine/Spreadsheet/CellReference.h"
 #include "Engine/Spreadsheet/ExistingCellWalk.h"
@@ -427,6 +428,9 @@ void DependencyGraph::CollectPrecedents(Cell* cell, std::vector<Area>& areas, bo
         if (auto* call = DynamicCast<CellFunctionContent>(content)) {
             if (GraphFunctionIsVolatile(call->GetFunction()))
                 *isVolatile = true;
+        } else if (!DynamicCast<CellOperationContent>(content) && !DynamicCast<CellValueContentBase>(content)) {
+            // A kind of node the walk does not know may read any cell.
+            *isVolatile = true;
         }
         children.clear();
         content->GetChildContents(children);
