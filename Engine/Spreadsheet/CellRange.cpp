@@ -321,8 +321,16 @@ void CellRange::DoGetDependantCells(std::vector<RefPtr<Cell>>& cells, CellContex
     // the sheet's rows and cells, not the rectangle's places.
     if (!GetValid())
         return;
+    // A range too large to be read as an array leaves out the cell holding
+    // it: functions taking arrays refuse it (#VALUE!) before reading any
+    // cell, and those walking it meet the cell on the evaluation stack.
+    Cell* own
+        = int64_t(GetColumnCount(nullptr)) * GetRowCount(nullptr) > int64_t(SpreadsheetLimits::kMaxRangeArrayCells)
+        ? GetParentCell()
+        : nullptr;
     ForEachExistingCell(m_pWorksheet, m_row1, m_col1, m_row2, m_col2, [&](int32_t, int32_t, Cell* cell) {
-        cells.emplace_back(cell);
+        if (cell != own)
+            cells.emplace_back(cell);
         return true;
     });
 }

@@ -260,17 +260,23 @@ TEST(Recalc, WholeSheetRangesCostOneAreaNotTheirCells)
 TEST(Recalc, OneCellReadByManyFormulasKeepsTheGraphSmall)
 {
     constexpr int32_t kRows = 100000;
+    constexpr int32_t kValues = 1000;
     RecalcBook book;
-    book.Set(u"A1", u"1");
+    for (int32_t r = 1; r <= kValues; ++r)
+        book.Set(W("A" + std::to_string(r)), u"1");
     for (int32_t r = 1; r <= kRows; ++r)
-        book.Set(W("B" + std::to_string(r)), u"=$A$1+SUM($A$1:$A$3)");
-    EXPECT_EQ(book.Shown(W("B" + std::to_string(kRows))), "2");
+        book.Set(W("B" + std::to_string(r)), u"=$A$1+SUM($A$1:$A$1000)");
+    EXPECT_EQ(book.Shown(W("B" + std::to_string(kRows))), "1001");
     book.Set(u"A1", u"4");
-    EXPECT_EQ(book.Shown(u"B77"), "8");
+    EXPECT_EQ(book.Shown(u"B77"), "1007");
+    book.Set(u"A999", u"2");
+    EXPECT_EQ(book.Shown(u"B99999"), "1008");
     DependencyGraph& graph = book.workbook->GetDependencyGraph();
     EXPECT_EQ(graph.GetDependents(book.sheet, 0, 0).size(), size_t(kRows));
-    // Two shared areas and the places: well under 100 bytes a formula.
-    EXPECT_LT(graph.GetByteSize() / kRows, 100u);
+    EXPECT_EQ(graph.GetDependents(book.sheet, 0, 998).size(), size_t(kRows));
+    // Two shared areas per formula, whatever the cells the range holds: an
+    // edge per cell read would be kilobytes a formula.
+    EXPECT_LT(graph.GetByteSize() / kRows, 200u);
 }
 
 // Random edits to random small workbooks; after each step every cell's
