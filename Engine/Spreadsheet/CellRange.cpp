@@ -5,6 +5,7 @@
 #include "Engine/Spreadsheet/CellNumberFormat.h"
 #include "Engine/Spreadsheet/CellReference.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
+#include "Engine/Spreadsheet/ExistingCellWalk.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
@@ -316,14 +317,22 @@ RefPtr<String> CellRange::DoGetEditString(bool) const
 
 void CellRange::DoGetDependantCells(std::vector<RefPtr<Cell>>& cells, CellContext*, CellStack*, WorksheetError*)
 {
-    const int32_t columns = GetUsedColumnCount();
-    const int32_t rows = GetUsedRowCount();
-    for (int32_t r = 0; r < rows; ++r) {
-        for (int32_t c = 0; c < columns; ++c) {
-            if (Cell* cell = m_pWorksheet->GetCell(m_col1 + c, m_row1 + r))
-                cells.emplace_back(cell);
-        }
-    }
+    // Only the cells that exist: A:XFD over a sheet with one far cell costs
+    // the sheet's rows and cells, not the rectangle's places.
+    if (!GetValid())
+        return;
+    // A range too large to be read as an array leaves out the cell holding
+    // it: functions taking arrays refuse it (#VALUE!) before reading any
+    // cell, and those walking it meet the cell on the evaluation stack.
+    Cell* own
+        = int64_t(GetColumnCount(nullptr)) * GetRowCount(nullptr) > int64_t(SpreadsheetLimits::kMaxRangeArrayCells)
+        ? GetParentCell()
+        : nullptr;
+    ForEachExistingCell(m_pWorksheet, m_row1, m_col1, m_row2, m_col2, [&](int32_t, int32_t, Cell* cell) {
+        if (cell != own)
+            cells.emplace_back(cell);
+        return true;
+    });
 }
 
 void CellRange::InvalidateReferenceToWorksheet(Worksheet* worksheet)

@@ -1,0 +1,393 @@
+// Recalculation after edits: cycles, long chains, what an edit clears (the
+// dependency graph), volatile functions, names, and edits checked against a
+// full cache clear.
+
+#include "SpreadsheetTestSupport.h"
+
+#include "Engine/Spreadsheet/DependencyGraph.h"
+#include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kelmo::sheettest {
+namespace {
+
+std::u16string W(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
+
+std::pair<int32_t, int32_t> At(std::u16string_view reference)
+{
+    int32_t col = 0, row = 0;
+    Ref<String> place = String::Create(reference);
+    EXPECT_TRUE(SpreadsheetBaseHelper::GetColRowIndexes(place.get(), &col, &row)) << U8(place.get());
+    return { col, row };
+}
+
+struct RecalcBook {
+    LocaleScope locale;
+    Ref<Workbook> workbook = Workbook::Create();
+    Worksheet* sheet = workbook->CreateEmptyWorksheet(S(u"Sheet1").get());
+
+    // Typed into the cell through the sheet's edit path.
+    void Set(std::u16string_view reference, std::u16string_view text, Worksheet* where = nullptr)
+    {
+        auto [col, row] = At(reference);
+        Ref<String> value = String::Create(text);
+        (where ? where : sheet)->SetCellValue(col, row, value.get(), nullptr);
+    }
+    std::string Shown(std::u16string_view reference, Worksheet* where = nullptr)
+    {
+        auto [col, row] = At(reference);
+        Cell* cell = (where ? where : sheet)->GetCell(col, row);
+        return cell ? U8(cell->GetValueString().get()) : std::string();
+    }
+    // Every cell's shown value, sheet by sheet in row order.
+    std::vector<std::string> Everything()
+    {
+        std::vector<std::string> shown;
+        for (uint32_t s = 0; s < workbook->GetWorksheetCount(); ++s) {
+            Worksheet* ws = workbook->FindWorksheetByIndex(s);
+            shown.push_back("# " + U8(ws->GetName_()));
+            for (int32_t r = 0; r < ws->GetRowExtent(); ++r) {
+                WorksheetRow* row = ws->GetRow_(r);
+                if (!row)
+                    continue;
+                for (const auto& [c, cell] : row->GetOccupiedCells()) {
+                    if (cell)
+                        shown.push_back(
+                            std::to_string(c) + "," + std::to_string(r) + "=" + U8(cell->GetValueString().get()));
+                }
+            }
+        }
+        return shown;
+    }
+};
+
+TEST(Recalc, CyclesAreCircularInEveryCellWhateverCellIsAskedFirst)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char16_t*, const char16_t*>> cells;
+        std::vector<std::pair<const char16_t*, const char*>> expected;
+    } cases[] = {
+        { "self", { { u"A1", u"=A1" } }, { { u"A1", "#CIRC!" } } },
+        { "pair and a reader", { { u"A1", u"=B1+1" }, { u"B1", u"=A1+1" }, { u"C1", u"=A1*2" } },
+            { { u"A1", "#CIRC!" }, { u"B1", "#CIRC!" }, { u"C1", "#CIRC!" } } },
+        { "the corpus's Circular sheet",
+            { { u"B1", u"=B1+1" }, { u"B2", u"=B3+1" }, { u"B3", u"=B2+1" }, { u"B4", u"=B2*10" }, { u"B5", u"=6*7" } },
+            { { u"B1", "#CIRC!" }, { u"B2", "#CIRC!" }, { u"B3", "#CIRC!" }, { u"B4", "#CIRC!" }, { u"B5", "42" } } },
+        { "a cell off the cycle keeps its value", { { u"A1", u"=B1+C1" }, { u"B1", u"=A1" }, { u"C1", u"5" } },
+            { { u"A1", "#CIRC!" }, { u"B1", "#CIRC!" }, { u"C1", "5" } } },
+        { "closed only through a branch not taken", { { u"A1", u"=IF(TRUE,1,B1)" }, { u"B1", u"=A1" } },
+            { { u"A1", "#CIRC!" }, { u"B1", "#CIRC!" } } },
+        { "through a name", { { u"A1", u"=Loop+1" }, { u"B1", u"=A1" } },
+            { { u"A1", "#CIRC!" }, { u"B1", "#CIRC!" } } },
+        { "through another sheet", { { u"A1", u"=Sheet2!A1+1" }, { u"C1", u"=A1" } },
+            { { u"A1", "#CIRC!" }, { u"C1", "#CIRC!" } } },
+    };
+    for (const Case& c : cases) {
+        for (bool backwards : { false, true }) {
+            SCOPED_TRACE(std::string(c.name) + (backwards ? " asked last first" : ""));
+            RecalcBook book;
+            Worksheet* sheet2 = book.workbook->CreateEmptyWorksheet(S(u"Sheet2").get());
+            book.workbook->AddDefinedName(S(u"Loop").get(), S(u"=Sheet1!$B$1").get(), -1);
+            book.Set(u"A1", u"=Sheet1!A1", sheet2);
+            for (const auto& [at, text] : c.cells)
+                book.Set(at, text);
+            std::vector<std::pair<const char16_t*, const char*>> expected = c.expected;
+            if (backwards)
+                std::reverse(expected.begin(), expected.end());
+            for (const auto& [at, value] : expected)
+                EXPECT_EQ(book.Shown(at), value) << U8(S(at).get());
+        }
+    }
+}
+
+TEST(Recalc, HundredThousandCellCycleIsCircularEverywhere)
+{
+    constexpr int32_t kRows = 100000;
+    RecalcBook book;
+    book.Set(u"A1", W("=A" + std::to_string(kRows) + "+1"));
+    for (int32_t r = 2; r <= kRows; ++r)
+        book.Set(W("A" + std::to_string(r)), W("=A" + std::to_string(r - 1) + "+1"));
+    book.Set(u"B1", u"=A500*2");
+    for (const char16_t* at : { u"A50000", u"A1", u"A100000", u"B1" })
+        EXPECT_EQ(book.Shown(at), "#CIRC!") << U8(S(at).get());
+}
+
+TEST(Recalc, MillionRowChainAskedAtItsEndThenEditedAtItsHead)
+{
+    // Each row reads the row above, on alternate sheets every other row and
+    // through a relative name every third, first asked at the last row.
+    constexpr int32_t kRows = 1000000;
+    RecalcBook book;
+    Worksheet* sheet2 = book.workbook->CreateEmptyWorksheet(S(u"Sheet2").get());
+    book.workbook->AddDefinedName(S(u"Above").get(), S(u"=Sheet1!A1048576").get(), -1);
+    book.Set(u"A1", u"1");
+    book.Set(u"A1", u"=Sheet1!A1", sheet2);
+    // Filled with caching off: typing a million formulas is not what is
+    // measured here.
+    book.sheet->EnableCaching(false);
+    for (int32_t r = 2; r <= kRows; ++r) {
+        const std::string above = std::to_string(r - 1);
+        std::string formula = r % 3 == 0 ? "=Above+1" : "=Sheet2!A" + above + "+1";
+        book.Set(W("A" + std::to_string(r)), W(formula));
+        book.Set(W("A" + std::to_string(r)), W("=Sheet1!A" + std::to_string(r)), sheet2);
+    }
+    book.sheet->EnableCaching(true);
+    const std::u16string last = W("A" + std::to_string(kRows));
+    EXPECT_EQ(book.Shown(last), "1000000");
+    EXPECT_EQ(book.Shown(last, sheet2), "1000000");
+    book.Set(u"A1", u"11");
+    EXPECT_EQ(book.Shown(last), "1000010");
+    // Asked first at the head this time.
+    book.workbook->ClearCache();
+    EXPECT_EQ(book.Shown(u"A2"), "12");
+    EXPECT_EQ(book.Shown(last), "1000010");
+}
+
+TEST(Recalc, AnEditReevaluatesItsRowsFormulasAndTheVolatileCellsOnly)
+{
+    constexpr int32_t kRows = 100000;
+    RecalcBook book;
+    for (int32_t r = 1; r <= kRows; ++r) {
+        const std::string row = std::to_string(r);
+        book.Set(W("A" + row), W(row));
+        book.Set(W("B" + row), W("=A" + row + "*2"));
+        book.Set(W("C" + row), W("=B" + row + "+1"));
+    }
+    book.Set(u"D1", u"=RAND()");
+    auto readAll = [&] {
+        for (int32_t r = 1; r <= kRows; ++r)
+            book.Shown(W("C" + std::to_string(r)));
+        return book.Shown(u"D1");
+    };
+    readAll();
+    // The first edit after values exist builds the graph; this one is
+    // followed alone.
+    book.Set(u"A7", u"70");
+    readAll();
+    const uint64_t before = Cell::GetEvaluationCount_();
+    book.Set(u"A500", u"1");
+    readAll();
+    // A500 itself, B500, C500 and the RAND cell.
+    EXPECT_EQ(Cell::GetEvaluationCount_() - before, 4u);
+    EXPECT_EQ(book.Shown(u"C500"), "3");
+    EXPECT_EQ(book.Shown(u"C7"), "141");
+    EXPECT_EQ(book.workbook->GetDependencyGraph().GetFormulaCount(), size_t(2 * kRows + 1));
+}
+
+TEST(Recalc, RandomNumbersChangeAfterAnyEditAndReadersFollow)
+{
+    RecalcBook book;
+    book.Set(u"A1", u"=RAND()");
+    book.Set(u"B1", u"=A1*1");
+    book.Set(u"C1", u"=NOW()*0+TODAY()*0+1");
+    book.Set(u"D1", u"=C1+1");
+    std::string rand = book.Shown(u"A1");
+    EXPECT_EQ(book.Shown(u"B1"), rand);
+    // NOW and TODAY are volatile too; their cells show as dates.
+    EXPECT_EQ(book.sheet->GetCell(3, 0)->GetValueAsNumber(nullptr), 2);
+    int changed = 0;
+    for (int i = 0; i < 5; ++i) {
+        book.Set(u"Z9", W(std::to_string(i)));
+        const std::string now = book.Shown(u"A1");
+        changed += now != rand;
+        EXPECT_EQ(book.Shown(u"B1"), now);
+        rand = now;
+    }
+    EXPECT_GE(changed, 4);
+}
+
+TEST(Recalc, NamesFollowTheirCellsInEveryUsingCell)
+{
+    RecalcBook book;
+    book.workbook->AddDefinedName(S(u"Twice").get(), S(u"=Sheet1!$B$1*2").get(), -1);
+    // Relative: the two cells right of the using cell.
+    book.workbook->AddDefinedName(S(u"Pair").get(), S(u"=SUM(B1:B2)").get(), -1);
+    book.Set(u"B1", u"5");
+    book.Set(u"C1", u"=Twice");
+    book.Set(u"C2", u"=Twice+1");
+    for (auto [at, value] : { std::pair { u"E1", u"1" }, { u"E2", u"2" }, { u"F3", u"30" }, { u"F4", u"40" } })
+        book.Set(at, value);
+    book.Set(u"D1", u"=Pair");
+    book.Set(u"E3", u"=Pair");
+    EXPECT_EQ(book.Shown(u"C1"), "10");
+    EXPECT_EQ(book.Shown(u"C2"), "11");
+    EXPECT_EQ(book.Shown(u"D1"), "3");
+    EXPECT_EQ(book.Shown(u"E3"), "70");
+    book.Set(u"B1", u"7");
+    book.Set(u"E2", u"20");
+    EXPECT_EQ(book.Shown(u"C1"), "14");
+    EXPECT_EQ(book.Shown(u"C2"), "15");
+    EXPECT_EQ(book.Shown(u"D1"), "21");
+    EXPECT_EQ(book.Shown(u"E3"), "70");
+    book.Set(u"F4", u"4");
+    EXPECT_EQ(book.Shown(u"D1"), "21");
+    EXPECT_EQ(book.Shown(u"E3"), "34");
+}
+
+TEST(Recalc, WholeSheetRangesCostOneAreaNotTheirCells)
+{
+    RecalcBook book;
+    Worksheet* sheet2 = book.workbook->CreateEmptyWorksheet(S(u"Sheet2").get());
+    book.Set(u"A1", u"2");
+    book.Set(u"XFD1048576", u"3");
+    book.Set(u"A1", u"=SUM(Sheet1!A:XFD)", sheet2);
+    book.Set(u"A2", u"=COUNT(Sheet1!1:1048576)", sheet2);
+    EXPECT_EQ(book.Shown(u"A1", sheet2), "5");
+    book.Set(u"XFD1048576", u"30");
+    EXPECT_EQ(book.Shown(u"A1", sheet2), "32");
+    EXPECT_EQ(book.Shown(u"A2", sheet2), "2");
+    DependencyGraph& graph = book.workbook->GetDependencyGraph();
+    const std::vector<DependencyGraph::Area> areas = graph.GetPrecedents(sheet2, 0, 0);
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0].sheet, book.sheet);
+    EXPECT_EQ(areas[0].col2, 16383);
+    EXPECT_EQ(areas[0].row2, 1048575);
+    const std::vector<DependencyGraph::Place> readers = graph.GetDependents(book.sheet, 16383, 1048575);
+    ASSERT_EQ(readers.size(), 2u);
+    EXPECT_EQ(readers[1].row, 1);
+}
+
+TEST(Recalc, OneCellReadByManyFormulasKeepsTheGraphSmall)
+{
+    constexpr int32_t kRows = 100000;
+    constexpr int32_t kValues = 1000;
+    RecalcBook book;
+    for (int32_t r = 1; r <= kValues; ++r)
+        book.Set(W("A" + std::to_string(r)), u"1");
+    for (int32_t r = 1; r <= kRows; ++r)
+        book.Set(W("B" + std::to_string(r)), u"=$A$1+SUM($A$1:$A$1000)");
+    EXPECT_EQ(book.Shown(W("B" + std::to_string(kRows))), "1001");
+    book.Set(u"A1", u"4");
+    EXPECT_EQ(book.Shown(u"B77"), "1007");
+    book.Set(u"A999", u"2");
+    EXPECT_EQ(book.Shown(u"B99999"), "1008");
+    DependencyGraph& graph = book.workbook->GetDependencyGraph();
+    EXPECT_EQ(graph.GetDependents(book.sheet, 0, 0).size(), size_t(kRows));
+    EXPECT_EQ(graph.GetDependents(book.sheet, 0, 998).size(), size_t(kRows));
+    // Two shared areas per formula, whatever the cells the range holds: an
+    // edge per cell read would be kilobytes a formula.
+    EXPECT_LT(graph.GetByteSize() / kRows, 200u);
+}
+
+// Random edits to random small workbooks; after each step every cell's
+// value equals what a full clear and fresh evaluation give.
+TEST(Recalc, RandomEditsAgreeWithAFullClear)
+{
+    std::mt19937 random(20261217);
+    auto pick = [&](int32_t n) { return int32_t(random() % uint32_t(n)); };
+    auto place = [&](int32_t cols, int32_t rows) {
+        return std::string(1, char('A' + pick(cols))) + std::to_string(1 + pick(rows));
+    };
+    const char* sheets[] = { "Sheet1", "Sheet2", "Sheet3" };
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        RecalcBook book;
+        book.workbook->CreateEmptyWorksheet(S(u"Sheet2").get());
+        book.workbook->CreateEmptyWorksheet(S(u"Sheet3").get());
+        auto sheetAt
+            = [&]() { return book.workbook->FindWorksheetByIndex(pick(int32_t(book.workbook->GetWorksheetCount()))); };
+        auto operand = [&]() -> std::string {
+            switch (pick(6)) {
+            case 0:
+                return std::to_string(pick(9));
+            case 1:
+                return std::string(sheets[pick(3)]) + "!" + place(5, 5);
+            case 2: {
+                std::string a = place(5, 5), b = place(5, 5);
+                return "SUM(" + a + ":" + b + ")";
+            }
+            case 3:
+                return pick(2) ? "Fixed" : "Rel";
+            default:
+                return place(5, 5);
+            }
+        };
+        auto formula = [&]() {
+            switch (pick(4)) {
+            case 0:
+                return "=IF(" + operand() + ">3," + operand() + "," + operand() + ")";
+            case 1:
+                return "=" + operand() + "*2-" + operand();
+            default:
+                return "=" + operand() + "+" + operand();
+            }
+        };
+        book.workbook->AddDefinedName(S(u"Fixed").get(), S(u"=Sheet1!$A$1+Sheet2!$B$2").get(), -1);
+        book.workbook->AddDefinedName(S(u"Rel").get(), S(u"=B1*3").get(), -1);
+        for (int i = 0; i < 30; ++i)
+            book.Set(W(place(5, 5)), W(pick(3) ? formula() : std::to_string(pick(20))), sheetAt());
+        for (int step = 0; step < 25; ++step) {
+            std::string done;
+            for (int edits = 1 + pick(3); edits > 0; --edits) {
+                Worksheet* ws = sheetAt();
+                const auto [col, row] = At(W(place(5, 5)));
+                switch (pick(10)) {
+                case 0:
+                    ws->EmptyCell(col, row, pick(2) ? 0 : 3);
+                    done += " empty";
+                    break;
+                case 1:
+                    ws->EmptyCells(col, row, col + pick(3), row + pick(3), 0);
+                    done += " empty-rect";
+                    break;
+                case 2:
+                    ws->CopyCells(col, row, pick(5), pick(5), 1 + pick(2), 1 + pick(2), false);
+                    done += " copy";
+                    break;
+                case 3:
+                    ws->MoveCells(col, row, pick(5), pick(5), 1 + pick(2), 1 + pick(2));
+                    done += " move";
+                    break;
+                case 4: {
+                    const char16_t* name = pick(2) ? u"Fixed" : u"Rel";
+                    for (uint32_t n = 0; n < book.workbook->GetDefinedNameCount(); ++n) {
+                        if (U8(book.workbook->GetDefinedName(n)->GetName()) == U8(S(name).get())) {
+                            book.workbook->RemoveDefinedName(n);
+                            break;
+                        }
+                    }
+                    book.workbook->AddDefinedName(S(name).get(), S(W(formula()).c_str()).get(), -1);
+                    done += " name";
+                    break;
+                }
+                case 5:
+                    if (round % 3 == 0 && book.workbook->GetWorksheetCount() > 1) {
+                        book.workbook->DeleteWorksheet(uint32_t(pick(int32_t(book.workbook->GetWorksheetCount()))));
+                        done += " delete-sheet";
+                        break;
+                    }
+                    [[fallthrough]];
+                case 6:
+                case 7:
+                    ws->SetCellValue(col, row, S(W(formula()).c_str()).get(), nullptr);
+                    done += " formula";
+                    break;
+                default:
+                    ws->SetCellValue(col, row, S(W(std::to_string(pick(20))).c_str()).get(), nullptr);
+                    done += " value";
+                    break;
+                }
+                if (pick(2))
+                    book.Everything();
+            }
+            SCOPED_TRACE("step " + std::to_string(step) + done);
+            const std::vector<std::string> kept = book.Everything();
+            book.workbook->ClearCache();
+            const std::vector<std::string> fresh = book.Everything();
+            ASSERT_EQ(kept, fresh);
+        }
+    }
+}
+
+} // namespace
+} // namespace kelmo::sheettest
