@@ -41,12 +41,7 @@ Ref<CellContentBase> AndFunctionHandler::CombineLogicalValues(
     for (const RefPtr<CellContentBase>& entry : arguments) {
         CellContentBase* argument = entry.get();
         if (auto* range = DynamicCast<CellRange>(argument)) {
-            const int32_t columns = range->GetUsedColumnCount();
-            const int32_t rows = range->GetUsedRowCount();
-            for (int32_t r = 0; r < rows; ++r) {
-                for (int32_t c = 0; c < columns; ++c)
-                    takeReferenced(range->GetCellValue(c, r, stack, nullptr));
-            }
+            range->ForEachExistingValue(stack, takeReferenced);
         } else if (auto* reference = DynamicCast<CellReference>(argument)) {
             takeReferenced(reference->GetReferencedValue(stack, nullptr));
         } else if (auto* array = DynamicCast<CellArray>(argument)) {

@@ -174,6 +174,17 @@ CellContentBase* CellRange::GetCellValue(int32_t col, int32_t row, CellStack* st
     return cell->GetEvaluatedValue(stack ? stack : &local);
 }
 
+void CellRange::ForEachExistingValue(CellStack* stack, const std::function<void(CellContentBase*)>& visit) const
+{
+    if (!GetValid())
+        return;
+    CellStack local;
+    ForEachExistingCell(m_pWorksheet, m_row1, m_col1, m_row2, m_col2, [&](int32_t, int32_t, Cell* cell) {
+        visit(cell->GetEvaluatedValue(stack ? stack : &local));
+        return true;
+    });
+}
+
 bool CellRange::GetIntersectionCell(CellContext* context, bool strict, Cell** cell, WorksheetError* errors) const
 {
     *cell = nullptr;

@@ -18,6 +18,7 @@
 #include "Engine/Spreadsheet/CellContentBase.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace kelmo {
 class CellArray;
@@ -85,6 +86,10 @@ public:
     // The evaluated value of the cell at (col, row) from the top left,
     // borrowed; none for an empty cell.
     CellContentBase* GetCellValue(int32_t col, int32_t row, CellStack* stack, WorksheetError* errors) const;
+    // The evaluated value of each cell that exists in the range, row by row
+    // and left to right: an empty place gives nothing, so a whole-sheet
+    // range costs the sheet's cells, not its places.
+    void ForEachExistingValue(CellStack* stack, const std::function<void(CellContentBase*)>& visit) const;
     // The cell where the range meets the context's row or column: the only
     // cell of a one-cell range, the cell in the formula's column of a
     // one-row range, the cell in its row of a one-column range (with strict

@@ -27,6 +27,10 @@ constexpr int64_t kGraphMaxBlocksPerArea = 4;
 // Names standing for names: deeper than this, the formula counts as
 // volatile rather than being followed further (a name defined as itself).
 constexpr int32_t kGraphMaxIndirection = 32;
+// Names that use each other more than once can stand for exponentially
+// many expansions: past this many in one formula it is treated as reading
+// anything (volatile) instead.
+constexpr int32_t kGraphMaxExpansions = 1024;
 
 uint64_t GraphPlaceKey(int32_t col, int32_t row)
 {
@@ -387,6 +391,7 @@ void DependencyGraph::CollectPrecedents(Cell* cell, std::vector<Area>& areas, bo
     CellContext* context = cell->GetContext();
     std::vector<Item> pending { { root, 0 } };
     std::vector<CellContentBase*> children;
+    int32_t expansions = 0;
     while (!pending.empty()) {
         const Item item = pending.back();
         pending.pop_back();
@@ -417,7 +422,7 @@ void DependencyGraph::CollectPrecedents(Cell* cell, std::vector<Area>& areas, bo
             continue;
         }
         if (auto* indirect = DynamicCast<CellIndirectContent>(content)) {
-            if (item.indirection >= kGraphMaxIndirection) {
+            if (item.indirection >= kGraphMaxIndirection || ++expansions > kGraphMaxExpansions) {
                 *isVolatile = true;
                 continue;
             }

@@ -55,12 +55,7 @@ void SumFunctionHandler::DoSetupCache(CellContext* context, const FunctionArgume
         const bool writtenAsReference = DynamicCast<CellReference>(argument) != nullptr;
         RefPtr<CellContentBase> reduced = argument->EvaluateToValueArrayOrRange(context, stack);
         if (auto* range = DynamicCast<CellRange>(reduced.get())) {
-            const int32_t columns = range->GetUsedColumnCount();
-            const int32_t rows = range->GetUsedRowCount();
-            for (int32_t r = 0; r < rows; ++r) {
-                for (int32_t c = 0; c < columns; ++c)
-                    takeReferenced(range->GetCellValue(c, r, stack, nullptr));
-            }
+            range->ForEachExistingValue(stack, takeReferenced);
         } else if (auto* array = DynamicCast<CellArray>(reduced.get())) {
             for (const CellArray::Row& row : array->GetRows()) {
                 for (const RefPtr<CellContentBase>& element : row)

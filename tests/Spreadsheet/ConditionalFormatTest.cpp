@@ -946,6 +946,24 @@ TEST(CFValueEdits, ResultsFollowEveryValueChange)
     }
 }
 
+TEST(CFValueEdits, AnInputOnAnotherSheetIsFollowed)
+{
+    // The rule's cell reads another sheet: an edit there reaches this
+    // sheet's result, though only the edited sheet's cells changed.
+    CFSheet s;
+    s.book.workbook->CreateEmptyWorksheet(S(u"Other").get());
+    Worksheet* other = s.book.Sheet(1);
+    other->SetCellValue(0, 0, S(u"12").get(), nullptr);
+    s.Set(0, 0, u"=Other!A1");
+    s.Add(1, kCFCellIs, { 0, 0, 0, 0 }, CellIs(6, { u"10" }, FillFormat(kRed)));
+    s.manager->Setup();
+    ASSERT_EQ(s.Display(0, 0)->GetBackgroundColor_(), kRed);
+    other->SetCellValue(0, 0, S(u"5").get(), nullptr);
+    EXPECT_EQ(s.Display(0, 0)->GetBackgroundColor_(), kNone);
+    other->SetCellValue(0, 0, S(u"20").get(), nullptr);
+    EXPECT_EQ(s.Display(0, 0)->GetBackgroundColor_(), kRed);
+}
+
 TEST(CFValueEdits, RankRulesRecomputeAfterAnEdit)
 {
     CFSheet s;
