@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 
 namespace kelmo {
 
@@ -44,6 +45,18 @@ bool TableFlag(const XMLNamespaceScope& scope, const XMLTag& tag, std::u16string
     if (text == u"0" || text == u"false" || text == u"off")
         return false;
     return fallback;
+}
+
+// The place of text among names, from 1; 0 when it is none of them.
+int32_t TableKeyword(std::u16string_view text, std::initializer_list<std::u16string_view> names)
+{
+    int32_t place = 1;
+    for (std::u16string_view name : names) {
+        if (name == text)
+            return place;
+        ++place;
+    }
+    return 0;
 }
 
 Ref<DocumentTablePropCnfStyle> ReadCnfStyle(const XMLNamespaceScope& scope, const XMLTag& cnf)
@@ -221,26 +234,14 @@ void DOCXTableReader::ReadTableProperties(XMLNamespaceScope& scope, XMLTag& tblP
             RefPtr<String> value = TableProps::GetAttribute(scope, *floating, name);
             return value ? std::u16string(value->View()) : std::u16string();
         };
-        std::u16string xSpec = text(u"tblpXSpec");
-        int32_t xFrom = xSpec == u"left" ? 1
-            : xSpec == u"right"          ? 2
-            : xSpec == u"center"         ? 3
-            : xSpec == u"inside"         ? 4
-            : xSpec == u"outside"        ? 5
-                                         : 0;
+        int32_t xFrom = TableKeyword(text(u"tblpXSpec"), { u"left", u"right", u"center", u"inside", u"outside" });
         properties.SetHorzPositionOffsetFrom(xFrom);
         properties.SetHorzPositionOffset(
             xFrom == 0 && TableProps::GetNumber(scope, *floating, u"tblpX", &number) ? TableTwipsToInches(number) : 0);
         std::u16string horzAnchor = text(u"horzAnchor");
         properties.SetHorzPositionRelativeTo(horzAnchor == u"margin" ? 0 : horzAnchor == u"page" ? 1 : 2);
-        std::u16string ySpec = text(u"tblpYSpec");
-        int32_t yFrom = ySpec == u"top" ? 1
-            : ySpec == u"bottom"        ? 2
-            : ySpec == u"center"        ? 3
-            : ySpec == u"inside"        ? 4
-            : ySpec == u"outside"       ? 5
-            : ySpec == u"inline"        ? 6
-                                        : 0;
+        int32_t yFrom
+            = TableKeyword(text(u"tblpYSpec"), { u"top", u"bottom", u"center", u"inside", u"outside", u"inline" });
         properties.SetVertPositionOffsetFrom(yFrom);
         properties.SetVertPositionOffset(
             yFrom == 0 && TableProps::GetNumber(scope, *floating, u"tblpY", &number) ? TableTwipsToInches(number) : 0);

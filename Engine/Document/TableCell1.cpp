@@ -397,36 +397,39 @@ RefPtr<BaseChildObject1> TableCell1::newPlaceholderImpl()
     return TableCell1Placeholder::Create();
 }
 
-void TableCell1::GetTableStyleCharacterStyles(std::vector<CharacterStyle*>& out) const
+namespace {
+
+// The parts a table style gives a cell's text, strongest first: the
+// conditional formats that apply to the cell, then the style's own.
+template <typename Style, typename FormatPart, typename OwnPart>
+void CollectTableStyleParts(const TableCell1& cell, std::vector<Style*>& out, FormatPart formatPart, OwnPart ownPart)
 {
-    Table1* table = GetTable();
-    uint32_t row = GetRow();
+    Table1* table = cell.GetTable();
+    uint32_t row = cell.GetRow();
     if (!table || row == TableRow1::kNoCell)
         return;
     std::vector<DocumentTableConditionalFormat*> formats;
-    table->GetConditionalFormattingForCell(row, GetFirstCol(), formats);
+    table->GetConditionalFormattingForCell(row, cell.GetFirstCol(), formats);
     for (DocumentTableConditionalFormat* format : formats) {
-        if (CharacterStyle* part = format->GetCharacterStyle())
+        if (Style* part = (format->*formatPart)())
             out.push_back(part);
     }
-    if (CharacterStyle* own = table->GetTableStyleCharacterStyle())
+    if (Style* own = (table->*ownPart)())
         out.push_back(own);
+}
+
+} // namespace
+
+void TableCell1::GetTableStyleCharacterStyles(std::vector<CharacterStyle*>& out) const
+{
+    CollectTableStyleParts(
+        *this, out, &DocumentTableConditionalFormat::GetCharacterStyle, &Table1::GetTableStyleCharacterStyle);
 }
 
 void TableCell1::GetTableStyleParagraphStyles(std::vector<ParagraphStyleBase*>& out) const
 {
-    Table1* table = GetTable();
-    uint32_t row = GetRow();
-    if (!table || row == TableRow1::kNoCell)
-        return;
-    std::vector<DocumentTableConditionalFormat*> formats;
-    table->GetConditionalFormattingForCell(row, GetFirstCol(), formats);
-    for (DocumentTableConditionalFormat* format : formats) {
-        if (DocumentParagraphStyle* part = format->GetParagraphStyle())
-            out.push_back(part);
-    }
-    if (ParagraphStyleBase* own = table->GetTableStyleParagraphStyle())
-        out.push_back(own);
+    CollectTableStyleParts(
+        *this, out, &DocumentTableConditionalFormat::GetParagraphStyle, &Table1::GetTableStyleParagraphStyle);
 }
 
 } // namespace kelmo

@@ -247,59 +247,51 @@ RefPtr<CellBorderLineInfo> CFRuleManager::GetCellBorder(int32_t side, int32_t co
         WorkbookHelper::GetRGBAColorFromSpreadsheetColor(border->GetColor(), m_Worksheet));
 }
 
+FormatFontInfo* CFRuleManager::GetCellFontInfo(int32_t col, int32_t row, uint32_t formatType, uint32_t bit)
+{
+    FormatInfo* format = GetCellFormatInfo(col, row, formatType);
+    FormatFontInfo* font = format ? format->GetFontInfo_() : nullptr;
+    return font && font->Has(bit) ? font : nullptr;
+}
+
 bool CFRuleManager::GetCellTextColorDisplay(int32_t col, int32_t row, uint32_t* color)
 {
-    FormatInfo* format = GetCellFormatInfo(col, row, kCFFormatTextColor);
-    FormatFontInfo* font = format ? format->GetFontInfo_() : nullptr;
-    if (!font || !font->Has(FormatFontInfo::kTextColor))
-        return false;
-    if (color)
+    FormatFontInfo* font = GetCellFontInfo(col, row, kCFFormatTextColor, FormatFontInfo::kTextColor);
+    if (font && color)
         *color = WorkbookHelper::GetRGBAColorFromSpreadsheetColor(font->GetTextColor(), m_Worksheet);
-    return true;
+    return font != nullptr;
 }
 
 bool CFRuleManager::GetCellBoldDisplay(int32_t col, int32_t row, bool* bold)
 {
-    FormatInfo* format = GetCellFormatInfo(col, row, kCFFormatBold);
-    FormatFontInfo* font = format ? format->GetFontInfo_() : nullptr;
-    if (!font || !font->Has(FormatFontInfo::kBold))
-        return false;
-    if (bold)
+    FormatFontInfo* font = GetCellFontInfo(col, row, kCFFormatBold, FormatFontInfo::kBold);
+    if (font && bold)
         *bold = font->GetBold();
-    return true;
+    return font != nullptr;
 }
 
 bool CFRuleManager::GetCellItalicDisplay(int32_t col, int32_t row, bool* italic)
 {
-    FormatInfo* format = GetCellFormatInfo(col, row, kCFFormatItalic);
-    FormatFontInfo* font = format ? format->GetFontInfo_() : nullptr;
-    if (!font || !font->Has(FormatFontInfo::kItalic))
-        return false;
-    if (italic)
+    FormatFontInfo* font = GetCellFontInfo(col, row, kCFFormatItalic, FormatFontInfo::kItalic);
+    if (font && italic)
         *italic = font->GetItalic();
-    return true;
+    return font != nullptr;
 }
 
 bool CFRuleManager::GetCellStrikeThroughDisplay(int32_t col, int32_t row, bool* strike)
 {
-    FormatInfo* format = GetCellFormatInfo(col, row, kCFFormatStrikeThrough);
-    FormatFontInfo* font = format ? format->GetFontInfo_() : nullptr;
-    if (!font || !font->Has(FormatFontInfo::kStrikeThrough))
-        return false;
-    if (strike)
+    FormatFontInfo* font = GetCellFontInfo(col, row, kCFFormatStrikeThrough, FormatFontInfo::kStrikeThrough);
+    if (font && strike)
         *strike = font->GetStrikeThrough();
-    return true;
+    return font != nullptr;
 }
 
 bool CFRuleManager::GetCellUnderlineTypeDisplay(int32_t col, int32_t row, int32_t* type)
 {
-    FormatInfo* format = GetCellFormatInfo(col, row, kCFFormatUnderline);
-    FormatFontInfo* font = format ? format->GetFontInfo_() : nullptr;
-    if (!font || !font->Has(FormatFontInfo::kUnderline))
-        return false;
-    if (type)
+    FormatFontInfo* font = GetCellFontInfo(col, row, kCFFormatUnderline, FormatFontInfo::kUnderline);
+    if (font && type)
         *type = font->GetUnderlineType();
-    return true;
+    return font != nullptr;
 }
 
 String* CFRuleManager::GetCellNumberFormatCodeDisplay(int32_t col, int32_t row)

@@ -98,6 +98,9 @@ private:
     CFRule* PrepareRule(int32_t priority, uint32_t updateCount, int32_t col, int32_t row, int32_t expectedType);
     CFRule* FirstRuleOfType(int32_t col, int32_t row, int32_t type, int32_t* priority);
     RefPtr<CellBorderLineInfo> GetCellBorder(int32_t side, int32_t col, int32_t row);
+    // The font of the cell's result for the format type when it carries the
+    // field's bit; none otherwise.
+    FormatFontInfo* GetCellFontInfo(int32_t col, int32_t row, uint32_t formatType, uint32_t bit);
     FormatInfo* FormatOf(CFRule* rule) const;
 
     Worksheet* m_Worksheet;
