@@ -502,20 +502,37 @@ bool Cell::NeedsEvaluation_()
 
 void Cell::SetCircular_()
 {
+    SetEvaluatedError_(100);
+}
+
+void Cell::SetEvaluatedError_(int32_t error)
+{
     EnsureCacheCurrent();
-    m_pEvaluatedValue = adoptRef(new CellErrorContent(this, 100));
+    ++s_uiEvaluationCount;
+    m_pEvaluatedValue = adoptRef(new CellErrorContent(this, error));
     m_bEvaluatedValueCached = true;
 }
 
-std::vector<RefPtr<Cell>> Cell::GetDependantCellsForPreEvaluation(CellStack* stack)
+std::vector<RefPtr<Cell>> Cell::GetDependantCellsForPreEvaluation(CellStack* stack, int32_t* error)
 {
+    if (error)
+        *error = 0;
     EnsureCacheCurrent();
     if (m_bEvaluatedValueCached)
         return {};
     CellContentBase* content = GetCellContent_();
     if (!content || m_b3ContentArrayFormula == -1)
         return {};
-    return content->GetDependantCells(m_pCellContext.get(), stack, nullptr);
+    if (!error)
+        return content->GetDependantCells(m_pCellContext.get(), stack, nullptr);
+    // A formula whose references fail while listed evaluates to that
+    // error, whatever it reads (as when it is asked first itself).
+    Ref<WorksheetError> errors = WorksheetError::Create();
+    std::vector<RefPtr<Cell>> cells = content->GetDependantCells(m_pCellContext.get(), stack, errors.get());
+    if (!errors->HasError())
+        return cells;
+    *error = errors->GetErrorType();
+    return {};
 }
 
 CellContentBase* Cell::GetConvertedContent(CellStack* stack)

@@ -118,12 +118,16 @@ public:
     // The cell is part of a cycle of references: its value is #CIRC! until
     // the next cache clear.
     void SetCircular_();
+    // The cell's value is the error (code) until the next cache clear.
+    void SetEvaluatedError_(int32_t error);
     // How many cell evaluations ran in this process (for probes of what an
     // edit recomputes).
     static uint64_t GetEvaluationCount_() { return s_uiEvaluationCount; }
     // The cells the content refers to, for pre-evaluation; none when the
-    // value is already cached or the cell holds no content.
-    std::vector<RefPtr<Cell>> GetDependantCellsForPreEvaluation(CellStack* stack);
+    // value is already cached or the cell holds no content. With error
+    // given, a listing that fails sets it (the code the cell evaluates to)
+    // and lists none.
+    std::vector<RefPtr<Cell>> GetDependantCellsForPreEvaluation(CellStack* stack, int32_t* error = nullptr);
 
     // ---- Display and edit text (new references)
     RefPtr<String> GetValueString();

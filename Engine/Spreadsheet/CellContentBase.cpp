@@ -273,6 +273,9 @@ RefPtr<CellContentBase> CellContentBase::PreEvaluateDependantCells(CellContext* 
         uint32_t low;
         bool onPath;
         bool selfLoop;
+        // A formula whose references fail while listed: a leaf holding
+        // that error.
+        int32_t error;
     };
     struct Frame {
         Cell* cell;
@@ -281,12 +284,17 @@ RefPtr<CellContentBase> CellContentBase::PreEvaluateDependantCells(CellContext* 
     };
     std::unordered_map<const Cell*, Visit> visits;
     std::vector<Cell*> open;
-    std::vector<std::pair<RefPtr<Cell>, bool>> order;
+    struct Finished {
+        RefPtr<Cell> cell;
+        bool circular;
+        int32_t error;
+    };
+    std::vector<Finished> order;
     std::vector<Frame> path;
     bool rootCircular = false;
     uint32_t counter = 0;
-    auto enter = [&](Cell* cell, std::vector<RefPtr<Cell>>&& children) {
-        visits[cell] = { counter, counter, true, false };
+    auto enter = [&](Cell* cell, std::vector<RefPtr<Cell>>&& children, int32_t error) {
+        visits[cell] = { counter, counter, true, false, error };
         ++counter;
         open.push_back(cell);
         path.push_back({ cell, std::move(children), 0 });
@@ -301,7 +309,7 @@ RefPtr<CellContentBase> CellContentBase::PreEvaluateDependantCells(CellContext* 
     if (root) {
         // The root is already evaluating: it is entered with its references
         // as children, so a cycle back to it is found like any other.
-        enter(root, std::move(direct));
+        enter(root, std::move(direct), 0);
     } else {
         roots = std::move(direct);
     }
@@ -311,7 +319,9 @@ RefPtr<CellContentBase> CellContentBase::PreEvaluateDependantCells(CellContext* 
             while (nextRoot < roots.size()) {
                 Cell* start = roots[nextRoot++].get();
                 if (start && !outerStackCell(start) && !visits.count(start)) {
-                    enter(start, start->GetDependantCellsForPreEvaluation(stack));
+                    int32_t error = 0;
+                    std::vector<RefPtr<Cell>> children = start->GetDependantCellsForPreEvaluation(stack, &error);
+                    enter(start, std::move(children), error);
                     break;
                 }
             }
@@ -329,7 +339,9 @@ RefPtr<CellContentBase> CellContentBase::PreEvaluateDependantCells(CellContext* 
             }
             auto found = visits.find(child);
             if (found == visits.end()) {
-                enter(child, child->GetDependantCellsForPreEvaluation(stack));
+                int32_t error = 0;
+                std::vector<RefPtr<Cell>> children = child->GetDependantCellsForPreEvaluation(stack, &error);
+                enter(child, std::move(children), error);
                 continue;
             }
             if (found->second.onPath) {
@@ -352,7 +364,7 @@ RefPtr<CellContentBase> CellContentBase::PreEvaluateDependantCells(CellContext* 
                 if (open[i] == root)
                     rootCircular = circular;
                 else
-                    order.emplace_back(open[i], circular);
+                    order.push_back({ open[i], circular, visits[open[i]].error });
             }
             open.resize(first);
         }
@@ -363,9 +375,11 @@ RefPtr<CellContentBase> CellContentBase::PreEvaluateDependantCells(CellContext* 
     }
     // Components finish after every component they read: evaluating in
     // finishing order finds each cell's references ready.
-    for (const auto& [cell, circular] : order) {
+    for (const auto& [cell, circular, error] : order) {
         if (circular)
             cell->SetCircular_();
+        else if (error)
+            cell->SetEvaluatedError_(error);
         else
             cell->GetEvaluatedValueEx(stack, false);
     }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <utility>
@@ -279,17 +280,49 @@ TEST(Recalc, OneCellReadByManyFormulasKeepsTheGraphSmall)
     EXPECT_LT(graph.GetByteSize() / kRows, 200u);
 }
 
+// A formula whose reference fails while its cells are listed (a sheet
+// deleted under it, directly or inside a name) is that error even when the
+// reference sits in a branch not taken; it must be so whether it is asked
+// first or reached while another cell lists what it reads.
+TEST(Recalc, AFailingReferenceGivesOneValueWhicheverCellIsAskedFirst)
+{
+    for (const char16_t* formula : { u"=IF(TRUE,0,Gone!A1)", u"=IF(FALSE,Gone,0)" }) {
+        for (bool readerFirst : { false, true }) {
+            SCOPED_TRACE(U8(S(formula).get()) + (readerFirst ? " reader first" : ""));
+            RecalcBook book;
+            book.workbook->CreateEmptyWorksheet(S(u"Gone").get());
+            book.workbook->AddDefinedName(S(u"Gone").get(), S(u"=IF(TRUE,SUM(C9),Gone!A1)").get(), -1);
+            book.Set(u"A1", formula);
+            book.Set(u"B1", u"=A1");
+            book.Set(u"C1", u"=IF(B1=0,A1,A1)");
+            book.workbook->DeleteWorksheet(1);
+            book.workbook->ClearCache();
+            const std::string reader = readerFirst ? book.Shown(u"C1") : std::string();
+            EXPECT_EQ(book.Shown(u"A1"), "#REF!");
+            EXPECT_EQ(book.Shown(u"B1"), "#REF!");
+            EXPECT_EQ(book.Shown(u"C1"), "#REF!");
+            if (readerFirst) {
+                EXPECT_EQ(reader, "#REF!");
+            }
+        }
+    }
+}
+
 // Random edits to random small workbooks; after each step every cell's
 // value equals what a full clear and fresh evaluation give.
 TEST(Recalc, RandomEditsAgreeWithAFullClear)
 {
-    std::mt19937 random(20261217);
+    // More rounds or another seed by hand: KELMO_RECALC_ROUNDS, KELMO_RECALC_SEED.
+    const char* roundsText = std::getenv("KELMO_RECALC_ROUNDS");
+    const char* seedText = std::getenv("KELMO_RECALC_SEED");
+    const int rounds = roundsText ? std::atoi(roundsText) : 30;
+    std::mt19937 random(seedText ? uint32_t(std::strtoul(seedText, nullptr, 10)) : 20261217u);
     auto pick = [&](int32_t n) { return int32_t(random() % uint32_t(n)); };
     auto place = [&](int32_t cols, int32_t rows) {
         return std::string(1, char('A' + pick(cols))) + std::to_string(1 + pick(rows));
     };
     const char* sheets[] = { "Sheet1", "Sheet2", "Sheet3" };
-    for (int round = 0; round < 30; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         RecalcBook book;
         book.workbook->CreateEmptyWorksheet(S(u"Sheet2").get());
@@ -356,8 +389,11 @@ TEST(Recalc, RandomEditsAgreeWithAFullClear)
                             break;
                         }
                     }
-                    book.workbook->AddDefinedName(S(name).get(), S(W(formula()).c_str()).get(), -1);
-                    done += " name";
+                    {
+                        std::string f = formula();
+                        book.workbook->AddDefinedName(S(name).get(), S(W(f).c_str()).get(), -1);
+                        done += " name " + U8(S(name).get()) + f;
+                    }
                     break;
                 }
                 case 5:
@@ -368,10 +404,12 @@ TEST(Recalc, RandomEditsAgreeWithAFullClear)
                     }
                     [[fallthrough]];
                 case 6:
-                case 7:
-                    ws->SetCellValue(col, row, S(W(formula()).c_str()).get(), nullptr);
-                    done += " formula";
-                    break;
+                case 7: {
+                    std::string f = formula();
+                    ws->SetCellValue(col, row, S(W(f).c_str()).get(), nullptr);
+                    done += " formula " + U8(ws->GetName_()) + " " + std::to_string(col) + "," + std::to_string(row)
+                        + " " + f;
+                } break;
                 default:
                     ws->SetCellValue(col, row, S(W(std::to_string(pick(20))).c_str()).get(), nullptr);
                     done += " value";
