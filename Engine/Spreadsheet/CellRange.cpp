@@ -156,6 +156,18 @@ bool CellRange::GetCellsInRange(std::vector<RefPtr<CellContentBase>>& out, CellC
     }
     const int32_t columns = GetUsedColumnCount();
     const int32_t rows = GetUsedRowCount();
+    if (int64_t(columns) * rows > int64_t(SpreadsheetLimits::kMaxRangeArrayCells)) {
+        // Whole rows or columns over a sheet with a far cell: a reference
+        // per cell that exists, in the same order; the places between hold
+        // nothing to walk.
+        ForEachExistingCell(m_pWorksheet, m_row1, m_col1, m_row1 + rows - 1, m_col1 + columns - 1,
+            [&](int32_t row, int32_t col, Cell*) {
+                out.push_back(adoptRef(
+                    new CellReference(nullptr, m_pWorksheet, true, m_col1 + col, m_row1 + row, false, false, false)));
+                return true;
+            });
+        return true;
+    }
     out.reserve(out.size() + size_t(columns) * size_t(rows));
     for (int32_t r = 0; r < rows; ++r) {
         for (int32_t c = 0; c < columns; ++c)

@@ -4,7 +4,9 @@
 
 #include "SpreadsheetTestSupport.h"
 
+#include "Engine/Spreadsheet/DefinedName.h"
 #include "Engine/Spreadsheet/DependencyGraph.h"
+#include "Engine/Spreadsheet/WorkbookHelper.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +50,46 @@ struct RecalcBook {
         auto [col, row] = At(reference);
         Cell* cell = (where ? where : sheet)->GetCell(col, row);
         return cell ? U8(cell->GetValueString().get()) : std::string();
+    }
+    // Large sheets without typing every cell (parsing is what would cost):
+    // numbers down a column, and a formula written as if it stood in A1
+    // whose relative references move with each cell it is put in (a
+    // reference left of column A wraps to the sheet's last columns, as
+    // XFD1 for the cell one left). The caches are cleared after.
+    void FillNumbers(int32_t col, int32_t row1, int32_t row2, double first, double step, Worksheet* where = nullptr)
+    {
+        Worksheet* ws = where ? where : sheet;
+        for (int32_t r = row1; r <= row2; ++r)
+            ws->DoSetCellNumericValue(col, r, first + step * (r - row1), 2, 0, true);
+        workbook->ClearCache();
+    }
+    // The tree of a formula written as if in A1, to put in many cells.
+    struct Shape {
+        Ref<DefinedName> record;
+        CellContentBase* tree;
+    };
+    Shape MakeShape(std::u16string_view asInA1, Worksheet* where = nullptr)
+    {
+        Ref<DefinedName> record = DefinedName::Create(S(u"shape").get(), String::Create(asInA1).get(), -1);
+        CellContentBase* tree = record->ParseCellContent(where ? where : sheet);
+        EXPECT_NE(tree, nullptr) << U8(String::Create(asInA1).get());
+        return { std::move(record), tree };
+    }
+    void Put(const Shape& shape, int32_t col, int32_t row, Worksheet* where = nullptr)
+    {
+        if (!shape.tree)
+            return;
+        RefPtr<Cell> cell = (where ? where : sheet)->GetOrCreateCell(col, row);
+        RefPtr<CellContentBase> copy = shape.tree->Clone_();
+        WorkbookHelper::MakeReferencesAbsolute(copy.get(), cell->GetContext());
+        cell->SetContent(copy.get(), true);
+    }
+    void FillFormula(int32_t col, int32_t row1, int32_t row2, std::u16string_view asInA1, Worksheet* where = nullptr)
+    {
+        const Shape shape = MakeShape(asInA1, where);
+        for (int32_t r = row1; r <= row2; ++r)
+            Put(shape, col, r, where);
+        workbook->ClearCache();
     }
     // Every cell's shown value, sheet by sheet in row order.
     std::vector<std::string> Everything()
@@ -116,54 +158,58 @@ TEST(Recalc, HundredThousandCellCycleIsCircularEverywhere)
     constexpr int32_t kRows = 100000;
     RecalcBook book;
     book.Set(u"A1", W("=A" + std::to_string(kRows) + "+1"));
-    for (int32_t r = 2; r <= kRows; ++r)
-        book.Set(W("A" + std::to_string(r)), W("=A" + std::to_string(r - 1) + "+1"));
+    // Each other cell the one above plus 1.
+    book.FillFormula(0, 1, kRows - 1, u"=A1048576+1");
     book.Set(u"B1", u"=A500*2");
+    EXPECT_EQ(U8(book.sheet->GetCell(0, kRows - 1)->GetEditString().get()), "=A" + std::to_string(kRows - 1) + "+1");
     for (const char16_t* at : { u"A50000", u"A1", u"A100000", u"B1" })
         EXPECT_EQ(book.Shown(at), "#CIRC!") << U8(S(at).get());
 }
 
-TEST(Recalc, MillionRowChainAskedAtItsEndThenEditedAtItsHead)
+// A million links under the sanitizers would take minutes: they run a fifth
+// of it, which already needs far more native stack than a thread has if
+// each link took a frame; the plain build runs the full million.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int32_t kRecalcChainRows = 200000;
+#else
+constexpr int32_t kRecalcChainRows = 1000000;
+#endif
+
+TEST(Recalc, LongChainAskedAtItsEndThenEditedAtItsHead)
 {
     // Each row reads the row above, on alternate sheets every other row and
     // through a relative name every third, first asked at the last row.
-    constexpr int32_t kRows = 1000000;
+    constexpr int32_t kRows = kRecalcChainRows;
     RecalcBook book;
     Worksheet* sheet2 = book.workbook->CreateEmptyWorksheet(S(u"Sheet2").get());
     book.workbook->AddDefinedName(S(u"Above").get(), S(u"=Sheet1!A1048576").get(), -1);
     book.Set(u"A1", u"1");
-    book.Set(u"A1", u"=Sheet1!A1", sheet2);
-    // Filled with caching off: typing a million formulas is not what is
-    // measured here.
-    book.sheet->EnableCaching(false);
-    for (int32_t r = 2; r <= kRows; ++r) {
-        const std::string above = std::to_string(r - 1);
-        std::string formula = r % 3 == 0 ? "=Above+1" : "=Sheet2!A" + above + "+1";
-        book.Set(W("A" + std::to_string(r)), W(formula));
-        book.Set(W("A" + std::to_string(r)), W("=Sheet1!A" + std::to_string(r)), sheet2);
-    }
-    book.sheet->EnableCaching(true);
+    const RecalcBook::Shape throughName = book.MakeShape(u"=Above+1");
+    const RecalcBook::Shape throughSheet = book.MakeShape(u"=Sheet2!A1048576+1");
+    for (int32_t r = 1; r < kRows; ++r)
+        book.Put((r + 1) % 3 == 0 ? throughName : throughSheet, 0, r);
+    book.FillFormula(0, 0, kRows - 1, u"=Sheet1!A1", sheet2);
+    EXPECT_EQ(U8(book.sheet->GetCell(0, 5)->GetEditString().get()), "=Above+1");
+    EXPECT_EQ(U8(book.sheet->GetCell(0, 6)->GetEditString().get()), "=Sheet2!A6+1");
     const std::u16string last = W("A" + std::to_string(kRows));
-    EXPECT_EQ(book.Shown(last), "1000000");
-    EXPECT_EQ(book.Shown(last, sheet2), "1000000");
+    const std::string lastValue = std::to_string(kRows);
+    EXPECT_EQ(book.Shown(last), lastValue);
+    EXPECT_EQ(book.Shown(last, sheet2), lastValue);
     book.Set(u"A1", u"11");
-    EXPECT_EQ(book.Shown(last), "1000010");
+    EXPECT_EQ(book.Shown(last), std::to_string(kRows + 10));
     // Asked first at the head this time.
     book.workbook->ClearCache();
     EXPECT_EQ(book.Shown(u"A2"), "12");
-    EXPECT_EQ(book.Shown(last), "1000010");
+    EXPECT_EQ(book.Shown(last), std::to_string(kRows + 10));
 }
 
 TEST(Recalc, AnEditReevaluatesItsRowsFormulasAndTheVolatileCellsOnly)
 {
     constexpr int32_t kRows = 100000;
     RecalcBook book;
-    for (int32_t r = 1; r <= kRows; ++r) {
-        const std::string row = std::to_string(r);
-        book.Set(W("A" + row), W(row));
-        book.Set(W("B" + row), W("=A" + row + "*2"));
-        book.Set(W("C" + row), W("=B" + row + "+1"));
-    }
+    book.FillNumbers(0, 0, kRows - 1, 1, 1);
+    book.FillFormula(1, 0, kRows - 1, u"=XFD1*2");
+    book.FillFormula(2, 0, kRows - 1, u"=XFD1+1");
     book.Set(u"D1", u"=RAND()");
     auto readAll = [&] {
         for (int32_t r = 1; r <= kRows; ++r)
@@ -258,15 +304,45 @@ TEST(Recalc, WholeSheetRangesCostOneAreaNotTheirCells)
     EXPECT_EQ(readers[1].row, 1);
 }
 
+// Functions handed a whole sheet walk the cells it holds: no array of
+// seventeen billion places, and the far corner's edits still reach them.
+TEST(Recalc, FunctionsOverTheWholeSheetReadItsFarCorner)
+{
+    struct Case {
+        const char16_t* formula;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        { u"=SUM(Sheet1!A:XFD)", "5", "6" },
+        { u"=PRODUCT(Sheet1!A:XFD)", "6", "8" },
+        { u"=MAX(Sheet1!1:1048576)", "3", "4" },
+        { u"=AVERAGE(Sheet1!A:XFD)", "2.5", "3" },
+        { u"=COUNTA(Sheet1!1:1048576)", "2", "2" },
+        { u"=SUMIF(Sheet1!A:XFD,\">2\")", "3", "4" },
+        { u"=LARGE(Sheet1!A:XFD,2)", "2", "2" },
+        { u"=INDEX(Sheet1!A:XFD,1048576,16384)", "3", "4" },
+        { u"=MATCH(3,Sheet1!XFD:XFD,0)", "1048576", "#N/A" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(S(c.formula).get()));
+        RecalcBook book;
+        Worksheet* sheet2 = book.workbook->CreateEmptyWorksheet(S(u"Sheet2").get());
+        book.Set(u"A1", u"2");
+        book.Set(u"XFD1048576", u"3");
+        book.Set(u"A1", c.formula, sheet2);
+        EXPECT_EQ(book.Shown(u"A1", sheet2), c.before);
+        book.Set(u"XFD1048576", u"4");
+        EXPECT_EQ(book.Shown(u"A1", sheet2), c.after);
+    }
+}
+
 TEST(Recalc, OneCellReadByManyFormulasKeepsTheGraphSmall)
 {
     constexpr int32_t kRows = 100000;
     constexpr int32_t kValues = 1000;
     RecalcBook book;
-    for (int32_t r = 1; r <= kValues; ++r)
-        book.Set(W("A" + std::to_string(r)), u"1");
-    for (int32_t r = 1; r <= kRows; ++r)
-        book.Set(W("B" + std::to_string(r)), u"=$A$1+SUM($A$1:$A$1000)");
+    book.FillNumbers(0, 0, kValues - 1, 1, 0);
+    book.FillFormula(1, 0, kRows - 1, u"=$A$1+SUM($A$1:$A$1000)");
     EXPECT_EQ(book.Shown(W("B" + std::to_string(kRows))), "1001");
     book.Set(u"A1", u"4");
     EXPECT_EQ(book.Shown(u"B77"), "1007");
