@@ -130,6 +130,10 @@ public:
     // graph every cached value goes (the graph is built on the first such
     // edit after anything was evaluated).
     void NoteCellsChanged(Worksheet* sheet, int32_t col1, int32_t row1, int32_t col2, int32_t row2);
+    // The formula at the place now reads other cells (its references were
+    // rewritten in place, as a shift does): the graph reads it again, and
+    // its value and those of its readers go.
+    void NoteFormulaReferencesChanged(Worksheet* sheet, int32_t col, int32_t row);
     // The graph, built first when it is not current; borrowed.
     DependencyGraph& GetDependencyGraph();
     // A change the graph cannot follow: it is rebuilt when next needed.

@@ -52,4 +52,11 @@ void Workbook::NoteCellsChanged(Worksheet* sheet, int32_t col1, int32_t row1, in
     }
 }
 
+void Workbook::NoteFormulaReferencesChanged(Worksheet* sheet, int32_t col, int32_t row)
+{
+    // The place's entry is dropped and read again from the tree it holds
+    // now, exactly as after typing the same formula there.
+    NoteCellsChanged(sheet, col, row, col, row);
+}
+
 } // namespace kelmo

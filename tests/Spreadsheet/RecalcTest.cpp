@@ -231,6 +231,49 @@ TEST(Recalc, AnEditReevaluatesItsRowsFormulasAndTheVolatileCellsOnly)
     EXPECT_EQ(book.workbook->GetDependencyGraph().GetFormulaCount(), size_t(2 * kRows + 1));
 }
 
+TEST(Recalc, EmptyResultsAreCachedLikeAnyOther)
+{
+    RecalcBook book;
+    book.Set(u"A1", u"=Z99");
+    book.Set(u"B1", u"=IF(TRUE,Z98)");
+    book.Set(u"C1", u"5");
+    EXPECT_EQ(book.Shown(u"A1"), "");
+    const uint64_t before = Cell::GetEvaluationCount_();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(book.Shown(u"A1"), "");
+        book.Shown(u"B1");
+    }
+    // B1 once; A1 not again.
+    EXPECT_EQ(Cell::GetEvaluationCount_() - before, 1u);
+    book.Set(u"Z99", u"7");
+    EXPECT_EQ(book.Shown(u"A1"), "7");
+}
+
+// A formula whose references are rewritten in place (as a shift does) is
+// read again by the graph when the workbook is told, and follows its new
+// cells from then on.
+TEST(Recalc, AFormulaToldToHaveNewReferencesFollowsThem)
+{
+    RecalcBook book;
+    book.Set(u"B1", u"1");
+    book.Set(u"B2", u"2");
+    book.Set(u"A1", u"=B1*10");
+    EXPECT_EQ(book.Shown(u"A1"), "10");
+    book.Set(u"C1", u"0"); // builds the graph
+    const RecalcBook::Shape moved = book.MakeShape(u"=B2*10");
+    book.Put(moved, 0, 0);
+    book.workbook->NoteFormulaReferencesChanged(book.sheet, 0, 0);
+    EXPECT_EQ(book.Shown(u"A1"), "20");
+    book.Set(u"B2", u"3");
+    EXPECT_EQ(book.Shown(u"A1"), "30");
+    book.Set(u"B1", u"5");
+    EXPECT_EQ(book.Shown(u"A1"), "30");
+    const std::vector<DependencyGraph::Area> areas
+        = book.workbook->GetDependencyGraph().GetPrecedents(book.sheet, 0, 0);
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0].row1, 1);
+}
+
 TEST(Recalc, RandomNumbersChangeAfterAnyEditAndReadersFollow)
 {
     RecalcBook book;
@@ -238,6 +281,13 @@ TEST(Recalc, RandomNumbersChangeAfterAnyEditAndReadersFollow)
     book.Set(u"B1", u"=A1*1");
     book.Set(u"C1", u"=NOW()*0+TODAY()*0+1");
     book.Set(u"D1", u"=C1+1");
+    // OFFSET's area is computed as it runs: it follows an edit of the cell
+    // it lands on though it names another.
+    book.Set(u"E1", u"=OFFSET(F1,1,0)");
+    book.Set(u"F2", u"8");
+    EXPECT_EQ(book.Shown(u"E1"), "8");
+    book.Set(u"F2", u"9");
+    EXPECT_EQ(book.Shown(u"E1"), "9");
     std::string rand = book.Shown(u"A1");
     EXPECT_EQ(book.Shown(u"B1"), rand);
     // NOW and TODAY are volatile too; their cells show as dates.
