@@ -6,6 +6,7 @@
 
 #include "Engine/Spreadsheet/DefinedName.h"
 #include "Engine/Spreadsheet/DependencyGraph.h"
+#include "Engine/Spreadsheet/SpreadsheetTable.h"
 #include "Engine/Spreadsheet/WorkbookHelper.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 
@@ -329,6 +330,37 @@ TEST(Recalc, NamesFollowTheirCellsInEveryUsingCell)
     book.Set(u"F4", u"4");
     EXPECT_EQ(book.Shown(u"D1"), "21");
     EXPECT_EQ(book.Shown(u"E3"), "34");
+}
+
+// A formula reading a table follows the table's cells through the graph,
+// and the table's coming and going.
+TEST(Recalc, TableReferencesFollowTheTableAndItsCells)
+{
+    RecalcBook book;
+    Worksheet* sheet2 = book.workbook->CreateEmptyWorksheet(S(u"Sheet2").get());
+    book.Set(u"A1", u"=SUM(Sales[Qty])", sheet2);
+    book.Set(u"A2", u"=Sales[[#This Row],[Qty]]", sheet2);
+    EXPECT_EQ(book.Shown(u"A1", sheet2), "#REF!");
+    // Sales over A1:B4 of Sheet1: headers, three data rows.
+    Ref<SpreadsheetTable> table = SpreadsheetTable::Create(nullptr);
+    table->Setname(S(u"Sales").get());
+    table->Setref(S(u"A1:B4").get());
+    table->AddTableColumn(S(u"1").get(), S(u"Item").get(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    table->AddTableColumn(S(u"2").get(), S(u"Qty").get(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    book.Set(u"A1", u"Item");
+    book.Set(u"B1", u"Qty");
+    book.Set(u"B2", u"2");
+    book.Set(u"B3", u"3");
+    book.Set(u"B4", u"4");
+    book.sheet->AddTable(table.get());
+    EXPECT_EQ(book.Shown(u"A1", sheet2), "9");
+    EXPECT_EQ(book.Shown(u"A2", sheet2), "2");
+    book.Set(u"B3", u"30");
+    EXPECT_EQ(book.Shown(u"A1", sheet2), "36");
+    book.Set(u"B2", u"20");
+    EXPECT_EQ(book.Shown(u"A2", sheet2), "20");
+    book.sheet->RemoveTable(table.get());
+    EXPECT_EQ(book.Shown(u"A1", sheet2), "#REF!");
 }
 
 TEST(Recalc, WholeSheetRangesCostOneAreaNotTheirCells)
