@@ -304,6 +304,33 @@ TEST(Recalc, RandomNumbersChangeAfterAnyEditAndReadersFollow)
     EXPECT_GE(changed, 4);
 }
 
+TEST(Recalc, HundredThousandRandomCellsAllDrawAgainAfterAnEdit)
+{
+    constexpr int32_t kRows = 100000;
+    RecalcBook book;
+    book.FillFormula(0, 0, kRows - 1, u"=RAND()");
+    auto readAll = [&] {
+        std::vector<double> values;
+        for (int32_t r = 0; r < kRows; ++r)
+            values.push_back(book.sheet->GetCell(0, r)->GetValueAsNumber(nullptr));
+        return values;
+    };
+    const std::vector<double> first = readAll();
+    book.Set(u"C1", u"1");
+    readAll();
+    const uint64_t before = Cell::GetEvaluationCount_();
+    book.Set(u"C1", u"2");
+    const std::vector<double> second = readAll();
+    EXPECT_EQ(Cell::GetEvaluationCount_() - before, uint64_t(kRows));
+    int32_t same = 0;
+    for (int32_t r = 0; r < kRows; ++r) {
+        same += first[size_t(r)] == second[size_t(r)];
+        ASSERT_GE(second[size_t(r)], 0);
+        ASSERT_LT(second[size_t(r)], 1);
+    }
+    EXPECT_LT(same, 10);
+}
+
 TEST(Recalc, NamesFollowTheirCellsInEveryUsingCell)
 {
     RecalcBook book;
