@@ -515,9 +515,19 @@ TEST(Recalc, RandomEditsAgreeWithAFullClear)
         auto sheetAt
             = [&]() { return book.workbook->FindWorksheetByIndex(pick(int32_t(book.workbook->GetWorksheetCount()))); };
         auto operand = [&]() -> std::string {
-            switch (pick(6)) {
+            switch (pick(7)) {
             case 0:
                 return std::to_string(pick(9));
+            case 5: {
+                // Whole columns or rows, of this sheet or another.
+                const std::string sheet = pick(2) ? std::string(sheets[pick(3)]) + "!" : std::string();
+                if (pick(2)) {
+                    const std::string col(1, char('A' + pick(5)));
+                    return "SUM(" + sheet + col + ":" + col + ")";
+                }
+                const std::string row = std::to_string(1 + pick(5));
+                return "COUNT(" + sheet + row + ":" + row + ")";
+            }
             case 1:
                 return std::string(sheets[pick(3)]) + "!" + place(5, 5);
             case 2: {
