@@ -390,6 +390,31 @@ TEST(Recalc, TableReferencesFollowTheTableAndItsCells)
     EXPECT_EQ(book.Shown(u"A1", sheet2), "#REF!");
 }
 
+// A name first parsed while the graph reads the formulas using it, and a
+// name defined after the formula that uses it: both followed after edits.
+TEST(Recalc, NamesParsedLateLeaveTheGraphWhole)
+{
+    RecalcBook book;
+    book.workbook->AddDefinedName(S(u"Early").get(), S(u"=Sheet1!$B$1+1").get(), -1);
+    book.Set(u"B1", u"1");
+    book.Set(u"A1", u"=Early*2");
+    book.Set(u"A2", u"=Later*2");
+    book.Set(u"A3", u"=B1");
+    // Only A3 is asked: the graph, built on the next edit, parses Early.
+    EXPECT_EQ(book.Shown(u"A3"), "1");
+    book.Set(u"B1", u"2");
+    EXPECT_EQ(book.Shown(u"A1"), "6");
+    EXPECT_EQ(book.Shown(u"A2"), "#NAME?");
+    book.workbook->AddDefinedName(S(u"Later").get(), S(u"=Sheet1!$B$2").get(), -1);
+    book.Set(u"B2", u"5");
+    EXPECT_EQ(book.Shown(u"A2"), "10");
+    book.Set(u"B2", u"7");
+    book.Set(u"B1", u"3");
+    EXPECT_EQ(book.Shown(u"A2"), "14");
+    EXPECT_EQ(book.Shown(u"A1"), "8");
+    EXPECT_EQ(book.workbook->GetDependencyGraph().GetPrecedents(book.sheet, 0, 1).size(), 1u);
+}
+
 TEST(Recalc, WholeSheetRangesCostOneAreaNotTheirCells)
 {
     RecalcBook book;
