@@ -39,6 +39,7 @@ Ref<Cell> Cell::Create(Worksheet* worksheet, Cell& source, bool copyFormat)
         copy->m_pConvertedContent = source.m_pConvertedContent->CloneWithParent(copy.get());
     if (source.m_pEvaluatedValue)
         copy->m_pEvaluatedValue = source.m_pEvaluatedValue->CloneWithParent(copy.get());
+    copy->m_bEvaluatedValueCached = source.m_bEvaluatedValueCached;
     copy->m_psCachedValueString = source.m_psCachedValueString;
     if (source.m_fmtDets)
         copy->m_fmtDets = std::make_unique<FmtDets>(*source.m_fmtDets);
@@ -174,6 +175,7 @@ void Cell::DropContent()
     m_pContent__ = nullptr;
     m_pConvertedContent = nullptr;
     m_pEvaluatedValue = nullptr;
+    m_bEvaluatedValueCached = false;
 }
 
 bool Cell::SetValue(const String* text, WorksheetError*, int32_t valueType, int32_t displayType)
@@ -463,14 +465,18 @@ int32_t Cell::DoGetCellType(CellStack* stack)
 CellContentBase* Cell::GetEvaluatedValueEx(CellStack* stack, bool preEvaluate)
 {
     EnsureCacheCurrent();
-    if (m_pEvaluatedValue)
+    if (m_bEvaluatedValueCached)
         return m_pEvaluatedValue.get();
     if (!GetCellContent_())
         return nullptr;
     if (!WorkbookHelper::PushCell(stack, this)) {
         m_pEvaluatedValue = adoptRef(new CellErrorContent(this, 100));
+        m_bEvaluatedValueCached = true;
         return m_pEvaluatedValue.get();
     }
+    ++s_uiEvaluationCount;
+    if (Workbook* workbook = GetWorkbook())
+        workbook->NoteEvaluated_();
     CellContentBase* content = GetConvertedContent(stack);
     if (!content) {
         m_pEvaluatedValue = adoptRef(new CellErrorContent(this, 100));
@@ -483,19 +489,50 @@ CellContentBase* Cell::GetEvaluatedValueEx(CellStack* stack, bool preEvaluate)
             value = content->EvaluateToValue(m_pCellContext.get(), stack, nullptr);
         m_pEvaluatedValue = std::move(value);
     }
+    m_bEvaluatedValueCached = true;
     WorkbookHelper::PopCell(stack, this);
     return m_pEvaluatedValue.get();
 }
 
-std::vector<RefPtr<Cell>> Cell::GetDependantCellsForPreEvaluation(CellStack* stack)
+bool Cell::NeedsEvaluation_()
 {
     EnsureCacheCurrent();
-    if (m_pEvaluatedValue)
+    return !m_bEvaluatedValueCached && IsFormula();
+}
+
+void Cell::SetCircular_()
+{
+    SetEvaluatedError_(100);
+}
+
+void Cell::SetEvaluatedError_(int32_t error)
+{
+    EnsureCacheCurrent();
+    ++s_uiEvaluationCount;
+    m_pEvaluatedValue = adoptRef(new CellErrorContent(this, error));
+    m_bEvaluatedValueCached = true;
+}
+
+std::vector<RefPtr<Cell>> Cell::GetDependantCellsForPreEvaluation(CellStack* stack, int32_t* error)
+{
+    if (error)
+        *error = 0;
+    EnsureCacheCurrent();
+    if (m_bEvaluatedValueCached)
         return {};
     CellContentBase* content = GetCellContent_();
     if (!content || m_b3ContentArrayFormula == -1)
         return {};
-    return content->GetDependantCells(m_pCellContext.get(), stack, nullptr);
+    if (!error)
+        return content->GetDependantCells(m_pCellContext.get(), stack, nullptr);
+    // A formula whose references fail while listed evaluates to that
+    // error, whatever it reads (as when it is asked first itself).
+    Ref<WorksheetError> errors = WorksheetError::Create();
+    std::vector<RefPtr<Cell>> cells = content->GetDependantCells(m_pCellContext.get(), stack, errors.get());
+    if (!errors->HasError())
+        return cells;
+    *error = errors->GetErrorType();
+    return {};
 }
 
 CellContentBase* Cell::GetConvertedContent(CellStack* stack)
@@ -702,6 +739,7 @@ void Cell::ClearCache_()
         m_pContent__->ClearCache();
     m_pConvertedContent = nullptr;
     m_pEvaluatedValue = nullptr;
+    m_bEvaluatedValueCached = false;
     m_uiCoveredByRow = m_uiCoveredByCol = -1;
     m_uiCacheGeneration = CurrentCacheGeneration();
     if (m_pDisplayFormat)

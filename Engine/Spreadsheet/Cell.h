@@ -108,9 +108,26 @@ public:
     CellContentBase* GetEvaluatedValueEx(CellStack* stack, bool preEvaluate);
     CellContentBase* GetConvertedContent(CellStack* stack);
     void SetupCellContextForArrayFormula();
+    // recalc: whether the cell is being evaluated (on some evaluation
+    // stack), so the stack's membership test costs nothing.
+    bool IsOnEvaluationStack_() const { return m_bOnEvaluationStack; }
+    void SetOnEvaluationStack_(bool on) { m_bOnEvaluationStack = on; }
+    // Whether evaluating the cell would run a formula: it holds one and its
+    // value is not cached.
+    bool NeedsEvaluation_();
+    // The cell is part of a cycle of references: its value is #CIRC! until
+    // the next cache clear.
+    void SetCircular_();
+    // The cell's value is the error (code) until the next cache clear.
+    void SetEvaluatedError_(int32_t error);
+    // How many cell evaluations ran in this process (for probes of what an
+    // edit recomputes).
+    static uint64_t GetEvaluationCount_() { return s_uiEvaluationCount; }
     // The cells the content refers to, for pre-evaluation; none when the
-    // value is already cached or the cell holds no content.
-    std::vector<RefPtr<Cell>> GetDependantCellsForPreEvaluation(CellStack* stack);
+    // value is already cached or the cell holds no content. With error
+    // given, a listing that fails sets it (the code the cell evaluates to)
+    // and lists none.
+    std::vector<RefPtr<Cell>> GetDependantCellsForPreEvaluation(CellStack* stack, int32_t* error = nullptr);
 
     // ---- Display and edit text (new references)
     RefPtr<String> GetValueString();
@@ -203,6 +220,10 @@ private:
     uint32_t m_uiCacheGeneration = 0;
     bool m_bValueSet = false;
     bool m_bSettingUp = false;
+    // recalc: a value that evaluated to nothing is cached too.
+    bool m_bEvaluatedValueCached = false;
+    bool m_bOnEvaluationStack = false;
+    static inline uint64_t s_uiEvaluationCount = 0;
     // ---- fmt2: display format and the display text's details (kept only
     // when not all defaults)
     RefPtr<CellDisplayFormat> m_pDisplayFormat;

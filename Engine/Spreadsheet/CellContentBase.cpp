@@ -9,7 +9,8 @@
 #include "Engine/Spreadsheet/WorksheetError.h"
 
 #include <cmath>
-#include <unordered_set>
+#include <algorithm>
+#include <unordered_map>
 
 namespace kelmo {
 
@@ -257,42 +258,133 @@ RefPtr<CellContentBase> CellContentBase::PreEvaluateDependantCells(CellContext* 
     if (direct.empty())
         return nullptr;
 
-    // Walks the cells below this content depth first without recursion and
-    // lists them children first, so that each is evaluated after everything
-    // it reads: a chain of any length then evaluates one cell deep. A cell
-    // met again on the walk's path (a cycle) is left to evaluation, which
-    // reports it as circular.
+    // Walks the cells below this content depth first without recursion,
+    // finding the groups of cells that read each other (strongly connected
+    // components, found as Tarjan does). A group that is a cycle, counting
+    // every reference of every formula whichever branch runs, is circular
+    // as a whole, whatever order its cells are asked in; every other cell
+    // is evaluated after everything it reads, so a chain of any length
+    // evaluates one cell deep. The cell being evaluated (the top of the
+    // stack) is the walk's root; cells deeper in the stack are left to
+    // evaluation, which reports them as circular.
+    Cell* root = stack && !stack->empty() ? stack->back() : nullptr;
+    struct Visit {
+        uint32_t index;
+        uint32_t low;
+        bool onPath;
+        bool selfLoop;
+        // A formula whose references fail while listed: a leaf holding
+        // that error.
+        int32_t error;
+    };
     struct Frame {
-        RefPtr<Cell> cell;
+        Cell* cell;
         std::vector<RefPtr<Cell>> children;
         size_t next = 0;
     };
-    std::unordered_set<const Cell*> seen;
-    for (Cell* cell : *stack)
-        seen.insert(cell);
-    std::vector<RefPtr<Cell>> order;
+    std::unordered_map<const Cell*, Visit> visits;
+    std::vector<Cell*> open;
+    struct Finished {
+        RefPtr<Cell> cell;
+        bool circular;
+        int32_t error;
+    };
+    std::vector<Finished> order;
     std::vector<Frame> path;
-    for (auto it = direct.rbegin(); it != direct.rend(); ++it) {
-        Cell* root = it->get();
-        if (!root || !seen.insert(root).second)
-            continue;
-        path.push_back({ root, root->GetDependantCellsForPreEvaluation(stack), 0 });
-        while (!path.empty()) {
-            Frame& frame = path.back();
-            if (frame.next < frame.children.size()) {
-                RefPtr<Cell> child = frame.children[frame.next++];
-                if (child && seen.insert(child.get()).second) {
-                    std::vector<RefPtr<Cell>> grandchildren = child->GetDependantCellsForPreEvaluation(stack);
-                    path.push_back({ std::move(child), std::move(grandchildren), 0 });
+    bool rootCircular = false;
+    uint32_t counter = 0;
+    auto enter = [&](Cell* cell, std::vector<RefPtr<Cell>>&& children, int32_t error) {
+        visits[cell] = { counter, counter, true, false, error };
+        ++counter;
+        open.push_back(cell);
+        path.push_back({ cell, std::move(children), 0 });
+    };
+    // Cells deeper in the stack are left to evaluation; cached values and
+    // plain values need no walk (a value reads nothing, so it closes no
+    // cycle).
+    auto outerStackCell
+        = [&](Cell* cell) { return cell != root && (cell->IsOnEvaluationStack_() || !cell->NeedsEvaluation_()); };
+
+    std::vector<RefPtr<Cell>> roots;
+    if (root) {
+        // The root is already evaluating: it is entered with its references
+        // as children, so a cycle back to it is found like any other.
+        enter(root, std::move(direct), 0);
+    } else {
+        roots = std::move(direct);
+    }
+    size_t nextRoot = 0;
+    while (true) {
+        if (path.empty()) {
+            while (nextRoot < roots.size()) {
+                Cell* start = roots[nextRoot++].get();
+                if (start && !outerStackCell(start) && !visits.count(start)) {
+                    int32_t error = 0;
+                    std::vector<RefPtr<Cell>> children = start->GetDependantCellsForPreEvaluation(stack, &error);
+                    enter(start, std::move(children), error);
+                    break;
                 }
+            }
+            if (path.empty())
+                break;
+        }
+        Frame& frame = path.back();
+        if (frame.next < frame.children.size()) {
+            Cell* child = frame.children[frame.next++].get();
+            if (!child || outerStackCell(child))
+                continue;
+            if (child == frame.cell) {
+                visits[child].selfLoop = true;
                 continue;
             }
-            order.push_back(std::move(frame.cell));
-            path.pop_back();
+            auto found = visits.find(child);
+            if (found == visits.end()) {
+                int32_t error = 0;
+                std::vector<RefPtr<Cell>> children = child->GetDependantCellsForPreEvaluation(stack, &error);
+                enter(child, std::move(children), error);
+                continue;
+            }
+            if (found->second.onPath) {
+                Visit& mine = visits[frame.cell];
+                mine.low = std::min(mine.low, found->second.index);
+            }
+            continue;
+        }
+        Cell* cell = frame.cell;
+        path.pop_back();
+        const Visit mine = visits[cell];
+        if (mine.low == mine.index) {
+            size_t first = open.size();
+            while (first > 0 && open[first - 1] != cell)
+                --first;
+            --first;
+            const bool circular = open.size() - first > 1 || mine.selfLoop;
+            for (size_t i = first; i < open.size(); ++i) {
+                visits[open[i]].onPath = false;
+                if (open[i] == root)
+                    rootCircular = circular;
+                else
+                    order.push_back({ open[i], circular, visits[open[i]].error });
+            }
+            open.resize(first);
+        }
+        if (!path.empty()) {
+            Visit& parent = visits[path.back().cell];
+            parent.low = std::min(parent.low, mine.low);
         }
     }
-    for (const RefPtr<Cell>& cell : order)
-        cell->GetEvaluatedValueEx(stack, false);
+    // Components finish after every component they read: evaluating in
+    // finishing order finds each cell's references ready.
+    for (const auto& [cell, circular, error] : order) {
+        if (circular)
+            cell->SetCircular_();
+        else if (error)
+            cell->SetEvaluatedError_(error);
+        else
+            cell->GetEvaluatedValueEx(stack, false);
+    }
+    if (rootCircular)
+        return adoptRef(new CellErrorContent(this, 100));
     return nullptr;
 }
 

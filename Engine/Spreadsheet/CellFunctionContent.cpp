@@ -483,7 +483,20 @@ void CellFunctionContent::DoGetDependantCells(
     std::vector<RefPtr<Cell>>& cells, CellContext* context, CellStack* stack, WorksheetError* errors)
 {
     // From the argument nodes, so that a chain of calls is pre-evaluated
-    // from the bottom up rather than by nested evaluation.
+    // from the bottom up rather than by nested evaluation. ROW, COLUMN,
+    // ROWS, COLUMNS, AREAS and ISREF read only where their references are,
+    // never the cells' values, so a reference to their own cell is no cycle.
+    switch (m_function) {
+    case 51:
+    case 52:
+    case 73:
+    case 75:
+    case 76:
+    case 607:
+        return;
+    default:
+        break;
+    }
     for (const RefPtr<CellContentBase>& argument : m_pArguments) {
         if (argument)
             argument->DoGetDependantCells(cells, context, stack, errors);

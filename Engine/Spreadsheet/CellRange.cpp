@@ -156,6 +156,18 @@ bool CellRange::GetCellsInRange(std::vector<RefPtr<CellContentBase>>& out, CellC
     }
     const int32_t columns = GetUsedColumnCount();
     const int32_t rows = GetUsedRowCount();
+    if (int64_t(columns) * rows > int64_t(SpreadsheetLimits::kMaxRangeArrayCells)) {
+        // Whole rows or columns over a sheet with a far cell: a reference
+        // per cell that exists, in the same order; the places between hold
+        // nothing to walk.
+        ForEachExistingCell(m_pWorksheet, m_row1, m_col1, m_row1 + rows - 1, m_col1 + columns - 1,
+            [&](int32_t row, int32_t col, Cell*) {
+                out.push_back(adoptRef(
+                    new CellReference(nullptr, m_pWorksheet, true, m_col1 + col, m_row1 + row, false, false, false)));
+                return true;
+            });
+        return true;
+    }
     out.reserve(out.size() + size_t(columns) * size_t(rows));
     for (int32_t r = 0; r < rows; ++r) {
         for (int32_t c = 0; c < columns; ++c)
@@ -328,14 +340,22 @@ RefPtr<String> CellRange::DoGetEditString(bool) const
 
 void CellRange::DoGetDependantCells(std::vector<RefPtr<Cell>>& cells, CellContext*, CellStack*, WorksheetError*)
 {
-    const int32_t columns = GetUsedColumnCount();
-    const int32_t rows = GetUsedRowCount();
-    for (int32_t r = 0; r < rows; ++r) {
-        for (int32_t c = 0; c < columns; ++c) {
-            if (Cell* cell = m_pWorksheet->GetCell(m_col1 + c, m_row1 + r))
-                cells.emplace_back(cell);
-        }
-    }
+    // Only the cells that exist: A:XFD over a sheet with one far cell costs
+    // the sheet's rows and cells, not the rectangle's places.
+    if (!GetValid())
+        return;
+    // A range too large to be read as an array leaves out the cell holding
+    // it: functions taking arrays refuse it (#VALUE!) before reading any
+    // cell, and those walking it meet the cell on the evaluation stack.
+    Cell* own
+        = int64_t(GetColumnCount(nullptr)) * GetRowCount(nullptr) > int64_t(SpreadsheetLimits::kMaxRangeArrayCells)
+        ? GetParentCell()
+        : nullptr;
+    ForEachExistingCell(m_pWorksheet, m_row1, m_col1, m_row2, m_col2, [&](int32_t, int32_t, Cell* cell) {
+        if (cell != own)
+            cells.emplace_back(cell);
+        return true;
+    });
 }
 
 void CellRange::InvalidateReferenceToWorksheet(Worksheet* worksheet)

@@ -123,6 +123,7 @@ void Workbook::AddWorksheet_(Ref<Worksheet>&& worksheet)
 {
     worksheet->SetWorkbook_(this);
     m_pWorksheets.push_back(std::move(worksheet));
+    MarkDependencyGraphStale_();
     MarkDirty_();
 }
 
@@ -471,6 +472,8 @@ bool Workbook::Use1904DateSystem() const
 void Workbook::ClearCache()
 {
     InternalCallsScope<Workbook> scope(*this);
+    m_bEvaluatedSinceClear = false;
+    MarkDependencyGraphStale_();
     if (++m_uiCacheGeneration == 0) {
         // After 2^32 clears a cell could meet its own old generation again:
         // clear every cell now and start over.

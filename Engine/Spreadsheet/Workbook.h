@@ -10,6 +10,7 @@
 #include "Engine/OfficeDocument/UndoAction.h"
 #include "Engine/Spreadsheet/CellFormat.h"
 #include "Engine/Spreadsheet/CellFormatIndex.h"
+#include "Engine/Spreadsheet/DependencyGraph.h"
 #include "Engine/Spreadsheet/DefinedName.h"
 #include "Engine/Spreadsheet/FunctionDetails.h"
 #include "Engine/Spreadsheet/FunctionGroup.h"
@@ -20,6 +21,7 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -120,6 +122,24 @@ public:
     uint32_t GetCacheGeneration() const { return m_uiCacheGeneration; }
     void MarkDirty_() { SetDirty(); }
 
+    // ---- recalc: what an edit recomputes (WorkbookRecalc.cpp)
+    // The cells of the rectangle changed (a value or formula set, cells
+    // emptied): their cached values go, with those of every formula reading
+    // them, transitively, and of the volatile formulas; the values then
+    // equal what a full ClearCache would give. Without a current dependency
+    // graph every cached value goes (the graph is built on the first such
+    // edit after anything was evaluated).
+    void NoteCellsChanged(Worksheet* sheet, int32_t col1, int32_t row1, int32_t col2, int32_t row2);
+    // The formula at the place now reads other cells (its references were
+    // rewritten in place, as a shift does): the graph reads it again, and
+    // its value and those of its readers go.
+    void NoteFormulaReferencesChanged(Worksheet* sheet, int32_t col, int32_t row);
+    // The graph, built first when it is not current; borrowed.
+    DependencyGraph& GetDependencyGraph();
+    // A change the graph cannot follow: it is rebuilt when next needed.
+    void MarkDependencyGraphStale_();
+    void NoteEvaluated_() { m_bEvaluatedSinceClear = true; }
+
     // ---- Undo and redo (100 actions at most)
     void EnableUndo(bool enabled) { m_bUndoEnabled = enabled; }
     void AddUndo(Ref<UndoAction>&& action);
@@ -193,6 +213,9 @@ private:
     uint32_t m_defaultFormatIndex = 0xFFFFFFFF;
     RefPtr<CellFormat> m_pDefaultFormat;
     uint32_t m_uiCacheGeneration = 1;
+    // recalc
+    std::unique_ptr<DependencyGraph> m_pDependencyGraph;
+    bool m_bEvaluatedSinceClear = false;
     // sheetshape
     std::vector<RefPtr<SpreadsheetTableStyle>> m_pTableStyles;
     // refs: the names in stored order and their positions by folded name.

@@ -188,16 +188,21 @@ bool WorkbookHelper::PushCell(CellStack* stack, Cell* cell)
         return true;
     if (stack->size() >= SpreadsheetLimits::kMaxEvaluationDepth)
         return false;
-    if (std::find(stack->begin(), stack->end(), cell) != stack->end())
+    // The cell marks itself while on a stack: the test costs nothing
+    // however deep the stack.
+    if (cell->IsOnEvaluationStack_())
         return false;
+    cell->SetOnEvaluationStack_(true);
     stack->push_back(cell);
     return true;
 }
 
-void WorkbookHelper::PopCell(CellStack* stack, Cell*)
+void WorkbookHelper::PopCell(CellStack* stack, Cell* cell)
 {
-    if (stack && !stack->empty())
-        stack->pop_back();
+    if (!stack || stack->empty())
+        return;
+    (cell ? cell : stack->back())->SetOnEvaluationStack_(false);
+    stack->pop_back();
 }
 
 Ref<MutableString> WorkbookHelper::RemoveBrackets(const String* text)

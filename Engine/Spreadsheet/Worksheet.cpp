@@ -366,6 +366,15 @@ void Worksheet::DoClearCache()
         m_pCFRuleManager->ValuesChanged();
 }
 
+void Worksheet::ConditionalValuesChanged()
+{
+    if (!m_pCFRuleManager)
+        return;
+    if (m_pDisplayFormatFactory)
+        m_pDisplayFormatFactory->ClearCache();
+    m_pCFRuleManager->ValuesChanged();
+}
+
 uint32_t Worksheet::GetCacheGeneration() const
 {
     return m_pWorkbook ? m_pWorkbook->GetCacheGeneration() : m_uiOwnCacheGeneration;

@@ -119,6 +119,12 @@ public:
     bool GetCachingEnabled() const { return m_bCacheEnabled; }
     void ClearCache();
     void DoClearCache();
+    // Values on some sheet changed while this sheet's cells kept theirs:
+    // what is shown through conditional formats is judged again.
+    void ConditionalValuesChanged();
+    // recalc: the cells of the rectangle changed; clears what reads them
+    // (Workbook::NoteCellsChanged), or everything on a sheet of no workbook.
+    void NoteCellsChanged(int32_t col1, int32_t row1, int32_t col2, int32_t row2);
     // The generation of cached values (the workbook's, or the sheet's own).
     uint32_t GetCacheGeneration() const;
     // Clears every cell's caches now (generation wrap-around).

@@ -66,7 +66,7 @@ void Worksheet::DoSetCellValue(int32_t col, int32_t row, const String* text, Wor
         ExplodeSharedFormula(col, row);
     DoDoSetCellValue(col, row, text, errors, valueType, displayType, fromReader);
     SetDirty();
-    ClearCache();
+    NoteCellsChanged(col, row, col, row);
 }
 
 void Worksheet::DoDoSetCellValue(int32_t col, int32_t row, const String* text, WorksheetError* errors,
@@ -173,7 +173,7 @@ void Worksheet::DoSetCellNumericValue(
     if (!skipBackEnd)
         LowLevelSetCellValue(col, row, cell.get());
     SetDirty();
-    ClearCache();
+    NoteCellsChanged(col, row, col, row);
 }
 
 // ---- Emptying
@@ -208,7 +208,7 @@ void Worksheet::DoEmptyCell(int32_t col, int32_t row, int32_t clearType, bool sk
 {
     DoEmptyCell_(col, row, clearType, skipBackEnd);
     SetDirty();
-    ClearCache();
+    NoteCellsChanged(col, row, col, row);
     if (!skipBackEnd && m_pLowLevelWorksheet)
         m_pLowLevelWorksheet->EmptiedCells(col, row, col, row);
 }
@@ -245,9 +245,9 @@ void Worksheet::DoEmptyCells(
     }
     Shrink();
     SetDirty();
-    ClearCache();
+    auto clamp = [](int64_t value) { return int32_t(std::clamp<int64_t>(value, 0, SpreadsheetLimits::kNoIndex)); };
+    NoteCellsChanged(clamp(col1), clamp(row1), clamp(col2), clamp(row2));
     if (!skipBackEnd && m_pLowLevelWorksheet) {
-        auto clamp = [](int64_t value) { return int32_t(std::clamp<int64_t>(value, 0, SpreadsheetLimits::kNoIndex)); };
         m_pLowLevelWorksheet->EmptiedCells(clamp(col1), clamp(row1), clamp(col2), clamp(row2));
     }
 }
@@ -282,7 +282,23 @@ void Worksheet::ClearCell(int32_t col, int32_t row, int32_t clearType)
         }
     }
     SetDirty();
-    ClearCache();
+    NoteCellsChanged(col, row, col, row);
+}
+
+void Worksheet::NoteCellsChanged(int32_t col1, int32_t row1, int32_t col2, int32_t row2)
+{
+    if (!m_bCacheEnabled) {
+        // Caches stay as they are until caching is on again, which clears
+        // them all; the graph no longer matches the formulas.
+        if (m_pWorkbook)
+            m_pWorkbook->MarkDependencyGraphStale_();
+        return;
+    }
+    if (!m_pWorkbook) {
+        ClearCache();
+        return;
+    }
+    m_pWorkbook->NoteCellsChanged(this, col1, row1, col2, row2);
 }
 
 // ---- Shared formulas

@@ -8,16 +8,21 @@ namespace kelmo {
 
 void Worksheet::AddTable(SpreadsheetTable* table)
 {
-    if (table)
-        m_pTables.push_back(table);
+    if (!table)
+        return;
+    m_pTables.push_back(table);
+    // Table references anywhere may now find it.
+    ClearCache();
 }
 
 void Worksheet::RemoveTable(SpreadsheetTable* table)
 {
     auto it = std::find_if(
         m_pTables.begin(), m_pTables.end(), [&](const RefPtr<SpreadsheetTable>& held) { return held.get() == table; });
-    if (it != m_pTables.end())
-        m_pTables.erase(it);
+    if (it == m_pTables.end())
+        return;
+    m_pTables.erase(it);
+    ClearCache();
 }
 
 SpreadsheetTable* Worksheet::DoFindTable(const String* name) const

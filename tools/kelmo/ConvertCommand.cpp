@@ -104,6 +104,9 @@ int RunConvert(const std::vector<std::string>& args)
 
     if (IsCSVPath(in) && !toXLSX) {
         Ref<Workbook> workbook = OpenCSVWorkbook(in, "convert");
+        // Every formula computed afresh from the cells read.
+        if (recalculate)
+            workbook->ClearCache();
         if (raw)
             SaveSheetCSV(*workbook->FindWorksheetByIndex(0), out, true);
         else

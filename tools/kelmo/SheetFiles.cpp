@@ -9,6 +9,8 @@
 #include "Engine/Spreadsheet/CellDisplayFormat.h"
 #include "Engine/Spreadsheet/CSVWriter.h"
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/DependencyGraph.h"
+#include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/SpreadsheetCSV.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/SpreadsheetBase/SheetLimits.h"
@@ -333,6 +335,36 @@ std::string MergeMarks(Worksheet& sheet, int32_t col, int32_t row)
     return std::string();
 }
 
+// recalc: " precedents=A1,B1:B3,Sheet2!C4" on a formula cell and
+// " dependents=..." on a cell formulas read, as the dependency graph has
+// them; nothing when there are none.
+std::string GraphMarks(Workbook& workbook, Worksheet& sheet, Cell& cell, int32_t col, int32_t row)
+{
+    DependencyGraph& graph = workbook.GetDependencyGraph();
+    auto prefix = [&](Worksheet* where) {
+        return where == &sheet || !where ? std::string() : EscapedForText(UTF8Of(*where->GetName_())) + "!";
+    };
+    std::string out;
+    if (cell.IsFormula()) {
+        std::string list;
+        for (const DependencyGraph::Area& area : graph.GetPrecedents(&sheet, col, row)) {
+            const bool single = area.col1 == area.col2 && area.row1 == area.row2;
+            list += (list.empty() ? "" : ",") + prefix(area.sheet)
+                + UTF8Of(*(single ? SpreadsheetBaseHelper::GetReferenceString(area.row1, area.col1)
+                                  : SpreadsheetBaseHelper::GetRangeString(area.row1, area.col1, area.row2, area.col2)));
+        }
+        if (!list.empty())
+            out += " precedents=" + list;
+    }
+    std::string list;
+    for (const DependencyGraph::Place& place : graph.GetDependents(&sheet, col, row))
+        list += (list.empty() ? "" : ",") + prefix(place.sheet)
+            + UTF8Of(*SpreadsheetBaseHelper::GetReferenceString(place.row, place.col));
+    if (!list.empty())
+        out += " dependents=" + list;
+    return out;
+}
+
 } // namespace
 
 namespace {
@@ -393,7 +425,7 @@ std::string DumpCells(Workbook& workbook)
                 // Number format details.
                 out += NumberFormatDetails(sheet, *cell);
                 out += MergeMarks(sheet, col, row);
-                out += ConditionalResult(sheet, col, row) + "\n";
+                out += ConditionalResult(sheet, col, row) + GraphMarks(workbook, sheet, *cell, col, row) + "\n";
             }
         }
     }
