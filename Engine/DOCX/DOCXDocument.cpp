@@ -656,37 +656,12 @@ void DOCXDocument::RegisterObject(Object* box)
     m_registeredObjects.emplace_back(box);
 }
 
-bool DOCXDocument::SetSectionRTL(DOCXDocumentObject*, bool)
-{
-    return false;
-}
-
-bool DOCXDocument::SetParagraphRTL(DOCXDocumentObject*, bool)
-{
-    return false;
-}
-
-bool DOCXDocument::SetTableRTL(DOCXDocumentObject*, bool)
-{
-    return false;
-}
-
 bool DOCXDocument::SetParagraphTextRTL(DOCXDocumentObject*, uint32_t, uint32_t, bool)
 {
     return false;
 }
 
-bool DOCXDocument::SetParagraphTabStops(DOCXDocumentObject*, const TabInfo*)
-{
-    return false;
-}
-
 // ---- Formatting and structure edits ----
-
-bool DOCXDocument::WriteParagraphFields(DOCXDocumentObject*, DOCXDocumentObject*, bool, const ParagraphFieldWrites&)
-{
-    return false;
-}
 
 bool DOCXDocument::SetParagraphNamedStyle(DOCXDocumentObject*, const String*)
 {
@@ -694,11 +669,6 @@ bool DOCXDocument::SetParagraphNamedStyle(DOCXDocumentObject*, const String*)
 }
 
 bool DOCXDocument::SetParagraphInitialCharacterStyle(DOCXDocumentObject*, const CharacterStyle*, bool)
-{
-    return false;
-}
-
-bool DOCXDocument::SetSectionColumns(DOCXDocumentObject*, DOCXDocumentObject*, bool, uint32_t)
 {
     return false;
 }
@@ -745,22 +715,7 @@ bool DOCXDocument::DeleteBookmark(Object*)
 
 // ---- Paragraph formatting ----
 
-bool DOCXDocument::SetParagraphProperties(DOCXDocumentObject*, const ParagraphStyleBase*, bool)
-{
-    return false;
-}
-
 // ---- Text edits (the package side is not written yet) ----
-
-bool DOCXDocument::InsertParagraphText(DOCXDocumentObject*, uint32_t, std::u16string_view)
-{
-    return false;
-}
-
-RefPtr<Object> DOCXDocument::CreateParagraph(DOCXDocumentObject*, uint32_t)
-{
-    return nullptr;
-}
 
 bool DOCXDocument::ModifyCharacterStyle(
     DOCXDocumentObject*, uint32_t, DOCXDocumentObject*, uint32_t, uint32_t, const CharacterStyle*, bool)
@@ -774,11 +729,6 @@ bool DOCXDocument::RejectTrackDeleteContentChange(DOCXDocumentObject*, Object*, 
 }
 
 bool DOCXDocument::TrackInsertTextChange(DOCXDocumentObject*, uint32_t, uint32_t, Object*)
-{
-    return false;
-}
-
-bool DOCXDocument::EnableTrackChanges(bool)
 {
     return false;
 }
@@ -804,11 +754,6 @@ bool DOCXDocument::AddComment(Object*)
 }
 
 bool DOCXDocument::SetCommentText(Object*, const String*)
-{
-    return false;
-}
-
-bool DOCXDocument::DeleteContent(DOCXDocumentObject*, uint32_t, DOCXDocumentObject*, uint32_t, uint32_t)
 {
     return false;
 }
@@ -845,43 +790,12 @@ bool DOCXDocument::DeleteTableCell(DOCXDocumentObject*, uint32_t, uint32_t)
     return false;
 }
 
-bool DOCXDocument::SetTableGridCol(DOCXDocumentObject*, uint32_t, int32_t)
-{
-    return false;
-}
-
 bool DOCXDocument::InsertTableGridCol(DOCXDocumentObject*, uint32_t, int32_t)
 {
     return false;
 }
 
 bool DOCXDocument::DeleteTableGridCol(DOCXDocumentObject*, uint32_t)
-{
-    return false;
-}
-
-bool DOCXDocument::SetTableCellWidth(DOCXDocumentObject*, uint32_t, uint32_t, bool, bool, int32_t, double)
-{
-    return false;
-}
-
-bool DOCXDocument::SetTableCellColSpan(DOCXDocumentObject*, uint32_t, uint32_t, uint32_t)
-{
-    return false;
-}
-
-bool DOCXDocument::SetTableRowHeight(DOCXDocumentObject*, uint32_t, bool, double, bool)
-{
-    return false;
-}
-
-bool DOCXDocument::SetTableCellBackgroundShading(
-    DOCXDocumentObject*, uint32_t, uint32_t, uint32_t, uint32_t, bool, bool, int32_t)
-{
-    return false;
-}
-
-bool DOCXDocument::ClearTableCellBackgroundShading(DOCXDocumentObject*, uint32_t, uint32_t)
 {
     return false;
 }

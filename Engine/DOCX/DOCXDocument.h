@@ -31,6 +31,7 @@
 
 namespace kelmo {
 
+class DOCXParagraph;
 class ParagraphStyleBase;
 class CharacterStyle;
 class TabInfo;
@@ -223,6 +224,28 @@ public:
     // The main document, styles and the other held parts as changed, for
     // edits made on their trees directly.
     void MarkPartChanged(XMLDocument* tree);
+
+    // ---- Element lookups of the mirrors ----
+    // The element as a paragraph of this package (the same object when it
+    // is one); its properties patch the main part.
+    Ref<DOCXParagraph> ParagraphOf(DOCXDocumentObject* element);
+    // The main document's "w:body"; none without one.
+    XMLTag* GetBodyTag() const;
+    // The paragraphs a paragraph-format range covers: the direct children
+    // of the first one's container from it up to the last one (included
+    // when includeLast says so; to the end without a last one). Empty for
+    // an element outside the main part or a last one in another container.
+    std::vector<XMLTag*> ParagraphRange(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast);
+    // The section properties of the section the body-level paragraph
+    // belongs to: the first paragraph from it on that ends a section, else
+    // the body's own (made when missing). None for a paragraph outside the
+    // body.
+    XMLTag* SectionPropertiesFrom(XMLTag* paragraph, bool* atBodyEnd);
+    // The cell of a table of the main part; none when out of range.
+    XMLTag* TableCellTag(DOCXDocumentObject* table, uint32_t row, uint32_t cell);
+    // Every registered section box that points at the old element now
+    // points at the replacement (a paragraph that took over its content).
+    void ObjectReplaced(XMLTag* oldElement, DOCXDocumentObject* replacement);
     // The parts an edit changed or made (written from their trees at save).
     bool HasChangedParts() const;
 
@@ -249,6 +272,11 @@ private:
     bool AddKeptZipFile(const ZippedFile& entry, MutableArray& files);
     // Every entry read that the list does not hold yet, in archive order.
     bool AddKeptZipFiles(MutableArray& files);
+    // A list, no list or a list level on one paragraph.
+    void WriteParagraphListField(DOCXParagraph& paragraph, const ParagraphFieldWrite& write);
+    // The paragraph into the list the write names, its definition made in
+    // the numbering part once per model list.
+    void WriteParagraphList(DOCXParagraph& paragraph, const ParagraphFieldWrite& write);
 
     RefPtr<ContentTypePart> m_pMainDocumentContentType;
     RefPtr<DOCXPart> m_pMainDocumentPart;

@@ -239,6 +239,16 @@ int RunEdit(const std::vector<std::string>& args)
     if (options.files.size() != 1)
         throw UsageError { "one FILE is needed" };
     const std::string& input = options.files[0];
+    if (!IsCSVPath(input) && !IsXLSXPath(input) && (!output.empty() || !IsWordDumpView(dump))
+        && IsDOCXPackageFile(input, *ReadWholeFile(input))) {
+        // The edits reach the kept package, which saves with every part
+        // they did not touch as it was read.
+        OpenedDOCXDocument opened = OpenDOCXDocumentForEdit(input, options);
+        EditWordDocument(*opened.document, operations, dump);
+        Ref<Data> bytes = SaveDOCXDocumentBytes(opened, output.empty() ? input : output);
+        WriteWholeFile(output.empty() ? input : output, bytes->Span());
+        return kExitOK;
+    }
     if (!IsCSVPath(input) && IsWordDumpView(dump)) {
         // Edits of a word-processing file are shown, not saved yet.
         if (!output.empty())

@@ -26,4 +26,15 @@ Ref<DocumentBase> OpenWordProcessingDocument(const std::string& path, const Pass
 RefPtr<Document1> ReadDOCXDocument(const Ref<Data>& bytes, OfficeUIInfo& info, Ref<ErrorOb>& error,
     const PasswordOptions& options, const std::string& path);
 
+// A DOCX file opened for editing: its document and the settings (the
+// password among them) its save needs.
+struct OpenedDOCXDocument {
+    Ref<Document1> document;
+    Ref<OfficeUIInfo> info;
+};
+OpenedDOCXDocument OpenDOCXDocumentForEdit(const std::string& path, const PasswordOptions& options);
+// The document's package as saved (re-encrypted for a protected source);
+// raises CommandError when the save fails.
+Ref<Data> SaveDOCXDocumentBytes(OpenedDOCXDocument& opened, const std::string& forFile);
+
 } // namespace kelmo::tool
