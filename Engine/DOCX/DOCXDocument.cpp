@@ -723,42 +723,12 @@ bool DOCXDocument::ModifyCharacterStyle(
     return false;
 }
 
-bool DOCXDocument::RejectTrackDeleteContentChange(DOCXDocumentObject*, Object*, Object*, uint32_t, uint32_t)
-{
-    return false;
-}
-
-bool DOCXDocument::TrackInsertTextChange(DOCXDocumentObject*, uint32_t, uint32_t, Object*)
-{
-    return false;
-}
-
-bool DOCXDocument::AcceptTrackDeleteContentChange(DOCXDocumentObject*, Object*, Object*)
-{
-    return false;
-}
-
-bool DOCXDocument::AcceptTrackInsertTextChange(DOCXDocumentObject*, uint32_t, uint32_t, Object*)
-{
-    return false;
-}
-
-bool DOCXDocument::RejectTrackInsertTextChange(DOCXDocumentObject*, uint32_t, uint32_t, Object*)
-{
-    return false;
-}
-
 bool DOCXDocument::AddComment(Object*)
 {
     return false;
 }
 
 bool DOCXDocument::SetCommentText(Object*, const String*)
-{
-    return false;
-}
-
-bool DOCXDocument::TrackDeleteContentChange(DOCXDocumentObject*, uint32_t, uint32_t, Object*, const String*)
 {
     return false;
 }

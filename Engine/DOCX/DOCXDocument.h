@@ -148,6 +148,9 @@ public:
         DOCXDocumentObject* paragraph, uint32_t offset, uint32_t length, Object* insertInfo);
     // The comment is a CommentX.
     virtual bool AddComment(Object* comment);
+    // The name the next tracked insertion is written with (the current
+    // author of the document that edits this package).
+    void SetRevisionAuthor(RefPtr<String> author) { m_pRevisionAuthor = std::move(author); }
     virtual bool SetCommentText(Object* comment, const String* text);
 
     // ---- Mirror calls of sections, lists, fields and notes ----
@@ -291,6 +294,7 @@ private:
     bool m_bContentTypesChanged = false;
     bool m_bMainRelationshipsChanged = false;
     uint32_t m_uiNextCommentID = 0;
+    RefPtr<String> m_pRevisionAuthor;
     // The themes as read, to tell a theme added or replaced since.
     std::vector<const OXMLTheme*> m_readThemes;
     // Boxes pointing at this package's elements (RegisterObject).

@@ -8,6 +8,8 @@
 #include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/DOCX/DOCXParagraph.h"
 #include "Engine/DOCXReaderWriter/DOCXModifier.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/Quv_TrackChangeInfo.h"
 #include "Engine/DocumentBase/DocumentModifier.h"
 
 namespace kelmo {
@@ -22,6 +24,9 @@ public:
 
     // The DOCX backing, or none.
     RefPtr<DOCXDocument> m_pDOCXDocument;
+    // The document this modifier serves (it owns the modifier), whose
+    // authors name the revisions written; none leaves them unnamed.
+    void SetOwnerDocument(Document1* document) noexcept { m_pOwnerDocument = document; }
 
     bool HasBacking() const override { return m_pDOCXDocument != nullptr; }
     bool SetFloatingItemRotation(Object* element, uint32_t offset, double angle) override
@@ -261,7 +266,12 @@ public:
     bool TrackInsertTextChange(Object* element, uint32_t offset, uint32_t length, Object* insertInfo) override
     {
         DOCXDocumentObject* e = ElementOf(element);
-        return e && m_pDOCXDocument->TrackInsertTextChange(e, offset, length, insertInfo);
+        if (!e)
+            return false;
+        auto* info = DynamicCast<Quv_TrackChangeInfo>(insertInfo);
+        String* author = info && m_pOwnerDocument ? m_pOwnerDocument->GetAuthor(info->GetAuthorIndex()) : nullptr;
+        m_pDOCXDocument->SetRevisionAuthor(author);
+        return m_pDOCXDocument->TrackInsertTextChange(e, offset, length, insertInfo);
     }
 
     // ---- Review ----
@@ -374,6 +384,7 @@ private:
             m_pDOCXDocument->MarkPartChanged(paragraph->GetXMLDocument());
         return result;
     }
+    Document1* m_pOwnerDocument = nullptr;
     DOCXDocumentObject* ElementOf(Object* element) const
     {
         return m_pDOCXDocument ? DynamicCast<DOCXDocumentObject>(element) : nullptr;

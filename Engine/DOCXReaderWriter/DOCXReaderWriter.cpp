@@ -88,7 +88,9 @@ Ref<Document1> DOCXReaderWriter::DocumentFromDOCXDocument(Ref<DOCXDocument> pack
     document->SetInternalCallsAllowed(true);
     document->SetAppVersion_(package->GetAppVersion());
     document->m_pDocumentInfo = DocumentInfo_::Create();
-    document->SetOfficeDocumentModifier(DOCXDocumentModifier::Create(package));
+    Ref<DOCXDocumentModifier> modifier = DOCXDocumentModifier::Create(package);
+    modifier->SetOwnerDocument(document.get());
+    document->SetOfficeDocumentModifier(modifier);
     // A main part without a body reads as one empty paragraph.
     if (!DOCXContentReader::ReadDocument(*package, *document)) {
         DocumentContent* content = document->GetDocumentContent();
@@ -180,7 +182,9 @@ RefPtr<Data> DOCXReaderWriter::DocumentToDOCXData(Document1* document, ErrorOb* 
         document->SetInternalCallsAllowed(true);
         DOCXDocument* package = GetDOCXDocument(document);
         if (!package) {
-            document->SetOfficeDocumentModifier(DOCXDocumentModifier::Create(DOCXDocumentFromDocument(document)));
+            Ref<DOCXDocumentModifier> modifier = DOCXDocumentModifier::Create(DOCXDocumentFromDocument(document));
+            modifier->SetOwnerDocument(document);
+            document->SetOfficeDocumentModifier(modifier);
             package = GetDOCXDocument(document);
         }
         if (!package->GetCompoundFile())
@@ -259,7 +263,9 @@ Ref<Document1> DOCXReaderWriter::NewDocumentForDOCX()
     Ref<Document1> document = Document1::Create();
     document->SetInternalCallsAllowed(true);
     document->m_pDocumentInfo = DocumentInfo_::Create();
-    document->SetOfficeDocumentModifier(DOCXDocumentModifier::Create(DOCXDocumentFromDocument(document.get())));
+    Ref<DOCXDocumentModifier> modifier = DOCXDocumentModifier::Create(DOCXDocumentFromDocument(document.get()));
+    modifier->SetOwnerDocument(document.get());
+    document->SetOfficeDocumentModifier(modifier);
     document->SetInternalCallsAllowed(false);
     return document;
 }

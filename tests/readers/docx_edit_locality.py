@@ -65,6 +65,22 @@ def all_p(root):
     return [e for e in root.iter() if isinstance(e.tag, str) and etree.QName(e).localname == "p"]
 
 
+def rels_name(part):
+    folder, _, base = part.rpartition("/")
+    return (folder + "/" if folder else "") + "_rels/" + base + ".rels"
+
+
+def holds_all(src, out):
+    """Every child element of the source's root is in the output's, as C14N."""
+    try:
+        a = etree.fromstring(src)
+        b = etree.fromstring(out)
+    except etree.XMLSyntaxError:
+        return False
+    have = {etree.tostring(c, method="c14n") for c in b}
+    return all(etree.tostring(c, method="c14n") in have for c in a)
+
+
 def body_texts(path):
     d = docx.Document(path)
     out = [p.text for p in d.paragraphs]
@@ -221,6 +237,12 @@ def main():
             names = set(zo.namelist())
             for entry in z.namelist():
                 if entry == main_name or (tracked and entry == "word/settings.xml"):
+                    continue
+                if tracked and "word/settings.xml" not in z.namelist() and entry in (
+                        "[Content_Types].xml", rels_name(main_name)):
+                    # The settings part made for the switch joins these two.
+                    if not holds_all(z.read(entry), zo.read(entry) if entry in names else b""):
+                        failures.append("%s: %s lost entries" % (where, entry))
                     continue
                 if entry not in names:
                     failures.append("%s: %s is missing" % (where, entry))
