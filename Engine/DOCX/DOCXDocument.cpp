@@ -693,42 +693,11 @@ bool DOCXDocument::AddColumnBreak(DOCXDocumentObject*, uint32_t)
     return false;
 }
 
-bool DOCXDocument::AddFootnote(DOCXDocumentObject*, uint32_t, std::u16string_view)
-{
-    return false;
-}
-
-bool DOCXDocument::AddEndnote(DOCXDocumentObject*, uint32_t, std::u16string_view)
-{
-    return false;
-}
-
-bool DOCXDocument::InsertBookmark(Object*, DOCXDocumentObject*, uint32_t, DOCXDocumentObject*, uint32_t)
-{
-    return false;
-}
-
-bool DOCXDocument::DeleteBookmark(Object*)
-{
-    return false;
-}
-
 // ---- Paragraph formatting ----
 
 // ---- Text edits (the package side is not written yet) ----
 
-bool DOCXDocument::ModifyCharacterStyle(
-    DOCXDocumentObject*, uint32_t, DOCXDocumentObject*, uint32_t, uint32_t, const CharacterStyle*, bool)
-{
-    return false;
-}
-
 bool DOCXDocument::AddComment(Object*)
-{
-    return false;
-}
-
-bool DOCXDocument::SetCommentText(Object*, const String*)
 {
     return false;
 }
@@ -739,35 +708,5 @@ void DOCXDocument::CreateTheme(uint32_t index)
 }
 
 // ---- Tables ----
-
-RefPtr<Object> DOCXDocument::InsertTableRow(DOCXDocumentObject*, uint32_t, uint32_t)
-{
-    return nullptr;
-}
-
-bool DOCXDocument::DeleteTableRow(DOCXDocumentObject*, uint32_t)
-{
-    return false;
-}
-
-RefPtr<Object> DOCXDocument::InsertTableCell(DOCXDocumentObject*, uint32_t, uint32_t)
-{
-    return nullptr;
-}
-
-bool DOCXDocument::DeleteTableCell(DOCXDocumentObject*, uint32_t, uint32_t)
-{
-    return false;
-}
-
-bool DOCXDocument::InsertTableGridCol(DOCXDocumentObject*, uint32_t, int32_t)
-{
-    return false;
-}
-
-bool DOCXDocument::DeleteTableGridCol(DOCXDocumentObject*, uint32_t)
-{
-    return false;
-}
 
 } // namespace kelmo

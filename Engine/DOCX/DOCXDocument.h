@@ -35,6 +35,7 @@ class DOCXParagraph;
 class ParagraphStyleBase;
 class CharacterStyle;
 class TabInfo;
+class Date;
 
 class DOCXDocument : public OpenXMLDocument {
 public:
@@ -249,6 +250,22 @@ public:
     // Every registered section box that points at the old element now
     // points at the replacement (a paragraph that took over its content).
     void ObjectReplaced(XMLTag* oldElement, DOCXDocumentObject* replacement);
+
+    // ---- Package operations the model's steps build on ----
+    // A new table of rows x columns with single borders before the glyph
+    // offset of the paragraph (split there first when inside it); none
+    // when the paragraph is not in a part of this package.
+    XMLTag* InsertTable(DOCXDocumentObject* paragraph, uint32_t offset, uint32_t columns, uint32_t rows);
+    // The note styles in the styles part, each made only when missing: the
+    // text style, its linked character style and the reference style.
+    void EnsureFootEndnoteStyles(bool footnotes);
+    // A comment over [start, end) of the paragraphs: its "w:comment" in the
+    // comments part (made when missing) with one paragraph of text, the
+    // range marks and the reference run. Answers the comment's element.
+    XMLTag* AddCommentRange(DOCXDocumentObject* startParagraph, uint32_t startOffset, DOCXDocumentObject* endParagraph,
+        uint32_t endOffset, const String* author, const Date* date, const String* text);
+    // Replaces the text of a comment element with one paragraph.
+    void SetCommentElementText(XMLTag* comment, const String* text);
     // The parts an edit changed or made (written from their trees at save).
     bool HasChangedParts() const;
 
@@ -276,6 +293,7 @@ private:
     // Every entry read that the list does not hold yet, in archive order.
     bool AddKeptZipFiles(MutableArray& files);
     // A list, no list or a list level on one paragraph.
+    bool AddNoteReference(DOCXDocumentObject* element, uint32_t offset, std::u16string_view text, bool footnote);
     void WriteParagraphListField(DOCXParagraph& paragraph, const ParagraphFieldWrite& write);
     // The paragraph into the list the write names, its definition made in
     // the numbering part once per model list.

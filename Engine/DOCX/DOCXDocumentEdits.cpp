@@ -949,3 +949,79 @@ void DOCXDocument::WriteParagraphListField(DOCXParagraph& paragraph, const Parag
 }
 
 } // namespace kelmo
+
+#include "Engine/Document/CharacterStyle.h"
+
+namespace kelmo {
+
+namespace {
+
+DOCXCharacterStyleValues MirrorCharacterValues(const CharacterStyle& style)
+{
+    DOCXCharacterStyleValues values;
+    values.mask = style.GetMask()
+        & (CharacterStyle::kBold | CharacterStyle::kItalic | CharacterStyle::kUnderline | CharacterStyle::kTextColor
+            | CharacterStyle::kHighlight | CharacterStyle::kFontSize | CharacterStyle::kFontName
+            | CharacterStyle::kUnderlineColor);
+    values.bold = style.GetBold_();
+    values.italic = style.GetItalic_();
+    values.useThemeBodyFont = style.GetUseThemeBodyFont_();
+    values.useThemeHeadingFont = style.GetUseThemeHeadingFont_();
+    values.fontName = style.GetFontName_();
+    values.fontSize = style.GetFontSize_();
+    values.textColor = style.GetTextColor_();
+    values.highlightColor = style.GetHighlightColor_();
+    int32_t underline = style.GetUnderlineStyle_();
+    values.underline = underline == 0 ? 0
+        : underline == 2              ? DOCXHelper::GetDOCXUnderlineStyleFromUnderlineString(KSTR("double"))
+                                      : DOCXHelper::GetDOCXUnderlineStyleFromUnderlineString(KSTR("single"));
+    if (KelmoColor* color = style.GetUnderlineColor_())
+        values.underlineColor = color->GetColor();
+    else
+        values.mask &= ~static_cast<uint32_t>(CharacterStyle::kUnderlineColor);
+    return values;
+}
+
+} // namespace
+
+bool DOCXDocument::ModifyCharacterStyle(DOCXDocumentObject* startParagraph, uint32_t startOffset,
+    DOCXDocumentObject* endParagraph, uint32_t endOffset, uint32_t length, const CharacterStyle* style, bool writeAll)
+{
+    if (!startParagraph || !startParagraph->GetElement() || !style || length == 0 || !m_pMainDocumentPart
+        || startParagraph->GetXMLDocument() != m_pMainDocumentPart->GetXMLDocument())
+        return false;
+    if (!endParagraph || !endParagraph->GetElement())
+        endParagraph = startParagraph;
+    DOCXCharacterStyleValues values = MirrorCharacterValues(*style);
+    XMLDocument* tree = startParagraph->GetXMLDocument();
+    DOCXPart* part = m_pMainDocumentPart.get();
+    auto apply = [&](XMLTag* element, uint32_t from, uint32_t to) {
+        Ref<DOCXParagraph> paragraph = DOCXParagraph::Create(tree, element);
+        for (XMLTag* run : paragraph->IsolateRuns(from, to)) {
+            XMLTag* rPr = part->Find(run, u"rPr");
+            DOCXRunProperties::Create(part, run, rPr)->ModifyCharacterStyle(&values, writeAll);
+        }
+    };
+    XMLTag* first = startParagraph->GetElement();
+    XMLTag* last = endParagraph->GetElement();
+    if (first == last) {
+        apply(first, startOffset, std::max(endOffset, startOffset + length));
+    } else {
+        // The paragraphs from the first to the last in document order:
+        // siblings of one container, or every paragraph between the two
+        // top-level blocks that hold them.
+        std::vector<XMLTag*> all = MirrorParagraphsUnder(tree, GetBodyTag());
+        auto from = std::find(all.begin(), all.end(), first);
+        auto to = std::find(all.begin(), all.end(), last);
+        if (from == all.end() || to == all.end() || to < from)
+            return false;
+        for (auto it = from; it <= to; ++it) {
+            uint32_t l = MirrorLengthWithMark(*DOCXParagraph::Create(tree, *it));
+            apply(*it, it == from ? startOffset : 0, it == to ? endOffset : l);
+        }
+    }
+    MarkPartChanged(tree);
+    return true;
+}
+
+} // namespace kelmo

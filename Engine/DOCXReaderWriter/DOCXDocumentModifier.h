@@ -8,6 +8,7 @@
 #include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/DOCX/DOCXParagraph.h"
 #include "Engine/DOCXReaderWriter/DOCXModifier.h"
+#include "Engine/Document/CommentX.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/Quv_TrackChangeInfo.h"
 #include "Engine/DocumentBase/DocumentModifier.h"
@@ -294,9 +295,34 @@ public:
         DOCXDocumentObject* e = ElementOf(element);
         return e && m_pDOCXDocument->RejectTrackInsertTextChange(e, offset, length, insertInfo);
     }
-    bool AddComment(Object* comment) override { return m_pDOCXDocument && m_pDOCXDocument->AddComment(comment); }
+    // The comment's range is found through the document that owns it; its
+    // "w:comment" element is kept on the comment for later text changes.
+    bool AddComment(Object* comment) override
+    {
+        auto* c = DynamicCast<CommentX>(comment);
+        if (!m_pDOCXDocument || !c || !m_pOwnerDocument)
+            return m_pDOCXDocument && m_pDOCXDocument->AddComment(comment);
+        RefPtr<Object> first;
+        RefPtr<Object> last;
+        uint32_t start = c->GetGlyphOffset();
+        uint32_t end = start + c->GetGlyphLength();
+        uint32_t a = m_pOwnerDocument->ConvertGlyphOffsetToDOCXOffset(start, first);
+        uint32_t b = m_pOwnerDocument->ConvertGlyphOffsetToDOCXOffset(end, last);
+        if (a == DocumentBase::kNoDOCXPlace || b == DocumentBase::kNoDOCXPlace || !ElementOf(first.get())
+            || !ElementOf(last.get()))
+            return false;
+        XMLTag* element = m_pDOCXDocument->AddCommentRange(ElementOf(first.get()), a, ElementOf(last.get()), b,
+            m_pOwnerDocument->GetAuthor(c->GetAuthorIndex()), c->GetTimestamp(), c->GetText());
+        if (!element)
+            return false;
+        c->m_pXMLCommentContentTag = DOCXDocumentObject::Create(m_pDOCXDocument->GetCommentsXMLDocument(), element);
+        return true;
+    }
     bool SetCommentText(Object* comment, const String* text) override
     {
+        auto* c = DynamicCast<CommentX>(comment);
+        if (c && c->m_pXMLCommentContentTag && m_pDOCXDocument)
+            return m_pDOCXDocument->SetCommentText(c->m_pXMLCommentContentTag.get(), text);
         return m_pDOCXDocument && m_pDOCXDocument->SetCommentText(comment, text);
     }
 

@@ -159,8 +159,7 @@ void DocumentContent::ApplyLowLevelParagraphStyle(
         return;
     }
     if (first.GetDOCXDocumentObject())
-        modifier->WriteParagraphFields(
-            first.GetDOCXDocumentObject(), &last == &first ? nullptr : last.GetDOCXDocumentObject(), true, writes);
+        modifier->WriteParagraphFields(first.GetDOCXDocumentObject(), last.GetDOCXDocumentObject(), true, writes);
 }
 
 void DocumentContent::LookForExistingList(ParagraphStyleBase& style)
