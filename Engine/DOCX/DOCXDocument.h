@@ -264,6 +264,9 @@ public:
     // range marks and the reference run. Answers the comment's element.
     XMLTag* AddCommentRange(DOCXDocumentObject* startParagraph, uint32_t startOffset, DOCXDocumentObject* endParagraph,
         uint32_t endOffset, const String* author, const Date* date, const String* text);
+    // The numbering instance a list write's object stands for (kept for
+    // the package's life: the model's list information lives as long).
+    void SetListNumFor(const Object* info, DOCXListNum* list);
     // Replaces the text of a comment element with one paragraph.
     void SetCommentElementText(XMLTag* comment, const String* text);
     // The parts an edit changed or made (written from their trees at save).
@@ -313,6 +316,7 @@ private:
     bool m_bMainRelationshipsChanged = false;
     uint32_t m_uiNextCommentID = 0;
     RefPtr<String> m_pRevisionAuthor;
+    std::vector<std::pair<const Object*, RefPtr<DOCXListNum>>> m_listNums;
     // The themes as read, to tell a theme added or replaced since.
     std::vector<const OXMLTheme*> m_readThemes;
     // Boxes pointing at this package's elements (RegisterObject).

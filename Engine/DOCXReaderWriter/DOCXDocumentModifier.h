@@ -7,7 +7,9 @@
 
 #include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/DOCX/DOCXParagraph.h"
+#include "Engine/DOCXReaderWriter/DOCXListWriter.h"
 #include "Engine/DOCXReaderWriter/DOCXModifier.h"
+#include "Engine/Document/DocumentListInfo.h"
 #include "Engine/Document/CommentX.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/Quv_TrackChangeInfo.h"
@@ -151,7 +153,18 @@ public:
         Object* first, Object* last, bool includeLast, const ParagraphFieldWrites& writes) override
     {
         DOCXDocumentObject* e = ElementOf(first);
-        return e && m_pDOCXDocument->WriteParagraphFields(e, ElementOf(last), includeLast, writes);
+        if (!e)
+            return false;
+        // Each model list gets its package definition before the
+        // paragraphs join it.
+        for (const ParagraphFieldWrite& write : writes) {
+            auto* info = write.field == ParagraphFieldWrite::kList ? dynamic_cast<const DocumentListInfo*>(write.object)
+                                                                   : nullptr;
+            DocumentListLevelGroup* group = info ? info->GetListLevelGroup_() : nullptr;
+            if (DOCXListNum* list = group ? DOCXListWriter::ListNumFor(*m_pDOCXDocument, *group) : nullptr)
+                m_pDOCXDocument->SetListNumFor(write.object, list);
+        }
+        return m_pDOCXDocument->WriteParagraphFields(e, ElementOf(last), includeLast, writes);
     }
     bool SetParagraphNamedStyle(Object* element, const String* styleId) override
     {

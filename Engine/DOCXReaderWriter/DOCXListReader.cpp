@@ -95,28 +95,42 @@ void ReadLevel(XMLNamespaceScope& scope, XMLTag& lvl, DocumentListLevelStyle& le
 
 } // namespace
 
+namespace {
+
+constexpr std::u16string_view kNumFmtNames[] = { u"none", u"bullet", u"aiueo", u"aiueoFullWidth", u"arabicAbjad",
+    u"arabicAlpha", u"bahtText", u"cardinalText", u"chicago", u"chineseCounting", u"chineseCountingThousand",
+    u"chineseLegalSimplified", u"chosung", u"custom", u"decimal", u"decimalEnclosedCircle",
+    u"decimalEnclosedCircleChinese", u"decimalEnclosedFullstop", u"decimalEnclosedParen", u"decimalFullWidth",
+    u"decimalFullWidth2", u"decimalHalfWidth", u"decimalZero", u"dollarText", u"ganada", u"hebrew1", u"hebrew2", u"hex",
+    u"hindiConsonants", u"hindiCounting", u"hindiNumbers", u"hindiVowels", u"ideographDigital",
+    u"ideographEnclosedCircle", u"ideographLegalTraditional", u"ideographTraditional", u"ideographZodiac",
+    u"ideographZodiacTraditional", u"iroha", u"irohaFullWidth", u"japaneseCounting", u"japaneseDigitalTenThousand",
+    u"japaneseLegal", u"koreanCounting", u"koreanDigital", u"koreanDigital2", u"koreanLegal", u"lowerLetter",
+    u"lowerRoman", u"numberInDash", u"ordinal", u"ordinalText", u"russianLower", u"russianUpper", u"taiwaneseCounting",
+    u"taiwaneseCountingThousand", u"taiwaneseDigital", u"thaiCounting", u"thaiLetters", u"thaiNumbers", u"upperLetter",
+    u"upperRoman", u"vietnameseCounting", u"001, 002, 003, ...", u"0001, 0002, 0003, ...",
+    u"00001, 00002, 00003, ..." };
+
+} // namespace
+
 int32_t DOCXListReader::ListTypeFromNumFmt(std::u16string_view name)
 {
-    static constexpr std::u16string_view kNames[] = { u"none", u"bullet", u"aiueo", u"aiueoFullWidth", u"arabicAbjad",
-        u"arabicAlpha", u"bahtText", u"cardinalText", u"chicago", u"chineseCounting", u"chineseCountingThousand",
-        u"chineseLegalSimplified", u"chosung", u"custom", u"decimal", u"decimalEnclosedCircle",
-        u"decimalEnclosedCircleChinese", u"decimalEnclosedFullstop", u"decimalEnclosedParen", u"decimalFullWidth",
-        u"decimalFullWidth2", u"decimalHalfWidth", u"decimalZero", u"dollarText", u"ganada", u"hebrew1", u"hebrew2",
-        u"hex", u"hindiConsonants", u"hindiCounting", u"hindiNumbers", u"hindiVowels", u"ideographDigital",
-        u"ideographEnclosedCircle", u"ideographLegalTraditional", u"ideographTraditional", u"ideographZodiac",
-        u"ideographZodiacTraditional", u"iroha", u"irohaFullWidth", u"japaneseCounting", u"japaneseDigitalTenThousand",
-        u"japaneseLegal", u"koreanCounting", u"koreanDigital", u"koreanDigital2", u"koreanLegal", u"lowerLetter",
-        u"lowerRoman", u"numberInDash", u"ordinal", u"ordinalText", u"russianLower", u"russianUpper",
-        u"taiwaneseCounting", u"taiwaneseCountingThousand", u"taiwaneseDigital", u"thaiCounting", u"thaiLetters",
-        u"thaiNumbers", u"upperLetter", u"upperRoman", u"vietnameseCounting", u"001, 002, 003, ...",
-        u"0001, 0002, 0003, ...", u"00001, 00002, 00003, ..." };
     int32_t type = 1;
-    for (std::u16string_view known : kNames) {
+    for (std::u16string_view known : kNumFmtNames) {
         if (known == name)
             return type;
         ++type;
     }
     return 15;
+}
+
+std::u16string_view DOCXListReader::ListTypeToNumFmt(int32_t type)
+{
+    // The zero-padded kinds are custom formats: written as plain decimal.
+    if (type < 1 || type > static_cast<int32_t>(std::size(kNumFmtNames))
+        || kNumFmtNames[type - 1].find(u',') != std::u16string_view::npos || kNumFmtNames[type - 1] == u"custom")
+        return u"decimal";
+    return kNumFmtNames[type - 1];
 }
 
 void DOCXListReader::ReadLists(DOCXDocument& package, ListMap& lists)
