@@ -267,6 +267,12 @@ public:
     // The numbering instance a list write's object stands for (kept for
     // the package's life: the model's list information lives as long).
     void SetListNumFor(const Object* info, DOCXListNum* list);
+    // Deleted content found by place: the runs of the deletions standing at
+    // the glyph offset, up to length characters of deleted text, removed
+    // (accept) or made ordinary text again (reject).
+    bool ResolveDeletionAt(DOCXDocumentObject* paragraph, uint32_t offset, uint32_t length, bool accept);
+    // The id the last comment made was given.
+    uint32_t GetLastCommentID() const noexcept { return m_uiNextCommentID ? m_uiNextCommentID - 1 : 0; }
     // Replaces the text of a comment element with one paragraph.
     void SetCommentElementText(XMLTag* comment, const String* text);
     // The parts an edit changed or made (written from their trees at save).

@@ -108,6 +108,19 @@ std::vector<XMLTag*> MirrorParagraphsUnder(XMLDocument* tree, XMLTag* element)
     return found;
 }
 
+// The column count, with the spacing the section has (708 twips when it
+// names none).
+void SetSectionColumnCount(DOCXPart* part, XMLTag* sectPr, uint32_t count)
+{
+    int32_t space = 708;
+    if (XMLTag* cols = part->Find(sectPr, u"cols")) {
+        RefPtr<String> held = part->GetAttribute(cols, u"space");
+        if (held && !held->IsEmpty())
+            space = static_cast<int32_t>(std::min<uint32_t>(DOCXHelper::LeadingUnsigned(held.get()), 31680));
+    }
+    DOCXSectionProperties::Create(part, sectPr)->SetColumns(count, space);
+}
+
 // Whether a body-level child takes glyphs in the model (paragraph, table,
 // block content control).
 bool MirrorIsBlock(const XMLNamespaceScope& scope, const XMLTag& tag)
@@ -674,7 +687,7 @@ bool DOCXDocument::SetSectionColumns(
         }
         if (!sectPr)
             continue;
-        DOCXSectionProperties::Create(part, sectPr)->SetColumns(count, 708);
+        SetSectionColumnCount(part, sectPr, count);
         wrote = true;
         stopped = static_cast<int32_t>(i) >= to;
     }
@@ -689,7 +702,7 @@ bool DOCXDocument::SetSectionColumns(
         if (!sectPr)
             sectPr = part->CreateChild(body, u"sectPr");
         if (sectPr) {
-            DOCXSectionProperties::Create(part, sectPr)->SetColumns(count, 708);
+            SetSectionColumnCount(part, sectPr, count);
             wrote = true;
         }
     }

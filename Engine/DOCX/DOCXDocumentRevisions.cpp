@@ -191,8 +191,31 @@ bool DOCXDocument::TrackInsertTextChange(
             break;
         collected.push_back(run);
     }
-    if (collected.empty())
-        return false;
+    if (collected.empty()) {
+        // Typed inside another change's insertion: that part of it becomes
+        // an insertion of this change.
+        XMLTag* holder = paragraph->GetRunParent(runs.front());
+        if (!holder || holder == p || !RevisionLocalIs(*holder, u"ins") || p->GetSubTagIndex(holder) < 0)
+            return false;
+        for (XMLTag* run : runs) {
+            if (paragraph->GetRunParent(run) != holder)
+                return false;
+        }
+        IsolateInRevision(*p, *holder, runs.front(), runs.back());
+        for (uint32_t i = holder->GetAttributeCount(); i-- > 0;)
+            holder->DeleteAttribute(holder->GetAttribute(i));
+        XMLTag* fresh = NewRevision(
+            *p, *p, static_cast<uint32_t>(p->GetSubTagIndex(holder)), false, info, m_pRevisionAuthor.get());
+        std::vector<RefPtr<XMLTag>> kept;
+        while (holder->GetSubTagCount() > 0) {
+            XMLTag* child = holder->GetSubTag(0);
+            RemoveFrom(*holder, *child, kept);
+            MoveTag(*child, *fresh, fresh->GetSubTagCount());
+        }
+        p->DeleteSubTag(holder);
+        MarkPartChanged(element->GetXMLDocument());
+        return true;
+    }
     int32_t index = p->GetSubTagIndex(collected.front());
     XMLTag* insertion = NewRevision(*p, *p, static_cast<uint32_t>(index), false, info, m_pRevisionAuthor.get());
     std::vector<RefPtr<XMLTag>> keep;
@@ -297,6 +320,10 @@ bool DOCXDocument::AcceptTrackDeleteContentChange(DOCXDocumentObject* element, O
     XMLTag* p = element ? element->GetElement() : nullptr;
     XMLTag* r = ElementOfLink(run);
     XMLTag* content = ElementOfLink(runContent);
+    if (p && content && (!r || r->GetSubTagIndex(content) < 0)) {
+        XMLTag* holder = nullptr;
+        r = p->FindSubTagIndex(content, holder) >= 0 ? holder : nullptr;
+    }
     if (!p || !r || !content)
         return false;
     XMLTag* deletion = nullptr;
@@ -322,12 +349,11 @@ bool DOCXDocument::RejectTrackDeleteContentChange(
 {
     XMLTag* p = element ? element->GetElement() : nullptr;
     XMLTag* r = ElementOfLink(run);
-    if (!r)
-        if (XMLTag* content = ElementOfLink(runContent); content && p) {
-            XMLTag* holder = nullptr;
-            if (p->FindSubTagIndex(content, holder) >= 0)
-                r = holder;
-        }
+    if (XMLTag* content = ElementOfLink(runContent); content && p && (!r || r->GetSubTagIndex(content) < 0)) {
+        XMLTag* holder = nullptr;
+        if (p->FindSubTagIndex(content, holder) >= 0)
+            r = holder;
+    }
     if (!p || !r)
         return false;
     XMLTag* deletion = nullptr;
@@ -345,6 +371,100 @@ bool DOCXDocument::RejectTrackDeleteContentChange(
     holder->DeleteSubTag(deletion);
     MarkPartChanged(element->GetXMLDocument());
     return true;
+}
+
+namespace {
+
+// The deletions of the paragraph (not nested in another) with the glyph
+// offset each stands at, in document order; containers are entered down
+// to a fixed depth.
+void DeletionsOf(const XMLNamespaceScope& scope, XMLTag& parent, uint32_t& offset,
+    std::vector<std::pair<XMLTag*, uint32_t>>& found, uint32_t depth)
+{
+    if (depth > 32)
+        return;
+    for (uint32_t i = 0; i < parent.GetSubTagCount(); ++i) {
+        XMLTag* child = parent.GetSubTag(i);
+        if (DOCXNameIsW(scope, *child, u"del") || DOCXNameIsW(scope, *child, u"moveFrom")) {
+            found.emplace_back(child, offset);
+        } else if (DOCXNameIsW(scope, *child, u"r")) {
+            offset += DOCXParagraphWalker::GetRunLength(scope, child);
+        } else if (DOCXParagraphWalker::IsRunContainer(scope, *child)) {
+            XMLNamespaceScope inner = scope;
+            inner.Enter(*child);
+            DeletionsOf(inner, *child, offset, found, depth + 1);
+        }
+    }
+}
+
+uint32_t DeletedLength(XMLTag& run)
+{
+    uint32_t length = 0;
+    for (uint32_t i = 0; i < run.GetSubTagCount(); ++i) {
+        XMLTag* child = run.GetSubTag(i);
+        if (RevisionLocalIs(*child, u"delText"))
+            length += DOCXParagraphWalker::GetTextLength(*child);
+        else if (!RevisionLocalIs(*child, u"rPr"))
+            ++length;
+    }
+    return length;
+}
+
+} // namespace
+
+bool DOCXDocument::ResolveDeletionAt(DOCXDocumentObject* element, uint32_t offset, uint32_t length, bool accept)
+{
+    XMLTag* p = element ? element->GetElement() : nullptr;
+    if (!p || length == 0)
+        return false;
+    XMLNamespaceScope scope;
+    if (XMLDocument* tree = element->GetXMLDocument(); tree && tree->GetRootTag() && tree->GetRootTag() != p)
+        scope.EnterPath(*tree->GetRootTag(), *p);
+    else
+        scope.Enter(*p);
+    std::vector<std::pair<XMLTag*, uint32_t>> found;
+    uint32_t at = 0;
+    DeletionsOf(scope, *p, at, found, 0);
+    uint32_t left = length;
+    bool changed = false;
+    std::vector<RefPtr<XMLTag>> keep;
+    for (auto& [deletion, place] : found) {
+        if (place != offset || left == 0)
+            continue;
+        XMLTag* holder = nullptr;
+        if (p->FindSubTagIndex(deletion, holder) < 0 || !holder)
+            continue;
+        // Whole runs, from the first, while deleted text is left to take.
+        std::vector<XMLTag*> runs;
+        for (uint32_t i = 0; i < deletion->GetSubTagCount() && left > 0; ++i) {
+            XMLTag* run = deletion->GetSubTag(i);
+            if (!RevisionLocalIs(*run, u"r"))
+                continue;
+            uint32_t l = DeletedLength(*run);
+            left -= std::min(left, l);
+            runs.push_back(run);
+        }
+        if (runs.empty())
+            continue;
+        IsolateInRevision(*holder, *deletion, runs.front(), runs.back());
+        if (accept) {
+            for (XMLTag* run : runs)
+                deletion->DeleteSubTag(run);
+        } else {
+            uint32_t index = static_cast<uint32_t>(holder->GetSubTagIndex(deletion));
+            for (XMLTag* run : runs) {
+                RemoveFrom(*deletion, *run, keep);
+                MoveTag(*run, *holder, ++index);
+                RenameTexts(*p, *run, false);
+            }
+        }
+        if (deletion->GetSubTagCount() == 0)
+            holder->DeleteSubTag(deletion);
+        changed = true;
+    }
+    if (changed)
+        MarkPartChanged(element->GetXMLDocument());
+    return changed;
 }
 
 } // namespace kelmo

@@ -274,8 +274,12 @@ public:
     bool RejectTrackDeleteContentChange(
         Object* element, Object* run, Object* runContent, uint32_t offset, uint32_t length) override
     {
-        return m_pDOCXDocument
-            && m_pDOCXDocument->RejectTrackDeleteContentChange(ElementOf(element), run, runContent, offset, length);
+        if (!m_pDOCXDocument)
+            return false;
+        if (m_pDOCXDocument->RejectTrackDeleteContentChange(ElementOf(element), run, runContent, offset, length))
+            return true;
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->ResolveDeletionAt(e, offset, length, false);
     }
     bool TrackInsertTextChange(Object* element, uint32_t offset, uint32_t length, Object* insertInfo) override
     {
@@ -293,6 +297,15 @@ public:
     {
         if (m_pDOCXDocument)
             m_pDOCXDocument->EnableTrackChanges(enable);
+    }
+    bool AcceptTrackDeleteContentChangeAt(
+        Object* element, Object* run, Object* runContent, uint32_t offset, uint32_t length) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        if (!e)
+            return false;
+        return m_pDOCXDocument->AcceptTrackDeleteContentChange(e, run, runContent)
+            || m_pDOCXDocument->ResolveDeletionAt(e, offset, length, true);
     }
     bool AcceptTrackDeleteContentChange(Object* element, Object* run, Object* runContent) override
     {
@@ -329,6 +342,7 @@ public:
         if (!element)
             return false;
         c->m_pXMLCommentContentTag = DOCXDocumentObject::Create(m_pDOCXDocument->GetCommentsXMLDocument(), element);
+        c->m_uiCommentID = m_pDOCXDocument->GetLastCommentID();
         return true;
     }
     bool SetCommentText(Object* comment, const String* text) override

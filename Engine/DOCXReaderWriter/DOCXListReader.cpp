@@ -167,6 +167,9 @@ void DOCXListReader::ReadLists(DOCXDocument& package, ListMap& lists)
                 group->SetListLevelStyleAt(static_cast<uint32_t>(index), level);
             }
         }
+        // The group keeps its package instance, so an edit that puts more
+        // paragraphs into the list reuses it.
+        group->SetLowLevelDocumentList(RefPtr<Object>(num));
         lists.emplace(std::u16string(num->GetNumId()->View()), std::move(group));
     }
 }
