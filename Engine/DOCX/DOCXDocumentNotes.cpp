@@ -170,20 +170,20 @@ bool DOCXDocument::InsertBookmark(Object* bookmark, DOCXDocumentObject* startPar
     if (!mark || !startParagraph || !startParagraph->GetElement() || !endParagraph || !endParagraph->GetElement())
         return false;
     Ref<String> id = NoteNumber(mark->GetID());
-    // The end first: cutting runs there leaves the start's offsets as
-    // they were.
-    Ref<DOCXParagraph> end = ParagraphOf(endParagraph);
-    XMLTag* q = endParagraph->GetElement();
-    XMLTag* parent = nullptr;
-    uint32_t index = 0;
-    PlaceAt(*end, endOffset, parent, index);
-    NoteAttribute(*NoteChild(*parent, *q, u"bookmarkEnd", index), *q, u"id", id.get());
+    // The start first: a mark takes no glyph, so the end's offset still
+    // holds, and an end at the same place follows the start.
     Ref<DOCXParagraph> start = ParagraphOf(startParagraph);
     XMLTag* p = startParagraph->GetElement();
+    XMLTag* parent = nullptr;
+    uint32_t index = 0;
     PlaceAt(*start, startOffset, parent, index);
     XMLTag* made = NoteChild(*parent, *p, u"bookmarkStart", index);
     NoteAttribute(*made, *p, u"id", id.get());
     NoteAttribute(*made, *p, u"name", mark->GetName());
+    Ref<DOCXParagraph> end = ParagraphOf(endParagraph);
+    XMLTag* q = endParagraph->GetElement();
+    PlaceAt(*end, endOffset, parent, index);
+    NoteAttribute(*NoteChild(*parent, *q, u"bookmarkEnd", index), *q, u"id", id.get());
     MarkPartChanged(startParagraph->GetXMLDocument());
     MarkPartChanged(endParagraph->GetXMLDocument());
     return true;
@@ -246,20 +246,21 @@ XMLTag* DOCXDocument::AddCommentRange(DOCXDocumentObject* startParagraph, uint32
     if (date)
         m_pCommentsPart->SetAttribute(comment, u"date", OpenXMLHelper::StringFromDate(date).get());
     SetCommentElementText(comment, text);
-    // End marks first: cutting runs at the end keeps the start's offsets.
-    Ref<DOCXParagraph> end = ParagraphOf(endParagraph);
-    XMLTag* q = endParagraph->GetElement();
+    // The start mark first: marks take no glyph, so the end's offset
+    // still holds; the reference run after the end mark is one glyph.
+    Ref<DOCXParagraph> start = ParagraphOf(startParagraph);
+    XMLTag* p = startParagraph->GetElement();
     XMLTag* parent = nullptr;
     uint32_t index = 0;
+    PlaceAt(*start, startOffset, parent, index);
+    NoteAttribute(*NoteChild(*parent, *p, u"commentRangeStart", index), *p, u"id", id.get());
+    Ref<DOCXParagraph> end = ParagraphOf(endParagraph);
+    XMLTag* q = endParagraph->GetElement();
     PlaceAt(*end, endOffset, parent, index);
     NoteAttribute(*NoteChild(*parent, *q, u"commentRangeEnd", index), *q, u"id", id.get());
     XMLTag* run = NoteChild(*parent, *q, u"r", index + 1);
     NoteAttribute(*NoteChild(*NoteChild(*run, *q, u"rPr", 0), *q, u"rStyle", 0), *q, u"val", KSTR("CommentReference"));
     NoteAttribute(*NoteChild(*run, *q, u"commentReference", 1), *q, u"id", id.get());
-    Ref<DOCXParagraph> start = ParagraphOf(startParagraph);
-    XMLTag* p = startParagraph->GetElement();
-    PlaceAt(*start, startOffset, parent, index);
-    NoteAttribute(*NoteChild(*parent, *p, u"commentRangeStart", index), *p, u"id", id.get());
     m_pCommentsPart->MarkChanged();
     MarkPartChanged(startParagraph->GetXMLDocument());
     MarkPartChanged(endParagraph->GetXMLDocument());

@@ -148,6 +148,14 @@ std::vector<InsertionRuns> RunsInInsertions(DOCXParagraph& paragraph, uint32_t o
 {
     std::vector<InsertionRuns> groups;
     XMLTag* p = paragraph.GetElement();
+    // Runs are cut only when an insertion holds part of the range.
+    bool any = false;
+    for (XMLTag* run : paragraph.RunsIn(offset, offset + length, false)) {
+        XMLTag* parent = paragraph.GetRunParent(run);
+        any |= parent && parent != p && RevisionLocalIs(*parent, u"ins");
+    }
+    if (!any)
+        return groups;
     for (XMLTag* run : paragraph.IsolateRuns(offset, offset + length)) {
         XMLTag* parent = paragraph.GetRunParent(run);
         if (!parent || parent == p || !RevisionLocalIs(*parent, u"ins") || p->GetSubTagIndex(parent) < 0)
@@ -169,10 +177,11 @@ bool DOCXDocument::TrackInsertTextChange(
     auto* info = DynamicCast<Quv_TrackChangeInfo>(insertInfo);
     Ref<DOCXParagraph> paragraph = ParagraphOf(element);
     XMLTag* p = element->GetElement();
-    std::vector<XMLTag*> runs = paragraph->IsolateRuns(offset, offset + length);
+    std::vector<XMLTag*> runs = paragraph->RunsIn(offset, offset + length, false);
     if (runs.empty())
         return false;
-    // Already inside insertions of this change: nothing to add.
+    // Already inside insertions of this change: nothing to add (and no run
+    // is cut).
     bool tracked = info != nullptr;
     for (XMLTag* run : runs) {
         XMLTag* parent = paragraph->GetRunParent(run);
@@ -183,6 +192,7 @@ bool DOCXDocument::TrackInsertTextChange(
     }
     if (tracked)
         return true;
+    runs = paragraph->IsolateRuns(offset, offset + length);
     // Runs standing in the paragraph, from the first on; one inside a
     // hyperlink, field or revision ends the collection.
     std::vector<XMLTag*> collected;

@@ -673,17 +673,19 @@ XMLTag* DOCXParagraph::SplitRunAtOffset(uint32_t offset)
     return raw;
 }
 
-std::vector<XMLTag*> DOCXParagraph::IsolateRuns(uint32_t start, uint32_t end)
+std::vector<XMLTag*> DOCXParagraph::RunsIn(uint32_t start, uint32_t end, bool split)
 {
     std::vector<XMLTag*> runs;
     XMLTag* paragraph = GetElement();
     if (!paragraph || start >= end)
         return runs;
-    SplitRunAtOffset(end);
-    SplitRunAtOffset(start);
+    if (split) {
+        SplitRunAtOffset(end);
+        SplitRunAtOffset(start);
+    }
     XMLNamespaceScope scope = ScopeOf(*this);
     DOCXParagraphWalker::Walk(scope, paragraph, [&](const DOCXParagraphWalker::Item& item) {
-        if (item.length == 0 || item.offset < start)
+        if (item.length == 0 || static_cast<uint64_t>(item.offset) + item.length <= start)
             return true;
         if (item.offset >= end)
             return false;

@@ -66,7 +66,10 @@ public:
     XMLTag* SplitRunAtOffset(uint32_t offset);
     // Each run whose counted glyphs lie in [start, end), in document
     // order, after splitting runs at both ends.
-    std::vector<XMLTag*> IsolateRuns(uint32_t start, uint32_t end);
+    std::vector<XMLTag*> IsolateRuns(uint32_t start, uint32_t end) { return RunsIn(start, end, true); }
+    // The runs holding counted glyphs of [start, end), cut at both ends
+    // first when split is set.
+    std::vector<XMLTag*> RunsIn(uint32_t start, uint32_t end, bool split);
     // The run's direct parent below the paragraph (the paragraph itself,
     // an insertion, a hyperlink...); none when it is not in the paragraph.
     XMLTag* GetRunParent(XMLTag* run);
