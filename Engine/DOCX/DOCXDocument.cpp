@@ -656,11 +656,6 @@ void DOCXDocument::RegisterObject(Object* box)
     m_registeredObjects.emplace_back(box);
 }
 
-bool DOCXDocument::SetParagraphTextRTL(DOCXDocumentObject*, uint32_t, uint32_t, bool)
-{
-    return false;
-}
-
 // ---- Formatting and structure edits ----
 
 bool DOCXDocument::SetParagraphNamedStyle(DOCXDocumentObject*, const String*)

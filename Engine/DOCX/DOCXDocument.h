@@ -73,27 +73,30 @@ public:
     // Marks a rectangle as a text box, or as a plain shape.
     virtual bool SetFloatingRectangleTextBox(DOCXDocumentObject* element, uint32_t offset, bool flag);
 
-    // Right to left, mirrored from the document tree. Each answers whether
-    // it wrote the change. Not written yet: the package's paragraph, table
-    // and section property editing comes with the DOCX writer, so these
-    // answer false and leave the XML as it is.
+    // Right to left, mirrored from the document tree: "w:bidi" of the
+    // paragraph or of the section the paragraph is in, "w:bidiVisual" of
+    // the table, "w:rtl" of the runs. Each answers whether it wrote the
+    // change (false for an element outside the main part).
     virtual bool SetSectionRTL(DOCXDocumentObject* paragraph, bool value);
     virtual bool SetParagraphRTL(DOCXDocumentObject* paragraph, bool value);
     virtual bool SetTableRTL(DOCXDocumentObject* table, bool value);
     // Start and end are glyph offsets inside the paragraph.
     virtual bool SetParagraphTextRTL(DOCXDocumentObject* paragraph, uint32_t start, uint32_t end, bool value);
-    // The paragraph's tab stops; not written yet either.
+    // The paragraph's tab stops ("w:tabs" replaced; skipped stops left out).
     virtual bool SetParagraphTabStops(DOCXDocumentObject* paragraph, const TabInfo* tabs);
     // ---- Paragraph formatting ----
-    // The paragraph's properties, merged (replace false) or replaced by
-    // style's; not written yet either.
+    // The whole-style form of the paragraph-format step: not written, as
+    // the same step hands the package each field through
+    // WriteParagraphFields, the one writer of paragraph formatting.
     virtual bool SetParagraphProperties(DOCXDocumentObject* paragraph, const ParagraphStyleBase* style, bool replace);
 
     // ---- Formatting and structure edits ----
     // The mirror of DocumentModifier's operations of the same names, by
-    // paragraph element. Not written into the XML yet (that comes with the
-    // DOCX writer): each answers false (nothing written); virtual so that
-    // tests record what reaches the package.
+    // paragraph element; virtual so that tests record what reaches the
+    // package. The paragraph fields reach the direct children of the first
+    // paragraph's container from it to the last (included when asked);
+    // named styles, initial character styles and breaks are not written
+    // here (they answer false).
     virtual bool WriteParagraphFields(
         DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast, const ParagraphFieldWrites& writes);
     virtual bool SetParagraphNamedStyle(DOCXDocumentObject* paragraph, const String* styleId);
@@ -113,10 +116,8 @@ public:
 
     // ---- Text edits ----
     // The mirror of the model's text edits, by paragraph element and glyph
-    // offsets inside it (DocumentModifier's text edits). The package side of
-    // these is not written yet: each answers false (nothing written) and
-    // the model alone holds the edit; they are virtual so that tests record
-    // what reaches the package.
+    // offsets inside it (DocumentModifier's text edits), written into the
+    // part's tree; virtual so that tests record what reaches the package.
     virtual bool InsertParagraphText(DOCXDocumentObject* paragraph, uint32_t offset, std::u16string_view text);
     virtual RefPtr<Object> CreateParagraph(DOCXDocumentObject* paragraph, uint32_t offset);
     virtual bool ModifyCharacterStyle(DOCXDocumentObject* startParagraph, uint32_t startOffset,
@@ -126,21 +127,24 @@ public:
         DOCXDocumentObject* paragraph, Object* run, Object* runContent, uint32_t offset, uint32_t length);
     virtual bool TrackInsertTextChange(
         DOCXDocumentObject* paragraph, uint32_t offset, uint32_t length, Object* insertInfo);
-    // Deletes count glyphs from the offset in the first element through the
-    // offset in the last (a paragraph or a table each); not written yet
-    // either.
+    // Deletes the glyphs from the offset in the first paragraph up to the
+    // offset in the last: whole blocks between the two go, a covered mark
+    // joins the next paragraph to this one (which keeps its properties;
+    // an empty one before a table goes instead), a mark that cannot join
+    // ends the deletion.
     virtual bool DeleteContent(
         DOCXDocumentObject* first, uint32_t firstOffset, DOCXDocumentObject* last, uint32_t lastOffset, uint32_t count);
-    // Wraps the runs of [offset, offset + length) of the paragraph in a
-    // deletion revision of the record; not written yet either.
+    // Moves the runs of [offset, offset + length) into "w:del" revisions of
+    // the record (text into "w:delText"); the author's own insertions go
+    // for good, another author's get the deletion inside them.
     virtual bool TrackDeleteContentChange(
         DOCXDocumentObject* paragraph, uint32_t offset, uint32_t length, Object* deleteInfo, const String* author);
 
     // ---- Review ----
     // The mirror of the model's review edits (DocumentModifier's review
-    // edits and the track-revisions switch); like the text edits, the
-    // package side is not written yet: each answers false, and tests record
-    // what reaches the package.
+    // edits and the track-revisions switch): the settings' switch, and
+    // revisions unwrapped or emptied around the range, split where the
+    // range covers part of one.
     virtual bool EnableTrackChanges(bool value);
     virtual bool AcceptTrackDeleteContentChange(DOCXDocumentObject* paragraph, Object* run, Object* runContent);
     virtual bool AcceptTrackInsertTextChange(

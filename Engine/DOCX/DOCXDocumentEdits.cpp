@@ -1038,3 +1038,33 @@ bool DOCXDocument::ModifyCharacterStyle(DOCXDocumentObject* startParagraph, uint
 }
 
 } // namespace kelmo
+
+namespace kelmo {
+
+bool DOCXDocument::SetParagraphTextRTL(DOCXDocumentObject* element, uint32_t start, uint32_t end, bool value)
+{
+    if (!element || !element->GetElement() || !m_pMainDocumentPart
+        || element->GetXMLDocument() != m_pMainDocumentPart->GetXMLDocument())
+        return false;
+    DOCXPart* part = m_pMainDocumentPart.get();
+    Ref<DOCXParagraph> paragraph = ParagraphOf(element);
+    XMLTag* p = element->GetElement();
+    std::vector<XMLTag*> runs = paragraph->IsolateRuns(start, end);
+    if (runs.empty() && start == end && paragraph->GetGlyphLength() == 0) {
+        // An empty paragraph keeps the direction on a run of empty text.
+        uint32_t at = 0;
+        while (at < p->GetSubTagCount() && part->Is(*p->GetSubTag(at), u"pPr"))
+            ++at;
+        XMLTag* run = part->CreateChild(p, u"r", at);
+        part->CreateChild(run, u"t");
+        runs.push_back(run);
+    }
+    if (runs.empty())
+        return false;
+    for (XMLTag* run : runs)
+        DOCXRunProperties::Create(part, run, part->Find(run, u"rPr"))->SetRunRTL(value);
+    MarkPartChanged(element->GetXMLDocument());
+    return true;
+}
+
+} // namespace kelmo

@@ -371,6 +371,20 @@ TEST(DOCXMirror, TheXMLOfEachEdit)
                 EXPECT_EQ(Count(styles, "w:styleId=\"EndnoteReference\""), 1u);
                 EXPECT_NE(styles.find("<w:vertAlign w:val=\"superscript\"/>"), std::string::npos);
             } },
+        { "the direction of an empty paragraph's text sits on an empty run",
+            "<w:p><w:pPr><w:jc w:val=\"left\"/></w:pPr></w:p>",
+            [](DOCXDocument& d) { EXPECT_TRUE(d.SetParagraphTextRTL(Child(d, 0).get(), 0, 0, true)); },
+            [](DOCXDocument& d) {
+                EXPECT_EQ(BodyXML(d),
+                    "<w:p><w:pPr><w:jc w:val=\"left\"/></w:pPr><w:r><w:rPr><w:rtl/></w:rPr><w:t/></w:r></w:p>");
+            } },
+        { "text direction over part of a run", plain,
+            [](DOCXDocument& d) { EXPECT_TRUE(d.SetParagraphTextRTL(Child(d, 0).get(), 0, 5, true)); },
+            [](DOCXDocument& d) {
+                EXPECT_EQ(BodyXML(d),
+                    "<w:p><w:r><w:rPr><w:rtl/></w:rPr><w:t>hello</w:t></w:r><w:r><w:t xml:space=\"preserve\"> "
+                    "world</w:t></w:r></w:p>");
+            } },
         { "tracking on twice leaves one w:trackRevisions", plain,
             [](DOCXDocument& d) {
                 EXPECT_TRUE(d.EnableTrackChanges(true));

@@ -286,10 +286,12 @@ std::string EditDetails()
                        "its own content; a protected file is encrypted again with its own\n"
                        "parameters and password. A package takes no operation (-e) yet: any\n"
                        "fails with status 1 and nothing is written.\n\n"
-                       "A word-processing document (--new docx, or a DOCX or DOC FILE with\n"
-                       "--dump VIEW) takes these operations through its undoable edit pipeline;\n"
-                       "--dump tree, lists or styles prints that kelmo dump view of the edited\n"
-                       "document. It is not saved yet: -o is refused.\n")
+                       "A word-processing document (--new docx, or a DOCX or DOC FILE) takes\n"
+                       "these operations through its undoable edit pipeline; --dump tree, lists\n"
+                       "or styles prints that kelmo dump view of the edited document. A DOCX\n"
+                       "FILE is saved to OUT (FILE itself without -o; with --dump and no -o it\n"
+                       "is only shown): each edit reaches the package's XML, and every part it\n"
+                       "did not touch keeps the bytes it was read with.\n")
         + WordEditHelp()
         + "\nA workbook (FILE.csv, or --new csv) takes operations, applied in order,\n"
           "and its first sheet is saved as CSV (OUT.csv). An XLSX workbook (FILE.xlsx,\n"
