@@ -306,6 +306,9 @@ private:
     // Every entry read that the list does not hold yet, in archive order.
     bool AddKeptZipFiles(MutableArray& files);
     // A list, no list or a list level on one paragraph.
+    // Joins the next paragraph into this one, re-pointing what pointed at
+    // the one that goes to link.
+    bool MergeParagraphs(DOCXParagraph& paragraph, DOCXDocumentObject* link);
     bool AddNoteReference(DOCXDocumentObject* element, uint32_t offset, std::u16string_view text, bool footnote);
     void WriteParagraphListField(DOCXParagraph& paragraph, const ParagraphFieldWrite& write);
     // The paragraph into the list the write names, its definition made in

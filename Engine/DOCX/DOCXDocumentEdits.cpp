@@ -180,6 +180,31 @@ XMLTag* DOCXDocument::GetBodyTag() const
 
 // ---- Text edits ----
 
+bool DOCXDocument::MergeParagraphs(DOCXParagraph& paragraph, DOCXDocumentObject* link)
+{
+    // The paragraph that joins, past the bookmark marks between the two:
+    // section boxes that point at it move to the one it joins.
+    XMLDocument* tree = paragraph.GetXMLDocument();
+    int32_t index = -1;
+    XMLTag* parent = MirrorParentOf(tree, paragraph.GetElement(), index);
+    XMLTag* following = nullptr;
+    if (parent) {
+        XMLNamespaceScope scope = MirrorScopeAbove(tree, paragraph.GetElement());
+        for (uint32_t i = static_cast<uint32_t>(index) + 1; i < parent->GetSubTagCount() && !following; ++i) {
+            XMLTag* child = parent->GetSubTag(i);
+            if (DOCXNameIsW(scope, *child, u"p"))
+                following = child;
+            else if (!DOCXNameIsW(scope, *child, u"bookmarkStart") && !DOCXNameIsW(scope, *child, u"bookmarkEnd"))
+                break;
+        }
+    }
+    if (!paragraph.MergeWithNext())
+        return false;
+    if (following)
+        ObjectReplaced(following, link);
+    return true;
+}
+
 bool DOCXDocument::InsertParagraphText(DOCXDocumentObject* element, uint32_t offset, std::u16string_view text)
 {
     if (!element || !element->GetElement())
@@ -226,7 +251,7 @@ bool DOCXDocument::DeleteContent(
             // its own properties. An empty paragraph that cannot join (a
             // table follows) goes itself; one that still holds content
             // stays, as the join cannot be made.
-            if (p->MergeWithNext()) {
+            if (MergeParagraphs(*p, first)) {
                 changed = true;
             } else if (length == 1) {
                 int32_t index = -1;
@@ -330,7 +355,7 @@ bool DOCXDocument::DeleteContent(
     if (startGone) {
         container->DeleteSubTag(startTop);
         changed = true;
-    } else if (startTop == start && p->MergeWithNext()) {
+    } else if (startTop == start && MergeParagraphs(*p, first)) {
         // The start's mark was in the range: what follows joins it.
         changed = true;
     }

@@ -10,6 +10,7 @@
 #include "Engine/Document/DocumentBookmark.h"
 #include "Engine/Document/ListLevelStyle.h"
 #include "Engine/Document/Quv_TrackChangeInfo.h"
+#include "Engine/Document/Section1.h"
 
 #include <gtest/gtest.h>
 
@@ -581,6 +582,35 @@ TEST(DOCXMirror, ElementsOutsideThePackageWriteNothing)
     EXPECT_FALSE(d->ResolveDeletionAt(Child(*d, 0).get(), 0, 5, true));
     EXPECT_FALSE(d->HasChangedParts());
     EXPECT_EQ(Main(*d), before);
+}
+
+} // namespace docxmirror_test
+
+namespace docxmirror_test {
+
+TEST(DOCXMirror, AJoinRepointsTheSectionsOfTheParagraphThatGoes)
+{
+    Ref<DOCXDocument> d = Package("<w:p><w:r><w:t>ab</w:t></w:r></w:p><w:bookmarkStart w:id=\"1\" w:name=\"m\"/>"
+                                  "<w:p><w:pPr><w:sectPr/></w:pPr><w:r><w:t>cd</w:t></w:r></w:p><w:p/>");
+    auto first = Child(*d, 0);
+    auto joining = Child(*d, 2);
+    auto other = Child(*d, 3);
+    Ref<Section1::DOCXParagraphBox> a = Section1::DOCXParagraphBox::Create();
+    Ref<Section1::DOCXParagraphBox> b = Section1::DOCXParagraphBox::Create();
+    Ref<Section1::DOCXParagraphBox> c = Section1::DOCXParagraphBox::Create();
+    a->Set(joining);
+    b->Set(DOCXDocumentObject::Create(joining->GetXMLDocument(), joining->GetElement()));
+    c->Set(other);
+    for (auto* box : { a.get(), b.get(), c.get(), a.get() })
+        d->RegisterObject(box);
+    EXPECT_EQ(d->GetRegisteredObjects().size(), 3u);
+    ASSERT_TRUE(d->DeleteContent(first.get(), 2, first.get(), 3, 1));
+    EXPECT_EQ(a->Get(), first.get());
+    EXPECT_EQ(b->Get(), first.get());
+    EXPECT_EQ(c->Get(), other.get());
+    EXPECT_EQ(BodyXML(*d),
+        "<w:p><w:pPr><w:sectPr/></w:pPr><w:r><w:t>ab</w:t></w:r><w:bookmarkStart w:id=\"1\" w:name=\"m\"/><w:r>"
+        "<w:t>cd</w:t></w:r></w:p><w:p/>");
 }
 
 } // namespace docxmirror_test

@@ -165,7 +165,7 @@ int EditXLSXWorkbook(OpenedWorkbook& opened, const std::string& output, const st
 }
 
 // Applies the operations in order; a refused one stops the run with its
-// number. The document is only shown (--dump), never saved yet.
+// number; the caller saves (a DOCX FILE) or only shows (--dump) the result.
 int EditWordDocument(DocumentBase& document, const std::vector<std::string>& operations, const std::string& dump)
 {
     for (size_t i = 0; i < operations.size(); ++i) {
@@ -250,7 +250,8 @@ int RunEdit(const std::vector<std::string>& args)
         return kExitOK;
     }
     if (!IsCSVPath(input) && IsWordDumpView(dump)) {
-        // Edits of a word-processing file are shown, not saved yet.
+        // Edits of a word-processing file not held as a DOCX package are
+        // shown, not saved yet.
         if (!output.empty())
             throw CommandError { "word-processing edits are not saved yet: show them with --dump VIEW alone" };
         Ref<DocumentBase> document = OpenWordProcessingDocument(input, options);
