@@ -656,37 +656,7 @@ void DOCXDocument::RegisterObject(Object* box)
     m_registeredObjects.emplace_back(box);
 }
 
-bool DOCXDocument::SetSectionRTL(DOCXDocumentObject*, bool)
-{
-    return false;
-}
-
-bool DOCXDocument::SetParagraphRTL(DOCXDocumentObject*, bool)
-{
-    return false;
-}
-
-bool DOCXDocument::SetTableRTL(DOCXDocumentObject*, bool)
-{
-    return false;
-}
-
-bool DOCXDocument::SetParagraphTextRTL(DOCXDocumentObject*, uint32_t, uint32_t, bool)
-{
-    return false;
-}
-
-bool DOCXDocument::SetParagraphTabStops(DOCXDocumentObject*, const TabInfo*)
-{
-    return false;
-}
-
 // ---- Formatting and structure edits ----
-
-bool DOCXDocument::WriteParagraphFields(DOCXDocumentObject*, DOCXDocumentObject*, bool, const ParagraphFieldWrites&)
-{
-    return false;
-}
 
 bool DOCXDocument::SetParagraphNamedStyle(DOCXDocumentObject*, const String*)
 {
@@ -694,11 +664,6 @@ bool DOCXDocument::SetParagraphNamedStyle(DOCXDocumentObject*, const String*)
 }
 
 bool DOCXDocument::SetParagraphInitialCharacterStyle(DOCXDocumentObject*, const CharacterStyle*, bool)
-{
-    return false;
-}
-
-bool DOCXDocument::SetSectionColumns(DOCXDocumentObject*, DOCXDocumentObject*, bool, uint32_t)
 {
     return false;
 }
@@ -723,97 +688,11 @@ bool DOCXDocument::AddColumnBreak(DOCXDocumentObject*, uint32_t)
     return false;
 }
 
-bool DOCXDocument::AddFootnote(DOCXDocumentObject*, uint32_t, std::u16string_view)
-{
-    return false;
-}
-
-bool DOCXDocument::AddEndnote(DOCXDocumentObject*, uint32_t, std::u16string_view)
-{
-    return false;
-}
-
-bool DOCXDocument::InsertBookmark(Object*, DOCXDocumentObject*, uint32_t, DOCXDocumentObject*, uint32_t)
-{
-    return false;
-}
-
-bool DOCXDocument::DeleteBookmark(Object*)
-{
-    return false;
-}
-
 // ---- Paragraph formatting ----
-
-bool DOCXDocument::SetParagraphProperties(DOCXDocumentObject*, const ParagraphStyleBase*, bool)
-{
-    return false;
-}
 
 // ---- Text edits (the package side is not written yet) ----
 
-bool DOCXDocument::InsertParagraphText(DOCXDocumentObject*, uint32_t, std::u16string_view)
-{
-    return false;
-}
-
-RefPtr<Object> DOCXDocument::CreateParagraph(DOCXDocumentObject*, uint32_t)
-{
-    return nullptr;
-}
-
-bool DOCXDocument::ModifyCharacterStyle(
-    DOCXDocumentObject*, uint32_t, DOCXDocumentObject*, uint32_t, uint32_t, const CharacterStyle*, bool)
-{
-    return false;
-}
-
-bool DOCXDocument::RejectTrackDeleteContentChange(DOCXDocumentObject*, Object*, Object*, uint32_t, uint32_t)
-{
-    return false;
-}
-
-bool DOCXDocument::TrackInsertTextChange(DOCXDocumentObject*, uint32_t, uint32_t, Object*)
-{
-    return false;
-}
-
-bool DOCXDocument::EnableTrackChanges(bool)
-{
-    return false;
-}
-
-bool DOCXDocument::AcceptTrackDeleteContentChange(DOCXDocumentObject*, Object*, Object*)
-{
-    return false;
-}
-
-bool DOCXDocument::AcceptTrackInsertTextChange(DOCXDocumentObject*, uint32_t, uint32_t, Object*)
-{
-    return false;
-}
-
-bool DOCXDocument::RejectTrackInsertTextChange(DOCXDocumentObject*, uint32_t, uint32_t, Object*)
-{
-    return false;
-}
-
 bool DOCXDocument::AddComment(Object*)
-{
-    return false;
-}
-
-bool DOCXDocument::SetCommentText(Object*, const String*)
-{
-    return false;
-}
-
-bool DOCXDocument::DeleteContent(DOCXDocumentObject*, uint32_t, DOCXDocumentObject*, uint32_t, uint32_t)
-{
-    return false;
-}
-
-bool DOCXDocument::TrackDeleteContentChange(DOCXDocumentObject*, uint32_t, uint32_t, Object*, const String*)
 {
     return false;
 }
@@ -824,66 +703,5 @@ void DOCXDocument::CreateTheme(uint32_t index)
 }
 
 // ---- Tables ----
-
-RefPtr<Object> DOCXDocument::InsertTableRow(DOCXDocumentObject*, uint32_t, uint32_t)
-{
-    return nullptr;
-}
-
-bool DOCXDocument::DeleteTableRow(DOCXDocumentObject*, uint32_t)
-{
-    return false;
-}
-
-RefPtr<Object> DOCXDocument::InsertTableCell(DOCXDocumentObject*, uint32_t, uint32_t)
-{
-    return nullptr;
-}
-
-bool DOCXDocument::DeleteTableCell(DOCXDocumentObject*, uint32_t, uint32_t)
-{
-    return false;
-}
-
-bool DOCXDocument::SetTableGridCol(DOCXDocumentObject*, uint32_t, int32_t)
-{
-    return false;
-}
-
-bool DOCXDocument::InsertTableGridCol(DOCXDocumentObject*, uint32_t, int32_t)
-{
-    return false;
-}
-
-bool DOCXDocument::DeleteTableGridCol(DOCXDocumentObject*, uint32_t)
-{
-    return false;
-}
-
-bool DOCXDocument::SetTableCellWidth(DOCXDocumentObject*, uint32_t, uint32_t, bool, bool, int32_t, double)
-{
-    return false;
-}
-
-bool DOCXDocument::SetTableCellColSpan(DOCXDocumentObject*, uint32_t, uint32_t, uint32_t)
-{
-    return false;
-}
-
-bool DOCXDocument::SetTableRowHeight(DOCXDocumentObject*, uint32_t, bool, double, bool)
-{
-    return false;
-}
-
-bool DOCXDocument::SetTableCellBackgroundShading(
-    DOCXDocumentObject*, uint32_t, uint32_t, uint32_t, uint32_t, bool, bool, int32_t)
-{
-    return false;
-}
-
-bool DOCXDocument::ClearTableCellBackgroundShading(DOCXDocumentObject*, uint32_t, uint32_t)
-{
-    return false;
-}
 
 } // namespace kelmo

@@ -31,9 +31,11 @@
 
 namespace kelmo {
 
+class DOCXParagraph;
 class ParagraphStyleBase;
 class CharacterStyle;
 class TabInfo;
+class Date;
 
 class DOCXDocument : public OpenXMLDocument {
 public:
@@ -71,27 +73,30 @@ public:
     // Marks a rectangle as a text box, or as a plain shape.
     virtual bool SetFloatingRectangleTextBox(DOCXDocumentObject* element, uint32_t offset, bool flag);
 
-    // Right to left, mirrored from the document tree. Each answers whether
-    // it wrote the change. Not written yet: the package's paragraph, table
-    // and section property editing comes with the DOCX writer, so these
-    // answer false and leave the XML as it is.
+    // Right to left, mirrored from the document tree: "w:bidi" of the
+    // paragraph or of the section the paragraph is in, "w:bidiVisual" of
+    // the table, "w:rtl" of the runs. Each answers whether it wrote the
+    // change (false for an element outside the main part).
     virtual bool SetSectionRTL(DOCXDocumentObject* paragraph, bool value);
     virtual bool SetParagraphRTL(DOCXDocumentObject* paragraph, bool value);
     virtual bool SetTableRTL(DOCXDocumentObject* table, bool value);
     // Start and end are glyph offsets inside the paragraph.
     virtual bool SetParagraphTextRTL(DOCXDocumentObject* paragraph, uint32_t start, uint32_t end, bool value);
-    // The paragraph's tab stops; not written yet either.
+    // The paragraph's tab stops ("w:tabs" replaced; skipped stops left out).
     virtual bool SetParagraphTabStops(DOCXDocumentObject* paragraph, const TabInfo* tabs);
     // ---- Paragraph formatting ----
-    // The paragraph's properties, merged (replace false) or replaced by
-    // style's; not written yet either.
+    // The whole-style form of the paragraph-format step: not written, as
+    // the same step hands the package each field through
+    // WriteParagraphFields, the one writer of paragraph formatting.
     virtual bool SetParagraphProperties(DOCXDocumentObject* paragraph, const ParagraphStyleBase* style, bool replace);
 
     // ---- Formatting and structure edits ----
     // The mirror of DocumentModifier's operations of the same names, by
-    // paragraph element. Not written into the XML yet (that comes with the
-    // DOCX writer): each answers false (nothing written); virtual so that
-    // tests record what reaches the package.
+    // paragraph element; virtual so that tests record what reaches the
+    // package. The paragraph fields reach the direct children of the first
+    // paragraph's container from it to the last (included when asked);
+    // named styles, initial character styles and breaks are not written
+    // here (they answer false).
     virtual bool WriteParagraphFields(
         DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast, const ParagraphFieldWrites& writes);
     virtual bool SetParagraphNamedStyle(DOCXDocumentObject* paragraph, const String* styleId);
@@ -111,10 +116,8 @@ public:
 
     // ---- Text edits ----
     // The mirror of the model's text edits, by paragraph element and glyph
-    // offsets inside it (DocumentModifier's text edits). The package side of
-    // these is not written yet: each answers false (nothing written) and
-    // the model alone holds the edit; they are virtual so that tests record
-    // what reaches the package.
+    // offsets inside it (DocumentModifier's text edits), written into the
+    // part's tree; virtual so that tests record what reaches the package.
     virtual bool InsertParagraphText(DOCXDocumentObject* paragraph, uint32_t offset, std::u16string_view text);
     virtual RefPtr<Object> CreateParagraph(DOCXDocumentObject* paragraph, uint32_t offset);
     virtual bool ModifyCharacterStyle(DOCXDocumentObject* startParagraph, uint32_t startOffset,
@@ -124,21 +127,24 @@ public:
         DOCXDocumentObject* paragraph, Object* run, Object* runContent, uint32_t offset, uint32_t length);
     virtual bool TrackInsertTextChange(
         DOCXDocumentObject* paragraph, uint32_t offset, uint32_t length, Object* insertInfo);
-    // Deletes count glyphs from the offset in the first element through the
-    // offset in the last (a paragraph or a table each); not written yet
-    // either.
+    // Deletes the glyphs from the offset in the first paragraph up to the
+    // offset in the last: whole blocks between the two go, a covered mark
+    // joins the next paragraph to this one (which keeps its properties;
+    // an empty one before a table goes instead), a mark that cannot join
+    // ends the deletion.
     virtual bool DeleteContent(
         DOCXDocumentObject* first, uint32_t firstOffset, DOCXDocumentObject* last, uint32_t lastOffset, uint32_t count);
-    // Wraps the runs of [offset, offset + length) of the paragraph in a
-    // deletion revision of the record; not written yet either.
+    // Moves the runs of [offset, offset + length) into "w:del" revisions of
+    // the record (text into "w:delText"); the author's own insertions go
+    // for good, another author's get the deletion inside them.
     virtual bool TrackDeleteContentChange(
         DOCXDocumentObject* paragraph, uint32_t offset, uint32_t length, Object* deleteInfo, const String* author);
 
     // ---- Review ----
     // The mirror of the model's review edits (DocumentModifier's review
-    // edits and the track-revisions switch); like the text edits, the
-    // package side is not written yet: each answers false, and tests record
-    // what reaches the package.
+    // edits and the track-revisions switch): the settings' switch, and
+    // revisions unwrapped or emptied around the range, split where the
+    // range covers part of one.
     virtual bool EnableTrackChanges(bool value);
     virtual bool AcceptTrackDeleteContentChange(DOCXDocumentObject* paragraph, Object* run, Object* runContent);
     virtual bool AcceptTrackInsertTextChange(
@@ -147,6 +153,9 @@ public:
         DOCXDocumentObject* paragraph, uint32_t offset, uint32_t length, Object* insertInfo);
     // The comment is a CommentX.
     virtual bool AddComment(Object* comment);
+    // The name the next tracked insertion is written with (the current
+    // author of the document that edits this package).
+    void SetRevisionAuthor(RefPtr<String> author) { m_pRevisionAuthor = std::move(author); }
     virtual bool SetCommentText(Object* comment, const String* text);
 
     // ---- Mirror calls of sections, lists, fields and notes ----
@@ -223,6 +232,53 @@ public:
     // The main document, styles and the other held parts as changed, for
     // edits made on their trees directly.
     void MarkPartChanged(XMLDocument* tree);
+
+    // ---- Element lookups of the mirrors ----
+    // The element as a paragraph of this package (the same object when it
+    // is one); its properties patch the main part.
+    Ref<DOCXParagraph> ParagraphOf(DOCXDocumentObject* element);
+    // The main document's "w:body"; none without one.
+    XMLTag* GetBodyTag() const;
+    // The paragraphs a paragraph-format range covers: the direct children
+    // of the first one's container from it up to the last one (included
+    // when includeLast says so; to the end without a last one). Empty for
+    // an element outside the main part or a last one in another container.
+    std::vector<XMLTag*> ParagraphRange(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast);
+    // The section properties of the section the body-level paragraph
+    // belongs to: the first paragraph from it on that ends a section, else
+    // the body's own (made when missing). None for a paragraph outside the
+    // body.
+    XMLTag* SectionPropertiesFrom(XMLTag* paragraph, bool* atBodyEnd);
+    // The cell of a table of the main part; none when out of range.
+    XMLTag* TableCellTag(DOCXDocumentObject* table, uint32_t row, uint32_t cell);
+    // Every registered section box that points at the old element now
+    // points at the replacement (a paragraph that took over its content).
+    void ObjectReplaced(XMLTag* oldElement, DOCXDocumentObject* replacement);
+
+    // ---- Package operations the model's steps build on ----
+    // A new table of rows x columns with single borders before the glyph
+    // offset of the paragraph (split there first when inside it); none
+    // when the paragraph is not in a part of this package.
+    XMLTag* InsertTable(DOCXDocumentObject* paragraph, uint32_t offset, uint32_t columns, uint32_t rows);
+    // The note styles in the styles part, each made only when missing: the
+    // text style, its linked character style and the reference style.
+    void EnsureFootEndnoteStyles(bool footnotes);
+    // A comment over [start, end) of the paragraphs: its "w:comment" in the
+    // comments part (made when missing) with one paragraph of text, the
+    // range marks and the reference run. Answers the comment's element.
+    XMLTag* AddCommentRange(DOCXDocumentObject* startParagraph, uint32_t startOffset, DOCXDocumentObject* endParagraph,
+        uint32_t endOffset, const String* author, const Date* date, const String* text);
+    // The numbering instance a list write's object stands for (kept for
+    // the package's life: the model's list information lives as long).
+    void SetListNumFor(const Object* info, DOCXListNum* list);
+    // Deleted content found by place: the runs of the deletions standing at
+    // the glyph offset, up to length characters of deleted text, removed
+    // (accept) or made ordinary text again (reject).
+    bool ResolveDeletionAt(DOCXDocumentObject* paragraph, uint32_t offset, uint32_t length, bool accept);
+    // The id the last comment made was given.
+    uint32_t GetLastCommentID() const noexcept { return m_uiNextCommentID ? m_uiNextCommentID - 1 : 0; }
+    // Replaces the text of a comment element with one paragraph.
+    void SetCommentElementText(XMLTag* comment, const String* text);
     // The parts an edit changed or made (written from their trees at save).
     bool HasChangedParts() const;
 
@@ -249,6 +305,15 @@ private:
     bool AddKeptZipFile(const ZippedFile& entry, MutableArray& files);
     // Every entry read that the list does not hold yet, in archive order.
     bool AddKeptZipFiles(MutableArray& files);
+    // A list, no list or a list level on one paragraph.
+    // Joins the next paragraph into this one, re-pointing what pointed at
+    // the one that goes to link.
+    bool MergeParagraphs(DOCXParagraph& paragraph, DOCXDocumentObject* link);
+    bool AddNoteReference(DOCXDocumentObject* element, uint32_t offset, std::u16string_view text, bool footnote);
+    void WriteParagraphListField(DOCXParagraph& paragraph, const ParagraphFieldWrite& write);
+    // The paragraph into the list the write names, its definition made in
+    // the numbering part once per model list.
+    void WriteParagraphList(DOCXParagraph& paragraph, const ParagraphFieldWrite& write);
 
     RefPtr<ContentTypePart> m_pMainDocumentContentType;
     RefPtr<DOCXPart> m_pMainDocumentPart;
@@ -263,6 +328,8 @@ private:
     bool m_bContentTypesChanged = false;
     bool m_bMainRelationshipsChanged = false;
     uint32_t m_uiNextCommentID = 0;
+    RefPtr<String> m_pRevisionAuthor;
+    std::vector<std::pair<const Object*, RefPtr<DOCXListNum>>> m_listNums;
     // The themes as read, to tell a theme added or replaced since.
     std::vector<const OXMLTheme*> m_readThemes;
     // Boxes pointing at this package's elements (RegisterObject).

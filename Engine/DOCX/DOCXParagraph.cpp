@@ -604,6 +604,107 @@ bool DOCXParagraph::MergeWithNext()
     return true;
 }
 
+XMLTag* DOCXParagraph::SplitRunAtOffset(uint32_t offset)
+{
+    XMLTag* paragraph = GetElement();
+    if (!paragraph)
+        return nullptr;
+    XMLNamespaceScope scope = ScopeOf(*this);
+    Found at;
+    XMLTag* previousRun = nullptr;
+    XMLTag* runBefore = nullptr;
+    DOCXParagraphWalker::Walk(scope, paragraph, [&](const DOCXParagraphWalker::Item& item) {
+        if (item.length == 0)
+            return true;
+        uint64_t end = static_cast<uint64_t>(item.offset) + item.length;
+        int32_t index = -1;
+        XMLTag* run = ParentOf(*paragraph, item.tag, index);
+        if (item.offset <= offset && offset < end) {
+            at = { item, true, *item.scope };
+            runBefore = previousRun;
+            return false;
+        }
+        previousRun = run;
+        return true;
+    });
+    if (!at.found)
+        return nullptr;
+    int32_t index = -1;
+    XMLTag* run = ParentOf(*paragraph, at.item.tag, index);
+    if (!run || !DOCXNameIsW(at.scope, *run, u"r"))
+        return nullptr;
+    bool insideText = at.item.kind == DOCXParagraphWalker::ItemKind::kText && at.item.offset < offset;
+    // Already begins there: no counted glyph of the run comes before.
+    if (!insideText && runBefore != run)
+        return run;
+    int32_t runIndex = -1;
+    XMLTag* parent = ParentOf(*paragraph, run, runIndex);
+    if (!parent)
+        return nullptr;
+    int32_t cut = run->GetSubTagIndex(at.item.tag);
+    Ref<XMLTag> tail = run->Clone();
+    XMLNamespaceScope inRun = at.scope;
+    for (uint32_t i = tail->GetSubTagCount(); i-- > 0;) {
+        XMLTag* child = tail->GetSubTag(i);
+        if (static_cast<int32_t>(i) < cut && !DOCXNameIsW(inRun, *child, u"rPr"))
+            tail->DeleteSubTagAtIndex(i);
+    }
+    if (insideText) {
+        std::u16string value = CountedText(*at.item.tag);
+        uint32_t split = offset - at.item.offset;
+        // The clone's text element sits where the cut one was, counted
+        // from its kept properties.
+        XMLTag* tailText = nullptr;
+        for (uint32_t i = 0; i < tail->GetSubTagCount() && !tailText; ++i) {
+            if (!DOCXNameIsW(inRun, *tail->GetSubTag(i), u"rPr"))
+                tailText = tail->GetSubTag(i);
+        }
+        if (tailText)
+            SetCountedText(*tailText, std::u16string_view(value).substr(split));
+        for (uint32_t i = run->GetSubTagCount(); i-- > static_cast<uint32_t>(cut) + 1;)
+            run->DeleteSubTagAtIndex(i);
+        SetCountedText(*at.item.tag, std::u16string_view(value).substr(0, split));
+    } else {
+        for (uint32_t i = run->GetSubTagCount(); i-- > static_cast<uint32_t>(cut);)
+            run->DeleteSubTagAtIndex(i);
+    }
+    XMLTag* raw = tail.get();
+    parent->InsertTag(std::move(tail), static_cast<uint32_t>(runIndex) + 1, true);
+    return raw;
+}
+
+std::vector<XMLTag*> DOCXParagraph::RunsIn(uint32_t start, uint32_t end, bool split)
+{
+    std::vector<XMLTag*> runs;
+    XMLTag* paragraph = GetElement();
+    if (!paragraph || start >= end)
+        return runs;
+    if (split) {
+        SplitRunAtOffset(end);
+        SplitRunAtOffset(start);
+    }
+    XMLNamespaceScope scope = ScopeOf(*this);
+    DOCXParagraphWalker::Walk(scope, paragraph, [&](const DOCXParagraphWalker::Item& item) {
+        if (item.length == 0 || static_cast<uint64_t>(item.offset) + item.length <= start)
+            return true;
+        if (item.offset >= end)
+            return false;
+        int32_t index = -1;
+        XMLTag* run = ParentOf(*paragraph, item.tag, index);
+        if (run && (runs.empty() || runs.back() != run))
+            runs.push_back(run);
+        return true;
+    });
+    return runs;
+}
+
+XMLTag* DOCXParagraph::GetRunParent(XMLTag* run)
+{
+    XMLTag* paragraph = GetElement();
+    int32_t index = -1;
+    return paragraph && run ? ParentOf(*paragraph, run, index) : nullptr;
+}
+
 // ---- Formatting with style fallback ----
 
 DOCXParagraphProperties* DOCXParagraph::GetParagraphProperties()

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace kelmo {
 
@@ -59,6 +60,19 @@ public:
     // takes over the other's section break. Refused (false, nothing
     // changed) when no paragraph follows, as before a table.
     bool MergeWithNext();
+    // Makes a run begin at the glyph offset: the run holding the glyph
+    // there is cut in two (its properties copied) unless it begins there.
+    // Answers the run that begins at the offset; none at or past the end.
+    XMLTag* SplitRunAtOffset(uint32_t offset);
+    // Each run whose counted glyphs lie in [start, end), in document
+    // order, after splitting runs at both ends.
+    std::vector<XMLTag*> IsolateRuns(uint32_t start, uint32_t end) { return RunsIn(start, end, true); }
+    // The runs holding counted glyphs of [start, end), cut at both ends
+    // first when split is set.
+    std::vector<XMLTag*> RunsIn(uint32_t start, uint32_t end, bool split);
+    // The run's direct parent below the paragraph (the paragraph itself,
+    // an insertion, a hyperlink...); none when it is not in the paragraph.
+    XMLTag* GetRunParent(XMLTag* run);
 
     // ---- Formatting with style fallback ----
     // The package whose styles and numbering the formatting getters read,

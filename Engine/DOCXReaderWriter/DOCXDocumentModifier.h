@@ -7,7 +7,12 @@
 
 #include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/DOCX/DOCXParagraph.h"
+#include "Engine/DOCXReaderWriter/DOCXListWriter.h"
 #include "Engine/DOCXReaderWriter/DOCXModifier.h"
+#include "Engine/Document/DocumentListInfo.h"
+#include "Engine/Document/CommentX.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/Quv_TrackChangeInfo.h"
 #include "Engine/DocumentBase/DocumentModifier.h"
 
 namespace kelmo {
@@ -22,6 +27,9 @@ public:
 
     // The DOCX backing, or none.
     RefPtr<DOCXDocument> m_pDOCXDocument;
+    // The document this modifier serves (it owns the modifier), whose
+    // authors name the revisions written; none leaves them unnamed.
+    void SetOwnerDocument(Document1* document) noexcept { m_pOwnerDocument = document; }
 
     bool HasBacking() const override { return m_pDOCXDocument != nullptr; }
     bool SetFloatingItemRotation(Object* element, uint32_t offset, double angle) override
@@ -145,7 +153,18 @@ public:
         Object* first, Object* last, bool includeLast, const ParagraphFieldWrites& writes) override
     {
         DOCXDocumentObject* e = ElementOf(first);
-        return e && m_pDOCXDocument->WriteParagraphFields(e, ElementOf(last), includeLast, writes);
+        if (!e)
+            return false;
+        // Each model list gets its package definition before the
+        // paragraphs join it.
+        for (const ParagraphFieldWrite& write : writes) {
+            auto* info = write.field == ParagraphFieldWrite::kList ? dynamic_cast<const DocumentListInfo*>(write.object)
+                                                                   : nullptr;
+            DocumentListLevelGroup* group = info ? info->GetListLevelGroup_() : nullptr;
+            if (DOCXListNum* list = group ? DOCXListWriter::ListNumFor(*m_pDOCXDocument, *group) : nullptr)
+                m_pDOCXDocument->SetListNumFor(write.object, list);
+        }
+        return m_pDOCXDocument->WriteParagraphFields(e, ElementOf(last), includeLast, writes);
     }
     bool SetParagraphNamedStyle(Object* element, const String* styleId) override
     {
@@ -255,13 +274,22 @@ public:
     bool RejectTrackDeleteContentChange(
         Object* element, Object* run, Object* runContent, uint32_t offset, uint32_t length) override
     {
-        return m_pDOCXDocument
-            && m_pDOCXDocument->RejectTrackDeleteContentChange(ElementOf(element), run, runContent, offset, length);
+        if (!m_pDOCXDocument)
+            return false;
+        if (m_pDOCXDocument->RejectTrackDeleteContentChange(ElementOf(element), run, runContent, offset, length))
+            return true;
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->ResolveDeletionAt(e, offset, length, false);
     }
     bool TrackInsertTextChange(Object* element, uint32_t offset, uint32_t length, Object* insertInfo) override
     {
         DOCXDocumentObject* e = ElementOf(element);
-        return e && m_pDOCXDocument->TrackInsertTextChange(e, offset, length, insertInfo);
+        if (!e)
+            return false;
+        auto* info = DynamicCast<Quv_TrackChangeInfo>(insertInfo);
+        String* author = info && m_pOwnerDocument ? m_pOwnerDocument->GetAuthor(info->GetAuthorIndex()) : nullptr;
+        m_pDOCXDocument->SetRevisionAuthor(author);
+        return m_pDOCXDocument->TrackInsertTextChange(e, offset, length, insertInfo);
     }
 
     // ---- Review ----
@@ -269,6 +297,15 @@ public:
     {
         if (m_pDOCXDocument)
             m_pDOCXDocument->EnableTrackChanges(enable);
+    }
+    bool AcceptTrackDeleteContentChangeAt(
+        Object* element, Object* run, Object* runContent, uint32_t offset, uint32_t length) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        if (!e)
+            return false;
+        return m_pDOCXDocument->AcceptTrackDeleteContentChange(e, run, runContent)
+            || m_pDOCXDocument->ResolveDeletionAt(e, offset, length, true);
     }
     bool AcceptTrackDeleteContentChange(Object* element, Object* run, Object* runContent) override
     {
@@ -284,9 +321,35 @@ public:
         DOCXDocumentObject* e = ElementOf(element);
         return e && m_pDOCXDocument->RejectTrackInsertTextChange(e, offset, length, insertInfo);
     }
-    bool AddComment(Object* comment) override { return m_pDOCXDocument && m_pDOCXDocument->AddComment(comment); }
+    // The comment's range is found through the document that owns it; its
+    // "w:comment" element is kept on the comment for later text changes.
+    bool AddComment(Object* comment) override
+    {
+        auto* c = DynamicCast<CommentX>(comment);
+        if (!m_pDOCXDocument || !c || !m_pOwnerDocument)
+            return m_pDOCXDocument && m_pDOCXDocument->AddComment(comment);
+        RefPtr<Object> first;
+        RefPtr<Object> last;
+        uint32_t start = c->GetGlyphOffset();
+        uint32_t end = start + c->GetGlyphLength();
+        uint32_t a = m_pOwnerDocument->ConvertGlyphOffsetToDOCXOffset(start, first);
+        uint32_t b = m_pOwnerDocument->ConvertGlyphOffsetToDOCXOffset(end, last);
+        if (a == DocumentBase::kNoDOCXPlace || b == DocumentBase::kNoDOCXPlace || !ElementOf(first.get())
+            || !ElementOf(last.get()))
+            return false;
+        XMLTag* element = m_pDOCXDocument->AddCommentRange(ElementOf(first.get()), a, ElementOf(last.get()), b,
+            m_pOwnerDocument->GetAuthor(c->GetAuthorIndex()), c->GetTimestamp(), c->GetText());
+        if (!element)
+            return false;
+        c->m_pXMLCommentContentTag = DOCXDocumentObject::Create(m_pDOCXDocument->GetCommentsXMLDocument(), element);
+        c->m_uiCommentID = m_pDOCXDocument->GetLastCommentID();
+        return true;
+    }
     bool SetCommentText(Object* comment, const String* text) override
     {
+        auto* c = DynamicCast<CommentX>(comment);
+        if (c && c->m_pXMLCommentContentTag && m_pDOCXDocument)
+            return m_pDOCXDocument->SetCommentText(c->m_pXMLCommentContentTag.get(), text);
         return m_pDOCXDocument && m_pDOCXDocument->SetCommentText(comment, text);
     }
 
@@ -374,6 +437,7 @@ private:
             m_pDOCXDocument->MarkPartChanged(paragraph->GetXMLDocument());
         return result;
     }
+    Document1* m_pOwnerDocument = nullptr;
     DOCXDocumentObject* ElementOf(Object* element) const
     {
         return m_pDOCXDocument ? DynamicCast<DOCXDocumentObject>(element) : nullptr;

@@ -97,7 +97,6 @@ void ReadLevel(XMLNamespaceScope& scope, XMLTag& lvl, DocumentListLevelStyle& le
 
 namespace {
 
-// List types 1 and up, in order.
 constexpr std::u16string_view kNumFmtNames[] = { u"none", u"bullet", u"aiueo", u"aiueoFullWidth", u"arabicAbjad",
     u"arabicAlpha", u"bahtText", u"cardinalText", u"chicago", u"chineseCounting", u"chineseCountingThousand",
     u"chineseLegalSimplified", u"chosung", u"custom", u"decimal", u"decimalEnclosedCircle",
@@ -125,9 +124,11 @@ int32_t DOCXListReader::ListTypeFromNumFmt(std::u16string_view name)
     return 15;
 }
 
-std::u16string_view DOCXListReader::NumFmtFromListType(int32_t type)
+std::u16string_view DOCXListReader::ListTypeToNumFmt(int32_t type)
 {
-    if (type < 1 || static_cast<size_t>(type) > std::size(kNumFmtNames))
+    // The zero-padded kinds are custom formats: written as plain decimal.
+    if (type < 1 || type > static_cast<int32_t>(std::size(kNumFmtNames))
+        || kNumFmtNames[type - 1].find(u',') != std::u16string_view::npos || kNumFmtNames[type - 1] == u"custom")
         return u"decimal";
     return kNumFmtNames[type - 1];
 }
@@ -166,6 +167,9 @@ void DOCXListReader::ReadLists(DOCXDocument& package, ListMap& lists)
                 group->SetListLevelStyleAt(static_cast<uint32_t>(index), level);
             }
         }
+        // The group keeps its package instance, so an edit that puts more
+        // paragraphs into the list reuses it.
+        group->SetLowLevelDocumentList(RefPtr<Object>(num));
         lists.emplace(std::u16string(num->GetNumId()->View()), std::move(group));
     }
 }

@@ -25,9 +25,9 @@ public:
     // The list type of a "w:numFmt" name (a custom format's "format" text
     // for "custom"); 15 (decimal) for an unknown one.
     static int32_t ListTypeFromNumFmt(std::u16string_view name);
-    // The numbering format name of a list type ("decimal" for one out of
-    // range); the custom patterns come back as their pattern text.
-    static std::u16string_view NumFmtFromListType(int32_t type);
+    // The "w:numFmt" value of a list type ("decimal" for one it cannot
+    // name).
+    static std::u16string_view ListTypeToNumFmt(int32_t type);
 };
 
 } // namespace kelmo

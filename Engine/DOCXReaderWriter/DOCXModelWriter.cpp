@@ -250,7 +250,7 @@ std::string ModelWriter::NumberingPart()
                 continue;
             }
             int32_t type = style->GetListType();
-            std::u16string_view format = DOCXListReader::NumFmtFromListType(type < 1 ? 1 : type);
+            std::u16string_view format = DOCXListReader::ListTypeToNumFmt(type < 1 ? 1 : type);
             levels += "<w:lvl w:ilvl=\"" + ModelNumber(level) + "\"><w:start w:val=\""
                 + ModelNumber(style->GetStartAt()) + "\"/>";
             if (format.find(u',') != std::u16string_view::npos)

@@ -49,7 +49,9 @@ Ref<Document1> DOCXReaderWriter::DocumentFromDOCXDocument(Ref<DOCXDocument> pack
     document->SetInternalCallsAllowed(true);
     document->SetAppVersion_(package->GetAppVersion());
     document->m_pDocumentInfo = DocumentInfo_::Create();
-    document->SetOfficeDocumentModifier(DOCXDocumentModifier::Create(package));
+    Ref<DOCXDocumentModifier> modifier = DOCXDocumentModifier::Create(package);
+    modifier->SetOwnerDocument(document.get());
+    document->SetOfficeDocumentModifier(modifier);
     // A main part without a body reads as one empty paragraph.
     if (!DOCXContentReader::ReadDocument(*package, *document)) {
         DocumentContent* content = document->GetDocumentContent();
@@ -144,8 +146,10 @@ RefPtr<Data> DOCXReaderWriter::DocumentToDOCXData(Document1* document, ErrorOb* 
         DOCXDocument* package = GetDOCXDocument(document);
         if (!package) {
             DOCXWalkReport walked;
-            document->SetOfficeDocumentModifier(
-                DOCXDocumentModifier::Create(DOCXDocumentFromDocument(document, &walked)));
+            Ref<DOCXDocumentModifier> modifier
+                = DOCXDocumentModifier::Create(DOCXDocumentFromDocument(document, &walked));
+            modifier->SetOwnerDocument(document);
+            document->SetOfficeDocumentModifier(modifier);
             complete = walked.Complete();
             package = GetDOCXDocument(document);
         }
@@ -227,7 +231,9 @@ Ref<Document1> DOCXReaderWriter::NewDocumentForDOCX(const PaperInfo* paper)
             section->EnsureHasAParagraph();
         }
     }
-    document->SetOfficeDocumentModifier(DOCXDocumentModifier::Create(DOCXDocumentFromDocument(document.get())));
+    Ref<DOCXDocumentModifier> modifier = DOCXDocumentModifier::Create(DOCXDocumentFromDocument(document.get()));
+    modifier->SetOwnerDocument(document.get());
+    document->SetOfficeDocumentModifier(modifier);
     document->SetInternalCallsAllowed(false);
     return document;
 }

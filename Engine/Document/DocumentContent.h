@@ -244,6 +244,9 @@ public:
     // style specifies (a margin with its cleared bit is cleared either way).
     static ParagraphFieldWrites ParagraphStyleFieldWrites(const ParagraphStyleBase* style, bool replace);
     // Mirrors the fields over the paragraphs first through last.
+    // The first paragraph's list (its bound list group) written to the
+    // package for the paragraphs from first to last.
+    void ApplyLowLevelParagraphList(Paragraph1& first, Paragraph1& last);
     void ApplyLowLevelParagraphStyle(
         const ParagraphStyleBase* style, Paragraph1& first, Paragraph1& last, bool replace);
     // A list style without its own levels takes the shared default group;

@@ -159,8 +159,18 @@ void DocumentContent::ApplyLowLevelParagraphStyle(
         return;
     }
     if (first.GetDOCXDocumentObject())
-        modifier->WriteParagraphFields(
-            first.GetDOCXDocumentObject(), &last == &first ? nullptr : last.GetDOCXDocumentObject(), true, writes);
+        modifier->WriteParagraphFields(first.GetDOCXDocumentObject(), last.GetDOCXDocumentObject(), true, writes);
+}
+
+void DocumentContent::ApplyLowLevelParagraphList(Paragraph1& first, Paragraph1& last)
+{
+    DocumentModifier* modifier = GetDOCBacking() ? nullptr : GetDOCXModifier();
+    ParagraphStyleBase* own = first.GetParagraphStyle();
+    ListInfoBase* info = own ? own->GetListInfo_() : nullptr;
+    if (!modifier || !info || !first.GetDOCXDocumentObject())
+        return;
+    ParagraphFieldWrites writes { { ParagraphFieldWrite::kList, false, own->GetListStyle(), 0, info } };
+    modifier->WriteParagraphFields(first.GetDOCXDocumentObject(), last.GetDOCXDocumentObject(), true, writes);
 }
 
 void DocumentContent::LookForExistingList(ParagraphStyleBase& style)

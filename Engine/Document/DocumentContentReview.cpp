@@ -127,7 +127,9 @@ void DocumentContent::LowLevelAcceptTrackChange(ParagraphObject& object, bool is
     uint32_t inside = 0;
     Object* element = ReviewDOCXParagraph(object, &inside);
     if (isDelete) {
-        modifier->AcceptTrackDeleteContentChange(element, object.GetDOCXParagraphObject(), object.GetDOCXRunContent());
+        auto* run = dynamic_cast<TextRunBase*>(&object);
+        modifier->AcceptTrackDeleteContentChangeAt(element, object.GetDOCXParagraphObject(), object.GetDOCXRunContent(),
+            inside, run ? run->GetTextLength() : 0);
         object.SetDOCXParagraphObject(nullptr, nullptr);
     } else {
         modifier->AcceptTrackInsertTextChange(

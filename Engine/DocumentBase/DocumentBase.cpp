@@ -135,6 +135,10 @@ void DocumentBase::DoSetParagraphStyleEx(
                 info->GiveSharedListLevelGroup();
         }
     }
+    // A list reaches a package once the paragraphs hold their list group
+    // (bound just above).
+    if (content && paragraphs.front()->GetParagraphStyle() && paragraphs.front()->GetParagraphStyle()->IsList())
+        content->ApplyLowLevelParagraphList(*paragraphs.front(), *paragraphs.back());
     SetDirty();
 }
 

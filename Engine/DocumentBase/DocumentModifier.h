@@ -194,6 +194,14 @@ public:
     {
         return (void)element, (void)run, (void)runContent, false;
     }
+    // The same with the deleted content's place: its glyph offset in the
+    // paragraph (deleted text takes none) and its length in characters,
+    // for a backing that finds the content by place when no link is known.
+    virtual bool AcceptTrackDeleteContentChangeAt(
+        Object* element, Object* run, Object* runContent, uint32_t offset, uint32_t length)
+    {
+        return (void)offset, (void)length, AcceptTrackDeleteContentChange(element, run, runContent);
+    }
     // Unwraps (accept) or removes with its runs (reject) the insertion
     // revision over the paragraph's glyphs [offset, offset + length).
     virtual bool AcceptTrackInsertTextChange(Object* element, uint32_t offset, uint32_t length, Object* insertInfo)

@@ -168,7 +168,7 @@ int EditXLSXWorkbook(OpenedWorkbook& opened, const std::string& output, const st
 }
 
 // Applies the operations in order; a refused one stops the run with its
-// number. The document is only shown (--dump), never saved yet.
+// number; the caller saves (a DOCX FILE) or only shows (--dump) the result.
 int EditWordDocument(DocumentBase& document, const std::vector<std::string>& operations, const std::string& dump)
 {
     for (size_t i = 0; i < operations.size(); ++i) {
@@ -303,8 +303,19 @@ int RunEdit(const std::vector<std::string>& args)
     if (options.files.size() != 1)
         throw UsageError { "one FILE is needed" };
     const std::string& input = options.files[0];
+    if (!IsCSVPath(input) && !IsXLSXPath(input) && (!output.empty() || !IsWordDumpView(dump))
+        && IsDOCXPackageFile(input, *ReadWholeFile(input))) {
+        // The edits reach the kept package, which saves with every part
+        // they did not touch as it was read.
+        OpenedDOCXDocument opened = OpenDOCXDocumentForEdit(input, options);
+        EditWordDocument(*opened.document, operations, dump);
+        Ref<Data> bytes = SaveDOCXDocumentBytes(opened, output.empty() ? input : output);
+        WriteWholeFile(output.empty() ? input : output, bytes->Span());
+        return kExitOK;
+    }
     if (!IsCSVPath(input) && IsWordDumpView(dump)) {
-        // Edits of a word-processing file are shown, not saved yet.
+        // Edits of a word-processing file not held as a DOCX package are
+        // shown, not saved yet.
         if (!output.empty())
             throw CommandError { "word-processing edits are not saved yet: show them with --dump VIEW alone" };
         Ref<DocumentBase> document = OpenWordProcessingDocument(input, options);
@@ -342,10 +353,12 @@ std::string EditDetails()
                        "its own content; a protected file is encrypted again with its own\n"
                        "parameters and password. A DOCX package takes no operation (-e) yet: any\n"
                        "fails with status 1 and nothing is written.\n\n"
-                       "A word-processing document (--new docx, or a DOCX or DOC FILE with\n"
-                       "--dump VIEW) takes these operations through its undoable edit pipeline;\n"
-                       "--dump tree, lists or styles prints that kelmo dump view of the edited\n"
-                       "document. A FILE is not saved yet: -o is refused. --new docx -o OUT\n"
+                       "A word-processing document (--new docx, or a DOCX or DOC FILE) takes\n"
+                       "these operations through its undoable edit pipeline; --dump tree, lists\n"
+                       "or styles prints that kelmo dump view of the edited document. A DOCX\n"
+                       "FILE is saved to OUT (FILE itself without -o; with --dump and no -o it\n"
+                       "is only shown): each edit reaches the package's XML, and every part it\n"
+                       "did not touch keeps the bytes it was read with. --new docx -o OUT\n"
                        "saves the new document as a DOCX package (--paper a4, the default, or\n"
                        "letter); what the package cannot hold is said on stderr.\n\n"
                        "--new pptx -o OUT saves a new deck: one slide master, the standard\n"

@@ -97,6 +97,31 @@ Ref<DocumentBase> OpenDOCXDocument(const std::string& path, const Ref<Data>& byt
 
 } // namespace
 
+OpenedDOCXDocument OpenDOCXDocumentForEdit(const std::string& path, const PasswordOptions& options)
+{
+    Ref<Data> bytes = ReadWholeFile(path);
+    if (bytes->IsEmpty())
+        throw CommandError { path + ": not a ZIP package: empty file" };
+    Ref<OfficeUIInfo> info = OfficeUIInfo::Create();
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Document1> document = ReadDOCXDocument(bytes, *info, error, options, path);
+    if (!document) {
+        if (error->GetErrorCode() != ErrorOb::kErrorNone)
+            FailDOCXRead(error, path);
+        throw CommandError { path + ": " + DOCXFailureReason(bytes) };
+    }
+    return { document.releaseNonNull(), info };
+}
+
+Ref<Data> SaveDOCXDocumentBytes(OpenedDOCXDocument& opened, const std::string& forFile)
+{
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Data> saved = DOCXReaderWriter::DocumentToDOCXData(opened.document.get(), error.get(), opened.info.get());
+    if (!saved)
+        throw CommandError { forFile + ": the document could not be saved" };
+    return saved.releaseNonNull();
+}
+
 Ref<DocumentBase> OpenWordProcessingDocument(const std::string& path, const PasswordOptions& options)
 {
     Ref<Data> bytes = ReadWholeFile(path);

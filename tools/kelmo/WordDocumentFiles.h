@@ -37,4 +37,15 @@ Ref<Document1> NewDOCXWordDocument(bool letter);
 // stderr, one line. Raises CommandError when nothing could be written.
 Ref<Data> SaveFreshDOCX(Document1& document, const std::string& forFile);
 
+// A DOCX file opened for editing: its document and the settings (the
+// password among them) its save needs.
+struct OpenedDOCXDocument {
+    Ref<Document1> document;
+    Ref<OfficeUIInfo> info;
+};
+OpenedDOCXDocument OpenDOCXDocumentForEdit(const std::string& path, const PasswordOptions& options);
+// The document's package as saved (re-encrypted for a protected source);
+// raises CommandError when the save fails.
+Ref<Data> SaveDOCXDocumentBytes(OpenedDOCXDocument& opened, const std::string& forFile);
+
 } // namespace kelmo::tool

@@ -1,0 +1,480 @@
+// Tracked changes in the kept package: typed text wrapped in "w:ins",
+// deleted content moved into "w:del", and the accept and reject of both.
+// Runs are cut at the range's ends first, so a revision holds whole runs.
+
+#include "Engine/DOCX/DOCXDocument.h"
+
+#include "Engine/DOCX/DOCXParagraph.h"
+#include "Engine/DOCX/DOCXParagraphWalker.h"
+#include "Engine/Document/Quv_TrackChangeInfo.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
+#include "Platform/Foundation/Unicode.h"
+
+#include <string>
+#include <vector>
+
+namespace kelmo {
+
+namespace {
+
+// The WordprocessingML name with the paragraph's own prefix.
+Ref<String> RevisionName(const XMLTag& paragraph, std::u16string_view local)
+{
+    std::u16string_view prefix = XMLNamespaceScope::Prefix(paragraph.NameView());
+    std::u16string name(prefix);
+    if (!name.empty())
+        name += u':';
+    name += local;
+    return String::Create(name);
+}
+
+bool RevisionLocalIs(const XMLTag& tag, std::u16string_view local)
+{
+    return XMLNamespaceScope::LocalName(tag.NameView()) == local;
+}
+
+RefPtr<String> RevisionAttribute(const XMLTag& tag, std::u16string_view local)
+{
+    for (uint32_t i = 0; i < tag.GetAttributeCount(); ++i) {
+        const XMLAttribute* attribute = tag.GetAttribute(i);
+        if (attribute && XMLNamespaceScope::LocalName(attribute->NameView()) == local)
+            return attribute->GetUnquotedValue(true);
+    }
+    return nullptr;
+}
+
+// A new revision element at the index of parent: id, author and date, in
+// that order, the author escaped as any attribute value is.
+XMLTag* NewRevision(const XMLTag& paragraph, XMLTag& parent, uint32_t index, bool deletion,
+    const Quv_TrackChangeInfo* info, const String* author)
+{
+    Ref<XMLTag> made = XMLTag::Create(RevisionName(paragraph, deletion ? u"del" : u"ins").get(), false, false);
+    XMLTag* raw = made.get();
+    parent.InsertTag(std::move(made), index, true);
+    uint32_t number = info ? info->GetTrackChangeNumber() : 0;
+    raw->AddAttributeEx(
+        RevisionName(paragraph, u"id").get(), String::CreateFromLatin1(std::to_string(number)).get(), true, true);
+    Ref<String> name = author ? Ref<String>(*const_cast<String*>(author)) : String::Create(u"");
+    raw->AddAttributeEx(RevisionName(paragraph, u"author").get(), name.get(), true, true);
+    if (info && info->GetTimestamp())
+        raw->AddAttributeEx(RevisionName(paragraph, u"date").get(),
+            OpenXMLHelper::StringFromDate(info->GetTimestamp()).get(), true, true);
+    return raw;
+}
+
+// Moves the child into the parent at the index (the same tag object, so
+// links to it stay valid).
+void MoveTag(XMLTag& child, XMLTag& to, uint32_t index)
+{
+    XMLTag* from = nullptr;
+    // The caller passes a tag whose parent it knows is in the tree.
+    (void)from;
+    to.InsertTag(child, index, true);
+}
+
+void RemoveFrom(XMLTag& parent, XMLTag& child, std::vector<RefPtr<XMLTag>>& keep)
+{
+    keep.push_back(parent.RemoveSubTag(&child));
+}
+
+// The run's text as deleted text (or back): "w:t" and "w:delText",
+// "w:instrText" and "w:delInstrText".
+void RenameTexts(const XMLTag& paragraph, XMLTag& run, bool deleted)
+{
+    for (uint32_t i = 0; i < run.GetSubTagCount(); ++i) {
+        XMLTag* child = run.GetSubTag(i);
+        std::u16string_view local = XMLNamespaceScope::LocalName(child->NameView());
+        if (deleted && local == u"t")
+            child->SetName(RevisionName(paragraph, u"delText").get());
+        else if (deleted && local == u"instrText")
+            child->SetName(RevisionName(paragraph, u"delInstrText").get());
+        else if (!deleted && local == u"delText")
+            child->SetName(RevisionName(paragraph, u"t").get());
+        else if (!deleted && local == u"delInstrText")
+            child->SetName(RevisionName(paragraph, u"instrText").get());
+    }
+}
+
+XMLTag* ElementOfLink(Object* link)
+{
+    if (auto* element = DynamicCast<DOCXDocumentObject>(link))
+        return element->GetElement();
+    return DynamicCast<XMLTag>(link);
+}
+
+// A copy of the revision element's start tag (its attributes), empty.
+Ref<XMLTag> EmptyCopy(const XMLTag& revision)
+{
+    Ref<XMLTag> copy = revision.Clone();
+    copy->DeleteAllSubTags();
+    return copy;
+}
+
+// Splits the revision (a direct child of parent) so that the runs given,
+// consecutive children of it, stand alone in it: the children before go to
+// a copy placed before, those after to a copy placed after.
+void IsolateInRevision(XMLTag& parent, XMLTag& revision, XMLTag* firstRun, XMLTag* lastRun)
+{
+    int32_t first = revision.GetSubTagIndex(firstRun);
+    int32_t last = revision.GetSubTagIndex(lastRun);
+    if (first < 0 || last < first)
+        return;
+    if (static_cast<uint32_t>(last) + 1 < revision.GetSubTagCount()) {
+        Ref<XMLTag> after = EmptyCopy(revision);
+        while (revision.GetSubTagCount() > static_cast<uint32_t>(last) + 1) {
+            RefPtr<XMLTag> moved = revision.RemoveSubTag(revision.GetSubTag(static_cast<uint32_t>(last) + 1));
+            after->AddTag(*moved, true);
+        }
+        parent.InsertTag(std::move(after), static_cast<uint32_t>(parent.GetSubTagIndex(&revision)) + 1, true);
+    }
+    if (first > 0) {
+        Ref<XMLTag> before = EmptyCopy(revision);
+        for (int32_t i = 0; i < first; ++i) {
+            RefPtr<XMLTag> moved = revision.RemoveSubTag(revision.GetSubTag(0));
+            before->AddTag(*moved, true);
+        }
+        parent.InsertTag(std::move(before), static_cast<uint32_t>(parent.GetSubTagIndex(&revision)), true);
+    }
+}
+
+// The runs of [offset, offset + length) that stand in insertions placed
+// directly in the paragraph, grouped by insertion in document order.
+struct InsertionRuns {
+    XMLTag* insertion;
+    std::vector<XMLTag*> runs;
+};
+
+std::vector<InsertionRuns> RunsInInsertions(DOCXParagraph& paragraph, uint32_t offset, uint32_t length)
+{
+    std::vector<InsertionRuns> groups;
+    XMLTag* p = paragraph.GetElement();
+    // Runs are cut only when an insertion holds part of the range.
+    bool any = false;
+    for (XMLTag* run : paragraph.RunsIn(offset, offset + length, false)) {
+        XMLTag* parent = paragraph.GetRunParent(run);
+        any |= parent && parent != p && RevisionLocalIs(*parent, u"ins");
+    }
+    if (!any)
+        return groups;
+    for (XMLTag* run : paragraph.IsolateRuns(offset, offset + length)) {
+        XMLTag* parent = paragraph.GetRunParent(run);
+        if (!parent || parent == p || !RevisionLocalIs(*parent, u"ins") || p->GetSubTagIndex(parent) < 0)
+            continue;
+        if (groups.empty() || groups.back().insertion != parent)
+            groups.push_back({ parent, {} });
+        groups.back().runs.push_back(run);
+    }
+    return groups;
+}
+
+} // namespace
+
+bool DOCXDocument::TrackInsertTextChange(
+    DOCXDocumentObject* element, uint32_t offset, uint32_t length, Object* insertInfo)
+{
+    if (!element || !element->GetElement() || length == 0)
+        return false;
+    auto* info = DynamicCast<Quv_TrackChangeInfo>(insertInfo);
+    Ref<DOCXParagraph> paragraph = ParagraphOf(element);
+    XMLTag* p = element->GetElement();
+    std::vector<XMLTag*> runs = paragraph->RunsIn(offset, offset + length, false);
+    if (runs.empty())
+        return false;
+    // Already inside insertions of this change: nothing to add (and no run
+    // is cut).
+    bool tracked = info != nullptr;
+    for (XMLTag* run : runs) {
+        XMLTag* parent = paragraph->GetRunParent(run);
+        RefPtr<String> id
+            = parent && parent != p && RevisionLocalIs(*parent, u"ins") ? RevisionAttribute(*parent, u"id") : nullptr;
+        tracked &= id && info
+            && id->View() == String::CreateFromLatin1(std::to_string(info->GetTrackChangeNumber()))->View();
+    }
+    if (tracked)
+        return true;
+    runs = paragraph->IsolateRuns(offset, offset + length);
+    // Runs standing in the paragraph, from the first on; one inside a
+    // hyperlink, field or revision ends the collection.
+    std::vector<XMLTag*> collected;
+    for (XMLTag* run : runs) {
+        if (paragraph->GetRunParent(run) != p)
+            break;
+        collected.push_back(run);
+    }
+    if (collected.empty()) {
+        // Typed inside another change's insertion: that part of it becomes
+        // an insertion of this change.
+        XMLTag* holder = paragraph->GetRunParent(runs.front());
+        if (!holder || holder == p || !RevisionLocalIs(*holder, u"ins") || p->GetSubTagIndex(holder) < 0)
+            return false;
+        for (XMLTag* run : runs) {
+            if (paragraph->GetRunParent(run) != holder)
+                return false;
+        }
+        IsolateInRevision(*p, *holder, runs.front(), runs.back());
+        for (uint32_t i = holder->GetAttributeCount(); i-- > 0;)
+            holder->DeleteAttribute(holder->GetAttribute(i));
+        XMLTag* fresh = NewRevision(
+            *p, *p, static_cast<uint32_t>(p->GetSubTagIndex(holder)), false, info, m_pRevisionAuthor.get());
+        std::vector<RefPtr<XMLTag>> kept;
+        while (holder->GetSubTagCount() > 0) {
+            XMLTag* child = holder->GetSubTag(0);
+            RemoveFrom(*holder, *child, kept);
+            MoveTag(*child, *fresh, fresh->GetSubTagCount());
+        }
+        p->DeleteSubTag(holder);
+        MarkPartChanged(element->GetXMLDocument());
+        return true;
+    }
+    int32_t index = p->GetSubTagIndex(collected.front());
+    XMLTag* insertion = NewRevision(*p, *p, static_cast<uint32_t>(index), false, info, m_pRevisionAuthor.get());
+    std::vector<RefPtr<XMLTag>> keep;
+    for (XMLTag* run : collected) {
+        RemoveFrom(*p, *run, keep);
+        MoveTag(*run, *insertion, insertion->GetSubTagCount());
+    }
+    MarkPartChanged(element->GetXMLDocument());
+    return true;
+}
+
+bool DOCXDocument::TrackDeleteContentChange(
+    DOCXDocumentObject* element, uint32_t offset, uint32_t length, Object* deleteInfo, const String* author)
+{
+    if (!element || !element->GetElement() || length == 0)
+        return false;
+    auto* info = DynamicCast<Quv_TrackChangeInfo>(deleteInfo);
+    Ref<DOCXParagraph> paragraph = ParagraphOf(element);
+    XMLTag* p = element->GetElement();
+    std::vector<XMLTag*> runs = paragraph->IsolateRuns(offset, offset + length);
+    if (runs.empty())
+        return false;
+    std::vector<RefPtr<XMLTag>> keep;
+    XMLTag* current = nullptr;
+    for (XMLTag* run : runs) {
+        XMLTag* parent = paragraph->GetRunParent(run);
+        if (!parent)
+            continue;
+        if (parent != p && RevisionLocalIs(*parent, u"ins")) {
+            RefPtr<String> by = RevisionAttribute(*parent, u"author");
+            if (by && author && Unicode::FoldCase(by->View()) == Unicode::FoldCase(author->View())) {
+                // One's own insertion simply goes.
+                parent->DeleteSubTag(run);
+                XMLTag* holder = nullptr;
+                if (parent->GetSubTagCount() == 0 && p->FindSubTagIndex(parent, holder) >= 0 && holder)
+                    holder->DeleteSubTag(parent);
+                current = nullptr;
+                continue;
+            }
+        }
+        int32_t index = parent->GetSubTagIndex(run);
+        bool follows = current && index > 0 && parent->GetSubTag(static_cast<uint32_t>(index) - 1) == current;
+        RemoveFrom(*parent, *run, keep);
+        if (!follows)
+            current = NewRevision(*p, *parent, static_cast<uint32_t>(index), true, info, author);
+        MoveTag(*run, *current, current->GetSubTagCount());
+        RenameTexts(*p, *run, true);
+    }
+    MarkPartChanged(element->GetXMLDocument());
+    return true;
+}
+
+bool DOCXDocument::AcceptTrackInsertTextChange(DOCXDocumentObject* element, uint32_t offset, uint32_t length, Object*)
+{
+    if (!element || !element->GetElement() || length == 0)
+        return false;
+    Ref<DOCXParagraph> paragraph = ParagraphOf(element);
+    XMLTag* p = element->GetElement();
+    std::vector<InsertionRuns> groups = RunsInInsertions(*paragraph, offset, length);
+    std::vector<RefPtr<XMLTag>> keep;
+    for (InsertionRuns& group : groups) {
+        IsolateInRevision(*p, *group.insertion, group.runs.front(), group.runs.back());
+        // Its children take its place, in their order.
+        uint32_t at = static_cast<uint32_t>(p->GetSubTagIndex(group.insertion));
+        while (group.insertion->GetSubTagCount() > 0) {
+            XMLTag* child = group.insertion->GetSubTag(0);
+            RemoveFrom(*group.insertion, *child, keep);
+            MoveTag(*child, *p, ++at);
+        }
+        p->DeleteSubTag(group.insertion);
+    }
+    if (groups.empty())
+        return false;
+    MarkPartChanged(element->GetXMLDocument());
+    return true;
+}
+
+bool DOCXDocument::RejectTrackInsertTextChange(DOCXDocumentObject* element, uint32_t offset, uint32_t length, Object*)
+{
+    if (!element || !element->GetElement() || length == 0)
+        return false;
+    Ref<DOCXParagraph> paragraph = ParagraphOf(element);
+    XMLTag* p = element->GetElement();
+    std::vector<InsertionRuns> groups = RunsInInsertions(*paragraph, offset, length);
+    for (InsertionRuns& group : groups) {
+        IsolateInRevision(*p, *group.insertion, group.runs.front(), group.runs.back());
+        // The inserted runs go; a deletion nested in it stays, and so does
+        // the insertion that holds it.
+        for (XMLTag* run : group.runs)
+            group.insertion->DeleteSubTag(run);
+        if (group.insertion->GetSubTagCount() == 0)
+            p->DeleteSubTag(group.insertion);
+    }
+    if (groups.empty())
+        return false;
+    MarkPartChanged(element->GetXMLDocument());
+    return true;
+}
+
+bool DOCXDocument::AcceptTrackDeleteContentChange(DOCXDocumentObject* element, Object* run, Object* runContent)
+{
+    XMLTag* p = element ? element->GetElement() : nullptr;
+    XMLTag* r = ElementOfLink(run);
+    XMLTag* content = ElementOfLink(runContent);
+    if (p && content && (!r || r->GetSubTagIndex(content) < 0)) {
+        XMLTag* holder = nullptr;
+        r = p->FindSubTagIndex(content, holder) >= 0 ? holder : nullptr;
+    }
+    if (!p || !r || !content)
+        return false;
+    XMLTag* deletion = nullptr;
+    // Only deleted content inside a deletion of this paragraph goes.
+    if (p->FindSubTagIndex(r, deletion) < 0 || !deletion || !RevisionLocalIs(*deletion, u"del")
+        || r->GetSubTagIndex(content) < 0 || !RevisionLocalIs(*content, u"delText"))
+        return false;
+    r->DeleteSubTag(content);
+    bool counted = false;
+    for (uint32_t i = 0; i < r->GetSubTagCount(); ++i)
+        counted |= !RevisionLocalIs(*r->GetSubTag(i), u"rPr");
+    if (!counted)
+        deletion->DeleteSubTag(r);
+    XMLTag* holder = nullptr;
+    if (deletion->GetSubTagCount() == 0 && p->FindSubTagIndex(deletion, holder) >= 0 && holder)
+        holder->DeleteSubTag(deletion);
+    MarkPartChanged(element->GetXMLDocument());
+    return true;
+}
+
+bool DOCXDocument::RejectTrackDeleteContentChange(
+    DOCXDocumentObject* element, Object* run, Object* runContent, uint32_t, uint32_t)
+{
+    XMLTag* p = element ? element->GetElement() : nullptr;
+    XMLTag* r = ElementOfLink(run);
+    if (XMLTag* content = ElementOfLink(runContent); content && p && (!r || r->GetSubTagIndex(content) < 0)) {
+        XMLTag* holder = nullptr;
+        if (p->FindSubTagIndex(content, holder) >= 0)
+            r = holder;
+    }
+    if (!p || !r)
+        return false;
+    XMLTag* deletion = nullptr;
+    if (p->FindSubTagIndex(r, deletion) < 0 || !deletion || !RevisionLocalIs(*deletion, u"del"))
+        return false;
+    XMLTag* holder = nullptr;
+    if (p->FindSubTagIndex(deletion, holder) < 0 || !holder)
+        return false;
+    IsolateInRevision(*holder, *deletion, r, r);
+    std::vector<RefPtr<XMLTag>> keep;
+    uint32_t at = static_cast<uint32_t>(holder->GetSubTagIndex(deletion));
+    RemoveFrom(*deletion, *r, keep);
+    MoveTag(*r, *holder, at + 1);
+    RenameTexts(*p, *r, false);
+    holder->DeleteSubTag(deletion);
+    MarkPartChanged(element->GetXMLDocument());
+    return true;
+}
+
+namespace {
+
+// The deletions of the paragraph (not nested in another) with the glyph
+// offset each stands at, in document order; containers are entered down
+// to a fixed depth.
+void DeletionsOf(const XMLNamespaceScope& scope, XMLTag& parent, uint32_t& offset,
+    std::vector<std::pair<XMLTag*, uint32_t>>& found, uint32_t depth)
+{
+    if (depth > 32)
+        return;
+    for (uint32_t i = 0; i < parent.GetSubTagCount(); ++i) {
+        XMLTag* child = parent.GetSubTag(i);
+        if (DOCXNameIsW(scope, *child, u"del") || DOCXNameIsW(scope, *child, u"moveFrom")) {
+            found.emplace_back(child, offset);
+        } else if (DOCXNameIsW(scope, *child, u"r")) {
+            offset += DOCXParagraphWalker::GetRunLength(scope, child);
+        } else if (DOCXParagraphWalker::IsRunContainer(scope, *child)) {
+            XMLNamespaceScope inner = scope;
+            inner.Enter(*child);
+            DeletionsOf(inner, *child, offset, found, depth + 1);
+        }
+    }
+}
+
+uint32_t DeletedLength(XMLTag& run)
+{
+    uint32_t length = 0;
+    for (uint32_t i = 0; i < run.GetSubTagCount(); ++i) {
+        XMLTag* child = run.GetSubTag(i);
+        if (RevisionLocalIs(*child, u"delText"))
+            length += DOCXParagraphWalker::GetTextLength(*child);
+        else if (!RevisionLocalIs(*child, u"rPr"))
+            ++length;
+    }
+    return length;
+}
+
+} // namespace
+
+bool DOCXDocument::ResolveDeletionAt(DOCXDocumentObject* element, uint32_t offset, uint32_t length, bool accept)
+{
+    XMLTag* p = element ? element->GetElement() : nullptr;
+    if (!p || length == 0)
+        return false;
+    XMLNamespaceScope scope;
+    if (XMLDocument* tree = element->GetXMLDocument(); tree && tree->GetRootTag() && tree->GetRootTag() != p)
+        scope.EnterPath(*tree->GetRootTag(), *p);
+    else
+        scope.Enter(*p);
+    std::vector<std::pair<XMLTag*, uint32_t>> found;
+    uint32_t at = 0;
+    DeletionsOf(scope, *p, at, found, 0);
+    uint32_t left = length;
+    bool changed = false;
+    std::vector<RefPtr<XMLTag>> keep;
+    for (auto& [deletion, place] : found) {
+        if (place != offset || left == 0)
+            continue;
+        XMLTag* holder = nullptr;
+        if (p->FindSubTagIndex(deletion, holder) < 0 || !holder)
+            continue;
+        // Whole runs, from the first, while deleted text is left to take.
+        std::vector<XMLTag*> runs;
+        for (uint32_t i = 0; i < deletion->GetSubTagCount() && left > 0; ++i) {
+            XMLTag* run = deletion->GetSubTag(i);
+            if (!RevisionLocalIs(*run, u"r"))
+                continue;
+            uint32_t l = DeletedLength(*run);
+            left -= std::min(left, l);
+            runs.push_back(run);
+        }
+        if (runs.empty())
+            continue;
+        IsolateInRevision(*holder, *deletion, runs.front(), runs.back());
+        if (accept) {
+            for (XMLTag* run : runs)
+                deletion->DeleteSubTag(run);
+        } else {
+            uint32_t index = static_cast<uint32_t>(holder->GetSubTagIndex(deletion));
+            for (XMLTag* run : runs) {
+                RemoveFrom(*deletion, *run, keep);
+                MoveTag(*run, *holder, ++index);
+                RenameTexts(*p, *run, false);
+            }
+        }
+        if (deletion->GetSubTagCount() == 0)
+            holder->DeleteSubTag(deletion);
+        changed = true;
+    }
+    if (changed)
+        MarkPartChanged(element->GetXMLDocument());
+    return changed;
+}
+
+} // namespace kelmo
