@@ -7,6 +7,7 @@
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+#include "Engine/Spreadsheet/CFRuleManager.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellAlignmentFormat.h"
 #include "Engine/Spreadsheet/CellBorderFormat.h"
@@ -393,6 +394,8 @@ RefPtr<Workbook> XLSXReaderWriter::WorkbookFromXLSXDocument(XLSXDocument& packag
         for (auto& [worksheet, lowLevel] : sheets) {
             SetupWorksheetFromXLSXWorksheet(*worksheet, *lowLevel->GetXLSXWorksheet(), lowLevel.get());
             worksheet->SetLowLevelWorksheet(lowLevel.get());
+            // The rules are asked of the part once its back-end is in place.
+            worksheet->GetCFRuleManager()->Setup();
         }
 
         const uint32_t count = workbook->GetWorksheetCount();
