@@ -152,6 +152,11 @@ RefPtr<XLSXCFValueObject> XLSXCFValueObject::CreateCFValueObject(XMLTag* tag)
     return adoptRef(new XLSXCFValueObject(tag, false));
 }
 
+Ref<XLSXCFValueObject> XLSXCFValueObject::CreateThreshold(XMLTag* tag)
+{
+    return adoptRef(new XLSXCFValueObject(tag, false));
+}
+
 Ref<XLSXCFValueObject> XLSXCFValueObject::CreateCFValueObjectExt(XMLTag* tag)
 {
     return adoptRef(new XLSXCFValueObject(tag, true));
@@ -208,8 +213,8 @@ Ref<XLSXColorScale> XLSXColorScale::Create(XMLTag* tag)
     Ref<XLSXColorScale> scale = adoptRef(new XLSXColorScale(tag));
     for (uint32_t i = 0, count = tag->GetSubTagCount(); i < count; ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (RefPtr<XLSXCFValueObject> object = XLSXCFValueObject::CreateCFValueObject(child))
-            scale->m_pCFVOs.push_back(object.releaseNonNull());
+        if (cfxml::NamedCF(*child, u"cfvo"))
+            scale->m_pCFVOs.push_back(XLSXCFValueObject::CreateThreshold(child));
         else if (cfxml::NamedCF(*child, u"color"))
             scale->m_pColors.push_back(XLSXColorSettings::Create(child));
     }
@@ -240,8 +245,8 @@ Ref<XLSXDataBar> XLSXDataBar::Create(XMLTag* tag, bool ext)
         XMLTag* child = tag->GetSubTag(i);
         const std::u16string_view name = cfxml::LocalOf(*child);
         if (!ext) {
-            if (RefPtr<XLSXCFValueObject> object = XLSXCFValueObject::CreateCFValueObject(child))
-                bar->m_pCFVOs.push_back(object.releaseNonNull());
+            if (name == u"cfvo")
+                bar->m_pCFVOs.push_back(XLSXCFValueObject::CreateThreshold(child));
             else if (name == u"color")
                 bar->m_pColor = XLSXColorSettings::Create(child);
             continue;
@@ -271,8 +276,8 @@ Ref<XLSXIconSet> XLSXIconSet::Create(XMLTag* tag, bool ext)
     for (uint32_t i = 0, count = tag->GetSubTagCount(); i < count; ++i) {
         XMLTag* child = tag->GetSubTag(i);
         if (!ext) {
-            if (RefPtr<XLSXCFValueObject> object = XLSXCFValueObject::CreateCFValueObject(child))
-                set->m_pCFVOs.push_back(object.releaseNonNull());
+            if (cfxml::NamedCF(*child, u"cfvo"))
+                set->m_pCFVOs.push_back(XLSXCFValueObject::CreateThreshold(child));
             continue;
         }
         const std::u16string_view name = cfxml::LocalOf(*child);
@@ -413,8 +418,11 @@ const std::vector<Ref<XLSXCFValueObject>>& XLSXCondFormat::GetValueObjects()
             list = &bar->GetCFVOs();
         else if (XLSXIconSet* set = rule->GetIconSet())
             list = &set->GetCFVOs();
-        if (list)
-            m_pValueObjects.insert(m_pValueObjects.end(), list->begin(), list->end());
+        for (size_t i = 0; list && i < list->size(); ++i) {
+            // Only thresholds with a value hold references to follow.
+            if ((*list)[i]->GetVal())
+                m_pValueObjects.push_back((*list)[i]);
+        }
     }
     return m_pValueObjects;
 }

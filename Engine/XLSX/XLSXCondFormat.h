@@ -63,6 +63,9 @@ class XLSXCFValueObject : public Object {
 public:
     // Null unless tag is a "cfvo" with a "val".
     static RefPtr<XLSXCFValueObject> CreateCFValueObject(XMLTag* tag);
+    // Any "cfvo" (a threshold of a scale, bar or icon set; "val" may be
+    // missing).
+    static Ref<XLSXCFValueObject> CreateThreshold(XMLTag* tag);
     // Any "cfvo" of the extension, its value the "xm:f" text (none without).
     static Ref<XLSXCFValueObject> CreateCFValueObjectExt(XMLTag* tag);
     XMLTag* GetTag() const noexcept { return m_pTag; }
