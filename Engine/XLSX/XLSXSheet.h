@@ -19,6 +19,7 @@
 #include "Engine/XLSX/XLSXCol.h"
 #include "Engine/XLSX/XLSXCondFormat.h"
 #include "Engine/XLSX/XLSXRow.h"
+#include "Engine/XLSX/XLSXTable.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
@@ -169,6 +170,9 @@ public:
     RefPtr<String> GetCommentsPath();
     XMLDocument* GetVmlDrawing();
     std::vector<XMLDocument*> GetTables();
+    // The table parts whose root is "table", in relationship order, each
+    // wrapped once.
+    const std::vector<Ref<XLSXTable>>& GetXLSXTables();
     // A new part of the type: named from nameFormat ("/xl/comments%d.xml",
     // the first number no part of the package has), with its content-type
     // override and a relationship from this sheet; the part's archive name
@@ -356,6 +360,8 @@ private:
     };
     std::vector<ArrayRange> m_arrays;
 
+    bool m_bXLSXTablesSetup = false;
+    std::vector<Ref<XLSXTable>> m_pXLSXTables;
     bool m_bCondFormatsSetup = false;
     std::vector<Ref<XLSXCondFormat>> m_pCondFormats;
     RefPtr<XLSXExtLst> m_pExtLst;
