@@ -3,6 +3,7 @@
 #include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/XLSX/XLSXCondFormat.h"
 #include "Engine/XLSX/XLSXSheet.h"
+#include "Engine/XLSX/XLSXTextEscapes.h"
 #include "Engine/XLSX/XLSXXMLHelper.h"
 
 #include <algorithm>
@@ -92,7 +93,10 @@ bool XLSXRefTag::Update(int32_t c1, int32_t r1, int32_t c2, int32_t r2, int32_t 
 
 XLSXTableColumn::XLSXTableColumn(XMLTag* tag) : m_pTag(tag), m_pRefTag(XLSXRefTag::Create(tag, u"ref"))
 {
+    // Names carry "_xHHHH_" escapes for what attributes cannot hold.
     m_psName = XLSXXMLHelper::DecodedValue(*tag, u"name");
+    if (m_psName && XLSXTextEscapes::HasEscapes(m_psName->View()))
+        m_psName = String::Create(XLSXTextEscapes::Decode(m_psName->View()));
     m_psDataCellStyle = XLSXXMLHelper::DecodedValue(*tag, u"dataCellStyle");
     m_uiDataDxfId = tablexml::UIntTable(*tag, u"dataDxfId");
     m_psHeaderRowCellStyle = XLSXXMLHelper::DecodedValue(*tag, u"headerRowCellStyle");
