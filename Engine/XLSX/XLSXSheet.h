@@ -253,6 +253,13 @@ public:
     // the table in the source); false and 0 without the element.
     bool GetIsProtectedAndProtectedFlags(uint32_t* flags);
 
+    // The anchor index (twoCell, oneCell and absolute anchors of the
+    // sheet's drawing parts, in relationship and document order) takes its
+    // top-left corner at the cell and offsets (EMU); a two-cell anchor's
+    // far corner moves as far. False for no such anchor, one without a
+    // "from", or a place off the sheet (XLSXSheetDrawings.cpp).
+    bool MoveDrawingAnchor(uint32_t index, int32_t column, int64_t columnOffset, int32_t row, int64_t rowOffset);
+
     // ---- Conditional formats (XLSXSheetCF.cpp). Rules are keyed by
     // priority: a lookup takes the first rule of that priority in the
     // ordered list (ascending priority, document order among equals; rules
