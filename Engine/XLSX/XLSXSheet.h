@@ -259,6 +259,9 @@ public:
     // far corner moves as far. False for no such anchor, one without a
     // "from", or a place off the sheet (XLSXSheetDrawings.cpp).
     bool MoveDrawingAnchor(uint32_t index, int32_t column, int64_t columnOffset, int32_t row, int64_t rowOffset);
+    // Archive names of the pictures the sheet's drawings show ("a:blip"
+    // embeds inside the package), each once, in document order.
+    std::vector<Ref<String>> GetPictureParts();
 
     // ---- Conditional formats (XLSXSheetCF.cpp). Rules are keyed by
     // priority: a lookup takes the first rule of that priority in the

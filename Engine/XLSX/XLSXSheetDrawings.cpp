@@ -1,11 +1,15 @@
 // Anchors of the worksheet's drawing parts, moved in place.
 
 #include "Engine/Base/XML/XMLNamespaceScope.h"
+#include "Engine/XLSX/XLSXDocument.h"
 #include "Engine/XLSX/XLSXSheet.h"
+#include "Engine/XLSX/XLSXWorkbook.h"
 #include "Engine/XLSX/XLSXXMLHelper.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 
@@ -81,6 +85,45 @@ bool XLSXSheet::MoveDrawingAnchor(uint32_t index, int32_t column, int64_t column
         }
     }
     return false;
+}
+
+std::vector<Ref<String>> XLSXSheet::GetPictureParts()
+{
+    std::vector<Ref<String>> parts;
+    std::set<std::u16string> seen;
+    XLSXDocument* package = m_pXLSXWorkbook ? m_pXLSXWorkbook->GetDocument() : nullptr;
+    if (!package)
+        return parts;
+    for (const Ref<String>& name :
+        GetRelatedPartNames(KSTR("http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing"))) {
+        XMLDocument* drawing = GetRelatedPart(name.get());
+        RefPtr<Relationships> relationships = package->ReadPartRelationships(name.get());
+        if (!drawing || !drawing->GetRootTag() || !relationships)
+            continue;
+        // Groups nest as deep as a file likes: walked with a stack of our own.
+        std::vector<XMLTag*> pending { drawing->GetRootTag() };
+        while (!pending.empty()) {
+            XMLTag* tag = pending.back();
+            pending.pop_back();
+            for (uint32_t i = tag->GetSubTagCount(); i > 0; --i)
+                pending.push_back(tag->GetSubTag(i - 1));
+            if (XMLNamespaceScope::LocalName(tag->NameView()) != u"blip")
+                continue;
+            for (uint32_t a = 0, count = tag->GetAttributeCount(); a < count; ++a) {
+                XMLAttribute* attribute = tag->GetAttribute(a);
+                if (XMLNamespaceScope::LocalName(attribute->NameView()) != u"embed")
+                    continue;
+                Ref<String> id = attribute->GetUnquotedValue(true);
+                Relationship* relationship = relationships->FindRelationshipForID(id.get());
+                if (!relationship || relationship->IsExternal())
+                    continue;
+                RefPtr<String> target = OpenXMLDocument::ResolveTarget(name.get(), *relationship);
+                if (target && seen.insert(std::u16string(target->View())).second)
+                    parts.push_back(target.releaseNonNull());
+            }
+        }
+    }
+    return parts;
 }
 
 } // namespace kelmo

@@ -2,6 +2,7 @@
 
 #include "Command.h"
 #include "CommandFiles.h"
+#include "ExtractPictures.h"
 #include "ProtectedFile.h"
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
@@ -131,6 +132,11 @@ void WriteOut(std::span<const uint8_t> bytes, const std::string* out)
 
 int RunExtract(const std::vector<std::string>& args)
 {
+    if (!args.empty() && args[0] == "--pictures") {
+        if (args.size() != 3)
+            throw UsageError { "expected --pictures FILE DIR" };
+        return ExtractSheetPictures(args[1], args[2]);
+    }
     if (args.size() < 2 || args.size() > 3)
         throw UsageError { "expected FILE ENTRY [OUT]" };
     const std::string& path = args[0];
@@ -181,8 +187,10 @@ int RunExtract(const std::vector<std::string>& args)
 
 const KelmoCommandRegistration s_info(
     { "info", "FILE", "list the entries of a ZIP package or the storages and streams of a compound file", RunInfo });
-const KelmoCommandRegistration s_extract({ "extract", "FILE ENTRY [OUT]",
-    "write one entry or stream (named as info prints it) to OUT or standard output", RunExtract });
+const KelmoCommandRegistration s_extract({ "extract", "FILE ENTRY [OUT] | --pictures FILE DIR",
+    "write one entry or stream (named as info prints it) to OUT or standard output;\n"
+    "  --pictures: the pictures a workbook's sheets show, into DIR",
+    RunExtract });
 
 } // namespace
 
