@@ -1,9 +1,11 @@
 // XLSX workbooks in the model over arbitrary bytes: the workbook built from
 // the package (formats, sizes, merges, panes, hyperlinks, defined names),
-// every cell's value, edit text and stored result read, one value and one
-// formula set, the save, and the saved bytes read again.
+// every cell's value, edit text, stored result and conditional result
+// read, one value and one formula set, the save, and the saved bytes read
+// again.
 
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/CellDisplayFormat.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
@@ -37,6 +39,9 @@ void ReadAll(Workbook& workbook)
                 Cell* cell = slot.second.get();
                 sheet.GetCellValue(int32_t(slot.first), r);
                 sheet.GetEditString(int32_t(slot.first), r);
+                // The conditional result asks the part's rules.
+                if (CellDisplayFormat* display = sheet.GetCellDisplayFormat(int32_t(slot.first), r))
+                    display->GetCellCFFormat();
                 if (auto* link = dynamic_cast<LowLevelXLSXCell*>(cell->GetLowLevelCell())) {
                     if (RefPtr<Cell> stored = link->CreateStoredResultCell())
                         stored->GetValueString();

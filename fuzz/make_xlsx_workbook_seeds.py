@@ -66,3 +66,24 @@ package(f"{out}/views.xlsx", [
 package(f"{out}/names.xlsx", [("S", "<sheetData/>")],
         names="<definedNames>" + "".join(f'<definedName name="N{i}"{LOCAL if i % 3 == 0 else ""}>S!$A${i % 100 + 1}</definedName>'
                                          for i in range(100000)) + "</definedNames>")
+X14 = "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main"
+XM = "http://schemas.microsoft.com/office/excel/2006/main"
+LINK = ('<extLst><ext uri="{B025F937-C7B1-47D3-B67F-A62EFF666E3E}" xmlns:x14="' + X14 + '"><x14:id>{D}</x14:id>'
+        '</ext></extLst>')
+package(f"{out}/conditional.xlsx", [("S",
+    '<sheetData><row r="1"><c r="A1"><v>1</v></c><c r="B1" t="s"><v>0</v></c></row>'
+    '<row r="2"><c r="A2"><v>-7</v></c></row></sheetData>'
+    '<conditionalFormatting sqref="A1:A9 XFD1048576"><cfRule type="cellIs" priority="1" dxfId="4000000000" '
+    'operator="between"><formula>((</formula></cfRule><cfRule type="expression" priority="1" dxfId="-1"/>'
+    '<cfRule type="top10" priority="-3" rank="99999999999"/></conditionalFormatting>'
+    '<conditionalFormatting sqref="!!"><cfRule type="colorScale" priority="2"><colorScale><cfvo type="min"/>'
+    '<color rgb="zz"/></colorScale></cfRule></conditionalFormatting>'
+    '<conditionalFormatting sqref="A:A"><cfRule type="dataBar" priority="3"><dataBar><cfvo type="num"/></dataBar>'
+    + LINK + '</cfRule><cfRule type="iconSet" priority="4"><iconSet iconSet="9Bogus"><cfvo type="percent" val="x"/>'
+    '</iconSet></cfRule></conditionalFormatting>'
+    '<extLst><ext uri="{78C0D931-6437-407d-A8EE-F0AAD7539E65}" xmlns:x14="' + X14 + '"><x14:conditionalFormattings>'
+    '<x14:conditionalFormatting xmlns:xm="' + XM + '"><x14:cfRule type="dataBar" id="{D}"><x14:dataBar '
+    'direction="context" minLength="-1"><x14:cfvo type="formula"><xm:f>1/0</xm:f></x14:cfvo></x14:dataBar>'
+    '</x14:cfRule><x14:cfRule type="dataBar" id="{D}"/><x14:cfRule type="iconSet" priority="5" id="{I}">'
+    '<x14:iconSet custom="1"><x14:cfIcon iconSet="3Flags" iconId="4294967295"/></x14:iconSet></x14:cfRule>'
+    '<xm:sqref>A1:B2</xm:sqref></x14:conditionalFormatting></x14:conditionalFormattings></ext></extLst>')])

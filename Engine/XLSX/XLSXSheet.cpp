@@ -990,6 +990,33 @@ std::vector<XMLDocument*> XLSXSheet::GetTables()
     return tables;
 }
 
+const std::vector<Ref<XLSXTable>>& XLSXSheet::GetXLSXTables()
+{
+    if (m_bXLSXTablesSetup)
+        return m_pXLSXTables;
+    m_bXLSXTablesSetup = true;
+    Relationships* relationships = GetXLSXRelationships();
+    RefPtr<String> path = GetPath();
+    if (!relationships || !path)
+        return m_pXLSXTables;
+    for (uint32_t i = 0, count = relationships->GetCount(); i < count; ++i) {
+        Relationship* relationship = relationships->GetRelationshipAt(i);
+        if (!relationship->GetType()
+            || relationship->GetType()->View()
+                != u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/table")
+            continue;
+        RefPtr<String> name = OpenXMLDocument::ResolveTarget(path.get(), *relationship);
+        XMLDocument* document = name ? GetRelatedPart(name.get()) : nullptr;
+        XMLTag* root = document ? document->GetRootTag() : nullptr;
+        if (!root || XMLNamespaceScope::LocalName(root->NameView()) != u"table")
+            continue;
+        Ref<XLSXTable> table = XLSXTable::Create();
+        table->Setup(document, name.get(), this, relationship->GetId());
+        m_pXLSXTables.push_back(std::move(table));
+    }
+    return m_pXLSXTables;
+}
+
 namespace {
 
 // The target of part as its relationship from source writes it: relative

@@ -17,7 +17,9 @@
 #include "Engine/OpenXML/Relationships.h"
 #include "Engine/SpreadsheetBase/FormulaInfo.h"
 #include "Engine/XLSX/XLSXCol.h"
+#include "Engine/XLSX/XLSXCondFormat.h"
 #include "Engine/XLSX/XLSXRow.h"
+#include "Engine/XLSX/XLSXTable.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
@@ -28,6 +30,7 @@
 
 namespace kelmo {
 
+class XLSXDxfStyle;
 class XLSXWorkbook;
 
 class XLSXSheet final : public Object {
@@ -167,6 +170,9 @@ public:
     RefPtr<String> GetCommentsPath();
     XMLDocument* GetVmlDrawing();
     std::vector<XMLDocument*> GetTables();
+    // The table parts whose root is "table", in relationship order, each
+    // wrapped once.
+    const std::vector<Ref<XLSXTable>>& GetXLSXTables();
     // A new part of the type: named from nameFormat ("/xl/comments%d.xml",
     // the first number no part of the package has), with its content-type
     // override and a relationship from this sheet; the part's archive name
@@ -247,8 +253,54 @@ public:
     // the table in the source); false and 0 without the element.
     bool GetIsProtectedAndProtectedFlags(uint32_t* flags);
 
+    // The anchor index (twoCell, oneCell and absolute anchors of the
+    // sheet's drawing parts, in relationship and document order) takes its
+    // top-left corner at the cell and offsets (EMU); a two-cell anchor's
+    // far corner moves as far. False for no such anchor, one without a
+    // "from", or a place off the sheet (XLSXSheetDrawings.cpp).
+    bool MoveDrawingAnchor(uint32_t index, int32_t column, int64_t columnOffset, int32_t row, int64_t rowOffset);
+    // Archive names of the pictures the sheet's drawings show ("a:blip"
+    // embeds inside the package), each once, in document order.
+    std::vector<Ref<String>> GetPictureParts();
+
+    // ---- Conditional formats (XLSXSheetCF.cpp). Rules are keyed by
+    // priority: a lookup takes the first rule of that priority in the
+    // ordered list (ascending priority, document order among equals; rules
+    // without a priority read -1 and sort first, out of the model's reach).
+    // Format kinds and rule-type bits are the model's (CellCFInfo.h).
+    const std::vector<Ref<XLSXCondFormat>>& GetCondFormats();
+    // The root's first "extLst", or null.
+    XLSXExtLst* GetExtLst();
+    // Every base rule, and every extension rule with a priority of its own.
+    const std::vector<Ref<XLSXCFRule>>& GetOrderedCFRules();
+    // The ranges of the rule's owner; null without one.
+    XLSXReferences* GetXLSXReferencesFromCFRule(XLSXCFRule* rule);
+    bool GetPivotFromCFRule(XLSXCFRule* rule);
+    std::vector<Ref<SpreadsheetReference>> GetAllCFRuleReferences();
+    bool GetCellCFRulePriority(int32_t column, int32_t row, int32_t typeMask, uint32_t kind, int64_t minPriority,
+        int32_t* priority, uint32_t* updateCount);
+    bool DoesFormatTypeApply(XLSXCFRule* rule, uint32_t kind);
+    // Parsed; null without one or for an index outside the styles' list.
+    XLSXDxfStyle* GetDxfStyleFromCFRule(XLSXCFRule* rule);
+    // The extension rule the base rule links to by its "x14:id" (the last
+    // match), or null.
+    XLSXCFRuleExt* GetMatchingCFRuleExtFromCFRule(XLSXCFRule* rule);
+    // The rule's references (copies), type bit, record (a new CellCFInfo
+    // record) and pivot flag; false without such a rule or record (the
+    // other outs are still written when the rule has ranges).
+    bool GetCellCFRuleInfo(int32_t priority, std::vector<Ref<SpreadsheetReference>>* references, int32_t* type,
+        RefPtr<Object>* info, bool* pivot);
+    void ResetCFRuleUpdateCount(int32_t priority);
+    // A cell value changed: every rule of a format with a range is to be
+    // evaluated again (update count 2).
+    void MarkCFRulesForValueChange();
+
 private:
     XLSXSheet(XLSXWorkbook* workbook, XMLTag* sheetTag);
+
+    RefPtr<Object> CreateCFRuleRecord(XLSXCFRule& rule);
+    // The ordered rules whose ranges' bounds meet the row's block of rows.
+    const std::vector<uint32_t>& CFRulesNearRow(int32_t row);
 
     void SetupNamespace();
     // The child of parent with the local name (main namespace), or null.
@@ -317,6 +369,18 @@ private:
         Position master;
     };
     std::vector<ArrayRange> m_arrays;
+
+    bool m_bXLSXTablesSetup = false;
+    std::vector<Ref<XLSXTable>> m_pXLSXTables;
+    bool m_bCondFormatsSetup = false;
+    std::vector<Ref<XLSXCondFormat>> m_pCondFormats;
+    RefPtr<XLSXExtLst> m_pExtLst;
+    bool m_bOrderedCFRules = false;
+    std::vector<Ref<XLSXCFRule>> m_pOrderedCFRules;
+    // Bounds of each ordered rule's ranges (column1 > column2: none), and
+    // per block of rows the rules meeting it, made on first use.
+    std::vector<MergeRange> m_cfBounds;
+    std::unordered_map<int32_t, std::vector<uint32_t>> m_cfRowBlocks;
 };
 
 } // namespace kelmo

@@ -1,5 +1,6 @@
 #include "Engine/XLSX/XLSXStyles.h"
 
+#include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 #include "Engine/XLSX/XLSXHelper.h"
@@ -17,10 +18,57 @@ constexpr std::initializer_list<std::u16string_view> kListOrder = { u"numFmts", 
 
 } // namespace
 
+namespace {
+
+uint32_t TableStyleNumber(const XMLTag& tag, std::u16string_view name, uint32_t fallback)
+{
+    int64_t value = 0;
+    return XLSXXMLHelper::ParseUnsigned(XLSXXMLHelper::RawValue(tag, name), UINT32_MAX, &value) ? uint32_t(value)
+                                                                                                : fallback;
+}
+
+bool TableStyleFlag(const XMLTag& tag, std::u16string_view name)
+{
+    std::u16string_view value = XLSXXMLHelper::RawValue(tag, name);
+    return !(value == u"0" || value == u"false");
+}
+
+} // namespace
+
+Ref<XLSXTableStyleElement> XLSXTableStyleElement::Create(XMLTag* tag)
+{
+    static constexpr std::u16string_view kTypes[]
+        = { u"wholeTable", u"pageFieldLabels", u"pageFieldValues", u"firstColumnStripe", u"secondColumnStripe",
+              u"firstRowStripe", u"secondRowStripe", u"lastColumn", u"firstColumn", u"headerRow", u"totalRow",
+              u"firstHeaderCell", u"lastHeaderCell", u"firstTotalCell", u"lastTotalCell", u"firstSubtotalColumn",
+              u"secondSubtotalColumn", u"thirdSubtotalColumn", u"blankRow", u"firstSubtotalRow", u"secondSubtotalRow",
+              u"thirdSubtotalRow", u"firstColumnSubheading", u"secondColumnSubheading", u"thirdColumnSubheading",
+              u"firstRowSubheading", u"secondRowSubheading", u"thirdRowSubheading" };
+    Ref<XLSXTableStyleElement> element = adoptRef(new XLSXTableStyleElement(tag));
+    element->m_uiDxfId = TableStyleNumber(*tag, u"dxfId", 0);
+    element->m_uiSize = TableStyleNumber(*tag, u"size", 1);
+    RefPtr<String> type = XLSXXMLHelper::DecodedValue(*tag, u"type");
+    for (int32_t i = 0; type && i < int32_t(std::size(kTypes)); ++i) {
+        if (kTypes[i] == type->View())
+            element->m_eType = i;
+    }
+    return element;
+}
+
 void XLSXTableStyle::DoSetup()
 {
-    if (XMLTag* element = GetXMLStyleTag())
-        m_psName = XLSXXMLHelper::DecodedValue(*element, u"name");
+    XMLTag* element = GetXMLStyleTag();
+    if (!element)
+        return;
+    m_psName = XLSXXMLHelper::DecodedValue(*element, u"name");
+    m_uiCount = TableStyleNumber(*element, u"count", 0);
+    m_bPivot = TableStyleFlag(*element, u"pivot");
+    m_bTable = TableStyleFlag(*element, u"table");
+    for (uint32_t i = 0, count = element->GetSubTagCount(); i < count; ++i) {
+        XMLTag* child = element->GetSubTag(i);
+        if (XMLNamespaceScope::LocalName(child->NameView()) == u"tableStyleElement")
+            m_pTableStyleElements.push_back(XLSXTableStyleElement::Create(child));
+    }
 }
 
 XLSXStyles::XLSXStyles(OpenXMLDocument* document) : Styles_(document)

@@ -36,17 +36,44 @@
 
 namespace kelmo {
 
-// A table style, read only: its name and the element; its elements are
-// the table-styles road's.
+// One "tableStyleElement": a differential format (index, default 0), its
+// stripe size (default 1) and its type code (0 wholeTable ... 27
+// thirdRowSubheading; a missing or unknown type 0).
+class XLSXTableStyleElement final : public Object {
+public:
+    static Ref<XLSXTableStyleElement> Create(XMLTag* tag);
+    XMLTag* GetXMLTag() const noexcept { return m_pXMLStyleTag; }
+    uint32_t GetDxfId() const { return m_uiDxfId; }
+    uint32_t GetSize() const { return m_uiSize; }
+    int32_t GetStyleType() const { return m_eType; }
+
+private:
+    explicit XLSXTableStyleElement(XMLTag* tag) : m_pXMLStyleTag(tag) { }
+    XMLTag* m_pXMLStyleTag;
+    uint32_t m_uiDxfId = 0;
+    uint32_t m_uiSize = 1;
+    int32_t m_eType = 0;
+};
+
+// A table style, read only: its name, flags and elements.
 class XLSXTableStyle final : public OXMLStyle_ {
 public:
     static Ref<XLSXTableStyle> Create(Styles_* styles) { return adoptRef(new XLSXTableStyle(styles)); }
     String* GetName() { return Setup(), m_psName.get(); }
+    uint32_t GetCount() { return Setup(), m_uiCount; }
+    // Both default to set.
+    bool GetPivot() { return Setup(), m_bPivot; }
+    bool GetTable() { return Setup(), m_bTable; }
+    const std::vector<Ref<XLSXTableStyleElement>>& GetTableStyleElements() { return Setup(), m_pTableStyleElements; }
 
 private:
     explicit XLSXTableStyle(Styles_* styles) : OXMLStyle_(styles) { }
     void DoSetup() override;
     RefPtr<String> m_psName;
+    uint32_t m_uiCount = 0;
+    bool m_bPivot = true;
+    bool m_bTable = true;
+    std::vector<Ref<XLSXTableStyleElement>> m_pTableStyleElements;
 };
 
 class XLSXStyles final : public Styles_ {

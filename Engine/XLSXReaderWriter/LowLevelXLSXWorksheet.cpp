@@ -144,6 +144,29 @@ void LowLevelXLSXWorksheet::SetCellValue(int32_t col, int32_t row, Cell* cell)
 {
     WriteCellValue(col, row, cell, true);
     Modifier()->NoteCellEdited(m_pWorksheet, col, row);
+    m_pXLSXWorksheet->MarkCFRulesForValueChange();
+}
+
+std::vector<Ref<SpreadsheetReference>> LowLevelXLSXWorksheet::GetAllCFRuleReferences()
+{
+    return m_pXLSXWorksheet->GetAllCFRuleReferences();
+}
+
+bool LowLevelXLSXWorksheet::GetCellCFRulePriority(int32_t col, int32_t row, int32_t typeMask, uint32_t kind,
+    int64_t minPriority, int32_t* priority, uint32_t* updateCount)
+{
+    return m_pXLSXWorksheet->GetCellCFRulePriority(col, row, typeMask, kind, minPriority, priority, updateCount);
+}
+
+bool LowLevelXLSXWorksheet::GetCellCFRuleInfo(int32_t priority, std::vector<Ref<SpreadsheetReference>>* references,
+    int32_t* type, RefPtr<Object>* info, bool* pivot)
+{
+    return m_pXLSXWorksheet->GetCellCFRuleInfo(priority, references, type, info, pivot);
+}
+
+void LowLevelXLSXWorksheet::ResetCFRuleUpdateCount(int32_t priority)
+{
+    m_pXLSXWorksheet->ResetCFRuleUpdateCount(priority);
 }
 
 XLSXCell* LowLevelXLSXWorksheet::WriteCellValue(int32_t col, int32_t row, Cell* cell, bool withResult)

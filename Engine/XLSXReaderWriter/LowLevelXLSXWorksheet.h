@@ -51,6 +51,13 @@ public:
     uint32_t GetRGBAColorFromSpreadsheetColor(Object* color) override;
     void RearrangeRows(const std::vector<int32_t>&, int32_t, int32_t, int32_t, int32_t) override;
     void RearrangeCols(const std::vector<int32_t>&, int32_t, int32_t, int32_t, int32_t) override;
+    // Conditional formats: answered by the worksheet part.
+    std::vector<Ref<SpreadsheetReference>> GetAllCFRuleReferences() override;
+    bool GetCellCFRulePriority(int32_t col, int32_t row, int32_t typeMask, uint32_t kind, int64_t minPriority,
+        int32_t* priority, uint32_t* updateCount) override;
+    bool GetCellCFRuleInfo(int32_t priority, std::vector<Ref<SpreadsheetReference>>* references, int32_t* type,
+        RefPtr<Object>* info, bool* pivot) override;
+    void ResetCFRuleUpdateCount(int32_t priority) override;
 
     // Writes the model cell's value (or its formula, with the result the
     // model computes as the stored value) into the part and links the cell

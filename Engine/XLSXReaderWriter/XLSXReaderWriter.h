@@ -92,6 +92,9 @@ public:
     // hyperlinks. Runs with no back-end installed on the worksheet, so
     // nothing is written back.
     static void SetupWorksheetFromXLSXWorksheet(Worksheet& worksheet, XLSXSheet& part, LowLevelWorksheet* lowLevel);
+    // The sheet part's tables as model tables; a custom table style of the
+    // styles part joins the workbook's styles on first use.
+    static void SetupWorksheetTables(Worksheet& worksheet, XLSXSheet& part);
 
     // ---- Cell values (XLSXReaderWriterValues.cpp)
     // The record's value as text and its type (1 text, 2 number, 6

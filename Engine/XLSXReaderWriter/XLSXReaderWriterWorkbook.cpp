@@ -4,9 +4,11 @@
 #include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
+#include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+#include "Engine/Spreadsheet/CFRuleManager.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellAlignmentFormat.h"
 #include "Engine/Spreadsheet/CellBorderFormat.h"
@@ -14,6 +16,7 @@
 #include "Engine/Spreadsheet/CellFontFormat.h"
 #include "Engine/Spreadsheet/CellNumberFormat.h"
 #include "Engine/Spreadsheet/CellProtectionFormat.h"
+#include "Engine/Spreadsheet/SpreadsheetTable.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
@@ -210,6 +213,82 @@ void XLSXReaderWriter::SetupWorkbookCellStyleFormats(Workbook& workbook, XLSXDoc
 
 // ---- Worksheets
 
+namespace {
+
+// A custom table style of the styles part as a model style: one element
+// per entry whose differential format exists, sorted.
+RefPtr<SpreadsheetTableStyle> CustomTableStyle(XLSXStyles* styles, String* name)
+{
+    XLSXTableStyle* style = styles && name ? styles->GetXLSXTableStyle(name) : nullptr;
+    if (!style)
+        return nullptr;
+    Ref<SpreadsheetTableStyle> made = SpreadsheetTableStyle::Create(name);
+    for (const Ref<XLSXTableStyleElement>& element : style->GetTableStyleElements()) {
+        XLSXDxfStyle* dxf = styles->GetXLSXDxfStyle(int64_t(element->GetDxfId()));
+        if (!dxf)
+            continue;
+        Ref<SpreadsheetTableStyleElement> item = SpreadsheetTableStyleElement::Create(
+            XLSXHelper::GetFormatInfo(dxf), element->GetSize(), element->GetStyleType());
+        made->AddTableStyleElement(item.get());
+    }
+    made->SortTableStyleElements();
+    return made;
+}
+
+RefPtr<String> TableText(const XMLTag& tag, std::u16string_view name)
+{
+    return XLSXXMLHelper::DecodedValue(tag, name);
+}
+
+} // namespace
+
+void XLSXReaderWriter::SetupWorksheetTables(Worksheet& worksheet, XLSXSheet& part)
+{
+    Workbook* workbook = worksheet.GetWorkbook();
+    XLSXStyles* styles = part.GetWorkbook() ? part.GetWorkbook()->GetXLSXStyles() : nullptr;
+    for (const Ref<XLSXTable>& table : part.GetXLSXTables()) {
+        XMLTag* root = table->GetRootTag();
+        if (!root)
+            continue;
+        String* styleName = table->GetStyleName();
+        RefPtr<SpreadsheetTableStyle> style = workbook && styleName
+            ? RefPtr<SpreadsheetTableStyle>(workbook->FindTableStyleByName(styleName))
+            : nullptr;
+        if (!style && styleName) {
+            style = CustomTableStyle(styles, styleName);
+            if (style && workbook)
+                workbook->AddTableStyle(style.get());
+        }
+        Ref<SpreadsheetTable> model = SpreadsheetTable::Create(style.get());
+        model->Setid(TableText(*root, u"id").get());
+        model->Setname(TableText(*root, u"name").get());
+        model->SetdisplayName(TableText(*root, u"displayName").get());
+        model->Setref(TableText(*root, u"ref").get());
+        model->SetheaderRowCount(TableText(*root, u"headerRowCount").get());
+        model->SettotalsRowCount(TableText(*root, u"totalsRowCount").get());
+        model->SetheaderRowDxfId(TableText(*root, u"headerRowDxfId").get());
+        model->SetdataDxfId(TableText(*root, u"dataDxfId").get());
+        model->SettotalsRowDxfId(TableText(*root, u"totalsRowDxfId").get());
+        model->SetShowColumnStripes(table->GetShowColumnStripes());
+        model->SetShowFirstColumn(table->GetShowFirstColumn());
+        model->SetShowLastColumn(table->GetShowLastColumn());
+        model->SetShowRowStripes(table->GetShowRowStripes());
+        for (const Ref<XLSXTableColumn>& column : table->GetColumns()) {
+            XMLTag* tag = column->GetpTag();
+            RefPtr<String> formula;
+            for (uint32_t i = 0, count = tag->GetSubTagCount(); i < count; ++i) {
+                XMLTag* child = tag->GetSubTag(i);
+                if (XMLNamespaceScope::LocalName(child->NameView()) == u"calculatedColumnFormula")
+                    formula = child->GetCText(true);
+            }
+            model->AddTableColumn(TableText(*tag, u"id").get(), column->GetName(),
+                TableText(*tag, u"totalsRowFunction").get(), column->GetTotalsRowLabel(),
+                TableText(*tag, u"dataDxfId").get(), TableText(*tag, u"totalsRowDxfId").get(), formula.get());
+        }
+        worksheet.AddTable(model.get());
+    }
+}
+
 void XLSXReaderWriter::SetupWorksheetFromXLSXWorksheet(
     Worksheet& worksheet, XLSXSheet& part, LowLevelWorksheet* lowLevel)
 {
@@ -334,8 +413,7 @@ void XLSXReaderWriter::SetupWorksheetFromXLSXWorksheet(
     if (part.GetFrozenPaneInfo(&column, &row, &topLeftColumn, &topLeftRow))
         worksheet.DoSetFrozenState(row, column, topLeftRow, topLeftColumn, true);
 
-    // Drawings, tables and conditional formats join here with their
-    // readers.
+    SetupWorksheetTables(worksheet, part);
 
     // Hyperlinks over exactly one cell.
     if (XMLTag* links = part.FindRootChild(u"hyperlinks")) {
@@ -393,6 +471,8 @@ RefPtr<Workbook> XLSXReaderWriter::WorkbookFromXLSXDocument(XLSXDocument& packag
         for (auto& [worksheet, lowLevel] : sheets) {
             SetupWorksheetFromXLSXWorksheet(*worksheet, *lowLevel->GetXLSXWorksheet(), lowLevel.get());
             worksheet->SetLowLevelWorksheet(lowLevel.get());
+            // The rules are asked of the part once its back-end is in place.
+            worksheet->GetCFRuleManager()->Setup();
         }
 
         const uint32_t count = workbook->GetWorksheetCount();

@@ -4,6 +4,8 @@
 #include "CommandFiles.h"
 #include "DOCXDrawingViews.h"
 #include "PasswordInput.h"
+#include "ExtractPictures.h"
+#include "XLSXWorkbookFiles.h"
 #include "ProtectedFile.h"
 #include "WordDocumentFiles.h"
 
@@ -139,6 +141,8 @@ int RunExtractPictures(const std::vector<std::string>& args)
     PasswordOptions options = ParsePasswordOptions(std::vector<std::string>(args.begin() + 1, args.end()));
     if (options.files.size() != 2)
         throw UsageError { "--pictures takes FILE and DIR" };
+    if (IsXLSXPath(options.files[0]))
+        return ExtractSheetPictures(options.files[0], options.files[1]);
     Ref<DocumentBase> document = OpenWordProcessingDocument(options.files[0], options);
     for (const std::string& path : ExtractDocumentPictures(*document, options.files[1]))
         std::printf("%s\n", path.c_str());
@@ -201,7 +205,8 @@ const KelmoCommandRegistration s_info(
     { "info", "FILE", "list the entries of a ZIP package or the storages and streams of a compound file", RunInfo });
 const KelmoCommandRegistration s_extract({ "extract", "FILE ENTRY [OUT] | --pictures FILE DIR",
     "write one entry or stream (named as info prints it) to OUT or standard output; with --pictures, every "
-    "picture of a word-processing document to DIR/picture-N.EXT in drawing order",
+    "picture of a word-processing document to DIR/picture-N.EXT in drawing order, or the pictures a "
+    "workbook's sheets show, named as in the package",
     RunExtract });
 
 } // namespace

@@ -7,6 +7,7 @@
 // Usage: kelmo_xlsx_records [--password P] FILE...
 //        kelmo_xlsx_records --write IN OUT
 //        kelmo_xlsx_records --palette
+//        kelmo_xlsx_records --tables FILE
 // The second form writes into IN's package what the reader check reads back
 // with openpyxl: on the first sheet, A1 the number 1.25, A2 the text
 // " x & y", A3 TRUE, A4 #N/A, A5 the formula SUM(A1:A1); a sheet "Added"
@@ -15,10 +16,15 @@
 // is overwritten and a comment on A1; the last sheet renamed "Renamed";
 // the sheet "Added" then moved last; a sheet "Gone" added and deleted.
 // The third prints the default indexed palette (0 to 65) as RGBA hex.
+// --tables FILE prints each worksheet table as read (one JSON line each).
 
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
+#include "Engine/Spreadsheet/SpreadsheetTable.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/XLSX/XLSXXMLHelper.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 #include "Engine/XLSX/XLSXReferences.h"
 #include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
@@ -190,8 +196,53 @@ int WriteDemo(const char* input, const char* output)
     return out ? 0 : 1;
 }
 
+// One line per table of each worksheet: the part's texts and switches, its
+// columns, filter range, and whether the model holds a table of that name.
+int PrintTables(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Ref<Data> data = Data::Create(std::move(bytes));
+    RefPtr<XLSXDocument> package = XLSXReaderWriter::PackageFromXLSXData(data.get(), nullptr, nullptr);
+    RefPtr<Workbook> model = package ? XLSXReaderWriter::WorkbookFromXLSXDocument(*package) : nullptr;
+    if (!model)
+        return 1;
+    XLSXWorkbook& workbook = *package->GetXLSXWorkbook();
+    for (uint32_t i = 0; i < workbook.GetSheetCount(); ++i) {
+        XLSXSheet* sheet = workbook.GetSheet(i);
+        if (!sheet || !sheet->IsWorksheet())
+            continue;
+        Worksheet* modelSheet = model->FindWorksheetByName(sheet->GetName());
+        for (const Ref<XLSXTable>& table : sheet->GetXLSXTables()) {
+            XMLTag& root = *table->GetRootTag();
+            RefPtr<String> name = XLSXXMLHelper::DecodedValue(root, u"name");
+            bool inModel = false;
+            for (size_t t = 0; modelSheet && t < modelSheet->GetTables().size(); ++t) {
+                String* own = modelSheet->GetTables()[t]->Getname();
+                inModel = inModel || (own && name && own->View() == name->View());
+            }
+            std::string out = "{\"sheet\":" + Json(sheet->GetName()) + ",\"name\":" + Json(name.get())
+                + ",\"displayName\":" + Json(XLSXXMLHelper::DecodedValue(root, u"displayName").get()) + ",\"ref\":"
+                + Json(XLSXXMLHelper::DecodedValue(root, u"ref").get()) + ",\"style\":" + Json(table->GetStyleName())
+                + ",\"rowStripes\":" + (table->GetShowRowStripes() ? "true" : "false")
+                + ",\"columnStripes\":" + (table->GetShowColumnStripes() ? "true" : "false")
+                + ",\"firstColumn\":" + (table->GetShowFirstColumn() ? "true" : "false")
+                + ",\"lastColumn\":" + (table->GetShowLastColumn() ? "true" : "false") + ",\"autoFilter\":"
+                + (table->GetAutoFilterRefTag() ? Json(table->GetAutoFilterRefTag()->GetReferences()->GetFormula())
+                                                : std::string("null"))
+                + ",\"inModel\":" + (inModel ? "true" : "false") + ",\"columns\":[";
+            for (size_t c = 0; c < table->GetColumns().size(); ++c)
+                out += (c ? "," : "") + Json(table->GetColumns()[c]->GetName());
+            std::printf("%s]}\n", out.c_str());
+        }
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--tables")
+        return PrintTables(argv[2]);
     if (argc == 4 && std::string(argv[1]) == "--write")
         return WriteDemo(argv[2], argv[3]);
     if (argc == 2 && std::string(argv[1]) == "--palette") {

@@ -1,0 +1,13 @@
+#pragma once
+
+// kelmo extract --pictures FILE DIR: the pictures a workbook's sheets show.
+
+#include <string>
+
+namespace kelmo::tool {
+
+// Writes each picture part the sheets' drawings show into dir (made when
+// missing), named as in the package, bytes as stored; the exit status.
+int ExtractSheetPictures(const std::string& file, const std::string& dir);
+
+} // namespace kelmo::tool
