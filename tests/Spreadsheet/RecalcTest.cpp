@@ -491,12 +491,19 @@ TEST(Recalc, OneCellReadByManyFormulasKeepsTheGraphSmall)
 }
 
 // A formula whose reference fails while its cells are listed (a sheet
-// deleted under it, directly or inside a name) is that error even when the
-// reference sits in a branch not taken; it must be so whether it is asked
-// first or reached while another cell lists what it reads.
+// deleted under it) is that error even when the reference sits in a branch
+// not taken; it must be so whether it is asked first or reached while
+// another cell lists what it reads. A name is rewritten when the sheet
+// goes: its reference becomes the #REF! value, which a branch not taken
+// never reads.
 TEST(Recalc, AFailingReferenceGivesOneValueWhicheverCellIsAskedFirst)
 {
-    for (const char16_t* formula : { u"=IF(TRUE,0,Gone!A1)", u"=IF(FALSE,Gone,0)" }) {
+    struct Case {
+        const char16_t* formula;
+        const char* shown;
+    };
+    for (const Case& c : { Case { u"=IF(TRUE,0,Gone!A1)", "#REF!" }, Case { u"=IF(FALSE,Gone,0)", "0" } }) {
+        const char16_t* formula = c.formula;
         for (bool readerFirst : { false, true }) {
             SCOPED_TRACE(U8(S(formula).get()) + (readerFirst ? " reader first" : ""));
             RecalcBook book;
@@ -508,11 +515,11 @@ TEST(Recalc, AFailingReferenceGivesOneValueWhicheverCellIsAskedFirst)
             book.workbook->DeleteWorksheet(1);
             book.workbook->ClearCache();
             const std::string reader = readerFirst ? book.Shown(u"C1") : std::string();
-            EXPECT_EQ(book.Shown(u"A1"), "#REF!");
-            EXPECT_EQ(book.Shown(u"B1"), "#REF!");
-            EXPECT_EQ(book.Shown(u"C1"), "#REF!");
+            EXPECT_EQ(book.Shown(u"A1"), c.shown);
+            EXPECT_EQ(book.Shown(u"B1"), c.shown);
+            EXPECT_EQ(book.Shown(u"C1"), c.shown);
             if (readerFirst) {
-                EXPECT_EQ(reader, "#REF!");
+                EXPECT_EQ(reader, c.shown);
             }
         }
     }
