@@ -2,6 +2,7 @@
 
 #include "Command.h"
 #include "CommandFiles.h"
+#include "EditOperationWords.h"
 
 #include "Engine/Base/XML/XMLTag.h"
 #include "Engine/PPTX/PPTXDocument.h"
@@ -18,41 +19,11 @@ namespace kelmo::tool {
 
 namespace {
 
-struct SlideOperation {
-    std::string text;
-    std::vector<std::string> words;
-};
+using SlideOperation = EditOperation;
 
 [[noreturn]] void SlideRefuse(const SlideOperation& operation, const std::string& why)
 {
-    throw CommandError { "'" + operation.text + "': " + why };
-}
-
-// Words split at blanks; a double-quoted word keeps its blanks.
-SlideOperation SlideSplit(const std::string& text)
-{
-    SlideOperation operation { text, {} };
-    size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == ' ') {
-            ++i;
-            continue;
-        }
-        size_t start = i;
-        if (text[i] == '"') {
-            ++i;
-            while (i < text.size() && text[i] != '"')
-                i += text[i] == '\\' && i + 1 < text.size() ? 2 : 1;
-            if (i >= text.size())
-                SlideRefuse(operation, "the text has no closing quote");
-            ++i;
-        } else {
-            while (i < text.size() && text[i] != ' ')
-                ++i;
-        }
-        operation.words.push_back(text.substr(start, i - start));
-    }
-    return operation;
+    RefuseEditOperation(operation, why);
 }
 
 void SlideNeed(const SlideOperation& operation, size_t low, size_t high, const char* form)
@@ -562,7 +533,7 @@ void ApplySlideObjects(const SlideDeck& deck, const SlideOperation& operation)
 
 void ApplySlideOperation(PresentationDocument& presentation, const std::string& text)
 {
-    SlideOperation operation = SlideSplit(text);
+    SlideOperation operation = SplitEditOperation(text);
     if (operation.words.empty())
         SlideRefuse(operation, "an empty operation");
     SlideDeck deck = DeckOf(presentation, operation);

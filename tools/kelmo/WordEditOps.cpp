@@ -2,6 +2,7 @@
 
 #include "Command.h"
 #include "DocumentViews.h"
+#include "EditOperationWords.h"
 #include "ReviewViews.h"
 
 #include "Engine/Document/CommentX.h"
@@ -28,42 +29,11 @@ namespace kelmo::tool {
 
 namespace {
 
-struct WordOperation {
-    std::string text;
-    std::vector<std::string> words;
-};
+using WordOperation = EditOperation;
 
 [[noreturn]] void Refuse(const WordOperation& operation, const std::string& why)
 {
-    throw CommandError { "'" + operation.text + "': " + why };
-}
-
-// Words split at blanks; a double-quoted word keeps its blanks and its
-// quotes (the escapes are read later).
-WordOperation SplitOperation(const std::string& text)
-{
-    WordOperation operation { text, {} };
-    size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == ' ') {
-            ++i;
-            continue;
-        }
-        size_t start = i;
-        if (text[i] == '"') {
-            ++i;
-            while (i < text.size() && text[i] != '"')
-                i += text[i] == '\\' && i + 1 < text.size() ? 2 : 1;
-            if (i >= text.size())
-                Refuse(operation, "the text has no closing quote");
-            ++i;
-        } else {
-            while (i < text.size() && text[i] != ' ')
-                ++i;
-        }
-        operation.words.push_back(text.substr(start, i - start));
-    }
-    return operation;
+    RefuseEditOperation(operation, why);
 }
 
 std::u16string ParseText(const WordOperation& operation, const std::string& word)
@@ -501,7 +471,7 @@ Ref<DocumentBase> NewWordDocument()
 
 void ApplyWordOperation(DocumentBase& document, const std::string& text)
 {
-    WordOperation operation = SplitOperation(text);
+    WordOperation operation = SplitEditOperation(text);
     if (operation.words.empty())
         Refuse(operation, "an empty operation");
     const std::string& verb = operation.words[0];
