@@ -95,6 +95,28 @@ std::u16string DrText(const XMLTag* tag)
     return tag && tag->HasCText() ? std::u16string(tag->GetCText(true)->View()) : std::u16string();
 }
 
+// Digits with at most one decimal point from index on, which is left at
+// the first unit that is neither; the whole part saturates at 10^15.
+double DrUnsignedDecimal(std::u16string_view text, size_t& index)
+{
+    double value = 0;
+    double scale = 0;
+    for (; index < text.size(); ++index) {
+        char16_t unit = text[index];
+        if (unit >= u'0' && unit <= u'9') {
+            if (scale == 0)
+                value = std::min(value * 10 + (unit - u'0'), 1e15);
+            else
+                value += (unit - u'0') * scale, scale /= 10;
+        } else if (unit == u'.' && scale == 0) {
+            scale = 0.1;
+        } else {
+            break;
+        }
+    }
+    return value;
+}
+
 std::u16string_view DrTrim(std::u16string_view text)
 {
     while (!text.empty() && XMLHelper::IsWhiteSpace(text.front()))
@@ -1293,21 +1315,7 @@ void DOCXDrawingReader::SetupComplexShapePathFromPathString(KelmoGraphicObjectBa
 
 double DOCXDrawingReader::OnePercentageFromString(std::u16string_view text, size_t& index)
 {
-    double value = 0;
-    double scale = 0;
-    for (; index < text.size(); ++index) {
-        char16_t unit = text[index];
-        if (unit >= u'0' && unit <= u'9') {
-            if (scale == 0)
-                value = std::min(value * 10 + (unit - u'0'), 1e15);
-            else
-                value += (unit - u'0') * scale, scale /= 10;
-        } else if (unit == u'.' && scale == 0) {
-            scale = 0.1;
-        } else {
-            break;
-        }
-    }
+    double value = DrUnsignedDecimal(text, index);
     if (index < text.size() && text[index] == u'%') {
         value /= 100;
         ++index;
@@ -1335,21 +1343,7 @@ void DOCXDrawingReader::SetupGradientsFromColors(KelmoGradient& gradient, std::u
         std::u16string_view piece = colors.substr(start, end == std::u16string_view::npos ? end : end - start);
         piece = DrTrim(piece);
         size_t index = 0;
-        double number = 0;
-        double scale = 0;
-        for (; index < piece.size(); ++index) {
-            char16_t unit = piece[index];
-            if (unit >= u'0' && unit <= u'9') {
-                if (scale == 0)
-                    number = std::min(number * 10 + (unit - u'0'), 1e15);
-                else
-                    number += (unit - u'0') * scale, scale /= 10;
-            } else if (unit == u'.' && scale == 0) {
-                scale = 0.1;
-            } else {
-                break;
-            }
-        }
+        const double number = DrUnsignedDecimal(piece, index);
         if (index < piece.size()) {
             double position = piece[index] == u'f' ? number / 65536 : number;
             std::u16string_view colorText = DrTrim(piece.substr(index + 1));
