@@ -46,6 +46,8 @@ class KelmoEdgeStyle;
 class KelmoReflectionStyle;
 class KelmoShadowStyle;
 class NonDocumentListLevelStyle;
+class NonDocumentListLevelGroup;
+struct OpenXMLListLevelChain;
 class ParagraphStyleBase;
 class ShapeTextCharacterStyleTagHierarchy;
 class ShapeTextParagraphStyleTagHierarchy;
@@ -262,9 +264,14 @@ public:
     static void SetupTextBoxInfo(
         const DrawingMLScope& scope, KelmoGraphicObjectBase* object, const OpenXMLShapeProperties* properties);
     static void SetupParagraphListLevelStyle(OpenXMLSetupShapeHelper& setup,
-        const ShapeTextParagraphStyleTagHierarchy& hierarchy, NonDocumentListLevelStyle& level);
+        const ShapeTextParagraphStyleTagHierarchy& hierarchy, NonDocumentListLevelStyle& level,
+        bool keepUnsetList = false);
+    // keepUnsetList: a hierarchy that names no bullet leaves the style's
+    // list as it is (the style is a copy of its list level's) instead of
+    // switching it off.
     static void SetupParagraphStyleFromTagHierarchy(const ShapeTextParagraphStyleTagHierarchy& hierarchy,
-        OpenXMLSetupShapeHelper& setup, double lineSpacingReduction, ParagraphStyleBase& style);
+        OpenXMLSetupShapeHelper& setup, double lineSpacingReduction, ParagraphStyleBase& style,
+        bool keepUnsetList = false);
     static void SetupCharacterStyleFromTagHierarchy(const ShapeTextCharacterStyleTagHierarchy& hierarchy,
         OpenXMLSetupShapeHelper& setup, const XMLTag* colorMap, double fontScale, CharacterStyle& style);
     // The paragraphs of a text body into a new EmbeddedDocument held by
@@ -272,8 +279,17 @@ public:
     // inherit from, nearest first (their "a:lvlNpPr" children are stacked
     // under each paragraph's "a:pPr"); fontReference: the shape style's
     // "a:fontRef", whose colour and font stand below every level.
+    // levels: when given, the text document gets a list-level group built
+    // from them (the defaults without any) and each paragraph's style is a
+    // copy of its level's with its own "a:pPr" over it; listStyles are then
+    // not used.
     static void ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocumentObject* text, XMLTag* txBody,
-        const std::vector<XMLTag*>& listStyles, XMLTag* fontReference);
+        const std::vector<XMLTag*>& listStyles, XMLTag* fontReference,
+        const std::vector<OpenXMLListLevelChain>* levels = nullptr);
+    // Nine bulleted levels ("\u2022", indent 0.25 in a level from 0.25 in,
+    // the bullet 0.25 in left of it) in the theme's body font at 28, 24,
+    // 20 and then 18 pt, into an empty group.
+    static void SetupDefaultListLevelGroup(NonDocumentListLevelGroup& group);
 
     // ---- Tables (OpenXMLTableReader.cpp) ----
     // The table of a graphic frame's "a:tbl", appended to the container

@@ -106,6 +106,11 @@ RefPtr<Data> OpenXMLSetupShapeHelper::GetPictureBytes(const String* archivePath)
 void OpenXMLSetupShapeHelper::SetupDocumentFromTxBody(KelmoDocumentObject* text, OpenXMLNvSpPr& nv,
     OpenXMLShapeProperties* properties, XMLTag* txBody, XMLTag* /*fontStyle*/, XMLTag* fontReference)
 {
+    std::vector<OpenXMLListLevelChain> levels;
+    if (ListLevelChains(nv, properties, txBody, levels)) {
+        OpenXMLReaderWriter::ReadTextBody(*this, text, txBody, {}, fontReference, &levels);
+        return;
+    }
     std::vector<XMLTag*> listStyles;
     InheritedListStyles(nv, properties, listStyles);
     OpenXMLReaderWriter::ReadTextBody(*this, text, txBody, listStyles, fontReference);

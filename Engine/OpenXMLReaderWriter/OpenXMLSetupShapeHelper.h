@@ -37,6 +37,14 @@ class KelmoGraphicObjectBase;
 class KelmoObjectBase;
 class KelmoObjectGroup;
 
+// What one list level of a shape's text inherits, nearest first: the level
+// elements ("a:lvl1pPr" and the like) its paragraph formatting is read from,
+// and those whose "a:defRPr" give its characters.
+struct OpenXMLListLevelChain {
+    std::vector<XMLTag*> paragraph;
+    std::vector<XMLTag*> character;
+};
+
 class OpenXMLSetupShapeHelper : public Object {
 public:
     static Ref<OpenXMLSetupShapeHelper> Create() { return adoptRef(new OpenXMLSetupShapeHelper()); }
@@ -85,6 +93,14 @@ public:
     // master's and presentation's text styles.
     virtual void InheritedListStyles(
         OpenXMLNvSpPr& nv, OpenXMLShapeProperties* properties, std::vector<XMLTag*>& listStyles);
+    // The list levels of a shape's text, from level 0 up to the first one
+    // the format leaves undefined; false when the format keeps no list-level
+    // group (its paragraphs stack InheritedListStyles instead, the base).
+    virtual bool ListLevelChains(OpenXMLNvSpPr& /*nv*/, OpenXMLShapeProperties* /*properties*/, XMLTag* /*txBody*/,
+        std::vector<OpenXMLListLevelChain>& /*levels*/)
+    {
+        return false;
+    }
     // Seam for hyperlinks; the base does nothing.
     virtual void SetupShapeHyperlink(KelmoObjectBase* /*object*/, XMLTag* /*cNvPr*/) { }
     // Told of every object made for a shape element (a group after its

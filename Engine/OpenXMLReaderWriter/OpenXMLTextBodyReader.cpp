@@ -10,8 +10,11 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/Document/LineSpacing.h"
+#include "Engine/Document/ListInfoBase.h"
 #include "Engine/Document/ListLevelStyle.h"
 #include "Engine/Document/MarginInfo.h"
+#include "Engine/Document/NonDocumentListLevelGroup.h"
+#include "Engine/Document/NonDocumentParagraphStyle.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/ParagraphStyleBase.h"
 #include "Engine/Document/Section1.h"
@@ -224,11 +227,12 @@ void OpenXMLReaderWriter::SetupTextBoxInfo(
 // ---- Paragraph styles ----
 
 void OpenXMLReaderWriter::SetupParagraphListLevelStyle(OpenXMLSetupShapeHelper& setup,
-    const ShapeTextParagraphStyleTagHierarchy& hierarchy, NonDocumentListLevelStyle& level)
+    const ShapeTextParagraphStyleTagHierarchy& hierarchy, NonDocumentListLevelStyle& level, bool keepUnsetList)
 {
     int kind = 0;
     XMLTag* bullet = nullptr;
-    if (!hierarchy.GetListStyle(&kind, &bullet)) {
+    bool named = hierarchy.GetListStyle(&kind, &bullet);
+    if (!named && !keepUnsetList) {
         level.SetListType(0);
         if (level.GetBulletChar())
             level.SetBulletChar(nullptr);
@@ -236,8 +240,12 @@ void OpenXMLReaderWriter::SetupParagraphListLevelStyle(OpenXMLSetupShapeHelper& 
             level.SetBulletFontName(nullptr);
         return;
     }
-    level.SetListType(1);
-    if (kind == 2) {
+    if (named)
+        level.SetListType(1);
+    if (!named) {
+        // The kind stays the copied level's; only its font, size and colour
+        // can change below.
+    } else if (kind == 2) {
         RefPtr<String> type = DrawingMLScope::Attr(bullet, u"type");
         level.SetListType(type ? BuAutoNumToPresentationListType(type.get()) : 12);
         RefPtr<String> start = DrawingMLScope::Attr(bullet, u"startAt");
@@ -282,11 +290,11 @@ void OpenXMLReaderWriter::SetupParagraphListLevelStyle(OpenXMLSetupShapeHelper& 
 }
 
 void OpenXMLReaderWriter::SetupParagraphStyleFromTagHierarchy(const ShapeTextParagraphStyleTagHierarchy& hierarchy,
-    OpenXMLSetupShapeHelper& setup, double lineSpacingReduction, ParagraphStyleBase& style)
+    OpenXMLSetupShapeHelper& setup, double lineSpacingReduction, ParagraphStyleBase& style, bool keepUnsetList)
 {
     style.SetListIndentLevel_(hierarchy.GetListLevel());
     if (auto* level = DynamicCast<NonDocumentListLevelStyle>(style.GetListLevelStyleForWriting()))
-        SetupParagraphListLevelStyle(setup, hierarchy, *level);
+        SetupParagraphListLevelStyle(setup, hierarchy, *level, keepUnsetList);
 
     RefPtr<String> alignment = hierarchy.FindUnquotedAttributeValue(u"algn");
     if (alignment && !alignment->View().empty()) {
@@ -388,8 +396,60 @@ void OpenXMLReaderWriter::SetupCharacterStyleFromTagHierarchy(const ShapeTextCha
 
 // ---- The text body ----
 
+void OpenXMLReaderWriter::SetupDefaultListLevelGroup(NonDocumentListLevelGroup& group)
+{
+    static constexpr double kSizes[] = { 28, 24, 20, 18 };
+    for (uint32_t level = 0; level < 9; ++level) {
+        Ref<NonDocumentParagraphStyle> paragraph = NonDocumentParagraphStyle::Create();
+        paragraph->SetListIndentLevel_(level);
+        if (auto* list = DynamicCast<NonDocumentListLevelStyle>(paragraph->GetListLevelStyleForWriting())) {
+            list->SetListType(2);
+            list->SetBulletChar(String::Create(u"\u2022").get());
+            list->SetIndentAt((level + 1) * 0.25);
+            list->SetAlignedAt(-0.25);
+        }
+        Ref<CharacterStyle> characters = CharacterStyle::Create();
+        characters->SetUseThemeBodyFont_(true);
+        characters->SetFontSize_(kSizes[level < 3 ? level : 3], 1.0);
+        group.SetStylesAt(level, characters, paragraph);
+    }
+}
+
+namespace {
+
+// The list-level group of a text body: each chain's level elements over a
+// new paragraph and character style; the defaults when no level is given.
+Ref<NonDocumentListLevelGroup> BuildTextBodyListGroup(OpenXMLSetupShapeHelper& setup,
+    const std::vector<OpenXMLListLevelChain>& levels, const XMLTag* colorMap, double fontScale, double reduction)
+{
+    const DrawingMLScope& scope = setup.GetScope();
+    Ref<NonDocumentListLevelGroup> group = NonDocumentListLevelGroup::Create(false, false);
+    ShapeTextParagraphStyleTagHierarchy paragraphLevels(&scope);
+    ShapeTextCharacterStyleTagHierarchy runLevels(&scope);
+    for (uint32_t level = 0; level < levels.size() && level < 9; ++level) {
+        paragraphLevels.ClearTags();
+        paragraphLevels.SetListLevel(level);
+        for (XMLTag* element : levels[level].paragraph)
+            paragraphLevels.AddTagToHierarchy(element);
+        Ref<NonDocumentParagraphStyle> paragraph = NonDocumentParagraphStyle::Create();
+        OpenXMLReaderWriter::SetupParagraphStyleFromTagHierarchy(paragraphLevels, setup, reduction, *paragraph);
+        runLevels.ClearTags();
+        runLevels.SetListLevel(level);
+        for (XMLTag* element : levels[level].character)
+            runLevels.AddTagToHierarchy(scope.Child(element, Ns::A, u"defRPr"));
+        Ref<CharacterStyle> characters = CharacterStyle::Create();
+        OpenXMLReaderWriter::SetupCharacterStyleFromTagHierarchy(runLevels, setup, colorMap, fontScale, *characters);
+        group->SetStylesAt(level, characters, paragraph);
+    }
+    if (group->CountLevels() == 0)
+        OpenXMLReaderWriter::SetupDefaultListLevelGroup(*group);
+    return group;
+}
+
+} // namespace
+
 void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocumentObject* text, XMLTag* txBody,
-    const std::vector<XMLTag*>& listStyles, XMLTag* fontReference)
+    const std::vector<XMLTag*>& listStyles, XMLTag* fontReference, const std::vector<OpenXMLListLevelChain>* levels)
 {
     if (!text || !txBody)
         return;
@@ -414,8 +474,16 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
         GetSchemeColorOf(setup, fontReference, nullptr, colorMap, &referenceColor);
     RefPtr<String> referenceFont = DrawingMLScope::Attr(fontReference, u"idx");
 
+    RefPtr<NonDocumentListLevelGroup> group;
+    if (levels) {
+        group = BuildTextBodyListGroup(setup, *levels, colorMap, fontScale, reduction);
+        document->SetListGroup(group);
+    }
+
     ShapeTextParagraphStyleTagHierarchy paragraphLevels(&scope);
     ShapeTextCharacterStyleTagHierarchy runLevels(&scope);
+    // The level elements whose "a:defRPr" a paragraph's runs inherit.
+    std::vector<XMLTag*> inheritedRuns;
     uint32_t runs = 0;
     uint32_t count = txBody->GetSubTagCount();
     for (uint32_t i = 0; i < count; ++i) {
@@ -432,10 +500,30 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
         paragraphLevels.ClearTags();
         paragraphLevels.SetListLevel(listLevel);
         paragraphLevels.AddTagToHierarchy(pPr);
-        for (XMLTag* listStyle : listStyles)
-            paragraphLevels.AddTagToHierarchy(ListLevelElement(scope, listStyle, listLevel));
-        if (ParagraphStyleBase* style = paragraph->GetOrCreateParagraphStyle())
-            SetupParagraphStyleFromTagHierarchy(paragraphLevels, setup, reduction, *style);
+        inheritedRuns.clear();
+        if (group) {
+            // A level past the defined ones reads as the last defined one.
+            uint32_t defined = group->CountLevels() - 1;
+            uint32_t from = listLevel < defined ? listLevel : defined;
+            if (from < levels->size())
+                inheritedRuns = (*levels)[from].character;
+            if (NonDocumentParagraphStyle* levelStyle = group->GetParagraphStyleAt(from)) {
+                Ref<ParagraphStyleBase> copy = levelStyle->Clone();
+                paragraph->SetParagraphStyle_(copy);
+            }
+            ParagraphStyleBase* style = paragraph->GetOrCreateParagraphStyle();
+            SetupParagraphStyleFromTagHierarchy(paragraphLevels, setup, reduction, *style, true);
+            if (ListInfoBase* list = style->GetListInfoForWriting())
+                list->SetList_(true);
+        } else {
+            for (XMLTag* listStyle : listStyles) {
+                XMLTag* element = ListLevelElement(scope, listStyle, listLevel);
+                paragraphLevels.AddTagToHierarchy(element);
+                inheritedRuns.push_back(element);
+            }
+            if (ParagraphStyleBase* style = paragraph->GetOrCreateParagraphStyle())
+                SetupParagraphStyleFromTagHierarchy(paragraphLevels, setup, reduction, *style);
+        }
 
         uint32_t children = p->GetSubTagCount();
         for (uint32_t c = 0; c < children; ++c) {
@@ -461,8 +549,9 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
             runLevels.ClearTags();
             runLevels.SetListLevel(listLevel);
             runLevels.AddTagToHierarchy(scope.Child(child, Ns::A, u"rPr"));
-            for (uint32_t l = 0; l < paragraphLevels.CountLevelsInHierarchy(); ++l)
-                runLevels.AddTagToHierarchy(scope.Child(paragraphLevels.GetTagAtLevel(l), Ns::A, u"defRPr"));
+            runLevels.AddTagToHierarchy(scope.Child(pPr, Ns::A, u"defRPr"));
+            for (XMLTag* element : inheritedRuns)
+                runLevels.AddTagToHierarchy(scope.Child(element, Ns::A, u"defRPr"));
             CharacterStyle* style = run->GetOrCreateCharacterStyle();
             if (referenceColor != kUnresolvedColor)
                 style->SetTextColor_(referenceColor);

@@ -159,10 +159,8 @@ bool PPTXSetupShapeHelper::SetupShapeTransform(KelmoObjectBase* object, XMLTag* 
     return owner->SetupShapeTransform(object, match, parentNv);
 }
 
-void PPTXSetupShapeHelper::InheritedListStyles(
-    OpenXMLNvSpPr& nv, OpenXMLShapeProperties* properties, std::vector<XMLTag*>& listStyles)
+XMLTag* PPTXSetupShapeHelper::ClosingTextStyle(OpenXMLNvSpPr& nv)
 {
-    OpenXMLSetupShapeHelper::InheritedListStyles(nv, properties, listStyles);
     const DrawingMLScope& scope = GetScope();
     PPTXSetupShapeHelper* master = this;
     while (master->m_pParent)
@@ -175,34 +173,73 @@ void PPTXSetupShapeHelper::InheritedListStyles(
         GetScope().AddDocument(main);
         return scope.Child(main->GetRootTag(), Ns::P, u"defaultTextStyle");
     };
-    auto add = [&](XMLTag* style) {
-        if (style)
-            listStyles.push_back(style);
-    };
-    if (DrawingMLScope::Local(masterRoot) == u"notesMaster") {
-        add(scope.Child(masterRoot, Ns::P, u"notesStyle"));
-        return;
-    }
+    if (DrawingMLScope::Local(masterRoot) == u"notesMaster")
+        return scope.Child(masterRoot, Ns::P, u"notesStyle");
     XMLTag* styles = scope.Child(masterRoot, Ns::P, u"txStyles");
     if (!styles)
-        return;
+        return nullptr;
     XMLTag* ph = nv.GetPlaceholderTag();
     bool textual = nv.IsTextBox() || scope.Child(nv.GetShapeTag(), Ns::P, u"txBody");
     if (!ph) {
         XMLTag* other = scope.Child(styles, Ns::P, u"otherStyle");
-        add(other || !textual ? other : presentationDefaults());
-        return;
+        return other || !textual ? other : presentationDefaults();
     }
     RefPtr<String> type = DrawingMLScope::Attr(ph, u"type");
     std::u16string_view name = type ? type->View() : std::u16string_view();
     if (name == u"ftr")
-        add(presentationDefaults());
-    else if (name == u"title" || name == u"ctrTitle")
-        add(scope.Child(styles, Ns::P, u"titleStyle"));
-    else if (!textual && (!type || name == u"dt" || name == u"sldNum"))
-        add(scope.Child(styles, Ns::P, u"otherStyle"));
-    else
-        add(scope.Child(styles, Ns::P, u"bodyStyle"));
+        return presentationDefaults();
+    if (name == u"title" || name == u"ctrTitle")
+        return scope.Child(styles, Ns::P, u"titleStyle");
+    if (!textual && (!type || name == u"dt" || name == u"sldNum"))
+        return scope.Child(styles, Ns::P, u"otherStyle");
+    return scope.Child(styles, Ns::P, u"bodyStyle");
+}
+
+void PPTXSetupShapeHelper::InheritedListStyles(
+    OpenXMLNvSpPr& nv, OpenXMLShapeProperties* properties, std::vector<XMLTag*>& listStyles)
+{
+    OpenXMLSetupShapeHelper::InheritedListStyles(nv, properties, listStyles);
+    if (XMLTag* closing = ClosingTextStyle(nv))
+        listStyles.push_back(closing);
+}
+
+bool PPTXSetupShapeHelper::ListLevelChains(
+    OpenXMLNvSpPr& nv, OpenXMLShapeProperties* properties, XMLTag* txBody, std::vector<OpenXMLListLevelChain>& levels)
+{
+    const DrawingMLScope& scope = GetScope();
+    XMLTag* own = scope.Child(txBody, Ns::A, u"lstStyle");
+    XMLTag* closing = ClosingTextStyle(nv);
+    // The placeholder parents' list styles, nearest first, between the two.
+    std::vector<XMLTag*> parents;
+    OpenXMLSetupShapeHelper::InheritedListStyles(nv, properties, parents);
+    std::erase_if(parents, [&](XMLTag* style) { return style == own || style == closing; });
+    levels.clear();
+    for (uint32_t level = 0; level < 9; ++level) {
+        const std::u16string name = u"lvl" + std::u16string(1, static_cast<char16_t>(u'1' + level)) + u"pPr";
+        XMLTag* ownLevel = scope.Child(own, Ns::A, name);
+        XMLTag* closingLevel = scope.Child(closing, Ns::A, name);
+        // Levels run up to the first one neither the shape nor the closing
+        // text style defines.
+        if (!ownLevel && !closingLevel)
+            break;
+        OpenXMLListLevelChain chain;
+        if (ownLevel)
+            chain.character.push_back(ownLevel);
+        for (XMLTag* parent : parents) {
+            if (XMLTag* element = scope.Child(parent, Ns::A, name))
+                chain.character.push_back(element);
+        }
+        if (closingLevel)
+            chain.character.push_back(closingLevel);
+        // The shape's own level stands alone for the paragraph; its
+        // characters still take what it leaves open from the parents.
+        if (ownLevel)
+            chain.paragraph.push_back(ownLevel);
+        else
+            chain.paragraph = chain.character;
+        levels.push_back(std::move(chain));
+    }
+    return true;
 }
 
 void PPTXSetupShapeHelper::ShapeObjectRead(XMLTag* shape, KelmoObjectBase* object)

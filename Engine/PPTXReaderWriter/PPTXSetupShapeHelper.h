@@ -52,6 +52,13 @@ public:
     // placeholder the body style.
     void InheritedListStyles(
         OpenXMLNvSpPr& nv, OpenXMLShapeProperties* properties, std::vector<XMLTag*>& listStyles) override;
+    // Level N of a shape's text is defined by the shape's own list style or
+    // the closing text style (the master's, by shape kind, as above); the
+    // paragraph takes the shape's own level alone when it has one, else the
+    // placeholder parents' and the closing style's; the characters take all
+    // of them, nearest first.
+    bool ListLevelChains(OpenXMLNvSpPr& nv, OpenXMLShapeProperties* properties, XMLTag* txBody,
+        std::vector<OpenXMLListLevelChain>& levels) override;
 
     // Each shape read is kept under its "p:cNvPr" id (the first of an id
     // wins), for the readers that name shapes by id.
@@ -100,6 +107,10 @@ public:
     static std::vector<ReadPart> ReadSlides(PPTXDocument& package, PresentationDocument& presentation);
 
 private:
+    // The text style below every list style of a shape: a notes master's
+    // notes style, else by shape kind from the master's text styles or the
+    // presentation's default text style; null when there is none.
+    XMLTag* ClosingTextStyle(OpenXMLNvSpPr& nv);
     // The shape matching ph in the nearest parent part that has one (a
     // slide's layout, else its master), with that part's helper.
     XMLTag* FindParentPlaceholder(XMLTag* ph, PPTXSetupShapeHelper** owner);

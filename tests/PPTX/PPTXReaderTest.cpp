@@ -7,6 +7,8 @@
 #include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/Document/ListLevelStyle.h"
+#include "Engine/Document/NonDocumentListLevelGroup.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/ParagraphStyleBase.h"
 #include "Engine/Document/Section1.h"
@@ -495,6 +497,134 @@ TEST(PPTXReader, TextStylesComeFromTheMasterByShapeKind)
         ASSERT_TRUE(run && run->GetCharacterStyle());
         EXPECT_DOUBLE_EQ(run->GetCharacterStyle()->GetFontSize_(), c.size);
     }
+}
+
+// The text document of the slide's first shape, from a deck whose master
+// body style, layout body placeholder and slide shape are the given XML.
+struct ShapeText {
+    RefPtr<PresentationDocument> presentation;
+    EmbeddedDocument* document = nullptr;
+    Paragraph1* paragraph = nullptr;
+};
+
+ShapeText ReadShapeText(const std::string& bodyStyle, const std::string& layoutShapes, const std::string& slideShape)
+{
+    Entries deck = MakeDeck({ .slideIds = { "256" } });
+    Put(deck, "ppt/slideMasters/slideMaster1.xml",
+        Root("sldMaster", "",
+            R"(<p:cSld><p:spTree/></p:cSld><p:sldLayoutIdLst><p:sldLayoutId id="2147483649" r:id="rId1"/>)"
+            "</p:sldLayoutIdLst>"
+                + (bodyStyle.empty() ? "" : "<p:txStyles><p:bodyStyle>" + bodyStyle + "</p:bodyStyle></p:txStyles>")));
+    Put(deck, "ppt/slideLayouts/slideLayout1.xml",
+        Root("sldLayout", "", "<p:cSld><p:spTree>" + layoutShapes + "</p:spTree></p:cSld>"));
+    Put(deck, "ppt/slides/slide1.xml", Root("sld", "", "<p:cSld><p:spTree>" + slideShape + "</p:spTree></p:cSld>"));
+    ShapeText result;
+    result.presentation = Read(deck);
+    Slide* slide = result.presentation ? result.presentation->FindSlideByIndex(0) : nullptr;
+    auto* shape = slide ? DynamicCast<KelmoGraphicObjectBase>(slide->GetObjects()->GetObjectAtIndex(0)) : nullptr;
+    RefPtr<KelmoDocumentObject> text = shape ? shape->GetEmbeddedText(false) : nullptr;
+    result.document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+    auto* section
+        = result.document ? DynamicCast<Section1>(result.document->GetDocumentContent()->GetObject(0)) : nullptr;
+    result.paragraph = section ? DynamicCast<Paragraph1>(section->GetObject(0)) : nullptr;
+    return result;
+}
+
+std::string BodyPlaceholder(const std::string& listStyle, const std::string& pPr)
+{
+    return R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="b"/><p:cNvSpPr/><p:nvPr><p:ph type="body" idx="1"/></p:nvPr>)"
+           "</p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle>"
+        + listStyle + "</a:lstStyle><a:p>" + pPr + "<a:r><a:t>x</a:t></a:r></a:p></p:txBody></p:sp>";
+}
+
+TEST(PPTXReader, ParagraphsCopyTheirListLevelFromTheStyleHierarchy)
+{
+    // The master's body style defines two levels.
+    const std::string master = R"(<a:lvl1pPr algn="ctr" marL="914400"><a:defRPr sz="3200"/></a:lvl1pPr>)"
+                               R"(<a:lvl2pPr marL="1828800"><a:defRPr sz="2800"/></a:lvl2pPr>)";
+    struct Case {
+        const char* name;
+        std::string layoutList;
+        std::string ownList;
+        std::string pPr;
+        uint32_t levels; // in the group
+        int listLevel;
+        double left; // inches
+        int alignment;
+        double size;
+        bool bold;
+        bool italic;
+    } cases[] = {
+        { "master levels", "", "", "", 2, 0, 1.0, 1, 32, false, false },
+        { "own level replaces the paragraph, not the characters", "",
+            R"(<a:lvl1pPr marL="0"><a:defRPr i="1"/></a:lvl1pPr>)", "", 2, 0, 0, 0, 32, false, true },
+        { "layout level over the master's", R"(<a:lvl1pPr marL="457200"><a:defRPr b="1"/></a:lvl1pPr>)", "", "", 2, 0,
+            0.5, 1, 32, true, false },
+        { "own properties over the level", "", "", R"(<a:pPr marL="228600"/>)", 2, 0, 0.25, 1, 32, false, false },
+        { "a level past the defined ones reads the last", "", "", R"(<a:pPr lvl="5"/>)", 2, 5, 2.0, 0, 28, false,
+            false },
+        { "lvl 100 is clamped", "", "", R"(<a:pPr lvl="100"/>)", 2, 8, 2.0, 0, 28, false, false },
+        { "lvl -1 is level 0", "", "", R"(<a:pPr lvl="-1"/>)", 2, 0, 1.0, 1, 32, false, false },
+        { "levels stop at the first undefined one", "", R"(<a:lvl4pPr marL="0"/>)", R"(<a:pPr lvl="3"/>)", 2, 3, 2.0, 0,
+            28, false, false },
+        { "an own third level extends the group", "", R"(<a:lvl3pPr marL="2743200"><a:defRPr sz="1000"/></a:lvl3pPr>)",
+            R"(<a:pPr lvl="2"/>)", 3, 2, 3.0, 0, 10, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShapeText text = ReadShapeText(master, BodyPlaceholder(c.layoutList, ""), BodyPlaceholder(c.ownList, c.pPr));
+        ASSERT_TRUE(text.document && text.paragraph);
+        auto* group = DynamicCast<NonDocumentListLevelGroup>(text.document->GetListGroup());
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->CountLevels(), c.levels);
+        ParagraphStyleBase* style = text.paragraph->GetParagraphStyle();
+        ASSERT_TRUE(style);
+        EXPECT_EQ(static_cast<int>(style->GetListIndentLevel_()), c.listLevel);
+        ASSERT_TRUE(style->GetMarginInfo_());
+        EXPECT_DOUBLE_EQ(style->GetMarginInfo_()->GetLeftMargin_(), c.left);
+        EXPECT_EQ(style->GetAlignment_(), c.alignment);
+        ASSERT_TRUE(style->GetListInfo_());
+        EXPECT_TRUE(style->GetListInfo_()->GetList_());
+        auto* run = DynamicCast<TextRun>(text.paragraph->GetObject(0));
+        ASSERT_TRUE(run && run->GetCharacterStyle());
+        EXPECT_DOUBLE_EQ(run->GetCharacterStyle()->GetFontSize_(), c.size);
+        EXPECT_EQ(run->GetCharacterStyle()->GetBold_(), c.bold);
+        EXPECT_EQ(run->GetCharacterStyle()->GetItalic_(), c.italic);
+    }
+}
+
+TEST(PPTXReader, TextWithoutAnyLevelGetsTheDefaultLevels)
+{
+    ShapeText text = ReadShapeText("", "", BodyPlaceholder("", R"(<a:pPr lvl="3"/>)"));
+    ASSERT_TRUE(text.document && text.paragraph);
+    auto* group = DynamicCast<NonDocumentListLevelGroup>(text.document->GetListGroup());
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->CountLevels(), 9u);
+    const double sizes[] = { 28, 24, 20, 18, 18, 18, 18, 18, 18 };
+    for (uint32_t level = 0; level < 9; ++level) {
+        SCOPED_TRACE(level);
+        auto* list = group->GetParagraphStyleAt(level)
+            ? DynamicCast<NonDocumentListLevelStyle>(group->GetParagraphStyleAt(level)->GetListLevelStyle())
+            : nullptr;
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->GetListType(), 2);
+        ASSERT_TRUE(list->GetBulletChar());
+        EXPECT_EQ(list->GetBulletChar()->View(), u"\u2022");
+        EXPECT_DOUBLE_EQ(list->GetIndentAt(), (level + 1) * 0.25);
+        EXPECT_DOUBLE_EQ(list->GetAlignedAt(), -0.25);
+        CharacterStyle* characters = group->GetCharacterStyleAt(level);
+        ASSERT_TRUE(characters);
+        EXPECT_DOUBLE_EQ(characters->GetFontSize_(), sizes[level]);
+        EXPECT_TRUE(characters->GetUseThemeBodyFont_());
+    }
+    // The paragraph's style is a copy of its level's: the bullet comes along.
+    ParagraphStyleBase* style = text.paragraph->GetParagraphStyle();
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->GetListIndentLevel_(), 3u);
+    auto* own = DynamicCast<NonDocumentListLevelStyle>(style->GetListLevelStyle());
+    ASSERT_TRUE(own && own->GetBulletChar());
+    EXPECT_EQ(own->GetBulletChar()->View(), u"\u2022");
+    EXPECT_DOUBLE_EQ(own->GetIndentAt(), 1.0);
 }
 
 TEST(PPTXReader, LayoutTypesFromTypeOrName)
