@@ -4,6 +4,13 @@
 
 #include "XLSXTestSupport.h"
 
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/Document/MarginInfo.h"
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/ParagraphStyleBase.h"
+#include "Engine/Document/Section1.h"
+#include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
 #include "Engine/Spreadsheet/Drawing.h"
 #include "Engine/Spreadsheet/SpreadsheetHyperlink.h"
@@ -31,8 +38,8 @@ constexpr const char* kDrawingOpen
       R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)";
 
 // A rectangle anchored over columns 1 to 3 and rows 2 to 3; cNvPr takes
-// extra children (a hyperlink), xfrm a rotation.
-std::string AnchoredShape(const std::string& rot, const std::string& cNvPrChildren = "")
+// extra children (a hyperlink), xfrm a rotation, txBody paragraphs.
+std::string AnchoredShape(const std::string& rot, const std::string& cNvPrChildren = "", const std::string& body = "")
 {
     return "<xdr:twoCellAnchor><xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>2</xdr:row>"
            "<xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:to><xdr:col>3</xdr:col><xdr:colOff>0</xdr:colOff>"
@@ -41,7 +48,9 @@ std::string AnchoredShape(const std::string& rot, const std::string& cNvPrChildr
         + cNvPrChildren + "</xdr:cNvPr><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr><a:xfrm"
         + (rot.empty() ? "" : " rot=\"" + rot + "\"")
         + "><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"457200\"/></a:xfrm>"
-          "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:sp><xdr:clientData/></xdr:twoCellAnchor>";
+          "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr>"
+        + (body.empty() ? "" : "<xdr:txBody><a:bodyPr/><a:lstStyle/>" + body + "</xdr:txBody>")
+        + "</xdr:sp><xdr:clientData/></xdr:twoCellAnchor>";
 }
 
 // One sheet whose drawing holds the anchors; the drawing's relationships
@@ -155,6 +164,56 @@ TEST(XLSXWorksheetDrawings, ShapeHyperlinksPointIntoTheWorkbookOrOut)
             EXPECT_EQ(reference->GetColMin(), 2);
             EXPECT_EQ(reference->GetRowMin(), 6);
             EXPECT_EQ(Text(reference->GetWorksheetName()), "Sheet2");
+        }
+    }
+}
+
+TEST(XLSXWorksheetDrawings, ALineBreakInShapeTextStartsAParagraphWithNoSpacingBetween)
+{
+    // Paragraphs -> the paragraphs' texts, marks as "|".
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        { "<a:p><a:pPr><a:spcBef><a:spcPts val=\"1200\"/></a:spcBef><a:spcAft><a:spcPts val=\"600\"/></a:spcAft>"
+          "</a:pPr><a:r><a:t>One</a:t></a:r><a:br/><a:r><a:t>Two</a:t></a:r></a:p>",
+            { "One|", "Two|" } },
+        { "<a:p><a:r><a:t>A</a:t></a:r><a:br/><a:br/><a:r><a:t>B</a:t></a:r></a:p><a:p><a:r><a:t>C</a:t></a:r></a:p>",
+            { "A|", "|", "B|", "C|" } },
+        { "<a:p><a:r><a:t>Plain</a:t></a:r></a:p>", { "Plain|" } },
+    };
+    for (const auto& [body, expected] : cases) {
+        SCOPED_TRACE(body);
+        Ref<Workbook> workbook = OpenWithDrawing(AnchoredShape("", "", body));
+        SpreadsheetGraphicWrapper* wrapper = OnlyWrapper(*workbook);
+        ASSERT_TRUE(wrapper);
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(wrapper->GetGraphic());
+        ASSERT_TRUE(shape);
+        RefPtr<KelmoDocumentObject> text = shape->GetEmbeddedText(false);
+        ASSERT_TRUE(text);
+        auto* document = DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument());
+        ASSERT_TRUE(document);
+        auto* section = DynamicCast<Section1>(document->GetDocumentContent()->GetObject(0));
+        ASSERT_TRUE(section);
+        std::vector<std::string> got;
+        for (uint32_t p = 0; p < section->GetObjectCount(); ++p) {
+            std::string line = section->GetObject(p)->GetText()->UTF8();
+            for (char& c : line)
+                c = c == '\r' ? '|' : c;
+            got.push_back(line);
+        }
+        EXPECT_EQ(got, expected);
+        // Each split leaves no spacing at the break: the first part ends
+        // with none, the second starts with none.
+        for (uint32_t p = 0; expected.size() == 2 && p < 2; ++p) {
+            auto* paragraph = dynamic_cast<Paragraph1*>(section->GetObject(p));
+            ASSERT_TRUE(paragraph);
+            MarginInfo* margins
+                = paragraph->GetParagraphStyle() ? paragraph->GetParagraphStyle()->GetMarginInfo_() : nullptr;
+            ASSERT_TRUE(margins);
+            if (p == 0) {
+                EXPECT_DOUBLE_EQ(margins->GetTopMargin_(), 12.0 / 72);
+                EXPECT_DOUBLE_EQ(margins->GetBottomMargin_(), 0);
+            } else {
+                EXPECT_DOUBLE_EQ(margins->GetTopMargin_(), 0);
+            }
         }
     }
 }
