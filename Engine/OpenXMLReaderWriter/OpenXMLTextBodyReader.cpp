@@ -434,8 +434,13 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
         paragraphLevels.AddTagToHierarchy(pPr);
         for (XMLTag* listStyle : listStyles)
             paragraphLevels.AddTagToHierarchy(ListLevelElement(scope, listStyle, listLevel));
-        if (ParagraphStyleBase* style = paragraph->GetOrCreateParagraphStyle())
-            SetupParagraphStyleFromTagHierarchy(paragraphLevels, setup, reduction, *style);
+        auto setupParagraphStyle = [&](Paragraph1& target) {
+            ParagraphStyleBase* style = target.GetOrCreateParagraphStyle();
+            if (style)
+                SetupParagraphStyleFromTagHierarchy(paragraphLevels, setup, reduction, *style);
+            return style;
+        };
+        setupParagraphStyle(*paragraph);
 
         uint32_t children = p->GetSubTagCount();
         for (uint32_t c = 0; c < children; ++c) {
@@ -446,6 +451,17 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
                 continue;
             if (!scope.Is(child, Ns::A, local) || ++runs > DrawingMLLimits::kMaxTextRunsPerBody)
                 break;
+            if (isBreak && setup.LineBreakEndsParagraph()) {
+                Paragraph1* next = section->NewParagraph(BaseChildObject1::kAppend);
+                if (!next)
+                    break;
+                if (ParagraphStyleBase* style = paragraph->GetOrCreateParagraphStyle())
+                    style->GetMarginInfoForWriting()->SetBottomMargin_(0);
+                if (ParagraphStyleBase* style = setupParagraphStyle(*next))
+                    style->GetMarginInfoForWriting()->SetTopMargin_(0);
+                paragraph = next;
+                continue;
+            }
             TextRun* run = paragraph->NewTextRun(BaseChildObject1::kAppend);
             if (!run)
                 break;

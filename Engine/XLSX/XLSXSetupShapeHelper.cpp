@@ -1,13 +1,5 @@
 #include "Engine/XLSX/XLSXSetupShapeHelper.h"
 
-#include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/EmbeddedDocument.h"
-#include "Engine/Document/MarginInfo.h"
-#include "Engine/Document/Paragraph1.h"
-#include "Engine/Document/ParagraphStyleBase.h"
-#include "Engine/Document/Section1.h"
-#include "Engine/Document/TextRun.h"
-#include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/KelmoObjectBase.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/Spreadsheet/SpreadsheetHyperlink.h"
@@ -26,27 +18,6 @@ bool TypeEndsWith(const Relationship* relationship, std::u16string_view suffix)
     String* type = relationship ? relationship->GetType() : nullptr;
     return type && type->View().size() >= suffix.size()
         && type->View().substr(type->View().size() - suffix.size()) == suffix;
-}
-
-// Whether the child is the one-character run the shared reader makes for
-// a line break.
-bool IsLineBreakRun(BaseChildObject1* child, char16_t separator)
-{
-    auto* run = dynamic_cast<TextRun*>(child);
-    if (!run)
-        return false;
-    Ref<String> text = run->GetText();
-    return text->Length() == 1 && text->View().front() == separator;
-}
-
-void SetParagraphSpacing(Paragraph1& paragraph, bool top)
-{
-    ParagraphStyleBase* style = paragraph.GetOrCreateParagraphStyle();
-    MarginInfo* margins = style ? style->GetMarginInfoForWriting() : nullptr;
-    if (margins && top)
-        margins->SetTopMargin_(0);
-    else if (margins)
-        margins->SetBottomMargin_(0);
 }
 
 } // namespace
@@ -101,40 +72,6 @@ void XLSXSetupShapeHelper::SetupShapeHyperlink(KelmoObjectBase* object, XMLTag* 
         link = SpreadsheetHyperlink::CreateFromTarget(target, nullptr, tip.get());
     }
     object->SetHyperlink_(link.get());
-}
-
-void XLSXSetupShapeHelper::SetupDocumentFromTxBody(KelmoDocumentObject* text, OpenXMLNvSpPr& nv,
-    OpenXMLShapeProperties* properties, XMLTag* txBody, XMLTag* fontStyle, XMLTag* fontReference)
-{
-    OpenXMLSetupShapeHelper::SetupDocumentFromTxBody(text, nv, properties, txBody, fontStyle, fontReference);
-    auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
-    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
-    auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
-    if (!section)
-        return;
-    const bool previous = document->SetInternalCallsAllowed(true);
-    const char16_t separator = GetLineBreakCharacter();
-    // Paragraphs split off are visited in turn, so a second break in one
-    // source paragraph splits the new paragraph.
-    for (uint32_t p = 0; p < section->GetObjectCount(); ++p) {
-        auto* paragraph = dynamic_cast<Paragraph1*>(section->GetObject(p));
-        if (!paragraph)
-            continue;
-        for (uint32_t c = 0; c < paragraph->GetObjectCount(); ++c) {
-            BaseChildObject1* child = paragraph->GetObject(c);
-            if (!IsLineBreakRun(child, separator))
-                continue;
-            const uint32_t end = child->GetGlyphOffset() + child->GetGlyphLength();
-            Paragraph1* next = paragraph->Split(end, child);
-            paragraph->ObjectDeleted(c, nullptr);
-            content->ClearCache();
-            SetParagraphSpacing(*paragraph, false);
-            if (next)
-                SetParagraphSpacing(*next, true);
-            break;
-        }
-    }
-    document->SetInternalCallsAllowed(previous);
 }
 
 std::vector<XLSXSetupShapeHelper::ReadDrawing> XLSXSetupShapeHelper::ReadWorksheetDrawings(XLSXDocument& package)

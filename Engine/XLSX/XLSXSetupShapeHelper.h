@@ -38,11 +38,8 @@ public:
     // "#" and anything else to a defined name, any other target is a URL.
     // Its "tooltip" becomes the screen tip.
     void SetupShapeHyperlink(KelmoObjectBase* object, XMLTag* cNvPr) override;
-    // Shape text as the shared reader reads it, except that a line break
-    // ("a:br") ends its paragraph: the text after it starts a new one, with
-    // no spacing between the two.
-    void SetupDocumentFromTxBody(KelmoDocumentObject* text, OpenXMLNvSpPr& nv, OpenXMLShapeProperties* properties,
-        XMLTag* txBody, XMLTag* fontStyle, XMLTag* fontReference) override;
+    // Sheet shape text ends a paragraph at each line break.
+    bool LineBreakEndsParagraph() const override { return true; }
 
     struct ReadDrawing {
         Ref<String> part;
