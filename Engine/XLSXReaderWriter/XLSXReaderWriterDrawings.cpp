@@ -5,14 +5,17 @@
 #include "Engine/OpenXML/SML_Anchors.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/Spreadsheet/Drawing.h"
+#include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLSX/XLSXSetupShapeHelper.h"
 #include "Engine/XLSX/XLSXSheet.h"
 #include "Engine/XLSX/XLSXWorkbook.h"
 #include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 
@@ -30,10 +33,51 @@ bool HasAnchoredObjectElement(const DrawingMLScope& scope, XMLTag* anchor)
     return false;
 }
 
+// The left edges of a sheet's columns (top edges of its rows) in inches, as
+// the wrapper works them out: the visible sizes before the index over 72.
+// Summed once for every anchor of the sheet, so 10,000 anchors down 10,000
+// sized rows cost one walk, not one each.
+class SheetDrawingEdges {
+public:
+    SheetDrawingEdges(Worksheet& sheet, bool columns) : m_sheet(sheet), m_bColumns(columns)
+    {
+        m_maxIndex = (columns ? SpreadsheetLimits::kMaxSheetCols : SpreadsheetLimits::kMaxSheetRows) - 1;
+        m_records = std::min<int64_t>(columns ? sheet.GetColExtent() : sheet.GetRowExtent(), m_maxIndex);
+        m_default = (columns ? sheet.GetDefaultColWidth() : sheet.GetDefaultRowHeight()) / 72.0;
+        m_sums.push_back(0);
+    }
+
+    double Edge(int64_t index)
+    {
+        index = std::clamp<int64_t>(index, 0, m_maxIndex);
+        const int64_t inRecords = std::min(index, m_records);
+        while (int64_t(m_sums.size()) <= inRecords) {
+            const int32_t i = int32_t(m_sums.size() - 1);
+            const bool hidden = m_bColumns ? m_sheet.GetHideCol(i) : m_sheet.GetHideRow(i);
+            const double size = hidden ? 0 : (m_bColumns ? m_sheet.GetColWidth(i) : m_sheet.GetRowHeight(i)) / 72.0;
+            m_sums.push_back(m_sums.back() + size);
+        }
+        return m_sums[size_t(inRecords)] + double(index - inRecords) * m_default;
+    }
+
+private:
+    Worksheet& m_sheet;
+    bool m_bColumns;
+    int64_t m_maxIndex = 0;
+    int64_t m_records = 0;
+    double m_default = 0;
+    std::vector<double> m_sums;
+};
+
+struct SheetDrawingGrid {
+    SheetDrawingEdges columns;
+    SheetDrawingEdges rows;
+};
+
 // One anchor: a wrapper placed by it, holding the first object the shared
 // reader made from the anchor's children (none when it made nothing).
 RefPtr<SpreadsheetGraphicWrapper> MakeFloatingItem(
-    XLSXSetupShapeHelper& setup, Worksheet& worksheet, SML_AnchorBase& anchor)
+    XLSXSetupShapeHelper& setup, Worksheet& worksheet, SML_AnchorBase& anchor, SheetDrawingGrid& grid)
 {
     XMLTag* element = anchor.GetXMLTag();
     // Alternate content inside the anchor can still give an object.
@@ -58,10 +102,12 @@ RefPtr<SpreadsheetGraphicWrapper> MakeFloatingItem(
         right = left + wrapper->GetAbsoluteExtX_();
         bottom = top + wrapper->GetAbsoluteExtY_();
     } else {
-        left = wrapper->GetFromAbsoluteX_();
-        top = wrapper->GetFromAbsoluteY_();
-        right = wrapper->GetToAbsoluteX_();
-        bottom = wrapper->GetToAbsoluteY_();
+        left = grid.columns.Edge(wrapper->GetFromCol_()) + wrapper->GetFromOffsetX_();
+        top = grid.rows.Edge(wrapper->GetFromRow_()) + wrapper->GetFromOffsetY_();
+        const bool twoCell = wrapper->GetAnchorType() == SpreadsheetGraphicWrapper::kAnchorTwoCell;
+        right
+            = twoCell ? grid.columns.Edge(wrapper->GetToCol_()) + wrapper->GetToOffsetX_() : left + wrapper->GetWidth();
+        bottom = twoCell ? grid.rows.Edge(wrapper->GetToRow_()) + wrapper->GetToOffsetY_() : top + wrapper->GetHeight();
     }
     wrapper->SetAnchorExtent(left, top, right, bottom);
     double x = 0, y = 0;
@@ -100,6 +146,7 @@ void XLSXReaderWriter::SetupWorksheetDrawingsFromXLSXWorksheet(Worksheet& worksh
         return;
     DrawingMLScope sheetScope;
     sheetScope.AddDocument(sheetTree);
+    SheetDrawingGrid grid { SheetDrawingEdges(worksheet, true), SheetDrawingEdges(worksheet, false) };
     // Two "drawing" elements naming one part place its objects once.
     std::set<std::u16string> seen;
     for (uint32_t i = 0, count = root->GetSubTagCount(); i < count; ++i) {
@@ -125,7 +172,7 @@ void XLSXReaderWriter::SetupWorksheetDrawingsFromXLSXWorksheet(Worksheet& worksh
         Ref<XLSXSetupShapeHelper> setup = XLSXSetupShapeHelper::Create(*package, String::Create(name->View()));
         setup->GetScope().AddDocument(tree);
         for (const Ref<SML_AnchorBase>& anchor : SML_AnchorBase::ParseDrawing(*drawingRoot)) {
-            if (RefPtr<SpreadsheetGraphicWrapper> wrapper = MakeFloatingItem(*setup, worksheet, *anchor))
+            if (RefPtr<SpreadsheetGraphicWrapper> wrapper = MakeFloatingItem(*setup, worksheet, *anchor, grid))
                 drawing->AddGraphicWrapper(wrapper.releaseNonNull());
         }
     }

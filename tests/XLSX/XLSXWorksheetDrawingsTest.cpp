@@ -55,10 +55,11 @@ std::string AnchoredShape(const std::string& rot, const std::string& cNvPrChildr
 
 // One sheet whose drawing holds the anchors; the drawing's relationships
 // body is optional.
-Ref<Workbook> OpenWithDrawing(const std::string& anchors, const std::string& drawingRels = "")
+Ref<Workbook> OpenWithDrawing(
+    const std::string& anchors, const std::string& drawingRels = "", const std::string& sheetData = "<sheetData/>")
 {
     Entries entries
-        = MakeWorkbookEntries({ { "Sheet1", R"(<sheetData/><drawing r:id="rD"/>)" }, { "Sheet2", "<sheetData/>" } });
+        = MakeWorkbookEntries({ { "Sheet1", sheetData + R"(<drawing r:id="rD"/>)" }, { "Sheet2", "<sheetData/>" } });
     entries.push_back({ "xl/worksheets/_rels/sheet1.xml.rels",
         std::string(R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)")
             + "<Relationship Id=\"rD\" Type=\"" + kRel
@@ -113,6 +114,39 @@ TEST(XLSXWorksheetDrawings, BoxTurnedNearARightAngleSwapsTheObjectsSides)
         EXPECT_DOUBLE_EQ(object->GetEndX_(), swapped ? height : width);
         EXPECT_DOUBLE_EQ(object->GetEndY_(), swapped ? width : height);
     }
+}
+
+TEST(XLSXWorksheetDrawings, BoxesFollowTheSheetsSizedAndHiddenRowsAndColumns)
+{
+    const std::string sheet = R"(<cols><col min="2" max="2" width="30" customWidth="1"/>)"
+                              R"(<col min="3" max="3" width="5" hidden="1"/></cols><sheetData>)"
+                              R"(<row r="3" ht="40" customHeight="1"/><row r="4" hidden="1"/></sheetData>)";
+    const std::string oneCell = "<xdr:oneCellAnchor><xdr:from><xdr:col>3</xdr:col><xdr:colOff>457200</xdr:colOff>"
+                                "<xdr:row>3</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>"
+                                "<xdr:ext cx=\"914400\" cy=\"457200\"/><xdr:sp/><xdr:clientData/></xdr:oneCellAnchor>";
+    Ref<Workbook> workbook = OpenWithDrawing(AnchoredShape("") + oneCell, "", sheet);
+    Worksheet* worksheet = workbook->FindWorksheetByIndex(0);
+    ASSERT_TRUE(worksheet && worksheet->GetDrawingCount() == 1);
+    Drawing* drawing = worksheet->GetDrawing(0);
+    ASSERT_EQ(drawing->GetGraphicWrapperCount(), 2u);
+    for (uint32_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        SpreadsheetGraphicWrapper* wrapper = drawing->GetGraphicWrapper(i);
+        double left = 0, top = 0, right = 0, bottom = 0;
+        wrapper->GetAnchorExtent(&left, &top, &right, &bottom);
+        EXPECT_DOUBLE_EQ(left, wrapper->GetFromAbsoluteX_());
+        EXPECT_DOUBLE_EQ(top, wrapper->GetFromAbsoluteY_());
+        EXPECT_DOUBLE_EQ(right, wrapper->GetToAbsoluteX_());
+        EXPECT_DOUBLE_EQ(bottom, wrapper->GetToAbsoluteY_());
+    }
+    // The shape spans rows 2 and 3 (from 0): 40 points, row 3 being hidden;
+    // the one-cell anchor keeps its own size.
+    double left = 0, top = 0, right = 0, bottom = 0;
+    drawing->GetGraphicWrapper(0)->GetAnchorExtent(&left, &top, &right, &bottom);
+    EXPECT_DOUBLE_EQ(bottom - top, 40.0 / 72);
+    drawing->GetGraphicWrapper(1)->GetAnchorExtent(&left, &top, &right, &bottom);
+    EXPECT_DOUBLE_EQ(right - left, 1.0);
+    EXPECT_DOUBLE_EQ(bottom - top, 0.5);
 }
 
 TEST(XLSXWorksheetDrawings, ShapeHyperlinksPointIntoTheWorkbookOrOut)
