@@ -276,6 +276,25 @@ TEST(XLSXWorksheetDrawings, AnchorsWithoutObjectsOrCellsOnTheSheetPlaceNothing)
     EXPECT_FALSE(wrapper->GetGraphic());
 }
 
+TEST(XLSXWorksheetDrawings, ASaveWithNoEditKeepsTheDrawingPartsBytes)
+{
+    const std::string drawing = kDrawingOpen + AnchoredShape("5400000", "", "<a:p><a:r><a:t> x</a:t></a:r></a:p>")
+        + "<!-- kept --></xdr:wsDr>";
+    Entries entries = MakeWorkbookEntries({ { "Sheet1", R"(<sheetData/><drawing r:id="rD"/>)" } });
+    entries.push_back({ "xl/worksheets/_rels/sheet1.xml.rels",
+        std::string(R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)")
+            + "<Relationship Id=\"rD\" Type=\"" + kRel
+            + "/drawing\" Target=\"../drawings/drawing1.xml\"/></Relationships>" });
+    entries.push_back({ "xl/drawings/drawing1.xml", drawing });
+    Ref<XLSXDocument> package = ReadPackage(*MakeZip(entries));
+    RefPtr<Workbook> workbook = XLSXReaderWriter::WorkbookFromXLSXDocument(*package);
+    ASSERT_TRUE(workbook);
+    ASSERT_TRUE(OnlyWrapper(*workbook));
+    RefPtr<Data> saved = XLSXReaderWriter::WorkbookToXLSXData(*workbook, nullptr);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(EntriesOf(*saved)["xl/drawings/drawing1.xml"], drawing);
+}
+
 // Every anchored object the shapes view lists for a corpus worksheet's
 // drawing parts is one wrapper of that sheet in the opened model.
 TEST(XLSXWorksheetDrawingsCorpus, EveryAnchoredObjectBecomesAWrapper)
