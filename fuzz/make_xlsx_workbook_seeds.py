@@ -3,7 +3,8 @@ to the model's set-up (styles past the list, deep and long formulas,
 shared-formula chains, merges that overlap or span the sheet, pane splits
 out of range, hyperlinks that name nothing, unknown value types, dates that
 are not ISO dates, two sheets of one name, an active tab past the sheets,
-many defined names, a whole-sheet dimension). Run from fuzz/."""
+many defined names, a whole-sheet dimension, a drawing part of hostile
+anchors, groups and shape text). Run from fuzz/."""
 
 import os, zipfile
 
@@ -11,7 +12,7 @@ MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
 REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
 
 
-def package(path, sheets, workbook_extra="", names=""):
+def package(path, sheets, workbook_extra="", names="", extra=None):
     types = ['<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
              '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
              '<Default Extension="xml" ContentType="application/xml"/>'
@@ -32,6 +33,7 @@ def package(path, sheets, workbook_extra="", names=""):
     entries["xl/_rels/workbook.xml.rels"] = "".join(wbrels)
     entries["xl/workbook.xml"] = (f'<workbook xmlns="{MAIN}" xmlns:r="{REL}">{workbook_extra}<sheets>{sheet_elements}</sheets>'
                                   f'{names}</workbook>')
+    entries.update(extra or {})
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
         for name, text in entries.items():
             z.writestr(name, text)
@@ -87,3 +89,50 @@ package(f"{out}/conditional.xlsx", [("S",
     '</x14:cfRule><x14:cfRule type="dataBar" id="{D}"/><x14:cfRule type="iconSet" priority="5" id="{I}">'
     '<x14:iconSet custom="1"><x14:cfIcon iconSet="3Flags" iconId="4294967295"/></x14:iconSet></x14:cfRule>'
     '<xm:sqref>A1:B2</xm:sqref></x14:conditionalFormatting></x14:conditionalFormattings></ext></extLst>')])
+
+XDR = "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing"
+A = "http://schemas.openxmlformats.org/drawingml/2006/main"
+MC = "http://schemas.openxmlformats.org/markup-compatibility/2006"
+
+
+def marker(tag, col, col_off, row, row_off):
+    return (f"<xdr:{tag}><xdr:col>{col}</xdr:col><xdr:colOff>{col_off}</xdr:colOff><xdr:row>{row}</xdr:row>"
+            f"<xdr:rowOff>{row_off}</xdr:rowOff></xdr:{tag}>")
+
+
+def shape(rot="0", link="", body=""):
+    return (f'<xdr:sp><xdr:nvSpPr><xdr:cNvPr id="2" name="s">{link}</xdr:cNvPr><xdr:cNvSpPr/></xdr:nvSpPr>'
+            f'<xdr:spPr><a:xfrm rot="{rot}"><a:off x="0" y="0"/><a:ext cx="1" cy="1"/></a:xfrm></xdr:spPr>'
+            f'<xdr:txBody><a:bodyPr/>{body}</xdr:txBody></xdr:sp>')
+
+
+GROUP_OPEN = '<xdr:grpSp><xdr:nvGrpSpPr><xdr:cNvPr id="3" name="g"/><xdr:cNvGrpSpPr/></xdr:nvGrpSpPr><xdr:grpSpPr/>'
+anchors = (
+    "<xdr:twoCellAnchor>" + marker("from", 2**31, 10**18, -5, -(10**18)) + marker("to", 3, 0, 2**32, 0) + shape()
+    + "</xdr:twoCellAnchor>"
+    + "<xdr:twoCellAnchor>" + marker("from", 1, 10**18, 1, 0) + marker("to", 16383, 10**18, 1048575, 10**18)
+    + shape("-5400000", '<a:hlinkClick r:id="h1" tooltip="t"/>',
+            "<a:p>" + "<a:br/>" * 2000 + "</a:p><a:p><a:r><a:t>x</a:t></a:r><a:br/><a:r/></a:p>")
+    + "</xdr:twoCellAnchor>"
+    + "<xdr:oneCellAnchor>" + marker("from", 0, 0, 0, 0) + '<xdr:ext cx="1e300" cy="-1"/>'
+    + GROUP_OPEN * 10000 + shape("99999999999", '<a:hlinkClick r:id="h2"/>') + "</xdr:grpSp>" * 10000
+    + "</xdr:oneCellAnchor>"
+    + '<xdr:absoluteAnchor><xdr:pos x="-1" y="nan"/><xdr:ext cx="1" cy="1"/>'
+    + f'<mc:AlternateContent xmlns:mc="{MC}"><mc:Choice Requires="zz">{shape()}</mc:Choice></mc:AlternateContent>'
+    + "</xdr:absoluteAnchor>"
+    + '<xdr:oneCellAnchor><xdr:from/><xdr:pic><xdr:blipFill><a:blip r:embed="h3"/></xdr:blipFill></xdr:pic>'
+    + "</xdr:oneCellAnchor>")
+drawing_rels = ('<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                f'<Relationship Id="h1" Type="{REL}/hyperlink" Target="#"/>'
+                f'<Relationship Id="h2" Type="{REL}/hyperlink" Target="#\'S\'!A1:XFD1048577"/>'
+                f'<Relationship Id="h3" Type="{REL}/image" Target="../../../outside.png"/></Relationships>')
+package(f"{out}/drawings.xlsx", [("S", '<sheetData/><drawing r:id="d1"/><drawing r:id="d1"/><drawing r:id="d9"/>')],
+        extra={
+            "xl/worksheets/_rels/sheet1.xml.rels":
+                '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                f'<Relationship Id="d1" Type="{REL}/drawing" Target="../drawings/drawing1.xml"/>'
+                f'<Relationship Id="d9" Type="{REL}/drawing" Target="http://example.com/d.xml" TargetMode="External"/>'
+                '</Relationships>',
+            "xl/drawings/drawing1.xml": f'<xdr:wsDr xmlns:xdr="{XDR}" xmlns:a="{A}" xmlns:r="{REL}">{anchors}</xdr:wsDr>',
+            "xl/drawings/_rels/drawing1.xml.rels": drawing_rels,
+        })

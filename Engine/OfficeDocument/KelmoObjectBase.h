@@ -23,6 +23,7 @@
 
 #include "Engine/OfficeDocument/DorvelDocumentTraverseHelper.h"
 #include "Engine/OfficeDocument/DorvelPosition.h"
+#include "Engine/OfficeDocument/KelmoHyperlink.h"
 #include "Engine/OfficeDocument/KelmoObjectHost.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
@@ -201,6 +202,11 @@ public:
     // A debug dump hook; nothing here.
     virtual void Output() { }
 
+    // The link a click on the object follows (borrowed), or none; set keeps
+    // a reference (none clears).
+    KelmoHyperlink* GetHyperlink_() const { return m_pHyperlink.get(); }
+    void SetHyperlink_(KelmoHyperlink* link) { m_pHyperlink = link; }
+
 protected:
     explicit KelmoObjectBase(Object* parent) : m_pParent(parent) { }
 
@@ -223,6 +229,7 @@ private:
     double m_luCachedInternalWidth_ = 0;
     double m_luCachedInternalHeight_ = 0;
     int m_watermarkType = 0;
+    RefPtr<KelmoHyperlink> m_pHyperlink;
 };
 
 } // namespace kelmo

@@ -111,6 +111,9 @@ public:
     virtual RefPtr<String> GetFieldText(XMLTag* /*fld*/) { return nullptr; }
     // The character a line break ("a:br") becomes in its own run.
     virtual char16_t GetLineBreakCharacter() const { return u'\v'; }
+    // Whether a line break ends its paragraph instead: the text after it
+    // starts a new paragraph of the same style, with no spacing between.
+    virtual bool LineBreakEndsParagraph() const { return false; }
     // Whether a paragraph's "a:endParaRPr" becomes an empty last run with
     // its character properties.
     virtual bool ReadsParagraphEndRun() const { return false; }

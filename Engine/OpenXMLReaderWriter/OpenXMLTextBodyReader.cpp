@@ -501,29 +501,40 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
         paragraphLevels.SetListLevel(listLevel);
         paragraphLevels.AddTagToHierarchy(pPr);
         inheritedRuns.clear();
+        // A level past the defined ones reads as the last defined one.
+        uint32_t groupLevel = 0;
         if (group) {
-            // A level past the defined ones reads as the last defined one.
             uint32_t defined = group->CountLevels() - 1;
-            uint32_t from = listLevel < defined ? listLevel : defined;
-            if (from < levels->size())
-                inheritedRuns = (*levels)[from].character;
-            if (NonDocumentParagraphStyle* levelStyle = group->GetParagraphStyleAt(from)) {
-                Ref<ParagraphStyleBase> copy = levelStyle->Clone();
-                paragraph->SetParagraphStyle_(copy);
-            }
-            ParagraphStyleBase* style = paragraph->GetOrCreateParagraphStyle();
-            SetupParagraphStyleFromTagHierarchy(paragraphLevels, setup, reduction, *style, true);
-            if (ListInfoBase* list = style->GetListInfoForWriting())
-                list->SetList_(true);
+            groupLevel = listLevel < defined ? listLevel : defined;
+            if (groupLevel < levels->size())
+                inheritedRuns = (*levels)[groupLevel].character;
         } else {
             for (XMLTag* listStyle : listStyles) {
                 XMLTag* element = ListLevelElement(scope, listStyle, listLevel);
                 paragraphLevels.AddTagToHierarchy(element);
                 inheritedRuns.push_back(element);
             }
-            if (ParagraphStyleBase* style = paragraph->GetOrCreateParagraphStyle())
-                SetupParagraphStyleFromTagHierarchy(paragraphLevels, setup, reduction, *style);
         }
+        // Also for the paragraph a line break starts where breaks end
+        // paragraphs.
+        auto setupParagraphStyle = [&](Paragraph1& target) -> ParagraphStyleBase* {
+            if (group) {
+                if (NonDocumentParagraphStyle* levelStyle = group->GetParagraphStyleAt(groupLevel)) {
+                    Ref<ParagraphStyleBase> copy = levelStyle->Clone();
+                    target.SetParagraphStyle_(copy);
+                }
+            }
+            ParagraphStyleBase* style = target.GetOrCreateParagraphStyle();
+            if (!style)
+                return nullptr;
+            SetupParagraphStyleFromTagHierarchy(paragraphLevels, setup, reduction, *style, group != nullptr);
+            if (group) {
+                if (ListInfoBase* list = style->GetListInfoForWriting())
+                    list->SetList_(true);
+            }
+            return style;
+        };
+        setupParagraphStyle(*paragraph);
 
         uint32_t children = p->GetSubTagCount();
         for (uint32_t c = 0; c < children; ++c) {
@@ -534,6 +545,17 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
                 continue;
             if (!scope.Is(child, Ns::A, local) || ++runs > DrawingMLLimits::kMaxTextRunsPerBody)
                 break;
+            if (isBreak && setup.LineBreakEndsParagraph()) {
+                Paragraph1* next = section->NewParagraph(BaseChildObject1::kAppend);
+                if (!next)
+                    break;
+                if (ParagraphStyleBase* style = paragraph->GetOrCreateParagraphStyle())
+                    style->GetMarginInfoForWriting()->SetBottomMargin_(0);
+                if (ParagraphStyleBase* style = setupParagraphStyle(*next))
+                    style->GetMarginInfoForWriting()->SetTopMargin_(0);
+                paragraph = next;
+                continue;
+            }
             TextRun* run = paragraph->NewTextRun(BaseChildObject1::kAppend);
             if (!run)
                 break;

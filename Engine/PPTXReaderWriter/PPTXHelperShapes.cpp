@@ -7,6 +7,7 @@
 #include "Engine/PPTX/PPTXSlideBase.h"
 #include "Engine/PPTXReaderWriter/PPTXHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXSlideXML.h"
+#include "Platform/Foundation/Unicode.h"
 
 #include <cmath>
 #include <memory>

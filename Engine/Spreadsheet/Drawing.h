@@ -55,6 +55,8 @@ public:
     // document order; anchors the sheet refuses (cells outside it) get
     // none. Answers how many were made; replaces those made before.
     uint32_t CreateGraphicWrappers();
+    // Appends a wrapper a reader made and placed its object in.
+    void AddGraphicWrapper(Ref<SpreadsheetGraphicWrapper> wrapper) { m_pWrappers.push_back(std::move(wrapper)); }
     uint32_t GetGraphicWrapperCount() const { return static_cast<uint32_t>(m_pWrappers.size()); }
     // Borrowed; none past the end.
     SpreadsheetGraphicWrapper* GetGraphicWrapper(uint32_t index) const

@@ -1,6 +1,8 @@
 #include "Engine/XLSX/XLSXSetupShapeHelper.h"
 
+#include "Engine/OfficeDocument/KelmoObjectBase.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+#include "Engine/Spreadsheet/SpreadsheetHyperlink.h"
 
 #include <set>
 #include <string>
@@ -43,6 +45,33 @@ XMLDocument* XLSXSetupShapeHelper::GetThemeXMLDocument()
         GetScope().AddDocument(m_pTheme.get());
     }
     return m_pTheme.get();
+}
+
+void XLSXSetupShapeHelper::SetupShapeHyperlink(KelmoObjectBase* object, XMLTag* cNvPr)
+{
+    XMLTag* click = object ? GetScope().Child(cNvPr, Ns::A, u"hlinkClick") : nullptr;
+    RefPtr<String> id = click ? GetScope().AttrNs(click, Ns::R, u"id") : nullptr;
+    if (!id || id->IsEmpty())
+        return;
+    RefPtr<Relationships> relationships = GetRelationships();
+    Relationship* relationship = relationships ? relationships->FindRelationshipForID(id.get()) : nullptr;
+    String* target = relationship ? relationship->GetTarget() : nullptr;
+    if (!target || target->IsEmpty())
+        return;
+    RefPtr<String> tip = DrawingMLScope::Attr(click, u"tooltip");
+    if (tip && tip->IsEmpty())
+        tip = nullptr;
+    RefPtr<SpreadsheetHyperlink> link;
+    if (target->View().front() == u'#') {
+        // A bare "#" points nowhere.
+        if (target->Length() == 1)
+            return;
+        link = SpreadsheetHyperlink::CreateFromTarget(
+            nullptr, String::Create(target->View().substr(1)).get(), tip.get());
+    } else {
+        link = SpreadsheetHyperlink::CreateFromTarget(target, nullptr, tip.get());
+    }
+    object->SetHyperlink_(link.get());
 }
 
 std::vector<XLSXSetupShapeHelper::ReadDrawing> XLSXSetupShapeHelper::ReadWorksheetDrawings(XLSXDocument& package)

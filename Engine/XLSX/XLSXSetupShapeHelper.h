@@ -33,6 +33,13 @@ public:
     RefPtr<OpenXMLShapeProperties> SetupShapeProperties(XMLTag* shape, OpenXMLNvSpPr& nv) override;
     bool SetupShapeTransform(KelmoObjectBase* object, XMLTag* shape, OpenXMLNvSpPr& nv) override;
     XMLDocument* GetThemeXMLDocument() override;
+    // An "a:hlinkClick" whose id names a target in the drawing part's
+    // relationships: "#" and a reference links to a place in the workbook,
+    // "#" and anything else to a defined name, any other target is a URL.
+    // Its "tooltip" becomes the screen tip.
+    void SetupShapeHyperlink(KelmoObjectBase* object, XMLTag* cNvPr) override;
+    // Sheet shape text ends a paragraph at each line break.
+    bool LineBreakEndsParagraph() const override { return true; }
 
     struct ReadDrawing {
         Ref<String> part;

@@ -32,6 +32,7 @@ class OfficeUIInfo;
 class Workbook;
 class Worksheet;
 class XLSXCell;
+class XLSXSheet;
 class XLSXXfStyle;
 
 class XLSXReaderWriter final {
@@ -92,6 +93,16 @@ public:
     // hyperlinks. Runs with no back-end installed on the worksheet, so
     // nothing is written back.
     static void SetupWorksheetFromXLSXWorksheet(Worksheet& worksheet, XLSXSheet& part, LowLevelWorksheet* lowLevel);
+    // ---- Worksheet drawings (XLSXReaderWriterDrawings.cpp)
+    // Each drawing part the sheet's "drawing" elements name becomes a model
+    // Drawing keeping the part's tree and relationships, with a wrapper per
+    // anchor holding the object the shared DrawingML reader made from it.
+    // Missing relationships, parts or objects skip quietly.
+    static void SetupWorksheetDrawingsFromXLSXWorksheet(Worksheet& worksheet, XLSXSheet& part);
+    // The extent an object of this rotation (radians, [0, 2pi)) takes in a
+    // box of width by height: a box turned near a right angle (45 to 135 and
+    // 225 to 315 degrees) holds the object turned, so its sides swap.
+    static void GetRotatedObjectExtent(double rotation, double width, double height, double* x, double* y);
     // The sheet part's tables as model tables; a custom table style of the
     // styles part joins the workbook's styles on first use.
     static void SetupWorksheetTables(Worksheet& worksheet, XLSXSheet& part);

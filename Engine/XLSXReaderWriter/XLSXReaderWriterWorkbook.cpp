@@ -414,6 +414,7 @@ void XLSXReaderWriter::SetupWorksheetFromXLSXWorksheet(
         worksheet.DoSetFrozenState(row, column, topLeftRow, topLeftColumn, true);
 
     SetupWorksheetTables(worksheet, part);
+    SetupWorksheetDrawingsFromXLSXWorksheet(worksheet, part);
 
     // Hyperlinks over exactly one cell.
     if (XMLTag* links = part.FindRootChild(u"hyperlinks")) {
