@@ -32,6 +32,7 @@
 namespace kelmo {
 
 class DOCXParagraph;
+class DOCXTable;
 class ParagraphStyleBase;
 class CharacterStyle;
 class TabInfo;
@@ -249,6 +250,9 @@ public:
     // the body's own (made when missing). None for a paragraph outside the
     // body.
     XMLTag* SectionPropertiesFrom(XMLTag* paragraph, bool* atBodyEnd);
+    // The table's wrapper when it is an element of the main part's tree
+    // (the only part whose tables are edited); none otherwise.
+    RefPtr<DOCXTable> MainPartTable(DOCXDocumentObject* table);
     // The cell of a table of the main part; none when out of range.
     XMLTag* TableCellTag(DOCXDocumentObject* table, uint32_t row, uint32_t cell);
     // Every registered section box that points at the old element now

@@ -836,10 +836,16 @@ constexpr std::u16string_view kMirrorTrPrOrder[]
 
 XMLTag* DOCXDocument::TableCellTag(DOCXDocumentObject* table, uint32_t row, uint32_t cell)
 {
+    RefPtr<DOCXTable> wrapper = MainPartTable(table);
+    return wrapper ? wrapper->GetCell(row, cell) : nullptr;
+}
+
+RefPtr<DOCXTable> DOCXDocument::MainPartTable(DOCXDocumentObject* table)
+{
     if (!table || !table->GetElement() || !m_pMainDocumentPart
         || table->GetXMLDocument() != m_pMainDocumentPart->GetXMLDocument())
         return nullptr;
-    return DOCXTable::Create(m_pMainDocumentPart.get(), table->GetElement())->GetCell(row, cell);
+    return DOCXTable::Create(m_pMainDocumentPart.get(), table->GetElement());
 }
 
 bool DOCXDocument::SetTableCellColSpan(DOCXDocumentObject* table, uint32_t row, uint32_t cell, uint32_t span)
@@ -891,10 +897,10 @@ bool DOCXDocument::SetTableCellWidth(DOCXDocumentObject* table, uint32_t row, ui
 
 bool DOCXDocument::SetTableRowHeight(DOCXDocumentObject* table, uint32_t row, bool specified, double inches, bool exact)
 {
-    if (!table || !table->GetElement() || !m_pMainDocumentPart
-        || table->GetXMLDocument() != m_pMainDocumentPart->GetXMLDocument())
+    RefPtr<DOCXTable> wrapper = MainPartTable(table);
+    if (!wrapper)
         return false;
-    std::vector<XMLTag*> rows = DOCXTable::Create(m_pMainDocumentPart.get(), table->GetElement())->GetRows();
+    std::vector<XMLTag*> rows = wrapper->GetRows();
     if (row >= rows.size())
         return false;
     DOCXPart& part = *m_pMainDocumentPart;
@@ -915,10 +921,10 @@ bool DOCXDocument::SetTableRowHeight(DOCXDocumentObject* table, uint32_t row, bo
 
 bool DOCXDocument::SetTableGridCol(DOCXDocumentObject* table, uint32_t col, int32_t twips)
 {
-    if (!table || !table->GetElement() || !m_pMainDocumentPart
-        || table->GetXMLDocument() != m_pMainDocumentPart->GetXMLDocument())
+    RefPtr<DOCXTable> wrapper = MainPartTable(table);
+    if (!wrapper)
         return false;
-    if (!DOCXTable::Create(m_pMainDocumentPart.get(), table->GetElement())->SetGridCol(col, twips))
+    if (!wrapper->SetGridCol(col, twips))
         return false;
     MarkPartChanged(table->GetXMLDocument());
     return true;
@@ -927,11 +933,10 @@ bool DOCXDocument::SetTableGridCol(DOCXDocumentObject* table, uint32_t col, int3
 bool DOCXDocument::SetTableCellBackgroundShading(DOCXDocumentObject* table, uint32_t row, uint32_t cell,
     uint32_t foreground, uint32_t background, bool foregroundAuto, bool backgroundAuto, int32_t type)
 {
-    if (!table || !table->GetElement() || !m_pMainDocumentPart
-        || table->GetXMLDocument() != m_pMainDocumentPart->GetXMLDocument())
+    RefPtr<DOCXTable> wrapper = MainPartTable(table);
+    if (!wrapper)
         return false;
-    if (!DOCXTable::Create(m_pMainDocumentPart.get(), table->GetElement())
-             ->SetCellBackgroundShading(row, cell, foreground, background, foregroundAuto, backgroundAuto, type))
+    if (!wrapper->SetCellBackgroundShading(row, cell, foreground, background, foregroundAuto, backgroundAuto, type))
         return false;
     MarkPartChanged(table->GetXMLDocument());
     return true;
@@ -939,10 +944,10 @@ bool DOCXDocument::SetTableCellBackgroundShading(DOCXDocumentObject* table, uint
 
 bool DOCXDocument::ClearTableCellBackgroundShading(DOCXDocumentObject* table, uint32_t row, uint32_t cell)
 {
-    if (!table || !table->GetElement() || !m_pMainDocumentPart
-        || table->GetXMLDocument() != m_pMainDocumentPart->GetXMLDocument())
+    RefPtr<DOCXTable> wrapper = MainPartTable(table);
+    if (!wrapper)
         return false;
-    if (!DOCXTable::Create(m_pMainDocumentPart.get(), table->GetElement())->ClearCellBackgroundShading(row, cell))
+    if (!wrapper->ClearCellBackgroundShading(row, cell))
         return false;
     MarkPartChanged(table->GetXMLDocument());
     return true;

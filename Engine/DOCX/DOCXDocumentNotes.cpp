@@ -347,11 +347,11 @@ XMLTag* DOCXDocument::InsertTable(DOCXDocumentObject* element, uint32_t offset, 
 
 RefPtr<Object> DOCXDocument::InsertTableRow(DOCXDocumentObject* table, uint32_t row, uint32_t cellCount)
 {
-    if (!table || !table->GetElement() || cellCount == 0 || cellCount > 63 || !m_pMainDocumentPart
-        || table->GetXMLDocument() != m_pMainDocumentPart->GetXMLDocument())
+    RefPtr<DOCXTable> wrapper = cellCount == 0 || cellCount > 63 ? nullptr : MainPartTable(table);
+    if (!wrapper)
         return nullptr;
     XMLTag* tbl = table->GetElement();
-    std::vector<XMLTag*> rows = DOCXTable::Create(m_pMainDocumentPart.get(), tbl)->GetRows();
+    std::vector<XMLTag*> rows = wrapper->GetRows();
     XMLTag* parent = tbl;
     uint32_t index = tbl->GetSubTagCount();
     if (row < rows.size()) {
@@ -388,11 +388,11 @@ RefPtr<Object> DOCXDocument::InsertTableRow(DOCXDocumentObject* table, uint32_t 
 
 bool DOCXDocument::DeleteTableRow(DOCXDocumentObject* table, uint32_t row)
 {
-    if (!table || !table->GetElement() || !m_pMainDocumentPart
-        || table->GetXMLDocument() != m_pMainDocumentPart->GetXMLDocument())
+    RefPtr<DOCXTable> wrapper = MainPartTable(table);
+    if (!wrapper)
         return false;
     XMLTag* tbl = table->GetElement();
-    std::vector<XMLTag*> rows = DOCXTable::Create(m_pMainDocumentPart.get(), tbl)->GetRows();
+    std::vector<XMLTag*> rows = wrapper->GetRows();
     if (row >= rows.size())
         return false;
     XMLTag* holder = nullptr;
@@ -405,11 +405,10 @@ bool DOCXDocument::DeleteTableRow(DOCXDocumentObject* table, uint32_t row)
 
 RefPtr<Object> DOCXDocument::InsertTableCell(DOCXDocumentObject* table, uint32_t row, uint32_t cell)
 {
-    if (!table || !table->GetElement() || !m_pMainDocumentPart
-        || table->GetXMLDocument() != m_pMainDocumentPart->GetXMLDocument())
+    RefPtr<DOCXTable> wrapper = MainPartTable(table);
+    if (!wrapper)
         return nullptr;
     XMLTag* tbl = table->GetElement();
-    Ref<DOCXTable> wrapper = DOCXTable::Create(m_pMainDocumentPart.get(), tbl);
     std::vector<XMLTag*> rows = wrapper->GetRows();
     if (row >= rows.size())
         return nullptr;
