@@ -330,6 +330,97 @@ public:
     }
     // ---- end of tables ----
 
+    // ---- Pictures, shapes and floating placement ----
+    // Each takes the paragraph element and the item's glyph offset inside
+    // it. Lengths are inches; fractions are 0 to 1 of what relativeTo names
+    // (the item's placement codes); false where nothing was written.
+    virtual bool SetFloatingItemAnchorHorizontalAlignment(
+        Object* element, uint32_t offset, int alignment, int relativeTo)
+    {
+        return (void)element, (void)offset, (void)alignment, (void)relativeTo, false;
+    }
+    virtual bool SetFloatingItemAnchorVerticalAlignment(Object* element, uint32_t offset, int alignment, int relativeTo)
+    {
+        return (void)element, (void)offset, (void)alignment, (void)relativeTo, false;
+    }
+    virtual bool SetFloatingItemAnchorAbsoluteLeft(Object* element, uint32_t offset, double inches, int relativeTo)
+    {
+        return (void)element, (void)offset, (void)inches, (void)relativeTo, false;
+    }
+    virtual bool SetFloatingItemAnchorAbsoluteTop(Object* element, uint32_t offset, double inches, int relativeTo)
+    {
+        return (void)element, (void)offset, (void)inches, (void)relativeTo, false;
+    }
+    // inches is the absolute fallback written beside the percentage.
+    virtual bool SetFloatingItemAnchorPercentageLeft(
+        Object* element, uint32_t offset, double fraction, int relativeTo, double inches)
+    {
+        return (void)element, (void)offset, (void)fraction, (void)relativeTo, (void)inches, false;
+    }
+    virtual bool SetFloatingItemAnchorPercentageTop(
+        Object* element, uint32_t offset, double fraction, int relativeTo, double inches)
+    {
+        return (void)element, (void)offset, (void)fraction, (void)relativeTo, (void)inches, false;
+    }
+    virtual bool SetFloatingItemAnchorAbsoluteWidth(Object* element, uint32_t offset, double inches)
+    {
+        return (void)element, (void)offset, (void)inches, false;
+    }
+    virtual bool SetFloatingItemAnchorAbsoluteHeight(Object* element, uint32_t offset, double inches)
+    {
+        return (void)element, (void)offset, (void)inches, false;
+    }
+    virtual bool SetFloatingItemAnchorPercentageWidth(
+        Object* element, uint32_t offset, double fraction, int relativeTo, double inches)
+    {
+        return (void)element, (void)offset, (void)fraction, (void)relativeTo, (void)inches, false;
+    }
+    virtual bool SetFloatingItemAnchorPercentageHeight(
+        Object* element, uint32_t offset, double fraction, int relativeTo, double inches)
+    {
+        return (void)element, (void)offset, (void)fraction, (void)relativeTo, (void)inches, false;
+    }
+    // The item's wrap code and wrap-text code; the backing names them.
+    virtual bool SetFloatingItemWrapType(Object* element, uint32_t offset, int wrapType, int wrapText)
+    {
+        return (void)element, (void)offset, (void)wrapType, (void)wrapText, false;
+    }
+    virtual bool SetFloatingItemBelowText(Object* element, uint32_t offset, bool belowText)
+    {
+        return (void)element, (void)offset, (void)belowText, false;
+    }
+    virtual bool SetFloatingItemZOrder(Object* element, uint32_t offset, uint32_t order, bool belowText)
+    {
+        return (void)element, (void)offset, (void)order, (void)belowText, false;
+    }
+    virtual bool DeleteFloatingItem(Object* element, uint32_t offset) { return (void)element, (void)offset, false; }
+    // A new inline picture (an ImageAttributes1) at the offset.
+    virtual bool InsertImage(Object* element, uint32_t offset, Object* picture)
+    {
+        return (void)element, (void)offset, (void)picture, false;
+    }
+    virtual bool AddFloatingImage(Object* element, uint32_t offset, double left, double top, Object* picture)
+    {
+        return (void)element, (void)offset, (void)left, (void)top, (void)picture, false;
+    }
+    virtual bool SetImageWidth(Object* element, uint32_t offset, double inches)
+    {
+        return (void)element, (void)offset, (void)inches, false;
+    }
+    virtual bool SetImageHeight(Object* element, uint32_t offset, double inches)
+    {
+        return (void)element, (void)offset, (void)inches, false;
+    }
+    // A new shape of the shape chooser's type number (3 line ... 52 picture
+    // frame; 10 and 15 name none), inline or floating at (left, top).
+    virtual bool AddShape(Object* element, uint32_t offset, int shapeType, bool isInline, double left, double top,
+        double width, double height)
+    {
+        return (void)element, (void)offset, (void)shapeType, (void)isInline, (void)left, (void)top, (void)width,
+               (void)height, false;
+    }
+    // ---- end of pictures and shapes ----
+
 protected:
     DocumentModifier() = default;
 };
