@@ -12,8 +12,10 @@ Drawing::~Drawing()
 
 void Drawing::ReleaseWrappers()
 {
-    for (const Ref<SpreadsheetGraphicWrapper>& wrapper : m_pWrappers)
+    for (const Ref<SpreadsheetGraphicWrapper>& wrapper : m_pWrappers) {
+        wrapper->SetDrawing_(nullptr);
         wrapper->ReleaseFromParent(wrapper->GetParent());
+    }
     m_pWrappers.clear();
 }
 
@@ -27,7 +29,7 @@ uint32_t Drawing::CreateGraphicWrappers()
     for (const Ref<SML_AnchorBase>& anchor : SML_AnchorBase::ParseDrawing(*root)) {
         Ref<SpreadsheetGraphicWrapper> wrapper = SpreadsheetGraphicWrapper::Create(m_pWorksheet);
         if (wrapper->init(m_pWorksheet, anchor.get()))
-            m_pWrappers.push_back(std::move(wrapper));
+            AddGraphicWrapper(std::move(wrapper));
     }
     return GetGraphicWrapperCount();
 }

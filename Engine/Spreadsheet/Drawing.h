@@ -25,6 +25,9 @@ public:
     // Borrowed.
     XMLDocument* GetDrawingXML() const { return m_pDrawingXML.get(); }
     Object* GetDrawingRelationships() const { return m_pDrawingRelationships.get(); }
+    // An object moved and its anchor's elements were rewritten: the back-end
+    // saves the part from the tree instead of keeping its bytes.
+    virtual void NoteDrawingXMLChanged() { }
 
 protected:
     LowLevelDrawing(XMLDocument* drawingXML, Object* relationships)
@@ -56,7 +59,11 @@ public:
     // none. Answers how many were made; replaces those made before.
     uint32_t CreateGraphicWrappers();
     // Appends a wrapper a reader made and placed its object in.
-    void AddGraphicWrapper(Ref<SpreadsheetGraphicWrapper> wrapper) { m_pWrappers.push_back(std::move(wrapper)); }
+    void AddGraphicWrapper(Ref<SpreadsheetGraphicWrapper> wrapper)
+    {
+        wrapper->SetDrawing_(this);
+        m_pWrappers.push_back(std::move(wrapper));
+    }
     uint32_t GetGraphicWrapperCount() const { return static_cast<uint32_t>(m_pWrappers.size()); }
     // Borrowed; none past the end.
     SpreadsheetGraphicWrapper* GetGraphicWrapper(uint32_t index) const

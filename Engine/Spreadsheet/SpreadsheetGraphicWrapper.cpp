@@ -1,6 +1,7 @@
 #include "Engine/Spreadsheet/SpreadsheetGraphicWrapper.h"
 
 #include "Engine/OpenXML/SML_Anchors.h"
+#include "Engine/Spreadsheet/Drawing.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 
@@ -222,6 +223,14 @@ void Reanchor(AxisEdges& cols, AxisEdges& rows, CellAnchor& anchor, double x, do
 
 } // namespace
 
+void SpreadsheetGraphicWrapper::NoteAnchorMoved()
+{
+    m_pWorksheet->SetDirty();
+    SetDirty();
+    if (LowLevelDrawing* part = m_pDrawing ? m_pDrawing->GetLowLevelDrawing() : nullptr)
+        part->NoteDrawingXMLChanged();
+}
+
 bool SpreadsheetGraphicWrapper::SetCellAnchorPosition_(CellAnchor* anchor, double x, double y)
 {
     if (!anchor || !m_pWorksheet || !std::isfinite(x) || !std::isfinite(y))
@@ -229,8 +238,7 @@ bool SpreadsheetGraphicWrapper::SetCellAnchorPosition_(CellAnchor* anchor, doubl
     AxisEdges cols(m_pWorksheet, true);
     AxisEdges rows(m_pWorksheet, false);
     Reanchor(cols, rows, *anchor, x, y);
-    m_pWorksheet->SetDirty();
-    SetDirty();
+    NoteAnchorMoved();
     return true;
 }
 
@@ -254,8 +262,7 @@ bool SpreadsheetGraphicWrapper::SetAnchorPosition(double x, double y)
         const double toY = edgeY(*m_pTo) + edgeY(*m_pFrom) - fromY;
         Reanchor(cols, rows, *m_pTo, toX, toY);
     }
-    m_pWorksheet->SetDirty();
-    SetDirty();
+    NoteAnchorMoved();
     return true;
 }
 

@@ -21,6 +21,7 @@
 
 namespace kelmo {
 
+class Drawing;
 class SML_AnchorBase;
 class Worksheet;
 
@@ -79,6 +80,10 @@ public:
     // null anchor, or one whose cells lie outside the sheet's grid.
     bool init(Worksheet* worksheet, SML_AnchorBase* anchor);
     Worksheet* GetWorksheet() const { return m_pWorksheet; }
+    // The drawing part that holds the wrapper (borrowed; it lets go of its
+    // wrappers before it dies); none for a wrapper made on its own.
+    Drawing* GetDrawing_() const { return m_pDrawing; }
+    void SetDrawing_(Drawing* drawing) { m_pDrawing = drawing; }
     int32_t GetAnchorType() const { return m_eAnchorType; }
     // Borrowed; none where the type has no such record.
     CellAnchor* GetFrom_() const { return m_pFrom.get(); }
@@ -127,12 +132,15 @@ public:
 
 private:
     explicit SpreadsheetGraphicWrapper(Object* host) : GraphicWrapper(host) { }
+    // The anchor's elements were rewritten: the sheet and the part are dirty.
+    void NoteAnchorMoved();
 
     double m_dLeft = 0, m_dTop = 0, m_dRight = 0, m_dBottom = 0;
     bool m_bDirty = false;
 
     // ---- sheetsort
     Worksheet* m_pWorksheet = nullptr;
+    Drawing* m_pDrawing = nullptr;
     int32_t m_eAnchorType = kAnchorNone;
     RefPtr<CellAnchor> m_pFrom;
     RefPtr<CellAnchor> m_pTo;

@@ -124,6 +124,27 @@ RefPtr<SpreadsheetGraphicWrapper> MakeFloatingItem(
     return wrapper;
 }
 
+// A worksheet drawing part kept as the sheet part's tree: a moved object
+// marks the part, so the save writes it from the tree.
+class XLSXLowLevelDrawing final : public LowLevelDrawing {
+public:
+    static Ref<XLSXLowLevelDrawing> Create(XMLDocument* tree, Object* relationships, XLSXSheet& sheet, String* name)
+    {
+        return adoptRef(new XLSXLowLevelDrawing(tree, relationships, sheet, name));
+    }
+    void NoteDrawingXMLChanged() override { m_pSheet->MarkRelatedPartChanged(m_pName.get()); }
+
+private:
+    XLSXLowLevelDrawing(XMLDocument* tree, Object* relationships, XLSXSheet& sheet, String* name)
+        : LowLevelDrawing(tree, relationships),
+          m_pSheet(sheet),
+          m_pName(*name)
+    {
+    }
+    Ref<XLSXSheet> m_pSheet;
+    Ref<String> m_pName;
+};
+
 } // namespace
 
 void XLSXReaderWriter::GetRotatedObjectExtent(double rotation, double width, double height, double* x, double* y)
@@ -167,7 +188,8 @@ void XLSXReaderWriter::SetupWorksheetDrawingsFromXLSXWorksheet(Worksheet& worksh
             continue;
         RefPtr<Relationships> drawingRelationships = package->ReadPartRelationships(name.get());
         Drawing* drawing = worksheet.GetNewDrawing();
-        drawing->SetLowLevelDrawing(LowLevelDrawing::Create(tree, drawingRelationships.get()).get());
+        drawing->SetLowLevelDrawing(
+            XLSXLowLevelDrawing::Create(tree, drawingRelationships.get(), part, name.get()).get());
 
         Ref<XLSXSetupShapeHelper> setup = XLSXSetupShapeHelper::Create(*package, String::Create(name->View()));
         setup->GetScope().AddDocument(tree);

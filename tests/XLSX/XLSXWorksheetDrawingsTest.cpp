@@ -295,6 +295,25 @@ TEST(XLSXWorksheetDrawings, ASaveWithNoEditKeepsTheDrawingPartsBytes)
     EXPECT_EQ(EntriesOf(*saved)["xl/drawings/drawing1.xml"], drawing);
 }
 
+// Moving an object through its wrapper rewrites the anchor in the part's
+// tree; the save must write that tree, not the bytes the part was read from.
+TEST(XLSXWorksheetDrawings, AnObjectMovedThroughItsWrapperIsSavedMoved)
+{
+    Ref<Workbook> workbook = OpenWithDrawing(AnchoredShape(""));
+    SpreadsheetGraphicWrapper* wrapper = OnlyWrapper(*workbook);
+    ASSERT_TRUE(wrapper);
+    const double right = wrapper->GetToAbsoluteX_();
+    ASSERT_TRUE(wrapper->SetAnchorPosition(
+        wrapper->GetFromAbsoluteX_() + 3 * (right - wrapper->GetFromAbsoluteX_()), wrapper->GetFromAbsoluteY_()));
+    const uint32_t movedCol = wrapper->GetFromCol_();
+    ASSERT_GT(movedCol, 1U);
+    RefPtr<Data> saved = XLSXReaderWriter::WorkbookToXLSXData(*workbook, nullptr);
+    ASSERT_TRUE(saved);
+    const std::string part = EntriesOf(*saved)["xl/drawings/drawing1.xml"];
+    EXPECT_NE(part.find("<xdr:from><xdr:col>" + std::to_string(movedCol) + "</xdr:col>"), std::string::npos) << part;
+    EXPECT_EQ(part.find("<xdr:from><xdr:col>1</xdr:col>"), std::string::npos) << part;
+}
+
 // Every anchored object the shapes view lists for a corpus worksheet's
 // drawing parts is one wrapper of that sheet in the opened model.
 TEST(XLSXWorksheetDrawingsCorpus, EveryAnchoredObjectBecomesAWrapper)
