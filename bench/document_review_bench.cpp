@@ -5,10 +5,12 @@
 //   limit of groups.
 // - BM_ListChanges/N: the whole document's review objects listed once (a
 //   walk of the whole tree).
-// - BM_ReplaceAll: 1,000 occurrences replaced one by one through
+// - BM_ReplaceOneByOne: 1,000 occurrences replaced one by one through
 //   DocSearchResults::Replace in a document of about 1M glyphs (20,000
 //   paragraphs, some 500 pages); each replacement searches the whole text
 //   again.
+// - BM_ReplaceAll: the same through DocSearchResults::ReplaceAll, last
+//   first, with no new search.
 // The named peer (LibreOffice's replaceAll through UNO) is not installed
 // here: these are absolute figures.
 
@@ -82,7 +84,7 @@ void BM_ListChanges(benchmark::State& state)
 }
 BENCHMARK(BM_ListChanges)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_ReplaceAll(benchmark::State& state)
+void BM_ReplaceOneByOne(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -93,6 +95,22 @@ void BM_ReplaceAll(benchmark::State& state)
         RefPtr<DocSearchResults> results = document->Search(needle.get());
         while (results && results->GetResultCount())
             results->Replace(results->GetResultAt(0), pin.get());
+        benchmark::DoNotOptimize(document->GetGlyphLength());
+    }
+}
+BENCHMARK(BM_ReplaceOneByOne)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ReplaceAll(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Ref<Document1> document = ReviewDocument(20000, 0, 20);
+        Ref<String> needle = String::Create(u"needle");
+        Ref<String> pin = String::Create(u"pin");
+        state.ResumeTiming();
+        RefPtr<DocSearchResults> results = document->Search(needle.get());
+        if (results)
+            results->ReplaceAll(pin.get());
         benchmark::DoNotOptimize(document->GetGlyphLength());
     }
 }

@@ -118,6 +118,28 @@ RefPtr<OfficeSearchResult> DocSearchResults::Replace(OfficeSearchResult* result,
     return nullptr;
 }
 
+uint32_t DocSearchResults::ReplaceAll(String* replacement)
+{
+    if (!m_pDocument)
+        return 0;
+    InternalCallsScope<DocumentBase> scope(*m_pDocument);
+    const std::u16string_view with = replacement ? replacement->View() : std::u16string_view();
+    uint32_t replaced = 0;
+    for (uint32_t i = GetResultCount(); i > 0; --i) {
+        DocumentRange* range = GetDocResultAt(i - 1)->GetRange();
+        Ref<DocumentPosition> start = range->GetStart()->Clone();
+        Ref<DocumentPosition> end = range->GetEnd()->Clone();
+        start->ClearCache();
+        end->ClearCache();
+        m_pDocument->ReplaceContent(*start, *end, with);
+        RemoveSearchResultAt(i - 1);
+        ++replaced;
+    }
+    if (replaced)
+        m_pDocument->SetDirty();
+    return replaced;
+}
+
 // ---- DocumentBase's search ----
 
 RefPtr<DocSearchResults> DocumentBase::Search(const String* text)

@@ -9,6 +9,7 @@
 #include "Engine/Presentation/MasterSlide.h"
 #include "Engine/Presentation/PresentationBaseHelper.h"
 #include "Engine/Presentation/PresentationHelper.h"
+#include "Engine/Presentation/Slide.h"
 #include "Platform/Foundation/Exception.h"
 
 namespace kelmo {

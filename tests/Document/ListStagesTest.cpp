@@ -16,6 +16,7 @@
 #include "Engine/Document/ParagraphListNumbering.h"
 #include "Engine/Document/Section1.h"
 #include "Engine/Document/TextRun.h"
+#include "Document/DocumentTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -34,7 +34,7 @@ using namespace kelmo::tool;
 
 namespace review_test {
 
-Ref<Document1> NewDocument(std::initializer_list<std::u16string_view> paragraphs)
+Ref<Document1> NewDocument(const std::vector<std::u16string_view>& paragraphs)
 {
     Ref<Document1> document = Document1::Create();
     auto& section = static_cast<Section1&>(*document->GetDocumentContent()->GetChildSlot(0));
@@ -651,6 +651,47 @@ TEST(Review, ReplaceMovesTheLaterResults)
             = document->GetUndoManager()->GetUndoActionAt(document->GetUndoManager()->GetUndoListLength() - 1);
         ASSERT_TRUE(last && last->GetDescription());
         EXPECT_EQ(last->GetDescription()->UTF8(), "Replace Text");
+    }
+}
+
+// Replacing all at once gives what replacing each result in turn gives,
+// and each replacement is one undo step that undoes back to the source.
+TEST(Review, ReplaceAllAgreesWithOneByOne)
+{
+    const struct {
+        std::vector<std::u16string_view> paragraphs;
+        const char16_t* what;
+        const char16_t* with;
+    } cases[] = {
+        { { u"xx xx xx" }, u"xx", u"-" },
+        { { u"cat cat", u"a cat" }, u"cat", u"cats and cat" },
+        { { u"abab", u"ab" }, u"ab", u"a" },
+        { { u"aaaa" }, u"aa", u"" },
+        { { u"one two", u"three" }, u"o t", u"_" },
+        { { u"none here" }, u"zz", u"q" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(String::Create(c.what)->UTF8()) + " -> " + String::Create(c.with)->UTF8());
+        Ref<Document1> oneByOne = NewDocument(c.paragraphs);
+        Ref<Document1> atOnce = NewDocument(c.paragraphs);
+        const std::string source = Text(*atOnce);
+        RefPtr<DocSearchResults> each = oneByOne->Search(String::Create(c.what).get());
+        uint32_t i = 0;
+        while (i < each->GetResultCount()) {
+            uint32_t before = each->GetResultCount();
+            each->Replace(each->GetResultAt(i), String::Create(c.with).get());
+            i += each->GetResultCount() + 1 - before;
+        }
+        RefPtr<DocSearchResults> all = atOnce->Search(String::Create(c.what).get());
+        const uint32_t found = all->GetResultCount();
+        const uint32_t steps = atOnce->GetUndoManager()->GetUndoActionCount();
+        EXPECT_EQ(all->ReplaceAll(String::Create(c.with).get()), found);
+        EXPECT_EQ(all->GetResultCount(), 0u);
+        EXPECT_EQ(Text(*atOnce), Text(*oneByOne));
+        EXPECT_EQ(atOnce->GetUndoManager()->GetUndoActionCount(), steps + found);
+        for (uint32_t k = 0; k < found; ++k)
+            Apply(*atOnce, { "undo" });
+        EXPECT_EQ(Text(*atOnce), source);
     }
 }
 

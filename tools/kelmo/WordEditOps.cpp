@@ -172,16 +172,9 @@ void ReplaceEverywhere(DocumentBase& document, const std::u16string& from, const
 {
     Ref<String> what = String::Create(from);
     Ref<String> with = String::Create(to);
-    RefPtr<DocSearchResults> results = document.Search(what.get());
-    // Each result once, in order; what a replacement brings in is not
-    // replaced again.
-    uint32_t i = 0;
-    while (results && i < results->GetResultCount()) {
-        uint32_t before = results->GetResultCount();
-        results->Replace(results->GetResultAt(i), with.get());
-        uint32_t after = results->GetResultCount();
-        i += after + 1 - before;
-    }
+    // Each result once; what a replacement brings in is not replaced again.
+    if (RefPtr<DocSearchResults> results = document.Search(what.get()))
+        results->ReplaceAll(with.get());
 }
 
 // ---- Formatting and structure operations ----
