@@ -84,7 +84,7 @@ RefPtr<Object> FormulaExpressionCellCreator::CreateObject(
     if (count == 0)
         return nullptr;
     RefPtr<CellContentBase> first = ValueOf(result->GetSubResult(0), text, cookie);
-    if (count == 1)
+    if (count == 1 || !first)
         return first;
     std::vector<RefPtr<CellContentBase>> operands;
     std::vector<int32_t> ops;
@@ -99,6 +99,11 @@ RefPtr<Object> FormulaExpressionCellCreator::CreateObject(
             return nullptr;
         ops.push_back(code);
         operands.push_back(ValueOf(part->GetSubResult(1), text, cookie));
+        // An operand that makes no node (a table column that is not there)
+        // fails the expression, as it does standing alone; it is not an
+        // empty value.
+        if (!operands.back())
+            return nullptr;
     }
     RefPtr<CellContentBase> lhs, rhs;
     int32_t op = -1;
@@ -122,6 +127,8 @@ RefPtr<Object> UnaryEquationCellCreator::CreateObject(
     if (!WorkbookHelper::IsUnaryOperatorString(operatorText.get(), &code))
         return nullptr;
     RefPtr<CellContentBase> operand = ValueOf(result->GetSubResult(1), text, cookie);
+    if (!operand)
+        return nullptr;
     return adoptRef(new CellOperationContent(nullptr, nullptr, code, std::move(operand)));
 }
 
@@ -284,17 +291,20 @@ namespace {
 
 // The arguments of an ARGUMENT_LIST (an optional ARGUMENT, then repeats of
 // a separator and an optional ARGUMENT), flat and in order; a place with
-// no ARGUMENT is an omitted argument.
-void AddArgumentListArguments(
+// no ARGUMENT is an omitted argument. False when an ARGUMENT makes no node.
+bool AddArgumentListArguments(
     const String* text, BNFResult* list, FunctionArguments& arguments, BNFCreateObjectCookie* cookie)
 {
     const uint32_t count = list->GetSubResultCount();
     if (count == 0)
-        return;
+        return true;
+    bool built = true;
     auto add = [&](BNFResult* argument) {
         RefPtr<CellContentBase> value = RuleIs(argument, u"ARGUMENT") ? ValueOf(argument, text, cookie) : nullptr;
         if (value)
             WorkbookHelper::SetupCellContentOperatorPrecedences(value.get());
+        else if (RuleIs(argument, u"ARGUMENT") && TrimmedText(argument, text)->Length() != 0)
+            built = false;
         arguments.push_back(std::move(value));
     };
     uint32_t i = 0;
@@ -307,6 +317,7 @@ void AddArgumentListArguments(
         if (RuleIs(more, u"ARGUMENT_LIST_X"))
             add(more->GetLastSubResult());
     }
+    return built;
 }
 
 } // namespace
@@ -326,8 +337,8 @@ RefPtr<Object> FunctionCellCreator::CreateObject(const String* text, BNFResult* 
         return nullptr;
     Ref<String> nameText = TrimmedText(name, text);
     FunctionArguments arguments;
-    if (list)
-        AddArgumentListArguments(text, list, arguments, cookie);
+    if (list && !AddArgumentListArguments(text, list, arguments, cookie))
+        return nullptr;
     int32_t function = -1;
     if (WorkbookHelper::IsFunctionName(nameText.get(), &function))
         return adoptRef(new CellFunctionContent(nullptr, function, std::move(arguments)));

@@ -666,6 +666,17 @@ TEST(TableReferences, NamesDecodeAndUnknownPartsAreRejected)
         RefPtr<CellContentBase> parsed = Parse(book.GetSheet(), unknown);
         EXPECT_FALSE(DynamicCast<TableReference>(parsed.get()));
     }
+    // Inside an operation, a sign or a function call such a part fails the
+    // whole formula as it does alone (the cell shows its text): it is no
+    // empty value.
+    for (const char16_t* inside : { u"=Sales[Nope]", u"=1+Sales[[#Everything],[Qty]]", u"=Sales[Nope]*2",
+             u"=-Sales[Nope]", u"=SUM(Sales[Nope])", u"=IF(TRUE,1,Sales[Nope])" }) {
+        SCOPED_TRACE(U8(S(inside).get()));
+        EXPECT_EQ(book.Show(inside, u"G1"), "\"" + U8(S(inside).get()) + "\"");
+    }
+    // An omitted argument is still one.
+    EXPECT_EQ(book.Show(u"=IF(FALSE,1,)", u"F1"), "0");
+    EXPECT_EQ(book.Show(u"=IF(FALSE,1, )", u"F2"), "0");
     // A table not (yet) there reads #REF! and keeps its text.
     EXPECT_EQ(book.Show(u"=Later[Qty]", u"E1"), "#REF!");
     EXPECT_EQ(Edit(book.GetSheet()->GetCell(4, 0)), "Later[Qty]");
