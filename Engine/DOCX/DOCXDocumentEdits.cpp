@@ -1005,7 +1005,12 @@ DOCXCharacterStyleValues MirrorCharacterValues(const CharacterStyle& style)
     values.mask = style.GetMask()
         & (CharacterStyle::kBold | CharacterStyle::kItalic | CharacterStyle::kUnderline | CharacterStyle::kTextColor
             | CharacterStyle::kHighlight | CharacterStyle::kFontSize | CharacterStyle::kFontName
-            | CharacterStyle::kUnderlineColor);
+            | CharacterStyle::kUnderlineColor | CharacterStyle::kStrikethrough | CharacterStyle::kSuperSubscript
+            | CharacterStyle::kCaps | CharacterStyle::kHidden);
+    values.strike = style.GetStrikethroughStyle_();
+    values.caps = style.GetCapsStyle_();
+    values.superSubscript = style.GetSuperSubscriptStyle_();
+    values.hidden = style.GetHidden_();
     values.bold = style.GetBold_();
     values.italic = style.GetItalic_();
     values.useThemeBodyFont = style.GetUseThemeBodyFont_();

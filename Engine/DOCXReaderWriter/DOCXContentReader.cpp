@@ -1083,7 +1083,8 @@ void ContentReader::ReadHeaderFooter(Section1& section, int32_t slot, const Stri
         if (m_partReads >= DOCXReaderLimits::kMaxHeaderFooterReads)
             return;
         ++m_partReads;
-        found = m_parts.emplace(key, m_package.GetXMLDocumentFromZippedFile(name.get())).first;
+        // Held by the package: edits to the part's paragraphs are saved.
+        found = m_parts.emplace(key, RefPtr<XMLDocument>(m_package.GetHeaderFooterTree(name.get()))).first;
     }
     RefPtr<XMLDocument> tree = found->second;
     XMLTag* root = tree ? tree->GetRootTag() : nullptr;

@@ -276,6 +276,12 @@ Ref<CharacterStyle> CharacterStyleFrom(
             style->SetUnderlineStyle(ParseFlag(operation, key, value) ? 1 : 0);
         else if (key == "strike")
             style->SetStrikethroughStyle(ParseFlag(operation, key, value) ? 1 : 0);
+        else if (key == "dstrike")
+            style->SetStrikethroughStyle(ParseFlag(operation, key, value) ? 2 : 0);
+        else if (key == "hidden")
+            style->SetHidden(ParseFlag(operation, key, value));
+        else if (key == "vertical")
+            style->SetSuperSubscriptStyle(ParseChoice(operation, value, "vertical", { "baseline", "super", "sub" }));
         else if (key == "caps")
             style->SetCapsStyle(ParseFlag(operation, key, value) ? 2 : 0);
         else if (key == "smallcaps")
@@ -574,9 +580,10 @@ std::string WordEditHelp()
            "  replace OLD NEW          every occurrence of OLD (as find finds it) by NEW,\n"
            "                           one step each\n"
            "  format P:OFF LEN [replace] KEY=VALUE...\n"
-           "                           bold, italic, underline, strike, caps, smallcaps\n"
-           "                           (1 or 0), size (points), font, color, highlight\n"
-           "                           (RRGGBB); replace clears what is not given\n"
+           "                           bold, italic, underline, strike, dstrike, caps,\n"
+           "                           smallcaps, hidden (1 or 0), vertical\n"
+           "                           (baseline|super|sub), size (points), font, color,\n"
+           "                           highlight (RRGGBB); replace clears what is not given\n"
            "  paragraph P:OFF LEN [replace] KEY=VALUE...\n"
            "                           align (left|center|right|justify|distribute),\n"
            "                           left, right, first, before, after (inches, or\n"
