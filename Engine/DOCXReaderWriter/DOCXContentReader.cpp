@@ -795,7 +795,9 @@ void ContentReader::ReadComment(CommentReference& reference, XMLTag& item)
     XMLNamespaceScope scope;
     if (!scope.EnterPath(*m_commentsTree->GetRootTag(), element))
         return;
-    if (RefPtr<String> author = ContentProps::GetAttribute(scope, element, u"author"))
+    // The attribute is required: an empty one stands for no author.
+    RefPtr<String> author = ContentProps::GetAttribute(scope, element, u"author");
+    if (author && !author->View().empty())
         comment->SetAuthorIndex(m_document.GetOrAddAuthor(*author));
     double seconds = 0;
     if (RefPtr<String> date = ContentProps::GetAttribute(scope, element, u"date");
