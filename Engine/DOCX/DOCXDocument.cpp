@@ -688,11 +688,6 @@ void DOCXDocument::RegisterObject(Object* box)
 
 // ---- Formatting and structure edits ----
 
-bool DOCXDocument::SetParagraphNamedStyle(DOCXDocumentObject*, const String*)
-{
-    return false;
-}
-
 bool DOCXDocument::SetParagraphInitialCharacterStyle(DOCXDocumentObject*, const CharacterStyle*, bool)
 {
     return false;

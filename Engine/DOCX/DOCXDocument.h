@@ -100,7 +100,10 @@ public:
     // here (they answer false).
     virtual bool WriteParagraphFields(
         DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast, const ParagraphFieldWrites& writes);
-    virtual bool SetParagraphNamedStyle(DOCXDocumentObject* paragraph, const String* styleId);
+    // "w:pStyle" of the paragraph: the id of the paragraph style of that
+    // name in the styles part, made there (with an id of the name's
+    // letters and digits) when it has none. False without a styles part.
+    virtual bool SetParagraphNamedStyle(DOCXDocumentObject* paragraph, const String* styleName);
     virtual bool SetParagraphInitialCharacterStyle(
         DOCXDocumentObject* paragraph, const CharacterStyle* style, bool replace);
     virtual bool SetSectionColumns(

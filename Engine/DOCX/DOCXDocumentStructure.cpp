@@ -7,6 +7,9 @@
 
 #include "Engine/DOCX/DOCXHelper.h"
 #include "Engine/DOCX/DOCXParagraph.h"
+#include "Engine/DOCX/DOCXParagraphProperties.h"
+#include "Engine/DOCX/DOCXStyles.h"
+#include "Platform/Foundation/Unicode.h"
 
 #include <string>
 #include <vector>
@@ -199,6 +202,68 @@ bool DOCXDocument::DeleteComment(uint32_t id)
     if (!marks.empty())
         main.MarkChanged();
     return removed || !marks.empty();
+}
+
+bool DOCXDocument::SetParagraphNamedStyle(DOCXDocumentObject* element, const String* styleName)
+{
+    XMLTag* p = element ? element->GetElement() : nullptr;
+    DOCXStyles* styles = p && styleName && !styleName->View().empty() ? GetDOCXStyles() : nullptr;
+    DOCXPart* part = styles ? styles->GetPart() : nullptr;
+    XMLTag* root = part ? part->GetRootTag() : nullptr;
+    if (!root)
+        return false;
+    // The style of that name (exactly, else ignoring case), and the ids taken.
+    RefPtr<String> id;
+    RefPtr<String> caseless;
+    std::vector<std::u16string> taken;
+    for (uint32_t i = 0; i < root->GetSubTagCount(); ++i) {
+        XMLTag* style = root->GetSubTag(i);
+        if (XMLNamespaceScope::LocalName(style->NameView()) != u"style")
+            continue;
+        RefPtr<String> styleId = part->GetAttribute(style, u"styleId");
+        if (!styleId)
+            continue;
+        taken.emplace_back(styleId->View());
+        RefPtr<String> type = part->GetAttribute(style, u"type");
+        XMLTag* nameTag = StructureChild(style, u"name");
+        RefPtr<String> name = nameTag ? part->GetAttribute(nameTag, u"val") : nullptr;
+        if ((type && type->View() != u"paragraph") || !name)
+            continue;
+        if (!id && name->View() == styleName->View())
+            id = styleId;
+        if (!caseless && Unicode::EqualsIgnoringCase(name->View(), styleName->View()))
+            caseless = styleId;
+    }
+    if (!id)
+        id = caseless;
+    if (!id) {
+        // A new paragraph style: its id the name's ASCII letters and digits,
+        // numbered on when taken.
+        std::u16string base;
+        for (char16_t unit : styleName->View()) {
+            if ((unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9'))
+                base += unit;
+        }
+        if (base.empty())
+            base = u"Style";
+        std::u16string made = base;
+        for (uint32_t n = 1; std::find(taken.begin(), taken.end(), made) != taken.end(); ++n)
+            made = base + String::CreateFromLatin1(std::to_string(n))->View().data();
+        id = String::Create(made);
+        XMLTag* style = part->CreateChild(root, u"style");
+        part->SetAttribute(style, u"type", KSTR("paragraph"));
+        part->SetAttribute(style, u"customStyle", KSTR("1"));
+        part->SetAttribute(style, u"styleId", id.get());
+        part->SetAttribute(part->CreateChild(style, u"name"), u"val", styleName);
+        part->MarkChanged();
+    }
+    Ref<DOCXParagraph> paragraph = ParagraphOf(element);
+    DOCXParagraphProperties* properties = paragraph->GetParagraphProperties();
+    if (!properties || !properties->GetPart())
+        return false;
+    properties->SetStyle(id.get());
+    MarkPartChanged(element->GetXMLDocument());
+    return true;
 }
 
 } // namespace kelmo

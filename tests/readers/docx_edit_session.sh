@@ -50,7 +50,7 @@ session poi/document/SampleDoc.docx -e 'insert 0:0 "Hello & <you> "' -e 'delete 
     -e 'list 3:0 2 bullet' -e 'list 5:0 1 number' -e 'indent 5:0 1' -e 'columns 0:0 3 2' \
     -e 'bookmark 1:0 35 "Mark \"one\" & <two>"' -e 'footnote 1:3 "Foot & <note>"' \
     -e 'format 0:5 3 strike=1 caps=1' -e 'format 1:0 4 smallcaps=1 dstrike=1 vertical=sub' \
-    -e 'format 2:0 3 hidden=1 vertical=super'
+    -e 'format 2:0 3 hidden=1 vertical=super' -e 'style 3:0 1 "Heading 1"' -e 'style 4:0 1 "My & <Style>"'
 session poi/document/TestTableColumns.docx -e 'insert 0:0 "Typed"' -e 'insert 5:0 "More"' \
     -e 'format 0:0 5 underline=1' -e 'delete 0:1 3'
 session poi/document/footnotes.docx -e 'footnote 0:4 "Second & note"' -e 'insert 0:0 "New "' \

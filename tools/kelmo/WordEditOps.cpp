@@ -375,7 +375,8 @@ bool ApplyFormatOperation(DocumentBase& document, const WordOperation& operation
     } else if (verb == "style") {
         Need(operation, 4, "style P:OFF LEN NAME");
         Ref<DocumentPosition> end = range(2, start);
-        Ref<String> name = String::CreateFromUTF8Lossy(words[3]);
+        // A name with spaces comes quoted.
+        Ref<String> name = String::Create(ParseWordOrText(operation, words[3]));
         NamedStyle* named = document.FindStyleByName(name.get());
         auto* file = dynamic_cast<Document1*>(&document);
         // A style the sheet lacks is added as a paragraph style of that name.
@@ -453,11 +454,12 @@ bool ApplyFormatOperation(DocumentBase& document, const WordOperation& operation
     } else if (verb == "bookmark") {
         Need(operation, 4, "bookmark P:OFF LEN NAME");
         Ref<DocumentPosition> end = range(2, start);
-        if (!document.AddBookmark(OffsetOf(*start), OffsetOf(*end), *String::CreateFromUTF8Lossy(words[3])))
+        if (!document.AddBookmark(
+                OffsetOf(*start), OffsetOf(*end), *String::Create(ParseWordOrText(operation, words[3]))))
             Refuse(operation, "the bookmark was refused (an empty or taken name?)");
     } else if (verb == "bookmark-delete") {
         Need(operation, 2, "bookmark-delete NAME");
-        if (!document.DeleteBookmark(*String::CreateFromUTF8Lossy(words[1])))
+        if (!document.DeleteBookmark(*String::Create(ParseWordOrText(operation, words[1]))))
             Refuse(operation, "no bookmark of that name");
     } else {
         return false;
@@ -588,7 +590,7 @@ std::string WordEditHelp()
            "                           align (left|center|right|justify|distribute),\n"
            "                           left, right, first, before, after (inches, or\n"
            "                           with pt), line (a multiple, or exact with pt)\n"
-           "  style P:OFF LEN NAME     the named paragraph style\n"
+           "  style P:OFF LEN NAME     the named paragraph style (NAME a word or quoted)\n"
            "  list P:OFF LEN bullet|number|none\n"
            "  indent P:OFF LEN, outdent P:OFF LEN\n"
            "                           a list level, or the left margin by 0.5 in\n"
