@@ -201,6 +201,22 @@ std::vector<Ref<DOCXPart>> DOCXDocument::ReadHeaderFooterParts() const
     return parts;
 }
 
+XMLDocument* DOCXDocument::GetHeaderFooterTree(const String* name)
+{
+    ZippedFile* entry = name && GetZipFile() ? GetZipFile()->FindZippedFile(name) : nullptr;
+    if (!entry || IsHeldPart(entry->GetFilePath()))
+        return nullptr;
+    for (const Ref<DOCXPart>& part : m_headerFooterParts) {
+        if (part->GetName()->View() == entry->GetFilePath()->View())
+            return part->GetXMLDocument();
+    }
+    RefPtr<XMLDocument> tree = GetXMLDocumentFromZippedFile(entry->GetFilePath());
+    if (!tree || !tree->GetRootTag())
+        return nullptr;
+    m_headerFooterParts.push_back(DOCXPart::Create(tree.releaseNonNull(), entry->GetFilePath(), false));
+    return m_headerFooterParts.back()->GetXMLDocument();
+}
+
 String* DOCXDocument::GetNamespace() const
 {
     return m_pMainDocumentPart ? m_pMainDocumentPart->GetPrefix() : KSTR("w");
@@ -373,6 +389,10 @@ void DOCXDocument::MarkPartChanged(XMLDocument* tree)
         if (part && part->GetXMLDocument() == tree)
             part->MarkChanged();
     }
+    for (const Ref<DOCXPart>& part : m_headerFooterParts) {
+        if (part->GetXMLDocument() == tree)
+            part->MarkChanged();
+    }
 }
 
 bool DOCXDocument::HasChangedParts() const
@@ -384,6 +404,10 @@ bool DOCXDocument::HasChangedParts() const
              m_pEndnotes ? m_pEndnotes->GetPart() : nullptr, m_pSettingsPart.get(), m_pWebSettingsPart.get(),
              m_pCommentsPart.get() }) {
         if (part && part->IsChanged())
+            return true;
+    }
+    for (const Ref<DOCXPart>& part : m_headerFooterParts) {
+        if (part->IsChanged())
             return true;
     }
     return false;
@@ -437,7 +461,13 @@ bool DOCXDocument::AddKeptZipFiles(MutableArray& files)
         ZippedFile* entry = zip->GetZippedFileAt(i);
         if (ZipFile::FindZippedFile(entry->GetFilePath(), &files))
             continue;
-        if (!AddKeptZipFile(*entry, files))
+        // An edited header or footer is written from its tree in its place.
+        DOCXPart* edited = nullptr;
+        for (const Ref<DOCXPart>& part : m_headerFooterParts) {
+            if (part->IsChanged() && part->GetName()->View() == entry->GetFilePath()->View())
+                edited = part.get();
+        }
+        if (edited ? !DoAddZipFile(edited->GetName(), edited->GetXMLDocument(), files) : !AddKeptZipFile(*entry, files))
             return false;
     }
     return true;
@@ -658,11 +688,6 @@ void DOCXDocument::RegisterObject(Object* box)
 
 // ---- Formatting and structure edits ----
 
-bool DOCXDocument::SetParagraphNamedStyle(DOCXDocumentObject*, const String*)
-{
-    return false;
-}
-
 bool DOCXDocument::SetParagraphInitialCharacterStyle(DOCXDocumentObject*, const CharacterStyle*, bool)
 {
     return false;
@@ -671,11 +696,6 @@ bool DOCXDocument::SetParagraphInitialCharacterStyle(DOCXDocumentObject*, const 
 RefPtr<Object> DOCXDocument::AddSectionBreak(DOCXDocumentObject*, uint32_t, const char*)
 {
     return nullptr;
-}
-
-bool DOCXDocument::DeleteSectionBreak(DOCXDocumentObject*)
-{
-    return false;
 }
 
 bool DOCXDocument::AddPageBreak(DOCXDocumentObject*, uint32_t)

@@ -100,13 +100,28 @@ public:
     // here (they answer false).
     virtual bool WriteParagraphFields(
         DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast, const ParagraphFieldWrites& writes);
-    virtual bool SetParagraphNamedStyle(DOCXDocumentObject* paragraph, const String* styleId);
+    // "w:pStyle" of the paragraph: the id of the paragraph style of that
+    // name in the styles part, made there (with an id of the name's
+    // letters and digits) when it has none. False without a styles part.
+    virtual bool SetParagraphNamedStyle(DOCXDocumentObject* paragraph, const String* styleName);
     virtual bool SetParagraphInitialCharacterStyle(
         DOCXDocumentObject* paragraph, const CharacterStyle* style, bool replace);
     virtual bool SetSectionColumns(
         DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast, uint32_t count);
     virtual RefPtr<Object> AddSectionBreak(DOCXDocumentObject* paragraph, uint32_t offset, const char* type);
+    // Removes the section properties the body paragraph carries and joins
+    // the paragraph after it into it (keeping its own properties, taking
+    // over that one's section break); false when it carries none.
     virtual bool DeleteSectionBreak(DOCXDocumentObject* paragraph);
+    // Moves the runs of [sourceOffset, sourceOffset + count) of the source
+    // paragraph to the destination offset of the destination paragraph
+    // (counted before the move); false, nothing moved, when the
+    // destination lies inside the moved range or a place is not found.
+    virtual bool MoveContent(DOCXDocumentObject* source, uint32_t sourceOffset, DOCXDocumentObject* destination,
+        uint32_t destinationOffset, uint32_t count);
+    // Removes the comment of that id: its "w:comment", its range marks and
+    // its reference run (when still there); false when none of them is.
+    virtual bool DeleteComment(uint32_t id);
     virtual bool AddPageBreak(DOCXDocumentObject* paragraph, uint32_t offset);
     virtual bool AddColumnBreak(DOCXDocumentObject* paragraph, uint32_t offset);
     virtual bool AddFootnote(DOCXDocumentObject* paragraph, uint32_t offset, std::u16string_view text);
@@ -216,6 +231,11 @@ public:
     // that walk them (not held: edits to them are not saved); a part named
     // twice or not readable is left out.
     std::vector<Ref<DOCXPart>> ReadHeaderFooterParts() const;
+    // The tree of a header or footer part, read once and held: the model's
+    // header and footer paragraphs link to its elements, and an edit that
+    // marks it changed has it written at the next save. None when the
+    // entry is missing, not readable, or a part held for another use.
+    XMLDocument* GetHeaderFooterTree(const String* name);
     XMLDocument* GetSettingsXMLDocument() const;
     XMLDocument* GetOrCreateSettingsXMLDocument();
     XMLDocument* GetWebSettingsXMLDocument();
@@ -338,6 +358,8 @@ private:
     std::vector<const OXMLTheme*> m_readThemes;
     // Boxes pointing at this package's elements (RegisterObject).
     std::vector<RefPtr<Object>> m_registeredObjects;
+    // Header and footer parts held for the model (GetHeaderFooterTree).
+    std::vector<Ref<DOCXPart>> m_headerFooterParts;
 };
 
 } // namespace kelmo

@@ -1005,7 +1005,12 @@ DOCXCharacterStyleValues MirrorCharacterValues(const CharacterStyle& style)
     values.mask = style.GetMask()
         & (CharacterStyle::kBold | CharacterStyle::kItalic | CharacterStyle::kUnderline | CharacterStyle::kTextColor
             | CharacterStyle::kHighlight | CharacterStyle::kFontSize | CharacterStyle::kFontName
-            | CharacterStyle::kUnderlineColor);
+            | CharacterStyle::kUnderlineColor | CharacterStyle::kStrikethrough | CharacterStyle::kSuperSubscript
+            | CharacterStyle::kCaps | CharacterStyle::kHidden);
+    values.strike = style.GetStrikethroughStyle_();
+    values.caps = style.GetCapsStyle_();
+    values.superSubscript = style.GetSuperSubscriptStyle_();
+    values.hidden = style.GetHidden_();
     values.bold = style.GetBold_();
     values.italic = style.GetItalic_();
     values.useThemeBodyFont = style.GetUseThemeBodyFont_();
@@ -1030,14 +1035,20 @@ DOCXCharacterStyleValues MirrorCharacterValues(const CharacterStyle& style)
 bool DOCXDocument::ModifyCharacterStyle(DOCXDocumentObject* startParagraph, uint32_t startOffset,
     DOCXDocumentObject* endParagraph, uint32_t endOffset, uint32_t length, const CharacterStyle* style, bool writeAll)
 {
-    if (!startParagraph || !startParagraph->GetElement() || !style || length == 0 || !m_pMainDocumentPart
-        || startParagraph->GetXMLDocument() != m_pMainDocumentPart->GetXMLDocument())
+    if (!startParagraph || !startParagraph->GetElement() || !style || length == 0 || !m_pMainDocumentPart)
+        return false;
+    XMLDocument* tree = startParagraph->GetXMLDocument();
+    // The main part, or a header or footer part held for the model.
+    DOCXPart* part = tree == m_pMainDocumentPart->GetXMLDocument() ? m_pMainDocumentPart.get() : nullptr;
+    for (const Ref<DOCXPart>& held : m_headerFooterParts) {
+        if (!part && held->GetXMLDocument() == tree)
+            part = held.get();
+    }
+    if (!part)
         return false;
     if (!endParagraph || !endParagraph->GetElement())
         endParagraph = startParagraph;
     DOCXCharacterStyleValues values = MirrorCharacterValues(*style);
-    XMLDocument* tree = startParagraph->GetXMLDocument();
-    DOCXPart* part = m_pMainDocumentPart.get();
     auto apply = [&](XMLTag* element, uint32_t from, uint32_t to) {
         Ref<DOCXParagraph> paragraph = DOCXParagraph::Create(tree, element);
         for (XMLTag* run : paragraph->IsolateRuns(from, to)) {
@@ -1053,7 +1064,8 @@ bool DOCXDocument::ModifyCharacterStyle(DOCXDocumentObject* startParagraph, uint
         // The paragraphs from the first to the last in document order:
         // siblings of one container, or every paragraph between the two
         // top-level blocks that hold them.
-        std::vector<XMLTag*> all = MirrorParagraphsUnder(tree, GetBodyTag());
+        std::vector<XMLTag*> all
+            = MirrorParagraphsUnder(tree, part == m_pMainDocumentPart.get() ? GetBodyTag() : tree->GetRootTag());
         auto from = std::find(all.begin(), all.end(), first);
         auto to = std::find(all.begin(), all.end(), last);
         if (from == all.end() || to == all.end() || to < from)

@@ -443,6 +443,38 @@ void DOCXRunProperties::SetRunRTL(bool flag)
         EnsureChild(rtl, u"rtl");
 }
 
+void DOCXRunProperties::SetStrikethroughStyle(int32_t style)
+{
+    // The two strikes exclude each other: one goes when the other is set.
+    SetOnOff(m_pXMLStrikethroughTag, m_bStrikethrough, u"strike", style == 1);
+    SetOnOff(m_pXMLDoubleStrikethroughTag, m_bDoubleStrikethrough, u"dstrike", style == 2);
+}
+
+void DOCXRunProperties::SetCapsStyle(int32_t style)
+{
+    SetOnOff(m_pXMLSmallCapsTag, m_bSmallCaps, u"smallCaps", style == 1);
+    SetOnOff(m_pXMLCapsTag, m_bCaps, u"caps", style == 2);
+}
+
+void DOCXRunProperties::SetHidden(bool flag)
+{
+    SetOnOff(m_pXMLHiddenTag, m_bHidden, u"vanish", flag);
+}
+
+void DOCXRunProperties::SetSuperSubscript(int32_t style)
+{
+    std::u16string_view name = style == 1 ? u"superscript" : style == 2 ? u"subscript" : u"";
+    if (name.empty()) {
+        m_psSuperSubscript = nullptr;
+        RemoveChild(m_pXMLSuperSubScriptTag);
+        return;
+    }
+    Ref<String> text = String::Create(name);
+    m_psSuperSubscript = text.get();
+    if (XMLTag* tag = EnsureChild(m_pXMLSuperSubScriptTag, u"vertAlign"))
+        m_pPart->SetAttribute(tag, u"val", text.get());
+}
+
 void DOCXRunProperties::ModifyCharacterStyle(const DOCXCharacterStyleValues* style, bool replace)
 {
     const uint32_t mask = style ? style->mask : 0;
@@ -483,6 +515,22 @@ void DOCXRunProperties::ModifyCharacterStyle(const DOCXCharacterStyleValues* sty
         SetItalic(style->italic);
     else if (replace)
         SetItalic(false);
+    if (mask & 0x80)
+        SetStrikethroughStyle(style->strike);
+    else if (replace)
+        SetStrikethroughStyle(0);
+    if (mask & 0x400)
+        SetCapsStyle(style->caps);
+    else if (replace)
+        SetCapsStyle(0);
+    if (mask & 0x800)
+        SetHidden(style->hidden);
+    else if (replace)
+        SetHidden(false);
+    if (mask & 0x100)
+        SetSuperSubscript(style->superSubscript);
+    else if (replace)
+        SetSuperSubscript(0);
 }
 
 } // namespace kelmo

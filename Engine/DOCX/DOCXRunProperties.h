@@ -96,8 +96,10 @@ private:
 
 // What ModifyCharacterStyle writes: the set fields of a character style
 // (mask bits 0x01 bold, 0x02 italic, 0x04 underline, 0x08 colour, 0x10
-// highlight, 0x20 size, 0x40 font, 0x200 underline colour). Colours are
-// engine RGBA; the underline is a DOCX underline kind.
+// highlight, 0x20 size, 0x40 font, 0x80 strike, 0x100 vertical alignment,
+// 0x200 underline colour, 0x400 caps, 0x800 hidden). Colours are engine
+// RGBA; the underline is a DOCX underline kind; strike 1 single, 2 double;
+// caps 1 small, 2 all; vertical alignment 1 superscript, 2 subscript.
 struct DOCXCharacterStyleValues {
     uint32_t mask = 0;
     bool useThemeBodyFont = false;
@@ -110,6 +112,10 @@ struct DOCXCharacterStyleValues {
     uint32_t underlineColor = 0;
     bool bold = false;
     bool italic = false;
+    int32_t strike = 0;
+    int32_t caps = 0;
+    int32_t superSubscript = 0;
+    bool hidden = false;
 };
 
 class DOCXRunProperties : public DOCXPropertiesBase {
@@ -165,7 +171,14 @@ public:
     void SetHighlight(const String* name);
     void SetNoProof(bool flag);
     void SetRunRTL(bool flag);
-    // Writes the set fields; with replace, clears the others of the eight.
+    // 1 single, 2 double, 0 neither.
+    void SetStrikethroughStyle(int32_t style);
+    // 1 small capitals, 2 all capitals, 0 neither.
+    void SetCapsStyle(int32_t style);
+    void SetHidden(bool flag);
+    // 1 superscript, 2 subscript, 0 the baseline.
+    void SetSuperSubscript(int32_t style);
+    // Writes the set fields; with replace, clears the others.
     void ModifyCharacterStyle(const DOCXCharacterStyleValues* style, bool replace);
 
 protected:

@@ -209,6 +209,8 @@ private:
     Document1& m_document;
     DocumentContent& m_content;
     DOCXPropertyReader::StyleMap m_styles;
+    // The style of a paragraph that names none; none without one.
+    NamedStyle* m_defaultParagraphStyle = nullptr;
     DOCXListReader::ListMap m_lists;
     // The part being read and its scope.
     RefPtr<XMLDocument> m_tree;
@@ -270,7 +272,7 @@ bool ContentReader::Run()
         m_pendingTextBoxes.emplace_back(&content, Ref<KelmoGraphicObjectBase>(shape));
     });
     DOCXListReader::ReadLists(m_package, m_lists);
-    DOCXPropertyReader::ReadStyles(m_package, m_document, m_styles, &m_lists);
+    DOCXPropertyReader::ReadStyles(m_package, m_document, m_styles, &m_lists, &m_defaultParagraphStyle);
     if (XMLDocument* settings = m_package.GetSettingsXMLDocument()) {
         if (XMLTag* settingsRoot = settings->GetRootTag()) {
             XMLNamespaceScope scope;
@@ -412,9 +414,15 @@ Paragraph1* ContentReader::ReadParagraph(XMLTag& p, DocumentObjectContainer1& co
     m_offset = 0;
     m_targets.clear();
     m_scope.Enter(p);
-    if (XMLTag* pPr = m_scope.FindSubTag(p, kContentW, u"pPr")) {
+    XMLTag* pPr = m_scope.FindSubTag(p, kContentW, u"pPr");
+    // A paragraph that names no style has the default one; its own
+    // "w:pStyle" replaces it.
+    if (pPr || m_defaultParagraphStyle) {
         ParagraphStyleBase* style = paragraph->GetOrCreateParagraphStyle();
-        DOCXPropertyReader::ReadParagraphProperties(m_scope, *pPr, *style, &m_styles, &m_lists);
+        if (m_defaultParagraphStyle)
+            style->SetParentNamedStyle(m_defaultParagraphStyle);
+        if (pPr)
+            DOCXPropertyReader::ReadParagraphProperties(m_scope, *pPr, *style, &m_styles, &m_lists);
         if (NamedStyle* named = style->GetParentNamedStyle())
             paragraph->GetOrCreateCharacterStyle()->SetParentNamedStyle(named);
     }
@@ -795,7 +803,9 @@ void ContentReader::ReadComment(CommentReference& reference, XMLTag& item)
     XMLNamespaceScope scope;
     if (!scope.EnterPath(*m_commentsTree->GetRootTag(), element))
         return;
-    if (RefPtr<String> author = ContentProps::GetAttribute(scope, element, u"author"))
+    // The attribute is required: an empty one stands for no author.
+    RefPtr<String> author = ContentProps::GetAttribute(scope, element, u"author");
+    if (author && !author->View().empty())
         comment->SetAuthorIndex(m_document.GetOrAddAuthor(*author));
     double seconds = 0;
     if (RefPtr<String> date = ContentProps::GetAttribute(scope, element, u"date");
@@ -1083,7 +1093,8 @@ void ContentReader::ReadHeaderFooter(Section1& section, int32_t slot, const Stri
         if (m_partReads >= DOCXReaderLimits::kMaxHeaderFooterReads)
             return;
         ++m_partReads;
-        found = m_parts.emplace(key, m_package.GetXMLDocumentFromZippedFile(name.get())).first;
+        // Held by the package: edits to the part's paragraphs are saved.
+        found = m_parts.emplace(key, RefPtr<XMLDocument>(m_package.GetHeaderFooterTree(name.get()))).first;
     }
     RefPtr<XMLDocument> tree = found->second;
     XMLTag* root = tree ? tree->GetRootTag() : nullptr;

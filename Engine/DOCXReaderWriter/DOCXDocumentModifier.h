@@ -191,6 +191,13 @@ public:
         DOCXDocumentObject* e = ElementOf(element);
         return e && m_pDOCXDocument->DeleteSectionBreak(e);
     }
+    bool MoveContent(
+        Object* source, uint32_t sourceOffset, Object* destination, uint32_t destinationOffset, uint32_t count) override
+    {
+        DOCXDocumentObject* from = ElementOf(source);
+        DOCXDocumentObject* to = ElementOf(destination);
+        return from && to && m_pDOCXDocument->MoveContent(from, sourceOffset, to, destinationOffset, count);
+    }
     bool AddPageBreak(Object* element, uint32_t offset) override
     {
         DOCXDocumentObject* e = ElementOf(element);
@@ -351,6 +358,12 @@ public:
         if (c && c->m_pXMLCommentContentTag && m_pDOCXDocument)
             return m_pDOCXDocument->SetCommentText(c->m_pXMLCommentContentTag.get(), text);
         return m_pDOCXDocument && m_pDOCXDocument->SetCommentText(comment, text);
+    }
+
+    bool DeleteComment(Object* comment) override
+    {
+        auto* c = DynamicCast<CommentX>(comment);
+        return c && m_pDOCXDocument && m_pDOCXDocument->DeleteComment(c->m_uiCommentID);
     }
 
     // ---- Mirror calls of sections, lists, fields and notes ----

@@ -254,8 +254,8 @@ void DOCXPropertyReader::ReadParagraphProperties(XMLNamespaceScope& scope, XMLTa
     scope.Leave();
 }
 
-void DOCXPropertyReader::ReadStyles(
-    DOCXDocument& package, Document1& document, StyleMap& map, const DOCXListReader::ListMap* lists)
+void DOCXPropertyReader::ReadStyles(DOCXDocument& package, Document1& document, StyleMap& map,
+    const DOCXListReader::ListMap* lists, NamedStyle** defaultParagraph)
 {
     XMLDocument* tree = package.GetStylesXMLDocument();
     XMLTag* root = tree ? tree->GetRootTag() : nullptr;
@@ -312,6 +312,11 @@ void DOCXPropertyReader::ReadStyles(
         scope.Leave();
         NamedStyle* style = document.AddNamedStyle(name ? *name : *id, type);
         map.emplace(std::u16string(id->View()), style);
+        if (defaultParagraph && !*defaultParagraph && type == NamedStyle::kParagraph) {
+            RefPtr<String> flag = GetAttribute(scope, tag, u"default");
+            if (flag && (flag->View() == u"1" || flag->View() == u"true" || flag->View() == u"on"))
+                *defaultParagraph = style;
+        }
         pending.push_back({ &tag, style });
     }
     // Based-on and next links once every style exists: a style may name one

@@ -47,9 +47,11 @@ public:
 
     // The styles part into the document: the defaults and every style, with
     // its based-on (a style may name one that comes later; a missing one or
-    // one that would close a loop is left out) and next styles. Fills map.
-    static void ReadStyles(
-        DOCXDocument& package, Document1& document, StyleMap& map, const DOCXListReader::ListMap* lists = nullptr);
+    // one that would close a loop is left out) and next styles. Fills map;
+    // defaultParagraph, when given, gets the first paragraph style marked
+    // as the default (the style of a paragraph that names none).
+    static void ReadStyles(DOCXDocument& package, Document1& document, StyleMap& map,
+        const DOCXListReader::ListMap* lists = nullptr, NamedStyle** defaultParagraph = nullptr);
 };
 
 } // namespace kelmo

@@ -492,6 +492,15 @@ DocumentContent::SectionJoin DocumentContent::HighLevelDeleteSectionBreak(Docume
     if (DocumentDOCBacking* doc = GetDOCBacking()) {
         uint32_t cp = section->GetDOCOffset() + section->GetDOCLength() - 1;
         doc->DeleteContent(cp, 1);
+    } else if (DocumentModifier* modifier = GetDOCXModifier()) {
+        // The paragraph whose properties end the section: the one the
+        // section names, else its last paragraph's element.
+        auto* ending = dynamic_cast<Section1*>(section);
+        Object* element = ending ? ending->GetDOCXParagraph() : nullptr;
+        if (auto* last = !element && ending ? dynamic_cast<Paragraph1*>(ending->GetLastObject()) : nullptr)
+            element = last->GetDOCXDocumentObject();
+        if (element)
+            modifier->DeleteSectionBreak(element);
     }
     join.index = static_cast<uint32_t>(GetObjectIndex(section));
     uint32_t count = section->GetChildSlotCount();

@@ -220,8 +220,13 @@ void DocumentContent::LowLevelAddComment(CommentX& comment)
 
 void DocumentContent::DoDeleteComment(CommentX& comment)
 {
+    // Deleting the reference drops the comment from the document's list.
+    Ref<CommentX> kept(comment);
     if (CommentReference* reference = comment.GetCommentReference())
         DoDeleteParagraphObject(*reference);
+    if (!GetDOCBacking())
+        if (DocumentModifier* modifier = GetDOCXModifier())
+            modifier->DeleteComment(&comment);
 }
 
 void DocumentContent::DoDeleteParagraphObject(BaseChildObject1& object)

@@ -216,6 +216,9 @@ public:
     // the package; its text replaced (none: empty).
     virtual bool AddComment(Object* comment) { return (void)comment, false; }
     virtual bool SetCommentText(Object* comment, const String* text) { return (void)comment, (void)text, false; }
+    // The comment (a CommentX) gone with its entry and range marks, after
+    // the model deleted its reference mark.
+    virtual bool DeleteComment(Object* comment) { return (void)comment, false; }
 
     // ---- Mirror calls of sections, lists, fields and notes ----
     // Hands the package a box that points at one of its elements (a
@@ -253,6 +256,14 @@ public:
     }
     // Removes the section properties the paragraph element carries.
     virtual bool DeleteSectionBreak(Object* element) { return (void)element, false; }
+    // Moves count glyphs from an offset of the source paragraph element to
+    // an offset of the destination (counted before the move): a floating
+    // item's anchor that moves.
+    virtual bool MoveContent(
+        Object* source, uint32_t sourceOffset, Object* destination, uint32_t destinationOffset, uint32_t count)
+    {
+        return (void)source, (void)sourceOffset, (void)destination, (void)destinationOffset, (void)count, false;
+    }
     // "w:br" of type page or column at the offset.
     virtual bool AddPageBreak(Object* element, uint32_t offset) { return (void)element, (void)offset, false; }
     virtual bool AddColumnBreak(Object* element, uint32_t offset) { return (void)element, (void)offset, false; }

@@ -7,6 +7,7 @@
 #include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/DOCX/DOCXParagraph.h"
 #include "Engine/DOCXReaderWriter/DOCXListWriter.h"
+#include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/DocumentBookmark.h"
 #include "Engine/Document/ListLevelStyle.h"
 #include "Engine/Document/Quv_TrackChangeInfo.h"
@@ -611,6 +612,127 @@ TEST(DOCXMirror, AJoinRepointsTheSectionsOfTheParagraphThatGoes)
     EXPECT_EQ(BodyXML(*d),
         "<w:p><w:pPr><w:sectPr/></w:pPr><w:r><w:t>ab</w:t></w:r><w:bookmarkStart w:id=\"1\" w:name=\"m\"/><w:r>"
         "<w:t>cd</w:t></w:r></w:p><w:p/>");
+}
+
+} // namespace docxmirror_test
+
+namespace docxmirror_test {
+
+// Text of every w:t in the body, in order.
+std::string BodyText(DOCXDocument& d)
+{
+    std::string body = BodyXML(d);
+    std::string text;
+    for (size_t at = body.find("<w:t"); at != std::string::npos; at = body.find("<w:t", at + 1)) {
+        size_t open = body.find('>', at);
+        if (body.compare(at, 5, "<w:t>") != 0 && body.compare(at, 5, "<w:t ") != 0)
+            continue;
+        size_t close = body.find("</w:t>", open);
+        text += body.substr(open + 1, close - open - 1) + "|";
+    }
+    return text;
+}
+
+TEST(DOCXMirror, StructureEditsReachThePackage)
+{
+    const std::string two = "<w:p><w:pPr><w:jc w:val=\"right\"/><w:sectPr><w:headerReference w:type=\"default\"/>"
+                            "<w:footerReference w:type=\"even\"/><w:pgSz w:w=\"12240\"/></w:sectPr></w:pPr>"
+                            "<w:r><w:t>ab</w:t></w:r></w:p><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r>"
+                            "<w:t>cd</w:t></w:r></w:p><w:sectPr><w:footerReference w:type=\"even\"/>"
+                            "<w:pgSz w:w=\"15840\"/></w:sectPr>";
+    const std::vector<MirrorCase> cases = {
+        { "a deleted section break joins the next paragraph; the following section's properties stay", two,
+            [](DOCXDocument& d) { EXPECT_TRUE(d.DeleteSectionBreak(Child(d, 0).get())); },
+            [](DOCXDocument& d) {
+                // The joined paragraph keeps its own alignment; the header
+                // the following section repeated becomes its own, its own
+                // even footer stays the only one.
+                EXPECT_EQ(BodyXML(d),
+                    "<w:p><w:pPr><w:jc w:val=\"right\"/></w:pPr><w:r><w:t>ab</w:t></w:r><w:r><w:t>cd</w:t></w:r>"
+                    "</w:p><w:sectPr><w:headerReference w:type=\"default\"/><w:footerReference w:type=\"even\"/>"
+                    "<w:pgSz w:w=\"15840\"/></w:sectPr>");
+            } },
+        { "no section break on the paragraph: nothing changes", "<w:p><w:r><w:t>ab</w:t></w:r></w:p><w:p/>",
+            [](DOCXDocument& d) { EXPECT_FALSE(d.DeleteSectionBreak(Child(d, 0).get())); },
+            [](DOCXDocument& d) {
+                EXPECT_EQ(BodyXML(d), "<w:p><w:r><w:t>ab</w:t></w:r></w:p><w:p/>");
+                EXPECT_FALSE(d.HasChangedParts());
+            } },
+        { "a run moves later in its paragraph", "<w:p><w:r><w:t>abcdef</w:t></w:r></w:p>",
+            [](DOCXDocument& d) { EXPECT_TRUE(d.MoveContent(Child(d, 0).get(), 1, Child(d, 0).get(), 5, 1)); },
+            [](DOCXDocument& d) { EXPECT_EQ(BodyText(d), "a|cde|b|f|"); } },
+        { "a run moves earlier in its paragraph", "<w:p><w:r><w:t>abcdef</w:t></w:r></w:p>",
+            [](DOCXDocument& d) { EXPECT_TRUE(d.MoveContent(Child(d, 0).get(), 4, Child(d, 0).get(), 1, 2)); },
+            [](DOCXDocument& d) { EXPECT_EQ(BodyText(d), "a|ef|bcd|"); } },
+        { "runs move into another paragraph, into a hyperlink there",
+            "<w:p><w:r><w:t>xy</w:t></w:r></w:p><w:p><w:hyperlink><w:r><w:t>pq</w:t></w:r></w:hyperlink></w:p>",
+            [](DOCXDocument& d) { EXPECT_TRUE(d.MoveContent(Child(d, 0).get(), 0, Child(d, 1).get(), 1, 1)); },
+            [](DOCXDocument& d) {
+                EXPECT_EQ(BodyXML(d),
+                    "<w:p><w:r><w:t>y</w:t></w:r></w:p><w:p><w:hyperlink><w:r><w:t>p</w:t></w:r><w:r><w:t>x</w:t>"
+                    "</w:r><w:r><w:t>q</w:t></w:r></w:hyperlink></w:p>");
+            } },
+        { "a destination inside the moved range is refused", "<w:p><w:r><w:t>abcdef</w:t></w:r></w:p>",
+            [](DOCXDocument& d) { EXPECT_FALSE(d.MoveContent(Child(d, 0).get(), 1, Child(d, 0).get(), 2, 3)); },
+            [](DOCXDocument& d) {
+                EXPECT_EQ(BodyXML(d), "<w:p><w:r><w:t>abcdef</w:t></w:r></w:p>");
+                EXPECT_FALSE(d.HasChangedParts());
+            } },
+        { "a deleted comment takes its entry, marks and reference run; another stays",
+            "<w:p><w:r><w:t>hello world</w:t></w:r></w:p>",
+            [](DOCXDocument& d) {
+                auto p = Child(d, 0);
+                ASSERT_TRUE(d.AddCommentRange(p.get(), 0, p.get(), 5, KSTR("A"), nullptr, KSTR("one")));
+                uint32_t first = d.GetLastCommentID();
+                // Past the first one's reference run.
+                ASSERT_TRUE(d.AddCommentRange(p.get(), 7, p.get(), 12, KSTR("B"), nullptr, KSTR("two")));
+                EXPECT_TRUE(d.DeleteComment(first));
+                EXPECT_FALSE(d.DeleteComment(first));
+            },
+            [](DOCXDocument& d) {
+                std::string body = BodyXML(d);
+                std::string comments = Serialise(d.GetCommentsXMLDocument());
+                EXPECT_EQ(Count(body, "<w:commentRangeStart "), 1u) << body;
+                EXPECT_EQ(Count(body, "<w:commentRangeEnd "), 1u) << body;
+                EXPECT_EQ(Count(body, "<w:commentReference "), 1u) << body;
+                EXPECT_EQ(Count(body, "<w:r>"), Count(body, "<w:t") + 1) << body;
+                EXPECT_EQ(Count(comments, "<w:comment "), 1u) << comments;
+                EXPECT_NE(comments.find("w:author=\"B\""), std::string::npos) << comments;
+                EXPECT_EQ(BodyText(d), "hello| |world|");
+            } },
+        { "strike, caps, hidden and vertical alignment in schema order; double strike replaces single",
+            "<w:p><w:r><w:rPr><w:strike/></w:rPr><w:t>abc</w:t></w:r></w:p>",
+            [](DOCXDocument& d) {
+                Ref<CharacterStyle> style = CharacterStyle::Create();
+                style->SetStrikethroughStyle(2);
+                style->SetCapsStyle(1);
+                style->SetHidden(true);
+                style->SetSuperSubscriptStyle(2);
+                EXPECT_TRUE(d.ModifyCharacterStyle(Child(d, 0).get(), 0, Child(d, 0).get(), 3, 3, style.get(), false));
+            },
+            [](DOCXDocument& d) {
+                EXPECT_EQ(BodyXML(d),
+                    "<w:p><w:r><w:rPr><w:smallCaps/><w:dstrike/><w:vanish/><w:vertAlign w:val=\"subscript\"/>"
+                    "</w:rPr><w:t>abc</w:t></w:r></w:p>");
+            } },
+        { "replace clears strike, caps, hidden and vertical alignment the style does not give",
+            "<w:p><w:r><w:rPr><w:caps/><w:strike/><w:vanish/><w:vertAlign w:val=\"superscript\"/></w:rPr>"
+            "<w:t>abc</w:t></w:r></w:p>",
+            [](DOCXDocument& d) {
+                Ref<CharacterStyle> style = CharacterStyle::Create();
+                style->SetBold(true);
+                EXPECT_TRUE(d.ModifyCharacterStyle(Child(d, 0).get(), 0, Child(d, 0).get(), 3, 3, style.get(), true));
+            },
+            [](DOCXDocument& d) {
+                EXPECT_EQ(BodyXML(d), "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>abc</w:t></w:r></w:p>");
+            } },
+    };
+    for (const MirrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<DOCXDocument> d = Package(c.body);
+        c.edit(*d);
+        c.check(*d);
+    }
 }
 
 } // namespace docxmirror_test

@@ -4,7 +4,8 @@
 # read back, and python-docx opens the saved package. The sessions type
 # and delete (across paragraphs, a whole table), format characters and
 # paragraphs, set tab stops, columns and lists, track changes by two
-# authors with accept and reject, and add comments, notes and bookmarks.
+# authors with accept and reject, and add and delete comments, notes and
+# bookmarks.
 set -eu
 : "${KELMO:?KELMO must name the kelmo program}"
 [ -f "${KELMO_SHARED_DIR:-}/corpus/MANIFEST.tsv" ] || { echo "skipped: corpus not found"; exit 77; }
@@ -47,13 +48,16 @@ session poi/document/SampleDoc.docx -e 'insert 0:0 "Hello & <you> "' -e 'delete 
     -e 'format 0:0 4 bold=1 italic=1 size=14 color=FF0000' -e 'paragraph 1:0 1 align=center left=0.5 line=1.5' \
     -e 'paragraph 2:0 1 right=0.25 before=12pt after=6pt line=12pt' -e 'tab-add 1:0 1.5 center dot' \
     -e 'list 3:0 2 bullet' -e 'list 5:0 1 number' -e 'indent 5:0 1' -e 'columns 0:0 3 2' \
-    -e 'bookmark 1:0 35 "Mark \"one\" & <two>"' -e 'footnote 1:3 "Foot & <note>"'
+    -e 'bookmark 1:0 35 "Mark \"one\" & <two>"' -e 'footnote 1:3 "Foot & <note>"' \
+    -e 'format 0:5 3 strike=1 caps=1' -e 'format 1:0 4 smallcaps=1 dstrike=1 vertical=sub' \
+    -e 'format 2:0 3 hidden=1 vertical=super' -e 'style 3:0 1 "Heading 1"' -e 'style 4:0 1 "My & <Style>"'
 session poi/document/TestTableColumns.docx -e 'insert 0:0 "Typed"' -e 'insert 5:0 "More"' \
     -e 'format 0:0 5 underline=1' -e 'delete 0:1 3'
 session poi/document/footnotes.docx -e 'footnote 0:4 "Second & note"' -e 'insert 0:0 "New "' \
     -e 'paragraph 0:0 1 align=right before=12pt after=6pt' -e 'endnote 0:2 "End"'
 session poi/document/testComment.docx -e 'author "A & B <c>"' -e 'comment 0:0 4 "By <me> & \"you\""' \
     -e 'comment-text 1 "Changed & again"' -e 'insert 0:8 "x"' -e 'tab-add 0:0 2 right hyphen'
+session poi/document/testComment.docx -e 'comment 0:0 4 "Kept"' -e 'comment-delete 2' -e 'insert 0:2 "y"'
 session poi/document/bug56075-changeTracking_on.docx -e 'author Ann' -e 'insert 0:0 "Ann was here "' \
     -e 'author Bob' -e 'delete 0:13 7' -e 'insert 0:4 "and Bob "' -e 'accept 1' -e 'reject 2'
 session poi/document/bug56075-changeTracking_on.docx -e 'author Ann' -e 'insert 0:0 "Ann was here "' \

@@ -269,6 +269,12 @@ Ref<CharacterStyle> CharacterStyleFrom(
             style->SetUnderlineStyle(ParseFlag(operation, key, value) ? 1 : 0);
         else if (key == "strike")
             style->SetStrikethroughStyle(ParseFlag(operation, key, value) ? 1 : 0);
+        else if (key == "dstrike")
+            style->SetStrikethroughStyle(ParseFlag(operation, key, value) ? 2 : 0);
+        else if (key == "hidden")
+            style->SetHidden(ParseFlag(operation, key, value));
+        else if (key == "vertical")
+            style->SetSuperSubscriptStyle(ParseChoice(operation, value, "vertical", { "baseline", "super", "sub" }));
         else if (key == "caps")
             style->SetCapsStyle(ParseFlag(operation, key, value) ? 2 : 0);
         else if (key == "smallcaps")
@@ -362,7 +368,8 @@ bool ApplyFormatOperation(DocumentBase& document, const WordOperation& operation
     } else if (verb == "style") {
         Need(operation, 4, "style P:OFF LEN NAME");
         Ref<DocumentPosition> end = range(2, start);
-        Ref<String> name = String::CreateFromUTF8Lossy(words[3]);
+        // A name with spaces comes quoted.
+        Ref<String> name = String::Create(ParseWordOrText(operation, words[3]));
         NamedStyle* named = document.FindStyleByName(name.get());
         auto* file = dynamic_cast<Document1*>(&document);
         // A style the sheet lacks is added as a paragraph style of that name.
@@ -440,11 +447,12 @@ bool ApplyFormatOperation(DocumentBase& document, const WordOperation& operation
     } else if (verb == "bookmark") {
         Need(operation, 4, "bookmark P:OFF LEN NAME");
         Ref<DocumentPosition> end = range(2, start);
-        if (!document.AddBookmark(OffsetOf(*start), OffsetOf(*end), *String::CreateFromUTF8Lossy(words[3])))
+        if (!document.AddBookmark(
+                OffsetOf(*start), OffsetOf(*end), *String::Create(ParseWordOrText(operation, words[3]))))
             Refuse(operation, "the bookmark was refused (an empty or taken name?)");
     } else if (verb == "bookmark-delete") {
         Need(operation, 2, "bookmark-delete NAME");
-        if (!document.DeleteBookmark(*String::CreateFromUTF8Lossy(words[1])))
+        if (!document.DeleteBookmark(*String::Create(ParseWordOrText(operation, words[1]))))
             Refuse(operation, "no bookmark of that name");
     } else {
         return false;
@@ -567,14 +575,15 @@ std::string WordEditHelp()
            "  replace OLD NEW          every occurrence of OLD (as find finds it) by NEW,\n"
            "                           one step each\n"
            "  format P:OFF LEN [replace] KEY=VALUE...\n"
-           "                           bold, italic, underline, strike, caps, smallcaps\n"
-           "                           (1 or 0), size (points), font, color, highlight\n"
-           "                           (RRGGBB); replace clears what is not given\n"
+           "                           bold, italic, underline, strike, dstrike, caps,\n"
+           "                           smallcaps, hidden (1 or 0), vertical\n"
+           "                           (baseline|super|sub), size (points), font, color,\n"
+           "                           highlight (RRGGBB); replace clears what is not given\n"
            "  paragraph P:OFF LEN [replace] KEY=VALUE...\n"
            "                           align (left|center|right|justify|distribute),\n"
            "                           left, right, first, before, after (inches, or\n"
            "                           with pt), line (a multiple, or exact with pt)\n"
-           "  style P:OFF LEN NAME     the named paragraph style\n"
+           "  style P:OFF LEN NAME     the named paragraph style (NAME a word or quoted)\n"
            "  list P:OFF LEN bullet|number|none\n"
            "  indent P:OFF LEN, outdent P:OFF LEN\n"
            "                           a list level, or the left margin by 0.5 in\n"
