@@ -1,6 +1,7 @@
 #include "Engine/Document/DocumentIterator1.h"
 
 #include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/ParagraphObject.h"
 #include "Engine/Document/Quv_Field.h"
 #include "Engine/Document/TextRun.h"
@@ -398,6 +399,34 @@ void OffsetCache::SetupColumnBreakOffsets(BaseChildObject1& root, OffsetCache& c
 {
     BreakOffsetCollector collector(NodeKind::ColumnBreak, cache);
     DocumentIterator1::Iterate(root, collector);
+}
+
+// ---- The content root's walks ----
+
+bool DocumentContent::Iterate(DocumentIterator1& visitor)
+{
+    DocumentIterator1::Iterate(*this, visitor);
+    return true;
+}
+
+uint32_t DocumentContent::GetOffsetOfFirstPageBreakFromOffset(uint32_t from, uint32_t to)
+{
+    if (!m_pPageBreakOffsets) {
+        auto cache = std::make_unique<OffsetCache>();
+        OffsetCache::SetupPageBreakOffsets(*this, *cache);
+        m_pPageBreakOffsets = std::move(cache);
+    }
+    return m_pPageBreakOffsets->GetOffsetOfFirstEntryFromOffset(from, to);
+}
+
+uint32_t DocumentContent::GetOffsetOfFirstColumnBreakFromOffset(uint32_t from, uint32_t to)
+{
+    if (!m_pColumnBreakOffsets) {
+        auto cache = std::make_unique<OffsetCache>();
+        OffsetCache::SetupColumnBreakOffsets(*this, *cache);
+        m_pColumnBreakOffsets = std::move(cache);
+    }
+    return m_pColumnBreakOffsets->GetOffsetOfFirstEntryFromOffset(from, to);
 }
 
 } // namespace kelmo

@@ -8,6 +8,8 @@
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/DocumentIterator1.h"
+#include "Engine/Document/DocumentPosition.h"
+#include "Engine/OfficeDocument/OfficeUndoManager.h"
 #include "Engine/Document/InlineItem.h"
 #include "Engine/Document/ObjectAnchor.h"
 #include "Engine/Document/Paragraph1.h"
@@ -551,4 +553,22 @@ TEST(DocumentWalks, BreakOffsetsFromTheTree)
     OffsetCache::SetupColumnBreakOffsets(d.Content(), columns);
     ASSERT_EQ(columns.GetCount(), 1u);
     EXPECT_EQ(columns.GetOffsetAt(0), 3u);
+}
+
+TEST(DocumentWalks, ContentBreakCachesFollowEdits)
+{
+    WalkDocument d;
+    d.AddSection({ WalkParagraph({ TextRun::Create(u"ab"), PageBreak::Create(), ColumnBreak::Create() }) });
+    DocumentContent& content = d.Content();
+    EXPECT_EQ(content.GetOffsetOfFirstPageBreakFromOffset(0, 10), 2u);
+    EXPECT_EQ(content.GetOffsetOfFirstColumnBreakFromOffset(0, 10), 3u);
+    // An edit before the breaks moves them; the cached lists go with it.
+    RefPtr<DocumentPosition> start = d.document->GetOffsetPosition(0);
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(d.document->InsertText(*start, u"xyz"));
+    EXPECT_EQ(content.GetOffsetOfFirstPageBreakFromOffset(0, 10), 5u);
+    EXPECT_EQ(content.GetOffsetOfFirstColumnBreakFromOffset(0, 10), 6u);
+    EXPECT_EQ(content.GetOffsetOfFirstPageBreakFromOffset(6, 10), OffsetCache::kNone);
+    EXPECT_TRUE(d.document->GetUndoManager()->Undo(nullptr));
+    EXPECT_EQ(content.GetOffsetOfFirstPageBreakFromOffset(0, 10), 2u);
 }
