@@ -572,3 +572,28 @@ TEST(DocumentWalks, ContentBreakCachesFollowEdits)
     EXPECT_TRUE(d.document->GetUndoManager()->Undo(nullptr));
     EXPECT_EQ(content.GetOffsetOfFirstPageBreakFromOffset(0, 10), 2u);
 }
+
+TEST(DocumentWalks, ListNumbersStayWithinTheirSixteenBits)
+{
+    // Alternating bulleted and numbered paragraphs start a list each.
+    WalkDocument d;
+    Section1& section = d.AddSection({});
+    const uint32_t paragraphs = ListFormattingDocumentIterator1::kMaxLists + 100;
+    for (uint32_t i = 0; i < paragraphs; ++i) {
+        Ref<Paragraph1> paragraph = WalkParagraph({});
+        paragraph->GetOrCreateParagraphStyle()->SetListStyle_(i % 2 ? 2 : 1);
+        section.AddObject_(paragraph.get(), kEnd);
+    }
+    d.Content().ClearCache();
+    DOCWalks walks = RunDOCWalks(d.Content());
+    EXPECT_EQ(walks.tables.lstfs.size(), ListFormattingDocumentIterator1::kMaxLists);
+    uint32_t listed = 0;
+    for (const Ref<PAPX>& papx : walks.papxs) {
+        uint32_t ilfo = 0;
+        if (!papx->modifiers.GetSprm(0x460B, &ilfo))
+            continue;
+        ++listed;
+        EXPECT_LE(ilfo, ListFormattingDocumentIterator1::kMaxLists);
+    }
+    EXPECT_EQ(listed, ListFormattingDocumentIterator1::kMaxLists);
+}
