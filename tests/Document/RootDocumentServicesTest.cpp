@@ -10,7 +10,9 @@
 #include "Engine/Document/DocumentUIInfo.h"
 #include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/Document/ListLevelGroup.h"
+#include "Engine/Document/CommentX.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentPosition.h"
 #include "Engine/Document/NamedStyle.h"
 
 #include <gtest/gtest.h>
@@ -102,4 +104,26 @@ TEST(RootDocumentServices, ReaderOptionsCarryThePassword)
     ASSERT_TRUE(document);
     std::u16string text(document->GetDocumentContent()->GetText()->View());
     EXPECT_NE(text.find(u"This is password protected Word document."), std::u16string::npos);
+}
+
+TEST(RootDocumentServices, CommentsAfterAnInsertionMove)
+{
+    Ref<Document1> document = Document1::Create();
+    DocumentContent& content = *document->GetDocumentContent();
+    RefPtr<DocumentPosition> start = document->GetStartPosition();
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(document->InsertText(*start, u"0123456789abcdef"));
+    CommentX* atFive = document->AddComment(5, 7, String::Create(u"five").get());
+    CommentX* atEight = document->AddComment(8, 10, String::Create(u"eight").get());
+    ASSERT_TRUE(atFive && atEight);
+    uint32_t fiveStart = atFive->GetGlyphOffset();
+    uint32_t eightStart = atEight->GetGlyphOffset();
+    ASSERT_EQ(fiveStart, 5u);
+    ASSERT_EQ(eightStart, 8u);
+    RefPtr<DocumentPosition> at = document->GetOffsetPosition(5);
+    ASSERT_TRUE(at);
+    ASSERT_TRUE(document->InsertText(*at, u"xyz"));
+    EXPECT_EQ(atFive->GetGlyphOffset(), 5u);
+    EXPECT_EQ(atEight->GetGlyphOffset(), 11u);
+    EXPECT_EQ(content.GetText()->View().substr(11, 2), u"89");
 }
