@@ -876,8 +876,10 @@ void BaseChildObject1::ClearCaches(bool lengths, bool offsets)
 
 void BaseChildObject1::ClearCache()
 {
-    if (DocumentContent* content = GetDocumentContent())
+    if (DocumentContent* content = GetDocumentContent()) {
         content->DoClearCache();
+        content->DropBreakOffsets();
+    }
 }
 
 void BaseChildObject1::DoClearCache()
@@ -966,6 +968,8 @@ uint32_t BaseChildObject1::ChildContribution(BaseChildObject1* child, uint32_t i
 void BaseChildObject1::ContentLengthChanged(uint32_t offset, int64_t delta, bool removal, bool forceAtOffset)
 {
     (void)delta;
+    if (DocumentContent* content = GetDocumentContent())
+        content->DropBreakOffsets();
     if (!IsRooted()) {
         ContentLengthChangedDetached(offset, removal, forceAtOffset);
         return;

@@ -40,6 +40,11 @@ NamedStyle* Document1::FindStyleByName(const String* name)
         if (style->GetName()->Equals(*name))
             return style.get();
     }
+    std::u16string folded = Unicode::FoldCase(name->View());
+    for (const Ref<NamedStyle>& style : m_namedStyles) {
+        if (Unicode::FoldCase(style->GetName()->View()) == folded)
+            return style.get();
+    }
     return nullptr;
 }
 
@@ -62,11 +67,21 @@ uint32_t Document1::GetOrAddAuthor(const String& name)
     return static_cast<uint32_t>(m_authors.size() - 1);
 }
 
-void Document1::AddListLevelGroup(Ref<DocumentListLevelGroup> group)
+uint32_t Document1::AddListLevelGroup(Ref<DocumentListLevelGroup> group)
 {
     if (!group->GetLowLevelDocumentList() && MakeLowLevelList)
         group->SetLowLevelDocumentList(MakeLowLevelList(*group));
     m_listLevelGroups.push_back(std::move(group));
+    return static_cast<uint32_t>(m_listLevelGroups.size() - 1);
+}
+
+int32_t Document1::FindListLevelGroupIndex(const ListLevelGroupBase* group)
+{
+    for (size_t i = 0; i < m_listLevelGroups.size() && i < INT32_MAX; ++i) {
+        if (m_listLevelGroups[i].get() == group)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
 }
 
 } // namespace kelmo

@@ -28,13 +28,40 @@ public:
     const std::vector<Ref<NamedStyle>>& GetNamedStyles() const { return m_namedStyles; }
     // A new named style of this document, added to the sheet; borrowed.
     NamedStyle* AddNamedStyle(const String& name, int32_t type);
-    // The first style of that name (exact match), borrowed, or none.
+    // The first style of that name ignoring case (an exact match first),
+    // borrowed, or none.
     NamedStyle* FindStyleByName(const String* name) override;
+    uint32_t GetNamedStyleCount() override { return static_cast<uint32_t>(m_namedStyles.size()); }
+    NamedStyle* GetNamedStyle(uint32_t index) override
+    {
+        return index < m_namedStyles.size() ? m_namedStyles[index].get() : nullptr;
+    }
 
     // The document's list definitions, in the order added; the document
-    // owns them. Adding asks the backing for its list (MakeLowLevelList).
+    // owns them. Adding asks the backing for its list (MakeLowLevelList)
+    // and answers the group's index.
     const std::vector<Ref<DocumentListLevelGroup>>& GetListLevelGroups() const { return m_listLevelGroups; }
-    void AddListLevelGroup(Ref<DocumentListLevelGroup> group);
+    uint32_t AddListLevelGroup(Ref<DocumentListLevelGroup> group) override;
+    uint32_t GetListLevelGroupCount() override { return static_cast<uint32_t>(m_listLevelGroups.size()); }
+    DocumentListLevelGroup* GetListLevelGroupAtIndex(uint32_t index) override
+    {
+        return index < m_listLevelGroups.size() ? m_listLevelGroups[index].get() : nullptr;
+    }
+    int32_t FindListLevelGroupIndex(const ListLevelGroupBase* group) override;
+    // The shared default bulleted and numbered groups, borrowed; none
+    // until set. Setting the held group again changes nothing.
+    ListLevelGroupBase* GetBulletedListGroup() override { return m_bulletedListGroup.get(); }
+    ListLevelGroupBase* GetNumberedListGroup() override { return m_numberedListGroup.get(); }
+    void SetBulletedListGroup_(RefPtr<ListLevelGroupBase> group)
+    {
+        if (group != m_bulletedListGroup)
+            m_bulletedListGroup = std::move(group);
+    }
+    void SetNumberedListGroup_(RefPtr<ListLevelGroupBase> group)
+    {
+        if (group != m_numberedListGroup)
+            m_numberedListGroup = std::move(group);
+    }
     // What binds a new group to a list of the backing (none: unbound); the
     // writer of a format without one binds it when it saves.
     std::function<RefPtr<Object>(DocumentListLevelGroup&)> MakeLowLevelList;
@@ -119,6 +146,8 @@ protected:
 private:
     std::vector<Ref<NamedStyle>> m_namedStyles;
     std::vector<Ref<DocumentListLevelGroup>> m_listLevelGroups;
+    RefPtr<ListLevelGroupBase> m_bulletedListGroup;
+    RefPtr<ListLevelGroupBase> m_numberedListGroup;
     bool m_bAdjustLineHeightInTable = false;
     bool m_bTrackChanges = false;
     uint32_t m_uiNextTrackChangeNumber = 1;

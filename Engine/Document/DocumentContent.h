@@ -9,12 +9,14 @@
 // the tree.
 
 #include "Engine/Document/DocumentBookmark.h"
+#include "Engine/Document/DocumentIterator1.h"
 #include "Engine/Document/FootEndNote.h"
 #include "Engine/Document/MarginInfo.h"
 #include "Engine/Document/ObjectAnchor.h"
 #include "Engine/Document/PaperInfo.h"
 #include "Engine/DocumentBase/ParagraphFieldWrite.h"
 
+#include <memory>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -286,6 +288,21 @@ public:
     void LowLevelInsertBookmark(DocumentBookmark& bookmark);
     void LowLevelDeleteBookmark(DocumentBookmark& bookmark);
 
+    // ---- Walks and break offsets ----
+    // Walks the whole content (depth 0, index 0, count 1); true.
+    bool Iterate(DocumentIterator1& visitor);
+    // The first page (column) break at a glyph offset in [from, to],
+    // OffsetCache::kNone when there is none. Each list of breaks is built
+    // on first demand and dropped whenever the tree's caches are cleared
+    // or its content changes length.
+    uint32_t GetOffsetOfFirstPageBreakFromOffset(uint32_t from, uint32_t to);
+    uint32_t GetOffsetOfFirstColumnBreakFromOffset(uint32_t from, uint32_t to);
+    void DropBreakOffsets()
+    {
+        m_pPageBreakOffsets.reset();
+        m_pColumnBreakOffsets.reset();
+    }
+
 protected:
     bool IsOffsetRoot() const override { return true; }
     uint32_t GetRootDOCOffset() override { return m_cpDOCStart; }
@@ -305,6 +322,8 @@ private:
     RefPtr<PaperInfo> m_pDefaultPaperInfo;
     RefPtr<MarginInfo> m_pDefaultMarginInfo;
     bool m_bDifferentOddEvenHeaders = false;
+    std::unique_ptr<OffsetCache> m_pPageBreakOffsets;
+    std::unique_ptr<OffsetCache> m_pColumnBreakOffsets;
 };
 
 } // namespace kelmo

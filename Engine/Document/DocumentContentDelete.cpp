@@ -397,6 +397,13 @@ void DocumentContent::DoLowLevelDeleteContent(uint32_t start, uint32_t end)
     RefPtr<Object> last;
     uint32_t firstOffset = document->ConvertGlyphOffsetToDOCXOffset(start, first);
     uint32_t lastOffset = document->ConvertGlyphOffsetToDOCXOffset(end, last);
+    // An end inside a table the last deleted glyph is not in (the mark of
+    // a paragraph before a table) is no place of that paragraph's element:
+    // take the place after the last glyph, as at the document's end.
+    Paragraph1* lastIn = GetParagraphAtOffset(end - 1);
+    Paragraph1* endIn = GetParagraphAtOffset(end);
+    if (lastIn && endIn && lastIn != endIn && lastIn->GetTableLevel() != endIn->GetTableLevel())
+        lastOffset = DocumentBase::kNoDOCXPlace;
     if (lastOffset == DocumentBase::kNoDOCXPlace || !last) {
         // The end just past a paragraph's mark or a table: the place after
         // the last glyph in.

@@ -5,6 +5,7 @@
 #include "Engine/Document/DocumentListInfo.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/DocumentParagraphStyle.h"
+#include "Engine/Document/ListLevelGroup.h"
 #include "Engine/Document/NonDocumentParagraphStyle.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/DocumentBase/DocumentDOCBacking.h"
@@ -74,6 +75,66 @@ NamedStyle* DocumentBase::FindStyleByName(const String* name)
 {
     DocumentBase* root = GetRootDocument();
     return root && root != this ? root->FindStyleByName(name) : nullptr;
+}
+
+// The root-document services: a document that is not its own root asks
+// its root; one that is answers the fallback (Document1 overrides).
+namespace {
+
+DocumentBase* OtherRootDocument(DocumentBase& document)
+{
+    DocumentBase* root = document.GetRootDocument();
+    return root && root != &document ? root : nullptr;
+}
+
+} // namespace
+
+uint32_t DocumentBase::GetNamedStyleCount()
+{
+    DocumentBase* root = OtherRootDocument(*this);
+    return root ? root->GetNamedStyleCount() : 0;
+}
+
+NamedStyle* DocumentBase::GetNamedStyle(uint32_t index)
+{
+    DocumentBase* root = OtherRootDocument(*this);
+    return root ? root->GetNamedStyle(index) : nullptr;
+}
+
+ListLevelGroupBase* DocumentBase::GetBulletedListGroup()
+{
+    DocumentBase* root = OtherRootDocument(*this);
+    return root ? root->GetBulletedListGroup() : nullptr;
+}
+
+ListLevelGroupBase* DocumentBase::GetNumberedListGroup()
+{
+    DocumentBase* root = OtherRootDocument(*this);
+    return root ? root->GetNumberedListGroup() : nullptr;
+}
+
+uint32_t DocumentBase::GetListLevelGroupCount()
+{
+    DocumentBase* root = OtherRootDocument(*this);
+    return root ? root->GetListLevelGroupCount() : 0;
+}
+
+DocumentListLevelGroup* DocumentBase::GetListLevelGroupAtIndex(uint32_t index)
+{
+    DocumentBase* root = OtherRootDocument(*this);
+    return root ? root->GetListLevelGroupAtIndex(index) : nullptr;
+}
+
+int32_t DocumentBase::FindListLevelGroupIndex(const ListLevelGroupBase* group)
+{
+    DocumentBase* root = OtherRootDocument(*this);
+    return root ? root->FindListLevelGroupIndex(group) : -1;
+}
+
+uint32_t DocumentBase::AddListLevelGroup(Ref<DocumentListLevelGroup> group)
+{
+    DocumentBase* root = OtherRootDocument(*this);
+    return root ? root->AddListLevelGroup(std::move(group)) : 0;
 }
 
 // ---- Paragraph formatting ----

@@ -23,6 +23,8 @@ class OfficeSearchCriteria;
 class DocumentModifier;
 class DocumentDOCBacking;
 class DocumentPosition;
+class DocumentListLevelGroup;
+class ListLevelGroupBase;
 class NamedStyle;
 class Paragraph1;
 class ParagraphStyleBase;
@@ -70,6 +72,26 @@ public:
     // borrowed; none when the root is not a word-processing document or has
     // no such style.
     virtual NamedStyle* FindStyleByName(const String* name);
+    // The root document's style sheet: its size (0 when the root is not a
+    // word-processing document) and the style at an index, borrowed (none
+    // out of range).
+    virtual uint32_t GetNamedStyleCount();
+    virtual NamedStyle* GetNamedStyle(uint32_t index);
+
+    // ---- The root document's lists ----
+    // Answered by the root document when it is a word-processing document;
+    // otherwise none, 0 groups, -1 and 0 as stated.
+    // The shared default bulleted and numbered groups, borrowed.
+    virtual ListLevelGroupBase* GetBulletedListGroup();
+    virtual ListLevelGroupBase* GetNumberedListGroup();
+    virtual uint32_t GetListLevelGroupCount();
+    // Borrowed; none out of range.
+    virtual DocumentListLevelGroup* GetListLevelGroupAtIndex(uint32_t index);
+    // The group's index by identity, -1 when it is not listed.
+    virtual int32_t FindListLevelGroupIndex(const ListLevelGroupBase* group);
+    // Appends the group to the root's list and answers its index (0, and
+    // nothing kept, without a word-processing root).
+    virtual uint32_t AddListLevelGroup(Ref<DocumentListLevelGroup> group);
 
     // ---- Paragraph formatting ----
     // One undoable edit: the fields style specifies are merged into the own

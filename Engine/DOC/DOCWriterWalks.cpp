@@ -1,0 +1,533 @@
+#include "Engine/DOC/DOCWriterWalks.h"
+
+#include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/LineSpacing.h"
+#include "Engine/Document/MarginInfo.h"
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/ParagraphStyleBase.h"
+#include "Engine/Document/TextRun.h"
+#include "Platform/Foundation/Unicode.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelmo {
+
+namespace {
+
+// Character modifiers.
+constexpr uint16_t sprmCFRMarkDel = 0x0800;
+constexpr uint16_t sprmCFBold = 0x0835;
+constexpr uint16_t sprmCFItalic = 0x0836;
+constexpr uint16_t sprmCFStrike = 0x0837;
+constexpr uint16_t sprmCFSpec = 0x0855;
+constexpr uint16_t sprmCFNoProof = 0x0875;
+constexpr uint16_t sprmCKul = 0x2A3E;
+constexpr uint16_t sprmCIco = 0x2A42;
+constexpr uint16_t sprmCHighlight = 0x2A0C;
+constexpr uint16_t sprmCIdctHint = 0x286F;
+constexpr uint16_t sprmCHps = 0x4A43;
+constexpr uint16_t sprmCHpsBi = 0x4A61;
+constexpr uint16_t sprmCRgFtc0 = 0x4A4F;
+constexpr uint16_t sprmCRgFtc2 = 0x4A51;
+constexpr uint16_t sprmCFtcBi = 0x4A5E;
+constexpr uint16_t sprmCPbiGrf = 0x4888;
+constexpr uint16_t sprmCCv = 0x6870;
+constexpr uint16_t sprmCPbiIBullet = 0x6887;
+constexpr uint16_t sprmCPicLocation = 0x6A03;
+constexpr uint16_t sprmCShd = 0xCA71;
+// Paragraph modifiers.
+constexpr uint16_t sprmPJc80 = 0x2403;
+constexpr uint16_t sprmPFInTable = 0x2416;
+constexpr uint16_t sprmPFTtp = 0x2417;
+constexpr uint16_t sprmPFBiDi = 0x2441;
+constexpr uint16_t sprmPFInnerTableCell = 0x244B;
+constexpr uint16_t sprmPFInnerTtp = 0x244C;
+constexpr uint16_t sprmPJc = 0x2461;
+constexpr uint16_t sprmPIlvl = 0x260A;
+constexpr uint16_t sprmPIlfo = 0x460B;
+constexpr uint16_t sprmPDyaLine = 0x6412;
+constexpr uint16_t sprmPItap = 0x6649;
+constexpr uint16_t sprmPDxaRight80 = 0x840E;
+constexpr uint16_t sprmPDxaLeft80 = 0x840F;
+constexpr uint16_t sprmPDxaLeft180 = 0x8411;
+constexpr uint16_t sprmPDxaRight = 0x845D;
+constexpr uint16_t sprmPDxaLeft = 0x845E;
+constexpr uint16_t sprmPDxaLeft1 = 0x8460;
+constexpr uint16_t sprmPDyaBefore = 0xA413;
+constexpr uint16_t sprmPDyaAfter = 0xA414;
+constexpr uint16_t sprmPChgTabsPapx = 0xC615;
+
+uint32_t ColorRef(uint32_t rgba)
+{
+    // Engine RGBA (red in the high byte) to red, green, blue from the low
+    // byte up, high byte 0.
+    uint32_t r = (rgba >> 24) & 0xFF;
+    uint32_t g = (rgba >> 16) & 0xFF;
+    uint32_t b = (rgba >> 8) & 0xFF;
+    return r | (g << 8) | (b << 16);
+}
+
+// The last paragraph a container's text ends with, or none when it ends
+// with a table (or nothing).
+bool EndsWithParagraph(BaseChildObject1& node)
+{
+    BaseChildObject1* last = node.GetLastObject();
+    while (last && (last->IsKind(NodeKind::Section)))
+        last = last->GetLastObject();
+    return last && last->IsParagraph();
+}
+
+} // namespace
+
+// ---- Modifiers ----
+
+uint32_t DOCPropertyModifiers::OperandSize(uint16_t sprm)
+{
+    static constexpr uint32_t kSizes[8] = { 1, 1, 2, 4, 2, 2, 0, 3 };
+    return kSizes[sprm >> 13];
+}
+
+void DOCPropertyModifiers::AddSprm(uint16_t sprm, uint32_t value)
+{
+    m_bytes.push_back(static_cast<uint8_t>(sprm & 0xFF));
+    m_bytes.push_back(static_cast<uint8_t>(sprm >> 8));
+    for (uint32_t i = 0, n = OperandSize(sprm); i < n; ++i)
+        m_bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void DOCPropertyModifiers::AddSprmBytes(uint16_t sprm, const std::vector<uint8_t>& operand)
+{
+    size_t n = std::min<size_t>(operand.size(), 255);
+    m_bytes.push_back(static_cast<uint8_t>(sprm & 0xFF));
+    m_bytes.push_back(static_cast<uint8_t>(sprm >> 8));
+    m_bytes.push_back(static_cast<uint8_t>(n));
+    m_bytes.insert(m_bytes.end(), operand.begin(), operand.begin() + static_cast<ptrdiff_t>(n));
+}
+
+bool DOCPropertyModifiers::GetSprm(uint16_t sprm, uint32_t* value) const
+{
+    size_t at = 0;
+    while (at + 2 <= m_bytes.size()) {
+        uint16_t code = static_cast<uint16_t>(m_bytes[at] | (m_bytes[at + 1] << 8));
+        at += 2;
+        uint32_t size = OperandSize(code);
+        if (!size) {
+            if (at >= m_bytes.size())
+                return false;
+            size = 1u + m_bytes[at];
+        }
+        if (m_bytes.size() - at < size)
+            return false;
+        if (code == sprm) {
+            if (value) {
+                *value = 0;
+                for (uint32_t i = 0; i < size && i < 4; ++i)
+                    *value |= static_cast<uint32_t>(m_bytes[at + i]) << (8 * i);
+            }
+            return true;
+        }
+        at += size;
+    }
+    return false;
+}
+
+bool DOCPropertyModifiers::HasSprm(uint16_t sprm) const
+{
+    return GetSprm(sprm, nullptr);
+}
+
+// ---- Helpers ----
+
+uint8_t DocHelper::IcoFromColor(uint32_t color, uint32_t automatic)
+{
+    if (color == automatic)
+        return 0;
+    static constexpr uint32_t kIco[16] = { 0x000000, 0x0000FF, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000, 0xFFFF00,
+        0xFFFFFF, 0x000080, 0x008080, 0x008000, 0x800080, 0x800000, 0x808000, 0x808080, 0xC0C0C0 };
+    uint32_t rgb = color >> 8;
+    for (uint8_t i = 0; i < 16; ++i) {
+        if (kIco[i] == rgb)
+            return static_cast<uint8_t>(i + 1);
+    }
+    return 0;
+}
+
+int16_t DocHelper::TwipsFromInches(double inches)
+{
+    double twips = std::round(inches * 1440.0);
+    if (!(twips >= -32768.0))
+        return -32768;
+    if (twips > 32767.0)
+        return 32767;
+    return static_cast<int16_t>(twips);
+}
+
+// ---- CHPX ----
+
+CHPX& CHPXDocumentIterator1::CreateCHPX(uint32_t n)
+{
+    uint64_t bytes = static_cast<uint64_t>(n) * (m_bUnicode ? 2 : 1);
+    CHPX chpx;
+    chpx.fcFirst = m_fc;
+    chpx.fcLim = static_cast<uint32_t>(std::min<uint64_t>(m_fc + bytes, UINT32_MAX));
+    m_fc = chpx.fcLim;
+    m_pCHPXs.push_back(std::move(chpx));
+    return m_pCHPXs.back();
+}
+
+void CHPXDocumentIterator1::AddSpecialCharacterProperties(uint32_t picLocation)
+{
+    CHPX& chpx = CreateCHPX(1);
+    chpx.modifiers.AddSprm(sprmCFSpec, 1);
+    chpx.modifiers.AddSprm(sprmCPicLocation, picLocation);
+    chpx.modifiers.AddSprm(sprmCFNoProof, 1);
+}
+
+void CHPXDocumentIterator1::AddCharacterProperties(DOCPropertyModifiers& modifiers, const CharacterStyle& style) const
+{
+    uint16_t mask = style.GetMask();
+    if ((mask & CharacterStyle::kBold) && style.GetBold_())
+        modifiers.AddSprm(sprmCFBold, 1);
+    if ((mask & CharacterStyle::kItalic) && style.GetItalic_())
+        modifiers.AddSprm(sprmCFItalic, 1);
+    if ((mask & CharacterStyle::kUnderline) && style.GetUnderline_())
+        modifiers.AddSprm(sprmCKul, 1);
+    if ((mask & CharacterStyle::kStrikethrough) && style.GetStrikethrough_())
+        modifiers.AddSprm(sprmCFStrike, 1);
+    uint32_t color = 0;
+    if ((mask & CharacterStyle::kTextColor) && style.GetTextColorInternal(&color) && color != 0x000000FF) {
+        if (uint8_t ico = DocHelper::IcoFromColor(color, 0x000000FF))
+            modifiers.AddSprm(sprmCIco, ico);
+        modifiers.AddSprm(sprmCCv, ColorRef(color));
+    }
+    uint32_t highlight = 0;
+    if ((mask & CharacterStyle::kHighlight) && style.GetHighlightColorInternal(&highlight) && highlight != 0xFFFFFF00) {
+        if (uint8_t ico = DocHelper::IcoFromColor(highlight, 0xFFFFFF00))
+            modifiers.AddSprm(sprmCHighlight, ico);
+        // Shading: foreground, background, ipat 1 (solid).
+        uint32_t ref = ColorRef(highlight);
+        std::vector<uint8_t> shading;
+        for (int k = 0; k < 2; ++k) {
+            for (int i = 0; i < 4; ++i)
+                shading.push_back(static_cast<uint8_t>(ref >> (8 * i)));
+        }
+        shading.push_back(1);
+        shading.push_back(0);
+        modifiers.AddSprmBytes(sprmCShd, shading);
+    }
+    if (mask & CharacterStyle::kFontSize) {
+        double halfPoints = style.GetFontSize_() * 2;
+        uint32_t value = halfPoints >= 0 && halfPoints < 65535 ? static_cast<uint32_t>(halfPoints) : 0;
+        modifiers.AddSprm(sprmCHps, value);
+        modifiers.AddSprm(sprmCHpsBi, value);
+    }
+    String* name = (mask & CharacterStyle::kFontName) ? style.GetFontName_() : nullptr;
+    if (name && name->Length() && m_pFontTable) {
+        std::u16string folded = Unicode::FoldCase(name->View());
+        for (size_t i = 0; i < m_pFontTable->size() && i < 0xFFFF; ++i) {
+            if (Unicode::FoldCase((*m_pFontTable)[i]) == folded) {
+                modifiers.AddSprm(sprmCRgFtc0, static_cast<uint32_t>(i));
+                modifiers.AddSprm(sprmCRgFtc2, static_cast<uint32_t>(i));
+                break;
+            }
+        }
+    }
+}
+
+void CHPXDocumentIterator1::HandleLeaf(BaseChildObject1& node, uint32_t depth)
+{
+    m_marks.clear();
+    std::u16string_view text = DOCTextRule::LeafText(node, depth, m_scratch, &m_marks);
+    auto n = static_cast<uint32_t>(std::min<size_t>(text.size(), UINT32_MAX));
+    if (n) {
+        switch (node.GetKind()) {
+        case NodeKind::TextRun:
+        case NodeKind::HiddenTextRun: {
+            auto& run = static_cast<TextRunBase&>(node);
+            CHPX& chpx = CreateCHPX(n);
+            if (node.IsKind(NodeKind::HiddenTextRun))
+                chpx.modifiers.AddSprm(sprmCFRMarkDel, 1);
+            if (const CharacterStyle* style = run.GetCharacterStyle())
+                AddCharacterProperties(chpx.modifiers, *style);
+            break;
+        }
+        case NodeKind::InlineItem: {
+            auto* data = dynamic_cast<ImageDataHolder*>(node.GetSaveLoadCookie());
+            AddSpecialCharacterProperties(data ? data->m_position : 0);
+            break;
+        }
+        case NodeKind::Field: {
+            // Each mark is a special character; the text between them
+            // keeps plain properties.
+            uint32_t at = 0;
+            for (const DOCTextRule::FieldMark& mark : m_marks) {
+                if (mark.offset > at)
+                    CreateCHPX(mark.offset - at);
+                CreateCHPX(1).modifiers.AddSprm(sprmCFSpec, 1);
+                at = mark.offset + 1;
+            }
+            if (n > at)
+                CreateCHPX(n - at);
+            break;
+        }
+        case NodeKind::ObjectAnchor:
+        case NodeKind::DataAnchor:
+        case NodeKind::FootEndNote:
+        case NodeKind::CommentReference:
+        case NodeKind::Line:
+            AddSpecialCharacterProperties(0);
+            break;
+        default:
+            CreateCHPX(n);
+            break;
+        }
+    }
+    m_cp = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(m_cp) + n, UINT32_MAX));
+}
+
+void CHPXDocumentIterator1::HandleObjectEnd(BaseChildObject1& node, uint32_t depth, uint32_t index, uint32_t count)
+{
+    if (!DOCTextRule::EndCharacter(node, depth, index, count))
+        return;
+    CreateCHPX(1);
+    m_cp = m_cp == UINT32_MAX ? m_cp : m_cp + 1;
+}
+
+// ---- PAPX ----
+
+void PAPXDocumentIterator1::AddParagraphProperties(PAPX& papx, const ParagraphStyleBase& style) const
+{
+    if (const MarginInfo* margins = style.GetMarginInfo_()) {
+        if (margins->HasBits(MarginInfo::kLeft)) {
+            int16_t twips = DocHelper::TwipsFromInches(margins->GetLeftMargin_());
+            papx.modifiers.AddSprm(sprmPDxaLeft, static_cast<uint16_t>(twips));
+            papx.modifiers.AddSprm(sprmPDxaLeft80, static_cast<uint16_t>(twips));
+        }
+        if (margins->HasBits(MarginInfo::kRight)) {
+            int16_t twips = DocHelper::TwipsFromInches(margins->GetRightMargin_());
+            papx.modifiers.AddSprm(sprmPDxaRight, static_cast<uint16_t>(twips));
+            papx.modifiers.AddSprm(sprmPDxaRight80, static_cast<uint16_t>(twips));
+        }
+        if (margins->HasBits(MarginInfo::kTop))
+            papx.modifiers.AddSprm(
+                sprmPDyaBefore, static_cast<uint16_t>(DocHelper::TwipsFromInches(margins->GetTopMargin_())));
+        if (margins->HasBits(MarginInfo::kBottom))
+            papx.modifiers.AddSprm(
+                sprmPDyaAfter, static_cast<uint16_t>(DocHelper::TwipsFromInches(margins->GetBottomMargin_())));
+    }
+    if (const LineSpacing* spacing = style.GetLineSpacing_()) {
+        // LSPD: dyaLine, then fMultLinespace.
+        int32_t type = spacing->GetLineSpacingType();
+        bool known = true;
+        int16_t dyaLine = 240;
+        uint16_t multiple = 1;
+        if (type == 1 || type == 2) {
+            double twips = std::round(spacing->GetPointSize() * 20);
+            twips = std::clamp(twips, 0.0, 32767.0);
+            dyaLine = static_cast<int16_t>(type == 1 ? -twips : twips);
+            multiple = 0;
+        } else if (type == 0) {
+            double lines = std::clamp(spacing->GetMultipler_() * 240, 0.0, 32767.0);
+            dyaLine = static_cast<int16_t>(lines);
+        } else {
+            known = false;
+        }
+        if (known)
+            papx.modifiers.AddSprm(
+                sprmPDyaLine, static_cast<uint16_t>(dyaLine) | (static_cast<uint32_t>(multiple) << 16));
+    }
+    int32_t alignment = style.GetAlignment_();
+    uint32_t jc = alignment >= 0 && alignment < 4 ? static_cast<uint32_t>(alignment) : 0;
+    papx.modifiers.AddSprm(sprmPJc80, jc);
+    papx.modifiers.AddSprm(sprmPJc, jc);
+}
+
+void PAPXDocumentIterator1::AddTableMarks(PAPX& papx, uint32_t tableLevel)
+{
+    papx.modifiers.AddSprm(sprmPFInTable, 1);
+    papx.modifiers.AddSprm(sprmPItap, tableLevel);
+    if (tableLevel > 1)
+        papx.modifiers.AddSprm(sprmPFInnerTableCell, 1);
+}
+
+void PAPXDocumentIterator1::HandleObjectStart(BaseChildObject1& node, uint32_t, uint32_t, uint32_t)
+{
+    if (!node.IsParagraph())
+        return;
+    Ref<PAPX> papx = PAPX::Create(m_fc);
+    if (const ParagraphStyleBase* style = node.GetParagraphStyle())
+        AddParagraphProperties(*papx, *style);
+    papx->modifiers.AddSprm(sprmPFBiDi, node.GetRTL() ? 1 : 0);
+    node.SetSaveLoadCookie(papx.get());
+    m_pPAPXs.push_back(std::move(papx));
+}
+
+void PAPXDocumentIterator1::HandleLeaf(BaseChildObject1& node, uint32_t depth)
+{
+    uint64_t bytes = static_cast<uint64_t>(DOCTextRule::LeafLength(node, depth)) * (m_bUnicode ? 2 : 1);
+    m_fc = static_cast<uint32_t>(std::min<uint64_t>(m_fc + bytes, UINT32_MAX));
+    if (!m_pPAPXs.empty())
+        m_pPAPXs.back()->fcLim = std::max(m_pPAPXs.back()->fcLim, m_fc);
+}
+
+void PAPXDocumentIterator1::HandleObjectEnd(BaseChildObject1& node, uint32_t depth, uint32_t index, uint32_t count)
+{
+    if (!DOCTextRule::EndCharacter(node, depth, index, count))
+        return;
+    uint32_t end
+        = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(m_fc) + (m_bUnicode ? 2 : 1), UINT32_MAX));
+    if (node.IsKind(NodeKind::TableRow)) {
+        Ref<PAPX> papx = PAPX::Create(m_fc);
+        papx->fcLim = end;
+        uint32_t level = node.GetTableLevel();
+        AddTableMarks(*papx, level);
+        papx->modifiers.AddSprm(level > 1 ? sprmPFInnerTtp : sprmPFTtp, 1);
+        m_pPAPXs.push_back(std::move(papx));
+    } else if (node.IsParagraph() || (EndsWithParagraph(node) && !m_pPAPXs.empty())) {
+        // The paragraph's own end, or its container's end serving as the
+        // mark of the paragraph it ends with.
+        PAPX& papx = *m_pPAPXs.back();
+        papx.fcLim = end;
+        BaseChildObject1* parent = node.GetParent();
+        if (node.IsKind(NodeKind::TableCell))
+            AddTableMarks(papx, node.GetTableLevel());
+        else if (node.IsParagraph() && parent && parent->IsKind(NodeKind::TableCell))
+            AddTableMarks(papx, node.GetTableLevel());
+    } else {
+        Ref<PAPX> papx = PAPX::Create(m_fc);
+        papx->fcLim = end;
+        if (node.IsKind(NodeKind::TableCell))
+            AddTableMarks(*papx, node.GetTableLevel());
+        m_pPAPXs.push_back(std::move(papx));
+    }
+    m_fc = end;
+}
+
+// ---- Lists ----
+
+void ListFormattingDocumentIterator1::AddList(int32_t listStyle)
+{
+    uint32_t k = m_uiListIndex + 1;
+    m_tables.lfos.push_back({ k, 0, 0, 0 });
+    m_tables.lfoData.push_back({});
+    LSTF lstf;
+    lstf.lsid = k;
+    lstf.fSimpleList = false;
+    lstf.fHybrid = true;
+    bool numbered = listStyle == 2;
+    for (uint32_t i = 0; i < 9; ++i) {
+        uint32_t m = i % 3;
+        auto indent = static_cast<uint16_t>(720 + 360 * i);
+        LVL lvl;
+        lvl.iStartAt = 1;
+        static constexpr uint8_t kNumberFormats[3] = { 0, 4, 2 };
+        lvl.nfc = numbered ? kNumberFormats[m] : 23;
+        lvl.fIndentSav = true;
+        lvl.dxaIndentSav = 360;
+        lvl.rgbxchNums[0] = numbered ? 1 : 0;
+        lvl.grpprlPapx.AddSprm(sprmPDxaLeft80, indent);
+        lvl.grpprlPapx.AddSprm(sprmPDxaLeft180, static_cast<uint16_t>(-360));
+        lvl.grpprlPapx.AddSprmBytes(sprmPChgTabsPapx,
+            { 0x00, 0x01, static_cast<uint8_t>(indent & 0xFF), static_cast<uint8_t>(indent >> 8), 0x06 });
+        lvl.grpprlPapx.AddSprm(sprmPDxaLeft, indent);
+        lvl.grpprlPapx.AddSprm(sprmPDxaLeft1, static_cast<uint16_t>(-360));
+        if (!numbered) {
+            static constexpr uint32_t kBulletFonts[3] = { 1, 4, 7 };
+            lvl.grpprlChpx.AddSprm(sprmCRgFtc0, kBulletFonts[m]);
+            lvl.grpprlChpx.AddSprm(sprmCRgFtc2, kBulletFonts[m]);
+            if (m == 1)
+                lvl.grpprlChpx.AddSprm(sprmCFtcBi, 4);
+            lvl.grpprlChpx.AddSprm(sprmCIdctHint, 0);
+        }
+        lvl.grpprlChpx.AddSprm(sprmCPbiIBullet, 0);
+        lvl.grpprlChpx.AddSprm(sprmCPbiGrf, 0);
+        if (numbered) {
+            lvl.xst.push_back(static_cast<char16_t>(i));
+            lvl.xst.push_back(u'.');
+        } else {
+            static constexpr char16_t kBullets[3] = { 0xF0B7, u'o', 0xF0A7 };
+            lvl.xst.push_back(kBullets[m]);
+        }
+        lstf.levels.push_back(std::move(lvl));
+    }
+    m_tables.lstfs.push_back(std::move(lstf));
+    m_tables.listNames.emplace_back();
+    if (m_tables.rgdofr.empty())
+        m_tables.rgdofr.emplace_back();
+    m_tables.rgdofr.front().lstsfs.push_back({ static_cast<uint16_t>(k - 1), 12, false });
+    m_uiListIndex = k;
+}
+
+void ListFormattingDocumentIterator1::HandleObjectStart(BaseChildObject1& node, uint32_t, uint32_t, uint32_t)
+{
+    const ParagraphStyleBase* style = node.IsParagraph() ? node.GetParagraphStyle() : nullptr;
+    int32_t listStyle = style ? style->GetListStyle() : 0;
+    if (!listStyle) {
+        m_prevParagraphListStyle = 0;
+        return;
+    }
+    if (listStyle != m_prevParagraphListStyle) {
+        if (m_uiListIndex >= kMaxLists) {
+            m_prevParagraphListStyle = 0;
+            return;
+        }
+        AddList(listStyle);
+    }
+    m_prevParagraphListStyle = listStyle;
+    if (auto* papx = dynamic_cast<PAPX*>(node.GetSaveLoadCookie())) {
+        papx->istd = 30;
+        papx->modifiers.AddSprm(sprmPIlvl, std::min<uint32_t>(style->GetListIndentLevel(), 8));
+        papx->modifiers.AddSprm(sprmPIlfo, m_uiListIndex);
+    }
+}
+
+// ---- Fields ----
+
+uint8_t FieldSetupDocumentIterator1::FieldTypeCode(int32_t fieldType)
+{
+    switch (fieldType) {
+    case 1:
+        return 0x58;
+    case 2:
+        return 0x0D;
+    case 3:
+        return 0x08;
+    case 4:
+        return 0x21;
+    case 5:
+        return 0x25;
+    case 6:
+        return 0x03;
+    default:
+        return 0x01;
+    }
+}
+
+void FieldSetupDocumentIterator1::HandleLeaf(BaseChildObject1& node, uint32_t depth)
+{
+    m_marks.clear();
+    std::u16string_view text = DOCTextRule::LeafText(node, depth, m_scratch, &m_marks);
+    for (const DOCTextRule::FieldMark& mark : m_marks) {
+        FieldTableEntry entry;
+        entry.cp = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(m_cp) + mark.offset, UINT32_MAX));
+        entry.fld.ch = static_cast<uint8_t>(mark.mark);
+        if (mark.mark == DOCTextRule::kFieldBegin) {
+            entry.fld.flt = FieldTypeCode(mark.fieldType);
+            ++m_uiFieldIndex;
+        } else {
+            entry.fld.flt = mark.mark == DOCTextRule::kFieldSeparator ? 0xFF : 0x8C;
+        }
+        m_tables.fields.push_back(entry);
+    }
+    m_cp = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(m_cp) + text.size(), UINT32_MAX));
+}
+
+void FieldSetupDocumentIterator1::HandleObjectEnd(
+    BaseChildObject1& node, uint32_t depth, uint32_t index, uint32_t count)
+{
+    if (DOCTextRule::EndCharacter(node, depth, index, count))
+        m_cp = m_cp == UINT32_MAX ? m_cp : m_cp + 1;
+}
+
+} // namespace kelmo

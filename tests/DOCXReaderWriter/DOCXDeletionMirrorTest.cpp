@@ -1,0 +1,152 @@
+// Deletions made through the model on a document read from a package reach
+// the package: each case of the deletion table is applied to a small
+// package, and the package saved and read back shows the same tree as the
+// edited model, with the elements the deletion removed gone from the XML.
+
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/Zip/ZipHelper.h"
+#include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "tools/kelmo/DocumentViews.h"
+#include "tools/kelmo/WordEditOps.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace kelmo;
+
+namespace docx_deletion_mirror_test {
+
+Ref<Data> BodyPackage(const std::string& body)
+{
+    const std::string ns = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+    const std::pair<const char*, std::string> entries[] = {
+        { "[Content_Types].xml",
+            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+            "<Override PartName=\"/word/document.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+            "</Types>" },
+        { "_rels/.rels",
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+            "Target=\"word/document.xml\"/></Relationships>" },
+        { "word/document.xml", "<w:document " + ns + "><w:body>" + body + "</w:body></w:document>" },
+    };
+    Ref<MutableArray> files = MutableArray::Create();
+    for (const auto& [name, text] : entries) {
+        RefPtr<ZippedFile> file = ZipHelper::CreateZippedFile(String::CreateFromUTF8Lossy(name).get(),
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), true);
+        files->Add(RefPtr<Object>(std::move(file)));
+    }
+    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(4096);
+    EXPECT_TRUE(ZipHelper::WriteZipFileToStream(stream.get(), files.get()));
+    return stream->TakeData().releaseNonNull();
+}
+
+std::string MainPart(const Data& package)
+{
+    RefPtr<ZipFile> zip = ZipHelper::ReadZipFileFromData(Ref<Data>(const_cast<Data&>(package)));
+    ZippedFile* entry = zip ? zip->FindZippedFile(String::Create(u"word/document.xml").get()) : nullptr;
+    RefPtr<Data> bytes = entry ? ZipHelper::Decompress(entry) : nullptr;
+    return bytes ? std::string(reinterpret_cast<const char*>(bytes->Bytes()), bytes->Length()) : std::string();
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++count;
+    return count;
+}
+
+// The file keeps revision times in whole seconds.
+std::string WholeSeconds(const std::string& dump)
+{
+    std::string out = dump;
+    for (size_t at = out.find("date="); at != std::string::npos; at = out.find("date=", at + 5)) {
+        size_t dot = out.find_first_not_of("0123456789", at + 5);
+        if (dot == std::string::npos || out[dot] != '.')
+            continue;
+        size_t end = out.find_first_not_of("0123456789", dot + 1);
+        out.erase(dot, (end == std::string::npos ? out.size() : end) - dot);
+    }
+    return out;
+}
+
+} // namespace docx_deletion_mirror_test
+
+TEST(DOCXDeletionMirror, EachDeletionReachesThePackage)
+{
+    using namespace docx_deletion_mirror_test;
+    // Revision times are this fixed moment.
+    const std::string table = "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>a1</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r>"
+                              "<w:t>b1</w:t></w:r></w:p></w:tc></w:tr></w:tbl>";
+    const std::string post = "<w:p><w:r><w:t>post</w:t></w:r></w:p>";
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<std::string> operations;
+        std::string text;
+        // What the saved main part must hold: counts of element starts.
+        std::vector<std::pair<std::string, size_t>> counts;
+    };
+    const Case cases[] = {
+        { "mid-paragraph into the next", "<w:p><w:r><w:t>abc</w:t></w:r></w:p><w:p><w:r><w:t>def</w:t></w:r></w:p>",
+            { "delete 0:1 4" }, "aef\n", { { "<w:p>", 1 } } },
+        { "a whole table with the text around it", "<w:p><w:r><w:t>pre</w:t></w:r></w:p>" + table + post,
+            { "delete 0:1 12" }, "pst\n", { { "<w:tbl>", 0 }, { "<w:p>", 1 } } },
+        { "the mark of an empty paragraph before a table", "<w:p/>" + table + post, { "delete 0:0 1" },
+            "a1\nb1\npost\n", { { "<w:tbl>", 1 }, { "<w:p>", 3 } } },
+        { "under tracking, deleted text stays", "<w:p><w:r><w:t>keep gone keep</w:t></w:r></w:p>",
+            { "track on", "author Ann", "delete 0:5 5" }, "keep keep\n", { { "<w:del ", 1 }, { "<w:delText", 1 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<ErrorOb> error = ErrorOb::Create();
+        Ref<Data> source = BodyPackage(c.body);
+        RefPtr<Document1> document = DOCXReaderWriter::DocumentFromDOCXData(source.get(), error.get(), nullptr);
+        ASSERT_TRUE(document);
+        for (const std::string& operation : c.operations)
+            tool::ApplyWordOperation(*document, operation);
+        DocumentContent& content = *document->GetDocumentContent();
+        EXPECT_EQ(tool::PlainText(content), c.text);
+        std::string edited = tool::DumpTree(content);
+        RefPtr<Data> saved = DOCXReaderWriter::DocumentToDOCXData(document.get(), error.get(), nullptr);
+        ASSERT_TRUE(saved);
+        std::string xml = MainPart(*saved);
+        for (const auto& [element, count] : c.counts)
+            EXPECT_EQ(Count(xml, element), count) << element << " in " << xml;
+        RefPtr<Document1> reread = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
+        ASSERT_TRUE(reread);
+        EXPECT_EQ(WholeSeconds(tool::DumpTree(*reread->GetDocumentContent())), WholeSeconds(edited));
+    }
+}
+
+// Deleting a range that holds a section break joins the sections in the
+// model, but the package keeps the break's w:sectPr and counts the break
+// as one glyph more than the model does, so the character after it stays.
+// Left disabled until the package's deletion joins sections.
+TEST(DOCXDeletionMirror, DISABLED_ARangeHoldingASectionBreakJoinsTheSections)
+{
+    using namespace docx_deletion_mirror_test;
+    Ref<ErrorOb> error = ErrorOb::Create();
+    Ref<Data> source = BodyPackage("<w:p><w:pPr><w:sectPr/></w:pPr><w:r><w:t>ab</w:t></w:r></w:p><w:p><w:r><w:t>cd"
+                                   "</w:t></w:r></w:p><w:sectPr/>");
+    RefPtr<Document1> document = DOCXReaderWriter::DocumentFromDOCXData(source.get(), error.get(), nullptr);
+    ASSERT_TRUE(document);
+    tool::ApplyWordOperation(*document, "delete 0:1 3");
+    EXPECT_EQ(tool::PlainText(*document->GetDocumentContent()), "ad\n");
+    RefPtr<Data> saved = DOCXReaderWriter::DocumentToDOCXData(document.get(), error.get(), nullptr);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(Count(MainPart(*saved), "<w:sectPr"), 1u);
+    RefPtr<Document1> reread = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(tool::DumpTree(*reread->GetDocumentContent()), tool::DumpTree(*document->GetDocumentContent()));
+}
