@@ -49,6 +49,7 @@ public:
     virtual void FreezePane(int32_t, int32_t, int32_t, int32_t) { }
     virtual void MergeCells(int32_t, int32_t, int32_t, int32_t) { }
     virtual void UnMergeCell(int32_t, int32_t) { }
+    virtual void SetProtection(bool, uint32_t) { }
     // The formula record of a cell, borrowed, or none.
     virtual FormulaInfo* GetCellFormulaInfo(int32_t, int32_t) { return nullptr; }
     virtual void SetCellFormulaInfo(int32_t, int32_t, FormulaInfo*) { }

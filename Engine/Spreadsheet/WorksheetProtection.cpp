@@ -69,6 +69,8 @@ void Worksheet::SetProtection(bool isProtected, uint32_t flags)
 {
     HighLevelSetIsProtected(isProtected);
     HighLevelSetProtectedFlag(flags);
+    if (m_pLowLevelWorksheet)
+        m_pLowLevelWorksheet->SetProtection(isProtected, GetProtectedFlag());
     SetDirty();
 }
 

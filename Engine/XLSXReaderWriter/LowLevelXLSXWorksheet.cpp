@@ -301,6 +301,11 @@ void LowLevelXLSXWorksheet::MergeCells(int32_t col, int32_t row, int32_t cols, i
     m_pXLSXWorksheet->MergeCells(col, row, col + cols, row + rows, true);
 }
 
+void LowLevelXLSXWorksheet::SetProtection(bool isProtected, uint32_t flags)
+{
+    m_pXLSXWorksheet->SetProtection(isProtected, flags);
+}
+
 void LowLevelXLSXWorksheet::UnMergeCell(int32_t col, int32_t row)
 {
     // Only a merge starting at the cell goes: a value set anywhere else
