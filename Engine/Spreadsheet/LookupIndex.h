@@ -16,7 +16,7 @@
 // line being edited. An edit meeting the line drops its index; a cache clear
 // drops them all.
 
-#include "Engine/Spreadsheet/CellContext.h"
+#include "Engine/Spreadsheet/CellContentBase.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +25,6 @@
 
 namespace kelmo {
 
-class CellContentBase;
 class CellRange;
 class Worksheet;
 

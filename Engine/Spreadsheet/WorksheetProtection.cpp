@@ -6,6 +6,7 @@
 #include "Engine/Spreadsheet/Worksheet.h"
 
 #include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/LowLevelWorksheet.h"
 
 namespace kelmo {
 
