@@ -43,6 +43,9 @@ public:
     virtual void SetCellStyleId(int32_t, int32_t, uint32_t) { }
     virtual void SetColStyleId(int32_t, uint32_t) { }
     virtual void SetRowStyleId(int32_t, uint32_t) { }
+    // The sheet's default format: every column shows it unless its own says
+    // otherwise (those are set after).
+    virtual void SetSheetStyleId(uint32_t) { }
     virtual void EmptiedCells(int32_t, int32_t, int32_t, int32_t) { }
     virtual void MovedCells(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { }
     virtual void UnfreezePane() { }

@@ -112,6 +112,31 @@ with tempfile.TemporaryDirectory() as work:
         if run.returncode == 0:
             check(f"{name} unprotected", not openpyxl.load_workbook(out2).worksheets[0].protection.sheet)
 
+
+def column_font_bold(ws, index):
+    for d in ws.column_dimensions.values():
+        if d.min and d.max and d.min <= index <= d.max:
+            return d.font.b
+    return None
+
+
+# The whole sheet: its default format reaches every column, near and far;
+# a column formatted before keeps its own attributes with the change.
+with tempfile.TemporaryDirectory() as work:
+    source = os.path.join(corpus, SOURCES[0])
+    out = os.path.join(work, "all.xlsx")
+    run = subprocess.run([KELMO, "edit", source, "-o", out, "-e", "format C:C italic=1", "-e", "format A:XFD bold=1"],
+                         capture_output=True, text=True, timeout=120)
+    if run.returncode != 0:
+        failures.append(f"whole sheet: kelmo edit failed: {run.stderr.strip()}")
+    else:
+        ws = openpyxl.load_workbook(out).worksheets[0]
+        for index in (1, 4, 200, 16384):
+            check(f"whole sheet column {index} bold", column_font_bold(ws, index) is True, column_font_bold(ws, index))
+        c = next(d for d in ws.column_dimensions.values() if d.min and d.min <= 3 <= d.max)
+        check("whole sheet keeps C italic", (c.font.b, c.font.i) == (True, True), (c.font.b, c.font.i))
+        check("whole sheet A1 bold", ws["A1"].font.b is True, ws["A1"].font.b)
+
 for failure in failures:
     print("FAIL", failure)
 print(f"{len(SOURCES) * len(CASES)} edits checked, {len(failures)} mismatches")
