@@ -85,6 +85,24 @@ void BM_CountIfVLookupMatchPerRow(benchmark::State& state)
 }
 BENCHMARK(BM_CountIfVLookupMatchPerRow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// Exact VLOOKUP and MATCH per row over whole columns, answered by the
+// workbook's lookup index (indexed 1) or by the walk (indexed 0).
+void BM_ExactLookupPerRow(benchmark::State& state)
+{
+    LookupSheet sheet(int32_t(state.range(0)), "=VLOOKUP(A{row},A:B,2,FALSE)+MATCH(B{row},B:B,0)");
+    sheet.workbook->GetLookupIndex().SetEnabled(state.range(1) != 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sheet.Recalculate());
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_ExactLookupPerRow)
+    ->Args({ 1000, 0 })
+    ->Args({ 1000, 1 })
+    ->Args({ 10000, 0 })
+    ->Args({ 10000, 1 })
+    ->Args({ 100000, 1 })
+    ->Unit(benchmark::kMillisecond);
+
 void BM_LargeSmallPerRow(benchmark::State& state)
 {
     RecalculateColumn(state, "=LARGE(B:B,{row})+SMALL(D:D,{row})");

@@ -3,6 +3,7 @@
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Spreadsheet/CellDisplayFormat.h"
 #include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/CellRange.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
 #include "Engine/Spreadsheet/LowLevelCell.h"
 #include "Engine/Spreadsheet/Workbook.h"
@@ -523,6 +524,7 @@ std::vector<RefPtr<Cell>> Cell::GetDependantCellsForPreEvaluation(CellStack* sta
     CellContentBase* content = GetCellContent_();
     if (!content || m_b3ContentArrayFormula == -1)
         return {};
+    CellRange::FormulaCellsOnlyScope formulasOnly;
     if (!error)
         return content->GetDependantCells(m_pCellContext.get(), stack, nullptr);
     // A formula whose references fail while listed evaluates to that

@@ -3,6 +3,7 @@
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellNumberFormat.h"
+#include "Engine/Spreadsheet/CellRange.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
 #include "Engine/Spreadsheet/WorkbookHelper.h"
 #include "Engine/Spreadsheet/Worksheet.h"
@@ -252,6 +253,7 @@ std::vector<RefPtr<Cell>> CellContentBase::GetDependantCells(
 RefPtr<CellContentBase> CellContentBase::PreEvaluateDependantCells(CellContext* context, CellStack* stack)
 {
     Ref<WorksheetError> errors = WorksheetError::Create();
+    CellRange::FormulaCellsOnlyScope formulasOnly;
     std::vector<RefPtr<Cell>> direct = GetDependantCells(context, stack, errors.get());
     if (errors->HasError())
         return adoptRef(new CellErrorContent(this, errors->GetErrorType()));

@@ -7,6 +7,7 @@
 #include "Engine/Spreadsheet/CellValueContents.h"
 #include "Engine/Spreadsheet/ExistingCellWalk.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
+#include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
@@ -351,12 +352,23 @@ void CellRange::DoGetDependantCells(std::vector<RefPtr<Cell>>& cells, CellContex
         = int64_t(GetColumnCount(nullptr)) * GetRowCount(nullptr) > int64_t(SpreadsheetLimits::kMaxRangeArrayCells)
         ? GetParentCell()
         : nullptr;
+    Workbook* book = m_pWorksheet->GetWorkbook();
+    if (s_bFormulaCellsOnly && book && m_pWorksheet->GetCachingEnabled()) {
+        for (const RefPtr<Cell>& cell :
+            book->GetAreaFormulaCells().For(m_pWorksheet, m_col1, m_row1, m_col2, m_row2, book->GetCacheGeneration())) {
+            if (cell.get() != own)
+                cells.push_back(cell);
+        }
+        return;
+    }
     ForEachExistingCell(m_pWorksheet, m_row1, m_col1, m_row2, m_col2, [&](int32_t, int32_t, Cell* cell) {
         if (cell != own)
             cells.emplace_back(cell);
         return true;
     });
 }
+
+thread_local bool CellRange::s_bFormulaCellsOnly = false;
 
 void CellRange::InvalidateReferenceToWorksheet(Worksheet* worksheet)
 {

@@ -119,6 +119,19 @@ public:
     RefPtr<String> DoGetEditString(bool localised) const override;
     void DoGetDependantCells(
         std::vector<RefPtr<Cell>>& cells, CellContext* context, CellStack* stack, WorksheetError* errors) override;
+    // While one lives, ranges give only their formula cells as dependants:
+    // the walk before an evaluation looks for cycles, which plain values
+    // cannot close.
+    class FormulaCellsOnlyScope {
+    public:
+        FormulaCellsOnlyScope() : m_bPrevious(s_bFormulaCellsOnly) { s_bFormulaCellsOnly = true; }
+        ~FormulaCellsOnlyScope() { s_bFormulaCellsOnly = m_bPrevious; }
+        FormulaCellsOnlyScope(const FormulaCellsOnlyScope&) = delete;
+        FormulaCellsOnlyScope& operator=(const FormulaCellsOnlyScope&) = delete;
+
+    private:
+        bool m_bPrevious;
+    };
     void InvalidateReferenceToWorksheet(Worksheet* worksheet) override;
     // As a single-cell reference, corner by corner; a whole-column range
     // ignores vertical moves and a whole-row range horizontal ones.
@@ -160,6 +173,7 @@ private:
     bool m_bColsReversed : 1 = false;
     bool m_bRowsReversed : 1 = false;
     RefPtr<CellContentBase> m_pConverted;
+    static thread_local bool s_bFormulaCellsOnly;
 };
 
 } // namespace kelmo

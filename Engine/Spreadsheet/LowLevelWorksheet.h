@@ -43,12 +43,16 @@ public:
     virtual void SetCellStyleId(int32_t, int32_t, uint32_t) { }
     virtual void SetColStyleId(int32_t, uint32_t) { }
     virtual void SetRowStyleId(int32_t, uint32_t) { }
+    // The sheet's default format: every column shows it unless its own says
+    // otherwise (those are set after).
+    virtual void SetSheetStyleId(uint32_t) { }
     virtual void EmptiedCells(int32_t, int32_t, int32_t, int32_t) { }
     virtual void MovedCells(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { }
     virtual void UnfreezePane() { }
     virtual void FreezePane(int32_t, int32_t, int32_t, int32_t) { }
     virtual void MergeCells(int32_t, int32_t, int32_t, int32_t) { }
     virtual void UnMergeCell(int32_t, int32_t) { }
+    virtual void SetProtection(bool, uint32_t) { }
     // The formula record of a cell, borrowed, or none.
     virtual FormulaInfo* GetCellFormulaInfo(int32_t, int32_t) { return nullptr; }
     virtual void SetCellFormulaInfo(int32_t, int32_t, FormulaInfo*) { }

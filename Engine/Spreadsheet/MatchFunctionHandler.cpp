@@ -3,7 +3,9 @@
 #include "Engine/Spreadsheet/CellRange.h"
 #include "Engine/Spreadsheet/CellReference.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
+#include "Engine/Spreadsheet/LookupIndex.h"
 #include "Engine/Spreadsheet/TableLookupFunctionHandler.h"
+#include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/WorkbookHelper.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
 
@@ -67,6 +69,14 @@ int32_t MatchFunctionHandler::FindMatchRange(CellContext* context, CellContentBa
     auto* range = DynamicCast<CellRange>(node);
     const int32_t length = vertical ? range->GetUsedRowCount() : range->GetUsedColumnCount();
     int32_t result = 0;
+    if (matchType == 0) {
+        Workbook* book = range->GetRefWorksheet() ? range->GetRefWorksheet()->GetWorkbook() : nullptr;
+        int32_t found = -1;
+        if (book
+            && book->GetLookupIndex().Find(
+                range, vertical, length, LookupIndex::Mode::kConverted, soughtType, sought, context, stack, &found))
+            return found + 1;
+    }
     for (int32_t k = 0; k < length; ++k) {
         CellContentBase* value
             = vertical ? range->GetCellValue(0, k, stack, nullptr) : range->GetCellValue(k, 0, stack, nullptr);

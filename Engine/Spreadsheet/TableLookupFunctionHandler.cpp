@@ -4,6 +4,8 @@
 #include "Engine/Spreadsheet/CellRange.h"
 #include "Engine/Spreadsheet/CellReference.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
+#include "Engine/Spreadsheet/LookupIndex.h"
+#include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/WorkbookHelper.h"
 
 #include <cmath>
@@ -162,7 +164,13 @@ void TableLookupFunctionHandler::DoSetupCache(
     // The search along the first column (row).
     const int32_t length = vertical ? table.usedRows : table.usedColumns;
     int32_t found = -1;
-    for (int32_t k = 0; k < length; ++k) {
+    bool indexed = false;
+    if (auto* range = DynamicCast<CellRange>(table.node); range && !sorted) {
+        if (Workbook* book = range->GetRefWorksheet() ? range->GetRefWorksheet()->GetWorkbook() : nullptr)
+            indexed = book->GetLookupIndex().Find(range, vertical, length, LookupIndex::Mode::kSameKind, soughtType,
+                sought.get(), context, stack, &found);
+    }
+    for (int32_t k = 0; !indexed && k < length; ++k) {
         CellContentBase* cell = vertical ? table.At(k, 0, context, stack) : table.At(0, k, context, stack);
         if (WorkbookHelper::GetCellContentType(cell, context, stack) != soughtType)
             continue;

@@ -8,12 +8,14 @@
 
 #include "Engine/OfficeDocument/OfficeDocument.h"
 #include "Engine/OfficeDocument/UndoAction.h"
+#include "Engine/Spreadsheet/AreaFormulaCells.h"
 #include "Engine/Spreadsheet/CellFormat.h"
 #include "Engine/Spreadsheet/CellFormatIndex.h"
 #include "Engine/Spreadsheet/DependencyGraph.h"
 #include "Engine/Spreadsheet/DefinedName.h"
 #include "Engine/Spreadsheet/FunctionDetails.h"
 #include "Engine/Spreadsheet/FunctionGroup.h"
+#include "Engine/Spreadsheet/LookupIndex.h"
 #include "Engine/Spreadsheet/SpreadsheetModifier.h"
 #include "Engine/Spreadsheet/SpreadsheetTableStyle.h"
 #include "Engine/Spreadsheet/Worksheet.h"
@@ -139,6 +141,12 @@ public:
     // A change the graph cannot follow: it is rebuilt when next needed.
     void MarkDependencyGraphStale_();
     void NoteEvaluated_() { m_bEvaluatedSinceClear = true; }
+    // The exact-lookup indexes over lines of cells, dropped with the cells
+    // they index (NoteCellsChanged) and with every cache clear.
+    LookupIndex& GetLookupIndex() { return m_lookupIndex; }
+    // The formula cells of areas, for the walk before an evaluation; kept
+    // and dropped as the lookup indexes are.
+    AreaFormulaCells& GetAreaFormulaCells() { return m_areaFormulaCells; }
 
     // ---- Undo and redo (100 actions at most)
     void EnableUndo(bool enabled) { m_bUndoEnabled = enabled; }
@@ -216,6 +224,8 @@ private:
     // recalc
     std::unique_ptr<DependencyGraph> m_pDependencyGraph;
     bool m_bEvaluatedSinceClear = false;
+    LookupIndex m_lookupIndex;
+    AreaFormulaCells m_areaFormulaCells;
     // sheetshape
     std::vector<RefPtr<SpreadsheetTableStyle>> m_pTableStyles;
     // refs: the names in stored order and their positions by folded name.

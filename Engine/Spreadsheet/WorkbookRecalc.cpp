@@ -22,6 +22,8 @@ DependencyGraph& Workbook::GetDependencyGraph()
 
 void Workbook::MarkDependencyGraphStale_()
 {
+    m_lookupIndex.Clear();
+    m_areaFormulaCells.Clear();
     if (m_pDependencyGraph)
         m_pDependencyGraph->MarkStale();
 }
@@ -30,6 +32,8 @@ void Workbook::NoteCellsChanged(Worksheet* sheet, int32_t col1, int32_t row1, in
 {
     if (!sheet || col2 < col1 || row2 < row1)
         return;
+    m_lookupIndex.CellsChanged(sheet, col1, row1, col2, row2);
+    m_areaFormulaCells.CellsChanged(sheet, col1, row1, col2, row2);
     bool current = m_pDependencyGraph && m_pDependencyGraph->IsBuilt();
     if (!current && m_bEvaluatedSinceClear)
         current = GetDependencyGraph().IsBuilt();

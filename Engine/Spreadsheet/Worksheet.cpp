@@ -554,6 +554,8 @@ void Worksheet::UpdateNewCellFormatIndices(const std::vector<uint32_t>& fileInde
     if (m_sheetDefaultNewFormatIndex != 0xFFFFFFFF) {
         m_sheetDefaultFormatIndex = mapped(m_sheetDefaultNewFormatIndex);
         m_sheetDefaultNewFormatIndex = 0xFFFFFFFF;
+        if (m_pLowLevelWorksheet && m_sheetDefaultFormatIndex != 0xFFFFFFFF)
+            m_pLowLevelWorksheet->SetSheetStyleId(m_sheetDefaultFormatIndex);
     }
     for (size_t c = 0; c < m_pColInfo.size(); ++c) {
         WorksheetColInfo* info = m_pColInfo[c].get();

@@ -6,6 +6,7 @@
 #include "Engine/Spreadsheet/Worksheet.h"
 
 #include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/LowLevelWorksheet.h"
 
 namespace kelmo {
 
@@ -69,6 +70,8 @@ void Worksheet::SetProtection(bool isProtected, uint32_t flags)
 {
     HighLevelSetIsProtected(isProtected);
     HighLevelSetProtectedFlag(flags);
+    if (m_pLowLevelWorksheet)
+        m_pLowLevelWorksheet->SetProtection(isProtected, GetProtectedFlag());
     SetDirty();
 }
 

@@ -442,8 +442,8 @@ XLSXCol* XLSXSheet::CreateXLSXCol(int32_t first, int32_t last)
     Ref<XLSXCol> col = XLSXCol::Create(this, tag);
     col->SetMin(first);
     col->SetMax(last);
-    // The columns keep the width they showed: the sheet's default.
-    col->SetColWidth(GetDefaultColWidth() / 20.0 / GetNormalFontWidth(), 0);
+    // No width: the columns keep showing the sheet's default, which a
+    // written width (and "customWidth") would pin as the reader computes it.
     XLSXCol* created = col.get();
     m_pXLSXCols.insert(m_pXLSXCols.begin() + index, std::move(col));
     ColsChanged();

@@ -252,6 +252,9 @@ public:
     // "sheetProtection" "sheet", and the protected actions as bits (see
     // the table in the source); false and 0 without the element.
     bool GetIsProtectedAndProtectedFlags(uint32_t* flags);
+    // Protection on: "sheetProtection" with "sheet" and the flags that
+    // differ from their defaults (its password kept); off: the element goes.
+    void SetProtection(bool isProtected, uint32_t flags);
 
     // The anchor index (twoCell, oneCell and absolute anchors of the
     // sheet's drawing parts, in relationship and document order) takes its

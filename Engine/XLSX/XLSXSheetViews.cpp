@@ -299,16 +299,54 @@ void XLSXSheet::SetupMergeCellsCount()
     m_bChanged = true;
 }
 
+namespace {
+
+// Each attribute names an action that protection forbids when true, by bit.
+constexpr struct {
+    std::u16string_view name;
+    bool fallback;
+} kSheetProtectionFlags[]
+    = { { u"selectLockedCells", false }, { u"selectUnlockedCells", false }, { u"autoFilter", true }, { u"sort", true },
+          { u"deleteRows", true }, { u"deleteColumns", true }, { u"insertHyperlinks", true }, { u"insertRows", true },
+          { u"insertColumns", true }, { u"formatRows", true }, { u"formatColumns", true }, { u"formatCells", true },
+          { u"pivotTables", true }, { u"scenarios", false }, { u"objects", false } };
+
+} // namespace
+
+void XLSXSheet::SetProtection(bool isProtected, uint32_t flags)
+{
+    if (!SetupXMLWorksheetDocument())
+        return;
+    XMLTag* protection = FindRootChild(u"sheetProtection");
+    if (!isProtected) {
+        // Lifting protection drops its password with it.
+        if (protection) {
+            m_pXMLWorksheetDocument_->GetRootTag()->DeleteSubTag(protection);
+            m_bChanged = true;
+        }
+        return;
+    }
+    if (!protection)
+        protection = CreateRootChildInOrder(u"sheetProtection");
+    if (!protection)
+        return;
+    protection->SetAttribute(KSTR("sheet"), KSTR("1"));
+    // An attribute is written only where the flag differs from what its
+    // absence means, as other writers do.
+    for (uint32_t bit = 0; bit < std::size(kSheetProtectionFlags); ++bit) {
+        const bool set = (flags >> bit) & 1u;
+        Ref<String> name = String::Create(kSheetProtectionFlags[bit].name);
+        if (set == kSheetProtectionFlags[bit].fallback)
+            protection->DeleteAttributeByName(name.get());
+        else
+            protection->SetAttribute(name.get(), set ? KSTR("1") : KSTR("0"));
+    }
+    m_bChanged = true;
+}
+
 bool XLSXSheet::GetIsProtectedAndProtectedFlags(uint32_t* flags)
 {
-    // Each attribute names an action that protection forbids when true.
-    static constexpr struct {
-        std::u16string_view name;
-        bool fallback;
-    } kFlags[] = { { u"selectLockedCells", false }, { u"selectUnlockedCells", false }, { u"autoFilter", true },
-        { u"sort", true }, { u"deleteRows", true }, { u"deleteColumns", true }, { u"insertHyperlinks", true },
-        { u"insertRows", true }, { u"insertColumns", true }, { u"formatRows", true }, { u"formatColumns", true },
-        { u"formatCells", true }, { u"pivotTables", true }, { u"scenarios", false }, { u"objects", false } };
+    const auto& kFlags = kSheetProtectionFlags;
     if (flags)
         *flags = 0;
     XMLTag* protection = SetupXMLWorksheetDocument() ? FindRootChild(u"sheetProtection") : nullptr;

@@ -281,6 +281,13 @@ void LowLevelXLSXWorksheet::SetColStyleId(int32_t col, uint32_t style)
     m_pXLSXWorksheet->SetColStyleIndex(col, int32_t(style));
 }
 
+void LowLevelXLSXWorksheet::SetSheetStyleId(uint32_t style)
+{
+    // A whole-sheet format is written as every column's style, as the
+    // format has no sheet-wide style of its own.
+    m_pXLSXWorksheet->SetColStyleIndex(0, int32_t(style), XLSXLimits::kMaxColumns);
+}
+
 void LowLevelXLSXWorksheet::SetRowStyleId(int32_t row, uint32_t style)
 {
     m_pXLSXWorksheet->SetRowStyleIndex(row, int32_t(style));
@@ -299,6 +306,11 @@ void LowLevelXLSXWorksheet::FreezePane(int32_t col, int32_t row, int32_t topLeft
 void LowLevelXLSXWorksheet::MergeCells(int32_t col, int32_t row, int32_t cols, int32_t rows)
 {
     m_pXLSXWorksheet->MergeCells(col, row, col + cols, row + rows, true);
+}
+
+void LowLevelXLSXWorksheet::SetProtection(bool isProtected, uint32_t flags)
+{
+    m_pXLSXWorksheet->SetProtection(isProtected, flags);
 }
 
 void LowLevelXLSXWorksheet::UnMergeCell(int32_t col, int32_t row)

@@ -40,11 +40,13 @@ public:
     void SetCellStyleId(int32_t col, int32_t row, uint32_t style) override;
     void SetColStyleId(int32_t col, uint32_t style) override;
     void SetRowStyleId(int32_t row, uint32_t style) override;
+    void SetSheetStyleId(uint32_t style) override;
     void MovedCells(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override;
     void UnfreezePane() override;
     void FreezePane(int32_t col, int32_t row, int32_t topLeftCol, int32_t topLeftRow) override;
     void MergeCells(int32_t col, int32_t row, int32_t cols, int32_t rows) override;
     void UnMergeCell(int32_t col, int32_t row) override;
+    void SetProtection(bool isProtected, uint32_t flags) override;
     FormulaInfo* GetCellFormulaInfo(int32_t col, int32_t row) override;
     void SetCellFormulaInfo(int32_t col, int32_t row, FormulaInfo* info) override;
     void DeleteSharedFormula(int32_t col, int32_t row) override;

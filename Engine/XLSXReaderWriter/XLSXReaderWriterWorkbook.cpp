@@ -437,6 +437,9 @@ void XLSXReaderWriter::SetupWorksheetFromXLSXWorksheet(
     }
 
     worksheet.HighLevelSetIsRTL(part.GetRightToLeft());
+    uint32_t protectedFlags = 0;
+    worksheet.HighLevelSetIsProtected(part.GetIsProtectedAndProtectedFlags(&protectedFlags));
+    worksheet.HighLevelSetProtectedFlag(protectedFlags);
     worksheet.EnableCaching(caching);
 }
 

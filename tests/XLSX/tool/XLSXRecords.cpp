@@ -8,6 +8,7 @@
 //        kelmo_xlsx_records --write IN OUT
 //        kelmo_xlsx_records --palette
 //        kelmo_xlsx_records --tables FILE
+//        kelmo_xlsx_records --rules FILE
 // The second form writes into IN's package what the reader check reads back
 // with openpyxl: on the first sheet, A1 the number 1.25, A2 the text
 // " x & y", A3 TRUE, A4 #N/A, A5 the formula SUM(A1:A1); a sheet "Added"
@@ -17,6 +18,8 @@
 // the sheet "Added" then moved last; a sheet "Gone" added and deleted.
 // The third prints the default indexed palette (0 to 65) as RGBA hex.
 // --tables FILE prints each worksheet table as read (one JSON line each).
+// --rules FILE prints each conditional-format rule of each worksheet as
+// read, in document order (one JSON line each; codes as the classes give).
 
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/XML/XMLHelper.h"
@@ -24,6 +27,7 @@
 #include "Engine/Spreadsheet/SpreadsheetTable.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/XLSX/XLSXCondFormat.h"
 #include "Engine/XLSX/XLSXXMLHelper.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 #include "Engine/XLSX/XLSXReferences.h"
@@ -239,10 +243,84 @@ int PrintTables(const std::string& path)
     return 0;
 }
 
+std::string RulesColour(XLSXColorSettings* colour)
+{
+    if (!colour)
+        return "null";
+    char text[96];
+    std::snprintf(text, sizeof text, "{\"rgba\":\"%08X\",\"theme\":%u,\"indexed\":%u,\"tint\":%.17g,\"mask\":%u}",
+        colour->GetRGBA(), colour->GetTheme(), colour->GetIndexed(), colour->GetTint(), colour->GetPresenceMask());
+    return text;
+}
+
+std::string RulesValueObjects(const std::vector<Ref<XLSXCFValueObject>>& objects)
+{
+    std::string out = "[";
+    for (size_t i = 0; i < objects.size(); ++i)
+        out += std::string(i ? "," : "") + "{\"type\":" + std::to_string(objects[i]->GetValueType())
+            + ",\"val\":" + (objects[i]->GetVal() ? Json(objects[i]->GetVal()) : std::string("null"))
+            + ",\"gte\":" + (objects[i]->GetGTE() ? "true" : "false") + "}";
+    return out + "]";
+}
+
+int PrintRules(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Ref<Data> data = Data::Create(std::move(bytes));
+    RefPtr<XLSXDocument> package = XLSXReaderWriter::PackageFromXLSXData(data.get(), nullptr, nullptr);
+    if (!package || !package->GetXLSXWorkbook())
+        return 1;
+    XLSXWorkbook& workbook = *package->GetXLSXWorkbook();
+    auto flag = [](bool value) { return value ? std::string("true") : std::string("false"); };
+    for (uint32_t i = 0; i < workbook.GetSheetCount(); ++i) {
+        XLSXSheet* sheet = workbook.GetSheet(i);
+        if (!sheet || !sheet->IsWorksheet())
+            continue;
+        for (const Ref<XLSXCondFormat>& format : sheet->GetCondFormats()) {
+            for (const Ref<XLSXCFRule>& rule : format->GetCFRules()) {
+                std::string out = "{\"sheet\":" + Json(sheet->GetName()) + ",\"sqref\":" + Json(format->GetSqRef())
+                    + ",\"type\":" + std::to_string(rule->GetRuleType())
+                    + ",\"priority\":" + std::to_string(rule->GetPriority()) + ",\"dxfId\":"
+                    + (rule->GetDxfId() == UINT32_MAX ? std::string("null") : std::to_string(rule->GetDxfId()))
+                    + ",\"operator\":" + std::to_string(rule->GetOperator())
+                    + ",\"stopIfTrue\":" + flag(rule->GetStopIfTrue())
+                    + ",\"text\":" + (rule->GetText() ? Json(rule->GetText()) : std::string("null")) + ",\"rank\":"
+                    + (rule->GetRank() == UINT32_MAX ? std::string("null") : std::to_string(rule->GetRank()))
+                    + ",\"percent\":" + flag(rule->GetPercent()) + ",\"bottom\":" + flag(rule->GetBottom())
+                    + ",\"aboveAverage\":" + flag(rule->GetAboveAverage()) + ",\"formulas\":[";
+                for (size_t f = 0; f < rule->GetFormulas().size(); ++f)
+                    out += (f ? "," : "") + Json(rule->GetFormulas()[f]->GetText());
+                out += "]";
+                if (XLSXColorScale* scale = rule->GetColorScale()) {
+                    out += ",\"colorScale\":{\"cfvo\":" + RulesValueObjects(scale->GetCFVOs()) + ",\"colors\":[";
+                    for (size_t c = 0; c < scale->GetColors().size(); ++c)
+                        out += (c ? "," : "") + RulesColour(scale->GetColors()[c].get());
+                    out += "]}";
+                }
+                if (XLSXDataBar* bar = rule->GetDataBar())
+                    out += ",\"dataBar\":{\"cfvo\":" + RulesValueObjects(bar->GetCFVOs()) + ",\"color\":"
+                        + RulesColour(bar->GetColor()) + ",\"minLength\":" + std::to_string(bar->GetMinLength())
+                        + ",\"maxLength\":" + std::to_string(bar->GetMaxLength())
+                        + ",\"showValue\":" + flag(bar->GetShowValue()) + "}";
+                if (XLSXIconSet* icons = rule->GetIconSet())
+                    out += ",\"iconSet\":{\"cfvo\":" + RulesValueObjects(icons->GetCFVOs())
+                        + ",\"set\":" + std::to_string(icons->GetIconSet())
+                        + ",\"reverse\":" + flag(icons->GetReverse()) + ",\"showValue\":" + flag(icons->GetShowValue())
+                        + ",\"percent\":" + flag(icons->GetPercent()) + "}";
+                std::printf("%s}\n", out.c_str());
+            }
+        }
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--tables")
         return PrintTables(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--rules")
+        return PrintRules(argv[2]);
     if (argc == 4 && std::string(argv[1]) == "--write")
         return WriteDemo(argv[2], argv[3]);
     if (argc == 2 && std::string(argv[1]) == "--palette") {
