@@ -1104,7 +1104,7 @@ bool AddPicture(DOCXDocument& package, DOCXDocumentObject* element, uint32_t off
     if (!package.GetMainDocumentPart() || tree != package.GetMainDocumentPart()->GetXMLDocument())
         return false;
     Ref<DOCXParagraph> paragraph = package.ParagraphOf(element);
-    if (offset > DOCXParagraphWalker::GetLength(paragraph->GetElement()))
+    if (offset > paragraph->GetGlyphLength())
         return false;
     Prefixes p = PrefixesFor(tree->GetRootTag());
     Relationships* relationships = package.GetMainPartRelationshipsForEdit();
@@ -1232,12 +1232,13 @@ XMLTag* SectionChild(DOCXPart& part, XMLTag* sectPr, std::u16string_view local)
 
 void SetBreakType(DOCXPart& part, XMLTag* sectPr, const char* type)
 {
-    static constexpr std::u16string_view kAfterType[] = { u"pgSz", u"pgMar", u"paperSrc", u"pgBorders", u"lnNumType",
-        u"pgNumType", u"cols", u"formProt", u"vAlign", u"noEndnote", u"titlePg", u"textDirection", u"bidi",
-        u"rtlGutter", u"docGrid", u"printerSettings", u"sectPrChange" };
+    static constexpr std::u16string_view kSectionOrder[]
+        = { u"headerReference", u"footerReference", u"footnotePr", u"endnotePr", u"type", u"pgSz", u"pgMar",
+              u"paperSrc", u"pgBorders", u"lnNumType", u"pgNumType", u"cols", u"formProt", u"vAlign", u"noEndnote",
+              u"titlePg", u"textDirection", u"bidi", u"rtlGutter", u"docGrid", u"printerSettings", u"sectPrChange" };
     XMLTag* tag = SectionChild(part, sectPr, u"type");
     if (!tag)
-        tag = part.CreateOrderedChild(sectPr, u"type", std::span<const std::u16string_view>(kAfterType));
+        tag = part.CreateOrderedChild(sectPr, u"type", std::span<const std::u16string_view>(kSectionOrder));
     Ref<String> value = String::CreateFromLatin1(type ? type : "continuous");
     part.SetAttribute(tag, u"val", value.get());
 }
@@ -1280,11 +1281,9 @@ RefPtr<Object> DOCXDocument::AddSectionBreak(DOCXDocumentObject* element, uint32
         }
         if (!pPr)
             pPr = part->CreateChild(x, u"pPr", 0);
-        static constexpr std::u16string_view kAfterSection[] = { u"pPrChange" };
-        XMLTag* placeholder
-            = part->CreateOrderedChild(pPr, u"sectPr", std::span<const std::u16string_view>(kAfterSection));
-        uint32_t at = static_cast<uint32_t>(pPr->GetSubTagIndex(placeholder));
-        pPr->DeleteSubTagAtIndex(at);
+        // Last in the properties but for their change record.
+        XMLTag* change = part->Find(pPr, u"pPrChange");
+        uint32_t at = change ? static_cast<uint32_t>(pPr->GetSubTagIndex(change)) : pPr->GetSubTagCount();
         pPr->InsertTag(std::move(copy), at, true);
         SetBreakType(*part, found, type);
         result = second;
@@ -1325,7 +1324,7 @@ bool AddBreak(DOCXDocument& package, DOCXDocumentObject* element, uint32_t offse
     if (!element || !element->GetElement() || !element->GetXMLDocument())
         return false;
     Ref<DOCXParagraph> paragraph = package.ParagraphOf(element);
-    if (offset > DOCXParagraphWalker::GetLength(paragraph->GetElement()))
+    if (offset > paragraph->GetGlyphLength())
         return false;
     Prefixes p = PrefixesFor(element->GetXMLDocument()->GetRootTag());
     if (!p.ok)
@@ -1358,7 +1357,7 @@ XMLTag* DOCXDocument::DoAddShape(DOCXDocumentObject* element, uint32_t offset, i
     if (!DOCXVMLShapes::IsShapeKind(kind))
         return nullptr;
     Ref<DOCXParagraph> paragraph = ParagraphOf(element);
-    if (offset > DOCXParagraphWalker::GetLength(paragraph->GetElement()))
+    if (offset > paragraph->GetGlyphLength())
         return nullptr;
     XMLDocument* tree = element->GetXMLDocument();
     Prefixes p = PrefixesFor(tree->GetRootTag());
