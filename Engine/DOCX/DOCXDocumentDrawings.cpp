@@ -12,8 +12,10 @@
 #include "Engine/Document/BaseChildObject1.h"
 #include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/InlineItem.h"
 #include "Engine/Document/TextRun.h"
 #include "Engine/DocumentBase/DocumentBase.h"
+#include "Engine/OfficeDocument/KelmoImage.h"
 #include "Engine/OpenXML/ContentTypes.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
@@ -1436,9 +1438,18 @@ bool DOCXDocument::SetVMLAdjustment(DOCXDocumentObject* element, uint32_t offset
 
 namespace dxdraw {
 
+// A picture of the story: its paragraph and its glyph offset in the text
+// written for it.
+struct StoryPicture {
+    size_t paragraph;
+    uint32_t offset;
+    Ref<ImageAttributes1> picture;
+};
+
 // The paragraphs of a text document's story, each with its text runs, in
 // order; tables give their cells' paragraphs. Walked without recursion.
-std::vector<DOCXDrawingEditor::TextParagraph> StoryParagraphs(DocumentBase& document)
+std::vector<DOCXDrawingEditor::TextParagraph> StoryParagraphs(
+    DocumentBase& document, std::vector<StoryPicture>& pictures)
 {
     std::vector<DOCXDrawingEditor::TextParagraph> paragraphs;
     DocumentContent* content = document.GetDocumentContent();
@@ -1450,8 +1461,15 @@ std::vector<DOCXDrawingEditor::TextParagraph> StoryParagraphs(DocumentBase& docu
         stack.pop_back();
         if (node->IsParagraph()) {
             DOCXDrawingEditor::TextParagraph paragraph;
+            uint32_t written = 0;
             for (uint32_t i = 0; i < node->GetObjectCount(); ++i) {
                 BaseChildObject1* leaf = node->GetObjectEx(i);
+                if (leaf && !leaf->IsDeleted() && leaf->IsKind(NodeKind::InlineItem)) {
+                    auto* image = DynamicCast<KelmoImage>(static_cast<InlineItem*>(leaf)->GetGraphic());
+                    if (ImageAttributes1* attributes = image ? image->GetImageAttributes() : nullptr)
+                        pictures.push_back({ paragraphs.size(), written, Ref<ImageAttributes1>(*attributes) });
+                    continue;
+                }
                 if (!leaf || leaf->IsDeleted() || !leaf->IsKind(NodeKind::TextRun))
                     continue;
                 auto& run = static_cast<TextRunBase&>(*leaf);
@@ -1463,6 +1481,7 @@ std::vector<DOCXDrawingEditor::TextParagraph> StoryParagraphs(DocumentBase& docu
                     piece.italic = style->GetItalic();
                     piece.underline = style->GetUnderlineStyle() != 0;
                 }
+                written += static_cast<uint32_t>(std::min<size_t>(piece.text.size(), UINT32_MAX - written));
                 paragraph.push_back(std::move(piece));
             }
             paragraphs.push_back(std::move(paragraph));
@@ -1481,6 +1500,7 @@ std::vector<DOCXDrawingEditor::TextParagraph> StoryParagraphs(DocumentBase& docu
 bool DOCXDocument::SetFloatingShapeText(DOCXDocumentObject* element, uint32_t offset, Object* textDocument)
 {
     std::vector<DOCXDrawingEditor::TextParagraph> paragraphs;
+    std::vector<StoryPicture> pictures;
     if (String* text = DynamicCast<String>(textDocument)) {
         std::u16string_view rest = text->View();
         // One paragraph per line.
@@ -1494,7 +1514,7 @@ bool DOCXDocument::SetFloatingShapeText(DOCXDocumentObject* element, uint32_t of
             rest.remove_prefix(end + 1);
         }
     } else if (auto* document = DynamicCast<DocumentBase>(textDocument)) {
-        paragraphs = StoryParagraphs(*document);
+        paragraphs = StoryParagraphs(*document, pictures);
     } else {
         return false;
     }
@@ -1504,6 +1524,34 @@ bool DOCXDocument::SetFloatingShapeText(DOCXDocumentObject* element, uint32_t of
         changed = DOCXDrawingEditor::SetParagraphs(shape, paragraphs) || changed;
     if (changed)
         MarkPartChanged(at.tree);
+    if (!changed || pictures.empty())
+        return changed;
+    // Pictures of the text go in as this package's own: their media and
+    // relationships are added here, under new names and ids. Each text box
+    // written (one per branch) gets them, the last first so that offsets
+    // stay true.
+    std::vector<XMLTag*> contents;
+    std::vector<XMLTag*> stack { at.drawing };
+    while (!stack.empty()) {
+        XMLTag* tag = stack.back();
+        stack.pop_back();
+        if (XMLNamespaceScope::LocalName(tag->NameView()) == u"txbxContent") {
+            contents.push_back(tag);
+            continue;
+        }
+        for (uint32_t i = tag->GetSubTagCount(); i-- > 0;)
+            stack.push_back(tag->GetSubTag(i));
+    }
+    Ref<XMLDocument> tree(*at.tree);
+    for (XMLTag* content : contents) {
+        for (auto picture = pictures.rbegin(); picture != pictures.rend(); ++picture) {
+            if (picture->paragraph >= content->GetSubTagCount())
+                continue;
+            Ref<DOCXDocumentObject> paragraph
+                = DOCXDocumentObject::Create(tree, content->GetSubTag(static_cast<uint32_t>(picture->paragraph)));
+            InsertImage(paragraph.get(), picture->offset, picture->picture.get());
+        }
+    }
     return changed;
 }
 

@@ -22,6 +22,7 @@
 #include "Engine/Document/Section1.h"
 #include "Engine/Document/TextRun.h"
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/KelmoImage.h"
 
 #include <gtest/gtest.h>
 
@@ -634,6 +635,14 @@ TEST(DOCXDrawingWrite, ShapeTextWritesOneParagraphPerParagraph)
         style->SetBold_(true);
         run->SetStyleClone(style.get());
         p->AddObject_(std::move(run), BaseChildObject1::kAppend);
+        if (line[0] == u's') {
+            // A picture after "second".
+            Ref<InlineItem> item = InlineItem::Create();
+            Ref<KelmoImage> image = KelmoImage::Create(item.get(), KSTR("rect"));
+            image->SetImage(Picture(ImageAttributes1::kImagePNG).get());
+            item->SetGraphic_(image.get());
+            p->AddObject_(std::move(item), BaseChildObject1::kAppend);
+        }
     }
     text->SetInternalCallsAllowed(allowed);
     ASSERT_TRUE(DOCXModifier::SetFloatingShapeText(package.get(), paragraph.get(), 0, text.get()));
@@ -648,11 +657,61 @@ TEST(DOCXDrawingWrite, ShapeTextWritesOneParagraphPerParagraph)
     EXPECT_EQ(texts, (std::vector<std::string> { "first", "second" }));
     EXPECT_EQ(All(content, u"w:b").size(), 2u);
     EXPECT_TRUE(All(content, u"w:sectPr").empty());
+    // The picture in the text is this package's own: its relationship
+    // names a media entry that is written.
+    XMLTag* blip = First(content, u"a:blip");
+    ASSERT_NE(blip, nullptr);
+    std::vector<XMLTag*> runs = All(paragraphs.back(), u"w:r");
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_NE(First(runs[1], u"wp:inline"), nullptr);
+    RefPtr<Data> saved = package->SaveToData();
+    ASSERT_TRUE(saved);
+    Ref<DOCXDocument> again = DOCXDocument::Create();
+    ASSERT_TRUE(again->ReadFromData(Ref<Data>(*saved)));
+    Ref<String> id = String::CreateFromUTF8Lossy(Attr(blip, "r:embed"));
+    Relationship* relationship = again->GetMainPartRelationships()->FindRelationshipForID(id.get());
+    ASSERT_NE(relationship, nullptr);
+    Ref<String> media = String::Create(u"word/" + std::u16string(relationship->GetTarget()->View()));
+    EXPECT_NE(again->GetZipFile()->FindZippedFile(media.get()), nullptr);
     // Plain strings: one paragraph per line.
     ASSERT_TRUE(package->SetFloatingShapeText(paragraph.get(), 0, String::Create(u"a\nb").get()));
     EXPECT_EQ(All(content, u"w:p").size(), 2u);
     // No drawing at the offset: nothing.
     EXPECT_FALSE(package->SetFloatingShapeText(paragraph.get(), 1, String::Create(u"x").get()));
+}
+
+TEST(DOCXDrawingWrite, UnusualDrawingsTakeWhatTheyCanAndNoMore)
+{
+    const std::string chart
+        = "<w:drawing><wp:anchor behindDoc=\"0\" relativeHeight=\"1\"><wp:simplePos x=\"0\" y=\"0\"/>"
+          "<wp:positionH relativeFrom=\"column\"><wp:posOffset>0</wp:posOffset></wp:positionH><wp:positionV "
+          "relativeFrom=\"paragraph\"><wp:posOffset>0</wp:posOffset></wp:positionV><wp:extent cx=\"1\" cy=\"1\"/>"
+          "<wp:wrapNone/><wp:docPr id=\"3\" name=\"C\"/><a:graphic><a:graphicData "
+          "uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart "
+          "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" r:id=\"rId9\"/></a:graphicData>"
+          "</a:graphic></wp:anchor></w:drawing>";
+    const std::string choiceWithoutDrawing = "<mc:AlternateContent><mc:Choice Requires=\"wps\"><w:t>x</w:t>"
+                                             "</mc:Choice><mc:Fallback>"
+        + kVMLShape + "</mc:Fallback></mc:AlternateContent>";
+    Ref<DOCXDocument> package = Package(InParagraph(chart) + InParagraph(choiceWithoutDrawing));
+    Ref<DOCXDocumentObject> canvas = Block(*package, 0), alternate = Block(*package, 1);
+    // Anchor-level edits reach a chart's frame.
+    ASSERT_TRUE(package->SetFloatingItemAnchorAbsoluteLeft(canvas.get(), 2, 1, 2));
+    ASSERT_TRUE(package->SetFloatingItemBelowText(canvas.get(), 2, true));
+    ASSERT_TRUE(DOCXModifier::SetFloatingItemWrapType(package.get(), canvas.get(), 2, 1));
+    ASSERT_TRUE(package->SetFloatingItemAnchorAbsoluteHeight(canvas.get(), 2, 1));
+    EXPECT_EQ(Attr(First(canvas->GetElement(), u"wp:extent"), "cy"), "914400");
+    // Its graphic is not rewritten: those edits answer false, XML untouched.
+    std::string before = Serialize(canvas->GetElement());
+    EXPECT_FALSE(package->SetFloatingItemFillColor(canvas.get(), 2, 0xFF0000FF));
+    EXPECT_FALSE(package->SetFloatingItemRotation(canvas.get(), 2, 1));
+    EXPECT_FALSE(package->SetFloatingShapeText(canvas.get(), 2, String::Create(u"x").get()));
+    EXPECT_EQ(Serialize(canvas->GetElement()), before);
+    // A Choice without a drawing: the fallback takes the edit alone.
+    ASSERT_TRUE(package->SetFloatingItemAnchorAbsoluteLeft(alternate.get(), 2, 1, 2));
+    EXPECT_NE(
+        Attr(First(alternate->GetElement(), u"v:rect"), "style").find("margin-left:72.000000pt"), std::string::npos);
+    EXPECT_EQ(TagText(First(First(alternate->GetElement(), u"mc:Choice"), u"w:t")), "x");
 }
 
 // ---- Read back through the model reader ----
