@@ -21,10 +21,12 @@ def pictures(count, size):
             state ^= state >> 17
             state ^= (state << 5) & 0xFFFFFFFF
             body[k] = state & 0xFF
-        ihdr = struct.pack(">IIBBBBB", 96, 64, 8, 2, 0, 0, 0)
-        head = b"\x89PNG\r\n\x1a\n" + struct.pack(">I", 13) + b"IHDR" + ihdr + struct.pack(
-            ">I", zlib.crc32(b"IHDR" + ihdr) & 0xFFFFFFFF)
-        result.append(head + bytes(body[len(head):]))
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+        head = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 96, 64, 8, 2, 0, 0, 0))
+        # The random bytes as the picture data, to the same total size.
+        result.append(head + chunk(b"IDAT", bytes(body[:size - len(head) - 24])) + chunk(b"IEND", b""))
     return result
 
 

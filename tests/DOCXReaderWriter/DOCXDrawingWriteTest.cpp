@@ -316,6 +316,13 @@ TEST(DOCXDrawingWrite, PicturesWriteTheirBodyInSchemaOrder)
     EXPECT_NE(First(paragraphTag->GetSubTag(0), u"wp:anchor"), nullptr);
     EXPECT_NE(First(paragraphTag->GetSubTag(2), u"wp:inline"), nullptr);
     EXPECT_NE(First(paragraphTag->GetSubTag(2), u"w:noProof"), nullptr);
+    // The picture edits on a new floating picture.
+    ASSERT_TRUE(package->SetFloatingItemRotation(paragraph.get(), 0, std::numbers::pi / 2));
+    ASSERT_TRUE(package->SetFloatingItemBorder(paragraph.get(), 0, 0x336699FF, 0.75, 0, 1));
+    ASSERT_TRUE(package->SetFloatingItemOpacity(paragraph.get(), 0, 0.5));
+    EXPECT_EQ(Attr(First(anchor, u"a:xfrm"), "rot"), "5400000");
+    EXPECT_EQ(Attr(First(anchor, u"a:ln"), "w"), "9525");
+    EXPECT_EQ(Attr(First(anchor, u"a:alphaModFix"), "amt"), "50000");
 }
 
 TEST(DOCXDrawingWrite, APictureAtDrawingNumberThreeAddsItsMediaAndRelationship)
