@@ -178,6 +178,19 @@ void SetText(XMLTag* tag, std::u16string_view text)
 struct Prefixes {
     bool ok = true;
     std::u16string w, r, wp, wp14, a, pic, v, o, w10, mc;
+    // Declarations the root lacks: made by Declare, once the edit wrote
+    // something that needs them.
+    XMLTag* root = nullptr;
+    std::vector<std::pair<std::u16string, std::u16string_view>> pending;
+    void Declare()
+    {
+        for (const auto& [prefix, uri] : pending) {
+            Ref<String> name = String::Create(u"xmlns:" + prefix);
+            Ref<String> value = String::Create(uri);
+            root->AddAttributeEx(name.get(), value.get(), true, true);
+        }
+        pending.clear();
+    }
 
     std::u16string Name(const std::u16string& prefix, std::u16string_view local) const
     {
@@ -185,23 +198,29 @@ struct Prefixes {
     }
 };
 
-std::u16string BindPrefix(XMLTag* root, XMLNamespaceScope& scope, std::u16string_view uri, std::u16string_view usual,
-    bool allowDefault, bool& ok)
+std::u16string BindPrefix(
+    Prefixes& p, XMLNamespaceScope& scope, std::u16string_view uri, std::u16string_view usual, bool allowDefault)
 {
     std::u16string_view bound;
     if (scope.PrefixForURI(uri, bound) && (allowDefault || !bound.empty()))
         return std::u16string(bound);
     // The usual prefix, when free; another one otherwise.
+    auto taken = [&](const std::u16string& prefix) {
+        if (!scope.URIForPrefix(prefix).empty())
+            return true;
+        for (const auto& [pending, pendingURI] : p.pending) {
+            if (pending == prefix)
+                return true;
+        }
+        return false;
+    };
     std::u16string prefix(usual);
-    for (int n = 1; !scope.URIForPrefix(prefix).empty() && n < 100; ++n)
+    for (int n = 1; taken(prefix) && n < 100; ++n)
         prefix = std::u16string(usual) + Int(n);
-    if (!scope.URIForPrefix(prefix).empty()) {
-        ok = false;
-        return prefix;
-    }
-    AddAttr(root, u"xmlns:" + prefix, uri);
-    scope.Leave();
-    scope.Enter(*root);
+    if (taken(prefix))
+        p.ok = false;
+    else
+        p.pending.emplace_back(prefix, uri);
     return prefix;
 }
 
@@ -212,20 +231,21 @@ Prefixes PrefixesFor(XMLTag* root)
         p.ok = false;
         return p;
     }
+    p.root = root;
     XMLNamespaceScope scope;
     scope.Enter(*root);
-    p.w = BindPrefix(root, scope, NS::kWordprocessingML, u"w", true, p.ok);
-    // Attributes need a prefix: the relationship, VML and markup ones are
-    // never the default namespace here.
-    p.r = BindPrefix(root, scope, NS::kRelationships, u"r", false, p.ok);
-    p.wp = BindPrefix(root, scope, NS::kWordprocessingDrawing, u"wp", true, p.ok);
-    p.wp14 = BindPrefix(root, scope, NS::kWordprocessingDrawing2010, u"wp14", true, p.ok);
-    p.a = BindPrefix(root, scope, NS::kDrawingML, u"a", true, p.ok);
-    p.pic = BindPrefix(root, scope, NS::kPicture, u"pic", true, p.ok);
-    p.v = BindPrefix(root, scope, NS::kVML, u"v", true, p.ok);
-    p.o = BindPrefix(root, scope, NS::kVMLOffice, u"o", false, p.ok);
-    p.w10 = BindPrefix(root, scope, NS::kVMLWord, u"w10", true, p.ok);
-    p.mc = BindPrefix(root, scope, NS::kMarkupCompatibility, u"mc", true, p.ok);
+    p.w = BindPrefix(p, scope, NS::kWordprocessingML, u"w", true);
+    // Attributes need a prefix: the relationship and Office ones are never
+    // the default namespace here.
+    p.r = BindPrefix(p, scope, NS::kRelationships, u"r", false);
+    p.wp = BindPrefix(p, scope, NS::kWordprocessingDrawing, u"wp", true);
+    p.wp14 = BindPrefix(p, scope, NS::kWordprocessingDrawing2010, u"wp14", true);
+    p.a = BindPrefix(p, scope, NS::kDrawingML, u"a", true);
+    p.pic = BindPrefix(p, scope, NS::kPicture, u"pic", true);
+    p.v = BindPrefix(p, scope, NS::kVML, u"v", true);
+    p.o = BindPrefix(p, scope, NS::kVMLOffice, u"o", false);
+    p.w10 = BindPrefix(p, scope, NS::kVMLWord, u"w10", true);
+    p.mc = BindPrefix(p, scope, NS::kMarkupCompatibility, u"mc", true);
     return p;
 }
 
@@ -815,8 +835,10 @@ template <typename Edit> bool EditForms(DOCXDocument& package, DOCXDocumentObjec
     bool changed = false;
     for (const Form& form : at.forms)
         changed = edit(form, p) || changed;
-    if (changed)
+    if (changed) {
+        p.Declare();
         package.MarkPartChanged(at.tree);
+    }
     return changed;
 }
 
@@ -1010,7 +1032,7 @@ bool DOCXDocument::SetFloatingLineConnectorType(DOCXDocumentObject* element, uin
 {
     std::u16string_view name = type ? type->View() : std::u16string_view();
     return EditForms(*this, element, offset, [&](const Form& form, const Prefixes& p) {
-        if (!form.vml)
+        if (!form.vml || XMLNamespaceScope::LocalName(form.tag->NameView()) == u"group")
             return false;
         std::u16string attribute = p.Name(p.o, u"connectortype");
         if (name.empty())
@@ -1118,6 +1140,7 @@ bool AddPicture(DOCXDocument& package, DOCXDocumentObject* element, uint32_t off
     RefPtr<String> id = relationships->AddRelationship(type.get(), media.get());
     if (!id)
         return false;
+    p.Declare();
     XMLTag* run = NewRunAt(*paragraph, p, offset);
     AddNoProof(run, p);
     XMLTag* frame = Add(Add(run, p.Name(p.w, u"drawing")), p.Name(p.wp, left ? u"anchor" : u"inline"));
@@ -1331,6 +1354,7 @@ bool AddBreak(DOCXDocument& package, DOCXDocumentObject* element, uint32_t offse
     Prefixes p = PrefixesFor(element->GetXMLDocument()->GetRootTag());
     if (!p.ok)
         return false;
+    p.Declare();
     XMLTag* run = NewRunAt(*paragraph, p, offset);
     AddAttr(Add(run, p.Name(p.w, u"br")), p.Name(p.w, u"type"), type);
     package.MarkPartChanged(element->GetXMLDocument());
@@ -1365,6 +1389,7 @@ XMLTag* DOCXDocument::DoAddShape(DOCXDocumentObject* element, uint32_t offset, i
     Prefixes p = PrefixesFor(tree->GetRootTag());
     if (!p.ok)
         return nullptr;
+    p.Declare();
     XMLTag* run = NewRunAt(*paragraph, p, offset);
     AddNoProof(run, p);
     DOCXVMLShapes::Names names { p.w, p.v, p.o, p.w10 };
@@ -1418,7 +1443,7 @@ bool DOCXDocument::SetVMLAdjustment(DOCXDocumentObject* element, uint32_t offset
 {
     int32_t value = static_cast<int32_t>(std::trunc(std::clamp(fraction, -1e5, 1e5) * 21600));
     return EditForms(*this, element, offset, [&](const Form& form, const Prefixes&) {
-        if (!form.vml)
+        if (!form.vml || XMLNamespaceScope::LocalName(form.tag->NameView()) == u"group")
             return false;
         std::u16string adj = AttrText(form.tag, u"adj");
         std::u16string text = Int(value);

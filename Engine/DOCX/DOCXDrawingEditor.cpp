@@ -815,6 +815,23 @@ bool DOCXDrawingEditor::SetFillOpacity(const Shape& shape, double opacity)
         SetVMLOpacity(GetOrCreateChild(NodeOf(shape), V(u"fill")).tag, opacity);
         return true;
     }
+    if (shape.kind == ShapeKind::kPicture) {
+        // A picture's transparency is its blip's: a fixed alpha, none at
+        // full strength.
+        XMLTag* fillTag = FindChild(NodeOf(shape), PIC(u"blipFill"));
+        XMLTag* blip = fillTag ? FindChild(Into(shape.scope, fillTag), A(u"blip")) : nullptr;
+        if (!blip)
+            return false;
+        Here inBlip = Into(Into(shape.scope, fillTag).scope, blip);
+        if (opacity >= 1) {
+            DeleteChildren(inBlip, { A(u"alphaModFix") });
+        } else {
+            Here modulation = GetOrCreateChild(inBlip, A(u"alphaModFix"));
+            int64_t amount = static_cast<int64_t>(std::trunc(std::max(opacity, 0.0) * 100000));
+            SetAttribute(modulation.tag, KSTR("amt"), IntegerText(amount));
+        }
+        return true;
+    }
     if (!HasOwnLook(shape))
         return false;
     int32_t alpha = AlphaFromOpacity(opacity);
@@ -989,9 +1006,8 @@ bool DOCXDrawingEditor::SetTextAnchor(const Shape& shape, int alignment)
     if (alignment < 0 || alignment > 2)
         return false;
     if (shape.kind == ShapeKind::kVML) {
-        XMLTag* textBox = FindChild(NodeOf(shape), V(u"textbox"));
-        if (!textBox)
-            return false;
+        // The text box is made when missing, as the text's is.
+        XMLTag* textBox = GetOrCreateChild(NodeOf(shape), V(u"textbox")).tag;
         SetStyleValue(textBox, u"v-text-anchor", kVMLAnchors[alignment]);
         return true;
     }
