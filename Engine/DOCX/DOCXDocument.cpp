@@ -524,7 +524,7 @@ RefPtr<MutableArray> DOCXDocument::GetSaveZipFiles()
 
 bool DOCXDocument::AddFormatZipFiles(MutableArray& files)
 {
-    if (!AddPartZipFile(m_pMainDocumentPart.get(), files))
+    if (!AddPartZipFile(m_pMainDocumentPart.get(), files) || !AddMediaZipFiles(files))
         return false;
     if (Relationships* relationships = GetMainPartRelationships(); relationships && relationships->GetXMLDocument()) {
         RefPtr<String> relsName = RelsNameForPart(GetMainPartName());
@@ -613,8 +613,9 @@ bool DOCXDocument::SetFloatingLineConnectionPoint(DOCXDocumentObject* element, u
     if (!AllFinite({ value }))
         return false;
     int32_t adjustment = DOCXDrawingEditor::ClampToInt32(value * 100000);
-    return EditDrawing(*this, element, offset,
+    bool changed = EditDrawing(*this, element, offset,
         [&](const Shape& shape) { return DOCXDrawingEditor::SetPresetAdjustment(shape, {}, {}, adjustment, false); });
+    return SetVMLAdjustment(element, offset, value, true) || changed;
 }
 
 bool DOCXDocument::SetFloatingRectangleRoundedCorners(
@@ -624,10 +625,11 @@ bool DOCXDocument::SetFloatingRectangleRoundedCorners(
         return false;
     // roundRect pins its adjust value to 0..50000 (half the shorter side).
     int32_t adjustment = flag ? static_cast<int32_t>(std::round(std::clamp(ratio, 0.0, 1.0) * 50000)) : 0;
-    return EditDrawing(*this, element, offset, [&](const Shape& shape) {
+    bool changed = EditDrawing(*this, element, offset, [&](const Shape& shape) {
         return DOCXDrawingEditor::SetPresetAdjustment(
             shape, { u"rect", u"roundRect" }, flag ? u"roundRect" : u"rect", adjustment, !flag);
     });
+    return SetVMLRoundedCorners(element, offset, flag, ratio) || changed;
 }
 
 bool DOCXDocument::SetFloatingTriangleApexRatio(DOCXDocumentObject* element, uint32_t offset, double ratio)
@@ -636,10 +638,11 @@ bool DOCXDocument::SetFloatingTriangleApexRatio(DOCXDocumentObject* element, uin
         return false;
     // The apex lies on the base's width: 0..100000.
     int32_t adjustment = static_cast<int32_t>(std::round(std::clamp(ratio, 0.0, 1.0) * 100000));
-    return EditDrawing(*this, element, offset, [&](const Shape& shape) {
+    bool changed = EditDrawing(*this, element, offset, [&](const Shape& shape) {
         return DOCXDrawingEditor::SetPresetAdjustment(
             shape, { u"triangle", u"rtTriangle" }, u"triangle", adjustment, false);
     });
+    return SetVMLAdjustment(element, offset, std::clamp(ratio, 0.0, 1.0), false) || changed;
 }
 
 bool DOCXDocument::SetFloatingShapeTextAlignment(DOCXDocumentObject* element, uint32_t offset, int alignment)
@@ -662,17 +665,6 @@ bool DOCXDocument::SetFloatingItemPreset(DOCXDocumentObject* element, uint32_t o
         *this, element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetPreset(shape, *preset); });
 }
 
-bool DOCXDocument::SetFloatingShapeText(DOCXDocumentObject* element, uint32_t offset, Object* textDocument)
-{
-    // Only plain text can be written for now: the shape text document model
-    // is not there yet.
-    String* text = DynamicCast<String>(textDocument);
-    if (!text)
-        return false;
-    return EditDrawing(
-        *this, element, offset, [&](const Shape& shape) { return DOCXDrawingEditor::SetText(shape, *text); });
-}
-
 // ---- Mirror calls of sections, lists, fields and notes ----
 
 void DOCXDocument::RegisterObject(Object* box)
@@ -689,21 +681,6 @@ void DOCXDocument::RegisterObject(Object* box)
 // ---- Formatting and structure edits ----
 
 bool DOCXDocument::SetParagraphInitialCharacterStyle(DOCXDocumentObject*, const CharacterStyle*, bool)
-{
-    return false;
-}
-
-RefPtr<Object> DOCXDocument::AddSectionBreak(DOCXDocumentObject*, uint32_t, const char*)
-{
-    return nullptr;
-}
-
-bool DOCXDocument::AddPageBreak(DOCXDocumentObject*, uint32_t)
-{
-    return false;
-}
-
-bool DOCXDocument::AddColumnBreak(DOCXDocumentObject*, uint32_t)
 {
     return false;
 }

@@ -24,9 +24,12 @@
 #include "Engine/DOCX/DOCXPart.h"
 #include "Engine/DOCX/DOCXStyles.h"
 #include "Engine/OpenXML/OpenXMLDocument.h"
+#include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelmo {
@@ -37,6 +40,7 @@ class ParagraphStyleBase;
 class CharacterStyle;
 class TabInfo;
 class Date;
+class ImageAttributes1;
 
 class DOCXDocument : public OpenXMLDocument {
 public:
@@ -73,6 +77,74 @@ public:
     virtual bool SetFloatingShapeText(DOCXDocumentObject* element, uint32_t offset, Object* textDocument);
     // Marks a rectangle as a text box, or as a plain shape.
     virtual bool SetFloatingRectangleTextBox(DOCXDocumentObject* element, uint32_t offset, bool flag);
+
+    // ---- Pictures, shapes and floating placement ----
+    // Each finds the drawing at the offset and writes every form it has
+    // (DrawingML, VML, each branch of an "mc:AlternateContent"); false
+    // when nothing was written. Lengths are inches, fractions 0 to 1;
+    // alignment and relative-to codes are the floating item's placement
+    // codes. Values that are not finite are refused.
+    virtual bool SetFloatingItemAnchorHorizontalAlignment(
+        DOCXDocumentObject* element, uint32_t offset, int alignment, int relativeTo);
+    virtual bool SetFloatingItemAnchorVerticalAlignment(
+        DOCXDocumentObject* element, uint32_t offset, int alignment, int relativeTo);
+    virtual bool SetFloatingItemAnchorAbsoluteLeft(
+        DOCXDocumentObject* element, uint32_t offset, double inches, int relativeTo);
+    virtual bool SetFloatingItemAnchorAbsoluteTop(
+        DOCXDocumentObject* element, uint32_t offset, double inches, int relativeTo);
+    // inches is the absolute fallback beside the percentage.
+    virtual bool SetFloatingItemAnchorPercentageLeft(
+        DOCXDocumentObject* element, uint32_t offset, double fraction, int relativeTo, double inches);
+    virtual bool SetFloatingItemAnchorPercentageTop(
+        DOCXDocumentObject* element, uint32_t offset, double fraction, int relativeTo, double inches);
+    virtual bool SetFloatingItemAnchorAbsoluteWidth(DOCXDocumentObject* element, uint32_t offset, double inches);
+    virtual bool SetFloatingItemAnchorAbsoluteHeight(DOCXDocumentObject* element, uint32_t offset, double inches);
+    virtual bool SetFloatingItemAnchorPercentageWidth(
+        DOCXDocumentObject* element, uint32_t offset, double fraction, int relativeTo, double inches);
+    virtual bool SetFloatingItemAnchorPercentageHeight(
+        DOCXDocumentObject* element, uint32_t offset, double fraction, int relativeTo, double inches);
+    // wrap is a DrawingML wrap element name ("wp:wrapSquare",
+    // "wp:wrapTopAndBottom", "wp:wrapNone"...) or a VML "w10:wrap" type
+    // ("square", "topAndBottom"; none removes it); either names the same
+    // wrapping in the other form. wrapText goes to DrawingML only.
+    virtual bool SetFloatingItemWrapType(
+        DOCXDocumentObject* element, uint32_t offset, const String* wrap, const String* wrapText);
+    virtual bool SetFloatingItemBelowText(DOCXDocumentObject* element, uint32_t offset, bool belowText);
+    virtual bool SetFloatingItemZOrder(DOCXDocumentObject* element, uint32_t offset, uint32_t order, bool belowText);
+    virtual bool DeleteFloatingItem(DOCXDocumentObject* element, uint32_t offset);
+    // A connector's VML "o:connectortype" ("straight", "elbow", "curved";
+    // none removes it).
+    virtual bool SetFloatingLineConnectorType(DOCXDocumentObject* element, uint32_t offset, const String* type);
+    // Pictures (ImageAttributes1): a new run with the picture's drawing,
+    // its media part (stored as it is) and image relationship. PNG and
+    // JPEG only; any other kind is refused.
+    virtual bool InsertImage(DOCXDocumentObject* element, uint32_t offset, ImageAttributes1* picture);
+    virtual bool AddFloatingImage(
+        DOCXDocumentObject* element, uint32_t offset, double left, double top, ImageAttributes1* picture);
+    virtual bool SetImageWidth(DOCXDocumentObject* element, uint32_t offset, double inches);
+    virtual bool SetImageHeight(DOCXDocumentObject* element, uint32_t offset, double inches);
+    // A new VML shape in its own run: kind 3 line, 4 elbow connector, 5
+    // curved connector, 6 ellipse, 7 triangle, 8 rectangle, 11 diamond, 12
+    // pentagon, 13 hexagon, 14 octagon, and the preset shapes 9 and 16 to
+    // 52. Answers the new "w:pict", none for a kind that names no shape.
+    XMLTag* DoAddShape(DOCXDocumentObject* element, uint32_t offset, int kind, bool isInline, double left, double top,
+        double width, double height);
+    // The next id for a "wp:docPr" or VML shape: past every id the package
+    // held when first asked, never one in use.
+    uint32_t GetNextDrawingID();
+    // VML "style" values: declarations split at ";" outside double quotes,
+    // each at its first ":". Set replaces every declaration of the name (or
+    // appends one); Clear removes them. Other declarations keep their text
+    // and order; empty ones are dropped; names compare without the white
+    // space around them.
+    static std::u16string SetStyle(std::u16string_view style, std::u16string_view name, std::u16string_view value);
+    static std::u16string ClearStyle(std::u16string_view style, std::u16string_view name);
+    // The main part's relationships, made when missing, marked for saving.
+    Relationships* GetMainPartRelationshipsForEdit();
+    // A new media entry beside the main part ("media/img<number>.png" or
+    // ".jpeg", another name when that one is taken) with the picture
+    // extensions' content types; answers its target from the main part.
+    Ref<String> AddMedia(uint32_t number, bool png, Data* bytes);
 
     // Right to left, mirrored from the document tree: "w:bidi" of the
     // paragraph or of the section the paragraph is in, "w:bidiVisual" of
@@ -308,6 +380,12 @@ public:
 
 protected:
     DOCXDocument() = default;
+    // The VML forms of the geometry edits: "v:rect" and "v:roundrect" with
+    // "arcsize"; "adj" set whole, or its first value only.
+    bool SetVMLRoundedCorners(DOCXDocumentObject* element, uint32_t offset, bool flag, double ratio);
+    bool SetVMLAdjustment(DOCXDocumentObject* element, uint32_t offset, double fraction, bool firstOnly);
+    // The new media entries, after the parts.
+    bool AddMediaZipFiles(MutableArray& files);
 
     bool ReadFormatParts() override;
     bool AddFormatZipFiles(MutableArray& files) override;
@@ -356,6 +434,11 @@ private:
     std::vector<std::pair<const Object*, RefPtr<DOCXListNum>>> m_listNums;
     // The themes as read, to tell a theme added or replaced since.
     std::vector<const OXMLTheme*> m_readThemes;
+    // Media added by picture edits, written at save as they are.
+    std::vector<std::pair<Ref<String>, RefPtr<Data>>> m_addedMedia;
+    // Drawing ids in use ("wp:docPr" ids, VML shape numbers), read once.
+    std::vector<uint32_t> m_usedDrawingIDs;
+    bool m_bDrawingIDsRead = false;
     // Boxes pointing at this package's elements (RegisterObject).
     std::vector<RefPtr<Object>> m_registeredObjects;
     // Header and footer parts held for the model (GetHeaderFooterTree).

@@ -1,5 +1,6 @@
 #include "Engine/DOCX/DOCXDrawingEditor.h"
 
+#include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/DOCX/DOCXHelper.h"
 
 #include "Engine/Base/XML/XMLHelper.h"
@@ -357,71 +358,20 @@ bool HasOwnLook(const DOCXDrawingEditor::Shape& shape)
 
 // VML ------------------------------------------------------------------------
 
-// The declarations of a VML "style" attribute, in order.
-struct StyleDeclaration {
-    std::u16string name;
-    std::u16string value;
-};
-
-std::u16string_view Trim(std::u16string_view text)
-{
-    while (!text.empty() && XMLHelper::IsWhiteSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && XMLHelper::IsWhiteSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::vector<StyleDeclaration> ReadStyle(const XMLTag* tag)
-{
-    std::vector<StyleDeclaration> result;
-    RefPtr<String> style = tag->GetUnquotedAttributeValue(KSTR("style"));
-    if (!style)
-        return result;
-    std::u16string_view rest = style->View();
-    while (!rest.empty()) {
-        // A ";" inside double quotes (a quoted font name) is not a separator.
-        size_t end = 0;
-        for (bool quoted = false; end < rest.size() && (quoted || rest[end] != u';'); ++end) {
-            if (rest[end] == u'"')
-                quoted = !quoted;
-        }
-        if (end == rest.size())
-            end = std::u16string_view::npos;
-        std::u16string_view item = rest.substr(0, end);
-        rest = end == std::u16string_view::npos ? std::u16string_view() : rest.substr(end + 1);
-        size_t colon = item.find(u':');
-        if (colon == std::u16string_view::npos) {
-            if (!Trim(item).empty())
-                result.push_back({ std::u16string(Trim(item)), std::u16string() });
-            continue;
-        }
-        result.push_back({ std::u16string(Trim(item.substr(0, colon))), std::u16string(Trim(item.substr(colon + 1))) });
-    }
-    return result;
-}
-
 std::u16string GetStyleValue(const XMLTag* tag, std::u16string_view name)
 {
     RefPtr<String> style = tag->GetUnquotedAttributeValue(KSTR("style"));
     return style ? DOCXHelper::GetStyleValue(name, style->View()).value_or(std::u16string()) : std::u16string();
 }
 
-// Sets one declaration (an empty value removes it), keeping the others.
+// Sets one declaration (an empty value removes it), keeping the others,
+// through the package's one style writer.
 void SetStyleValue(XMLTag* tag, std::u16string_view name, std::u16string_view value)
 {
-    std::vector<StyleDeclaration> declarations = ReadStyle(tag);
-    std::erase_if(declarations, [&](const StyleDeclaration& declaration) { return declaration.name == name; });
-    if (!value.empty())
-        declarations.push_back({ std::u16string(name), std::u16string(value) });
-    std::u16string text;
-    for (const StyleDeclaration& declaration : declarations) {
-        if (!text.empty())
-            text += u';';
-        text += declaration.name;
-        if (!declaration.value.empty())
-            text += u':' + declaration.value;
-    }
+    RefPtr<String> style = tag->GetUnquotedAttributeValue(KSTR("style"));
+    std::u16string_view old = style ? style->View() : std::u16string_view();
+    std::u16string text
+        = value.empty() ? DOCXDocument::ClearStyle(old, name) : DOCXDocument::SetStyle(old, name, value);
     if (text.empty())
         DeleteAttribute(tag, KSTR("style"));
     else
@@ -664,9 +614,9 @@ bool FindDescendant(const Here& root, const Name& name, Here& found)
     return false;
 }
 
-// Replaces the content of a "w:txbxContent" by one paragraph per line,
-// keeping the first paragraph's properties and its first run's.
-void FillTextBox(const Here& content, const String& text)
+// Replaces the content of a "w:txbxContent" by the paragraphs, keeping the
+// first paragraph's properties and its first run's.
+void FillTextBox(const Here& content, const std::vector<DOCXDrawingEditor::TextParagraph>& paragraphs)
 {
     RefPtr<XMLTag> paragraphProperties;
     RefPtr<XMLTag> runProperties;
@@ -681,19 +631,58 @@ void FillTextBox(const Here& content, const String& text)
         }
     }
     content.tag->DeleteAllSubTags();
-    for (std::u16string_view line : SplitLines(text.View())) {
+    for (const DOCXDrawingEditor::TextParagraph& text : paragraphs) {
         Here paragraph = CreateChild(content, W(u"p"));
         if (paragraphProperties)
             paragraph.tag->AddTag(*paragraphProperties, false);
-        if (line.empty())
-            continue;
-        Here run = CreateChild(paragraph, W(u"r"));
-        if (runProperties)
-            run.tag->AddTag(*runProperties, false);
-        XMLTag* textTag = CreateChild(run, W(u"t")).tag;
-        SetAttribute(textTag, KSTR("xml:space"), u"preserve");
-        Ref<String> value = String::Create(line);
-        textTag->SetCText(value.get());
+        for (const DOCXDrawingEditor::TextRun& piece : text) {
+            if (piece.text.empty())
+                continue;
+            Here run = CreateChild(paragraph, W(u"r"));
+            if (runProperties || piece.bold || piece.italic || piece.underline) {
+                Here properties { nullptr, {} };
+                if (runProperties) {
+                    Ref<XMLTag> copy = runProperties->Clone();
+                    XMLTag* kept = copy.get();
+                    run.tag->AddTag(std::move(copy), true);
+                    properties = Into(run.scope, kept);
+                } else {
+                    properties = CreateChild(run, W(u"rPr"));
+                }
+                // Bold, italic and underline in their schema order, the
+                // copied ones replaced.
+                DeleteChildren(properties, { W(u"b"), W(u"i"), W(u"u") });
+                uint32_t at = 0;
+                for (uint32_t i = 0; i < properties.tag->GetSubTagCount(); ++i) {
+                    if (IsOneOf(properties.scope, *properties.tag->GetSubTag(i), { W(u"rStyle"), W(u"rFonts") }))
+                        at = i + 1;
+                }
+                if (piece.bold)
+                    CreateChild(properties, W(u"b"), at++);
+                if (piece.italic)
+                    CreateChild(properties, W(u"i"), at++);
+                if (piece.underline) {
+                    uint32_t index = properties.tag->GetSubTagCount();
+                    for (uint32_t i = 0; i < properties.tag->GetSubTagCount(); ++i) {
+                        if (IsOneOf(properties.scope, *properties.tag->GetSubTag(i),
+                                { W(u"effect"), W(u"bdr"), W(u"shd"), W(u"fitText"), W(u"vertAlign"), W(u"rtl"),
+                                    W(u"cs"), W(u"em"), W(u"lang"), W(u"eastAsianLayout"), W(u"specVanish"),
+                                    W(u"oMath") })) {
+                            index = i;
+                            break;
+                        }
+                    }
+                    XMLTag* underline = CreateChild(properties, W(u"u"), index).tag;
+                    std::u16string_view prefix = XMLNamespaceScope::Prefix(underline->NameView());
+                    Ref<String> name = String::Create(std::u16string(prefix.empty() ? u"w" : prefix) + u":val");
+                    SetAttribute(underline, name.get(), u"single");
+                }
+            }
+            XMLTag* textTag = CreateChild(run, W(u"t")).tag;
+            SetAttribute(textTag, KSTR("xml:space"), u"preserve");
+            Ref<String> value = String::Create(piece.text);
+            textTag->SetCText(value.get());
+        }
     }
 }
 
@@ -824,6 +813,23 @@ bool DOCXDrawingEditor::SetFillOpacity(const Shape& shape, double opacity)
 {
     if (shape.kind == ShapeKind::kVML) {
         SetVMLOpacity(GetOrCreateChild(NodeOf(shape), V(u"fill")).tag, opacity);
+        return true;
+    }
+    if (shape.kind == ShapeKind::kPicture) {
+        // A picture's transparency is its blip's: a fixed alpha, none at
+        // full strength.
+        XMLTag* fillTag = FindChild(NodeOf(shape), PIC(u"blipFill"));
+        XMLTag* blip = fillTag ? FindChild(Into(shape.scope, fillTag), A(u"blip")) : nullptr;
+        if (!blip)
+            return false;
+        Here inBlip = Into(Into(shape.scope, fillTag).scope, blip);
+        if (opacity >= 1) {
+            DeleteChildren(inBlip, { A(u"alphaModFix") });
+        } else {
+            Here modulation = GetOrCreateChild(inBlip, A(u"alphaModFix"));
+            int64_t amount = static_cast<int64_t>(std::trunc(std::max(opacity, 0.0) * 100000));
+            SetAttribute(modulation.tag, KSTR("amt"), IntegerText(amount));
+        }
         return true;
     }
     if (!HasOwnLook(shape))
@@ -1000,9 +1006,8 @@ bool DOCXDrawingEditor::SetTextAnchor(const Shape& shape, int alignment)
     if (alignment < 0 || alignment > 2)
         return false;
     if (shape.kind == ShapeKind::kVML) {
-        XMLTag* textBox = FindChild(NodeOf(shape), V(u"textbox"));
-        if (!textBox)
-            return false;
+        // The text box is made when missing, as the text's is.
+        XMLTag* textBox = GetOrCreateChild(NodeOf(shape), V(u"textbox")).tag;
         SetStyleValue(textBox, u"v-text-anchor", kVMLAnchors[alignment]);
         return true;
     }
@@ -1027,10 +1032,18 @@ bool DOCXDrawingEditor::SetTextBox(const Shape& shape, bool flag)
 
 bool DOCXDrawingEditor::SetText(const Shape& shape, const String& text)
 {
+    std::vector<TextParagraph> paragraphs;
+    for (std::u16string_view line : SplitLines(text.View()))
+        paragraphs.push_back({ TextRun { std::u16string(line), false, false, false } });
+    return SetParagraphs(shape, paragraphs);
+}
+
+bool DOCXDrawingEditor::SetParagraphs(const Shape& shape, const std::vector<TextParagraph>& paragraphs)
+{
     Here textBox { nullptr, {} };
     if (shape.kind == ShapeKind::kVML) {
-        if (XMLTag* found = FindChild(NodeOf(shape), V(u"textbox")))
-            textBox = Into(shape.scope, found);
+        // A new shape has no text box yet.
+        textBox = GetOrCreateChild(NodeOf(shape), V(u"textbox"));
     } else if (shape.kind == ShapeKind::kShape) {
         // A linked text box shows another shape's text.
         if (FindChild(NodeOf(shape), WPS(u"linkedTxbx")))
@@ -1039,7 +1052,7 @@ bool DOCXDrawingEditor::SetText(const Shape& shape, const String& text)
     }
     if (!textBox.tag)
         return false;
-    FillTextBox(GetOrCreateChild(textBox, W(u"txbxContent")), text);
+    FillTextBox(GetOrCreateChild(textBox, W(u"txbxContent")), paragraphs);
     return true;
 }
 

@@ -27,6 +27,7 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kelmo {
@@ -79,6 +80,14 @@ public:
     static bool SetTextBox(const Shape& shape, bool flag);
     // One paragraph per line of the text.
     static bool SetText(const Shape& shape, const String& text);
+    // The text box's paragraphs replaced (a VML shape gets a "v:textbox"
+    // when it has none): one "w:p" per paragraph, one "w:r" per run.
+    struct TextRun {
+        std::u16string text;
+        bool bold = false, italic = false, underline = false;
+    };
+    using TextParagraph = std::vector<TextRun>;
+    static bool SetParagraphs(const Shape& shape, const std::vector<TextParagraph>& paragraphs);
 };
 
 } // namespace kelmo

@@ -5,6 +5,7 @@
 // (DOCXDocument), with the paragraph element as a DOCXDocumentObject. An
 // element of another kind, or no package, writes nothing.
 
+#include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/DOCX/DOCXParagraph.h"
 #include "Engine/DOCXReaderWriter/DOCXListWriter.h"
@@ -115,6 +116,110 @@ public:
     {
         DOCXDocumentObject* e = ElementOf(element);
         return e && m_pDOCXDocument->SetFloatingRectangleTextBox(e, offset, flag);
+    }
+    bool SetFloatingItemAnchorHorizontalAlignment(
+        Object* element, uint32_t offset, int alignment, int relativeTo) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingItemAnchorHorizontalAlignment(e, offset, alignment, relativeTo);
+    }
+    bool SetFloatingItemAnchorVerticalAlignment(
+        Object* element, uint32_t offset, int alignment, int relativeTo) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingItemAnchorVerticalAlignment(e, offset, alignment, relativeTo);
+    }
+    bool SetFloatingItemAnchorAbsoluteLeft(Object* element, uint32_t offset, double inches, int relativeTo) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingItemAnchorAbsoluteLeft(e, offset, inches, relativeTo);
+    }
+    bool SetFloatingItemAnchorAbsoluteTop(Object* element, uint32_t offset, double inches, int relativeTo) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingItemAnchorAbsoluteTop(e, offset, inches, relativeTo);
+    }
+    bool SetFloatingItemAnchorPercentageLeft(
+        Object* element, uint32_t offset, double fraction, int relativeTo, double inches) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingItemAnchorPercentageLeft(e, offset, fraction, relativeTo, inches);
+    }
+    bool SetFloatingItemAnchorPercentageTop(
+        Object* element, uint32_t offset, double fraction, int relativeTo, double inches) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingItemAnchorPercentageTop(e, offset, fraction, relativeTo, inches);
+    }
+    bool SetFloatingItemAnchorAbsoluteWidth(Object* element, uint32_t offset, double inches) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingItemAnchorAbsoluteWidth(e, offset, inches);
+    }
+    bool SetFloatingItemAnchorAbsoluteHeight(Object* element, uint32_t offset, double inches) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingItemAnchorAbsoluteHeight(e, offset, inches);
+    }
+    bool SetFloatingItemAnchorPercentageWidth(
+        Object* element, uint32_t offset, double fraction, int relativeTo, double inches) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingItemAnchorPercentageWidth(e, offset, fraction, relativeTo, inches);
+    }
+    bool SetFloatingItemAnchorPercentageHeight(
+        Object* element, uint32_t offset, double fraction, int relativeTo, double inches) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingItemAnchorPercentageHeight(e, offset, fraction, relativeTo, inches);
+    }
+    bool SetFloatingItemWrapType(Object* element, uint32_t offset, int wrapType, int wrapText) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && DOCXModifier::SetFloatingItemWrapType(m_pDOCXDocument.get(), e, offset, wrapType, wrapText);
+    }
+    bool SetFloatingItemBelowText(Object* element, uint32_t offset, bool belowText) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingItemBelowText(e, offset, belowText);
+    }
+    bool SetFloatingItemZOrder(Object* element, uint32_t offset, uint32_t order, bool belowText) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingItemZOrder(e, offset, order, belowText);
+    }
+    bool DeleteFloatingItem(Object* element, uint32_t offset) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->DeleteFloatingItem(e, offset);
+    }
+    bool InsertImage(Object* element, uint32_t offset, Object* picture) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->InsertImage(e, offset, DynamicCast<ImageAttributes1>(picture));
+    }
+    bool AddFloatingImage(Object* element, uint32_t offset, double left, double top, Object* picture) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->AddFloatingImage(e, offset, left, top, DynamicCast<ImageAttributes1>(picture));
+    }
+    bool SetImageWidth(Object* element, uint32_t offset, double inches) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetImageWidth(e, offset, inches);
+    }
+    bool SetImageHeight(Object* element, uint32_t offset, double inches) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetImageHeight(e, offset, inches);
+    }
+    bool AddShape(Object* element, uint32_t offset, int shapeType, bool isInline, double left, double top, double width,
+        double height) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e
+            && DOCXModifier::DoAddShape(
+                m_pDOCXDocument.get(), e, offset, shapeType, isInline, left, top, width, height);
     }
     bool SetSectionRTL(Object* element, bool value) override
     {

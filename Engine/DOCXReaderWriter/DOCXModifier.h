@@ -18,13 +18,24 @@ public:
     {
         return docx && docx->SetFloatingShapeText(element, offset, textDocument);
     }
-    // Writes the connector's preset for an engine connector type; an
-    // unknown type writes nothing.
-    static bool SetFloatingLineConnectorType(DOCXDocument* docx, DOCXDocumentObject* element, uint32_t offset, int type)
-    {
-        const String* preset = OpenXMLReaderWriter::PrstFromConnectorType(type);
-        return docx && preset && docx->SetFloatingItemPreset(element, offset, preset);
-    }
+    // Writes the connector's preset for an engine connector type, and the
+    // matching VML connector type; an unknown type writes nothing.
+    static bool SetFloatingLineConnectorType(
+        DOCXDocument* docx, DOCXDocumentObject* element, uint32_t offset, int type);
+
+    // Shapes of the shape chooser's kinds (3 to 52; 10 and 15 name none):
+    // a new run with the shape's VML, inline or floating at (left, top).
+    // Lengths are inches. None or false when nothing was written.
+    static bool InsertShape(
+        DOCXDocument* docx, DOCXDocumentObject* element, uint32_t offset, int shapeType, double width, double height);
+    static bool AddFloatingShape(DOCXDocument* docx, DOCXDocumentObject* element, uint32_t offset, int shapeType,
+        double left, double top, double width, double height);
+    static XMLTag* DoAddShape(DOCXDocument* docx, DOCXDocumentObject* element, uint32_t offset, int shapeType,
+        bool isInline, double left, double top, double width, double height);
+    // Wrap type 1 square on both sides (or the side wrapText names: 1 left,
+    // 2 right, 3 largest), 2 top and bottom, any other none.
+    static bool SetFloatingItemWrapType(
+        DOCXDocument* docx, DOCXDocumentObject* element, uint32_t offset, int wrapType, int wrapText = 0);
 };
 
 } // namespace kelmo

@@ -16,6 +16,7 @@
 #include "XLSXWorkbookFiles.h"
 
 #include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
@@ -269,7 +270,16 @@ int RunEdit(const std::vector<std::string>& args)
         }
         Ref<Document1> document = NewDOCXWordDocument(paper == "letter");
         EditWordDocument(*document, operations, dump);
-        Ref<Data> bytes = SaveFreshDOCX(*document, output);
+        // Picture and shape operations write into a package they made from
+        // the model: that one is saved, as an opened file's would be.
+        RefPtr<Data> kept;
+        if (DOCXReaderWriter::GetDOCXDocument(document.get())) {
+            Ref<ErrorOb> error = ErrorOb::Create();
+            kept = DOCXReaderWriter::DocumentToDOCXData(document.get(), error.get(), nullptr);
+            if (!kept)
+                throw CommandError { output + ": the package could not be written" };
+        }
+        Ref<Data> bytes = kept ? Ref<Data>(*kept) : SaveFreshDOCX(*document, output);
         WriteWholeFile(output, bytes->Span());
         return kExitOK;
     }

@@ -23,6 +23,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace kelmo::tool {
@@ -459,7 +461,27 @@ bool ApplyFormatOperation(DocumentBase& document, const WordOperation& operation
     }
     return true;
 }
+
+std::vector<std::pair<WordOperationHook, const char*>>& RegisteredOperations()
+{
+    static std::vector<std::pair<WordOperationHook, const char*>> hooks;
+    return hooks;
+}
+
+bool ApplyRegisteredOperation(DocumentBase& document, const WordOperation& operation)
+{
+    for (const auto& [hook, help] : RegisteredOperations()) {
+        if (hook(document, operation))
+            return true;
+    }
+    return false;
+}
 } // namespace
+
+WordOperationRegistration::WordOperationRegistration(WordOperationHook hook, const char* help)
+{
+    RegisteredOperations().emplace_back(hook, help);
+}
 
 Ref<DocumentBase> NewWordDocument()
 {
@@ -552,50 +574,53 @@ void ApplyWordOperation(DocumentBase& document, const std::string& text)
         std::u16string from = ParseText(operation, operation.words[1]);
         std::u16string to = ParseText(operation, operation.words[2]);
         ReplaceEverywhere(document, from, to);
-    } else if (!ApplyFormatOperation(document, operation)) {
+    } else if (!ApplyFormatOperation(document, operation) && !ApplyRegisteredOperation(document, operation)) {
         Refuse(operation, "unknown operation");
     }
 }
 
 std::string WordEditHelp()
 {
-    return "  insert P:OFF TEXT        TEXT at glyph OFF of paragraph P (kelmo text order,\n"
-           "                           from 0); TEXT in double quotes with \\r (a paragraph\n"
-           "                           mark), \\t, \\\" and \\\\\n"
-           "  delete P:OFF LEN         LEN glyphs from there (marks count one)\n"
-           "  overwrite P:OFF LEN TEXT the LEN glyphs replaced by TEXT, one undo step\n"
-           "  undo, redo               one step back or forward\n"
-           "  track on|off             record edits as tracked changes, or stop\n"
-           "  author NAME              whose edits follow (NAME a word or quoted)\n"
-           "  accept N, reject N       review object N (from 1, as dump tree lists them)\n"
-           "  accept-all, reject-all   every change, the last first, a step each\n"
-           "  comment P:OFF LEN TEXT   a comment over the LEN glyphs from there\n"
-           "  comment-text N TEXT      comment N's text replaced\n"
-           "  comment-delete N         comment N deleted\n"
-           "  replace OLD NEW          every occurrence of OLD (as find finds it) by NEW,\n"
-           "                           one step each\n"
-           "  format P:OFF LEN [replace] KEY=VALUE...\n"
-           "                           bold, italic, underline, strike, dstrike, caps,\n"
-           "                           smallcaps, hidden (1 or 0), vertical\n"
-           "                           (baseline|super|sub), size (points), font, color,\n"
-           "                           highlight (RRGGBB); replace clears what is not given\n"
-           "  paragraph P:OFF LEN [replace] KEY=VALUE...\n"
-           "                           align (left|center|right|justify|distribute),\n"
-           "                           left, right, first, before, after (inches, or\n"
-           "                           with pt), line (a multiple, or exact with pt)\n"
-           "  style P:OFF LEN NAME     the named paragraph style (NAME a word or quoted)\n"
-           "  list P:OFF LEN bullet|number|none\n"
-           "  indent P:OFF LEN, outdent P:OFF LEN\n"
-           "                           a list level, or the left margin by 0.5 in\n"
-           "  tab-add P:OFF POS [TYPE [LEADER]], tab-delete P:OFF POS\n"
-           "                           TYPE left|center|right|decimal|bar, LEADER\n"
-           "                           none|dot|hyphen|underscore\n"
-           "  columns P:OFF LEN COUNT  the sections' columns (1 to 12)\n"
-           "  section-break P:OFF TYPE continuous|nextColumn|nextPage|evenPage|oddPage\n"
-           "  section-break-delete P:OFF\n"
-           "  page-break P:OFF, column-break P:OFF\n"
-           "  footnote P:OFF TEXT, endnote P:OFF TEXT\n"
-           "  bookmark P:OFF LEN NAME, bookmark-delete NAME\n";
+    std::string help = "  insert P:OFF TEXT        TEXT at glyph OFF of paragraph P (kelmo text order,\n"
+                       "                           from 0); TEXT in double quotes with \\r (a paragraph\n"
+                       "                           mark), \\t, \\\" and \\\\\n"
+                       "  delete P:OFF LEN         LEN glyphs from there (marks count one)\n"
+                       "  overwrite P:OFF LEN TEXT the LEN glyphs replaced by TEXT, one undo step\n"
+                       "  undo, redo               one step back or forward\n"
+                       "  track on|off             record edits as tracked changes, or stop\n"
+                       "  author NAME              whose edits follow (NAME a word or quoted)\n"
+                       "  accept N, reject N       review object N (from 1, as dump tree lists them)\n"
+                       "  accept-all, reject-all   every change, the last first, a step each\n"
+                       "  comment P:OFF LEN TEXT   a comment over the LEN glyphs from there\n"
+                       "  comment-text N TEXT      comment N's text replaced\n"
+                       "  comment-delete N         comment N deleted\n"
+                       "  replace OLD NEW          every occurrence of OLD (as find finds it) by NEW,\n"
+                       "                           one step each\n"
+                       "  format P:OFF LEN [replace] KEY=VALUE...\n"
+                       "                           bold, italic, underline, strike, dstrike, caps,\n"
+                       "                           smallcaps, hidden (1 or 0), vertical\n"
+                       "                           (baseline|super|sub), size (points), font, color,\n"
+                       "                           highlight (RRGGBB); replace clears what is not given\n"
+                       "  paragraph P:OFF LEN [replace] KEY=VALUE...\n"
+                       "                           align (left|center|right|justify|distribute),\n"
+                       "                           left, right, first, before, after (inches, or\n"
+                       "                           with pt), line (a multiple, or exact with pt)\n"
+                       "  style P:OFF LEN NAME     the named paragraph style (NAME a word or quoted)\n"
+                       "  list P:OFF LEN bullet|number|none\n"
+                       "  indent P:OFF LEN, outdent P:OFF LEN\n"
+                       "                           a list level, or the left margin by 0.5 in\n"
+                       "  tab-add P:OFF POS [TYPE [LEADER]], tab-delete P:OFF POS\n"
+                       "                           TYPE left|center|right|decimal|bar, LEADER\n"
+                       "                           none|dot|hyphen|underscore\n"
+                       "  columns P:OFF LEN COUNT  the sections' columns (1 to 12)\n"
+                       "  section-break P:OFF TYPE continuous|nextColumn|nextPage|evenPage|oddPage\n"
+                       "  section-break-delete P:OFF\n"
+                       "  page-break P:OFF, column-break P:OFF\n"
+                       "  footnote P:OFF TEXT, endnote P:OFF TEXT\n"
+                       "  bookmark P:OFF LEN NAME, bookmark-delete NAME\n";
+    for (const auto& [hook, text] : RegisteredOperations())
+        help += text;
+    return help;
 }
 
 bool IsWordDumpView(const std::string& view)

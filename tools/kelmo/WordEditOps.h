@@ -21,6 +21,14 @@ void ApplyWordOperation(DocumentBase& document, const std::string& operation);
 // The help lines of the operations.
 std::string WordEditHelp();
 
+// More operations, registered by the files that define them: the hook
+// answers false for a verb it does not know.
+struct EditOperation;
+using WordOperationHook = bool (*)(DocumentBase& document, const EditOperation& operation);
+struct WordOperationRegistration {
+    WordOperationRegistration(WordOperationHook hook, const char* help);
+};
+
 // Whether "kelmo dump" has the view for a word-processing document, and
 // the view's text.
 bool IsWordDumpView(const std::string& view);
