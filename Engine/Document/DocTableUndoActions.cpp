@@ -2,9 +2,12 @@
 
 #include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentUndoCookie.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/TableEditScope.h"
 #include "Engine/Document/TextRun.h"
+
+#include <algorithm>
 
 namespace kelmo {
 
@@ -13,6 +16,86 @@ String* DocTableUndoAction::DoGetDescription() const
     if (!m_psDefaultDescription)
         m_psDefaultDescription = Bundle::LocalizedString(m_name, u"Quv_Localizable");
     return m_psDefaultDescription.get();
+}
+
+// ---- Whole tables ----
+
+DocCreateTableUndoAction::DocCreateTableUndoAction(
+    DocumentBase* document, const DocumentPosition& position, uint32_t columns, uint32_t rows)
+    : DocUndoAction(document),
+      m_pLocation(position.CloneRelativeToTopLevelParent()),
+      m_uiColumns(columns),
+      m_uiRows(rows)
+{
+}
+
+Ref<DocCreateTableUndoAction> DocCreateTableUndoAction::Create(
+    DocumentBase* document, const DocumentPosition& position, uint32_t columns, uint32_t rows)
+{
+    return adoptRef(new DocCreateTableUndoAction(document, position, columns, rows));
+}
+
+String* DocCreateTableUndoAction::DoGetDescription() const
+{
+    if (!m_psDescription)
+        m_psDescription = Bundle::LocalizedString(u"Create Table", u"Quv_Localizable");
+    return m_psDescription.get();
+}
+
+void DocCreateTableUndoAction::UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object, bool)
+{
+    m_pLocation->UpdateObjectNumber(oldNumber, newNumber, DynamicCast<BaseChildObject1>(object));
+}
+
+bool DocCreateTableUndoAction::DoApplyUndo(DocumentUndoCookie& cookie)
+{
+    DocumentContent* content = m_pDocument->GetDocumentContent();
+    if (!content)
+        return false;
+    m_pLocation->ClearCache();
+    uint32_t level = static_cast<uint32_t>(std::max(0, m_pLocation->GetTableLevel())) + 1;
+    int64_t at = m_pLocation->GetGlyphOffset();
+    Table1* table = m_pLocation->GetTable_(level);
+    Ref<DocumentPosition> second = m_pLocation->NewDocumentPosition(1, -1);
+    bool markBefore = false;
+    if (!table || table->GetGlyphOffset() != at) {
+        // Made after a paragraph split or made for it: one mark further.
+        table = second->GetTable_(level);
+        markBefore = true;
+    }
+    if (!table)
+        return false;
+    m_pRemoved = content->DoDeleteTable(*table);
+    if (markBefore) {
+        m_pLocation->ClearCache();
+        second = m_pLocation->NewDocumentPosition(1, -1);
+        if (content->ValidateDeleteContentArguments(*m_pLocation, *second))
+            content->DoDeleteSectionContent(*m_pLocation, *second, nullptr);
+    }
+    m_pLocation->ClearCache();
+    cookie.SetSelection(DocumentRange::Create(*m_pLocation, *m_pLocation));
+    return true;
+}
+
+bool DocCreateTableUndoAction::DoApplyRedo(DocumentUndoCookie* cookie)
+{
+    DocumentContent* content = m_pDocument->GetDocumentContent();
+    if (!content)
+        return false;
+    m_pLocation->ClearCache();
+    Ref<DocumentPosition> at = m_pLocation->Clone();
+    Table1* table = content->DoCreateTable(*at, m_uiColumns, m_uiRows, m_pRemoved.get());
+    if (!table)
+        return false;
+    m_pRemoved = nullptr;
+    table->SetColumnWidthsWhenLayingOut(true);
+    if (cookie) {
+        Ref<DocumentPosition> start = DocumentPosition::Create(content, static_cast<int32_t>(table->GetGlyphOffset()));
+        Ref<DocumentPosition> end = DocumentPosition::Create(
+            content, static_cast<int32_t>(table->GetGlyphOffset() + table->GetGlyphLength()));
+        cookie->SetSelection(DocumentRange::Create(*start, *end));
+    }
+    return true;
 }
 
 // ---- Rows ----
