@@ -4,6 +4,7 @@
 #include "DocumentViews.h"
 #include "EditOperationWords.h"
 #include "ReviewViews.h"
+#include "WordTableOps.h"
 
 #include "Engine/Document/CommentX.h"
 #include "Engine/Document/DocSearchResults.h"
@@ -460,6 +461,11 @@ bool ApplyFormatOperation(DocumentBase& document, const WordOperation& operation
 }
 } // namespace
 
+Ref<DocumentPosition> ParseWordPlace(DocumentBase& document, const EditOperation& operation, const std::string& word)
+{
+    return ParsePlace(document, operation, word);
+}
+
 Ref<DocumentBase> NewWordDocument()
 {
     Ref<Document1> document = Document1::Create();
@@ -551,7 +557,7 @@ void ApplyWordOperation(DocumentBase& document, const std::string& text)
         std::u16string from = ParseText(operation, operation.words[1]);
         std::u16string to = ParseText(operation, operation.words[2]);
         ReplaceEverywhere(document, from, to);
-    } else if (!ApplyFormatOperation(document, operation)) {
+    } else if (!ApplyFormatOperation(document, operation) && !ApplyWordTableOperation(document, operation)) {
         Refuse(operation, "unknown operation");
     }
 }
@@ -593,7 +599,8 @@ std::string WordEditHelp()
            "  section-break-delete P:OFF\n"
            "  page-break P:OFF, column-break P:OFF\n"
            "  footnote P:OFF TEXT, endnote P:OFF TEXT\n"
-           "  bookmark P:OFF LEN NAME, bookmark-delete NAME\n";
+           "  bookmark P:OFF LEN NAME, bookmark-delete NAME\n"
+        + WordTableEditHelp();
 }
 
 bool IsWordDumpView(const std::string& view)
