@@ -33,10 +33,7 @@ public:
     enum EntryKind : uint8_t { kParagraph = 0, kTable = 1, kRow = 2, kCell = 3 };
 
     // document may be null (data not bound to a document).
-    static Ref<DocData> Create(DocumentBase* document, uint16_t type)
-    {
-        return adoptRef(new DocData(document, type));
-    }
+    static Ref<DocData> Create(DocumentBase* document, uint16_t type) { return adoptRef(new DocData(document, type)); }
 
     DocumentBase* GetDocument() const { return m_pDocument.get(); }
     uint16_t GetType() const { return m_iType; }

@@ -58,8 +58,8 @@ Ref<Paragraph1> DocumentContent::DoCopyParagraph(Paragraph1& paragraph, uint32_t
 {
     Ref<CopyParams> params = CopyParams::Create(false, false, false, copyStyle);
     RefPtr<BaseChildObject1> shell = paragraph.Clone(params.get());
-    Ref<Paragraph1> copy = shell && shell->IsParagraph() ? Ref<Paragraph1>(static_cast<Paragraph1&>(*shell))
-                                                          : Paragraph1::Create(true);
+    Ref<Paragraph1> copy
+        = shell && shell->IsParagraph() ? Ref<Paragraph1>(static_cast<Paragraph1&>(*shell)) : Paragraph1::Create(true);
     if (!copyStyle)
         copy->SetParagraphStyle_(nullptr);
     for (uint32_t i = 0; i < paragraph.GetChildSlotCount(); ++i) {

@@ -47,8 +47,7 @@ bool DocumentContent::CanCreateTableAt(const DocumentPosition& position)
 
 Table1* DocumentContent::DoCreateTable(DocumentPosition& position, uint32_t columns, uint32_t rows, Table1* existing)
 {
-    if (columns == 0 || rows == 0 || columns > TableLimits::kMaxNewTableColumns
-        || rows > TableLimits::kMaxNewTableRows)
+    if (columns == 0 || rows == 0 || columns > TableLimits::kMaxNewTableColumns || rows > TableLimits::kMaxNewTableRows)
         return nullptr;
     position.ClearCache();
     // The backing is only asked when the model can take the table too.

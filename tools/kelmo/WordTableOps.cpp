@@ -76,8 +76,7 @@ Table1& TableAt(DocumentBase& document, const EditOperation& operation, const st
     std::vector<Table1*> tables;
     TablesInOrder(*document.GetDocumentContent(), tables);
     if (index >= tables.size())
-        RefuseEditOperation(
-            operation, "there is no table " + word + " (" + std::to_string(tables.size()) + " tables)");
+        RefuseEditOperation(operation, "there is no table " + word + " (" + std::to_string(tables.size()) + " tables)");
     return *tables[index];
 }
 
@@ -132,8 +131,8 @@ bool ApplyWordTableOperation(DocumentBase& document, const EditOperation& operat
         table.DeleteRow(RowAt(table, operation, words[2]).GetRowIndex());
     } else if (verb == "column-insert" || verb == "column-delete") {
         bool insert = verb == "column-insert";
-        TableOpNeed(operation, insert ? 4 : 3, insert ? 4 : 3,
-            insert ? "column-insert T C left|right" : "column-delete T C");
+        TableOpNeed(
+            operation, insert ? 4 : 3, insert ? 4 : 3, insert ? "column-insert T C left|right" : "column-delete T C");
         Table1& table = TableAt(document, operation, words[1]);
         uint32_t col = TableOpCount(operation, words[2], "C");
         if (col >= table.GetColumnCount())
