@@ -299,6 +299,8 @@ void DocumentContent::SetupPastedRows(TableRow1& source, TableRow1& target, Docu
         // not share it and the file keeps it.
         if (DocumentShading* shading = from.GetBackgroundShading_())
             to.DoSetBackgroundShading(shading->Clone().get());
+        else if (to.GetBackgroundShading_())
+            to.DoSetBackgroundShading(nullptr);
         if (!from.GetWidthSpecified())
             to.UnspecifyWidth();
         else if (from.GetWidthIsPercentage())
