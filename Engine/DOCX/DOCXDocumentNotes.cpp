@@ -335,9 +335,11 @@ XMLTag* DOCXDocument::InsertTable(DOCXDocumentObject* element, uint32_t offset, 
         XMLTag* row = NoteChild(*table, p, u"tr", table->GetSubTagCount());
         for (uint32_t c = 0; c < columns; ++c) {
             XMLTag* cell = NoteChild(*row, p, u"tc", c);
+            // Cells of a new table take their width from the grid, as
+            // the model's unspecified widths do.
             XMLTag* tcW = NoteChild(*NoteChild(*cell, p, u"tcPr", 0), p, u"tcW", 0);
-            NoteAttribute(*tcW, p, u"w", NoteNumber(each).get());
-            NoteAttribute(*tcW, p, u"type", KSTR("dxa"));
+            NoteAttribute(*tcW, p, u"w", KSTR("0"));
+            NoteAttribute(*tcW, p, u"type", KSTR("auto"));
             NoteChild(*cell, p, u"p", 1);
         }
     }

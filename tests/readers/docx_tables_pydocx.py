@@ -100,6 +100,20 @@ def main(out):
                                 second.findall(W + "tr")[0].iter(W + "tcW")],
               [("2500", "pct"), ("1440", "dxa"), ("2850", "pct")])
 
+    # A deleted table put back by undo: the package gets the table again
+    # with its texts, heights, widths and shading.
+    g = edit(c, os.path.join(out, "g.docx"), "delete 0:3 17", "undo")
+    check("table back", texts(docx.Document(g).tables[0]), texts(docx.Document(c).tables[0]))
+
+    def look(path):
+        tbl = body(path).find(W + "tbl")
+        return ([(h.get(W + "val"), h.get(W + "hRule")) for h in tbl.iter(W + "trHeight")],
+                # An automatic width says what no width says.
+                [(w.get(W + "w"), w.get(W + "type")) for w in tbl.iter(W + "tcW") if w.get(W + "type") != "auto"],
+                [s.get(W + "fill") for s in tbl.iter(W + "shd")])
+    check("heights, widths and shading back", look(g), look(c))
+    check("paragraphs back", [p.text for p in docx.Document(g).paragraphs], ["abc", "def"])
+
     if failures:
         print("\n".join(failures))
         return 1
