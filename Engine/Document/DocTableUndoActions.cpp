@@ -4,6 +4,7 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/DocumentUndoCookie.h"
 #include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/TableColumnSelection.h"
 #include "Engine/Document/TableEditScope.h"
 #include "Engine/Document/TextRun.h"
 
@@ -122,10 +123,20 @@ bool DocDeleteRowUndoAction::ApplyUndo(UndoCookie*)
     return true;
 }
 
-bool DocDeleteRowUndoAction::ApplyRedo(UndoCookie*)
+bool DocDeleteRowUndoAction::ApplyRedo(UndoCookie* given)
 {
     UndoRecordingPause pause(m_pDocument);
     m_pTable->DoDeleteRow(m_uiRow);
+    // The caret at the start of the row now at the index, or at the end of
+    // the table when none is left there.
+    auto* cookie = DynamicCast<DocumentUndoCookie>(given);
+    BaseChildObject1* root = m_pTable->GetTopLevelParent_();
+    if (cookie && root) {
+        TableRow1* next = m_pTable->GetRow(m_uiRow);
+        uint32_t at = next ? next->GetGlyphOffset() : m_pTable->GetGlyphOffset() + m_pTable->GetGlyphLength();
+        Ref<DocumentPosition> caret = DocumentPosition::Create(root, static_cast<int32_t>(at));
+        cookie->SetSelection(DocumentRange::Create(*caret, *caret));
+    }
     return true;
 }
 
@@ -139,11 +150,13 @@ bool DocCreateColumnUndoAction::ApplyUndo(UndoCookie*)
     return true;
 }
 
-bool DocCreateColumnUndoAction::ApplyRedo(UndoCookie*)
+bool DocCreateColumnUndoAction::ApplyRedo(UndoCookie* given)
 {
     UndoRecordingPause pause(m_pDocument);
     m_pTable->DoRestoreColumn(m_uiCol, m_entry, m_cells);
     m_pTable->RestoreGridState(m_after);
+    if (auto* cookie = DynamicCast<DocumentUndoCookie>(given))
+        cookie->SetTableColumnSelection(TableColumnSelection::Create(*m_pTable, m_uiCol, m_uiCol));
     return true;
 }
 
@@ -155,11 +168,17 @@ bool DocDeleteColumnUndoAction::ApplyUndo(UndoCookie*)
     return true;
 }
 
-bool DocDeleteColumnUndoAction::ApplyRedo(UndoCookie*)
+bool DocDeleteColumnUndoAction::ApplyRedo(UndoCookie* given)
 {
     UndoRecordingPause pause(m_pDocument);
     m_cells = m_pTable->DoDeleteColumn(m_uiCol, &m_entry);
     m_pTable->RestoreGridState(m_after);
+    // The column now at the index, or the one before it past the last.
+    if (auto* cookie = DynamicCast<DocumentUndoCookie>(given)) {
+        uint32_t count = m_pTable->GetColumnCount();
+        uint32_t col = m_uiCol < count || m_uiCol == 0 ? m_uiCol : m_uiCol - 1;
+        cookie->SetTableColumnSelection(TableColumnSelection::Create(*m_pTable, col, col));
+    }
     return true;
 }
 

@@ -13,6 +13,8 @@
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/Section1.h"
 #include "Engine/Document/Table1.h"
+#include "Engine/Document/TableColumnSelection.h"
+#include "Engine/Document/DocumentUndoCookie.h"
 #include "Engine/Document/TextRun.h"
 #include "Engine/OfficeDocument/OfficeUndoManager.h"
 
@@ -254,6 +256,33 @@ TEST(TableUndo, CellRowAndColumnStepsGiveBackWhatTheyTook)
     w.Undo().Redo(nullptr);
     EXPECT_TRUE(row->GetHeightSpecified());
     EXPECT_TRUE(row->GetHeightExact());
+}
+
+TEST(TableUndo, RedoingALastRowOrColumnDeletionSelectsWhatIsLeft)
+{
+    WordDoc w("ab");
+    Ref<DocumentPosition> at = w.At(0);
+    Table1* table = w.document->CreateTable(*at, 3, 2);
+    ASSERT_TRUE(table);
+    table->DeleteRow(1);
+    w.Undo().Undo(nullptr);
+    Ref<DocumentUndoCookie> cookie = DocumentUndoCookie::Create();
+    w.Undo().Redo(cookie.get());
+    // No row is left at index 1: the caret at the table's end.
+    ASSERT_TRUE(cookie->GetSelection());
+    uint32_t end = table->GetGlyphOffset() + table->GetGlyphLength();
+    EXPECT_EQ(cookie->GetSelection()->GetStart()->GetGlyphOffset(), end);
+    EXPECT_EQ(cookie->GetSelection()->GetEnd()->GetGlyphOffset(), end);
+
+    table->DeleteColumn(2);
+    w.Undo().Undo(nullptr);
+    Ref<DocumentUndoCookie> columns = DocumentUndoCookie::Create();
+    w.Undo().Redo(columns.get());
+    auto* selection = dynamic_cast<TableColumnSelection*>(columns->GetTableColumnSelection());
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(&selection->GetTable(), table);
+    EXPECT_EQ(selection->GetFirstColumn(), 1u);
+    EXPECT_EQ(selection->GetLastColumn(), 1u);
 }
 
 TEST(TableEditsSpan, DeletingAColumnASpanningCellCoversTakesTheCellAndOneGridColumn)
