@@ -147,6 +147,27 @@ TEST(TableCreate, AtStartMiddleAndEndWithUndoRedoAndTheDOCMirror)
     }
 }
 
+TEST(TableCreate, TheFirstLayoutDerivesTheGridAndMirrorsItIntoDOC)
+{
+    WordDoc w("ab");
+    w.BackWithDOC();
+    Ref<DocumentPosition> at = w.At(0);
+    Table1* table = w.document->CreateTable(*at, 3, 2);
+    ASSERT_TRUE(table);
+    size_t before = w.doc->GetTableEdits().size();
+    table->LayoutTable(6.5);
+    std::vector<int32_t> mirrored;
+    for (size_t i = before; i < w.doc->GetTableEdits().size(); ++i) {
+        const DOCDocument::TableEdit& edit = w.doc->GetTableEdits()[i];
+        if (edit.kind == DOCDocument::TableEdit::kSetGridCol)
+            mirrored.push_back(edit.twips);
+    }
+    EXPECT_EQ(mirrored, std::vector<int32_t>({ 3120, 3120, 3120 }));
+    for (uint32_t col = 0; col < 3; ++col)
+        EXPECT_EQ(table->GetColumnWidthTWIPSEx(col, false), 3120);
+    EXPECT_DOUBLE_EQ(table->GetDisplayColumnScaling(), 1.0);
+}
+
 TEST(TableCreate, RefusesCountsOutOfRangeWithoutTouchingTheBacking)
 {
     const uint32_t counts[][2] = { { 0, 1 }, { 1, 0 }, { 64, 1 }, { 1, 32768 }, { 0xFFFFFFFF, 0xFFFFFFFF } };
