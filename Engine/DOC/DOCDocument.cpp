@@ -5,6 +5,7 @@
 #include "Engine/Document/TabInfo.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kelmo {
 
@@ -123,6 +124,47 @@ void DOCDocument::TrackInsertTextChange(uint32_t cp, uint32_t length, Object* in
 }
 
 // ---- Tables ----
+
+int16_t DOCDocument::TableEdit::GetRowHeightValue() const
+{
+    if (!specified || !std::isfinite(value))
+        return 0;
+    double twips = std::clamp(std::round(std::fabs(value) * 1440.0), 0.0, 32767.0);
+    int16_t h = static_cast<int16_t>(twips);
+    return flag ? static_cast<int16_t>(-h) : h;
+}
+
+uint8_t DOCDocument::TableEdit::GetCellWidthType() const
+{
+    if (!specified)
+        return 1;
+    return flag ? 2 : 3;
+}
+
+uint16_t DOCDocument::TableEdit::GetCellWidthValue() const
+{
+    switch (GetCellWidthType()) {
+    case 2:
+        // Fiftieths of a percent, rounded to the nearest: 0.57 is 2850.
+        if (!std::isfinite(value))
+            return 0;
+        return static_cast<uint16_t>(std::clamp(std::round(value * 5000.0), 0.0, 65535.0));
+    case 3:
+        return static_cast<uint16_t>(std::clamp<int32_t>(twips, 0, 65535));
+    default:
+        return 0;
+    }
+}
+
+void DOCDocument::InsertTable(uint32_t cp, uint32_t level, uint32_t columns, uint32_t rows)
+{
+    m_tableEdits.push_back({ TableEdit::kInsertTable, cp, level, rows, columns, 0, 0, false, false, nullptr });
+}
+
+void DOCDocument::DeleteTable(uint32_t cp, uint32_t level, uint32_t rowCount)
+{
+    m_tableEdits.push_back({ TableEdit::kDeleteTable, cp, level, rowCount, 0, 0, 0, false, false, nullptr });
+}
 
 void DOCDocument::InsertTableRow(uint32_t cp, uint32_t level, uint32_t row, uint32_t cellCount)
 {

@@ -120,6 +120,10 @@ public:
             kSetColSpan,
             kSetRowHeight,
             kSetCellShading,
+            // index: the column count; row: the row count.
+            kInsertTable,
+            // row: the row count.
+            kDeleteTable,
         } kind;
         uint32_t cp;
         uint32_t level;
@@ -135,7 +139,17 @@ public:
         // Width is a percentage, or the height is exact.
         bool flag;
         RefPtr<Object> shading;
+
+        // The row height as the record model stores it: signed twips,
+        // negative for an exact height, 0 when not specified.
+        int16_t GetRowHeightValue() const;
+        // The cell width's type (1 auto, 2 fiftieths of a percent, 3
+        // twips) and its 16-bit value.
+        uint8_t GetCellWidthType() const;
+        uint16_t GetCellWidthValue() const;
     };
+    void InsertTable(uint32_t cp, uint32_t level, uint32_t columns, uint32_t rows) override;
+    void DeleteTable(uint32_t cp, uint32_t level, uint32_t rowCount) override;
     void InsertTableRow(uint32_t cp, uint32_t level, uint32_t row, uint32_t cellCount) override;
     void DeleteTableRow(uint32_t cp, uint32_t level, uint32_t row) override;
     void InsertTableCell(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell) override;

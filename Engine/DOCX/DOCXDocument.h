@@ -19,6 +19,7 @@
 // recording and tests can stand in for the package.
 
 #include "Engine/DocumentBase/ParagraphFieldWrite.h"
+#include "Engine/DocumentBase/DocumentModifier.h"
 #include "Engine/DOCX/DOCXDocumentObject.h"
 #include "Engine/DOCX/DOCXNumbering.h"
 #include "Engine/DOCX/DOCXPart.h"
@@ -258,6 +259,12 @@ public:
     // not written yet: each answers false or none and the model alone holds
     // the edit; they are virtual so that tests record what reaches the
     // package.
+    // Removes the table element from the main part.
+    virtual bool DeleteTable(DOCXDocumentObject* table);
+    // The rows, each cell's first paragraph and the paragraph after the
+    // table, as the model binds them.
+    DocumentModifier::TableElements GetTableElements(DOCXDocumentObject* table);
+    std::vector<DocumentModifier::CellElements> GetTableRowCells(DOCXDocumentObject* row);
     virtual RefPtr<Object> InsertTableRow(DOCXDocumentObject* table, uint32_t row, uint32_t cellCount);
     virtual bool DeleteTableRow(DOCXDocumentObject* table, uint32_t row);
     virtual RefPtr<Object> InsertTableCell(DOCXDocumentObject* table, uint32_t row, uint32_t cell);

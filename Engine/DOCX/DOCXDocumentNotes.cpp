@@ -335,14 +335,66 @@ XMLTag* DOCXDocument::InsertTable(DOCXDocumentObject* element, uint32_t offset, 
         XMLTag* row = NoteChild(*table, p, u"tr", table->GetSubTagCount());
         for (uint32_t c = 0; c < columns; ++c) {
             XMLTag* cell = NoteChild(*row, p, u"tc", c);
+            // Cells of a new table take their width from the grid, as
+            // the model's unspecified widths do.
             XMLTag* tcW = NoteChild(*NoteChild(*cell, p, u"tcPr", 0), p, u"tcW", 0);
-            NoteAttribute(*tcW, p, u"w", NoteNumber(each).get());
-            NoteAttribute(*tcW, p, u"type", KSTR("dxa"));
+            NoteAttribute(*tcW, p, u"w", KSTR("0"));
+            NoteAttribute(*tcW, p, u"type", KSTR("auto"));
             NoteChild(*cell, p, u"p", 1);
         }
     }
     MarkPartChanged(tree);
     return table;
+}
+
+bool DOCXDocument::DeleteTable(DOCXDocumentObject* table)
+{
+    if (!MainPartTable(table))
+        return false;
+    XMLDocument* tree = table->GetXMLDocument();
+    XMLTag* parent = nullptr;
+    if (!tree->GetRootTag() || tree->GetRootTag()->FindSubTagIndex(table->GetElement(), parent) < 0 || !parent)
+        return false;
+    parent->DeleteSubTag(table->GetElement());
+    MarkPartChanged(tree);
+    return true;
+}
+
+DocumentModifier::TableElements DOCXDocument::GetTableElements(DOCXDocumentObject* table)
+{
+    DocumentModifier::TableElements out;
+    RefPtr<DOCXTable> wrapper = MainPartTable(table);
+    if (!wrapper)
+        return out;
+    const DOCXPart& part = *m_pMainDocumentPart;
+    RefPtr<XMLDocument> tree = table->GetXMLDocument();
+    for (XMLTag* row : wrapper->GetRows())
+        out.rows.push_back(DOCXDocumentObject::Create(tree, row));
+    XMLTag* parent = nullptr;
+    int32_t at = tree->GetRootTag() ? tree->GetRootTag()->FindSubTagIndex(table->GetElement(), parent) : -1;
+    XMLTag* next = parent && at >= 0 ? parent->GetSubTag(static_cast<uint32_t>(at) + 1) : nullptr;
+    if (next && part.Is(*next, u"p"))
+        out.following = DOCXParagraph::Create(tree, next);
+    return out;
+}
+
+std::vector<DocumentModifier::CellElements> DOCXDocument::GetTableRowCells(DOCXDocumentObject* row)
+{
+    std::vector<DocumentModifier::CellElements> out;
+    if (!row || !row->GetElement() || !m_pMainDocumentPart
+        || row->GetXMLDocument() != m_pMainDocumentPart->GetXMLDocument())
+        return out;
+    const DOCXPart& part = *m_pMainDocumentPart;
+    RefPtr<XMLDocument> tree = row->GetXMLDocument();
+    for (uint32_t i = 0;; ++i) {
+        XMLTag* cell = part.Find(row->GetElement(), u"tc", i);
+        if (!cell)
+            break;
+        XMLTag* first = part.Find(cell, u"p");
+        out.push_back({ DOCXDocumentObject::Create(tree, cell),
+            first ? RefPtr<Object>(DOCXParagraph::Create(tree, first)) : nullptr });
+    }
+    return out;
 }
 
 RefPtr<Object> DOCXDocument::InsertTableRow(DOCXDocumentObject* table, uint32_t row, uint32_t cellCount)

@@ -479,6 +479,27 @@ public:
     }
 
     // ---- Tables ----
+    RefPtr<Object> InsertTable(Object* paragraph, uint32_t offset, uint32_t columns, uint32_t rows) override
+    {
+        DOCXDocumentObject* e = ElementOf(paragraph);
+        XMLTag* made = e ? m_pDOCXDocument->InsertTable(e, offset, columns, rows) : nullptr;
+        return made ? RefPtr<Object>(DOCXDocumentObject::Create(e->GetXMLDocument(), made)) : nullptr;
+    }
+    bool DeleteTable(Object* table) override
+    {
+        DOCXDocumentObject* e = ElementOf(table);
+        return e && m_pDOCXDocument->DeleteTable(e);
+    }
+    TableElements GetTableElements(Object* table) override
+    {
+        DOCXDocumentObject* e = ElementOf(table);
+        return e ? m_pDOCXDocument->GetTableElements(e) : TableElements();
+    }
+    std::vector<CellElements> GetTableRowCells(Object* row) override
+    {
+        DOCXDocumentObject* e = ElementOf(row);
+        return e ? m_pDOCXDocument->GetTableRowCells(e) : std::vector<CellElements>();
+    }
     RefPtr<Object> InsertTableRow(Object* table, uint32_t row, uint32_t cellCount) override
     {
         DOCXDocumentObject* e = ElementOf(table);

@@ -2,9 +2,13 @@
 
 #include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentUndoCookie.h"
 #include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/TableColumnSelection.h"
 #include "Engine/Document/TableEditScope.h"
 #include "Engine/Document/TextRun.h"
+
+#include <algorithm>
 
 namespace kelmo {
 
@@ -13,6 +17,86 @@ String* DocTableUndoAction::DoGetDescription() const
     if (!m_psDefaultDescription)
         m_psDefaultDescription = Bundle::LocalizedString(m_name, u"Quv_Localizable");
     return m_psDefaultDescription.get();
+}
+
+// ---- Whole tables ----
+
+DocCreateTableUndoAction::DocCreateTableUndoAction(
+    DocumentBase* document, const DocumentPosition& position, uint32_t columns, uint32_t rows)
+    : DocUndoAction(document),
+      m_pLocation(position.CloneRelativeToTopLevelParent()),
+      m_uiColumns(columns),
+      m_uiRows(rows)
+{
+}
+
+Ref<DocCreateTableUndoAction> DocCreateTableUndoAction::Create(
+    DocumentBase* document, const DocumentPosition& position, uint32_t columns, uint32_t rows)
+{
+    return adoptRef(new DocCreateTableUndoAction(document, position, columns, rows));
+}
+
+String* DocCreateTableUndoAction::DoGetDescription() const
+{
+    if (!m_psDescription)
+        m_psDescription = Bundle::LocalizedString(u"Create Table", u"Quv_Localizable");
+    return m_psDescription.get();
+}
+
+void DocCreateTableUndoAction::UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object, bool)
+{
+    m_pLocation->UpdateObjectNumber(oldNumber, newNumber, DynamicCast<BaseChildObject1>(object));
+}
+
+bool DocCreateTableUndoAction::DoApplyUndo(DocumentUndoCookie& cookie)
+{
+    DocumentContent* content = m_pDocument->GetDocumentContent();
+    if (!content)
+        return false;
+    m_pLocation->ClearCache();
+    uint32_t level = static_cast<uint32_t>(std::max(0, m_pLocation->GetTableLevel())) + 1;
+    int64_t at = m_pLocation->GetGlyphOffset();
+    Table1* table = m_pLocation->GetTable_(level);
+    Ref<DocumentPosition> second = m_pLocation->NewDocumentPosition(1, -1);
+    bool markBefore = false;
+    if (!table || table->GetGlyphOffset() != at) {
+        // Made after a paragraph split or made for it: one mark further.
+        table = second->GetTable_(level);
+        markBefore = true;
+    }
+    if (!table)
+        return false;
+    m_pRemoved = content->DoDeleteTable(*table);
+    if (markBefore) {
+        m_pLocation->ClearCache();
+        second = m_pLocation->NewDocumentPosition(1, -1);
+        if (content->ValidateDeleteContentArguments(*m_pLocation, *second))
+            content->DoDeleteSectionContent(*m_pLocation, *second, nullptr);
+    }
+    m_pLocation->ClearCache();
+    cookie.SetSelection(DocumentRange::Create(*m_pLocation, *m_pLocation));
+    return true;
+}
+
+bool DocCreateTableUndoAction::DoApplyRedo(DocumentUndoCookie* cookie)
+{
+    DocumentContent* content = m_pDocument->GetDocumentContent();
+    if (!content)
+        return false;
+    m_pLocation->ClearCache();
+    Ref<DocumentPosition> at = m_pLocation->Clone();
+    Table1* table = content->DoCreateTable(*at, m_uiColumns, m_uiRows, m_pRemoved.get());
+    if (!table)
+        return false;
+    m_pRemoved = nullptr;
+    table->SetColumnWidthsWhenLayingOut(true);
+    if (cookie) {
+        Ref<DocumentPosition> start = DocumentPosition::Create(content, static_cast<int32_t>(table->GetGlyphOffset()));
+        Ref<DocumentPosition> end = DocumentPosition::Create(
+            content, static_cast<int32_t>(table->GetGlyphOffset() + table->GetGlyphLength()));
+        cookie->SetSelection(DocumentRange::Create(*start, *end));
+    }
+    return true;
 }
 
 // ---- Rows ----
@@ -39,10 +123,20 @@ bool DocDeleteRowUndoAction::ApplyUndo(UndoCookie*)
     return true;
 }
 
-bool DocDeleteRowUndoAction::ApplyRedo(UndoCookie*)
+bool DocDeleteRowUndoAction::ApplyRedo(UndoCookie* given)
 {
     UndoRecordingPause pause(m_pDocument);
     m_pTable->DoDeleteRow(m_uiRow);
+    // The caret at the start of the row now at the index, or at the end of
+    // the table when none is left there.
+    auto* cookie = DynamicCast<DocumentUndoCookie>(given);
+    BaseChildObject1* root = m_pTable->GetTopLevelParent_();
+    if (cookie && root) {
+        TableRow1* next = m_pTable->GetRow(m_uiRow);
+        uint32_t at = next ? next->GetGlyphOffset() : m_pTable->GetGlyphOffset() + m_pTable->GetGlyphLength();
+        Ref<DocumentPosition> caret = DocumentPosition::Create(root, static_cast<int32_t>(at));
+        cookie->SetSelection(DocumentRange::Create(*caret, *caret));
+    }
     return true;
 }
 
@@ -56,11 +150,13 @@ bool DocCreateColumnUndoAction::ApplyUndo(UndoCookie*)
     return true;
 }
 
-bool DocCreateColumnUndoAction::ApplyRedo(UndoCookie*)
+bool DocCreateColumnUndoAction::ApplyRedo(UndoCookie* given)
 {
     UndoRecordingPause pause(m_pDocument);
     m_pTable->DoRestoreColumn(m_uiCol, m_entry, m_cells);
     m_pTable->RestoreGridState(m_after);
+    if (auto* cookie = DynamicCast<DocumentUndoCookie>(given))
+        cookie->SetTableColumnSelection(TableColumnSelection::Create(*m_pTable, m_uiCol, m_uiCol));
     return true;
 }
 
@@ -72,11 +168,17 @@ bool DocDeleteColumnUndoAction::ApplyUndo(UndoCookie*)
     return true;
 }
 
-bool DocDeleteColumnUndoAction::ApplyRedo(UndoCookie*)
+bool DocDeleteColumnUndoAction::ApplyRedo(UndoCookie* given)
 {
     UndoRecordingPause pause(m_pDocument);
     m_cells = m_pTable->DoDeleteColumn(m_uiCol, &m_entry);
     m_pTable->RestoreGridState(m_after);
+    // The column now at the index, or the one before it past the last.
+    if (auto* cookie = DynamicCast<DocumentUndoCookie>(given)) {
+        uint32_t count = m_pTable->GetColumnCount();
+        uint32_t col = m_uiCol < count || m_uiCol == 0 ? m_uiCol : m_uiCol - 1;
+        cookie->SetTableColumnSelection(TableColumnSelection::Create(*m_pTable, col, col));
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 // recording paused and mirror into the backing as the edit did.
 
 #include "Engine/Document/DocSetRTLUndoAction.h"
+#include "Engine/Document/DocumentPosition.h"
 #include "Engine/Document/Table1.h"
 
 #include <vector>
@@ -21,6 +22,31 @@ protected:
 private:
     const char16_t* m_name;
     mutable RefPtr<String> m_psDefaultDescription;
+};
+
+// ---- Whole tables ----
+
+// "Create Table": undo takes the very table out (and the mark made before
+// it, joining the paragraphs again); redo puts that node back, so that
+// later steps holding its rows and cells still find them.
+class DocCreateTableUndoAction final : public DocUndoAction {
+public:
+    static Ref<DocCreateTableUndoAction> Create(
+        DocumentBase* document, const DocumentPosition& position, uint32_t columns, uint32_t rows);
+    void UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object, bool flag) override;
+
+protected:
+    bool DoApplyUndo(DocumentUndoCookie& cookie) override;
+    bool DoApplyRedo(DocumentUndoCookie* cookie) override;
+    String* DoGetDescription() const override;
+
+private:
+    DocCreateTableUndoAction(DocumentBase* document, const DocumentPosition& position, uint32_t columns, uint32_t rows);
+    Ref<DocumentPosition> m_pLocation;
+    uint32_t m_uiColumns;
+    uint32_t m_uiRows;
+    RefPtr<Table1> m_pRemoved;
+    mutable RefPtr<String> m_psDescription;
 };
 
 // ---- Rows ----

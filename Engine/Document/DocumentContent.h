@@ -33,6 +33,9 @@ class ReviewObjectBase;
 class Paragraph1;
 class Section1;
 class TabInfo;
+class Table1;
+class TableCell1;
+class TableRow1;
 class TextRun;
 
 class DocumentContent : public BaseChildObject1 {
@@ -302,6 +305,55 @@ public:
         m_pPageBreakOffsets.reset();
         m_pColumnBreakOffsets.reset();
     }
+    // ---- Tables (DocumentContentTables.cpp) ----
+    // A table of rows x columns at the position: the backing first, then
+    // the model, then the binding of the new backing nodes; the position
+    // ends after the table. With existing (a table that an undo took out,
+    // in the state it was made in) that very node goes in. None (nothing
+    // done, nothing mirrored) for counts out of range or a position with
+    // no document object at its level.
+    Table1* DoCreateTable(DocumentPosition& position, uint32_t columns, uint32_t rows, Table1* existing = nullptr);
+    // The model's side: before the paragraph the position starts, else
+    // after the object at the position, splitting a paragraph there or
+    // making an empty one after it (answered in following).
+    Table1* HighLevelCreateTable(
+        DocumentPosition& position, uint32_t columns, uint32_t rows, Table1* existing, RefPtr<Paragraph1>& following);
+    // The backing's side. With table (already in the model), the backing
+    // table goes where the model's stands. Answers the new DOCX table.
+    RefPtr<Object> LowLevelCreateTable(
+        Table1* table, const DocumentPosition& position, uint32_t columns, uint32_t rows);
+    // Binds the table, its rows, each cell's first paragraph and the
+    // following paragraph to the new DOCX nodes; the grid goes to the
+    // package as the model holds it.
+    void LowLevelCreateTableFixup(Table1& table, RefPtr<Object> backingTable, Paragraph1* following);
+    // Backing, then model; answers the table taken out.
+    RefPtr<Table1> DoDeleteTable(Table1& table);
+    void LowLevelDeleteTable(Table1& table);
+    // Whether the position has a document object at its table level.
+    static bool CanCreateTableAt(const DocumentPosition& position);
+
+    // ---- Copy and paste (DocumentContentClipboard.cpp) ----
+    // A detached copy of a paragraph cut to the glyphs [s, e) (its style
+    // with copyStyle): each cut run carries the look it had in place as
+    // its own style; any other object (a table) is cloned whole.
+    static Ref<BaseChildObject1> DoCopyDocumentObject(BaseChildObject1& object, uint32_t s, uint32_t e, bool copyStyle);
+    static Ref<Paragraph1> DoCopyParagraph(Paragraph1& paragraph, uint32_t s, uint32_t e, bool copyStyle);
+    // Pastes the objects at the position, which ends after what was
+    // pasted, through the document's public edits (mode 1: a mark after
+    // every paragraph; -1: between paragraphs only). Answers the glyphs
+    // inserted.
+    uint32_t DoPasteData(DocumentPosition& position, const std::vector<BaseChildObject1*>& objects, int mode);
+    void DoPasteParagraph(DocumentPosition& position, Paragraph1& paragraph);
+    void DoPasteTable(DocumentPosition& position, Table1& table);
+    void DoPasteRow(DocumentPosition& position, TableRow1& row);
+    void DoPasteCell(DocumentPosition& position, TableCell1& cell);
+    // The source row's cells into the target row (made to the same cell
+    // count), with their widths, own shading and the row's height; the
+    // position ends after the row.
+    void SetupPastedRows(TableRow1& source, TableRow1& target, DocumentPosition& position);
+    // Every property of the list set explicitly from the style and its
+    // parents (the defaults where nothing specifies one).
+    static Ref<CharacterStyle> StyleToForcedStyle(const CharacterStyle* style);
 
 protected:
     bool IsOffsetRoot() const override { return true; }

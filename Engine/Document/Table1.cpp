@@ -2,6 +2,7 @@
 
 #include "Engine/Document/CopyParams.h"
 #include "Engine/Document/DocTableUndoActions.h"
+#include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Placeholders.h"
 #include "Engine/Document/TableEditScope.h"
 #include "Engine/Document/TableLimits.h"
@@ -125,7 +126,7 @@ TableRow1* Table1::DoCreateRow(uint32_t row)
     uint32_t n = reference ? std::min(reference->GetCellCount(), TableLimits::kMaxCellsPerRow) : 0;
     TableRow1* added = NewRow(row);
     for (uint32_t i = 0; i < n; ++i)
-        added->NewCell(BaseChildObject1::kAppend);
+        added->NewCell(BaseChildObject1::kAppend)->NewParagraph(0);
     SetDirty(true, true);
     LowLevelCreateRowFixup(*added, LowLevelInsertRow(row, n));
     ContentLengthChanged(added->GetGlyphOffset(), added->GetGlyphLength(), false, false);
@@ -152,9 +153,15 @@ void Table1::SetupNewRow(TableRow1& row, const TableRow1* reference)
 
 void Table1::LowLevelCreateRowFixup(TableRow1& row, RefPtr<Object> backingRow)
 {
-    if (!backingRow || GetDOCBacking() || !GetDOCXModifier())
+    DocumentModifier* modifier = GetDOCXModifier();
+    if (!backingRow || GetDOCBacking() || !modifier)
         return;
     row.SetDOCXTableRow(backingRow.get());
+    // Each cell holds its backing cell, and its first paragraph the
+    // backing cell's, so that text typed into the new cell is mirrored.
+    std::vector<DocumentModifier::CellElements> cells = modifier->GetTableRowCells(backingRow.get());
+    for (uint32_t c = 0; c < row.GetCellCount() && c < cells.size(); ++c)
+        TableCell1::LinkDOCXCell(*row.GetCellAt(c), cells[c].cell, cells[c].paragraph);
 }
 
 void Table1::DeleteRow(uint32_t row)
@@ -559,6 +566,37 @@ Ref<String> Table1::GetTableText()
 }
 
 // ---- Backing steps ----
+
+void Table1::LowLevelInsertObjectContent(const DocumentPosition& position, RefPtr<Object>)
+{
+    DocumentContent* content = GetDocumentContent();
+    uint32_t rows = GetRowCount();
+    uint32_t columns = 0;
+    for (uint32_t r = 0; r < rows; ++r)
+        columns = std::max(columns, GetRow(r)->GetCellCount());
+    if (content && rows && columns && columns <= TableLimits::kMaxNewTableColumns
+        && rows <= TableLimits::kMaxNewTableRows && (GetDOCBacking() || GetDOCXModifier())) {
+        content->LowLevelCreateTableFixup(*this, content->LowLevelCreateTable(this, position, columns, rows), nullptr);
+        for (uint32_t r = 0; r < rows; ++r) {
+            TableRow1& row = *GetRow(r);
+            for (uint32_t c = columns; c-- > row.GetCellCount();)
+                LowLevelDeleteCell(r, c);
+            if (row.GetHeightSpecified())
+                LowLevelSetRowHeight(r, true, row.GetHeight(), row.GetHeightExact());
+            for (uint32_t c = 0; c < row.GetCellCount(); ++c) {
+                TableCell1& cell = *row.GetCellAt(c);
+                if (cell.GetWidthSpecified())
+                    LowLevelSetCellWidth(
+                        r, c, true, cell.GetWidthIsPercentage(), cell.GetWidthTWIPS(), cell.GetWidthPercentage());
+                if (cell.GetColSpan() > 1)
+                    LowLevelSetColSpan(r, c, cell.GetColSpan());
+                if (DocumentShading* shading = cell.GetBackgroundShading_())
+                    LowLevelSetCellShading(r, c, shading);
+            }
+        }
+    }
+    BaseChildObject1::LowLevelInsertObjectContent(position, nullptr);
+}
 
 RefPtr<Object> Table1::LowLevelInsertRow(uint32_t row, uint32_t cellCount)
 {

@@ -227,6 +227,11 @@ public:
     // Links a newly made backing row (DOCX) to the row and its cells.
     void LowLevelCreateRowFixup(TableRow1& row, RefPtr<Object> backingRow);
 
+    // Mirrors a table that entered the tree whole (a paste, an undone
+    // deletion): the backing table, then each row's height and each cell's
+    // width, span and own shading, then the cells' content.
+    void LowLevelInsertObjectContent(const DocumentPosition& position, RefPtr<Object> cookie) override;
+
     // ---- Node form and copy ----
     // Grid, layout state and a deep copy of the properties, besides the
     // base copy (rows and cells copy their own state).

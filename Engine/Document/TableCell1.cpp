@@ -432,4 +432,13 @@ void TableCell1::GetTableStyleParagraphStyles(std::vector<ParagraphStyleBase*>& 
         *this, out, &DocumentTableConditionalFormat::GetParagraphStyle, &Table1::GetTableStyleParagraphStyle);
 }
 
+void TableCell1::LinkDOCXCell(TableCell1& cell, RefPtr<Object> element, RefPtr<Object> paragraph)
+{
+    if (element)
+        cell.m_pDOCXDocumentObjectContainer_ = std::move(element);
+    BaseChildObject1* first = cell.GetChildSlotCount() ? cell.GetFirstObject() : nullptr;
+    if (paragraph && first && first->IsParagraph())
+        static_cast<Paragraph1*>(first)->SetDOCXDocumentObject(paragraph.get());
+}
+
 } // namespace kelmo

@@ -139,6 +139,9 @@ public:
 
     // ---- Node form and copy ----
     void Copy_(BaseChildObject1& destination, const CopyParams* params) override;
+    // Binds the cell to its DOCX cell element and its first paragraph to
+    // the element's first paragraph (either may be none).
+    static void LinkDOCXCell(TableCell1& cell, RefPtr<Object> element, RefPtr<Object> paragraph);
     uint32_t GetLength(DocSerializeHelper& context) override;
     bool Write(BaseBinaryOutputStream& stream, DocSerializeHelper& context) override;
     bool Read(BaseBinaryInputStream& stream, DocSerializeHelper& context) override;

@@ -16,6 +16,10 @@ struct TableLimits {
     static constexpr uint32_t kMaxCellsPerRow = 4096;
     // A column span counts at most this many grid columns.
     static constexpr uint32_t kMaxColSpan = kMaxGridColumns;
+    // A table made by one edit: the column count a DOC row can hold, and
+    // the row count a 16-bit row index reaches.
+    static constexpr uint32_t kMaxNewTableColumns = 63;
+    static constexpr uint32_t kMaxNewTableRows = 32767;
 };
 
 } // namespace kelmo

@@ -8,6 +8,7 @@
 #include "Engine/Document/Table1.h"
 #include "Engine/Document/TableEditScope.h"
 #include "Engine/Document/TableLimits.h"
+#include "Engine/DocumentBase/DocumentModifier.h"
 
 #include <cmath>
 
@@ -101,12 +102,22 @@ TableCell1* TableRow1::DoCreateCell(uint32_t index)
         return nullptr;
     index = std::min(index, GetCellCount());
     TableCell1* cell = NewCell(index);
+    cell->NewParagraph(0);
     if (Table1* table = GetTable()) {
         RefPtr<Object> backing = table->LowLevelInsertCell(GetRowIndex(), index);
         LowLevelCellWidthsFixup();
-        // A DOCX backing cell becomes the cell's container element.
-        if (backing && !table->HasDOCBacking())
-            cell->m_pDOCXDocumentObjectContainer_ = std::move(backing);
+        // A DOCX backing cell becomes the cell's container element, and its
+        // paragraph the new cell's first paragraph.
+        DocumentModifier* modifier = GetDOCXModifier();
+        if (backing && !table->HasDOCBacking() && modifier) {
+            RefPtr<Object> paragraph;
+            if (Object* row = GetDOCXTableRow()) {
+                std::vector<DocumentModifier::CellElements> cells = modifier->GetTableRowCells(row);
+                if (index < cells.size())
+                    paragraph = cells[index].paragraph;
+            }
+            TableCell1::LinkDOCXCell(*cell, std::move(backing), std::move(paragraph));
+        }
     }
     SetDirty(true, true);
     ContentLengthChanged(cell->GetGlyphOffset(), cell->GetGlyphLength(), false, false);

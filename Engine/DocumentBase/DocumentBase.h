@@ -28,6 +28,10 @@ class ListLevelGroupBase;
 class NamedStyle;
 class Paragraph1;
 class ParagraphStyleBase;
+class DocData;
+class Table1;
+class TableCell1;
+class TableRow1;
 
 class DocumentBase : public OfficeDocument {
 public:
@@ -165,6 +169,30 @@ public:
     bool AddBookmark(uint32_t start, uint32_t end, const String& name);
     // Deletes the first bookmark of the name; false when there is none.
     bool DeleteBookmark(const String& name);
+
+    // ---- Tables (DocumentBaseTables.cpp) ----
+    // One undoable edit ("Create Table"): a table of rows x columns at the
+    // position (before the paragraph it starts, else after the paragraph
+    // split there, or followed by a new empty paragraph at a paragraph's
+    // end); the position ends after the table. None for 0 or too many
+    // columns (more than 63) or rows (more than 32,767), or a position no
+    // object holds.
+    Table1* CreateTable(DocumentPosition& position, uint32_t columns, uint32_t rows);
+
+    // ---- Copy and paste (DocumentBaseClipboard.cpp) ----
+    // The range [start, end) as clipboard data (type 0): the paragraphs
+    // and tables at the start's table level (the deeper end lifted to the
+    // other's level), the first and middle ones with their paragraph
+    // styles; when the range ends at the very start of its last object,
+    // that object is left out and the terminator flag set. None for an
+    // empty or reversed range.
+    RefPtr<DocData> CopyData(DocumentPosition& start, DocumentPosition& end);
+    RefPtr<DocData> CopyTable(Table1& table);
+    RefPtr<DocData> CopyRow(TableRow1& row);
+    RefPtr<DocData> CopyCell(TableCell1& cell);
+    // One undo step ("Paste"); the position ends after what was pasted.
+    // Answers the glyphs inserted.
+    uint32_t PasteData(DocumentPosition& position, const DocData& data);
 
     // The DOC record model when the document has one, else the DOCX
     // modifier with a backing, else none (both none).

@@ -152,6 +152,13 @@ public:
     // A table is addressed by its cp and table level, its rows and cells by
     // index. Widths in twips (fraction: 0.25 is a quarter of the table's
     // width), heights in inches. Nothing where the backing keeps no tables.
+    // A table of rows x columns whose first cell starts at cp, at the
+    // nesting level (1 for a table in body text); its removal.
+    virtual void InsertTable(uint32_t cp, uint32_t level, uint32_t columns, uint32_t rows)
+    {
+        (void)cp, (void)level, (void)columns, (void)rows;
+    }
+    virtual void DeleteTable(uint32_t cp, uint32_t level, uint32_t rowCount) { (void)cp, (void)level, (void)rowCount; }
     virtual void InsertTableRow(uint32_t cp, uint32_t level, uint32_t row, uint32_t cellCount)
     {
         (void)cp, (void)level, (void)row, (void)cellCount;

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace kelmo {
 
@@ -291,6 +292,35 @@ public:
     // quarter), heights in inches, colours engine RGBA. The inserts answer
     // the new row or cell element (shared), or none; the others whether
     // they wrote the change. None or false where the backing has no writer.
+    // A new table of rows x columns at the glyph offset of the paragraph
+    // element (split there when inside it); answers the table's element.
+    virtual RefPtr<Object> InsertTable(Object* paragraph, uint32_t offset, uint32_t columns, uint32_t rows)
+    {
+        (void)paragraph, (void)offset, (void)columns, (void)rows;
+        return nullptr;
+    }
+    virtual bool DeleteTable(Object* table) { return (void)table, false; }
+    // What a new table's model nodes bind to: its rows and the paragraph
+    // that follows it (none when something else does); a row's cells with
+    // the first paragraph of each.
+    struct TableElements {
+        std::vector<RefPtr<Object>> rows;
+        RefPtr<Object> following;
+    };
+    struct CellElements {
+        RefPtr<Object> cell;
+        RefPtr<Object> paragraph;
+    };
+    virtual TableElements GetTableElements(Object* table)
+    {
+        (void)table;
+        return {};
+    }
+    virtual std::vector<CellElements> GetTableRowCells(Object* row)
+    {
+        (void)row;
+        return {};
+    }
     virtual RefPtr<Object> InsertTableRow(Object* table, uint32_t row, uint32_t cellCount)
     {
         (void)table, (void)row, (void)cellCount;

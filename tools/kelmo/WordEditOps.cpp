@@ -4,6 +4,7 @@
 #include "DocumentViews.h"
 #include "EditOperationWords.h"
 #include "ReviewViews.h"
+#include "WordTableOps.h"
 
 #include "Engine/Document/CommentX.h"
 #include "Engine/Document/DocSearchResults.h"
@@ -483,6 +484,11 @@ WordOperationRegistration::WordOperationRegistration(WordOperationHook hook, con
     RegisteredOperations().emplace_back(hook, help);
 }
 
+Ref<DocumentPosition> ParseWordPlace(DocumentBase& document, const EditOperation& operation, const std::string& word)
+{
+    return ParsePlace(document, operation, word);
+}
+
 Ref<DocumentBase> NewWordDocument()
 {
     Ref<Document1> document = Document1::Create();
@@ -574,7 +580,8 @@ void ApplyWordOperation(DocumentBase& document, const std::string& text)
         std::u16string from = ParseText(operation, operation.words[1]);
         std::u16string to = ParseText(operation, operation.words[2]);
         ReplaceEverywhere(document, from, to);
-    } else if (!ApplyFormatOperation(document, operation) && !ApplyRegisteredOperation(document, operation)) {
+    } else if (!ApplyFormatOperation(document, operation) && !ApplyRegisteredOperation(document, operation)
+        && !ApplyWordTableOperation(document, operation)) {
         Refuse(operation, "unknown operation");
     }
 }
@@ -618,6 +625,7 @@ std::string WordEditHelp()
                        "  page-break P:OFF, column-break P:OFF\n"
                        "  footnote P:OFF TEXT, endnote P:OFF TEXT\n"
                        "  bookmark P:OFF LEN NAME, bookmark-delete NAME\n";
+    help += WordTableEditHelp();
     for (const auto& [hook, text] : RegisteredOperations())
         help += text;
     return help;

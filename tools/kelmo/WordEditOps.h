@@ -6,6 +6,9 @@
 // it, LEN a glyph count that may cross marks, TEXT in double quotes with
 // \r (a paragraph mark), \t, \" and \\.
 
+#include "EditOperationWords.h"
+
+#include "Engine/Document/DocumentPosition.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 
 #include <string>
@@ -17,6 +20,9 @@ Ref<DocumentBase> NewWordDocument();
 
 // Applies one operation; a malformed or refused one raises CommandError.
 void ApplyWordOperation(DocumentBase& document, const std::string& operation);
+
+// The position of P:OFF in the content root; raises CommandError.
+Ref<DocumentPosition> ParseWordPlace(DocumentBase& document, const EditOperation& operation, const std::string& word);
 
 // The help lines of the operations.
 std::string WordEditHelp();

@@ -1,0 +1,91 @@
+// Pasting a copied table of n rows by 4 columns (a cell text, a width and
+// a shading per cell) at the end of a one-paragraph document: the table is
+// made, each further row made like the row above, every cell's content
+// inserted and its width and shading set, each step registered for undo and
+// mirrored into a DOC backing that records the calls. BM_CopyTable is the
+// copy's share (a clone of the table).
+
+#include "Engine/DOC/DOCDocument.h"
+#include "Engine/Document/DocData.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentObjectContainer1.h"
+#include "Engine/Document/DocumentPosition.h"
+#include "Engine/Document/DocumentShading.h"
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/Section1.h"
+#include "Engine/Document/Table1.h"
+#include "Engine/Document/TextRun.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace kelmo;
+
+namespace {
+
+constexpr uint32_t kPasteColumns = 4;
+
+Ref<Document1> PasteBenchDocument()
+{
+    Ref<Document1> document = Document1::Create();
+    static_cast<DocumentObjectContainer1*>(document->GetDocumentContent()->GetChildSlot(0))->EnsureHasAParagraph();
+    return document;
+}
+
+Ref<DocData> PasteBenchSource(uint32_t rows)
+{
+    static Ref<Document1> source = PasteBenchDocument();
+    auto& section = *static_cast<Section1*>(source->GetDocumentContent()->GetChildSlot(0));
+    Ref<Table1> table = Table1::Create();
+    for (uint32_t r = 0; r < rows; ++r) {
+        TableRow1* row = table->NewRow(BaseChildObject1::kAppend);
+        for (uint32_t c = 0; c < kPasteColumns; ++c) {
+            TableCell1* cell = row->NewCell(BaseChildObject1::kAppend);
+            std::u16string text = u"r" + std::u16string(1, u'0' + r % 10) + u"c" + std::u16string(1, u'0' + c);
+            cell->NewParagraph(0)->AddObject_(TextRun::Create(text), BaseChildObject1::kAppend);
+            cell->SetWidth_(true, false, 1440 + 100 * static_cast<int32_t>(c), 0);
+            cell->SetBackgroundShading_(DocumentShading::Create(0xFF, 0x00FF00FF, false, false, 0).get());
+        }
+    }
+    (void)section;
+    Ref<DocData> data = DocData::Create(source.get(), DocData::kRange);
+    data->AddDataObject(table);
+    return data;
+}
+
+void BM_PasteTable(benchmark::State& state)
+{
+    uint32_t rows = static_cast<uint32_t>(state.range(0));
+    Ref<DocData> data = PasteBenchSource(rows);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Ref<Document1> target = PasteBenchDocument();
+        Ref<DOCDocument> doc = DOCDocument::Create();
+        target->m_pDOCDocument = doc.get();
+        RefPtr<DocumentPosition> at = target->GetStartPosition();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(target->PasteData(*at, *data));
+        state.PauseTiming();
+        if (doc->GetTableEdits().empty())
+            state.SkipWithError("nothing reached the backing");
+        target = PasteBenchDocument();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_PasteTable)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_CopyTable(benchmark::State& state)
+{
+    uint32_t rows = static_cast<uint32_t>(state.range(0));
+    Ref<DocData> data = PasteBenchSource(rows);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(data->GetData()[0]->Clone(nullptr));
+}
+BENCHMARK(BM_CopyTable)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
