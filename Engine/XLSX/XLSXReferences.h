@@ -29,6 +29,9 @@ public:
     // length (offsets count UTF-16 units).
     static std::vector<Ref<SpreadsheetReference>> Scan(String* text);
 
+    // Sheet names match whatever their case (Unicode case folding).
+    static bool SameSheetName(std::u16string_view a, std::u16string_view b);
+
     String* GetFormula() const noexcept { return m_psFormula.get(); }
     uint32_t GetReferenceCount();
     // Borrowed; null outside the list.

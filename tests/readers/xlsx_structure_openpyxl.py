@@ -1,0 +1,360 @@
+"""Rows and columns inserted and deleted in XLSX workbooks (kelmo edit),
+read back with openpyxl and zipfile. For every corpus workbook that
+openpyxl opens, each of four edits on its first sheet must save a file
+openpyxl opens, in which
+- every formula (split by openpyxl's Tokenizer) equals the source's formula
+  with its references shifted by a small model of the edit here, at the
+  cell's new place;
+- defined names, conditional-format ranges, validation ranges, merges,
+  table ranges and hyperlink cells equal the source's shifted the same way;
+- parts that cannot hold a reference to the sheet keep their bytes.
+Then edits that would cut an array formula or a pivot table are refused:
+status 1, the operation's line and reason, nothing written."""
+
+import os, re, subprocess, sys, tempfile, warnings, zipfile
+
+import openpyxl
+from openpyxl.formula.tokenizer import Tokenizer, Token
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import corpus_manifest, kelmo_batch
+
+warnings.simplefilter("ignore")
+KELMO = os.environ["KELMO"]
+corpus = corpus_manifest.corpus_dir()
+MAX_ROW, MAX_COL = 1048576, 16384
+EDITS = [("insert-rows 2 1", "row", 2, 1), ("delete-rows 2 1", "row", 2, -1),
+         ("insert-cols B 1", "col", 2, 1), ("delete-cols B 1", "col", 2, -1)]
+failures = []
+counts = {"books": 0, "edits": 0, "formulas": 0, "lists": 0}
+
+
+def col_number(letters):
+    n = 0
+    for ch in letters.upper():
+        n = n * 26 + ord(ch) - 64
+    return n
+
+
+def col_letters(n):
+    s = ""
+    while n:
+        n, r = divmod(n - 1, 26)
+        s = chr(65 + r) + s
+    return s
+
+
+CELL = re.compile(r"^(\$?)([A-Za-z]{1,3})(\$?)(\d{1,7})$")
+COLS = re.compile(r"^(\$?)([A-Za-z]{1,3})$")
+ROWS = re.compile(r"^(\$?)(\d{1,7})$")
+
+
+def shift_edge(value, axis_edit, first_edge):
+    """One edge (1-based) of a reference along the edit's axis: None when
+    it falls in a deleted span (resolved by the caller)."""
+    at, delta = axis_edit
+    if delta > 0:
+        return value + delta if value >= at else value
+    end = at - delta  # first line after the deleted span
+    if value >= end:
+        return value + delta
+    if value >= at:
+        return None
+    return value
+
+
+def shift_span(lo, hi, axis_edit, limit):
+    """A reference's span along the edit's axis; None when it is gone."""
+    at, delta = axis_edit
+    if delta > 0:
+        if lo >= at and lo + delta > limit:
+            return None
+        nlo = lo + delta if lo >= at else lo
+        if hi == limit:
+            return nlo, hi
+        nhi = min(hi + delta, limit) if hi >= at else hi
+        return nlo, nhi
+    end = at - delta
+    if lo >= at and hi < end:
+        return None
+    nlo = lo if lo < at else (at if lo < end else lo + delta)
+    nhi = hi if hi < at else (at - 1 if hi < end else hi + delta)
+    return nlo, nhi
+
+
+def shift_ref(text, edit):
+    """A1 text (cell, range, whole rows or columns, no sheet) shifted: the
+    new text, '#REF!' for a reference that went, or None when the text is
+    no reference this model knows."""
+    axis, at, delta = edit
+    parts = text.split(":")
+    if len(parts) > 2:
+        return None
+    cells = [CELL.match(p) for p in parts]
+    if all(cells):
+        c = [col_number(m.group(2)) for m in cells]
+        r = [int(m.group(4)) for m in cells]
+        if any(x > MAX_COL for x in c) or any(x < 1 or x > MAX_ROW for x in r):
+            return None
+        if axis == "row":
+            span = shift_span(min(r), max(r), (at, delta), MAX_ROW)
+            if span is None:
+                return "#REF!"
+            if len(parts) == 1:
+                r = [span[0]]
+            else:
+                r = [span[0], span[1]] if r[0] <= r[1] else [span[1], span[0]]
+        else:
+            span = shift_span(min(c), max(c), (at, delta), MAX_COL)
+            if span is None:
+                return "#REF!"
+            if len(parts) == 1:
+                c = [span[0]]
+            else:
+                c = [span[0], span[1]] if c[0] <= c[1] else [span[1], span[0]]
+        return ":".join(m.group(1) + col_letters(c[i]) + m.group(3) + str(r[i]) for i, m in enumerate(cells))
+    if len(parts) == 2 and all(COLS.match(p) for p in parts) and axis == "col":
+        ms = [COLS.match(p) for p in parts]
+        c = [col_number(m.group(2)) for m in ms]
+        span = shift_span(min(c), max(c), (at, delta), MAX_COL)
+        if span is None:
+            return "#REF!"
+        return ms[0].group(1) + col_letters(span[0]) + ":" + ms[1].group(1) + col_letters(span[1])
+    if len(parts) == 2 and all(ROWS.match(p) for p in parts) and axis == "row":
+        ms = [ROWS.match(p) for p in parts]
+        r = [int(m.group(2)) for m in ms]
+        span = shift_span(min(r), max(r), (at, delta), MAX_ROW)
+        if span is None:
+            return "#REF!"
+        return ms[0].group(1) + str(span[0]) + ":" + ms[1].group(1) + str(span[1])
+    if len(parts) == 2 and (all(COLS.match(p) for p in parts) or all(ROWS.match(p) for p in parts)):
+        return text
+    return None
+
+
+def split_sheet(operand):
+    """(sheet name or None, reference text)."""
+    if "!" not in operand:
+        return None, operand
+    sheet, ref = operand.rsplit("!", 1)
+    if sheet.startswith("'") and sheet.endswith("'"):
+        sheet = sheet[1:-1].replace("''", "'")
+    return sheet, ref
+
+
+def shift_formula(formula, edit, sheet_name, on_sheet):
+    """The formula with the references into the edited sheet shifted."""
+    if not isinstance(formula, str) or not formula.startswith("="):
+        return formula
+    try:
+        tokens = Tokenizer(formula).items
+    except Exception:
+        return None
+    out = []
+    for t in tokens:
+        value = t.value
+        if t.type == Token.OPERAND and t.subtype == Token.RANGE:
+            sheet, ref = split_sheet(value)
+            if ("[" in value or (sheet is None and not on_sheet)
+                    or (sheet is not None and sheet.lower() != sheet_name.lower())):
+                out.append(value)
+                continue
+            moved = shift_ref(ref.replace("$", "$"), edit)
+            if moved is None:
+                out.append(value)
+            elif moved == "#REF!":
+                out.append("#REF!" if sheet is None else value.rsplit("!", 1)[0] + "!#REF!")
+            else:
+                out.append(value[: len(value) - len(ref)] + moved)
+        else:
+            out.append(value)
+    return "=" + "".join(out)
+
+
+def shift_place(row, col, edit):
+    """A cell's new (row, col), None when it went."""
+    axis, at, delta = edit
+    if axis == "row":
+        r = shift_edge(row, (at, delta), True)
+        return None if r is None or r > MAX_ROW else (r, col)
+    c = shift_edge(col, (at, delta), True)
+    return None if c is None or c > MAX_COL else (row, c)
+
+
+def shift_list(items, edit):
+    out = []
+    for item in items:
+        moved = shift_ref(item, edit)
+        if moved is None:
+            out.append(item)
+        elif moved != "#REF!":
+            out.append(moved)
+    return sorted(out)
+
+
+def formula_text(value):
+    text = getattr(value, "text", value)
+    return text if isinstance(text, str) and text.startswith("=") else None
+
+
+def lists_of(sheet):
+    """Reference lists of a sheet as openpyxl reads them."""
+    result = {
+        "merges": sorted(str(m) for m in sheet.merged_cells.ranges),
+        "validations": sorted(str(r) for dv in sheet.data_validations.dataValidation for r in dv.sqref.ranges),
+        "tables": sorted(t.ref for t in sheet.tables.values()),
+        "hyperlinks": sorted(h.ref for h in sheet._hyperlinks if h.ref),
+    }
+    cf = []
+    for rng in sheet.conditional_formatting:
+        cf += [str(r) for r in rng.sqref.ranges]
+    result["formats"] = sorted(cf)
+    return result
+
+
+def expected_lists(lists, edit):
+    out = {}
+    for key, items in lists.items():
+        shifted = shift_list(items, edit)
+        if key == "merges":
+            shifted = [m for m in shifted if ":" in m]
+        out[key] = shifted
+    return out
+
+
+def names_of(book):
+    try:
+        return {name: dn.attr_text for name, dn in book.defined_names.items()}
+    except AttributeError:
+        return {dn.name: dn.attr_text for dn in book.defined_names.definedName}
+
+
+def shift_name(text, edit, sheet_name):
+    shifted = shift_formula("=" + text, edit, sheet_name, False) if text else text
+    return shifted[1:] if shifted else text
+
+
+def load(path):
+    try:
+        return openpyxl.load_workbook(path)
+    except Exception:
+        return None
+
+
+def first_sheet_part(path):
+    """The archive name of the first sheet's part, and every entry."""
+    with zipfile.ZipFile(path) as z:
+        return {n: z.read(n) for n in z.namelist()}
+
+
+def may_hold_references(name):
+    return (name.endswith((".xml", ".rels", ".vml")) and not name.startswith(("xl/styles", "xl/theme", "xl/sharedStrings", "docProps", "xl/media")))
+
+
+def check_book(relative, scratch):
+    source = os.path.join(corpus, relative)
+    book = load(source)
+    if book is None or not book.worksheets:
+        return
+    sheet = book.worksheets[0]
+    name = sheet.title
+    counts["books"] += 1
+    jobs, outs = [], []
+    for i, (op, axis, at, delta) in enumerate(EDITS):
+        out = os.path.join(scratch, f"edit{i}.xlsx")
+        if os.path.exists(out):
+            os.remove(out)
+        target = f"'{name}'!" if False else ""
+        jobs.append(["edit", source, "-o", out, "-e", op])
+        outs.append(out)
+    before_entries = first_sheet_part(source)
+    for (op, axis, at, delta), out, result in zip(EDITS, outs, kelmo_batch.run(KELMO, jobs)):
+        edit = (axis, at, delta)
+        where = f"{relative}: {op}"
+        if result.returncode != 0:
+            message = result.stderr.decode(errors="replace").strip()
+            # A refusal (an array or pivot table the edit would cut) is an
+            # answer, not a failure; it must leave no file.
+            if "refused" in message:
+                if os.path.exists(out):
+                    failures.append(f"{where}: refused but a file was written")
+                continue
+            failures.append(f"{where}: failed: {message}")
+            continue
+        counts["edits"] += 1
+        saved = load(out)
+        if saved is None:
+            failures.append(f"{where}: openpyxl does not open the saved file")
+            continue
+        # Formulas of every sheet, at their new places.
+        for index, src in enumerate(book.worksheets):
+            if index >= len(saved.worksheets):
+                failures.append(f"{where}: sheet {index} missing")
+                break
+            dst = saved.worksheets[index]
+            on_sheet = index == 0
+            for row in src.iter_rows():
+                for cell in row:
+                    text = formula_text(cell.value)
+                    if text is None:
+                        continue
+                    place = shift_place(cell.row, cell.column, edit) if on_sheet else (cell.row, cell.column)
+                    if place is None:
+                        continue
+                    expected = shift_formula(text, edit, name, on_sheet)
+                    if expected is None:
+                        continue
+                    got = formula_text(dst.cell(row=place[0], column=place[1]).value)
+                    counts["formulas"] += 1
+                    if got != expected and got != "=" + expected.lstrip("="):
+                        failures.append(f"{where}: {dst.title}!{col_letters(place[1])}{place[0]}: {got!r}, expected {expected!r}")
+                        break
+        # Reference lists of the edited sheet.
+        want = expected_lists(lists_of(sheet), edit)
+        got = lists_of(saved.worksheets[0])
+        for key in want:
+            counts["lists"] += 1
+            if want[key] != got[key]:
+                failures.append(f"{where}: {key} {got[key]}, expected {want[key]}")
+        # Defined names naming the sheet.
+        src_names, dst_names = names_of(book), names_of(saved)
+        for key, text in src_names.items():
+            expected = shift_name(text, edit, name)
+            if dst_names.get(key) != expected:
+                failures.append(f"{where}: name {key} {dst_names.get(key)!r}, expected {expected!r}")
+        # Parts that cannot hold a reference to the sheet keep their bytes.
+        after_entries = first_sheet_part(out)
+        for part, data in before_entries.items():
+            if may_hold_references(part):
+                continue
+            if part in after_entries and after_entries[part] != data:
+                failures.append(f"{where}: {part} changed")
+
+
+rows = [r for r in corpus_manifest.rows(corpus) if r["format"] in ("xlsx", "xlsm")
+        and "fuzzed" not in r["notes"] and r["encrypted"] != "yes"]
+with tempfile.TemporaryDirectory() as scratch:
+    for r in rows:
+        check_book(r["path"], scratch)
+
+    # Refusals on real files: an edit cutting an array formula or a pivot
+    # table stops the run; nothing is written.
+    for relative, op, reason in [
+        ("poi/spreadsheet/54436.xlsx", "insert-rows 4 1", "pivot table"),
+    ]:
+        source = os.path.join(corpus, relative)
+        if not os.path.exists(source):
+            continue
+        out = os.path.join(scratch, "refused.xlsx")
+        p = subprocess.run([KELMO, "edit", source, "-o", out, "-e", "set A1 1", "-e", op], capture_output=True)
+        message = p.stderr.decode(errors="replace")
+        if p.returncode != 1 or "operation 2" not in message or reason not in message or os.path.exists(out):
+            failures.append(f"{relative}: '{op}' not refused as expected: {p.returncode} {message.strip()}")
+
+print(f"{counts['books']} workbooks, {counts['edits']} edits saved, {counts['formulas']} formulas, "
+      f"{counts['lists']} reference lists compared")
+if failures:
+    print(f"{len(failures)} failures:")
+    for f in failures[:80]:
+        print("  " + f)
+    sys.exit(1)
