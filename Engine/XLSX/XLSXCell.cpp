@@ -11,6 +11,7 @@
 #include "Platform/Foundation/Unicode.h"
 
 #include <cmath>
+#include <optional>
 
 namespace kelmo {
 
@@ -565,7 +566,7 @@ bool XLSXCell::UpdateFormulaReferences(bool (*change)(SpreadsheetReference&, con
     XMLTag* f = GetFormulaTag();
     if (tokens.empty() || !info || !f)
         return false;
-    std::vector<RefPtr<MutableString>> texts(tokens.size());
+    std::vector<std::optional<std::u16string>> texts(tokens.size());
     bool changed = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
         SpreadsheetReference* ref = tokens[i]->GetReference();
@@ -576,7 +577,10 @@ bool XLSXCell::UpdateFormulaReferences(bool (*change)(SpreadsheetReference&, con
             = sheet ? (sheetName && XLSXReferences::SameSheetName(sheet->View(), sheetName->View())) : onEditedSheet;
         if (!takesPart || !change(*ref, context))
             continue;
-        texts[i] = ref->RenderText(true);
+        std::u16string_view whole = tokens[i]->GetFormula()->View();
+        const size_t begin = std::min<size_t>(tokens[i]->GetOffset(), whole.size());
+        texts[i] = XLSXReferences::RenderChanged(
+            *ref, whole.substr(begin, std::min<size_t>(tokens[i]->GetLength(), whole.size() - begin)), false);
         changed = true;
     }
     if (!changed)
@@ -594,7 +598,7 @@ bool XLSXCell::UpdateFormulaReferences(bool (*change)(SpreadsheetReference&, con
         const size_t end = std::clamp<size_t>(size_t(tokens[i]->GetOffset()) + tokens[i]->GetLength(), begin, size);
         next.append(formula.substr(cursor, begin - cursor));
         offsets[i] = next.size();
-        next.append(texts[i] ? texts[i]->View() : formula.substr(begin, end - begin));
+        next.append(texts[i] ? std::u16string_view(*texts[i]) : formula.substr(begin, end - begin));
         cursor = end;
     }
     next.append(formula.substr(std::min(cursor, size)));
@@ -603,7 +607,7 @@ bool XLSXCell::UpdateFormulaReferences(bool (*change)(SpreadsheetReference&, con
         tokens[i]->SetFormula(rewritten);
         tokens[i]->SetOffset(static_cast<uint32_t>(offsets[i]));
         if (texts[i])
-            tokens[i]->SetString(String::Create(texts[i]->View()));
+            tokens[i]->SetString(String::Create(*texts[i]));
     }
     info->SetformulaText(rewritten.get());
     f->SetCText(rewritten->Copy().get());

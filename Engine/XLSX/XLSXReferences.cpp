@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace kelmo {
 
@@ -133,7 +134,7 @@ template <typename Change> bool XLSXReferences::DoUpdate(bool onEditedSheet, con
     Setup();
     // New texts first, then one splice pass: a list of many items stays
     // linear.
-    std::vector<RefPtr<MutableString>> texts(m_pRefs.size());
+    std::vector<std::optional<std::u16string>> texts(m_pRefs.size());
     bool changed = false;
     for (size_t i = 0; i < m_pRefs.size(); ++i) {
         SpreadsheetReference& ref = *m_pRefs[i];
@@ -143,7 +144,10 @@ template <typename Change> bool XLSXReferences::DoUpdate(bool onEditedSheet, con
         bool takesPart = sheet ? (sheetName && SameSheetName(sheet->View(), sheetName->View())) : onEditedSheet;
         if (!takesPart || !change(ref))
             continue;
-        texts[i] = ref.RenderText(!m_bSqRef);
+        std::u16string_view whole = m_psFormula->View();
+        const size_t begin = std::min<size_t>(ref.GetOffset(), whole.size());
+        texts[i] = RenderChanged(
+            ref, whole.substr(begin, std::min<size_t>(ref.GetLength(), whole.size() - begin)), m_bSqRef);
         changed = true;
     }
     if (!changed)
@@ -162,7 +166,7 @@ template <typename Change> bool XLSXReferences::DoUpdate(bool onEditedSheet, con
         const size_t end = std::clamp<size_t>(size_t(ref.GetOffset()) + ref.GetLength(), begin, size);
         next.append(formula.substr(cursor, begin - cursor));
         cursor = end;
-        std::u16string_view text = texts[i] ? texts[i]->View() : formula.substr(begin, end - begin);
+        std::u16string_view text = texts[i] ? std::u16string_view(*texts[i]) : formula.substr(begin, end - begin);
         if (m_bSqRef && text.empty()) {
             // An emptied item takes one separating space with it.
             if (!next.empty() && next.back() == u' ')
@@ -186,6 +190,17 @@ template <typename Change> bool XLSXReferences::DoUpdate(bool onEditedSheet, con
     }
     m_pRefs = std::move(kept);
     return true;
+}
+
+std::u16string XLSXReferences::RenderChanged(SpreadsheetReference& ref, std::u16string_view original, bool list)
+{
+    Ref<MutableString> text = ref.RenderText(!list);
+    if (list || ref.IsValid())
+        return std::u16string(text->View());
+    const size_t bang = original.rfind(u'!');
+    if (bang == std::u16string_view::npos)
+        return std::u16string(text->View());
+    return std::u16string(original.substr(0, bang + 1)) + u"#REF!";
 }
 
 bool XLSXReferences::SameSheetName(std::u16string_view a, std::u16string_view b)

@@ -373,6 +373,12 @@ private:
     // Reference helpers (XLSXSheetReferences.cpp).
     struct EditBlock;
     void UpdateFormulaCells(const EditBlock& edit);
+    // Gives each cell of the shared formulas among cells its own text (the
+    // followers join cells).
+    void UnshareFormulas(std::vector<Ref<XLSXCell>>& cells);
+    // Before an edit of this sheet moves cells: the shared formulas of
+    // this sheet, and of others reading it, get their own texts.
+    void UnshareFormulasReadingThisSheet();
     void UpdateExtLstReferences(const EditBlock& edit, bool editedSheet);
     void UpdateRootLists(const EditBlock& edit);
     void UpdateRelatedPartReferences(const EditBlock& edit);

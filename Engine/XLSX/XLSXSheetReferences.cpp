@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_set>
 
 namespace kelmo {
 
@@ -68,8 +69,7 @@ bool RefUpdateText(XMLTag& tag, std::u16string_view attribute, bool list, const 
     if (!text || text->IsEmpty())
         return true;
     Ref<XLSXReferences> references = XLSXReferences::Create(text.get(), list);
-    if (!references->UpdateReferences(
-            edit[0], edit[1], edit[2], edit[3], edit[4], edit[5], onEditedSheet, sheetName))
+    if (!references->UpdateReferences(edit[0], edit[1], edit[2], edit[3], edit[4], edit[5], onEditedSheet, sheetName))
         return true;
     *changed = true;
     if (!attribute.empty())
@@ -186,25 +186,108 @@ const std::vector<Ref<XLSXCell>>* XLSXSheet::FormulaCellsNaming(const std::u16st
     return found == m_formulaIndex.end() ? nullptr : &found->second;
 }
 
+void XLSXSheet::UnshareFormulas(std::vector<Ref<XLSXCell>>& cells)
+{
+    // A shared formula's cells follow an edit each in its own way (a
+    // reference of one may go, of another move): each gets its own text,
+    // the master's moved as a copy would move it.
+    const size_t count = cells.size();
+    std::unordered_set<const XLSXCell*> listed;
+    for (const Ref<XLSXCell>& cell : cells)
+        listed.insert(cell.get());
+    bool any = false;
+    for (size_t i = 0; i < count; ++i) {
+        XLSXCell& master = *cells[i];
+        XMLTag* f = master.GetXLSXRow() ? master.GetFormulaTag() : nullptr;
+        if (!f || XLSXXMLHelper::RawValue(*f, u"t") != u"shared")
+            continue;
+        RefPtr<String> ref = XLSXXMLHelper::DecodedValue(*f, u"ref");
+        Ref<String> text = f->GetCText(true);
+        int32_t si = -1;
+        if (!ref || ref->IsEmpty() || text->IsEmpty()
+            || !XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(*f, u"si"), &si))
+            continue;
+        int32_t c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+        if (!SpreadsheetBaseHelper::GetRangeIndexes(ref.get(), &c1, &r1, &c2, &r2))
+            continue;
+        const int32_t masterColumn = master.GetColumnIndex(), masterRow = master.GetRowIndex();
+        const std::vector<XLSXRow*>& rows = GetXLSXRows();
+        auto row = std::lower_bound(rows.begin(), rows.end(), std::min(r1, r2),
+            [](const XLSXRow* r, int32_t value) { return r->GetRowIndex() < value; });
+        for (; row != rows.end() && (*row)->GetRowIndex() <= std::max(r1, r2); ++row) {
+            for (XLSXCell* cell : (*row)->GetXLSXCells()) {
+                if (cell->GetColumnIndex() < std::min(c1, c2) || cell->GetColumnIndex() > std::max(c1, c2)
+                    || cell == &master)
+                    continue;
+                XMLTag* follower = cell->GetFormulaTag();
+                int32_t index = -1;
+                if (!follower || XLSXXMLHelper::RawValue(*follower, u"t") != u"shared"
+                    || !XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(*follower, u"si"), &index) || index != si
+                    || follower->HasCText())
+                    continue;
+                Ref<XLSXReferences> own = XLSXReferences::Create(text.get());
+                own->ShiftReferences(cell->GetColumnIndex() - masterColumn, (*row)->GetRowIndex() - masterRow);
+                follower->DeleteAttributeByName(KSTR("t"));
+                follower->DeleteAttributeByName(KSTR("si"));
+                follower->DeleteAttributeByName(KSTR("ref"));
+                follower->SetCText(own->GetFormula()->Copy().get());
+                cell->ForgetFormulaInfo();
+                cell->IncUpdateCount();
+                if (listed.insert(cell).second)
+                    cells.push_back(Ref<XLSXCell>(*cell));
+            }
+        }
+        f->DeleteAttributeByName(KSTR("t"));
+        f->DeleteAttributeByName(KSTR("si"));
+        f->DeleteAttributeByName(KSTR("ref"));
+        master.ForgetFormulaInfo();
+        master.IncUpdateCount();
+        any = true;
+    }
+    if (any) {
+        m_bSharedSetup = false;
+        m_sharedMasters.clear();
+        m_bFormulaIndexSetup = false;
+        m_bChanged = true;
+    }
+}
+
+void XLSXSheet::UnshareFormulasReadingThisSheet()
+{
+    if (!m_psName)
+        return;
+    const std::u16string folded = Unicode::FoldCase(m_psName->View());
+    for (uint32_t i = 0; i < m_pXLSXWorkbook->GetSheetCount(); ++i) {
+        XLSXSheet* sheet = m_pXLSXWorkbook->GetSheet(i);
+        if (!sheet || !sheet->SetupXMLWorksheetDocument() || !sheet->IsWorksheet())
+            continue;
+        const std::vector<Ref<XLSXCell>>* indexed
+            = sheet->FormulaCellsNaming(sheet == this ? std::u16string(kRefAllFormulaCells) : folded);
+        if (!indexed)
+            continue;
+        std::vector<Ref<XLSXCell>> cells = *indexed;
+        sheet->UnshareFormulas(cells);
+    }
+}
+
 void XLSXSheet::UpdateFormulaCells(const EditBlock& edit)
 {
     const bool edited = edit.sheetName == m_psName.get();
-    const std::vector<Ref<XLSXCell>>* cells = FormulaCellsNaming(
-        edited ? std::u16string(kRefAllFormulaCells) : Unicode::FoldCase(edit.sheetName ? edit.sheetName->View() : u""));
-    if (!cells)
+    const std::vector<Ref<XLSXCell>>* indexed
+        = FormulaCellsNaming(edited ? std::u16string(kRefAllFormulaCells)
+                                    : Unicode::FoldCase(edit.sheetName ? edit.sheetName->View() : u""));
+    if (!indexed)
         return;
-    const int32_t block[6]
-        = { edit.column1, edit.row1, edit.column2, edit.row2, edit.columnDelta, edit.rowDelta };
-    for (const Ref<XLSXCell>& cell : *cells) {
+    const std::vector<Ref<XLSXCell>> cells = *indexed;
+    const int32_t block[6] = { edit.column1, edit.row1, edit.column2, edit.row2, edit.columnDelta, edit.rowDelta };
+    for (const Ref<XLSXCell>& cell : cells) {
         if (!cell->GetXLSXRow())
             continue;
         XMLTag* f = cell->GetFormulaTag();
         if (!f)
             continue;
         std::u16string_view type = XLSXXMLHelper::RawValue(*f, u"t");
-        const bool hasRef = !XLSXXMLHelper::RawValue(*f, u"ref").empty();
-        // A shared formula's follower reads the master's text.
-        if (!(type == u"shared" && !hasRef) && type != u"dataTable")
+        if (type != u"dataTable")
             cell->UpdateFormulaReferences(RefBlockChange, block, edited, edit.sheetName);
         if (!edited)
             continue;
@@ -307,8 +390,7 @@ void XLSXSheet::ResetReferenceCaches()
 void XLSXSheet::UpdateRootLists(const EditBlock& edit)
 {
     XMLTag* root = m_pXMLWorksheetDocument_->GetRootTag();
-    const int32_t block[6]
-        = { edit.column1, edit.row1, edit.column2, edit.row2, edit.columnDelta, edit.rowDelta };
+    const int32_t block[6] = { edit.column1, edit.row1, edit.column2, edit.row2, edit.columnDelta, edit.rowDelta };
     bool changed = false;
 
     // The filter range and the sort state move with the cells; one whose
@@ -350,10 +432,10 @@ void XLSXSheet::UpdateRootLists(const EditBlock& edit)
         format.UpdateSqRef(references->GetFormula());
         int32_t d1 = 0, e1 = 0, d2 = 0, e2 = 0;
         format.GetSqReferences()->GetBounds(&d1, &e1, &d2, &e2);
-        format.UpdateFormulas(edit.column1, edit.row1, edit.column2, edit.row2, edit.columnDelta, edit.rowDelta,
-            edit.sheetName);
-        format.UpdateValueObjects(edit.column1, edit.row1, edit.column2, edit.row2, edit.columnDelta,
-            edit.rowDelta, edit.sheetName);
+        format.UpdateFormulas(
+            edit.column1, edit.row1, edit.column2, edit.row2, edit.columnDelta, edit.rowDelta, edit.sheetName);
+        format.UpdateValueObjects(
+            edit.column1, edit.row1, edit.column2, edit.row2, edit.columnDelta, edit.rowDelta, edit.sheetName);
         format.UpdateCFRules(d2 - d1 == c2 - c1 && e2 - e1 == r2 - r1 ? 1 : 2);
     }
     if (formatsChanged) {
@@ -469,8 +551,7 @@ void XLSXSheet::UpdateExtLstReferences(const EditBlock& edit, bool editedSheet)
     XMLTag* list = FindRootChild(u"extLst");
     if (!list)
         return;
-    const int32_t block[6]
-        = { edit.column1, edit.row1, edit.column2, edit.row2, edit.columnDelta, edit.rowDelta };
+    const int32_t block[6] = { edit.column1, edit.row1, edit.column2, edit.row2, edit.columnDelta, edit.rowDelta };
     bool changed = false;
     std::vector<std::pair<XMLTag*, XMLTag*>> emptied;
     // x14 formats, validations and sparklines: "xm:sqref" lists on this
@@ -530,8 +611,7 @@ void XLSXSheet::UpdateExtLstReferences(const EditBlock& edit, bool editedSheet)
 
 void XLSXSheet::UpdateRelatedPartReferences(const EditBlock& edit)
 {
-    const int32_t block[6]
-        = { edit.column1, edit.row1, edit.column2, edit.row2, edit.columnDelta, edit.rowDelta };
+    const int32_t block[6] = { edit.column1, edit.row1, edit.column2, edit.row2, edit.columnDelta, edit.rowDelta };
     XLSXDocument* package = m_pXLSXWorkbook->GetDocument();
 
     // Comments and their note shapes.
@@ -555,8 +635,8 @@ void XLSXSheet::UpdateRelatedPartReferences(const EditBlock& edit)
             XMLTag* columnTag = RefChild(data, u"Column");
             int32_t row = -1, column = -1;
             if (!rowTag || !columnTag || !XLSXXMLHelper::ParseInt32(rowTag->GetCText(true)->View(), &row)
-                || !XLSXXMLHelper::ParseInt32(columnTag->GetCText(true)->View(), &column) || row < 0
-                || column < 0 || row >= XLSXLimits::kMaxRows || column >= XLSXLimits::kMaxColumns)
+                || !XLSXXMLHelper::ParseInt32(columnTag->GetCText(true)->View(), &column) || row < 0 || column < 0
+                || row >= XLSXLimits::kMaxRows || column >= XLSXLimits::kMaxColumns)
                 continue;
             Ref<String> cell = SpreadsheetBaseHelper::GetReferenceString(row, column);
             RefPtr<SpreadsheetReference> ref = SpreadsheetReference::ParseReference(false, cell.get());

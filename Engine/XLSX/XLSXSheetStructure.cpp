@@ -56,8 +56,8 @@ void XLSXSheet::DetachRow(XLSXRow* row)
             m_removedTags.push_back(element.releaseNonNull());
     for (const Ref<XLSXCell>& cell : row->GetAllXLSXCells())
         cell->SetXLSXRow(nullptr);
-    auto owned = std::find_if(
-        m_pXLSXRows.begin(), m_pXLSXRows.end(), [row](const Ref<XLSXRow>& r) { return r.get() == row; });
+    auto owned
+        = std::find_if(m_pXLSXRows.begin(), m_pXLSXRows.end(), [row](const Ref<XLSXRow>& r) { return r.get() == row; });
     if (owned != m_pXLSXRows.end()) {
         m_removedRows.push_back(*owned);
         m_pXLSXRows.erase(owned);
@@ -107,6 +107,7 @@ bool XLSXSheet::InsertRows(int32_t row, int32_t count)
         || !GetSheetDataXMLTag(false))
         return false;
     count = std::min(count, XLSXLimits::kMaxRows - row);
+    UnshareFormulasReadingThisSheet();
     // Rows pushed past the last one leave the sheet, calc-chain entries
     // with them.
     RemoveCalcChainReferences(0, XLSXLimits::kMaxRows - count, kStructSheetEnd, kStructSheetEnd);
@@ -121,6 +122,7 @@ bool XLSXSheet::InsertColumns(int32_t column, int32_t count)
         || !GetSheetDataXMLTag(false))
         return false;
     count = std::min(count, XLSXLimits::kMaxColumns - column);
+    UnshareFormulasReadingThisSheet();
     RemoveCalcChainReferences(XLSXLimits::kMaxColumns - count, 0, kStructSheetEnd, kStructSheetEnd);
     InsertionUpdateCols(column, count);
     ShiftColumns(column, count);
@@ -135,6 +137,7 @@ bool XLSXSheet::DeleteRows(int32_t row, int32_t count)
         || !GetSheetDataXMLTag(false))
         return false;
     count = std::min(count, XLSXLimits::kMaxRows - row);
+    UnshareFormulasReadingThisSheet();
     RemoveCalcChainReferences(0, row, kStructSheetEnd, row + count - 1);
     ShiftRows(row + count, -count);
     UpdateReferences(3, row, count);
@@ -147,6 +150,7 @@ bool XLSXSheet::DeleteColumns(int32_t column, int32_t count)
         || !GetSheetDataXMLTag(false))
         return false;
     count = std::min(count, XLSXLimits::kMaxColumns - column);
+    UnshareFormulasReadingThisSheet();
     DeletionUpdateCols(column, count);
     RemoveCalcChainReferences(column, 0, column + count - 1, kStructSheetEnd);
     ShiftColumns(column + count, -count);
@@ -384,6 +388,7 @@ void XLSXSheet::RearrangeCells(
         across2 = std::min(across2, all.back()->GetRowIndex());
     }
     const int32_t first = rows ? row1 : column1;
+    UnshareFormulasReadingThisSheet();
     struct Taken {
         RefPtr<XLSXCell> cell;
         RefPtr<XMLTag> element;

@@ -47,16 +47,15 @@ bool StructApplyEdit(XLSXSheet& sheet, const StructEdit& edit)
 }
 
 // Adds entries to a package: a related part of sheet 1 per (type, target).
-void StructAddSheetParts(Entries& entries, const std::vector<std::pair<std::string, std::string>>& relationships,
-    const Entries& parts)
+void StructAddSheetParts(
+    Entries& entries, const std::vector<std::pair<std::string, std::string>>& relationships, const Entries& parts)
 {
     std::string rels = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
                        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
     int n = 1;
     for (const auto& [type, target] : relationships)
         rels += "<Relationship Id=\"rIdS" + std::to_string(n++) + "\" Type=\"" + std::string(kRel) + "/" + type
-            + "\" Target=\"" + target + "\"" + (target.rfind("http", 0) == 0 ? " TargetMode=\"External\"" : "")
-            + "/>";
+            + "\" Target=\"" + target + "\"" + (target.rfind("http", 0) == 0 ? " TargetMode=\"External\"" : "") + "/>";
     rels += "</Relationships>";
     entries.push_back({ "xl/worksheets/_rels/sheet1.xml.rels", rels });
     entries.insert(entries.end(), parts.begin(), parts.end());
@@ -82,15 +81,15 @@ TEST(XLSXStructure, RowAndColumnEditsRenumberThePart)
         std::vector<std::string> absent;
     } cases[] = {
         // Rows move; spans of an insert of rows stay.
-        { { "insert row 2", 1, 1, 1 }, { R"(<row r="3" spans="2:2"><c r="B3">)", R"(<row r="4" spans="1:1"><c r="A4">)",
-                                           R"(<dimension ref="A1:C4"/>)" },
+        { { "insert row 2", 1, 1, 1 },
+            { R"(<row r="3" spans="2:2"><c r="B3">)", R"(<row r="4" spans="1:1"><c r="A4">)",
+                R"(<dimension ref="A1:C4"/>)" },
             { R"(r="B2")" } },
         { { "delete row 2", 3, 1, 1 }, { R"(<row r="2" spans="1:1"><c r="A2">)", R"(<dimension ref="A1:C2"/>)" },
             { "<v>3</v>" } },
         // Columns move and spans follow; a row left without cells loses them.
-        { { "insert column B", 0, 1, 2 }, { R"(<c r="E1">)", R"(<row r="1" spans="1:5">)", R"(<c r="D2">)",
-                                              R"(<dimension ref="A1:E3"/>)" },
-            {} },
+        { { "insert column B", 0, 1, 2 },
+            { R"(<c r="E1">)", R"(<row r="1" spans="1:5">)", R"(<c r="D2">)", R"(<dimension ref="A1:E3"/>)" }, {} },
         { { "delete column B", 2, 1, 1 }, { R"(<row r="2"/>)", R"(<c r="B1"><v>2</v>)", R"(spans="1:2")" },
             { "<v>3</v>", "spans=\"2:2\"" } },
         // Cells pushed past the sheet leave it in the same step.
@@ -122,8 +121,8 @@ TEST(XLSXStructure, EditsRefuseCountsAndPartsTheyCannotTake)
     EXPECT_FALSE(sheet->InsertRows(0, 1));
     EXPECT_FALSE(sheet->DeleteColumns(0, 1));
     EXPECT_FALSE(sheet->IsChanged());
-    Ref<XLSXDocument> package
-        = ReadPackage(MakeZip(MakeWorkbookEntries({ { "S", R"(<sheetData><row r="1"><c r="A1"/></row></sheetData>)" } })));
+    Ref<XLSXDocument> package = ReadPackage(
+        MakeZip(MakeWorkbookEntries({ { "S", R"(<sheetData><row r="1"><c r="A1"/></row></sheetData>)" } })));
     sheet = package->GetXLSXWorkbook()->GetSheet(0);
     for (StructEdit edit : { StructEdit { "zero", 1, 0, 0 }, StructEdit { "negative", 3, 0, -5 },
              StructEdit { "past the rows", 1, 1048576, 1 }, StructEdit { "past the columns", 0, 16384, 1 },
@@ -162,8 +161,9 @@ TEST(XLSXStructure, DimensionFromRowsCellsAndColumns)
 
 TEST(XLSXStructure, CalcChainEntriesGoAndMoveWithTheirCells)
 {
-    const std::string cells = R"(<sheetData><row r="1"><c r="A1"><f>1</f></c></row><row r="2"><c r="A2"><f>2</f></c></row>)"
-                              R"(<row r="3"><c r="A3"><f>3</f></c></row></sheetData>)";
+    const std::string cells
+        = R"(<sheetData><row r="1"><c r="A1"><f>1</f></c></row><row r="2"><c r="A2"><f>2</f></c></row>)"
+          R"(<row r="3"><c r="A3"><f>3</f></c></row></sheetData>)";
     struct Case {
         StructEdit edit;
         const char* chain;
@@ -200,34 +200,37 @@ TEST(XLSXStructure, CalcChainEntriesGoAndMoveWithTheirCells)
 // A two-sheet package with a holder of each kind on Sheet1.
 Entries StructHolderPackage()
 {
-    const std::string sheet1 = R"(<dimension ref="A1:F20"/>)"
-                               R"(<sheetData>)"
-                               R"(<row r="1"><c r="A1"><f>Sheet2!A5+A5</f></c><c r="B1"><f>'sheet2'!A5</f></c></row>)"
-                               R"(<row r="5"><c r="A5"><v>5</v></c></row>)"
-                               R"(<row r="7"><c r="A7"><v>7</v></c></row>)"
-                               R"(</sheetData>)"
-                               R"(<autoFilter ref="A1:C10"/>)"
-                               R"(<mergeCells count="2"><mergeCell ref="B2:C3"/><mergeCell ref="E5:F5"/></mergeCells>)"
-                               R"(<conditionalFormatting sqref="D1:D5"><cfRule type="expression" priority="1">)"
-                               R"(<formula>$F$20&gt;0</formula></cfRule></conditionalFormatting>)"
-                               R"(<dataValidations count="2">)"
-                               R"(<dataValidation type="list" sqref="A1 C3 E5"><formula1>$H$1:$H$3</formula1></dataValidation>)"
-                               R"(<dataValidation type="whole" sqref="B3"/></dataValidations>)"
-                               R"(<hyperlinks><hyperlink ref="A3" r:id="rIdS3"/><hyperlink ref="A9" location="Sheet2!C7"/></hyperlinks>)"
-                               R"(<extLst><ext uri="{05C60535-1F16-4fd2-B633-F4F36F0B64E0}" )"
-                               R"(xmlns:x14="http://schemas.microsoft.com/office/spreadsheetml/2009/9/main">)"
-                               R"(<x14:sparklineGroups xmlns:xm="http://schemas.microsoft.com/office/excel/2006/main">)"
-                               R"(<x14:sparklineGroup><x14:sparklines><x14:sparkline><xm:f>Sheet1!A1:E1</xm:f>)"
-                               R"(<xm:sqref>F1</xm:sqref></x14:sparkline></x14:sparklines></x14:sparklineGroup>)"
-                               R"(</x14:sparklineGroups></ext></extLst>)";
-    Entries entries = MakeWorkbookEntries({ { "Sheet1", sheet1 }, { "Sheet2", "<sheetData/>" }, { "R&amp;D", "<sheetData/>" } },
-        "", "", R"(<definedNames><definedName name="Range">Sheet1!$A$1:$A$10</definedName>)"
-                R"(<definedName name="Loose">A1</definedName></definedNames>)");
-    const std::string vml = R"(<xml xmlns:v="urn:schemas-microsoft-com:vml" xmlns:x="urn:schemas-microsoft-com:office:excel">)"
-                            R"(<v:shape id="n1"><x:ClientData ObjectType="Note"><x:Row>4</x:Row><x:Column>0</x:Column></x:ClientData></v:shape>)"
-                            R"(<v:shape id="n2"><x:ClientData ObjectType="Note"><x:Row>6</x:Row><x:Column>0</x:Column></x:ClientData></v:shape>)"
-                            R"(<v:shape id="n3"><x:ClientData ObjectType="Note"><x:Row>x</x:Row></x:ClientData></v:shape>)"
-                            R"(<v:shape id="n4"/></xml>)";
+    const std::string sheet1
+        = R"(<dimension ref="A1:F20"/>)"
+          R"(<sheetData>)"
+          R"(<row r="1"><c r="A1"><f>Sheet2!A5+A5</f></c><c r="B1"><f>'sheet2'!A5</f></c></row>)"
+          R"(<row r="5"><c r="A5"><v>5</v></c></row>)"
+          R"(<row r="7"><c r="A7"><v>7</v></c></row>)"
+          R"(</sheetData>)"
+          R"(<autoFilter ref="A1:C10"/>)"
+          R"(<mergeCells count="2"><mergeCell ref="B2:C3"/><mergeCell ref="E5:F5"/></mergeCells>)"
+          R"(<conditionalFormatting sqref="D1:D5"><cfRule type="expression" priority="1">)"
+          R"(<formula>$F$20&gt;0</formula></cfRule></conditionalFormatting>)"
+          R"(<dataValidations count="2">)"
+          R"(<dataValidation type="list" sqref="A1 C3 E5"><formula1>$H$1:$H$3</formula1></dataValidation>)"
+          R"(<dataValidation type="whole" sqref="B3"/></dataValidations>)"
+          R"(<hyperlinks><hyperlink ref="A3" r:id="rIdS3"/><hyperlink ref="A9" location="Sheet2!C7"/></hyperlinks>)"
+          R"(<extLst><ext uri="{05C60535-1F16-4fd2-B633-F4F36F0B64E0}" )"
+          R"(xmlns:x14="http://schemas.microsoft.com/office/spreadsheetml/2009/9/main">)"
+          R"(<x14:sparklineGroups xmlns:xm="http://schemas.microsoft.com/office/excel/2006/main">)"
+          R"(<x14:sparklineGroup><x14:sparklines><x14:sparkline><xm:f>Sheet1!A1:E1</xm:f>)"
+          R"(<xm:sqref>F1</xm:sqref></x14:sparkline></x14:sparklines></x14:sparklineGroup>)"
+          R"(</x14:sparklineGroups></ext></extLst>)";
+    Entries entries = MakeWorkbookEntries(
+        { { "Sheet1", sheet1 }, { "Sheet2", "<sheetData/>" }, { "R&amp;D", "<sheetData/>" } }, "", "",
+        R"(<definedNames><definedName name="Range">Sheet1!$A$1:$A$10</definedName>)"
+        R"(<definedName name="Loose">A1</definedName></definedNames>)");
+    const std::string vml
+        = R"(<xml xmlns:v="urn:schemas-microsoft-com:vml" xmlns:x="urn:schemas-microsoft-com:office:excel">)"
+          R"(<v:shape id="n1"><x:ClientData ObjectType="Note"><x:Row>4</x:Row><x:Column>0</x:Column></x:ClientData></v:shape>)"
+          R"(<v:shape id="n2"><x:ClientData ObjectType="Note"><x:Row>6</x:Row><x:Column>0</x:Column></x:ClientData></v:shape>)"
+          R"(<v:shape id="n3"><x:ClientData ObjectType="Note"><x:Row>x</x:Row></x:ClientData></v:shape>)"
+          R"(<v:shape id="n4"/></xml>)";
     const std::string comments = std::string(R"(<comments xmlns=")") + kMain
         + R"("><authors><author>a</author></authors><commentList>)"
           R"(<comment ref="A5" authorId="0"><text><t>five</t></text></comment>)"
@@ -280,7 +283,8 @@ TEST(XLSXStructure, ReferencesOfEveryHolderFollowTheEdit)
         // Validation lists lose what went; an emptied validation goes.
         { "validations", 0, { "", 3, 2, 1 }, "xl/worksheets/sheet1.xml",
             { R"(sqref="A1 E4")", R"(<dataValidations count="1">)" }, { R"(sqref="B3")" } },
-        { "merges", 0, { "", 3, 2, 1 }, "xl/worksheets/sheet1.xml", { R"(<mergeCell ref="E4:F4"/>)", R"(<mergeCell ref="B2:C2"/>)" }, {} },
+        { "merges", 0, { "", 3, 2, 1 }, "xl/worksheets/sheet1.xml",
+            { R"(<mergeCell ref="E4:F4"/>)", R"(<mergeCell ref="B2:C2"/>)" }, {} },
         { "merges left one cell", 0, { "", 3, 1, 1 }, "xl/worksheets/sheet1.xml", { R"(<mergeCell ref="B2:C2"/>)" },
             {} },
         { "merge cut to one cell", 0, { "", 2, 5, 1 }, "xl/worksheets/sheet1.xml", { R"(<mergeCells count="1">)" },
@@ -296,13 +300,12 @@ TEST(XLSXStructure, ReferencesOfEveryHolderFollowTheEdit)
         // keeps its location.
         { "hyperlinks", 0, { "", 3, 2, 1 }, "xl/worksheets/sheet1.xml",
             { R"(<hyperlink ref="A8" location="Sheet2!C7"/>)" }, { "rIdS3" } },
-        { "hyperlink relationship", 0, { "", 3, 2, 1 }, "xl/worksheets/_rels/sheet1.xml.rels", {},
-            { "example.com" } },
+        { "hyperlink relationship", 0, { "", 3, 2, 1 }, "xl/worksheets/_rels/sheet1.xml.rels", {}, { "example.com" } },
         // The filter moves instead of vanishing.
         { "auto filter", 0, { "", 1, 0, 1 }, "xl/worksheets/sheet1.xml", { R"(<autoFilter ref="A2:C11"/>)" }, {} },
         { "pivot location", 0, { "", 1, 0, 1 }, "xl/pivotTables/pivotTable1.xml", { R"(ref="H6:J9")" }, {} },
-        { "pivot cache source", 0, { "", 1, 0, 1 }, "xl/pivotCache/pivotCacheDefinition1.xml",
-            { R"(ref="A2:C11")" }, {} },
+        { "pivot cache source", 0, { "", 1, 0, 1 }, "xl/pivotCache/pivotCacheDefinition1.xml", { R"(ref="A2:C11")" },
+            {} },
         { "sparklines", 0, { "", 1, 0, 1 }, "xl/worksheets/sheet1.xml",
             { "<xm:f>Sheet1!A2:E2</xm:f>", "<xm:sqref>F2</xm:sqref>" }, {} },
     };
@@ -332,9 +335,9 @@ TEST(XLSXStructure, PartsWithoutAMovedReferenceKeepTheirBytes)
     ASSERT_NE(saved, nullptr);
     auto before = EntriesOf(*source);
     auto after = EntriesOf(*saved);
-    for (const char* unchanged : { "xl/comments1.xml", "xl/drawings/vmlDrawing1.vml", "xl/charts/chart1.xml",
-             "xl/pivotTables/pivotTable1.xml", "xl/pivotCache/pivotCacheDefinition1.xml", "xl/workbook.xml",
-             "xl/worksheets/sheet2.xml" })
+    for (const char* unchanged :
+        { "xl/comments1.xml", "xl/drawings/vmlDrawing1.vml", "xl/charts/chart1.xml", "xl/pivotTables/pivotTable1.xml",
+            "xl/pivotCache/pivotCacheDefinition1.xml", "xl/workbook.xml", "xl/worksheets/sheet2.xml" })
         EXPECT_EQ(before[unchanged], after[unchanged]) << unchanged;
 }
 
@@ -398,8 +401,8 @@ TEST(XLSXStructure, SortingRowsMovesCellsReferencesAndCalcChain)
                              R"(<row r="2"><c r="A2"><v>2</v></c><c r="B2"><v>2</v></c></row>)"
                              R"(<row r="3"><c r="A3"><f>$B$3+B3</f></c><c r="B3"><v>3</v></c></row>)"
                              R"(</sheetData>)";
-    Ref<XLSXDocument> package = ReadPackage(
-        MakeZip(MakeWorkbookEntries({ { "S", body } }, "", R"(<c r="A1" i="1"/><c r="A3"/>)")));
+    Ref<XLSXDocument> package
+        = ReadPackage(MakeZip(MakeWorkbookEntries({ { "S", body } }, "", R"(<c r="A1" i="1"/><c r="A3"/>)")));
     XLSXSheet* sheet = package->GetXLSXWorkbook()->GetSheet(0);
     sheet->RearrangeRows({ 2, 0, 1 }, 0, 0, 0, 2);
     RefPtr<Data> saved = package->SaveToData();
@@ -446,10 +449,10 @@ TEST(XLSXStructure, HostileTextsAndPartsFailSoftly)
     formula += "1";
     const std::string body = std::string(R"(<sheetData><row r="1">)")
         + R"(<c r="B1"><f>"open+A1</f></c><c r="C1"><f>'open!A1+B2</f></c><c r="D1"><f>XFE1+A1048577+A2</f></c>)"
-        + "<c r=\"E1\"><f>" + formula + "</f></c></row></sheetData>" + "<dataValidations count=\"1\"><dataValidation sqref=\""
-        + list + "\"/></dataValidations>";
-    Ref<XLSXDocument> package = ReadPackage(
-        MakeZip(MakeWorkbookEntries({ { "S", body } }, "", R"(<c r="A1"/><c i="x"/><c r="B1" i="1"/>)")));
+        + "<c r=\"E1\"><f>" + formula + "</f></c></row></sheetData>"
+        + "<dataValidations count=\"1\"><dataValidation sqref=\"" + list + "\"/></dataValidations>";
+    Ref<XLSXDocument> package
+        = ReadPackage(MakeZip(MakeWorkbookEntries({ { "S", body } }, "", R"(<c r="A1"/><c i="x"/><c r="B1" i="1"/>)")));
     XLSXSheet* sheet = package->GetXLSXWorkbook()->GetSheet(0);
     ASSERT_TRUE(sheet->InsertRows(0, 1));
     ASSERT_TRUE(sheet->DeleteColumns(0, 1));
@@ -488,8 +491,7 @@ TEST(XLSXStructure, ModelEditsSaveAndReadBack)
     EXPECT_NE(entries["xl/worksheets/sheet1.xml"].find(R"(<c r="C3"><f>B3*2</f>)"), std::string::npos)
         << entries["xl/worksheets/sheet1.xml"];
     EXPECT_NE(entries["xl/worksheets/sheet2.xml"].find("<f>S!C3</f>"), std::string::npos);
-    EXPECT_NE(entries["xl/calcChain.xml"].find(R"(<c r="C2" i="1"/><c r="C3"/><c r="A1" i="2"/>)"),
-        std::string::npos)
+    EXPECT_NE(entries["xl/calcChain.xml"].find(R"(<c r="C2" i="1"/><c r="C3"/><c r="A1" i="2"/>)"), std::string::npos)
         << entries["xl/calcChain.xml"];
     // The model reads what was saved.
     RefPtr<Workbook> again = StructReadBook(*saved);

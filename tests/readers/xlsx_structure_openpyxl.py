@@ -192,9 +192,27 @@ def shift_list(items, edit):
     return sorted(out)
 
 
-def formula_text(value):
-    text = getattr(value, "text", value)
+def formula_text(cell):
+    if cell.data_type != "f":
+        return None
+    text = getattr(cell.value, "text", cell.value)
     return text if isinstance(text, str) and text.startswith("=") else None
+
+
+def normal(formula):
+    """The formula's tokens without white space (openpyxl's Tokenizer
+    folds runs of it)."""
+    if formula is None:
+        return None
+    try:
+        return "".join(t.value for t in Tokenizer(formula).items if t.type != Token.WSPACE)
+    except Exception:
+        return formula
+
+
+def single(ref):
+    parts = ref.split(":")
+    return parts[0] if len(parts) == 2 and parts[0] == parts[1] else ref
 
 
 def lists_of(sheet):
@@ -215,8 +233,9 @@ def lists_of(sheet):
 def expected_lists(lists, edit):
     out = {}
     for key, items in lists.items():
-        shifted = shift_list(items, edit)
+        shifted = sorted(single(m) for m in shift_list(items, edit))
         if key == "merges":
+            # A merge left one cell is no merge.
             shifted = [m for m in shifted if ":" in m]
         out[key] = shifted
     return out
@@ -264,7 +283,6 @@ def check_book(relative, scratch):
         out = os.path.join(scratch, f"edit{i}.xlsx")
         if os.path.exists(out):
             os.remove(out)
-        target = f"'{name}'!" if False else ""
         jobs.append(["edit", source, "-o", out, "-e", op])
         outs.append(out)
     before_entries = first_sheet_part(source)
@@ -295,8 +313,10 @@ def check_book(relative, scratch):
             on_sheet = index == 0
             for row in src.iter_rows():
                 for cell in row:
-                    text = formula_text(cell.value)
-                    if text is None:
+                    text = formula_text(cell)
+                    # The Tokenizer reads line breaks inside formulas as
+                    # names: such formulas are left to the C++ tests.
+                    if text is None or "\n" in text or "\r" in text:
                         continue
                     place = shift_place(cell.row, cell.column, edit) if on_sheet else (cell.row, cell.column)
                     if place is None:
@@ -304,14 +324,14 @@ def check_book(relative, scratch):
                     expected = shift_formula(text, edit, name, on_sheet)
                     if expected is None:
                         continue
-                    got = formula_text(dst.cell(row=place[0], column=place[1]).value)
+                    got = formula_text(dst.cell(row=place[0], column=place[1]))
                     counts["formulas"] += 1
-                    if got != expected and got != "=" + expected.lstrip("="):
+                    if normal(got) != normal(expected):
                         failures.append(f"{where}: {dst.title}!{col_letters(place[1])}{place[0]}: {got!r}, expected {expected!r}")
                         break
         # Reference lists of the edited sheet.
         want = expected_lists(lists_of(sheet), edit)
-        got = lists_of(saved.worksheets[0])
+        got = {key: sorted(single(m) for m in items) for key, items in lists_of(saved.worksheets[0]).items()}
         for key in want:
             counts["lists"] += 1
             if want[key] != got[key]:
@@ -324,23 +344,36 @@ def check_book(relative, scratch):
                 failures.append(f"{where}: name {key} {dst_names.get(key)!r}, expected {expected!r}")
         # Parts that cannot hold a reference to the sheet keep their bytes.
         after_entries = first_sheet_part(out)
+        # Rows inserted into a table get the table's cells from the model
+        # (strings and styles included).
+        tables = any(part.startswith("xl/tables/") for part in before_entries)
         for part, data in before_entries.items():
-            if may_hold_references(part):
+            if may_hold_references(part) or (tables and part in ("xl/sharedStrings.xml", "xl/styles.xml")):
                 continue
             if part in after_entries and after_entries[part] != data:
                 failures.append(f"{where}: {part} changed")
 
 
+# Packages our reader refuses (openpyxl is more lenient with them).
+REFUSED = {"poi/openxml4j/invalid.xlsx", "poi/spreadsheet/duplicate-filename.xlsx",
+           "poi/spreadsheet/xlsx-corrupted.xlsx"}
 rows = [r for r in corpus_manifest.rows(corpus) if r["format"] in ("xlsx", "xlsm")
-        and "fuzzed" not in r["notes"] and r["encrypted"] != "yes"]
+        and "fuzzed" not in r["notes"] and r["encrypted"] != "yes" and r["path"] not in REFUSED]
 with tempfile.TemporaryDirectory() as scratch:
     for r in rows:
         check_book(r["path"], scratch)
 
     # Refusals on real files: an edit cutting an array formula or a pivot
-    # table stops the run; nothing is written.
+    # table stops the run with its line and reason; nothing is written.
+    # Edits beside the structures go through.
     for relative, op, reason in [
-        ("poi/spreadsheet/54436.xlsx", "insert-rows 4 1", "pivot table"),
+        ("poi/spreadsheet/54436.xlsx", "insert-rows 10 1", "pivot table"),
+        ("poi/spreadsheet/ExcelPivotTableSample.xlsx", "delete-rows Tabelle2!5 1", "pivot table"),
+        ("poi/spreadsheet/57798.xlsx", "delete-rows 2 1", "array formula"),
+        ("poi/spreadsheet/MatrixFormulaEvalTestData.xlsx", "insert-cols I 1", "array formula"),
+        ("poi/spreadsheet/xlookup.xlsx", "insert-cols D 1", "array formula"),
+        ("poi/spreadsheet/xlookup.xlsx", "clear D2", "array formula"),
+        ("poi/spreadsheet/xlookup.xlsx", "move-cells D2 F9", "array formula"),
     ]:
         source = os.path.join(corpus, relative)
         if not os.path.exists(source):
@@ -350,6 +383,16 @@ with tempfile.TemporaryDirectory() as scratch:
         message = p.stderr.decode(errors="replace")
         if p.returncode != 1 or "operation 2" not in message or reason not in message or os.path.exists(out):
             failures.append(f"{relative}: '{op}' not refused as expected: {p.returncode} {message.strip()}")
+
+    for relative, op in [("poi/spreadsheet/54436.xlsx", "insert-rows 8 1"),
+                         ("poi/spreadsheet/xlookup.xlsx", "insert-cols C 1")]:
+        source = os.path.join(corpus, relative)
+        if not os.path.exists(source):
+            continue
+        out = os.path.join(scratch, "allowed.xlsx")
+        p = subprocess.run([KELMO, "edit", source, "-o", out, "-e", op], capture_output=True)
+        if p.returncode != 0 or load(out) is None:
+            failures.append(f"{relative}: '{op}' refused: {p.stderr.decode(errors='replace').strip()}")
 
 print(f"{counts['books']} workbooks, {counts['edits']} edits saved, {counts['formulas']} formulas, "
       f"{counts['lists']} reference lists compared")
