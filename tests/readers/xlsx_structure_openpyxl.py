@@ -159,7 +159,7 @@ def shift_formula(formula, edit, sheet_name, on_sheet):
                     or (sheet is not None and sheet.lower() != sheet_name.lower())):
                 out.append(value)
                 continue
-            moved = shift_ref(ref.replace("$", "$"), edit)
+            moved = shift_ref(ref, edit)
             if moved is None:
                 out.append(value)
             elif moved == "#REF!":
@@ -393,6 +393,44 @@ with tempfile.TemporaryDirectory() as scratch:
         p = subprocess.run([KELMO, "edit", source, "-o", out, "-e", op], capture_output=True)
         if p.returncode != 0 or load(out) is None:
             failures.append(f"{relative}: '{op}' refused: {p.stderr.decode(errors='replace').strip()}")
+
+    # Every structural operation of kelmo edit saves a file openpyxl opens,
+    # whose calc chain names only formula cells, each once.
+    for relative in ["generated/gen-xlsx-formulas.xlsx", "poi/spreadsheet/FormulaEvalTestData_Copy.xlsx"]:
+        source = os.path.join(corpus, relative)
+        if not os.path.exists(source):
+            continue
+        ops = ["insert-rows 3 2", "delete-cols C 1", "insert-cells B2:C3 down", "move-cells A1:B2 D5",
+               "clear A1:C3", "sort A1:C10 B desc"]
+        out = os.path.join(scratch, "ops.xlsx")
+        for op in ops + [" ; ".join(ops)]:
+            args = [KELMO, "edit", source, "-o", out]
+            for one in op.split(" ; "):
+                args += ["-e", one]
+            p = subprocess.run(args, capture_output=True)
+            if p.returncode != 0 or load(out) is None:
+                failures.append(f"{relative}: '{op}': {p.returncode} {p.stderr.decode(errors='replace').strip()}")
+                continue
+            with zipfile.ZipFile(out) as z:
+                names = z.namelist()
+                chain = z.read("xl/calcChain.xml").decode() if "xl/calcChain.xml" in names else ""
+                book = openpyxl.load_workbook(out)
+                ids = re.findall(r'<sheet [^>]*sheetId="(\d+)"', z.read("xl/workbook.xml").decode())
+            formulas = {}
+            for sheet_id, sheet in zip(ids, book.worksheets):
+                formulas[sheet_id] = {c.coordinate for row in sheet.iter_rows() for c in row if c.data_type == "f"}
+            seen, current = set(), None
+            for attrs in re.findall(r"<c ([^>]*?)/?>", chain):
+                r = re.search(r'\br="([^"]+)"', attrs)
+                i = re.search(r'\bi="([^"]+)"', attrs)
+                current = i.group(1) if i else current
+                if not r:
+                    continue
+                key = (current, r.group(1))
+                if key in seen or r.group(1) not in formulas.get(current, set()):
+                    failures.append(f"{relative}: '{op}': calc chain entry {key} is doubled or names no formula")
+                    break
+                seen.add(key)
 
 print(f"{counts['books']} workbooks, {counts['edits']} edits saved, {counts['formulas']} formulas, "
       f"{counts['lists']} reference lists compared")
