@@ -1,6 +1,9 @@
 #include "Engine/XLSX/XLSXCell.h"
 
+#include "Engine/XLSX/XLSXReferences.h"
+
 #include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 #include "Engine/XLSX/XLSXRow.h"
 #include "Engine/XLSX/XLSXSheet.h"
 #include "Engine/XLSX/XLSXTextEscapes.h"
@@ -8,6 +11,7 @@
 #include "Platform/Foundation/Unicode.h"
 
 #include <cmath>
+#include <optional>
 
 namespace kelmo {
 
@@ -538,6 +542,78 @@ uint32_t XLSXCell::GetUpdateCount()
     if (m_uiUpdateCount == UINT32_MAX)
         m_uiUpdateCount = GetFormulaTag() ? 1 : 0;
     return m_uiUpdateCount;
+}
+
+void XLSXCell::SetColumnIndex(int32_t column)
+{
+    m_colIndex = column;
+    WritePosition();
+}
+
+void XLSXCell::WritePosition()
+{
+    const int32_t row = GetRowIndex();
+    if (row < 0 || m_colIndex < 0)
+        return;
+    m_pXMLCellTag->SetAttribute(KSTR("r"), SpreadsheetBaseHelper::GetReferenceString(row, m_colIndex).get());
+}
+
+bool XLSXCell::UpdateFormulaReferences(bool (*change)(SpreadsheetReference&, const void*), const void* context,
+    bool onEditedSheet, const String* sheetName)
+{
+    std::vector<Ref<XLSXFormulaToken>>& tokens = GetFormulaTokens();
+    FormulaInfo* info = GetFormulaInfo();
+    XMLTag* f = GetFormulaTag();
+    if (tokens.empty() || !info || !f)
+        return false;
+    std::vector<std::optional<std::u16string>> texts(tokens.size());
+    bool changed = false;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        SpreadsheetReference* ref = tokens[i]->GetReference();
+        if (!ref || !ref->IsValid())
+            continue;
+        MutableString* sheet = ref->GetWorksheetName();
+        const bool takesPart
+            = sheet ? (sheetName && XLSXReferences::SameSheetName(sheet->View(), sheetName->View())) : onEditedSheet;
+        if (!takesPart || !change(*ref, context))
+            continue;
+        std::u16string_view whole = tokens[i]->GetFormula()->View();
+        const size_t begin = std::min<size_t>(tokens[i]->GetOffset(), whole.size());
+        texts[i] = XLSXReferences::RenderChanged(
+            *ref, whole.substr(begin, std::min<size_t>(tokens[i]->GetLength(), whole.size() - begin)), false);
+        changed = true;
+    }
+    if (!changed)
+        return false;
+    // One splice pass over the text: a formula of many references stays
+    // linear.
+    std::u16string_view formula = tokens.front()->GetFormula()->View();
+    const size_t size = formula.size();
+    std::u16string next;
+    next.reserve(size + 16);
+    std::vector<size_t> offsets(tokens.size());
+    size_t cursor = 0;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const size_t begin = std::clamp<size_t>(tokens[i]->GetOffset(), cursor, size);
+        const size_t end = std::clamp<size_t>(size_t(tokens[i]->GetOffset()) + tokens[i]->GetLength(), begin, size);
+        next.append(formula.substr(cursor, begin - cursor));
+        offsets[i] = next.size();
+        next.append(texts[i] ? std::u16string_view(*texts[i]) : formula.substr(begin, end - begin));
+        cursor = end;
+    }
+    next.append(formula.substr(std::min(cursor, size)));
+    Ref<String> rewritten = String::Create(std::move(next));
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        tokens[i]->SetFormula(rewritten);
+        tokens[i]->SetOffset(static_cast<uint32_t>(offsets[i]));
+        if (texts[i])
+            tokens[i]->SetString(String::Create(*texts[i]));
+    }
+    info->SetformulaText(rewritten.get());
+    f->SetCText(rewritten->Copy().get());
+    IncUpdateCount();
+    MarkChanged();
+    return true;
 }
 
 } // namespace kelmo

@@ -101,6 +101,15 @@ public:
     static void DoTokenizeFormula(const String* text, std::vector<Ref<XLSXFormulaToken>>& tokens);
     static void PostProcessTokens(std::vector<Ref<XLSXFormulaToken>>& tokens);
 
+    // The cell's place in its row changed: "r" is written again.
+    void SetColumnIndex(int32_t column);
+    void WritePosition();
+    // Every reference of the formula the change answers true for is
+    // written again (an invalid one as "#REF!"); true when the text
+    // changed. Shared-formula followers have no text of their own.
+    bool UpdateFormulaReferences(bool (*change)(SpreadsheetReference&, const void*), const void* context,
+        bool onEditedSheet, const String* sheetName);
+
     uint32_t GetUpdateCount();
     void IncUpdateCount() noexcept { ++m_uiUpdateCount; }
 

@@ -2,6 +2,8 @@
 
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/XML/XMLNamespaceScope.h"
+#include "Engine/Base/Zip/ZipFile.h"
+#include "Engine/Base/Zip/ZippedFile.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
@@ -324,8 +326,12 @@ void XLSXDocument::RemoveCalcChainEntry(const String* sheetId, int32_t column, i
     if (!removed)
         return;
     m_bCalcChainChanged = true;
-    if (root->GetSubTagCount() != 0)
-        return;
+    if (root->GetSubTagCount() == 0)
+        DropEmptyCalcChain();
+}
+
+void XLSXDocument::DropEmptyCalcChain()
+{
     // An empty chain is not a valid part: it goes with its relationship and
     // override.
     if (Relationships* relationships = GetWorkbookRelationships()) {
@@ -336,6 +342,112 @@ void XLSXDocument::RemoveCalcChainEntry(const String* sheetId, int32_t column, i
     DropPart(m_psCalcChainPartName.get());
     m_pCalcChainXMLDocument = nullptr;
     m_bCalcChainChanged = false;
+}
+
+void XLSXDocument::EditCalcChain(const String* sheetId, const std::function<ChainEdit(int32_t&, int32_t&)>& edit)
+{
+    XMLDocument* chain = GetCalcChainXMLDocument();
+    XMLTag* root = chain ? chain->GetRootTag() : nullptr;
+    if (!root || !sheetId)
+        return;
+    XMLNamespaceScope scope;
+    std::u16string_view uri = scope.NamespaceOf(*root);
+    scope.Enter(*root);
+    std::u16string current;
+    std::u16string lastKept;
+    bool removedSince = false;
+    bool removedAny = false;
+    bool changed = false;
+    std::vector<Ref<XMLTag>> kept;
+    const uint32_t count = root->GetSubTagCount();
+    kept.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        XMLTag* child = root->GetSubTag(i);
+        if (!scope.NameIs(*child, uri, u"c")) {
+            kept.push_back(Ref<XMLTag>(*child));
+            continue;
+        }
+        bool present = false;
+        std::u16string_view id = XLSXXMLHelper::RawValue(*child, u"i", &present);
+        if (present)
+            current = std::u16string(id);
+        ChainEdit action = kChainKeep;
+        int32_t column = -1, row = -1;
+        std::u16string_view r = XLSXXMLHelper::RawValue(*child, u"r");
+        if (current == sheetId->View() && r.size() <= 16
+            && SpreadsheetBaseHelper::ParseCell(r, &column, &row, nullptr, nullptr))
+            action = edit(column, row);
+        if (action == kChainRemove) {
+            removedSince = true;
+            removedAny = true;
+            continue;
+        }
+        // An entry that took its sheet from a removed one names it itself.
+        if (!present && (removedSince || current != lastKept)) {
+            child->SetAttribute(KSTR("i"), String::Create(current).get());
+            changed = true;
+        }
+        if (!present)
+            removedSince = false;
+        if (action == kChainMove) {
+            child->SetAttribute(KSTR("r"), SpreadsheetBaseHelper::GetReferenceString(row, column).get());
+            changed = true;
+        }
+        lastKept = current;
+        kept.push_back(Ref<XMLTag>(*child));
+    }
+    if (removedAny) {
+        root->DeleteAllSubTags();
+        for (Ref<XMLTag>& tag : kept)
+            root->InsertTag(std::move(tag), UINT32_MAX, true);
+    }
+    if (!removedAny && !changed)
+        return;
+    m_bCalcChainChanged = true;
+    if (root->GetSubTagCount() == 0)
+        DropEmptyCalcChain();
+}
+
+XMLDocument* XLSXDocument::GetPackagePartTree(const String* partName)
+{
+    if (!partName)
+        return nullptr;
+    std::u16string key(OpenXMLHelper::WithoutLeadingSlash(partName->View()));
+    auto found = m_packagePartTrees.find(key);
+    if (found != m_packagePartTrees.end())
+        return found->second.document.get();
+    RefPtr<XMLDocument> document = GetXMLDocumentFromZippedFile(String::Create(key).get());
+    XMLDocument* result = document.get();
+    m_packagePartTrees[key].document = std::move(document);
+    return result;
+}
+
+void XLSXDocument::MarkPackagePartTreeChanged(const String* partName)
+{
+    if (!partName)
+        return;
+    auto found = m_packagePartTrees.find(std::u16string(OpenXMLHelper::WithoutLeadingSlash(partName->View())));
+    if (found != m_packagePartTrees.end() && found->second.document)
+        found->second.changed = true;
+}
+
+std::vector<Ref<String>> XLSXDocument::GetPartNamesUnder(std::u16string_view folder) const
+{
+    std::vector<Ref<String>> names;
+    ZipFile* zip = GetZipFile();
+    if (!zip)
+        return names;
+    for (uint32_t i = 0, count = zip->GetCount(); i < count; ++i) {
+        ZippedFile* entry = zip->GetZippedFileAt(i);
+        String* path = entry ? entry->GetFilePath() : nullptr;
+        if (!path)
+            continue;
+        std::u16string_view name = OpenXMLHelper::WithoutLeadingSlash(path->View());
+        if (name.size() > folder.size() + 4 && name.substr(0, folder.size()) == folder
+            && name.substr(name.size() - 4) == u".xml" && name.find(u'/', folder.size()) == std::u16string_view::npos)
+            names.push_back(String::Create(name));
+    }
+    return names;
 }
 
 uint32_t XLSXDocument::GetDefaultIndexedColor(uint32_t index)
@@ -535,6 +647,9 @@ RefPtr<MutableArray> XLSXDocument::GetSaveZipFiles()
     for (uint32_t i = 0; ok && m_pXLSXWorkbook_ && i < m_pXLSXWorkbook_->GetSheetCount(); ++i)
         for (auto& [name, tree] : m_pXLSXWorkbook_->PeekSheet(i)->GetChangedRelatedTrees())
             ok = ok && AddTreeIfChanged(name.get(), tree, true, *trees);
+    for (auto& [name, part] : m_packagePartTrees)
+        if (ok && part.changed && part.document && !m_droppedParts.count(Key(String::Create(name).get())))
+            ok = AddTreeIfChanged(String::Create(name).get(), part.document.get(), true, *trees);
     if (!ok)
         return nullptr;
 

@@ -18,6 +18,9 @@
 #include "Engine/XLSX/XLSXWorkbook.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
 #include <set>
 #include <string>
 
@@ -48,6 +51,20 @@ public:
     XMLDocument* GetCalcChainXMLDocument();
     // Drops the chain's entries for the cell of the sheet with that id.
     void RemoveCalcChainEntry(const String* sheetId, int32_t column, int32_t row);
+    // One pass over the chain's entries of the sheet with that id: edit
+    // answers for each place whether the entry stays, moves (to the place
+    // it wrote back) or goes. An entry that leaned on a removed one's "i"
+    // gets its own. An emptied chain leaves the package.
+    enum ChainEdit { kChainKeep, kChainMove, kChainRemove };
+    void EditCalcChain(const String* sheetId, const std::function<ChainEdit(int32_t&, int32_t&)>& edit);
+    // A part no sheet owns (charts, pivot caches) as a tree, read once and
+    // kept; saved from the tree once marked changed. Null when missing or
+    // not XML.
+    XMLDocument* GetPackagePartTree(const String* partName);
+    void MarkPackagePartTreeChanged(const String* partName);
+    // Archive names of the package's entries under folder ("xl/charts/")
+    // ending in ".xml".
+    std::vector<Ref<String>> GetPartNamesUnder(std::u16string_view folder) const;
 
     // The palette colour at index as RGBA: the styles part's "indexedColors"
     // when it has that entry, else the default palette.
@@ -106,6 +123,12 @@ private:
     bool AddTreeIfEdited(const String* partName, XMLDocument* tree, bool changed, MutableArray& files);
     bool TreeDiffersFromSource(const String* partName, XMLDocument& tree) const;
 
+    void DropEmptyCalcChain();
+    struct PackagePartTree {
+        RefPtr<XMLDocument> document;
+        bool changed = false;
+    };
+    std::map<std::u16string, PackagePartTree> m_packagePartTrees;
     RefPtr<XLSXWorkbook> m_pXLSXWorkbook_;
     RefPtr<XLSXStringTable> m_pStringTable;
     bool m_bStringTableTried = false;

@@ -1,7 +1,10 @@
 #include "Engine/XLSX/XLSXReferences.h"
 
+#include "Platform/Foundation/Unicode.h"
+
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace kelmo {
 
@@ -129,22 +132,84 @@ SpreadsheetReference* XLSXReferences::GetReference(uint32_t index)
 template <typename Change> bool XLSXReferences::DoUpdate(bool onEditedSheet, const String* sheetName, Change change)
 {
     Setup();
+    // New texts first, then one splice pass: a list of many items stays
+    // linear.
+    std::vector<std::optional<std::u16string>> texts(m_pRefs.size());
     bool changed = false;
-    for (size_t i = m_pRefs.size(); i-- > 0;) {
+    for (size_t i = 0; i < m_pRefs.size(); ++i) {
         SpreadsheetReference& ref = *m_pRefs[i];
         if (!ref.IsValid())
             continue;
         MutableString* sheet = ref.GetWorksheetName();
-        bool takesPart = sheet ? (sheetName && sheet->View() == sheetName->View()) : onEditedSheet;
+        bool takesPart = sheet ? (sheetName && SameSheetName(sheet->View(), sheetName->View())) : onEditedSheet;
         if (!takesPart || !change(ref))
             continue;
-        Ref<MutableString> text = ref.RenderText(!m_bSqRef);
-        ReplaceReference(static_cast<uint32_t>(i), text.get());
+        std::u16string_view whole = m_psFormula->View();
+        const size_t begin = std::min<size_t>(ref.GetOffset(), whole.size());
+        texts[i] = RenderChanged(
+            ref, whole.substr(begin, std::min<size_t>(ref.GetLength(), whole.size() - begin)), m_bSqRef);
         changed = true;
-        if (!m_pRefs[i]->IsValid())
-            m_pRefs.erase(m_pRefs.begin() + static_cast<ptrdiff_t>(i));
     }
-    return changed;
+    if (!changed)
+        return false;
+    std::u16string_view formula = m_psFormula->View();
+    const size_t size = formula.size();
+    std::u16string next;
+    next.reserve(size + 16);
+    std::vector<Ref<SpreadsheetReference>> kept;
+    kept.reserve(m_pRefs.size());
+    std::vector<std::pair<size_t, size_t>> places;
+    size_t cursor = 0;
+    for (size_t i = 0; i < m_pRefs.size(); ++i) {
+        SpreadsheetReference& ref = *m_pRefs[i];
+        const size_t begin = std::clamp<size_t>(ref.GetOffset(), cursor, size);
+        const size_t end = std::clamp<size_t>(size_t(ref.GetOffset()) + ref.GetLength(), begin, size);
+        next.append(formula.substr(cursor, begin - cursor));
+        cursor = end;
+        std::u16string_view text = texts[i] ? std::u16string_view(*texts[i]) : formula.substr(begin, end - begin);
+        if (m_bSqRef && text.empty()) {
+            // An emptied item takes one separating space with it.
+            if (!next.empty() && next.back() == u' ')
+                next.pop_back();
+            else if (cursor < size && formula[cursor] == u' ')
+                ++cursor;
+        }
+        const size_t at = next.size();
+        next.append(text);
+        if (!ref.IsValid() && texts[i])
+            continue;
+        ref.SetLength(static_cast<uint32_t>(text.size()));
+        places.push_back({ kept.size(), at });
+        kept.push_back(m_pRefs[i]);
+    }
+    next.append(formula.substr(std::min(cursor, size)));
+    m_psFormula = String::Create(std::move(next));
+    for (const auto& [index, at] : places) {
+        kept[index]->SetOffset(static_cast<uint32_t>(at));
+        kept[index]->SetBaseText(m_psFormula.get());
+    }
+    m_pRefs = std::move(kept);
+    return true;
+}
+
+std::u16string XLSXReferences::RenderChanged(SpreadsheetReference& ref, std::u16string_view original, bool list)
+{
+    Ref<MutableString> text = ref.RenderText(!list);
+    if (list || ref.IsValid())
+        return std::u16string(text->View());
+    const size_t bang = original.rfind(u'!');
+    if (bang == std::u16string_view::npos)
+        return std::u16string(text->View());
+    return std::u16string(original.substr(0, bang + 1)) + u"#REF!";
+}
+
+bool XLSXReferences::SameSheetName(std::u16string_view a, std::u16string_view b)
+{
+    if (a == b)
+        return true;
+    if (a.empty() || b.empty())
+        return false;
+    return Unicode::FoldCase(a) == Unicode::FoldCase(b);
 }
 
 bool XLSXReferences::UpdateReferences(int32_t column1, int32_t row1, int32_t column2, int32_t row2, int32_t columnDelta,

@@ -29,6 +29,13 @@ public:
     // length (offsets count UTF-16 units).
     static std::vector<Ref<SpreadsheetReference>> Scan(String* text);
 
+    // The new text of a changed reference whose old text was original: a
+    // formula's reference that went reads "#REF!", keeping its sheet
+    // ("Data!#REF!"); a list's reference that went reads nothing.
+    static std::u16string RenderChanged(SpreadsheetReference& ref, std::u16string_view original, bool list);
+    // Sheet names match whatever their case (Unicode case folding).
+    static bool SameSheetName(std::u16string_view a, std::u16string_view b);
+
     String* GetFormula() const noexcept { return m_psFormula.get(); }
     uint32_t GetReferenceCount();
     // Borrowed; null outside the list.

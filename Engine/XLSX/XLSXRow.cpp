@@ -148,4 +148,76 @@ void XLSXRow::SetHidden(int32_t value)
     m_pXLSXWorksheet->MarkChanged();
 }
 
+void XLSXRow::SetRowIndex(int32_t row)
+{
+    Setup();
+    m_row = row;
+    m_pXMLRowTag->SetAttribute(KSTR("r"), XLSXXMLHelper::Decimal(int64_t(row) + 1).get());
+    for (const Ref<XLSXCell>& cell : m_pXLSXCells)
+        cell->WritePosition();
+}
+
+std::vector<Ref<XLSXCell>> XLSXRow::ShiftCells(int32_t from, int32_t delta, std::vector<Ref<XMLTag>>& removed)
+{
+    Setup();
+    std::vector<Ref<XLSXCell>> taken;
+    // A deletion (delta < 0) takes the span [from + delta, from) out first.
+    const int64_t spanStart = delta < 0 ? int64_t(from) + delta : int64_t(from);
+    std::vector<Ref<XLSXCell>> kept;
+    kept.reserve(m_pXLSXCells.size());
+    for (Ref<XLSXCell>& cell : m_pXLSXCells) {
+        const int64_t column = cell->GetColumnIndex();
+        const int64_t moved = column >= from ? column + delta : column;
+        const bool inSpan = delta < 0 && column >= spanStart && column < from;
+        if (inSpan || moved >= XLSXLimits::kMaxColumns || moved < 0) {
+            if (RefPtr<XMLTag> element = m_pXMLRowTag->RemoveSubTag(cell->GetXMLCellTag()))
+                removed.push_back(element.releaseNonNull());
+            cell->SetXLSXRow(nullptr);
+            taken.push_back(std::move(cell));
+            continue;
+        }
+        if (moved != column)
+            cell->SetColumnIndex(int32_t(moved));
+        kept.push_back(std::move(cell));
+    }
+    m_pXLSXCells = std::move(kept);
+    m_byColumn.erase(
+        std::remove_if(m_byColumn.begin(), m_byColumn.end(), [](const XLSXCell* cell) { return !cell->GetXLSXRow(); }),
+        m_byColumn.end());
+    return taken;
+}
+
+RefPtr<XLSXCell> XLSXRow::TakeXLSXCell(int32_t column, RefPtr<XMLTag>* element)
+{
+    XLSXCell* cell = GetXLSXCell(column);
+    if (!cell)
+        return nullptr;
+    *element = m_pXMLRowTag->RemoveSubTag(cell->GetXMLCellTag());
+    m_byColumn.erase(std::find(m_byColumn.begin(), m_byColumn.end(), cell));
+    auto owned = std::find_if(
+        m_pXLSXCells.begin(), m_pXLSXCells.end(), [cell](const Ref<XLSXCell>& c) { return c.get() == cell; });
+    RefPtr<XLSXCell> result = *owned;
+    m_pXLSXCells.erase(owned);
+    cell->SetXLSXRow(nullptr);
+    return result;
+}
+
+void XLSXRow::PutXLSXCell(Ref<XLSXCell> cell, Ref<XMLTag> element, int32_t column)
+{
+    Setup();
+    auto next = std::upper_bound(m_byColumn.begin(), m_byColumn.end(), column,
+        [](int32_t value, const XLSXCell* c) { return value < c->GetColumnIndex(); });
+    uint32_t position = m_pXMLRowTag->GetSubTagCount();
+    if (next != m_byColumn.end()) {
+        int32_t index = m_pXMLRowTag->GetSubTagIndex((*next)->GetXMLCellTag());
+        if (index >= 0)
+            position = static_cast<uint32_t>(index);
+    }
+    m_pXMLRowTag->InsertTag(std::move(element), position, true);
+    cell->SetXLSXRow(this);
+    cell->SetColumnIndex(column);
+    m_byColumn.insert(next, cell.get());
+    m_pXLSXCells.push_back(std::move(cell));
+}
+
 } // namespace kelmo

@@ -48,6 +48,20 @@ public:
     // -1 removes "hidden", 1 writes "1", anything else "0".
     void SetHidden(int32_t value);
 
+    // Renumbers the row ("r" of the row and of its cells).
+    void SetRowIndex(int32_t row);
+    // Cells from column on move by delta; cells that would leave the sheet
+    // or land before from + delta (a deletion's span) are taken out, their
+    // elements handed to removed. The cells taken out are handed back.
+    std::vector<Ref<XLSXCell>> ShiftCells(int32_t from, int32_t delta, std::vector<Ref<XMLTag>>& removed);
+    // Takes the cell at column out of the row (element and record); null
+    // when there is none.
+    RefPtr<XLSXCell> TakeXLSXCell(int32_t column, RefPtr<XMLTag>* element);
+    // Puts a taken cell back at column (its "r" rewritten).
+    void PutXLSXCell(Ref<XLSXCell> cell, Ref<XMLTag> element, int32_t column);
+    // Every cell record of the row, duplicates included (borrowed).
+    const std::vector<Ref<XLSXCell>>& GetAllXLSXCells() { return Setup(), m_pXLSXCells; }
+
 private:
     XLSXRow(XLSXSheet* sheet, XMLTag* tag, int32_t row) : m_pXLSXWorksheet(sheet), m_pXMLRowTag(tag), m_row(row) { }
 

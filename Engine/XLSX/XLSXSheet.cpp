@@ -71,6 +71,10 @@ void XLSXSheet::SetName(const String* name)
     if (m_pXMLSheetTag)
         XLSXXMLHelper::SetValue(*m_pXMLSheetTag, u"name", name);
     m_pXLSXWorkbook->MarkChanged();
+    // Formulas are indexed by the sheet names they read.
+    for (uint32_t i = 0; i < m_pXLSXWorkbook->GetSheetCount(); ++i)
+        if (XLSXSheet* sheet = m_pXLSXWorkbook->PeekSheet(i))
+            sheet->ForgetFormulaIndex();
 }
 
 void XLSXSheet::SetRelationshipId(const String* id)
@@ -1273,6 +1277,10 @@ void XLSXSheet::FormulaWritten(XLSXCell& cell, XMLTag& f)
             range.master = { cell.GetColumnIndex(), cell.GetRowIndex() };
             m_arrays.push_back(range);
         }
+    }
+    if (m_bFormulaIndexSetup) {
+        IndexFormulaCell(cell);
+        m_bFormulaIndexDirty = true;
     }
     if (XLSXDocument* package = m_pXLSXWorkbook->GetDocument())
         package->SetFormulaWritten();

@@ -266,6 +266,68 @@ public:
     // embeds inside the package), each once, in document order.
     std::vector<Ref<String>> GetPictureParts();
 
+    // ---- Structural edits (XLSXSheetStructure.cpp). Positions are
+    // zero-based; a block is (first column, first row, last column, last
+    // row), INT32_MAX standing for the sheet's end. The model moves its own
+    // cells; these keep the part in step: rows and cells renumbered, cells
+    // pushed past the last row or column dropped (as the model drops them),
+    // spans, dimension and calc chain repaired, then every reference of the
+    // package updated. False, with nothing changed, without "sheetData" or
+    // for a count below 1.
+    bool InsertRows(int32_t row, int32_t count);
+    bool InsertColumns(int32_t column, int32_t count);
+    bool DeleteRows(int32_t row, int32_t count);
+    bool DeleteColumns(int32_t column, int32_t count);
+    // A block of columns x rows moved from one corner to the other (its
+    // cells were rewritten by the model): references into it follow.
+    void MovedCells(
+        int32_t fromColumn, int32_t fromRow, int32_t toColumn, int32_t toRow, int32_t columns, int32_t rows);
+    // Cells of the block were emptied: a table wholly inside it goes with
+    // its relationship; one the block only touches stays.
+    void DeleteTablesInRange(int32_t column1, int32_t row1, int32_t column2, int32_t row2);
+    // "spans" of every row that has it (gone from a row left without cells).
+    void UpdateRowSpans();
+    // "dimension" from the rows, cells and column entries.
+    void CalculateWorksheetDimensions();
+    // Calc-chain entries of this sheet inside the block go / move.
+    void RemoveCalcChainReferences(int32_t column1, int32_t row1, int32_t column2, int32_t row2);
+    void MoveCalcChainReferences(
+        int32_t column1, int32_t row1, int32_t column2, int32_t row2, int32_t columnDelta, int32_t rowDelta);
+
+    // Edit checks: 0 allowed, 1 an array formula, 2 a data table, 3 a pivot
+    // table would be cut. Editing counts any overlap; deleting spares a
+    // structure wholly inside the block; inserting counts one the new rows
+    // or columns would split.
+    int32_t CanEditCells(int32_t column1, int32_t row1, int32_t column2, int32_t row2);
+    int32_t CanDeleteCells(int32_t column1, int32_t row1, int32_t column2, int32_t row2);
+    int32_t CanInsertCols(int32_t column, int32_t count);
+    int32_t CanInsertRows(int32_t row, int32_t count);
+    // Sorting: order[k] is the source row (column) of destination first +
+    // k, for the columns (rows) of the block. Cells move with their
+    // formulas' relative references and calc-chain entries.
+    void RearrangeRows(const std::vector<int32_t>& order, int32_t column1, int32_t row1, int32_t column2, int32_t row2);
+    void RearrangeCols(const std::vector<int32_t>& order, int32_t column1, int32_t row1, int32_t column2, int32_t row2);
+
+    // ---- Reference updating (XLSXSheetReferences.cpp). kind 0 inserts
+    // columns, 1 rows, 2 deletes columns, 3 rows, at position.
+    void UpdateReferences(int32_t kind, int32_t position, int32_t count);
+    // The block moved by the deltas: formulas of every sheet, defined
+    // names, comments and note shapes, conditional formats, extension lists
+    // (x14 formats and validations, sparklines), merges, auto filter and
+    // sort state, charts, tables, pivot tables and pivot-cache sources,
+    // hyperlinks, cell watches, scenarios, data validations and the calc
+    // chain follow.
+    void UpdateReferences(
+        int32_t column1, int32_t row1, int32_t column2, int32_t row2, int32_t columnDelta, int32_t rowDelta);
+    // The pivot tables' cell bounds (location, with the page-field rows
+    // above it), in relationship order; a pivot table without a usable
+    // location is left out.
+    std::vector<MergeRange> GetPivotTableBounds();
+    // Formula cells of this sheet naming a sheet (case-folded name, empty
+    // for unqualified references); the index is made on first use and
+    // joined by every formula written.
+    void ForgetFormulaIndex() noexcept { m_bFormulaIndexSetup = false; }
+
     // ---- Conditional formats (XLSXSheetCF.cpp). Rules are keyed by
     // priority: a lookup takes the first rule of that priority in the
     // ordered list (ascending priority, document order among equals; rules
@@ -300,6 +362,33 @@ public:
 
 private:
     XLSXSheet(XLSXWorkbook* workbook, XMLTag* sheetTag);
+
+    // Structural helpers (XLSXSheetStructure.cpp).
+    void DetachRow(XLSXRow* row);
+    void ShiftRows(int32_t from, int32_t delta);
+    void ShiftColumns(int32_t from, int32_t delta);
+    // The formula or data-table range of the cell: type 1 or 2 with a
+    // "ref" that parses, else 0.
+    int32_t FormulaRangeOf(XLSXCell& cell, MergeRange* range);
+    template <typename Test> int32_t CheckStructures(Test test);
+    void RearrangeCells(
+        const std::vector<int32_t>& order, int32_t column1, int32_t row1, int32_t column2, int32_t row2, bool rows);
+    // Reference helpers (XLSXSheetReferences.cpp).
+    struct EditBlock;
+    void UpdateFormulaCells(const EditBlock& edit);
+    // Gives each cell of the shared formulas among cells its own text (the
+    // followers join cells).
+    void UnshareFormulas(std::vector<Ref<XLSXCell>>& cells);
+    // Before an edit of this sheet moves cells: the shared formulas of
+    // this sheet, and of others reading it, get their own texts.
+    void UnshareFormulasReadingThisSheet();
+    void UpdateExtLstReferences(const EditBlock& edit, bool editedSheet);
+    void UpdateRootLists(const EditBlock& edit);
+    void UpdateRelatedPartReferences(const EditBlock& edit);
+    void ResetReferenceCaches();
+    const std::vector<Ref<XLSXCell>>* FormulaCellsNaming(const std::u16string& foldedName);
+    void SetupFormulaIndex();
+    void IndexFormulaCell(XLSXCell& cell);
 
     RefPtr<Object> CreateCFRuleRecord(XLSXCFRule& rule);
     // The ordered rules whose ranges' bounds meet the row's block of rows.
@@ -359,6 +448,14 @@ private:
     };
     // By archive name, as read or added.
     std::map<std::u16string, RelatedPart> m_relatedParts;
+
+    // Rows and cell elements an edit took out: records the model still
+    // holds keep pointing at live objects.
+    std::vector<Ref<XLSXRow>> m_removedRows;
+    std::vector<Ref<XMLTag>> m_removedTags;
+    bool m_bFormulaIndexSetup = false;
+    std::unordered_map<std::u16string, std::vector<Ref<XLSXCell>>> m_formulaIndex;
+    bool m_bFormulaIndexDirty = false;
 
     bool m_bSharedSetup = false;
     struct Position {

@@ -84,39 +84,67 @@ void LowLevelXLSXWorksheet::SetShowRowColHeaders(bool show)
     m_pXLSXWorksheet->SetShowRowColHeaders(show);
 }
 
-void LowLevelXLSXWorksheet::InsertRows(int32_t, int32_t)
+void LowLevelXLSXWorksheet::InsertRows(int32_t row, int32_t count)
 {
-    Modifier()->NoteUnmirroredEdit("inserting rows");
+    m_pXLSXWorksheet->InsertRows(row, count);
 }
 
-void LowLevelXLSXWorksheet::InsertCols(int32_t, int32_t)
+void LowLevelXLSXWorksheet::InsertCols(int32_t col, int32_t count)
 {
-    Modifier()->NoteUnmirroredEdit("inserting columns");
+    m_pXLSXWorksheet->InsertColumns(col, count);
 }
 
-void LowLevelXLSXWorksheet::DeleteRows(int32_t, int32_t)
+void LowLevelXLSXWorksheet::DeleteRows(int32_t row, int32_t count)
 {
-    Modifier()->NoteUnmirroredEdit("deleting rows");
+    m_pXLSXWorksheet->DeleteRows(row, count);
 }
 
-void LowLevelXLSXWorksheet::DeleteCols(int32_t, int32_t)
+void LowLevelXLSXWorksheet::DeleteCols(int32_t col, int32_t count)
 {
-    Modifier()->NoteUnmirroredEdit("deleting columns");
+    m_pXLSXWorksheet->DeleteColumns(col, count);
 }
 
-void LowLevelXLSXWorksheet::MovedCells(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
+void LowLevelXLSXWorksheet::MovedCells(
+    int32_t fromCol, int32_t fromRow, int32_t toCol, int32_t toRow, int32_t cols, int32_t rows)
 {
-    Modifier()->NoteUnmirroredEdit("moving cells");
+    m_pXLSXWorksheet->MovedCells(fromCol, fromRow, toCol, toRow, cols, rows);
 }
 
-void LowLevelXLSXWorksheet::RearrangeRows(const std::vector<int32_t>&, int32_t, int32_t, int32_t, int32_t)
+void LowLevelXLSXWorksheet::EmptiedCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2)
 {
-    Modifier()->NoteUnmirroredEdit("sorting rows");
+    m_pXLSXWorksheet->DeleteTablesInRange(col1, row1, col2, row2);
 }
 
-void LowLevelXLSXWorksheet::RearrangeCols(const std::vector<int32_t>&, int32_t, int32_t, int32_t, int32_t)
+void LowLevelXLSXWorksheet::RearrangeRows(
+    const std::vector<int32_t>& order, int32_t col1, int32_t row1, int32_t col2, int32_t row2)
 {
-    Modifier()->NoteUnmirroredEdit("sorting columns");
+    m_pXLSXWorksheet->RearrangeRows(order, col1, row1, col2, row2);
+}
+
+void LowLevelXLSXWorksheet::RearrangeCols(
+    const std::vector<int32_t>& order, int32_t col1, int32_t row1, int32_t col2, int32_t row2)
+{
+    m_pXLSXWorksheet->RearrangeCols(order, col1, row1, col2, row2);
+}
+
+int32_t LowLevelXLSXWorksheet::CanEditCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2)
+{
+    return m_pXLSXWorksheet->CanEditCells(col1, row1, col2, row2);
+}
+
+int32_t LowLevelXLSXWorksheet::CanDeleteCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2)
+{
+    return m_pXLSXWorksheet->CanDeleteCells(col1, row1, col2, row2);
+}
+
+int32_t LowLevelXLSXWorksheet::CanInsertCols(int32_t col, int32_t count)
+{
+    return m_pXLSXWorksheet->CanInsertCols(col, count);
+}
+
+int32_t LowLevelXLSXWorksheet::CanInsertRows(int32_t row, int32_t count)
+{
+    return m_pXLSXWorksheet->CanInsertRows(row, count);
 }
 
 void LowLevelXLSXWorksheet::SetColWidth(int32_t col, int32_t count, double size, int32_t bestFit)

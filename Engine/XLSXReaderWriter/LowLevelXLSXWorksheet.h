@@ -2,8 +2,7 @@
 
 // The back-end of one worksheet read from (or made in) an XLSX package: it
 // holds the worksheet part and writes every model edit into it as it
-// happens, so that saving is writing the package. Edits the part cannot
-// follow yet are noted on the modifier, which then refuses the save.
+// happens, so that saving is writing the package.
 
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
 #include "Engine/XLSX/XLSXSheet.h"
@@ -41,7 +40,13 @@ public:
     void SetColStyleId(int32_t col, uint32_t style) override;
     void SetRowStyleId(int32_t row, uint32_t style) override;
     void SetSheetStyleId(uint32_t style) override;
-    void MovedCells(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override;
+    void MovedCells(
+        int32_t fromCol, int32_t fromRow, int32_t toCol, int32_t toRow, int32_t cols, int32_t rows) override;
+    void EmptiedCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2) override;
+    int32_t CanEditCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2) override;
+    int32_t CanDeleteCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2) override;
+    int32_t CanInsertCols(int32_t col, int32_t count) override;
+    int32_t CanInsertRows(int32_t row, int32_t count) override;
     void UnfreezePane() override;
     void FreezePane(int32_t col, int32_t row, int32_t topLeftCol, int32_t topLeftRow) override;
     void MergeCells(int32_t col, int32_t row, int32_t cols, int32_t rows) override;
@@ -51,8 +56,10 @@ public:
     void SetCellFormulaInfo(int32_t col, int32_t row, FormulaInfo* info) override;
     void DeleteSharedFormula(int32_t col, int32_t row) override;
     uint32_t GetRGBAColorFromSpreadsheetColor(Object* color) override;
-    void RearrangeRows(const std::vector<int32_t>&, int32_t, int32_t, int32_t, int32_t) override;
-    void RearrangeCols(const std::vector<int32_t>&, int32_t, int32_t, int32_t, int32_t) override;
+    void RearrangeRows(
+        const std::vector<int32_t>& order, int32_t col1, int32_t row1, int32_t col2, int32_t row2) override;
+    void RearrangeCols(
+        const std::vector<int32_t>& order, int32_t col1, int32_t row1, int32_t col2, int32_t row2) override;
     // Conditional formats: answered by the worksheet part.
     std::vector<Ref<SpreadsheetReference>> GetAllCFRuleReferences() override;
     bool GetCellCFRulePriority(int32_t col, int32_t row, int32_t typeMask, uint32_t kind, int64_t minPriority,

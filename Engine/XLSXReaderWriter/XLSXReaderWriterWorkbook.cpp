@@ -632,7 +632,7 @@ RefPtr<Data> XLSXReaderWriter::WorkbookToXLSXData(Workbook& workbook, OfficeUIIn
 {
     XLSXSpreadsheetModifier* modifier = ModifierOf(workbook);
     XLSXDocument* package = modifier ? modifier->GetXLSXDocument() : nullptr;
-    if (!package || modifier->GetUnmirroredEdit())
+    if (!package)
         return nullptr;
     try {
         workbook.AboutToSave();

@@ -32,12 +32,6 @@ public:
     bool SetActiveWorksheetIndex(uint32_t index) override;
     uint32_t AddStyle(CellFormat* format) override;
 
-    // Edits the package cannot follow yet (inserting or deleting rows and
-    // columns, moving and sorting cells): the file would no longer match
-    // the model, so a save must be refused.
-    void NoteUnmirroredEdit(const char* what) { m_pUnmirroredEdit = m_pUnmirroredEdit ? m_pUnmirroredEdit : what; }
-    // The first such edit ("insert rows"), or null.
-    const char* GetUnmirroredEdit() const { return m_pUnmirroredEdit; }
     // Cells whose value an edit set since the workbook was read; formulas
     // reading them get fresh stored results at the save.
     void NoteCellEdited(Worksheet* worksheet, int32_t col, int32_t row)
@@ -60,7 +54,6 @@ private:
 
     RefPtr<XLSXDocument> m_pXLSXDocument_;
     int32_t m_b3Date1904 = -1;
-    const char* m_pUnmirroredEdit = nullptr;
     std::set<EditedCell> m_editedCells;
 };
 

@@ -135,31 +135,17 @@ int EditWorkbook(const std::string& input, const std::string& output, const std:
     return kExitOK;
 }
 
-// Operations that change a sheet's shape: the package cannot follow them
-// yet, so they are refused on an XLSX workbook before anything is done.
-bool IsStructuralOperation(const std::string& operation)
-{
-    static const char* const kVerbs[]
-        = { "insert-rows", "insert-cols", "delete-rows", "delete-cols", "insert-cells", "move-cells", "sort" };
-    const std::vector<std::string> words = SplitWords(operation);
-    if (words.empty())
-        return false;
-    for (const char* verb : kVerbs) {
-        if (words[0] == verb)
-            return true;
-    }
-    return false;
-}
-
 int EditXLSXWorkbook(OpenedWorkbook& opened, const std::string& output, const std::vector<std::string>& operations,
     const std::string& dump)
 {
     UseLocaleEntryFormats();
+    // A refused operation stops the run with its number; nothing is written.
     for (size_t i = 0; i < operations.size(); ++i) {
-        if (IsStructuralOperation(operations[i]))
-            throw CommandError { "operation " + std::to_string(i + 1) + " '" + operations[i]
-                + "': a sheet's shape is not saved into an XLSX package yet" };
-        ApplySheetOperation(*opened.workbook, operations[i]);
+        try {
+            ApplySheetOperation(*opened.workbook, operations[i]);
+        } catch (const CommandError& error) {
+            throw CommandError { "operation " + std::to_string(i + 1) + " " + error.message };
+        }
     }
     Ref<Data> bytes = SaveXLSXWorkbookBytes(opened, output, false);
     WriteWholeFile(output, bytes->Span());

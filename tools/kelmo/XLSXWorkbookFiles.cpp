@@ -103,10 +103,6 @@ OpenedWorkbook XLSXWorkbookFromCSV(const std::string& path, const char* verb)
 
 Ref<Data> SaveXLSXWorkbookBytes(OpenedWorkbook& opened, const std::string& forFile, bool recalculate)
 {
-    auto* modifier = dynamic_cast<XLSXSpreadsheetModifier*>(opened.workbook->GetSpreadsheetModifier());
-    if (modifier && modifier->GetUnmirroredEdit())
-        throw CommandError { forFile + ": " + modifier->GetUnmirroredEdit()
-            + " is not saved into an XLSX package yet; nothing was written" };
     Ref<OfficeUIInfo> uiInfo = OfficeUIInfo::Create();
     uiInfo->SetPassword(opened.password);
     RefPtr<Data> bytes = XLSXReaderWriter::WorkbookToXLSXData(*opened.workbook, uiInfo.get(), recalculate);
