@@ -5,6 +5,7 @@
 #include "Engine/PPTXReaderWriter/PPTXHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/MasterSlide.h"
+#include "Engine/Presentation/NotesSlide.h"
 #include "Engine/PPTXReaderWriter/PPTXModifier.h"
 #include "Engine/PPTXReaderWriter/PPTXSlideXML.h"
 #include "Engine/Presentation/LayoutSlide.h"
@@ -35,6 +36,14 @@ RefPtr<Object> PPTXPresentationMirror::NewPPTXSlide(uint32_t index, LayoutSlide*
     if (!presentation || !layoutPart || layoutPart->GetKind() != PPTXPartKind::SlideLayout)
         return nullptr;
     return RefPtr<Object>(presentation->NewSlide(index, layoutPart, populate));
+}
+
+void PPTXPresentationMirror::SetShapeText(Object* element, Object* part, EmbeddedDocument* document)
+{
+    auto* shape = DynamicCast<XMLTag>(element);
+    auto* page = DynamicCast<PPTXSlideBase>(part);
+    if (shape && page)
+        PPTXModifier::SetShapeText(*m_package, *page, *shape, document, m_pPresentation);
 }
 
 void PPTXPresentationMirror::SetupSlideFromPPTXSlide(Slide* slide, Object* part)
@@ -176,7 +185,32 @@ void PPTXPresentationMirror::SetSlideHideParentsGraphics(Object* part, bool hide
 RefPtr<Object> PPTXPresentationMirror::AddSlideNotes(Object* slidePart)
 {
     auto* slide = DynamicCast<PPTXSlide>(slidePart);
-    return slide ? RefPtr<Object>(PPTXModifier::AddSlideNotes(*m_package, *slide)) : nullptr;
+    if (!slide)
+        return nullptr;
+    if (!slide->GetNotesSlide(*m_package) && !PPTXHelper::GetOrCreatePPTXNotesMaster(*m_package))
+        return nullptr;
+    return RefPtr<Object>(PPTXModifier::AddSlideNotes(*m_package, *slide));
+}
+
+RefPtr<Object> PPTXPresentationMirror::AddSlideMasterNotes(Object* masterPart)
+{
+    if (!DynamicCast<PPTXSlideBase>(masterPart))
+        return nullptr;
+    return RefPtr<Object>(PPTXHelper::GetOrCreatePPTXNotesMaster(*m_package));
+}
+
+void PPTXPresentationMirror::AddPlaceholdersToNotesMasterSlide(NotesMasterSlide* page, Object* part)
+{
+    auto* notesMaster = DynamicCast<PPTXSlideBase>(part);
+    if (page && notesMaster && !page->GetObjects()->GetSubObjectCount())
+        PPTXReaderWriter::ReadNotesPagePart(*m_package, *notesMaster, *page, true);
+}
+
+void PPTXPresentationMirror::AddPlaceholdersToNotesSlide(NotesSlide* page, Object* part)
+{
+    auto* notes = DynamicCast<PPTXNotesSlide>(part);
+    if (page && notes && !page->GetObjects()->GetSubObjectCount())
+        PPTXReaderWriter::ReadNotesPagePart(*m_package, *notes, *page, false);
 }
 
 void PPTXPresentationMirror::SetSlideBackgroundColor(Object* part, uint32_t color)

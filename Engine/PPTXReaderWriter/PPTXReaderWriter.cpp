@@ -336,7 +336,9 @@ Ref<PresentationDocument> PPTXReaderWriter::PresentationFromPPTXDocument(PPTXDoc
     Ref<PresentationDocument> document = PresentationDocument::Create();
     bool previous = document->SetInternalCallsAllowed(true);
     document->m_pPPTXDocument = &package;
-    document->m_pPPTXMirror = PPTXPresentationMirror::Create(package);
+    Ref<PPTXPresentationMirror> mirror = PPTXPresentationMirror::Create(package);
+    mirror->SetPresentation(document.get());
+    document->m_pPPTXMirror = std::move(mirror);
     document->SetAppVersion_(package.GetAppVersion());
 
     DrawingMLScope mainScope;
@@ -430,6 +432,22 @@ Ref<PresentationDocument> PPTXReaderWriter::PresentationFromPPTXDocument(PPTXDoc
     }
     document->SetInternalCallsAllowed(previous);
     return document;
+}
+
+void PPTXReaderWriter::ReadNotesPagePart(PPTXDocument& package, PPTXSlideBase& part, SlideBase& page, bool master)
+{
+    PresentationDocument* document = page.GetDocument();
+    if (!document)
+        return;
+    bool previous = document->SetInternalCallsAllowed(true);
+    PPTXPageReadState state(package, *document);
+    // A notes page's placeholders tie to its notes master's.
+    PPTXSlideBase* parentPart = part.GetParent(package);
+    SlideBase* parent = page.GetParentSlide();
+    if (parentPart && parent && parent->m_pPPTXSlideBase.get() == parentPart)
+        state.NotePage(parentPart, parent);
+    ReadPage(state, part, page, master ? PlaceholderPart::NotesMaster : PlaceholderPart::NotesSlide);
+    document->SetInternalCallsAllowed(previous);
 }
 
 void PPTXReaderWriter::SetupLayoutSlideFromPPTXSlideLayout(

@@ -11,6 +11,7 @@
 #include "SheetEditOps.h"
 #include "SheetFiles.h"
 #include "SlideEditOps.h"
+#include "SlideTextViews.h"
 #include "WordDocumentFiles.h"
 #include "WordEditOps.h"
 #include "XLSXWorkbookFiles.h"
@@ -215,11 +216,14 @@ int SaveNewDeck(const std::string& output, const std::vector<std::string>& opera
     return kExitOK;
 }
 
+// dump "text": the edited model's text as kelmo text --json shows a file.
 int EditDeck(const std::string& input, const std::string& output, const std::vector<std::string>& operations,
-    const PasswordOptions& options)
+    const PasswordOptions& options, const std::string& dump)
 {
     OpenedPresentation opened = OpenPresentationFile(input, options);
     ApplyDeckOperationsAndSave(*opened.presentation, opened.password.get(), output, operations);
+    if (dump == "text")
+        std::fputs(PresentationJsonText(*opened.presentation).c_str(), stdout);
     return kExitOK;
 }
 
@@ -242,8 +246,9 @@ int RunEdit(const std::vector<std::string>& args)
             } else
                 operations.push_back(args[++i]);
         } else if (args[i] == "--dump") {
-            if (i + 1 >= args.size() || (args[i + 1] != "cells" && !IsWordDumpView(args[i + 1])))
-                throw UsageError { "--dump takes cells, tree, lists or styles" };
+            if (i + 1 >= args.size()
+                || (args[i + 1] != "cells" && args[i + 1] != "text" && !IsWordDumpView(args[i + 1])))
+                throw UsageError { "--dump takes cells, text (a deck's), tree, lists or styles" };
             dump = args[++i];
         } else if (args[i] == "--paper") {
             if (i + 1 >= args.size() || (args[i + 1] != "a4" && args[i + 1] != "letter"))
@@ -330,7 +335,7 @@ int RunEdit(const std::vector<std::string>& args)
         return EditXLSXWorkbook(opened, output, operations, dump);
     }
     if (!operations.empty() && IsPPTXPackageFile(input, *ReadWholeFile(input)))
-        return EditDeck(input, output, operations, options);
+        return EditDeck(input, output, operations, options, dump);
     if (!operations.empty())
         throw CommandError { "unknown operation '" + operations.front() + "': no edit operation is supported yet" };
 
