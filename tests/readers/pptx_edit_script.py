@@ -135,6 +135,19 @@ def main():
                   "%s: model notes %s" % (deck, saved["slides"][0]["notes"]))
             first = next((para for s in saved["slides"] for sh in s["shapes"] for para in sh.get("paragraphs", [])), "")
             check(first.startswith("ldline\nbreak "), "%s: first paragraph %r" % (deck, first))
+        # A layout type the deck lacks is made as its standard layout.
+        source = os.path.join(corpus, "generated/gen-pptx-lo-shapes.pptx")
+        check("type=19 " not in dump(program, source, "slides", None), "the lo deck has a title slide layout")
+        out = os.path.join(tmp, "layout.pptx")
+        p = kelmo([program, "edit", source, "-o", out, "-e", "new-slide 1 19"], None)
+        check(p.returncode == 0, "new-slide 1 19: %s" % p.stderr[-300:])
+        made = re.search(r"^  layout (\d+) type=19 ", dump(program, out, "slides", None), re.M)
+        check(made is not None, "no title slide layout made")
+        if made:
+            check(re.search(r"^slide 0 layout=0\.%s " % made.group(1), dump(program, out, "slides", None), re.M),
+                  "the new slide is not on the made layout")
+        p = kelmo([program, "edit", source, "-o", out, "-e", "new-slide 1 5"], None)
+        check(p.returncode == 1 and b"none of that type can be made" in p.stderr, "new-slide of a type not made")
     for failure in failures:
         print("FAIL", failure)
     return 1 if failures else 0

@@ -14,6 +14,8 @@
 #include "Engine/Document/Section1.h"
 #include "Engine/Document/TextRun.h"
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+#include "Engine/Presentation/LayoutSlide.h"
+#include "Engine/Presentation/MasterSlide.h"
 #include "Engine/Presentation/NotesSlide.h"
 #include "Engine/Presentation/Slide.h"
 #include "Engine/PPTX/PPTXDocument.h"
@@ -500,7 +502,25 @@ PPTXSlideBase* FindLayout(const SlideDeck& deck, const std::string& word)
     return nullptr;
 }
 
-void ApplySlideStructure(const SlideDeck& deck, const SlideOperation& operation)
+// A layout of a standard type (given by number) the deck lacks, made under
+// its first master; null when the type is none of those or no master is
+// read.
+PPTXSlideBase* MakeStandardLayout(PresentationDocument& presentation, const SlideDeck& deck, const std::string& word)
+{
+    if (word.empty() || word.size() > 2 || word.find_first_not_of("0123456789") != std::string::npos)
+        return nullptr;
+    int32_t type = std::stoi(word);
+    // Title slide, title and content, two content, blank.
+    if (type != 19 && type != 10 && type != 22 && type != 0)
+        return nullptr;
+    const auto& masters = presentation.GetMasterSlides_();
+    if (masters.empty() || masters.front()->m_pPPTXSlideBase.get() != deck.parts.GetSlideMaster(0))
+        return nullptr;
+    LayoutSlide* layout = PPTXReaderWriter::CreateStandardLayout(deck.package, *masters.front(), type);
+    return layout ? DynamicCast<PPTXSlideBase>(layout->m_pPPTXSlideBase.get()) : nullptr;
+}
+
+void ApplySlideStructure(PresentationDocument& presentation, const SlideDeck& deck, const SlideOperation& operation)
 {
     const std::string& verb = operation.words[0];
     if (verb == "new-slide") {
@@ -510,7 +530,10 @@ void ApplySlideStructure(const SlideDeck& deck, const SlideOperation& operation)
             SlideRefuse(operation, "S is 1 to one past the last slide");
         PPTXSlideBase* layout = FindLayout(deck, operation.words[2]);
         if (!layout)
-            SlideRefuse(operation, "the deck has no layout '" + operation.words[2] + "'");
+            layout = MakeStandardLayout(presentation, deck, operation.words[2]);
+        if (!layout)
+            SlideRefuse(
+                operation, "the deck has no layout '" + operation.words[2] + "' and none of that type can be made");
         if (!deck.parts.NewSlide(number - 1, layout, true))
             SlideRefuse(operation, "no slide part could be made");
     } else if (verb == "duplicate-slide") {
@@ -800,7 +823,7 @@ void ApplySlideOperation(PresentationDocument& presentation, const std::string& 
             SlideRefuse(operation, reason);
     } else if (verb == "new-slide" || verb == "duplicate-slide" || verb == "move-slide" || verb == "delete-slide"
         || verb == "hide-slide" || verb == "show-slide" || verb == "background") {
-        ApplySlideStructure(deck, operation);
+        ApplySlideStructure(presentation, deck, operation);
     } else if (verb == "add-shape" || verb == "add-picture" || verb == "delete-shape" || verb == "z-order"
         || verb == "shape") {
         ApplySlideObjects(deck, operation);
