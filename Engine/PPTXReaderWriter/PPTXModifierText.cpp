@@ -80,9 +80,7 @@ bool HyperlinksAlike(Object* a, Object* b)
     auto* right = DynamicCast<PresentationHyperlink>(b);
     if (!left || !right)
         return !left && !right && !a && !b;
-    auto same = [](const String* x, const String* y) {
-        return (!x && !y) || (x && y && x->View() == y->View());
-    };
+    auto same = [](const String* x, const String* y) { return (!x && !y) || (x && y && x->View() == y->View()); };
     return left->GetType() == right->GetType() && same(left->GetURL(), right->GetURL())
         && same(left->GetScreenTip(), right->GetScreenTip())
         && same(left->GetSlidePPTXTargetId(), right->GetSlidePPTXTargetId());
@@ -200,8 +198,8 @@ RefPtr<EmbeddedDocument> ReadBodyAgain(
     if (!helper)
         return nullptr;
     Ref<KelmoObjectGroup> scratch = KelmoObjectGroup::Create(nullptr, false);
-    auto* graphic
-        = DynamicCast<KelmoGraphicObjectBase>(OpenXMLReaderWriter::AddShapeToContainer(*helper, &shape, *scratch, nullptr));
+    auto* graphic = DynamicCast<KelmoGraphicObjectBase>(
+        OpenXMLReaderWriter::AddShapeToContainer(*helper, &shape, *scratch, nullptr));
     RefPtr<KelmoDocumentObject> text = graphic ? graphic->GetEmbeddedText(false) : nullptr;
     return text ? RefPtr<EmbeddedDocument>(DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument())) : nullptr;
 }
@@ -297,8 +295,7 @@ private:
                 if (PPTXSlideXML::Local(*child->GetSubTag(c)) == u"rPr")
                     properties = child->GetSubTag(c);
             }
-            if (RefPtr<String> language
-                = properties ? properties->GetUnquotedAttributeValue(KSTR("lang")) : nullptr)
+            if (RefPtr<String> language = properties ? properties->GetUnquotedAttributeValue(KSTR("lang")) : nullptr)
                 return language;
         }
         return nullptr;
@@ -339,14 +336,14 @@ private:
         if (style.GetListIndentLevel_() > 0)
             PPTXSlideXML::SetAttribute(*pPr, u"lvl", static_cast<int64_t>(style.GetListIndentLevel_()));
         if (style.HasBits(ParagraphStyleBase::kFirstLineOffset))
-            PPTXSlideXML::SetAttribute(
-                *pPr, u"indent", WriterRound(style.GetFirstLineOffset_() * kWriterEMUPerInch));
+            PPTXSlideXML::SetAttribute(*pPr, u"indent", WriterRound(style.GetFirstLineOffset_() * kWriterEMUPerInch));
         if (style.HasBits(ParagraphStyleBase::kAlignment)) {
             static constexpr std::u16string_view kAlignments[] = { u"l", u"ctr", u"r", u"just", u"dist" };
             int32_t alignment = style.GetAlignment_();
             PPTXSlideXML::SetAttribute(*pPr, u"algn", kAlignments[alignment >= 0 && alignment <= 4 ? alignment : 0]);
         }
-        if (LineSpacing* spacing = style.HasBits(ParagraphStyleBase::kLineSpacing) ? style.GetLineSpacing_() : nullptr) {
+        if (LineSpacing* spacing
+            = style.HasBits(ParagraphStyleBase::kLineSpacing) ? style.GetLineSpacing_() : nullptr) {
             bool multiple = spacing->GetLineSpacingType() == LineSpacing::kMultiple;
             pPr->AddTag(Spacing(u"lnSpc", multiple,
                             multiple ? spacing->GetMultipler_() * 100000 : spacing->GetPointSize() * 100),
@@ -360,9 +357,9 @@ private:
         }
         if (margins && margins->HasBits(MarginInfo::kBottom)) {
             bool share = margins->GetBottomMarginIsPercentage_();
-            pPr->AddTag(Spacing(u"spcAft", share,
-                            share ? margins->GetBottomMarginPercentage_() * 100000
-                                  : margins->GetBottomMargin_() * 7200),
+            pPr->AddTag(
+                Spacing(u"spcAft", share,
+                    share ? margins->GetBottomMarginPercentage_() * 100000 : margins->GetBottomMargin_() * 7200),
                 true);
         }
         Bullets(*pPr, style);
@@ -481,8 +478,8 @@ private:
         std::u16string id;
         Relationships* relationships = m_part.GetRelationships(m_package);
         String* kept = link.GetSlidePPTXTargetId();
-        Relationship* found = kept && kept->Length() && relationships ? relationships->FindRelationshipForID(kept)
-                                                                      : nullptr;
+        Relationship* found
+            = kept && kept->Length() && relationships ? relationships->FindRelationshipForID(kept) : nullptr;
         if (found)
             id = kept->View();
         std::u16string_view action;
@@ -492,7 +489,8 @@ private:
             String* target = found->GetTarget();
             if (target && target->View().find(u"://") == std::u16string_view::npos)
                 action = u"ppaction://hlinkfile";
-        } else if (type >= PresentationHyperlink::kTypeFirstSlide && type <= PresentationHyperlink::kTypePreviousSlide) {
+        } else if (type >= PresentationHyperlink::kTypeFirstSlide
+            && type <= PresentationHyperlink::kTypePreviousSlide) {
             action = kJumps[type - PresentationHyperlink::kTypeFirstSlide];
         } else if (type == PresentationHyperlink::kTypeSlide) {
             if (!found)
@@ -521,8 +519,8 @@ private:
 // start and end keep their formatting and the new characters take the
 // formatting of the one before them (else the one after). False when the
 // change is more than that.
-bool TextOnlyEdit(const WriterParagraph& old, const WriterParagraph& now, size_t* offset, size_t* length,
-    std::u16string* inserted)
+bool TextOnlyEdit(
+    const WriterParagraph& old, const WriterParagraph& now, size_t* offset, size_t* length, std::u16string* inserted)
 {
     if (old.paragraphStyle != now.paragraphStyle)
         return false;

@@ -32,18 +32,19 @@
 namespace kelmo::pptxtest {
 namespace {
 
-constexpr const char* kTextShape = R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Text"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
-                                   R"(<p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="914400" cy="914400"/></a:xfrm>)"
-                                   R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr>)"
-                                   R"(<p:txBody><a:bodyPr wrap="square" lIns="0"/><a:lstStyle/>)"
-                                   R"(<a:p><a:r><a:rPr lang="de-DE" sz="1800"/><a:t>Alpha </a:t></a:r>)"
-                                   R"(<a:fld id="{5C1B7D2E-0000-4000-8000-000000000001}" type="slidenum"><a:rPr lang="de-DE"/><a:t>1</a:t></a:fld></a:p>)"
-                                   R"(<a:p><a:pPr algn="ctr"/><a:r><a:rPr lang="de-DE" b="1"/><a:t>Beta one</a:t></a:r>)"
-                                   R"(<a:br><a:rPr lang="de-DE" b="1"/></a:br><a:r><a:rPr lang="de-DE" b="1"/><a:t>two</a:t></a:r>)"
-                                   R"(<a:endParaRPr lang="de-DE" b="1"/></a:p>)"
-                                   R"(<a:p><a:r><a:rPr lang="de-DE"/><a:t>Gamma </a:t></a:r>)"
-                                   R"(<a:r><a:rPr lang="de-DE"><a:hlinkClick r:id="rId9"/></a:rPr><a:t>link</a:t></a:r></a:p>)"
-                                   R"(</p:txBody></p:sp>)";
+constexpr const char* kTextShape
+    = R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Text"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
+      R"(<p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="914400" cy="914400"/></a:xfrm>)"
+      R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr>)"
+      R"(<p:txBody><a:bodyPr wrap="square" lIns="0"/><a:lstStyle/>)"
+      R"(<a:p><a:r><a:rPr lang="de-DE" sz="1800"/><a:t>Alpha </a:t></a:r>)"
+      R"(<a:fld id="{5C1B7D2E-0000-4000-8000-000000000001}" type="slidenum"><a:rPr lang="de-DE"/><a:t>1</a:t></a:fld></a:p>)"
+      R"(<a:p><a:pPr algn="ctr"/><a:r><a:rPr lang="de-DE" b="1"/><a:t>Beta one</a:t></a:r>)"
+      R"(<a:br><a:rPr lang="de-DE" b="1"/></a:br><a:r><a:rPr lang="de-DE" b="1"/><a:t>two</a:t></a:r>)"
+      R"(<a:endParaRPr lang="de-DE" b="1"/></a:p>)"
+      R"(<a:p><a:r><a:rPr lang="de-DE"/><a:t>Gamma </a:t></a:r>)"
+      R"(<a:r><a:rPr lang="de-DE"><a:hlinkClick r:id="rId9"/></a:rPr><a:t>link</a:t></a:r></a:p>)"
+      R"(</p:txBody></p:sp>)";
 
 constexpr const char* kLinkRelationship
     = R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" )"
@@ -160,7 +161,8 @@ uint32_t ParagraphStart(const TextDeck& deck, uint32_t index)
     return start;
 }
 
-void ReplaceInModel(const TextDeck& deck, uint32_t paragraph, uint32_t offset, uint32_t length, std::u16string_view text)
+void ReplaceInModel(
+    const TextDeck& deck, uint32_t paragraph, uint32_t offset, uint32_t length, std::u16string_view text)
 {
     uint32_t from = ParagraphStart(deck, paragraph) + offset;
     RefPtr<DocumentPosition> begin = deck.text->GetOffsetPosition(from);
@@ -231,8 +233,8 @@ TEST(PPTXTextWriter, ModelFormattingTable)
         return *CharacterStyle::Create();
     };
     auto listLevel = [](Paragraph1& paragraph) -> NonDocumentListLevelStyle& {
-        auto* level
-            = DynamicCast<NonDocumentListLevelStyle>(paragraph.GetOrCreateParagraphStyle()->GetListLevelStyleForWriting());
+        auto* level = DynamicCast<NonDocumentListLevelStyle>(
+            paragraph.GetOrCreateParagraphStyle()->GetListLevelStyleForWriting());
         EXPECT_TRUE(level);
         return *level;
     };
@@ -259,10 +261,14 @@ TEST(PPTXTextWriter, ModelFormattingTable)
                 EXPECT_EQ(Attribute(Descendant(properties, u"cs"), "typeface"), "+mn-lt");
             } },
         { "1.5 lines", 0,
-            [](Paragraph1& p) { p.GetOrCreateParagraphStyle()->GetLineSpacingForWriting()->SetLineSpacingMultiplier_(1.5, 0); },
+            [](Paragraph1& p) {
+                p.GetOrCreateParagraphStyle()->GetLineSpacingForWriting()->SetLineSpacingMultiplier_(1.5, 0);
+            },
             [](XMLTag& p) { EXPECT_EQ(Attribute(Descendant(Descendant(&p, u"lnSpc"), u"spcPct"), "val"), "150000"); } },
         { "12 pt lines", 0,
-            [](Paragraph1& p) { p.GetOrCreateParagraphStyle()->GetLineSpacingForWriting()->SetLineSpacingPointSize_(12, true); },
+            [](Paragraph1& p) {
+                p.GetOrCreateParagraphStyle()->GetLineSpacingForWriting()->SetLineSpacingPointSize_(12, true);
+            },
             [](XMLTag& p) { EXPECT_EQ(Attribute(Descendant(Descendant(&p, u"lnSpc"), u"spcPts"), "val"), "1200"); } },
         { "left margin 0.5 in", 0,
             [](Paragraph1& p) { p.GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetLeftMargin_(0.5); },
