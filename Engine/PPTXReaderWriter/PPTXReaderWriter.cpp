@@ -4,6 +4,7 @@
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTX/PPTXPresentationMirror.h"
+#include "Engine/PPTX/PPTXProtocolInfo.h"
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXTimingReader.h"
 #include "Engine/PPTXReaderWriter/PPTXTransitionReader.h"
@@ -339,6 +340,7 @@ Ref<PresentationDocument> PPTXReaderWriter::PresentationFromPPTXDocument(PPTXDoc
     Ref<PPTXPresentationMirror> mirror = PPTXPresentationMirror::Create(package);
     mirror->SetPresentation(document.get());
     document->m_pPPTXMirror = std::move(mirror);
+    document->m_pPPTXProtocol = PPTXProtocolInfo::Create(package, document.get());
     document->SetAppVersion_(package.GetAppVersion());
 
     DrawingMLScope mainScope;

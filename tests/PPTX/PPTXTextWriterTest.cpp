@@ -19,7 +19,9 @@
 #include "Engine/Document/Section1.h"
 #include "Engine/Document/TextRun.h"
 #include "Engine/OfficeDocument/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+#include "Engine/PPTReaderWriter/PPTInfo.h"
 #include "Engine/PPTXReaderWriter/PPTXModifier.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/PresentationMirror.h"
@@ -385,6 +387,38 @@ TEST(PPTXTextWriter, HostileTextIsEscapedAndReadsBack)
             read += run->GetText_()->View();
     }
     EXPECT_EQ(read, u"<&\"> x link");
+}
+
+// Drawing edits of an object read from slide XML reach that XML through
+// the edit-routing object, and through the PPTX side alone without one; an
+// object holding a PPT record is not the PPTX side's.
+TEST(PPTXEditRouting, DrawingEditsOfReadShapesReachTheirXML)
+{
+    for (bool withRouting : { true, false }) {
+        SCOPED_TRACE(withRouting ? "through the edit-routing object" : "through the PPTX side");
+        TextDeck deck = OpenTextDeck();
+        ASSERT_TRUE(deck.shape);
+        if (withRouting)
+            deck.presentation->m_pPPTInfo = PPTInfo::Create(deck.presentation.get());
+        deck.shape->SetFlipX(true);
+        deck.shape->SetHidden(true);
+        deck.shape->GetOrCreateFillStyle()->SetColor(0x336699FF);
+        deck.shape->GetLineStyle()->SetThickness(2);
+        XMLTag& shape = deck.Element();
+        EXPECT_EQ(Attribute(Descendant(&shape, u"xfrm"), "flipH"), "1");
+        EXPECT_EQ(Attribute(Descendant(&shape, u"cNvPr"), "hidden"), "1");
+        XMLTag* properties = Children(shape, u"spPr").at(0);
+        EXPECT_EQ(Attribute(Descendant(Children(*properties, u"solidFill").at(0), u"srgbClr"), "val"), "336699");
+        EXPECT_EQ(Attribute(Descendant(properties, u"ln"), "w"), "25400");
+    }
+    TextDeck deck = OpenTextDeck();
+    ASSERT_TRUE(deck.shape);
+    deck.presentation->m_pPPTInfo = PPTInfo::Create(deck.presentation.get());
+    deck.shape->m_pGroupOrShapeContainer = String::Create(u"a record");
+    std::string before = TagText(deck.Element());
+    deck.shape->SetFlipY(true);
+    EXPECT_EQ(TagText(deck.Element()), before);
+    deck.shape->m_pGroupOrShapeContainer = nullptr;
 }
 
 } // namespace

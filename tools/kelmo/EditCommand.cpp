@@ -17,6 +17,7 @@
 #include "XLSXWorkbookFiles.h"
 
 #include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/PPTReaderWriter/PPTInfo.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
@@ -184,6 +185,14 @@ int EditWordDocument(DocumentBase& document, const std::vector<std::string>& ope
     return kExitOK;
 }
 
+// The presentation's edit-protocol object, which hands the drawing edits of
+// objects read from slide XML to the package.
+void AttachEditRouting(PresentationDocument& deck)
+{
+    if (!deck.m_pPPTInfo)
+        deck.m_pPPTInfo = PPTInfo::Create(&deck);
+}
+
 // Applies the operations in order to the deck and saves it (plain, or
 // encrypted again with the password it opened with); a refused operation
 // stops the run with its number and nothing is written.
@@ -212,6 +221,7 @@ void ApplyDeckOperationsAndSave(
 int SaveNewDeck(const std::string& output, const std::vector<std::string>& operations)
 {
     Ref<PresentationDocument> deck = PPTXReaderWriter::NewPresentationForPPTX();
+    AttachEditRouting(*deck);
     ApplyDeckOperationsAndSave(*deck, nullptr, output, operations);
     return kExitOK;
 }
@@ -221,6 +231,7 @@ int EditDeck(const std::string& input, const std::string& output, const std::vec
     const PasswordOptions& options, const std::string& dump)
 {
     OpenedPresentation opened = OpenPresentationFile(input, options);
+    AttachEditRouting(*opened.presentation);
     ApplyDeckOperationsAndSave(*opened.presentation, opened.password.get(), output, operations);
     if (dump == "text")
         std::fputs(PresentationJsonText(*opened.presentation).c_str(), stdout);
