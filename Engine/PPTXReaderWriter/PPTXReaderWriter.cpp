@@ -103,7 +103,11 @@ void ApplyBackgroundFill(OpenXMLSetupShapeHelper& setup, SlideBase& page, XMLTag
     } else if (local == u"pattFill") {
         OpenXMLReaderWriter::SetupFillStylePattFill(setup, fill, placeholderColor, colorMap, page.CreateBackground());
     } else if (local == u"blipFill") {
-        page.CreateBackground()->SetFillType_(KelmoFillStyle::kFillPicture);
+        KelmoFillStyle* background = page.CreateBackground();
+        background->SetFillType_(KelmoFillStyle::kFillPicture);
+        double opacity = 1;
+        if (RefPtr<ImageAttributes1> picture = OpenXMLReaderWriter::ReadBlipFillImage(setup, fill, &opacity))
+            background->SetImage_(picture.get());
     } else if (local == u"noFill") {
         page.CreateBackground()->SetFillType_(KelmoFillStyle::kFillNone);
     } else {
