@@ -225,4 +225,60 @@ void PPTXPresentationMirror::SetSlideNoBackground(Object* part)
         PPTXHelper::SetSlideNoBackground(*slide, *m_package);
 }
 
+namespace {
+
+// The picture as the package's picture edits take it; false for none or a
+// kind they do not know.
+bool MirrorImageInput(ImageAttributes1* picture, PPTXImageInput* input)
+{
+    Data* bytes = picture ? picture->GetData() : nullptr;
+    if (!bytes)
+        return false;
+    input->bytes = Ref<Data>(*bytes);
+    input->type = PPTXHelper::ImageTypeOfBytes(*bytes);
+    input->description = picture->GetDescription();
+    return input->type != 0;
+}
+
+} // namespace
+
+void PPTXPresentationMirror::SetSlideBackgroundImage(Object* part, ImageAttributes1* picture)
+{
+    auto* slide = DynamicCast<PPTXSlideBase>(part);
+    if (!slide)
+        return;
+    PPTXImageInput input { Data::Create(), 0, nullptr };
+    if (!picture) {
+        PPTXHelper::SetSlideNoBackground(*slide, *m_package);
+        return;
+    }
+    if (MirrorImageInput(picture, &input))
+        PPTXHelper::SetSlideBackgroundImage(*slide, *m_package, input);
+}
+
+RefPtr<Object> PPTXPresentationMirror::AddImage(
+    Object* part, ImageAttributes1* picture, double left, double top, double right, double bottom)
+{
+    auto* slide = DynamicCast<PPTXSlideBase>(part);
+    PPTXImageInput input { Data::Create(), 0, nullptr };
+    if (!slide || !MirrorImageInput(picture, &input))
+        return nullptr;
+    return RefPtr<Object>(PPTXHelper::AddImage(*slide, *m_package, left, top, right - left, bottom - top, input));
+}
+
+LayoutSlide* PPTXPresentationMirror::GetLayoutSlideForSlide(Object* part, PresentationDocument* document)
+{
+    auto* slide = DynamicCast<PPTXSlide>(part);
+    PPTXSlideBase* layoutPart = slide ? slide->GetSlideLayout(*m_package) : nullptr;
+    if (!layoutPart || !document)
+        return nullptr;
+    for (const Ref<MasterSlide>& master : document->GetMasterSlides_()) {
+        for (const Ref<LayoutSlide>& layout : master->GetLayoutSlides()) {
+            if (layout->m_pPPTXSlideBase.get() == layoutPart)
+                return layout.get();
+        }
+    }
+    return nullptr;
+}
+
 } // namespace kelmo

@@ -67,6 +67,14 @@ public:
     // paragraphs that changed are written again.
     void SetShapeText(Object* element, Object* part, EmbeddedDocument* document) override;
     void SetSlideBackgroundColor(Object* part, uint32_t color) override;
+    // The picture's bytes as a new media entry of the part (none: no
+    // background); a picture of an unknown kind is not written.
+    void SetSlideBackgroundImage(Object* part, ImageAttributes1* picture) override;
+    // A new "p:pic" of the picture; none for a picture of an unknown kind.
+    RefPtr<Object> AddImage(
+        Object* part, ImageAttributes1* picture, double left, double top, double right, double bottom) override;
+    // The model layout whose part the slide's part is linked to.
+    LayoutSlide* GetLayoutSlideForSlide(Object* part, PresentationDocument* document) override;
     // The presentation whose slides text links jump to (borrowed; may be
     // null).
     void SetPresentation(PresentationDocument* presentation) noexcept { m_pPresentation = presentation; }

@@ -6,6 +6,9 @@
 #include "PPTXTestSupport.h"
 
 #include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/Base/XML/XMLDocument.h"
+#include "Engine/Base/XML/XMLTag.h"
+#include "Engine/Presentation/PresentationMirror.h"
 #include "Engine/OfficeDocument/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/KelmoHyperlink.h"
@@ -185,6 +188,44 @@ TEST(PPTXReadCases, AShapesClickActionIsItsHyperlink)
         EXPECT_EQ(Text(link->GetURL()), c.url ? c.url : "<null>");
         EXPECT_EQ(Text(link->GetScreenTip()), c.tip ? c.tip : "<null>");
     }
+}
+
+// The model's picture and background edits and its layout look-up through
+// the deck's PPTX side.
+TEST(PPTXReadCases, PictureEditsOfTheModelReachThePackage)
+{
+    ReadCaseDeck spec;
+    spec.slideTree = Placeholder("2", "<p:ph type=\"body\" idx=\"1\"/>", Box(0, 0));
+    Ref<PresentationDocument> presentation = OpenReadCase(spec);
+    ASSERT_FALSE(presentation->GetSlides().empty());
+    Slide& slide = *presentation->GetSlides()[0];
+    auto* package = PPTXReaderWriter::GetPPTXDocument(presentation.get());
+    ASSERT_TRUE(package);
+    auto* part = DynamicCast<PPTXSlideBase>(slide.m_pPPTXSlideBase.get());
+    ASSERT_TRUE(part);
+
+    Ref<Data> bytes
+        = Data::Create(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(kDotPNG.data()), kDotPNG.size()));
+    auto* picture = DynamicCast<KelmoGraphicObjectBase>(slide.NewImageWithData(1, 1, 2, 2, bytes.get(), 2));
+    ASSERT_TRUE(picture);
+    auto* element = DynamicCast<XMLTag>(picture->m_pXMLGroupOrShapeTag.get());
+    ASSERT_TRUE(element);
+    EXPECT_EQ(Text(element->GetName_().get()), "p:pic");
+
+    Ref<ImageAttributes1> background = ImageAttributes1::Create();
+    background->SetData(bytes.get());
+    presentation->m_pPPTXMirror->SetSlideBackgroundImage(part, background.get());
+    XMLTag* root = part->GetXMLDocument(*package)->GetRootTag();
+    bool found = false;
+    for (uint32_t i = 0; i < root->GetSubTagCount() && !found; ++i) {
+        XMLTag* common = root->GetSubTag(i);
+        for (uint32_t c = 0; c < common->GetSubTagCount() && !found; ++c)
+            found = Text(common->GetSubTag(c)->GetName_().get()) == "p:bg";
+    }
+    EXPECT_TRUE(found) << "a background of the picture";
+
+    EXPECT_EQ(presentation->m_pPPTXMirror->GetLayoutSlideForSlide(part, presentation.get()), slide.GetParentSlide());
+    EXPECT_TRUE(slide.GetParentSlide());
 }
 
 } // namespace
