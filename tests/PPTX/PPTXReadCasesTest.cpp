@@ -8,7 +8,17 @@
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Base/XML/XMLDocument.h"
 #include "Engine/Base/XML/XMLTag.h"
+#include "Engine/Presentation/NotesSlide.h"
 #include "Engine/Presentation/PresentationMirror.h"
+#include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/Document/MarginInfo.h"
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/ParagraphStyleBase.h"
+#include "Engine/Document/Section1.h"
+#include "Engine/Document/TextRun.h"
+#include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/KelmoHyperlink.h"
@@ -226,6 +236,65 @@ TEST(PPTXReadCases, PictureEditsOfTheModelReachThePackage)
 
     EXPECT_EQ(presentation->m_pPPTXMirror->GetLayoutSlideForSlide(part, presentation.get()), slide.GetParentSlide());
     EXPECT_TRUE(slide.GetParentSlide());
+}
+
+// A notes body's paragraphs take their levels from the notes master's
+// notes style.
+TEST(PPTXReadCases, NotesBodyLevelsComeFromTheNotesStyle)
+{
+    Entries entries = MakeDeck({ { "256" }, { true } });
+    const std::string root
+        = std::string("xmlns:a=\"") + kDrawingNs + "\" xmlns:p=\"" + kP + "\" xmlns:r=\"" + kR + "\"";
+    for (auto& [name, content] : entries) {
+        if (name == "ppt/notesMasters/notesMaster1.xml")
+            content = std::string(kDecl) + "<p:notesMaster " + root + "><p:cSld><p:spTree>"
+                + Placeholder("3", "<p:ph type=\"body\" idx=\"1\"/>", Box(0, 0), false)
+                + "</p:spTree></p:cSld><p:notesStyle><a:lvl1pPr marL=\"0\"><a:defRPr sz=\"1100\"/></a:lvl1pPr>"
+                  "<a:lvl2pPr marL=\"457200\"><a:defRPr sz=\"900\" "
+                  "b=\"1\"/></a:lvl2pPr></p:notesStyle></p:notesMaster>";
+        if (name == "ppt/notesSlides/notesSlide1.xml")
+            content = std::string(kDecl) + "<p:notes " + root + "><p:cSld><p:spTree>"
+                + "<p:sp><p:nvSpPr><p:cNvPr id=\"3\" name=\"Notes\"/><p:cNvSpPr/><p:nvPr><p:ph type=\"body\" "
+                  "idx=\"1\"/></p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle/>"
+                  "<a:p><a:r><a:t>Top</a:t></a:r></a:p><a:p><a:pPr lvl=\"1\"/><a:r><a:t>Inner</a:t></a:r></a:p>"
+                  "</p:txBody></p:sp></p:spTree></p:cSld></p:notes>";
+        if (name == "ppt/notesSlides/_rels/notesSlide1.xml.rels")
+            content.insert(content.rfind("</Relationships>"),
+                "<Relationship Id=\"rId2\" Type=\"" + std::string(kR)
+                    + "/notesMaster\" Target=\"../notesMasters/notesMaster1.xml\"/>");
+    }
+    Ref<PPTXDocument> package = ReadDeck(MakeZip(entries));
+    Ref<PresentationDocument> presentation = PPTXReaderWriter::PresentationFromPPTXDocument(*package);
+    ASSERT_FALSE(presentation->GetSlides().empty());
+    SlideBase* notes = presentation->GetSlides()[0]->GetSlideNotes()->GetNotesSlide();
+    ASSERT_TRUE(notes);
+    KelmoGraphicObjectBase* body = nullptr;
+    for (uint32_t i = 0; i < notes->GetObjects()->GetSubObjectCount() && !body; ++i)
+        body = DynamicCast<KelmoGraphicObjectBase>(notes->GetObjects()->GetObjectAtIndex(i));
+    ASSERT_TRUE(body);
+    RefPtr<KelmoDocumentObject> text = body->GetEmbeddedText(false);
+    auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+    ASSERT_TRUE(document);
+    auto* section = DynamicCast<Section1>(document->GetDocumentContent()->GetObject(0));
+    ASSERT_TRUE(section && section->GetObjectCount() >= 2);
+    struct Level {
+        double size;
+        bool bold;
+        double margin;
+    };
+    const Level expected[] = { { 11, false, 0 }, { 9, true, 0.5 } };
+    for (uint32_t p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p);
+        auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(p));
+        ASSERT_TRUE(paragraph);
+        auto* run = DynamicCast<TextRun>(paragraph->GetObject(0));
+        ASSERT_TRUE(run && run->GetCharacterStyle());
+        EXPECT_DOUBLE_EQ(run->GetCharacterStyle()->GetFontSize_(), expected[p].size);
+        EXPECT_EQ(run->GetCharacterStyle()->GetBold_(), expected[p].bold);
+        ParagraphStyleBase* style = paragraph->GetParagraphStyle();
+        ASSERT_TRUE(style && style->GetMarginInfo());
+        EXPECT_DOUBLE_EQ(style->GetMarginInfo()->GetLeftMargin_(), expected[p].margin);
+    }
 }
 
 } // namespace
