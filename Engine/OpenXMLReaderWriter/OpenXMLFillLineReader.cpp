@@ -129,6 +129,12 @@ bool SetupPictureFill(OpenXMLSetupShapeHelper& setup, OpenXMLShapeProperties& pr
 
 } // namespace
 
+RefPtr<ImageAttributes1> OpenXMLReaderWriter::ReadBlipFillImage(
+    OpenXMLSetupShapeHelper& setup, XMLTag* blipFill, double* opacity)
+{
+    return ImageFromBlipParent(setup, blipFill, opacity, false);
+}
+
 void OpenXMLReaderWriter::ReadRectPercentage(XMLTag* element, double* left, double* top, double* right, double* bottom)
 {
     if (left)

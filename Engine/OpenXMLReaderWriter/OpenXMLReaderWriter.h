@@ -24,6 +24,7 @@ class OpenXMLBase;
 class DML_20_1_ClrBase;
 class KelmoColor;
 class KelmoComplexShape;
+class ImageAttributes1;
 class KelmoFillStyle;
 class KelmoGraphicObjectBase;
 class KelmoImage;
@@ -221,6 +222,11 @@ public:
     static void SetupFillStylePattFill(OpenXMLSetupShapeHelper& setup, XMLTag* pattern, const XMLTag* placeholderColor,
         const XMLTag* colorMap, KelmoFillStyle* fill);
     // l, t, r, b as fractions (absent 0); each pointer may be null.
+    // The picture of a blip fill ("a:blipFill" or another parent of
+    // "a:blip") through the set-up's relationships, with its opacity; none
+    // when its picture cannot be read.
+    static RefPtr<ImageAttributes1> ReadBlipFillImage(
+        OpenXMLSetupShapeHelper& setup, XMLTag* blipFill, double* opacity);
     static void ReadRectPercentage(XMLTag* element, double* left, double* top, double* right, double* bottom);
     // The opacity of a blip: "a:alphaModFix" "amt", 1 without it.
     static double GetOpacity(const DrawingMLScope& scope, XMLTag* blip);

@@ -566,7 +566,7 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
                 run->SetText_(*shown);
             } else {
                 XMLTag* t = scope.Child(child, Ns::A, u"t");
-                run->SetText_(t ? *t->GetCText(true) : *String::Create(u""));
+                run->SetText_(t ? *t->GetCTextNow(true) : *String::Create(u""));
             }
             runLevels.ClearTags();
             runLevels.SetListLevel(listLevel);

@@ -2,18 +2,76 @@
 
 // The edit-protocol object of presentations. The PPT and PPTX readers give
 // one to every presentation they make; its PPT side writes drawing edits
-// into the presentation's records (added with the PPT reader).
+// into the presentation's records (added with the PPT reader). An object
+// holding a slide XML element instead has each edit handed to the
+// presentation's PPTX side (PresentationDocument::m_pPPTXProtocol), so a
+// PPTX deck's edits never wait for the PPT side.
 
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 
 namespace kelmo {
 
+class PresentationDocument;
+
 class PPTInfo : public OfficeProtocolInfo {
 public:
     static Ref<PPTInfo> Create() { return adoptRef(new PPTInfo()); }
+    // Routing for the presentation's objects (borrowed; it holds this one).
+    static Ref<PPTInfo> Create(PresentationDocument* presentation)
+    {
+        Ref<PPTInfo> info = adoptRef(new PPTInfo());
+        info->m_pPresentation = presentation;
+        return info;
+    }
+
+    void SetShapeRotation(KelmoObjectBase* object, double value) override;
+    void SetShapeFlipX(KelmoObjectBase* object, bool value) override;
+    void SetShapeFlipY(KelmoObjectBase* object, bool value) override;
+    void SetShapeAdjustValue(KelmoObjectBase* object, uint32_t value, double other) override;
+    void SetShapeAdjustedPosition(KelmoObjectBase* object, double value, double other) override;
+    void SetShapeAdjustedExtent(KelmoObjectBase* object, double value, double other) override;
+    void SetGroupAdjustedPosition(KelmoObjectBase* object, double value, double other) override;
+    void SetGroupAdjustedExtent(KelmoObjectBase* object, double value, double other) override;
+    void SetLineStartArrow(KelmoObjectBase* object, int value) override;
+    void SetLineEndArrow(KelmoObjectBase* object, int value) override;
+    void SetLineStartArrowLength(KelmoObjectBase* object, double value) override;
+    void SetLineEndArrowLength(KelmoObjectBase* object, double value) override;
+    void SetLineStartArrowWidth(KelmoObjectBase* object, double value) override;
+    void SetLineEndArrowWidth(KelmoObjectBase* object, double value) override;
+    void SetShapeHasLine(KelmoObjectBase* object, bool value) override;
+    void SetShapeLineColor(KelmoObjectBase* object, uint32_t value) override;
+    void SetShapeLineThickness(KelmoObjectBase* object, double value) override;
+    void SetShapeLineStyle(KelmoObjectBase* object, int value) override;
+    void SetShapeLineOpacity(KelmoObjectBase* object, double value) override;
+    void SetShapeFillType(KelmoObjectBase* object, int value) override;
+    void SetShapeFillColor(KelmoObjectBase* object, uint32_t value) override;
+    void SetShapeFillOpacity(KelmoObjectBase* object, double value) override;
+    void SetComplexShapeType(KelmoObjectBase* object, const String* value) override;
+    void SetShapeGeometryValue(KelmoObjectBase* object, int32_t value, uint16_t other) override;
+    void SetShapePath(KelmoObjectBase* object, int32_t value) override;
+    void SetShapeVertices(KelmoObjectBase* object, IMsoArray* value) override;
+    void SetRectangleRoundedCorners(KelmoObjectBase* object, bool value) override;
+    void SetRectangleTextBox(KelmoObjectBase* object, bool value) override;
+    void SetRectangleCornerRadiusRatio(KelmoObjectBase* object, double value) override;
+    void SetTriangleApexRatio(KelmoObjectBase* object, double value) override;
+    void SetLineConnectorType(KelmoObjectBase* object, int value) override;
+    void SetLineConnectionPoint(KelmoObjectBase* object, DorvelPosition* value) override;
+    void SetShapeHidden(KelmoObjectBase* object, bool value) override;
+    void SetShapeType(KelmoObjectBase* object, int value) override;
+    void SetBlipColorChangeFrom(KelmoObjectBase* object, uint32_t value) override;
+    void SetBlipColorChangeTo(KelmoObjectBase* object, uint32_t value) override;
+    void SetShapeText(KelmoObjectBase* object, Object* value, Object* other) override;
+    void SetTextAlignment(KelmoObjectBase* object, int value) override;
 
 protected:
     PPTInfo() = default;
+
+private:
+    // The PPTX side when the object holds a slide XML element and no PPT
+    // record; none otherwise.
+    OfficeProtocolInfo* PPTXRoute(KelmoObjectBase* object) const;
+
+    PresentationDocument* m_pPresentation = nullptr;
 };
 
 } // namespace kelmo

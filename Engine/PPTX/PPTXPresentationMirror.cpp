@@ -5,6 +5,7 @@
 #include "Engine/PPTXReaderWriter/PPTXHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/MasterSlide.h"
+#include "Engine/Presentation/NotesSlide.h"
 #include "Engine/PPTXReaderWriter/PPTXModifier.h"
 #include "Engine/PPTXReaderWriter/PPTXSlideXML.h"
 #include "Engine/Presentation/LayoutSlide.h"
@@ -35,6 +36,14 @@ RefPtr<Object> PPTXPresentationMirror::NewPPTXSlide(uint32_t index, LayoutSlide*
     if (!presentation || !layoutPart || layoutPart->GetKind() != PPTXPartKind::SlideLayout)
         return nullptr;
     return RefPtr<Object>(presentation->NewSlide(index, layoutPart, populate));
+}
+
+void PPTXPresentationMirror::SetShapeText(Object* element, Object* part, EmbeddedDocument* document)
+{
+    auto* shape = DynamicCast<XMLTag>(element);
+    auto* page = DynamicCast<PPTXSlideBase>(part);
+    if (shape && page)
+        PPTXModifier::SetShapeText(*m_package, *page, *shape, document, m_pPresentation);
 }
 
 void PPTXPresentationMirror::SetupSlideFromPPTXSlide(Slide* slide, Object* part)
@@ -176,7 +185,32 @@ void PPTXPresentationMirror::SetSlideHideParentsGraphics(Object* part, bool hide
 RefPtr<Object> PPTXPresentationMirror::AddSlideNotes(Object* slidePart)
 {
     auto* slide = DynamicCast<PPTXSlide>(slidePart);
-    return slide ? RefPtr<Object>(PPTXModifier::AddSlideNotes(*m_package, *slide)) : nullptr;
+    if (!slide)
+        return nullptr;
+    if (!slide->GetNotesSlide(*m_package) && !PPTXHelper::GetOrCreatePPTXNotesMaster(*m_package))
+        return nullptr;
+    return RefPtr<Object>(PPTXModifier::AddSlideNotes(*m_package, *slide));
+}
+
+RefPtr<Object> PPTXPresentationMirror::AddSlideMasterNotes(Object* masterPart)
+{
+    if (!DynamicCast<PPTXSlideBase>(masterPart))
+        return nullptr;
+    return RefPtr<Object>(PPTXHelper::GetOrCreatePPTXNotesMaster(*m_package));
+}
+
+void PPTXPresentationMirror::AddPlaceholdersToNotesMasterSlide(NotesMasterSlide* page, Object* part)
+{
+    auto* notesMaster = DynamicCast<PPTXSlideBase>(part);
+    if (page && notesMaster && !page->GetObjects()->GetSubObjectCount())
+        PPTXReaderWriter::ReadNotesPagePart(*m_package, *notesMaster, *page, true);
+}
+
+void PPTXPresentationMirror::AddPlaceholdersToNotesSlide(NotesSlide* page, Object* part)
+{
+    auto* notes = DynamicCast<PPTXNotesSlide>(part);
+    if (page && notes && !page->GetObjects()->GetSubObjectCount())
+        PPTXReaderWriter::ReadNotesPagePart(*m_package, *notes, *page, false);
 }
 
 void PPTXPresentationMirror::SetSlideBackgroundColor(Object* part, uint32_t color)
@@ -189,6 +223,62 @@ void PPTXPresentationMirror::SetSlideNoBackground(Object* part)
 {
     if (auto* slide = DynamicCast<PPTXSlideBase>(part))
         PPTXHelper::SetSlideNoBackground(*slide, *m_package);
+}
+
+namespace {
+
+// The picture as the package's picture edits take it; false for none or a
+// kind they do not know.
+bool MirrorImageInput(ImageAttributes1* picture, PPTXImageInput* input)
+{
+    Data* bytes = picture ? picture->GetData() : nullptr;
+    if (!bytes)
+        return false;
+    input->bytes = Ref<Data>(*bytes);
+    input->type = PPTXHelper::ImageTypeOfBytes(*bytes);
+    input->description = picture->GetDescription();
+    return input->type != 0;
+}
+
+} // namespace
+
+void PPTXPresentationMirror::SetSlideBackgroundImage(Object* part, ImageAttributes1* picture)
+{
+    auto* slide = DynamicCast<PPTXSlideBase>(part);
+    if (!slide)
+        return;
+    PPTXImageInput input { Data::Create(), 0, nullptr };
+    if (!picture) {
+        PPTXHelper::SetSlideNoBackground(*slide, *m_package);
+        return;
+    }
+    if (MirrorImageInput(picture, &input))
+        PPTXHelper::SetSlideBackgroundImage(*slide, *m_package, input);
+}
+
+RefPtr<Object> PPTXPresentationMirror::AddImage(
+    Object* part, ImageAttributes1* picture, double left, double top, double right, double bottom)
+{
+    auto* slide = DynamicCast<PPTXSlideBase>(part);
+    PPTXImageInput input { Data::Create(), 0, nullptr };
+    if (!slide || !MirrorImageInput(picture, &input))
+        return nullptr;
+    return RefPtr<Object>(PPTXHelper::AddImage(*slide, *m_package, left, top, right - left, bottom - top, input));
+}
+
+LayoutSlide* PPTXPresentationMirror::GetLayoutSlideForSlide(Object* part, PresentationDocument* document)
+{
+    auto* slide = DynamicCast<PPTXSlide>(part);
+    PPTXSlideBase* layoutPart = slide ? slide->GetSlideLayout(*m_package) : nullptr;
+    if (!layoutPart || !document)
+        return nullptr;
+    for (const Ref<MasterSlide>& master : document->GetMasterSlides_()) {
+        for (const Ref<LayoutSlide>& layout : master->GetLayoutSlides()) {
+            if (layout->m_pPPTXSlideBase.get() == layoutPart)
+                return layout.get();
+        }
+    }
+    return nullptr;
 }
 
 } // namespace kelmo

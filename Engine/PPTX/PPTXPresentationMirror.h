@@ -3,8 +3,8 @@
 // The PPTX side of one presentation's edits: what the model mirrors into
 // its package. New slides, slide moves and deletions reach the presentation
 // part; slide flags, backgrounds, new shapes, deletions, z-order and notes
-// pages reach the slide parts' XML. Pictures and shape text keep the
-// model's no-op defaults. The mirror keeps its package alive.
+// pages reach the slide parts' XML, and so does a shape's text. Pictures
+// keep the model's no-op defaults. The mirror keeps its package alive.
 
 #include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/Presentation/PresentationMirror.h"
@@ -53,8 +53,31 @@ public:
     void SetShapeIndex(Object* part, Object* element, uint32_t index) override;
     void SetSlideHidden(Object* part, bool hidden) override;
     void SetSlideHideParentsGraphics(Object* part, bool hide) override;
+    // A notes page under the deck's first notes master, made first when the
+    // deck has none.
     RefPtr<Object> AddSlideNotes(Object* slidePart) override;
+    // The deck's first notes master part, made when it has none: one notes
+    // master serves every slide master.
+    RefPtr<Object> AddSlideMasterNotes(Object* masterPart) override;
+    // The new part's placeholders become the page's objects, read as the
+    // reader reads them, so the notes body is the part's body placeholder.
+    void AddPlaceholdersToNotesMasterSlide(NotesMasterSlide* page, Object* part) override;
+    void AddPlaceholdersToNotesSlide(NotesSlide* page, Object* part) override;
+    // The shape's text body written from the document: only the
+    // paragraphs that changed are written again.
+    void SetShapeText(Object* element, Object* part, EmbeddedDocument* document) override;
     void SetSlideBackgroundColor(Object* part, uint32_t color) override;
+    // The picture's bytes as a new media entry of the part (none: no
+    // background); a picture of an unknown kind is not written.
+    void SetSlideBackgroundImage(Object* part, ImageAttributes1* picture) override;
+    // A new "p:pic" of the picture; none for a picture of an unknown kind.
+    RefPtr<Object> AddImage(
+        Object* part, ImageAttributes1* picture, double left, double top, double right, double bottom) override;
+    // The model layout whose part the slide's part is linked to.
+    LayoutSlide* GetLayoutSlideForSlide(Object* part, PresentationDocument* document) override;
+    // The presentation whose slides text links jump to (borrowed; may be
+    // null).
+    void SetPresentation(PresentationDocument* presentation) noexcept { m_pPresentation = presentation; }
     void SetSlideNoBackground(Object* part) override;
 
 private:
@@ -70,6 +93,7 @@ private:
 
     Ref<PPTXDocument> m_package;
     bool m_bStandardLayoutsChecked = false;
+    PresentationDocument* m_pPresentation = nullptr;
 };
 
 } // namespace kelmo

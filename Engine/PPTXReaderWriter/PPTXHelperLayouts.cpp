@@ -12,8 +12,6 @@
 
 namespace kelmo {
 
-using namespace PPTXNewPartXML;
-
 namespace {
 
 // Layout ids and master ids share one range.
@@ -50,7 +48,7 @@ const StandardLayoutKind& StandardLayoutFor(int32_t type)
 
 XMLTag* NewLayoutShapeTree(XMLTag* commonSlideData)
 {
-    XMLTag* shapeTree = Sub(commonSlideData, u"p:spTree");
+    XMLTag* shapeTree = PPTXNewPartXML::Sub(commonSlideData, u"p:spTree");
     PPTXHelper::AddNvGrpSpPrXMLTags(shapeTree);
     PPTXHelper::AddGrpPsPrXMLTags(shapeTree);
     return shapeTree;
@@ -58,14 +56,14 @@ XMLTag* NewLayoutShapeTree(XMLTag* commonSlideData)
 
 void AddLayoutFooterArea(XMLTag* shapeTree, uint32_t firstId)
 {
-    std::u16string id = Decimal(firstId);
-    std::u16string number = Decimal(firstId - 1);
+    std::u16string id = PPTXNewPartXML::Decimal(firstId);
+    std::u16string number = PPTXNewPartXML::Decimal(firstId - 1);
     PPTXHelper::AddDatePlaceholderShape(shapeTree, id, u"Date Placeholder " + number, {}, false);
-    id = Decimal(firstId + 1);
-    number = Decimal(firstId);
+    id = PPTXNewPartXML::Decimal(firstId + 1);
+    number = PPTXNewPartXML::Decimal(firstId);
     PPTXHelper::AddFooterPlaceholderShape(shapeTree, id, u"Footer Placeholder " + number, false);
-    id = Decimal(firstId + 2);
-    number = Decimal(firstId + 1);
+    id = PPTXNewPartXML::Decimal(firstId + 2);
+    number = PPTXNewPartXML::Decimal(firstId + 1);
     PPTXHelper::AddSlideNumberPlaceholderShape(shapeTree, id, u"Slide Number Placeholder " + number, {}, false);
 }
 
@@ -165,29 +163,34 @@ void PPTXHelper::AddLayoutTitlePlaceholderShape(XMLTag* shapeTree, std::u16strin
     shape.y = y;
     shape.cx = cx;
     shape.cy = cy;
-    AddTitlePromptParagraph(AddMasterTitleShapeXMLTags(shapeTree, shape));
+    PPTXNewPartXML::AddTitlePromptParagraph(AddMasterTitleShapeXMLTags(shapeTree, shape));
 }
 
 void PPTXHelper::AddLayoutSubTitleListLevelStyle(
     XMLTag* listStyle, uint32_t level, std::u16string_view marginLeft, std::u16string_view size, bool tint)
 {
-    XMLTag* tag = Sub(listStyle, u"a:lvl" + Decimal(level) + u"pPr");
+    XMLTag* tag = PPTXNewPartXML::Sub(listStyle, u"a:lvl" + PPTXNewPartXML::Decimal(level) + u"pPr");
     if (!marginLeft.empty()) {
-        Attr(tag, u"marL", marginLeft);
-        Attr(tag, u"indent", u"0");
-        Attr(tag, u"algn", u"ctr");
-        Sub(tag, u"a:buNone");
+        PPTXNewPartXML::Attr(tag, u"marL", marginLeft);
+        PPTXNewPartXML::Attr(tag, u"indent", u"0");
+        PPTXNewPartXML::Attr(tag, u"algn", u"ctr");
+        PPTXNewPartXML::Sub(tag, u"a:buNone");
     }
-    XMLTag* run = OptionalAttr(Sub(tag, u"a:defRPr"), u"sz", size);
+    XMLTag* run = PPTXNewPartXML::OptionalAttr(PPTXNewPartXML::Sub(tag, u"a:defRPr"), u"sz", size);
     if (tint)
-        Attr(Sub(Attr(Sub(Sub(run, u"a:solidFill"), u"a:schemeClr"), u"val", u"tx1"), u"a:tint"), u"val", u"75000");
+        PPTXNewPartXML::Attr(
+            PPTXNewPartXML::Sub(
+                PPTXNewPartXML::Attr(
+                    PPTXNewPartXML::Sub(PPTXNewPartXML::Sub(run, u"a:solidFill"), u"a:schemeClr"), u"val", u"tx1"),
+                u"a:tint"),
+            u"val", u"75000");
 }
 
 void PPTXHelper::AddLstStyle(XMLTag* textBody, const std::u16string_view (&sizes)[9])
 {
     XMLTag* listStyle = FirstChildNamed(textBody, u"a:lstStyle");
     if (!listStyle)
-        listStyle = Sub(textBody, u"a:lstStyle");
+        listStyle = PPTXNewPartXML::Sub(textBody, u"a:lstStyle");
     for (uint32_t level = 1; level <= 9; ++level)
         AddLayoutSubTitleListLevelStyle(listStyle, level, {}, sizes[level - 1], false);
 }
@@ -276,19 +279,19 @@ Ref<XMLDocument> PPTXHelper::CreateStandardSlideLayoutDocument(int32_t type)
 Ref<XMLDocument> PPTXHelper::CreateStandardSlideLayoutDocumentNamed(int32_t type, const String* name)
 {
     const StandardLayoutKind& kind = StandardLayoutFor(type);
-    Ref<XMLDocument> document = NewPart(u"p:sldLayout");
+    Ref<XMLDocument> document = PPTXNewPartXML::NewPart(u"p:sldLayout");
     XMLTag* root = document->GetRootTag();
-    DeclarePresentationNamespaces(root, u"pra");
-    Attr(root, u"type", kind.value);
-    Attr(root, u"preserve", u"1");
-    XMLTag* common = EscapedAttr(Sub(root, u"p:cSld"), u"name", name);
+    PPTXNewPartXML::DeclarePresentationNamespaces(root, u"pra");
+    PPTXNewPartXML::Attr(root, u"type", kind.value);
+    PPTXNewPartXML::Attr(root, u"preserve", u"1");
+    XMLTag* common = PPTXNewPartXML::EscapedAttr(PPTXNewPartXML::Sub(root, u"p:cSld"), u"name", name);
     kind.body(common);
-    XMLTag* extension
-        = Attr(Sub(Sub(common, u"p:extLst"), u"p:ext"), u"uri", u"{BB962C8B-B14F-4D97-AF65-F5344CB8AC3E}");
-    XMLTag* creation = Sub(extension, u"p14:creationId");
-    Attr(creation, u"xmlns:p14", OpenXMLNamespaces::kPresentationML2010);
-    Attr(creation, u"val", kind.creationId);
-    Sub(Sub(root, u"p:clrMapOvr"), u"a:masterClrMapping");
+    XMLTag* extension = PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(PPTXNewPartXML::Sub(common, u"p:extLst"), u"p:ext"),
+        u"uri", u"{BB962C8B-B14F-4D97-AF65-F5344CB8AC3E}");
+    XMLTag* creation = PPTXNewPartXML::Sub(extension, u"p14:creationId");
+    PPTXNewPartXML::Attr(creation, u"xmlns:p14", OpenXMLNamespaces::kPresentationML2010);
+    PPTXNewPartXML::Attr(creation, u"val", kind.creationId);
+    PPTXNewPartXML::Sub(PPTXNewPartXML::Sub(root, u"p:clrMapOvr"), u"a:masterClrMapping");
     return document;
 }
 
@@ -346,13 +349,13 @@ PPTXSlideBase* PPTXHelper::AddSlideLayout(int32_t type, PPTXDocument& package, P
     std::u16string_view uri = scope.NamespaceOf(*list);
     XMLTag* entry = list->CreateSubTag(OpenXMLHelper::NameForNewTag(scope, uri, u"p", u"sldLayoutId").get(), false);
     OpenXMLHelper::DeclareIfUnbound(scope, entry, uri, u"p");
-    Attr(entry, u"id", Decimal(id));
+    PPTXNewPartXML::Attr(entry, u"id", PPTXNewPartXML::Decimal(id));
     std::u16string_view relationshipsPrefix;
-    if (!scope.PrefixForURI(kRelationshipsURI, relationshipsPrefix) || relationshipsPrefix.empty()) {
+    if (!scope.PrefixForURI(PPTXNewPartXML::kRelationshipsURI, relationshipsPrefix) || relationshipsPrefix.empty()) {
         relationshipsPrefix = u"r";
-        Attr(entry, u"xmlns:r", kRelationshipsURI);
+        PPTXNewPartXML::Attr(entry, u"xmlns:r", PPTXNewPartXML::kRelationshipsURI);
     }
-    EscapedAttr(entry, std::u16string(relationshipsPrefix) + u":id", relationshipId.get());
+    PPTXNewPartXML::EscapedAttr(entry, std::u16string(relationshipsPrefix) + u":id", relationshipId.get());
     scope.Leave();
     master.MarkChanged();
 

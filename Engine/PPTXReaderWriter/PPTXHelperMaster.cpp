@@ -5,8 +5,6 @@
 
 namespace kelmo {
 
-using namespace PPTXNewPartXML;
-
 namespace {
 
 constexpr std::u16string_view kMasterDateFieldId = u"{05AFC4E2-1404-4724-9F2D-AFC210598E09}";
@@ -17,76 +15,88 @@ constexpr std::u16string_view kLayoutNumberFieldId = u"{CB51F3D4-57E8-F04C-B7B9-
 void AddMasterFieldParagraph(XMLTag* textBody, std::u16string_view fieldId, std::u16string_view type,
     std::u16string_view text, bool withParagraphProperties)
 {
-    XMLTag* paragraph = Sub(textBody, u"a:p");
-    XMLTag* field = Sub(paragraph, u"a:fld");
-    OptionalAttr(field, u"id", fieldId);
-    Attr(field, u"type", type);
-    Attr(Attr(Sub(field, u"a:rPr"), u"lang", u"en-GB"), u"smtClean", u"0");
+    XMLTag* paragraph = PPTXNewPartXML::Sub(textBody, u"a:p");
+    XMLTag* field = PPTXNewPartXML::Sub(paragraph, u"a:fld");
+    PPTXNewPartXML::OptionalAttr(field, u"id", fieldId);
+    PPTXNewPartXML::Attr(field, u"type", type);
+    PPTXNewPartXML::Attr(
+        PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(field, u"a:rPr"), u"lang", u"en-GB"), u"smtClean", u"0");
     if (withParagraphProperties)
-        Sub(field, u"a:pPr");
-    Text(Sub(field, u"a:t"), text);
-    Attr(Sub(paragraph, u"a:endParaRPr"), u"lang", u"en-GB");
+        PPTXNewPartXML::Sub(field, u"a:pPr");
+    PPTXNewPartXML::Text(PPTXNewPartXML::Sub(field, u"a:t"), text);
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(paragraph, u"a:endParaRPr"), u"lang", u"en-GB");
 }
 
 } // namespace
 
 void PPTXHelper::AddNvGrpSpPrXMLTags(XMLTag* shapeTree)
 {
-    XMLTag* properties = Sub(shapeTree, u"p:nvGrpSpPr");
-    Attr(Attr(Sub(properties, u"p:cNvPr"), u"id", u"1"), u"name", u"");
-    Sub(properties, u"p:cNvGrpSpPr");
-    Sub(properties, u"p:nvPr");
+    XMLTag* properties = PPTXNewPartXML::Sub(shapeTree, u"p:nvGrpSpPr");
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(properties, u"p:cNvPr"), u"id", u"1"), u"name", u"");
+    PPTXNewPartXML::Sub(properties, u"p:cNvGrpSpPr");
+    PPTXNewPartXML::Sub(properties, u"p:nvPr");
 }
 
 void PPTXHelper::AddGrpPsPrXMLTags(XMLTag* shapeTree)
 {
-    XMLTag* transform = Sub(Sub(shapeTree, u"p:grpSpPr"), u"a:xfrm");
-    Attr(Attr(Sub(transform, u"a:off"), u"x", u"0"), u"y", u"0");
-    Attr(Attr(Sub(transform, u"a:ext"), u"cx", u"0"), u"cy", u"0");
-    Attr(Attr(Sub(transform, u"a:chOff"), u"x", u"0"), u"y", u"0");
-    Attr(Attr(Sub(transform, u"a:chExt"), u"cx", u"0"), u"cy", u"0");
+    XMLTag* transform = PPTXNewPartXML::Sub(PPTXNewPartXML::Sub(shapeTree, u"p:grpSpPr"), u"a:xfrm");
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(transform, u"a:off"), u"x", u"0"), u"y", u"0");
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(transform, u"a:ext"), u"cx", u"0"), u"cy", u"0");
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(transform, u"a:chOff"), u"x", u"0"), u"y", u"0");
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(transform, u"a:chExt"), u"cx", u"0"), u"cy", u"0");
 }
 
 XMLTag* PPTXHelper::AddMasterTitleShapeXMLTags(XMLTag* shapeTree, const PlaceholderShape& shape)
 {
-    XMLTag* sp = Sub(shapeTree, u"p:sp");
-    XMLTag* nonVisual = Sub(sp, u"p:nvSpPr");
-    Attr(Attr(Sub(nonVisual, u"p:cNvPr"), u"id", shape.id), u"name", shape.name);
-    Attr(Sub(Sub(nonVisual, u"p:cNvSpPr"), u"a:spLocks"), u"noGrp", u"1");
-    XMLTag* placeholder = Sub(Sub(nonVisual, u"p:nvPr"), u"p:ph");
-    OptionalAttr(placeholder, u"type", shape.type);
-    OptionalAttr(placeholder, u"sz", shape.sz);
-    OptionalAttr(placeholder, u"idx", shape.idx);
-    XMLTag* properties = Sub(sp, u"p:spPr");
+    XMLTag* sp = PPTXNewPartXML::Sub(shapeTree, u"p:sp");
+    XMLTag* nonVisual = PPTXNewPartXML::Sub(sp, u"p:nvSpPr");
+    PPTXNewPartXML::Attr(
+        PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(nonVisual, u"p:cNvPr"), u"id", shape.id), u"name", shape.name);
+    PPTXNewPartXML::Attr(
+        PPTXNewPartXML::Sub(PPTXNewPartXML::Sub(nonVisual, u"p:cNvSpPr"), u"a:spLocks"), u"noGrp", u"1");
+    XMLTag* placeholder = PPTXNewPartXML::Sub(PPTXNewPartXML::Sub(nonVisual, u"p:nvPr"), u"p:ph");
+    PPTXNewPartXML::OptionalAttr(placeholder, u"type", shape.type);
+    PPTXNewPartXML::OptionalAttr(placeholder, u"sz", shape.sz);
+    PPTXNewPartXML::OptionalAttr(placeholder, u"idx", shape.idx);
+    XMLTag* properties = PPTXNewPartXML::Sub(sp, u"p:spPr");
     if (!shape.x.empty() && !shape.y.empty() && !shape.cx.empty() && !shape.cy.empty()) {
-        XMLTag* transform = Sub(properties, u"a:xfrm");
-        Attr(Attr(Sub(transform, u"a:off"), u"x", shape.x), u"y", shape.y);
-        Attr(Attr(Sub(transform, u"a:ext"), u"cx", shape.cx), u"cy", shape.cy);
+        XMLTag* transform = PPTXNewPartXML::Sub(properties, u"a:xfrm");
+        PPTXNewPartXML::Attr(
+            PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(transform, u"a:off"), u"x", shape.x), u"y", shape.y);
+        PPTXNewPartXML::Attr(
+            PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(transform, u"a:ext"), u"cx", shape.cx), u"cy", shape.cy);
     }
     if (shape.full)
-        Sub(Attr(Sub(properties, u"a:prstGeom"), u"prst", u"rect"), u"a:avLst");
-    XMLTag* textBody = Sub(sp, u"p:txBody");
-    XMLTag* bodyProperties = Sub(textBody, u"a:bodyPr");
+        PPTXNewPartXML::Sub(
+            PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(properties, u"a:prstGeom"), u"prst", u"rect"), u"a:avLst");
+    XMLTag* textBody = PPTXNewPartXML::Sub(sp, u"p:txBody");
+    XMLTag* bodyProperties = PPTXNewPartXML::Sub(textBody, u"a:bodyPr");
     if (!shape.full) {
-        Sub(textBody, u"a:lstStyle");
+        PPTXNewPartXML::Sub(textBody, u"a:lstStyle");
         return textBody;
     }
-    Attr(bodyProperties, u"vert", u"horz");
-    Attr(bodyProperties, u"lIns", u"91440");
-    Attr(bodyProperties, u"tIns", u"45720");
-    Attr(bodyProperties, u"rIns", u"91440");
-    Attr(bodyProperties, u"bIns", u"45720");
-    Attr(bodyProperties, u"rtlCol", u"0");
+    PPTXNewPartXML::Attr(bodyProperties, u"vert", u"horz");
+    PPTXNewPartXML::Attr(bodyProperties, u"lIns", u"91440");
+    PPTXNewPartXML::Attr(bodyProperties, u"tIns", u"45720");
+    PPTXNewPartXML::Attr(bodyProperties, u"rIns", u"91440");
+    PPTXNewPartXML::Attr(bodyProperties, u"bIns", u"45720");
+    PPTXNewPartXML::Attr(bodyProperties, u"rtlCol", u"0");
     if (shape.anchorCentre)
-        Attr(bodyProperties, u"anchor", u"ctr");
+        PPTXNewPartXML::Attr(bodyProperties, u"anchor", u"ctr");
     if (shape.autoFit)
-        Sub(bodyProperties, u"a:normAutofit");
-    XMLTag* listStyle = Sub(textBody, u"a:lstStyle");
+        PPTXNewPartXML::Sub(bodyProperties, u"a:normAutofit");
+    XMLTag* listStyle = PPTXNewPartXML::Sub(textBody, u"a:lstStyle");
     if (!shape.level1Alignment.empty()) {
-        XMLTag* level = Attr(Sub(listStyle, u"a:lvl1pPr"), u"algn", shape.level1Alignment);
-        XMLTag* run = Attr(Sub(level, u"a:defRPr"), u"sz", u"1200");
+        XMLTag* level
+            = PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(listStyle, u"a:lvl1pPr"), u"algn", shape.level1Alignment);
+        XMLTag* run = PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(level, u"a:defRPr"), u"sz", u"1200");
         if (shape.tint)
-            Attr(Sub(Attr(Sub(Sub(run, u"a:solidFill"), u"a:schemeClr"), u"val", u"tx1"), u"a:tint"), u"val", u"75000");
+            PPTXNewPartXML::Attr(
+                PPTXNewPartXML::Sub(
+                    PPTXNewPartXML::Attr(
+                        PPTXNewPartXML::Sub(PPTXNewPartXML::Sub(run, u"a:solidFill"), u"a:schemeClr"), u"val", u"tx1"),
+                    u"a:tint"),
+                u"val", u"75000");
     }
     return textBody;
 }
@@ -105,7 +115,7 @@ void PPTXHelper::AddTitlePlaceholderShape(
     shape.cy = cy;
     shape.anchorCentre = true;
     shape.autoFit = true;
-    AddTitlePromptParagraph(AddMasterTitleShapeXMLTags(shapeTree, shape));
+    PPTXNewPartXML::AddTitlePromptParagraph(AddMasterTitleShapeXMLTags(shapeTree, shape));
 }
 
 void PPTXHelper::AddBodyPlaceholderShape(XMLTag* shapeTree, std::u16string_view name, std::u16string_view idx)
@@ -129,7 +139,7 @@ void PPTXHelper::AddBodyPromptParagraphs(XMLTag* textBody)
     static constexpr std::u16string_view kPrompts[]
         = { u"Click to edit Master text styles", u"Second level", u"Third level", u"Fourth level", u"Fifth level" };
     for (uint32_t i = 0; i < 5; ++i)
-        AddLevelXMLPTags(textBody, Decimal(i), kPrompts[i], i == 4);
+        AddLevelXMLPTags(textBody, PPTXNewPartXML::Decimal(i), kPrompts[i], i == 4);
 }
 
 void PPTXHelper::AddDatePlaceholderShape(
@@ -177,7 +187,8 @@ void PPTXHelper::AddFooterPlaceholderShape(
         shape.tint = true;
     }
     XMLTag* textBody = AddMasterTitleShapeXMLTags(shapeTree, shape);
-    Attr(Sub(Sub(textBody, u"a:p"), u"a:endParaRPr"), u"lang", u"en-GB");
+    PPTXNewPartXML::Attr(
+        PPTXNewPartXML::Sub(PPTXNewPartXML::Sub(textBody, u"a:p"), u"a:endParaRPr"), u"lang", u"en-GB");
 }
 
 void PPTXHelper::AddSlideNumberPlaceholderShape(
@@ -207,45 +218,50 @@ void PPTXHelper::AddSlideNumberPlaceholderShape(
 void PPTXHelper::AddLevelXMLPTags(
     XMLTag* textBody, std::u16string_view level, std::u16string_view text, bool endParagraph)
 {
-    XMLTag* paragraph = Sub(textBody, u"a:p");
+    XMLTag* paragraph = PPTXNewPartXML::Sub(textBody, u"a:p");
     if (!level.empty())
-        Attr(Sub(paragraph, u"a:pPr"), u"lvl", level);
-    XMLTag* run = Sub(paragraph, u"a:r");
-    Attr(Attr(Sub(run, u"a:rPr"), u"lang", u"en-US"), u"smtClean", u"0");
-    Text(Sub(run, u"a:t"), text);
+        PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(paragraph, u"a:pPr"), u"lvl", level);
+    XMLTag* run = PPTXNewPartXML::Sub(paragraph, u"a:r");
+    PPTXNewPartXML::Attr(
+        PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(run, u"a:rPr"), u"lang", u"en-US"), u"smtClean", u"0");
+    PPTXNewPartXML::Text(PPTXNewPartXML::Sub(run, u"a:t"), text);
     if (endParagraph)
-        Attr(Sub(paragraph, u"a:endParaRPr"), u"lang", u"en-GB");
+        PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(paragraph, u"a:endParaRPr"), u"lang", u"en-GB");
 }
 
 void PPTXHelper::AddLevelProps(XMLTag* parent, uint32_t level, std::u16string_view marginLeft,
     std::u16string_view indent, std::u16string_view alignment, bool spacingAndBullet,
     std::u16string_view spacingPercent, std::u16string_view bullet, std::u16string_view size)
 {
-    XMLTag* tag = Sub(parent, u"a:lvl" + Decimal(level) + u"pPr");
-    OptionalAttr(tag, u"marL", marginLeft);
-    OptionalAttr(tag, u"indent", indent);
-    Attr(tag, u"algn", alignment);
-    Attr(tag, u"defTabSz", u"914400");
-    Attr(tag, u"rtl", u"0");
-    Attr(tag, u"eaLnBrk", u"1");
-    Attr(tag, u"latinLnBrk", u"0");
-    Attr(tag, u"hangingPunct", u"1");
+    XMLTag* tag = PPTXNewPartXML::Sub(parent, u"a:lvl" + PPTXNewPartXML::Decimal(level) + u"pPr");
+    PPTXNewPartXML::OptionalAttr(tag, u"marL", marginLeft);
+    PPTXNewPartXML::OptionalAttr(tag, u"indent", indent);
+    PPTXNewPartXML::Attr(tag, u"algn", alignment);
+    PPTXNewPartXML::Attr(tag, u"defTabSz", u"914400");
+    PPTXNewPartXML::Attr(tag, u"rtl", u"0");
+    PPTXNewPartXML::Attr(tag, u"eaLnBrk", u"1");
+    PPTXNewPartXML::Attr(tag, u"latinLnBrk", u"0");
+    PPTXNewPartXML::Attr(tag, u"hangingPunct", u"1");
     if (spacingAndBullet) {
-        Attr(Sub(Sub(tag, u"a:spcBef"), u"a:spcPct"), u"val", spacingPercent);
+        PPTXNewPartXML::Attr(
+            PPTXNewPartXML::Sub(PPTXNewPartXML::Sub(tag, u"a:spcBef"), u"a:spcPct"), u"val", spacingPercent);
         if (bullet.empty()) {
-            Sub(tag, u"a:buNone");
+            PPTXNewPartXML::Sub(tag, u"a:buNone");
         } else {
-            XMLTag* font = Sub(tag, u"a:buFont");
-            Attr(Attr(Attr(font, u"typeface", u"Arial"), u"pitchFamily", u"34"), u"charset", u"0");
+            XMLTag* font = PPTXNewPartXML::Sub(tag, u"a:buFont");
+            PPTXNewPartXML::Attr(
+                PPTXNewPartXML::Attr(PPTXNewPartXML::Attr(font, u"typeface", u"Arial"), u"pitchFamily", u"34"),
+                u"charset", u"0");
             // The bullet is a constant character of our own.
-            Attr(Sub(tag, u"a:buChar"), u"char", bullet);
+            PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(tag, u"a:buChar"), u"char", bullet);
         }
     }
-    XMLTag* run = Attr(Attr(Sub(tag, u"a:defRPr"), u"sz", size), u"kern", u"1200");
-    Attr(Sub(Sub(run, u"a:solidFill"), u"a:schemeClr"), u"val", u"tx1");
-    Attr(Sub(run, u"a:latin"), u"typeface", u"+mj-lt");
-    Attr(Sub(run, u"a:ea"), u"typeface", u"+mj-ea");
-    Attr(Sub(run, u"a:cs"), u"typeface", u"+mj-cs");
+    XMLTag* run = PPTXNewPartXML::Attr(
+        PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(tag, u"a:defRPr"), u"sz", size), u"kern", u"1200");
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(PPTXNewPartXML::Sub(run, u"a:solidFill"), u"a:schemeClr"), u"val", u"tx1");
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(run, u"a:latin"), u"typeface", u"+mj-lt");
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(run, u"a:ea"), u"typeface", u"+mj-ea");
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(run, u"a:cs"), u"typeface", u"+mj-cs");
 }
 
 void PPTXHelper::AddClrSchemeMapXMLTags(XMLTag* root)
@@ -254,19 +270,23 @@ void PPTXHelper::AddClrSchemeMapXMLTags(XMLTag* root)
         { u"tx2", u"dk2" }, { u"accent1", u"accent1" }, { u"accent2", u"accent2" }, { u"accent3", u"accent3" },
         { u"accent4", u"accent4" }, { u"accent5", u"accent5" }, { u"accent6", u"accent6" }, { u"hlink", u"hlink" },
         { u"folHlink", u"folHlink" } };
-    XMLTag* map = Sub(root, u"p:clrMap");
+    XMLTag* map = PPTXNewPartXML::Sub(root, u"p:clrMap");
     for (const auto& entry : kMap)
-        Attr(map, entry[0], entry[1]);
+        PPTXNewPartXML::Attr(map, entry[0], entry[1]);
 }
 
 Ref<XMLDocument> PPTXHelper::DoSetupSlideMasterXML()
 {
-    Ref<XMLDocument> document = NewPart(u"p:sldMaster");
+    Ref<XMLDocument> document = PPTXNewPartXML::NewPart(u"p:sldMaster");
     XMLTag* root = document->GetRootTag();
-    DeclarePresentationNamespaces(root, u"pra");
-    XMLTag* common = Sub(root, u"p:cSld");
-    Attr(Sub(Attr(Sub(Sub(common, u"p:bg"), u"p:bgRef"), u"idx", u"1001"), u"a:schemeClr"), u"val", u"bg1");
-    XMLTag* shapeTree = Sub(common, u"p:spTree");
+    PPTXNewPartXML::DeclarePresentationNamespaces(root, u"pra");
+    XMLTag* common = PPTXNewPartXML::Sub(root, u"p:cSld");
+    PPTXNewPartXML::Attr(
+        PPTXNewPartXML::Sub(PPTXNewPartXML::Attr(
+                                PPTXNewPartXML::Sub(PPTXNewPartXML::Sub(common, u"p:bg"), u"p:bgRef"), u"idx", u"1001"),
+            u"a:schemeClr"),
+        u"val", u"bg1");
+    XMLTag* shapeTree = PPTXNewPartXML::Sub(common, u"p:spTree");
     AddNvGrpSpPrXMLTags(shapeTree);
     AddGrpPsPrXMLTags(shapeTree);
     AddTitlePlaceholderShape(shapeTree, u"457200", u"274638", u"8229600", u"1143000");
@@ -275,10 +295,10 @@ Ref<XMLDocument> PPTXHelper::DoSetupSlideMasterXML()
     AddFooterPlaceholderShape(shapeTree, u"5", u"Footer Placeholder 4", true);
     AddSlideNumberPlaceholderShape(shapeTree, u"6", u"Slide Number Placeholder 5", kMasterNumberFieldId, true);
     AddClrSchemeMapXMLTags(root);
-    Sub(root, u"p:sldLayoutIdLst");
-    XMLTag* styles = Sub(root, u"p:txStyles");
-    AddLevelProps(Sub(styles, u"p:titleStyle"), 1, {}, {}, u"ctr", true, u"0", {}, u"4400");
-    XMLTag* body = Sub(styles, u"p:bodyStyle");
+    PPTXNewPartXML::Sub(root, u"p:sldLayoutIdLst");
+    XMLTag* styles = PPTXNewPartXML::Sub(root, u"p:txStyles");
+    AddLevelProps(PPTXNewPartXML::Sub(styles, u"p:titleStyle"), 1, {}, {}, u"ctr", true, u"0", {}, u"4400");
+    XMLTag* body = PPTXNewPartXML::Sub(styles, u"p:bodyStyle");
     struct BodyLevel {
         std::u16string_view marginLeft, indent, bullet, size;
     };
@@ -297,10 +317,10 @@ Ref<XMLDocument> PPTXHelper::DoSetupSlideMasterXML()
         const BodyLevel& entry = kBody[level - 1];
         AddLevelProps(body, level, entry.marginLeft, entry.indent, u"l", true, u"20000", entry.bullet, entry.size);
     }
-    XMLTag* other = Sub(styles, u"p:otherStyle");
-    Attr(Sub(Sub(other, u"a:defPPr"), u"a:defRPr"), u"lang", u"en-US");
+    XMLTag* other = PPTXNewPartXML::Sub(styles, u"p:otherStyle");
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(PPTXNewPartXML::Sub(other, u"a:defPPr"), u"a:defRPr"), u"lang", u"en-US");
     for (uint32_t level = 1; level <= 9; ++level)
-        AddLevelProps(other, level, Decimal(457200ull * (level - 1)), {}, u"l", false, {}, {}, u"1800");
+        AddLevelProps(other, level, PPTXNewPartXML::Decimal(457200ull * (level - 1)), {}, u"l", false, {}, {}, u"1800");
     return document;
 }
 

@@ -9,8 +9,6 @@
 
 namespace kelmo {
 
-using namespace PPTXNewPartXML;
-
 namespace {
 
 struct NotesPlaceholder {
@@ -38,17 +36,20 @@ XMLTag* AddNotesMasterShape(XMLTag* shapeTree, const NotesPlaceholder& entry)
 
 void AddNotesEmptyParagraph(XMLTag* textBody)
 {
-    Attr(Sub(Sub(textBody, u"a:p"), u"a:endParaRPr"), u"lang", u"en-GB");
+    PPTXNewPartXML::Attr(
+        PPTXNewPartXML::Sub(PPTXNewPartXML::Sub(textBody, u"a:p"), u"a:endParaRPr"), u"lang", u"en-GB");
 }
 
 void AddNotesFieldParagraph(
     XMLTag* textBody, std::u16string_view id, std::u16string_view type, std::u16string_view text)
 {
-    XMLTag* paragraph = Sub(textBody, u"a:p");
-    XMLTag* field = Attr(Attr(Sub(paragraph, u"a:fld"), u"id", id), u"type", type);
-    Attr(Attr(Sub(field, u"a:rPr"), u"lang", u"en-GB"), u"smtClean", u"0");
-    Text(Sub(field, u"a:t"), text);
-    Attr(Sub(paragraph, u"a:endParaRPr"), u"lang", u"en-GB");
+    XMLTag* paragraph = PPTXNewPartXML::Sub(textBody, u"a:p");
+    XMLTag* field = PPTXNewPartXML::Attr(
+        PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(paragraph, u"a:fld"), u"id", id), u"type", type);
+    PPTXNewPartXML::Attr(
+        PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(field, u"a:rPr"), u"lang", u"en-GB"), u"smtClean", u"0");
+    PPTXNewPartXML::Text(PPTXNewPartXML::Sub(field, u"a:t"), text);
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(paragraph, u"a:endParaRPr"), u"lang", u"en-GB");
 }
 
 } // namespace
@@ -68,30 +69,38 @@ void PPTXHelper::AddNotesMasterDatePlaceholderShape(XMLTag* shapeTree)
 
 void PPTXHelper::AddNotesMasterSlideImagePlaceholderShape(XMLTag* shapeTree)
 {
-    XMLTag* sp = Sub(shapeTree, u"p:sp");
-    XMLTag* nonVisual = Sub(sp, u"p:nvSpPr");
-    Attr(Attr(Sub(nonVisual, u"p:cNvPr"), u"id", u"4"), u"name", u"Slide Image Placeholder 3");
-    XMLTag* locks = Sub(Sub(nonVisual, u"p:cNvSpPr"), u"a:spLocks");
-    Attr(Attr(Attr(locks, u"noGrp", u"1"), u"noRot", u"1"), u"noChangeAspect", u"1");
-    Attr(Attr(Sub(Sub(nonVisual, u"p:nvPr"), u"p:ph"), u"type", u"sldImg"), u"idx", u"2");
-    XMLTag* properties = Sub(sp, u"p:spPr");
-    XMLTag* transform = Sub(properties, u"a:xfrm");
-    Attr(Attr(Sub(transform, u"a:off"), u"x", u"1143000"), u"y", u"685800");
-    Attr(Attr(Sub(transform, u"a:ext"), u"cx", u"4572000"), u"cy", u"3429000");
-    Sub(Attr(Sub(properties, u"a:prstGeom"), u"prst", u"rect"), u"a:avLst");
-    Sub(properties, u"a:noFill");
-    XMLTag* line = Attr(Sub(properties, u"a:ln"), u"w", u"12700");
-    Attr(Sub(Sub(line, u"a:solidFill"), u"a:prstClr"), u"val", u"black");
-    XMLTag* textBody = Sub(sp, u"p:txBody");
-    XMLTag* body = Sub(textBody, u"a:bodyPr");
-    Attr(body, u"vert", u"horz");
-    Attr(body, u"lIns", u"91440");
-    Attr(body, u"tIns", u"45720");
-    Attr(body, u"rIns", u"91440");
-    Attr(body, u"bIns", u"45720");
-    Attr(body, u"rtlCol", u"0");
-    Attr(body, u"anchor", u"ctr");
-    Sub(textBody, u"a:lstStyle");
+    XMLTag* sp = PPTXNewPartXML::Sub(shapeTree, u"p:sp");
+    XMLTag* nonVisual = PPTXNewPartXML::Sub(sp, u"p:nvSpPr");
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(nonVisual, u"p:cNvPr"), u"id", u"4"), u"name",
+        u"Slide Image Placeholder 3");
+    XMLTag* locks = PPTXNewPartXML::Sub(PPTXNewPartXML::Sub(nonVisual, u"p:cNvSpPr"), u"a:spLocks");
+    PPTXNewPartXML::Attr(
+        PPTXNewPartXML::Attr(PPTXNewPartXML::Attr(locks, u"noGrp", u"1"), u"noRot", u"1"), u"noChangeAspect", u"1");
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(PPTXNewPartXML::Sub(nonVisual, u"p:nvPr"), u"p:ph"),
+                             u"type", u"sldImg"),
+        u"idx", u"2");
+    XMLTag* properties = PPTXNewPartXML::Sub(sp, u"p:spPr");
+    XMLTag* transform = PPTXNewPartXML::Sub(properties, u"a:xfrm");
+    PPTXNewPartXML::Attr(
+        PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(transform, u"a:off"), u"x", u"1143000"), u"y", u"685800");
+    PPTXNewPartXML::Attr(
+        PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(transform, u"a:ext"), u"cx", u"4572000"), u"cy", u"3429000");
+    PPTXNewPartXML::Sub(
+        PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(properties, u"a:prstGeom"), u"prst", u"rect"), u"a:avLst");
+    PPTXNewPartXML::Sub(properties, u"a:noFill");
+    XMLTag* line = PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(properties, u"a:ln"), u"w", u"12700");
+    PPTXNewPartXML::Attr(
+        PPTXNewPartXML::Sub(PPTXNewPartXML::Sub(line, u"a:solidFill"), u"a:prstClr"), u"val", u"black");
+    XMLTag* textBody = PPTXNewPartXML::Sub(sp, u"p:txBody");
+    XMLTag* body = PPTXNewPartXML::Sub(textBody, u"a:bodyPr");
+    PPTXNewPartXML::Attr(body, u"vert", u"horz");
+    PPTXNewPartXML::Attr(body, u"lIns", u"91440");
+    PPTXNewPartXML::Attr(body, u"tIns", u"45720");
+    PPTXNewPartXML::Attr(body, u"rIns", u"91440");
+    PPTXNewPartXML::Attr(body, u"bIns", u"45720");
+    PPTXNewPartXML::Attr(body, u"rtlCol", u"0");
+    PPTXNewPartXML::Attr(body, u"anchor", u"ctr");
+    PPTXNewPartXML::Sub(textBody, u"a:lstStyle");
     AddNotesEmptyParagraph(textBody);
 }
 
@@ -119,12 +128,16 @@ void PPTXHelper::AddNotesMasterNumberPlaceholderShape(XMLTag* shapeTree)
 
 Ref<XMLDocument> PPTXHelper::DoCreateNotesMasterDocument()
 {
-    Ref<XMLDocument> document = NewPart(u"p:notesMaster");
+    Ref<XMLDocument> document = PPTXNewPartXML::NewPart(u"p:notesMaster");
     XMLTag* root = document->GetRootTag();
-    DeclarePresentationNamespaces(root, u"arp");
-    XMLTag* common = Sub(root, u"p:cSld");
-    Attr(Sub(Attr(Sub(Sub(common, u"p:bg"), u"p:bgRef"), u"idx", u"1001"), u"a:schemeClr"), u"val", u"bg1");
-    XMLTag* shapeTree = Sub(common, u"p:spTree");
+    PPTXNewPartXML::DeclarePresentationNamespaces(root, u"arp");
+    XMLTag* common = PPTXNewPartXML::Sub(root, u"p:cSld");
+    PPTXNewPartXML::Attr(
+        PPTXNewPartXML::Sub(PPTXNewPartXML::Attr(
+                                PPTXNewPartXML::Sub(PPTXNewPartXML::Sub(common, u"p:bg"), u"p:bgRef"), u"idx", u"1001"),
+            u"a:schemeClr"),
+        u"val", u"bg1");
+    XMLTag* shapeTree = PPTXNewPartXML::Sub(common, u"p:spTree");
     AddNvGrpSpPrXMLTags(shapeTree);
     AddGrpPsPrXMLTags(shapeTree);
     AddNotesMasterHeaderPlaceholderShape(shapeTree);
@@ -134,9 +147,9 @@ Ref<XMLDocument> PPTXHelper::DoCreateNotesMasterDocument()
     AddNotesMasterFooterPlaceholderShape(shapeTree);
     AddNotesMasterNumberPlaceholderShape(shapeTree);
     AddClrSchemeMapXMLTags(root);
-    XMLTag* style = Sub(root, u"p:notesStyle");
+    XMLTag* style = PPTXNewPartXML::Sub(root, u"p:notesStyle");
     for (uint32_t level = 1; level <= 9; ++level)
-        AddLevelProps(style, level, Decimal(457200ull * (level - 1)), {}, u"l", false, {}, {}, u"1200");
+        AddLevelProps(style, level, PPTXNewPartXML::Decimal(457200ull * (level - 1)), {}, u"l", false, {}, {}, u"1200");
     return document;
 }
 

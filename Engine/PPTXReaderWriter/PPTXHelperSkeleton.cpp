@@ -13,8 +13,6 @@
 
 namespace kelmo {
 
-using namespace PPTXNewPartXML;
-
 namespace {
 
 constexpr std::u16string_view kSkeletonThemeExtension = u"{05A4C25C-085E-4340-85A3-A5531E510DB2}";
@@ -23,7 +21,8 @@ constexpr std::u16string_view kSkeletonThemeId = u"{62F939B6-93AF-4DB8-9C6B-D6C7
 
 void AddSkeletonOverride(XMLTag* root, std::u16string_view name, std::u16string_view type)
 {
-    Attr(Attr(Sub(root, u"Override"), u"PartName", name), u"ContentType", type);
+    PPTXNewPartXML::Attr(
+        PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(root, u"Override"), u"PartName", name), u"ContentType", type);
 }
 
 // "dir/name" as a target from the folder of fromPart ("ppt/x.xml" names
@@ -39,9 +38,9 @@ Ref<String> SkeletonTarget(std::u16string_view fromPart, std::u16string_view toP
 
 Ref<XMLDocument> PPTXHelper::SetupContentTypes()
 {
-    Ref<XMLDocument> document = NewPart(u"Types");
+    Ref<XMLDocument> document = PPTXNewPartXML::NewPart(u"Types");
     XMLTag* root = document->GetRootTag();
-    Attr(root, u"xmlns", OpenXMLNamespaces::kContentTypes);
+    PPTXNewPartXML::Attr(root, u"xmlns", OpenXMLNamespaces::kContentTypes);
     // Each extension goes before every other child, so the last declared
     // comes first.
     static constexpr std::u16string_view kDefaults[][2] = {
@@ -51,7 +50,8 @@ Ref<XMLDocument> PPTXHelper::SetupContentTypes()
         { u"rels", OpenXMLContentTypes::kRelationships },
     };
     for (const auto& entry : kDefaults)
-        Attr(Attr(Sub(root, u"Default"), u"Extension", entry[0]), u"ContentType", entry[1]);
+        PPTXNewPartXML::Attr(PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(root, u"Default"), u"Extension", entry[0]),
+            u"ContentType", entry[1]);
     AddSkeletonOverride(root, u"/ppt/presentation.xml", PPTXContentTypes::kPresentation);
     AddSkeletonOverride(root, u"/ppt/presProps.xml", PPTXContentTypes::kPresProps);
     AddSkeletonOverride(root, u"/ppt/viewProps.xml", PPTXContentTypes::kViewProps);
@@ -71,80 +71,88 @@ Ref<XMLDocument> PPTXHelper::SetupRelationships()
 
 void PPTXHelper::AddLevelPropertiesTag(XMLTag* parent, uint32_t level, std::u16string_view marginLeft)
 {
-    XMLTag* tag = Sub(parent, u"a:lvl" + Decimal(level) + u"pPr");
-    Attr(tag, u"marL", marginLeft);
-    Attr(tag, u"algn", u"l");
-    Attr(tag, u"defTabSz", u"914400");
-    Attr(tag, u"rtl", u"0");
-    Attr(tag, u"eaLnBrk", u"1");
-    Attr(tag, u"latinLnBrk", u"0");
-    Attr(tag, u"hangingPunct", u"1");
-    XMLTag* run = Attr(Attr(Sub(tag, u"a:defRPr"), u"sz", u"1800"), u"kern", u"1200");
-    Attr(Sub(Sub(run, u"a:solidFill"), u"a:schemeClr"), u"val", u"tx1");
-    Attr(Sub(run, u"a:latin"), u"typeface", u"+mn-lt");
-    Attr(Sub(run, u"a:ea"), u"typeface", u"+mn-ea");
-    Attr(Sub(run, u"a:cs"), u"typeface", u"+mn-cs");
+    XMLTag* tag = PPTXNewPartXML::Sub(parent, u"a:lvl" + PPTXNewPartXML::Decimal(level) + u"pPr");
+    PPTXNewPartXML::Attr(tag, u"marL", marginLeft);
+    PPTXNewPartXML::Attr(tag, u"algn", u"l");
+    PPTXNewPartXML::Attr(tag, u"defTabSz", u"914400");
+    PPTXNewPartXML::Attr(tag, u"rtl", u"0");
+    PPTXNewPartXML::Attr(tag, u"eaLnBrk", u"1");
+    PPTXNewPartXML::Attr(tag, u"latinLnBrk", u"0");
+    PPTXNewPartXML::Attr(tag, u"hangingPunct", u"1");
+    XMLTag* run = PPTXNewPartXML::Attr(
+        PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(tag, u"a:defRPr"), u"sz", u"1800"), u"kern", u"1200");
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(PPTXNewPartXML::Sub(run, u"a:solidFill"), u"a:schemeClr"), u"val", u"tx1");
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(run, u"a:latin"), u"typeface", u"+mn-lt");
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(run, u"a:ea"), u"typeface", u"+mn-ea");
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(run, u"a:cs"), u"typeface", u"+mn-cs");
 }
 
 Ref<XMLDocument> PPTXHelper::SetupPresentation()
 {
-    Ref<XMLDocument> document = NewPart(u"p:presentation");
+    Ref<XMLDocument> document = PPTXNewPartXML::NewPart(u"p:presentation");
     XMLTag* root = document->GetRootTag();
-    DeclarePresentationNamespaces(root, u"arp");
-    Attr(root, u"saveSubsetFonts", u"1");
+    PPTXNewPartXML::DeclarePresentationNamespaces(root, u"arp");
+    PPTXNewPartXML::Attr(root, u"saveSubsetFonts", u"1");
     // The master's entry: the relationship AddSlideMaster takes first.
-    XMLTag* masters = Sub(root, u"p:sldMasterIdLst");
-    Attr(Attr(Sub(masters, u"p:sldMasterId"), u"id", u"2147483648"), u"r:id", u"rId1");
-    Sub(root, u"p:sldIdLst");
-    Attr(Attr(Attr(Sub(root, u"p:sldSz"), u"cx", u"9144000"), u"cy", u"6858000"), u"type", u"screen4x3");
-    Attr(Attr(Sub(root, u"p:notesSz"), u"cx", u"6858000"), u"cy", u"9144000");
-    XMLTag* style = Sub(root, u"p:defaultTextStyle");
-    Attr(Sub(Sub(style, u"a:defPPr"), u"a:defRPr"), u"lang", u"en-US");
+    XMLTag* masters = PPTXNewPartXML::Sub(root, u"p:sldMasterIdLst");
+    PPTXNewPartXML::Attr(
+        PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(masters, u"p:sldMasterId"), u"id", u"2147483648"), u"r:id", u"rId1");
+    PPTXNewPartXML::Sub(root, u"p:sldIdLst");
+    PPTXNewPartXML::Attr(
+        PPTXNewPartXML::Attr(
+            PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(root, u"p:sldSz"), u"cx", u"9144000"), u"cy", u"6858000"),
+        u"type", u"screen4x3");
+    PPTXNewPartXML::Attr(
+        PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(root, u"p:notesSz"), u"cx", u"6858000"), u"cy", u"9144000");
+    XMLTag* style = PPTXNewPartXML::Sub(root, u"p:defaultTextStyle");
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(PPTXNewPartXML::Sub(style, u"a:defPPr"), u"a:defRPr"), u"lang", u"en-US");
     for (uint32_t level = 1; level <= 9; ++level)
-        AddLevelPropertiesTag(style, level, Decimal(457200ull * (level - 1)));
+        AddLevelPropertiesTag(style, level, PPTXNewPartXML::Decimal(457200ull * (level - 1)));
     return document;
 }
 
 Ref<XMLDocument> PPTXHelper::SetupPresProps()
 {
-    Ref<XMLDocument> document = NewPart(u"p:presentationPr");
-    DeclarePresentationNamespaces(document->GetRootTag(), u"pra");
+    Ref<XMLDocument> document = PPTXNewPartXML::NewPart(u"p:presentationPr");
+    PPTXNewPartXML::DeclarePresentationNamespaces(document->GetRootTag(), u"pra");
     return document;
 }
 
 Ref<XMLDocument> PPTXHelper::SetupViewProps()
 {
-    Ref<XMLDocument> document = NewPart(u"p:viewPr");
+    Ref<XMLDocument> document = PPTXNewPartXML::NewPart(u"p:viewPr");
     XMLTag* root = document->GetRootTag();
-    DeclarePresentationNamespaces(root, u"pra");
-    XMLTag* normal = Sub(root, u"p:normalViewPr");
-    Attr(Sub(normal, u"p:restoredLeft"), u"sz", u"15620");
-    Attr(Sub(normal, u"p:restoredTop"), u"sz", u"94660");
+    PPTXNewPartXML::DeclarePresentationNamespaces(root, u"pra");
+    XMLTag* normal = PPTXNewPartXML::Sub(root, u"p:normalViewPr");
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(normal, u"p:restoredLeft"), u"sz", u"15620");
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(normal, u"p:restoredTop"), u"sz", u"94660");
     auto addScale = [](XMLTag* view, std::u16string_view n) {
-        XMLTag* scale = Sub(view, u"p:scale");
-        Attr(Attr(Sub(scale, u"a:sx"), u"n", n), u"d", u"100");
-        Attr(Attr(Sub(scale, u"a:sy"), u"n", n), u"d", u"100");
+        XMLTag* scale = PPTXNewPartXML::Sub(view, u"p:scale");
+        PPTXNewPartXML::Attr(PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(scale, u"a:sx"), u"n", n), u"d", u"100");
+        PPTXNewPartXML::Attr(PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(scale, u"a:sy"), u"n", n), u"d", u"100");
     };
-    XMLTag* slideView = Sub(Sub(root, u"p:slideViewPr"), u"p:cSldViewPr");
-    XMLTag* common = Attr(Sub(slideView, u"p:cViewPr"), u"varScale", u"1");
+    XMLTag* slideView = PPTXNewPartXML::Sub(PPTXNewPartXML::Sub(root, u"p:slideViewPr"), u"p:cSldViewPr");
+    XMLTag* common = PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(slideView, u"p:cViewPr"), u"varScale", u"1");
     addScale(common, u"66");
-    Attr(Attr(Sub(common, u"p:origin"), u"x", u"-1242"), u"y", u"-96");
-    XMLTag* guides = Sub(slideView, u"p:guideLst");
-    Attr(Attr(Sub(guides, u"p:guide"), u"orient", u"horz"), u"pos", u"2160");
-    Attr(Sub(guides, u"p:guide"), u"pos", u"2880");
-    XMLTag* notesView = Sub(Sub(root, u"p:notesTextViewPr"), u"p:cViewPr");
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(common, u"p:origin"), u"x", u"-1242"), u"y", u"-96");
+    XMLTag* guides = PPTXNewPartXML::Sub(slideView, u"p:guideLst");
+    PPTXNewPartXML::Attr(
+        PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(guides, u"p:guide"), u"orient", u"horz"), u"pos", u"2160");
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(guides, u"p:guide"), u"pos", u"2880");
+    XMLTag* notesView = PPTXNewPartXML::Sub(PPTXNewPartXML::Sub(root, u"p:notesTextViewPr"), u"p:cViewPr");
     addScale(notesView, u"100");
-    Attr(Attr(Sub(notesView, u"p:origin"), u"x", u"0"), u"y", u"0");
-    Attr(Attr(Sub(root, u"p:gridSpacing"), u"cx", u"73736200"), u"cy", u"73736200");
+    PPTXNewPartXML::Attr(PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(notesView, u"p:origin"), u"x", u"0"), u"y", u"0");
+    PPTXNewPartXML::Attr(
+        PPTXNewPartXML::Attr(PPTXNewPartXML::Sub(root, u"p:gridSpacing"), u"cx", u"73736200"), u"cy", u"73736200");
     return document;
 }
 
 Ref<XMLDocument> PPTXHelper::SetupTableStyles()
 {
-    Ref<XMLDocument> document = NewPart(u"a:tblStyleLst");
+    Ref<XMLDocument> document = PPTXNewPartXML::NewPart(u"a:tblStyleLst");
     XMLTag* root = document->GetRootTag();
-    Attr(root, u"xmlns:a", kDrawingMLURI);
-    Attr(root, u"def", u"{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}");
+    PPTXNewPartXML::Attr(root, u"xmlns:a", PPTXNewPartXML::kDrawingMLURI);
+    PPTXNewPartXML::Attr(root, u"def", u"{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}");
     return document;
 }
 

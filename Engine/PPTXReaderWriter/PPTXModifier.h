@@ -15,6 +15,8 @@
 
 namespace kelmo {
 
+class EmbeddedDocument;
+class PresentationDocument;
 class XMLTag;
 
 struct PPTXTextParagraph {
@@ -40,6 +42,15 @@ public:
     // into a field.
     static bool ReplaceParagraphText(
         PPTXSlideBase& part, XMLTag& paragraph, size_t offset, size_t length, std::u16string_view text);
+
+    // The shape's text body written from document (none: no text). Model
+    // paragraphs equal to what the body's XML reads as keep that XML; one
+    // whose characters alone changed is edited in place; the others are
+    // written from the model. The body keeps its "a:bodyPr", "a:lstStyle"
+    // and at least one paragraph. presentation resolves slide jumps (may be
+    // null).
+    static void SetShapeText(PPTXDocument& package, PPTXSlideBase& part, XMLTag& shape, EmbeddedDocument* document,
+        PresentationDocument* presentation);
 
     // The slide's notes page: its own, else a new one under the deck's first
     // notes master; null when the deck has none.

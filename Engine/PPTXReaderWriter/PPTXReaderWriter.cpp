@@ -4,6 +4,7 @@
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTX/PPTXPresentationMirror.h"
+#include "Engine/PPTX/PPTXProtocolInfo.h"
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXTimingReader.h"
 #include "Engine/PPTXReaderWriter/PPTXTransitionReader.h"
@@ -102,7 +103,11 @@ void ApplyBackgroundFill(OpenXMLSetupShapeHelper& setup, SlideBase& page, XMLTag
     } else if (local == u"pattFill") {
         OpenXMLReaderWriter::SetupFillStylePattFill(setup, fill, placeholderColor, colorMap, page.CreateBackground());
     } else if (local == u"blipFill") {
-        page.CreateBackground()->SetFillType_(KelmoFillStyle::kFillPicture);
+        KelmoFillStyle* background = page.CreateBackground();
+        background->SetFillType_(KelmoFillStyle::kFillPicture);
+        double opacity = 1;
+        if (RefPtr<ImageAttributes1> picture = OpenXMLReaderWriter::ReadBlipFillImage(setup, fill, &opacity))
+            background->SetImage_(picture.get());
     } else if (local == u"noFill") {
         page.CreateBackground()->SetFillType_(KelmoFillStyle::kFillNone);
     } else {
@@ -336,7 +341,10 @@ Ref<PresentationDocument> PPTXReaderWriter::PresentationFromPPTXDocument(PPTXDoc
     Ref<PresentationDocument> document = PresentationDocument::Create();
     bool previous = document->SetInternalCallsAllowed(true);
     document->m_pPPTXDocument = &package;
-    document->m_pPPTXMirror = PPTXPresentationMirror::Create(package);
+    Ref<PPTXPresentationMirror> mirror = PPTXPresentationMirror::Create(package);
+    mirror->SetPresentation(document.get());
+    document->m_pPPTXMirror = std::move(mirror);
+    document->m_pPPTXProtocol = PPTXProtocolInfo::Create(package, document.get());
     document->SetAppVersion_(package.GetAppVersion());
 
     DrawingMLScope mainScope;
@@ -430,6 +438,22 @@ Ref<PresentationDocument> PPTXReaderWriter::PresentationFromPPTXDocument(PPTXDoc
     }
     document->SetInternalCallsAllowed(previous);
     return document;
+}
+
+void PPTXReaderWriter::ReadNotesPagePart(PPTXDocument& package, PPTXSlideBase& part, SlideBase& page, bool master)
+{
+    PresentationDocument* document = page.GetDocument();
+    if (!document)
+        return;
+    bool previous = document->SetInternalCallsAllowed(true);
+    PPTXPageReadState state(package, *document);
+    // A notes page's placeholders tie to its notes master's.
+    PPTXSlideBase* parentPart = part.GetParent(package);
+    SlideBase* parent = page.GetParentSlide();
+    if (parentPart && parent && parent->m_pPPTXSlideBase.get() == parentPart)
+        state.NotePage(parentPart, parent);
+    ReadPage(state, part, page, master ? PlaceholderPart::NotesMaster : PlaceholderPart::NotesSlide);
+    document->SetInternalCallsAllowed(previous);
 }
 
 void PPTXReaderWriter::SetupLayoutSlideFromPPTXSlideLayout(

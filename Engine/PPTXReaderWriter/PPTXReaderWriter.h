@@ -57,6 +57,10 @@ public:
     // made in this package): its part, then the model layout filled from it.
     // Borrowed (the master owns it); null when no part could be made.
     static LayoutSlide* CreateStandardLayout(PPTXDocument& package, MasterSlide& master, int32_t type);
+    // A notes page (or, with master, notes master page) made after the open
+    // filled from its new part as the reader fills one: its shapes, with
+    // placeholders tied to its parent page's.
+    static void ReadNotesPagePart(PPTXDocument& package, PPTXSlideBase& part, SlideBase& page, bool master);
     // A layout page filled from its part as the reader fills one: background,
     // shapes, placeholders tied to its master page's.
     static void SetupLayoutSlideFromPPTXSlideLayout(PPTXDocument& package, PPTXSlideBase& part, LayoutSlide& layout);

@@ -1,5 +1,7 @@
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
 
+#include "Engine/OfficeDocument/KelmoHyperlink.h"
+
 #include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/TextRun.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
@@ -116,9 +118,14 @@ XMLTag* PPTXSetupShapeHelper::FindMatchingPlaceholder(XMLTag* ph)
         if (!own)
             continue;
         RefPtr<String> ownIdx = DrawingMLScope::Attr(own, u"idx");
-        if (idx && ownIdx && idx->View() == ownIdx->View() && idx->View() != u"0")
+        std::u16string ownKind = PlaceholderKind(own);
+        // Nor is a date, footer or slide number a match by index for a
+        // placeholder of another kind.
+        bool ownByKindOnly = ownKind == u"dt" || ownKind == u"ftr" || ownKind == u"sldNum";
+        if (idx && ownIdx && idx->View() == ownIdx->View() && idx->View() != u"0"
+            && (!ownByKindOnly || ownKind == kind))
             return shape;
-        if (!byType && PlaceholderKind(own) == kind)
+        if (!byType && ownKind == kind)
             byType = shape;
     }
     return byType;
@@ -315,6 +322,19 @@ RefPtr<PresentationHyperlink> PPTXSetupShapeHelper::CreateHyperlink(XMLTag* hlin
     if (tip && tip->Length())
         link->SetScreenTip(tip.get());
     return link;
+}
+
+void PPTXSetupShapeHelper::SetupShapeHyperlink(KelmoObjectBase* object, XMLTag* cNvPr)
+{
+    XMLTag* click = object ? GetScope().Child(cNvPr, Ns::A, u"hlinkClick") : nullptr;
+    RefPtr<PresentationHyperlink> link = CreateHyperlink(click);
+    if (!link)
+        return;
+    Ref<KelmoHyperlink> shapeLink = KelmoHyperlink::Create();
+    shapeLink->SetHyperlinkType(link->GetType());
+    shapeLink->SetURL(link->GetURL());
+    shapeLink->SetScreenTip(link->GetScreenTip());
+    object->SetHyperlink_(shapeLink.get());
 }
 
 void PPTXSetupShapeHelper::SetupRunHyperlink(XMLTag* run, TextRun& textRun, CharacterStyle& style)

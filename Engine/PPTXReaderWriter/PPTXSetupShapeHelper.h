@@ -73,6 +73,10 @@ public:
     // A link run gets its hyperlink, and is underlined in the theme's link
     // colour unless its own "a:rPr" says otherwise.
     void SetupRunHyperlink(XMLTag* run, TextRun& textRun, CharacterStyle& style) override;
+    // A shape's click action ("a:hlinkClick" of its "p:cNvPr") as the
+    // object's hyperlink: an address with its screen tip, or a jump by its
+    // type (4 first, 5 last, 6 next, 7 previous slide, 8 a slide).
+    void SetupShapeHyperlink(KelmoObjectBase* object, XMLTag* cNvPr) override;
     // The hyperlink an "a:hlinkClick" stands for: an address (no action, or
     // a file), a jump to the first, last, next or previous slide, or to the
     // slide its relationship names (by that slide's GUID); null for none.

@@ -106,6 +106,11 @@ public:
     // This document's writers into its PPT records and PPTX package.
     RefPtr<PresentationPPTMirror> m_pPPTMirror;
     RefPtr<PresentationPPTXMirror> m_pPPTXMirror;
+    // The PPTX side's edit-protocol object, set with the package: drawing
+    // edits of objects holding slide XML elements are written through it
+    // (the edit-protocol object hands them on; without one, pages use it
+    // directly).
+    RefPtr<OfficeProtocolInfo> m_pPPTXProtocol;
     // The background a slide falls back on when nothing else is inherited.
     RefPtr<KelmoFillStyle> m_pDefaultBackground;
 

@@ -170,7 +170,13 @@ public:
 
     // ---- As the host of its objects and its background ----
     Object* GetRootParent() const override { return const_cast<SlideBase*>(this); }
-    OfficeProtocolInfo* GetProtocolInfo() const override { return GetPPTInfo(); }
+    // The edit-protocol object, else the PPTX side's.
+    OfficeProtocolInfo* GetProtocolInfo() const override
+    {
+        if (OfficeProtocolInfo* info = GetPPTInfo())
+            return info;
+        return m_pDocument ? m_pDocument->m_pPPTXProtocol.get() : nullptr;
+    }
     void SetParentDirty() override { SetDirty(); }
     bool SetBackgroundFillType(KelmoFillStyle* fill, int type) override;
     bool SetBackgroundFillColor(KelmoFillStyle* fill, uint32_t color) override;

@@ -5,7 +5,8 @@ On SampleShow, shapes, WithMaster, gen-pptx-lo-shapes and the Agile deck
 saved deck must reopen; kelmo dump slides and shapes must show the slide
 count, the hidden slide, the new slide's layout, the formatted shape and
 the new picture; a second save of the result (no operation) must give back
-equal dumps.
+equal dumps. A script of the text operations alone, made through the
+model, must save a deck whose text is the edited model's.
 
 Usage: pptx_edit_script.py KELMO CORPUS_DIR
 """
@@ -113,6 +114,40 @@ def main():
             if "notesMaster" in before:
                 check(after["slides"][0]["notes"] == ["First line", "Second & <last>"],
                       "%s: notes %s" % (deck, after["slides"][0]["notes"]))
+            # The text operations alone, through the model: the model's text
+            # as edited (--dump text) is what the saved deck reads as.
+            texts = ['insert 0:0 "New "', 'overwrite 0:0 3 "Old"', 'delete 0:0 1',
+                     'insert 0:2 "line\\nbreak "', 'notes 1 "One\\nTwo & <three>"']
+            if word:
+                texts.insert(0, "replace %s Replaced" % word)
+            args = [program, "edit", source, "-o", out, "--dump", "text"]
+            for op in texts:
+                args += ["-e", op]
+            p = kelmo(args, password)
+            if p.returncode != 0:
+                failures.append("%s: text script %s" % (deck, p.stderr.decode(errors="replace").strip()))
+                continue
+            model = json.loads(p.stdout)
+            saved = json.loads(kelmo([program, "text", "--json", out], password).stdout)
+            check(model == saved, "%s: the saved deck's text differs from the model's:\n%s\n%s"
+                  % (deck, json.dumps(model)[:600], json.dumps(saved)[:600]))
+            check(saved["slides"][0]["notes"] == ["One", "Two & <three>"],
+                  "%s: model notes %s" % (deck, saved["slides"][0]["notes"]))
+            first = next((para for s in saved["slides"] for sh in s["shapes"] for para in sh.get("paragraphs", [])), "")
+            check(first.startswith("ldline\nbreak "), "%s: first paragraph %r" % (deck, first))
+        # A layout type the deck lacks is made as its standard layout.
+        source = os.path.join(corpus, "generated/gen-pptx-lo-shapes.pptx")
+        check("type=19 " not in dump(program, source, "slides", None), "the lo deck has a title slide layout")
+        out = os.path.join(tmp, "layout.pptx")
+        p = kelmo([program, "edit", source, "-o", out, "-e", "new-slide 1 19"], None)
+        check(p.returncode == 0, "new-slide 1 19: %s" % p.stderr[-300:])
+        made = re.search(r"^  layout (\d+) type=19 ", dump(program, out, "slides", None), re.M)
+        check(made is not None, "no title slide layout made")
+        if made:
+            check(re.search(r"^slide 0 layout=0\.%s " % made.group(1), dump(program, out, "slides", None), re.M),
+                  "the new slide is not on the made layout")
+        p = kelmo([program, "edit", source, "-o", out, "-e", "new-slide 1 5"], None)
+        check(p.returncode == 1 and b"none of that type can be made" in p.stderr, "new-slide of a type not made")
     for failure in failures:
         print("FAIL", failure)
     return 1 if failures else 0

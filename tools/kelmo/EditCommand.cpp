@@ -11,12 +11,14 @@
 #include "SheetEditOps.h"
 #include "SheetFiles.h"
 #include "SlideEditOps.h"
+#include "SlideTextViews.h"
 #include "WordDocumentFiles.h"
 #include "WordEditOps.h"
 #include "XLSXWorkbookFiles.h"
 
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
+#include "Engine/PPTReaderWriter/PPTInfo.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
@@ -170,6 +172,14 @@ int EditWordDocument(DocumentBase& document, const std::vector<std::string>& ope
     return kExitOK;
 }
 
+// The presentation's edit-protocol object, which hands the drawing edits of
+// objects read from slide XML to the package.
+void AttachEditRouting(PresentationDocument& deck)
+{
+    if (!deck.m_pPPTInfo)
+        deck.m_pPPTInfo = PPTInfo::Create(&deck);
+}
+
 // Applies the operations in order to the deck and saves it (plain, or
 // encrypted again with the password it opened with); a refused operation
 // stops the run with its number and nothing is written.
@@ -198,15 +208,20 @@ void ApplyDeckOperationsAndSave(
 int SaveNewDeck(const std::string& output, const std::vector<std::string>& operations)
 {
     Ref<PresentationDocument> deck = PPTXReaderWriter::NewPresentationForPPTX();
+    AttachEditRouting(*deck);
     ApplyDeckOperationsAndSave(*deck, nullptr, output, operations);
     return kExitOK;
 }
 
+// dump "text": the edited model's text as kelmo text --json shows a file.
 int EditDeck(const std::string& input, const std::string& output, const std::vector<std::string>& operations,
-    const PasswordOptions& options)
+    const PasswordOptions& options, const std::string& dump)
 {
     OpenedPresentation opened = OpenPresentationFile(input, options);
+    AttachEditRouting(*opened.presentation);
     ApplyDeckOperationsAndSave(*opened.presentation, opened.password.get(), output, operations);
+    if (dump == "text")
+        std::fputs(PresentationJsonText(*opened.presentation).c_str(), stdout);
     return kExitOK;
 }
 
@@ -229,8 +244,9 @@ int RunEdit(const std::vector<std::string>& args)
             } else
                 operations.push_back(args[++i]);
         } else if (args[i] == "--dump") {
-            if (i + 1 >= args.size() || (args[i + 1] != "cells" && !IsWordDumpView(args[i + 1])))
-                throw UsageError { "--dump takes cells, tree, lists or styles" };
+            if (i + 1 >= args.size()
+                || (args[i + 1] != "cells" && args[i + 1] != "text" && !IsWordDumpView(args[i + 1])))
+                throw UsageError { "--dump takes cells, text (a deck's), tree, lists or styles" };
             dump = args[++i];
         } else if (args[i] == "--paper") {
             if (i + 1 >= args.size() || (args[i + 1] != "a4" && args[i + 1] != "letter"))
@@ -326,7 +342,7 @@ int RunEdit(const std::vector<std::string>& args)
         return EditXLSXWorkbook(opened, output, operations, dump);
     }
     if (!operations.empty() && IsPPTXPackageFile(input, *ReadWholeFile(input)))
-        return EditDeck(input, output, operations, options);
+        return EditDeck(input, output, operations, options, dump);
     if (!operations.empty())
         throw CommandError { "unknown operation '" + operations.front() + "': no edit operation is supported yet" };
 

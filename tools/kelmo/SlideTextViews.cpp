@@ -219,4 +219,59 @@ std::vector<std::string> PresentationParagraphs(PresentationDocument& presentati
     return PlainLines(presentation, false);
 }
 
+namespace {
+
+void CollectShapePlaces(SlideBase& page, KelmoObjectGroup& group, std::vector<SlideParagraphPlace>& out, int depth)
+{
+    if (depth > kMaxSlideTextGroupDepth)
+        return;
+    for (uint32_t i = 0; i < group.GetSubObjectCount(); ++i) {
+        KelmoObjectBase* object = group.GetObjectAtIndex(i);
+        if (DynamicCast<KelmoDiagram>(object) || DynamicCast<KelmoChartBase>(object))
+            continue;
+        if (auto* members = DynamicCast<KelmoObjectGroup>(object)) {
+            CollectShapePlaces(page, *members, out, depth + 1);
+            continue;
+        }
+        if (auto* table = DynamicCast<KelmoTable>(object)) {
+            for (uint32_t r = 0; r < table->GetRowCount(); ++r) {
+                KelmoRow* row = table->GetRow(r);
+                for (uint32_t c = 0; row && c < row->GetCellCount(); ++c)
+                    out.push_back({ &page, nullptr, nullptr, 0, true });
+            }
+            continue;
+        }
+        auto* graphic = DynamicCast<KelmoGraphicObjectBase>(object);
+        RefPtr<KelmoDocumentObject> text = graphic ? graphic->GetEmbeddedText(false) : nullptr;
+        auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+        DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+        auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
+        for (uint32_t p = 0, index = 0; section && p < section->GetObjectCount(); ++p) {
+            if (DynamicCast<Paragraph1>(section->GetObject(p)))
+                out.push_back({ &page, graphic, document, index++, false });
+        }
+    }
+}
+
+} // namespace
+
+std::vector<SlideParagraphPlace> PresentationParagraphPlaces(PresentationDocument& presentation)
+{
+    std::vector<SlideParagraphPlace> places;
+    for (const Ref<Slide>& slide : presentation.GetSlides()) {
+        CollectShapePlaces(*slide, *slide->GetObjects(), places, 0);
+        SlideBase* notes = slide->GetSlideNotes()->GetNotesSlide();
+        KelmoGraphicObjectBase* body = notes ? NotesBody(*notes->GetObjects(), 0) : nullptr;
+        RefPtr<KelmoDocumentObject> text = body ? body->GetEmbeddedText(false) : nullptr;
+        auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+        DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+        auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
+        for (uint32_t p = 0, index = 0; section && p < section->GetObjectCount(); ++p) {
+            if (DynamicCast<Paragraph1>(section->GetObject(p)))
+                places.push_back({ notes, body, document, index++, false });
+        }
+    }
+    return places;
+}
+
 } // namespace kelmo::tool

@@ -6,9 +6,15 @@
 // paragraphs of its notes page's body placeholder.
 
 #include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/SlideBase.h"
 
 #include <string>
 #include <vector>
+
+namespace kelmo {
+class EmbeddedDocument;
+class KelmoGraphicObjectBase;
+} // namespace kelmo
 
 namespace kelmo::tool {
 
@@ -38,5 +44,17 @@ std::string PresentationPlainText(PresentationDocument& presentation);
 // The paragraphs in the order the plain text shows them (a table cell one
 // paragraph), for find.
 std::vector<std::string> PresentationParagraphs(PresentationDocument& presentation);
+
+// A paragraph as PresentationParagraphs lists it, with where the model
+// holds it: paragraph index of the shape's text on the page (a slide or its
+// notes page); a table cell (one entry per cell) has inTable and no text.
+struct SlideParagraphPlace {
+    SlideBase* page = nullptr;
+    KelmoGraphicObjectBase* shape = nullptr;
+    EmbeddedDocument* document = nullptr;
+    uint32_t index = 0;
+    bool inTable = false;
+};
+std::vector<SlideParagraphPlace> PresentationParagraphPlaces(PresentationDocument& presentation);
 
 } // namespace kelmo::tool

@@ -1,0 +1,244 @@
+#include "Engine/PPTReaderWriter/PPTInfo.h"
+
+#include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+#include "Engine/Presentation/PresentationDocument.h"
+
+namespace kelmo {
+
+OfficeProtocolInfo* PPTInfo::PPTXRoute(KelmoObjectBase* object) const
+{
+    auto* graphic = DynamicCast<KelmoGraphicObjectBase>(object);
+    if (!graphic || !m_pPresentation || graphic->m_pGroupOrShapeContainer || !graphic->m_pXMLGroupOrShapeTag)
+        return nullptr;
+    return m_pPresentation->m_pPPTXProtocol.get();
+}
+
+void PPTInfo::SetShapeRotation(KelmoObjectBase* object, double value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetShapeRotation(object, value);
+}
+
+void PPTInfo::SetShapeFlipX(KelmoObjectBase* object, bool value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetShapeFlipX(object, value);
+}
+
+void PPTInfo::SetShapeFlipY(KelmoObjectBase* object, bool value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetShapeFlipY(object, value);
+}
+
+void PPTInfo::SetShapeAdjustValue(KelmoObjectBase* object, uint32_t value, double other)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetShapeAdjustValue(object, value, other);
+}
+
+void PPTInfo::SetShapeAdjustedPosition(KelmoObjectBase* object, double value, double other)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetShapeAdjustedPosition(object, value, other);
+}
+
+void PPTInfo::SetShapeAdjustedExtent(KelmoObjectBase* object, double value, double other)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetShapeAdjustedExtent(object, value, other);
+}
+
+void PPTInfo::SetGroupAdjustedPosition(KelmoObjectBase* object, double value, double other)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetGroupAdjustedPosition(object, value, other);
+}
+
+void PPTInfo::SetGroupAdjustedExtent(KelmoObjectBase* object, double value, double other)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetGroupAdjustedExtent(object, value, other);
+}
+
+void PPTInfo::SetLineStartArrow(KelmoObjectBase* object, int value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetLineStartArrow(object, value);
+}
+
+void PPTInfo::SetLineEndArrow(KelmoObjectBase* object, int value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetLineEndArrow(object, value);
+}
+
+void PPTInfo::SetLineStartArrowLength(KelmoObjectBase* object, double value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetLineStartArrowLength(object, value);
+}
+
+void PPTInfo::SetLineEndArrowLength(KelmoObjectBase* object, double value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetLineEndArrowLength(object, value);
+}
+
+void PPTInfo::SetLineStartArrowWidth(KelmoObjectBase* object, double value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetLineStartArrowWidth(object, value);
+}
+
+void PPTInfo::SetLineEndArrowWidth(KelmoObjectBase* object, double value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetLineEndArrowWidth(object, value);
+}
+
+void PPTInfo::SetShapeHasLine(KelmoObjectBase* object, bool value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetShapeHasLine(object, value);
+}
+
+void PPTInfo::SetShapeLineColor(KelmoObjectBase* object, uint32_t value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetShapeLineColor(object, value);
+}
+
+void PPTInfo::SetShapeLineThickness(KelmoObjectBase* object, double value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetShapeLineThickness(object, value);
+}
+
+void PPTInfo::SetShapeLineStyle(KelmoObjectBase* object, int value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetShapeLineStyle(object, value);
+}
+
+void PPTInfo::SetShapeLineOpacity(KelmoObjectBase* object, double value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetShapeLineOpacity(object, value);
+}
+
+void PPTInfo::SetShapeFillType(KelmoObjectBase* object, int value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetShapeFillType(object, value);
+}
+
+void PPTInfo::SetShapeFillColor(KelmoObjectBase* object, uint32_t value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetShapeFillColor(object, value);
+}
+
+void PPTInfo::SetShapeFillOpacity(KelmoObjectBase* object, double value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetShapeFillOpacity(object, value);
+}
+
+void PPTInfo::SetComplexShapeType(KelmoObjectBase* object, const String* value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetComplexShapeType(object, value);
+}
+
+void PPTInfo::SetShapeGeometryValue(KelmoObjectBase* object, int32_t value, uint16_t other)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetShapeGeometryValue(object, value, other);
+}
+
+void PPTInfo::SetShapePath(KelmoObjectBase* object, int32_t value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetShapePath(object, value);
+}
+
+void PPTInfo::SetShapeVertices(KelmoObjectBase* object, IMsoArray* value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetShapeVertices(object, value);
+}
+
+void PPTInfo::SetRectangleRoundedCorners(KelmoObjectBase* object, bool value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetRectangleRoundedCorners(object, value);
+}
+
+void PPTInfo::SetRectangleTextBox(KelmoObjectBase* object, bool value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetRectangleTextBox(object, value);
+}
+
+void PPTInfo::SetRectangleCornerRadiusRatio(KelmoObjectBase* object, double value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetRectangleCornerRadiusRatio(object, value);
+}
+
+void PPTInfo::SetTriangleApexRatio(KelmoObjectBase* object, double value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetTriangleApexRatio(object, value);
+}
+
+void PPTInfo::SetLineConnectorType(KelmoObjectBase* object, int value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetLineConnectorType(object, value);
+}
+
+void PPTInfo::SetLineConnectionPoint(KelmoObjectBase* object, DorvelPosition* value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetLineConnectionPoint(object, value);
+}
+
+void PPTInfo::SetShapeHidden(KelmoObjectBase* object, bool value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetShapeHidden(object, value);
+}
+
+void PPTInfo::SetShapeType(KelmoObjectBase* object, int value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetShapeType(object, value);
+}
+
+void PPTInfo::SetBlipColorChangeFrom(KelmoObjectBase* object, uint32_t value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetBlipColorChangeFrom(object, value);
+}
+
+void PPTInfo::SetBlipColorChangeTo(KelmoObjectBase* object, uint32_t value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetBlipColorChangeTo(object, value);
+}
+
+void PPTInfo::SetShapeText(KelmoObjectBase* object, Object* value, Object* other)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetShapeText(object, value, other);
+}
+
+void PPTInfo::SetTextAlignment(KelmoObjectBase* object, int value)
+{
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetTextAlignment(object, value);
+}
+
+} // namespace kelmo
