@@ -3,6 +3,7 @@
 #include "Engine/Document/DocumentObject1.h"
 #include "Engine/Document/FootEndNote.h"
 #include "Engine/Document/MarginInfo.h"
+#include "Engine/Document/FloatingItem.h"
 #include "Engine/Document/ObjectAnchor.h"
 #include "Engine/Document/PaperInfo.h"
 #include "Engine/Document/Section1.h"
@@ -100,6 +101,18 @@ void DocumentContent::AddedObjectAnchor(ObjectAnchor* anchor)
         return;
     m_objectAnchors.push_back(*anchor);
     m_listed.insert(anchor);
+}
+
+void DocumentContent::ReorderLoadedObjectAnchors()
+{
+    std::stable_sort(
+        m_objectAnchors.begin(), m_objectAnchors.end(), [](const Ref<ObjectAnchor>& a, const Ref<ObjectAnchor>& b) {
+            bool belowA = a->GetBelowText();
+            bool belowB = b->GetBelowText();
+            if (belowA != belowB)
+                return belowA;
+            return a->GetZOrder() < b->GetZOrder();
+        });
 }
 
 void DocumentContent::RenumberNotes(size_t from)
