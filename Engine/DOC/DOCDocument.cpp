@@ -233,4 +233,46 @@ void DOCDocument::SetTableCellBackgroundShading(
     m_tableEdits.push_back({ TableEdit::kSetCellShading, cp, level, row, cell, 0, 0, false, false, std::move(kept) });
 }
 
+// ---- Floating and inline items ----
+
+DocumentDOCBacking::ShapeAnchorRecord* DOCDocument::FindMainDocumentSpa(uint32_t cp)
+{
+    auto found = m_shapeAnchors.find(cp);
+    return found == m_shapeAnchors.end() ? nullptr : &found->second;
+}
+
+void DOCDocument::MoveContent(uint32_t from, uint32_t to, uint32_t length)
+{
+    m_itemEdits.push_back({ ItemEdit::kMoveContent, from, to, length, nullptr });
+    // The anchor record travels with its character.
+    auto found = m_shapeAnchors.find(from);
+    if (found != m_shapeAnchors.end() && length > 0) {
+        ShapeAnchorRecord record = found->second;
+        m_shapeAnchors.erase(found);
+        m_shapeAnchors[to > from ? to - length : to] = record;
+    }
+}
+
+void DOCDocument::SetZOrder(OfficeArtSpContainer* container, uint32_t order)
+{
+    if (container)
+        m_itemEdits.push_back({ ItemEdit::kZOrder, 0, 0, order, RefPtr<Object>(container) });
+}
+
+void DOCDocument::DeleteFloatingItem(uint32_t cp, uint32_t spid, Object* blipEntry)
+{
+    m_shapeAnchors.erase(cp);
+    m_itemEdits.push_back({ ItemEdit::kDeleteFloatingItem, cp, spid, 0, RefPtr<Object>(blipEntry) });
+}
+
+void DOCDocument::SetImageWidth(uint32_t cp, int16_t twips)
+{
+    m_itemEdits.push_back({ ItemEdit::kImageWidth, cp, 0, twips, nullptr });
+}
+
+void DOCDocument::SetImageHeight(uint32_t cp, int16_t twips)
+{
+    m_itemEdits.push_back({ ItemEdit::kImageHeight, cp, 0, twips, nullptr });
+}
+
 } // namespace kelmo

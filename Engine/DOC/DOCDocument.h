@@ -11,6 +11,7 @@
 #include "Engine/Document/ParagraphStyleBase.h"
 #include "Engine/DocumentBase/DocumentDOCBacking.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,28 @@ public:
     const std::vector<TableEdit>& GetTableEdits() const { return m_tableEdits; }
     // ---- end of tables ----
 
+    // ---- Floating and inline items ----
+    // The shape anchor records by cp, as the reader (or a test) gives them.
+    void AddShapeAnchor_(uint32_t cp, const ShapeAnchorRecord& record) { m_shapeAnchors[cp] = record; }
+    ShapeAnchorRecord* FindMainDocumentSpa(uint32_t cp) override;
+    // Item edits as handed over, in the order made, for the writer.
+    struct ItemEdit {
+        enum Kind { kMoveContent, kZOrder, kDeleteFloatingItem, kImageWidth, kImageHeight } kind;
+        uint32_t cp;
+        // kMoveContent: the target cp; kDeleteFloatingItem: the spid.
+        uint32_t other;
+        // The length, z-order or twips.
+        int64_t value;
+        RefPtr<Object> object;
+    };
+    void MoveContent(uint32_t from, uint32_t to, uint32_t length) override;
+    void SetZOrder(OfficeArtSpContainer* container, uint32_t order) override;
+    void DeleteFloatingItem(uint32_t cp, uint32_t spid, Object* blipEntry) override;
+    void SetImageWidth(uint32_t cp, int16_t twips) override;
+    void SetImageHeight(uint32_t cp, int16_t twips) override;
+    const std::vector<ItemEdit>& GetItemEdits() const { return m_itemEdits; }
+    // ---- end of floating and inline items ----
+
 protected:
     DOCDocument() = default;
 
@@ -185,6 +208,9 @@ private:
     uint32_t m_cpHeaderDocumentOffset = 0;
     // Tables.
     std::vector<TableEdit> m_tableEdits;
+    // Floating and inline items.
+    std::map<uint32_t, ShapeAnchorRecord> m_shapeAnchors;
+    std::vector<ItemEdit> m_itemEdits;
 };
 
 } // namespace kelmo

@@ -334,8 +334,8 @@ Ref<ParagraphObject> DrReadDrawingML(
     if (!anchor) {
         Ref<InlineItem> item = InlineItem::Create();
         if (extent) {
-            item->SetWidth(width);
-            item->SetHeight(height);
+            item->SetWidth_(width);
+            item->SetHeight_(height);
         }
         if (graphic)
             item->SetGraphic_(graphic.get());
@@ -345,9 +345,6 @@ Ref<ParagraphObject> DrReadDrawingML(
     Ref<FloatingItem> item = FloatingItem::Create(node.get());
     FloatingItem::Placement placement = DOCXDrawingReader::ReadAnchorPlacement(here.scope, *anchor);
     item->SetPlacement_(placement);
-    double left = placement.horizontalAlignment == 6 ? placement.left : 0;
-    double top = placement.verticalAlignment == 6 ? placement.top : 0;
-    item->SetAbsoluteExtent(left, top, left + width, top + height);
     uint32_t zOrder = DOCXDrawingReader::ReadAnchorZOrder(here.scope, *anchor);
     node->SetZOrder_(zOrder);
     if (graphic) {
@@ -918,8 +915,8 @@ Ref<ParagraphObject> DrReadVML(DOCXDrawingReader::Context& context, const XMLNam
     };
     if (isInline) {
         Ref<InlineItem> item = InlineItem::Create();
-        item->SetWidth(width);
-        item->SetHeight(height);
+        item->SetWidth_(width);
+        item->SetHeight_(height);
         RefPtr<KelmoObjectBase> object
             = DrBuildVMLObject(context, picture.scope, *element, item.get(), index, 0, false, embedded);
         originalSize(object.get());
@@ -959,8 +956,6 @@ Ref<ParagraphObject> DrReadVML(DOCXDrawingReader::Context& context, const XMLNam
     std::u16string wrap = DrAttrText(DrChild(shape, NsD::kVMLWord, u"wrap"), u"type");
     placement.wrapType = wrap == u"square" ? 1 : wrap == u"topAndBottom" ? 2 : 0;
     item->SetPlacement_(placement);
-    item->SetAbsoluteExtent(
-        placement.left, placement.top, placement.left + placement.width, placement.top + placement.height);
     node->SetZOrder_(zOrder);
     RefPtr<KelmoObjectBase> object
         = DrBuildVMLObject(context, picture.scope, *element, item.get(), index, 0, false, embedded);

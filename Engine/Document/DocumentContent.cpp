@@ -3,6 +3,7 @@
 #include "Engine/Document/DocumentObject1.h"
 #include "Engine/Document/FootEndNote.h"
 #include "Engine/Document/MarginInfo.h"
+#include "Engine/Document/FloatingItem.h"
 #include "Engine/Document/ObjectAnchor.h"
 #include "Engine/Document/PaperInfo.h"
 #include "Engine/Document/Section1.h"
@@ -94,12 +95,34 @@ void DocumentContent::AddedCommentReferenceAtLocation(CommentReference* referenc
     m_listed.insert(reference);
 }
 
+// Below-text anchors first, then the others, each group by ascending
+// z-order.
+static bool AnchorDrawsBefore(const ObjectAnchor& a, const ObjectAnchor& b)
+{
+    bool belowA = a.GetBelowText();
+    bool belowB = b.GetBelowText();
+    if (belowA != belowB)
+        return belowA;
+    return a.GetZOrder() < b.GetZOrder();
+}
+
 void DocumentContent::AddedObjectAnchor(ObjectAnchor* anchor)
 {
     if (!anchor)
         return;
-    m_objectAnchors.push_back(*anchor);
+    // In drawing order: after every anchor that draws below or level with it.
+    auto place = std::upper_bound(m_objectAnchors.begin(), m_objectAnchors.end(), anchor,
+        [](const ObjectAnchor* entering, const Ref<ObjectAnchor>& listed) {
+            return AnchorDrawsBefore(*entering, *listed);
+        });
+    m_objectAnchors.insert(place, *anchor);
     m_listed.insert(anchor);
+}
+
+void DocumentContent::ReorderLoadedObjectAnchors()
+{
+    std::stable_sort(m_objectAnchors.begin(), m_objectAnchors.end(),
+        [](const Ref<ObjectAnchor>& a, const Ref<ObjectAnchor>& b) { return AnchorDrawsBefore(*a, *b); });
 }
 
 void DocumentContent::RenumberNotes(size_t from)

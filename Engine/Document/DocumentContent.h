@@ -69,6 +69,9 @@ public:
     void AddedFootEndNoteAtLocation(FootEndNote* note, uint32_t offset);
     void AddedCommentReferenceAtLocation(CommentReference* reference, uint32_t offset);
     void AddedObjectAnchor(ObjectAnchor* anchor);
+    // Drawing order: below-text anchors first, then the others, each group
+    // by ascending z-order.
+    void ReorderLoadedObjectAnchors();
 
     // Lists every note, comment reference and anchor of the subtree that
     // is not listed yet.

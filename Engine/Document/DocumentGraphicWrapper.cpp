@@ -71,20 +71,44 @@ KelmoGraphicObjectBase* DocumentGraphicWrapper::GetShape() const
 
 // ---- Backing ----
 
+bool DocumentGraphicWrapper::FindHoldingParagraph(BaseChildObject1& node, Object** element, uint32_t* offset)
+{
+    BaseChildObject1* holder = node.GetParent();
+    while (holder && !holder->IsKind(NodeKind::Paragraph))
+        holder = holder->GetParent();
+    auto* paragraph = static_cast<Paragraph1*>(holder);
+    // A paragraph without its element (not yet in the package) has nowhere
+    // to write to.
+    if (!paragraph || !paragraph->m_pDOCXDocumentObject_)
+        return false;
+    uint32_t at = node.GetGlyphOffset();
+    uint32_t start = paragraph->GetGlyphOffset();
+    if (at < start)
+        return false;
+    *element = paragraph->m_pDOCXDocumentObject_.get();
+    *offset = at - start;
+    return true;
+}
+
 bool DocumentGraphicWrapper::FindDOCXTarget(DocumentBase* document, DOCXTarget* target) const
 {
     auto* modifier = DynamicCast<DocumentModifier>(document->m_pOfficeDocumentModifier.get());
     if (!modifier || !modifier->HasBacking() || !document->m_pDocumentContent)
         return false;
-    uint32_t offset = GetGlyphOffset();
-    Paragraph1* paragraph = document->m_pDocumentContent->GetParagraphAtOffset(offset);
-    // A paragraph without its element (not yet in the package) has nowhere
-    // to write to.
-    if (!paragraph || !paragraph->m_pDOCXDocumentObject_)
+    // The item's own paragraph: a header's drawing counts its offset from
+    // the header's start, not the main text's.
+    BaseChildObject1* node = nullptr;
+    if (auto* floating = DynamicCast<FloatingItem>(GetParent()))
+        node = floating->GetObjectAnchor();
+    else if (auto* item = DynamicCast<InlineItem>(GetParent()))
+        node = item;
+    Object* element = nullptr;
+    uint32_t offset = 0;
+    if (!node || !FindHoldingParagraph(*node, &element, &offset))
         return false;
     target->docx = modifier;
-    target->element = paragraph->m_pDOCXDocumentObject_.get();
-    target->offset = offset - paragraph->GetGlyphOffset();
+    target->element = element;
+    target->offset = offset;
     return true;
 }
 

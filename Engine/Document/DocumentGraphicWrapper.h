@@ -20,6 +20,7 @@
 
 namespace kelmo {
 
+class BaseChildObject1;
 class DocumentBase;
 class DocumentModifier;
 class KelmoGraphicObjectBase;
@@ -40,6 +41,11 @@ public:
     bool GetBorder() const;
     // Marks the FloatingItem's anchor or the InlineItem dirty.
     void SetParentDirty();
+    // The paragraph element that holds the node (an anchor or an inline
+    // item) and the node's glyph offset inside that paragraph; false when
+    // no paragraph with an element holds it. Offsets are of the node's own
+    // story, so a header's drawing is found in its header.
+    static bool FindHoldingParagraph(BaseChildObject1& node, Object** element, uint32_t* offset);
 
     void InternalSetRotation(double radians);
     void InternalSetFlipX(bool flip);

@@ -206,6 +206,32 @@ public:
     }
     // ---- end of tables ----
 
+    // ---- Floating and inline items ----
+    // The main text's shape anchor record at exactly cp (rectangle in
+    // twips, its bases, wrap code and below-text flag), borrowed, or none.
+    struct ShapeAnchorRecord {
+        int16_t left = 0, top = 0, right = 0, bottom = 0;
+        int32_t bx = 0, by = 0;
+        int32_t wr = 0;
+        bool fBelowText = false;
+    };
+    virtual ShapeAnchorRecord* FindMainDocumentSpa(uint32_t cp) { return (void)cp, nullptr; }
+    // Moves length characters from cp to cp `to`, with what is keyed by
+    // position.
+    virtual void MoveContent(uint32_t from, uint32_t to, uint32_t length) { (void)from, (void)to, (void)length; }
+    // The shape's z-order into its options.
+    virtual void SetZOrder(OfficeArtSpContainer* container, uint32_t order) { (void)container, (void)order; }
+    // Removes the anchor record at cp, and the picture's store entry when
+    // one is given.
+    virtual void DeleteFloatingItem(uint32_t cp, uint32_t spid, Object* blipEntry)
+    {
+        (void)cp, (void)spid, (void)blipEntry;
+    }
+    // The goal width (height) of the picture character at cp, twips.
+    virtual void SetImageWidth(uint32_t cp, int16_t twips) { (void)cp, (void)twips; }
+    virtual void SetImageHeight(uint32_t cp, int16_t twips) { (void)cp, (void)twips; }
+    // ---- end of floating and inline items ----
+
 protected:
     DocumentDOCBacking() = default;
 };

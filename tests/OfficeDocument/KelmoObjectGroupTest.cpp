@@ -211,7 +211,8 @@ TEST(KelmoObjectGroup, HostCorrections)
     // A floating item corrects only a rotated graphic.
     Ref<ObjectAnchor> anchor = ObjectAnchor::Create();
     Ref<FloatingItem> floating = FloatingItem::Create(anchor.get());
-    floating->SetAbsoluteExtent(0, 0, 4, 2);
+    floating->SetAbsoluteOrPercentageWidth_(4);
+    floating->SetAbsoluteOrPercentageHeight_(2);
     Ref<DorvelRectangle> floated = DorvelRectangle::Create(nullptr, KSTR("rect"));
     floated->SetExtent_(0, 0, 2, 4);
     floating->SetGraphic_(floated.get());

@@ -568,13 +568,21 @@ std::string DumpQuoted(std::u16string_view text)
     return QuotedForDump(text);
 }
 
-// An inline item's size, or a floating item's position, size, wrap,
-// below-text flag and z-order (EMU), then the kind of its graphic.
+// An inline item's size, or a floating item's placement (offsets in EMU,
+// or a percentage with alignment 7 and size type 1; alignments, what each
+// is measured from, size types, wrap, below-text flag, z-order), then the
+// kind of its graphic.
 std::string DrawingValues(ParagraphObject& node)
 {
     auto emu = [](double inches) {
         double value = std::round(inches * 914400);
         return std::to_string(std::isfinite(value) ? static_cast<long long>(value) : 0);
+    };
+    auto percent = [](double fraction) {
+        double value = std::round(fraction * 100000) / 1000;
+        char text[40];
+        std::snprintf(text, sizeof text, "%g%%", std::isfinite(value) ? value : 0.0);
+        return std::string(text);
     };
     std::string out;
     KelmoObjectBase* graphic = nullptr;
@@ -585,14 +593,22 @@ std::string DrawingValues(ParagraphObject& node)
     } else {
         auto& anchor = static_cast<ObjectAnchor&>(node);
         if (FloatingItem* item = anchor.GetFloatingItem()) {
-            const FloatingItem::Placement& p = item->GetPlacement();
-            out = "pos=" + emu(p.left) + "," + emu(p.top) + " align=" + std::to_string(p.horizontalAlignment) + ","
-                + std::to_string(p.verticalAlignment) + " rel=" + std::to_string(p.horizontalRelativeTo) + ","
-                + std::to_string(p.verticalRelativeTo) + " wrap=" + std::to_string(p.wrapType)
-                + " below=" + (p.belowText ? "1 " : "0 ");
+            const FloatingItem::Placement p = item->GetPlacement();
+            auto offset = [&](double value, int32_t alignment) {
+                return alignment == FloatingItem::kAlignPercentage ? percent(value)
+                    : alignment == FloatingItem::kAlignAbsolute    ? emu(value)
+                                                                   : std::string("-");
+            };
+            auto size = [&](double value, int32_t type) { return type == 1 ? percent(value) : emu(value); };
+            out = "pos=" + offset(p.left, p.horizontalAlignment) + "," + offset(p.top, p.verticalAlignment)
+                + " align=" + std::to_string(p.horizontalAlignment) + "," + std::to_string(p.verticalAlignment)
+                + " rel=" + std::to_string(p.horizontalRelativeTo) + "," + std::to_string(p.verticalRelativeTo)
+                + " ext=" + size(p.width, p.widthType) + "," + size(p.height, p.heightType)
+                + " sizerel=" + std::to_string(p.widthRelativeTo) + "," + std::to_string(p.heightRelativeTo)
+                + " wrap=" + std::to_string(p.wrapType) + " below=" + (p.belowText ? "1 " : "0 ");
             graphic = item->GetGraphic();
         }
-        out += "z=" + std::to_string(anchor.GetZOrder_());
+        out += "z=" + std::to_string(anchor.GetZOrder());
     }
     const char* kind = !graphic                  ? "none"
         : DynamicCast<KelmoObjectGroup>(graphic) ? "group"

@@ -1,0 +1,227 @@
+#include "Engine/Document/DocItemUndoActions.h"
+
+#include "Engine/Document/FloatingItem.h"
+#include "Engine/Document/InlineItem.h"
+#include "Engine/DocumentBase/DocumentModifier.h"
+#include "Engine/OfficeDocument/KelmoShapeTypeNames.h"
+
+namespace kelmo {
+
+namespace {
+
+// Takes the node out of its parent, the tree's caches cleared.
+void RemoveItemNode(BaseChildObject1& node)
+{
+    BaseChildObject1* parent = node.GetParent();
+    int32_t index = parent ? parent->GetObjectIndex(&node) : -1;
+    if (index < 0)
+        return;
+    Ref<BaseChildObject1> keep(node);
+    parent->RemoveObject(static_cast<uint32_t>(index));
+    parent->ClearCache();
+    parent->SetDirty(true, true);
+}
+
+void PutItemNodeBack(BaseChildObject1& node, BaseChildObject1& parent, uint32_t index)
+{
+    if (node.GetParent())
+        return;
+    parent.AddObject_(RefPtr<BaseChildObject1>(&node), index);
+    parent.ClearCache();
+    parent.SetDirty(true, true);
+}
+
+// The new node into the DOCX backing: a picture or a shape, inline or
+// floating.
+void WriteItemNodeToDOCX(BaseChildObject1& node)
+{
+    DocumentBase* document = node.GetDocument();
+    auto* docx = document ? DynamicCast<DocumentModifier>(document->m_pOfficeDocumentModifier.get()) : nullptr;
+    Object* element = nullptr;
+    uint32_t offset = 0;
+    if (!docx || !docx->HasBacking() || document->m_pDOCDocument
+        || !DocumentGraphicWrapper::FindHoldingParagraph(node, &element, &offset))
+        return;
+    if (node.IsKind(NodeKind::InlineItem)) {
+        auto& item = static_cast<InlineItem&>(node);
+        KelmoObjectBase* graphic = item.GetGraphic();
+        if (auto* picture = DynamicCast<KelmoImage>(graphic))
+            docx->InsertImage(element, offset, picture->GetImageAttributes());
+        else if (int type = KelmoObjectBase::GetShapeTypeFromObject_(graphic))
+            docx->AddShape(element, offset, type, true, 0, 0, item.GetWidth(), item.GetHeight());
+        return;
+    }
+    if (node.IsKind(NodeKind::ObjectAnchor)) {
+        FloatingItem* item = static_cast<ObjectAnchor&>(node).GetFloatingItem();
+        KelmoObjectBase* graphic = item ? item->GetGraphic() : nullptr;
+        if (!graphic)
+            return;
+        if (auto* picture = DynamicCast<KelmoImage>(graphic))
+            docx->AddFloatingImage(element, offset, item->GetLeft(), item->GetTop(), picture->GetImageAttributes());
+        else if (int type = KelmoObjectBase::GetShapeTypeFromObject_(graphic))
+            docx->AddShape(
+                element, offset, type, false, item->GetLeft(), item->GetTop(), item->GetWidth(), item->GetHeight());
+    }
+}
+
+} // namespace
+
+// ---- Delete ----
+
+DocDeleteItemUndoAction::DocDeleteItemUndoAction(DocumentBase* document, BaseChildObject1* node, const char16_t* label)
+    : DocUndoAction(document),
+      m_pNode(*node),
+      m_label(label)
+{
+}
+
+BaseChildObject1* DocDeleteItemUndoAction::GetNode() const
+{
+    return static_cast<BaseChildObject1*>(m_pNode.get());
+}
+
+void DocDeleteItemUndoAction::DoSetup()
+{
+    BaseChildObject1* node = GetNode();
+    BaseChildObject1* parent = node->GetParent();
+    m_pParent = parent;
+    int32_t index = parent ? parent->GetObjectIndex(node) : -1;
+    m_uiIndex = index < 0 ? BaseChildObject1::kAppend : static_cast<uint32_t>(index);
+}
+
+bool DocDeleteItemUndoAction::DoApplyUndo(DocumentUndoCookie&)
+{
+    auto* parent = static_cast<BaseChildObject1*>(m_pParent.get());
+    if (!parent)
+        return false;
+    PutItemNodeBack(*GetNode(), *parent, m_uiIndex);
+    WriteItemNodeToDOCX(*GetNode());
+    if (GetNode()->IsKind(NodeKind::ObjectAnchor)) {
+        auto& anchor = static_cast<ObjectAnchor&>(*GetNode());
+        anchor.SetZOrder(anchor.GetZOrder());
+    }
+    return true;
+}
+
+bool DocDeleteItemUndoAction::DoApplyRedo(DocumentUndoCookie*)
+{
+    BaseChildObject1* node = GetNode();
+    if (node->IsKind(NodeKind::ObjectAnchor)) {
+        if (FloatingItem* item = static_cast<ObjectAnchor*>(node)->GetFloatingItem()) {
+            item->DoDelete();
+            return true;
+        }
+    } else if (node->IsKind(NodeKind::InlineItem)) {
+        static_cast<InlineItem*>(node)->DoDelete();
+        return true;
+    }
+    RemoveItemNode(*node);
+    return true;
+}
+
+String* DocDeleteItemUndoAction::DoGetDescription() const
+{
+    if (!m_psDescription)
+        m_psDescription = Bundle::LocalizedString(m_label, u"Quv_Localizable");
+    return m_psDescription.get();
+}
+
+Ref<DocDeleteFloatingItemUndoAction> DocDeleteFloatingItemUndoAction::Create(DocumentBase* document, FloatingItem* item)
+{
+    return adoptRef(new DocDeleteFloatingItemUndoAction(document, item->GetObjectAnchor()));
+}
+
+Ref<DocDeleteInlineItemUndoAction> DocDeleteInlineItemUndoAction::Create(DocumentBase* document, InlineItem* item)
+{
+    return adoptRef(new DocDeleteInlineItemUndoAction(document, item));
+}
+
+// ---- Insert ----
+
+DocInsertItemUndoAction::DocInsertItemUndoAction(DocumentBase* document, BaseChildObject1* node)
+    : DocUndoAction(document),
+      m_pNode(*node)
+{
+}
+
+Ref<DocInsertItemUndoAction> DocInsertItemUndoAction::Create(DocumentBase* document, BaseChildObject1* node)
+{
+    return adoptRef(new DocInsertItemUndoAction(document, node));
+}
+
+void DocInsertItemUndoAction::DoSetup()
+{
+    auto* node = static_cast<BaseChildObject1*>(m_pNode.get());
+    BaseChildObject1* parent = node->GetParent();
+    m_pParent = parent;
+    int32_t index = parent ? parent->GetObjectIndex(node) : -1;
+    m_uiIndex = index < 0 ? BaseChildObject1::kAppend : static_cast<uint32_t>(index);
+}
+
+bool DocInsertItemUndoAction::DoApplyUndo(DocumentUndoCookie&)
+{
+    auto* node = static_cast<BaseChildObject1*>(m_pNode.get());
+    if (node->IsKind(NodeKind::ObjectAnchor)) {
+        if (FloatingItem* item = static_cast<ObjectAnchor*>(node)->GetFloatingItem()) {
+            item->DoDelete();
+            return true;
+        }
+    } else if (node->IsKind(NodeKind::InlineItem)) {
+        static_cast<InlineItem*>(node)->DoDelete();
+        return true;
+    }
+    RemoveItemNode(*node);
+    return true;
+}
+
+bool DocInsertItemUndoAction::DoApplyRedo(DocumentUndoCookie*)
+{
+    auto* parent = static_cast<BaseChildObject1*>(m_pParent.get());
+    auto* node = static_cast<BaseChildObject1*>(m_pNode.get());
+    if (!parent)
+        return false;
+    PutItemNodeBack(*node, *parent, m_uiIndex);
+    WriteItemNodeToDOCX(*node);
+    return true;
+}
+
+// ---- Conversion ----
+
+RefPtr<KelmoObjectBase> MakeReplacementGraphic(
+    KelmoObjectBase& old, int mask, Object* parent, double width, double height)
+{
+    int type = KelmoObjectBase::GetShapeTypeFromObject_(&old);
+    String* preset = nullptr;
+    if (auto* complex = DynamicCast<KelmoComplexShape>(&old))
+        preset = complex->GetPresetShapeType();
+    if (!preset)
+        preset = KelmoShapeTypeNames::PrstFromShapeType(type);
+    RefPtr<KelmoObjectBase> made = KelmoObjectBase::CreateObjectFromType_(type, preset, parent);
+    if (!made)
+        return nullptr;
+    if (auto* picture = DynamicCast<KelmoImage>(made.get())) {
+        if (auto* source = DynamicCast<KelmoImage>(&old))
+            picture->SetImage(source->GetImageAttributes());
+    }
+    auto* from = DynamicCast<KelmoGraphicObjectBase>(&old);
+    auto* to = DynamicCast<KelmoGraphicObjectBase>(made.get());
+    if (from && to)
+        to->SetupFromShape(from, mask);
+    made->SetExtent_(0, 0, width, height);
+    return made;
+}
+
+void InsertReplacementItem(BaseChildObject1& node, BaseChildObject1& parent, uint32_t index)
+{
+    parent.AddObject_(RefPtr<BaseChildObject1>(&node), index);
+    parent.ClearCache();
+    parent.SetDirty(true, true);
+    DocumentBase* document = node.GetDocument();
+    if (document && document->GetUndoEnabled()) {
+        Ref<DocInsertItemUndoAction> action = DocInsertItemUndoAction::Create(document, &node);
+        document->RegisterUndoAction_(action.get());
+    }
+    WriteItemNodeToDOCX(node);
+}
+
+} // namespace kelmo
