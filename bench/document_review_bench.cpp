@@ -9,8 +9,8 @@
 //   DocSearchResults::Replace in a document of about 1M glyphs (20,000
 //   paragraphs, some 500 pages); each replacement searches the whole text
 //   again.
-// - BM_ReplaceAll: the same through DocSearchResults::ReplaceAll, last
-//   first, with no new search.
+// - BM_ReplaceAll: the same through DocSearchResults::ReplaceAll, each later
+//   result moved by the measured length change, with no new search.
 // The named peer (LibreOffice's replaceAll through UNO) is not installed
 // here: these are absolute figures.
 

@@ -124,20 +124,27 @@ uint32_t DocSearchResults::ReplaceAll(String* replacement)
         return 0;
     InternalCallsScope<DocumentBase> scope(*m_pDocument);
     const std::u16string_view with = replacement ? replacement->View() : std::u16string_view();
-    uint32_t replaced = 0;
-    for (uint32_t i = GetResultCount(); i > 0; --i) {
-        DocumentRange* range = GetDocResultAt(i - 1)->GetRange();
+    // In order, so undo walks back from the last; each later result moves
+    // by what the replacements before it changed the length, measured.
+    int64_t moved = 0;
+    const uint32_t count = GetResultCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        DocumentRange* range = GetDocResultAt(i)->GetRange();
         Ref<DocumentPosition> start = range->GetStart()->Clone();
         Ref<DocumentPosition> end = range->GetEnd()->Clone();
+        start->SetOffsetFromStart(static_cast<int32_t>(start->GetOffsetFromStart() + moved));
+        end->SetOffsetFromStart(static_cast<int32_t>(end->GetOffsetFromStart() + moved));
         start->ClearCache();
         end->ClearCache();
+        const int64_t before = m_pDocument->GetGlyphLength();
         m_pDocument->ReplaceContent(*start, *end, with);
-        RemoveSearchResultAt(i - 1);
-        ++replaced;
+        moved += int64_t(m_pDocument->GetGlyphLength()) - before;
     }
-    if (replaced)
+    while (GetResultCount())
+        RemoveSearchResultAt(GetResultCount() - 1);
+    if (count)
         m_pDocument->SetDirty();
-    return replaced;
+    return count;
 }
 
 // ---- DocumentBase's search ----

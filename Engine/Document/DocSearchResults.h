@@ -38,10 +38,10 @@ public:
     // brings the later results up to date from a new search; the replaced
     // result leaves the list. Answers none.
     RefPtr<OfficeSearchResult> Replace(OfficeSearchResult* result, String* replacement) override;
-    // Replaces every result's text, the last first (one undo step each), so
-    // no result moves and nothing is searched again; what a replacement
-    // brings in is not replaced. The list is empty afterwards. Answers how
-    // many were replaced.
+    // Replaces every result's text in order (one undo step each), moving
+    // the later ones by the length each replacement changed instead of
+    // searching again; what a replacement brings in is not replaced. The
+    // list is empty afterwards. Answers how many were replaced.
     uint32_t ReplaceAll(String* replacement);
 
     // The flat text searched and the glyph offset of each paragraph in it
