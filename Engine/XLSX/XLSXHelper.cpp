@@ -4,8 +4,10 @@
 #include "Engine/XLSX/XLSXColorSettings.h"
 #include "Engine/XLSX/XLSXDxfStyle.h"
 #include "Engine/XLSX/XLSXFontStyle.h"
+#include "Engine/XLSX/XLSXNumFmtStyle.h"
 #include "Engine/XLSX/XLSXXMLHelper.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -282,6 +284,13 @@ Ref<FormatInfo> XLSXHelper::GetFormatInfo(XLSXDxfStyle* dxf)
     }
     if (XLSXFontStyle* font = dxf->GetFontStyle())
         info->SetFontInfo_(GetFormatFontInfo(font));
+    // A rule that shows its cells in another number format.
+    if (XLSXNumFmtStyle* numFmt = dxf->GetNumFmtStyle()) {
+        Ref<FormatNumberInfo> number = FormatNumberInfo::Create();
+        number->SetNumFmtId(static_cast<uint32_t>(std::max<int32_t>(numFmt->GetNumFmtId(), 0)));
+        number->SetFormatCode(numFmt->GetFormatCode());
+        info->SetNumberInfo_(std::move(number));
+    }
     return info;
 }
 

@@ -543,6 +543,26 @@ TEST(XLSXConditionalFormat, OpenedWorkbookShowsResultsAndFollowsValueEdits)
         std::string::npos);
 }
 
+// A rule whose differential format holds a number format shows its cells in
+// that format; a cell no rule covers shows none.
+TEST(XLSXConditionalFormat, RulesShowTheirNumberFormats)
+{
+    const std::string body = R"(<sheetData><row r="1"><c r="A1"><v>2</v></c></row>)"
+                             R"(<row r="2"><c r="A2"><v>9</v></c></row></sheetData>)"
+        + Format("A1:A2",
+            R"(<cfRule type="cellIs" priority="1" operator="greaterThan" dxfId="2"><formula>5</formula></cfRule>)");
+    Ref<Data> zip = MakeZip(CFBook(body));
+    Ref<XLSXDocument> package = ReadPackage(*zip);
+    RefPtr<Workbook> workbook = XLSXReaderWriter::WorkbookFromXLSXDocument(*package);
+    ASSERT_TRUE(workbook);
+    CFRuleManager* rules = workbook->FindWorksheetByIndex(0)->GetCFRuleManager();
+    ASSERT_TRUE(rules);
+    EXPECT_FALSE(rules->GetCellNumberFormatCodeDisplay(0, 0));
+    String* code = rules->GetCellNumberFormatCodeDisplay(0, 1);
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->UTF8(), "0.0");
+}
+
 TEST(XLSXConditionalFormat, FormulasAndThresholdsFollowEditsWithEscapedText)
 {
     // Every kind's formulas follow, not only "expression" ones; a value
