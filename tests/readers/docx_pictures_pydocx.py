@@ -106,7 +106,8 @@ def main():
             continue
         check(target, pictures, failures, label)
         checked += 1
-    if checked < 2:
+    # Without the corpus only the new document is there to check.
+    if checked < (2 if corpus_manifest.available(corpus) else 1):
         failures.append(f"only {checked} documents were checked")
     for failure in failures:
         print(failure)
