@@ -130,10 +130,9 @@ TEST(DOCXDeletionMirror, EachDeletionReachesThePackage)
 }
 
 // Deleting a range that holds a section break joins the sections in the
-// model, but the package keeps the break's w:sectPr and counts the break
-// as one glyph more than the model does, so the character after it stays.
-// Left disabled until the package's deletion joins sections.
-TEST(DOCXDeletionMirror, DISABLED_ARangeHoldingASectionBreakJoinsTheSections)
+// model and in the package: the break's w:sectPr goes, the following
+// section's stays, and the package counts the break as the model does.
+TEST(DOCXDeletionMirror, ARangeHoldingASectionBreakJoinsTheSections)
 {
     using namespace docx_deletion_mirror_test;
     Ref<ErrorOb> error = ErrorOb::Create();
