@@ -247,6 +247,12 @@ TEST(FormatEdits, ParagraphRangeEndingAtAStartLeavesThatParagraph)
     t.UndoStep();
     EXPECT_EQ(aligned(0), -1);
     EXPECT_EQ(aligned(4), -1);
+    doc->calls.clear();
+    t.RedoStep();
+    EXPECT_EQ(aligned(0), 1);
+    EXPECT_EQ(aligned(4), 1);
+    EXPECT_EQ(aligned(8), -1);
+    EXPECT_EQ(doc->calls, (std::vector<std::string> { "fields(0,8) SetParagraphAlignment=1" }));
     t.document->m_pDOCDocument = nullptr;
 }
 
@@ -334,6 +340,16 @@ TEST(FormatEdits, BulletedListTakesOneDocumentGroupAndEqualListsShareIt)
     EXPECT_TRUE(group(0)->GetLowLevelDocumentList());
     EXPECT_EQ(group(4)->GetLowLevelDocumentList(), group(0)->GetLowLevelDocumentList());
     EXPECT_EQ(t.ParagraphAt(8)->GetParagraphStyle(), nullptr);
+    // Undo takes the second paragraph out of the list; redo puts it back in
+    // the same group without another backing list.
+    DocumentListLevelGroup* shared = group(0);
+    t.UndoStep();
+    EXPECT_FALSE(t.ParagraphAt(4)->GetParagraphStyle() && t.ParagraphAt(4)->GetParagraphStyle()->IsList());
+    EXPECT_EQ(group(0), shared);
+    t.RedoStep();
+    EXPECT_EQ(group(4), shared);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(t.document->GetListLevelGroups().size(), 1u);
 }
 
 TEST(FormatEdits, IndentAndOutdentStopAtTheirLimits)
