@@ -136,16 +136,23 @@ TEST(DOCXDeletionMirror, ARangeHoldingASectionBreakJoinsTheSections)
 {
     using namespace docx_deletion_mirror_test;
     Ref<ErrorOb> error = ErrorOb::Create();
-    Ref<Data> source = BodyPackage("<w:p><w:pPr><w:sectPr/></w:pPr><w:r><w:t>ab</w:t></w:r></w:p><w:p><w:r><w:t>cd"
-                                   "</w:t></w:r></w:p><w:sectPr/>");
+    Ref<Data> source = BodyPackage("<w:p><w:pPr><w:sectPr><w:cols w:num=\"2\"/></w:sectPr></w:pPr><w:r><w:t>ab"
+                                   "</w:t></w:r></w:p><w:p><w:r><w:t>cd</w:t></w:r></w:p><w:sectPr><w:cols "
+                                   "w:num=\"3\"/></w:sectPr>");
     RefPtr<Document1> document = DOCXReaderWriter::DocumentFromDOCXData(source.get(), error.get(), nullptr);
     ASSERT_TRUE(document);
     tool::ApplyWordOperation(*document, "delete 0:1 3");
     EXPECT_EQ(tool::PlainText(*document->GetDocumentContent()), "ad\n");
     RefPtr<Data> saved = DOCXReaderWriter::DocumentToDOCXData(document.get(), error.get(), nullptr);
     ASSERT_TRUE(saved);
-    EXPECT_EQ(Count(MainPart(*saved), "<w:sectPr"), 1u);
+    std::string xml = MainPart(*saved);
+    EXPECT_EQ(Count(xml, "<w:sectPr"), 1u) << xml;
+    // The joined section keeps the following section's properties.
+    EXPECT_EQ(Count(xml, "w:num=\"3\""), 1u) << xml;
+    EXPECT_EQ(Count(xml, "w:num=\"2\""), 0u) << xml;
     RefPtr<Document1> reread = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
     ASSERT_TRUE(reread);
-    EXPECT_EQ(tool::DumpTree(*reread->GetDocumentContent()), tool::DumpTree(*document->GetDocumentContent()));
+    std::string edited = tool::DumpTree(*document->GetDocumentContent());
+    EXPECT_NE(edited.find("columns=3"), std::string::npos) << edited;
+    EXPECT_EQ(tool::DumpTree(*reread->GetDocumentContent()), edited);
 }
