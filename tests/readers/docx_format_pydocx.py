@@ -129,6 +129,17 @@ def main():
                               (Inches(3), WD_TAB_ALIGNMENT.RIGHT, WD_TAB_LEADER.SPACES)], str(got))
         check("tab deleted", len(d.paragraphs[3].paragraph_format.tab_stops) == 0,
               str(len(d.paragraphs[3].paragraph_format.tab_stops)))
+    # "none" takes a paragraph out of the list and leaves its neighbour in.
+    d = edit(sample, out, "list 0:0 25 bullet", "list 0:0 1 none")
+    if d:
+
+        def listed(p):
+            pPr = p._p.pPr
+            numPr = pPr.numPr if pPr is not None else None
+            return numPr is not None and numPr.numId is not None and numPr.numId.val != 0
+
+        check("list none", [listed(p) for p in d.paragraphs[:2]] == [False, True],
+              str([listed(p) for p in d.paragraphs[:2]]))
     d = edit(sample, out, "indent 2:0 1")
     if d:
         check("indent", d.paragraphs[2].paragraph_format.left_indent == Inches(0.5),
