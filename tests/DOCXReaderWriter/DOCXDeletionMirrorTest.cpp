@@ -130,23 +130,29 @@ TEST(DOCXDeletionMirror, EachDeletionReachesThePackage)
 }
 
 // Deleting a range that holds a section break joins the sections in the
-// model, but the package keeps the break's w:sectPr and counts the break
-// as one glyph more than the model does, so the character after it stays.
-// Left disabled until the package's deletion joins sections.
-TEST(DOCXDeletionMirror, DISABLED_ARangeHoldingASectionBreakJoinsTheSections)
+// model and in the package: the break's w:sectPr goes, the following
+// section's stays, and the package counts the break as the model does.
+TEST(DOCXDeletionMirror, ARangeHoldingASectionBreakJoinsTheSections)
 {
     using namespace docx_deletion_mirror_test;
     Ref<ErrorOb> error = ErrorOb::Create();
-    Ref<Data> source = BodyPackage("<w:p><w:pPr><w:sectPr/></w:pPr><w:r><w:t>ab</w:t></w:r></w:p><w:p><w:r><w:t>cd"
-                                   "</w:t></w:r></w:p><w:sectPr/>");
+    Ref<Data> source = BodyPackage("<w:p><w:pPr><w:sectPr><w:cols w:num=\"2\"/></w:sectPr></w:pPr><w:r><w:t>ab"
+                                   "</w:t></w:r></w:p><w:p><w:r><w:t>cd</w:t></w:r></w:p><w:sectPr><w:cols "
+                                   "w:num=\"3\"/></w:sectPr>");
     RefPtr<Document1> document = DOCXReaderWriter::DocumentFromDOCXData(source.get(), error.get(), nullptr);
     ASSERT_TRUE(document);
     tool::ApplyWordOperation(*document, "delete 0:1 3");
     EXPECT_EQ(tool::PlainText(*document->GetDocumentContent()), "ad\n");
     RefPtr<Data> saved = DOCXReaderWriter::DocumentToDOCXData(document.get(), error.get(), nullptr);
     ASSERT_TRUE(saved);
-    EXPECT_EQ(Count(MainPart(*saved), "<w:sectPr"), 1u);
+    std::string xml = MainPart(*saved);
+    EXPECT_EQ(Count(xml, "<w:sectPr"), 1u) << xml;
+    // The joined section keeps the following section's properties.
+    EXPECT_EQ(Count(xml, "w:num=\"3\""), 1u) << xml;
+    EXPECT_EQ(Count(xml, "w:num=\"2\""), 0u) << xml;
     RefPtr<Document1> reread = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
     ASSERT_TRUE(reread);
-    EXPECT_EQ(tool::DumpTree(*reread->GetDocumentContent()), tool::DumpTree(*document->GetDocumentContent()));
+    std::string edited = tool::DumpTree(*document->GetDocumentContent());
+    EXPECT_NE(edited.find("columns=3"), std::string::npos) << edited;
+    EXPECT_EQ(tool::DumpTree(*reread->GetDocumentContent()), edited);
 }

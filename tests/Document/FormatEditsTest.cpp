@@ -15,9 +15,12 @@
 #include "Engine/Document/DocumentParagraphStyle.h"
 #include "Engine/Document/DocumentPosition.h"
 #include "Engine/Document/DocumentUndoCookie.h"
+#include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/Document/HeaderFooter1.h"
 #include "Engine/Document/LineSpacing.h"
 #include "Engine/Document/MarginInfo.h"
+#include "Engine/Document/NonDocumentListLevelGroup.h"
+#include "Engine/Document/NonDocumentParagraphStyle.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/Section1.h"
 #include "Engine/Document/TabInfo.h"
@@ -244,6 +247,12 @@ TEST(FormatEdits, ParagraphRangeEndingAtAStartLeavesThatParagraph)
     t.UndoStep();
     EXPECT_EQ(aligned(0), -1);
     EXPECT_EQ(aligned(4), -1);
+    doc->calls.clear();
+    t.RedoStep();
+    EXPECT_EQ(aligned(0), 1);
+    EXPECT_EQ(aligned(4), 1);
+    EXPECT_EQ(aligned(8), -1);
+    EXPECT_EQ(doc->calls, (std::vector<std::string> { "fields(0,8) SetParagraphAlignment=1" }));
     t.document->m_pDOCDocument = nullptr;
 }
 
@@ -331,6 +340,16 @@ TEST(FormatEdits, BulletedListTakesOneDocumentGroupAndEqualListsShareIt)
     EXPECT_TRUE(group(0)->GetLowLevelDocumentList());
     EXPECT_EQ(group(4)->GetLowLevelDocumentList(), group(0)->GetLowLevelDocumentList());
     EXPECT_EQ(t.ParagraphAt(8)->GetParagraphStyle(), nullptr);
+    // Undo takes the second paragraph out of the list; redo puts it back in
+    // the same group without another backing list.
+    DocumentListLevelGroup* shared = group(0);
+    t.UndoStep();
+    EXPECT_FALSE(t.ParagraphAt(4)->GetParagraphStyle() && t.ParagraphAt(4)->GetParagraphStyle()->IsList());
+    EXPECT_EQ(group(0), shared);
+    t.RedoStep();
+    EXPECT_EQ(group(4), shared);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(t.document->GetListLevelGroups().size(), 1u);
 }
 
 TEST(FormatEdits, IndentAndOutdentStopAtTheirLimits)
@@ -408,6 +427,64 @@ TEST(FormatEdits, IndentingSeveralParagraphsIsOneUndoStepWithItsFlag)
         // The merging edit merges again on redo.
         EXPECT_DOUBLE_EQ(t.ParagraphAt(at)->GetParagraphStyle()->GetMarginInfo_()->GetRightMargin_(), 0.25);
     }
+}
+
+// Slide text keeps a paragraph's own indent at the same distance from its
+// level's indent when the level changes: own 1.0 over level indents 0.5
+// (level 0) and 1.0 (level 1) gives 1.5 after indenting, and back again.
+TEST(FormatEdits, SlideTextIndentKeepsItsDistanceFromTheLevelIndent)
+{
+    Ref<EmbeddedDocument> text = EmbeddedDocument::Create();
+    Ref<NonDocumentListLevelGroup> group = NonDocumentListLevelGroup::Create(false, false);
+    const double levelIndents[] = { 0.5, 1.0, 1.75 };
+    for (uint32_t level = 0; level < 3; ++level) {
+        Ref<NonDocumentParagraphStyle> levelStyle = NonDocumentParagraphStyle::Create();
+        levelStyle->GetMarginInfoForWriting()->SetLeftMargin_(levelIndents[level]);
+        group->SetStylesAt(level, CharacterStyle::Create(), levelStyle);
+    }
+    text->SetListGroup(group);
+    auto* section = static_cast<Section1*>(text->GetDocumentContent()->GetChildSlot(0));
+    Paragraph1* item = section->NewParagraph(kEnd);
+    item->AddObject_(TextRun::Create(u"item"), kEnd);
+    ParagraphStyleBase* setup = item->GetOrCreateParagraphStyle();
+    ASSERT_TRUE(dynamic_cast<NonDocumentParagraphStyle*>(setup));
+    setup->GetListLevelStyleForWriting()->SetListType(11);
+    setup->SetListIndentLevel_(0);
+    setup->GetMarginInfoForWriting()->SetLeftMargin_(1.0);
+    ASSERT_TRUE(setup->IsList());
+    text->GetDocumentContent()->ClearCache();
+
+    auto level = [&] { return item->GetParagraphStyle()->GetListIndentLevel(); };
+    auto own = [&] {
+        double value = -1;
+        bool here = false;
+        item->GetParagraphStyle()->GetListIndentAtEx(&value, true, &here, true);
+        return here ? value : -1;
+    };
+    ASSERT_TRUE(text->IndentParagraphs(0, 0, 0.5));
+    EXPECT_EQ(level(), 1u);
+    EXPECT_DOUBLE_EQ(own(), 1.5);
+    // The level change and the re-base are one step.
+    ASSERT_TRUE(text->GetUndoEnabled());
+    text->GetUndoManager()->Undo(DocumentUndoCookie::Create().get());
+    EXPECT_EQ(level(), 0u);
+    EXPECT_DOUBLE_EQ(own(), 1.0);
+    text->GetUndoManager()->Redo(DocumentUndoCookie::Create().get());
+    EXPECT_EQ(level(), 1u);
+    EXPECT_DOUBLE_EQ(own(), 1.5);
+    ASSERT_TRUE(text->IndentParagraphs(0, 0, 0.5));
+    EXPECT_EQ(level(), 2u);
+    EXPECT_DOUBLE_EQ(own(), 2.25);
+    ASSERT_TRUE(text->OutdentParagraphs(0, 0, 0.5));
+    ASSERT_TRUE(text->OutdentParagraphs(0, 0, 0.5));
+    EXPECT_EQ(level(), 0u);
+    EXPECT_DOUBLE_EQ(own(), 1.0);
+    // Never left of 0: an own indent below the level's drops to 0.
+    item->GetParagraphStyle()->GetMarginInfoForWriting()->SetLeftMargin_(0.25);
+    item->GetParagraphStyle()->SetListIndentLevel_(2);
+    ASSERT_TRUE(text->OutdentParagraphs(0, 0, 0.5));
+    EXPECT_EQ(level(), 1u);
+    EXPECT_DOUBLE_EQ(own(), 0.0);
 }
 
 TEST(FormatEdits, TabStopsAddAndDeleteWithUndo)

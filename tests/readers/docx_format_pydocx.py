@@ -5,8 +5,10 @@ Each case runs one kelmo edit script on a corpus file (-o OUT.docx) and
 checks what an independent reader sees in the saved package: run bold,
 italic, underline, strike, caps, size and colour; paragraph alignment,
 indents, spacing and line spacing; the named style; list membership
-(w:numPr) and its level after indent; tab stops; section columns; the
-footnote and endnote texts; bookmark marks; and that a comment deleted
+(w:numPr) and its level after indent, and outdent; a replacing paragraph
+edit; tab stops; section columns; page, column and section breaks and a
+section break deleted; the footnote and endnote texts; bookmark marks,
+one added and deleted; and that a comment deleted
 leaves no trace. Every other paragraph's text is unchanged.
 """
 
@@ -17,6 +19,7 @@ import tempfile
 import zipfile
 
 import docx
+from docx.enum.section import WD_SECTION
 from docx.enum.text import WD_ALIGN_PARAGRAPH, WD_TAB_ALIGNMENT, WD_TAB_LEADER
 from docx.shared import Inches, Pt
 from lxml import etree
@@ -126,10 +129,59 @@ def main():
                               (Inches(3), WD_TAB_ALIGNMENT.RIGHT, WD_TAB_LEADER.SPACES)], str(got))
         check("tab deleted", len(d.paragraphs[3].paragraph_format.tab_stops) == 0,
               str(len(d.paragraphs[3].paragraph_format.tab_stops)))
+    # "none" takes a paragraph out of the list and leaves its neighbour in.
+    d = edit(sample, out, "list 0:0 25 bullet", "list 0:0 1 none")
+    if d:
+
+        def listed(p):
+            pPr = p._p.pPr
+            numPr = pPr.numPr if pPr is not None else None
+            return numPr is not None and numPr.numId is not None and numPr.numId.val != 0
+
+        check("list none", [listed(p) for p in d.paragraphs[:2]] == [False, True],
+              str([listed(p) for p in d.paragraphs[:2]]))
     d = edit(sample, out, "indent 2:0 1")
     if d:
         check("indent", d.paragraphs[2].paragraph_format.left_indent == Inches(0.5),
               str(d.paragraphs[2].paragraph_format.left_indent))
+
+    # A replacing paragraph edit keeps only what it gives; outdent undoes
+    # one indent.
+    d = edit(sample, out, "paragraph 1:0 1 left=1 right=0.5 first=0.25 before=12pt after=6pt line=2",
+             "paragraph 1:0 1 replace align=center", "indent 4:0 1", "indent 4:0 1", "outdent 4:0 1")
+    if d:
+        f = d.paragraphs[1].paragraph_format
+        got = (f.alignment, f.left_indent, f.right_indent, f.first_line_indent, f.space_before, f.space_after)
+        check("replace", got == (WD_ALIGN_PARAGRAPH.CENTER, None, None, None, None, None), str(got))
+        check("replace line", f.line_spacing in (None, 1.0), str(f.line_spacing))
+        check("outdent", d.paragraphs[4].paragraph_format.left_indent == Inches(0.5),
+              str(d.paragraphs[4].paragraph_format.left_indent))
+        check("replace text", texts(d) == original, "paragraph texts changed")
+
+    # Page and column breaks stand inside the paragraph's text at the offset.
+    d = edit(sample, out, "page-break 1:3", "column-break 2:2")
+    if d:
+        body = part(out, "word/document.xml")
+        paragraphs = list(body.iter(W + "p"))
+
+        def breaks(p):
+            return [b.get(W + "type") for b in p.iter(W + "br")]
+
+        check("page break", breaks(paragraphs[1]) == ["page"], str(breaks(paragraphs[1])))
+        check("column break", breaks(paragraphs[2]) == ["column"], str(breaks(paragraphs[2])))
+        want = list(original)
+        want[1] = want[1][:3] + "\n" + want[1][3:]
+        want[2] = want[2][:2] + "\n" + want[2][2:]
+        check("break text", texts(d) == want, str(texts(d)[:3]))
+
+    # A section break mid-paragraph splits it; the section after the break
+    # starts as asked.
+    d = edit(sample, out, "section-break 2:5 oddPage")
+    if d:
+        check("section break", [s.start_type for s in d.sections] == [WD_SECTION.NEW_PAGE, WD_SECTION.ODD_PAGE],
+              str([s.start_type for s in d.sections]))
+        want = original[:2] + [original[2][:5], original[2][5:]] + original[3:]
+        check("section break text", texts(d) == want, str(texts(d)[:4]))
 
     # Columns of the sections the range touches.
     d = edit("generated/gen-docx-pydocx-sections.docx", out, "columns 0:0 3 3")
@@ -138,9 +190,27 @@ def main():
         check("columns", [c.get(W + "num") for c in cols] == ["3"], str([c.get(W + "num") for c in cols]))
         check("sections", len(d.sections) == 3, str(len(d.sections)))
 
+    # Deleting the first section's break joins its last paragraph to the
+    # next; the joined section keeps the following section's properties.
+    sections_file = "generated/gen-docx-pydocx-sections.docx"
+    before = docx.Document(os.path.join(CORPUS, sections_file))
+    ends = [i for i, p in enumerate(before.paragraphs) if p._p.pPr is not None and p._p.pPr.sectPr is not None]
+    if ends:
+        first_end = ends[0]
+        d = edit(sections_file, out, f"section-break-delete {first_end}:{len(before.paragraphs[first_end].text)}")
+        if d:
+            check("break deleted", len(d.sections) == len(before.sections) - 1, str(len(d.sections)))
+            check("joined section", d.sections[0].orientation == before.sections[1].orientation,
+                  f"{d.sections[0].orientation} {before.sections[1].orientation}")
+            was = texts(before)
+            want = was[:first_end] + [was[first_end] + was[first_end + 1]] + was[first_end + 2:]
+            check("joined text", texts(d) == want, str(texts(d)[first_end - 1:first_end + 2]))
+    else:
+        check("sections file", False, "no paragraph ends a section")
+
     # Notes and bookmarks.
     d = edit("poi/document/footnotes.docx", out, 'footnote 0:4 "Second & <note>"', 'endnote 0:2 "End \\"note\\""',
-             'bookmark 0:0 3 "Mark & <one>"')
+             'bookmark 0:0 3 "Mark & <one>"', 'bookmark 0:1 2 gone', 'bookmark-delete gone')
     if d:
         footnotes = part(out, "word/footnotes.xml")
         notes = ["".join(n.itertext()) for n in footnotes.findall(W + "footnote")]
@@ -151,6 +221,10 @@ def main():
         body = part(out, "word/document.xml")
         starts = [b.get(W + "name") for b in body.iter(W + "bookmarkStart")]
         check("bookmark", "Mark & <one>" in starts, str(starts))
+        check("bookmark deleted", "gone" not in starts, str(starts))
+        ids = {b.get(W + "id") for b in body.iter(W + "bookmarkStart")}
+        ends = {b.get(W + "id") for b in body.iter(W + "bookmarkEnd")}
+        check("bookmark ends", ids == ends, f"{ids} {ends}")
         references = len(list(body.iter(W + "footnoteReference"))) + len(list(body.iter(W + "endnoteReference")))
         check("note references", references >= 2, str(references))
 
