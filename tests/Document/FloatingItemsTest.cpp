@@ -1164,3 +1164,54 @@ TEST(FloatingItems, NewDrawingsRefuseWhatNoFileHolds)
     ASSERT_NE(big, nullptr);
     EXPECT_DOUBLE_EQ(big->GetWidth(), 32767.0 / 1440);
 }
+
+TEST(FloatingItems, PropertyStepsUndoAndRedoInModelAndBackingWithoutNewSteps)
+{
+    struct Case {
+        const char* what;
+        std::function<void(FloatingItem&)> set;
+        // The model's value, printed.
+        std::function<std::string(FloatingItem&)> read;
+        size_t undoCalls; // backing calls of one undo or redo
+    };
+    auto where = [](FloatingItem& item) {
+        ObjectAnchor* anchor = item.GetObjectAnchor();
+        return std::to_string(anchor->GetGlyphOffset()) + "@" + Num(item.GetLeft()) + "," + Num(item.GetTop()) + ","
+            + Num(item.GetWidth()) + "," + Num(item.GetHeight());
+    };
+    const std::vector<Case> cases = {
+        { "rotation", [](FloatingItem& i) { i.SetRotation(0.5); }, [](FloatingItem& i) { return Num(i.GetRotation()); },
+            1 },
+        { "flip x", [](FloatingItem& i) { i.SetFlipX(true); }, [](FloatingItem& i) { return Num(i.GetFlipX()); }, 1 },
+        { "flip y", [](FloatingItem& i) { i.SetFlipY(true); }, [](FloatingItem& i) { return Num(i.GetFlipY()); }, 1 },
+        { "border", [](FloatingItem& i) { i.SetBorder(true); }, [](FloatingItem& i) { return Num(i.GetBorder()); }, 1 },
+        { "extent moving the anchor to the next paragraph",
+            [](FloatingItem& i) { ASSERT_NE(i.SetAbsoluteExtent(7, 1, 2, 3, 0.5), nullptr); }, where, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Page page(Backing::DOCX);
+        FloatingItem& item = page.Float(0, 1, Rectangle());
+        item.DoSetAbsolutePosition(0.5, 0.5, 1, 1);
+        page.docx->Take();
+        std::string before = c.read(item);
+        uint32_t steps = page.UndoCount();
+        c.set(item);
+        std::string after = c.read(item);
+        ASSERT_NE(after, before);
+        EXPECT_EQ(page.UndoCount(), steps + 1);
+        EXPECT_FALSE(page.docx->Take().empty());
+        ASSERT_TRUE(page.Undo());
+        EXPECT_EQ(c.read(item), before);
+        EXPECT_EQ(page.UndoCount(), steps);
+        std::vector<std::string> undone = page.docx->Take();
+        EXPECT_FALSE(undone.empty());
+        if (c.undoCalls) {
+            EXPECT_EQ(undone.size(), c.undoCalls);
+        }
+        ASSERT_TRUE(page.Redo());
+        EXPECT_EQ(c.read(item), after);
+        EXPECT_EQ(page.UndoCount(), steps + 1) << "the replay registers no step of its own";
+        EXPECT_FALSE(page.docx->Take().empty());
+    }
+}
