@@ -31,40 +31,43 @@ void PutItemNodeBack(BaseChildObject1& node, BaseChildObject1& parent, uint32_t 
     parent.SetDirty(true, true);
 }
 
+} // namespace
+
 // The new node into the DOCX backing: a picture or a shape, inline or
-// floating.
-void WriteItemNodeToDOCX(BaseChildObject1& node)
+// floating. True when written, or when there is no DOCX backing to write.
+bool WriteItemNodeToDOCX(BaseChildObject1& node)
 {
     DocumentBase* document = node.GetDocument();
     auto* docx = document ? DynamicCast<DocumentModifier>(document->m_pOfficeDocumentModifier.get()) : nullptr;
+    if (!docx || !docx->HasBacking() || document->m_pDOCDocument)
+        return true;
     Object* element = nullptr;
     uint32_t offset = 0;
-    if (!docx || !docx->HasBacking() || document->m_pDOCDocument
-        || !DocumentGraphicWrapper::FindHoldingParagraph(node, &element, &offset))
-        return;
+    if (!DocumentGraphicWrapper::FindHoldingParagraph(node, &element, &offset))
+        return false;
     if (node.IsKind(NodeKind::InlineItem)) {
         auto& item = static_cast<InlineItem&>(node);
         KelmoObjectBase* graphic = item.GetGraphic();
         if (auto* picture = DynamicCast<KelmoImage>(graphic))
-            docx->InsertImage(element, offset, picture->GetImageAttributes());
-        else if (int type = KelmoObjectBase::GetShapeTypeFromObject_(graphic))
-            docx->AddShape(element, offset, type, true, 0, 0, item.GetWidth(), item.GetHeight());
-        return;
+            return docx->InsertImage(element, offset, picture->GetImageAttributes());
+        if (int type = KelmoObjectBase::GetShapeTypeFromObject_(graphic))
+            return docx->AddShape(element, offset, type, true, 0, 0, item.GetWidth(), item.GetHeight());
+        return false;
     }
     if (node.IsKind(NodeKind::ObjectAnchor)) {
         FloatingItem* item = static_cast<ObjectAnchor&>(node).GetFloatingItem();
         KelmoObjectBase* graphic = item ? item->GetGraphic() : nullptr;
         if (!graphic)
-            return;
+            return false;
         if (auto* picture = DynamicCast<KelmoImage>(graphic))
-            docx->AddFloatingImage(element, offset, item->GetLeft(), item->GetTop(), picture->GetImageAttributes());
-        else if (int type = KelmoObjectBase::GetShapeTypeFromObject_(graphic))
-            docx->AddShape(
+            return docx->AddFloatingImage(
+                element, offset, item->GetLeft(), item->GetTop(), picture->GetImageAttributes());
+        if (int type = KelmoObjectBase::GetShapeTypeFromObject_(graphic))
+            return docx->AddShape(
                 element, offset, type, false, item->GetLeft(), item->GetTop(), item->GetWidth(), item->GetHeight());
     }
+    return false;
 }
-
-} // namespace
 
 // ---- Delete ----
 

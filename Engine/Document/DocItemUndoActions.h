@@ -140,5 +140,9 @@ RefPtr<KelmoObjectBase> MakeReplacementGraphic(
 // records the insertion when undo is on, and writes it into the DOCX
 // backing.
 void InsertReplacementItem(BaseChildObject1& node, BaseChildObject1& parent, uint32_t index);
+// Writes an item node that just entered the tree (an inline item or an
+// anchor) into the DOCX backing. True when written or when there is no
+// DOCX backing; false when the backing refused it.
+bool WriteItemNodeToDOCX(BaseChildObject1& node);
 
 } // namespace kelmo

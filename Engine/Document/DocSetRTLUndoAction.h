@@ -1,9 +1,15 @@
 #pragma once
 
-// The undo step of BaseChildObject1::SetRTL: undo sets the node to the
-// opposite of the new value, redo to the value. Named "Set Right-To-Left".
+// The undo step of BaseChildObject1::SetRTL. Setting a direction sets the
+// whole subtree, so the step keeps each node's own flag (on, off or
+// inherited) as it was: undo gives every node its own flag back and writes
+// the direction the node showed before into the backing; redo sets the
+// value again. Named "Set Right-To-Left".
 
 #include "Engine/Document/DocUndoAction.h"
+
+#include <utility>
+#include <vector>
 
 namespace kelmo {
 
@@ -19,6 +25,7 @@ public:
     bool ApplyRedo(UndoCookie* cookie) override;
 
 protected:
+    void DoSetup() override;
     String* DoGetDescription() const override;
 
 private:
@@ -26,6 +33,9 @@ private:
 
     Ref<Object> m_pNode;
     bool m_bValue;
+    // The direction the node showed, and every node's own flag, before.
+    bool m_bOldShown = false;
+    std::vector<std::pair<Ref<Object>, int32_t>> m_oldFlags;
     mutable RefPtr<String> m_psDefaultDescription;
 };
 

@@ -29,6 +29,9 @@ class NamedStyle;
 class Paragraph1;
 class ParagraphStyleBase;
 class DocData;
+class ImageAttributes1;
+class InlineItem;
+class ObjectAnchor;
 class Table1;
 class TableCell1;
 class TableRow1;
@@ -193,6 +196,20 @@ public:
     // One undo step ("Paste"); the position ends after what was pasted.
     // Answers the glyphs inserted.
     uint32_t PasteData(DocumentPosition& position, const DocData& data);
+
+    // ---- Pictures and shapes (DocumentBaseDrawings.cpp) ----
+    // Each is one undo step ("Insert Image", "Add Floating Image", "Add
+    // Floating Shape") and leaves the position after the new glyph. The
+    // picture's attributes are copied; its size is its scaled size. Sizes
+    // are inches, offsets inches from the page. None, and nothing changed,
+    // for a place no paragraph takes, a size that is not positive or past
+    // 32,767 twips, a shape kind no file can hold (not 3 to 52, or 10 or
+    // 15), a DOCX backing that refuses the drawing, or a DOC backing.
+    InlineItem* InsertImage(DocumentPosition& position, const ImageAttributes1& picture);
+    InlineItem* InsertShape(DocumentPosition& position, int shapeType, double width, double height);
+    ObjectAnchor* AddFloatingImage(DocumentPosition& position, double x, double y, const ImageAttributes1& picture);
+    ObjectAnchor* AddFloatingShape(
+        int shapeType, DocumentPosition& position, double x, double y, double width, double height);
 
     // The DOC record model when the document has one, else the DOCX
     // modifier with a backing, else none (both none).

@@ -463,9 +463,24 @@ TEST(DocumentTree, SetRTLRegistersOneStepAndReachesTheBacking)
                   "SetTableRTL(6,1,1,0)", "SetParagraphRTL(6,2,0)" };
         EXPECT_EQ(docx ? package->calls : doc->calls, expected);
         EXPECT_EQ(undo.GetUndoActionCount(), 2u);
+        // Undo gives every node its own flag back: inherited ones inherit
+        // again; the backing is told the direction shown before.
+        size_t mirrored = (docx ? package->calls : doc->calls).size();
         undo.Undo(nullptr);
         EXPECT_EQ(section.GetRTLB3(), 1);
-        EXPECT_EQ(p2->GetRTLB3(), 1);
+        EXPECT_EQ(p2->GetRTLB3(), -1);
+        EXPECT_TRUE(p2->GetRTL());
+        EXPECT_EQ(p1->GetRTLB3(), 1);
+        const std::vector<std::string>& calls = docx ? package->calls : doc->calls;
+        ASSERT_GT(calls.size(), mirrored);
+        EXPECT_EQ(calls[mirrored], docx ? "SetSectionRTL(p1,1)" : "SetSectionRTL(0,9,1)");
+        undo.Undo(nullptr);
+        EXPECT_EQ(p1->GetRTLB3(), -1);
+        EXPECT_EQ(p1->GetObject(0)->GetRTLB3(), -1);
+        EXPECT_TRUE(p1->GetRTL());
+        // Redo sets the whole subtree again.
+        undo.Redo(nullptr);
+        EXPECT_EQ(p1->GetObject(0)->GetRTLB3(), 1);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/DOC/DOCDocument.h"
@@ -995,4 +996,222 @@ TEST(FloatingItems, TreeViewPrintsEachItemsPlacement)
     std::stringstream golden;
     golden << in.rdbuf();
     EXPECT_EQ(tool::DumpTree(*page.content), golden.str());
+}
+
+// ---- New pictures and shapes ----
+
+namespace {
+
+std::string LastStepName(Document1& document)
+{
+    OfficeUndoManager& manager = *document.GetUndoManager();
+    uint32_t n = manager.GetUndoListLength();
+    UndoAction* action = n ? manager.GetUndoActionAt(n - 1) : nullptr;
+    return action && action->GetDescription() ? action->GetDescription()->UTF8() : "";
+}
+
+Ref<ImageAttributes1> PictureBytes(int16_t width, int16_t height, uint16_t ratio)
+{
+    Ref<ImageAttributes1> picture = ImageAttributes1::Create();
+    picture->m_type = ImageAttributes1::kImagePNG;
+    picture->m_uiOriginalWidth = width;
+    picture->m_uiOriginalHeight = height;
+    picture->m_usXRatio = ratio;
+    picture->m_usYRatio = ratio;
+    picture->SetData(Data::Create(std::vector<uint8_t> { 0x89, 'P', 'N', 'G', 1, 2, 3 }).get());
+    return picture;
+}
+
+} // namespace
+
+TEST(FloatingItems, NewDrawingsAreOneStepMirroredAndUndoneWithTheirGraphic)
+{
+    struct Case {
+        const char* name;
+        std::function<BaseChildObject1*(Document1&, DocumentPosition&)> insert;
+        const char* step;
+        std::string mirror;
+        double width, height; // the item's size, inches
+        double extent[4]; // the graphic's left, top, right, bottom
+        bool floating;
+    };
+    const std::vector<Case> cases = {
+        { "a picture shown at its scale (2,880 twips at 500)",
+            [](Document1& d, DocumentPosition& p) { return d.InsertImage(p, *PictureBytes(2880, 1440, 500)); },
+            "Insert Image", "InsertImage(2)", 1, 0.5, { 0, 0, 1, 0.5 }, false },
+        { "an inline shape", [](Document1& d, DocumentPosition& p) { return d.InsertShape(p, 8, 1.5, 0.5); },
+            "Insert Image", "AddShape(2,8,1,0,0,1.5,0.5)", 1.5, 0.5, { 0, 0, 1.5, 0.5 }, false },
+        { "a floating picture at its place",
+            [](Document1& d, DocumentPosition& p) {
+                return d.AddFloatingImage(p, 0.25, 0.5, *PictureBytes(2160, 1440, 1000));
+            },
+            "Add Floating Image", "AddFloatingImage(2,0.25,0.5)", 1.5, 1, { 0.25, 0.5, 1.75, 1.5 }, true },
+        { "a floating line from (0, 0)",
+            [](Document1& d, DocumentPosition& p) { return d.AddFloatingShape(3, p, 1, 2, 1.5, 0.25); },
+            "Add Floating Shape", "AddShape(2,3,0,1,2,1.5,0.25)", 1.5, 0.25, { 0, 0, 1.5, 0.25 }, true },
+        { "a floating star preset",
+            [](Document1& d, DocumentPosition& p) { return d.AddFloatingShape(20, p, 0, 0, 1, 1); },
+            "Add Floating Shape", "AddShape(2,20,0,0,0,1,1)", 1, 1, { 0, 0, 1, 1 }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page page(Backing::DOCX);
+        RefPtr<DocumentPosition> at = page.document->GetOffsetPosition(2);
+        uint32_t before = page.UndoCount();
+        BaseChildObject1* made = c.insert(*page.document, *at);
+        ASSERT_NE(made, nullptr);
+        Ref<BaseChildObject1> node(*made);
+        EXPECT_EQ(page.docx->Take(), std::vector<std::string> { c.mirror });
+        EXPECT_EQ(page.UndoCount(), before + 1);
+        EXPECT_EQ(LastStepName(*page.document), c.step);
+        // The run is cut and the new glyph stands between its halves.
+        EXPECT_EQ(made->GetParent(), page.paragraphs[0]);
+        EXPECT_EQ(made->GetGlyphOffset(), 2u);
+        EXPECT_EQ(page.paragraphs[0]->GetGlyphLength(), 6u);
+        EXPECT_EQ(at->GetGlyphOffset(), 3);
+        KelmoObjectBase* graphic = nullptr;
+        if (c.floating) {
+            FloatingItem* item = static_cast<ObjectAnchor*>(made)->GetFloatingItem();
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->GetWidth(), c.width);
+            EXPECT_EQ(item->GetHeight(), c.height);
+            graphic = item->GetGraphic();
+            EXPECT_EQ(page.content->GetObjectAnchors().size(), 1u);
+        } else {
+            auto* item = static_cast<InlineItem*>(made);
+            EXPECT_EQ(item->GetWidth(), c.width);
+            EXPECT_EQ(item->GetHeight(), c.height);
+            graphic = item->GetGraphic();
+        }
+        ASSERT_NE(graphic, nullptr);
+        double extent[4] = {};
+        graphic->GetExtent(&extent[0], &extent[1], &extent[2], &extent[3]);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_DOUBLE_EQ(extent[i], c.extent[i]) << i;
+        Ref<KelmoObjectBase> kept(*graphic);
+
+        // Undo takes the one glyph away, from the backing too; redo puts
+        // the same drawing back, and a floating one rejoins the anchors.
+        ASSERT_TRUE(page.Undo());
+        EXPECT_EQ(node->GetParent(), nullptr);
+        EXPECT_EQ(page.paragraphs[0]->GetGlyphLength(), 5u);
+        EXPECT_EQ(page.content->GetObjectAnchors().size(), 0u);
+        EXPECT_EQ(page.docx->Take().size(), 1u);
+        ASSERT_TRUE(page.Redo());
+        EXPECT_EQ(node->GetParent(), page.paragraphs[0]);
+        EXPECT_EQ(node->GetGlyphOffset(), 2u);
+        EXPECT_EQ(page.docx->Take(), std::vector<std::string> { c.mirror });
+        EXPECT_EQ(page.content->GetObjectAnchors().size(), c.floating ? 1u : 0u);
+        KelmoObjectBase* back = c.floating ? static_cast<ObjectAnchor&>(*node).GetFloatingItem()->GetGraphic()
+                                           : static_cast<InlineItem&>(*node).GetGraphic();
+        EXPECT_EQ(back, kept.get());
+    }
+}
+
+TEST(FloatingItems, NewDrawingsRefuseWhatNoFileHolds)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Backing backing;
+        std::function<bool(Document1&, DocumentPosition&)> insert;
+    };
+    const std::vector<Case> cases = {
+        { "the picture kind as a shape", Backing::DOCX,
+            [](Document1& d, DocumentPosition& p) { return d.AddFloatingShape(10, p, 0, 0, 1, 1) != nullptr; } },
+        { "the free form", Backing::DOCX,
+            [](Document1& d, DocumentPosition& p) { return d.InsertShape(p, 15, 1, 1) != nullptr; } },
+        { "a group", Backing::DOCX,
+            [](Document1& d, DocumentPosition& p) { return d.AddFloatingShape(2, p, 0, 0, 1, 1) != nullptr; } },
+        { "past the presets", Backing::DOCX,
+            [](Document1& d, DocumentPosition& p) { return d.InsertShape(p, 53, 1, 1) != nullptr; } },
+        { "0 x 0", Backing::DOCX,
+            [](Document1& d, DocumentPosition& p) { return d.InsertShape(p, 8, 0, 0) != nullptr; } },
+        { "NaN size", Backing::DOCX,
+            [nan](Document1& d, DocumentPosition& p) { return d.InsertShape(p, 8, nan, 1) != nullptr; } },
+        { "NaN place", Backing::DOCX,
+            [nan](Document1& d, DocumentPosition& p) { return d.AddFloatingShape(8, p, nan, 0, 1, 1) != nullptr; } },
+        { "wider than 32,767 twips", Backing::DOCX,
+            [](Document1& d, DocumentPosition& p) { return d.InsertShape(p, 8, 23, 1) != nullptr; } },
+        { "a picture of no kind", Backing::DOCX,
+            [](Document1& d, DocumentPosition& p) {
+                Ref<ImageAttributes1> none = PictureBytes(1440, 1440, 1000);
+                none->m_type = ImageAttributes1::kImageNone;
+                return d.InsertImage(p, *none) != nullptr;
+            } },
+        { "a picture of no size", Backing::DOCX,
+            [](Document1& d, DocumentPosition& p) {
+                return d.InsertImage(p, *PictureBytes(0, 1440, 1000)) != nullptr;
+            } },
+        { "a DOC backing without drawing records", Backing::DOC,
+            [](Document1& d, DocumentPosition& p) { return d.InsertShape(p, 8, 1, 1) != nullptr; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page page(c.backing);
+        RefPtr<DocumentPosition> at = page.document->GetOffsetPosition(2);
+        uint32_t before = page.UndoCount();
+        EXPECT_FALSE(c.insert(*page.document, *at));
+        EXPECT_EQ(page.UndoCount(), before);
+        EXPECT_EQ(page.paragraphs[0]->GetGlyphLength(), 5u);
+        EXPECT_TRUE(page.docx->Take().empty());
+        EXPECT_EQ(at->GetGlyphOffset(), 2);
+    }
+    // A picture scaled past the limit is held at 32,767 twips.
+    Page page(Backing::DOCX);
+    RefPtr<DocumentPosition> at = page.document->GetOffsetPosition(0);
+    InlineItem* big = page.document->InsertImage(*at, *PictureBytes(30000, 1440, 2000));
+    ASSERT_NE(big, nullptr);
+    EXPECT_DOUBLE_EQ(big->GetWidth(), 32767.0 / 1440);
+}
+
+TEST(FloatingItems, PropertyStepsUndoAndRedoInModelAndBackingWithoutNewSteps)
+{
+    struct Case {
+        const char* what;
+        std::function<void(FloatingItem&)> set;
+        // The model's value, printed.
+        std::function<std::string(FloatingItem&)> read;
+        size_t undoCalls; // backing calls of one undo or redo
+    };
+    auto where = [](FloatingItem& item) {
+        ObjectAnchor* anchor = item.GetObjectAnchor();
+        return std::to_string(anchor->GetGlyphOffset()) + "@" + Num(item.GetLeft()) + "," + Num(item.GetTop()) + ","
+            + Num(item.GetWidth()) + "," + Num(item.GetHeight());
+    };
+    const std::vector<Case> cases = {
+        { "rotation", [](FloatingItem& i) { i.SetRotation(0.5); }, [](FloatingItem& i) { return Num(i.GetRotation()); },
+            1 },
+        { "flip x", [](FloatingItem& i) { i.SetFlipX(true); }, [](FloatingItem& i) { return Num(i.GetFlipX()); }, 1 },
+        { "flip y", [](FloatingItem& i) { i.SetFlipY(true); }, [](FloatingItem& i) { return Num(i.GetFlipY()); }, 1 },
+        { "border", [](FloatingItem& i) { i.SetBorder(true); }, [](FloatingItem& i) { return Num(i.GetBorder()); }, 1 },
+        { "extent moving the anchor to the next paragraph",
+            [](FloatingItem& i) { ASSERT_NE(i.SetAbsoluteExtent(7, 1, 2, 3, 0.5), nullptr); }, where, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Page page(Backing::DOCX);
+        FloatingItem& item = page.Float(0, 1, Rectangle());
+        item.DoSetAbsolutePosition(0.5, 0.5, 1, 1);
+        page.docx->Take();
+        std::string before = c.read(item);
+        uint32_t steps = page.UndoCount();
+        c.set(item);
+        std::string after = c.read(item);
+        ASSERT_NE(after, before);
+        EXPECT_EQ(page.UndoCount(), steps + 1);
+        EXPECT_FALSE(page.docx->Take().empty());
+        ASSERT_TRUE(page.Undo());
+        EXPECT_EQ(c.read(item), before);
+        EXPECT_EQ(page.UndoCount(), steps);
+        std::vector<std::string> undone = page.docx->Take();
+        EXPECT_FALSE(undone.empty());
+        if (c.undoCalls) {
+            EXPECT_EQ(undone.size(), c.undoCalls);
+        }
+        ASSERT_TRUE(page.Redo());
+        EXPECT_EQ(c.read(item), after);
+        EXPECT_EQ(page.UndoCount(), steps + 1) << "the replay registers no step of its own";
+        EXPECT_FALSE(page.docx->Take().empty());
+    }
 }

@@ -1,8 +1,9 @@
 // kelmo edit operations on a word-processing document's pictures, shapes
-// and floating items, written straight into its DOCX package (a new
-// document gets its package first). They address the package's drawings:
-// a later text edit of the same run sees the paragraph as the model holds
-// it, without them.
+// and floating items. They go through the document model, which mirrors
+// them into the DOCX package (a new document gets its package first), so
+// later edits of the same run find the drawings where the file has them.
+// A few floating settings the model has no edit for yet (percentages,
+// alignments, shape text) are written into the package alone.
 
 #include "Command.h"
 #include "DocumentViews.h"
@@ -13,11 +14,12 @@
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/DOCX/DOCXParagraph.h"
-#include "Engine/DOCX/DOCXParagraphWalker.h"
 #include "Engine/DOCXReaderWriter/DOCXModifier.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/FloatingItem.h"
+#include "Engine/Document/ObjectAnchor.h"
 #include "Engine/Document/Paragraph1.h"
 
 #include <algorithm>
@@ -71,29 +73,6 @@ DOCXDocument& PackageOf(DocumentBase& document, const EditOperation& operation)
     if (!package || !package->GetBodyTag())
         RefuseDrawing(operation, "the document has no DOCX package to write into");
     return *package;
-}
-
-// The package element of paragraph P (kelmo text order) and the glyph
-// offset checked against it.
-Ref<DOCXDocumentObject> ParagraphAt(DocumentBase& document, DOCXDocument& package, const EditOperation& operation,
-    const std::string& word, uint32_t* offset)
-{
-    size_t colon = word.find(':');
-    if (colon == std::string::npos)
-        RefuseDrawing(operation, "a place is P:OFF");
-    uint32_t index = ParseIndexWord(operation, word.substr(0, colon), "P");
-    *offset = ParseIndexWord(operation, word.substr(colon + 1), "OFF");
-    std::vector<BaseChildObject1*> paragraphs = ParagraphsInTextOrder(*document.GetDocumentContent());
-    if (index >= paragraphs.size())
-        RefuseDrawing(operation, "there is no paragraph " + std::to_string(index));
-    auto* paragraph = dynamic_cast<Paragraph1*>(paragraphs[index]);
-    auto* element = paragraph ? DynamicCast<DOCXDocumentObject>(paragraph->GetDOCXDocumentObject()) : nullptr;
-    if (!element || !element->GetElement())
-        RefuseDrawing(operation, "paragraph " + std::to_string(index) + " is not in the package");
-    Ref<DOCXDocumentObject> result(*element);
-    if (*offset > package.ParagraphOf(result.get())->GetGlyphLength())
-        RefuseDrawing(operation, "paragraph " + std::to_string(index) + " is shorter");
-    return result;
 }
 
 // A PNG or JPEG file with its size at 96 pixels to the inch, no wider than
@@ -150,47 +129,16 @@ Ref<ImageAttributes1> ReadPicture(const EditOperation& operation, const std::str
     return picture;
 }
 
-// The drawing N (from 0) of the main part, in document order: its
-// paragraph and offset.
-Ref<DOCXDocumentObject> DrawingAt(
-    DOCXDocument& package, const EditOperation& operation, const std::string& word, uint32_t* offset)
+// Floating item N (from 0) in drawing order.
+FloatingItem& FloatingAt(DocumentBase& document, const EditOperation& operation, const std::string& word)
 {
     uint32_t wanted = ParseIndexWord(operation, word, "N");
-    XMLTag* root = package.GetMainPartXMLDocument()->GetRootTag();
-    XMLTag* body = package.GetBodyTag();
-    uint32_t seen = 0;
-    // Paragraphs of the body and of its tables, in order, without recursion.
-    std::vector<XMLTag*> stack;
-    for (uint32_t i = body->GetSubTagCount(); i-- > 0;)
-        stack.push_back(body->GetSubTag(i));
-    while (!stack.empty()) {
-        XMLTag* tag = stack.back();
-        stack.pop_back();
-        std::u16string_view local = XMLNamespaceScope::LocalName(tag->NameView());
-        if (local != u"p") {
-            if (local == u"tbl" || local == u"tr" || local == u"tc" || local == u"sdt" || local == u"sdtContent")
-                for (uint32_t i = tag->GetSubTagCount(); i-- > 0;)
-                    stack.push_back(tag->GetSubTag(i));
-            continue;
-        }
-        XMLNamespaceScope scope;
-        if (scope.EnterPath(*root, *tag))
-            scope.Leave();
-        bool found = false;
-        DOCXParagraphWalker::Walk(scope, tag, [&](const DOCXParagraphWalker::Item& item) {
-            if (item.kind != DOCXParagraphWalker::ItemKind::kDrawing)
-                return true;
-            if (seen++ == wanted) {
-                *offset = item.offset;
-                found = true;
-                return false;
-            }
-            return true;
-        });
-        if (found)
-            return DOCXDocumentObject::Create(Ref<XMLDocument>(*package.GetMainPartXMLDocument()), tag);
-    }
-    RefuseDrawing(operation, "there is no drawing " + std::to_string(wanted) + " (" + std::to_string(seen) + ")");
+    const auto& anchors = document.GetDocumentContent()->GetObjectAnchors();
+    FloatingItem* item = wanted < anchors.size() ? anchors[wanted]->GetFloatingItem() : nullptr;
+    if (!item)
+        RefuseDrawing(operation,
+            "there is no floating item " + std::to_string(wanted) + " (" + std::to_string(anchors.size()) + ")");
+    return *item;
 }
 
 int ShapeType(const EditOperation& operation, const std::string& word)
@@ -228,57 +176,85 @@ uint32_t Color(const EditOperation& operation, const std::string& value)
     return rgb << 8 | 0xFF;
 }
 
-void SetFloating(DOCXDocument& package, const EditOperation& operation, DOCXDocumentObject* paragraph, uint32_t offset,
-    const std::string& setting)
+// Settings the model has no edit for, written into the package at the
+// item's anchor.
+bool SetFloatingInPackage(DocumentBase& document, const EditOperation& operation, FloatingItem& item,
+    const std::string& key, const std::string& value)
+{
+    DOCXDocument& package = PackageOf(document, operation);
+    Object* element = nullptr;
+    uint32_t offset = 0;
+    ObjectAnchor* anchor = item.GetObjectAnchor();
+    if (!anchor || !DocumentGraphicWrapper::FindHoldingParagraph(*anchor, &element, &offset))
+        RefuseDrawing(operation, "the floating item has no place in the package");
+    auto* paragraph = DynamicCast<DOCXDocumentObject>(element);
+    if (!paragraph)
+        RefuseDrawing(operation, "the floating item has no place in the package");
+    auto number = [&] { return ParseNumber(operation, value, key.c_str()); };
+    if (key == "xpct" || key == "ypct")
+        return key == "xpct" ? package.SetFloatingItemAnchorPercentageLeft(paragraph, offset, number() / 100, 2, 0)
+                             : package.SetFloatingItemAnchorPercentageTop(paragraph, offset, number() / 100, 2, 0);
+    if (key == "wpct" || key == "hpct")
+        return key == "wpct" ? package.SetFloatingItemAnchorPercentageWidth(paragraph, offset, number() / 100, 2, 1)
+                             : package.SetFloatingItemAnchorPercentageHeight(paragraph, offset, number() / 100, 2, 1);
+    if (key == "halign")
+        return package.SetFloatingItemAnchorHorizontalAlignment(
+            paragraph, offset, Code(operation, value, { "left", "right", "center", "inside", "outside" }), 1);
+    if (key == "valign")
+        return package.SetFloatingItemAnchorVerticalAlignment(
+            paragraph, offset, Code(operation, value, { "top", "bottom", "center", "inside", "outside" }), 1);
+    if (key == "text")
+        return package.SetFloatingShapeText(paragraph, offset, String::CreateFromUTF8Lossy(value).get());
+    RefuseDrawing(operation, "unknown key '" + key + "'");
+}
+
+void SetFloating(DocumentBase& document, const EditOperation& operation, FloatingItem& item, const std::string& setting)
 {
     size_t equals = setting.find('=');
     if (equals == std::string::npos)
         RefuseDrawing(operation, "a setting is KEY=VALUE");
     std::string key = setting.substr(0, equals), value = setting.substr(equals + 1);
     auto number = [&] { return ParseNumber(operation, value, key.c_str()); };
-    bool done = false;
-    if (key == "x" || key == "y")
-        done = key == "x" ? package.SetFloatingItemAnchorAbsoluteLeft(paragraph, offset, number(), 2)
-                          : package.SetFloatingItemAnchorAbsoluteTop(paragraph, offset, number(), 2);
-    else if (key == "xpct" || key == "ypct")
-        done = key == "xpct" ? package.SetFloatingItemAnchorPercentageLeft(paragraph, offset, number() / 100, 2, 0)
-                             : package.SetFloatingItemAnchorPercentageTop(paragraph, offset, number() / 100, 2, 0);
-    else if (key == "halign")
-        done = package.SetFloatingItemAnchorHorizontalAlignment(
-            paragraph, offset, Code(operation, value, { "left", "right", "center", "inside", "outside" }), 1);
-    else if (key == "valign")
-        done = package.SetFloatingItemAnchorVerticalAlignment(
-            paragraph, offset, Code(operation, value, { "top", "bottom", "center", "inside", "outside" }), 1);
-    else if (key == "width" || key == "height")
-        done = key == "width" ? package.SetFloatingItemAnchorAbsoluteWidth(paragraph, offset, number())
-                              : package.SetFloatingItemAnchorAbsoluteHeight(paragraph, offset, number());
-    else if (key == "wpct" || key == "hpct")
-        done = key == "wpct" ? package.SetFloatingItemAnchorPercentageWidth(paragraph, offset, number() / 100, 2, 1)
-                             : package.SetFloatingItemAnchorPercentageHeight(paragraph, offset, number() / 100, 2, 1);
-    else if (key == "wrap")
-        done = DOCXModifier::SetFloatingItemWrapType(
-            &package, paragraph, offset, Code(operation, value, { "square", "topbottom", "none" }) % 3);
-    else if (key == "behind")
-        done = package.SetFloatingItemBelowText(paragraph, offset, Flag(operation, value));
-    else if (key == "z")
-        done = package.SetFloatingItemZOrder(paragraph, offset, ParseIndexWord(operation, value, "z"), false);
-    else if (key == "rotation")
-        done = package.SetFloatingItemRotation(paragraph, offset, number() / 180 * 3.14159265358979323846);
-    else if (key == "flipx" || key == "flipy")
-        done = key == "flipx" ? package.SetFloatingItemFlipX(paragraph, offset, Flag(operation, value))
-                              : package.SetFloatingItemFlipY(paragraph, offset, Flag(operation, value));
-    else if (key == "opacity")
-        done = package.SetFloatingItemOpacity(paragraph, offset, number());
-    else if (key == "fill")
-        done = package.SetFloatingItemFillColor(paragraph, offset, Color(operation, value));
-    else if (key == "border")
-        done = package.SetFloatingItemBorder(paragraph, offset, 0x000000FF, number(), 0, 1);
-    else if (key == "text")
-        done = package.SetFloatingShapeText(paragraph, offset, String::CreateFromUTF8Lossy(value).get());
-    else
-        RefuseDrawing(operation, "unknown key '" + key + "'");
-    if (!done)
-        RefuseDrawing(operation, "the drawing does not take " + key);
+    if (key == "x" || key == "left" || key == "y" || key == "top" || key == "width" || key == "height") {
+        double left = item.GetAbsoluteLeft(), top = item.GetAbsoluteTop();
+        double width = item.GetWidth(), height = item.GetHeight();
+        double given = number();
+        if (key == "width" || key == "height") {
+            if (!(given > 0) || given > 32767.0 / 1440)
+                RefuseDrawing(operation, key + " is more than 0 and at most 22.75 inches");
+        }
+        (key == "x" || key == "left"         ? left
+                : key == "y" || key == "top" ? top
+                : key == "width"             ? width
+                                             : height)
+            = given;
+        ObjectAnchor* anchor = item.GetObjectAnchor();
+        if (!anchor || !item.SetAbsoluteExtent(anchor->GetGlyphOffset(), left, top, width, height))
+            RefuseDrawing(operation, "the floating item does not take " + key);
+    } else if (key == "wrap") {
+        item.SetWrapType(Code(operation, value, { "square", "topbottom", "none" }) % 3);
+    } else if (key == "behind" || key == "below") {
+        item.SetBelowText(Flag(operation, value));
+    } else if (key == "z") {
+        item.SetZOrder(ParseIndexWord(operation, value, "z"));
+    } else if (key == "rotation") {
+        item.SetRotation(number() / 180 * 3.14159265358979323846);
+    } else if (key == "flipx" || key == "flipH") {
+        item.SetFlipX(Flag(operation, value));
+    } else if (key == "flipy" || key == "flipV") {
+        item.SetFlipY(Flag(operation, value));
+    } else if (key == "opacity") {
+        item.SetOpacity(number());
+    } else if (key == "fill") {
+        item.SetFillColor_(Color(operation, value));
+    } else if (key == "border") {
+        double points = number();
+        if (points < 0)
+            RefuseDrawing(operation, "a border is 0 or more points");
+        item.SetBorderDetails(points > 0, 0, points, 0);
+    } else if (!SetFloatingInPackage(document, operation, item, key, value)) {
+        RefuseDrawing(operation, "the floating item does not take " + key);
+    }
 }
 
 bool ApplyDrawingOperation(DocumentBase& document, const EditOperation& operation)
@@ -289,43 +265,49 @@ bool ApplyDrawingOperation(DocumentBase& document, const EditOperation& operatio
         if (words.size() != count)
             RefuseDrawing(operation, std::string("the form is ") + form);
     };
-    uint32_t offset = 0;
     if (verb == "picture" || verb == "float-picture") {
         bool floating = verb == "float-picture";
         need(floating ? 5 : 3, floating ? "float-picture P:OFF X Y FILE" : "picture P:OFF FILE");
-        DOCXDocument& package = PackageOf(document, operation);
-        Ref<DOCXDocumentObject> paragraph = ParagraphAt(document, package, operation, words[1], &offset);
+        PackageOf(document, operation);
+        Ref<DocumentPosition> place = ParseWordPlace(document, operation, words[1]);
         Ref<ImageAttributes1> picture = ReadPicture(operation, words.back());
-        bool done = floating ? package.AddFloatingImage(paragraph.get(), offset, ParseNumber(operation, words[2], "X"),
-                        ParseNumber(operation, words[3], "Y"), picture.get())
-                             : package.InsertImage(paragraph.get(), offset, picture.get());
+        bool done = floating ? document.AddFloatingImage(*place, ParseNumber(operation, words[2], "X"),
+                                   ParseNumber(operation, words[3], "Y"), *picture)
+                != nullptr
+                             : document.InsertImage(*place, *picture) != nullptr;
         if (!done)
             RefuseDrawing(operation, "the picture was refused");
     } else if (verb == "shape" || verb == "float-shape") {
         bool floating = verb == "float-shape";
         need(floating ? 7 : 5, floating ? "float-shape P:OFF TYPE X Y W H" : "shape P:OFF TYPE W H");
-        DOCXDocument& package = PackageOf(document, operation);
-        Ref<DOCXDocumentObject> paragraph = ParagraphAt(document, package, operation, words[1], &offset);
+        PackageOf(document, operation);
+        Ref<DocumentPosition> place = ParseWordPlace(document, operation, words[1]);
         int type = ShapeType(operation, words[2]);
         double x = floating ? ParseNumber(operation, words[3], "X") : 0;
         double y = floating ? ParseNumber(operation, words[4], "Y") : 0;
         double w = ParseNumber(operation, words[words.size() - 2], "W");
         double h = ParseNumber(operation, words.back(), "H");
-        if (!DOCXModifier::DoAddShape(&package, paragraph.get(), offset, type, !floating, x, y, w, h))
+        bool done = floating ? document.AddFloatingShape(type, *place, x, y, w, h) != nullptr
+                             : document.InsertShape(*place, type, w, h) != nullptr;
+        if (!done)
             RefuseDrawing(operation, "the shape was refused");
     } else if (verb == "float-set") {
         if (words.size() < 3)
             RefuseDrawing(operation, "the form is float-set N KEY=VALUE...");
-        DOCXDocument& package = PackageOf(document, operation);
-        Ref<DOCXDocumentObject> paragraph = DrawingAt(package, operation, words[1], &offset);
+        PackageOf(document, operation);
+        FloatingItem& item = FloatingAt(document, operation, words[1]);
+        Ref<FloatingItem> keep(item);
         for (size_t i = 2; i < words.size(); ++i)
-            SetFloating(package, operation, paragraph.get(), offset, words[i]);
+            SetFloating(document, operation, item, words[i]);
     } else if (verb == "float-delete") {
         need(2, "float-delete N");
-        DOCXDocument& package = PackageOf(document, operation);
-        Ref<DOCXDocumentObject> paragraph = DrawingAt(package, operation, words[1], &offset);
-        if (!package.DeleteFloatingItem(paragraph.get(), offset))
-            RefuseDrawing(operation, "the drawing was not deleted");
+        PackageOf(document, operation);
+        FloatingItem& item = FloatingAt(document, operation, words[1]);
+        Ref<FloatingItem> keep(item);
+        ObjectAnchor* anchor = item.GetObjectAnchor();
+        item.Delete();
+        if (anchor && anchor->GetParent())
+            RefuseDrawing(operation, "the floating item was not deleted");
     } else if (verb == "break") {
         need(3, "break P:OFF section|page|column");
         const std::string& kind = words[2];
@@ -348,13 +330,14 @@ WordOperationRegistration s_drawings(ApplyDrawingOperation,
     "                           kelmo presets), W by H inches\n"
     "  float-shape P:OFF TYPE X Y W H\n"
     "                           a floating one\n"
-    "  float-set N KEY=VALUE... drawing N (from 0, in document order): x, y (inches\n"
-    "                           from the page), xpct, ypct, wpct, hpct (percent),\n"
-    "                           halign, valign, width, height, wrap\n"
-    "                           (square|topbottom|none), behind (1|0), z, rotation\n"
-    "                           (degrees), flipx, flipy, opacity, fill (RRGGBB),\n"
-    "                           border (points), text\n"
-    "  float-delete N           drawing N deleted\n"
+    "  float-set N KEY=VALUE... floating item N (from 0, in drawing order): left,\n"
+    "                           top (inches from the page; also x, y), width,\n"
+    "                           height (inches), xpct, ypct, wpct, hpct (percent),\n"
+    "                           halign, valign, wrap (square|topbottom|none),\n"
+    "                           below (1|0; also behind), z, rotation (degrees),\n"
+    "                           flipH, flipV (1|0; also flipx, flipy), opacity,\n"
+    "                           fill (RRGGBB), border (points), text\n"
+    "  float-delete N           floating item N deleted\n"
     "  break P:OFF section|page|column\n");
 
 } // namespace

@@ -1,0 +1,273 @@
+// New pictures and shapes of the document, inline or floating: the public
+// operations. Each is one undo step; the new node goes into the tree and
+// then into the DOCX backing, and a node the backing refuses is taken out
+// again, so the model and the file never disagree.
+
+#include "Engine/DocumentBase/DocumentBase.h"
+
+#include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/Document/DocItemUndoActions.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentPosition.h"
+#include "Engine/Document/FloatingItem.h"
+#include "Engine/Document/InlineItem.h"
+#include "Engine/Document/ObjectAnchor.h"
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/OfficeDocument/InternalCallsScope.h"
+#include "Engine/OfficeDocument/KelmoImage.h"
+#include "Engine/OfficeDocument/KelmoShapeTypeNames.h"
+#include "Platform/Foundation/Bundle.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelmo {
+
+namespace {
+
+// Sizes past this many inches (32,767 twips) have no place in the files.
+constexpr double kLargestDrawingInches = 32767.0 / 1440.0;
+
+bool DrawingSizeFits(double width, double height)
+{
+    return std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0 && width <= kLargestDrawingInches
+        && height <= kLargestDrawingInches;
+}
+
+bool DrawingOffsetFits(double x, double y)
+{
+    return std::isfinite(x) && std::isfinite(y) && std::fabs(x) <= kLargestDrawingInches
+        && std::fabs(y) <= kLargestDrawingInches;
+}
+
+// Shape kinds the backings can write: 3 line ... 52 presets, not the
+// picture (10) or the free form (15).
+bool DrawingShapeTypeWritable(int type)
+{
+    return type >= 3 && type <= 52 && type != 10 && type != 15;
+}
+
+class DrawingStepScope {
+public:
+    DrawingStepScope(DocumentBase& document, const char16_t* name) : m_document(document), m_name(name)
+    {
+        m_document.StartUndoTethering();
+    }
+    ~DrawingStepScope()
+    {
+        Ref<String> name = Bundle::LocalizedString(m_name, u"Quv_Localizable");
+        m_document.StopUndoTethering(name.get());
+    }
+    DrawingStepScope(const DrawingStepScope&) = delete;
+    DrawingStepScope& operator=(const DrawingStepScope&) = delete;
+
+private:
+    DocumentBase& m_document;
+    const char16_t* m_name;
+};
+
+// The paragraph and child index where a one-glyph node goes at the
+// position, the text run there cut; none where no paragraph takes it. A
+// drawing goes beside a field, never inside its code or result.
+Paragraph1* DrawingPlaceAt(
+    DocumentContent& content, DocumentPosition& position, BaseChildObject1** home, uint32_t* index)
+{
+    if (position.GetTopLevelParent() != &content || position.GetGlyphOffset() < 0)
+        return nullptr;
+    position.ClearCache();
+    position.SetSkipZeroLengthObjects(false);
+    Paragraph1* paragraph = position.GetParagraphEx(false, true);
+    if (!paragraph)
+        paragraph = position.GetParagraphEx(false, false);
+    if (!paragraph)
+        return nullptr;
+    auto offset = static_cast<uint32_t>(std::min<int64_t>(position.GetGlyphOffset(), UINT32_MAX));
+    if (offset < paragraph->GetGlyphOffset() || offset >= paragraph->GetGlyphOffset() + paragraph->GetGlyphLength())
+        return nullptr;
+    BaseChildObject1* at = paragraph->DoGetParagraphObjectAtOffsetEx(offset, false, nullptr, false);
+    if (at && at->GetGlyphOffset() < offset && !at->IsKind(NodeKind::TextRun))
+        return nullptr;
+    content.SplitTextRun(position);
+    position.ClearCache();
+    paragraph->ClearCache();
+    at = paragraph->DoGetParagraphObjectAtOffsetEx(offset, false, nullptr, false);
+    if (at && at->GetGlyphOffset() != offset)
+        return nullptr;
+    *home = at && at->GetParent() ? at->GetParent() : paragraph;
+    int32_t found = at ? (*home)->GetObjectIndex(at) : -1;
+    *index = found < 0 ? BaseChildObject1::kAppend : static_cast<uint32_t>(found);
+    return paragraph;
+}
+
+// Puts the node in, mirrors it, and registers its step; a node the backing
+// refuses leaves the tree again.
+bool EnterDrawingNode(
+    DocumentBase& document, DocumentContent& content, BaseChildObject1& node, BaseChildObject1& home, uint32_t index)
+{
+    Ref<BaseChildObject1> keep(node);
+    home.AddObject_(RefPtr<BaseChildObject1>(&node), index);
+    home.ClearCache();
+    home.SetDirty(true, true);
+    if (!WriteItemNodeToDOCX(node)) {
+        int32_t at = home.GetObjectIndex(&node);
+        if (at >= 0)
+            home.RemoveObject(static_cast<uint32_t>(at));
+        home.ClearCache();
+        return false;
+    }
+    content.BookmarksGlyphsInserted(node.GetGlyphOffset(), 1);
+    if (document.GetUndoEnabled()) {
+        Ref<DocInsertItemUndoAction> action = DocInsertItemUndoAction::Create(&document, &node);
+        document.RegisterUndoAction_(action.get());
+    }
+    return true;
+}
+
+// The DOC record model has no calls for new drawings yet: such documents
+// refuse them rather than keep one the file lacks.
+bool DrawingsAccepted(DocumentBase& document)
+{
+    return document.GetDocumentContent() && !document.m_pDOCDocument;
+}
+
+} // namespace
+
+InlineItem* DocumentBase::InsertImage(DocumentPosition& position, const ImageAttributes1& picture)
+{
+    InternalCallsScope<DocumentBase> scope(*this);
+    if (!DrawingsAccepted(*this) || picture.m_type == ImageAttributes1::kImageNone)
+        return nullptr;
+    double width = std::min<int32_t>(picture.GetWidth(), 32767) / 1440.0;
+    double height = std::min<int32_t>(picture.GetHeight(), 32767) / 1440.0;
+    if (!DrawingSizeFits(width, height))
+        return nullptr;
+    DocumentContent& content = *GetDocumentContent();
+    DrawingStepScope step(*this, u"Insert Image");
+    BaseChildObject1* home = nullptr;
+    uint32_t index = 0;
+    if (!DrawingPlaceAt(content, position, &home, &index))
+        return nullptr;
+    Ref<InlineItem> item = InlineItem::Create();
+    RefPtr<KelmoObjectBase> made
+        = KelmoObjectBase::CreateObjectFromType_(10, KelmoShapeTypeNames::PrstFromShapeType(8), item.get());
+    auto* image = DynamicCast<KelmoImage>(made.get());
+    if (!image)
+        return nullptr;
+    Ref<ImageAttributes1> own = ImageAttributes1::Create();
+    picture.Copy(*own);
+    image->SetImage(own.get());
+    image->SetPosition_(0, 0);
+    image->SetEnd_(width, height);
+    item->SetGraphic_(image);
+    item->SetWidth_(width);
+    item->SetHeight_(height);
+    if (!EnterDrawingNode(*this, content, *item, *home, index))
+        return nullptr;
+    position.ClearCache();
+    position.Move(1);
+    return item.get();
+}
+
+InlineItem* DocumentBase::InsertShape(DocumentPosition& position, int shapeType, double width, double height)
+{
+    InternalCallsScope<DocumentBase> scope(*this);
+    if (!DrawingsAccepted(*this) || !DrawingShapeTypeWritable(shapeType) || !DrawingSizeFits(width, height))
+        return nullptr;
+    DocumentContent& content = *GetDocumentContent();
+    DrawingStepScope step(*this, u"Insert Image");
+    BaseChildObject1* home = nullptr;
+    uint32_t index = 0;
+    if (!DrawingPlaceAt(content, position, &home, &index))
+        return nullptr;
+    Ref<InlineItem> item = InlineItem::Create();
+    RefPtr<KelmoObjectBase> made = KelmoObjectBase::CreateObjectFromType_(
+        shapeType, KelmoShapeTypeNames::PrstFromShapeType(shapeType), item.get());
+    if (!DynamicCast<KelmoGraphicObjectBase>(made.get()))
+        return nullptr;
+    made->SetExtent_(0, 0, width, height);
+    item->SetGraphic_(made.get());
+    item->SetWidth_(width);
+    item->SetHeight_(height);
+    if (!EnterDrawingNode(*this, content, *item, *home, index))
+        return nullptr;
+    position.ClearCache();
+    position.Move(1);
+    return item.get();
+}
+
+ObjectAnchor* DocumentBase::AddFloatingImage(
+    DocumentPosition& position, double x, double y, const ImageAttributes1& picture)
+{
+    InternalCallsScope<DocumentBase> scope(*this);
+    if (!DrawingsAccepted(*this) || picture.m_type == ImageAttributes1::kImageNone || !DrawingOffsetFits(x, y))
+        return nullptr;
+    double width = std::min<int32_t>(picture.GetWidth(), 32767) / 1440.0;
+    double height = std::min<int32_t>(picture.GetHeight(), 32767) / 1440.0;
+    if (!DrawingSizeFits(width, height))
+        return nullptr;
+    DocumentContent& content = *GetDocumentContent();
+    DrawingStepScope step(*this, u"Add Floating Image");
+    BaseChildObject1* home = nullptr;
+    uint32_t index = 0;
+    if (!DrawingPlaceAt(content, position, &home, &index))
+        return nullptr;
+    Ref<ObjectAnchor> anchor = ObjectAnchor::Create();
+    Ref<FloatingItem> item = FloatingItem::Create(anchor.get());
+    RefPtr<KelmoObjectBase> made
+        = KelmoObjectBase::CreateObjectFromType_(10, KelmoShapeTypeNames::PrstFromShapeType(8), item.get());
+    auto* image = DynamicCast<KelmoImage>(made.get());
+    if (!image)
+        return nullptr;
+    Ref<ImageAttributes1> own = ImageAttributes1::Create();
+    picture.Copy(*own);
+    image->SetImage(own.get());
+    image->SetExtent_(x, y, x + width, y + height);
+    item->SetGraphic_(image);
+    item->SetAbsoluteOrPercentageLeft_(x);
+    item->SetAbsoluteOrPercentageTop_(y);
+    item->SetAbsoluteOrPercentageWidth_(width);
+    item->SetAbsoluteOrPercentageHeight_(height);
+    anchor->SetFloatingItem_(item.get());
+    if (!EnterDrawingNode(*this, content, *anchor, *home, index))
+        return nullptr;
+    anchor->SetZOrder(item->GetMaxZOrder_());
+    position.ClearCache();
+    position.Move(1);
+    return anchor.get();
+}
+
+ObjectAnchor* DocumentBase::AddFloatingShape(
+    int shapeType, DocumentPosition& position, double x, double y, double width, double height)
+{
+    InternalCallsScope<DocumentBase> scope(*this);
+    if (!DrawingsAccepted(*this) || !DrawingShapeTypeWritable(shapeType) || !DrawingOffsetFits(x, y)
+        || !DrawingSizeFits(width, height))
+        return nullptr;
+    DocumentContent& content = *GetDocumentContent();
+    DrawingStepScope step(*this, u"Add Floating Shape");
+    BaseChildObject1* home = nullptr;
+    uint32_t index = 0;
+    if (!DrawingPlaceAt(content, position, &home, &index))
+        return nullptr;
+    Ref<ObjectAnchor> anchor = ObjectAnchor::Create();
+    Ref<FloatingItem> item = FloatingItem::Create(anchor.get());
+    RefPtr<KelmoObjectBase> made = KelmoObjectBase::CreateObjectFromType_(
+        shapeType, KelmoShapeTypeNames::PrstFromShapeType(shapeType), item.get());
+    if (!DynamicCast<KelmoGraphicObjectBase>(made.get()))
+        return nullptr;
+    made->SetExtent_(0, 0, width, height);
+    item->SetGraphic_(made.get());
+    item->SetAbsoluteOrPercentageLeft_(x);
+    item->SetAbsoluteOrPercentageTop_(y);
+    item->SetAbsoluteOrPercentageWidth_(width);
+    item->SetAbsoluteOrPercentageHeight_(height);
+    anchor->SetFloatingItem_(item.get());
+    if (!EnterDrawingNode(*this, content, *anchor, *home, index))
+        return nullptr;
+    anchor->SetZOrder(item->GetMaxZOrder_());
+    position.ClearCache();
+    position.Move(1);
+    return anchor.get();
+}
+
+} // namespace kelmo
