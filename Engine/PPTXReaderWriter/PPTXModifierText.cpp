@@ -22,7 +22,9 @@
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
 #include "Engine/OpenXML/Relationships.h"
+#include "Engine/OpenXMLReaderWriter/LowLevelPPTXListBulletImage.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+#include "Engine/PPTXReaderWriter/PPTXHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXSlideXML.h"
 #include "Engine/Presentation/PresentationHyperlink.h"
@@ -378,12 +380,16 @@ private:
             pPr.AddTag(NewTag(u"buNone"), true);
             return;
         }
-        // A picture bullet has no relationship of this part to name: the
-        // level's inherited picture stays in force.
-        if (level->HasBulletImage())
-            return;
+        // A picture bullet names its picture by this part's relationship;
+        // one it cannot name leaves the inherited bullet in force.
+        RefPtr<String> pictureId;
+        if (level->HasBulletImage()) {
+            pictureId = BulletPictureId(level->GetLowLevelListBulletImage());
+            if (!pictureId)
+                return;
+        }
         uint32_t color = level->GetBulletOrNumberColor_();
-        if (level->HasBits(ListLevelStyleBase::kBulletColor) && (color & 0xFF))
+        if (!pictureId && level->HasBits(ListLevelStyleBase::kBulletColor) && (color & 0xFF))
             Color(pPr, u"buClr", color);
         if (level->HasBits(ListLevelStyleBase::kBulletSize)) {
             bool scaled = false;
@@ -393,6 +399,14 @@ private:
                 PPTXSlideXML::SetAttribute(*tag, u"val", WriterTruncate(size * (scaled ? 100000 : 100)));
                 pPr.AddTag(std::move(tag), true);
             }
+        }
+        if (pictureId) {
+            Ref<XMLTag> tag = NewTag(u"buBlip");
+            Ref<XMLTag> blip = NewTag(u"blip");
+            blip->SetAttributeEx(String::Create(m_names.R(u"embed")).get(), pictureId.get(), true, true);
+            tag->AddTag(std::move(blip), true);
+            pPr.AddTag(std::move(tag), true);
+            return;
         }
         if (String* font = level->GetBulletFontName(); font && font->Length()) {
             Ref<XMLTag> tag = NewTag(u"buFont");
@@ -412,6 +426,30 @@ private:
         if (level->GetStartAt() != 1 && level->GetStartAt() <= 32767)
             PPTXSlideXML::SetAttribute(*tag, u"startAt", static_cast<int64_t>(level->GetStartAt()));
         pPr.AddTag(std::move(tag), true);
+    }
+
+    // The id this part names the bullet's picture by: the kept one when it
+    // leads here to the same bytes, else a relationship made once per
+    // picture for this writer; null when neither can be had.
+    RefPtr<String> BulletPictureId(Object* record) const
+    {
+        auto* bullet = DynamicCast<LowLevelPPTXListBulletImage>(record);
+        RefPtr<ImageAttributes1> picture = bullet ? bullet->GetImage() : nullptr;
+        Data* bytes = picture ? picture->GetData() : nullptr;
+        if (!bytes || bytes->IsEmpty())
+            return nullptr;
+        for (const auto& [made, id] : m_madePictures) {
+            if (made == bytes)
+                return id;
+        }
+        RefPtr<String> kept = bullet->GetEmbedId();
+        if (kept && kept->Length() && PPTXHelper::RelationshipHoldsPicture(m_part, m_package, *kept, *bytes))
+            return kept;
+        PPTXImageInput input { Ref<Data>(*bytes), PPTXHelper::ImageTypeOfBytes(*bytes), nullptr };
+        RefPtr<String> id = PPTXHelper::AddPictureRelationship(m_part, m_package, input);
+        if (id)
+            m_madePictures.emplace_back(bytes, id);
+        return id;
     }
 
     Ref<XMLTag> RunProperties(const TextRun& run, std::u16string_view local) const
@@ -513,6 +551,7 @@ private:
     PPTXSlideXML& m_names;
     RefPtr<String> m_language;
     RefPtr<String> m_fallbackLanguage;
+    mutable std::vector<std::pair<Data*, RefPtr<String>>> m_madePictures;
 };
 
 // The edit turning old into now when only characters changed: the common
