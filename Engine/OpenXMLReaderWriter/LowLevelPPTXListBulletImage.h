@@ -21,7 +21,7 @@ public:
 
     // A new record sharing the picture and the id.
     Ref<LowLevelPPTXListBulletImage> Clone() const { return Create(m_imageAttributes, m_embedId); }
-    // Equal embed ids; a record without id matches none.
+    // Equal embed ids and pictures; a record without id matches none.
     bool Match(const Object* other) const;
 
     // A new reference, or null when empty.

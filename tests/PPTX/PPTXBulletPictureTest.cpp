@@ -24,7 +24,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 namespace kelmo::pptxtest {
 namespace {
@@ -49,7 +48,7 @@ void TakeShape(BulletDeck& deck, size_t index)
     const auto& slides = deck.presentation->GetSlides();
     ASSERT_LT(index, slides.size());
     KelmoObjectGroup* objects = slides[index]->GetObjects();
-    for (uint32_t i = 0; objects && i < objects->GetObjectCount(); ++i) {
+    for (uint32_t i = 0; objects && i < objects->GetSubObjectCount(); ++i) {
         auto* shape = DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(i));
         RefPtr<KelmoDocumentObject> text = shape ? shape->GetEmbeddedText(false) : nullptr;
         auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
@@ -100,10 +99,22 @@ std::string Serialized(XMLTag& tag)
 std::vector<std::string> BulletEmbeds(const std::string& xml)
 {
     std::vector<std::string> ids;
-    std::regex blip(R"(<a:buBlip><a:blip r:embed="([^"]*)\")");
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), blip); it != std::sregex_iterator(); ++it)
-        ids.push_back((*it)[1]);
+    const std::string opening = "<a:buBlip><a:blip r:embed=\"";
+    for (size_t at = xml.find(opening); at != std::string::npos; at = xml.find(opening, at + 1)) {
+        size_t from = at + opening.size();
+        ids.push_back(xml.substr(from, xml.find('"', from) - from));
+    }
     return ids;
+}
+
+// The value of name in the element (text from '<' to '>').
+std::string ValueIn(const std::string& element, const std::string& name)
+{
+    size_t at = element.find(" " + name + "=\"");
+    if (at == std::string::npos)
+        return {};
+    size_t from = at + name.size() + 3;
+    return element.substr(from, element.find('"', from) - from);
 }
 
 // The archive name a part's relationship id leads to, from the saved
@@ -115,12 +126,15 @@ std::string TargetOf(const std::map<std::string, std::string>& entries, const st
     auto found = entries.find(rels);
     if (found == entries.end())
         return "(no relationships)";
-    std::smatch match;
-    std::regex relationship("<Relationship [^>]*Id=\"" + id + "\"[^>]*Target=\"([^\"]*)\"");
-    std::regex reversed("<Relationship [^>]*Target=\"([^\"]*)\"[^>]*Id=\"" + id + "\"");
-    if (!std::regex_search(found->second, match, relationship) && !std::regex_search(found->second, match, reversed))
+    const std::string& xml = found->second;
+    std::string target;
+    for (size_t at = xml.find("<Relationship "); at != std::string::npos; at = xml.find("<Relationship ", at + 1)) {
+        std::string element = xml.substr(at, xml.find('>', at) - at);
+        if (ValueIn(element, "Id") == id)
+            target = ValueIn(element, "Target");
+    }
+    if (target.empty())
         return "(no " + id + ")";
-    std::string target = match[1];
     std::string base = folder.substr(0, folder.size() - 1);
     while (target.rfind("../", 0) == 0) {
         target = target.substr(3);
@@ -130,8 +144,8 @@ std::string TargetOf(const std::map<std::string, std::string>& entries, const st
 }
 
 // A slide whose body placeholder has a paragraph with its own picture
-// bullet (rId7) and one inheriting the layout's (the layout's rId1, an id
-// the slide holds for its layout).
+// bullet (rId7) and one inheriting the layout's (the layout's rId7, which
+// in the slide names the slide's own picture).
 BulletDeck OpenHandMadeDeck()
 {
     Entries entries = MakeDeck({ { "256" } });
@@ -148,14 +162,19 @@ BulletDeck OpenHandMadeDeck()
         if (name == "ppt/slides/_rels/slide1.xml.rels")
             content.insert(content.rfind("</Relationships>"),
                 "<Relationship Id=\"rId7\" Type=\"" + std::string(kR) + "/image\" Target=\"../media/image1.png\"/>");
+        if (name == "ppt/slideMasters/slideMaster1.xml")
+            content.insert(content.rfind("</p:sldMaster>"),
+                "<p:txStyles "
+                "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><p:bodyStyle><a:lvl1pPr><a:buChar "
+                "char=\"*\"/></a:lvl1pPr></p:bodyStyle></p:txStyles>");
         if (name == "ppt/slideLayouts/slideLayout1.xml")
             content = std::string(kDecl) + "<p:sldLayout" + ns + " type=\"obj\"><p:cSld><p:spTree>" + body
-                + R"(<p:txBody><a:bodyPr/><a:lstStyle><a:lvl1pPr><a:buBlip><a:blip r:embed="rId1"/></a:buBlip>)"
+                + R"(<p:txBody><a:bodyPr/><a:lstStyle><a:lvl1pPr><a:buBlip><a:blip r:embed="rId7"/></a:buBlip>)"
                   R"(</a:lvl1pPr></a:lstStyle><a:p/></p:txBody></p:sp></p:spTree></p:cSld></p:sldLayout>)";
     }
     entries.push_back({ "ppt/slideLayouts/_rels/slideLayout1.xml.rels",
         std::string(kDecl) + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-            + "<Relationship Id=\"rId1\" Type=\"" + kR + "/image\" Target=\"../media/image2.png\"/>"
+            + "<Relationship Id=\"rId7\" Type=\"" + kR + "/image\" Target=\"../media/image2.png\"/>"
             + "<Relationship Id=\"rId2\" Type=\"" + kR
             + "/slideMaster\" Target=\"../slideMasters/slideMaster1.xml\"/></Relationships>" });
     entries.push_back({ "ppt/media/image1.png", kOwnPicture });
@@ -180,10 +199,10 @@ TEST(PPTXBulletPicture, ReadAsPictureWithTheIdOfItsOwnPart)
     EXPECT_EQ(own->GetImage()->m_type, ImageAttributes1::kImagePNG);
     LowLevelPPTXListBulletImage* inherited = BulletOf(*paragraphs[1]);
     ASSERT_TRUE(inherited);
-    EXPECT_EQ(Text(inherited->GetEmbedId().get()), "rId1");
-    EXPECT_EQ(BytesOf(inherited), kLayoutPicture) << "the layout's relationship, not the slide's rId1";
+    EXPECT_EQ(Text(inherited->GetEmbedId().get()), "rId7");
+    EXPECT_EQ(BytesOf(inherited), kLayoutPicture) << "the layout's relationship, not the slide's rId7";
     EXPECT_TRUE(own->Clone()->Match(own));
-    EXPECT_FALSE(own->Match(inherited));
+    EXPECT_FALSE(own->Match(inherited)) << "one id, two parts, two pictures";
 }
 
 TEST(PPTXBulletPicture, WrittenBackUnderThisPartsRelationship)
@@ -200,7 +219,7 @@ TEST(PPTXBulletPicture, WrittenBackUnderThisPartsRelationship)
     std::vector<std::string> ids = BulletEmbeds(Serialized(deck.Element()));
     ASSERT_EQ(ids.size(), 2u) << Serialized(deck.Element());
     EXPECT_EQ(ids[0], "rId7") << "kept: it leads to the same picture here";
-    EXPECT_NE(ids[1], "rId1") << "the slide's rId1 is its layout";
+    EXPECT_NE(ids[1], "rId7") << "the slide's rId7 is another picture";
 
     RefPtr<Data> saved = deck.package->SaveToData();
     ASSERT_TRUE(saved);
@@ -259,7 +278,7 @@ TEST(PPTXBulletPicture, CorpusLayoutBulletReachesTheSlide)
     ASSERT_GE(slides.size(), 3u);
     KelmoObjectGroup* objects = slides[2]->GetObjects();
     std::vector<Paragraph1*> second;
-    for (uint32_t i = 0; objects && i < objects->GetObjectCount() && second.empty(); ++i) {
+    for (uint32_t i = 0; objects && i < objects->GetSubObjectCount() && second.empty(); ++i) {
         auto* shape = DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(i));
         RefPtr<KelmoDocumentObject> text = shape ? shape->GetEmbeddedText(false) : nullptr;
         deck.text = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
