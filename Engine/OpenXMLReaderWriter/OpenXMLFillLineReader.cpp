@@ -130,9 +130,9 @@ bool SetupPictureFill(OpenXMLSetupShapeHelper& setup, OpenXMLShapeProperties& pr
 } // namespace
 
 RefPtr<ImageAttributes1> OpenXMLReaderWriter::ReadBlipFillImage(
-    OpenXMLSetupShapeHelper& setup, XMLTag* blipFill, double* opacity)
+    OpenXMLSetupShapeHelper& setup, XMLTag* blipFill, double* opacity, bool inherited)
 {
-    return ImageFromBlipParent(setup, blipFill, opacity, false);
+    return ImageFromBlipParent(setup, blipFill, opacity, inherited);
 }
 
 void OpenXMLReaderWriter::ReadRectPercentage(XMLTag* element, double* left, double* top, double* right, double* bottom)

@@ -224,9 +224,10 @@ public:
     // l, t, r, b as fractions (absent 0); each pointer may be null.
     // The picture of a blip fill ("a:blipFill" or another parent of
     // "a:blip") through the set-up's relationships, with its opacity; none
-    // when its picture cannot be read.
+    // when its picture cannot be read. Inherited: through the parent parts'
+    // relationships only.
     static RefPtr<ImageAttributes1> ReadBlipFillImage(
-        OpenXMLSetupShapeHelper& setup, XMLTag* blipFill, double* opacity);
+        OpenXMLSetupShapeHelper& setup, XMLTag* blipFill, double* opacity, bool inherited = false);
     static void ReadRectPercentage(XMLTag* element, double* left, double* top, double* right, double* bottom);
     // The opacity of a blip: "a:alphaModFix" "amt", 1 without it.
     static double GetOpacity(const DrawingMLScope& scope, XMLTag* blip);

@@ -24,6 +24,7 @@
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
+#include "Engine/OpenXMLReaderWriter/LowLevelPPTXListBulletImage.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLShapeProperties.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLTagHierarchy.h"
@@ -257,8 +258,16 @@ void OpenXMLReaderWriter::SetupParagraphListLevelStyle(OpenXMLSetupShapeHelper& 
         // and a character, as it does for every other property.
         level.SetListType(2);
         if (DrawingMLScope::Local(bullet) == u"buBlip") {
-            if (RefPtr<String> path = setup.GetPathRelativeImageFile(bullet, false))
-                level.SetLowLevelListBulletImage(path);
+            // The level may come from a layout or master: an id this part
+            // holds for something other than a picture is looked up there.
+            RefPtr<ImageAttributes1> picture = OpenXMLReaderWriter::ReadBlipFillImage(setup, bullet, nullptr, false);
+            if (!picture || picture->m_type == ImageAttributes1::kImageNone)
+                picture = OpenXMLReaderWriter::ReadBlipFillImage(setup, bullet, nullptr, true);
+            if (picture && picture->m_type != ImageAttributes1::kImageNone) {
+                RefPtr<String> id
+                    = setup.GetScope().AttrNs(setup.GetScope().Child(bullet, Ns::A, u"blip"), Ns::R, u"embed");
+                level.SetLowLevelListBulletImage(LowLevelPPTXListBulletImage::Create(picture, id));
+            }
         } else if (RefPtr<String> character = DrawingMLScope::Attr(bullet, u"char")) {
             level.SetBulletChar(character.get());
         }

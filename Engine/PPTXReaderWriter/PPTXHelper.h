@@ -177,6 +177,15 @@ public:
     // Null without a shape tree or for an unknown picture kind.
     static XMLTag* AddImage(PPTXSlideBase& part, PPTXDocument& package, double left, double top, double width,
         double height, const PPTXImageInput& image);
+    // The picture as a new media entry named by a new image relationship of
+    // the part (with the content-type default); the relationship id, null
+    // for an unknown picture kind or when any cannot be made.
+    static RefPtr<String> AddPictureRelationship(
+        PPTXSlideBase& part, PPTXDocument& package, const PPTXImageInput& image);
+    // Whether the part's relationship id leads to an entry holding exactly
+    // these bytes (compared only when the sizes agree).
+    static bool RelationshipHoldsPicture(
+        PPTXSlideBase& part, PPTXDocument& package, const String& id, const Data& bytes);
     static bool DeleteShape(PPTXSlideBase& part, PPTXDocument& package, XMLTag* element);
     // The element moves to the z-index-th place (from 0, back to front)
     // among the drawing objects (GetShapeTags); past the end: the last.

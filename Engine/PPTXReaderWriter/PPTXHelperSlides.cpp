@@ -5,7 +5,11 @@
 #include "Engine/Base/XML/XMLAttribute.h"
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/Base/XML/XMLNamespaceScope.h"
+#include "Engine/Base/Zip/ZipFile.h"
+#include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/OpenXML/ContentTypes.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
+#include "Engine/OpenXML/Relationships.h"
 #include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/PPTX/PPTXNames.h"
 #include "Engine/PPTX/PPTXRelationships.h"
@@ -13,6 +17,7 @@
 #include "Engine/PPTXReaderWriter/PPTXHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXSlideXML.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -563,6 +568,31 @@ XMLTag* PPTXHelper::DoAddShape(PPTXSlideBase& part, PPTXDocument& package, std::
     geometry->CreateSubTag(String::Create(names.A(u"avLst")).get(), false);
     part.MarkChanged();
     return shape;
+}
+
+RefPtr<String> PPTXHelper::AddPictureRelationship(
+    PPTXSlideBase& part, PPTXDocument& package, const PPTXImageInput& image)
+{
+    return AddSlideImagePart(part, package, image);
+}
+
+bool PPTXHelper::RelationshipHoldsPicture(
+    PPTXSlideBase& part, PPTXDocument& package, const String& id, const Data& bytes)
+{
+    Relationships* relationships = part.GetRelationships(package);
+    Relationship* found = relationships ? relationships->FindRelationshipForID(&id) : nullptr;
+    if (!found || found->IsExternal() || !found->GetType() || found->GetType()->View() != kImageRelationship)
+        return false;
+    RefPtr<String> target = OpenXMLDocument::ResolveTarget(part.GetPartName(), *found);
+    ZipFile* zip = package.GetZipFile();
+    if (!target || !zip)
+        return false;
+    ZippedFile* entry = zip->FindZippedFile(String::Create(OpenXMLHelper::WithoutLeadingSlash(target->View())).get());
+    if (!entry || entry->GetUncompressedSize() != bytes.Length())
+        return false;
+    RefPtr<Data> stored = ZipHelper::Decompress(entry);
+    return stored && stored->Length() == bytes.Length()
+        && std::equal(stored->Bytes(), stored->Bytes() + stored->Length(), bytes.Bytes());
 }
 
 XMLTag* PPTXHelper::AddImage(PPTXSlideBase& part, PPTXDocument& package, double left, double top, double width,

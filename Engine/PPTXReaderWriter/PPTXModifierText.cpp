@@ -22,7 +22,12 @@
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
 #include "Engine/OpenXML/Relationships.h"
+#include "Engine/OpenXMLReaderWriter/LowLevelPPTXListBulletImage.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+#include "Engine/PPTX/PPTXNames.h"
+#include "Engine/PPTX/PPTXPresentation.h"
+#include "Engine/PPTX/PPTXRelationships.h"
+#include "Engine/PPTXReaderWriter/PPTXHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXSlideXML.h"
 #include "Engine/Presentation/PresentationHyperlink.h"
@@ -220,6 +225,8 @@ public:
     // The language new runs take when the paragraph they replace has none
     // (a paragraph added between others).
     void SetFallbackLanguage(RefPtr<String> language) { m_fallbackLanguage = std::move(language); }
+    // The presentation slide jumps are found in (borrowed, may be null).
+    void SetPresentation(PresentationDocument* presentation) { m_presentation = presentation; }
     static RefPtr<String> LanguageOf(const XMLTag* paragraph) { return OldLanguage(paragraph); }
 
     Ref<XMLTag> Write(const WriterParagraph& described, const WriterParagraph* oldDescribed, const XMLTag* old)
@@ -378,12 +385,16 @@ private:
             pPr.AddTag(NewTag(u"buNone"), true);
             return;
         }
-        // A picture bullet has no relationship of this part to name: the
-        // level's inherited picture stays in force.
-        if (level->HasBulletImage())
-            return;
+        // A picture bullet names its picture by this part's relationship;
+        // one it cannot name leaves the inherited bullet in force.
+        RefPtr<String> pictureId;
+        if (level->HasBulletImage()) {
+            pictureId = BulletPictureId(level->GetLowLevelListBulletImage());
+            if (!pictureId)
+                return;
+        }
         uint32_t color = level->GetBulletOrNumberColor_();
-        if (level->HasBits(ListLevelStyleBase::kBulletColor) && (color & 0xFF))
+        if (!pictureId && level->HasBits(ListLevelStyleBase::kBulletColor) && (color & 0xFF))
             Color(pPr, u"buClr", color);
         if (level->HasBits(ListLevelStyleBase::kBulletSize)) {
             bool scaled = false;
@@ -393,6 +404,14 @@ private:
                 PPTXSlideXML::SetAttribute(*tag, u"val", WriterTruncate(size * (scaled ? 100000 : 100)));
                 pPr.AddTag(std::move(tag), true);
             }
+        }
+        if (pictureId) {
+            Ref<XMLTag> tag = NewTag(u"buBlip");
+            Ref<XMLTag> blip = NewTag(u"blip");
+            blip->SetAttributeEx(String::Create(m_names.R(u"embed")).get(), pictureId.get(), true, true);
+            tag->AddTag(std::move(blip), true);
+            pPr.AddTag(std::move(tag), true);
+            return;
         }
         if (String* font = level->GetBulletFontName(); font && font->Length()) {
             Ref<XMLTag> tag = NewTag(u"buFont");
@@ -412,6 +431,30 @@ private:
         if (level->GetStartAt() != 1 && level->GetStartAt() <= 32767)
             PPTXSlideXML::SetAttribute(*tag, u"startAt", static_cast<int64_t>(level->GetStartAt()));
         pPr.AddTag(std::move(tag), true);
+    }
+
+    // The id this part names the bullet's picture by: the kept one when it
+    // leads here to the same bytes, else a relationship made once per
+    // picture for this writer; null when neither can be had.
+    RefPtr<String> BulletPictureId(Object* record) const
+    {
+        auto* bullet = DynamicCast<LowLevelPPTXListBulletImage>(record);
+        RefPtr<ImageAttributes1> picture = bullet ? bullet->GetImage() : nullptr;
+        Data* bytes = picture ? picture->GetData() : nullptr;
+        if (!bytes || bytes->IsEmpty())
+            return nullptr;
+        for (const auto& [made, id] : m_madePictures) {
+            if (made == bytes)
+                return id;
+        }
+        RefPtr<String> kept = bullet->GetEmbedId();
+        if (kept && kept->Length() && PPTXHelper::RelationshipHoldsPicture(m_part, m_package, *kept, *bytes))
+            return kept;
+        PPTXImageInput input { Ref<Data>(*bytes), PPTXHelper::ImageTypeOfBytes(*bytes), nullptr };
+        RefPtr<String> id = PPTXHelper::AddPictureRelationship(m_part, m_package, input);
+        if (id)
+            m_madePictures.emplace_back(bytes, id);
+        return id;
     }
 
     Ref<XMLTag> RunProperties(const TextRun& run, std::u16string_view local) const
@@ -466,6 +509,48 @@ private:
         return properties;
     }
 
+    // The id under which this part names the slide a jump's GUID finds: the
+    // kept one when it leads there, else another slide relationship of the
+    // part that does, else a new one. Without a slide to find (no GUID or
+    // presentation), the kept id as it stands.
+    RefPtr<String> SlideJumpId(const PresentationHyperlink& link, String* kept) const
+    {
+        PPTXPresentation* deck = m_package.GetPresentation();
+        PPTXSlideBase* target = nullptr;
+        if (m_presentation && link.GetSlideGUID() && deck
+            && deck->GetSlideCount() == m_presentation->GetSlides().size()) {
+            int index = link.GetSlideIndex(*m_presentation);
+            target = index >= 0 ? deck->GetSlide(static_cast<uint32_t>(index)) : nullptr;
+        }
+        if (!target || !target->GetPartName())
+            return kept;
+        Relationships* relationships = m_part.GetRelationships(m_package);
+        if (!relationships)
+            return nullptr;
+        auto key = [](std::u16string_view name) { return name.substr(!name.empty() && name.front() == u'/' ? 1 : 0); };
+        std::u16string_view wanted = key(target->GetPartName()->View());
+        auto leadsThere = [&](Relationship* relationship) {
+            if (!relationship || relationship->IsExternal() || !relationship->GetType()
+                || relationship->GetType()->View() != PPTXNames::kSlideType)
+                return false;
+            RefPtr<String> name = OpenXMLDocument::ResolveTarget(m_part.GetPartName(), *relationship);
+            return name && key(name->View()) == wanted;
+        };
+        if (kept && leadsThere(relationships->FindRelationshipForID(kept)))
+            return kept;
+        for (uint32_t i = 0; i < relationships->GetCount(); ++i) {
+            Relationship* relationship = relationships->GetRelationshipAt(i);
+            if (leadsThere(relationship) && relationship->GetId())
+                return relationship->GetId();
+        }
+        relationships->GetOrCreateXMLDocument();
+        RefPtr<String> id = relationships->AddRelationship(String::Create(PPTXNames::kSlideType).get(),
+            PPTXRelationships::TargetFromPartToPart(m_part.GetPartName(), target->GetPartName()).get());
+        if (id)
+            m_part.MarkRelationshipsChanged();
+        return id;
+    }
+
     // The link's relationship is this part's: its kept id when it names
     // one here, else a new one for an address; jumps within the show need
     // none.
@@ -493,8 +578,10 @@ private:
             && type <= PresentationHyperlink::kTypePreviousSlide) {
             action = kJumps[type - PresentationHyperlink::kTypeFirstSlide];
         } else if (type == PresentationHyperlink::kTypeSlide) {
-            if (!found)
+            RefPtr<String> jump = SlideJumpId(link, found ? kept : nullptr);
+            if (!jump)
                 return;
+            id = jump->View();
             action = u"ppaction://hlinksldjump";
         } else {
             return;
@@ -513,6 +600,8 @@ private:
     PPTXSlideXML& m_names;
     RefPtr<String> m_language;
     RefPtr<String> m_fallbackLanguage;
+    mutable std::vector<std::pair<Data*, RefPtr<String>>> m_madePictures;
+    PresentationDocument* m_presentation = nullptr;
 };
 
 // The edit turning old into now when only characters changed: the common
@@ -622,6 +711,7 @@ void PPTXModifier::SetShapeText(PPTXDocument& package, PPTXSlideBase& part, XMLT
         ++suffix;
 
     ParagraphWriter writer(package, part, names);
+    writer.SetPresentation(presentation);
     for (XMLTag* tag : oldTags) {
         if (RefPtr<String> language = ParagraphWriter::LanguageOf(tag)) {
             writer.SetFallbackLanguage(language);

@@ -79,8 +79,35 @@ RefPtr<String> PPTXSetupShapeHelper::GetContainerStartPath()
     return OpenXMLSetupShapeHelper::GetContainerStartPath();
 }
 
+bool PPTXSetupShapeHelper::TreeHolds(const XMLTag* tag)
+{
+    if (!m_treeTagsBuilt) {
+        // Once per part, without recursion: pictures ask per element.
+        m_treeTagsBuilt = true;
+        std::vector<XMLTag*> stack;
+        if (XMLTag* root = m_pTree->GetRootTag())
+            stack.push_back(root);
+        while (!stack.empty()) {
+            XMLTag* at = stack.back();
+            stack.pop_back();
+            m_treeTags.insert(at);
+            for (uint32_t i = 0; i < at->GetSubTagCount(); ++i)
+                stack.push_back(at->GetSubTag(i));
+        }
+    }
+    return m_treeTags.count(tag) != 0;
+}
+
 RefPtr<String> PPTXSetupShapeHelper::GetPathRelativeImageFile(XMLTag* blipParent, bool inherited)
 {
+    // An element of a layout's or master's tree (a list level's picture
+    // bullet) names its picture by that part's relationships alone.
+    if (!inherited && blipParent && !TreeHolds(blipParent)) {
+        for (PPTXSetupShapeHelper* level = m_pParent.get(); level; level = level->m_pParent.get()) {
+            if (level->TreeHolds(blipParent))
+                return level->OpenXMLSetupShapeHelper::GetPathRelativeImageFile(blipParent, false);
+        }
+    }
     // A picture fill inherited from a layout or master names its picture by
     // that part's relationships and folder.
     if (!inherited) {

@@ -18,6 +18,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace kelmo {
@@ -122,6 +123,9 @@ private:
     PPTXSetupShapeHelper(PPTXDocument& package, Ref<String> part, Ref<XMLDocument> tree, PPTXSetupShapeHelper* parent,
         RefPtr<XMLDocument> theme);
 
+    // Whether tag is an element of this part's tree.
+    bool TreeHolds(const XMLTag* tag);
+
     PPTXDocument& m_package;
     Ref<String> m_psPart;
     Ref<XMLDocument> m_pTree;
@@ -129,6 +133,8 @@ private:
     RefPtr<XMLDocument> m_pTheme;
     std::map<std::u16string, KelmoObjectBase*> m_shapeIds;
     PresentationDocument* m_pPresentation = nullptr;
+    std::unordered_set<const XMLTag*> m_treeTags;
+    bool m_treeTagsBuilt = false;
 };
 
 } // namespace kelmo
