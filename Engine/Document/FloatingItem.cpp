@@ -353,22 +353,18 @@ void FloatingItem::DoSetHorizontalAlignment(int32_t alignment, int32_t relativeT
 {
     m_eHorizontalAlignment = alignment;
     m_eHorizontalRelativeTo = relativeTo;
-    DocumentModifier* docx = nullptr;
-    Object* element = nullptr;
-    uint32_t offset = 0;
-    if (MirrorsPlacement(&docx, &element, &offset))
-        docx->SetFloatingItemAnchorHorizontalAlignment(element, offset, alignment, relativeTo);
+    MirrorPlacement([&](DocumentModifier& docx, Object* element, uint32_t offset) {
+        docx.SetFloatingItemAnchorHorizontalAlignment(element, offset, alignment, relativeTo);
+    });
 }
 
 void FloatingItem::DoSetVerticalAlignment(int32_t alignment, int32_t relativeTo)
 {
     m_eVerticalAlignment = alignment;
     m_eVerticalRelativeTo = relativeTo;
-    DocumentModifier* docx = nullptr;
-    Object* element = nullptr;
-    uint32_t offset = 0;
-    if (MirrorsPlacement(&docx, &element, &offset))
-        docx->SetFloatingItemAnchorVerticalAlignment(element, offset, alignment, relativeTo);
+    MirrorPlacement([&](DocumentModifier& docx, Object* element, uint32_t offset) {
+        docx.SetFloatingItemAnchorVerticalAlignment(element, offset, alignment, relativeTo);
+    });
 }
 
 void FloatingItem::DoSetAbsoluteLeft(double inches, int32_t relativeTo)
@@ -376,11 +372,9 @@ void FloatingItem::DoSetAbsoluteLeft(double inches, int32_t relativeTo)
     m_eHorizontalAlignment = kAlignAbsolute;
     m_left = inches;
     m_eHorizontalRelativeTo = relativeTo;
-    DocumentModifier* docx = nullptr;
-    Object* element = nullptr;
-    uint32_t offset = 0;
-    if (MirrorsPlacement(&docx, &element, &offset))
-        docx->SetFloatingItemAnchorAbsoluteLeft(element, offset, inches, relativeTo);
+    MirrorPlacement([&](DocumentModifier& docx, Object* element, uint32_t offset) {
+        docx.SetFloatingItemAnchorAbsoluteLeft(element, offset, inches, relativeTo);
+    });
 }
 
 void FloatingItem::DoSetAbsoluteTop(double inches, int32_t relativeTo)
@@ -388,11 +382,9 @@ void FloatingItem::DoSetAbsoluteTop(double inches, int32_t relativeTo)
     m_eVerticalAlignment = kAlignAbsolute;
     m_top = inches;
     m_eVerticalRelativeTo = relativeTo;
-    DocumentModifier* docx = nullptr;
-    Object* element = nullptr;
-    uint32_t offset = 0;
-    if (MirrorsPlacement(&docx, &element, &offset))
-        docx->SetFloatingItemAnchorAbsoluteTop(element, offset, inches, relativeTo);
+    MirrorPlacement([&](DocumentModifier& docx, Object* element, uint32_t offset) {
+        docx.SetFloatingItemAnchorAbsoluteTop(element, offset, inches, relativeTo);
+    });
 }
 
 void FloatingItem::DoSetPercentageLeft(double fraction, int32_t relativeTo)
@@ -400,11 +392,9 @@ void FloatingItem::DoSetPercentageLeft(double fraction, int32_t relativeTo)
     m_eHorizontalAlignment = kAlignPercentage;
     m_left = fraction;
     m_eHorizontalRelativeTo = relativeTo;
-    DocumentModifier* docx = nullptr;
-    Object* element = nullptr;
-    uint32_t offset = 0;
-    if (MirrorsPlacement(&docx, &element, &offset))
-        docx->SetFloatingItemAnchorPercentageLeft(element, offset, fraction, relativeTo, GetLeft());
+    MirrorPlacement([&](DocumentModifier& docx, Object* element, uint32_t offset) {
+        docx.SetFloatingItemAnchorPercentageLeft(element, offset, fraction, relativeTo, GetLeft());
+    });
 }
 
 void FloatingItem::DoSetPercentageTop(double fraction, int32_t relativeTo)
@@ -412,33 +402,27 @@ void FloatingItem::DoSetPercentageTop(double fraction, int32_t relativeTo)
     m_eVerticalAlignment = kAlignPercentage;
     m_top = fraction;
     m_eVerticalRelativeTo = relativeTo;
-    DocumentModifier* docx = nullptr;
-    Object* element = nullptr;
-    uint32_t offset = 0;
-    if (MirrorsPlacement(&docx, &element, &offset))
-        docx->SetFloatingItemAnchorPercentageTop(element, offset, fraction, relativeTo, GetTop());
+    MirrorPlacement([&](DocumentModifier& docx, Object* element, uint32_t offset) {
+        docx.SetFloatingItemAnchorPercentageTop(element, offset, fraction, relativeTo, GetTop());
+    });
 }
 
 void FloatingItem::DoSetAbsoluteWidth(double inches)
 {
     m_widthType = 0;
     m_width = inches;
-    DocumentModifier* docx = nullptr;
-    Object* element = nullptr;
-    uint32_t offset = 0;
-    if (MirrorsPlacement(&docx, &element, &offset))
-        docx->SetFloatingItemAnchorAbsoluteWidth(element, offset, inches);
+    MirrorPlacement([&](DocumentModifier& docx, Object* element, uint32_t offset) {
+        docx.SetFloatingItemAnchorAbsoluteWidth(element, offset, inches);
+    });
 }
 
 void FloatingItem::DoSetAbsoluteHeight(double inches)
 {
     m_heightType = 0;
     m_height = inches;
-    DocumentModifier* docx = nullptr;
-    Object* element = nullptr;
-    uint32_t offset = 0;
-    if (MirrorsPlacement(&docx, &element, &offset))
-        docx->SetFloatingItemAnchorAbsoluteHeight(element, offset, inches);
+    MirrorPlacement([&](DocumentModifier& docx, Object* element, uint32_t offset) {
+        docx.SetFloatingItemAnchorAbsoluteHeight(element, offset, inches);
+    });
 }
 
 void FloatingItem::DoSetPercentageWidth(double fraction, int32_t relativeTo)
@@ -446,11 +430,9 @@ void FloatingItem::DoSetPercentageWidth(double fraction, int32_t relativeTo)
     m_widthType = 1;
     m_width = fraction;
     m_widthRelativeTo = relativeTo;
-    DocumentModifier* docx = nullptr;
-    Object* element = nullptr;
-    uint32_t offset = 0;
-    if (MirrorsPlacement(&docx, &element, &offset))
-        docx->SetFloatingItemAnchorPercentageWidth(element, offset, fraction, relativeTo, GetWidth());
+    MirrorPlacement([&](DocumentModifier& docx, Object* element, uint32_t offset) {
+        docx.SetFloatingItemAnchorPercentageWidth(element, offset, fraction, relativeTo, GetWidth());
+    });
 }
 
 void FloatingItem::DoSetPercentageHeight(double fraction, int32_t relativeTo)
@@ -458,11 +440,9 @@ void FloatingItem::DoSetPercentageHeight(double fraction, int32_t relativeTo)
     m_heightType = 1;
     m_height = fraction;
     m_heightRelativeTo = relativeTo;
-    DocumentModifier* docx = nullptr;
-    Object* element = nullptr;
-    uint32_t offset = 0;
-    if (MirrorsPlacement(&docx, &element, &offset))
-        docx->SetFloatingItemAnchorPercentageHeight(element, offset, fraction, relativeTo, GetHeight());
+    MirrorPlacement([&](DocumentModifier& docx, Object* element, uint32_t offset) {
+        docx.SetFloatingItemAnchorPercentageHeight(element, offset, fraction, relativeTo, GetHeight());
+    });
 }
 
 // ---- Z-order ----

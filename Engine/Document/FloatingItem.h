@@ -273,6 +273,16 @@ private:
     bool FindDOCXAddress(DocumentModifier** docx, Object** element, uint32_t* offset) const;
     // Whether single-value placement is mirrored into DOCX.
     bool MirrorsPlacement(DocumentModifier** docx, Object** element, uint32_t* offset) const;
+    // Calls call with the DOCX modifier, paragraph element and offset when
+    // the placement is mirrored there.
+    template <typename Call> void MirrorPlacement(Call&& call) const
+    {
+        DocumentModifier* docx = nullptr;
+        Object* element = nullptr;
+        uint32_t offset = 0;
+        if (MirrorsPlacement(&docx, &element, &offset))
+            call(*docx, element, offset);
+    }
     void LowLevelSetExtent(double left, double top, double width, double height);
     template <typename Action, typename... Args> void Register(Args&&... args);
 
