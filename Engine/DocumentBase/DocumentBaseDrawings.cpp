@@ -130,6 +130,36 @@ bool DrawingsAccepted(DocumentBase& document)
     return document.GetDocumentContent() && !document.m_pDOCDocument;
 }
 
+// A picture's stored size in inches, held to 16-bit twips.
+void PictureSizeInches(const ImageAttributes1& picture, double* width, double* height)
+{
+    *width = std::min<int32_t>(picture.GetWidth(), 32767) / 1440.0;
+    *height = std::min<int32_t>(picture.GetHeight(), 32767) / 1440.0;
+}
+
+// An image object holding its own copy of the picture, hosted by host.
+RefPtr<KelmoImage> NewPictureGraphic(const ImageAttributes1& picture, Object* host)
+{
+    RefPtr<KelmoObjectBase> made
+        = KelmoObjectBase::CreateObjectFromType_(10, KelmoShapeTypeNames::PrstFromShapeType(8), host);
+    RefPtr<KelmoImage> image = DynamicCast<KelmoImage>(made.get());
+    if (!image)
+        return nullptr;
+    Ref<ImageAttributes1> own = ImageAttributes1::Create();
+    picture.Copy(*own);
+    image->SetImage(own.get());
+    return image;
+}
+
+// A floating item placed absolutely at (x, y) with its size, in inches.
+void PlaceFloatingItem(FloatingItem& item, double x, double y, double width, double height)
+{
+    item.SetAbsoluteOrPercentageLeft_(x);
+    item.SetAbsoluteOrPercentageTop_(y);
+    item.SetAbsoluteOrPercentageWidth_(width);
+    item.SetAbsoluteOrPercentageHeight_(height);
+}
+
 } // namespace
 
 InlineItem* DocumentBase::InsertImage(DocumentPosition& position, const ImageAttributes1& picture)
@@ -137,8 +167,8 @@ InlineItem* DocumentBase::InsertImage(DocumentPosition& position, const ImageAtt
     InternalCallsScope<DocumentBase> scope(*this);
     if (!DrawingsAccepted(*this) || picture.m_type == ImageAttributes1::kImageNone)
         return nullptr;
-    double width = std::min<int32_t>(picture.GetWidth(), 32767) / 1440.0;
-    double height = std::min<int32_t>(picture.GetHeight(), 32767) / 1440.0;
+    double width = 0, height = 0;
+    PictureSizeInches(picture, &width, &height);
     if (!DrawingSizeFits(width, height))
         return nullptr;
     DocumentContent& content = *GetDocumentContent();
@@ -148,17 +178,12 @@ InlineItem* DocumentBase::InsertImage(DocumentPosition& position, const ImageAtt
     if (!DrawingPlaceAt(content, position, &home, &index))
         return nullptr;
     Ref<InlineItem> item = InlineItem::Create();
-    RefPtr<KelmoObjectBase> made
-        = KelmoObjectBase::CreateObjectFromType_(10, KelmoShapeTypeNames::PrstFromShapeType(8), item.get());
-    auto* image = DynamicCast<KelmoImage>(made.get());
+    RefPtr<KelmoImage> image = NewPictureGraphic(picture, item.get());
     if (!image)
         return nullptr;
-    Ref<ImageAttributes1> own = ImageAttributes1::Create();
-    picture.Copy(*own);
-    image->SetImage(own.get());
     image->SetPosition_(0, 0);
     image->SetEnd_(width, height);
-    item->SetGraphic_(image);
+    item->SetGraphic_(image.get());
     item->SetWidth_(width);
     item->SetHeight_(height);
     if (!EnterDrawingNode(*this, content, *item, *home, index))
@@ -201,8 +226,8 @@ ObjectAnchor* DocumentBase::AddFloatingImage(
     InternalCallsScope<DocumentBase> scope(*this);
     if (!DrawingsAccepted(*this) || picture.m_type == ImageAttributes1::kImageNone || !DrawingOffsetFits(x, y))
         return nullptr;
-    double width = std::min<int32_t>(picture.GetWidth(), 32767) / 1440.0;
-    double height = std::min<int32_t>(picture.GetHeight(), 32767) / 1440.0;
+    double width = 0, height = 0;
+    PictureSizeInches(picture, &width, &height);
     if (!DrawingSizeFits(width, height))
         return nullptr;
     DocumentContent& content = *GetDocumentContent();
@@ -213,20 +238,12 @@ ObjectAnchor* DocumentBase::AddFloatingImage(
         return nullptr;
     Ref<ObjectAnchor> anchor = ObjectAnchor::Create();
     Ref<FloatingItem> item = FloatingItem::Create(anchor.get());
-    RefPtr<KelmoObjectBase> made
-        = KelmoObjectBase::CreateObjectFromType_(10, KelmoShapeTypeNames::PrstFromShapeType(8), item.get());
-    auto* image = DynamicCast<KelmoImage>(made.get());
+    RefPtr<KelmoImage> image = NewPictureGraphic(picture, item.get());
     if (!image)
         return nullptr;
-    Ref<ImageAttributes1> own = ImageAttributes1::Create();
-    picture.Copy(*own);
-    image->SetImage(own.get());
     image->SetExtent_(x, y, x + width, y + height);
-    item->SetGraphic_(image);
-    item->SetAbsoluteOrPercentageLeft_(x);
-    item->SetAbsoluteOrPercentageTop_(y);
-    item->SetAbsoluteOrPercentageWidth_(width);
-    item->SetAbsoluteOrPercentageHeight_(height);
+    item->SetGraphic_(image.get());
+    PlaceFloatingItem(*item, x, y, width, height);
     anchor->SetFloatingItem_(item.get());
     if (!EnterDrawingNode(*this, content, *anchor, *home, index))
         return nullptr;
@@ -257,10 +274,7 @@ ObjectAnchor* DocumentBase::AddFloatingShape(
         return nullptr;
     made->SetExtent_(0, 0, width, height);
     item->SetGraphic_(made.get());
-    item->SetAbsoluteOrPercentageLeft_(x);
-    item->SetAbsoluteOrPercentageTop_(y);
-    item->SetAbsoluteOrPercentageWidth_(width);
-    item->SetAbsoluteOrPercentageHeight_(height);
+    PlaceFloatingItem(*item, x, y, width, height);
     anchor->SetFloatingItem_(item.get());
     if (!EnterDrawingNode(*this, content, *anchor, *home, index))
         return nullptr;
