@@ -7,6 +7,7 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/DocumentPosition.h"
 #include "Engine/Document/InlineItem.h"
+#include "Engine/Document/ItemDrawingForm.h"
 #include "Engine/Document/MarginInfo.h"
 #include "Engine/Document/PaperInfo.h"
 #include "Engine/Document/Paragraph1.h"
@@ -682,17 +683,7 @@ bool FloatingItem::Write(BaseBinaryOutputStream& stream) const
         ok = ok && MobileHelperBinary::WriteUShort(s, static_cast<uint16_t>(value));
     if (!ok)
         return false;
-    KelmoObjectBase* graphic = GetGraphic();
-    if (!graphic)
-        return MobileHelperBinary::WriteUShort(s, 0) && MobileHelperBinary::WriteUInt(s, 0);
-    Ref<MemoryOutputStream> drawing = MemoryOutputStream::Create(graphic->GetLength());
-    if (!graphic->Write(drawing.get(), nullptr))
-        return false;
-    uint32_t length = 0;
-    const uint8_t* bytes = drawing->GetBytes(&length);
-    return MobileHelperBinary::WriteUShort(s, static_cast<uint16_t>(KelmoObjectBase::GetShapeTypeFromObject_(graphic)))
-        && MobileHelperBinary::WriteUInt(s, length)
-        && (length == 0 || MobileHelperBinary::WriteData(s, bytes, 0, length));
+    return WriteItemDrawingForm(stream, GetGraphic());
 }
 
 bool FloatingItem::Read(BaseBinaryInputStream& stream, DocSerializeHelper* context)
@@ -728,22 +719,7 @@ bool FloatingItem::Read(BaseBinaryInputStream& stream, DocSerializeHelper* conte
     m_heightType = fields[5];
     m_widthRelativeTo = fields[6];
     m_heightRelativeTo = fields[7];
-    if (length == 0)
-        return true;
-    std::vector<uint8_t> bytes(length);
-    if (!MobileHelperBinary::ReadData(s, bytes.data(), 0, length, false))
-        return false;
-    RefPtr<KelmoObjectBase> drawing
-        = KelmoObjectBase::CreateObjectFromType_(type, KelmoShapeTypeNames::PrstFromShapeType(type), this);
-    if (!drawing)
-        return true;
-    SetGraphic_(drawing.get());
-    Ref<MemoryInputStream> view = MemoryInputStream::Create(bytes.data(), length);
-    if (!drawing->Read(view.get(), context)) {
-        SetGraphic_(nullptr);
-        return false;
-    }
-    return true;
+    return ReadItemDrawingForm(stream, *this, type, length, context);
 }
 
 // ---- The anchor ----

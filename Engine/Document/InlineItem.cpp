@@ -5,6 +5,7 @@
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Document/DocSerializeHelper.h"
 #include "Engine/Document/FloatingItem.h"
+#include "Engine/Document/ItemDrawingForm.h"
 #include "Engine/Document/ObjectAnchor.h"
 #include "Engine/DocumentBase/DocumentDOCBacking.h"
 #include "Engine/DocumentBase/DocumentModifier.h"
@@ -245,18 +246,7 @@ bool InlineItem::Write(BaseBinaryOutputStream& stream, DocSerializeHelper& conte
 {
     if (!ParagraphObject::Write(stream, context))
         return false;
-    KelmoObjectBase* graphic = GetGraphic();
-    if (!graphic)
-        return MobileHelperBinary::WriteUShort(&stream, 0) && MobileHelperBinary::WriteUInt(&stream, 0);
-    Ref<MemoryOutputStream> drawing = MemoryOutputStream::Create(graphic->GetLength());
-    if (!graphic->Write(drawing.get(), nullptr))
-        return false;
-    uint32_t length = 0;
-    const uint8_t* bytes = drawing->GetBytes(&length);
-    return MobileHelperBinary::WriteUShort(
-               &stream, static_cast<uint16_t>(KelmoObjectBase::GetShapeTypeFromObject_(graphic)))
-        && MobileHelperBinary::WriteUInt(&stream, length)
-        && (length == 0 || MobileHelperBinary::WriteData(&stream, bytes, 0, length));
+    return WriteItemDrawingForm(stream, GetGraphic());
 }
 
 bool InlineItem::Read(BaseBinaryInputStream& stream, DocSerializeHelper& context)
@@ -270,21 +260,11 @@ bool InlineItem::Read(BaseBinaryInputStream& stream, DocSerializeHelper& context
         return false;
     if (length > stream.GetBytesRemaining())
         return false;
-    if (length == 0)
-        return true;
-    std::vector<uint8_t> bytes(length);
-    if (!MobileHelperBinary::ReadData(&stream, bytes.data(), 0, length, false))
+    RefPtr<KelmoObjectBase> drawing;
+    if (!ReadItemDrawingForm(stream, *this, type, length, nullptr, &drawing))
         return false;
-    RefPtr<KelmoObjectBase> drawing
-        = KelmoObjectBase::CreateObjectFromType_(type, KelmoShapeTypeNames::PrstFromShapeType(type), this);
     if (!drawing)
         return true;
-    SetGraphic_(drawing.get());
-    Ref<MemoryInputStream> view = MemoryInputStream::Create(bytes.data(), length);
-    if (!drawing->Read(view.get(), nullptr)) {
-        SetGraphic_(nullptr);
-        return false;
-    }
     // The form has no size: the drawing's extent gives it.
     double left, top, right, bottom;
     drawing->GetExtent(&left, &top, &right, &bottom);
