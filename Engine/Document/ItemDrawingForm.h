@@ -6,6 +6,7 @@
 
 #include "Engine/Base/Helpers/MobileHelperBinary.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Document/DocSerializeHelper.h"
 #include "Engine/OfficeDocument/KelmoObjectBase.h"
 #include "Engine/OfficeDocument/KelmoShapeTypeNames.h"
 
@@ -15,7 +16,6 @@
 namespace kelmo {
 
 class BaseBinaryOutputStream;
-class DocSerializeHelper;
 
 bool WriteItemDrawingForm(BaseBinaryOutputStream& stream, KelmoObjectBase* graphic);
 
