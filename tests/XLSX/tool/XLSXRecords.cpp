@@ -334,9 +334,8 @@ std::string X14DataBar(XLSXDataBar* bar)
         + ",\"negativeBarColorSameAsPositive\":" + X14Flag(bar->GetNegativeBarColorSameAsPositive())
         + ",\"negativeBarBorderColorSameAsPositive\":" + X14Flag(bar->GetNegativeBarBorderColorSameAsPositive())
         + ",\"borderColor\":" + RulesColour(bar->GetBorderColor())
-        + ",\"negativeFillColor\":" + RulesColour(bar->GetNegativeFillColor())
-        + ",\"negativeBorderColor\":" + RulesColour(bar->GetNegativeBorderColor())
-        + ",\"axisColor\":" + RulesColour(bar->GetAxisColor()) + "}";
+        + ",\"negativeFillColor\":" + RulesColour(bar->GetNegativeFillColor()) + ",\"negativeBorderColor\":"
+        + RulesColour(bar->GetNegativeBorderColor()) + ",\"axisColor\":" + RulesColour(bar->GetAxisColor()) + "}";
 }
 
 std::string X14IconSet(XLSXIconSet* icons)
@@ -378,9 +377,8 @@ int PrintExtensionRules(const std::string& path)
                             + ",\"pivot\":" + X14Flag(format->GetPivot())
                             + ",\"id\":" + (rule->GetId() ? Json(rule->GetId()) : std::string("null"))
                             + ",\"type\":" + std::to_string(rule->GetRuleType())
-                            + ",\"priority\":" + std::to_string(rule->GetPriority())
-                            + ",\"operator\":" + std::to_string(rule->GetOperator())
-                            + ",\"stopIfTrue\":" + X14Flag(rule->GetStopIfTrue());
+                            + ",\"priority\":" + std::to_string(rule->GetPriority()) + ",\"operator\":"
+                            + std::to_string(rule->GetOperator()) + ",\"stopIfTrue\":" + X14Flag(rule->GetStopIfTrue());
                         if (XLSXDataBar* bar = rule->GetDataBar())
                             out += X14DataBar(bar);
                         if (XLSXIconSet* icons = rule->GetIconSet())
