@@ -6,15 +6,18 @@ peak RSS (/usr/bin/time -v).
 - read: kelmo convert big.xlsx out.csv against soffice --headless
   --convert-to csv, ssconvert big.xlsx out.csv (each when installed) and
   openpyxl read_only=True writing the same CSV;
-- save: kelmo edit big.xlsx -o out.xlsx -e 'set Sheet1!A1 1' against openpyxl
+- save: kelmo edit big.xlsx -o out.xlsx -e 'set Data!A1 1' against openpyxl
   load and save, soffice and ssconvert writing XLSX.
 
-Usage: xlsx_workbook_peer.py KELMO [ROWS]"""
+The generated workbook's one sheet is "Data".
+
+Usage: xlsx_workbook_peer.py KELMO [ROWS] [read|save|both]"""
 
 import os, re, shutil, statistics, subprocess, sys, tempfile
 
 kelmo = sys.argv[1]
 rows = sys.argv[2] if len(sys.argv) > 2 else "50000"
+which = sys.argv[3] if len(sys.argv) > 3 else "both"
 here = os.path.dirname(os.path.abspath(__file__))
 work = tempfile.mkdtemp(prefix="xlsxbook-bench-")
 big = os.path.join(work, "big.xlsx")
@@ -33,7 +36,7 @@ with open(sys.argv[2], "w", newline="") as f:
 OPENPYXL_SAVE = """
 import sys, openpyxl
 wb = openpyxl.load_workbook(sys.argv[1])
-wb.active["A1"] = 1
+wb["Data"]["A1"] = 1
 wb.save(sys.argv[2])
 """
 
@@ -70,7 +73,7 @@ def compare(title, programs):
 out_csv, out_xlsx = os.path.join(work, "out.csv"), os.path.join(work, "out.xlsx")
 read = {"kelmo": lambda f: [kelmo, "convert", f, out_csv],
         "openpyxl": lambda f: [sys.executable, "-c", OPENPYXL_CSV, f, out_csv]}
-save = {"kelmo": lambda f: [kelmo, "edit", f, "-o", out_xlsx, "-e", "set Sheet1!A1 1"],
+save = {"kelmo": lambda f: [kelmo, "edit", f, "-o", out_xlsx, "-e", "set Data!A1 1"],
         "openpyxl": lambda f: [sys.executable, "-c", OPENPYXL_SAVE, f, out_xlsx]}
 if shutil.which("soffice"):
     read["soffice"] = lambda f: ["soffice", "--headless", "--convert-to", "csv", "--outdir", work, f]
@@ -78,6 +81,8 @@ if shutil.which("soffice"):
 if shutil.which("ssconvert"):
     read["ssconvert"] = lambda f: ["ssconvert", f, out_csv]
     save["ssconvert"] = lambda f: ["ssconvert", f, os.path.join(work, "ss.xlsx")]
-compare("read (convert to CSV)", read)
-compare("save (one cell set)", save)
+if which in ("read", "both"):
+    compare("read (convert to CSV)", read)
+if which in ("save", "both"):
+    compare("save (one cell set)", save)
 shutil.rmtree(work)

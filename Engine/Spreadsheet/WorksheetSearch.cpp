@@ -3,6 +3,9 @@
 
 #include "Engine/Spreadsheet/Worksheet.h"
 
+#include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/WorksheetRow.h"
+
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 
@@ -116,32 +119,51 @@ bool Worksheet::Search(const String* text, int32_t startCol, int32_t startRow, b
             col = cols - 1, testFirst = true;
         }
     }
-    bool first = true;
-    for (;;) {
-        if (!first || testFirst) {
-            if (MatchCell(int32_t(col), int32_t(row), text, matchCase, matchKind, lookIn, foundInValue)) {
-                if (outCol)
-                    *outCol = int32_t(col);
-                if (outRow)
-                    *outRow = int32_t(row);
-                return true;
-            }
+    auto found = [&](int64_t c, int64_t r) {
+        if (!MatchCell(int32_t(c), int32_t(r), text, matchCase, matchKind, lookIn, foundInValue))
+            return false;
+        if (outCol)
+            *outCol = int32_t(c);
+        if (outRow)
+            *outRow = int32_t(r);
+        return true;
+    };
+    if (!text || text->Length() == 0) {
+        // An empty text matches the first place tested, held or not.
+        if (testFirst)
+            return found(col, row);
+        if (!backwards ? ++col >= cols : --col < 0) {
+            row += backwards ? -1 : 1;
+            col = backwards ? cols - 1 : 0;
         }
-        first = false;
+        return row >= 0 && row < rows && found(col, row);
+    }
+    // Only a held cell shows a non-empty text, so the walk goes through the
+    // cells each row holds rather than every place of the used area: a
+    // sheet with A1 and XFD1048576 is two cells, not 17 billion places.
+    for (int64_t r = row; backwards ? r >= 0 : r < rows; r += backwards ? -1 : 1) {
+        WorksheetRow* line = GetRow_(int32_t(r));
+        if (!line)
+            continue;
+        const auto& cells = line->GetOccupiedCells();
+        const auto byColumn = [](const std::pair<uint32_t, RefPtr<Cell>>& slot, int64_t c) { return slot.first < c; };
         if (!backwards) {
-            if (++col >= cols) {
-                col = 0;
-                if (++row >= rows)
-                    return false;
+            const int64_t from = r != row ? 0 : testFirst ? col : col + 1;
+            for (auto it = std::lower_bound(cells.begin(), cells.end(), from, byColumn);
+                 it != cells.end() && it->first < cols; ++it) {
+                if (it->second && found(it->first, r))
+                    return true;
             }
         } else {
-            if (--col < 0) {
-                col = cols - 1;
-                if (--row < 0)
-                    return false;
+            const int64_t to = r != row ? cols - 1 : testFirst ? col : col - 1;
+            for (auto it = std::make_reverse_iterator(std::lower_bound(cells.begin(), cells.end(), to + 1, byColumn));
+                 it != cells.rend(); ++it) {
+                if (it->second && it->first < cols && found(it->first, r))
+                    return true;
             }
         }
     }
+    return false;
 }
 
 } // namespace kelmo

@@ -154,6 +154,38 @@ TEST(WorksheetSearch, TheWalkVisitsCellsInRowOrderFromTheStart)
     }
 }
 
+TEST(WorksheetSearch, AFarCellIsReachedWithoutWalkingEveryPlace)
+{
+    // A1, D6 and XFD1048576 make a used area of 17 billion places; the walk
+    // tests the three cells alone, in order both ways.
+    std::vector<std::pair<int32_t, int32_t>> visits;
+    Ref<Workbook> workbook = Workbook::Create();
+    Worksheet* sheet = workbook->CreateEmptyWorksheet(S(u"S").get());
+    const std::pair<int32_t, int32_t> held[] = { { 0, 0 }, { 5, 3 }, { 1048575, 16383 } }; // (row, col)
+    for (auto [r, c] : held)
+        sheet->GetOrCreateCell(c, r)->SetContent(adoptRef(new VisitedContent(c, r, &visits)).get(), false);
+    EXPECT_FALSE(sheet->Search(S(u"absent").get(), 0, 0, true, false, true, 3, 0, nullptr, nullptr, nullptr));
+    EXPECT_EQ(visits, (std::vector<std::pair<int32_t, int32_t>> { { 0, 0 }, { 5, 3 }, { 1048575, 16383 } }));
+    visits.clear();
+    sheet->ClearCache();
+    EXPECT_FALSE(sheet->Search(S(u"absent").get(), 16383, 1048575, true, true, true, 3, 0, nullptr, nullptr, nullptr));
+    EXPECT_EQ(visits, (std::vector<std::pair<int32_t, int32_t>> { { 1048575, 16383 }, { 5, 3 }, { 0, 0 } }));
+    visits.clear();
+    sheet->ClearCache();
+    EXPECT_FALSE(sheet->Search(S(u"absent").get(), 3, 5, false, true, true, 3, 0, nullptr, nullptr, nullptr));
+    EXPECT_EQ(visits, (std::vector<std::pair<int32_t, int32_t>> { { 0, 0 } })) << "the start skipped going back";
+    int32_t col = -1, row = -1;
+    ASSERT_TRUE(sheet->Search(S(u"cell").get(), 3, 5, false, false, true, 3, 0, &col, &row, nullptr));
+    EXPECT_EQ(std::make_pair(col, row), std::make_pair(16383, 1048575));
+    ASSERT_TRUE(sheet->Search(S(u"").get(), 3, 5, false, false, true, 3, 0, &col, &row, nullptr));
+    EXPECT_EQ(std::make_pair(col, row), std::make_pair(4, 5)) << "an empty text matches the next place, held or not";
+    ASSERT_TRUE(sheet->Search(S(u"").get(), 16383, 5, false, false, true, 3, 0, &col, &row, nullptr));
+    EXPECT_EQ(std::make_pair(col, row), std::make_pair(0, 6));
+    ASSERT_TRUE(sheet->Search(S(u"").get(), 0, 6, false, true, true, 3, 0, &col, &row, nullptr));
+    EXPECT_EQ(std::make_pair(col, row), std::make_pair(16383, 5));
+    EXPECT_FALSE(sheet->Search(S(u"").get(), 16383, 1048575, false, false, true, 3, 0, &col, &row, nullptr));
+}
+
 TEST(WorksheetSearch, FindsTheNextMatchOnlyAfterTheStart)
 {
     Ref<Workbook> workbook = Workbook::Create();

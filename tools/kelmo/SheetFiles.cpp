@@ -408,11 +408,14 @@ std::string DumpCells(Workbook& workbook)
     for (uint32_t i = 0; i < workbook.GetWorksheetCount(); ++i) {
         Worksheet& sheet = *workbook.FindWorksheetByIndex(i);
         out += "# sheet " + EscapedForText(UTF8Of(*sheet.GetName_())) + "\n";
-        const int32_t rows = sheet.GetRowCount();
-        const int32_t cols = sheet.GetColCount();
-        for (int32_t row = 0; row < rows; ++row) {
-            for (int32_t col = 0; col < cols; ++col) {
-                Cell* cell = sheet.GetCell(col, row);
+        // The cells the store holds, not every place of the used area.
+        for (int32_t row = 0; row < sheet.GetRowExtent(); ++row) {
+            WorksheetRow* rowObject = sheet.GetRow_(row);
+            if (!rowObject)
+                continue;
+            for (const auto& slot : rowObject->GetOccupiedCells()) {
+                Cell* cell = slot.second.get();
+                const int32_t col = int32_t(slot.first);
                 if (!cell)
                     continue;
                 out += UTF8Of(*SpreadsheetBaseHelper::GetReferenceString(row, col));

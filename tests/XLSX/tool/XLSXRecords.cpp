@@ -9,6 +9,7 @@
 //        kelmo_xlsx_records --palette
 //        kelmo_xlsx_records --tables FILE
 //        kelmo_xlsx_records --rules FILE
+//        kelmo_xlsx_records --x14 FILE
 // The second form writes into IN's package what the reader check reads back
 // with openpyxl: on the first sheet, A1 the number 1.25, A2 the text
 // " x & y", A3 TRUE, A4 #N/A, A5 the formula SUM(A1:A1); a sheet "Added"
@@ -20,6 +21,9 @@
 // --tables FILE prints each worksheet table as read (one JSON line each).
 // --rules FILE prints each conditional-format rule of each worksheet as
 // read, in document order (one JSON line each; codes as the classes give).
+// --x14 FILE prints each extension rule ("x14:cfRule") the same way with
+// the extension's own fields, then one line per base rule that links to an
+// extension rule, naming the rule the link resolves to.
 
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/XML/XMLHelper.h"
@@ -315,12 +319,102 @@ int PrintRules(const std::string& path)
     return 0;
 }
 
+std::string X14Flag(bool value)
+{
+    return value ? "true" : "false";
+}
+
+std::string X14DataBar(XLSXDataBar* bar)
+{
+    return ",\"dataBar\":{\"cfvo\":" + RulesValueObjects(bar->GetCFVOs()) + ",\"minLength\":"
+        + std::to_string(bar->GetMinLength()) + ",\"maxLength\":" + std::to_string(bar->GetMaxLength())
+        + ",\"showValue\":" + X14Flag(bar->GetShowValue()) + ",\"border\":" + X14Flag(bar->GetShowBorder())
+        + ",\"gradient\":" + X14Flag(bar->GetGradient()) + ",\"direction\":" + std::to_string(bar->GetDirection())
+        + ",\"axisPosition\":" + std::to_string(bar->GetAxisPos())
+        + ",\"negativeBarColorSameAsPositive\":" + X14Flag(bar->GetNegativeBarColorSameAsPositive())
+        + ",\"negativeBarBorderColorSameAsPositive\":" + X14Flag(bar->GetNegativeBarBorderColorSameAsPositive())
+        + ",\"borderColor\":" + RulesColour(bar->GetBorderColor())
+        + ",\"negativeFillColor\":" + RulesColour(bar->GetNegativeFillColor()) + ",\"negativeBorderColor\":"
+        + RulesColour(bar->GetNegativeBorderColor()) + ",\"axisColor\":" + RulesColour(bar->GetAxisColor()) + "}";
+}
+
+std::string X14IconSet(XLSXIconSet* icons)
+{
+    std::string out = ",\"iconSet\":{\"cfvo\":" + RulesValueObjects(icons->GetCFVOs())
+        + ",\"set\":" + std::to_string(icons->GetIconSet()) + ",\"reverse\":" + X14Flag(icons->GetReverse())
+        + ",\"showValue\":" + X14Flag(icons->GetShowValue()) + ",\"percent\":" + X14Flag(icons->GetPercent())
+        + ",\"custom\":" + X14Flag(icons->GetCustom()) + ",\"icons\":[";
+    if (const std::vector<XLSXCFIconExt>* custom = icons->GetCFIconExts()) {
+        for (size_t i = 0; i < custom->size(); ++i)
+            out += std::string(i ? "," : "") + "[" + std::to_string((*custom)[i].m_iIconSet) + ","
+                + ((*custom)[i].m_uiIndex == UINT32_MAX ? std::string("null") : std::to_string((*custom)[i].m_uiIndex))
+                + "]";
+    }
+    return out + "]}";
+}
+
+int PrintExtensionRules(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Ref<Data> data = Data::Create(std::move(bytes));
+    RefPtr<XLSXDocument> package = XLSXReaderWriter::PackageFromXLSXData(data.get(), nullptr, nullptr);
+    if (!package || !package->GetXLSXWorkbook())
+        return 1;
+    XLSXWorkbook& workbook = *package->GetXLSXWorkbook();
+    for (uint32_t i = 0; i < workbook.GetSheetCount(); ++i) {
+        XLSXSheet* sheet = workbook.GetSheet(i);
+        if (!sheet || !sheet->IsWorksheet())
+            continue;
+        const std::string sheetName = Json(sheet->GetName());
+        if (XLSXExtLst* list = sheet->GetExtLst()) {
+            for (const RefPtr<XLSXExt>& ext : list->GetExtLst()) {
+                if (!ext || ext->GetKind() != XLSXExt::kConditionalFormats)
+                    continue;
+                for (const Ref<XLSXCondFormatExt>& format : ext->GetCondFormats()) {
+                    for (const Ref<XLSXCFRuleExt>& rule : format->GetCFRuleExts()) {
+                        std::string out = "{\"sheet\":" + sheetName + ",\"sqref\":" + Json(format->GetSqRef())
+                            + ",\"pivot\":" + X14Flag(format->GetPivot())
+                            + ",\"id\":" + (rule->GetId() ? Json(rule->GetId()) : std::string("null"))
+                            + ",\"type\":" + std::to_string(rule->GetRuleType())
+                            + ",\"priority\":" + std::to_string(rule->GetPriority()) + ",\"operator\":"
+                            + std::to_string(rule->GetOperator()) + ",\"stopIfTrue\":" + X14Flag(rule->GetStopIfTrue());
+                        if (XLSXDataBar* bar = rule->GetDataBar())
+                            out += X14DataBar(bar);
+                        if (XLSXIconSet* icons = rule->GetIconSet())
+                            out += X14IconSet(icons);
+                        std::printf("%s}\n", out.c_str());
+                    }
+                }
+            }
+        }
+        for (const Ref<XLSXCondFormat>& format : sheet->GetCondFormats()) {
+            for (const Ref<XLSXCFRule>& rule : format->GetCFRules()) {
+                XLSXExtLst* links = rule->GetExtLst();
+                if (!links)
+                    continue;
+                for (const RefPtr<XLSXExt>& ext : links->GetExtLst()) {
+                    if (!ext || ext->GetKind() != XLSXExt::kRuleLink || !ext->GetId())
+                        continue;
+                    XLSXCFRuleExt* target = sheet->GetMatchingCFRuleExtFromCFRule(rule.get());
+                    std::printf("{\"sheet\":%s,\"link\":%s,\"priority\":%d,\"resolves\":%s}\n", sheetName.c_str(),
+                        Json(ext->GetId()).c_str(), rule->GetPriority(),
+                        target && target->GetId() ? Json(target->GetId()).c_str() : "null");
+                }
+            }
+        }
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--tables")
         return PrintTables(argv[2]);
     if (argc == 3 && std::string(argv[1]) == "--rules")
         return PrintRules(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--x14")
+        return PrintExtensionRules(argv[2]);
     if (argc == 4 && std::string(argv[1]) == "--write")
         return WriteDemo(argv[2], argv[3]);
     if (argc == 2 && std::string(argv[1]) == "--palette") {
