@@ -79,6 +79,7 @@ ListLevelGroupBase* EmbeddedDocument::ListGroupOfStyle(int32_t listStyle)
                 = source ? DynamicCast<NonDocumentParagraphStyle>(source->Clone().get()) : nullptr;
             if (!style)
                 style = NonDocumentParagraphStyle::Create(this);
+            style->SetListStyle_(listStyle);
             if (ListLevelStyleBase* levelStyle = style->GetListLevelStyleForWriting())
                 EmbeddedListLevelAs(*levelStyle, listStyle);
             CharacterStyle* characters = made->GetCharacterStyleAt(level);

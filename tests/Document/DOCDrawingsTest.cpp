@@ -380,6 +380,50 @@ TEST(DOCPictures, DataStreamWalkRaisesWriteErrorForAPictureItCannotWrite)
     }
 }
 
+TEST(DOCPictures, CHPXWalkGivesEachFloatingPictureItsAnchorRecordAndStoreEntry)
+{
+    DOCDrawingPage page;
+    page.document->m_pDOCDocument = nullptr;
+    auto addAnchor = [&](uint32_t paragraph, uint32_t index, Ref<KelmoObjectBase> graphic) {
+        Ref<ObjectAnchor> anchor = ObjectAnchor::Create();
+        Ref<FloatingItem> item = FloatingItem::Create(anchor.get());
+        item->SetGraphic_(graphic.get());
+        anchor->SetFloatingItem_(item.get());
+        page.paragraphs[paragraph]->AddObject_(anchor.get(), index);
+        return anchor;
+    };
+    Ref<KelmoImage> picture = KelmoImage::Create(nullptr, KSTR("rect"));
+    picture->SetImage(DOCDrawingPicture(ImageAttributes1::kImagePNG).get());
+    picture->SetExtent_(0.25, 0.5, 1.75, 1.5);
+    Ref<DorvelRectangle> rectangle = DorvelRectangle::Create(nullptr, KSTR("rect"));
+    Ref<ObjectAnchor> shape = addAnchor(0, 1, rectangle);
+    Ref<ObjectAnchor> floating = addAnchor(1, 1, picture);
+    page.content->ClearCache();
+
+    Ref<DOCDocument> doc = DOCDocument::Create();
+    std::vector<CHPX> chpxs;
+    CHPXDocumentIterator1 walk(chpxs, 0, false, nullptr);
+    walk.SetDOCDocument(doc.get());
+    page.content->Iterate(walk);
+    // "abcd", the shape's anchor, the mark; "efgh", the picture's anchor.
+    DocumentDOCBacking::ShapeAnchorRecord* spa = doc->FindMainDocumentSpa(10);
+    ASSERT_NE(spa, nullptr);
+    EXPECT_EQ(spa->left, 360);
+    EXPECT_EQ(spa->top, 720);
+    EXPECT_EQ(spa->right, 360 + 2160);
+    EXPECT_EQ(spa->bottom, 720 + 1440);
+    EXPECT_EQ(doc->FindMainDocumentSpa(4), nullptr) << "a shape's anchor gets its character only";
+    ASSERT_EQ(doc->GetBlipStore().size(), 1u);
+    ASSERT_EQ(doc->GetItemEdits().size(), 1u);
+    EXPECT_EQ(picture->m_pGroupOrShapeContainer.get(), doc->GetItemEdits()[0].object.get());
+    EXPECT_EQ(rectangle->m_pGroupOrShapeContainer, nullptr);
+    // Both anchors' characters are special characters.
+    uint32_t special = 0;
+    for (const CHPX& chpx : chpxs)
+        special += chpx.modifiers.HasSprm(0x0855) ? 1 : 0;
+    EXPECT_EQ(special, 2u);
+}
+
 // ---- The corpus's DOC files ----
 
 TEST(DOCPictures, CorpusPictureRecordsReadAsOlefileReadsThem)
