@@ -1,5 +1,7 @@
 #include "Engine/DOC/DOCDocument.h"
 
+#include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/DOC/DOCPicture.h"
 #include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/DocumentShading.h"
 #include "Engine/Document/TabInfo.h"
@@ -84,21 +86,26 @@ void DOCDocument::SetParagraphTabStops(uint32_t cp, const TabInfo* tabs)
 
 void DOCDocument::InsertText(uint32_t cp, std::u16string_view text)
 {
-    if (!text.empty())
-        m_textEdits.push_back(
-            { TextEdit::kInsertText, cp, static_cast<uint32_t>(text.size()), std::u16string(text), nullptr, false });
+    if (text.empty())
+        return;
+    m_textEdits.push_back(
+        { TextEdit::kInsertText, cp, static_cast<uint32_t>(text.size()), std::u16string(text), nullptr, false });
+    ShiftShapeAnchors(cp, static_cast<int64_t>(text.size()));
 }
 
 void DOCDocument::InsertParagraphBreak(uint32_t cp, int32_t tableLevel)
 {
     m_textEdits.push_back(
         { TextEdit::kInsertParagraphBreak, cp, static_cast<uint32_t>(tableLevel), u"\r", nullptr, false });
+    ShiftShapeAnchors(cp, 1);
 }
 
 void DOCDocument::DeleteContent(uint32_t cp, uint32_t length)
 {
-    if (length)
-        m_textEdits.push_back({ TextEdit::kDeleteContent, cp, length, {}, nullptr, false });
+    if (!length)
+        return;
+    m_textEdits.push_back({ TextEdit::kDeleteContent, cp, length, {}, nullptr, false });
+    DropShapeAnchors(cp, length);
 }
 
 void DOCDocument::TrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length)
@@ -261,8 +268,134 @@ void DOCDocument::SetZOrder(OfficeArtSpContainer* container, uint32_t order)
 
 void DOCDocument::DeleteFloatingItem(uint32_t cp, uint32_t spid, Object* blipEntry)
 {
-    m_shapeAnchors.erase(cp);
+    // The record goes with its character.
+    DropShapeAnchors(cp, 1);
+    if (spid) {
+        std::erase_if(m_blipStore, [spid, blipEntry](const Ref<BlipEntry>& entry) {
+            return entry->m_spid == spid || entry.get() == blipEntry;
+        });
+    }
     m_itemEdits.push_back({ ItemEdit::kDeleteFloatingItem, cp, spid, 0, RefPtr<Object>(blipEntry) });
+}
+
+void DOCDocument::ShiftShapeAnchors(uint32_t cp, int64_t delta)
+{
+    if (!delta || m_shapeAnchors.empty())
+        return;
+    std::map<uint32_t, ShapeAnchorRecord> moved;
+    for (const auto& [at, record] : m_shapeAnchors) {
+        int64_t to = at >= cp ? static_cast<int64_t>(at) + delta : at;
+        if (to >= 0 && to <= UINT32_MAX)
+            moved[static_cast<uint32_t>(to)] = record;
+    }
+    m_shapeAnchors = std::move(moved);
+}
+
+void DOCDocument::DropShapeAnchors(uint32_t cp, uint32_t length)
+{
+    uint64_t end = static_cast<uint64_t>(cp) + length;
+    std::erase_if(m_shapeAnchors, [cp, end](const auto& entry) { return entry.first >= cp && entry.first < end; });
+    // Records after the range: cp + length and on move down.
+    std::map<uint32_t, ShapeAnchorRecord> moved;
+    for (const auto& [at, record] : m_shapeAnchors)
+        moved[at >= end ? static_cast<uint32_t>(at - length) : at] = record;
+    m_shapeAnchors = std::move(moved);
+}
+
+bool DOCDocument::InsertInlinePicture(uint32_t cp, const ImageAttributes1& picture)
+{
+    std::vector<uint8_t> record;
+    uint32_t spid = m_spidLast + 1;
+    // The record's own store holds the one blip: index 1.
+    if (!DocHelper1::PictureFromImage(picture, spid, 1, record)
+        || m_dataStream.size() + record.size() > kMaxDataStreamSize)
+        return false;
+    auto position = static_cast<uint32_t>(m_dataStream.size());
+    m_dataStream.insert(m_dataStream.end(), record.begin(), record.end());
+    m_spidLast = spid;
+    ShiftShapeAnchors(cp, 1);
+    m_itemEdits.push_back({ ItemEdit::kInsertInlinePicture, cp, spid, position, nullptr });
+    return true;
+}
+
+bool DOCDocument::InsertInlineShape(uint32_t cp, int shapeType, int16_t width, int16_t height)
+{
+    std::vector<uint8_t> record;
+    uint32_t spid = m_spidLast + 1;
+    uint16_t type = DocHelper1::MSOSPTFromShapeType(shapeType);
+    if (!type || !DocHelper1::PictureFromShape(type, width, height, spid, record)
+        || m_dataStream.size() + record.size() > kMaxDataStreamSize)
+        return false;
+    auto position = static_cast<uint32_t>(m_dataStream.size());
+    m_dataStream.insert(m_dataStream.end(), record.begin(), record.end());
+    m_spidLast = spid;
+    ShiftShapeAnchors(cp, 1);
+    m_itemEdits.push_back({ ItemEdit::kInsertInlineShape, cp, spid, position, nullptr });
+    return true;
+}
+
+OfficeArtSpContainer* DOCDocument::AddFloatingShape(uint32_t cp, int16_t left, int16_t top, int16_t width,
+    int16_t height, uint16_t shapeType, uint32_t blipIndex, ItemEdit::Kind kind)
+{
+    // The rectangle's far edges must stay within signed 16 bits too.
+    int32_t right = static_cast<int32_t>(left) + width;
+    int32_t bottom = static_cast<int32_t>(top) + height;
+    if (width <= 0 || height <= 0 || right > INT16_MAX || bottom > INT16_MAX)
+        return nullptr;
+    Ref<OfficeArtSpContainer> container = OfficeArtSpContainer::Create();
+    container->shapeProp = OfficeArtFSP::Create(shapeType);
+    container->shapeProp->spid = ++m_spidLast;
+    container->shapeProp->fHaveAnchor = true;
+    container->shapeProp->fHaveSpt = true;
+    if (blipIndex) {
+        OfficeArtFOPTE* pib = container->GetOrCreateShapePrimaryOptions()->GetOrCreateProperty(0x0104, blipIndex);
+        pib->opid.fBid = true;
+    }
+    ShiftShapeAnchors(cp, 1);
+    ShapeAnchorRecord record;
+    record.left = left;
+    record.top = top;
+    record.right = static_cast<int16_t>(right);
+    record.bottom = static_cast<int16_t>(bottom);
+    // Placed from the column and the paragraph, wrapped around.
+    record.bx = 2;
+    record.by = 2;
+    record.wr = DocHelper1::WrapTypeToWR(1);
+    m_shapeAnchors[cp] = record;
+    m_itemEdits.push_back({ kind, cp, container->shapeProp->spid, 0, RefPtr<Object>(container.get()) });
+    return container.get();
+}
+
+OfficeArtSpContainer* DOCDocument::InsertFloatingImageSpa(uint32_t cp, int16_t left, int16_t top, int16_t width,
+    int16_t height, int32_t imageType, const uint8_t* bytes, uint32_t count, Object*, RefPtr<Object>* blipEntry)
+{
+    std::vector<uint8_t> entry;
+    if (!bytes || !DocHelper1::BlipStoreEntry(imageType, std::span<const uint8_t>(bytes, count), entry))
+        return nullptr;
+    auto index = static_cast<uint32_t>(m_blipStore.size() + 1);
+    OfficeArtSpContainer* container = AddFloatingShape(
+        cp, left, top, width, height, DocHelper1::kPictureFrameShapeType, index, ItemEdit::kInsertFloatingImage);
+    if (!container)
+        return nullptr;
+    Ref<BlipEntry> stored = BlipEntry::Create(std::move(entry), container->shapeProp->spid);
+    m_blipStore.push_back(stored);
+    if (blipEntry)
+        *blipEntry = stored.get();
+    return container;
+}
+
+OfficeArtSpContainer* DOCDocument::InsertFloatingShapeSpa(
+    uint32_t cp, int16_t left, int16_t top, int16_t width, int16_t height, int shapeType)
+{
+    uint16_t type = DocHelper1::MSOSPTFromShapeType(shapeType);
+    if (!type)
+        return nullptr;
+    return AddFloatingShape(cp, left, top, width, height, type, 0, ItemEdit::kInsertFloatingShape);
+}
+
+bool DOCDocument::HoldsDrawing(int32_t imageType, int shapeType) const
+{
+    return imageType ? DocHelper1::HoldsImageType(imageType) : DocHelper1::MSOSPTFromShapeType(shapeType) != 0;
 }
 
 void DOCDocument::SetImageWidth(uint32_t cp, int16_t twips)

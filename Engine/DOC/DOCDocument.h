@@ -175,12 +175,26 @@ public:
     ShapeAnchorRecord* FindMainDocumentSpa(uint32_t cp) override;
     // Item edits as handed over, in the order made, for the writer.
     struct ItemEdit {
-        enum Kind { kMoveContent, kZOrder, kDeleteFloatingItem, kImageWidth, kImageHeight } kind;
+        enum Kind {
+            kMoveContent,
+            kZOrder,
+            kDeleteFloatingItem,
+            kImageWidth,
+            kImageHeight,
+            // A new drawing with its character at cp.
+            kInsertInlinePicture,
+            kInsertInlineShape,
+            kInsertFloatingImage,
+            kInsertFloatingShape,
+        } kind;
         uint32_t cp;
-        // kMoveContent: the target cp; kDeleteFloatingItem: the spid.
+        // kMoveContent: the target cp; kDeleteFloatingItem and the
+        // insertions: the spid.
         uint32_t other;
-        // The length, z-order or twips.
+        // The length, z-order or twips; for an inline insertion its
+        // record's position in the data stream.
         int64_t value;
+        // For a floating insertion its shape container.
         RefPtr<Object> object;
     };
     void MoveContent(uint32_t from, uint32_t to, uint32_t length) override;
@@ -189,6 +203,39 @@ public:
     void SetImageWidth(uint32_t cp, int16_t twips) override;
     void SetImageHeight(uint32_t cp, int16_t twips) override;
     const std::vector<ItemEdit>& GetItemEdits() const { return m_itemEdits; }
+
+    // New drawings. An inline one's picture record (DocHelper1) is
+    // appended to the data stream; a floating one gets an anchor record
+    // (wrap 4 and above text until the caller sets them), a shape
+    // container with a new spid and, for a picture, a store entry. Later
+    // anchor records move up by the new character.
+    bool InsertInlinePicture(uint32_t cp, const ImageAttributes1& picture) override;
+    bool InsertInlineShape(uint32_t cp, int shapeType, int16_t width, int16_t height) override;
+    OfficeArtSpContainer* InsertFloatingImageSpa(uint32_t cp, int16_t left, int16_t top, int16_t width, int16_t height,
+        int32_t imageType, const uint8_t* bytes, uint32_t count, Object* reserved, RefPtr<Object>* blipEntry) override;
+    OfficeArtSpContainer* InsertFloatingShapeSpa(
+        uint32_t cp, int16_t left, int16_t top, int16_t width, int16_t height, int shapeType) override;
+    bool HoldsDrawing(int32_t imageType, int shapeType) const override;
+
+    // The data stream: the picture records of the inline drawings added.
+    const std::vector<uint8_t>& GetDataStream() const { return m_dataStream; }
+    // A blip store entry of a floating picture: its bytes (store entry
+    // header and embedded blip) and the shape using it.
+    class BlipEntry final : public Object {
+    public:
+        static Ref<BlipEntry> Create(std::vector<uint8_t> bytes, uint32_t spid)
+        {
+            return adoptRef(new BlipEntry(std::move(bytes), spid));
+        }
+        std::vector<uint8_t> m_bytes;
+        uint32_t m_spid;
+
+    private:
+        BlipEntry(std::vector<uint8_t> bytes, uint32_t spid) : m_bytes(std::move(bytes)), m_spid(spid) { }
+    };
+    const std::vector<Ref<BlipEntry>>& GetBlipStore() const { return m_blipStore; }
+    // The most picture bytes the data stream takes in all.
+    static constexpr uint64_t kMaxDataStreamSize = 0x7FFFFFFF;
     // ---- end of floating and inline items ----
 
 protected:
@@ -211,6 +258,18 @@ private:
     // Floating and inline items.
     std::map<uint32_t, ShapeAnchorRecord> m_shapeAnchors;
     std::vector<ItemEdit> m_itemEdits;
+    std::vector<uint8_t> m_dataStream;
+    std::vector<Ref<BlipEntry>> m_blipStore;
+    // The last shape id given out.
+    uint32_t m_spidLast = 1024;
+
+    // Anchor records at or after cp move by delta characters; those in a
+    // deleted range [cp, cp + length) go.
+    void ShiftShapeAnchors(uint32_t cp, int64_t delta);
+    void DropShapeAnchors(uint32_t cp, uint32_t length);
+    // The anchor record and shape container of a new floating drawing.
+    OfficeArtSpContainer* AddFloatingShape(uint32_t cp, int16_t left, int16_t top, int16_t width, int16_t height,
+        uint16_t shapeType, uint32_t blipIndex, ItemEdit::Kind kind);
 };
 
 } // namespace kelmo

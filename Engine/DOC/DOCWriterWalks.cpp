@@ -1,6 +1,12 @@
 #include "Engine/DOC/DOCWriterWalks.h"
 
+#include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/DOC/DOCDocument.h"
+#include "Engine/DOC/DOCPicture.h"
 #include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/FloatingItem.h"
+#include "Engine/Document/ObjectAnchor.h"
+#include "Engine/OfficeDocument/KelmoImage.h"
 #include "Engine/Document/LineSpacing.h"
 #include "Engine/Document/MarginInfo.h"
 #include "Engine/Document/Paragraph1.h"
@@ -184,6 +190,26 @@ void CHPXDocumentIterator1::AddSpecialCharacterProperties(uint32_t picLocation)
     chpx.modifiers.AddSprm(sprmCFNoProof, 1);
 }
 
+void CHPXDocumentIterator1::AddFloatingPicture(BaseChildObject1& anchor)
+{
+    FloatingItem* item = m_pDOCDocument ? static_cast<ObjectAnchor&>(anchor).GetFloatingItem() : nullptr;
+    auto* picture = item ? DynamicCast<KelmoImage>(item->GetGraphic()) : nullptr;
+    ImageAttributes1* image = picture ? picture->GetImageAttributes() : nullptr;
+    Data* bytes = image ? image->GetData() : nullptr;
+    if (!bytes || bytes->Length() > UINT32_MAX)
+        return;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    picture->GetExtent(&left, &top, &right, &bottom);
+    RefPtr<Object> blipEntry;
+    OfficeArtSpContainer* container = m_pDOCDocument->InsertFloatingImageSpa(m_cp, DocHelper::TwipsFromInches(left),
+        DocHelper::TwipsFromInches(top), DocHelper::TwipsFromInches(right - left),
+        DocHelper::TwipsFromInches(bottom - top), image->m_type, bytes->Bytes(), static_cast<uint32_t>(bytes->Length()),
+        nullptr, &blipEntry);
+    // A picture the record model cannot hold keeps its character only.
+    if (container)
+        picture->m_pGroupOrShapeContainer = container;
+}
+
 void CHPXDocumentIterator1::AddCharacterProperties(DOCPropertyModifiers& modifiers, const CharacterStyle& style) const
 {
     uint16_t mask = style.GetMask();
@@ -272,6 +298,9 @@ void CHPXDocumentIterator1::HandleLeaf(BaseChildObject1& node, uint32_t depth)
             break;
         }
         case NodeKind::ObjectAnchor:
+            AddSpecialCharacterProperties(0);
+            AddFloatingPicture(node);
+            break;
         case NodeKind::DataAnchor:
         case NodeKind::FootEndNote:
         case NodeKind::CommentReference:

@@ -58,8 +58,15 @@ public:
 
     uint32_t GetFC() const { return m_fc; }
     uint32_t GetCP() const { return m_cp; }
+    // The record model that takes each floating picture's anchor record
+    // and store entry, at its anchor's cp (none: anchors get their
+    // character's properties only).
+    void SetDOCDocument(DOCDocument* document) { m_pDOCDocument = document; }
 
 private:
+    void AddFloatingPicture(BaseChildObject1& anchor);
+
+    DOCDocument* m_pDOCDocument = nullptr;
     std::vector<CHPX>& m_pCHPXs;
     uint32_t m_fc;
     bool m_bUnicode;

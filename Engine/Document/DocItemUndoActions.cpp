@@ -2,8 +2,13 @@
 
 #include "Engine/Document/FloatingItem.h"
 #include "Engine/Document/InlineItem.h"
+#include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/DocumentBase/DocumentDOCBacking.h"
 #include "Engine/DocumentBase/DocumentModifier.h"
 #include "Engine/OfficeDocument/KelmoShapeTypeNames.h"
+
+#include <cmath>
+#include <cstdint>
 
 namespace kelmo {
 
@@ -31,15 +36,92 @@ void PutItemNodeBack(BaseChildObject1& node, BaseChildObject1& parent, uint32_t 
     parent.SetDirty(true, true);
 }
 
+// Inches as signed 16-bit twips, half away from zero; false past them.
+bool ItemDOCTwips(double inches, int16_t* twips)
+{
+    double value = std::round(inches * 1440.0);
+    if (!std::isfinite(value) || value < INT16_MIN || value > INT16_MAX)
+        return false;
+    *twips = static_cast<int16_t>(value);
+    return true;
+}
+
+// The new node into the DOC record model, at its character's cp.
+bool WriteItemNodeToDOC(DocumentDOCBacking& doc, BaseChildObject1& node)
+{
+    uint32_t cp = node.GetDOCOffset();
+    if (node.IsKind(NodeKind::InlineItem)) {
+        auto& item = static_cast<InlineItem&>(node);
+        KelmoObjectBase* graphic = item.GetGraphic();
+        if (auto* picture = DynamicCast<KelmoImage>(graphic))
+            return picture->GetImageAttributes() && doc.InsertInlinePicture(cp, *picture->GetImageAttributes());
+        int16_t width = 0, height = 0;
+        int type = KelmoObjectBase::GetShapeTypeFromObject_(graphic);
+        return type > 0 && ItemDOCTwips(item.GetWidth(), &width) && ItemDOCTwips(item.GetHeight(), &height)
+            && doc.InsertInlineShape(cp, type, width, height);
+    }
+    if (!node.IsKind(NodeKind::ObjectAnchor))
+        return false;
+    FloatingItem* item = static_cast<ObjectAnchor&>(node).GetFloatingItem();
+    auto* shape = item ? DynamicCast<KelmoGraphicObjectBase>(item->GetGraphic()) : nullptr;
+    int16_t left = 0, top = 0, width = 0, height = 0;
+    if (!shape || !ItemDOCTwips(item->GetLeft(), &left) || !ItemDOCTwips(item->GetTop(), &top)
+        || !ItemDOCTwips(item->GetWidth(), &width) || !ItemDOCTwips(item->GetHeight(), &height))
+        return false;
+    OfficeArtSpContainer* container = nullptr;
+    if (auto* picture = DynamicCast<KelmoImage>(shape)) {
+        ImageAttributes1* image = picture->GetImageAttributes();
+        Data* bytes = image ? image->GetData() : nullptr;
+        RefPtr<Object> blipEntry;
+        if (bytes && bytes->Length() <= UINT32_MAX)
+            container = doc.InsertFloatingImageSpa(cp, left, top, width, height, image->m_type, bytes->Bytes(),
+                static_cast<uint32_t>(bytes->Length()), nullptr, &blipEntry);
+    } else if (int type = KelmoObjectBase::GetShapeTypeFromObject_(shape); type > 0) {
+        container = doc.InsertFloatingShapeSpa(cp, left, top, width, height, type);
+    }
+    if (!container)
+        return false;
+    // Later z-order and deletion mirrors address the shape by its container.
+    shape->m_pGroupOrShapeContainer = container;
+    if (DocumentDOCBacking::ShapeAnchorRecord* spa = doc.FindMainDocumentSpa(cp)) {
+        spa->wr = item->GetWrapType() == 0 ? 3 : item->GetWrapType() == 2 ? 1 : 4;
+        spa->fBelowText = item->GetBelowText();
+    }
+    return true;
+}
+
 } // namespace
 
-// The new node into the DOCX backing: a picture or a shape, inline or
-// floating. True when written, or when there is no DOCX backing to write.
+bool ItemDrawingFitsDOC(const DocumentBase& document, KelmoObjectBase& graphic, double left, double top, double width,
+    double height, bool floating)
+{
+    if (!document.m_pDOCDocument)
+        return true;
+    int16_t l = 0, t = 0, w = 0, h = 0;
+    if (!ItemDOCTwips(width, &w) || !ItemDOCTwips(height, &h) || w <= 0 || h <= 0)
+        return false;
+    if (floating
+        && (!ItemDOCTwips(left, &l) || !ItemDOCTwips(top, &t) || static_cast<int32_t>(l) + w > INT16_MAX
+            || static_cast<int32_t>(t) + h > INT16_MAX))
+        return false;
+    if (auto* picture = DynamicCast<KelmoImage>(&graphic)) {
+        ImageAttributes1* image = picture->GetImageAttributes();
+        return image && image->GetData() && image->GetData()->Length() && image->m_type
+            && document.m_pDOCDocument->HoldsDrawing(image->m_type, 0);
+    }
+    return document.m_pDOCDocument->HoldsDrawing(0, KelmoObjectBase::GetShapeTypeFromObject_(&graphic));
+}
+
+// The new node into the document's backing: a picture or a shape, inline
+// or floating, into the DOC record model or the DOCX package. True when
+// written, or when there is no backing to write.
 bool WriteItemNodeToDOCX(BaseChildObject1& node)
 {
     DocumentBase* document = node.GetDocument();
+    if (document && document->m_pDOCDocument)
+        return !document->MirrorsIntoBacking() || WriteItemNodeToDOC(*document->m_pDOCDocument, node);
     auto* docx = document ? DynamicCast<DocumentModifier>(document->m_pOfficeDocumentModifier.get()) : nullptr;
-    if (!docx || !docx->HasBacking() || document->m_pDOCDocument)
+    if (!docx || !docx->HasBacking())
         return true;
     Object* element = nullptr;
     uint32_t offset = 0;

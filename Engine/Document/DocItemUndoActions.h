@@ -141,8 +141,14 @@ RefPtr<KelmoObjectBase> MakeReplacementGraphic(
 // backing.
 void InsertReplacementItem(BaseChildObject1& node, BaseChildObject1& parent, uint32_t index);
 // Writes an item node that just entered the tree (an inline item or an
-// anchor) into the DOCX backing. True when written or when there is no
-// DOCX backing; false when the backing refused it.
+// anchor) into the document's backing: the DOC record model when there is
+// one, else the DOCX package. True when written or when there is no
+// backing; false when the backing refused it.
 bool WriteItemNodeToDOCX(BaseChildObject1& node);
+// Whether a DOC-backed document's record model can hold the drawing as an
+// inline item (floating false) or a floating one at (left, top), sizes in
+// inches; true without a DOC backing.
+bool ItemDrawingFitsDOC(const DocumentBase& document, KelmoObjectBase& graphic, double left, double top, double width,
+    double height, bool floating);
 
 } // namespace kelmo

@@ -3,6 +3,8 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/FloatingItem.h"
 #include "Engine/Document/InlineItem.h"
+#include "Engine/Document/NonDocumentListLevelGroup.h"
+#include "Engine/Document/NonDocumentParagraphStyle.h"
 #include "Engine/OfficeDocument/KelmoDocumentObject.h"
 
 namespace kelmo {
@@ -35,6 +37,75 @@ OfficeDocument* EmbeddedDocument::GetInternalCallsHolder()
 {
     DocumentBase* root = GetRootDocument();
     return root && root != this ? root->GetInternalCallsHolder() : this;
+}
+
+// ---- List groups of the text ----
+
+namespace {
+
+constexpr uint32_t kEmbeddedListLevels = 9;
+constexpr double kEmbeddedListAlignedAt = 0.5;
+// List types: a bullet; arabic numbers followed by a period.
+constexpr int32_t kEmbeddedBulletListType = 2;
+constexpr int32_t kEmbeddedNumberListType = 11;
+
+void EmbeddedListLevelAs(ListLevelStyleBase& level, int32_t listStyle)
+{
+    level.SetListType(listStyle == 1 ? kEmbeddedBulletListType : kEmbeddedNumberListType);
+    level.SetAlignedAt(kEmbeddedListAlignedAt);
+    if (auto* text = DynamicCast<NonDocumentListLevelStyle>(&level)) {
+        Ref<String> bullet = String::Create(u"\u2022");
+        text->SetBulletChar(listStyle == 1 ? bullet.get() : nullptr);
+    }
+}
+
+} // namespace
+
+ListLevelGroupBase* EmbeddedDocument::ListGroupOfStyle(int32_t listStyle)
+{
+    if (!m_pListGroup)
+        return listStyle == 1 ? DocumentBase::GetBulletedListGroup() : DocumentBase::GetNumberedListGroup();
+    RefPtr<ListLevelGroupBase>& variant = listStyle == 1 ? m_pBulletedVariant : m_pNumberedVariant;
+    if (variant)
+        return variant.get();
+    if (auto* text = DynamicCast<NonDocumentListLevelGroup>(m_pListGroup.get())) {
+        NonDocumentParagraphStyle* first = text->GetParagraphStyleAt(0);
+        if (first && first->GetListStyle() == listStyle)
+            return m_pListGroup.get();
+        Ref<NonDocumentListLevelGroup> made = text->Clone(this);
+        for (uint32_t level = 0; level < kEmbeddedListLevels; ++level) {
+            NonDocumentParagraphStyle* source = made->GetParagraphStyleAt(level);
+            RefPtr<NonDocumentParagraphStyle> style
+                = source ? DynamicCast<NonDocumentParagraphStyle>(source->Clone().get()) : nullptr;
+            if (!style)
+                style = NonDocumentParagraphStyle::Create(this);
+            style->SetListStyle_(listStyle);
+            if (ListLevelStyleBase* levelStyle = style->GetListLevelStyleForWriting())
+                EmbeddedListLevelAs(*levelStyle, listStyle);
+            CharacterStyle* characters = made->GetCharacterStyleAt(level);
+            made->SetStylesAt(level, characters, style);
+        }
+        variant = made.get();
+        return variant.get();
+    }
+    if (auto* document = DynamicCast<DocumentListLevelGroup>(m_pListGroup.get())) {
+        DocumentListLevelStyle* first = document->GetListLevelStyleAt(0);
+        if (first && first->GetListStyle() == listStyle)
+            return m_pListGroup.get();
+        Ref<DocumentListLevelGroup> made = document->Clone(this);
+        for (uint32_t level = 0; level < kEmbeddedListLevels; ++level) {
+            DocumentListLevelStyle* source = made->GetListLevelStyleAt(level);
+            RefPtr<ListLevelStyleBase> copy = source ? source->Clone() : nullptr;
+            RefPtr<DocumentListLevelStyle> style = DynamicCast<DocumentListLevelStyle>(copy.get());
+            if (!style)
+                style = DocumentListLevelStyle::Create();
+            EmbeddedListLevelAs(*style, listStyle);
+            made->SetListLevelStyleAt(level, style);
+        }
+        variant = made.get();
+        return variant.get();
+    }
+    return m_pListGroup.get();
 }
 
 } // namespace kelmo

@@ -51,10 +51,27 @@ public:
     // their list stage from it.
     ListLevelGroupBase* GetListGroup() const { return m_pListGroup.get(); }
     // Shares the group (none clears).
-    void SetListGroup(RefPtr<ListLevelGroupBase> group) { m_pListGroup = std::move(group); }
+    void SetListGroup(RefPtr<ListLevelGroupBase> group)
+    {
+        m_pListGroup = std::move(group);
+        m_pBulletedVariant = nullptr;
+        m_pNumberedVariant = nullptr;
+    }
+    // The text's bulleted (numbered) group: as the root document answers
+    // without a list group; the list group itself when its level 0 already
+    // has that list style; else a clone of it owned by this document whose
+    // nine levels are bullets "•" (list type 2) or arabic numbers with a
+    // period (list type 11), aligned at 0.5 in. The clone is kept here
+    // (borrowed) until the list group changes.
+    ListLevelGroupBase* GetBulletedListGroup() override { return ListGroupOfStyle(1); }
+    ListLevelGroupBase* GetNumberedListGroup() override { return ListGroupOfStyle(2); }
 
 private:
+    ListLevelGroupBase* ListGroupOfStyle(int32_t listStyle);
+
     RefPtr<ListLevelGroupBase> m_pListGroup;
+    RefPtr<ListLevelGroupBase> m_pBulletedVariant;
+    RefPtr<ListLevelGroupBase> m_pNumberedVariant;
     // ---- end of the list group ----
 };
 

@@ -583,7 +583,7 @@ InlineItem* FloatingItem::ConvertToInlineItem()
         || !DynamicCast<KelmoGraphicObjectBase>(graphic) || !m_pObjectAnchor || !m_pObjectAnchor->GetParent())
         return nullptr;
     DocumentBase* document = GetDocument();
-    if (!document)
+    if (!document || !ItemDrawingFitsDOC(*document, *graphic, 0, 0, GetWidth(), GetHeight(), false))
         return nullptr;
     Ref<FloatingItem> keep(*this);
     InternalCallsScope<DocumentBase> scope(*document);

@@ -174,6 +174,12 @@ ObjectAnchor* InlineItem::ConvertToFloatingItem(double left, double top)
     DocumentBase* document = GetDocument();
     if (!document)
         return nullptr;
+    // What the DOC record model cannot hold is refused before the item goes.
+    double width = m_luWidth, height = m_luHeight;
+    if (width == 0 && height == 0)
+        graphic->GetDisplaySize_(&width, &height);
+    if (!ItemDrawingFitsDOC(*document, *graphic, left, top, width, height, true))
+        return nullptr;
     Ref<InlineItem> keep(*this);
     InternalCallsScope<DocumentBase> scope(*document);
     bool undo = document->GetUndoEnabled();

@@ -1,6 +1,6 @@
 // New pictures and shapes of the document, inline or floating: the public
 // operations. Each is one undo step; the new node goes into the tree and
-// then into the DOCX backing, and a node the backing refuses is taken out
+// then into the DOC record model or the DOCX backing, and a node the backing refuses is taken out
 // again, so the model and the file never disagree.
 
 #include "Engine/DocumentBase/DocumentBase.h"
@@ -123,11 +123,12 @@ bool EnterDrawingNode(
     return true;
 }
 
-// The DOC record model has no calls for new drawings yet: such documents
-// refuse them rather than keep one the file lacks.
+// A DOC-backed document takes new drawings through its record model,
+// which refuses the kinds it cannot hold (a GIF picture, a rectangle past
+// 16-bit twips); the node then leaves the tree again.
 bool DrawingsAccepted(DocumentBase& document)
 {
-    return document.GetDocumentContent() && !document.m_pDOCDocument;
+    return document.GetDocumentContent() != nullptr;
 }
 
 // A picture's stored size in inches, held to 16-bit twips.

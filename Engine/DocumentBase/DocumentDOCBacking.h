@@ -15,6 +15,7 @@
 
 namespace kelmo {
 
+class ImageAttributes1;
 class ParagraphStyleBase;
 class CharacterStyle;
 class TabInfo;
@@ -230,6 +231,42 @@ public:
     // The goal width (height) of the picture character at cp, twips.
     virtual void SetImageWidth(uint32_t cp, int16_t twips) { (void)cp, (void)twips; }
     virtual void SetImageHeight(uint32_t cp, int16_t twips) { (void)cp, (void)twips; }
+    // New drawings, each with its character at cp (0x01 inline, 0x08 for
+    // an anchor); false (or none) when the backing cannot hold the kind,
+    // with nothing changed. An inline picture's record goes to the data
+    // stream; an inline shape of the model's shape type, size in twips,
+    // likewise.
+    virtual bool InsertInlinePicture(uint32_t cp, const ImageAttributes1& picture)
+    {
+        return (void)cp, (void)picture, false;
+    }
+    virtual bool InsertInlineShape(uint32_t cp, int shapeType, int16_t width, int16_t height)
+    {
+        return (void)cp, (void)shapeType, (void)width, (void)height, false;
+    }
+    // A floating picture anchored at cp, its rectangle in twips, with the
+    // picture bytes of the image kind: its anchor record and store entry
+    // (left in blipEntry) are made; answers its shape container, borrowed.
+    // reserved is null.
+    virtual OfficeArtSpContainer* InsertFloatingImageSpa(uint32_t cp, int16_t left, int16_t top, int16_t width,
+        int16_t height, int32_t imageType, const uint8_t* bytes, uint32_t count, Object* reserved,
+        RefPtr<Object>* blipEntry)
+    {
+        (void)cp, (void)left, (void)top, (void)width, (void)height, (void)imageType, (void)bytes, (void)count;
+        return (void)reserved, (void)blipEntry, nullptr;
+    }
+    // Whether a picture of the image kind (not 0), or else a shape of the
+    // model's shape type, can be written.
+    virtual bool HoldsDrawing(int32_t imageType, int shapeType) const
+    {
+        return (void)imageType, (void)shapeType, false;
+    }
+    // The same for a floating shape of the type, without a picture.
+    virtual OfficeArtSpContainer* InsertFloatingShapeSpa(
+        uint32_t cp, int16_t left, int16_t top, int16_t width, int16_t height, int shapeType)
+    {
+        return (void)cp, (void)left, (void)top, (void)width, (void)height, (void)shapeType, nullptr;
+    }
     // ---- end of floating and inline items ----
 
 protected:

@@ -1143,8 +1143,14 @@ TEST(FloatingItems, NewDrawingsRefuseWhatNoFileHolds)
             [](Document1& d, DocumentPosition& p) {
                 return d.InsertImage(p, *PictureBytes(0, 1440, 1000)) != nullptr;
             } },
-        { "a DOC backing without drawing records", Backing::DOC,
-            [](Document1& d, DocumentPosition& p) { return d.InsertShape(p, 8, 1, 1) != nullptr; } },
+        { "a GIF picture, which no DOC blip holds", Backing::DOC,
+            [](Document1& d, DocumentPosition& p) {
+                Ref<ImageAttributes1> gif = PictureBytes(1440, 1440, 1000);
+                gif->m_type = ImageAttributes1::kImageGIF;
+                return d.InsertImage(p, *gif) != nullptr;
+            } },
+        { "a DOC anchor rectangle past 16-bit twips", Backing::DOC,
+            [](Document1& d, DocumentPosition& p) { return d.AddFloatingShape(8, p, 20, 0, 5, 1) != nullptr; } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
