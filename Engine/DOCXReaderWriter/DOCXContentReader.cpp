@@ -244,6 +244,7 @@ private:
     // are not read).
     std::unordered_set<const XMLTag*> m_readNotes;
     uint32_t m_noteDepth = 0;
+    std::unordered_map<const DOCXFootEndnotes*, RefPtr<Relationships>> m_noteRelationships;
     // The part of the story being read outside the main part (a header or
     // footer), for its drawings after a note; none in the main part.
     RefPtr<String> m_currentPartName;
@@ -802,7 +803,11 @@ void ContentReader::ReadNoteContent(FootEndNote& note, XMLTag& reference, bool e
     m_inserts.clear();
     m_deletes.clear();
     String* partName = notes->GetPart()->GetName();
-    m_partRelationships = m_package.ReadPartRelationships(partName);
+    // Each notes part's relationships are read once for all its notes.
+    auto relationships = m_noteRelationships.find(notes);
+    if (relationships == m_noteRelationships.end())
+        relationships = m_noteRelationships.emplace(notes, m_package.ReadPartRelationships(partName)).first;
+    m_partRelationships = relationships->second;
     m_mainStory = false;
     // The note's pictures resolve in its part's relationships.
     m_drawings->setup->SetPart(partName);

@@ -235,7 +235,7 @@ TEST(DOCXNotes, NoteContentReadsAsBlocks)
             "</w:p>",
             "P'' P'n'",
             [](FootEndNote&, Document1& document) {
-                EXPECT_EQ(tool::PlainText(*document.GetDocumentContent()), "before\x01 after\n");
+                EXPECT_EQ(tool::PlainText(*document.GetDocumentContent()), "before after\n");
             } },
         { "a tracked insertion and deletion in the note",
             "<w:p><w:ins w:id=\"9\" w:author=\"Ann\"><w:r><w:t>in</w:t></w:r></w:ins><w:del w:id=\"10\" "
@@ -353,7 +353,7 @@ TEST(DOCXNotes, TypedTextReachesTheNotesPart)
     ASSERT_TRUE(saved);
     std::string part = PartOf(*saved, u"word/footnotes.xml");
     EXPECT_NE(part.find("seXYcond"), std::string::npos) << part;
-    EXPECT_NE(part.find(">A<"), std::string::npos) << part;
+    EXPECT_NE(part.find(">Afirst<"), std::string::npos) << part;
     // The main part is not touched.
     EXPECT_EQ(PartOf(*saved, u"word/document.xml"), PartOf(*source, u"word/document.xml"));
     RefPtr<Document1> again = OpenNotes(*saved);

@@ -1,6 +1,6 @@
 """Run by docx_notes_lxml.sh, which says what this checks.
 
-usage: docx_notes_lxml.py KELMO CORPUS WORKDIR
+usage: docx_notes_lxml.py KELMO CORPUS WORKDIR NOTES_DOCX
 """
 
 import csv, os, posixpath, re, subprocess, sys, zipfile
@@ -10,7 +10,7 @@ from lxml import etree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kelmo_batch
 
-kelmo, corpus, work = sys.argv[1], sys.argv[2], sys.argv[3]
+kelmo, corpus, work, notes_docx = sys.argv[1:5]
 W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'
 MC = '{http://schemas.openxmlformats.org/markup-compatibility/2006}'
 # Content the text does not show: deleted or moved away, text boxes (a
@@ -211,6 +211,15 @@ for path, archive, root, want in rows:
         if new != old:
             failures.append('%s: note %s reads %r after the edit, want %r' % (path, key, new, old))
     edited += 1
+
+# The drawings of a note's content, listed as the note's: its picture
+# (with the bytes of the notes part's media) and its floating shape.
+shapes = subprocess.run([kelmo, 'dump', notes_docx, 'shapes'], capture_output=True, timeout=120)
+listed = [line.split()[2:4] for line in shapes.stdout.decode('utf-8').split('\n') if line.startswith('drawing ')]
+media = len(zipfile.ZipFile(notes_docx).read('word/media/n.png'))
+if shapes.returncode != 0 or listed != [['footnote', 'inline'], ['footnote', 'floating']] \
+        or ':%d' % media not in shapes.stdout.decode('utf-8').split('\n')[0]:
+    failures.append('%s: shapes %r' % (notes_docx, shapes.stdout.decode('utf-8')[:400]))
 
 print('checked %d documents with notes, edited %d' % (len(rows), edited))
 for failure in failures:
