@@ -115,7 +115,8 @@ bool Note1::InsertContentText(uint32_t offset, std::u16string_view text)
     if (!m_pContent || text.empty() || offset > INT32_MAX || text.find(u'\r') != std::u16string_view::npos)
         return false;
     DocumentContent* root = GetDocumentContent();
-    if (root && root->TrackChangesEnabled())
+    // A DOC backing keeps note text it cannot edit in place: refused there.
+    if ((root && root->TrackChangesEnabled()) || GetDOCBacking())
         return false;
     Paragraph1* paragraph = m_pContent->GetParagraphAtOffsetEx(offset, true, 1);
     if (!paragraph)

@@ -34,8 +34,8 @@ public:
     // Types text (no paragraph marks) at a glyph offset of the content's
     // own stream, into the paragraph there; a DOCX backing gets it in the
     // note's element. False when no paragraph holds the offset, for marks,
-    // and while changes are tracked (the note text has no revisions of its
-    // own yet).
+    // while changes are tracked (the note text has no revisions of its own
+    // yet) and under a DOC backing.
     bool InsertContentText(uint32_t offset, std::u16string_view text);
     // Replaces the content (none drops it); the note becomes its parent.
     void SetNoteContent_(RefPtr<NoteContent> content);

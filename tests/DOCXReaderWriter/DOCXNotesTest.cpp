@@ -344,6 +344,10 @@ TEST(DOCXNotes, TypedTextReachesTheNotesPart)
     EXPECT_TRUE(note.InsertContentText(0, u"A"));
     EXPECT_FALSE(note.InsertContentText(100, u"no"));
     EXPECT_FALSE(note.InsertContentText(0, u"a\rb"));
+    // Tracked typing would need revisions in the note: refused for now.
+    document->SetTrackChangesEnabled(true);
+    EXPECT_FALSE(note.InsertContentText(0, u"t"));
+    document->SetTrackChangesEnabled(false);
     EXPECT_EQ(NoteOutline(*note.GetNoteContent(false)), "P'Afirst' P'seXYcond'");
     EXPECT_EQ(document->GetDocumentContent()->GetGlyphLength(), bodyLength);
     CheckNoteGlyphs(*note.GetNoteContent(false));
