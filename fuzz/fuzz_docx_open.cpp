@@ -9,6 +9,7 @@
 #include "Engine/Document/CommentX.h"
 #include "Engine/Document/DocSearchResults.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/NoteContent.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -68,9 +69,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     content->GetText();
     // Each note and comment reference is one glyph, each note placed once.
     const std::vector<Ref<FootEndNote>>& notes = content->GetFootEndNotes();
-    for (const Ref<FootEndNote>& note : notes)
+    for (const Ref<FootEndNote>& note : notes) {
         Check(
             note->GetGlyphLength() == 1 && note->GetIndex() < notes.size() && note->GetNoteIndex() <= note->GetIndex());
+        // Its content is a story of its own, held by the note.
+        if (NoteContent* story = note->GetNoteContent(false)) {
+            Check(story->GetParent() == note.get());
+            story->GetGlyphLength();
+            story->GetText();
+        }
+    }
     for (const Ref<CommentReference>& reference : content->GetCommentReferences())
         Check(reference->GetGlyphLength() == 1);
     // Each listed comment ends at its reference, in the text.

@@ -12,6 +12,7 @@
 #include "Engine/DOCX/DOCXTable.h"
 #include "Engine/Document/DocumentBookmark.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
+#include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
 #include <string>
@@ -62,6 +63,34 @@ void PlaceAt(DOCXParagraph& paragraph, uint32_t offset, XMLTag*& parent, uint32_
     }
 }
 
+// The styleId of the styles part's first style of that name (compared
+// without case, as names are); none when no style has it.
+RefPtr<String> StyleIdNamed(const DOCXPart& part, const XMLTag& root, std::u16string_view name)
+{
+    std::u16string folded = Unicode::FoldCase(name);
+    for (uint32_t i = 0; i < root.GetSubTagCount(); ++i) {
+        XMLTag* style = root.GetSubTag(i);
+        if (!part.Is(*style, u"style"))
+            continue;
+        XMLTag* named = part.Find(style, u"name");
+        RefPtr<String> value = named ? part.GetAttribute(named, u"val") : nullptr;
+        if (value && Unicode::FoldCase(value->View()) == folded)
+            return part.GetAttribute(style, u"styleId");
+    }
+    return nullptr;
+}
+
+// Points the style element (a "w:pStyle" or "w:rStyle") under the parent's
+// properties at the id.
+void RestyleNoteElement(
+    DOCXPart& part, XMLTag* parent, std::u16string_view properties, std::u16string_view kind, const String* id)
+{
+    XMLTag* holder = parent ? part.Find(parent, properties) : nullptr;
+    XMLTag* style = holder ? part.Find(holder, kind) : nullptr;
+    if (style && id)
+        part.SetAttribute(style, u"val", id);
+}
+
 } // namespace
 
 // ---- Notes ----
@@ -90,6 +119,24 @@ bool DOCXDocument::AddNoteReference(
         = footnote ? notes->CreateNextFootnoteEntry(body.get()) : notes->CreateNextEndnoteEntry(body.get());
     if (!entry || !entry->GetId())
         return false;
+    // The package's own note styles serve when it has them by name, under
+    // whatever ids; otherwise they are made.
+    EnsureFootEndnoteStyles(footnote);
+    RefPtr<String> textId;
+    RefPtr<String> referenceId;
+    DOCXStyles* styles = GetDOCXStyles();
+    DOCXPart* stylesPart = styles ? styles->GetPart() : nullptr;
+    if (stylesPart && stylesPart->GetRootTag()) {
+        textId = StyleIdNamed(*stylesPart, *stylesPart->GetRootTag(), footnote ? u"footnote text" : u"endnote text");
+        referenceId = StyleIdNamed(
+            *stylesPart, *stylesPart->GetRootTag(), footnote ? u"footnote reference" : u"endnote reference");
+    }
+    if (DOCXPart* notesPart = notes->GetPart()) {
+        XMLTag* first = notesPart->Find(entry->GetXMLTag(), u"p");
+        RestyleNoteElement(*notesPart, first, u"pPr", u"pStyle", textId.get());
+        RestyleNoteElement(
+            *notesPart, first ? notesPart->Find(first, u"r") : nullptr, u"rPr", u"rStyle", referenceId.get());
+    }
     Ref<DOCXParagraph> paragraph = ParagraphOf(element);
     XMLTag* p = element->GetElement();
     XMLTag* parent = nullptr;
@@ -98,10 +145,12 @@ bool DOCXDocument::AddNoteReference(
     XMLTag* run = NoteChild(*parent, *p, u"r", index);
     XMLTag* rPr = NoteChild(*run, *p, u"rPr", 0);
     XMLTag* style = NoteChild(*rPr, *p, u"rStyle", 0);
-    NoteAttribute(*style, *p, u"val", footnote ? KSTR("FootnoteReference") : KSTR("EndnoteReference"));
+    NoteAttribute(*style, *p, u"val",
+        referenceId    ? referenceId.get()
+            : footnote ? KSTR("FootnoteReference")
+                       : KSTR("EndnoteReference"));
     XMLTag* reference = NoteChild(*run, *p, footnote ? u"footnoteReference" : u"endnoteReference", 1);
     NoteAttribute(*reference, *p, u"id", entry->GetId());
-    EnsureFootEndnoteStyles(footnote);
     MarkPartChanged(element->GetXMLDocument());
     MarkPartChanged(notes->GetPart()->GetXMLDocument());
     return true;
@@ -131,8 +180,13 @@ void DOCXDocument::EnsureFootEndnoteStyles(bool footnotes)
     };
     auto make = [&](const char16_t* type, const char16_t* id, const char16_t* name, const char16_t* basedOn,
                     const char16_t* link, bool superscript) {
-        if (has(id))
+        if (has(id) || StyleIdNamed(*part, *root, name))
             return;
+        // The base by its name: a package may give "Normal" another id.
+        std::u16string_view baseName
+            = std::u16string_view(basedOn) == u"Normal" ? u"Normal" : u"Default Paragraph Font";
+        RefPtr<String> baseId = StyleIdNamed(*part, *root, baseName);
+        std::u16string base(baseId ? baseId->View() : std::u16string_view(basedOn));
         XMLTag* style = part->CreateChild(root, u"style");
         part->SetAttribute(style, u"type", String::Create(type).get());
         part->SetAttribute(style, u"styleId", String::Create(id).get());
@@ -141,7 +195,7 @@ void DOCXDocument::EnsureFootEndnoteStyles(bool footnotes)
             part->SetAttribute(child, u"val", String::Create(value).get());
         };
         valued(u"name", name);
-        valued(u"basedOn", basedOn);
+        valued(u"basedOn", base.c_str());
         if (link)
             valued(u"link", link);
         valued(u"uiPriority", u"99");

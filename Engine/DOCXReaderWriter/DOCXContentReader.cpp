@@ -19,6 +19,7 @@
 #include "Engine/Document/HeaderFooter1.h"
 #include "Engine/Document/InlineItem.h"
 #include "Engine/Document/MarginInfo.h"
+#include "Engine/Document/NoteContent.h"
 #include "Engine/Document/PaperInfo.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/ParagraphObject.h"
@@ -37,6 +38,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace kelmo {
@@ -197,7 +199,7 @@ private:
     void FlushText(std::u16string& text, CharacterStyle* style, XMLTag& run);
     RefPtr<Quv_TrackChangeInfo> ReadRevision(XMLTag& tag);
     void ReadBookmark(XMLTag& tag, bool start);
-    void ReadNoteText(FootEndNote& note, XMLTag& reference, bool endnote);
+    void ReadNoteContent(FootEndNote& note, XMLTag& reference, bool endnote);
     void ReadComments();
     void ReadComment(CommentReference& reference, XMLTag& item);
     // ---- Sections ----
@@ -238,6 +240,14 @@ private:
     bool m_anyChange = false;
     // Notes in reading order, for their positions.
     std::vector<FootEndNote*> m_notes;
+    // Note elements read, and the nesting of note stories (notes in notes
+    // are not read).
+    std::unordered_set<const XMLTag*> m_readNotes;
+    uint32_t m_noteDepth = 0;
+    std::unordered_map<const DOCXFootEndnotes*, RefPtr<Relationships>> m_noteRelationships;
+    // The part of the story being read outside the main part (a header or
+    // footer), for its drawings after a note; none in the main part.
+    RefPtr<String> m_currentPartName;
     // The comments part's tree and its "w:comment" elements by id (the
     // first of an id).
     RefPtr<XMLDocument> m_commentsTree;
@@ -684,6 +694,7 @@ void ContentReader::ReadRun(XMLTag& r)
         // text view can tell a symbol or an optional hyphen from typed text.
         char16_t character = 0;
         RefPtr<BaseChildObject1> node;
+        FootEndNote* pendingNote = nullptr;
         if (isW && (name == u"tab" || name == u"ptab")) {
             text.append(length, u'\t');
             continue;
@@ -715,10 +726,12 @@ void ContentReader::ReadRun(XMLTag& r)
                 }
             }
             character = code > 0 && code < 0x10000 ? static_cast<char16_t>(code) : kObjectReplacement;
-        } else if (isW && (name == u"footnoteReference" || name == u"endnoteReference") && length == 1) {
+        } else if (isW && (name == u"footnoteReference" || name == u"endnoteReference") && length == 1
+            && m_noteDepth == 0) {
+            // Notes hold no notes: a reference inside one stays a glyph.
             Ref<FootEndNote> note = FootEndNote::Create(name == u"endnoteReference");
-            ReadNoteText(*note, item, name == u"endnoteReference");
             m_notes.push_back(note.get());
+            pendingNote = note.get();
             node = note;
         } else if (isW && name == u"commentReference" && length == 1) {
             Ref<CommentReference> reference = CommentReference::Create();
@@ -740,6 +753,10 @@ void ContentReader::ReadRun(XMLTag& r)
             ->SetDOCXParagraphObject(
                 DOCXDocumentObject::Create(m_tree, &r).get(), DOCXDocumentObject::Create(m_tree, &item).get());
         Add(node, length);
+        // The note's content once the note is in the paragraph, so that
+        // it belongs to this document.
+        if (pendingNote)
+            ReadNoteContent(*pendingNote, item, pendingNote->IsEndnote());
         std::vector<std::pair<XMLTag*, Ref<KelmoGraphicObjectBase>>> boxes = std::move(m_pendingTextBoxes);
         m_pendingTextBoxes.clear();
         for (auto& [content, shape] : boxes)
@@ -749,18 +766,71 @@ void ContentReader::ReadRun(XMLTag& r)
     m_scope.Leave();
 }
 
-void ContentReader::ReadNoteText(FootEndNote& note, XMLTag& reference, bool endnote)
+void ContentReader::ReadNoteContent(FootEndNote& note, XMLTag& reference, bool endnote)
 {
     RefPtr<String> id = ContentProps::GetAttribute(m_scope, reference, u"id");
     DOCXFootEndnotes* notes = endnote ? m_package.GetEndnotesIfAny() : m_package.GetFootnotesIfAny();
     DOCXFootEndnote* entry = notes && id ? notes->FindItemByID(id.get()) : nullptr;
     XMLTag* element = entry ? entry->GetXMLTag() : nullptr;
     XMLTag* root = element ? notes->GetPart()->GetRootTag() : nullptr;
-    // A note its part does not hold reads as empty.
-    std::u16string text;
-    if (!root || !StoryTextOf(*root, *element, &text))
-        text.clear();
-    note.SetText_(*String::Create(text));
+    XMLNamespaceScope scope;
+    // A note its part does not hold reads as one empty paragraph; so does a
+    // second reference to a note already read (each note is read once).
+    if (!root || !scope.EnterPath(*root, *element) || !m_readNotes.insert(element).second) {
+        note.GetNoteContent(true);
+        return;
+    }
+    Ref<NoteContent> content = NoteContent::Create();
+    content->m_pDOCXDocumentObjectContainer_ = DOCXDocumentObject::Create(notes->GetPart()->GetXMLDocument(), element);
+    note.SetNoteContent_(content.get());
+    // A story of its own, in its own part: the paragraph being read waits.
+    RefPtr<XMLDocument> savedTree = std::move(m_tree);
+    XMLNamespaceScope savedScope = std::move(m_scope);
+    std::vector<FieldEntry> savedFields = std::move(m_fields);
+    std::unordered_map<const XMLTag*, uint32_t> savedCounted = std::move(m_counted);
+    std::vector<Paragraph1*> savedTargets = std::move(m_targets);
+    std::vector<RefPtr<Quv_TrackChangeInfo>> savedInserts = std::move(m_inserts);
+    std::vector<RefPtr<Quv_TrackChangeInfo>> savedDeletes = std::move(m_deletes);
+    RefPtr<Relationships> savedRelationships = std::move(m_partRelationships);
+    bool savedMain = m_mainStory;
+    Paragraph1* savedParagraph = m_paragraph;
+    uint32_t savedOffset = m_offset;
+    m_tree = notes->GetPart()->GetXMLDocument();
+    m_scope = std::move(scope);
+    m_fields.clear();
+    m_counted.clear();
+    m_targets.clear();
+    m_inserts.clear();
+    m_deletes.clear();
+    String* partName = notes->GetPart()->GetName();
+    // Each notes part's relationships are read once for all its notes.
+    auto relationships = m_noteRelationships.find(notes);
+    if (relationships == m_noteRelationships.end())
+        relationships = m_noteRelationships.emplace(notes, m_package.ReadPartRelationships(partName)).first;
+    m_partRelationships = relationships->second;
+    m_mainStory = false;
+    // The note's pictures resolve in its part's relationships.
+    m_drawings->setup->SetPart(partName);
+    m_drawings->setup->GetScope().AddDocument(m_tree.get());
+    m_paragraph = nullptr;
+    ++m_noteDepth;
+    ReadBlocks(*element, content.get(), 1, false);
+    CloseParagraphFields();
+    --m_noteDepth;
+    m_tree = std::move(savedTree);
+    m_scope = std::move(savedScope);
+    m_fields = std::move(savedFields);
+    m_counted = std::move(savedCounted);
+    m_targets = std::move(savedTargets);
+    m_inserts = std::move(savedInserts);
+    m_deletes = std::move(savedDeletes);
+    m_partRelationships = std::move(savedRelationships);
+    m_mainStory = savedMain;
+    m_drawings->setup->SetPart(m_mainStory ? m_package.GetMainPartName() : m_currentPartName.get());
+    m_paragraph = savedParagraph;
+    m_offset = savedOffset;
+    // A note whose element holds no paragraph still shows one.
+    content->EnsureHasAParagraph();
 }
 
 void ContentReader::ReadComments()
@@ -1114,6 +1184,7 @@ void ContentReader::ReadHeaderFooter(Section1& section, int32_t slot, const Stri
     m_fields.clear();
     m_partRelationships = m_package.ReadPartRelationships(name.get());
     m_mainStory = false;
+    RefPtr<String> savedPartName = std::exchange(m_currentPartName, name);
     // The part's pictures resolve in its own relationships.
     m_drawings->setup->SetPart(name.get());
     m_drawings->setup->GetScope().AddDocument(tree.get());
@@ -1127,6 +1198,7 @@ void ContentReader::ReadHeaderFooter(Section1& section, int32_t slot, const Stri
     m_fields = std::move(savedFields);
     m_partRelationships = std::move(savedRelationships);
     m_mainStory = savedMain;
+    m_currentPartName = std::move(savedPartName);
     m_drawings->setup->SetPart(m_package.GetMainPartName());
     m_paragraph = savedParagraph;
     m_offset = savedOffset;

@@ -13,6 +13,7 @@
 #include "Engine/Document/DocumentListInfo.h"
 #include "Engine/Document/DocumentParagraphStyle.h"
 #include "Engine/Document/FootEndNote.h"
+#include "Engine/Document/NoteContent.h"
 #include "Engine/Document/HeaderFooter1.h"
 #include "Engine/Document/InlineItem.h"
 #include "Engine/Document/LineSpacing.h"
@@ -516,9 +517,25 @@ void ModelWriter::WriteNote(FootEndNote& note, std::string& out)
         + "\"/></w:r>";
     std::string entry = "<w:" + kind + " w:id=\"" + id + "\">";
     std::string mark = "<w:r><w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr><w:" + kind + "Ref/></w:r>";
-    if (Paragraph1* text = note.GetNoteText(false))
-        WriteParagraph(*text, entry, 1, false, std::string(), mark);
-    else
+    // Every block of the note; its number mark leads its first paragraph
+    // (a paragraph of its own before a leading table).
+    bool marked = false;
+    if (NoteContent* content = note.GetNoteContent(false)) {
+        for (uint32_t i = 0; i < content->GetObjectCount(); ++i) {
+            BaseChildObject1* block = content->GetObjectEx(i);
+            if (block && block->IsParagraph()) {
+                WriteParagraph(static_cast<Paragraph1&>(*block), entry, 1, false, std::string(),
+                    marked ? std::string_view() : std::string_view(mark));
+                marked = true;
+            } else if (block && block->IsTable()) {
+                if (!marked)
+                    entry += "<w:p>" + mark + "</w:p>";
+                marked = true;
+                WriteTable(static_cast<Table1&>(*block), entry, 1, false);
+            }
+        }
+    }
+    if (!marked)
         entry += "<w:p>" + mark + "</w:p>";
     entry += "</w:" + kind + ">";
     (endnote ? m_endnotes : m_footnotes) += entry;

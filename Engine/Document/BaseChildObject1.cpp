@@ -76,6 +76,8 @@ const char* NodeKindName(NodeKind kind)
         return "TextRunPlaceholder";
     case NodeKind::FieldPlaceholder:
         return "FieldPlaceholder";
+    case NodeKind::NoteContent:
+        return "NoteContent";
     }
     return "BaseChildObject1";
 }
@@ -1126,7 +1128,8 @@ Table1* BaseChildObject1::GetParentTable() const
 
 bool BaseChildObject1::IsTopLevelParent() const
 {
-    return !m_parent || IsKind(NodeKind::HeaderFooter) || IsKind(NodeKind::DocumentContent);
+    return !m_parent || IsKind(NodeKind::HeaderFooter) || IsKind(NodeKind::DocumentContent)
+        || IsKind(NodeKind::NoteContent);
 }
 
 BaseChildObject1* BaseChildObject1::GetTopLevelParent_()

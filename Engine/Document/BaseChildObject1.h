@@ -87,6 +87,7 @@ enum class NodeKind : uint8_t {
     FieldContentPlaceholder,
     TextRunPlaceholder,
     FieldPlaceholder,
+    NoteContent,
 };
 
 // The kind's class name ("Paragraph1", "TextRun"...).

@@ -404,6 +404,8 @@ FootEndNote* DocumentContent::DoAddNote(DocumentPosition& position, std::u16stri
             else
                 modifier->AddFootnote(element, at, text);
         }
+        // The package's new entry is in the note text style.
+        note->ApplyNoteTextStyle_();
     }
     SetDirty(true, false);
     return note.get();

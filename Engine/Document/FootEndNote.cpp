@@ -3,8 +3,32 @@
 #include "Engine/Base/Helpers/MobileHelperBinary.h"
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/NamedStyle.h"
+#include "Engine/Document/Paragraph1.h"
 
 namespace kelmo {
+
+void FootEndNote::ApplyNoteTextStyle_()
+{
+    auto* document = dynamic_cast<Document1*>(GetDocument());
+    Paragraph1* paragraph = GetNoteText(true);
+    if (!document || !paragraph)
+        return;
+    Ref<String> name = String::Create(m_bEndnote ? u"endnote text" : u"footnote text");
+    NamedStyle* style = document->FindStyleByName(name.get());
+    if (!style) {
+        style = document->AddNamedStyle(*name, NamedStyle::kParagraph);
+        Ref<String> normal = String::Create(u"Normal");
+        style->SetBasedOnStyle(document->FindStyleByName(normal.get()));
+        if (CharacterStyle* look = style->GetCharacterStyle())
+            look->SetFontSize(10);
+    }
+    paragraph->GetOrCreateParagraphStyle()->SetParentNamedStyle(style);
+    paragraph->GetOrCreateCharacterStyle()->SetParentNamedStyle(style);
+    paragraph->ClearCache();
+}
 
 void FootEndNote::Copy_(BaseChildObject1& destination, const CopyParams* params)
 {

@@ -38,6 +38,11 @@ public:
         target.m_uiIndex = m_uiIndex;
         target.m_uiNoteIndex = m_uiNoteIndex;
     }
+    // Gives the note's first paragraph the document's note text style
+    // ("footnote text" or "endnote text"), made when the document lacks it
+    // the way a DOCX package makes it: 10 pt, based on "Normal". Nothing
+    // outside a word-processing document.
+    void ApplyNoteTextStyle_();
     // ---- Copy and node form ----
     // A note of the same kind.
     RefPtr<BaseChildObject1> CreateObject() override { return Create(m_bEndnote); }

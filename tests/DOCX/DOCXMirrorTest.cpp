@@ -412,6 +412,33 @@ TEST(DOCXMirror, TheXMLOfEachEdit)
     }
 }
 
+TEST(DOCXMirror, NotesUseThePackagesNoteStylesByName)
+{
+    // Styles named as the note styles are, under other ids, and a "Normal"
+    // whose id is not "Normal": the new notes use those ids, and a style
+    // that must be made is based on that Normal.
+    const std::string styles
+        = "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/></w:style>"
+          "<w:style w:type=\"paragraph\" w:styleId=\"a3\"><w:name w:val=\"Footnote Text\"/></w:style>"
+          "<w:style w:type=\"character\" w:styleId=\"a5\"><w:name w:val=\"footnote reference\"/></w:style>";
+    Ref<DOCXDocument> package = Package("<w:p><w:r><w:t>hello world</w:t></w:r></w:p>", styles);
+    EXPECT_TRUE(package->AddFootnote(Child(*package, 0).get(), 5, u"f"));
+    EXPECT_TRUE(package->AddEndnote(Child(*package, 0).get(), 0, u"e"));
+    std::string made = Serialise(package->GetDOCXStyles()->GetPart()->GetXMLDocument());
+    EXPECT_EQ(Count(made, "w:styleId=\"FootnoteText\""), 0u) << made;
+    EXPECT_EQ(Count(made, "w:styleId=\"FootnoteReference\""), 0u) << made;
+    EXPECT_EQ(Count(made, "w:styleId=\"EndnoteText\""), 1u) << made;
+    size_t endnoteText = made.find("w:styleId=\"EndnoteText\"");
+    EXPECT_NE(made.find("<w:basedOn w:val=\"a\"/>", endnoteText), std::string::npos) << made;
+    std::string footnotes = Serialise(package->GetFootnotesIfAny()->GetPart()->GetXMLDocument());
+    EXPECT_NE(footnotes.find("<w:pStyle w:val=\"a3\"/>"), std::string::npos) << footnotes;
+    EXPECT_NE(footnotes.find("<w:rStyle w:val=\"a5\"/>"), std::string::npos) << footnotes;
+    std::string body = BodyXML(*package);
+    EXPECT_NE(body.find("<w:rStyle w:val=\"a5\"/></w:rPr><w:footnoteReference"), std::string::npos) << body;
+    EXPECT_NE(body.find("<w:rStyle w:val=\"EndnoteReference\"/></w:rPr><w:endnoteReference"), std::string::npos)
+        << body;
+}
+
 // ---- Element order against the schema's sequences ----
 
 const std::vector<std::string> kCTPPr = { "pStyle", "keepNext", "keepLines", "pageBreakBefore", "framePr",

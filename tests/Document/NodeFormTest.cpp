@@ -7,6 +7,7 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/DocumentPosition.h"
 #include "Engine/Document/FootEndNote.h"
+#include "Engine/Document/NoteContent.h"
 #include "Engine/Document/HeaderFooter1.h"
 #include "Engine/Document/InlineItem.h"
 #include "Engine/Document/ObjectAnchor.h"
@@ -15,6 +16,8 @@
 #include "Engine/Document/Quv_Field.h"
 #include "Engine/Document/Section1.h"
 #include "Engine/Document/Table1.h"
+#include "Engine/Document/TableCell1.h"
+#include "Engine/Document/TableRow1.h"
 #include "Engine/Document/TextRun.h"
 
 #include "Document/DocumentTestSupport.h"
@@ -303,9 +306,54 @@ TEST(NodeForm, PayloadsSurviveTheTrip)
     EXPECT_TRUE(readRun->GetCharacterStyle()->GetItalic());
     auto* readNote = static_cast<FootEndNote*>(read->GetChildSlot(1));
     ASSERT_TRUE(readNote->GetNoteText(false));
-    EXPECT_EQ(readNote->GetNoteText(false)->GetParent(), readNote);
+    EXPECT_EQ(readNote->GetNoteContent(false)->GetParent(), readNote);
     EXPECT_EQ(readNote->GetNoteText(false)->GetText()->UTF8(), "n1\r");
     EXPECT_FALSE(static_cast<Line1*>(read->GetChildSlot(2))->GetLong());
+}
+
+TEST(NodeForm, NoteContentOfSeveralBlocks)
+{
+    // Two paragraphs and a one-cell table: the block form; one paragraph
+    // alone keeps the one-paragraph form.
+    Ref<FootEndNote> note = FootEndNote::Create(false);
+    Ref<NoteContent> content = NoteContent::Create();
+    content->AddObject_(ParagraphOf({ TextRun::Create(u"first") }), kEnd);
+    Table1* table = content->NewTable(kEnd);
+    TableCell1* cell = table->NewRow_(kEnd)->NewCell_(kEnd);
+    cell->NewParagraph(kEnd)->AddObject_(TextRun::Create(u"cell"), kEnd);
+    content->AddObject_(ParagraphOf({ TextRun::Create(u"last") }), kEnd);
+    note->SetNoteContent_(content.get());
+    std::string want = Outline(content.get());
+    EXPECT_EQ(note->GetContentText(), u"first\u2028cell\u2028last");
+
+    std::vector<uint8_t> form = FormOf(*note);
+    ASSERT_GT(form.size(), 4u);
+    RefPtr<BaseChildObject1> back = ReadForm(form, DocSerializeHelper::kFootEndNote);
+    ASSERT_TRUE(back && back->IsKind(NodeKind::FootEndNote));
+    auto* read = static_cast<FootEndNote*>(back.get());
+    ASSERT_TRUE(read->GetNoteContent(false));
+    EXPECT_EQ(read->GetNoteContent(false)->GetParent(), read);
+    EXPECT_EQ(Outline(read->GetNoteContent(false)), want);
+    EXPECT_EQ(read->GetNoteText(false)->GetText()->UTF8(), "first\r");
+
+    // A copy holds a content of its own with every block.
+    RefPtr<BaseChildObject1> copy = note->Clone(nullptr);
+    auto* copied = static_cast<FootEndNote*>(copy.get());
+    ASSERT_TRUE(copied->GetNoteContent(false));
+    EXPECT_NE(copied->GetNoteContent(false), content.get());
+    EXPECT_EQ(Outline(copied->GetNoteContent(false)), want);
+
+    // The content is a glyph stream of its own: its blocks count from 0
+    // and the note stays one glyph.
+    EXPECT_EQ(content->GetObjectEx(0)->GetGlyphOffset(), 0u);
+    EXPECT_EQ(content->GetObjectEx(1)->GetGlyphOffset(), 6u);
+    EXPECT_EQ(note->GetGlyphLength(), 1u);
+
+    // A truncated block form fails to read.
+    for (size_t cut : { form.size() - 1, form.size() / 2 }) {
+        std::vector<uint8_t> part(form.begin(), form.begin() + static_cast<std::ptrdiff_t>(cut));
+        EXPECT_FALSE(ReadForm(part, DocSerializeHelper::kFootEndNote)) << cut;
+    }
 }
 
 TEST(NodeForm, MalformedFormsFailCleanly)

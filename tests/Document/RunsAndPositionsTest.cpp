@@ -4,6 +4,7 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/DocumentPosition.h"
 #include "Engine/Document/FootEndNote.h"
+#include "Engine/Document/NoteContent.h"
 #include "Engine/Document/HeaderFooter1.h"
 #include "Engine/Document/InlineItem.h"
 #include "Engine/Document/Paragraph1.h"
@@ -157,7 +158,10 @@ TEST(Runs, NotesAndBookmarks)
     EXPECT_EQ(note->GetNoteText(false), nullptr);
     Paragraph1* text = note->GetNoteText(true);
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->GetParent(), note.get());
+    // The paragraph sits in the note's content, which the note holds.
+    ASSERT_TRUE(note->GetNoteContent(false));
+    EXPECT_EQ(text->GetParent(), note->GetNoteContent(false));
+    EXPECT_EQ(note->GetNoteContent(false)->GetParent(), note.get());
     EXPECT_TRUE(text->HasEndMarker());
     note->AppendChar('a');
     note->AppendChar(0x94);
@@ -168,7 +172,7 @@ TEST(Runs, NotesAndBookmarks)
     auto* copied = static_cast<FootEndNote*>(copy.get());
     ASSERT_TRUE(copied->GetNoteText(false));
     EXPECT_NE(copied->GetNoteText(false), note->GetNoteText(false));
-    EXPECT_EQ(copied->GetNoteText(false)->GetParent(), copied);
+    EXPECT_EQ(copied->GetNoteContent(false)->GetParent(), copied);
     EXPECT_EQ(copied->GetNoteText(false)->GetText()->UTF8(), "fresh\r");
 
     // A position in a note finds the note's text paragraph.

@@ -46,10 +46,10 @@ def printed(path):
     header_indent = None
     for line in out.stdout.decode('utf-8', 'replace').splitlines():
         indent = len(line) - len(line.lstrip(' '))
-        # Headers and footers are parts of their own, not the main text.
+        # Headers, footers and notes are stories of their own, not the main text.
         if header_indent is not None and indent > header_indent:
             continue
-        header_indent = indent if line.lstrip().startswith('HeaderFooter') else None
+        header_indent = indent if line.lstrip().startswith(('HeaderFooter', 'NoteContent')) else None
         m = LINE.match(line)
         if m:
             items.append((m.group(1), m.group(2), m.group(3), int(m.group(4)) if m.group(4) else None))

@@ -6,7 +6,9 @@
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/FloatingItem.h"
+#include "Engine/Document/FootEndNote.h"
 #include "Engine/Document/HeaderFooter1.h"
+#include "Engine/Document/NoteContent.h"
 #include "Engine/Document/InlineItem.h"
 #include "Engine/Document/ObjectAnchor.h"
 #include "Engine/Document/Section1.h"
@@ -142,6 +144,11 @@ std::vector<DocumentDrawing> CollectDrawings(DocumentBase& document)
                     : "footer",
                 out, seen, 0);
         }
+    }
+    // Then each note's content, in text order.
+    for (const Ref<FootEndNote>& note : content->GetFootEndNotes()) {
+        if (NoteContent* story = note->GetNoteContent(false))
+            CollectIn(*story, note->IsEndnote() ? "endnote" : "footnote", out, seen, 0);
     }
     return out;
 }

@@ -11,6 +11,7 @@
 #include "Engine/Document/DocumentListInfo.h"
 #include "Engine/Document/FloatingItem.h"
 #include "Engine/Document/FootEndNote.h"
+#include "Engine/Document/NoteContent.h"
 #include "Engine/Document/InlineItem.h"
 #include "Engine/Document/ObjectAnchor.h"
 #include "Engine/Document/HeaderFooter1.h"
@@ -374,16 +375,9 @@ std::string NoteValues(FootEndNote& note)
         Append(out, "index", std::to_string(note.GetIndex()));
     if (note.GetNoteIndex() != FootEndNote::kNoIndex)
         Append(out, "note-index", std::to_string(note.GetNoteIndex()));
-    // A note given no text yet shows none.
-    if (Paragraph1* paragraph = note.GetNoteText(false)) {
-        std::u16string text;
-        for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
-            BaseChildObject1* child = paragraph->GetObjectEx(i);
-            if (child && child->IsKind(NodeKind::TextRun))
-                text += static_cast<TextRunBase*>(child)->GetText_()->View();
-        }
-        Append(out, "text", QuotedForDump(text));
-    }
+    // A note given no content yet shows no text; its paragraphs are lines.
+    if (note.GetNoteContent(false))
+        Append(out, "text", QuotedForDump(note.GetContentText()));
     return out;
 }
 
@@ -682,6 +676,11 @@ std::string DumpTree(BaseChildObject1& root)
         for (uint32_t i = node.GetObjectCount(); i-- > 0;) {
             if (BaseChildObject1* child = node.GetObjectEx(i))
                 work.push_back({ child, frame.depth + 1, nullptr });
+        }
+        // A note's content under it: a story of its own.
+        if (node.IsKind(NodeKind::FootEndNote)) {
+            if (NoteContent* content = static_cast<FootEndNote&>(node).GetNoteContent(false))
+                work.push_back({ content, frame.depth + 1, nullptr });
         }
         // A section's header and footer containers come before its blocks.
         if (node.IsKind(NodeKind::Section)) {
