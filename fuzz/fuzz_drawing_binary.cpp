@@ -1,11 +1,13 @@
 // Reads drawing objects and their styles from their binary forms, as they
 // arrive through the pasteboard. The first byte picks the reader; a form
 // that reads is written again, read again, and its display geometry and
-// paths are asked for. Every failure must be a false answer.
+// paths are asked for. Every failure must be a false answer. Shape text
+// carries its document's content in the node form.
 
 #include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/OfficeBinary/IMsoArray.h"
 #include "Engine/OfficeDocument/DorvelParallelogram.h"
 #include "Engine/OfficeDocument/DorvelPolygon.h"
@@ -218,6 +220,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 });
             break;
         case 13:
+            // Shape text with content: the document level installs the
+            // content's form when its documents are linked in.
+            EmbeddedDocument::Create();
             RoundTrip(
                 data, size, [] { return KelmoDocumentObject::Create(nullptr); },
                 [](KelmoDocumentObject& d, BaseBinaryInputStream* in) { return d.Read(in, nullptr); },

@@ -6,14 +6,40 @@
 //
 // Binary form after the base's: the content's byte count (u32, 0 without a
 // document), the content, the top, bottom, left and right insets (doubles)
-// and the anchoring (i16). Content forms are not held at this level: a
-// form that carries content is refused.
+// and the anchoring (i16). The content is the node form of the document's
+// content, written and read through the EmbeddedTextForm the
+// word-processing level installs; without one, a holder with a document
+// does not write and a form with content does not read.
 
 #include "Engine/OfficeDocument/KelmoObjectBase.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
 
 namespace kelmo {
 
 class KelmoDocumentObject;
+
+// The binary form of a shape's text document. The holder knows its
+// document only as an object; the level that owns the document class
+// installs the one form at start-up.
+class EmbeddedTextForm {
+public:
+    // The content's form of the document into out; false when the document
+    // is not one this form knows or cannot be written.
+    virtual bool WriteContent(Object& document, std::vector<uint8_t>& out) const = 0;
+    // A new document whose content is read from exactly these bytes; none
+    // when they do not read.
+    virtual RefPtr<Object> ReadContent(std::span<const uint8_t> bytes) const = 0;
+
+    // The installed form, or none.
+    static const EmbeddedTextForm* Get();
+    static void Install(const EmbeddedTextForm* form);
+
+protected:
+    ~EmbeddedTextForm() = default;
+};
 
 // What a text document that points back at its holder implements, so the
 // holder can take that pointer back when it lets the document go or dies
@@ -57,6 +83,8 @@ public:
     double GetWidth() const;
     double GetHeight() const;
 
+    // The base length, 38 and the content's form length; UINT32_MAX when
+    // the content cannot be written.
     uint32_t GetLength() const override;
     bool Read(BaseBinaryInputStream* stream, Object* context) override;
     bool Write(BaseBinaryOutputStream* stream, Object* context) const override;
@@ -65,6 +93,10 @@ public:
 
 private:
     explicit KelmoDocumentObject(Object* parent) : KelmoObjectBase(parent) { }
+
+    // The content's form: empty without a document; false when there is
+    // one and it cannot be written.
+    bool ContentForm(std::vector<uint8_t>& out) const;
 
     void ReleaseEmbeddedDocument()
     {
