@@ -293,9 +293,15 @@ TEST(DrawingMLCharts, ThemeOverrideColoursTheSeries)
 {
     Ref<FragmentSetup> setup = FragmentSetup::Create();
     setup->SetTheme(ThemeXML());
+    // A whole scheme, as override parts carry it: accent1 is its own.
+    std::u16string scheme;
+    for (const char16_t* name : { u"dk1", u"lt1", u"dk2", u"lt2", u"accent1", u"accent2", u"accent3", u"accent4",
+             u"accent5", u"accent6", u"hlink", u"folHlink" }) {
+        std::u16string color = std::u16string(name) == u"accent1" ? u"112233" : u"808080";
+        scheme += std::u16string(u"<a:") + name + u"><a:srgbClr val=\"" + color + u"\"/></a:" + name + u">";
+    }
     Ref<XMLDocument> override = ParseText(std::u16string(u"<a:themeOverride ") + kNamespaces
-        + u"><a:clrScheme name=\"x\"><a:dk1><a:srgbClr val=\"000000\"/></a:dk1><a:accent1><a:srgbClr "
-          u"val=\"112233\"/></a:accent1></a:clrScheme></a:themeOverride>");
+        + u"><a:clrScheme name=\"x\">" + scheme + u"</a:clrScheme></a:themeOverride>");
     Ref<XMLDocument> space
         = ParseText(ChartSpace(u"<c:barChart>" + Series(0, u"A") + u"</c:barChart>", u"", u"<c:style val=\"3\"/>"));
     RefPtr<KelmoChartBase> chart = OpenXMLReaderWriter::ChartFromChartSpace(*setup, nullptr, *space, override.get());
