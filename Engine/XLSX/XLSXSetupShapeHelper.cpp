@@ -75,7 +75,7 @@ void XLSXSetupShapeHelper::SetupShapeHyperlink(KelmoObjectBase* object, XMLTag* 
 }
 
 std::vector<XLSXSetupShapeHelper::ReadDrawing> XLSXSetupShapeHelper::ReadWorksheetDrawings(
-    XLSXDocument& package, Workbook* workbook)
+    XLSXDocument& package, Workbook* cells)
 {
     std::vector<ReadDrawing> drawings;
     XMLDocument* workbook = package.GetWorkbookXMLDocument();
@@ -113,7 +113,7 @@ std::vector<XLSXSetupShapeHelper::ReadDrawing> XLSXSetupShapeHelper::ReadWorkshe
                 continue;
             Ref<XLSXSetupShapeHelper> helper = Create(package, String::Create(drawingPart->View()));
             helper->GetScope().AddDocument(tree.get());
-            helper->SetChartWorkbook(workbook);
+            helper->SetChartWorkbook(cells);
             Ref<KelmoObjectGroup> shapes = KelmoObjectGroup::Create(nullptr, true);
             // Each anchor holds one shape after its cell positions.
             std::vector<XLSXDrawingAnchor> anchors;

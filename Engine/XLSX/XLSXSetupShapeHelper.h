@@ -47,9 +47,9 @@ public:
         // In document order; each names the top-level objects it placed.
         std::vector<XLSXDrawingAnchor> anchors;
     };
-    // workbook (borrowed, may be none): the model whose cells the charts'
+    // cells (borrowed, may be none): the workbook whose cells the charts'
     // categories read.
-    static std::vector<ReadDrawing> ReadWorksheetDrawings(XLSXDocument& package, Workbook* workbook = nullptr);
+    static std::vector<ReadDrawing> ReadWorksheetDrawings(XLSXDocument& package, Workbook* cells = nullptr);
 
 private:
     XLSXSetupShapeHelper(XLSXDocument& package, Ref<String> drawingPart);

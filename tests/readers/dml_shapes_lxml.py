@@ -24,6 +24,7 @@ Usage: dml_shapes_lxml.py KELMO CORPUS_DIR
 """
 
 import datetime
+import warnings
 import json
 import os
 import posixpath
@@ -413,8 +414,9 @@ def chart_number(text):
 
 
 # The workbook being walked, read by openpyxl (values, not formulas), or
-# None for a presentation.
+# None for a presentation; and how many category lists came from cells.
 WORKBOOK = [None]
+CELL_CATEGORIES = [0]
 REFERENCE = re.compile(r"^(?:'((?:[^']|'')+)'|([^'!]+))!\$?([A-Z]+)\$?(\d+)(?::\$?([A-Z]+)\$?(\d+))?$")
 
 
@@ -491,6 +493,7 @@ def compare_chart(path, part, kind, fields, problems):
         texts = cell_texts(formula_of(sheet_ref)) if sheet_ref is not None else None
         if texts:
             categories = dict(enumerate(texts))
+            CELL_CATEGORIES[0] += 1
             cache = None
         else:
             cache = child(str_ref, "strCache", C)
@@ -679,7 +682,9 @@ def main():
             CONTEXT[0], CONTEXT[1] = archive, part
             if row["format"] == "xlsx" and WORKBOOK[0] is None:
                 try:
-                    WORKBOOK[0] = openpyxl.load_workbook(path, data_only=True)
+                    with warnings.catch_warnings():
+                        warnings.simplefilter("ignore")
+                        WORKBOOK[0] = openpyxl.load_workbook(path, data_only=True)
                 except Exception:  # noqa: BLE001 - a workbook openpyxl refuses gives no cells
                     WORKBOOK[0] = None
             values += compare_part(row["path"], part, tree, objects, problems)
@@ -691,9 +696,11 @@ def main():
     for p in problems:
         print(p)
     print("%d files, %d values compared (%d of anchors, %d of text, %d in table cells, %d of charts, %d diagram "
-          "shapes), %d problems" % (files, values, anchor_values, TEXT_VALUES[0], CELL_VALUES[0], CHART_VALUES[0],
-                                    DIAGRAM_SHAPES[0], len(problems)))
-    return 1 if problems or 0 in (values, anchor_values, TEXT_VALUES[0], CELL_VALUES[0], CHART_VALUES[0]) else 0
+          "shapes, %d category lists from worksheet cells), %d problems"
+          % (files, values, anchor_values, TEXT_VALUES[0], CELL_VALUES[0], CHART_VALUES[0], DIAGRAM_SHAPES[0],
+             CELL_CATEGORIES[0], len(problems)))
+    counts = (values, anchor_values, TEXT_VALUES[0], CELL_VALUES[0], CHART_VALUES[0], CELL_CATEGORIES[0])
+    return 1 if problems or 0 in counts else 0
 
 
 if __name__ == "__main__":
