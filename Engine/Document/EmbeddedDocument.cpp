@@ -45,6 +45,8 @@ public:
         document->m_pDocumentContent = content;
         return document;
     }
+
+    RefPtr<Object> CreateDocument() const override { return EmbeddedDocument::Create(); }
 };
 
 void InstallEmbeddedTextNodeForm_()

@@ -1,6 +1,9 @@
 #include "Engine/OfficeDocument/KelmoDocumentObject.h"
 
 #include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/OfficeDocument/InternalCallsScope.h"
+#include "Engine/OfficeDocument/OfficeDocument.h"
+#include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 
 #include <cmath>
 
@@ -54,6 +57,88 @@ bool KelmoDocumentObject::ContentForm(std::vector<uint8_t>& out) const
     return form && form->WriteContent(*m_pEmbeddedDocument, out) && out.size() < UINT32_MAX;
 }
 
+void KelmoDocumentObject::SetEmbeddedDocument(Object* document)
+{
+    Object* root = GetRootParent();
+    OfficeProtocolInfo* protocol = GetProtocolInfo();
+    if (protocol && document)
+        protocol->SetShapeText(DynamicCast<KelmoObjectBase>(GetParent()), document, root);
+    SetEmbeddedDocument_(document);
+    LinkEmbeddedDocument();
+    SetParentDirty();
+}
+
+Object* KelmoDocumentObject::GetOrCreateEmbeddedDocument()
+{
+    if (!m_pEmbeddedDocument) {
+        const EmbeddedTextForm* form = EmbeddedTextForm::Get();
+        if (RefPtr<Object> made = form ? form->CreateDocument() : nullptr) {
+            SetEmbeddedDocument_(made.get());
+            LinkEmbeddedDocument();
+        }
+    }
+    return m_pEmbeddedDocument.get();
+}
+
+void KelmoDocumentObject::UpdateEmbeddedDocument()
+{
+    auto* document = DynamicCast<OfficeDocument>(m_pEmbeddedDocument.get());
+    if (!document || !document->IsDirty())
+        return;
+    // The same document, told again: the protocol object rewrites the text.
+    Ref<Object> keep(*m_pEmbeddedDocument);
+    SetEmbeddedDocument(keep.get());
+    document->SetClean(true);
+}
+
+void KelmoDocumentObject::SetTextAlignment(int alignment)
+{
+    if (OfficeProtocolInfo* protocol = GetProtocolInfo())
+        protocol->SetTextAlignment(DynamicCast<KelmoObjectBase>(GetParent()), alignment);
+    SetTextAlignment_(alignment);
+    SetParentDirty();
+}
+
+RefPtr<Object> KelmoDocumentObject::CopyOfDocument() const
+{
+    const EmbeddedTextForm* form = EmbeddedTextForm::Get();
+    std::vector<uint8_t> content;
+    if (!m_pEmbeddedDocument || !form || !ContentForm(content))
+        return nullptr;
+    return form->ReadContent(content);
+}
+
+void KelmoDocumentObject::Copy(KelmoObjectBase& dst) const
+{
+    KelmoObjectBase::Copy(dst);
+    auto* text = DynamicCast<KelmoDocumentObject>(&dst);
+    if (!text)
+        return;
+    RefPtr<Object> document = CopyOfDocument();
+    text->SetEmbeddedDocument(document.get());
+    text->m_luTopInset = m_luTopInset;
+    text->m_luBottomInset = m_luBottomInset;
+    text->m_luLeftInset = m_luLeftInset;
+    text->m_luRightInset = m_luRightInset;
+    text->SetTextAlignment(m_iTextAlignment);
+}
+
+void KelmoDocumentObject::Copy_(KelmoObjectBase& dst) const
+{
+    KelmoObjectBase::Copy_(dst);
+    auto* text = DynamicCast<KelmoDocumentObject>(&dst);
+    if (!text)
+        return;
+    RefPtr<Object> document = CopyOfDocument();
+    text->SetEmbeddedDocument_(document.get());
+    text->LinkEmbeddedDocument();
+    text->m_luTopInset = m_luTopInset;
+    text->m_luBottomInset = m_luBottomInset;
+    text->m_luLeftInset = m_luLeftInset;
+    text->m_luRightInset = m_luRightInset;
+    text->SetTextAlignment_(m_iTextAlignment);
+}
+
 uint32_t KelmoDocumentObject::GetLength() const
 {
     std::vector<uint8_t> content;
@@ -95,7 +180,10 @@ bool KelmoDocumentObject::Read(BaseBinaryInputStream* stream, Object* context)
         return false;
     // The document read is not linked back to this holder: whoever keeps
     // the holder links it when it takes the text.
-    SetEmbeddedDocument_(document.get());
+    if (document.get() != m_pEmbeddedDocument.get()) {
+        ReleaseEmbeddedDocument();
+        m_pEmbeddedDocument = document;
+    }
     m_luTopInset = insets[0];
     m_luBottomInset = insets[1];
     m_luLeftInset = insets[2];

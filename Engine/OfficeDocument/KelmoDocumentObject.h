@@ -32,6 +32,8 @@ public:
     // A new document whose content is read from exactly these bytes; none
     // when they do not read.
     virtual RefPtr<Object> ReadContent(std::span<const uint8_t> bytes) const = 0;
+    // A new, empty text document.
+    virtual RefPtr<Object> CreateDocument() const = 0;
 
     // The installed form, or none.
     static const EmbeddedTextForm* Get();
@@ -47,6 +49,8 @@ protected:
 class EmbeddedTextHolderLink {
 public:
     virtual void EmbeddedTextHolderGone(KelmoDocumentObject* holder) = 0;
+    // The holder took the document as its text.
+    virtual void EmbeddedTextHolderTaken(KelmoDocumentObject* /*holder*/) { }
 
 protected:
     ~EmbeddedTextHolderLink() = default;
@@ -59,6 +63,9 @@ public:
 
     // The text document, borrowed.
     Object* GetEmbeddedDocument() const { return m_pEmbeddedDocument.get(); }
+    // Takes the document (none removes the text); the document already held
+    // changes nothing. The caller links the document back when it should
+    // find this holder's host.
     void SetEmbeddedDocument_(Object* document)
     {
         if (document == m_pEmbeddedDocument.get())
@@ -66,8 +73,21 @@ public:
         ReleaseEmbeddedDocument();
         m_pEmbeddedDocument = document;
     }
+    // The public form: the shape's protocol object hears SetShapeText
+    // first (not for none), then the model changes, the document is linked
+    // back to this holder and the parent is marked dirty.
+    void SetEmbeddedDocument(Object* document);
+    // The document, made empty (through the installed EmbeddedTextForm) and
+    // linked back on first use; none when no form is installed.
+    Object* GetOrCreateEmbeddedDocument();
+    // A dirty document is told to the protocol object again, then marked
+    // clean; a clean one, or none, changes nothing.
+    void UpdateEmbeddedDocument();
     int GetTextAlignment() const { return m_iTextAlignment; }
     void SetTextAlignment_(int alignment) { m_iTextAlignment = alignment; }
+    // The public form: the protocol object hears it first, then the model
+    // changes and the parent is marked dirty.
+    void SetTextAlignment(int alignment);
 
     double GetTopInset() const { return m_luTopInset; }
     double GetBottomInset() const { return m_luBottomInset; }
@@ -90,6 +110,11 @@ public:
     bool Write(BaseBinaryOutputStream* stream, Object* context) const override;
 
     RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
+    // The insets, the anchoring and a document of the same content (a copy
+    // through the content's form): Copy gives it through the public
+    // setters, Copy_ through the model-only ones.
+    void Copy(KelmoObjectBase& dst) const override;
+    void Copy_(KelmoObjectBase& dst) const override;
 
 private:
     explicit KelmoDocumentObject(Object* parent) : KelmoObjectBase(parent) { }
@@ -97,6 +122,15 @@ private:
     // The content's form: empty without a document; false when there is
     // one and it cannot be written.
     bool ContentForm(std::vector<uint8_t>& out) const;
+    // A document of the same content; none without a document or when its
+    // content does not copy.
+    RefPtr<Object> CopyOfDocument() const;
+
+    void LinkEmbeddedDocument()
+    {
+        if (auto* link = dynamic_cast<EmbeddedTextHolderLink*>(m_pEmbeddedDocument.get()))
+            link->EmbeddedTextHolderTaken(this);
+    }
 
     void ReleaseEmbeddedDocument()
     {

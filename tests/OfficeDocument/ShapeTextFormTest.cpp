@@ -5,8 +5,10 @@
 #include "DrawingTestSupport.h"
 
 #include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/OfficeDocument/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/Presentation/PresentationHelper.h"
+#include "Engine/Presentation/Slide.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +104,85 @@ TEST(ShapeTextForm, HolderWithoutTextWritesAZeroCount)
     Ref<KelmoDocumentObject> back = KelmoDocumentObject::Create(nullptr);
     ASSERT_TRUE(back->Read(in.get(), nullptr));
     EXPECT_EQ(back->GetEmbeddedDocument(), nullptr);
+}
+
+// A shape on a slide whose presentation records what its backing hears.
+struct TextOnSlide {
+    Ref<PresentationDocument> presentation = PresentationDocument::Create();
+    Ref<RecordingPPTInfo> info = RecordingPPTInfo::Create();
+    Ref<Slide> slide = Slide::Create(presentation.get());
+    Ref<KelmoComplexShape> shape = KelmoComplexShape::Create(slide->GetObjects(), KSTR("rect"));
+    RefPtr<KelmoDocumentObject> text;
+
+    TextOnSlide()
+    {
+        presentation->m_pPPTInfo = info.get();
+        slide->GetObjects()->AddObject(Ref<KelmoObjectBase>(shape));
+        text = shape->GetEmbeddedText(true);
+    }
+};
+
+TEST(ShapeTextPublicSetters, TellTheBackingFirstThenMarkDirty)
+{
+    TextOnSlide s;
+    Ref<EmbeddedDocument> document = PresentationHelper::CreateNotesDocument(u"Body");
+    s.text->SetEmbeddedDocument(document.get());
+    ASSERT_EQ(s.info->Names(), (std::vector<std::string> { "SetShapeText" }));
+    EXPECT_EQ(s.info->calls[0].object, s.shape.get());
+    EXPECT_EQ(s.text->GetEmbeddedDocument(), document.get());
+    // The document now finds its holder.
+    EXPECT_EQ(document->GetEmbeddedText(), s.text.get());
+    EXPECT_TRUE(s.slide->GetDirty());
+
+    s.info->calls.clear();
+    s.text->SetTextAlignment(2);
+    ASSERT_EQ(s.info->Names(), (std::vector<std::string> { "SetTextAlignment" }));
+    EXPECT_EQ(s.info->calls[0].value, "2");
+    EXPECT_EQ(s.text->GetTextAlignment(), 2);
+
+    // A clean document is not told again; a dirty one is, and ends clean.
+    s.info->calls.clear();
+    document->SetClean(true);
+    s.text->UpdateEmbeddedDocument();
+    EXPECT_TRUE(s.info->calls.empty());
+    document->SetDirty();
+    ASSERT_TRUE(document->IsDirty());
+    s.text->UpdateEmbeddedDocument();
+    EXPECT_EQ(s.info->Names(), (std::vector<std::string> { "SetShapeText" }));
+    EXPECT_FALSE(document->IsDirty());
+
+    // None tells nothing and removes the text.
+    s.info->calls.clear();
+    s.text->SetEmbeddedDocument(nullptr);
+    EXPECT_TRUE(s.info->calls.empty());
+    EXPECT_EQ(s.text->GetEmbeddedDocument(), nullptr);
+}
+
+TEST(ShapeTextPublicSetters, DocumentMadeOnFirstUseAndCopiedWithItsContent)
+{
+    TextOnSlide s;
+    Object* made = s.text->GetOrCreateEmbeddedDocument();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(s.text->GetOrCreateEmbeddedDocument(), made);
+    EXPECT_EQ(DynamicCast<EmbeddedDocument>(made)->GetEmbeddedText(), s.text.get());
+
+    Ref<EmbeddedDocument> document = PresentationHelper::CreateNotesDocument(u"One\nTwo");
+    s.text->SetEmbeddedDocument_(document.get());
+    s.text->SetLeftInset_(0.4);
+    s.text->SetTextAlignment_(3);
+    for (bool model : { false, true }) {
+        SCOPED_TRACE(model ? "CloneInternal" : "Clone");
+        RefPtr<KelmoObjectBase> copy = model ? s.text->CloneInternal(s.shape.get()) : s.text->Clone(s.shape.get());
+        auto* text = DynamicCast<KelmoDocumentObject>(copy.get());
+        ASSERT_NE(text, nullptr);
+        // Its own document, of the same text, that finds the copy.
+        ASSERT_NE(text->GetEmbeddedDocument(), nullptr);
+        EXPECT_NE(text->GetEmbeddedDocument(), document.get());
+        EXPECT_EQ(DocumentText(text->GetEmbeddedDocument()), DocumentText(document.get()));
+        EXPECT_EQ(DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument())->GetEmbeddedText(), text);
+        EXPECT_EQ(text->GetLeftInset(), 0.4);
+        EXPECT_EQ(text->GetTextAlignment(), 3);
+    }
 }
 
 } // namespace
