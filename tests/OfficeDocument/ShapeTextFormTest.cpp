@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace kelmo::test {
 namespace {
 
@@ -104,6 +109,30 @@ TEST(ShapeTextForm, HolderWithoutTextWritesAZeroCount)
     Ref<KelmoDocumentObject> back = KelmoDocumentObject::Create(nullptr);
     ASSERT_TRUE(back->Read(in.get(), nullptr));
     EXPECT_EQ(back->GetEmbeddedDocument(), nullptr);
+}
+
+// The fuzzer's seed of shape text with content: its kind byte (13), then
+// the form TextForm writes. KELMO_WRITE_FUZZ_SEEDS=1 writes it afresh.
+TEST(ShapeTextForm, FuzzSeedIsAWholeFormWithContent)
+{
+    std::filesystem::path path = std::filesystem::path(KELMO_TEST_SOURCE_DIR) / ".." / "fuzz" / "seeds"
+        / "fuzz_drawing_binary" / "shape-text-with-content";
+    TextForm t;
+    if (const char* write = std::getenv("KELMO_WRITE_FUZZ_SEEDS"); write && std::string(write) == "1") {
+        std::ofstream out(path, std::ios::binary);
+        out.put(13);
+        out.write(reinterpret_cast<const char*>(t.form.data()), static_cast<std::streamsize>(t.form.size()));
+    }
+    std::ifstream file(path, std::ios::binary);
+    ASSERT_TRUE(file);
+    Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 1u);
+    EXPECT_EQ(bytes[0], 13);
+    Ref<MemoryInputStream> in = MemoryInputStream::Create(bytes.data() + 1, static_cast<uint32_t>(bytes.size() - 1));
+    Ref<KelmoDocumentObject> back = KelmoDocumentObject::Create(nullptr);
+    ASSERT_TRUE(back->Read(in.get(), nullptr));
+    EXPECT_EQ(in->GetOffset(), bytes.size() - 1);
+    EXPECT_EQ(DocumentText(back->GetEmbeddedDocument()), DocumentText(t.document.get()));
 }
 
 // A shape on a slide whose presentation records what its backing hears.
