@@ -12,6 +12,7 @@
 #include "Engine/OfficeDocument/DorvelParallelogram.h"
 #include "Engine/OfficeDocument/DorvelPolygon.h"
 #include "Engine/OfficeDocument/DorvelTriangle.h"
+#include "Engine/OfficeDocument/KelmoDiagram.h"
 #include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/KelmoImage.h"
 #include "Engine/OfficeDocument/KelmoTable.h"
@@ -168,6 +169,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         case 10: {
+            // Tables and diagrams have the graphic object's form only.
+            RoundTrip(
+                data, size, [] { return KelmoTable::Create(nullptr); },
+                [](KelmoTable& t, BaseBinaryInputStream* in) { return t.Read(in, nullptr); },
+                [](KelmoTable& t, BaseBinaryOutputStream* out) {
+                    return t.Write(out, nullptr) && t.GetLength() == out->GetPosition();
+                });
+            RoundTrip(
+                data, size, [] { return KelmoDiagram::Create(nullptr); },
+                [](KelmoDiagram& d, BaseBinaryInputStream* in) { return d.Read(in, nullptr); },
+                [](KelmoDiagram& d, BaseBinaryOutputStream* out) {
+                    return d.Write(out, nullptr) && d.GetLength() == out->GetPosition();
+                });
             // A table grid of the input's sizes, spans and merges, laid out,
             // moved and resized.
             Ref<KelmoTable> table = KelmoTable::Create(nullptr);
