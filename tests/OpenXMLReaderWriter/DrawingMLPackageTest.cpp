@@ -9,6 +9,7 @@
 
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/OfficeDocument/KelmoChartBase.h"
+#include "Engine/OfficeDocument/KelmoDiagram.h"
 #include "Engine/OfficeDocument/KelmoImage.h"
 #include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
@@ -399,5 +400,66 @@ TEST(DrawingMLPackage, ChartsTakeTheThemeOverrideTheirPartNames)
         EXPECT_EQ(chart->GetThemeOverrideXMLDocument() != nullptr, c.overridden);
         // Style 3 with one series: plain accent1, the override's or the theme's.
         EXPECT_EQ(chart->GetDataSeries(0)->GetColor(), c.overridden ? 0x112233FFu : 0x4F81BDFFu);
+    }
+}
+
+namespace {
+
+// The deck with its slide holding one diagram frame whose data model part
+// names its drawing part through its extension list, or has none.
+Entries DeckWithDiagram(bool withDrawing)
+{
+    Entries entries = Deck();
+    const std::string dgm = "http://schemas.openxmlformats.org/drawingml/2006/diagram";
+    const std::string dsp = "http://schemas.microsoft.com/office/drawing/2008/diagram";
+    for (auto& [name, text] : entries) {
+        if (name == "ppt/slides/slide1.xml") {
+            text = std::string(kDecl) + "<p:sld xmlns:p=\"" + kP + "\" xmlns:r=\"" + kR + "\" xmlns:a=\"" + kA
+                + "\"><p:cSld><p:spTree><p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/>"
+                  "</p:nvGrpSpPr><p:grpSpPr/><p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"4\" name=\"D\"/>"
+                  "<p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x=\"914400\" y=\"0\"/>"
+                  "<a:ext cx=\"1828800\" cy=\"914400\"/></p:xfrm><a:graphic><a:graphicData uri=\""
+                + dgm + "\"><dgm:relIds xmlns:dgm=\"" + dgm
+                + "\" r:dm=\"rId7\" r:lo=\"rId8\" r:qs=\"rId9\" r:cs=\"rId10\"/></a:graphicData></a:graphic>"
+                  "</p:graphicFrame></p:spTree></p:cSld></p:sld>";
+        } else if (name == "ppt/slides/_rels/slide1.xml.rels") {
+            text = Rels(Rel("rId1", "slideLayout", "../slideLayouts/slideLayout1.xml")
+                + Rel("rId7", "diagramData", "../diagrams/data1.xml")
+                + Rel("rId11", "diagramDrawing", "../diagrams/drawing1.xml"));
+        }
+    }
+    std::string extension = withDrawing ? "<dgm:extLst><a:ext uri=\"x\"><dsp:dataModelExt xmlns:dsp=\"" + dsp
+            + "\" relId=\"rId11\"/></a:ext></dgm:extLst>"
+                                        : "";
+    entries.push_back({ "ppt/diagrams/data1.xml",
+        std::string(kDecl) + "<dgm:dataModel xmlns:dgm=\"" + dgm + "\" xmlns:a=\"" + kA + "\"><dgm:ptLst/>" + extension
+            + "</dgm:dataModel>" });
+    entries.push_back({ "ppt/diagrams/drawing1.xml",
+        std::string(kDecl) + "<dsp:drawing xmlns:dsp=\"" + dsp + "\" xmlns:a=\"" + kA
+            + "\"><dsp:spTree><dsp:nvGrpSpPr><dsp:cNvPr id=\"0\" name=\"\"/><dsp:cNvGrpSpPr/></dsp:nvGrpSpPr>"
+              "<dsp:grpSpPr/><dsp:sp modelId=\"{1}\"><dsp:nvSpPr><dsp:cNvPr id=\"0\" name=\"\"/><dsp:cNvSpPr/>"
+              "</dsp:nvSpPr><dsp:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"457200\"/>"
+              "</a:xfrm><a:prstGeom prst=\"rect\"/></dsp:spPr></dsp:sp></dsp:spTree></dsp:drawing>" });
+    return entries;
+}
+
+} // namespace
+
+TEST(DrawingMLPackage, DiagramsTakeTheShapesTheirDataModelNames)
+{
+    for (bool withDrawing : { false, true }) {
+        SCOPED_TRACE(withDrawing ? "with a drawing" : "without an extension list");
+        Ref<PPTXDocument> package = PPTXDocument::Create();
+        ASSERT_TRUE(package->ReadFromData(MakeZip(DeckWithDiagram(withDrawing))));
+        Ref<PresentationDocument> presentation = PresentationDocument::Create();
+        std::vector<PPTXSetupShapeHelper::ReadPart> parts = PPTXSetupShapeHelper::ReadSlides(*package, presentation);
+        ASSERT_FALSE(parts.empty());
+        KelmoObjectGroup* slide = parts[0].slide->GetObjects();
+        ASSERT_EQ(slide->GetSubObjectCount(), 1u);
+        auto* diagram = DynamicCast<KelmoDiagram>(slide->GetObjectAtIndex(0));
+        ASSERT_NE(diagram, nullptr);
+        EXPECT_DOUBLE_EQ(diagram->GetPositionX_(), 1);
+        EXPECT_DOUBLE_EQ(diagram->GetEndX_(), 3);
+        EXPECT_EQ(diagram->GetGroup()->GetSubObjectCount(), withDrawing ? 1u : 0u);
     }
 }
