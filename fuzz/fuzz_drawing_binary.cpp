@@ -1,15 +1,18 @@
 // Reads drawing objects and their styles from their binary forms, as they
 // arrive through the pasteboard. The first byte picks the reader; a form
 // that reads is written again, read again, and its display geometry and
-// paths are asked for. Every failure must be a false answer.
+// paths are asked for. Every failure must be a false answer. Shape text
+// carries its document's content in the node form.
 
 #include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/OfficeBinary/IMsoArray.h"
 #include "Engine/OfficeDocument/DorvelParallelogram.h"
 #include "Engine/OfficeDocument/DorvelPolygon.h"
 #include "Engine/OfficeDocument/DorvelTriangle.h"
+#include "Engine/OfficeDocument/KelmoDiagram.h"
 #include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/KelmoImage.h"
 #include "Engine/OfficeDocument/KelmoTable.h"
@@ -166,6 +169,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         case 10: {
+            // Tables and diagrams have the graphic object's form only.
+            RoundTrip(
+                data, size, [] { return KelmoTable::Create(nullptr); },
+                [](KelmoTable& t, BaseBinaryInputStream* in) { return t.Read(in, nullptr); },
+                [](KelmoTable& t, BaseBinaryOutputStream* out) {
+                    return t.Write(out, nullptr) && t.GetLength() == out->GetPosition();
+                });
+            RoundTrip(
+                data, size, [] { return KelmoDiagram::Create(nullptr); },
+                [](KelmoDiagram& d, BaseBinaryInputStream* in) { return d.Read(in, nullptr); },
+                [](KelmoDiagram& d, BaseBinaryOutputStream* out) {
+                    return d.Write(out, nullptr) && d.GetLength() == out->GetPosition();
+                });
             // A table grid of the input's sizes, spans and merges, laid out,
             // moved and resized.
             Ref<KelmoTable> table = KelmoTable::Create(nullptr);
@@ -218,6 +234,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 });
             break;
         case 13:
+            // Shape text with content: the document level installs the
+            // content's form when its documents are linked in.
+            EmbeddedDocument::Create();
             RoundTrip(
                 data, size, [] { return KelmoDocumentObject::Create(nullptr); },
                 [](KelmoDocumentObject& d, BaseBinaryInputStream* in) { return d.Read(in, nullptr); },

@@ -23,6 +23,7 @@ public:
         if (m_pEmbeddedText == holder)
             m_pEmbeddedText = nullptr;
     }
+    void EmbeddedTextHolderTaken(KelmoDocumentObject* holder) override { m_pEmbeddedText = holder; }
     KelmoDocumentObject* GetEmbeddedText() const { return m_pEmbeddedText; }
     // The kind of paragraph styles a document without a host makes: 0
     // word-processing, 1 slide and sheet text.

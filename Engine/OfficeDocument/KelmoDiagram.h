@@ -16,6 +16,21 @@ public:
     KelmoObjectGroup* GetGroup() const { return m_pGroup.get(); }
 
     RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
+    // The public copy is the graphic object's only: the destination keeps
+    // its own shapes. The model-only copy gives the destination a copy of
+    // this diagram's shapes.
+    void Copy_(KelmoObjectBase& dst) const override
+    {
+        KelmoGraphicObjectBase::Copy_(dst);
+        auto* diagram = DynamicCast<KelmoDiagram>(&dst);
+        if (!diagram || diagram == this)
+            return;
+        RefPtr<KelmoObjectBase> shapes = m_pGroup->CloneInternal(diagram);
+        if (auto* group = DynamicCast<KelmoObjectGroup>(shapes.get())) {
+            diagram->m_pGroup->ReleaseFromParent(diagram);
+            diagram->m_pGroup = Ref<KelmoObjectGroup>(*group);
+        }
+    }
 
     // The drawing part the shapes were read from (its tree outlives them),
     // or none.

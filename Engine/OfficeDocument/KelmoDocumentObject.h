@@ -6,14 +6,42 @@
 //
 // Binary form after the base's: the content's byte count (u32, 0 without a
 // document), the content, the top, bottom, left and right insets (doubles)
-// and the anchoring (i16). Content forms are not held at this level: a
-// form that carries content is refused.
+// and the anchoring (i16). The content is the node form of the document's
+// content, written and read through the EmbeddedTextForm the
+// word-processing level installs; without one, a holder with a document
+// does not write and a form with content does not read.
 
 #include "Engine/OfficeDocument/KelmoObjectBase.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
 
 namespace kelmo {
 
 class KelmoDocumentObject;
+
+// The binary form of a shape's text document. The holder knows its
+// document only as an object; the level that owns the document class
+// installs the one form at start-up.
+class EmbeddedTextForm {
+public:
+    // The content's form of the document into out; false when the document
+    // is not one this form knows or cannot be written.
+    virtual bool WriteContent(Object& document, std::vector<uint8_t>& out) const = 0;
+    // A new document whose content is read from exactly these bytes; none
+    // when they do not read.
+    virtual RefPtr<Object> ReadContent(std::span<const uint8_t> bytes) const = 0;
+    // A new, empty text document.
+    virtual RefPtr<Object> CreateDocument() const = 0;
+
+    // The installed form, or none.
+    static const EmbeddedTextForm* Get();
+    static void Install(const EmbeddedTextForm* form);
+
+protected:
+    ~EmbeddedTextForm() = default;
+};
 
 // What a text document that points back at its holder implements, so the
 // holder can take that pointer back when it lets the document go or dies
@@ -21,6 +49,8 @@ class KelmoDocumentObject;
 class EmbeddedTextHolderLink {
 public:
     virtual void EmbeddedTextHolderGone(KelmoDocumentObject* holder) = 0;
+    // The holder took the document as its text.
+    virtual void EmbeddedTextHolderTaken(KelmoDocumentObject* /*holder*/) { }
 
 protected:
     ~EmbeddedTextHolderLink() = default;
@@ -33,6 +63,9 @@ public:
 
     // The text document, borrowed.
     Object* GetEmbeddedDocument() const { return m_pEmbeddedDocument.get(); }
+    // Takes the document (none removes the text); the document already held
+    // changes nothing. The caller links the document back when it should
+    // find this holder's host.
     void SetEmbeddedDocument_(Object* document)
     {
         if (document == m_pEmbeddedDocument.get())
@@ -40,8 +73,21 @@ public:
         ReleaseEmbeddedDocument();
         m_pEmbeddedDocument = document;
     }
+    // The public form: the shape's protocol object hears SetShapeText
+    // first (not for none), then the model changes, the document is linked
+    // back to this holder and the parent is marked dirty.
+    void SetEmbeddedDocument(Object* document);
+    // The document, made empty (through the installed EmbeddedTextForm) and
+    // linked back on first use; none when no form is installed.
+    Object* GetOrCreateEmbeddedDocument();
+    // A dirty document is told to the protocol object again, then marked
+    // clean; a clean one, or none, changes nothing.
+    void UpdateEmbeddedDocument();
     int GetTextAlignment() const { return m_iTextAlignment; }
     void SetTextAlignment_(int alignment) { m_iTextAlignment = alignment; }
+    // The public form: the protocol object hears it first, then the model
+    // changes and the parent is marked dirty.
+    void SetTextAlignment(int alignment);
 
     double GetTopInset() const { return m_luTopInset; }
     double GetBottomInset() const { return m_luBottomInset; }
@@ -57,14 +103,34 @@ public:
     double GetWidth() const;
     double GetHeight() const;
 
+    // The base length, 38 and the content's form length; UINT32_MAX when
+    // the content cannot be written.
     uint32_t GetLength() const override;
     bool Read(BaseBinaryInputStream* stream, Object* context) override;
     bool Write(BaseBinaryOutputStream* stream, Object* context) const override;
 
     RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
+    // The insets, the anchoring and a document of the same content (a copy
+    // through the content's form): Copy gives it through the public
+    // setters, Copy_ through the model-only ones.
+    void Copy(KelmoObjectBase& dst) const override;
+    void Copy_(KelmoObjectBase& dst) const override;
 
 private:
     explicit KelmoDocumentObject(Object* parent) : KelmoObjectBase(parent) { }
+
+    // The content's form: empty without a document; false when there is
+    // one and it cannot be written.
+    bool ContentForm(std::vector<uint8_t>& out) const;
+    // A document of the same content; none without a document or when its
+    // content does not copy.
+    RefPtr<Object> CopyOfDocument() const;
+
+    void LinkEmbeddedDocument()
+    {
+        if (auto* link = dynamic_cast<EmbeddedTextHolderLink*>(m_pEmbeddedDocument.get()))
+            link->EmbeddedTextHolderTaken(this);
+    }
 
     void ReleaseEmbeddedDocument()
     {

@@ -91,6 +91,26 @@ void OfficeDocumentHelper::SetLineConnectionPoint(OfficeArtSpContainer* containe
         OfficeBinaryHelper::TruncatedUnsigned(value * OfficeBinaryHelper::kAdjustUnits));
 }
 
+uint32_t OfficeDocumentHelper::ImageTypeToMSOBlipType(int type)
+{
+    switch (type) {
+    case 2:
+        return 6;
+    case 3:
+        return 2;
+    case 4:
+        return 3;
+    case 5:
+        return 4;
+    case 6:
+        return 7;
+    case 7:
+        return 17;
+    default:
+        return 5;
+    }
+}
+
 uint16_t OfficeDocumentHelper::ConnectorTypeToMSOSPT(int type)
 {
     return IsConnectorType(type) ? kConnectors[type].shapeType : 0;

@@ -39,6 +39,10 @@ public:
     // outside 0-12 have no shape type (0) and connector style 0.
     static uint16_t ConnectorTypeToMSOSPT(int type);
     static uint32_t ConnectorTypeToConnectorStyle(int type);
+    // The BLIP type of the binary drawing records for a picture kind
+    // (ImageAttributes1 kinds): PNG 6, EMF 2, WMF 3, PICT 4, DIB 7, TIFF 17;
+    // JPEG and everything else 5 (JPEG).
+    static uint32_t ImageTypeToMSOBlipType(int type);
 
     // ---- Object numbers ----
     // The next number of the process-wide counter (1 for the first call).

@@ -38,6 +38,10 @@ constexpr uint64_t kMaxChartIndex = 65535;
 // holds: gaps between indexes are paid from this, so a part of a few
 // kilobytes cannot name 65,534 series of 65,534 points.
 constexpr uint64_t kChartEntrySlack = 4096;
+// Cell slots one chart reference may visit on its worksheet, after it is
+// clipped to the sheet's used rows and columns: a whole-sheet reference on
+// a sheet with cells at far corners stops here.
+constexpr uint64_t kMaxChartCellVisits = 1u << 22;
 // Graphic-frame content read inside other frame content (a diagram drawing
 // holding a diagram, alternate content inside alternate content): real
 // files nest one or two; a drawing naming itself stops here.

@@ -4,7 +4,9 @@
 // cached values, style and colours are read into the chart object. Every
 // index that would grow the chart's arrays is paid for from a budget tied to
 // the points the part really holds, so a few kilobytes naming index 65,534
-// of 65,534 series cannot allocate billions of entries.
+// of 65,534 series cannot allocate billions of entries. A chart on a
+// worksheet takes its categories (and series names without caches) from
+// the workbook's cells.
 
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 
@@ -15,6 +17,15 @@
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLShapeProperties.h"
+#include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/SpreadsheetGraphicWrapper.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/SpreadsheetBase/SpreadsheetReference.h"
+
+#include "Engine/Base/Helpers/MobileHelper.h"
+
+#include <algorithm>
 
 #include <charconv>
 #include <cmath>
@@ -108,6 +119,135 @@ Ref<String> RichText(const DrawingMLScope& scope, const XMLTag* rich)
         }
     }
     return String::Create(text);
+}
+
+// The cells a chart reference ("c:f") names on the chart's workbook.
+class ChartSheetCells {
+public:
+    explicit ChartSheetCells(Workbook* workbook) : m_workbook(workbook) { }
+
+    // Visits the text of every existing cell of the reference, column by
+    // column, each from its first row to its last; false when the formula
+    // names no worksheet of the workbook. The walk is clipped to the
+    // sheet's used rows and columns and to kMaxChartCellVisits slots.
+    template <typename Visit> bool Walk(String* formula, Visit visit) const
+    {
+        if (!m_workbook || !formula)
+            return false;
+        RefPtr<SpreadsheetReference> reference = SpreadsheetReference::ParseReference(false, formula);
+        if (!reference || !reference->IsValid() || !reference->GetWorksheetName())
+            return false;
+        Worksheet* sheet = m_workbook->FindWorksheetByName(reference->GetWorksheetName());
+        if (!sheet)
+            return false;
+        int64_t colFirst = std::min(reference->GetColMin(), reference->GetColMax());
+        int64_t colLast = std::min<int64_t>(
+            std::max(reference->GetColMin(), reference->GetColMax()), int64_t(sheet->GetColExtent()) - 1);
+        int64_t rowFirst = std::min(reference->GetRowMin(), reference->GetRowMax());
+        int64_t rowLast = std::min<int64_t>(
+            std::max(reference->GetRowMin(), reference->GetRowMax()), int64_t(sheet->GetRowExtent()) - 1);
+        uint64_t visits = 0;
+        for (int64_t col = std::max<int64_t>(colFirst, 0); col <= colLast; ++col) {
+            for (int64_t row = std::max<int64_t>(rowFirst, 0); row <= rowLast; ++row) {
+                if (++visits > DrawingMLLimits::kMaxChartCellVisits)
+                    return true;
+                Cell* cell = sheet->GetCell(int32_t(col), int32_t(row));
+                if (!cell)
+                    continue;
+                if (!visit(CellText(*sheet, *cell, int32_t(col), int32_t(row))))
+                    return true;
+            }
+        }
+        return true;
+    }
+
+    // The first existing cell's text, or none.
+    RefPtr<String> FirstText(String* formula) const
+    {
+        RefPtr<String> first;
+        Walk(formula, [&](Ref<String> text) {
+            first = std::move(text);
+            return false;
+        });
+        return first;
+    }
+
+private:
+    // A number cell shows its value as a plain number; any other its
+    // displayed value.
+    static Ref<String> CellText(Worksheet& sheet, Cell& cell, int32_t col, int32_t row)
+    {
+        if (cell.GetCellType_() == 2) {
+            Ref<MutableString> text = MutableString::Create();
+            MobileHelper::FormatDoubleString(*text, cell.GetValueAsNumber(nullptr));
+            return text;
+        }
+        return sheet.GetCellValue(col, row);
+    }
+
+    Workbook* m_workbook;
+};
+
+// The workbook of the sheet the chart lies on: its parent chain's wrapper's
+// when there is one, else the one the read names.
+Workbook* ChartWorkbook(OpenXMLSetupShapeHelper& setup, Object* parent)
+{
+    Object* root = parent;
+    if (auto* object = DynamicCast<KelmoObjectBase>(parent))
+        root = object->GetRootParent();
+    if (auto* wrapper = DynamicCast<SpreadsheetGraphicWrapper>(root)) {
+        if (wrapper->GetWorksheet() && wrapper->GetWorksheet()->GetWorkbook())
+            return wrapper->GetWorksheet()->GetWorkbook();
+    }
+    return setup.GetChartWorkbook();
+}
+
+// The formula text of a reference element ("c:f"), or none.
+RefPtr<String> FormulaOf(const DrawingMLScope& scope, const XMLTag* reference)
+{
+    XMLTag* f = scope.Child(reference, Ns::C, u"f");
+    return f ? RefPtr<String>(f->GetCText(true)) : RefPtr<String>();
+}
+
+// A series name ("c:tx"): its cached string or plain value, else on a
+// worksheet the first cell its string reference names when that has no
+// cache.
+RefPtr<String> SeriesName(const DrawingMLScope& scope, const XMLTag* tx, const ChartSheetCells& cells)
+{
+    if (RefPtr<String> cached = FirstCachedString(scope, tx))
+        return cached;
+    // A name written as a plain value.
+    if (XMLTag* v = scope.Child(tx, Ns::C, u"v"))
+        return RefPtr<String>(v->GetCText(true));
+    XMLTag* reference = scope.Child(tx, Ns::C, u"strRef");
+    if (!reference || scope.Child(reference, Ns::C, u"strCache"))
+        return nullptr;
+    return cells.FirstText(FormulaOf(scope, reference).get());
+}
+
+// The colour override a chart part names by a theme-override
+// relationship: the package's theme part at that path, borrowed from the
+// package; none when the part names none, or a target outside the package.
+XMLDocument* ChartThemeOverride(OpenXMLDocument& package, const String* part)
+{
+    RefPtr<Relationships> relationships = package.ReadPartRelationships(part);
+    constexpr std::u16string_view kType = u"/themeOverride";
+    for (uint32_t i = 0; relationships && i < relationships->GetCount(); ++i) {
+        Relationship* relationship = relationships->GetRelationshipAt(i);
+        String* type = relationship->GetType();
+        if (!type || !type->View().ends_with(kType) || relationship->IsExternal())
+            continue;
+        RefPtr<String> target = OpenXMLDocument::ResolveTarget(part, *relationship);
+        if (!target)
+            continue;
+        for (uint32_t t = 0; t < package.GetThemeCount(); ++t) {
+            OXMLTheme* theme = package.GetTheme(t);
+            String* path = theme ? theme->GetPartName() : nullptr;
+            if (path && OpenXMLHelper::WithoutLeadingSlash(path->View()) == target->View())
+                return theme->GetThemeXMLDocument();
+        }
+    }
+    return nullptr;
 }
 
 RefPtr<String> ValAttr(const DrawingMLScope& scope, const XMLTag* parent, std::u16string_view local)
@@ -226,7 +366,7 @@ uint32_t OpenXMLReaderWriter::GetDataPointColor(
 }
 
 RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
-    OpenXMLSetupShapeHelper& setup, Object* parent, XMLDocument& chartSpace)
+    OpenXMLSetupShapeHelper& setup, Object* parent, XMLDocument& chartSpace, XMLDocument* themeOverride)
 {
     DrawingMLScope& scope = setup.GetScope();
     scope.AddDocument(&chartSpace);
@@ -251,6 +391,7 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
     if (!chart)
         return nullptr;
     chart->SetChartSpace_(&chartSpace);
+    chart->SetThemeOverrideXMLDocument_(themeOverride);
 
     // Kind settings.
     RefPtr<String> grouping = ValAttr(scope, kind, u"grouping");
@@ -304,6 +445,8 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
         chart->Set3D_(BoolVal(scope, kind, u"bubble3D", false));
     }
 
+    ChartSheetCells cells(ChartWorkbook(setup, parent));
+
     // Title.
     if (XMLTag* title = scope.Child(chartElement, Ns::C, u"title")) {
         if (XMLTag* layout = scope.Child(title, Ns::C, u"layout"))
@@ -319,7 +462,7 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
     }
     if (!chart->GetTitle()
         && (DynamicCast<KelmoPieChart>(chart.get()) || DynamicCast<KelmoScatterChart>(chart.get()))) {
-        if (RefPtr<String> name = FirstCachedString(scope, scope.Child(firstSeries, Ns::C, u"tx")))
+        if (RefPtr<String> name = SeriesName(scope, scope.Child(firstSeries, Ns::C, u"tx"), cells))
             chart->SetTitle_(name.get());
     }
 
@@ -333,26 +476,49 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
 
     // Data: series, categories and cached values, within the budget.
     ChartBudget budget(2 * CountPoints(scope, kind) + DrawingMLLimits::kChartEntrySlack);
+    uint32_t seriesRead = 0;
     for (uint32_t s = 0; s < kind->GetSubTagCount(); ++s) {
         XMLTag* ser = kind->GetSubTag(s);
         if (!scope.Is(ser, Ns::C, u"ser"))
             continue;
-        int64_t seriesIndex = IndexOf(scope.Child(ser, Ns::C, u"idx"), u"val");
+        // A series without its "idx" takes its place among the series.
+        XMLTag* idx = scope.Child(ser, Ns::C, u"idx");
+        int64_t seriesIndex = idx ? IndexOf(idx, u"val") : seriesRead;
+        ++seriesRead;
         if (seriesIndex < 0 || !budget.Take(chart->GetDataSeriesCount(), static_cast<uint64_t>(seriesIndex)))
             continue;
         KelmoDataSeries* series = chart->GetOrCreateDataSeries(static_cast<uint32_t>(seriesIndex));
         if (!series)
             continue;
-        if (RefPtr<String> label = FirstCachedString(scope, scope.Child(ser, Ns::C, u"tx")))
+        if (RefPtr<String> label = SeriesName(scope, scope.Child(ser, Ns::C, u"tx"), cells))
             series->SetLabel(label.get());
 
         XMLTag* cat = scope.Child(ser, Ns::C, u"cat");
-        XMLTag* strCache = scope.Child(scope.Child(cat, Ns::C, u"strRef"), Ns::C, u"strCache");
+        XMLTag* strRef = scope.Child(cat, Ns::C, u"strRef");
+        XMLTag* numRef = scope.Child(cat, Ns::C, u"numRef");
+        XMLTag* strCache = scope.Child(strRef, Ns::C, u"strCache");
         if (!strCache)
             strCache = scope.Child(
                 scope.Child(scope.Child(cat, Ns::C, u"multiLvlStrRef"), Ns::C, u"multiLvlStrCache"), Ns::C, u"lvl");
-        XMLTag* numCache = scope.Child(scope.Child(cat, Ns::C, u"numRef"), Ns::C, u"numCache");
+        XMLTag* numCache = scope.Child(numRef, Ns::C, u"numCache");
         XMLTag* categoryCache = strCache ? strCache : numCache;
+        // On a worksheet a number reference reads its cells; a string
+        // reference does when it has no cache. Each existing cell gives the
+        // next category; the cache stands in when the cells gave none.
+        XMLTag* sheetReference = numRef ? numRef : (strRef && !strCache ? strRef : nullptr);
+        if (sheetReference) {
+            uint32_t next = 0;
+            bool walked = cells.Walk(FormulaOf(scope, sheetReference).get(), [&](Ref<String> text) {
+                if (!budget.Take(chart->GetDataCategoryCount(), next))
+                    return false;
+                if (KelmoDataCategory* category = chart->GetOrCreateDataCategory(next))
+                    category->SetLabel(text.get());
+                ++next;
+                return true;
+            });
+            if (walked && chart->GetDataCategoryCount() != 0)
+                categoryCache = nullptr;
+        }
         for (uint32_t p = 0; categoryCache && p < categoryCache->GetSubTagCount(); ++p) {
             XMLTag* point = categoryCache->GetSubTag(p);
             int64_t at = IndexOf(point);
@@ -422,7 +588,7 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
         KelmoDataSetBase* item = byPoint ? static_cast<KelmoDataSetBase*>(chart->GetDataCategory(i))
                                          : static_cast<KelmoDataSetBase*>(chart->GetDataSeries(i));
         if (item)
-            item->SetColor_(GetDataPointColor(setup, i, count, style, nullptr));
+            item->SetColor_(GetDataPointColor(setup, i, count, style, themeOverride));
     }
     return chart;
 }
@@ -442,7 +608,8 @@ KelmoObjectBase* OpenXMLReaderWriter::AddChartToContainer(OpenXMLSetupShapeHelpe
     RefPtr<XMLDocument> chartSpace = part ? package->GetXMLDocumentFromZippedFile(part.get()) : nullptr;
     if (!chartSpace || !chartSpace->GetRootTag())
         return nullptr;
-    RefPtr<KelmoChartBase> chart = ChartFromChartSpace(setup, &container, *chartSpace);
+    RefPtr<KelmoChartBase> chart
+        = ChartFromChartSpace(setup, &container, *chartSpace, ChartThemeOverride(*package, part.get()));
     if (!chart)
         return nullptr;
     chart->m_pXMLGraphicFrameTag = RefPtr<Object>(frame);

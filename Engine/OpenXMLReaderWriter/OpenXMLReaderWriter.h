@@ -353,8 +353,12 @@ public:
     static KelmoObjectBase* AddChartToContainer(OpenXMLSetupShapeHelper& setup, XMLTag* frame, XMLTag* chartTag,
         KelmoObjectGroup& container, const OpenXMLGrpXfrm& transform);
     // The chart of a chart part (kept on it); null for an unknown kind.
+    // themeOverride: the colour override the part names (borrowed from the
+    // package, kept on the chart and used for its style colours), or none.
+    // On a worksheet (parent's chain or setup's workbook) the categories
+    // come from the cells their references name.
     static RefPtr<KelmoChartBase> ChartFromChartSpace(
-        OpenXMLSetupShapeHelper& setup, Object* parent, XMLDocument& chartSpace);
+        OpenXMLSetupShapeHelper& setup, Object* parent, XMLDocument& chartSpace, XMLDocument* themeOverride = nullptr);
     // A "c:layout": with a manual layout its modes (edge unless "factor")
     // and area (x, y default 0; w, h default 1); else modes false, no area.
     static RefPtr<KelmoChartLayout> ChartLayoutFromLayout(const DrawingMLScope& scope, XMLTag* layout);

@@ -45,6 +45,8 @@ struct OpenXMLListLevelChain {
     std::vector<XMLTag*> character;
 };
 
+class Workbook;
+
 class OpenXMLSetupShapeHelper : public Object {
 public:
     static Ref<OpenXMLSetupShapeHelper> Create() { return adoptRef(new OpenXMLSetupShapeHelper()); }
@@ -153,6 +155,11 @@ public:
     // DrawingMLLimits::kMaxPictureBytesPerRead unless a host with less
     // memory lowers it.
     void SetPictureBudget(uint64_t bytes) { m_pictureBudget = bytes; }
+    // The workbook whose cells the chart references of this read name,
+    // borrowed; none outside a spreadsheet. A chart whose parent chain
+    // reaches a sheet's wrapper uses that sheet's workbook instead.
+    Workbook* GetChartWorkbook() const { return m_pChartWorkbook; }
+    void SetChartWorkbook(Workbook* workbook) { m_pChartWorkbook = workbook; }
 
 protected:
     OpenXMLSetupShapeHelper() = default;
@@ -176,6 +183,7 @@ private:
     std::map<std::u16string, RefPtr<XMLDocument>> m_builtInTableStyles;
     uint32_t m_tableStyleParses = 0;
     uint32_t m_frameContentDepth = 0;
+    Workbook* m_pChartWorkbook = nullptr;
 };
 
 } // namespace kelmo

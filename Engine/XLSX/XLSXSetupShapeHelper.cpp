@@ -74,7 +74,8 @@ void XLSXSetupShapeHelper::SetupShapeHyperlink(KelmoObjectBase* object, XMLTag* 
     object->SetHyperlink_(link.get());
 }
 
-std::vector<XLSXSetupShapeHelper::ReadDrawing> XLSXSetupShapeHelper::ReadWorksheetDrawings(XLSXDocument& package)
+std::vector<XLSXSetupShapeHelper::ReadDrawing> XLSXSetupShapeHelper::ReadWorksheetDrawings(
+    XLSXDocument& package, Workbook* cells)
 {
     std::vector<ReadDrawing> drawings;
     XMLDocument* workbook = package.GetWorkbookXMLDocument();
@@ -112,6 +113,7 @@ std::vector<XLSXSetupShapeHelper::ReadDrawing> XLSXSetupShapeHelper::ReadWorkshe
                 continue;
             Ref<XLSXSetupShapeHelper> helper = Create(package, String::Create(drawingPart->View()));
             helper->GetScope().AddDocument(tree.get());
+            helper->SetChartWorkbook(cells);
             Ref<KelmoObjectGroup> shapes = KelmoObjectGroup::Create(nullptr, true);
             // Each anchor holds one shape after its cell positions.
             std::vector<XLSXDrawingAnchor> anchors;

@@ -47,7 +47,9 @@ public:
         // In document order; each names the top-level objects it placed.
         std::vector<XLSXDrawingAnchor> anchors;
     };
-    static std::vector<ReadDrawing> ReadWorksheetDrawings(XLSXDocument& package);
+    // cells (borrowed, may be none): the workbook whose cells the charts'
+    // categories read.
+    static std::vector<ReadDrawing> ReadWorksheetDrawings(XLSXDocument& package, Workbook* cells = nullptr);
 
 private:
     XLSXSetupShapeHelper(XLSXDocument& package, Ref<String> drawingPart);

@@ -91,8 +91,10 @@ public:
     // The per-worksheet set-up: the model's sheet properties, sizes, row
     // and column formats, cells (linked, values unread), merges, panes,
     // hyperlinks. Runs with no back-end installed on the worksheet, so
-    // nothing is written back.
-    static void SetupWorksheetFromXLSXWorksheet(Worksheet& worksheet, XLSXSheet& part, LowLevelWorksheet* lowLevel);
+    // nothing is written back. The workbook read sets the drawings up
+    // itself (withDrawings false), once every sheet has its cells.
+    static void SetupWorksheetFromXLSXWorksheet(
+        Worksheet& worksheet, XLSXSheet& part, LowLevelWorksheet* lowLevel, bool withDrawings = true);
     // ---- Worksheet drawings (XLSXReaderWriterDrawings.cpp)
     // Each drawing part the sheet's "drawing" elements name becomes a model
     // Drawing keeping the part's tree and relationships, with a wrapper per

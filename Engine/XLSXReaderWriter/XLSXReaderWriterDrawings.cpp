@@ -193,6 +193,8 @@ void XLSXReaderWriter::SetupWorksheetDrawingsFromXLSXWorksheet(Worksheet& worksh
 
         Ref<XLSXSetupShapeHelper> setup = XLSXSetupShapeHelper::Create(*package, String::Create(name->View()));
         setup->GetScope().AddDocument(tree);
+        // Chart categories read the sheets' cells.
+        setup->SetChartWorkbook(worksheet.GetWorkbook());
         for (const Ref<SML_AnchorBase>& anchor : SML_AnchorBase::ParseDrawing(*drawingRoot)) {
             if (RefPtr<SpreadsheetGraphicWrapper> wrapper = MakeFloatingItem(*setup, worksheet, *anchor, grid))
                 drawing->AddGraphicWrapper(wrapper.releaseNonNull());

@@ -290,7 +290,7 @@ void XLSXReaderWriter::SetupWorksheetTables(Worksheet& worksheet, XLSXSheet& par
 }
 
 void XLSXReaderWriter::SetupWorksheetFromXLSXWorksheet(
-    Worksheet& worksheet, XLSXSheet& part, LowLevelWorksheet* lowLevel)
+    Worksheet& worksheet, XLSXSheet& part, LowLevelWorksheet* lowLevel, bool withDrawings)
 {
     if (!part.SetupXMLWorksheetDocument())
         return;
@@ -414,7 +414,8 @@ void XLSXReaderWriter::SetupWorksheetFromXLSXWorksheet(
         worksheet.DoSetFrozenState(row, column, topLeftRow, topLeftColumn, true);
 
     SetupWorksheetTables(worksheet, part);
-    SetupWorksheetDrawingsFromXLSXWorksheet(worksheet, part);
+    if (withDrawings)
+        SetupWorksheetDrawingsFromXLSXWorksheet(worksheet, part);
 
     // Hyperlinks over exactly one cell.
     if (XMLTag* links = part.FindRootChild(u"hyperlinks")) {
@@ -472,8 +473,13 @@ RefPtr<Workbook> XLSXReaderWriter::WorkbookFromXLSXDocument(XLSXDocument& packag
         }
         // Each sheet is filled before its back-end is installed, so the
         // set-up writes nothing back.
+        for (auto& [worksheet, lowLevel] : sheets)
+            SetupWorksheetFromXLSXWorksheet(*worksheet, *lowLevel->GetXLSXWorksheet(), lowLevel.get(), false);
+        // Drawings once every sheet has its cells: a chart reads the cells
+        // its categories name, on any sheet.
+        for (auto& [worksheet, lowLevel] : sheets)
+            SetupWorksheetDrawingsFromXLSXWorksheet(*worksheet, *lowLevel->GetXLSXWorksheet());
         for (auto& [worksheet, lowLevel] : sheets) {
-            SetupWorksheetFromXLSXWorksheet(*worksheet, *lowLevel->GetXLSXWorksheet(), lowLevel.get());
             worksheet->SetLowLevelWorksheet(lowLevel.get());
             // The rules are asked of the part once its back-end is in place.
             worksheet->GetCFRuleManager()->Setup();

@@ -333,6 +333,15 @@ TEST(OfficeDocumentHelperFill, EveryFillButNoneIsMarkedFilled)
     }
 }
 
+TEST(OfficeDocumentHelperFill, PictureKindsGiveTheirBlipTypes)
+{
+    // Unknown, JPEG, PNG, EMF, WMF, PICT, DIB, TIFF, GIF and a kind past them.
+    const uint32_t blips[] = { 5, 5, 6, 2, 3, 4, 7, 17, 5, 5 };
+    for (int type = 0; type < 10; ++type)
+        EXPECT_EQ(OfficeDocumentHelper::ImageTypeToMSOBlipType(type), blips[type]) << type;
+    EXPECT_EQ(OfficeDocumentHelper::ImageTypeToMSOBlipType(-1), 5u);
+}
+
 TEST(KelmoObjectGroupMembership, DeletingAMemberKeepsTheOthersCachedSizes)
 {
     Ref<KelmoObjectGroup> group = KelmoObjectGroup::Create(nullptr, false);

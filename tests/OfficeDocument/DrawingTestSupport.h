@@ -134,6 +134,11 @@ public:
     }
     void SetShapeHidden(KelmoObjectBase* o, bool v) override { Record("SetShapeHidden", o, Text(v)); }
     void SetShapeType(KelmoObjectBase* o, int v) override { Record("SetShapeType", o, Text(v)); }
+    void SetShapeText(KelmoObjectBase* o, Object* document, Object*) override
+    {
+        Record("SetShapeText", o, document ? "document" : "none");
+    }
+    void SetTextAlignment(KelmoObjectBase* o, int v) override { Record("SetTextAlignment", o, Text(v)); }
 
 private:
     RecordingProtocol() = default;

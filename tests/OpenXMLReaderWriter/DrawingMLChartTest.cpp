@@ -8,6 +8,8 @@
 #include "Engine/OfficeDocument/KelmoChartBase.h"
 #include "Engine/OfficeDocument/KelmoRect.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +42,10 @@ struct ReadChart {
     Ref<XMLDocument> document = XMLDocument::Create();
     RefPtr<KelmoChartBase> chart;
 
-    explicit ReadChart(const std::u16string& xml)
+    explicit ReadChart(const std::u16string& xml, Workbook* workbook = nullptr)
     {
         setup->SetTheme(ThemeXML());
+        setup->SetChartWorkbook(workbook);
         document = ParseText(xml);
         chart = OpenXMLReaderWriter::ChartFromChartSpace(*setup, nullptr, *document);
     }
@@ -190,4 +193,125 @@ TEST(DrawingMLCharts, HostileIndexesStayWithinTheBudget)
         + u"</c:barChart>"));
     ASSERT_TRUE(near.chart);
     EXPECT_EQ(near.chart->GetDataSeries(0)->GetDataValueCount(), 10u);
+}
+
+namespace {
+
+std::string Categories(const KelmoChartBase& chart)
+{
+    std::string text;
+    for (uint32_t i = 0; i < chart.GetDataCategoryCount(); ++i) {
+        KelmoDataCategory* category = chart.GetDataCategory(i);
+        text += (i ? "|" : "") + (category && category->GetLabel() ? category->GetLabel()->UTF8() : std::string("-"));
+    }
+    return text;
+}
+
+std::u16string CategorySeries(const std::u16string& category, const std::u16string& tx = u"")
+{
+    return u"<c:barChart><c:ser><c:idx val=\"0\"/>" + tx + u"<c:cat>" + category + u"</c:cat></c:ser></c:barChart>";
+}
+
+struct SheetFixture {
+    Ref<Workbook> workbook = Workbook::Create();
+    Worksheet* sheet = workbook->CreateEmptyWorksheet(KSTR("Data sheet"));
+
+    SheetFixture()
+    {
+        // Column A: a title and three numbers, then a gap and a text.
+        const char16_t* a[] = { u"Year", u"1234.5", u"2", u"-0.25" };
+        for (int32_t row = 0; row < 4; ++row)
+            sheet->SetCellValue(0, row, String::Create(a[row]).get(), nullptr);
+        sheet->SetCellValue(0, 5, KSTR("after a gap"), nullptr);
+        sheet->SetCellValue(1, 1, KSTR("Q1"), nullptr);
+        sheet->SetCellValue(1, 2, KSTR("Q2"), nullptr);
+    }
+};
+
+} // namespace
+
+TEST(DrawingMLChartsOnSheets, CategoriesComeFromTheCellsTheyName)
+{
+    SheetFixture f;
+    struct Case {
+        const char* what;
+        std::u16string category;
+        std::string categories;
+    };
+    const Case cases[] = {
+        { "number reference: the cells' numbers, formatted",
+            u"<c:numRef><c:f>'Data sheet'!$A$2:$A$4</c:f><c:numCache><c:pt idx=\"0\"><c:v>9</c:v></c:pt>"
+            u"</c:numCache></c:numRef>",
+            "1234.5|2|-0.25" },
+        { "text cells of a number reference give their text", u"<c:numRef><c:f>'Data sheet'!B2:B3</c:f></c:numRef>",
+            "Q1|Q2" },
+        { "a string reference without its cache", u"<c:strRef><c:f>'data SHEET'!$B$2:$B$3</c:f></c:strRef>", "Q1|Q2" },
+        { "a string reference keeps its cache",
+            u"<c:strRef><c:f>'Data sheet'!$B$2:$B$3</c:f><c:strCache><c:pt idx=\"0\"><c:v>cached</c:v></c:pt>"
+            u"</c:strCache></c:strRef>",
+            "cached" },
+        { "column by column, only existing cells", u"<c:numRef><c:f>'Data sheet'!A5:B7</c:f></c:numRef>",
+            "after a gap" },
+        { "a whole column clipped to the used rows", u"<c:strRef><c:f>'Data sheet'!B:B</c:f></c:strRef>", "Q1|Q2" },
+        { "a whole sheet", u"<c:strRef><c:f>'Data sheet'!1:1048576</c:f></c:strRef>",
+            "Year|1234.5|2|-0.25|after a gap|Q1|Q2" },
+        { "an unknown sheet falls back to the cache",
+            u"<c:numRef><c:f>Other!A1:A3</c:f><c:numCache><c:pt idx=\"1\"><c:v>7</c:v></c:pt></c:numCache>"
+            u"</c:numRef>",
+            "-|7" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadChart read(ChartSpace(CategorySeries(c.category)), f.workbook.get());
+        ASSERT_TRUE(read.chart);
+        EXPECT_EQ(Categories(*read.chart), c.categories);
+    }
+    // Off a worksheet the cache is all there is.
+    ReadChart off(ChartSpace(CategorySeries(cases[0].category)));
+    ASSERT_TRUE(off.chart);
+    EXPECT_EQ(Categories(*off.chart), "9");
+}
+
+TEST(DrawingMLChartsOnSheets, SeriesNameWithoutCacheAndSeriesWithoutIndex)
+{
+    SheetFixture f;
+    ReadChart read(ChartSpace(u"<c:pieChart><c:ser><c:tx><c:strRef><c:f>'Data sheet'!A1</c:f></c:strRef></c:tx>"
+                              u"</c:ser><c:ser><c:tx><c:v>literal</c:v></c:tx></c:ser></c:pieChart>"),
+        f.workbook.get());
+    ASSERT_TRUE(read.chart);
+    ASSERT_EQ(read.chart->GetDataSeriesCount(), 2u);
+    ASSERT_TRUE(read.chart->GetDataSeries(0)->GetLabel());
+    EXPECT_EQ(read.chart->GetDataSeries(0)->GetLabel()->UTF8(), "Year");
+    ASSERT_TRUE(read.chart->GetTitle());
+    EXPECT_EQ(read.chart->GetTitle()->UTF8(), "Year");
+    ASSERT_NE(read.chart->GetDataSeries(1), nullptr);
+    ASSERT_TRUE(read.chart->GetDataSeries(1)->GetLabel());
+    EXPECT_EQ(read.chart->GetDataSeries(1)->GetLabel()->UTF8(), "literal");
+}
+
+TEST(DrawingMLCharts, ThemeOverrideColoursTheSeries)
+{
+    Ref<FragmentSetup> setup = FragmentSetup::Create();
+    setup->SetTheme(ThemeXML());
+    // A whole scheme, as override parts carry it: accent1 is its own.
+    std::u16string scheme;
+    for (const char16_t* name : { u"dk1", u"lt1", u"dk2", u"lt2", u"accent1", u"accent2", u"accent3", u"accent4",
+             u"accent5", u"accent6", u"hlink", u"folHlink" }) {
+        std::u16string color = std::u16string(name) == u"accent1" ? u"112233" : u"808080";
+        scheme += std::u16string(u"<a:") + name + u"><a:srgbClr val=\"" + color + u"\"/></a:" + name + u">";
+    }
+    Ref<XMLDocument> override = ParseText(std::u16string(u"<a:themeOverride ") + kNamespaces
+        + u"><a:clrScheme name=\"x\">" + scheme + u"</a:clrScheme></a:themeOverride>");
+    Ref<XMLDocument> space
+        = ParseText(ChartSpace(u"<c:barChart>" + Series(0, u"A") + u"</c:barChart>", u"", u"<c:style val=\"3\"/>"));
+    RefPtr<KelmoChartBase> chart = OpenXMLReaderWriter::ChartFromChartSpace(*setup, nullptr, *space, override.get());
+    ASSERT_TRUE(chart && chart->GetDataSeries(0));
+    EXPECT_EQ(chart->GetThemeOverrideXMLDocument(), override.get());
+    EXPECT_EQ(chart->GetDataSeries(0)->GetColor(), 0x112233FFu);
+    // Without one, the theme's accent1.
+    Ref<XMLDocument> again
+        = ParseText(ChartSpace(u"<c:barChart>" + Series(0, u"A") + u"</c:barChart>", u"", u"<c:style val=\"3\"/>"));
+    RefPtr<KelmoChartBase> plain = OpenXMLReaderWriter::ChartFromChartSpace(*setup, nullptr, *again);
+    ASSERT_TRUE(plain && plain->GetDataSeries(0));
+    EXPECT_EQ(plain->GetDataSeries(0)->GetColor(), 0x4F81BDFFu);
 }

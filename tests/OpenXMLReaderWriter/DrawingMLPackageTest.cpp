@@ -8,6 +8,8 @@
 #include "../XLSX/XLSXTestSupport.h"
 
 #include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/OfficeDocument/KelmoChartBase.h"
+#include "Engine/OfficeDocument/KelmoDiagram.h"
 #include "Engine/OfficeDocument/KelmoImage.h"
 #include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
@@ -325,5 +327,139 @@ TEST(DrawingMLPackage, WorksheetAnchorsGiveCellsOffsetsAndTheirObjects)
         EXPECT_EQ(got.cy, want.cy);
         EXPECT_EQ(got.firstObject, want.first);
         EXPECT_EQ(got.objectCount, want.count);
+    }
+}
+
+namespace {
+
+// The deck with its slide holding one chart frame, whose chart part names
+// a theme override at target; the override part's accent1 is 112233.
+Entries DeckWithChart(const std::string& overrideTarget)
+{
+    Entries entries = Deck();
+    const std::string c = "http://schemas.openxmlformats.org/drawingml/2006/chart";
+    std::string scheme;
+    for (const char* name :
+        { "dk1", "lt1", "dk2", "lt2", "accent1", "accent2", "accent3", "accent4", "accent5", "accent6" })
+        scheme += std::string("<a:") + name + "><a:srgbClr val=\""
+            + (std::string(name) == "accent1" ? "112233" : "808080") + "\"/></a:" + name + ">";
+    for (auto& [name, text] : entries) {
+        if (name == "[Content_Types].xml") {
+            text.insert(text.find("</Types>"),
+                R"(<Override PartName="/ppt/theme/themeOverride1.xml" ContentType="application/vnd.openxmlformats-officedocument.themeOverride+xml"/>)"
+                R"(<Override PartName="/ppt/charts/chart1.xml" ContentType="application/vnd.openxmlformats-officedocument.drawingml.chart+xml"/>)");
+        } else if (name == "ppt/slides/slide1.xml") {
+            text = std::string(kDecl) + "<p:sld xmlns:p=\"" + kP + "\" xmlns:r=\"" + kR + "\" xmlns:a=\"" + kA
+                + "\"><p:cSld><p:spTree><p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/>"
+                  "</p:nvGrpSpPr><p:grpSpPr/><p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"4\" name=\"C\"/>"
+                  "<p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x=\"0\" y=\"0\"/>"
+                  "<a:ext cx=\"914400\" cy=\"914400\"/></p:xfrm><a:graphic><a:graphicData uri=\""
+                + c + "\"><c:chart xmlns:c=\"" + c
+                + "\" r:id=\"rId7\"/></a:graphicData></a:graphic></p:graphicFrame></p:spTree></p:cSld></p:sld>";
+        } else if (name == "ppt/slides/_rels/slide1.xml.rels") {
+            text = Rels(Rel("rId1", "slideLayout", "../slideLayouts/slideLayout1.xml")
+                + Rel("rId7", "chart", "../charts/chart1.xml"));
+        }
+    }
+    entries.push_back({ "ppt/charts/chart1.xml",
+        std::string(kDecl) + "<c:chartSpace xmlns:c=\"" + c + "\" xmlns:a=\"" + kA
+            + "\"><c:style val=\"3\"/><c:chart><c:plotArea><c:barChart><c:ser><c:idx val=\"0\"/></c:ser>"
+              "</c:barChart></c:plotArea></c:chart></c:chartSpace>" });
+    entries.push_back({ "ppt/charts/_rels/chart1.xml.rels", Rels(Rel("rId1", "themeOverride", overrideTarget)) });
+    entries.push_back({ "ppt/theme/themeOverride1.xml",
+        std::string(kDecl) + "<a:themeOverride xmlns:a=\"" + kA + "\"><a:clrScheme name=\"o\">" + scheme
+            + "</a:clrScheme></a:themeOverride>" });
+    return entries;
+}
+
+} // namespace
+
+TEST(DrawingMLPackage, ChartsTakeTheThemeOverrideTheirPartNames)
+{
+    const struct {
+        const char* what;
+        std::string target;
+        bool overridden;
+    } cases[] = {
+        { "the override part", "../theme/themeOverride1.xml", true },
+        { "a target climbing above the package", "../../../../theme/themeOverride1.xml", false },
+        { "a part that is no theme", "../slides/slide1.xml", false },
+        { "a missing part", "../theme/themeOverride9.xml", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<PPTXDocument> package = PPTXDocument::Create();
+        ASSERT_TRUE(package->ReadFromData(MakeZip(DeckWithChart(c.target))));
+        Ref<PresentationDocument> presentation = PresentationDocument::Create();
+        std::vector<PPTXSetupShapeHelper::ReadPart> parts = PPTXSetupShapeHelper::ReadSlides(*package, presentation);
+        ASSERT_FALSE(parts.empty());
+        KelmoObjectGroup* slide = parts[0].slide->GetObjects();
+        ASSERT_EQ(slide->GetSubObjectCount(), 1u);
+        auto* chart = DynamicCast<KelmoChartBase>(slide->GetObjectAtIndex(0));
+        ASSERT_TRUE(chart && chart->GetDataSeries(0));
+        EXPECT_EQ(chart->GetThemeOverrideXMLDocument() != nullptr, c.overridden);
+        // Style 3 with one series: plain accent1, the override's or the theme's.
+        EXPECT_EQ(chart->GetDataSeries(0)->GetColor(), c.overridden ? 0x112233FFu : 0x4F81BDFFu);
+    }
+}
+
+namespace {
+
+// The deck with its slide holding one diagram frame whose data model part
+// names its drawing part through its extension list, or has none.
+Entries DeckWithDiagram(bool withDrawing)
+{
+    Entries entries = Deck();
+    const std::string dgm = "http://schemas.openxmlformats.org/drawingml/2006/diagram";
+    const std::string dsp = "http://schemas.microsoft.com/office/drawing/2008/diagram";
+    for (auto& [name, text] : entries) {
+        if (name == "ppt/slides/slide1.xml") {
+            text = std::string(kDecl) + "<p:sld xmlns:p=\"" + kP + "\" xmlns:r=\"" + kR + "\" xmlns:a=\"" + kA
+                + "\"><p:cSld><p:spTree><p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/>"
+                  "</p:nvGrpSpPr><p:grpSpPr/><p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"4\" name=\"D\"/>"
+                  "<p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x=\"914400\" y=\"0\"/>"
+                  "<a:ext cx=\"1828800\" cy=\"914400\"/></p:xfrm><a:graphic><a:graphicData uri=\""
+                + dgm + "\"><dgm:relIds xmlns:dgm=\"" + dgm
+                + "\" r:dm=\"rId7\" r:lo=\"rId8\" r:qs=\"rId9\" r:cs=\"rId10\"/></a:graphicData></a:graphic>"
+                  "</p:graphicFrame></p:spTree></p:cSld></p:sld>";
+        } else if (name == "ppt/slides/_rels/slide1.xml.rels") {
+            text = Rels(Rel("rId1", "slideLayout", "../slideLayouts/slideLayout1.xml")
+                + Rel("rId7", "diagramData", "../diagrams/data1.xml")
+                + Rel("rId11", "diagramDrawing", "../diagrams/drawing1.xml"));
+        }
+    }
+    std::string extension = withDrawing ? "<dgm:extLst><a:ext uri=\"x\"><dsp:dataModelExt xmlns:dsp=\"" + dsp
+            + "\" relId=\"rId11\"/></a:ext></dgm:extLst>"
+                                        : "";
+    entries.push_back({ "ppt/diagrams/data1.xml",
+        std::string(kDecl) + "<dgm:dataModel xmlns:dgm=\"" + dgm + "\" xmlns:a=\"" + kA + "\"><dgm:ptLst/>" + extension
+            + "</dgm:dataModel>" });
+    entries.push_back({ "ppt/diagrams/drawing1.xml",
+        std::string(kDecl) + "<dsp:drawing xmlns:dsp=\"" + dsp + "\" xmlns:a=\"" + kA
+            + "\"><dsp:spTree><dsp:nvGrpSpPr><dsp:cNvPr id=\"0\" name=\"\"/><dsp:cNvGrpSpPr/></dsp:nvGrpSpPr>"
+              "<dsp:grpSpPr/><dsp:sp modelId=\"{1}\"><dsp:nvSpPr><dsp:cNvPr id=\"0\" name=\"\"/><dsp:cNvSpPr/>"
+              "</dsp:nvSpPr><dsp:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"457200\"/>"
+              "</a:xfrm><a:prstGeom prst=\"rect\"/></dsp:spPr></dsp:sp></dsp:spTree></dsp:drawing>" });
+    return entries;
+}
+
+} // namespace
+
+TEST(DrawingMLPackage, DiagramsTakeTheShapesTheirDataModelNames)
+{
+    for (bool withDrawing : { false, true }) {
+        SCOPED_TRACE(withDrawing ? "with a drawing" : "without an extension list");
+        Ref<PPTXDocument> package = PPTXDocument::Create();
+        ASSERT_TRUE(package->ReadFromData(MakeZip(DeckWithDiagram(withDrawing))));
+        Ref<PresentationDocument> presentation = PresentationDocument::Create();
+        std::vector<PPTXSetupShapeHelper::ReadPart> parts = PPTXSetupShapeHelper::ReadSlides(*package, presentation);
+        ASSERT_FALSE(parts.empty());
+        KelmoObjectGroup* slide = parts[0].slide->GetObjects();
+        ASSERT_EQ(slide->GetSubObjectCount(), 1u);
+        auto* diagram = DynamicCast<KelmoDiagram>(slide->GetObjectAtIndex(0));
+        ASSERT_NE(diagram, nullptr);
+        EXPECT_DOUBLE_EQ(diagram->GetPositionX_(), 1);
+        EXPECT_DOUBLE_EQ(diagram->GetEndX_(), 3);
+        EXPECT_EQ(diagram->GetGroup()->GetSubObjectCount(), withDrawing ? 1u : 0u);
     }
 }

@@ -10,7 +10,11 @@ a:endParaRPr an empty run) and what its
 paragraphs' a:pPr ("algn", "lvl") and runs' a:rPr ("b", "i", "sz") say;
 every table cell's text; and every chart's series: the name of c:tx's
 c:strCache, the categories of c:strCache or c:numCache, the values of
-c:val's c:numCache, each at its "idx". The anchors
+c:val's c:numCache, each at its "idx". In a workbook, a category number
+reference, and a string reference without its cache, names worksheet
+cells: the categories are then the existing cells' values openpyxl reads,
+column by column (and a series name without a cache its cell's value).
+The anchors
 of every worksheet drawing (cells and offsets of the two- and one-cell
 anchors, position and size of the absolute ones) must equal openpyxl's
 reading of the same drawing, kind by kind in document order. The generated
@@ -20,6 +24,7 @@ Usage: dml_shapes_lxml.py KELMO CORPUS_DIR
 """
 
 import datetime
+import warnings
 import json
 import os
 import posixpath
@@ -28,6 +33,7 @@ import subprocess
 import sys
 import zipfile
 
+import openpyxl
 from lxml import etree
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -407,6 +413,55 @@ def chart_number(text):
         return 0.0
 
 
+# The workbook being walked, read by openpyxl (values, not formulas), or
+# None for a presentation; and how many category lists came from cells.
+WORKBOOK = [None]
+CELL_CATEGORIES = [0]
+REFERENCE = re.compile(r"^(?:'((?:[^']|'')+)'|([^'!]+))!\$?([A-Z]+)\$?(\d+)(?::\$?([A-Z]+)\$?(\d+))?$")
+
+
+def column_number(letters):
+    n = 0
+    for ch in letters:
+        n = n * 26 + ord(ch) - 64
+    return n
+
+
+def cell_texts(formula):
+    """The values of the existing cells a reference names, column by
+    column, as text (numbers as floats' repr); None outside a workbook or
+    for a reference that names no sheet of it."""
+    book = WORKBOOK[0]
+    match = REFERENCE.match(formula or "")
+    if book is None or not match:
+        return None
+    name = (match.group(1) or "").replace("''", "'") or match.group(2)
+    sheets = {sheet.title.lower(): sheet for sheet in book.worksheets}
+    sheet = sheets.get(name.lower())
+    if sheet is None:
+        return None
+    c1, r1 = column_number(match.group(3)), int(match.group(4))
+    c2, r2 = (column_number(match.group(5)), int(match.group(6))) if match.group(5) else (c1, r1)
+    texts = []
+    for col in range(min(c1, c2), max(c1, c2) + 1):
+        for row in range(min(r1, r2), max(r1, r2) + 1):
+            if (row, col) not in sheet._cells:
+                continue
+            value = sheet._cells[(row, col)].value
+            if isinstance(value, bool):
+                texts.append("TRUE" if value else "FALSE")
+            elif isinstance(value, (int, float)):
+                texts.append(repr(float(value)))
+            else:
+                texts.append("" if value is None else str(value))
+    return texts
+
+
+def formula_of(reference):
+    f = child(reference, "f", C)
+    return f.text if f is not None else None
+
+
 def compare_chart(path, part, kind, fields, problems):
     """Series names, categories and values of the chart element's caches."""
     where = "%s %s chart" % (path, part)
@@ -420,17 +475,36 @@ def compare_chart(path, part, kind, fields, problems):
         except (AttributeError, TypeError, ValueError):
             continue
         name = None
-        tx_cache = child(child(child(ser, "tx", C), "strRef", C), "strCache", C)
+        tx_ref = child(child(ser, "tx", C), "strRef", C)
+        tx_cache = child(tx_ref, "strCache", C)
         point = child(tx_cache, "pt", C)
         if point is not None and child(point, "v", C) is not None:
             name = child(point, "v", C).text or ""
+        elif tx_ref is not None and tx_cache is None:
+            texts = cell_texts(formula_of(tx_ref))
+            if texts:
+                name = texts[0]
+                if re.match(r"^-?\d", name):
+                    name = None  # a number cell: formatted, not compared
         cat = child(ser, "cat", C)
-        cache = child(child(cat, "strRef", C), "strCache", C)
-        if cache is None:  # multi-level labels: the innermost level
+        str_ref, num_ref = child(cat, "strRef", C), child(cat, "numRef", C)
+        sheet_ref = num_ref if num_ref is not None else (
+            str_ref if str_ref is not None and child(str_ref, "strCache", C) is None else None)
+        texts = cell_texts(formula_of(sheet_ref)) if sheet_ref is not None else None
+        if texts:
+            categories = dict(enumerate(texts))
+            CELL_CATEGORIES[0] += 1
+            cache = None
+        else:
+            cache = child(str_ref, "strCache", C)
+        if texts:
+            numeric = False
+        elif cache is None:  # multi-level labels: the innermost level
             cache = child(child(child(cat, "multiLvlStrRef", C), "multiLvlStrCache", C), "lvl", C)
-        numeric = cache is None
-        if cache is None:
-            cache = child(child(cat, "numRef", C), "numCache", C)
+        if not texts:
+            numeric = cache is None
+        if not texts and cache is None:
+            cache = child(num_ref, "numCache", C)
         for pt in (cache if cache is not None else []):
             if local(pt.tag) == "pt" and pt.get("idx", "").isdigit():
                 text = child(pt, "v", C).text if child(pt, "v", C) is not None else ""
@@ -454,8 +528,12 @@ def compare_chart(path, part, kind, fields, problems):
             problems.append("%s: series %d name %r, kelmo %r" % (where, n, name, mine.get("name")))
         kcats = mine.get("cats", "")
         numeric_cats = "|".join(repr(chart_number(c)) if c else "" for c in kcats.split("|")) if kcats else ""
+        # Item by item: a number cell's text may be a number either side.
+        mixed = len(kcats.split("|")) == len(want_categories.split("|")) and all(
+            k == w or (re.match(r"^-?[\d.]", k or "") and chart_number(k) == chart_number(w))
+            for k, w in zip(kcats.split("|"), want_categories.split("|")))
         compared += 1
-        if kcats != want_categories and numeric_cats != want_categories:
+        if kcats != want_categories and numeric_cats != want_categories and not mixed:
             problems.append("%s: series %d categories %r, kelmo %r" % (where, n, want_categories, kcats))
         kvals = mine.get("vals", "").split("|") if mine.get("vals") else []
         want = [values.get(i) for i in range(max(values) + 1)] if values else []
@@ -592,6 +670,7 @@ def main():
             print("note: %s refused: %s" % (row["path"], stderr.strip()[:200]))
             continue
         files += 1
+        WORKBOOK[0] = None
         for part, lines in parse_dump(stdout).items():
             try:
                 data = archive.read(part)
@@ -601,6 +680,13 @@ def main():
                 continue
             objects = [line for line in lines if line[1] != "anchor"]
             CONTEXT[0], CONTEXT[1] = archive, part
+            if row["format"] == "xlsx" and WORKBOOK[0] is None:
+                try:
+                    with warnings.catch_warnings():
+                        warnings.simplefilter("ignore")
+                        WORKBOOK[0] = openpyxl.load_workbook(path, data_only=True)
+                except Exception:  # noqa: BLE001 - a workbook openpyxl refuses gives no cells
+                    WORKBOOK[0] = None
             values += compare_part(row["path"], part, tree, objects, problems)
             if row["format"] == "xlsx":
                 anchors = [fields for _, kind, fields in lines if kind == "anchor"]
@@ -610,9 +696,11 @@ def main():
     for p in problems:
         print(p)
     print("%d files, %d values compared (%d of anchors, %d of text, %d in table cells, %d of charts, %d diagram "
-          "shapes), %d problems" % (files, values, anchor_values, TEXT_VALUES[0], CELL_VALUES[0], CHART_VALUES[0],
-                                    DIAGRAM_SHAPES[0], len(problems)))
-    return 1 if problems or 0 in (values, anchor_values, TEXT_VALUES[0], CELL_VALUES[0], CHART_VALUES[0]) else 0
+          "shapes, %d category lists from worksheet cells), %d problems"
+          % (files, values, anchor_values, TEXT_VALUES[0], CELL_VALUES[0], CHART_VALUES[0], DIAGRAM_SHAPES[0],
+             CELL_CATEGORIES[0], len(problems)))
+    counts = (values, anchor_values, TEXT_VALUES[0], CELL_VALUES[0], CHART_VALUES[0], CELL_CATEGORIES[0])
+    return 1 if problems or 0 in counts else 0
 
 
 if __name__ == "__main__":

@@ -122,7 +122,10 @@ int DumpShapesView(const std::string& path, const PasswordOptions& options)
         for (const PPTXSetupShapeHelper::ReadPart& part : PPTXSetupShapeHelper::ReadSlides(*pptx, presentation))
             out += "# part " + part.part->UTF8() + "\n" + DumpShapes(*part.slide->GetObjects());
     } else if (auto* xlsx = DynamicCast<XLSXDocument>(opened.package.get())) {
-        for (const XLSXSetupShapeHelper::ReadDrawing& drawing : XLSXSetupShapeHelper::ReadWorksheetDrawings(*xlsx))
+        // The workbook model too: chart categories read its cells.
+        OpenedWorkbook book = OpenXLSXWorkbook(path, options);
+        for (const XLSXSetupShapeHelper::ReadDrawing& drawing :
+            XLSXSetupShapeHelper::ReadWorksheetDrawings(*xlsx, book.workbook.get()))
             out += "# part " + drawing.part->UTF8() + "\n" + DumpSheetDrawing(drawing.shapes, drawing.anchors);
     } else if (DynamicCast<DOCXDocument>(opened.package.get())) {
         Ref<DocumentBase> document = OpenWordProcessingDocument(path, options);
