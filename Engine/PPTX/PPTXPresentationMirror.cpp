@@ -1,6 +1,7 @@
 #include "Engine/PPTX/PPTXPresentationMirror.h"
 
 #include "Engine/Base/XML/XMLTag.h"
+#include "Engine/Document/NonDocumentListLevelGroup.h"
 #include "Engine/PPTX/PPTXPresentation.h"
 #include "Engine/PPTXReaderWriter/PPTXHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
@@ -44,6 +45,16 @@ void PPTXPresentationMirror::SetShapeText(Object* element, Object* part, Embedde
     auto* page = DynamicCast<PPTXSlideBase>(part);
     if (shape && page)
         PPTXModifier::SetShapeText(*m_package, *page, *shape, document, m_pPresentation);
+}
+
+RefPtr<Object> PPTXPresentationMirror::SetupShapeTextListLevelGroup(
+    Object* part, Object* element, EmbeddedDocument* /*document*/)
+{
+    auto* shape = DynamicCast<XMLTag>(element);
+    auto* page = DynamicCast<PPTXSlideBase>(part);
+    if (!shape || !page)
+        return nullptr;
+    return PPTXModifier::SetupShapeTextListLevelGroup(*m_package, *page, *shape, m_pPresentation);
 }
 
 void PPTXPresentationMirror::SetupSlideFromPPTXSlide(Slide* slide, Object* part)

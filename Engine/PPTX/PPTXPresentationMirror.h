@@ -66,6 +66,9 @@ public:
     // The shape's text body written from the document: only the
     // paragraphs that changed are written again.
     void SetShapeText(Object* element, Object* part, EmbeddedDocument* document) override;
+    // The group the reader would give the shape's text (a new
+    // NonDocumentListLevelGroup); none for an element not of the part.
+    RefPtr<Object> SetupShapeTextListLevelGroup(Object* part, Object* element, EmbeddedDocument* document) override;
     void SetSlideBackgroundColor(Object* part, uint32_t color) override;
     // The picture's bytes as a new media entry of the part (none: no
     // background); a picture of an unknown kind is not written.

@@ -6,6 +6,7 @@
 #include "Engine/Document/TextRun.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
+#include "Engine/PPTXReaderWriter/PPTXTextField.h"
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/MasterSlideBase.h"
 #include "Engine/Presentation/Slide.h"
@@ -307,6 +308,12 @@ RefPtr<String> PPTXSetupShapeHelper::GetFieldText(XMLTag* fld)
     return nullptr;
 }
 
+void PPTXSetupShapeHelper::FieldRunRead(XMLTag* fld, TextRun& run)
+{
+    if (fld)
+        run.SetTextField(PPTXTextField::Create(fld->Clone(), run.GetText_()->Copy()).get());
+}
+
 RefPtr<PresentationHyperlink> PPTXSetupShapeHelper::CreateHyperlink(XMLTag* hlinkClick)
 {
     if (!hlinkClick)
@@ -486,7 +493,7 @@ std::vector<PPTXSetupShapeHelper::ReadPart> PPTXSetupShapeHelper::ReadSlides(
         OpenXMLReaderWriter::SetPlaceholderDataOfObjects(helper->GetScope(), *slide->GetObjects(), placeholderPart,
             objectsOf(parent), objectsOf(parent ? parent->m_pParent.get() : nullptr));
         std::vector<ReadPart>& list = kind == Kind::Slide ? slides : kind == Kind::Layout ? layouts : masters;
-        list.push_back({ helper->m_psPart, std::move(slide) });
+        list.push_back({ helper->m_psPart, std::move(slide), helper.get() });
         return helper.get();
     };
 

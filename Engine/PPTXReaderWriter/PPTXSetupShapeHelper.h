@@ -68,6 +68,8 @@ public:
     // Date and time fields in the US and UK forms show the moment of the
     // read; other fields keep their stored text.
     RefPtr<String> GetFieldText(XMLTag* fld) override;
+    // The run keeps the field it shows, for the text writer.
+    void FieldRunRead(XMLTag* fld, TextRun& run) override;
     // A line break is a line separator, not a vertical tab.
     char16_t GetLineBreakCharacter() const override { return u'\u2028'; }
     bool ReadsParagraphEndRun() const override { return true; }
@@ -105,6 +107,9 @@ public:
     struct ReadPart {
         Ref<String> part;
         Ref<SlideBase> slide;
+        // The part's helper: its parsed tree and its parents', for readers
+        // that take more from the part without parsing it again.
+        RefPtr<PPTXSetupShapeHelper> helper;
     };
     // Every slide of the package in presentation order, then the layouts
     // and masters they use, each read once; shapes go into each slide's
