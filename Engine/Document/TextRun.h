@@ -67,11 +67,6 @@ public:
     // The run's hyperlink (a KelmoHyperlink), shared; not copied.
     Object* GetHyperlink() const { return m_hyperlink.get(); }
     void SetHyperlink(Object* link) { m_hyperlink = link; }
-    // The field the run shows as read from a format that keeps fields as
-    // runs (its own record of the field), shared; not copied, so a split
-    // or copied run is plain text.
-    Object* GetTextField() const { return m_textField.get(); }
-    void SetTextField(Object* field) { m_textField = field; }
 
     // The base copy, then a clone of the style and a copy of the text.
     void Copy_(BaseChildObject1& destination, const CopyParams* params) override;
@@ -87,7 +82,6 @@ protected:
     RefPtr<CharacterStyle> m_pCharacterStyle;
     Ref<MutableString> m_psText = MutableString::Create();
     RefPtr<Object> m_hyperlink;
-    RefPtr<Object> m_textField;
 };
 
 class TextRun : public TextRunBase {

@@ -143,14 +143,6 @@ RefPtr<String> Relationships::AddRelationshipEx(const String* type, const String
     return id;
 }
 
-RefPtr<String> Relationships::AddExternalRelationship(const String* type, const String* target)
-{
-    RefPtr<String> id = AddRelationship(type, target);
-    if (id)
-        m_pRelationships.back()->GetXMLTag()->AddAttributeEx(KSTR("TargetMode"), KSTR("External"), false, true);
-    return id;
-}
-
 void Relationships::DeleteAt(size_t index)
 {
     Ref<Relationship> relationship = m_pRelationships[index];

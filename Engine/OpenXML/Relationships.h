@@ -94,9 +94,6 @@ public:
         return AddRelationshipEx(type, target, 1);
     }
     RefPtr<String> AddRelationshipEx(const String* type, const String* target, uint32_t firstNumber);
-    // As AddRelationship, for a target outside the package (an address or a
-    // file): the element says "TargetMode" "External".
-    RefPtr<String> AddExternalRelationship(const String* type, const String* target);
     // Remove the first relationship with the id (or type): its element and
     // its entry. Nothing when none matches.
     void DeleteRelationship(const String* id);

@@ -109,9 +109,6 @@ public:
     // The text a field shows instead of its stored "a:t", or null to keep
     // the stored text; the base keeps it.
     virtual RefPtr<String> GetFieldText(XMLTag* /*fld*/) { return nullptr; }
-    // Told of the run a field ("a:fld") was read into, its text set; the
-    // base does nothing.
-    virtual void FieldRunRead(XMLTag* /*fld*/, TextRun& /*run*/) { }
     // The character a line break ("a:br") becomes in its own run.
     virtual char16_t GetLineBreakCharacter() const { return u'\v'; }
     // Whether a line break ends its paragraph instead: the text after it

@@ -593,8 +593,6 @@ void OpenXMLReaderWriter::ReadTextBody(OpenXMLSetupShapeHelper& setup, KelmoDocu
             SetupCharacterStyleFromTagHierarchy(runLevels, setup, colorMap, fontScale, *style);
             if (!isBreak)
                 setup.SetupRunHyperlink(child, *run, *style);
-            if (local == u"fld")
-                setup.FieldRunRead(child, *run);
         }
         XMLTag* end = setup.ReadsParagraphEndRun() ? scope.Child(p, Ns::A, u"endParaRPr") : nullptr;
         if (end && ++runs <= DrawingMLLimits::kMaxTextRunsPerBody) {

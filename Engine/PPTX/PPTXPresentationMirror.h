@@ -9,9 +9,12 @@
 #include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/Presentation/PresentationMirror.h"
 
+#include <unordered_map>
 #include <utility>
 
 namespace kelmo {
+
+class TextRun;
 
 class PPTXPresentationMirror : public PresentationPPTXMirror {
 public:
@@ -78,6 +81,12 @@ public:
         Object* part, ImageAttributes1* picture, double left, double top, double right, double bottom) override;
     // The model layout whose part the slide's part is linked to.
     LayoutSlide* GetLayoutSlideForSlide(Object* part, PresentationDocument* document) override;
+    // The fields the reader read runs from, for the text writer: a run
+    // noted is kept alive here, so its address never names another run.
+    void NoteTextField(TextRun& run, Ref<Object> field);
+    // The field noted for the run, or none; borrowed.
+    Object* GetTextField(const TextRun& run) const;
+
     // The presentation whose slides text links jump to (borrowed; may be
     // null).
     void SetPresentation(PresentationDocument* presentation) noexcept { m_pPresentation = presentation; }
@@ -97,6 +106,7 @@ private:
     Ref<PPTXDocument> m_package;
     bool m_bStandardLayoutsChecked = false;
     PresentationDocument* m_pPresentation = nullptr;
+    std::unordered_map<const Object*, std::pair<Ref<Object>, Ref<Object>>> m_textFields;
 };
 
 } // namespace kelmo

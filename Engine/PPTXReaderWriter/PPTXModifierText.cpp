@@ -28,6 +28,7 @@
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTX/PPTXNames.h"
 #include "Engine/PPTX/PPTXPresentation.h"
+#include "Engine/PPTX/PPTXPresentationMirror.h"
 #include "Engine/PPTX/PPTXRelationships.h"
 #include "Engine/PPTXReaderWriter/PPTXHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
@@ -92,15 +93,6 @@ bool HyperlinksAlike(Object* a, Object* b)
     return left->GetType() == right->GetType() && same(left->GetURL(), right->GetURL())
         && same(left->GetScreenTip(), right->GetScreenTip())
         && same(left->GetSlidePPTXTargetId(), right->GetSlidePPTXTargetId());
-}
-
-// The field a run still shows: the one it was read from while its text is
-// what the field showed; null once the text changed.
-const PPTXTextField* ShownField(const TextRun& run)
-{
-    auto* field = DynamicCast<PPTXTextField>(run.GetTextField());
-    String* text = run.GetText_();
-    return field && text && text->Length() && field->GetShownText().View() == text->View() ? field : nullptr;
 }
 
 // A field is not part of a run's look: text typed next to a field is
@@ -213,6 +205,7 @@ RefPtr<EmbeddedDocument> ReadBodyAgain(
         helper = PPTXSetupShapeHelper::Create(package, String::Create(chain[i]->GetPartName()->View()),
             Ref<XMLDocument>(*tree), helper.get(), chain[i]->GetThemeXMLDocument(package));
         helper->SetPresentation(presentation);
+        helper->SetNotesTextFields(false);
     }
     if (!helper)
         return nullptr;
@@ -242,6 +235,17 @@ public:
     // The presentation slide jumps are found in (borrowed, may be null).
     void SetPresentation(PresentationDocument* presentation) { m_presentation = presentation; }
     static RefPtr<String> LanguageOf(const XMLTag* paragraph) { return OldLanguage(paragraph); }
+
+    // The field a run still shows: the one the reader read it from, while
+    // its text is what the field showed; null once the text changed.
+    const PPTXTextField* ShownField(const TextRun& run) const
+    {
+        auto* mirror
+            = m_presentation ? DynamicCast<PPTXPresentationMirror>(m_presentation->m_pPPTXMirror.get()) : nullptr;
+        auto* field = mirror ? DynamicCast<PPTXTextField>(mirror->GetTextField(run)) : nullptr;
+        String* text = run.GetText_();
+        return field && text && text->Length() && field->GetShownText().View() == text->View() ? field : nullptr;
+    }
 
     Ref<XMLTag> Write(const WriterParagraph& described, const WriterParagraph* oldDescribed, const XMLTag* old)
     {
@@ -608,8 +612,8 @@ private:
         if (!relationships)
             return nullptr;
         relationships->GetOrCreateXMLDocument();
-        RefPtr<String> id
-            = relationships->AddExternalRelationship(String::Create(OpenXMLRelationshipTypes::kHyperlink).get(), &url);
+        RefPtr<String> id = PPTXRelationships::AddExternalRelationship(
+            *relationships, String::Create(OpenXMLRelationshipTypes::kHyperlink).get(), &url);
         if (id) {
             m_part.MarkRelationshipsChanged();
             m_madeAddresses.emplace_back(std::u16string(url.View()), id);

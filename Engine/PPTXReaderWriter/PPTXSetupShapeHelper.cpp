@@ -7,6 +7,7 @@
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/PPTXReaderWriter/PPTXTextField.h"
+#include "Engine/PPTX/PPTXPresentationMirror.h"
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/MasterSlideBase.h"
 #include "Engine/Presentation/Slide.h"
@@ -308,12 +309,6 @@ RefPtr<String> PPTXSetupShapeHelper::GetFieldText(XMLTag* fld)
     return nullptr;
 }
 
-void PPTXSetupShapeHelper::FieldRunRead(XMLTag* fld, TextRun& run)
-{
-    if (fld)
-        run.SetTextField(PPTXTextField::Create(fld->Clone(), run.GetText_()->Copy()).get());
-}
-
 RefPtr<PresentationHyperlink> PPTXSetupShapeHelper::CreateHyperlink(XMLTag* hlinkClick)
 {
     if (!hlinkClick)
@@ -374,6 +369,10 @@ void PPTXSetupShapeHelper::SetupShapeHyperlink(KelmoObjectBase* object, XMLTag* 
 void PPTXSetupShapeHelper::SetupRunHyperlink(XMLTag* run, TextRun& textRun, CharacterStyle& style)
 {
     const DrawingMLScope& scope = GetScope();
+    if (m_bNotesTextFields && m_pPresentation && scope.Is(run, Ns::A, u"fld")) {
+        if (auto* mirror = DynamicCast<PPTXPresentationMirror>(m_pPresentation->m_pPPTXMirror.get()))
+            mirror->NoteTextField(textRun, PPTXTextField::Create(run->Clone(), textRun.GetText_()->Copy()));
+    }
     XMLTag* properties = scope.Child(run, Ns::A, u"rPr");
     XMLTag* click = scope.Child(properties, Ns::A, u"hlinkClick");
     if (!click)

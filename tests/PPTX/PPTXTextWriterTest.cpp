@@ -27,11 +27,15 @@
 #include "Engine/PPTXReaderWriter/PPTXModifier.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/PresentationMirror.h"
+#include "Engine/Presentation/PresentationHelper.h"
+#include "Engine/Document/NonDocumentListLevelGroup.h"
 #include "Engine/Presentation/Slide.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace kelmo::pptxtest {
 namespace {
@@ -423,6 +427,50 @@ TEST(PPTXTextWriter, NewAddressLinkGetsItsOwnExternalRelationship)
             EXPECT_EQ(written.find('<', 1), std::string::npos) << "the target is escaped: " << written;
         }
     }
+}
+
+// New text in a slide's shape starts from the group the reader gives a read
+// body of that shape: the placeholder's chain for a body placeholder, the
+// master's other style for a new shape.
+TEST(PPTXTextWriter, NewShapeTextTakesTheListGroupTheReaderWouldGive)
+{
+    std::ifstream in(SharedDir() + "/corpus/poi/slideshow/SampleShow.pptx", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty())
+        GTEST_SKIP() << "corpus deck missing";
+    Ref<Data> data = Data::Create(std::move(bytes));
+    RefPtr<PresentationDocument> deck = PPTXReaderWriter::PresentationFromPPTXData(data.get(), nullptr, nullptr);
+    ASSERT_TRUE(deck);
+    ASSERT_GE(deck->GetSlides().size(), 2u);
+    Slide& slide = *deck->GetSlides()[1];
+    auto* body = DynamicCast<KelmoGraphicObjectBase>(slide.GetObjects()->GetObjectAtIndex(1));
+    ASSERT_TRUE(body);
+    RefPtr<KelmoDocumentObject> text = body->GetEmbeddedText(false);
+    auto* read = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+    auto* readGroup = read ? DynamicCast<NonDocumentListLevelGroup>(read->GetListGroup()) : nullptr;
+    ASSERT_TRUE(readGroup);
+    RefPtr<ListLevelGroupBase> made = slide.CreateListGroup(body, nullptr);
+    auto* group = DynamicCast<NonDocumentListLevelGroup>(made.get());
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->CountLevels(), readGroup->CountLevels());
+    for (uint32_t level = 0; level < group->CountLevels(); ++level) {
+        SCOPED_TRACE(level);
+        EXPECT_EQ(
+            group->GetCharacterStyleAt(level)->GetFontSize_(), readGroup->GetCharacterStyleAt(level)->GetFontSize_());
+        EXPECT_EQ(group->GetParagraphStyleAt(level)->GetListIndentLevel_(),
+            readGroup->GetParagraphStyleAt(level)->GetListIndentLevel_());
+    }
+    EXPECT_EQ(group->GetCharacterStyleAt(0)->GetFontSize_(), 32) << "the master's body style";
+
+    // A new shape on the slide: its text starts from the other style.
+    auto* shape = DynamicCast<KelmoGraphicObjectBase>(slide.NewRectangle(1, 1, 3, 2));
+    ASSERT_TRUE(shape);
+    EmbeddedDocument* fresh = PresentationHelper::GetOrCreateShapeDocument(*shape);
+    ASSERT_TRUE(fresh);
+    auto* freshGroup = DynamicCast<NonDocumentListLevelGroup>(fresh->GetListGroup());
+    ASSERT_TRUE(freshGroup);
+    ASSERT_GT(freshGroup->CountLevels(), 1u);
+    EXPECT_EQ(freshGroup->GetCharacterStyleAt(0)->GetFontSize_(), 18);
 }
 
 TEST(PPTXTextWriter, AllTextDeletedKeepsBodyAndOneParagraph)

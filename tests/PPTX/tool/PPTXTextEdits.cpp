@@ -14,6 +14,7 @@
 #include "Engine/Document/TextRun.h"
 #include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+#include "Engine/PPTX/PPTXPresentationMirror.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/PresentationHyperlink.h"
 #include "Engine/Presentation/PresentationMirror.h"
@@ -65,6 +66,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: not opened\n", argv[1]);
         return 1;
     }
+    auto* mirror = DynamicCast<PPTXPresentationMirror>(deck->m_pPPTXMirror.get());
+    if (!mirror)
+        return 1;
     size_t rewritten = 0;
     bool linked = false;
     const auto& slides = deck->GetSlides();
@@ -82,7 +86,7 @@ int main(int argc, char** argv)
                 bool field = false;
                 for (uint32_t r = 0; r < paragraph->GetObjectCount(); ++r) {
                     auto* run = DynamicCast<TextRun>(paragraph->GetObject(r));
-                    if (run && run->GetTextField()) {
+                    if (run && mirror->GetTextField(*run)) {
                         run->GetOrCreateCharacterStyle()->SetBold_(true);
                         field = true;
                     } else if (run && s == 0 && !linked && run->GetTextLength() > 0 && !run->GetHyperlink()) {
