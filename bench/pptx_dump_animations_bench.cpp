@@ -10,6 +10,9 @@
 // Both build the package from the same bytes in every iteration.
 
 #include "Engine/Base/Helpers/QuvStringMap.h"
+#include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OpenXMLReaderWriter/DrawingMLScope.h"
 #include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/PPTX/PPTXPresentation.h"
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
@@ -43,6 +46,36 @@ RefPtr<Data> DumpBenchDeck()
     return Data::Create(std::move(bytes));
 }
 
+// The slide's objects (groups' members too) by their "p:cNvPr" id, as the
+// dump maps the shapes its timelines name.
+void DumpBenchShapes(KelmoObjectGroup& top, QuvStringMap& map)
+{
+    std::vector<KelmoObjectGroup*> pending { &top };
+    while (!pending.empty()) {
+        KelmoObjectGroup* group = pending.back();
+        pending.pop_back();
+        for (uint32_t i = 0; i < group->GetSubObjectCount(); ++i) {
+            KelmoObjectBase* object = group->GetObjectAtIndex(i);
+            auto* graphic = DynamicCast<KelmoGraphicObjectBase>(object);
+            auto* element = graphic ? DynamicCast<XMLTag>(graphic->m_pXMLGroupOrShapeTag.get()) : nullptr;
+            for (uint32_t c = 0; element && c < element->GetSubTagCount(); ++c) {
+                XMLTag* nv = element->GetSubTag(c);
+                if (DrawingMLScope::Local(nv).substr(0, 2) != u"nv")
+                    continue;
+                for (uint32_t n = 0; n < nv->GetSubTagCount(); ++n) {
+                    if (DrawingMLScope::Local(nv->GetSubTag(n)) != u"cNvPr")
+                        continue;
+                    if (RefPtr<String> id = DrawingMLScope::Attr(nv->GetSubTag(n), u"id");
+                        id && !map.ContainsKey(id.get()))
+                        map.Add(id.get(), object);
+                }
+            }
+            if (auto* inner = DynamicCast<KelmoObjectGroup>(object))
+                pending.push_back(inner);
+        }
+    }
+}
+
 void DumpBenchRun(benchmark::State& state, bool twice)
 {
     RefPtr<Data> data = DumpBenchDeck();
@@ -72,6 +105,7 @@ void DumpBenchRun(benchmark::State& state, bool twice)
                 colours = PPTXSetupShapeHelper::CreateForSlideTree(*package, part.part.get(), Ref<XMLDocument>(*tree));
             }
             Ref<QuvStringMap> shapes = QuvStringMap::Create();
+            DumpBenchShapes(*slide->GetObjects(), shapes);
             PPTXTransitionReader::AddPPTXTransitionToSlide(*tree, *slide);
             PPTXTimingReader::SetupPPTXSlideAnimations(*tree, *slide, shapes, colours.get());
             timelines += slide->GetMainAnimationTimeline() ? 1 : 0;
