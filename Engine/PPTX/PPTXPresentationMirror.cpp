@@ -1,6 +1,8 @@
 #include "Engine/PPTX/PPTXPresentationMirror.h"
 
 #include "Engine/Base/XML/XMLTag.h"
+#include "Engine/Document/NonDocumentListLevelGroup.h"
+#include "Engine/Document/TextRun.h"
 #include "Engine/PPTX/PPTXPresentation.h"
 #include "Engine/PPTXReaderWriter/PPTXHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
@@ -44,6 +46,28 @@ void PPTXPresentationMirror::SetShapeText(Object* element, Object* part, Embedde
     auto* page = DynamicCast<PPTXSlideBase>(part);
     if (shape && page)
         PPTXModifier::SetShapeText(*m_package, *page, *shape, document, m_pPresentation);
+}
+
+void PPTXPresentationMirror::NoteTextField(TextRun& run, Ref<Object> field)
+{
+    const Object* key = &run;
+    m_textFields.insert_or_assign(key, std::make_pair(Ref<Object>(run), std::move(field)));
+}
+
+Object* PPTXPresentationMirror::GetTextField(const TextRun& run) const
+{
+    auto found = m_textFields.find(&run);
+    return found != m_textFields.end() ? found->second.second.get() : nullptr;
+}
+
+RefPtr<Object> PPTXPresentationMirror::SetupShapeTextListLevelGroup(
+    Object* part, Object* element, EmbeddedDocument* /*document*/)
+{
+    auto* shape = DynamicCast<XMLTag>(element);
+    auto* page = DynamicCast<PPTXSlideBase>(part);
+    if (!shape || !page)
+        return nullptr;
+    return PPTXModifier::SetupShapeTextListLevelGroup(*m_package, *page, *shape, m_pPresentation);
 }
 
 void PPTXPresentationMirror::SetupSlideFromPPTXSlide(Slide* slide, Object* part)

@@ -9,9 +9,12 @@
 #include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/Presentation/PresentationMirror.h"
 
+#include <unordered_map>
 #include <utility>
 
 namespace kelmo {
+
+class TextRun;
 
 class PPTXPresentationMirror : public PresentationPPTXMirror {
 public:
@@ -66,6 +69,9 @@ public:
     // The shape's text body written from the document: only the
     // paragraphs that changed are written again.
     void SetShapeText(Object* element, Object* part, EmbeddedDocument* document) override;
+    // The group the reader would give the shape's text (a new
+    // NonDocumentListLevelGroup); none for an element not of the part.
+    RefPtr<Object> SetupShapeTextListLevelGroup(Object* part, Object* element, EmbeddedDocument* document) override;
     void SetSlideBackgroundColor(Object* part, uint32_t color) override;
     // The picture's bytes as a new media entry of the part (none: no
     // background); a picture of an unknown kind is not written.
@@ -75,6 +81,12 @@ public:
         Object* part, ImageAttributes1* picture, double left, double top, double right, double bottom) override;
     // The model layout whose part the slide's part is linked to.
     LayoutSlide* GetLayoutSlideForSlide(Object* part, PresentationDocument* document) override;
+    // The fields the reader read runs from, for the text writer: a run
+    // noted is kept alive here, so its address never names another run.
+    void NoteTextField(TextRun& run, Ref<Object> field);
+    // The field noted for the run, or none; borrowed.
+    Object* GetTextField(const TextRun& run) const;
+
     // The presentation whose slides text links jump to (borrowed; may be
     // null).
     void SetPresentation(PresentationDocument* presentation) noexcept { m_pPresentation = presentation; }
@@ -94,6 +106,7 @@ private:
     Ref<PPTXDocument> m_package;
     bool m_bStandardLayoutsChecked = false;
     PresentationDocument* m_pPresentation = nullptr;
+    std::unordered_map<const Object*, std::pair<Ref<Object>, Ref<Object>>> m_textFields;
 };
 
 } // namespace kelmo

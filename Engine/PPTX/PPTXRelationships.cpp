@@ -53,4 +53,14 @@ Ref<String> PPTXRelationships::TargetFromPartToPart(const String* sourcePart, co
     return String::Create(target);
 }
 
+RefPtr<String> PPTXRelationships::AddExternalRelationship(
+    Relationships& relationships, const String* type, const String* target)
+{
+    RefPtr<String> id = relationships.AddRelationship(type, target);
+    Relationship* made = id ? relationships.FindRelationshipForID(id.get()) : nullptr;
+    if (made && made->GetXMLTag())
+        made->GetXMLTag()->AddAttributeEx(KSTR("TargetMode"), KSTR("External"), false, true);
+    return id;
+}
+
 } // namespace kelmo

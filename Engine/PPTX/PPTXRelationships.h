@@ -20,6 +20,11 @@ public:
     // source's folder ("../slideLayouts/slideLayout3.xml" from a slide).
     // Both are archive names.
     static Ref<String> TargetFromPartToPart(const String* sourcePart, const String* partName);
+    // A new relationship of relationships to a target outside the package
+    // (an address or a file): "TargetMode" "External", the target escaped.
+    // Answers its id; null as AddRelationship answers null.
+    static RefPtr<String> AddExternalRelationship(
+        Relationships& relationships, const String* type, const String* target);
 
 private:
     PPTXRelationships() = default;

@@ -16,6 +16,7 @@
 namespace kelmo {
 
 class EmbeddedDocument;
+class NonDocumentListLevelGroup;
 class PresentationDocument;
 class XMLTag;
 
@@ -42,6 +43,14 @@ public:
     // into a field.
     static bool ReplaceParagraphText(
         PPTXSlideBase& part, XMLTag& paragraph, size_t offset, size_t length, std::u16string_view text);
+
+    // The list-level group new text in shape (an element of part's tree)
+    // starts from: the shape's own list style over its placeholder
+    // parents' and the closing text style, built as the reader builds a
+    // read body's; a shape without a body is read as holding an empty one.
+    // None when the part's tree or its parents cannot be read.
+    static RefPtr<NonDocumentListLevelGroup> SetupShapeTextListLevelGroup(
+        PPTXDocument& package, PPTXSlideBase& part, XMLTag& shape, PresentationDocument* presentation);
 
     // The shape's text body written from document (none: no text). Model
     // paragraphs equal to what the body's XML reads as keep that XML; one

@@ -14,6 +14,7 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/Document/ListLevelStyle.h"
+#include "Engine/Document/NonDocumentListLevelGroup.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/ParagraphStyleBase.h"
 #include "Engine/Document/Section1.h"
@@ -21,15 +22,18 @@
 #include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Engine/OpenXML/Relationships.h"
 #include "Engine/OpenXMLReaderWriter/LowLevelPPTXListBulletImage.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTX/PPTXNames.h"
 #include "Engine/PPTX/PPTXPresentation.h"
+#include "Engine/PPTX/PPTXPresentationMirror.h"
 #include "Engine/PPTX/PPTXRelationships.h"
 #include "Engine/PPTXReaderWriter/PPTXHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXSlideXML.h"
+#include "Engine/PPTXReaderWriter/PPTXTextField.h"
 #include "Engine/Presentation/PresentationHyperlink.h"
 
 #include <cmath>
@@ -91,6 +95,8 @@ bool HyperlinksAlike(Object* a, Object* b)
         && same(left->GetSlidePPTXTargetId(), right->GetSlidePPTXTargetId());
 }
 
+// A field is not part of a run's look: text typed next to a field is
+// matched against the XML as before, and the in-place edit keeps the field.
 struct WriterRunStyle {
     std::vector<uint8_t> bytes;
     Object* link = nullptr;
@@ -199,6 +205,7 @@ RefPtr<EmbeddedDocument> ReadBodyAgain(
         helper = PPTXSetupShapeHelper::Create(package, String::Create(chain[i]->GetPartName()->View()),
             Ref<XMLDocument>(*tree), helper.get(), chain[i]->GetThemeXMLDocument(package));
         helper->SetPresentation(presentation);
+        helper->SetNotesTextFields(false);
     }
     if (!helper)
         return nullptr;
@@ -229,6 +236,17 @@ public:
     void SetPresentation(PresentationDocument* presentation) { m_presentation = presentation; }
     static RefPtr<String> LanguageOf(const XMLTag* paragraph) { return OldLanguage(paragraph); }
 
+    // The field a run still shows: the one the reader read it from, while
+    // its text is what the field showed; null once the text changed.
+    const PPTXTextField* ShownField(const TextRun& run) const
+    {
+        auto* mirror
+            = m_presentation ? DynamicCast<PPTXPresentationMirror>(m_presentation->m_pPPTXMirror.get()) : nullptr;
+        auto* field = mirror ? DynamicCast<PPTXTextField>(mirror->GetTextField(run)) : nullptr;
+        String* text = run.GetText_();
+        return field && text && text->Length() && field->GetShownText().View() == text->View() ? field : nullptr;
+    }
+
     Ref<XMLTag> Write(const WriterParagraph& described, const WriterParagraph* oldDescribed, const XMLTag* old)
     {
         Ref<XMLTag> p = NewTag(u"p");
@@ -253,6 +271,10 @@ public:
                 continue;
             }
             endRun = nullptr;
+            if (const PPTXTextField* field = ShownField(*run)) {
+                p->AddTag(Field(*field, *run), true);
+                continue;
+            }
             // A line separator in the model is a line break in the file.
             size_t start = 0;
             for (size_t at = 0; at <= text.size(); ++at) {
@@ -288,6 +310,33 @@ private:
     Ref<XMLTag> NewTag(std::u16string_view local) const
     {
         return XMLTag::Create(String::Create(m_names.A(local)).get(), false, false);
+    }
+
+    // The field again with the run's properties: its attributes, its own
+    // paragraph properties and its stored text stay.
+    Ref<XMLTag> Field(const PPTXTextField& field, const TextRun& run) const
+    {
+        const XMLTag& element = field.GetElement();
+        Ref<XMLTag> fld = NewTag(u"fld");
+        for (uint32_t i = 0; i < element.GetAttributeCount(); ++i)
+            fld->DoAddAttribute(element.GetAttribute(i)->Clone());
+        fld->AddTag(RunProperties(run, u"rPr"), true);
+        const XMLTag* stored = nullptr;
+        for (uint32_t i = 0; i < element.GetSubTagCount(); ++i) {
+            XMLTag* child = element.GetSubTag(i);
+            std::u16string_view local = PPTXSlideXML::Local(*child);
+            if (local == u"pPr") {
+                Ref<XMLTag> properties = NewTag(u"pPr");
+                for (uint32_t a = 0; a < child->GetAttributeCount(); ++a)
+                    properties->DoAddAttribute(child->GetAttribute(a)->Clone());
+                fld->AddTag(std::move(properties), true);
+            } else if (local == u"t") {
+                stored = child;
+            }
+        }
+        XMLTag* t = fld->CreateSubTag(String::Create(m_names.A(u"t")).get(), false);
+        t->SetCText(stored ? stored->GetCTextNow(true).get() : run.GetText_());
+        return fld;
     }
 
     static RefPtr<String> OldLanguage(const XMLTag* old)
@@ -551,6 +600,27 @@ private:
         return id;
     }
 
+    // A new external hyperlink relationship of the part, reused for the
+    // same address within one writer; null when none can be made.
+    RefPtr<String> NewAddressRelationship(const String& url) const
+    {
+        for (const auto& [address, id] : m_madeAddresses) {
+            if (address == url.View())
+                return id;
+        }
+        Relationships* relationships = m_part.GetRelationships(m_package);
+        if (!relationships)
+            return nullptr;
+        relationships->GetOrCreateXMLDocument();
+        RefPtr<String> id = PPTXRelationships::AddExternalRelationship(
+            *relationships, String::Create(OpenXMLRelationshipTypes::kHyperlink).get(), &url);
+        if (id) {
+            m_part.MarkRelationshipsChanged();
+            m_madeAddresses.emplace_back(std::u16string(url.View()), id);
+        }
+        return id;
+    }
+
     // The link's relationship is this part's: its kept id when it names
     // one here, else a new one for an address; jumps within the show need
     // none.
@@ -569,8 +639,19 @@ private:
             id = kept->View();
         std::u16string_view action;
         if (type == PresentationHyperlink::kTypeURL) {
-            if (!found)
-                return;
+            // A link to an address this part names under no relationship
+            // (new, copied from another part, or changed) gets its own.
+            String* url = link.GetURL();
+            bool leads = found && (!url || (found->GetTarget() && found->GetTarget()->View() == url->View()));
+            if (!leads) {
+                found = nullptr;
+                RefPtr<String> made = url && url->Length() ? NewAddressRelationship(*url) : nullptr;
+                if (made && relationships)
+                    found = relationships->FindRelationshipForID(made.get());
+                if (!found)
+                    return;
+                id = made->View();
+            }
             String* target = found->GetTarget();
             if (target && target->View().find(u"://") == std::u16string_view::npos)
                 action = u"ppaction://hlinkfile";
@@ -601,6 +682,7 @@ private:
     RefPtr<String> m_language;
     RefPtr<String> m_fallbackLanguage;
     mutable std::vector<std::pair<Data*, RefPtr<String>>> m_madePictures;
+    mutable std::vector<std::pair<std::u16string, RefPtr<String>>> m_madeAddresses;
     PresentationDocument* m_presentation = nullptr;
 };
 
@@ -658,6 +740,32 @@ std::u16string EditorText(std::u16string text)
 }
 
 } // namespace
+
+RefPtr<NonDocumentListLevelGroup> PPTXModifier::SetupShapeTextListLevelGroup(
+    PPTXDocument& package, PPTXSlideBase& part, XMLTag& shape, PresentationDocument* presentation)
+{
+    XMLDocument* tree = part.GetXMLDocument(package);
+    XMLTag* root = tree ? tree->GetRootTag() : nullptr;
+    if (!root || !root->HasName())
+        return nullptr;
+    // A copy of the shape, never placed in the tree, holding an empty body
+    // when it has none: read as the reader reads it.
+    Ref<XMLTag> copy = shape.Clone();
+    std::u16string prefix = PPTXSlideXML::PrefixOf(shape);
+    std::u16string bodyName = prefix.empty() ? std::u16string(u"txBody") : prefix + u":txBody";
+    if (!PPTXSlideXML::Child(*copy, bodyName)) {
+        PPTXSlideXML names(*root);
+        XMLTag* body = PPTXSlideXML::GetOrCreate(
+            *copy, bodyName, { { u"nvSpPr" }, { u"spPr" }, { u"style" }, { u"txBody" }, { u"extLst" } });
+        const PPTXSlideXML::Order bodyOrder = { { u"bodyPr" }, { u"lstStyle" }, { u"p" }, { u"extLst" } };
+        PPTXSlideXML::GetOrCreate(*body, names.A(u"bodyPr"), bodyOrder);
+        PPTXSlideXML::GetOrCreate(*body, names.A(u"lstStyle"), bodyOrder);
+        PPTXSlideXML::GetOrCreate(*body, names.A(u"p"), bodyOrder);
+    }
+    RefPtr<EmbeddedDocument> read = ReadBodyAgain(package, part, *copy, presentation);
+    return read ? RefPtr<NonDocumentListLevelGroup>(DynamicCast<NonDocumentListLevelGroup>(read->GetListGroup()))
+                : nullptr;
+}
 
 void PPTXModifier::SetShapeText(PPTXDocument& package, PPTXSlideBase& part, XMLTag& shape, EmbeddedDocument* document,
     PresentationDocument* presentation)

@@ -6,6 +6,8 @@
 #include "Engine/Document/TextRun.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
+#include "Engine/PPTXReaderWriter/PPTXTextField.h"
+#include "Engine/PPTX/PPTXPresentationMirror.h"
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/MasterSlideBase.h"
 #include "Engine/Presentation/Slide.h"
@@ -367,6 +369,10 @@ void PPTXSetupShapeHelper::SetupShapeHyperlink(KelmoObjectBase* object, XMLTag* 
 void PPTXSetupShapeHelper::SetupRunHyperlink(XMLTag* run, TextRun& textRun, CharacterStyle& style)
 {
     const DrawingMLScope& scope = GetScope();
+    if (m_bNotesTextFields && m_pPresentation && scope.Is(run, Ns::A, u"fld")) {
+        if (auto* mirror = DynamicCast<PPTXPresentationMirror>(m_pPresentation->m_pPPTXMirror.get()))
+            mirror->NoteTextField(textRun, PPTXTextField::Create(run->Clone(), textRun.GetText_()->Copy()));
+    }
     XMLTag* properties = scope.Child(run, Ns::A, u"rPr");
     XMLTag* click = scope.Child(properties, Ns::A, u"hlinkClick");
     if (!click)
@@ -486,7 +492,7 @@ std::vector<PPTXSetupShapeHelper::ReadPart> PPTXSetupShapeHelper::ReadSlides(
         OpenXMLReaderWriter::SetPlaceholderDataOfObjects(helper->GetScope(), *slide->GetObjects(), placeholderPart,
             objectsOf(parent), objectsOf(parent ? parent->m_pParent.get() : nullptr));
         std::vector<ReadPart>& list = kind == Kind::Slide ? slides : kind == Kind::Layout ? layouts : masters;
-        list.push_back({ helper->m_psPart, std::move(slide) });
+        list.push_back({ helper->m_psPart, std::move(slide), helper.get() });
         return helper.get();
     };
 

@@ -72,8 +72,13 @@ public:
     char16_t GetLineBreakCharacter() const override { return u'\u2028'; }
     bool ReadsParagraphEndRun() const override { return true; }
     // A link run gets its hyperlink, and is underlined in the theme's link
-    // colour unless its own "a:rPr" says otherwise.
+    // colour unless its own "a:rPr" says otherwise. A field's run is noted
+    // with its field in the presentation's PPTX mirror, for the text writer
+    // (unless SetNotesTextFields(false)).
     void SetupRunHyperlink(XMLTag* run, TextRun& textRun, CharacterStyle& style) override;
+    // False for a reading of text that is not the model's (a body read
+    // again to compare with the model), whose runs are not noted.
+    void SetNotesTextFields(bool notes) { m_bNotesTextFields = notes; }
     // A shape's click action ("a:hlinkClick" of its "p:cNvPr") as the
     // object's hyperlink: an address with its screen tip, or a jump by its
     // type (4 first, 5 last, 6 next, 7 previous slide, 8 a slide).
@@ -105,6 +110,9 @@ public:
     struct ReadPart {
         Ref<String> part;
         Ref<SlideBase> slide;
+        // The part's helper: its parsed tree and its parents', for readers
+        // that take more from the part without parsing it again.
+        RefPtr<PPTXSetupShapeHelper> helper;
     };
     // Every slide of the package in presentation order, then the layouts
     // and masters they use, each read once; shapes go into each slide's
@@ -133,6 +141,7 @@ private:
     RefPtr<XMLDocument> m_pTheme;
     std::map<std::u16string, KelmoObjectBase*> m_shapeIds;
     PresentationDocument* m_pPresentation = nullptr;
+    bool m_bNotesTextFields = true;
     std::unordered_set<const XMLTag*> m_treeTags;
     bool m_treeTagsBuilt = false;
 };

@@ -1,6 +1,7 @@
 #include "Engine/Presentation/PresentationHelper.h"
 
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/ListLevelGroup.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/Section1.h"
 #include "Engine/Document/TextRun.h"
@@ -150,16 +151,8 @@ EmbeddedDocument* PresentationHelper::GetNotesDocument(SlideBase& page)
     if (!notes)
         return nullptr;
     RefPtr<EmbeddedDocument> document;
-    if (KelmoGraphicObjectBase* body = FindNotesBody(*notes, DynamicCast<MasterSlide>(&page))) {
-        RefPtr<KelmoDocumentObject> text = body->GetEmbeddedText(true);
-        document = DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument());
-        if (!document) {
-            document = EmbeddedDocument::Create();
-            document->SetParentTypeWhenOrphaned(1);
-            text->SetEmbeddedDocument_(document.get());
-            document->SetEmbeddedText(text.get());
-        }
-    }
+    if (KelmoGraphicObjectBase* body = FindNotesBody(*notes, DynamicCast<MasterSlide>(&page)))
+        document = GetOrCreateShapeDocument(*body);
     holder->SetNotesDocument_(document);
     return document.get();
 }
@@ -194,6 +187,24 @@ void PresentationHelper::SetNotesDocument(SlideBase& page, RefPtr<EmbeddedDocume
     }
     holder->SetNotesDocument_(std::move(document));
     page.SetDirty();
+}
+
+EmbeddedDocument* PresentationHelper::GetOrCreateShapeDocument(KelmoGraphicObjectBase& shape)
+{
+    RefPtr<KelmoDocumentObject> text = shape.GetEmbeddedText(true);
+    if (!text)
+        return nullptr;
+    if (auto* existing = DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()))
+        return existing;
+    Ref<EmbeddedDocument> document = EmbeddedDocument::Create();
+    document->SetParentTypeWhenOrphaned(1);
+    if (auto* slide = DynamicCast<Slide>(shape.GetRootParent()))
+        document->SetListGroup(slide->CreateListGroup(&shape, document.get()));
+    text->SetEmbeddedDocument_(document.get());
+    bool previous = document->SetInternalCallsAllowed(true);
+    document->SetEmbeddedText(text.get());
+    document->SetInternalCallsAllowed(previous);
+    return document.get();
 }
 
 Ref<EmbeddedDocument> PresentationHelper::CreateNotesDocument(std::u16string_view text)

@@ -47,6 +47,10 @@ public:
     static void SetNotesDocument(SlideBase& page, RefPtr<EmbeddedDocument> document);
     // A new notes document holding text, paragraphs split at CR or LF.
     static Ref<EmbeddedDocument> CreateNotesDocument(std::u16string_view text);
+    // The shape's text document, made empty when it has none; new text of
+    // a shape whose root parent is a slide starts from the slide's list
+    // group (Slide::CreateListGroup). Borrowed from the shape's text.
+    static EmbeddedDocument* GetOrCreateShapeDocument(KelmoGraphicObjectBase& shape);
     // An independent copy of document.
     static Ref<EmbeddedDocument> CopyNotesDocument(EmbeddedDocument& document);
     // The document's text, paragraphs ended by CR (no LF).

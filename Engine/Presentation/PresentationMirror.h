@@ -142,6 +142,9 @@ public:
     virtual void AddPlaceholdersToNotesSlide(NotesSlide*, NotesMasterSlide*) { }
     // The text of a shape on a PPT page changed to document.
     virtual void SetShapeText(KelmoGraphicObjectBase*, EmbeddedDocument*, OfficeProtocolInfo*) { }
+    // The list-level group new text in a shape of a PPT slide starts from
+    // (the format's defaults), owned by the caller; none by default.
+    virtual RefPtr<Object> CreateDefaultListLevelGroup(EmbeddedDocument*) { return nullptr; }
 
     // ---- Backgrounds ----
     // The slide's OfficeArt background shape gets the fill type; type 0
@@ -202,6 +205,13 @@ public:
     virtual void AddPlaceholdersToNotesSlide(NotesSlide*, Object* /*part*/) { }
     // The text of a shape read from or added to the part changed.
     virtual void SetShapeText(Object* /*element*/, Object* /*part*/, EmbeddedDocument*) { }
+    // The list-level group new text in the shape starts from: its own list
+    // style over its placeholder parents' and the master's text styles, as
+    // the reader builds it. Owned by the caller; none by default.
+    virtual RefPtr<Object> SetupShapeTextListLevelGroup(Object* /*part*/, Object* /*element*/, EmbeddedDocument*)
+    {
+        return nullptr;
+    }
 
     // ---- Backgrounds ----
     // A solid background (engine colour) in the part's XML.

@@ -1,5 +1,8 @@
 #include "Engine/Presentation/Slide.h"
 
+#include "Engine/Document/ListLevelGroup.h"
+#include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+
 namespace kelmo {
 
 Slide::Slide(PresentationDocument* document) : SlideBase(document)
@@ -15,6 +18,17 @@ void Slide::SetHidden(bool hidden)
     else if (PresentationPPTXMirror* pptx = GetPPTXMirror())
         pptx->SetSlideHidden(m_pPPTXSlideBase.get(), hidden);
     SetDirty();
+}
+
+RefPtr<ListLevelGroupBase> Slide::CreateListGroup(KelmoGraphicObjectBase* shape, EmbeddedDocument* text)
+{
+    RefPtr<Object> group;
+    if (PresentationPPTMirror* ppt = GetPPTMirror())
+        group = ppt->CreateDefaultListLevelGroup(text);
+    else if (PresentationPPTXMirror* pptx = GetPPTXMirror())
+        group = pptx->SetupShapeTextListLevelGroup(
+            m_pPPTXSlideBase.get(), shape ? shape->m_pXMLGroupOrShapeTag.get() : nullptr, text);
+    return RefPtr<ListLevelGroupBase>(DynamicCast<ListLevelGroupBase>(group.get()));
 }
 
 void Slide::MoveObjectForward(KelmoObjectBase* object)

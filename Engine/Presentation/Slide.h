@@ -9,6 +9,10 @@
 
 namespace kelmo {
 
+class EmbeddedDocument;
+class KelmoGraphicObjectBase;
+class ListLevelGroupBase;
+
 class Slide : public SlideBase {
 public:
     static Ref<Slide> Create(PresentationDocument* document) { return adoptRef(new Slide(document)); }
@@ -21,6 +25,12 @@ public:
     void SetHidden_(bool hidden) { m_bHidden = hidden; }
     // Mirrored.
     void SetHidden(bool hidden);
+
+    // The list-level group (paragraph formats of the outline levels) new
+    // text in one of the slide's shapes starts from: the PPT defaults on a
+    // PPT slide, the part's inherited list styles on a PPTX slide, none on
+    // a slide with neither. Owned by the caller.
+    RefPtr<ListLevelGroupBase> CreateListGroup(KelmoGraphicObjectBase* shape, EmbeddedDocument* text);
 
     // The transition into the slide (read, never written here), or none.
     Object* GetTransition() const { return m_pTransition.get(); }

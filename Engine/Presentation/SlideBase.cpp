@@ -37,6 +37,8 @@ SlideBase::~SlideBase()
     m_pTopLevelObjects_->ReleaseFromParent(this);
     if (m_pBackground && m_pBackground->GetParent() == this)
         m_pBackground->SetParent(nullptr);
+    if (m_pAdjustPictureStyle && m_pAdjustPictureStyle->GetParent() == this)
+        m_pAdjustPictureStyle->SetParent(nullptr);
 }
 
 void SlideBase::SetDirty()
@@ -115,6 +117,26 @@ KelmoFillStyle* SlideBase::GetBackground() const
         page = page->m_pParentSlide;
     }
     return nullptr;
+}
+
+KelmoAdjustPictureStyle* SlideBase::GetAdjustPictureStyle() const
+{
+    // Bounded like the background: a chain of any length (or a cycle) ends.
+    const SlideBase* page = this;
+    for (uint32_t step = 0; page && step < PresentationLimits::kMaxParentChain; ++step) {
+        if (page->m_pAdjustPictureStyle || !page->m_pParentSlide || page->m_bHideParentsGraphics_)
+            return page->m_pAdjustPictureStyle.get();
+        page = page->m_pParentSlide;
+    }
+    return nullptr;
+}
+
+KelmoAdjustPictureStyle* SlideBase::CreateAdjustPictureStyle()
+{
+    if (m_pAdjustPictureStyle && m_pAdjustPictureStyle->GetParent() == this)
+        m_pAdjustPictureStyle->SetParent(nullptr);
+    m_pAdjustPictureStyle = KelmoAdjustPictureStyle::Create(this);
+    return m_pAdjustPictureStyle.get();
 }
 
 KelmoFillStyle* SlideBase::CreateBackground()

@@ -13,6 +13,7 @@
 // kind mirrors is its GetMirrorKind: slides and notes pages every shape
 // edit, masters and layouts only new placeholders.
 
+#include "Engine/OfficeDocument/KelmoAdjustPictureStyle.h"
 #include "Engine/OfficeDocument/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/KelmoObjectHost.h"
@@ -95,6 +96,12 @@ public:
     // Replaces the own background with a new empty fill. Model only.
     KelmoFillStyle* CreateBackground();
     void SetNoBackground();
+    // The picture corrections of the background picture, found as the
+    // background is: own, else (with a parent, not hiding the parent's
+    // graphics) the parent chain's; may be null. Borrowed.
+    KelmoAdjustPictureStyle* GetAdjustPictureStyle() const;
+    // Replaces the own corrections with new empty ones. Model only.
+    KelmoAdjustPictureStyle* CreateAdjustPictureStyle();
     // Client colour order.
     void SetBackgroundColor(uint32_t clientColor);
     // Engine colour order, model only: a new solid own background.
@@ -218,6 +225,7 @@ private:
     RefPtr<String> m_psName;
     bool m_bHideParentsGraphics_ = false;
     RefPtr<KelmoFillStyle> m_pBackground;
+    RefPtr<KelmoAdjustPictureStyle> m_pAdjustPictureStyle;
     SlideBase* m_pParentSlide = nullptr;
     Ref<SlideNotes> m_pSlideNotes;
     PresentationDocument* m_pDocument;

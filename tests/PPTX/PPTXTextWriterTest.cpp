@@ -21,15 +21,21 @@
 #include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+#include "Engine/OpenXML/Relationships.h"
+#include "Engine/Presentation/PresentationHyperlink.h"
 #include "Engine/PPTReaderWriter/PPTInfo.h"
 #include "Engine/PPTXReaderWriter/PPTXModifier.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/PresentationMirror.h"
+#include "Engine/Presentation/PresentationHelper.h"
+#include "Engine/Document/NonDocumentListLevelGroup.h"
 #include "Engine/Presentation/Slide.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace kelmo::pptxtest {
 namespace {
@@ -304,6 +310,23 @@ TEST(PPTXTextWriter, ModelFormattingTable)
                 EXPECT_EQ(Children(p, u"br").size(), 1u) << "a line separator is a line break";
                 EXPECT_EQ(Attribute(Descendant(&p, u"pPr"), "algn"), "ctr");
             } },
+        { "a field in a paragraph written again stays a field", 0,
+            [&](Paragraph1& p) {
+                p.GetOrCreateParagraphStyle()->SetAlignment_(1);
+                runStyle(p, 1).SetBold_(true);
+            },
+            [](XMLTag& p) {
+                EXPECT_EQ(Attribute(Descendant(&p, u"pPr"), "algn"), "ctr");
+                std::vector<XMLTag*> fields = Children(p, u"fld");
+                ASSERT_EQ(fields.size(), 1u);
+                EXPECT_EQ(Attribute(fields[0], "id"), "{5C1B7D2E-0000-4000-8000-000000000001}");
+                EXPECT_EQ(Attribute(fields[0], "type"), "slidenum");
+                XMLTag* properties = Children(*fields[0], u"rPr").at(0);
+                EXPECT_EQ(Attribute(properties, "b"), "1");
+                EXPECT_EQ(Attribute(properties, "lang"), "de-DE");
+                EXPECT_EQ(TagText(*Children(*fields[0], u"t").at(0)), "<a:t>1</a:t>");
+                EXPECT_EQ(Children(p, u"r").size(), 1u) << "the run before it";
+            } },
         { "colour with its alpha", 0, [&](Paragraph1& p) { runStyle(p, 0).SetTextColor_(0x11223380); },
             [](XMLTag& p) {
                 XMLTag* color = Descendant(Descendant(&p, u"solidFill"), u"srgbClr");
@@ -339,6 +362,115 @@ TEST(PPTXTextWriter, ModelFormattingTable)
         deck.Mirror();
         EXPECT_EQ(TagText(Body(deck)), written) << "a second write of the read-back text changes nothing";
     }
+}
+
+TEST(PPTXTextWriter, FieldTypedOverIsText)
+{
+    TextDeck deck = OpenTextDeck();
+    ASSERT_TRUE(deck.text);
+    // "Alpha 1": the space and the field's "1" become "X2": the field goes
+    // with its text.
+    ReplaceInModel(deck, 0, 5, 2, u"X2");
+    deck.Mirror();
+    XMLTag& p = *Children(Body(deck), u"p").at(0);
+    EXPECT_TRUE(Children(p, u"fld").empty()) << TagText(p);
+    std::string text;
+    for (XMLTag* r : Children(p, u"r"))
+        text += TagText(*Children(*r, u"t").at(0));
+    EXPECT_NE(text.find("AlphaX2"), std::string::npos) << text;
+}
+
+TEST(PPTXTextWriter, NewAddressLinkGetsItsOwnExternalRelationship)
+{
+    struct Case {
+        const char* what;
+        const char16_t* url;
+        const char* kept;
+        bool made;
+    };
+    const Case cases[] = {
+        { "a new link", u"https://example.com/?a=1&b=\"2\"<x>", nullptr, true },
+        { "an id of another part's relationship", u"https://example.org/", "rId1", true },
+        { "the kept relationship", u"http://example.com/", "rId9", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextDeck deck = OpenTextDeck();
+        ASSERT_TRUE(deck.text);
+        Relationships* relationships = deck.Part().GetRelationships(*deck.package);
+        ASSERT_TRUE(relationships);
+        uint32_t before = relationships->GetCount();
+        // "Gamma " gets the link.
+        Paragraph1& paragraph = ModelParagraph(deck, 2);
+        auto* run = DynamicCast<TextRun>(paragraph.GetObject(0));
+        ASSERT_TRUE(run);
+        Ref<PresentationHyperlink> link = PresentationHyperlink::Create(PresentationHyperlink::kTypeURL);
+        link->SetURL(String::Create(c.url).get());
+        if (c.kept)
+            link->SetSlidePPTXTargetId(S(c.kept).get());
+        run->SetHyperlink(link.get());
+        deck.Mirror();
+        XMLTag* click = Descendant(Children(*Children(Body(deck), u"p").at(2), u"r").at(0), u"hlinkClick");
+        ASSERT_TRUE(click);
+        RefPtr<String> id = click->GetUnquotedAttributeValue(S("r:id").get());
+        ASSERT_TRUE(id);
+        Relationship* target = relationships->FindRelationshipForID(id.get());
+        ASSERT_TRUE(target);
+        EXPECT_EQ(relationships->GetCount(), before + (c.made ? 1 : 0));
+        EXPECT_TRUE(target->IsExternal());
+        EXPECT_EQ(Text(target->GetTarget()), String::Create(c.url)->UTF8());
+        EXPECT_EQ(
+            Text(target->GetType()), "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink");
+        if (c.made) {
+            std::string written = TagText(*target->GetXMLTag());
+            EXPECT_NE(written.find("TargetMode=\"External\""), std::string::npos) << written;
+            EXPECT_EQ(written.find('<', 1), std::string::npos) << "the target is escaped: " << written;
+        }
+    }
+}
+
+// New text in a slide's shape starts from the group the reader gives a read
+// body of that shape: the placeholder's chain for a body placeholder, the
+// master's other style for a new shape.
+TEST(PPTXTextWriter, NewShapeTextTakesTheListGroupTheReaderWouldGive)
+{
+    std::ifstream in(SharedDir() + "/corpus/poi/slideshow/SampleShow.pptx", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty())
+        GTEST_SKIP() << "corpus deck missing";
+    Ref<Data> data = Data::Create(std::move(bytes));
+    RefPtr<PresentationDocument> deck = PPTXReaderWriter::PresentationFromPPTXData(data.get(), nullptr, nullptr);
+    ASSERT_TRUE(deck);
+    ASSERT_GE(deck->GetSlides().size(), 2u);
+    Slide& slide = *deck->GetSlides()[1];
+    auto* body = DynamicCast<KelmoGraphicObjectBase>(slide.GetObjects()->GetObjectAtIndex(1));
+    ASSERT_TRUE(body);
+    RefPtr<KelmoDocumentObject> text = body->GetEmbeddedText(false);
+    auto* read = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+    auto* readGroup = read ? DynamicCast<NonDocumentListLevelGroup>(read->GetListGroup()) : nullptr;
+    ASSERT_TRUE(readGroup);
+    RefPtr<ListLevelGroupBase> made = slide.CreateListGroup(body, nullptr);
+    auto* group = DynamicCast<NonDocumentListLevelGroup>(made.get());
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->CountLevels(), readGroup->CountLevels());
+    for (uint32_t level = 0; level < group->CountLevels(); ++level) {
+        SCOPED_TRACE(level);
+        EXPECT_EQ(
+            group->GetCharacterStyleAt(level)->GetFontSize_(), readGroup->GetCharacterStyleAt(level)->GetFontSize_());
+        EXPECT_EQ(group->GetParagraphStyleAt(level)->GetListIndentLevel_(),
+            readGroup->GetParagraphStyleAt(level)->GetListIndentLevel_());
+    }
+    EXPECT_EQ(group->GetCharacterStyleAt(0)->GetFontSize_(), 32) << "the master's body style";
+
+    // A new shape on the slide: its text starts from the other style.
+    auto* shape = DynamicCast<KelmoGraphicObjectBase>(slide.NewRectangle(1, 1, 3, 2));
+    ASSERT_TRUE(shape);
+    EmbeddedDocument* fresh = PresentationHelper::GetOrCreateShapeDocument(*shape);
+    ASSERT_TRUE(fresh);
+    auto* freshGroup = DynamicCast<NonDocumentListLevelGroup>(fresh->GetListGroup());
+    ASSERT_TRUE(freshGroup);
+    ASSERT_GT(freshGroup->CountLevels(), 1u);
+    EXPECT_EQ(freshGroup->GetCharacterStyleAt(0)->GetFontSize_(), 18);
 }
 
 TEST(PPTXTextWriter, AllTextDeletedKeepsBodyAndOneParagraph)

@@ -4,6 +4,9 @@
 #include "PresentationTestSupport.h"
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
+#include "Engine/OfficeDocument/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+#include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/OfficeDocument/DorvelPolygon.h"
 #include "Engine/OfficeDocument/DorvelTriangle.h"
 #include "Engine/OfficeDocument/KelmoImage.h"
@@ -336,6 +339,96 @@ TEST(PresentationPageShapes, ParentChainsOfAnyShapeEndInBoundedTime)
     chain.front()->SetBackgroundColor_(0x112233FF);
     EXPECT_EQ(chain[3]->GetBackground(), chain.front()->GetOwnBackground_());
     EXPECT_EQ(chain.back()->GetBackground(), nullptr) << "cut where no real tree reaches";
+}
+
+TEST(PresentationPageShapes, PictureCorrectionsFollowTheParentChain)
+{
+    Deck deck(1);
+    Slide* slide = deck.document->GetSlides()[0].get();
+    EXPECT_EQ(slide->GetAdjustPictureStyle(), nullptr);
+    KelmoAdjustPictureStyle* master = deck.master->CreateAdjustPictureStyle();
+    master->SetBrightness_(0.2);
+    EXPECT_EQ(master->GetParent(), deck.master);
+    EXPECT_EQ(slide->GetAdjustPictureStyle(), master) << "through the layout to the master";
+    deck.layout->SetHideParentsGraphics_(true);
+    EXPECT_EQ(slide->GetAdjustPictureStyle(), nullptr) << "the layout hides its master's";
+    KelmoAdjustPictureStyle* own = slide->CreateAdjustPictureStyle();
+    EXPECT_EQ(slide->GetAdjustPictureStyle(), own);
+    EXPECT_EQ(own->GetSaturation(), 100);
+    EXPECT_EQ(own->GetTemperature(), 6500u);
+    EXPECT_EQ(own->GetBrightness(), 0);
+    EXPECT_NE(slide->CreateAdjustPictureStyle(), own) << "a new one replaces the own";
+
+    // A cycle and a long chain end.
+    Ref<Slide> a = Slide::Create(deck.document.get());
+    Ref<Slide> b = Slide::Create(deck.document.get());
+    a->SetParentSlide(b.get());
+    b->SetParentSlide(a.get());
+    EXPECT_EQ(a->GetAdjustPictureStyle(), nullptr);
+    std::vector<Ref<LayoutSlide>> chain;
+    for (int i = 0; i < 100000; ++i) {
+        chain.push_back(LayoutSlide::Create(deck.document.get()));
+        if (i > 0)
+            chain[i]->SetParentSlide(chain[i - 1].get());
+    }
+    chain.front()->CreateAdjustPictureStyle();
+    EXPECT_EQ(chain[2]->GetAdjustPictureStyle(), chain.front()->GetAdjustPictureStyle());
+    EXPECT_EQ(chain.back()->GetAdjustPictureStyle(), nullptr);
+}
+
+TEST(PresentationPageShapes, NewTextTakesTheSlidesListGroup)
+{
+    struct Case {
+        const char* what;
+        bool ppt;
+        bool pptx;
+        std::vector<std::string> calls;
+        std::string args;
+    };
+    const Case cases[] = {
+        { "PPT slide", true, false, { "PPT.CreateDefaultListLevelGroup" }, "text" },
+        { "PPTX slide", false, true, { "PPTX.SetupShapeTextListLevelGroup" }, "element,text" },
+        { "both: PPT only", true, true, { "PPT.CreateDefaultListLevelGroup" }, "text" },
+        { "model only", false, false, {}, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Deck deck(1);
+        Slide* slide = deck.document->GetSlides()[0].get();
+        if (c.ppt)
+            slide->m_pContainer = deck.log.Make("slide container");
+        if (c.pptx)
+            slide->m_pPPTXSlideBase = deck.log.Make("slide part");
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(slide->NewRectangle(0, 0, 1, 1));
+        ASSERT_TRUE(shape);
+        deck.log.calls.clear();
+        EmbeddedDocument* text = PresentationHelper::GetOrCreateShapeDocument(*shape);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(deck.log.Names(), c.calls);
+        if (!c.calls.empty()) {
+            EXPECT_EQ(deck.log.calls[0].args, c.args);
+            EXPECT_NE(text->GetListGroup(), nullptr);
+        } else {
+            EXPECT_EQ(text->GetListGroup(), nullptr);
+        }
+        if (c.pptx && !c.ppt) {
+            EXPECT_EQ(deck.log.calls[0].target, slide->m_pPPTXSlideBase.get());
+        }
+        deck.log.calls.clear();
+        EXPECT_EQ(PresentationHelper::GetOrCreateShapeDocument(*shape), text) << "made once";
+        EXPECT_TRUE(deck.log.calls.empty());
+    }
+
+    // A shape on a layout is no slide's: no group is asked for.
+    Deck deck(0);
+    deck.layout->m_pPPTXSlideBase = deck.log.Make("layout part");
+    auto* shape = DynamicCast<KelmoGraphicObjectBase>(deck.layout->NewRectangle(0, 0, 1, 1));
+    ASSERT_TRUE(shape);
+    deck.log.calls.clear();
+    EmbeddedDocument* text = PresentationHelper::GetOrCreateShapeDocument(*shape);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->GetListGroup(), nullptr);
+    EXPECT_TRUE(deck.log.calls.empty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // presentations: masters with layouts and slides, backed by PPT containers
 // or PPTX parts that are plain strings.
 
+#include "Engine/Document/NonDocumentListLevelGroup.h"
 #include "Engine/PPTReaderWriter/PPTInfo.h"
 #include "Engine/Presentation/MasterSlide.h"
 #include "Engine/Presentation/NotesSlide.h"
@@ -66,6 +67,12 @@ struct MirrorLog {
 class RecordingPPT final : public PresentationPPTMirror {
 public:
     explicit RecordingPPT(MirrorLog& log) : m_log(log) { }
+
+    RefPtr<Object> CreateDefaultListLevelGroup(EmbeddedDocument* text) override
+    {
+        m_log.Record("PPT.CreateDefaultListLevelGroup", nullptr, nullptr, text ? "text" : "no text");
+        return NonDocumentListLevelGroup::Create(false, false);
+    }
 
     RefPtr<Object> AddEmptySlide(OfficeProtocolInfo* info, Object* master, LayoutSlide*, Slide*) override
     {
@@ -202,6 +209,13 @@ private:
 class RecordingPPTX final : public PresentationPPTXMirror {
 public:
     explicit RecordingPPTX(MirrorLog& log) : m_log(log) { }
+
+    RefPtr<Object> SetupShapeTextListLevelGroup(Object* part, Object* element, EmbeddedDocument* text) override
+    {
+        m_log.Record("PPTX.SetupShapeTextListLevelGroup", part, nullptr,
+            std::string(element ? "element" : "no element") + (text ? ",text" : ",no text"));
+        return NonDocumentListLevelGroup::Create(false, false);
+    }
 
     // What GetLayoutSlideForSlide answers.
     LayoutSlide* layoutForSlide = nullptr;

@@ -234,12 +234,14 @@ int RunDumpAnimations(const std::string& file, const PasswordOptions& options)
     if (!pptx || !pptx->GetPresentation())
         throw CommandError { file + ": not a presentation" };
     Ref<PresentationDocument> document = PresentationDocument::Create();
-    std::map<std::u16string, Ref<SlideBase>> read;
+    // Each slide part is parsed once: its shapes, transition and timing are
+    // read from the tree the shape reader parsed.
+    std::map<std::u16string, PPTXSetupShapeHelper::ReadPart> read;
     for (PPTXSetupShapeHelper::ReadPart& part : PPTXSetupShapeHelper::ReadSlides(*pptx, document)) {
         std::u16string key(part.part->View());
         if (!key.empty() && key[0] == u'/')
             key.erase(0, 1);
-        read.emplace(std::move(key), part.slide);
+        read.emplace(std::move(key), std::move(part));
     }
     std::string out;
     PPTXPresentation& presentation = *pptx->GetPresentation();
@@ -252,8 +254,9 @@ int RunDumpAnimations(const std::string& file, const PasswordOptions& options)
             key.erase(0, 1);
         out += "slide " + std::to_string(i + 1) + " " + AnimationUTF8(key) + "\n";
         auto found = read.find(key);
-        auto* slide = found != read.end() ? DynamicCast<Slide>(found->second.get()) : nullptr;
-        RefPtr<XMLDocument> tree = pptx->GetXMLDocumentFromZippedFile(String::Create(key).get());
+        auto* slide = found != read.end() ? DynamicCast<Slide>(found->second.slide.get()) : nullptr;
+        PPTXSetupShapeHelper* colours = found != read.end() ? found->second.helper.get() : nullptr;
+        XMLDocument* tree = colours ? colours->GetTree() : nullptr;
         if (!slide || !tree || !tree->GetRootTag()) {
             out += "  unreadable\n";
             continue;
@@ -261,10 +264,8 @@ int RunDumpAnimations(const std::string& file, const PasswordOptions& options)
         Ref<QuvStringMap> shapes = QuvStringMap::Create();
         std::unordered_map<const Object*, AnimationShapeName> names;
         AnimationShapeMap(*slide->GetObjects(), shapes, names);
-        RefPtr<PPTXSetupShapeHelper> colours
-            = PPTXSetupShapeHelper::CreateForSlideTree(*pptx, String::Create(key).get(), Ref<XMLDocument>(*tree.get()));
         PPTXTransitionReader::AddPPTXTransitionToSlide(*tree, *slide);
-        PPTXTimingReader::SetupPPTXSlideAnimations(*tree, *slide, shapes, colours.get());
+        PPTXTimingReader::SetupPPTXSlideAnimations(*tree, *slide, shapes, colours);
         out += AnimationTransitionLine(DynamicCast<Transition>(slide->GetTransition()));
         if (AnimationTimeline* main = slide->GetMainAnimationTimeline())
             out += AnimationTimelineText(*main, names, "main");
