@@ -89,6 +89,10 @@ public:
     // it names none, looked up once; else, in a table cell, the table's
     // style (not kept). None without a package.
     DOCXStyle* GetStyle();
+    // The same, with the table conditional-format bits (DOCXHelper's
+    // twelve) of the paragraph's "w:cnfStyle" OR-ed into cnfBits, and for a
+    // paragraph in a table cell those of its cell's and then its row's.
+    DOCXStyle* GetStyle(uint32_t* cnfBits);
     // Each reads the paragraph's own value, then its style's; the defaults
     // apply without a style. Lengths are signed 16-bit twips.
     String* GetAlign();

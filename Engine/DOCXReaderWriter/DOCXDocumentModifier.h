@@ -338,17 +338,28 @@ public:
         DOCXDocumentObject* e = ElementOf(element);
         return e && m_pDOCXDocument->InsertParagraphText(e, offset, text);
     }
-    // A paragraph element of its own kind edits itself; any other goes to
-    // the package.
+    // Any paragraph element of the package (a body, cell, header or
+    // footer paragraph) takes the text by the author's rules; answers the
+    // text element with its run (DOCXRunContent), which the model's run
+    // links to.
     RefPtr<Object> InsertText_(
         Object* element, uint32_t offset, std::u16string_view text, const String* author) override
     {
         DOCXDocumentObject* e = ElementOf(element);
-        if (auto* paragraph = DynamicCast<DOCXParagraph>(e))
-            return Changed(paragraph, paragraph->InsertText_(text, offset, author));
-        if (e)
-            m_pDOCXDocument->InsertParagraphText(e, offset, text);
-        return nullptr;
+        if (!e || !e->GetElement())
+            return nullptr;
+        Ref<DOCXParagraph> paragraph = m_pDOCXDocument->ParagraphOf(e);
+        RefPtr<Object> took = Changed(paragraph.get(), paragraph->InsertText_(text, offset, author));
+        auto* content = DynamicCast<XMLTag>(took.get());
+        XMLTag* run = nullptr;
+        if (!content || e->GetElement()->FindSubTagIndex(content, run) < 0 || !run)
+            return took;
+        return DOCXRunContent::Create(e->GetXMLDocument(), content, run);
+    }
+    RefPtr<Object> GetRunOfRunContent(Object* runContent) override
+    {
+        auto* content = DynamicCast<DOCXRunContent>(runContent);
+        return content ? RefPtr<Object>(content->GetRun()) : nullptr;
     }
     uint32_t GetParagraphGlyphLength(Object* element) override
     {

@@ -102,6 +102,30 @@ public:
     }
     // The first bookmark with the id, borrowed, or none.
     DocumentBookmark* FindBookmarkByID(uint32_t id) const;
+    // The story whose glyph stream the position counts in: this content,
+    // or one of its sections' headers and footers; none for any other.
+    BaseChildObject1* StoryOf(const DocumentPosition& position);
+    // The header or footer an edit running there counts its glyph offsets
+    // in (none: the main story): the backing's places are found in it, and
+    // the main story's bookmarks and comments keep their offsets.
+    BaseChildObject1* GetEditStory() const { return m_pEditStory; }
+    // Sets it for the scope's life.
+    class EditStoryScope {
+    public:
+        EditStoryScope(DocumentContent& content, BaseChildObject1* story)
+            : m_content(content),
+              m_previous(content.m_pEditStory)
+        {
+            content.m_pEditStory = story == &content ? nullptr : story;
+        }
+        ~EditStoryScope() { m_content.m_pEditStory = m_previous; }
+        EditStoryScope(const EditStoryScope&) = delete;
+        EditStoryScope& operator=(const EditStoryScope&) = delete;
+
+    private:
+        DocumentContent& m_content;
+        BaseChildObject1* m_previous;
+    };
     // Splits the paragraph at the position, the backing first (a DOC
     // paragraph mark, a DOCX paragraph split off), moves the position on by
     // one and marks the document changed; answers the new paragraph.
@@ -112,7 +136,12 @@ public:
     // Puts a run's text into the backing at the position: DOC text at its
     // cp, or DOCX text in the paragraph at its offset there. Nothing for
     // empty text.
-    void LowLevelInsertParagraphText_(TextRun* run, const DocumentPosition& position, const String& text);
+    // Answers the backing's run content that took the text (shared), or
+    // none.
+    RefPtr<Object> LowLevelInsertParagraphText_(TextRun* run, const DocumentPosition& position, const String& text);
+    // Binds the run that took length typed glyphs to the backing's run and
+    // run content that took them, so that later edits of the run find them.
+    void LowLevelInsertParagraphTextFixup(TextRun* run, Object* runContent, size_t length);
     // Writes the character style over the glyphs [start, end) of the
     // backing (every property with writeAll); nothing for a null style or
     // an empty range.
@@ -373,6 +402,7 @@ private:
     std::vector<Ref<CommentReference>> m_commentReferences;
     std::unordered_set<const BaseChildObject1*> m_listed;
     std::vector<Ref<DocumentBookmark>> m_bookmarks;
+    BaseChildObject1* m_pEditStory = nullptr;
     // Page set-up defaults.
     RefPtr<PaperInfo> m_pDefaultPaperInfo;
     RefPtr<MarginInfo> m_pDefaultMarginInfo;

@@ -567,7 +567,8 @@ void DocumentContent::CoalesceRunsAt(uint32_t offset)
 
 void DocumentContent::BookmarksGlyphsInserted(uint32_t offset, uint32_t count)
 {
-    if (count == 0)
+    // Bookmarks and comments count in the main story.
+    if (count == 0 || m_pEditStory)
         return;
     for (const Ref<DocumentBookmark>& bookmark : m_bookmarks) {
         if (bookmark->GetStartGlyphOffset() > offset)
@@ -580,7 +581,8 @@ void DocumentContent::BookmarksGlyphsInserted(uint32_t offset, uint32_t count)
 
 void DocumentContent::BookmarksGlyphsDeleted(uint32_t offset, uint32_t count)
 {
-    if (count == 0)
+    // Bookmarks and comments count in the main story.
+    if (count == 0 || m_pEditStory)
         return;
     uint32_t p = offset;
     uint32_t q = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(offset) + count, UINT32_MAX));

@@ -110,8 +110,9 @@ TextRun* DocumentContent::DoInsertParagraphText(DocumentPosition& position, std:
         return nullptr;
     uint32_t offset = InsertOffsetOf(position);
     Ref<String> kept = String::Create(text);
-    LowLevelInsertParagraphText_(nullptr, position, *kept);
+    RefPtr<Object> runContent = LowLevelInsertParagraphText_(nullptr, position, *kept);
     TextRun* run = paragraph->InsertText(position, text);
+    LowLevelInsertParagraphTextFixup(run, runContent.get(), text.size());
     if (!run)
         return nullptr;
     TrackInsertTextChange(run, offset, static_cast<uint32_t>(std::min<size_t>(text.size(), UINT32_MAX)));
@@ -269,25 +270,42 @@ RefPtr<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1*, const Docum
     return modifier->CreateParagraph(element.get(), inside);
 }
 
-void DocumentContent::LowLevelInsertParagraphText_(TextRun*, const DocumentPosition& position, const String& text)
+RefPtr<Object> DocumentContent::LowLevelInsertParagraphText_(
+    TextRun*, const DocumentPosition& position, const String& text)
 {
     DocumentBase* document = GetDocument();
     if (text.Length() == 0 || !document)
-        return;
+        return nullptr;
     uint32_t offset = InsertOffsetOf(position);
     if (DocumentDOCBacking* doc = GetDOCBacking()) {
-        uint32_t cp = document->ConvertPositionToDOCOffset(position);
+        // A DOC text place is counted in the main story only.
+        uint32_t cp = m_pEditStory ? DocumentBase::kNoDOCPlace : document->ConvertPositionToDOCOffset(position);
         if (cp != DocumentBase::kNoDOCPlace)
             doc->InsertText(cp, text.View());
-        return;
+        return nullptr;
     }
     DocumentModifier* modifier = GetDOCXModifier();
     if (!modifier)
-        return;
+        return nullptr;
     RefPtr<Object> element;
     uint32_t inside = document->ConvertGlyphOffsetToDOCXOffset(offset, element);
-    if (inside != DocumentBase::kNoDOCXPlace && element)
-        modifier->InsertText_(element.get(), inside, text.View(), GetAuthor());
+    if (inside == DocumentBase::kNoDOCXPlace || !element)
+        return nullptr;
+    return modifier->InsertText_(element.get(), inside, text.View(), GetAuthor());
+}
+
+void DocumentContent::LowLevelInsertParagraphTextFixup(TextRun* run, Object* runContent, size_t length)
+{
+    DocumentModifier* modifier = run && runContent && !GetDOCBacking() ? GetDOCXModifier() : nullptr;
+    RefPtr<Object> holder = modifier ? modifier->GetRunOfRunContent(runContent) : nullptr;
+    if (!holder)
+        return;
+    // A run the model made for the text, or one not linked yet, takes the
+    // backing's; one read with a link of its own and only extended keeps
+    // it (its other text stays where that link says).
+    if (run->GetDOCXParagraphObject() && run->GetTextLength() != length)
+        return;
+    run->SetDOCXParagraphObject(holder.get(), runContent);
 }
 
 void DocumentContent::PossiblyRemoveListProperty(Paragraph1* paragraph)

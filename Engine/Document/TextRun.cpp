@@ -230,7 +230,8 @@ void TextRun::LowLevelInsertObjectContent(const DocumentPosition& position, RefP
     DocumentContent* content = GetDocumentContent();
     if (!content)
         return;
-    content->LowLevelInsertParagraphText_(this, position, *m_psText);
+    RefPtr<Object> runContent = content->LowLevelInsertParagraphText_(this, position, *m_psText);
+    content->LowLevelInsertParagraphTextFixup(this, runContent.get(), GetTextLength());
     uint32_t start = GetGlyphOffset();
     content->ApplyLowLevelStyle(m_pCharacterStyle.get(), start, start + GetGlyphLength(), true);
     if (m_pTrackInsertInfo)

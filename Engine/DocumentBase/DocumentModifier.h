@@ -112,6 +112,13 @@ public:
         InsertParagraphText(element, offset, text);
         return nullptr;
     }
+    // The backing's run that holds a run content InsertText_ answered
+    // (shared); none where there is none. Here none.
+    virtual RefPtr<Object> GetRunOfRunContent(Object* runContent)
+    {
+        (void)runContent;
+        return nullptr;
+    }
     // Deletes count glyphs from an offset in the first element (a
     // paragraph or table) through an offset in the last.
     virtual bool DeleteContent(Object* first, uint32_t firstOffset, Object* last, uint32_t lastOffset, uint32_t count)
