@@ -787,6 +787,27 @@ XMLTag* HolderNamed(const XMLNamespaceScope& scope, XMLTag& table, XMLTag* tag, 
 
 } // namespace
 
+XMLTag* DOCXParagraph::GetContentAtOffset(uint32_t offset, XMLTag** run)
+{
+    XMLTag* paragraph = GetElement();
+    if (run)
+        *run = nullptr;
+    if (!paragraph)
+        return nullptr;
+    XMLNamespaceScope scope = ScopeOf(*this);
+    XMLTag* found = nullptr;
+    DOCXParagraphWalker::Walk(scope, paragraph, [&](const DOCXParagraphWalker::Item& item) {
+        if (item.length == 0 || offset - item.offset >= item.length || offset < item.offset)
+            return true;
+        found = item.tag;
+        return false;
+    });
+    int32_t index = -1;
+    if (found && run)
+        *run = ParentOf(*paragraph, found, index);
+    return found;
+}
+
 DOCXStyle* DOCXParagraph::GetStyle(uint32_t* cnfBits)
 {
     DOCXStyle* style = GetStyle();

@@ -70,6 +70,10 @@ public:
     // The runs holding counted glyphs of [start, end), cut at both ends
     // first when split is set.
     std::vector<XMLTag*> RunsIn(uint32_t start, uint32_t end, bool split);
+    // The counted item (a "w:t", "w:tab", a drawing...) holding the glyph
+    // at the offset, with its run ("w:r") in run when asked; none at or
+    // past the end.
+    XMLTag* GetContentAtOffset(uint32_t offset, XMLTag** run = nullptr);
     // The run's direct parent below the paragraph (the paragraph itself,
     // an insertion, a hyperlink...); none when it is not in the paragraph.
     XMLTag* GetRunParent(XMLTag* run);

@@ -356,6 +356,17 @@ public:
             return took;
         return DOCXRunContent::Create(e->GetXMLDocument(), content, run);
     }
+    RefPtr<Object> GetRunContentAt(Object* element, uint32_t offset) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        if (!e || !e->GetElement())
+            return nullptr;
+        XMLTag* run = nullptr;
+        XMLTag* content = m_pDOCXDocument->ParagraphOf(e)->GetContentAtOffset(offset, &run);
+        if (!content || !run)
+            return nullptr;
+        return DOCXRunContent::Create(e->GetXMLDocument(), content, run);
+    }
     RefPtr<Object> GetRunOfRunContent(Object* runContent) override
     {
         auto* content = DynamicCast<DOCXRunContent>(runContent);

@@ -139,9 +139,13 @@ public:
     // Answers the backing's run content that took the text (shared), or
     // none.
     RefPtr<Object> LowLevelInsertParagraphText_(TextRun* run, const DocumentPosition& position, const String& text);
-    // Binds the run that took length typed glyphs to the backing's run and
-    // run content that took them, so that later edits of the run find them.
-    void LowLevelInsertParagraphTextFixup(TextRun* run, Object* runContent, size_t length);
+    // Binds the run that took length typed glyphs at the glyph offset to
+    // the backing's run and run content holding the first of them once
+    // every mirror of the insertion has run (a tracked insertion or the
+    // run's style may have moved the text since), else to runContent (the
+    // one that took it); so later edits of the run find them. A run that
+    // holds other text too keeps a link it already has.
+    void LowLevelInsertParagraphTextFixup(TextRun* run, Object* runContent, uint32_t offset, size_t length);
     // Writes the character style over the glyphs [start, end) of the
     // backing (every property with writeAll); nothing for a null style or
     // an empty range.

@@ -112,10 +112,10 @@ TextRun* DocumentContent::DoInsertParagraphText(DocumentPosition& position, std:
     Ref<String> kept = String::Create(text);
     RefPtr<Object> runContent = LowLevelInsertParagraphText_(nullptr, position, *kept);
     TextRun* run = paragraph->InsertText(position, text);
-    LowLevelInsertParagraphTextFixup(run, runContent.get(), text.size());
     if (!run)
         return nullptr;
     TrackInsertTextChange(run, offset, static_cast<uint32_t>(std::min<size_t>(text.size(), UINT32_MAX)));
+    LowLevelInsertParagraphTextFixup(run, runContent.get(), offset, text.size());
     BookmarksGlyphsInserted(offset, static_cast<uint32_t>(std::min<size_t>(text.size(), UINT32_MAX)));
     SetDirty(true, false);
     // The position keeps its paragraph: the move drops it only when it
@@ -294,10 +294,20 @@ RefPtr<Object> DocumentContent::LowLevelInsertParagraphText_(
     return modifier->InsertText_(element.get(), inside, text.View(), GetAuthor());
 }
 
-void DocumentContent::LowLevelInsertParagraphTextFixup(TextRun* run, Object* runContent, size_t length)
+void DocumentContent::LowLevelInsertParagraphTextFixup(
+    TextRun* run, Object* runContent, uint32_t offset, size_t length)
 {
-    DocumentModifier* modifier = run && runContent && !GetDOCBacking() ? GetDOCXModifier() : nullptr;
-    RefPtr<Object> holder = modifier ? modifier->GetRunOfRunContent(runContent) : nullptr;
+    DocumentBase* document = GetDocument();
+    DocumentModifier* modifier = run && length && document && !GetDOCBacking() ? GetDOCXModifier() : nullptr;
+    if (!modifier)
+        return;
+    RefPtr<Object> element;
+    uint32_t inside = document->ConvertGlyphOffsetToDOCXOffset(offset, element);
+    RefPtr<Object> content
+        = inside != DocumentBase::kNoDOCXPlace && element ? modifier->GetRunContentAt(element.get(), inside) : nullptr;
+    if (!content)
+        content = runContent;
+    RefPtr<Object> holder = content ? modifier->GetRunOfRunContent(content.get()) : nullptr;
     if (!holder)
         return;
     // A run the model made for the text, or one not linked yet, takes the
@@ -305,7 +315,7 @@ void DocumentContent::LowLevelInsertParagraphTextFixup(TextRun* run, Object* run
     // it (its other text stays where that link says).
     if (run->GetDOCXParagraphObject() && run->GetTextLength() != length)
         return;
-    run->SetDOCXParagraphObject(holder.get(), runContent);
+    run->SetDOCXParagraphObject(holder.get(), content.get());
 }
 
 void DocumentContent::PossiblyRemoveListProperty(Paragraph1* paragraph)

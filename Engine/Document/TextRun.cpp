@@ -231,11 +231,11 @@ void TextRun::LowLevelInsertObjectContent(const DocumentPosition& position, RefP
     if (!content)
         return;
     RefPtr<Object> runContent = content->LowLevelInsertParagraphText_(this, position, *m_psText);
-    content->LowLevelInsertParagraphTextFixup(this, runContent.get(), GetTextLength());
     uint32_t start = GetGlyphOffset();
     content->ApplyLowLevelStyle(m_pCharacterStyle.get(), start, start + GetGlyphLength(), true);
     if (m_pTrackInsertInfo)
         content->LowLevelTrackInsertTextChange(this, start, GetGlyphLength());
+    content->LowLevelInsertParagraphTextFixup(this, runContent.get(), start, GetTextLength());
 }
 
 void TextRun::LowLevelSetRTLOne(bool value, DocumentDOCBacking*, DocumentModifier* modifier)

@@ -112,11 +112,21 @@ public:
         InsertParagraphText(element, offset, text);
         return nullptr;
     }
-    // The backing's run that holds a run content InsertText_ answered
-    // (shared); none where there is none. Here none.
+    // The backing's run that holds a run content InsertText_ or
+    // GetRunContentAt answered (shared); none where there is none. Here
+    // none.
     virtual RefPtr<Object> GetRunOfRunContent(Object* runContent)
     {
         (void)runContent;
+        return nullptr;
+    }
+    // The backing's run content holding the glyph at the offset of the
+    // paragraph element, as it stands now (shared); none where there is
+    // none. Here none.
+    virtual RefPtr<Object> GetRunContentAt(Object* element, uint32_t offset)
+    {
+        (void)element;
+        (void)offset;
         return nullptr;
     }
     // Deletes count glyphs from an offset in the first element (a
