@@ -338,23 +338,29 @@ public:
         DOCXDocumentObject* e = ElementOf(element);
         return e && m_pDOCXDocument->InsertParagraphText(e, offset, text);
     }
-    // Any paragraph element of the package (a body, cell, header or
-    // footer paragraph) takes the text by the author's rules; answers the
-    // text element with its run (DOCXRunContent), which the model's run
-    // links to.
+    // A paragraph element of its own kind edits itself; any other (a
+    // body, cell, header or footer paragraph) goes to the package, by the
+    // author's insertion rules. Answers the text element that took the
+    // text with its run (DOCXRunContent), which the model's run links to.
     RefPtr<Object> InsertText_(
         Object* element, uint32_t offset, std::u16string_view text, const String* author) override
     {
         DOCXDocumentObject* e = ElementOf(element);
-        if (!e || !e->GetElement())
+        if (auto* paragraph = DynamicCast<DOCXParagraph>(e)) {
+            RefPtr<Object> took = Changed(paragraph, paragraph->InsertText_(text, offset, author));
+            auto* content = DynamicCast<XMLTag>(took.get());
+            XMLTag* run = nullptr;
+            if (!content || !e->GetElement() || e->GetElement()->FindSubTagIndex(content, run) < 0 || !run)
+                return took;
+            return DOCXRunContent::Create(e->GetXMLDocument(), content, run);
+        }
+        if (!e)
             return nullptr;
-        Ref<DOCXParagraph> paragraph = m_pDOCXDocument->ParagraphOf(e);
-        RefPtr<Object> took = Changed(paragraph.get(), paragraph->InsertText_(text, offset, author));
-        auto* content = DynamicCast<XMLTag>(took.get());
-        XMLTag* run = nullptr;
-        if (!content || e->GetElement()->FindSubTagIndex(content, run) < 0 || !run)
-            return took;
-        return DOCXRunContent::Create(e->GetXMLDocument(), content, run);
+        m_pDOCXDocument->SetTypingAuthor(author);
+        bool wrote = m_pDOCXDocument->InsertParagraphText(e, offset, text);
+        m_pDOCXDocument->SetTypingAuthor(nullptr);
+        RefPtr<DOCXRunContent> took = m_pDOCXDocument->TakeLastTextTaken();
+        return wrote ? RefPtr<Object>(std::move(took)) : nullptr;
     }
     RefPtr<Object> GetRunContentAt(Object* element, uint32_t offset) override
     {
@@ -366,6 +372,18 @@ public:
         if (!content || !run)
             return nullptr;
         return DOCXRunContent::Create(e->GetXMLDocument(), content, run);
+    }
+    bool SameRunAt(Object* element, uint32_t first, uint32_t second) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        if (!e || !e->GetElement())
+            return false;
+        Ref<DOCXParagraph> paragraph = m_pDOCXDocument->ParagraphOf(e);
+        XMLTag* a = nullptr;
+        XMLTag* b = nullptr;
+        paragraph->GetContentAtOffset(first, &a);
+        paragraph->GetContentAtOffset(second, &b);
+        return a && a == b;
     }
     RefPtr<Object> GetRunOfRunContent(Object* runContent) override
     {

@@ -239,6 +239,9 @@ public:
     // Joins adjacent text runs around the offset that only an edit's cut
     // separated (same style, revision records, link and binding).
     void CoalesceRunsAt(uint32_t offset);
+    // Whether the paragraph's DOCX backing holds the glyphs of both
+    // objects in one run; false without one.
+    bool BackingHoldsInOneRun(Paragraph1& paragraph, BaseChildObject1& left, BaseChildObject1& right);
     // Bookmarks follow insertions and deletions in the main text.
     void BookmarksGlyphsInserted(uint32_t offset, uint32_t count);
     void BookmarksGlyphsDeleted(uint32_t offset, uint32_t count);

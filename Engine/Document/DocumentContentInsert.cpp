@@ -294,8 +294,7 @@ RefPtr<Object> DocumentContent::LowLevelInsertParagraphText_(
     return modifier->InsertText_(element.get(), inside, text.View(), GetAuthor());
 }
 
-void DocumentContent::LowLevelInsertParagraphTextFixup(
-    TextRun* run, Object* runContent, uint32_t offset, size_t length)
+void DocumentContent::LowLevelInsertParagraphTextFixup(TextRun* run, Object* runContent, uint32_t offset, size_t length)
 {
     DocumentBase* document = GetDocument();
     DocumentModifier* modifier = run && length && document && !GetDOCBacking() ? GetDOCXModifier() : nullptr;

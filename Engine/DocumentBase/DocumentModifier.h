@@ -120,6 +120,15 @@ public:
         (void)runContent;
         return nullptr;
     }
+    // Whether the glyphs at the two offsets of the paragraph element stand
+    // in one backing run. Here false.
+    virtual bool SameRunAt(Object* element, uint32_t first, uint32_t second)
+    {
+        (void)element;
+        (void)first;
+        (void)second;
+        return false;
+    }
     // The backing's run content holding the glyph at the offset of the
     // paragraph element, as it stands now (shared); none where there is
     // none. Here none.
