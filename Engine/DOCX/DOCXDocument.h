@@ -208,6 +208,12 @@ public:
     // offsets inside it (DocumentModifier's text edits), written into the
     // part's tree; virtual so that tests record what reaches the package.
     virtual bool InsertParagraphText(DOCXDocumentObject* paragraph, uint32_t offset, std::u16string_view text);
+    // The author whose insertions InsertParagraphText's text may join
+    // (letter case aside); none: no author.
+    void SetTypingAuthor(const String* author) { m_pTypingAuthor = const_cast<String*>(author); }
+    // The text element the last InsertParagraphText put its text into,
+    // with its run, handed over once; none when it wrote none.
+    RefPtr<DOCXRunContent> TakeLastTextTaken() { return std::move(m_pLastTextTaken); }
     virtual RefPtr<Object> CreateParagraph(DOCXDocumentObject* paragraph, uint32_t offset);
     virtual bool ModifyCharacterStyle(DOCXDocumentObject* startParagraph, uint32_t startOffset,
         DOCXDocumentObject* endParagraph, uint32_t endOffset, uint32_t length, const CharacterStyle* style,
@@ -438,6 +444,8 @@ private:
     bool m_bMainRelationshipsChanged = false;
     uint32_t m_uiNextCommentID = 0;
     RefPtr<String> m_pRevisionAuthor;
+    RefPtr<String> m_pTypingAuthor;
+    RefPtr<DOCXRunContent> m_pLastTextTaken;
     std::vector<std::pair<const Object*, RefPtr<DOCXListNum>>> m_listNums;
     // The themes as read, to tell a theme added or replaced since.
     std::vector<const OXMLTheme*> m_readThemes;

@@ -207,10 +207,16 @@ bool DOCXDocument::MergeParagraphs(DOCXParagraph& paragraph, DOCXDocumentObject*
 
 bool DOCXDocument::InsertParagraphText(DOCXDocumentObject* element, uint32_t offset, std::u16string_view text)
 {
+    m_pLastTextTaken = nullptr;
     if (!element || !element->GetElement())
         return false;
-    if (!ParagraphOf(element)->InsertText_(text, offset, nullptr))
+    RefPtr<Object> took = ParagraphOf(element)->InsertText_(text, offset, m_pTypingAuthor.get());
+    if (!took)
         return false;
+    XMLTag* run = nullptr;
+    if (auto* content = DynamicCast<XMLTag>(took.get());
+        content && element->GetElement()->FindSubTagIndex(content, run) >= 0 && run)
+        m_pLastTextTaken = DOCXRunContent::Create(element->GetXMLDocument(), content, run);
     MarkPartChanged(element->GetXMLDocument());
     return true;
 }

@@ -35,4 +35,30 @@ private:
     XMLTag* m_pElement;
 };
 
+// One child element of a run ("w:t", "w:tab", a drawing...) that a
+// run-level node of the document tree stays linked to across edits, with
+// the run ("w:r") that held it when the link was made. An edit that moves
+// the element into another run (a split, a revision) keeps the element, so
+// users go by the element and find its run again in the paragraph when
+// this one no longer holds it.
+class DOCXRunContent final : public DOCXDocumentObject {
+public:
+    static Ref<DOCXRunContent> Create(RefPtr<XMLDocument> document, XMLTag* element, XMLTag* run)
+    {
+        return adoptRef(new DOCXRunContent(std::move(document), element, run));
+    }
+
+    // The run, as a link of its own (shared, the same object each call).
+    DOCXDocumentObject* GetRun() const { return m_pDOCXRun.get(); }
+
+private:
+    DOCXRunContent(RefPtr<XMLDocument> document, XMLTag* element, XMLTag* run)
+        : DOCXDocumentObject(document, element),
+          m_pDOCXRun(DOCXDocumentObject::Create(std::move(document), run))
+    {
+    }
+
+    Ref<DOCXDocumentObject> m_pDOCXRun;
+};
+
 } // namespace kelmo

@@ -3,6 +3,7 @@
 // Runs are cut at the range's ends first, so a revision holds whole runs.
 
 #include "Engine/DOCX/DOCXDocument.h"
+#include "Engine/DOCX/DOCXHelper.h"
 
 #include "Engine/DOCX/DOCXParagraph.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
@@ -77,22 +78,20 @@ void RemoveFrom(XMLTag& parent, XMLTag& child, std::vector<RefPtr<XMLTag>>& keep
     keep.push_back(parent.RemoveSubTag(&child));
 }
 
-// The run's text as deleted text (or back): "w:t" and "w:delText",
-// "w:instrText" and "w:delInstrText".
-void RenameTexts(const XMLTag& paragraph, XMLTag& run, bool deleted)
+// The run's text as deleted text (or back), names resolved in the
+// paragraph's scope.
+void RenameTexts(const DOCXDocumentObject& element, XMLTag& run, bool deleted)
 {
-    for (uint32_t i = 0; i < run.GetSubTagCount(); ++i) {
-        XMLTag* child = run.GetSubTag(i);
-        std::u16string_view local = XMLNamespaceScope::LocalName(child->NameView());
-        if (deleted && local == u"t")
-            child->SetName(RevisionName(paragraph, u"delText").get());
-        else if (deleted && local == u"instrText")
-            child->SetName(RevisionName(paragraph, u"delInstrText").get());
-        else if (!deleted && local == u"delText")
-            child->SetName(RevisionName(paragraph, u"t").get());
-        else if (!deleted && local == u"delInstrText")
-            child->SetName(RevisionName(paragraph, u"instrText").get());
-    }
+    XMLNamespaceScope scope;
+    XMLTag* p = element.GetElement();
+    if (XMLDocument* tree = element.GetXMLDocument(); tree && tree->GetRootTag() && tree->GetRootTag() != p)
+        scope.EnterPath(*tree->GetRootTag(), *p);
+    else if (p)
+        scope.Enter(*p);
+    if (deleted)
+        DOCXHelper::ConvertDOCXRunToDeleted(scope, run);
+    else
+        DOCXHelper::ConvertDOCXRunToUndeleted(scope, run);
 }
 
 XMLTag* ElementOfLink(Object* link)
@@ -272,7 +271,7 @@ bool DOCXDocument::TrackDeleteContentChange(
         if (!follows)
             current = NewRevision(*p, *parent, static_cast<uint32_t>(index), true, info, author);
         MoveTag(*run, *current, current->GetSubTagCount());
-        RenameTexts(*p, *run, true);
+        RenameTexts(*element, *run, true);
     }
     MarkPartChanged(element->GetXMLDocument());
     return true;
@@ -377,7 +376,7 @@ bool DOCXDocument::RejectTrackDeleteContentChange(
     uint32_t at = static_cast<uint32_t>(holder->GetSubTagIndex(deletion));
     RemoveFrom(*deletion, *r, keep);
     MoveTag(*r, *holder, at + 1);
-    RenameTexts(*p, *r, false);
+    RenameTexts(*element, *r, false);
     holder->DeleteSubTag(deletion);
     MarkPartChanged(element->GetXMLDocument());
     return true;
@@ -465,7 +464,7 @@ bool DOCXDocument::ResolveDeletionAt(DOCXDocumentObject* element, uint32_t offse
             for (XMLTag* run : runs) {
                 RemoveFrom(*deletion, *run, keep);
                 MoveTag(*run, *holder, ++index);
-                RenameTexts(*p, *run, false);
+                RenameTexts(*element, *run, false);
             }
         }
         if (deletion->GetSubTagCount() == 0)

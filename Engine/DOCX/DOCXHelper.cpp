@@ -5,6 +5,7 @@
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/Base/XML/XMLParser.h"
 #include "Engine/DOCX/DOCXParagraphProperties.h"
+#include "Engine/DOCX/DOCXParagraphWalker.h"
 #include "Platform/Foundation/Exception.h"
 
 #include <cmath>
@@ -758,6 +759,120 @@ double DOCXHelper::GetArrowLengthFromString(std::u16string_view name)
 double DOCXHelper::GetArrowWidthFromString(std::u16string_view name)
 {
     return name == u"narrow" ? 0.15 : name == u"wide" ? 0.75 : 0.5;
+}
+
+// ---- Table conditional formatting ----
+
+namespace {
+
+// The attribute's value when its name is the WordprocessingML local name
+// (or unprefixed); none otherwise.
+RefPtr<String> CnfWordAttribute(const XMLNamespaceScope& scope, const XMLTag& tag, std::u16string_view local)
+{
+    for (uint32_t i = 0; i < tag.GetAttributeCount(); ++i) {
+        const XMLAttribute* attribute = tag.GetAttribute(i);
+        if (!attribute || XMLNamespaceScope::LocalName(attribute->NameView()) != local)
+            continue;
+        std::u16string_view prefix = XMLNamespaceScope::Prefix(attribute->NameView());
+        std::u16string_view uri;
+        if (!prefix.empty() && !XMLNamespaceScope::OwnBinding(tag, prefix, uri))
+            uri = scope.URIForPrefix(prefix);
+        if (prefix.empty() || OpenXMLNamespaces::IsNamespace(uri, OpenXMLNamespaces::kWordprocessingML))
+            return attribute->GetUnquotedValue(true);
+    }
+    return nullptr;
+}
+
+// The element's own prefix with another local name.
+Ref<String> RenamedKeepingPrefix(const XMLTag& tag, std::u16string_view local)
+{
+    std::u16string_view prefix = XMLNamespaceScope::Prefix(tag.NameView());
+    std::u16string name;
+    if (!prefix.empty()) {
+        name.assign(prefix);
+        name += u':';
+    }
+    name += local;
+    return String::Create(name);
+}
+
+bool RenameRunContent(const XMLNamespaceScope& scope, XMLTag& content, bool deleted)
+{
+    static constexpr std::u16string_view kPairs[][2] = { { u"t", u"delText" }, { u"instrText", u"delInstrText" } };
+    for (const auto& pair : kPairs) {
+        std::u16string_view from = deleted ? pair[0] : pair[1];
+        std::u16string_view to = deleted ? pair[1] : pair[0];
+        if (DOCXNameIsW(scope, content, from)) {
+            content.SetName(RenamedKeepingPrefix(content, to).get());
+            return true;
+        }
+    }
+    return false;
+}
+
+void RenameRunContents(const XMLNamespaceScope& scope, XMLTag& run, bool deleted)
+{
+    XMLNamespaceScope inRun = scope;
+    inRun.Enter(run);
+    for (uint32_t i = 0; i < run.GetSubTagCount(); ++i)
+        RenameRunContent(inRun, *run.GetSubTag(i), deleted);
+}
+
+} // namespace
+
+uint32_t DOCXHelper::DoGetCnfValue(const String* value)
+{
+    return value ? DoGetCnfValue(value->View()) : 0;
+}
+
+uint32_t DOCXHelper::DoGetCnfValue(std::u16string_view value)
+{
+    uint32_t bits = 0;
+    for (uint32_t i = 0; i < kCnfBitCount && i < value.size(); ++i) {
+        if (value[i] == u'1')
+            bits |= 1u << i;
+    }
+    return bits;
+}
+
+uint32_t DOCXHelper::GetCnfValue(const XMLNamespaceScope& scope, const XMLTag* cnfStyle)
+{
+    if (!cnfStyle)
+        return 0;
+    if (RefPtr<String> value = CnfWordAttribute(scope, *cnfStyle, u"val"))
+        return DoGetCnfValue(value.get());
+    static constexpr std::u16string_view kNames[kCnfBitCount] = { u"firstRow", u"lastRow", u"firstColumn",
+        u"lastColumn", u"oddVBand", u"evenVBand", u"oddHBand", u"evenHBand", u"firstRowFirstColumn",
+        u"firstRowLastColumn", u"lastRowFirstColumn", u"lastRowLastColumn" };
+    uint32_t bits = 0;
+    for (uint32_t i = 0; i < kCnfBitCount; ++i) {
+        RefPtr<String> flag = CnfWordAttribute(scope, *cnfStyle, kNames[i]);
+        if (flag && (flag->View() == u"1" || flag->View() == u"true" || flag->View() == u"on"))
+            bits |= 1u << i;
+    }
+    return bits;
+}
+
+// ---- Deleted text ----
+
+void DOCXHelper::ConvertDOCXRunToDeleted(const XMLNamespaceScope& scope, XMLTag& run)
+{
+    RenameRunContents(scope, run, true);
+}
+
+void DOCXHelper::ConvertDOCXRunToUndeleted(const XMLNamespaceScope& scope, XMLTag& run)
+{
+    RenameRunContents(scope, run, false);
+}
+
+bool DOCXHelper::ConvertDOCXRunContentToDeleted(const XMLNamespaceScope& scope, XMLTag& content)
+{
+    return RenameRunContent(scope, content, true);
+}
+
+bool DOCXHelper::ConvertDOCXRunContentToUndeleted(const XMLNamespaceScope& scope, XMLTag& content)
+{
+    return RenameRunContent(scope, content, false);
 }
 
 } // namespace kelmo

@@ -6,6 +6,7 @@
 // notes, settings, web settings, comments).
 
 #include "Engine/Base/XML/XMLDocument.h"
+#include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
@@ -89,6 +90,32 @@ public:
     static int32_t GetArrowheadStyleFromArrow(std::u16string_view name);
     static double GetArrowLengthFromString(std::u16string_view name);
     static double GetArrowWidthFromString(std::u16string_view name);
+
+    // ---- Table conditional formatting ----
+    // The 12-bit set of a "w:cnfStyle" "w:val": bit i for a "1" at
+    // position i (first row, last row, first column, last column, odd and
+    // even vertical band, odd and even horizontal band, then the top-left,
+    // top-right, bottom-left and bottom-right cells); positions past the
+    // end, or past the twelfth, count as not set. 0 for none.
+    static constexpr uint32_t kCnfBitCount = 12;
+    static uint32_t DoGetCnfValue(const String* value);
+    static uint32_t DoGetCnfValue(std::u16string_view value);
+    // Of a "w:cnfStyle" element, its scope that of its parent: the bits of
+    // its "w:val"; without one, of the on/off attributes later editions
+    // write instead ("w:firstRow"... "w:lastRowLastColumn"). 0 for none.
+    static uint32_t GetCnfValue(const XMLNamespaceScope& scope, const XMLTag* cnfStyle);
+
+    // ---- Deleted text ----
+    // Each content item of the run ("w:r"; the scope that of its parent)
+    // as deleted text: "w:t" becomes "w:delText" and "w:instrText"
+    // "w:delInstrText", each keeping its prefix, text and attributes; tabs,
+    // breaks, drawings and every other item stay as they are (a "w:del"
+    // around the run marks them). Undeleted is the way back.
+    static void ConvertDOCXRunToDeleted(const XMLNamespaceScope& scope, XMLTag& run);
+    static void ConvertDOCXRunToUndeleted(const XMLNamespaceScope& scope, XMLTag& run);
+    // One item; the scope that of its run. Answers whether it was renamed.
+    static bool ConvertDOCXRunContentToDeleted(const XMLNamespaceScope& scope, XMLTag& content);
+    static bool ConvertDOCXRunContentToUndeleted(const XMLNamespaceScope& scope, XMLTag& content);
 
     // Trees of the parts made on demand.
     static Ref<XMLDocument> SetupNumbering();

@@ -1,6 +1,7 @@
 #include "Engine/DOCX/DOCXParagraph.h"
 
 #include "Engine/DOCX/DOCXDocument.h"
+#include "Engine/DOCX/DOCXHelper.h"
 #include "Engine/DOCX/DOCXLimits.h"
 #include "Engine/DOCX/DOCXNumbering.h"
 #include "Engine/DOCX/DOCXStyles.h"
@@ -743,6 +744,87 @@ DOCXStyle* DOCXParagraph::GetStyle()
     XMLTag* tblStyle = tblPr ? part->Find(tblPr, u"tblStyle") : nullptr;
     RefPtr<String> id = tblStyle ? part->GetAttribute(tblStyle, u"val") : nullptr;
     return id ? m_pPackage->GetDOCXStyles()->FindDOCXStyle(id.get()) : nullptr;
+}
+
+namespace {
+
+// The bits of the "w:cnfStyle" in the properties child (local name
+// properties) of element; 0 without one.
+uint32_t CnfBitsOf(const XMLNamespaceScope& scope, XMLTag& element, std::u16string_view properties)
+{
+    XMLNamespaceScope inElement = scope;
+    inElement.Enter(element);
+    for (uint32_t i = 0; i < element.GetSubTagCount(); ++i) {
+        XMLTag* child = element.GetSubTag(i);
+        if (!DOCXNameIsW(inElement, *child, properties))
+            continue;
+        XMLNamespaceScope inProperties = inElement;
+        inProperties.Enter(*child);
+        for (uint32_t j = 0; j < child->GetSubTagCount(); ++j) {
+            if (DOCXNameIsW(inProperties, *child->GetSubTag(j), u"cnfStyle"))
+                return DOCXHelper::GetCnfValue(inProperties, child->GetSubTag(j));
+        }
+        return 0;
+    }
+    return 0;
+}
+
+// The nearest element named local (a WordprocessingML "tc" or "tr") that
+// holds tag inside table, through content controls and custom XML; none
+// past the block nesting cap.
+XMLTag* HolderNamed(const XMLNamespaceScope& scope, XMLTag& table, XMLTag* tag, std::u16string_view local)
+{
+    for (uint32_t depth = 0; tag && depth < DOCXLimits::kMaxBlockDepth; ++depth) {
+        XMLTag* holder = nullptr;
+        if (table.FindSubTagIndex(tag, holder) < 0 || !holder)
+            return nullptr;
+        if (DOCXNameIsW(scope, *holder, local))
+            return holder;
+        tag = holder;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+XMLTag* DOCXParagraph::GetContentAtOffset(uint32_t offset, XMLTag** run)
+{
+    XMLTag* paragraph = GetElement();
+    if (run)
+        *run = nullptr;
+    if (!paragraph)
+        return nullptr;
+    XMLNamespaceScope scope = ScopeOf(*this);
+    XMLTag* found = nullptr;
+    DOCXParagraphWalker::Walk(scope, paragraph, [&](const DOCXParagraphWalker::Item& item) {
+        if (item.length == 0 || offset - item.offset >= item.length || offset < item.offset)
+            return true;
+        found = item.tag;
+        return false;
+    });
+    int32_t index = -1;
+    if (found && run)
+        *run = ParentOf(*paragraph, found, index);
+    return found;
+}
+
+DOCXStyle* DOCXParagraph::GetStyle(uint32_t* cnfBits)
+{
+    DOCXStyle* style = GetStyle();
+    XMLTag* paragraph = GetElement();
+    if (!cnfBits || !paragraph)
+        return style;
+    XMLNamespaceScope scope = ScopeOf(*this);
+    *cnfBits |= CnfBitsOf(scope, *paragraph, u"pPr");
+    if (!m_pTable)
+        return style;
+    XMLTag* cell = HolderNamed(scope, *m_pTable, paragraph, u"tc");
+    XMLTag* row = cell ? HolderNamed(scope, *m_pTable, cell, u"tr") : nullptr;
+    if (cell)
+        *cnfBits |= CnfBitsOf(scope, *cell, u"tcPr");
+    if (row)
+        *cnfBits |= CnfBitsOf(scope, *row, u"trPr");
+    return style;
 }
 
 String* DOCXParagraph::GetAlign()

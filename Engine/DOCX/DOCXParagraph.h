@@ -70,6 +70,10 @@ public:
     // The runs holding counted glyphs of [start, end), cut at both ends
     // first when split is set.
     std::vector<XMLTag*> RunsIn(uint32_t start, uint32_t end, bool split);
+    // The counted item (a "w:t", "w:tab", a drawing...) holding the glyph
+    // at the offset, with its run ("w:r") in run when asked; none at or
+    // past the end.
+    XMLTag* GetContentAtOffset(uint32_t offset, XMLTag** run = nullptr);
     // The run's direct parent below the paragraph (the paragraph itself,
     // an insertion, a hyperlink...); none when it is not in the paragraph.
     XMLTag* GetRunParent(XMLTag* run);
@@ -89,6 +93,10 @@ public:
     // it names none, looked up once; else, in a table cell, the table's
     // style (not kept). None without a package.
     DOCXStyle* GetStyle();
+    // The same, with the table conditional-format bits (DOCXHelper's
+    // twelve) of the paragraph's "w:cnfStyle" OR-ed into cnfBits, and for a
+    // paragraph in a table cell those of its cell's and then its row's.
+    DOCXStyle* GetStyle(uint32_t* cnfBits);
     // Each reads the paragraph's own value, then its style's; the defaults
     // apply without a style. Lengths are signed 16-bit twips.
     String* GetAlign();

@@ -338,17 +338,57 @@ public:
         DOCXDocumentObject* e = ElementOf(element);
         return e && m_pDOCXDocument->InsertParagraphText(e, offset, text);
     }
-    // A paragraph element of its own kind edits itself; any other goes to
-    // the package.
+    // A paragraph element of its own kind edits itself; any other (a
+    // body, cell, header or footer paragraph) goes to the package, by the
+    // author's insertion rules. Answers the text element that took the
+    // text with its run (DOCXRunContent), which the model's run links to.
     RefPtr<Object> InsertText_(
         Object* element, uint32_t offset, std::u16string_view text, const String* author) override
     {
         DOCXDocumentObject* e = ElementOf(element);
-        if (auto* paragraph = DynamicCast<DOCXParagraph>(e))
-            return Changed(paragraph, paragraph->InsertText_(text, offset, author));
-        if (e)
-            m_pDOCXDocument->InsertParagraphText(e, offset, text);
-        return nullptr;
+        if (auto* paragraph = DynamicCast<DOCXParagraph>(e)) {
+            RefPtr<Object> took = Changed(paragraph, paragraph->InsertText_(text, offset, author));
+            auto* content = DynamicCast<XMLTag>(took.get());
+            XMLTag* run = nullptr;
+            if (!content || !e->GetElement() || e->GetElement()->FindSubTagIndex(content, run) < 0 || !run)
+                return took;
+            return DOCXRunContent::Create(e->GetXMLDocument(), content, run);
+        }
+        if (!e)
+            return nullptr;
+        m_pDOCXDocument->SetTypingAuthor(author);
+        bool wrote = m_pDOCXDocument->InsertParagraphText(e, offset, text);
+        m_pDOCXDocument->SetTypingAuthor(nullptr);
+        RefPtr<DOCXRunContent> took = m_pDOCXDocument->TakeLastTextTaken();
+        return wrote ? RefPtr<Object>(std::move(took)) : nullptr;
+    }
+    RefPtr<Object> GetRunContentAt(Object* element, uint32_t offset) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        if (!e || !e->GetElement())
+            return nullptr;
+        XMLTag* run = nullptr;
+        XMLTag* content = m_pDOCXDocument->ParagraphOf(e)->GetContentAtOffset(offset, &run);
+        if (!content || !run)
+            return nullptr;
+        return DOCXRunContent::Create(e->GetXMLDocument(), content, run);
+    }
+    bool SameRunAt(Object* element, uint32_t first, uint32_t second) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        if (!e || !e->GetElement())
+            return false;
+        Ref<DOCXParagraph> paragraph = m_pDOCXDocument->ParagraphOf(e);
+        XMLTag* a = nullptr;
+        XMLTag* b = nullptr;
+        paragraph->GetContentAtOffset(first, &a);
+        paragraph->GetContentAtOffset(second, &b);
+        return a && a == b;
+    }
+    RefPtr<Object> GetRunOfRunContent(Object* runContent) override
+    {
+        auto* content = DynamicCast<DOCXRunContent>(runContent);
+        return content ? RefPtr<Object>(content->GetRun()) : nullptr;
     }
     uint32_t GetParagraphGlyphLength(Object* element) override
     {

@@ -52,6 +52,7 @@ bool DocInsertTextUndoAction::DoApplyUndo(DocumentUndoCookie& cookie)
         root->SetTrackChangesEnabled(false);
     DocumentPosition& location = *GetLocation();
     location.ClearCache();
+    DocumentContent::EditStoryScope inStory(*content, content->StoryOf(location));
     Ref<DocumentPosition> start = location.Clone();
     Ref<DocumentPosition> end
         = location.NewDocumentPosition(static_cast<int32_t>(std::min<size_t>(m_text.size(), INT32_MAX)), -1);
@@ -84,6 +85,7 @@ bool DocInsertTextUndoAction::DoApplyRedo(DocumentUndoCookie* cookie)
     if (!content)
         return false;
     GetLocation()->ClearCache();
+    DocumentContent::EditStoryScope inStory(*content, content->StoryOf(*GetLocation()));
     Ref<DocumentPosition> at = GetLocation()->Clone();
     std::vector<RefPtr<TextRun>> made;
     content->DoInsertText(*at, m_text, made);

@@ -102,6 +102,30 @@ public:
     }
     // The first bookmark with the id, borrowed, or none.
     DocumentBookmark* FindBookmarkByID(uint32_t id) const;
+    // The story whose glyph stream the position counts in: this content,
+    // or one of its sections' headers and footers; none for any other.
+    BaseChildObject1* StoryOf(const DocumentPosition& position);
+    // The header or footer an edit running there counts its glyph offsets
+    // in (none: the main story): the backing's places are found in it, and
+    // the main story's bookmarks and comments keep their offsets.
+    BaseChildObject1* GetEditStory() const { return m_pEditStory; }
+    // Sets it for the scope's life.
+    class EditStoryScope {
+    public:
+        EditStoryScope(DocumentContent& content, BaseChildObject1* story)
+            : m_content(content),
+              m_previous(content.m_pEditStory)
+        {
+            content.m_pEditStory = story == &content ? nullptr : story;
+        }
+        ~EditStoryScope() { m_content.m_pEditStory = m_previous; }
+        EditStoryScope(const EditStoryScope&) = delete;
+        EditStoryScope& operator=(const EditStoryScope&) = delete;
+
+    private:
+        DocumentContent& m_content;
+        BaseChildObject1* m_previous;
+    };
     // Splits the paragraph at the position, the backing first (a DOC
     // paragraph mark, a DOCX paragraph split off), moves the position on by
     // one and marks the document changed; answers the new paragraph.
@@ -112,7 +136,16 @@ public:
     // Puts a run's text into the backing at the position: DOC text at its
     // cp, or DOCX text in the paragraph at its offset there. Nothing for
     // empty text.
-    void LowLevelInsertParagraphText_(TextRun* run, const DocumentPosition& position, const String& text);
+    // Answers the backing's run content that took the text (shared), or
+    // none.
+    RefPtr<Object> LowLevelInsertParagraphText_(TextRun* run, const DocumentPosition& position, const String& text);
+    // Binds the run that took length typed glyphs at the glyph offset to
+    // the backing's run and run content holding the first of them once
+    // every mirror of the insertion has run (a tracked insertion or the
+    // run's style may have moved the text since), else to runContent (the
+    // one that took it); so later edits of the run find them. A run that
+    // holds other text too keeps a link it already has.
+    void LowLevelInsertParagraphTextFixup(TextRun* run, Object* runContent, uint32_t offset, size_t length);
     // Writes the character style over the glyphs [start, end) of the
     // backing (every property with writeAll); nothing for a null style or
     // an empty range.
@@ -206,6 +239,9 @@ public:
     // Joins adjacent text runs around the offset that only an edit's cut
     // separated (same style, revision records, link and binding).
     void CoalesceRunsAt(uint32_t offset);
+    // Whether the paragraph's DOCX backing holds the glyphs of both
+    // objects in one run; false without one.
+    bool BackingHoldsInOneRun(Paragraph1& paragraph, BaseChildObject1& left, BaseChildObject1& right);
     // Bookmarks follow insertions and deletions in the main text.
     void BookmarksGlyphsInserted(uint32_t offset, uint32_t count);
     void BookmarksGlyphsDeleted(uint32_t offset, uint32_t count);
@@ -373,6 +409,7 @@ private:
     std::vector<Ref<CommentReference>> m_commentReferences;
     std::unordered_set<const BaseChildObject1*> m_listed;
     std::vector<Ref<DocumentBookmark>> m_bookmarks;
+    BaseChildObject1* m_pEditStory = nullptr;
     // Page set-up defaults.
     RefPtr<PaperInfo> m_pDefaultPaperInfo;
     RefPtr<MarginInfo> m_pDefaultMarginInfo;

@@ -538,6 +538,16 @@ DocumentContent::SectionJoin DocumentContent::HighLevelDeleteSectionBreak(Docume
 
 // ---- Runs and bookmarks ----
 
+bool DocumentContent::BackingHoldsInOneRun(Paragraph1& paragraph, BaseChildObject1& left, BaseChildObject1& right)
+{
+    DocumentModifier* modifier = GetDOCBacking() ? nullptr : GetDOCXModifier();
+    Object* element = paragraph.GetDOCXDocumentObject();
+    if (!modifier || !element || left.GetGlyphLength() == 0 || right.GetGlyphLength() == 0)
+        return false;
+    uint32_t start = paragraph.GetGlyphOffset();
+    return modifier->SameRunAt(element, left.GetGlyphOffset() - start, right.GetGlyphOffset() - start);
+}
+
 void DocumentContent::CoalesceRunsAt(uint32_t offset)
 {
     Ref<DocumentPosition> at = DeletePositionAt(*this, offset, 0);
@@ -554,9 +564,19 @@ void DocumentContent::CoalesceRunsAt(uint32_t offset)
         auto* a = static_cast<TextRun*>(left);
         auto* b = static_cast<TextRun*>(right);
         if (!SameRevision(*a, *b) || !SameStyle(a->GetCharacterStyle(), b->GetCharacterStyle())
-            || a->GetHyperlink() != b->GetHyperlink() || a->GetDOCXParagraphObject() != b->GetDOCXParagraphObject()
-            || a->GetDOCXRunContent() != b->GetDOCXRunContent())
+            || a->GetHyperlink() != b->GetHyperlink())
             continue;
+        // Runs with the same bindings join. Others (the tail of a split has
+        // none) join when the backing holds both texts in one run now; the
+        // joined run keeps the run binding and is found by place inside it.
+        bool sameLinks = a->GetDOCXParagraphObject() == b->GetDOCXParagraphObject()
+            && a->GetDOCXRunContent() == b->GetDOCXRunContent();
+        if (!sameLinks) {
+            if (!BackingHoldsInOneRun(*paragraph, *a, *b))
+                continue;
+            Object* run = a->GetDOCXParagraphObject() ? a->GetDOCXParagraphObject() : b->GetDOCXParagraphObject();
+            a->SetDOCXParagraphObject(run, nullptr);
+        }
         a->InsertText(a->GetTextLength(), b->GetText_()->View());
         paragraph->RemoveObject(i);
         paragraph->DoClearCache();
@@ -567,7 +587,8 @@ void DocumentContent::CoalesceRunsAt(uint32_t offset)
 
 void DocumentContent::BookmarksGlyphsInserted(uint32_t offset, uint32_t count)
 {
-    if (count == 0)
+    // Bookmarks and comments count in the main story.
+    if (count == 0 || m_pEditStory)
         return;
     for (const Ref<DocumentBookmark>& bookmark : m_bookmarks) {
         if (bookmark->GetStartGlyphOffset() > offset)
@@ -580,7 +601,8 @@ void DocumentContent::BookmarksGlyphsInserted(uint32_t offset, uint32_t count)
 
 void DocumentContent::BookmarksGlyphsDeleted(uint32_t offset, uint32_t count)
 {
-    if (count == 0)
+    // Bookmarks and comments count in the main story.
+    if (count == 0 || m_pEditStory)
         return;
     uint32_t p = offset;
     uint32_t q = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(offset) + count, UINT32_MAX));

@@ -110,11 +110,12 @@ TextRun* DocumentContent::DoInsertParagraphText(DocumentPosition& position, std:
         return nullptr;
     uint32_t offset = InsertOffsetOf(position);
     Ref<String> kept = String::Create(text);
-    LowLevelInsertParagraphText_(nullptr, position, *kept);
+    RefPtr<Object> runContent = LowLevelInsertParagraphText_(nullptr, position, *kept);
     TextRun* run = paragraph->InsertText(position, text);
     if (!run)
         return nullptr;
     TrackInsertTextChange(run, offset, static_cast<uint32_t>(std::min<size_t>(text.size(), UINT32_MAX)));
+    LowLevelInsertParagraphTextFixup(run, runContent.get(), offset, text.size());
     BookmarksGlyphsInserted(offset, static_cast<uint32_t>(std::min<size_t>(text.size(), UINT32_MAX)));
     SetDirty(true, false);
     // The position keeps its paragraph: the move drops it only when it
@@ -269,25 +270,51 @@ RefPtr<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1*, const Docum
     return modifier->CreateParagraph(element.get(), inside);
 }
 
-void DocumentContent::LowLevelInsertParagraphText_(TextRun*, const DocumentPosition& position, const String& text)
+RefPtr<Object> DocumentContent::LowLevelInsertParagraphText_(
+    TextRun*, const DocumentPosition& position, const String& text)
 {
     DocumentBase* document = GetDocument();
     if (text.Length() == 0 || !document)
-        return;
+        return nullptr;
     uint32_t offset = InsertOffsetOf(position);
     if (DocumentDOCBacking* doc = GetDOCBacking()) {
-        uint32_t cp = document->ConvertPositionToDOCOffset(position);
+        // A DOC text place is counted in the main story only.
+        uint32_t cp = m_pEditStory ? DocumentBase::kNoDOCPlace : document->ConvertPositionToDOCOffset(position);
         if (cp != DocumentBase::kNoDOCPlace)
             doc->InsertText(cp, text.View());
-        return;
+        return nullptr;
     }
     DocumentModifier* modifier = GetDOCXModifier();
+    if (!modifier)
+        return nullptr;
+    RefPtr<Object> element;
+    uint32_t inside = document->ConvertGlyphOffsetToDOCXOffset(offset, element);
+    if (inside == DocumentBase::kNoDOCXPlace || !element)
+        return nullptr;
+    return modifier->InsertText_(element.get(), inside, text.View(), GetAuthor());
+}
+
+void DocumentContent::LowLevelInsertParagraphTextFixup(TextRun* run, Object* runContent, uint32_t offset, size_t length)
+{
+    DocumentBase* document = GetDocument();
+    DocumentModifier* modifier = run && length && document && !GetDOCBacking() ? GetDOCXModifier() : nullptr;
     if (!modifier)
         return;
     RefPtr<Object> element;
     uint32_t inside = document->ConvertGlyphOffsetToDOCXOffset(offset, element);
-    if (inside != DocumentBase::kNoDOCXPlace && element)
-        modifier->InsertText_(element.get(), inside, text.View(), GetAuthor());
+    RefPtr<Object> content
+        = inside != DocumentBase::kNoDOCXPlace && element ? modifier->GetRunContentAt(element.get(), inside) : nullptr;
+    if (!content)
+        content = runContent;
+    RefPtr<Object> holder = content ? modifier->GetRunOfRunContent(content.get()) : nullptr;
+    if (!holder)
+        return;
+    // A run the model made for the text, or one not linked yet, takes the
+    // backing's; one read with a link of its own and only extended keeps
+    // it (its other text stays where that link says).
+    if (run->GetDOCXParagraphObject() && run->GetTextLength() != length)
+        return;
+    run->SetDOCXParagraphObject(holder.get(), content.get());
 }
 
 void DocumentContent::PossiblyRemoveListProperty(Paragraph1* paragraph)

@@ -40,6 +40,16 @@ bool DocumentContent::TrackChangesEnabled() const
     return document && document->TrackChangesEnabled();
 }
 
+BaseChildObject1* DocumentContent::StoryOf(const DocumentPosition& position)
+{
+    BaseChildObject1* top = position.GetTopLevelParent();
+    if (top == this)
+        return this;
+    // A header or footer hangs off its section without being its child.
+    BaseChildObject1* section = top && top->IsKind(NodeKind::HeaderFooter) ? top->GetParent() : nullptr;
+    return section && section->GetTopLevelParent_() == this ? top : nullptr;
+}
+
 DocumentBookmark* DocumentContent::FindBookmarkByID(uint32_t id) const
 {
     for (const Ref<DocumentBookmark>& bookmark : m_bookmarks) {

@@ -230,11 +230,12 @@ void TextRun::LowLevelInsertObjectContent(const DocumentPosition& position, RefP
     DocumentContent* content = GetDocumentContent();
     if (!content)
         return;
-    content->LowLevelInsertParagraphText_(this, position, *m_psText);
+    RefPtr<Object> runContent = content->LowLevelInsertParagraphText_(this, position, *m_psText);
     uint32_t start = GetGlyphOffset();
     content->ApplyLowLevelStyle(m_pCharacterStyle.get(), start, start + GetGlyphLength(), true);
     if (m_pTrackInsertInfo)
         content->LowLevelTrackInsertTextChange(this, start, GetGlyphLength());
+    content->LowLevelInsertParagraphTextFixup(this, runContent.get(), start, GetTextLength());
 }
 
 void TextRun::LowLevelSetRTLOne(bool value, DocumentDOCBacking*, DocumentModifier* modifier)

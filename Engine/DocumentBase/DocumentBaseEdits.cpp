@@ -59,8 +59,12 @@ bool DocumentBase::InsertText(DocumentPosition& position, std::u16string_view te
 {
     InternalCallsScope<DocumentBase> scope(*this);
     DocumentContent* content = GetDocumentContent();
-    if (!content || position.GetTopLevelParent() != content)
+    // The main story, or a header or footer of its sections (not under a
+    // DOC backing, whose text places count in the main story only).
+    BaseChildObject1* story = content ? content->StoryOf(position) : nullptr;
+    if (!story || (story != content && m_pDOCDocument))
         return false;
+    DocumentContent::EditStoryScope inStory(*content, story);
     EnsureParagraph(*content);
     // A position past the end finds no paragraph and is refused below;
     // the content's length is not asked (after an edit it sums every
@@ -219,6 +223,16 @@ uint32_t DocumentBase::ConvertGlyphOffsetToDOCXOffset(uint32_t offset, RefPtr<Ob
     DocumentContent* content = GetDocumentContent();
     if (!content)
         return kNoDOCXPlace;
+    if (BaseChildObject1* story = content->GetEditStory()) {
+        // An edit in a header or footer counts in its own stream.
+        Paragraph1* inStory = story->GetParagraphAtOffsetEx(offset, true, 1);
+        if (!inStory)
+            inStory = story->GetParagraphAtOffsetEx(offset, true, 0);
+        if (!inStory || !inStory->GetDOCXDocumentObject())
+            return kNoDOCXPlace;
+        element = inStory->GetDOCXDocumentObject();
+        return offset - inStory->GetGlyphOffset();
+    }
     Paragraph1* paragraph = content->GetParagraphAtOffsetEx(offset, true, 1);
     if (!paragraph)
         paragraph = content->GetParagraphAtOffsetEx(offset, true, 0);

@@ -112,6 +112,32 @@ public:
         InsertParagraphText(element, offset, text);
         return nullptr;
     }
+    // The backing's run that holds a run content InsertText_ or
+    // GetRunContentAt answered (shared); none where there is none. Here
+    // none.
+    virtual RefPtr<Object> GetRunOfRunContent(Object* runContent)
+    {
+        (void)runContent;
+        return nullptr;
+    }
+    // Whether the glyphs at the two offsets of the paragraph element stand
+    // in one backing run. Here false.
+    virtual bool SameRunAt(Object* element, uint32_t first, uint32_t second)
+    {
+        (void)element;
+        (void)first;
+        (void)second;
+        return false;
+    }
+    // The backing's run content holding the glyph at the offset of the
+    // paragraph element, as it stands now (shared); none where there is
+    // none. Here none.
+    virtual RefPtr<Object> GetRunContentAt(Object* element, uint32_t offset)
+    {
+        (void)element;
+        (void)offset;
+        return nullptr;
+    }
     // Deletes count glyphs from an offset in the first element (a
     // paragraph or table) through an offset in the last.
     virtual bool DeleteContent(Object* first, uint32_t firstOffset, Object* last, uint32_t lastOffset, uint32_t count)

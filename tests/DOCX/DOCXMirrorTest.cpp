@@ -763,3 +763,49 @@ TEST(DOCXMirror, StructureEditsReachThePackage)
 }
 
 } // namespace docxmirror_test
+
+namespace docxmirror_test {
+
+// The registry's repointing alone: only registered boxes holding the old
+// element move, however they hold it; anything else is left as it was.
+TEST(DOCXMirror, ObjectReplacedMovesOnlyRegisteredHoldersOfTheElement)
+{
+    // Old and replacement by child index; -1 for none.
+    struct Case {
+        const char* name;
+        int old;
+        int replacement;
+        bool moves;
+    };
+    const std::vector<Case> cases = {
+        { "the held element", 1, 0, true },
+        { "an element no box holds", 0, 2, false },
+        { "no element", -1, 0, false },
+        { "no replacement", 1, -1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<DOCXDocument> d = Package("<w:p/><w:p/><w:p/>");
+        std::vector<Ref<DOCXDocumentObject>> p { Child(*d, 0), Child(*d, 1), Child(*d, 2) };
+        Ref<Section1::DOCXParagraphBox> same = Section1::DOCXParagraphBox::Create();
+        Ref<Section1::DOCXParagraphBox> twin = Section1::DOCXParagraphBox::Create();
+        Ref<Section1::DOCXParagraphBox> other = Section1::DOCXParagraphBox::Create();
+        Ref<Section1::DOCXParagraphBox> loose = Section1::DOCXParagraphBox::Create();
+        same->Set(p[1]);
+        twin->Set(DOCXDocumentObject::Create(p[1]->GetXMLDocument(), p[1]->GetElement()));
+        other->Set(p[2]);
+        loose->Set(p[1]);
+        Object* twinBefore = twin->Get();
+        for (auto* box : { same.get(), twin.get(), other.get() })
+            d->RegisterObject(box);
+        DOCXDocumentObject* replacement = c.replacement < 0 ? nullptr : p[c.replacement].get();
+        d->ObjectReplaced(c.old < 0 ? nullptr : p[c.old]->GetElement(), replacement);
+        EXPECT_EQ(same->Get(), c.moves ? static_cast<Object*>(replacement) : p[1].get());
+        EXPECT_EQ(twin->Get(), c.moves ? static_cast<Object*>(replacement) : twinBefore);
+        EXPECT_EQ(other->Get(), p[2].get());
+        EXPECT_EQ(loose->Get(), p[1].get());
+        EXPECT_EQ(d->GetRegisteredObjects().size(), 3u);
+    }
+}
+
+} // namespace docxmirror_test

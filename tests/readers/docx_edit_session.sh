@@ -5,7 +5,8 @@
 # and delete (across paragraphs, a whole table), format characters and
 # paragraphs, set tab stops, columns and lists, track changes by two
 # authors with accept and reject, and add and delete comments, notes and
-# bookmarks.
+# bookmarks; edit table rows, columns and cells, delete a whole table, and
+# type into headers.
 set -eu
 : "${KELMO:?KELMO must name the kelmo program}"
 [ -f "${KELMO_SHARED_DIR:-}/corpus/MANIFEST.tsv" ] || { echo "skipped: corpus not found"; exit 77; }
@@ -68,5 +69,12 @@ session poi/document/Numbering.docx -e 'indent 1:0 1' -e 'list 18:0 2 number' -e
 session generated/gen-docx-pydocx-sections.docx -e 'columns 0:0 3 2' -e 'paragraph 1:0 1 line=12pt' \
     -e 'delete 0:5 30' -e 'format 0:0 4 bold=1 font=Arial highlight=FFFF00' -e 'track on' -e 'author Cy' \
     -e 'insert 2:0 "tracked "' -e 'delete 2:8 5' -e 'track off'
+session poi/document/TestTableColumns.docx -e 'row-insert 0 0 below' -e 'column-insert 0 1 right' \
+    -e 'row-height 0 0 0.5 exact' -e 'cell-width 0 0 0 50%' -e 'shade 0 1 1 FFFF00' -e 'insert 1:0 "cell"' \
+    -e 'row-delete 0 2'
+session poi/document/TestTableColumns.docx -e 'delete 0:0 10'
+session poi/document/Headers.docx -e 'insert default-header@1:0:0 "X & <y> "' -e 'insert 0:0 "Body "' \
+    -e 'track on' -e 'author Ann' -e 'insert default-header@2:0:9 "\r2nd"' -e 'undo' \
+    -e 'insert default-header:0:0 "tracked "'
 echo "$passed passed, $fail failed"
 [ "$fail" = 0 ]

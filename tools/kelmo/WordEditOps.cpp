@@ -20,6 +20,8 @@
 #include "Engine/Document/DocumentObjectContainer1.h"
 #include "Engine/Document/DocumentPosition.h"
 #include "Engine/Document/DocumentUndoCookie.h"
+#include "Engine/Document/HeaderFooter1.h"
+#include "Engine/Document/Section1.h"
 #include "Engine/Document/TrackChangeObject.h"
 
 #include <charconv>
@@ -79,16 +81,55 @@ uint32_t ParseCount(const WordOperation& operation, const std::string& word, con
     return value;
 }
 
-// The position of P:OFF in the content root.
+// The header and footer slots of a section, by their names in places.
+const char* const kEditPlaceSlots[Section1::kSlotCount]
+    = { "even-header", "default-header", "even-footer", "default-footer", "first-header", "first-footer" };
+
+// The story a place's prefix names: "SLOT[@S]" is that header or footer of
+// section S (from 0; 0 when left out); none is the content root.
+BaseChildObject1* PlaceStory(DocumentContent& content, const WordOperation& operation, const std::string& prefix)
+{
+    size_t at = prefix.find('@');
+    std::string name = prefix.substr(0, at);
+    uint32_t sectionIndex = at == std::string::npos ? 0 : ParseCount(operation, prefix.substr(at + 1), "S");
+    int32_t slot = -1;
+    for (int32_t i = 0; i < Section1::kSlotCount; ++i) {
+        if (name == kEditPlaceSlots[i])
+            slot = i;
+    }
+    if (slot < 0)
+        Refuse(operation, "'" + name + "' names no header or footer (default-header, first-footer...)");
+    auto* section = sectionIndex < content.GetChildSlotCount()
+        ? dynamic_cast<Section1*>(content.GetChildSlot(sectionIndex))
+        : nullptr;
+    if (!section)
+        Refuse(operation, "there is no section " + std::to_string(sectionIndex));
+    HeaderFooter1* story = section->GetHeaderFooter(slot);
+    if (!story)
+        Refuse(operation, "section " + std::to_string(sectionIndex) + " has no " + name);
+    return story;
+}
+
+// The position of [SLOT[@S]:]P:OFF: paragraph P of the content root in
+// text order, or of that header or footer.
 Ref<DocumentPosition> ParsePlace(DocumentBase& document, const WordOperation& operation, const std::string& word)
 {
-    size_t colon = word.find(':');
+    DocumentContent* content = document.GetDocumentContent();
+    BaseChildObject1* story = content;
+    std::string place = word;
+    if (!place.empty() && !(place[0] >= '0' && place[0] <= '9')) {
+        size_t end = place.find(':');
+        if (end == std::string::npos)
+            Refuse(operation, "a place is [SLOT[@S]:]P:OFF");
+        story = PlaceStory(*content, operation, place.substr(0, end));
+        place = place.substr(end + 1);
+    }
+    size_t colon = place.find(':');
     if (colon == std::string::npos)
         Refuse(operation, "a place is P:OFF");
-    uint32_t index = ParseCount(operation, word.substr(0, colon), "P");
-    uint32_t offset = ParseCount(operation, word.substr(colon + 1), "OFF");
-    DocumentContent* content = document.GetDocumentContent();
-    std::vector<BaseChildObject1*> paragraphs = ParagraphsInTextOrder(*content);
+    uint32_t index = ParseCount(operation, place.substr(0, colon), "P");
+    uint32_t offset = ParseCount(operation, place.substr(colon + 1), "OFF");
+    std::vector<BaseChildObject1*> paragraphs = ParagraphsInTextOrder(*story);
     if (index >= paragraphs.size())
         Refuse(operation,
             "there is no paragraph " + std::to_string(index) + " (" + std::to_string(paragraphs.size())
@@ -98,7 +139,7 @@ Ref<DocumentPosition> ParsePlace(DocumentBase& document, const WordOperation& op
     if (offset > length)
         Refuse(operation, "paragraph " + std::to_string(index) + " has " + std::to_string(length) + " glyphs");
     uint64_t at = static_cast<uint64_t>(paragraph.GetGlyphOffset()) + offset;
-    return DocumentPosition::Create(content, static_cast<int32_t>(std::min<uint64_t>(at, INT32_MAX)));
+    return DocumentPosition::Create(story, static_cast<int32_t>(std::min<uint64_t>(at, INT32_MAX)));
 }
 
 Ref<DocumentPosition> EndOf(const WordOperation& operation, const DocumentPosition& start, const std::string& word)
@@ -590,7 +631,9 @@ std::string WordEditHelp()
 {
     std::string help = "  insert P:OFF TEXT        TEXT at glyph OFF of paragraph P (kelmo text order,\n"
                        "                           from 0); TEXT in double quotes with \\r (a paragraph\n"
-                       "                           mark), \\t, \\\" and \\\\\n"
+                       "                           mark), \\t, \\\" and \\\\; in a header or footer the\n"
+                       "                           place is SLOT[@S]:P:OFF (SLOT default-header,\n"
+                       "                           first-footer..., S the section from 0)\n"
                        "  delete P:OFF LEN         LEN glyphs from there (marks count one)\n"
                        "  overwrite P:OFF LEN TEXT the LEN glyphs replaced by TEXT, one undo step\n"
                        "  undo, redo               one step back or forward\n"
