@@ -23,6 +23,7 @@
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace kelmo {
@@ -85,6 +86,19 @@ void ClipboardPasteInlineItem(DocumentBase& document, DocumentPosition& position
         ClipboardTakeLook(*made, *graphic);
 }
 
+// A placement read from outside bytes is taken over only when every value
+// is one the item and the files know.
+bool ClipboardPlacementSound(const FloatingItem::Placement& p)
+{
+    auto finite = [](double v) { return std::isfinite(v) && std::fabs(v) <= 1e4; };
+    auto within = [](int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; };
+    return finite(p.left) && finite(p.top) && finite(p.width) && finite(p.height) && within(p.horizontalAlignment, 1, 7)
+        && within(p.verticalAlignment, 1, 7) && within(p.horizontalRelativeTo, 1, 8)
+        && within(p.verticalRelativeTo, 1, 8) && within(p.widthType, 0, 1) && within(p.heightType, 0, 1)
+        && within(p.widthRelativeTo, 0, 8) && within(p.heightRelativeTo, 0, 8) && within(p.wrapType, 0, 2)
+        && (p.widthType == 0 || p.width > 0) && (p.heightType == 0 || p.height > 0);
+}
+
 void ClipboardPasteAnchor(DocumentBase& document, DocumentPosition& position, ObjectAnchor& copied)
 {
     FloatingItem* item = copied.GetFloatingItem();
@@ -111,7 +125,8 @@ void ClipboardPasteAnchor(DocumentBase& document, DocumentPosition& position, Ob
         return;
     // Alignments, percentages, wrap and below text through the mirrored
     // workers: the paste's one step takes the whole item away again.
-    pasted->DoSetPlacement(item->GetPlacement());
+    if (ClipboardPlacementSound(item->GetPlacement()))
+        pasted->DoSetPlacement(item->GetPlacement());
     ClipboardTakeLook(*pasted, *graphic);
 }
 

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -554,5 +555,58 @@ TEST(FloatingAnchorMoves, TheDrawingMovesInThePackageAndReadsBackThere)
         ASSERT_EQ(back->GetDocumentContent()->GetObjectAnchors().size(), 1u);
         EXPECT_EQ(back->GetDocumentContent()->GetObjectAnchors()[0]->GetParent(), BodyParagraphs(*back)[0]);
         EXPECT_EQ(back->GetDocumentContent()->GetObjectAnchors()[0]->GetGlyphOffset(), 2u);
+    }
+}
+
+// Clipboard data comes from outside: a floating item whose placement holds
+// values no file takes (not finite, unknown codes) is pasted at its
+// absolute place with the new item's own placement, and nothing of the
+// bad values reaches the model.
+TEST(ClipboardDrawings, AnUnsoundCopiedPlacementIsNotTakenOver)
+{
+    struct Case {
+        const char* what;
+        void (*spoil)(FloatingItem::Placement&);
+    } cases[] = {
+        { "a percentage that is not a number",
+            [](FloatingItem::Placement& p) { p.horizontalAlignment = 7, p.left = std::nan(""); } },
+        { "an alignment code past the known ones", [](FloatingItem::Placement& p) { p.verticalAlignment = 40; } },
+        { "a wrap type past the known ones", [](FloatingItem::Placement& p) { p.wrapType = 9; } },
+        { "a percentage width of 0", [](FloatingItem::Placement& p) { p.widthType = 1, p.width = 0; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<Document1> document = ReadPackage(*ClipPackage("<w:p><w:r><w:t>abcd</w:t></w:r></w:p>"));
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(document->AddFloatingImage(*At(*document, 2), 0.5, 0.25, *TestPicture(1440, 1440, 4)));
+        RefPtr<DocData> data = document->CopyData(*At(*document, 1), *At(*document, 4));
+        ASSERT_TRUE(data);
+        FloatingItem* copied = nullptr;
+        BaseChildObject1* paragraph = data->GetData()[0].get();
+        for (uint32_t i = 0; i < paragraph->GetChildSlotCount(); ++i) {
+            if (paragraph->GetChildSlot(i)->IsKind(NodeKind::ObjectAnchor))
+                copied = static_cast<ObjectAnchor*>(paragraph->GetChildSlot(i))->GetFloatingItem();
+        }
+        ASSERT_TRUE(copied);
+        FloatingItem::Placement spoilt = copied->GetPlacement();
+        c.spoil(spoilt);
+        copied->SetPlacement_(spoilt);
+
+        RefPtr<Document1> other = ReadPackage(*ClipPackage("<w:p><w:r><w:t>xyz</w:t></w:r></w:p>"));
+        ASSERT_TRUE(other);
+        Ref<DocumentPosition> at = At(*other, 1);
+        other->PasteData(*at, *data);
+        Drawings now = DrawingsOf(*other);
+        ASSERT_EQ(now.floating.size(), 1u);
+        const FloatingItem::Placement p = now.floating[0]->GetPlacement();
+        EXPECT_TRUE(std::isfinite(p.left) && std::isfinite(p.top));
+        EXPECT_EQ(p.horizontalAlignment, FloatingItem::kAlignAbsolute);
+        EXPECT_EQ(p.verticalAlignment, FloatingItem::kAlignAbsolute);
+        EXPECT_EQ(p.widthType, 0);
+        EXPECT_DOUBLE_EQ(p.width, 1);
+        EXPECT_LE(p.wrapType, 2);
+        RefPtr<Data> saved = SavePackage(*other);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(ClipCount(ClipMainPart(*saved), "<wp:anchor"), 1u);
     }
 }
