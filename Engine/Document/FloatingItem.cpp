@@ -249,6 +249,12 @@ ObjectAnchor* FloatingItem::SetAbsoluteExtent(uint32_t offset, double left, doub
     DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
     if (!content || !content->GetParagraphAtOffset(offset))
         return nullptr;
+    // A later place is counted with the anchor gone: as the text stands
+    // now it is one anchor further on, and a paragraph must hold it.
+    uint32_t current = m_pObjectAnchor ? m_pObjectAnchor->GetGlyphOffset() : 0;
+    uint64_t now = m_pObjectAnchor && offset > current ? uint64_t(offset) + m_pObjectAnchor->GetGlyphLength() : offset;
+    if (now > UINT32_MAX || !content->GetParagraphAtOffset(static_cast<uint32_t>(now)))
+        return nullptr;
     Register<DocSetAbsoluteExtentUndoAction>(placement::Extent::Value { offset, left, top, width, height });
     DoSetAbsoluteExtent(offset, left, top, width, height);
     return m_pObjectAnchor;

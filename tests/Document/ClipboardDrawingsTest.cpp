@@ -535,6 +535,8 @@ TEST(FloatingAnchorMoves, TheDrawingMovesInThePackageAndReadsBackThere)
         ASSERT_TRUE(anchor);
         FloatingItem& item = *anchor->GetFloatingItem();
         ASSERT_TRUE(item.SetAbsoluteExtent(c.to, 1, 1, 2, 1));
+        // Past the last paragraph's mark there is no place: refused.
+        EXPECT_FALSE(item.SetAbsoluteExtent(10, 1, 1, 2, 1));
         RefPtr<Data> saved = SavePackage(*document);
         ASSERT_TRUE(saved);
         RefPtr<Document1> reread = ReadPackage(*saved);
