@@ -9,7 +9,9 @@
 #include "Engine/Document/CopyParams.h"
 #include "Engine/Document/DocumentPosition.h"
 #include "Engine/Document/DocumentShading.h"
+#include "Engine/Document/FloatingItem.h"
 #include "Engine/Document/FootEndNote.h"
+#include "Engine/Document/InlineItem.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/ParagraphStyleBase.h"
 #include "Engine/Document/Table1.h"
@@ -17,8 +19,11 @@
 #include "Engine/Document/TableLimits.h"
 #include "Engine/Document/TableRow1.h"
 #include "Engine/Document/TextRun.h"
+#include "Engine/OfficeDocument/KelmoImage.h"
+#include "Engine/OfficeDocument/KelmoObjectGroup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace kelmo {
@@ -39,6 +44,90 @@ std::u16string ClipboardNoteText(BaseChildObject1& note)
     while (!text.empty() && text.back() == u' ')
         text.pop_back();
     return text;
+}
+
+// Every property of the copied drawing but its position, end point and
+// kind goes to the pasted one.
+constexpr int kPastedDrawingSetupMask = static_cast<int>(0xFFFFFDFCu);
+
+// The look the file keeps for a floating item goes through the item's own
+// setters, which mirror it into the backing; the rest of the copied
+// drawing's properties (crop, line, fill, effects) follow in the model.
+template <typename Item> void ClipboardTakeLook(Item& item, KelmoObjectBase& copied)
+{
+    auto* shape = DynamicCast<KelmoGraphicObjectBase>(item.GetGraphic());
+    auto* source = DynamicCast<KelmoGraphicObjectBase>(&copied);
+    if (!shape || !source)
+        return;
+    if (copied.GetRotation() != 0)
+        item.SetRotation(copied.GetRotation());
+    if (copied.GetFlipX())
+        item.SetFlipX(true);
+    if (copied.GetFlipY())
+        item.SetFlipY(true);
+    shape->SetupFromShape(source, kPastedDrawingSetupMask);
+    source->CopyEffectsAndCrop_(*shape);
+}
+
+void ClipboardPasteInlineItem(DocumentBase& document, DocumentPosition& position, InlineItem& copied)
+{
+    KelmoObjectBase* graphic = copied.GetGraphic();
+    if (!graphic)
+        return;
+    InlineItem* made = nullptr;
+    if (auto* picture = DynamicCast<KelmoImage>(graphic)) {
+        if (ImageAttributes1* image = picture->GetImageAttributes())
+            made = document.InsertImage(position, *image);
+    } else if (DynamicCast<KelmoGraphicObjectBase>(graphic) && !DynamicCast<KelmoObjectGroup>(graphic)) {
+        made = document.InsertShape(
+            position, KelmoObjectBase::GetShapeTypeFromObject_(graphic), copied.GetWidth(), copied.GetHeight());
+    }
+    if (made && made->GetGraphic())
+        ClipboardTakeLook(*made, *graphic);
+}
+
+// A placement read from outside bytes is taken over only when every value
+// is one the item and the files know.
+bool ClipboardPlacementSound(const FloatingItem::Placement& p)
+{
+    auto finite = [](double v) { return std::isfinite(v) && std::fabs(v) <= 1e4; };
+    auto within = [](int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; };
+    return finite(p.left) && finite(p.top) && finite(p.width) && finite(p.height) && within(p.horizontalAlignment, 1, 7)
+        && within(p.verticalAlignment, 1, 7) && within(p.horizontalRelativeTo, 1, 8)
+        && within(p.verticalRelativeTo, 1, 8) && within(p.widthType, 0, 1) && within(p.heightType, 0, 1)
+        && within(p.widthRelativeTo, 0, 8) && within(p.heightRelativeTo, 0, 8) && within(p.wrapType, 0, 2)
+        && (p.widthType == 0 || p.width > 0) && (p.heightType == 0 || p.height > 0);
+}
+
+void ClipboardPasteAnchor(DocumentBase& document, DocumentPosition& position, ObjectAnchor& copied)
+{
+    FloatingItem* item = copied.GetFloatingItem();
+    KelmoObjectBase* graphic = item ? item->GetGraphic() : nullptr;
+    // A group has no single drawing to re-create.
+    if (!graphic || DynamicCast<KelmoObjectGroup>(graphic))
+        return;
+    // The copied item's own place; a percentage or aligned one is taken
+    // over below.
+    double x = item->GetAbsoluteLeft();
+    double y = item->GetAbsoluteTop();
+    ObjectAnchor* made = nullptr;
+    if (auto* picture = DynamicCast<KelmoImage>(graphic)) {
+        if (ImageAttributes1* image = picture->GetImageAttributes())
+            made = document.AddFloatingImage(position, x, y, *image);
+    } else if (DynamicCast<KelmoGraphicObjectBase>(graphic)) {
+        double width = item->GetWidth() > 0 ? item->GetWidth() : item->GetAbsoluteWidth();
+        double height = item->GetHeight() > 0 ? item->GetHeight() : item->GetAbsoluteHeight();
+        made = document.AddFloatingShape(
+            KelmoObjectBase::GetShapeTypeFromObject_(graphic), position, x, y, width, height);
+    }
+    FloatingItem* pasted = made ? made->GetFloatingItem() : nullptr;
+    if (!pasted || !pasted->GetGraphic())
+        return;
+    // Alignments, percentages, wrap and below text through the mirrored
+    // workers: the paste's one step takes the whole item away again.
+    if (ClipboardPlacementSound(item->GetPlacement()))
+        pasted->DoSetPlacement(item->GetPlacement());
+    ClipboardTakeLook(*pasted, *graphic);
 }
 
 } // namespace
@@ -62,6 +151,12 @@ Ref<Paragraph1> DocumentContent::DoCopyParagraph(Paragraph1& paragraph, uint32_t
         = shell && shell->IsParagraph() ? Ref<Paragraph1>(static_cast<Paragraph1&>(*shell)) : Paragraph1::Create(true);
     if (!copyStyle)
         copy->SetParagraphStyle_(nullptr);
+    // The shell keeps the source's parent for what it resolves through it,
+    // but its children must not enter the source document's lists of
+    // anchors, notes and comment references: they are added while it
+    // stands alone.
+    BaseChildObject1* shellParent = copy->GetParent();
+    copy->SetParent(nullptr);
     for (uint32_t i = 0; i < paragraph.GetChildSlotCount(); ++i) {
         BaseChildObject1* child = paragraph.GetChildSlot(i);
         if (!child)
@@ -89,6 +184,7 @@ Ref<Paragraph1> DocumentContent::DoCopyParagraph(Paragraph1& paragraph, uint32_t
         }
         copy->AddObject_(std::move(clone), BaseChildObject1::kAppend);
     }
+    copy->SetParent(shellParent);
     copy->DoClearCache();
     return copy;
 }
@@ -109,8 +205,17 @@ Ref<CharacterStyle> DocumentContent::StyleToForcedStyle(const CharacterStyle* st
     uint32_t highlight = 0xFFFFFF00;
     bool hidden = false;
     bool hasUnderlineColor = false;
+    // A named style's theme font has no name in a word-processing
+    // document: the flag carries it, as the writers keep it.
+    bool themeHeading = false;
+    bool themeBody = false;
     if (style) {
-        style->GetFontName(&name, false);
+        if (!style->GetFontName(&name, false) || !name || name->IsEmpty()) {
+            name = nullptr;
+            bool flag = false;
+            themeHeading = style->GetUseThemeHeadingFont(&flag) && flag;
+            themeBody = !themeHeading && style->GetUseThemeBodyFont(&flag) && flag;
+        }
         style->GetFontSize(&size, false);
         style->GetBold(&bold);
         style->GetItalic(&italic);
@@ -124,6 +229,10 @@ Ref<CharacterStyle> DocumentContent::StyleToForcedStyle(const CharacterStyle* st
         style->GetHidden(&hidden);
     }
     forced->SetFontName_(name);
+    if (themeHeading)
+        forced->SetUseThemeHeadingFont_(true);
+    else if (themeBody)
+        forced->SetUseThemeBodyFont_(true);
     forced->SetFontSize_(size, 1.0);
     forced->SetBold_(bold);
     forced->SetItalic_(italic);
@@ -201,6 +310,10 @@ void DocumentContent::DoPasteParagraph(DocumentPosition& position, Paragraph1& p
             // look of where it lands.
             if (CharacterStyle* own = run.GetCharacterStyle())
                 document->SetTextStyle(start, ClipboardOffsetOf(position), *StyleToForcedStyle(own), false);
+        } else if (child->IsKind(NodeKind::InlineItem)) {
+            ClipboardPasteInlineItem(*document, position, static_cast<InlineItem&>(*child));
+        } else if (child->IsKind(NodeKind::ObjectAnchor)) {
+            ClipboardPasteAnchor(*document, position, static_cast<ObjectAnchor&>(*child));
         } else if (child->IsKind(NodeKind::FootEndNote)) {
             auto& note = static_cast<FootEndNote&>(*child);
             std::u16string text = ClipboardNoteText(note);
@@ -209,8 +322,8 @@ void DocumentContent::DoPasteParagraph(DocumentPosition& position, Paragraph1& p
             else
                 document->AddFootnote(position, text);
         }
-        // Pictures, shapes and floating items, fields, breaks, hidden and
-        // deleted content and comment references are not pasted.
+        // Fields, breaks, hidden and deleted content and comment references
+        // are not pasted.
     }
 }
 

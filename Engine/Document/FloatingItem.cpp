@@ -249,6 +249,12 @@ ObjectAnchor* FloatingItem::SetAbsoluteExtent(uint32_t offset, double left, doub
     DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
     if (!content || !content->GetParagraphAtOffset(offset))
         return nullptr;
+    // A later place is counted with the anchor gone: as the text stands
+    // now it is one anchor further on, and a paragraph must hold it.
+    uint32_t current = m_pObjectAnchor ? m_pObjectAnchor->GetGlyphOffset() : 0;
+    uint64_t now = m_pObjectAnchor && offset > current ? uint64_t(offset) + m_pObjectAnchor->GetGlyphLength() : offset;
+    if (now > UINT32_MAX || !content->GetParagraphAtOffset(static_cast<uint32_t>(now)))
+        return nullptr;
     Register<DocSetAbsoluteExtentUndoAction>(placement::Extent::Value { offset, left, top, width, height });
     DoSetAbsoluteExtent(offset, left, top, width, height);
     return m_pObjectAnchor;
@@ -279,6 +285,8 @@ void FloatingItem::DoSetAnchorPosition(uint32_t offset)
     if (document->m_pDOCDocument) {
         uint32_t to = document->ConvertGlyphOffsetToDOCOffset(at, nullptr, false);
         document->m_pDOCDocument->MoveContent(anchor->GetDOCOffset(), to, anchor->GetDOCLength());
+    } else {
+        MirrorAnchorMoveToDOCX(at);
     }
     // The place: the child the offset falls on, after cutting a run there.
     RefPtr<DocumentPosition> position = document->GetOffsetPosition(at);
@@ -299,6 +307,23 @@ void FloatingItem::DoSetAnchorPosition(uint32_t offset)
         RefPtr<BaseChildObject1>(anchor), index < 0 ? BaseChildObject1::kAppend : static_cast<uint32_t>(index));
     paragraph->ClearCache();
     content->ReorderLoadedObjectAnchors();
+}
+
+void FloatingItem::MirrorAnchorMoveToDOCX(uint32_t at) const
+{
+    DocumentModifier* docx = nullptr;
+    Object* source = nullptr;
+    uint32_t sourceOffset = 0;
+    if (!m_pObjectAnchor || !FindDOCXAddress(&docx, &source, &sourceOffset))
+        return;
+    // The paragraph that holds the new place, counted before the move, as
+    // the package counts it.
+    DocumentContent* content = GetDocument()->GetDocumentContent();
+    Paragraph1* target = content ? content->GetParagraphAtOffset(at) : nullptr;
+    if (!target || !target->m_pDOCXDocumentObject_ || at < target->GetGlyphOffset())
+        return;
+    docx->MoveContent(source, sourceOffset, target->m_pDOCXDocumentObject_.get(), at - target->GetGlyphOffset(),
+        m_pObjectAnchor->GetGlyphLength());
 }
 
 void FloatingItem::DoSetAbsolutePosition(double left, double top, double width, double height)
@@ -444,6 +469,112 @@ void FloatingItem::DoSetPercentageHeight(double fraction, int32_t relativeTo)
     MirrorPlacement([&](DocumentModifier& docx, Object* element, uint32_t offset) {
         docx.SetFloatingItemAnchorPercentageHeight(element, offset, fraction, relativeTo, GetHeight());
     });
+}
+
+// ---- Placement steps ----
+
+namespace {
+
+bool FloatingSamePlacement(const FloatingItem::Placement& a, const FloatingItem::Placement& b)
+{
+    return a.left == b.left && a.top == b.top && a.horizontalAlignment == b.horizontalAlignment
+        && a.verticalAlignment == b.verticalAlignment && a.horizontalRelativeTo == b.horizontalRelativeTo
+        && a.verticalRelativeTo == b.verticalRelativeTo && a.width == b.width && a.height == b.height
+        && a.widthType == b.widthType && a.heightType == b.heightType && a.widthRelativeTo == b.widthRelativeTo
+        && a.heightRelativeTo == b.heightRelativeTo && a.wrapType == b.wrapType && a.belowText == b.belowText;
+}
+
+} // namespace
+
+template <typename Change> void FloatingItem::EditPlacement(Change&& change)
+{
+    InternalCallsScope<FloatingItem> scope(*this);
+    Placement wanted = GetPlacement();
+    change(wanted);
+    if (FloatingSamePlacement(wanted, GetPlacement()))
+        return;
+    Register<DocSetPlacementUndoAction>(wanted);
+    DoSetPlacement(wanted);
+    SetDirty(true, true);
+}
+
+void FloatingItem::SetHorizontalAlignment(int32_t alignment, int32_t relativeTo)
+{
+    EditPlacement([&](Placement& p) { p.horizontalAlignment = alignment, p.horizontalRelativeTo = relativeTo; });
+}
+
+void FloatingItem::SetVerticalAlignment(int32_t alignment, int32_t relativeTo)
+{
+    EditPlacement([&](Placement& p) { p.verticalAlignment = alignment, p.verticalRelativeTo = relativeTo; });
+}
+
+void FloatingItem::SetPercentageLeft(double fraction, int32_t relativeTo)
+{
+    EditPlacement([&](Placement& p) {
+        p.horizontalAlignment = kAlignPercentage, p.left = fraction, p.horizontalRelativeTo = relativeTo;
+    });
+}
+
+void FloatingItem::SetPercentageTop(double fraction, int32_t relativeTo)
+{
+    EditPlacement([&](Placement& p) {
+        p.verticalAlignment = kAlignPercentage, p.top = fraction, p.verticalRelativeTo = relativeTo;
+    });
+}
+
+void FloatingItem::SetPercentageWidth(double fraction, int32_t relativeTo)
+{
+    EditPlacement([&](Placement& p) { p.widthType = 1, p.width = fraction, p.widthRelativeTo = relativeTo; });
+}
+
+void FloatingItem::SetPercentageHeight(double fraction, int32_t relativeTo)
+{
+    EditPlacement([&](Placement& p) { p.heightType = 1, p.height = fraction, p.heightRelativeTo = relativeTo; });
+}
+
+void FloatingItem::DoSetPlacement(const Placement& p)
+{
+    const Placement now = GetPlacement();
+    if (p.horizontalAlignment != now.horizontalAlignment || p.left != now.left
+        || p.horizontalRelativeTo != now.horizontalRelativeTo) {
+        if (p.horizontalAlignment == kAlignAbsolute)
+            DoSetAbsoluteLeft(p.left, p.horizontalRelativeTo);
+        else if (p.horizontalAlignment == kAlignPercentage)
+            DoSetPercentageLeft(p.left, p.horizontalRelativeTo);
+        else
+            DoSetHorizontalAlignment(p.horizontalAlignment, p.horizontalRelativeTo);
+        // An aligned item keeps its stored offset for a later switch back.
+        m_left = p.left;
+    }
+    if (p.verticalAlignment != now.verticalAlignment || p.top != now.top
+        || p.verticalRelativeTo != now.verticalRelativeTo) {
+        if (p.verticalAlignment == kAlignAbsolute)
+            DoSetAbsoluteTop(p.top, p.verticalRelativeTo);
+        else if (p.verticalAlignment == kAlignPercentage)
+            DoSetPercentageTop(p.top, p.verticalRelativeTo);
+        else
+            DoSetVerticalAlignment(p.verticalAlignment, p.verticalRelativeTo);
+        m_top = p.top;
+    }
+    if (p.widthType != now.widthType || p.width != now.width || p.widthRelativeTo != now.widthRelativeTo) {
+        if (p.widthType == 1)
+            DoSetPercentageWidth(p.width, p.widthRelativeTo);
+        else
+            DoSetAbsoluteWidth(p.width);
+        m_widthRelativeTo = p.widthRelativeTo;
+    }
+    if (p.heightType != now.heightType || p.height != now.height || p.heightRelativeTo != now.heightRelativeTo) {
+        if (p.heightType == 1)
+            DoSetPercentageHeight(p.height, p.heightRelativeTo);
+        else
+            DoSetAbsoluteHeight(p.height);
+        m_heightRelativeTo = p.heightRelativeTo;
+    }
+    if (p.wrapType != now.wrapType)
+        DoSetWrapType(p.wrapType);
+    if (p.belowText != now.belowText)
+        DoSetBelowText(p.belowText);
+    SetDirty(true, true);
 }
 
 // ---- Z-order ----

@@ -175,6 +175,14 @@ public:
     InlineItem* ConvertToInlineItem();
     // The four border values as one step.
     void SetBorderDetails(bool border, uint32_t hostColor, double width, int style);
+    // Single placement values, each one undo step ("Set Placement") that
+    // gives back the whole placement; nothing recorded for no change.
+    void SetHorizontalAlignment(int32_t alignment, int32_t relativeTo);
+    void SetVerticalAlignment(int32_t alignment, int32_t relativeTo);
+    void SetPercentageLeft(double fraction, int32_t relativeTo);
+    void SetPercentageTop(double fraction, int32_t relativeTo);
+    void SetPercentageWidth(double fraction, int32_t relativeTo);
+    void SetPercentageHeight(double fraction, int32_t relativeTo);
 
     // ---- Workers: model, then backing ----
     void DoSetWrapType(int32_t type);
@@ -193,6 +201,9 @@ public:
     void DoSetPercentageWidth(double fraction, int32_t relativeTo);
     void DoSetPercentageHeight(double fraction, int32_t relativeTo);
     void DoSetZOrder(uint32_t order);
+    // The whole placement through the single-value workers (each mirrored),
+    // the anchor left where it is.
+    void DoSetPlacement(const Placement& placement);
     void DoDelete();
     InlineItem* DoConvertToInlineItem();
 
@@ -284,6 +295,12 @@ private:
             call(*docx, element, offset);
     }
     void LowLevelSetExtent(double left, double top, double width, double height);
+    // Records the placement step and applies the change when it changes
+    // the placement.
+    template <typename Change> void EditPlacement(Change&& change);
+    // Moves the anchor's drawing in the DOCX package to the glyph offset
+    // (counted with the anchor still in its old place).
+    void MirrorAnchorMoveToDOCX(uint32_t at) const;
     template <typename Action, typename... Args> void Register(Args&&... args);
 
     uint32_t m_ulObjectNumber;
@@ -343,6 +360,12 @@ struct Extent {
         item.DoSetAbsoluteExtent(v.offset, v.left, v.top, v.width, v.height);
     }
 };
+struct Whole {
+    using Value = FloatingItem::Placement;
+    static constexpr const char16_t* kLabel = u"Set Placement";
+    static Value Get(FloatingItem& item) { return item.GetPlacement(); }
+    static void Apply(FloatingItem& item, const Value& value) { item.DoSetPlacement(value); }
+};
 } // namespace placement
 
 inline FloatingItem* ObjectAnchor::GetFloatingItem() const
@@ -360,6 +383,7 @@ using DocSetWrapTypeUndoAction = DocItemValueUndoAction<placement::WrapType, Flo
 using DocSetBelowTextUndoAction = DocItemValueUndoAction<placement::BelowText, FloatingItem>;
 using DocSetZOrderUndoAction = DocItemValueUndoAction<placement::ZOrder, FloatingItem>;
 using DocSetAbsoluteExtentUndoAction = DocItemValueUndoAction<placement::Extent, FloatingItem>;
+using DocSetPlacementUndoAction = DocItemValueUndoAction<placement::Whole, FloatingItem>;
 
 template <typename Property> void FloatingItem::RecordLook(typename Property::Value value)
 {

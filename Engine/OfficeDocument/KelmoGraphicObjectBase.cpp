@@ -561,6 +561,39 @@ void KelmoGraphicObjectBase::SetupFromShape(KelmoGraphicObjectBase* source, int 
         SetWatermarkType_(source->GetWatermarkType());
 }
 
+void KelmoGraphicObjectBase::CopyEffectsAndCrop_(KelmoGraphicObjectBase& target) const
+{
+    if (m_pShadowStyle)
+        m_pShadowStyle->Copy(*target.GetShadowStyle());
+    if (m_pEdgeStyle) {
+        KelmoEdgeStyle& edge = *target.GetEdgeStyle();
+        edge.SetGlowColor_(m_pEdgeStyle->HasGlowColor() ? m_pEdgeStyle->GetGlowColor()->Clone().get() : nullptr);
+        edge.SetGlowSize_(m_pEdgeStyle->GetGlowSize());
+        edge.SetGlowTransparency_(m_pEdgeStyle->GetGlowTransparency());
+        edge.SetSoftEdgesSize_(m_pEdgeStyle->GetSoftEdgesSize());
+    }
+    if (m_pReflectionStyle) {
+        KelmoReflectionStyle& reflection = *target.GetReflectionStyle();
+        reflection.SetHasReflection_(m_pReflectionStyle->GetHasReflection());
+        reflection.SetTransparency_(m_pReflectionStyle->GetTransparency());
+        reflection.SetSize_(m_pReflectionStyle->GetSize());
+        reflection.SetDistance_(m_pReflectionStyle->GetDistance());
+        reflection.SetBlur_(m_pReflectionStyle->GetBlur());
+        reflection.SetRotateWithShape_(m_pReflectionStyle->GetRotateWithShape());
+    }
+    if (m_pCropInfo) {
+        KelmoCropInfo& crop = *target.GetCropInfo();
+        crop.SetPicturePositionWidth_(m_pCropInfo->GetPicturePositionWidth());
+        crop.SetPicturePositionHeight_(m_pCropInfo->GetPicturePositionHeight());
+        crop.SetPicturePositionOffsetX_(m_pCropInfo->GetPicturePositionOffsetX());
+        crop.SetPicturePositionOffsetY_(m_pCropInfo->GetPicturePositionOffsetY());
+        crop.SetCropPositionWidth_(m_pCropInfo->GetCropPositionWidth());
+        crop.SetCropPositionHeight_(m_pCropInfo->GetCropPositionHeight());
+        crop.SetCropPositionLeft_(m_pCropInfo->GetCropPositionLeft());
+        crop.SetCropPositionTop_(m_pCropInfo->GetCropPositionTop());
+    }
+}
+
 void KelmoGraphicObjectBase::CopyOwn(KelmoGraphicObjectBase& target, bool model) const
 {
     if (m_pEnd) {
@@ -588,7 +621,7 @@ void KelmoGraphicObjectBase::CopyOwn(KelmoGraphicObjectBase& target, bool model)
     target.m_shapeType = m_shapeType;
     if (m_pPaths)
         target.m_pPaths = ClonePaths(*m_pPaths);
-    // Shadow, edge, reflection and crop are not copied.
+    CopyEffectsAndCrop_(target);
     if (m_pArtisticFiltersStyle)
         CopyComponent(*m_pArtisticFiltersStyle, *target.GetArtisticFiltersStyle(), model);
     if (m_pTextBoxInfo)

@@ -175,11 +175,13 @@ public:
     // the public setters.
     virtual void SetupFromShape(KelmoGraphicObjectBase* source, int flags);
 
-    // Position and end, line, shape type, paths, artistic filter and text
-    // box, on top of the base copy. Shadow, edge, reflection and crop stay
-    // behind.
+    // Position and end, line, shape type, paths, shadow, edge, reflection,
+    // artistic filter, crop and text box, on top of the base copy.
     void Copy(KelmoObjectBase& dst) const override;
     void Copy_(KelmoObjectBase& dst) const override;
+    // Shadow, edge, reflection and crop into target, model only, so a
+    // pasted or restored picture keeps its look and its crop.
+    void CopyEffectsAndCrop_(KelmoGraphicObjectBase& target) const;
 
     uint32_t GetLength() const override;
     bool Read(BaseBinaryInputStream* stream, Object* context) override;

@@ -49,6 +49,7 @@ public:
     static Ref<RecordingModifier> Create() { return adoptRef(new RecordingModifier()); }
     std::vector<std::string> calls;
     std::vector<const Object*> elements;
+    std::vector<const Object*> destinations;
 
     bool HasBacking() const override { return true; }
 #define KELMO_FLOATING_RECORD(NAME, ...)                                                                               \
@@ -213,6 +214,12 @@ public:
     {
         KELMO_FLOATING_RECORD(DeleteContent, Num(count));
     }
+    // The destination element is kept apart, beside the source's.
+    bool MoveContent(Object* element, uint32_t offset, Object* to, uint32_t toOffset, uint32_t count) override
+    {
+        destinations.push_back(to);
+        KELMO_FLOATING_RECORD(MoveContent, Num(toOffset), Num(count));
+    }
 #undef KELMO_FLOATING_RECORD
 
     // The calls since the last look, cleared.
@@ -221,6 +228,7 @@ public:
         std::vector<std::string> taken;
         taken.swap(calls);
         elements.clear();
+        destinations.clear();
         return taken;
     }
 
@@ -507,23 +515,37 @@ TEST(FloatingItems, AbsoluteExtentMovesTheAnchorWithinAndAcrossParagraphs)
         uint32_t to;
         // Paragraph texts with the anchor as '*', after the move.
         std::u16string first, second;
+        // The package's move: from the anchor's place in paragraph 0 to
+        // the paragraph and offset counted before the move; "" for none.
+        const char* move;
+        uint32_t toParagraph;
     };
     // The anchor starts at offset 2 ("ab*cd"); the offset is the anchor's
     // own after the move.
     const Case cases[] = {
-        { "the same place", 2, u"ab*cd", u"efgh" },
-        { "earlier in the paragraph", 1, u"a*bcd", u"efgh" },
-        { "later in the paragraph", 4, u"abcd*", u"efgh" },
-        { "into the next paragraph", 7, u"abcd", u"ef*gh" },
+        { "the same place", 2, u"ab*cd", u"efgh", "", 0 },
+        { "earlier in the paragraph", 1, u"a*bcd", u"efgh", "MoveContent(2,1,1)", 0 },
+        { "later in the paragraph", 4, u"abcd*", u"efgh", "MoveContent(2,5,1)", 0 },
+        { "into the next paragraph", 7, u"abcd", u"ef*gh", "MoveContent(2,2,1)", 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Page page(Backing::None, { u"ab|cd", u"efgh" });
+        Page page(Backing::DOCX, { u"ab|cd", u"efgh" });
         FloatingItem& item = page.Float(0, 1, Rectangle());
         ASSERT_EQ(item.GetObjectAnchor()->GetGlyphOffset(), 2u);
         item.DoSetPercentageLeft(0.5, 1);
         uint32_t before = page.UndoCount();
+        page.docx->Take();
         ObjectAnchor* anchor = item.SetAbsoluteExtent(c.to, 1, 2, 3, 0.5);
+        std::vector<std::string> moves;
+        for (size_t i = 0; i < page.docx->calls.size(); ++i) {
+            if (page.docx->calls[i].rfind("MoveContent", 0) == 0) {
+                moves.push_back(page.docx->calls[i]);
+                EXPECT_EQ(page.docx->elements[i], page.paragraphs[0]->m_pDOCXDocumentObject_.get());
+                EXPECT_EQ(page.docx->destinations.back(), page.paragraphs[c.toParagraph]->m_pDOCXDocumentObject_.get());
+            }
+        }
+        EXPECT_EQ(moves, *c.move ? std::vector<std::string> { c.move } : std::vector<std::string> {});
         ASSERT_EQ(anchor, item.GetObjectAnchor());
         EXPECT_EQ(anchor->GetGlyphOffset(), c.to);
         EXPECT_EQ(page.UndoCount(), before + 1);
@@ -552,8 +574,14 @@ TEST(FloatingItems, AbsoluteExtentMovesTheAnchorWithinAndAcrossParagraphs)
         EXPECT_DOUBLE_EQ(b, 0.5);
         EXPECT_EQ(page.content->GetObjectAnchors().size(), 1u);
 
+        page.docx->Take();
         ASSERT_TRUE(page.Undo());
         EXPECT_EQ(text(page.paragraphs[0]), u"ab*cd");
+        // Undo moves the drawing back in the package too.
+        size_t back = 0;
+        for (const std::string& call : page.docx->calls)
+            back += call.rfind("MoveContent", 0) == 0;
+        EXPECT_EQ(back, *c.move ? 1u : 0u);
         EXPECT_EQ(item.GetObjectAnchor()->GetGlyphOffset(), 2u);
     }
     // No paragraph at the offset: nothing.

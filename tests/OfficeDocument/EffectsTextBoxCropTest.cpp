@@ -438,7 +438,7 @@ TEST(KelmoGraphicObjectBase, PartsWithoutAFormHereAreRefused)
     }
 }
 
-TEST(KelmoGraphicObjectBase, CopiesTakeFilterAndTextBoxAsIndependentComponents)
+TEST(KelmoGraphicObjectBase, CopiesTakeEffectsCropFilterAndTextBoxAsIndependentComponents)
 {
     Ref<DorvelRectangle> source = NewRect();
     KelmoArtisticFiltersStyle* filter = source->GetArtisticFiltersStyle();
@@ -478,11 +478,17 @@ TEST(KelmoGraphicObjectBase, CopiesTakeFilterAndTextBoxAsIndependentComponents)
         EXPECT_EQ(copiedFilter->GetTransparency(), 0.3);
         EXPECT_EQ(copiedFilter->GetValue(), 12u);
         EXPECT_EQ(TextBoxValues(*copiedTextBox), textBoxValues);
-        // Shadow, edge, reflection and crop stay with the source.
-        EXPECT_FALSE(copy->HasShadowStyle_());
-        EXPECT_FALSE(copy->HasEdgeStyle_());
-        EXPECT_FALSE(copy->HasReflectionStyle_());
-        EXPECT_FALSE(copy->HasCropInfo_());
+        // Shadow, edge, reflection and crop go with the copy, each its own.
+        ASSERT_TRUE(
+            copy->HasShadowStyle_() && copy->HasEdgeStyle_() && copy->HasReflectionStyle_() && copy->HasCropInfo_());
+        EXPECT_NE(copy->GetShadowStyle(), source->GetShadowStyle());
+        EXPECT_NE(copy->GetCropInfo(), source->GetCropInfo());
+        EXPECT_TRUE(copy->GetShadowStyle()->GetHasShadow());
+        EXPECT_EQ(copy->GetEdgeStyle()->GetGlowSize(), 4);
+        EXPECT_TRUE(copy->GetReflectionStyle()->GetHasReflection());
+        EXPECT_EQ(copy->GetCropInfo()->GetPicturePositionWidth(), 2);
+        copy->GetCropInfo()->SetPicturePositionWidth_(5);
+        EXPECT_EQ(source->GetCropInfo()->GetPicturePositionWidth(), 2);
 
         // Editing the copy leaves the source as it was.
         copiedFilter->SetValue_(99);

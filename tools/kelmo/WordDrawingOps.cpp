@@ -2,8 +2,6 @@
 // and floating items. They go through the document model, which mirrors
 // them into the DOCX package (a new document gets its package first), so
 // later edits of the same run find the drawings where the file has them.
-// A few floating settings the model has no edit for yet (percentages,
-// alignments, shape text) are written into the package alone.
 
 #include "Command.h"
 #include "DocumentViews.h"
@@ -18,9 +16,13 @@
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/Document/FloatingItem.h"
 #include "Engine/Document/ObjectAnchor.h"
 #include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/Section1.h"
+#include "Engine/Document/TextRun.h"
+#include "Engine/OfficeDocument/KelmoImage.h"
 
 #include <algorithm>
 #include <charconv>
@@ -176,36 +178,60 @@ uint32_t Color(const EditOperation& operation, const std::string& value)
     return rgb << 8 | 0xFF;
 }
 
-// Settings the model has no edit for, written into the package at the
-// item's anchor.
-bool SetFloatingInPackage(DocumentBase& document, const EditOperation& operation, FloatingItem& item,
-    const std::string& key, const std::string& value)
+// The shape's text as a text document of one paragraph per line (a line
+// ends at CR, LF or CR LF), each a single run.
+Ref<EmbeddedDocument> ShapeTextDocument(const std::string& value)
 {
-    DOCXDocument& package = PackageOf(document, operation);
-    Object* element = nullptr;
-    uint32_t offset = 0;
-    ObjectAnchor* anchor = item.GetObjectAnchor();
-    if (!anchor || !DocumentGraphicWrapper::FindHoldingParagraph(*anchor, &element, &offset))
-        RefuseDrawing(operation, "the floating item has no place in the package");
-    auto* paragraph = DynamicCast<DOCXDocumentObject>(element);
-    if (!paragraph)
-        RefuseDrawing(operation, "the floating item has no place in the package");
-    auto number = [&] { return ParseNumber(operation, value, key.c_str()); };
-    if (key == "xpct" || key == "ypct")
-        return key == "xpct" ? package.SetFloatingItemAnchorPercentageLeft(paragraph, offset, number() / 100, 2, 0)
-                             : package.SetFloatingItemAnchorPercentageTop(paragraph, offset, number() / 100, 2, 0);
-    if (key == "wpct" || key == "hpct")
-        return key == "wpct" ? package.SetFloatingItemAnchorPercentageWidth(paragraph, offset, number() / 100, 2, 1)
-                             : package.SetFloatingItemAnchorPercentageHeight(paragraph, offset, number() / 100, 2, 1);
-    if (key == "halign")
-        return package.SetFloatingItemAnchorHorizontalAlignment(
-            paragraph, offset, Code(operation, value, { "left", "right", "center", "inside", "outside" }), 1);
-    if (key == "valign")
-        return package.SetFloatingItemAnchorVerticalAlignment(
-            paragraph, offset, Code(operation, value, { "top", "bottom", "center", "inside", "outside" }), 1);
-    if (key == "text")
-        return package.SetFloatingShapeText(paragraph, offset, String::CreateFromUTF8Lossy(value).get());
-    RefuseDrawing(operation, "unknown key '" + key + "'");
+    Ref<EmbeddedDocument> text = EmbeddedDocument::Create();
+    auto* section = static_cast<Section1*>(text->GetDocumentContent()->GetChildSlot(0));
+    Ref<String> all = String::CreateFromUTF8Lossy(value);
+    std::u16string_view rest = all->View();
+    while (true) {
+        size_t end = rest.find_first_of(u"\r\n\u2029");
+        Paragraph1* paragraph = section->NewParagraph(BaseChildObject1::kAppend);
+        std::u16string line(rest.substr(0, end));
+        if (!line.empty())
+            paragraph->AddObject_(TextRun::Create(line), BaseChildObject1::kAppend);
+        if (end == std::u16string_view::npos)
+            break;
+        if (rest[end] == u'\r' && end + 1 < rest.size() && rest[end + 1] == u'\n')
+            ++end;
+        rest.remove_prefix(end + 1);
+    }
+    text->GetDocumentContent()->ClearCache();
+    return text;
+}
+
+// Percentages, alignments and shape text: model edits, mirrored into the
+// package. Percentages are of the page; alignments of the margins.
+bool SetFloatingPlacement(
+    const EditOperation& operation, FloatingItem& item, const std::string& key, const std::string& value)
+{
+    auto fraction = [&] { return ParseNumber(operation, value, key.c_str()) / 100; };
+    constexpr int32_t kPage = 2;
+    constexpr int32_t kMargin = 1;
+    if (key == "xpct")
+        item.SetPercentageLeft(fraction(), kPage);
+    else if (key == "ypct")
+        item.SetPercentageTop(fraction(), kPage);
+    else if (key == "wpct" || key == "hpct") {
+        double f = fraction();
+        if (!(f > 0))
+            RefuseDrawing(operation, key + " is more than 0");
+        key == "wpct" ? item.SetPercentageWidth(f, kPage) : item.SetPercentageHeight(f, kPage);
+    } else if (key == "halign")
+        item.SetHorizontalAlignment(
+            Code(operation, value, { "left", "right", "center", "inside", "outside" }), kMargin);
+    else if (key == "valign")
+        item.SetVerticalAlignment(Code(operation, value, { "top", "bottom", "center", "inside", "outside" }), kMargin);
+    else if (key == "text") {
+        if (!DynamicCast<KelmoGraphicObjectBase>(item.GetGraphic()) || DynamicCast<KelmoImage>(item.GetGraphic()))
+            RefuseDrawing(operation, "only a shape takes text");
+        Ref<EmbeddedDocument> text = ShapeTextDocument(value);
+        item.SetShapeText(text.get());
+    } else
+        return false;
+    return true;
 }
 
 void SetFloating(DocumentBase& document, const EditOperation& operation, FloatingItem& item, const std::string& setting)
@@ -252,8 +278,21 @@ void SetFloating(DocumentBase& document, const EditOperation& operation, Floatin
         if (points < 0)
             RefuseDrawing(operation, "a border is 0 or more points");
         item.SetBorderDetails(points > 0, 0, points, 0);
-    } else if (!SetFloatingInPackage(document, operation, item, key, value)) {
-        RefuseDrawing(operation, "the floating item does not take " + key);
+    } else if (key == "anchor") {
+        // The anchor moves to P:OFF; the item stays where it is on the page.
+        Ref<DocumentPosition> place = ParseWordPlace(document, operation, value);
+        int64_t offset = place->GetGlyphOffset();
+        // P:OFF is counted as the text stands now; the item takes the
+        // anchor's own offset after the move.
+        ObjectAnchor* anchor = item.GetObjectAnchor();
+        if (anchor && offset > static_cast<int64_t>(anchor->GetGlyphOffset()))
+            offset -= anchor->GetGlyphLength();
+        if (offset < 0 || offset > UINT32_MAX
+            || !item.SetAbsoluteExtent(
+                static_cast<uint32_t>(offset), item.GetLeft(), item.GetTop(), item.GetWidth(), item.GetHeight()))
+            RefuseDrawing(operation, "the anchor cannot go to " + value);
+    } else if (!SetFloatingPlacement(operation, item, key, value)) {
+        RefuseDrawing(operation, "unknown key '" + key + "'");
     }
 }
 
@@ -336,7 +375,8 @@ WordOperationRegistration s_drawings(ApplyDrawingOperation,
     "                           halign, valign, wrap (square|topbottom|none),\n"
     "                           below (1|0; also behind), z, rotation (degrees),\n"
     "                           flipH, flipV (1|0; also flipx, flipy), opacity,\n"
-    "                           fill (RRGGBB), border (points), text\n"
+    "                           fill (RRGGBB), border (points), text, anchor\n"
+    "                           (P:OFF: the anchor moves there, the item stays)\n"
     "  float-delete N           floating item N deleted\n"
     "  break P:OFF section|page|column\n");
 

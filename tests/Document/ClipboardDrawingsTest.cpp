@@ -1,0 +1,614 @@
+// Copy and paste on documents read from DOCX packages: runs whose look
+// comes from a named style keep it in a plain paragraph, inline pictures
+// and floating items arrive with their size, placement and bytes (undone
+// as one step, written into the package), and floating placement edits
+// and anchor moves reach the package and read back.
+
+#include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/Zip/ZipHelper.h"
+#include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
+#include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/DocData.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentPosition.h"
+#include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/Document/FloatingItem.h"
+#include "Engine/Document/InlineItem.h"
+#include "Engine/Document/Paragraph1.h"
+#include "Engine/Document/Section1.h"
+#include "Engine/Document/TextRun.h"
+#include "Engine/OfficeDocument/KelmoCropInfo.h"
+#include "Engine/OfficeDocument/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/KelmoImage.h"
+#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/OfficeUndoManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using namespace kelmo;
+
+namespace clipboard_drawings_test {
+
+Ref<Data> ClipPackage(const std::string& body)
+{
+    const std::string ns = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+    const std::pair<const char*, std::string> entries[] = {
+        { "[Content_Types].xml",
+            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+            "<Override PartName=\"/word/document.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+            "</Types>" },
+        { "_rels/.rels",
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+            "Target=\"word/document.xml\"/></Relationships>" },
+        { "word/document.xml", "<w:document " + ns + "><w:body>" + body + "</w:body></w:document>" },
+    };
+    Ref<MutableArray> files = MutableArray::Create();
+    for (const auto& [name, text] : entries) {
+        RefPtr<ZippedFile> file = ZipHelper::CreateZippedFile(String::CreateFromUTF8Lossy(name).get(),
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), true);
+        files->Add(RefPtr<Object>(std::move(file)));
+    }
+    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(4096);
+    EXPECT_TRUE(ZipHelper::WriteZipFileToStream(stream.get(), files.get()));
+    return stream->TakeData().releaseNonNull();
+}
+
+std::string ClipMainPart(const Data& package)
+{
+    RefPtr<ZipFile> zip = ZipHelper::ReadZipFileFromData(Ref<Data>(const_cast<Data&>(package)));
+    ZippedFile* entry = zip ? zip->FindZippedFile(String::Create(u"word/document.xml").get()) : nullptr;
+    RefPtr<Data> bytes = entry ? ZipHelper::Decompress(entry) : nullptr;
+    return bytes ? std::string(reinterpret_cast<const char*>(bytes->Bytes()), bytes->Length()) : std::string();
+}
+
+size_t ClipCount(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+RefPtr<Document1> ReadPackage(const Data& bytes)
+{
+    Ref<ErrorOb> error = ErrorOb::Create();
+    return DOCXReaderWriter::DocumentFromDOCXData(&bytes, error.get(), nullptr);
+}
+
+RefPtr<Data> SavePackage(Document1& document)
+{
+    Ref<ErrorOb> error = ErrorOb::Create();
+    return DOCXReaderWriter::DocumentToDOCXData(&document, error.get(), nullptr);
+}
+
+Ref<DocumentPosition> At(DocumentBase& document, uint32_t offset)
+{
+    return *document.GetOffsetPosition(offset);
+}
+
+// The body paragraphs in order (tables skipped).
+std::vector<Paragraph1*> BodyParagraphs(DocumentBase& document)
+{
+    std::vector<Paragraph1*> out;
+    DocumentContent& content = *document.GetDocumentContent();
+    for (uint32_t s = 0; s < content.GetChildSlotCount(); ++s) {
+        BaseChildObject1* section = content.GetChildSlot(s);
+        for (uint32_t i = 0; section && i < section->GetChildSlotCount(); ++i) {
+            BaseChildObject1* child = section->GetChildSlot(i);
+            if (child && child->IsParagraph())
+                out.push_back(static_cast<Paragraph1*>(child));
+        }
+    }
+    return out;
+}
+
+// ---- Resolved run look ----
+
+struct Look {
+    bool bold = false, italic = false;
+    double size = 0;
+    uint32_t color = 0;
+    std::string font;
+    bool themeHeading = false, themeBody = false;
+    int32_t underline = 0;
+    bool operator==(const Look&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Look& l)
+{
+    return out << "b=" << l.bold << " i=" << l.italic << " sz=" << l.size << " color=" << std::hex << l.color
+               << std::dec << " font=" << l.font << " major=" << l.themeHeading << " minor=" << l.themeBody
+               << " u=" << l.underline;
+}
+
+// The look of a run where it stands, through its own style or, without
+// one, an empty style owned by the run.
+Look ResolvedLook(TextRun& run)
+{
+    RefPtr<CharacterStyle> probe;
+    CharacterStyle* style = run.GetCharacterStyle();
+    if (!style) {
+        probe = CharacterStyle::Create(&run);
+        style = probe.get();
+    }
+    Look look;
+    style->GetBold(&look.bold);
+    style->GetItalic(&look.italic);
+    look.size = style->GetFontSize();
+    style->GetTextColorInternal(&look.color);
+    style->GetUnderlineStyle(&look.underline);
+    String* name = nullptr;
+    if (style->GetFontName(&name, false) && name)
+        look.font = name->UTF8();
+    bool flag = false;
+    look.themeHeading = style->GetUseThemeHeadingFont(&flag) && flag;
+    flag = false;
+    look.themeBody = !look.themeHeading && style->GetUseThemeBodyFont(&flag) && flag;
+    return look;
+}
+
+TextRun* FirstRun(Paragraph1& paragraph)
+{
+    for (uint32_t i = 0; i < paragraph.GetChildSlotCount(); ++i) {
+        BaseChildObject1* child = paragraph.GetChildSlot(i);
+        if (child && child->IsKind(NodeKind::TextRun) && child->GetGlyphLength() > 0)
+            return static_cast<TextRun*>(child);
+    }
+    return nullptr;
+}
+
+// The paragraph's text runs, joined.
+std::string RunText(Paragraph1& paragraph)
+{
+    std::string out;
+    for (uint32_t i = 0; i < paragraph.GetChildSlotCount(); ++i) {
+        BaseChildObject1* child = paragraph.GetChildSlot(i);
+        if (child && child->IsKind(NodeKind::TextRun))
+            out += static_cast<TextRun*>(child)->GetText_()->UTF8();
+    }
+    return out;
+}
+
+std::string SharedDir()
+{
+    const char* shared = std::getenv("KELMO_SHARED_DIR");
+    return shared && *shared ? shared : KELMO_SHARED_DIR;
+}
+
+RefPtr<Data> CorpusFile(const std::string& path)
+{
+    std::ifstream in(SharedDir() + "/corpus/" + path, std::ios::binary);
+    if (!in)
+        return nullptr;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Data::Create(std::move(bytes));
+}
+
+// ---- Pictures ----
+
+// A small PNG's first bytes: kind and size are all the writers look at.
+Ref<ImageAttributes1> TestPicture(int16_t width, int16_t height, uint8_t tag)
+{
+    Ref<ImageAttributes1> picture = ImageAttributes1::Create();
+    picture->m_type = ImageAttributes1::kImagePNG;
+    picture->m_uiOriginalWidth = width;
+    picture->m_uiOriginalHeight = height;
+    std::vector<uint8_t> bytes = { 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0x0D, 'I', 'H', 'D', 'R', 0, 0,
+        0, 2, 0, 0, 0, 1, 8, 2, 0, 0, 0, tag };
+    picture->SetData(Data::Create(std::move(bytes)).get());
+    return picture;
+}
+
+struct Drawings {
+    std::vector<InlineItem*> inlines;
+    std::vector<FloatingItem*> floating;
+};
+
+Drawings DrawingsOf(DocumentBase& document)
+{
+    Drawings out;
+    for (Paragraph1* paragraph : BodyParagraphs(document)) {
+        for (uint32_t i = 0; i < paragraph->GetChildSlotCount(); ++i) {
+            BaseChildObject1* child = paragraph->GetChildSlot(i);
+            if (child && child->IsKind(NodeKind::InlineItem))
+                out.inlines.push_back(static_cast<InlineItem*>(child));
+            else if (child && child->IsKind(NodeKind::ObjectAnchor))
+                out.floating.push_back(static_cast<ObjectAnchor*>(child)->GetFloatingItem());
+        }
+    }
+    return out;
+}
+
+std::vector<uint8_t> PictureBytes(KelmoObjectBase* graphic)
+{
+    auto* picture = DynamicCast<KelmoImage>(graphic);
+    ImageAttributes1* image = picture ? picture->GetImageAttributes() : nullptr;
+    Data* data = image ? image->GetData() : nullptr;
+    return data ? std::vector<uint8_t>(data->Bytes(), data->Bytes() + data->Length()) : std::vector<uint8_t>();
+}
+
+} // namespace clipboard_drawings_test
+
+using namespace clipboard_drawings_test;
+
+// Text copied from a paragraph whose look comes from its named style (a
+// heading) keeps that look pasted into a plain paragraph, in the model and
+// in the package read back.
+TEST(ClipboardLook, RunsFromANamedStyleKeepTheirLookInAPlainParagraph)
+{
+    struct Case {
+        const char* file;
+        uint32_t source, target; // paragraph indexes
+    } cases[] = {
+        { "poi/document/heading123.docx", 0, 1 },
+        { "generated/gen-docx-pydocx-sections.docx", 0, 1 },
+    };
+    size_t checked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        RefPtr<Data> bytes = CorpusFile(c.file);
+        if (!bytes)
+            continue;
+        RefPtr<Document1> document = ReadPackage(*bytes);
+        ASSERT_TRUE(document);
+        std::vector<Paragraph1*> paragraphs = BodyParagraphs(*document);
+        ASSERT_GT(paragraphs.size(), c.target);
+        TextRun* source = FirstRun(*paragraphs[c.source]);
+        ASSERT_TRUE(source);
+        ASSERT_TRUE(paragraphs[c.source]->GetParagraphStyle());
+        Look wanted = ResolvedLook(*source);
+        // The run's look must differ from the target's, or nothing is shown.
+        TextRun* plain = FirstRun(*paragraphs[c.target]);
+        ASSERT_TRUE(plain);
+        ASSERT_NE(ResolvedLook(*plain), wanted);
+
+        uint32_t from = source->GetGlyphOffset();
+        Ref<DocumentPosition> a = At(*document, from);
+        Ref<DocumentPosition> b = At(*document, from + 3);
+        RefPtr<DocData> data = document->CopyData(*a, *b);
+        ASSERT_TRUE(data);
+        uint32_t to = paragraphs[c.target]->GetGlyphOffset();
+        Ref<DocumentPosition> at = At(*document, to);
+        EXPECT_EQ(document->PasteData(*at, *data), 3u);
+        TextRun* pasted = FirstRun(*BodyParagraphs(*document)[c.target]);
+        ASSERT_TRUE(pasted);
+        ASSERT_EQ(pasted->GetText_()->UTF8(), source->GetText_()->UTF8().substr(0, 3));
+        EXPECT_EQ(ResolvedLook(*pasted), wanted);
+
+        RefPtr<Data> saved = SavePackage(*document);
+        ASSERT_TRUE(saved);
+        RefPtr<Document1> reread = ReadPackage(*saved);
+        ASSERT_TRUE(reread);
+        TextRun* back = FirstRun(*BodyParagraphs(*reread)[c.target]);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->GetText_()->UTF8(), pasted->GetText_()->UTF8());
+        EXPECT_EQ(ResolvedLook(*back), wanted);
+        ++checked;
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "corpus is missing";
+}
+
+// A range holding an inline picture, a floating picture (cropped, placed by
+// percentage, wrapped top and bottom) and a floating shape, pasted into the
+// same document and into another: each item arrives with its size,
+// placement, look and bytes; undo takes the paste away whole; the package
+// holds every drawing and reads back with them.
+TEST(ClipboardDrawings, PicturesAndFloatingItemsPasteIntoThisAndAnotherDocument)
+{
+    const std::string body = "<w:p><w:r><w:t>abcd</w:t></w:r></w:p><w:p><w:r><w:t>efgh</w:t></w:r></w:p>";
+    RefPtr<Document1> source = ReadPackage(*ClipPackage(body));
+    ASSERT_TRUE(source);
+    Ref<ImageAttributes1> inlinePicture = TestPicture(1440, 720, 1);
+    Ref<ImageAttributes1> floatingPicture = TestPicture(2160, 1440, 2);
+    ASSERT_TRUE(source->InsertImage(*At(*source, 1), *inlinePicture));
+    ObjectAnchor* anchor = source->AddFloatingImage(*At(*source, 3), 0.25, 0.5, *floatingPicture);
+    ASSERT_TRUE(anchor);
+    FloatingItem& picture = *anchor->GetFloatingItem();
+    picture.SetPercentageLeft(0.3, 2);
+    picture.SetWrapType(FloatingItem::kWrapTopAndBottom);
+    auto* image = DynamicCast<KelmoImage>(picture.GetGraphic());
+    ASSERT_TRUE(image);
+    image->GetFillStyle()->SetCropInfo_(0.125, 0, 0.25, 0);
+    image->GetCropInfo()->SetCropPositionLeft_(0.2);
+    ObjectAnchor* shapeAnchor = source->AddFloatingShape(21, *At(*source, 4), 1, 2, 1.5, 0.75);
+    ASSERT_TRUE(shapeAnchor);
+    shapeAnchor->GetFloatingItem()->SetRotation(0.5);
+    // "a", picture, "b", anchor, "c", anchor, "d": the copy holds all three.
+    ASSERT_EQ(source->GetDocumentContent()->GetObjectAnchors().size(), 2u);
+    RefPtr<DocData> data = source->CopyData(*At(*source, 1), *At(*source, 6));
+    ASSERT_TRUE(data);
+
+    RefPtr<Document1> other = ReadPackage(*ClipPackage(body));
+    ASSERT_TRUE(other);
+    struct Case {
+        const char* what;
+        Document1* target;
+        uint32_t at;
+        size_t inlinesBefore, floatingBefore;
+    } cases[] = {
+        { "the same document", source.get(), 10, 1, 2 },
+        { "another document", other.get(), 6, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document1& target = *c.target;
+        uint32_t undoBefore = target.GetUndoManager()->GetUndoListLength();
+        // The copy's detached anchors are in no document's list.
+        EXPECT_EQ(target.GetDocumentContent()->GetObjectAnchors().size(), c.floatingBefore);
+        Ref<DocumentPosition> at = At(target, c.at);
+        EXPECT_EQ(target.PasteData(*at, *data), 5u);
+        EXPECT_EQ(at->GetGlyphOffset(), c.at + 5);
+        // One step: the last is the paste, and one undo takes it all.
+        ASSERT_GT(target.GetUndoManager()->GetUndoListLength(), undoBefore);
+        UndoAction* last = target.GetUndoManager()->GetUndoActionAt(target.GetUndoManager()->GetUndoListLength() - 1);
+        ASSERT_TRUE(last && last->GetDescription());
+        EXPECT_EQ(last->GetDescription()->UTF8(), "Paste");
+
+        Drawings now = DrawingsOf(target);
+        ASSERT_EQ(now.inlines.size(), c.inlinesBefore + 1);
+        ASSERT_EQ(now.floating.size(), c.floatingBefore + 2);
+        InlineItem& newInline = *now.inlines.back();
+        EXPECT_DOUBLE_EQ(newInline.GetWidth(), 1);
+        EXPECT_DOUBLE_EQ(newInline.GetHeight(), 0.5);
+        EXPECT_EQ(
+            PictureBytes(newInline.GetGraphic()), PictureBytes(DrawingsOf(*source).inlines.front()->GetGraphic()));
+        EXPECT_EQ(PictureBytes(newInline.GetGraphic()).back(), 1);
+        // The floating picture and the shape: the two after the source's.
+        FloatingItem& newPicture = *now.floating[c.floatingBefore];
+        FloatingItem& newShape = *now.floating[c.floatingBefore + 1];
+        EXPECT_EQ(newPicture.GetHorizontalAlignment(), FloatingItem::kAlignPercentage);
+        EXPECT_DOUBLE_EQ(newPicture.GetPercentageLeft(), 0.3);
+        EXPECT_EQ(newPicture.GetHorizontalRelativeTo(), 2);
+        EXPECT_DOUBLE_EQ(newPicture.GetAbsoluteTop(), 0.5);
+        EXPECT_DOUBLE_EQ(newPicture.GetWidth(), 1.5);
+        EXPECT_DOUBLE_EQ(newPicture.GetHeight(), 1);
+        EXPECT_EQ(newPicture.GetWrapType(), FloatingItem::kWrapTopAndBottom);
+        EXPECT_EQ(PictureBytes(newPicture.GetGraphic()).back(), 2);
+        auto* newImage = DynamicCast<KelmoImage>(newPicture.GetGraphic());
+        ASSERT_TRUE(newImage);
+        ASSERT_TRUE(newImage->GetFillStyle());
+        double cropLeft = 0, cropTop = 0, cropRight = 0, cropBottom = 0;
+        newImage->GetFillStyle()->GetCropInfo(&cropLeft, &cropTop, &cropRight, &cropBottom);
+        EXPECT_DOUBLE_EQ(cropLeft, 0.125);
+        EXPECT_DOUBLE_EQ(cropRight, 0.25);
+        ASSERT_TRUE(newImage->HasCropInfo_());
+        EXPECT_DOUBLE_EQ(newImage->GetCropInfo()->GetCropPositionLeft(), 0.2);
+        EXPECT_DOUBLE_EQ(newShape.GetAbsoluteLeft(), 1);
+        EXPECT_DOUBLE_EQ(newShape.GetAbsoluteTop(), 2);
+        EXPECT_DOUBLE_EQ(newShape.GetWidth(), 1.5);
+        EXPECT_DOUBLE_EQ(newShape.GetHeight(), 0.75);
+        ASSERT_TRUE(newShape.GetGraphic());
+        EXPECT_DOUBLE_EQ(newShape.GetGraphic()->GetRotation(), 0.5);
+
+        // The package holds every drawing and reads back with them.
+        RefPtr<Data> saved = SavePackage(target);
+        ASSERT_TRUE(saved);
+        std::string xml = ClipMainPart(*saved);
+        EXPECT_EQ(ClipCount(xml, "<wp:inline"), c.inlinesBefore + 1) << xml;
+        // The floating picture is DrawingML, the shape VML.
+        EXPECT_EQ(ClipCount(xml, "<wp:anchor"), c.floatingBefore / 2 + 1) << xml;
+        EXPECT_EQ(ClipCount(xml, "<v:shape "), c.floatingBefore / 2 + 1) << xml;
+        RefPtr<Document1> reread = ReadPackage(*saved);
+        ASSERT_TRUE(reread);
+        Drawings back = DrawingsOf(*reread);
+        ASSERT_EQ(back.inlines.size(), c.inlinesBefore + 1);
+        ASSERT_EQ(back.floating.size(), c.floatingBefore + 2);
+        EXPECT_EQ(PictureBytes(back.inlines.back()->GetGraphic()), PictureBytes(newInline.GetGraphic()));
+        EXPECT_DOUBLE_EQ(back.floating[c.floatingBefore]->GetPercentageLeft(), 0.3);
+        EXPECT_EQ(back.floating[c.floatingBefore]->GetWrapType(), FloatingItem::kWrapTopAndBottom);
+        EXPECT_NEAR(back.floating[c.floatingBefore + 1]->GetWidth(), 1.5, 1e-6);
+
+        // Undo takes the whole paste away, in the package too.
+        ASSERT_TRUE(target.GetUndoManager()->Undo(nullptr));
+        Drawings undone = DrawingsOf(target);
+        EXPECT_EQ(undone.inlines.size(), c.inlinesBefore);
+        EXPECT_EQ(undone.floating.size(), c.floatingBefore);
+        RefPtr<Data> afterUndo = SavePackage(target);
+        ASSERT_TRUE(afterUndo);
+        std::string undoneXml = ClipMainPart(*afterUndo);
+        EXPECT_EQ(ClipCount(undoneXml, "<wp:inline"), c.inlinesBefore);
+        EXPECT_EQ(ClipCount(undoneXml, "<wp:anchor"), c.floatingBefore / 2);
+        EXPECT_EQ(ClipCount(undoneXml, "<v:shape "), c.floatingBefore / 2);
+    }
+}
+
+// A floating group is not pasted; the text around it is.
+TEST(ClipboardDrawings, AFloatingGroupIsLeftOut)
+{
+    RefPtr<Document1> document = ReadPackage(*ClipPackage("<w:p><w:r><w:t>abcd</w:t></w:r></w:p>"));
+    ASSERT_TRUE(document);
+    ObjectAnchor* anchor = document->AddFloatingShape(21, *At(*document, 2), 1, 1, 1, 1);
+    ASSERT_TRUE(anchor);
+    RefPtr<DocData> data = document->CopyData(*At(*document, 1), *At(*document, 4));
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->GetData().size(), 1u);
+    // The copy's anchor now holds a group instead of its shape.
+    BaseChildObject1* copied = data->GetData()[0].get();
+    FloatingItem* item = nullptr;
+    for (uint32_t i = 0; i < copied->GetChildSlotCount(); ++i) {
+        if (copied->GetChildSlot(i)->IsKind(NodeKind::ObjectAnchor))
+            item = static_cast<ObjectAnchor*>(copied->GetChildSlot(i))->GetFloatingItem();
+    }
+    ASSERT_TRUE(item);
+    Ref<KelmoObjectGroup> group = KelmoObjectGroup::Create(item, false);
+    item->SetGraphic_(group.get());
+    Ref<DocumentPosition> at = At(*document, 5);
+    document->PasteData(*at, *data);
+    EXPECT_EQ(document->GetDocumentContent()->GetObjectAnchors().size(), 1u);
+    EXPECT_EQ(RunText(*BodyParagraphs(*document)[0]), "abcdbc");
+}
+
+// The single placement setters are one step each that gives the whole
+// placement back, in the model and in the package; no change records none.
+TEST(FloatingPlacementSteps, EachSetterIsOneStepMirroredAndUndone)
+{
+    struct Case {
+        const char* what;
+        void (*edit)(FloatingItem&);
+        const char* xml; // what the package holds after the edit
+        int32_t horizontal, vertical;
+        int32_t widthType;
+    } cases[] = {
+        { "percentage left", [](FloatingItem& i) { i.SetPercentageLeft(0.25, 2); }, "<wp14:pctPosHOffset>25000", 7, 6,
+            0 },
+        { "percentage top", [](FloatingItem& i) { i.SetPercentageTop(0.5, 2); }, "<wp14:pctPosVOffset>50000", 6, 7, 0 },
+        { "percentage width", [](FloatingItem& i) { i.SetPercentageWidth(0.4, 2); }, "<wp14:pctWidth>40000", 6, 6, 1 },
+        { "aligned right", [](FloatingItem& i) { i.SetHorizontalAlignment(2, 1); }, "<wp:align>right", 2, 6, 0 },
+        { "aligned bottom", [](FloatingItem& i) { i.SetVerticalAlignment(2, 1); }, "<wp:align>bottom", 6, 2, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<Document1> document = ReadPackage(*ClipPackage("<w:p><w:r><w:t>abcd</w:t></w:r></w:p>"));
+        ASSERT_TRUE(document);
+        // A picture: its drawing is DrawingML, which holds percentages.
+        ObjectAnchor* anchor = document->AddFloatingImage(*At(*document, 2), 1, 1, *TestPicture(2880, 1440, 3));
+        ASSERT_TRUE(anchor);
+        FloatingItem& item = *anchor->GetFloatingItem();
+        OfficeUndoManager& undo = *document->GetUndoManager();
+        const FloatingItem::Placement before = item.GetPlacement();
+        uint32_t steps = undo.GetUndoListLength();
+        c.edit(item);
+        EXPECT_EQ(undo.GetUndoListLength(), steps + 1);
+        EXPECT_EQ(item.GetHorizontalAlignment(), c.horizontal);
+        EXPECT_EQ(item.GetVerticalAlignment(), c.vertical);
+        EXPECT_EQ(item.GetWidthType(), c.widthType);
+        // The same edit again changes nothing and records nothing.
+        c.edit(item);
+        EXPECT_EQ(undo.GetUndoListLength(), steps + 1);
+        RefPtr<Data> saved = SavePackage(*document);
+        ASSERT_TRUE(saved);
+        std::string xml = ClipMainPart(*saved);
+        EXPECT_NE(xml.find(c.xml), std::string::npos) << xml;
+
+        ASSERT_TRUE(undo.Undo(nullptr));
+        EXPECT_EQ(item.GetHorizontalAlignment(), before.horizontalAlignment);
+        EXPECT_EQ(item.GetVerticalAlignment(), before.verticalAlignment);
+        EXPECT_EQ(item.GetWidthType(), before.widthType);
+        EXPECT_DOUBLE_EQ(item.GetLeft(), 1);
+        EXPECT_DOUBLE_EQ(item.GetWidth(), 2);
+        RefPtr<Data> undone = SavePackage(*document);
+        ASSERT_TRUE(undone);
+        EXPECT_EQ(ClipMainPart(*undone).find(c.xml), std::string::npos);
+        ASSERT_TRUE(undo.Redo(nullptr));
+        EXPECT_EQ(item.GetHorizontalAlignment(), c.horizontal);
+        EXPECT_EQ(item.GetVerticalAlignment(), c.vertical);
+    }
+}
+
+// Moving a floating item's anchor moves its w:drawing in the package: the
+// file read back has the anchor in the new paragraph at the new offset, and
+// undo puts it back.
+TEST(FloatingAnchorMoves, TheDrawingMovesInThePackageAndReadsBackThere)
+{
+    struct Case {
+        const char* what;
+        uint32_t to;
+        uint32_t paragraph, offset; // where the reread anchor stands
+    } cases[] = {
+        { "later in its paragraph", 4, 0, 4 },
+        { "earlier in its paragraph", 0, 0, 0 },
+        { "into the next paragraph", 7, 1, 2 },
+        { "to the next paragraph's end", 9, 1, 4 },
+    };
+    const std::string body = "<w:p><w:r><w:t>abcd</w:t></w:r></w:p><w:p><w:r><w:t>efgh</w:t></w:r></w:p>";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<Document1> document = ReadPackage(*ClipPackage(body));
+        ASSERT_TRUE(document);
+        ObjectAnchor* anchor = document->AddFloatingShape(21, *At(*document, 2), 1, 1, 2, 1);
+        ASSERT_TRUE(anchor);
+        FloatingItem& item = *anchor->GetFloatingItem();
+        ASSERT_TRUE(item.SetAbsoluteExtent(c.to, 1, 1, 2, 1));
+        // Past the last paragraph's mark there is no place: refused.
+        EXPECT_FALSE(item.SetAbsoluteExtent(10, 1, 1, 2, 1));
+        RefPtr<Data> saved = SavePackage(*document);
+        ASSERT_TRUE(saved);
+        RefPtr<Document1> reread = ReadPackage(*saved);
+        ASSERT_TRUE(reread);
+        const auto& anchors = reread->GetDocumentContent()->GetObjectAnchors();
+        ASSERT_EQ(anchors.size(), 1u);
+        std::vector<Paragraph1*> paragraphs = BodyParagraphs(*reread);
+        ASSERT_EQ(paragraphs.size(), 2u);
+        EXPECT_EQ(anchors[0]->GetParent(), paragraphs[c.paragraph]);
+        EXPECT_EQ(anchors[0]->GetGlyphOffset() - paragraphs[c.paragraph]->GetGlyphOffset(), c.offset);
+        EXPECT_EQ(RunText(*paragraphs[0]), "abcd");
+        EXPECT_EQ(RunText(*paragraphs[1]), "efgh");
+        ASSERT_TRUE(document->GetUndoManager()->Undo(nullptr));
+        RefPtr<Data> undone = SavePackage(*document);
+        ASSERT_TRUE(undone);
+        RefPtr<Document1> back = ReadPackage(*undone);
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->GetDocumentContent()->GetObjectAnchors().size(), 1u);
+        EXPECT_EQ(back->GetDocumentContent()->GetObjectAnchors()[0]->GetParent(), BodyParagraphs(*back)[0]);
+        EXPECT_EQ(back->GetDocumentContent()->GetObjectAnchors()[0]->GetGlyphOffset(), 2u);
+    }
+}
+
+// Clipboard data comes from outside: a floating item whose placement holds
+// values no file takes (not finite, unknown codes) is pasted at its
+// absolute place with the new item's own placement, and nothing of the
+// bad values reaches the model.
+TEST(ClipboardDrawings, AnUnsoundCopiedPlacementIsNotTakenOver)
+{
+    struct Case {
+        const char* what;
+        void (*spoil)(FloatingItem::Placement&);
+    } cases[] = {
+        { "a percentage that is not a number",
+            [](FloatingItem::Placement& p) { p.horizontalAlignment = 7, p.left = std::nan(""); } },
+        { "an alignment code past the known ones", [](FloatingItem::Placement& p) { p.verticalAlignment = 40; } },
+        { "a wrap type past the known ones", [](FloatingItem::Placement& p) { p.wrapType = 9; } },
+        { "a percentage width of 0", [](FloatingItem::Placement& p) { p.widthType = 1, p.width = 0; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<Document1> document = ReadPackage(*ClipPackage("<w:p><w:r><w:t>abcd</w:t></w:r></w:p>"));
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(document->AddFloatingImage(*At(*document, 2), 0.5, 0.25, *TestPicture(1440, 1440, 4)));
+        RefPtr<DocData> data = document->CopyData(*At(*document, 1), *At(*document, 4));
+        ASSERT_TRUE(data);
+        FloatingItem* copied = nullptr;
+        BaseChildObject1* paragraph = data->GetData()[0].get();
+        for (uint32_t i = 0; i < paragraph->GetChildSlotCount(); ++i) {
+            if (paragraph->GetChildSlot(i)->IsKind(NodeKind::ObjectAnchor))
+                copied = static_cast<ObjectAnchor*>(paragraph->GetChildSlot(i))->GetFloatingItem();
+        }
+        ASSERT_TRUE(copied);
+        FloatingItem::Placement spoilt = copied->GetPlacement();
+        c.spoil(spoilt);
+        copied->SetPlacement_(spoilt);
+
+        RefPtr<Document1> other = ReadPackage(*ClipPackage("<w:p><w:r><w:t>xyz</w:t></w:r></w:p>"));
+        ASSERT_TRUE(other);
+        Ref<DocumentPosition> at = At(*other, 1);
+        other->PasteData(*at, *data);
+        Drawings now = DrawingsOf(*other);
+        ASSERT_EQ(now.floating.size(), 1u);
+        const FloatingItem::Placement p = now.floating[0]->GetPlacement();
+        EXPECT_TRUE(std::isfinite(p.left) && std::isfinite(p.top));
+        EXPECT_EQ(p.horizontalAlignment, FloatingItem::kAlignAbsolute);
+        EXPECT_EQ(p.verticalAlignment, FloatingItem::kAlignAbsolute);
+        EXPECT_EQ(p.widthType, 0);
+        EXPECT_DOUBLE_EQ(p.width, 1);
+        EXPECT_LE(p.wrapType, 2);
+        RefPtr<Data> saved = SavePackage(*other);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(ClipCount(ClipMainPart(*saved), "<wp:anchor"), 1u);
+    }
+}
