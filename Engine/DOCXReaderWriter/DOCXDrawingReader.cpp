@@ -4,6 +4,7 @@
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/DOCX/DOCXHelper.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
+#include "Engine/DOCX/DOCXVMLShapes.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/EmbeddedDocument.h"
@@ -24,6 +25,7 @@
 #include "Engine/OfficeDocument/KelmoPath.h"
 #include "Engine/OfficeDocument/KelmoPattern.h"
 #include "Engine/OfficeDocument/KelmoTextBoxInfo.h"
+#include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
@@ -45,6 +47,8 @@ constexpr double kDrTwoPi = 6.28318530717958;
 // VML groups nested deeper than this keep their members unread: the nesting
 // comes from the file and is walked by recursion.
 constexpr uint32_t kDrMaxVMLGroupDepth = 64;
+// More formulas than any preset's: a shape type with more is not one of ours.
+constexpr size_t kDrMaxPresetFormulas = 4096;
 
 // An element with the declarations in force inside it.
 struct DrHere {
@@ -382,6 +386,41 @@ void DrProcessShapeTypes(DOCXDrawingReader::Context& context, const DrHere& pare
 }
 
 // The preset of a VML shape element, borrowed; none when unknown.
+// The shape type a VML shape names with "type" (ids compare without case);
+// none when it names none read so far.
+XMLTag* DrShapeTypeOf(DOCXDrawingReader::Context& context, const XMLTag* shape)
+{
+    std::u16string type = DrAttrText(shape, u"type");
+    if (type.size() < 2)
+        return nullptr;
+    std::u16string_view id = std::u16string_view(type).substr(1);
+    for (XMLTag* shapeType : context.shapeTypes) {
+        std::u16string candidate = DrAttrText(shapeType, u"id");
+        if (candidate.size() != id.size()
+            || !std::equal(candidate.begin(), candidate.end(), id.begin(), [](char16_t a, char16_t b) {
+                   auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+                   return lower(a) == lower(b);
+               }))
+            continue;
+        return shapeType;
+    }
+    return nullptr;
+}
+
+// Shape types are read out of their tree: "o:spt" by its local name.
+int32_t DrShapeTypeNumber(const XMLTag& shapeType)
+{
+    RefPtr<String> spt;
+    for (uint32_t a = 0; a < shapeType.GetAttributeCount() && !spt; ++a) {
+        const XMLAttribute* attribute = shapeType.GetAttribute(a);
+        if (attribute && XMLNamespaceScope::LocalName(attribute->NameView()) == u"spt"
+            && !XMLNamespaceScope::Prefix(attribute->NameView()).empty())
+            spt = attribute->GetUnquotedValue(true);
+    }
+    int64_t number = spt ? DrInteger(spt->View()) : 0;
+    return static_cast<int32_t>(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX));
+}
+
 String* DrPresetOf(DOCXDrawingReader::Context& context, const DrHere& shape)
 {
     std::u16string_view local = XMLNamespaceScope::LocalName(shape.tag->NameView());
@@ -395,31 +434,53 @@ String* DrPresetOf(DOCXDrawingReader::Context& context, const DrHere& shape)
         return KSTR("line");
     if (local != u"shape")
         return nullptr;
-    std::u16string type = DrAttrText(shape.tag, u"type");
-    if (type.size() < 2)
-        return nullptr;
-    std::u16string_view id = std::u16string_view(type).substr(1);
-    for (XMLTag* shapeType : context.shapeTypes) {
-        std::u16string candidate = DrAttrText(shapeType, u"id");
-        if (candidate.size() != id.size()
-            || !std::equal(candidate.begin(), candidate.end(), id.begin(), [](char16_t a, char16_t b) {
-                   auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-                   return lower(a) == lower(b);
-               }))
+    XMLTag* shapeType = DrShapeTypeOf(context, shape.tag);
+    return shapeType ? DOCXHelper::PrstFromShapeType(DrShapeTypeNumber(*shapeType)) : nullptr;
+}
+
+// Our own preset shape types carry the preset's adjust values as they are
+// (a shape's empty entry keeps the type's value).
+void DrReadPresetAdjustments(DOCXDrawingReader::Context& context, XMLTag& element, KelmoComplexShape& shape)
+{
+    XMLTag* shapeType = DrShapeTypeOf(context, &element);
+    if (!shapeType)
+        return;
+    std::vector<std::u16string> formulas;
+    for (uint32_t i = 0; i < shapeType->GetSubTagCount(); ++i) {
+        XMLTag* list = shapeType->GetSubTag(i);
+        if (XMLNamespaceScope::LocalName(list->NameView()) != u"formulas")
             continue;
-        // Shape types are read out of their tree: "o:spt" by its local
-        // name.
-        RefPtr<String> spt;
-        for (uint32_t a = 0; a < shapeType->GetAttributeCount() && !spt; ++a) {
-            const XMLAttribute* attribute = shapeType->GetAttribute(a);
-            if (attribute && XMLNamespaceScope::LocalName(attribute->NameView()) == u"spt"
-                && !XMLNamespaceScope::Prefix(attribute->NameView()).empty())
-                spt = attribute->GetUnquotedValue(true);
+        for (uint32_t k = 0; k < list->GetSubTagCount() && formulas.size() <= kDrMaxPresetFormulas; ++k) {
+            if (XMLNamespaceScope::LocalName(list->GetSubTag(k)->NameView()) == u"f")
+                formulas.push_back(DrAttrText(list->GetSubTag(k), u"eqn"));
         }
-        int64_t number = spt ? DrInteger(spt->View()) : 0;
-        return DOCXHelper::PrstFromShapeType(static_cast<int32_t>(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX)));
     }
-    return nullptr;
+    int32_t spt = DrShapeTypeNumber(*shapeType);
+    DOCXVMLShapes::PresetForm form;
+    if (formulas.size() > kDrMaxPresetFormulas || !DOCXVMLShapes::IsPresetForm(spt, formulas)
+        || !DOCXVMLShapes::PresetFormOf(spt, form))
+        return;
+    std::u16string own = DrAttrText(&element, u"adj");
+    std::u16string inherited = DrAttrText(shapeType, u"adj");
+    auto entry = [](std::u16string_view text, size_t index) {
+        for (size_t i = 0; i < index; ++i) {
+            size_t comma = text.find(u',');
+            if (comma == std::u16string_view::npos)
+                return std::u16string_view();
+            text.remove_prefix(comma + 1);
+        }
+        return DrTrim(text.substr(0, text.find(u',')));
+    };
+    for (size_t i = 0; i < form.adjustNames.size(); ++i) {
+        std::u16string_view value = entry(own, i);
+        if (value.empty())
+            value = entry(inherited, i);
+        if (value.empty())
+            continue;
+        Ref<String> name = String::Create(form.adjustNames[i]);
+        shape.SetOrAddAdjustValue_(
+            PresetShapeDefinitionsHelper::GetAdjustorId(name.get()), static_cast<double>(DrInteger(value)));
+    }
 }
 
 std::optional<std::u16string> DrStyleValue(const XMLTag* tag, std::u16string_view name)
@@ -822,6 +883,8 @@ RefPtr<KelmoObjectBase> DrBuildVMLObject(DOCXDrawingReader::Context& context, co
     }
     if (auto* triangle = DynamicCast<DorvelTriangle>(graphic); triangle && !adj.empty())
         triangle->SetApexRatio_(DrInteger(adj) / 21600.0);
+    if (auto* complex = DynamicCast<KelmoComplexShape>(graphic); complex && local == u"shape")
+        DrReadPresetAdjustments(context, element, *complex);
 
     // Text: a text box's content through the body reader, else WordArt.
     DrHere box = DrInto(shape.scope, DrChild(shape, NsD::kVML, u"textbox"));
