@@ -13,6 +13,7 @@
 #include "Engine/Document/Section1.h"
 #include "Engine/Document/TextRun.h"
 #include "Engine/OfficeDocument/DorvelRectangle.h"
+#include "Engine/OfficeDocument/KelmoAdjustPictureStyle.h"
 #include "Engine/OfficeDocument/DorvelTriangle.h"
 #include "Engine/OfficeDocument/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/KelmoDocumentObject.h"
@@ -238,6 +239,76 @@ Ref<ImageAttributes1> DrImageFromID(DOCXSetupShapeHelper& setup, const String* i
 
 // ---- DrawingML ----------------------------------------------------------
 
+// The adjustments of a picture's blip: recolouring (duotone, else biLevel
+// at 25, 50 or 75 %, else grayscale), brightness and contrast of "a:lum",
+// and the source rectangle's crop of the picture in its frame.
+void DrReadBlipAdjustments(DOCXSetupShapeHelper& setup, const DrHere& blipFill, const DrHere& blip,
+    KelmoGraphicObjectBase& picture, double width, double height)
+{
+    KelmoAdjustPictureStyle* adjust = picture.GetAdjustPictureStyle();
+    adjust->SetTransparency_(1 - OpenXMLReaderWriter::GetOpacity(setup.GetScope(), blip.tag));
+    DrHere duotone = DrInto(blip.scope, DrChild(blip, NsD::kDrawingML, u"duotone"));
+    XMLTag* biLevel = DrChild(blip, NsD::kDrawingML, u"biLevel");
+    if (duotone.tag) {
+        // The first colour is the black point, the second the white point.
+        uint32_t found = 0;
+        for (uint32_t i = 0; i < duotone.tag->GetSubTagCount() && found < 2; ++i) {
+            XMLTag* color = duotone.tag->GetSubTag(i);
+            if (!OpenXMLNamespaces::IsNamespace(duotone.scope.NamespaceOf(*color), NsD::kDrawingML))
+                continue;
+            uint32_t value = OpenXMLReaderWriter::GetColorTagColor(setup, color, nullptr);
+            if (found++ == 0)
+                adjust->SetBlackPoint_(value);
+            else
+                adjust->SetWhitePoint_(value);
+        }
+        adjust->SetRecolorType_(5);
+    } else if (biLevel) {
+        int64_t threshold = DrInteger(DrAttrText(biLevel, u"thresh"));
+        if (threshold == 25000 || threshold == 50000 || threshold == 75000)
+            adjust->SetRecolorType_(static_cast<int>(threshold / 25000 + 1));
+    } else {
+        adjust->SetRecolorType_(DrChild(blip, NsD::kDrawingML, u"grayscl") ? 1 : 0);
+    }
+    if (XMLTag* lum = DrChild(blip, NsD::kDrawingML, u"lum")) {
+        RefPtr<String> bright = DrAttr(lum, u"bright");
+        RefPtr<String> contrast = DrAttr(lum, u"contrast");
+        if (bright || contrast) {
+            adjust->SetLuminance_(true);
+            adjust->SetBrightness_(bright ? DrInteger(bright->View()) / 100000.0 : 0);
+            adjust->SetContrast_(contrast ? DrInteger(contrast->View()) / 100000.0 : 0);
+        }
+    }
+    if (XMLTag* source = DrChild(blipFill, NsD::kDrawingML, u"srcRect")) {
+        auto side = [&](std::u16string_view name) { return DrInteger(DrAttrText(source, name)) / 100000.0; };
+        if (source->GetAttributeCount())
+            picture.GetCropInfo()->SetFromFrameAndSourceRect_(
+                0, 0, width, height, side(u"l"), side(u"t"), side(u"r"), side(u"b"));
+    }
+}
+
+// The adjustments a VML picture's "v:imagedata" carries: gain and black
+// level as they are, black and white at 50 % or grayscale.
+void DrReadImageDataAdjustments(const XMLTag& imageData, KelmoGraphicObjectBase& graphic)
+{
+    RefPtr<String> gain = DrAttr(&imageData, u"gain");
+    RefPtr<String> black = DrAttr(&imageData, u"blacklevel");
+    RefPtr<String> grayscale = DrAttr(&imageData, u"grayscale");
+    RefPtr<String> bilevel = DrAttr(&imageData, u"bilevel");
+    if (!gain && !black && !grayscale && !bilevel)
+        return;
+    KelmoAdjustPictureStyle* adjust = graphic.GetAdjustPictureStyle();
+    auto finite = [](double value, double fallback) { return std::isfinite(value) ? value : fallback; };
+    if (gain)
+        adjust->SetGain_(finite(DOCXDrawingReader::GetRealValue(gain->View()), 1));
+    if (black)
+        adjust->SetBlackLevel_(finite(DOCXDrawingReader::GetRealValue(black->View()), 0));
+    if (bilevel && OpenXMLHelper::BoolFromString(bilevel.get()))
+        adjust->SetRecolorType_(3);
+    else if (grayscale && OpenXMLHelper::BoolFromString(grayscale.get()))
+        adjust->SetRecolorType_(1);
+}
+
 RefPtr<KelmoObjectBase> DrReadGraphic(
     DOCXDrawingReader::Context& context, const DrHere& frame, int64_t cx, int64_t cy, RefPtr<String> description)
 {
@@ -314,6 +385,7 @@ RefPtr<KelmoObjectBase> DrReadGraphic(
             double opacity = OpenXMLReaderWriter::GetOpacity(setup.GetScope(), blip);
             if (opacity != 1)
                 picture->SetFillOpacity_(opacity);
+            DrReadBlipAdjustments(setup, blipFill, DrInto(blipFill.scope, blip), *picture, width, height);
         }
     }
     return RefPtr<KelmoObjectBase>(std::move(result));
@@ -529,6 +601,49 @@ void DrCoordinateSpace(const XMLTag* tag, double* width, double* height, double*
         *height = 1000;
 }
 
+// The text rectangle of a VML shape: "textboxrect" of its own "v:path",
+// else of its shape type's, when its first rectangle is four plain
+// numbers; as fractions of the coordinate size.
+void DrReadTextRect(DOCXDrawingReader::Context& context, const DrHere& shape, KelmoGraphicObjectBase& graphic)
+{
+    XMLTag* owner = shape.tag;
+    std::u16string rect;
+    for (int round = 0; round < 2 && owner && rect.empty(); ++round) {
+        for (uint32_t i = 0; i < owner->GetSubTagCount() && rect.empty(); ++i) {
+            if (XMLNamespaceScope::LocalName(owner->GetSubTag(i)->NameView()) == u"path")
+                rect = DrAttrText(owner->GetSubTag(i), u"textboxrect");
+        }
+        if (rect.empty()) {
+            owner = DrShapeTypeOf(context, shape.tag);
+        }
+    }
+    if (rect.empty())
+        return;
+    std::u16string_view first = std::u16string_view(rect).substr(0, rect.find(u';'));
+    double values[4];
+    size_t count = 0;
+    while (count < 5) {
+        size_t comma = first.find(u',');
+        std::u16string_view piece = DrTrim(first.substr(0, comma));
+        std::optional<double> number = DrLeadingNumber(piece);
+        // Formula references ("@3") and other text leave the rectangle be.
+        if (!number || !std::isfinite(*number)
+            || piece.find_first_not_of(u"+-.0123456789") != std::u16string_view::npos)
+            return;
+        if (count < 4)
+            values[count] = *number;
+        ++count;
+        if (comma == std::u16string_view::npos)
+            break;
+        first.remove_prefix(comma + 1);
+    }
+    if (count != 4)
+        return;
+    double cw = 0, ch = 0, ox = 0, oy = 0;
+    DrCoordinateSpace(DrAttr(shape.tag, u"coordsize") || !owner ? shape.tag : owner, &cw, &ch, &ox, &oy);
+    graphic.GetTextBoxInfo()->SetTextRect_(values[0] / cw, values[1] / ch, values[2] / cw, values[3] / ch);
+}
+
 void DrSetupFill(DOCXDrawingReader::Context& context, const DrHere& shape, KelmoGraphicObjectBase& graphic)
 {
     RefPtr<String> fillColor = DrAttr(shape.tag, u"fillcolor");
@@ -606,6 +721,7 @@ void DrSetupFill(DOCXDrawingReader::Context& context, const DrHere& shape, Kelmo
         RefPtr<String> id = DrAttrNs(imageData.scope, imageData.tag, NsD::kRelationships, u"id");
         if (id && !id->View().empty()) {
             Ref<ImageAttributes1> image = DrImageFromID(*context.setup, id.get());
+            DrReadImageDataAdjustments(*imageData.tag, graphic);
             RefPtr<String> title = DrAttrNs(imageData.scope, imageData.tag, NsD::kVMLOffice, u"title");
             image->SetDescription(std::move(title));
             if (auto* picture = DynamicCast<KelmoImage>(&graphic))
@@ -885,6 +1001,8 @@ RefPtr<KelmoObjectBase> DrBuildVMLObject(DOCXDrawingReader::Context& context, co
         triangle->SetApexRatio_(DrInteger(adj) / 21600.0);
     if (auto* complex = DynamicCast<KelmoComplexShape>(graphic); complex && local == u"shape")
         DrReadPresetAdjustments(context, element, *complex);
+    if (local == u"shape")
+        DrReadTextRect(context, shape, *graphic);
 
     // Text: a text box's content through the body reader, else WordArt.
     DrHere box = DrInto(shape.scope, DrChild(shape, NsD::kVML, u"textbox"));

@@ -10,6 +10,8 @@
 #include "Engine/Document/InlineItem.h"
 #include "Engine/Document/ObjectAnchor.h"
 #include "Engine/Document/Section1.h"
+#include "Engine/OfficeDocument/KelmoAdjustPictureStyle.h"
+#include "Engine/OfficeDocument/KelmoCropInfo.h"
 #include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
@@ -18,6 +20,7 @@
 #include "Engine/OfficeDocument/KelmoPattern.h"
 
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 namespace kelmo::tool {
@@ -33,6 +36,47 @@ KelmoObjectBase* GraphicOfDrawing(ParagraphObject& node)
         return item ? item->GetGraphic() : nullptr;
     }
     return nullptr;
+}
+
+// A picture's adjustments and crop, when it has any other than none:
+// " adjust=recolour:R lum:B,C gain:G black:K transparency:T" and
+// " crop=W,H@X,Y" (the whole picture's size and centre offset, inches).
+std::string PictureAdjustments(KelmoGraphicObjectBase& graphic)
+{
+    auto number = [](double value) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.3f", std::isfinite(value) ? value : 0.0);
+        return std::string(buffer);
+    };
+    std::string out;
+    if (graphic.HasAdjustPictureStyle_()) {
+        KelmoAdjustPictureStyle* adjust = graphic.GetAdjustPictureStyle();
+        std::string parts;
+        if (adjust->GetRecolorType() != 0) {
+            parts += " recolour:" + std::to_string(adjust->GetRecolorType());
+            if (adjust->GetRecolorType() == 5) {
+                char points[40];
+                std::snprintf(points, sizeof points, ":%08X,%08X", adjust->GetBlackPoint(), adjust->GetWhitePoint());
+                parts += points;
+            }
+        }
+        if (adjust->GetLuminance())
+            parts += " lum:" + number(adjust->GetBrightness()) + "," + number(adjust->GetContrast());
+        if (adjust->GetGain() != 1)
+            parts += " gain:" + number(adjust->GetGain());
+        if (adjust->GetBlackLevel() != 0)
+            parts += " black:" + number(adjust->GetBlackLevel());
+        if (adjust->GetTransparency() != 0)
+            parts += " transparency:" + number(adjust->GetTransparency());
+        if (!parts.empty())
+            out += " adjust=" + parts.substr(1);
+    }
+    if (graphic.HasCropInfo_()) {
+        KelmoCropInfo* crop = graphic.GetCropInfo();
+        out += " crop=" + number(crop->GetPicturePositionWidth()) + "," + number(crop->GetPicturePositionHeight()) + "@"
+            + number(crop->GetPicturePositionOffsetX()) + "," + number(crop->GetPicturePositionOffsetY());
+    }
+    return out;
 }
 
 // The object and its group members, depth first.
@@ -181,6 +225,8 @@ std::string DumpDocumentDrawings(DocumentBase& document)
                     out += " descr=" + description->UTF8();
             }
         }
+        if (auto* adjusted = DynamicCast<KelmoGraphicObjectBase>(graphic))
+            out += PictureAdjustments(*adjusted);
         out += "\n";
         out += graphic ? DumpShapeObject(*graphic, 1) : std::string("  (no graphic)\n");
     }
