@@ -1138,11 +1138,12 @@ bool AddPicture(DOCXDocument& package, DOCXDocumentObject* element, uint32_t off
         return false;
     uint32_t number = package.GetNextDrawingID();
     Ref<String> media = package.AddMedia(number, png, picture->GetData());
-    std::u16string mainFolder;
-    package.GetPartRelationshipsForEdit(package.GetMainDocumentPart()->GetXMLDocument(), &mainFolder);
+    std::u16string_view mainPath = OpenXMLHelper::WithoutLeadingSlash(
+        package.GetMainPartName() ? package.GetMainPartName()->View() : u"word/document.xml");
+    std::u16string_view mainFolder = mainPath.substr(0, mainPath.rfind(u'/') + 1);
     // Media sit beside the main part; a part elsewhere names them whole.
     if (folder != mainFolder)
-        media = String::Create(u"/" + mainFolder + std::u16string(media->View()));
+        media = String::Create(u"/" + std::u16string(mainFolder) + std::u16string(media->View()));
     Ref<String> type = String::Create(OpenXMLRelationshipTypes::kImage);
     RefPtr<String> id = relationships->AddRelationship(type.get(), media.get());
     if (!id)
