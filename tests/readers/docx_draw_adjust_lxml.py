@@ -128,7 +128,7 @@ def shown(dump):
         if not line.startswith("drawing "):
             continue
         adjust = {}
-        match = re.search(r" adjust=((?:\S+:\S+ ?)+?)(?: crop=|$)", line)
+        match = re.search(r" adjust=(.*?)(?= crop=| descr=|$)", line)
         if match:
             for item in match.group(1).split():
                 key, value = item.split(":", 1)

@@ -216,17 +216,20 @@ std::string DumpDocumentDrawings(DocumentBase& document)
             out += " z=" + std::to_string(anchor.GetZOrder_());
         }
         KelmoObjectBase* graphic = GraphicOfDrawing(*drawing.node);
+        // The description is free text: it ends the line.
+        RefPtr<String> description;
         if (auto* picture = DynamicCast<KelmoImage>(graphic)) {
             if (ImageAttributes1* image = picture->GetImageAttributes()) {
                 out += " picture=" + std::to_string(image->m_type) + ":" + std::to_string(image->m_uiOriginalWidth)
                     + "x" + std::to_string(image->m_uiOriginalHeight) + ":"
                     + std::to_string(image->GetData() ? image->GetData()->Length() : 0);
-                if (String* description = image->GetDescription())
-                    out += " descr=" + description->UTF8();
+                description = image->GetDescription();
             }
         }
         if (auto* adjusted = DynamicCast<KelmoGraphicObjectBase>(graphic))
             out += PictureAdjustments(*adjusted);
+        if (description)
+            out += " descr=" + description->UTF8();
         out += "\n";
         out += graphic ? DumpShapeObject(*graphic, 1) : std::string("  (no graphic)\n");
     }
