@@ -541,7 +541,9 @@ void DrReadPresetAdjustments(DOCXDrawingReader::Context& context, XMLTag& elemen
                 return std::u16string_view();
             text.remove_prefix(comma + 1);
         }
-        return DrTrim(text.substr(0, text.find(u',')));
+        std::u16string_view value = DrTrim(text.substr(0, text.find(u',')));
+        // Only whole numbers: other text keeps the type's value.
+        return value.find_first_not_of(u"+-0123456789") == std::u16string_view::npos ? value : std::u16string_view();
     };
     for (size_t i = 0; i < form.adjustNames.size(); ++i) {
         std::u16string_view value = entry(own, i);

@@ -979,6 +979,50 @@ TEST(DOCXDrawingWrite, PresetShapeTypesKeepTheirAdjustValuesThroughSaveAndReread
     EXPECT_FALSE(script.failed) << Joined(script.lines);
 }
 
+TEST(DOCXDrawingWrite, HostileAdjustValuesOnOurShapeTypesReadAsNumbersOrNotAtAll)
+{
+    // The shape's entries: text and an empty one (both the type's value), a
+    // number past 64 bits, and more entries than the preset has.
+    const std::pair<const char*, std::vector<double>> cases[] = {
+        { "abc,", { 50000, 50000 } },
+        { ",-99999999999999999999999", { 50000, -1 } },
+        { "1,2,3,4,5,6", { 1, 2 } },
+    };
+    for (const auto& [adj, wanted] : cases) {
+        SCOPED_TRACE(adj);
+        Ref<DOCXDocument> package = Package("<w:p/>");
+        Ref<DOCXDocumentObject> paragraph = Block(*package, 0);
+        ASSERT_TRUE(DOCXModifier::AddFloatingShape(package.get(), paragraph.get(), 0, 17, 1, 1, 2, 1));
+        XMLTag* shape = First(paragraph->GetElement(), u"v:shape");
+        ASSERT_NE(shape, nullptr);
+        Ref<String> name = String::Create(u"adj");
+        Ref<String> value = String::CreateFromUTF8Lossy(adj);
+        shape->SetAttribute(name.get(), value.get());
+        package->MarkPartChanged(package->GetMainPartXMLDocument());
+        RefPtr<Document1> document = Reopen(*package);
+        ASSERT_TRUE(document);
+        std::vector<ParagraphObject*> nodes = DrawingNodes(*document->GetDocumentContent());
+        ASSERT_EQ(nodes.size(), 1u);
+        const FloatingItem* item = FloatingOf(nodes[0]);
+        ASSERT_NE(item, nullptr);
+        auto* complex = DynamicCast<KelmoComplexShape>(item->GetGraphic());
+        ASSERT_NE(complex, nullptr);
+        for (uint32_t id = 1; id <= 2; ++id) {
+            double read = complex->GetAdjustValueEx(id, -2);
+            EXPECT_TRUE(std::isfinite(read));
+            if (wanted[id - 1] >= 0) {
+                EXPECT_EQ(read, wanted[id - 1]) << id;
+            } else {
+                EXPECT_LT(read, -1e18) << id;
+            }
+        }
+        // The paths still evaluate.
+        MutableArray* paths = complex->GetPaths();
+        ASSERT_NE(paths, nullptr);
+        EXPECT_GT(paths->Count(), 0u);
+    }
+}
+
 TEST(DOCXDrawingWrite, ShapeTypesOfOtherProgramsKeepTheirOwnAdjustUnits)
 {
     // A classic shape type of number 68 without our formulas: its "adj" is
