@@ -397,7 +397,7 @@ void DOCXDocument::MarkPartChanged(XMLDocument* tree)
 
 bool DOCXDocument::HasChangedParts() const
 {
-    if (m_bContentTypesChanged || m_bMainRelationshipsChanged)
+    if (m_bContentTypesChanged || m_bMainRelationshipsChanged || !m_editedPartRelationships.empty())
         return true;
     for (DOCXPart* part : { m_pMainDocumentPart.get(), m_pDOCXStyles ? m_pDOCXStyles->GetPart() : nullptr,
              m_pNumbering ? m_pNumbering->GetPart() : nullptr, m_pFootnotes ? m_pFootnotes->GetPart() : nullptr,
@@ -537,6 +537,11 @@ bool DOCXDocument::AddFormatZipFiles(MutableArray& files)
         if (!AddPartZipFile(part, files))
             return false;
     }
+    // Headers and footers that took pictures: their own relationships.
+    for (const auto& [name, relationships] : m_editedPartRelationships) {
+        if (!AddPartZipFile(name.get(), relationships->GetXMLDocument(), true, files))
+            return false;
+    }
     return true;
 }
 
@@ -643,6 +648,16 @@ bool DOCXDocument::SetFloatingTriangleApexRatio(DOCXDocumentObject* element, uin
             shape, { u"triangle", u"rtTriangle" }, u"triangle", adjustment, false);
     });
     return SetVMLAdjustment(element, offset, std::clamp(ratio, 0.0, 1.0), false) || changed;
+}
+
+bool DOCXDocument::SetFloatingShapeAdjustValues(
+    DOCXDocumentObject* element, uint32_t offset, const std::vector<int32_t>& values)
+{
+    if (values.empty())
+        return false;
+    bool changed = EditDrawing(*this, element, offset,
+        [&](const Shape& shape) { return DOCXDrawingEditor::SetPresetAdjustValues(shape, values); });
+    return SetVMLPresetAdjustValues(element, offset, values) || changed;
 }
 
 bool DOCXDocument::SetFloatingShapeTextAlignment(DOCXDocumentObject* element, uint32_t offset, int alignment)

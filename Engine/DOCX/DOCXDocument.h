@@ -71,6 +71,11 @@ public:
     virtual bool SetFloatingRectangleRoundedCorners(
         DOCXDocumentObject* element, uint32_t offset, bool flag, double ratio);
     virtual bool SetFloatingTriangleApexRatio(DOCXDocumentObject* element, uint32_t offset, double ratio);
+    // A preset shape's adjust values in the preset's own order and units:
+    // "a:avLst" of DrawingML shapes, "adj" of VML shapes whose shape type
+    // was written from the preset's formulas (others keep their own units
+    // and are left alone).
+    bool SetFloatingShapeAdjustValues(DOCXDocumentObject* element, uint32_t offset, const std::vector<int32_t>& values);
     virtual bool SetFloatingShapeTextAlignment(DOCXDocumentObject* element, uint32_t offset, int alignment);
     // Replaces the drawing's preset geometry name (connectors).
     virtual bool SetFloatingItemPreset(DOCXDocumentObject* element, uint32_t offset, const String* preset);
@@ -142,6 +147,11 @@ public:
     static std::u16string ClearStyle(std::u16string_view style, std::u16string_view name);
     // The main part's relationships, made when missing, marked for saving.
     Relationships* GetMainPartRelationshipsForEdit();
+    // The relationships of the part whose tree this is (the main part, or a
+    // header or footer held for the model), read or made when missing and
+    // marked for saving; folder: that part's folder in the archive ("word/").
+    // None for any other tree.
+    Relationships* GetPartRelationshipsForEdit(XMLDocument* tree, std::u16string* folder);
     // A new media entry beside the main part ("media/img<number>.png" or
     // ".jpeg", another name when that one is taken) with the picture
     // extensions' content types; answers its target from the main part.
@@ -397,6 +407,7 @@ protected:
     // "arcsize"; "adj" set whole, or its first value only.
     bool SetVMLRoundedCorners(DOCXDocumentObject* element, uint32_t offset, bool flag, double ratio);
     bool SetVMLAdjustment(DOCXDocumentObject* element, uint32_t offset, double fraction, bool firstOnly);
+    bool SetVMLPresetAdjustValues(DOCXDocumentObject* element, uint32_t offset, const std::vector<int32_t>& values);
     // The new media entries, after the parts.
     bool AddMediaZipFiles(MutableArray& files);
 
@@ -458,6 +469,9 @@ private:
     std::vector<RefPtr<Object>> m_registeredObjects;
     // Header and footer parts held for the model (GetHeaderFooterTree).
     std::vector<Ref<DOCXPart>> m_headerFooterParts;
+    // Relationships of held header and footer parts that edits added to,
+    // by the archive name of their relationships part; written at save.
+    std::vector<std::pair<Ref<String>, Ref<Relationships>>> m_editedPartRelationships;
 };
 
 } // namespace kelmo

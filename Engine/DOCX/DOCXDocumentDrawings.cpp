@@ -1124,18 +1124,26 @@ bool AddPicture(DOCXDocument& package, DOCXDocumentObject* element, uint32_t off
     if (!png && picture->m_type != ImageAttributes1::kImageJPEG)
         return false;
     XMLDocument* tree = element->GetXMLDocument();
-    // Pictures go into the main part only: its relationships hold the media.
-    if (!package.GetMainDocumentPart() || tree != package.GetMainDocumentPart()->GetXMLDocument())
+    // The media relationship belongs to the part that shows the picture:
+    // the main part, a header or a footer.
+    std::u16string folder;
+    if (!package.GetMainDocumentPart() || !tree)
         return false;
     Ref<DOCXParagraph> paragraph = package.ParagraphOf(element);
     if (offset > paragraph->GetGlyphLength())
         return false;
     Prefixes p = PrefixesFor(tree->GetRootTag());
-    Relationships* relationships = package.GetMainPartRelationshipsForEdit();
+    Relationships* relationships = package.GetPartRelationshipsForEdit(tree, &folder);
     if (!p.ok || !relationships)
         return false;
     uint32_t number = package.GetNextDrawingID();
     Ref<String> media = package.AddMedia(number, png, picture->GetData());
+    std::u16string_view mainPath = OpenXMLHelper::WithoutLeadingSlash(
+        package.GetMainPartName() ? package.GetMainPartName()->View() : u"word/document.xml");
+    std::u16string_view mainFolder = mainPath.substr(0, mainPath.rfind(u'/') + 1);
+    // Media sit beside the main part; a part elsewhere names them whole.
+    if (folder != mainFolder)
+        media = String::Create(u"/" + std::u16string(mainFolder) + std::u16string(media->View()));
     Ref<String> type = String::Create(OpenXMLRelationshipTypes::kImage);
     RefPtr<String> id = relationships->AddRelationship(type.get(), media.get());
     if (!id)
@@ -1195,6 +1203,42 @@ Relationships* DOCXDocument::GetMainPartRelationshipsForEdit()
         m_bMainRelationshipsChanged = true;
     }
     return relationships;
+}
+
+Relationships* DOCXDocument::GetPartRelationshipsForEdit(XMLDocument* tree, std::u16string* folder)
+{
+    auto folderOf = [](const String* name) {
+        std::u16string_view path = name ? OpenXMLHelper::WithoutLeadingSlash(name->View()) : u"word/document.xml";
+        size_t slash = path.rfind(u'/');
+        return slash == std::u16string_view::npos ? std::u16string() : std::u16string(path.substr(0, slash + 1));
+    };
+    if (m_pMainDocumentPart && tree == m_pMainDocumentPart->GetXMLDocument()) {
+        if (folder)
+            *folder = folderOf(GetMainPartName());
+        return GetMainPartRelationshipsForEdit();
+    }
+    DOCXPart* held = nullptr;
+    for (const Ref<DOCXPart>& part : m_headerFooterParts) {
+        if (part->GetXMLDocument() == tree)
+            held = part.get();
+    }
+    if (!held)
+        return nullptr;
+    if (folder)
+        *folder = folderOf(held->GetName());
+    RefPtr<String> relsName = RelsNameForPart(held->GetName());
+    if (!relsName)
+        return nullptr;
+    for (const auto& [name, relationships] : m_editedPartRelationships) {
+        if (name->View() == relsName->View())
+            return relationships.get();
+    }
+    RefPtr<Relationships> read = ReadPartRelationships(held->GetName());
+    Ref<Relationships> relationships
+        = read && read->GetXMLDocument() ? Ref<Relationships>(*read) : CreateRelationships();
+    relationships->GetOrCreateXMLDocument();
+    m_editedPartRelationships.emplace_back(relsName.releaseNonNull(), relationships);
+    return m_editedPartRelationships.back().second.get();
 }
 
 Ref<String> DOCXDocument::AddMedia(uint32_t number, bool png, Data* bytes)
@@ -1459,57 +1503,141 @@ bool DOCXDocument::SetVMLAdjustment(DOCXDocumentObject* element, uint32_t offset
     });
 }
 
+bool DOCXDocument::SetVMLPresetAdjustValues(
+    DOCXDocumentObject* element, uint32_t offset, const std::vector<int32_t>& values)
+{
+    DrawingAt at = FindForms(element, offset);
+    auto parentOf = [&](XMLTag* child) -> XMLTag* {
+        std::vector<XMLTag*> stack { at.drawing };
+        while (!stack.empty()) {
+            XMLTag* tag = stack.back();
+            stack.pop_back();
+            for (uint32_t i = 0; tag && i < tag->GetSubTagCount(); ++i) {
+                if (tag->GetSubTag(i) == child)
+                    return tag;
+                stack.push_back(tag->GetSubTag(i));
+            }
+        }
+        return nullptr;
+    };
+    auto edit = [&](const Form& form) {
+        if (!form.vml || XMLNamespaceScope::LocalName(form.tag->NameView()) != u"shape")
+            return false;
+        // The shape type beside the shape, as the shape names it.
+        std::u16string type = AttrText(form.tag, u"type");
+        XMLTag* pict = parentOf(form.tag);
+        XMLTag* shapeType = nullptr;
+        for (uint32_t i = 0; pict && type.size() > 1 && i < pict->GetSubTagCount() && !shapeType; ++i) {
+            XMLTag* child = pict->GetSubTag(i);
+            if (XMLNamespaceScope::LocalName(child->NameView()) == u"shapetype"
+                && AttrText(child, u"id") == std::u16string_view(type).substr(1))
+                shapeType = child;
+        }
+        if (!shapeType)
+            return false;
+        std::vector<std::u16string> formulas;
+        int64_t spt = 0;
+        for (uint32_t a = 0; a < shapeType->GetAttributeCount(); ++a) {
+            const XMLAttribute* attribute = shapeType->GetAttribute(a);
+            if (XMLNamespaceScope::LocalName(attribute->NameView()) == u"spt") {
+                RefPtr<String> value = attribute->GetUnquotedValue(true);
+                std::string ascii = value ? value->UTF8() : std::string();
+                std::from_chars(ascii.data(), ascii.data() + ascii.size(), spt);
+            }
+        }
+        for (uint32_t i = 0; i < shapeType->GetSubTagCount(); ++i) {
+            XMLTag* list = shapeType->GetSubTag(i);
+            if (XMLNamespaceScope::LocalName(list->NameView()) != u"formulas")
+                continue;
+            for (uint32_t k = 0; k < list->GetSubTagCount(); ++k)
+                formulas.push_back(AttrText(list->GetSubTag(k), u"eqn"));
+        }
+        DOCXVMLShapes::PresetForm preset;
+        int number = static_cast<int>(std::clamp<int64_t>(spt, 0, 1000));
+        if (!DOCXVMLShapes::IsPresetForm(number, formulas) || !DOCXVMLShapes::PresetFormOf(number, preset)
+            || values.size() > preset.adjustNames.size())
+            return false;
+        std::u16string text;
+        for (size_t i = 0; i < values.size(); ++i)
+            text += (i ? u"," : u"") + Int(values[i]);
+        SetAttr(form.tag, u"adj", text);
+        return true;
+    };
+    bool changed = false;
+    for (const Form& form : at.forms)
+        changed = edit(form) || changed;
+    if (changed)
+        MarkPartChanged(at.tree);
+    return changed;
+}
+
 // Shape text ------------------------------------------------------------------------------
 
 namespace dxdraw {
 
-// A picture of the story: its paragraph and its glyph offset in the text
-// written for it.
+// A picture of the story: its block, and for a table the row, the cell
+// and the paragraph in the cell, with its glyph offset in the text written
+// for its paragraph.
 struct StoryPicture {
-    size_t paragraph;
+    size_t block;
     uint32_t offset;
-    Ref<ImageAttributes1> picture;
+    RefPtr<ImageAttributes1> picture;
+    size_t row = SIZE_MAX, cell = 0, cellParagraph = 0;
 };
 
-// The paragraphs of a text document's story, each with its text runs, in
-// order; tables give their cells' paragraphs. Walked without recursion.
-std::vector<DOCXDrawingEditor::TextParagraph> StoryParagraphs(
-    DocumentBase& document, std::vector<StoryPicture>& pictures)
+// A paragraph's text runs; its pictures are noted at their offsets.
+DOCXDrawingEditor::TextParagraph StoryParagraph(
+    BaseChildObject1& node, std::vector<StoryPicture>& pictures, const StoryPicture& where)
 {
-    std::vector<DOCXDrawingEditor::TextParagraph> paragraphs;
-    DocumentContent* content = document.GetDocumentContent();
-    if (!content)
-        return paragraphs;
-    std::vector<BaseChildObject1*> stack { content };
+    DOCXDrawingEditor::TextParagraph paragraph;
+    uint32_t written = 0;
+    for (uint32_t i = 0; i < node.GetObjectCount(); ++i) {
+        BaseChildObject1* leaf = node.GetObjectEx(i);
+        if (leaf && !leaf->IsDeleted() && leaf->IsKind(NodeKind::InlineItem)) {
+            auto* image = DynamicCast<KelmoImage>(static_cast<InlineItem*>(leaf)->GetGraphic());
+            if (ImageAttributes1* attributes = image ? image->GetImageAttributes() : nullptr) {
+                StoryPicture picture = where;
+                picture.offset = written;
+                picture.picture = RefPtr<ImageAttributes1>(attributes);
+                pictures.push_back(std::move(picture));
+            }
+            continue;
+        }
+        if (!leaf || leaf->IsDeleted() || !leaf->IsKind(NodeKind::TextRun))
+            continue;
+        auto& run = static_cast<TextRunBase&>(*leaf);
+        if (!run.GetText_())
+            continue;
+        DOCXDrawingEditor::TextRun piece { std::u16string(run.GetText_()->View()) };
+        if (CharacterStyle* style = run.GetCharacterStyle()) {
+            piece.bold = style->GetBold();
+            piece.italic = style->GetItalic();
+            piece.underline = style->GetUnderlineStyle() != 0;
+        }
+        written += static_cast<uint32_t>(std::min<size_t>(piece.text.size(), UINT32_MAX - written));
+        paragraph.push_back(std::move(piece));
+    }
+    return paragraph;
+}
+
+// Every paragraph under a node, in order, tables included; walked without
+// recursion.
+void StoryCellParagraphs(BaseChildObject1& cell, std::vector<DOCXDrawingEditor::TextParagraph>& paragraphs,
+    std::vector<StoryPicture>& pictures, StoryPicture where)
+{
+    std::vector<BaseChildObject1*> stack;
+    for (uint32_t i = cell.GetObjectCount(); i-- > 0;) {
+        if (BaseChildObject1* child = cell.GetObjectEx(i))
+            stack.push_back(child);
+    }
     while (!stack.empty()) {
         BaseChildObject1* node = stack.back();
         stack.pop_back();
+        if (node->IsDeleted())
+            continue;
         if (node->IsParagraph()) {
-            DOCXDrawingEditor::TextParagraph paragraph;
-            uint32_t written = 0;
-            for (uint32_t i = 0; i < node->GetObjectCount(); ++i) {
-                BaseChildObject1* leaf = node->GetObjectEx(i);
-                if (leaf && !leaf->IsDeleted() && leaf->IsKind(NodeKind::InlineItem)) {
-                    auto* image = DynamicCast<KelmoImage>(static_cast<InlineItem*>(leaf)->GetGraphic());
-                    if (ImageAttributes1* attributes = image ? image->GetImageAttributes() : nullptr)
-                        pictures.push_back({ paragraphs.size(), written, Ref<ImageAttributes1>(*attributes) });
-                    continue;
-                }
-                if (!leaf || leaf->IsDeleted() || !leaf->IsKind(NodeKind::TextRun))
-                    continue;
-                auto& run = static_cast<TextRunBase&>(*leaf);
-                if (!run.GetText_())
-                    continue;
-                DOCXDrawingEditor::TextRun piece { std::u16string(run.GetText_()->View()) };
-                if (CharacterStyle* style = run.GetCharacterStyle()) {
-                    piece.bold = style->GetBold();
-                    piece.italic = style->GetItalic();
-                    piece.underline = style->GetUnderlineStyle() != 0;
-                }
-                written += static_cast<uint32_t>(std::min<size_t>(piece.text.size(), UINT32_MAX - written));
-                paragraph.push_back(std::move(piece));
-            }
-            paragraphs.push_back(std::move(paragraph));
+            where.cellParagraph = paragraphs.size();
+            paragraphs.push_back(StoryParagraph(*node, pictures, where));
             continue;
         }
         for (uint32_t i = node->GetObjectCount(); i-- > 0;) {
@@ -1517,21 +1645,93 @@ std::vector<DOCXDrawingEditor::TextParagraph> StoryParagraphs(
                 stack.push_back(child);
         }
     }
-    return paragraphs;
+}
+
+// The paragraphs and tables of a text document's story, in order; a table
+// inside a cell gives its cells' paragraphs to that cell. Walked without
+// recursion.
+std::vector<DOCXDrawingEditor::TextBlock> StoryBlocks(DocumentBase& document, std::vector<StoryPicture>& pictures)
+{
+    std::vector<DOCXDrawingEditor::TextBlock> blocks;
+    DocumentContent* content = document.GetDocumentContent();
+    if (!content)
+        return blocks;
+    std::vector<BaseChildObject1*> stack { content };
+    while (!stack.empty()) {
+        BaseChildObject1* node = stack.back();
+        stack.pop_back();
+        if (node->IsDeleted())
+            continue;
+        StoryPicture where { blocks.size(), 0, nullptr };
+        if (node->IsParagraph()) {
+            blocks.push_back({ StoryParagraph(*node, pictures, where), std::nullopt });
+            continue;
+        }
+        if (node->IsKind(NodeKind::Table)) {
+            DOCXDrawingEditor::TextTable table;
+            for (uint32_t r = 0; r < node->GetObjectCount(); ++r) {
+                BaseChildObject1* row = node->GetObjectEx(r);
+                if (!row || row->IsDeleted() || !row->IsKind(NodeKind::TableRow))
+                    continue;
+                std::vector<DOCXDrawingEditor::TextCell> cells;
+                for (uint32_t c = 0; c < row->GetObjectCount(); ++c) {
+                    BaseChildObject1* cell = row->GetObjectEx(c);
+                    if (!cell || cell->IsDeleted() || !cell->IsKind(NodeKind::TableCell))
+                        continue;
+                    where.row = table.rows.size();
+                    where.cell = cells.size();
+                    DOCXDrawingEditor::TextCell text;
+                    StoryCellParagraphs(*cell, text.paragraphs, pictures, where);
+                    cells.push_back(std::move(text));
+                }
+                table.rows.push_back(std::move(cells));
+            }
+            blocks.push_back({ {}, std::move(table) });
+            continue;
+        }
+        for (uint32_t i = node->GetObjectCount(); i-- > 0;) {
+            if (BaseChildObject1* child = node->GetObjectEx(i))
+                stack.push_back(child);
+        }
+    }
+    return blocks;
+}
+
+// The n-th child of parent with that local name; none when fewer.
+XMLTag* NthChildNamed(XMLTag* parent, std::u16string_view local, size_t n)
+{
+    for (uint32_t i = 0; parent && i < parent->GetSubTagCount(); ++i) {
+        XMLTag* child = parent->GetSubTag(i);
+        if (XMLNamespaceScope::LocalName(child->NameView()) == local && n-- == 0)
+            return child;
+    }
+    return nullptr;
+}
+
+// The paragraph a picture of the story goes into, in a written text box.
+XMLTag* StoryPictureParagraph(XMLTag* content, const StoryPicture& picture)
+{
+    if (picture.block >= content->GetSubTagCount())
+        return nullptr;
+    XMLTag* block = content->GetSubTag(static_cast<uint32_t>(picture.block));
+    if (picture.row == SIZE_MAX)
+        return XMLNamespaceScope::LocalName(block->NameView()) == u"p" ? block : nullptr;
+    XMLTag* cell = NthChildNamed(NthChildNamed(block, u"tr", picture.row), u"tc", picture.cell);
+    return NthChildNamed(cell, u"p", picture.cellParagraph);
 }
 
 } // namespace dxdraw
 
 bool DOCXDocument::SetFloatingShapeText(DOCXDocumentObject* element, uint32_t offset, Object* textDocument)
 {
-    std::vector<DOCXDrawingEditor::TextParagraph> paragraphs;
+    std::vector<DOCXDrawingEditor::TextBlock> blocks;
     std::vector<StoryPicture> pictures;
     if (String* text = DynamicCast<String>(textDocument)) {
         std::u16string_view rest = text->View();
         // One paragraph per line.
         while (true) {
             size_t end = rest.find_first_of(u"\r\n\u2029");
-            paragraphs.push_back({ DOCXDrawingEditor::TextRun { std::u16string(rest.substr(0, end)) } });
+            blocks.push_back({ { DOCXDrawingEditor::TextRun { std::u16string(rest.substr(0, end)) } }, std::nullopt });
             if (end == std::u16string_view::npos)
                 break;
             if (rest[end] == u'\r' && end + 1 < rest.size() && rest[end + 1] == u'\n')
@@ -1539,14 +1739,14 @@ bool DOCXDocument::SetFloatingShapeText(DOCXDocumentObject* element, uint32_t of
             rest.remove_prefix(end + 1);
         }
     } else if (auto* document = DynamicCast<DocumentBase>(textDocument)) {
-        paragraphs = StoryParagraphs(*document, pictures);
+        blocks = StoryBlocks(*document, pictures);
     } else {
         return false;
     }
     DrawingAt at = FindForms(element, offset);
     bool changed = false;
     for (const DOCXDrawingEditor::Shape& shape : DOCXDrawingEditor::ResolveShapes(at.scope, at.drawing))
-        changed = DOCXDrawingEditor::SetParagraphs(shape, paragraphs) || changed;
+        changed = DOCXDrawingEditor::SetBlocks(shape, blocks) || changed;
     if (changed)
         MarkPartChanged(at.tree);
     if (!changed || pictures.empty())
@@ -1570,10 +1770,10 @@ bool DOCXDocument::SetFloatingShapeText(DOCXDocumentObject* element, uint32_t of
     Ref<XMLDocument> tree(*at.tree);
     for (XMLTag* content : contents) {
         for (auto picture = pictures.rbegin(); picture != pictures.rend(); ++picture) {
-            if (picture->paragraph >= content->GetSubTagCount())
+            XMLTag* target = StoryPictureParagraph(content, *picture);
+            if (!target)
                 continue;
-            Ref<DOCXDocumentObject> paragraph
-                = DOCXDocumentObject::Create(tree, content->GetSubTag(static_cast<uint32_t>(picture->paragraph)));
+            Ref<DOCXDocumentObject> paragraph = DOCXDocumentObject::Create(tree, target);
             InsertImage(paragraph.get(), picture->offset, picture->picture.get());
         }
     }

@@ -5,6 +5,8 @@
 
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
+#include "Engine/OfficeDocument/PresetShapeDefinition.h"
+#include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 
@@ -616,7 +618,112 @@ bool FindDescendant(const Here& root, const Name& name, Here& found)
 
 // Replaces the content of a "w:txbxContent" by the paragraphs, keeping the
 // first paragraph's properties and its first run's.
-void FillTextBox(const Here& content, const std::vector<DOCXDrawingEditor::TextParagraph>& paragraphs)
+// One "w:p" of the text box, the first paragraph's properties copied.
+void WriteTextParagraph(const Here& parent, const DOCXDrawingEditor::TextParagraph& text,
+    const RefPtr<XMLTag>& paragraphProperties, const RefPtr<XMLTag>& runProperties)
+{
+    Here paragraph = CreateChild(parent, W(u"p"));
+    if (paragraphProperties)
+        paragraph.tag->AddTag(*paragraphProperties, false);
+    for (const DOCXDrawingEditor::TextRun& piece : text) {
+        if (piece.text.empty())
+            continue;
+        Here run = CreateChild(paragraph, W(u"r"));
+        if (runProperties || piece.bold || piece.italic || piece.underline) {
+            Here properties { nullptr, {} };
+            if (runProperties) {
+                Ref<XMLTag> copy = runProperties->Clone();
+                XMLTag* kept = copy.get();
+                run.tag->AddTag(std::move(copy), true);
+                properties = Into(run.scope, kept);
+            } else {
+                properties = CreateChild(run, W(u"rPr"));
+            }
+            // Bold, italic and underline in their schema order, the
+            // copied ones replaced.
+            DeleteChildren(properties, { W(u"b"), W(u"i"), W(u"u") });
+            uint32_t at = 0;
+            for (uint32_t i = 0; i < properties.tag->GetSubTagCount(); ++i) {
+                if (IsOneOf(properties.scope, *properties.tag->GetSubTag(i), { W(u"rStyle"), W(u"rFonts") }))
+                    at = i + 1;
+            }
+            if (piece.bold)
+                CreateChild(properties, W(u"b"), at++);
+            if (piece.italic)
+                CreateChild(properties, W(u"i"), at++);
+            if (piece.underline) {
+                uint32_t index = properties.tag->GetSubTagCount();
+                for (uint32_t i = 0; i < properties.tag->GetSubTagCount(); ++i) {
+                    if (IsOneOf(properties.scope, *properties.tag->GetSubTag(i),
+                            { W(u"effect"), W(u"bdr"), W(u"shd"), W(u"fitText"), W(u"vertAlign"), W(u"rtl"), W(u"cs"),
+                                W(u"em"), W(u"lang"), W(u"eastAsianLayout"), W(u"specVanish"), W(u"oMath") })) {
+                        index = i;
+                        break;
+                    }
+                }
+                XMLTag* underline = CreateChild(properties, W(u"u"), index).tag;
+                std::u16string_view prefix = XMLNamespaceScope::Prefix(underline->NameView());
+                Ref<String> name = String::Create(std::u16string(prefix.empty() ? u"w" : prefix) + u":val");
+                SetAttribute(underline, name.get(), u"single");
+            }
+        }
+        XMLTag* textTag = CreateChild(run, W(u"t")).tag;
+        SetAttribute(textTag, KSTR("xml:space"), u"preserve");
+        Ref<String> value = String::Create(piece.text);
+        textTag->SetCText(value.get());
+    }
+}
+
+// A "w:tbl" of even auto-width columns, as many as the widest row, with
+// single borders; every cell ends with a paragraph.
+void WriteTextTable(const Here& parent, const DOCXDrawingEditor::TextTable& table, const RefPtr<XMLTag>& runProperties)
+{
+    size_t columns = 1;
+    for (const std::vector<DOCXDrawingEditor::TextCell>& row : table.rows)
+        columns = std::max(columns, row.size());
+    Here tbl = CreateChild(parent, W(u"tbl"));
+    Here properties = CreateChild(tbl, W(u"tblPr"));
+    auto setValue = [](XMLTag* tag, std::u16string_view local, std::u16string_view value) {
+        std::u16string_view prefix = XMLNamespaceScope::Prefix(tag->NameView());
+        Ref<String> name
+            = String::Create(std::u16string(prefix.empty() ? u"w" : prefix) + u":" + std::u16string(local));
+        SetAttribute(tag, name.get(), value);
+    };
+    XMLTag* width = CreateChild(properties, W(u"tblW")).tag;
+    setValue(width, u"w", u"0");
+    setValue(width, u"type", u"auto");
+    Here borders = CreateChild(properties, W(u"tblBorders"));
+    for (std::u16string_view side : { u"top", u"left", u"bottom", u"right", u"insideH", u"insideV" }) {
+        XMLTag* border = CreateChild(borders, W(side)).tag;
+        setValue(border, u"val", u"single");
+        setValue(border, u"sz", u"4");
+        setValue(border, u"space", u"0");
+        setValue(border, u"color", u"auto");
+    }
+    Here grid = CreateChild(tbl, W(u"tblGrid"));
+    for (size_t i = 0; i < columns; ++i)
+        CreateChild(grid, W(u"gridCol"));
+    for (const std::vector<DOCXDrawingEditor::TextCell>& cells : table.rows) {
+        Here row = CreateChild(tbl, W(u"tr"));
+        for (size_t i = 0; i < columns; ++i) {
+            Here cell = CreateChild(row, W(u"tc"));
+            XMLTag* cellWidth = CreateChild(CreateChild(cell, W(u"tcPr")), W(u"tcW")).tag;
+            setValue(cellWidth, u"w", u"0");
+            setValue(cellWidth, u"type", u"auto");
+            bool wrote = false;
+            if (i < cells.size()) {
+                for (const DOCXDrawingEditor::TextParagraph& text : cells[i].paragraphs) {
+                    WriteTextParagraph(cell, text, nullptr, runProperties);
+                    wrote = true;
+                }
+            }
+            if (!wrote)
+                CreateChild(cell, W(u"p"));
+        }
+    }
+}
+
+void FillTextBox(const Here& content, const std::vector<DOCXDrawingEditor::TextBlock>& blocks)
 {
     RefPtr<XMLTag> paragraphProperties;
     RefPtr<XMLTag> runProperties;
@@ -631,59 +738,16 @@ void FillTextBox(const Here& content, const std::vector<DOCXDrawingEditor::TextP
         }
     }
     content.tag->DeleteAllSubTags();
-    for (const DOCXDrawingEditor::TextParagraph& text : paragraphs) {
-        Here paragraph = CreateChild(content, W(u"p"));
-        if (paragraphProperties)
-            paragraph.tag->AddTag(*paragraphProperties, false);
-        for (const DOCXDrawingEditor::TextRun& piece : text) {
-            if (piece.text.empty())
-                continue;
-            Here run = CreateChild(paragraph, W(u"r"));
-            if (runProperties || piece.bold || piece.italic || piece.underline) {
-                Here properties { nullptr, {} };
-                if (runProperties) {
-                    Ref<XMLTag> copy = runProperties->Clone();
-                    XMLTag* kept = copy.get();
-                    run.tag->AddTag(std::move(copy), true);
-                    properties = Into(run.scope, kept);
-                } else {
-                    properties = CreateChild(run, W(u"rPr"));
-                }
-                // Bold, italic and underline in their schema order, the
-                // copied ones replaced.
-                DeleteChildren(properties, { W(u"b"), W(u"i"), W(u"u") });
-                uint32_t at = 0;
-                for (uint32_t i = 0; i < properties.tag->GetSubTagCount(); ++i) {
-                    if (IsOneOf(properties.scope, *properties.tag->GetSubTag(i), { W(u"rStyle"), W(u"rFonts") }))
-                        at = i + 1;
-                }
-                if (piece.bold)
-                    CreateChild(properties, W(u"b"), at++);
-                if (piece.italic)
-                    CreateChild(properties, W(u"i"), at++);
-                if (piece.underline) {
-                    uint32_t index = properties.tag->GetSubTagCount();
-                    for (uint32_t i = 0; i < properties.tag->GetSubTagCount(); ++i) {
-                        if (IsOneOf(properties.scope, *properties.tag->GetSubTag(i),
-                                { W(u"effect"), W(u"bdr"), W(u"shd"), W(u"fitText"), W(u"vertAlign"), W(u"rtl"),
-                                    W(u"cs"), W(u"em"), W(u"lang"), W(u"eastAsianLayout"), W(u"specVanish"),
-                                    W(u"oMath") })) {
-                            index = i;
-                            break;
-                        }
-                    }
-                    XMLTag* underline = CreateChild(properties, W(u"u"), index).tag;
-                    std::u16string_view prefix = XMLNamespaceScope::Prefix(underline->NameView());
-                    Ref<String> name = String::Create(std::u16string(prefix.empty() ? u"w" : prefix) + u":val");
-                    SetAttribute(underline, name.get(), u"single");
-                }
-            }
-            XMLTag* textTag = CreateChild(run, W(u"t")).tag;
-            SetAttribute(textTag, KSTR("xml:space"), u"preserve");
-            Ref<String> value = String::Create(piece.text);
-            textTag->SetCText(value.get());
+    for (const DOCXDrawingEditor::TextBlock& block : blocks) {
+        if (!block.table) {
+            WriteTextParagraph(content, block.paragraph, paragraphProperties, runProperties);
+            continue;
         }
+        WriteTextTable(content, *block.table, runProperties);
     }
+    // A table must not end the text box: a paragraph follows it.
+    if (!blocks.empty() && blocks.back().table)
+        CreateChild(content, W(u"p"));
 }
 
 } // namespace
@@ -980,6 +1044,28 @@ bool DOCXDrawingEditor::SetPresetAdjustment(const Shape& shape, std::initializer
     return true;
 }
 
+bool DOCXDrawingEditor::SetPresetAdjustValues(const Shape& shape, const std::vector<int32_t>& values)
+{
+    if (!HasOwnLook(shape) || values.empty())
+        return false;
+    Here properties = PropertiesOf(shape);
+    XMLTag* geometry = FindChild(properties, A(u"prstGeom"));
+    RefPtr<String> preset = geometry ? geometry->GetUnquotedAttributeValue(KSTR("prst")) : nullptr;
+    PresetShapeDefinition* definition
+        = preset ? PresetShapeDefinitionsHandler::FindPresetShapeDefinitionByName(preset.get()) : nullptr;
+    const std::vector<Ref<Guide>>* adjustors = definition ? definition->GetAdjustorValueList() : nullptr;
+    if (!adjustors || values.size() > adjustors->size())
+        return false;
+    Here list = GetOrCreateChild(Into(properties.scope, geometry), A(u"avLst"));
+    list.tag->DeleteAllSubTags();
+    for (size_t i = 0; i < values.size(); ++i) {
+        XMLTag* guide = CreateChild(list, A(u"gd")).tag;
+        SetAttribute(guide, KSTR("name"), (*adjustors)[i]->m_psName ? (*adjustors)[i]->m_psName->View() : u"adj");
+        SetAttribute(guide, KSTR("fmla"), u"val " + IntegerText(values[i]));
+    }
+    return true;
+}
+
 bool DOCXDrawingEditor::SetPreset(const Shape& shape, const String& preset)
 {
     if (!HasOwnLook(shape) || preset.Length() == 0)
@@ -1040,6 +1126,15 @@ bool DOCXDrawingEditor::SetText(const Shape& shape, const String& text)
 
 bool DOCXDrawingEditor::SetParagraphs(const Shape& shape, const std::vector<TextParagraph>& paragraphs)
 {
+    std::vector<TextBlock> blocks;
+    blocks.reserve(paragraphs.size());
+    for (const TextParagraph& paragraph : paragraphs)
+        blocks.push_back({ paragraph, std::nullopt });
+    return SetBlocks(shape, blocks);
+}
+
+bool DOCXDrawingEditor::SetBlocks(const Shape& shape, const std::vector<TextBlock>& blocks)
+{
     Here textBox { nullptr, {} };
     if (shape.kind == ShapeKind::kVML) {
         // A new shape has no text box yet.
@@ -1052,7 +1147,7 @@ bool DOCXDrawingEditor::SetParagraphs(const Shape& shape, const std::vector<Text
     }
     if (!textBox.tag)
         return false;
-    FillTextBox(GetOrCreateChild(textBox, W(u"txbxContent")), paragraphs);
+    FillTextBox(GetOrCreateChild(textBox, W(u"txbxContent")), blocks);
     return true;
 }
 

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <vector>
 
 namespace kelmo {
@@ -72,6 +73,9 @@ public:
     static bool SetPresetAdjustment(const Shape& shape, std::initializer_list<std::u16string_view> accepted,
         std::u16string_view newPreset, int32_t value, bool clearAdjustments);
     static bool SetPreset(const Shape& shape, const String& preset);
+    // The preset's adjust values in its own order and units ("avLst"
+    // replaced); false when the preset has fewer.
+    static bool SetPresetAdjustValues(const Shape& shape, const std::vector<int32_t>& values);
     // 0 top, 1 middle, 2 bottom.
     static bool SetTextAnchor(const Shape& shape, int alignment);
     // Marks a shape as a text box ("txBox" of its non-visual shape
@@ -88,6 +92,20 @@ public:
     };
     using TextParagraph = std::vector<TextRun>;
     static bool SetParagraphs(const Shape& shape, const std::vector<TextParagraph>& paragraphs);
+    // Shape text with tables: each block a paragraph or a table ("w:tbl"
+    // of rows of cells, each cell its paragraphs; tables inside cells come
+    // as their cells' paragraphs).
+    struct TextCell {
+        std::vector<TextParagraph> paragraphs;
+    };
+    struct TextTable {
+        std::vector<std::vector<TextCell>> rows;
+    };
+    struct TextBlock {
+        TextParagraph paragraph;
+        std::optional<TextTable> table;
+    };
+    static bool SetBlocks(const Shape& shape, const std::vector<TextBlock>& blocks);
 };
 
 } // namespace kelmo

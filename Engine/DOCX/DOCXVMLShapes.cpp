@@ -3,12 +3,15 @@
 #include "Engine/DOCX/DOCXHelper.h"
 #include "Engine/OfficeDocument/KelmoPath.h"
 #include "Engine/OfficeDocument/KelmoPathPoint.h"
+#include "Engine/OfficeDocument/PresetShapeDefinition.h"
+#include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
 #include "Engine/OfficeDocument/PresetShapePathsProvider.h"
 #include "Platform/Foundation/Array.h"
 
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -354,6 +357,306 @@ std::u16string DerivedPath(int spt)
     return writer.text;
 }
 
+// Preset geometry as VML formulas ----------------------------------------------------
+
+// A preset's guides, written as VML formulas over its adjust values ("#0"
+// the first) in the 21600 square: w, h and ss are 21600 there, angles go
+// from 60,000ths of a degree to 65,536ths.
+class PresetFormulaWriter {
+public:
+    explicit PresetFormulaWriter(DOCXVMLShapes::PresetForm& form) : m_form(form) { }
+
+    bool Write(const PresetShapeDefinition& definition)
+    {
+        if (const std::vector<Ref<Guide>>* adjustors = definition.GetAdjustorValueList()) {
+            for (const Ref<Guide>& guide : *adjustors) {
+                double value = 0;
+                guide->GetNumberArgument(value);
+                std::u16string name = guide->m_psName ? std::u16string(guide->m_psName->View()) : std::u16string();
+                m_names.emplace_back(name, u"#" + Number(static_cast<int64_t>(m_form.adjustNames.size())));
+                m_form.adjustNames.push_back(name);
+                m_form.adjustDefaults.push_back(ClampedInt(value));
+            }
+        }
+        if (const std::vector<Ref<Guide>>* guides = definition.GetGuideList()) {
+            for (const Ref<Guide>& guide : *guides)
+                WriteGuide(*guide);
+        }
+        for (const Path& path : definition.GetPathList())
+            WritePath(path);
+        WriteHandles(definition);
+        WriteSites(definition);
+        return !m_form.path.empty();
+    }
+
+private:
+    static int64_t ClampedInt(double value)
+    {
+        return std::isfinite(value) ? static_cast<int64_t>(std::llround(std::clamp(value, -2e9, 2e9))) : 0;
+    }
+
+    // The value of a built-in name in the 21600 square; none for others.
+    static std::optional<int64_t> BuiltIn(std::u16string_view name)
+    {
+        static const std::pair<std::u16string_view, int64_t> kFixed[] = { { u"l", 0 }, { u"t", 0 }, { u"r", 21600 },
+            { u"b", 21600 }, { u"w", 21600 }, { u"h", 21600 }, { u"ss", 21600 }, { u"ls", 21600 }, { u"hc", 10800 },
+            { u"vc", 10800 }, { u"cd2", 10800000 }, { u"cd4", 5400000 }, { u"cd8", 2700000 }, { u"3cd4", 16200000 },
+            { u"3cd8", 8100000 }, { u"5cd8", 13500000 }, { u"7cd8", 18900000 } };
+        for (const auto& [fixed, value] : kFixed) {
+            if (name == fixed)
+                return value;
+        }
+        for (std::u16string_view prefix : { u"wd", u"hd", u"ssd" }) {
+            if (!name.starts_with(prefix) || name.size() == prefix.size())
+                continue;
+            int64_t divisor = 0;
+            for (char16_t c : name.substr(prefix.size())) {
+                if (c < u'0' || c > u'9' || divisor > 1000)
+                    return std::nullopt;
+                divisor = divisor * 10 + (c - u'0');
+            }
+            if (divisor > 0)
+                return (21600 + divisor / 2) / divisor;
+        }
+        return std::nullopt;
+    }
+
+    static std::optional<int64_t> Literal(std::u16string_view text)
+    {
+        if (text.empty() || text.size() > 12)
+            return std::nullopt;
+        std::string ascii(text.begin(), text.end());
+        int64_t value = 0;
+        std::from_chars_result result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+        if (result.ec != std::errc() || result.ptr != ascii.data() + ascii.size())
+            return std::nullopt;
+        return std::clamp<int64_t>(value, -2000000000, 2000000000);
+    }
+
+    // A formula operand: "#n", "@n" or a number.
+    std::u16string Operand(const String* token) const
+    {
+        std::u16string_view text = token ? token->View() : std::u16string_view();
+        if (std::optional<int64_t> value = Literal(text))
+            return Number(*value);
+        for (auto name = m_names.rbegin(); name != m_names.rend(); ++name) {
+            if (name->first == text)
+                return name->second;
+        }
+        if (std::optional<int64_t> value = BuiltIn(text))
+            return Number(*value);
+        return u"0";
+    }
+
+    std::u16string Add(std::u16string equation)
+    {
+        m_form.formulas.push_back(std::move(equation));
+        return u"@" + Number(static_cast<int64_t>(m_form.formulas.size() - 1));
+    }
+
+    // A path, handle or box operand: "@n" or a number (no adjust values).
+    std::u16string Coordinate(const String* token)
+    {
+        std::u16string operand = Operand(token);
+        return operand.starts_with(u'#') ? Add(u"val " + operand) : operand;
+    }
+
+    // An angle in 65,536ths of a degree.
+    std::u16string Angle(const String* token)
+    {
+        std::u16string operand = Operand(token);
+        if (std::optional<int64_t> value = Literal(operand))
+            return Number(*value * 65536 / 60000);
+        return Add(u"prod " + operand + u" 65536 60000");
+    }
+
+    void WriteGuide(const Guide& guide)
+    {
+        const FormulaGuide& formula = guide.m_pFormula;
+        std::u16string_view op = formula.m_psOperators ? formula.m_psOperators->View() : std::u16string_view();
+        auto arg = [&](size_t i) {
+            return i < formula.m_pArguments.size() ? Operand(formula.m_pArguments[i].get()) : std::u16string(u"0");
+        };
+        auto angle = [&](size_t i) {
+            return i < formula.m_pArguments.size() ? Angle(formula.m_pArguments[i].get()) : std::u16string(u"0");
+        };
+        std::u16string result;
+        if (op == u"*/")
+            result = Add(u"prod " + arg(0) + u" " + arg(1) + u" " + arg(2));
+        else if (op == u"+-")
+            result = Add(u"sum " + arg(0) + u" " + arg(1) + u" " + arg(2));
+        else if (op == u"+/")
+            result = Add(u"prod " + Add(u"sum " + arg(0) + u" " + arg(1) + u" 0") + u" 1 " + arg(2));
+        else if (op == u"?:")
+            result = Add(u"if " + arg(0) + u" " + arg(1) + u" " + arg(2));
+        else if (op == u"abs" || op == u"sqrt" || op == u"val")
+            result = Add(std::u16string(op) + u" " + arg(0));
+        else if (op == u"max" || op == u"min")
+            result = Add(std::u16string(op) + u" " + arg(0) + u" " + arg(1));
+        else if (op == u"mod")
+            result = Add(u"mod " + arg(0) + u" " + arg(1) + u" " + arg(2));
+        else if (op == u"pin")
+            result = Add(u"max " + arg(0) + u" " + Add(u"min " + arg(1) + u" " + arg(2)));
+        else if (op == u"at2")
+            result = Add(u"prod " + Add(u"atan2 " + arg(0) + u" " + arg(1)) + u" 60000 65536");
+        else if (op == u"cat2")
+            result = Add(u"cosatan2 " + arg(0) + u" " + arg(1) + u" " + arg(2));
+        else if (op == u"sat2")
+            result = Add(u"sinatan2 " + arg(0) + u" " + arg(1) + u" " + arg(2));
+        else if (op == u"sin" || op == u"cos" || op == u"tan")
+            result = Add(std::u16string(op) + u" " + arg(0) + u" " + angle(1));
+        else
+            result = Add(u"val 0");
+        m_names.emplace_back(guide.m_psName ? std::u16string(guide.m_psName->View()) : std::u16string(), result);
+    }
+
+    void Command(std::u16string_view command, std::initializer_list<std::u16string> operands)
+    {
+        m_form.path += command;
+        bool first = true;
+        for (const std::u16string& operand : operands) {
+            if (!first)
+                m_form.path += u',';
+            m_form.path += operand;
+            first = false;
+        }
+    }
+
+    // An arc from the current point: its centre found from the start
+    // angle, then "ae" through the sweep in the ellipse's own angles.
+    void WriteArc(const PathPointArc& arc)
+    {
+        std::u16string wR = Coordinate(arc.m_psWR.get()), hR = Coordinate(arc.m_psHR.get());
+        std::u16string start = Angle(arc.m_psStAng.get()), swing = Angle(arc.m_psSwAng.get());
+        auto parametric = [&](const std::u16string& angle, std::u16string* cosine, std::u16string* sine) {
+            *cosine = Add(u"cos " + hR + u" " + angle);
+            *sine = Add(u"sin " + wR + u" " + angle);
+            return Add(u"atan2 " + *cosine + u" " + *sine);
+        };
+        std::u16string c0, s0, c1, s1;
+        std::u16string t0 = parametric(start, &c0, &s0);
+        std::u16string t1 = parametric(Add(u"sum " + start + u" " + swing + u" 0"), &c1, &s1);
+        std::u16string cx = Add(u"sum " + m_x + u" 0 " + Add(u"cosatan2 " + wR + u" " + c0 + u" " + s0));
+        std::u16string cy = Add(u"sum " + m_y + u" 0 " + Add(u"sinatan2 " + hR + u" " + c0 + u" " + s0));
+        // The sweep takes the swing's sign; a full turn stays one.
+        std::u16string d = Add(u"sum " + t1 + u" 0 " + t0);
+        std::u16string forward = Add(u"if " + d + u" " + d + u" " + Add(u"sum " + d + u" 23592960 0"));
+        std::u16string backward
+            = Add(u"if " + Add(u"sum 0 0 " + d) + u" " + d + u" " + Add(u"sum " + d + u" 0 23592960"));
+        std::u16string sweep = Add(u"if " + swing + u" " + forward + u" " + backward);
+        Command(u"ae", { cx, cy, wR, hR, t0, sweep });
+        m_x = Add(u"sum " + cx + u" " + Add(u"cos " + wR + u" " + t1) + u" 0");
+        m_y = Add(u"sum " + cy + u" " + Add(u"sin " + hR + u" " + t1) + u" 0");
+    }
+
+    void WritePath(const Path& path)
+    {
+        std::u16string startX = u"0", startY = u"0";
+        m_x = m_y = u"0";
+        bool first = true;
+        for (const PathElement& element : path.m_pPathElements) {
+            const std::vector<PathPointXY>& points = element.m_pPoints;
+            auto x = [&](size_t i) { return i < points.size() ? Coordinate(points[i].m_psX.get()) : u"0"; };
+            auto y = [&](size_t i) { return i < points.size() ? Coordinate(points[i].m_psY.get()) : u"0"; };
+            if (first && element.m_iType != PathElement::kMove)
+                Command(u"m", { m_x, m_y });
+            switch (element.m_iType) {
+            case PathElement::kMove:
+                m_x = startX = x(0);
+                m_y = startY = y(0);
+                Command(u"m", { m_x, m_y });
+                if (first && path.m_psFill && path.m_psFill->View() == u"none")
+                    m_form.path += u"nf";
+                if (first && !path.m_bStroke)
+                    m_form.path += u"ns";
+                break;
+            case PathElement::kLine:
+                m_x = x(0);
+                m_y = y(0);
+                Command(u"l", { m_x, m_y });
+                break;
+            case PathElement::kCubicBez: {
+                std::u16string x1 = x(0), y1 = y(0), x2 = x(1), y2 = y(1);
+                m_x = x(2);
+                m_y = y(2);
+                Command(u"c", { x1, y1, x2, y2, m_x, m_y });
+                break;
+            }
+            case PathElement::kQuadBez: {
+                std::u16string x1 = x(0), y1 = y(0);
+                m_x = x(1);
+                m_y = y(1);
+                Command(u"qb", { x1, y1, m_x, m_y });
+                break;
+            }
+            case PathElement::kArc:
+                WriteArc(element.m_arc);
+                break;
+            default:
+                m_form.path += u'x';
+                m_x = startX;
+                m_y = startY;
+                break;
+            }
+            first = false;
+        }
+        if (!first)
+            m_form.path += u'e';
+    }
+
+    void WriteHandles(const PresetShapeDefinition& definition)
+    {
+        const std::vector<RefPtr<AdjustorHandleBase>>* handles = definition.GetAdjustorHandleList();
+        for (size_t i = 0; handles && i < handles->size(); ++i) {
+            const AdjustorHandleBase* handle = (*handles)[i].get();
+            if (!handle)
+                continue;
+            std::vector<std::pair<std::u16string, std::u16string>> attributes;
+            attributes.emplace_back(u"position",
+                Coordinate(handle->m_position.m_psX.get()) + u"," + Coordinate(handle->m_position.m_psY.get()));
+            auto range = [&](const RefPtr<String>& min, const RefPtr<String>& max) {
+                return (min ? Coordinate(min.get()) : u"0") + u"," + (max ? Coordinate(max.get()) : u"0");
+            };
+            if (handle->IsPolar()) {
+                attributes.emplace_back(u"polar", u"10800,10800");
+                if (handle->GetGuideAdjustor1Name())
+                    attributes.emplace_back(u"radiusrange", range(handle->m_psMinAdj1, handle->m_psMaxAdj1));
+            } else {
+                if (handle->GetGuideAdjustor1Name())
+                    attributes.emplace_back(u"xrange", range(handle->m_psMinAdj1, handle->m_psMaxAdj1));
+                if (handle->GetGuideAdjustor2Name())
+                    attributes.emplace_back(u"yrange", range(handle->m_psMinAdj2, handle->m_psMaxAdj2));
+            }
+            m_form.handles.push_back(std::move(attributes));
+        }
+    }
+
+    void WriteSites(const PresetShapeDefinition& definition)
+    {
+        const RectPresetShape& rect = definition.m_pRect;
+        if (rect.m_psLeft_ && rect.m_psTop_ && rect.m_psRight_ && rect.m_psBottom_)
+            m_form.textBoxRect = Coordinate(rect.m_psLeft_.get()) + u"," + Coordinate(rect.m_psTop_.get()) + u","
+                + Coordinate(rect.m_psRight_.get()) + u"," + Coordinate(rect.m_psBottom_.get());
+        const std::vector<Ref<Connection>>* sites = definition.GetConnectionList();
+        for (size_t i = 0; sites && i < sites->size(); ++i) {
+            const Connection& site = *(*sites)[i];
+            if (!m_form.connectLocations.empty()) {
+                m_form.connectLocations += u';';
+                m_form.connectAngles += u',';
+            }
+            m_form.connectLocations
+                += Coordinate(site.m_pPosition.m_psX.get()) + u"," + Coordinate(site.m_pPosition.m_psY.get());
+            std::u16string angle = Operand(site.m_psAngle.get());
+            std::optional<int64_t> degrees = Literal(angle);
+            m_form.connectAngles += degrees ? Number(*degrees / 60000) : Add(u"prod " + angle + u" 1 60000");
+        }
+    }
+
+    DOCXVMLShapes::PresetForm& m_form;
+    std::vector<std::pair<std::u16string, std::u16string>> m_names;
+    std::u16string m_x = u"0", m_y = u"0";
+};
+
 // Values of the derived kinds' "v:path" attributes: the shape's box.
 std::u16string_view DerivedPathValue(std::u16string_view name)
 {
@@ -473,25 +776,46 @@ bool DOCXVMLShapes::AddShapeType(const Names& names, XMLTag* parent, int kind, s
     AddAttribute(names, type, u"o:spt", Number(spt));
     if (connector)
         AddAttribute(names, type, u"o:oned", u"t");
-    if (!adj.empty())
-        AddAttribute(names, type, u"adj", adj);
-    AddAttribute(names, type, u"path", fixed ? std::u16string(fixed->path) : DerivedPath(spt));
+    DOCXVMLShapes::PresetForm form;
+    bool formulas = !fixed && WritesPresetFormulas(kind) && PresetFormOf(spt, form);
+    std::u16string adjText(adj);
+    if (formulas) {
+        // The preset's own adjust values, which its formulas read.
+        adjText.clear();
+        for (int64_t value : form.adjustDefaults)
+            adjText += (adjText.empty() ? u"" : u",") + Number(value);
+    }
+    if (!adjText.empty())
+        AddAttribute(names, type, u"adj", adjText);
+    AddAttribute(names, type, u"path", fixed ? std::u16string(fixed->path) : formulas ? form.path : DerivedPath(spt));
     if (connector)
         AddAttribute(names, type, u"filled", u"f");
     if (fixed ? fixed->stroke : derived->stroke)
         AddAttribute(names, AddTag(type, Prefixed(names.v, u"stroke")), u"joinstyle", u"miter");
     if (fixed && !fixed->formulas.empty()) {
-        XMLTag* formulas = AddTag(type, Prefixed(names.v, u"formulas"));
+        XMLTag* list = AddTag(type, Prefixed(names.v, u"formulas"));
         for (std::u16string_view formula : fixed->formulas)
-            AddAttribute(names, AddTag(formulas, Prefixed(names.v, u"f")), u"eqn", formula);
+            AddAttribute(names, AddTag(list, Prefixed(names.v, u"f")), u"eqn", formula);
+    } else if (formulas && !form.formulas.empty()) {
+        XMLTag* list = AddTag(type, Prefixed(names.v, u"formulas"));
+        for (const std::u16string& formula : form.formulas)
+            AddAttribute(names, AddTag(list, Prefixed(names.v, u"f")), u"eqn", formula);
     }
     XMLTag* path = AddTag(type, Prefixed(names.v, u"path"));
     if (fixed) {
         for (const Attr& attribute : fixed->pathAttributes)
             AddAttribute(names, path, attribute.first, attribute.second);
     } else {
-        for (std::u16string_view name : derived->pathNames)
-            AddAttribute(names, path, name, DerivedPathValue(name));
+        for (std::u16string_view name : derived->pathNames) {
+            std::u16string_view value = DerivedPathValue(name);
+            if (formulas && name == u"textboxrect" && !form.textBoxRect.empty())
+                value = form.textBoxRect;
+            if (formulas && name == u"o:connectlocs" && !form.connectLocations.empty())
+                value = form.connectLocations;
+            if (formulas && name == u"o:connectangles" && !form.connectAngles.empty())
+                value = form.connectAngles;
+            AddAttribute(names, path, name, value);
+        }
     }
     if (fixed && !fixed->handles.empty()) {
         XMLTag* handles = AddTag(type, Prefixed(names.v, u"handles"));
@@ -500,6 +824,13 @@ bool DOCXVMLShapes::AddShapeType(const Names& names, XMLTag* parent, int kind, s
             for (const Attr& attribute : handle)
                 AddAttribute(names, h, attribute.first, attribute.second);
         }
+    } else if (formulas && !form.handles.empty()) {
+        XMLTag* handles = AddTag(type, Prefixed(names.v, u"handles"));
+        for (const auto& handle : form.handles) {
+            XMLTag* h = AddTag(handles, Prefixed(names.v, u"h"));
+            for (const auto& [name, value] : handle)
+                AddAttribute(names, h, name, value);
+        }
     }
     if (connector) {
         XMLTag* lock = AddTag(type, Prefixed(names.o, u"lock"));
@@ -507,6 +838,27 @@ bool DOCXVMLShapes::AddShapeType(const Names& names, XMLTag* parent, int kind, s
         AddAttribute(names, lock, u"shapetype", u"t");
     }
     return true;
+}
+
+bool DOCXVMLShapes::PresetFormOf(int spt, PresetForm& form)
+{
+    form = PresetForm();
+    String* preset = DOCXHelper::PrstFromShapeType(spt);
+    PresetShapeDefinition* definition
+        = preset ? PresetShapeDefinitionsHandler::FindPresetShapeDefinitionByName(preset) : nullptr;
+    return definition && PresetFormulaWriter(form).Write(*definition);
+}
+
+bool DOCXVMLShapes::WritesPresetFormulas(int kind)
+{
+    const Derived* derived = FindDerived(kind);
+    return derived && !derived->adj.empty();
+}
+
+bool DOCXVMLShapes::IsPresetForm(int spt, const std::vector<std::u16string>& formulas)
+{
+    PresetForm form;
+    return !formulas.empty() && PresetFormOf(spt, form) && form.formulas == formulas;
 }
 
 void DOCXVMLShapes::SetXMLShapeTag(

@@ -17,6 +17,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kelmo {
 
@@ -49,6 +51,27 @@ public:
         const Names& names, XMLTag* shape, bool isInline, int16_t x, int16_t y, int16_t width, int16_t height);
     // "%lf" of twips / 20 followed by "pt".
     static std::u16string PointsText(int16_t twips);
+
+    // A preset's geometry in VML: its adjust values (DrawingML names and
+    // default values, which "#0", "#1"... stand for, in the preset's own
+    // units), the formulas of its guides, its path over them, its handles
+    // and its text box and connection sites, in the 21600 square.
+    struct PresetForm {
+        std::vector<std::u16string> adjustNames;
+        std::vector<int64_t> adjustDefaults;
+        std::vector<std::u16string> formulas;
+        std::u16string path;
+        std::vector<std::vector<std::pair<std::u16string, std::u16string>>> handles;
+        std::u16string textBoxRect, connectLocations, connectAngles;
+    };
+    // The form of the preset a VML shape type number names; false for none.
+    static bool PresetFormOf(int spt, PresetForm& form);
+    // Whether the kind's shape type is written with its preset's formulas
+    // (the kinds with adjust values among those derived from presets).
+    static bool WritesPresetFormulas(int kind);
+    // Whether a shape type's formulas are those written for its number:
+    // its "adj" then holds the preset's adjust values as they are.
+    static bool IsPresetForm(int spt, const std::vector<std::u16string>& formulas);
 };
 
 } // namespace kelmo

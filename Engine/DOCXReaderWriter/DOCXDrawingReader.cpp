@@ -4,6 +4,7 @@
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/DOCX/DOCXHelper.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
+#include "Engine/DOCX/DOCXVMLShapes.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/EmbeddedDocument.h"
@@ -12,6 +13,7 @@
 #include "Engine/Document/Section1.h"
 #include "Engine/Document/TextRun.h"
 #include "Engine/OfficeDocument/DorvelRectangle.h"
+#include "Engine/OfficeDocument/KelmoAdjustPictureStyle.h"
 #include "Engine/OfficeDocument/DorvelTriangle.h"
 #include "Engine/OfficeDocument/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/KelmoDocumentObject.h"
@@ -24,6 +26,7 @@
 #include "Engine/OfficeDocument/KelmoPath.h"
 #include "Engine/OfficeDocument/KelmoPattern.h"
 #include "Engine/OfficeDocument/KelmoTextBoxInfo.h"
+#include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
@@ -45,6 +48,8 @@ constexpr double kDrTwoPi = 6.28318530717958;
 // VML groups nested deeper than this keep their members unread: the nesting
 // comes from the file and is walked by recursion.
 constexpr uint32_t kDrMaxVMLGroupDepth = 64;
+// More formulas than any preset's: a shape type with more is not one of ours.
+constexpr size_t kDrMaxPresetFormulas = 4096;
 
 // An element with the declarations in force inside it.
 struct DrHere {
@@ -234,6 +239,76 @@ Ref<ImageAttributes1> DrImageFromID(DOCXSetupShapeHelper& setup, const String* i
 
 // ---- DrawingML ----------------------------------------------------------
 
+// The adjustments of a picture's blip: recolouring (duotone, else biLevel
+// at 25, 50 or 75 %, else grayscale), brightness and contrast of "a:lum",
+// and the source rectangle's crop of the picture in its frame.
+void DrReadBlipAdjustments(DOCXSetupShapeHelper& setup, const DrHere& blipFill, const DrHere& blip,
+    KelmoGraphicObjectBase& picture, double width, double height)
+{
+    KelmoAdjustPictureStyle* adjust = picture.GetAdjustPictureStyle();
+    adjust->SetTransparency_(1 - OpenXMLReaderWriter::GetOpacity(setup.GetScope(), blip.tag));
+    DrHere duotone = DrInto(blip.scope, DrChild(blip, NsD::kDrawingML, u"duotone"));
+    XMLTag* biLevel = DrChild(blip, NsD::kDrawingML, u"biLevel");
+    if (duotone.tag) {
+        // The first colour is the black point, the second the white point.
+        uint32_t found = 0;
+        for (uint32_t i = 0; i < duotone.tag->GetSubTagCount() && found < 2; ++i) {
+            XMLTag* color = duotone.tag->GetSubTag(i);
+            if (!OpenXMLNamespaces::IsNamespace(duotone.scope.NamespaceOf(*color), NsD::kDrawingML))
+                continue;
+            uint32_t value = OpenXMLReaderWriter::GetColorTagColor(setup, color, nullptr);
+            if (found++ == 0)
+                adjust->SetBlackPoint_(value);
+            else
+                adjust->SetWhitePoint_(value);
+        }
+        adjust->SetRecolorType_(5);
+    } else if (biLevel) {
+        int64_t threshold = DrInteger(DrAttrText(biLevel, u"thresh"));
+        if (threshold == 25000 || threshold == 50000 || threshold == 75000)
+            adjust->SetRecolorType_(static_cast<int>(threshold / 25000 + 1));
+    } else {
+        adjust->SetRecolorType_(DrChild(blip, NsD::kDrawingML, u"grayscl") ? 1 : 0);
+    }
+    if (XMLTag* lum = DrChild(blip, NsD::kDrawingML, u"lum")) {
+        RefPtr<String> bright = DrAttr(lum, u"bright");
+        RefPtr<String> contrast = DrAttr(lum, u"contrast");
+        if (bright || contrast) {
+            adjust->SetLuminance_(true);
+            adjust->SetBrightness_(bright ? DrInteger(bright->View()) / 100000.0 : 0);
+            adjust->SetContrast_(contrast ? DrInteger(contrast->View()) / 100000.0 : 0);
+        }
+    }
+    if (XMLTag* source = DrChild(blipFill, NsD::kDrawingML, u"srcRect")) {
+        auto side = [&](std::u16string_view name) { return DrInteger(DrAttrText(source, name)) / 100000.0; };
+        if (source->GetAttributeCount())
+            picture.GetCropInfo()->SetFromFrameAndSourceRect_(
+                0, 0, width, height, side(u"l"), side(u"t"), side(u"r"), side(u"b"));
+    }
+}
+
+// The adjustments a VML picture's "v:imagedata" carries: gain and black
+// level as they are, black and white at 50 % or grayscale.
+void DrReadImageDataAdjustments(const XMLTag& imageData, KelmoGraphicObjectBase& graphic)
+{
+    RefPtr<String> gain = DrAttr(&imageData, u"gain");
+    RefPtr<String> black = DrAttr(&imageData, u"blacklevel");
+    RefPtr<String> grayscale = DrAttr(&imageData, u"grayscale");
+    RefPtr<String> bilevel = DrAttr(&imageData, u"bilevel");
+    if (!gain && !black && !grayscale && !bilevel)
+        return;
+    KelmoAdjustPictureStyle* adjust = graphic.GetAdjustPictureStyle();
+    auto finite = [](double value, double fallback) { return std::isfinite(value) ? value : fallback; };
+    if (gain)
+        adjust->SetGain_(finite(DOCXDrawingReader::GetRealValue(gain->View()), 1));
+    if (black)
+        adjust->SetBlackLevel_(finite(DOCXDrawingReader::GetRealValue(black->View()), 0));
+    if (bilevel && OpenXMLHelper::BoolFromString(bilevel.get()))
+        adjust->SetRecolorType_(3);
+    else if (grayscale && OpenXMLHelper::BoolFromString(grayscale.get()))
+        adjust->SetRecolorType_(1);
+}
+
 RefPtr<KelmoObjectBase> DrReadGraphic(
     DOCXDrawingReader::Context& context, const DrHere& frame, int64_t cx, int64_t cy, RefPtr<String> description)
 {
@@ -310,6 +385,7 @@ RefPtr<KelmoObjectBase> DrReadGraphic(
             double opacity = OpenXMLReaderWriter::GetOpacity(setup.GetScope(), blip);
             if (opacity != 1)
                 picture->SetFillOpacity_(opacity);
+            DrReadBlipAdjustments(setup, blipFill, DrInto(blipFill.scope, blip), *picture, width, height);
         }
     }
     return RefPtr<KelmoObjectBase>(std::move(result));
@@ -382,6 +458,41 @@ void DrProcessShapeTypes(DOCXDrawingReader::Context& context, const DrHere& pare
 }
 
 // The preset of a VML shape element, borrowed; none when unknown.
+// The shape type a VML shape names with "type" (ids compare without case);
+// none when it names none read so far.
+XMLTag* DrShapeTypeOf(DOCXDrawingReader::Context& context, const XMLTag* shape)
+{
+    std::u16string type = DrAttrText(shape, u"type");
+    if (type.size() < 2)
+        return nullptr;
+    std::u16string_view id = std::u16string_view(type).substr(1);
+    for (XMLTag* shapeType : context.shapeTypes) {
+        std::u16string candidate = DrAttrText(shapeType, u"id");
+        if (candidate.size() != id.size()
+            || !std::equal(candidate.begin(), candidate.end(), id.begin(), [](char16_t a, char16_t b) {
+                   auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+                   return lower(a) == lower(b);
+               }))
+            continue;
+        return shapeType;
+    }
+    return nullptr;
+}
+
+// Shape types are read out of their tree: "o:spt" by its local name.
+int32_t DrShapeTypeNumber(const XMLTag& shapeType)
+{
+    RefPtr<String> spt;
+    for (uint32_t a = 0; a < shapeType.GetAttributeCount() && !spt; ++a) {
+        const XMLAttribute* attribute = shapeType.GetAttribute(a);
+        if (attribute && XMLNamespaceScope::LocalName(attribute->NameView()) == u"spt"
+            && !XMLNamespaceScope::Prefix(attribute->NameView()).empty())
+            spt = attribute->GetUnquotedValue(true);
+    }
+    int64_t number = spt ? DrInteger(spt->View()) : 0;
+    return static_cast<int32_t>(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX));
+}
+
 String* DrPresetOf(DOCXDrawingReader::Context& context, const DrHere& shape)
 {
     std::u16string_view local = XMLNamespaceScope::LocalName(shape.tag->NameView());
@@ -395,31 +506,55 @@ String* DrPresetOf(DOCXDrawingReader::Context& context, const DrHere& shape)
         return KSTR("line");
     if (local != u"shape")
         return nullptr;
-    std::u16string type = DrAttrText(shape.tag, u"type");
-    if (type.size() < 2)
-        return nullptr;
-    std::u16string_view id = std::u16string_view(type).substr(1);
-    for (XMLTag* shapeType : context.shapeTypes) {
-        std::u16string candidate = DrAttrText(shapeType, u"id");
-        if (candidate.size() != id.size()
-            || !std::equal(candidate.begin(), candidate.end(), id.begin(), [](char16_t a, char16_t b) {
-                   auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-                   return lower(a) == lower(b);
-               }))
+    XMLTag* shapeType = DrShapeTypeOf(context, shape.tag);
+    return shapeType ? DOCXHelper::PrstFromShapeType(DrShapeTypeNumber(*shapeType)) : nullptr;
+}
+
+// Our own preset shape types carry the preset's adjust values as they are
+// (a shape's empty entry keeps the type's value).
+void DrReadPresetAdjustments(DOCXDrawingReader::Context& context, XMLTag& element, KelmoComplexShape& shape)
+{
+    XMLTag* shapeType = DrShapeTypeOf(context, &element);
+    if (!shapeType)
+        return;
+    std::vector<std::u16string> formulas;
+    for (uint32_t i = 0; i < shapeType->GetSubTagCount(); ++i) {
+        XMLTag* list = shapeType->GetSubTag(i);
+        if (XMLNamespaceScope::LocalName(list->NameView()) != u"formulas")
             continue;
-        // Shape types are read out of their tree: "o:spt" by its local
-        // name.
-        RefPtr<String> spt;
-        for (uint32_t a = 0; a < shapeType->GetAttributeCount() && !spt; ++a) {
-            const XMLAttribute* attribute = shapeType->GetAttribute(a);
-            if (attribute && XMLNamespaceScope::LocalName(attribute->NameView()) == u"spt"
-                && !XMLNamespaceScope::Prefix(attribute->NameView()).empty())
-                spt = attribute->GetUnquotedValue(true);
+        for (uint32_t k = 0; k < list->GetSubTagCount() && formulas.size() <= kDrMaxPresetFormulas; ++k) {
+            if (XMLNamespaceScope::LocalName(list->GetSubTag(k)->NameView()) == u"f")
+                formulas.push_back(DrAttrText(list->GetSubTag(k), u"eqn"));
         }
-        int64_t number = spt ? DrInteger(spt->View()) : 0;
-        return DOCXHelper::PrstFromShapeType(static_cast<int32_t>(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX)));
     }
-    return nullptr;
+    int32_t spt = DrShapeTypeNumber(*shapeType);
+    DOCXVMLShapes::PresetForm form;
+    if (formulas.size() > kDrMaxPresetFormulas || !DOCXVMLShapes::IsPresetForm(spt, formulas)
+        || !DOCXVMLShapes::PresetFormOf(spt, form))
+        return;
+    std::u16string own = DrAttrText(&element, u"adj");
+    std::u16string inherited = DrAttrText(shapeType, u"adj");
+    auto entry = [](std::u16string_view text, size_t index) {
+        for (size_t i = 0; i < index; ++i) {
+            size_t comma = text.find(u',');
+            if (comma == std::u16string_view::npos)
+                return std::u16string_view();
+            text.remove_prefix(comma + 1);
+        }
+        std::u16string_view value = DrTrim(text.substr(0, text.find(u',')));
+        // Only whole numbers: other text keeps the type's value.
+        return value.find_first_not_of(u"+-0123456789") == std::u16string_view::npos ? value : std::u16string_view();
+    };
+    for (size_t i = 0; i < form.adjustNames.size(); ++i) {
+        std::u16string_view value = entry(own, i);
+        if (value.empty())
+            value = entry(inherited, i);
+        if (value.empty())
+            continue;
+        Ref<String> name = String::Create(form.adjustNames[i]);
+        shape.SetOrAddAdjustValue_(
+            PresetShapeDefinitionsHelper::GetAdjustorId(name.get()), static_cast<double>(DrInteger(value)));
+    }
 }
 
 std::optional<std::u16string> DrStyleValue(const XMLTag* tag, std::u16string_view name)
@@ -466,6 +601,49 @@ void DrCoordinateSpace(const XMLTag* tag, double* width, double* height, double*
         *width = 1000;
     if (*height == 0)
         *height = 1000;
+}
+
+// The text rectangle of a VML shape: "textboxrect" of its own "v:path",
+// else of its shape type's, when its first rectangle is four plain
+// numbers; as fractions of the coordinate size.
+void DrReadTextRect(DOCXDrawingReader::Context& context, const DrHere& shape, KelmoGraphicObjectBase& graphic)
+{
+    XMLTag* owner = shape.tag;
+    std::u16string rect;
+    for (int round = 0; round < 2 && owner && rect.empty(); ++round) {
+        for (uint32_t i = 0; i < owner->GetSubTagCount() && rect.empty(); ++i) {
+            if (XMLNamespaceScope::LocalName(owner->GetSubTag(i)->NameView()) == u"path")
+                rect = DrAttrText(owner->GetSubTag(i), u"textboxrect");
+        }
+        if (rect.empty()) {
+            owner = DrShapeTypeOf(context, shape.tag);
+        }
+    }
+    if (rect.empty())
+        return;
+    std::u16string_view first = std::u16string_view(rect).substr(0, rect.find(u';'));
+    double values[4];
+    size_t count = 0;
+    while (count < 5) {
+        size_t comma = first.find(u',');
+        std::u16string_view piece = DrTrim(first.substr(0, comma));
+        std::optional<double> number = DrLeadingNumber(piece);
+        // Formula references ("@3") and other text leave the rectangle be.
+        if (!number || !std::isfinite(*number)
+            || piece.find_first_not_of(u"+-.0123456789") != std::u16string_view::npos)
+            return;
+        if (count < 4)
+            values[count] = *number;
+        ++count;
+        if (comma == std::u16string_view::npos)
+            break;
+        first.remove_prefix(comma + 1);
+    }
+    if (count != 4)
+        return;
+    double cw = 0, ch = 0, ox = 0, oy = 0;
+    DrCoordinateSpace(DrAttr(shape.tag, u"coordsize") || !owner ? shape.tag : owner, &cw, &ch, &ox, &oy);
+    graphic.GetTextBoxInfo()->SetTextRect_(values[0] / cw, values[1] / ch, values[2] / cw, values[3] / ch);
 }
 
 void DrSetupFill(DOCXDrawingReader::Context& context, const DrHere& shape, KelmoGraphicObjectBase& graphic)
@@ -545,6 +723,7 @@ void DrSetupFill(DOCXDrawingReader::Context& context, const DrHere& shape, Kelmo
         RefPtr<String> id = DrAttrNs(imageData.scope, imageData.tag, NsD::kRelationships, u"id");
         if (id && !id->View().empty()) {
             Ref<ImageAttributes1> image = DrImageFromID(*context.setup, id.get());
+            DrReadImageDataAdjustments(*imageData.tag, graphic);
             RefPtr<String> title = DrAttrNs(imageData.scope, imageData.tag, NsD::kVMLOffice, u"title");
             image->SetDescription(std::move(title));
             if (auto* picture = DynamicCast<KelmoImage>(&graphic))
@@ -822,6 +1001,10 @@ RefPtr<KelmoObjectBase> DrBuildVMLObject(DOCXDrawingReader::Context& context, co
     }
     if (auto* triangle = DynamicCast<DorvelTriangle>(graphic); triangle && !adj.empty())
         triangle->SetApexRatio_(DrInteger(adj) / 21600.0);
+    if (auto* complex = DynamicCast<KelmoComplexShape>(graphic); complex && local == u"shape")
+        DrReadPresetAdjustments(context, element, *complex);
+    if (local == u"shape")
+        DrReadTextRect(context, shape, *graphic);
 
     // Text: a text box's content through the body reader, else WordArt.
     DrHere box = DrInto(shape.scope, DrChild(shape, NsD::kVML, u"textbox"));

@@ -90,6 +90,8 @@ KelmoGraphicObjectBase::~KelmoGraphicObjectBase()
         if (KelmoShapeComponent* component = HeldComponent(part); component && component->GetParent() == this)
             component->SetParent(nullptr);
     }
+    if (m_pAdjustPictureStyle && m_pAdjustPictureStyle->GetParent() == this)
+        m_pAdjustPictureStyle->SetParent(nullptr);
     if (m_pEmbeddedText)
         m_pEmbeddedText->ReleaseFromParent(this);
     ClearHandles_();
@@ -449,6 +451,10 @@ KelmoCropInfo* KelmoGraphicObjectBase::GetCropInfo()
 {
     return MadeOnFirstUse(m_pCropInfo, this);
 }
+KelmoAdjustPictureStyle* KelmoGraphicObjectBase::GetAdjustPictureStyle()
+{
+    return MadeOnFirstUse(m_pAdjustPictureStyle, this);
+}
 KelmoTextBoxInfo* KelmoGraphicObjectBase::GetTextBoxInfo()
 {
     return MadeOnFirstUse(m_pTextBoxInfo, this);
@@ -626,6 +632,8 @@ void KelmoGraphicObjectBase::CopyOwn(KelmoGraphicObjectBase& target, bool model)
         CopyComponent(*m_pArtisticFiltersStyle, *target.GetArtisticFiltersStyle(), model);
     if (m_pTextBoxInfo)
         CopyComponent(*m_pTextBoxInfo, *target.GetTextBoxInfo(), model);
+    if (m_pAdjustPictureStyle)
+        CopyComponent(*m_pAdjustPictureStyle, *target.GetAdjustPictureStyle(), model);
 }
 
 void KelmoGraphicObjectBase::Copy(KelmoObjectBase& dst) const

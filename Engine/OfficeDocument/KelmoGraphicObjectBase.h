@@ -17,6 +17,7 @@
 // build does not hold are written absent, and a form that holds one is
 // refused.
 
+#include "Engine/OfficeDocument/KelmoAdjustPictureStyle.h"
 #include "Engine/OfficeDocument/KelmoCropInfo.h"
 #include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/KelmoEffectStyles.h"
@@ -106,6 +107,7 @@ public:
     KelmoArtisticFiltersStyle* GetArtisticFiltersStyle();
     KelmoCropInfo* GetCropInfo();
     KelmoTextBoxInfo* GetTextBoxInfo();
+    KelmoAdjustPictureStyle* GetAdjustPictureStyle();
     // Whether each is held, without making it.
     bool HasShadowStyle_() const { return m_pShadowStyle != nullptr; }
     bool HasEdgeStyle_() const { return m_pEdgeStyle != nullptr; }
@@ -113,6 +115,7 @@ public:
     bool HasArtisticFiltersStyle_() const { return m_pArtisticFiltersStyle != nullptr; }
     bool HasCropInfo_() const { return m_pCropInfo != nullptr; }
     bool HasTextBoxInfo_() const { return m_pTextBoxInfo != nullptr; }
+    bool HasAdjustPictureStyle_() const { return m_pAdjustPictureStyle != nullptr; }
 
     // ---- Paths ----
     // The drawing paths (KelmoPath), set up again on every call; borrowed.
@@ -241,6 +244,7 @@ private:
     RefPtr<KelmoReflectionStyle> m_pReflectionStyle;
     RefPtr<KelmoArtisticFiltersStyle> m_pArtisticFiltersStyle;
     RefPtr<KelmoCropInfo> m_pCropInfo;
+    RefPtr<KelmoAdjustPictureStyle> m_pAdjustPictureStyle;
     RefPtr<KelmoTextBoxInfo> m_pTextBoxInfo;
     RefPtr<KelmoDocumentObject> m_pEmbeddedText;
     RefPtr<KelmoGraphicObjectBase> m_pPlaceholderParent;

@@ -1,5 +1,8 @@
 #include "Engine/OfficeDocument/KelmoTextBoxInfo.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "Platform/Foundation/Unicode.h"
 
 #include <string_view>
@@ -47,6 +50,8 @@ void KelmoTextBoxInfo::Copy(KelmoShapeComponent& target) const
     info->m_luInternalMarginTop = m_luInternalMarginTop;
     info->m_luInternalMarginBottom = m_luInternalMarginBottom;
     info->m_bWrapTextInShape = m_bWrapTextInShape;
+    info->m_bTextRect = m_bTextRect;
+    std::copy(std::begin(m_textRect), std::end(m_textRect), std::begin(info->m_textRect));
 }
 
 RefPtr<KelmoShapeComponent> KelmoTextBoxInfo::Clone() const

@@ -32,13 +32,31 @@ public:
     void SetInternalMarginBottom_(double value) { m_luInternalMarginBottom = value; }
     bool GetWrapTextInShape() const { return m_bWrapTextInShape; }
     void SetWrapTextInShape_(bool value) { m_bWrapTextInShape = value; }
+    // The rectangle the text lies in, as fractions of the shape's box
+    // (left, top, right, bottom); none until set: the whole box.
+    bool HasTextRect() const { return m_bTextRect; }
+    void GetTextRect(double* left, double* top, double* right, double* bottom) const
+    {
+        *left = m_textRect[0];
+        *top = m_textRect[1];
+        *right = m_textRect[2];
+        *bottom = m_textRect[3];
+    }
+    void SetTextRect_(double left, double top, double right, double bottom)
+    {
+        m_textRect[0] = left;
+        m_textRect[1] = top;
+        m_textRect[2] = right;
+        m_textRect[3] = bottom;
+        m_bTextRect = true;
+    }
 
     // "b", "ctr", "t" in any case; other text changes nothing.
     void SetVerticalAlignmentFromString_(const String* text);
     // A direction name in any case; other text changes nothing.
     void SetTextDirectionFromString_(const String* text);
 
-    // All nine values.
+    // Every value, the text rectangle too.
     void Copy(KelmoShapeComponent& target) const override;
     void Copy_(KelmoShapeComponent& target) const override { Copy(target); }
     RefPtr<KelmoShapeComponent> Clone() const override;
@@ -59,6 +77,8 @@ private:
     double m_luInternalMarginTop = 0.05;
     double m_luInternalMarginBottom = 0.05;
     bool m_bWrapTextInShape = true;
+    bool m_bTextRect = false;
+    double m_textRect[4] = { 0, 0, 1, 1 };
 };
 
 } // namespace kelmo

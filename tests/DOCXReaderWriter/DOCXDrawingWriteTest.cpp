@@ -10,6 +10,7 @@
 #include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/DOCX/DOCXDocumentObject.h"
+#include "Engine/DOCX/DOCXVMLShapes.h"
 #include "Engine/DOCXReaderWriter/DOCXModifier.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/CharacterStyle.h"
@@ -20,14 +21,23 @@
 #include "Engine/Document/ObjectAnchor.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/Section1.h"
+#include "Engine/Document/Table1.h"
+#include "Engine/Document/TableCell1.h"
+#include "Engine/Document/TableRow1.h"
 #include "Engine/Document/TextRun.h"
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/KelmoImage.h"
+#include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
+#include "Engine/OpenXML/Relationships.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <numbers>
@@ -35,6 +45,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace kelmo;
 
@@ -830,6 +842,346 @@ TEST(DOCXDrawingWrite, CorpusDocumentsTakePicturesAndShapesWithUniqueIds)
         ++checked;
     }
     EXPECT_GT(checked, 0u);
+}
+
+// ---- Checks by an independent reader ----
+
+// Runs the lxml script on the saved package; its output lines, with
+// failed set when it failed (or could not run).
+struct ScriptResult {
+    bool skipped = false;
+    bool failed = true;
+    std::vector<std::string> lines;
+};
+
+ScriptResult RunDrawScript(const Data& bytes, const std::string& mode, const std::string& arguments = "")
+{
+    ScriptResult result;
+    if (!std::filesystem::exists("/usr/bin/python3")) {
+        result.skipped = true;
+        return result;
+    }
+    std::filesystem::path file = std::filesystem::temp_directory_path()
+        / ("kelmo-docxdraw-" + std::to_string(::getpid()) + "-" + mode + ".docx");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.Span().data()), static_cast<std::streamsize>(bytes.Length()));
+    }
+    std::string command = std::string("/usr/bin/python3 ") + KELMO_TEST_SOURCE_DIR
+        + "/DOCXReaderWriter/data/docx_draw_lxml.py " + mode + " " + file.string() + " " + arguments;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        result.lines.push_back(text);
+    }
+    result.failed = pclose(pipe) != 0;
+    std::filesystem::remove(file);
+    return result;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// The preset-derived kinds with their shape type numbers; the first
+// fifteen have adjust values.
+const std::pair<int, int> kPresetKinds[] = { { 17, 68 }, { 18, 69 }, { 19, 103 }, { 20, 102 }, { 23, 94 }, { 24, 79 },
+    { 25, 63 }, { 27, 183 }, { 28, 23 }, { 29, 11 }, { 30, 66 }, { 31, 67 }, { 32, 70 }, { 33, 91 }, { 34, 93 },
+    { 38, 114 }, { 39, 115 }, { 40, 117 }, { 41, 118 }, { 42, 122 }, { 43, 132 }, { 44, 134 }, { 45, 135 }, { 46, 111 },
+    { 47, 121 }, { 48, 130 }, { 49, 131 }, { 50, 109 }, { 51, 177 } };
+
+TEST(DOCXDrawingWrite, PresetShapeTypesKeepTheirAdjustValuesThroughSaveAndReread)
+{
+    std::string body;
+    for (size_t i = 0; i < std::size(kPresetKinds); ++i)
+        body += "<w:p/>";
+    Ref<DOCXDocument> package = Package(body);
+    std::vector<std::vector<int32_t>> written(std::size(kPresetKinds));
+    std::string expected;
+    for (size_t i = 0; i < std::size(kPresetKinds); ++i) {
+        auto [kind, spt] = kPresetKinds[i];
+        SCOPED_TRACE(kind);
+        Ref<DOCXDocumentObject> paragraph = Block(*package, static_cast<uint32_t>(i));
+        ASSERT_TRUE(DOCXModifier::AddFloatingShape(package.get(), paragraph.get(), 0, kind, 1, 1, 2, 1));
+        XMLTag* type = First(paragraph->GetElement(), u"v:shapetype");
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(Attr(type, "o:spt"), std::to_string(spt));
+        // The skeleton's attribute order holds with the formulas.
+        std::vector<std::string> order = AttributeNames(type);
+        bool adjustable = DOCXVMLShapes::WritesPresetFormulas(kind);
+        EXPECT_EQ(order,
+            adjustable ? (std::vector<std::string> { "id", "coordsize", "o:spt", "adj", "path" })
+                       : (std::vector<std::string> { "id", "coordsize", "o:spt", "path" }));
+        if (!adjustable) {
+            EXPECT_EQ(First(type, u"v:formulas"), nullptr);
+            EXPECT_EQ(First(type, u"v:handles"), nullptr);
+            // Not a preset form: its adjust values are not ours to set.
+            EXPECT_FALSE(package->SetFloatingShapeAdjustValues(paragraph.get(), 0, { 1000 }));
+            expected += " " + std::to_string(spt) + ":-";
+            continue;
+        }
+        // The donut alone draws no stroke.
+        std::vector<std::string> children = ChildNames(type);
+        ASSERT_EQ(children.size(), kind == 28 ? 3u : 4u);
+        if (kind != 28) {
+            EXPECT_EQ(children.front(), "v:stroke");
+        }
+        EXPECT_EQ(std::vector<std::string>(children.end() - 3, children.end()),
+            (std::vector<std::string> { "v:formulas", "v:path", "v:handles" }));
+        DOCXVMLShapes::PresetForm form;
+        ASSERT_TRUE(DOCXVMLShapes::PresetFormOf(spt, form));
+        // Values away from the defaults, one per adjust value.
+        for (size_t k = 0; k < form.adjustDefaults.size(); ++k)
+            written[i].push_back(static_cast<int32_t>(form.adjustDefaults[k] / 2 + 1111 * static_cast<int32_t>(k + 1)));
+        ASSERT_TRUE(package->SetFloatingShapeAdjustValues(paragraph.get(), 0, written[i]));
+        // More values than the preset has: refused.
+        std::vector<int32_t> tooMany(form.adjustNames.size() + 1, 1);
+        EXPECT_FALSE(package->SetFloatingShapeAdjustValues(paragraph.get(), 0, tooMany));
+        std::string adj;
+        for (int32_t value : written[i])
+            adj += (adj.empty() ? "" : ",") + std::to_string(value);
+        EXPECT_EQ(Attr(First(paragraph->GetElement(), u"v:shape"), "adj"), adj);
+        expected += " " + std::to_string(spt) + ":" + adj;
+    }
+    RefPtr<Data> saved = package->SaveToData();
+    ASSERT_TRUE(saved);
+    RefPtr<Document1> document = Reopen(*package);
+    ASSERT_TRUE(document);
+    std::vector<ParagraphObject*> nodes = DrawingNodes(*document->GetDocumentContent());
+    ASSERT_EQ(nodes.size(), std::size(kPresetKinds));
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        SCOPED_TRACE(kPresetKinds[i].first);
+        const FloatingItem* item = FloatingOf(nodes[i]);
+        ASSERT_NE(item, nullptr);
+        auto* shape = DynamicCast<KelmoComplexShape>(item->GetGraphic());
+        ASSERT_NE(shape, nullptr);
+        DOCXVMLShapes::PresetForm form;
+        ASSERT_TRUE(DOCXVMLShapes::PresetFormOf(kPresetKinds[i].second, form));
+        for (size_t k = 0; k < written[i].size(); ++k) {
+            Ref<String> name = String::Create(form.adjustNames[k]);
+            EXPECT_EQ(
+                shape->GetAdjustValueEx(PresetShapeDefinitionsHelper::GetAdjustorId(name.get()), -1), written[i][k])
+                << Text(form.adjustNames[k]);
+        }
+    }
+    ScriptResult script = RunDrawScript(*saved, "shapetypes", expected);
+    if (script.skipped)
+        GTEST_SKIP() << "/usr/bin/python3 is missing";
+    EXPECT_FALSE(script.failed) << Joined(script.lines);
+}
+
+TEST(DOCXDrawingWrite, HostileAdjustValuesOnOurShapeTypesReadAsNumbersOrNotAtAll)
+{
+    // The shape's entries: text and an empty one (both the type's value), a
+    // number past 64 bits, and more entries than the preset has.
+    const std::pair<const char*, std::vector<double>> cases[] = {
+        { "abc,", { 50000, 50000 } },
+        { ",-99999999999999999999999", { 50000, -1 } },
+        { "1,2,3,4,5,6", { 1, 2 } },
+    };
+    for (const auto& [adj, wanted] : cases) {
+        SCOPED_TRACE(adj);
+        Ref<DOCXDocument> package = Package("<w:p/>");
+        Ref<DOCXDocumentObject> paragraph = Block(*package, 0);
+        ASSERT_TRUE(DOCXModifier::AddFloatingShape(package.get(), paragraph.get(), 0, 17, 1, 1, 2, 1));
+        XMLTag* shape = First(paragraph->GetElement(), u"v:shape");
+        ASSERT_NE(shape, nullptr);
+        Ref<String> name = String::Create(u"adj");
+        Ref<String> value = String::CreateFromUTF8Lossy(adj);
+        shape->SetAttribute(name.get(), value.get());
+        package->MarkPartChanged(package->GetMainPartXMLDocument());
+        RefPtr<Document1> document = Reopen(*package);
+        ASSERT_TRUE(document);
+        std::vector<ParagraphObject*> nodes = DrawingNodes(*document->GetDocumentContent());
+        ASSERT_EQ(nodes.size(), 1u);
+        const FloatingItem* item = FloatingOf(nodes[0]);
+        ASSERT_NE(item, nullptr);
+        auto* complex = DynamicCast<KelmoComplexShape>(item->GetGraphic());
+        ASSERT_NE(complex, nullptr);
+        for (uint32_t id = 1; id <= 2; ++id) {
+            double read = complex->GetAdjustValueEx(id, -2);
+            EXPECT_TRUE(std::isfinite(read));
+            if (wanted[id - 1] >= 0) {
+                EXPECT_EQ(read, wanted[id - 1]) << id;
+            } else {
+                EXPECT_LT(read, -1e18) << id;
+            }
+        }
+        // The paths still evaluate.
+        MutableArray* paths = complex->GetPaths();
+        ASSERT_NE(paths, nullptr);
+        EXPECT_GT(paths->Count(), 0u);
+    }
+}
+
+TEST(DOCXDrawingWrite, ShapeTypesOfOtherProgramsKeepTheirOwnAdjustUnits)
+{
+    // A classic shape type of number 68 without our formulas: its "adj" is
+    // in its own units and is not taken as the preset's.
+    Ref<DOCXDocument> package = Package(
+        "<w:p><w:r><w:pict><v:shapetype id=\"_x0000_t68\" coordsize=\"21600,21600\" o:spt=\"68\" "
+        "adj=\"5400,5400\" path=\"m0@0l@1@0@1,21600@2,21600@2@0,21600@0,10800,xe\"><v:formulas><v:f eqn=\"val #0\"/>"
+        "</v:formulas><v:path o:connecttype=\"custom\"/></v:shapetype><v:shape id=\"s\" type=\"#_x0000_t68\" "
+        "adj=\"3000\" style=\"position:absolute;width:72pt;height:72pt;z-index:1\"/></w:pict></w:r></w:p>");
+    Ref<DOCXDocumentObject> paragraph = Block(*package, 0);
+    EXPECT_FALSE(package->SetFloatingShapeAdjustValues(paragraph.get(), 0, { 1000 }));
+    EXPECT_EQ(Attr(First(paragraph->GetElement(), u"v:shape"), "adj"), "3000");
+    RefPtr<Document1> document = Reopen(*package);
+    ASSERT_TRUE(document);
+    std::vector<ParagraphObject*> nodes = DrawingNodes(*document->GetDocumentContent());
+    ASSERT_EQ(nodes.size(), 1u);
+    const FloatingItem* item = FloatingOf(nodes[0]);
+    ASSERT_NE(item, nullptr);
+    auto* shape = DynamicCast<KelmoComplexShape>(item->GetGraphic());
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->GetAdjustValueEx(1, -1), 50000);
+}
+
+TEST(DOCXDrawingWrite, ShapeTextWritesItsTablesInsideTheTextBox)
+{
+    Ref<DOCXDocument> package = Package("<w:p/>");
+    Ref<DOCXDocumentObject> paragraph = Block(*package, 0);
+    ASSERT_TRUE(DOCXModifier::AddFloatingShape(package.get(), paragraph.get(), 0, 8, 0, 0, 2, 1));
+    Ref<EmbeddedDocument> text = EmbeddedDocument::Create();
+    bool allowed = text->SetInternalCallsAllowed(true);
+    auto* section = DynamicCast<Section1>(text->GetDocumentContent()->GetObject(0));
+    ASSERT_NE(section, nullptr);
+    auto paragraphOf = [](std::u16string_view words) {
+        Ref<Paragraph1> p = Paragraph1::Create();
+        p->AddObject_(TextRun::Create(words), BaseChildObject1::kAppend);
+        return p;
+    };
+    section->AddObject_(paragraphOf(u"before"), BaseChildObject1::kAppend);
+    // Two rows; the second has one cell short, and its first cell holds a
+    // table of its own.
+    Ref<Table1> table = Table1::Create();
+    Ref<TableRow1> first = TableRow1::Create();
+    for (const char16_t* words : { u"a1", u"b1", u"c1" }) {
+        Ref<TableCell1> cell = TableCell1::Create();
+        cell->AddObject_(paragraphOf(words), BaseChildObject1::kAppend);
+        first->AddObject_(cell.get(), BaseChildObject1::kAppend);
+    }
+    Ref<TableRow1> second = TableRow1::Create();
+    Ref<TableCell1> nestedCell = TableCell1::Create();
+    nestedCell->AddObject_(paragraphOf(u"inner"), BaseChildObject1::kAppend);
+    Ref<TableRow1> nestedRow = TableRow1::Create();
+    nestedRow->AddObject_(nestedCell.get(), BaseChildObject1::kAppend);
+    Ref<Table1> nested = Table1::Create();
+    nested->AddObject_(nestedRow.get(), BaseChildObject1::kAppend);
+    Ref<TableCell1> holder = TableCell1::Create();
+    holder->AddObject_(paragraphOf(u"a2"), BaseChildObject1::kAppend);
+    holder->AddObject_(nested.get(), BaseChildObject1::kAppend);
+    second->AddObject_(holder.get(), BaseChildObject1::kAppend);
+    Ref<TableCell1> last = TableCell1::Create();
+    last->AddObject_(paragraphOf(u"b2"), BaseChildObject1::kAppend);
+    // A picture in a cell goes into that cell's paragraph.
+    Ref<InlineItem> item = InlineItem::Create();
+    Ref<KelmoImage> image = KelmoImage::Create(item.get(), KSTR("rect"));
+    image->SetImage(Picture(ImageAttributes1::kImagePNG).get());
+    item->SetGraphic_(image.get());
+    static_cast<BaseChildObject1*>(last->GetObject(0))->AddObject_(std::move(item), BaseChildObject1::kAppend);
+    second->AddObject_(last.get(), BaseChildObject1::kAppend);
+    table->AddObject_(first.get(), BaseChildObject1::kAppend);
+    table->AddObject_(second.get(), BaseChildObject1::kAppend);
+    section->AddObject_(table.get(), BaseChildObject1::kAppend);
+    text->SetInternalCallsAllowed(allowed);
+    ASSERT_TRUE(DOCXModifier::SetFloatingShapeText(package.get(), paragraph.get(), 0, text.get()));
+    XMLTag* content = First(paragraph->GetElement(), u"w:txbxContent");
+    ASSERT_NE(content, nullptr);
+    XMLTag* tbl = First(content, u"w:tbl");
+    ASSERT_NE(tbl, nullptr);
+    EXPECT_EQ(ChildNames(tbl), (std::vector<std::string> { "w:tblPr", "w:tblGrid", "w:tr", "w:tr" }));
+    EXPECT_EQ(All(tbl, u"w:gridCol").size(), 3u);
+    // Every cell ends with a paragraph; the missing third cell is empty.
+    for (XMLTag* cell : All(tbl, u"w:tc"))
+        EXPECT_EQ(ChildNames(cell).back(), "w:p");
+    XMLTag* pictureCell = All(tbl, u"w:tc")[4];
+    EXPECT_NE(First(pictureCell, u"a:blip"), nullptr);
+    RefPtr<Data> saved = package->SaveToData();
+    ASSERT_TRUE(saved);
+    ScriptResult script = RunDrawScript(*saved, "textbox");
+    if (script.skipped)
+        GTEST_SKIP() << "/usr/bin/python3 is missing";
+    ASSERT_FALSE(script.failed) << Joined(script.lines);
+    // The text, the table (the inner table's text in its cell, the short
+    // row's missing cell empty), and the paragraph that follows a table at
+    // the end.
+    EXPECT_EQ(script.lines, (std::vector<std::string> { "p:before", "tbl:2x3:a1|b1|c1|a2inner|b2|", "p:" }));
+    // The model reads the table back inside the shape's text.
+    RefPtr<Document1> document = Reopen(*package);
+    ASSERT_TRUE(document);
+    std::vector<ParagraphObject*> nodes = DrawingNodes(*document->GetDocumentContent());
+    ASSERT_EQ(nodes.size(), 1u);
+    const FloatingItem* floating = FloatingOf(nodes[0]);
+    ASSERT_NE(floating, nullptr);
+    auto* graphic = DynamicCast<KelmoGraphicObjectBase>(floating->GetGraphic());
+    ASSERT_NE(graphic, nullptr);
+    RefPtr<KelmoDocumentObject> shapeText = graphic->GetEmbeddedText(false);
+    ASSERT_TRUE(shapeText);
+    auto* embedded = DynamicCast<DocumentBase>(shapeText->GetEmbeddedDocument());
+    ASSERT_NE(embedded, nullptr);
+    bool sawTable = false;
+    BaseChildObject1::FindInSubtree(*embedded->GetDocumentContent(), [&](BaseChildObject1& node) {
+        sawTable = sawTable || node.IsTable();
+        return false;
+    });
+    EXPECT_TRUE(sawTable);
+}
+
+TEST(DOCXDrawingWrite, PicturesInAHeaderTakeTheirRelationshipFromTheHeader)
+{
+    std::filesystem::path file = std::filesystem::path(KELMO_SHARED_DIR) / "corpus/poi/document/Headers.docx";
+    if (std::string(KELMO_SHARED_DIR).empty() || !std::filesystem::exists(file))
+        GTEST_SKIP() << "corpus not found under KELMO_SHARED_DIR";
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Ref<DOCXDocument> package = DOCXDocument::Create();
+    ASSERT_TRUE(package->ReadFromData(Data::Create(std::move(bytes))));
+    XMLDocument* header = package->GetHeaderFooterTree(KSTR("word/header1.xml"));
+    ASSERT_NE(header, nullptr);
+    XMLTag* headerParagraph = First(header->GetRootTag(), u"w:p");
+    ASSERT_NE(headerParagraph, nullptr);
+    Ref<DOCXDocumentObject> element = DOCXDocumentObject::Create(Ref<XMLDocument>(*header), headerParagraph);
+    uint32_t mainRelationships = package->GetMainPartRelationships()->GetCount();
+    ASSERT_TRUE(package->InsertImage(element.get(), 0, Picture(ImageAttributes1::kImagePNG).get()));
+    ASSERT_TRUE(package->AddFloatingImage(element.get(), 0, 1, 1, Picture(ImageAttributes1::kImagePNG).get()));
+    // A floating shape whose text holds a picture: the picture's
+    // relationship is the header's too.
+    ASSERT_TRUE(DOCXModifier::AddFloatingShape(package.get(), element.get(), 0, 8, 0, 0, 2, 1));
+    Ref<EmbeddedDocument> text = EmbeddedDocument::Create();
+    bool allowed = text->SetInternalCallsAllowed(true);
+    auto* section = DynamicCast<Section1>(text->GetDocumentContent()->GetObject(0));
+    ASSERT_NE(section, nullptr);
+    Paragraph1* p = section->NewParagraphEx(BaseChildObject1::kAppend, false);
+    Ref<InlineItem> item = InlineItem::Create();
+    Ref<KelmoImage> image = KelmoImage::Create(item.get(), KSTR("rect"));
+    image->SetImage(Picture(ImageAttributes1::kImagePNG).get());
+    item->SetGraphic_(image.get());
+    p->AddObject_(std::move(item), BaseChildObject1::kAppend);
+    text->SetInternalCallsAllowed(allowed);
+    ASSERT_TRUE(DOCXModifier::SetFloatingShapeText(package.get(), element.get(), 0, text.get()));
+    EXPECT_EQ(All(header->GetRootTag(), u"a:blip").size(), 3u);
+    // The main part's relationships took none of them.
+    EXPECT_EQ(package->GetMainPartRelationships()->GetCount(), mainRelationships);
+    RefPtr<Data> saved = package->SaveToData();
+    ASSERT_TRUE(saved);
+    Ref<DOCXDocument> again = DOCXDocument::Create();
+    ASSERT_TRUE(again->ReadFromData(Ref<Data>(*saved)));
+    EXPECT_NE(again->GetZipFile()->FindZippedFile(KSTR("word/_rels/header1.xml.rels")), nullptr);
+    ScriptResult script = RunDrawScript(*saved, "header", "/word/header1.xml");
+    if (script.skipped)
+        GTEST_SKIP() << "/usr/bin/python3 is missing";
+    EXPECT_FALSE(script.failed) << Joined(script.lines);
+    EXPECT_EQ(script.lines, (std::vector<std::string> { "blips 3" }));
 }
 
 } // namespace docxdrawwrite_test

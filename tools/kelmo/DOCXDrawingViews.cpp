@@ -12,6 +12,8 @@
 #include "Engine/Document/InlineItem.h"
 #include "Engine/Document/ObjectAnchor.h"
 #include "Engine/Document/Section1.h"
+#include "Engine/OfficeDocument/KelmoAdjustPictureStyle.h"
+#include "Engine/OfficeDocument/KelmoCropInfo.h"
 #include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
@@ -20,6 +22,7 @@
 #include "Engine/OfficeDocument/KelmoPattern.h"
 
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 namespace kelmo::tool {
@@ -35,6 +38,47 @@ KelmoObjectBase* GraphicOfDrawing(ParagraphObject& node)
         return item ? item->GetGraphic() : nullptr;
     }
     return nullptr;
+}
+
+// A picture's adjustments and crop, when it has any other than none:
+// " adjust=recolour:R lum:B,C gain:G black:K transparency:T" and
+// " crop=W,H@X,Y" (the whole picture's size and centre offset, inches).
+std::string PictureAdjustments(KelmoGraphicObjectBase& graphic)
+{
+    auto number = [](double value) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.3f", std::isfinite(value) ? value : 0.0);
+        return std::string(buffer);
+    };
+    std::string out;
+    if (graphic.HasAdjustPictureStyle_()) {
+        KelmoAdjustPictureStyle* adjust = graphic.GetAdjustPictureStyle();
+        std::string parts;
+        if (adjust->GetRecolorType() != 0) {
+            parts += " recolour:" + std::to_string(adjust->GetRecolorType());
+            if (adjust->GetRecolorType() == 5) {
+                char points[40];
+                std::snprintf(points, sizeof points, ":%08X,%08X", adjust->GetBlackPoint(), adjust->GetWhitePoint());
+                parts += points;
+            }
+        }
+        if (adjust->GetLuminance())
+            parts += " lum:" + number(adjust->GetBrightness()) + "," + number(adjust->GetContrast());
+        if (adjust->GetGain() != 1)
+            parts += " gain:" + number(adjust->GetGain());
+        if (adjust->GetBlackLevel() != 0)
+            parts += " black:" + number(adjust->GetBlackLevel());
+        if (adjust->GetTransparency() != 0)
+            parts += " transparency:" + number(adjust->GetTransparency());
+        if (!parts.empty())
+            out += " adjust=" + parts.substr(1);
+    }
+    if (graphic.HasCropInfo_()) {
+        KelmoCropInfo* crop = graphic.GetCropInfo();
+        out += " crop=" + number(crop->GetPicturePositionWidth()) + "," + number(crop->GetPicturePositionHeight()) + "@"
+            + number(crop->GetPicturePositionOffsetX()) + "," + number(crop->GetPicturePositionOffsetY());
+    }
+    return out;
 }
 
 // The object and its group members, depth first.
@@ -179,15 +223,20 @@ std::string DumpDocumentDrawings(DocumentBase& document)
             out += " z=" + std::to_string(anchor.GetZOrder_());
         }
         KelmoObjectBase* graphic = GraphicOfDrawing(*drawing.node);
+        // The description is free text: it ends the line.
+        RefPtr<String> description;
         if (auto* picture = DynamicCast<KelmoImage>(graphic)) {
             if (ImageAttributes1* image = picture->GetImageAttributes()) {
                 out += " picture=" + std::to_string(image->m_type) + ":" + std::to_string(image->m_uiOriginalWidth)
                     + "x" + std::to_string(image->m_uiOriginalHeight) + ":"
                     + std::to_string(image->GetData() ? image->GetData()->Length() : 0);
-                if (String* description = image->GetDescription())
-                    out += " descr=" + description->UTF8();
+                description = image->GetDescription();
             }
         }
+        if (auto* adjusted = DynamicCast<KelmoGraphicObjectBase>(graphic))
+            out += PictureAdjustments(*adjusted);
+        if (description)
+            out += " descr=" + description->UTF8();
         out += "\n";
         out += graphic ? DumpShapeObject(*graphic, 1) : std::string("  (no graphic)\n");
     }
