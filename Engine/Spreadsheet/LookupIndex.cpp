@@ -71,7 +71,7 @@ bool LookupIndex::Find(CellRange* range, bool vertical, int32_t length, Mode mod
     auto it = m_indexes.find(key);
     if (it == m_indexes.end()) {
         if (m_uiPositions + size_t(length) > kMaxPositions)
-            Clear();
+            ClearLines();
         it = m_indexes.emplace(key, Line()).first;
         Build(it->second, range, vertical, length, mode, soughtType, context, stack);
         m_uiPositions += it->second.positions;
@@ -155,6 +155,7 @@ void LookupIndex::Build(Line& line, CellRange* range, bool vertical, int32_t len
 
 void LookupIndex::CellsChanged(Worksheet* sheet, int32_t col1, int32_t row1, int32_t col2, int32_t row2)
 {
+    m_criteria.CellsChanged(sheet, col1, row1, col2, row2);
     for (auto it = m_indexes.begin(); it != m_indexes.end();) {
         const LineKey& key = it->first;
         if (key.sheet == sheet && key.col1 <= col2 && col1 <= key.col2 && key.row1 <= row2 && row1 <= key.row2) {
@@ -167,6 +168,12 @@ void LookupIndex::CellsChanged(Worksheet* sheet, int32_t col1, int32_t row1, int
 }
 
 void LookupIndex::Clear()
+{
+    ClearLines();
+    m_criteria.Clear();
+}
+
+void LookupIndex::ClearLines()
 {
     m_indexes.clear();
     m_uiPositions = 0;

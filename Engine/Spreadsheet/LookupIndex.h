@@ -14,9 +14,11 @@
 // evaluated out of the walk's order (reading cells the walk never reaches
 // can close a cycle the walk does not), and its value can change without the
 // line being edited. An edit meeting the line drops its index; a cache clear
-// drops them all.
+// drops them all. The criteria summaries (CriteriaIndex) are kept here too,
+// and go the same way.
 
 #include "Engine/Spreadsheet/CellContentBase.h"
+#include "Engine/Spreadsheet/CriteriaIndex.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -51,15 +53,19 @@ public:
     bool Find(CellRange* range, bool vertical, int32_t length, Mode mode, int32_t soughtType, CellContentBase* sought,
         CellContext* context, CellStack* stack, int32_t* position);
 
-    // The cells of the rectangle changed: indexes over lines meeting it go.
+    // The cells of the rectangle changed: indexes over lines meeting it go,
+    // and the criteria summaries over ranges meeting it.
     void CellsChanged(Worksheet* sheet, int32_t col1, int32_t row1, int32_t col2, int32_t row2);
     void Clear();
-    // Off, every Find walks (tests compare the two answers).
+    // Off, every Find walks and every criterion is walked (tests compare the
+    // two answers).
     void SetEnabled(bool enabled)
     {
         m_bEnabled = enabled;
+        m_criteria.SetEnabled(enabled);
         Clear();
     }
+    CriteriaIndex& GetCriteriaIndex() { return m_criteria; }
     size_t GetIndexCount() const { return m_indexes.size(); }
     // How many Finds the indexes answered (tests).
     size_t GetAnswerCount() const { return m_uiAnswers; }
@@ -89,10 +95,12 @@ private:
         size_t positions = 0;
     };
 
+    void ClearLines();
     void Build(Line& line, CellRange* range, bool vertical, int32_t length, Mode mode, int32_t soughtType,
         CellContext* context, CellStack* stack);
 
     std::unordered_map<LineKey, Line, LineKeyHash> m_indexes;
+    CriteriaIndex m_criteria;
     size_t m_uiPositions = 0;
     size_t m_uiAnswers = 0;
     bool m_bEnabled = true;
