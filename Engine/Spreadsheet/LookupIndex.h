@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace kelmo {
 
@@ -39,6 +40,11 @@ public:
         // MATCH: every non-empty cell read as the sought kind (a text as the
         // number 0), text compared exactly; the first error ends the line.
         kConverted,
+        // MATCH of type 1 for a number: every non-empty cell read as a
+        // number (a text as 0), the line ending at the first error; kept as
+        // the running maximum, so the first cell above the sought number is
+        // a binary search.
+        kAscending,
     };
     // Lines shorter than this are walked: the walk costs less than a build.
     static constexpr int32_t kMinLength = 64;
@@ -52,6 +58,12 @@ public:
     // index cannot answer and the caller walks.
     bool Find(CellRange* range, bool vertical, int32_t length, Mode mode, int32_t soughtType, CellContentBase* sought,
         CellContext* context, CellStack* stack, int32_t* position);
+
+    // MATCH of type 1 for the number sought along the line: the walk stops
+    // at the first cell above it and answers the last non-empty position
+    // before (1 on; 0 for none). False when the index cannot answer.
+    bool FindLastNotAbove(CellRange* range, bool vertical, int32_t length, double sought, CellContext* context,
+        CellStack* stack, int32_t* position);
 
     // The cells of the rectangle changed: indexes over lines meeting it go,
     // and the criteria summaries over ranges meeting it.
@@ -92,10 +104,18 @@ private:
         int32_t logicals[2] = { -1, -1 };
         // The first number cell that is NaN: it equals any sought number.
         int32_t firstNaN = -1;
+        // kAscending: the non-empty positions before the first error, and
+        // the running maximum of their numbers (NaN, which stops no walk,
+        // taken as -inf).
+        std::vector<int32_t> ascendingAt;
+        std::vector<double> runningMax;
         size_t positions = 0;
     };
 
     void ClearLines();
+    // The line's index, built on first use; none when it cannot answer.
+    const Line* GetLine(CellRange* range, bool vertical, int32_t length, Mode mode, int32_t soughtType,
+        CellContext* context, CellStack* stack);
     void Build(Line& line, CellRange* range, bool vertical, int32_t length, Mode mode, int32_t soughtType,
         CellContext* context, CellStack* stack);
 

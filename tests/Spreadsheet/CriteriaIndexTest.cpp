@@ -1,8 +1,9 @@
-// COUNTIF, SUMIF, COUNTIFS, SUMIFS, RANK, LARGE and SMALL answered from the workbook's
-// criteria summaries against the same calls walked: equal answers (sums to
-// the last bit) over random columns of mixed kinds and random edits, the
-// summaries dropped with the cells they cover, ranges holding formulas
-// walked, whole-column ranges summarised over the cells that exist.
+// COUNTIF, SUMIF, COUNTIFS, SUMIFS, RANK, LARGE, SMALL and MATCH of type 1
+// answered from the workbook's criteria summaries and lookup index against
+// the same calls walked: equal answers (sums to the last bit) over random
+// columns of mixed kinds and random edits, the summaries dropped with the
+// cells they cover, ranges holding formulas walked, whole-column ranges
+// summarised over the cells that exist.
 
 #include "SpreadsheetTestSupport.h"
 
@@ -125,6 +126,8 @@ TEST(CriteriaIndex, RandomColumnsAndEditsAnswerAsTheWalk)
         "=RANK.EQ(F{r}," + b + ",-1)",
         "=LARGE(" + a + ",F{r})",
         "=SMALL($B:$B,F{r})",
+        "=MATCH(F{r}," + a + ",1)",
+        "=MATCH(F{r},$B:$B)",
     };
     const int32_t callCount = int32_t(calls.size());
     for (int round = 0; round < rounds; ++round) {
@@ -183,8 +186,11 @@ TEST(CriteriaIndex, RandomColumnsAndEditsAnswerAsTheWalk)
             }
             ASSERT_EQ(indexed.Results(callCount), walked.Results(callCount));
         }
-        // Answers came from the summaries, not only from walks.
-        EXPECT_GT(indexed.workbook->GetLookupIndex().GetCriteriaIndex().GetAnswerCount(), 0u);
+        // Without formulas, answers came from the summaries, not only from
+        // walks.
+        if (!formulas) {
+            EXPECT_GT(indexed.workbook->GetLookupIndex().GetCriteriaIndex().GetAnswerCount(), 0u);
+        }
         EXPECT_EQ(walked.workbook->GetLookupIndex().GetCriteriaIndex().GetAnswerCount(), 0u);
     }
 }
