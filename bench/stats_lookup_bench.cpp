@@ -3,9 +3,11 @@
 // (every cache cleared between passes, as after an edit), and the order
 // statistics and criteria over one large column.
 //
-// Each lookup scans its column, so a pass costs rows squared; the figures
-// at 1,000 and 10,000 rows show the growth. The peers' figures for the same
-// workbook come from their own recalculation (bench/README.md).
+// Walked, each lookup scans its column, so a pass costs rows squared;
+// answered from the workbook's lookup index and criteria summaries it costs
+// about rows. The second argument says which (1 indexed, 0 walked); the
+// figures from 1,000 to 100,000 rows show the growth. The peers' figures for
+// the same workbook come from their own recalculation (bench/README.md).
 //
 //     build/bench/bench/stats_lookup_bench --benchmark_counters_tabular=true
 
@@ -74,6 +76,7 @@ struct LookupSheet {
 void RecalculateColumn(benchmark::State& state, const std::string& pattern)
 {
     LookupSheet sheet(int32_t(state.range(0)), pattern);
+    sheet.workbook->GetLookupIndex().SetEnabled(state.range(1) != 0);
     for (auto _ : state)
         benchmark::DoNotOptimize(sheet.Recalculate());
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
@@ -83,7 +86,29 @@ void BM_CountIfVLookupMatchPerRow(benchmark::State& state)
 {
     RecalculateColumn(state, "=COUNTIF(A:A,A{row})+VLOOKUP(A{row},A:B,2,FALSE)+MATCH(B{row},D:D,1)");
 }
-BENCHMARK(BM_CountIfVLookupMatchPerRow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountIfVLookupMatchPerRow)
+    ->Args({ 1000, 0 })
+    ->Args({ 1000, 1 })
+    ->Args({ 10000, 0 })
+    ->Args({ 10000, 1 })
+    ->Args({ 100000, 1 })
+    ->Unit(benchmark::kMillisecond);
+
+// COUNTIF with an equality and an ordering per row, and SUMIF and COUNTIFS
+// per row, over whole columns.
+void BM_CriteriaPerRow(benchmark::State& state)
+{
+    RecalculateColumn(state,
+        "=COUNTIF(A:A,A{row})+COUNTIF(D:D,\">\"&B{row})+SUMIF(A:A,A{row},B:B)"
+        "+COUNTIFS(A:A,A{row},D:D,D{row})");
+}
+BENCHMARK(BM_CriteriaPerRow)
+    ->Args({ 1000, 0 })
+    ->Args({ 1000, 1 })
+    ->Args({ 10000, 0 })
+    ->Args({ 10000, 1 })
+    ->Args({ 100000, 1 })
+    ->Unit(benchmark::kMillisecond);
 
 // Exact VLOOKUP and MATCH per row over whole columns, answered by the
 // workbook's lookup index (indexed 1) or by the walk (indexed 0).
@@ -107,13 +132,19 @@ void BM_LargeSmallPerRow(benchmark::State& state)
 {
     RecalculateColumn(state, "=LARGE(B:B,{row})+SMALL(D:D,{row})");
 }
-BENCHMARK(BM_LargeSmallPerRow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeSmallPerRow)->Args({ 1000, 1 })->Args({ 10000, 1 })->Unit(benchmark::kMillisecond);
 
 void BM_RankPerRow(benchmark::State& state)
 {
     RecalculateColumn(state, "=RANK.AVG(A{row},A:A)");
 }
-BENCHMARK(BM_RankPerRow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankPerRow)
+    ->Args({ 1000, 0 })
+    ->Args({ 1000, 1 })
+    ->Args({ 10000, 0 })
+    ->Args({ 10000, 1 })
+    ->Args({ 100000, 1 })
+    ->Unit(benchmark::kMillisecond);
 
 // One criterion of many runs against long texts: linear in the text.
 void BM_WildcardManyRuns(benchmark::State& state)

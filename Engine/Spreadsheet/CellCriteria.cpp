@@ -4,8 +4,13 @@
 #include "Engine/Spreadsheet/BNFHelper.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
+#include "Engine/Spreadsheet/CriteriaIndex.h"
 #include "Engine/Spreadsheet/WorkbookHelper.h"
 #include "Platform/Foundation/Unicode.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
 
 namespace kelmo {
 
@@ -323,6 +328,169 @@ bool CellCriteria::MatchCellContent(CellContext* context, CellContentBase* value
     default:
         return false;
     }
+}
+
+// ---- Classes of cells and summaries
+
+namespace {
+
+void AppendCriteriaNumberKey(std::u16string& key, double value)
+{
+    // Equal numbers share a key: -0 is 0.
+    const uint64_t bits = std::bit_cast<uint64_t>(value == 0 ? 0.0 : value);
+    for (int shift = 48; shift >= 0; shift -= 16)
+        key.push_back(char16_t(bits >> shift));
+}
+
+void AppendCriteriaTextKey(std::u16string& key, std::u16string_view text)
+{
+    key.push_back(char16_t(text.size() >> 16));
+    key.push_back(char16_t(text.size()));
+    for (char16_t unit : text)
+        key.push_back(WildcardPattern::UpperUnit(unit));
+}
+
+bool IsCriteriaWildcardText(std::u16string_view text)
+{
+    return text.find_first_of(u"*?~") != std::u16string_view::npos;
+}
+
+} // namespace
+
+char16_t CellCriteria::GetGroupFamily() const
+{
+    if (m_eOperandType == 2 && m_eType == kEqual && !std::isnan(m_dValue))
+        return u'N';
+    if (m_eOperandType == 6 && m_eType == kEqual)
+        return u'L';
+    // Error 0 would be an empty cell's.
+    if (m_eOperandType == 7 && m_eType == kEqual && m_eErrorValue != 0)
+        return u'E';
+    if (m_eOperandType == 1 && m_eType == kTextEqual && m_psValue && !m_psValue->View().empty()
+        && m_psValue->View().size() <= WildcardPattern::kMaxUnits && !IsCriteriaWildcardText(m_psValue->View()))
+        return u'T';
+    return 0;
+}
+
+void CellCriteria::AppendGroupKey(std::u16string& key) const
+{
+    switch (GetGroupFamily()) {
+    case u'N':
+        return AppendCriteriaNumberKey(key, m_dValue);
+    case u'L':
+        key.push_back(m_dValue != 0 ? u'1' : u'0');
+        return;
+    case u'E':
+        key.push_back(char16_t(uint32_t(m_eErrorValue) >> 16));
+        key.push_back(char16_t(m_eErrorValue));
+        return;
+    case u'T':
+        return AppendCriteriaTextKey(key, m_psValue->View());
+    default:
+        return;
+    }
+}
+
+bool CellCriteria::AppendCellGroupKey(
+    char16_t family, CellContentBase* value, CellContext* context, CellStack* stack, std::u16string& key)
+{
+    const int32_t type = WorkbookHelper::GetCellContentType(value, context, stack);
+    switch (family) {
+    case u'N': {
+        if (type != 2)
+            return false;
+        const double number = value->GetNumberValue(context, stack, nullptr);
+        // A NaN equals every number: the builder refuses such ranges.
+        AppendCriteriaNumberKey(key, number);
+        return true;
+    }
+    case u'L':
+        if (type != 6)
+            return false;
+        key.push_back(value->GetLogicalValue(context, stack, nullptr) ? u'1' : u'0');
+        return true;
+    case u'E': {
+        if (type != 7)
+            return false;
+        const int32_t code = value->GetErrorValue(context, stack);
+        key.push_back(char16_t(uint32_t(code) >> 16));
+        key.push_back(char16_t(code));
+        return true;
+    }
+    case u'T': {
+        RefPtr<String> text = WorkbookHelper::GetCellContentValueAsText(value, context, 1, stack, nullptr);
+        if (!text || text->View().empty())
+            return false;
+        AppendCriteriaTextKey(key, text->View());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CellCriteria::CountFromStats(const CriteriaCellStats& stats, double* count) const
+{
+    *count = 0;
+    // Number cells against a number: counts below, equal to and above it
+    // from the sorted numbers (a NaN cell compares equal).
+    auto numbers = [&](double operand) {
+        const auto& sorted = stats.sortedNumbers;
+        const auto low = std::lower_bound(sorted.begin(), sorted.end(), operand);
+        const auto high = std::upper_bound(low, sorted.end(), operand);
+        const double below = double(low - sorted.begin());
+        const double equal = double(high - low) + stats.nanNumbers;
+        const double above = double(sorted.end() - high);
+        double total = 0;
+        total += Compare(-1) ? below : 0;
+        total += Compare(0) ? equal : 0;
+        total += Compare(1) ? above : 0;
+        return total;
+    };
+    switch (m_eOperandType) {
+    case 2:
+        if (std::isnan(m_dValue))
+            return false;
+        *count = numbers(m_dValue) + (m_eType == kNotEqual ? stats.emptyCells : 0);
+        return true;
+    case 6: {
+        const int32_t flag = m_dValue != 0 ? 1 : 0;
+        *count = m_eType == kEqual ? stats.logicals[flag]
+            : m_eType == kNotEqual ? stats.logicals[1 - flag] + stats.emptyCells
+                                   : 0;
+        return true;
+    }
+    case 7: {
+        auto it = stats.errors.find(m_eErrorValue);
+        const double same = (it == stats.errors.end() ? 0 : it->second) + (m_eErrorValue == 0 ? stats.emptyCells : 0);
+        const double others = stats.errorCells + stats.emptyCells - same;
+        *count = m_eType == kEqual ? same : m_eType == kNotEqual ? others : 0;
+        return true;
+    }
+    case 0:
+    case 1:
+        break;
+    default:
+        return false;
+    }
+    const bool emptyOperand = !m_psValue || m_psValue->View().empty();
+    if (m_eType == kTextEqual || m_eType == kTextNotEqual) {
+        if (emptyOperand || GetGroupFamily() != u'T')
+            return false;
+        std::u16string key;
+        AppendCriteriaTextKey(key, m_psValue->View());
+        auto it = stats.forms.find(key.substr(2));
+        const double matched = it == stats.forms.end() ? 0 : it->second;
+        *count = m_eType == kTextEqual ? matched : stats.cells - stats.emptyForms - matched;
+        return true;
+    }
+    // An ordering against a text needs the collator cell by cell.
+    if (!emptyOperand)
+        return false;
+    *count = numbers(0) + (Compare(0) ? stats.emptyTexts : 0) + (Compare(1) ? stats.texts : 0)
+        + (m_eType == kEqual ? stats.emptyCells : 0)
+        + (m_eType == kNotEqual ? stats.errorCells + stats.logicals[0] + stats.logicals[1] : 0);
+    return true;
 }
 
 } // namespace kelmo

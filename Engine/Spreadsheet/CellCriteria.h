@@ -23,6 +23,8 @@
 
 namespace kelmo {
 
+struct CriteriaCellStats;
+
 // The compiled form of a wildcard text: its units upper-cased one by one (a
 // unit whose capital is not one unit keeps its case, so positions hold) and
 // cut at each "*" into segments, where '?' marks a wildcard unit.
@@ -102,6 +104,22 @@ public:
 
     int32_t GetType() const { return m_eType; }
     int32_t GetOperandType() const { return m_eOperandType; }
+
+    // The class of cells an equality criterion matches: u'N' a number, u'L'
+    // a logical, u'E' an error, u'T' a text form (folded, no wildcards); 0
+    // when the criterion matches cells of several classes or empty cells.
+    char16_t GetGroupFamily() const;
+    // Appends the class's key: equal to a cell's key exactly when the cell
+    // satisfies the criterion.
+    void AppendGroupKey(std::u16string& key) const;
+    // Appends a cell's key in a family; false when the cell is of no class
+    // there (it satisfies no criterion of the family).
+    static bool AppendCellGroupKey(
+        char16_t family, CellContentBase* value, CellContext* context, CellStack* stack, std::u16string& key);
+    // Of the cells a summary describes, how many satisfy the criterion;
+    // false when the summary cannot tell (a wildcard text, an ordering of
+    // texts) and the cells must be walked.
+    bool CountFromStats(const CriteriaCellStats& stats, double* count) const;
 
 private:
     bool MatchNumber(int32_t cellType, double number) const;

@@ -5,10 +5,12 @@
 #include "Engine/Spreadsheet/CellReference.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
 #include "Engine/Spreadsheet/ExistingCellWalk.h"
+#include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/WorkbookHelper.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace kelmo {
@@ -71,6 +73,33 @@ int32_t MakeCriteriaArea(CellContentBase* argument, CellContext* context, Criter
         return 0;
     }
     return -1;
+}
+
+CriteriaIndex::Area CriteriaIndexArea(const CriteriaArea& area)
+{
+    return { area.sheet, area.top, area.left, area.rows, area.columns };
+}
+
+// The summaries of the workbook holding every area; none when the areas
+// lie in more than one (an edit in the other would not reach them).
+CriteriaIndex* CriteriaIndexOf(std::initializer_list<const CriteriaArea*> first, const std::vector<CriteriaArea>& more)
+{
+    Workbook* book = nullptr;
+    auto same = [&](const CriteriaArea& area) {
+        Workbook* own = area.sheet ? area.sheet->GetWorkbook() : nullptr;
+        if (!book)
+            book = own;
+        return own && own == book;
+    };
+    for (const CriteriaArea* area : first) {
+        if (!same(*area))
+            return nullptr;
+    }
+    for (const CriteriaArea& area : more) {
+        if (!same(area))
+            return nullptr;
+    }
+    return book ? &book->GetLookupIndex().GetCriteriaIndex() : nullptr;
 }
 
 // Sorted row by row, each place once.
@@ -176,12 +205,22 @@ void CriteriaFunctionHandler::DoCountIf(CellContext* context, const FunctionArgu
     if (!criteria)
         return CacheNumber(0);
     double count = 0, existing = 0;
-    ForEachExistingCell(area.sheet, area.top, area.left, area.top + area.rows - 1, area.left + area.columns - 1,
-        [&](int32_t, int32_t, Cell* cell) {
-            existing += 1;
-            count += criteria->MatchCellContent(context, cell->GetEvaluatedValue(stack), stack) ? 1 : 0;
-            return true;
-        });
+    bool summarised = false;
+    if (CriteriaIndex* index = CriteriaIndexOf({ &area }, {})) {
+        if (const CriteriaCellStats* stats = index->GetStats(CriteriaIndexArea(area), context, stack)) {
+            summarised = criteria->CountFromStats(*stats, &count);
+            existing = stats->cells;
+        }
+    }
+    if (!summarised) {
+        count = existing = 0;
+        ForEachExistingCell(area.sheet, area.top, area.left, area.top + area.rows - 1, area.left + area.columns - 1,
+            [&](int32_t, int32_t, Cell* cell) {
+                existing += 1;
+                count += criteria->MatchCellContent(context, cell->GetEvaluatedValue(stack), stack) ? 1 : 0;
+                return true;
+            });
+    }
     // The places without a cell are empty: one test answers for them all.
     const double rest = area.Places() - existing;
     if (rest > 0 && criteria->MatchCellContent(context, nullptr, stack))
@@ -211,6 +250,13 @@ void CriteriaFunctionHandler::DoSumIf(CellContext* context, const FunctionArgume
     if (withSum) {
         summed.rows = tested.rows;
         summed.columns = tested.columns;
+    }
+    if (CriteriaIndex* index = withSum ? CriteriaIndexOf({ &tested, &summed }, {}) : CriteriaIndexOf({ &tested }, {})) {
+        const CriteriaIndex::Area summedArea = CriteriaIndexArea(summed);
+        double count = 0, total = 0;
+        if (index->CountAndSum({ CriteriaIndexArea(tested) }, { criteria }, withSum ? &summedArea : nullptr, false,
+                context, stack, &count, &total))
+            return CacheNumber(total);
     }
     std::vector<uint64_t> places;
     tested.AddExistingPlaces(places);
@@ -260,6 +306,18 @@ void CriteriaFunctionHandler::DoIfs(
         if (error)
             return CacheError(error);
         areas.push_back(area);
+    }
+    if (CriteriaIndex* index = CriteriaIndexOf({ &first }, areas)) {
+        std::vector<CriteriaIndex::Area> tested;
+        std::vector<CellCriteria*> tests;
+        for (size_t k = 0; k < areas.size(); ++k) {
+            tested.push_back(CriteriaIndexArea(areas[k]));
+            tests.push_back(criteria[k].get());
+        }
+        const CriteriaIndex::Area summedArea = CriteriaIndexArea(first);
+        double matched = 0, total = 0;
+        if (index->CountAndSum(tested, tests, summing ? &summedArea : nullptr, true, context, stack, &matched, &total))
+            return CacheNumber(summing ? total : matched);
     }
     // The places where some range has a cell; every other place is empty in
     // all of them, so it counts when an empty cell satisfies every criterion

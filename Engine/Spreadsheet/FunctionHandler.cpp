@@ -9,6 +9,7 @@
 #include "Engine/Spreadsheet/CellReference.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
 #include "Engine/Spreadsheet/ExistingCellWalk.h"
+#include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/WorkbookHelper.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
 
@@ -187,6 +188,15 @@ int32_t FunctionHandler::FirstErrorInRange(CellRange& range, CellContext* contex
     // range over a sparse sheet costs its cells, not its places. Each cell's
     // value is cached on the cell, so the handler's own walk later reads it
     // again for free.
+    // A range the workbook has summarised (a list of RANK, LARGE, SMALL)
+    // knows its first error without a walk.
+    Worksheet* sheet = range.GetRefWorksheet();
+    if (Workbook* book = sheet ? sheet->GetWorkbook() : nullptr) {
+        const CriteriaIndex::Area area { sheet, range.GetTop(), range.GetLeft(), range.GetBottom() - range.GetTop() + 1,
+            range.GetRight() - range.GetLeft() + 1 };
+        if (const CriteriaCellStats* stats = book->GetLookupIndex().GetCriteriaIndex().FindStats(area))
+            return stats->firstError;
+    }
     int32_t error = 0;
     CellStack local;
     ForEachExistingCell(range.GetRefWorksheet(), range.GetTop(), range.GetLeft(), range.GetBottom(), range.GetRight(),

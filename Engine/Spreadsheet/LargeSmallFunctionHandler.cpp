@@ -3,6 +3,7 @@
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Spreadsheet/CellRange.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
+#include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/WorkbookHelper.h"
 
 #include <cmath>
@@ -34,11 +35,29 @@ void LargeSmallFunctionHandler::DoSetupCacheLargeSmall(
     if (!k || !IsValidCellContent(k.get(), k.get(), context, stack, nullptr))
         return CacheError(DynamicCast<CellRange>(kArgument) ? 3 : 6);
 
-    SampleArgumentIterator samples(this, &arguments, 1);
-    bool direct = false;
     CellContentBase* data = arguments.empty() ? nullptr : arguments[0].get();
     if (!data)
         return CacheError(6);
+    // A range of values only: its samples come sorted from the workbook's
+    // summary of it, so a column of LARGEs over one list costs n log n.
+    auto* range = DynamicCast<CellRange>(WorkbookHelper::GetArgumentReference(data, context));
+    Worksheet* sheet = range && range->GetValid() ? range->GetRefWorksheet() : nullptr;
+    if (Workbook* book = sheet ? sheet->GetWorkbook() : nullptr) {
+        const CriteriaIndex::Area area { sheet, range->GetTop(), range->GetLeft(),
+            range->GetBottom() - range->GetTop() + 1, range->GetRight() - range->GetLeft() + 1 };
+        const CriteriaCellStats* stats = book->GetLookupIndex().GetCriteriaIndex().GetStats(area, context, stack);
+        if (stats && !stats->samplesHaveNaN) {
+            const std::vector<double>& sorted = stats->sortedSamples;
+            const double rank = std::trunc(k->GetNumberValue(context, stack, nullptr));
+            if (sorted.empty() || sorted.size() > kMaxSamples || !(rank >= 1) || rank > double(sorted.size()))
+                return CacheError(6);
+            const size_t position = m_eFunction == 417 ? size_t(rank) : sorted.size() - size_t(rank) + 1;
+            return CacheNumber(sorted[position - 1]);
+        }
+    }
+
+    SampleArgumentIterator samples(this, &arguments, 1);
+    bool direct = false;
     if (const int32_t code = AddArgumentSamples(data, context, stack, samples, &direct))
         return CacheError(code);
     const uint32_t n = samples.GetCount();

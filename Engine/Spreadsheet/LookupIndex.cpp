@@ -7,9 +7,11 @@
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Platform/Foundation/Unicode.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace kelmo {
 
@@ -65,20 +67,10 @@ bool LookupIndex::Find(CellRange* range, bool vertical, int32_t length, Mode mod
         if (std::isnan(soughtNumber))
             return false;
     }
-    const int32_t col1 = range->GetLeft(), row1 = range->GetTop();
-    const LineKey key { sheet, col1, row1, vertical ? col1 : col1 + length - 1, vertical ? row1 + length - 1 : row1,
-        mode, soughtType };
-    auto it = m_indexes.find(key);
-    if (it == m_indexes.end()) {
-        if (m_uiPositions + size_t(length) > kMaxPositions)
-            Clear();
-        it = m_indexes.emplace(key, Line()).first;
-        Build(it->second, range, vertical, length, mode, soughtType, context, stack);
-        m_uiPositions += it->second.positions;
-    }
-    const Line& line = it->second;
-    if (!line.usable)
+    const Line* indexed = GetLine(range, vertical, length, mode, soughtType, context, stack);
+    if (!indexed)
         return false;
+    const Line& line = *indexed;
 
     int32_t found = -1;
     switch (soughtType) {
@@ -106,6 +98,45 @@ bool LookupIndex::Find(CellRange* range, bool vertical, int32_t length, Mode mod
     return true;
 }
 
+const LookupIndex::Line* LookupIndex::GetLine(CellRange* range, bool vertical, int32_t length, Mode mode,
+    int32_t soughtType, CellContext* context, CellStack* stack)
+{
+    Worksheet* sheet = range->GetRefWorksheet();
+    const int32_t col1 = range->GetLeft(), row1 = range->GetTop();
+    const LineKey key { sheet, col1, row1, vertical ? col1 : col1 + length - 1, vertical ? row1 + length - 1 : row1,
+        mode, soughtType };
+    auto it = m_indexes.find(key);
+    if (it == m_indexes.end()) {
+        if (m_uiPositions + size_t(length) > kMaxPositions)
+            ClearLines();
+        it = m_indexes.emplace(key, Line()).first;
+        Build(it->second, range, vertical, length, mode, soughtType, context, stack);
+        m_uiPositions += it->second.positions;
+    }
+    return it->second.usable ? &it->second : nullptr;
+}
+
+bool LookupIndex::FindLastNotAbove(CellRange* range, bool vertical, int32_t length, double sought, CellContext* context,
+    CellStack* stack, int32_t* position)
+{
+    *position = 0;
+    if (!m_bEnabled || !range || !range->GetValid() || range->IsRelative() || length < kMinLength)
+        return false;
+    if (!range->GetRefWorksheet()->GetCachingEnabled())
+        return false;
+    const Line* line = GetLine(range, vertical, length, Mode::kAscending, 2, context, stack);
+    if (!line)
+        return false;
+    // A NaN sought is above nothing: the walk runs to the end.
+    const auto& running = line->runningMax;
+    const size_t above = std::isnan(sought)
+        ? running.size()
+        : size_t(std::upper_bound(running.begin(), running.end(), sought) - running.begin());
+    *position = above == 0 ? 0 : line->ascendingAt[above - 1] + 1;
+    ++m_uiAnswers;
+    return true;
+}
+
 void LookupIndex::Build(Line& line, CellRange* range, bool vertical, int32_t length, Mode mode, int32_t soughtType,
     CellContext* context, CellStack* stack)
 {
@@ -122,6 +153,18 @@ void LookupIndex::Build(Line& line, CellRange* range, bool vertical, int32_t len
         const int32_t type = WorkbookHelper::GetCellContentType(value, context, stack);
         if (type == 0)
             continue;
+        if (mode == Mode::kAscending) {
+            if (type == 7)
+                break;
+            double number = type == 2 ? WorkbookHelper::GetCellContentValueAsNumber(value, context, stack, nullptr) : 0;
+            if (std::isnan(number))
+                number = -std::numeric_limits<double>::infinity();
+            const double before = line.runningMax.empty() ? number : line.runningMax.back();
+            line.runningMax.push_back(std::max(before, number));
+            line.ascendingAt.push_back(k);
+            ++line.positions;
+            continue;
+        }
         if (mode == Mode::kSameKind && type != soughtType)
             continue;
         if (mode == Mode::kConverted && type == 7)
@@ -155,6 +198,7 @@ void LookupIndex::Build(Line& line, CellRange* range, bool vertical, int32_t len
 
 void LookupIndex::CellsChanged(Worksheet* sheet, int32_t col1, int32_t row1, int32_t col2, int32_t row2)
 {
+    m_criteria.CellsChanged(sheet, col1, row1, col2, row2);
     for (auto it = m_indexes.begin(); it != m_indexes.end();) {
         const LineKey& key = it->first;
         if (key.sheet == sheet && key.col1 <= col2 && col1 <= key.col2 && key.row1 <= row2 && row1 <= key.row2) {
@@ -167,6 +211,12 @@ void LookupIndex::CellsChanged(Worksheet* sheet, int32_t col1, int32_t row1, int
 }
 
 void LookupIndex::Clear()
+{
+    ClearLines();
+    m_criteria.Clear();
+}
+
+void LookupIndex::ClearLines()
 {
     m_indexes.clear();
     m_uiPositions = 0;

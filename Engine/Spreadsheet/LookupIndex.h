@@ -14,14 +14,17 @@
 // evaluated out of the walk's order (reading cells the walk never reaches
 // can close a cycle the walk does not), and its value can change without the
 // line being edited. An edit meeting the line drops its index; a cache clear
-// drops them all.
+// drops them all. The criteria summaries (CriteriaIndex) are kept here too,
+// and go the same way.
 
 #include "Engine/Spreadsheet/CellContentBase.h"
+#include "Engine/Spreadsheet/CriteriaIndex.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace kelmo {
 
@@ -37,6 +40,11 @@ public:
         // MATCH: every non-empty cell read as the sought kind (a text as the
         // number 0), text compared exactly; the first error ends the line.
         kConverted,
+        // MATCH of type 1 for a number: every non-empty cell read as a
+        // number (a text as 0), the line ending at the first error; kept as
+        // the running maximum, so the first cell above the sought number is
+        // a binary search.
+        kAscending,
     };
     // Lines shorter than this are walked: the walk costs less than a build.
     static constexpr int32_t kMinLength = 64;
@@ -51,15 +59,25 @@ public:
     bool Find(CellRange* range, bool vertical, int32_t length, Mode mode, int32_t soughtType, CellContentBase* sought,
         CellContext* context, CellStack* stack, int32_t* position);
 
-    // The cells of the rectangle changed: indexes over lines meeting it go.
+    // MATCH of type 1 for the number sought along the line: the walk stops
+    // at the first cell above it and answers the last non-empty position
+    // before (1 on; 0 for none). False when the index cannot answer.
+    bool FindLastNotAbove(CellRange* range, bool vertical, int32_t length, double sought, CellContext* context,
+        CellStack* stack, int32_t* position);
+
+    // The cells of the rectangle changed: indexes over lines meeting it go,
+    // and the criteria summaries over ranges meeting it.
     void CellsChanged(Worksheet* sheet, int32_t col1, int32_t row1, int32_t col2, int32_t row2);
     void Clear();
-    // Off, every Find walks (tests compare the two answers).
+    // Off, every Find walks and every criterion is walked (tests compare the
+    // two answers).
     void SetEnabled(bool enabled)
     {
         m_bEnabled = enabled;
+        m_criteria.SetEnabled(enabled);
         Clear();
     }
+    CriteriaIndex& GetCriteriaIndex() { return m_criteria; }
     size_t GetIndexCount() const { return m_indexes.size(); }
     // How many Finds the indexes answered (tests).
     size_t GetAnswerCount() const { return m_uiAnswers; }
@@ -86,13 +104,23 @@ private:
         int32_t logicals[2] = { -1, -1 };
         // The first number cell that is NaN: it equals any sought number.
         int32_t firstNaN = -1;
+        // kAscending: the non-empty positions before the first error, and
+        // the running maximum of their numbers (NaN, which stops no walk,
+        // taken as -inf).
+        std::vector<int32_t> ascendingAt;
+        std::vector<double> runningMax;
         size_t positions = 0;
     };
 
+    void ClearLines();
+    // The line's index, built on first use; none when it cannot answer.
+    const Line* GetLine(CellRange* range, bool vertical, int32_t length, Mode mode, int32_t soughtType,
+        CellContext* context, CellStack* stack);
     void Build(Line& line, CellRange* range, bool vertical, int32_t length, Mode mode, int32_t soughtType,
         CellContext* context, CellStack* stack);
 
     std::unordered_map<LineKey, Line, LineKeyHash> m_indexes;
+    CriteriaIndex m_criteria;
     size_t m_uiPositions = 0;
     size_t m_uiAnswers = 0;
     bool m_bEnabled = true;

@@ -77,6 +77,13 @@ int32_t MatchFunctionHandler::FindMatchRange(CellContext* context, CellContentBa
                 range, vertical, length, LookupIndex::Mode::kConverted, soughtType, sought, context, stack, &found))
             return found + 1;
     }
+    if (matchType > 0 && soughtType == 2) {
+        Workbook* book = range->GetRefWorksheet() ? range->GetRefWorksheet()->GetWorkbook() : nullptr;
+        const double number = WorkbookHelper::GetCellContentValueAsNumber(sought, context, stack, nullptr);
+        int32_t found = 0;
+        if (book && book->GetLookupIndex().FindLastNotAbove(range, vertical, length, number, context, stack, &found))
+            return found;
+    }
     for (int32_t k = 0; k < length; ++k) {
         CellContentBase* value
             = vertical ? range->GetCellValue(0, k, stack, nullptr) : range->GetCellValue(k, 0, stack, nullptr);

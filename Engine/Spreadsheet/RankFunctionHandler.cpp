@@ -4,8 +4,10 @@
 #include "Engine/Spreadsheet/CellReference.h"
 #include "Engine/Spreadsheet/CellValueContents.h"
 #include "Engine/Spreadsheet/ExistingCellWalk.h"
+#include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/WorkbookHelper.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelmo {
@@ -54,9 +56,14 @@ double RankFunctionHandler::CalculateRank(const RankArgumentIterator& iterator) 
         else if (value == iterator.m_dMatch)
             equal += 1;
     }
+    return RankFromCounts(below, equal, above, iterator.m_uiOrder);
+}
+
+double RankFunctionHandler::RankFromCounts(double below, double equal, double above, uint32_t order) const
+{
     if (equal == 0)
         return 0;
-    const double before = iterator.m_uiOrder ? below : above;
+    const double before = order ? below : above;
     return m_eFunction == 466 ? before + (equal + 1) / 2 : before + 1;
 }
 
@@ -80,7 +87,30 @@ void RankFunctionHandler::DoSetupCache(CellContext* context, const FunctionArgum
     if (arguments.size() < 2 || !arguments[1])
         return CacheError(7);
     CellContentBase* list = WorkbookHelper::GetArgumentReference(arguments[1].get(), context);
-    if (auto* range = DynamicCast<CellRange>(list)) {
+    // The list's numbers sorted, from the workbook's summary of the range:
+    // the counts below, equal to and above the number are two searches.
+    // NaN numbers equal nothing, and the summary keeps them apart.
+    bool summarised = false;
+    double below = 0, equal = 0, above = 0;
+    if (auto* range = DynamicCast<CellRange>(list); range && range->GetValid() && !std::isnan(iterator->m_dMatch)) {
+        Worksheet* sheet = range->GetRefWorksheet();
+        Workbook* book = sheet ? sheet->GetWorkbook() : nullptr;
+        const CriteriaIndex::Area area { sheet, range->GetTop(), range->GetLeft(),
+            range->GetBottom() - range->GetTop() + 1, range->GetRight() - range->GetLeft() + 1 };
+        if (const CriteriaCellStats* stats
+            = book ? book->GetLookupIndex().GetCriteriaIndex().GetStats(area, context, stack) : nullptr) {
+            const std::vector<double>& sorted = stats->sortedNumbers;
+            const auto low = std::lower_bound(sorted.begin(), sorted.end(), iterator->m_dMatch);
+            const auto high = std::upper_bound(low, sorted.end(), iterator->m_dMatch);
+            below = double(low - sorted.begin());
+            equal = double(high - low);
+            above = double(sorted.end() - high);
+            summarised = true;
+        }
+    }
+    if (summarised) {
+        // Counted above.
+    } else if (auto* range = DynamicCast<CellRange>(list)) {
         CellStack local;
         ForEachExistingCell(range->GetRefWorksheet(), range->GetTop(), range->GetLeft(), range->GetBottom(),
             range->GetRight(), [&](int32_t, int32_t, Cell* cell) {
@@ -104,7 +134,8 @@ void RankFunctionHandler::DoSetupCache(CellContext* context, const FunctionArgum
         // A negative order truncates to 0: descending.
         iterator->m_uiOrder = order >= 1 ? 1 : 0;
     }
-    const double rank = CalculateRank(*iterator);
+    const double rank
+        = summarised ? RankFromCounts(below, equal, above, iterator->m_uiOrder) : CalculateRank(*iterator);
     if (!(rank > 0))
         return CacheError(7);
     CacheNumber(rank);

@@ -4,7 +4,9 @@
 // a list of numbers (a range or a single-cell reference), from the largest
 // down (order 0 or absent, or a negative order) or from the smallest up.
 // Ties take the first position (RANK, RANK.EQ) or the mean of their
-// positions (RANK.AVG). The list is counted in one pass, not sorted.
+// positions (RANK.AVG). The list is counted in one pass, not sorted; a
+// range of values only is read from the workbook's sorted summary of it
+// (CriteriaIndex), so a column of RANKs over one list costs n log n.
 
 #include "Engine/Spreadsheet/ArgumentIterator.h"
 
@@ -37,6 +39,9 @@ public:
 
     // The rank of m_dMatch among the values; 0 when it is not among them.
     double CalculateRank(const RankArgumentIterator& iterator) const;
+    // The rank from the counts of values below, equal to and above the
+    // number; 0 when none is equal.
+    double RankFromCounts(double below, double equal, double above, uint32_t order) const;
 };
 
 } // namespace kelmo
