@@ -152,7 +152,8 @@ def shown(dump):
                 key, value = item.split(":", 1)
                 adjust[key] = value
         crop = re.search(r" crop=(\S+)", line)
-        found.append((adjust, crop.group(1) if crop else None))
+        # An offset a rounding step below zero prints as "-0.000".
+        found.append((adjust, re.sub(r"-(0\.000)(?!\d)", r"\1", crop.group(1)) if crop else None))
     return found
 
 
