@@ -102,6 +102,11 @@ public:
         DOCXDocumentObject* e = ElementOf(element);
         return e && m_pDOCXDocument->SetFloatingTriangleApexRatio(e, offset, ratio);
     }
+    bool SetFloatingShapeAdjustValues(Object* element, uint32_t offset, const std::vector<int32_t>& values) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        return e && m_pDOCXDocument->SetFloatingShapeAdjustValues(e, offset, values);
+    }
     bool SetFloatingShapeTextAlignment(Object* element, uint32_t offset, int alignment) override
     {
         DOCXDocumentObject* e = ElementOf(element);

@@ -309,6 +309,27 @@ void DrReadImageDataAdjustments(const XMLTag& imageData, KelmoGraphicObjectBase&
         adjust->SetRecolorType_(1);
 }
 
+// The crop of a VML picture: "cropleft", "croptop", "cropright" and
+// "cropbottom" of its "v:imagedata", fractions of the picture (or 65,536ths
+// with "f"), in a frame of the given inches. A value that is no number
+// counts as none, and each side stays within the whole picture either way.
+void DrReadImageDataCrop(const XMLTag& imageData, KelmoGraphicObjectBase& picture, double width, double height)
+{
+    static constexpr std::u16string_view kSides[] = { u"cropleft", u"croptop", u"cropright", u"cropbottom" };
+    double sides[4] = {};
+    bool any = false;
+    for (size_t i = 0; i < 4; ++i) {
+        RefPtr<String> text = DrAttr(&imageData, kSides[i]);
+        if (!text)
+            continue;
+        any = true;
+        double value = DOCXDrawingReader::GetRealValue(text->View());
+        sides[i] = std::isfinite(value) ? std::clamp(value, -1.0, 1.0) : 0;
+    }
+    if (any)
+        picture.GetCropInfo()->SetFromFrameAndSourceRect_(0, 0, width, height, sides[0], sides[1], sides[2], sides[3]);
+}
+
 RefPtr<KelmoObjectBase> DrReadGraphic(
     DOCXDrawingReader::Context& context, const DrHere& frame, int64_t cx, int64_t cy, RefPtr<String> description)
 {
@@ -982,6 +1003,11 @@ RefPtr<KelmoObjectBase> DrBuildVMLObject(DOCXDrawingReader::Context& context, co
         DOCXDrawingReader::SetupComplexShapePathFromPathString(*graphic, path, cw, ch, ox, oy);
     }
     DrSetupFill(context, shape, *graphic);
+    if (XMLTag* imageData = DrChild(shape, NsD::kVML, u"imagedata")) {
+        double width = inGroup ? DrGroupLength(&element, u"width") : DrStylePoints(&element, u"width") / 72;
+        double height = inGroup ? DrGroupLength(&element, u"height") : DrStylePoints(&element, u"height") / 72;
+        DrReadImageDataCrop(*imageData, *graphic, width, height);
+    }
     DrSetupLine(shape, *graphic);
     if (auto* line = DynamicCast<KelmoLine>(graphic)) {
         DrHere typeHere;

@@ -9,10 +9,15 @@
 #include "Engine/OfficeDocument/DorvelRectangle.h"
 #include "Engine/OfficeDocument/DorvelTriangle.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
+#include "Engine/OfficeDocument/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/KelmoLine.h"
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
+#include "Engine/OfficeDocument/PresetShapeDefinition.h"
+#include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace kelmo {
@@ -565,6 +570,61 @@ void DocumentGraphicWrapper::LowLevelSetEmbeddedTextAlignment(int alignment)
     Mirror([&](OfficeArtSpContainer* container,
                DocumentBase*) { OfficeBinaryHelper::SetShapeAlignment(container, alignment); },
         [&](const DOCXTarget& t) { t.docx->SetFloatingShapeTextAlignment(t.element, t.offset, alignment); });
+}
+
+// ---- Adjust values ----
+
+DocumentGraphicWrapper::AdjustValues DocumentGraphicWrapper::AdjustValuesOf(KelmoComplexShape& shape)
+{
+    AdjustValues values;
+    String* preset = shape.GetPresetShapeType();
+    PresetShapeDefinition* definition
+        = preset ? PresetShapeDefinitionsHandler::FindPresetShapeDefinitionByName(preset) : nullptr;
+    const std::vector<Ref<Guide>>* guides = definition ? definition->GetAdjustorValueList() : nullptr;
+    if (!guides)
+        return values;
+    for (const Ref<Guide>& guide : *guides) {
+        double fallback = 0;
+        guide->GetNumberArgument(fallback);
+        // A guide without a name is the single "adj".
+        uint32_t id = guide->m_psName ? PresetShapeDefinitionsHelper::GetAdjustorId(guide->m_psName.get()) : 0;
+        values.emplace_back(id, shape.GetAdjustValueEx(id, fallback));
+    }
+    return values;
+}
+
+void DocumentGraphicWrapper::InternalSetAdjustValues(const AdjustValues& values)
+{
+    auto* shape = DynamicCast<KelmoComplexShape>(GetGraphic());
+    if (!shape)
+        return;
+    for (const auto& [id, value] : values)
+        shape->SetOrAddAdjustValue_(id, value);
+    shape->ResetSizeCache_();
+    LowLevelSetAdjustValues();
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetAdjustValues(std::optional<std::pair<uint32_t, double>> pending)
+{
+    auto* shape = DynamicCast<KelmoComplexShape>(GetGraphic());
+    if (!shape)
+        return;
+    AdjustValues values = AdjustValuesOf(*shape);
+    std::vector<int32_t> whole;
+    for (auto& [id, value] : values) {
+        if (pending && pending->first == id)
+            value = pending->second;
+        // The package holds whole numbers; a value that is none keeps the
+        // package as it is.
+        if (!std::isfinite(value))
+            return;
+        whole.push_back(static_cast<int32_t>(std::lround(std::clamp(value, -2147483648.0, 2147483647.0))));
+    }
+    if (whole.empty())
+        return;
+    Mirror([](OfficeArtSpContainer*, DocumentBase*) {},
+        [&](const DOCXTarget& t) { t.docx->SetFloatingShapeAdjustValues(t.element, t.offset, whole); });
 }
 
 } // namespace kelmo

@@ -17,12 +17,16 @@
 #include "Engine/OfficeDocument/GraphicWrapper.h"
 
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace kelmo {
 
 class BaseChildObject1;
 class DocumentBase;
 class DocumentModifier;
+class KelmoComplexShape;
 class KelmoGraphicObjectBase;
 class OfficeArtSpContainer;
 
@@ -78,6 +82,14 @@ public:
     void InternalSetShapeText(DocumentBase* textDocument);
     // Text anchor 0-5.
     void InternalSetEmbeddedTextAlignment(int alignment);
+    // Adjust values of a preset shape: pairs of adjust number (0 "adj",
+    // 1..10 "adjN") and raw value. Numbers not named keep their values.
+    using AdjustValues = std::vector<std::pair<uint32_t, double>>;
+    void InternalSetAdjustValues(const AdjustValues& values);
+    // Every adjust value of the shape's preset, in the preset's order: the
+    // shape's own value, else the preset's default. Empty for a shape
+    // without a known preset or a preset without adjust values.
+    static AdjustValues AdjustValuesOf(KelmoComplexShape& shape);
 
     // The backing steps of the operations above, with the value the model
     // now holds.
@@ -94,6 +106,9 @@ public:
     void LowLevelSetFillColor(uint32_t color);
     void LowLevelSetShapeText(DocumentBase* textDocument);
     void LowLevelSetEmbeddedTextAlignment(int alignment);
+    // The shape's adjust values, with pending put over them first (the
+    // shape's own setter mirrors before it changes the model).
+    void LowLevelSetAdjustValues(std::optional<std::pair<uint32_t, double>> pending = std::nullopt);
 
 private:
     explicit DocumentGraphicWrapper(Object* parent) : GraphicWrapper(parent) { }

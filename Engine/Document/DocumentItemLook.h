@@ -21,6 +21,7 @@
 #include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kelmo {
 
@@ -74,6 +75,8 @@ KELMO_ITEM_LOOK_PROPERTY(RectangleTextBox, bool, u"Set Text Box", GetTextBox, In
 KELMO_ITEM_LOOK_PROPERTY(ShapeText, DocumentBase*, u"Set Shape Text", GetShapeText, InternalSetShapeText)
 KELMO_ITEM_LOOK_PROPERTY(
     ShapeTextAlignment, int, u"Set Shape Text Alignment", GetTextAlignment, InternalSetEmbeddedTextAlignment)
+KELMO_ITEM_LOOK_PROPERTY(
+    AdjustValues, DocumentGraphicWrapper::AdjustValues, u"Set Adjust Values", GetAdjustValues, InternalSetAdjustValues)
 } // namespace look
 
 #undef KELMO_ITEM_LOOK_PROPERTY
@@ -177,6 +180,14 @@ public:
         return text ? text->GetTextAlignment() : 0;
     }
 
+    // The preset's adjust values in its own order (adjust number, value);
+    // empty for anything but a preset shape that has some.
+    DocumentGraphicWrapper::AdjustValues GetAdjustValues() const
+    {
+        auto* shape = DynamicCast<KelmoComplexShape>(Self().GetGraphic());
+        return shape ? DocumentGraphicWrapper::AdjustValuesOf(*shape) : DocumentGraphicWrapper::AdjustValues();
+    }
+
     // ---- Setters ----
     void SetRotation(double radians) { Edit<look::Rotation>(Self().GetGraphic() && GetRotation() != radians, radians); }
     void SetFlipX(bool flip) { Edit<look::FlipX>(Shape() && GetFlipX() != flip, flip); }
@@ -276,6 +287,25 @@ public:
     // Any shape but a picture, even with the same text.
     void SetShapeText(DocumentBase* textDocument) { Edit<look::ShapeText>(TextHolder(), textDocument); }
     void SetTextAlignment(int alignment) { Edit<look::ShapeTextAlignment>(TextHolder(), alignment); }
+    // Values put over the preset's: each number must be one of the preset's
+    // and each value finite, else nothing changes. One undo step.
+    void SetAdjustValues(const DocumentGraphicWrapper::AdjustValues& values)
+    {
+        DocumentGraphicWrapper::AdjustValues merged = GetAdjustValues();
+        bool fits = !values.empty() && !merged.empty();
+        bool changes = false;
+        for (const auto& [id, value] : values) {
+            auto at = std::find_if(merged.begin(), merged.end(), [&](const auto& entry) { return entry.first == id; });
+            if (at == merged.end() || !std::isfinite(value)) {
+                fits = false;
+                break;
+            }
+            changes = changes || at->second != value;
+            at->second = value;
+        }
+        Edit<look::AdjustValues>(fits && changes, merged);
+    }
+    void SetAdjustValue(uint32_t adjustId, double value) { SetAdjustValues({ { adjustId, value } }); }
     // The preset by name, ignoring case; recorded by no undo step.
     void SetComplexShapeType(const String* presetName)
     {

@@ -12,6 +12,10 @@ class DocumentInfo_ : public OfficeProtocolInfo {
 public:
     static Ref<DocumentInfo_> Create() { return adoptRef(new DocumentInfo_()); }
 
+    // Mirrors a model change of the adjust value of a floating or inline
+    // item's own shape into the backing (before the model changes).
+    void SetShapeAdjustValue(KelmoObjectBase* object, uint32_t adjustId, double value) override;
+
 protected:
     DocumentInfo_() = default;
 };

@@ -62,6 +62,13 @@ public:
     virtual bool SetFloatingShapeText(Object* element, uint32_t offset, Object* textDocument) = 0;
     // Marks a rectangle as a text box, or as a plain shape.
     virtual bool SetFloatingRectangleTextBox(Object* element, uint32_t offset, bool flag) = 0;
+    // A preset shape's adjust values in the preset's own order and units;
+    // false where the backing keeps none.
+    virtual bool SetFloatingShapeAdjustValues(
+        Object* /*element*/, uint32_t /*offset*/, const std::vector<int32_t>& /*values*/)
+    {
+        return false;
+    }
 
     // Right to left. A section by the paragraph element from which its
     // section properties are searched; a paragraph by its element; a table

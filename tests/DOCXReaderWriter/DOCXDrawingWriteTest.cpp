@@ -29,6 +29,7 @@
 #include "Engine/OfficeDocument/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/KelmoImage.h"
+#include "Engine/OfficeDocument/OfficeUndoManager.h"
 #include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
 #include "Engine/OpenXML/Relationships.h"
 
@@ -38,6 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <numbers>
@@ -1182,6 +1184,146 @@ TEST(DOCXDrawingWrite, PicturesInAHeaderTakeTheirRelationshipFromTheHeader)
         GTEST_SKIP() << "/usr/bin/python3 is missing";
     EXPECT_FALSE(script.failed) << Joined(script.lines);
     EXPECT_EQ(script.lines, (std::vector<std::string> { "blips 3" }));
+}
+
+// ---- Adjust values through the model ----
+
+// The model document's package saved and read again.
+RefPtr<Document1> SaveAndReread(Document1& document, RefPtr<Data>* saved = nullptr)
+{
+    Ref<ErrorOb> error = ErrorOb::Create();
+    Ref<OfficeUIInfo> info = OfficeUIInfo::Create();
+    RefPtr<Data> bytes = DOCXReaderWriter::DocumentToDOCXData(&document, error.get(), info.get());
+    EXPECT_TRUE(bytes);
+    if (!bytes)
+        return nullptr;
+    if (saved)
+        *saved = bytes;
+    return DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), info.get());
+}
+
+// The first floating item's shape, or none.
+FloatingItem* FirstFloating(Document1& document)
+{
+    for (ParagraphObject* node : DrawingNodes(*document.GetDocumentContent())) {
+        if (const FloatingItem* item = FloatingOf(node))
+            return const_cast<FloatingItem*>(item);
+    }
+    return nullptr;
+}
+
+std::vector<double> ValuesOf(FloatingItem& item)
+{
+    std::vector<double> values;
+    for (const auto& entry : item.GetAdjustValues())
+        values.push_back(entry.second);
+    return values;
+}
+
+TEST(DOCXDrawingWrite, AdjustValuesSetThroughTheModelReachThePackageAndUndo)
+{
+    std::string drawingML = kAnchoredShape;
+    drawingML.replace(drawingML.find("prst=\"rect\""), 11, "prst=\"leftArrow\"");
+    // The package of each case: a DrawingML preset shape as written by
+    // hand, and one of our VML shape types (a left arrow, number 66).
+    auto vml = [] {
+        Ref<DOCXDocument> package = Package("<w:p/>");
+        Ref<DOCXDocumentObject> paragraph = Block(*package, 0);
+        EXPECT_TRUE(DOCXModifier::AddFloatingShape(package.get(), paragraph.get(), 0, 30, 1, 1, 2, 1));
+        return package;
+    };
+    struct Case {
+        const char* what;
+        std::function<Ref<DOCXDocument>()> make;
+        bool viaShape; // the shape's own setter (a handle drag), else the item's
+        bool vmlForm;
+    };
+    const Case cases[] = {
+        { "DrawingML, item", [&] { return Package("<w:p><w:r>" + drawingML + "</w:r></w:p>"); }, false, false },
+        { "DrawingML, shape", [&] { return Package("<w:p><w:r>" + drawingML + "</w:r></w:p>"); }, true, false },
+        { "VML, item", vml, false, true },
+        { "VML, shape", vml, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<DOCXDocument> package = c.make();
+        RefPtr<Document1> document = Reopen(*package);
+        ASSERT_TRUE(document);
+        FloatingItem* item = FirstFloating(*document);
+        ASSERT_NE(item, nullptr);
+        auto* shape = DynamicCast<KelmoComplexShape>(item->GetGraphic());
+        ASSERT_NE(shape, nullptr);
+        DocumentGraphicWrapper::AdjustValues before = item->GetAdjustValues();
+        ASSERT_EQ(before.size(), 2u);
+        std::vector<double> wanted = { before[0].second, 31234 };
+        uint32_t undoLength = document->GetUndoManager()->GetUndoListLength();
+        if (c.viaShape)
+            shape->SetAdjustValue(before[1].first, 31234);
+        else
+            item->SetAdjustValue(before[1].first, 31234);
+        EXPECT_EQ(ValuesOf(*item), wanted);
+
+        RefPtr<Data> saved;
+        RefPtr<Document1> reread = SaveAndReread(*document, &saved);
+        ASSERT_TRUE(reread);
+        FloatingItem* again = FirstFloating(*reread);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(ValuesOf(*again), wanted);
+        // What an independent reader finds in the saved XML.
+        ScriptResult script = c.vmlForm
+            ? RunDrawScript(*saved, "shapetypes", "66:" + std::to_string(static_cast<int>(wanted[0])) + ",31234")
+            : RunDrawScript(
+                *saved, "avlst", "leftArrow:adj1=" + std::to_string(static_cast<int>(wanted[0])) + ",adj2=31234");
+        if (!script.skipped) {
+            EXPECT_FALSE(script.failed) << Joined(script.lines);
+        }
+
+        if (c.viaShape)
+            continue;
+        // The item's edit is one undo step that gives the package its old
+        // values back.
+        ASSERT_EQ(document->GetUndoManager()->GetUndoListLength(), undoLength + 1);
+        ASSERT_TRUE(document->GetUndoManager()->Undo(nullptr));
+        EXPECT_EQ(ValuesOf(*item), (std::vector<double> { before[0].second, before[1].second }));
+        RefPtr<Document1> undone = SaveAndReread(*document);
+        ASSERT_TRUE(undone);
+        ASSERT_NE(FirstFloating(*undone), nullptr);
+        EXPECT_EQ(ValuesOf(*FirstFloating(*undone)), ValuesOf(*item));
+    }
+}
+
+TEST(DOCXDrawingWrite, AdjustValuesTheShapeDoesNotTakeChangeNothing)
+{
+    std::string drawingML = kAnchoredShape;
+    drawingML.replace(drawingML.find("prst=\"rect\""), 11, "prst=\"leftArrow\"");
+    Ref<DOCXDocument> package = Package("<w:p><w:r>" + drawingML + "</w:r></w:p>");
+    RefPtr<Document1> document = Reopen(*package);
+    ASSERT_TRUE(document);
+    FloatingItem* item = FirstFloating(*document);
+    ASSERT_NE(item, nullptr);
+    std::vector<double> before = ValuesOf(*item);
+    uint32_t undoLength = document->GetUndoManager()->GetUndoListLength();
+    const DocumentGraphicWrapper::AdjustValues refused[] = {
+        {}, { { 9, 100 } }, // a number the preset has not
+        { { 1, std::numeric_limits<double>::quiet_NaN() } },
+        { { 1, 5000 }, { 2, std::numeric_limits<double>::infinity() } }, { { 1, before[0] } }, // no change
+    };
+    for (const auto& values : refused) {
+        item->SetAdjustValues(values);
+        EXPECT_EQ(ValuesOf(*item), before);
+        EXPECT_EQ(document->GetUndoManager()->GetUndoListLength(), undoLength);
+    }
+    RefPtr<Data> saved;
+    RefPtr<Document1> reread = SaveAndReread(*document, &saved);
+    ASSERT_TRUE(reread);
+    ASSERT_NE(FirstFloating(*reread), nullptr);
+    EXPECT_EQ(ValuesOf(*FirstFloating(*reread)), before);
+    // A shape without adjust values has none to set.
+    Ref<DOCXDocument> plain = Package("<w:p><w:r>" + kAnchoredShape + "</w:r></w:p>");
+    RefPtr<Document1> rectangle = Reopen(*plain);
+    ASSERT_TRUE(rectangle);
+    ASSERT_NE(FirstFloating(*rectangle), nullptr);
+    EXPECT_TRUE(FirstFloating(*rectangle)->GetAdjustValues().empty());
 }
 
 } // namespace docxdrawwrite_test

@@ -29,6 +29,8 @@
 #include "Engine/Document/TextRun.h"
 #include "Engine/OfficeDocument/OfficeUndoManager.h"
 
+#include "Document/DocumentTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -28,7 +28,9 @@ BLIPS = [
     '',
 ]
 SOURCE_RECTS = ['', '', '', '', '', '<a:srcRect l="20000" t="10000" b="10000"/>']
-IMAGEDATA = ['gain="19661f" blacklevel="-3277f"', 'grayscale="t"', 'bilevel="t"']
+IMAGEDATA = ['gain="19661f" blacklevel="-3277f"', 'grayscale="t"', 'bilevel="t"',
+             'cropleft="0.1" cropright="6554f"', 'croptop="13107f" cropbottom="0.05"',
+             'cropleft="0.6" cropright="0.5" croptop="0.25"']
 
 
 def inline(index, blip, source):
@@ -117,6 +119,22 @@ def expected(path):
                 adjust["gain"] = "%.3f" % fraction(data.get("gain"), 1)
             if data.get("blacklevel"):
                 adjust["black"] = "%.3f" % fraction(data.get("blacklevel"), 1)
+            # A crop of the picture in its 1 x 1 in frame; an axis with
+            # nothing left to show keeps the frame.
+            names = ("cropleft", "cropright", "croptop", "cropbottom")
+            if any(data.get(n) is not None for n in names):
+                l, r, t, b = (min(max(fraction(data.get(n, "0"), 1), -1.0), 1.0) for n in names)
+
+                def axis(before, after):
+                    visible = 1 - before - after
+                    if visible <= 0:
+                        return 1.0, 0.0
+                    whole = 1 / visible
+                    return whole, -(1 - whole) / 2 - before * whole + 0.0
+
+                width, x = axis(l, r)
+                height, y = axis(t, b)
+                crop = "%.3f,%.3f@%.3f,%.3f" % (width, height, x, y)
         wanted.append((adjust, crop))
     return wanted
 
@@ -134,7 +152,8 @@ def shown(dump):
                 key, value = item.split(":", 1)
                 adjust[key] = value
         crop = re.search(r" crop=(\S+)", line)
-        found.append((adjust, crop.group(1) if crop else None))
+        # An offset a rounding step below zero prints as "-0.000".
+        found.append((adjust, re.sub(r"-(0\.000)(?!\d)", r"\1", crop.group(1)) if crop else None))
     return found
 
 

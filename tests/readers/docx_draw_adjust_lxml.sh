@@ -3,7 +3,7 @@
 # brightness and contrast, gain and black level, duotone points) and crop
 # as an independent lxml read of the same DOCX gives them: the script
 # writes pictures with a:lum, a:grayscl, a:biLevel, a:duotone and a:srcRect
-# and VML pictures with gain, blacklevel, grayscale and bilevel.
+# and VML pictures with gain, blacklevel, grayscale, bilevel and crops.
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "skipped: /usr/bin/python3 is missing"; exit 77; }
 "$PY" -c 'import lxml' 2>/dev/null || { echo "skipped: python3-lxml is missing"; exit 77; }

@@ -234,6 +234,36 @@ bool SetFloatingPlacement(
     return true;
 }
 
+// "adj=V1,V2,...": the preset's adjust values in its own order and units,
+// whole numbers; an empty entry keeps its value. One model edit.
+void SetFloatingAdjustValues(const EditOperation& operation, FloatingItem& item, const std::string& value)
+{
+    DocumentGraphicWrapper::AdjustValues current = item.GetAdjustValues();
+    if (current.empty())
+        RefuseDrawing(operation, "the floating item has no adjust values");
+    DocumentGraphicWrapper::AdjustValues given;
+    size_t start = 0;
+    for (size_t index = 0;; ++index) {
+        size_t comma = value.find(',', start);
+        std::string entry = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (index >= current.size())
+            RefuseDrawing(operation, "the shape takes " + std::to_string(current.size()) + " adjust values");
+        if (!entry.empty()) {
+            int32_t number = 0;
+            auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), number);
+            if (error != std::errc() || end != entry.data() + entry.size())
+                RefuseDrawing(operation, "adj '" + entry + "' is not a whole number");
+            given.emplace_back(current[index].first, number);
+        }
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if (given.empty())
+        RefuseDrawing(operation, "adj names no value");
+    item.SetAdjustValues(given);
+}
+
 void SetFloating(DocumentBase& document, const EditOperation& operation, FloatingItem& item, const std::string& setting)
 {
     size_t equals = setting.find('=');
@@ -278,6 +308,8 @@ void SetFloating(DocumentBase& document, const EditOperation& operation, Floatin
         if (points < 0)
             RefuseDrawing(operation, "a border is 0 or more points");
         item.SetBorderDetails(points > 0, 0, points, 0);
+    } else if (key == "adj") {
+        SetFloatingAdjustValues(operation, item, value);
     } else if (key == "anchor") {
         // The anchor moves to P:OFF; the item stays where it is on the page.
         Ref<DocumentPosition> place = ParseWordPlace(document, operation, value);
@@ -376,7 +408,9 @@ WordOperationRegistration s_drawings(ApplyDrawingOperation,
     "                           below (1|0; also behind), z, rotation (degrees),\n"
     "                           flipH, flipV (1|0; also flipx, flipy), opacity,\n"
     "                           fill (RRGGBB), border (points), text, anchor\n"
-    "                           (P:OFF: the anchor moves there, the item stays)\n"
+    "                           (P:OFF: the anchor moves there, the item stays),\n"
+    "                           adj (V1,V2...: the preset's adjust values; an\n"
+    "                           empty entry keeps its value)\n"
     "  float-delete N           floating item N deleted\n"
     "  break P:OFF section|page|column\n");
 

@@ -5,6 +5,9 @@
     shapetypes FILE SPT:ADJ each w:pict whose v:shapetype has that o:spt:
                             ADJ "-" wants no formulas and no handles; else
                             formulas, handles and the v:shape's adj = ADJ
+    avlst FILE PRST:NAME=VAL,...
+                            each a:prstGeom of that prst has exactly those
+                            a:gd guides, "val N" each, in that order
     textbox FILE            the children of the first w:txbxContent, one a
                             line: "p:TEXT" or "tbl:ROWSxCOLS:CELL|CELL..."
 
@@ -86,6 +89,29 @@ def shapetypes(path, wanted):
     return 1 if failures or missing else 0
 
 
+def avlst(path, wanted):
+    with zipfile.ZipFile(path) as package:
+        root = etree.fromstring(package.read("word/document.xml"))
+    expected = dict(item.split(":", 1) for item in wanted)
+    seen = set()
+    failures = 0
+    for geometry in root.iter("{%s}prstGeom" % A):
+        prst = geometry.get("prst")
+        if prst not in expected:
+            continue
+        seen.add(prst)
+        guides = geometry.findall("{%s}avLst/{%s}gd" % (A, A))
+        found = ",".join("%s=%s" % (g.get("name"), (g.get("fmla") or "").replace("val ", "", 1)) for g in guides)
+        if found != expected[prst] or any(not (g.get("fmla") or "").startswith("val ") for g in guides):
+            print("FAIL %s: guides %r, wanted %r" % (prst, found, expected[prst]))
+            failures += 1
+    missing = set(expected) - seen
+    for prst in sorted(missing):
+        print("FAIL %s not found" % prst)
+    print("presets %d" % len(seen))
+    return 1 if failures or missing else 0
+
+
 def text_of(element):
     return "".join(t.text or "" for t in element.iter("{%s}t" % W))
 
@@ -117,6 +143,8 @@ def main():
         return header(path, sys.argv[3])
     if mode == "shapetypes":
         return shapetypes(path, sys.argv[3:])
+    if mode == "avlst":
+        return avlst(path, sys.argv[3:])
     if mode == "textbox":
         return textbox(path)
     print("FAIL unknown mode " + mode)
