@@ -29,7 +29,6 @@
 #include "Engine/Document/TextRun.h"
 #include "Engine/OfficeDocument/OfficeUndoManager.h"
 
-
 #include <gtest/gtest.h>
 
 #include <cmath>
