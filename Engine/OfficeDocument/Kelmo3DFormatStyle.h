@@ -8,6 +8,7 @@
 
 #include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/OfficeDocument/KelmoShapeComponent.h"
+#include "Platform/Foundation/String.h"
 
 #include <cstdint>
 
