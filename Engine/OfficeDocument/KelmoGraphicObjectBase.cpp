@@ -455,6 +455,10 @@ KelmoAdjustPictureStyle* KelmoGraphicObjectBase::GetAdjustPictureStyle()
 {
     return MadeOnFirstUse(m_pAdjustPictureStyle, this);
 }
+Kelmo3DFormatStyle* KelmoGraphicObjectBase::Get3DFormatStyle()
+{
+    return MadeOnFirstUse(m_p3DFormatStyle, this);
+}
 KelmoTextBoxInfo* KelmoGraphicObjectBase::GetTextBoxInfo()
 {
     return MadeOnFirstUse(m_pTextBoxInfo, this);
@@ -587,6 +591,8 @@ void KelmoGraphicObjectBase::CopyEffectsAndCrop_(KelmoGraphicObjectBase& target)
         reflection.SetBlur_(m_pReflectionStyle->GetBlur());
         reflection.SetRotateWithShape_(m_pReflectionStyle->GetRotateWithShape());
     }
+    if (m_p3DFormatStyle)
+        m_p3DFormatStyle->Copy(*target.Get3DFormatStyle());
     if (m_pCropInfo) {
         KelmoCropInfo& crop = *target.GetCropInfo();
         crop.SetPicturePositionWidth_(m_pCropInfo->GetPicturePositionWidth());

@@ -17,6 +17,7 @@
 // build does not hold are written absent, and a form that holds one is
 // refused.
 
+#include "Engine/OfficeDocument/Kelmo3DFormatStyle.h"
 #include "Engine/OfficeDocument/KelmoAdjustPictureStyle.h"
 #include "Engine/OfficeDocument/KelmoCropInfo.h"
 #include "Engine/OfficeDocument/KelmoDocumentObject.h"
@@ -108,6 +109,7 @@ public:
     KelmoCropInfo* GetCropInfo();
     KelmoTextBoxInfo* GetTextBoxInfo();
     KelmoAdjustPictureStyle* GetAdjustPictureStyle();
+    Kelmo3DFormatStyle* Get3DFormatStyle();
     // Whether each is held, without making it.
     bool HasShadowStyle_() const { return m_pShadowStyle != nullptr; }
     bool HasEdgeStyle_() const { return m_pEdgeStyle != nullptr; }
@@ -116,6 +118,7 @@ public:
     bool HasCropInfo_() const { return m_pCropInfo != nullptr; }
     bool HasTextBoxInfo_() const { return m_pTextBoxInfo != nullptr; }
     bool HasAdjustPictureStyle_() const { return m_pAdjustPictureStyle != nullptr; }
+    bool Has3DFormatStyle_() const { return m_p3DFormatStyle != nullptr; }
 
     // ---- Paths ----
     // The drawing paths (KelmoPath), set up again on every call; borrowed.
@@ -182,7 +185,7 @@ public:
     // artistic filter, crop and text box, on top of the base copy.
     void Copy(KelmoObjectBase& dst) const override;
     void Copy_(KelmoObjectBase& dst) const override;
-    // Shadow, edge, reflection and crop into target, model only, so a
+    // Shadow, edge, reflection, 3-D format and crop into target, model only, so a
     // pasted or restored picture keeps its look and its crop.
     void CopyEffectsAndCrop_(KelmoGraphicObjectBase& target) const;
 
@@ -245,6 +248,7 @@ private:
     RefPtr<KelmoArtisticFiltersStyle> m_pArtisticFiltersStyle;
     RefPtr<KelmoCropInfo> m_pCropInfo;
     RefPtr<KelmoAdjustPictureStyle> m_pAdjustPictureStyle;
+    RefPtr<Kelmo3DFormatStyle> m_p3DFormatStyle;
     RefPtr<KelmoTextBoxInfo> m_pTextBoxInfo;
     RefPtr<KelmoDocumentObject> m_pEmbeddedText;
     RefPtr<KelmoGraphicObjectBase> m_pPlaceholderParent;

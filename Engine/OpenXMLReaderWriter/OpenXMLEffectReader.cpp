@@ -1,11 +1,13 @@
 // OpenXMLReaderWriter: shape effects and picture cropping. The shape's
-// "a:effectLst" gives its shadow, reflection, glow and soft edge; a
+// "a:effectLst" gives its shadow, reflection, glow and soft edge, its
+// "a:sp3d" and "a:scene3d" its 3-D format (bevels, depth, contour); a
 // picture's "a:srcRect" with its frame gives the crop record. DrawingML's
 // clockwise angles are stored counter-clockwise (360 minus the angle).
 
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 
 #include "Engine/Base/Drawing/KelmoColor.h"
+#include "Engine/OfficeDocument/Kelmo3DFormatStyle.h"
 #include "Engine/OfficeDocument/KelmoCropInfo.h"
 #include "Engine/OfficeDocument/KelmoEffectStyles.h"
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
@@ -13,6 +15,7 @@
 #include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLShapeProperties.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelmo {
@@ -55,7 +58,81 @@ bool Fraction(const XMLTag* tag, const char16_t* name, double* fraction)
     return true;
 }
 
+// The largest DrawingML coordinate; a 3-D length beyond it is held there.
+constexpr double kFormat3DMaxEMU = 27273042316900.0;
+
+// A 3-D length attribute (which cannot be negative) in points; false when
+// absent. Text without a number reads as 0, a negative length as 0.
+bool Format3DPoints(const XMLTag* tag, const char16_t* name, double* points)
+{
+    RefPtr<String> value = DrawingMLScope::Attr(tag, name);
+    if (!value)
+        return false;
+    double emu = OpenXMLHelper::RealFromString(value.get());
+    emu = std::isfinite(emu) ? std::clamp(emu, 0.0, kFormat3DMaxEMU) : 0;
+    *points = emu / kEffectEMUPerPoint;
+    return true;
+}
+
+// One bevel: width and height 6 points when absent, kind 1 ("circle")
+// without a preset name.
+void Format3DBevel(const XMLTag* bevel, bool top, Kelmo3DFormatStyle& format)
+{
+    double width = 76200 / kEffectEMUPerPoint, height = width;
+    Format3DPoints(bevel, u"w", &width);
+    Format3DPoints(bevel, u"h", &height);
+    RefPtr<String> preset = DrawingMLScope::Attr(bevel, u"prst");
+    if (top) {
+        format.SetBevelTopWidth_(width);
+        format.SetBevelTopHeight_(height);
+        if (preset)
+            format.SetBevelStyleFromString_(preset.get(), true);
+        else
+            format.SetBevelTopStyle_(1);
+    } else {
+        format.SetBevelBottomWidth_(width);
+        format.SetBevelBottomHeight_(height);
+        if (preset)
+            format.SetBevelStyleFromString_(preset.get(), false);
+        else
+            format.SetBevelBottomStyle_(1);
+    }
+}
+
 } // namespace
+
+void OpenXMLReaderWriter::Setup3DFormatFromXML(
+    OpenXMLSetupShapeHelper& setup, KelmoGraphicObjectBase* shape, XMLTag* sp3d, XMLTag* scene3d)
+{
+    if (!shape)
+        return;
+    const DrawingMLScope& scope = setup.GetScope();
+    Kelmo3DFormatStyle& format = *shape->Get3DFormatStyle();
+    if (XMLTag* rig = scene3d ? scope.Child(scene3d, Ns::A, u"lightRig") : nullptr) {
+        if (RefPtr<String> name = DrawingMLScope::Attr(rig, u"rig"))
+            format.SetSurfaceLightingFromString_(name.get());
+        double angle = 0;
+        if (CounterClockwise(scope.Child(rig, Ns::A, u"rot"), u"rev", &angle))
+            format.SetAngleSurface_(angle);
+    }
+    if (!sp3d)
+        return;
+    if (RefPtr<String> material = DrawingMLScope::Attr(sp3d, u"prstMaterial"))
+        format.SetSurfaceMaterialFromString_(material.get());
+    double points = 0;
+    if (Format3DPoints(sp3d, u"extrusionH", &points))
+        format.SetDepth_(points);
+    if (Format3DPoints(sp3d, u"contourW", &points))
+        format.SetSize_(points);
+    if (XMLTag* top = scope.Child(sp3d, Ns::A, u"bevelT"))
+        Format3DBevel(top, true, format);
+    if (XMLTag* bottom = scope.Child(sp3d, Ns::A, u"bevelB"))
+        Format3DBevel(bottom, false, format);
+    if (XMLTag* depth = scope.Child(sp3d, Ns::A, u"extrusionClr"))
+        format.SetDepthColor_(GetKelmoColor(setup, depth).get());
+    if (XMLTag* contour = scope.Child(sp3d, Ns::A, u"contourClr"))
+        format.SetContourColor_(GetKelmoColor(setup, contour).get());
+}
 
 void OpenXMLReaderWriter::SetupShadowStyle(OpenXMLSetupShapeHelper& setup, XMLTag* effects, KelmoShadowStyle& shadow)
 {

@@ -409,8 +409,11 @@ void OpenXMLReaderWriter::SetupShapeFromStyle(OpenXMLSetupShapeHelper& setup, Ke
                 SetupShapeFillFromXML(setup, shape, fill, GetColorSubTag(scope, fillRef));
         }
     }
-    // Effects and 3-D (effectLst, sp3d, scene3d) are read by the picture
-    // and effect reader, which hooks in here.
+    // Effects (effectLst) are read by the shape reader after the fill.
+    XMLTag* sp3d = properties.FindXMLTag(u"sp3d");
+    XMLTag* scene3d = properties.FindXMLTag(u"scene3d");
+    if (sp3d || scene3d)
+        Setup3DFormatFromXML(setup, shape, sp3d, scene3d);
     if (XMLTag* fontRef = properties.FindXMLTag(u"fontRef")) {
         RefPtr<String> index = properties.FindXMLAttribute(u"fontRef", u"idx");
         fontStyle = GetThemeFontStyle_(setup, index ? index->View() : std::u16string_view());

@@ -329,6 +329,13 @@ public:
     static void SetupReflectionStyle(const DrawingMLScope& scope, XMLTag* effects, KelmoReflectionStyle& reflection);
     static void SetupGlowEdgeStyle(
         OpenXMLSetupShapeHelper& setup, XMLTag* glow, XMLTag* softEdge, KelmoEdgeStyle& edge);
+    // The 3-D format, made on first use: lighting rig and surface angle of
+    // the scene's light rig, then (with "a:sp3d") material, depth, contour,
+    // bevels and the depth and contour colours. Absent values stay as they
+    // were, but a bevel without width or height has 6 points and without a
+    // preset kind 1. Lengths are held within 0 and the largest coordinate.
+    static void Setup3DFormatFromXML(
+        OpenXMLSetupShapeHelper& setup, KelmoGraphicObjectBase* shape, XMLTag* sp3d, XMLTag* scene3d);
     // The crop record of a picture from its frame and "a:srcRect"; an axis
     // whose crop leaves nothing visible, or that lacks one side, keeps the
     // frame's size.

@@ -85,5 +85,28 @@ TEST(ShapesView, BuiltDrawingMatchesItsGolden)
     EXPECT_EQ(DumpShapes(*page), ReadShapesGolden("built"));
 }
 
+TEST(ShapesView, BevelsDepthAndContourOnlyWhenSet)
+{
+    Ref<KelmoObjectGroup> page = KelmoObjectGroup::Create(nullptr, true);
+    auto* beveled = DynamicCast<KelmoGraphicObjectBase>(page->NewRectangle(KSTR("rect"), 1, 1, 2, 2));
+    Kelmo3DFormatStyle* format = beveled->Get3DFormatStyle();
+    format->SetBevelTopStyle_(1);
+    format->SetBevelTopWidth_(6);
+    format->SetBevelTopHeight_(6);
+    format->SetDepth_(2);
+    // Lighting alone (a scene without sp3d) prints nothing.
+    auto* lit = DynamicCast<KelmoGraphicObjectBase>(page->NewRectangle(KSTR("rect"), 3, 1, 4, 2));
+    lit->Get3DFormatStyle()->SetSurfaceLighting_(8);
+    std::string dump = DumpShapes(*page);
+    size_t split = dump.find('\n');
+    ASSERT_NE(split, std::string::npos);
+    std::string first = dump.substr(0, split), second = dump.substr(split + 1);
+    EXPECT_NE(first.find(" bevelT=1:6.000:6.000 depthPt=2.000"), std::string::npos) << first;
+    EXPECT_EQ(first.find("bevelB="), std::string::npos) << first;
+    EXPECT_EQ(first.find("contourPt="), std::string::npos) << first;
+    EXPECT_EQ(second.find("bevel"), std::string::npos) << second;
+    EXPECT_EQ(second.find("depthPt="), std::string::npos) << second;
+}
+
 } // namespace
 } // namespace kelmo::tool

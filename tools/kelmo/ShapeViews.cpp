@@ -86,7 +86,8 @@ std::string Rgba(uint32_t color)
 
 // What the model holds beyond the file's own values: the box in inches,
 // the fill's colours (RRGGBBAA), stops or crop, the line's points, colour,
-// dash and arrowheads, and the adjust values.
+// dash and arrowheads, the 3-D bevels, depth and contour, and the adjust
+// values.
 std::string ModelDetail(KelmoGraphicObjectBase& graphic)
 {
     double x = graphic.GetPositionX_(), y = graphic.GetPositionY_();
@@ -133,6 +134,20 @@ std::string ModelDetail(KelmoGraphicObjectBase& graphic)
             text += arrow("head", *withLine->GetStartArrowhead());
         if (withLine->HasEndArrowhead_())
             text += arrow("tail", *withLine->GetEndArrowhead());
+    }
+    if (graphic.Has3DFormatStyle_()) {
+        // Bevels as kind:width:height in points, only those that are set.
+        Kelmo3DFormatStyle* format = graphic.Get3DFormatStyle();
+        if (format->GetBevelTopStyle())
+            text += " bevelT=" + std::to_string(format->GetBevelTopStyle()) + ":"
+                + FixedThree(format->GetBevelTopWidth()) + ":" + FixedThree(format->GetBevelTopHeight());
+        if (format->GetBevelBottomStyle())
+            text += " bevelB=" + std::to_string(format->GetBevelBottomStyle()) + ":"
+                + FixedThree(format->GetBevelBottomWidth()) + ":" + FixedThree(format->GetBevelBottomHeight());
+        if (format->GetDepth() > 0)
+            text += " depthPt=" + FixedThree(format->GetDepth());
+        if (format->GetSize() > 0)
+            text += " contourPt=" + FixedThree(format->GetSize());
     }
     if (auto* shape = DynamicCast<KelmoComplexShape>(&graphic); shape && shape->GetAdjustors()) {
         std::string values;
