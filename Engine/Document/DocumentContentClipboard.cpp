@@ -19,7 +19,10 @@
 #include "Engine/Document/TableLimits.h"
 #include "Engine/Document/TableRow1.h"
 #include "Engine/Document/TextRun.h"
+#include "Engine/OfficeDocument/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/KelmoImage.h"
+#include "Engine/OfficeDocument/KelmoLineStyle.h"
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
 
 #include <algorithm>
@@ -50,9 +53,44 @@ std::u16string ClipboardNoteText(BaseChildObject1& note)
 // kind goes to the pasted one.
 constexpr int kPastedDrawingSetupMask = static_cast<int>(0xFFFFFDFCu);
 
-// The look the file keeps for a floating item goes through the item's own
-// setters, which mirror it into the backing; the rest of the copied
-// drawing's properties (crop, line, fill, effects) follow in the model.
+// A shape's line, fill and text through the item's own setters, which
+// mirror them into the backing. A picture's fill holds its crop and is
+// left to the model copy below.
+template <typename Item> void ClipboardTakeShapeLook(Item& item, KelmoGraphicObjectBase& source)
+{
+    if (DynamicCast<KelmoImage>(&source) || DynamicCast<KelmoImage>(item.GetGraphic()))
+        return;
+    if (source.HasLineStyle_()) {
+        KelmoLineStyle* line = source.GetLineStyle();
+        // Colour, width and dash first, so that turning the border on
+        // writes the whole line at once.
+        item.SetBorderColor_(line->GetColor_());
+        item.SetBorderWidth(line->GetThickness());
+        item.SetBorderStyle(line->GetStyle());
+        item.SetBorderOpacity(line->GetOpacity());
+        item.SetBorder(line->GetHasLine());
+    }
+    if (KelmoFillStyle* fill = source.GetFillStyle()) {
+        item.SetFillType(fill->GetFillType());
+        item.SetFillColor_(fill->GetColor_());
+        item.SetOpacity(fill->GetOpacity());
+    }
+    RefPtr<KelmoDocumentObject> text = source.GetEmbeddedText(false);
+    if (!text)
+        return;
+    // The pasted shape gets a copy of its own: the clipboard keeps the
+    // copied one.
+    RefPtr<Object> copy = text->CopyOfDocument();
+    if (auto* document = DynamicCast<DocumentBase>(copy.get())) {
+        item.SetShapeText(document);
+        if (text->GetTextAlignment() != item.GetTextAlignment())
+            item.SetTextAlignment(text->GetTextAlignment());
+    }
+}
+
+// The look the file keeps goes through the item's own setters, which
+// mirror it into the backing; the rest of the copied drawing's properties
+// (crop, effects) follow in the model.
 template <typename Item> void ClipboardTakeLook(Item& item, KelmoObjectBase& copied)
 {
     auto* shape = DynamicCast<KelmoGraphicObjectBase>(item.GetGraphic());
@@ -65,6 +103,7 @@ template <typename Item> void ClipboardTakeLook(Item& item, KelmoObjectBase& cop
         item.SetFlipX(true);
     if (copied.GetFlipY())
         item.SetFlipY(true);
+    ClipboardTakeShapeLook(item, *source);
     shape->SetupFromShape(source, kPastedDrawingSetupMask);
     source->CopyEffectsAndCrop_(*shape);
 }

@@ -95,6 +95,17 @@ bool DocumentGraphicWrapper::FindHoldingParagraph(BaseChildObject1& node, Object
     return true;
 }
 
+void DocumentGraphicWrapper::CopyShapeText_(KelmoObjectBase& from, KelmoObjectBase& to)
+{
+    auto* source = DynamicCast<KelmoGraphicObjectBase>(&from);
+    auto* target = DynamicCast<KelmoGraphicObjectBase>(&to);
+    if (!source || !target || source == target)
+        return;
+    RefPtr<KelmoDocumentObject> text = source->GetEmbeddedText(false);
+    if (text && text->GetEmbeddedDocument())
+        text->Copy_(*target->GetEmbeddedText(true));
+}
+
 bool DocumentGraphicWrapper::FindDOCXTarget(DocumentBase* document, DOCXTarget* target) const
 {
     auto* modifier = DynamicCast<DocumentModifier>(document->m_pOfficeDocumentModifier.get());

@@ -790,8 +790,10 @@ Ref<FloatingItem> FloatingItem::Clone() const
     copy->m_widthRelativeTo = m_widthRelativeTo;
     copy->m_heightRelativeTo = m_heightRelativeTo;
     if (KelmoObjectBase* graphic = GetGraphic()) {
-        if (RefPtr<KelmoObjectBase> drawing = graphic->CloneInternal(copy.get()))
+        if (RefPtr<KelmoObjectBase> drawing = graphic->CloneInternal(copy.get())) {
+            DocumentGraphicWrapper::CopyShapeText_(*graphic, *drawing);
             copy->SetGraphic_(drawing.get());
+        }
     }
     return copy;
 }

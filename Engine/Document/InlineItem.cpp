@@ -233,8 +233,10 @@ void InlineItem::Copy_(BaseChildObject1& destination, const CopyParams* params)
     target->m_luWidth = m_luWidth;
     target->m_luHeight = m_luHeight;
     if (KelmoObjectBase* graphic = GetGraphic()) {
-        if (RefPtr<KelmoObjectBase> copy = graphic->CloneInternal(target))
+        if (RefPtr<KelmoObjectBase> copy = graphic->CloneInternal(target)) {
+            DocumentGraphicWrapper::CopyShapeText_(*graphic, *copy);
             target->SetGraphic_(copy.get());
+        }
     }
 }
 

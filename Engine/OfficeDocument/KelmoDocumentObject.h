@@ -115,6 +115,9 @@ public:
     // setters, Copy_ through the model-only ones.
     void Copy(KelmoObjectBase& dst) const override;
     void Copy_(KelmoObjectBase& dst) const override;
+    // A document of the same content; none without a document or when its
+    // content does not copy.
+    RefPtr<Object> CopyOfDocument() const;
 
 private:
     explicit KelmoDocumentObject(Object* parent) : KelmoObjectBase(parent) { }
@@ -122,9 +125,6 @@ private:
     // The content's form: empty without a document; false when there is
     // one and it cannot be written.
     bool ContentForm(std::vector<uint8_t>& out) const;
-    // A document of the same content; none without a document or when its
-    // content does not copy.
-    RefPtr<Object> CopyOfDocument() const;
 
     void LinkEmbeddedDocument()
     {

@@ -612,3 +612,127 @@ TEST(ClipboardDrawings, AnUnsoundCopiedPlacementIsNotTakenOver)
         EXPECT_EQ(ClipCount(ClipMainPart(*saved), "<wp:anchor"), 1u);
     }
 }
+
+namespace clipboard_drawings_test {
+
+// A text document of one paragraph per line, as a shape's text.
+Ref<EmbeddedDocument> ShapeText(const std::vector<std::u16string>& lines)
+{
+    Ref<EmbeddedDocument> text = EmbeddedDocument::Create();
+    auto* section = static_cast<Section1*>(text->GetDocumentContent()->GetChildSlot(0));
+    for (const std::u16string& line : lines) {
+        Paragraph1* paragraph = section->NewParagraph(BaseChildObject1::kAppend);
+        paragraph->AddObject_(TextRun::Create(line), BaseChildObject1::kAppend);
+    }
+    text->GetDocumentContent()->ClearCache();
+    return text;
+}
+
+// The shape text's non-empty paragraphs, each as UTF-8.
+std::vector<std::string> ShapeTextLines(DocumentBase* text)
+{
+    std::vector<std::string> out;
+    if (!text)
+        return out;
+    for (Paragraph1* paragraph : BodyParagraphs(*text)) {
+        std::string line = RunText(*paragraph);
+        if (!line.empty())
+            out.push_back(line);
+    }
+    return out;
+}
+
+} // namespace clipboard_drawings_test
+
+// A floating and an inline shape with their own fill, border and text,
+// pasted into the same and into another document: the pasted shapes hold
+// the same look and their own copy of the text, and so does the package
+// they are saved to.
+TEST(ClipboardDrawings, PastedShapesKeepTheirFillBorderAndTextInThePackage)
+{
+    constexpr uint32_t kFloatingFill = 0x3366CCFFu, kFloatingLine = 0xCC3300FFu;
+    constexpr uint32_t kInlineFill = 0x88AA22FFu, kInlineLine = 0x112233FFu;
+    const std::string body = "<w:p><w:r><w:t>abcd</w:t></w:r></w:p>";
+    RefPtr<Document1> source = ReadPackage(*ClipPackage(body));
+    ASSERT_TRUE(source);
+    ObjectAnchor* anchor = source->AddFloatingShape(21, *At(*source, 2), 1, 1, 2, 1);
+    ASSERT_TRUE(anchor);
+    FloatingItem& floating = *anchor->GetFloatingItem();
+    floating.SetFillType(KelmoFillStyle::kFillSolid);
+    floating.SetFillColor_(kFloatingFill);
+    floating.SetBorderDetails(true, 0, 2.5, 0);
+    floating.SetBorderColor_(kFloatingLine);
+    floating.SetShapeText(ShapeText({ u"Hello", u"world" }).get());
+    InlineItem* inlineShape = source->InsertShape(*At(*source, 1), 21, 1.5, 0.5);
+    ASSERT_TRUE(inlineShape);
+    inlineShape->SetFillType(KelmoFillStyle::kFillSolid);
+    inlineShape->SetFillColor_(kInlineFill);
+    inlineShape->SetBorder(true);
+    inlineShape->SetBorderWidth(3);
+    inlineShape->SetBorderColor_(kInlineLine);
+    inlineShape->SetShapeText(ShapeText({ u"Inline" }).get());
+    // "a", shape, "b", anchor, "cd": the copy holds both.
+    RefPtr<DocData> data = source->CopyData(*At(*source, 1), *At(*source, 5));
+    ASSERT_TRUE(data);
+
+    RefPtr<Document1> other = ReadPackage(*ClipPackage(body));
+    ASSERT_TRUE(other);
+    struct Case {
+        const char* what;
+        Document1* target;
+        uint32_t at;
+        size_t before;
+    } cases[] = {
+        { "the same document", source.get(), 6, 1 },
+        { "another document", other.get(), 2, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document1& target = *c.target;
+        Ref<DocumentPosition> at = At(target, c.at);
+        ASSERT_EQ(target.PasteData(*at, *data), 4u);
+        Drawings now = DrawingsOf(target);
+        ASSERT_EQ(now.inlines.size(), c.before + 1);
+        ASSERT_EQ(now.floating.size(), c.before + 1);
+        InlineItem& pastedInline = *now.inlines.back();
+        FloatingItem& pastedFloating = *now.floating.back();
+        EXPECT_EQ(pastedFloating.GetFillType(), KelmoFillStyle::kFillSolid);
+        EXPECT_EQ(pastedFloating.GetFillColor_(), kFloatingFill);
+        EXPECT_TRUE(pastedFloating.GetBorder());
+        EXPECT_DOUBLE_EQ(pastedFloating.GetBorderWidth(), 2.5);
+        EXPECT_EQ(pastedFloating.GetBorderColor_(), kFloatingLine);
+        EXPECT_EQ(ShapeTextLines(pastedFloating.GetShapeText()), (std::vector<std::string> { "Hello", "world" }));
+        EXPECT_EQ(pastedInline.GetFillColor_(), kInlineFill);
+        EXPECT_DOUBLE_EQ(pastedInline.GetBorderWidth(), 3);
+        EXPECT_EQ(ShapeTextLines(pastedInline.GetShapeText()), std::vector<std::string> { "Inline" });
+        // A text of its own: neither the source's nor the clipboard's.
+        EXPECT_NE(pastedFloating.GetShapeText(), floating.GetShapeText());
+        EXPECT_NE(pastedInline.GetShapeText(), inlineShape->GetShapeText());
+
+        RefPtr<Data> saved = SavePackage(target);
+        ASSERT_TRUE(saved);
+        std::string xml = ClipMainPart(*saved);
+        EXPECT_EQ(ClipCount(xml, ">Hello<"), c.before + 1) << xml;
+        EXPECT_EQ(ClipCount(xml, ">world<"), c.before + 1) << xml;
+        EXPECT_EQ(ClipCount(xml, ">Inline<"), c.before + 1) << xml;
+        EXPECT_EQ(ClipCount(xml, "3366CC"), c.before + 1) << xml;
+        EXPECT_EQ(ClipCount(xml, "CC3300"), c.before + 1) << xml;
+        EXPECT_EQ(ClipCount(xml, "88AA22"), c.before + 1) << xml;
+        EXPECT_EQ(ClipCount(xml, "112233"), c.before + 1) << xml;
+        RefPtr<Document1> reread = ReadPackage(*saved);
+        ASSERT_TRUE(reread);
+        Drawings back = DrawingsOf(*reread);
+        ASSERT_EQ(back.inlines.size(), c.before + 1);
+        ASSERT_EQ(back.floating.size(), c.before + 1);
+        FloatingItem& backFloating = *back.floating.back();
+        EXPECT_EQ(backFloating.GetFillColor_(), kFloatingFill);
+        EXPECT_TRUE(backFloating.GetBorder());
+        EXPECT_NEAR(backFloating.GetBorderWidth(), 2.5, 1e-6);
+        EXPECT_EQ(backFloating.GetBorderColor_() & 0xFFFFFF00u, kFloatingLine & 0xFFFFFF00u);
+        EXPECT_EQ(ShapeTextLines(backFloating.GetShapeText()), (std::vector<std::string> { "Hello", "world" }));
+        InlineItem& backInline = *back.inlines.back();
+        EXPECT_EQ(backInline.GetFillColor_(), kInlineFill);
+        EXPECT_NEAR(backInline.GetBorderWidth(), 3, 1e-6);
+        EXPECT_EQ(ShapeTextLines(backInline.GetShapeText()), std::vector<std::string> { "Inline" });
+    }
+}

@@ -446,8 +446,8 @@ TEST(FormatEdits, SlideTextIndentKeepsItsDistanceFromTheLevelIndent)
     }
     text->SetListGroup(group);
     auto* section = static_cast<Section1*>(text->GetDocumentContent()->GetChildSlot(0));
-    Paragraph1* item = section->NewParagraph(kEnd);
-    item->AddObject_(TextRun::Create(u"item"), kEnd);
+    Paragraph1* item = section->NewParagraph(BaseChildObject1::kAppend);
+    item->AddObject_(TextRun::Create(u"item"), BaseChildObject1::kAppend);
     ParagraphStyleBase* setup = item->GetOrCreateParagraphStyle();
     ASSERT_TRUE(dynamic_cast<NonDocumentParagraphStyle*>(setup));
     setup->GetListLevelStyleForWriting()->SetListType(11);

@@ -7,7 +7,8 @@ into a second new document. python-docx must see the inline pictures at
 their EMU size resolving to the picture's bytes; lxml the wp:anchor
 elements with their offsets and the shape's extent. Then floating
 placement set by percentage and alignment, shape text, and an anchor moved
-into the next paragraph read back where they were put.
+into the next paragraph read back where they were put; a pasted shape
+keeps its border and text.
 """
 import os
 import struct
@@ -168,6 +169,25 @@ def main():
             if box != ["Hello"]:
                 failures.append(f"placement: shape text {box}")
         docx.Document(placed)
+
+    # A floating shape with its own border and text, pasted later in the
+    # same paragraph: both VML shapes carry both.
+    looked = os.path.join(out, "looked.docx")
+    if edit(binary, None, looked, ['insert 0:0 "abcd"', "float-shape 0:2 21 1 1 2 1", "float-set 0 border=2",
+                                   "float-set 0 text=Hello", "copy 0:1 2", "paste 0:4"],
+            failures, "shape look"):
+        shapes = list(body(looked).iter("{%s}shape" % V))
+        if len(shapes) != 2:
+            failures.append(f"shape look: {len(shapes)} v:shape, wanted 2")
+        for shape in shapes:
+            if shape.get("stroked") in ("f", "false") or not shape.get("strokeweight", "").startswith("2"):
+                failures.append(f"shape look: stroke {shape.get('stroked')!r} {shape.get('strokeweight')!r}")
+            box = [t.text for t in shape.iter("{%s}t" % W)]
+            if box != ["Hello"]:
+                failures.append(f"shape look: shape text {box}")
+        if paragraph_texts(body(looked)) != ["abcbd"]:
+            failures.append(f"shape look: paragraph texts {paragraph_texts(body(looked))}")
+        docx.Document(looked)
     for failure in failures:
         print(failure)
     return 1 if failures else 0
