@@ -25,7 +25,6 @@ Worksheet::Worksheet(Workbook* workbook, const String* name, uint32_t cellCapaci
       m_pWorkbook(workbook)
 {
     rowCount = std::min<uint32_t>(rowCount, SpreadsheetLimits::kMaxSheetRows);
-    m_pRows__.reserve(rowCount);
     if (cellCapacity > 0)
         InitializeColumnCapacities(cellCapacity, rowCount);
     m_pCFRuleManager = CFRuleManager::Create(this);
@@ -36,10 +35,8 @@ Worksheet::~Worksheet()
     // Per-cell results may outlive the sheet and keep the manager.
     if (m_pCFRuleManager)
         m_pCFRuleManager->SetWorksheet(nullptr);
-    for (RefPtr<WorksheetRow>& row : m_pRows__) {
-        if (row)
-            row->Empty();
-    }
+    for (WorksheetRow* row : m_pRows__)
+        row->Empty();
 }
 
 void Worksheet::InitializeColumnCapacities(uint32_t cellCapacity, uint32_t rowCount)
@@ -47,10 +44,10 @@ void Worksheet::InitializeColumnCapacities(uint32_t cellCapacity, uint32_t rowCo
     rowCount = std::min<uint32_t>(rowCount, SpreadsheetLimits::kMaxSheetRows);
     cellCapacity = std::min<uint32_t>(cellCapacity, SpreadsheetLimits::kMaxSheetCols);
     if (m_pRows__.size() < rowCount)
-        m_pRows__.resize(rowCount);
+        m_pRows__.Resize(rowCount);
     for (uint32_t r = 0; r < rowCount; ++r) {
-        if (!m_pRows__[r])
-            m_pRows__[r] = WorksheetRow::Create(this, cellCapacity);
+        if (!m_pRows__.Get(r))
+            m_pRows__.Set(r, WorksheetRow::Create(this, cellCapacity));
     }
 }
 
@@ -61,7 +58,7 @@ void Worksheet::SetLowLevelWorksheet(LowLevelWorksheet* lowLevel)
 
 void Worksheet::DetachLowLevelWorksheet()
 {
-    for (RefPtr<WorksheetRow>& row : m_pRows__) {
+    for (WorksheetRow* row : m_pRows__) {
         if (!row)
             continue;
         for (const auto& slot : row->GetOccupiedCells())
@@ -74,21 +71,20 @@ void Worksheet::DetachLowLevelWorksheet()
 
 WorksheetRow* Worksheet::GetRow_(int32_t row) const
 {
-    if (row < 0 || size_t(row) >= m_pRows__.size())
+    if (row < 0)
         return nullptr;
-    return m_pRows__[size_t(row)].get();
+    return m_pRows__.Get(size_t(row));
 }
 
 RefPtr<WorksheetRow> Worksheet::GetOrCreateRow(int32_t row)
 {
     if (!IsInsideGrid(0, row))
         return nullptr;
-    if (size_t(row) >= m_pRows__.size())
-        m_pRows__.resize(size_t(row) + 1);
-    RefPtr<WorksheetRow>& slot = m_pRows__[size_t(row)];
-    if (!slot)
-        slot = WorksheetRow::Create(this);
-    return slot;
+    if (WorksheetRow* existing = m_pRows__.Get(size_t(row)))
+        return existing;
+    RefPtr<WorksheetRow> created = WorksheetRow::Create(this);
+    m_pRows__.Set(size_t(row), created);
+    return created;
 }
 
 WorksheetColInfo* Worksheet::GetColInfo_(int32_t col) const
@@ -268,7 +264,7 @@ int32_t Worksheet::GetRowCount()
         return m_uiRows;
     m_uiRows = 0;
     for (size_t r = m_pRows__.size(); r-- > 0;) {
-        if (m_pRows__[r] && m_pRows__[r]->GetActualCellCount() > 0) {
+        if (m_pRows__.Get(r) && m_pRows__.Get(r)->GetActualCellCount() > 0) {
             m_uiRows = int32_t(r + 1);
             break;
         }
@@ -293,8 +289,8 @@ void Worksheet::RecalculateColumns()
     uint32_t columns = 0;
     int32_t rows = GetRowCount();
     for (int32_t r = 0; r < rows; ++r) {
-        if (m_pRows__[size_t(r)])
-            columns = std::max(columns, m_pRows__[size_t(r)]->GetCellCount());
+        if (WorksheetRow* row = m_pRows__.Get(size_t(r)))
+            columns = std::max(columns, row->GetCellCount());
     }
     m_uiColumns = int32_t(columns);
     m_bColumnsStale = false;
@@ -306,16 +302,16 @@ void Worksheet::Shrink()
     m_bColumnsStale = false;
     bool trimming = true;
     for (size_t r = m_pRows__.size(); r-- > 0;) {
-        WorksheetRow* row = m_pRows__[r].get();
+        WorksheetRow* row = m_pRows__.Get(r);
         if (!row) {
             if (trimming)
-                m_pRows__.pop_back();
+                m_pRows__.PopBack();
             continue;
         }
         row->TrimTrailingEmptySlots();
         m_uiColumns = std::max(m_uiColumns, int32_t(row->GetCellCount()));
         if (trimming && row->GetCellCount() == 0 && !row->HasFormatting() && row->GetHeight() == 0) {
-            m_pRows__.pop_back();
+            m_pRows__.PopBack();
             continue;
         }
         trimming = false;
@@ -382,7 +378,7 @@ uint32_t Worksheet::GetCacheGeneration() const
 
 void Worksheet::ClearAllCellCachesNow()
 {
-    for (RefPtr<WorksheetRow>& row : m_pRows__) {
+    for (WorksheetRow* row : m_pRows__) {
         if (!row)
             continue;
         for (const auto& slot : row->GetOccupiedCells())
@@ -497,7 +493,7 @@ bool Worksheet::SetInternalCallsAllowed(bool allowed)
 
 void Worksheet::InvalidateReferenceToWorksheet(Worksheet* worksheet)
 {
-    for (RefPtr<WorksheetRow>& row : m_pRows__) {
+    for (WorksheetRow* row : m_pRows__) {
         if (!row)
             continue;
         for (const auto& slot : row->GetOccupiedCells())
@@ -538,7 +534,7 @@ void Worksheet::GetUsedNewCellFormatIndices(std::vector<uint32_t>& indices) cons
         if (info)
             add(info->GetNewFormatIndex());
     }
-    for (const RefPtr<WorksheetRow>& row : m_pRows__) {
+    for (WorksheetRow* row : m_pRows__) {
         if (!row)
             continue;
         add(row->GetNewFormatIndex());
@@ -565,8 +561,9 @@ void Worksheet::UpdateNewCellFormatIndices(const std::vector<uint32_t>& fileInde
         info->SetNewFormatIndex(0xFFFFFFFF);
         LowLevelSetColFormatIndex(int32_t(c), info->GetDefaultFormatIndex());
     }
-    for (size_t r = 0; r < m_pRows__.size(); ++r) {
-        WorksheetRow* row = m_pRows__[r].get();
+    for (auto it = m_pRows__.begin(); it != m_pRows__.end(); ++it) {
+        const size_t r = it.Index();
+        WorksheetRow* row = *it;
         if (!row)
             continue;
         if (row->GetNewFormatIndex() != 0xFFFFFFFF) {

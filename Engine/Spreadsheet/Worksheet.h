@@ -20,6 +20,7 @@
 #include "Engine/Spreadsheet/WorksheetColInfo.h"
 #include "Engine/Spreadsheet/WorksheetRegion.h"
 #include "Engine/Spreadsheet/WorksheetRow.h"
+#include "Engine/Spreadsheet/WorksheetRowStore.h"
 #include "Engine/SpreadsheetBase/WorksheetSelection.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
@@ -110,6 +111,7 @@ public:
     int32_t GetRowCount();
     int32_t GetColCount();
     int32_t GetRowExtent() const { return int32_t(m_pRows__.size()); }
+    const WorksheetRowStore& GetRowStore() const { return m_pRows__; }
     int32_t GetColExtent();
     static int32_t GetMaxRows() { return 0x400; }
     static int32_t GetMaxCols() { return 0x4000; }
@@ -756,7 +758,7 @@ private:
     int32_t m_eVisibleState = 0;
     double m_defaultRowHeight = 15.0;
     double m_defaultColWidth = 65.0;
-    std::vector<RefPtr<WorksheetRow>> m_pRows__;
+    WorksheetRowStore m_pRows__;
     std::vector<RefPtr<WorksheetColInfo>> m_pColInfo;
     int32_t m_uiFrozenRows = 0;
     int32_t m_uiFrozenCols = 0;

@@ -229,7 +229,7 @@ void Worksheet::DoEmptyCells(
     int64_t firstRow = std::max<int64_t>(row1, 0);
     int64_t lastRow = std::min<int64_t>(row2, int64_t(m_pRows__.size()) - 1);
     for (int64_t r = firstRow; r <= lastRow; ++r) {
-        WorksheetRow* row = m_pRows__[size_t(r)].get();
+        WorksheetRow* row = m_pRows__.Get(size_t(r));
         if (!row)
             continue;
         std::vector<uint32_t> columns;
@@ -319,7 +319,7 @@ void Worksheet::ExplodeSharedFormula(int32_t col, int32_t row)
         std::vector<std::pair<int32_t, int32_t>> members;
         int64_t lastRow = std::min<int64_t>(std::max(row1, row2), int64_t(m_pRows__.size()) - 1);
         for (int64_t r = std::max(0, std::min(row1, row2)); r <= lastRow; ++r) {
-            WorksheetRow* rowObject = m_pRows__[size_t(r)].get();
+            WorksheetRow* rowObject = m_pRows__.Get(size_t(r));
             if (!rowObject)
                 continue;
             for (const auto& slot : rowObject->GetOccupiedCells()) {

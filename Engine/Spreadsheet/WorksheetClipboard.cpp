@@ -289,7 +289,7 @@ bool Worksheet::PlaceSheetClip(const void* decoded, int32_t col, int32_t row)
         const int64_t lastRow = std::min<int64_t>(lastTargetRow, int64_t(m_pRows__.size()) - 1);
         std::vector<int32_t> emptied;
         for (int64_t r = row; r <= lastRow; ++r) {
-            WorksheetRow* rowObject = m_pRows__[size_t(r)].get();
+            WorksheetRow* rowObject = m_pRows__.Get(size_t(r));
             if (!rowObject)
                 continue;
             emptied.clear();

@@ -114,7 +114,7 @@ void Worksheet::HighLevelMergeCells(int32_t col, int32_t row, int32_t cols, int3
     // cells the store holds, not over the region's positions.
     const int64_t lastRow = std::min<int64_t>(int64_t(row) + rows, int64_t(m_pRows__.size()) - 1);
     for (int64_t r = row; r <= lastRow; ++r) {
-        WorksheetRow* rowObject = m_pRows__[size_t(r)].get();
+        WorksheetRow* rowObject = m_pRows__.Get(size_t(r));
         if (!rowObject)
             continue;
         for (const auto& slot : rowObject->GetOccupiedCells()) {
@@ -320,7 +320,7 @@ void Worksheet::MergedRegionSetEdge(
     // else those the store holds.
     const int64_t lastRow = std::min<int64_t>(row2, int64_t(m_pRows__.size()) - 1);
     for (int64_t r = row1; r <= lastRow; ++r) {
-        WorksheetRow* rowObject = m_pRows__[size_t(r)].get();
+        WorksheetRow* rowObject = m_pRows__.Get(size_t(r));
         if (!rowObject)
             continue;
         for (const auto& slot : rowObject->GetOccupiedCells()) {
@@ -367,7 +367,7 @@ void Worksheet::MergedCellsUpdateCellFormats(int32_t col, int32_t row, int32_t c
         // A region past the cap formats the cells that exist only.
         const int64_t storedLast = std::min<int64_t>(lastRow, int64_t(m_pRows__.size()) - 1);
         for (int64_t r = row; r <= storedLast; ++r) {
-            WorksheetRow* rowObject = m_pRows__[size_t(r)].get();
+            WorksheetRow* rowObject = m_pRows__.Get(size_t(r));
             if (!rowObject)
                 continue;
             for (const auto& slot : rowObject->GetOccupiedCells()) {

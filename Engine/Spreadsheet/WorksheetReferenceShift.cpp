@@ -78,7 +78,7 @@ void Worksheet::ShiftWorkbookReferences(ShiftReferencesContext& context)
     // while shifting cannot break the walk.
     std::vector<RefPtr<Cell>> cells;
     auto collect = [&cells](const Worksheet& sheet) {
-        for (const RefPtr<WorksheetRow>& row : sheet.m_pRows__) {
+        for (WorksheetRow* row : sheet.m_pRows__) {
             if (!row)
                 continue;
             for (const auto& slot : row->GetOccupiedCells())

@@ -82,7 +82,7 @@ void Worksheet::GetFunctionsUsed(std::vector<int32_t>& functions) const
 {
     // A worklist, so a deep formula does not recurse.
     std::vector<CellContentBase*> pending;
-    for (const RefPtr<WorksheetRow>& row : m_pRows__) {
+    for (WorksheetRow* row : m_pRows__) {
         if (!row)
             continue;
         for (const auto& slot : row->GetOccupiedCells()) {

@@ -244,7 +244,7 @@ void Worksheet::SetAllRowHeights(double height)
     if (!std::isfinite(height) || height < 0)
         return;
     m_defaultRowHeight = height;
-    for (RefPtr<WorksheetRow>& row : m_pRows__) {
+    for (WorksheetRow* row : m_pRows__) {
         if (!row)
             continue;
         row->SetHeight(height);

@@ -152,15 +152,13 @@ bool Worksheet::HighLevelInsertRows(int32_t row, int32_t count)
     const int64_t n = WorksheetFitting(row, count, SpreadsheetLimits::kMaxSheetRows);
     // Empty slots read as rows without cells; rows pushed past the grid's
     // last row are dropped.
-    m_pRows__.insert(m_pRows__.begin() + row, size_t(n), RefPtr<WorksheetRow>());
+    m_pRows__.Insert(size_t(row), size_t(n));
     if (m_pRows__.size() > size_t(SpreadsheetLimits::kMaxSheetRows))
-        m_pRows__.resize(size_t(SpreadsheetLimits::kMaxSheetRows));
+        m_pRows__.Resize(size_t(SpreadsheetLimits::kMaxSheetRows));
     m_uiRows = SpreadsheetLimits::kNoIndex;
-    for (size_t r = size_t(row + n); r < m_pRows__.size(); ++r) {
-        if (!m_pRows__[r])
-            continue;
-        for (const auto& slot : m_pRows__[r]->GetOccupiedCells())
-            slot.second->SetPosition(int32_t(slot.first), int32_t(r));
+    for (auto it = m_pRows__.From(size_t(row + n)); it != m_pRows__.end(); ++it) {
+        for (const auto& slot : (*it)->GetOccupiedCells())
+            slot.second->SetPosition(int32_t(slot.first), int32_t(it.Index()));
     }
     RowsInserted(row, int32_t(n));
     GetTableStyleManager()->InsertRows(row, int32_t(n));
@@ -178,7 +176,7 @@ bool Worksheet::HighLevelInsertCols(int32_t col, int32_t count)
         = int32_t(std::min<int64_t>(WorksheetFitting(col, count, SpreadsheetLimits::kMaxSheetCols), GetMaxCols()));
     bool changed = false;
     for (int32_t r = 0; r < rows; ++r) {
-        WorksheetRow* rowObject = m_pRows__[size_t(r)].get();
+        WorksheetRow* rowObject = m_pRows__.Get(size_t(r));
         if (!rowObject || rowObject->GetCellCount() <= uint32_t(col))
             continue;
         rowObject->InsertSlots(col, uint32_t(n), SpreadsheetLimits::kMaxSheetCols);
@@ -209,7 +207,7 @@ void Worksheet::HighLevelDeleteRows(int32_t row, int32_t count)
     if (m_pCFRuleManager)
         m_pCFRuleManager->CleanupCFRules(-1, -1, row, int32_t(std::min<int64_t>(end - 1, INT32_MAX)));
     for (int64_t r = last - 1; r >= row; --r) {
-        WorksheetRow* rowObject = m_pRows__[size_t(r)].get();
+        WorksheetRow* rowObject = m_pRows__.Get(size_t(r));
         if (!rowObject)
             continue;
         std::vector<uint32_t> columns;
@@ -219,16 +217,14 @@ void Worksheet::HighLevelDeleteRows(int32_t row, int32_t count)
             ExplodeSharedFormula(int32_t(*it), int32_t(r));
     }
     for (int64_t r = last - 1; r >= row; --r) {
-        if (m_pRows__[size_t(r)])
-            m_pRows__[size_t(r)]->Empty();
+        if (WorksheetRow* rowObject = m_pRows__.Get(size_t(r)))
+            rowObject->Empty();
     }
-    m_pRows__.erase(m_pRows__.begin() + row, m_pRows__.begin() + last);
+    m_pRows__.Erase(size_t(row), size_t(last));
     m_uiRows = SpreadsheetLimits::kNoIndex;
-    for (size_t r = size_t(row); r < m_pRows__.size(); ++r) {
-        if (!m_pRows__[r])
-            continue;
-        for (const auto& slot : m_pRows__[r]->GetOccupiedCells())
-            slot.second->SetPosition(int32_t(slot.first), int32_t(r));
+    for (auto it = m_pRows__.From(size_t(row)); it != m_pRows__.end(); ++it) {
+        for (const auto& slot : (*it)->GetOccupiedCells())
+            slot.second->SetPosition(int32_t(slot.first), int32_t(it.Index()));
     }
     RecalculateColumns();
     RowsDeleted(row, count);
@@ -247,7 +243,7 @@ void Worksheet::HighLevelDeleteCols(int32_t col, int32_t count)
     // Every shared formula of the band is split before any cell goes, so a
     // member in a later row still finds its anchor.
     for (int32_t r = 0; r < rows; ++r) {
-        WorksheetRow* rowObject = m_pRows__[size_t(r)].get();
+        WorksheetRow* rowObject = m_pRows__.Get(size_t(r));
         if (!rowObject || rowObject->GetCellCount() <= uint32_t(col))
             continue;
         std::vector<uint32_t> columns;
@@ -259,7 +255,7 @@ void Worksheet::HighLevelDeleteCols(int32_t col, int32_t count)
             ExplodeSharedFormula(int32_t(c), r);
     }
     for (int32_t r = 0; r < rows; ++r) {
-        WorksheetRow* rowObject = m_pRows__[size_t(r)].get();
+        WorksheetRow* rowObject = m_pRows__.Get(size_t(r));
         if (!rowObject || rowObject->GetCellCount() <= uint32_t(col))
             continue;
         const int64_t removed = std::min<int64_t>(rowObject->GetCellCount(), end) - col;
@@ -376,7 +372,7 @@ void Worksheet::InsertCells(int32_t col1, int32_t row1, int32_t col2, int32_t ro
     if (shiftDown) {
         const int64_t h = int64_t(row2) - row1 + 1;
         for (int64_t r = int64_t(m_pRows__.size()) - 1; r >= row1; --r) {
-            WorksheetRow* rowObject = m_pRows__[size_t(r)].get();
+            WorksheetRow* rowObject = m_pRows__.Get(size_t(r));
             if (!rowObject)
                 continue;
             std::vector<uint32_t> columns;
@@ -391,7 +387,7 @@ void Worksheet::InsertCells(int32_t col1, int32_t row1, int32_t col2, int32_t ro
     } else {
         const int64_t w = int64_t(col2) - col1 + 1;
         for (int64_t r = row1; r <= row2 && r < int64_t(m_pRows__.size()); ++r) {
-            WorksheetRow* rowObject = m_pRows__[size_t(r)].get();
+            WorksheetRow* rowObject = m_pRows__.Get(size_t(r));
             if (!rowObject)
                 continue;
             std::vector<uint32_t> columns;
