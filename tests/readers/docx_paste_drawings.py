@@ -170,11 +170,12 @@ def main():
                 failures.append(f"placement: shape text {box}")
         docx.Document(placed)
 
-    # A floating shape with its own border and text, pasted later in the
-    # same paragraph: both VML shapes carry both.
+    # A floating shape with its own fill, border and text, pasted later in
+    # the same paragraph: both VML shapes carry all three (a fill colour
+    # makes the model's fill solid too, so the copy keeps it filled).
     looked = os.path.join(out, "looked.docx")
     if edit(binary, None, looked, ['insert 0:0 "abcd"', "float-shape 0:2 21 1 1 2 1", "float-set 0 border=2",
-                                   "float-set 0 text=Hello", "copy 0:1 2", "paste 0:4"],
+                                   "float-set 0 fill=336699", "float-set 0 text=Hello", "copy 0:1 2", "paste 0:4"],
             failures, "shape look"):
         shapes = list(body(looked).iter("{%s}shape" % V))
         if len(shapes) != 2:
@@ -182,6 +183,8 @@ def main():
         for shape in shapes:
             if shape.get("stroked") in ("f", "false") or not shape.get("strokeweight", "").startswith("2"):
                 failures.append(f"shape look: stroke {shape.get('stroked')!r} {shape.get('strokeweight')!r}")
+            if shape.get("filled") in ("f", "false") or shape.get("fillcolor", "").lstrip("#").upper() != "336699":
+                failures.append(f"shape look: fill {shape.get('filled')!r} {shape.get('fillcolor')!r}")
             box = [t.text for t in shape.iter("{%s}t" % W)]
             if box != ["Hello"]:
                 failures.append(f"shape look: shape text {box}")

@@ -22,6 +22,7 @@
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/Section1.h"
 #include "Engine/Document/TextRun.h"
+#include "Engine/OfficeDocument/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/KelmoImage.h"
 
 #include <algorithm>
@@ -302,7 +303,13 @@ void SetFloating(DocumentBase& document, const EditOperation& operation, Floatin
     } else if (key == "opacity") {
         item.SetOpacity(number());
     } else if (key == "fill") {
-        item.SetFillColor_(Color(operation, value));
+        // The package writes a coloured fill as solid; a shape without a
+        // fill of its own becomes solid in the model too, so both agree.
+        const uint32_t colour = Color(operation, value);
+        const int type = item.GetFillType();
+        if (type != KelmoFillStyle::kFillSolid && type != KelmoFillStyle::kFillPicture)
+            item.SetFillType(KelmoFillStyle::kFillSolid);
+        item.SetFillColor_(colour);
     } else if (key == "border") {
         double points = number();
         if (points < 0)
