@@ -2,6 +2,7 @@
 // and their backing fields, lists and indents, sections and breaks, notes
 // and bookmarks, each with its undo.
 
+#include "Document/DocumentTestSupport.h"
 #include "Engine/DOC/DOCDocument.h"
 #include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/DOCX/DOCXDocumentObject.h"
