@@ -443,6 +443,8 @@ private:
     // entry, when given, takes the new note's element.
     bool AddNoteReference(DOCXDocumentObject* element, uint32_t offset, std::u16string_view text, bool footnote,
         XMLTag** entry = nullptr);
+    // The entry the last note add made, while AddNote runs (borrowed).
+    XMLTag* m_pNewNoteEntry = nullptr;
     void WriteParagraphListField(DOCXParagraph& paragraph, const ParagraphFieldWrite& write);
     // The paragraph into the list the write names, its definition made in
     // the numbering part once per model list.

@@ -109,8 +109,12 @@ RefPtr<DOCXDocumentObject> DOCXDocument::AddNote(DOCXDocumentObject* paragraph, 
     std::u16string_view text, bool footnote, std::vector<RefPtr<Object>>& paragraphs)
 {
     paragraphs.clear();
-    XMLTag* entry = nullptr;
-    if (!AddNoteReference(paragraph, offset, text, footnote, &entry) || !entry)
+    // Through the overridable adds; the entry they made is kept meanwhile.
+    m_pNewNoteEntry = nullptr;
+    bool added = footnote ? AddFootnote(paragraph, offset, text) : AddEndnote(paragraph, offset, text);
+    XMLTag* entry = m_pNewNoteEntry;
+    m_pNewNoteEntry = nullptr;
+    if (!added || !entry)
         return nullptr;
     DOCXFootEndnotes* notes = footnote ? GetFootnotes() : GetEndnotes();
     DOCXPart* part = notes ? notes->GetPart() : nullptr;
@@ -174,6 +178,7 @@ bool DOCXDocument::AddNoteReference(
     MarkPartChanged(notes->GetPart()->GetXMLDocument());
     if (made)
         *made = entry->GetXMLTag();
+    m_pNewNoteEntry = entry->GetXMLTag();
     return true;
 }
 
