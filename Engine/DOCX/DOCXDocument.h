@@ -209,6 +209,11 @@ public:
     virtual bool AddColumnBreak(DOCXDocumentObject* paragraph, uint32_t offset);
     virtual bool AddFootnote(DOCXDocumentObject* paragraph, uint32_t offset, std::u16string_view text);
     virtual bool AddEndnote(DOCXDocumentObject* paragraph, uint32_t offset, std::u16string_view text);
+    // A footnote or endnote as those add it; answers the new note's element
+    // in its part (shared), or none when nothing was added, and the
+    // elements of its paragraphs in order.
+    RefPtr<DOCXDocumentObject> AddNote(DOCXDocumentObject* paragraph, uint32_t offset, std::u16string_view text,
+        bool footnote, std::vector<RefPtr<Object>>& paragraphs);
     virtual bool InsertBookmark(Object* bookmark, DOCXDocumentObject* startParagraph, uint32_t startOffset,
         DOCXDocumentObject* endParagraph, uint32_t endOffset);
     virtual bool DeleteBookmark(Object* bookmark);
@@ -435,7 +440,11 @@ private:
     // Joins the next paragraph into this one, re-pointing what pointed at
     // the one that goes to link.
     bool MergeParagraphs(DOCXParagraph& paragraph, DOCXDocumentObject* link);
-    bool AddNoteReference(DOCXDocumentObject* element, uint32_t offset, std::u16string_view text, bool footnote);
+    // entry, when given, takes the new note's element.
+    bool AddNoteReference(DOCXDocumentObject* element, uint32_t offset, std::u16string_view text, bool footnote,
+        XMLTag** entry = nullptr);
+    // The entry the last note add made, while AddNote runs (borrowed).
+    XMLTag* m_pNewNoteEntry = nullptr;
     void WriteParagraphListField(DOCXParagraph& paragraph, const ParagraphFieldWrite& write);
     // The paragraph into the list the write names, its definition made in
     // the numbering part once per model list.

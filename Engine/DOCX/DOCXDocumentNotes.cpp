@@ -105,8 +105,31 @@ bool DOCXDocument::AddEndnote(DOCXDocumentObject* element, uint32_t offset, std:
     return AddNoteReference(element, offset, text, false);
 }
 
+RefPtr<DOCXDocumentObject> DOCXDocument::AddNote(DOCXDocumentObject* paragraph, uint32_t offset,
+    std::u16string_view text, bool footnote, std::vector<RefPtr<Object>>& paragraphs)
+{
+    paragraphs.clear();
+    // Through the overridable adds; the entry they made is kept meanwhile.
+    m_pNewNoteEntry = nullptr;
+    bool added = footnote ? AddFootnote(paragraph, offset, text) : AddEndnote(paragraph, offset, text);
+    XMLTag* entry = m_pNewNoteEntry;
+    m_pNewNoteEntry = nullptr;
+    if (!added || !entry)
+        return nullptr;
+    DOCXFootEndnotes* notes = footnote ? GetFootnotes() : GetEndnotes();
+    DOCXPart* part = notes ? notes->GetPart() : nullptr;
+    if (!part)
+        return nullptr;
+    for (uint32_t i = 0; i < entry->GetSubTagCount(); ++i) {
+        XMLTag* child = entry->GetSubTag(i);
+        if (child && part->Is(*child, u"p"))
+            paragraphs.push_back(DOCXDocumentObject::Create(part->GetXMLDocument(), child));
+    }
+    return DOCXDocumentObject::Create(part->GetXMLDocument(), entry);
+}
+
 bool DOCXDocument::AddNoteReference(
-    DOCXDocumentObject* element, uint32_t offset, std::u16string_view text, bool footnote)
+    DOCXDocumentObject* element, uint32_t offset, std::u16string_view text, bool footnote, XMLTag** made)
 {
     if (!element || !element->GetElement() || !m_pMainDocumentPart
         || element->GetXMLDocument() != m_pMainDocumentPart->GetXMLDocument())
@@ -153,6 +176,9 @@ bool DOCXDocument::AddNoteReference(
     NoteAttribute(*reference, *p, u"id", entry->GetId());
     MarkPartChanged(element->GetXMLDocument());
     MarkPartChanged(notes->GetPart()->GetXMLDocument());
+    if (made)
+        *made = entry->GetXMLTag();
+    m_pNewNoteEntry = entry->GetXMLTag();
     return true;
 }
 

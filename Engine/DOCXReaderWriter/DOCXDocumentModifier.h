@@ -328,6 +328,15 @@ public:
         DOCXDocumentObject* e = ElementOf(element);
         return e && m_pDOCXDocument->AddEndnote(e, offset, text);
     }
+    RefPtr<Object> AddNote(Object* element, uint32_t offset, std::u16string_view text, bool endnote,
+        std::vector<RefPtr<Object>>& paragraphs) override
+    {
+        paragraphs.clear();
+        DOCXDocumentObject* e = ElementOf(element);
+        if (!e)
+            return nullptr;
+        return m_pDOCXDocument->AddNote(e, offset, text, !endnote, paragraphs);
+    }
     bool InsertBookmark(
         Object* bookmark, Object* startElement, uint32_t startOffset, Object* endElement, uint32_t endOffset) override
     {

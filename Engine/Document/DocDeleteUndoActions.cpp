@@ -120,7 +120,9 @@ void DocDeleteContentUndoAction::DoSetup()
     content->SplitTextRun(Location2());
     Ref<CopyParams> params = CopyParams::Create();
     params->m_bExcludeDeletedObjects = true;
-    content->Copy(Location1(), Location2(), m_copies, params.get());
+    // Copied from the story the deletion counts in (a header's own).
+    BaseChildObject1* story = content->GetEditStory() ? content->GetEditStory() : content;
+    story->Copy(Location1(), Location2(), m_copies, params.get());
 }
 
 void DocDeleteContentUndoAction::FixupDeletedContent(const NodeList& removed)
@@ -146,12 +148,16 @@ bool DocDeleteContentUndoAction::DoApplyUndo(DocumentUndoCookie& cookie)
     DocumentContent* content = m_pDocument->GetDocumentContent();
     if (!content)
         return false;
+    // A step in a header or footer resolves its places there again.
+    Location1().ClearCache();
+    DocumentContent::EditStoryScope inStory(*content, content->StoryOf(Location1()));
     Location1().ClearCache();
     // The copies go in at a run boundary.
     content->SplitTextRun(Location1());
     Location1().ClearCache();
     uint32_t start = UndoOffsetOf(Location1());
-    uint32_t after = content->InsertContent(Location1(), m_copies);
+    BaseChildObject1* story = content->GetEditStory() ? content->GetEditStory() : content;
+    uint32_t after = story->InsertContent(Location1(), m_copies);
     // A run put back in its hidden run's place carried the deletion record
     // to the backing (which takes the deletion back); the model's run is
     // plain text again.
@@ -161,7 +167,7 @@ bool DocDeleteContentUndoAction::DoApplyUndo(DocumentUndoCookie& cookie)
             records.push_back(run->m_pTrackDeleteInfo_.get());
     }
     if (!records.empty()) {
-        BaseChildObject1::FindInSubtree(*content, [&](BaseChildObject1& node) {
+        BaseChildObject1::FindInSubtree(*story, [&](BaseChildObject1& node) {
             auto* run = node.IsKind(NodeKind::TextRun) ? static_cast<TextRun*>(&node) : nullptr;
             if (run && run->m_pTrackDeleteInfo_
                 && std::find(records.begin(), records.end(), run->m_pTrackDeleteInfo_.get()) != records.end())
@@ -186,6 +192,9 @@ bool DocDeleteContentUndoAction::DoApplyRedo(DocumentUndoCookie* cookie)
     DocumentContent* content = m_pDocument->GetDocumentContent();
     if (!content)
         return false;
+    // A step in a header or footer resolves its places there again.
+    Location1().ClearCache();
+    DocumentContent::EditStoryScope inStory(*content, content->StoryOf(Location1()));
     DoSetup();
     std::vector<RefPtr<BaseChildObject1>> old = std::move(m_hidden);
     m_hidden.clear();
@@ -278,6 +287,9 @@ bool DocDeleteParagraphBreakUndoAction::DoApplyUndo(DocumentUndoCookie& cookie)
     DocumentContent* content = m_pDocument->GetDocumentContent();
     if (!content)
         return false;
+    // A step in a header or footer resolves its places there again.
+    Location().ClearCache();
+    DocumentContent::EditStoryScope inStory(*content, content->StoryOf(Location()));
     Location().ClearCache();
     uint32_t offset = UndoOffsetOf(Location());
     if (m_bLastInParent) {
@@ -316,6 +328,9 @@ bool DocDeleteParagraphBreakUndoAction::DoApplyRedo(DocumentUndoCookie* cookie)
     DocumentContent* content = m_pDocument->GetDocumentContent();
     if (!content)
         return false;
+    // A step in a header or footer resolves its places there again.
+    Location().ClearCache();
+    DocumentContent::EditStoryScope inStory(*content, content->StoryOf(Location()));
     DoSetup();
     Ref<DocumentPosition> at = Location().Clone();
     content->DoDeleteParagraphBreak(*at);

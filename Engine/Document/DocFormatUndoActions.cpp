@@ -16,10 +16,12 @@ namespace kelmo {
 
 namespace {
 
+// In the header or footer an edit runs in, else the main story.
 Ref<DocumentPosition> FormatPositionAt(DocumentBase& document, uint32_t offset)
 {
-    return DocumentPosition::Create(
-        document.GetDocumentContent(), static_cast<int32_t>(std::min<uint32_t>(offset, INT32_MAX)));
+    DocumentContent* content = document.GetDocumentContent();
+    BaseChildObject1* story = content && content->GetEditStory() ? content->GetEditStory() : content;
+    return DocumentPosition::Create(story, static_cast<int32_t>(std::min<uint32_t>(offset, INT32_MAX)));
 }
 
 void FormatSelect(DocumentUndoCookie* cookie, const DocumentPosition& start, const DocumentPosition& end)
@@ -51,9 +53,11 @@ DocSetTextStyleUndoAction::DocSetTextStyleUndoAction(
     DocumentContent* content = document->GetDocumentContent();
     if (!content)
         return;
+    m_pStory = content->GetEditStory();
     Ref<DocumentPosition> a = FormatPositionAt(*document, start);
     Ref<DocumentPosition> b = FormatPositionAt(*document, end);
-    content->CopyCharacterStyles(*a, *b, m_originalStyles);
+    BaseChildObject1* story = m_pStory ? m_pStory.get() : content;
+    story->CopyCharacterStyles(*a, *b, m_originalStyles);
     for (Paragraph1* paragraph : document->GetParagraphsOfRange(start, end)) {
         CharacterStyle* mark = paragraph->GetInitialCharacterStyle();
         RefPtr<Object> copy;
@@ -77,11 +81,13 @@ bool DocSetTextStyleUndoAction::DoApplyUndo(DocumentUndoCookie& cookie)
     DocumentContent* content = m_pDocument->GetDocumentContent();
     if (!content)
         return false;
+    DocumentContent::EditStoryScope inStory(*content, m_pStory.get());
     Ref<DocumentPosition> a = FormatPositionAt(*m_pDocument, m_start);
     Ref<DocumentPosition> b = FormatPositionAt(*m_pDocument, m_end);
     uint32_t index = 0;
     uint32_t consumed = 0;
-    content->SetCharacterStyles(*a, *b, m_originalStyles, index, consumed);
+    BaseChildObject1* story = m_pStory ? m_pStory.get() : content;
+    story->SetCharacterStyles(*a, *b, m_originalStyles, index, consumed);
     for (const Mark& mark : m_marks) {
         auto& paragraph = static_cast<Paragraph1&>(*mark.paragraph);
         auto* style = static_cast<CharacterStyle*>(mark.style.get());
@@ -98,8 +104,10 @@ bool DocSetTextStyleUndoAction::DoApplyUndo(DocumentUndoCookie& cookie)
 
 bool DocSetTextStyleUndoAction::DoApplyRedo(DocumentUndoCookie* cookie)
 {
-    if (!m_pDocument->GetDocumentContent())
+    DocumentContent* content = m_pDocument->GetDocumentContent();
+    if (!content)
         return false;
+    DocumentContent::EditStoryScope inStory(*content, m_pStory.get());
     m_pDocument->SetTextStyle(m_start, m_end, static_cast<CharacterStyle&>(*m_pStyle), m_bReplace);
     FormatSelect(cookie, FormatPositionAt(*m_pDocument, m_start), FormatPositionAt(*m_pDocument, m_end));
     return true;

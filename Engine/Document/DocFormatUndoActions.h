@@ -62,6 +62,8 @@ private:
     uint32_t m_end;
     Ref<Object> m_pStyle;
     bool m_bReplace;
+    // The header or footer the offsets count in; none for the main story.
+    RefPtr<BaseChildObject1> m_pStory;
     NodeList m_originalStyles;
     std::vector<Mark> m_marks;
 };

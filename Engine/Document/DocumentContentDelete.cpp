@@ -44,6 +44,14 @@ Table1* EnclosingTable(Paragraph1* paragraph, const DocumentPosition& position)
     return level >= 1 ? position.GetTable_(static_cast<uint32_t>(level)) : nullptr;
 }
 
+// The story a deletion counts its offsets in: the header or footer the
+// edit runs in, else the content root.
+BaseChildObject1& DeleteStoryRoot(DocumentContent& content)
+{
+    BaseChildObject1* story = content.GetEditStory();
+    return story ? *story : content;
+}
+
 Ref<DocumentPosition> DeletePositionAt(BaseChildObject1& root, uint32_t offset, int32_t level)
 {
     Ref<DocumentPosition> position
@@ -71,6 +79,14 @@ bool SameStyle(const CharacterStyle* a, const CharacterStyle* b)
 void DocumentContent::DoDeleteContent(DocumentPosition& start, DocumentPosition& end)
 {
     DocumentBase* document = GetDocument();
+    if (m_pEditStory) {
+        // A header or footer has no section breaks, and the main story's
+        // bookmarks keep their places.
+        DeleteSectionContent(start, end);
+        start.ClearCache();
+        end.ClearCache();
+        return;
+    }
     if (document && document->GetUndoEnabled() && !m_bookmarks.empty()) {
         int64_t a = std::max<int64_t>(0, start.GetGlyphOffset());
         int64_t b = std::max<int64_t>(a, end.GetGlyphOffset());
@@ -190,7 +206,7 @@ void DocumentContent::DoDeleteSectionContent(DocumentPosition& start, DocumentPo
         Paragraph1* paragraph = DeleteParagraphOf(start);
         if (!paragraph)
             break;
-        uint32_t before = GetGlyphLength();
+        uint32_t before = DeleteStoryRoot(*this).GetGlyphLength();
         uint32_t contentEnd = paragraph->GetGlyphOffsetAfterContent();
         if (paragraph->HasEndMarker() && b == contentEnd) {
             // The mark: the next paragraph joins this one. A paragraph with
@@ -201,10 +217,10 @@ void DocumentContent::DoDeleteSectionContent(DocumentPosition& start, DocumentPo
             DeleteParagraphBreak(start);
         } else if (contentEnd > b) {
             uint32_t pieceEnd = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(b) + left, contentEnd));
-            Ref<DocumentPosition> piece = DeletePositionAt(*this, pieceEnd, start.GetTableLevel());
+            Ref<DocumentPosition> piece = DeletePositionAt(DeleteStoryRoot(*this), pieceEnd, start.GetTableLevel());
             DeleteParagraphContent(start, *piece, removed);
         }
-        uint32_t after = GetGlyphLength();
+        uint32_t after = DeleteStoryRoot(*this).GetGlyphLength();
         if (after >= before)
             break;
         left -= before - after;
@@ -242,8 +258,8 @@ uint32_t DocumentContent::DoDeleteContainedTables(DocumentPosition& start, Docum
         uint32_t offset = table.GetGlyphOffset();
         uint32_t length = table.GetGlyphLength();
         if (document && document->GetUndoEnabled()) {
-            Ref<DocumentPosition> from = DeletePositionAt(*this, offset, level);
-            Ref<DocumentPosition> to = DeletePositionAt(*this, offset + length, level);
+            Ref<DocumentPosition> from = DeletePositionAt(DeleteStoryRoot(*this), offset, level);
+            Ref<DocumentPosition> to = DeletePositionAt(DeleteStoryRoot(*this), offset + length, level);
             document->RegisterUndoAction_(DocDeleteContentUndoAction::Create(document, *from, *to).get());
         }
         DoLowLevelDeleteContent(offset, offset + length);
@@ -400,8 +416,9 @@ void DocumentContent::DoLowLevelDeleteContent(uint32_t start, uint32_t end)
     // An end inside a table the last deleted glyph is not in (the mark of
     // a paragraph before a table) is no place of that paragraph's element:
     // take the place after the last glyph, as at the document's end.
-    Paragraph1* lastIn = GetParagraphAtOffset(end - 1);
-    Paragraph1* endIn = GetParagraphAtOffset(end);
+    BaseChildObject1& story = DeleteStoryRoot(*this);
+    Paragraph1* lastIn = story.GetParagraphAtOffset(end - 1);
+    Paragraph1* endIn = story.GetParagraphAtOffset(end);
     if (lastIn && endIn && lastIn != endIn && lastIn->GetTableLevel() != endIn->GetTableLevel())
         lastOffset = DocumentBase::kNoDOCXPlace;
     if (lastOffset == DocumentBase::kNoDOCXPlace || !last) {
@@ -550,7 +567,7 @@ bool DocumentContent::BackingHoldsInOneRun(Paragraph1& paragraph, BaseChildObjec
 
 void DocumentContent::CoalesceRunsAt(uint32_t offset)
 {
-    Ref<DocumentPosition> at = DeletePositionAt(*this, offset, 0);
+    Ref<DocumentPosition> at = DeletePositionAt(DeleteStoryRoot(*this), offset, 0);
     Paragraph1* paragraph = DeleteParagraphOf(*at);
     if (!paragraph)
         return;

@@ -12,6 +12,7 @@
 #include "Engine/Document/HeaderFooter1.h"
 #include "Engine/Document/LineSpacing.h"
 #include "Engine/Document/ListLevelGroup.h"
+#include "Engine/Document/NoteContent.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/ParagraphObject.h"
 #include "Engine/Document/Section1.h"
@@ -399,10 +400,18 @@ FootEndNote* DocumentContent::DoAddNote(DocumentPosition& position, std::u16stri
     } else if (DocumentModifier* modifier = GetDOCXModifier()) {
         uint32_t at = 0;
         if (Object* element = FormatDOCXPlace(*this, offset, &at)) {
-            if (endnote)
-                modifier->AddEndnote(element, at, text);
-            else
-                modifier->AddFootnote(element, at, text);
+            std::vector<RefPtr<Object>> elements;
+            RefPtr<Object> entry = modifier->AddNote(element, at, text, endnote, elements);
+            // The note's content binds to the entry just made, paragraph by
+            // paragraph, so typing into it reaches the part at once.
+            NoteContent* own = note->GetNoteContent(false);
+            if (entry && own && elements.size() == own->GetChildSlotCount()) {
+                own->m_pDOCXDocumentObjectContainer_ = entry;
+                for (uint32_t i = 0; i < own->GetChildSlotCount(); ++i) {
+                    if (auto* paragraph = dynamic_cast<Paragraph1*>(own->GetChildSlot(i)))
+                        paragraph->SetDOCXDocumentObject(elements[i].get());
+                }
+            }
         }
         // The package's new entry is in the note text style.
         note->ApplyNoteTextStyle_();

@@ -196,6 +196,11 @@ void TextRun::LowLevelSetCharacterStyles(
     DocumentModifier* modifier = GetDOCXModifier();
     if (!modifier)
         return;
+    // A run that had no style of its own gets none back: every property
+    // the edit wrote is cleared.
+    Ref<CharacterStyle> none = CharacterStyle::Create();
+    if (!style)
+        style = none.get();
     Paragraph1* first = start.GetParagraph();
     Object* firstElement = first ? first->GetDOCXDocumentObject() : nullptr;
     int64_t startOffset = 0;

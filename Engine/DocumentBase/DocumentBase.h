@@ -130,6 +130,10 @@ public:
     // The text of [start, end) takes the character style (a range through
     // a paragraph's mark styles the mark too). False for an empty range.
     bool SetTextStyle(uint32_t start, uint32_t end, const CharacterStyle& style, bool replace);
+    // The same between two positions of one story: the main story or a
+    // header or footer of its sections (not under a DOC backing).
+    bool SetTextStyleAt(
+        const DocumentPosition& start, const DocumentPosition& end, const CharacterStyle& style, bool replace);
     // The paragraph-style edit with the replace flag.
     bool SetParagraphStyleEx(uint32_t start, uint32_t end, const ParagraphStyleBase& style, bool replace);
     void DoSetParagraphStyleEx(

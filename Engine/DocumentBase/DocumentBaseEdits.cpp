@@ -91,12 +91,16 @@ bool DocumentBase::DeleteContent(DocumentPosition& start, DocumentPosition& end)
 {
     InternalCallsScope<DocumentBase> scope(*this);
     DocumentContent* content = GetDocumentContent();
-    if (!content || start.GetTopLevelParent() != content || end.GetTopLevelParent() != content)
+    // Both ends in the main story, or in one header or footer (not under a
+    // DOC backing, as for typing).
+    BaseChildObject1* story = content ? content->StoryOf(start) : nullptr;
+    if (!story || content->StoryOf(end) != story || (story != content && m_pDOCDocument))
         return false;
+    DocumentContent::EditStoryScope inStory(*content, story);
     EnsureParagraph(*content);
     start.ClearCache();
     end.ClearCache();
-    int64_t length = content->GetGlyphLength();
+    int64_t length = story->GetGlyphLength();
     if (start.GetGlyphOffset() < 0 || start.GetGlyphOffset() >= length - 1)
         return false;
     end.LimitToEndOfDocument();
@@ -105,9 +109,9 @@ bool DocumentBase::DeleteContent(DocumentPosition& start, DocumentPosition& end)
     if (!content->ValidateDeleteContentArguments(start, end))
         return false;
     TetherScope step(*this, u"Delete Content");
-    uint32_t before = content->GetGlyphLength();
+    uint32_t before = story->GetGlyphLength();
     content->DoDeleteContent(start, end);
-    return content->GetGlyphLength() != before;
+    return story->GetGlyphLength() != before;
 }
 
 bool DocumentBase::ReplaceContent(DocumentPosition& start, DocumentPosition& end, std::u16string_view text)

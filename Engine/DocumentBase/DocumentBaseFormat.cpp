@@ -73,7 +73,9 @@ DocumentModifier* DocumentBase::GetDOCXBackingModifier() const
 std::vector<Paragraph1*> DocumentBase::GetParagraphsOfRange(uint32_t start, uint32_t end)
 {
     std::vector<Paragraph1*> paragraphs;
-    DocumentContent* content = GetDocumentContent();
+    DocumentContent* root = GetDocumentContent();
+    // Counted in the header or footer an edit runs in.
+    BaseChildObject1* content = root && root->GetEditStory() ? root->GetEditStory() : root;
     Paragraph1* first = content ? content->GetParagraphAtOffsetEx(start, true, 1) : nullptr;
     if (!first)
         return paragraphs;
@@ -110,7 +112,8 @@ bool DocumentBase::SetTextStyle(uint32_t start, uint32_t end, const CharacterSty
     DocumentContent* content = GetDocumentContent();
     if (!content || end <= start)
         return false;
-    end = std::min(end, content->GetGlyphLength());
+    BaseChildObject1* story = content->GetEditStory() ? content->GetEditStory() : content;
+    end = std::min(end, story->GetGlyphLength());
     std::vector<Paragraph1*> paragraphs = GetParagraphsOfRange(start, end);
     if (paragraphs.empty() || end <= start)
         return false;
@@ -134,6 +137,20 @@ bool DocumentBase::SetTextStyle(uint32_t start, uint32_t end, const CharacterSty
     content->ClearCache();
     SetDirty();
     return true;
+}
+
+bool DocumentBase::SetTextStyleAt(
+    const DocumentPosition& start, const DocumentPosition& end, const CharacterStyle& style, bool replace)
+{
+    DocumentContent* content = GetDocumentContent();
+    BaseChildObject1* story = content ? content->StoryOf(start) : nullptr;
+    if (!story || content->StoryOf(end) != story || (story != content && m_pDOCDocument))
+        return false;
+    DocumentContent::EditStoryScope inStory(*content, story);
+    auto offset = [](const DocumentPosition& position) {
+        return static_cast<uint32_t>(std::clamp<int64_t>(position.GetGlyphOffset(), 0, UINT32_MAX));
+    };
+    return SetTextStyle(offset(start), offset(end), style, replace);
 }
 
 bool DocumentBase::SetParagraphStyleEx(uint32_t start, uint32_t end, const ParagraphStyleBase& style, bool replace)

@@ -310,6 +310,19 @@ public:
     {
         return (void)element, (void)offset, (void)text, false;
     }
+    // Either of those; answers the new entry's element (shared), and its
+    // paragraphs' elements in order in paragraphs, so that the note's
+    // content edits it in place. None where the backing does not say.
+    virtual RefPtr<Object> AddNote(Object* element, uint32_t offset, std::u16string_view text, bool endnote,
+        std::vector<RefPtr<Object>>& paragraphs)
+    {
+        paragraphs.clear();
+        if (endnote)
+            AddEndnote(element, offset, text);
+        else
+            AddFootnote(element, offset, text);
+        return nullptr;
+    }
     // "w:bookmarkStart" (id and name) and "w:bookmarkEnd" (id) at the
     // offsets of the two paragraph elements; removal by the bookmark's id.
     virtual bool InsertBookmark(

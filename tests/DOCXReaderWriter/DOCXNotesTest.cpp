@@ -15,6 +15,7 @@
 #include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentPosition.h"
 #include "Engine/Document/FloatingItem.h"
 #include "Engine/Document/FootEndNote.h"
 #include "Engine/Document/InlineItem.h"
@@ -413,4 +414,50 @@ TEST(DOCXNotes, ANewPackageWritesEveryBlockOfANote)
     ASSERT_EQ(again->GetDocumentContent()->GetFootEndNotes().size(), 1u);
     EXPECT_EQ(NoteOutline(*again->GetDocumentContent()->GetFootEndNotes()[0]->GetNoteContent(false)),
         "P'one' T[R[C[P'cell']]] P'two'");
+}
+
+TEST(DOCXNotes, TypingIntoANewNoteReachesItsEntryAtOnce)
+{
+    using namespace docx_notes_test;
+    struct Case {
+        bool endnote;
+        const char16_t* part;
+    };
+    for (const Case& c : { Case { false, u"word/footnotes.xml" }, Case { true, u"word/endnotes.xml" } }) {
+        SCOPED_TRACE(c.endnote ? "endnote" : "footnote");
+        Ref<Data> source = NotesPackage("<w:p><w:r><w:t>body</w:t></w:r>" + kReference + "</w:p>",
+            Footnote("1", "<w:p><w:r><w:footnoteRef/></w:r><w:r><w:t>old</w:t></w:r></w:p>"));
+        RefPtr<Document1> document = OpenNotes(*source);
+        ASSERT_TRUE(document);
+        Ref<DocumentPosition> at = DocumentPosition::Create(document->GetDocumentContent(), 2);
+        ASSERT_TRUE(c.endnote ? document->AddEndnote(*at, u"new") : document->AddFootnote(*at, u"new"));
+        const std::vector<Ref<FootEndNote>>& notes = document->GetDocumentContent()->GetFootEndNotes();
+        ASSERT_EQ(notes.size(), 2u);
+        FootEndNote* added = nullptr;
+        for (const Ref<FootEndNote>& note : notes) {
+            if (note->GetContentText() == u"new")
+                added = note.get();
+        }
+        ASSERT_TRUE(added);
+        NoteContent* content = added->GetNoteContent(false);
+        ASSERT_TRUE(content);
+        // Bound to the entry just made, before any save.
+        EXPECT_EQ(CheckNoteGlyphs(*content), 1u);
+        ASSERT_TRUE(added->InsertContentText(1, u"XY"));
+        ASSERT_TRUE(added->InsertContentText(5, u"!"));
+        EXPECT_EQ(NoteOutline(*content), "P'nXYew!'");
+        EXPECT_EQ(CheckNoteGlyphs(*content), 1u);
+
+        RefPtr<Data> saved = DOCXReaderWriter::DocumentToDOCXData(document.get(), nullptr, nullptr);
+        ASSERT_TRUE(saved);
+        std::string part = PartOf(*saved, c.part);
+        EXPECT_NE(part.find(">nXYew!<"), std::string::npos) << part;
+        EXPECT_EQ(part.find(">new<"), std::string::npos) << part;
+        RefPtr<Document1> again = OpenNotes(*saved);
+        ASSERT_TRUE(again);
+        bool found = false;
+        for (const Ref<FootEndNote>& note : again->GetDocumentContent()->GetFootEndNotes())
+            found = found || note->GetContentText() == u"nXYew!";
+        EXPECT_TRUE(found);
+    }
 }

@@ -6,7 +6,7 @@
 # paragraphs, set tab stops, columns and lists, track changes by two
 # authors with accept and reject, and add and delete comments, notes and
 # bookmarks; edit table rows, columns and cells, delete a whole table, and
-# type into headers.
+# type, delete, overwrite and format in headers.
 set -eu
 : "${KELMO:?KELMO must name the kelmo program}"
 [ -f "${KELMO_SHARED_DIR:-}/corpus/MANIFEST.tsv" ] || { echo "skipped: corpus not found"; exit 77; }
@@ -76,5 +76,8 @@ session poi/document/TestTableColumns.docx -e 'delete 0:0 10'
 session poi/document/Headers.docx -e 'insert default-header@1:0:0 "X & <y> "' -e 'insert 0:0 "Body "' \
     -e 'track on' -e 'author Ann' -e 'insert default-header@2:0:9 "\r2nd"' -e 'undo' \
     -e 'insert default-header:0:0 "tracked "'
+session poi/document/Headers.docx -e 'delete default-header:0:0 4' -e 'delete default-header@1:0:9 1' \
+    -e 'overwrite default-header@2:0:8 1 "Three & <3>"' -e 'format default-header:0:0 3 bold=1 italic=1' \
+    -e 'track on' -e 'author Ann' -e 'delete default-header@2:0:0 7' -e 'format default-header@1:0:2 3 underline=1'
 echo "$passed passed, $fail failed"
 [ "$fail" = 0 ]

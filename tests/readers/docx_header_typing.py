@@ -8,6 +8,11 @@ the body unchanged, and every archive entry but the edited header parts
 keeps its uncompressed bytes. Tracked typing by an author leaves a w:ins
 of that author around the text in the header part; typing undone leaves
 the header's text as it was; a header the section lacks is refused.
+
+Deleting, overwriting and formatting in headers the same way: the texts
+python-docx reads, a joined header paragraph, a tracked deletion kept as
+w:delText in a w:del of its author, undo, and bold on the formatted
+glyphs only.
 """
 
 import os
@@ -93,6 +98,48 @@ def main():
     result = edit(out, 'insert first-header:0:0 "x"')
     check("missing header refused", result.returncode == 1 and "has no first-header" in result.stderr,
           result.stderr)
+
+    result = edit(out, "delete default-header:0:0 4", "delete default-header@1:0:9 1",
+                  'overwrite default-header@2:0:8 1 "Three"')
+    check("deleted", result.returncode == 0, result.stderr)
+    if result.returncode == 0:
+        after = headers(out)
+        check("delete section 1", after[0] == ["ion 1"] + before[0][1:], after[0])
+        check("joined section 2", after[1] == [before[1][0]] + before[1][2:], after[1])
+        check("overwrite section 3", after[2] == ["Section Three"] + before[2][1:], after[2])
+        check("body after delete", [p.text for p in docx.Document(out).paragraphs] == body)
+        edited = {header_part(SOURCE, s) for s in range(3)}
+        old, new = entries(SOURCE), entries(out)
+        for name in old:
+            if name not in edited:
+                check("delete kept " + name, old[name] == new.get(name), "bytes differ")
+
+    result = edit(out, "delete default-header:0:2 3", 'overwrite default-header@1:0:0 7 "Part"', "undo", "undo")
+    check("delete undone", result.returncode == 0, result.stderr)
+    if result.returncode == 0:
+        check("undo leaves the headers", headers(out) == before, headers(out))
+
+    result = edit(out, "track on", "author Ann", "delete default-header:0:0 4")
+    check("tracked delete", result.returncode == 0, result.stderr)
+    if result.returncode == 0:
+        root = etree.fromstring(entries(out)[header_part(out, 0)])
+        first = root.find(f"{W}p")
+        kept = "".join(t.text or "" for t in first.iter(f"{W}t", f"{W}delText"))
+        check("tracked text kept", kept == before[0][0], kept)
+        deleted = root.findall(f".//{W}del")
+        check("one deletion", len(deleted) == 1, len(deleted))
+        if deleted:
+            check("deletion author", deleted[0].get(f"{W}author") == "Ann", deleted[0].attrib)
+            text = "".join(t.text or "" for t in deleted[0].iter(f"{W}delText"))
+            check("deleted text", text == "Sect", text)
+
+    result = edit(out, "format default-header@1:0:2 5 bold=on")
+    check("formatted", result.returncode == 0, result.stderr)
+    if result.returncode == 0:
+        check("format keeps text", headers(out) == before, headers(out))
+        runs = [(r.text, bool(r.bold)) for r in docx.Document(out).sections[1].header.paragraphs[0].runs]
+        check("bold runs", runs == [("Se", False), ("ction", True), (" 2", False)], runs)
+        check("body not bold", not any(r.bold for p in docx.Document(out).paragraphs for r in p.runs))
 
     if failures:
         print("\n".join(failures))

@@ -212,6 +212,29 @@ for path, archive, root, want in rows:
             failures.append('%s: note %s reads %r after the edit, want %r' % (path, key, new, old))
     edited += 1
 
+# A note added by the edit takes typing at once: its new entry in the
+# notes part holds the typed text after one save.
+added = 0
+for path, archive, root, want in rows:
+    if references(root)[0][0] != 'footnote':
+        continue
+    target = os.path.join(work, 'added.docx')
+    run = subprocess.run([kelmo, 'edit', os.path.join(corpus, path), '-o', target, '-e', 'footnote 0:0 "new"',
+                          '-e', 'note-insert 0:1 "XY"'], capture_output=True, timeout=120)
+    if run.returncode != 0:
+        failures.append('%s: footnote then note-insert: status %d %s' % (path, run.returncode, run.stderr.decode()))
+        break
+    saved = zipfile.ZipFile(target)
+    name, part = related(saved, 'footnotes')
+    texts = [[paragraph_text(p) for p in element.findall(W + 'p')]
+             for element in note_elements(part, 'footnote').values()]
+    if ['nXYew'] not in texts or ['new'] in texts:
+        failures.append('%s: the added note reads %r' % (path, texts))
+    added += 1
+    break
+if added == 0:
+    failures.append('no document with footnotes to add a note to')
+
 # The drawings of a note's content, listed as the note's: its picture
 # (with the bytes of the notes part's media) and its floating shape.
 shapes = subprocess.run([kelmo, 'dump', notes_docx, 'shapes'], capture_output=True, timeout=120)

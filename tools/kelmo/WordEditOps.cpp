@@ -392,8 +392,16 @@ bool ApplyFormatOperation(DocumentBase& document, const WordOperation& operation
 {
     const std::string& verb = operation.words[0];
     const auto& words = operation.words;
+    // Only character formatting reaches a header or footer; the others
+    // count their offsets in the main story.
+    auto place = [&]() {
+        Ref<DocumentPosition> at = ParsePlace(document, operation, words[1]);
+        if (verb != "format" && at->IsInHeaderFooter())
+            Refuse(operation, verb + " takes a place in the main text only");
+        return at;
+    };
     auto range = [&](size_t at, Ref<DocumentPosition>& start) {
-        start = ParsePlace(document, operation, words[1]);
+        start = place();
         return EndOf(operation, *start, words[at]);
     };
     Ref<DocumentPosition> start = DocumentPosition::Create(document.GetDocumentContent(), 0);
@@ -404,7 +412,7 @@ bool ApplyFormatOperation(DocumentBase& document, const WordOperation& operation
         bool replace = false;
         auto pairs = ParsePairs(operation, 3, &replace, "KEY=VALUE...");
         bool done = verb == "format"
-            ? document.SetTextStyle(OffsetOf(*start), OffsetOf(*end), CharacterStyleFrom(operation, pairs), replace)
+            ? document.SetTextStyleAt(*start, *end, CharacterStyleFrom(operation, pairs), replace)
             : document.SetParagraphStyleEx(
                 OffsetOf(*start), OffsetOf(*end), ParagraphStyleFrom(document, operation, pairs), replace);
         if (!done)
@@ -438,7 +446,7 @@ bool ApplyFormatOperation(DocumentBase& document, const WordOperation& operation
     } else if (verb == "tab-add") {
         if (words.size() < 3 || words.size() > 5)
             Refuse(operation, "the form is tab-add P:OFF POS [TYPE [LEADER]]");
-        start = ParsePlace(document, operation, words[1]);
+        start = place();
         double position = ParseLength(operation, words[2], "POS");
         if (!(position >= 0 && position <= 22))
             Refuse(operation, "POS is from 0 to 22 inches");
@@ -453,7 +461,7 @@ bool ApplyFormatOperation(DocumentBase& document, const WordOperation& operation
             Refuse(operation, "the tab stop was refused");
     } else if (verb == "tab-delete") {
         Need(operation, 3, "tab-delete P:OFF POS");
-        start = ParsePlace(document, operation, words[1]);
+        start = place();
         double position = ParseLength(operation, words[2], "POS");
         TabInfo* tabs = OwnStyleAt(operation, *start)->GetTabInfoForWriting();
         int32_t index = tabs ? tabs->GetTabStopIndex(position) : -1;
@@ -467,24 +475,24 @@ bool ApplyFormatOperation(DocumentBase& document, const WordOperation& operation
             Refuse(operation, "the columns were refused");
     } else if (verb == "section-break") {
         Need(operation, 3, "section-break P:OFF TYPE");
-        start = ParsePlace(document, operation, words[1]);
+        start = place();
         int32_t type = ParseChoice(
             operation, words[2], "TYPE", { "continuous", "nextColumn", "nextPage", "evenPage", "oddPage" });
         if (!document.AddSectionBreak(*start, type))
             Refuse(operation, "the section break was refused");
     } else if (verb == "section-break-delete") {
         Need(operation, 2, "section-break-delete P:OFF");
-        start = ParsePlace(document, operation, words[1]);
+        start = place();
         if (!document.DeleteSectionBreak(*start))
             Refuse(operation, "no section break there");
     } else if (verb == "page-break" || verb == "column-break") {
         Need(operation, 2, (verb + " P:OFF").c_str());
-        start = ParsePlace(document, operation, words[1]);
+        start = place();
         if (!(verb == "page-break" ? document.AddPageBreak(*start) : document.AddColumnBreak(*start)))
             Refuse(operation, "the break was refused");
     } else if (verb == "footnote" || verb == "endnote") {
         Need(operation, 3, (verb + " P:OFF TEXT").c_str());
-        start = ParsePlace(document, operation, words[1]);
+        start = place();
         std::u16string text = ParseText(operation, words[2]);
         if (!(verb == "footnote" ? document.AddFootnote(*start, text) : document.AddEndnote(*start, text)))
             Refuse(operation, "the note was refused");
@@ -598,6 +606,8 @@ void ApplyWordOperation(DocumentBase& document, const std::string& text)
         Need(operation, 4, "comment P:OFF LEN TEXT");
         Document1& file = ReviewDocument(document, operation);
         Ref<DocumentPosition> start = ParsePlace(document, operation, operation.words[1]);
+        if (start->IsInHeaderFooter())
+            Refuse(operation, "comment takes a place in the main text only");
         Ref<DocumentPosition> end = EndOf(operation, *start, operation.words[2]);
         Ref<String> value = String::Create(ParseText(operation, operation.words[3]));
         int64_t from = start->GetGlyphOffset();
@@ -633,7 +643,8 @@ std::string WordEditHelp()
                        "                           from 0); TEXT in double quotes with \\r (a paragraph\n"
                        "                           mark), \\t, \\\" and \\\\; in a header or footer the\n"
                        "                           place is SLOT[@S]:P:OFF (SLOT default-header,\n"
-                       "                           first-footer..., S the section from 0)\n"
+                       "                           first-footer..., S the section from 0); delete,\n"
+                       "                           overwrite and format take such places too\n"
                        "  delete P:OFF LEN         LEN glyphs from there (marks count one)\n"
                        "  overwrite P:OFF LEN TEXT the LEN glyphs replaced by TEXT, one undo step\n"
                        "  undo, redo               one step back or forward\n"
