@@ -433,11 +433,13 @@ TEST(DOCPictures, CorpusPictureRecordsReadAsOlefileReadsThem)
         "poi/document/header_image.doc", "poi/document/vector_image.doc", "poi/document/FloatingPictures.doc",
         "poi/document/pictures_escher.doc" };
     uint32_t compared = 0;
+    uint32_t present = 0;
     for (const char* name : files) {
         SCOPED_TRACE(name);
         std::string path = corpus + "/" + name;
         if (corpus.empty() || !std::filesystem::exists(path))
             continue;
+        ++present;
         int status = 0;
         std::string lines
             = DOCDrawingShell("/usr/bin/python3 '" + DOCDrawingScript() + "' scan '" + path + "'", &status);
@@ -485,8 +487,8 @@ TEST(DOCPictures, CorpusPictureRecordsReadAsOlefileReadsThem)
             }
         }
     }
-    if (corpus.empty())
-        GTEST_SKIP() << "no corpus";
+    if (present == 0)
+        GTEST_SKIP() << "corpus is missing";
     EXPECT_GT(compared, 8u);
 }
 
