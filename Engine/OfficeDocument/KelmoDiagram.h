@@ -4,6 +4,7 @@
 // the diagram. A diagram has no object-type number in the binary form.
 
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OpenXML/DML_21_4_Diagram.h"
 
 namespace kelmo {
 
@@ -32,6 +33,13 @@ public:
         }
     }
 
+    // The definition parts the diagram was read with, each none when its
+    // part is absent. Neither copy takes them: a copy is drawn from its
+    // shapes alone.
+    RefPtr<DML_21_4_dataModel> m_pDataModel;
+    RefPtr<DML_21_4_layoutDef> m_pLayoutDef;
+    RefPtr<DML_21_4_styleDef> m_pStyleDef;
+    RefPtr<DML_21_4_colorsDef> m_pColorsDef;
     // The drawing part the shapes were read from (its tree outlives them),
     // or none.
     RefPtr<Object> m_pDrawingXMLDocument;

@@ -4,6 +4,7 @@
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/OfficeDocument/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 
 #include <vector>
 
@@ -67,6 +68,13 @@ void KelmoImage::DataSet()
     ImageAttributes1* image = GetImageAttributes();
     if (Data* data = image->GetData(); data && image->m_type == ImageAttributes1::kImageNone)
         image->m_type = ImageTypeFromBytes(data->Span());
+    // A picture read from binary records has its record told; the protocol
+    // object of a presentation's slides writes it, the others ignore it.
+    if (m_pGroupOrShapeContainer) {
+        if (OfficeProtocolInfo* info = GetProtocolInfo())
+            info->SetImageData(this, m_pGroupOrShapeContainer.get(), kBlipToDisplayProperty, m_pOfficeArtFBSE.get(),
+                image->GetData(), image->m_type, image->GetDescription());
+    }
     SetParentDirty();
 }
 

@@ -52,6 +52,8 @@ public:
     uint32_t GetLength() const override;
     bool Read(BaseBinaryInputStream* stream, Object* context) override;
     bool Write(BaseBinaryOutputStream* stream, Object* context) const override;
+    // The OfficeArt property that names the picture's BLIP.
+    static constexpr uint16_t kBlipToDisplayProperty = 0x104;
     // The PPT BLIP store entry of the picture on a presentation page, or none.
     RefPtr<Object> m_pOfficeArtFBSE;
 

@@ -10,6 +10,7 @@
 
 #include "Engine/OfficeBinary/OfficeBinaryInfo.h"
 #include "Engine/OfficeBinary/IMsoArray.h"
+#include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
@@ -68,6 +69,14 @@ public:
     virtual void SetShapeHidden(KelmoObjectBase*, bool) { }
     // Placeholder kind.
     virtual void SetShapeType(KelmoObjectBase*, int) { }
+    // A picture read from the binary records got new bytes: the shape
+    // container it was read from, the picture property (0x104), its BLIP
+    // store entry (or none), the bytes (or none), their image kind and
+    // description.
+    virtual void SetImageData(KelmoObjectBase* /*picture*/, Object* /*shapeContainer*/, uint16_t /*property*/,
+        Object* /*blipEntry*/, Data* /*bytes*/, int32_t /*imageType*/, const String* /*description*/)
+    {
+    }
     // Engine colour order.
     virtual void SetBlipColorChangeFrom(KelmoObjectBase*, uint32_t) { }
     virtual void SetBlipColorChangeTo(KelmoObjectBase*, uint32_t) { }

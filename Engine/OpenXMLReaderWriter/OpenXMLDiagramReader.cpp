@@ -75,12 +75,18 @@ KelmoObjectBase* OpenXMLReaderWriter::AddDiagramToContainer(OpenXMLSetupShapeHel
     container.AddObject(std::move(diagram));
 
     DrawingMLScope& scope = setup.GetScope();
-    RefPtr<String> dataId = scope.AttrNs(relIds, Ns::R, u"dm");
-    RefPtr<XMLDocument> dataModel = RelatedDocument(setup, dataId.get(), nullptr);
-    if (!dataModel || !dataModel->GetRootTag())
+    auto related = [&](std::u16string_view local) {
+        RefPtr<String> id = scope.AttrNs(relIds, Ns::R, local);
+        return RelatedDocument(setup, id.get(), nullptr);
+    };
+    made->m_pDataModel = DML_21_4_dataModel::From(related(u"dm").get());
+    made->m_pLayoutDef = DML_21_4_layoutDef::From(related(u"lo").get());
+    made->m_pStyleDef = DML_21_4_styleDef::From(related(u"qs").get());
+    made->m_pColorsDef = DML_21_4_colorsDef::From(related(u"cs").get());
+    if (!made->m_pDataModel)
         return made;
     // The pre-drawn shapes: the data model's first extension.
-    XMLTag* extensions = ChildNamed(dataModel->GetRootTag(), u"extLst");
+    XMLTag* extensions = ChildNamed(made->m_pDataModel->GetRootTag(), u"extLst");
     XMLTag* extension = ChildNamed(extensions, u"ext");
     XMLTag* drawingExt = ChildNamed(extension, u"dataModelExt");
     RefPtr<String> drawingId = DrawingMLScope::Attr(drawingExt, u"relId");

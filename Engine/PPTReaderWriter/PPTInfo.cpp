@@ -1,7 +1,9 @@
 #include "Engine/PPTReaderWriter/PPTInfo.h"
 
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+#include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/Slide.h"
 
 namespace kelmo {
 
@@ -239,6 +241,21 @@ void PPTInfo::SetTextAlignment(KelmoObjectBase* object, int value)
 {
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetTextAlignment(object, value);
+}
+
+} // namespace kelmo
+
+namespace kelmo {
+
+void PPTInfo::SetImageData(KelmoObjectBase* picture, Object* shapeContainer, uint16_t property, Object* blipEntry,
+    Data* bytes, int32_t imageType, const String* description)
+{
+    // Only a picture on a slide of this presentation: masters, layouts and
+    // notes pages keep their pictures in the model.
+    auto* slide = picture ? DynamicCast<Slide>(picture->GetRootParent()) : nullptr;
+    if (!slide || !m_pPresentation || slide->GetDocument() != m_pPresentation)
+        return;
+    PPTHelper::SetImageData(shapeContainer, property, blipEntry, bytes, imageType, description, this);
 }
 
 } // namespace kelmo

@@ -58,6 +58,11 @@ public:
     void SetLineConnectionPoint(KelmoObjectBase* object, DorvelPosition* value) override;
     void SetShapeHidden(KelmoObjectBase* object, bool value) override;
     void SetShapeType(KelmoObjectBase* object, int value) override;
+    // For a picture on a slide of this presentation: PPTHelper::SetImageData.
+    void SetImageData(KelmoObjectBase* picture, Object* shapeContainer, uint16_t property, Object* blipEntry,
+        Data* bytes, int32_t imageType, const String* description) override;
+    // The presentation it routes for, or none.
+    PresentationDocument* GetPresentation() const noexcept { return m_pPresentation; }
     void SetBlipColorChangeFrom(KelmoObjectBase* object, uint32_t value) override;
     void SetBlipColorChangeTo(KelmoObjectBase* object, uint32_t value) override;
     void SetShapeText(KelmoObjectBase* object, Object* value, Object* other) override;

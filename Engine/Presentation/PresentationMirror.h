@@ -76,6 +76,14 @@ public:
     {
         return nullptr;
     }
+    // New bytes for the picture of a shape container: the BLIP store entry's
+    // picture is replaced, or a new BLIP added, and property points at it.
+    // Answers whether the records changed.
+    virtual bool SetImageData(Object* /*container*/, uint16_t /*property*/, Object* /*blipEntry*/, Data* /*bytes*/,
+        int32_t /*imageType*/, const String* /*description*/, OfficeProtocolInfo*)
+    {
+        return false;
+    }
     // blipEntry receives the picture's BLIP store entry.
     virtual RefPtr<Object> AddImageToSlide(
         Object*, double, double, double, double, ObjectRef& /*blipEntry*/, OfficeProtocolInfo*)

@@ -19,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 using namespace kelmo;
@@ -406,8 +409,10 @@ TEST(DrawingMLPackage, ChartsTakeTheThemeOverrideTheirPartNames)
 namespace {
 
 // The deck with its slide holding one diagram frame whose data model part
-// names its drawing part through its extension list, or has none.
-Entries DeckWithDiagram(bool withDrawing)
+// names its drawing part through its extension list, or has none. With
+// definitions, the frame's layout, style and colour ids name parts too (the
+// layout's part given the root wrongRoot when that is set).
+Entries DeckWithDiagram(bool withDrawing, bool withDefinitions = false, const std::string& layoutRoot = "layoutDef")
 {
     Entries entries = Deck();
     const std::string dgm = "http://schemas.openxmlformats.org/drawingml/2006/diagram";
@@ -425,7 +430,11 @@ Entries DeckWithDiagram(bool withDrawing)
         } else if (name == "ppt/slides/_rels/slide1.xml.rels") {
             text = Rels(Rel("rId1", "slideLayout", "../slideLayouts/slideLayout1.xml")
                 + Rel("rId7", "diagramData", "../diagrams/data1.xml")
-                + Rel("rId11", "diagramDrawing", "../diagrams/drawing1.xml"));
+                + Rel("rId11", "diagramDrawing", "../diagrams/drawing1.xml")
+                + (withDefinitions ? Rel("rId8", "diagramLayout", "../diagrams/layout1.xml")
+                            + Rel("rId9", "diagramQuickStyle", "../diagrams/quickStyle1.xml")
+                            + Rel("rId10", "diagramColors", "../diagrams/colors1.xml")
+                                   : std::string()));
         }
     }
     std::string extension = withDrawing ? "<dgm:extLst><a:ext uri=\"x\"><dsp:dataModelExt xmlns:dsp=\"" + dsp
@@ -440,7 +449,39 @@ Entries DeckWithDiagram(bool withDrawing)
               "<dsp:grpSpPr/><dsp:sp modelId=\"{1}\"><dsp:nvSpPr><dsp:cNvPr id=\"0\" name=\"\"/><dsp:cNvSpPr/>"
               "</dsp:nvSpPr><dsp:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"457200\"/>"
               "</a:xfrm><a:prstGeom prst=\"rect\"/></dsp:spPr></dsp:sp></dsp:spTree></dsp:drawing>" });
+    auto definition = [&](const std::string& name, const std::string& root) {
+        entries.push_back({ "ppt/diagrams/" + name,
+            std::string(kDecl) + "<dgm:" + root + " xmlns:dgm=\"" + dgm + "\" uniqueId=\"u\"/>" });
+    };
+    if (withDefinitions) {
+        definition("layout1.xml", layoutRoot);
+        definition("quickStyle1.xml", "styleDef");
+        definition("colors1.xml", "colorsDef");
+    }
     return entries;
+}
+
+// The root element's local name of a definition part, or "" for none.
+std::string RootName(const DML_21_4_DiagramPart* part)
+{
+    if (!part || !part->GetRootTag())
+        return {};
+    std::u16string_view name = part->GetRootTag()->NameView();
+    std::string narrow(name.begin(), name.end());
+    return narrow.substr(narrow.find(':') + 1);
+}
+
+// The first diagram on the first slide read, or none.
+KelmoDiagram* FirstDiagram(const std::vector<PPTXSetupShapeHelper::ReadPart>& parts)
+{
+    if (parts.empty())
+        return nullptr;
+    KelmoObjectGroup* slide = parts[0].slide->GetObjects();
+    for (uint32_t i = 0; i < slide->GetSubObjectCount(); ++i) {
+        if (auto* diagram = DynamicCast<KelmoDiagram>(slide->GetObjectAtIndex(i)))
+            return diagram;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -462,4 +503,61 @@ TEST(DrawingMLPackage, DiagramsTakeTheShapesTheirDataModelNames)
         EXPECT_DOUBLE_EQ(diagram->GetEndX_(), 3);
         EXPECT_EQ(diagram->GetGroup()->GetSubObjectCount(), withDrawing ? 1u : 0u);
     }
+}
+
+TEST(DrawingMLPackage, DiagramsHoldTheDefinitionPartsTheirFrameNames)
+{
+    struct Case {
+        const char* name;
+        bool withDefinitions;
+        std::string layoutRoot;
+        const char *layout, *style, *colors;
+    };
+    const Case cases[] = {
+        { "all four parts", true, "layoutDef", "layoutDef", "styleDef", "colorsDef" },
+        { "only the data model", false, "layoutDef", "", "", "" },
+        { "a layout part of another kind", true, "colorsDef", "", "styleDef", "colorsDef" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<PPTXDocument> package = PPTXDocument::Create();
+        ASSERT_TRUE(package->ReadFromData(MakeZip(DeckWithDiagram(true, c.withDefinitions, c.layoutRoot))));
+        Ref<PresentationDocument> presentation = PresentationDocument::Create();
+        std::vector<PPTXSetupShapeHelper::ReadPart> parts = PPTXSetupShapeHelper::ReadSlides(*package, presentation);
+        KelmoDiagram* diagram = FirstDiagram(parts);
+        ASSERT_NE(diagram, nullptr);
+        EXPECT_EQ(RootName(diagram->m_pDataModel.get()), "dataModel");
+        EXPECT_EQ(RootName(diagram->m_pLayoutDef.get()), c.layout);
+        EXPECT_EQ(RootName(diagram->m_pStyleDef.get()), c.style);
+        EXPECT_EQ(RootName(diagram->m_pColorsDef.get()), c.colors);
+        EXPECT_EQ(diagram->GetGroup()->GetSubObjectCount(), 1u);
+
+        // Neither copy takes the parts.
+        RefPtr<KelmoObjectBase> copy = diagram->GetObjectCopy();
+        diagram->Copy_(*copy);
+        auto* copied = DynamicCast<KelmoDiagram>(copy.get());
+        ASSERT_NE(copied, nullptr);
+        EXPECT_FALSE(copied->m_pDataModel || copied->m_pLayoutDef || copied->m_pStyleDef || copied->m_pColorsDef);
+    }
+}
+
+TEST(DrawingMLPackage, ACorpusDiagramHoldsItsFourDefinitionParts)
+{
+    const char* dir = std::getenv("KELMO_SHARED_DIR");
+    std::string shared = dir && *dir ? dir : KELMO_SHARED_DIR;
+    std::ifstream in(shared + "/corpus/poi/slideshow/smartart-simple.pptx", std::ios::binary);
+    if (!in)
+        GTEST_SKIP() << "no shared corpus";
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Ref<PPTXDocument> package = PPTXDocument::Create();
+    ASSERT_TRUE(package->ReadFromData(Data::Create(std::move(bytes))));
+    Ref<PresentationDocument> presentation = PresentationDocument::Create();
+    std::vector<PPTXSetupShapeHelper::ReadPart> parts = PPTXSetupShapeHelper::ReadSlides(*package, presentation);
+    KelmoDiagram* diagram = FirstDiagram(parts);
+    ASSERT_NE(diagram, nullptr);
+    EXPECT_EQ(RootName(diagram->m_pDataModel.get()), "dataModel");
+    EXPECT_EQ(RootName(diagram->m_pLayoutDef.get()), "layoutDef");
+    EXPECT_EQ(RootName(diagram->m_pStyleDef.get()), "styleDef");
+    EXPECT_EQ(RootName(diagram->m_pColorsDef.get()), "colorsDef");
+    EXPECT_GT(diagram->GetGroup()->GetSubObjectCount(), 0u);
 }
