@@ -761,13 +761,7 @@ double DOCXHelper::GetArrowWidthFromString(std::u16string_view name)
     return name == u"narrow" ? 0.15 : name == u"wide" ? 0.75 : 0.5;
 }
 
-// ---- Table conditional formatting ----
-
-namespace {
-
-// The attribute's value when its name is the WordprocessingML local name
-// (or unprefixed); none otherwise.
-RefPtr<String> CnfWordAttribute(const XMLNamespaceScope& scope, const XMLTag& tag, std::u16string_view local)
+RefPtr<String> DOCXHelper::WordAttribute(const XMLNamespaceScope& scope, const XMLTag& tag, std::u16string_view local)
 {
     for (uint32_t i = 0; i < tag.GetAttributeCount(); ++i) {
         const XMLAttribute* attribute = tag.GetAttribute(i);
@@ -782,6 +776,10 @@ RefPtr<String> CnfWordAttribute(const XMLNamespaceScope& scope, const XMLTag& ta
     }
     return nullptr;
 }
+
+// ---- Table conditional formatting ----
+
+namespace {
 
 // The element's own prefix with another local name.
 Ref<String> RenamedKeepingPrefix(const XMLTag& tag, std::u16string_view local)
@@ -839,14 +837,14 @@ uint32_t DOCXHelper::GetCnfValue(const XMLNamespaceScope& scope, const XMLTag* c
 {
     if (!cnfStyle)
         return 0;
-    if (RefPtr<String> value = CnfWordAttribute(scope, *cnfStyle, u"val"))
+    if (RefPtr<String> value = DOCXHelper::WordAttribute(scope, *cnfStyle, u"val"))
         return DoGetCnfValue(value.get());
     static constexpr std::u16string_view kNames[kCnfBitCount] = { u"firstRow", u"lastRow", u"firstColumn",
         u"lastColumn", u"oddVBand", u"evenVBand", u"oddHBand", u"evenHBand", u"firstRowFirstColumn",
         u"firstRowLastColumn", u"lastRowFirstColumn", u"lastRowLastColumn" };
     uint32_t bits = 0;
     for (uint32_t i = 0; i < kCnfBitCount; ++i) {
-        RefPtr<String> flag = CnfWordAttribute(scope, *cnfStyle, kNames[i]);
+        RefPtr<String> flag = DOCXHelper::WordAttribute(scope, *cnfStyle, kNames[i]);
         if (flag && (flag->View() == u"1" || flag->View() == u"true" || flag->View() == u"on"))
             bits |= 1u << i;
     }

@@ -97,6 +97,9 @@ public:
     // even vertical band, odd and even horizontal band, then the top-left,
     // top-right, bottom-left and bottom-right cells); positions past the
     // end, or past the twelfth, count as not set. 0 for none.
+    // The decoded value of a WordprocessingML attribute of tag (an
+    // unprefixed one too); null when absent.
+    static RefPtr<String> WordAttribute(const XMLNamespaceScope& scope, const XMLTag& tag, std::u16string_view local);
     static constexpr uint32_t kCnfBitCount = 12;
     static uint32_t DoGetCnfValue(const String* value);
     static uint32_t DoGetCnfValue(std::u16string_view value);

@@ -60,24 +60,6 @@ Ref<String> PrefixOf(const XMLTag& paragraph)
     return String::Create(XMLNamespaceScope::Prefix(paragraph.NameView()));
 }
 
-// The decoded value of a WordprocessingML attribute (an unprefixed one
-// too); null when absent.
-RefPtr<String> WordAttribute(const XMLNamespaceScope& scope, const XMLTag& tag, std::u16string_view local)
-{
-    for (uint32_t i = 0; i < tag.GetAttributeCount(); ++i) {
-        const XMLAttribute* attribute = tag.GetAttribute(i);
-        if (!attribute || XMLNamespaceScope::LocalName(attribute->NameView()) != local)
-            continue;
-        std::u16string_view prefix = XMLNamespaceScope::Prefix(attribute->NameView());
-        std::u16string_view uri;
-        if (!prefix.empty() && !XMLNamespaceScope::OwnBinding(tag, prefix, uri))
-            uri = scope.URIForPrefix(prefix);
-        if (prefix.empty() || OpenXMLNamespaces::IsNamespace(uri, OpenXMLNamespaces::kWordprocessingML))
-            return attribute->GetUnquotedValue(true);
-    }
-    return nullptr;
-}
-
 // The direct parent of tag below paragraph and its index there; null when
 // the tag is not under the paragraph.
 XMLTag* ParentOf(XMLTag& paragraph, const XMLTag* tag, int32_t& index)
@@ -357,7 +339,7 @@ RefPtr<Object> DOCXParagraph::InsertText_(std::u16string_view text, uint32_t off
             && (DOCXNameIsW(scope, *runParent, u"ins") || DOCXNameIsW(scope, *runParent, u"moveTo"))) {
             XMLNamespaceScope holderScope = scope;
             holderScope.Enter(*paragraph);
-            RefPtr<String> by = WordAttribute(holderScope, *runParent, u"author");
+            RefPtr<String> by = DOCXHelper::WordAttribute(holderScope, *runParent, u"author");
             taken = by && Unicode::FoldCase(by->View()) == Unicode::FoldCase(author->View());
         }
         int32_t holderIndex = paragraph->GetSubTagIndex(beforeHolder);
