@@ -161,6 +161,48 @@ void PlaceFloatingItem(FloatingItem& item, double x, double y, double width, dou
     item.SetAbsoluteOrPercentageHeight_(height);
 }
 
+// A drawing object of the shape type, hosted by host; null for a type that
+// makes no graphic object.
+RefPtr<KelmoObjectBase> NewShapeGraphic(int shapeType, Object* host)
+{
+    RefPtr<KelmoObjectBase> made
+        = KelmoObjectBase::CreateObjectFromType_(shapeType, KelmoShapeTypeNames::PrstFromShapeType(shapeType), host);
+    return DynamicCast<KelmoGraphicObjectBase>(made.get()) ? made : nullptr;
+}
+
+// The inline item takes the graphic at its size and enters the text at
+// (home, index); the position then stands after it.
+bool EnterInlineItem(DocumentBase& document, DocumentContent& content, InlineItem& item, KelmoObjectBase& graphic,
+    double width, double height, BaseChildObject1& home, uint32_t index, DocumentPosition& position)
+{
+    item.SetGraphic_(&graphic);
+    item.SetWidth_(width);
+    item.SetHeight_(height);
+    if (!EnterDrawingNode(document, content, item, home, index))
+        return false;
+    position.ClearCache();
+    position.Move(1);
+    return true;
+}
+
+// The floating item takes the graphic, placed at (x, y) with its size, and
+// its anchor enters the text at (home, index) on top of the stack; the
+// position then stands after the anchor.
+bool EnterFloatingItem(DocumentBase& document, DocumentContent& content, ObjectAnchor& anchor, FloatingItem& item,
+    KelmoObjectBase& graphic, double x, double y, double width, double height, BaseChildObject1& home, uint32_t index,
+    DocumentPosition& position)
+{
+    item.SetGraphic_(&graphic);
+    PlaceFloatingItem(item, x, y, width, height);
+    anchor.SetFloatingItem_(&item);
+    if (!EnterDrawingNode(document, content, anchor, home, index))
+        return false;
+    anchor.SetZOrder(item.GetMaxZOrder_());
+    position.ClearCache();
+    position.Move(1);
+    return true;
+}
+
 } // namespace
 
 InlineItem* DocumentBase::InsertImage(DocumentPosition& position, const ImageAttributes1& picture)
@@ -184,13 +226,8 @@ InlineItem* DocumentBase::InsertImage(DocumentPosition& position, const ImageAtt
         return nullptr;
     image->SetPosition_(0, 0);
     image->SetEnd_(width, height);
-    item->SetGraphic_(image.get());
-    item->SetWidth_(width);
-    item->SetHeight_(height);
-    if (!EnterDrawingNode(*this, content, *item, *home, index))
+    if (!EnterInlineItem(*this, content, *item, *image, width, height, *home, index, position))
         return nullptr;
-    position.ClearCache();
-    position.Move(1);
     return item.get();
 }
 
@@ -206,18 +243,12 @@ InlineItem* DocumentBase::InsertShape(DocumentPosition& position, int shapeType,
     if (!DrawingPlaceAt(content, position, &home, &index))
         return nullptr;
     Ref<InlineItem> item = InlineItem::Create();
-    RefPtr<KelmoObjectBase> made = KelmoObjectBase::CreateObjectFromType_(
-        shapeType, KelmoShapeTypeNames::PrstFromShapeType(shapeType), item.get());
-    if (!DynamicCast<KelmoGraphicObjectBase>(made.get()))
+    RefPtr<KelmoObjectBase> made = NewShapeGraphic(shapeType, item.get());
+    if (!made)
         return nullptr;
     made->SetExtent_(0, 0, width, height);
-    item->SetGraphic_(made.get());
-    item->SetWidth_(width);
-    item->SetHeight_(height);
-    if (!EnterDrawingNode(*this, content, *item, *home, index))
+    if (!EnterInlineItem(*this, content, *item, *made, width, height, *home, index, position))
         return nullptr;
-    position.ClearCache();
-    position.Move(1);
     return item.get();
 }
 
@@ -243,14 +274,8 @@ ObjectAnchor* DocumentBase::AddFloatingImage(
     if (!image)
         return nullptr;
     image->SetExtent_(x, y, x + width, y + height);
-    item->SetGraphic_(image.get());
-    PlaceFloatingItem(*item, x, y, width, height);
-    anchor->SetFloatingItem_(item.get());
-    if (!EnterDrawingNode(*this, content, *anchor, *home, index))
+    if (!EnterFloatingItem(*this, content, *anchor, *item, *image, x, y, width, height, *home, index, position))
         return nullptr;
-    anchor->SetZOrder(item->GetMaxZOrder_());
-    position.ClearCache();
-    position.Move(1);
     return anchor.get();
 }
 
@@ -269,19 +294,12 @@ ObjectAnchor* DocumentBase::AddFloatingShape(
         return nullptr;
     Ref<ObjectAnchor> anchor = ObjectAnchor::Create();
     Ref<FloatingItem> item = FloatingItem::Create(anchor.get());
-    RefPtr<KelmoObjectBase> made = KelmoObjectBase::CreateObjectFromType_(
-        shapeType, KelmoShapeTypeNames::PrstFromShapeType(shapeType), item.get());
-    if (!DynamicCast<KelmoGraphicObjectBase>(made.get()))
+    RefPtr<KelmoObjectBase> made = NewShapeGraphic(shapeType, item.get());
+    if (!made)
         return nullptr;
     made->SetExtent_(0, 0, width, height);
-    item->SetGraphic_(made.get());
-    PlaceFloatingItem(*item, x, y, width, height);
-    anchor->SetFloatingItem_(item.get());
-    if (!EnterDrawingNode(*this, content, *anchor, *home, index))
+    if (!EnterFloatingItem(*this, content, *anchor, *item, *made, x, y, width, height, *home, index, position))
         return nullptr;
-    anchor->SetZOrder(item->GetMaxZOrder_());
-    position.ClearCache();
-    position.Move(1);
     return anchor.get();
 }
 
