@@ -152,10 +152,11 @@ public:
     // marked for saving; folder: that part's folder in the archive ("word/").
     // None for any other tree.
     Relationships* GetPartRelationshipsForEdit(XMLDocument* tree, std::u16string* folder);
-    // A new media entry beside the main part ("media/img<number>.png" or
-    // ".jpeg", another name when that one is taken) with the picture
-    // extensions' content types; answers its target from the main part.
-    Ref<String> AddMedia(uint32_t number, bool png, Data* bytes);
+    // A new media entry beside the main part ("media/img<number>" and the
+    // extension of the picture kind, another name when that one is taken)
+    // with the content type of its extension; answers its target from the
+    // main part. None for a kind no package picture has.
+    RefPtr<String> AddMedia(uint32_t number, int32_t imageType, Data* bytes);
 
     // Right to left, mirrored from the document tree: "w:bidi" of the
     // paragraph or of the section the paragraph is in, "w:bidiVisual" of

@@ -30,6 +30,36 @@
 
 namespace kelmo {
 
+namespace {
+
+// The media file kinds a package picture can hold.
+struct DOCXMediaKindInfo {
+    int32_t imageType;
+    std::u16string_view extension;
+    std::u16string_view contentType;
+};
+
+const DOCXMediaKindInfo* DOCXMediaKind(int32_t imageType)
+{
+    static constexpr DOCXMediaKindInfo kKinds[] = {
+        { ImageAttributes1::kImageJPEG, u"jpeg", u"image/jpeg" },
+        { ImageAttributes1::kImagePNG, u"png", u"image/png" },
+        { ImageAttributes1::kImageEMF, u"emf", u"image/x-emf" },
+        { ImageAttributes1::kImageWMF, u"wmf", u"image/x-wmf" },
+        { ImageAttributes1::kImagePICT, u"pict", u"image/pict" },
+        { ImageAttributes1::kImageDIB, u"dib", u"image/bmp" },
+        { ImageAttributes1::kImageTIFF, u"tiff", u"image/tiff" },
+        { ImageAttributes1::kImageGIF, u"gif", u"image/gif" },
+    };
+    for (const DOCXMediaKindInfo& kind : kKinds) {
+        if (kind.imageType == imageType)
+            return &kind;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 namespace dxdraw {
 
 using NS = OpenXMLNamespaces;
@@ -1121,7 +1151,7 @@ bool AddPicture(DOCXDocument& package, DOCXDocumentObject* element, uint32_t off
     if ((left && !Finite({ *left })) || (top && !Finite({ *top })))
         return false;
     bool png = picture->m_type == ImageAttributes1::kImagePNG;
-    if (!png && picture->m_type != ImageAttributes1::kImageJPEG)
+    if (!DOCXMediaKind(picture->m_type))
         return false;
     XMLDocument* tree = element->GetXMLDocument();
     // The media relationship belongs to the part that shows the picture:
@@ -1137,7 +1167,9 @@ bool AddPicture(DOCXDocument& package, DOCXDocumentObject* element, uint32_t off
     if (!p.ok || !relationships)
         return false;
     uint32_t number = package.GetNextDrawingID();
-    Ref<String> media = package.AddMedia(number, png, picture->GetData());
+    RefPtr<String> media = package.AddMedia(number, picture->m_type, picture->GetData());
+    if (!media)
+        return false;
     std::u16string_view mainPath = OpenXMLHelper::WithoutLeadingSlash(
         package.GetMainPartName() ? package.GetMainPartName()->View() : u"word/document.xml");
     std::u16string_view mainFolder = mainPath.substr(0, mainPath.rfind(u'/') + 1);
@@ -1241,15 +1273,18 @@ Relationships* DOCXDocument::GetPartRelationshipsForEdit(XMLDocument* tree, std:
     return m_editedPartRelationships.back().second.get();
 }
 
-Ref<String> DOCXDocument::AddMedia(uint32_t number, bool png, Data* bytes)
+RefPtr<String> DOCXDocument::AddMedia(uint32_t number, int32_t imageType, Data* bytes)
 {
+    const DOCXMediaKindInfo* kind = DOCXMediaKind(imageType);
+    if (!kind)
+        return nullptr;
     std::u16string folder = u"word/";
     if (String* main = GetMainPartName()) {
         std::u16string_view path = OpenXMLHelper::WithoutLeadingSlash(main->View());
         size_t slash = path.rfind(u'/');
         folder = slash == std::u16string_view::npos ? std::u16string() : std::u16string(path.substr(0, slash + 1));
     }
-    std::u16string extension = png ? u".png" : u".jpeg";
+    const std::u16string extension = u"." + std::u16string(kind->extension);
     auto taken = [&](const std::u16string& name) {
         Ref<String> text = String::Create(name);
         if (GetZipFile() && GetZipFile()->FindZippedFile(text.get()))
@@ -1265,8 +1300,9 @@ Ref<String> DOCXDocument::AddMedia(uint32_t number, bool png, Data* bytes)
         target = u"media/img" + Int(number) + u"_" + Int(n) + extension;
     m_addedMedia.emplace_back(String::Create(folder + target), RefPtr<Data>(bytes));
     if (ContentTypes* contentTypes = GetContentTypes()) {
-        for (auto [ext, type] : { std::pair { u"jpeg", u"image/jpeg" }, std::pair { u"png", u"image/png" },
-                 std::pair { u"gif", u"image/gif" } }) {
+        using Entry = std::pair<std::u16string_view, std::u16string_view>;
+        for (auto [ext, type] : { Entry { u"jpeg", u"image/jpeg" }, Entry { u"png", u"image/png" },
+                 Entry { u"gif", u"image/gif" }, Entry { kind->extension, kind->contentType } }) {
             Ref<String> e = String::Create(ext);
             Ref<String> t = String::Create(type);
             contentTypes->SetExtensionContentType(e.get(), t.get());

@@ -151,6 +151,35 @@ bool WriteItemNodeToDOCX(BaseChildObject1& node)
     return false;
 }
 
+bool RestoreItemNodeInBacking(BaseChildObject1& node)
+{
+    if (!WriteItemNodeToDOCX(node))
+        return false;
+    if (node.IsKind(NodeKind::InlineItem)) {
+        static_cast<InlineItem&>(node).GetGraphicWrapper()->LowLevelWriteLook();
+        return true;
+    }
+    if (!node.IsKind(NodeKind::ObjectAnchor))
+        return true;
+    auto& anchor = static_cast<ObjectAnchor&>(node);
+    if (FloatingItem* item = anchor.GetFloatingItem()) {
+        item->GetGraphicWrapper()->LowLevelWriteLook();
+        // The element holds a new item's placement at the item's place;
+        // what differs from it (alignment, percentages, wrap, below text)
+        // goes over it.
+        const FloatingItem::Placement kept = item->GetPlacement();
+        FloatingItem::Placement written = FloatingItem::Create(nullptr)->GetPlacement();
+        written.left = item->GetLeft();
+        written.top = item->GetTop();
+        written.width = item->GetWidth();
+        written.height = item->GetHeight();
+        item->SetPlacement_(written);
+        item->DoSetPlacement(kept);
+    }
+    anchor.SetZOrder(anchor.GetZOrder());
+    return true;
+}
+
 // ---- Delete ----
 
 DocDeleteItemUndoAction::DocDeleteItemUndoAction(DocumentBase* document, BaseChildObject1* node, const char16_t* label)
@@ -180,11 +209,7 @@ bool DocDeleteItemUndoAction::DoApplyUndo(DocumentUndoCookie&)
     if (!parent)
         return false;
     PutItemNodeBack(*GetNode(), *parent, m_uiIndex);
-    WriteItemNodeToDOCX(*GetNode());
-    if (GetNode()->IsKind(NodeKind::ObjectAnchor)) {
-        auto& anchor = static_cast<ObjectAnchor&>(*GetNode());
-        anchor.SetZOrder(anchor.GetZOrder());
-    }
+    RestoreItemNodeInBacking(*GetNode());
     return true;
 }
 
@@ -266,7 +291,7 @@ bool DocInsertItemUndoAction::DoApplyRedo(DocumentUndoCookie*)
     if (!parent)
         return false;
     PutItemNodeBack(*node, *parent, m_uiIndex);
-    WriteItemNodeToDOCX(*node);
+    RestoreItemNodeInBacking(*node);
     return true;
 }
 
@@ -306,7 +331,8 @@ void InsertReplacementItem(BaseChildObject1& node, BaseChildObject1& parent, uin
         Ref<DocInsertItemUndoAction> action = DocInsertItemUndoAction::Create(document, &node);
         document->RegisterUndoAction_(action.get());
     }
-    WriteItemNodeToDOCX(node);
+    // The replacement holds the old drawing's look in the model.
+    RestoreItemNodeInBacking(node);
 }
 
 } // namespace kelmo

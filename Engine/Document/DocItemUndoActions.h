@@ -145,6 +145,11 @@ void InsertReplacementItem(BaseChildObject1& node, BaseChildObject1& parent, uin
 // one, else the DOCX package. True when written or when there is no
 // backing; false when the backing refused it.
 bool WriteItemNodeToDOCX(BaseChildObject1& node);
+// Writes an item node put back into the tree (by undo or redo) into the
+// backing whole: the element as for a new drawing, then the look, text,
+// placement and z-order the model holds over it. Same answer as
+// WriteItemNodeToDOCX.
+bool RestoreItemNodeInBacking(BaseChildObject1& node);
 // Whether a DOC-backed document's record model can hold the drawing as an
 // inline item (floating false) or a floating one at (left, top), sizes in
 // inches; true without a DOC backing.

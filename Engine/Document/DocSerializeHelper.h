@@ -79,6 +79,13 @@ public:
         return true;
     }
     void Leave() { --m_depth; }
+    // A context for a form read inside another's: it starts at that one's
+    // depth, under the same cap.
+    void ContinueNestingOf(const DocSerializeHelper& enclosing)
+    {
+        m_depth = enclosing.m_depth;
+        m_maxDepth = enclosing.m_maxDepth;
+    }
     // For tests that reach the cap with small trees.
     void SetMaxDepth(uint32_t depth) { m_maxDepth = depth; }
 

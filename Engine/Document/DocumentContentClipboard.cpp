@@ -53,13 +53,13 @@ std::u16string ClipboardNoteText(BaseChildObject1& note)
 // kind goes to the pasted one.
 constexpr int kPastedDrawingSetupMask = static_cast<int>(0xFFFFFDFCu);
 
-// A shape's line, fill and text through the item's own setters, which
-// mirror them into the backing. A picture's fill holds its crop and is
-// left to the model copy below.
+// A drawing's line, fill and text through the item's own setters, which
+// mirror them into the backing. An image fill is the model's alone (it
+// holds the picture and its crop) and follows in the model copy below; a
+// picture takes the colour behind it and its line, and has no text.
 template <typename Item> void ClipboardTakeShapeLook(Item& item, KelmoGraphicObjectBase& source)
 {
-    if (DynamicCast<KelmoImage>(&source) || DynamicCast<KelmoImage>(item.GetGraphic()))
-        return;
+    const bool picture = DynamicCast<KelmoImage>(&source) || DynamicCast<KelmoImage>(item.GetGraphic());
     if (source.HasLineStyle_()) {
         KelmoLineStyle* line = source.GetLineStyle();
         // Colour, width and dash first, so that turning the border on
@@ -71,10 +71,13 @@ template <typename Item> void ClipboardTakeShapeLook(Item& item, KelmoGraphicObj
         item.SetBorder(line->GetHasLine());
     }
     if (KelmoFillStyle* fill = source.GetFillStyle()) {
-        item.SetFillType(fill->GetFillType());
+        if (fill->GetFillType() != KelmoFillStyle::kFillPicture)
+            item.SetFillType(fill->GetFillType());
         item.SetFillColor_(fill->GetColor_());
         item.SetOpacity(fill->GetOpacity());
     }
+    if (picture)
+        return;
     RefPtr<KelmoDocumentObject> text = source.GetEmbeddedText(false);
     if (!text)
         return;

@@ -12,6 +12,9 @@
 #include "Engine/OfficeDocument/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/KelmoLine.h"
+#include "Engine/OfficeDocument/KelmoShapeTypeNames.h"
+#include "Engine/OfficeDocument/KelmoLineStyle.h"
+#include "Engine/OfficeDocument/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 #include "Engine/OfficeDocument/PresetShapeDefinition.h"
 #include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
@@ -21,6 +24,13 @@
 #include <optional>
 
 namespace kelmo {
+
+namespace {
+
+// The text anchoring (middle) of a shape the package writes new.
+constexpr int kPackageShapeTextAnchoring = 1;
+
+} // namespace
 
 namespace {
 
@@ -553,7 +563,14 @@ void DocumentGraphicWrapper::InternalSetShapeText(DocumentBase* textDocument)
     std::optional<InternalCallsScope<DocumentBase>> allowed;
     if (textDocument)
         allowed.emplace(*textDocument);
+    const bool first = !shape->GetEmbeddedText(false);
     RefPtr<KelmoDocumentObject> text = shape->GetEmbeddedText(true);
+    DOCXTarget target;
+    DocumentBase* document = GetDocument();
+    // The package's shape anchors its text in the middle until told
+    // otherwise; the model's first text says the same.
+    if (first && document && FindDOCXTarget(document, &target))
+        text->SetTextAlignment_(kPackageShapeTextAnchoring);
     text->SetEmbeddedDocument_(textDocument);
     LowLevelSetShapeText(textDocument);
     SetParentDirty();
@@ -636,6 +653,72 @@ void DocumentGraphicWrapper::LowLevelSetAdjustValues(std::optional<std::pair<uin
         return;
     Mirror([](OfficeArtSpContainer*, DocumentBase*) {},
         [&](const DOCXTarget& t) { t.docx->SetFloatingShapeAdjustValues(t.element, t.offset, whole); });
+}
+
+// ---- A drawing put back ----
+
+void DocumentGraphicWrapper::LowLevelWriteLook()
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    if (!shape)
+        return;
+    const int type = KelmoObjectBase::GetShapeTypeFromObject_(shape);
+    String* preset = nullptr;
+    if (auto* complex = DynamicCast<KelmoComplexShape>(shape))
+        preset = complex->GetPresetShapeType();
+    RefPtr<KelmoObjectBase> made = KelmoObjectBase::CreateObjectFromType_(
+        type, preset ? preset : KelmoShapeTypeNames::PrstFromShapeType(type), nullptr);
+    auto* fresh = DynamicCast<KelmoGraphicObjectBase>(made.get());
+    if (!fresh)
+        return;
+    if (shape->GetRotation() != fresh->GetRotation())
+        LowLevelSetRotation(shape->GetRotation());
+    if (shape->GetFlipX() != fresh->GetFlipX())
+        LowLevelSetFlipX(shape->GetFlipX());
+    if (shape->GetFlipY() != fresh->GetFlipY())
+        LowLevelSetFlipY(shape->GetFlipY());
+    const bool freshLine = fresh->HasLineStyle_() && fresh->GetLineStyle()->GetHasLine();
+    if (shape->HasLineStyle_() && (shape->GetLineStyle()->GetHasLine() || freshLine)) {
+        // Colour, width and dash first, so that turning the border on
+        // writes the whole line at once.
+        KelmoLineStyle* line = shape->GetLineStyle();
+        LowLevelSetBorderColor(line->GetColor_());
+        LowLevelSetBorderWidth(line->GetThickness());
+        LowLevelSetBorderStyle(line->GetStyle());
+        LowLevelSetBorderOpacity(line->GetOpacity());
+        LowLevelSetBorder(line->GetHasLine());
+    }
+    if (KelmoFillStyle* fill = shape->GetFillStyle()) {
+        Ref<KelmoFillStyle> defaults = KelmoFillStyle::Create(nullptr);
+        KelmoFillStyle* base = fresh->GetFillStyle() ? fresh->GetFillStyle() : defaults.get();
+        // An image fill is the picture itself, which the element holds.
+        if (fill->GetFillType() != KelmoFillStyle::kFillPicture && fill->GetFillType() != base->GetFillType())
+            LowLevelSetFillType(fill->GetFillType());
+        if (fill->GetColor_() != base->GetColor_())
+            LowLevelSetFillColor(fill->GetColor_());
+        if (fill->GetOpacity() != base->GetOpacity())
+            LowLevelSetOpacity(fill->GetOpacity());
+    }
+    auto* complex = DynamicCast<KelmoComplexShape>(shape);
+    auto* freshComplex = DynamicCast<KelmoComplexShape>(fresh);
+    if (complex && freshComplex && AdjustValuesOf(*complex) != AdjustValuesOf(*freshComplex))
+        LowLevelSetAdjustValues();
+    RefPtr<KelmoDocumentObject> text = shape->GetEmbeddedText(false);
+    if (auto* document = text ? DynamicCast<DocumentBase>(text->GetEmbeddedDocument()) : nullptr) {
+        LowLevelSetShapeText(document);
+        // A new DOC shape anchors its text at the top, a new package shape
+        // in the middle: only another anchoring is written.
+        const int alignment = text->GetTextAlignment();
+        Mirror(
+            [&](OfficeArtSpContainer* container, DocumentBase*) {
+                if (alignment != 0)
+                    OfficeBinaryHelper::SetShapeAlignment(container, alignment);
+            },
+            [&](const DOCXTarget& t) {
+                if (alignment != kPackageShapeTextAnchoring)
+                    t.docx->SetFloatingShapeTextAlignment(t.element, t.offset, alignment);
+            });
+    }
 }
 
 } // namespace kelmo

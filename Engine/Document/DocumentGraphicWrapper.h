@@ -113,6 +113,11 @@ public:
     // The shape's adjust values, with pending put over them first (the
     // shape's own setter mirrors before it changes the model).
     void LowLevelSetAdjustValues(std::optional<std::pair<uint32_t, double>> pending = std::nullopt);
+    // The drawing's look as the model holds it, into a backing element just
+    // written for it with a new drawing's defaults (a drawing put back by
+    // undo): rotation, flips, line, fill, adjust values and text, each
+    // where it differs from what a new drawing of the kind holds.
+    void LowLevelWriteLook();
 
 private:
     explicit DocumentGraphicWrapper(Object* parent) : GraphicWrapper(parent) { }

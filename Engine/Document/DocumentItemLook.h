@@ -72,7 +72,16 @@ KELMO_ITEM_LOOK_PROPERTY(
 KELMO_ITEM_LOOK_PROPERTY(RectangleCornerRadiusRatio, double, u"Set Corner Radius", GetCornerRadiusRatio,
     InternalSetRectangleCornerRadiusRatio)
 KELMO_ITEM_LOOK_PROPERTY(RectangleTextBox, bool, u"Set Text Box", GetTextBox, InternalSetRectangleTextBox)
-KELMO_ITEM_LOOK_PROPERTY(ShapeText, DocumentBase*, u"Set Shape Text", GetShapeText, InternalSetShapeText)
+// The step holds both texts: the one a shape lets go lives on in it.
+struct ShapeText {
+    using Value = RefPtr<Object>;
+    static constexpr const char16_t* kLabel = u"Set Shape Text";
+    template <typename Item> static Value Get(Item& item) { return Value(item.GetShapeText()); }
+    template <typename Item> static void Apply(Item& item, const Value& value)
+    {
+        item.GetGraphicWrapper()->InternalSetShapeText(DynamicCast<DocumentBase>(value.get()));
+    }
+};
 KELMO_ITEM_LOOK_PROPERTY(
     ShapeTextAlignment, int, u"Set Shape Text Alignment", GetTextAlignment, InternalSetEmbeddedTextAlignment)
 KELMO_ITEM_LOOK_PROPERTY(

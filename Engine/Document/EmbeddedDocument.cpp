@@ -29,13 +29,28 @@ public:
         return DocSerializeHelper::WriteNode(*content, *context, out);
     }
 
-    RefPtr<Object> ReadContent(std::span<const uint8_t> bytes) const override
+    uint32_t ContentLength(Object& document) const override
+    {
+        auto* text = DynamicCast<EmbeddedDocument>(&document);
+        DocumentContent* content = text ? text->GetDocumentContent() : nullptr;
+        if (!content)
+            return UINT32_MAX;
+        InternalCallsScope<DocumentBase> calls(*text);
+        Ref<DocSerializeHelper> context = DocSerializeHelper::Create(text, false);
+        return content->GetLength(*context);
+    }
+
+    RefPtr<Object> ReadContent(std::span<const uint8_t> bytes, Object* outer) const override
     {
         // A document of its own, its content read with a context bound to
-        // it: nothing of the form reaches another document.
+        // it: nothing of the form reaches another document. The nesting
+        // goes on from the enclosing read's, so text in a shape in text in
+        // a shape cannot nest past the form's cap.
         Ref<EmbeddedDocument> document = EmbeddedDocument::Create();
         InternalCallsScope<DocumentBase> calls(*document);
         Ref<DocSerializeHelper> context = DocSerializeHelper::Create(document.get(), true);
+        if (auto* enclosing = DynamicCast<DocSerializeHelper>(outer))
+            context->ContinueNestingOf(*enclosing);
         Ref<DocumentContent> content = DocumentContent::Create(document.get());
         Ref<MemoryInputStream> stream = MemoryInputStream::Create(bytes.data(), static_cast<uint32_t>(bytes.size()));
         try {

@@ -928,6 +928,11 @@ bool ObjectAnchor::Write(BaseBinaryOutputStream& stream, DocSerializeHelper& con
     return empty->Write(stream);
 }
 
+void ObjectAnchor::LowLevelInsertObjectContent(const DocumentPosition&, RefPtr<Object>)
+{
+    RestoreItemNodeInBacking(*this);
+}
+
 bool ObjectAnchor::Read(BaseBinaryInputStream& stream, DocSerializeHelper& context)
 {
     if (!ParagraphObject::Read(stream, context))

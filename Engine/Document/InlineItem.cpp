@@ -257,6 +257,11 @@ bool InlineItem::Write(BaseBinaryOutputStream& stream, DocSerializeHelper& conte
     return WriteItemDrawingForm(stream, GetGraphic());
 }
 
+void InlineItem::LowLevelInsertObjectContent(const DocumentPosition&, RefPtr<Object>)
+{
+    RestoreItemNodeInBacking(*this);
+}
+
 bool InlineItem::Read(BaseBinaryInputStream& stream, DocSerializeHelper& context)
 {
     if (!ParagraphObject::Read(stream, context))
@@ -269,7 +274,7 @@ bool InlineItem::Read(BaseBinaryInputStream& stream, DocSerializeHelper& context
     if (length > stream.GetBytesRemaining())
         return false;
     RefPtr<KelmoObjectBase> drawing;
-    if (!ReadItemDrawingForm(stream, *this, type, length, nullptr, &drawing))
+    if (!ReadItemDrawingForm(stream, *this, type, length, &context, &drawing))
         return false;
     if (!drawing)
         return true;

@@ -57,6 +57,9 @@ public:
 
     // The base copy, the drawing cloned and the size.
     void Copy_(BaseChildObject1& destination, const CopyParams* params) override;
+    // A copy put into the tree as content (deleted content put back by
+    // undo) is written into the backing with its look.
+    void LowLevelInsertObjectContent(const DocumentPosition& position, RefPtr<Object> cookie) override;
     uint32_t GetLength(DocSerializeHelper& context) override;
     bool Write(BaseBinaryOutputStream& stream, DocSerializeHelper& context) override;
     bool Read(BaseBinaryInputStream& stream, DocSerializeHelper& context) override;

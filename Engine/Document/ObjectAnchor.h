@@ -39,6 +39,9 @@ public:
     uint32_t GetLength(DocSerializeHelper& context) override;
     bool Write(BaseBinaryOutputStream& stream, DocSerializeHelper& context) override;
     bool Read(BaseBinaryInputStream& stream, DocSerializeHelper& context) override;
+    // A copy put into the tree as content (deleted content put back by
+    // undo) is written into the backing with its look and placement.
+    void LowLevelInsertObjectContent(const DocumentPosition& position, RefPtr<Object> cookie) override;
 
 protected:
     ObjectAnchor() = default;

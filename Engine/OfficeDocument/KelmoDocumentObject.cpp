@@ -141,10 +141,14 @@ void KelmoDocumentObject::Copy_(KelmoObjectBase& dst) const
 
 uint32_t KelmoDocumentObject::GetLength() const
 {
-    std::vector<uint8_t> content;
-    if (!ContentForm(content))
-        return UINT32_MAX;
-    uint64_t length = uint64_t(KelmoObjectBase::GetLength()) + 38 + content.size();
+    uint64_t content = 0;
+    if (m_pEmbeddedDocument) {
+        const EmbeddedTextForm* form = EmbeddedTextForm::Get();
+        content = form ? form->ContentLength(*m_pEmbeddedDocument) : UINT32_MAX;
+        if (content >= UINT32_MAX)
+            return UINT32_MAX;
+    }
+    uint64_t length = uint64_t(KelmoObjectBase::GetLength()) + 38 + content;
     return length < UINT32_MAX ? static_cast<uint32_t>(length) : UINT32_MAX;
 }
 
@@ -168,7 +172,7 @@ bool KelmoDocumentObject::Read(BaseBinaryInputStream* stream, Object* context)
         std::vector<uint8_t> content(size);
         if (!MobileHelper::ReadData(stream, content.data(), 0, size, false))
             return false;
-        document = form->ReadContent(content);
+        document = form->ReadContent(content, context);
         if (!document)
             return false;
     }

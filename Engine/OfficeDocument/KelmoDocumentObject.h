@@ -29,9 +29,14 @@ public:
     // The content's form of the document into out; false when the document
     // is not one this form knows or cannot be written.
     virtual bool WriteContent(Object& document, std::vector<uint8_t>& out) const = 0;
+    // The length WriteContent would give, found without writing (a text
+    // holding shapes with text of their own is not written once per level
+    // above it); UINT32_MAX when it cannot be written.
+    virtual uint32_t ContentLength(Object& document) const = 0;
     // A new document whose content is read from exactly these bytes; none
-    // when they do not read.
-    virtual RefPtr<Object> ReadContent(std::span<const uint8_t> bytes) const = 0;
+    // when they do not read. context is the enclosing read's, when the text
+    // is read as part of a larger form: its nesting goes on counting there.
+    virtual RefPtr<Object> ReadContent(std::span<const uint8_t> bytes, Object* context = nullptr) const = 0;
     // A new, empty text document.
     virtual RefPtr<Object> CreateDocument() const = 0;
 
@@ -119,18 +124,20 @@ public:
     // content does not copy.
     RefPtr<Object> CopyOfDocument() const;
 
+    // Points the held document back at this holder (for one read from the
+    // binary form, which is not linked).
+    void LinkEmbeddedDocument()
+    {
+        if (auto* link = dynamic_cast<EmbeddedTextHolderLink*>(m_pEmbeddedDocument.get()))
+            link->EmbeddedTextHolderTaken(this);
+    }
+
 private:
     explicit KelmoDocumentObject(Object* parent) : KelmoObjectBase(parent) { }
 
     // The content's form: empty without a document; false when there is
     // one and it cannot be written.
     bool ContentForm(std::vector<uint8_t>& out) const;
-
-    void LinkEmbeddedDocument()
-    {
-        if (auto* link = dynamic_cast<EmbeddedTextHolderLink*>(m_pEmbeddedDocument.get()))
-            link->EmbeddedTextHolderTaken(this);
-    }
 
     void ReleaseEmbeddedDocument()
     {

@@ -248,11 +248,13 @@ void KelmoFillStyle::CopySteps(KelmoFillStyle& target, bool model) const
         target.SetFillType_(m_fillType);
     else
         target.SetFillType(m_fillType);
+    // The model copy keeps the stored colour whatever the kind: behind a
+    // picture it is the colour the picture stands on.
+    if (model)
+        target.SetColor_(m_color);
     switch (m_fillType) {
     case kFillSolid:
-        if (model)
-            target.SetColor_(m_color);
-        else
+        if (!model)
             target.SetColor(GetColor());
         break;
     case kFillPicture:

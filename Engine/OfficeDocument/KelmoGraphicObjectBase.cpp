@@ -4,6 +4,7 @@
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeDocument/HandleBase.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
+#include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/KelmoPath.h"
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
@@ -33,8 +34,10 @@ enum OptionalPart : uint32_t {
     kPartArtisticFilters,
     kPartCrop,
     kPartTextBox,
-    // Alternative text and shape text follow.
+    kPartAltText,
+    kPartShapeText,
 };
+static_assert(kPartShapeText + 1 == KelmoGraphicObjectBase::kOptionalPartCount);
 
 // The first and last parts held as components.
 constexpr uint32_t kFirstComponentPart = kPartShadow;
@@ -673,6 +676,11 @@ uint32_t KelmoGraphicObjectBase::GetLength() const
         if (KelmoShapeComponent* component = HeldComponent(part))
             length += component->GetLength();
     }
+    if (m_pEmbeddedText) {
+        // The text's length is UINT32_MAX when it cannot be written.
+        uint64_t total = uint64_t(length) + m_pEmbeddedText->GetLength();
+        length = total < UINT32_MAX ? static_cast<uint32_t>(total) : UINT32_MAX;
+    }
     return length;
 }
 
@@ -711,6 +719,17 @@ bool KelmoGraphicObjectBase::Read(BaseBinaryInputStream* stream, Object* context
             m_pLineStyle = std::move(line);
             break;
         }
+        case kPartShapeText: {
+            Ref<KelmoDocumentObject> text = KelmoDocumentObject::Create(this);
+            if (!text->Read(stream, context))
+                return false;
+            // The document read is this holder's text from now on.
+            text->LinkEmbeddedDocument();
+            if (m_pEmbeddedText)
+                m_pEmbeddedText->ReleaseFromParent(this);
+            m_pEmbeddedText = std::move(text);
+            break;
+        }
         default:
             if (!ReadComponent(part, stream, context))
                 return false;
@@ -736,11 +755,16 @@ bool KelmoGraphicObjectBase::Write(BaseBinaryOutputStream* stream, Object* conte
     if (!MobileHelper::WriteBool(stream, m_pLineStyle != nullptr)
         || (m_pLineStyle && !m_pLineStyle->Write(stream, context)))
         return false;
-    for (uint32_t part = kPartLine + 1; part < kOptionalPartCount; ++part) {
+    for (uint32_t part = kPartLine + 1; part < kPartShapeText; ++part) {
         KelmoShapeComponent* component = HeldComponent(part);
         if (!MobileHelper::WriteBool(stream, component) || (component && !component->Write(stream, context)))
             return false;
     }
+    // Text that cannot be written fails the whole form rather than being
+    // left out of it.
+    if (!MobileHelper::WriteBool(stream, m_pEmbeddedText != nullptr)
+        || (m_pEmbeddedText && !m_pEmbeddedText->Write(stream, context)))
+        return false;
     return MobileHelper::WriteUShort(stream, static_cast<uint16_t>(m_shapeType));
 }
 

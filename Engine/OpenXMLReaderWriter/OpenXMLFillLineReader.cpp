@@ -171,6 +171,14 @@ void OpenXMLReaderWriter::SetupShapeFill(
             blipParent = level->FindXMLTagOnLevel(u"blipFill");
         if (blipParent) {
             SetupPictureFill(setup, properties, shape, blipParent, level != &properties);
+            // A picture's own solid fill is the ground it stands on: its
+            // colour is kept, the fill staying the picture's.
+            XMLTag* ground = DynamicCast<KelmoImage>(shape) && level == &properties
+                ? properties.FindXMLTagOnLevel(u"solidFill")
+                : nullptr;
+            uint32_t color = kUnresolvedColor;
+            if (ground && DoGetSolidFillColor(setup, ground, nullptr, colorMap, &color))
+                shape->GetOrCreateFillStyle()->SetColor_(color);
             return;
         }
         if (XMLTag* gradient = level->FindXMLTagOnLevel(u"gradFill")) {

@@ -361,8 +361,23 @@ TEST(DOCXDrawingWrite, APictureAtDrawingNumberThreeAddsItsMediaAndRelationship)
     ASSERT_NE(relationship, nullptr);
     EXPECT_EQ(relationship->GetTarget()->UTF8(), "media/img3.png");
     EXPECT_EQ(Attr(First(again->GetMainPartXMLDocument()->GetRootTag(), u"wp:docPr"), "id"), "3");
-    // Other kinds than PNG and JPEG are refused.
-    EXPECT_FALSE(package->InsertImage(Block(*package, 0).get(), 0, Picture(ImageAttributes1::kImageGIF).get()));
+    // The other media kinds get their own extension; a kind without one is
+    // refused.
+    EXPECT_TRUE(package->InsertImage(Block(*package, 0).get(), 0, Picture(ImageAttributes1::kImageEMF).get()));
+    EXPECT_FALSE(package->InsertImage(Block(*package, 0).get(), 0, Picture(ImageAttributes1::kImageNone).get()));
+    EXPECT_FALSE(package->InsertImage(Block(*package, 0).get(), 0, Picture(9).get()));
+    RefPtr<Data> more = package->SaveToData();
+    ASSERT_TRUE(more);
+    Ref<DOCXDocument> third = DOCXDocument::Create();
+    ASSERT_TRUE(third->ReadFromData(Ref<Data>(*more)));
+    EXPECT_NE(third->GetZipFile()->FindZippedFile(KSTR("word/media/img4.emf")), nullptr);
+    ZippedFile* types = third->GetZipFile()->FindZippedFile(KSTR("[Content_Types].xml"));
+    ASSERT_NE(types, nullptr);
+    RefPtr<Data> typesText = ZipHelper::Decompress(types);
+    ASSERT_TRUE(typesText);
+    EXPECT_NE(std::string(reinterpret_cast<const char*>(typesText->Bytes()), typesText->Length())
+                  .find("Extension=\"emf\" ContentType=\"image/x-emf\""),
+        std::string::npos);
 }
 
 TEST(DOCXDrawingWrite, NewIdsRiseAboveEveryIdInUse)

@@ -21,9 +21,11 @@
 #include "Engine/Document/Section1.h"
 #include "Engine/Document/TextRun.h"
 #include "Engine/OfficeDocument/KelmoCropInfo.h"
+#include "Engine/OfficeDocument/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/KelmoImage.h"
 #include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/KelmoShapeTypeNames.h"
 #include "Engine/OfficeDocument/OfficeUndoManager.h"
 
 #include <gtest/gtest.h>
@@ -644,14 +646,16 @@ std::vector<std::string> ShapeTextLines(DocumentBase* text)
 
 } // namespace clipboard_drawings_test
 
-// A floating and an inline shape with their own fill, border and text,
-// pasted into the same and into another document: the pasted shapes hold
-// the same look and their own copy of the text, and so does the package
-// they are saved to.
+// A floating and an inline shape with their own fill, border and text, and
+// a floating picture on a coloured ground with a border, pasted into the
+// same and into another document, in process and through the clipboard's
+// bytes: the pasted drawings hold the same look and the shapes their own
+// copy of the text, and so does the package they are saved to.
 TEST(ClipboardDrawings, PastedShapesKeepTheirFillBorderAndTextInThePackage)
 {
     constexpr uint32_t kFloatingFill = 0x3366CCFFu, kFloatingLine = 0xCC3300FFu;
     constexpr uint32_t kInlineFill = 0x88AA22FFu, kInlineLine = 0x112233FFu;
+    constexpr uint32_t kPictureGround = 0x5A6B7CFFu, kPictureLine = 0x0F1E2DFFu;
     const std::string body = "<w:p><w:r><w:t>abcd</w:t></w:r></w:p>";
     RefPtr<Document1> source = ReadPackage(*ClipPackage(body));
     ASSERT_TRUE(source);
@@ -671,31 +675,53 @@ TEST(ClipboardDrawings, PastedShapesKeepTheirFillBorderAndTextInThePackage)
     inlineShape->SetBorderWidth(3);
     inlineShape->SetBorderColor_(kInlineLine);
     inlineShape->SetShapeText(ShapeText({ u"Inline" }).get());
-    // "a", shape, "b", anchor, "cd": the copy holds both.
-    RefPtr<DocData> data = source->CopyData(*At(*source, 1), *At(*source, 5));
+    Ref<ImageAttributes1> image = TestPicture(1440, 720, 3);
+    ObjectAnchor* pictureAnchor = source->AddFloatingImage(*At(*source, 4), 0.5, 0.5, *image);
+    ASSERT_TRUE(pictureAnchor);
+    FloatingItem& picture = *pictureAnchor->GetFloatingItem();
+    picture.SetFillColor_(kPictureGround);
+    picture.SetBorderDetails(true, 0, 1.5, 0);
+    picture.SetBorderColor_(kPictureLine);
+    // "a", shape, "b", anchor, anchor, "cd": the copy holds all three.
+    RefPtr<DocData> data = source->CopyData(*At(*source, 1), *At(*source, 6));
     ASSERT_TRUE(data);
+    // What another app is given and pastes back.
+    RefPtr<Data> form = data->ConvertToNSData(true);
+    ASSERT_TRUE(form);
 
     RefPtr<Document1> other = ReadPackage(*ClipPackage(body));
-    ASSERT_TRUE(other);
+    RefPtr<Document1> third = ReadPackage(*ClipPackage(body));
+    ASSERT_TRUE(other && third);
+    RefPtr<DocData> read = DocData::ConvertFromNSData(third.get(), form->Span(), true);
+    ASSERT_TRUE(read);
     struct Case {
         const char* what;
         Document1* target;
+        DocData* data;
         uint32_t at;
         size_t before;
     } cases[] = {
-        { "the same document", source.get(), 6, 1 },
-        { "another document", other.get(), 2, 0 },
+        { "the same document", source.get(), data.get(), 7, 1 },
+        { "another document", other.get(), data.get(), 2, 0 },
+        { "another document, through the clipboard's bytes", third.get(), read.get(), 2, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Document1& target = *c.target;
         Ref<DocumentPosition> at = At(target, c.at);
-        ASSERT_EQ(target.PasteData(*at, *data), 4u);
+        ASSERT_EQ(target.PasteData(*at, *c.data), 5u);
         Drawings now = DrawingsOf(target);
         ASSERT_EQ(now.inlines.size(), c.before + 1);
-        ASSERT_EQ(now.floating.size(), c.before + 1);
+        ASSERT_EQ(now.floating.size(), 2 * (c.before + 1));
         InlineItem& pastedInline = *now.inlines.back();
-        FloatingItem& pastedFloating = *now.floating.back();
+        FloatingItem& pastedFloating = *now.floating[now.floating.size() - 2];
+        FloatingItem& pastedPicture = *now.floating.back();
+        ASSERT_TRUE(DynamicCast<KelmoImage>(pastedPicture.GetGraphic()));
+        EXPECT_EQ(pastedPicture.GetFillColor_(), kPictureGround);
+        EXPECT_TRUE(pastedPicture.GetBorder());
+        EXPECT_DOUBLE_EQ(pastedPicture.GetBorderWidth(), 1.5);
+        EXPECT_EQ(pastedPicture.GetBorderColor_(), kPictureLine);
+        EXPECT_EQ(PictureBytes(pastedPicture.GetGraphic()), PictureBytes(picture.GetGraphic()));
         EXPECT_EQ(pastedFloating.GetFillType(), KelmoFillStyle::kFillSolid);
         EXPECT_EQ(pastedFloating.GetFillColor_(), kFloatingFill);
         EXPECT_TRUE(pastedFloating.GetBorder());
@@ -719,12 +745,18 @@ TEST(ClipboardDrawings, PastedShapesKeepTheirFillBorderAndTextInThePackage)
         EXPECT_EQ(ClipCount(xml, "CC3300"), c.before + 1) << xml;
         EXPECT_EQ(ClipCount(xml, "88AA22"), c.before + 1) << xml;
         EXPECT_EQ(ClipCount(xml, "112233"), c.before + 1) << xml;
+        EXPECT_EQ(ClipCount(xml, "5A6B7C"), c.before + 1) << xml;
+        EXPECT_EQ(ClipCount(xml, "0F1E2D"), c.before + 1) << xml;
         RefPtr<Document1> reread = ReadPackage(*saved);
         ASSERT_TRUE(reread);
         Drawings back = DrawingsOf(*reread);
         ASSERT_EQ(back.inlines.size(), c.before + 1);
-        ASSERT_EQ(back.floating.size(), c.before + 1);
-        FloatingItem& backFloating = *back.floating.back();
+        ASSERT_EQ(back.floating.size(), 2 * (c.before + 1));
+        FloatingItem& backPicture = *back.floating.back();
+        EXPECT_EQ(backPicture.GetFillColor_() & 0xFFFFFF00u, kPictureGround & 0xFFFFFF00u);
+        EXPECT_TRUE(backPicture.GetBorder());
+        EXPECT_EQ(backPicture.GetBorderColor_() & 0xFFFFFF00u, kPictureLine & 0xFFFFFF00u);
+        FloatingItem& backFloating = *back.floating[back.floating.size() - 2];
         EXPECT_EQ(backFloating.GetFillColor_(), kFloatingFill);
         EXPECT_TRUE(backFloating.GetBorder());
         EXPECT_NEAR(backFloating.GetBorderWidth(), 2.5, 1e-6);
@@ -734,5 +766,83 @@ TEST(ClipboardDrawings, PastedShapesKeepTheirFillBorderAndTextInThePackage)
         EXPECT_EQ(backInline.GetFillColor_(), kInlineFill);
         EXPECT_NEAR(backInline.GetBorderWidth(), 3, 1e-6);
         EXPECT_EQ(ShapeTextLines(backInline.GetShapeText()), std::vector<std::string> { "Inline" });
+    }
+}
+
+namespace clipboard_drawings_test {
+
+// Shape text holding a paragraph whose floating rectangle holds text of its
+// own, levels deep; the innermost text is "leaf".
+Ref<EmbeddedDocument> NestedShapeText(int levels)
+{
+    Ref<EmbeddedDocument> text = ShapeText({ u"leaf" });
+    for (int level = 0; level < levels; ++level) {
+        Ref<EmbeddedDocument> outer = ShapeText({ u"x" });
+        Paragraph1* paragraph = BodyParagraphs(*outer).back();
+        Ref<ObjectAnchor> anchor = ObjectAnchor::Create();
+        Ref<FloatingItem> item = FloatingItem::Create(anchor.get());
+        // Type 21, a shape every backing can hold.
+        RefPtr<KelmoObjectBase> made
+            = KelmoObjectBase::CreateObjectFromType_(21, KelmoShapeTypeNames::PrstFromShapeType(21), item.get());
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(made.get());
+        item->SetGraphic_(shape);
+        FloatingItem::Placement placement;
+        placement.width = 2;
+        placement.height = 1;
+        item->SetPlacement_(placement);
+        RefPtr<KelmoDocumentObject> holder = shape->GetEmbeddedText(true);
+        holder->SetEmbeddedDocument_(text.get());
+        holder->LinkEmbeddedDocument();
+        anchor->SetFloatingItem_(item);
+        paragraph->AddObject_(anchor, 0);
+        outer->GetDocumentContent()->ClearCache();
+        text = outer;
+    }
+    return text;
+}
+
+} // namespace clipboard_drawings_test
+
+// A paragraph whose floating shape holds text with shapes with text of
+// their own travels through the clipboard's bytes whole while the nesting
+// is modest, each text linked to its own holder; nested past the form's
+// cap, the bytes are refused, not recursed through.
+TEST(ClipboardDrawings, NestedShapeTextTravelsUntilTheNestingCap)
+{
+    const std::string body = "<w:p><w:r><w:t>abcd</w:t></w:r></w:p>";
+    for (int levels : { 3, 100 }) {
+        SCOPED_TRACE(levels);
+        RefPtr<Document1> target = ReadPackage(*ClipPackage(body));
+        ASSERT_TRUE(target);
+        // "x" and a shape whose text nests levels deep.
+        Ref<EmbeddedDocument> nest = NestedShapeText(levels + 1);
+        Ref<DocData> data = DocData::Create(target.get(), DocData::kRange);
+        data->AddDataObject(Ref<BaseChildObject1>(*BodyParagraphs(*nest).back()));
+        RefPtr<Data> form = data->ConvertToNSData(true);
+        ASSERT_TRUE(form);
+        RefPtr<DocData> read = DocData::ConvertFromNSData(target.get(), form->Span(), true);
+        if (levels > 10) {
+            EXPECT_FALSE(read);
+            continue;
+        }
+        ASSERT_TRUE(read);
+        ASSERT_EQ(target->PasteData(*At(*target, 1), *read), 2u);
+        Drawings pasted = DrawingsOf(*target);
+        ASSERT_EQ(pasted.floating.size(), 1u);
+        DocumentBase* inner = pasted.floating[0]->GetShapeText();
+        for (int level = 0; level < levels && inner; ++level) {
+            Drawings here = DrawingsOf(*inner);
+            ASSERT_EQ(here.floating.size(), 1u);
+            auto* innerShape = DynamicCast<KelmoGraphicObjectBase>(here.floating[0]->GetGraphic());
+            ASSERT_TRUE(innerShape);
+            RefPtr<KelmoDocumentObject> innerHolder = innerShape->GetEmbeddedText(false);
+            ASSERT_TRUE(innerHolder);
+            auto* next = DynamicCast<EmbeddedDocument>(innerHolder->GetEmbeddedDocument());
+            ASSERT_TRUE(next);
+            EXPECT_EQ(next->GetEmbeddedText(), innerHolder.get());
+            inner = next;
+        }
+        ASSERT_TRUE(inner);
+        EXPECT_EQ(ShapeTextLines(inner), std::vector<std::string> { "leaf" });
     }
 }

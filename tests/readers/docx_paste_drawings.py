@@ -8,7 +8,8 @@ their EMU size resolving to the picture's bytes; lxml the wp:anchor
 elements with their offsets and the shape's extent. Then floating
 placement set by percentage and alignment, shape text, and an anchor moved
 into the next paragraph read back where they were put; a pasted shape
-keeps its border and text.
+keeps its fill, border and text, a pasted picture its ground and border,
+also through the clipboard file.
 """
 import os
 import struct
@@ -26,6 +27,7 @@ WP = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"
 WP14 = "http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing"
 A = "http://schemas.openxmlformats.org/drawingml/2006/main"
 V = "urn:schemas-microsoft-com:vml"
+PIC = "http://schemas.openxmlformats.org/drawingml/2006/picture"
 R_EMBED = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}embed"
 
 
@@ -170,27 +172,46 @@ def main():
                 failures.append(f"placement: shape text {box}")
         docx.Document(placed)
 
-    # A floating shape with its own fill, border and text, pasted later in
-    # the same paragraph: both VML shapes carry all three (a fill colour
-    # makes the model's fill solid too, so the copy keeps it filled).
+    # A floating shape with its own fill, border and text, and a floating
+    # picture on a coloured ground with a border, pasted later in the same
+    # paragraph and, through the clipboard file, into another document:
+    # every shape and picture carries its look and the shapes their text (a
+    # fill colour makes the model's fill solid too, so the copy keeps it
+    # filled).
     looked = os.path.join(out, "looked.docx")
-    if edit(binary, None, looked, ['insert 0:0 "abcd"', "float-shape 0:2 21 1 1 2 1", "float-set 0 border=2",
-                                   "float-set 0 fill=336699", "float-set 0 text=Hello", "copy 0:1 2", "paste 0:4"],
-            failures, "shape look"):
-        shapes = list(body(looked).iter("{%s}shape" % V))
-        if len(shapes) != 2:
-            failures.append(f"shape look: {len(shapes)} v:shape, wanted 2")
-        for shape in shapes:
-            if shape.get("stroked") in ("f", "false") or not shape.get("strokeweight", "").startswith("2"):
-                failures.append(f"shape look: stroke {shape.get('stroked')!r} {shape.get('strokeweight')!r}")
-            if shape.get("filled") in ("f", "false") or shape.get("fillcolor", "").lstrip("#").upper() != "336699":
-                failures.append(f"shape look: fill {shape.get('filled')!r} {shape.get('fillcolor')!r}")
-            box = [t.text for t in shape.iter("{%s}t" % W)]
-            if box != ["Hello"]:
-                failures.append(f"shape look: shape text {box}")
-        if paragraph_texts(body(looked)) != ["abcbd"]:
-            failures.append(f"shape look: paragraph texts {paragraph_texts(body(looked))}")
-        docx.Document(looked)
+    looked_clip = os.path.join(out, "looked.bin")
+    looked_other = os.path.join(out, "looked-other.docx")
+    look = ['insert 0:0 "abcd"', "float-shape 0:2 21 1 1 2 1", "float-set 0 border=2", "float-set 0 fill=336699",
+            "float-set 0 text=Hello", "float-picture 0:3 0.5 0.5 " + picture_path, "float-set 1 border=1.5",
+            "float-set 1 fill=5A6B7C", "copy 0:1 3 " + looked_clip, "paste 0:5"]
+    if edit(binary, None, looked, look, failures, "look") and edit(
+            binary, None, looked_other, ['insert 0:0 "xy"', "paste 0:1 " + looked_clip], failures, "look, other"):
+        for path, label, count, texts in ((looked, "look", 2, ["abcbd"]), (looked_other, "look, other", 1, ["xby"])):
+            root = body(path)
+            shapes = list(root.iter("{%s}shape" % V))
+            if len(shapes) != count:
+                failures.append(f"{label}: {len(shapes)} v:shape, wanted {count}")
+            for shape in shapes:
+                if shape.get("stroked") in ("f", "false") or not shape.get("strokeweight", "").startswith("2"):
+                    failures.append(f"{label}: stroke {shape.get('stroked')!r} {shape.get('strokeweight')!r}")
+                if shape.get("filled") in ("f", "false") or shape.get("fillcolor", "").lstrip("#").upper() != "336699":
+                    failures.append(f"{label}: fill {shape.get('filled')!r} {shape.get('fillcolor')!r}")
+                box = [t.text for t in shape.iter("{%s}t" % W)]
+                if box != ["Hello"]:
+                    failures.append(f"{label}: shape text {box}")
+            pictures = root.findall(".//{%s}pic/{%s}spPr" % (PIC, PIC))
+            if len(pictures) != count:
+                failures.append(f"{label}: {len(pictures)} pic:spPr, wanted {count}")
+            for properties in pictures:
+                ground = properties.find("{%s}solidFill/{%s}srgbClr" % (A, A))
+                line = properties.find("{%s}ln" % A)
+                if ground is None or ground.get("val", "").upper() != "5A6B7C":
+                    failures.append(f"{label}: picture ground {etree.tostring(properties)[:300]!r}")
+                if line is None or line.get("w") != str(int(1.5 * 12700)):
+                    failures.append(f"{label}: picture line {etree.tostring(properties)[:300]!r}")
+            if paragraph_texts(root) != texts:
+                failures.append(f"{label}: paragraph texts {paragraph_texts(root)}")
+            docx.Document(path)
     for failure in failures:
         print(failure)
     return 1 if failures else 0
