@@ -3,8 +3,11 @@
 // made, each further row made like the row above, every cell's content
 // inserted and its width and shading set, each step registered for undo and
 // mirrored into a DOC backing that records the calls. BM_CopyTable is the
-// copy's share (a clone of the table).
+// copy's share (a clone of the table). BM_CopyPastePictures copies a range
+// of n floating pictures of 5 MB each, takes it through the clipboard's
+// bytes and pastes it into another document.
 
+#include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/DOC/DOCDocument.h"
 #include "Engine/Document/DocData.h"
 #include "Engine/Document/Document1.h"
@@ -12,6 +15,7 @@
 #include "Engine/Document/DocumentObjectContainer1.h"
 #include "Engine/Document/DocumentPosition.h"
 #include "Engine/Document/DocumentShading.h"
+#include "Engine/Document/ObjectAnchor.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/Section1.h"
 #include "Engine/Document/Table1.h"
@@ -85,6 +89,38 @@ void BM_CopyTable(benchmark::State& state)
         benchmark::DoNotOptimize(data->GetData()[0]->Clone(nullptr));
 }
 BENCHMARK(BM_CopyTable)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_CopyPastePictures(benchmark::State& state)
+{
+    const uint32_t pictures = static_cast<uint32_t>(state.range(0));
+    Ref<Document1> source = PasteBenchDocument();
+    Ref<ImageAttributes1> picture = ImageAttributes1::Create();
+    picture->m_type = ImageAttributes1::kImagePNG;
+    picture->m_uiOriginalWidth = 1440;
+    picture->m_uiOriginalHeight = 720;
+    std::vector<uint8_t> bytes(5u << 20, 0x5A);
+    picture->SetData(Data::Create(std::move(bytes)).get());
+    for (uint32_t i = 0; i < pictures; ++i) {
+        RefPtr<DocumentPosition> at = source->GetStartPosition();
+        if (!source->AddFloatingImage(*at, 0.5, 0.5, *picture)) {
+            state.SkipWithError("a picture was refused");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        RefPtr<DocumentPosition> start = source->GetStartPosition();
+        Ref<DocumentPosition> end = *source->GetOffsetPosition(pictures);
+        RefPtr<DocData> copied = source->CopyData(*start, *end);
+        RefPtr<Data> form = copied ? copied->ConvertToNSData(true) : nullptr;
+        Ref<Document1> target = PasteBenchDocument();
+        RefPtr<DocData> read = form ? DocData::ConvertFromNSData(target.get(), form->Span(), true) : nullptr;
+        RefPtr<DocumentPosition> at = target->GetStartPosition();
+        if (!read || target->PasteData(*at, *read) != pictures)
+            state.SkipWithError("the paste did not take every picture");
+    }
+    state.SetItemsProcessed(state.iterations() * pictures);
+}
+BENCHMARK(BM_CopyPastePictures)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "Engine/OfficeDocument/KelmoDocumentObject.h"
 
 #include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/OfficeDocument.h"
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"

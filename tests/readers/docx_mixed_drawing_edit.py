@@ -7,12 +7,11 @@ one glyph each, so the saved file must read, in document order, the texts
 and pictures in the order the script placed them.
 """
 import os
-import struct
 import subprocess
 import sys
-import zlib
 
 import docx
+import png_bytes
 
 EMU = 914400
 W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
@@ -21,13 +20,7 @@ A = "{http://schemas.openxmlformats.org/drawingml/2006/main}"
 
 
 def png(width, height):
-    raw = b"".join(b"\x00" + b"\x10\x20\x30" * width for _ in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+    return png_bytes.png(width, height, b"\x10\x20\x30")
 
 
 def sequence(paragraph):

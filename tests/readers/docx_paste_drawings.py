@@ -12,14 +12,13 @@ keeps its fill, border and text, a pasted picture its ground and border,
 also through the clipboard file.
 """
 import os
-import struct
 import subprocess
 import sys
 import zipfile
-import zlib
 
 import docx
 from lxml import etree
+import png_bytes
 
 EMU = 914400
 W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
@@ -32,13 +31,7 @@ R_EMBED = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}
 
 
 def png(width, height):
-    raw = b"".join(b"\x00" + b"\x40\x90\x10" * width for _ in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+    return png_bytes.png(width, height, b"\x40\x90\x10")
 
 
 def kelmo(binary, arguments, failures, label):

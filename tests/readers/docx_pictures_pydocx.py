@@ -13,12 +13,12 @@ import struct
 import subprocess
 import sys
 import zipfile
-import zlib
 
 import docx
 from lxml import etree
 
 import corpus_manifest
+import png_bytes
 
 EMU = 914400
 WP = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"
@@ -27,13 +27,7 @@ A_BLIP = "{http://schemas.openxmlformats.org/drawingml/2006/main}blip"
 
 
 def png(width, height):
-    raw = b"".join(b"\x00" + b"\x20\x80\xc0" * width for _ in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+    return png_bytes.png(width, height, b"\x20\x80\xc0")
 
 
 def jpeg(width, height):
