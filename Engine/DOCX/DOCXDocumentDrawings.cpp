@@ -30,36 +30,6 @@
 
 namespace kelmo {
 
-namespace {
-
-// The media file kinds a package picture can hold.
-struct DOCXMediaKindInfo {
-    int32_t imageType;
-    std::u16string_view extension;
-    std::u16string_view contentType;
-};
-
-const DOCXMediaKindInfo* DOCXMediaKind(int32_t imageType)
-{
-    static constexpr DOCXMediaKindInfo kKinds[] = {
-        { ImageAttributes1::kImageJPEG, u"jpeg", u"image/jpeg" },
-        { ImageAttributes1::kImagePNG, u"png", u"image/png" },
-        { ImageAttributes1::kImageEMF, u"emf", u"image/x-emf" },
-        { ImageAttributes1::kImageWMF, u"wmf", u"image/x-wmf" },
-        { ImageAttributes1::kImagePICT, u"pict", u"image/pict" },
-        { ImageAttributes1::kImageDIB, u"dib", u"image/bmp" },
-        { ImageAttributes1::kImageTIFF, u"tiff", u"image/tiff" },
-        { ImageAttributes1::kImageGIF, u"gif", u"image/gif" },
-    };
-    for (const DOCXMediaKindInfo& kind : kKinds) {
-        if (kind.imageType == imageType)
-            return &kind;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 namespace dxdraw {
 
 using NS = OpenXMLNamespaces;
@@ -1151,7 +1121,7 @@ bool AddPicture(DOCXDocument& package, DOCXDocumentObject* element, uint32_t off
     if ((left && !Finite({ *left })) || (top && !Finite({ *top })))
         return false;
     bool png = picture->m_type == ImageAttributes1::kImagePNG;
-    if (!DOCXMediaKind(picture->m_type))
+    if (!OpenXMLHelper::GetImageTypeMediaFormat(picture->m_type))
         return false;
     XMLDocument* tree = element->GetXMLDocument();
     // The media relationship belongs to the part that shows the picture:
@@ -1275,16 +1245,20 @@ Relationships* DOCXDocument::GetPartRelationshipsForEdit(XMLDocument* tree, std:
 
 RefPtr<String> DOCXDocument::AddMedia(uint32_t number, int32_t imageType, Data* bytes)
 {
-    const DOCXMediaKindInfo* kind = DOCXMediaKind(imageType);
-    if (!kind)
+    const char16_t* format = OpenXMLHelper::GetImageTypeMediaFormat(imageType);
+    const char16_t* contentType = OpenXMLHelper::GetImageTypeContentType(imageType);
+    if (!format || !contentType)
         return nullptr;
+    // The extension of the kind's media name ("media/img%d.emf").
+    const std::u16string_view name(format);
+    const std::u16string_view kindExtension = name.substr(name.rfind(u'.') + 1);
     std::u16string folder = u"word/";
     if (String* main = GetMainPartName()) {
         std::u16string_view path = OpenXMLHelper::WithoutLeadingSlash(main->View());
         size_t slash = path.rfind(u'/');
         folder = slash == std::u16string_view::npos ? std::u16string() : std::u16string(path.substr(0, slash + 1));
     }
-    const std::u16string extension = u"." + std::u16string(kind->extension);
+    const std::u16string extension = u"." + std::u16string(kindExtension);
     auto taken = [&](const std::u16string& name) {
         Ref<String> text = String::Create(name);
         if (GetZipFile() && GetZipFile()->FindZippedFile(text.get()))
@@ -1302,7 +1276,7 @@ RefPtr<String> DOCXDocument::AddMedia(uint32_t number, int32_t imageType, Data* 
     if (ContentTypes* contentTypes = GetContentTypes()) {
         using Entry = std::pair<std::u16string_view, std::u16string_view>;
         for (auto [ext, type] : { Entry { u"jpeg", u"image/jpeg" }, Entry { u"png", u"image/png" },
-                 Entry { u"gif", u"image/gif" }, Entry { kind->extension, kind->contentType } }) {
+                 Entry { u"gif", u"image/gif" }, Entry { kindExtension, contentType } }) {
             Ref<String> e = String::Create(ext);
             Ref<String> t = String::Create(type);
             contentTypes->SetExtensionContentType(e.get(), t.get());

@@ -297,8 +297,7 @@ bool DocInsertItemUndoAction::DoApplyRedo(DocumentUndoCookie*)
 
 // ---- Conversion ----
 
-RefPtr<KelmoObjectBase> MakeReplacementGraphic(
-    KelmoObjectBase& old, int mask, Object* parent, double width, double height)
+RefPtr<KelmoObjectBase> MakeGraphicOfKind(KelmoObjectBase& old, Object* parent)
 {
     int type = KelmoObjectBase::GetShapeTypeFromObject_(&old);
     String* preset = nullptr;
@@ -306,7 +305,13 @@ RefPtr<KelmoObjectBase> MakeReplacementGraphic(
         preset = complex->GetPresetShapeType();
     if (!preset)
         preset = KelmoShapeTypeNames::PrstFromShapeType(type);
-    RefPtr<KelmoObjectBase> made = KelmoObjectBase::CreateObjectFromType_(type, preset, parent);
+    return KelmoObjectBase::CreateObjectFromType_(type, preset, parent);
+}
+
+RefPtr<KelmoObjectBase> MakeReplacementGraphic(
+    KelmoObjectBase& old, int mask, Object* parent, double width, double height)
+{
+    RefPtr<KelmoObjectBase> made = MakeGraphicOfKind(old, parent);
     if (!made)
         return nullptr;
     if (auto* picture = DynamicCast<KelmoImage>(made.get())) {

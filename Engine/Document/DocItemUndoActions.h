@@ -131,6 +131,9 @@ private:
 constexpr int kPictureCopyMask = static_cast<int>(0xFFFFFD7Cu);
 constexpr int kShapeCopyMask = static_cast<int>(0xFFFFFDFCu);
 class KelmoObjectBase;
+// A new drawing of the old one's kind and preset for parent, with nothing
+// else of it; none for a kind that cannot be made.
+RefPtr<KelmoObjectBase> MakeGraphicOfKind(KelmoObjectBase& old, Object* parent);
 // A new drawing of the old one's kind (its picture too) for parent, with
 // the old one's properties by the mask, at (0, 0) with the size; none for a
 // kind that cannot be made.

@@ -1,5 +1,6 @@
 #include "Engine/Document/DocumentGraphicWrapper.h"
 
+#include "Engine/Document/DocItemUndoActions.h"
 #include "Engine/Document/Paragraph1.h"
 #include "Engine/Document/FloatingItem.h"
 #include "Engine/Document/InlineItem.h"
@@ -11,10 +12,9 @@
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/KelmoDocumentObject.h"
-#include "Engine/OfficeDocument/KelmoLine.h"
-#include "Engine/OfficeDocument/KelmoShapeTypeNames.h"
-#include "Engine/OfficeDocument/KelmoLineStyle.h"
 #include "Engine/OfficeDocument/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/KelmoLine.h"
+#include "Engine/OfficeDocument/KelmoLineStyle.h"
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 #include "Engine/OfficeDocument/PresetShapeDefinition.h"
 #include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
@@ -29,10 +29,6 @@ namespace {
 
 // The text anchoring (middle) of a shape the package writes new.
 constexpr int kPackageShapeTextAnchoring = 1;
-
-} // namespace
-
-namespace {
 
 OfficeBinaryInfo* InfoOf(DocumentBase* document)
 {
@@ -662,12 +658,7 @@ void DocumentGraphicWrapper::LowLevelWriteLook()
     KelmoGraphicObjectBase* shape = GetShape();
     if (!shape)
         return;
-    const int type = KelmoObjectBase::GetShapeTypeFromObject_(shape);
-    String* preset = nullptr;
-    if (auto* complex = DynamicCast<KelmoComplexShape>(shape))
-        preset = complex->GetPresetShapeType();
-    RefPtr<KelmoObjectBase> made = KelmoObjectBase::CreateObjectFromType_(
-        type, preset ? preset : KelmoShapeTypeNames::PrstFromShapeType(type), nullptr);
+    RefPtr<KelmoObjectBase> made = MakeGraphicOfKind(*shape, nullptr);
     auto* fresh = DynamicCast<KelmoGraphicObjectBase>(made.get());
     if (!fresh)
         return;

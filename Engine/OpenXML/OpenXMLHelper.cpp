@@ -709,6 +709,15 @@ const char16_t* OpenXMLHelper::GetImageTypeMediaFormat(int32_t imageType)
     return kMediaFormats[imageType - 1];
 }
 
+const char16_t* OpenXMLHelper::GetImageTypeContentType(int32_t imageType)
+{
+    static const char16_t* const kContentTypes[] = { u"image/jpeg", u"image/png", u"image/x-emf", u"image/x-wmf",
+        u"image/pict", u"image/bmp", u"image/tiff", u"image/gif" };
+    if (imageType < 1 || imageType > 8)
+        return nullptr;
+    return kContentTypes[imageType - 1];
+}
+
 RefPtr<String> OpenXMLHelper::MediaNameForImageType(int32_t imageType, uint32_t number)
 {
     const char16_t* format = GetImageTypeMediaFormat(imageType);

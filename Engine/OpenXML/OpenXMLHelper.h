@@ -283,6 +283,9 @@ public:
     static double GetAppVersion(const XMLDocument* docPropsApp);
     // "media/img%d.<ext>" for types 1-8; null otherwise.
     static const char16_t* GetImageTypeMediaFormat(int32_t imageType);
+    // The content type of those media files ("image/x-emf" for type 3);
+    // null for a type outside 1-8.
+    static const char16_t* GetImageTypeContentType(int32_t imageType);
     // The media name for a drawing number ("media/img5.png"); null for a
     // type outside 1-8.
     static RefPtr<String> MediaNameForImageType(int32_t imageType, uint32_t number);
