@@ -4,13 +4,13 @@
 // edited model, with the elements the deletion removed gone from the XML.
 
 #include "Engine/Base/Helpers/ErrorOb.h"
-#include "Engine/Base/Streams/MemoryOutputStream.h"
-#include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "tools/kelmo/DocumentViews.h"
 #include "tools/kelmo/WordEditOps.h"
+
+#include "DOCXReaderWriter/BodyPackageSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,50 +21,9 @@ using namespace kelmo;
 
 namespace docx_deletion_mirror_test {
 
-Ref<Data> BodyPackage(const std::string& body)
-{
-    const std::string ns = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
-    const std::pair<const char*, std::string> entries[] = {
-        { "[Content_Types].xml",
-            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-            "<Override PartName=\"/word/document.xml\" "
-            "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-            "</Types>" },
-        { "_rels/.rels",
-            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-            "<Relationship Id=\"rId1\" "
-            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-            "Target=\"word/document.xml\"/></Relationships>" },
-        { "word/document.xml", "<w:document " + ns + "><w:body>" + body + "</w:body></w:document>" },
-    };
-    Ref<MutableArray> files = MutableArray::Create();
-    for (const auto& [name, text] : entries) {
-        RefPtr<ZippedFile> file = ZipHelper::CreateZippedFile(String::CreateFromUTF8Lossy(name).get(),
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), true);
-        files->Add(RefPtr<Object>(std::move(file)));
-    }
-    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(4096);
-    EXPECT_TRUE(ZipHelper::WriteZipFileToStream(stream.get(), files.get()));
-    return stream->TakeData().releaseNonNull();
-}
-
-std::string MainPart(const Data& package)
-{
-    RefPtr<ZipFile> zip = ZipHelper::ReadZipFileFromData(Ref<Data>(const_cast<Data&>(package)));
-    ZippedFile* entry = zip ? zip->FindZippedFile(String::Create(u"word/document.xml").get()) : nullptr;
-    RefPtr<Data> bytes = entry ? ZipHelper::Decompress(entry) : nullptr;
-    return bytes ? std::string(reinterpret_cast<const char*>(bytes->Bytes()), bytes->Length()) : std::string();
-}
-
-size_t Count(const std::string& text, const std::string& what)
-{
-    size_t count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
-        ++count;
-    return count;
-}
+using bodypackage::BodyPackage;
+using bodypackage::Count;
+using bodypackage::MainPart;
 
 // The file keeps revision times in whole seconds.
 std::string WholeSeconds(const std::string& dump)

@@ -6,8 +6,6 @@
 
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
-#include "Engine/Base/Streams/MemoryOutputStream.h"
-#include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/DocData.h"
@@ -28,6 +26,8 @@
 #include "Engine/OfficeDocument/KelmoShapeTypeNames.h"
 #include "Engine/OfficeDocument/OfficeUndoManager.h"
 
+#include "DOCXReaderWriter/BodyPackageSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,51 +40,6 @@
 using namespace kelmo;
 
 namespace clipboard_drawings_test {
-
-Ref<Data> ClipPackage(const std::string& body)
-{
-    const std::string ns = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
-    const std::pair<const char*, std::string> entries[] = {
-        { "[Content_Types].xml",
-            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-            "<Override PartName=\"/word/document.xml\" "
-            "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-            "</Types>" },
-        { "_rels/.rels",
-            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-            "<Relationship Id=\"rId1\" "
-            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-            "Target=\"word/document.xml\"/></Relationships>" },
-        { "word/document.xml", "<w:document " + ns + "><w:body>" + body + "</w:body></w:document>" },
-    };
-    Ref<MutableArray> files = MutableArray::Create();
-    for (const auto& [name, text] : entries) {
-        RefPtr<ZippedFile> file = ZipHelper::CreateZippedFile(String::CreateFromUTF8Lossy(name).get(),
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), true);
-        files->Add(RefPtr<Object>(std::move(file)));
-    }
-    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(4096);
-    EXPECT_TRUE(ZipHelper::WriteZipFileToStream(stream.get(), files.get()));
-    return stream->TakeData().releaseNonNull();
-}
-
-std::string ClipMainPart(const Data& package)
-{
-    RefPtr<ZipFile> zip = ZipHelper::ReadZipFileFromData(Ref<Data>(const_cast<Data&>(package)));
-    ZippedFile* entry = zip ? zip->FindZippedFile(String::Create(u"word/document.xml").get()) : nullptr;
-    RefPtr<Data> bytes = entry ? ZipHelper::Decompress(entry) : nullptr;
-    return bytes ? std::string(reinterpret_cast<const char*>(bytes->Bytes()), bytes->Length()) : std::string();
-}
-
-size_t ClipCount(const std::string& text, const std::string& what)
-{
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
 
 RefPtr<Document1> ReadPackage(const Data& bytes)
 {
@@ -314,7 +269,7 @@ TEST(ClipboardLook, RunsFromANamedStyleKeepTheirLookInAPlainParagraph)
 TEST(ClipboardDrawings, PicturesAndFloatingItemsPasteIntoThisAndAnotherDocument)
 {
     const std::string body = "<w:p><w:r><w:t>abcd</w:t></w:r></w:p><w:p><w:r><w:t>efgh</w:t></w:r></w:p>";
-    RefPtr<Document1> source = ReadPackage(*ClipPackage(body));
+    RefPtr<Document1> source = ReadPackage(*bodypackage::BodyPackage(body));
     ASSERT_TRUE(source);
     Ref<ImageAttributes1> inlinePicture = TestPicture(1440, 720, 1);
     Ref<ImageAttributes1> floatingPicture = TestPicture(2160, 1440, 2);
@@ -336,7 +291,7 @@ TEST(ClipboardDrawings, PicturesAndFloatingItemsPasteIntoThisAndAnotherDocument)
     RefPtr<DocData> data = source->CopyData(*At(*source, 1), *At(*source, 6));
     ASSERT_TRUE(data);
 
-    RefPtr<Document1> other = ReadPackage(*ClipPackage(body));
+    RefPtr<Document1> other = ReadPackage(*bodypackage::BodyPackage(body));
     ASSERT_TRUE(other);
     struct Case {
         const char* what;
@@ -401,11 +356,11 @@ TEST(ClipboardDrawings, PicturesAndFloatingItemsPasteIntoThisAndAnotherDocument)
         // The package holds every drawing and reads back with them.
         RefPtr<Data> saved = SavePackage(target);
         ASSERT_TRUE(saved);
-        std::string xml = ClipMainPart(*saved);
-        EXPECT_EQ(ClipCount(xml, "<wp:inline"), c.inlinesBefore + 1) << xml;
+        std::string xml = bodypackage::MainPart(*saved);
+        EXPECT_EQ(bodypackage::Count(xml, "<wp:inline"), c.inlinesBefore + 1) << xml;
         // The floating picture is DrawingML, the shape VML.
-        EXPECT_EQ(ClipCount(xml, "<wp:anchor"), c.floatingBefore / 2 + 1) << xml;
-        EXPECT_EQ(ClipCount(xml, "<v:shape "), c.floatingBefore / 2 + 1) << xml;
+        EXPECT_EQ(bodypackage::Count(xml, "<wp:anchor"), c.floatingBefore / 2 + 1) << xml;
+        EXPECT_EQ(bodypackage::Count(xml, "<v:shape "), c.floatingBefore / 2 + 1) << xml;
         RefPtr<Document1> reread = ReadPackage(*saved);
         ASSERT_TRUE(reread);
         Drawings back = DrawingsOf(*reread);
@@ -423,17 +378,17 @@ TEST(ClipboardDrawings, PicturesAndFloatingItemsPasteIntoThisAndAnotherDocument)
         EXPECT_EQ(undone.floating.size(), c.floatingBefore);
         RefPtr<Data> afterUndo = SavePackage(target);
         ASSERT_TRUE(afterUndo);
-        std::string undoneXml = ClipMainPart(*afterUndo);
-        EXPECT_EQ(ClipCount(undoneXml, "<wp:inline"), c.inlinesBefore);
-        EXPECT_EQ(ClipCount(undoneXml, "<wp:anchor"), c.floatingBefore / 2);
-        EXPECT_EQ(ClipCount(undoneXml, "<v:shape "), c.floatingBefore / 2);
+        std::string undoneXml = bodypackage::MainPart(*afterUndo);
+        EXPECT_EQ(bodypackage::Count(undoneXml, "<wp:inline"), c.inlinesBefore);
+        EXPECT_EQ(bodypackage::Count(undoneXml, "<wp:anchor"), c.floatingBefore / 2);
+        EXPECT_EQ(bodypackage::Count(undoneXml, "<v:shape "), c.floatingBefore / 2);
     }
 }
 
 // A floating group is not pasted; the text around it is.
 TEST(ClipboardDrawings, AFloatingGroupIsLeftOut)
 {
-    RefPtr<Document1> document = ReadPackage(*ClipPackage("<w:p><w:r><w:t>abcd</w:t></w:r></w:p>"));
+    RefPtr<Document1> document = ReadPackage(*bodypackage::BodyPackage("<w:p><w:r><w:t>abcd</w:t></w:r></w:p>"));
     ASSERT_TRUE(document);
     ObjectAnchor* anchor = document->AddFloatingShape(21, *At(*document, 2), 1, 1, 1, 1);
     ASSERT_TRUE(anchor);
@@ -476,7 +431,7 @@ TEST(FloatingPlacementSteps, EachSetterIsOneStepMirroredAndUndone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RefPtr<Document1> document = ReadPackage(*ClipPackage("<w:p><w:r><w:t>abcd</w:t></w:r></w:p>"));
+        RefPtr<Document1> document = ReadPackage(*bodypackage::BodyPackage("<w:p><w:r><w:t>abcd</w:t></w:r></w:p>"));
         ASSERT_TRUE(document);
         // A picture: its drawing is DrawingML, which holds percentages.
         ObjectAnchor* anchor = document->AddFloatingImage(*At(*document, 2), 1, 1, *TestPicture(2880, 1440, 3));
@@ -495,7 +450,7 @@ TEST(FloatingPlacementSteps, EachSetterIsOneStepMirroredAndUndone)
         EXPECT_EQ(undo.GetUndoListLength(), steps + 1);
         RefPtr<Data> saved = SavePackage(*document);
         ASSERT_TRUE(saved);
-        std::string xml = ClipMainPart(*saved);
+        std::string xml = bodypackage::MainPart(*saved);
         EXPECT_NE(xml.find(c.xml), std::string::npos) << xml;
 
         ASSERT_TRUE(undo.Undo(nullptr));
@@ -506,7 +461,7 @@ TEST(FloatingPlacementSteps, EachSetterIsOneStepMirroredAndUndone)
         EXPECT_DOUBLE_EQ(item.GetWidth(), 2);
         RefPtr<Data> undone = SavePackage(*document);
         ASSERT_TRUE(undone);
-        EXPECT_EQ(ClipMainPart(*undone).find(c.xml), std::string::npos);
+        EXPECT_EQ(bodypackage::MainPart(*undone).find(c.xml), std::string::npos);
         ASSERT_TRUE(undo.Redo(nullptr));
         EXPECT_EQ(item.GetHorizontalAlignment(), c.horizontal);
         EXPECT_EQ(item.GetVerticalAlignment(), c.vertical);
@@ -531,7 +486,7 @@ TEST(FloatingAnchorMoves, TheDrawingMovesInThePackageAndReadsBackThere)
     const std::string body = "<w:p><w:r><w:t>abcd</w:t></w:r></w:p><w:p><w:r><w:t>efgh</w:t></w:r></w:p>";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RefPtr<Document1> document = ReadPackage(*ClipPackage(body));
+        RefPtr<Document1> document = ReadPackage(*bodypackage::BodyPackage(body));
         ASSERT_TRUE(document);
         ObjectAnchor* anchor = document->AddFloatingShape(21, *At(*document, 2), 1, 1, 2, 1);
         ASSERT_TRUE(anchor);
@@ -580,7 +535,7 @@ TEST(ClipboardDrawings, AnUnsoundCopiedPlacementIsNotTakenOver)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RefPtr<Document1> document = ReadPackage(*ClipPackage("<w:p><w:r><w:t>abcd</w:t></w:r></w:p>"));
+        RefPtr<Document1> document = ReadPackage(*bodypackage::BodyPackage("<w:p><w:r><w:t>abcd</w:t></w:r></w:p>"));
         ASSERT_TRUE(document);
         ASSERT_TRUE(document->AddFloatingImage(*At(*document, 2), 0.5, 0.25, *TestPicture(1440, 1440, 4)));
         RefPtr<DocData> data = document->CopyData(*At(*document, 1), *At(*document, 4));
@@ -596,7 +551,7 @@ TEST(ClipboardDrawings, AnUnsoundCopiedPlacementIsNotTakenOver)
         c.spoil(spoilt);
         copied->SetPlacement_(spoilt);
 
-        RefPtr<Document1> other = ReadPackage(*ClipPackage("<w:p><w:r><w:t>xyz</w:t></w:r></w:p>"));
+        RefPtr<Document1> other = ReadPackage(*bodypackage::BodyPackage("<w:p><w:r><w:t>xyz</w:t></w:r></w:p>"));
         ASSERT_TRUE(other);
         Ref<DocumentPosition> at = At(*other, 1);
         other->PasteData(*at, *data);
@@ -611,7 +566,7 @@ TEST(ClipboardDrawings, AnUnsoundCopiedPlacementIsNotTakenOver)
         EXPECT_LE(p.wrapType, 2);
         RefPtr<Data> saved = SavePackage(*other);
         ASSERT_TRUE(saved);
-        EXPECT_EQ(ClipCount(ClipMainPart(*saved), "<wp:anchor"), 1u);
+        EXPECT_EQ(bodypackage::Count(bodypackage::MainPart(*saved), "<wp:anchor"), 1u);
     }
 }
 
@@ -657,7 +612,7 @@ TEST(ClipboardDrawings, PastedShapesKeepTheirFillBorderAndTextInThePackage)
     constexpr uint32_t kInlineFill = 0x88AA22FFu, kInlineLine = 0x112233FFu;
     constexpr uint32_t kPictureGround = 0x5A6B7CFFu, kPictureLine = 0x0F1E2DFFu;
     const std::string body = "<w:p><w:r><w:t>abcd</w:t></w:r></w:p>";
-    RefPtr<Document1> source = ReadPackage(*ClipPackage(body));
+    RefPtr<Document1> source = ReadPackage(*bodypackage::BodyPackage(body));
     ASSERT_TRUE(source);
     ObjectAnchor* anchor = source->AddFloatingShape(21, *At(*source, 2), 1, 1, 2, 1);
     ASSERT_TRUE(anchor);
@@ -689,8 +644,8 @@ TEST(ClipboardDrawings, PastedShapesKeepTheirFillBorderAndTextInThePackage)
     RefPtr<Data> form = data->ConvertToNSData(true);
     ASSERT_TRUE(form);
 
-    RefPtr<Document1> other = ReadPackage(*ClipPackage(body));
-    RefPtr<Document1> third = ReadPackage(*ClipPackage(body));
+    RefPtr<Document1> other = ReadPackage(*bodypackage::BodyPackage(body));
+    RefPtr<Document1> third = ReadPackage(*bodypackage::BodyPackage(body));
     ASSERT_TRUE(other && third);
     RefPtr<DocData> read = DocData::ConvertFromNSData(third.get(), form->Span(), true);
     ASSERT_TRUE(read);
@@ -737,16 +692,16 @@ TEST(ClipboardDrawings, PastedShapesKeepTheirFillBorderAndTextInThePackage)
 
         RefPtr<Data> saved = SavePackage(target);
         ASSERT_TRUE(saved);
-        std::string xml = ClipMainPart(*saved);
-        EXPECT_EQ(ClipCount(xml, ">Hello<"), c.before + 1) << xml;
-        EXPECT_EQ(ClipCount(xml, ">world<"), c.before + 1) << xml;
-        EXPECT_EQ(ClipCount(xml, ">Inline<"), c.before + 1) << xml;
-        EXPECT_EQ(ClipCount(xml, "3366CC"), c.before + 1) << xml;
-        EXPECT_EQ(ClipCount(xml, "CC3300"), c.before + 1) << xml;
-        EXPECT_EQ(ClipCount(xml, "88AA22"), c.before + 1) << xml;
-        EXPECT_EQ(ClipCount(xml, "112233"), c.before + 1) << xml;
-        EXPECT_EQ(ClipCount(xml, "5A6B7C"), c.before + 1) << xml;
-        EXPECT_EQ(ClipCount(xml, "0F1E2D"), c.before + 1) << xml;
+        std::string xml = bodypackage::MainPart(*saved);
+        EXPECT_EQ(bodypackage::Count(xml, ">Hello<"), c.before + 1) << xml;
+        EXPECT_EQ(bodypackage::Count(xml, ">world<"), c.before + 1) << xml;
+        EXPECT_EQ(bodypackage::Count(xml, ">Inline<"), c.before + 1) << xml;
+        EXPECT_EQ(bodypackage::Count(xml, "3366CC"), c.before + 1) << xml;
+        EXPECT_EQ(bodypackage::Count(xml, "CC3300"), c.before + 1) << xml;
+        EXPECT_EQ(bodypackage::Count(xml, "88AA22"), c.before + 1) << xml;
+        EXPECT_EQ(bodypackage::Count(xml, "112233"), c.before + 1) << xml;
+        EXPECT_EQ(bodypackage::Count(xml, "5A6B7C"), c.before + 1) << xml;
+        EXPECT_EQ(bodypackage::Count(xml, "0F1E2D"), c.before + 1) << xml;
         RefPtr<Document1> reread = ReadPackage(*saved);
         ASSERT_TRUE(reread);
         Drawings back = DrawingsOf(*reread);
@@ -812,7 +767,7 @@ TEST(ClipboardDrawings, NestedShapeTextTravelsUntilTheNestingCap)
     const std::string body = "<w:p><w:r><w:t>abcd</w:t></w:r></w:p>";
     for (int levels : { 3, 100 }) {
         SCOPED_TRACE(levels);
-        RefPtr<Document1> target = ReadPackage(*ClipPackage(body));
+        RefPtr<Document1> target = ReadPackage(*bodypackage::BodyPackage(body));
         ASSERT_TRUE(target);
         // "x" and a shape whose text nests levels deep.
         Ref<EmbeddedDocument> nest = NestedShapeText(levels + 1);
