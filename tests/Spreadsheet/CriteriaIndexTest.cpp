@@ -23,20 +23,6 @@
 namespace kelmo::sheettest {
 namespace {
 
-std::u16string CriteriaW(const std::string& text)
-{
-    std::u16string wide;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char byte = static_cast<unsigned char>(text[i]);
-        // Two-byte UTF-8 is all the pools below use.
-        if (byte >= 0xC0 && i + 1 < text.size())
-            wide.push_back(char16_t(((byte & 0x1F) << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F)));
-        else
-            wide.push_back(char16_t(byte));
-    }
-    return wide;
-}
-
 // Tested values in A1:A150 and E1:E150, added values in B1:B150; criteria
 // in C and D; the calls from column G on, one row each.
 constexpr int32_t kCriteriaRows = 150;
@@ -47,19 +33,7 @@ struct CriteriaBook {
     Ref<Workbook> workbook = Workbook::Create();
     Worksheet* sheet = workbook->CreateEmptyWorksheet(S(u"Sheet1").get());
 
-    void Put(int32_t col, int32_t row, const std::string& entry)
-    {
-        if (entry.empty()) {
-            sheet->EmptyCell(col, row, 0);
-            return;
-        }
-        // A leading quote types the rest as text ("5" stays a text).
-        if (entry[0] == '\'') {
-            sheet->DoSetCellValue(col, row, String::Create(CriteriaW(entry.substr(1))).get(), nullptr, 1, 0, false);
-            return;
-        }
-        sheet->SetCellValue(col, row, String::Create(CriteriaW(entry)).get(), nullptr);
-    }
+    void Put(int32_t col, int32_t row, const std::string& entry) { TypeEntry(*sheet, col, row, entry); }
     // A number by its bits, so sums must agree exactly (-0 as 0: which of
     // two equal order statistics is taken is free); anything else as shown.
     std::string Exact(int32_t col, int32_t row)

@@ -18,11 +18,6 @@
 namespace kelmo::sheettest {
 namespace {
 
-std::u16string LookupW(const std::string& text)
-{
-    return std::u16string(text.begin(), text.end());
-}
-
 // The table: keys in A1:A150 with payloads in B, and the same keys across
 // row 200 (A200:ET200) with payloads in row 201. Sought values in C; the
 // look-ups in D (VLOOKUP), E (MATCH), F (HLOOKUP), G (MATCH across).
@@ -33,19 +28,7 @@ struct LookupBook {
     Ref<Workbook> workbook = Workbook::Create();
     Worksheet* sheet = workbook->CreateEmptyWorksheet(S(u"Sheet1").get());
 
-    void Put(int32_t col, int32_t row, const std::string& entry)
-    {
-        if (entry.empty()) {
-            sheet->EmptyCell(col, row, 0);
-            return;
-        }
-        // A leading quote types the rest as text ("5" stays a text).
-        if (entry[0] == '\'') {
-            sheet->DoSetCellValue(col, row, String::Create(LookupW(entry.substr(1))).get(), nullptr, 1, 0, false);
-            return;
-        }
-        sheet->SetCellValue(col, row, String::Create(LookupW(entry)).get(), nullptr);
-    }
+    void Put(int32_t col, int32_t row, const std::string& entry) { TypeEntry(*sheet, col, row, entry); }
     std::string Shown(int32_t col, int32_t row)
     {
         Cell* cell = sheet->GetCell(col, row);

@@ -38,6 +38,23 @@ inline std::string U8(const String& text)
 {
     return text.UTF8();
 }
+
+// Types a UTF-8 entry into a cell as a user would: empty clears it, a
+// leading quote keeps the rest as text ("'5" stays a text), anything else
+// is read as typed.
+inline void TypeEntry(Worksheet& sheet, int32_t col, int32_t row, const std::string& entry)
+{
+    if (entry.empty()) {
+        sheet.EmptyCell(col, row, 0);
+        return;
+    }
+    if (entry[0] == '\'') {
+        sheet.DoSetCellValue(col, row, String::CreateFromUTF8Lossy(entry.substr(1)).get(), nullptr, 1, 0, false);
+        return;
+    }
+    sheet.SetCellValue(col, row, String::CreateFromUTF8Lossy(entry).get(), nullptr);
+}
+
 inline std::span<const uint8_t> Bytes(std::string_view text)
 {
     return { reinterpret_cast<const uint8_t*>(text.data()), text.size() };
