@@ -82,17 +82,19 @@ void RecalculateColumn(benchmark::State& state, const std::string& pattern)
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }
 
+// 1,000 and 10,000 rows walked (0) and indexed (1); 100,000 indexed only.
+void IndexedAndWalkedSizes(benchmark::internal::Benchmark* bench)
+{
+    for (int64_t rows : { 1000, 10000 })
+        bench->Args({ rows, 0 })->Args({ rows, 1 });
+    bench->Args({ 100000, 1 });
+}
+
 void BM_CountIfVLookupMatchPerRow(benchmark::State& state)
 {
     RecalculateColumn(state, "=COUNTIF(A:A,A{row})+VLOOKUP(A{row},A:B,2,FALSE)+MATCH(B{row},D:D,1)");
 }
-BENCHMARK(BM_CountIfVLookupMatchPerRow)
-    ->Args({ 1000, 0 })
-    ->Args({ 1000, 1 })
-    ->Args({ 10000, 0 })
-    ->Args({ 10000, 1 })
-    ->Args({ 100000, 1 })
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountIfVLookupMatchPerRow)->Apply(IndexedAndWalkedSizes)->Unit(benchmark::kMillisecond);
 
 // COUNTIF with an equality and an ordering per row, and SUMIF and COUNTIFS
 // per row, over whole columns.
@@ -102,31 +104,15 @@ void BM_CriteriaPerRow(benchmark::State& state)
         "=COUNTIF(A:A,A{row})+COUNTIF(D:D,\">\"&B{row})+SUMIF(A:A,A{row},B:B)"
         "+COUNTIFS(A:A,A{row},D:D,D{row})");
 }
-BENCHMARK(BM_CriteriaPerRow)
-    ->Args({ 1000, 0 })
-    ->Args({ 1000, 1 })
-    ->Args({ 10000, 0 })
-    ->Args({ 10000, 1 })
-    ->Args({ 100000, 1 })
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CriteriaPerRow)->Apply(IndexedAndWalkedSizes)->Unit(benchmark::kMillisecond);
 
 // Exact VLOOKUP and MATCH per row over whole columns, answered by the
 // workbook's lookup index (indexed 1) or by the walk (indexed 0).
 void BM_ExactLookupPerRow(benchmark::State& state)
 {
-    LookupSheet sheet(int32_t(state.range(0)), "=VLOOKUP(A{row},A:B,2,FALSE)+MATCH(B{row},B:B,0)");
-    sheet.workbook->GetLookupIndex().SetEnabled(state.range(1) != 0);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(sheet.Recalculate());
-    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+    RecalculateColumn(state, "=VLOOKUP(A{row},A:B,2,FALSE)+MATCH(B{row},B:B,0)");
 }
-BENCHMARK(BM_ExactLookupPerRow)
-    ->Args({ 1000, 0 })
-    ->Args({ 1000, 1 })
-    ->Args({ 10000, 0 })
-    ->Args({ 10000, 1 })
-    ->Args({ 100000, 1 })
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExactLookupPerRow)->Apply(IndexedAndWalkedSizes)->Unit(benchmark::kMillisecond);
 
 void BM_LargeSmallPerRow(benchmark::State& state)
 {
@@ -138,13 +124,7 @@ void BM_RankPerRow(benchmark::State& state)
 {
     RecalculateColumn(state, "=RANK.AVG(A{row},A:A)");
 }
-BENCHMARK(BM_RankPerRow)
-    ->Args({ 1000, 0 })
-    ->Args({ 1000, 1 })
-    ->Args({ 10000, 0 })
-    ->Args({ 10000, 1 })
-    ->Args({ 100000, 1 })
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankPerRow)->Apply(IndexedAndWalkedSizes)->Unit(benchmark::kMillisecond);
 
 // One criterion of many runs against long texts: linear in the text.
 void BM_WildcardManyRuns(benchmark::State& state)
