@@ -2,6 +2,7 @@
 // relationship targets that leave the package, prefixes bound twice or
 // never, deep nesting. Each opens soundly or fails cleanly.
 
+#include "ZipEntriesSupport.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/DOCX/DOCXDocument.h"
@@ -24,15 +25,7 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 
 Ref<Data> Zip(const Entries& entries)
 {
-    Ref<MutableArray> files = MutableArray::Create();
-    for (const auto& [name, text] : entries) {
-        Ref<String> path = String::CreateFromLatin1(name);
-        files->Add(RefPtr<Object>(ZipHelper::CreateZippedFile(
-            path.get(), std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), true)));
-    }
-    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(1024);
-    EXPECT_TRUE(ZipHelper::WriteZipFileToStream(stream.get(), files.get()));
-    return stream->TakeData().releaseNonNull();
+    return testzip::ZipOf(entries);
 }
 
 std::string Types(const std::string& overrides)

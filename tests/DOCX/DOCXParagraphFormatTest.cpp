@@ -2,6 +2,7 @@
 // style's (a cell paragraph without one takes its table's), then the
 // defaults; a list paragraph's left indent from its level.
 
+#include "ZipEntriesSupport.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/DOCX/DOCXDocument.h"
@@ -57,16 +58,9 @@ Ref<DOCXDocument> Package(const std::string& body, const std::string& styles, co
             + "</Relationships>" });
     entries.push_back(
         { "word/document.xml", std::string("<w:document ") + kWNS + "><w:body>" + body + "</w:body></w:document>" });
-    Ref<MutableArray> files = MutableArray::Create();
-    for (const auto& [name, text] : entries) {
-        Ref<String> path = String::CreateFromLatin1(name);
-        files->Add(RefPtr<Object>(ZipHelper::CreateZippedFile(
-            path.get(), std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), true)));
-    }
-    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(1024);
-    EXPECT_TRUE(ZipHelper::WriteZipFileToStream(stream.get(), files.get()));
+    Ref<Data> zipped = testzip::ZipOf(entries);
     Ref<DOCXDocument> package = DOCXDocument::Create();
-    EXPECT_TRUE(package->ReadFromData(stream->TakeData().releaseNonNull()));
+    EXPECT_TRUE(package->ReadFromData(zipped));
     return package;
 }
 

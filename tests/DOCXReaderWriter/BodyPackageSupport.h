@@ -4,6 +4,7 @@
 // package whose main part holds the given body XML, the main part's text
 // of a saved package, and how often a text occurs in it.
 
+#include "ZipEntriesSupport.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/Zip/ZipFile.h"
 #include "Engine/Base/Zip/ZipHelper.h"
@@ -33,15 +34,7 @@ inline Ref<Data> BodyPackage(const std::string& body)
             "Target=\"word/document.xml\"/></Relationships>" },
         { "word/document.xml", "<w:document " + ns + "><w:body>" + body + "</w:body></w:document>" },
     };
-    Ref<MutableArray> files = MutableArray::Create();
-    for (const auto& [name, text] : entries) {
-        RefPtr<ZippedFile> file = ZipHelper::CreateZippedFile(String::CreateFromUTF8Lossy(name).get(),
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), true);
-        files->Add(RefPtr<Object>(std::move(file)));
-    }
-    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(4096);
-    EXPECT_TRUE(ZipHelper::WriteZipFileToStream(stream.get(), files.get()));
-    return stream->TakeData().releaseNonNull();
+    return testzip::ZipOf(entries);
 }
 
 // The saved package's main part as text; empty when it has none.

@@ -2,6 +2,7 @@
 // items, written into the package: the XML they write, and what the model
 // reader takes back from the saved file.
 
+#include "ZipEntriesSupport.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
@@ -87,16 +88,9 @@ Ref<DOCXDocument> Package(const std::string& body, const char* namespaces = kNam
             std::string("<w:document ") + namespaces + "><w:body>" + body
                 + "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>" },
     };
-    Ref<MutableArray> files = MutableArray::Create();
-    for (const auto& [name, text] : entries) {
-        Ref<String> entry = String::CreateFromUTF8Lossy(name);
-        files->Add(RefPtr<Object>(ZipHelper::CreateZippedFile(
-            entry.get(), std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), true)));
-    }
-    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(4096);
-    EXPECT_TRUE(ZipHelper::WriteZipFileToStream(stream.get(), files.get()));
+    Ref<Data> zipped = testzip::ZipOf(entries);
     Ref<DOCXDocument> package = DOCXDocument::Create();
-    EXPECT_TRUE(package->ReadFromData(Ref<Data>(*stream->TakeData())));
+    EXPECT_TRUE(package->ReadFromData(zipped));
     return package;
 }
 

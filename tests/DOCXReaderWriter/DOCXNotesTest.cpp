@@ -4,6 +4,7 @@
 // note reaches that element, and a package saved untouched keeps its notes
 // part as read.
 
+#include "ZipEntriesSupport.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
@@ -88,15 +89,7 @@ Ref<Data> NotesPackage(const std::string& body, const std::string& footnotes)
         { "word/media/main.png", kMainPicture },
         { "word/media/note.png", kNotePicture },
     };
-    Ref<MutableArray> files = MutableArray::Create();
-    for (const auto& [name, text] : entries) {
-        RefPtr<ZippedFile> file = ZipHelper::CreateZippedFile(String::CreateFromUTF8Lossy(name).get(),
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), true);
-        files->Add(RefPtr<Object>(std::move(file)));
-    }
-    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(4096);
-    EXPECT_TRUE(ZipHelper::WriteZipFileToStream(stream.get(), files.get()));
-    return stream->TakeData().releaseNonNull();
+    return testzip::ZipOf(entries);
 }
 
 RefPtr<Document1> OpenNotes(const Data& bytes)

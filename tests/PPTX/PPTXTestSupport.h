@@ -4,6 +4,7 @@
 // list ids, one master with one layout, optional notes slides; and reading
 // packages back by entry.
 
+#include "ZipEntriesSupport.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/PPTX/PPTXDocument.h"
@@ -38,16 +39,7 @@ inline std::string Text(const String* text)
 
 inline Ref<Data> MakeZip(const Entries& entries)
 {
-    Ref<MutableArray> files = MutableArray::Create();
-    for (const auto& [name, text] : entries) {
-        std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-        files->Add(RefPtr<Object>(ZipHelper::CreateZippedFile(S(name).get(), bytes, true)));
-    }
-    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(1024);
-    ZipHelper::WriteZipFileToStream(stream.get(), files.get());
-    uint32_t length = 0;
-    const uint8_t* bytes = stream->GetBytes(&length);
-    return Data::Create(std::span<const uint8_t>(bytes, length));
+    return testzip::ZipOf(entries);
 }
 
 // Every entry's uncompressed bytes by name, and the names in archive order.

@@ -4,6 +4,7 @@
 // sheets, each a worksheet part body, with an optional shared-strings part
 // and calculation chain; and reading packages back by entry.
 
+#include "ZipEntriesSupport.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/XLSX/XLSXDocument.h"
@@ -27,16 +28,7 @@ inline Ref<String> S(const std::string& text)
 
 inline Ref<Data> MakeZip(const Entries& entries)
 {
-    Ref<MutableArray> files = MutableArray::Create();
-    for (const auto& [name, text] : entries) {
-        std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-        files->Add(RefPtr<Object>(ZipHelper::CreateZippedFile(S(name).get(), bytes, true)));
-    }
-    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(1024);
-    ZipHelper::WriteZipFileToStream(stream.get(), files.get());
-    uint32_t length = 0;
-    const uint8_t* bytes = stream->GetBytes(&length);
-    return Data::Create(std::span<const uint8_t>(bytes, length));
+    return testzip::ZipOf(entries);
 }
 
 // Every entry's uncompressed bytes by name.
