@@ -2,13 +2,15 @@
 # The glyph counter check of tests/readers/docx_glyphs_lxml.sh on DOCX files
 # LibreOffice makes from the corpus's DOC files at test time: kelmo dump
 # FILE glyphs agrees with the xml.etree counter, and with python-docx's
-# paragraph.text where python-docx sees the runs. Exits 77 (skipped)
-# without soffice, python-docx or the corpus.
+# paragraph.text where python-docx sees the runs. One soffice converts every
+# DOC file (doc_to_docx.py). Exits 77 (skipped) without soffice, python-docx
+# or the corpus.
 set -eu
 
-command -v soffice >/dev/null 2>&1 || { echo "SKIP: soffice (LibreOffice) is not installed"; exit 77; }
+HERE=$(dirname "$0")
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
+"$PY" "$HERE/libreoffice.py" available
 "$PY" -c 'import docx, lxml' 2>/dev/null || { echo "SKIP: python3-docx or python3-lxml is missing"; exit 77; }
 KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
 [ -x "$KELMO" ] || { echo "SKIP: $KELMO is not built"; exit 77; }
@@ -17,12 +19,7 @@ CORPUS="${KELMO_SHARED_DIR:-}/corpus"
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-# Plain DOC files of the manifest (the encrypted ones LibreOffice cannot open).
-awk -F'\t' 'NR > 1 && $2 == "doc" && $4 == "no" && tolower($9) !~ /fuzz/ { print $1 }' "$CORPUS/MANIFEST.tsv" |
-  while read -r name; do
-    soffice --headless "-env:UserInstallation=file://$WORK/profile" --convert-to docx --outdir "$WORK/out" \
-      "$CORPUS/$name" >/dev/null 2>&1 || true
-  done
-ls "$WORK/out"/*.docx >/dev/null 2>&1 || { echo "SKIP: LibreOffice converted no DOC file"; exit 77; }
-PYTHONPATH="$(dirname "$0")/../readers${PYTHONPATH:+:$PYTHONPATH}" PYTHONDONTWRITEBYTECODE=1 \
-  "$PY" "$(dirname "$0")/../readers/docx_glyphs_lxml.py" "$KELMO" "$CORPUS" "$WORK/out"
+export PYTHONDONTWRITEBYTECODE=1
+"$PY" "$HERE/doc_to_docx.py" "$CORPUS" "$WORK/out"
+PYTHONPATH="$HERE/../readers${PYTHONPATH:+:$PYTHONPATH}" \
+  "$PY" "$HERE/../readers/docx_glyphs_lxml.py" "$KELMO" "$CORPUS" "$WORK/out"

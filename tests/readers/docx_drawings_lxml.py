@@ -228,8 +228,10 @@ for name, path in picture_files:
             if not any(b[12:16] == b'IHDR' and int.from_bytes(b[16:20], 'big') == 64
                        and int.from_bytes(b[20:24], 'big') == 48 for _, b in wanted):
                 failures.append('%s: no 64 x 48 PNG among its pictures' % name)
-            if not re.search(r' inline ext=720000,540000 picture=2:', shown):
-                failures.append('%s: no 2.0 x 1.5 cm PNG picture in dump shapes' % name)
+            # LibreOffice writes the extent in whole twips (635 EMU): 2.0 cm becomes 719455.
+            shown_sizes = [(int(cx), int(cy)) for cx, cy in re.findall(r' inline ext=(\d+),(\d+) picture=2:', shown)]
+            if not any(abs(cx - 720000) <= 635 and abs(cy - 540000) <= 635 for cx, cy in shown_sizes):
+                failures.append('%s: no 2.0 x 1.5 cm PNG picture in dump shapes: %s' % (name, shown_sizes))
         for n, (ext, blob) in zip(written, wanted):
             pictures += 1
             with open(os.path.join(out, n), 'rb') as f:
