@@ -6,10 +6,11 @@
 # pdfimages.
 set -eu
 
-command -v soffice >/dev/null 2>&1 || { echo "SKIP: soffice (LibreOffice) is not installed"; exit 77; }
-command -v pdfimages >/dev/null 2>&1 || { echo "SKIP: pdfimages (poppler-utils) is not installed"; exit 77; }
+HERE=$(dirname "$0")
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
+"$PY" "$HERE/libreoffice.py" available
+command -v pdfimages >/dev/null 2>&1 || { echo "SKIP: pdfimages (poppler-utils) is not installed"; exit 77; }
 KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
 [ -x "$KELMO" ] || { echo "SKIP: $KELMO is not built"; exit 77; }
 
@@ -29,13 +30,11 @@ PYEOF
 "$KELMO" edit --new docx -o "$WORK/pictures.docx" -e 'insert 0:0 "Pictures and shapes"' \
   -e "picture 0:0 $WORK/a.png" -e "float-picture 0:0 1 3 $WORK/b.png" \
   -e 'float-shape 0:0 21 1 5 2 1' -e 'float-shape 0:0 7 4 5 1 1' -e 'shape 0:0 13 1 0.5'
-soffice --headless "-env:UserInstallation=file://$WORK/profile" --convert-to pdf --outdir "$WORK" \
-  "$WORK/pictures.docx" >/dev/null 2>&1
-soffice --headless "-env:UserInstallation=file://$WORK/profile" --convert-to odt --outdir "$WORK" \
-  "$WORK/pictures.docx" >/dev/null 2>&1
-[ -f "$WORK/pictures.pdf" ] && [ -f "$WORK/pictures.odt" ] || { echo "LibreOffice wrote no PDF or ODT"; exit 1; }
+"$PY" "$HERE/libreoffice.py" convert --to pdf --outdir "$WORK" "$WORK/pictures.docx"
+"$PY" "$HERE/libreoffice.py" convert --to odt --outdir "$WORK" "$WORK/pictures.docx"
 SIZES=$(pdfimages -list "$WORK/pictures.pdf" | awk 'NR > 2 && $3 == "image" { print $4 "x" $5 }' | sort | tr '\n' ' ')
 [ "$SIZES" = "40x80 96x48 " ] || { echo "pictures in the PDF: '$SIZES', wanted '40x80 96x48 '"; exit 1; }
+echo "compared 2 pictures in the PDF"
 exec "$PY" - "$WORK/pictures.odt" <<'PYEOF'
 import sys, zipfile
 from xml.etree import ElementTree
@@ -47,4 +46,5 @@ frames = [el for el in root.iter() if el.tag.startswith("{%s}" % DRAW)
 if len(frames) < 5:
     print("draw elements in the ODT:", [f.tag.split("}")[1] for f in frames])
     sys.exit(1)
+print("compared %d drawing elements in the ODT" % len(frames))
 PYEOF

@@ -6,17 +6,17 @@
 # Exits 77 (skipped) without soffice.
 set -eu
 
-command -v soffice >/dev/null 2>&1 || { echo "SKIP: soffice (LibreOffice Writer) is not installed"; exit 77; }
+HERE=$(dirname "$0")
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
+"$PY" "$HERE/libreoffice.py" available
 source="$KELMO_SHARED_DIR/corpus/generated/gen-docx-lo.doc"
 [ -f "$source" ] || { echo "SKIP: corpus is missing"; exit 77; }
 kelmo="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-soffice --headless -env:UserInstallation=file://"$work"/profile --convert-to docx --outdir "$work" "$source" \
-    >/dev/null 2>&1 || { echo "FAIL: LibreOffice did not convert $source"; exit 1; }
+"$PY" "$HERE/libreoffice.py" convert --to docx --outdir "$work" "$source"
 docx="$work/gen-docx-lo.docx"
 "$kelmo" text --json "$docx" >"$work/text.json"
 "$kelmo" text --original "$docx" >"$work/original.txt"
@@ -44,5 +44,7 @@ for p in tracked:
         failures.append("final text lacks %r" % p["text"])
 for failure in failures:
     print("FAIL:", failure)
-sys.exit(1 if failures else 0)
+compared = len(want_changes) + len(want_comments) + 2 * len(tracked)
+print("compared %d tracked changes, comments and tracked paragraph views" % compared)
+sys.exit(1 if failures or not compared else 0)
 PYEOF

@@ -5,9 +5,10 @@
 # Exits 77 (skipped) without soffice.
 set -eu
 
-command -v soffice >/dev/null 2>&1 || { echo "SKIP: soffice (LibreOffice Calc) is not installed"; exit 77; }
+HERE=$(dirname "$0")
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
+"$PY" "$HERE/libreoffice.py" available
 tool="${KELMO_BINARY_DIR:-build/test}/tests/kelmo_default_theme"
 [ -x "$tool" ] || { echo "SKIP: $tool is not built"; exit 77; }
 source="${KELMO_SHARED_DIR:-}/corpus/poi/openxml4j/sample.xlsx"
@@ -19,17 +20,14 @@ trap 'rm -rf "$work"' EXIT
 # given our default theme's tree, and saved.
 "$tool" --swap "$source" "$work/swapped.xlsx"
 cp "$source" "$work/source.xlsx"
-for name in source swapped; do
-  soffice --headless -env:UserInstallation=file://$work/profile --convert-to csv --outdir "$work/$name" \
-    "$work/$name.xlsx" >/dev/null 2>&1
-  [ -s "$work/$name/$name.csv" ] || { echo "FAIL: LibreOffice did not convert $name.xlsx"; exit 1; }
-done
-cmp -s "$work/source/source.csv" "$work/swapped/swapped.csv" || { echo "FAIL: the CSV differs with our theme"; exit 1; }
-soffice --headless -env:UserInstallation=file://$work/profile --convert-to xlsx --outdir "$work/resaved" \
-  "$work/swapped.xlsx" >/dev/null 2>&1
-[ -s "$work/resaved/swapped.xlsx" ] || { echo "FAIL: LibreOffice did not re-save the workbook"; exit 1; }
-"$PY" - "$work/resaved/swapped.xlsx" <<'PYEOF'
+"$PY" "$HERE/libreoffice.py" convert --to csv --outdir "$work/csv" "$work/source.xlsx" "$work/swapped.xlsx"
+cmp -s "$work/csv/source.csv" "$work/csv/swapped.csv" || { echo "FAIL: the CSV differs with our theme"; exit 1; }
+"$PY" "$HERE/libreoffice.py" convert --to xlsx --outdir "$work/resaved" "$work/swapped.xlsx"
+"$PY" - "$work/resaved/swapped.xlsx" "$work/csv/source.csv" <<'PYEOF'
 import sys, openpyxl
-openpyxl.load_workbook(sys.argv[1])
+book = openpyxl.load_workbook(sys.argv[1])
+cells = sum(1 for line in open(sys.argv[2], encoding="utf-8", errors="replace") for _ in line.split(","))
+print("compared %d CSV fields of %s with our theme; the re-save opens in openpyxl (%d sheets)"
+      % (cells, sys.argv[1].rsplit("/", 1)[-1], len(book.sheetnames)))
+sys.exit(0 if cells else 1)
 PYEOF
-echo "ok: $source with our theme"

@@ -9,10 +9,11 @@
 # Exits 77 (skipped) without soffice or pdftoppm.
 set -eu
 
-command -v soffice >/dev/null 2>&1 || { echo "SKIP: soffice (LibreOffice Impress) is not installed"; exit 77; }
-command -v pdftoppm >/dev/null 2>&1 || { echo "SKIP: pdftoppm (poppler-utils) is not installed"; exit 77; }
+HERE=$(dirname "$0")
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
+"$PY" "$HERE/libreoffice.py" available
+command -v pdftoppm >/dev/null 2>&1 || { echo "SKIP: pdftoppm (poppler-utils) is not installed"; exit 77; }
 raster="${KELMO_BINARY_DIR:-build/test}/tests/kelmo_preset_raster"
 [ -x "$raster" ] || { echo "SKIP: $raster is not built"; exit 77; }
 kelmo="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
@@ -101,11 +102,7 @@ with open(f'{work}/jobs.txt', 'w') as out:
         out.write(f'{work}/page-{n:0{digits}d}.pgm {name} {x:g} {y:g} {w:g} {h:g} ' + ' '.join(f'{a}={v}' for a, v in adjust) + '\n')
 PYEOF
 
-# A private profile keeps the run away from any user's LibreOffice settings.
-soffice -env:UserInstallation=file://"$work/profile" --headless --convert-to pdf --outdir "$work" "$work/deck.pptx" >"$work/soffice.log" 2>&1 || true
-if [ ! -s "$work/deck.pdf" ]; then
-    echo "FAIL: LibreOffice did not convert the deck"; cat "$work/soffice.log"; exit 1
-fi
+"$PY" "$HERE/libreoffice.py" convert --to pdf --outdir "$work" "$work/deck.pptx"
 pdftoppm -r 100 -gray "$work/deck.pdf" "$work/page"
 diffs="$work/diff"
 mkdir -p "$diffs"
@@ -128,7 +125,7 @@ for name, page, iou, ours, theirs in rows:
     worst[name] = min(worst.get(name, 1.0), iou)
     if iou < 0.97:
         failing.setdefault(name, []).append(f'{page}={iou:.3f}')
-print(f'{len(rows)} shapes compared, {len(worst)} presets with a filled area, outline only: {" ".join(sorted(outline_only))}')
+print(f'compared {len(rows)} shapes, {len(worst)} presets with a filled area, outline only: {" ".join(sorted(outline_only))}')
 unexpected = []
 for name in sorted(failing):
     reason = known.get(name)

@@ -8,8 +8,10 @@
 # weight, style and size must agree, bar the deliberate differences listed
 # below. Exits 77 (skipped) without soffice or python-docx.
 set -eu
-command -v soffice >/dev/null 2>&1 || { echo "SKIP: soffice (LibreOffice Writer) is not installed"; exit 77; }
+HERE=$(dirname "$0")
 PY=/usr/bin/python3
+[ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
+"$PY" "$HERE/libreoffice.py" available
 "$PY" -c 'import docx, lxml' 2>/dev/null || { echo "SKIP: python3-docx or python3-lxml is missing"; exit 77; }
 golden="${KELMO_TEST_SOURCE_DIR:-tests}/Document/golden/views_tree_styled.txt"
 [ -f "$golden" ] || { echo "SKIP: $golden is missing"; exit 77; }
@@ -57,9 +59,7 @@ body.add_run(' all').font.all_caps = True
 r = body.add_run(' mono'); r.font.name = 'DejaVu Sans Mono'; r.italic = True; r.underline = True
 d.save(sys.argv[1])
 PYEOF
-soffice --headless -env:UserInstallation=file://$work/profile --convert-to fodt --outdir "$work" "$work/styled.docx" \
-  >/dev/null 2>&1
-[ -s "$work/styled.fodt" ] || { echo "FAIL: LibreOffice did not convert styled.docx"; exit 1; }
+"$PY" "$HERE/libreoffice.py" convert --to fodt --outdir "$work" "$work/styled.docx"
 
 "$PY" - "$work/styled.fodt" "$golden" <<'PYEOF'
 import re, sys
@@ -152,5 +152,7 @@ for i, ((sname, pname, text), want) in enumerate(zip(spans, runs[:len(spans)])):
 if failures:
     print('FAIL: ' + '; '.join(failures))
     sys.exit(1)
-print('ok: %d paragraphs and %d spans agree' % (len(lo_paragraphs), len(spans)))
+compared = min(len(lo_paragraphs), len(paragraphs)) + min(len(spans), len(runs))
+print('compared %d paragraphs and spans: %d paragraphs and %d spans agree' % (compared, len(lo_paragraphs), len(spans)))
+sys.exit(0 if compared else 1)
 PYEOF
