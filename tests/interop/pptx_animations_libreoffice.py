@@ -20,6 +20,9 @@ import zipfile
 
 from lxml import etree
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import libreoffice  # noqa: E402
+
 NS = {
     "draw": "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0",
     "anim": "urn:oasis:names:tc:opendocument:xmlns:animation:1.0",
@@ -80,20 +83,22 @@ def theirs(odp):
 
 def main():
     kelmo, corpus, work = sys.argv[1:4]
-    failures = 0
-    for deck in DECKS:
-        path = os.path.join(corpus, deck)
-        if not os.path.isfile(path):
-            continue
-        subprocess.run(["soffice", "-env:UserInstallation=file://" + os.path.join(work, "profile"), "--headless",
-                        "--convert-to", "odp", "--outdir", work, path], capture_output=True, timeout=600, check=True)
-        odp = os.path.join(work, os.path.splitext(os.path.basename(path))[0] + ".odp")
-        a, b = ours(kelmo, path), theirs(odp)
+    failures = compared = 0
+    paths = [os.path.join(corpus, deck) for deck in DECKS if os.path.isfile(os.path.join(corpus, deck))]
+    try:
+        outputs = libreoffice.convert(paths, "odp", work) if paths else {}
+    except libreoffice.PeerFailure as failure:
+        print("FAIL: LibreOffice on %s: %s" % (failure.file, failure.reason))
+        return 1
+    for path in paths:
+        deck = os.path.relpath(path, corpus)
+        a, b = ours(kelmo, path), theirs(outputs[os.path.abspath(path)])
         if len(a) != len(b):
             print("FAIL %s: %d slides against %d pages" % (deck, len(a), len(b)))
             failures += 1
             continue
         for i, (s, p) in enumerate(zip(a, b)):
+            compared += 1
             if len(s["effects"]) != len(p["effects"]) or s["transition"] != p["transition"]:
                 print("FAIL %s slide %d: ours %s, LibreOffice %s" % (deck, i + 1, s, p))
                 failures += 1
@@ -102,7 +107,8 @@ def main():
                 if preset in EFFECTS and EFFECTS[preset] != effect:
                     print("NOTE %s slide %d: %s is %d for LibreOffice's table, %d ours" % (
                         deck, i + 1, preset, EFFECTS[preset], effect))
-    return 1 if failures else 0
+    print("compared %d slides of %d decks, %d differ" % (compared, len(paths), failures))
+    return 1 if failures or not compared else 0
 
 
 if __name__ == "__main__":

@@ -4,26 +4,28 @@
 # page, and a shape filled FF0000 red at its centre. Exits 77 (skipped)
 # without soffice, pdftotext or pdftoppm.
 set -eu
-command -v soffice >/dev/null 2>&1 || { echo "SKIP: soffice (LibreOffice) is not installed"; exit 77; }
-command -v pdftotext >/dev/null 2>&1 || { echo "SKIP: pdftotext (poppler-utils) is not installed"; exit 77; }
-command -v pdftoppm >/dev/null 2>&1 || { echo "SKIP: pdftoppm (poppler-utils) is not installed"; exit 77; }
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
+"$PY" "$(dirname "$0")/libreoffice.py" available
+command -v pdftotext >/dev/null 2>&1 || { echo "SKIP: pdftotext (poppler-utils) is not installed"; exit 77; }
+command -v pdftoppm >/dev/null 2>&1 || { echo "SKIP: pdftoppm (poppler-utils) is not installed"; exit 77; }
 "$PY" -c "import lxml" 2>/dev/null || { echo "SKIP: python3-lxml is missing"; exit 77; }
 [ -f "${KELMO_SHARED_DIR:-}/corpus/MANIFEST.tsv" ] || { echo "SKIP: the corpus is missing"; exit 77; }
 : "${KELMO:?KELMO must name the kelmo program}"
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
-PYTHONDONTWRITEBYTECODE=1 exec "$PY" - "$KELMO" "$KELMO_SHARED_DIR/corpus" "$OUT" <<'PYEOF'
+PYTHONDONTWRITEBYTECODE=1 exec "$PY" - "$KELMO" "$KELMO_SHARED_DIR/corpus" "$OUT" "$(dirname "$0")" <<'PYEOF'
 import json, os, re, subprocess, sys, zipfile
 from lxml import etree
 
 kelmo, corpus, out = sys.argv[1:4]
+sys.path.insert(0, sys.argv[4])
+import libreoffice
 A = "http://schemas.openxmlformats.org/drawingml/2006/main"
 P = "http://schemas.openxmlformats.org/presentationml/2006/main"
-profile = "file://" + os.path.join(out, "profile")
 decks = ["poi/slideshow/SampleShow.pptx", "poi/slideshow/shapes.pptx", "generated/gen-pptx-lo-shapes.pptx"]
-failed = 0
+failed = compared = 0
+edits = []
 for deck in decks:
     source = os.path.join(corpus, deck)
     text = json.loads(subprocess.run([kelmo, "text", "--json", source], capture_output=True).stdout)
@@ -51,14 +53,15 @@ for deck in decks:
     for op in ops:
         args += ["-e", op]
     subprocess.run(args, check=True, capture_output=True)
-    subprocess.run(["soffice", "--headless", "-env:UserInstallation=" + profile, "--convert-to", "pdf",
-                    "--outdir", os.path.join(out, "pdf"), path], stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, timeout=600)
+    edits.append((deck, path, word, new, slide_of[word], count, hidden))
+try:
+    libreoffice.convert([e[1] for e in edits], "pdf", os.path.join(out, "pdf"))
+except libreoffice.PeerFailure as failure:
+    print("FAIL: LibreOffice on %s: %s" % (failure.file, failure.reason))
+    sys.exit(1)
+for deck, path, word, new, slide, count, hidden in edits:
     pdf = os.path.join(out, "pdf", os.path.basename(deck)[:-5] + ".pdf")
-    if not os.path.exists(pdf):
-        print("%s: LibreOffice wrote no PDF" % deck)
-        failed += 1
-        continue
+    compared += 1
     pages = subprocess.run(["pdftotext", pdf, "-"], capture_output=True).stdout.decode("utf-8", "replace").split("\f")
     pages = pages[:-1] if pages and not pages[-1].strip() else pages
     visible = count - (1 if hidden else 0)
@@ -66,9 +69,9 @@ for deck in decks:
         print("%s: %d pages for %d visible slides" % (deck, len(pages), visible))
         failed += 1
         continue
-    page = pages[slide_of[word] - 1]
+    page = pages[slide - 1]
     if new not in page or word in page:
-        print("%s: page %d does not show %s instead of %s" % (deck, slide_of[word], new, word))
+        print("%s: page %d does not show %s instead of %s" % (deck, slide, new, word))
         failed += 1
     # The centre of the rectangle (2 in, 2 in) at 72 dpi on page 1.
     prefix = os.path.join(out, "page")
@@ -85,6 +88,6 @@ for deck in decks:
     if abs(red - 255) > 2 or green > 2 or blue > 2:
         print("%s: centre of the red shape is %d,%d,%d" % (deck, red, green, blue))
         failed += 1
-print("checked %d decks" % len(decks))
-sys.exit(1 if failed else 0)
+print("compared %d edited decks, %d failures" % (compared, failed))
+sys.exit(1 if failed or not compared else 0)
 PYEOF
