@@ -3,16 +3,19 @@
 # style inheritance) against LibreOffice: each corpus presentation becomes a
 # PDF and then pages; at the centre of every solidly filled, unrotated,
 # opaque top-level shape without text, the page's pixel must match the fill
-# kelmo dump shapes reports within 2 per channel. Only slides are checked
+# kelmo dump shapes reports within 2 per channel. Only presets that cover
+# the centre of their box are taken (a bent arrow or a frame does not, and
+# the page shows what is behind it there). Only slides are checked
 # (layouts and masters are not pages); shapes another shape overlaps later
 # on the slide are skipped.
-# Exits 77 (skipped) without soffice or pdftoppm.
+# One soffice converts every deck. Exits 77 (skipped) without soffice or
+# pdftoppm.
 set -eu
 
-command -v soffice >/dev/null 2>&1 || { echo "SKIP: soffice (LibreOffice Impress) is not installed"; exit 77; }
-command -v pdftoppm >/dev/null 2>&1 || { echo "SKIP: pdftoppm (poppler-utils) is not installed"; exit 77; }
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
+"$PY" "$(dirname "$0")/libreoffice.py" available
+command -v pdftoppm >/dev/null 2>&1 || { echo "SKIP: pdftoppm (poppler-utils) is not installed"; exit 77; }
 "$PY" -c 'import lxml' 2>/dev/null || { echo "SKIP: python3-lxml is missing"; exit 77; }
 [ -f "$KELMO_SHARED_DIR/corpus/MANIFEST.tsv" ] || { echo "SKIP: corpus is missing"; exit 77; }
 kelmo="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
@@ -21,14 +24,23 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 PYTHONDONTWRITEBYTECODE=1 exec "$PY" - "$kelmo" "$KELMO_SHARED_DIR/corpus" "$work" \
-    "$(dirname "$0")/../readers" <<'PYEOF'
+    "$(dirname "$0")/../readers" "$(dirname "$0")" <<'PYEOF'
 import os, re, subprocess, sys, zipfile
 from lxml import etree
 kelmo, corpus, work, readers = sys.argv[1:5]
 sys.path.insert(0, readers)
-import corpus_manifest
+sys.path.insert(0, sys.argv[5])
+import corpus_manifest, kelmo_batch, libreoffice
 P = "http://schemas.openxmlformats.org/presentationml/2006/main"
 DPI = 50
+# Presets whose outline holds the centre of their box, with any adjust value.
+CENTRE_INSIDE = {"rect", "roundRect", "snip1Rect", "snip2SameRect", "snip2DiagRect", "snipRoundRect", "round1Rect",
+                 "round2SameRect", "round2DiagRect", "ellipse", "triangle", "diamond", "parallelogram", "trapezoid",
+                 "pentagon", "hexagon", "heptagon", "octagon", "decagon", "dodecagon", "homePlate", "plaque", "can",
+                 "cube", "bevel", "rightArrow", "leftArrow", "upArrow", "downArrow", "leftRightArrow", "upDownArrow",
+                 "star4", "star5", "star6", "star7", "star8", "star10", "star12", "flowChartProcess",
+                 "flowChartAlternateProcess", "flowChartDecision", "flowChartTerminator", "flowChartConnector",
+                 "flowChartMerge", "flowChartExtract", "wedgeRectCallout", "wedgeRoundRectCallout", "wedgeEllipseCallout"}
 
 def ppm(path):
     data = open(path, "rb").read()
@@ -39,30 +51,35 @@ def ppm(path):
     w, h = int(parts[1]), int(parts[2])
     return w, h, data[pos + 1:]
 
-checked, problems = 0, []
-for row in corpus_manifest.rows(corpus):
-    if row["format"] != "pptx" or row["encrypted"] == "yes" or "fuzz" in row["notes"]:
-        continue
-    path = corpus_manifest.file_path(corpus, row)
-    run = subprocess.run([kelmo, "dump", path, "shapes"], capture_output=True, text=True)
+checked, problems, off_centre = 0, [], {}
+rows = [r for r in corpus_manifest.rows(corpus)
+        if r["format"] == "pptx" and r["encrypted"] != "yes" and "fuzz" not in r["notes"]]
+paths = [corpus_manifest.file_path(corpus, r) for r in rows]
+dumps = kelmo_batch.run(kelmo, [["dump", p, "shapes"] for p in paths])
+try:
+    pdfs = libreoffice.convert([p for p, d in zip(paths, dumps) if d.returncode == 0], "pdf",
+                               os.path.join(work, "pdf"))
+except libreoffice.PeerFailure as failure:
+    print("FAIL: LibreOffice on %s: %s" % (failure.file, failure.reason))
+    sys.exit(1)
+for row, path, run in zip(rows, paths, dumps):
     if run.returncode != 0:
         continue
+    run.stdout = run.stdout.decode("utf-8", "replace")
     z = zipfile.ZipFile(path)
     pres = etree.fromstring(z.read("ppt/presentation.xml"))
     size = pres.find("{%s}sldSz" % P)
     if size is None:
         continue
     cx, cy = int(size.get("cx")), int(size.get("cy"))
-    slides = [l[7:] for l in run.stdout.splitlines() if l.startswith("# part ppt/slides/")]
+    # LibreOffice prints no page for a hidden slide.
+    slides = [l[7:] for l in run.stdout.splitlines() if l.startswith("# part ppt/slides/")
+              and etree.fromstring(z.read(l[7:])).get("show") not in ("0", "false")]
     if not slides:
         continue
     out = os.path.join(work, "deck")
     os.makedirs(out, exist_ok=True)
-    subprocess.run(["soffice", "--headless", "--convert-to", "pdf", "--outdir", out, path],
-                   capture_output=True, timeout=300)
-    pdf = os.path.join(out, os.path.splitext(os.path.basename(path))[0] + ".pdf")
-    if not os.path.exists(pdf):
-        continue
+    pdf = pdfs[os.path.abspath(path)]
     subprocess.run(["pdftoppm", "-r", str(DPI), pdf, os.path.join(out, "page")], check=True)
     pages = sorted(f for f in os.listdir(out) if f.startswith("page"))
     part, boxes = None, {}
@@ -84,6 +101,9 @@ for row in corpus_manifest.rows(corpus):
         for number, fields in enumerate(objects):
             fill = fields.get("fill", "")
             if not fill.startswith("solid:") or "@" in fill or float(fields.get("rot", "0")) != 0:
+                continue
+            if fields.get("prst", "") not in CENTRE_INSIDE:
+                off_centre[fields.get("prst", "(custom)")] = off_centre.get(fields.get("prst", "(custom)"), 0) + 1
                 continue
             if number < len(shapes) and shapes[number].find(".//{*}t") is not None:
                 continue  # text would cover the centre
@@ -110,6 +130,7 @@ for row in corpus_manifest.rows(corpus):
         os.remove(os.path.join(out, f))
 for p in problems:
     print(p)
-print("%d shape centres compared, %d differ" % (checked, len(problems)))
-sys.exit(1 if problems else 0)
+print("compared %d shape centres, %d differ; left out as their outline misses the centre: %s"
+      % (checked, len(problems), ", ".join("%s %d" % kv for kv in sorted(off_centre.items())) or "none"))
+sys.exit(1 if problems or not checked else 0)
 PYEOF
