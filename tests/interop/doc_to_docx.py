@@ -5,6 +5,7 @@ file when LibreOffice hangs, crashes or writes nothing for a file it should
 read.
 
 Usage: doc_to_docx.py CORPUS_DIR OUTDIR
+KELMO_LIBREOFFICE_TIMEOUT sets soffice's time in seconds (240).
 """
 
 import os
@@ -29,7 +30,8 @@ def main():
             if r["format"] == "doc" and r["encrypted"] == "no" and "fuzz" not in r["notes"].lower()]
     files = [corpus_manifest.file_path(corpus, r) for r in rows if r["path"] not in NOT_CONVERTED]
     try:
-        outputs = libreoffice.convert(files, "docx", outdir, timeout=240)
+        outputs = libreoffice.convert(files, "docx", outdir,
+                                      timeout=float(os.environ.get("KELMO_LIBREOFFICE_TIMEOUT", "240")))
     except libreoffice.PeerFailure as failure:
         print("FAIL: LibreOffice on %s: %s" % (os.path.relpath(failure.file, corpus), failure.reason))
         return 1
