@@ -79,6 +79,18 @@ public:
     // A new "p:pic" of the picture; none for a picture of an unknown kind.
     RefPtr<Object> AddImage(
         Object* part, ImageAttributes1* picture, double left, double top, double right, double bottom) override;
+    // Text edits: the model follows while its slides hold this package's
+    // slide parts in the package's order; else the edits go into the slide
+    // XML (PPTXModifier), paragraphs counted as the model counts them.
+    bool ModelFollowsPackage(const PresentationDocument& presentation) override;
+    bool ReplaceParagraphText(
+        uint32_t paragraph, uint32_t offset, uint32_t length, std::u16string_view text, std::string* reason) override;
+    bool ReplaceText(std::u16string_view from, std::u16string_view to, std::string* reason) override;
+    // Through the model when one of its slides holds the slide's part (the
+    // notes page made in the package when the slide has none), else into
+    // the package's notes part.
+    bool SetNotesText(
+        PresentationDocument& presentation, uint32_t slide, std::u16string_view text, std::string* reason) override;
     // The model layout whose part the slide's part is linked to.
     LayoutSlide* GetLayoutSlideForSlide(Object* part, PresentationDocument* document) override;
     // The fields the reader read runs from, for the text writer: a run

@@ -17,6 +17,8 @@
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace kelmo {
 
@@ -221,11 +223,42 @@ public:
         return nullptr;
     }
 
+    // ---- Text edits by paragraph (PresentationTextEdits) ----
+    // Whether the model's slides are the package's slides one for one, so
+    // that a text edit goes through the model; after a slide change made in
+    // the package alone they are not, and the edits below write the
+    // package's XML themselves, counting its paragraphs as the model does.
+    virtual bool ModelFollowsPackage(const PresentationDocument&) { return true; }
+    // As PresentationTextEdits states them; false with the reason.
+    virtual bool ReplaceParagraphText(uint32_t /*paragraph*/, uint32_t /*offset*/, uint32_t /*length*/,
+        std::u16string_view /*text*/, std::string* reason)
+    {
+        return NoTextEdits(reason);
+    }
+    virtual bool ReplaceText(std::u16string_view /*from*/, std::u16string_view /*to*/, std::string* reason)
+    {
+        return NoTextEdits(reason);
+    }
+    // The slide counts from 0 in the package's slide list.
+    virtual bool SetNotesText(
+        PresentationDocument&, uint32_t /*slide*/, std::u16string_view /*text*/, std::string* reason)
+    {
+        return NoTextEdits(reason);
+    }
+
     // ---- Backgrounds ----
     // A solid background (engine colour) in the part's XML.
     virtual void SetSlideBackgroundColor(Object* /*part*/, uint32_t) { }
     virtual void SetSlideBackgroundImage(Object* /*part*/, ImageAttributes1*) { }
     virtual void SetSlideNoBackground(Object* /*part*/) { }
+
+private:
+    static bool NoTextEdits(std::string* reason)
+    {
+        if (reason)
+            *reason = "the package takes no text edits";
+        return false;
+    }
 };
 
 } // namespace kelmo

@@ -5,6 +5,7 @@
 // value from it on first access, and its formula again whenever the
 // back-end's formula update count for the cell has changed.
 
+#include "Engine/Spreadsheet/Cell.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
 
@@ -12,7 +13,6 @@
 
 namespace kelmo {
 
-class Cell;
 class FormulaInfo;
 class LowLevelWorksheet;
 
@@ -31,6 +31,10 @@ public:
     virtual void SetupCellFromLowLevelCell() { }
     // Puts the stored formula into the model cell again.
     virtual void SetupCellFromLowLevelFormula() { }
+    // The result the file stores for a formula cell, as a free cell of the
+    // model cell's sheet, place and format (owned by the caller); none when
+    // the back-end keeps no result or the cell holds no formula.
+    virtual RefPtr<Cell> CreateStoredResultCell() const { return nullptr; }
 
     LowLevelWorksheet* m_pLowLevelWorksheet;
     Cell* m_pCell;

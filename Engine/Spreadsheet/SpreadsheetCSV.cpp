@@ -2,6 +2,7 @@
 
 #include "Engine/Spreadsheet/CSVWriter.h"
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/CellUnformattedValue.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
 #include "Platform/Foundation/Bundle.h"
@@ -67,17 +68,19 @@ CSVReader::Result SpreadsheetCSV::ImportCSV(Worksheet& sheet, std::span<const ui
     return result;
 }
 
-bool SpreadsheetCSV::WriteWorksheetToCSVStream(Worksheet& sheet, BaseBinaryOutputStream& stream)
+bool SpreadsheetCSV::WriteWorksheetToCSVStream(Worksheet& sheet, BaseBinaryOutputStream& stream, Values values)
 {
     CSVWriter writer(stream);
     const int32_t rows = sheet.GetRowCount();
     const int32_t cols = sheet.GetColCount();
     for (int32_t row = 0; row < rows && !writer.Failed(); ++row) {
         for (int32_t col = 0; col < cols; ++col) {
-            if (sheet.GetCell(col, row))
-                writer.WriteField(sheet.GetCellValue(col, row)->View());
-            else
+            if (!sheet.GetCell(col, row))
                 writer.WriteField(u"");
+            else if (values == Values::Displayed)
+                writer.WriteField(sheet.GetCellValue(col, row)->View());
+            else if (RefPtr<Cell> shown = sheet.GetShownCell(col, row))
+                writer.WriteField(CellUnformattedValue::Of(*shown).text);
         }
         writer.EndRow();
     }

@@ -5,8 +5,9 @@
 // input (Worksheet::DoSetCellValue with the cell's format deciding): numbers,
 // logicals and error texts become values, anything else (formulas included,
 // until the formula engine parses them) stays text. Writing gives the
-// sheet's used area as displayed, through CSVWriter; a failed write is
-// reported, never dropped.
+// sheet's used area through CSVWriter, each place's shown cell
+// (Worksheet::GetShownCell) as displayed or unformatted
+// (CellUnformattedValue); a failed write is reported, never dropped.
 
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Spreadsheet/CSVReader.h"
@@ -31,8 +32,12 @@ public:
     // Fills the sheet from the text, each field as typed input.
     static CSVReader::Result ImportCSV(Worksheet& sheet, std::span<const uint8_t> bytes, char separator = ',');
 
-    // Writes the sheet's displayed values; false when a write failed.
-    static bool WriteWorksheetToCSVStream(Worksheet& sheet, BaseBinaryOutputStream& stream);
+    enum class Values { Displayed, Unformatted };
+
+    // Writes the sheet's values; false when a write failed. The bytes go to
+    // the stream as they are made.
+    static bool WriteWorksheetToCSVStream(
+        Worksheet& sheet, BaseBinaryOutputStream& stream, Values values = Values::Displayed);
 };
 
 } // namespace kelmo

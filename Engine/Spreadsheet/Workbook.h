@@ -123,6 +123,11 @@ public:
     void ClearCache();
     uint32_t GetCacheGeneration() const { return m_uiCacheGeneration; }
     void MarkDirty_() { SetDirty(); }
+    // Whether a formula cell shows the result its file stored (where the
+    // back-end keeps one) rather than the one computed now; off by default.
+    // Worksheet::GetShownCell and GetCellValue follow it.
+    bool GetShowStoredResults() const { return m_bShowStoredResults; }
+    void SetShowStoredResults(bool stored) { m_bShowStoredResults = stored; }
 
     // ---- recalc: what an edit recomputes (WorkbookRecalc.cpp)
     // The cells of the rectangle changed (a value or formula set, cells
@@ -224,6 +229,7 @@ private:
     // recalc
     std::unique_ptr<DependencyGraph> m_pDependencyGraph;
     bool m_bEvaluatedSinceClear = false;
+    bool m_bShowStoredResults = false;
     LookupIndex m_lookupIndex;
     AreaFormulaCells m_areaFormulaCells;
     // sheetshape

@@ -159,10 +159,22 @@ void Worksheet::SetCell(int32_t col, int32_t row, Cell* cell)
 
 // ---- Presentation
 
+RefPtr<Cell> Worksheet::GetShownCell(int32_t col, int32_t row)
+{
+    Cell* cell = GetCell(col, row);
+    if (!cell || !m_pWorkbook || !m_pWorkbook->GetShowStoredResults())
+        return cell;
+    // The back-end's record decides: a formula this engine does not parse
+    // still shows the result its file stores.
+    LowLevelCell* record = cell->GetLowLevelCell();
+    RefPtr<Cell> stored = record ? record->CreateStoredResultCell() : nullptr;
+    return stored ? stored : RefPtr<Cell>(cell);
+}
+
 Ref<String> Worksheet::GetCellValue(int32_t col, int32_t row)
 {
     InternalCallsScope<Worksheet> scope(*this);
-    Cell* cell = GetCell(col, row);
+    RefPtr<Cell> cell = GetShownCell(col, row);
     RefPtr<String> text = cell ? cell->GetValueString() : nullptr;
     return text ? text.releaseNonNull() : String::Create();
 }

@@ -91,6 +91,11 @@ public:
     }
 
     // ---- Reading a cell's presentation (new strings)
+    // The cell whose value a reader sees at the place: while the workbook
+    // shows stored results, a formula's stored result (a free cell) where
+    // the back-end keeps one, else the cell itself; none for no cell.
+    RefPtr<Cell> GetShownCell(int32_t col, int32_t row);
+    // The shown cell's display text; empty for no cell.
     Ref<String> GetCellValue(int32_t col, int32_t row);
     Ref<String> GetEditString(int32_t col, int32_t row) { return GetEditStringEx(col, row, true); }
     Ref<String> GetEditStringEx(int32_t col, int32_t row, bool);

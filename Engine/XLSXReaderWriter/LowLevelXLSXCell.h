@@ -28,10 +28,9 @@ public:
 
     XLSXCell* GetXLSXCell() const { return m_pXLSXCell.get(); }
 
-    // The result the file stores for a formula cell ("v" typed by "t"), as a
-    // free cell of the model cell's sheet, position and format; none when
-    // the record has no formula or no stored result.
-    RefPtr<Cell> CreateStoredResultCell() const;
+    // The record's "v" typed by "t"; a cell an array formula covers stores
+    // its part of the result too.
+    RefPtr<Cell> CreateStoredResultCell() const override;
 
 private:
     LowLevelXLSXCell(LowLevelWorksheet* worksheet, Cell* cell, XLSXCell* record);

@@ -6,6 +6,7 @@
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellFormat.h"
 #include "Engine/Spreadsheet/CellNumberFormat.h"
+#include "Engine/Spreadsheet/CellUnformattedValue.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLSX/XLSXCell.h"
 #include "Engine/XLSX/XLSXTextEscapes.h"
@@ -90,14 +91,7 @@ bool TimeOfDay(std::u16string_view text, size_t& pos, double* fraction)
 
 const char16_t* XLSXReaderWriter::ErrorCodeText(int32_t code)
 {
-    static constexpr const char16_t* kCodes[]
-        = { u"#NULL!", u"#DIV/0!", u"#VALUE!", u"#REF!", u"#NAME?", u"#NUM!", u"#N/A", u"#GETTING_DATA" };
-    if (code >= 1 && code <= 8)
-        return kCodes[code - 1];
-    // An argument the engine refuses is a wrong value to other programs.
-    if (code == 101)
-        return u"#VALUE!";
-    return nullptr;
+    return CellUnformattedValue::ErrorCode(code);
 }
 
 bool XLSXReaderWriter::SerialFromISODateTime(std::u16string_view text, bool use1904, double* serial)

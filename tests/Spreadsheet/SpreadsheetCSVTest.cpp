@@ -2,6 +2,7 @@
 // field as typed entry, and a sheet written as displayed, failures reported.
 
 #include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Spreadsheet/CellUnformattedValue.h"
 #include "Engine/Spreadsheet/SpreadsheetCSV.h"
 
 #include "SpreadsheetTestSupport.h"
@@ -31,10 +32,10 @@ std::string Grid(Worksheet& sheet)
     return out;
 }
 
-std::string Written(Worksheet& sheet)
+std::string Written(Worksheet& sheet, SpreadsheetCSV::Values values = SpreadsheetCSV::Values::Displayed)
 {
     Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(0);
-    EXPECT_TRUE(SpreadsheetCSV::WriteWorksheetToCSVStream(sheet, *stream.get()));
+    EXPECT_TRUE(SpreadsheetCSV::WriteWorksheetToCSVStream(sheet, *stream.get(), values));
     MutableData* data = stream->GetData();
     return data ? std::string(reinterpret_cast<const char*>(data->Bytes()), data->Length()) : std::string();
 }
@@ -87,6 +88,48 @@ TEST(SpreadsheetCSV, WritesTheUsedAreaAsDisplayed)
     const std::string first = Written(sheet);
     Ref<Workbook> again = SpreadsheetCSV::ReadWorkbookFromCSVData(Bytes(first));
     EXPECT_EQ(Written(*again->FindWorksheetByIndex(0)), first);
+}
+
+TEST(SpreadsheetCSV, WritesUnformattedValues)
+{
+    // Each entry typed into A1 -> its displayed and unformatted value.
+    struct Case {
+        const char* entry;
+        const char* displayed;
+        const char* unformatted;
+    } const cases[] = {
+        { "1e3", "1.00E+03", "1000" },
+        { "12%", "12%", "0.12" },
+        { "0.1", "0.1", "0.1" },
+        { "=2/3", "0.666666667", "0.6666666666666666" },
+        { "=-0", "0", "0" },
+        { "true", "TRUE", "TRUE" },
+        { "#n/a", "#N/A", "#N/A" },
+        { "=1/0", "#DIV/0!", "#DIV/0!" },
+        { "1e400", "1e400", "1e400" },
+        { "a\"b", "a\"b", "a\"b" },
+        // The engine's own code has no other form.
+        { "=A1", "#CIRC!", "#CIRC!" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        Ref<Workbook> workbook = SpreadsheetCSV::ReadWorkbookFromCSVData({});
+        Worksheet& sheet = *workbook->FindWorksheetByIndex(0);
+        TypeEntry(sheet, 0, 0, c.entry);
+        EXPECT_EQ(U8(sheet.GetCellValue(0, 0).get()), c.displayed);
+        auto field = [](const std::string& text) {
+            std::string quoted;
+            for (char ch : text)
+                quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+            return "\"" + quoted + "\"\r\n";
+        };
+        EXPECT_EQ(Written(sheet, SpreadsheetCSV::Values::Unformatted), field(c.unformatted));
+    }
+    // An argument the engine refuses is a wrong value to other programs.
+    EXPECT_EQ(std::u16string(CellUnformattedValue::ErrorCode(101)), u"#VALUE!");
+    EXPECT_EQ(std::u16string(CellUnformattedValue::ErrorCode(2)), u"#DIV/0!");
+    EXPECT_EQ(CellUnformattedValue::ErrorCode(100), nullptr);
+    EXPECT_EQ(CellUnformattedValue::ErrorCode(0), nullptr);
 }
 
 TEST(SpreadsheetCSV, AFailedWriteIsReported)

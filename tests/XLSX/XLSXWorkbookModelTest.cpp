@@ -7,6 +7,8 @@
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellFormat.h"
 #include "Engine/Spreadsheet/CellNumberFormat.h"
+#include "Engine/Spreadsheet/CellUnformattedValue.h"
+#include "Engine/Spreadsheet/SpreadsheetCSV.h"
 #include "Engine/Spreadsheet/SpreadsheetHyperlink.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
@@ -114,6 +116,64 @@ TEST(XLSXWorkbookModel, FormulasSharedFollowersAndStoredResults)
     EXPECT_EQ(stored(1, 2), "<none>");
     // A formula the grammar does not take keeps its stored result.
     EXPECT_EQ(stored(1, 3), "13");
+}
+
+TEST(XLSXWorkbookModel, StoredResultsShownWhileTheWorkbookAsks)
+{
+    OpenBook book = Open(MakeWorkbookEntries({ { "S",
+        "<sheetData>"
+        R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f>A1*2</f><v>99</v></c><c r="C1"><f>A1+1</f></c>)"
+        R"(<c r="D1"><f>SUM(Sheet9:Sheet3!A1)</f><v>13</v></c><c r="E1" t="e"><f>A1/0</f><v>#DIV/0!</v></c>)"
+        R"(<c r="F1" t="b"><f>A1=1</f><v>0</v></c><c r="G1" t="str"><f>"x"&amp;A1</f><v>old</v></c></row>)"
+        "</sheetData>" } }));
+    Workbook& workbook = *book.workbook;
+    Worksheet& sheet = *workbook.FindWorksheetByIndex(0);
+    auto csv = [&](SpreadsheetCSV::Values values) {
+        Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(0);
+        EXPECT_TRUE(SpreadsheetCSV::WriteWorksheetToCSVStream(sheet, *stream.get(), values));
+        uint32_t length = 0;
+        const uint8_t* bytes = stream->GetBytes(&length);
+        return std::string(reinterpret_cast<const char*>(bytes), length);
+    };
+    // Off by default: every formula computed now.
+    EXPECT_FALSE(workbook.GetShowStoredResults());
+    EXPECT_EQ(sheet.GetShownCell(1, 0).get(), sheet.GetCell(1, 0));
+    EXPECT_EQ(Value(sheet, 1, 0), "2");
+    EXPECT_EQ(Value(sheet, 5, 0), "TRUE");
+    EXPECT_EQ(Value(sheet, 6, 0), "x1");
+
+    workbook.SetShowStoredResults(true);
+    // The file's results, stale ones too, through the back-end's record;
+    // a formula without one is computed.
+    RefPtr<Cell> shown = sheet.GetShownCell(1, 0);
+    ASSERT_TRUE(shown);
+    EXPECT_NE(shown.get(), sheet.GetCell(1, 0));
+    EXPECT_EQ(sheet.GetShownCell(2, 0).get(), sheet.GetCell(2, 0));
+    EXPECT_EQ(sheet.GetShownCell(0, 0).get(), sheet.GetCell(0, 0));
+    EXPECT_EQ(Value(sheet, 1, 0), "99");
+    EXPECT_EQ(Value(sheet, 2, 0), "2");
+    EXPECT_EQ(Value(sheet, 3, 0), "13");
+    EXPECT_EQ(Value(sheet, 4, 0), "#DIV/0!");
+    EXPECT_EQ(Value(sheet, 5, 0), "FALSE");
+    EXPECT_EQ(Value(sheet, 6, 0), "old");
+    EXPECT_EQ(csv(SpreadsheetCSV::Values::Displayed), "\"1\",\"99\",\"2\",\"13\",\"#DIV/0!\",\"FALSE\",\"old\"\r\n");
+    EXPECT_EQ(csv(SpreadsheetCSV::Values::Unformatted), "\"1\",\"99\",\"2\",\"13\",\"#DIV/0!\",\"FALSE\",\"old\"\r\n");
+    const CellUnformattedValue logical = CellUnformattedValue::Of(*sheet.GetShownCell(5, 0));
+    EXPECT_EQ(logical.kind, CellUnformattedValue::Kind::Logical);
+    EXPECT_FALSE(logical.logical);
+
+    workbook.SetShowStoredResults(false);
+    // The formula this engine does not parse shows as it is written.
+    EXPECT_EQ(csv(SpreadsheetCSV::Values::Displayed),
+        "\"1\",\"2\",\"2\",\"=SUM(Sheet9:Sheet3!A1)\",\"#DIV/0!\",\"TRUE\",\"x1\"\r\n");
+
+    // A model cell without a back-end record shows itself.
+    Ref<Workbook> plain = Workbook::Create();
+    Worksheet* other = plain->CreateEmptyWorksheet(S("S").get());
+    other->SetCellValue(0, 0, S("=1+1").get(), nullptr);
+    plain->SetShowStoredResults(true);
+    EXPECT_EQ(other->GetShownCell(0, 0).get(), other->GetCell(0, 0));
+    EXPECT_EQ(Value(*other, 0, 0), "2");
 }
 
 TEST(XLSXWorkbookModel, FormatsFromTheStylesPart)

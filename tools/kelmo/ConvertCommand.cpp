@@ -121,8 +121,8 @@ int RunConvert(const std::vector<std::string>& args)
         WriteWholeFile(out, bytes->Span());
         return kExitOK;
     }
-    SetShowStoredResults(!recalculate);
     Workbook& workbook = *opened.workbook;
+    workbook.SetShowStoredResults(!recalculate);
     std::vector<Worksheet*> sheets;
     if (!sheetName.empty()) {
         Ref<String> name = String::CreateFromUTF8Lossy(sheetName);

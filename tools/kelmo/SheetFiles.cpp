@@ -3,24 +3,20 @@
 #include "Command.h"
 #include "CommandFiles.h"
 #include "DocumentViews.h"
-#include "XLSXWorkbookFiles.h"
 
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Spreadsheet/CellDisplayFormat.h"
-#include "Engine/Spreadsheet/CSVWriter.h"
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/CellUnformattedValue.h"
 #include "Engine/Spreadsheet/DependencyGraph.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/SpreadsheetCSV.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/SpreadsheetBase/SheetLimits.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
-#include "Engine/XLSXReaderWriter/LowLevelXLSXCell.h"
-#include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -79,80 +75,43 @@ std::string EscapedForText(const std::string& utf8)
     return out;
 }
 
-// The cell a reader sees at the place: a formula's stored result (a free
-// cell) when stored results are shown and the file holds one, else the
-// cell itself; holder keeps a made cell alive.
-Cell* ShownCell(Worksheet& sheet, int32_t col, int32_t row, RefPtr<Cell>& holder)
-{
-    Cell* cell = sheet.GetCell(col, row);
-    if (!cell || !ShowStoredResults())
-        return cell;
-    // The record decides: a formula this engine does not parse still shows
-    // the result the file stores.
-    auto* link = dynamic_cast<LowLevelXLSXCell*>(cell->GetLowLevelCell());
-    holder = link ? link->CreateStoredResultCell() : nullptr;
-    return holder ? holder.get() : cell;
-}
-
 std::string DisplayedValue(Worksheet& sheet, int32_t col, int32_t row)
 {
-    RefPtr<Cell> holder;
-    Cell* cell = ShownCell(sheet, col, row, holder);
-    if (!cell)
-        return std::string();
-    if (holder) {
-        RefPtr<String> text = cell->GetValueString();
-        return text ? UTF8Of(*text) : std::string();
-    }
     return UTF8Of(*sheet.GetCellValue(col, row));
-}
-
-// Shortest text that reads back as the number; -0 as 0.
-std::string NumberJson(double value)
-{
-    if (!std::isfinite(value))
-        return "null";
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value == 0 ? 0.0 : value);
-    return std::string(buffer, result.ptr);
 }
 
 // {"ref": "A1", "kind": ..., "value": ...} of a non-empty cell, or "".
 std::string CellJson(Worksheet& sheet, int32_t col, int32_t row)
 {
-    RefPtr<Cell> holder;
-    Cell* cell = ShownCell(sheet, col, row, holder);
-    if (!cell || !cell->GetCellContent_())
+    RefPtr<Cell> cell = sheet.GetShownCell(col, row);
+    if (!cell)
         return std::string();
+    const CellUnformattedValue value = CellUnformattedValue::Of(*cell);
+    const std::string text = String::Create(value.text)->UTF8();
     std::string kind;
-    std::string value;
-    switch (cell->GetCellType_()) {
-    case 1: {
-        RefPtr<String> text = cell->GetTextValue_(nullptr);
+    std::string json;
+    switch (value.kind) {
+    case CellUnformattedValue::Kind::Text:
         kind = "text";
-        value = JsonQuoted(text ? UTF8Of(*text) : std::string());
+        json = JsonQuoted(text);
         break;
-    }
-    case 2:
+    case CellUnformattedValue::Kind::Number:
         kind = "number";
-        value = NumberJson(cell->GetNumberValue_(nullptr));
+        json = std::isfinite(value.number) ? text : "null";
         break;
-    case 6:
+    case CellUnformattedValue::Kind::Logical:
         kind = "logical";
-        value = cell->GetLogicalValue_(nullptr) ? "true" : "false";
+        json = value.logical ? "true" : "false";
         break;
-    case 7: {
-        const char16_t* code = XLSXReaderWriter::ErrorCodeText(cell->GetErrorValue_());
-        RefPtr<String> shown = cell->GetValueString();
+    case CellUnformattedValue::Kind::Error:
         kind = "error";
-        value = JsonQuoted(code ? String::Create(code)->UTF8() : shown ? UTF8Of(*shown) : std::string());
+        json = JsonQuoted(text);
         break;
-    }
-    default:
+    case CellUnformattedValue::Kind::None:
         return std::string();
     }
     return "{\"ref\": " + JsonQuoted(UTF8Of(*SpreadsheetBaseHelper::GetReferenceString(row, col))) + ", \"kind\": \""
-        + kind + "\", \"value\": " + value + "}";
+        + kind + "\", \"value\": " + json + "}";
 }
 
 // A format index, "none" for the index no format has.
@@ -191,64 +150,13 @@ Ref<Workbook> OpenCSVWorkbook(const std::string& path, const char* verb)
     return workbook;
 }
 
-namespace {
-
-// The unformatted value: numbers shortest round-trip (dates as serials),
-// TRUE or FALSE, error codes, texts as they are.
-std::u16string RawText(Cell& cell)
-{
-    if (!cell.GetCellContent_())
-        return std::u16string();
-    switch (cell.GetCellType_()) {
-    case 1: {
-        RefPtr<String> text = cell.GetTextValue_(nullptr);
-        return text ? std::u16string(text->View()) : std::u16string();
-    }
-    case 2: {
-        const std::string number = NumberJson(cell.GetNumberValue_(nullptr));
-        return std::u16string(number.begin(), number.end());
-    }
-    case 6:
-        return cell.GetLogicalValue_(nullptr) ? u"TRUE" : u"FALSE";
-    case 7: {
-        if (const char16_t* code = XLSXReaderWriter::ErrorCodeText(cell.GetErrorValue_()))
-            return code;
-        break;
-    }
-    default:
-        return std::u16string();
-    }
-    RefPtr<String> shown = cell.GetValueString();
-    return shown ? std::u16string(shown->View()) : std::u16string();
-}
-
-} // namespace
-
 void SaveSheetCSV(Worksheet& sheet, const std::string& path, bool raw)
 {
     StreamedOutputFile file(path);
     Ref<OutputFileStream> stream = adoptRef(new OutputFileStream(file));
-    CSVWriter writer(*stream.get());
-    const int32_t rows = sheet.GetRowCount();
-    const int32_t cols = sheet.GetColCount();
-    for (int32_t row = 0; row < rows && !writer.Failed(); ++row) {
-        for (int32_t col = 0; col < cols; ++col) {
-            RefPtr<Cell> holder;
-            Cell* cell = ShownCell(sheet, col, row, holder);
-            if (!cell) {
-                writer.WriteField(u"");
-            } else if (raw) {
-                writer.WriteField(RawText(*cell));
-            } else if (holder) {
-                RefPtr<String> text = cell->GetValueString();
-                writer.WriteField(text ? text->View() : std::u16string_view());
-            } else {
-                writer.WriteField(sheet.GetCellValue(col, row)->View());
-            }
-        }
-        writer.EndRow();
-    }
-    writer.Finish();
+    SpreadsheetCSV::WriteWorksheetToCSVStream(
+        sheet, *stream.get(), raw ? SpreadsheetCSV::Values::Unformatted : SpreadsheetCSV::Values::Displayed);
+    // A failed write is the file's: Commit then raises why, OUT untouched.
     file.Commit();
 }
 
@@ -257,11 +165,7 @@ void SaveCSVWorkbook(Workbook& workbook, const std::string& path)
     Worksheet* sheet = workbook.FindWorksheetByIndex(0);
     if (!sheet)
         throw CommandError { "the workbook has no sheet to save" };
-    StreamedOutputFile file(path);
-    Ref<OutputFileStream> stream = adoptRef(new OutputFileStream(file));
-    SpreadsheetCSV::WriteWorksheetToCSVStream(*sheet, *stream.get());
-    // A failed write is the file's: Commit then raises why, OUT untouched.
-    file.Commit();
+    SaveSheetCSV(*sheet, path, false);
 }
 
 std::string SheetText(Workbook& workbook)

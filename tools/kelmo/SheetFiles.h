@@ -26,9 +26,9 @@ Ref<Workbook> OpenCSVWorkbook(const std::string& path, const char* verb);
 void SaveCSVWorkbook(Workbook& workbook, const std::string& path);
 
 // One sheet as CSV through the atomic writer: displayed values (a
-// formula's stored result while ShowStoredResults), or with raw the
-// unformatted ones (shortest round-trip numbers, dates as serials,
-// TRUE/FALSE, error codes).
+// formula's stored result while the workbook shows stored results), or
+// with raw the unformatted ones (shortest round-trip numbers, dates as
+// serials, TRUE/FALSE, error codes).
 void SaveSheetCSV(Worksheet& sheet, const std::string& path, bool raw);
 
 // "# sheet NAME", then one line per row of the used area: the displayed

@@ -4,20 +4,10 @@
 #include "CommandFiles.h"
 #include "EditOperationWords.h"
 
-#include "SlideTextViews.h"
-
 #include "Engine/Base/XML/XMLTag.h"
-#include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/DocumentPosition.h"
-#include "Engine/Document/EmbeddedDocument.h"
-#include "Engine/Document/Paragraph1.h"
-#include "Engine/Document/Section1.h"
-#include "Engine/Document/TextRun.h"
-#include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/MasterSlide.h"
-#include "Engine/Presentation/NotesSlide.h"
-#include "Engine/Presentation/Slide.h"
+#include "Engine/Presentation/PresentationTextEdits.h"
 #include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/PPTXReaderWriter/PPTXHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXModifier.h"
@@ -181,302 +171,50 @@ PPTXImageInput SlideImage(const SlideOperation& operation, const std::string& pa
 }
 
 // ---- Text ----
-// Text edits change the model's text, which the deck's mirror writes into
-// the slide XML. While the model's slides stand for the package's one for
-// one (no slide operation has run yet) the model is edited; after one, the
-// XML is edited directly.
+// The presentation's own text edits: they go through the model, or into
+// the slide XML once a slide operation changed the package alone.
 
-bool ModelInStep(PresentationDocument& presentation, const SlideDeck& deck)
+// insert P:OFF TEXT, delete P:OFF LEN, overwrite P:OFF LEN TEXT.
+void ApplyTextEdit(PresentationDocument& presentation, const SlideOperation& operation)
 {
-    const auto& slides = presentation.GetSlides();
-    if (!presentation.m_pPPTXMirror || slides.size() != deck.parts.GetSlideCount())
-        return false;
-    for (uint32_t i = 0; i < slides.size(); ++i) {
-        if (slides[i]->m_pPPTXSlideBase.get() != deck.parts.GetSlide(i))
-            return false;
-    }
-    return true;
-}
-
-Paragraph1* ModelParagraph(EmbeddedDocument& document, uint32_t index, uint32_t* start)
-{
-    DocumentContent* content = document.GetDocumentContent();
-    auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
-    uint32_t offset = 0;
-    for (uint32_t i = 0, at = 0; section && i < section->GetObjectCount(); ++i) {
-        auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(i));
-        if (!paragraph)
-            continue;
-        if (at++ == index) {
-            *start = offset;
-            return paragraph;
-        }
-        offset += paragraph->GetGlyphLength();
-    }
-    return nullptr;
-}
-
-std::u16string ModelParagraphText(Paragraph1& paragraph)
-{
-    std::u16string text;
-    for (uint32_t r = 0; r < paragraph.GetObjectCount(); ++r) {
-        auto* run = DynamicCast<TextRun>(paragraph.GetObject(r));
-        if (String* runText = run ? run->GetText_() : nullptr)
-            text += runText->View();
-    }
-    return text;
-}
-
-struct ModelPlace {
-    SlideParagraphPlace where;
-    size_t offset;
-    size_t length;
-};
-
-void NeedWritable(
-    PresentationDocument& presentation, const SlideOperation& operation, const SlideParagraphPlace& place, size_t index)
-{
-    if (place.inTable)
-        SlideRefuse(operation, "paragraph " + std::to_string(index) + " is in a table cell, whose text is not written");
-    if (!place.shape || !place.shape->m_pXMLGroupOrShapeTag || !place.page || !place.page->m_pPPTXSlideBase
-        || !presentation.m_pPPTXMirror)
-        SlideRefuse(operation, "paragraph " + std::to_string(index) + "'s shape has no slide XML to write into");
-}
-
-ModelPlace ModelPlaceAt(PresentationDocument& presentation, const SlideOperation& operation, const std::string& word)
-{
-    size_t colon = word.find(':');
+    static const std::map<std::string, std::tuple<size_t, size_t, const char*>> kForms
+        = { { "insert", { 0, 2, "insert P:OFF TEXT" } }, { "delete", { 2, 0, "delete P:OFF LEN" } },
+              { "overwrite", { 2, 3, "overwrite P:OFF LEN TEXT" } } };
+    const std::string& verb = operation.words[0];
+    const auto& [lengthWord, textWord, form] = kForms.at(verb);
+    SlideNeed(operation, verb == "overwrite" ? 4 : 3, verb == "overwrite" ? 4 : 3, form);
+    const std::string& place = operation.words[1];
+    const size_t colon = place.find(':');
     if (colon == std::string::npos)
         SlideRefuse(operation, "a place is P:OFF");
-    uint32_t index = SlideCount(operation, word.substr(0, colon), "P");
-    uint32_t offset = SlideCount(operation, word.substr(colon + 1), "OFF");
-    std::vector<SlideParagraphPlace> places = PresentationParagraphPlaces(presentation);
-    if (index >= places.size())
-        SlideRefuse(operation,
-            "there is no paragraph " + std::to_string(index) + " (" + std::to_string(places.size()) + " paragraphs)");
-    const SlideParagraphPlace& place = places[index];
-    NeedWritable(presentation, operation, place, index);
-    uint32_t start = 0;
-    Paragraph1* paragraph = ModelParagraph(*place.document, place.index, &start);
-    size_t length = paragraph ? ModelParagraphText(*paragraph).size() : 0;
-    if (offset > length)
-        SlideRefuse(operation, "paragraph " + std::to_string(index) + " has " + std::to_string(length) + " characters");
-    return { place, offset, length };
+    const uint32_t paragraph = SlideCount(operation, place.substr(0, colon), "P");
+    const uint32_t offset = SlideCount(operation, place.substr(colon + 1), "OFF");
+    const uint32_t length = lengthWord ? SlideCount(operation, operation.words[lengthWord], "LEN") : 0;
+    const std::u16string text = textWord ? SlideOpText(operation, operation.words[textWord]) : std::u16string();
+    std::string reason;
+    if (!PresentationTextEdits::ReplaceParagraphText(presentation, paragraph, offset, length, text, &reason))
+        SlideRefuse(operation, reason);
 }
 
-// The model's text changes; the caller mirrors it.
-void ModelReplaceText(const SlideOperation& operation, const SlideParagraphPlace& place, size_t offset, size_t length,
-    std::u16string_view text)
-{
-    EmbeddedDocument& document = *place.document;
-    uint32_t start = 0;
-    if (!ModelParagraph(document, place.index, &start))
-        SlideRefuse(operation, "the paragraph is gone");
-    // A new line within a paragraph is a line break.
-    std::u16string model(text);
-    for (char16_t& c : model) {
-        if (c == u'\n' || c == u'\r')
-            c = u'\u2028';
-    }
-    uint32_t from = start + static_cast<uint32_t>(offset);
-    auto remove = [&](uint32_t low, uint32_t high) {
-        if (low >= high)
-            return true;
-        RefPtr<DocumentPosition> begin = document.GetOffsetPosition(low);
-        RefPtr<DocumentPosition> end = document.GetOffsetPosition(high);
-        return begin && end && document.DeleteContent(*begin, *end);
-    };
-    bool done = true;
-    if (length == 0 || model.empty()) {
-        RefPtr<DocumentPosition> at = document.GetOffsetPosition(from);
-        done = length ? remove(from, from + static_cast<uint32_t>(length))
-                      : model.empty() || (at && document.InsertText(*at, model));
-    } else {
-        // Typed over: the new text goes in after the first replaced
-        // character, so it takes that character's run, then the old text
-        // around it goes.
-        uint32_t size = static_cast<uint32_t>(model.size());
-        RefPtr<DocumentPosition> at = document.GetOffsetPosition(from + 1);
-        done = at && document.InsertText(*at, model)
-            && remove(from + 1 + size, from + size + static_cast<uint32_t>(length)) && remove(from, from + 1);
-    }
-    if (!done)
-        SlideRefuse(operation, "the text cannot be changed there");
-}
-
-void MirrorModelText(PresentationDocument& presentation, const SlideParagraphPlace& place)
-{
-    presentation.m_pPPTXMirror->SetShapeText(
-        place.shape->m_pXMLGroupOrShapeTag.get(), place.page->m_pPPTXSlideBase.get(), place.document);
-}
-
-void ApplyModelTextEdit(
-    PresentationDocument& presentation, const SlideOperation& operation, size_t lengthWord, size_t textWord)
-{
-    ModelPlace place = ModelPlaceAt(presentation, operation, operation.words[1]);
-    size_t length = lengthWord ? SlideCount(operation, operation.words[lengthWord], "LEN") : 0;
-    if (length > place.length - place.offset)
-        SlideRefuse(operation, "the range runs past the paragraph's end");
-    std::u16string text = textWord ? SlideOpText(operation, operation.words[textWord]) : std::u16string();
-    ModelReplaceText(operation, place.where, place.offset, length, text);
-    MirrorModelText(presentation, place.where);
-}
-
-void ApplyModelReplace(PresentationDocument& presentation, const SlideOperation& operation)
+void ApplyTextReplace(PresentationDocument& presentation, const SlideOperation& operation)
 {
     SlideNeed(operation, 3, 3, "replace OLD NEW");
-    std::u16string from = SlideOpText(operation, operation.words[1]);
-    std::u16string to = SlideOpText(operation, operation.words[2]);
-    if (from.empty())
-        SlideRefuse(operation, "OLD is empty");
-    // Every occurrence is found before any is changed; one that cannot be
-    // written refuses the whole operation.
-    std::vector<SlideParagraphPlace> places = PresentationParagraphPlaces(presentation);
-    // The same paragraphs as text, a table cell's among them.
-    std::vector<std::string> lines = PresentationParagraphs(presentation);
-    std::vector<std::pair<size_t, std::vector<size_t>>> found;
-    for (size_t p = 0; p < places.size(); ++p) {
-        const SlideParagraphPlace& place = places[p];
-        uint32_t start = 0;
-        Paragraph1* paragraph = place.document ? ModelParagraph(*place.document, place.index, &start) : nullptr;
-        std::u16string text = paragraph ? ModelParagraphText(*paragraph) : std::u16string();
-        std::vector<size_t> at;
-        for (size_t i = text.find(from); i != std::u16string::npos; i = text.find(from, i + from.size()))
-            at.push_back(i);
-        if (place.inTable && p < lines.size()
-            && String::CreateFromUTF8Lossy(lines[p])->View().find(from) != std::u16string_view::npos)
-            SlideRefuse(operation, "an occurrence is in a table cell, whose text is not written");
-        if (at.empty())
-            continue;
-        NeedWritable(presentation, operation, place, p);
-        found.emplace_back(p, std::move(at));
-    }
-    if (found.empty())
-        SlideRefuse(operation, "the text does not occur");
-    std::vector<EmbeddedDocument*> written;
-    for (const auto& [p, offsets] : found) {
-        // From the last, so earlier offsets stay right.
-        for (size_t i = offsets.size(); i-- > 0;)
-            ModelReplaceText(operation, places[p], offsets[i], from.size(), to);
-    }
-    for (const auto& [p, offsets] : found) {
-        if (std::find(written.begin(), written.end(), places[p].document) != written.end())
-            continue;
-        written.push_back(places[p].document);
-        MirrorModelText(presentation, places[p]);
-    }
+    const std::u16string from = SlideOpText(operation, operation.words[1]);
+    const std::u16string to = SlideOpText(operation, operation.words[2]);
+    std::string reason;
+    if (!PresentationTextEdits::ReplaceText(presentation, from, to, &reason))
+        SlideRefuse(operation, reason);
 }
 
-// Slide S's notes through the model, whose notes page and body the mirror
-// makes in the package when the slide has none. False when the model does
-// not hold that slide's part.
-bool ApplyModelNotes(
-    PresentationDocument& presentation, const SlideDeck& deck, PPTXSlide& part, std::u16string_view text)
+void ApplyNotesText(PresentationDocument& presentation, const SlideDeck& deck, const SlideOperation& operation)
 {
-    Slide* slide = nullptr;
-    for (const Ref<Slide>& candidate : presentation.GetSlides()) {
-        if (candidate->m_pPPTXSlideBase.get() == &part)
-            slide = candidate.get();
-    }
-    if (!slide || !presentation.m_pPPTXMirror)
-        return false;
-    Ref<String> value = String::Create(text);
-    slide->GetSlideNotes()->SetNotesText(value.get());
-    SlideBase* notes = slide->GetSlideNotes()->GetNotesSlide();
-    std::vector<SlideParagraphPlace> places = PresentationParagraphPlaces(presentation);
-    for (const SlideParagraphPlace& place : places) {
-        if (place.page == notes && place.shape)
-            return place.shape->m_pXMLGroupOrShapeTag
-                && notes->m_pPPTXSlideBase.get() == part.GetNotesSlide(deck.package);
-    }
-    // Empty notes leave no paragraph to find: written when the page is the
-    // part's.
-    return text.empty() && notes && notes->m_pPPTXSlideBase.get() == part.GetNotesSlide(deck.package);
-}
-
-// The XML forms, for a deck whose model no longer follows its package.
-
-std::vector<PPTXTextParagraph> DeckParagraphs(const SlideDeck& deck)
-{
-    std::vector<PPTXTextParagraph> all;
-    for (uint32_t i = 0; i < deck.parts.GetSlideCount(); ++i) {
-        auto* slide = DynamicCast<PPTXSlide>(deck.parts.GetSlide(i));
-        if (!slide)
-            continue;
-        std::vector<PPTXTextParagraph> paragraphs = PPTXModifier::GetSlideParagraphs(deck.package, *slide, true);
-        all.insert(all.end(), paragraphs.begin(), paragraphs.end());
-    }
-    return all;
-}
-
-struct SlidePlace {
-    PPTXTextParagraph paragraph;
-    size_t offset;
-    size_t length;
-};
-
-SlidePlace PlaceAt(const SlideDeck& deck, const SlideOperation& operation, const std::string& word)
-{
-    size_t colon = word.find(':');
-    if (colon == std::string::npos)
-        SlideRefuse(operation, "a place is P:OFF");
-    uint32_t index = SlideCount(operation, word.substr(0, colon), "P");
-    uint32_t offset = SlideCount(operation, word.substr(colon + 1), "OFF");
-    std::vector<PPTXTextParagraph> paragraphs = DeckParagraphs(deck);
-    if (index >= paragraphs.size())
-        SlideRefuse(operation,
-            "there is no paragraph " + std::to_string(index) + " (" + std::to_string(paragraphs.size())
-                + " paragraphs)");
-    const PPTXTextParagraph& paragraph = paragraphs[index];
-    if (paragraph.inTable)
-        SlideRefuse(operation, "paragraph " + std::to_string(index) + " is in a table cell, whose text is not written");
-    size_t length = PPTXModifier::GetParagraphText(*paragraph.paragraph).size();
-    if (offset > length)
-        SlideRefuse(operation, "paragraph " + std::to_string(index) + " has " + std::to_string(length) + " characters");
-    return { paragraph, offset, length };
-}
-
-void SlideReplaceText(const SlideOperation& operation, const SlidePlace& place, size_t length, std::u16string_view text)
-{
-    if (length > place.length - place.offset)
-        SlideRefuse(operation, "the range runs past the paragraph's end");
-    if (!PPTXModifier::ReplaceParagraphText(
-            *place.paragraph.part, *place.paragraph.paragraph, place.offset, length, text))
-        SlideRefuse(operation, "a field cannot be cut into");
-}
-
-void ApplySlideReplace(const SlideDeck& deck, const SlideOperation& operation)
-{
-    SlideNeed(operation, 3, 3, "replace OLD NEW");
-    std::u16string from = SlideOpText(operation, operation.words[1]);
-    std::u16string to = SlideOpText(operation, operation.words[2]);
-    if (from.empty())
-        SlideRefuse(operation, "OLD is empty");
-    std::vector<PPTXTextParagraph> paragraphs = DeckParagraphs(deck);
-    // Every occurrence is found before any is changed; a table cell holding
-    // one refuses the whole operation.
-    std::vector<std::pair<const PPTXTextParagraph*, std::vector<size_t>>> found;
-    for (const PPTXTextParagraph& paragraph : paragraphs) {
-        std::u16string text = PPTXModifier::GetParagraphText(*paragraph.paragraph);
-        std::vector<size_t> at;
-        for (size_t i = text.find(from); i != std::u16string::npos; i = text.find(from, i + from.size()))
-            at.push_back(i);
-        if (at.empty())
-            continue;
-        if (paragraph.inTable)
-            SlideRefuse(operation, "an occurrence is in a table cell, whose text is not written");
-        found.emplace_back(&paragraph, std::move(at));
-    }
-    if (found.empty())
-        SlideRefuse(operation, "the text does not occur");
-    for (const auto& [paragraph, offsets] : found) {
-        // From the last, so earlier offsets stay right.
-        for (size_t i = offsets.size(); i-- > 0;) {
-            if (!PPTXModifier::ReplaceParagraphText(
-                    *paragraph->part, *paragraph->paragraph, offsets[i], from.size(), to))
-                SlideRefuse(operation, "an occurrence cuts into a field");
-        }
-    }
+    SlideNeed(operation, 3, 3, "notes S TEXT");
+    SlideAt(deck, operation, operation.words[1]);
+    const uint32_t slide = SlideCount(operation, operation.words[1], "S") - 1;
+    const std::u16string text = SlideOpText(operation, operation.words[2]);
+    std::string reason;
+    if (!PresentationTextEdits::SetNotesText(presentation, slide, text, &reason))
+        SlideRefuse(operation, reason);
 }
 
 // ---- Slides ----
@@ -788,39 +526,12 @@ void ApplySlideOperation(PresentationDocument& presentation, const std::string& 
         SlideRefuse(operation, "an empty operation");
     SlideDeck deck = DeckOf(presentation, operation);
     const std::string& verb = operation.words[0];
-    bool model = ModelInStep(presentation, deck);
-    if (model && (verb == "insert" || verb == "delete" || verb == "overwrite")) {
-        static const std::map<std::string, std::tuple<size_t, size_t, const char*>> kForms
-            = { { "insert", { 0, 2, "insert P:OFF TEXT" } }, { "delete", { 2, 0, "delete P:OFF LEN" } },
-                  { "overwrite", { 2, 3, "overwrite P:OFF LEN TEXT" } } };
-        const auto& [lengthWord, textWord, form] = kForms.at(verb);
-        SlideNeed(operation, verb == "overwrite" ? 4 : 3, verb == "overwrite" ? 4 : 3, form);
-        ApplyModelTextEdit(presentation, operation, lengthWord, textWord);
-    } else if (model && verb == "replace") {
-        ApplyModelReplace(presentation, operation);
-    } else if (verb == "insert") {
-        SlideNeed(operation, 3, 3, "insert P:OFF TEXT");
-        SlidePlace place = PlaceAt(deck, operation, operation.words[1]);
-        SlideReplaceText(operation, place, 0, SlideOpText(operation, operation.words[2]));
-    } else if (verb == "delete") {
-        SlideNeed(operation, 3, 3, "delete P:OFF LEN");
-        SlidePlace place = PlaceAt(deck, operation, operation.words[1]);
-        SlideReplaceText(operation, place, SlideCount(operation, operation.words[2], "LEN"), u"");
-    } else if (verb == "overwrite") {
-        SlideNeed(operation, 4, 4, "overwrite P:OFF LEN TEXT");
-        SlidePlace place = PlaceAt(deck, operation, operation.words[1]);
-        SlideReplaceText(operation, place, SlideCount(operation, operation.words[2], "LEN"),
-            SlideOpText(operation, operation.words[3]));
+    if (verb == "insert" || verb == "delete" || verb == "overwrite") {
+        ApplyTextEdit(presentation, operation);
     } else if (verb == "replace") {
-        ApplySlideReplace(deck, operation);
+        ApplyTextReplace(presentation, operation);
     } else if (verb == "notes") {
-        SlideNeed(operation, 3, 3, "notes S TEXT");
-        PPTXSlide& slide = SlideAt(deck, operation, operation.words[1]);
-        std::u16string text = SlideOpText(operation, operation.words[2]);
-        std::string reason;
-        if (!ApplyModelNotes(presentation, deck, slide, text)
-            && !PPTXModifier::SetNotesText(deck.package, slide, text, &reason))
-            SlideRefuse(operation, reason);
+        ApplyNotesText(presentation, deck, operation);
     } else if (verb == "new-slide" || verb == "duplicate-slide" || verb == "move-slide" || verb == "delete-slide"
         || verb == "hide-slide" || verb == "show-slide" || verb == "background") {
         ApplySlideStructure(presentation, deck, operation);

@@ -11,14 +11,13 @@
 #include "Engine/OfficeDocument/KelmoDiagram.h"
 #include "Engine/OfficeDocument/KelmoTable.h"
 #include "Engine/Presentation/NotesSlide.h"
+#include "Engine/Presentation/PresentationTextEdits.h"
 #include "Engine/Presentation/Slide.h"
 
 namespace kelmo::tool {
 
 namespace {
 
-// Notes body placeholders read as this number on a notes page.
-constexpr int kNotesBodyPlaceholder = 17;
 // Groups nest at most this deep in what the shape reader makes.
 constexpr int kMaxSlideTextGroupDepth = 64;
 
@@ -96,25 +95,6 @@ void CollectShapeTexts(KelmoObjectGroup& group, std::vector<SlideShapeText>& out
     }
 }
 
-// The notes page's first body placeholder, top level or one group deep.
-KelmoGraphicObjectBase* NotesBody(KelmoObjectGroup& objects, int depth)
-{
-    for (uint32_t i = 0; i < objects.GetSubObjectCount(); ++i) {
-        KelmoObjectBase* object = objects.GetObjectAtIndex(i);
-        if (auto* members = DynamicCast<KelmoObjectGroup>(object)) {
-            if (depth == 0) {
-                if (KelmoGraphicObjectBase* found = NotesBody(*members, 1))
-                    return found;
-            }
-            continue;
-        }
-        auto* graphic = DynamicCast<KelmoGraphicObjectBase>(object);
-        if (graphic && graphic->GetShapeType_() == kNotesBodyPlaceholder)
-            return graphic;
-    }
-    return nullptr;
-}
-
 std::string JsonStrings(const std::vector<std::string>& texts)
 {
     std::string out = "[";
@@ -133,7 +113,7 @@ std::vector<SlideText> PresentationSlideTexts(PresentationDocument& presentation
         text.hidden = slide->GetHidden();
         CollectShapeTexts(*slide->GetObjects(), text.shapes, 0);
         if (SlideBase* notes = slide->GetSlideNotes()->GetNotesSlide()) {
-            if (KelmoGraphicObjectBase* body = NotesBody(*notes->GetObjects(), 0)) {
+            if (KelmoGraphicObjectBase* body = PresentationTextEdits::GetNotesBody(*notes)) {
                 bool has = false;
                 text.notes = ShapeParagraphs(*body, &has);
             }
@@ -217,61 +197,6 @@ std::string PresentationPlainText(PresentationDocument& presentation)
 std::vector<std::string> PresentationParagraphs(PresentationDocument& presentation)
 {
     return PlainLines(presentation, false);
-}
-
-namespace {
-
-void CollectShapePlaces(SlideBase& page, KelmoObjectGroup& group, std::vector<SlideParagraphPlace>& out, int depth)
-{
-    if (depth > kMaxSlideTextGroupDepth)
-        return;
-    for (uint32_t i = 0; i < group.GetSubObjectCount(); ++i) {
-        KelmoObjectBase* object = group.GetObjectAtIndex(i);
-        if (DynamicCast<KelmoDiagram>(object) || DynamicCast<KelmoChartBase>(object))
-            continue;
-        if (auto* members = DynamicCast<KelmoObjectGroup>(object)) {
-            CollectShapePlaces(page, *members, out, depth + 1);
-            continue;
-        }
-        if (auto* table = DynamicCast<KelmoTable>(object)) {
-            for (uint32_t r = 0; r < table->GetRowCount(); ++r) {
-                KelmoRow* row = table->GetRow(r);
-                for (uint32_t c = 0; row && c < row->GetCellCount(); ++c)
-                    out.push_back({ &page, nullptr, nullptr, 0, true });
-            }
-            continue;
-        }
-        auto* graphic = DynamicCast<KelmoGraphicObjectBase>(object);
-        RefPtr<KelmoDocumentObject> text = graphic ? graphic->GetEmbeddedText(false) : nullptr;
-        auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
-        DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
-        auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
-        for (uint32_t p = 0, index = 0; section && p < section->GetObjectCount(); ++p) {
-            if (DynamicCast<Paragraph1>(section->GetObject(p)))
-                out.push_back({ &page, graphic, document, index++, false });
-        }
-    }
-}
-
-} // namespace
-
-std::vector<SlideParagraphPlace> PresentationParagraphPlaces(PresentationDocument& presentation)
-{
-    std::vector<SlideParagraphPlace> places;
-    for (const Ref<Slide>& slide : presentation.GetSlides()) {
-        CollectShapePlaces(*slide, *slide->GetObjects(), places, 0);
-        SlideBase* notes = slide->GetSlideNotes()->GetNotesSlide();
-        KelmoGraphicObjectBase* body = notes ? NotesBody(*notes->GetObjects(), 0) : nullptr;
-        RefPtr<KelmoDocumentObject> text = body ? body->GetEmbeddedText(false) : nullptr;
-        auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
-        DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
-        auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
-        for (uint32_t p = 0, index = 0; section && p < section->GetObjectCount(); ++p) {
-            if (DynamicCast<Paragraph1>(section->GetObject(p)))
-                places.push_back({ notes, body, document, index++, false });
-        }
-    }
-    return places;
 }
 
 } // namespace kelmo::tool

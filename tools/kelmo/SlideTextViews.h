@@ -45,16 +45,4 @@ std::string PresentationPlainText(PresentationDocument& presentation);
 // paragraph), for find.
 std::vector<std::string> PresentationParagraphs(PresentationDocument& presentation);
 
-// A paragraph as PresentationParagraphs lists it, with where the model
-// holds it: paragraph index of the shape's text on the page (a slide or its
-// notes page); a table cell (one entry per cell) has inTable and no text.
-struct SlideParagraphPlace {
-    SlideBase* page = nullptr;
-    KelmoGraphicObjectBase* shape = nullptr;
-    EmbeddedDocument* document = nullptr;
-    uint32_t index = 0;
-    bool inTable = false;
-};
-std::vector<SlideParagraphPlace> PresentationParagraphPlaces(PresentationDocument& presentation);
-
 } // namespace kelmo::tool

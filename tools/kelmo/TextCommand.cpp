@@ -49,7 +49,7 @@ int RunText(const std::vector<std::string>& args)
     }
     if (IsXLSXPath(options.files[0])) {
         OpenedWorkbook opened = OpenXLSXWorkbook(options.files[0], options);
-        SetShowStoredResults(!recalculate);
+        opened.workbook->SetShowStoredResults(!recalculate);
         std::string out = asJson ? SheetJson(*opened.workbook) : SheetText(*opened.workbook);
         std::fwrite(out.data(), 1, out.size(), stdout);
         return kExitOK;

@@ -24,8 +24,6 @@ namespace kelmo::tool {
 
 namespace {
 
-bool s_showStoredResults = false;
-
 bool EndsWithIgnoringCase(const std::string& path, std::string_view extension)
 {
     if (path.size() <= extension.size())
@@ -39,16 +37,6 @@ bool EndsWithIgnoringCase(const std::string& path, std::string_view extension)
 bool IsXLSXPath(const std::string& path)
 {
     return EndsWithIgnoringCase(path, ".xlsx") || EndsWithIgnoringCase(path, ".xlsm");
-}
-
-void SetShowStoredResults(bool stored)
-{
-    s_showStoredResults = stored;
-}
-
-bool ShowStoredResults()
-{
-    return s_showStoredResults;
 }
 
 OpenedWorkbook OpenXLSXWorkbook(const std::string& path, const PasswordOptions& options)

@@ -34,9 +34,4 @@ OpenedWorkbook XLSXWorkbookFromCSV(const std::string& path, const char* verb);
 // an edit cannot be saved into the package yet.
 Ref<Data> SaveXLSXWorkbookBytes(OpenedWorkbook& opened, const std::string& forFile, bool recalculate);
 
-// Whether each formula cell shows the result stored in the file (true) or
-// the one computed now; consulted by the sheet printers.
-void SetShowStoredResults(bool stored);
-bool ShowStoredResults();
-
 } // namespace kelmo::tool
