@@ -83,7 +83,10 @@ def table(path):
     return rows
 
 
-def main():
+def main(apply=apply):
+    """Runs the cases of the command line, each through kelmo edit and
+    through APPLY(office, IN.csv, OUT.csv, operations) (sheet_sort_libreoffice.py
+    passes its own)."""
     kelmo, source, cases, work = sys.argv[1:5]
     failed = compared = known = 0
     with libreoffice.Session() as office:
