@@ -54,6 +54,15 @@ KNOWN = {
     "poi/spreadsheet/51998.xlsx": "a formula result the peers show as 0 is empty in ours",
     "poi/spreadsheet/ForShifting.xlsx": "a formula result the peers show as 0 is empty in ours",
     "poi/spreadsheet/DataTableCities.xlsx": "a pivot table's cached header the peers leave empty",
+    "generated/gen-xlsx-formulas.xlsx": "functions we do not have give #NAME? (statistics, finance, engineering, "
+                                        "lookup); 3-D and union references are not evaluated; NORMDIST differs "
+                                        "from the 9th digit",
+    "poi/spreadsheet/NumberFormatTests.xlsx": "commas after the last digit placeholder group the digits and do "
+                                              "not divide by 1,000 (numfmt_divergences.txt, thousands-scaling)",
+    "poi/spreadsheet/TextFormatTests.xlsx": "the literal characters of a text section (\"-\"@\"-\") are not "
+                                            "written around the text",
+    "poi/spreadsheet/XSSFSheet.copyRows.xlsx": "#VALUE! where the peers compute a value",
+    "poi/spreadsheet/sample-beta.xlsx": "values where the peers show nothing",
 }
 
 
@@ -180,7 +189,7 @@ for (name, path, d, copy), (ours_ok, gnumeric_ok) in zip(books, opened):
 
 for name in sorted(kept):
     print(f"known difference ({kept[name]} fields): {name}: {KNOWN[name]}")
-for line in reports[:200]:
+for line in reports:
     print("DIFFERS:", line)
 print(", ".join(f"{k} {v}" for k, v in counts.items()))
 print(f"compared {counts['fields']} fields of {counts['files']} workbooks ({len(books)} with formulas); "
