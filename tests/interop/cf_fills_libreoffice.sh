@@ -6,9 +6,8 @@
 # colour scales within a small tolerance. Exits 77 (skipped) when soffice or
 # pdftoppm is not installed.
 set -eu
-if ! command -v soffice >/dev/null 2>&1 || ! command -v pdftoppm >/dev/null 2>&1; then
-    echo "SKIP: soffice (libreoffice-calc) or pdftoppm (poppler-utils) is not installed"
-    exit 77
-fi
+here=$(dirname "$0")
+/usr/bin/python3 "$here/libreoffice.py" available >/dev/null || { /usr/bin/python3 "$here/libreoffice.py" available; exit 77; }
+command -v pdftoppm >/dev/null 2>&1 || { echo "SKIP: pdftoppm (poppler-utils) is not installed"; exit 77; }
 : "${KELMO_TEST_SOURCE_DIR:?KELMO_TEST_SOURCE_DIR must name the tests directory}"
-exec /usr/bin/python3 "$(dirname "$0")/cf_fills_libreoffice.py" "$KELMO_TEST_SOURCE_DIR/Spreadsheet/data"
+exec /usr/bin/python3 "$here/cf_fills_libreoffice.py" "$KELMO_TEST_SOURCE_DIR/Spreadsheet/data"

@@ -117,7 +117,7 @@ for region in US GB; do
         }
         END {
             if (total == 0) { print "FAIL: nothing compared"; exit 1 }
-            printf "%s: %d entries compared, %d mismatches\n", region, total, bad
+            printf "%s: compared %d entries, %d mismatches\n", region, total, bad
             exit bad > 0
         }' || status=1
 done

@@ -1,46 +1,6 @@
 #!/bin/sh
-# Reruns the function check fixture's cases (logical and maths groups)
-# through gnumeric and LibreOffice (tools/dev/gen-formula-cases.py
-# --functions --check): fails when a peer's value moved from the committed
-# fixture, or when kelmo eval (with the case's inputs as -c options) shows
-# another value than a peer on a case marked neither peers-differ nor
-# diverge. Exits 77 (skipped) without either program.
-set -eu
-
-if ! command -v ssconvert >/dev/null 2>&1 && ! command -v soffice >/dev/null 2>&1 \
-    && ! command -v libreoffice >/dev/null 2>&1; then
-    echo "SKIP: neither ssconvert (gnumeric) nor LibreOffice is installed"
-    exit 77
-fi
-if [ ! -x /usr/bin/python3 ] || ! /usr/bin/python3 -c 'import openpyxl' 2>/dev/null; then
-    echo "SKIP: python3-openpyxl is not installed"
-    exit 77
-fi
-here=$(dirname "$0")
-root="$here/../.."
-fixture="$here/../Spreadsheet/data/function_cases.csv"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-/usr/bin/python3 "$root/tools/dev/gen-formula-cases.py" --functions --check "$fixture"
-/usr/bin/python3 "$root/tools/dev/gen-formula-cases.py" --functions --out "$work/now.csv"
-
-/usr/bin/python3 - "$KELMO" "$work/now.csv" <<'PYTHON'
-import csv, subprocess, sys
-kelmo, path = sys.argv[1], sys.argv[2]
-failed = 0
-for row in csv.DictReader(open(path, newline="", encoding="utf-8")):
-    if row["mark"].startswith(("peers-differ", "diverge")) or row["formula"].startswith("=RAND"):
-        continue
-    command = [kelmo, "eval"]
-    for pair in filter(None, row["inputs"].split(";")):
-        command += ["-c", pair]
-    shown = subprocess.run(command + [row["formula"]], capture_output=True, text=True).stdout.rstrip("\n")
-    for peer in ("gnumeric", "libreoffice"):
-        theirs = row[peer]
-        if theirs != "absent" and theirs != shown:
-            print(f"FAIL: {row['id']} {row['formula']}: kelmo {shown!r}, {peer} {theirs!r}")
-            failed = 1
-sys.exit(failed)
-PYTHON
-echo "function cases agree with the peers"
+# The function check fixture's cases (tools/dev/gen-formula-cases.py
+# --functions) through gnumeric and LibreOffice against the committed
+# fixture and against kelmo: formula_peers.sh with the function groups.
+# Exits 77 (skipped) without either program.
+GROUPS_OPTION=--functions FIXTURE=function_cases.csv exec "$(dirname "$0")/formula_peers.sh"

@@ -17,6 +17,7 @@ Shell:
         [--filter-options OPTS] [--timeout SECONDS] FILE...
 """
 import argparse
+import glob
 import os
 import shutil
 import signal
@@ -130,13 +131,26 @@ def output_path(file, to, outdir):
     return os.path.join(outdir, stem + "." + to.split(":", 1)[0])
 
 
-def convert(files, to, outdir, timeout=240, filter_options=None, recalc=False):
-    """Converts FILES to TO in OUTDIR with one soffice process; returns {file: output path}.
+def sheet_outputs(path):
+    """The STEM-SHEET.EXT files a CSV export of some or all sheets (a sheet
+    number or -1 in the filter options) writes instead of STEM.EXT."""
+    stem, extension = os.path.splitext(path)
+    return sorted(glob.glob(glob.escape(stem) + "-*" + extension))
+
+
+def _written(path):
+    return (os.path.exists(path) and os.path.getsize(path) > 0) or bool(sheet_outputs(path))
+
+
+def convert(files, to, outdir, timeout=240, filter_options=None, recalc=False, missing_ok=False):
+    """Converts FILES to TO in OUTDIR with one soffice process; returns {file: output path}
+    (an export of several sheets writes the files of sheet_outputs(path) instead).
 
     filter_options is what follows TO in --convert-to ("Text - txt - csv
     (StarCalc):44,34,76" for a CSV export). Raises PeerFailure naming the
     first file without output when soffice hangs past TIMEOUT seconds, exits
-    non-zero or writes nothing for a file."""
+    non-zero or writes nothing for a file; with missing_ok, a file soffice
+    cannot open (it says so and goes on) is only left out of the result."""
     files = [os.path.abspath(f) for f in files]
     if not files:
         raise ValueError("convert: no files")
@@ -150,8 +164,9 @@ def convert(files, to, outdir, timeout=240, filter_options=None, recalc=False):
         if out in outputs.values():
             raise ValueError(f"convert: two files of the batch would both write {out}")
         outputs[f] = out
-        if os.path.exists(out):
-            os.remove(out)
+        for stale in [out] + sheet_outputs(out):
+            if os.path.exists(stale):
+                os.remove(stale)
     target = to if filter_options is None else f"{to}:{filter_options}"
     profile = _new_profile(recalc)
     log_file = tempfile.TemporaryFile(mode="w+", encoding="utf-8", errors="replace")
@@ -171,17 +186,17 @@ def convert(files, to, outdir, timeout=240, filter_options=None, recalc=False):
     finally:
         log_file.close()
         shutil.rmtree(profile, ignore_errors=True)
-    missing = [f for f in files if not os.path.exists(outputs[f]) or os.path.getsize(outputs[f]) == 0]
+    missing = [f for f in files if not _written(outputs[f])]
     if timed_out:
         raise PeerFailure(missing[0] if missing else files[-1], f"soffice did not finish within {timeout} s")
     if status != 0:
         reason = f"soffice exited with status {status}" if status > 0 else f"soffice died of signal {-status}"
         words = _last_words(log)
         raise PeerFailure(missing[0] if missing else files[-1], reason + (f": {words}" if words else ""))
-    if missing:
+    if missing and not missing_ok:
         message = _message_for(missing[0], log)
         raise PeerFailure(missing[0], "soffice wrote no output" + (f" ({message})" if message else ""))
-    return outputs
+    return {f: out for f, out in outputs.items() if f not in missing}
 
 
 class Session:

@@ -125,6 +125,6 @@ paste -d'|' "$work/cases.txt" "$work/theirs.txt" "$work/ours.txt" | awk -F'|' '
     }
     END {
         if (total == 0) { print "FAIL: nothing compared"; exit 1 }
-        printf "%d values compared, %d mismatches\n", total, bad
+        printf "compared %d values, %d mismatches\n", total, bad
         exit bad > 0
     }'

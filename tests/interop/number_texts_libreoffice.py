@@ -12,6 +12,9 @@ import subprocess
 import sys
 import zipfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import libreoffice  # noqa: E402
+
 # w:numFmt name -> the document list type kelmo numbers.
 FORMATS = {
     "decimal": 15,
@@ -26,6 +29,21 @@ FORMATS = {
     "hex": 28,
 }
 STARTS = [1, 8, 19, 25, 27, 99, 3999, 5000]
+
+
+def known_difference(fmt, number):
+    """Why we differ from LibreOffice on purpose for this label, or None."""
+    if fmt == "decimalFullWidth":
+        return "LibreOffice writes full-width labels with ASCII digits"
+    if fmt == "hex":
+        return "LibreOffice writes hex labels in decimal"
+    if fmt == "decimalEnclosedCircle" and number > 20:
+        return "enclosed circles stop at 20, later numbers are decimal; LibreOffice goes on with circled 21 to 50"
+    if fmt == "chicago" and (number - 1) // 4 + 1 > 256:
+        return "a symbol repeats 256 times at most (a guard against huge labels), beyond that the decimal text"
+    return None
+
+
 W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
 
 
@@ -79,22 +97,26 @@ def main():
     kelmo, work = sys.argv[1], sys.argv[2]
     source = os.path.join(work, "lists.docx")
     lists = build(source)
-    subprocess.run(["soffice", "--headless", "--convert-to", "txt:Text (encoded):UTF8", "--outdir", work, source],
-        check=True, capture_output=True, env=dict(os.environ, HOME=work))
-    with open(os.path.join(work, "lists.txt"), encoding="utf-8-sig") as f:
+    exported = libreoffice.convert([source], "txt", work, filter_options="Text (encoded):UTF8")[source]
+    with open(exported, encoding="utf-8-sig") as f:
         labels = {}
+        # Each line is the label and the item text after a tab, or after a
+        # space and an indent (LibreOffice 7.4).
         for line in f.read().splitlines():
-            if "\t" not in line:
-                continue
-            label, text = line.rsplit("\t", 1)
-            labels[text] = label
+            fields = line.strip().replace("\t", " ").rsplit(" ", 1)
+            if len(fields) == 2:
+                labels[fields[1]] = fields[0].strip()
     failures = 0
     checked = 0
-    for fmt, start, _ in lists:
-        numbers = [str(start + k) for k in range(3)]
-        run = subprocess.run([kelmo, "dump", "--new", "docx", "number", str(FORMATS[fmt]), *numbers],
+    known = {}
+    texts = {}
+    for fmt in FORMATS:
+        numbers = [start + k for start in STARTS for k in range(3)]
+        run = subprocess.run([kelmo, "dump", "--new", "docx", "number", str(FORMATS[fmt]), *map(str, numbers)],
             capture_output=True, text=True, check=True)
-        ours = run.stdout.split("\n")[:3]
+        texts.update({(fmt, n): text for n, text in zip(numbers, run.stdout.split("\n"))})
+    for fmt, start, _ in lists:
+        ours = [texts[(fmt, start + k)] for k in range(3)]
         for k in range(3):
             text = f"{fmt}-{start}-{k + 1}"
             theirs = labels.get(text)
@@ -103,10 +125,16 @@ def main():
                 failures += 1
                 print(f"FAIL {text}: no label in LibreOffice's text export")
             elif theirs != ours[k]:
-                failures += 1
-                print(f"DIFF {fmt} {start + k}: LibreOffice {theirs!r}, kelmo {ours[k]!r}")
-    print(f"{checked} labels, {failures} differ")
-    return 1 if failures else 0
+                reason = known_difference(fmt, start + k)
+                if reason:
+                    known[reason] = known.get(reason, 0) + 1
+                else:
+                    failures += 1
+                    print(f"DIFF {fmt} {start + k}: LibreOffice {theirs!r}, kelmo {ours[k]!r}")
+    for reason, count in known.items():
+        print(f"known difference ({count} labels): {reason}")
+    print(f"compared {checked} labels, {failures} differ, {sum(known.values())} known differences")
+    return 1 if failures or checked == 0 else 0
 
 
 sys.exit(main())

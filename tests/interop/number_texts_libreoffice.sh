@@ -7,7 +7,7 @@
 # format and number (kelmo dump --new docx number TYPE N...); each
 # difference is listed. Exits 77 (skipped) without soffice.
 set -eu
-command -v soffice >/dev/null 2>&1 || { echo "SKIP: soffice (LibreOffice Writer) is not installed"; exit 77; }
+/usr/bin/python3 "$(dirname "$0")/libreoffice.py" available >/dev/null || { /usr/bin/python3 "$(dirname "$0")/libreoffice.py" available; exit 77; }
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
 [ -n "${KELMO:-}" ] || { echo "SKIP: KELMO is not set"; exit 77; }

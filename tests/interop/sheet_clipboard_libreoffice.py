@@ -4,41 +4,18 @@ opens the CSV, merges A2:B2, copies A1:C3 to D4 and to B6 with copyRange
 two CSVs are compared field by field (quoting aside)."""
 import csv
 import os
-import subprocess
 import sys
-import tempfile
-import time
 
-import uno
-from com.sun.star.beans import PropertyValue
-from com.sun.star.table import CellAddress
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import libreoffice  # noqa: E402
+from libreoffice import props  # noqa: E402
 
 source, target, ours = (os.path.abspath(p) for p in sys.argv[1:4])
 
+with libreoffice.Session() as office:
+    from com.sun.star.table import CellAddress
 
-def prop(name, value):
-    p = PropertyValue()
-    p.Name, p.Value = name, value
-    return p
-
-
-profile = tempfile.mkdtemp()
-office = subprocess.Popen(["soffice", "--headless", "--invisible", "--norestore",
-                           f"-env:UserInstallation=file://{profile}",
-                           "--accept=socket,host=127.0.0.1,port=2083;urp;"])
-try:
-    local = uno.getComponentContext()
-    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-    for _ in range(60):
-        try:
-            context = resolver.resolve("uno:socket,host=127.0.0.1,port=2083;urp;StarOffice.ComponentContext")
-            break
-        except Exception:
-            time.sleep(0.5)
-    desktop = context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
-    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(source), "_blank", 0,
-                                       (prop("FilterName", "Text - txt - csv (StarCalc)"),
-                                        prop("FilterOptions", "44,34,76,1"), prop("Hidden", True)))
+    doc = office.load(source, FilterName="Text - txt - csv (StarCalc)", FilterOptions="44,34,76,1")
     sheet = doc.Sheets.getByIndex(0)
     sheet.getCellRangeByName("A2:B2").merge(True)
     block = sheet.getCellRangeByName("A1:C3").getRangeAddress()
@@ -47,12 +24,10 @@ try:
         where.Sheet, where.Column, where.Row = 0, col, row
         sheet.copyRange(where, block)
     # Quote every text field, CR LF after each row, UTF-8.
+    import uno
     doc.storeToURL(uno.systemPathToFileUrl(target),
-                   (prop("FilterName", "Text - txt - csv (StarCalc)"), prop("FilterOptions", "44,34,76,1,,0,true")))
+                   props(FilterName="Text - txt - csv (StarCalc)", FilterOptions="44,34,76,1,,0,true"))
     doc.close(True)
-finally:
-    office.terminate()
-    office.wait()
 
 
 def rows(path):
@@ -63,8 +38,30 @@ def rows(path):
     return [row[: max((i + 1 for i, v in enumerate(row) if v), default=0)] for row in table]
 
 
-if rows(ours) != rows(target):
+# The cells (row, column) covered by the merged regions (A2:B2 and its two pasted
+# copies): the model empties them, LibreOffice keeps their values hidden.
+COVERED = [(1, 1), (4, 4), (6, 2)]
+
+
+def uncovered(table):
+    return [[("" if (r, c) in COVERED else v) for c, v in enumerate(row)] for r, row in enumerate(table)]
+
+
+mine, theirs = rows(ours), rows(target)
+for r, c in COVERED:
+    if r < len(mine) and c < len(mine[r]) and mine[r][c]:
+        print(f"FAIL: kelmo keeps {mine[r][c]!r} in the covered cell at row {r + 1}, column {c + 1}")
+        sys.exit(1)
+print(f"known difference: {len(COVERED)} cells covered by merged regions are empty in ours and keep their hidden "
+      "values in LibreOffice's")
+mine, theirs = uncovered(mine), uncovered(theirs)
+cells = sum(1 for row in theirs for value in row if value)
+print(f"compared {len(theirs)} rows ({cells} filled cells) of the pasted sheet")
+if mine != theirs:
     print("FAIL: kelmo and LibreOffice differ")
-    print("kelmo:      ", rows(ours))
-    print("LibreOffice:", rows(target))
+    print("kelmo:      ", mine)
+    print("LibreOffice:", theirs)
+    sys.exit(1)
+if cells == 0:
+    print("FAIL: nothing compared")
     sys.exit(1)

@@ -5,8 +5,7 @@
 set -eu
 : "${KELMO:?KELMO must name the kelmo program}"
 PY=/usr/bin/python3
-command -v soffice >/dev/null 2>&1 || { echo "SKIP: soffice (libreoffice-calc) is not installed"; exit 77; }
-"$PY" -c "import uno" 2>/dev/null || { echo "SKIP: python3-uno is not installed"; exit 77; }
+/usr/bin/python3 "$(dirname "$0")/libreoffice.py" available --uno >/dev/null || { /usr/bin/python3 "$(dirname "$0")/libreoffice.py" available --uno; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf '1,two,3\r\n4,5,six\r\n7,8,9\r\n' >"$work/in.csv"

@@ -2,7 +2,7 @@
 """Writes reference-update cases decided by LibreOffice, for
 tests/interop/sheet_references_libreoffice.sh.
 
-usage: sheet_references_libreoffice.py PORT OUT.txt
+usage: sheet_references_libreoffice.py OUT.txt
 
 For each structural edit a new sheet gets one =SUM(ref) formula per
 reference, far from the edited rows and columns (column Z from row 2000),
@@ -12,22 +12,19 @@ order. Lines: "KIND FIRST COUNT REF RESULT" with KIND 0 insert columns,
 is "#REF!" when LibreOffice marks any part of the reference invalid. The
 formulas are only carriers of the references.
 """
+import os
 import sys
 
-import uno
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import libreoffice  # noqa: E402
 
 REFS = ["C3:D4", "A1:B1", "A1", "B1:C1", "A1:D1", "C1:E1", "$B$2:C9", "E5", "B:D", "3:5", "A1:A10", "D2:F2"]
 EDITS = [(0, 1, 2), (0, 3, 1), (2, 1, 2), (2, 2, 1), (2, 4, 3), (1, 0, 2), (1, 4, 3), (3, 1, 2), (3, 2, 5), (3, 0, 1)]
 
-port, out_path = sys.argv[1], sys.argv[2]
-local = uno.getComponentContext()
-resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-context = resolver.resolve(f"uno:socket,host=localhost,port={port};urp;StarOffice.ComponentContext")
-desktop = context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
-
-with open(out_path, "w", encoding="utf-8") as out:
+out_path = sys.argv[1]
+with libreoffice.Session() as office, open(out_path, "w", encoding="utf-8") as out:
     for kind, first, count in EDITS:
-        doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, ())
+        doc = office.new_sheet_document()
         sheet = doc.Sheets.getByIndex(0)
         for i, ref in enumerate(REFS):
             sheet.getCellByPosition(25, 1999 + i).setFormula(f"=SUM({ref})")

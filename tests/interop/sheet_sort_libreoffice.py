@@ -1,45 +1,29 @@
 #!/usr/bin/python3
-"""Sorts a CSV as kelmo edit's sort operation says, through LibreOffice's UNO
-API, and writes the sheet back as CSV, for tests/interop/sheet_sort_libreoffice.sh.
-
-usage: sheet_sort_libreoffice.py PORT IN.csv OUT.csv "sort RANGE KEY... [asc|desc]"
-Keys are columns (rows are sorted); at most three, as the UNO sort takes.
+"""kelmo edit's sort against LibreOffice sorting the same CSV through its UNO
+API, for tests/interop/sheet_sort_libreoffice.sh; the cases run as those
+of sheet_shape_libreoffice.py, each one operation
+"sort RANGE KEY... [asc|desc]". Keys are columns (rows are sorted); at most
+three, as the UNO sort takes.
 """
 import os
 import sys
 
-import uno
-from com.sun.star.beans import PropertyValue
-from com.sun.star.table import TableSortField
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from libreoffice import props  # noqa: E402
+from sheet_shape_libreoffice import column_index, main  # noqa: E402
 
 
-def prop(name, value):
-    p = PropertyValue()
-    p.Name, p.Value = name, value
-    return p
+def sort(office, source, target, operations):
+    import uno
+    from com.sun.star.table import TableSortField
 
-
-def column_index(letters):
-    index = 0
-    for ch in letters.upper():
-        index = index * 26 + ord(ch) - 64
-    return index - 1
-
-
-def main():
-    port, source, target, operation = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
+    (operation,) = operations
     words = operation.split()
     ascending = True
     if words[-1] in ("asc", "desc"):
         ascending = words.pop() == "asc"
     block, keys = words[1], words[2:]
-    local = uno.getComponentContext()
-    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-    context = resolver.resolve(f"uno:socket,host=localhost,port={port};urp;StarOffice.ComponentContext")
-    desktop = context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
-    url = uno.systemPathToFileUrl(os.path.abspath(source))
-    doc = desktop.loadComponentFromURL(url, "_blank", 0, (prop("Hidden", True), prop("FilterName", "Text - txt - csv (StarCalc)"),
-                                                         prop("FilterOptions", "44,34,76,1")))
+    doc = office.load(source, FilterName="Text - txt - csv (StarCalc)", FilterOptions="44,34,76,1")
     sheet = doc.Sheets.getByIndex(0)
     cells = sheet.getCellRangeByName(block)
     first = cells.getRangeAddress().StartColumn
@@ -57,10 +41,10 @@ def main():
         elif p.Name == "ContainsHeader":
             p.Value = False
     cells.sort(descriptor)
-    out = uno.systemPathToFileUrl(os.path.abspath(target))
-    doc.storeToURL(out, (prop("FilterName", "Text - txt - csv (StarCalc)"), prop("FilterOptions", "44,34,76,1")))
+    doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(target)),
+                   props(FilterName="Text - txt - csv (StarCalc)", FilterOptions="44,34,76,1"))
     doc.close(True)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sort))

@@ -4,6 +4,9 @@ skips when LibreOffice or the corpus is missing."""
 import csv, glob, json, os, re, shutil, subprocess, sys, tempfile, warnings
 import corpus_manifest
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import libreoffice  # noqa: E402
+
 warnings.simplefilter("ignore")
 csv.field_size_limit(sys.maxsize)
 corpus = corpus_manifest.corpus_dir()
@@ -67,10 +70,12 @@ rows = [r for r in corpus_manifest.rows(corpus)
         if r["format"] in ("xlsx", "xlsm") and not r["notes"].startswith("fuzzed") and r["encrypted"] != "yes"
         and not r["path"].endswith("invalid.xlsx")]
 refused = refused_by_openpyxl(rows)
-failures, notes, compared = [], [], 0
-work = tempfile.mkdtemp(prefix="kelmo-lo-")
+failures, notes, compared, cells_compared = [], [], 0, 0
+work = tempfile.mkdtemp(prefix="kelmo-refused-")
 try:
-    for r in refused:
+    ours_records = {}
+    copies = {}
+    for index, r in enumerate(refused):
         path = corpus_manifest.file_path(corpus, r)
         name = r["path"]
         out = subprocess.run([tool, path], capture_output=True, text=True, timeout=600)
@@ -78,19 +83,23 @@ try:
         if record is None or "error" in record:
             failures.append(f"{name}: we do not read it")
             continue
-        outdir = os.path.join(work, str(compared))
-        os.makedirs(outdir)
-        # Every sheet to its own CSV: comma, double quote, UTF-8, values as
-        # stored (not as shown), all sheets.
-        subprocess.run(["soffice", "--headless", "--norestore", f"-env:UserInstallation=file://{work}/profile",
-                        "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1",
-                        "--outdir", outdir, path], capture_output=True, timeout=600)
-        exported = glob.glob(os.path.join(outdir, "*.csv"))
-        if not exported:
+        ours_records[name] = record
+        # A stem of its own per file: LibreOffice names each sheet's CSV after it.
+        copies[name] = os.path.join(work, f"f{index}" + os.path.splitext(path)[1])
+        shutil.copyfile(path, copies[name])
+    outdir = os.path.join(work, "lo")
+    # Every sheet to its own CSV: comma, double quote, UTF-8, values as
+    # stored (not as shown), all sheets; one LibreOffice run for all files.
+    outputs = libreoffice.convert(list(copies.values()), "csv", outdir,
+                                  filter_options="Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1",
+                                  missing_ok=True)
+    for name, record in ours_records.items():
+        if copies[name] not in outputs:
             notes.append(f"{name}: LibreOffice does not open it")
             continue
+        exported = libreoffice.sheet_outputs(outputs[copies[name]])
         compared += 1
-        stem = os.path.splitext(os.path.basename(path))[0]
+        stem = os.path.splitext(os.path.basename(copies[name]))[0]
         sheets = [s for s in record["sheets"] if s["worksheet"]]
         for sheet in sheets:
             candidate = os.path.join(outdir, f"{stem}-{sheet['name']}.csv")
@@ -115,6 +124,7 @@ try:
                 theirs_value = theirs[i][j] if i < len(theirs) and j < len(theirs[i]) else ""
                 same, formatted = agree(ours_type, ours_value, theirs_value)
                 where = f"{name}!{sheet['name']}!R{i + 1}C{j + 1}"
+                cells_compared += 1
                 if formatted:
                     notes.append(f"{where}: {short(ours_value)} shown as {short(theirs_value)}")
                 elif not same and name.startswith(BOMBS):
@@ -128,5 +138,6 @@ for note in notes[:100]:
     print("note:", note)
 for failure in failures[:200]:
     print("FAIL", failure)
-print(f"files={len(refused)} compared={compared} failures={len(failures)}")
-sys.exit(1 if failures else 0)
+print(f"compared {cells_compared} cells of {compared} workbooks ({len(refused)} refused by openpyxl), "
+      f"{len(notes)} notes, {len(failures)} failures")
+sys.exit(1 if failures or cells_compared == 0 else 0)

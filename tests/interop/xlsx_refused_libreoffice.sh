@@ -10,7 +10,7 @@
 set -eu
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
-command -v soffice >/dev/null 2>&1 || { echo "SKIP: soffice (libreoffice-calc) is not installed"; exit 77; }
+/usr/bin/python3 "$(dirname "$0")/libreoffice.py" available >/dev/null || { /usr/bin/python3 "$(dirname "$0")/libreoffice.py" available; exit 77; }
 [ -f "${KELMO_SHARED_DIR:-}/corpus/MANIFEST.tsv" ] || { echo "SKIP: corpus not found"; exit 77; }
 TOOL="${KELMO_BINARY_DIR:?}/tests/kelmo_xlsx_records"
 [ -x "$TOOL" ] || { echo "SKIP: kelmo_xlsx_records is not built"; exit 77; }

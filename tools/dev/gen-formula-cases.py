@@ -10,16 +10,18 @@ writes an XLSX (python3-openpyxl), recalculates it with gnumeric's
 `ssconvert --recalc` and with headless LibreOffice, and records each peer's
 value; a peer that is not installed is recorded as "absent".
 
-    tools/dev/gen-formula-cases.py [--out FILE] [--check FILE]
+    tools/dev/gen-formula-cases.py [--out FILE] [--check FILE] [--books DIR]
 
 --check FILE compares the peers' values with those of an existing fixture
-and exits 1 when one moved (a peer column "absent" there is not compared).
+and exits 1 when one moved (a peer column "absent" there is not compared);
+with --out as well, the cases are then written there too.
 """
 
 import argparse
 import csv
 import math
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -1133,12 +1135,53 @@ FUNCTION_GROUPS = {"logical": LOGICAL, "maths": MATHS, "references": REFERENCES,
                    "base": BASE, "bessel": BESSEL, "subtotal": SUBTOTAL}
 
 
+# Cases where both peers (or the one that has a file value) differ from our
+# rule, (formula, inputs) -> the reason; their mark becomes "diverge: reason".
+KNOWN_DIFFERENCES = {
+    ('=IF("1",1,2)', ""): "a text condition gives #VALUE!, even one that reads as a number (gnumeric takes it as "
+                          "FALSE, LibreOffice as TRUE)",
+    ("=IF(A1,1,2)", "A1='1"): "a text condition gives #VALUE!, even one that reads as a number",
+    ("=IFERROR(,5)", ""): "an omitted first argument is chosen and gives 0",
+    ('=SUM("5",1)', ""): "a text written as an argument that reads as a number is added (gnumeric skips it, "
+                         "LibreOffice gives #VALUE!)",
+    ('=PRODUCT("3",2)', ""): "a text written as an argument that reads as a number is multiplied",
+    ('=SUM({1,"2",TRUE})', ""): "an array constant's texts and logicals are skipped",
+    ("=FACT(171)", ""): "a result past the largest double is #NUM! (gnumeric keeps more range, LibreOffice "
+                        "gives #VALUE!)",
+    ("=LOG(8,1)", ""): "base 1 divides by LN(1) = 0: #DIV/0!",
+    ("=LOG(8,)", ""): "an omitted base is 0, not 10: #NUM!",
+    ("=ISEVEN(TRUE)", ""): "a logical argument gives #VALUE! (the peers read TRUE as 1)",
+    ("=ISEVEN(A1)", "A1=TRUE"): "a logical argument gives #VALUE!",
+    ("=ISODD(TRUE)", ""): "a logical argument gives #VALUE!",
+    ("=ISODD(A1)", "A1=TRUE"): "a logical argument gives #VALUE!",
+    ("=SQRTPI(TRUE)", ""): "a logical argument gives #VALUE!",
+    ("=BESSELJ(TRUE,0)", ""): "a logical argument gives #VALUE!",
+    ("=BESSELI(1,TRUE)", ""): "a logical argument gives #VALUE!",
+    ("=BESSELJ(1.5,-0.5)", ""): "a negative order is #NUM! (LibreOffice truncates it to 0, gnumeric takes the "
+                                "fractional order)",
+    ("=CORREL(A1:A3,B1:B4)", "A1=1;A2=2;A3=3;B1=2;B2=4;B3=7"): "ranges of different sizes give #N/A",
+    ("=CORREL(5,B1:B3)", "B1=2;B2=4;B3=7"): "a single number against a range gives #N/A",
+    ('=HEX2BIN("200")', ""): "512 lies outside the ten-bit range -512 to 511: #NUM!",
+    ("=SUBTOTAL(9,A1:A3)", "A1=1;A2='5;A3=TRUE"): "SUBTOTAL collects cell texts that read as numbers and skips "
+                                                 "logicals",
+    ("=SUBTOTAL(12,A1:A3)", "A1=1"): "a function code outside 1-11 and 101-111 gives #VALUE!",
+    ("=SUBTOTAL(100,A1:A3)", "A1=1"): "a function code outside 1-11 and 101-111 gives #VALUE!",
+    ("=SUBTOTAL(0.5,A1:A3)", "A1=1"): "a function code floored to 0 gives #VALUE!",
+    ("=SUBTOTAL(A1:A1,C1:C3)", "A1=9;C1=1"): "a range as the function code gives #VALUE!, even of one cell",
+    ("=SUBTOTAL(9,5)", ""): "an item that is not a reference gives #VALUE!",
+    ('=SUMPRODUCT("a")', ""): "a text argument gives #VALUE!",
+}
+
+
 def load_cases(groups=None):
     rows = []
     for group, cases in (groups or GROUPS).items():
         for index, case in enumerate(cases, 1):
             formula, kind, expected = case[:3]
             mark = case[3] if len(case) > 3 else ""
+            inputs = case[4] if len(case) > 4 else ""
+            if not mark and (formula, inputs) in KNOWN_DIFFERENCES:
+                mark = "diverge: " + KNOWN_DIFFERENCES[(formula, inputs)]
             rows.append({
                 "id": f"{group}-{index:03d}",
                 "group": group,
@@ -1167,10 +1210,16 @@ def typed_value(text):
         return text
 
 
+# A cell, column or row reference outside a string (function names such as
+# LOG10 match too, which only costs a sheet).
+MAY_REFER = re.compile(r'^(?:[^"]*"[^"]*")*[^"]*?(?:\b[A-Z]{1,3}\$?[0-9]+\b|\b[A-Z]{1,3}:\$?[A-Z]{1,3}\b|\b[0-9]+:\$?[0-9]+\b)')
+
+
 def write_xlsx(path, rows):
     """Column B of the first sheet holds each case's value: the formula
-    itself, or for a case with inputs a reference to Z100 of a sheet of its
-    own that holds the inputs and the formula."""
+    itself, or for a case with inputs or with what may be a reference a
+    reference to Z100 of a sheet of its own that holds the inputs and the
+    formula (so A1 or B:B never meet the first sheet's own cells)."""
     import openpyxl
     from openpyxl.utils.datetime import CALENDAR_MAC_1904
     book = openpyxl.Workbook()
@@ -1180,9 +1229,9 @@ def write_xlsx(path, rows):
     for r, row in enumerate(rows, 1):
         sheet.cell(row=r, column=1, value=row["id"])
         formula = row["formula"]
-        if row.get("inputs"):
+        if row.get("inputs") or MAY_REFER.search(formula):
             own = book.create_sheet(row["id"].replace("-", "_"))
-            for pair in row["inputs"].split(";"):
+            for pair in filter(None, row["inputs"].split(";")):
                 cell, value = pair.split("=", 1)
                 own[cell] = typed_value(value)
             own["Z100"] = formula
@@ -1200,29 +1249,31 @@ def read_csv_column(path, count):
 
 
 def run_peers(rows, work):
-    if not (shutil.which("ssconvert") or shutil.which("soffice") or shutil.which("libreoffice")):
-        return
+    """Fills the gnumeric and LibreOffice columns where those programs exist:
+    ssconvert --recalc per group, one LibreOffice run (recalculating on load)
+    for all the groups' workbooks."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "interop"))
+    import libreoffice
     by_group = {}
     for row in rows:
         by_group.setdefault(row["group"], []).append(row)
+    books = {}
     for group, members in by_group.items():
-        book = os.path.join(work, group + ".xlsx")
-        write_xlsx(book, members)
-        if shutil.which("ssconvert"):
+        books[group] = os.path.join(work, group + ".xlsx")
+        write_xlsx(books[group], members)
+    if shutil.which("ssconvert"):
+        for group, members in by_group.items():
             out = os.path.join(work, group + "-gnumeric.csv")
-            subprocess.run(["ssconvert", "--recalc", book, out], check=True, capture_output=True)
+            subprocess.run(["ssconvert", "--recalc", books[group], out], check=True, capture_output=True)
             for row, value in zip(members, read_csv_column(out, len(members))):
                 row["gnumeric"] = value
-        office = shutil.which("soffice") or shutil.which("libreoffice")
-        if office:
-            outdir = os.path.join(work, "lo")
-            os.makedirs(outdir, exist_ok=True)
-            # Recalculation on load is forced through the profile setting.
-            profile = os.path.join(work, "profile")
-            subprocess.run([office, f"-env:UserInstallation=file://{profile}", "--headless", "--convert-to",
-                            "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1",
-                            "--outdir", outdir, book], check=True, capture_output=True)
-            for row, value in zip(members, read_csv_column(os.path.join(outdir, group + ".csv"), len(members))):
+    if libreoffice.available(uno=False)[0]:
+        # The first sheet's values as shown, UTF-8.
+        outputs = libreoffice.convert(list(books.values()), "csv", os.path.join(work, "lo"),
+                                      filter_options="Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true",
+                                      recalc=True)
+        for group, members in by_group.items():
+            for row, value in zip(members, read_csv_column(outputs[os.path.abspath(books[group])], len(members))):
                 row["libreoffice"] = value
 
 
@@ -1231,8 +1282,9 @@ FIELDS = ["id", "group", "inputs", "options", "formula", "gnumeric", "libreoffic
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--out", default="tests/Spreadsheet/data/formula_cases.csv")
+    parser.add_argument("--out")
     parser.add_argument("--check")
+    parser.add_argument("--books", help="keep the workbooks given to the peers (GROUP.xlsx) in this folder")
     parser.add_argument("--stats", action="store_true",
                         help="the statistics, counting, criteria, lookup and reference groups; "
                              "default --out tests/Spreadsheet/data/function_cases_stats.csv")
@@ -1240,13 +1292,18 @@ def main():
                         help="the function groups (logical, maths) instead of the operator cases; "
                              "default --out tests/Spreadsheet/data/function_cases.csv")
     args = parser.parse_args()
-    if args.functions and args.out == parser.get_default("out"):
-        args.out = "tests/Spreadsheet/data/function_cases.csv"
-    if args.stats and args.out == parser.get_default("out"):
-        args.out = "tests/Spreadsheet/data/function_cases_stats.csv"
+    out_given = args.out is not None
+    if not out_given:
+        args.out = ("tests/Spreadsheet/data/function_cases_stats.csv" if args.stats else
+                    "tests/Spreadsheet/data/function_cases.csv" if args.functions else
+                    "tests/Spreadsheet/data/formula_cases.csv")
     rows = load_cases(STATS_GROUPS if args.stats else FUNCTION_GROUPS if args.functions else GROUPS)
-    with tempfile.TemporaryDirectory() as work:
-        run_peers(rows, work)
+    if args.books:
+        os.makedirs(args.books, exist_ok=True)
+        run_peers(rows, args.books)
+    else:
+        with tempfile.TemporaryDirectory() as work:
+            run_peers(rows, work)
     if args.check:
         with open(args.check, newline="", encoding="utf-8") as handle:
             old = {r["id"]: r for r in csv.DictReader(handle)}
@@ -1257,7 +1314,8 @@ def main():
                 if before and before[peer] != "absent" and row[peer] != "absent" and before[peer] != row[peer]:
                     print(f"{row['id']} {row['formula']}: {peer} moved from {before[peer]!r} to {row[peer]!r}")
                     moved += 1
-        return 1 if moved else 0
+        if moved or not out_given:
+            return 1 if moved else 0
     with open(args.out, "w", newline="", encoding="utf-8") as handle:
         writer = csv.DictWriter(handle, fieldnames=FIELDS, lineterminator="\n")
         writer.writeheader()

@@ -8,14 +8,16 @@ Producers:
                TextFormatTests ("Tests" sheet: expected, code, value) and
                FormatKM (cached results beside their formula cells), read
                with openpyxl (data_only);
-  ssconvert    gnumeric's exporter (-O format=preserve) of a generated XLSX;
+  ssconvert    gnumeric's text exporter (format=preserve) of a generated XLSX;
   libreoffice  LibreOffice headless (--convert-to csv, contents as shown).
 The generated XLSX holds the values below under built-in ids 0-49 that have
 codes and the custom codes below, plus the fraction codes and values of
 54686_fraction_formats.xls (xlrd). A producer that is not installed here
 leaves its column as "absent".
 
-Usage: gen-numfmt-cases.py SHARED_DIR [OUT.csv]   (default OUT: the fixture)
+Usage: gen-numfmt-cases.py SHARED_DIR [OUT.csv [BOOKS]]   (default OUT: the fixture)
+BOOKS keeps the generated workbook there (cases.xlsx, one value a row in
+column A, the fixture's rows without "text:" values in order).
 """
 
 import csv
@@ -139,23 +141,26 @@ def peer_columns(rows, workdir):
         cell.number_format = row[1]
     source = os.path.join(workdir, "cases.xlsx")
     book.save(source)
-    peers = {
-        3: (shutil.which("ssconvert"), lambda exe, out: [exe, "-O", "format=preserve", source, out]),
-        4: (shutil.which("soffice") or shutil.which("libreoffice"),
-            lambda exe, out: [exe, "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true",
-                              "--outdir", os.path.dirname(out), source]),
-    }
-    for column, (exe, command) in peers.items():
-        if not exe:
-            continue
-        out = os.path.join(workdir, "peer%d.csv" % column)
-        subprocess.run(command(exe, out), check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       timeout=600)
-        produced = out if os.path.exists(out) else os.path.join(workdir, "cases.csv")
-        with open(produced, newline="", encoding="utf-8") as handle:
-            shown = [line[0] if line else "" for line in csv.reader(handle)]
-        for row, text in zip(numeric, shown):
-            row[column] = text
+    if shutil.which("ssconvert"):
+        out = os.path.join(workdir, "ssconvert.csv")
+        subprocess.run(["ssconvert", "--export-type=Gnumeric_stf:stf_assistant", "-O", "format=preserve separator=,",
+                        source, out], check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=600)
+        fill(numeric, 3, out)
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "interop"))
+    import libreoffice
+    if libreoffice.available(uno=False)[0]:
+        # The contents as shown, UTF-8.
+        outputs = libreoffice.convert([source], "csv", os.path.join(workdir, "lo"),
+                                      filter_options="Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true")
+        fill(numeric, 4, outputs[os.path.abspath(source)])
+
+
+def fill(rows, column, path):
+    with open(path, newline="", encoding="utf-8") as handle:
+        shown = [line[0] if line else "" for line in csv.reader(handle)]
+    for row, text in zip(rows, shown):
+        row[column] = text
 
 
 def main():
@@ -166,8 +171,13 @@ def main():
     out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "..", "tests", "Spreadsheet", "data",
                                                              "numfmt_cases.csv")
     rows = corpus_cases(shared) + fraction_cases(shared) + generated_cases()
-    with tempfile.TemporaryDirectory() as workdir:
-        peer_columns(rows, workdir)
+    books = sys.argv[3] if len(sys.argv) > 3 else None
+    if books:
+        os.makedirs(books, exist_ok=True)
+        peer_columns(rows, books)
+    else:
+        with tempfile.TemporaryDirectory() as workdir:
+            peer_columns(rows, workdir)
     os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
     with open(out, "w", newline="", encoding="utf-8") as handle:
         writer = csv.writer(handle, lineterminator="\n")

@@ -1,0 +1,125 @@
+#!/usr/bin/python3
+"""The shared LibreOffice runner (libreoffice.py) against stand-ins for
+soffice that hang, crash or skip a file: each run must fail naming the file
+soffice was on, within its timeout, kill every process it started and leave
+no profile behind. Needs no LibreOffice."""
+import os
+import signal
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, here)
+
+work = tempfile.mkdtemp(prefix="kelmo-runner-")
+# Profiles go to the runner's temporary folder: a private one shows leftovers.
+os.environ["TMPDIR"] = os.path.join(work, "tmp")
+os.makedirs(os.environ["TMPDIR"])
+tempfile.tempdir = None
+import libreoffice  # noqa: E402
+
+pids = os.path.join(work, "pids")
+STAND_INS = {
+    # Hangs with a child of its own, as soffice does with soffice.bin.
+    "hangs": f"#!/bin/sh\nsleep 600 &\necho $! >>{pids}\necho $$ >>{pids}\nsleep 600\n",
+    "crashes": "#!/bin/sh\nkill -SEGV $$\n",
+    # Converts the first file it is given and says it cannot load the rest.
+    "skips": "#!/bin/sh\nout=\nfor a; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; done\nfirst=1\n"
+             "for a; do case $a in *.csv) echo \"convert $a\"; if [ $first = 1 ]; then "
+             "echo x >\"$out/$(basename \"$a\" .csv).xlsx\"; first=0; "
+             "else echo 'Error: source file could not be loaded'; fi;; esac; done\n",
+}
+failures = 0
+compared = 0
+
+
+def stand_in(name):
+    path = os.path.join(work, name + ".sh")
+    with open(path, "w") as f:
+        f.write(STAND_INS[name])
+    os.chmod(path, stat.S_IRWXU)
+    return path
+
+
+def alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    with open(f"/proc/{pid}/stat") as f:
+        return f.read().split(") ", 1)[1][0] != "Z"
+
+
+def expect(what, name, call, file, words, within):
+    global failures, compared
+    compared += 1
+    os.environ["SOFFICE"] = stand_in(name)
+    start = time.monotonic()
+    try:
+        call()
+        print(f"FAIL: {what}: no failure reported")
+        failures += 1
+        return
+    except libreoffice.PeerFailure as failure:
+        took = time.monotonic() - start
+        if failure.file != file or not all(w in failure.reason for w in words):
+            print(f"FAIL: {what}: reported {failure.file}: {failure.reason}")
+            failures += 1
+        if took > within:
+            print(f"FAIL: {what}: took {took:.1f} s")
+            failures += 1
+    left = os.listdir(os.environ["TMPDIR"])
+    if left:
+        print(f"FAIL: {what}: left {left} behind")
+        failures += 1
+    if os.path.exists(pids):
+        for pid in map(int, open(pids).read().split()):
+            if alive(pid):
+                print(f"FAIL: {what}: process {pid} still runs")
+                failures += 1
+                os.kill(pid, signal.SIGKILL)
+        os.remove(pids)
+    print(f"ok: {what}")
+
+
+inputs = []
+for name in ("first", "second"):
+    inputs.append(os.path.join(work, name + ".csv"))
+    with open(inputs[-1], "w") as f:
+        f.write("1,2\n")
+out = os.path.join(work, "out")
+expect("a soffice that hangs", "hangs", lambda: libreoffice.convert(inputs, "xlsx", out, timeout=3), inputs[0],
+       ["did not finish within 3 s"], 20)
+expect("a soffice that crashes", "crashes", lambda: libreoffice.convert(inputs, "xlsx", out), inputs[0],
+       ["signal 11"], 20)
+expect("a soffice that skips a file", "skips", lambda: libreoffice.convert(inputs, "xlsx", out), inputs[1],
+       ["wrote no output", "could not be loaded"], 20)
+compared += 1
+os.environ["SOFFICE"] = stand_in("skips")
+if set(libreoffice.convert(inputs, "xlsx", out, missing_ok=True)) != {inputs[0]}:
+    print("FAIL: missing_ok does not leave out only the file without output")
+    failures += 1
+
+
+def session():
+    with libreoffice.Session(timeout=3, start_timeout=60):
+        pass
+
+
+expect("an office that never answers", "hangs", session, "(office start)", ["did not finish within 3 s"], 20)
+
+# The command line names the file and exits 1.
+compared += 1
+os.environ["SOFFICE"] = stand_in("crashes")
+run = subprocess.run([sys.executable, os.path.join(here, "libreoffice.py"), "convert", "--to", "xlsx", "--outdir", out,
+                      inputs[0]], capture_output=True, text=True)
+if run.returncode != 1 or inputs[0] not in run.stderr:
+    print(f"FAIL: the command line answered {run.returncode}: {run.stderr.strip()}")
+    failures += 1
+
+subprocess.run(["rm", "-rf", work])
+print(f"compared {compared} hostile runs, {failures} failures")
+sys.exit(1 if failures or compared == 0 else 0)
