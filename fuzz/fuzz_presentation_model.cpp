@@ -66,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
             document->MoveSlide(PickIndex(a), PickIndex(b));
             break;
         case 3:
+            // The groups may have been on the slide that goes.
             document->DeleteSlide(PickIndex(a));
+            groups.clear();
             break;
         case 4:
             if (page)

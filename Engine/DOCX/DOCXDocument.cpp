@@ -443,7 +443,9 @@ bool DOCXDocument::AddKeptZipFile(const ZippedFile& entry, MutableArray& files)
     raw->m_wCompressionMethod = kZipMethodDeflated;
     raw->m_dwCRC32 = ZipHelper::CalculateCRC(bytes->Span());
     raw->m_ulUncompressedSize = static_cast<uint32_t>(bytes->Length());
-    raw->m_wModTime = raw->m_wModDate = 0;
+    // Kept unchanged, so it keeps its time.
+    raw->m_wModTime = header.m_wModTime;
+    raw->m_wModDate = header.m_wModDate;
     raw->m_ulCompressedSize = entry.GetCompressedSize();
     raw->m_szFileName = header.m_szFileName;
     raw->m_usFileNameLength = header.m_usFileNameLength;

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -1495,7 +1496,11 @@ bool DOCXDocument::SetVMLRoundedCorners(DOCXDocumentObject* element, uint32_t of
 
 bool DOCXDocument::SetVMLAdjustment(DOCXDocumentObject* element, uint32_t offset, double fraction, bool firstOnly)
 {
-    int32_t value = static_cast<int32_t>(std::trunc(std::clamp(fraction, -1e5, 1e5) * 21600));
+    if (std::isnan(fraction))
+        return false;
+    // Units of 1/21600; a fraction past what an int holds is cut to it.
+    double scaled = std::trunc(std::clamp(fraction, -1e5, 1e5) * 21600);
+    int32_t value = static_cast<int32_t>(std::clamp(scaled, double(INT32_MIN), double(INT32_MAX)));
     return EditForms(*this, element, offset, [&](const Form& form, const Prefixes&) {
         if (!form.vml || XMLNamespaceScope::LocalName(form.tag->NameView()) == u"group")
             return false;

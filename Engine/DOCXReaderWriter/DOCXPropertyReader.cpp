@@ -336,10 +336,15 @@ void DOCXPropertyReader::ReadStyles(DOCXDocument& package, Document1& document, 
             entry.style->SetBasedOnStyle(basedOn); // refuses a link that would close a loop
         if (NamedStyle* next = find(u"next"))
             entry.style->SetNextParagraphStyle(next);
-        if (XMLTag* rPr = scope.FindSubTag(tag, kPropertyW, u"rPr"))
-            ReadRunProperties(scope, *rPr, *entry.style->GetCharacterStyle(), &map);
-        if (XMLTag* pPr = scope.FindSubTag(tag, kPropertyW, u"pPr"))
-            ReadParagraphProperties(scope, *pPr, *entry.style->GetParagraphStyle(), nullptr, lists);
+        // A kind holds only the parts the model gives it (a character style
+        // no paragraph part, a numbering style neither); the rest stays in
+        // the XML unread.
+        CharacterStyle* character = entry.style->GetCharacterStyle();
+        if (XMLTag* rPr = character ? scope.FindSubTag(tag, kPropertyW, u"rPr") : nullptr)
+            ReadRunProperties(scope, *rPr, *character, &map);
+        DocumentParagraphStyle* paragraph = entry.style->GetParagraphStyle();
+        if (XMLTag* pPr = paragraph ? scope.FindSubTag(tag, kPropertyW, u"pPr") : nullptr)
+            ReadParagraphProperties(scope, *pPr, *paragraph, nullptr, lists);
         scope.Leave();
         if (entry.style->GetStyleType() == NamedStyle::kTable)
             DOCXTableReader::ReadTableStyle(scope, tag, *entry.style, map, lists);

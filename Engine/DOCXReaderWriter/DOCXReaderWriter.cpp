@@ -33,6 +33,22 @@ void SetCode(ErrorOb* error, int32_t code)
         error->SetErrorCode(code);
 }
 
+// A part the reader asked for and the package could not give (a size past
+// the limits, a bomb) fails the read with its reason: the document would
+// otherwise open, and save, without it.
+bool FailOnPartFailure(const DOCXDocument& package, ErrorOb* error)
+{
+    const std::string& failure = package.GetPartFailure();
+    if (failure.empty())
+        return false;
+    if (error) {
+        // The message first: setting it resets the code.
+        error->SetErrorEx(String::CreateFromUTF8Lossy(failure));
+        error->SetErrorCode(ErrorOb::kErrorMessage);
+    }
+    return true;
+}
+
 } // namespace
 
 DOCXDocument* DOCXReaderWriter::GetDOCXDocument(Document1* document)
@@ -93,16 +109,19 @@ RefPtr<Document1> DOCXReaderWriter::DocumentFromDOCXStream(
 RefPtr<Document1> DOCXReaderWriter::DocumentFromUnencryptedDOCXData(
     const Data* data, ErrorOb* error, OfficeUIInfo* info)
 {
-    (void)error;
     (void)info;
     try {
         Ref<DOCXDocument> package = DOCXDocument::Create();
         // White space between tags is kept, so a part written from its tree
         // keeps its layout.
         package->SetPreserveWhitespace(true);
-        if (!package->ReadFromData(Ref<Data>(*const_cast<Data*>(data))) || !DOCXContentReader::HasBody(*package))
+        if (!package->ReadFromData(Ref<Data>(*const_cast<Data*>(data))) || !DOCXContentReader::HasBody(*package)) {
+            FailOnPartFailure(*package, error);
             return nullptr;
+        }
         Ref<Document1> document = DocumentFromDOCXDocument(package);
+        if (FailOnPartFailure(*package, error))
+            return nullptr;
         document->SetClean(true);
         return document;
     } catch (const EngineException&) {
@@ -126,9 +145,14 @@ RefPtr<Document1> DOCXReaderWriter::DocumentFromEncryptedDOCXData(const Data* da
                 SetCode(error, code);
             return nullptr;
         }
-        if (!DOCXContentReader::HasBody(*package))
+        if (!DOCXContentReader::HasBody(*package)) {
+            FailOnPartFailure(*package, error);
             return nullptr;
-        return DocumentFromDOCXDocument(package);
+        }
+        RefPtr<Document1> document = DocumentFromDOCXDocument(package);
+        if (FailOnPartFailure(*package, error))
+            return nullptr;
+        return document;
     } catch (const EngineException&) {
         return nullptr;
     }

@@ -250,13 +250,15 @@ void OfficeFileIdentifier::IdentifyCompoundFile(OfficeFileIdentity& identity, Re
         }
     };
     // A document stream whose chain is damaged cannot say what the file is:
-    // the file is listed, but not taken for a document of its kind.
+    // the file fails as a container that could not be read, never opened
+    // and failed at once.
     auto damaged = [&](const CompoundFileStream* stream) {
         if (!stream || !stream->IsDamaged())
             return false;
         identity.m_kind = OfficeFileKind::Unknown;
         identity.m_pszFailure = "document stream is damaged";
-        identity.m_ullFailureAt = 0;
+        identity.m_ullFailureAt = stream->GetDamage().at;
+        identity.m_pCompoundFile = nullptr;
         return true;
     };
     CompoundFileStream* info = FindStream(*file, u"EncryptionInfo");

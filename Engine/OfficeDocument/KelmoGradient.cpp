@@ -5,6 +5,7 @@
 #include "Engine/Base/Helpers/MobileHelper.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace kelmo {
@@ -111,7 +112,9 @@ bool KelmoGradient::Match(const KelmoGradient* other) const
         return false;
     if (other == this)
         return true;
-    if (m_iGradientStyle != other->m_iGradientStyle || m_dAngle != other->m_dAngle
+    // NaN read from a stream still equals itself.
+    auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    if (m_iGradientStyle != other->m_iGradientStyle || !same(m_dAngle, other->m_dAngle)
         || m_iDirection != other->m_iDirection || m_bRotateWithShape != other->m_bRotateWithShape)
         return false;
     const uint32_t count = m_pGraduationColors->Count();
@@ -125,7 +128,7 @@ bool KelmoGradient::Match(const KelmoGradient* other) const
                 return false;
             continue;
         }
-        if (a->GetColor_() != b->GetColor_() || a->GetPercentage() != b->GetPercentage())
+        if (a->GetColor_() != b->GetColor_() || !same(a->GetPercentage(), b->GetPercentage()))
             return false;
     }
     return true;

@@ -7,6 +7,9 @@
 #include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/Base/XML/XMLParser.h"
 #include "Engine/Base/Zip/ZipHelper.h"
+#include "Engine/Base/Zip/ZipLimits.h"
+#include "Engine/Base/Zip/ZipRecords.h"
+#include "Engine/Base/Zip/ZippedFile.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Platform/Foundation/Unicode.h"
@@ -162,14 +165,38 @@ RefPtr<XMLDocument> OpenXMLDocument::GetXMLDocumentFromZippedFileEx(
     ZippedFile* entry = m_pZipFile->FindZippedFileEx(startFolder, partName);
     if (!entry)
         return nullptr;
-    RefPtr<Data> bytes = ZipHelper::Decompress(entry);
-    if (!bytes)
+    // A stored entry without bytes is an empty part: no tree, no failure.
+    if (entry->GetCompressionMethod() == kZipMethodStored && !entry->GetFileData()->HasBytes())
         return nullptr;
+    ZipEntryError error = ZipEntryError::None;
+    RefPtr<Data> bytes = ZipHelper::ExtractZippedFile(entry, &error);
+    if (!bytes) {
+        if (m_partFailure.empty()) {
+            const ZipLocalFileHeader& header = *entry->GetLocalFileHeader();
+            m_failedPartName = entry->GetFilePath()->View();
+            m_partFailure = "part " + entry->GetFilePath()->UTF8();
+            if (error == ZipEntryError::TooLarge)
+                m_partFailure += " passes the size limit: declared " + std::to_string(header.m_ulUncompressedSize)
+                    + ", limit " + std::to_string(ZipLimits::Current().MaxInflatedSizeFor(entry->GetCompressedSize()));
+            else
+                m_partFailure += std::string(": ") + ZipHelper::DescribeEntryError(error) + " (declared "
+                    + std::to_string(header.m_ulUncompressedSize) + ")";
+        }
+        return nullptr;
+    }
     Ref<XMLParserOptions> options = XMLParserOptions::Create();
     options->m_bDefaultPreserveSpaces = m_bPreserveWhitespace;
     // A part cut short must not be written back as if it were whole.
     options->m_bStrict = true;
     return XMLHelper::ParseXMLData(bytes->Bytes(), bytes->Length(), *options);
+}
+
+void OpenXMLDocument::QualifyPartFailure(const std::string& prefix)
+{
+    if (m_partFailure.empty() || m_bPartFailureQualified)
+        return;
+    m_partFailure = prefix + m_partFailure;
+    m_bPartFailureQualified = true;
 }
 
 XMLDocument* OpenXMLDocument::GetLazyPart(RefPtr<XMLDocument>& tree, bool& tried, ContentTypePart* part)
@@ -668,14 +695,15 @@ bool OpenXMLDocument::DoAddZippedFileFromZippedFile(const ZippedFile& entry, Mut
         raw->m_dwCRC32 = header.m_dwCRC32;
         raw->m_ulUncompressedSize = header.m_ulUncompressedSize;
         raw->m_wFlags &= static_cast<uint16_t>(~kZipFlagDataDescriptor);
-        raw->m_wModTime = raw->m_wModDate = 0;
         raw->m_ulCompressedSize = entry.GetCompressedSize();
         Ref<ZipFileData> data(*entry.GetFileData());
         copy = ZippedFile::Create(std::move(raw), std::move(data), nullptr);
         copy->SetFilePath(entry.GetFilePath());
     }
-    // The name keeps the bytes it was read with.
+    // The name keeps the bytes it was read with, the entry its time.
     ZipLocalFileHeader* written = copy->GetLocalFileHeader();
+    written->m_wModTime = header.m_wModTime;
+    written->m_wModDate = header.m_wModDate;
     written->m_szFileName = header.m_szFileName;
     written->m_usFileNameLength = header.m_usFileNameLength;
     written->m_wFlags = static_cast<uint16_t>((written->m_wFlags & ~kZipFlagUTF8) | (header.m_wFlags & kZipFlagUTF8));

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace kelmo {
@@ -62,6 +63,16 @@ public:
     {
         return GetXMLDocumentFromZippedFileEx(nullptr, partName);
     }
+    // Why the first part asked for above that the archive holds gave no
+    // bytes (a size past the limits, data that does not inflate to its
+    // declared size, a bad CRC), naming the part; empty when none failed.
+    // A front end fails the open with it rather than show a document
+    // without the part.
+    const std::string& GetPartFailure() const noexcept { return m_partFailure; }
+    // The name of that part (no leading "/"); empty when none failed.
+    const std::u16string& GetFailedPartName() const noexcept { return m_failedPartName; }
+    // Puts what the part stood for in front of the reason ("sheet 'A': ").
+    void QualifyPartFailure(const std::string& prefix);
 
     // Parsed on first use and kept; borrowed; null when there is none.
     XMLDocument* GetAppDocPropsXMLDocument();
@@ -195,6 +206,9 @@ private:
 
     uint32_t m_uiDrawingNumber_ = 1;
     bool m_bPreserveWhitespace = false;
+    mutable std::string m_partFailure;
+    mutable std::u16string m_failedPartName;
+    bool m_bPartFailureQualified = false;
     RefPtr<CompoundFile> m_pCompoundFile;
     RefPtr<ZipFile> m_pZipFile;
     RefPtr<ContentTypes> m_pContentTypes;

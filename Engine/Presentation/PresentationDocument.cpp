@@ -142,6 +142,23 @@ void PresentationDocument::DeleteSlide(uint32_t index)
     else if (PresentationPPTXMirror* pptx = slide->GetPPTXMirror())
         pptx->DeleteSlide(slide->m_pPPTXSlideBase.get());
     m_pSlides_.erase(m_pSlides_.begin() + index);
+    // No page keeps pointing at the slide once it goes: one that had it as
+    // its parent takes its parent instead.
+    SlideBase* gone = slide.get();
+    SlideBase* heir = gone->GetParentSlide() == gone ? nullptr : gone->GetParentSlide();
+    auto repoint = [&](SlideBase& page) {
+        if (page.GetParentSlide() == gone)
+            page.SetParentSlide(heir == &page ? nullptr : heir);
+    };
+    for (const Ref<Slide>& other : m_pSlides_)
+        repoint(*other);
+    for (const Ref<MasterSlide>& master : m_pMasterSlides) {
+        repoint(*master);
+        for (uint32_t i = 0; i < master->GetLayoutSlideCount_(); ++i) {
+            if (LayoutSlide* layout = master->GetLayoutSlide_(i))
+                repoint(*layout);
+        }
+    }
     BumpPageEditStamp();
     SetDirty();
 }

@@ -180,7 +180,7 @@ RefPtr<String> ClipReadText(BaseBinaryInputStream* stream, bool presence, bool* 
 bool ClipReadChildren(
     BaseBinaryInputStream* stream, WBReadContext* context, uint64_t count, uint32_t depth, FunctionArguments& children)
 {
-    if (count * 4 > ClipBytesLeft(stream))
+    if (count > ClipBytesLeft(stream) / 4)
         return false;
     children.reserve(size_t(count));
     for (uint64_t i = 0; i < count; ++i) {
@@ -256,8 +256,9 @@ bool ClipReadNode(int32_t kind, bool top, Object* parent, BaseBinaryInputStream*
     case 3: {
         const uint64_t rowCount = MobileHelper::ReadUIntX(stream);
         const uint64_t colCount = MobileHelper::ReadUIntX(stream);
-        // Every element is at least its 4-byte kind.
-        if (rowCount * colCount * 4 > ClipBytesLeft(stream))
+        // Every element is at least its 4-byte kind; rows of no element
+        // would let a count cost time and memory without bytes behind it.
+        if (colCount == 0 ? rowCount != 0 : rowCount > ClipBytesLeft(stream) / 4 / colCount)
             return false;
         std::vector<CellArray::Row> rows;
         rows.reserve(size_t(rowCount));

@@ -4,6 +4,8 @@
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Helpers/ObjectRef.h"
 
+#include <cmath>
+
 namespace kelmo {
 
 Ref<CellFontFormat> CellFontFormat::Create(const String* name, bool themeBody, bool themeHeading, double size,
@@ -92,7 +94,8 @@ Ref<CellFontFormat> CellFontFormat::CreateFromStream_(BaseBinaryInputStream* str
         && MobileHelper::ReadInt(stream, &font->m_fontFamily);
     double size = 11.0;
     ok = ok && MobileHelper::ReadDouble(stream, &size);
-    if (ok)
+    // A size that is no number keeps the default.
+    if (ok && std::isfinite(size))
         font->m_fontSize = size;
     ok = ok && MobileHelper::ReadInt(stream, &font->m_charset) && MobileHelper::ReadBool(stream, &font->m_bold)
         && MobileHelper::ReadBool(stream, &font->m_italic) && MobileHelper::ReadBool(stream, &font->m_strikethrough)

@@ -7,6 +7,7 @@
 #include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/Spreadsheet/CFRuleManager.h"
 #include "Engine/Spreadsheet/Cell.h"
@@ -475,6 +476,14 @@ RefPtr<Workbook> XLSXReaderWriter::WorkbookFromXLSXDocument(XLSXDocument& packag
         // set-up writes nothing back.
         for (auto& [worksheet, lowLevel] : sheets)
             SetupWorksheetFromXLSXWorksheet(*worksheet, *lowLevel->GetXLSXWorksheet(), lowLevel.get(), false);
+        // A sheet whose part was refused says which sheet it was.
+        for (uint32_t i = 0; !package.GetPartFailure().empty() && i < part->GetSheetCount(); ++i) {
+            XLSXSheet* sheet = part->GetSheet(i);
+            RefPtr<String> path = sheet ? sheet->GetPath() : nullptr;
+            if (path && OpenXMLHelper::WithoutLeadingSlash(path->View()) == package.GetFailedPartName())
+                package.QualifyPartFailure(
+                    "sheet '" + (sheet->GetName() ? sheet->GetName()->UTF8() : std::string()) + "': ");
+        }
         // Drawings once every sheet has its cells: a chart reads the cells
         // its categories name, on any sheet.
         for (auto& [worksheet, lowLevel] : sheets)

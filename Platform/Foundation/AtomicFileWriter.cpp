@@ -1,6 +1,8 @@
 #include "AtomicFileWriter.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
@@ -32,7 +34,67 @@ mode_t CurrentUmask()
     return mask;
 }
 
+// The temporary files that exist now, for the signal handler: fixed slots
+// of names, so the handler neither allocates nor locks. A writer that finds
+// every slot taken is not cleaned up on a signal, and is otherwise the same.
+constexpr int kTemporarySlots = 64;
+std::atomic<const char*> s_temporaries[kTemporarySlots];
+constexpr int kCleanedSignals[] = { SIGINT, SIGTERM, SIGHUP };
+
+extern "C" void RemoveTemporariesAndRaise(int signal)
+{
+    int saved = errno;
+    for (std::atomic<const char*>& slot : s_temporaries) {
+        if (const char* name = slot.load())
+            ::unlink(name);
+    }
+    errno = saved;
+    // The action was reset on entry: the signal, blocked while this runs,
+    // ends the process once the handler returns.
+    ::raise(signal);
+}
+
+void InstallSignalCleanup()
+{
+    static const bool s_installed = [] {
+        for (int signal : kCleanedSignals) {
+            struct sigaction current { };
+            if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL
+                || (current.sa_flags & SA_SIGINFO))
+                continue;
+            struct sigaction action { };
+            action.sa_handler = RemoveTemporariesAndRaise;
+            sigemptyset(&action.sa_mask);
+            for (int other : kCleanedSignals)
+                sigaddset(&action.sa_mask, other);
+            action.sa_flags = SA_RESETHAND;
+            ::sigaction(signal, &action, nullptr);
+        }
+        return true;
+    }();
+    (void)s_installed;
+}
+
 } // namespace
+
+void AtomicFileWriter::HoldTemporary()
+{
+    InstallSignalCleanup();
+    for (int i = 0; i < kTemporarySlots; ++i) {
+        const char* empty = nullptr;
+        if (s_temporaries[i].compare_exchange_strong(empty, m_temporary.c_str())) {
+            m_slot = i;
+            return;
+        }
+    }
+}
+
+void AtomicFileWriter::ReleaseTemporary()
+{
+    if (m_slot >= 0)
+        s_temporaries[m_slot].store(nullptr);
+    m_slot = -1;
+}
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path, Content content) : m_path(path)
 {
@@ -68,8 +130,13 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Content content) : m
         Fail(error);
         return;
     }
+    HoldTemporary();
     mode_t mode;
-    if (exists) {
+    if (content == Content::Private) {
+        // Plaintext is never readable by others, nor handed to the owner
+        // of whatever stood at the target before.
+        mode = 0600;
+    } else if (exists) {
         // Keep the owner where we may (root writing a user's file); a plain
         // user cannot, and then the file is theirs, as any new file is.
         if (::fchown(m_fd, existing.st_uid, existing.st_gid) != 0) { }
@@ -159,6 +226,7 @@ bool AtomicFileWriter::Commit()
         return false;
     }
     m_done = true;
+    ReleaseTemporary();
     m_temporary.clear();
     // The rename itself is durable once the folder is flushed; a folder
     // that cannot be opened or flushed does not undo the write.
@@ -181,6 +249,7 @@ void AtomicFileWriter::Discard()
     }
     if (!m_temporary.empty()) {
         ::unlink(m_temporary.c_str());
+        ReleaseTemporary();
         m_temporary.clear();
     }
     Fail(ECANCELED);

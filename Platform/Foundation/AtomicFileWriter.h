@@ -12,9 +12,14 @@
 // over it. A symbolic link as the target is replaced, not followed; the mode
 // of the file it named is kept.
 //
-// Modes: an existing target keeps its permission bits (and, where allowed,
-// its owner); a new one gets 0666 less the umask, or 0600 for private
-// content such as a decrypted document.
+// Modes: private content such as a decrypted document is 0600 and the
+// caller's, whatever the target was; otherwise an existing target keeps its
+// permission bits (and, where allowed, its owner) and a new one gets 0666
+// less the umask.
+//
+// SIGINT, SIGTERM and SIGHUP while a temporary file exists remove it before
+// the process dies of the signal (when the program left those signals at
+// their default action).
 
 #include <cstdint>
 #include <span>
@@ -60,9 +65,13 @@ public:
 
 private:
     void Fail(int error);
+    // The temporary file's name, removed by the signal handler while held.
+    void HoldTemporary();
+    void ReleaseTemporary();
 
     std::string m_path;
     std::string m_temporary;
+    int m_slot = -1;
     int m_fd = -1;
     int m_error = 0;
     bool m_inPlace = false;

@@ -2,6 +2,8 @@
 
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/Zip/ZipLimits.h"
+#include "Platform/Foundation/Calendar.h"
+#include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Unicode.h"
 #include "ZipTestSupport.h"
 
@@ -9,6 +11,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <unistd.h>
 
 using namespace kelmo;
@@ -157,8 +161,6 @@ TEST(ZipWriter, CreatedEntriesAreCompleteAndNamedInUTF8)
         EXPECT_EQ(header.m_wFlags, c.flags);
         EXPECT_EQ(header.m_wVersion, 20);
         EXPECT_EQ(header.m_wCompressionMethod, c.compress ? kZipMethodDeflated : kZipMethodStored);
-        EXPECT_EQ(header.m_wModTime, 0);
-        EXPECT_EQ(header.m_wModDate, 0);
         EXPECT_EQ(header.m_ulCompressedSize, entry->GetFileData()->GetLength());
         EXPECT_EQ(entry->GetFilePath()->Str(), c.path);
         // Even an empty part deflates to a complete stream.
@@ -224,6 +226,56 @@ TEST(ZipWriter, CentralDirectoryAndEndRecordDescribeTheEntries)
         EXPECT_EQ(f.width == 4 ? Get32(bytes, f.at) : Get16(bytes, f.at), f.value);
     }
     EXPECT_EQ(bytes.size(), directory + 65 + 63 + 22u);
+}
+
+// A new entry carries the time it was made, as a valid DOS date in both
+// headers; an entry read from an archive and written back keeps its own.
+TEST(ZipWriter, NewEntriesCarryTheirTimeAndCopiesKeepTheirs)
+{
+    struct ClockScope {
+        ~ClockScope() { Date::SetFixedNowForTesting(std::numeric_limits<double>::quiet_NaN()); }
+    } clock;
+    constexpr double kMade = 1700000000; // 2023-11-14 22:13:20 UTC
+    Date::SetFixedNowForTesting(kMade);
+    Ref<ZippedFile> made = Entry(u"a.xml", "<a/>");
+    uint16_t date = 0, time = 0;
+    ZipHelper::DOSDateAndTime(kMade, &date, &time);
+    const ZipLocalFileHeader& header = *made->GetLocalFileHeader();
+    EXPECT_EQ(header.m_wModDate, date);
+    EXPECT_EQ(header.m_wModTime, time);
+    std::optional<DateComponents> local = Calendar(false).Fields(kMade);
+    ASSERT_TRUE(local);
+    EXPECT_EQ((date >> 9) + 1980, local->year);
+    EXPECT_EQ((date >> 5) & 0x0F, local->month);
+    EXPECT_EQ(date & 0x1F, local->day);
+    EXPECT_EQ(time >> 11, local->hour);
+    EXPECT_EQ((time >> 5) & 0x3F, local->minute);
+    EXPECT_EQ((time & 0x1F) * 2, local->second);
+
+    Ref<MutableArray> entries = MutableArray::Create();
+    entries->Add(made.get());
+    std::vector<uint8_t> bytes = WriteZip(*entries);
+    const size_t directory = header.GetLength() + made->GetCompressedSize();
+    EXPECT_EQ(Get16(bytes, directory + 12), time);
+    EXPECT_EQ(Get16(bytes, directory + 14), date);
+
+    Date::SetFixedNowForTesting(kMade + 86400 * 400);
+    RefPtr<ZipFile> read = Read(bytes);
+    ASSERT_TRUE(read);
+    std::vector<uint8_t> copied = WriteZip(*read->GetZippedFiles());
+    EXPECT_EQ(Get16(copied, 10), time);
+    EXPECT_EQ(Get16(copied, 12), date);
+    EXPECT_EQ(Get16(copied, directory + 14), date);
+
+    // Instants the fields cannot hold stay at the nearer end.
+    ZipHelper::DOSDateAndTime(-1e9, &date, &time);
+    EXPECT_EQ(date, 0x21);
+    EXPECT_EQ(time, 0);
+    ZipHelper::DOSDateAndTime(1e11, &date, &time);
+    EXPECT_EQ(date, (127 << 9) | (12 << 5) | 31);
+    EXPECT_EQ(time, (23 << 11) | (59 << 5) | 29);
+    ZipHelper::DOSDateAndTime(std::numeric_limits<double>::quiet_NaN(), &date, &time);
+    EXPECT_EQ(date, 0x21);
 }
 
 TEST(ZipWriter, RefusesWhatItCannotWriteFaithfully)

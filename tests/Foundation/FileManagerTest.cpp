@@ -98,7 +98,8 @@ TEST_F(FileManagerFiles, ModesOfNewAndExistingFiles)
         { "new private file", -1, 022, Content::Private, 0600 },
         { "new private file, loose umask", -1, 0, Content::Private, 0600 },
         { "existing private file stays private", 0600, 022, Content::Plain, 0600 },
-        { "existing file keeps its mode for private content", 0644, 022, Content::Private, 0644 },
+        { "private content over an existing file is private", 0644, 022, Content::Private, 0600 },
+        { "private content over a file anyone may write", 0666, 0, Content::Private, 0600 },
         { "existing group-readable file", 0640, 077, Content::Plain, 0640 },
     };
     for (const Case& c : cases) {
@@ -128,6 +129,15 @@ TEST_F(FileManagerFiles, SymbolicLinksAreReplacedNeverFollowed)
     EXPECT_EQ(ModeOf(out) & 0777, 0640u);
     EXPECT_EQ(Contents(out), "new");
 
+    // Private content through a link to a file anyone may read is private.
+    std::string open = File("open");
+    Put(open, "open", 0666);
+    std::string secret = File("secret");
+    fs::create_symlink(open, secret);
+    ASSERT_TRUE(FileManager::WriteAtomically(secret, Bytes("plain"), Content::Private));
+    EXPECT_EQ(Contents(open), "open");
+    EXPECT_EQ(ModeOf(secret) & 0777, 0600u);
+
     // A dangling link: nothing is created where it points.
     std::string dangling = File("dangling");
     std::string nowhere = File("nowhere");
@@ -142,6 +152,33 @@ TEST_F(FileManagerFiles, SymbolicLinksAreReplacedNeverFollowed)
     ASSERT_TRUE(FileManager::WriteAtomically(File("second"), Bytes("secret")));
     EXPECT_EQ(Contents(victim), "victim");
     EXPECT_EQ(Contents(File("second")), "secret");
+}
+
+// A program stopped by SIGINT or SIGTERM in the middle of a write leaves
+// neither a temporary file nor a changed target, and dies of the signal.
+TEST_F(FileManagerFiles, ASignalDuringAWriteRemovesTheTemporary)
+{
+    for (int signal : { SIGINT, SIGTERM }) {
+        SCOPED_TRACE(signal);
+        std::string out = File("out");
+        Put(out, "old");
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            AtomicFileWriter writer(out, Content::Plain);
+            std::string part(1 << 16, 'x');
+            bool wrote = writer.Write(Bytes(part));
+            if (wrote && Names().size() == 2)
+                ::raise(signal);
+            ::_exit(wrote ? 3 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_EQ(Names(), std::vector<std::string> { "out" });
+        EXPECT_EQ(Contents(out), "old");
+    }
 }
 
 TEST_F(FileManagerFiles, SpecialFilesAreWrittenInPlace)

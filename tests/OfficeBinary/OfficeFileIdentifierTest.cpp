@@ -739,12 +739,21 @@ TEST(OfficeFileIdentifier, DamagedContainersSayWhy)
     cfbHeaderOnly.resize(512);
     std::vector<uint8_t> zipCut = PackageBytes({ { u"[Content_Types].xml", ContentTypes("") } });
     zipCut.resize(zipCut.size() / 2);
+    // A document stream whose chain starts past the input: its directory
+    // entry's start sector (offset 116) points far away.
+    std::vector<uint8_t> brokenChain = CompoundBytes({ { u"WordDocument", std::vector<uint8_t>(8192, 0) } });
+    const std::vector<uint8_t> entryName = { 'W', 0, 'o', 0, 'r', 0, 'd', 0, 'D', 0 };
+    auto entry = std::search(brokenChain.begin(), brokenChain.end(), entryName.begin(), entryName.end());
+    ASSERT_NE(entry, brokenChain.end());
+    const size_t start = size_t(entry - brokenChain.begin()) + 116;
+    brokenChain[start + 2] = 0x01; // sector 65536 and up
     const Case cases[] = {
         { "ZIP signature only", Bytes("PK\x03\x04"), OfficeFileContainer::Zip },
         { "ZIP cut in half", zipCut, OfficeFileContainer::Zip },
         { "compound-file header only", cfbHeaderOnly, OfficeFileContainer::CompoundFile },
         { "compound-file signature only", { 0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1 },
             OfficeFileContainer::CompoundFile },
+        { "damaged document stream", brokenChain, OfficeFileContainer::CompoundFile },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 
 #include "PresentationTestSupport.h"
 
+#include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/Presentation/PresentationHyperlink.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,31 @@ TEST(PresentationSlideList, DeleteAndLookups)
     EXPECT_EQ(deck.document->FindSlideIndexByGUID(deck.document->FindSlideByIndex(1)->GetGUID()), 1);
     Ref<PresentationDocument> empty = PresentationDocument::Create();
     EXPECT_EQ(empty->FindSlideIndexByGUID(stranger->GetGUID()), -1);
+}
+
+// Pages whose parent was the deleted slide take its parent (none when it
+// was its own), so nothing is left pointing at a freed page.
+TEST(PresentationSlideList, ADeletedSlideLeavesNoPageUnderIt)
+{
+    for (bool ownParent : { false, true }) {
+        SCOPED_TRACE(ownParent ? "slide under itself" : "slide under the layout");
+        Deck deck(3);
+        Slide* gone = deck.document->FindSlideByIndex(0);
+        Slide* child = deck.document->FindSlideByIndex(1);
+        if (ownParent)
+            gone->SetParentSlide(gone);
+        child->SetParentSlide(gone);
+        deck.master->SetParentSlide(gone);
+        deck.layout->SetParentSlide(gone);
+        deck.document->DeleteSlide(0);
+        SlideBase* heir = ownParent ? nullptr : deck.layout;
+        EXPECT_EQ(child->GetParentSlide(), heir);
+        EXPECT_EQ(deck.master->GetParentSlide(), heir);
+        // The layout would become its own parent: none.
+        EXPECT_EQ(deck.layout->GetParentSlide(), nullptr);
+        for (const Ref<Slide>& slide : deck.document->GetSlides())
+            EXPECT_EQ(slide->GetObjectCount(), PresentationHelper::ResolveGraphicsOnSlide(*slide).size());
+    }
 }
 
 TEST(PresentationSlideList, NewDocumentAndCreatePastTheEnd)

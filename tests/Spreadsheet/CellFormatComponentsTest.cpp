@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -281,6 +283,40 @@ TEST(CellFormatStream, Version17StringsHaveNoPresenceByte)
     // The same bytes read as version 22 do not give the same format.
     RefPtr<CellFormat> misread = ReadExact(old, old.size(), 22);
     EXPECT_FALSE(misread && misread->Match(full.get()));
+}
+
+// A stream whose font size or gradient angle is not a number still reads
+// as a format that matches what it writes.
+TEST(CellFormatStream, NotANumberReadsAsAFormatMatchingItsCopy)
+{
+    LocaleScope locale;
+    const std::vector<uint8_t> bytes = Written(*FullFormat());
+    auto withNaN = [&](double replaced) {
+        uint8_t pattern[sizeof(double)];
+        std::memcpy(pattern, &replaced, sizeof pattern);
+        std::vector<uint8_t> out = bytes;
+        auto at = std::search(out.begin(), out.end(), std::begin(pattern), std::end(pattern));
+        EXPECT_NE(at, out.end());
+        if (at != out.end()) {
+            const double nan = std::numeric_limits<double>::quiet_NaN();
+            std::memcpy(&*at, &nan, sizeof nan);
+        }
+        return out;
+    };
+    for (double replaced : { 14.5, 45.0 }) {
+        SCOPED_TRACE(replaced);
+        std::vector<uint8_t> hostile = withNaN(replaced);
+        RefPtr<CellFormat> read = ReadExact(hostile, hostile.size(), 22);
+        ASSERT_TRUE(read);
+        std::vector<uint8_t> again = Written(*read);
+        RefPtr<CellFormat> back = ReadExact(again, again.size(), 22);
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(back->Match(read.get()));
+        EXPECT_TRUE(read->Match(back.get()));
+    }
+    // The size that is no number is the default one.
+    std::vector<uint8_t> noSize = withNaN(14.5);
+    EXPECT_EQ(ReadExact(noSize, noSize.size(), 22)->GetFontSize(), 11.0);
 }
 
 TEST(CellFormatStream, HostileCountsAndFailingWriters)

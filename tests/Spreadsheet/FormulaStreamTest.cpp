@@ -164,6 +164,31 @@ TEST(FormulaStream, AnUnknownKindInsideATreeFailsInsteadOfDroppingTheOperand)
     EXPECT_EQ(none, nullptr);
 }
 
+TEST(FormulaStream, ArrayCountsWithoutBytesBehindThemFail)
+{
+    StreamBook book;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        // Kind 3, not bracketed, then the row and column counts.
+        { "rows of no column", { 3, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0 } },
+        { "counts whose product wraps", { 3, 0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0x80 } },
+        { "one row wider than the bytes", { 3, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool ok = true;
+        ReadItem(c.bytes, book.workbook.get(), &ok);
+        EXPECT_FALSE(ok);
+    }
+    // An array of no row stays readable.
+    bool ok = false;
+    RefPtr<CellContentBase> empty = ReadItem({ 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, book.workbook.get(), &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(empty);
+}
+
 TEST(FormulaStream, PastedFormulasMoveAndKeepWholeColumnsEmptySlotsNamesAndTables)
 {
     StreamBook from = EveryKindBook();

@@ -1,7 +1,7 @@
 #!/bin/sh
 # How kelmo writes OUT and takes a password file, on the smallest inputs:
-# - a new OUT is 0666 less the umask, decrypted content 0600, an existing
-#   OUT keeps its mode;
+# - a new OUT is 0666 less the umask, an existing OUT keeps its mode, and
+#   decrypted content is 0600 whatever OUT was;
 # - a file-size limit (standing in for a full disk) fails the command with
 #   status 1 and leaves the old OUT and no temporary file;
 # - a link planted at the old temporary name OUT.kelmo-PID is not followed;
@@ -82,9 +82,9 @@ if [ -f "$protected" ]; then
     printf 'pwd123\n' > "$tmp/pw"
     "$KELMO" decrypt --password-file "$tmp/pw" "$protected" "$tmp/w/plain.xlsx" || bad "decrypt"
     [ "$(mode "$tmp/w/plain.xlsx")" = 600 ] || bad "decrypted OUT mode $(mode "$tmp/w/plain.xlsx"), not 600"
-    printf old > "$tmp/w/shared.xlsx"; chmod 644 "$tmp/w/shared.xlsx"
-    "$KELMO" decrypt --password-file "$tmp/pw" "$protected" "$tmp/w/shared.xlsx" || bad "decrypt over 0644"
-    [ "$(mode "$tmp/w/shared.xlsx")" = 644 ] || bad "existing OUT lost its mode"
+    printf old > "$tmp/w/shared.xlsx"; chmod 666 "$tmp/w/shared.xlsx"
+    "$KELMO" decrypt --password-file "$tmp/pw" "$protected" "$tmp/w/shared.xlsx" || bad "decrypt over 0666"
+    [ "$(mode "$tmp/w/shared.xlsx")" = 600 ] || bad "decrypted over 0666: mode $(mode "$tmp/w/shared.xlsx"), not 600"
     "$KELMO" decrypt --password-file "$tmp/pw" "$protected" - > "$tmp/stdout.xlsx" || bad "decrypt to -"
     cmp -s "$tmp/stdout.xlsx" "$tmp/w/plain.xlsx" || bad "decrypt to - differs"
     "$KELMO" encrypt --password-file "$tmp/pw" "$protected" "$tmp/w/plain.xlsx" "$tmp/w/again.xlsx" || bad "encrypt"

@@ -78,7 +78,9 @@ int RunDecrypt(const std::vector<std::string>& args)
     }
     CompoundFile* file = identity->GetCompoundFile();
     if (!file)
-        throw CommandError { input + ": unreadable compound file", kExitUnreadableEncryption };
+        throw CommandError { input + ": unreadable compound file"
+                + (identity->GetFailure() ? std::string(": ") + identity->GetFailure() : std::string()),
+            kExitUnreadableEncryption };
     switch (identity->GetKind()) {
     case OfficeFileKind::EncryptedPackage:
         break;

@@ -49,6 +49,9 @@ std::string DOCXFailureReason(const Ref<Data>& bytes)
 [[noreturn]] void FailDOCXRead(const ErrorOb& error, const std::string& path)
 {
     switch (error.GetErrorCode()) {
+    case ErrorOb::kErrorMessage:
+        // The reader's own reason: a part refused by the limits.
+        throw CommandError { path + ": " + (error.ErrorString() ? error.ErrorString()->UTF8() : "unreadable") };
     case ErrorOb::kErrorPasswordNeeded:
         FailCheck(OffCryptoCheck::PasswordNeeded, path);
     case ErrorOb::kErrorWrongPassword:

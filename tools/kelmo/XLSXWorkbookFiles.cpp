@@ -48,6 +48,10 @@ OpenedWorkbook OpenXLSXWorkbook(const std::string& path, const PasswordOptions& 
     if (!package)
         throw CommandError { path + ": not a workbook" };
     RefPtr<Workbook> workbook = XLSXReaderWriter::WorkbookFromXLSXDocument(*package);
+    // A part refused by the limits fails the open: the workbook would show,
+    // and save, without it.
+    if (!package->GetPartFailure().empty())
+        throw CommandError { path + ": " + package->GetPartFailure() };
     if (!workbook)
         throw CommandError { path + ": not a readable workbook: the package holds no workbook" };
     return { workbook.releaseNonNull(), opened.password };

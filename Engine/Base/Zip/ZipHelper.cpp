@@ -9,6 +9,8 @@
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Zip/PlatformZipHelper.h"
 #include "Engine/Base/Zip/ZipLimits.h"
+#include "Platform/Foundation/Calendar.h"
+#include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Exception.h"
 #include "Platform/Foundation/Unicode.h"
 
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -517,6 +520,7 @@ RefPtr<ZippedFile> ZipHelper::CreateZippedFile(const String* path, std::span<con
     header->m_szFileName = std::move(name);
     header->m_ulUncompressedSize = static_cast<uint32_t>(bytes.size());
     header->m_dwCRC32 = CalculateCRC(bytes);
+    DOSDateAndTime(Date::Now()->SecondsSince1970(), &header->m_wModDate, &header->m_wModTime);
 
     Ref<ZipFileData> data = ZipFileData::Create();
     if (!Compress(*header, bytes, *data))
@@ -527,6 +531,23 @@ RefPtr<ZippedFile> ZipHelper::CreateZippedFile(const String* path, std::span<con
     Ref<ZippedFile> entry = ZippedFile::Create(std::move(header), std::move(data), nullptr);
     entry->SetFilePath(path);
     return entry;
+}
+
+void ZipHelper::DOSDateAndTime(double secondsSince1970, uint16_t* date, uint16_t* time)
+{
+    // 1980-01-01 00:00:00 is the earliest the fields hold: date 0x21, time 0.
+    uint16_t dosDate = 0x21, dosTime = 0;
+    if (std::optional<DateComponents> fields = Calendar(false).Fields(secondsSince1970)) {
+        if (fields->year > 2107) {
+            dosDate = (127 << 9) | (12 << 5) | 31;
+            dosTime = (23 << 11) | (59 << 5) | 29;
+        } else if (fields->year >= 1980) {
+            dosDate = static_cast<uint16_t>(((fields->year - 1980) << 9) | (fields->month << 5) | fields->day);
+            dosTime = static_cast<uint16_t>((fields->hour << 11) | (fields->minute << 5) | (fields->second / 2));
+        }
+    }
+    *date = dosDate;
+    *time = dosTime;
 }
 
 bool ZipHelper::WriteZipFile(const String* path, const Array* entries)

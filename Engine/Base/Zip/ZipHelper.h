@@ -104,7 +104,12 @@ public:
     // deflated when compress is true, stored otherwise. The name is stored as
     // UTF-8, with flag bit 11 when it is not ASCII. Null when path is null,
     // its name passes 65,535 bytes, the bytes pass 4 GiB or compression fails.
+    // The entry carries the time it was made (Date::Now, in the device's
+    // zone as the format's DOS fields are read).
     static RefPtr<ZippedFile> CreateZippedFile(const String* path, std::span<const uint8_t> bytes, bool compress);
+    // The DOS date and time fields of an instant in the device's zone;
+    // instants outside 1980..2107 are held at the nearer end.
+    static void DOSDateAndTime(double secondsSince1970, uint16_t* date, uint16_t* time);
     // Writes entries (an array of ZippedFile) as an archive; true on success.
     // More than 65,535 entries, or an archive past 4 GiB, cannot be written
     // without ZIP64 and fails.
