@@ -14,7 +14,7 @@ namespace {
 // among the unsupported names, group 9).
 const FunctionRegistry::Entry& CatalogueEntryOf(int32_t function)
 {
-    static const FunctionRegistry::Entry kNone { -1, u"", 0, 0, 0, 2 };
+    static const FunctionRegistry::Entry kNone { -1, u"", 0, 0, 0, 2, nullptr };
     for (const FunctionRegistry::Entry& entry : FunctionRegistry::GetEntries()) {
         if (entry.function == function && entry.group != 9)
             return entry;
