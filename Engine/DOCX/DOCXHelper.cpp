@@ -8,6 +8,7 @@
 #include "Engine/DOCX/DOCXParagraphWalker.h"
 #include "Platform/Foundation/Exception.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -61,6 +62,169 @@ constexpr std::u16string_view kHighlightNames[]
           u"darkGreen", u"darkMagenta", u"darkRed", u"darkYellow", u"darkGray", u"lightGray" };
 constexpr uint32_t kHighlightColors[] = { 0x000000, 0x0000FF, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000, 0xFFFF00,
     0xFFFFFF, 0x000080, 0x008080, 0x008000, 0x800080, 0x800000, 0x808000, 0x808080, 0xC0C0C0 };
+
+// The preset of each VML shape type number ("o:spt") that has one.
+struct VMLShapePreset {
+    int32_t type;
+    std::u16string_view name;
+};
+constexpr VMLShapePreset kVMLShapePresets[] = {
+    { 1, u"rect" },
+    { 2, u"roundRect" },
+    { 3, u"ellipse" },
+    { 4, u"diamond" },
+    { 5, u"triangle" },
+    { 6, u"rtTriangle" },
+    { 7, u"parallelogram" },
+    { 8, u"trapezoid" },
+    { 9, u"hexagon" },
+    { 10, u"octagon" },
+    { 11, u"plus" },
+    { 12, u"star5" },
+    { 13, u"rightArrow" },
+    { 14, u"thickArrow" },
+    { 15, u"homePlate" },
+    { 16, u"cube" },
+    { 17, u"balloon" },
+    { 18, u"seal" },
+    { 19, u"arc" },
+    { 20, u"line" },
+    { 21, u"plaque" },
+    { 22, u"can" },
+    { 23, u"donut" },
+    { 32, u"straightConnector1" },
+    { 33, u"bentConnector2" },
+    { 34, u"bentConnector3" },
+    { 35, u"bentConnector4" },
+    { 36, u"bentConnector5" },
+    { 37, u"curvedConnector2" },
+    { 38, u"curvedConnector3" },
+    { 39, u"curvedConnector4" },
+    { 40, u"curvedConnector5" },
+    { 41, u"callout1" },
+    { 42, u"callout2" },
+    { 43, u"callout3" },
+    { 44, u"accentCallout1" },
+    { 45, u"accentCallout2" },
+    { 46, u"accentCallout3" },
+    { 47, u"borderCallout1" },
+    { 48, u"borderCallout2" },
+    { 49, u"borderCallout3" },
+    { 50, u"accentBorderCallout1" },
+    { 51, u"accentBorderCallout2" },
+    { 52, u"accentBorderCallout3" },
+    { 53, u"ribbon" },
+    { 54, u"ribbon2" },
+    { 55, u"chevron" },
+    { 56, u"pentagon" },
+    { 57, u"noSmoking" },
+    { 58, u"star8" },
+    { 59, u"star16" },
+    { 60, u"star32" },
+    { 61, u"wedgeRectCallout" },
+    { 62, u"wedgeRoundRectCallout" },
+    { 63, u"wedgeEllipseCallout" },
+    { 64, u"wave" },
+    { 65, u"foldedCorner" },
+    { 66, u"leftArrow" },
+    { 67, u"downArrow" },
+    { 68, u"upArrow" },
+    { 69, u"leftRightArrow" },
+    { 70, u"upDownArrow" },
+    { 71, u"irregularSeal1" },
+    { 72, u"irregularSeal2" },
+    { 73, u"lightningBolt" },
+    { 74, u"heart" },
+    { 75, u"rect" },
+    { 76, u"quadArrow" },
+    { 77, u"leftArrowCallout" },
+    { 78, u"rightArrowCallout" },
+    { 79, u"upArrowCallout" },
+    { 80, u"downArrowCallout" },
+    { 81, u"leftRightArrowCallout" },
+    { 82, u"upDownArrowCallout" },
+    { 83, u"quadArrowCallout" },
+    { 84, u"bevel" },
+    { 85, u"leftBracket" },
+    { 86, u"rightBracket" },
+    { 87, u"leftBrace" },
+    { 88, u"rightBrace" },
+    { 89, u"leftUpArrow" },
+    { 90, u"bentUpArrow" },
+    { 91, u"bentArrow" },
+    { 92, u"star24" },
+    { 93, u"stripedRightArrow" },
+    { 94, u"notchedRightArrow" },
+    { 95, u"blockArc" },
+    { 96, u"smileyFace" },
+    { 97, u"verticalScroll" },
+    { 98, u"horizontalScroll" },
+    { 99, u"circularArrow" },
+    { 101, u"uturnArrow" },
+    { 102, u"curvedRightArrow" },
+    { 103, u"curvedLeftArrow" },
+    { 104, u"curvedUpArrow" },
+    { 105, u"curvedDownArrow" },
+    { 106, u"cloudCallout" },
+    { 107, u"ellipseRibbon" },
+    { 108, u"ellipseRibbon2" },
+    { 109, u"flowChartProcess" },
+    { 110, u"flowChartDecision" },
+    { 111, u"flowChartInputOutput" },
+    { 112, u"flowChartPredefinedProcess" },
+    { 113, u"flowChartInternalStorage" },
+    { 114, u"flowChartDocument" },
+    { 115, u"flowChartMultidocument" },
+    { 116, u"flowChartTerminator" },
+    { 117, u"flowChartPreparation" },
+    { 118, u"flowChartManualInput" },
+    { 119, u"flowChartManualOperation" },
+    { 120, u"flowChartConnector" },
+    { 121, u"flowChartPunchedCard" },
+    { 122, u"flowChartPunchedTape" },
+    { 123, u"flowChartSummingJunction" },
+    { 124, u"flowChartOr" },
+    { 125, u"flowChartCollate" },
+    { 126, u"flowChartSort" },
+    { 127, u"flowChartExtract" },
+    { 128, u"flowChartMerge" },
+    { 129, u"flowChartOfflineStorage" },
+    { 130, u"flowChartOnlineStorage" },
+    { 131, u"flowChartMagneticTape" },
+    { 132, u"flowChartMagneticDisk" },
+    { 133, u"flowChartMagneticDrum" },
+    { 134, u"flowChartDisplay" },
+    { 135, u"flowChartDelay" },
+    { 136, u"rect" },
+    { 140, u"chevron" },
+    { 176, u"flowChartAlternateProcess" },
+    { 177, u"flowChartOffpageConnector" },
+    { 182, u"leftRightUpArrow" },
+    { 183, u"sun" },
+    { 184, u"moon" },
+    { 185, u"bracketPair" },
+    { 186, u"bracePair" },
+    { 187, u"star4" },
+    { 188, u"doubleWave" },
+    { 189, u"actionButtonBlank" },
+    { 190, u"actionButtonHome" },
+    { 191, u"actionButtonHelp" },
+    { 192, u"actionButtonInformation" },
+    { 193, u"actionButtonForwardNext" },
+    { 194, u"actionButtonBackPrevious" },
+    { 195, u"actionButtonEnd" },
+    { 196, u"actionButtonBeginning" },
+    { 197, u"actionButtonReturn" },
+    { 198, u"actionButtonDocument" },
+    { 199, u"actionButtonSound" },
+    { 200, u"actionButtonMovie" },
+    { 201, u"hostControl" },
+    { 202, u"rect" },
+};
+// Numbers 0 to 202.
+constexpr int32_t kVMLShapeTypeCount = 203;
+static_assert(
+    std::size(kVMLShapePresets) && kVMLShapePresets[std::size(kVMLShapePresets) - 1].type == kVMLShapeTypeCount - 1);
 
 // The immortal string of a table entry, made once per entry.
 template <size_t N> String* ConstantOf(const std::u16string_view (&table)[N], size_t index)
@@ -401,314 +565,19 @@ RefPtr<String> DOCXHelper::GetStyleValue(std::u16string_view name, const String*
 
 String* DOCXHelper::PrstFromShapeType(int32_t type)
 {
-    switch (type) {
-    case 1:
-        return KSTR("rect");
-    case 2:
-        return KSTR("roundRect");
-    case 3:
-        return KSTR("ellipse");
-    case 4:
-        return KSTR("diamond");
-    case 5:
-        return KSTR("triangle");
-    case 6:
-        return KSTR("rtTriangle");
-    case 7:
-        return KSTR("parallelogram");
-    case 8:
-        return KSTR("trapezoid");
-    case 9:
-        return KSTR("hexagon");
-    case 10:
-        return KSTR("octagon");
-    case 11:
-        return KSTR("plus");
-    case 12:
-        return KSTR("star5");
-    case 13:
-        return KSTR("rightArrow");
-    case 14:
-        return KSTR("thickArrow");
-    case 15:
-        return KSTR("homePlate");
-    case 16:
-        return KSTR("cube");
-    case 17:
-        return KSTR("balloon");
-    case 18:
-        return KSTR("seal");
-    case 19:
-        return KSTR("arc");
-    case 20:
-        return KSTR("line");
-    case 21:
-        return KSTR("plaque");
-    case 22:
-        return KSTR("can");
-    case 23:
-        return KSTR("donut");
-    case 32:
-        return KSTR("straightConnector1");
-    case 33:
-        return KSTR("bentConnector2");
-    case 34:
-        return KSTR("bentConnector3");
-    case 35:
-        return KSTR("bentConnector4");
-    case 36:
-        return KSTR("bentConnector5");
-    case 37:
-        return KSTR("curvedConnector2");
-    case 38:
-        return KSTR("curvedConnector3");
-    case 39:
-        return KSTR("curvedConnector4");
-    case 40:
-        return KSTR("curvedConnector5");
-    case 41:
-        return KSTR("callout1");
-    case 42:
-        return KSTR("callout2");
-    case 43:
-        return KSTR("callout3");
-    case 44:
-        return KSTR("accentCallout1");
-    case 45:
-        return KSTR("accentCallout2");
-    case 46:
-        return KSTR("accentCallout3");
-    case 47:
-        return KSTR("borderCallout1");
-    case 48:
-        return KSTR("borderCallout2");
-    case 49:
-        return KSTR("borderCallout3");
-    case 50:
-        return KSTR("accentBorderCallout1");
-    case 51:
-        return KSTR("accentBorderCallout2");
-    case 52:
-        return KSTR("accentBorderCallout3");
-    case 53:
-        return KSTR("ribbon");
-    case 54:
-        return KSTR("ribbon2");
-    case 55:
-        return KSTR("chevron");
-    case 56:
-        return KSTR("pentagon");
-    case 57:
-        return KSTR("noSmoking");
-    case 58:
-        return KSTR("star8");
-    case 59:
-        return KSTR("star16");
-    case 60:
-        return KSTR("star32");
-    case 61:
-        return KSTR("wedgeRectCallout");
-    case 62:
-        return KSTR("wedgeRoundRectCallout");
-    case 63:
-        return KSTR("wedgeEllipseCallout");
-    case 64:
-        return KSTR("wave");
-    case 65:
-        return KSTR("foldedCorner");
-    case 66:
-        return KSTR("leftArrow");
-    case 67:
-        return KSTR("downArrow");
-    case 68:
-        return KSTR("upArrow");
-    case 69:
-        return KSTR("leftRightArrow");
-    case 70:
-        return KSTR("upDownArrow");
-    case 71:
-        return KSTR("irregularSeal1");
-    case 72:
-        return KSTR("irregularSeal2");
-    case 73:
-        return KSTR("lightningBolt");
-    case 74:
-        return KSTR("heart");
-    case 75:
-        return KSTR("rect");
-    case 76:
-        return KSTR("quadArrow");
-    case 77:
-        return KSTR("leftArrowCallout");
-    case 78:
-        return KSTR("rightArrowCallout");
-    case 79:
-        return KSTR("upArrowCallout");
-    case 80:
-        return KSTR("downArrowCallout");
-    case 81:
-        return KSTR("leftRightArrowCallout");
-    case 82:
-        return KSTR("upDownArrowCallout");
-    case 83:
-        return KSTR("quadArrowCallout");
-    case 84:
-        return KSTR("bevel");
-    case 85:
-        return KSTR("leftBracket");
-    case 86:
-        return KSTR("rightBracket");
-    case 87:
-        return KSTR("leftBrace");
-    case 88:
-        return KSTR("rightBrace");
-    case 89:
-        return KSTR("leftUpArrow");
-    case 90:
-        return KSTR("bentUpArrow");
-    case 91:
-        return KSTR("bentArrow");
-    case 92:
-        return KSTR("star24");
-    case 93:
-        return KSTR("stripedRightArrow");
-    case 94:
-        return KSTR("notchedRightArrow");
-    case 95:
-        return KSTR("blockArc");
-    case 96:
-        return KSTR("smileyFace");
-    case 97:
-        return KSTR("verticalScroll");
-    case 98:
-        return KSTR("horizontalScroll");
-    case 99:
-        return KSTR("circularArrow");
-    case 101:
-        return KSTR("uturnArrow");
-    case 102:
-        return KSTR("curvedRightArrow");
-    case 103:
-        return KSTR("curvedLeftArrow");
-    case 104:
-        return KSTR("curvedUpArrow");
-    case 105:
-        return KSTR("curvedDownArrow");
-    case 106:
-        return KSTR("cloudCallout");
-    case 107:
-        return KSTR("ellipseRibbon");
-    case 108:
-        return KSTR("ellipseRibbon2");
-    case 109:
-        return KSTR("flowChartProcess");
-    case 110:
-        return KSTR("flowChartDecision");
-    case 111:
-        return KSTR("flowChartInputOutput");
-    case 112:
-        return KSTR("flowChartPredefinedProcess");
-    case 113:
-        return KSTR("flowChartInternalStorage");
-    case 114:
-        return KSTR("flowChartDocument");
-    case 115:
-        return KSTR("flowChartMultidocument");
-    case 116:
-        return KSTR("flowChartTerminator");
-    case 117:
-        return KSTR("flowChartPreparation");
-    case 118:
-        return KSTR("flowChartManualInput");
-    case 119:
-        return KSTR("flowChartManualOperation");
-    case 120:
-        return KSTR("flowChartConnector");
-    case 121:
-        return KSTR("flowChartPunchedCard");
-    case 122:
-        return KSTR("flowChartPunchedTape");
-    case 123:
-        return KSTR("flowChartSummingJunction");
-    case 124:
-        return KSTR("flowChartOr");
-    case 125:
-        return KSTR("flowChartCollate");
-    case 126:
-        return KSTR("flowChartSort");
-    case 127:
-        return KSTR("flowChartExtract");
-    case 128:
-        return KSTR("flowChartMerge");
-    case 129:
-        return KSTR("flowChartOfflineStorage");
-    case 130:
-        return KSTR("flowChartOnlineStorage");
-    case 131:
-        return KSTR("flowChartMagneticTape");
-    case 132:
-        return KSTR("flowChartMagneticDisk");
-    case 133:
-        return KSTR("flowChartMagneticDrum");
-    case 134:
-        return KSTR("flowChartDisplay");
-    case 135:
-        return KSTR("flowChartDelay");
-    case 136:
-        return KSTR("rect");
-    case 140:
-        return KSTR("chevron");
-    case 176:
-        return KSTR("flowChartAlternateProcess");
-    case 177:
-        return KSTR("flowChartOffpageConnector");
-    case 182:
-        return KSTR("leftRightUpArrow");
-    case 183:
-        return KSTR("sun");
-    case 184:
-        return KSTR("moon");
-    case 185:
-        return KSTR("bracketPair");
-    case 186:
-        return KSTR("bracePair");
-    case 187:
-        return KSTR("star4");
-    case 188:
-        return KSTR("doubleWave");
-    case 189:
-        return KSTR("actionButtonBlank");
-    case 190:
-        return KSTR("actionButtonHome");
-    case 191:
-        return KSTR("actionButtonHelp");
-    case 192:
-        return KSTR("actionButtonInformation");
-    case 193:
-        return KSTR("actionButtonForwardNext");
-    case 194:
-        return KSTR("actionButtonBackPrevious");
-    case 195:
-        return KSTR("actionButtonEnd");
-    case 196:
-        return KSTR("actionButtonBeginning");
-    case 197:
-        return KSTR("actionButtonReturn");
-    case 198:
-        return KSTR("actionButtonDocument");
-    case 199:
-        return KSTR("actionButtonSound");
-    case 200:
-        return KSTR("actionButtonMovie");
-    case 201:
-        return KSTR("hostControl");
-    case 202:
-        return KSTR("rect");
-    case 100:
+    if (type == 100)
         return nullptr;
-    default:
+    // Made once, before any caller sees them: documents open on several
+    // threads at a time.
+    static const std::array<String*, kVMLShapeTypeCount> s_presets = [] {
+        std::array<String*, kVMLShapeTypeCount> presets {};
+        for (const VMLShapePreset& preset : kVMLShapePresets)
+            presets[size_t(preset.type)] = String::CreateConstant(preset.name);
+        return presets;
+    }();
+    if (type < 0 || type >= kVMLShapeTypeCount || !s_presets[size_t(type)])
         return KSTR("notPrimitive");
-    }
+    return s_presets[size_t(type)];
 }
 
 int32_t DOCXHelper::TVATFromVTextAnchor(std::u16string_view value)
