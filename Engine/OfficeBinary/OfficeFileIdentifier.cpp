@@ -191,7 +191,8 @@ Ref<MemoryInputStream> StreamStart(CompoundFile& file, CompoundFileStream& strea
 // file's signature.
 bool IsCompoundFileAt(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Non-blocking: a pipe without a writer is looked at, not waited for.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st;

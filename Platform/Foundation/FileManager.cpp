@@ -124,9 +124,12 @@ std::optional<ByteBlock> FileManager::ReadFileBlock(
     };
     if (path.empty())
         return fail(ReadFailure::Open, ENOENT);
+    // Where only regular files are read, a pipe without a writer must not
+    // block the open: it is refused below.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | (specialFiles ? 0 : O_NONBLOCK);
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        fd = ::open(path.c_str(), flags);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return fail(ReadFailure::Open, errno);

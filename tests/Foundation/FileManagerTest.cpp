@@ -308,10 +308,18 @@ TEST_F(FileManagerFiles, ReadWholeFileRefusesOrCapsSpecialFiles)
         EXPECT_EQ(status.error, c.error);
     }
 
-    // A pipe is read to its end when special files are allowed, up to and
-    // including the cap.
+    // A pipe nobody writes to is refused at once where only regular files
+    // are read (its open does not wait for a writer).
     std::string fifo = File("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    {
+        FileManager::ReadStatus status;
+        EXPECT_FALSE(FileManager::ReadFileData(fifo, 64 * 1024, &status));
+        EXPECT_EQ(status.failure, FileManager::ReadFailure::NotRegularFile);
+    }
+
+    // A pipe is read to its end when special files are allowed, up to and
+    // including the cap.
     for (size_t size : { 3u, 4096u }) {
         SCOPED_TRACE(size);
         std::string text(size, 'p');

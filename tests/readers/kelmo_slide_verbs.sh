@@ -2,7 +2,7 @@
 # kelmo text, find and dump slides|shapes over presentations: a protected
 # deck answers 3 without a password and 5 with a wrong one, and opens with
 # the right one; find reports the paragraphs text lists; a PPT renamed
-# .pptx and a damaged package fail with one line.
+# .pptx (status 1, as a PPT) and a damaged package fail with one line.
 set -eu
 : "${KELMO:?KELMO must name the kelmo program}"
 C="$KELMO_SHARED_DIR/corpus"
@@ -57,9 +57,11 @@ cmp -s "$tmp/got" "$tmp/want" || bad "find gave paragraphs $(tr '\n' ' ' <"$tmp/
 expect 0 find --password-file "$tmp/good" "$C/generated/gen-enc-standard-officecrypto.pptx" "group member"
 cut -f1 "$tmp/out" | uniq | cmp -s - "$tmp/want" || bad "find in the protected deck differs"
 
-# Not a presentation package: a binary presentation renamed, a damaged ZIP.
+# Not a presentation package: a binary presentation renamed (refused as the
+# binary file it is, whatever its name), a damaged ZIP.
 cp "$C/generated/gen-pptx-lo.ppt" "$tmp/renamed.pptx"
-expect 4 text "$tmp/renamed.pptx"
+expect 1 text "$tmp/renamed.pptx"
+grep -q "PPT documents cannot be read yet" "$tmp/err" || bad "a renamed PPT: $(cat "$tmp/err")"
 head -c 2000 "$C/generated/gen-pptx-lo-shapes.pptx" >"$tmp/cut.pptx"
 expect 1 text "$tmp/cut.pptx"
 expect 1 dump "$tmp/cut.pptx" slides

@@ -5,9 +5,8 @@
 #include "DOCXDrawingViews.h"
 #include "PasswordInput.h"
 #include "ExtractPictures.h"
-#include "XLSXWorkbookFiles.h"
+#include "DocumentFiles.h"
 #include "ProtectedFile.h"
-#include "WordDocumentFiles.h"
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
@@ -15,6 +14,7 @@
 #include "Engine/Base/Zip/ZipFile.h"
 #include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/Base/Zip/ZippedFile.h"
+#include "Engine/Document/Document1.h"
 #include "Engine/OfficeBinary/OfficeFileIdentifier.h"
 
 #include <cstdio>
@@ -141,10 +141,11 @@ int RunExtractPictures(const std::vector<std::string>& args)
     PasswordOptions options = ParsePasswordOptions(std::vector<std::string>(args.begin() + 1, args.end()));
     if (options.files.size() != 2)
         throw UsageError { "--pictures takes FILE and DIR" };
-    if (IsXLSXPath(options.files[0]))
-        return ExtractSheetPictures(options.files[0], options.files[1]);
-    Ref<DocumentBase> document = OpenWordProcessingDocument(options.files[0], options);
-    for (const std::string& path : ExtractDocumentPictures(*document, options.files[1]))
+    const std::string& file = options.files[0];
+    Ref<ServiceDocument> opened = OpenDocumentFile(file, options, DocumentDepth::Model, "extract");
+    if (opened->GetKind() == DocumentKind::Workbook)
+        return ExtractSheetPictures(RequirePackage(*opened, file), file, options.files[1]);
+    for (const std::string& path : ExtractDocumentPictures(RequireWordDocument(*opened, file), options.files[1]))
         std::printf("%s\n", path.c_str());
     return kExitOK;
 }

@@ -4,11 +4,11 @@
 
 #include "Command.h"
 #include "CommandFiles.h"
+#include "DocumentFiles.h"
 #include "PasswordInput.h"
-#include "PackageFile.h"
 #include "SheetFiles.h"
-#include "WordDocumentFiles.h"
-#include "XLSXWorkbookFiles.h"
+
+#include "Engine/Spreadsheet/Workbook.h"
 
 #include "Engine/Spreadsheet/Worksheet.h"
 
@@ -37,23 +37,34 @@ std::string PathForSheet(const std::string& pattern, size_t mark, const std::str
     return pattern.substr(0, mark) + safe + pattern.substr(mark + 2);
 }
 
-// A word-processing IN written as DOCX: a DOCX IN keeps its package (its
+// The format OUT names by its extension (any case); a device or FIFO (or
+// "-") names none and is CSV, as is a pattern holding "%s".
+DocumentWriteFormat OutputFormatOf(const std::string& out, bool special)
+{
+    if (special || out.find("%s") != std::string::npos)
+        return DocumentWriteFormat::CSV;
+    const size_t dot = out.rfind('.');
+    std::string extension
+        = dot == std::string::npos || out.find('/', dot) != std::string::npos ? std::string() : out.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (extension == "docx" || extension == "docm")
+        return DocumentWriteFormat::FreshDOCX;
+    if (extension == "xlsx" || extension == "xlsm")
+        return DocumentWriteFormat::XLSX;
+    if (extension == "csv")
+        return DocumentWriteFormat::CSV;
+    throw CommandError { "OUT is written as CSV, XLSX or DOCX (OUT.csv, OUT.xlsx, OUT.docx)" };
+}
+
+// A word-processing IN written as DOCX: a package IN keeps its package (its
 // untouched parts their bytes, a protected one encrypted again) unless
 // fresh asks for one built from the model.
-int ConvertToDOCX(const std::string& in, const std::string& out, const PasswordOptions& options, bool fresh)
+int ConvertToDOCX(ServiceDocument& document, const std::string& in, const std::string& out, bool fresh)
 {
-    if (IsCSVPath(in) || IsXLSXPath(in))
-        throw CommandError { "a workbook is not written as DOCX" };
-    if (!fresh && IsDOCXPackageFile(in, *ReadWholeFile(in))) {
-        Ref<Data> bytes = RoundTripDOCXFile(in, options);
-        WriteWholeFile(out, bytes->Span());
-        return kExitOK;
-    }
-    Ref<DocumentBase> document = OpenWordProcessingDocument(in, options);
-    auto* word = dynamic_cast<Document1*>(document.get());
-    if (!word)
-        throw CommandError { in + ": not a word-processing document" };
-    Ref<Data> bytes = SaveFreshDOCX(*word, out);
+    RequireWordDocument(document, in);
+    Ref<Data> bytes = WriteDocumentBytes(
+        document, !fresh && document.GetPackage() ? DocumentWriteFormat::Same : DocumentWriteFormat::FreshDOCX, out);
     WriteWholeFile(out, bytes->Span());
     return kExitOK;
 }
@@ -92,36 +103,33 @@ int RunConvert(const std::vector<std::string>& args)
     std::error_code error;
     const bool special
         = out == "-" || (std::filesystem::exists(out, error) && !std::filesystem::is_regular_file(out, error));
-    if (!special && IsDOCXPath(out))
-        return ConvertToDOCX(in, out, options, fresh);
-    if (fresh)
+    const DocumentWriteFormat format = OutputFormatOf(out, special);
+    if (fresh && format != DocumentWriteFormat::FreshDOCX)
         throw UsageError { "--fresh goes with a DOCX OUT" };
-    const bool toXLSX = !special && IsXLSXPath(out);
-    if (!IsCSVPath(in) && !IsXLSXPath(in))
-        throw CommandError { "IN is read as CSV or XLSX (IN.csv, IN.xlsx, IN.xlsm)" };
-    if (!special && !toXLSX && !IsCSVPath(out) && out.find("%s") == std::string::npos)
-        throw CommandError { "OUT is written as CSV or XLSX (OUT.csv, OUT.xlsx)" };
-
-    if (IsCSVPath(in) && !toXLSX) {
-        Ref<Workbook> workbook = OpenCSVWorkbook(in, "convert");
-        // Every formula computed afresh from the cells read.
-        if (recalculate)
-            workbook->ClearCache();
-        if (raw)
-            SaveSheetCSV(*workbook->FindWorksheetByIndex(0), out, true);
-        else
-            SaveCSVWorkbook(*workbook, out);
-        return kExitOK;
-    }
-    OpenedWorkbook opened = IsCSVPath(in) ? XLSXWorkbookFromCSV(in, "convert") : OpenXLSXWorkbook(in, options);
-    if (toXLSX) {
-        if (!sheetName.empty() || raw)
-            throw UsageError { "--sheet and --raw choose what CSV holds" };
-        Ref<Data> bytes = SaveXLSXWorkbookBytes(opened, out, recalculate);
+    if (format == DocumentWriteFormat::XLSX && (!sheetName.empty() || raw))
+        throw UsageError { "--sheet and --raw choose what CSV holds" };
+    Ref<ServiceDocument> opened = OpenDocumentFile(in, options, DocumentDepth::Model, "convert");
+    if (format == DocumentWriteFormat::FreshDOCX)
+        return ConvertToDOCX(*opened, in, out, fresh);
+    Workbook& workbook = RequireWorkbook(*opened, in);
+    if (format == DocumentWriteFormat::XLSX) {
+        DocumentWriteOptions writing;
+        writing.recalculate = recalculate;
+        Ref<Data> bytes = WriteDocumentBytes(*opened, DocumentWriteFormat::XLSX, out, writing);
         WriteWholeFile(out, bytes->Span());
         return kExitOK;
     }
-    Workbook& workbook = *opened.workbook;
+    if (!opened->GetPackage()) {
+        // Text: its one sheet, every formula computed afresh from the cells
+        // read.
+        if (recalculate)
+            workbook.ClearCache();
+        if (raw)
+            SaveSheetCSV(*workbook.FindWorksheetByIndex(0), out, true);
+        else
+            SaveCSVWorkbook(workbook, out);
+        return kExitOK;
+    }
     workbook.SetShowStoredResults(!recalculate);
     std::vector<Worksheet*> sheets;
     if (!sheetName.empty()) {
@@ -152,6 +160,7 @@ const KelmoCommandRegistration s_convertCommand({
     "[--recalc] [--raw] [--sheet NAME] [--fresh] [--password-file F] IN OUT",
     "write IN (CSV, XLSX, DOCX) in OUT's format (CSV, XLSX, DOCX)",
     RunConvert,
+    "IN's kind comes from its content, whatever its name; text is read as CSV.\n"
     "A CSV IN is read as UTF-8 (a byte-order mark skipped; UTF-16 after its mark),\n"
     "or as Windows-1252 when it is not UTF-8, each field as typed into a cell. An\n"
     "XLSX IN is opened with its password (--password-file, KELMO_PASSWORD, prompt).\n"

@@ -7,15 +7,17 @@
 #include "CommandFiles.h"
 #include "DOCXDrawingViews.h"
 #include "DocumentViews.h"
-#include "PackageFile.h"
+#include "DocumentFiles.h"
 #include "ShapeViews.h"
 #include "StyleSheetViews.h"
 #include "FormulaViews.h"
 #include "SheetFiles.h"
-#include "XLSXWorkbookFiles.h"
 #include "WordDocumentFiles.h"
 
 #include "Engine/DOCX/DOCXDocument.h"
+#include "Engine/PPTX/PPTXDocument.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/XLSX/XLSXDocument.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
 #include "Engine/XLSX/XLSXSetupShapeHelper.h"
@@ -69,66 +71,42 @@ int DumpListsView(const std::string& path, const PasswordOptions& options)
     return kExitOK;
 }
 
-// By its extension: .xlsx, .xlsm, .xltx, .xltm in any case.
-bool IsWorkbookPackagePath(const std::string& path)
-{
-    size_t dot = path.rfind('.');
-    if (dot == std::string::npos)
-        return false;
-    std::string extension = path.substr(dot + 1);
-    for (char& c : extension)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return extension == "xlsx" || extension == "xlsm" || extension == "xltx" || extension == "xltm";
-}
-
 int DumpStylesView(const std::string& path, const PasswordOptions& options)
 {
+    Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "dump");
     // A workbook: the styles part's lists and each cell format resolved.
-    if (IsWorkbookPackagePath(path)) {
-        OpenedPackage opened = OpenPackageFile(path, options);
-        if (auto* xlsx = DynamicCast<XLSXDocument>(opened.package.get())) {
-            XLSXWorkbook* workbook = xlsx->GetXLSXWorkbook();
-            if (!workbook)
-                throw CommandError { path + ": the workbook part cannot be read" };
-            std::fputs(DumpXLSXStyles(*workbook->GetXLSXStyles()).c_str(), stdout);
-            return kExitOK;
-        }
+    if (auto* xlsx = DynamicCast<XLSXDocument>(opened->GetPackage())) {
+        XLSXWorkbook* workbook = xlsx->GetXLSXWorkbook();
+        if (!workbook)
+            throw CommandError { path + ": the workbook part cannot be read" };
+        std::fputs(DumpXLSXStyles(*workbook->GetXLSXStyles()).c_str(), stdout);
+        return kExitOK;
     }
-    Ref<DocumentBase> document = OpenWordProcessingDocument(path, options);
-    std::fputs(DumpStyles(*document).c_str(), stdout);
+    std::fputs(DumpStyles(RequireWordDocument(*opened, path)).c_str(), stdout);
     return kExitOK;
 }
 
 int DumpCellsView(const std::string& path, const PasswordOptions& options)
 {
-    if (IsXLSXPath(path)) {
-        OpenedWorkbook opened = OpenXLSXWorkbook(path, options);
-        std::fputs(DumpCells(*opened.workbook).c_str(), stdout);
-        return kExitOK;
-    }
-    if (!IsCSVPath(path))
-        throw CommandError { path + ": cells are shown for CSV and XLSX workbooks only yet" };
-    Ref<Workbook> workbook = OpenCSVWorkbook(path, "dump");
-    std::fputs(DumpCells(*workbook).c_str(), stdout);
+    Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "dump");
+    std::fputs(DumpCells(RequireWorkbook(*opened, path)).c_str(), stdout);
     return kExitOK;
 }
 
 int DumpShapesView(const std::string& path, const PasswordOptions& options)
 {
-    OpenedPackage opened = OpenPackageFile(path, options);
+    Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "dump");
     std::string out;
-    if (auto* pptx = DynamicCast<PPTXDocument>(opened.package.get())) {
+    if (auto* pptx = DynamicCast<PPTXDocument>(opened->GetPackage())) {
         Ref<PresentationDocument> presentation = PresentationDocument::Create();
         for (const PPTXSetupShapeHelper::ReadPart& part : PPTXSetupShapeHelper::ReadSlides(*pptx, presentation))
             out += "# part " + part.part->UTF8() + "\n" + DumpShapes(*part.slide->GetObjects());
-    } else if (auto* xlsx = DynamicCast<XLSXDocument>(opened.package.get())) {
+    } else if (auto* xlsx = DynamicCast<XLSXDocument>(opened->GetPackage())) {
         // The workbook model too: chart categories read its cells.
-        OpenedWorkbook book = OpenXLSXWorkbook(path, options);
         for (const XLSXSetupShapeHelper::ReadDrawing& drawing :
-            XLSXSetupShapeHelper::ReadWorksheetDrawings(*xlsx, book.workbook.get()))
+            XLSXSetupShapeHelper::ReadWorksheetDrawings(*xlsx, opened->GetWorkbook()))
             out += "# part " + drawing.part->UTF8() + "\n" + DumpSheetDrawing(drawing.shapes, drawing.anchors);
-    } else if (DynamicCast<DOCXDocument>(opened.package.get())) {
-        Ref<DocumentBase> document = OpenWordProcessingDocument(path, options);
+    } else if (Document1* document = opened->GetWordDocument()) {
         out = DumpDocumentDrawings(*document);
     } else {
         throw CommandError { path + ": shapes are shown for presentations, workbooks and DOCX documents" };

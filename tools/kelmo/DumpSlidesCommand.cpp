@@ -3,8 +3,7 @@
 #include "DumpCommand.h"
 
 #include "Command.h"
-#include "CommandFiles.h"
-#include "PackageFile.h"
+#include "DocumentFiles.h"
 #include "SlideViews.h"
 
 #include <cstdio>
@@ -14,10 +13,8 @@ namespace kelmo::tool {
 
 int RunDumpSlides(const std::string& file, const PasswordOptions& options)
 {
-    if (!IsPPTXPackageFile(file, *ReadWholeFile(file)))
-        throw CommandError { file + ": not a presentation" };
-    OpenedPresentation opened = OpenPresentationFile(file, options);
-    std::string out = SlidesViewText(*opened.presentation);
+    Ref<ServiceDocument> opened = OpenDocumentFile(file, options, DocumentDepth::Model, "dump");
+    std::string out = SlidesViewText(RequirePresentation(*opened, file));
     std::fwrite(out.data(), 1, out.size(), stdout);
     return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
 }

@@ -6,20 +6,16 @@
 #include "Command.h"
 #include "CommandFiles.h"
 #include "EntryFormats.h"
-#include "PackageFile.h"
+#include "DocumentFiles.h"
 #include "PasswordInput.h"
 #include "SheetEditOps.h"
 #include "SheetFiles.h"
 #include "SlideEditOps.h"
 #include "SlideTextViews.h"
-#include "WordDocumentFiles.h"
 #include "WordEditOps.h"
-#include "XLSXWorkbookFiles.h"
 
-#include "Engine/Base/Helpers/ErrorOb.h"
-#include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
-#include "Engine/PPTReaderWriter/PPTInfo.h"
-#include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetError.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
@@ -121,39 +117,46 @@ SheetEditRegistration s_moveSheet({ "move-sheet",
 SheetEditRegistration s_deleteSheet(
     { "delete-sheet", "delete-sheet NAME        (the last sheet stays)", ApplyDeleteSheet });
 
-int EditWorkbook(const std::string& input, const std::string& output, const std::vector<std::string>& operations,
+// --new csv writes CSV: OUT.csv (any case) or standard output.
+bool CSVOutput(const std::string& output)
+{
+    if (output == "-")
+        return true;
+    if (output.size() <= 4)
+        return false;
+    std::string tail = output.substr(output.size() - 4);
+    for (char& c : tail)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return tail == ".csv";
+}
+
+// A workbook of text (or --new csv): the operations in order, its first
+// sheet saved as CSV.
+int EditWorkbook(Workbook& workbook, const std::string& output, const std::vector<std::string>& operations,
     const std::string& dump = std::string())
 {
-    if (!IsCSVPath(output) && output != "-")
-        throw CommandError { "a workbook is saved as CSV only yet (-o OUT.csv)" };
     UseLocaleEntryFormats();
-    Ref<Workbook> workbook = input.empty() ? NewWorkbook() : OpenCSVWorkbook(input, "edit");
     for (const std::string& operation : operations)
-        ApplySheetOperation(*workbook, operation);
-    SaveCSVWorkbook(*workbook, output);
+        ApplySheetOperation(workbook, operation);
+    SaveCSVWorkbook(workbook, output);
     // sheetshape: the edited model as dump shows it (merges do not reach CSV).
     if (dump == "cells")
-        std::fputs(DumpCells(*workbook).c_str(), stdout);
+        std::fputs(DumpCells(workbook).c_str(), stdout);
     return kExitOK;
 }
 
-int EditXLSXWorkbook(OpenedWorkbook& opened, const std::string& output, const std::vector<std::string>& operations,
-    const std::string& dump)
+// Applies the operations in order to a workbook with a package; a refused
+// one stops the run with its number and nothing is written.
+void ApplyXLSXOperations(Workbook& workbook, const std::vector<std::string>& operations)
 {
     UseLocaleEntryFormats();
-    // A refused operation stops the run with its number; nothing is written.
     for (size_t i = 0; i < operations.size(); ++i) {
         try {
-            ApplySheetOperation(*opened.workbook, operations[i]);
+            ApplySheetOperation(workbook, operations[i]);
         } catch (const CommandError& error) {
             throw CommandError { "operation " + std::to_string(i + 1) + " " + error.message };
         }
     }
-    Ref<Data> bytes = SaveXLSXWorkbookBytes(opened, output, false);
-    WriteWholeFile(output, bytes->Span());
-    if (dump == "cells")
-        std::fputs(DumpCells(*opened.workbook).c_str(), stdout);
-    return kExitOK;
 }
 
 // Applies the operations in order; a refused one stops the run with its
@@ -172,19 +175,9 @@ int EditWordDocument(DocumentBase& document, const std::vector<std::string>& ope
     return kExitOK;
 }
 
-// The presentation's edit-protocol object, which hands the drawing edits of
-// objects read from slide XML to the package.
-void AttachEditRouting(PresentationDocument& deck)
-{
-    if (!deck.m_pPPTInfo)
-        deck.m_pPPTInfo = PPTInfo::Create(&deck);
-}
-
-// Applies the operations in order to the deck and saves it (plain, or
-// encrypted again with the password it opened with); a refused operation
-// stops the run with its number and nothing is written.
-void ApplyDeckOperationsAndSave(
-    PresentationDocument& deck, String* password, const std::string& output, const std::vector<std::string>& operations)
+// Applies the operations in order to the deck; a refused operation stops
+// the run with its number and nothing is written.
+void ApplyDeckOperations(PresentationDocument& deck, const std::vector<std::string>& operations)
 {
     for (size_t i = 0; i < operations.size(); ++i) {
         try {
@@ -193,36 +186,15 @@ void ApplyDeckOperationsAndSave(
             throw CommandError { "operation " + std::to_string(i + 1) + " " + error.message };
         }
     }
-    Ref<PresentationUIInfo> info = PresentationUIInfo::Create();
-    info->SetPassword(password);
-    Ref<ErrorOb> error = ErrorOb::Create();
-    RefPtr<Data> bytes = PPTXReaderWriter::PresentationToPPTXData(&deck, error.get(), info.get());
-    if (!bytes)
-        throw CommandError { output + ": the deck could not be saved"
-            + (error->ErrorString() ? ": " + error->ErrorString()->UTF8() : std::string()) };
+}
+
+// Saves the edited document in its own format to output.
+void SaveEdited(ServiceDocument& document, const std::string& output, bool asRead = false)
+{
+    DocumentWriteOptions writing;
+    writing.asRead = asRead;
+    Ref<Data> bytes = WriteDocumentBytes(document, DocumentWriteFormat::Same, output, writing);
     WriteWholeFile(output, bytes->Span());
-}
-
-// A new deck (one master, the four standard layouts, one title slide),
-// edited and saved as its package.
-int SaveNewDeck(const std::string& output, const std::vector<std::string>& operations)
-{
-    Ref<PresentationDocument> deck = PPTXReaderWriter::NewPresentationForPPTX();
-    AttachEditRouting(*deck);
-    ApplyDeckOperationsAndSave(*deck, nullptr, output, operations);
-    return kExitOK;
-}
-
-// dump "text": the edited model's text as kelmo text --json shows a file.
-int EditDeck(const std::string& input, const std::string& output, const std::vector<std::string>& operations,
-    const PasswordOptions& options, const std::string& dump)
-{
-    OpenedPresentation opened = OpenPresentationFile(input, options);
-    AttachEditRouting(*opened.presentation);
-    ApplyDeckOperationsAndSave(*opened.presentation, opened.password.get(), output, operations);
-    if (dump == "text")
-        std::fputs(PresentationJsonText(*opened.presentation).c_str(), stdout);
-    return kExitOK;
 }
 
 int RunEdit(const std::vector<std::string>& args)
@@ -270,19 +242,11 @@ int RunEdit(const std::vector<std::string>& args)
             Ref<DocumentBase> document = NewWordDocument();
             return EditWordDocument(*document, operations, dump);
         }
-        Ref<Document1> document = NewDOCXWordDocument(paper == "letter");
-        EditWordDocument(*document, operations, dump);
-        // Picture and shape operations write into a package they made from
-        // the model: that one is saved, as an opened file's would be.
-        RefPtr<Data> kept;
-        if (DOCXReaderWriter::GetDOCXDocument(document.get())) {
-            Ref<ErrorOb> error = ErrorOb::Create();
-            kept = DOCXReaderWriter::DocumentToDOCXData(document.get(), error.get(), nullptr);
-            if (!kept)
-                throw CommandError { output + ": the package could not be written" };
-        }
-        Ref<Data> bytes = kept ? Ref<Data>(*kept) : SaveFreshDOCX(*document, output);
-        WriteWholeFile(output, bytes->Span());
+        Ref<ServiceDocument> created = NewDocumentOf(OfficeFileKind::DOCX, paper == "letter");
+        EditWordDocument(RequireWordDocument(*created, output), operations, dump);
+        // Picture and shape operations write into the package: it is saved,
+        // as an opened file's would be.
+        SaveEdited(*created, output);
         return kExitOK;
     }
     if (newKind == "pptx") {
@@ -292,7 +256,11 @@ int RunEdit(const std::vector<std::string>& args)
             throw UsageError { "--new needs -o OUT" };
         if (!dump.empty())
             throw UsageError { "--dump has no view of a deck: use kelmo dump OUT slides" };
-        return SaveNewDeck(output, operations);
+        Ref<ServiceDocument> created = NewDocumentOf(OfficeFileKind::PPTX);
+        DocumentService::BeginEditing(*created);
+        ApplyDeckOperations(RequirePresentation(*created, output), operations);
+        SaveEdited(*created, output);
+        return kExitOK;
     }
     if (!paper.empty())
         throw UsageError { "--paper goes with --new docx" };
@@ -301,66 +269,66 @@ int RunEdit(const std::vector<std::string>& args)
             throw UsageError { "--new takes no FILE" };
         if (output.empty())
             throw UsageError { "--new needs -o OUT" };
-        OpenedWorkbook opened = NewXLSXWorkbook();
-        return EditXLSXWorkbook(opened, output, operations, dump);
+        Ref<ServiceDocument> created = NewDocumentOf(OfficeFileKind::XLSX);
+        Workbook& workbook = RequireWorkbook(*created, output);
+        ApplyXLSXOperations(workbook, operations);
+        SaveEdited(*created, output);
+        if (dump == "cells")
+            std::fputs(DumpCells(workbook).c_str(), stdout);
+        return kExitOK;
     }
     if (!newKind.empty()) {
         if (!rest.empty())
             throw UsageError { "--new takes no FILE" };
         if (output.empty())
             throw UsageError { "--new needs -o OUT" };
-        return EditWorkbook(std::string(), output, operations, dump);
+        if (!CSVOutput(output))
+            throw CommandError { "a workbook is saved as CSV only yet (-o OUT.csv)" };
+        Ref<ServiceDocument> created = NewDocumentOf(OfficeFileKind::CSV);
+        return EditWorkbook(RequireWorkbook(*created, output), output, operations, dump);
     }
     PasswordOptions options = ParsePasswordOptions(rest);
     if (options.files.size() != 1)
         throw UsageError { "one FILE is needed" };
     const std::string& input = options.files[0];
-    if (!IsCSVPath(input) && !IsXLSXPath(input) && (!output.empty() || !IsWordDumpView(dump))
-        && IsDOCXPackageFile(input, *ReadWholeFile(input))) {
-        // The edits reach the kept package, which saves with every part
-        // they did not touch as it was read.
-        OpenedDOCXDocument opened = OpenDOCXDocumentForEdit(input, options);
-        EditWordDocument(*opened.document, operations, dump);
-        Ref<Data> bytes = SaveDOCXDocumentBytes(opened, output.empty() ? input : output);
-        WriteWholeFile(output.empty() ? input : output, bytes->Span());
+    Ref<ServiceDocument> opened = OpenDocumentFile(input, options, DocumentDepth::Model, "edit", true);
+    if (IsWordDumpView(dump) || opened->GetKind() == DocumentKind::WordProcessing) {
+        Document1& document = RequireWordDocument(*opened, input);
+        EditWordDocument(document, operations, dump);
+        // With --dump and no -o the edits are only shown.
+        if (!output.empty() || !IsWordDumpView(dump)) {
+            // The edits reach the kept package, which saves with every part
+            // they did not touch as it was read.
+            SaveEdited(*opened, output.empty() ? input : output);
+        }
         return kExitOK;
-    }
-    if (!IsCSVPath(input) && IsWordDumpView(dump)) {
-        // Edits of a word-processing file not held as a DOCX package are
-        // shown, not saved yet.
-        if (!output.empty())
-            throw CommandError { "word-processing edits are not saved yet: show them with --dump VIEW alone" };
-        Ref<DocumentBase> document = OpenWordProcessingDocument(input, options);
-        return EditWordDocument(*document, operations, dump);
     }
     if (output.empty())
         output = input;
-    if (IsCSVPath(input))
-        return EditWorkbook(input, output, operations, dump);
-    if (IsXLSXPath(input)) {
-        OpenedWorkbook opened = OpenXLSXWorkbook(input, options);
-        return EditXLSXWorkbook(opened, output, operations, dump);
-    }
-    if (!operations.empty() && IsPPTXPackageFile(input, *ReadWholeFile(input)))
-        return EditDeck(input, output, operations, options, dump);
-    if (!operations.empty())
-        throw CommandError { "unknown operation '" + operations.front() + "': no edit operation is supported yet" };
-
-    if (IsDOCXPackageFile(input, *ReadWholeFile(input))) {
-        Ref<Data> bytes = RoundTripDOCXFile(input, options);
-        WriteWholeFile(output, bytes->Span());
+    if (Workbook* workbook = opened->GetWorkbook(); workbook && !opened->GetPackage())
+        return EditWorkbook(*workbook, output, operations, dump);
+    if (Workbook* workbook = opened->GetWorkbook()) {
+        ApplyXLSXOperations(*workbook, operations);
+        SaveEdited(*opened, output);
+        if (dump == "cells")
+            std::fputs(DumpCells(*workbook).c_str(), stdout);
         return kExitOK;
     }
-    OpenedPackage opened = OpenPackageFile(input, options);
-    Ref<Data> bytes = SavePackageBytes(opened, output);
-    WriteWholeFile(output, bytes->Span());
+    PresentationDocument& deck = RequirePresentation(*opened, input);
+    DocumentService::BeginEditing(*opened);
+    ApplyDeckOperations(deck, operations);
+    SaveEdited(*opened, output, operations.empty());
+    // dump "text": the edited model's text as kelmo text --json shows a file.
+    if (dump == "text")
+        std::fputs(PresentationJsonText(deck).c_str(), stdout);
     return kExitOK;
 }
 
 std::string EditDetails()
 {
-    return std::string("Opens FILE (DOCX, XLSX or PPTX, plain or password-protected) through its\n"
-                       "format's package and saves it to OUT (FILE itself without -o). The parts\n"
+    return std::string("Opens FILE (DOCX, XLSX or PPTX, plain or password-protected, or text read as\n"
+                       "CSV; its kind from its content, whatever its name) through its format's\n"
+                       "package and saves it in its own format to OUT (FILE itself without -o). The parts\n"
                        "the package reads are written from their trees, every other entry with\n"
                        "its own content; a protected file is encrypted again with its own\n"
                        "parameters and password. A DOCX package takes no operation (-e) yet: any\n"
@@ -377,7 +345,7 @@ std::string EditDetails()
                        "layouts (title slide, title and content, two content, blank) and one\n"
                        "slide on the title-slide layout; it takes the deck's operations.\n")
         + WordEditHelp()
-        + "\nA workbook (FILE.csv, or --new csv) takes operations, applied in order,\n"
+        + "\nA workbook of text (or --new csv) takes operations, applied in order,\n"
           "and its first sheet is saved as CSV (OUT.csv). An XLSX workbook (FILE.xlsx,\n"
           "FILE.xlsm, or --new xlsx) takes them too and is saved as its package: each\n"
           "edit changes its cell's record only, and formulas reading an edited cell\n"

@@ -2,8 +2,6 @@
 
 #include "Command.h"
 #include "CommandFiles.h"
-#include "PackageFile.h"
-#include "PasswordInput.h"
 
 #include "Engine/Base/Zip/ZipFile.h"
 #include "Engine/Base/Zip/ZipHelper.h"
@@ -17,10 +15,9 @@
 
 namespace kelmo::tool {
 
-int ExtractSheetPictures(const std::string& file, const std::string& dir)
+int ExtractSheetPictures(OpenXMLDocument& package, const std::string& file, const std::string& dir)
 {
-    OpenedPackage opened = OpenPackageFile(file, PasswordOptions {});
-    auto* xlsx = DynamicCast<XLSXDocument>(opened.package.get());
+    auto* xlsx = DynamicCast<XLSXDocument>(&package);
     XLSXWorkbook* workbook = xlsx ? xlsx->GetXLSXWorkbook() : nullptr;
     if (!workbook)
         throw CommandError { file + ": pictures are extracted from XLSX workbooks" };

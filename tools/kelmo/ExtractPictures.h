@@ -4,10 +4,15 @@
 
 #include <string>
 
+namespace kelmo {
+class OpenXMLDocument;
+} // namespace kelmo
+
 namespace kelmo::tool {
 
 // Writes each picture part the sheets' drawings show into dir (made when
 // missing), named as in the package, bytes as stored; the exit status.
-int ExtractSheetPictures(const std::string& file, const std::string& dir);
+// Raises CommandError when the package is no workbook's.
+int ExtractSheetPictures(OpenXMLDocument& package, const std::string& file, const std::string& dir);
 
 } // namespace kelmo::tool

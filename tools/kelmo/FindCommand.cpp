@@ -8,16 +8,13 @@
 #include "FindOccurrences.h"
 #include "ReviewViews.h"
 #include "Engine/Document/DocumentContent.h"
-#include "PackageFile.h"
-#include "WordDocumentFiles.h"
+#include "DocumentFiles.h"
 #include "PasswordInput.h"
-#include "ProtectedFile.h"
-#include "SheetFiles.h"
 #include "SlideTextViews.h"
 
-#include "Engine/OfficeBinary/MSOffCryptoHelper.h"
-#include "Engine/OfficeBinary/OfficeFileIdentifier.h"
+#include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Spreadsheet/SpreadsheetSearch.h"
+#include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 #include "Platform/Foundation/Data.h"
@@ -84,57 +81,6 @@ std::vector<Ref<String>> ReadParagraphLines(const std::string& path)
     return paragraphs;
 }
 
-// The kind of word-processing document the bytes hold, for the message;
-// raises CommandError for anything else.
-std::string WordProcessingKind(const OfficeFileIdentity& identity, const std::string& input)
-{
-    switch (identity.GetKind()) {
-    case OfficeFileKind::DOCX:
-    case OfficeFileKind::DOCM:
-    case OfficeFileKind::DOC:
-    case OfficeFileKind::Text:
-        return OfficeFileIdentity::DescribeKind(identity.GetKind());
-    default:
-        throw CommandError { input + ": not a word-processing document ("
-            + OfficeFileIdentity::DescribeKind(identity.GetKind()) + ")" };
-    }
-}
-
-// Opens the document as the readers will: a protected file's password is
-// asked for and checked first. No word-processing reader is built yet, so
-// every document that gets this far ends in a one-line error.
-[[noreturn]] void OpenDocumentForFind(const PasswordOptions& options, const std::string& input)
-{
-    Ref<OfficeFileIdentity> identity = IdentifyWholeFile(input);
-    std::string kind;
-    if (identity->IsEncrypted()) {
-        OffCryptoCheck usable = identity->CheckEncryption();
-        if (usable != OffCryptoCheck::PasswordNeeded)
-            FailCheck(usable, input);
-        if (identity->GetKind() != OfficeFileKind::EncryptedPackage)
-            kind = WordProcessingKind(*identity, input);
-        RefPtr<String> password = ObtainPasswordText(options, input);
-        if (!password)
-            FailCheck(OffCryptoCheck::PasswordNeeded, input);
-        if (identity->GetKind() == OfficeFileKind::EncryptedPackage) {
-            CompoundFile* file = identity->GetCompoundFile();
-            OffCryptoCheck check = OffCryptoCheck::UnreadableEncryption;
-            RefPtr<Data> package = file ? MSOffCryptoHelper::DecryptPackage(*file, password.get(), check) : nullptr;
-            if (!package)
-                FailCheck(check == OffCryptoCheck::PasswordCorrect ? OffCryptoCheck::DamagedPackage : check, input);
-            Ref<String> name = String::CreateFromUTF8Lossy(input);
-            kind = WordProcessingKind(*OfficeFileIdentifier::IdentifyData(package.releaseNonNull(), name.get()), input);
-        } else {
-            OffCryptoCheck check = identity->CheckPassword(password.get());
-            if (check != OffCryptoCheck::PasswordCorrect)
-                FailCheck(check, input);
-        }
-    } else {
-        kind = WordProcessingKind(*identity, input);
-    }
-    throw CommandError { input + ": " + kind + " documents cannot be read yet" };
-}
-
 // ---- sheetsort: workbooks. Every occurrence in each sheet's displayed
 // values, case-sensitive, one a line: sheet, cell, offset, length.
 std::string FindInWorkbook(Workbook& workbook, const String& text, bool json)
@@ -176,32 +122,31 @@ int RunFind(const std::vector<std::string>& args)
     if (!text)
         throw UsageError { "TEXT is not UTF-8" };
 
-    if (!options.paragraphsFrom && IsCSVPath(positional.front())) {
-        Ref<Workbook> workbook = OpenCSVWorkbook(positional.front(), "find");
-        const std::string found = FindInWorkbook(*workbook, *text, options.json);
-        if (std::fwrite(found.data(), 1, found.size(), stdout) != found.size() || std::fflush(stdout) != 0)
-            throw CommandError { "cannot write the occurrences" };
-        return kExitOK;
-    }
-
     std::vector<FoundOccurrence> occurrences;
-    if (options.paragraphsFrom)
+    if (options.paragraphsFrom) {
         occurrences = FindOccurrences(ReadParagraphLines(*options.paragraphsFrom), *text);
-    else if (IsDOCXPackageFile(positional.front(), *ReadWholeFile(positional.front()))) {
-        // ---- DOCX: the document's own search ----
-        Ref<DocumentBase> document = OpenWordProcessingDocument(positional.front(), options.password);
-        occurrences = FindInDocument(*document, *text);
-    } else if (IsPPTXPackageFile(positional.front(), *ReadWholeFile(positional.front()))) {
-        // ---- PPTX: the paragraphs "text" lists, a table cell one each ----
-        OpenedPresentation opened = OpenPresentationFile(positional.front(), options.password);
-        std::vector<Ref<String>> paragraphs;
-        for (const std::string& line : PresentationParagraphs(*opened.presentation)) {
-            RefPtr<String> paragraph = String::CreateFromUTF8(line);
-            paragraphs.push_back(paragraph ? paragraph.releaseNonNull() : String::Create());
+    } else {
+        const std::string& path = positional.front();
+        Ref<ServiceDocument> opened = OpenDocumentFile(path, options.password, DocumentDepth::Model, "find");
+        if (Workbook* workbook = opened->GetWorkbook()) {
+            const std::string found = FindInWorkbook(*workbook, *text, options.json);
+            if (std::fwrite(found.data(), 1, found.size(), stdout) != found.size() || std::fflush(stdout) != 0)
+                throw CommandError { "cannot write the occurrences" };
+            return kExitOK;
         }
-        occurrences = FindOccurrences(paragraphs, *text);
-    } else
-        OpenDocumentForFind(options.password, positional.front());
+        if (PresentationDocument* presentation = opened->GetPresentation()) {
+            // ---- presentations: the paragraphs "text" lists, a table cell one each ----
+            std::vector<Ref<String>> paragraphs;
+            for (const std::string& line : PresentationParagraphs(*presentation)) {
+                RefPtr<String> paragraph = String::CreateFromUTF8(line);
+                paragraphs.push_back(paragraph ? paragraph.releaseNonNull() : String::Create());
+            }
+            occurrences = FindOccurrences(paragraphs, *text);
+        } else {
+            // ---- word processing: the document's own search ----
+            occurrences = FindInDocument(RequireWordDocument(*opened, path), *text);
+        }
+    }
 
     const std::string out = FormatOccurrences(occurrences, options.json);
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
@@ -217,17 +162,17 @@ const std::string kFindDetails
                   "  --json  one object {\"occurrences\": [{\"paragraph\": P, \"offset\": O,\n"
                   "          \"length\": L}, ...]}\n"
                   "  --      what follows is FILE and TEXT, even when it starts with -\n\n"
-                  "A workbook (FILE.csv) prints one occurrence a line: the sheet's name, the\n"
+                  "A workbook (XLSX, or text read as CSV) prints one occurrence a line: the sheet's name, the\n"
                   "cell (A1), the offset in its displayed value and the length, tab-separated;\n"
                   "there TEXT is found case-sensitively, and --json gives objects {\"sheet\": S,\n"
                   "\"cell\": C, \"offset\": O, \"length\": L}.\n\n"
-                  "A DOCX FILE is searched as the document's glyphs: deleted text and field\n"
+                  "A word-processing FILE is searched as the document's glyphs: deleted text and field\n"
                   "codes are not there, a picture or other object is one space, a paragraph\n"
-                  "mark one space; offsets are glyphs. A PPTX FILE is searched in the\n"
-                  "paragraphs \"text\" prints (a table cell counts as one paragraph). No DOC reader is\n"
-                  "built yet: a DOC or text FILE gives a one-line error and status 1 (after\n"
-                  "its password is checked when it is protected); another kind of document\n"
-                  "gives status 1 too.\n\n")
+                  "mark one space; offsets are glyphs. A presentation is searched in the\n"
+                  "paragraphs \"text\" prints (a table cell counts as one paragraph). The\n"
+                  "kind comes from the file's content, whatever its name. No DOC, XLS or\n"
+                  "PPT reader is built yet: such a FILE gives a one-line error and status 1\n"
+                  "(after its password is checked when it is protected).\n\n")
     + kPasswordHelp;
 
 KelmoCommandRegistration s_find({ "find", "[--json] [--password-file F] FILE TEXT",

@@ -4,6 +4,7 @@
 #include "PasswordInput.h"
 #include "SecretString.h"
 
+#include "Engine/DocumentService/DocumentService.h"
 #include "Platform/Foundation/Data.h"
 
 namespace kelmo::tool {
@@ -31,9 +32,8 @@ Ref<OfficeFileIdentity> IdentifyWholeFile(const std::string& path)
 {
     // A compound file is left where it lies: its tables are read, and a
     // stream only when the command asks for it.
-    Ref<String> name = String::CreateFromUTF8Lossy(path);
     FileManager::ReadStatus status;
-    RefPtr<OfficeFileIdentity> identity = OfficeFileIdentifier::IdentifyFileAtPath(path, name.get(), &status);
+    RefPtr<OfficeFileIdentity> identity = DocumentService::IdentifyFile(path, &status);
     if (!identity)
         FailRead(path, status);
     return identity.releaseNonNull();

@@ -19,8 +19,9 @@ namespace kelmo::tool {
 // that did not find the password correct.
 [[noreturn]] void FailCheck(OffCryptoCheck check, const std::string& file);
 
-// What the file at path is (OfficeFileIdentifier::IdentifyFile); raises
-// CommandError (status 1) when it cannot be read.
+// What the file at path is, by its content alone
+// (DocumentService::IdentifyFile); raises CommandError (status 1) when it
+// cannot be read.
 Ref<OfficeFileIdentity> IdentifyWholeFile(const std::string& path);
 
 // The password as text (see ObtainPassword), a SecretString wiped when its

@@ -122,32 +122,9 @@ std::string FormatIndexText(uint32_t index)
 
 } // namespace
 
-bool IsCSVPath(const std::string& path)
-{
-    static constexpr std::string_view kExtension = ".csv";
-    if (path.size() <= kExtension.size())
-        return false;
-    return std::equal(kExtension.rbegin(), kExtension.rend(), path.rbegin(),
-        [](char a, char b) { return a == static_cast<char>(std::tolower(static_cast<unsigned char>(b))); });
-}
-
 Ref<Workbook> NewWorkbook()
 {
     return SpreadsheetCSV::ReadWorkbookFromCSVData({});
-}
-
-Ref<Workbook> OpenCSVWorkbook(const std::string& path, const char* verb)
-{
-    const Ref<Data> data = ReadWholeFile(path);
-    CSVReader::Result info;
-    Ref<Workbook> workbook = SpreadsheetCSV::ReadWorkbookFromCSVData(data->Span(), &info);
-    if (info.columnsCut)
-        std::fprintf(stderr, "kelmo %s: %s: fields past column %u dropped (a sheet's last column)\n", verb,
-            path.c_str(), CSVLimits::Current().maxColumns);
-    if (info.rowsCut)
-        std::fprintf(stderr, "kelmo %s: %s: stopped after row %u (a sheet's last row)\n", verb, path.c_str(),
-            CSVLimits::Current().maxRows);
-    return workbook;
 }
 
 void SaveSheetCSV(Worksheet& sheet, const std::string& path, bool raw)

@@ -14,13 +14,8 @@ class Worksheet;
 
 namespace kelmo::tool {
 
-bool IsCSVPath(const std::string& path);
-
 // A new workbook of one empty sheet ("Sheet1").
 Ref<Workbook> NewWorkbook();
-// A workbook of one sheet from a CSV file; the sheet's limits cutting the
-// input are said on stderr, prefixed by verb.
-Ref<Workbook> OpenCSVWorkbook(const std::string& path, const char* verb);
 // The first sheet as CSV, through the atomic writer ("-" standard output);
 // a failed write throws, OUT untouched.
 void SaveCSVWorkbook(Workbook& workbook, const std::string& path);

@@ -2,16 +2,12 @@
 
 #include "Command.h"
 #include "DOCXTextViews.h"
-#include "CommandFiles.h"
+#include "DocumentFiles.h"
 #include "DocumentViews.h"
 #include "ReviewViews.h"
-#include "PackageFile.h"
 #include "SheetFiles.h"
 #include "SlideTextViews.h"
-#include "WordDocumentFiles.h"
-#include "XLSXWorkbookFiles.h"
 
-#include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/DocumentContent.h"
 
 #include <algorithm>
@@ -47,27 +43,21 @@ int RunText(const std::vector<std::string>& args)
         if (file.size() > 1 && file[0] == '-')
             throw UsageError { "unknown option '" + file + "'" };
     }
-    if (IsXLSXPath(options.files[0])) {
-        OpenedWorkbook opened = OpenXLSXWorkbook(options.files[0], options);
-        opened.workbook->SetShowStoredResults(!recalculate);
-        std::string out = asJson ? SheetJson(*opened.workbook) : SheetText(*opened.workbook);
-        std::fwrite(out.data(), 1, out.size(), stdout);
-        return kExitOK;
-    }
-    if (IsPPTXPackageFile(options.files[0], *ReadWholeFile(options.files[0]))) {
-        OpenedPresentation opened = OpenPresentationFile(options.files[0], options);
-        std::string out
-            = asJson ? PresentationJsonText(*opened.presentation) : PresentationPlainText(*opened.presentation);
-        std::fwrite(out.data(), 1, out.size(), stdout);
-        return kExitOK;
-    }
-    if (IsCSVPath(options.files[0])) {
-        Ref<Workbook> workbook = OpenCSVWorkbook(options.files[0], "text");
+    const std::string& path = options.files[0];
+    Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "text");
+    if (Workbook* workbook = opened->GetWorkbook()) {
+        // A formula cell shows the result its file stores (text stores none).
+        workbook->SetShowStoredResults(opened->GetPackage() && !recalculate);
         std::string out = asJson ? SheetJson(*workbook) : SheetText(*workbook);
         std::fwrite(out.data(), 1, out.size(), stdout);
         return kExitOK;
     }
-    Ref<DocumentBase> document = OpenWordProcessingDocument(options.files[0], options);
+    if (PresentationDocument* presentation = opened->GetPresentation()) {
+        std::string out = asJson ? PresentationJsonText(*presentation) : PresentationPlainText(*presentation);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        return kExitOK;
+    }
+    Ref<DocumentBase> document(RequireWordDocument(*opened, path));
     // The text as it was before the tracked changes.
     if (original) {
         if (auto* file = dynamic_cast<Document1*>(document.get()))
@@ -76,8 +66,8 @@ int RunText(const std::vector<std::string>& args)
     DocumentContent* content = document->GetDocumentContent();
     if (!content)
         throw CommandError { options.files[0] + ": the document has no content" };
-    // A DOCX package's tables are laid out on their grid.
-    bool docx = DOCXReaderWriter::GetDOCXDocument(dynamic_cast<Document1*>(document.get())) != nullptr;
+    // A package's tables are laid out on their grid.
+    bool docx = opened->GetPackage() != nullptr;
     std::string out = asJson ? (docx ? DOCXJsonText(*content) : JsonText(*content))
         : withLabels         ? LabelledPlainText(*content)
                              : PlainText(*content);
@@ -106,7 +96,7 @@ const KelmoCommandRegistration s_textCommand({
     "           delete, \"author\", \"text\"}) and \"comments\" ({\"author\", \"date\",\n"
     "           \"text\", \"anchor_text\"}), as \"kelmo dump FILE tree\" lists them\n"
     "\n"
-    "A workbook (FILE.csv, FILE.xlsx or FILE.xlsm) prints \"# sheet NAME\" and then one line per row of the\n"
+    "A workbook (XLSX, or text read as CSV) prints \"# sheet NAME\" and then one line per row of the\n"
     "used area, its displayed values separated by tabs (\\t \\n \\r \\\\ escaped);\n"
     "with --json {\"sheets\": [{\"name\": ..., \"rows\": [[...]]}]}, every row with all\n"
     "the used area's columns, and \"cells\": each non-empty cell's reference, kind\n"
@@ -121,7 +111,8 @@ const KelmoCommandRegistration s_textCommand({
     "{\"slides\": [{\"hidden\": ..., \"shapes\": [{\"paragraphs\": [...]} or\n"
     "{\"table\": [[...]]}], \"notes\": [...]}]}.\n"
     "\n"
-    "The password is taken as decrypt takes it (--password-file, KELMO_PASSWORD, prompt).\n"
+    "The file's kind comes from its content, whatever its name. The password\n"
+    "is taken as decrypt takes it (--password-file, KELMO_PASSWORD, prompt).\n"
     "Exit: 0 ok, 1 failure, 2 usage.\n",
 });
 

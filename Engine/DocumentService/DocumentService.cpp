@@ -1,0 +1,664 @@
+#include "Engine/DocumentService/DocumentService.h"
+
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/XML/XMLHelper.h"
+#include "Engine/Base/XML/XMLParser.h"
+#include "Engine/Base/Zip/ZipHelper.h"
+#include "Engine/DOCX/DOCXDocument.h"
+#include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/PaperInfo.h"
+#include "Engine/OfficeBinary/MSOffCryptoHelper.h"
+#include "Engine/OfficeDocument/OfficeUIInfo.h"
+#include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+#include "Engine/PPTReaderWriter/PPTInfo.h"
+#include "Engine/PPTX/PPTXDocument.h"
+#include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/PresentationUIInfo.h"
+#include "Engine/Spreadsheet/SpreadsheetCSV.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/XLSX/XLSXDocument.h"
+#include "Engine/XLSXReaderWriter/LowLevelXLSXWorksheet.h"
+#include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
+#include "Platform/Foundation/Exception.h"
+
+namespace kelmo {
+
+ServiceDocument::ServiceDocument(DocumentKind kind, OfficeFileKind format, DocumentDepth depth, Ref<Data> source)
+    : m_kind(kind),
+      m_format(format),
+      m_depth(depth),
+      m_pSource(std::move(source)),
+      m_pUIInfo(
+          kind == DocumentKind::Presentation ? Ref<OfficeUIInfo>(PresentationUIInfo::Create()) : OfficeUIInfo::Create())
+{
+}
+
+String* ServiceDocument::GetPassword() const noexcept
+{
+    return m_pUIInfo->GetPassword();
+}
+
+// One open in progress: the bytes, the password found so far, and the
+// document or the reason it failed.
+struct DocumentOpening {
+    Ref<Data> bytes;
+    const DocumentService::OpenRequest& request;
+    RefPtr<String> password;
+    bool encrypted = false;
+    DocumentOpenResult result;
+
+    bool Fail(DocumentOutcome outcome, std::string reason)
+    {
+        result.outcome = outcome;
+        result.reason = std::move(reason);
+        return false;
+    }
+    // The error of a reader that failed: a password outcome with its own
+    // reason, anything else as fallback and the reader's reason.
+    bool FailWith(const ErrorOb& error, const std::string& fallback)
+    {
+        DocumentOutcome outcome = DocumentService::OutcomeOfError(error);
+        std::string message = error.ErrorString() ? error.ErrorString()->UTF8() : std::string();
+        if (outcome == DocumentOutcome::Failed || outcome == DocumentOutcome::Done)
+            return Fail(DocumentOutcome::Failed, message.empty() ? fallback : fallback + ": " + message);
+        return Fail(outcome, message.empty() ? ReasonOfOutcome(outcome) : message);
+    }
+    static std::string ReasonOfOutcome(DocumentOutcome outcome)
+    {
+        switch (outcome) {
+        case DocumentOutcome::PasswordRequired:
+            return "password required";
+        case DocumentOutcome::WrongPassword:
+            return "wrong password";
+        case DocumentOutcome::UnreadableEncryption:
+            return "unreadable encryption information";
+        default:
+            return "unknown failure";
+        }
+    }
+    Ref<ServiceDocument> Make(DocumentKind kind, OfficeFileKind format)
+    {
+        if (request.beforeReading)
+            request.beforeReading(kind, format);
+        Ref<ServiceDocument> document = ServiceDocument::Create(kind, format, request.depth, bytes);
+        document->m_protected = encrypted;
+        document->GetUIInfo().SetPassword(password);
+        return document;
+    }
+    // What the readers give the document.
+    static void SetPackage(ServiceDocument& document, RefPtr<OpenXMLDocument> package)
+    {
+        document.m_pPackage = std::move(package);
+    }
+    static void SetWordDocument(ServiceDocument& document, RefPtr<Document1> word)
+    {
+        document.m_pWordDocument = std::move(word);
+    }
+    static void SetWorkbook(ServiceDocument& document, RefPtr<Workbook> workbook)
+    {
+        document.m_pWorkbook = std::move(workbook);
+    }
+    static void SetPresentation(ServiceDocument& document, RefPtr<PresentationDocument> presentation)
+    {
+        document.m_pPresentation = std::move(presentation);
+    }
+    static CSVReader::Result& TextResult(ServiceDocument& document) { return document.m_textResult; }
+    bool Opened(Ref<ServiceDocument> document)
+    {
+        result.document = std::move(document);
+        result.outcome = DocumentOutcome::Done;
+        return true;
+    }
+};
+
+namespace {
+
+// ---- The readers, one per format family ----
+
+// Why a plain word-processing package did not open: the package's own
+// reason, with the offset of the first fault when the main part is not well
+// formed.
+std::string DOCXFailureReason(const Ref<Data>& bytes)
+{
+    Ref<DOCXDocument> probe = DOCXDocument::Create();
+    if (probe->ReadFromData(bytes))
+        return "the main part is not a document with a body";
+    const char* reason = probe->GetReadFailure();
+    std::string text = reason ? reason : "unknown failure";
+    if (text == "not a ZIP archive")
+        return "not a ZIP package";
+    if (text != "the main part is not readable XML" || !probe->GetZipFile())
+        return text;
+    String* name = probe->GetMainPartName();
+    Ref<String> fallback = String::Create(u"word/document.xml");
+    ZippedFile* entry = probe->GetZipFile()->FindZippedFile(name ? name : fallback.get());
+    RefPtr<Data> part = entry ? ZipHelper::Decompress(entry) : nullptr;
+    if (!part)
+        return "the main part cannot be decompressed";
+    Ref<XMLParserOptions> options = XMLParserOptions::Create();
+    options->m_bStrict = true;
+    if (XMLHelper::ParseXMLData(part->Bytes(), part->Length(), *options))
+        return text;
+    return "main part not well-formed at offset " + std::to_string(options->m_uiErrorOffset)
+        + (options->m_pszError ? std::string(" (") + options->m_pszError + ")" : std::string());
+}
+
+bool OpenDOCX(DocumentOpening& opening, OfficeFileKind format)
+{
+    Ref<ServiceDocument> document = opening.Make(DocumentKind::WordProcessing, format);
+    Ref<ErrorOb> error = ErrorOb::Create();
+    if (opening.request.depth == DocumentDepth::Package) {
+        Ref<DOCXDocument> package = DOCXDocument::Create();
+        // Layout white space between tags is kept, so the parts written from
+        // trees come out as they were read.
+        package->SetPreserveWhitespace(true);
+        if (!OpenXMLReaderWriter::ReadPackage(package, opening.bytes, opening.password.get(), *error))
+            return opening.FailWith(*error, "not a readable package");
+        DocumentOpening::SetPackage(*document, package);
+        return opening.Opened(document);
+    }
+    RefPtr<Document1> word
+        = DOCXReaderWriter::DocumentFromDOCXData(opening.bytes.get(), error.get(), &document->GetUIInfo());
+    if (!word) {
+        if (error->GetErrorCode() != ErrorOb::kErrorNone)
+            return opening.FailWith(*error, "not a readable package");
+        return opening.Fail(DocumentOutcome::Failed,
+            opening.encrypted ? std::string("the main part is not a document with a body")
+                              : DOCXFailureReason(opening.bytes));
+    }
+    DocumentOpening::SetPackage(*document, DOCXReaderWriter::GetDOCXDocument(word.get()));
+    DocumentOpening::SetWordDocument(*document, word);
+    return opening.Opened(document);
+}
+
+bool OpenXLSX(DocumentOpening& opening, OfficeFileKind format)
+{
+    Ref<ServiceDocument> document = opening.Make(DocumentKind::Workbook, format);
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<XLSXDocument> package
+        = XLSXReaderWriter::PackageFromXLSXData(opening.bytes.get(), error.get(), &document->GetUIInfo());
+    if (!package)
+        return opening.FailWith(*error, "not a readable package");
+    DocumentOpening::SetPackage(*document, package);
+    if (opening.request.depth == DocumentDepth::Model) {
+        RefPtr<Workbook> workbook = XLSXReaderWriter::WorkbookFromXLSXDocument(*package);
+        // A part refused by the limits fails the open: the workbook would
+        // show, and save, without it.
+        if (!package->GetPartFailure().empty())
+            return opening.Fail(DocumentOutcome::Failed, package->GetPartFailure());
+        if (!workbook)
+            return opening.Fail(DocumentOutcome::Failed, "not a readable workbook: the package holds no workbook");
+        DocumentOpening::SetWorkbook(*document, workbook);
+    }
+    return opening.Opened(document);
+}
+
+bool OpenPPTX(DocumentOpening& opening, OfficeFileKind format)
+{
+    Ref<ServiceDocument> document = opening.Make(DocumentKind::Presentation, format);
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<PresentationDocument> presentation = PPTXReaderWriter::PresentationFromPPTXData(
+        opening.bytes.get(), error.get(), static_cast<PresentationUIInfo*>(&document->GetUIInfo()));
+    if (!presentation) {
+        if (error->GetErrorCode() != ErrorOb::kErrorNone)
+            return opening.FailWith(*error, "not a readable package");
+        // The reason from the package itself.
+        Ref<PPTXDocument> probe = PPTXDocument::Create();
+        const char* reason = !opening.encrypted && !probe->ReadFromData(opening.bytes)
+            ? probe->GetReadFailure()
+            : "the main part is no presentation";
+        return opening.Fail(
+            DocumentOutcome::Failed, std::string("not a readable package: ") + (reason ? reason : "unknown failure"));
+    }
+    PPTXDocument* package = PPTXReaderWriter::GetPPTXDocument(presentation.get());
+    if (!package)
+        return opening.Fail(DocumentOutcome::Failed, "not a readable package: no presentation");
+    DocumentOpening::SetPackage(*document, package);
+    DocumentOpening::SetPresentation(*document, presentation);
+    return opening.Opened(document);
+}
+
+// Text is read as comma-separated values into a one-sheet workbook.
+bool OpenText(DocumentOpening& opening, OfficeFileKind format)
+{
+    Ref<ServiceDocument> document = opening.Make(DocumentKind::Workbook, format);
+    DocumentOpening::SetWorkbook(*document,
+        SpreadsheetCSV::ReadWorkbookFromCSVData(opening.bytes->Span(), &DocumentOpening::TextResult(*document)));
+    return opening.Opened(document);
+}
+
+// ---- The formats: one row each ----
+
+struct DocumentFormat {
+    OfficeFileKind format;
+    DocumentKind kind;
+    bool (*open)(DocumentOpening& opening, OfficeFileKind format);
+};
+
+constexpr DocumentFormat kDocumentFormats[] = {
+    { OfficeFileKind::DOCX, DocumentKind::WordProcessing, OpenDOCX },
+    { OfficeFileKind::DOCM, DocumentKind::WordProcessing, OpenDOCX },
+    { OfficeFileKind::XLSX, DocumentKind::Workbook, OpenXLSX },
+    { OfficeFileKind::XLSM, DocumentKind::Workbook, OpenXLSX },
+    { OfficeFileKind::PPTX, DocumentKind::Presentation, OpenPPTX },
+    { OfficeFileKind::PPTM, DocumentKind::Presentation, OpenPPTX },
+    { OfficeFileKind::CSV, DocumentKind::Workbook, OpenText },
+    { OfficeFileKind::Text, DocumentKind::Workbook, OpenText },
+};
+
+const DocumentFormat* FindFormat(OfficeFileKind format) noexcept
+{
+    for (const DocumentFormat& entry : kDocumentFormats) {
+        if (entry.format == format)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// Why the identity is no document a reader is built for.
+std::string UnreadableReason(const OfficeFileIdentity& identity)
+{
+    const char* kind = OfficeFileIdentity::DescribeKind(identity.GetKind());
+    switch (identity.GetContainer()) {
+    case OfficeFileContainer::Zip:
+        if (identity.GetKind() == OfficeFileKind::Unknown)
+            return std::string("not a readable package: ") + (identity.GetFailure() ? identity.GetFailure() : kind);
+        return "not a document: a package with no word-processing, workbook or presentation main part";
+    case OfficeFileContainer::CompoundFile:
+        if (identity.GetKind() == OfficeFileKind::Unknown)
+            return std::string("unreadable compound file")
+                + (identity.GetFailure() ? std::string(": ") + identity.GetFailure() : std::string());
+        if (identity.GetKind() == OfficeFileKind::OtherCompoundFile)
+            return "not a document: a compound file with no document stream";
+        return std::string(kind) + " documents cannot be read yet";
+    case OfficeFileContainer::None:
+        break;
+    }
+    return "not a document: neither a package, a compound file nor text";
+}
+
+// A protected DOC, XLS or PPT file: its password is checked as far as the
+// engine reaches, then it is refused as its format is.
+bool CheckBinaryPassword(DocumentOpening& opening, const OfficeFileIdentity& identity)
+{
+    const char* kind = OfficeFileIdentity::DescribeKind(identity.GetKind());
+    if (identity.GetProtection() == OfficeFileProtection::XORObfuscation)
+        return opening.Fail(DocumentOutcome::UnreadableEncryption,
+            std::string("protected with XOR obfuscation (") + kind + "), which this build does not read");
+    OffCryptoCheck usable = identity.CheckEncryption();
+    if (usable != OffCryptoCheck::PasswordNeeded)
+        return opening.Fail(DocumentService::OutcomeOfCheck(usable), DocumentService::ReasonOfCheck(usable));
+    RefPtr<String> password = opening.request.password ? opening.request.password() : nullptr;
+    if (!password)
+        return opening.Fail(DocumentOutcome::PasswordRequired, "password required");
+    OffCryptoCheck check = identity.CheckPassword(password.get());
+    if (check != OffCryptoCheck::PasswordCorrect)
+        return opening.Fail(DocumentService::OutcomeOfCheck(check), DocumentService::ReasonOfCheck(check));
+    return opening.Fail(DocumentOutcome::Failed, UnreadableReason(identity));
+}
+
+// An encrypted package: checked, the password found (the default one a
+// workbook saved without one uses, else the caller's), then the package
+// inside decrypted to learn its format. Its reader is handed the
+// encrypted bytes and the password, as a save needs them.
+bool OpenEncryptedPackage(DocumentOpening& opening, const OfficeFileIdentity& identity)
+{
+    CompoundFile* file = identity.GetCompoundFile();
+    OffCryptoCheck usable = file ? identity.CheckEncryption() : OffCryptoCheck::UnreadableEncryption;
+    if (usable != OffCryptoCheck::PasswordNeeded)
+        return opening.Fail(DocumentService::OutcomeOfCheck(usable), DocumentService::ReasonOfCheck(usable));
+    opening.encrypted = true;
+    auto decrypt = [&](const String* password, OffCryptoCheck& check) -> RefPtr<OfficeFileIdentity> {
+        RefPtr<Data> plain = MSOffCryptoHelper::DecryptPackage(*file, password, check);
+        if (!plain)
+            return nullptr;
+        return OfficeFileIdentifier::IdentifyData(plain.releaseNonNull());
+    };
+    Ref<String> fallback = String::Create(XLSXReaderWriter::kDefaultPassword);
+    RefPtr<OfficeFileIdentity> inner;
+    OffCryptoCheck check = OffCryptoCheck::UnreadableEncryption;
+    if (identity.CheckPassword(fallback.get()) == OffCryptoCheck::PasswordCorrect) {
+        inner = decrypt(fallback.get(), check);
+        const DocumentFormat* entry = inner ? FindFormat(inner->GetKind()) : nullptr;
+        // Only a workbook opens without being asked.
+        if (entry && entry->kind == DocumentKind::Workbook)
+            opening.password = fallback;
+        else
+            inner = nullptr;
+    }
+    if (!inner) {
+        RefPtr<String> password = opening.request.password ? opening.request.password() : nullptr;
+        if (!password || password->IsEmpty())
+            return opening.Fail(DocumentOutcome::PasswordRequired, "password required");
+        inner = decrypt(password.get(), check);
+        if (!inner) {
+            if (check == OffCryptoCheck::PasswordCorrect)
+                check = OffCryptoCheck::DamagedPackage;
+            return opening.Fail(DocumentService::OutcomeOfCheck(check), DocumentService::ReasonOfCheck(check));
+        }
+        opening.password = password;
+    }
+    const DocumentFormat* entry = FindFormat(inner->GetKind());
+    if (!entry || inner->GetContainer() != OfficeFileContainer::Zip)
+        return opening.Fail(DocumentOutcome::Failed, "the encrypted package holds " + UnreadableReason(*inner));
+    return entry->open(opening, entry->format);
+}
+
+// The displayed values of a workbook's first sheet as CSV.
+RefPtr<Data> CSVBytes(Workbook& workbook)
+{
+    Worksheet* sheet = workbook.FindWorksheetByIndex(0);
+    if (!sheet)
+        return nullptr;
+    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(4096);
+    if (!SpreadsheetCSV::WriteWorksheetToCSVStream(*sheet, *stream))
+        return nullptr;
+    RefPtr<MutableData> bytes = stream->TakeData();
+    if (!bytes)
+        return Data::Create();
+    return bytes;
+}
+
+// A new XLSX workbook holding the text read as CSV, each cell written into
+// the new package's records.
+RefPtr<Data> XLSXBytesFromText(ServiceDocument& document, const DocumentWriteOptions& options)
+{
+    Ref<String> name = String::Create(u"Sheet1");
+    Ref<Workbook> workbook = XLSXReaderWriter::NewWorkbookForXLSX(name.get());
+    Worksheet* to = workbook->FindWorksheetByIndex(0);
+    auto* lowLevel = to ? dynamic_cast<LowLevelXLSXWorksheet*>(to->GetLowLevelWorksheet()) : nullptr;
+    if (!lowLevel)
+        return nullptr;
+    SpreadsheetCSV::ImportCSV(*to, document.GetSourceData().Span());
+    const bool caching = to->EnableCaching(false);
+    for (int32_t r = 0; r < to->GetRowExtent(); ++r) {
+        WorksheetRow* row = to->GetRow_(r);
+        if (!row)
+            continue;
+        for (const auto& slot : row->GetOccupiedCells())
+            lowLevel->WriteCellValue(int32_t(slot.first), r, slot.second.get(), true);
+    }
+    to->EnableCaching(caching);
+    to->ClearCache();
+    return XLSXReaderWriter::WorkbookToXLSXData(*workbook, nullptr, options.recalculate);
+}
+
+// The document in its own format.
+RefPtr<Data> SameFormatBytes(ServiceDocument& document, const DocumentWriteOptions& options, std::string& reason)
+{
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Data> bytes;
+    switch (document.GetKind()) {
+    case DocumentKind::WordProcessing:
+        // A model without a package (edits that made none) gets one built
+        // afresh.
+        if (document.GetWordDocument() && !DOCXReaderWriter::GetDOCXDocument(document.GetWordDocument())) {
+            DocumentSaveResult fresh = DocumentService::WriteFreshDOCX(*document.GetWordDocument(), options.leftOut);
+            bytes = fresh.bytes;
+        } else if (document.GetWordDocument())
+            bytes
+                = DOCXReaderWriter::DocumentToDOCXData(document.GetWordDocument(), error.get(), &document.GetUIInfo());
+        else if (document.GetPackage())
+            bytes = OpenXMLReaderWriter::SavePackage(*document.GetPackage(), document.GetPassword());
+        break;
+    case DocumentKind::Workbook:
+        if (!document.GetPackage()) {
+            bytes = document.GetWorkbook() ? CSVBytes(*document.GetWorkbook()) : nullptr;
+        } else if (document.GetWorkbook()) {
+            bytes = XLSXReaderWriter::WorkbookToXLSXData(
+                *document.GetWorkbook(), &document.GetUIInfo(), options.recalculate);
+        } else if (auto* package = DynamicCast<XLSXDocument>(document.GetPackage())) {
+            bytes = XLSXReaderWriter::PackageToXLSXData(*package, &document.GetUIInfo());
+        }
+        break;
+    case DocumentKind::Presentation:
+        // A package only read is saved as read; an edited deck through its
+        // model, which writes its edits into the package first.
+        if ((document.GetDepth() == DocumentDepth::Package || options.asRead) && document.GetPackage())
+            bytes = OpenXMLReaderWriter::SavePackage(*document.GetPackage(), document.GetPassword());
+        else
+            bytes = PPTXReaderWriter::PresentationToPPTXData(
+                document.GetPresentation(), error.get(), static_cast<PresentationUIInfo*>(&document.GetUIInfo()));
+        break;
+    }
+    if (!bytes)
+        reason = error->ErrorString() && error->ErrorString()->Length()
+            ? error->ErrorString()->UTF8()
+            : std::string("the document could not be saved");
+    return bytes;
+}
+
+} // namespace
+
+DocumentOpenResult DocumentService::OpenData(Ref<Data> bytes, const OpenRequest& request)
+{
+    DocumentOpening opening { bytes, request, nullptr, false, {} };
+    if (bytes->IsEmpty()) {
+        opening.Fail(DocumentOutcome::Failed, "empty file");
+        return std::move(opening.result);
+    }
+    // No name is given: the content alone decides (text is text whatever it
+    // is called).
+    Ref<OfficeFileIdentity> identity = OfficeFileIdentifier::IdentifyData(bytes);
+    try {
+        const DocumentFormat* entry = FindFormat(identity->GetKind());
+        if (entry)
+            entry->open(opening, entry->format);
+        else if (identity->GetKind() == OfficeFileKind::EncryptedPackage)
+            OpenEncryptedPackage(opening, *identity);
+        else if (identity->GetContainer() == OfficeFileContainer::CompoundFile && identity->IsEncrypted())
+            CheckBinaryPassword(opening, *identity);
+        else
+            opening.Fail(DocumentOutcome::Failed, UnreadableReason(*identity));
+    } catch (const EngineException& exception) {
+        opening.result.document = nullptr;
+        opening.Fail(DocumentOutcome::Failed, std::string("not readable: ") + exception.what());
+    }
+    return std::move(opening.result);
+}
+
+RefPtr<ServiceDocument> DocumentService::NewDocument(OfficeFileKind format, bool letter)
+{
+    const DocumentFormat* entry = FindFormat(format);
+    if (!entry)
+        return nullptr;
+    Ref<ServiceDocument> document = ServiceDocument::Create(entry->kind, format, DocumentDepth::Model, Data::Create());
+    switch (format) {
+    case OfficeFileKind::DOCX: {
+        RefPtr<PaperInfo> paper;
+        if (letter) {
+            paper = PaperInfo::Create(nullptr);
+            paper->SetWidth_(8.5);
+            paper->SetHeight_(11);
+            paper->SetPortrait_(true);
+        }
+        Ref<Document1> word = DOCXReaderWriter::NewDocumentForDOCX(paper.get());
+        DocumentOpening::SetPackage(*document, DOCXReaderWriter::GetDOCXDocument(word.get()));
+        DocumentOpening::SetWordDocument(*document, word);
+        break;
+    }
+    case OfficeFileKind::XLSX: {
+        Ref<String> name = String::Create(u"Sheet1");
+        Ref<Workbook> workbook = XLSXReaderWriter::NewWorkbookForXLSX(name.get());
+        DocumentOpening::SetPackage(*document, XLSXReaderWriter::GetXLSXDocument(*workbook));
+        DocumentOpening::SetWorkbook(*document, workbook);
+        break;
+    }
+    case OfficeFileKind::PPTX: {
+        Ref<PresentationDocument> deck = PPTXReaderWriter::NewPresentationForPPTX();
+        DocumentOpening::SetPackage(*document, PPTXReaderWriter::GetPPTXDocument(deck.get()));
+        DocumentOpening::SetPresentation(*document, deck);
+        break;
+    }
+    case OfficeFileKind::CSV:
+        DocumentOpening::SetWorkbook(*document, SpreadsheetCSV::ReadWorkbookFromCSVData({}));
+        break;
+    default:
+        return nullptr;
+    }
+    return document;
+}
+
+void DocumentService::BeginEditing(ServiceDocument& document)
+{
+    if (PresentationDocument* deck = document.GetPresentation(); deck && !deck->m_pPPTInfo)
+        deck->m_pPPTInfo = PPTInfo::Create(deck);
+}
+
+RefPtr<OfficeFileIdentity> DocumentService::IdentifyFile(const std::string& path, FileManager::ReadStatus* status)
+{
+    return OfficeFileIdentifier::IdentifyFileAtPath(path, nullptr, status);
+}
+
+DocumentSaveResult DocumentService::Write(
+    ServiceDocument& document, DocumentWriteFormat format, const DocumentWriteOptions& options)
+{
+    DocumentSaveResult result;
+    try {
+        switch (format) {
+        case DocumentWriteFormat::Same:
+            result.bytes = SameFormatBytes(document, options, result.reason);
+            break;
+        case DocumentWriteFormat::CSV:
+            if (!document.GetWorkbook()) {
+                result.reason = std::string("a ") + DescribeKind(document.GetKind()) + " is not written as CSV";
+                return result;
+            }
+            result.bytes = CSVBytes(*document.GetWorkbook());
+            break;
+        case DocumentWriteFormat::FreshDOCX: {
+            if (!document.GetWordDocument()) {
+                result.reason = std::string("a ") + DescribeKind(document.GetKind()) + " is not written as DOCX";
+                return result;
+            }
+            result = WriteFreshDOCX(*document.GetWordDocument(), options.leftOut);
+            return result;
+        }
+        case DocumentWriteFormat::XLSX:
+            if (document.GetKind() != DocumentKind::Workbook) {
+                result.reason = std::string("a ") + DescribeKind(document.GetKind()) + " is not written as XLSX";
+                return result;
+            }
+            if (!document.GetPackage())
+                result.bytes = XLSXBytesFromText(document, options);
+            else
+                result.bytes = SameFormatBytes(document, options, result.reason);
+            break;
+        }
+    } catch (const EngineException& exception) {
+        result.bytes = nullptr;
+        result.reason = exception.what();
+    }
+    if (result.bytes)
+        result.outcome = DocumentOutcome::Done;
+    else if (result.reason.empty())
+        result.reason = "the document could not be written";
+    return result;
+}
+
+DocumentSaveResult DocumentService::WriteFreshDOCX(Document1& document, std::string* leftOut)
+{
+    DocumentSaveResult result;
+    try {
+        DOCXReaderWriter::DOCXWalkReport report;
+        result.bytes = DOCXReaderWriter::DocumentToFreshDOCXData(&document, &report);
+        if (result.bytes && leftOut && !report.Complete()) {
+            std::string& left = *leftOut;
+            auto add = [&](uint32_t count, const char* what) {
+                if (count)
+                    left += (left.empty() ? "" : ", ") + std::to_string(count) + " " + what;
+            };
+            add(report.pictures, "inline picture(s)");
+            add(report.floatingItems, "floating item(s)");
+            add(report.lines, "horizontal line(s)");
+            add(report.nestingCut, "table(s) or field(s) nested too deep, written flat");
+        }
+    } catch (const EngineException&) {
+        result.bytes = nullptr;
+    }
+    if (result.bytes)
+        result.outcome = DocumentOutcome::Done;
+    else
+        result.reason = "the package could not be written";
+    return result;
+}
+
+DocumentOutcome DocumentService::OutcomeOfError(const ErrorOb& error) noexcept
+{
+    switch (error.GetErrorCode()) {
+    case ErrorOb::kErrorNone:
+        return DocumentOutcome::Done;
+    case ErrorOb::kErrorPasswordNeeded:
+        return DocumentOutcome::PasswordRequired;
+    case ErrorOb::kErrorWrongPassword:
+        return DocumentOutcome::WrongPassword;
+    case ErrorOb::kErrorEncryptionUnreadable:
+    case ErrorOb::kErrorEncryptionUnsupported:
+        return DocumentOutcome::UnreadableEncryption;
+    default:
+        return DocumentOutcome::Failed;
+    }
+}
+
+DocumentOutcome DocumentService::OutcomeOfCheck(OffCryptoCheck check) noexcept
+{
+    switch (check) {
+    case OffCryptoCheck::PasswordCorrect:
+        return DocumentOutcome::Done;
+    case OffCryptoCheck::PasswordNeeded:
+        return DocumentOutcome::PasswordRequired;
+    case OffCryptoCheck::WrongPassword:
+        return DocumentOutcome::WrongPassword;
+    case OffCryptoCheck::UnsupportedEncryption:
+    case OffCryptoCheck::UnreadableEncryption:
+    case OffCryptoCheck::DamagedPackage:
+        return DocumentOutcome::UnreadableEncryption;
+    }
+    return DocumentOutcome::Failed;
+}
+
+const char* DocumentService::ReasonOfCheck(OffCryptoCheck check) noexcept
+{
+    switch (check) {
+    case OffCryptoCheck::PasswordCorrect:
+        return "password correct";
+    case OffCryptoCheck::PasswordNeeded:
+        return "password required";
+    case OffCryptoCheck::WrongPassword:
+        return "wrong password";
+    case OffCryptoCheck::UnsupportedEncryption:
+        return "unsupported encryption";
+    case OffCryptoCheck::UnreadableEncryption:
+        return "unreadable encryption information";
+    case OffCryptoCheck::DamagedPackage:
+        return "the package is damaged or has been altered";
+    }
+    return "unexpected check result";
+}
+
+bool DocumentService::KindOfFormat(OfficeFileKind format, DocumentKind* kind) noexcept
+{
+    const DocumentFormat* entry = FindFormat(format);
+    if (entry && kind)
+        *kind = entry->kind;
+    return entry != nullptr;
+}
+
+const char* DocumentService::DescribeKind(DocumentKind kind) noexcept
+{
+    switch (kind) {
+    case DocumentKind::WordProcessing:
+        return "word-processing document";
+    case DocumentKind::Workbook:
+        return "workbook";
+    case DocumentKind::Presentation:
+        return "presentation";
+    }
+    return "document";
+}
+
+} // namespace kelmo

@@ -1,0 +1,200 @@
+#pragma once
+
+// The one way into a document for the front ends (the command line, later
+// the app): a file's bytes are identified by their content
+// (OfficeFileIdentifier, never by a name), a protected file's password is
+// asked of the caller only when it is needed, and the format's
+// reader/writer reads it into its model. The handle knows its kind and
+// saves back the same way (the same format keeping what no edit touched, a
+// protected source encrypted again) or through another format's writer.
+// A format plugs in with one row of the table in DocumentService.cpp.
+
+#include "Engine/OfficeBinary/OfficeFileIdentifier.h"
+#include "Engine/Spreadsheet/CSVReader.h"
+#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace kelmo {
+
+class Document1;
+class ErrorOb;
+class OfficeUIInfo;
+class OpenXMLDocument;
+class PresentationDocument;
+class Workbook;
+
+// What the front end gets to work on. Plain text is read as a workbook
+// (one sheet of comma-separated values).
+enum class DocumentKind : uint8_t {
+    WordProcessing,
+    Workbook,
+    Presentation,
+};
+
+// How an open or a save ended; the command line turns these into its exit
+// statuses (1, 3, 4, 5, 6).
+enum class DocumentOutcome : uint8_t {
+    Done,
+    Failed,
+    PasswordRequired,
+    UnreadableEncryption, // also an encryption this system does not read
+    WrongPassword,
+    NotEncrypted,
+};
+
+// How far a file is read: its package alone (the parts as stored, for
+// views of the package and saves that change nothing), or its model too.
+enum class DocumentDepth : uint8_t {
+    Package,
+    Model,
+};
+
+class ServiceDocument final : public Object {
+public:
+    DocumentKind GetKind() const noexcept { return m_kind; }
+    // The format read: DOCX, XLSM, CSV, Text...; for a protected package,
+    // the format of the package inside.
+    OfficeFileKind GetFormat() const noexcept { return m_format; }
+    DocumentDepth GetDepth() const noexcept { return m_depth; }
+    // Whether it was read from an encrypted package (its saves encrypt).
+    bool IsProtected() const noexcept { return m_protected; }
+    // The password it opened with (borrowed); null for a plain file.
+    String* GetPassword() const noexcept;
+    // The settings the format's save takes (the password among them).
+    OfficeUIInfo& GetUIInfo() const noexcept { return *m_pUIInfo; }
+
+    // The model of its kind (borrowed); null for another kind, or at
+    // package depth (a presentation is always read whole).
+    Document1* GetWordDocument() const noexcept { return m_pWordDocument.get(); }
+    Workbook* GetWorkbook() const noexcept { return m_pWorkbook.get(); }
+    PresentationDocument* GetPresentation() const noexcept { return m_pPresentation.get(); }
+    // The package (borrowed); null for plain text.
+    OpenXMLDocument* GetPackage() const noexcept { return m_pPackage.get(); }
+    // The bytes read (encrypted ones for a protected file).
+    Data& GetSourceData() const noexcept { return *m_pSource; }
+    // For plain text: how the sheet's limits cut it.
+    const CSVReader::Result& GetTextResult() const noexcept { return m_textResult; }
+
+private:
+    friend class DocumentService;
+    friend struct DocumentOpening;
+    ServiceDocument(DocumentKind kind, OfficeFileKind format, DocumentDepth depth, Ref<Data> source);
+    static Ref<ServiceDocument> Create(DocumentKind kind, OfficeFileKind format, DocumentDepth depth, Ref<Data> source)
+    {
+        return adoptRef(new ServiceDocument(kind, format, depth, std::move(source)));
+    }
+
+    DocumentKind m_kind;
+    OfficeFileKind m_format;
+    DocumentDepth m_depth;
+    bool m_protected = false;
+    Ref<Data> m_pSource;
+    Ref<OfficeUIInfo> m_pUIInfo;
+    RefPtr<Document1> m_pWordDocument;
+    RefPtr<Workbook> m_pWorkbook;
+    RefPtr<PresentationDocument> m_pPresentation;
+    RefPtr<OpenXMLDocument> m_pPackage;
+    CSVReader::Result m_textResult;
+};
+
+// What an open or a save answers: the document (or bytes) when it
+// succeeded, else the outcome and a one-line reason ("password required",
+// "the main part is not a document with a body").
+struct DocumentOpenResult {
+    RefPtr<ServiceDocument> document;
+    DocumentOutcome outcome = DocumentOutcome::Failed;
+    std::string reason;
+};
+struct DocumentSaveResult {
+    RefPtr<Data> bytes;
+    DocumentOutcome outcome = DocumentOutcome::Failed;
+    std::string reason;
+};
+
+// The formats a document can be written in besides its own.
+enum class DocumentWriteFormat : uint8_t {
+    Same, // its own format, keeping what no edit touched
+    CSV, // a workbook's first sheet, displayed values
+    FreshDOCX, // a word-processing model in a package built afresh
+    XLSX, // a workbook in an XLSX package (plain text read into a new one)
+};
+
+struct DocumentWriteOptions {
+    // XLSX: every formula's stored result written afresh.
+    bool recalculate = false;
+    // Same: nothing was edited, so a presentation's package is written as
+    // it was read rather than through its model.
+    bool asRead = false;
+    // FreshDOCX: what the new package could not hold (counts, comma
+    // separated), or empty.
+    std::string* leftOut = nullptr;
+};
+
+class DocumentService final {
+public:
+    DocumentService() = delete;
+
+    // Answers the password for a protected file (null when none is given);
+    // called at most once per open, and only when the file needs one.
+    using PasswordProvider = std::function<RefPtr<String>()>;
+
+    struct OpenRequest {
+        PasswordProvider password;
+        DocumentDepth depth = DocumentDepth::Model;
+        // Called once the format is known, before its reader runs (for
+        // settings the reader reads, such as the user's date order).
+        std::function<void(DocumentKind, OfficeFileKind)> beforeReading;
+    };
+
+    // Opens the bytes as what they are. Empty bytes, a package or compound
+    // file of no readable kind, and bytes that are not text are refused
+    // (Failed); a protected file's encryption is checked before the
+    // password is asked for.
+    static DocumentOpenResult OpenData(Ref<Data> bytes, const OpenRequest& request);
+
+    // A new document in a format with a writer: DOCX (one empty paragraph,
+    // A4 or with letter Letter), XLSX (one empty sheet "Sheet1"), PPTX (one
+    // master, the standard layouts and a title slide) or CSV (one empty
+    // sheet); null for another format.
+    static RefPtr<ServiceDocument> NewDocument(OfficeFileKind format, bool letter = false);
+
+    // Readies a document for edits: a presentation gets its edit-protocol
+    // object, which hands the drawing edits of objects read from slide XML
+    // to the package.
+    static void BeginEditing(ServiceDocument& document);
+
+    // What the file at the path is, by its content alone (its name is not
+    // consulted): for views of its container. Null when it cannot be read;
+    // status says why.
+    static RefPtr<OfficeFileIdentity> IdentifyFile(const std::string& path, FileManager::ReadStatus* status);
+
+    // The bytes of the document in the format; Failed with the reason when
+    // the format has no writer for its kind or the writer fails.
+    static DocumentSaveResult Write(
+        ServiceDocument& document, DocumentWriteFormat format, const DocumentWriteOptions& options = {});
+
+    // A word-processing model in a package built afresh (a new document's
+    // save too); leftOut as in DocumentWriteOptions.
+    static DocumentSaveResult WriteFreshDOCX(Document1& document, std::string* leftOut);
+
+    // The one reading of the engine's error codes.
+    static DocumentOutcome OutcomeOfError(const ErrorOb& error) noexcept;
+    // The one reading of a password check that did not pass, and its
+    // one-line reason.
+    static DocumentOutcome OutcomeOfCheck(OffCryptoCheck check) noexcept;
+    static const char* ReasonOfCheck(OffCryptoCheck check) noexcept;
+
+    // What the identity is as a document: its kind when a reader is built
+    // for it; false (with the reason) otherwise.
+    static bool KindOfFormat(OfficeFileKind format, DocumentKind* kind) noexcept;
+    // A short name of the kind ("word-processing document", "workbook",
+    // "presentation").
+    static const char* DescribeKind(DocumentKind kind) noexcept;
+};
+
+} // namespace kelmo

@@ -1,0 +1,260 @@
+// The document service: files opened by their content whatever they are
+// called, the password asked only of files that need one, each failure one
+// outcome, and saves that read back.
+
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/DocumentService/DocumentService.h"
+#include "Engine/OpenXML/OpenXMLDocument.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Platform/Foundation/FileManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace kelmo {
+namespace {
+
+std::filesystem::path CorpusDir()
+{
+    const char* env = std::getenv("KELMO_SHARED_DIR");
+    std::filesystem::path dir = std::filesystem::path(env && *env ? env : KELMO_SHARED_DIR) / "corpus";
+    return std::filesystem::exists(dir / "MANIFEST.tsv") ? dir : std::filesystem::path();
+}
+
+RefPtr<Data> ReadCorpusFile(const char* relative)
+{
+    std::filesystem::path dir = CorpusDir();
+    if (dir.empty())
+        return nullptr;
+    return FileManager::ReadFileData((dir / relative).string(), 1u << 28);
+}
+
+Ref<Data> Bytes(std::string_view text)
+{
+    return Data::Create(std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+// Opens with a password provider that counts its calls.
+DocumentOpenResult Open(
+    const Ref<Data>& bytes, const char* password, int* asked, DocumentDepth depth = DocumentDepth::Model)
+{
+    DocumentService::OpenRequest request;
+    request.depth = depth;
+    request.password = [password, asked]() -> RefPtr<String> {
+        ++*asked;
+        return password ? RefPtr<String>(String::CreateFromUTF8Lossy(password)) : nullptr;
+    };
+    return DocumentService::OpenData(bytes, request);
+}
+
+// What each document holds, checked on the model of its kind.
+std::string Summary(ServiceDocument& document)
+{
+    if (Workbook* workbook = document.GetWorkbook()) {
+        Worksheet* sheet = workbook->FindWorksheetByIndex(0);
+        return "sheet " + (sheet && sheet->GetName_() ? sheet->GetName_()->UTF8() : std::string("?"))
+            + " A1=" + (sheet ? sheet->GetCellValue(0, 0)->UTF8() : std::string());
+    }
+    if (PresentationDocument* deck = document.GetPresentation())
+        return "slides " + std::to_string(deck->GetSlideCount());
+    if (Document1* word = document.GetWordDocument())
+        return word->GetDocumentContent() ? "document" : "document without content";
+    return "none";
+}
+
+struct OpenCase {
+    const char* file;
+    const char* password;
+    DocumentOutcome outcome;
+    int asked; // times the password was asked for
+    DocumentKind kind;
+    OfficeFileKind format;
+    const char* summary; // of the model, or the reason of a failure
+};
+
+TEST(DocumentService, OpensCorpusFilesByContent)
+{
+    const OpenCase cases[] = {
+        { "generated/gen-docx-pydocx-sections.docx", nullptr, DocumentOutcome::Done, 0, DocumentKind::WordProcessing,
+            OfficeFileKind::DOCX, "document" },
+        { "generated/gen-xlsx-formulas.xlsx", nullptr, DocumentOutcome::Done, 0, DocumentKind::Workbook,
+            OfficeFileKind::XLSX, "sheet Data A1=3" },
+        { "generated/gen-pptx-lo-shapes.pptx", nullptr, DocumentOutcome::Done, 0, DocumentKind::Presentation,
+            OfficeFileKind::PPTX, "slides 2" },
+        { "generated/gen-csv-rfc4180.csv", nullptr, DocumentOutcome::Done, 0, DocumentKind::Workbook,
+            OfficeFileKind::Text, "sheet Sheet1 A1=id" },
+        // Protected packages: the format is the one inside.
+        { "generated/gen-enc-standard-lo.docx", "secret", DocumentOutcome::Done, 1, DocumentKind::WordProcessing,
+            OfficeFileKind::DOCX, "document" },
+        { "generated/gen-enc-agile-officecrypto.pptx", "secret", DocumentOutcome::Done, 1, DocumentKind::Presentation,
+            OfficeFileKind::PPTX, "slides 2" },
+        { "generated/gen-enc-standard-officecrypto.xlsx", "secret", DocumentOutcome::Done, 1, DocumentKind::Workbook,
+            OfficeFileKind::XLSX, "sheet Data A1=3" },
+        // A workbook protected without a user password opens unasked; a
+        // document with that password is still asked for.
+        { "poi/poifs/protect.xlsx", nullptr, DocumentOutcome::Done, 0, DocumentKind::Workbook, OfficeFileKind::XLSX,
+            nullptr },
+        { "poi/poifs/protected_agile.docx", nullptr, DocumentOutcome::PasswordRequired, 1, DocumentKind::WordProcessing,
+            OfficeFileKind::Unknown, "password required" },
+        { "generated/gen-enc-standard-lo.docx", nullptr, DocumentOutcome::PasswordRequired, 1,
+            DocumentKind::WordProcessing, OfficeFileKind::Unknown, "password required" },
+        { "generated/gen-enc-standard-lo.docx", "not it", DocumentOutcome::WrongPassword, 1,
+            DocumentKind::WordProcessing, OfficeFileKind::Unknown, "wrong password" },
+        // Binary files: the password checked, then refused as unread yet.
+        { "generated/gen-enc-rc4-lo.doc", "secret", DocumentOutcome::Failed, 1, DocumentKind::WordProcessing,
+            OfficeFileKind::Unknown, "DOC documents cannot be read yet" },
+        { "generated/gen-enc-rc4-lo.xls", "wrong", DocumentOutcome::WrongPassword, 1, DocumentKind::Workbook,
+            OfficeFileKind::Unknown, "wrong password" },
+        { "poi/spreadsheet/60284.xls", nullptr, DocumentOutcome::UnreadableEncryption, 0, DocumentKind::Workbook,
+            OfficeFileKind::Unknown, "protected with XOR obfuscation (XLS), which this build does not read" },
+        { "generated/gen-xls-xlwt.xls", nullptr, DocumentOutcome::Failed, 0, DocumentKind::Workbook,
+            OfficeFileKind::Unknown, "XLS documents cannot be read yet" },
+        { "generated/gen-pptx-lo.ppt", nullptr, DocumentOutcome::Failed, 0, DocumentKind::Presentation,
+            OfficeFileKind::Unknown, "PPT documents cannot be read yet" },
+        { "poi/diagram/44501a.vsd", nullptr, DocumentOutcome::Failed, 0, DocumentKind::Workbook,
+            OfficeFileKind::Unknown, "not a document: a compound file with no document stream" },
+    };
+    bool any = false;
+    for (const OpenCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        RefPtr<Data> bytes = ReadCorpusFile(c.file);
+        if (!bytes)
+            continue;
+        any = true;
+        int asked = 0;
+        DocumentOpenResult result = Open(Ref<Data>(*bytes), c.password, &asked);
+        EXPECT_EQ(result.outcome, c.outcome) << result.reason;
+        EXPECT_EQ(asked, c.asked);
+        if (c.outcome != DocumentOutcome::Done) {
+            EXPECT_FALSE(result.document);
+            EXPECT_EQ(result.reason, c.summary);
+            continue;
+        }
+        ASSERT_TRUE(result.document) << result.reason;
+        EXPECT_EQ(result.document->GetKind(), c.kind);
+        EXPECT_EQ(result.document->GetFormat(), c.format);
+        const std::string name = c.file;
+        EXPECT_EQ(result.document->IsProtected(),
+            name.find("-enc-") != std::string::npos || name.find("protect") != std::string::npos);
+        if (c.summary) {
+            EXPECT_EQ(Summary(*result.document), c.summary);
+        }
+    }
+    if (!any)
+        GTEST_SKIP() << "corpus not found";
+}
+
+TEST(DocumentService, RefusesWhatIsNoDocument)
+{
+    struct Case {
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        { "", "empty file" },
+        { std::string("\x00\x01\x02\x03\x04\x05\x06\x07\x08", 9) + std::string(200, '\x01'),
+            "not a document: neither a package, a compound file nor text" },
+        // A ZIP signature with nothing behind it.
+        { std::string("PK\x03\x04", 4) + std::string(40, '\0'), nullptr },
+    };
+    for (const Case& c : cases) {
+        int asked = 0;
+        DocumentOpenResult result = Open(Bytes(c.bytes), "unused", &asked);
+        EXPECT_EQ(result.outcome, DocumentOutcome::Failed);
+        EXPECT_FALSE(result.document);
+        EXPECT_EQ(asked, 0);
+        if (c.reason)
+            EXPECT_EQ(result.reason, c.reason);
+        else
+            EXPECT_EQ(result.reason.rfind("not a readable package", 0), 0u) << result.reason;
+    }
+}
+
+TEST(DocumentService, ReadsTextAsCommaSeparatedValues)
+{
+    int asked = 0;
+    DocumentOpenResult result = Open(Bytes("a,b\n1,\"x,y\"\n"), nullptr, &asked);
+    ASSERT_TRUE(result.document) << result.reason;
+    EXPECT_EQ(result.document->GetKind(), DocumentKind::Workbook);
+    EXPECT_FALSE(result.document->GetPackage());
+    Worksheet* sheet = result.document->GetWorkbook()->FindWorksheetByIndex(0);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->GetCellValue(1, 1)->UTF8(), "x,y");
+
+    // Saved in its own format: the sheet as CSV; as XLSX, a package that
+    // opens as a workbook holding the same cells.
+    DocumentSaveResult csv = DocumentService::Write(*result.document, DocumentWriteFormat::Same);
+    ASSERT_TRUE(csv.bytes) << csv.reason;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(csv.bytes->Bytes()), csv.bytes->Length()),
+        "\"a\",\"b\"\r\n\"1\",\"x,y\"\r\n");
+    DocumentSaveResult xlsx = DocumentService::Write(*result.document, DocumentWriteFormat::XLSX);
+    ASSERT_TRUE(xlsx.bytes) << xlsx.reason;
+    DocumentOpenResult again = Open(Ref<Data>(*xlsx.bytes), nullptr, &asked);
+    ASSERT_TRUE(again.document) << again.reason;
+    EXPECT_EQ(again.document->GetFormat(), OfficeFileKind::XLSX);
+    EXPECT_EQ(again.document->GetWorkbook()->FindWorksheetByIndex(0)->GetCellValue(1, 1)->UTF8(), "x,y");
+    // No word-processing writer takes a workbook.
+    DocumentSaveResult docx = DocumentService::Write(*result.document, DocumentWriteFormat::FreshDOCX);
+    EXPECT_FALSE(docx.bytes);
+    EXPECT_EQ(docx.reason, "a workbook is not written as DOCX");
+    EXPECT_EQ(asked, 0);
+}
+
+TEST(DocumentService, SavesProtectedFilesUnderTheirPassword)
+{
+    const char* files[] = {
+        "generated/gen-enc-standard-lo.docx",
+        "generated/gen-enc-agile-officecrypto.pptx",
+        "generated/gen-enc-standard-officecrypto.xlsx",
+    };
+    bool any = false;
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        RefPtr<Data> bytes = ReadCorpusFile(file);
+        if (!bytes)
+            continue;
+        any = true;
+        for (DocumentDepth depth : { DocumentDepth::Package, DocumentDepth::Model }) {
+            int asked = 0;
+            DocumentOpenResult opened = Open(Ref<Data>(*bytes), "secret", &asked, depth);
+            ASSERT_TRUE(opened.document) << opened.reason;
+            DocumentSaveResult saved = DocumentService::Write(*opened.document, DocumentWriteFormat::Same);
+            ASSERT_TRUE(saved.bytes) << saved.reason;
+            // New secrets: other bytes, the same password, the same kind.
+            EXPECT_FALSE(saved.bytes->Equals(*bytes));
+            DocumentOpenResult reread = Open(Ref<Data>(*saved.bytes), "secret", &asked, depth);
+            ASSERT_TRUE(reread.document) << reread.reason;
+            EXPECT_EQ(reread.document->GetKind(), opened.document->GetKind());
+            EXPECT_EQ(Summary(*reread.document), Summary(*opened.document));
+            EXPECT_TRUE(reread.document->IsProtected());
+            EXPECT_EQ(Open(Ref<Data>(*saved.bytes), "other", &asked).outcome, DocumentOutcome::WrongPassword);
+        }
+    }
+    if (!any)
+        GTEST_SKIP() << "corpus not found";
+}
+
+TEST(DocumentService, OneReadingOfErrorCodes)
+{
+    struct Case {
+        int32_t code;
+        DocumentOutcome outcome;
+    } cases[] = {
+        { ErrorOb::kErrorNone, DocumentOutcome::Done },
+        { ErrorOb::kErrorMessage, DocumentOutcome::Failed },
+        { ErrorOb::kErrorPasswordNeeded, DocumentOutcome::PasswordRequired },
+        { ErrorOb::kErrorEncryptionUnreadable, DocumentOutcome::UnreadableEncryption },
+        { ErrorOb::kErrorWrongPassword, DocumentOutcome::WrongPassword },
+        { ErrorOb::kErrorEncryptionUnsupported, DocumentOutcome::UnreadableEncryption },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DocumentService::OutcomeOfError(*ErrorOb::Create(c.code)), c.outcome) << c.code;
+}
+
+} // namespace
+} // namespace kelmo

@@ -1,0 +1,119 @@
+#include "DocumentFiles.h"
+
+#include "Command.h"
+#include "CommandFiles.h"
+#include "EntryFormats.h"
+#include "ProtectedFile.h"
+
+#include "Engine/SpreadsheetBase/SheetLimits.h"
+
+#include <cstdio>
+
+namespace kelmo::tool {
+
+int ExitStatusOf(DocumentOutcome outcome) noexcept
+{
+    switch (outcome) {
+    case DocumentOutcome::Done:
+        return kExitOK;
+    case DocumentOutcome::Failed:
+        return kExitFailure;
+    case DocumentOutcome::PasswordRequired:
+        return kExitPasswordRequired;
+    case DocumentOutcome::UnreadableEncryption:
+        return kExitUnreadableEncryption;
+    case DocumentOutcome::WrongPassword:
+        return kExitWrongPassword;
+    case DocumentOutcome::NotEncrypted:
+        return kExitNotEncrypted;
+    }
+    return kExitFailure;
+}
+
+Ref<ServiceDocument> OpenDocumentFile(
+    const std::string& path, const PasswordOptions& options, DocumentDepth depth, const char* verb, bool typedText)
+{
+    DocumentService::OpenRequest request;
+    request.depth = depth;
+    request.password = [&]() { return ObtainPasswordText(options, path); };
+    request.beforeReading = [typedText](DocumentKind kind, OfficeFileKind format) {
+        // Built-in date formats of a workbook file read as the user's dates.
+        const bool text = format == OfficeFileKind::Text || format == OfficeFileKind::CSV;
+        if (kind == DocumentKind::Workbook && (!text || typedText))
+            UseLocaleEntryFormats();
+    };
+    DocumentOpenResult opened = DocumentService::OpenData(ReadWholeFile(path), request);
+    if (!opened.document)
+        throw CommandError { path + ": " + opened.reason, ExitStatusOf(opened.outcome) };
+    const CSVReader::Result& cut = opened.document->GetTextResult();
+    if (cut.columnsCut)
+        std::fprintf(stderr, "kelmo %s: %s: fields past column %u dropped (a sheet's last column)\n", verb,
+            path.c_str(), CSVLimits::Current().maxColumns);
+    if (cut.rowsCut)
+        std::fprintf(stderr, "kelmo %s: %s: stopped after row %u (a sheet's last row)\n", verb, path.c_str(),
+            CSVLimits::Current().maxRows);
+    return opened.document.releaseNonNull();
+}
+
+Ref<ServiceDocument> NewDocumentOf(OfficeFileKind format, bool letter)
+{
+    RefPtr<ServiceDocument> document = DocumentService::NewDocument(format, letter);
+    if (!document)
+        throw CommandError { "the new document could not be made" };
+    return document.releaseNonNull();
+}
+
+namespace {
+
+[[noreturn]] void FailKind(const ServiceDocument& document, const std::string& path, DocumentKind wanted)
+{
+    throw CommandError { path + ": not a " + DocumentService::DescribeKind(wanted) + " ("
+        + OfficeFileIdentity::DescribeKind(document.GetFormat()) + ")" };
+}
+
+} // namespace
+
+Document1& RequireWordDocument(ServiceDocument& document, const std::string& path)
+{
+    if (!document.GetWordDocument())
+        FailKind(document, path, DocumentKind::WordProcessing);
+    return *document.GetWordDocument();
+}
+
+Workbook& RequireWorkbook(ServiceDocument& document, const std::string& path)
+{
+    if (!document.GetWorkbook())
+        FailKind(document, path, DocumentKind::Workbook);
+    return *document.GetWorkbook();
+}
+
+PresentationDocument& RequirePresentation(ServiceDocument& document, const std::string& path)
+{
+    if (!document.GetPresentation())
+        FailKind(document, path, DocumentKind::Presentation);
+    return *document.GetPresentation();
+}
+
+OpenXMLDocument& RequirePackage(ServiceDocument& document, const std::string& path)
+{
+    if (!document.GetPackage())
+        throw CommandError { path + ": not a package (" + OfficeFileIdentity::DescribeKind(document.GetFormat())
+            + ")" };
+    return *document.GetPackage();
+}
+
+Ref<Data> WriteDocumentBytes(ServiceDocument& document, DocumentWriteFormat format, const std::string& forFile,
+    const DocumentWriteOptions& options)
+{
+    DocumentWriteOptions writing = options;
+    std::string left;
+    writing.leftOut = &left;
+    DocumentSaveResult saved = DocumentService::Write(document, format, writing);
+    if (!saved.bytes)
+        throw CommandError { forFile + ": " + saved.reason, ExitStatusOf(saved.outcome) };
+    if (!left.empty())
+        std::fprintf(stderr, "kelmo: %s: not written: %s\n", forFile.c_str(), left.c_str());
+    return saved.bytes.releaseNonNull();
+}
+
+} // namespace kelmo::tool

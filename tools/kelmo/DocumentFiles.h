@@ -1,0 +1,50 @@
+#pragma once
+
+// How every verb opens its file: the bytes read through CommandFiles, then
+// the engine's document service (the format found from the content, never
+// from the name; the password taken as decrypt takes it, and asked for only
+// when the file needs one). A failure raises CommandError with decrypt's
+// statuses: 3 no password, 4 unreadable or unsupported encryption, 5 wrong
+// password, 1 anything else, the reason on one line.
+
+#include "PasswordInput.h"
+
+#include "Engine/DocumentService/DocumentService.h"
+
+#include <string>
+
+namespace kelmo {
+class DocumentBase;
+class OpenXMLDocument;
+} // namespace kelmo
+
+namespace kelmo::tool {
+
+// The exit status of an outcome.
+int ExitStatusOf(DocumentOutcome outcome) noexcept;
+
+// The document in the file. Text read as a workbook whose sheet's limits
+// cut it is said on stderr, prefixed by verb. A workbook file's dates read
+// in the user's order; text's too when typedText (its fields are typed
+// entries the user edits).
+Ref<ServiceDocument> OpenDocumentFile(const std::string& path, const PasswordOptions& options,
+    DocumentDepth depth = DocumentDepth::Model, const char* verb = "open", bool typedText = false);
+
+// A new document (DocumentService::NewDocument).
+Ref<ServiceDocument> NewDocumentOf(OfficeFileKind format, bool letter = false);
+
+// The document's model of one kind; raises CommandError ("FILE: not a
+// workbook (presentation)") for another.
+Document1& RequireWordDocument(ServiceDocument& document, const std::string& path);
+Workbook& RequireWorkbook(ServiceDocument& document, const std::string& path);
+PresentationDocument& RequirePresentation(ServiceDocument& document, const std::string& path);
+// Its package; raises CommandError for text, which has none.
+OpenXMLDocument& RequirePackage(ServiceDocument& document, const std::string& path);
+
+// The document's bytes in the format; raises CommandError naming forFile
+// when it cannot be written. What a package built afresh could not hold is
+// said on stderr, one line.
+Ref<Data> WriteDocumentBytes(ServiceDocument& document, DocumentWriteFormat format, const std::string& forFile,
+    const DocumentWriteOptions& options = {});
+
+} // namespace kelmo::tool
