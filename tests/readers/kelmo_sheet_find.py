@@ -1,6 +1,8 @@
+# kelmo-check
 """kelmo find FILE.csv TEXT --json against re.finditer(re.escape(TEXT), value)
 over every displayed value of `kelmo text --json`, offsets and lengths in
 UTF-16 code units. Case matters; occurrences do not overlap."""
+import kelmo_check as kc
 import json
 import os
 import re
@@ -8,7 +10,7 @@ import subprocess
 import sys
 import tempfile
 
-kelmo = sys.argv[1]
+kelmo = kc.kelmo()
 
 ROWS = [
     ["aaaa", "aa", "Abc abc ABC", "x"],

@@ -1,7 +1,8 @@
-"""Run by stats_python.sh: 1,000 random samples, each through the seven
-sample statistics in one kelmo batch, compared with Python's statistics
-module (exact rational arithmetic, rounded once) within 1e-12 relative."""
+# kelmo-check
+"""AVERAGE, MEDIAN, MODE, STDEV, STDEVP, VAR and VARP from kelmo eval against
+Python's statistics module on random samples."""
 
+import kelmo_check as kc
 import json
 import os
 import random
@@ -9,9 +10,8 @@ import statistics
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-import kelmo_batch  # noqa: E402
 
-kelmo = sys.argv[1]
+kelmo = kc.kelmo()
 rng = random.Random(20261217)
 FUNCTIONS = (("AVERAGE", statistics.mean), ("MEDIAN", statistics.median), ("STDEV", statistics.stdev),
              ("STDEVP", statistics.pstdev), ("VAR", statistics.variance), ("VARP", statistics.pvariance))
@@ -35,7 +35,7 @@ for index in range(1000):
         best = max(counts.values())
         cases.append(("=MODE(%s)" % typed, next(x for x in sample if counts[x] == best)))
 
-results = kelmo_batch.run(kelmo, [["eval", "--json", "--at", "A1", formula] for formula, _ in cases])
+results = kc.batch(kelmo, [["eval", "--json", "--at", "A1", formula] for formula, _ in cases])
 problems = []
 for (formula, want), result in zip(cases, results):
     if result.returncode != 0:
