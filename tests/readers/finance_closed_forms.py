@@ -151,17 +151,4 @@ for _ in range(300):
     cases.append(("=XIRR({%s},{%s})" % (text, ",".join(str(s) for s in serials)),
                   root_check(flows, [Decimal(o) / 365 for o in offsets])))
 
-results = kc.batch(kelmo, [["eval", "--json", "--at", "A1", formula] for formula, _ in cases])
-problems = []
-for (formula, check), result in zip(cases, results):
-    if result.returncode != 0:
-        problems.append("%s: kelmo failed: %s" % (formula, result.stderr.decode(errors="replace")[:200]))
-        continue
-    out = json.loads(result.stdout)
-    problem = check(out.get("kind"), out.get("value"))
-    if problem:
-        problems.append("%s: %s" % (formula[:120], problem))
-for p in problems[:40]:
-    print(p)
-print("%d values compared, %d problems" % (len(cases), len(problems)))
-sys.exit(1 if problems or not cases else 0)
+kc.eval_checks(cases)

@@ -82,14 +82,18 @@ class Faults:
 
 # --- what a check needs ----------------------------------------------------
 
+# Debian packages whose name is not python3-<module>.
+PACKAGES = {"msoffcrypto": "python3-msoffcrypto-tool"}
+
+
 def need_modules(*names):
-    """Skips unless every Python module imports (python3-<name> is the
-    Debian package of most of them)."""
+    """Skips unless every Python module imports, naming its Debian package."""
     for name in names:
         try:
             importlib.import_module(name)
         except ImportError:
-            skip("python3-%s is missing" % name.split(".")[0])
+            top = name.split(".")[0]
+            skip("%s is missing" % PACKAGES.get(top, "python3-" + top))
 
 
 def need_programs(*names, package=None):
@@ -304,6 +308,28 @@ def expect_outputs(cases, what="commands"):
                   % (" ".join(args), result.returncode, got, want,
                      "; " + result.stderr.decode("utf-8", "replace").strip() if result.stderr else ""))
     return faults
+
+
+def eval_checks(cases, shown=120):
+    """Cases as data for kelmo eval --json: each is (formula, judge), judge
+    taking the result's kind and value and returning a problem or None. The
+    formulas read no cell, so they sit at A1 (the default far corner makes
+    every job grow the sheet to its last row); one `kelmo batch` runs them.
+    Prints the first 40 problems and ends the check."""
+    import json
+    results = batch(kelmo(), [["eval", "--json", "--at", "A1", formula] for formula, _ in cases])
+    problems = []
+    for (formula, judge), result in zip(cases, results):
+        if result.returncode != 0:
+            problems.append("%s: kelmo failed: %s" % (formula[:shown], result.stderr.decode(errors="replace")[:200]))
+            continue
+        out = json.loads(result.stdout)
+        problem = judge(out.get("kind"), out.get("value"))
+        if problem:
+            problems.append("%s: %s" % (formula[:shown], problem))
+    for p in problems[:40]:
+        print(p)
+    compared(len(cases), "values", len(problems))
 
 
 def expect_statuses(cases, one_line=(1,)):
