@@ -180,8 +180,8 @@ def main():
             failures.append("drawing %d: shown %r, written %r" % (index, got, want))
     for failure in failures:
         print(failure)
-    print("%d drawings checked" % len(ours))
-    return 1 if failures else 0
+    kc.compared(len(ours), "drawings", len(failures))
+    return 0
 
 
 if __name__ == "__main__":

@@ -40,4 +40,4 @@ for i, view in enumerate(views):
         failures.append('%s differs with ns0 prefixes: %r' % (view, other.stderr[:200] or other.stdout[:200]))
 for failure in failures:
     print('FAIL:', failure)
-sys.exit(1 if failures else 0)
+kc.compared(len(views), "views of SampleDoc.docx", len(failures))

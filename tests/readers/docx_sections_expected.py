@@ -121,4 +121,4 @@ for (name, _), result in zip(files, kc.batch(kelmo, jobs)):
             failures.append('%s: hyperlink %r' % (name, link))
 for failure in failures:
     print('FAIL:', failure)
-sys.exit(1 if failures else 0)
+kc.compared(len(files), "files", len(failures))

@@ -101,8 +101,8 @@ def main():
         if line != want:
             failures += 1
             print(f"FAIL {text!r}: kelmo {line!r}, expected {want!r}")
-    print(f"{len(texts)} instructions, {failures} differ")
-    return 1 if failures else 0
+    kc.compared(len(texts), "instructions", failures)
+    return 0
 
 
 sys.exit(main())

@@ -68,5 +68,4 @@ with tempfile.TemporaryDirectory() as tmp:
         if lines.splitlines() != plain:
             failures += 1
             print(f"FAIL: {text!r} plain: {lines!r}")
-print(f"{len(TEXTS)} texts, {failures} failures")
-sys.exit(1 if failures else 0)
+kc.compared(len(TEXTS), "texts", failures)

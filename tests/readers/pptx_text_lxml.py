@@ -262,7 +262,8 @@ def main():
     print("opened %d/%d" % (opened, len(rows)))
     for failure in failures:
         print("FAIL " + failure)
-    return 1 if failures else 0
+    kc.compared(opened, "decks opened and compared", len(failures))
+    return 0
 
 
 if __name__ == "__main__":

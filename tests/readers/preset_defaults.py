@@ -56,4 +56,4 @@ if subprocess.run([kelmo, 'presets', 'noSuchShape'], capture_output=True).return
 print(f'compared {len(got_names)} presets with {sum(len(v) for v in want.values())} adjust values')
 for f in failures:
     print('FAIL', *f)
-sys.exit(1 if failures else 0)
+kc.compared(len(got_names), "presets", len(failures))

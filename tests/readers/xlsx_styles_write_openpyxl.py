@@ -115,8 +115,8 @@ def main():
             check(tool, source, problems)
     for line in problems:
         print("FAIL " + line)
-    print("%d values compared, %d problems" % (problems.checked, len(problems)))
-    return 1 if problems else 0
+    kc.compared(problems.checked, "values", len(problems))
+    return 0
 
 
 if __name__ == "__main__":

@@ -116,7 +116,5 @@ print("packages or members zipfile cannot read (skipped): %d" % len(unreadable))
 print(", ".join("%s=%d" % kv for kv in stats.items()))
 for f in failures[:50]:
     print("FAIL", f)
-if failures:
-    print("%d failures" % len(failures))
-    sys.exit(1)
+kc.compared(len(parts), "parts", len(failures))
 import shutil; shutil.rmtree(tmp)

@@ -132,7 +132,5 @@ for label, options, subset in (("edit", ["--edit"], files), ("clone", ["--clone"
 print("parts compared: " + ", ".join("%s=%d" % kv for kv in stats.items()))
 for f in failures[:50]:
     print("FAIL", f)
-if failures:
-    print("%d failures" % len(failures))
-    sys.exit(1)
+kc.compared(sum(stats.values()), "parts", len(failures))
 shutil.rmtree(tmp)
