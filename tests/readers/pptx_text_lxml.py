@@ -262,7 +262,7 @@ def main():
     print("opened %d/%d" % (opened, len(rows)))
     for failure in failures:
         print("FAIL " + failure)
-    kc.compared(opened, "decks opened and compared", len(failures))
+    kc.compared(opened, "decks", len(failures))
     return 0
 
 
