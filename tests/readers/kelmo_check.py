@@ -211,9 +211,10 @@ def files(folder, formats, encrypted=False):
 
 # --- running kelmo ---------------------------------------------------------
 
-def run(program, *args, stdin=None, env=None, timeout=600, text=False):
+def run(program, *args, stdin=None, env=None, timeout=None, text=False):
     """Runs a program with captured output (bytes unless text); `env` adds
-    to the environment. stdin is bytes/str to feed, or None for none."""
+    to the environment. stdin is bytes/str to feed, or None for none. No
+    time limit unless given: CTest's limit on the check governs."""
     full = dict(os.environ)
     if env:
         full.update(env)
