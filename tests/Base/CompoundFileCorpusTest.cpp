@@ -1,7 +1,7 @@
 // Compound files made by other programs (the shared corpus): both ways of
 // reading agree, a rewrite keeps every stream, and what we write reads back
 // the same. The comparison with an independent reader is in
-// tests/readers/cfb_olefile.sh, which runs the export below.
+// tests/readers/cfb_olefile.py, which runs the export below.
 
 #include "CompoundFileTestSupport.h"
 
@@ -230,7 +230,7 @@ TEST(CompoundFileCorpus, ReadBothWaysAndRewrite)
     EXPECT_GT(opened, files.size() * 9 / 10);
 }
 
-// Writes what tests/readers/cfb_olefile.sh compares with an independent
+// Writes what tests/readers/cfb_olefile.py compares with an independent
 // reader into the folder KELMO_CFB_EXPORT_DIR names; skipped without it.
 //   listing.tsv: corpus path, "ok" or "refused", then per stream
 //                "<tab>path<tab>size<tab>sha256" ('/' between storages)
@@ -304,7 +304,7 @@ TEST(CompoundFileCorpus, ExportForIndependentReaders)
 {
     const char* exportDir = std::getenv("KELMO_CFB_EXPORT_DIR");
     if (!exportDir || !*exportDir)
-        GTEST_SKIP() << "run by tests/readers/cfb_olefile.sh";
+        GTEST_SKIP() << "run by tests/readers/cfb_olefile.py";
     std::filesystem::path out(exportDir);
     std::filesystem::create_directories(out / "written");
 

@@ -1,5 +1,5 @@
 // Checks serial numbers and calendar fields against values an independent
-// implementation computed (tests/readers/serial_dates.sh writes them with
+// implementation computed (tests/readers/serial_dates.py writes them with
 // openpyxl and Python's datetime). Skipped unless KELMO_SERIAL_CASES names
 // that file.
 
@@ -29,7 +29,7 @@ TEST(SerialDatesReference, MatchIndependentConversions)
 {
     const char* path = std::getenv("KELMO_SERIAL_CASES");
     if (!path || !*path)
-        GTEST_SKIP() << "KELMO_SERIAL_CASES not set (run tests/readers/serial_dates.sh)";
+        GTEST_SKIP() << "KELMO_SERIAL_CASES not set (run tests/readers/serial_dates.py)";
     std::ifstream in(path);
     ASSERT_TRUE(in) << path;
     int checked = 0;

@@ -703,7 +703,7 @@ TEST(DOCXFloatingEdit, RotationIsNormalisedToOneTurn)
 // must read back with them. With KELMO_DOCX_EDIT_TARGETS (lines "package,
 // paragraph index, offset" from an independent count) and KELMO_DOCX_EDIT_OUT
 // set, the targets come from that file and the edited packages are written
-// there for tests/readers/docx_floating_edit.sh to check.
+// there for tests/readers/docx_floating_edit.py to check.
 
 std::string SharedDir()
 {
@@ -744,7 +744,7 @@ struct Target {
     uint32_t offset;
 };
 
-// The edits every target gets; tests/readers/docx_floating_edit.sh checks
+// The edits every target gets; tests/readers/docx_floating_edit.py checks
 // the same values.
 bool ApplyCorpusEdits(DOCXDocument& docx, DOCXDocumentObject* element, uint32_t offset)
 {

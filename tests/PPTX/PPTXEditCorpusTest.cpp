@@ -1,7 +1,7 @@
 // Slides added (with placeholders and notes), moved and deleted in the
 // packages of the corpus's presentations, saved and read back. With
 // KELMO_PPTX_EDIT_OUT set, each result is written there with the order its
-// slides should have (tests/readers/pptx_package_edit.sh and
+// slides should have (tests/readers/pptx_package_edit.py and
 // tests/interop/pptx_edit_libreoffice.sh check them with other readers).
 
 #include "PPTXTestSupport.h"

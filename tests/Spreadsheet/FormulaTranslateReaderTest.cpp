@@ -1,5 +1,5 @@
 // Copies of corpus formulas checked against the cases openpyxl's
-// Translator decides (tests/readers/formula_translate_openpyxl.sh writes
+// Translator decides (tests/readers/formula_translate_openpyxl.py writes
 // them). Both texts go through our parser at the destination, so spelling
 // (case, spaces) does not count. Known differences, counted and printed:
 // - off the sheet: Translator refuses a reference moved above row 1 or left
@@ -88,7 +88,7 @@ TEST(FormulaTranslateReader, MatchesOpenpyxl)
 {
     const char* path = std::getenv("KELMO_FORMULA_TRANSLATE_CASES");
     if (!path || !*path)
-        GTEST_SKIP() << "KELMO_FORMULA_TRANSLATE_CASES not set (run tests/readers/formula_translate_openpyxl.sh)";
+        GTEST_SKIP() << "KELMO_FORMULA_TRANSLATE_CASES not set (run tests/readers/formula_translate_openpyxl.py)";
     std::ifstream in(path);
     ASSERT_TRUE(in) << path;
     int same = 0, offSheet = 0, swapped = 0, unread = 0;

@@ -1,5 +1,5 @@
 // A1 references checked against the cases openpyxl decides
-// (tests/readers/sheet_references_openpyxl.sh writes them).
+// (tests/readers/sheet_references_openpyxl.py writes them).
 
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 #include "Engine/SpreadsheetBase/SpreadsheetReference.h"
@@ -25,7 +25,7 @@ TEST(SheetReferenceReader, MatchesOpenpyxl)
 {
     const char* path = std::getenv("KELMO_SHEET_REFERENCE_CASES");
     if (!path || !*path)
-        GTEST_SKIP() << "KELMO_SHEET_REFERENCE_CASES not set (run tests/readers/sheet_references_openpyxl.sh)";
+        GTEST_SKIP() << "KELMO_SHEET_REFERENCE_CASES not set (run tests/readers/sheet_references_openpyxl.py)";
     std::ifstream in(path);
     ASSERT_TRUE(in) << path;
     int checked = 0;

@@ -1,6 +1,6 @@
 // Tables as files define them: the definitions openpyxl reads from the
 // corpus and from a workbook it writes (golden/table_styles_openpyxl.json,
-// kept in step by tests/readers/table_styles_openpyxl.sh) go through the
+// kept in step by tests/readers/table_styles_openpyxl.py) go through the
 // set-up from texts, and each cell's style element must be the one worked
 // out independently in Python from the table's geometry and switches.
 

@@ -1,5 +1,5 @@
 // General text of numbers and XML date-times of dates and serial numbers.
-// The serial table of tests/readers/sheet_serial_datetimes.sh (openpyxl and
+// The serial table of tests/readers/sheet_serial_datetimes.py (openpyxl and
 // xlrd) is checked by SerialDateTimeReference.
 
 #include "Engine/Base/Helpers/MobileHelper.h"
@@ -224,14 +224,14 @@ double ParseDouble(const std::string& text)
     return value;
 }
 
-// Lines "system serial text" written by tests/readers/sheet_serial_datetimes.sh
+// Lines "system serial text" written by tests/readers/sheet_serial_datetimes.py
 // from openpyxl's from_excel and xlrd's xldate_as_tuple; text "-" for a
 // serial neither gives a date for.
 TEST(SerialDateTimeReference, MatchesOpenpyxlAndXlrd)
 {
     const char* path = std::getenv("KELMO_SHEET_SERIAL_CASES");
     if (!path || !*path)
-        GTEST_SKIP() << "KELMO_SHEET_SERIAL_CASES not set (run tests/readers/sheet_serial_datetimes.sh)";
+        GTEST_SKIP() << "KELMO_SHEET_SERIAL_CASES not set (run tests/readers/sheet_serial_datetimes.py)";
     std::ifstream in(path);
     ASSERT_TRUE(in) << path;
     int checked = 0;

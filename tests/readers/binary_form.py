@@ -1,3 +1,4 @@
+# kelmo-check
 """Checks the binary form of engine values with Python's struct module.
 
 Writes: Python picks values, the engine writes them (ReaderFeed.BinaryForm),
@@ -17,8 +18,7 @@ import struct
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from feed import run_feed  # noqa: E402
+import kelmo_check as kc
 
 SEED = int(os.environ.get("KELMO_SEED", "1729"))
 rng = random.Random(SEED)
@@ -202,7 +202,7 @@ def normalise(result):
 
 
 def main():
-    tests = sys.argv[1]
+    tests = kc.test_program("BaseTests")
     with tempfile.TemporaryDirectory() as tmp:
         script = os.path.join(tmp, "in.txt")
         out = os.path.join(tmp, "out.bin")
@@ -212,7 +212,7 @@ def main():
                 f.write(line + "\n")
             for line, _ in reads:
                 f.write(line + "\n")
-        run_feed(tests, "BinaryForm", {"KELMO_BINARY_FORM_IN": script, "KELMO_BINARY_FORM_OUT": out,
+        kc.gtest(tests, "ReaderFeed.BinaryForm", {"KELMO_BINARY_FORM_IN": script, "KELMO_BINARY_FORM_OUT": out,
                                        "KELMO_BINARY_FORM_READ_OUT": read_out})
         with open(out, "rb") as f:
             written = f.read()

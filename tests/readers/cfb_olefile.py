@@ -1,22 +1,20 @@
+# kelmo-check
 """Compares our compound-file reader and writer with olefile (and xlrd).
 
-Usage: cfb_olefile.py CORPUS_DIR EXPORT_DIR [KELMO]
-
-EXPORT_DIR holds what CompoundFileCorpus.ExportForIndependentReaders wrote:
-listing.tsv (our streams of every corpus compound file) and written/ (files
-we wrote). With KELMO, kelmo info and extract are checked on the fixtures of
-the reader's faults too. Prints one line per problem and exits 1 when there
+CompoundFileCorpus.ExportForIndependentReaders of BaseTests writes into a
+scratch folder listing.tsv (our streams of every corpus compound file) and
+written/ (files we wrote). kelmo info and extract are checked on the
+fixtures of the reader's faults too. Prints one line per problem and exits 1 when there
 is any.
 """
 
+import kelmo_check as kc
+kc.need_modules("olefile")
 import hashlib
 import os
 import sys
 
 import olefile
-
-import corpus_manifest
-import kelmo_batch
 
 
 def digest(data):
@@ -25,7 +23,7 @@ def digest(data):
 
 def fuzzed_files(corpus):
     """Corpus files broken on purpose: any clean outcome is right for them."""
-    return set(row['path'] for row in corpus_manifest.rows(corpus)
+    return set(row['path'] for row in kc.rows(corpus)
                if 'fuzzed' in row['notes'] or 'not an OLE2' in row['notes'])
 
 
@@ -68,7 +66,11 @@ def read_listing(path):
 
 
 def main():
-    corpus, export = sys.argv[1], sys.argv[2]
+    corpus, export, kelmo = kc.corpus(), kc.scratch_dir(), kc.kelmo()
+    kc.gtest(kc.test_program("BaseTests"), "CompoundFileCorpus.ExportForIndependentReaders",
+             {"KELMO_CFB_EXPORT_DIR": export})
+    if not os.path.isfile(os.path.join(export, "listing.tsv")):
+        kc.fail("the export wrote no listing.tsv")
     problems = []
     listing = read_listing(os.path.join(export, 'listing.tsv'))
     fuzzed = fuzzed_files(corpus)
@@ -138,14 +140,13 @@ def main():
     # 1c. kelmo on the same fixtures: info lists what we read (a damaged
     # stream as "damaged"); extract gives each stream's bytes, fails on a
     # damaged one, and warns on stderr when a stream is shorter than declared.
-    kelmo = sys.argv[3] if len(sys.argv) > 3 else ''
     cases, jobs = [], []
     for name, (status, ours) in sorted(fixtures.items()) if kelmo else []:
         path = os.path.join(export, 'fixtures', name)
         cases.append((name, ours))
         jobs.append(['info', path])
         jobs += [['extract', path, stream] for stream in sorted(ours)]
-    results = iter(kelmo_batch.run(kelmo, jobs))
+    results = iter(kc.batch(kelmo, jobs))
     for name, ours in cases:
         info = next(results)
         lines = [l.split('\t', 1) for l in info.stdout.decode('utf-8').splitlines() if not l.startswith('#')]

@@ -1,14 +1,19 @@
-"""Run by csv_convert_python.sh, which says what this checks.
+# kelmo-check
+"""kelmo convert IN.csv OUT.csv against Python's csv module: random sheets of
+text fields with commas, quotes, CR, LF, CR LF, non-ASCII characters and
+empty fields, written by Python (minimal or full quoting, CR LF or LF, with
+or without a byte-order mark), converted by kelmo and read back by Python,
+give the same cells (rows padded to the widest, trailing empty rows
+dropped, as a sheet holds them)."""
 
-argv: kelmo binary, scratch directory."""
-
+import kelmo_check as kc
 import csv
 import io
 import random
 import subprocess
 import sys
 
-kelmo, work = sys.argv[1], sys.argv[2]
+kelmo, work = kc.kelmo(), kc.scratch_dir()
 rng = random.Random(4180)
 # Letters keep every field text (no field reads as a number or a logical);
 # the rest are the characters CSV must protect.

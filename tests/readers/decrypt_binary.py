@@ -1,12 +1,18 @@
-"""Run by decrypt_binary.sh, which says what this checks and skips when a reader
-or the corpus is missing."""
+# kelmo-check
+"""kelmo decrypt on the protected DOC and XLS files of the corpus (RC4 and
+RC4 CryptoAPI): the password the corpus names is accepted (status 4 and
+"password correct": writing the decrypted document is the readers' task)
+exactly where msoffcrypto-tool's password check accepts it; a wrong
+password gives 5, none 3; files whose password is unknown refuse the
+default one."""
 
+import kelmo_check as kc
+kc.need_modules('msoffcrypto')
 import os, subprocess, sys, tempfile
 import msoffcrypto
-import corpus_manifest
 
-kelmo = os.environ["KELMO"]
-corpus = corpus_manifest.corpus_dir()
+kelmo = kc.kelmo()
+corpus = kc.corpus()
 out = os.path.join(tempfile.mkdtemp(prefix="kelmo-binary-"), "out")
 
 def run(path, password):
@@ -18,7 +24,7 @@ def run(path, password):
     return p.returncode, (p.stdout + p.stderr).decode(errors="replace").replace(path, "FILE")
 
 failures, checked = [], 0
-for row in corpus_manifest.rows(corpus):
+for row in kc.rows(corpus):
     if row["encrypted"] != "yes" or row["format"] not in ("doc", "xls") or row["scheme"] not in ("RC4", "RC4 CryptoAPI") or "fuzzed" in row["notes"]:
         continue
     path = os.path.join(corpus, row["path"])

@@ -1,12 +1,21 @@
-"""Run by decrypt_ooxml.sh, which says what this checks and skips when a reader
-or the corpus is missing."""
+# kelmo-check
+"""kelmo decrypt against msoffcrypto-tool over every password-protected
+DOCX, XLSX and PPTX of the corpus:
+- with the password (from a file, and from KELMO_PASSWORD) the output is
+byte for byte the package msoffcrypto-tool decrypts; where that tool
+cannot decrypt a file, ours must be a sound ZIP package;
+- without a password the exit status is 3 (0x8000), with a wrong one 5
+(0x8002), each with a one-line message that never shows the password;
+- the damaged containers of the corpus end with status 4 or 5, never a
+crash."""
 
+import kelmo_check as kc
+kc.need_modules('msoffcrypto')
 import io, os, subprocess, sys, tempfile, zipfile
 import msoffcrypto
-import corpus_manifest, kelmo_batch
 
-kelmo = os.environ["KELMO"]
-corpus = corpus_manifest.corpus_dir()
+kelmo = kc.kelmo()
+corpus = kc.corpus()
 tmp = tempfile.mkdtemp(prefix="kelmo-decrypt-")
 failures = []
 
@@ -35,7 +44,7 @@ def queue(path, password=None):
     """A batch job; its result comes back in the same order."""
     args = ["decrypt"]
     if password is not None:
-        args += ["--password-file", kelmo_batch.password_file(tmp, password)]
+        args += ["--password-file", kc.password_file(tmp, password)]
     out = out_path()
     jobs.append(args + [path, out])
     outs.append((path, out))
@@ -43,7 +52,7 @@ def queue(path, password=None):
 def fail(path, what):
     failures.append("%s: %s" % (path, what))
 
-rows = corpus_manifest.rows(corpus)
+rows = kc.rows(corpus)
 checked = 0
 plans = []
 for row in rows:
@@ -62,7 +71,7 @@ for row in rows:
     queue(path)
     queue(path, password + "x")
 
-results = [result(p, path, out) for p, (path, out) in zip(kelmo_batch.run(kelmo, jobs), outs)]
+results = [result(p, path, out) for p, (path, out) in zip(kc.batch(kelmo, jobs), outs)]
 for row, path, kind, at in plans:
     if kind == "damaged":
         for status, message, _ in results[at:at + 3]:

@@ -1,11 +1,21 @@
-"""Run by decrypt_reencrypt.sh, which says what this checks and skips when a reader
-or the corpus is missing."""
+# kelmo-check
+"""kelmo encrypt puts another package into each protected DOCX, XLSX and
+PPTX of the corpus; msoffcrypto-tool must then verify the password,
+decrypt exactly that package and, for Agile encryption, verify the new
+integrity values (HMAC). msoffcrypto-tool 5.0 fails its own password and
+integrity checks on some files made by Office (SHA-1 descriptors); those
+checks are asked of it only where it passes them on the original, and the
+integrity values of every Agile file are also checked here with the
+package key msoffcrypto-tool derives (keyData's hash, salt and block keys;
+the same check must pass on every original). Each save draws new salts
+and a new package key: two saves and the original share none."""
 
+import kelmo_check as kc
+kc.need_modules('msoffcrypto')
 import base64, hashlib, hmac, io, os, subprocess, sys, tempfile
 import xml.etree.ElementTree as ET
 import msoffcrypto
 import olefile
-import corpus_manifest
 from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 
 def msoffcrypto_open(path, password, verify_password, verify_integrity):
@@ -53,8 +63,8 @@ def salts_of(path):
     return (verifier[4:4 + int.from_bytes(verifier[:4], "little")].hex(),)
 
 
-kelmo = os.environ["KELMO"]
-corpus = corpus_manifest.corpus_dir()
+kelmo = kc.kelmo()
+corpus = kc.corpus()
 tmp = tempfile.mkdtemp(prefix="kelmo-encrypt-")
 # A package other than the one inside, of an odd length (not a whole
 # number of blocks or segments).
@@ -65,7 +75,7 @@ with open(package_path, "wb") as f:
 
 failures = []
 checked = 0
-rows = corpus_manifest.rows(corpus)
+rows = kc.rows(corpus)
 for row in rows:
     if row["encrypted"] != "yes" or row["scheme"] not in ("Agile", "Standard") or not row["password"] or "fuzzed" in row["notes"]:
         continue

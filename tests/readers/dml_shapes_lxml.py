@@ -1,3 +1,4 @@
+# kelmo-check
 """kelmo dump FILE shapes against lxml and openpyxl over the corpus.
 
 For every PPTX and XLSX of the corpus that is not encrypted and not marked
@@ -19,10 +20,10 @@ of every worksheet drawing (cells and offsets of the two- and one-cell
 anchors, position and size of the absolute ones) must equal openpyxl's
 reading of the same drawing, kind by kind in document order. The generated
 LibreOffice deck must also match its expected JSON within 0.01 cm.
-
-Usage: dml_shapes_lxml.py KELMO CORPUS_DIR
 """
 
+import kelmo_check as kc
+kc.need_modules('lxml', 'openpyxl')
 import datetime
 import warnings
 import json
@@ -37,9 +38,7 @@ import openpyxl
 from lxml import etree
 
 sys.path.insert(0, os.path.dirname(__file__))
-import corpus_manifest  # noqa: E402
 import pptx_text_lxml  # noqa: E402
-import kelmo_batch  # noqa: E402
 
 A = "http://schemas.openxmlformats.org/drawingml/2006/main"
 SHAPES = {"sp", "cxnSp", "pic", "grpSp", "graphicFrame"}
@@ -640,14 +639,14 @@ def check_generated(kelmo, corpus, problems):
 
 
 def main():
-    kelmo, corpus = sys.argv[1], sys.argv[2]
+    kelmo, corpus = kc.kelmo(), kc.corpus()
     problems, files, values, anchor_values = [], 0, 0, 0
     check_generated(kelmo, corpus, problems)
     todo = []
-    for row in corpus_manifest.rows(corpus):
+    for row in kc.rows(corpus):
         if row["format"] not in ("pptx", "xlsx") or row["encrypted"] == "yes" or "fuzz" in row["notes"]:
             continue
-        path = corpus_manifest.file_path(corpus, row)
+        path = kc.file_path(corpus, row)
         try:
             archive = zipfile.ZipFile(path)
             names = archive.namelist()
@@ -659,7 +658,7 @@ def main():
         todo.append((row, path, archive))
     # One kelmo process for every package; a crash fails the whole run with
     # the job's own report.
-    results = kelmo_batch.run(kelmo, [["dump", path, "shapes"] for _, path, _ in todo])
+    results = kc.batch(kelmo, [["dump", path, "shapes"] for _, path, _ in todo])
     for (row, path, archive), run in zip(todo, results):
         stdout, stderr = run.stdout.decode("utf-8", "replace"), run.stderr.decode("utf-8", "replace")
         if "Sanitizer" in stderr or "runtime error:" in stderr:

@@ -1,5 +1,12 @@
-"""Run by docx_draw_adjust_lxml.sh, which says what this checks."""
+# kelmo-check
+"""kelmo dump FILE shapes prints each picture's adjustments (recolouring,
+brightness and contrast, gain and black level, duotone points) and crop
+as an independent lxml read of the same DOCX gives them: the script
+writes pictures with a:lum, a:grayscl, a:biLevel, a:duotone and a:srcRect
+and VML pictures with gain, blacklevel, grayscale, bilevel and crops."""
 
+import kelmo_check as kc
+kc.need_modules('lxml')
 import os
 import re
 import subprocess
@@ -8,7 +15,7 @@ import zipfile
 
 from lxml import etree
 
-kelmo, out = sys.argv[1], sys.argv[2]
+kelmo, out = kc.kelmo(), kc.scratch_dir()
 W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
 A = "http://schemas.openxmlformats.org/drawingml/2006/main"
 V = "urn:schemas-microsoft-com:vml"
@@ -173,8 +180,8 @@ def main():
             failures.append("drawing %d: shown %r, written %r" % (index, got, want))
     for failure in failures:
         print(failure)
-    print("%d drawings checked" % len(ours))
-    return 1 if failures else 0
+    kc.compared(len(ours), "drawings", len(failures))
+    return 0
 
 
 if __name__ == "__main__":

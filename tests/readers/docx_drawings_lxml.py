@@ -1,12 +1,20 @@
-"""Run by docx_drawings_lxml.sh, which says what this checks and skips when
-a reader or the corpus is missing."""
+# kelmo-check
+"""kelmo dump FILE shapes on every corpus DOCX not marked fuzzed lists the
+drawings of the body (and of the text boxes read from it) in the order and
+with the kind, extent, anchor offsets and picture description that an
+independent lxml walk of the main part finds, and agrees with
+python-docx's inline_shapes on width, height and kind; kelmo extract
+--pictures writes exactly the bytes zipfile reads from the media parts."""
 
+import kelmo_check as kc
+kc.need_modules("docx", "lxml")
 import hashlib, os, posixpath, re, shutil, subprocess, sys, tempfile, zipfile
 from lxml import etree
 import docx
-import corpus_manifest, kelmo_batch
 
-kelmo, corpus = sys.argv[1], sys.argv[2]
+# tests/interop runs this with KELMO CORPUS FOLDER: the DOCX files of FOLDER
+# (made by another program) stand in for the corpus's.
+kelmo, corpus = (sys.argv[1], sys.argv[2]) if len(sys.argv) > 3 else (kc.kelmo(), kc.corpus())
 W = ('http://schemas.openxmlformats.org/wordprocessingml/2006/main', 'http://purl.oclc.org/ooxml/wordprocessingml/main')
 WP = ('http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing',
       'http://purl.oclc.org/ooxml/drawingml/wordprocessingDrawing')
@@ -117,7 +125,7 @@ if len(sys.argv) > 3:
     candidates = [(n, os.path.join(sys.argv[3], n)) for n in sorted(os.listdir(sys.argv[3])) if n.endswith('.docx')]
     picture_files = [(n, p) for n, p in candidates if n == 'gen-docx-lo.docx']
 else:
-    candidates = [(row['path'], corpus_manifest.file_path(corpus, row)) for row in corpus_manifest.rows(corpus)
+    candidates = [(row['path'], kc.file_path(corpus, row)) for row in kc.rows(corpus)
                   if row['format'] == 'docx' and row['encrypted'] == 'no' and 'fuzz' not in row['notes'].lower()]
     picture_files = [(n, os.path.join(corpus, n)) for n in ('poi/document/VariousPictures.docx',
                                                              'poi/document/WithGIF.docx')]
@@ -136,7 +144,7 @@ for label, path in candidates:
     files.append((label, path, root, drawings))
 
 failures, compared, docx_compared = [], 0, 0
-results = kelmo_batch.run(kelmo, [['dump', f[1], 'shapes'] for f in files])
+results = kc.batch(kelmo, [['dump', f[1], 'shapes'] for f in files])
 for (label, path, root, drawings), result in zip(files, results):
     if result.returncode != 0:
         failures.append('%s: kelmo failed: %s' % (label, result.stderr.decode('utf-8', 'replace').strip()))

@@ -1,4 +1,6 @@
-"""Edit locality of kelmo edit on the corpus's DOCX files (docx_edit_locality.sh).
+# kelmo-check
+"""A one-word kelmo edit of every corpus DOCX changes only the edited w:p of
+the main part.
 
 For every DOCX of the manifest that opens (a protected one with its password,
 compared after kelmo decrypt), a word that occurs once in the document's text
@@ -13,8 +15,12 @@ and stands inside one w:t of a body paragraph is replaced through
   w:ins of NEW, and the rest of the part is the source's as above.
 Prints "edited N/M" (M the files that open and hold such a word).
 
-usage: docx_edit_locality.py KELMO CORPUS WORKDIR
+kelmo runs in four `kelmo batch` processes (decrypt, text, edit, decrypt
+the saved files), not a few per file: the sanitizer build pays its start-up
+four times instead of some three hundred.
 """
+import kelmo_check as kc
+kc.need_modules("lxml", "docx")
 import os
 import re
 import subprocess
@@ -24,15 +30,10 @@ import zipfile
 import docx
 from lxml import etree
 
-import corpus_manifest
 
 W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
 NEW = "Qxzedit"
 WORD = re.compile(r"(?<!\w)[A-Za-z]{4,}(?!\w)")
-
-
-def run(cmd, env=None):
-    return subprocess.run(cmd, capture_output=True, env=env, timeout=300)
 
 
 def main_part_name(z):
@@ -65,11 +66,6 @@ def all_p(root):
     return [e for e in root.iter() if isinstance(e.tag, str) and etree.QName(e).localname == "p"]
 
 
-def rels_name(part):
-    folder, _, base = part.rpartition("/")
-    return (folder + "/" if folder else "") + "_rels/" + base + ".rels"
-
-
 def holds_all(src, out):
     """Every child element of the source's root is in the output's, as C14N."""
     try:
@@ -77,8 +73,8 @@ def holds_all(src, out):
         b = etree.fromstring(out)
     except etree.XMLSyntaxError:
         return False
-    have = {etree.tostring(c, method="c14n") for c in b}
-    return all(etree.tostring(c, method="c14n") in have for c in a)
+    have = {kc.c14n(c) for c in b}
+    return all(kc.c14n(c) in have for c in a)
 
 
 def body_texts(path):
@@ -91,9 +87,9 @@ def body_texts(path):
     return out
 
 
-def choose(path, main, kelmo, env):
-    """(OLD, index of its w:p among all p elements) or None."""
-    text = run([kelmo, "text", path], env)
+def choose(text, main):
+    """(OLD, index of its w:p among all p elements) or None, given the
+    result of `kelmo text`."""
     if text.returncode != 0:
         return None
     whole = text.stdout.decode("utf-8", "replace").lower()
@@ -159,7 +155,7 @@ def c14n_without(data, index):
         p.remove(c)
     p.text = None
     p.attrib.clear()
-    return etree.tostring(root, method="c14n")
+    return kc.c14n(root)
 
 
 def check_main(src, out, index, where, failures):
@@ -185,84 +181,110 @@ def check_main(src, out, index, where, failures):
 
 
 def main():
-    kelmo, corpus, work = sys.argv[1:4]
+    kelmo, corpus, work = kc.kelmo(), kc.corpus(), kc.scratch_dir()
     failures = []
     eligible = 0
     edited = 0
-    for row in corpus_manifest.rows(corpus):
+
+    # Every DOCX that opens, with its password file and its plain package.
+    files = []
+    for row in kc.rows(corpus):
         if not row["path"].endswith(".docx"):
             continue
-        path = corpus_manifest.file_path(corpus, row)
-        env = dict(os.environ)
-        env.pop("KELMO_PASSWORD", None)
-        plain = path
+        if row["encrypted"] == "yes" and not row["password"]:
+            continue
+        path = kc.file_path(corpus, row)
         name = re.sub(r"[^\w.-]", "_", row["path"])
+        secret = []
+        plain = path
         if row["encrypted"] == "yes":
-            if not row["password"]:
-                continue
-            env["KELMO_PASSWORD"] = row["password"]
+            secret = ["--password-file", kc.password_file(work, row["password"])]
             plain = os.path.join(work, name + ".plain")
-            if run([kelmo, "decrypt", path, plain], env).returncode != 0:
-                continue
+        files.append((row, path, name, secret, plain))
+    encrypted = [f for f in files if f[3]]
+    decrypted = kc.batch(kelmo, [["decrypt"] + secret + [path, plain] for _, path, _, secret, plain in encrypted])
+    refused = {f[1] for f, r in zip(encrypted, decrypted) if r.returncode != 0}
+    files = [f for f in files if f[1] not in refused]
+    texts = kc.batch(kelmo, [["text"] + secret + [path] for _, path, _, secret, _ in files])
+
+    # One word each, edited plain (unless the file tracks already) and tracked.
+    cases = []
+    for (row, path, name, secret, plain), text in zip(files, texts):
         try:
             z = zipfile.ZipFile(plain)
             main_name = main_part_name(z)
             main = z.read(main_name)
             before = body_texts(plain)
-            chosen = choose(path, main, kelmo, env)
+            chosen = choose(text, main)
         except Exception:
             continue
         if not chosen:
             continue
-        old, index = chosen
         eligible += 1
-        failed = len(failures)
         settings = z.read("word/settings.xml") if "word/settings.xml" in z.namelist() else b""
         tracks = b"trackRevisions" in settings
         for tracked in ((True,) if tracks else (False, True)):
-            where = row["path"] + (" (tracked)" if tracked else "")
             out = os.path.join(work, name + (".tracked" if tracked else "") + ".docx")
-            ops = (["-e", "track on"] if tracked and not tracks else []) + ["-e", 'replace "%s" "%s"' % (old, NEW)]
-            r = run([kelmo, "edit", path, "-o", out] + ops, env)
-            if r.returncode != 0:
-                failures.append("%s: kelmo edit failed: %s" % (where, r.stderr.decode(errors="replace").strip()))
-                break
-            saved = out
-            if row["encrypted"] == "yes":
-                saved = out + ".plain"
-                if run([kelmo, "decrypt", out, saved], env).returncode != 0:
-                    failures.append("%s: the saved file does not decrypt" % where)
-                    break
-            zo = zipfile.ZipFile(saved)
-            names = set(zo.namelist())
-            for entry in z.namelist():
-                if entry == main_name or (tracked and entry == "word/settings.xml"):
-                    continue
-                if tracked and "word/settings.xml" not in z.namelist() and entry in (
-                        "[Content_Types].xml", rels_name(main_name)):
-                    # The settings part made for the switch joins these two.
-                    if not holds_all(z.read(entry), zo.read(entry) if entry in names else b""):
-                        failures.append("%s: %s lost entries" % (where, entry))
-                    continue
-                if entry not in names:
-                    failures.append("%s: %s is missing" % (where, entry))
-                elif zo.read(entry) != z.read(entry):
-                    failures.append("%s: %s changed" % (where, entry))
-            out_main = zo.read(main_name)
-            check_main(main, out_main, index, where, failures)
-            p = all_p(etree.fromstring(out_main))[index]
-            if not tracked:
-                after = body_texts(saved)
-                want = [t.replace(old, NEW) for t in before]
-                if after != want:
-                    failures.append("%s: python-docx reads %r, expected %r" % (where, after[:8], want[:8]))
-            else:
-                dels = "".join(t.text or "" for d in p.iter("{%s}del" % W) for t in d.iter("{%s}delText" % W))
-                ins = "".join(t.text or "" for i in p.iter("{%s}ins" % W) for t in i.iter("{%s}t" % W))
-                if old not in dels or NEW not in ins:
-                    failures.append("%s: no w:del of %r and w:ins of %r (del %r, ins %r)" % (where, old, NEW, dels, ins))
-        if len(failures) == failed:
-            edited += 1
+            cases.append((row, path, secret, z, main_name, main, before, chosen, tracks, tracked, out))
+    edits = kc.batch(kelmo, [["edit"] + secret + [path, "-o", out]
+                             + (["-e", "track on"] if tracked and not tracks else [])
+                             + ["-e", 'replace "%s" "%s"' % (chosen[0], NEW)]
+                             for row, path, secret, z, main_name, main, before, chosen, tracks, tracked, out in cases])
+    saved_encrypted = [(c[10], c[2]) for c, r in zip(cases, edits) if r.returncode == 0 and c[2]]
+    redecrypted = kc.batch(kelmo, [["decrypt"] + secret + [out, out + ".plain"] for out, secret in saved_encrypted])
+    opened = {out: r.returncode == 0 for (out, _), r in zip(saved_encrypted, redecrypted)}
+
+    failed_files, broken = set(), set()
+    for case, r in zip(cases, edits):
+        row, path, secret, z, main_name, main, before, (old, index), tracks, tracked, out = case
+        if row["path"] in broken:
+            continue  # a plain edit that failed or does not decrypt skips its tracked one
+        failed = len(failures)
+        where = row["path"] + (" (tracked)" if tracked else "")
+        if r.returncode != 0:
+            failed_files.add(row["path"])
+            failures.append("%s: kelmo edit failed: %s" % (where, r.stderr.decode(errors="replace").strip()))
+            broken.add(row["path"])
+            continue
+        saved = out
+        if secret:
+            saved = out + ".plain"
+            if not opened[out]:
+                failed_files.add(row["path"])
+                failures.append("%s: the saved file does not decrypt" % where)
+                broken.add(row["path"])
+                continue
+        zo = zipfile.ZipFile(saved)
+        names = set(zo.namelist())
+        for entry in z.namelist():
+            if entry == main_name or (tracked and entry == "word/settings.xml"):
+                continue
+            if tracked and "word/settings.xml" not in z.namelist() and entry in (
+                    "[Content_Types].xml", kc.rels_name(main_name)):
+                # The settings part made for the switch joins these two.
+                if not holds_all(z.read(entry), zo.read(entry) if entry in names else b""):
+                    failures.append("%s: %s lost entries" % (where, entry))
+                continue
+            if entry not in names:
+                failures.append("%s: %s is missing" % (where, entry))
+            elif zo.read(entry) != z.read(entry):
+                failures.append("%s: %s changed" % (where, entry))
+        out_main = zo.read(main_name)
+        check_main(main, out_main, index, where, failures)
+        p = all_p(etree.fromstring(out_main))[index]
+        if not tracked:
+            after = body_texts(saved)
+            want = [t.replace(old, NEW) for t in before]
+            if after != want:
+                failures.append("%s: python-docx reads %r, expected %r" % (where, after[:8], want[:8]))
+        else:
+            dels = "".join(t.text or "" for d in p.iter("{%s}del" % W) for t in d.iter("{%s}delText" % W))
+            ins = "".join(t.text or "" for i in p.iter("{%s}ins" % W) for t in i.iter("{%s}t" % W))
+            if old not in dels or NEW not in ins:
+                failures.append("%s: no w:del of %r and w:ins of %r (del %r, ins %r)" % (where, old, NEW, dels, ins))
+        if len(failures) != failed:
+            failed_files.add(row["path"])
+    edited = eligible - len(failed_files)
     for f in failures:
         print("FAIL:", f)
     print("edited %d/%d" % (edited, eligible))

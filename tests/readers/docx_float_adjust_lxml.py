@@ -1,5 +1,11 @@
-"""Run by docx_float_adjust_lxml.sh, which says what this checks."""
+# kelmo-check
+"""kelmo edit's float-set adj=... sets a floating shape's adjust values
+through the model: lxml finds them on the saved v:shape in the preset's
+order, an empty entry keeping the shape type's value; more values than
+the preset has, or one that is not a whole number, fail the run."""
 
+import kelmo_check as kc
+kc.need_modules('lxml')
 import os
 import subprocess
 import sys
@@ -28,7 +34,7 @@ def shapes(path):
 
 
 def main():
-    kelmo, out = sys.argv[1:3]
+    kelmo, out = (kc.kelmo(), kc.scratch_dir())
     failures = []
     # A left arrow (two adjust values): the second set, the first kept.
     target = os.path.join(out, "arrow.docx")

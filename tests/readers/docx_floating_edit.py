@@ -1,6 +1,10 @@
-"""Targets and checks for docx_floating_edit.sh.
+# kelmo-check
+"""Drawings of the corpus's DOCX documents edited in place read back, through
+lxml, with the values we set, and the packages still open in python-docx
+with the same body text and every other part unchanged. The drawings are
+found by an offset count of our own here, independent of the engine's.
 
-targets CORPUS OUT: writes "package paragraph offset" for every drawing of the
+First the targets: "package paragraph offset" for every drawing of the
 corpus's unencrypted DOCX files that holds a shape, picture, group or VML
 shape. Paragraphs are those of word/document.xml in document order, without
 the paragraphs of text boxes; offsets count run content: one per UTF-16 unit
@@ -9,12 +13,14 @@ return, symbol, hyphen and position tab, one per note or comment reference
 with an id, one per drawing (an alternate block only with a branch), as
 DOCXParagraphWalker's table says.
 
-check CORPUS TARGETS DIR: every edited package opens in python-docx with the
+Then DOCXFloatingEditCorpus.EditedDrawingsOfRealDocumentsReadBack of
+OfficeDocumentTests edits each target into a folder, and every edited package opens in python-docx with the
 body text of its source, its other parts are unchanged, and each target
 drawing carries the edits the engine test applied (rotation 30 degrees,
 horizontal flip, a 2 pt dashed 50% #336699 border, #CC3300 fill, text
-anchored in the middle, text "Edited" / "second line").
-"""
+anchored in the middle, text "Edited" / "second line")."""
+import kelmo_check as kc
+kc.need_modules("docx", "lxml")
 import os
 import sys
 import zipfile
@@ -22,7 +28,6 @@ import zipfile
 import docx
 from lxml import etree
 
-import corpus_manifest
 
 CONTAINERS = {"w:hyperlink", "w:ins", "w:moveTo", "w:smartTag", "w:customXml", "w:dir", "w:bdo", "w:fldSimple",
               "w:sdt", "w:sdtContent"}
@@ -142,7 +147,7 @@ def shapes(drawing):
 
 
 def docx_packages(corpus):
-    for row in corpus_manifest.rows(corpus):
+    for row in kc.rows(corpus):
         if row["format"] == "docx" and row["encrypted"] == "no":
             yield row["path"]
 
@@ -294,7 +299,10 @@ def check(corpus, targets_file, out_dir):
 
 
 if __name__ == "__main__":
-    if sys.argv[1] == "targets":
-        write_targets(sys.argv[2], sys.argv[3])
-    else:
-        check(sys.argv[2], sys.argv[3], sys.argv[4])
+    corpus, work = kc.corpus(), kc.scratch_dir()
+    targets, edited = os.path.join(work, "targets.tsv"), os.path.join(work, "edited")
+    os.mkdir(edited)
+    write_targets(corpus, targets)
+    kc.gtest(kc.test_program("OfficeDocumentTests"), "DOCXFloatingEditCorpus.EditedDrawingsOfRealDocumentsReadBack",
+             {"KELMO_DOCX_EDIT_TARGETS": targets, "KELMO_DOCX_EDIT_OUT": edited})
+    check(corpus, targets, edited)

@@ -1,3 +1,4 @@
+# kelmo-check
 """Formatting and structure edits saved into real DOCX files, read back by
 python-docx (and lxml where python-docx has no reader).
 
@@ -12,6 +13,8 @@ one added and deleted; and that a comment deleted
 leaves no trace. Every other paragraph's text is unchanged.
 """
 
+import kelmo_check as kc
+kc.need_modules('docx', 'lxml')
 import os
 import subprocess
 import sys
@@ -24,8 +27,8 @@ from docx.enum.text import WD_ALIGN_PARAGRAPH, WD_TAB_ALIGNMENT, WD_TAB_LEADER
 from docx.shared import Inches, Pt
 from lxml import etree
 
-KELMO = os.environ["KELMO"]
-CORPUS = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
+KELMO = kc.kelmo()
+CORPUS = kc.corpus()
 W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
 
 failures = []

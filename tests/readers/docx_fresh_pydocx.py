@@ -1,17 +1,20 @@
+# kelmo-check
 """New DOCX packages read by independent readers.
 
-convert CORPUS OUT: every plain DOCX of the corpus that kelmo opens is
+New documents first: kelmo edit --new docx (A4 and Letter) with values
+holding "&", "<" and '"'. Then, when the corpus is there, every plain DOCX of the corpus that kelmo opens is
 written afresh from its model (kelmo convert --fresh). Each package must
 open in python-docx, every XML part must parse in lxml, the elements we
 create must follow the schema's sequences (typed below), the text must
 equal kelmo's text of the source (tables compared without the empty cells
 that fill short rows), and where python-docx sees the same paragraph text
 in source and copy, each character's resolved bold, italic, underline and
-size must match.
-
-new OUT: kelmo edit --new docx (A4 and Letter) with values holding "&",
-"<" and '"'.
+size must match. kelmo runs over the corpus in three `kelmo batch`
+processes (read the sources, convert them, read the copies), not five
+processes a file.
 """
+import kelmo_check as kc
+kc.need_modules("lxml", "docx")
 
 import json
 import os
@@ -22,7 +25,7 @@ import zipfile
 import docx
 from lxml import etree
 
-KELMO = os.environ["KELMO"]
+KELMO = kc.kelmo()
 W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
 
 # Child sequences of ECMA-376 Part 1 complex types (the children we may
@@ -86,8 +89,8 @@ def check_order(root, name):
     return faults
 
 
-def kelmo_json(path):
-    result = subprocess.run([KELMO, "text", "--json", path], capture_output=True)
+def kelmo_json(result):
+    """What a `kelmo text --json` job printed, or None when it failed."""
     if result.returncode != 0:
         return None
     return json.loads(result.stdout.decode("utf-8"))
@@ -242,41 +245,47 @@ def convert(corpus, out):
     converted = 0
     # Paragraphs compared, and their characters bold, italic or underlined.
     compared = [0, 0]
-    with open(os.path.join(corpus, "MANIFEST.tsv"), encoding="utf-8") as manifest:
-        rows = [line.rstrip("\n").split("\t") for line in manifest][1:]
-    for row in rows:
-        if len(row) < 4 or row[1] != "docx" or row[3] != "no":
-            continue
-        source = os.path.join(corpus, row[0])
-        want = kelmo_json(source)
-        if want is None:
-            continue  # not a package kelmo opens
-        copy = os.path.join(out, "%d.docx" % converted)
+    sources = [(row["path"], kc.file_path(corpus, row)) for row in kc.rows(corpus)
+               if row["format"] == "docx" and row["encrypted"] == "no"]
+    read = kc.batch(KELMO, [["text", "--json", source] for _, source in sources])
+    # The packages kelmo opens, each converted as it is (kept) and afresh
+    # (copy), with its lists.
+    cases = []
+    for i, ((name, source), result) in enumerate(zip(sources, read)):
+        want = kelmo_json(result)
+        if want is not None:
+            cases.append((name, source, want, os.path.join(out, "kept-%d.docx" % i), os.path.join(out, "%d.docx" % i)))
+    jobs = []
+    for name, source, want, kept, copy in cases:
+        jobs += [["convert", source, kept], ["convert", "--fresh", source, copy], ["dump", source, "lists"]]
+    done = kc.batch(KELMO, jobs)
+    results = [done[i:i + 3] for i in range(0, len(done), 3)]
+    fresh = [case for case, (_, made, _) in zip(cases, results) if made.returncode == 0]
+    reread = dict(zip([case[4] for case in fresh], kc.batch(KELMO, [["text", "--json", case[4]] for case in fresh])))
+    for (name, source, want, kept, copy), (keeping, result, lists) in zip(cases, results):
         converted += 1
         # Without --fresh a DOCX keeps its package: every entry's bytes.
-        kept = os.path.join(out, "kept-%d.docx" % converted)
-        if subprocess.run([KELMO, "convert", source, kept], capture_output=True).returncode == 0:
+        if keeping.returncode == 0:
             with zipfile.ZipFile(source) as a, zipfile.ZipFile(kept) as b:
-                for name in a.namelist():
-                    if name not in b.namelist() or a.read(name) != b.read(name):
-                        faults.append("%s: convert changed %s" % (row[0], name))
+                for entry in a.namelist():
+                    if entry not in b.namelist() or a.read(entry) != b.read(entry):
+                        faults.append("%s: convert changed %s" % (name, entry))
                         break
         else:
-            faults.append("%s: convert without --fresh failed" % row[0])
-        result = subprocess.run([KELMO, "convert", "--fresh", source, copy], capture_output=True)
+            faults.append("%s: convert without --fresh failed" % name)
         if result.returncode != 0:
-            faults.append("%s: convert failed: %s" % (row[0], result.stderr.decode("utf-8", "replace")))
+            faults.append("%s: convert failed: %s" % (name, result.stderr.decode("utf-8", "replace")))
             continue
         try:
             check_package(copy, faults)
         except Exception as error:
-            faults.append("%s: python-docx: %s" % (row[0], error))
+            faults.append("%s: python-docx: %s" % (name, error))
             continue
-        got = kelmo_json(copy)
+        got = kelmo_json(reread[copy])
         if got is None or got["paragraphs"] != want["paragraphs"]:
-            faults.append("%s: the copy's paragraphs differ" % row[0])
+            faults.append("%s: the copy's paragraphs differ" % name)
         elif normal_tables(got["tables"]) != normal_tables(want["tables"]):
-            faults.append("%s: the copy's tables differ" % row[0])
+            faults.append("%s: the copy's tables differ" % name)
         # What python-docx reads is what kelmo reads (paragraphs without
         # tracked insertions, which python-docx does not show).
         document = docx.Document(copy)
@@ -284,10 +293,10 @@ def convert(corpus, out):
         mine = [t for p, t in zip(document.paragraphs, got["paragraphs"] if got else [])
                 if p._p.find(W + "ins") is None]
         if got and len(document.paragraphs) == len(got["paragraphs"]) and plain != mine:
-            faults.append("%s: python-docx reads other text than kelmo" % row[0])
+            faults.append("%s: python-docx reads other text than kelmo" % name)
         faults.extend(check_formats(source, copy, compared))
-        lists = subprocess.run([KELMO, "dump", source, "lists"], capture_output=True).stdout.decode("utf-8")
-        faults.extend(check_structure(source, copy, row[0], len([l for l in lists.splitlines() if l.strip()])))
+        listed = lists.stdout.decode("utf-8")
+        faults.extend(check_structure(source, copy, name, len([l for l in listed.splitlines() if l.strip()])))
     if converted < 10 or compared[1] == 0:
         faults.append("only %d corpus documents converted, %d paragraphs compared" % (converted, compared[0]))
     print("%d documents converted, %d paragraphs' formatting compared (%d formatted characters)"
@@ -341,10 +350,12 @@ def new_documents(out):
 
 
 def main():
-    if sys.argv[1] == "convert":
-        faults = convert(sys.argv[2], sys.argv[3])
-    else:
-        faults = new_documents(sys.argv[2])
+    out = kc.scratch_dir()
+    faults = new_documents(out)
+    if not faults:
+        if not kc.available(kc.corpus_dir()):
+            kc.skip("corpus not found (new documents checked)")
+        faults = convert(kc.corpus_dir(), out)
     for fault in faults:
         print(fault)
     return 1 if faults else 0

@@ -1,13 +1,19 @@
-"""Run by docx_glyphs_lxml.sh, which says what this checks and skips when a
-reader or the corpus is missing."""
+# kelmo-check
+"""kelmo dump FILE glyphs on every corpus DOCX not marked fuzzed agrees, line
+by line, with an independent xml.etree counter of the same glyph table;
+the text of body and cell paragraphs whose runs all stand directly in the
+paragraph equals python-docx's paragraph.text with U+FFFC left out."""
 
+import kelmo_check as kc
+kc.need_modules("docx", "lxml")
 import os, posixpath, sys, zipfile
 import xml.etree.ElementTree as ET
 import docx
 from docx.text.paragraph import Paragraph
-import corpus_manifest, kelmo_batch
 
-kelmo, corpus = sys.argv[1], sys.argv[2]
+# tests/interop runs this with KELMO CORPUS FOLDER: the DOCX files of FOLDER
+# (made by another program) stand in for the corpus's.
+kelmo, corpus = (sys.argv[1], sys.argv[2]) if len(sys.argv) > 3 else (kc.kelmo(), kc.corpus())
 W = ('http://schemas.openxmlformats.org/wordprocessingml/2006/main', 'http://purl.oclc.org/ooxml/wordprocessingml/main')
 MC = 'http://schemas.openxmlformats.org/markup-compatibility/2006'
 OBJ = '\ufffc'
@@ -140,7 +146,7 @@ def expected_lines(path):
 if len(sys.argv) > 3:
     candidates = [(n, os.path.join(sys.argv[3], n)) for n in sorted(os.listdir(sys.argv[3])) if n.endswith('.docx')]
 else:
-    candidates = [(row['path'], corpus_manifest.file_path(corpus, row)) for row in corpus_manifest.rows(corpus)
+    candidates = [(row['path'], kc.file_path(corpus, row)) for row in kc.rows(corpus)
                   if row['format'] == 'docx' and row['encrypted'] == 'no' and 'fuzz' not in row['notes'].lower()]
 failures, files, compared = [], [], 0
 for label, path in candidates:
@@ -150,7 +156,7 @@ for label, path in candidates:
         continue
     files.append((label, path, main, root, lines))
 
-results = kelmo_batch.run(kelmo, [['dump', f[1], 'glyphs'] for f in files])
+results = kc.batch(kelmo, [['dump', f[1], 'glyphs'] for f in files])
 for (name_, path, main, root, lines), result in zip(files, results):
     if result.returncode != 0:
         failures.append('%s: kelmo failed: %s' % (name_, result.stderr.strip()))

@@ -1,3 +1,4 @@
+# kelmo-check
 """Text typed into headers through kelmo edit, read back by python-docx
 and lxml.
 
@@ -15,6 +16,8 @@ w:delText in a w:del of its author, undo, and bold on the formatted
 glyphs only.
 """
 
+import kelmo_check as kc
+kc.need_modules('docx', 'lxml')
 import os
 import subprocess
 import sys
@@ -24,8 +27,8 @@ import zipfile
 import docx
 from lxml import etree
 
-KELMO = os.environ["KELMO"]
-SOURCE = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus", "poi", "document", "Headers.docx")
+KELMO = kc.kelmo()
+SOURCE = os.path.join(kc.corpus("poi/document/Headers.docx"), "poi", "document", "Headers.docx")
 W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
 
 failures = []

@@ -1,11 +1,15 @@
-"""Checks for docx_mixed_drawing_edit.sh: KELMO OUT.
+# kelmo-check
+"""Text and drawing operations mixed in one kelmo edit run: python-docx finds
+the inline pictures with their sizes between the right texts, and the
+floating item set and deleted by number is the one meant.
 
 One kelmo edit run types text, puts pictures between the words, types
 after them, adds two floating items, sets the first one's rotation and
 deletes the second. Each later operation counts the drawings before it as
 one glyph each, so the saved file must read, in document order, the texts
-and pictures in the order the script placed them.
-"""
+and pictures in the order the script placed them."""
+import kelmo_check as kc
+kc.need_modules('docx')
 import os
 import subprocess
 import sys
@@ -42,7 +46,7 @@ def sequence(paragraph):
 
 
 def main():
-    kelmo, out = sys.argv[1:3]
+    kelmo, out = (kc.kelmo(), kc.scratch_dir())
     wide, tall = os.path.join(out, "wide.png"), os.path.join(out, "tall.png")
     with open(wide, "wb") as f:
         f.write(png(96, 48))

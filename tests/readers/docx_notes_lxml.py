@@ -1,16 +1,23 @@
-"""Run by docx_notes_lxml.sh, which says what this checks.
+# kelmo-check
+"""The notes of every DOCX of the corpus open as content of their own:
+kelmo dump FILE tree lists under each note reference of the body its
+content's paragraphs (tables' cell paragraphs in place), and each
+paragraph's text is what lxml reads in that note's element, paragraph by
+paragraph. Then text typed into the first note with kelmo edit
+(note-insert) reaches that note's first paragraph in the saved notes
+part, every other note reads as before, and the main part is the
+source's byte for byte. kelmo dump FILE shapes of a package whose notes
+hold a picture and a floating shape lists both as the footnote's."""
 
-usage: docx_notes_lxml.py KELMO CORPUS WORKDIR NOTES_DOCX
-"""
-
+import kelmo_check as kc
+kc.need_modules("lxml")
 import csv, os, posixpath, re, subprocess, sys, zipfile
 
 from lxml import etree
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import kelmo_batch
 
-kelmo, corpus, work, notes_docx = sys.argv[1:5]
+kelmo, corpus, work = kc.kelmo(), kc.corpus(), kc.scratch_dir()
+notes_docx = os.path.join(kc.source_dir(), "..", "fuzz", "seeds", "fuzz_docx_open", "rich-notes.docx")
 W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'
 MC = '{http://schemas.openxmlformats.org/markup-compatibility/2006}'
 # Content the text does not show: deleted or moved away, text boxes (a
@@ -21,22 +28,6 @@ TYPED = 'Qxnote'
 
 def parse(data):
     return etree.fromstring(data, etree.XMLParser(resolve_entities=False))
-
-
-def related(archive, kind):
-    """(name, root) of the part the main part relates with that type."""
-    try:
-        rels = parse(archive.read('word/_rels/document.xml.rels'))
-    except Exception:
-        return None, None
-    for rel in rels:
-        if rel.get('Type', '').endswith('/' + kind) and rel.get('TargetMode') != 'External':
-            name = posixpath.normpath(posixpath.join('word', rel.get('Target', ''))).lstrip('/')
-            try:
-                return name, parse(archive.read(name))
-            except Exception:
-                return name, None
-    return None, None
 
 
 def references(root):
@@ -88,7 +79,7 @@ def note_paragraphs(element):
 def expected(archive, root):
     """Per body note reference, its paragraphs' texts; a note its part
     lacks, and a second reference to a note, show one empty paragraph."""
-    parts = {kind: related(archive, kind + 's')[1] for kind in ('footnote', 'endnote')}
+    parts = {kind: kc.related_part(archive, kind + 's')[1] for kind in ('footnote', 'endnote')}
     seen, notes = set(), []
     for kind, ident in references(root):
         part = parts[kind]
@@ -179,7 +170,7 @@ if not rows:
     sys.exit(77)
 
 failures = []
-results = kelmo_batch.run(kelmo, [['dump', os.path.join(corpus, path), 'tree'] for path, _, _, _ in rows])
+results = kc.batch(kelmo, [['dump', os.path.join(corpus, path), 'tree'] for path, _, _, _ in rows])
 for (path, archive, root, want), out in zip(rows, results):
     got = printed(out.stdout.decode('utf-8'))
     if out.returncode != 0 or got != want:
@@ -188,7 +179,7 @@ for (path, archive, root, want), out in zip(rows, results):
 edited = 0
 for path, archive, root, want in rows:
     kind, ident = references(root)[0]
-    name, part = related(archive, kind + 's')
+    name, part = kc.related_part(archive, kind + 's')
     before = note_elements(part, kind)
     first = before.get(ident)
     if first is None or first.find(W + 'p') is None:
@@ -225,7 +216,7 @@ for path, archive, root, want in rows:
         failures.append('%s: footnote then note-insert: status %d %s' % (path, run.returncode, run.stderr.decode()))
         break
     saved = zipfile.ZipFile(target)
-    name, part = related(saved, 'footnotes')
+    name, part = kc.related_part(saved, 'footnotes')
     texts = [[paragraph_text(p) for p in element.findall(W + 'p')]
              for element in note_elements(part, 'footnote').values()]
     if ['nXYew'] not in texts or ['new'] in texts:

@@ -1,4 +1,8 @@
-"""Checks for docx_paste_drawings.sh: KELMO OUT.
+# kelmo-check
+"""Pictures and floating items copied and pasted by kelmo edit, in the same
+document and into another one through the clipboard file, floating items
+placed by percentage and alignment with shape text, and an anchor moved to
+another paragraph: python-docx and lxml read the saved packages.
 
 A new document gets an inline picture (96 x 48 pixels: 1 x 0.5 in), a
 floating picture and a floating shape; the range holding them is copied
@@ -9,8 +13,9 @@ elements with their offsets and the shape's extent. Then floating
 placement set by percentage and alignment, shape text, and an anchor moved
 into the next paragraph read back where they were put; a pasted shape
 keeps its fill, border and text, a pasted picture its ground and border,
-also through the clipboard file.
-"""
+also through the clipboard file."""
+import kelmo_check as kc
+kc.need_modules('docx', 'lxml')
 import os
 import subprocess
 import sys
@@ -95,7 +100,7 @@ def check_pasted(path, picture, inlines, pictures, failures, label):
 
 
 def main():
-    binary, out = sys.argv[1:3]
+    binary, out = (kc.kelmo(), kc.scratch_dir())
     picture = png(96, 48)
     picture_path = os.path.join(out, "picture.png")
     with open(picture_path, "wb") as f:

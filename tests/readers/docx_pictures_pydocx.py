@@ -1,4 +1,8 @@
-"""Checks for docx_pictures_pydocx.sh: KELMO CORPUS OUT.
+# kelmo-check
+"""Pictures and shapes kelmo edit adds to the corpus's DOCX documents and to
+new ones: python-docx sees each new inline picture with the size written
+and a media part that resolves to the picture's bytes, the media are
+stored as they are, and every drawing id in the file is unique.
 
 A 96 x 48 pixel PNG and a 48 x 96 pixel JPEG (96 pixels to the inch) go into
 a new document and into the corpus's unencrypted DOCX files as inline and
@@ -6,8 +10,9 @@ floating pictures, with an inline triangle and a floating chevron. The
 saved file must show, through python-docx, both inline pictures with the
 extent written (1 x 0.5 in and 0.5 x 1 in) and image parts holding the
 pictures' bytes; its media entries stored, not deflated; its wp:docPr ids
-unique.
-"""
+unique."""
+import kelmo_check as kc
+kc.need_modules('docx')
 import os
 import struct
 import subprocess
@@ -17,7 +22,6 @@ import zipfile
 import docx
 from lxml import etree
 
-import corpus_manifest
 import png_bytes
 
 EMU = 914400
@@ -64,7 +68,7 @@ def check(path, pictures, failures, label):
 
 
 def main():
-    kelmo, corpus, out = sys.argv[1:4]
+    kelmo, corpus, out = (kc.kelmo(), kc.corpus_dir(), kc.scratch_dir())
     pictures = {"png": png(96, 48), "jpeg": jpeg(48, 96)}
     for kind, data in pictures.items():
         with open(os.path.join(out, "picture." + kind), "wb") as f:
@@ -75,10 +79,10 @@ def main():
                   "shape 0:0 7 1 0.5", "float-shape 0:0 21 1 2 2 1"]
     arguments = [a for op in operations for a in ("-e", op)]
     sources = [("new", None)]
-    if corpus_manifest.available(corpus):
-        for row in corpus_manifest.rows(corpus):
+    if kc.available(corpus):
+        for row in kc.rows(corpus):
             if row.get("format") == "docx" and row.get("encrypted", "no") != "yes":
-                sources.append((row["path"], corpus_manifest.file_path(corpus, row)))
+                sources.append((row["path"], kc.file_path(corpus, row)))
     failures = []
     checked = 0
     for index, (label, source) in enumerate(sources):
@@ -101,7 +105,7 @@ def main():
         check(target, pictures, failures, label)
         checked += 1
     # Without the corpus only the new document is there to check.
-    if checked < (2 if corpus_manifest.available(corpus) else 1):
+    if checked < (2 if kc.available(corpus) else 1):
         failures.append(f"only {checked} documents were checked")
     for failure in failures:
         print(failure)

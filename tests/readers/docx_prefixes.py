@@ -1,11 +1,14 @@
-"""Run by docx_prefixes.sh, which says what this checks."""
+# kelmo-check
+"""SampleDoc.docx rewritten with "ns0:" in place of every "w:" prefix gives
+the original's kelmo text --json, dump tree and dump styles: names are
+matched by namespace, not by the prefix a producer chose."""
 
+import kelmo_check as kc
 import csv, os, re, sys, tempfile, zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import kelmo_batch
 
-kelmo, corpus = sys.argv[1], sys.argv[2]
+kelmo, corpus = kc.kelmo(), kc.corpus('poi/document/SampleDoc.docx')
 source = os.path.join(corpus, 'poi/document/SampleDoc.docx')
 work = tempfile.mkdtemp(prefix='docx-prefixes-')
 renamed = os.path.join(work, 'SampleDoc-ns0.docx')
@@ -28,7 +31,7 @@ jobs = []
 for view in views:
     for path in (source, renamed):
         jobs.append([a if a is not None else path for a in view] + ([path] if None not in view else []))
-results = kelmo_batch.run(kelmo, jobs)
+results = kc.batch(kelmo, jobs)
 for i, view in enumerate(views):
     original, other = results[2 * i], results[2 * i + 1]
     if original.returncode != 0 or not original.stdout:
@@ -37,4 +40,4 @@ for i, view in enumerate(views):
         failures.append('%s differs with ns0 prefixes: %r' % (view, other.stderr[:200] or other.stdout[:200]))
 for failure in failures:
     print('FAIL:', failure)
-sys.exit(1 if failures else 0)
+kc.compared(len(views), "views of SampleDoc.docx", len(failures))

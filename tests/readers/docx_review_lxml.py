@@ -1,12 +1,18 @@
-"""Run by docx_review_lxml.sh, which says what this checks."""
+# kelmo-check
+"""kelmo text --json gives, for every DOCX of the corpus, the
+"tracked_changes" and "comments" lxml reads: per kind and author the text
+of the body's insertions (w:t) and deletions (w:delText) in document
+order; each comment of the body with its author, its text (paragraphs
+joined by U+2028) and the text its range covers."""
 
+import kelmo_check as kc
+kc.need_modules('lxml')
 import csv, json, os, posixpath, sys, zipfile
 
 from lxml import etree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import kelmo_batch
-kelmo, corpus = sys.argv[1], sys.argv[2]
+kelmo, corpus = kc.kelmo(), kc.corpus()
 W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'
 MC = '{http://schemas.openxmlformats.org/markup-compatibility/2006}'
 HIDDEN = {W + 'del', W + 'moveFrom', W + 'txbxContent', MC + 'Fallback'}
@@ -34,20 +40,6 @@ def story_text(element):
     return '\u2028'.join(lines)
 
 
-def related_part(archive, kind):
-    """The root of the part the main part relates with that type, or None."""
-    try:
-        rels = etree.fromstring(archive.read('word/_rels/document.xml.rels'))
-    except Exception:
-        return None
-    for rel in rels:
-        if rel.get('Type', '').endswith('/' + kind) and rel.get('TargetMode') != 'External':
-            target = posixpath.normpath(posixpath.join('word', rel.get('Target', '')))
-            try:
-                return etree.fromstring(archive.read(target.lstrip('/')), etree.XMLParser(resolve_entities=False))
-            except Exception:
-                return None
-    return None
 KINDS = {W + 'ins': 'insert', W + 'moveTo': 'insert', W + 'del': 'delete', W + 'moveFrom': 'delete'}
 
 
@@ -83,7 +75,7 @@ def visible_text_between(body, start, end):
 
 
 def comments(archive, body):
-    part = related_part(archive, 'comments')
+    part = kc.related_part(archive, 'comments')[1]
     by_id = {}
     for c in part.findall(W + 'comment') if part is not None else []:
         by_id.setdefault(c.get(W + 'id'), c)
@@ -120,7 +112,7 @@ if not rows:
     print('skipped: no DOCX in the corpus')
     sys.exit(77)
 failures, reviewed = [], 0
-results = kelmo_batch.run(kelmo, [['text', '--json', os.path.join(corpus, path)] for path, _, _ in rows])
+results = kc.batch(kelmo, [['text', '--json', os.path.join(corpus, path)] for path, _, _ in rows])
 for (path, want_changes, want_comments), out in zip(rows, results):
     if out.returncode != 0:
         continue

@@ -1,13 +1,21 @@
-"""Run by docx_revisions_lxml.sh, which says what this checks."""
+# kelmo-check
+"""kelmo dump FILE tree lists, for every DOCX of the corpus, the tracked
+changes lxml finds around runs in the main part's body (insertions and
+moves to as inserted, deletions and moves from as deleted), each with its
+number, author and date; and the note and comment references of the body
+in text order, each note with its kind, numbers and the text of its note
+(read through the main part's relationship to its notes part), each
+comment with its id and, from the comments part, its author, date and text."""
 
+import kelmo_check as kc
+kc.need_modules('lxml')
 import calendar, csv, os, posixpath, re, sys, zipfile
 
 from lxml import etree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import kelmo_batch
 
-kelmo, corpus = sys.argv[1], sys.argv[2]
+kelmo, corpus = kc.kelmo(), kc.corpus()
 W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'
 MC = '{http://schemas.openxmlformats.org/markup-compatibility/2006}'
 KINDS = {'ins': 'inserted', 'moveTo': 'inserted', 'del': 'deleted', 'moveFrom': 'deleted'}
@@ -76,22 +84,6 @@ def story_text(element):
     return '\u2028'.join(lines)
 
 
-def related_part(archive, kind):
-    """The root of the part the main part relates with that type, or None."""
-    try:
-        rels = etree.fromstring(archive.read('word/_rels/document.xml.rels'))
-    except Exception:
-        return None
-    for rel in rels:
-        if rel.get('Type', '').endswith('/' + kind) and rel.get('TargetMode') != 'External':
-            target = posixpath.normpath(posixpath.join('word', rel.get('Target', '')))
-            try:
-                return etree.fromstring(archive.read(target.lstrip('/')), etree.XMLParser(resolve_entities=False))
-            except Exception:
-                return None
-    return None
-
-
 def quoted(text):
     """A string as kelmo dump quotes it."""
     named = {'"': '\\"', '\\': '\\\\', '\a': '\\a', '\b': '\\b', '\t': '\\t', '\n': '\\n', '\v': '\\v',
@@ -102,7 +94,7 @@ def quoted(text):
 
 def expected_notes(archive, root):
     """The dump's values of every note reference, in text order."""
-    parts = {'footnote': related_part(archive, 'footnotes'), 'endnote': related_part(archive, 'endnotes')}
+    parts = {'footnote': kc.related_part(archive, 'footnotes')[1], 'endnote': kc.related_part(archive, 'endnotes')[1]}
     refs = [(el, 'footnote') for el in references(root, 'footnoteReference')]
     refs += [(el, 'endnote') for el in references(root, 'endnoteReference')]
     order = {el: i for i, el in enumerate(root.iter())}
@@ -122,7 +114,7 @@ def expected_notes(archive, root):
 
 def expected_comments(archive, root):
     """The dump's values of every comment reference, in text order."""
-    part = related_part(archive, 'comments')
+    part = kc.related_part(archive, 'comments')[1]
     comments = {}
     for comment in part.findall(W + 'comment') if part is not None else []:
         comments.setdefault(comment.get(W + 'id'), comment)
@@ -161,7 +153,7 @@ if not rows:
     print('skipped: no DOCX of the corpus holds revisions, notes or comments')
     sys.exit(77)
 failures = []
-results = kelmo_batch.run(kelmo, [['dump', os.path.join(corpus, path), 'tree'] for path, _ in rows])
+results = kc.batch(kelmo, [['dump', os.path.join(corpus, path), 'tree'] for path, _ in rows])
 for (path, (want, notes, comments)), out in zip(rows, results):
     got, got_notes, got_comments = set(), [], []
     for line in out.stdout.decode('utf-8').split('\n'):

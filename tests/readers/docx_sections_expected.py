@@ -1,21 +1,26 @@
-"""Run by docx_sections_expected.sh, which says what this checks."""
+# kelmo-check
+"""kelmo dump FILE tree of gen-docx-pydocx-sections.docx and of its
+encrypted copies gives what its expected JSON lists: the three sections'
+page sizes, orientation, columns and margins, the headers and footers
+(inherited ones through the section they repeat) with the PAGE field, the
+justified paragraph's format, the run formats and the hyperlink's target."""
 
+import kelmo_check as kc
 import json, os, re, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import kelmo_batch
 
-kelmo, corpus = sys.argv[1], sys.argv[2]
+kelmo, corpus = kc.kelmo(), kc.corpus('generated/gen-docx-pydocx-sections.docx.expected.json')
 generated = os.path.join(corpus, 'generated')
 expected = json.load(open(os.path.join(generated, 'gen-docx-pydocx-sections.docx.expected.json')))
 files = [('gen-docx-pydocx-sections.docx', None), ('gen-enc-agile-officecrypto.docx', 'secret'),
          ('gen-enc-standard-officecrypto.docx', 'secret'), ('gen-enc-standard-lo.docx', 'secret')]
-work = os.path.dirname(kelmo_batch.password_file('/tmp', 'x'))
+work = os.path.dirname(kc.password_file('/tmp', 'x'))
 jobs = []
 for name, password in files:
     args = ['dump', os.path.join(generated, name), 'tree']
     if password:
-        args[1:1] = ['--password-file', kelmo_batch.password_file(work, password)]
+        args[1:1] = ['--password-file', kc.password_file(work, password)]
     jobs.append(args)
 
 
@@ -55,7 +60,7 @@ def subtree_text(nodes, at):
 
 
 failures = []
-for (name, _), result in zip(files, kelmo_batch.run(kelmo, jobs)):
+for (name, _), result in zip(files, kc.batch(kelmo, jobs)):
     if result.returncode != 0:
         failures.append('%s: status %d %r' % (name, result.returncode, result.stderr[:200]))
         continue
@@ -116,4 +121,4 @@ for (name, _), result in zip(files, kelmo_batch.run(kelmo, jobs)):
             failures.append('%s: hyperlink %r' % (name, link))
 for failure in failures:
     print('FAIL:', failure)
-sys.exit(1 if failures else 0)
+kc.compared(len(files), "files", len(failures))

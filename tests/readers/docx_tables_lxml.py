@@ -1,11 +1,18 @@
-"""Run by docx_tables_lxml.sh, which says what this checks and skips when a
-reader or the corpus is missing."""
+# kelmo-check
+"""kelmo dump FILE tree on every corpus DOCX not marked fuzzed gives the body's
+tables as an lxml reading of the main part finds them: per table its grid
+(or none when the rows span more or fewer columns than it has), per row
+its height rule and height, per cell its span, its vertical continuation,
+its width (twips, or a fraction for "pct"; read only beside a grid) and its
+conditional-format marks; per table its style and its look flags (the
+hexadecimal mask standing in for missing named flags)."""
 
+import kelmo_check as kc
+kc.need_modules('lxml')
 import posixpath, re, sys, zipfile
 from lxml import etree
-import corpus_manifest, kelmo_batch
 
-kelmo, corpus = sys.argv[1], sys.argv[2]
+kelmo, corpus = kc.kelmo(), kc.corpus()
 W = 'http://schemas.openxmlformats.org/wordprocessingml/2006/main'
 REL = 'http://schemas.openxmlformats.org/package/2006/relationships'
 OFFICE_DOCUMENT = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument'
@@ -175,7 +182,7 @@ def normal_height(text):
     return '%.9g/%s' % (float(value), rule)
 
 
-candidates = [(row['path'], corpus_manifest.file_path(corpus, row)) for row in corpus_manifest.rows(corpus)
+candidates = [(row['path'], kc.file_path(corpus, row)) for row in kc.rows(corpus)
               if row['format'] == 'docx' and row['encrypted'] == 'no' and 'fuzz' not in row['notes'].lower()]
 files = []
 for label, path in candidates:
@@ -190,7 +197,7 @@ for label, path in candidates:
     files.append((label, path, blocks(body, [])))
 
 failures, tables, cells = [], 0, 0
-for (label, path, want), result in zip(files, kelmo_batch.run(kelmo, [['dump', f[1], 'tree'] for f in files])):
+for (label, path, want), result in zip(files, kc.batch(kelmo, [['dump', f[1], 'tree'] for f in files])):
     if result.returncode != 0:
         failures.append('%s: kelmo failed: %s' % (label, result.stderr.decode('utf-8', 'replace').strip()))
         continue

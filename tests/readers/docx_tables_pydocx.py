@@ -1,3 +1,4 @@
+# kelmo-check
 """Table edits of kelmo edit, read back by python-docx and lxml.
 
 Each case runs kelmo edit on a new DOCX (and again on the saved file, so
@@ -7,6 +8,8 @@ and what lxml reads (w:gridCol, w:trHeight, w:tcW, w:shd) with what the
 operations asked for.
 """
 
+import kelmo_check as kc
+kc.need_modules('lxml', 'docx')
 import os
 import subprocess
 import sys
@@ -15,7 +18,7 @@ import zipfile
 import docx
 from lxml import etree
 
-KELMO = os.environ["KELMO"]
+KELMO = kc.kelmo()
 W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
 
 
@@ -121,4 +124,4 @@ def main(out):
     return 0
 
 
-sys.exit(main(sys.argv[1]))
+sys.exit(main(kc.scratch_dir()))

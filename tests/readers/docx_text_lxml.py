@@ -1,14 +1,21 @@
-"""Run by docx_text_lxml.sh, which says what this checks and skips when
-something it needs is missing."""
+# kelmo-check
+"""kelmo text --json of every DOCX in the corpus (protected ones with their
+password) equals an lxml reading of the main part to the same rules: the
+body's paragraphs (through block content controls) with their runs'
+text, no deleted text and no field instructions, and the body's tables
+laid out on their grid as python-docx lays them out. A file lxml cannot
+read either opens or fails with one line and status 1; the open rate is
+printed."""
 
+import kelmo_check as kc
+kc.need_modules('lxml', 'msoffcrypto')
 import csv, io, json, os, sys, tempfile, zipfile
 
 from lxml import etree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import kelmo_batch
 
-kelmo, corpus = sys.argv[1], sys.argv[2]
+kelmo, corpus = kc.kelmo(), kc.corpus()
 W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'
 MC = '{http://schemas.openxmlformats.org/markup-compatibility/2006}'
 RUN_CONTAINERS = {W + n for n in ('hyperlink', 'ins', 'moveTo', 'smartTag', 'customXml', 'dir', 'bdo',
@@ -135,7 +142,7 @@ for row in rows:
     args = ['text', '--json']
     try:
         if row['encrypted'] == 'yes':
-            args += ['--password-file', kelmo_batch.password_file(work, row['password'])]
+            args += ['--password-file', kc.password_file(work, row['password'])]
             import msoffcrypto
             office = msoffcrypto.OfficeFile(io.BytesIO(data))
             office.load_key(password=row['password'])
@@ -150,7 +157,7 @@ for row in rows:
     expected.append(want)
 
 opened = 0
-for path, want, out in zip(files, expected, kelmo_batch.run(kelmo, jobs)):
+for path, want, out in zip(files, expected, kc.batch(kelmo, jobs)):
     if out.returncode == 0:
         opened += 1
         got = json.loads(out.stdout)

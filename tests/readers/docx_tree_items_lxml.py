@@ -1,10 +1,16 @@
-"""Run by docx_tree_items_lxml.sh, which says what this checks and skips when
-a reader or the corpus is missing."""
+# kelmo-check
+"""kelmo dump FILE tree lists each inline and anchored DrawingML picture or
+shape of the main text with the extent and wrap that an independent lxml
+walk of the main part reads from its wp:inline or wp:anchor, in order.
+Files whose body also holds VML pictures, alternate content or text boxes
+are left out (their items the walk cannot pair one for one)."""
 
+import kelmo_check as kc
+kc.need_modules('lxml')
 import glob, os, re, subprocess, sys, zipfile
 from lxml import etree
 
-kelmo, corpus = sys.argv[1], sys.argv[2]
+kelmo, corpus = kc.kelmo(), kc.corpus('poi/document/VariousPictures.docx')
 WP = 'http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing'
 W = 'http://schemas.openxmlformats.org/wordprocessingml/2006/main'
 MC = 'http://schemas.openxmlformats.org/markup-compatibility/2006'

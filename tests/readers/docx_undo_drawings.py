@@ -1,11 +1,15 @@
-"""Checks for docx_undo_drawings.sh: KELMO OUT [SHARED].
+# kelmo-check
+"""Drawings taken out by a text deletion or by deleting the item, then put
+back by undo (and a paste undone and redone): python-docx and lxml find
+them in the saved package where they stood, with their look and text.
 
 Each case edits a new document (or a corpus file) twice: once as it is, once
 with the drawings taken out and put back by undo (or a paste undone and
 redone). Both saved packages must hold the same drawings in the same order:
 the shapes with their text, fill, line and rotation, the pictures with their
-ground, line, size and bytes, and the paragraph text around them.
-"""
+ground, line, size and bytes, and the paragraph text around them."""
+import kelmo_check as kc
+kc.need_modules("docx", "lxml")
 import os
 import re
 import subprocess
@@ -102,8 +106,7 @@ def compare(wanted_path, got_path, failures, label):
 
 
 def main():
-    binary, out = sys.argv[1:3]
-    shared = sys.argv[3] if len(sys.argv) > 3 else ""
+    binary, out, shared = kc.kelmo(), kc.scratch_dir(), kc.shared_dir()
     picture = os.path.join(out, "picture.png")
     with open(picture, "wb") as f:
         f.write(png(96, 48))

@@ -1,5 +1,10 @@
-"""Run by engineering_mpmath.sh: every value through one kelmo batch."""
+# kelmo-check
+"""BESSELI/J/K/Y, NORMDIST and ERFC-based values from kelmo eval against
+mpmath, and the base conversions against Python's int() and two's-complement
+masks."""
 
+import kelmo_check as kc
+kc.need_modules('mpmath')
 import json
 import os
 import random
@@ -8,9 +13,8 @@ import sys
 import mpmath
 
 sys.path.insert(0, os.path.dirname(__file__))
-import kelmo_batch  # noqa: E402
 
-kelmo = sys.argv[1]
+kelmo = kc.kelmo()
 rng = random.Random(20261217)
 cases = []   # (formula, check) where check(value) -> problem text or None
 
@@ -76,19 +80,4 @@ for _ in range(300):
     hd = twos(h, 40)
     cases.append(("=DEC2HEX(%d)" % hd, text(format(hd & ((1 << 40) - 1), "X") if hd < 0 else format(hd, "X"))))
 
-# The formulas read no cell, so they sit at A1: the default far corner
-# makes every job grow the sheet to its last row.
-results = kelmo_batch.run(kelmo, [["eval", "--json", "--at", "A1", formula] for formula, _ in cases])
-problems = []
-for (formula, check), result in zip(cases, results):
-    if result.returncode != 0:
-        problems.append("%s: kelmo failed: %s" % (formula, result.stderr.decode(errors="replace")[:200]))
-        continue
-    out = json.loads(result.stdout)
-    problem = check(out.get("kind"), out.get("value"))
-    if problem:
-        problems.append("%s: %s" % (formula, problem))
-for p in problems[:40]:
-    print(p)
-print("%d values compared, %d problems" % (len(cases), len(problems)))
-sys.exit(1 if problems or not cases else 0)
+kc.eval_checks(cases, shown=10 ** 6)

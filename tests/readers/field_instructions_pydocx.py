@@ -1,3 +1,4 @@
+# kelmo-check
 """Field instructions read by python-docx against kelmo's field types.
 
 python-docx opens each file; every XML part of its package is searched for
@@ -9,6 +10,8 @@ is its URL and PAGEREF's second word its bookmark. A few instruction texts
 in the forms Word writes are checked beside the corpus's.
 """
 
+import kelmo_check as kc
+kc.need_modules('docx')
 import subprocess
 import sys
 
@@ -75,7 +78,7 @@ def expected_line(text):
 
 
 def main():
-    kelmo, corpus = sys.argv[1], sys.argv[2]
+    kelmo, corpus = kc.kelmo(), kc.corpus()
     texts = []
     for name in FILES:
         found = instructions_of(f"{corpus}/{name}")
@@ -98,8 +101,8 @@ def main():
         if line != want:
             failures += 1
             print(f"FAIL {text!r}: kelmo {line!r}, expected {want!r}")
-    print(f"{len(texts)} instructions, {failures} differ")
-    return 1 if failures else 0
+    kc.compared(len(texts), "instructions", failures)
+    return 0
 
 
 sys.exit(main())

@@ -1,5 +1,9 @@
-"""Run by finance_closed_forms.sh: every value through one kelmo batch."""
+# kelmo-check
+"""PMT, PV, FV and NPER from kelmo eval against Python's closed forms (expm1
+and log1p near a zero rate) on random tuples, and IRR and XIRR roots
+checked by evaluating NPV and XNPV at them in decimal arithmetic."""
 
+import kelmo_check as kc
 import datetime
 import json
 import math
@@ -9,10 +13,9 @@ import sys
 from decimal import Decimal, getcontext
 
 sys.path.insert(0, os.path.dirname(__file__))
-import kelmo_batch  # noqa: E402
 
 getcontext().prec = 60
-kelmo = sys.argv[1]
+kelmo = kc.kelmo()
 rng = random.Random(20261217)
 cases = []   # (formula, check) where check(kind, value) -> problem text or None
 
@@ -148,17 +151,4 @@ for _ in range(300):
     cases.append(("=XIRR({%s},{%s})" % (text, ",".join(str(s) for s in serials)),
                   root_check(flows, [Decimal(o) / 365 for o in offsets])))
 
-results = kelmo_batch.run(kelmo, [["eval", "--json", "--at", "A1", formula] for formula, _ in cases])
-problems = []
-for (formula, check), result in zip(cases, results):
-    if result.returncode != 0:
-        problems.append("%s: kelmo failed: %s" % (formula, result.stderr.decode(errors="replace")[:200]))
-        continue
-    out = json.loads(result.stdout)
-    problem = check(out.get("kind"), out.get("value"))
-    if problem:
-        problems.append("%s: %s" % (formula[:120], problem))
-for p in problems[:40]:
-    print(p)
-print("%d values compared, %d problems" % (len(cases), len(problems)))
-sys.exit(1 if problems or not cases else 0)
+kc.eval_checks(cases)

@@ -1,11 +1,15 @@
-"""Run by find_docx_paragraphs.sh, which says what this checks and skips when
-a reader or the corpus is missing."""
+# kelmo-check
+"""kelmo find's occurrences in the paragraph texts python-docx extracts from
+the corpus's DOCX files equal Python's re.finditer(re.escape(term), text,
+re.IGNORECASE); a DOCX file itself is refused with one line and status 1
+and the DOCX file itself opens and is searched."""
 
+import kelmo_check as kc
+kc.need_modules('docx')
 import collections, json, os, re, sys, tempfile
 import docx
-import corpus_manifest, kelmo_batch
 
-kelmo, corpus = sys.argv[1], sys.argv[2]
+kelmo, corpus = kc.kelmo(), kc.corpus()
 
 
 def utf16_units(text):
@@ -37,13 +41,13 @@ failures, checked, docs = [], 0, 0
 tmp = tempfile.mkdtemp()
 refused_checked = False
 searches, jobs = [], []
-for row in corpus_manifest.rows(corpus):
+for row in kc.rows(corpus):
     if row['format'] != 'docx' or row['encrypted'] != 'no' or not row['path'].startswith('poi/'):
         continue
     notes = row['notes'].lower()
     if 'fuzz' in notes or 'malformed' in notes or 'truncat' in notes:
         continue
-    full = corpus_manifest.file_path(corpus, row)
+    full = kc.file_path(corpus, row)
     try:
         paragraphs = [p.text for p in docx.Document(full).paragraphs]
     except Exception:
@@ -64,7 +68,7 @@ for row in corpus_manifest.rows(corpus):
         jobs.append(['find', '--json', full, 'x'])
         refused_checked = True
 
-for (path, lines, term), out in zip(searches, kelmo_batch.run(kelmo, jobs)):
+for (path, lines, term), out in zip(searches, kc.batch(kelmo, jobs)):
     if lines is None:
         if out.returncode != 0 or 'occurrences' not in json.loads(out.stdout or b'{}'):
             failures.append((path, 'a DOCX file', 'status %d' % out.returncode, out.stderr[:200]))

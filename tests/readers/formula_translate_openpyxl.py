@@ -1,3 +1,4 @@
+# kelmo-check
 """Cases for the FormulaTranslateReader test: every formula of the corpus's
 XLSX files (the <f> texts, shared-formula members left out) copied from a
 random cell to another by random row and column offsets, with what
@@ -9,6 +10,9 @@ formula, and openpyxl's translation or "!error" when Translator refuses
 Formulas that name another workbook ([1]Sheet!A1) or hold a tab or a line
 break are left out.
 """
+import kelmo_check as kc
+kc.need_modules("lxml", "openpyxl.formula.translate")
+import os
 import random
 import re
 import sys
@@ -19,27 +23,8 @@ from openpyxl.formula.tokenizer import Token, Tokenizer
 from openpyxl.formula.translate import Translator
 from openpyxl.utils.cell import get_column_letter
 
-corpus, out_path = sys.argv[1], sys.argv[2]
-formulas = set()
-for line in open(f"{corpus}/MANIFEST.tsv", encoding="utf-8"):
-    fields = line.rstrip("\n").split("\t")
-    if len(fields) < 4 or fields[1] != "xlsx" or fields[3] != "no":
-        continue
-    try:
-        package = zipfile.ZipFile(f"{corpus}/{fields[0]}")
-        names = package.namelist()
-    except Exception:
-        continue
-    for name in names:
-        if not re.match(r"xl/worksheets/sheet\d+\.xml$", name):
-            continue
-        try:
-            root = etree.fromstring(package.read(name))
-        except Exception:
-            continue
-        for f in root.iter("{*}f"):
-            if f.text and not re.search(r"[\t\r\n]", f.text):
-                formulas.add("=" + f.text)
+corpus, out_path = kc.corpus(), os.path.join(kc.scratch_dir(), "cases.txt")
+formulas = set(kc.sheet_formulas(corpus, lambda text: not re.search(r"[\t\r\n]", text)))
 
 
 def sheets_of(formula):
@@ -78,3 +63,5 @@ with open(out_path, "w", encoding="utf-8") as out:
             except Exception:
                 theirs = "!error"
             out.write("\t".join(("\x1f".join(sorted(sheets)), origin, dest, formula, theirs)) + "\n")
+kc.gtest(kc.test_program("SpreadsheetTests"), "FormulaTranslateReader.*", {"KELMO_FORMULA_TRANSLATE_CASES": out_path},
+         report="translated")

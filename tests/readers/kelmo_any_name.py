@@ -1,3 +1,4 @@
+# kelmo-check
 """kelmo's verbs over one file of every kind under many names.
 
 Each corpus file is copied under its own extension, every other kind's and
@@ -9,10 +10,9 @@ would not pass."""
 
 import os, shutil, stat, sys, tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import kelmo_batch  # noqa: E402
+import kelmo_check as kc
 
-KELMO, CORPUS = sys.argv[1], sys.argv[2]
+KELMO, CORPUS = kc.kelmo(), kc.corpus()
 
 # name, corpus file (or a maker), password, and the status each verb must give:
 # info, text, find, dump parts, convert (to CSV), convert (to DOCX), edit.
@@ -50,7 +50,7 @@ def main():
     failures = []
     work = tempfile.mkdtemp(prefix="kelmo-any-name-")
     try:
-        pw_file = kelmo_batch.password_file(work, "secret")
+        pw_file = kc.password_file(work, "secret")
         jobs, where = [], []
         for name, source, password, _ in FILES:
             if source and not os.path.isfile(os.path.join(CORPUS, source)):
@@ -71,7 +71,7 @@ def main():
                 for verb, job in zip(VERBS, jobs_for(path, pw_file if password else None, out)):
                     jobs.append(job)
                     where.append((name, base, verb, path, out))
-        results = kelmo_batch.run(KELMO, jobs)
+        results = kc.batch(KELMO, jobs)
 
         seen = {}
         for (name, base, verb, path, out), result in zip(where, results):
@@ -106,7 +106,8 @@ def main():
         print("%d failure(s)" % len(failures))
         return 1
     print("%d files x %d verbs, each under %d names: the same answer" % (len(FILES), len(VERBS), len(EXTENSIONS)))
-    return 0 if checked else 1
+    kc.compared(checked, "verb and file answers")
+    return 0
 
 
 if __name__ == "__main__":

@@ -1,61 +1,86 @@
-"""Runs many kelmo command lines through one `kelmo batch` process, so the
-corpus scripts pay one start-up instead of one per file."""
+# kelmo-check
+"""kelmo batch: each job's status and output come back framed and in order;
+escaped tabs and newlines reach the arguments; a job reads /dev/null, does
+not see KELMO_PASSWORD, and a bad line or a nested batch runs nothing.
 
-import os, subprocess, tempfile
+Imported, this is also `kelmo batch` under its older name for the checks of
+tests/interop (run, password_file, Result); they live in kelmo_check."""
+import os
+import shutil
+import subprocess
 
-
-class Result:
-    def __init__(self, returncode, stdout, stderr):
-        self.returncode, self.stdout, self.stderr = returncode, stdout, stderr
-
-
-def _escape(field):
-    return field.replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n").replace("\r", "\\r")
-
-
-def password_file(directory, password):
-    """A file holding the password, for a job's --password-file."""
-    fd, path = tempfile.mkstemp(prefix="pw-", dir=directory)
-    with os.fdopen(fd, "wb") as f:
-        f.write(password.encode("utf-8") + b"\n")
-    return path
+import kelmo_check as kc
+from kelmo_check import Result, password_file  # noqa: F401
+from kelmo_check import batch as run  # noqa: F401
 
 
-def run(kelmo, jobs, timeout=3600):
-    """Each job is an argument list (without the program). Returns one
-    Result per job, in order. A crash of the batch raises RuntimeError with
-    the job that was running, so a caller fails rather than misreads."""
-    if not jobs:
-        return []
-    fd, path = tempfile.mkstemp(prefix="kelmo-jobs-", suffix=".tsv")
-    try:
-        with os.fdopen(fd, "w", encoding="utf-8", errors="surrogateescape") as f:
-            for args in jobs:
-                f.write("\t".join(_escape(a) for a in args) + "\n")
-        env = dict(os.environ)
-        env.pop("KELMO_PASSWORD", None)
-        p = subprocess.run([kelmo, "batch", path], env=env, stdin=subprocess.DEVNULL,
-                           capture_output=True, timeout=timeout)
-    finally:
-        os.remove(path)
-    out, results, at = p.stdout, [], 0
-    while at < len(out) and len(results) < len(jobs):
+def frames(out):
+    """(line, status, stdout, stderr) of each job in a batch's output."""
+    jobs, at = [], 0
+    while at < len(out):
         end = out.index(b"\n", at)
         word, line, status, n_out, n_err = out[at:end].split(b" ")
-        assert word == b"job" and int(line) == len(results) + 1, out[at:end]
         at = end + 1
-        n_out, n_err = int(n_out), int(n_err)
-        results.append(Result(int(status), out[at:at + n_out], out[at + n_out:at + n_out + n_err]))
-        at += n_out + n_err
-    if p.returncode != 0 or len(results) != len(jobs) or b"Sanitizer" in p.stderr:
-        running = jobs[len(results)] if len(results) < len(jobs) else None
-        alone = b""
-        if running is not None:
-            # The job's own report went to its captured stream: run it alone
-            # to show it.
-            q = subprocess.run([kelmo] + running, env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=timeout)
-            alone = b"; alone it ends with status %d: %s" % (q.returncode, q.stderr[-4000:])
-        raise RuntimeError("kelmo batch ended with status %d at job %s: %s%s"
-                           % (p.returncode, running, p.stderr.decode(errors="replace")[-4000:],
-                              alone.decode(errors="replace")))
-    return results
+        o, e = out[at:at + int(n_out)], out[at + int(n_out):at + int(n_out) + int(n_err)]
+        at += int(n_out) + int(n_err)
+        jobs.append((int(line), int(status), o, e))
+    return jobs
+
+
+def batch(work, text, password=None):
+    jobs = os.path.join(work, "jobs")
+    with open(jobs, "w", encoding="utf-8") as f:
+        f.write(text)
+    env = dict(os.environ)
+    env.pop("KELMO_PASSWORD", None)
+    if password is not None:
+        env["KELMO_PASSWORD"] = password
+    return subprocess.run([kc.kelmo(), "batch", jobs], env=env, capture_output=True, stdin=subprocess.DEVNULL)
+
+
+def main():
+    work = kc.scratch_dir()
+    faults = kc.Faults()
+    checks = 0
+    with open(os.path.join(work, "in.csv"), "wb") as f:
+        f.write(b"a,b\r\n")
+    shutil.copyfile(os.path.join(work, "in.csv"), os.path.join(work, "tab\tname.csv"))
+    p = batch(work, "--version\n\nconvert\t%s/tab\\tname.csv\t-\nnosuch\nconvert\t%s/missing.csv\t-\n" % (work, work),
+              password="secret")
+    faults.check(p.returncode == 0, "status %d" % p.returncode)
+    faults.check(not p.stderr, "batch wrote to stderr: %r" % p.stderr)
+    jobs = frames(p.stdout)
+    checks += 2
+    if faults.check([j[0] for j in jobs] == [1, 3, 4, 5], "job lines %r" % [j[0] for j in jobs]):
+        version, converted, unknown, missing = jobs
+        faults.check(version[1] == 0 and version[2].startswith(b"kelmo "), "--version: %r" % (version,))
+        faults.check(converted[1] == 0 and converted[2] == b'"a","b"\r\n' and not converted[3],
+                     "convert through an escaped tab: %r" % (converted,))
+        faults.check(unknown[1] == 2 and b"unknown command" in unknown[3], "unknown command: %r" % (unknown,))
+        faults.check(missing[1] == 1 and b"missing.csv" in missing[3] and not missing[2],
+                     "missing input: %r" % (missing,))
+        checks += 4
+
+    corpus = kc.corpus_dir()
+    if kc.available(corpus):
+        protected = [r for r in kc.rows(corpus) if r["encrypted"] == "yes" and r["password"] and r["format"] == "docx"]
+        if protected:
+            p = batch(work, "decrypt\t%s\t%s/plain\n" % (kc.file_path(corpus, protected[0]), work), password="whatever")
+            faults.check(p.returncode == 0, "decrypt batch status %d" % p.returncode)
+            faults.check(p.stdout.startswith(b"job 1 3 "), "a job saw KELMO_PASSWORD: %r" % p.stdout[:40])
+            checks += 2
+
+    never = os.path.join(work, "never.csv")
+    for line in ("convert\t%s/in.csv\t%s\nbad\\qescape\n", "convert\t%s/in.csv\t%s\nbatch\tx\n"):
+        p = batch(work, line % (work, never))
+        faults.check(p.returncode == 1, "bad jobs file: status %d" % p.returncode)
+        faults.check(not os.path.exists(never), "a job ran from a refused jobs file")
+        faults.check(p.stderr.count(b"\n") == 1, "bad jobs file: %r" % p.stderr)
+        checks += 3
+    p = subprocess.run([kc.kelmo(), "batch"], capture_output=True, stdin=subprocess.DEVNULL)
+    faults.check(p.returncode == 2, "no JOBS is not status 2")
+    faults.finish(checks + 1, "framing, escape, stream, password and refusal checks")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,11 +1,13 @@
-"""Run by kelmo_info.sh, which says what this checks and skips when a reader
-or the corpus is missing."""
+# kelmo-check
+"""kelmo info / kelmo extract agree with Python's zipfile and olefile on corpus
+packages and compound files of every kind."""
 
+import kelmo_check as kc
+kc.need_modules('olefile')
 import os, sys, zipfile, olefile
-import corpus_manifest, kelmo_batch
-kelmo, corpus = sys.argv[1], sys.argv[2]
+kelmo, corpus = kc.kelmo(), kc.corpus()
 picked = {}
-for r in corpus_manifest.rows(corpus):
+for r in kc.rows(corpus):
     path, fmt, enc, notes = r['path'], r['format'], r['encrypted'], r['notes']
     if 'fuzz' in notes.lower() or 'malformed' in notes.lower() or 'truncat' in notes.lower():
         continue
@@ -41,7 +43,7 @@ for files in picked.values():
         jobs.append(['info', full])
         if name:
             jobs.append(['extract', full, name])
-results = iter(kelmo_batch.run(kelmo, jobs))
+results = iter(kc.batch(kelmo, jobs))
 for rel, kind, want, name, content in cases:
     out = next(results)
     ex = next(results) if name else None

@@ -1,7 +1,10 @@
+# kelmo-check
 """kelmo edit width/height/copy/paste and Can... refusals, checked with
 openpyxl: values and merges land where pasted (once, or tiled), sizes and
 hidden runs reach the file, a stream made by one run pastes in another, and
 refused or damaged pastes stop the run without writing the output."""
+import kelmo_check as kc
+kc.need_modules('openpyxl')
 import os
 import subprocess
 import sys
@@ -9,7 +12,7 @@ import tempfile
 
 import openpyxl
 
-KELMO = os.environ["KELMO"]
+KELMO = kc.kelmo()
 failures = []
 
 

@@ -1,6 +1,8 @@
+# kelmo-check
 """kelmo find FILE.csv TEXT --json against re.finditer(re.escape(TEXT), value)
 over every displayed value of `kelmo text --json`, offsets and lengths in
 UTF-16 code units. Case matters; occurrences do not overlap."""
+import kelmo_check as kc
 import json
 import os
 import re
@@ -8,7 +10,7 @@ import subprocess
 import sys
 import tempfile
 
-kelmo = sys.argv[1]
+kelmo = kc.kelmo()
 
 ROWS = [
     ["aaaa", "aa", "Abc abc ABC", "x"],
@@ -66,5 +68,4 @@ with tempfile.TemporaryDirectory() as tmp:
         if lines.splitlines() != plain:
             failures += 1
             print(f"FAIL: {text!r} plain: {lines!r}")
-print(f"{len(TEXTS)} texts, {failures} failures")
-sys.exit(1 if failures else 0)
+kc.compared(len(TEXTS), "texts", failures)

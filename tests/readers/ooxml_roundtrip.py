@@ -1,12 +1,25 @@
-"""Run by ooxml_roundtrip.sh, which says what this checks and skips when a
-reader or the corpus is missing."""
+# kelmo-check
+"""kelmo edit with no operation on every corpus DOCX, XLSX and PPTX, walked
+once: zipfile.testzip passes on the output; "[Content_Types].xml" and
+"_rels/.rels" come first, then the parts written from trees, then every
+other entry once, in source order; each entry keeps its uncompressed
+bytes, or (written from a tree) is identical after the declaration, or
+C14N-equal in lxml; python-docx paragraph texts, openpyxl sheet names and
+values, and the slides' a:t texts (lxml) are the same in source and
+output; kelmo dump FILE parts agrees with zipfile and lxml. Broken and
+fuzzed packages fail with status 1, nothing written. Every protected file
+with a password: none gives status 3 (a workbook protected with the
+default password opens, and is saved under it), a wrong one 5 (nothing written),
+the right one a file whose package equals kelmo edit of the decrypted
+source (decrypt_reencrypt.sh checks the encryption itself)."""
 
+import kelmo_check as kc
+kc.need_modules('lxml')
 import io, os, posixpath, re, subprocess, sys, tempfile, zipfile
 from lxml import etree
-import corpus_manifest, kelmo_batch
 
-kelmo = os.environ["KELMO"]
-corpus = corpus_manifest.corpus_dir()
+kelmo = kc.kelmo()
+corpus = kc.corpus()
 tmp = tempfile.mkdtemp(prefix="kelmo-ooxml-")
 failures = []
 counts = {"plain": 0, "identical": 0, "c14n": 0, "copied": 0, "refused": 0, "protected": 0, "dumped": 0, "doctype": 0}
@@ -378,7 +391,7 @@ def crashed(p):
 # Every kelmo run goes through a few batches (one process each); the checks
 # between them read the outputs.
 entries = []
-for row in corpus_manifest.rows(corpus):
+for row in kc.rows(corpus):
     kind = row["format"]
     if kind in ("docx", "xlsx", "pptx"):
         entries.append((row, kind, row["path"], os.path.join(corpus, row["path"])))
@@ -393,7 +406,7 @@ passwords = {}
 
 def password_args(password):
     if password not in passwords:
-        passwords[password] = kelmo_batch.password_file(tmp, password)
+        passwords[password] = kc.password_file(tmp, password)
     return ["--password-file", passwords[password]]
 
 
@@ -412,7 +425,7 @@ for i, (row, kind, rel, path) in enumerate(entries):
         jobs.append(["edit", path, "-o", out])
         jobs.append(["dump", path, "parts"])
     plans.append(first)
-results = kelmo_batch.run(kelmo, jobs)
+results = kc.batch(kelmo, jobs)
 
 second = []
 for i, (row, kind, rel, path) in enumerate(entries):
@@ -474,7 +487,7 @@ for i, (row, kind, rel, path) in enumerate(entries):
 chains = [(i, steps) for i, steps in second]
 for step in range(3):
     batch = [steps[step] for _, steps in chains]
-    done = kelmo_batch.run(kelmo, batch)
+    done = kc.batch(kelmo, batch)
     left = []
     for (i, steps), q in zip(chains, done):
         if q.returncode != 0:

@@ -1,3 +1,4 @@
+# kelmo-check
 """Checks of the default theme part that kelmo_default_theme writes.
 
 1. lxml reads it and its canonical form equals that of a reference tree
@@ -8,10 +9,11 @@
    tree and saves it) opens in openpyxl with the same sheets and values, its
    theme part is ours, every other entry keeps its content, and every theme
    colour index its styles use (0-11) resolves to a colour of our scheme.
-
-Usage: oxml_default_theme.py TOOL CORPUS_DIR
 """
 
+import kelmo_check as kc
+kc.need_modules('lxml', 'openpyxl')
+kc.need_programs('xmllint')
 import io
 import os
 import sys
@@ -21,7 +23,6 @@ import subprocess
 
 from lxml import etree
 
-import corpus_manifest
 
 A = "http://schemas.openxmlformats.org/drawingml/2006/main"
 THM15 = "http://schemas.microsoft.com/office/thememl/2012/main"
@@ -184,10 +185,10 @@ def check_swaps(tool, corpus, theme_bytes, failures):
     import openpyxl
     swapped = 0
     resolved = 0
-    for row in corpus_manifest.rows(corpus):
+    for row in kc.rows(corpus):
         if row["format"] != "xlsx" or row["encrypted"] != "no" or "fuzz" in row["notes"].lower():
             continue
-        path = corpus_manifest.file_path(corpus, row)
+        path = kc.file_path(corpus, row)
         try:
             source = zipfile.ZipFile(path)
             if "xl/theme/theme1.xml" not in source.namelist():
@@ -248,10 +249,10 @@ def check_swaps(tool, corpus, theme_bytes, failures):
 
 
 def main():
-    tool, corpus = sys.argv[1], sys.argv[2]
+    tool, corpus = kc.test_program('kelmo_default_theme'), kc.corpus_dir()
     failures = []
     theme_bytes = check_theme(tool, failures)
-    if corpus_manifest.available(corpus):
+    if kc.available(corpus):
         check_swaps(tool, corpus, theme_bytes, failures)
     else:
         print("no corpus: theme swap not checked")

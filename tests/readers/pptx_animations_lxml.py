@@ -1,3 +1,4 @@
+# kelmo-check
 """kelmo dump FILE animations against lxml over the corpus's presentations.
 
 For every PPTX of the corpus that is not encrypted and not marked fuzzed,
@@ -11,10 +12,10 @@ p:seq nodes; an interactive sequence's effects under its trigger shape),
 gives spid, presetClass, presetID, presetSubtype and nodeType. After the
 preset and transition decode tables typed in below, these must equal the
 dump's lines.
-
-Usage: pptx_animations_lxml.py KELMO CORPUS_DIR
 """
 
+import kelmo_check as kc
+kc.need_modules('lxml')
 import os
 import re
 import subprocess
@@ -24,7 +25,6 @@ import zipfile
 from lxml import etree
 
 sys.path.insert(0, os.path.dirname(__file__))
-import corpus_manifest  # noqa: E402
 
 P = "http://schemas.openxmlformats.org/presentationml/2006/main"
 P14 = "http://schemas.microsoft.com/office/powerpoint/2010/main"
@@ -271,10 +271,10 @@ def normalise(dump):
 
 
 def main():
-    kelmo, corpus = sys.argv[1], sys.argv[2]
+    kelmo, corpus = kc.kelmo(), kc.corpus()
     failures, checked, effects, transitions = 0, 0, 0, 0
-    for row in corpus_manifest.rows(corpus):
-        path = corpus_manifest.file_path(corpus, row)
+    for row in kc.rows(corpus):
+        path = kc.file_path(corpus, row)
         if not path.endswith(".pptx") or row.get("encrypted") == "yes" or "fuzz" in row.get("notes", ""):
             continue
         try:

@@ -1,3 +1,4 @@
+# kelmo-check
 """One-word replacement in every corpus deck that opens, checked for locality.
 
 For each PPTX of the corpus (protected ones with their password, not the
@@ -10,10 +11,10 @@ in a slide's shape, is replaced with kelmo edit. Then:
   word;
 - kelmo text --json of the output is the input's with the word replaced.
 Prints edited/eligible; fails unless every eligible deck was edited.
-
-Usage: pptx_edit_headline.py KELMO CORPUS_DIR
 """
 
+import kelmo_check as kc
+kc.need_modules('lxml', 'msoffcrypto')
 import io
 import json
 import os
@@ -27,7 +28,6 @@ import msoffcrypto
 from lxml import etree
 
 sys.path.insert(0, os.path.dirname(__file__))
-import corpus_manifest  # noqa: E402
 
 A = "http://schemas.openxmlformats.org/drawingml/2006/main"
 WORD = re.compile(r"[A-Za-z]{4,}")
@@ -106,17 +106,17 @@ def check_part(before, after, word):
 
 
 def main():
-    kelmo, corpus = sys.argv[1], sys.argv[2]
+    kelmo, corpus = kc.kelmo(), kc.corpus()
     eligible = edited = protected = 0
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
-        for row in corpus_manifest.rows(corpus):
+        for row in kc.rows(corpus):
             if row["format"] != "pptx" or "fuzzed" in row["notes"]:
                 continue
             password = row["password"] if row["encrypted"] == "yes" else None
             if row["encrypted"] == "yes" and not password:
                 continue
-            path = corpus_manifest.file_path(corpus, row)
+            path = kc.file_path(corpus, row)
             text = run([kelmo, "text", "--json", path], password)
             if text.returncode != 0:
                 continue

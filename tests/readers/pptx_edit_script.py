@@ -1,3 +1,4 @@
+# kelmo-check
 """Every deck operation of kelmo edit, in one script per deck.
 
 On SampleShow, shapes, WithMaster, gen-pptx-lo-shapes and the Agile deck
@@ -7,10 +8,9 @@ count, the hidden slide, the new slide's layout, the formatted shape and
 the new picture; a second save of the result (no operation) must give back
 equal dumps. A script of the text operations alone, made through the
 model, must save a deck whose text is the edited model's.
-
-Usage: pptx_edit_script.py KELMO CORPUS_DIR
 """
 
+import kelmo_check as kc
 import json
 import os
 import re
@@ -52,7 +52,7 @@ def slide_lines(text):
 
 
 def main():
-    program, corpus = sys.argv[1], sys.argv[2]
+    program, corpus = kc.kelmo(), kc.corpus()
     with tempfile.TemporaryDirectory() as tmp:
         image = os.path.join(tmp, "dot.png")
         with open(image, "wb") as f:

@@ -1,8 +1,9 @@
+# kelmo-check
 """kelmo edit's deck operations against zipfile and lxml.
-
-Usage: pptx_edit_xml.py KELMO CORPUS_DIR
 """
 
+import kelmo_check as kc
+kc.need_modules('lxml')
 import io
 import os
 import posixpath
@@ -369,7 +370,7 @@ def text_edits(kelmo, corpus, tmp):
 
 
 def main():
-    kelmo, corpus = sys.argv[1], sys.argv[2]
+    kelmo, corpus = kc.kelmo(), kc.corpus()
     with tempfile.TemporaryDirectory() as tmp:
         locality(kelmo, corpus, tmp)
         xml_table(kelmo, corpus, tmp)

@@ -1,6 +1,5 @@
+# kelmo-check
 """Fields and new address links after a text rewrite, read with zipfile and lxml.
-
-Usage: pptx_fields_links_lxml.py TOOL CORPUS_DIR
 
 Every plain corpus deck whose slides hold "a:fld" goes through TOOL, which
 centres each paragraph holding a field (so it is written again from the
@@ -11,6 +10,8 @@ external, names the address exactly and is what the run's "a:hlinkClick"
 names.
 """
 
+import kelmo_check as kc
+kc.need_modules('lxml')
 import os
 import posixpath
 import re
@@ -71,7 +72,7 @@ def first_slide_part(z):
 
 
 def main():
-    tool, corpus = sys.argv[1], sys.argv[2]
+    tool, corpus = kc.test_program('kelmo_pptx_text_edits'), kc.corpus()
     checked = 0
     with tempfile.TemporaryDirectory() as tmp:
         for name, path in decks(corpus):

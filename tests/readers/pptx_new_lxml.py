@@ -1,3 +1,4 @@
+# kelmo-check
 """New decks and read decks given a slide, as zipfile, lxml and xmllint read them.
 
 TOOL OUTDIR [DECK...] writes OUTDIR/new.pptx (a new deck), new-layouts.pptx
@@ -13,10 +14,11 @@ contents of a new deck; the element order of every part a new deck holds
 against the ECMA-376 sequences typed below; the default theme's colours and
 fonts against ECMA-376's default theme; a read deck gains at most one
 layout when a slide is first made and none when it is only opened.
-
-Usage: pptx_new_lxml.py TOOL CORPUS_DIR
 """
 
+import kelmo_check as kc
+kc.need_modules('lxml')
+kc.need_programs('xmllint')
 import os
 import posixpath
 import subprocess
@@ -26,7 +28,6 @@ import zipfile
 
 from lxml import etree
 
-import corpus_manifest
 
 P = "http://schemas.openxmlformats.org/presentationml/2006/main"
 A = "http://schemas.openxmlformats.org/drawingml/2006/main"
@@ -117,17 +118,6 @@ def local(element):
     return etree.QName(element).localname
 
 
-def rels_name(part):
-    folder, leaf = posixpath.split(part)
-    return posixpath.join(folder, "_rels", leaf + ".rels")
-
-
-def resolve(source, target):
-    if target.startswith("/"):
-        return target[1:]
-    return posixpath.normpath(posixpath.join(posixpath.dirname(source), target))
-
-
 class Package:
     def __init__(self, path):
         self.zip = zipfile.ZipFile(path)
@@ -138,14 +128,14 @@ class Package:
         return etree.fromstring(self.zip.read(name), PARSER)
 
     def rels(self, part):
-        name = rels_name(part) if part else "_rels/.rels"
+        name = kc.rels_name(part) if part else "_rels/.rels"
         if name not in self.names:
             return []
         return [(r.get("Id"), r.get("Type").rsplit("/", 1)[-1], r.get("Target"), r.get("TargetMode"))
                 for r in self.xml(name).iter(q(PR, "Relationship"))]
 
     def related(self, part, kind):
-        return [resolve(part, t) for _, k, t, m in self.rels(part) if k == kind and m != "External"]
+        return [kc.resolve(part, t) for _, k, t, m in self.rels(part) if k == kind and m != "External"]
 
 
 def check_order(name, root, problems):
@@ -197,11 +187,11 @@ def check_invariants(package, problems):
             problems.append("%s: a relationship id is used twice" % name)
         for rid, _, target, mode in package.rels(source):
             if mode != "External" and target and not target.startswith("#") and \
-                    resolve(source, target) not in package.names:
+                    kc.resolve(source, target) not in package.names:
                 problems.append("%s: %s names missing %s" % (name, rid, target))
     main = package.related("", "officeDocument")[0]
     presentation = package.xml(main)
-    relationships = {rid: (kind, resolve(main, target)) for rid, kind, target, _ in package.rels(main)}
+    relationships = {rid: (kind, kc.resolve(main, target)) for rid, kind, target, _ in package.rels(main)}
     slide_ids = [int(e.get("id")) for e in presentation.iter(q(P, "sldId"))]
     if len(set(slide_ids)) != len(slide_ids) or any(i < 256 or i > 2147483647 for i in slide_ids):
         problems.append("slide ids %s" % slide_ids)
@@ -213,7 +203,7 @@ def check_invariants(package, problems):
             continue
         if entry.get("id") is not None:
             ids.append(int(entry.get("id")))
-        master_relationships = {rid: (k, resolve(master, t)) for rid, k, t, _ in package.rels(master)}
+        master_relationships = {rid: (k, kc.resolve(master, t)) for rid, k, t, _ in package.rels(master)}
         for layout in package.xml(master).iter(q(P, "sldLayoutId")):
             kind, target = master_relationships.get(layout.get(q(R, "id")), (None, None))
             if kind != "slideLayout" or target not in package.names:
@@ -265,7 +255,7 @@ def check_theme(package, name, extension, problems):
 def check_new_deck(package, problems):
     slide = [n for n in package.order if n.startswith("ppt/slides/")]
     layouts = ["ppt/slideLayouts/slideLayout%d.xml" % n for n in range(1, 5)]
-    want = NEW_DECK_PARTS | set(layouts) | {rels_name(n) for n in layouts}
+    want = NEW_DECK_PARTS | set(layouts) | {kc.rels_name(n) for n in layouts}
     if len(slide) != 2 or set(package.names) - set(slide) != want:
         problems.append("new deck holds %s" % sorted(package.names))
     if any(n.startswith("docProps/") for n in package.names):
@@ -312,7 +302,7 @@ def check_new_deck(package, problems):
         problems.append("master body has an anchor")
     if b"<a:t>&lt;#&gt;</a:t>" not in package.zip.read("ppt/slideMasters/slideMaster1.xml"):
         problems.append("slide-number field text not written escaped")
-    master_rels = {resolve("ppt/slideMasters/slideMaster1.xml", t): rid
+    master_rels = {kc.resolve("ppt/slideMasters/slideMaster1.xml", t): rid
                    for rid, k, t, _ in package.rels("ppt/slideMasters/slideMaster1.xml") if k == "slideLayout"}
     if [master_rels.get(n) for n in layouts] != ["rId1", "rId3", "rId4", "rId5"]:
         problems.append("master layout relationships %s" % master_rels)
@@ -376,10 +366,10 @@ def check_full_deck(package, problems):
 
 
 def main():
-    tool, corpus = sys.argv[1], sys.argv[2]
+    tool, corpus = kc.test_program('kelmo_pptx_new_decks'), kc.corpus_dir()
     decks = []
-    if corpus_manifest.available(corpus):
-        decks = [corpus_manifest.file_path(corpus, row) for row in corpus_manifest.rows(corpus)
+    if kc.available(corpus):
+        decks = [kc.file_path(corpus, row) for row in kc.rows(corpus)
                  if row["format"] == "pptx" and row["encrypted"] != "yes"]
     else:
         print("no corpus: read decks not checked")

@@ -1,3 +1,4 @@
+# kelmo-check
 """Checks, with zipfile and lxml only, the presentations the PPTX tests
 edited (slides added with placeholders and notes, moved and deleted) and
 wrote to a folder, each beside a ".order" file: the source deck's corpus
@@ -11,9 +12,12 @@ unique and within 256 ... 2,147,483,647; the slides in the expected order;
 a new slide's layout relationship names a layout entry; every a:t text of
 a kept slide is the source slide's.
 
-Usage: pptx_package_edit.py OUTDIR CORPUS
+The presentations come from PPTXEditCorpus.AddMoveDeleteReadBackInOrder of
+PPTXTests, which edits the corpus's decks into a scratch folder.
 """
 
+import kelmo_check as kc
+kc.need_modules("lxml")
 import os
 import posixpath
 import sys
@@ -30,19 +34,8 @@ SLIDE = R + "/slide"
 LAYOUT = R + "/slideLayout"
 
 
-def rels_name(part):
-    folder, leaf = posixpath.split(part)
-    return posixpath.join(folder, "_rels", leaf + ".rels")
-
-
-def resolve(source, target):
-    if target.startswith("/"):
-        return target[1:]
-    return posixpath.normpath(posixpath.join(posixpath.dirname(source), target))
-
-
 def relationships(z, part, names):
-    name = rels_name(part)
+    name = kc.rels_name(part)
     if name not in names:
         return []
     root = etree.fromstring(z.read(name))
@@ -89,9 +82,9 @@ def check(path, order_path, corpus):
         for rid, rtype, target, mode in relationships(z, source, names):
             if mode == "External" or target is None or target.startswith("#"):
                 continue
-            if resolve(source, target) not in names:
+            if kc.resolve(source, target) not in names:
                 problems.append("%s: %s names missing %s" % (name, rid, target))
-    package = {t: resolve("", tg) for _, t, tg, _ in relationships(z, "", names)}
+    package = {t: kc.resolve("", tg) for _, t, tg, _ in relationships(z, "", names)}
     main = package.get(R + "/officeDocument")
     pres = etree.fromstring(z.read(main))
     rels = {rid: (t, tg) for rid, t, tg, _ in relationships(z, main, names)}
@@ -102,7 +95,7 @@ def check(path, order_path, corpus):
             problems.append("p:sldId %s names no slide relationship" % rid)
             continue
         ids.append(int(entry.get("id")))
-        slides.append(resolve(main, rels[rid][1]))
+        slides.append(kc.resolve(main, rels[rid][1]))
     if len(set(ids)) != len(ids) or any(i < 256 or i > 2147483647 for i in ids):
         problems.append("slide ids %s" % ids)
     want = [name.lstrip("+") for name in expected]
@@ -113,7 +106,7 @@ def check(path, order_path, corpus):
         part = name.lstrip("+")
         if name.startswith("+"):
             layouts = [tg for _, t, tg, _ in relationships(z, part, names) if t == LAYOUT]
-            if len(layouts) != 1 or resolve(part, layouts[0]) not in names:
+            if len(layouts) != 1 or kc.resolve(part, layouts[0]) not in names:
                 problems.append("new slide %s has layouts %s" % (part, layouts))
         elif part in src.namelist() and texts(z, part) != texts(src, part):
             problems.append("%s: text differs from the source" % part)
@@ -121,7 +114,8 @@ def check(path, order_path, corpus):
 
 
 def main():
-    outdir, corpus = sys.argv[1], sys.argv[2]
+    outdir, corpus = kc.scratch_dir(), kc.corpus()
+    kc.gtest(kc.test_program("PPTXTests"), "PPTXEditCorpus.AddMoveDeleteReadBackInOrder", {"KELMO_PPTX_EDIT_OUT": outdir})
     failed = checked = 0
     for name in sorted(os.listdir(outdir)):
         if not name.endswith(".order"):

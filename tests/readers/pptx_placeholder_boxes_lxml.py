@@ -1,3 +1,4 @@
+# kelmo-check
 """Placeholder boxes inherited from layouts and masters, against lxml.
 
 For every plain PPTX of the corpus (fuzzed ones left out), each top-level
@@ -8,10 +9,10 @@ equal, an untyped one standing for "body" and "body" for it, "title" for
 when both have one); when that has no a:off/a:ext, or the layout has none,
 the master's by type alone. Where lxml finds a box, `kelmo dump FILE shapes`
 must give the shape that offset and extent.
-
-Usage: pptx_placeholder_boxes_lxml.py KELMO CORPUS_DIR
 """
 
+import kelmo_check as kc
+kc.need_modules('lxml')
 import os
 import posixpath
 import sys
@@ -20,9 +21,7 @@ import zipfile
 from lxml import etree
 
 sys.path.insert(0, os.path.dirname(__file__))
-import corpus_manifest  # noqa: E402
 import dml_shapes_lxml  # noqa: E402
-import kelmo_batch  # noqa: E402
 
 P = "http://schemas.openxmlformats.org/presentationml/2006/main"
 A = "http://schemas.openxmlformats.org/drawingml/2006/main"
@@ -83,10 +82,10 @@ def inherited_box(archive, part, ph):
 
 
 def main():
-    kelmo, corpus = sys.argv[1], sys.argv[2]
-    paths = [corpus_manifest.file_path(corpus, row) for row in corpus_manifest.rows(corpus)
+    kelmo, corpus = kc.kelmo(), kc.corpus()
+    paths = [kc.file_path(corpus, row) for row in kc.rows(corpus)
              if row["format"] == "pptx" and row["encrypted"] != "yes" and "fuzz" not in row["notes"]]
-    results = kelmo_batch.run(kelmo, [["dump", path, "shapes"] for path in paths])
+    results = kc.batch(kelmo, [["dump", path, "shapes"] for path in paths])
     compared, problems = 0, []
     for path, run in zip(paths, results):
         if run.returncode != 0:

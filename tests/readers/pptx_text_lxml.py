@@ -1,3 +1,4 @@
+# kelmo-check
 """kelmo text --json FILE against lxml over the corpus's presentations.
 
 For every PPTX row of MANIFEST.tsv (an encrypted one decrypted by
@@ -12,10 +13,10 @@ or "en-GB" gives today's text, computed here with datetime) and a:br as
 "\\n"; the notes the paragraphs of the notes slide's first p:sp with a body
 placeholder, top level or one group deep. Plain `kelmo text` must show the
 same slides. A file marked fuzzed may fail with one line and status 1.
-
-Usage: pptx_text_lxml.py KELMO CORPUS_DIR
 """
 
+import kelmo_check as kc
+kc.need_modules('lxml', 'msoffcrypto')
 import datetime
 import io
 import json
@@ -28,8 +29,6 @@ import zipfile
 from lxml import etree
 
 sys.path.insert(0, os.path.dirname(__file__))
-import corpus_manifest  # noqa: E402
-import kelmo_batch  # noqa: E402
 
 A = "http://schemas.openxmlformats.org/drawingml/2006/main"
 P = "http://schemas.openxmlformats.org/presentationml/2006/main"
@@ -206,22 +205,22 @@ def plain(expected):
 def main():
     import msoffcrypto
 
-    kelmo, corpus = sys.argv[1], sys.argv[2]
-    rows = [r for r in corpus_manifest.rows(corpus) if r["format"] == "pptx"]
+    kelmo, corpus = kc.kelmo(), kc.corpus()
+    rows = [r for r in kc.rows(corpus) if r["format"] == "pptx"]
     work = tempfile.mkdtemp(prefix="pptx-text-")
     jobs, password_files = [], []
     for row in rows:
-        path = corpus_manifest.file_path(corpus, row)
+        path = kc.file_path(corpus, row)
         extra = []
         if row["encrypted"] == "yes":
-            extra = ["--password-file", kelmo_batch.password_file(work, row["password"])]
+            extra = ["--password-file", kc.password_file(work, row["password"])]
         jobs.append(["text", "--json"] + extra + [path])
         jobs.append(["text"] + extra + [path])
-    results = kelmo_batch.run(kelmo, jobs)
+    results = kc.batch(kelmo, jobs)
     now = datetime.datetime.now()
     failures, opened = [], 0
     for i, row in enumerate(rows):
-        path = corpus_manifest.file_path(corpus, row)
+        path = kc.file_path(corpus, row)
         fuzzed = "fuzzed" in row["notes"]
         as_json, as_text = results[2 * i], results[2 * i + 1]
         try:
@@ -263,7 +262,8 @@ def main():
     print("opened %d/%d" % (opened, len(rows)))
     for failure in failures:
         print("FAIL " + failure)
-    return 1 if failures else 0
+    kc.compared(opened, "decks", len(failures))
+    return 0
 
 
 if __name__ == "__main__":

@@ -1,9 +1,13 @@
-"""Run by preset_defaults.sh, which says what this checks and skips when a reader
-or the corpus is missing."""
+# kelmo-check
+"""The preset table as `kelmo presets` reports it (numbers, names, default
+adjust values) agrees with the avLst of every preset in the DrawingML
+preset definitions file, read here with lxml."""
 
+import kelmo_check as kc
+kc.need_modules("lxml")
 import subprocess, sys
 from lxml import etree
-kelmo, defs = sys.argv[1], sys.argv[2]
+kelmo, defs = kc.kelmo(), kc.shared_file("data/presetShapeDefinitions.xml")
 A = '{http://schemas.openxmlformats.org/drawingml/2006/main}'
 
 want = {}
@@ -52,4 +56,4 @@ if subprocess.run([kelmo, 'presets', 'noSuchShape'], capture_output=True).return
 print(f'compared {len(got_names)} presets with {sum(len(v) for v in want.values())} adjust values')
 for f in failures:
     print('FAIL', *f)
-sys.exit(1 if failures else 0)
+kc.compared(len(got_names), "presets", len(failures))

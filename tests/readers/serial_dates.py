@@ -1,7 +1,13 @@
-"""Run by serial_dates.sh, which says what this checks and skips when a reader
-or the corpus is missing."""
+# kelmo-check
+"""Serial date numbers (1900 and 1904 systems, with the fictitious 29 February
+1900) against openpyxl's serial conversions, and calendar normalisation and
+weekdays against Python's datetime. Python writes the expected values; the
+SerialDatesReference test of BaseTests checks ours against them."""
 
+import kelmo_check as kc
+kc.need_modules("openpyxl.utils.datetime")
 import datetime as dt
+import os
 import random
 import sys
 from openpyxl.utils.datetime import from_excel, to_excel
@@ -10,7 +16,8 @@ rng = random.Random(20131231)
 # Serial 0 of each system as openpyxl counts them (it recognises the 1900
 # system by this value and applies the fictitious leap day).
 epochs = {"1900": dt.datetime(1899, 12, 30), "1904": dt.datetime(1904, 1, 1)}
-out = open(sys.argv[1], "w")
+cases = os.path.join(kc.scratch_dir(), "cases.txt")
+out = open(cases, "w")
 
 def fields(value):
     if isinstance(value, dt.time):  # a time alone is that time on 31 Dec 1899
@@ -50,3 +57,4 @@ for _ in range(3000):
     value = base + dt.timedelta(days=d - 1, hours=h, minutes=mi, seconds=s)
     print("C", y, m, d, h, mi, s, *fields(value), value.isoweekday() % 7 + 1, file=out)
 out.close()
+kc.gtest(kc.test_program("BaseTests"), "SerialDatesReference.*", {"KELMO_SERIAL_CASES": cases}, report="checked")

@@ -1,4 +1,8 @@
-"""Writes the reference cases that openpyxl decides, one per line, for the
+# kelmo-check
+"""References read as openpyxl decides them, and the 14 border styles named
+as openpyxl names them.
+
+Writes the reference cases that openpyxl decides, one per line, for the
 SheetReferenceReader test of SpreadsheetTests:
 
   col INDEX LETTERS          get_column_letter (all 16,384 columns)
@@ -15,13 +19,21 @@ listed as ours-reject with its reason: a row number 0 or with a leading
 zero, a lone column or row without ":", rows past 1,048,576 and columns
 past XFD. quote_sheetname quotes every name; ours quotes only the names
 that need it, so only those are compared.
+
+Then each border style code set on a cell through kelmo edit reads back
+with openpyxl's name for it, on that edge and across it on the neighbour.
 """
-import sys
+import kelmo_check as kc
+kc.need_modules("openpyxl.utils.cell")
+import os
+import re
 
 from openpyxl.utils.cell import column_index_from_string, get_column_letter, quote_sheetname, range_boundaries
 
 MAX_COL, MAX_ROW = 16384, 1048576
-out = open(sys.argv[1], "w", encoding="utf-8")
+scratch = kc.scratch_dir()
+cases = os.path.join(scratch, "cases.txt")
+out = open(cases, "w", encoding="utf-8")
 
 for index in range(1, MAX_COL + 1):
     out.write(f"col {index - 1} {get_column_letter(index)}\n")
@@ -88,3 +100,26 @@ for name in ("My sheet", "It's", "1st", "_x", "A", "ABC", "AB12", "R&D", "a''b",
              "XFD1048576", *GENERATED):
     out.write(f"quote {name.replace(' ', '%20')} {quote_sheetname(name).replace(' ', '%20')}\n")
 out.close()
+kc.gtest(kc.test_program("SpreadsheetTests"), "SheetReferenceReader.*", {"KELMO_SHEET_REFERENCE_CASES": cases},
+         report="checked")
+
+from openpyxl.styles import borders as b  # noqa: E402
+
+order = [b.BORDER_NONE, b.BORDER_THIN, b.BORDER_MEDIUM, b.BORDER_DASHED, b.BORDER_DOTTED, b.BORDER_THICK,
+         b.BORDER_DOUBLE, b.BORDER_HAIR, b.BORDER_MEDIUMDASHED, b.BORDER_DASHDOT, b.BORDER_MEDIUMDASHDOT,
+         b.BORDER_DASHDOTDOT, b.BORDER_MEDIUMDASHDOTDOT, b.BORDER_SLANTDASHDOT]
+if len(set(order)) != 14 or set(order) != {getattr(b, n) for n in dir(b) if n.startswith("BORDER_")}:
+    kc.fail("openpyxl's border styles are not the 14 this check knows")
+faults = kc.Faults()
+book = os.path.join(scratch, "b.csv")
+for code, name in enumerate(order):
+    name = name or "none"  # BORDER_NONE is None: no line
+    shown = kc.run_kelmo("edit", "--new", "csv", "-o", book, "-e", "format B2 border-top=%d" % code, "-e", "formats B2",
+                         text=True).stdout
+    got = "\n".join(re.sub(r".*border-top=([^ :]*).*", r"\1", line) for line in shown.strip("\n").split("\n"))
+    faults.check(got == name, "border code %d reads back as %s, openpyxl names it %s" % (code, got, name))
+    shown = kc.run_kelmo("edit", "--new", "csv", "-o", book, "-e", "format B2 border-left=%s" % name, "-e", "formats A2",
+                         text=True).stdout
+    got = "\n".join(re.sub(r".*border-right=([^ :]*).*", r"\1", line) for line in shown.strip("\n").split("\n"))
+    faults.check(got == name, "border %s shown across the edge as %s" % (name, got))
+faults.finish(len(order), "border styles")

@@ -1,6 +1,14 @@
-"""Run by sheet_serial_datetimes.sh, which says what this checks."""
+# kelmo-check
+"""Serial numbers to date-times in both date systems (the 1900 system with its
+fictitious 29 February, the 1904 system), as a sheet writes them: openpyxl's
+from_excel and xlrd's xldate_as_tuple (which must agree where xlrd gives a
+date) write the expected texts; the SerialDateTimeReference test of
+SpreadsheetTests checks ours against them."""
 
+import kelmo_check as kc
+kc.need_modules("openpyxl.utils.datetime", "xlrd")
 import datetime as dt
+import os
 import random
 import sys
 
@@ -10,7 +18,8 @@ from openpyxl.utils.datetime import from_excel
 rng = random.Random(18991231)
 epochs = {"1900": (dt.datetime(1899, 12, 30), 0), "1904": (dt.datetime(1904, 1, 1), 1)}
 last = {"1900": 2958465, "1904": 2957003}  # 31 Dec 9999 in each system
-out = open(sys.argv[1], "w")
+cases = os.path.join(kc.scratch_dir(), "cases.txt")
+out = open(cases, "w")
 disagreements = []
 
 
@@ -51,3 +60,5 @@ if disagreements:
         print("openpyxl and xlrd disagree:", *d, file=sys.stderr)
     sys.exit(1)
 out.close()
+kc.gtest(kc.test_program("SpreadsheetTests"), "SerialDateTimeReference.*", {"KELMO_SHEET_SERIAL_CASES": cases},
+         report="checked")

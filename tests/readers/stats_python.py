@@ -1,7 +1,8 @@
-"""Run by stats_python.sh: 1,000 random samples, each through the seven
-sample statistics in one kelmo batch, compared with Python's statistics
-module (exact rational arithmetic, rounded once) within 1e-12 relative."""
+# kelmo-check
+"""AVERAGE, MEDIAN, MODE, STDEV, STDEVP, VAR and VARP from kelmo eval against
+Python's statistics module on random samples."""
 
+import kelmo_check as kc
 import json
 import os
 import random
@@ -9,9 +10,8 @@ import statistics
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-import kelmo_batch  # noqa: E402
 
-kelmo = sys.argv[1]
+kelmo = kc.kelmo()
 rng = random.Random(20261217)
 FUNCTIONS = (("AVERAGE", statistics.mean), ("MEDIAN", statistics.median), ("STDEV", statistics.stdev),
              ("STDEVP", statistics.pstdev), ("VAR", statistics.variance), ("VARP", statistics.pvariance))
@@ -35,17 +35,14 @@ for index in range(1000):
         best = max(counts.values())
         cases.append(("=MODE(%s)" % typed, next(x for x in sample if counts[x] == best)))
 
-results = kelmo_batch.run(kelmo, [["eval", "--json", "--at", "A1", formula] for formula, _ in cases])
-problems = []
-for (formula, want), result in zip(cases, results):
-    if result.returncode != 0:
-        problems.append("%s: kelmo failed: %s" % (formula[:80], result.stderr.decode(errors="replace")[:200]))
-        continue
-    out = json.loads(result.stdout)
-    value = out.get("value")
-    if out.get("kind") != "number" or abs(value - want) > 1e-12 * max(abs(want), 1e-300):
-        problems.append("%s: gave %s %r, expected %.17g" % (formula[:80], out.get("kind"), value, want))
-for p in problems[:40]:
-    print(p)
-print("%d values compared, %d problems" % (len(cases), len(problems)))
-sys.exit(1 if problems or not cases else 0)
+
+
+def close_to(want):
+    """Within 1e-12 relative of the exact value."""
+    def judge(kind, value):
+        if kind != "number" or abs(value - want) > 1e-12 * max(abs(want), 1e-300):
+            return "gave %s %r, expected %.17g" % (kind, value, want)
+    return judge
+
+
+kc.eval_checks([(formula, close_to(want)) for formula, want in cases], shown=80)

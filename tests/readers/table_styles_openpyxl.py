@@ -1,5 +1,11 @@
 #!/usr/bin/python3
-"""Table definitions as openpyxl reads them, with the table-style element
+# kelmo-check
+"""The committed table definitions (tests/Spreadsheet/golden/
+table_styles_openpyxl.json, which SpreadsheetTableFilesTest sets up from
+texts and compares cell by cell) are what openpyxl reads from the corpus
+and from a workbook it writes.
+
+Table definitions as openpyxl reads them, with the table-style element
 each cell takes, worked out here from each table's geometry and switches.
 
 Reads the corpus's ExcelTables.xlsx and Tables.xlsx (which holds no table
@@ -12,8 +18,12 @@ reads: the texts the set-up from texts takes, the style's elements as
 [col, row, type] for every cell of the table, type being the element whose
 fill the cell shows, -1 for none.
 
-usage: table_styles_openpyxl.py CORPUS_DIR OUT.json
+With a file name (table_styles_openpyxl.py OUT.json) it writes the JSON
+there instead, to renew the committed file.
 """
+import kelmo_check as kc
+kc.need_modules("openpyxl")
+import difflib
 import json
 import os
 import sys
@@ -140,7 +150,7 @@ def tables_of(path, label):
 
 
 def main():
-    corpus, target = sys.argv[1], sys.argv[2]
+    corpus = kc.corpus("poi/spreadsheet/ExcelTables.xlsx")
     tables = []
     for name in ("ExcelTables.xlsx", "Tables.xlsx"):
         tables += tables_of(os.path.join(corpus, "poi", "spreadsheet", name), name)
@@ -148,10 +158,19 @@ def main():
         path = os.path.join(tmp, "written.xlsx")
         written_workbook(path)
         tables += tables_of(path, "written-by-openpyxl")
-    with open(target, "w", encoding="utf-8") as out:
-        out.write('{"tables": [\n')
-        out.write(",\n".join(json.dumps(t, separators=(", ", ": ")) for t in tables))
-        out.write("\n]}\n")
+    text = '{"tables": [\n' + ",\n".join(json.dumps(t, separators=(", ", ": ")) for t in tables) + "\n]}\n"
+    if len(sys.argv) > 1:
+        with open(sys.argv[1], "w", encoding="utf-8") as out:
+            out.write(text)
+        return
+    golden = os.path.join(kc.source_dir(), "Spreadsheet", "golden", "table_styles_openpyxl.json")
+    with open(golden, encoding="utf-8") as f:
+        want = f.read()
+    if text != want:
+        diff = difflib.unified_diff(text.splitlines(), want.splitlines(), "openpyxl", golden, lineterm="")
+        print("\n".join(list(diff)[:20]))
+        kc.fail("openpyxl's tables differ from the committed JSON")
+    kc.compared(len(tables), "tables")
 
 
 if __name__ == "__main__":

@@ -1,3 +1,4 @@
+# kelmo-check
 """UTF8Helper::IsUTF8 against Python's strict UTF-8 decoder.
 
 The helper tests bit patterns only, so it knowingly accepts sequences the
@@ -13,9 +14,7 @@ import random
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import corpus_manifest  # noqa: E402
-from feed import run_feed  # noqa: E402
+import kelmo_check as kc
 
 SEED = int(os.environ.get("KELMO_SEED", "4242"))
 rng = random.Random(SEED)
@@ -75,19 +74,19 @@ def random_input():
 def corpus_files():
     if not os.environ.get("KELMO_SHARED_DIR"):
         return []
-    corpus = corpus_manifest.corpus_dir()
-    if not corpus_manifest.available(corpus):
+    corpus = kc.corpus_dir()
+    if not kc.available(corpus):
         return []
     paths = []
-    for row in corpus_manifest.rows(corpus):
-        path = corpus_manifest.file_path(corpus, row)
+    for row in kc.rows(corpus):
+        path = kc.file_path(corpus, row)
         if os.path.isfile(path) and os.path.getsize(path) < 32 * 1024 * 1024:
             paths.append(path)
     return paths
 
 
 def main():
-    tests = sys.argv[1]
+    tests = kc.test_program("BaseTests")
     inputs = [random_input() for _ in range(20000)]
     inputs += [b"", b"\xef\xbb\xbf", b"\xc3", b"A\x00B", b"\xf4\x90\x80\x80", b"\xed\xa0\x80", b"\xfe", b"\xff"]
     files = corpus_files()
@@ -99,7 +98,7 @@ def main():
                 f.write((data.hex() or "-") + "\n")
             for path in files:
                 f.write("@" + path + "\n")
-        run_feed(tests, "UTF8Detection", {"KELMO_UTF8_IN": listing, "KELMO_UTF8_OUT": answers})
+        kc.gtest(tests, "ReaderFeed.UTF8Detection", {"KELMO_UTF8_IN": listing, "KELMO_UTF8_OUT": answers})
         with open(answers) as f:
             results = [tuple(int(x) for x in line.split()) for line in f]
 

@@ -1,12 +1,12 @@
 #!/usr/bin/python3
+# kelmo-check
 """kelmo dump FILE cells: the conditional results of XLSX workbooks read
 through the XLSX road, against the results worked out independently by
 tests/Spreadsheet/data/cf_openpyxl_gen.py from the rules openpyxl reads
 (its fixture and the corpus's workbooks with conditional formats).
-
-Usage: xlsx_cf_results.py KELMO CORPUS_DIR
 """
 
+import kelmo_check as kc
 import json
 import os
 import re
@@ -49,7 +49,7 @@ def dump_cells(kelmo, path):
 
 
 def main():
-    kelmo, corpus = sys.argv[1], sys.argv[2]
+    kelmo, corpus = kc.kelmo(), kc.corpus()
     cases = json.load(open(CASES))
     failures, checked, dumps = [], 0, {}
     for entry in cases["sheets"]:

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# kelmo-check
 """Conditional-format rules as the XLSX road reads them (kelmo_xlsx_records
 --rules) against openpyxl's ws.conditional_formatting over every unencrypted
 corpus workbook with conditional formats, attribute by attribute: sqref,
@@ -6,10 +7,10 @@ type, priority, dxfId, operator, stopIfTrue, text, rank, percent, bottom,
 aboveAverage, formulas, and the value objects and colours of colour scales,
 data bars and icon sets. openpyxl merges blocks of one sqref, so rules are
 matched as a multiset per sheet.
-
-Usage: xlsx_cf_rules_openpyxl.py RECORDS_TOOL CORPUS_DIR
 """
 
+import kelmo_check as kc
+kc.need_modules('openpyxl')
 import csv
 import json
 import os
@@ -155,7 +156,7 @@ def frozen(key):
 
 
 def main():
-    tool, corpus = sys.argv[1], sys.argv[2]
+    tool, corpus = kc.test_program('kelmo_xlsx_records'), kc.corpus()
     failures, compared, files = [], 0, 0
     warnings.simplefilter("ignore")
     for path in workbooks(corpus):

@@ -1,3 +1,4 @@
+# kelmo-check
 #!/usr/bin/python3
 """Extension conditional-format rules ("x14:conditionalFormatting" inside a
 worksheet's "extLst") as the XLSX road reads them (kelmo_xlsx_records --x14)
@@ -10,9 +11,10 @@ link resolves to (the last rule of that id on the sheet). Runs over every
 unencrypted corpus workbook holding such rules and over a workbook written
 here that holds the forms the corpus lacks.
 
-Usage: xlsx_cf_x14_lxml.py RECORDS_TOOL [CORPUS_DIR]
 """
 
+import kelmo_check as kc
+kc.need_modules("lxml")
 import csv
 import json
 import os
@@ -322,8 +324,8 @@ def write_fixture(path):
 
 
 def main():
-    tool = sys.argv[1]
-    corpus = sys.argv[2] if len(sys.argv) > 2 else None
+    tool = kc.test_program("kelmo_xlsx_records")
+    corpus = kc.corpus_dir()
     failures, compared, files = [], 0, 0
     with tempfile.TemporaryDirectory() as scratch:
         fixture = os.path.join(scratch, "x14-forms.xlsx")

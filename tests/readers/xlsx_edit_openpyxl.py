@@ -1,3 +1,4 @@
+# kelmo-check
 """Saving XLSX workbooks through the model (kelmo edit), read back with
 zipfile, lxml, msoffcrypto-tool and openpyxl:
 - no operation: every entry keeps its uncompressed bytes (protected files:
@@ -8,13 +9,14 @@ zipfile, lxml, msoffcrypto-tool and openpyxl:
 - a value set on a cell that formulas read changes those formulas' stored
   results, which openpyxl then reads; nothing asks for recalculation."""
 
+import kelmo_check as kc
+kc.need_modules('openpyxl', 'lxml')
 import io, os, re, subprocess, sys, tempfile, warnings, zipfile
 
 import openpyxl
 from lxml import etree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import corpus_manifest, kelmo_batch
 
 try:
     import msoffcrypto
@@ -22,8 +24,8 @@ except ImportError:
     msoffcrypto = None
 
 warnings.simplefilter("ignore")
-KELMO = os.environ["KELMO"]
-corpus = corpus_manifest.corpus_dir()
+KELMO = kc.kelmo()
+corpus = kc.corpus()
 NS = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
 REFUSED = {"poi/openxml4j/invalid.xlsx", "poi/spreadsheet/duplicate-filename.xlsx",
            "poi/spreadsheet/xlsx-corrupted.xlsx"}
@@ -58,7 +60,7 @@ def c14n(element):
     return etree.tostring(element, method="c14n")
 
 
-rows = [r for r in corpus_manifest.rows(corpus) if r["format"] in ("xlsx", "xlsm")
+rows = [r for r in kc.rows(corpus) if r["format"] in ("xlsx", "xlsm")
         and "fuzzed" not in r["notes"] and r["path"] not in REFUSED]
 if not msoffcrypto:
     rows = [r for r in rows if r["encrypted"] != "yes"]
@@ -69,11 +71,11 @@ with tempfile.TemporaryDirectory() as scratch:
         out = os.path.join(scratch, f"out{i}.xlsx")
         args = ["edit"]
         if r["password"]:
-            args += ["--password-file", kelmo_batch.password_file(scratch, r["password"])]
-        jobs.append(args + [corpus_manifest.file_path(corpus, r), "-o", out])
+            args += ["--password-file", kc.password_file(scratch, r["password"])]
+        jobs.append(args + [kc.file_path(corpus, r), "-o", out])
         outs.append(out)
-    for r, out, result in zip(rows, outs, kelmo_batch.run(KELMO, jobs)):
-        path = corpus_manifest.file_path(corpus, r)
+    for r, out, result in zip(rows, outs, kc.batch(KELMO, jobs)):
+        path = kc.file_path(corpus, r)
         if result.returncode != 0:
             failures.append(f"{r['path']}: save failed: {result.stderr.decode(errors='replace').strip()}")
             continue

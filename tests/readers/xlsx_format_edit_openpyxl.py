@@ -1,19 +1,21 @@
+# kelmo-check
 """`kelmo edit -e 'format ...'` (and protect/unprotect) on XLSX workbooks,
 saved and reopened by openpyxl cell by cell: fonts, fills, borders, number
 formats, alignment, protection, whole columns and rows, and the sheet's
 protection flags, which reopened refuse edits of locked cells only. A
 column format alone writes no width."""
 
+import kelmo_check as kc
+kc.need_modules('openpyxl', 'lxml')
 import os, re, subprocess, sys, tempfile, warnings, zipfile
 
 import openpyxl
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import corpus_manifest
 
 warnings.simplefilter("ignore")
-KELMO = os.environ["KELMO"]
-corpus = corpus_manifest.corpus_dir()
+KELMO = kc.kelmo()
+corpus = kc.corpus()
 SOURCES = ["generated/gen-xlsx-openpyxl.xlsx", "poi/spreadsheet/55640.xlsx"]
 failures = []
 

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
+# kelmo-check
 """kelmo edit -e "move-object SHEET N CELL DX DY" on the corpus's openpyxl
 workbook, read back with lxml: the moved anchor holds the new cell and EMU
 offsets, and every other entry of the package keeps its bytes.
-
-Usage: xlsx_move_object_lxml.py KELMO CORPUS_DIR
 """
 
+import kelmo_check as kc
+kc.need_modules('lxml')
 import os
 import subprocess
 import sys
@@ -29,7 +30,7 @@ def anchors(data):
 
 
 def main():
-    kelmo, corpus = sys.argv[1], sys.argv[2]
+    kelmo, corpus = kc.kelmo(), kc.corpus('generated/gen-xlsx-openpyxl.xlsx')
     source = os.path.join(corpus, "generated", "gen-xlsx-openpyxl.xlsx")
     failures = []
     with tempfile.TemporaryDirectory() as scratch:

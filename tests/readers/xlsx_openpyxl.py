@@ -1,8 +1,20 @@
-"""Run by xlsx_openpyxl.sh, which says what this checks and skips when a
-reader or the corpus is missing."""
+# kelmo-check
+"""Every corpus XLSX not marked fuzzed, read by the XLSX package road
+(kelmo_xlsx_records) and by openpyxl in one process each: sheet names and
+states, defined names, and per cell the data type, the cached value
+(shared strings resolved) and the formula text, shared-formula followers
+through their master's text moved to the follower; the references found
+in every formula text against openpyxl's tokenizer's range operands that
+read as A1 references. Protected files are decrypted for openpyxl with
+msoffcrypto-tool. Writes (values, formulas, sheets added, moved, renamed
+and deleted, column and row sizes, hiding and styles, the tab colour, a
+shared formula whose master is overwritten, a new comments part) are read
+back with openpyxl. The default indexed palette equals openpyxl's
+COLOR_INDEX at 0 to 63."""
 
+import kelmo_check as kc
+kc.need_modules("openpyxl")
 import datetime, io, json, os, re, subprocess, sys, warnings
-import corpus_manifest
 import openpyxl
 from openpyxl.formula.tokenizer import Tokenizer, Token
 from openpyxl.formula.translate import Translator
@@ -14,8 +26,8 @@ try:
 except ImportError:
     msoffcrypto = None
 
-corpus = corpus_manifest.corpus_dir()
-tool = os.environ["KELMO_XLSX_RECORDS"]
+corpus = kc.corpus()
+tool = kc.test_program("kelmo_xlsx_records")
 A1 = re.compile(r"^(?:(?:'(?:[^']|'')+'|[^'!]+)!)?\$?([A-Z]{1,3}\$?[0-9]+(?::\$?[A-Z]{1,3}\$?[0-9]+)?|\$?[A-Z]{1,3}:\$?[A-Z]{1,3}|\$?[0-9]+:\$?[0-9]+)$")
 # The shared package reader refuses these, with a one-line reason: an
 # archive with two entries of one name, and package relationships that are
@@ -70,20 +82,20 @@ def range_operands(formula):
     return [t.value for t in tokens if t.type == Token.OPERAND and t.subtype == Token.RANGE and A1.match(t.value)]
 
 
-rows = [r for r in corpus_manifest.rows(corpus)
+rows = [r for r in kc.rows(corpus)
         if r["format"] in ("xlsx", "xlsm") and not r["notes"].startswith("fuzzed")]
 args = []
 for r in rows:
     if r["password"]:
         args += ["--password", r["password"]]
-    args.append(corpus_manifest.file_path(corpus, r))
+    args.append(kc.file_path(corpus, r))
 records = {}
 for line in subprocess.run([tool] + args, check=True, capture_output=True, text=True).stdout.splitlines():
     record = json.loads(line)
     records[record["file"]] = record
 
 for r in rows:
-    path = corpus_manifest.file_path(corpus, r)
+    path = kc.file_path(corpus, r)
     record = records.get(path)
     name = r["path"]
     if record is None:

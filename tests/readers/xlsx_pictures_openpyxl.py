@@ -1,12 +1,13 @@
 #!/usr/bin/python3
+# kelmo-check
 """kelmo extract --pictures FILE DIR over every unencrypted corpus workbook
 whose sheets show pictures: the files written are the media parts the
 drawings embed, byte for byte, and every picture openpyxl finds on a sheet
 (ws._images) is among them.
-
-Usage: xlsx_pictures_openpyxl.py KELMO CORPUS_DIR
 """
 
+import kelmo_check as kc
+kc.need_modules('lxml', 'openpyxl')
 import csv
 import os
 import posixpath
@@ -60,7 +61,7 @@ def embedded(archive):
 
 
 def main():
-    kelmo, corpus = sys.argv[1], sys.argv[2]
+    kelmo, corpus = kc.kelmo(), kc.corpus()
     warnings.simplefilter("ignore")
     failures, compared = [], 0
     with open(os.path.join(corpus, "MANIFEST.tsv"), newline="", encoding="utf-8") as handle:

@@ -1,11 +1,12 @@
+# kelmo-check
 """What each formula of the corpus's XLSX files reads, by openpyxl's
 Tokenizer (operands that are references, defined names resolved through the
 workbook's names), against the precedents `kelmo dump FILE cells` shows from
 the dependency graph.
-
-Usage: xlsx_precedents_openpyxl.py CORPUS KELMO
 """
 
+import kelmo_check as kc
+kc.need_modules('openpyxl')
 import re
 import subprocess
 import sys
@@ -16,7 +17,6 @@ from openpyxl.formula import Tokenizer
 from openpyxl.formula.tokenizer import Token
 from openpyxl.utils.cell import column_index_from_string
 
-import corpus_manifest
 
 MAX_ROWS = 1048576
 MAX_COLS = 16384
@@ -141,14 +141,14 @@ def ours(path, kelmo):
 
 
 def main():
-    corpus, kelmo = sys.argv[1], sys.argv[2]
+    corpus, kelmo = kc.corpus(), kc.kelmo()
     warnings.simplefilter("ignore")
     checked = skipped = files = unparsed = 0
     failures = []
-    for row in corpus_manifest.rows(corpus):
+    for row in kc.rows(corpus):
         if row["format"] != "xlsx" or row["encrypted"] == "yes":
             continue
-        path = corpus_manifest.file_path(corpus, row)
+        path = kc.file_path(corpus, row)
         try:
             book = openpyxl.load_workbook(path, data_only=False)
         except Exception:

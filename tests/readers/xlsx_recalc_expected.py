@@ -1,3 +1,4 @@
+# kelmo-check
 """kelmo convert gen-xlsx-formulas.xlsx 'out-%s.csv' --recalc --raw against the
 rows of its expected.json on which both peer programs agree: numbers within
 1e-9 relative (or both below 1e-12), texts exact, logicals TRUE/FALSE,
@@ -5,10 +6,11 @@ errors by code. Rows the engine answers differently are listed in
 xlsx_recalc_expected.known with their reasons; they are reported, not
 failed."""
 
+import kelmo_check as kc
 import csv, json, os, subprocess, sys, tempfile
 
-KELMO = os.environ["KELMO"]
-corpus = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus", "generated")
+KELMO = kc.kelmo()
+corpus = os.path.join(kc.corpus(), "generated")
 here = os.path.dirname(os.path.abspath(__file__))
 expected = json.load(open(os.path.join(corpus, "gen-xlsx-formulas.xlsx.expected.json"), encoding="utf-8"))
 known = {}

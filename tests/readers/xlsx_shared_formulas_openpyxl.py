@@ -1,9 +1,12 @@
+# kelmo-check
 """Shared-formula followers of every corpus XLSX not marked fuzzed: the
 formula kelmo's model gives the follower (kelmo dump FILE cells, its edit
 text) against openpyxl's Translator of the master to that cell, token by
 token (openpyxl's Tokenizer on both; white space ignored, names compared
 without case). Followers are found in the sheet parts with lxml."""
 
+import kelmo_check as kc
+kc.need_modules('openpyxl', 'lxml')
 import json, os, re, sys, tempfile, warnings, zipfile
 
 from lxml import etree
@@ -11,11 +14,10 @@ from openpyxl.formula.tokenizer import Tokenizer
 from openpyxl.formula.translate import Translator
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import corpus_manifest, kelmo_batch
 
 warnings.simplefilter("ignore")
-KELMO = os.environ["KELMO"]
-corpus = corpus_manifest.corpus_dir()
+KELMO = kc.kelmo()
+corpus = kc.corpus()
 NS = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
 RNS = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}"
 failures, counts = [], {"files": 0, "followers": 0}
@@ -65,11 +67,11 @@ def tokens(formula):
     return out
 
 
-rows = [r for r in corpus_manifest.rows(corpus) if r["format"] in ("xlsx", "xlsm")
+rows = [r for r in kc.rows(corpus) if r["format"] in ("xlsx", "xlsm")
         and "fuzzed" not in r["notes"] and r["encrypted"] != "yes"]
-wanted = [(r, followers(corpus_manifest.file_path(corpus, r))) for r in rows]
+wanted = [(r, followers(kc.file_path(corpus, r))) for r in rows]
 wanted = [(r, f) for r, f in wanted if f]
-results = kelmo_batch.run(KELMO, [["dump", corpus_manifest.file_path(corpus, r), "cells"] for r, _ in wanted])
+results = kc.batch(KELMO, [["dump", kc.file_path(corpus, r), "cells"] for r, _ in wanted])
 for (r, expected), result in zip(wanted, results):
     if result.returncode != 0:
         failures.append(f"{r['path']}: dump failed")

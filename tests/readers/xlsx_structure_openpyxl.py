@@ -1,3 +1,4 @@
+# kelmo-check
 """Rows and columns inserted and deleted in XLSX workbooks (kelmo edit),
 read back with openpyxl and zipfile. For every corpus workbook that
 openpyxl opens, each of four edits on its first sheet must save a file
@@ -11,17 +12,18 @@ openpyxl opens, in which
 Then edits that would cut an array formula or a pivot table are refused:
 status 1, the operation's line and reason, nothing written."""
 
+import kelmo_check as kc
+kc.need_modules('openpyxl')
 import os, re, subprocess, sys, tempfile, warnings, zipfile
 
 import openpyxl
 from openpyxl.formula.tokenizer import Tokenizer, Token
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import corpus_manifest, kelmo_batch
 
 warnings.simplefilter("ignore")
-KELMO = os.environ["KELMO"]
-corpus = corpus_manifest.corpus_dir()
+KELMO = kc.kelmo()
+corpus = kc.corpus()
 MAX_ROW, MAX_COL = 1048576, 16384
 EDITS = [("insert-rows 2 1", "row", 2, 1), ("delete-rows 2 1", "row", 2, -1),
          ("insert-cols B 1", "col", 2, 1), ("delete-cols B 1", "col", 2, -1)]
@@ -286,7 +288,7 @@ def check_book(relative, scratch):
         jobs.append(["edit", source, "-o", out, "-e", op])
         outs.append(out)
     before_entries = first_sheet_part(source)
-    for (op, axis, at, delta), out, result in zip(EDITS, outs, kelmo_batch.run(KELMO, jobs)):
+    for (op, axis, at, delta), out, result in zip(EDITS, outs, kc.batch(KELMO, jobs)):
         edit = (axis, at, delta)
         where = f"{relative}: {op}"
         if result.returncode != 0:
@@ -357,7 +359,7 @@ def check_book(relative, scratch):
 # Packages our reader refuses (openpyxl is more lenient with them).
 REFUSED = {"poi/openxml4j/invalid.xlsx", "poi/spreadsheet/duplicate-filename.xlsx",
            "poi/spreadsheet/xlsx-corrupted.xlsx"}
-rows = [r for r in corpus_manifest.rows(corpus) if r["format"] in ("xlsx", "xlsm")
+rows = [r for r in kc.rows(corpus) if r["format"] in ("xlsx", "xlsm")
         and "fuzzed" not in r["notes"] and r["encrypted"] != "yes" and r["path"] not in REFUSED]
 with tempfile.TemporaryDirectory() as scratch:
     for r in rows:

@@ -1,3 +1,4 @@
+# kelmo-check
 """Every corpus XLSX's styles part as `kelmo dump FILE styles` reads it (one
 kelmo batch process) against openpyxl's reading of the same part: each
 cellXfs entry's number format code (built-in ids resolved), font, fill
@@ -6,10 +7,11 @@ differential formats' fonts, fills and borders; and the named styles'
 names. Apply flags take no part. Differences with a known reason are
 counted by reason; any other difference fails."""
 
+import kelmo_check as kc
+kc.need_modules('openpyxl')
 import collections, csv, os, re, sys, warnings
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import kelmo_batch  # noqa: E402
 
 warnings.simplefilter("ignore")
 import openpyxl  # noqa: E402
@@ -227,14 +229,14 @@ def compare_workbook(path, text, differences):
 
 
 def main():
-    kelmo = os.environ["KELMO"]
-    corpus = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
+    kelmo = kc.kelmo()
+    corpus = kc.corpus()
     paths = []
     with open(os.path.join(corpus, "MANIFEST.tsv"), newline="") as f:
         for row in csv.DictReader(f, delimiter="\t"):
             if row["format"] == "xlsx" and row["encrypted"] == "no" and "fuzz" not in row["notes"].lower():
                 paths.append(os.path.join(corpus, row["path"]))
-    results = kelmo_batch.run(kelmo, [["dump", p, "styles"] for p in paths])
+    results = kc.batch(kelmo, [["dump", p, "styles"] for p in paths])
     failures, skipped, compared, reasons = [], collections.Counter(), 0, collections.Counter()
     for path, result in zip(paths, results):
         name = os.path.relpath(path, corpus)

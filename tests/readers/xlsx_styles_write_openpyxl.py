@@ -1,3 +1,4 @@
+# kelmo-check
 """Model cell formats written through XLSXWorkbook::AddXLSXCellXf into an
 openpyxl-made and a LibreOffice-made workbook (kelmo_xlsx_styles_write),
 saved through the package and read back by openpyxl cell by cell as set:
@@ -6,6 +7,8 @@ solid and gradient fills, the top and left borders, alignment and
 protection. Equal parts are shared (the two bold formats have one font
 id) and every list's "count" equals its children."""
 
+import kelmo_check as kc
+kc.need_modules("openpyxl", "lxml")
 import json, os, subprocess, sys, tempfile, warnings, zipfile
 
 warnings.simplefilter("ignore")
@@ -98,8 +101,8 @@ def check(tool, source, problems):
 
 
 def main():
-    tool = os.environ["KELMO_STYLES_WRITE"]
-    corpus = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
+    tool = kc.test_program("kelmo_xlsx_styles_write")
+    corpus = kc.corpus()
     problems = Problems()
     with tempfile.TemporaryDirectory() as tmp:
         made = os.path.join(tmp, "openpyxl.xlsx")
@@ -112,8 +115,8 @@ def main():
             check(tool, source, problems)
     for line in problems:
         print("FAIL " + line)
-    print("%d values compared, %d problems" % (problems.checked, len(problems)))
-    return 1 if problems else 0
+    kc.compared(problems.checked, "values", len(problems))
+    return 0
 
 
 if __name__ == "__main__":

@@ -1,12 +1,13 @@
 #!/usr/bin/python3
+# kelmo-check
 """Worksheet tables as the XLSX road reads them (kelmo_xlsx_records
 --tables) against openpyxl's ws.tables over every unencrypted corpus
 workbook with table parts: name, displayName, ref, style name and stripes,
 columns and the autoFilter range; and every table reaches the model.
-
-Usage: xlsx_tables_openpyxl.py RECORDS_TOOL CORPUS_DIR
 """
 
+import kelmo_check as kc
+kc.need_modules('openpyxl')
 import csv
 import json
 import os
@@ -32,7 +33,7 @@ def workbooks(corpus):
 
 
 def main():
-    tool, corpus = sys.argv[1], sys.argv[2]
+    tool, corpus = kc.test_program('kelmo_xlsx_records'), kc.corpus()
     failures, compared = [], 0
     warnings.simplefilter("ignore")
     for path in workbooks(corpus):

@@ -1,3 +1,4 @@
+# kelmo-check
 """kelmo text --json of every corpus XLSX not marked fuzzed against openpyxl's
 load_workbook(data_only=True): the same worksheets in order, the same
 non-empty cells, and per cell the kind and value. Dates come back as
@@ -7,13 +8,14 @@ for them). Protected files are decrypted for openpyxl with msoffcrypto-tool.
 Differences listed in xlsx_text_openpyxl.known (path, reference, reason)
 are reported but do not fail the check."""
 
+import kelmo_check as kc
+kc.need_modules('openpyxl')
 import datetime, io, json, math, os, sys, tempfile, warnings
 
 import openpyxl
 from openpyxl.utils.datetime import to_excel
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import corpus_manifest, kelmo_batch
 
 try:
     import msoffcrypto
@@ -21,8 +23,8 @@ except ImportError:
     msoffcrypto = None
 
 warnings.simplefilter("ignore")
-KELMO = os.environ["KELMO"]
-corpus = corpus_manifest.corpus_dir()
+KELMO = kc.kelmo()
+corpus = kc.corpus()
 here = os.path.dirname(os.path.abspath(__file__))
 
 # Files whose reading fails on purpose: an empty archive, and packages the
@@ -104,7 +106,7 @@ def compare_cell(path, ref, ours, kind, value):
         mismatch(path, ref, f"{kind} {ours['value']!r}, openpyxl {value!r}")
 
 
-rows = [r for r in corpus_manifest.rows(corpus)
+rows = [r for r in kc.rows(corpus)
         if r["format"] in ("xlsx", "xlsm") and not r["notes"].startswith("fuzzed")]
 # Malformed on purpose (the note says so after the encryption facts): a
 # reader must fail, cleanly.
@@ -114,13 +116,13 @@ with tempfile.TemporaryDirectory() as scratch:
     for r in rows:
         args = ["text", "--json"]
         if r["password"]:
-            args += ["--password-file", kelmo_batch.password_file(scratch, r["password"])]
-        jobs.append(args + [corpus_manifest.file_path(corpus, r)])
-    results = kelmo_batch.run(KELMO, jobs)
+            args += ["--password-file", kc.password_file(scratch, r["password"])]
+        jobs.append(args + [kc.file_path(corpus, r)])
+    results = kc.batch(KELMO, jobs)
 
 for r, result in zip(rows, results):
     path = r["path"]
-    full = corpus_manifest.file_path(corpus, r)
+    full = kc.file_path(corpus, r)
     if path in MUST_FAIL:
         if result.returncode == 0 or len(result.stderr.splitlines()) != 1:
             failures.append(f"{path}: expected a clean failure (one line), got {result.returncode}")

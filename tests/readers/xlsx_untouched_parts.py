@@ -1,12 +1,12 @@
 #!/usr/bin/python3
+# kelmo-check
 """An XLSX workbook opened into the model and saved with no edit (kelmo
 convert IN OUT.xlsx) keeps its drawing, table and comment parts, with their
 relationships, byte for byte: every unencrypted corpus workbook holding
 such parts.
-
-Usage: xlsx_untouched_parts.py KELMO CORPUS_DIR
 """
 
+import kelmo_check as kc
 import csv
 import os
 import subprocess
@@ -18,7 +18,7 @@ KEPT = ("xl/drawings/", "xl/tables/", "xl/comments", "xl/media/", "xl/charts/")
 
 
 def main():
-    kelmo, corpus = sys.argv[1], sys.argv[2]
+    kelmo, corpus = kc.kelmo(), kc.corpus()
     failures, checked, refused = [], 0, 0
     with open(os.path.join(corpus, "MANIFEST.tsv"), newline="", encoding="utf-8") as handle:
         rows = [row for row in csv.reader(handle, delimiter="\t") if len(row) > 3 and row[1] == "xlsx" and row[3] == "no"]

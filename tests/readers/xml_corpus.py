@@ -1,12 +1,24 @@
-"""Run by xml_corpus.sh, which says what this checks and skips when a reader
-or the corpus is missing."""
+# kelmo-check
+"""Every XML part of every corpus DOCX, XLSX and PPTX goes through kelmo xml
+(read into the engine's tree, written back unedited in mode -1):
+- every part the reference reader (lxml) reads, we read;
+- a compact part (no comments, no white space between or inside tags, as
+  office programs write them) comes back byte for byte after the
+  declaration, which only gains encoding="UTF-8";
+- any other part is equal to its source under C14N, apart from what the
+  tree knowingly drops (comments, processing instructions inside the root,
+  white-space-only text, text between the children of an element);
+- xmllint accepts every output."""
 
+import kelmo_check as kc
+kc.need_modules('lxml')
+kc.need_programs('xmllint')
 import os, re, sys, tempfile
 from lxml import etree
 import xml_parts
 
-kelmo = os.environ["KELMO"]
-parts, unreadable = xml_parts.corpus_parts(os.environ["KELMO_SHARED_DIR"])
+kelmo = kc.kelmo()
+parts, unreadable = xml_parts.corpus_parts(os.path.dirname(kc.corpus()))
 tmp = tempfile.mkdtemp(prefix="kelmo-xml-")
 src_dir, out_dir = os.path.join(tmp, "in"), os.path.join(tmp, "out")
 os.mkdir(src_dir); os.mkdir(out_dir)
@@ -104,7 +116,5 @@ print("packages or members zipfile cannot read (skipped): %d" % len(unreadable))
 print(", ".join("%s=%d" % kv for kv in stats.items()))
 for f in failures[:50]:
     print("FAIL", f)
-if failures:
-    print("%d failures" % len(failures))
-    sys.exit(1)
+kc.compared(len(parts), "parts", len(failures))
 import shutil; shutil.rmtree(tmp)

@@ -1,11 +1,23 @@
-"""Run by xml_edit.sh, which says what this checks and skips when a reader
-or the corpus is missing."""
+# kelmo-check
+"""Trees edited through the engine's operations write well-formed UTF-8 that
+the reference reader (lxml) reads back with the values we set:
+- hand-made inputs with the awkward cases (controls, lone surrogates,
+  references XML does not know, quotes inside values, CDATA, line ends),
+  written back plain, rebuilt through the editing operations (--edit) and
+  cloned (--clone), give exactly the expected values;
+- every XML part of the corpus, rebuilt through the editing operations,
+  reads as its source does (C14N, without what the tree knowingly drops);
+  cloned, and with elements deleted, likewise (every fourth part);
+- xmllint accepts every output."""
 
+import kelmo_check as kc
+kc.need_modules('lxml')
+kc.need_programs('xmllint')
 import copy, os, shutil, subprocess, sys, tempfile
 from lxml import etree
 import xml_parts
 
-kelmo = os.environ["KELMO"]
+kelmo = kc.kelmo()
 tmp = tempfile.mkdtemp(prefix="kelmo-xml-edit-")
 failures = []
 
@@ -52,7 +64,7 @@ for name, data, expected in (("awkward.xml", awkward, awkward_values), ("surroga
                 failures.append("%s: %r reads %r, expected %r" % (where, key, got, value))
 
 # The corpus --------------------------------------------------------------------
-parts, _ = xml_parts.corpus_parts(os.environ["KELMO_SHARED_DIR"])
+parts, _ = xml_parts.corpus_parts(os.path.dirname(kc.corpus()))
 src_dir = os.path.join(tmp, "in")
 os.mkdir(src_dir)
 files, references = [], {}
@@ -120,7 +132,5 @@ for label, options, subset in (("edit", ["--edit"], files), ("clone", ["--clone"
 print("parts compared: " + ", ".join("%s=%d" % kv for kv in stats.items()))
 for f in failures[:50]:
     print("FAIL", f)
-if failures:
-    print("%d failures" % len(failures))
-    sys.exit(1)
+kc.compared(sum(stats.values()), "parts", len(failures))
 shutil.rmtree(tmp)

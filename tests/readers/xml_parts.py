@@ -8,7 +8,7 @@ import zipfile
 
 from lxml import etree
 
-import corpus_manifest
+import kelmo_check as kc
 
 XML_TYPE = re.compile(r"(\+|/)xml$")
 
@@ -20,7 +20,7 @@ def corpus_parts(shared):
     corpus = os.path.join(shared, "corpus")
     unreadable = []
     parts = []
-    for row in corpus_manifest.rows(corpus):
+    for row in kc.rows(corpus):
         if row["format"] not in ("docx", "xlsx", "pptx"):
             continue
         path = os.path.join(corpus, row["path"])

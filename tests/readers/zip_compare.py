@@ -1,22 +1,22 @@
 """Checks what the ZIP tests of BaseTests left in a folder against Python's
-zipfile.
+zipfile, for zip_entries_match_zipfile.py and zip_rezip_passes_unzip.py:
 
-  zip_compare.py entries CORPUS DIR  entries.tsv against zipfile's reading
-                                     of every corpus package: names and bytes
-  zip_compare.py rezip CORPUS DIR    every re-created package in rezip/
-                                     passes zipfile.testzip() and holds the
-                                     original's entries, names and bytes
+  check_entries(CORPUS, DIR)  entries.tsv against zipfile's reading of every
+                              corpus package: names and bytes
+  check_rezip(CORPUS, DIR)    every re-created package in rezip/ passes
+                              zipfile.testzip() and holds the original's
+                              entries, names and bytes
 """
 import hashlib
 import os
 import sys
 import zipfile
 
-import corpus_manifest
+import kelmo_check as kc
 
 
 def manifest_notes(corpus):
-    return {row["path"]: row["notes"] for row in corpus_manifest.rows(corpus)}
+    return {row["path"]: row["notes"] for row in kc.rows(corpus)}
 
 
 def fuzzed(path, notes):
@@ -124,17 +124,18 @@ def check_rezip(corpus, folder):
     return problems, f"{count} re-created packages pass testzip() with the original entries"
 
 
-def main():
-    mode, corpus, folder = sys.argv[1:4]
-    problems, summary = (check_entries if mode == "entries" else check_rezip)(corpus, folder)
+def zip_tests(test_name):
+    """Runs a ZipCorpus case of BaseTests that leaves its files in a scratch
+    folder; returns (corpus, folder)."""
+    corpus, folder = kc.corpus(), kc.scratch_dir()
+    kc.gtest(kc.test_program("BaseTests"), "ZipCorpus." + test_name, {"KELMO_ZIP_INTEROP_DIR": folder})
+    return corpus, folder
+
+
+def report(problems, summary):
+    """Ends the check with the problems found, or passes it with the summary."""
     for problem in problems[:50]:
         print(problem)
     if problems:
-        print(f"{len(problems)} problems")
-        return 1
+        kc.fail(f"{len(problems)} problems")
     print(summary)
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())

@@ -1,5 +1,5 @@
 // Writes the default theme part to standard output, for the independent
-// readers' checks (tests/readers/oxml_default_theme.sh). With three
+// readers' checks (tests/readers/oxml_default_theme.py). With three
 // arguments they are the extension URI, the theme version id and the theme
 // family id. "--swap IN OUT" opens the workbook IN as a package, gives its
 // first theme part the default theme's tree and saves it as OUT.

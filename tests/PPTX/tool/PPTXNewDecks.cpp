@@ -1,5 +1,5 @@
 // Writes decks for the independent readers' checks of new decks
-// (tests/readers/pptx_new_lxml.sh, tests/interop/pptx_new_libreoffice.sh):
+// (tests/readers/pptx_new_lxml.py, tests/interop/pptx_new_libreoffice.sh):
 //   OUTDIR/new.pptx         a new deck saved at once;
 //   OUTDIR/new-layouts.pptx a new deck with a slide on each other standard
 //                           layout and a notes master made for notes;

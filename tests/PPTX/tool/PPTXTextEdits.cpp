@@ -1,4 +1,4 @@
-// Writes decks for tests/readers/pptx_fields_links_lxml.sh: kelmo_pptx_text_edits
+// Writes decks for tests/readers/pptx_fields_links_lxml.py: kelmo_pptx_text_edits
 // IN OUT URL opens the deck IN, centres every paragraph of the slides' own
 // top-level shapes that holds a field and makes its field runs bold (so
 // the paragraph is written again from the model), links the first plain

@@ -1,0 +1,79 @@
+# kelmo-check
+"""kelmo text, find and dump slides|shapes over presentations: a protected
+deck answers 3 without a password and 5 with a wrong one, and opens with
+the right one; find reports the paragraphs text lists; a PPT renamed
+.pptx (status 1, as a PPT) and a damaged package fail with one line."""
+import os
+import shutil
+
+import kelmo_check as kc
+
+generated = os.path.join(kc.corpus(), "generated")
+work = kc.scratch_dir()
+good = kc.password_file(work, "secret")
+wrong = kc.password_file(work, "nope")
+source = os.path.join(generated, "gen-pptx-lo-shapes.pptx")
+agile = os.path.join(generated, "gen-enc-agile-officecrypto.pptx")
+standard = os.path.join(generated, "gen-enc-standard-officecrypto.pptx")
+
+cases = []
+for deck in ("gen-enc-agile-officecrypto.pptx", "gen-enc-standard-lo.pptx", "gen-enc-standard-officecrypto.pptx"):
+    deck = os.path.join(generated, deck)
+    for verb in (["text"], ["text", "--json"], ["dump", "slides"], ["dump", "shapes"]):
+        if verb[0] == "dump":
+            cases += [(3, ["dump", deck, verb[1]]),
+                      (5, ["dump", "--password-file", wrong, deck, verb[1]]),
+                      (0, ["dump", "--password-file", good, deck, verb[1]])]
+        else:
+            cases += [(3, verb + [deck]),
+                      (5, verb + ["--password-file", wrong, deck]),
+                      (0, verb + ["--password-file", good, deck])]
+    cases += [(3, ["find", deck, "member"]),
+              (5, ["find", "--password-file", wrong, deck, "member"])]
+
+# The protected decks show what their plain source shows; find gives the
+# paragraph indexes of the lines text prints, headings left out.
+PLAIN, AGILE, FIND, FIND_PROTECTED = range(len(cases), len(cases) + 4)
+cases += [(0, ["text", source]),
+          (0, ["text", "--password-file", good, agile]),
+          (0, ["find", source, "group member"]),
+          (0, ["find", "--password-file", good, standard, "group member"])]
+
+# Not a presentation package: a binary presentation renamed (refused as the
+# binary file it is, whatever its name), a damaged ZIP.
+renamed = os.path.join(work, "renamed.pptx")
+shutil.copyfile(os.path.join(generated, "gen-pptx-lo.ppt"), renamed)
+cut = os.path.join(work, "cut.pptx")
+with open(source, "rb") as f, open(cut, "wb") as g:
+    g.write(f.read(2000))
+cases += [(1, ["text", renamed], "PPT documents cannot be read yet"), (1, ["text", cut]), (1, ["dump", cut, "slides"])]
+
+faults, results = kc.expect_statuses(cases, one_line=(1, 2, 3, 4, 5))
+plain = results[PLAIN].stdout
+if results[AGILE].stdout != plain:
+    faults += 1
+    print("FAIL: the agile deck's text differs from its source's")
+lines = kc.lines(plain)
+if "# slide 1" not in lines:
+    faults += 1
+    print("FAIL: no slide heading in: %r" % lines[:3])
+body = [line for line in lines if not line.startswith("# ")]
+want = [str(i) for i, line in enumerate(body) if "group member" in line.lower()]
+
+
+def found(result):
+    """The paragraph indexes find printed, repeats in a row once."""
+    indexes = [line.split("\t")[0] for line in kc.lines(result.stdout)]
+    return [x for i, x in enumerate(indexes) if i == 0 or indexes[i - 1] != x]
+
+
+if not want:
+    faults += 1
+    print("FAIL: the source deck has no 'group member' line")
+if found(results[FIND]) != want:
+    faults += 1
+    print("FAIL: find gave paragraphs %s, expected %s" % (found(results[FIND]), want))
+if found(results[FIND_PROTECTED]) != want:
+    faults += 1
+    print("FAIL: find in the protected deck differs")
+kc.compared(len(cases) + 3, "command lines and outputs", faults)

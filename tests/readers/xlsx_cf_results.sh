@@ -1,8 +1,0 @@
-#!/bin/sh
-# kelmo dump FILE cells: conditional results of XLSX workbooks against the
-# results worked out independently from the rules openpyxl reads.
-PY=/usr/bin/python3
-[ -x "$PY" ] || { echo "skipped: /usr/bin/python3 is missing"; exit 77; }
-[ -f "${KELMO_SHARED_DIR:-}/corpus/MANIFEST.tsv" ] || { echo "skipped: corpus not found"; exit 77; }
-[ -x "${KELMO:-}" ] || { echo "skipped: kelmo is not built"; exit 77; }
-PYTHONDONTWRITEBYTECODE=1 exec "$PY" "$(dirname "$0")/xlsx_cf_results.py" "$KELMO" "$KELMO_SHARED_DIR/corpus"
