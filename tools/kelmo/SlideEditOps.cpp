@@ -47,93 +47,13 @@ void SlideNeed(const SlideOperation& operation, size_t low, size_t high, const c
         SlideRefuse(operation, std::string("the form is ") + form);
 }
 
-// A word as it stands, or a double-quoted text with \r, \n (a new
-// paragraph or line), \t, \" and \\.
-std::u16string SlideOpText(const SlideOperation& operation, const std::string& word)
-{
-    if (word.empty() || word.front() != '"')
-        return std::u16string(String::CreateFromUTF8Lossy(word)->View());
-    if (word.size() < 2 || word.back() != '"')
-        SlideRefuse(operation, "TEXT has no closing quote");
-    std::string bytes;
-    for (size_t i = 1; i + 1 < word.size(); ++i) {
-        char c = word[i];
-        if (c != '\\') {
-            bytes += c;
-            continue;
-        }
-        char e = word[++i];
-        switch (e) {
-        case 'r':
-        case 'n':
-            bytes += '\n';
-            break;
-        case 't':
-            bytes += '\t';
-            break;
-        case '"':
-        case '\\':
-            bytes += e;
-            break;
-        default:
-            SlideRefuse(operation, std::string("unknown escape \\") + e);
-        }
-    }
-    return std::u16string(String::CreateFromUTF8Lossy(bytes)->View());
-}
-
-uint32_t SlideCount(const SlideOperation& operation, const std::string& word, const char* what)
-{
-    uint32_t value = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (word.empty() || error != std::errc() || end != word.data() + word.size())
-        SlideRefuse(operation, std::string(what) + " '" + word + "' is not a number from 0 to 4294967295");
-    return value;
-}
-
-double SlideNumber(const SlideOperation& operation, const std::string& word, const char* what)
-{
-    double value = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (word.empty() || error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
-        SlideRefuse(operation, std::string(what) + " '" + word + "' is not a finite number");
-    return value;
-}
-
-// Inches, or with "in", "cm" or "pt".
-double SlideLength(const SlideOperation& operation, const std::string& word, const char* what)
-{
-    auto ends = [&](const char* unit) { return word.size() > 2 && word.compare(word.size() - 2, 2, unit) == 0; };
-    if (ends("pt"))
-        return SlideNumber(operation, word.substr(0, word.size() - 2), what) / 72.0;
-    if (ends("cm"))
-        return SlideNumber(operation, word.substr(0, word.size() - 2), what) / 2.54;
-    if (ends("in"))
-        return SlideNumber(operation, word.substr(0, word.size() - 2), what);
-    return SlideNumber(operation, word, what);
-}
-
-bool SlideFlag(const SlideOperation& operation, const std::string& key, const std::string& value)
-{
-    if (value == "1" || value == "true" || value == "on")
-        return true;
-    if (value == "0" || value == "false" || value == "off")
-        return false;
-    SlideRefuse(operation, key + " takes 1 or 0");
-}
-
-// RRGGBB as 0xRRGGBBFF.
-bool SlideColor(const std::string& word, uint32_t* color)
-{
-    if (word.size() != 6)
-        return false;
-    uint32_t value = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + 6, value, 16);
-    if (error != std::errc() || end != word.data() + 6)
-        return false;
-    *color = (value << 8) | 0xFF;
-    return true;
-}
+// A paragraph edit stays inside its paragraph: a new paragraph there is a
+// line break, as the paragraph's XML can hold only that.
+constexpr TextBreaks kSlideText { u'\n', u'\n', "" };
+// Notes are written a paragraph per line, with their line breaks.
+constexpr TextBreaks kNotesText { u'\u2028', u'\n', "" };
+constexpr TextBreaks kSlideName { 0, 0, "a name" };
+constexpr TextBreaks kDescription { u'\n', 0, "a picture's description" };
 
 struct SlideDeck {
     PPTXDocument& package;
@@ -151,7 +71,7 @@ SlideDeck DeckOf(PresentationDocument& presentation, const SlideOperation& opera
 
 PPTXSlide& SlideAt(const SlideDeck& deck, const SlideOperation& operation, const std::string& word)
 {
-    uint32_t number = SlideCount(operation, word, "S");
+    uint32_t number = ReadOperationCount(operation, word, "S");
     auto* slide = number ? DynamicCast<PPTXSlide>(deck.parts.GetSlide(number - 1)) : nullptr;
     if (!slide)
         SlideRefuse(operation,
@@ -163,7 +83,7 @@ PPTXSlide& SlideAt(const SlideDeck& deck, const SlideOperation& operation, const
 
 XMLTag& ShapeAt(const SlideDeck& deck, PPTXSlide& slide, const SlideOperation& operation, const std::string& word)
 {
-    uint32_t index = SlideCount(operation, word, "H");
+    uint32_t index = ReadOperationCount(operation, word, "H");
     std::vector<XMLTag*> shapes = PPTXHelper::GetShapeTags(slide, deck.package);
     if (index >= shapes.size())
         SlideRefuse(
@@ -248,8 +168,8 @@ ModelPlace ModelPlaceAt(PresentationDocument& presentation, const SlideOperation
     size_t colon = word.find(':');
     if (colon == std::string::npos)
         SlideRefuse(operation, "a place is P:OFF");
-    uint32_t index = SlideCount(operation, word.substr(0, colon), "P");
-    uint32_t offset = SlideCount(operation, word.substr(colon + 1), "OFF");
+    uint32_t index = ReadOperationCount(operation, word.substr(0, colon), "P");
+    uint32_t offset = ReadOperationCount(operation, word.substr(colon + 1), "OFF");
     std::vector<SlideParagraphPlace> places = PresentationParagraphPlaces(presentation);
     if (index >= places.size())
         SlideRefuse(operation,
@@ -314,10 +234,11 @@ void ApplyModelTextEdit(
     PresentationDocument& presentation, const SlideOperation& operation, size_t lengthWord, size_t textWord)
 {
     ModelPlace place = ModelPlaceAt(presentation, operation, operation.words[1]);
-    size_t length = lengthWord ? SlideCount(operation, operation.words[lengthWord], "LEN") : 0;
+    size_t length = lengthWord ? ReadOperationCount(operation, operation.words[lengthWord], "LEN") : 0;
     if (length > place.length - place.offset)
         SlideRefuse(operation, "the range runs past the paragraph's end");
-    std::u16string text = textWord ? SlideOpText(operation, operation.words[textWord]) : std::u16string();
+    std::u16string text
+        = textWord ? ReadOperationText(operation, operation.words[textWord], kSlideText) : std::u16string();
     ModelReplaceText(operation, place.where, place.offset, length, text);
     MirrorModelText(presentation, place.where);
 }
@@ -325,8 +246,8 @@ void ApplyModelTextEdit(
 void ApplyModelReplace(PresentationDocument& presentation, const SlideOperation& operation)
 {
     SlideNeed(operation, 3, 3, "replace OLD NEW");
-    std::u16string from = SlideOpText(operation, operation.words[1]);
-    std::u16string to = SlideOpText(operation, operation.words[2]);
+    std::u16string from = ReadOperationText(operation, operation.words[1], kSlideText);
+    std::u16string to = ReadOperationText(operation, operation.words[2], kSlideText);
     if (from.empty())
         SlideRefuse(operation, "OLD is empty");
     // Every occurrence is found before any is changed; one that cannot be
@@ -420,8 +341,8 @@ SlidePlace PlaceAt(const SlideDeck& deck, const SlideOperation& operation, const
     size_t colon = word.find(':');
     if (colon == std::string::npos)
         SlideRefuse(operation, "a place is P:OFF");
-    uint32_t index = SlideCount(operation, word.substr(0, colon), "P");
-    uint32_t offset = SlideCount(operation, word.substr(colon + 1), "OFF");
+    uint32_t index = ReadOperationCount(operation, word.substr(0, colon), "P");
+    uint32_t offset = ReadOperationCount(operation, word.substr(colon + 1), "OFF");
     std::vector<PPTXTextParagraph> paragraphs = DeckParagraphs(deck);
     if (index >= paragraphs.size())
         SlideRefuse(operation,
@@ -448,8 +369,8 @@ void SlideReplaceText(const SlideOperation& operation, const SlidePlace& place, 
 void ApplySlideReplace(const SlideDeck& deck, const SlideOperation& operation)
 {
     SlideNeed(operation, 3, 3, "replace OLD NEW");
-    std::u16string from = SlideOpText(operation, operation.words[1]);
-    std::u16string to = SlideOpText(operation, operation.words[2]);
+    std::u16string from = ReadOperationText(operation, operation.words[1], kSlideText);
+    std::u16string to = ReadOperationText(operation, operation.words[2], kSlideText);
     if (from.empty())
         SlideRefuse(operation, "OLD is empty");
     std::vector<PPTXTextParagraph> paragraphs = DeckParagraphs(deck);
@@ -525,7 +446,7 @@ void ApplySlideStructure(PresentationDocument& presentation, const SlideDeck& de
     const std::string& verb = operation.words[0];
     if (verb == "new-slide") {
         SlideNeed(operation, 3, 3, "new-slide S LAYOUT");
-        uint32_t number = SlideCount(operation, operation.words[1], "S");
+        uint32_t number = ReadOperationCount(operation, operation.words[1], "S");
         if (number == 0 || number > deck.parts.GetSlideCount() + 1)
             SlideRefuse(operation, "S is 1 to one past the last slide");
         PPTXSlideBase* layout = FindLayout(deck, operation.words[2]);
@@ -539,13 +460,13 @@ void ApplySlideStructure(PresentationDocument& presentation, const SlideDeck& de
     } else if (verb == "duplicate-slide") {
         SlideNeed(operation, 2, 2, "duplicate-slide S");
         SlideAt(deck, operation, operation.words[1]);
-        if (!PPTXHelper::DuplicateSlide(deck.package, SlideCount(operation, operation.words[1], "S") - 1))
+        if (!PPTXHelper::DuplicateSlide(deck.package, ReadOperationCount(operation, operation.words[1], "S") - 1))
             SlideRefuse(operation, "the slide could not be copied");
     } else if (verb == "move-slide") {
         SlideNeed(operation, 3, 3, "move-slide S TO");
         SlideAt(deck, operation, operation.words[1]);
-        uint32_t from = SlideCount(operation, operation.words[1], "S") - 1;
-        uint32_t to = SlideCount(operation, operation.words[2], "TO");
+        uint32_t from = ReadOperationCount(operation, operation.words[1], "S") - 1;
+        uint32_t to = ReadOperationCount(operation, operation.words[2], "TO");
         if (to == 0 || to > deck.parts.GetSlideCount())
             SlideRefuse(operation, "TO is a slide number from 1 to the last");
         // The slide becomes slide TO.
@@ -555,7 +476,7 @@ void ApplySlideStructure(PresentationDocument& presentation, const SlideDeck& de
     } else if (verb == "delete-slide") {
         SlideNeed(operation, 2, 2, "delete-slide S");
         SlideAt(deck, operation, operation.words[1]);
-        if (!deck.parts.DeleteSlide(SlideCount(operation, operation.words[1], "S") - 1))
+        if (!deck.parts.DeleteSlide(ReadOperationCount(operation, operation.words[1], "S") - 1))
             SlideRefuse(operation, "the slide cannot be deleted");
     } else if (verb == "hide-slide" || verb == "show-slide") {
         SlideNeed(operation, 2, 2, "hide-slide S, show-slide S");
@@ -568,7 +489,7 @@ void ApplySlideStructure(PresentationDocument& presentation, const SlideDeck& de
         const std::string& value = operation.words[2];
         uint32_t color = 0;
         bool done = value == "none" ? PPTXHelper::SetSlideNoBackground(slide, deck.package)
-            : SlideColor(value, &color)
+            : ReadColorWord(value, &color)
             ? PPTXHelper::SetSlideBackgroundColor(slide, deck.package, color)
             : PPTXHelper::SetSlideBackgroundImage(slide, deck.package, SlideImage(operation, value));
         if (!done)
@@ -594,7 +515,7 @@ void ApplyShapeProperties(const SlideDeck& deck, PPTXSlide& slide, XMLTag& shape
     bool isPicture = shape.NameView().ends_with(u"pic");
     double opacity = 1.0;
     if (pairs.count("opacity")) {
-        opacity = SlideNumber(operation, pairs["opacity"], "opacity");
+        opacity = ReadOperationNumber(operation, pairs["opacity"], "opacity");
         if (opacity < 0 || opacity > 1)
             SlideRefuse(operation, "opacity is 0 to 1");
     }
@@ -604,7 +525,7 @@ void ApplyShapeProperties(const SlideDeck& deck, PPTXSlide& slide, XMLTag& shape
         if (value == "none") {
             if (!PPTXHelper::SetShapeNoFill(slide, shape))
                 fail("fill");
-        } else if (!SlideColor(value, &color)) {
+        } else if (!ReadColorWord(value, &color)) {
             SlideRefuse(operation, "fill takes none or RRGGBB");
         } else if (!PPTXHelper::SetShapeFillColorWithOpacity(slide, shape, color, opacity)) {
             fail("fill");
@@ -621,14 +542,14 @@ void ApplyShapeProperties(const SlideDeck& deck, PPTXSlide& slide, XMLTag& shape
         if (value == "none") {
             if (!PPTXHelper::SetShapeNoLine(slide, shape))
                 fail("line");
-        } else if (!SlideColor(value, &color)) {
+        } else if (!ReadColorWord(value, &color)) {
             SlideRefuse(operation, "line takes none or RRGGBB");
         } else if (!PPTXHelper::SetShapeLineColorWithOpacity(slide, shape, color, 1.0)) {
             fail("line");
         }
     }
     if (pairs.count("width")) {
-        double points = SlideLength(operation, pairs["width"], "width") * 72.0;
+        double points = ReadOperationLength(operation, pairs["width"], "width") * 72.0;
         if (points < 0 || !PPTXHelper::SetShapeLineWidth(slide, shape, points))
             fail("width");
     }
@@ -665,11 +586,11 @@ void ApplyShapeProperties(const SlideDeck& deck, PPTXSlide& slide, XMLTag& shape
         bool flipH = false, flipV = false;
         PPTXHelper::GetShapeFrame(slide, shape, &left, &top, &width, &height, &degrees, &flipH, &flipV);
         if (pairs.count("rotate"))
-            degrees = SlideNumber(operation, pairs["rotate"], "rotate");
+            degrees = ReadOperationNumber(operation, pairs["rotate"], "rotate");
         if (pairs.count("flipH"))
-            flipH = SlideFlag(operation, "flipH", pairs["flipH"]);
+            flipH = ReadOperationFlag(operation, "flipH", pairs["flipH"]);
         if (pairs.count("flipV"))
-            flipV = SlideFlag(operation, "flipV", pairs["flipV"]);
+            flipV = ReadOperationFlag(operation, "flipV", pairs["flipV"]);
         if (!PPTXHelper::SetShapeXFrm(slide, shape, degrees, flipH, flipV))
             fail("rotate");
     }
@@ -678,20 +599,20 @@ void ApplyShapeProperties(const SlideDeck& deck, PPTXSlide& slide, XMLTag& shape
         bool flipH = false, flipV = false;
         PPTXHelper::GetShapeFrame(slide, shape, &left, &top, &width, &height, &degrees, &flipH, &flipV);
         if (pairs.count("x"))
-            left = SlideLength(operation, pairs["x"], "x");
+            left = ReadOperationLength(operation, pairs["x"], "x");
         if (pairs.count("y"))
-            top = SlideLength(operation, pairs["y"], "y");
+            top = ReadOperationLength(operation, pairs["y"], "y");
         if (pairs.count("w"))
-            width = SlideLength(operation, pairs["w"], "w");
+            width = ReadOperationLength(operation, pairs["w"], "w");
         if (pairs.count("h"))
-            height = SlideLength(operation, pairs["h"], "h");
+            height = ReadOperationLength(operation, pairs["h"], "h");
         if (width < 0 || height < 0)
             SlideRefuse(operation, "w and h are not negative");
         if (!PPTXHelper::SetShapeExtent(slide, shape, left, top, width, height))
             fail("the frame");
     }
     if (pairs.count("hidden")
-        && !PPTXHelper::SetShapeHidden(slide, shape, SlideFlag(operation, "hidden", pairs["hidden"])))
+        && !PPTXHelper::SetShapeHidden(slide, shape, ReadOperationFlag(operation, "hidden", pairs["hidden"])))
         fail("hidden");
     if (pairs.count("anchor")) {
         static const char* const kAnchors[]
@@ -709,12 +630,12 @@ void ApplyShapeProperties(const SlideDeck& deck, PPTXSlide& slide, XMLTag& shape
     if (pairs.count("round")) {
         bool done = pairs["round"] == "none"
             ? PPTXHelper::UnsetRoundedRect(slide, shape)
-            : PPTXHelper::SetRoundedRect(slide, shape, SlideNumber(operation, pairs["round"], "round"));
+            : PPTXHelper::SetRoundedRect(slide, shape, ReadOperationNumber(operation, pairs["round"], "round"));
         if (!done)
             fail("round");
     }
     if (pairs.count("textbox")
-        && !PPTXHelper::SetRectangleTextBox(slide, shape, SlideFlag(operation, "textbox", pairs["textbox"])))
+        && !PPTXHelper::SetRectangleTextBox(slide, shape, ReadOperationFlag(operation, "textbox", pairs["textbox"])))
         fail("textbox");
     static const char* const kKeys[] = { "fill", "opacity", "line", "width", "dash", "head", "tail", "rotate", "flipH",
         "flipV", "x", "y", "w", "h", "hidden", "anchor", "round", "textbox" };
@@ -736,17 +657,17 @@ void ApplySlideObjects(const SlideDeck& deck, const SlideOperation& operation)
         PPTXSlide& slide = SlideAt(deck, operation, operation.words[1]);
         double values[4];
         for (int i = 0; i < 4; ++i)
-            values[i] = SlideLength(operation, operation.words[3 + i], "a length");
+            values[i] = ReadOperationLength(operation, operation.words[3 + i], "a length");
         if (values[2] < 0 || values[3] < 0)
             SlideRefuse(operation, "W and H are not negative");
         XMLTag* made = nullptr;
         if (verb == "add-shape") {
-            std::u16string preset = SlideOpText(operation, operation.words[2]);
+            std::u16string preset = ReadOperationText(operation, operation.words[2], kSlideName);
             made = PPTXHelper::DoAddShape(slide, deck.package, preset, values[0], values[1], values[2], values[3]);
         } else {
             PPTXImageInput image = SlideImage(operation, operation.words[2]);
             if (operation.words.size() == 8)
-                image.description = String::Create(SlideOpText(operation, operation.words[7]));
+                image.description = String::Create(ReadOperationText(operation, operation.words[7], kDescription));
             made = PPTXHelper::AddImage(slide, deck.package, values[0], values[1], values[2], values[3], image);
         }
         if (!made)
@@ -760,7 +681,7 @@ void ApplySlideObjects(const SlideDeck& deck, const SlideOperation& operation)
         SlideNeed(operation, 4, 4, "z-order S H front|back|forward|backward");
         PPTXSlide& slide = SlideAt(deck, operation, operation.words[1]);
         XMLTag& shape = ShapeAt(deck, slide, operation, operation.words[2]);
-        uint32_t index = SlideCount(operation, operation.words[2], "H");
+        uint32_t index = ReadOperationCount(operation, operation.words[2], "H");
         uint32_t count = static_cast<uint32_t>(PPTXHelper::GetShapeTags(slide, deck.package).size());
         const std::string& where = operation.words[3];
         uint32_t to = where == "front" ? count - 1
@@ -801,22 +722,22 @@ void ApplySlideOperation(PresentationDocument& presentation, const std::string& 
     } else if (verb == "insert") {
         SlideNeed(operation, 3, 3, "insert P:OFF TEXT");
         SlidePlace place = PlaceAt(deck, operation, operation.words[1]);
-        SlideReplaceText(operation, place, 0, SlideOpText(operation, operation.words[2]));
+        SlideReplaceText(operation, place, 0, ReadOperationText(operation, operation.words[2], kSlideText));
     } else if (verb == "delete") {
         SlideNeed(operation, 3, 3, "delete P:OFF LEN");
         SlidePlace place = PlaceAt(deck, operation, operation.words[1]);
-        SlideReplaceText(operation, place, SlideCount(operation, operation.words[2], "LEN"), u"");
+        SlideReplaceText(operation, place, ReadOperationCount(operation, operation.words[2], "LEN"), u"");
     } else if (verb == "overwrite") {
         SlideNeed(operation, 4, 4, "overwrite P:OFF LEN TEXT");
         SlidePlace place = PlaceAt(deck, operation, operation.words[1]);
-        SlideReplaceText(operation, place, SlideCount(operation, operation.words[2], "LEN"),
-            SlideOpText(operation, operation.words[3]));
+        SlideReplaceText(operation, place, ReadOperationCount(operation, operation.words[2], "LEN"),
+            ReadOperationText(operation, operation.words[3], kSlideText));
     } else if (verb == "replace") {
         ApplySlideReplace(deck, operation);
     } else if (verb == "notes") {
         SlideNeed(operation, 3, 3, "notes S TEXT");
         PPTXSlide& slide = SlideAt(deck, operation, operation.words[1]);
-        std::u16string text = SlideOpText(operation, operation.words[2]);
+        std::u16string text = ReadOperationText(operation, operation.words[2], kNotesText);
         std::string reason;
         if (!ApplyModelNotes(presentation, deck, slide, text)
             && !PPTXModifier::SetNotesText(deck.package, slide, text, &reason))
@@ -835,13 +756,12 @@ void ApplySlideOperation(PresentationDocument& presentation, const std::string& 
 std::string SlideEditHelp()
 {
     return "  insert P:OFF TEXT        TEXT at character OFF of paragraph P (kelmo text\n"
-           "                           order from 0, notes after their slide's); TEXT a\n"
-           "                           word or in double quotes with \\n (a line break),\n"
-           "                           \\t, \\\" and \\\\; table cells are refused\n"
+           "                           order from 0, notes after their slide's); table\n"
+           "                           cells are refused\n"
            "  delete P:OFF LEN         LEN characters from there\n"
            "  overwrite P:OFF LEN TEXT the LEN characters replaced by TEXT\n"
            "  replace OLD NEW          every occurrence of OLD by NEW\n"
-           "  notes S TEXT             slide S's notes (\\n a new paragraph)\n"
+           "  notes S TEXT             slide S's notes\n"
            "  new-slide S LAYOUT       a new slide S on the layout (type number or name;\n"
            "                           a missing type 19, 10, 22 or 0 is made)\n"
            "  duplicate-slide S        a copy of slide S after it\n"
