@@ -199,6 +199,9 @@ TEST(KelmoOutputQuoting, EscapesEachOutputKindOneWay)
         EXPECT_EQ(PlainQuoted(text->View()), c.plainQuoted);
     }
     EXPECT_EQ(PlainQuoted(nullptr, "-"), "-");
+    // The shapes view keeps a tab as its readers take it; other controls
+    // are escaped there too.
+    EXPECT_EQ(PlainQuotedKeepingTabs(u"a\tb\n\x1B"), "\"a\tb\\n\\033\"");
 }
 
 } // namespace

@@ -21,7 +21,7 @@ int ControlAt(std::string_view utf8, size_t at)
     return next >= 0x80 && next <= 0x9F ? next : -1;
 }
 
-void AppendPlain(std::string& out, std::string_view utf8, bool quoted)
+void AppendPlain(std::string& out, std::string_view utf8, bool quoted, bool keepTabs = false)
 {
     for (size_t i = 0; i < utf8.size(); ++i) {
         auto c = static_cast<unsigned char>(utf8[i]);
@@ -40,7 +40,7 @@ void AppendPlain(std::string& out, std::string_view utf8, bool quoted)
             named = "\\b";
             break;
         case 9:
-            named = "\\t";
+            named = keepTabs ? "\t" : "\\t";
             break;
         case 10:
             named = "\\n";
@@ -96,6 +96,14 @@ std::string PlainQuoted(std::string_view utf8)
 std::string PlainQuoted(std::u16string_view text)
 {
     return PlainQuoted(std::string_view(String::Create(text)->UTF8()));
+}
+
+std::string PlainQuotedKeepingTabs(std::u16string_view text)
+{
+    std::string utf8 = String::Create(text)->UTF8();
+    std::string out = "\"";
+    AppendPlain(out, utf8, true, true);
+    return out + "\"";
 }
 
 std::string PlainQuoted(const String* text, std::string_view none)

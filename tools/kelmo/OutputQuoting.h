@@ -23,6 +23,9 @@ std::string PlainEscaped(std::u16string_view text);
 // The text escaped for plain output, in double quotes.
 std::string PlainQuoted(std::string_view utf8);
 std::string PlainQuoted(std::u16string_view text);
+// As above with tabs as they stand: the shapes view's run texts, whose
+// readers take a tab so.
+std::string PlainQuotedKeepingTabs(std::u16string_view text);
 // As above; none (as it stands) for a null text.
 std::string PlainQuoted(const String* text, std::string_view none);
 

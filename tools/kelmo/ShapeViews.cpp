@@ -184,7 +184,7 @@ std::u16string ShapeViewText(const String* text)
 void DumpRun(const TextRun& run, int depth, std::string& out)
 {
     out.append(static_cast<size_t>(depth) * 2, ' ');
-    out += "run " + PlainQuoted(ShapeViewText(run.GetText_()));
+    out += "run " + PlainQuotedKeepingTabs(ShapeViewText(run.GetText_()));
     if (CharacterStyle* style = run.GetCharacterStyle()) {
         bool flag = false;
         if (style->GetBold(&flag))
@@ -199,7 +199,7 @@ void DumpRun(const TextRun& run, int depth, std::string& out)
         if (style->HasBits(CharacterStyle::kTextColor) && style->GetTextColorInternalEx(&color, false))
             out += " color=" + Hex(color);
         if (style->GetFontName_())
-            out += " font=" + PlainQuoted(ShapeViewText(style->GetFontName_()));
+            out += " font=" + PlainQuotedKeepingTabs(ShapeViewText(style->GetFontName_()));
         else if (style->GetUseThemeHeadingFont_())
             out += " font=+mj";
         else if (style->GetUseThemeBodyFont_())
@@ -231,7 +231,7 @@ void DumpText(KelmoGraphicObjectBase& shape, int depth, std::string& out)
                 if (level->GetListType() >= 3)
                     out += " start=" + std::to_string(level->GetStartAt());
                 if (level->GetBulletChar())
-                    out += " bullet=" + PlainQuoted(ShapeViewText(level->GetBulletChar()));
+                    out += " bullet=" + PlainQuotedKeepingTabs(ShapeViewText(level->GetBulletChar()));
             }
         }
         out += "\n";
@@ -284,7 +284,7 @@ void DumpChart(const KelmoChartBase& chart, int depth, std::string& out)
     if (chart.Get3D())
         out += " 3d=1";
     if (chart.GetTitle())
-        out += " title=" + PlainQuoted(ShapeViewText(chart.GetTitle()));
+        out += " title=" + PlainQuotedKeepingTabs(ShapeViewText(chart.GetTitle()));
     out += "\n";
     std::string categories;
     for (uint32_t c = 0; c < chart.GetDataCategoryCount(); ++c) {
@@ -300,9 +300,9 @@ void DumpChart(const KelmoChartBase& chart, int depth, std::string& out)
         out += "series idx=" + std::to_string(i);
         if (series) {
             if (series->GetLabel())
-                out += " name=" + PlainQuoted(ShapeViewText(series->GetLabel()));
+                out += " name=" + PlainQuotedKeepingTabs(ShapeViewText(series->GetLabel()));
             out += " color=" + Hex(series->GetColor_());
-            out += " cats=" + PlainQuoted(ShapeViewText(String::CreateFromUTF8Lossy(categories).get()));
+            out += " cats=" + PlainQuotedKeepingTabs(ShapeViewText(String::CreateFromUTF8Lossy(categories).get()));
             std::string values;
             for (uint32_t v = 0; v < series->GetDataValueCount(); ++v) {
                 if (v)
