@@ -78,7 +78,10 @@ TEST(KelmoOperationWords, ReadsTextOneWayForEveryFormat)
         { "u NUL", "\"\\u0000\"", kParagraphs, u"", "control character" },
         { "u escape character", "\"\\u001B[31m\"", kParagraphs, u"", "control character" },
         { "u C1 control", "\"\\u009B\"", kParagraphs, u"", "control character" },
-        { "a raw line feed", "\"a\nb\"", kCell, u"", "control character" },
+        // A line end typed as it is counts as its escape.
+        { "a raw line feed", "\"a\nb\"", kCell, u"a\nb", nullptr },
+        { "a raw carriage return", "\"a\rb\"", kParagraphs, u"a\rb", nullptr },
+        { "a raw carriage return in a cell", "a\rb", kCell, u"", "cannot go into a sheet cell" },
         { "a raw escape in a bare word", "a\x1B[31m", kCell, u"", "control character" },
         { "bytes that are not UTF-8", "\"\xFF\"", kWordsOnly, u"", "not UTF-8" },
         { "a bare word that is not UTF-8", "\xC3", kWordsOnly, u"", "not UTF-8" },

@@ -49,18 +49,6 @@ bool IsRefusedControl(char32_t c)
     return (c < 0x20 && c != u'\t') || (c >= 0x7F && c <= 0x9F);
 }
 
-std::u16string UTF16Of(const EditOperation& operation, std::string_view bytes)
-{
-    RefPtr<String> text = String::CreateFromUTF8(bytes);
-    if (!text)
-        RefuseEditOperation(operation, "TEXT is not UTF-8");
-    for (char16_t c : text->View()) {
-        if (IsRefusedControl(c))
-            RefuseEditOperation(operation, "TEXT holds a control character: write \\n, \\r or \\t");
-    }
-    return std::u16string(text->View());
-}
-
 void AppendBreak(const EditOperation& operation, std::u16string& text, const TextBreaks& breaks, bool paragraph)
 {
     char16_t c = paragraph ? breaks.paragraph : breaks.line;
@@ -69,6 +57,25 @@ void AppendBreak(const EditOperation& operation, std::u16string& text, const Tex
             std::string(paragraph ? "a new paragraph (\\r, \\p)" : "a line break (\\n)") + " cannot go into "
                 + breaks.holder);
     text += c;
+}
+
+// Plain bytes of a TEXT: a raw line feed or carriage return is taken as
+// its escape; the other controls but tab are refused.
+std::u16string UTF16Of(const EditOperation& operation, std::string_view bytes, const TextBreaks& breaks)
+{
+    RefPtr<String> text = String::CreateFromUTF8(bytes);
+    if (!text)
+        RefuseEditOperation(operation, "TEXT is not UTF-8");
+    std::u16string out;
+    for (char16_t c : text->View()) {
+        if (c == u'\n' || c == u'\r')
+            AppendBreak(operation, out, breaks, c == u'\r');
+        else if (IsRefusedControl(c))
+            RefuseEditOperation(operation, "TEXT holds a control character: write \\n, \\r or \\t");
+        else
+            out += c;
+    }
+    return out;
 }
 
 // The four hex digits after "\u" at at; false when they are not there.
@@ -89,14 +96,14 @@ bool HexUnit(std::string_view word, size_t at, char16_t* unit)
 std::u16string ReadOperationText(const EditOperation& operation, std::string_view word, const TextBreaks& breaks)
 {
     if (word.empty() || word.front() != '"')
-        return UTF16Of(operation, word);
+        return UTF16Of(operation, word, breaks);
     if (word.size() < 2 || word.back() != '"')
         RefuseEditOperation(operation, "TEXT has no closing quote");
     std::string_view inner = word.substr(1, word.size() - 2);
     std::u16string text;
     size_t plain = 0;
     size_t i = 0;
-    auto flush = [&](size_t end) { text += UTF16Of(operation, inner.substr(plain, end - plain)); };
+    auto flush = [&](size_t end) { text += UTF16Of(operation, inner.substr(plain, end - plain), breaks); };
     while (i < inner.size()) {
         if (inner[i] == '"')
             RefuseEditOperation(operation, "a quote inside TEXT is written \\\"");
@@ -168,7 +175,8 @@ std::string OperationTextHelp()
            "cell, a name or a note-insert's text, a line break in a word-processing\n"
            "text (not written there yet). A slide paragraph's edits keep to that\n"
            "paragraph, so a new paragraph there is a line break; slide notes take\n"
-           "both. Other control characters are refused. A sheet's set takes the\n"
+           "both. A line end typed as it is counts as \\n or \\r; other control\n"
+           "characters are refused. A sheet's set takes the\n"
            "rest of the operation as it stands, blanks kept, unless that is one\n"
            "quoted TEXT.\n";
 }
