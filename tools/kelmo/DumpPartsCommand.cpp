@@ -21,7 +21,7 @@ namespace {
 // A name from the package, on its line and harmless to a terminal.
 std::string Field(const String* text)
 {
-    return text ? PlainEscaped(text->View()) : std::string("-");
+    return text ? PlainEscapedKeepingBackslashes(text->View()) : std::string("-");
 }
 
 // "dir/_rels/name.rels" is the relationships of "dir/name"; "_rels/.rels"
@@ -65,14 +65,15 @@ int RunDumpParts(const std::string& file, const PasswordOptions& options)
         RefPtr<XMLDocument> tree = package.GetXMLDocumentFromZippedFile(path);
         Ref<Relationships> relationships = Relationships::Create();
         if (!tree || !relationships->ReadFromXML(std::move(tree))) {
-            out += "rel\t" + PlainEscaped(source) + "\t!unreadable\n";
+            out += "rel\t" + PlainEscapedKeepingBackslashes(String::CreateFromUTF8Lossy(source)->View())
+                + "\t!unreadable\n";
             continue;
         }
         for (uint32_t j = 0; j < relationships->GetCount(); ++j) {
             Relationship* relationship = relationships->GetRelationshipAt(j);
-            out += "rel\t" + PlainEscaped(source) + "\t" + Field(relationship->GetId()) + "\t"
-                + Field(relationship->GetType()) + "\t" + Field(relationship->GetTarget())
-                + (relationship->IsExternal() ? "\tExternal" : "") + "\n";
+            out += "rel\t" + PlainEscapedKeepingBackslashes(String::CreateFromUTF8Lossy(source)->View()) + "\t"
+                + Field(relationship->GetId()) + "\t" + Field(relationship->GetType()) + "\t"
+                + Field(relationship->GetTarget()) + (relationship->IsExternal() ? "\tExternal" : "") + "\n";
         }
     }
     // A word-processing package: its main part and the parts it holds as

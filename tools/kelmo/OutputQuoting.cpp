@@ -21,7 +21,8 @@ int ControlAt(std::string_view utf8, size_t at)
     return next >= 0x80 && next <= 0x9F ? next : -1;
 }
 
-void AppendPlain(std::string& out, std::string_view utf8, bool quoted, bool keepTabs = false)
+void AppendPlain(
+    std::string& out, std::string_view utf8, bool quoted, bool keepTabs = false, bool keepBackslashes = false)
 {
     for (size_t i = 0; i < utf8.size(); ++i) {
         auto c = static_cast<unsigned char>(utf8[i]);
@@ -31,7 +32,7 @@ void AppendPlain(std::string& out, std::string_view utf8, bool quoted, bool keep
             named = quoted ? "\\\"" : nullptr;
             break;
         case '\\':
-            named = "\\\\";
+            named = keepBackslashes ? "\\" : "\\\\";
             break;
         case 7:
             named = "\\a";
@@ -96,6 +97,14 @@ std::string PlainQuoted(std::string_view utf8)
 std::string PlainQuoted(std::u16string_view text)
 {
     return PlainQuoted(std::string_view(String::Create(text)->UTF8()));
+}
+
+std::string PlainEscapedKeepingBackslashes(std::u16string_view text)
+{
+    std::string utf8 = String::Create(text)->UTF8();
+    std::string out;
+    AppendPlain(out, utf8, false, false, true);
+    return out;
 }
 
 std::string PlainQuotedKeepingTabs(std::u16string_view text)

@@ -20,6 +20,10 @@ namespace kelmo::tool {
 std::string PlainEscaped(std::string_view utf8);
 std::string PlainEscaped(std::u16string_view text);
 
+// As above with backslashes as they stand: dump parts' names and targets,
+// whose readers compare them with the package's own.
+std::string PlainEscapedKeepingBackslashes(std::u16string_view text);
+
 // The text escaped for plain output, in double quotes.
 std::string PlainQuoted(std::string_view utf8);
 std::string PlainQuoted(std::u16string_view text);
