@@ -364,12 +364,12 @@ bool PPTXModifier::SetNotesText(PPTXDocument& package, PPTXSlide& slide, std::u1
         if (properties)
             paragraph->AddTag(properties->Clone(), true);
         XMLTag* end = model ? PPTXSlideXML::Child(*model, names.A(u"endParaRPr")) : nullptr;
-        if (!line.empty()) {
-            XMLTag* run = NewRunAt(names, *paragraph, paragraph->GetSubTagCount(), end);
-            SetRunText(names, *run, line);
-        }
         if (end)
             paragraph->AddTag(end->Clone(), true);
+        // The line's text in a run before the end properties, taking theirs,
+        // a line separator in it a line break.
+        if (!line.empty())
+            ReplaceParagraphText(*notes, *paragraph, 0, 0, line);
     }
     notes->MarkChanged();
     return true;

@@ -64,8 +64,9 @@ public:
     // The slide's notes page: its own, else a new one under the deck's first
     // notes master; null when the deck has none.
     static PPTXNotesSlide* AddSlideNotes(PPTXDocument& package, PPTXSlide& slide);
-    // The notes' body placeholder holds text, a paragraph per line. False
-    // with the reason when there is no notes page to write into.
+    // The notes' body placeholder holds text, a paragraph per line (ended
+    // by CR or LF), a line separator in one a line break. False with the
+    // reason when there is no notes page to write into.
     static bool SetNotesText(PPTXDocument& package, PPTXSlide& slide, std::u16string_view text, std::string* reason);
 };
 

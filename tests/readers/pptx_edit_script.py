@@ -85,7 +85,7 @@ def main():
                 script.insert(0, "replace %s Replaced" % word)
             script.insert(0, 'insert 0:0 "New "')
             if "notesMaster" in before:
-                script.append('notes 1 "First line\\nSecond & <last>"')
+                script.append('notes 1 "First line\\rSecond & <last>"')
             out = os.path.join(tmp, "out.pptx")
             args = [program, "edit", source, "-o", out]
             for op in script:
@@ -117,7 +117,7 @@ def main():
             # The text operations alone, through the model: the model's text
             # as edited (--dump text) is what the saved deck reads as.
             texts = ['insert 0:0 "New "', 'overwrite 0:0 3 "Old"', 'delete 0:0 1',
-                     'insert 0:2 "line\\nbreak "', 'notes 1 "One\\nTwo & <three>"']
+                     'insert 0:2 "line\\nbreak "', 'notes 1 "One\\pTwo & <three>"']
             if word:
                 texts.insert(0, "replace %s Replaced" % word)
             args = [program, "edit", source, "-o", out, "--dump", "text"]

@@ -44,98 +44,7 @@ std::string UTF8Of(std::u16string_view text)
     return String::Create(text)->UTF8();
 }
 
-// C escapes: the named ones, octal for other controls.
-std::string QuotedForDump(std::u16string_view text)
-{
-    std::string out = "\"";
-    std::u16string plain;
-    auto flush = [&] {
-        out += UTF8Of(plain);
-        plain.clear();
-    };
-    for (char16_t unit : text) {
-        const char* named = nullptr;
-        switch (unit) {
-        case u'"':
-            named = "\\\"";
-            break;
-        case u'\\':
-            named = "\\\\";
-            break;
-        case 7:
-            named = "\\a";
-            break;
-        case 8:
-            named = "\\b";
-            break;
-        case 9:
-            named = "\\t";
-            break;
-        case 10:
-            named = "\\n";
-            break;
-        case 11:
-            named = "\\v";
-            break;
-        case 12:
-            named = "\\f";
-            break;
-        case 13:
-            named = "\\r";
-            break;
-        default:
-            break;
-        }
-        if (named) {
-            flush();
-            out += named;
-        } else if (unit < 0x20 || unit == 0x7F) {
-            flush();
-            char octal[8];
-            std::snprintf(octal, sizeof octal, "\\%03o", unit);
-            out += octal;
-        } else {
-            plain.push_back(unit);
-        }
-    }
-    flush();
-    return out + "\"";
-}
-
 } // namespace
-
-std::string JsonQuoted(const std::string& utf8)
-{
-    std::string out = "\"";
-    for (unsigned char c : utf8) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                out += escaped;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out + "\"";
-}
 
 namespace {
 
@@ -220,7 +129,7 @@ std::string CharacterValues(const CharacterStyle& style)
         Append(out, "sz", Number(size));
     String* font = nullptr;
     if (style.GetFontName(&font, false) && font)
-        Append(out, "font", "\"" + font->UTF8() + "\"");
+        Append(out, "font", PlainQuoted(font->View()));
     uint32_t color = 0;
     if (style.GetTextColorInternal(&color))
         Append(out, "color", Hex8(color));
@@ -356,12 +265,12 @@ std::string FieldValues(Quv_Field& field)
     std::string out;
     int32_t type = field.GetFieldType();
     Append(out, "kind", type >= 0 && type <= 6 ? kKinds[type] : std::to_string(type));
-    Append(out, "instructions", QuotedForDump(field.GetInstructionsText()->View()));
+    Append(out, "instructions", PlainQuoted(field.GetInstructionsText()->View()));
     if (DocumentHyperlink* link = field.GetHyperlink()) {
         if (link->GetURL())
-            Append(out, "url", QuotedForDump(link->GetURL()->View()));
+            Append(out, "url", PlainQuoted(link->GetURL()->View()));
         if (link->GetBookmarkName())
-            Append(out, "bookmark", QuotedForDump(link->GetBookmarkName()->View()));
+            Append(out, "bookmark", PlainQuoted(link->GetBookmarkName()->View()));
     }
     return out;
 }
@@ -377,7 +286,7 @@ std::string NoteValues(FootEndNote& note)
         Append(out, "note-index", std::to_string(note.GetNoteIndex()));
     // A note given no content yet shows no text; its paragraphs are lines.
     if (note.GetNoteContent(false))
-        Append(out, "text", QuotedForDump(note.GetContentText()));
+        Append(out, "text", PlainQuoted(note.GetContentText()));
     return out;
 }
 
@@ -396,11 +305,11 @@ std::string CommentValues(CommentReference& reference)
         return out;
     Append(out, "id", std::to_string(comment->m_uiCommentID));
     if (String* author = comment->GetAuthor())
-        Append(out, "author", QuotedForDump(author->View()));
+        Append(out, "author", PlainQuoted(author->View()));
     if (Date* date = comment->GetTimestamp())
         Append(out, "date", SecondsForDump(*date));
     if (String* text = comment->GetText())
-        Append(out, "text", QuotedForDump(text->View()));
+        Append(out, "text", PlainQuoted(text->View()));
     return out;
 }
 
@@ -417,11 +326,11 @@ std::string DumpStyles(DocumentBase& document)
     std::string out;
     if (auto* word = dynamic_cast<Document1*>(&document)) {
         for (const Ref<NamedStyle>& style : word->GetNamedStyles()) {
-            out += "style " + QuotedForDump(style->GetName()->View()) + " type=" + StyleTypeName(style->GetStyleType());
+            out += "style " + PlainQuoted(style->GetName()->View()) + " type=" + StyleTypeName(style->GetStyleType());
             if (NamedStyle* basedOn = style->GetBasedOnStyle())
-                out += " based-on=" + QuotedForDump(basedOn->GetName()->View());
+                out += " based-on=" + PlainQuoted(basedOn->GetName()->View());
             if (NamedStyle* next = style->GetNextParagraphStyle())
-                out += " next=" + QuotedForDump(next->GetName()->View());
+                out += " next=" + PlainQuoted(next->GetName()->View());
             out += "\n";
             std::string characters = style->GetCharacterStyle() ? CharacterValues(*style->GetCharacterStyle()) : "";
             if (!characters.empty())
@@ -467,7 +376,7 @@ std::string TableValues(const Table1& table)
     // The table's own style and look, as read or set.
     if (const DocumentTableProperties* properties = table.GetTableProperties()) {
         if (properties->GetStyleName() && !properties->GetStyleName()->View().empty())
-            Append(values, "style", "\"" + properties->GetStyleName()->UTF8() + "\"");
+            Append(values, "style", PlainQuoted(properties->GetStyleName()->View()));
         if (const DocumentTablePropLook* look = properties->GetLook()) {
             std::string flags;
             for (auto [on, letter] :
@@ -547,7 +456,7 @@ std::string RevisionLine(const char* kind, const Quv_TrackChangeInfo& record, Ba
     auto* document = dynamic_cast<Document1*>(node.GetRootDocument());
     String* author = document ? document->GetAuthor(record.GetAuthorIndex()) : nullptr;
     if (author)
-        line += " author=" + QuotedForDump(author->View());
+        line += " author=" + PlainQuoted(author->View());
     else if (record.GetAuthorIndex() != Quv_TrackChangeInfo::kNoAuthor)
         line += " author=" + std::to_string(record.GetAuthorIndex());
     if (Date* date = record.GetTimestamp())
@@ -556,11 +465,6 @@ std::string RevisionLine(const char* kind, const Quv_TrackChangeInfo& record, Ba
 }
 
 } // namespace
-
-std::string DumpQuoted(std::u16string_view text)
-{
-    return QuotedForDump(text);
-}
 
 // An inline item's size, or a floating item's placement (offsets in EMU,
 // or a percentage with alignment 7 and size type 1; alignments, what each
@@ -632,7 +536,7 @@ std::string DumpTree(BaseChildObject1& root)
         out += " " + std::to_string(node.GetGlyphOffset()) + " " + std::to_string(node.GetGlyphLength()) + " "
             + std::to_string(node.GetDOCLength());
         if (node.IsKind(NodeKind::TextRun) || node.IsKind(NodeKind::HiddenTextRun))
-            out += " " + QuotedForDump(static_cast<TextRunBase&>(node).GetText_()->View());
+            out += " " + PlainQuoted(static_cast<TextRunBase&>(node).GetText_()->View());
         std::string values;
         if (node.IsKind(NodeKind::TextRun) || node.IsKind(NodeKind::HiddenTextRun))
             values = ResolvedRunValues(static_cast<TextRunBase&>(node));
@@ -698,7 +602,7 @@ std::string DumpTree(BaseChildObject1& root)
             out += "bookmarks\n";
         for (const Ref<DocumentBookmark>& bookmark : bookmarks) {
             out += "  " + std::to_string(bookmark->GetID()) + " "
-                + (bookmark->GetName() ? QuotedForDump(bookmark->GetName()->View()) : std::string("-")) + " "
+                + (bookmark->GetName() ? PlainQuoted(bookmark->GetName()->View()) : std::string("-")) + " "
                 + std::to_string(bookmark->GetStartGlyphOffset()) + " " + std::to_string(bookmark->GetEndGlyphOffset())
                 + "\n";
         }
@@ -864,7 +768,7 @@ std::string DumpLists(BaseChildObject1& content)
             id = ids.emplace(group, static_cast<uint32_t>(ids.size() + 1)).first->second;
         RefPtr<String> text = pass.GetListBulletOrNumberText(paragraph);
         out += std::to_string(at) + " list=" + std::to_string(id) + " level=" + std::to_string(level) + " "
-            + (text ? QuotedForDump(text->View()) : std::string("picture")) + "\n";
+            + (text ? PlainQuoted(text->View()) : std::string("picture")) + "\n";
     });
     return out;
 }

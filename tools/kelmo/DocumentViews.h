@@ -4,6 +4,8 @@
 // document, as functions over the model so that tests can check them on
 // hand-built trees.
 
+#include "OutputQuoting.h"
+
 #include "Engine/Document/BaseChildObject1.h"
 
 #include <string>
@@ -62,12 +64,6 @@ std::string PlainText(BaseChildObject1& content);
 // tables, and for each top-level table its rows of cell texts (a cell's
 // paragraphs joined by "\n").
 std::string JsonText(BaseChildObject1& content);
-
-// A text quoted as the dumps quote it (C escapes).
-std::string DumpQuoted(std::u16string_view text);
-
-// A UTF-8 text as a JSON string, quotes included.
-std::string JsonQuoted(const std::string& utf8);
 
 // A paragraph's text as a reader shows it: its runs and field results,
 // tabs as "\t", line and page breaks as "\n"; hidden and deleted text and

@@ -4,6 +4,7 @@
 #include "DumpCommand.h"
 
 #include "Command.h"
+#include "OutputQuoting.h"
 #include "PackageFile.h"
 
 #include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
@@ -203,7 +204,7 @@ std::string AnimationTimelineText(const AnimationTimeline& timeline,
         auto found = names.find(object);
         if (found == names.end())
             return "shape=? name=\"\"";
-        return "shape=" + found->second.id + " name=\"" + found->second.name + "\"";
+        return "shape=" + found->second.id + " name=" + PlainQuoted(std::string_view(found->second.name));
     };
     std::string out = "  timeline " + heading + "\n";
     for (const Ref<Animation>& animation : timeline.GetAnimations()) {

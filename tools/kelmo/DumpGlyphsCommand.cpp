@@ -4,6 +4,7 @@
 #include "DumpCommand.h"
 
 #include "Command.h"
+#include "OutputQuoting.h"
 #include "PackageFile.h"
 
 #include "Engine/DOCX/DOCXBlockWalker.h"
@@ -18,28 +19,6 @@ namespace kelmo::tool {
 
 namespace {
 
-// Tab, line feed, carriage return and the backslash escaped, so that one
-// paragraph stays on one line.
-std::string Escaped(const std::u16string& text)
-{
-    std::string utf8 = String::Create(text)->UTF8();
-    std::string out;
-    out.reserve(utf8.size());
-    for (char c : utf8) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else
-            out += c;
-    }
-    return out;
-}
-
 // Prints the paragraphs of a container (the scope that of its parent),
 // then those of each table cell in it under "NAME/tT.rR.cC".
 void DumpContainer(const std::string& name, const XMLNamespaceScope& scope, XMLTag* container, std::string& out)
@@ -51,7 +30,7 @@ void DumpContainer(const std::string& name, const XMLNamespaceScope& scope, XMLT
         if (object.kind == DOCXBlockWalker::ObjectKind::kParagraph) {
             std::u16string text = DOCXParagraphWalker::GetParagraphText(object.scope, object.tag);
             out += name + "\t" + std::to_string(paragraph++) + "\t" + std::to_string(object.length) + "\t"
-                + Escaped(text) + "\n";
+                + PlainEscaped(std::u16string_view(text)) + "\n";
         } else if (object.kind == DOCXBlockWalker::ObjectKind::kTable) {
             std::vector<DOCXBlockWalker::Object> rows = DOCXBlockWalker::GetRows(object.scope, object.tag);
             for (size_t r = 0; r < rows.size(); ++r) {

@@ -3,6 +3,7 @@
 #include "DumpCommand.h"
 
 #include "Command.h"
+#include "OutputQuoting.h"
 #include "PackageFile.h"
 
 #include "Engine/Base/Zip/ZipHelper.h"
@@ -17,9 +18,10 @@ namespace kelmo::tool {
 
 namespace {
 
+// A name from the package, on its line and harmless to a terminal.
 std::string Field(const String* text)
 {
-    return text ? text->UTF8() : std::string("-");
+    return text ? PlainEscapedKeepingBackslashes(text->View()) : std::string("-");
 }
 
 // "dir/_rels/name.rels" is the relationships of "dir/name"; "_rels/.rels"
@@ -52,7 +54,7 @@ int RunDumpParts(const std::string& file, const PasswordOptions& options)
     for (uint32_t i = 0; i < zip->GetCount(); ++i) {
         ZippedFile* entry = zip->GetZippedFileAt(i);
         RefPtr<String> type = package.GetContentTypes()->GetContentTypeForPartName(entry->GetFilePath());
-        out += "part\t" + entry->GetFilePath()->UTF8() + "\t" + Field(type.get()) + "\t"
+        out += "part\t" + Field(entry->GetFilePath()) + "\t" + Field(type.get()) + "\t"
             + std::to_string(entry->GetUncompressedSize()) + "\n";
     }
     for (uint32_t i = 0; i < zip->GetCount(); ++i) {
@@ -63,12 +65,14 @@ int RunDumpParts(const std::string& file, const PasswordOptions& options)
         RefPtr<XMLDocument> tree = package.GetXMLDocumentFromZippedFile(path);
         Ref<Relationships> relationships = Relationships::Create();
         if (!tree || !relationships->ReadFromXML(std::move(tree))) {
-            out += "rel\t" + source + "\t!unreadable\n";
+            out += "rel\t" + PlainEscapedKeepingBackslashes(String::CreateFromUTF8Lossy(source)->View())
+                + "\t!unreadable\n";
             continue;
         }
         for (uint32_t j = 0; j < relationships->GetCount(); ++j) {
             Relationship* relationship = relationships->GetRelationshipAt(j);
-            out += "rel\t" + source + "\t" + Field(relationship->GetId()) + "\t" + Field(relationship->GetType()) + "\t"
+            out += "rel\t" + PlainEscapedKeepingBackslashes(String::CreateFromUTF8Lossy(source)->View()) + "\t"
+                + Field(relationship->GetId()) + "\t" + Field(relationship->GetType()) + "\t"
                 + Field(relationship->GetTarget()) + (relationship->IsExternal() ? "\tExternal" : "") + "\n";
         }
     }
@@ -77,7 +81,7 @@ int RunDumpParts(const std::string& file, const PasswordOptions& options)
     if (auto* docx = DynamicCast<DOCXDocument>(&package)) {
         for (const Ref<String>& name : docx->GetHeldPartNames()) {
             bool main = docx->GetMainPartName() && name->View() == docx->GetMainPartName()->View();
-            out += "held\t" + name->UTF8() + (main ? "\tmain\n" : "\ttree\n");
+            out += "held\t" + Field(name.get()) + (main ? "\tmain\n" : "\ttree\n");
         }
     }
     // A presentation: its part tree, masters with their layouts, notes

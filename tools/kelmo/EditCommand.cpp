@@ -5,6 +5,7 @@
 
 #include "Command.h"
 #include "CommandFiles.h"
+#include "EditOperationWords.h"
 #include "EntryFormats.h"
 #include "DocumentFiles.h"
 #include "PasswordInput.h"
@@ -28,6 +29,23 @@ namespace kelmo::tool {
 
 namespace {
 
+// A cell holds line breaks but no paragraphs.
+constexpr TextBreaks kCellText { u'\n', 0, "a sheet cell" };
+
+// The rest of a set operation: one quoted TEXT is read as every format
+// reads it; other words stand as they are, blanks kept.
+Ref<String> CellEntry(const std::string& operation, const std::string& text)
+{
+    if (text.empty() || text.front() != '"')
+        return StringOf(text);
+    size_t i = 1;
+    while (i < text.size() && text[i] != '"')
+        i += text[i] == '\\' && i + 1 < text.size() ? 2 : 1;
+    if (i + 1 < text.size())
+        return StringOf(text);
+    return String::Create(ReadOperationText(EditOperation { operation, {} }, text, kCellText));
+}
+
 void ApplySet(Workbook& workbook, const SheetEditArgs& args)
 {
     // set TARGET TEXT: TEXT is everything after one blank past TARGET.
@@ -40,7 +58,7 @@ void ApplySet(Workbook& workbook, const SheetEditArgs& args)
     if (col1 != col2 || row1 != row2)
         throw CommandError { "'" + operation + "': set takes one cell" };
     Ref<WorksheetError> errors = WorksheetError::Create();
-    Ref<String> value = StringOf(text);
+    Ref<String> value = CellEntry(operation, text);
     sheet.SetCellValue(col1, row1, value.get(), errors.get());
     if (errors->HasError())
         throw CommandError { "'" + operation + "': the entry was refused" };
@@ -343,8 +361,8 @@ std::string EditDetails()
                        "letter); what the package cannot hold is said on stderr.\n\n"
                        "--new pptx -o OUT saves a new deck: one slide master, the standard\n"
                        "layouts (title slide, title and content, two content, blank) and one\n"
-                       "slide on the title-slide layout; it takes the deck's operations.\n")
-        + WordEditHelp()
+                       "slide on the title-slide layout; it takes the deck's operations.\n\n")
+        + OperationTextHelp() + "\n" + WordEditHelp()
         + "\nA workbook of text (or --new csv) takes operations, applied in order,\n"
           "and its first sheet is saved as CSV (OUT.csv). An XLSX workbook (FILE.xlsx,\n"
           "FILE.xlsm, or --new xlsx) takes them too and is saved as its package: each\n"

@@ -73,11 +73,11 @@ std::string DumpReviewObjects(Document1& document)
         String* author = object->GetAuthor();
         std::string date = ReviewDate(object->GetTimestamp(), true);
         TextPlace place = PlaceOfGlyphOffset(*content, object->GetGlyphOffset());
-        out += " " + (author ? DumpQuoted(author->View()) : std::string("-")) + " " + (date.empty() ? "-" : date) + " "
+        out += " " + (author ? PlainQuoted(author->View()) : std::string("-")) + " " + (date.empty() ? "-" : date) + " "
             + std::to_string(place.paragraph) + ":" + std::to_string(place.offset) + " "
             + std::to_string(object->GetGlyphLength()) + " ";
         RefPtr<String> text = object->GetDescription(0x7FFFFFFF);
-        out += text ? DumpQuoted(text->View()) : std::string("-");
+        out += text ? PlainQuoted(text->View()) : std::string("-");
         out += "\n";
     }
     return out;

@@ -1,5 +1,7 @@
 #include "ShapeViews.h"
 
+#include "OutputQuoting.h"
+
 #include "Engine/Document/CharacterStyle.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/EmbeddedDocument.h"
@@ -17,6 +19,7 @@
 #include "Engine/OfficeDocument/KelmoLine.h"
 #include "Engine/OfficeDocument/KelmoTable.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -170,28 +173,18 @@ std::string ModelDetail(KelmoGraphicObjectBase& graphic)
 // Under a shape, one line per paragraph ("para algn=N lvl=N list=TYPE
 // start=N bullet=C"), then one per run ("run "TEXT" b= i= u= sz= color=
 // font="), each value only when the run's own style sets it.
-std::string Quoted(const String* text)
+// A slide's line separator reads as the same line break as a vertical tab.
+std::u16string ShapeViewText(const String* text)
 {
-    std::string out = "\"";
-    std::string utf8 = text ? text->UTF8() : std::string();
-    // A slide's line separator reads as the same line break.
-    for (size_t at = utf8.find("\xE2\x80\xA8"); at != std::string::npos; at = utf8.find("\xE2\x80\xA8", at))
-        utf8.replace(at, 3, "\v");
-    for (char c : utf8) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (c == '\v')
-            out += "\\v";
-        else
-            out += c;
-    }
-    return out + "\"";
+    std::u16string value(text ? text->View() : std::u16string_view());
+    std::replace(value.begin(), value.end(), u'\u2028', u'\v');
+    return value;
 }
 
 void DumpRun(const TextRun& run, int depth, std::string& out)
 {
     out.append(static_cast<size_t>(depth) * 2, ' ');
-    out += "run " + Quoted(run.GetText_());
+    out += "run " + PlainQuotedKeepingTabs(ShapeViewText(run.GetText_()));
     if (CharacterStyle* style = run.GetCharacterStyle()) {
         bool flag = false;
         if (style->GetBold(&flag))
@@ -206,7 +199,7 @@ void DumpRun(const TextRun& run, int depth, std::string& out)
         if (style->HasBits(CharacterStyle::kTextColor) && style->GetTextColorInternalEx(&color, false))
             out += " color=" + Hex(color);
         if (style->GetFontName_())
-            out += " font=" + Quoted(style->GetFontName_());
+            out += " font=" + PlainQuotedKeepingTabs(ShapeViewText(style->GetFontName_()));
         else if (style->GetUseThemeHeadingFont_())
             out += " font=+mj";
         else if (style->GetUseThemeBodyFont_())
@@ -238,7 +231,7 @@ void DumpText(KelmoGraphicObjectBase& shape, int depth, std::string& out)
                 if (level->GetListType() >= 3)
                     out += " start=" + std::to_string(level->GetStartAt());
                 if (level->GetBulletChar())
-                    out += " bullet=" + Quoted(level->GetBulletChar());
+                    out += " bullet=" + PlainQuotedKeepingTabs(ShapeViewText(level->GetBulletChar()));
             }
         }
         out += "\n";
@@ -291,7 +284,7 @@ void DumpChart(const KelmoChartBase& chart, int depth, std::string& out)
     if (chart.Get3D())
         out += " 3d=1";
     if (chart.GetTitle())
-        out += " title=" + Quoted(chart.GetTitle());
+        out += " title=" + PlainQuotedKeepingTabs(ShapeViewText(chart.GetTitle()));
     out += "\n";
     std::string categories;
     for (uint32_t c = 0; c < chart.GetDataCategoryCount(); ++c) {
@@ -307,9 +300,9 @@ void DumpChart(const KelmoChartBase& chart, int depth, std::string& out)
         out += "series idx=" + std::to_string(i);
         if (series) {
             if (series->GetLabel())
-                out += " name=" + Quoted(series->GetLabel());
+                out += " name=" + PlainQuotedKeepingTabs(ShapeViewText(series->GetLabel()));
             out += " color=" + Hex(series->GetColor_());
-            out += " cats=" + Quoted(String::CreateFromUTF8Lossy(categories).get());
+            out += " cats=" + PlainQuotedKeepingTabs(ShapeViewText(String::CreateFromUTF8Lossy(categories).get()));
             std::string values;
             for (uint32_t v = 0; v < series->GetDataValueCount(); ++v) {
                 if (v)

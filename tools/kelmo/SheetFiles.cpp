@@ -49,30 +49,6 @@ std::string UTF8Of(const String& text)
     return text.UTF8();
 }
 
-// Tabs, line ends and the backslash escaped, so that one row is one line.
-std::string EscapedForText(const std::string& utf8)
-{
-    std::string out;
-    out.reserve(utf8.size());
-    for (char c : utf8) {
-        switch (c) {
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 std::string DisplayedValue(Worksheet& sheet, int32_t col, int32_t row)
@@ -150,14 +126,14 @@ std::string SheetText(Workbook& workbook)
     std::string out;
     for (uint32_t i = 0; i < workbook.GetWorksheetCount(); ++i) {
         Worksheet& sheet = *workbook.FindWorksheetByIndex(i);
-        out += "# sheet " + EscapedForText(UTF8Of(*sheet.GetName_())) + "\n";
+        out += "# sheet " + PlainEscaped(UTF8Of(*sheet.GetName_())) + "\n";
         const int32_t rows = sheet.GetRowCount();
         const int32_t cols = sheet.GetColCount();
         for (int32_t row = 0; row < rows; ++row) {
             for (int32_t col = 0; col < cols; ++col) {
                 if (col)
                     out += '\t';
-                out += EscapedForText(DisplayedValue(sheet, col, row));
+                out += PlainEscaped(DisplayedValue(sheet, col, row));
             }
             out += '\n';
         }
@@ -223,7 +199,7 @@ std::string GraphMarks(Workbook& workbook, Worksheet& sheet, Cell& cell, int32_t
 {
     DependencyGraph& graph = workbook.GetDependencyGraph();
     auto prefix = [&](Worksheet* where) {
-        return where == &sheet || !where ? std::string() : EscapedForText(UTF8Of(*where->GetName_())) + "!";
+        return where == &sheet || !where ? std::string() : PlainEscaped(UTF8Of(*where->GetName_())) + "!";
     };
     std::string out;
     if (cell.IsFormula()) {
@@ -288,7 +264,7 @@ std::string DumpCells(Workbook& workbook)
     std::string out;
     for (uint32_t i = 0; i < workbook.GetWorksheetCount(); ++i) {
         Worksheet& sheet = *workbook.FindWorksheetByIndex(i);
-        out += "# sheet " + EscapedForText(UTF8Of(*sheet.GetName_())) + "\n";
+        out += "# sheet " + PlainEscaped(UTF8Of(*sheet.GetName_())) + "\n";
         // The cells the store holds, not every place of the used area.
         for (int32_t row = 0; row < sheet.GetRowExtent(); ++row) {
             WorksheetRow* rowObject = sheet.GetRow_(row);

@@ -3,6 +3,7 @@
 
 #include "Command.h"
 #include "DocumentViews.h"
+#include "EditOperationWords.h"
 #include "SheetEditOps.h"
 #include "SheetFiles.h"
 
@@ -113,26 +114,6 @@ std::vector<std::pair<std::string, std::string>> ParseSettings(const std::string
     return settings;
 }
 
-bool ParseFlag(const std::string& value, const std::string& key, const std::string& operation)
-{
-    if (value == "1" || value == "true" || value == "yes")
-        return true;
-    if (value == "0" || value == "false" || value == "no")
-        return false;
-    RefuseFormat(operation, key + "=" + value + " is not 0 or 1");
-}
-
-// An engine colour (red in the top byte, opaque) from #RRGGBB.
-uint32_t ParseColour(const std::string& value, const std::string& operation)
-{
-    uint32_t rgb = 0;
-    const char* begin = value.data() + 1;
-    const char* end = value.data() + value.size();
-    if (value.size() != 7 || value[0] != '#' || std::from_chars(begin, end, rgb, 16).ptr != end)
-        RefuseFormat(operation, "'" + value + "' is not #RRGGBB");
-    return (rgb << 8) | 0xFFu;
-}
-
 int32_t ParseChoice(const std::string& value, std::initializer_list<const char*> names, const std::string& key,
     const std::string& operation)
 {
@@ -163,7 +144,8 @@ BorderSetting ParseBorder(const std::string& value, const std::string& operation
     if (style < 0)
         RefuseFormat(operation, "'" + styleName + "' is not a border style");
     const bool hasColour = colon != std::string::npos;
-    return { style, hasColour, hasColour ? ParseColour(value.substr(colon + 1), operation) : 0 };
+    return { style, hasColour,
+        hasColour ? ReadOperationColor(EditOperation { operation, {} }, "the colour", value.substr(colon + 1)) : 0 };
 }
 
 void ApplyBorder(Worksheet& sheet, const WorksheetRegion& region, const std::string& side, BorderSetting border)
@@ -212,7 +194,7 @@ void ApplyFormat(Workbook& workbook, const SheetEditArgs& args)
             steps.push_back([&sheet, region, code] { sheet.SetRegionCustomFormatType(region, code.get()); });
         } else if (key == "bold" || key == "italic" || key == "underline" || key == "strike" || key == "wrap"
             || key == "locked") {
-            const bool flag = ParseFlag(value, key, operation);
+            const bool flag = ReadOperationFlag(EditOperation { operation, {} }, key, value);
             using Setter = void (Worksheet::*)(const WorksheetRegion&, bool);
             const Setter setter = key == "bold" ? &Worksheet::SetRegionBold
                 : key == "italic"               ? &Worksheet::SetRegionItalic
@@ -234,7 +216,7 @@ void ApplyFormat(Workbook& workbook, const SheetEditArgs& args)
                 RefuseFormat(operation, "size=" + value + " is not 1 to 409 points");
             steps.push_back([&sheet, region, points] { sheet.SetRegionFontSize(region, points); });
         } else if (key == "color" || key == "fill") {
-            const uint32_t colour = ParseColour(value, operation);
+            const uint32_t colour = ReadOperationColor(EditOperation { operation, {} }, key, value);
             if (key == "color")
                 steps.push_back([&sheet, region, colour] { sheet.SetRegionTextColor_(region, colour); });
             else

@@ -37,93 +37,13 @@ void SlideNeed(const SlideOperation& operation, size_t low, size_t high, const c
         SlideRefuse(operation, std::string("the form is ") + form);
 }
 
-// A word as it stands, or a double-quoted text with \r, \n (a new
-// paragraph or line), \t, \" and \\.
-std::u16string SlideOpText(const SlideOperation& operation, const std::string& word)
-{
-    if (word.empty() || word.front() != '"')
-        return std::u16string(String::CreateFromUTF8Lossy(word)->View());
-    if (word.size() < 2 || word.back() != '"')
-        SlideRefuse(operation, "TEXT has no closing quote");
-    std::string bytes;
-    for (size_t i = 1; i + 1 < word.size(); ++i) {
-        char c = word[i];
-        if (c != '\\') {
-            bytes += c;
-            continue;
-        }
-        char e = word[++i];
-        switch (e) {
-        case 'r':
-        case 'n':
-            bytes += '\n';
-            break;
-        case 't':
-            bytes += '\t';
-            break;
-        case '"':
-        case '\\':
-            bytes += e;
-            break;
-        default:
-            SlideRefuse(operation, std::string("unknown escape \\") + e);
-        }
-    }
-    return std::u16string(String::CreateFromUTF8Lossy(bytes)->View());
-}
-
-uint32_t SlideCount(const SlideOperation& operation, const std::string& word, const char* what)
-{
-    uint32_t value = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (word.empty() || error != std::errc() || end != word.data() + word.size())
-        SlideRefuse(operation, std::string(what) + " '" + word + "' is not a number from 0 to 4294967295");
-    return value;
-}
-
-double SlideNumber(const SlideOperation& operation, const std::string& word, const char* what)
-{
-    double value = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (word.empty() || error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
-        SlideRefuse(operation, std::string(what) + " '" + word + "' is not a finite number");
-    return value;
-}
-
-// Inches, or with "in", "cm" or "pt".
-double SlideLength(const SlideOperation& operation, const std::string& word, const char* what)
-{
-    auto ends = [&](const char* unit) { return word.size() > 2 && word.compare(word.size() - 2, 2, unit) == 0; };
-    if (ends("pt"))
-        return SlideNumber(operation, word.substr(0, word.size() - 2), what) / 72.0;
-    if (ends("cm"))
-        return SlideNumber(operation, word.substr(0, word.size() - 2), what) / 2.54;
-    if (ends("in"))
-        return SlideNumber(operation, word.substr(0, word.size() - 2), what);
-    return SlideNumber(operation, word, what);
-}
-
-bool SlideFlag(const SlideOperation& operation, const std::string& key, const std::string& value)
-{
-    if (value == "1" || value == "true" || value == "on")
-        return true;
-    if (value == "0" || value == "false" || value == "off")
-        return false;
-    SlideRefuse(operation, key + " takes 1 or 0");
-}
-
-// RRGGBB as 0xRRGGBBFF.
-bool SlideColor(const std::string& word, uint32_t* color)
-{
-    if (word.size() != 6)
-        return false;
-    uint32_t value = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + 6, value, 16);
-    if (error != std::errc() || end != word.data() + 6)
-        return false;
-    *color = (value << 8) | 0xFF;
-    return true;
-}
+// A paragraph edit stays inside its paragraph: a new paragraph there is a
+// line break, as the paragraph's XML can hold only that.
+constexpr TextBreaks kSlideText { u'\n', u'\n', "" };
+// Notes are written a paragraph per line, with their line breaks.
+constexpr TextBreaks kNotesText { u'\u2028', u'\n', "" };
+constexpr TextBreaks kSlideName { 0, 0, "a name" };
+constexpr TextBreaks kDescription { u'\n', 0, "a picture's description" };
 
 struct SlideDeck {
     PPTXDocument& package;
@@ -141,11 +61,12 @@ SlideDeck DeckOf(PresentationDocument& presentation, const SlideOperation& opera
 
 PPTXSlide& SlideAt(const SlideDeck& deck, const SlideOperation& operation, const std::string& word)
 {
-    uint32_t number = SlideCount(operation, word, "S");
+    uint32_t number = ReadOperationCount(operation, word, "S");
     auto* slide = number ? DynamicCast<PPTXSlide>(deck.parts.GetSlide(number - 1)) : nullptr;
     if (!slide)
         SlideRefuse(operation,
-            "there is no slide " + word + " (" + std::to_string(deck.parts.GetSlideCount()) + " slides, from 1)");
+            "there is no slide " + word + " (" + std::to_string(deck.parts.GetReadOperationCount())
+                + " slides, from 1)");
     if (!slide->GetXMLDocument(deck.package))
         SlideRefuse(operation, "slide " + word + " cannot be read");
     return *slide;
@@ -153,7 +74,7 @@ PPTXSlide& SlideAt(const SlideDeck& deck, const SlideOperation& operation, const
 
 XMLTag& ShapeAt(const SlideDeck& deck, PPTXSlide& slide, const SlideOperation& operation, const std::string& word)
 {
-    uint32_t index = SlideCount(operation, word, "H");
+    uint32_t index = ReadOperationCount(operation, word, "H");
     std::vector<XMLTag*> shapes = PPTXHelper::GetShapeTags(slide, deck.package);
     if (index >= shapes.size())
         SlideRefuse(
@@ -187,10 +108,11 @@ void ApplyTextEdit(PresentationDocument& presentation, const SlideOperation& ope
     const size_t colon = place.find(':');
     if (colon == std::string::npos)
         SlideRefuse(operation, "a place is P:OFF");
-    const uint32_t paragraph = SlideCount(operation, place.substr(0, colon), "P");
-    const uint32_t offset = SlideCount(operation, place.substr(colon + 1), "OFF");
-    const uint32_t length = lengthWord ? SlideCount(operation, operation.words[lengthWord], "LEN") : 0;
-    const std::u16string text = textWord ? SlideOpText(operation, operation.words[textWord]) : std::u16string();
+    const uint32_t paragraph = ReadOperationCount(operation, place.substr(0, colon), "P");
+    const uint32_t offset = ReadOperationCount(operation, place.substr(colon + 1), "OFF");
+    const uint32_t length = lengthWord ? ReadOperationCount(operation, operation.words[lengthWord], "LEN") : 0;
+    const std::u16string text
+        = textWord ? ReadOperationText(operation, operation.words[textWord], kSlideText) : std::u16string();
     std::string reason;
     if (!PresentationTextEdits::ReplaceParagraphText(presentation, paragraph, offset, length, text, &reason))
         SlideRefuse(operation, reason);
@@ -199,8 +121,8 @@ void ApplyTextEdit(PresentationDocument& presentation, const SlideOperation& ope
 void ApplyTextReplace(PresentationDocument& presentation, const SlideOperation& operation)
 {
     SlideNeed(operation, 3, 3, "replace OLD NEW");
-    const std::u16string from = SlideOpText(operation, operation.words[1]);
-    const std::u16string to = SlideOpText(operation, operation.words[2]);
+    const std::u16string from = ReadOperationText(operation, operation.words[1], kSlideText);
+    const std::u16string to = ReadOperationText(operation, operation.words[2], kSlideText);
     std::string reason;
     if (!PresentationTextEdits::ReplaceText(presentation, from, to, &reason))
         SlideRefuse(operation, reason);
@@ -210,8 +132,8 @@ void ApplyNotesText(PresentationDocument& presentation, const SlideDeck& deck, c
 {
     SlideNeed(operation, 3, 3, "notes S TEXT");
     SlideAt(deck, operation, operation.words[1]);
-    const uint32_t slide = SlideCount(operation, operation.words[1], "S") - 1;
-    const std::u16string text = SlideOpText(operation, operation.words[2]);
+    const uint32_t slide = ReadOperationCount(operation, operation.words[1], "S") - 1;
+    const std::u16string text = ReadOperationText(operation, operation.words[2], kNotesText);
     std::string reason;
     if (!PresentationTextEdits::SetNotesText(presentation, slide, text, &reason))
         SlideRefuse(operation, reason);
@@ -263,8 +185,8 @@ void ApplySlideStructure(PresentationDocument& presentation, const SlideDeck& de
     const std::string& verb = operation.words[0];
     if (verb == "new-slide") {
         SlideNeed(operation, 3, 3, "new-slide S LAYOUT");
-        uint32_t number = SlideCount(operation, operation.words[1], "S");
-        if (number == 0 || number > deck.parts.GetSlideCount() + 1)
+        uint32_t number = ReadOperationCount(operation, operation.words[1], "S");
+        if (number == 0 || number > deck.parts.GetReadOperationCount() + 1)
             SlideRefuse(operation, "S is 1 to one past the last slide");
         PPTXSlideBase* layout = FindLayout(deck, operation.words[2]);
         if (!layout)
@@ -277,14 +199,14 @@ void ApplySlideStructure(PresentationDocument& presentation, const SlideDeck& de
     } else if (verb == "duplicate-slide") {
         SlideNeed(operation, 2, 2, "duplicate-slide S");
         SlideAt(deck, operation, operation.words[1]);
-        if (!PPTXHelper::DuplicateSlide(deck.package, SlideCount(operation, operation.words[1], "S") - 1))
+        if (!PPTXHelper::DuplicateSlide(deck.package, ReadOperationCount(operation, operation.words[1], "S") - 1))
             SlideRefuse(operation, "the slide could not be copied");
     } else if (verb == "move-slide") {
         SlideNeed(operation, 3, 3, "move-slide S TO");
         SlideAt(deck, operation, operation.words[1]);
-        uint32_t from = SlideCount(operation, operation.words[1], "S") - 1;
-        uint32_t to = SlideCount(operation, operation.words[2], "TO");
-        if (to == 0 || to > deck.parts.GetSlideCount())
+        uint32_t from = ReadOperationCount(operation, operation.words[1], "S") - 1;
+        uint32_t to = ReadOperationCount(operation, operation.words[2], "TO");
+        if (to == 0 || to > deck.parts.GetReadOperationCount())
             SlideRefuse(operation, "TO is a slide number from 1 to the last");
         // The slide becomes slide TO.
         uint32_t before = to - 1 > from ? to : to - 1;
@@ -293,7 +215,7 @@ void ApplySlideStructure(PresentationDocument& presentation, const SlideDeck& de
     } else if (verb == "delete-slide") {
         SlideNeed(operation, 2, 2, "delete-slide S");
         SlideAt(deck, operation, operation.words[1]);
-        if (!deck.parts.DeleteSlide(SlideCount(operation, operation.words[1], "S") - 1))
+        if (!deck.parts.DeleteSlide(ReadOperationCount(operation, operation.words[1], "S") - 1))
             SlideRefuse(operation, "the slide cannot be deleted");
     } else if (verb == "hide-slide" || verb == "show-slide") {
         SlideNeed(operation, 2, 2, "hide-slide S, show-slide S");
@@ -306,7 +228,7 @@ void ApplySlideStructure(PresentationDocument& presentation, const SlideDeck& de
         const std::string& value = operation.words[2];
         uint32_t color = 0;
         bool done = value == "none" ? PPTXHelper::SetSlideNoBackground(slide, deck.package)
-            : SlideColor(value, &color)
+            : ReadColorWord(value, &color)
             ? PPTXHelper::SetSlideBackgroundColor(slide, deck.package, color)
             : PPTXHelper::SetSlideBackgroundImage(slide, deck.package, SlideImage(operation, value));
         if (!done)
@@ -332,7 +254,7 @@ void ApplyShapeProperties(const SlideDeck& deck, PPTXSlide& slide, XMLTag& shape
     bool isPicture = shape.NameView().ends_with(u"pic");
     double opacity = 1.0;
     if (pairs.count("opacity")) {
-        opacity = SlideNumber(operation, pairs["opacity"], "opacity");
+        opacity = ReadOperationNumber(operation, pairs["opacity"], "opacity");
         if (opacity < 0 || opacity > 1)
             SlideRefuse(operation, "opacity is 0 to 1");
     }
@@ -342,7 +264,7 @@ void ApplyShapeProperties(const SlideDeck& deck, PPTXSlide& slide, XMLTag& shape
         if (value == "none") {
             if (!PPTXHelper::SetShapeNoFill(slide, shape))
                 fail("fill");
-        } else if (!SlideColor(value, &color)) {
+        } else if (!ReadColorWord(value, &color)) {
             SlideRefuse(operation, "fill takes none or RRGGBB");
         } else if (!PPTXHelper::SetShapeFillColorWithOpacity(slide, shape, color, opacity)) {
             fail("fill");
@@ -359,14 +281,14 @@ void ApplyShapeProperties(const SlideDeck& deck, PPTXSlide& slide, XMLTag& shape
         if (value == "none") {
             if (!PPTXHelper::SetShapeNoLine(slide, shape))
                 fail("line");
-        } else if (!SlideColor(value, &color)) {
+        } else if (!ReadColorWord(value, &color)) {
             SlideRefuse(operation, "line takes none or RRGGBB");
         } else if (!PPTXHelper::SetShapeLineColorWithOpacity(slide, shape, color, 1.0)) {
             fail("line");
         }
     }
     if (pairs.count("width")) {
-        double points = SlideLength(operation, pairs["width"], "width") * 72.0;
+        double points = ReadOperationLength(operation, pairs["width"], "width") * 72.0;
         if (points < 0 || !PPTXHelper::SetShapeLineWidth(slide, shape, points))
             fail("width");
     }
@@ -403,11 +325,11 @@ void ApplyShapeProperties(const SlideDeck& deck, PPTXSlide& slide, XMLTag& shape
         bool flipH = false, flipV = false;
         PPTXHelper::GetShapeFrame(slide, shape, &left, &top, &width, &height, &degrees, &flipH, &flipV);
         if (pairs.count("rotate"))
-            degrees = SlideNumber(operation, pairs["rotate"], "rotate");
+            degrees = ReadOperationNumber(operation, pairs["rotate"], "rotate");
         if (pairs.count("flipH"))
-            flipH = SlideFlag(operation, "flipH", pairs["flipH"]);
+            flipH = ReadOperationFlag(operation, "flipH", pairs["flipH"]);
         if (pairs.count("flipV"))
-            flipV = SlideFlag(operation, "flipV", pairs["flipV"]);
+            flipV = ReadOperationFlag(operation, "flipV", pairs["flipV"]);
         if (!PPTXHelper::SetShapeXFrm(slide, shape, degrees, flipH, flipV))
             fail("rotate");
     }
@@ -416,20 +338,20 @@ void ApplyShapeProperties(const SlideDeck& deck, PPTXSlide& slide, XMLTag& shape
         bool flipH = false, flipV = false;
         PPTXHelper::GetShapeFrame(slide, shape, &left, &top, &width, &height, &degrees, &flipH, &flipV);
         if (pairs.count("x"))
-            left = SlideLength(operation, pairs["x"], "x");
+            left = ReadOperationLength(operation, pairs["x"], "x");
         if (pairs.count("y"))
-            top = SlideLength(operation, pairs["y"], "y");
+            top = ReadOperationLength(operation, pairs["y"], "y");
         if (pairs.count("w"))
-            width = SlideLength(operation, pairs["w"], "w");
+            width = ReadOperationLength(operation, pairs["w"], "w");
         if (pairs.count("h"))
-            height = SlideLength(operation, pairs["h"], "h");
+            height = ReadOperationLength(operation, pairs["h"], "h");
         if (width < 0 || height < 0)
             SlideRefuse(operation, "w and h are not negative");
         if (!PPTXHelper::SetShapeExtent(slide, shape, left, top, width, height))
             fail("the frame");
     }
     if (pairs.count("hidden")
-        && !PPTXHelper::SetShapeHidden(slide, shape, SlideFlag(operation, "hidden", pairs["hidden"])))
+        && !PPTXHelper::SetShapeHidden(slide, shape, ReadOperationFlag(operation, "hidden", pairs["hidden"])))
         fail("hidden");
     if (pairs.count("anchor")) {
         static const char* const kAnchors[]
@@ -447,12 +369,12 @@ void ApplyShapeProperties(const SlideDeck& deck, PPTXSlide& slide, XMLTag& shape
     if (pairs.count("round")) {
         bool done = pairs["round"] == "none"
             ? PPTXHelper::UnsetRoundedRect(slide, shape)
-            : PPTXHelper::SetRoundedRect(slide, shape, SlideNumber(operation, pairs["round"], "round"));
+            : PPTXHelper::SetRoundedRect(slide, shape, ReadOperationNumber(operation, pairs["round"], "round"));
         if (!done)
             fail("round");
     }
     if (pairs.count("textbox")
-        && !PPTXHelper::SetRectangleTextBox(slide, shape, SlideFlag(operation, "textbox", pairs["textbox"])))
+        && !PPTXHelper::SetRectangleTextBox(slide, shape, ReadOperationFlag(operation, "textbox", pairs["textbox"])))
         fail("textbox");
     static const char* const kKeys[] = { "fill", "opacity", "line", "width", "dash", "head", "tail", "rotate", "flipH",
         "flipV", "x", "y", "w", "h", "hidden", "anchor", "round", "textbox" };
@@ -474,17 +396,17 @@ void ApplySlideObjects(const SlideDeck& deck, const SlideOperation& operation)
         PPTXSlide& slide = SlideAt(deck, operation, operation.words[1]);
         double values[4];
         for (int i = 0; i < 4; ++i)
-            values[i] = SlideLength(operation, operation.words[3 + i], "a length");
+            values[i] = ReadOperationLength(operation, operation.words[3 + i], "a length");
         if (values[2] < 0 || values[3] < 0)
             SlideRefuse(operation, "W and H are not negative");
         XMLTag* made = nullptr;
         if (verb == "add-shape") {
-            std::u16string preset = SlideOpText(operation, operation.words[2]);
+            std::u16string preset = ReadOperationText(operation, operation.words[2], kSlideName);
             made = PPTXHelper::DoAddShape(slide, deck.package, preset, values[0], values[1], values[2], values[3]);
         } else {
             PPTXImageInput image = SlideImage(operation, operation.words[2]);
             if (operation.words.size() == 8)
-                image.description = String::Create(SlideOpText(operation, operation.words[7]));
+                image.description = String::Create(ReadOperationText(operation, operation.words[7], kDescription));
             made = PPTXHelper::AddImage(slide, deck.package, values[0], values[1], values[2], values[3], image);
         }
         if (!made)
@@ -498,7 +420,7 @@ void ApplySlideObjects(const SlideDeck& deck, const SlideOperation& operation)
         SlideNeed(operation, 4, 4, "z-order S H front|back|forward|backward");
         PPTXSlide& slide = SlideAt(deck, operation, operation.words[1]);
         XMLTag& shape = ShapeAt(deck, slide, operation, operation.words[2]);
-        uint32_t index = SlideCount(operation, operation.words[2], "H");
+        uint32_t index = ReadOperationCount(operation, operation.words[2], "H");
         uint32_t count = static_cast<uint32_t>(PPTXHelper::GetShapeTags(slide, deck.package).size());
         const std::string& where = operation.words[3];
         uint32_t to = where == "front" ? count - 1
@@ -546,13 +468,12 @@ void ApplySlideOperation(PresentationDocument& presentation, const std::string& 
 std::string SlideEditHelp()
 {
     return "  insert P:OFF TEXT        TEXT at character OFF of paragraph P (kelmo text\n"
-           "                           order from 0, notes after their slide's); TEXT a\n"
-           "                           word or in double quotes with \\n (a line break),\n"
-           "                           \\t, \\\" and \\\\; table cells are refused\n"
+           "                           order from 0, notes after their slide's); table\n"
+           "                           cells are refused\n"
            "  delete P:OFF LEN         LEN characters from there\n"
            "  overwrite P:OFF LEN TEXT the LEN characters replaced by TEXT\n"
            "  replace OLD NEW          every occurrence of OLD by NEW\n"
-           "  notes S TEXT             slide S's notes (\\n a new paragraph)\n"
+           "  notes S TEXT             slide S's notes\n"
            "  new-slide S LAYOUT       a new slide S on the layout (type number or name;\n"
            "                           a missing type 19, 10, 22 or 0 is made)\n"
            "  duplicate-slide S        a copy of slide S after it\n"

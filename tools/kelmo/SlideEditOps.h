@@ -5,7 +5,7 @@
 // number from 1 ("# slide N"), H an index among the slide's own top-level
 // objects from 0, P:OFF a paragraph in "kelmo text" order (from 0, notes
 // paragraphs after their slide's) and a character offset in it, lengths in
-// inches or with "cm" or "pt", TEXT a word or double-quoted.
+// inches or with "cm" or "pt", TEXT as EditOperationWords reads it.
 
 #include "Engine/Presentation/PresentationDocument.h"
 

@@ -1,5 +1,7 @@
 #include "SlideViews.h"
 
+#include "OutputQuoting.h"
+
 #include "Engine/OfficeDocument/DorvelEllipse.h"
 #include "Engine/OfficeDocument/DorvelParallelogram.h"
 #include "Engine/OfficeDocument/DorvelPolygon.h"
@@ -16,27 +18,6 @@
 namespace kelmo::tool {
 
 namespace {
-
-// Quoted, with the quote, backslash and control characters escaped.
-std::string SlideViewQuoted(const String* text)
-{
-    if (!text)
-        return "-";
-    std::string out = "\"";
-    for (char c : text->UTF8()) {
-        if (c == '"' || c == '\\')
-            out += std::string("\\") + c;
-        else if (c == '\r')
-            out += "\\r";
-        else if (c == '\n')
-            out += "\\n";
-        else if (static_cast<unsigned char>(c) < 0x20)
-            out += "?";
-        else
-            out += c;
-    }
-    return out + "\"";
-}
 
 std::string SlideViewFlag(bool flag)
 {
@@ -122,13 +103,13 @@ std::string SlidesViewText(PresentationDocument& document)
     std::string out;
     for (uint32_t m = 0; m < document.GetMasterSlideCount_(); ++m) {
         MasterSlide* master = document.GetMasterSlide_(m);
-        out += "master " + std::to_string(m) + " name=" + SlideViewQuoted(master->GetName()) + " usable="
-            + SlideViewFlag(master->GetUsableByClient()) + " body=" + SlideViewQuoted(master->GetThemeBodyFontName())
-            + " heading=" + SlideViewQuoted(master->GetThemeHeadingFontName()) + "\n";
+        out += "master " + std::to_string(m) + " name=" + PlainQuoted(master->GetName(), "-") + " usable="
+            + SlideViewFlag(master->GetUsableByClient()) + " body=" + PlainQuoted(master->GetThemeBodyFontName(), "-")
+            + " heading=" + PlainQuoted(master->GetThemeHeadingFontName(), "-") + "\n";
         for (uint32_t l = 0; l < master->GetLayoutSlideCount_(); ++l) {
             LayoutSlide* layout = master->GetLayoutSlide_(l);
             out += "  layout " + std::to_string(l) + " type=" + std::to_string(layout->GetSlideType()) + " name="
-                + SlideViewQuoted(layout->GetName()) + " usable=" + SlideViewFlag(layout->GetUsableByClient()) + "\n";
+                + PlainQuoted(layout->GetName(), "-") + " usable=" + SlideViewFlag(layout->GetUsableByClient()) + "\n";
         }
         if (NotesMasterSlide* notesMaster = PresentationHelper::GetNotesMasterSlide(*master))
             out += "  notesMaster objects=" + std::to_string(notesMaster->GetObjects()->GetSubObjectCount()) + "\n";
@@ -140,7 +121,7 @@ std::string SlidesViewText(PresentationDocument& document)
         RefPtr<String> notes = slide->GetSlideNotes()->GetNotesText();
         out += "slide " + std::to_string(s) + " layout=" + SlideViewLayoutOf(document, *slide) + " hidden="
             + SlideViewFlag(slide->GetHidden()) + " hideParents=" + SlideViewFlag(slide->GetHideParentsGraphics())
-            + " background=" + SlideViewBackground(document, *slide) + " notes=" + SlideViewQuoted(notes.get()) + "\n";
+            + " background=" + SlideViewBackground(document, *slide) + " notes=" + PlainQuoted(notes.get(), "-") + "\n";
         uint32_t count = slide->GetObjectCount();
         for (uint32_t i = 0; i < count; ++i) {
             RefPtr<PresentationGraphicWrapper> graphic = slide->GetObjectAtIndex(i);

@@ -1,5 +1,7 @@
 #include "StyleSheetViews.h"
 
+#include "OutputQuoting.h"
+
 #include "Engine/XLSX/XLSXHelper.h"
 
 #include <charconv>
@@ -8,22 +10,6 @@
 namespace kelmo::tool {
 
 namespace {
-
-std::string Quote(const String* text)
-{
-    if (!text)
-        return "none";
-    std::string out = "\"";
-    for (char c : text->UTF8()) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (c == '\n')
-            out += "\\n";
-        else
-            out += c;
-    }
-    return out + "\"";
-}
 
 std::string Real(double value)
 {
@@ -67,7 +53,7 @@ std::string Font(XLSXFontStyle& font)
 {
     return "b=" + std::to_string(font.GetBold()) + " i=" + std::to_string(font.GetItalic())
         + " u=" + std::to_string(font.GetUnderline()) + " strike=" + std::to_string(font.GetStrike())
-        + " sz=" + Real(font.GetFontSize()) + " name=" + Quote(font.GetFontName())
+        + " sz=" + Real(font.GetFontSize()) + " name=" + PlainQuoted(font.GetFontName(), "none")
         + " family=" + std::to_string(font.GetFamily()) + " scheme=" + std::to_string(font.GetScheme())
         + " charset=" + std::to_string(font.GetCharset()) + " vertAlign=" + std::to_string(font.GetVertAlign())
         + " outline=" + std::to_string(font.GetOutline()) + " shadow=" + std::to_string(font.GetShadow())
@@ -138,7 +124,7 @@ void DumpXfList(
         if (!resolve)
             continue;
         RefPtr<String> code = styles.ResolveNumFmtCode(xf.GetNumberFormatId());
-        out += "  = numFmt " + Quote(code.get()) + "\n";
+        out += "  = numFmt " + PlainQuoted(code.get(), "none") + "\n";
         if (XLSXFontStyle* font = styles.GetXLSXFontStyle(xf.GetFontId()))
             out += "  = font " + Font(*font) + "\n";
         else
@@ -170,7 +156,7 @@ std::string DumpXLSXStyles(XLSXStyles& styles)
     out += "# numFmts " + std::to_string(numFmts.size()) + "\n";
     for (size_t i = 0; i < numFmts.size(); ++i)
         out += "numFmt " + std::to_string(i) + " id=" + std::to_string(numFmts[i]->GetNumFmtId())
-            + " code=" + Quote(numFmts[i]->GetFormatCode()) + "\n";
+            + " code=" + PlainQuoted(numFmts[i]->GetFormatCode(), "none") + "\n";
     const auto& fonts = styles.GetXLSXFontStyles();
     out += "# fonts " + std::to_string(fonts.size()) + "\n";
     for (size_t i = 0; i < fonts.size(); ++i)
@@ -189,7 +175,7 @@ std::string DumpXLSXStyles(XLSXStyles& styles)
     out += "# cellStyles " + std::to_string(cellStyles.size()) + "\n";
     for (size_t i = 0; i < cellStyles.size(); ++i) {
         XLSXCellStyle& style = *cellStyles[i];
-        out += "cellStyle " + std::to_string(i) + " name=" + Quote(style.GetName())
+        out += "cellStyle " + std::to_string(i) + " name=" + PlainQuoted(style.GetName(), "none")
             + " xfId=" + std::to_string(style.GetXfId()) + " builtinId=" + std::to_string(style.GetBuiltinId())
             + " iLevel=" + std::to_string(style.GetiLevel()) + " hidden=" + std::to_string(style.GetHidden())
             + " customBuiltin=" + std::to_string(style.GetCustomBuiltin()) + "\n";
@@ -200,8 +186,8 @@ std::string DumpXLSXStyles(XLSXStyles& styles)
         XLSXDxfStyle& dxf = *dxfs[i];
         out += "dxf " + std::to_string(i) + " presence=" + Hex(dxf.GetPresenceMask()) + "\n";
         if (XLSXNumFmtStyle* numFmt = dxf.GetNumFmtStyle())
-            out += "  numFmt id=" + std::to_string(numFmt->GetNumFmtId()) + " code=" + Quote(numFmt->GetFormatCode())
-                + "\n";
+            out += "  numFmt id=" + std::to_string(numFmt->GetNumFmtId())
+                + " code=" + PlainQuoted(numFmt->GetFormatCode(), "none") + "\n";
         if (XLSXFontStyle* font = dxf.GetFontStyle())
             out += "  font " + Font(*font) + "\n";
         if (XLSXFillStyle* fill = dxf.GetFillStyle())
@@ -217,7 +203,7 @@ std::string DumpXLSXStyles(XLSXStyles& styles)
     const auto& tableStyles = styles.GetXLSXTableStyles();
     out += "# tableStyles " + std::to_string(tableStyles.size()) + "\n";
     for (size_t i = 0; i < tableStyles.size(); ++i)
-        out += "tableStyle " + std::to_string(i) + " name=" + Quote(tableStyles[i]->GetName()) + "\n";
+        out += "tableStyle " + std::to_string(i) + " name=" + PlainQuoted(tableStyles[i]->GetName(), "none") + "\n";
     return out;
 }
 

@@ -42,24 +42,9 @@ namespace {
     RefuseEditOperation(operation, why);
 }
 
-double ParseNumber(const EditOperation& operation, const std::string& word, const char* what)
-{
-    double value = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (word.empty() || error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)
-        || std::fabs(value) > 1e6)
-        RefuseDrawing(operation, std::string(what) + " '" + word + "' is not a number");
-    return value;
-}
-
-uint32_t ParseIndexWord(const EditOperation& operation, const std::string& word, const char* what)
-{
-    uint32_t value = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (word.empty() || error != std::errc() || end != word.data() + word.size())
-        RefuseDrawing(operation, std::string(what) + " '" + word + "' is not a number from 0");
-    return value;
-}
+// Drawing numbers (inches, degrees, points, percentages) stay within this
+// either side of 0.
+constexpr double kDrawingLimit = 1e6;
 
 // The document's package, made from the model when it has none yet.
 DOCXDocument& PackageOf(DocumentBase& document, const EditOperation& operation)
@@ -135,7 +120,7 @@ Ref<ImageAttributes1> ReadPicture(const EditOperation& operation, const std::str
 // Floating item N (from 0) in drawing order.
 FloatingItem& FloatingAt(DocumentBase& document, const EditOperation& operation, const std::string& word)
 {
-    uint32_t wanted = ParseIndexWord(operation, word, "N");
+    uint32_t wanted = ReadOperationCount(operation, word, "N");
     const auto& anchors = document.GetDocumentContent()->GetObjectAnchors();
     FloatingItem* item = wanted < anchors.size() ? anchors[wanted]->GetFloatingItem() : nullptr;
     if (!item)
@@ -146,7 +131,7 @@ FloatingItem& FloatingAt(DocumentBase& document, const EditOperation& operation,
 
 int ShapeType(const EditOperation& operation, const std::string& word)
 {
-    uint32_t type = ParseIndexWord(operation, word, "TYPE");
+    uint32_t type = ReadOperationCount(operation, word, "TYPE");
     if (type < 3 || type > 52 || type == 10 || type == 15)
         RefuseDrawing(operation, "TYPE is a shape number from 3 to 52 (not 10 or 15)");
     return int(type);
@@ -161,22 +146,6 @@ int Code(const EditOperation& operation, const std::string& value, std::initiali
         ++code;
     }
     RefuseDrawing(operation, "unknown value '" + value + "'");
-}
-
-bool Flag(const EditOperation& operation, const std::string& value)
-{
-    if (value != "0" && value != "1")
-        RefuseDrawing(operation, "a switch is 1 or 0");
-    return value == "1";
-}
-
-uint32_t Color(const EditOperation& operation, const std::string& value)
-{
-    uint32_t rgb = 0;
-    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), rgb, 16);
-    if (value.size() != 6 || error != std::errc() || end != value.data() + value.size())
-        RefuseDrawing(operation, "a colour is RRGGBB");
-    return rgb << 8 | 0xFF;
 }
 
 // The shape's text as a text document of one paragraph per line (a line
@@ -208,7 +177,8 @@ Ref<EmbeddedDocument> ShapeTextDocument(const std::string& value)
 bool SetFloatingPlacement(
     const EditOperation& operation, FloatingItem& item, const std::string& key, const std::string& value)
 {
-    auto fraction = [&] { return ParseNumber(operation, value, key.c_str()) / 100; };
+    auto fraction
+        = [&] { return ReadOperationNumber(operation, value, key.c_str(), -kDrawingLimit, kDrawingLimit) / 100; };
     constexpr int32_t kPage = 2;
     constexpr int32_t kMargin = 1;
     if (key == "xpct")
@@ -271,7 +241,7 @@ void SetFloating(DocumentBase& document, const EditOperation& operation, Floatin
     if (equals == std::string::npos)
         RefuseDrawing(operation, "a setting is KEY=VALUE");
     std::string key = setting.substr(0, equals), value = setting.substr(equals + 1);
-    auto number = [&] { return ParseNumber(operation, value, key.c_str()); };
+    auto number = [&] { return ReadOperationNumber(operation, value, key.c_str(), -kDrawingLimit, kDrawingLimit); };
     if (key == "x" || key == "left" || key == "y" || key == "top" || key == "width" || key == "height") {
         double left = item.GetAbsoluteLeft(), top = item.GetAbsoluteTop();
         double width = item.GetWidth(), height = item.GetHeight();
@@ -291,21 +261,21 @@ void SetFloating(DocumentBase& document, const EditOperation& operation, Floatin
     } else if (key == "wrap") {
         item.SetWrapType(Code(operation, value, { "square", "topbottom", "none" }) % 3);
     } else if (key == "behind" || key == "below") {
-        item.SetBelowText(Flag(operation, value));
+        item.SetBelowText(ReadOperationFlag(operation, key, value));
     } else if (key == "z") {
-        item.SetZOrder(ParseIndexWord(operation, value, "z"));
+        item.SetZOrder(ReadOperationCount(operation, value, "z"));
     } else if (key == "rotation") {
         item.SetRotation(number() / 180 * 3.14159265358979323846);
     } else if (key == "flipx" || key == "flipH") {
-        item.SetFlipX(Flag(operation, value));
+        item.SetFlipX(ReadOperationFlag(operation, key, value));
     } else if (key == "flipy" || key == "flipV") {
-        item.SetFlipY(Flag(operation, value));
+        item.SetFlipY(ReadOperationFlag(operation, key, value));
     } else if (key == "opacity") {
         item.SetOpacity(number());
     } else if (key == "fill") {
         // The package writes a coloured fill as solid; a shape without a
         // fill of its own becomes solid in the model too, so both agree.
-        const uint32_t colour = Color(operation, value);
+        const uint32_t colour = ReadOperationColor(operation, key, value);
         const int type = item.GetFillType();
         if (type != KelmoFillStyle::kFillSolid && type != KelmoFillStyle::kFillPicture)
             item.SetFillType(KelmoFillStyle::kFillSolid);
@@ -349,10 +319,12 @@ bool ApplyDrawingOperation(DocumentBase& document, const EditOperation& operatio
         PackageOf(document, operation);
         Ref<DocumentPosition> place = ParseWordPlace(document, operation, words[1]);
         Ref<ImageAttributes1> picture = ReadPicture(operation, words.back());
-        bool done = floating ? document.AddFloatingImage(*place, ParseNumber(operation, words[2], "X"),
-                                   ParseNumber(operation, words[3], "Y"), *picture)
+        bool done = floating
+            ? document.AddFloatingImage(*place,
+                  ReadOperationNumber(operation, words[2], "X", -kDrawingLimit, kDrawingLimit),
+                  ReadOperationNumber(operation, words[3], "Y", -kDrawingLimit, kDrawingLimit), *picture)
                 != nullptr
-                             : document.InsertImage(*place, *picture) != nullptr;
+            : document.InsertImage(*place, *picture) != nullptr;
         if (!done)
             RefuseDrawing(operation, "the picture was refused");
     } else if (verb == "shape" || verb == "float-shape") {
@@ -361,10 +333,10 @@ bool ApplyDrawingOperation(DocumentBase& document, const EditOperation& operatio
         PackageOf(document, operation);
         Ref<DocumentPosition> place = ParseWordPlace(document, operation, words[1]);
         int type = ShapeType(operation, words[2]);
-        double x = floating ? ParseNumber(operation, words[3], "X") : 0;
-        double y = floating ? ParseNumber(operation, words[4], "Y") : 0;
-        double w = ParseNumber(operation, words[words.size() - 2], "W");
-        double h = ParseNumber(operation, words.back(), "H");
+        double x = floating ? ReadOperationNumber(operation, words[3], "X", -kDrawingLimit, kDrawingLimit) : 0;
+        double y = floating ? ReadOperationNumber(operation, words[4], "Y", -kDrawingLimit, kDrawingLimit) : 0;
+        double w = ReadOperationNumber(operation, words[words.size() - 2], "W", -kDrawingLimit, kDrawingLimit);
+        double h = ReadOperationNumber(operation, words.back(), "H", -kDrawingLimit, kDrawingLimit);
         bool done = floating ? document.AddFloatingShape(type, *place, x, y, w, h) != nullptr
                              : document.InsertShape(*place, type, w, h) != nullptr;
         if (!done)

@@ -41,45 +41,10 @@ using WordOperation = EditOperation;
     RefuseEditOperation(operation, why);
 }
 
-std::u16string ParseText(const WordOperation& operation, const std::string& word)
-{
-    if (word.size() < 2 || word.front() != '"' || word.back() != '"')
-        Refuse(operation, "TEXT goes in double quotes");
-    std::string bytes;
-    for (size_t i = 1; i + 1 < word.size(); ++i) {
-        char c = word[i];
-        if (c != '\\') {
-            bytes += c;
-            continue;
-        }
-        char e = word[++i];
-        switch (e) {
-        case 'r':
-            bytes += '\r';
-            break;
-        case 't':
-            bytes += '\t';
-            break;
-        case '"':
-        case '\\':
-            bytes += e;
-            break;
-        default:
-            Refuse(operation, std::string("unknown escape \\") + e);
-        }
-    }
-    Ref<String> text = String::CreateFromUTF8Lossy(bytes);
-    return std::u16string(text->View());
-}
-
-uint32_t ParseCount(const WordOperation& operation, const std::string& word, const char* what)
-{
-    uint32_t value = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (word.empty() || error != std::errc() || end != word.data() + word.size())
-        Refuse(operation, std::string(what) + " '" + word + "' is not a number from 0 to 4294967295");
-    return value;
-}
+// A new paragraph is the model's mark. A line break is refused: the
+// package's text edits write characters into runs only.
+constexpr TextBreaks kWordText { 0, u'\r', "a word-processing paragraph yet" };
+constexpr TextBreaks kWordName { 0, 0, "a name" };
 
 // The header and footer slots of a section, by their names in places.
 const char* const kEditPlaceSlots[Section1::kSlotCount]
@@ -91,7 +56,7 @@ BaseChildObject1* PlaceStory(DocumentContent& content, const WordOperation& oper
 {
     size_t at = prefix.find('@');
     std::string name = prefix.substr(0, at);
-    uint32_t sectionIndex = at == std::string::npos ? 0 : ParseCount(operation, prefix.substr(at + 1), "S");
+    uint32_t sectionIndex = at == std::string::npos ? 0 : ReadOperationCount(operation, prefix.substr(at + 1), "S");
     int32_t slot = -1;
     for (int32_t i = 0; i < Section1::kSlotCount; ++i) {
         if (name == kEditPlaceSlots[i])
@@ -127,8 +92,8 @@ Ref<DocumentPosition> ParsePlace(DocumentBase& document, const WordOperation& op
     size_t colon = place.find(':');
     if (colon == std::string::npos)
         Refuse(operation, "a place is P:OFF");
-    uint32_t index = ParseCount(operation, place.substr(0, colon), "P");
-    uint32_t offset = ParseCount(operation, place.substr(colon + 1), "OFF");
+    uint32_t index = ReadOperationCount(operation, place.substr(0, colon), "P");
+    uint32_t offset = ReadOperationCount(operation, place.substr(colon + 1), "OFF");
     std::vector<BaseChildObject1*> paragraphs = ParagraphsInTextOrder(*story);
     if (index >= paragraphs.size())
         Refuse(operation,
@@ -144,7 +109,7 @@ Ref<DocumentPosition> ParsePlace(DocumentBase& document, const WordOperation& op
 
 Ref<DocumentPosition> EndOf(const WordOperation& operation, const DocumentPosition& start, const std::string& word)
 {
-    uint32_t count = ParseCount(operation, word, "LEN");
+    uint32_t count = ReadOperationCount(operation, word, "LEN");
     int64_t end = start.GetGlyphOffset() + static_cast<int64_t>(count);
     Ref<DocumentPosition> position = start.Clone();
     position->SetOffsetFromStart(static_cast<int32_t>(std::min<int64_t>(end, INT32_MAX)));
@@ -169,7 +134,7 @@ Document1& ReviewDocument(DocumentBase& document, const WordOperation& operation
 // shows.
 Ref<ReviewObjectBase> ReviewObjectAt(Document1& document, const WordOperation& operation, const std::string& word)
 {
-    uint32_t number = ParseCount(operation, word, "N");
+    uint32_t number = ReadOperationCount(operation, word, "N");
     std::vector<Ref<ReviewObjectBase>> list = ListReviewObjects(document);
     if (number == 0 || number > list.size())
         Refuse(operation, "there is no review object " + word + " (" + std::to_string(list.size()) + " listed)");
@@ -194,14 +159,6 @@ CommentX& CommentAt(Document1& document, const WordOperation& operation, const s
     return *comment;
 }
 
-// Text in double quotes, or one plain word as it is.
-std::u16string ParseWordOrText(const WordOperation& operation, const std::string& word)
-{
-    if (!word.empty() && word.front() == '"')
-        return ParseText(operation, word);
-    return std::u16string(String::CreateFromUTF8Lossy(word)->View());
-}
-
 void AcceptOrRejectAll(Document1& document, bool accept)
 {
     // The listed changes from the last to the first, each its own step.
@@ -222,43 +179,6 @@ void ReplaceEverywhere(DocumentBase& document, const std::u16string& from, const
 }
 
 // ---- Formatting and structure operations ----
-
-// A finite number, whole word.
-double ParseNumber(const WordOperation& operation, const std::string& word, const char* what)
-{
-    double value = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (word.empty() || error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
-        Refuse(operation, std::string(what) + " '" + word + "' is not a finite number");
-    return value;
-}
-
-// A length in inches, or in points with "pt".
-double ParseLength(const WordOperation& operation, const std::string& word, const char* what)
-{
-    bool points = word.size() > 2 && word.compare(word.size() - 2, 2, "pt") == 0;
-    double value = ParseNumber(operation, points ? word.substr(0, word.size() - 2) : word, what);
-    return points ? value / 72.0 : value;
-}
-
-bool ParseFlag(const WordOperation& operation, const std::string& key, const std::string& value)
-{
-    if (value == "1" || value == "true" || value == "on")
-        return true;
-    if (value == "0" || value == "false" || value == "off")
-        return false;
-    Refuse(operation, key + " takes 1 or 0");
-}
-
-// RRGGBB as engine RGBA (opaque).
-uint32_t ParseColor(const WordOperation& operation, const std::string& key, const std::string& value)
-{
-    uint32_t rgb = 0;
-    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), rgb, 16);
-    if (value.size() != 6 || error != std::errc() || end != value.data() + value.size())
-        Refuse(operation, key + " takes a colour RRGGBB");
-    return (rgb << 8) | 0xFF;
-}
 
 int32_t ParseChoice(
     const WordOperation& operation, const std::string& word, const char* what, std::initializer_list<const char*> names)
@@ -306,25 +226,25 @@ Ref<CharacterStyle> CharacterStyleFrom(
     Ref<CharacterStyle> style = CharacterStyle::Create();
     for (const auto& [key, value] : pairs) {
         if (key == "bold")
-            style->SetBold(ParseFlag(operation, key, value));
+            style->SetBold(ReadOperationFlag(operation, key, value));
         else if (key == "italic")
-            style->SetItalic(ParseFlag(operation, key, value));
+            style->SetItalic(ReadOperationFlag(operation, key, value));
         else if (key == "underline")
-            style->SetUnderlineStyle(ParseFlag(operation, key, value) ? 1 : 0);
+            style->SetUnderlineStyle(ReadOperationFlag(operation, key, value) ? 1 : 0);
         else if (key == "strike")
-            style->SetStrikethroughStyle(ParseFlag(operation, key, value) ? 1 : 0);
+            style->SetStrikethroughStyle(ReadOperationFlag(operation, key, value) ? 1 : 0);
         else if (key == "dstrike")
-            style->SetStrikethroughStyle(ParseFlag(operation, key, value) ? 2 : 0);
+            style->SetStrikethroughStyle(ReadOperationFlag(operation, key, value) ? 2 : 0);
         else if (key == "hidden")
-            style->SetHidden(ParseFlag(operation, key, value));
+            style->SetHidden(ReadOperationFlag(operation, key, value));
         else if (key == "vertical")
             style->SetSuperSubscriptStyle(ParseChoice(operation, value, "vertical", { "baseline", "super", "sub" }));
         else if (key == "caps")
-            style->SetCapsStyle(ParseFlag(operation, key, value) ? 2 : 0);
+            style->SetCapsStyle(ReadOperationFlag(operation, key, value) ? 2 : 0);
         else if (key == "smallcaps")
-            style->SetCapsStyle(ParseFlag(operation, key, value) ? 1 : 0);
+            style->SetCapsStyle(ReadOperationFlag(operation, key, value) ? 1 : 0);
         else if (key == "size") {
-            double points = ParseNumber(operation, value, "size");
+            double points = ReadOperationNumber(operation, value, "size");
             if (!(points >= 1 && points <= 1638))
                 Refuse(operation, "size is from 1 to 1638 points");
             style->SetFontSize_(points, 1);
@@ -333,9 +253,9 @@ Ref<CharacterStyle> CharacterStyleFrom(
                 Refuse(operation, "font takes a name");
             style->SetFontName_(String::CreateFromUTF8Lossy(value).get());
         } else if (key == "color")
-            style->SetTextColor_(ParseColor(operation, key, value));
+            style->SetTextColor_(ReadOperationColor(operation, key, value));
         else if (key == "highlight")
-            style->SetHighlightColor_(ParseColor(operation, key, value));
+            style->SetHighlightColor_(ReadOperationColor(operation, key, value));
         else
             Refuse(operation, "unknown key '" + key + "'");
     }
@@ -354,18 +274,18 @@ Ref<ParagraphStyleBase> ParagraphStyleFrom(DocumentBase& document, const WordOpe
             style->SetAlignment_(
                 ParseChoice(operation, value, "align", { "left", "center", "right", "justify", "distribute" }));
         else if (key == "left")
-            style->GetMarginInfoForWriting()->SetLeftMargin_(ParseLength(operation, value, "left"));
+            style->GetMarginInfoForWriting()->SetLeftMargin_(ReadOperationLength(operation, value, "left"));
         else if (key == "right")
-            style->GetMarginInfoForWriting()->SetRightMargin_(ParseLength(operation, value, "right"));
+            style->GetMarginInfoForWriting()->SetRightMargin_(ReadOperationLength(operation, value, "right"));
         else if (key == "before")
-            style->GetMarginInfoForWriting()->SetTopMargin_(ParseLength(operation, value, "before"));
+            style->GetMarginInfoForWriting()->SetTopMargin_(ReadOperationLength(operation, value, "before"));
         else if (key == "after")
-            style->GetMarginInfoForWriting()->SetBottomMargin_(ParseLength(operation, value, "after"));
+            style->GetMarginInfoForWriting()->SetBottomMargin_(ReadOperationLength(operation, value, "after"));
         else if (key == "first")
-            style->SetFirstLineOffset_(ParseLength(operation, value, "first"));
+            style->SetFirstLineOffset_(ReadOperationLength(operation, value, "first"));
         else if (key == "line") {
             bool points = value.size() > 2 && value.compare(value.size() - 2, 2, "pt") == 0;
-            double number = ParseNumber(operation, points ? value.substr(0, value.size() - 2) : value, "line");
+            double number = ReadOperationNumber(operation, points ? value.substr(0, value.size() - 2) : value, "line");
             if (!(number > 0 && number <= 1584))
                 Refuse(operation, "line is a multiple or points above 0");
             if (points)
@@ -421,7 +341,7 @@ bool ApplyFormatOperation(DocumentBase& document, const WordOperation& operation
         Need(operation, 4, "style P:OFF LEN NAME");
         Ref<DocumentPosition> end = range(2, start);
         // A name with spaces comes quoted.
-        Ref<String> name = String::Create(ParseWordOrText(operation, words[3]));
+        Ref<String> name = String::Create(ReadOperationText(operation, words[3], kWordName));
         NamedStyle* named = document.FindStyleByName(name.get());
         auto* file = dynamic_cast<Document1*>(&document);
         // A style the sheet lacks is added as a paragraph style of that name.
@@ -447,7 +367,7 @@ bool ApplyFormatOperation(DocumentBase& document, const WordOperation& operation
         if (words.size() < 3 || words.size() > 5)
             Refuse(operation, "the form is tab-add P:OFF POS [TYPE [LEADER]]");
         start = place();
-        double position = ParseLength(operation, words[2], "POS");
+        double position = ReadOperationLength(operation, words[2], "POS");
         if (!(position >= 0 && position <= 22))
             Refuse(operation, "POS is from 0 to 22 inches");
         int32_t type = words.size() > 3
@@ -462,7 +382,7 @@ bool ApplyFormatOperation(DocumentBase& document, const WordOperation& operation
     } else if (verb == "tab-delete") {
         Need(operation, 3, "tab-delete P:OFF POS");
         start = place();
-        double position = ParseLength(operation, words[2], "POS");
+        double position = ReadOperationLength(operation, words[2], "POS");
         TabInfo* tabs = OwnStyleAt(operation, *start)->GetTabInfoForWriting();
         int32_t index = tabs ? tabs->GetTabStopIndex(position) : -1;
         if (index < 0)
@@ -471,7 +391,8 @@ bool ApplyFormatOperation(DocumentBase& document, const WordOperation& operation
     } else if (verb == "columns") {
         Need(operation, 4, "columns P:OFF LEN COUNT");
         Ref<DocumentPosition> end = range(2, start);
-        if (!document.SetSectionColumns(OffsetOf(*start), OffsetOf(*end), ParseCount(operation, words[3], "COUNT")))
+        if (!document.SetSectionColumns(
+                OffsetOf(*start), OffsetOf(*end), ReadOperationCount(operation, words[3], "COUNT")))
             Refuse(operation, "the columns were refused");
     } else if (verb == "section-break") {
         Need(operation, 3, "section-break P:OFF TYPE");
@@ -493,18 +414,18 @@ bool ApplyFormatOperation(DocumentBase& document, const WordOperation& operation
     } else if (verb == "footnote" || verb == "endnote") {
         Need(operation, 3, (verb + " P:OFF TEXT").c_str());
         start = place();
-        std::u16string text = ParseText(operation, words[2]);
+        std::u16string text = ReadOperationText(operation, words[2], kWordText);
         if (!(verb == "footnote" ? document.AddFootnote(*start, text) : document.AddEndnote(*start, text)))
             Refuse(operation, "the note was refused");
     } else if (verb == "bookmark") {
         Need(operation, 4, "bookmark P:OFF LEN NAME");
         Ref<DocumentPosition> end = range(2, start);
         if (!document.AddBookmark(
-                OffsetOf(*start), OffsetOf(*end), *String::Create(ParseWordOrText(operation, words[3]))))
+                OffsetOf(*start), OffsetOf(*end), *String::Create(ReadOperationText(operation, words[3], kWordName))))
             Refuse(operation, "the bookmark was refused (an empty or taken name?)");
     } else if (verb == "bookmark-delete") {
         Need(operation, 2, "bookmark-delete NAME");
-        if (!document.DeleteBookmark(*String::Create(ParseWordOrText(operation, words[1]))))
+        if (!document.DeleteBookmark(*String::Create(ReadOperationText(operation, words[1], kWordName))))
             Refuse(operation, "no bookmark of that name");
     } else {
         return false;
@@ -556,7 +477,7 @@ void ApplyWordOperation(DocumentBase& document, const std::string& text)
     if (verb == "insert") {
         Need(operation, 3, "insert P:OFF TEXT");
         Ref<DocumentPosition> at = ParsePlace(document, operation, operation.words[1]);
-        std::u16string value = ParseText(operation, operation.words[2]);
+        std::u16string value = ReadOperationText(operation, operation.words[2], kWordText);
         if (!document.InsertText(*at, value))
             Refuse(operation, "the insertion was refused");
     } else if (verb == "delete") {
@@ -569,7 +490,7 @@ void ApplyWordOperation(DocumentBase& document, const std::string& text)
         Need(operation, 4, "overwrite P:OFF LEN TEXT");
         Ref<DocumentPosition> start = ParsePlace(document, operation, operation.words[1]);
         Ref<DocumentPosition> end = EndOf(operation, *start, operation.words[2]);
-        std::u16string value = ParseText(operation, operation.words[3]);
+        std::u16string value = ReadOperationText(operation, operation.words[3], kWordText);
         if (!document.ReplaceContent(*start, *end, value))
             Refuse(operation, "the replacement was refused");
     } else if (verb == "undo" || verb == "redo") {
@@ -592,7 +513,7 @@ void ApplyWordOperation(DocumentBase& document, const std::string& text)
     } else if (verb == "author") {
         Need(operation, 2, "author NAME");
         Document1& file = ReviewDocument(document, operation);
-        Ref<String> name = String::Create(ParseWordOrText(operation, operation.words[1]));
+        Ref<String> name = String::Create(ReadOperationText(operation, operation.words[1], kWordName));
         file.SetAuthorIndex(file.GetOrAddAuthor(*name));
     } else if (verb == "accept" || verb == "reject") {
         Need(operation, 2, (verb + " N").c_str());
@@ -609,7 +530,7 @@ void ApplyWordOperation(DocumentBase& document, const std::string& text)
         if (start->IsInHeaderFooter())
             Refuse(operation, "comment takes a place in the main text only");
         Ref<DocumentPosition> end = EndOf(operation, *start, operation.words[2]);
-        Ref<String> value = String::Create(ParseText(operation, operation.words[3]));
+        Ref<String> value = String::Create(ReadOperationText(operation, operation.words[3], kWordText));
         int64_t from = start->GetGlyphOffset();
         int64_t to = end->GetGlyphOffset();
         if (to >= static_cast<int64_t>(document.GetGlyphLength()))
@@ -620,7 +541,7 @@ void ApplyWordOperation(DocumentBase& document, const std::string& text)
         Need(operation, 3, "comment-text N TEXT");
         Document1& file = ReviewDocument(document, operation);
         CommentX& comment = CommentAt(file, operation, operation.words[1]);
-        Ref<String> value = String::Create(ParseText(operation, operation.words[2]));
+        Ref<String> value = String::Create(ReadOperationText(operation, operation.words[2], kWordText));
         file.SetCommentText(comment, value.get());
     } else if (verb == "comment-delete") {
         Need(operation, 2, "comment-delete N");
@@ -628,8 +549,8 @@ void ApplyWordOperation(DocumentBase& document, const std::string& text)
         file.DeleteComment(CommentAt(file, operation, operation.words[1]));
     } else if (verb == "replace") {
         Need(operation, 3, "replace OLD NEW");
-        std::u16string from = ParseText(operation, operation.words[1]);
-        std::u16string to = ParseText(operation, operation.words[2]);
+        std::u16string from = ReadOperationText(operation, operation.words[1], kWordText);
+        std::u16string to = ReadOperationText(operation, operation.words[2], kWordText);
         ReplaceEverywhere(document, from, to);
     } else if (!ApplyFormatOperation(document, operation) && !ApplyRegisteredOperation(document, operation)
         && !ApplyWordTableOperation(document, operation)) {
@@ -640,16 +561,15 @@ void ApplyWordOperation(DocumentBase& document, const std::string& text)
 std::string WordEditHelp()
 {
     std::string help = "  insert P:OFF TEXT        TEXT at glyph OFF of paragraph P (kelmo text order,\n"
-                       "                           from 0); TEXT in double quotes with \\r (a paragraph\n"
-                       "                           mark), \\t, \\\" and \\\\; in a header or footer the\n"
-                       "                           place is SLOT[@S]:P:OFF (SLOT default-header,\n"
-                       "                           first-footer..., S the section from 0); delete,\n"
-                       "                           overwrite and format take such places too\n"
+                       "                           from 0); in a header or footer the place is\n"
+                       "                           SLOT[@S]:P:OFF (SLOT default-header, first-footer...,\n"
+                       "                           S the section from 0); delete, overwrite and format\n"
+                       "                           take such places too\n"
                        "  delete P:OFF LEN         LEN glyphs from there (marks count one)\n"
                        "  overwrite P:OFF LEN TEXT the LEN glyphs replaced by TEXT, one undo step\n"
                        "  undo, redo               one step back or forward\n"
                        "  track on|off             record edits as tracked changes, or stop\n"
-                       "  author NAME              whose edits follow (NAME a word or quoted)\n"
+                       "  author NAME              whose edits follow (NAME a TEXT)\n"
                        "  accept N, reject N       review object N (from 1, as dump tree lists them)\n"
                        "  accept-all, reject-all   every change, the last first, a step each\n"
                        "  comment P:OFF LEN TEXT   a comment over the LEN glyphs from there\n"
@@ -666,7 +586,7 @@ std::string WordEditHelp()
                        "                           align (left|center|right|justify|distribute),\n"
                        "                           left, right, first, before, after (inches, or\n"
                        "                           with pt), line (a multiple, or exact with pt)\n"
-                       "  style P:OFF LEN NAME     the named paragraph style (NAME a word or quoted)\n"
+                       "  style P:OFF LEN NAME     the named paragraph style (NAME a TEXT)\n"
                        "  list P:OFF LEN bullet|number|none\n"
                        "  indent P:OFF LEN, outdent P:OFF LEN\n"
                        "                           a list level, or the left margin by 0.5 in\n"

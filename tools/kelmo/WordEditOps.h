@@ -3,8 +3,8 @@
 // The word-processing operations of "kelmo edit": each goes through the
 // document's undoable edit pipeline. P is a paragraph's index in "kelmo
 // text" order (from 0, cell paragraphs in place), OFF a glyph offset in
-// it, LEN a glyph count that may cross marks, TEXT in double quotes with
-// \r (a paragraph mark), \t, \" and \\.
+// it, LEN a glyph count that may cross marks, TEXT as EditOperationWords
+// reads it (a new paragraph the model's mark; a line break is refused).
 
 #include "EditOperationWords.h"
 

@@ -16,36 +16,8 @@ namespace kelmo::tool {
 
 namespace word_note_ops {
 
-uint32_t NoteNumberWord(const EditOperation& operation, std::string_view word, const char* what)
-{
-    uint32_t value = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (word.empty() || error != std::errc() || end != word.data() + word.size())
-        RefuseEditOperation(operation, std::string(what) + " '" + std::string(word) + "' is not a number from 0");
-    return value;
-}
-
-std::u16string NoteTextWord(const EditOperation& operation, const std::string& word)
-{
-    if (word.size() < 2 || word.front() != '"' || word.back() != '"')
-        RefuseEditOperation(operation, "TEXT goes in double quotes");
-    std::string bytes;
-    for (size_t i = 1; i + 1 < word.size(); ++i) {
-        char c = word[i];
-        if (c != '\\') {
-            bytes += c;
-            continue;
-        }
-        char e = word[++i];
-        if (e == 't')
-            bytes += '\t';
-        else if (e == '"' || e == '\\')
-            bytes += e;
-        else
-            RefuseEditOperation(operation, std::string("unknown escape \\") + e + " (a note takes no marks here)");
-    }
-    return std::u16string(String::CreateFromUTF8Lossy(bytes)->View());
-}
+// A note's content here takes characters, no break.
+constexpr TextBreaks kNoteText { 0, 0, "a note's text here" };
 
 bool ApplyNoteOperation(DocumentBase& document, const EditOperation& operation)
 {
@@ -62,12 +34,12 @@ bool ApplyNoteOperation(DocumentBase& document, const EditOperation& operation)
     if (colon == std::string::npos)
         RefuseEditOperation(operation, "a place is N:OFF");
     std::string_view place(words[1]);
-    uint32_t index = NoteNumberWord(operation, place.substr(0, colon), "note");
-    uint32_t offset = NoteNumberWord(operation, place.substr(colon + 1), "offset");
+    uint32_t index = ReadOperationCount(operation, place.substr(0, colon), "note");
+    uint32_t offset = ReadOperationCount(operation, place.substr(colon + 1), "offset");
     const std::vector<Ref<FootEndNote>>& notes = content->GetFootEndNotes();
     if (index >= notes.size())
         RefuseEditOperation(operation, "the document has " + std::to_string(notes.size()) + " notes");
-    if (!notes[index]->InsertContentText(offset, NoteTextWord(operation, words[2])))
+    if (!notes[index]->InsertContentText(offset, ReadOperationText(operation, words[2], kNoteText)))
         RefuseEditOperation(operation, "the insertion was refused");
     return true;
 }

@@ -27,24 +27,6 @@ RefPtr<DocData>& WordTableClipboard()
     return kept;
 }
 
-uint32_t TableOpCount(const EditOperation& operation, const std::string& word, const char* what)
-{
-    uint32_t value = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (word.empty() || error != std::errc() || end != word.data() + word.size())
-        RefuseEditOperation(operation, std::string(what) + " '" + word + "' is not a number from 0 to 4294967295");
-    return value;
-}
-
-double TableOpNumber(const EditOperation& operation, const std::string& word, const char* what)
-{
-    double value = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (word.empty() || error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
-        RefuseEditOperation(operation, std::string(what) + " '" + word + "' is not a finite number");
-    return value;
-}
-
 void TableOpNeed(const EditOperation& operation, size_t low, size_t high, const char* form)
 {
     if (operation.words.size() < low || operation.words.size() > high)
@@ -72,7 +54,7 @@ void TablesInOrder(BaseChildObject1& node, std::vector<Table1*>& out)
 
 Table1& TableAt(DocumentBase& document, const EditOperation& operation, const std::string& word)
 {
-    uint32_t index = TableOpCount(operation, word, "T");
+    uint32_t index = ReadOperationCount(operation, word, "T");
     std::vector<Table1*> tables;
     TablesInOrder(*document.GetDocumentContent(), tables);
     if (index >= tables.size())
@@ -82,7 +64,7 @@ Table1& TableAt(DocumentBase& document, const EditOperation& operation, const st
 
 TableRow1& RowAt(Table1& table, const EditOperation& operation, const std::string& word)
 {
-    uint32_t index = TableOpCount(operation, word, "R");
+    uint32_t index = ReadOperationCount(operation, word, "R");
     TableRow1* row = table.GetRow(index);
     if (!row)
         RefuseEditOperation(
@@ -92,7 +74,7 @@ TableRow1& RowAt(Table1& table, const EditOperation& operation, const std::strin
 
 TableCell1& CellAt(TableRow1& row, const EditOperation& operation, const std::string& word)
 {
-    uint32_t index = TableOpCount(operation, word, "C");
+    uint32_t index = ReadOperationCount(operation, word, "C");
     TableCell1* cell = row.GetCellAt(index);
     if (!cell)
         RefuseEditOperation(
@@ -114,8 +96,8 @@ bool ApplyWordTableOperation(DocumentBase& document, const EditOperation& operat
     if (verb == "table") {
         TableOpNeed(operation, 4, 4, "table P:OFF COLUMNS ROWS");
         Ref<DocumentPosition> at = ParseWordPlace(document, operation, words[1]);
-        uint32_t columns = TableOpCount(operation, words[2], "COLUMNS");
-        uint32_t rows = TableOpCount(operation, words[3], "ROWS");
+        uint32_t columns = ReadOperationCount(operation, words[2], "COLUMNS");
+        uint32_t rows = ReadOperationCount(operation, words[3], "ROWS");
         if (!document.CreateTable(*at, columns, rows))
             RefuseEditOperation(operation, "the table was refused (1 to 63 columns, 1 to 32767 rows)");
     } else if (verb == "row-insert") {
@@ -134,7 +116,7 @@ bool ApplyWordTableOperation(DocumentBase& document, const EditOperation& operat
         TableOpNeed(
             operation, insert ? 4 : 3, insert ? 4 : 3, insert ? "column-insert T C left|right" : "column-delete T C");
         Table1& table = TableAt(document, operation, words[1]);
-        uint32_t col = TableOpCount(operation, words[2], "C");
+        uint32_t col = ReadOperationCount(operation, words[2], "C");
         if (col >= table.GetColumnCount())
             RefuseEditOperation(operation,
                 "there is no grid column " + words[2] + " (" + std::to_string(table.GetColumnCount()) + " columns)");
@@ -159,7 +141,7 @@ bool ApplyWordTableOperation(DocumentBase& document, const EditOperation& operat
         if (words[3] == "auto") {
             row.UnspecifyHeight();
         } else {
-            double inches = TableOpNumber(operation, words[3], "INCHES");
+            double inches = ReadOperationNumber(operation, words[3], "INCHES");
             if (inches <= 0 || inches > 22)
                 RefuseEditOperation(operation, "a row height is above 0 and at most 22 inches (or auto)");
             row.SetHeight(inches, words.size() == 5);
@@ -173,12 +155,12 @@ bool ApplyWordTableOperation(DocumentBase& document, const EditOperation& operat
         if (value == "auto") {
             cell.UnspecifyWidth();
         } else if (!value.empty() && value.back() == '%') {
-            double percent = TableOpNumber(operation, value.substr(0, value.size() - 1), "PERCENT");
+            double percent = ReadOperationNumber(operation, value.substr(0, value.size() - 1), "PERCENT");
             if (percent <= 0 || percent > 100)
                 RefuseEditOperation(operation, "a percentage is above 0 and at most 100");
             cell.SetPercentageWidth(percent / 100.0);
         } else {
-            double inches = TableOpNumber(operation, value, "INCHES");
+            double inches = ReadOperationNumber(operation, value, "INCHES");
             if (inches <= 0 || inches > 22)
                 RefuseEditOperation(operation, "a cell width is above 0 and at most 22 inches");
             cell.SetAbsoluteWidthTWIPS(TableTwipsFromInches(inches));
@@ -188,16 +170,12 @@ bool ApplyWordTableOperation(DocumentBase& document, const EditOperation& operat
         Table1& table = TableAt(document, operation, words[1]);
         TableRow1& row = RowAt(table, operation, words[2]);
         TableCell1& cell = CellAt(row, operation, words[3]);
-        const std::string& value = words[4];
-        uint32_t rgb = 0;
-        auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), rgb, 16);
-        if (value.size() != 6 || error != std::errc() || end != value.data() + value.size())
-            RefuseEditOperation(operation, "the colour is RRGGBB");
-        cell.SetBackgroundColor(ColorTransformHelper::RGBAToClientColor((rgb << 8) | 0xFF));
+        cell.SetBackgroundColor(
+            ColorTransformHelper::RGBAToClientColor(ReadOperationColor(operation, "the colour", words[4])));
     } else if (verb == "copy") {
         TableOpNeed(operation, 3, 4, "copy P:OFF LEN [FILE]");
         Ref<DocumentPosition> start = ParseWordPlace(document, operation, words[1]);
-        uint32_t length = TableOpCount(operation, words[2], "LEN");
+        uint32_t length = ReadOperationCount(operation, words[2], "LEN");
         Ref<DocumentPosition> end = start->Clone();
         end->SetOffsetFromStart(
             static_cast<int32_t>(std::min<int64_t>(start->GetGlyphOffset() + int64_t(length), INT32_MAX)));
