@@ -1,9 +1,15 @@
-"""Run by kelmo_edit_text_words.sh, which says what this checks."""
+# kelmo-check
+"""The same TEXT gives the same text in a DOCX paragraph, a slide's notes, a
+slide paragraph (on a corpus deck, where the corpus is present) and an XLSX
+cell, through kelmo edit and kelmo text --json; a break a place cannot hold,
+a bad escape or a half surrogate pair is refused there with one line, status
+1 and nothing written."""
 
-import json, os, sys, tempfile
-import kelmo_batch
+import json, os
 
-kelmo, corpus = sys.argv[1], sys.argv[2]
+import kelmo_check as kc
+
+kelmo, corpus = kc.kelmo(), kc.corpus_dir()
 # A deck whose first paragraph takes text at its start.
 DECK = os.path.join(corpus, "poi/slideshow/45541_Footer.pptx")
 REFUSED = None
@@ -34,7 +40,7 @@ CASES = [
 ]
 
 failures = []
-tmp = tempfile.mkdtemp()
+tmp = kc.scratch_dir()
 deck_here = os.path.isfile(DECK)
 if not deck_here:
     print("note: %s is missing: slide paragraphs are not checked" % DECK)
@@ -53,9 +59,9 @@ for n, (text, document, notes, paragraph, cell) in enumerate(CASES):
                        lambda j: j["slides"][0]["shapes"][0]["paragraphs"][0].split("Removing")[0], paragraph))
     checks.append(("cell", text, ["edit", "--new", "xlsx", "-e", "set A1 " + text], "%d.xlsx" % n,
                    lambda j: j["sheets"][0]["rows"][0][0], cell))
-edits = kelmo_batch.run(kelmo, [args + ["-o", os.path.join(tmp, out)] for _, _, args, out, _, _ in checks])
+edits = kc.batch(kelmo, [args + ["-o", os.path.join(tmp, out)] for _, _, args, out, _, _ in checks])
 written = [c for c, p in zip(checks, edits) if p.returncode == 0]
-reads = kelmo_batch.run(kelmo, [["text", "--json", os.path.join(tmp, c[3])] for c in written])
+reads = kc.batch(kelmo, [["text", "--json", os.path.join(tmp, c[3])] for c in written])
 shown = {c[3]: r for c, r in zip(written, reads)}
 reasons = set()
 for (what, text, args, out, read, expected), p in zip(checks, edits):
@@ -84,4 +90,4 @@ if len(reasons) != 1:
 
 for failure in failures:
     print("FAIL:", failure)
-sys.exit(1 if failures else 0)
+kc.compared(len(checks), "edits and reads", faults=len(failures))
