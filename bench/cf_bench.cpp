@@ -6,10 +6,10 @@
 // marks; x_numpy is our time over its. LibreOffice's PDF export of the
 // openpyxl fixture is the coarse peer when soffice is installed.
 
-#include "Engine/Spreadsheet/CFRuleManager.h"
-#include "Engine/Spreadsheet/CFValueBasedRule.h"
+#include "Engine/Spreadsheet/ConditionalFormats/CFRuleManager.h"
+#include "Engine/Spreadsheet/ConditionalFormats/CFValueBasedRule.h"
 #include "Engine/Spreadsheet/Cell.h"
-#include "Engine/Spreadsheet/CellDisplayFormat.h"
+#include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"

@@ -9,15 +9,15 @@
 // BM_NineLevelText: 900 paragraphs over nine list levels, each stacked
 // over nine inherited list styles.
 
-#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
 #include "Engine/OpenXMLReaderWriter/TableStyleGenerator.h"
 
 #include "Engine/Base/XML/XMLHelper.h"
-#include "Engine/OfficeDocument/KelmoChartBase.h"
-#include "Engine/OfficeDocument/KelmoDocumentObject.h"
-#include "Engine/OfficeDocument/KelmoTable.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoTable.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,15 +12,15 @@
 // The named peer (the same edits through LibreOffice Writer's UNO API) is
 // not installed here: these are absolute figures.
 
-#include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/DocumentParagraphStyle.h"
-#include "Engine/Document/DocumentPosition.h"
-#include "Engine/Document/FootEndNote.h"
-#include "Engine/Document/Paragraph1.h"
-#include "Engine/Document/Section1.h"
-#include "Engine/Document/TextRun.h"
+#include "Engine/Document/Styles/DocumentParagraphStyle.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Tree/FootEndNote.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
 
 #include <benchmark/benchmark.h>
 

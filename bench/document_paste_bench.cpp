@@ -9,17 +9,17 @@
 
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/DOC/DOCDocument.h"
-#include "Engine/Document/DocData.h"
+#include "Engine/Document/Editing/DocData.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/DocumentObjectContainer1.h"
-#include "Engine/Document/DocumentPosition.h"
-#include "Engine/Document/DocumentShading.h"
-#include "Engine/Document/ObjectAnchor.h"
-#include "Engine/Document/Paragraph1.h"
-#include "Engine/Document/Section1.h"
-#include "Engine/Document/Table1.h"
-#include "Engine/Document/TextRun.h"
+#include "Engine/Document/Tree/DocumentObjectContainer1.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Styles/DocumentShading.h"
+#include "Engine/Document/Drawings/ObjectAnchor.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tree/TextRun.h"
 
 #include <benchmark/benchmark.h>
 

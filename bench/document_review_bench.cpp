@@ -14,13 +14,13 @@
 // The named peer (LibreOffice's replaceAll through UNO) is not installed
 // here: these are absolute figures.
 
-#include "Engine/Document/DocSearchResults.h"
+#include "Engine/Document/Editing/DocSearchResults.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/Paragraph1.h"
-#include "Engine/Document/ReviewObjectBase.h"
-#include "Engine/Document/Section1.h"
-#include "Engine/Document/TextRun.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Review/ReviewObjectBase.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,9 +10,9 @@
 
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/NamedStyle.h"
-#include "Engine/Document/Section1.h"
-#include "Engine/Document/Table1.h"
+#include "Engine/Document/Styles/NamedStyle.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tables/Table1.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,13 +12,13 @@
 // The named peers (the same keystrokes through LibreOffice Writer's UNO
 // API) are not installed here: these are absolute figures.
 
-#include "Engine/Document/DocSerializeHelper.h"
+#include "Engine/Document/Tree/DocSerializeHelper.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/DocumentPosition.h"
-#include "Engine/Document/Paragraph1.h"
-#include "Engine/Document/Section1.h"
-#include "Engine/Document/TextRun.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,9 +10,9 @@
 
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/Paragraph1.h"
-#include "Engine/Document/Section1.h"
-#include "Engine/Document/TextRun.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
 
 #include <benchmark/benchmark.h>
 

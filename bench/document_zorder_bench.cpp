@@ -7,12 +7,12 @@
 
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/FloatingItem.h"
-#include "Engine/Document/Paragraph1.h"
-#include "Engine/Document/Section1.h"
-#include "Engine/Document/TextRun.h"
-#include "Engine/OfficeDocument/OfficeUndoManager.h"
-#include "Engine/OfficeDocument/DorvelRectangle.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
+#include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
+#include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 
 #include <benchmark/benchmark.h>
 

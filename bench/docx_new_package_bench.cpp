@@ -6,16 +6,16 @@
 // bench/docx_new_package_peer.py (python-docx writing the same document).
 
 #include "Engine/DOCXReaderWriter/DOCXModelWriter.h"
-#include "Engine/Document/CharacterStyle.h"
-#include "Engine/Document/CommentX.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/Paragraph1.h"
-#include "Engine/Document/Section1.h"
-#include "Engine/Document/Table1.h"
-#include "Engine/Document/TableCell1.h"
-#include "Engine/Document/TableRow1.h"
-#include "Engine/Document/TextRun.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tables/TableCell1.h"
+#include "Engine/Document/Tables/TableRow1.h"
+#include "Engine/Document/Tree/TextRun.h"
 
 #include <benchmark/benchmark.h>
 

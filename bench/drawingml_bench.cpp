@@ -9,7 +9,7 @@
 // BM_GroupFill: filling a group of n members, resetting every member's
 // size cache on each add (the old behaviour, arg 1) or not (arg 0).
 
-#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
 #include "Engine/Presentation/Slide.h"

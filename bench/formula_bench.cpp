@@ -7,7 +7,7 @@
 // (below 1: ours is faster).
 
 #include "Engine/Base/Grammar/BNFNode.h"
-#include "Engine/Spreadsheet/BNFHelper.h"
+#include "Engine/Spreadsheet/Formula/BNFHelper.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"

@@ -5,11 +5,11 @@
 //
 //     build/bench/bench/function_bench --benchmark_counters_tabular=true
 
-#include "Engine/Spreadsheet/BNFHelper.h"
+#include "Engine/Spreadsheet/Formula/BNFHelper.h"
 #include "Engine/Spreadsheet/Cell.h"
-#include "Engine/Spreadsheet/CellFunctionContent.h"
-#include "Engine/Spreadsheet/CellValueContents.h"
-#include "Engine/Spreadsheet/FunctionHandler.h"
+#include "Engine/Spreadsheet/Formula/CellFunctionContent.h"
+#include "Engine/Spreadsheet/Formula/CellValueContents.h"
+#include "Engine/Spreadsheet/Functions/FunctionHandler.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 

@@ -3,10 +3,10 @@
 // display-format fetch over a 100 x 60 viewport. Run by hand.
 
 #include "Engine/Base/Helpers/MobileHelper.h"
-#include "Engine/Spreadsheet/CellDisplayFormat.h"
-#include "Engine/Spreadsheet/FmtDets.h"
-#include "Engine/Spreadsheet/NumberFormatter.h"
-#include "Engine/Spreadsheet/SpreadsheetTable.h"
+#include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
+#include "Engine/Spreadsheet/Formats/FmtDets.h"
+#include "Engine/Spreadsheet/Formats/NumberFormatter.h"
+#include "Engine/Spreadsheet/Tables/SpreadsheetTable.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 

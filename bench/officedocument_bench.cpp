@@ -14,9 +14,9 @@
 
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
-#include "Engine/OfficeDocument/KelmoLine.h"
-#include "Engine/OfficeDocument/KelmoObjectGroup.h"
-#include "Engine/OfficeDocument/OfficeUndoManager.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 
 #include <benchmark/benchmark.h>
 

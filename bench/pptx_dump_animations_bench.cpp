@@ -10,8 +10,8 @@
 // Both build the package from the same bytes in every iteration.
 
 #include "Engine/Base/Helpers/QuvStringMap.h"
-#include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
-#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLScope.h"
 #include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/PPTX/PPTXPresentation.h"

@@ -17,8 +17,8 @@
 
 #include "tests/PresetRendering/PresetPathPainter.h"
 
-#include "Engine/OfficeDocument/KelmoAdjustor.h"
-#include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
+#include "Engine/OfficeDocument/Shapes/KelmoAdjustor.h"
+#include "Engine/OfficeDocument/Presets/PresetShapeDefinitionsHelper.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,9 +7,9 @@
 // KELMO_RECALC_ROWS (default 100000) and KELMO_RECALC_LOOKUPS (default 1000)
 // size the workbook; with the defaults it holds 1,101,010 formulas.
 
-#include "Engine/Spreadsheet/BNFHelper.h"
+#include "Engine/Spreadsheet/Formula/BNFHelper.h"
 #include "Engine/Spreadsheet/Cell.h"
-#include "Engine/Spreadsheet/DependencyGraph.h"
+#include "Engine/Spreadsheet/Formula/DependencyGraph.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetRow.h"

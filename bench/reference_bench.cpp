@@ -9,7 +9,7 @@
 // headless recalculating the same workbook) are timed by hand when they are
 // installed; see bench/README.md.
 
-#include "Engine/Spreadsheet/BNFHelper.h"
+#include "Engine/Spreadsheet/Formula/BNFHelper.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"

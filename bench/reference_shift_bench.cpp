@@ -8,7 +8,7 @@
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellContentStream.h"
-#include "Engine/Spreadsheet/ShiftReferencesContext.h"
+#include "Engine/Spreadsheet/Formula/ShiftReferencesContext.h"
 #include "Engine/Spreadsheet/WBReadContext.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"

@@ -3,7 +3,7 @@
 // against our CSV import of the same block; and permission checks over whole
 // columns of a protected sheet.
 
-#include "Engine/Spreadsheet/SpreadsheetCSV.h"
+#include "Engine/Spreadsheet/CSV/SpreadsheetCSV.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Platform/Foundation/Data.h"

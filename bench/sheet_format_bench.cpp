@@ -6,7 +6,7 @@
 // (bench/sheet_format_openpyxl_peer.py, run once): *_x_openpyxl is ours
 // over openpyxl's (below 1: ours is faster).
 
-#include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 

@@ -7,9 +7,9 @@
 
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/Spreadsheet/Cell.h"
-#include "Engine/Spreadsheet/CellValueContents.h"
-#include "Engine/Spreadsheet/Drawing.h"
-#include "Engine/Spreadsheet/SpreadsheetGraphicWrapper.h"
+#include "Engine/Spreadsheet/Formula/CellValueContents.h"
+#include "Engine/Spreadsheet/Drawings/Drawing.h"
+#include "Engine/Spreadsheet/Drawings/SpreadsheetGraphicWrapper.h"
 #include "Engine/Spreadsheet/SpreadsheetSearch.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"

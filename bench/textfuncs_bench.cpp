@@ -6,9 +6,9 @@
 //
 //     build/bench/bench/textfuncs_bench --benchmark_counters_tabular=true
 
-#include "Engine/Spreadsheet/BNFHelper.h"
+#include "Engine/Spreadsheet/Formula/BNFHelper.h"
 #include "Engine/Spreadsheet/Cell.h"
-#include "Engine/Spreadsheet/CellValueContents.h"
+#include "Engine/Spreadsheet/Formula/CellValueContents.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 

@@ -10,8 +10,8 @@
 
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/Zip/ZipHelper.h"
-#include "Engine/Spreadsheet/CellCFFormat.h"
-#include "Engine/Spreadsheet/CellDisplayFormat.h"
+#include "Engine/Spreadsheet/ConditionalFormats/CellCFFormat.h"
+#include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/SpreadsheetBase/CellCFInfo.h"

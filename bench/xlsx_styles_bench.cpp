@@ -6,7 +6,7 @@
 
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/Zip/ZipHelper.h"
-#include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/XLSX/XLSXDocument.h"
 
 #include <benchmark/benchmark.h>

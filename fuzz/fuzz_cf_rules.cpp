@@ -4,8 +4,8 @@
 // texts, an error and a self-referring formula, and every cell of its range
 // judged. Nothing may crash, hang or read outside the values.
 
-#include "Engine/Spreadsheet/CFRule.h"
-#include "Engine/Spreadsheet/CFValueBasedRule.h"
+#include "Engine/Spreadsheet/ConditionalFormats/CFRule.h"
+#include "Engine/Spreadsheet/ConditionalFormats/CFValueBasedRule.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 

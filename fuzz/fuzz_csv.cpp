@@ -5,8 +5,8 @@
 // reading back as what was written.
 
 #include "Engine/Base/Streams/MemoryOutputStream.h"
-#include "Engine/Spreadsheet/CSVReader.h"
-#include "Engine/Spreadsheet/CSVWriter.h"
+#include "Engine/Spreadsheet/CSV/CSVReader.h"
+#include "Engine/Spreadsheet/CSV/CSVWriter.h"
 #include "Engine/SpreadsheetBase/SheetLimits.h"
 
 #include <cstdint>

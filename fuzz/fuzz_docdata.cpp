@@ -4,11 +4,11 @@
 // document that answers its text; every failure must be a clean none,
 // never a crash, an over-read or a runaway allocation.
 
-#include "Engine/Document/DocData.h"
+#include "Engine/Document/Editing/DocData.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/DocumentObjectContainer1.h"
-#include "Engine/Document/DocumentPosition.h"
+#include "Engine/Document/Tree/DocumentObjectContainer1.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,10 +6,10 @@
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/DOCXReaderWriter/DOCXContentReader.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
-#include "Engine/Document/CommentX.h"
-#include "Engine/Document/DocSearchResults.h"
+#include "Engine/Document/Review/CommentX.h"
+#include "Engine/Document/Editing/DocSearchResults.h"
 #include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/NoteContent.h"
+#include "Engine/Document/Tree/NoteContent.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -6,10 +6,10 @@
 
 #include "Engine/DOCX/DOCXHelper.h"
 #include "Engine/DOCXReaderWriter/DOCXDrawingReader.h"
-#include "Engine/OfficeDocument/KelmoComplexShape.h"
-#include "Engine/OfficeDocument/KelmoGradient.h"
-#include "Engine/OfficeDocument/KelmoPath.h"
-#include "Engine/OfficeDocument/KelmoPathPoint.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Styles/KelmoGradient.h"
+#include "Engine/OfficeDocument/Drawing/KelmoPath.h"
+#include "Engine/OfficeDocument/Drawing/KelmoPathPoint.h"
 
 #include <cmath>
 #include <cstdint>

@@ -8,10 +8,10 @@
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Grammar/BNFParseState.h"
 #include "Engine/Base/Grammar/BNFStream.h"
-#include "Engine/Spreadsheet/BNFHelper.h"
+#include "Engine/Spreadsheet/Formula/BNFHelper.h"
 #include "Engine/Spreadsheet/Cell.h"
-#include "Engine/Spreadsheet/CellContentBase.h"
-#include "Engine/Spreadsheet/SpreadsheetTable.h"
+#include "Engine/Spreadsheet/Formula/CellContentBase.h"
+#include "Engine/Spreadsheet/Tables/SpreadsheetTable.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 

@@ -6,7 +6,7 @@
 #include "Platform/Foundation/Exception.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
-#include "Engine/Spreadsheet/CellContentBase.h"
+#include "Engine/Spreadsheet/Formula/CellContentBase.h"
 #include "Engine/Spreadsheet/CellContentStream.h"
 #include "Engine/Spreadsheet/WBReadContext.h"
 #include "Engine/Spreadsheet/Workbook.h"

@@ -5,7 +5,7 @@
 // read must answer its text and lengths. Every failure must be a clean
 // false answer, never a crash, an over-read or a runaway allocation.
 
-#include "Engine/Document/DocSerializeHelper.h"
+#include "Engine/Document/Tree/DocSerializeHelper.h"
 #include "Engine/Document/Document1.h"
 
 #include <cstddef>

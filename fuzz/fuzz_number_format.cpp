@@ -5,10 +5,10 @@
 // and the settings reading always hands out a formatter.
 
 #include "Engine/Base/Helpers/ObjectRef.h"
-#include "Engine/Spreadsheet/FmtDets.h"
-#include "Engine/Spreadsheet/NumberFormatter.h"
-#include "Engine/Spreadsheet/WorkbookHelper.h"
-#include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/Spreadsheet/Formats/FmtDets.h"
+#include "Engine/Spreadsheet/Formats/NumberFormatter.h"
+#include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 
 #include <cstdint>

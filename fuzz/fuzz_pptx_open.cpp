@@ -4,10 +4,10 @@
 
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/EmbeddedDocument.h"
-#include "Engine/Document/Paragraph1.h"
-#include "Engine/Document/Section1.h"
-#include "Engine/Document/TextRun.h"
-#include "Engine/OfficeDocument/KelmoTable.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
+#include "Engine/OfficeDocument/Drawing/KelmoTable.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/Slide.h"
 

@@ -4,10 +4,10 @@
 // guide names. Guides that refer to themselves or to each other, missing
 // attributes and bad XML must end in a null or in plain numbers.
 
-#include "Engine/OfficeDocument/KelmoAdjustor.h"
-#include "Engine/OfficeDocument/KelmoPath.h"
-#include "Engine/OfficeDocument/PresetShapeDefinition.h"
-#include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
+#include "Engine/OfficeDocument/Shapes/KelmoAdjustor.h"
+#include "Engine/OfficeDocument/Drawing/KelmoPath.h"
+#include "Engine/OfficeDocument/Presets/PresetShapeDefinition.h"
+#include "Engine/OfficeDocument/Presets/PresetShapeDefinitionsHelper.h"
 #include "Platform/Foundation/Data.h"
 
 #include <cstddef>

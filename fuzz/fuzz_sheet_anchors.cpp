@@ -5,8 +5,8 @@
 // hidden or zero-width columns, anchors inside the grid.
 
 #include "Engine/Base/XML/XMLHelper.h"
-#include "Engine/Spreadsheet/Drawing.h"
-#include "Engine/Spreadsheet/SpreadsheetGraphicWrapper.h"
+#include "Engine/Spreadsheet/Drawings/Drawing.h"
+#include "Engine/Spreadsheet/Drawings/SpreadsheetGraphicWrapper.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"

@@ -5,9 +5,9 @@
 
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
-#include "Engine/Document/CharacterStyle.h"
-#include "Engine/Document/DocumentParagraphStyle.h"
-#include "Engine/Document/NonDocumentParagraphStyle.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/DocumentParagraphStyle.h"
+#include "Engine/Document/Styles/NonDocumentParagraphStyle.h"
 #include "Engine/DocumentBase/DocumentTableBorderInfo.h"
 #include "Platform/Foundation/Exception.h"
 

@@ -6,11 +6,11 @@
 // widths of any value must give answers, never a crash, an over-read or a
 // runaway allocation.
 
-#include "Engine/Document/DocSerializeHelper.h"
+#include "Engine/Document/Tree/DocSerializeHelper.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/Section1.h"
-#include "Engine/Document/Table1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tables/Table1.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/XLSX/XLSXHelper.h"
-#include "Engine/XLSX/XLSXStyles.h"
+#include "Engine/XLSX/Styles/XLSXStyles.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,10 +5,10 @@
 // again.
 
 #include "Engine/Spreadsheet/Cell.h"
-#include "Engine/Spreadsheet/CellDisplayFormat.h"
+#include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
-#include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "Engine/XLSXReaderWriter/LowLevelXLSXCell.h"
 #include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
 

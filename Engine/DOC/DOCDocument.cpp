@@ -2,9 +2,9 @@
 
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/DOC/DOCPicture.h"
-#include "Engine/Document/CharacterStyle.h"
-#include "Engine/Document/DocumentShading.h"
-#include "Engine/Document/TabInfo.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/DocumentShading.h"
+#include "Engine/Document/Styles/TabInfo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 // operations are virtual so that tests can record what reaches the
 // backing.
 
-#include "Engine/Document/ParagraphStyleBase.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/DocumentBase/DocumentDOCBacking.h"
 
 #include <map>

@@ -4,8 +4,8 @@
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/DOC/DOCWriterRecords.h"
-#include "Engine/Document/InlineItem.h"
-#include "Engine/OfficeDocument/KelmoImage.h"
+#include "Engine/Document/Drawings/InlineItem.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Platform/Foundation/Exception.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 // record's lcb and the bytes present, records are walked in a flat loop,
 // and nothing is sized from a length field beyond the bytes that hold it.
 
-#include "Engine/Document/DocumentIterator1.h"
+#include "Engine/Document/Tree/DocumentIterator1.h"
 
 #include <cstdint>
 #include <span>

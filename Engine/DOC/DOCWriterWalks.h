@@ -12,7 +12,7 @@
 // - the list walk turns runs of list paragraphs into DOC lists.
 
 #include "Engine/DOC/DOCWriterRecords.h"
-#include "Engine/Document/DocumentIterator1.h"
+#include "Engine/Document/Tree/DocumentIterator1.h"
 
 #include <string>
 #include <vector>

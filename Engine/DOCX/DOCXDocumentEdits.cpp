@@ -12,8 +12,8 @@
 #include "Engine/DOCX/DOCXRunProperties.h"
 #include "Engine/DOCX/DOCXSectionProperties.h"
 #include "Engine/DOCX/DOCXTable.h"
-#include "Engine/Document/Section1.h"
-#include "Engine/Document/TabInfo.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Styles/TabInfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -999,7 +999,7 @@ void DOCXDocument::WriteParagraphListField(DOCXParagraph& paragraph, const Parag
 
 } // namespace kelmo
 
-#include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
 
 namespace kelmo {
 

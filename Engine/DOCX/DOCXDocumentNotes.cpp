@@ -10,7 +10,7 @@
 #include "Engine/DOCX/DOCXParagraph.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
 #include "Engine/DOCX/DOCXTable.h"
-#include "Engine/Document/DocumentBookmark.h"
+#include "Engine/Document/Tree/DocumentBookmark.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Platform/Foundation/Unicode.h"
 

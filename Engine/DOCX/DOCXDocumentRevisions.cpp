@@ -7,7 +7,7 @@
 
 #include "Engine/DOCX/DOCXParagraph.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
-#include "Engine/Document/Quv_TrackChangeInfo.h"
+#include "Engine/Document/Review/Quv_TrackChangeInfo.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Platform/Foundation/Unicode.h"
 

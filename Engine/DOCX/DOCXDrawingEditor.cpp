@@ -5,8 +5,8 @@
 
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
-#include "Engine/OfficeDocument/PresetShapeDefinition.h"
-#include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
+#include "Engine/OfficeDocument/Presets/PresetShapeDefinition.h"
+#include "Engine/OfficeDocument/Presets/PresetShapeDefinitionsHelper.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 

@@ -1,11 +1,11 @@
 #include "Engine/DOCX/DOCXVMLShapes.h"
 
 #include "Engine/DOCX/DOCXHelper.h"
-#include "Engine/OfficeDocument/KelmoPath.h"
-#include "Engine/OfficeDocument/KelmoPathPoint.h"
-#include "Engine/OfficeDocument/PresetShapeDefinition.h"
-#include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
-#include "Engine/OfficeDocument/PresetShapePathsProvider.h"
+#include "Engine/OfficeDocument/Drawing/KelmoPath.h"
+#include "Engine/OfficeDocument/Drawing/KelmoPathPoint.h"
+#include "Engine/OfficeDocument/Presets/PresetShapeDefinition.h"
+#include "Engine/OfficeDocument/Presets/PresetShapeDefinitionsHelper.h"
+#include "Engine/OfficeDocument/Presets/PresetShapePathsProvider.h"
 #include "Platform/Foundation/Array.h"
 
 #include <charconv>

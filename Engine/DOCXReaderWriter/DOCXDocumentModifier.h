@@ -10,10 +10,10 @@
 #include "Engine/DOCX/DOCXParagraph.h"
 #include "Engine/DOCXReaderWriter/DOCXListWriter.h"
 #include "Engine/DOCXReaderWriter/DOCXModifier.h"
-#include "Engine/Document/DocumentListInfo.h"
-#include "Engine/Document/CommentX.h"
+#include "Engine/Document/Lists/DocumentListInfo.h"
+#include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/Document1.h"
-#include "Engine/Document/Quv_TrackChangeInfo.h"
+#include "Engine/Document/Review/Quv_TrackChangeInfo.h"
 #include "Engine/DocumentBase/DocumentModifier.h"
 
 namespace kelmo {

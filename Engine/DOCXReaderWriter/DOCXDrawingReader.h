@@ -19,8 +19,8 @@
 #include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/Base/XML/XMLTag.h"
 #include "Engine/DOCXReaderWriter/DOCXSetupShapeHelper.h"
-#include "Engine/Document/FloatingItem.h"
-#include "Engine/Document/InlineItem.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Drawings/InlineItem.h"
 
 #include <cstdint>
 #include <string>

@@ -2,9 +2,9 @@
 
 #include "Engine/DOCX/DOCXParagraphWalker.h"
 #include "Engine/DOCXReaderWriter/DOCXPropertyReader.h"
-#include "Engine/Document/CharacterStyle.h"
-#include "Engine/Document/ListLevelStyle.h"
-#include "Engine/Document/TabInfo.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Lists/ListLevelStyle.h"
+#include "Engine/Document/Styles/TabInfo.h"
 
 namespace kelmo {
 

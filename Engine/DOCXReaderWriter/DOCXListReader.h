@@ -7,7 +7,7 @@
 // index outside that range is skipped.
 
 #include "Engine/DOCX/DOCXDocument.h"
-#include "Engine/Document/ListLevelGroup.h"
+#include "Engine/Document/Lists/ListLevelGroup.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,8 +1,8 @@
 #include "Engine/DOCXReaderWriter/DOCXListWriter.h"
 
 #include "Engine/DOCX/DOCXNumbering.h"
-#include "Engine/Document/ListLevelStyle.h"
-#include "Engine/Document/TabInfo.h"
+#include "Engine/Document/Lists/ListLevelStyle.h"
+#include "Engine/Document/Styles/TabInfo.h"
 #include "Engine/DOCXReaderWriter/DOCXListReader.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 // the end, made once per model list and linked to its level group.
 
 #include "Engine/DOCX/DOCXDocument.h"
-#include "Engine/Document/ListLevelGroup.h"
+#include "Engine/Document/Lists/ListLevelGroup.h"
 
 namespace kelmo {
 

@@ -3,13 +3,13 @@
 #include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/DOCXReaderWriter/DOCXTableReader.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
-#include "Engine/Document/CharacterStyle.h"
-#include "Engine/Document/DocumentListInfo.h"
-#include "Engine/Document/DocumentParagraphStyle.h"
-#include "Engine/Document/ListLevelStyle.h"
-#include "Engine/Document/LineSpacing.h"
-#include "Engine/Document/MarginInfo.h"
-#include "Engine/Document/ParagraphStyleBase.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Lists/DocumentListInfo.h"
+#include "Engine/Document/Styles/DocumentParagraphStyle.h"
+#include "Engine/Document/Lists/ListLevelStyle.h"
+#include "Engine/Document/Styles/LineSpacing.h"
+#include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Engine/DOCXReaderWriter/DOCXSetupShapeHelper.h"
 
-#include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 
 namespace kelmo {

@@ -7,7 +7,7 @@
 
 #include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/Document/Document1.h"
-#include "Engine/Document/HeaderFooter1.h"
+#include "Engine/Document/Tree/HeaderFooter1.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "Engine/Document/Document1.h"
 
-#include "Engine/Document/CommentX.h"
+#include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Platform/Foundation/Unicode.h"
 

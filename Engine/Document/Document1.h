@@ -3,8 +3,8 @@
 // A word-processing document: a content root of sections. (So far what the
 // tree asks of it; the editing work completes it.)
 
-#include "Engine/Document/ListLevelGroup.h"
-#include "Engine/Document/NamedStyle.h"
+#include "Engine/Document/Lists/ListLevelGroup.h"
+#include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 
 #include <functional>

@@ -8,12 +8,12 @@
 // leaves the tree for good; so each is listed exactly once while it is in
 // the tree.
 
-#include "Engine/Document/DocumentBookmark.h"
-#include "Engine/Document/DocumentIterator1.h"
-#include "Engine/Document/FootEndNote.h"
-#include "Engine/Document/MarginInfo.h"
-#include "Engine/Document/ObjectAnchor.h"
-#include "Engine/Document/PaperInfo.h"
+#include "Engine/Document/Tree/DocumentBookmark.h"
+#include "Engine/Document/Tree/DocumentIterator1.h"
+#include "Engine/Document/Tree/FootEndNote.h"
+#include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Drawings/ObjectAnchor.h"
+#include "Engine/Document/Styles/PaperInfo.h"
 #include "Engine/DocumentBase/ParagraphFieldWrite.h"
 
 #include <memory>

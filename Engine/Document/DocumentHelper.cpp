@@ -1,6 +1,6 @@
 #include "Engine/Document/DocumentHelper.h"
 
-#include "Engine/Document/ListLimits.h"
+#include "Engine/Document/Lists/ListLimits.h"
 
 #include <charconv>
 

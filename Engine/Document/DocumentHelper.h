@@ -9,7 +9,7 @@
 // format would repeat a symbol without bound (letters, Chicago, roman
 // thousands above ListLimits) is shown in decimal.
 
-#include "Engine/Document/ListLevelGroup.h"
+#include "Engine/Document/Lists/ListLevelGroup.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>

@@ -1,14 +1,14 @@
 #include "Engine/Document/EmbeddedDocument.h"
 
 #include "Engine/Base/Streams/MemoryInputStream.h"
-#include "Engine/Document/DocSerializeHelper.h"
+#include "Engine/Document/Tree/DocSerializeHelper.h"
 #include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/FloatingItem.h"
-#include "Engine/Document/InlineItem.h"
-#include "Engine/Document/NonDocumentListLevelGroup.h"
-#include "Engine/Document/NonDocumentParagraphStyle.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Drawings/InlineItem.h"
+#include "Engine/Document/Lists/NonDocumentListLevelGroup.h"
+#include "Engine/Document/Styles/NonDocumentParagraphStyle.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
-#include "Engine/OfficeDocument/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Platform/Foundation/Exception.h"
 
 namespace kelmo {

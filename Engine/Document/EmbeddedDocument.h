@@ -4,9 +4,9 @@
 // document, and internal-calls flag, are those of the document that hosts
 // the shape, once it has a holder.
 
-#include "Engine/Document/ListLevelGroup.h"
+#include "Engine/Document/Lists/ListLevelGroup.h"
 #include "Engine/DocumentBase/DocumentBase.h"
-#include "Engine/OfficeDocument/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 
 namespace kelmo {
 

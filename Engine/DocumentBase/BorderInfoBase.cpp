@@ -1,8 +1,8 @@
 #include "Engine/DocumentBase/BorderInfoBase.h"
 
 #include "Engine/Base/Helpers/MobileHelperBinary.h"
-#include "Engine/Document/ParagraphStyleBase.h"
-#include "Engine/Document/StyleLimits.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Styles/StyleLimits.h"
 
 namespace kelmo {
 

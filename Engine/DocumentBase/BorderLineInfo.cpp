@@ -1,8 +1,8 @@
 #include "Engine/DocumentBase/BorderLineInfo.h"
 
 #include "Engine/Base/Helpers/MobileHelperBinary.h"
-#include "Engine/Document/CharacterStyle.h"
-#include "Engine/Document/StyleLimits.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/StyleLimits.h"
 
 #include <algorithm>
 

@@ -2,13 +2,13 @@
 
 #include "Engine/DocumentBase/DocumentBase.h"
 
-#include "Engine/Document/DocData.h"
+#include "Engine/Document/Editing/DocData.h"
 #include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/DocumentPosition.h"
-#include "Engine/Document/Paragraph1.h"
-#include "Engine/Document/Table1.h"
-#include "Engine/Document/TableCell1.h"
-#include "Engine/Document/TableRow1.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tables/TableCell1.h"
+#include "Engine/Document/Tables/TableRow1.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Platform/Foundation/Bundle.h"
 

@@ -2,11 +2,11 @@
 
 #include "Engine/DocumentBase/DocumentBase.h"
 
-#include "Engine/Document/DocTableUndoActions.h"
+#include "Engine/Document/Undo/DocTableUndoActions.h"
 #include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/DocumentPosition.h"
-#include "Engine/Document/Table1.h"
-#include "Engine/Document/TableLimits.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tables/TableLimits.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 
 namespace kelmo {

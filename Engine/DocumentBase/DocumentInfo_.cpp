@@ -1,8 +1,8 @@
 #include "Engine/DocumentBase/DocumentInfo_.h"
 
-#include "Engine/Document/FloatingItem.h"
-#include "Engine/Document/InlineItem.h"
-#include "Engine/OfficeDocument/KelmoComplexShape.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Drawings/InlineItem.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 
 namespace kelmo {
 

@@ -5,8 +5,8 @@
 // of one optional format per region. Types 0, 1, 4, 6 are row regions, 2,
 // 3, 5, 7 column regions, 8 to 11 corners.
 
-#include "Engine/Document/CharacterStyle.h"
-#include "Engine/Document/DocumentParagraphStyle.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/DocumentParagraphStyle.h"
 #include "Engine/DocumentBase/DocumentTableProperties.h"
 #include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
 

@@ -8,8 +8,8 @@
 // table's style. Optional parts are owned or null: the getter borrows, the
 // setter takes the part (null releases), Copy deep-copies every part.
 
-#include "Engine/Document/DocumentShading.h"
-#include "Engine/Document/FormatStyleBase.h"
+#include "Engine/Document/Styles/DocumentShading.h"
+#include "Engine/Document/Styles/FormatStyleBase.h"
 #include "Engine/DocumentBase/DocumentTableBorderInfo.h"
 #include "Engine/DocumentBase/DocumentTableCellMargins.h"
 #include "Engine/DocumentBase/DocumentTableFlags.h"

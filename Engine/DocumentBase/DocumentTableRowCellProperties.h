@@ -5,7 +5,7 @@
 // owned or null; a setter takes the part (null releases), Copy deep-copies
 // every part.
 
-#include "Engine/Document/DocumentShading.h"
+#include "Engine/Document/Styles/DocumentShading.h"
 #include "Engine/DocumentBase/DocumentTableBorderInfo.h"
 #include "Engine/DocumentBase/DocumentTableCellMargins.h"
 #include "Engine/DocumentBase/DocumentTableFlags.h"

@@ -10,7 +10,7 @@
 // A format plugs in with one row of the table in DocumentService.cpp.
 
 #include "Engine/OfficeBinary/OfficeFileIdentifier.h"
-#include "Engine/Spreadsheet/CSVReader.h"
+#include "Engine/Spreadsheet/CSV/CSVReader.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"

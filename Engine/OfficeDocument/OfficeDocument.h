@@ -9,7 +9,7 @@
 
 #include "Engine/Base/Helpers/UID_CLASS.h"
 #include "Engine/OfficeDocument/OfficeDocumentModifier.h"
-#include "Engine/OfficeDocument/OfficeUndoManager.h"
+#include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"

@@ -13,9 +13,9 @@
 
 #include "Engine/OfficeBinary/OfficeArtSpContainer.h"
 #include "Engine/OfficeBinary/OfficeBinaryInfo.h"
-#include "Engine/OfficeDocument/OfficeSearchCriteria.h"
-#include "Engine/OfficeDocument/OfficeSearchResults.h"
-#include "Engine/OfficeDocument/TextSelection.h"
+#include "Engine/OfficeDocument/Search/OfficeSearchCriteria.h"
+#include "Engine/OfficeDocument/Search/OfficeSearchResults.h"
+#include "Engine/OfficeDocument/Search/TextSelection.h"
 
 #include <vector>
 

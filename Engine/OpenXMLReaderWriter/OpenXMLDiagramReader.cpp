@@ -7,8 +7,8 @@
 
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 
-#include "Engine/OfficeDocument/KelmoDiagram.h"
-#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLShapeProperties.h"

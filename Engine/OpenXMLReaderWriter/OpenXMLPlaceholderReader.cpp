@@ -5,8 +5,8 @@
 
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 
-#include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
-#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLShapeProperties.h"
 
 namespace kelmo {

@@ -5,7 +5,7 @@
 // drawing model's own table (KelmoShapeTypeNames).
 
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
-#include "Engine/OfficeDocument/KelmoShapeTypeNames.h"
+#include "Engine/OfficeDocument/Shapes/KelmoShapeTypeNames.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/String.h"
 

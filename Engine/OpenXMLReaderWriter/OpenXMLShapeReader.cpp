@@ -6,11 +6,11 @@
 
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 
-#include "Engine/OfficeDocument/KelmoComplexShape.h"
-#include "Engine/OfficeDocument/KelmoDocumentObject.h"
-#include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
-#include "Engine/OfficeDocument/KelmoImage.h"
-#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"

@@ -3,7 +3,7 @@
 // The placeholder atom of a PPT shape's client data. A shape keeps it as its
 // cookie; the drawing model reads it as a KelmoPlaceholderCookie.
 
-#include "Engine/OfficeDocument/KelmoPlaceholderCookie.h"
+#include "Engine/OfficeDocument/Drawing/KelmoPlaceholderCookie.h"
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Engine/PPTReaderWriter/PPTInfo.h"
 
-#include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"

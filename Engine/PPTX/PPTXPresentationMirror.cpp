@@ -1,8 +1,8 @@
 #include "Engine/PPTX/PPTXPresentationMirror.h"
 
 #include "Engine/Base/XML/XMLTag.h"
-#include "Engine/Document/NonDocumentListLevelGroup.h"
-#include "Engine/Document/TextRun.h"
+#include "Engine/Document/Lists/NonDocumentListLevelGroup.h"
+#include "Engine/Document/Tree/TextRun.h"
 #include "Engine/PPTX/PPTXPresentation.h"
 #include "Engine/PPTXReaderWriter/PPTXHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"

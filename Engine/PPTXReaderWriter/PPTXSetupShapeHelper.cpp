@@ -2,8 +2,8 @@
 
 #include "Engine/OfficeDocument/KelmoHyperlink.h"
 
-#include "Engine/Document/CharacterStyle.h"
-#include "Engine/Document/TextRun.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/PPTXReaderWriter/PPTXTextField.h"

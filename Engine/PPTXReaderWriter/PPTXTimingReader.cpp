@@ -3,7 +3,7 @@
 #include "Engine/Base/Drawing/AngleHelper.h"
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
-#include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLScope.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"

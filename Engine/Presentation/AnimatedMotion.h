@@ -6,7 +6,7 @@
 // empty for the preset of the effect and direction, built on first use and
 // moved by the by-values.
 
-#include "Engine/OfficeDocument/KelmoPath.h"
+#include "Engine/OfficeDocument/Drawing/KelmoPath.h"
 #include "Engine/Presentation/AnimatedProperties.h"
 
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "Engine/Presentation/PresentationDocument.h"
 
-#include "Engine/Document/NonDocumentParagraphStyle.h"
+#include "Engine/Document/Styles/NonDocumentParagraphStyle.h"
 #include "Engine/Presentation/MasterSlide.h"
 #include "Engine/Presentation/Slide.h"
 

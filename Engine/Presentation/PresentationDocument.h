@@ -7,7 +7,7 @@
 // backing through the document's own mirrors (PresentationMirror.h). None
 // of these registers an undo action.
 
-#include "Engine/OfficeDocument/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/OfficeDocument.h"
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 #include "Engine/Presentation/PresentationMirror.h"

@@ -6,8 +6,8 @@
 // The wrapper keeps its own reference to the object; its parent is the
 // object's parent (borrowed).
 
-#include "Engine/OfficeDocument/GraphicWrapper.h"
-#include "Engine/OfficeDocument/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/GraphicWrapper.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 
 namespace kelmo {
 

@@ -1,7 +1,7 @@
 #include "Engine/Presentation/Slide.h"
 
-#include "Engine/Document/ListLevelGroup.h"
-#include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+#include "Engine/Document/Lists/ListLevelGroup.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 
 namespace kelmo {
 

@@ -13,10 +13,10 @@
 // kind mirrors is its GetMirrorKind: slides and notes pages every shape
 // edit, masters and layouts only new placeholders.
 
-#include "Engine/OfficeDocument/KelmoAdjustPictureStyle.h"
-#include "Engine/OfficeDocument/KelmoFillStyle.h"
-#include "Engine/OfficeDocument/KelmoObjectGroup.h"
-#include "Engine/OfficeDocument/KelmoObjectHost.h"
+#include "Engine/OfficeDocument/Styles/KelmoAdjustPictureStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectHost.h"
 #include "Engine/Presentation/AnimationTimeline.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/PresentationGraphicWrapper.h"

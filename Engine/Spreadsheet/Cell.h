@@ -13,9 +13,9 @@
 // drops them before it next reads them. Every edit still clears every cached
 // value of the workbook, without visiting every cell.
 
-#include "Engine/Spreadsheet/CellContentBase.h"
-#include "Engine/Spreadsheet/CellContext.h"
-#include "Engine/Spreadsheet/FmtDets.h"
+#include "Engine/Spreadsheet/Formula/CellContentBase.h"
+#include "Engine/Spreadsheet/Formula/CellContext.h"
+#include "Engine/Spreadsheet/Formats/FmtDets.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"

@@ -4,9 +4,9 @@
 #include "Engine/Base/Grammar/BNFResult.h"
 #include "Engine/Base/Grammar/BNFStream.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
-#include "Engine/Spreadsheet/BNFHelper.h"
+#include "Engine/Spreadsheet/Formula/BNFHelper.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
-#include "Engine/Spreadsheet/WorkbookHelper.h"
+#include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
 #include "Platform/Foundation/Unicode.h"
 
 #include <string>

@@ -8,7 +8,7 @@
 // on use with relative references: A2 in a name means one row below the
 // cell that uses the name.
 
-#include "Engine/Spreadsheet/CellContentBase.h"
+#include "Engine/Spreadsheet/Formula/CellContentBase.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>

@@ -6,8 +6,8 @@
 // occurrences do not overlap, and their offsets and lengths count the
 // displayed value's UTF-16 units.
 
-#include "Engine/OfficeDocument/OfficeSearchCriteria.h"
-#include "Engine/OfficeDocument/OfficeSearchResults.h"
+#include "Engine/OfficeDocument/Search/OfficeSearchCriteria.h"
+#include "Engine/OfficeDocument/Search/OfficeSearchResults.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>

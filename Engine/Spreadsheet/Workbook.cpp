@@ -2,10 +2,10 @@
 
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
-#include "Engine/Spreadsheet/FunctionHandler.h"
+#include "Engine/Spreadsheet/Functions/FunctionHandler.h"
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
-#include "Engine/Spreadsheet/WorkbookHelper.h"
+#include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
 #include "Platform/Foundation/Bundle.h"
 
 #include <algorithm>

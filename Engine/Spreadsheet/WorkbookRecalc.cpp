@@ -3,7 +3,7 @@
 
 #include "Engine/Spreadsheet/Workbook.h"
 
-#include "Engine/Spreadsheet/DependencyGraph.h"
+#include "Engine/Spreadsheet/Formula/DependencyGraph.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 
 namespace kelmo {

@@ -16,7 +16,7 @@
 // created and reads as empty.
 
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
-#include "Engine/Spreadsheet/SpreadsheetTableStyleManager.h"
+#include "Engine/Spreadsheet/Tables/SpreadsheetTableStyleManager.h"
 #include "Engine/Spreadsheet/WorksheetColInfo.h"
 #include "Engine/Spreadsheet/WorksheetRegion.h"
 #include "Engine/Spreadsheet/WorksheetRow.h"

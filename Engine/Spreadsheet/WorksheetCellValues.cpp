@@ -4,9 +4,9 @@
 #include "Engine/Spreadsheet/Worksheet.h"
 
 #include "Engine/OfficeDocument/InternalCallsScope.h"
-#include "Engine/Spreadsheet/BNFHelper.h"
+#include "Engine/Spreadsheet/Formula/BNFHelper.h"
 #include "Engine/Spreadsheet/Cell.h"
-#include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/SpreadsheetBase/FormulaInfo.h"

@@ -14,7 +14,7 @@
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellContentStream.h"
-#include "Engine/Spreadsheet/ShiftReferencesContext.h"
+#include "Engine/Spreadsheet/Formula/ShiftReferencesContext.h"
 #include "Engine/Spreadsheet/WBReadContext.h"
 #include "Platform/Foundation/Exception.h"
 

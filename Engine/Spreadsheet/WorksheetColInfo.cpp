@@ -1,6 +1,6 @@
 #include "Engine/Spreadsheet/WorksheetColInfo.h"
 
-#include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 

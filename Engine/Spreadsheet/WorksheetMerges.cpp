@@ -7,9 +7,9 @@
 
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/Spreadsheet/Cell.h"
-#include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
-#include "Engine/Spreadsheet/ShiftReferencesContext.h"
+#include "Engine/Spreadsheet/Formula/ShiftReferencesContext.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include "Engine/Spreadsheet/Worksheet.h"
 
-#include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
 
 namespace kelmo {

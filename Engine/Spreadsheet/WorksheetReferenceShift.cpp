@@ -7,7 +7,7 @@
 
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/DefinedName.h"
-#include "Engine/Spreadsheet/ShiftReferencesContext.h"
+#include "Engine/Spreadsheet/Formula/ShiftReferencesContext.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/WorksheetRow.h"
 

@@ -4,9 +4,9 @@
 #include "Engine/Spreadsheet/Worksheet.h"
 
 #include "Engine/Spreadsheet/Cell.h"
-#include "Engine/Spreadsheet/CellFunctionContent.h"
+#include "Engine/Spreadsheet/Formula/CellFunctionContent.h"
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
-#include "Engine/Spreadsheet/SpreadsheetTable.h"
+#include "Engine/Spreadsheet/Tables/SpreadsheetTable.h"
 #include "Engine/Spreadsheet/Workbook.h"
 
 #include <algorithm>

@@ -17,8 +17,8 @@
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
 #include "Engine/Spreadsheet/SheetSortLimits.h"
-#include "Engine/Spreadsheet/ShiftReferencesContext.h"
-#include "Engine/Spreadsheet/WorkbookHelper.h"
+#include "Engine/Spreadsheet/Formula/ShiftReferencesContext.h"
+#include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
 #include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>

@@ -6,16 +6,16 @@
 // wraps nor walks positions that hold nothing. Work is bounded by the cells
 // the store holds, not by the size of the rectangle named.
 
-#include "Engine/Spreadsheet/CFRuleManager.h"
+#include "Engine/Spreadsheet/ConditionalFormats/CFRuleManager.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 
-#include "Engine/Spreadsheet/CellDisplayFormat.h"
+#include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
 
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
-#include "Engine/Spreadsheet/ShiftReferencesContext.h"
-#include "Engine/Spreadsheet/SpreadsheetTableStyleManager.h"
+#include "Engine/Spreadsheet/Formula/ShiftReferencesContext.h"
+#include "Engine/Spreadsheet/Tables/SpreadsheetTableStyleManager.h"
 
 #include <algorithm>
 #include <tuple>

@@ -10,7 +10,7 @@
 // Every string returned is new and owned by the caller; out-pointers may be
 // null.
 
-#include "Engine/Spreadsheet/NumberFormatter.h"
+#include "Engine/Spreadsheet/Formats/NumberFormatter.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>

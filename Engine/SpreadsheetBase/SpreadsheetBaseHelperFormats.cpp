@@ -2,7 +2,7 @@
 
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Helpers/ObjectRef.h"
-#include "Engine/Spreadsheet/NumberFormatter.h"
+#include "Engine/Spreadsheet/Formats/NumberFormatter.h"
 
 #include <algorithm>
 #include <array>

@@ -18,7 +18,7 @@
 // 0 NoIcons, 1 3Arrows ... 20 5Boxes; absent or unknown 4.
 
 #include "Engine/Base/XML/XMLTag.h"
-#include "Engine/XLSX/XLSXColorSettings.h"
+#include "Engine/XLSX/Styles/XLSXColorSettings.h"
 #include "Engine/XLSX/XLSXReferences.h"
 #include "Platform/Foundation/String.h"
 

@@ -1,10 +1,10 @@
 #include "Engine/XLSX/XLSXHelper.h"
 
-#include "Engine/XLSX/XLSXBorderSettings.h"
-#include "Engine/XLSX/XLSXColorSettings.h"
-#include "Engine/XLSX/XLSXDxfStyle.h"
-#include "Engine/XLSX/XLSXFontStyle.h"
-#include "Engine/XLSX/XLSXNumFmtStyle.h"
+#include "Engine/XLSX/Styles/XLSXBorderSettings.h"
+#include "Engine/XLSX/Styles/XLSXColorSettings.h"
+#include "Engine/XLSX/Styles/XLSXDxfStyle.h"
+#include "Engine/XLSX/Styles/XLSXFontStyle.h"
+#include "Engine/XLSX/Styles/XLSXNumFmtStyle.h"
 #include "Engine/XLSX/XLSXXMLHelper.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Engine/XLSX/XLSXSetupShapeHelper.h"
 
-#include "Engine/OfficeDocument/KelmoObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectBase.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/Spreadsheet/SpreadsheetHyperlink.h"
 

@@ -11,7 +11,7 @@
 // placed. Shapes keep their own xfrm: the anchor says where the sheet shows
 // them.
 
-#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
 #include "Engine/XLSX/XLSXDocument.h"
 #include "Engine/XLSX/XLSXDrawingAnchor.h"

@@ -2,7 +2,7 @@
 // rules itself and asks here which rule covers a cell and what it says.
 
 #include "Engine/SpreadsheetBase/CellCFInfo.h"
-#include "Engine/XLSX/XLSXDxfStyle.h"
+#include "Engine/XLSX/Styles/XLSXDxfStyle.h"
 #include "Engine/XLSX/XLSXHelper.h"
 #include "Engine/XLSX/XLSXSheet.h"
 #include "Engine/XLSX/XLSXWorkbook.h"

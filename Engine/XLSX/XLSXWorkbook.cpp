@@ -6,7 +6,7 @@
 #include "Engine/XLSX/XLSXDocument.h"
 #include "Engine/XLSX/XLSXLimits.h"
 #include "Engine/XLSX/XLSXXMLHelper.h"
-#include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
 
 #include <algorithm>
 

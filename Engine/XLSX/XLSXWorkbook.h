@@ -11,7 +11,7 @@
 #include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/XLSX/XLSXDefinedName.h"
 #include "Engine/XLSX/XLSXSheet.h"
-#include "Engine/XLSX/XLSXStyles.h"
+#include "Engine/XLSX/Styles/XLSXStyles.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "Engine/XLSXReaderWriter/LowLevelXLSXWorksheet.h"
 
 #include "Engine/Spreadsheet/Cell.h"
-#include "Engine/Spreadsheet/CellContentBase.h"
+#include "Engine/Spreadsheet/Formula/CellContentBase.h"
 #include "Engine/Spreadsheet/Worksheet.h"
-#include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "Engine/SpreadsheetBase/FormatInfo.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 #include "Engine/XLSX/XLSXLimits.h"

@@ -15,7 +15,7 @@
 // dirty flag.
 
 #include "Engine/XLSX/XLSXDocument.h"
-#include "Engine/XLSX/XLSXColorSettings.h"
+#include "Engine/XLSX/Styles/XLSXColorSettings.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/String.h"
 

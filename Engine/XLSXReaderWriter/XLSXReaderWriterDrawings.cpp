@@ -1,10 +1,10 @@
 // A worksheet's drawing parts as the model's floating objects.
 
-#include "Engine/OfficeDocument/KelmoDiagram.h"
-#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OpenXML/SML_Anchors.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
-#include "Engine/Spreadsheet/Drawing.h"
+#include "Engine/Spreadsheet/Drawings/Drawing.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLSX/XLSXSetupShapeHelper.h"

@@ -2,10 +2,10 @@
 
 #include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
 
-#include "Engine/Spreadsheet/BNFHelper.h"
+#include "Engine/Spreadsheet/Formula/BNFHelper.h"
 #include "Engine/Spreadsheet/Cell.h"
-#include "Engine/Spreadsheet/CellFormat.h"
-#include "Engine/Spreadsheet/CellNumberFormat.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
+#include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
 #include "Engine/Spreadsheet/CellUnformattedValue.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLSX/XLSXCell.h"

@@ -8,11 +8,11 @@
 #include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/DOCX/DOCXParagraph.h"
 #include "Engine/DOCXReaderWriter/DOCXListWriter.h"
-#include "Engine/Document/CharacterStyle.h"
-#include "Engine/Document/DocumentBookmark.h"
-#include "Engine/Document/ListLevelStyle.h"
-#include "Engine/Document/Quv_TrackChangeInfo.h"
-#include "Engine/Document/Section1.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Tree/DocumentBookmark.h"
+#include "Engine/Document/Lists/ListLevelStyle.h"
+#include "Engine/Document/Review/Quv_TrackChangeInfo.h"
+#include "Engine/Document/Tree/Section1.h"
 
 #include <gtest/gtest.h>
 

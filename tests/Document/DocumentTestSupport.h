@@ -2,7 +2,7 @@
 
 // Shared by the word-processing tree tests.
 
-#include "Engine/Document/BaseChildObject1.h"
+#include "Engine/Document/Tree/BaseChildObject1.h"
 
 #include <cstdint>
 

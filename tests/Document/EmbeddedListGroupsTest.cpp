@@ -2,11 +2,11 @@
 // own group when it already has that list style, else a kept clone with
 // nine levels of bullets or numbers, the text's own group untouched.
 
-#include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/EmbeddedDocument.h"
-#include "Engine/Document/ListLevelStyle.h"
-#include "Engine/Document/NonDocumentListLevelGroup.h"
-#include "Engine/Document/NonDocumentParagraphStyle.h"
+#include "Engine/Document/Lists/ListLevelStyle.h"
+#include "Engine/Document/Lists/NonDocumentListLevelGroup.h"
+#include "Engine/Document/Styles/NonDocumentParagraphStyle.h"
 
 #include <gtest/gtest.h>
 

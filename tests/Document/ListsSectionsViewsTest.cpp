@@ -4,12 +4,12 @@
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/DocumentHelper.h"
-#include "Engine/Document/DocumentListInfo.h"
-#include "Engine/Document/FootEndNote.h"
-#include "Engine/Document/Paragraph1.h"
-#include "Engine/Document/Quv_Field.h"
-#include "Engine/Document/Section1.h"
-#include "Engine/Document/TextRun.h"
+#include "Engine/Document/Lists/DocumentListInfo.h"
+#include "Engine/Document/Tree/FootEndNote.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Quv_Field.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
 #include "tools/kelmo/DocumentViews.h"
 
 #include <gtest/gtest.h>

@@ -9,11 +9,11 @@
 #include "Engine/Document/DocumentHelper.h"
 #include "Engine/Document/DocumentUIInfo.h"
 #include "Engine/Document/EmbeddedDocument.h"
-#include "Engine/Document/ListLevelGroup.h"
-#include "Engine/Document/CommentX.h"
+#include "Engine/Document/Lists/ListLevelGroup.h"
+#include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/DocumentPosition.h"
-#include "Engine/Document/NamedStyle.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Styles/NamedStyle.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "Engine/DOC/DOCDocument.h"
 #include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/DOCXReaderWriter/DOCXDocumentModifier.h"
-#include "Engine/OfficeDocument/OfficeUndoManager.h"
+#include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 
 #include "Document/TableTestSupport.h"
 

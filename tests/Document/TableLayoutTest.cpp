@@ -2,9 +2,9 @@
 // text, the node form and copies, and hostile shapes and widths.
 
 #include "Engine/Base/Streams/MemoryInputStream.h"
-#include "Engine/Document/CopyParams.h"
-#include "Engine/Document/DocSerializeHelper.h"
-#include "Engine/Document/TableLimits.h"
+#include "Engine/Document/Tree/CopyParams.h"
+#include "Engine/Document/Tree/DocSerializeHelper.h"
+#include "Engine/Document/Tables/TableLimits.h"
 
 #include "Document/TableTestSupport.h"
 

@@ -2,7 +2,7 @@
 // conditional formats of a position, and the effective alignment, margins,
 // shading, band sizes, spacing and borders of cells.
 
-#include "Engine/Document/NamedStyle.h"
+#include "Engine/Document/Styles/NamedStyle.h"
 
 #include "Document/TableTestSupport.h"
 

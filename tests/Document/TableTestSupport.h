@@ -5,10 +5,10 @@
 
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/Paragraph1.h"
-#include "Engine/Document/Section1.h"
-#include "Engine/Document/Table1.h"
-#include "Engine/Document/TextRun.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tree/TextRun.h"
 
 #include "Document/DocumentTestSupport.h"
 

@@ -4,12 +4,12 @@
 #include "ShapeViews.h"
 
 #include "Engine/OfficeBinary/IMsoArray.h"
-#include "Engine/OfficeDocument/KelmoComplexShape.h"
-#include "Engine/OfficeDocument/KelmoFillStyle.h"
-#include "Engine/OfficeDocument/KelmoGradient.h"
-#include "Engine/OfficeDocument/KelmoImage.h"
-#include "Engine/OfficeDocument/KelmoLine.h"
-#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoGradient.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "DrawingTestSupport.h"
 
 #include "Engine/OfficeBinary/IMsoArray.h"
-#include "Engine/OfficeDocument/KelmoComplexShape.h"
-#include "Engine/OfficeDocument/KelmoPathPoint.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Drawing/KelmoPathPoint.h"
 #include "Engine/Presentation/Slide.h"
 
 #include <cmath>

@@ -5,9 +5,9 @@
 
 #include "DrawingTestSupport.h"
 
-#include "Engine/OfficeDocument/DorvelRectangle.h"
-#include "Engine/OfficeDocument/KelmoDiagram.h"
-#include "Engine/OfficeDocument/KelmoTable.h"
+#include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
+#include "Engine/OfficeDocument/Drawing/KelmoTable.h"
 
 #include <gtest/gtest.h>
 

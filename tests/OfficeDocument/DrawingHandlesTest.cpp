@@ -4,8 +4,8 @@
 
 #include "DrawingTestSupport.h"
 
-#include "Engine/OfficeDocument/HandleBase.h"
-#include "Engine/OfficeDocument/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Drawing/HandleBase.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 
 #include "DrawingTestSupport.h"
 
-#include "Engine/OfficeDocument/KelmoComplexShape.h"
-#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/MasterSlideBase.h"
 #include "Engine/Presentation/Slide.h"

@@ -1,10 +1,10 @@
 #include "DrawingTestSupport.h"
 
-#include "Engine/OfficeDocument/DorvelRectangle.h"
-#include "Engine/OfficeDocument/KelmoCropInfo.h"
-#include "Engine/OfficeDocument/KelmoEffectStyles.h"
-#include "Engine/OfficeDocument/KelmoRect.h"
-#include "Engine/OfficeDocument/KelmoTextBoxInfo.h"
+#include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
+#include "Engine/OfficeDocument/Styles/KelmoCropInfo.h"
+#include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
+#include "Engine/OfficeDocument/Drawing/KelmoRect.h"
+#include "Engine/OfficeDocument/Drawing/KelmoTextBoxInfo.h"
 
 #include <cmath>
 #include <limits>

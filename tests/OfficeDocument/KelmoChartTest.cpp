@@ -1,7 +1,7 @@
 #include "DrawingTestSupport.h"
 
-#include "Engine/OfficeDocument/DrawingLimits.h"
-#include "Engine/OfficeDocument/KelmoChartBase.h"
+#include "Engine/OfficeDocument/Drawing/DrawingLimits.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 
 namespace kelmo::test {
 namespace {

@@ -5,12 +5,12 @@
 #include "DrawingTestSupport.h"
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
-#include "Engine/OfficeDocument/DorvelRectangle.h"
-#include "Engine/OfficeDocument/KelmoFillStyle.h"
-#include "Engine/OfficeDocument/KelmoObjectGroup.h"
-#include "Engine/OfficeDocument/KelmoObjectHost.h"
-#include "Engine/OfficeDocument/KelmoPlaceholderCookie.h"
-#include "Engine/OfficeDocument/KelmoTable.h"
+#include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectHost.h"
+#include "Engine/OfficeDocument/Drawing/KelmoPlaceholderCookie.h"
+#include "Engine/OfficeDocument/Drawing/KelmoTable.h"
 
 using namespace kelmo;
 using namespace kelmo::test;

@@ -1,5 +1,5 @@
 #include "Engine/Base/Drawing/AngleHelper.h"
-#include "Engine/OfficeDocument/KelmoPath.h"
+#include "Engine/OfficeDocument/Drawing/KelmoPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "DrawingTestSupport.h"
 
 #include "Engine/Base/Helpers/EngineDefaults.h"
-#include "Engine/OfficeDocument/KelmoFillStyle.h"
-#include "Engine/OfficeDocument/KelmoLineStyle.h"
-#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/Presentation/Slide.h"
 
 using namespace kelmo;

@@ -4,7 +4,7 @@
 
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
-#include "Engine/OfficeDocument/SearchLimits.h"
+#include "Engine/OfficeDocument/Search/SearchLimits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "Engine/OfficeDocument/OfficeDocument.h"
-#include "Engine/OfficeDocument/OfficeUndoManager.h"
+#include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 
 #include <gtest/gtest.h>
 

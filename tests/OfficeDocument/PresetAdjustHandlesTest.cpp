@@ -1,9 +1,9 @@
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
-#include "Engine/OfficeDocument/KelmoAdjustmentHandler.h"
-#include "Engine/OfficeDocument/KelmoAdjustor.h"
-#include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
-#include "Engine/OfficeDocument/PresetShapeEvaluation.h"
+#include "Engine/OfficeDocument/Presets/KelmoAdjustmentHandler.h"
+#include "Engine/OfficeDocument/Shapes/KelmoAdjustor.h"
+#include "Engine/OfficeDocument/Presets/PresetShapeDefinitionsHelper.h"
+#include "Engine/OfficeDocument/Presets/PresetShapeEvaluation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Engine/OfficeDocument/DrawingLimits.h"
-#include "Engine/OfficeDocument/KelmoAdjustor.h"
-#include "Engine/OfficeDocument/KelmoPath.h"
-#include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
-#include "Engine/OfficeDocument/PresetShapePathsProvider.h"
+#include "Engine/OfficeDocument/Drawing/DrawingLimits.h"
+#include "Engine/OfficeDocument/Shapes/KelmoAdjustor.h"
+#include "Engine/OfficeDocument/Drawing/KelmoPath.h"
+#include "Engine/OfficeDocument/Presets/PresetShapeDefinitionsHelper.h"
+#include "Engine/OfficeDocument/Presets/PresetShapePathsProvider.h"
 #include "Platform/Foundation/Null.h"
 
 #include <gtest/gtest.h>
@@ -157,9 +157,9 @@ TEST(PresetShapeDefinitions, GeneratedTextsMatchTheData)
         s << file.rdbuf();
         return s.str();
     };
-    std::string committed = Read(root + "/Engine/OfficeDocument/PresetShapeTexts.inc");
+    std::string committed = Read(root + "/Engine/OfficeDocument/Presets/PresetShapeTexts.inc");
     EXPECT_FALSE(committed.empty());
-    EXPECT_TRUE(committed == Read(out)) << "regenerate Engine/OfficeDocument/PresetShapeTexts.inc";
+    EXPECT_TRUE(committed == Read(out)) << "regenerate Engine/OfficeDocument/Presets/PresetShapeTexts.inc";
     std::remove(out.c_str());
 }
 

@@ -5,8 +5,8 @@
 #include "DrawingTestSupport.h"
 
 #include "Engine/Document/EmbeddedDocument.h"
-#include "Engine/OfficeDocument/KelmoComplexShape.h"
-#include "Engine/OfficeDocument/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/Presentation/Slide.h"
 

@@ -1,9 +1,9 @@
 #include "DrawingTestSupport.h"
 
-#include "Engine/OfficeDocument/DorvelPolygon.h"
-#include "Engine/OfficeDocument/KelmoCallout.h"
-#include "Engine/OfficeDocument/KelmoLine.h"
-#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Shapes/DorvelPolygon.h"
+#include "Engine/OfficeDocument/Shapes/KelmoCallout.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/Presentation/Slide.h"

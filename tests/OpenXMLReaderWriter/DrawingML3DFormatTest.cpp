@@ -4,7 +4,7 @@
 
 #include "DrawingMLTestSupport.h"
 
-#include "Engine/OfficeDocument/Kelmo3DFormatStyle.h"
+#include "Engine/OfficeDocument/Styles/Kelmo3DFormatStyle.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "DrawingMLTestSupport.h"
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
-#include "Engine/OfficeDocument/KelmoChartBase.h"
-#include "Engine/OfficeDocument/KelmoRect.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoRect.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"

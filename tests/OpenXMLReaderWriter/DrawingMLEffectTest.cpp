@@ -4,9 +4,9 @@
 
 #include "DrawingMLTestSupport.h"
 
-#include "Engine/OfficeDocument/KelmoCropInfo.h"
-#include "Engine/OfficeDocument/KelmoEffectStyles.h"
-#include "Engine/OfficeDocument/KelmoImage.h"
+#include "Engine/OfficeDocument/Styles/KelmoCropInfo.h"
+#include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 #include "DrawingMLTestSupport.h"
 
 #include "Engine/Base/Drawing/ImageAttributes1.h"
-#include "Engine/OfficeDocument/KelmoComplexShape.h"
-#include "Engine/OfficeDocument/KelmoGradient.h"
-#include "Engine/OfficeDocument/KelmoGraduationColor.h"
-#include "Engine/OfficeDocument/KelmoImage.h"
-#include "Engine/OfficeDocument/KelmoLine.h"
-#include "Engine/OfficeDocument/KelmoPattern.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Styles/KelmoGradient.h"
+#include "Engine/OfficeDocument/Styles/KelmoGraduationColor.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
+#include "Engine/OfficeDocument/Styles/KelmoPattern.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
 

@@ -5,10 +5,10 @@
 
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/XML/XMLHelper.h"
-#include "Engine/OfficeDocument/KelmoComplexShape.h"
-#include "Engine/OfficeDocument/KelmoLine.h"
-#include "Engine/OfficeDocument/KelmoPath.h"
-#include "Engine/OfficeDocument/KelmoPathPoint.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
+#include "Engine/OfficeDocument/Drawing/KelmoPath.h"
+#include "Engine/OfficeDocument/Drawing/KelmoPathPoint.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 
 #include <gtest/gtest.h>

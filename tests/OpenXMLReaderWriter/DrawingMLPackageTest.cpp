@@ -8,9 +8,9 @@
 #include "../XLSX/XLSXTestSupport.h"
 
 #include "Engine/Base/Drawing/ImageAttributes1.h"
-#include "Engine/OfficeDocument/KelmoChartBase.h"
-#include "Engine/OfficeDocument/KelmoDiagram.h"
-#include "Engine/OfficeDocument/KelmoImage.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
 #include "Engine/Presentation/PresentationDocument.h"

@@ -3,10 +3,10 @@
 
 #include "DrawingMLTestSupport.h"
 
-#include "Engine/OfficeDocument/DorvelRectangle.h"
-#include "Engine/OfficeDocument/KelmoComplexShape.h"
-#include "Engine/OfficeDocument/KelmoImage.h"
-#include "Engine/OfficeDocument/KelmoLine.h"
+#include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
 
 #include <gtest/gtest.h>

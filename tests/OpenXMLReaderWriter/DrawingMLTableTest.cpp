@@ -4,11 +4,11 @@
 #include "DrawingMLTestSupport.h"
 
 #include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/Paragraph1.h"
-#include "Engine/Document/TextRun.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/TextRun.h"
 #include "Engine/DocumentBase/DocumentBase.h"
-#include "Engine/OfficeDocument/KelmoDocumentObject.h"
-#include "Engine/OfficeDocument/KelmoTable.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoTable.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
 #include "Engine/OpenXMLReaderWriter/TableStyleGenerator.h"
 

@@ -7,7 +7,7 @@
 
 #include "Engine/Base/XML/XMLDocument.h"
 #include "Engine/Base/XML/XMLHelper.h"
-#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OpenXML/Relationships.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"

@@ -5,17 +5,17 @@
 
 #include "DrawingMLTestSupport.h"
 
-#include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/EmbeddedDocument.h"
-#include "Engine/Document/LineSpacing.h"
-#include "Engine/Document/ListLevelStyle.h"
-#include "Engine/Document/MarginInfo.h"
-#include "Engine/Document/NonDocumentParagraphStyle.h"
-#include "Engine/Document/Paragraph1.h"
-#include "Engine/Document/Section1.h"
-#include "Engine/Document/TextRun.h"
-#include "Engine/OfficeDocument/KelmoDocumentObject.h"
+#include "Engine/Document/Styles/LineSpacing.h"
+#include "Engine/Document/Lists/ListLevelStyle.h"
+#include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Styles/NonDocumentParagraphStyle.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLTagHierarchy.h"
 
 #include <gtest/gtest.h>

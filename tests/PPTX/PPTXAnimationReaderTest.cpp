@@ -3,7 +3,7 @@
 #include "Engine/Base/Helpers/QuvStringMap.h"
 #include "Engine/Base/XML/XMLDocument.h"
 #include "Engine/Base/XML/XMLHelper.h"
-#include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/PPTXReaderWriter/PPTXTimingReader.h"
 #include "Engine/PPTXReaderWriter/PPTXTransitionReader.h"
 #include "Engine/Presentation/AnimatedMotion.h"

@@ -7,7 +7,7 @@
 #include "Engine/Presentation/Animation.h"
 #include "Engine/Presentation/AnimationNames.h"
 #include "Engine/Presentation/AnimationTimeline.h"
-#include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
 #include "Engine/Presentation/Transition.h"

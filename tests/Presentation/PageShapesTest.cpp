@@ -4,12 +4,12 @@
 #include "PresentationTestSupport.h"
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
-#include "Engine/OfficeDocument/KelmoDocumentObject.h"
-#include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/Presentation/PresentationHelper.h"
-#include "Engine/OfficeDocument/DorvelPolygon.h"
-#include "Engine/OfficeDocument/DorvelTriangle.h"
-#include "Engine/OfficeDocument/KelmoImage.h"
+#include "Engine/OfficeDocument/Shapes/DorvelPolygon.h"
+#include "Engine/OfficeDocument/Shapes/DorvelTriangle.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/Presentation/NotesSlide.h"
 
 #include <functional>

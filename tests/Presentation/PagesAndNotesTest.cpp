@@ -3,12 +3,12 @@
 
 #include "PresentationTestSupport.h"
 
-#include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/Paragraph1.h"
-#include "Engine/Document/Section1.h"
-#include "Engine/Document/TextRun.h"
-#include "Engine/OfficeDocument/DorvelRectangle.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
+#include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Engine/Presentation/PresentationBaseHelper.h"
 #include "Engine/Presentation/PresentationError.h"
 #include "Engine/Presentation/PresentationHelper.h"

@@ -1,8 +1,8 @@
 // New bytes for a picture read from a presentation's PPT records are handed
 // to the presentation's PPT side; every other picture stays in the model.
 
-#include "Engine/OfficeDocument/KelmoImage.h"
-#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/PPTReaderWriter/PPTInfo.h"
 #include "Engine/Presentation/MasterSlide.h"

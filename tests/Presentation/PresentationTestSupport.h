@@ -4,7 +4,7 @@
 // presentations: masters with layouts and slides, backed by PPT containers
 // or PPTX parts that are plain strings.
 
-#include "Engine/Document/NonDocumentListLevelGroup.h"
+#include "Engine/Document/Lists/NonDocumentListLevelGroup.h"
 #include "Engine/PPTReaderWriter/PPTInfo.h"
 #include "Engine/Presentation/MasterSlide.h"
 #include "Engine/Presentation/NotesSlide.h"

@@ -12,8 +12,8 @@
 // seen in the path's own units (its recorded width and height), which a
 // path with its own size then stretches to the box.
 
-#include "Engine/OfficeDocument/KelmoPath.h"
-#include "Engine/OfficeDocument/KelmoPathPoint.h"
+#include "Engine/OfficeDocument/Drawing/KelmoPath.h"
+#include "Engine/OfficeDocument/Drawing/KelmoPathPoint.h"
 #include "Platform/Foundation/Array.h"
 
 #include <cmath>

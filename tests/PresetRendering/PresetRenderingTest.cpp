@@ -4,8 +4,8 @@
 
 #include "PresetPathPainter.h"
 
-#include "Engine/OfficeDocument/KelmoAdjustor.h"
-#include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
+#include "Engine/OfficeDocument/Shapes/KelmoAdjustor.h"
+#include "Engine/OfficeDocument/Presets/PresetShapeDefinitionsHelper.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <gtest/gtest.h>

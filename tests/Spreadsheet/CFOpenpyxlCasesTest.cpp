@@ -7,9 +7,9 @@
 
 #include "SpreadsheetTestSupport.h"
 
-#include "Engine/Spreadsheet/CFRuleManager.h"
-#include "Engine/Spreadsheet/CellCFFormat.h"
-#include "Engine/Spreadsheet/CellDisplayFormat.h"
+#include "Engine/Spreadsheet/ConditionalFormats/CFRuleManager.h"
+#include "Engine/Spreadsheet/ConditionalFormats/CellCFFormat.h"
+#include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // quoting and failures, and the corpus files' records.
 
 #include "Engine/Base/Streams/MemoryOutputStream.h"
-#include "Engine/Spreadsheet/CSVReader.h"
-#include "Engine/Spreadsheet/CSVWriter.h"
+#include "Engine/Spreadsheet/CSV/CSVReader.h"
+#include "Engine/Spreadsheet/CSV/CSVWriter.h"
 #include "Engine/SpreadsheetBase/SheetLimits.h"
 #include "Platform/Foundation/Unicode.h"
 

@@ -6,8 +6,8 @@
 
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/OpenXML/SML_Anchors.h"
-#include "Engine/Spreadsheet/Drawing.h"
-#include "Engine/Spreadsheet/SpreadsheetGraphicWrapper.h"
+#include "Engine/Spreadsheet/Drawings/Drawing.h"
+#include "Engine/Spreadsheet/Drawings/SpreadsheetGraphicWrapper.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetColInfo.h"

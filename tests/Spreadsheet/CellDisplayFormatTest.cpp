@@ -2,8 +2,8 @@
 // up, the number format's section colour on the text, and the factory's
 // entries following inserted and deleted rows and columns.
 
-#include "Engine/Spreadsheet/CellDisplayFormat.h"
-#include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "SpreadsheetTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 // resolves style colours, and renders the display text with its padding
 // details.
 
-#include "Engine/Spreadsheet/CellDisplayFormat.h"
-#include "Engine/Spreadsheet/SpreadsheetTable.h"
-#include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
+#include "Engine/Spreadsheet/Tables/SpreadsheetTable.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "SpreadsheetTestSupport.h"
 
 #include <gtest/gtest.h>

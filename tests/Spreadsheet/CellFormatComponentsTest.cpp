@@ -4,7 +4,7 @@
 
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
-#include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "SpreadsheetTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // answers: the first entry that matches, duplicates and replaced entries
 // included.
 
-#include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "SpreadsheetTestSupport.h"
 
 #include <gtest/gtest.h>

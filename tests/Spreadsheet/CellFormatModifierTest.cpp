@@ -1,8 +1,8 @@
 // Format modifiers change one attribute of a format copy, and only for the
 // display types that carry it; border modifiers know their opposite edge.
 
-#include "Engine/Spreadsheet/CellFormat.h"
-#include "Engine/Spreadsheet/CellFormatModifier.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
+#include "Engine/Spreadsheet/Formats/CellFormatModifier.h"
 #include "SpreadsheetTestSupport.h"
 
 #include <functional>

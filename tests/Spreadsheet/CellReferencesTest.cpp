@@ -5,15 +5,15 @@
 
 #include "FunctionTestSupport.h"
 
-#include "Engine/Spreadsheet/BNFReferenceCreators.h"
-#include "Engine/Spreadsheet/CellDefinedName.h"
-#include "Engine/Spreadsheet/CellFunctionContent.h"
-#include "Engine/Spreadsheet/CellRange.h"
-#include "Engine/Spreadsheet/CellReference.h"
+#include "Engine/Spreadsheet/Formula/BNFReferenceCreators.h"
+#include "Engine/Spreadsheet/Formula/CellDefinedName.h"
+#include "Engine/Spreadsheet/Formula/CellFunctionContent.h"
+#include "Engine/Spreadsheet/Formula/CellRange.h"
+#include "Engine/Spreadsheet/Formula/CellReference.h"
 #include "Engine/Spreadsheet/SpreadsheetModifier.h"
-#include "Engine/Spreadsheet/SpreadsheetTable.h"
-#include "Engine/Spreadsheet/TableReference.h"
-#include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/Spreadsheet/Tables/SpreadsheetTable.h"
+#include "Engine/Spreadsheet/Formula/TableReference.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "SpreadsheetTestSupport.h"
 
-#include "Engine/Spreadsheet/CellFormat.h"
-#include "Engine/Spreadsheet/WorkbookHelper.h"
-#include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
+#include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
 
 #include <gtest/gtest.h>
 

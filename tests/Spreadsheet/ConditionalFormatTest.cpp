@@ -5,11 +5,11 @@
 #include "SpreadsheetTestSupport.h"
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
-#include "Engine/Spreadsheet/CFRuleManager.h"
-#include "Engine/Spreadsheet/CFValueBasedRule.h"
-#include "Engine/Spreadsheet/CellCFFormat.h"
-#include "Engine/Spreadsheet/CellDisplayFormat.h"
-#include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/ConditionalFormats/CFRuleManager.h"
+#include "Engine/Spreadsheet/ConditionalFormats/CFValueBasedRule.h"
+#include "Engine/Spreadsheet/ConditionalFormats/CellCFFormat.h"
+#include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
 
 #include <gtest/gtest.h>
 

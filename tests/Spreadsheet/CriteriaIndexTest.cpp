@@ -7,10 +7,10 @@
 
 #include "SpreadsheetTestSupport.h"
 
-#include "Engine/Spreadsheet/CriteriaIndex.h"
+#include "Engine/Spreadsheet/Functions/Statistics/CriteriaIndex.h"
 #include "Engine/Spreadsheet/DefinedName.h"
-#include "Engine/Spreadsheet/LookupIndex.h"
-#include "Engine/Spreadsheet/WorkbookHelper.h"
+#include "Engine/Spreadsheet/Functions/Lookup/LookupIndex.h"
+#include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
 
 #include <gtest/gtest.h>
 

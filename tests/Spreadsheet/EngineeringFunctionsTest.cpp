@@ -4,10 +4,10 @@
 
 #include "FunctionTestSupport.h"
 
-#include "Engine/Spreadsheet/BaseConversionFunctionHandler.h"
-#include "Engine/Spreadsheet/BesselFunctionHandler.h"
-#include "Engine/Spreadsheet/CombinFunctionHandler.h"
-#include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/Spreadsheet/Functions/Maths/BaseConversionFunctionHandler.h"
+#include "Engine/Spreadsheet/Functions/Maths/BesselFunctionHandler.h"
+#include "Engine/Spreadsheet/Functions/Maths/CombinFunctionHandler.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
 
 #include <gtest/gtest.h>
 

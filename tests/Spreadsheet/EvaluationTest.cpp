@@ -4,7 +4,7 @@
 
 #include "SpreadsheetTestSupport.h"
 
-#include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "FunctionTestSupport.h"
 
-#include "Engine/Spreadsheet/CouponFunctionHandler.h"
-#include "Engine/Spreadsheet/FunctionRegistry.h"
-#include "Engine/Spreadsheet/IRRFunctionHandler.h"
+#include "Engine/Spreadsheet/Functions/Financial/CouponFunctionHandler.h"
+#include "Engine/Spreadsheet/Functions/FunctionRegistry.h"
+#include "Engine/Spreadsheet/Functions/Financial/IRRFunctionHandler.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // colours stay drawable whatever a damaged file holds, and a file gradient
 // becomes a drawing gradient even when its stop count lies.
 
-#include "Engine/OfficeDocument/KelmoGradient.h"
-#include "Engine/Spreadsheet/WorkbookHelper.h"
+#include "Engine/OfficeDocument/Styles/KelmoGradient.h"
+#include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
 #include "Engine/SpreadsheetBase/FormatInfo.h"
 #include "SpreadsheetTestSupport.h"
 

@@ -4,8 +4,8 @@
 
 #include "SpreadsheetTestSupport.h"
 
-#include "Engine/Spreadsheet/BNFHelper.h"
-#include "Engine/Spreadsheet/WorkbookHelper.h"
+#include "Engine/Spreadsheet/Formula/BNFHelper.h"
+#include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "Engine/Base/Grammar/BNFParseState.h"
 #include "Engine/Base/Grammar/BNFResult.h"
 #include "Engine/Base/Grammar/BNFStream.h"
-#include "Engine/Spreadsheet/BNFHelper.h"
-#include "Engine/Spreadsheet/CellValueContents.h"
+#include "Engine/Spreadsheet/Formula/BNFHelper.h"
+#include "Engine/Spreadsheet/Formula/CellValueContents.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseBNF.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Spreadsheet/CellContentStream.h"
-#include "Engine/Spreadsheet/SpreadsheetTable.h"
+#include "Engine/Spreadsheet/Tables/SpreadsheetTable.h"
 #include "Engine/Spreadsheet/WBReadContext.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 #include "Platform/Foundation/Exception.h"

@@ -5,11 +5,11 @@
 #include "SpreadsheetTestSupport.h"
 
 #include "Engine/Base/Helpers/ObjectRef.h"
-#include "Engine/Spreadsheet/BNFHelper.h"
-#include "Engine/Spreadsheet/CellFormat.h"
-#include "Engine/Spreadsheet/CellNumberFormat.h"
-#include "Engine/Spreadsheet/CellOperationContent.h"
-#include "Engine/Spreadsheet/WorkbookHelper.h"
+#include "Engine/Spreadsheet/Formula/BNFHelper.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
+#include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
+#include "Engine/Spreadsheet/Formula/CellOperationContent.h"
+#include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
 
 #include <gtest/gtest.h>
 

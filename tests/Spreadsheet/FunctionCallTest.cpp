@@ -4,13 +4,13 @@
 
 #include "FunctionTestSupport.h"
 
-#include "Engine/Spreadsheet/ArgumentIterator.h"
-#include "Engine/Spreadsheet/CellFunctionContent.h"
-#include "Engine/Spreadsheet/CellNumberFormat.h"
-#include "Engine/Spreadsheet/CellRange.h"
-#include "Engine/Spreadsheet/CellReference.h"
-#include "Engine/Spreadsheet/FunctionHandler.h"
-#include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/Spreadsheet/Functions/ArgumentIterator.h"
+#include "Engine/Spreadsheet/Formula/CellFunctionContent.h"
+#include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
+#include "Engine/Spreadsheet/Formula/CellRange.h"
+#include "Engine/Spreadsheet/Formula/CellReference.h"
+#include "Engine/Spreadsheet/Functions/FunctionHandler.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
 
 #include <gtest/gtest.h>
 

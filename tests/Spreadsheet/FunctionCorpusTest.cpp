@@ -9,8 +9,8 @@
 
 #include "FunctionTestSupport.h"
 
-#include "Engine/Spreadsheet/FunctionHandler.h"
-#include "Engine/Spreadsheet/FunctionRegistry.h"
+#include "Engine/Spreadsheet/Functions/FunctionHandler.h"
+#include "Engine/Spreadsheet/Functions/FunctionRegistry.h"
 
 #include <gtest/gtest.h>
 

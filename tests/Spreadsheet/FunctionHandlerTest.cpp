@@ -3,9 +3,9 @@
 
 #include "FunctionTestSupport.h"
 
-#include "Engine/Spreadsheet/CellRange.h"
-#include "Engine/Spreadsheet/FunctionHandler.h"
-#include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/Spreadsheet/Formula/CellRange.h"
+#include "Engine/Spreadsheet/Functions/FunctionHandler.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
 
 #include <gtest/gtest.h>
 

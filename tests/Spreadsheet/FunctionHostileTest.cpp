@@ -8,7 +8,7 @@
 #include "Engine/Base/Grammar/BNFParseState.h"
 #include "Engine/Base/Grammar/BNFResult.h"
 #include "Engine/Base/Grammar/BNFStream.h"
-#include "Engine/Spreadsheet/CellFunctionContent.h"
+#include "Engine/Spreadsheet/Formula/CellFunctionContent.h"
 
 #include <gtest/gtest.h>
 

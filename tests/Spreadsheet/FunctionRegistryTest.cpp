@@ -4,9 +4,9 @@
 
 #include "FunctionTestSupport.h"
 
-#include "Engine/Spreadsheet/FunctionHandler.h"
-#include "Engine/Spreadsheet/FunctionRegistry.h"
-#include "Engine/Spreadsheet/UnimplmenetedFunctionHandler.h"
+#include "Engine/Spreadsheet/Functions/FunctionHandler.h"
+#include "Engine/Spreadsheet/Functions/FunctionRegistry.h"
+#include "Engine/Spreadsheet/Functions/UnimplmenetedFunctionHandler.h"
 
 #include <gtest/gtest.h>
 

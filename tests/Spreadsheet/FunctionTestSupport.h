@@ -6,7 +6,7 @@
 
 #include "SpreadsheetTestSupport.h"
 
-#include "Engine/Spreadsheet/WorkbookHelper.h"
+#include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 
 #include <charconv>

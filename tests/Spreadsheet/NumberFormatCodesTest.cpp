@@ -3,7 +3,7 @@
 // step.
 
 #include "Engine/Base/Helpers/ObjectRef.h"
-#include "Engine/Spreadsheet/CellNumberFormat.h"
+#include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 #include "SpreadsheetTestSupport.h"
 

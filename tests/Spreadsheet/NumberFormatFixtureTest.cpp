@@ -3,8 +3,8 @@
 // separators and patterns to that text, except the rows whose code is in
 // the committed divergence list (one line per class, with its reason).
 
-#include "Engine/Spreadsheet/FmtDets.h"
-#include "Engine/Spreadsheet/NumberFormatter.h"
+#include "Engine/Spreadsheet/Formats/FmtDets.h"
+#include "Engine/Spreadsheet/Formats/NumberFormatter.h"
 #include "SpreadsheetTestSupport.h"
 
 #include <gtest/gtest.h>

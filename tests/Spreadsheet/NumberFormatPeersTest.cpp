@@ -6,8 +6,8 @@
 // locale data.
 
 #include "Engine/Base/Helpers/MobileHelper.h"
-#include "Engine/Spreadsheet/NumberFormatter.h"
-#include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/Spreadsheet/Formats/NumberFormatter.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 #include "SpreadsheetTestSupport.h"
 

@@ -3,9 +3,9 @@
 // format (what the text functions read from a value).
 
 #include "Engine/Base/Helpers/ObjectRef.h"
-#include "Engine/Spreadsheet/FormatRecord.h"
-#include "Engine/Spreadsheet/WorkbookHelper.h"
-#include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/Spreadsheet/Formats/FormatRecord.h"
+#include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 #include "SpreadsheetTestSupport.h"
 

@@ -2,10 +2,10 @@
 // renderer), whole codes (section choice, colours, conditions, tags), and
 // codes and values from hostile files.
 
-#include "Engine/Spreadsheet/FmtDets.h"
-#include "Engine/Spreadsheet/NumberFormatter.h"
-#include "Engine/Spreadsheet/WorkbookHelper.h"
-#include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/Spreadsheet/Formats/FmtDets.h"
+#include "Engine/Spreadsheet/Formats/NumberFormatter.h"
+#include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "SpreadsheetTestSupport.h"
 
 #include <gtest/gtest.h>

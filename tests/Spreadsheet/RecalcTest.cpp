@@ -5,9 +5,9 @@
 #include "SpreadsheetTestSupport.h"
 
 #include "Engine/Spreadsheet/DefinedName.h"
-#include "Engine/Spreadsheet/DependencyGraph.h"
-#include "Engine/Spreadsheet/SpreadsheetTable.h"
-#include "Engine/Spreadsheet/WorkbookHelper.h"
+#include "Engine/Spreadsheet/Formula/DependencyGraph.h"
+#include "Engine/Spreadsheet/Tables/SpreadsheetTable.h"
+#include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 
 #include <gtest/gtest.h>

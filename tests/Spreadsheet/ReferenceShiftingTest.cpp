@@ -5,7 +5,7 @@
 
 #include "SpreadsheetTestSupport.h"
 
-#include "Engine/Spreadsheet/ShiftReferencesContext.h"
+#include "Engine/Spreadsheet/Formula/ShiftReferencesContext.h"
 
 #include <gtest/gtest.h>
 

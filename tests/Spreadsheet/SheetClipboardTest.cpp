@@ -5,8 +5,8 @@
 
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Spreadsheet/CellContentStream.h"
-#include "Engine/Spreadsheet/SpreadsheetTable.h"
-#include "Engine/Spreadsheet/TableReference.h"
+#include "Engine/Spreadsheet/Tables/SpreadsheetTable.h"
+#include "Engine/Spreadsheet/Formula/TableReference.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "SpreadsheetTestSupport.h"
 
-#include "Engine/Spreadsheet/CellFunctionContent.h"
-#include "Engine/Spreadsheet/FunctionRegistry.h"
-#include "Engine/Spreadsheet/SpreadsheetTable.h"
+#include "Engine/Spreadsheet/Formula/CellFunctionContent.h"
+#include "Engine/Spreadsheet/Functions/FunctionRegistry.h"
+#include "Engine/Spreadsheet/Tables/SpreadsheetTable.h"
 #include "Engine/Spreadsheet/SupportingWorkbook.h"
 #include "Engine/Spreadsheet/WBReadContext.h"
 #include "Engine/Spreadsheet/WorkbookUIInfo.h"

@@ -7,7 +7,7 @@
 
 #include "SpreadsheetTestSupport.h"
 
-#include "Engine/Spreadsheet/ShiftReferencesContext.h"
+#include "Engine/Spreadsheet/Formula/ShiftReferencesContext.h"
 
 #include <map>
 #include <string>

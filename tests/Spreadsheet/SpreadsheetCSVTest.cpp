@@ -3,7 +3,7 @@
 
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Spreadsheet/CellUnformattedValue.h"
-#include "Engine/Spreadsheet/SpreadsheetCSV.h"
+#include "Engine/Spreadsheet/CSV/SpreadsheetCSV.h"
 
 #include "SpreadsheetTestSupport.h"
 

@@ -6,7 +6,7 @@
 
 #include "SheetShapeFakes.h"
 
-#include "Engine/Spreadsheet/SpreadsheetTable.h"
+#include "Engine/Spreadsheet/Tables/SpreadsheetTable.h"
 
 #include <gtest/gtest.h>
 

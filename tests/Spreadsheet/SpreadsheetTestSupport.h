@@ -4,10 +4,10 @@
 // (every call logged with its arguments, refusals configurable), a stand-in
 // formula node that reads another cell, and small helpers.
 
-#include "Engine/Spreadsheet/BNFHelper.h"
+#include "Engine/Spreadsheet/Formula/BNFHelper.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Spreadsheet/Cell.h"
-#include "Engine/Spreadsheet/CellValueContents.h"
+#include "Engine/Spreadsheet/Formula/CellValueContents.h"
 #include "Engine/Spreadsheet/LowLevelCell.h"
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
 #include "Engine/Spreadsheet/SpreadsheetModifier.h"

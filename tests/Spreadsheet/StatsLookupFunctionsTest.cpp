@@ -5,7 +5,7 @@
 
 #include "FunctionTestSupport.h"
 
-#include "Engine/Spreadsheet/CellCriteria.h"
+#include "Engine/Spreadsheet/Functions/Statistics/CellCriteria.h"
 
 #include <gtest/gtest.h>
 

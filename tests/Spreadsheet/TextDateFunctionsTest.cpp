@@ -7,12 +7,12 @@
 #include "FunctionTestSupport.h"
 
 #include "Engine/Base/Helpers/MobileHelper.h"
-#include "Engine/Spreadsheet/DateCalcFunctionHandler.h"
-#include "Engine/Spreadsheet/DateTimeFunctionHandler.h"
+#include "Engine/Spreadsheet/Functions/DateTime/DateCalcFunctionHandler.h"
+#include "Engine/Spreadsheet/Functions/DateTime/DateTimeFunctionHandler.h"
 #include "Engine/Spreadsheet/SpreadsheetModifier.h"
-#include "Engine/Spreadsheet/TextConvertFunctionHandler.h"
-#include "Engine/Spreadsheet/TextSearchFunctionHandler.h"
-#include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/Spreadsheet/Functions/Text/TextConvertFunctionHandler.h"
+#include "Engine/Spreadsheet/Functions/Text/TextSearchFunctionHandler.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
 
 #include <gtest/gtest.h>
 

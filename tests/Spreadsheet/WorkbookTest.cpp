@@ -3,7 +3,7 @@
 
 #include "SpreadsheetTestSupport.h"
 
-#include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // follow.
 
 #include "Engine/Base/Helpers/MobileHelper.h"
-#include "Engine/Spreadsheet/CellFormat.h"
-#include "Engine/Spreadsheet/CellFormatModifier.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
+#include "Engine/Spreadsheet/Formats/CellFormatModifier.h"
 #include "SpreadsheetTestSupport.h"
 
 #include <climits>

@@ -6,8 +6,8 @@
 #include "SpreadsheetTestSupport.h"
 
 #include "Engine/Spreadsheet/Cell.h"
-#include "Engine/Spreadsheet/CellValueContents.h"
-#include "Engine/Spreadsheet/ShiftReferencesContext.h"
+#include "Engine/Spreadsheet/Formula/CellValueContents.h"
+#include "Engine/Spreadsheet/Formula/ShiftReferencesContext.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Platform/Foundation/Unicode.h"

@@ -5,12 +5,12 @@
 
 #include "XLSXTestSupport.h"
 
-#include "Engine/Spreadsheet/CFRuleManager.h"
-#include "Engine/Spreadsheet/CellCFFormat.h"
-#include "Engine/Spreadsheet/CellDisplayFormat.h"
+#include "Engine/Spreadsheet/ConditionalFormats/CFRuleManager.h"
+#include "Engine/Spreadsheet/ConditionalFormats/CellCFFormat.h"
+#include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
-#include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "Engine/SpreadsheetBase/CellCFInfo.h"
 #include "Engine/XLSX/XLSXCondFormat.h"
 #include "Engine/XLSX/XLSXSheet.h"

@@ -5,12 +5,12 @@
 
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/XML/XMLHelper.h"
-#include "Engine/OfficeDocument/KelmoGradient.h"
-#include "Engine/OfficeDocument/KelmoGraduationColor.h"
-#include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/OfficeDocument/Styles/KelmoGradient.h"
+#include "Engine/OfficeDocument/Styles/KelmoGraduationColor.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/XLSX/XLSXHelper.h"
 #include "Engine/XLSX/XLSXLimits.h"
-#include "Engine/XLSX/XLSXStyles.h"
+#include "Engine/XLSX/Styles/XLSXStyles.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "XLSXTestSupport.h"
 
-#include "Engine/Spreadsheet/SpreadsheetTable.h"
+#include "Engine/Spreadsheet/Tables/SpreadsheetTable.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLSX/XLSXSheet.h"

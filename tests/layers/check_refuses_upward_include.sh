@@ -48,29 +48,29 @@ if ! "$scratch/tree/tools/dev/check-layers.sh" "$scratch/tree" >"$scratch/out" 2
 fi
 
 check_case "drawing model reaching a document model" \
-  Engine/OfficeDocument/KelmoObjectBase.cpp Engine/Presentation/Slide.h fail
+  Engine/OfficeDocument/Drawing/KelmoObjectBase.cpp Engine/Presentation/Slide.h fail
 check_case "drawing model reaching a format back-end" \
-  Engine/OfficeDocument/ShapeHelper.h Engine/PPT/PlaceholderAtom.h fail
+  Engine/OfficeDocument/Drawing/ShapeHelper.h Engine/PPT/PlaceholderAtom.h fail
 check_case "foundation reaching up one level" \
   Engine/Base/XML/XMLTag.h Engine/OfficeBinary/OfficeBinaryInfo.h fail
 check_case "document model reaching its own back-end" \
-  Engine/Document/DocumentObject1.h Engine/DOCX/DOCXDocumentObject.h fail
+  Engine/Document/Tree/DocumentObject1.h Engine/DOCX/DOCXDocumentObject.h fail
 check_case "two document models of one level" \
-  Engine/Spreadsheet/AndFunctionHandler.h Engine/Document/FloatingItem.h fail
+  Engine/Spreadsheet/Functions/Logical/AndFunctionHandler.h Engine/Document/Drawings/FloatingItem.h fail
 check_case "the presentation model using slide text documents" \
-  Engine/Presentation/SlideBase.h Engine/Document/FloatingItem.h pass
+  Engine/Presentation/SlideBase.h Engine/Document/Drawings/FloatingItem.h pass
 check_case "two back-ends of one level" \
   Engine/DOCX/DOCXDocument.h Engine/PPTReaderWriter/PPTInfo.h fail
 check_case "an area missing from the table" \
-  Engine/OfficeDocument/KelmoRect.h Engine/Charts/Chart.h fail
+  Engine/OfficeDocument/Drawing/KelmoRect.h Engine/Charts/Chart.h fail
 check_case "a new file in an area missing from the table" \
   Engine/Charts/Chart.h Engine/Base/XML/XMLTag.h fail
 check_case "a back-end using the OOXML reader/writer" \
   Engine/PPTReaderWriter/PPTInfo.h Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h pass
 check_case "the other area of the same group" \
-  Engine/DocumentBase/DocumentBase.h Engine/Document/ObjectAnchor.h pass
+  Engine/DocumentBase/DocumentBase.h Engine/Document/Drawings/ObjectAnchor.h pass
 check_case "a back-end using a document model" \
-  Engine/DOC/DOCDocument.h Engine/Document/FloatingItem.h pass
+  Engine/DOC/DOCDocument.h Engine/Document/Drawings/FloatingItem.h pass
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures case(s) failed" >&2

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-# Prints Engine/OfficeDocument/PresetShapeTexts.inc: the built-in preset
+# Prints Engine/OfficeDocument/Presets/PresetShapeTexts.inc: the built-in preset
 # geometry texts, one compact XML text per preset, in case-insensitive name
 # order (a preset's number is its position). Each child of a preset carries
 # the DrawingML main namespace declaration; no white space between elements.

@@ -3,7 +3,7 @@
 // The drawings of a word-processing document: kelmo dump FILE shapes for a
 // DOCX, and kelmo extract --pictures.
 
-#include "Engine/Document/ParagraphObject.h"
+#include "Engine/Document/Tree/ParagraphObject.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 
 #include <string>

@@ -2,11 +2,11 @@
 
 #include "DocumentViews.h"
 
-#include "Engine/Document/Paragraph1.h"
-#include "Engine/Document/ParagraphListNumbering.h"
-#include "Engine/Document/Table1.h"
-#include "Engine/Document/TableCell1.h"
-#include "Engine/Document/TableRow1.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Lists/ParagraphListNumbering.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tables/TableCell1.h"
+#include "Engine/Document/Tables/TableRow1.h"
 
 #include <vector>
 

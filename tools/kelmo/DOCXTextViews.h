@@ -6,7 +6,7 @@
 // columns it spans, and a cell that continues a vertical merge showing the
 // cell above it.
 
-#include "Engine/Document/BaseChildObject1.h"
+#include "Engine/Document/Tree/BaseChildObject1.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 
 #include "OutputQuoting.h"
 
-#include "Engine/Document/BaseChildObject1.h"
+#include "Engine/Document/Tree/BaseChildObject1.h"
 
 #include <string>
 #include <vector>

@@ -7,8 +7,8 @@
 #include "OutputQuoting.h"
 #include "PackageFile.h"
 
-#include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
-#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLScope.h"
 #include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/PPTX/PPTXPresentation.h"

@@ -21,8 +21,8 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
 #include "Engine/XLSX/XLSXSetupShapeHelper.h"
-#include "Engine/Spreadsheet/BNFHelper.h"
-#include "Engine/Spreadsheet/CellContentBase.h"
+#include "Engine/Spreadsheet/Formula/BNFHelper.h"
+#include "Engine/Spreadsheet/Formula/CellContentBase.h"
 
 #include <charconv>
 #include <cstdio>

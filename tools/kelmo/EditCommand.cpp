@@ -18,7 +18,7 @@
 #include "Engine/Document/Document1.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Spreadsheet/Worksheet.h"
-#include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 
 #include <cstdio>

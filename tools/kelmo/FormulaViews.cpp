@@ -2,15 +2,15 @@
 
 #include "DocumentViews.h"
 
-#include "Engine/Spreadsheet/BNFHelper.h"
-#include "Engine/Spreadsheet/CellDefinedName.h"
-#include "Engine/Spreadsheet/CellFunctionContent.h"
-#include "Engine/Spreadsheet/CellOperationContent.h"
-#include "Engine/Spreadsheet/CellRange.h"
-#include "Engine/Spreadsheet/CellReference.h"
-#include "Engine/Spreadsheet/TableReference.h"
-#include "Engine/Spreadsheet/CellValueContents.h"
-#include "Engine/Spreadsheet/WorkbookHelper.h"
+#include "Engine/Spreadsheet/Formula/BNFHelper.h"
+#include "Engine/Spreadsheet/Formula/CellDefinedName.h"
+#include "Engine/Spreadsheet/Formula/CellFunctionContent.h"
+#include "Engine/Spreadsheet/Formula/CellOperationContent.h"
+#include "Engine/Spreadsheet/Formula/CellRange.h"
+#include "Engine/Spreadsheet/Formula/CellReference.h"
+#include "Engine/Spreadsheet/Formula/TableReference.h"
+#include "Engine/Spreadsheet/Formula/CellValueContents.h"
+#include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
 
 #include <charconv>
 #include <utility>

@@ -3,7 +3,7 @@
 // What kelmo eval and kelmo dump --new xlsx formula print of a formula: the
 // parsed tree, one node a line, and the value as text or JSON.
 
-#include "Engine/Spreadsheet/CellContentBase.h"
+#include "Engine/Spreadsheet/Formula/CellContentBase.h"
 #include "Engine/Spreadsheet/Workbook.h"
 
 #include <string>

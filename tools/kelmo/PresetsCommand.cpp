@@ -3,8 +3,8 @@
 
 #include "Command.h"
 
-#include "Engine/OfficeDocument/PresetShapeDefinition.h"
-#include "Engine/OfficeDocument/PresetShapeDefinitionsHelper.h"
+#include "Engine/OfficeDocument/Presets/PresetShapeDefinition.h"
+#include "Engine/OfficeDocument/Presets/PresetShapeDefinitionsHelper.h"
 
 #include <charconv>
 #include <cstdio>

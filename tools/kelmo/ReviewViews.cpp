@@ -2,10 +2,10 @@
 
 #include "DocumentViews.h"
 
-#include "Engine/Document/CommentX.h"
-#include "Engine/Document/DocSearchResults.h"
+#include "Engine/Document/Review/CommentX.h"
+#include "Engine/Document/Editing/DocSearchResults.h"
 #include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/TrackChangeObject.h"
+#include "Engine/Document/Review/TrackChangeObject.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 
 #include <algorithm>

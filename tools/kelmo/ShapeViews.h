@@ -4,7 +4,7 @@
 // slides (presentation order, then layouts and masters) or a workbook's
 // worksheet drawings, each part under a "# part NAME" line.
 
-#include "Engine/OfficeDocument/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/XLSX/XLSXDrawingAnchor.h"
 
 #include <string>

@@ -9,10 +9,10 @@
 
 #include "Engine/Base/Helpers/ObjectRef.h"
 #include "Engine/Spreadsheet/Cell.h"
-#include "Engine/Spreadsheet/CellDisplayFormat.h"
-#include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Worksheet.h"
-#include "Engine/Spreadsheet/WorksheetError.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "Engine/SpreadsheetBase/SpreadsheetReference.h"
 
 #include <algorithm>

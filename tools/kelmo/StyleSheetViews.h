@@ -4,7 +4,7 @@
 // the XLSX classes read them, then each cell format resolved through its
 // ids.
 
-#include "Engine/XLSX/XLSXStyles.h"
+#include "Engine/XLSX/Styles/XLSXStyles.h"
 
 #include <string>
 

@@ -17,13 +17,13 @@
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/EmbeddedDocument.h"
-#include "Engine/Document/FloatingItem.h"
-#include "Engine/Document/ObjectAnchor.h"
-#include "Engine/Document/Paragraph1.h"
-#include "Engine/Document/Section1.h"
-#include "Engine/Document/TextRun.h"
-#include "Engine/OfficeDocument/KelmoFillStyle.h"
-#include "Engine/OfficeDocument/KelmoImage.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Drawings/ObjectAnchor.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 
 #include <algorithm>
 #include <charconv>

@@ -8,7 +8,7 @@
 
 #include "EditOperationWords.h"
 
-#include "Engine/Document/DocumentPosition.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 
 #include <string>

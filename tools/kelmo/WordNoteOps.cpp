@@ -7,7 +7,7 @@
 
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/FootEndNote.h"
+#include "Engine/Document/Tree/FootEndNote.h"
 
 #include <charconv>
 #include <string>

@@ -4,13 +4,13 @@
 #include "WordEditOps.h"
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
-#include "Engine/Document/DocData.h"
+#include "Engine/Document/Editing/DocData.h"
 #include "Engine/Document/DocumentContent.h"
-#include "Engine/Document/DocumentPosition.h"
-#include "Engine/Document/DocumentShading.h"
-#include "Engine/Document/Table1.h"
-#include "Engine/Document/TableCell1.h"
-#include "Engine/Document/TableRow1.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Styles/DocumentShading.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tables/TableCell1.h"
+#include "Engine/Document/Tables/TableRow1.h"
 
 #include <charconv>
 #include <cmath>

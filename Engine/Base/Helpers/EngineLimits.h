@@ -11,7 +11,7 @@
 //   Engine/Base/Zip/ZipLimits.h               ZIP archives
 //   Engine/Base/CompoundFile/CompoundFileLimits.h  compound files
 //   Engine/OfficeBinary/OffCryptoLimits.h     encryption descriptions
-//   Engine/OfficeDocument/DrawingLimits.h     drawing objects (binary form)
+//   Engine/OfficeDocument/Drawing/DrawingLimits.h     drawing objects (binary form)
 //   Engine/DOCX/DOCXLimits.h                  DOCX XML walks
 //   Engine/SpreadsheetBase/SheetLimits.h      sheet size, CSV import
 //   Platform/Graphics/GraphicsLimits.h        image surfaces and paths

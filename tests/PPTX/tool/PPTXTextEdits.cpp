@@ -5,15 +5,15 @@
 // run of slide 1's first text to URL, and saves OUT. Prints the number of
 // paragraphs written again and whether the link was set.
 
-#include "Engine/Document/CharacterStyle.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/EmbeddedDocument.h"
-#include "Engine/Document/Paragraph1.h"
-#include "Engine/Document/ParagraphStyleBase.h"
-#include "Engine/Document/Section1.h"
-#include "Engine/Document/TextRun.h"
-#include "Engine/OfficeDocument/KelmoDocumentObject.h"
-#include "Engine/OfficeDocument/KelmoGraphicObjectBase.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/PPTX/PPTXPresentationMirror.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/PresentationHyperlink.h"

@@ -28,7 +28,7 @@
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
-#include "Engine/Spreadsheet/SpreadsheetTable.h"
+#include "Engine/Spreadsheet/Tables/SpreadsheetTable.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLSX/XLSXCondFormat.h"

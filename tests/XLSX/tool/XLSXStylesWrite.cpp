@@ -6,8 +6,8 @@
 //
 // Usage: kelmo_xlsx_styles_write IN OUT
 
-#include "Engine/OfficeDocument/KelmoGradient.h"
-#include "Engine/Spreadsheet/CellFormat.h"
+#include "Engine/OfficeDocument/Styles/KelmoGradient.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/XLSX/XLSXDocument.h"
 
 #include <cstdio>

@@ -1,0 +1,715 @@
+#include "Engine/Document/Drawings/DocumentGraphicWrapper.h"
+
+#include "Engine/Document/Undo/DocItemUndoActions.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Drawings/InlineItem.h"
+#include "Engine/DocumentBase/DocumentDOCBacking.h"
+#include "Engine/DocumentBase/DocumentModifier.h"
+#include "Engine/OfficeBinary/OfficeBinaryHelper.h"
+#include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
+#include "Engine/OfficeDocument/Shapes/DorvelTriangle.h"
+#include "Engine/OfficeDocument/InternalCallsScope.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
+#include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
+#include "Engine/OfficeDocument/OfficeDocumentHelper.h"
+#include "Engine/OfficeDocument/Presets/PresetShapeDefinition.h"
+#include "Engine/OfficeDocument/Presets/PresetShapeDefinitionsHelper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace kelmo {
+
+namespace {
+
+// The text anchoring (middle) of a shape the package writes new.
+constexpr int kPackageShapeTextAnchoring = 1;
+
+OfficeBinaryInfo* InfoOf(DocumentBase* document)
+{
+    return document->m_pDocumentInfo.get();
+}
+
+} // namespace
+
+// ---- Host ----
+
+DocumentBase* DocumentGraphicWrapper::GetDocument() const
+{
+    if (auto* floating = DynamicCast<FloatingItem>(GetParent()))
+        return floating->GetObjectAnchor() ? floating->GetObjectAnchor()->GetRootDocument() : nullptr;
+    if (auto* item = DynamicCast<InlineItem>(GetParent()))
+        return item->GetRootDocument();
+    return nullptr;
+}
+
+uint32_t DocumentGraphicWrapper::GetGlyphOffset() const
+{
+    if (auto* floating = DynamicCast<FloatingItem>(GetParent()))
+        return floating->GetObjectAnchor() ? floating->GetObjectAnchor()->GetGlyphOffset() : 0;
+    if (auto* item = DynamicCast<InlineItem>(GetParent()))
+        return item->GetGlyphOffset();
+    return 0;
+}
+
+bool DocumentGraphicWrapper::GetBorder() const
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    // A shape with no line style has no border; asking must not make one
+    // (it would then be saved with the shape).
+    return shape && shape->HasLineStyle_() && shape->GetLineStyle()->GetHasLine();
+}
+
+void DocumentGraphicWrapper::SetParentDirty()
+{
+    if (auto* floating = DynamicCast<FloatingItem>(GetParent())) {
+        if (floating->GetObjectAnchor())
+            floating->GetObjectAnchor()->SetDirty(true, true);
+    } else if (auto* item = DynamicCast<InlineItem>(GetParent())) {
+        item->SetDirty(true, true);
+    }
+}
+
+KelmoGraphicObjectBase* DocumentGraphicWrapper::GetShape() const
+{
+    return DynamicCast<KelmoGraphicObjectBase>(GetGraphic());
+}
+
+// ---- Backing ----
+
+bool DocumentGraphicWrapper::FindHoldingParagraph(BaseChildObject1& node, Object** element, uint32_t* offset)
+{
+    BaseChildObject1* holder = node.GetParent();
+    while (holder && !holder->IsKind(NodeKind::Paragraph))
+        holder = holder->GetParent();
+    auto* paragraph = static_cast<Paragraph1*>(holder);
+    // A paragraph without its element (not yet in the package) has nowhere
+    // to write to.
+    if (!paragraph || !paragraph->m_pDOCXDocumentObject_)
+        return false;
+    uint32_t at = node.GetGlyphOffset();
+    uint32_t start = paragraph->GetGlyphOffset();
+    if (at < start)
+        return false;
+    *element = paragraph->m_pDOCXDocumentObject_.get();
+    *offset = at - start;
+    return true;
+}
+
+void DocumentGraphicWrapper::CopyShapeText_(KelmoObjectBase& from, KelmoObjectBase& to)
+{
+    auto* source = DynamicCast<KelmoGraphicObjectBase>(&from);
+    auto* target = DynamicCast<KelmoGraphicObjectBase>(&to);
+    if (!source || !target || source == target)
+        return;
+    RefPtr<KelmoDocumentObject> text = source->GetEmbeddedText(false);
+    if (text && text->GetEmbeddedDocument())
+        text->Copy_(*target->GetEmbeddedText(true));
+}
+
+bool DocumentGraphicWrapper::FindDOCXTarget(DocumentBase* document, DOCXTarget* target) const
+{
+    auto* modifier = DynamicCast<DocumentModifier>(document->m_pOfficeDocumentModifier.get());
+    if (!modifier || !modifier->HasBacking() || !document->m_pDocumentContent)
+        return false;
+    // The item's own paragraph: a header's drawing counts its offset from
+    // the header's start, not the main text's.
+    BaseChildObject1* node = nullptr;
+    if (auto* floating = DynamicCast<FloatingItem>(GetParent()))
+        node = floating->GetObjectAnchor();
+    else if (auto* item = DynamicCast<InlineItem>(GetParent()))
+        node = item;
+    Object* element = nullptr;
+    uint32_t offset = 0;
+    if (!node || !FindHoldingParagraph(*node, &element, &offset))
+        return false;
+    target->docx = modifier;
+    target->element = element;
+    target->offset = offset;
+    return true;
+}
+
+template <typename OnDOC, typename OnDOCX> void DocumentGraphicWrapper::Mirror(OnDOC&& onDOC, OnDOCX&& onDOCX)
+{
+    DocumentBase* document = GetDocument();
+    if (!document)
+        return;
+    if (document->m_pDOCDocument) {
+        KelmoGraphicObjectBase* shape = GetShape();
+        if (auto* container
+            = shape ? DynamicCast<OfficeArtSpContainer>(shape->m_pGroupOrShapeContainer.get()) : nullptr)
+            onDOC(container, document);
+        return;
+    }
+    DOCXTarget target;
+    if (FindDOCXTarget(document, &target))
+        onDOCX(target);
+}
+
+void DocumentGraphicWrapper::WriteDOCXBorder(const DOCXTarget& target)
+{
+    KelmoLineStyle* line = GetShape()->GetLineStyle();
+    target.docx->SetFloatingItemBorder(
+        target.element, target.offset, line->GetColor_(), line->GetThickness(), line->GetStyle(), line->GetOpacity());
+}
+
+void DocumentGraphicWrapper::WriteDOCXBorderWhenShown(const DOCXTarget& target)
+{
+    if (GetBorder())
+        WriteDOCXBorder(target);
+}
+
+void DocumentGraphicWrapper::WriteDOCXArrows(const DOCXTarget& target)
+{
+    auto* line = DynamicCast<KelmoComplexShapeWithLine>(GetGraphic());
+    target.docx->SetFloatingItemArrows(target.element, target.offset, line->GetStartArrowheadStyle(),
+        line->GetStartArrowLength(), line->GetStartArrowWidth(), line->GetEndArrowheadStyle(),
+        line->GetEndArrowLength(), line->GetEndArrowWidth());
+}
+
+// ---- Rotation and flips ----
+
+void DocumentGraphicWrapper::InternalSetRotation(double radians)
+{
+    KelmoObjectBase* graphic = GetGraphic();
+    if (!graphic)
+        return;
+    graphic->SetRotation_(radians);
+    if (GetShape())
+        LowLevelSetRotation(radians);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetRotation(double radians)
+{
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetShapeRotation(container, radians); },
+        [&](const DOCXTarget& t) { t.docx->SetFloatingItemRotation(t.element, t.offset, radians); });
+}
+
+void DocumentGraphicWrapper::InternalSetFlipX(bool flip)
+{
+    KelmoObjectBase* graphic = GetGraphic();
+    if (!graphic)
+        return;
+    graphic->SetFlipX_(flip);
+    LowLevelSetFlipX(flip);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetFlipX(bool flip)
+{
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase* document) { OfficeBinaryHelper::SetShapeFlipX(container, flip, InfoOf(document)); },
+        [&](const DOCXTarget& t) { t.docx->SetFloatingItemFlipX(t.element, t.offset, flip); });
+}
+
+void DocumentGraphicWrapper::InternalSetFlipY(bool flip)
+{
+    KelmoObjectBase* graphic = GetGraphic();
+    if (!graphic)
+        return;
+    graphic->SetFlipY_(flip);
+    LowLevelSetFlipY(flip);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetFlipY(bool flip)
+{
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase* document) { OfficeBinaryHelper::SetShapeFlipY(container, flip, InfoOf(document)); },
+        [&](const DOCXTarget& t) { t.docx->SetFloatingItemFlipY(t.element, t.offset, flip); });
+}
+
+// ---- Border ----
+
+void DocumentGraphicWrapper::InternalSetBorder(bool hasBorder)
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    if (!shape)
+        return;
+    shape->GetLineStyle()->SetHasLine_(hasBorder);
+    LowLevelSetBorder(hasBorder);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetBorder(bool hasBorder)
+{
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetShapeHasLine(container, hasBorder); },
+        [&](const DOCXTarget& t) {
+            if (hasBorder)
+                WriteDOCXBorder(t);
+            else
+                t.docx->RemoveFloatingItemBorder(t.element, t.offset);
+        });
+}
+
+void DocumentGraphicWrapper::InternalSetBorderColor(uint32_t color)
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    if (!shape)
+        return;
+    shape->GetLineStyle()->SetColor_(color);
+    LowLevelSetBorderColor(color);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetBorderColor(uint32_t color)
+{
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetShapeLineColor(container, color); },
+        [&](const DOCXTarget& t) { WriteDOCXBorderWhenShown(t); });
+}
+
+void DocumentGraphicWrapper::InternalSetBorderWidth(double width)
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    if (!shape)
+        return;
+    shape->GetLineStyle()->SetThickness_(width);
+    LowLevelSetBorderWidth(width);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetBorderWidth(double width)
+{
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetShapeLineThickness(container, width); },
+        [&](const DOCXTarget& t) { WriteDOCXBorderWhenShown(t); });
+}
+
+void DocumentGraphicWrapper::InternalSetBorderStyle(int style)
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    if (!shape)
+        return;
+    shape->GetLineStyle()->SetStyle_(style);
+    LowLevelSetBorderStyle(style);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetBorderStyle(int style)
+{
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetShapeLineStyle(container, style); },
+        [&](const DOCXTarget& t) { WriteDOCXBorderWhenShown(t); });
+}
+
+void DocumentGraphicWrapper::InternalSetBorderOpacity(double opacity)
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    if (!shape)
+        return;
+    shape->GetLineStyle()->SetOpacity_(opacity);
+    LowLevelSetBorderOpacity(opacity);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetBorderOpacity(double opacity)
+{
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetShapeLineOpacity(container, opacity); },
+        [&](const DOCXTarget& t) { WriteDOCXBorderWhenShown(t); });
+}
+
+// ---- Fill ----
+
+void DocumentGraphicWrapper::InternalSetOpacity(double opacity)
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    if (!shape)
+        return;
+    shape->GetOrCreateFillStyle()->SetOpacity_(opacity);
+    LowLevelSetOpacity(opacity);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetOpacity(double opacity)
+{
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetShapeFillOpacity(container, opacity); },
+        [&](const DOCXTarget& t) { t.docx->SetFloatingItemOpacity(t.element, t.offset, opacity); });
+}
+
+void DocumentGraphicWrapper::InternalSetFillType(int type)
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    if (!shape)
+        return;
+    shape->SetFillType_(type);
+    LowLevelSetFillType(type);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetFillType(int type)
+{
+    // DOCX gets the fill's colour and opacity with the type, so that a
+    // change to a solid fill writes a complete fill element.
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase* document) { OfficeDocumentHelper::SetShapeFillType(container, type, InfoOf(document)); },
+        [&](const DOCXTarget& t) {
+            KelmoFillStyle* fill = GetShape()->GetOrCreateFillStyle();
+            t.docx->SetFloatingItemFillType(t.element, t.offset, type, fill->GetColor_(), fill->GetOpacity());
+        });
+}
+
+void DocumentGraphicWrapper::InternalSetFillColor(uint32_t color)
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    if (!shape)
+        return;
+    shape->SetFillColor_(color);
+    LowLevelSetFillColor(color);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetFillColor(uint32_t color)
+{
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetShapeFillColor(container, color); },
+        [&](const DOCXTarget& t) { t.docx->SetFloatingItemFillColor(t.element, t.offset, color); });
+}
+
+// ---- Arrowheads ----
+
+void DocumentGraphicWrapper::InternalSetStartArrowheadStyle(int style)
+{
+    auto* line = DynamicCast<KelmoComplexShapeWithLine>(GetGraphic());
+    if (!line)
+        return;
+    line->SetStartArrowheadStyle_(style);
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetLineStartArrow(container, style); },
+        [&](const DOCXTarget& t) { WriteDOCXArrows(t); });
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetStartArrowLength(double length)
+{
+    auto* line = DynamicCast<KelmoComplexShapeWithLine>(GetGraphic());
+    if (!line)
+        return;
+    line->SetStartArrowLength_(length);
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetLineStartArrowLength(container, length); },
+        [&](const DOCXTarget& t) {
+            if (line->GetStartArrowheadStyle() != 0)
+                WriteDOCXArrows(t);
+        });
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetStartArrowWidth(double width)
+{
+    auto* line = DynamicCast<KelmoComplexShapeWithLine>(GetGraphic());
+    if (!line)
+        return;
+    line->SetStartArrowWidth_(width);
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetLineStartArrowWidth(container, width); },
+        [&](const DOCXTarget& t) {
+            if (line->GetStartArrowheadStyle() != 0)
+                WriteDOCXArrows(t);
+        });
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetEndArrowheadStyle(int style)
+{
+    auto* line = DynamicCast<KelmoComplexShapeWithLine>(GetGraphic());
+    if (!line)
+        return;
+    line->SetEndArrowheadStyle_(style);
+    Mirror(
+        [&](OfficeArtSpContainer* container, DocumentBase*) { OfficeBinaryHelper::SetLineEndArrow(container, style); },
+        [&](const DOCXTarget& t) { WriteDOCXArrows(t); });
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetEndArrowLength(double length)
+{
+    auto* line = DynamicCast<KelmoComplexShapeWithLine>(GetGraphic());
+    if (!line)
+        return;
+    line->SetEndArrowLength_(length);
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetLineEndArrowLength(container, length); },
+        [&](const DOCXTarget& t) {
+            if (line->GetEndArrowheadStyle() != 0)
+                WriteDOCXArrows(t);
+        });
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetEndArrowWidth(double width)
+{
+    auto* line = DynamicCast<KelmoComplexShapeWithLine>(GetGraphic());
+    if (!line)
+        return;
+    line->SetEndArrowWidth_(width);
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetLineEndArrowWidth(container, width); },
+        [&](const DOCXTarget& t) {
+            if (line->GetEndArrowheadStyle() != 0)
+                WriteDOCXArrows(t);
+        });
+    SetParentDirty();
+}
+
+// ---- Connectors ----
+
+void DocumentGraphicWrapper::InternalSetLineConnectorType(int type)
+{
+    auto* line = DynamicCast<KelmoLine>(GetGraphic());
+    if (!line)
+        return;
+    line->SetConnectorType_(type);
+    Mirror(
+        [&](OfficeArtSpContainer* container, DocumentBase* document) {
+            OfficeDocumentHelper::SetLineConnectorType(container, type, InfoOf(document));
+        },
+        [&](const DOCXTarget& t) { t.docx->SetFloatingLineConnectorType(t.element, t.offset, type); });
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetLineConnectionPoint(double value)
+{
+    auto* line = DynamicCast<KelmoLine>(GetGraphic());
+    if (!line)
+        return;
+    line->SetConnectionPoint_(value);
+    Mirror(
+        [&](OfficeArtSpContainer* container, DocumentBase* document) {
+            OfficeDocumentHelper::SetLineConnectionPoint(container, value, InfoOf(document));
+        },
+        [&](const DOCXTarget& t) { t.docx->SetFloatingLineConnectionPoint(t.element, t.offset, value); });
+    SetParentDirty();
+}
+
+// ---- Triangle and rectangle ----
+
+void DocumentGraphicWrapper::InternalSetTriangleApexRatio(double ratio)
+{
+    auto* triangle = DynamicCast<DorvelTriangle>(GetGraphic());
+    if (!triangle)
+        return;
+    triangle->SetApexRatio_(ratio);
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetTriangleApexRatio(container, ratio); },
+        [&](const DOCXTarget& t) { t.docx->SetFloatingTriangleApexRatio(t.element, t.offset, ratio); });
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetRectangleRoundedCorners(bool rounded)
+{
+    auto* rectangle = DynamicCast<DorvelRectangle>(GetGraphic());
+    if (!rectangle)
+        return;
+    rectangle->SetCornerRadiusRatio_(rounded, rectangle->GetCornerRadiusRatio());
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetRectangleRoundedCorners(container, rounded); },
+        [&](const DOCXTarget& t) {
+            t.docx->SetFloatingRectangleRoundedCorners(t.element, t.offset, rounded, rectangle->GetCornerRadiusRatio());
+        });
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetRectangleCornerRadiusRatio(double ratio)
+{
+    auto* rectangle = DynamicCast<DorvelRectangle>(GetGraphic());
+    if (!rectangle)
+        return;
+    rectangle->SetCornerRadiusRatio_(rectangle->GetHasCornerRadius(), ratio);
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetRectangleCornerRadiusRatio(container, ratio); },
+        [&](const DOCXTarget& t) {
+            if (rectangle->GetHasCornerRadius())
+                t.docx->SetFloatingRectangleRoundedCorners(
+                    t.element, t.offset, true, rectangle->GetCornerRadiusRatio());
+        });
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetRectangleTextBox(bool textBox)
+{
+    auto* rectangle = DynamicCast<DorvelRectangle>(GetGraphic());
+    if (!rectangle)
+        return;
+    rectangle->SetTextBox_(textBox);
+    // Mirrored like every other edit, so that saving keeps it.
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetRectangleTextBox(container, textBox); },
+        [&](const DOCXTarget& t) { t.docx->SetFloatingRectangleTextBox(t.element, t.offset, textBox); });
+    SetParentDirty();
+}
+
+// ---- Shape text ----
+
+void DocumentGraphicWrapper::InternalSetShapeText(DocumentBase* textDocument)
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    if (!shape)
+        return;
+    std::optional<InternalCallsScope<DocumentBase>> allowed;
+    if (textDocument)
+        allowed.emplace(*textDocument);
+    const bool first = !shape->GetEmbeddedText(false);
+    RefPtr<KelmoDocumentObject> text = shape->GetEmbeddedText(true);
+    DOCXTarget target;
+    DocumentBase* document = GetDocument();
+    // The package's shape anchors its text in the middle until told
+    // otherwise; the model's first text says the same.
+    if (first && document && FindDOCXTarget(document, &target))
+        text->SetTextAlignment_(kPackageShapeTextAnchoring);
+    text->SetEmbeddedDocument_(textDocument);
+    LowLevelSetShapeText(textDocument);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetShapeText(DocumentBase* textDocument)
+{
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase* document) { document->m_pDOCDocument->SetShapeText(container, textDocument); },
+        [&](const DOCXTarget& t) { t.docx->SetFloatingShapeText(t.element, t.offset, textDocument); });
+}
+
+void DocumentGraphicWrapper::InternalSetEmbeddedTextAlignment(int alignment)
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    if (!shape)
+        return;
+    shape->GetEmbeddedText(true)->SetTextAlignment_(alignment);
+    LowLevelSetEmbeddedTextAlignment(alignment);
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetEmbeddedTextAlignment(int alignment)
+{
+    Mirror([&](OfficeArtSpContainer* container,
+               DocumentBase*) { OfficeBinaryHelper::SetShapeAlignment(container, alignment); },
+        [&](const DOCXTarget& t) { t.docx->SetFloatingShapeTextAlignment(t.element, t.offset, alignment); });
+}
+
+// ---- Adjust values ----
+
+DocumentGraphicWrapper::AdjustValues DocumentGraphicWrapper::AdjustValuesOf(KelmoComplexShape& shape)
+{
+    AdjustValues values;
+    String* preset = shape.GetPresetShapeType();
+    PresetShapeDefinition* definition
+        = preset ? PresetShapeDefinitionsHandler::FindPresetShapeDefinitionByName(preset) : nullptr;
+    const std::vector<Ref<Guide>>* guides = definition ? definition->GetAdjustorValueList() : nullptr;
+    if (!guides)
+        return values;
+    for (const Ref<Guide>& guide : *guides) {
+        double fallback = 0;
+        guide->GetNumberArgument(fallback);
+        // A guide without a name is the single "adj".
+        uint32_t id = guide->m_psName ? PresetShapeDefinitionsHelper::GetAdjustorId(guide->m_psName.get()) : 0;
+        values.emplace_back(id, shape.GetAdjustValueEx(id, fallback));
+    }
+    return values;
+}
+
+void DocumentGraphicWrapper::InternalSetAdjustValues(const AdjustValues& values)
+{
+    auto* shape = DynamicCast<KelmoComplexShape>(GetGraphic());
+    if (!shape)
+        return;
+    for (const auto& [id, value] : values)
+        shape->SetOrAddAdjustValue_(id, value);
+    shape->ResetSizeCache_();
+    LowLevelSetAdjustValues();
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::LowLevelSetAdjustValues(std::optional<std::pair<uint32_t, double>> pending)
+{
+    auto* shape = DynamicCast<KelmoComplexShape>(GetGraphic());
+    if (!shape)
+        return;
+    AdjustValues values = AdjustValuesOf(*shape);
+    std::vector<int32_t> whole;
+    for (auto& [id, value] : values) {
+        if (pending && pending->first == id)
+            value = pending->second;
+        // The package holds whole numbers; a value that is none keeps the
+        // package as it is.
+        if (!std::isfinite(value))
+            return;
+        whole.push_back(static_cast<int32_t>(std::lround(std::clamp(value, -2147483648.0, 2147483647.0))));
+    }
+    if (whole.empty())
+        return;
+    Mirror([](OfficeArtSpContainer*, DocumentBase*) {},
+        [&](const DOCXTarget& t) { t.docx->SetFloatingShapeAdjustValues(t.element, t.offset, whole); });
+}
+
+// ---- A drawing put back ----
+
+void DocumentGraphicWrapper::LowLevelWriteLook()
+{
+    KelmoGraphicObjectBase* shape = GetShape();
+    if (!shape)
+        return;
+    RefPtr<KelmoObjectBase> made = MakeGraphicOfKind(*shape, nullptr);
+    auto* fresh = DynamicCast<KelmoGraphicObjectBase>(made.get());
+    if (!fresh)
+        return;
+    if (shape->GetRotation() != fresh->GetRotation())
+        LowLevelSetRotation(shape->GetRotation());
+    if (shape->GetFlipX() != fresh->GetFlipX())
+        LowLevelSetFlipX(shape->GetFlipX());
+    if (shape->GetFlipY() != fresh->GetFlipY())
+        LowLevelSetFlipY(shape->GetFlipY());
+    const bool freshLine = fresh->HasLineStyle_() && fresh->GetLineStyle()->GetHasLine();
+    if (shape->HasLineStyle_() && (shape->GetLineStyle()->GetHasLine() || freshLine)) {
+        // Colour, width and dash first, so that turning the border on
+        // writes the whole line at once.
+        KelmoLineStyle* line = shape->GetLineStyle();
+        LowLevelSetBorderColor(line->GetColor_());
+        LowLevelSetBorderWidth(line->GetThickness());
+        LowLevelSetBorderStyle(line->GetStyle());
+        LowLevelSetBorderOpacity(line->GetOpacity());
+        LowLevelSetBorder(line->GetHasLine());
+    }
+    if (KelmoFillStyle* fill = shape->GetFillStyle()) {
+        Ref<KelmoFillStyle> defaults = KelmoFillStyle::Create(nullptr);
+        KelmoFillStyle* base = fresh->GetFillStyle() ? fresh->GetFillStyle() : defaults.get();
+        // An image fill is the picture itself, which the element holds.
+        if (fill->GetFillType() != KelmoFillStyle::kFillPicture && fill->GetFillType() != base->GetFillType())
+            LowLevelSetFillType(fill->GetFillType());
+        if (fill->GetColor_() != base->GetColor_())
+            LowLevelSetFillColor(fill->GetColor_());
+        if (fill->GetOpacity() != base->GetOpacity())
+            LowLevelSetOpacity(fill->GetOpacity());
+    }
+    auto* complex = DynamicCast<KelmoComplexShape>(shape);
+    auto* freshComplex = DynamicCast<KelmoComplexShape>(fresh);
+    if (complex && freshComplex && AdjustValuesOf(*complex) != AdjustValuesOf(*freshComplex))
+        LowLevelSetAdjustValues();
+    RefPtr<KelmoDocumentObject> text = shape->GetEmbeddedText(false);
+    if (auto* document = text ? DynamicCast<DocumentBase>(text->GetEmbeddedDocument()) : nullptr) {
+        LowLevelSetShapeText(document);
+        // A new DOC shape anchors its text at the top, a new package shape
+        // in the middle: only another anchoring is written.
+        const int alignment = text->GetTextAlignment();
+        Mirror(
+            [&](OfficeArtSpContainer* container, DocumentBase*) {
+                if (alignment != 0)
+                    OfficeBinaryHelper::SetShapeAlignment(container, alignment);
+            },
+            [&](const DOCXTarget& t) {
+                if (alignment != kPackageShapeTextAnchoring)
+                    t.docx->SetFloatingShapeTextAlignment(t.element, t.offset, alignment);
+            });
+    }
+}
+
+} // namespace kelmo

@@ -1,0 +1,310 @@
+// DocumentContent: the review side of the content root (the declarations'
+// block in DocumentContent.h): listing tracked changes and comments, the
+// backing's side of accepting and rejecting, and the comment edits.
+
+#include "Engine/Document/Review/CommentX.h"
+#include "Engine/Document/Undo/DocReviewUndoActions.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/TextRun.h"
+#include "Engine/Document/Review/TrackChangeObject.h"
+#include "Engine/DocumentBase/DocumentDOCBacking.h"
+#include "Engine/DocumentBase/DocumentModifier.h"
+
+#include <algorithm>
+
+namespace kelmo {
+
+namespace {
+
+Paragraph1* ReviewParagraphOf(BaseChildObject1& object)
+{
+    BaseChildObject1* parent = object.GetParent();
+    return parent && parent->IsParagraph() ? static_cast<Paragraph1*>(parent) : nullptr;
+}
+
+// The object's DOCX paragraph element and its offset inside the paragraph.
+Object* ReviewDOCXParagraph(BaseChildObject1& object, uint32_t* inside)
+{
+    Paragraph1* paragraph = ReviewParagraphOf(object);
+    *inside = paragraph ? object.GetGlyphOffset() - paragraph->GetGlyphOffset() : 0;
+    return paragraph ? paragraph->GetDOCXDocumentObject() : nullptr;
+}
+
+} // namespace
+
+std::vector<ParagraphObject*> DocumentContent::GetRevisedParagraphObjects()
+{
+    std::vector<ParagraphObject*> found;
+    FindInSubtree(*this, [&found](BaseChildObject1& node) {
+        if (auto* object = dynamic_cast<ParagraphObject*>(&node)) {
+            if (object->m_pTrackInsertInfo || object->m_pTrackDeleteInfo_)
+                found.push_back(object);
+        }
+        return false;
+    });
+    return found;
+}
+
+void DocumentContent::GetTrackChangesInRange(std::vector<Ref<ReviewObjectBase>>& list, uint32_t start, uint32_t end)
+{
+    auto* document = dynamic_cast<Document1*>(GetRootDocument());
+    if (!document)
+        return;
+    RefPtr<TrackChangeObject> group;
+    uint32_t previousEnd = 0;
+    bool previousDelete = false;
+    uint32_t previousAuthor = 0;
+    for (ParagraphObject* object : GetRevisedParagraphObjects()) {
+        TrackChangeObject::Kind kind = TrackChangeObject::KindOf(*object);
+        if (kind == TrackChangeObject::Kind::kNone || !object->InRange(start, end))
+            continue;
+        bool isDelete = kind == TrackChangeObject::Kind::kDelete;
+        Quv_TrackChangeInfo* info = isDelete ? object->m_pTrackDeleteInfo_.get() : object->m_pTrackInsertInfo.get();
+        uint32_t offset = object->GetGlyphOffset();
+        // Adjacent changes of one kind and one author list as one; numbers
+        // and times play no part.
+        if (group && previousEnd == offset && previousDelete == isDelete && previousAuthor == info->GetAuthorIndex()) {
+            Ref<TrackChangeObject> single = TrackChangeObject::Create(document, isDelete, info, object);
+            group->AddParagraphObjects(*single);
+        } else {
+            group = TrackChangeObject::Create(document, isDelete, info, object);
+            list.push_back(*group);
+        }
+        previousEnd = object->GetGlyphOffsetAfterObject();
+        previousDelete = isDelete;
+        previousAuthor = info->GetAuthorIndex();
+    }
+}
+
+void DocumentContent::GetCommentsInRange(std::vector<Ref<ReviewObjectBase>>& list, uint32_t start, uint32_t end)
+{
+    auto* document = dynamic_cast<Document1*>(GetRootDocument());
+    if (!document)
+        return;
+    for (const Ref<CommentX>& comment : document->GetComments()) {
+        uint32_t offset = comment->GetGlyphOffset();
+        if (offset >= end)
+            break;
+        uint32_t after = comment->GetGlyphOffsetAfterObject();
+        if (start < after || (comment->GetGlyphLength() == 0 && after == start))
+            list.push_back(*comment);
+    }
+}
+
+bool DocumentContent::DoAnyTrackChanges()
+{
+    return FindInSubtree(*this, [](BaseChildObject1& node) {
+        auto* object = dynamic_cast<ParagraphObject*>(&node);
+        return object && (object->m_pTrackInsertInfo || object->m_pTrackDeleteInfo_);
+    }) != nullptr;
+}
+
+void DocumentContent::LowLevelEnableTrackChanges(bool value)
+{
+    if (DocumentDOCBacking* doc = GetDOCBacking())
+        doc->EnableTrackChanges(value);
+    else if (DocumentModifier* modifier = GetDOCXModifier())
+        modifier->EnableTrackChanges(value);
+}
+
+void DocumentContent::LowLevelAcceptTrackChange(ParagraphObject& object, bool isDelete)
+{
+    if (DocumentDOCBacking* doc = GetDOCBacking()) {
+        if (isDelete)
+            doc->AcceptTrackDeleteContentChange(
+                object.m_pTrackDeleteInfo_.get(), object.GetDOCOffset(), object.GetDOCLength());
+        else
+            doc->AcceptTrackInsertTextChange(
+                object.m_pTrackInsertInfo.get(), object.GetDOCOffset(), object.GetDOCLength());
+        return;
+    }
+    DocumentModifier* modifier = GetDOCXModifier();
+    if (!modifier)
+        return;
+    uint32_t inside = 0;
+    Object* element = ReviewDOCXParagraph(object, &inside);
+    if (isDelete) {
+        auto* run = dynamic_cast<TextRunBase*>(&object);
+        modifier->AcceptTrackDeleteContentChangeAt(element, object.GetDOCXParagraphObject(), object.GetDOCXRunContent(),
+            inside, run ? run->GetTextLength() : 0);
+        object.SetDOCXParagraphObject(nullptr, nullptr);
+    } else {
+        modifier->AcceptTrackInsertTextChange(
+            element, inside, object.GetGlyphLength(), object.m_pTrackInsertInfo.get());
+    }
+}
+
+void DocumentContent::LowLevelRejectTrackChange(ParagraphObject& object, bool isDelete)
+{
+    if (DocumentDOCBacking* doc = GetDOCBacking()) {
+        if (isDelete)
+            doc->RejectTrackDeleteContentChange(
+                object.m_pTrackDeleteInfo_.get(), object.GetDOCOffset(), object.GetDOCLength());
+        else
+            doc->RejectTrackInsertTextChange(
+                object.m_pTrackInsertInfo.get(), object.GetDOCOffset(), object.GetDOCLength());
+        return;
+    }
+    DocumentModifier* modifier = GetDOCXModifier();
+    if (!modifier)
+        return;
+    uint32_t inside = 0;
+    Object* element = ReviewDOCXParagraph(object, &inside);
+    if (isDelete) {
+        auto* run = dynamic_cast<TextRunBase*>(&object);
+        modifier->RejectTrackDeleteContentChange(element, object.GetDOCXParagraphObject(), object.GetDOCXRunContent(),
+            inside, run ? run->GetTextLength() : 0);
+    } else {
+        modifier->RejectTrackInsertTextChange(
+            element, inside, object.GetGlyphLength(), object.m_pTrackInsertInfo.get());
+    }
+}
+
+// ---- Comments ----
+
+CommentX* DocumentContent::DoAddComment(uint32_t start, uint32_t end, const String* text)
+{
+    CommentX* comment = HighLevelAddComment(start, end, text);
+    if (!comment)
+        return nullptr;
+    LowLevelAddComment(*comment);
+    SetDirty(true, false);
+    return comment;
+}
+
+CommentX* DocumentContent::HighLevelAddComment(uint32_t start, uint32_t end, const String* text)
+{
+    auto* document = dynamic_cast<Document1*>(GetRootDocument());
+    if (!document || end < start)
+        return nullptr;
+    Ref<DocumentPosition> at = DocumentPosition::Create(this, static_cast<int32_t>(std::min<uint32_t>(end, INT32_MAX)));
+    Paragraph1* paragraph = SplitTextRun(*at);
+    if (!paragraph)
+        return nullptr;
+    Ref<CommentX> comment = CommentX::Create(document, start);
+    comment->Setup(document->GetAuthorIndex());
+    comment->SetText(text);
+    document->AddComment_(*comment);
+    // The mark goes in front of the child whose glyphs hold the end.
+    uint32_t index = BaseChildObject1::kAppend;
+    for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
+        BaseChildObject1* child = paragraph->GetObjectEx(i);
+        if (!child)
+            continue;
+        uint32_t offset = child->GetGlyphOffset();
+        if (offset <= end && end < offset + child->GetGlyphLength()) {
+            index = i;
+            break;
+        }
+    }
+    Ref<CommentReference> reference = CommentReference::Create();
+    reference->m_pComment_ = comment.get();
+    comment->SetCommentReference(reference.get());
+    paragraph->AddObject_(reference, index);
+    paragraph->ContentLengthChanged(end, 1, false, true);
+    BookmarksGlyphsInserted(end, 1);
+    ClearCache();
+    return comment.get();
+}
+
+void DocumentContent::LowLevelAddComment(CommentX& comment)
+{
+    if (DocumentDOCBacking* doc = GetDOCBacking())
+        doc->AddComment(&comment);
+    else if (DocumentModifier* modifier = GetDOCXModifier())
+        modifier->AddComment(&comment);
+}
+
+void DocumentContent::DoDeleteComment(CommentX& comment)
+{
+    // Deleting the reference drops the comment from the document's list.
+    Ref<CommentX> kept(comment);
+    if (CommentReference* reference = comment.GetCommentReference())
+        DoDeleteParagraphObject(*reference);
+    if (!GetDOCBacking())
+        if (DocumentModifier* modifier = GetDOCXModifier())
+            modifier->DeleteComment(&comment);
+}
+
+void DocumentContent::DoDeleteParagraphObject(BaseChildObject1& object)
+{
+    if (object.GetDocumentContent() != this)
+        return;
+    uint32_t offset = object.GetGlyphOffset();
+    auto level = static_cast<int32_t>(object.GetTableLevel());
+    Ref<DocumentPosition> start = DocumentPosition::Create(this, static_cast<int32_t>(offset));
+    Ref<DocumentPosition> end
+        = DocumentPosition::Create(this, static_cast<int32_t>(offset + std::max<uint32_t>(object.GetGlyphLength(), 1)));
+    start->SetTableLevel(level);
+    end->SetTableLevel(level);
+    DoDeleteSectionContent(*start, *end, nullptr);
+}
+
+void DocumentContent::DoSetCommentText(CommentX& comment, const String* text)
+{
+    if (DocumentDOCBacking* doc = GetDOCBacking())
+        doc->SetCommentText(&comment, text);
+    else if (DocumentModifier* modifier = GetDOCXModifier())
+        modifier->SetCommentText(&comment, text);
+    comment.SetText(text);
+    SetDirty(true, false);
+}
+
+void DocumentContent::CommentsGlyphsInserted(uint32_t offset, uint32_t count)
+{
+    auto* document = dynamic_cast<Document1*>(GetRootDocument());
+    if (!document || count == 0)
+        return;
+    for (const Ref<CommentX>& comment : document->GetComments()) {
+        uint32_t start = comment->GetGlyphOffset();
+        if (start > offset)
+            comment->SetGlyphOffset_(start > UINT32_MAX - count ? UINT32_MAX : start + count);
+    }
+}
+
+void DocumentContent::CommentsGlyphsDeleted(uint32_t offset, uint32_t count)
+{
+    auto* document = dynamic_cast<Document1*>(GetRootDocument());
+    if (!document || count == 0)
+        return;
+    uint64_t end = static_cast<uint64_t>(offset) + count;
+    for (const Ref<CommentX>& comment : document->GetComments()) {
+        uint32_t start = comment->GetGlyphOffset();
+        if (start > offset)
+            comment->SetGlyphOffset_(start <= end ? offset : static_cast<uint32_t>(start - count));
+    }
+}
+
+void DocumentContent::RegisterCommentStartsUndo()
+{
+    auto* document = dynamic_cast<Document1*>(GetDocument());
+    if (document && document->GetUndoEnabled() && document->AnyComments())
+        document->RegisterUndoAction_(DocCommentStartsUndoAction::Create(document).get());
+}
+
+void DocumentContent::CommentReferenceEntered(CommentReference& reference)
+{
+    auto* comment = dynamic_cast<CommentX*>(reference.m_pComment_.get());
+    auto* document = dynamic_cast<Document1*>(GetDocument());
+    // A copy in another document (the original view) leaves the comment
+    // with its own document.
+    if (!comment || !document || comment->GetDocument() != document)
+        return;
+    comment->SetCommentReference(&reference);
+    if (!document->HasComment(comment))
+        document->AddComment_(*comment);
+}
+
+void DocumentContent::CommentReferenceLeft(CommentReference& reference)
+{
+    auto* comment = dynamic_cast<CommentX*>(reference.m_pComment_.get());
+    auto* document = dynamic_cast<Document1*>(GetDocument());
+    if (!comment || !document || comment->GetCommentReference() != &reference)
+        return;
+    document->RemoveComment(comment);
+}
+
+} // namespace kelmo

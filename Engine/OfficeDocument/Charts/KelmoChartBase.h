@@ -1,0 +1,299 @@
+#pragma once
+
+// A chart drawing object and its nine kinds. The chart holds what the rest
+// of the system needs without parsing the chart part: kind and options,
+// title, flags, style, the data (categories and series by index), the manual
+// layouts, and the chart part's element tree with its theme override.
+//
+// Binary form, after the drawing object's: category count (u16) and each
+// category; series count (u16) and each series; then for the title, plot
+// and legend layouts a presence byte and the layout's form. Empty entries
+// (left by asking for an index past the end) are written as new entries so
+// indexes stay put. Title, flags, style, kind options and the chart part
+// are not part of it.
+
+#include "Engine/OfficeDocument/Charts/KelmoChartLayout.h"
+#include "Engine/OfficeDocument/Charts/KelmoDataSet.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Platform/Foundation/String.h"
+
+#include <vector>
+
+namespace kelmo {
+
+class KelmoChartBase : public KelmoGraphicObjectBase {
+public:
+    static Ref<KelmoChartBase> Create(Object* parent) { return adoptRef(new KelmoChartBase(parent)); }
+
+    // A new chart of the kind a plot-area chart element names ("barChart",
+    // "pie3DChart", "doughnutChart", "areaChart" ...), with the 3-D,
+    // doughnut or area flag the name implies; none for other names.
+    static RefPtr<KelmoChartBase> CreateForChartElement(const String* name, Object* parent);
+
+    // Borrowed.
+    String* GetTitle() const { return m_psTitle.get(); }
+    void SetTitle_(String* title) { m_psTitle = title; }
+    bool Get3D() const { return m_b3D; }
+    void Set3D_(bool value) { m_b3D = value; }
+    bool GetStacked() const { return m_bStacked; }
+    void SetStacked_(bool value) { m_bStacked = value; }
+    bool Get100Percent() const { return m_b100Percent; }
+    void Set100Percent_(bool value) { m_b100Percent = value; }
+    bool GetShowLegend() const { return m_bShowLegend; }
+    void SetShowLegend_(bool value) { m_bShowLegend = value; }
+    uint32_t GetStyleId() const { return m_uiStyle; }
+    void SetStyleId_(uint32_t value) { m_uiStyle = value; }
+
+    // Entry counts, empty entries included; entries borrowed, null when
+    // empty or past the end.
+    uint32_t GetDataCategoryCount() const { return static_cast<uint32_t>(m_pCategories.size()); }
+    uint32_t GetDataSeriesCount() const { return static_cast<uint32_t>(m_pSeries.size()); }
+    KelmoDataCategory* GetDataCategory(uint32_t index) const
+    {
+        return index < m_pCategories.size() ? m_pCategories[index].get() : nullptr;
+    }
+    KelmoDataSeries* GetDataSeries(uint32_t index) const
+    {
+        return index < m_pSeries.size() ? m_pSeries[index].get() : nullptr;
+    }
+    // The entry at the index, made (with empty entries before it) when
+    // missing; borrowed. Null for an index at or beyond
+    // DrawingLimits::kMaxChartDataCount.
+    KelmoDataSeries* GetOrCreateDataSeries(uint32_t index);
+    KelmoDataCategory* GetOrCreateDataCategory(uint32_t index);
+
+    // Borrowed; null until made.
+    KelmoChartLayout* GetTitleArea() const { return m_pTitleArea.get(); }
+    KelmoChartLayout* GetPlotArea() const { return m_pPlotArea.get(); }
+    KelmoChartLayout* GetLegendArea() const { return m_pLegendArea.get(); }
+    KelmoChartLayout* GetOrCreateTitleArea();
+    KelmoChartLayout* GetOrCreatePlotArea();
+    KelmoChartLayout* GetOrCreateLegendArea();
+
+    // The chart part's element tree (shared) and its theme override
+    // (borrowed from that tree).
+    Object* GetChartSpace() const { return m_pChartSpace.get(); }
+    void SetChartSpace_(Object* chartSpace) { m_pChartSpace = chartSpace; }
+    Object* GetThemeOverrideXMLDocument() const { return m_themeOverrideXMLDocument; }
+    void SetThemeOverrideXMLDocument_(Object* document) { m_themeOverrideXMLDocument = document; }
+
+    RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
+    // The drawing object's copy only.
+    void Copy(KelmoObjectBase& dst) const override;
+    // The drawing object's, then title, flags, style and layouts.
+    void Copy_(KelmoObjectBase& dst) const override;
+
+    uint32_t GetLength() const override;
+    bool Read(BaseBinaryInputStream* stream, Object* context) override;
+    bool Write(BaseBinaryOutputStream* stream, Object* context) const override;
+
+protected:
+    explicit KelmoChartBase(Object* parent) : KelmoGraphicObjectBase(parent) { }
+
+private:
+    RefPtr<String> m_psTitle;
+    bool m_b3D = false;
+    bool m_bStacked = false;
+    bool m_b100Percent = false;
+    bool m_bShowLegend = true;
+    std::vector<RefPtr<KelmoDataCategory>> m_pCategories;
+    std::vector<RefPtr<KelmoDataSeries>> m_pSeries;
+    RefPtr<KelmoChartLayout> m_pTitleArea;
+    RefPtr<KelmoChartLayout> m_pPlotArea;
+    RefPtr<KelmoChartLayout> m_pLegendArea;
+    uint32_t m_uiStyle = 0;
+    RefPtr<Object> m_pChartSpace;
+    Object* m_themeOverrideXMLDocument = nullptr;
+};
+
+class KelmoBarChart : public KelmoChartBase {
+public:
+    enum : int { kBarBox = 0, kBarCylinder = 1, kBarCone = 2, kBarPyramid = 3 };
+    static Ref<KelmoBarChart> Create(Object* parent) { return adoptRef(new KelmoBarChart(parent)); }
+    // "box", "cylinder", "cone" and "coneToMax"; pyramid for anything else.
+    static int BarTypeFromString(const String* text);
+
+    bool GetVertical() const { return m_bVertical; }
+    void SetVertical_(bool value) { m_bVertical = value; }
+    bool GetClustered() const { return m_bClustered; }
+    void SetClustered_(bool value) { m_bClustered = value; }
+    bool GetGroupBySeries() const { return m_bGroupBySeries; }
+    void SetGroupBySeries_(bool value) { m_bGroupBySeries = value; }
+    int GetBarType() const { return m_eBarType; }
+    void SetBarType_(int value) { m_eBarType = value; }
+
+    RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
+    void Copy_(KelmoObjectBase& dst) const override;
+
+protected:
+    using KelmoChartBase::KelmoChartBase;
+
+private:
+    bool m_bVertical = true;
+    bool m_bClustered = true;
+    bool m_bGroupBySeries = false;
+    int m_eBarType = 0;
+};
+
+class KelmoPieChart : public KelmoChartBase {
+public:
+    static Ref<KelmoPieChart> Create(Object* parent) { return adoptRef(new KelmoPieChart(parent)); }
+
+    bool GetExploded() const { return m_bExploded; }
+    void SetExploded_(bool value) { m_bExploded = value; }
+    bool GetDoughnut() const { return m_bDoughnut; }
+    void SetDoughnut_(bool value) { m_bDoughnut = value; }
+    // A fraction.
+    double GetDoughnutHole() const { return m_doughnutHole; }
+    void SetDoughnutHole_(double value) { m_doughnutHole = value; }
+
+    RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
+    void Copy(KelmoObjectBase& dst) const override;
+    void Copy_(KelmoObjectBase& dst) const override;
+
+protected:
+    using KelmoChartBase::KelmoChartBase;
+    void CopyPie(KelmoPieChart& target) const;
+
+private:
+    bool m_bExploded = false;
+    bool m_bDoughnut = false;
+    double m_doughnutHole = 0;
+};
+
+class KelmoOfPieChart final : public KelmoPieChart {
+public:
+    enum : int { kSplitAuto = 0, kSplitCustom = 1, kSplitPercent = 2, kSplitPosition = 3, kSplitValue = 4 };
+    static Ref<KelmoOfPieChart> Create(Object* parent) { return adoptRef(new KelmoOfPieChart(parent)); }
+    // "auto", "cust", "percent", "pos", "val"; -1 for anything else.
+    static int SplitTypeFromString(const String* text);
+
+    bool GetCalloutIsBar() const { return m_bCalloutIsBar; }
+    void SetCalloutIsBar_(bool value) { m_bCalloutIsBar = value; }
+    int GetSplitType() const { return m_eSplitType; }
+    void SetSplitType_(int value) { m_eSplitType = value; }
+    double GetSplitPosition() const { return m_dSplitPosition; }
+    void SetSplitPosition_(double value) { m_dSplitPosition = value; }
+    double GetSecondPlotSize() const { return m_dSecondPlotSize; }
+    void SetSecondPlotSize_(double value) { m_dSecondPlotSize = value; }
+    double GetGapWidth() const { return m_dGapWidth; }
+    void SetGapWidth_(double value) { m_dGapWidth = value; }
+
+    RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
+    void Copy(KelmoObjectBase& dst) const override;
+    void Copy_(KelmoObjectBase& dst) const override;
+
+private:
+    using KelmoPieChart::KelmoPieChart;
+    void CopyOfPie(KelmoOfPieChart& target) const;
+
+    bool m_bCalloutIsBar = false;
+    int m_eSplitType = 0;
+    double m_dSplitPosition = 0;
+    double m_dSecondPlotSize = 75;
+    double m_dGapWidth = 150;
+};
+
+class KelmoLineChart final : public KelmoChartBase {
+public:
+    static Ref<KelmoLineChart> Create(Object* parent) { return adoptRef(new KelmoLineChart(parent)); }
+
+    bool GetMarked() const { return m_bMarked; }
+    void SetMarked_(bool value) { m_bMarked = value; }
+    bool GetArea() const { return m_bArea; }
+    void SetArea_(bool value) { m_bArea = value; }
+    bool GetSmoothLine() const { return m_bSmoothLine; }
+    void SetSmoothLine_(bool value) { m_bSmoothLine = value; }
+
+    RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
+    void Copy_(KelmoObjectBase& dst) const override;
+
+private:
+    using KelmoChartBase::KelmoChartBase;
+
+    bool m_bMarked = false;
+    bool m_bArea = false;
+    bool m_bSmoothLine = false;
+};
+
+class KelmoScatterChart final : public KelmoChartBase {
+public:
+    static Ref<KelmoScatterChart> Create(Object* parent) { return adoptRef(new KelmoScatterChart(parent)); }
+
+    bool GetMarked() const { return m_bMarked; }
+    void SetMarked_(bool value) { m_bMarked = value; }
+    bool GetLine() const { return m_bLine; }
+    void SetLine_(bool value) { m_bLine = value; }
+    bool GetSmoothLine() const { return m_bSmoothLine; }
+    void SetSmoothLine_(bool value) { m_bSmoothLine = value; }
+    // "line", "lineMarker", "marker", "smooth", "smoothMarker"; any other
+    // text (or none) clears all three.
+    void SetScatterStyleFromString_(const String* text);
+
+    RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
+    void Copy_(KelmoObjectBase& dst) const override;
+
+private:
+    using KelmoChartBase::KelmoChartBase;
+
+    bool m_bMarked = false;
+    bool m_bLine = false;
+    bool m_bSmoothLine = false;
+};
+
+class KelmoSurfaceChart final : public KelmoChartBase {
+public:
+    static Ref<KelmoSurfaceChart> Create(Object* parent) { return adoptRef(new KelmoSurfaceChart(parent)); }
+
+    bool GetWireframe() const { return m_bWireframe; }
+    void SetWireframe_(bool value) { m_bWireframe = value; }
+
+    RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
+    void Copy_(KelmoObjectBase& dst) const override;
+
+private:
+    using KelmoChartBase::KelmoChartBase;
+
+    bool m_bWireframe = false;
+};
+
+class KelmoStockChart final : public KelmoChartBase {
+public:
+    static Ref<KelmoStockChart> Create(Object* parent) { return adoptRef(new KelmoStockChart(parent)); }
+    RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
+
+private:
+    using KelmoChartBase::KelmoChartBase;
+};
+
+class KelmoBubbleChart final : public KelmoChartBase {
+public:
+    static Ref<KelmoBubbleChart> Create(Object* parent) { return adoptRef(new KelmoBubbleChart(parent)); }
+    RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
+
+private:
+    using KelmoChartBase::KelmoChartBase;
+};
+
+class KelmoRadarChart final : public KelmoChartBase {
+public:
+    static Ref<KelmoRadarChart> Create(Object* parent) { return adoptRef(new KelmoRadarChart(parent)); }
+
+    bool GetFilled() const { return m_bFilled; }
+    void SetFilled_(bool value) { m_bFilled = value; }
+    bool GetMarked() const { return m_bMarked; }
+    void SetMarked_(bool value) { m_bMarked = value; }
+    // "filled" fills, "marker" marks; any other text (or none) neither.
+    void SetRadarStyleFromString_(const String* text);
+
+    RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
+    void Copy_(KelmoObjectBase& dst) const override;
+
+private:
+    using KelmoChartBase::KelmoChartBase;
+
+    bool m_bFilled = false;
+    bool m_bMarked = false;
+};
+
+} // namespace kelmo

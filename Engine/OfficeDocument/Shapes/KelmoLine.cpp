@@ -1,0 +1,95 @@
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
+
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/OfficeDocument/Drawing/KelmoPath.h"
+
+namespace kelmo {
+
+KelmoLine::KelmoLine(Object* parent, int connectorType)
+    : KelmoComplexShapeWithLine(parent, KSTR("line")),
+      m_iConnectorType(connectorType)
+{
+}
+
+KelmoPath* KelmoLine::GetLinePath()
+{
+    MutableArray* paths = GetPaths();
+    return paths->Count() ? DynamicCast<KelmoPath>(paths->ObjectAt(0)) : nullptr;
+}
+
+void KelmoLine::SetConnectorType(int type)
+{
+    SetConnectorType_(type);
+    SetParentDirty();
+}
+
+void KelmoLine::SetConnectionPoint(double value)
+{
+    SetConnectionPoint_(value);
+    SetParentDirty();
+}
+
+void KelmoLine::Copy(KelmoObjectBase& dst) const
+{
+    KelmoComplexShapeWithLine::Copy(dst);
+    if (auto* target = DynamicCast<KelmoLine>(&dst)) {
+        target->SetConnectorType(m_iConnectorType);
+        target->SetConnectionPoint(m_dConnectionPoint);
+    }
+}
+
+void KelmoLine::Copy_(KelmoObjectBase& dst) const
+{
+    KelmoComplexShapeWithLine::Copy_(dst);
+    if (auto* target = DynamicCast<KelmoLine>(&dst)) {
+        target->SetConnectorType_(m_iConnectorType);
+        target->SetConnectionPoint_(m_dConnectionPoint);
+    }
+}
+
+uint32_t KelmoLine::GetLength() const
+{
+    return KelmoComplexShapeWithLine::GetLength() + kOwnLength
+        + (HasStartArrowhead_() ? DorvelArrowhead::GetLength() : 0)
+        + (HasEndArrowhead_() ? DorvelArrowhead::GetLength() : 0);
+}
+
+bool KelmoLine::Read(BaseBinaryInputStream* stream, Object* context)
+{
+    int16_t connectorType = 0;
+    double connectionPoint = 0;
+    if (!KelmoComplexShapeWithLine::Read(stream, context) || !MobileHelper::ReadShort(stream, &connectorType)
+        || !MobileHelper::ReadDouble(stream, &connectionPoint))
+        return false;
+    m_iConnectorType = connectorType;
+    SetConnectionPoint_(connectionPoint);
+    // Each end: a presence byte, then the arrowhead's own form; the ends keep
+    // their sides whatever flag the form carries.
+    for (bool start : { true, false }) {
+        uint8_t present = 0;
+        if (!MobileHelper::ReadByte(stream, &present))
+            return false;
+        if (!present)
+            continue;
+        DorvelArrowhead* head = start ? GetStartArrowhead() : GetEndArrowhead();
+        if (!head->Read(stream))
+            return false;
+        head->SetIsLineStart_(start);
+    }
+    return true;
+}
+
+bool KelmoLine::Write(BaseBinaryOutputStream* stream, Object* context) const
+{
+    if (!KelmoComplexShapeWithLine::Write(stream, context)
+        || !MobileHelper::WriteShort(stream, static_cast<int16_t>(m_iConnectorType))
+        || !MobileHelper::WriteDouble(stream, m_dConnectionPoint))
+        return false;
+    for (const DorvelArrowhead* head : { GetStartArrowhead_(), GetEndArrowhead_() }) {
+        if (!MobileHelper::WriteByte(stream, head ? 1 : 0) || (head && !head->Write(stream)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace kelmo

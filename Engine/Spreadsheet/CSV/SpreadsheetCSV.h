@@ -1,0 +1,43 @@
+#pragma once
+
+// A workbook from comma-separated text, and a sheet to it. Reading makes a
+// new workbook with one sheet ("Sheet1") and enters every field as typed
+// input (Worksheet::DoSetCellValue with the cell's format deciding): numbers,
+// logicals and error texts become values, anything else (formulas included,
+// until the formula engine parses them) stays text. Writing gives the
+// sheet's used area through CSVWriter, each place's shown cell
+// (Worksheet::GetShownCell) as displayed or unformatted
+// (CellUnformattedValue); a failed write is reported, never dropped.
+
+#include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/Spreadsheet/CSV/CSVReader.h"
+#include "Engine/Spreadsheet/Workbook.h"
+
+#include <cstdint>
+#include <span>
+
+namespace kelmo {
+
+class Worksheet;
+
+class SpreadsheetCSV {
+public:
+    SpreadsheetCSV() = delete;
+
+    // A new clean workbook holding the fields; info (optional) says how the
+    // bytes were read and whether the sheet's limits cut them. No input fails
+    // to decode (see CSVReader).
+    static Ref<Workbook> ReadWorkbookFromCSVData(std::span<const uint8_t> bytes, CSVReader::Result* info = nullptr);
+
+    // Fills the sheet from the text, each field as typed input.
+    static CSVReader::Result ImportCSV(Worksheet& sheet, std::span<const uint8_t> bytes, char separator = ',');
+
+    enum class Values { Displayed, Unformatted };
+
+    // Writes the sheet's values; false when a write failed. The bytes go to
+    // the stream as they are made.
+    static bool WriteWorksheetToCSVStream(
+        Worksheet& sheet, BaseBinaryOutputStream& stream, Values values = Values::Displayed);
+};
+
+} // namespace kelmo

@@ -1,0 +1,37 @@
+#include "Engine/Spreadsheet/Drawings/Drawing.h"
+
+#include "Engine/OpenXML/SML_Anchors.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+
+namespace kelmo {
+
+Drawing::~Drawing()
+{
+    ReleaseWrappers();
+}
+
+void Drawing::ReleaseWrappers()
+{
+    for (const Ref<SpreadsheetGraphicWrapper>& wrapper : m_pWrappers) {
+        wrapper->SetDrawing_(nullptr);
+        wrapper->ReleaseFromParent(wrapper->GetParent());
+    }
+    m_pWrappers.clear();
+}
+
+uint32_t Drawing::CreateGraphicWrappers()
+{
+    ReleaseWrappers();
+    XMLDocument* xml = m_pLowLevelDrawing ? m_pLowLevelDrawing->GetDrawingXML() : nullptr;
+    XMLTag* root = xml ? xml->GetRootTag() : nullptr;
+    if (!root)
+        return 0;
+    for (const Ref<SML_AnchorBase>& anchor : SML_AnchorBase::ParseDrawing(*root)) {
+        Ref<SpreadsheetGraphicWrapper> wrapper = SpreadsheetGraphicWrapper::Create(m_pWorksheet);
+        if (wrapper->init(m_pWorksheet, anchor.get()))
+            AddGraphicWrapper(std::move(wrapper));
+    }
+    return GetGraphicWrapperCount();
+}
+
+} // namespace kelmo

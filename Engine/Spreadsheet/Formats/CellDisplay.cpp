@@ -1,0 +1,74 @@
+// A cell's display format and the details of its display text: the pad
+// position and character and the character spaces its number format left,
+// which the grid reads to fill and reserve widths.
+
+#include "Engine/Spreadsheet/Cell.h"
+
+#include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
+
+namespace kelmo {
+
+CellDisplayFormat* Cell::GetDisplayFormat()
+{
+    EnsureCacheCurrent();
+    if (m_pDisplayFormat || !m_pCellContext)
+        return m_pDisplayFormat.get();
+    CellFormat* format = GetFormat();
+    if (!format)
+        return nullptr;
+    m_pDisplayFormat = CellDisplayFormat::Create(
+        m_pWorksheet, m_pCellContext->GetAbsCol(), m_pCellContext->GetAbsRow(), format, false);
+    return m_pDisplayFormat.get();
+}
+
+void Cell::SetWorksheet_(Worksheet* worksheet)
+{
+    if (worksheet != m_pWorksheet)
+        m_pDisplayFormat = nullptr;
+    m_pWorksheet = worksheet;
+}
+
+void Cell::CacheFmtDets(FmtDets&& details)
+{
+    if (details.ValuesAreDefaults())
+        m_fmtDets = nullptr;
+    else
+        m_fmtDets = std::make_unique<FmtDets>(std::move(details));
+}
+
+int32_t Cell::GetPaddingPos()
+{
+    GetValueString();
+    return m_fmtDets ? m_fmtDets->GetpadPosition() : -1;
+}
+
+char16_t Cell::GetPaddingChar()
+{
+    GetValueString();
+    return m_fmtDets ? m_fmtDets->GetpadCharacter() : 0;
+}
+
+uint32_t Cell::GetCharacterSpaceCount()
+{
+    GetValueString();
+    return m_fmtDets ? m_fmtDets->GetcharacterSpaceCount() : 0;
+}
+
+uint32_t Cell::GetCharacterSpacePosition(int32_t index)
+{
+    GetValueString();
+    if (!m_fmtDets || index < 0 || uint32_t(index) >= m_fmtDets->GetcharacterSpaceCount())
+        return 0xFFFFFFFFu;
+    return m_fmtDets->GetcharacterSpacePositions()[size_t(index)];
+}
+
+char16_t Cell::GetCharacterSpaceCharacter(int32_t index)
+{
+    GetValueString();
+    if (!m_fmtDets || index < 0 || uint32_t(index) >= m_fmtDets->GetcharacterSpaceCount())
+        return 0;
+    return m_fmtDets->GetcharacterSpaceCharacters()[size_t(index)];
+}
+
+} // namespace kelmo

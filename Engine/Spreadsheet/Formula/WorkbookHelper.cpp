@@ -1,0 +1,262 @@
+#include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
+
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
+#include "Engine/Spreadsheet/Formula/CellRange.h"
+#include "Engine/Spreadsheet/Formula/CellValueContents.h"
+#include "Engine/Spreadsheet/SpreadsheetLimits.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
+#include "Engine/SpreadsheetBase/SpreadsheetValueText.h"
+#include "Platform/Foundation/Unicode.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace kelmo {
+
+int32_t WorkbookHelper::GetCellContentType(CellContentBase* content, CellContext* context, CellStack* stack)
+{
+    return content ? content->GetCellType(context, stack) : 0;
+}
+
+double WorkbookHelper::GetCellContentValueAsNumber(
+    CellContentBase* content, CellContext* context, CellStack* stack, WorksheetError* errors)
+{
+    return content ? content->GetValueAsNumber_(context, stack, errors) : 0;
+}
+
+RefPtr<String> WorkbookHelper::GetCellContentValueAsText(
+    CellContentBase* content, CellContext* context, int32_t localised, CellStack* stack, WorksheetError* errors)
+{
+    return content ? content->GetValueAsText_(context, localised, stack, errors) : nullptr;
+}
+
+int32_t WorkbookHelper::GetCellType(Cell* cell)
+{
+    return cell ? cell->GetCellType_() : 0;
+}
+
+Ref<String> WorkbookHelper::GetLogicalValueText(bool value)
+{
+    return String::Create(value ? u"TRUE" : u"FALSE");
+}
+
+RefPtr<String> WorkbookHelper::StringFromErrorType(int32_t code)
+{
+    switch (code) {
+    case 1:
+        return String::Create(u"#NULL!");
+    case 2:
+        return String::Create(u"#DIV/0!");
+    case 3:
+        return String::Create(u"#VALUE!");
+    case 4:
+        return String::Create(u"#REF!");
+    case 5:
+        return String::Create(u"#NAME?");
+    case 6:
+        return String::Create(u"#NUM!");
+    case 7:
+        return String::Create(u"#N/A");
+    case 8:
+        return String::Create(u"#GETTING_DATA");
+    case 100:
+        return String::Create(u"#CIRC!");
+    case 101:
+        return String::Create(u"#ARG!");
+    default:
+        return nullptr;
+    }
+}
+
+Ref<MutableString> WorkbookHelper::GetNumericValue(
+    FmtDets* details, const CellFormatBase* format, double number, bool date1904)
+{
+    CellNumberFormat* numberFormat = format ? format->GetNumberFormat() : nullptr;
+    if (numberFormat) {
+        // No section of the code for the value shows nothing.
+        RefPtr<MutableString> text = numberFormat->GetNumberValue(details, 2, number, nullptr, -1, date1904);
+        return text ? text.releaseNonNull() : MutableString::Create();
+    }
+    return CellNumberFormat::DoGetNumberAsText(
+        details, 2, number, nullptr, 0, 2, false, true, false, 1, nullptr, date1904, nullptr, nullptr);
+}
+
+RefPtr<String> WorkbookHelper::GetTextValue(FmtDets* details, const CellFormatBase* format, const String* text)
+{
+    if (CellNumberFormat* numberFormat = format ? format->GetNumberFormat() : nullptr)
+        return numberFormat->GetTextValue(details, text);
+    return const_cast<String*>(text);
+}
+
+void WorkbookHelper::FormatNumberAsGeneralText(MutableString& target, double number, bool localised)
+{
+    Ref<MutableString> text = SpreadsheetValueText::GetGeneralNumberString(number, localised);
+    target.SetString(text->View());
+}
+
+RefPtr<CellContentBase> WorkbookHelper::GetValueToUse(CellContentBase* value, CellContext* context)
+{
+    // refs: a range stands for the cell where it meets the formula's row or
+    // column (#VALUE! where it meets neither), read through that cell's own
+    // evaluated value, never its tree in the caller's context.
+    if (auto* range = DynamicCast<CellRange>(value)) {
+        Cell* cell = nullptr;
+        Ref<WorksheetError> errors = WorksheetError::Create();
+        if (!range->GetIntersectionCell(context, true, &cell, errors.get()))
+            return adoptRef(new CellErrorContent(nullptr, errors->GetErrorType()));
+        if (!cell)
+            return nullptr;
+        CellStack local;
+        return cell->GetEvaluatedValue(&local);
+    }
+    if (auto* array = DynamicCast<CellArray>(value)) {
+        if (CellContentBase* element = array->GetCellToUse(context, nullptr))
+            return element;
+        return adoptRef(new CellErrorContent(nullptr, 4));
+    }
+    return value;
+}
+
+bool WorkbookHelper::LogicalValueFromString(const String* text, bool* flag)
+{
+    if (!text)
+        return false;
+    if (Unicode::EqualsIgnoringCase(text->View(), u"true")) {
+        if (flag)
+            *flag = true;
+        return true;
+    }
+    if (Unicode::EqualsIgnoringCase(text->View(), u"false")) {
+        if (flag)
+            *flag = false;
+        return true;
+    }
+    return false;
+}
+
+bool WorkbookHelper::NumberFromString(const String* text, double* number)
+{
+    if (MobileHelper::IsEmptySafe(text))
+        return false;
+    // Digits, one decimal separator (the locale's), and an exponent; the
+    // sign goes first. Translated to ASCII for the locale-free parser.
+    const char16_t point = MobileHelper::get_cDecimalSeparator();
+    std::string ascii;
+    ascii.reserve(text->Length());
+    bool digits = false;
+    bool seenPoint = false;
+    bool seenExponent = false;
+    bool exponentDigits = false;
+    std::u16string_view view = text->View();
+    for (size_t i = 0; i < view.size(); ++i) {
+        char16_t unit = view[i];
+        if (unit >= u'0' && unit <= u'9') {
+            ascii.push_back(char(unit));
+            (seenExponent ? exponentDigits : digits) = true;
+        } else if ((unit == u'+' || unit == u'-')
+            && (i == 0 || (seenExponent && (view[i - 1] == u'e' || view[i - 1] == u'E')))) {
+            if (unit == u'-')
+                ascii.push_back('-');
+        } else if (unit == point && !seenPoint && !seenExponent) {
+            seenPoint = true;
+            ascii.push_back('.');
+        } else if ((unit == u'e' || unit == u'E') && digits && !seenExponent) {
+            seenExponent = true;
+            ascii.push_back('e');
+        } else {
+            return false;
+        }
+    }
+    if (!digits || (seenExponent && !exponentDigits))
+        return false;
+    double value = 0;
+    auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (error != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(value))
+        return false;
+    if (number)
+        *number = value;
+    return true;
+}
+
+bool WorkbookHelper::PushCell(CellStack* stack, Cell* cell)
+{
+    if (!stack)
+        return true;
+    if (stack->size() >= SpreadsheetLimits::kMaxEvaluationDepth)
+        return false;
+    // The cell marks itself while on a stack: the test costs nothing
+    // however deep the stack.
+    if (cell->IsOnEvaluationStack_())
+        return false;
+    cell->SetOnEvaluationStack_(true);
+    stack->push_back(cell);
+    return true;
+}
+
+void WorkbookHelper::PopCell(CellStack* stack, Cell* cell)
+{
+    if (!stack || stack->empty())
+        return;
+    (cell ? cell : stack->back())->SetOnEvaluationStack_(false);
+    stack->pop_back();
+}
+
+Ref<MutableString> WorkbookHelper::RemoveBrackets(const String* text)
+{
+    Ref<MutableString> copy = MutableString::Create(text ? text->View() : std::u16string_view());
+    uint32_t length = copy->Length();
+    if (length >= 2 && copy->CharAt(0) == u'(' && copy->CharAt(length - 1) == u')') {
+        copy->DeleteRange(length - 1, 1);
+        copy->DeleteRange(0, 1);
+        copy->Insert(0, u"-");
+    }
+    return copy;
+}
+
+bool WorkbookHelper::IsCurrencySymbol(char16_t unit)
+{
+    switch (unit) {
+    case u'$':
+    case u'\u00A2': // cent
+    case u'\u00A3': // pound
+    case u'\u00A4': // generic currency sign
+    case u'\u00A5': // yen
+    case u'\u20AC': // euro
+    case u'\u20A9': // won
+    case u'\u20B9': // rupee
+    case u'\u20BD': // rouble
+        return true;
+    default:
+        return false;
+    }
+}
+
+Ref<MutableString> WorkbookHelper::RemoveCurrencySymbol(const String* text)
+{
+    Ref<MutableString> copy = MutableString::Create(text ? text->View() : std::u16string_view());
+    for (uint32_t i = 0; i < copy->Length(); ++i) {
+        if (IsCurrencySymbol(copy->CharAt(i))) {
+            copy->DeleteRange(i, 1);
+            break;
+        }
+    }
+    return copy;
+}
+
+Ref<MutableString> WorkbookHelper::RemovePercentageSymbol(const String* text)
+{
+    Ref<MutableString> copy = MutableString::Create(text ? text->View() : std::u16string_view());
+    for (uint32_t i = 0; i < copy->Length(); ++i) {
+        if (copy->CharAt(i) == u'%') {
+            copy->DeleteRange(i, 1);
+            break;
+        }
+    }
+    return copy;
+}
+
+} // namespace kelmo
