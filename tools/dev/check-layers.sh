@@ -4,7 +4,9 @@
 # other areas of its own group; format back-ends (level 5) may also use
 # OpenXMLReaderWriter. Every engine target sees the repository root as its
 # include directory, so this check, not the compiler, refuses an upward
-# include. Usage: check-layers.sh [ROOT] (default: this checkout).
+# include. An area is the first folder under Engine/: the concept folders
+# inside it (Engine/Spreadsheet/Functions/Maths) belong to it.
+# Usage: check-layers.sh [ROOT] (default: this checkout).
 set -eu
 root=${1:-"$(dirname "$0")/../.."}
 cd "$root"
