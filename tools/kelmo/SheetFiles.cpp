@@ -49,8 +49,6 @@ std::string UTF8Of(const String& text)
     return text.UTF8();
 }
 
-}
-
 std::string DisplayedValue(Worksheet& sheet, int32_t col, int32_t row)
 {
     return UTF8Of(*sheet.GetCellValue(col, row));

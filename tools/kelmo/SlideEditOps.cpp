@@ -65,7 +65,7 @@ PPTXSlide& SlideAt(const SlideDeck& deck, const SlideOperation& operation, const
     auto* slide = number ? DynamicCast<PPTXSlide>(deck.parts.GetSlide(number - 1)) : nullptr;
     if (!slide)
         SlideRefuse(operation,
-            "there is no slide " + word + " (" + std::to_string(deck.parts.GetReadOperationCount())
+            "there is no slide " + word + " (" + std::to_string(deck.parts.GetSlideCount())
                 + " slides, from 1)");
     if (!slide->GetXMLDocument(deck.package))
         SlideRefuse(operation, "slide " + word + " cannot be read");
@@ -186,7 +186,7 @@ void ApplySlideStructure(PresentationDocument& presentation, const SlideDeck& de
     if (verb == "new-slide") {
         SlideNeed(operation, 3, 3, "new-slide S LAYOUT");
         uint32_t number = ReadOperationCount(operation, operation.words[1], "S");
-        if (number == 0 || number > deck.parts.GetReadOperationCount() + 1)
+        if (number == 0 || number > deck.parts.GetSlideCount() + 1)
             SlideRefuse(operation, "S is 1 to one past the last slide");
         PPTXSlideBase* layout = FindLayout(deck, operation.words[2]);
         if (!layout)
@@ -206,7 +206,7 @@ void ApplySlideStructure(PresentationDocument& presentation, const SlideDeck& de
         SlideAt(deck, operation, operation.words[1]);
         uint32_t from = ReadOperationCount(operation, operation.words[1], "S") - 1;
         uint32_t to = ReadOperationCount(operation, operation.words[2], "TO");
-        if (to == 0 || to > deck.parts.GetReadOperationCount())
+        if (to == 0 || to > deck.parts.GetSlideCount())
             SlideRefuse(operation, "TO is a slide number from 1 to the last");
         // The slide becomes slide TO.
         uint32_t before = to - 1 > from ? to : to - 1;
