@@ -357,10 +357,11 @@ def expect_statuses(cases, one_line=(1,)):
     return faults, results
 
 
-def write_zip(path, entries):
-    """A package of {name: text or bytes}, in that order."""
+def write_zip(path, entries, deflated=False):
+    """A package of {name: text or bytes}, in that order; stored unless
+    `deflated`."""
     import zipfile
-    with zipfile.ZipFile(path, "w") as z:
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED if deflated else zipfile.ZIP_STORED) as z:
         for name, data in entries.items():
             z.writestr(name, data)
     return path
