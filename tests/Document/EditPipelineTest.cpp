@@ -778,8 +778,9 @@ TEST(EditPipeline, HostilePositionsAndTextsEndCleanly)
     EXPECT_TRUE(doc->calls.empty());
     document->m_pDOCDocument = nullptr;
     EXPECT_EQ(document->GetUndoManager()->GetUndoListLength(), 0u);
+    // A bare word is TEXT as it stands; these forms are not.
     for (const char* operation : { "insert 0:4294967295 \"x\"", "delete 0:0 4294967296", "insert 9:0 \"x\"",
-             "insert 0:0 x", "overwrite 0:0 1", "delete 0:0 0" }) {
+             "insert 0:0 \"x", "overwrite 0:0 1", "delete 0:0 0" }) {
         SCOPED_TRACE(operation);
         EXPECT_THROW(ApplyWordOperation(*document, operation), tool::CommandError);
     }

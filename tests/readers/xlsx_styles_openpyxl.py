@@ -240,7 +240,9 @@ def main():
     failures, skipped, compared, reasons = [], collections.Counter(), 0, collections.Counter()
     for path, result in zip(paths, results):
         name = os.path.relpath(path, corpus)
-        if result.returncode != 0 and b"not a readable package" in result.stderr:
+        # An empty archive holds no document: it is refused as one.
+        if result.returncode != 0 and (b"not a readable package" in result.stderr
+                                       or b"not a document" in result.stderr):
             reasons["the package itself does not open (no styles read)"] += 1
             continue
         if result.returncode != 0:
