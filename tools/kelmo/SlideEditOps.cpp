@@ -65,8 +65,7 @@ PPTXSlide& SlideAt(const SlideDeck& deck, const SlideOperation& operation, const
     auto* slide = number ? DynamicCast<PPTXSlide>(deck.parts.GetSlide(number - 1)) : nullptr;
     if (!slide)
         SlideRefuse(operation,
-            "there is no slide " + word + " (" + std::to_string(deck.parts.GetSlideCount())
-                + " slides, from 1)");
+            "there is no slide " + word + " (" + std::to_string(deck.parts.GetSlideCount()) + " slides, from 1)");
     if (!slide->GetXMLDocument(deck.package))
         SlideRefuse(operation, "slide " + word + " cannot be read");
     return *slide;
