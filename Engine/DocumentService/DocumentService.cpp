@@ -18,6 +18,7 @@
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/PresentationUIInfo.h"
 #include "Engine/Spreadsheet/CSV/SpreadsheetCSV.h"
+#include "Engine/Spreadsheet/ExistingCellWalk.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLSX/XLSXDocument.h"
@@ -375,13 +376,10 @@ RefPtr<Data> XLSXBytesFromText(ServiceDocument& document, const DocumentWriteOpt
         return nullptr;
     SpreadsheetCSV::ImportCSV(*to, document.GetSourceData().Span());
     const bool caching = to->EnableCaching(false);
-    for (int32_t r = 0; r < to->GetRowExtent(); ++r) {
-        WorksheetRow* row = to->GetRow_(r);
-        if (!row)
-            continue;
-        for (const auto& slot : row->GetOccupiedCells())
-            lowLevel->WriteCellValue(int32_t(slot.first), r, slot.second.get(), true);
-    }
+    ForEachExistingCell(to, 0, 0, INT32_MAX, INT32_MAX, [&](int32_t row, int32_t col, Cell* cell) {
+        lowLevel->WriteCellValue(col, row, cell, true);
+        return true;
+    });
     to->EnableCaching(caching);
     to->ClearCache();
     return XLSXReaderWriter::WorkbookToXLSXData(*workbook, nullptr, options.recalculate);
