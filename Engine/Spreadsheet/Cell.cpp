@@ -628,8 +628,17 @@ Ref<String> Cell::GetEditString()
     EnsureCacheCurrent();
     if (m_psCachedEditString)
         return *m_psCachedEditString;
+    CellContentBase* content = GetCellContent_();
+    // A value's edit text is its content's own (a shared text stays one
+    // string); a formula's is built with its marks.
+    if (content && m_b3ContentArrayFormula == -1) {
+        RefPtr<String> edit = content->GetEditString(true);
+        Ref<String> text = edit ? edit.releaseNonNull() : String::Create();
+        m_psCachedEditString = text.get();
+        return text;
+    }
     Ref<MutableString> text = MutableString::Create();
-    if (CellContentBase* content = GetCellContent_()) {
+    if (content) {
         if (m_b3ContentArrayFormula == 1)
             text->AppendChar(u'{');
         if (m_b3ContentArrayFormula != -1)

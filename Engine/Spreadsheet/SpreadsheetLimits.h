@@ -90,7 +90,7 @@ inline constexpr uint32_t kMaxNameNesting = 256;
 // A cell holds at most 32,767 characters of text; a text function whose
 // result would be longer (REPT, SUBSTITUTE, CONCATENATE, REPLACE) gives
 // #VALUE! and never builds it, so one formula cannot exhaust memory.
-inline constexpr uint32_t kMaxTextResultLength = 32767;
+inline constexpr uint32_t kMaxTextResultLength = SheetLimits::kMaxCellTextLength;
 // FIXED and DOLLAR print at most this many decimals; more give #VALUE!.
 inline constexpr int32_t kMaxFixedDecimals = 127;
 

@@ -128,6 +128,11 @@ public:
     // Worksheet::GetShownCell and GetCellValue follow it.
     bool GetShowStoredResults() const { return m_bShowStoredResults; }
     void SetShowStoredResults(bool stored) { m_bShowStoredResults = stored; }
+    // A file's text longer than a cell holds was cut to the limit as a cell
+    // took it (SheetLimits::kMaxCellTextLength), for the front end to say
+    // once.
+    void NoteCellTextCut_() { m_bCellTextCut = true; }
+    bool GetCellTextCut() const { return m_bCellTextCut; }
 
     // ---- recalc: what an edit recomputes (WorkbookRecalc.cpp)
     // The cells of the rectangle changed (a value or formula set, cells
@@ -230,6 +235,7 @@ private:
     std::unique_ptr<DependencyGraph> m_pDependencyGraph;
     bool m_bEvaluatedSinceClear = false;
     bool m_bShowStoredResults = false;
+    bool m_bCellTextCut = false;
     LookupIndex m_lookupIndex;
     AreaFormulaCells m_areaFormulaCells;
     // sheetshape

@@ -4,7 +4,9 @@
 // Every spreadsheet cap lives here so tests can find them; the CSV caps are
 // process-wide and not locked: lower them only in tests (ScopedSheetLimits).
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace kelmo {
 
@@ -17,6 +19,20 @@ inline constexpr int32_t kMaxColumns = 16384;
 inline constexpr int32_t kMaxRows = 1048576;
 inline constexpr int32_t kMaxXLSColumns = 256;
 inline constexpr int32_t kMaxXLSRows = 65536;
+
+// A cell holds at most 32,767 UTF-16 units of text; a file's longer text
+// is cut to it when a cell takes it.
+inline constexpr uint32_t kMaxCellTextLength = 32767;
+
+// How much of the text a cell keeps: all of it within the limit, else the
+// limit, one unit fewer where the cut would split a surrogate pair.
+inline constexpr size_t CellTextLength(std::u16string_view text)
+{
+    if (text.size() <= kMaxCellTextLength)
+        return text.size();
+    const char16_t last = text[kMaxCellTextLength - 1];
+    return last >= 0xD800 && last <= 0xDBFF ? kMaxCellTextLength - 1 : kMaxCellTextLength;
+}
 
 inline constexpr int32_t MaxColumnIndex(bool xlsLimits)
 {

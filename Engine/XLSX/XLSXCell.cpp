@@ -208,6 +208,17 @@ RefPtr<String> XLSXCell::GetValueText()
     }
 }
 
+XLSXStringTableEntry* XLSXCell::GetSharedStringEntry()
+{
+    if (GetCellType() != kSharedString)
+        return nullptr;
+    RefPtr<String> text = GetRawValue();
+    int64_t index = -1;
+    if (!text || !XLSXXMLHelper::ParseUnsigned(text->View(), INT32_MAX, &index))
+        return nullptr;
+    return GetSheet()->LookupStringEntry(index);
+}
+
 void XLSXCell::SettingValue()
 {
     XLSXSheet* sheet = GetSheet();

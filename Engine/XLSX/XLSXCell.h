@@ -17,6 +17,7 @@ namespace kelmo {
 
 class XLSXRow;
 class XLSXSheet;
+class XLSXStringTableEntry;
 
 class XLSXCell final : public Object {
 public:
@@ -65,6 +66,9 @@ public:
     // What the cell shows as text: the number or error as written, "TRUE" or
     // "FALSE", an inline or shared string resolved; null when empty.
     RefPtr<String> GetValueText();
+    // The shared-string entry a shared-string cell shows, borrowed; null for
+    // other types and for an index outside the table.
+    XLSXStringTableEntry* GetSharedStringEntry();
 
     void SetNumericValue(double value);
     void SetTextValue(const String* text);

@@ -1115,10 +1115,15 @@ std::vector<std::pair<Ref<String>, XMLDocument*>> XLSXSheet::GetChangedRelatedTr
 
 RefPtr<String> XLSXSheet::LookupString(int64_t index) const
 {
+    XLSXStringTableEntry* entry = LookupStringEntry(index);
+    return entry ? RefPtr<String>(entry->GetString()) : nullptr;
+}
+
+XLSXStringTableEntry* XLSXSheet::LookupStringEntry(int64_t index) const
+{
     XLSXDocument* package = m_pXLSXWorkbook->GetDocument();
     XLSXStringTable* table = package ? package->GetStringTable() : nullptr;
-    XLSXStringTableEntry* entry = table ? table->GetEntry(index) : nullptr;
-    return entry ? RefPtr<String>(entry->GetString()) : nullptr;
+    return table ? table->GetEntry(index) : nullptr;
 }
 
 uint32_t XLSXSheet::GetOrCreateStringTableEntry(const String* text)

@@ -31,6 +31,7 @@
 namespace kelmo {
 
 class XLSXDxfStyle;
+class XLSXStringTableEntry;
 class XLSXWorkbook;
 
 class XLSXSheet final : public Object {
@@ -190,6 +191,8 @@ public:
 
     // The shared-string text at index; null outside the table.
     RefPtr<String> LookupString(int64_t index) const;
+    // The shared-string entry at index, borrowed; null outside the table.
+    XLSXStringTableEntry* LookupStringEntry(int64_t index) const;
     uint32_t GetOrCreateStringTableEntry(const String* text);
 
     // The cell holding the shared formula si with its range; false when

@@ -3,6 +3,8 @@
 #include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
+#include "Engine/SpreadsheetBase/SheetLimits.h"
+#include "Engine/XLSX/XLSXTextEscapes.h"
 #include "Engine/XLSX/XLSXXMLHelper.h"
 
 #include <charconv>
@@ -42,6 +44,26 @@ bool NeedsPreserve(std::u16string_view text)
 }
 
 } // namespace
+
+String* XLSXStringTableEntry::GetCellText() const
+{
+    if (m_psCellText)
+        return m_psCellText.get();
+    std::u16string_view text = m_psString->View();
+    const bool escaped = XLSXTextEscapes::HasEscapes(text);
+    std::u16string decoded;
+    if (escaped) {
+        decoded = XLSXTextEscapes::Decode(text);
+        text = decoded;
+    }
+    const size_t keep = SheetLimits::CellTextLength(text);
+    m_bCellTextCut = keep < text.size();
+    if (!escaped && !m_bCellTextCut)
+        m_psCellText = m_psString.get();
+    else
+        m_psCellText = String::Create(text.substr(0, keep));
+    return m_psCellText.get();
+}
 
 Ref<XLSXStringTable> XLSXStringTable::CreateEmpty()
 {

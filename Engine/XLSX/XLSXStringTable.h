@@ -6,6 +6,8 @@
 // ("si" with one "t", written escaped, keeping leading and trailing white
 // space); a text is shared only with a plain entry of the same text, never
 // with a rich one, whose runs carry formatting the new cell did not ask for.
+// What a cell shows of an entry is made once per entry, so the cells that
+// show one entry share one string.
 
 #include "Engine/Base/XML/XMLDocument.h"
 #include "Platform/Foundation/String.h"
@@ -32,6 +34,15 @@ public:
     XMLTag* GetXMLTag() const noexcept { return m_pXMLTag; }
     // The entry has runs ("r"), so its text carries formatting.
     bool IsRich() const noexcept { return m_bRich; }
+    // The text a cell shows, borrowed: "_xHHHH_" escapes decoded and cut to
+    // a cell's limit (SheetLimits::CellTextLength); made on first use.
+    String* GetCellText() const;
+    // Whether the cell text is shorter than the entry's text was.
+    bool IsCellTextCut() const
+    {
+        GetCellText();
+        return m_bCellTextCut;
+    }
 
 private:
     XLSXStringTableEntry(uint32_t index, Ref<String> text, XMLTag* tag, bool rich)
@@ -46,6 +57,8 @@ private:
     Ref<String> m_psString;
     XMLTag* m_pXMLTag;
     bool m_bRich;
+    mutable RefPtr<String> m_psCellText;
+    mutable bool m_bCellTextCut = false;
 };
 
 class XLSXStringTable final : public Object {

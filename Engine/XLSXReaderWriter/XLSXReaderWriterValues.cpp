@@ -7,8 +7,11 @@
 #include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
 #include "Engine/Spreadsheet/CellUnformattedValue.h"
+#include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/SpreadsheetBase/SheetLimits.h"
 #include "Engine/XLSX/XLSXCell.h"
+#include "Engine/XLSX/XLSXStringTable.h"
 #include "Engine/XLSX/XLSXTextEscapes.h"
 #include "Engine/XLSX/XLSXXMLHelper.h"
 
@@ -23,6 +26,24 @@ Ref<String> Unescaped(const String& text)
     if (!XLSXTextEscapes::HasEscapes(text.View()))
         return Ref<String>(const_cast<String&>(text));
     return String::Create(XLSXTextEscapes::Decode(text.View()));
+}
+
+void NoteCut(Worksheet* sheet)
+{
+    if (Workbook* workbook = sheet ? sheet->GetWorkbook() : nullptr)
+        workbook->NoteCellTextCut_();
+}
+
+// The text as a cell takes it: escapes decoded, and cut to what a cell
+// holds (the workbook told).
+Ref<String> CellText(const String& text, Worksheet* sheet)
+{
+    Ref<String> decoded = Unescaped(text);
+    const size_t keep = SheetLimits::CellTextLength(decoded->View());
+    if (keep == decoded->View().size())
+        return decoded;
+    NoteCut(sheet);
+    return String::Create(decoded->View().substr(0, keep));
 }
 
 // Days from 1970-01-01 of a proleptic Gregorian date.
@@ -148,14 +169,17 @@ RefPtr<String> XLSXReaderWriter::GetStoredValue(XLSXCell& record, Worksheet* she
         if (!text || (text->IsEmpty() && !record.GetXMLCellTag()->GetSubTagCount()))
             return nullptr;
         *type = 1;
-        return Unescaped(*text);
+        return CellText(*text, sheet);
     }
     case XLSXCell::kSharedString: {
-        RefPtr<String> text = record.GetValueText();
-        if (!text)
+        // The entry's one cell text, shared by every cell showing it.
+        XLSXStringTableEntry* entry = record.GetSharedStringEntry();
+        if (!entry)
             return nullptr;
         *type = 1;
-        return Unescaped(*text);
+        if (entry->IsCellTextCut())
+            NoteCut(sheet);
+        return entry->GetCellText();
     }
     default:
         break;
@@ -189,7 +213,7 @@ RefPtr<String> XLSXReaderWriter::GetStoredValue(XLSXCell& record, Worksheet* she
     default:
         // "str" and any "t" this reader does not know: the text as written.
         *type = 1;
-        return Unescaped(*raw);
+        return CellText(*raw, sheet);
     }
 }
 

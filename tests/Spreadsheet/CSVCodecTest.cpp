@@ -287,6 +287,60 @@ TEST(CSVWriter, LongFieldsGoOutInBlocks)
     EXPECT_EQ(writer.BytesWritten(), field.size() * 2 + 4);
 }
 
+TEST(CSVWriter, EmptyFieldsInBulkAreTheEmptyFieldsOneByOne)
+{
+    // Each case: a field before the run or none, the run's count; the run
+    // must write what as many single empty fields write, a long one in
+    // blocks.
+    struct Case {
+        const char16_t* before;
+        uint64_t count;
+    } const cases[] = {
+        { nullptr, 0 },
+        { nullptr, 1 },
+        { nullptr, 5 },
+        { u"a", 0 },
+        { u"a", 1 },
+        { u"a", 3 },
+        { u"", 2 },
+        { nullptr, 3 * CSVWriter::kBlockSize + 5 },
+        { u"b", 2 * CSVWriter::kBlockSize },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        auto write = [&](bool bulk, BaseBinaryOutputStream& stream) {
+            CSVWriter writer(stream);
+            if (c.before)
+                writer.WriteField(c.before);
+            if (bulk) {
+                writer.WriteEmptyFields(c.count);
+            } else {
+                for (uint64_t i = 0; i < c.count; ++i)
+                    writer.WriteField(u"");
+            }
+            writer.WriteField(u"z");
+            writer.EndRow();
+            EXPECT_TRUE(writer.Finish());
+        };
+        Ref<MemoryOutputStream> one = MemoryOutputStream::Create(0);
+        Ref<MemoryOutputStream> bulk = MemoryOutputStream::Create(0);
+        write(false, *one.get());
+        write(true, *bulk.get());
+        auto text = [](MemoryOutputStream& stream) {
+            const auto* data = stream.GetData();
+            return data ? std::string(reinterpret_cast<const char*>(data->Bytes()), data->Length()) : std::string();
+        };
+        EXPECT_EQ(text(*bulk.get()), text(*one.get()));
+    }
+    // A run goes out in blocks, and stops at a failed write.
+    FailingStream stream(CSVWriter::kBlockSize * 2);
+    CSVWriter writer(stream);
+    writer.WriteEmptyFields(uint64_t(1) << 40);
+    EXPECT_FALSE(writer.Finish());
+    EXPECT_EQ(writer.BytesWritten(), 2 * CSVWriter::kBlockSize);
+    EXPECT_EQ(stream.calls, 3);
+}
+
 TEST(CSVWriter, AFailedWriteSticks)
 {
     FailingStream stream(100);

@@ -90,6 +90,46 @@ TEST(SpreadsheetCSV, WritesTheUsedAreaAsDisplayed)
     EXPECT_EQ(Written(*again->FindWorksheetByIndex(0)), first);
 }
 
+TEST(SpreadsheetCSV, WritesTheRectangleOfTheFieldsThatHoldAValue)
+{
+    // Each case: the cells (column, row, typed text; none makes a cell that
+    // holds nothing, as a formatted blank) -> the CSV. Empty fields inside
+    // the rectangle stay, as other programs write them; cells holding
+    // nothing past its last column or row add nothing.
+    struct Place {
+        int32_t col;
+        int32_t row;
+        const char16_t* text;
+    };
+    struct Case {
+        std::vector<Place> cells;
+        const char* csv;
+    } const cases[] = {
+        { { { 0, 0, u"a" }, { 1, 1, u"b" }, { 2, 2, u"c" }, { 0, 4, u"e" } },
+            "\"a\",,\r\n,\"b\",\r\n,,\"c\"\r\n,,\r\n\"e\",,\r\n" },
+        { { { 0, 0, u"a" }, { 3, 0, nullptr }, { 1, 1, u"b" }, { 0, 6, nullptr }, { 9, 3, nullptr } },
+            "\"a\",\r\n,\"b\"\r\n" },
+        { { { 5, 9, nullptr }, { 0, 2, nullptr } }, "" },
+        { { { 0, 0, nullptr }, { 1, 0, u"x" } }, ",\"x\"\r\n" },
+        { { { 0, 3, u"1" } }, "\r\n\r\n\r\n\"1\"\r\n" },
+        // A formula holds a value, whatever it shows.
+        { { { 0, 0, u"a" }, { 2, 1, u"=\"\"" } }, "\"a\",,\r\n,,\r\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.csv);
+        Ref<Workbook> workbook = SpreadsheetCSV::ReadWorkbookFromCSVData({});
+        Worksheet& sheet = *workbook->FindWorksheetByIndex(0);
+        for (const Place& place : c.cells) {
+            if (place.text)
+                sheet.SetCellValue(place.col, place.row, S(place.text).get(), nullptr);
+            else
+                ASSERT_TRUE(sheet.GetOrCreateCell(place.col, place.row));
+        }
+        EXPECT_EQ(Written(sheet), c.csv);
+        EXPECT_EQ(Written(sheet, SpreadsheetCSV::Values::Unformatted), c.csv);
+    }
+}
+
 TEST(SpreadsheetCSV, WritesUnformattedValues)
 {
     // Each entry typed into A1 -> its displayed and unformatted value.

@@ -13,11 +13,16 @@
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/Formula/WorksheetError.h"
+#include "Engine/SpreadsheetBase/SheetLimits.h"
 #include "Engine/XLSX/XLSXTextEscapes.h"
 #include "Engine/XLSXReaderWriter/LowLevelXLSXCell.h"
 #include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
 
+#include "Platform/Foundation/Unicode.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace kelmo::xlsxtest {
 
@@ -437,6 +442,104 @@ TEST(XLSXWorkbookModel, ISODatesAsSerials)
             EXPECT_NEAR(serial, c.serial, 1e-9);
         }
     }
+}
+
+TEST(XLSXWorkbookModel, TextsPastACellsLimitAreCut)
+{
+    const size_t limit = SheetLimits::kMaxCellTextLength;
+    auto digits = [](size_t length) {
+        std::u16string text;
+        for (size_t i = 0; i < length; ++i)
+            text += char16_t(u'0' + i % 10);
+        return text;
+    };
+    auto repeat = [](std::u16string_view unit, size_t count) {
+        std::u16string text;
+        for (size_t i = 0; i < count; ++i)
+            text += unit;
+        return text;
+    };
+    const std::u16string smile = u"😀";
+    // Each case: the text as the file holds it, how A1 holds it ("s" the
+    // shared string, "inlineStr" or "str"), the text a cell shows and
+    // whether it was cut.
+    struct Case {
+        std::u16string file;
+        const char* type;
+        std::u16string shown;
+        bool cut;
+    };
+    const Case cases[] = {
+        { digits(limit), "s", digits(limit), false },
+        { digits(limit + 1), "s", digits(limit), true },
+        { digits(1000000), "s", digits(limit), true },
+        { digits(limit + 1), "inlineStr", digits(limit), true },
+        { digits(limit + 9), "str", digits(limit), true },
+        // The cut never splits a surrogate pair.
+        { digits(limit - 1) + smile, "s", digits(limit - 1), true },
+        { digits(limit - 1) + smile, "inlineStr", digits(limit - 1), true },
+        { digits(limit - 2) + smile, "s", digits(limit - 2) + smile, false },
+        // The limit counts the text, not its escapes.
+        { repeat(u"_x0041_", limit), "s", repeat(u"A", limit), false },
+        { repeat(u"_x0041_", limit + 1), "inlineStr", repeat(u"A", limit), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " of " + std::to_string(c.file.size()));
+        const std::string text = Unicode::EncodeUTF8(c.file);
+        const std::string type = c.type;
+        std::string cell = "<c r=\"A1\" t=\"" + type + "\">";
+        if (type == "s")
+            cell += "<v>0</v></c>";
+        else if (type == "inlineStr")
+            cell += "<is><t>" + text + "</t></is></c>";
+        else
+            cell += "<v>" + text + "</v></c>";
+        OpenBook book = Open(MakeWorkbookEntries(
+            { { "S", "<sheetData><row r=\"1\">" + cell + "</row></sheetData>" } }, "<si><t>" + text + "</t></si>"));
+        Worksheet& sheet = *book.workbook->FindWorksheetByIndex(0);
+        EXPECT_FALSE(book.workbook->GetCellTextCut());
+        EXPECT_TRUE(sheet.GetCellValue(0, 0)->View() == c.shown);
+        EXPECT_EQ(sheet.GetCellValue(0, 0)->Length(), c.shown.size());
+        EXPECT_TRUE(sheet.GetEditString(0, 0)->View() == c.shown);
+        // The workbook says a text was cut, for the front end to tell.
+        EXPECT_EQ(book.workbook->GetCellTextCut(), c.cut);
+        // The package keeps the file's text.
+        RefPtr<Data> saved = XLSXReaderWriter::WorkbookToXLSXData(*book.workbook, nullptr);
+        ASSERT_TRUE(saved);
+        std::map<std::string, std::string> entries = EntriesOf(*saved);
+        EXPECT_NE((type == "s" ? entries["xl/sharedStrings.xml"] : SheetXML(*saved)).find(text), std::string::npos);
+    }
+}
+
+TEST(XLSXWorkbookModel, CellsShowingOneSharedStringShareItsText)
+{
+    // A long entry (with an escape, which the cells see decoded) shown by
+    // many cells: every cell holds the one string the entry made, as its
+    // value, its display text and its edit text.
+    const std::string entry = "_x0041_" + std::string(30000, 'x');
+    std::string rows;
+    for (int row = 1; row <= 200; ++row)
+        rows += "<row r=\"" + std::to_string(row) + "\"><c r=\"A" + std::to_string(row) + "\" t=\"s\"><v>0</v></c>"
+            + "<c r=\"B" + std::to_string(row) + "\" t=\"s\"><v>1</v></c></row>";
+    OpenBook book = Open(MakeWorkbookEntries(
+        { { "S", "<sheetData>" + rows + "</sheetData>" } }, "<si><t>" + entry + "</t></si><si><t>short</t></si>"));
+    Worksheet& sheet = *book.workbook->FindWorksheetByIndex(0);
+    Cell* first = sheet.GetCell(0, 0);
+    ASSERT_TRUE(first);
+    RefPtr<String> value = first->GetTextValue_(nullptr);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->Length(), 30001u);
+    EXPECT_EQ(value->View().substr(0, 2), u"Ax");
+    for (int32_t row = 0; row < 200; ++row) {
+        SCOPED_TRACE(row);
+        Cell* cell = sheet.GetCell(0, row);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->GetTextValue_(nullptr).get(), value.get());
+        EXPECT_EQ(cell->GetValueString().get(), value.get());
+        EXPECT_EQ(cell->GetEditString().get(), value.get());
+        EXPECT_EQ(sheet.GetCell(1, row)->GetValueString()->UTF8(), "short");
+    }
+    EXPECT_FALSE(book.workbook->GetCellTextCut());
 }
 
 TEST(XLSXWorkbookModel, TextEscapesBothWays)

@@ -128,9 +128,9 @@ if os.access("/dev/full", os.W_OK):
     faults.check(kc.run_kelmo("edit", source, "-e", "set A1 x", "-o", "/dev/full").returncode == 1,
           "edit to /dev/full is not status 1")
 
-# The corpus CSV files: text --json against their records. A sheet holds
-# a rectangle, so records are padded to the widest row and trailing empty
-# rows dropped; the typed entries we share with other programs' imports
+# The corpus CSV files: text --json against their records. The view drops
+# a row's trailing empty values and the empty rows after the last value, so
+# records are trimmed so; the typed entries we share with other programs' imports
 # (007 as 7) are taken from their *_import; 1e3 is typed entry's exponent
 # form (a scientific format, 1.00E+03, where the imports show General), =1+1
 # is a formula (2), while 1,234.5 (a quoted field) stays text until number
@@ -141,9 +141,10 @@ if os.path.isdir(root):
     for name in ("gen-csv-rfc4180.csv", "gen-csv-bom-lf.csv"):
         expected = json.load(open(f"{root}/{name}.expected.json", encoding="utf-8"))
         records = [[typed.get(v, v) for v in r] for r in expected["records"]]
-        width = max(len(r) for r in records)
-        records = [r + [""] * (width - len(r)) for r in records]
-        while records and not any(records[-1]):
+        for r in records:
+            while r and not r[-1]:
+                r.pop()
+        while records and not records[-1]:
             records.pop()
         out = kc.run_kelmo("text", "--json", f"{root}/{name}")
         if not faults.check(out.returncode == 0, "%s: text --json status %d" % (name, out.returncode)):
@@ -153,8 +154,6 @@ if os.path.isdir(root):
                      "%s: sheets %s" % (name, [s["name"] for s in sheets])):
             continue
         rows = sheets[0]["rows"]
-        while rows and not any(rows[-1]):
-            rows.pop()
         faults.check(rows == records, "%s:\n got  %s\n want %s" % (name, rows, records))
         # Where another program's import reads a field differently from its
         # record: what we share, and what waits (dates and thousands separators

@@ -20,6 +20,10 @@ namespace kelmo::tool {
 
 namespace {
 
+// CSV OUT may hold at most this many times IN's size, plus the margin.
+constexpr uint64_t kCSVBoundFactor = 1000;
+constexpr uint64_t kCSVBoundMargin = uint64_t(1) << 30;
+
 std::string NameOf(Worksheet& sheet)
 {
     return sheet.GetName_()->UTF8();
@@ -74,6 +78,7 @@ int RunConvert(const std::vector<std::string>& args)
     bool recalculate = false;
     bool raw = false;
     bool fresh = false;
+    bool bounded = true;
     std::string sheetName;
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -83,6 +88,8 @@ int RunConvert(const std::vector<std::string>& args)
             raw = true;
         else if (args[i] == "--fresh")
             fresh = true;
+        else if (args[i] == "--no-limit")
+            bounded = false;
         else if (args[i] == "--sheet") {
             if (i + 1 >= args.size())
                 throw UsageError { "--sheet needs a sheet name" };
@@ -117,17 +124,27 @@ int RunConvert(const std::vector<std::string>& args)
         writing.recalculate = recalculate;
         Ref<Data> bytes = WriteDocumentBytes(*opened, DocumentWriteFormat::XLSX, out, writing);
         WriteWholeFile(out, bytes->Span());
+        NoteCutCellTexts(workbook, "convert", in);
         return kExitOK;
+    }
+    // A few kilobytes of file can name a text that every cell of a sheet
+    // shows, or a cell at the sheet's far corner: the CSV of the run stays
+    // within a bound of the input's size unless asked.
+    CSVOutputBound bound;
+    if (bounded) {
+        bound.limit = kCSVBoundFactor * uint64_t(opened->GetSourceData().Length()) + kCSVBoundMargin;
+        bound.reason = "1,000 times the input's size plus 1 GiB";
     }
     if (!opened->GetPackage()) {
         // Text: its one sheet, every formula computed afresh from the cells
         // read.
         if (recalculate)
             workbook.ClearCache();
-        if (raw)
-            SaveSheetCSV(*workbook.FindWorksheetByIndex(0), out, true);
-        else
-            SaveCSVWorkbook(workbook, out);
+        Worksheet* first = workbook.FindWorksheetByIndex(0);
+        if (!first)
+            throw CommandError { "the workbook has no sheet to save" };
+        SaveSheetCSV(*first, out, raw, &bound);
+        NoteCutCellTexts(workbook, "convert", in);
         return kExitOK;
     }
     workbook.SetShowStoredResults(!recalculate);
@@ -151,13 +168,14 @@ int RunConvert(const std::vector<std::string>& args)
     if (sheets.empty())
         throw CommandError { in + ": the workbook has no sheet" };
     for (Worksheet* sheet : sheets)
-        SaveSheetCSV(*sheet, mark == std::string::npos ? out : PathForSheet(out, mark, NameOf(*sheet)), raw);
+        SaveSheetCSV(*sheet, mark == std::string::npos ? out : PathForSheet(out, mark, NameOf(*sheet)), raw, &bound);
+    NoteCutCellTexts(workbook, "convert", in);
     return kExitOK;
 }
 
 const KelmoCommandRegistration s_convertCommand({
     "convert",
-    "[--recalc] [--raw] [--sheet NAME] [--fresh] [--password-file F] IN OUT",
+    "[--recalc] [--raw] [--sheet NAME] [--fresh] [--no-limit] [--password-file F] IN OUT",
     "write IN (CSV, XLSX, DOCX) in OUT's format (CSV, XLSX, DOCX)",
     RunConvert,
     "IN's kind comes from its content, whatever its name; text is read as CSV.\n"
@@ -166,12 +184,18 @@ const KelmoCommandRegistration s_convertCommand({
     "XLSX IN is opened with its password (--password-file, KELMO_PASSWORD, prompt).\n"
     "\n"
     "CSV OUT is UTF-8 with every non-empty field quoted, commas between all\n"
-    "columns of the used area and CR LF after each row. It holds the active sheet,\n"
-    "the sheet NAME with --sheet, or every sheet when OUT holds \"%s\" (replaced\n"
-    "by each sheet's name). Values are shown as formatted; --raw writes them\n"
-    "unformatted (shortest round-trip numbers, dates as serials, TRUE/FALSE,\n"
-    "error codes). A formula shows the result stored in the file; one without,\n"
-    "and every formula with --recalc, is computed.\n"
+    "columns of the used area (to the last column and row holding a value) and\n"
+    "CR LF after each row. It holds the active sheet, the sheet NAME with\n"
+    "--sheet, or every sheet when OUT holds \"%s\" (replaced by each sheet's\n"
+    "name). Values are shown as formatted; --raw writes them unformatted\n"
+    "(shortest round-trip numbers, dates as serials, TRUE/FALSE, error codes). A\n"
+    "formula shows the result stored in the file; one without, and every formula\n"
+    "with --recalc, is computed. A cell holds 32,767 characters: a file's longer\n"
+    "text is cut to them, with a line on stderr.\n"
+    "\n"
+    "The CSV files of one run hold at most 1,000 times IN's size plus 1 GiB: past\n"
+    "that the write stops with status 1 (OUT untouched) unless --no-limit is\n"
+    "given.\n"
     "\n"
     "XLSX OUT: an XLSX IN saved back (untouched parts keep their bytes; a\n"
     "protected file is encrypted again), with --recalc every formula's result\n"

@@ -89,7 +89,9 @@ int DumpStylesView(const std::string& path, const PasswordOptions& options)
 int DumpCellsView(const std::string& path, const PasswordOptions& options)
 {
     Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "dump");
-    std::fputs(DumpCells(RequireWorkbook(*opened, path)).c_str(), stdout);
+    Workbook& workbook = RequireWorkbook(*opened, path);
+    PrintDumpCells(workbook, stdout);
+    NoteCutCellTexts(workbook, "dump", path);
     return kExitOK;
 }
 

@@ -159,7 +159,7 @@ int EditWorkbook(Workbook& workbook, const std::string& output, const std::vecto
     SaveCSVWorkbook(workbook, output);
     // sheetshape: the edited model as dump shows it (merges do not reach CSV).
     if (dump == "cells")
-        std::fputs(DumpCells(workbook).c_str(), stdout);
+        PrintDumpCells(workbook, stdout);
     return kExitOK;
 }
 
@@ -292,7 +292,7 @@ int RunEdit(const std::vector<std::string>& args)
         ApplyXLSXOperations(workbook, operations);
         SaveEdited(*created, output);
         if (dump == "cells")
-            std::fputs(DumpCells(workbook).c_str(), stdout);
+            PrintDumpCells(workbook, stdout);
         return kExitOK;
     }
     if (!newKind.empty()) {
@@ -329,7 +329,7 @@ int RunEdit(const std::vector<std::string>& args)
         ApplyXLSXOperations(*workbook, operations);
         SaveEdited(*opened, output);
         if (dump == "cells")
-            std::fputs(DumpCells(*workbook).c_str(), stdout);
+            PrintDumpCells(*workbook, stdout);
         return kExitOK;
     }
     PresentationDocument& deck = RequirePresentation(*opened, input);

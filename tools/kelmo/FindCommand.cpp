@@ -10,6 +10,7 @@
 #include "Engine/Document/DocumentContent.h"
 #include "DocumentFiles.h"
 #include "PasswordInput.h"
+#include "SheetFiles.h"
 #include "SlideTextViews.h"
 
 #include "Engine/Presentation/PresentationDocument.h"
@@ -132,6 +133,7 @@ int RunFind(const std::vector<std::string>& args)
             const std::string found = FindInWorkbook(*workbook, *text, options.json);
             if (std::fwrite(found.data(), 1, found.size(), stdout) != found.size() || std::fflush(stdout) != 0)
                 throw CommandError { "cannot write the occurrences" };
+            NoteCutCellTexts(*workbook, "find", path);
             return kExitOK;
         }
         if (PresentationDocument* presentation = opened->GetPresentation()) {

@@ -24,24 +24,78 @@ namespace kelmo::tool {
 
 namespace {
 
-// The output file as the stream the CSV writer writes to.
+// The output file as the stream the CSV writer writes to; a write that
+// would take the run's output past its bound is refused (the writer then
+// stops).
 class OutputFileStream final : public BaseBinaryOutputStream {
 public:
-    explicit OutputFileStream(StreamedOutputFile& file) : m_file(file) { }
+    OutputFileStream(StreamedOutputFile& file, CSVOutputBound* bound) : m_file(file), m_bound(bound) { }
     int64_t WriteData(const uint8_t* bytes, uint32_t offset, uint32_t count) override
     {
+        if (m_bound && m_bound->limit && count > m_bound->limit - std::min(m_bound->limit, m_bound->written)) {
+            m_passedBound = true;
+            return -1;
+        }
         if (!m_file.Write(std::span<const uint8_t>(bytes + offset, count)))
             return -1;
         m_position += count;
+        if (m_bound)
+            m_bound->written += count;
         return count;
     }
     bool WriteByte(uint8_t byte) override { return WriteData(&byte, 0, 1) == 1; }
     uint32_t GetPosition() override { return static_cast<uint32_t>(m_position); }
     bool SetPosition(uint32_t) override { return false; }
+    bool PassedBound() const noexcept { return m_passedBound; }
 
 private:
     StreamedOutputFile& m_file;
+    CSVOutputBound* m_bound;
     uint64_t m_position = 0;
+    bool m_passedBound = false;
+};
+
+// A view's bytes on their way to a stdio stream: held in a block written
+// out whenever it fills, so a view of any size costs one block.
+class ViewOutput {
+public:
+    explicit ViewOutput(std::FILE* file) : m_file(file) { m_buffer.reserve(kBlock + 4096); }
+    ~ViewOutput() { Flush(); }
+    ViewOutput(const ViewOutput&) = delete;
+    ViewOutput& operator=(const ViewOutput&) = delete;
+
+    void Put(std::string_view bytes)
+    {
+        if (m_buffer.size() + bytes.size() > kBlock)
+            Flush();
+        if (bytes.size() >= kBlock)
+            std::fwrite(bytes.data(), 1, bytes.size(), m_file);
+        else
+            m_buffer.append(bytes);
+    }
+    void Put(char byte)
+    {
+        m_buffer.push_back(byte);
+        if (m_buffer.size() >= kBlock)
+            Flush();
+    }
+    // The bytes count times.
+    void Repeat(std::string_view bytes, uint64_t count)
+    {
+        for (; count; --count)
+            Put(bytes);
+    }
+    void Flush()
+    {
+        if (!m_buffer.empty())
+            std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file);
+        m_buffer.clear();
+    }
+
+private:
+    static constexpr size_t kBlock = 64 * 1024;
+    std::FILE* m_file;
+    std::string m_buffer;
 };
 
 std::string UTF8Of(const String& text)
@@ -52,6 +106,31 @@ std::string UTF8Of(const String& text)
 std::string DisplayedValue(Worksheet& sheet, int32_t col, int32_t row)
 {
     return UTF8Of(*sheet.GetCellValue(col, row));
+}
+
+// The sheet's shown values a row at a time, through the cells it holds
+// (never every place of its used area): row(index, values) for each row
+// holding a value that shows, values in column order without the empty
+// ones. A row between them holding none is not visited; nor is any past the
+// last that holds one.
+template <typename Row> void ForEachShownRow(Worksheet& sheet, Row&& row)
+{
+    std::vector<std::pair<int32_t, Ref<String>>> values;
+    for (int32_t r = 0; r < sheet.GetRowExtent(); ++r) {
+        WorksheetRow* rowObject = sheet.GetRow_(r);
+        if (!rowObject)
+            continue;
+        values.clear();
+        for (const auto& slot : rowObject->GetOccupiedCells()) {
+            if (!slot.second)
+                continue;
+            Ref<String> text = sheet.GetCellValue(int32_t(slot.first), r);
+            if (!text->IsEmpty())
+                values.emplace_back(int32_t(slot.first), std::move(text));
+        }
+        if (!values.empty())
+            row(r, values);
+    }
 }
 
 // {"ref": "A1", "kind": ..., "value": ...} of a non-empty cell, or "".
@@ -101,12 +180,16 @@ Ref<Workbook> NewWorkbook()
     return SpreadsheetCSV::ReadWorkbookFromCSVData({});
 }
 
-void SaveSheetCSV(Worksheet& sheet, const std::string& path, bool raw)
+void SaveSheetCSV(Worksheet& sheet, const std::string& path, bool raw, CSVOutputBound* bound)
 {
     StreamedOutputFile file(path);
-    Ref<OutputFileStream> stream = adoptRef(new OutputFileStream(file));
+    Ref<OutputFileStream> stream = adoptRef(new OutputFileStream(file, bound));
     SpreadsheetCSV::WriteWorksheetToCSVStream(
         sheet, *stream.get(), raw ? SpreadsheetCSV::Values::Unformatted : SpreadsheetCSV::Values::Displayed);
+    // Dropped uncommitted, the temporary file goes: OUT untouched.
+    if (stream->PassedBound())
+        throw CommandError { path + ": not written: the CSV would pass " + std::to_string(bound->limit) + " bytes, "
+            + bound->reason + " (--no-limit writes it all)" };
     // A failed write is the file's: Commit then raises why, OUT untouched.
     file.Commit();
 }
@@ -119,42 +202,54 @@ void SaveCSVWorkbook(Workbook& workbook, const std::string& path)
     SaveSheetCSV(*sheet, path, false);
 }
 
-std::string SheetText(Workbook& workbook)
+void PrintSheetText(Workbook& workbook, std::FILE* file)
 {
-    std::string out;
+    ViewOutput out(file);
     for (uint32_t i = 0; i < workbook.GetWorksheetCount(); ++i) {
         Worksheet& sheet = *workbook.FindWorksheetByIndex(i);
-        out += "# sheet " + PlainEscaped(UTF8Of(*sheet.GetName_())) + "\n";
-        const int32_t rows = sheet.GetRowCount();
-        const int32_t cols = sheet.GetColCount();
-        for (int32_t row = 0; row < rows; ++row) {
-            for (int32_t col = 0; col < cols; ++col) {
-                if (col)
-                    out += '\t';
-                out += PlainEscaped(DisplayedValue(sheet, col, row));
+        out.Put("# sheet " + PlainEscaped(UTF8Of(*sheet.GetName_())) + "\n");
+        int32_t next = 0;
+        ForEachShownRow(sheet, [&](int32_t row, const std::vector<std::pair<int32_t, Ref<String>>>& values) {
+            out.Repeat("\n", uint64_t(row - next));
+            int32_t col = 0;
+            for (const auto& [at, text] : values) {
+                out.Repeat("\t", uint64_t(at - col));
+                out.Put(PlainEscaped(text->View()));
+                col = at;
             }
-            out += '\n';
-        }
+            out.Put('\n');
+            next = row + 1;
+        });
     }
-    return out;
 }
 
-std::string SheetJson(Workbook& workbook)
+void PrintSheetJson(Workbook& workbook, std::FILE* file)
 {
-    std::string out = "{\"sheets\": [";
+    ViewOutput out(file);
+    out.Put("{\"sheets\": [");
     for (uint32_t i = 0; i < workbook.GetWorksheetCount(); ++i) {
         Worksheet& sheet = *workbook.FindWorksheetByIndex(i);
-        out += i ? ", " : "";
-        out += "{\"name\": " + JsonQuoted(UTF8Of(*sheet.GetName_())) + ", \"rows\": [";
-        const int32_t rows = sheet.GetRowCount();
-        const int32_t cols = sheet.GetColCount();
-        for (int32_t row = 0; row < rows; ++row) {
-            out += row ? ", [" : "[";
-            for (int32_t col = 0; col < cols; ++col)
-                out += (col ? ", " : "") + JsonQuoted(DisplayedValue(sheet, col, row));
-            out += "]";
-        }
-        out += "], \"cells\": [";
+        out.Put(i ? ", " : "");
+        out.Put("{\"name\": " + JsonQuoted(UTF8Of(*sheet.GetName_())) + ", \"rows\": [");
+        int32_t next = 0;
+        ForEachShownRow(sheet, [&](int32_t row, const std::vector<std::pair<int32_t, Ref<String>>>& values) {
+            if (next < row) {
+                out.Put(next ? ", []" : "[]");
+                out.Repeat(", []", uint64_t(row - next - 1));
+            }
+            out.Put(row ? ", [" : "[");
+            int32_t col = 0;
+            for (const auto& [at, text] : values) {
+                out.Put(col ? ", " : "");
+                if (at > col)
+                    out.Repeat("\"\", ", uint64_t(at - col));
+                out.Put(JsonQuoted(UTF8Of(*text)));
+                col = at + 1;
+            }
+            out.Put("]");
+            next = row + 1;
+        });
+        out.Put("], \"cells\": [");
         bool first = true;
         // The cells the store holds, not every place of the used area.
         for (int32_t row = 0; row < sheet.GetRowExtent(); ++row) {
@@ -165,13 +260,14 @@ std::string SheetJson(Workbook& workbook)
                 std::string cell = CellJson(sheet, int32_t(slot.first), row);
                 if (cell.empty())
                     continue;
-                out += (first ? "" : ", ") + cell;
+                out.Put(first ? "" : ", ");
+                out.Put(cell);
                 first = false;
             }
         }
-        out += "]}";
+        out.Put("]}");
     }
-    return out + "]}\n";
+    out.Put("]}\n");
 }
 
 namespace {
@@ -257,12 +353,12 @@ std::string ConditionalResult(Worksheet& sheet, int32_t col, int32_t row)
 
 } // namespace
 
-std::string DumpCells(Workbook& workbook)
+void PrintDumpCells(Workbook& workbook, std::FILE* file)
 {
-    std::string out;
+    ViewOutput out(file);
     for (uint32_t i = 0; i < workbook.GetWorksheetCount(); ++i) {
         Worksheet& sheet = *workbook.FindWorksheetByIndex(i);
-        out += "# sheet " + PlainEscaped(UTF8Of(*sheet.GetName_())) + "\n";
+        out.Put("# sheet " + PlainEscaped(UTF8Of(*sheet.GetName_())) + "\n");
         // The cells the store holds, not every place of the used area.
         for (int32_t row = 0; row < sheet.GetRowExtent(); ++row) {
             WorksheetRow* rowObject = sheet.GetRow_(row);
@@ -273,21 +369,27 @@ std::string DumpCells(Workbook& workbook)
                 const int32_t col = int32_t(slot.first);
                 if (!cell)
                     continue;
-                out += UTF8Of(*SpreadsheetBaseHelper::GetReferenceString(row, col));
-                out += " type=" + std::to_string(cell->GetCellType_());
-                out += " format=" + FormatIndexText(cell->GetFormatIndex());
-                out += " new-format=" + FormatIndexText(cell->GetNewFormatIndex());
-                out += " display=" + JsonQuoted(DisplayedValue(sheet, col, row));
-                out += " edit=" + JsonQuoted(UTF8Of(*sheet.GetEditString(col, row)));
-                out += " formula=" + std::to_string(cell->GetFormulaState());
+                out.Put(UTF8Of(*SpreadsheetBaseHelper::GetReferenceString(row, col)));
+                out.Put(" type=" + std::to_string(cell->GetCellType_()));
+                out.Put(" format=" + FormatIndexText(cell->GetFormatIndex()));
+                out.Put(" new-format=" + FormatIndexText(cell->GetNewFormatIndex()));
+                out.Put(" display=" + JsonQuoted(DisplayedValue(sheet, col, row)));
+                out.Put(" edit=" + JsonQuoted(UTF8Of(*sheet.GetEditString(col, row))));
+                out.Put(" formula=" + std::to_string(cell->GetFormulaState()));
                 // Number format details.
-                out += NumberFormatDetails(sheet, *cell);
-                out += MergeMarks(sheet, col, row);
-                out += ConditionalResult(sheet, col, row) + GraphMarks(workbook, sheet, *cell, col, row) + "\n";
+                out.Put(NumberFormatDetails(sheet, *cell));
+                out.Put(MergeMarks(sheet, col, row));
+                out.Put(ConditionalResult(sheet, col, row) + GraphMarks(workbook, sheet, *cell, col, row) + "\n");
             }
         }
     }
-    return out;
+}
+
+void NoteCutCellTexts(Workbook& workbook, const char* verb, const std::string& path)
+{
+    if (workbook.GetCellTextCut())
+        std::fprintf(stderr, "kelmo %s: %s: a text longer than a cell holds was cut to %u characters\n", verb,
+            path.c_str(), SheetLimits::kMaxCellTextLength);
 }
 
 } // namespace kelmo::tool

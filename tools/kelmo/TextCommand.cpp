@@ -48,8 +48,11 @@ int RunText(const std::vector<std::string>& args)
     if (Workbook* workbook = opened->GetWorkbook()) {
         // A formula cell shows the result its file stores (text stores none).
         workbook->SetShowStoredResults(opened->GetPackage() && !recalculate);
-        std::string out = asJson ? SheetJson(*workbook) : SheetText(*workbook);
-        std::fwrite(out.data(), 1, out.size(), stdout);
+        if (asJson)
+            PrintSheetJson(*workbook, stdout);
+        else
+            PrintSheetText(*workbook, stdout);
+        NoteCutCellTexts(*workbook, "text", path);
         return kExitOK;
     }
     if (PresentationDocument* presentation = opened->GetPresentation()) {
@@ -96,12 +99,14 @@ const KelmoCommandRegistration s_textCommand({
     "           delete, \"author\", \"text\"}) and \"comments\" ({\"author\", \"date\",\n"
     "           \"text\", \"anchor_text\"}), as \"kelmo dump FILE tree\" lists them\n"
     "\n"
-    "A workbook (XLSX, or text read as CSV) prints \"# sheet NAME\" and then one line per row of the\n"
-    "used area, its displayed values separated by tabs (\\t \\n \\r \\\\ escaped);\n"
-    "with --json {\"sheets\": [{\"name\": ..., \"rows\": [[...]]}]}, every row with all\n"
-    "the used area's columns, and \"cells\": each non-empty cell's reference, kind\n"
-    "(number, text, logical, error) and value (numbers shortest round-trip, dates\n"
-    "as serials, error codes).\n"
+    "A workbook (XLSX, or text read as CSV) prints \"# sheet NAME\" and then one line\n"
+    "per row up to the last row showing a value: its displayed values separated by\n"
+    "tabs up to the row's last one showing (\\t \\n \\r \\\\ escaped); with --json\n"
+    "{\"sheets\": [{\"name\": ..., \"rows\": [[...]]}]}, the same rows and values, and\n"
+    "\"cells\": each non-empty cell's reference, kind (number, text, logical, error)\n"
+    "and value (numbers shortest round-trip, dates as serials, error codes). A cell\n"
+    "holds 32,767 characters: a file's longer text is cut to them, with a line on\n"
+    "stderr.\n"
     "A formula cell of an XLSX file shows the result stored in the file; one\n"
     "without a stored result, and every formula with --recalc, is computed.\n"
     "\n"

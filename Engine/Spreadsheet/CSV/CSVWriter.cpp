@@ -48,6 +48,23 @@ void CSVWriter::WriteField(std::u16string_view text)
     Put('"');
 }
 
+void CSVWriter::WriteEmptyFields(uint64_t count)
+{
+    if (!count)
+        return;
+    // The first field of a row has no comma before it.
+    uint64_t commas = m_rowStarted ? count : count - 1;
+    m_rowStarted = true;
+    while (commas && !m_failed) {
+        const size_t room = kBlockSize - std::min(m_buffer.size(), kBlockSize);
+        const size_t run = static_cast<size_t>(std::min<uint64_t>(commas, std::max<size_t>(room, 1)));
+        m_buffer.append(run, ',');
+        commas -= run;
+        if (m_buffer.size() >= kBlockSize)
+            Flush();
+    }
+}
+
 void CSVWriter::PutCodePoint(char32_t c)
 {
     if (c < 0x800) {

@@ -30,6 +30,9 @@ public:
 
     // The next field of the current row.
     void WriteField(std::u16string_view text);
+    // The next count fields of the current row, all empty (as many calls of
+    // WriteField with an empty text, in blocks).
+    void WriteEmptyFields(uint64_t count);
     // Ends the current row (CR LF).
     void EndRow();
     // Writes what is held; false when any write failed.

@@ -4,9 +4,11 @@
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellUnformattedValue.h"
 #include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/Spreadsheet/WorksheetRow.h"
 #include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "Platform/Foundation/Bundle.h"
 
+#include <algorithm>
 #include <string>
 
 namespace kelmo {
@@ -70,18 +72,60 @@ CSVReader::Result SpreadsheetCSV::ImportCSV(Worksheet& sheet, std::span<const ui
 
 bool SpreadsheetCSV::WriteWorksheetToCSVStream(Worksheet& sheet, BaseBinaryOutputStream& stream, Values values)
 {
-    CSVWriter writer(stream);
-    const int32_t rows = sheet.GetRowCount();
-    const int32_t cols = sheet.GetColCount();
-    for (int32_t row = 0; row < rows && !writer.Failed(); ++row) {
-        for (int32_t col = 0; col < cols; ++col) {
-            if (!sheet.GetCell(col, row))
-                writer.WriteField(u"");
-            else if (values == Values::Displayed)
-                writer.WriteField(sheet.GetCellValue(col, row)->View());
-            else if (RefPtr<Cell> shown = sheet.GetShownCell(col, row))
-                writer.WriteField(CellUnformattedValue::Of(*shown).text);
+    // The field of the cell at the place, handed to use.
+    auto field = [&](int32_t col, int32_t row, auto&& use) {
+        if (values == Values::Displayed) {
+            use(sheet.GetCellValue(col, row)->View());
+        } else if (RefPtr<Cell> shown = sheet.GetShownCell(col, row)) {
+            use(std::u16string_view(CellUnformattedValue::Of(*shown).text));
+        } else {
+            use(std::u16string_view());
         }
+    };
+    // A formula holds a value even when it shows nothing.
+    auto holdsValue = [&](Cell& cell, int32_t col, int32_t row) {
+        if (cell.IsFormula())
+            return true;
+        bool holds = false;
+        field(col, row, [&](std::u16string_view text) { holds = !text.empty(); });
+        return holds;
+    };
+    // The rectangle other programs write: to the last column and the last
+    // row holding a value, so that cells beyond them holding nothing
+    // (formatted blanks) add no empty fields. Found, and written, through
+    // the cells the sheet holds, never through every place.
+    const int32_t extent = sheet.GetRowExtent();
+    int32_t lastRow = -1;
+    int32_t lastCol = -1;
+    for (int32_t row = 0; row < extent; ++row) {
+        WorksheetRow* rowObject = sheet.GetRow_(row);
+        if (!rowObject)
+            continue;
+        const auto& cells = rowObject->GetOccupiedCells();
+        for (auto slot = cells.rbegin(); slot != cells.rend(); ++slot) {
+            if (!slot->second || !holdsValue(*slot->second, int32_t(slot->first), row))
+                continue;
+            lastRow = row;
+            lastCol = std::max(lastCol, int32_t(slot->first));
+            break;
+        }
+    }
+    CSVWriter writer(stream);
+    for (int32_t row = 0; row <= lastRow && !writer.Failed(); ++row) {
+        int32_t col = 0;
+        if (WorksheetRow* rowObject = sheet.GetRow_(row)) {
+            for (const auto& slot : rowObject->GetOccupiedCells()) {
+                const int32_t at = int32_t(slot.first);
+                if (at > lastCol || writer.Failed())
+                    break;
+                if (!slot.second)
+                    continue;
+                writer.WriteEmptyFields(uint64_t(at - col));
+                field(at, row, [&](std::u16string_view text) { writer.WriteField(text); });
+                col = at + 1;
+            }
+        }
+        writer.WriteEmptyFields(uint64_t(lastCol + 1 - col));
         writer.EndRow();
     }
     return writer.Finish();

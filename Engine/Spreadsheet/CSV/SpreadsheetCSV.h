@@ -5,9 +5,11 @@
 // input (Worksheet::DoSetCellValue with the cell's format deciding): numbers,
 // logicals and error texts become values, anything else (formulas included,
 // until the formula engine parses them) stays text. Writing gives the
-// sheet's used area through CSVWriter, each place's shown cell
-// (Worksheet::GetShownCell) as displayed or unformatted
-// (CellUnformattedValue); a failed write is reported, never dropped.
+// rectangle of the sheet's fields through CSVWriter, a row at a time: each
+// place's shown cell (Worksheet::GetShownCell) as displayed or unformatted
+// (CellUnformattedValue), to the last column and row holding a value (a
+// formula, or a field that is not empty); a failed write is reported, never
+// dropped.
 
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Spreadsheet/CSV/CSVReader.h"

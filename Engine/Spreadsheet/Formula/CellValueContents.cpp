@@ -98,8 +98,13 @@ void CellStringContent::SetValue(const String* text, bool quoted)
 
 RefPtr<String> CellStringContent::DoGetEditString(bool) const
 {
-    if (!m_bEditStringQuoted)
-        return m_psValue ? m_psValue->Copy() : String::Create();
+    // An immutable text is shared, not copied: a long text shown by many
+    // cells stays one string.
+    if (!m_bEditStringQuoted) {
+        if (!m_psValue)
+            return String::Create();
+        return m_psValue->IsMutable() ? m_psValue->Copy() : RefPtr<String>(m_psValue);
+    }
     Ref<MutableString> text = MutableString::Create();
     text->AppendChar(u'"');
     if (m_psValue) {
