@@ -6,11 +6,13 @@
 // and the drawing's offset inside it.
 
 #include "Engine/Base/XML/XMLDocument.h"
+#include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/Base/XML/XMLTag.h"
+#include "Engine/Document/Tree/ParagraphObject.h"
 
 namespace kelmo {
 
-class DOCXDocumentObject : public Object {
+class DOCXDocumentObject : public ParagraphObjectBinding {
 public:
     // element is borrowed from document, which is kept alive by this object
     // (the tree's slices point into the document's buffer). Either may be
@@ -22,6 +24,22 @@ public:
 
     XMLDocument* GetXMLDocument() const { return m_pXMLDocument.get(); }
     XMLTag* GetElement() const { return m_pElement; }
+
+    // A run made for one character element shows as a reader sees that
+    // element: a symbol or an optional hyphen not at all, a non-breaking
+    // hyphen as "-", a break as a line.
+    PlainText GetPlainText() const override
+    {
+        const std::u16string_view local
+            = m_pElement ? XMLNamespaceScope::LocalName(m_pElement->NameView()) : std::u16string_view();
+        if (local == u"sym" || local == u"softHyphen")
+            return PlainText::Nothing;
+        if (local == u"noBreakHyphen")
+            return PlainText::Hyphen;
+        if (local == u"br" || local == u"cr")
+            return PlainText::LineBreak;
+        return PlainText::Glyphs;
+    }
 
 protected:
     DOCXDocumentObject(RefPtr<XMLDocument> document, XMLTag* element)

@@ -507,6 +507,17 @@ void DocumentService::BeginEditing(ServiceDocument& document)
         deck->m_pPPTInfo = PPTInfo::Create(deck);
 }
 
+bool DocumentService::ReadyForDrawingEdits(Document1& document)
+{
+    if (!DOCXReaderWriter::GetDOCXDocument(&document)) {
+        // Saving makes the package the same way and keeps it.
+        Ref<ErrorOb> error = ErrorOb::Create();
+        DOCXReaderWriter::DocumentToDOCXData(&document, error.get(), nullptr);
+    }
+    DOCXDocument* package = DOCXReaderWriter::GetDOCXDocument(&document);
+    return package && package->GetBodyTag();
+}
+
 RefPtr<OfficeFileIdentity> DocumentService::IdentifyFile(const std::string& path, FileManager::ReadStatus* status)
 {
     return OfficeFileIdentifier::IdentifyFileAtPath(path, nullptr, status);

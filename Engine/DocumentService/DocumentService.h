@@ -168,6 +168,12 @@ public:
     // to the package.
     static void BeginEditing(ServiceDocument& document);
 
+    // Readies a word-processing model for drawing edits, which its model
+    // mirrors into its package: one without a package (a new document's)
+    // gets the one its save would make, and keeps it. False when it has no
+    // package with a body to write into.
+    static bool ReadyForDrawingEdits(Document1& document);
+
     // What the file at the path is, by its content alone (its name is not
     // consulted): for views of its container. Null when it cannot be read;
     // status says why.

@@ -27,6 +27,15 @@ int64_t PPTXPresentationMirror::SlideIndex(Object* part) const
     return -1;
 }
 
+PresentationPackageEditor* PPTXPresentationMirror::GetPackageEditor()
+{
+    if (!m_package->GetPresentation())
+        return nullptr;
+    if (!m_pPackageEditor)
+        m_pPackageEditor = PPTXPackageEditor::Create(*m_package);
+    return m_pPackageEditor.get();
+}
+
 RefPtr<Object> PPTXPresentationMirror::NewPPTXSlide(uint32_t index, LayoutSlide* layout, bool populate)
 {
     // A deck read from a file gets its first missing standard layout when

@@ -7,6 +7,7 @@
 // keep the model's no-op defaults. The mirror keeps its package alive.
 
 #include "Engine/PPTX/PPTXDocument.h"
+#include "Engine/PPTX/PPTXPackageEditor.h"
 #include "Engine/Presentation/PresentationMirror.h"
 
 #include <unordered_map>
@@ -93,6 +94,9 @@ public:
         PresentationDocument& presentation, uint32_t slide, std::u16string_view text, std::string* reason) override;
     // The model layout whose part the slide's part is linked to.
     LayoutSlide* GetLayoutSlideForSlide(Object* part, PresentationDocument* document) override;
+    // The package's editor, made on first use; none without a presentation
+    // part.
+    PresentationPackageEditor* GetPackageEditor() override;
     // The fields the reader read runs from, for the text writer: a run
     // noted is kept alive here, so its address never names another run.
     void NoteTextField(TextRun& run, Ref<Object> field);
@@ -116,6 +120,7 @@ private:
         Object* part, std::u16string_view preset, double left, double top, double right, double bottom);
 
     Ref<PPTXDocument> m_package;
+    RefPtr<PPTXPackageEditor> m_pPackageEditor;
     bool m_bStandardLayoutsChecked = false;
     PresentationDocument* m_pPresentation = nullptr;
     std::unordered_map<const Object*, std::pair<Ref<Object>, Ref<Object>>> m_textFields;

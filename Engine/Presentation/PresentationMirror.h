@@ -29,6 +29,7 @@ class MasterSlide;
 class NotesMasterSlide;
 class NotesSlide;
 class PresentationDocument;
+class PresentationPackageEditor;
 class Slide;
 class SlideBase;
 
@@ -245,6 +246,11 @@ public:
     {
         return NoTextEdits(reason);
     }
+
+    // ---- Slide and object edits made in the package alone ----
+    // The package's editor (borrowed); none when the package takes no such
+    // edits.
+    virtual PresentationPackageEditor* GetPackageEditor() { return nullptr; }
 
     // ---- Backgrounds ----
     // A solid background (engine colour) in the part's XML.

@@ -91,6 +91,15 @@ public:
     virtual void ResetCFRuleUpdateCount(int32_t /*priority*/) { }
     virtual void RearrangeRows(const std::vector<int32_t>&, int32_t, int32_t, int32_t, int32_t) { }
     virtual void RearrangeCols(const std::vector<int32_t>&, int32_t, int32_t, int32_t, int32_t) { }
+    // ---- Floating objects
+    // Object index (from 0, in the order of the sheet's drawings) takes its
+    // top-left corner at the cell, offset into it by EMU; false when the
+    // sheet has no such object or the place is off the sheet.
+    virtual bool MoveFloatingObject(
+        uint32_t /*index*/, int32_t /*col*/, int64_t /*colOffset*/, int32_t /*row*/, int64_t /*rowOffset*/)
+    {
+        return false;
+    }
 
     SpreadsheetModifier* m_pSpreadsheetModifier;
     Worksheet* m_pWorksheet;

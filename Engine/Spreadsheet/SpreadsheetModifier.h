@@ -27,6 +27,9 @@ public:
     virtual bool SetActiveWorksheetIndex(uint32_t) { return false; }
     // Stores a format made by edits; answers its index in the file's list.
     virtual uint32_t AddStyle(CellFormat*) { return 0; }
+    // Whether the backing keeps the sheets' floating objects where they can
+    // be moved (LowLevelWorksheet::MoveFloatingObject).
+    virtual bool KeepsFloatingObjects() const { return false; }
 
     // The workbook (borrowed).
     Workbook* GetWorkbook() const { return m_pWorkbook; }

@@ -197,6 +197,12 @@ void LowLevelXLSXWorksheet::ResetCFRuleUpdateCount(int32_t priority)
     m_pXLSXWorksheet->ResetCFRuleUpdateCount(priority);
 }
 
+bool LowLevelXLSXWorksheet::MoveFloatingObject(
+    uint32_t index, int32_t col, int64_t colOffset, int32_t row, int64_t rowOffset)
+{
+    return m_pXLSXWorksheet->MoveDrawingAnchor(index, col, colOffset, row, rowOffset);
+}
+
 XLSXCell* LowLevelXLSXWorksheet::WriteCellValue(int32_t col, int32_t row, Cell* cell, bool withResult)
 {
     XLSXSheet& part = *m_pXLSXWorksheet;

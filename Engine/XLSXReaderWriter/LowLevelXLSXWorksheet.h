@@ -67,6 +67,8 @@ public:
     bool GetCellCFRuleInfo(int32_t priority, std::vector<Ref<SpreadsheetReference>>* references, int32_t* type,
         RefPtr<Object>* info, bool* pivot) override;
     void ResetCFRuleUpdateCount(int32_t priority) override;
+    // Floating objects: the anchors of the worksheet part's drawings.
+    bool MoveFloatingObject(uint32_t index, int32_t col, int64_t colOffset, int32_t row, int64_t rowOffset) override;
 
     // Writes the model cell's value (or its formula, with the result the
     // model computes as the stored value) into the part and links the cell

@@ -31,6 +31,8 @@ public:
     bool MoveWorksheet(uint32_t from, uint32_t to) override;
     bool SetActiveWorksheetIndex(uint32_t index) override;
     uint32_t AddStyle(CellFormat* format) override;
+    // The package's drawings: each sheet's back-end moves their objects.
+    bool KeepsFloatingObjects() const override { return m_pXLSXDocument_ != nullptr; }
 
     // Cells whose value an edit set since the workbook was read; formulas
     // reading them get fresh stored results at the save.

@@ -3,8 +3,12 @@
 
 #include "XLSXTestSupport.h"
 
+#include "Engine/Spreadsheet/CSV/SpreadsheetCSV.h"
+#include "Engine/Spreadsheet/LowLevelWorksheet.h"
+#include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLSX/XLSXSheet.h"
 #include "Engine/XLSX/XLSXWorkbook.h"
+#include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +91,36 @@ TEST(XLSXDrawingMove, AnchorsTakeTheNewPlace)
             EXPECT_NE(part.find("<xdr:to><xdr:col>3</xdr:col><xdr:colOff>100</xdr:colOff>"), std::string::npos);
         }
     }
+}
+
+// A front end asks the workbook model: its backing says whether it keeps
+// floating objects, and the sheet's back-end moves one in the package.
+TEST(XLSXDrawingMove, ThroughTheWorkbookModel)
+{
+    Ref<Data> zip = MakeZip(DrawingBook());
+    Ref<XLSXDocument> package = ReadPackage(*zip);
+    RefPtr<Workbook> workbook = XLSXReaderWriter::WorkbookFromXLSXDocument(*package);
+    ASSERT_TRUE(workbook);
+    ASSERT_TRUE(workbook->GetSpreadsheetModifier());
+    EXPECT_TRUE(workbook->GetSpreadsheetModifier()->KeepsFloatingObjects());
+    LowLevelWorksheet* sheet = workbook->FindWorksheetByIndex(0)->GetLowLevelWorksheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->MoveFloatingObject(3, 1, 0, 1, 0));
+    ASSERT_TRUE(sheet->MoveFloatingObject(0, 3, 457200, 7, 0));
+    RefPtr<Data> saved = XLSXReaderWriter::WorkbookToXLSXData(*workbook, nullptr, false);
+    ASSERT_TRUE(saved);
+    EXPECT_NE(EntriesOf(*saved)["xl/drawings/drawing1.xml"].find(
+                  "<xdr:from><xdr:col>3</xdr:col><xdr:colOff>457200</xdr:colOff><xdr:row>7</xdr:row>"),
+        std::string::npos);
+
+    // Text read as a workbook keeps none.
+    const std::string text = "a,b\n";
+    Ref<Workbook> csv = SpreadsheetCSV::ReadWorkbookFromCSVData(
+        std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    SpreadsheetModifier* backing = csv->GetSpreadsheetModifier();
+    EXPECT_FALSE(backing && backing->KeepsFloatingObjects());
+    LowLevelWorksheet* plain = csv->FindWorksheetByIndex(0)->GetLowLevelWorksheet();
+    EXPECT_FALSE(plain && plain->MoveFloatingObject(0, 1, 0, 1, 0));
 }
 
 } // namespace

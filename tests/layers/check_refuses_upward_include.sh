@@ -1,7 +1,8 @@
 #!/bin/sh
-# Runs tools/dev/check-layers.sh on scratch copies of the engine, each with
-# one include planted, and checks that it refuses exactly the ones the level
-# table forbids, naming the file and the include.
+# Runs tools/dev/check-layers.sh on scratch copies of the engine and the
+# tool, each with one include planted, and checks that it refuses exactly
+# the ones the level table (and the tool's printer rule) forbids, naming the
+# file and the include.
 set -eu
 src=${1:?usage: check_refuses_upward_include.sh SOURCE_DIR}
 scratch=$(mktemp -d)
@@ -12,6 +13,7 @@ fresh_copy() {
   rm -rf "$scratch/tree"
   mkdir -p "$scratch/tree/tools/dev"
   cp -R "$src/Engine" "$scratch/tree/Engine"
+  cp -R "$src/tools/kelmo" "$scratch/tree/tools/kelmo"
   cp "$src/tools/dev/check-layers.sh" "$scratch/tree/tools/dev/"
 }
 
@@ -71,6 +73,14 @@ check_case "the other area of the same group" \
   Engine/DocumentBase/DocumentBase.h Engine/Document/Drawings/ObjectAnchor.h pass
 check_case "a back-end using a document model" \
   Engine/DOC/DOCDocument.h Engine/Document/Drawings/FloatingItem.h pass
+check_case "a command of the tool reaching a format back-end" \
+  tools/kelmo/DumpCommand.cpp Engine/XLSX/XLSXDocument.h fail
+check_case "a tool header reaching a format's reader/writer" \
+  tools/kelmo/ShapeViews.h Engine/PPTXReaderWriter/PPTXHelper.h fail
+check_case "a per-format printer of the tool using its back-end" \
+  tools/kelmo/Printers/XLSXPrinter.cpp Engine/XLSX/XLSXDocument.h pass
+check_case "a command of the tool using the document service" \
+  tools/kelmo/DumpCommand.cpp Engine/DocumentService/DocumentService.h pass
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures case(s) failed" >&2

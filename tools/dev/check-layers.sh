@@ -65,3 +65,14 @@ find Engine -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) | LC_ALL
   echo "check-layers: an engine area includes one it may not reach; see the level table in README.md (Layout)" >&2
   exit 1
 }
+# The command line reaches a format's back-end (level 5) only through its
+# per-format printers (tools/kelmo/Printers); every other tool file goes
+# through the document service and the models.
+backends=$(awk '!/^[[:space:]]*(#|$)/ && $1 == 5 { for (i = 3; i <= NF; ++i) print $i }' Engine/Levels.txt | paste -sd'|' -)
+reached=$([ -d tools/kelmo ] && find tools/kelmo -type f \( -name '*.h' -o -name '*.cpp' \) ! -path 'tools/kelmo/Printers/*' | LC_ALL=C sort \
+  | xargs -r grep -H -n -E "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"Engine/($backends)/" || true)
+if [ -n "$reached" ]; then
+  echo "$reached" >&2
+  echo "check-layers: a tool file outside tools/kelmo/Printers includes a format back-end" >&2
+  exit 1
+fi

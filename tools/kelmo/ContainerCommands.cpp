@@ -144,7 +144,7 @@ int RunExtractPictures(const std::vector<std::string>& args)
     const std::string& file = options.files[0];
     Ref<ServiceDocument> opened = OpenDocumentFile(file, options, DocumentDepth::Model, "extract");
     if (opened->GetKind() == DocumentKind::Workbook)
-        return ExtractSheetPictures(RequirePackage(*opened, file), file, options.files[1]);
+        return ExtractSheetPictures(*opened, file, options.files[1]);
     for (const std::string& path : ExtractDocumentPictures(RequireWordDocument(*opened, file), options.files[1]))
         std::printf("%s\n", path.c_str());
     return kExitOK;

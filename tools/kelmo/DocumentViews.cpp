@@ -2,8 +2,6 @@
 
 #include "ReviewViews.h"
 
-#include "Engine/Base/XML/XMLNamespaceScope.h"
-#include "Engine/DOCX/DOCXDocumentObject.h"
 #include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
@@ -613,19 +611,6 @@ std::string DumpTree(BaseChildObject1& root)
     return out;
 }
 
-namespace {
-
-// The local name of the WordprocessingML element a run was made for, when
-// it was made for one character element; empty otherwise.
-std::u16string_view DOCXRunContentName(const TextRunBase& run)
-{
-    auto* element = DynamicCast<DOCXDocumentObject>(run.GetDOCXRunContent());
-    XMLTag* tag = element ? element->GetElement() : nullptr;
-    return tag ? XMLNamespaceScope::LocalName(tag->NameView()) : std::u16string_view();
-}
-
-} // namespace
-
 std::string ParagraphText(BaseChildObject1& paragraph)
 {
     std::u16string text;
@@ -637,19 +622,18 @@ std::string ParagraphText(BaseChildObject1& paragraph)
             continue;
         switch (node->GetKind()) {
         case NodeKind::TextRun: {
-            // ---- DOCX characters ----
-            // A run made for one WordprocessingML character shows as a
-            // reader sees that element: a symbol or an optional hyphen not
-            // at all, a non-breaking hyphen as "-", a break as a line.
-            std::u16string_view element = DOCXRunContentName(*static_cast<TextRunBase*>(node));
-            if (element == u"sym" || element == u"softHyphen")
+            // A run made for one character of the file shows as a reader
+            // sees that character (its back-end says how).
+            using PlainText = ParagraphObjectBinding::PlainText;
+            auto* binding = DynamicCast<ParagraphObjectBinding>(static_cast<TextRunBase*>(node)->GetDOCXRunContent());
+            const PlainText shown = binding ? binding->GetPlainText() : PlainText::Glyphs;
+            if (shown == PlainText::Nothing)
                 continue;
-            if (element == u"noBreakHyphen" || element == u"br" || element == u"cr") {
+            if (shown == PlainText::Hyphen || shown == PlainText::LineBreak) {
                 size_t count = static_cast<TextRunBase*>(node)->GetTextLength();
-                text.append(count, element == u"noBreakHyphen" ? u'-' : u'\n');
+                text.append(count, shown == PlainText::Hyphen ? u'-' : u'\n');
                 continue;
             }
-            // ---- end of DOCX characters ----
             for (char16_t unit : static_cast<TextRunBase*>(node)->GetText_()->View())
                 text.push_back(unit == 11 || unit == 13 ? u'\n' : unit);
             continue;

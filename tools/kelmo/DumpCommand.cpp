@@ -8,19 +8,13 @@
 #include "DOCXDrawingViews.h"
 #include "DocumentViews.h"
 #include "DocumentFiles.h"
-#include "ShapeViews.h"
-#include "StyleSheetViews.h"
 #include "FormulaViews.h"
+#include "PackageFile.h"
+#include "Printers/FormatPrinter.h"
 #include "SheetFiles.h"
 #include "WordDocumentFiles.h"
 
-#include "Engine/DOCX/DOCXDocument.h"
-#include "Engine/PPTX/PPTXDocument.h"
-#include "Engine/Presentation/PresentationDocument.h"
-#include "Engine/XLSX/XLSXDocument.h"
 #include "Engine/Document/DocumentContent.h"
-#include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
-#include "Engine/XLSX/XLSXSetupShapeHelper.h"
 #include "Engine/Spreadsheet/Formula/BNFHelper.h"
 #include "Engine/Spreadsheet/Formula/CellContentBase.h"
 
@@ -75,11 +69,9 @@ int DumpStylesView(const std::string& path, const PasswordOptions& options)
 {
     Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "dump");
     // A workbook: the styles part's lists and each cell format resolved.
-    if (auto* xlsx = DynamicCast<XLSXDocument>(opened->GetPackage())) {
-        XLSXWorkbook* workbook = xlsx->GetXLSXWorkbook();
-        if (!workbook)
-            throw CommandError { path + ": the workbook part cannot be read" };
-        std::fputs(DumpXLSXStyles(*workbook->GetXLSXStyles()).c_str(), stdout);
+    std::string out;
+    if (PrinterOf(*opened).PrintStyles(*opened, path, out)) {
+        std::fputs(out.c_str(), stdout);
         return kExitOK;
     }
     std::fputs(DumpStyles(RequireWordDocument(*opened, path)).c_str(), stdout);
@@ -98,24 +90,42 @@ int DumpCellsView(const std::string& path, const PasswordOptions& options)
 int DumpShapesView(const std::string& path, const PasswordOptions& options)
 {
     Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "dump");
+    // The drawings a presentation's or a workbook's package reads, or the
+    // word-processing model's.
     std::string out;
-    if (auto* pptx = DynamicCast<PPTXDocument>(opened->GetPackage())) {
-        Ref<PresentationDocument> presentation = PresentationDocument::Create();
-        for (const PPTXSetupShapeHelper::ReadPart& part : PPTXSetupShapeHelper::ReadSlides(*pptx, presentation))
-            out += "# part " + part.part->UTF8() + "\n" + DumpShapes(*part.slide->GetObjects());
-    } else if (auto* xlsx = DynamicCast<XLSXDocument>(opened->GetPackage())) {
-        // The workbook model too: chart categories read its cells.
-        for (const XLSXSetupShapeHelper::ReadDrawing& drawing :
-            XLSXSetupShapeHelper::ReadWorksheetDrawings(*xlsx, opened->GetWorkbook()))
-            out += "# part " + drawing.part->UTF8() + "\n" + DumpSheetDrawing(drawing.shapes, drawing.anchors);
-    } else if (Document1* document = opened->GetWordDocument()) {
-        out = DumpDocumentDrawings(*document);
-    } else {
-        throw CommandError { path + ": shapes are shown for presentations, workbooks and DOCX documents" };
+    if (!PrinterOf(*opened).PrintShapes(*opened, path, out)) {
+        if (Document1* document = opened->GetWordDocument())
+            out = DumpDocumentDrawings(*document);
+        else
+            throw CommandError { path + ": shapes are shown for presentations, workbooks and DOCX documents" };
     }
     std::fputs(out.c_str(), stdout);
     return kExitOK;
 }
+
+} // namespace
+
+int RunDumpGlyphs(const std::string& file, const PasswordOptions& options)
+{
+    OpenedPackage opened = OpenPackageFile(file, options);
+    std::string out;
+    if (!PrinterOf(*opened.document).PrintGlyphs(*opened.document, file, out))
+        throw CommandError { file + ": glyphs are shown for word-processing packages" };
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return kExitOK;
+}
+
+int RunDumpAnimations(const std::string& file, const PasswordOptions& options)
+{
+    OpenedPackage opened = OpenPackageFile(file, options);
+    std::string out;
+    if (!PrinterOf(*opened.document).PrintAnimations(*opened.document, file, out))
+        throw CommandError { file + ": not a presentation" };
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
+}
+
+namespace {
 
 // The parsed tree of one formula in file syntax, or the line saying it is
 // kept as text.

@@ -5,11 +5,10 @@
 #include "Command.h"
 #include "OutputQuoting.h"
 #include "PackageFile.h"
+#include "Printers/FormatPrinter.h"
 
 #include "Engine/Base/Zip/ZipHelper.h"
-#include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/OpenXML/Relationships.h"
-#include "Engine/PPTX/PPTXDocument.h"
 
 #include <cstdio>
 #include <string>
@@ -76,41 +75,14 @@ int RunDumpParts(const std::string& file, const PasswordOptions& options)
                 + Field(relationship->GetTarget()) + (relationship->IsExternal() ? "\tExternal" : "") + "\n";
         }
     }
-    // A word-processing package: its main part and the parts it holds as
-    // trees (the ones a save may write from the tree).
-    if (auto* docx = DynamicCast<DOCXDocument>(&package)) {
-        for (const Ref<String>& name : docx->GetHeldPartNames()) {
-            bool main = docx->GetMainPartName() && name->View() == docx->GetMainPartName()->View();
-            out += "held\t" + Field(name.get()) + (main ? "\tmain\n" : "\ttree\n");
-        }
-    }
-    // A presentation: its part tree, masters with their layouts, notes
-    // masters, then the slides in presentation order.
-    if (auto* pptx = DynamicCast<PPTXDocument>(&package); pptx && pptx->GetPresentation()) {
-        PPTXPresentation& presentation = *pptx->GetPresentation();
-        auto id = [](const PPTXSlideBase& part) { return std::to_string(part.GetId()); };
-        for (uint32_t i = 0; i < presentation.GetSlideMasterCount(); ++i) {
-            PPTXSlideBase& master = *presentation.GetSlideMaster(i);
-            out += "master\t" + Field(master.GetPartName()) + "\t" + id(master) + "\t"
-                + Field(master.GetRelationshipId()) + "\n";
-            for (const Ref<PPTXSlideBase>& layout : master.GetLayouts(*pptx))
-                out += "layout\t" + Field(layout->GetPartName()) + "\t" + id(layout) + "\t"
-                    + Field(layout->GetRootAttribute(*pptx, u"type").get()) + "\n";
-        }
-        for (uint32_t i = 0; i < presentation.GetNotesMasterCount(); ++i) {
-            PPTXSlideBase& master = *presentation.GetNotesMaster(i);
-            out += "notesMaster\t" + Field(master.GetPartName()) + "\t" + id(master) + "\t"
-                + Field(master.GetRelationshipId()) + "\n";
-        }
-        constexpr std::u16string_view kRelationshipType
-            = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-        for (uint32_t i = 0; i < presentation.GetSlideCount(); ++i) {
-            PPTXSlideBase& slide = *presentation.GetSlide(i);
-            RefPtr<String> layout = slide.GetRelatedPartName(*pptx, std::u16string(kRelationshipType) + u"slideLayout");
-            RefPtr<String> notes = slide.GetRelatedPartName(*pptx, std::u16string(kRelationshipType) + u"notesSlide");
-            out += "slide\t" + Field(slide.GetPartName()) + "\t" + id(slide) + "\t" + Field(slide.GetRelationshipId())
-                + "\t" + Field(layout.get()) + "\t" + Field(notes.get()) + "\n";
-        }
+    // Then what the format shows of its own parts (a word-processing
+    // package's parts held as trees, a presentation's part tree).
+    std::vector<PrinterFields> lines;
+    PrinterOf(*opened.document).AddPartLines(*opened.document, lines);
+    for (const PrinterFields& fields : lines) {
+        for (size_t i = 0; i < fields.size(); ++i)
+            out += (i ? "\t" : "") + Field(fields[i].get());
+        out += "\n";
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
     return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;

@@ -2,17 +2,15 @@
 
 // kelmo extract --pictures FILE DIR: the pictures a workbook's sheets show.
 
-#include <string>
+#include "Engine/DocumentService/DocumentService.h"
 
-namespace kelmo {
-class OpenXMLDocument;
-} // namespace kelmo
+#include <string>
 
 namespace kelmo::tool {
 
 // Writes each picture part the sheets' drawings show into dir (made when
 // missing), named as in the package, bytes as stored; the exit status.
-// Raises CommandError when the package is no workbook's.
-int ExtractSheetPictures(OpenXMLDocument& package, const std::string& file, const std::string& dir);
+// Raises CommandError when the document is no workbook package's.
+int ExtractSheetPictures(ServiceDocument& document, const std::string& file, const std::string& dir);
 
 } // namespace kelmo::tool

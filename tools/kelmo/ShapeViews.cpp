@@ -437,46 +437,4 @@ std::string DumpShapes(const KelmoObjectGroup& container)
     return out;
 }
 
-namespace {
-
-std::string MarkerText(const XLSXCellMarker& marker)
-{
-    return std::to_string(marker.col) + "," + std::to_string(marker.colOff) + "," + std::to_string(marker.row) + ","
-        + std::to_string(marker.rowOff);
-}
-
-} // namespace
-
-std::string DumpSheetDrawing(const KelmoObjectGroup& container, const std::vector<XLSXDrawingAnchor>& anchors)
-{
-    std::string out;
-    uint32_t count = container.GetSubObjectCount();
-    uint32_t next = 0;
-    auto objectsUpTo = [&](uint32_t end) {
-        for (; next < end && next < count; ++next) {
-            if (KelmoObjectBase* object = container.GetObjectAtIndex(next))
-                DumpObject(*object, 0, out);
-        }
-    };
-    for (const XLSXDrawingAnchor& anchor : anchors) {
-        objectsUpTo(anchor.firstObject);
-        std::string extent = " ext=" + std::to_string(anchor.cx) + "," + std::to_string(anchor.cy);
-        switch (anchor.kind) {
-        case XLSXDrawingAnchor::Kind::TwoCell:
-            out += "anchor kind=two from=" + MarkerText(anchor.from) + " to=" + MarkerText(anchor.to) + "\n";
-            break;
-        case XLSXDrawingAnchor::Kind::OneCell:
-            out += "anchor kind=one from=" + MarkerText(anchor.from) + extent + "\n";
-            break;
-        case XLSXDrawingAnchor::Kind::Absolute:
-            out += "anchor kind=absolute pos=" + std::to_string(anchor.x) + "," + std::to_string(anchor.y) + extent
-                + "\n";
-            break;
-        }
-        objectsUpTo(anchor.firstObject + anchor.objectCount);
-    }
-    objectsUpTo(count);
-    return out;
-}
-
 } // namespace kelmo::tool

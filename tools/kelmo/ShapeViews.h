@@ -2,13 +2,12 @@
 
 // kelmo dump FILE shapes: the drawing objects read from a presentation's
 // slides (presentation order, then layouts and masters) or a workbook's
-// worksheet drawings, each part under a "# part NAME" line.
+// worksheet drawings, each part under a "# part NAME" line (the format's
+// printer reads them, Printers/FormatPrinter.h).
 
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
-#include "Engine/XLSX/XLSXDrawingAnchor.h"
 
 #include <string>
-#include <vector>
 
 namespace kelmo::tool {
 
@@ -26,9 +25,5 @@ std::string DumpShapes(const KelmoObjectGroup& container);
 // One object (and its members, text, chart or table) as DumpShapes shows
 // it, indented by depth levels.
 std::string DumpShapeObject(KelmoObjectBase& object, int depth);
-// A worksheet drawing: before the objects of each anchor, a line
-// "anchor kind=two from=COL,COLOFF,ROW,ROWOFF to=..." ("kind=one from=...
-// ext=CX,CY", "kind=absolute pos=X,Y ext=CX,CY"), cells from 0, EMU.
-std::string DumpSheetDrawing(const KelmoObjectGroup& container, const std::vector<XLSXDrawingAnchor>& anchors);
 
 } // namespace kelmo::tool

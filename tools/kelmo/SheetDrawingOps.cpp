@@ -4,10 +4,8 @@
 #include "Command.h"
 #include "SheetEditOps.h"
 
+#include "Engine/Spreadsheet/LowLevelWorksheet.h"
 #include "Engine/Spreadsheet/Worksheet.h"
-#include "Engine/XLSX/XLSXSheet.h"
-#include "Engine/XLSX/XLSXWorkbook.h"
-#include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
 
 #include <charconv>
 #include <cmath>
@@ -36,8 +34,8 @@ void ApplyMoveObject(Workbook& workbook, const SheetEditArgs& args)
     RequireCount(args.words, 4, 6, operation);
     if (args.words.size() == 5)
         throw CommandError { "'" + operation + "': give both offsets or none" };
-    XLSXDocument* package = XLSXReaderWriter::GetXLSXDocument(workbook);
-    if (!package)
+    SpreadsheetModifier* backing = workbook.GetSpreadsheetModifier();
+    if (!backing || !backing->KeepsFloatingObjects())
         throw CommandError { "'" + operation + "': floating objects are moved in XLSX workbooks only" };
     const int32_t index = ParseIndex(args.words[2], operation);
     int32_t col1 = 0, row1 = 0, col2 = 0, row2 = 0;
@@ -47,17 +45,9 @@ void ApplyMoveObject(Workbook& workbook, const SheetEditArgs& args)
         throw CommandError { "'" + operation + "': the place is one cell" };
     const int64_t dx = args.words.size() == 6 ? EMUOfInches(args.words[4], operation) : 0;
     const int64_t dy = args.words.size() == 6 ? EMUOfInches(args.words[5], operation) : 0;
-    XLSXWorkbook* part = package->GetXLSXWorkbook();
-    for (uint32_t i = 0; part && i < part->GetSheetCount(); ++i) {
-        XLSXSheet* candidate = part->GetSheet(i);
-        if (!candidate || !candidate->GetName() || !sheet.GetName_()
-            || candidate->GetName()->View() != sheet.GetName_()->View())
-            continue;
-        if (!candidate->MoveDrawingAnchor(uint32_t(index), col1, dx, row1, dy))
-            throw CommandError { "'" + operation + "': the sheet has no such object" };
-        return;
-    }
-    throw CommandError { "'" + operation + "': the sheet has no such object" };
+    LowLevelWorksheet* lowLevel = sheet.GetLowLevelWorksheet();
+    if (!lowLevel || !lowLevel->MoveFloatingObject(uint32_t(index), col1, dx, row1, dy))
+        throw CommandError { "'" + operation + "': the sheet has no such object" };
 }
 
 SheetEditRegistration s_moveObject({ "move-object",

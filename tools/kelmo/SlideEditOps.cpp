@@ -4,15 +4,8 @@
 #include "CommandFiles.h"
 #include "EditOperationWords.h"
 
-#include "Engine/Base/XML/XMLTag.h"
-#include "Engine/Presentation/LayoutSlide.h"
-#include "Engine/Presentation/MasterSlide.h"
+#include "Engine/Presentation/PresentationPackageEditor.h"
 #include "Engine/Presentation/PresentationTextEdits.h"
-#include "Engine/PPTX/PPTXDocument.h"
-#include "Engine/PPTXReaderWriter/PPTXHelper.h"
-#include "Engine/PPTXReaderWriter/PPTXModifier.h"
-#include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
-#include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
 #include <charconv>
@@ -45,47 +38,44 @@ constexpr TextBreaks kNotesText { u'\u2028', u'\n', "" };
 constexpr TextBreaks kSlideName { 0, 0, "a name" };
 constexpr TextBreaks kDescription { u'\n', 0, "a picture's description" };
 
-struct SlideDeck {
-    PPTXDocument& package;
-    PPTXPresentation& parts;
-};
+// The package's editor: slide and object edits go into the package alone.
+using SlideDeck = PresentationPackageEditor;
 
-SlideDeck DeckOf(PresentationDocument& presentation, const SlideOperation& operation)
+SlideDeck& DeckOf(PresentationDocument& presentation, const SlideOperation& operation)
 {
-    PPTXDocument* package = PPTXReaderWriter::GetPPTXDocument(&presentation);
-    PPTXPresentation* parts = package ? package->GetPresentation() : nullptr;
-    if (!parts)
+    PresentationPackageEditor* deck
+        = presentation.m_pPPTXMirror ? presentation.m_pPPTXMirror->GetPackageEditor() : nullptr;
+    if (!deck)
         SlideRefuse(operation, "the deck has no PPTX package to write into");
-    return { *package, *parts };
+    return *deck;
 }
 
-PPTXSlide& SlideAt(const SlideDeck& deck, const SlideOperation& operation, const std::string& word)
+Object& SlideAt(SlideDeck& deck, const SlideOperation& operation, const std::string& word)
 {
     uint32_t number = ReadOperationCount(operation, word, "S");
-    auto* slide = number ? DynamicCast<PPTXSlide>(deck.parts.GetSlide(number - 1)) : nullptr;
+    Object* slide = number ? deck.GetSlide(number - 1) : nullptr;
     if (!slide)
-        SlideRefuse(operation,
-            "there is no slide " + word + " (" + std::to_string(deck.parts.GetSlideCount()) + " slides, from 1)");
-    if (!slide->GetXMLDocument(deck.package))
+        SlideRefuse(
+            operation, "there is no slide " + word + " (" + std::to_string(deck.GetSlideCount()) + " slides, from 1)");
+    if (!deck.IsSlideReadable(slide))
         SlideRefuse(operation, "slide " + word + " cannot be read");
     return *slide;
 }
 
-XMLTag& ShapeAt(const SlideDeck& deck, PPTXSlide& slide, const SlideOperation& operation, const std::string& word)
+Object& ShapeAt(SlideDeck& deck, Object& slide, const SlideOperation& operation, const std::string& word)
 {
     uint32_t index = ReadOperationCount(operation, word, "H");
-    std::vector<XMLTag*> shapes = PPTXHelper::GetShapeTags(slide, deck.package);
+    std::vector<Object*> shapes = deck.GetObjects(&slide);
     if (index >= shapes.size())
         SlideRefuse(
             operation, "there is no object " + word + " (" + std::to_string(shapes.size()) + " objects, from 0)");
     return *shapes[index];
 }
 
-PPTXImageInput SlideImage(const SlideOperation& operation, const std::string& path)
+PresentationPicture SlideImage(SlideDeck& deck, const SlideOperation& operation, const std::string& path)
 {
-    PPTXImageInput image { ReadWholeFile(path), 0, nullptr };
-    image.type = PPTXHelper::ImageTypeOfBytes(*image.bytes);
-    if (!image.type)
+    PresentationPicture image { ReadWholeFile(path), nullptr };
+    if (!deck.IsPicture(*image.bytes))
         SlideRefuse(operation, path + " is not a picture of a known kind (JPEG, PNG, GIF, BMP, TIFF, EMF, WMF)");
     return image;
 }
@@ -127,7 +117,7 @@ void ApplyTextReplace(PresentationDocument& presentation, const SlideOperation& 
         SlideRefuse(operation, reason);
 }
 
-void ApplyNotesText(PresentationDocument& presentation, const SlideDeck& deck, const SlideOperation& operation)
+void ApplyNotesText(PresentationDocument& presentation, SlideDeck& deck, const SlideOperation& operation)
 {
     SlideNeed(operation, 3, 3, "notes S TEXT");
     SlideAt(deck, operation, operation.words[1]);
@@ -140,96 +130,54 @@ void ApplyNotesText(PresentationDocument& presentation, const SlideDeck& deck, c
 
 // ---- Slides ----
 
-PPTXSlideBase* FindLayout(const SlideDeck& deck, const std::string& word)
-{
-    Ref<String> wanted = String::CreateFromUTF8Lossy(word);
-    int32_t number = -1;
-    if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos && word.size() < 6)
-        number = std::stoi(word);
-    for (uint32_t m = 0; m < deck.parts.GetSlideMasterCount(); ++m) {
-        for (const Ref<PPTXSlideBase>& layout : deck.parts.GetSlideMaster(m)->GetLayouts(deck.package)) {
-            RefPtr<String> type = layout->GetRootAttribute(deck.package, u"type");
-            RefPtr<String> name = PPTXReaderWriter::GetSlideName(layout->GetXMLDocument(deck.package));
-            if (number >= 0 && PPTXReaderWriter::GetSlideLayoutType(type.get(), name.get()) == number)
-                return layout.get();
-            if (number < 0 && name && Unicode::EqualsIgnoringCase(name->View(), wanted->View()))
-                return layout.get();
-            if (number < 0 && type && type->View() == wanted->View())
-                return layout.get();
-        }
-    }
-    return nullptr;
-}
-
-// A layout of a standard type (given by number) the deck lacks, made under
-// its first master; null when the type is none of those or no master is
-// read.
-PPTXSlideBase* MakeStandardLayout(PresentationDocument& presentation, const SlideDeck& deck, const std::string& word)
-{
-    if (word.empty() || word.size() > 2 || word.find_first_not_of("0123456789") != std::string::npos)
-        return nullptr;
-    int32_t type = std::stoi(word);
-    // Title slide, title and content, two content, blank.
-    if (type != 19 && type != 10 && type != 22 && type != 0)
-        return nullptr;
-    const auto& masters = presentation.GetMasterSlides_();
-    if (masters.empty() || masters.front()->m_pPPTXSlideBase.get() != deck.parts.GetSlideMaster(0))
-        return nullptr;
-    LayoutSlide* layout = PPTXReaderWriter::CreateStandardLayout(deck.package, *masters.front(), type);
-    return layout ? DynamicCast<PPTXSlideBase>(layout->m_pPPTXSlideBase.get()) : nullptr;
-}
-
-void ApplySlideStructure(PresentationDocument& presentation, const SlideDeck& deck, const SlideOperation& operation)
+void ApplySlideStructure(PresentationDocument& presentation, SlideDeck& deck, const SlideOperation& operation)
 {
     const std::string& verb = operation.words[0];
     if (verb == "new-slide") {
         SlideNeed(operation, 3, 3, "new-slide S LAYOUT");
         uint32_t number = ReadOperationCount(operation, operation.words[1], "S");
-        if (number == 0 || number > deck.parts.GetSlideCount() + 1)
+        if (number == 0 || number > deck.GetSlideCount() + 1)
             SlideRefuse(operation, "S is 1 to one past the last slide");
-        PPTXSlideBase* layout = FindLayout(deck, operation.words[2]);
-        if (!layout)
-            layout = MakeStandardLayout(presentation, deck, operation.words[2]);
+        Object* layout = deck.FindOrMakeLayout(presentation, String::CreateFromUTF8Lossy(operation.words[2])->View());
         if (!layout)
             SlideRefuse(
                 operation, "the deck has no layout '" + operation.words[2] + "' and none of that type can be made");
-        if (!deck.parts.NewSlide(number - 1, layout, true))
+        if (!deck.NewSlide(number - 1, layout))
             SlideRefuse(operation, "no slide part could be made");
     } else if (verb == "duplicate-slide") {
         SlideNeed(operation, 2, 2, "duplicate-slide S");
         SlideAt(deck, operation, operation.words[1]);
-        if (!PPTXHelper::DuplicateSlide(deck.package, ReadOperationCount(operation, operation.words[1], "S") - 1))
+        if (!deck.DuplicateSlide(ReadOperationCount(operation, operation.words[1], "S") - 1))
             SlideRefuse(operation, "the slide could not be copied");
     } else if (verb == "move-slide") {
         SlideNeed(operation, 3, 3, "move-slide S TO");
         SlideAt(deck, operation, operation.words[1]);
         uint32_t from = ReadOperationCount(operation, operation.words[1], "S") - 1;
         uint32_t to = ReadOperationCount(operation, operation.words[2], "TO");
-        if (to == 0 || to > deck.parts.GetSlideCount())
+        if (to == 0 || to > deck.GetSlideCount())
             SlideRefuse(operation, "TO is a slide number from 1 to the last");
         // The slide becomes slide TO.
         uint32_t before = to - 1 > from ? to : to - 1;
-        if (!deck.parts.MoveSlide(from, before))
+        if (!deck.MoveSlide(from, before))
             SlideRefuse(operation, "the slide cannot move there");
     } else if (verb == "delete-slide") {
         SlideNeed(operation, 2, 2, "delete-slide S");
         SlideAt(deck, operation, operation.words[1]);
-        if (!deck.parts.DeleteSlide(ReadOperationCount(operation, operation.words[1], "S") - 1))
+        if (!deck.DeleteSlide(ReadOperationCount(operation, operation.words[1], "S") - 1))
             SlideRefuse(operation, "the slide cannot be deleted");
     } else if (verb == "hide-slide" || verb == "show-slide") {
         SlideNeed(operation, 2, 2, "hide-slide S, show-slide S");
-        PPTXSlide& slide = SlideAt(deck, operation, operation.words[1]);
-        if (!PPTXHelper::SetSlideHidden(slide, deck.package, verb == "hide-slide"))
+        Object& slide = SlideAt(deck, operation, operation.words[1]);
+        if (!deck.SetSlideHidden(&slide, verb == "hide-slide"))
             SlideRefuse(operation, "the slide has no root to mark");
     } else if (verb == "background") {
         SlideNeed(operation, 3, 3, "background S none|RRGGBB|FILE");
-        PPTXSlide& slide = SlideAt(deck, operation, operation.words[1]);
+        Object& slide = SlideAt(deck, operation, operation.words[1]);
         const std::string& value = operation.words[2];
         uint32_t color = 0;
-        bool done = value == "none" ? PPTXHelper::SetSlideNoBackground(slide, deck.package)
-            : ReadColorWord(value, &color)
-            ? PPTXHelper::SetSlideBackgroundColor(slide, deck.package, color)
-            : PPTXHelper::SetSlideBackgroundImage(slide, deck.package, SlideImage(operation, value));
+        bool done = value == "none"        ? deck.SetSlideNoBackground(&slide)
+            : ReadColorWord(value, &color) ? deck.SetSlideBackgroundColor(&slide, color)
+                                           : deck.SetSlideBackgroundPicture(&slide, SlideImage(deck, operation, value));
         if (!done)
             SlideRefuse(operation, "the slide has no common slide data to hold a background");
     }
@@ -237,7 +185,7 @@ void ApplySlideStructure(PresentationDocument& presentation, const SlideDeck& de
 
 // ---- Objects ----
 
-void ApplyShapeProperties(const SlideDeck& deck, PPTXSlide& slide, XMLTag& shape, const SlideOperation& operation)
+void ApplyShapeProperties(SlideDeck& deck, Object& slide, Object& shape, const SlideOperation& operation)
 {
     std::map<std::string, std::string> pairs;
     for (size_t i = 3; i < operation.words.size(); ++i) {
@@ -250,7 +198,7 @@ void ApplyShapeProperties(const SlideDeck& deck, PPTXSlide& slide, XMLTag& shape
     if (pairs.empty())
         SlideRefuse(operation, "the form is shape S H KEY=VALUE...");
     auto fail = [&](const std::string& key) { SlideRefuse(operation, key + " cannot be set on this object"); };
-    bool isPicture = shape.NameView().ends_with(u"pic");
+    bool isPicture = deck.IsPictureObject(&shape);
     double opacity = 1.0;
     if (pairs.count("opacity")) {
         opacity = ReadOperationNumber(operation, pairs["opacity"], "opacity");
@@ -261,34 +209,34 @@ void ApplyShapeProperties(const SlideDeck& deck, PPTXSlide& slide, XMLTag& shape
         uint32_t color = 0;
         const std::string& value = pairs["fill"];
         if (value == "none") {
-            if (!PPTXHelper::SetShapeNoFill(slide, shape))
+            if (!deck.SetNoFill(&slide, &shape))
                 fail("fill");
         } else if (!ReadColorWord(value, &color)) {
             SlideRefuse(operation, "fill takes none or RRGGBB");
-        } else if (!PPTXHelper::SetShapeFillColorWithOpacity(slide, shape, color, opacity)) {
+        } else if (!deck.SetFillColor(&slide, &shape, color, opacity)) {
             fail("fill");
         }
     } else if (pairs.count("opacity")) {
         if (!isPicture)
             SlideRefuse(operation, "opacity goes with fill=RRGGBB on a shape");
-        if (!PPTXHelper::SetImageOpacity(slide, shape, opacity))
+        if (!deck.SetPictureOpacity(&slide, &shape, opacity))
             fail("opacity");
     }
     if (pairs.count("line")) {
         uint32_t color = 0;
         const std::string& value = pairs["line"];
         if (value == "none") {
-            if (!PPTXHelper::SetShapeNoLine(slide, shape))
+            if (!deck.SetNoLine(&slide, &shape))
                 fail("line");
         } else if (!ReadColorWord(value, &color)) {
             SlideRefuse(operation, "line takes none or RRGGBB");
-        } else if (!PPTXHelper::SetShapeLineColorWithOpacity(slide, shape, color, 1.0)) {
+        } else if (!deck.SetLineColor(&slide, &shape, color, 1.0)) {
             fail("line");
         }
     }
     if (pairs.count("width")) {
         double points = ReadOperationLength(operation, pairs["width"], "width") * 72.0;
-        if (points < 0 || !PPTXHelper::SetShapeLineWidth(slide, shape, points))
+        if (points < 0 || !deck.SetLineWidth(&slide, &shape, points))
             fail("width");
     }
     if (pairs.count("dash")) {
@@ -300,7 +248,7 @@ void ApplyShapeProperties(const SlideDeck& deck, PPTXSlide& slide, XMLTag& shape
         }
         if (style < 0)
             SlideRefuse(operation, "dash is one of solid, dot, dash, lgDash, sysDot");
-        if (!PPTXHelper::SetShapeLineDash(slide, shape, style))
+        if (!deck.SetLineDash(&slide, &shape, style))
             fail("dash");
     }
     for (const char* key : { "head", "tail" }) {
@@ -314,43 +262,44 @@ void ApplyShapeProperties(const SlideDeck& deck, PPTXSlide& slide, XMLTag& shape
         }
         if (style < 0)
             SlideRefuse(operation, std::string(key) + " is one of off, arrow, stealth, diamond, oval, none, triangle");
-        bool done = std::string(key) == "head" ? PPTXHelper::SetStartArrow(slide, shape, style, 0.5, 0.5)
-                                               : PPTXHelper::SetEndArrow(slide, shape, style, 0.5, 0.5);
+        bool done = deck.SetLineEnd(&slide, &shape, std::string(key) == "head", style, 0.5, 0.5);
         if (!done)
             fail(key);
     }
     if (pairs.count("rotate") || pairs.count("flipH") || pairs.count("flipV")) {
-        double left, top, width, height, degrees = 0;
+        PresentationFrame frame;
+        double degrees = 0;
         bool flipH = false, flipV = false;
-        PPTXHelper::GetShapeFrame(slide, shape, &left, &top, &width, &height, &degrees, &flipH, &flipV);
+        deck.GetFrame(&slide, &shape, &frame, &degrees, &flipH, &flipV);
         if (pairs.count("rotate"))
             degrees = ReadOperationNumber(operation, pairs["rotate"], "rotate");
         if (pairs.count("flipH"))
             flipH = ReadOperationFlag(operation, "flipH", pairs["flipH"]);
         if (pairs.count("flipV"))
             flipV = ReadOperationFlag(operation, "flipV", pairs["flipV"]);
-        if (!PPTXHelper::SetShapeXFrm(slide, shape, degrees, flipH, flipV))
+        if (!deck.SetRotation(&slide, &shape, degrees, flipH, flipV))
             fail("rotate");
     }
     if (pairs.count("x") || pairs.count("y") || pairs.count("w") || pairs.count("h")) {
-        double left = 0, top = 0, width = 0, height = 0, degrees = 0;
+        PresentationFrame frame;
+        double degrees = 0;
         bool flipH = false, flipV = false;
-        PPTXHelper::GetShapeFrame(slide, shape, &left, &top, &width, &height, &degrees, &flipH, &flipV);
+        deck.GetFrame(&slide, &shape, &frame, &degrees, &flipH, &flipV);
         if (pairs.count("x"))
-            left = ReadOperationLength(operation, pairs["x"], "x");
+            frame.left = ReadOperationLength(operation, pairs["x"], "x");
         if (pairs.count("y"))
-            top = ReadOperationLength(operation, pairs["y"], "y");
+            frame.top = ReadOperationLength(operation, pairs["y"], "y");
         if (pairs.count("w"))
-            width = ReadOperationLength(operation, pairs["w"], "w");
+            frame.width = ReadOperationLength(operation, pairs["w"], "w");
         if (pairs.count("h"))
-            height = ReadOperationLength(operation, pairs["h"], "h");
-        if (width < 0 || height < 0)
+            frame.height = ReadOperationLength(operation, pairs["h"], "h");
+        if (frame.width < 0 || frame.height < 0)
             SlideRefuse(operation, "w and h are not negative");
-        if (!PPTXHelper::SetShapeExtent(slide, shape, left, top, width, height))
+        if (!deck.SetFrame(&slide, &shape, frame))
             fail("the frame");
     }
     if (pairs.count("hidden")
-        && !PPTXHelper::SetShapeHidden(slide, shape, ReadOperationFlag(operation, "hidden", pairs["hidden"])))
+        && !deck.SetHidden(&slide, &shape, ReadOperationFlag(operation, "hidden", pairs["hidden"])))
         fail("hidden");
     if (pairs.count("anchor")) {
         static const char* const kAnchors[]
@@ -362,18 +311,18 @@ void ApplyShapeProperties(const SlideDeck& deck, PPTXSlide& slide, XMLTag& shape
         }
         if (alignment < 0)
             SlideRefuse(operation, "anchor is top, middle or bottom (with -centred)");
-        if (!PPTXHelper::SetTextAlignment(slide, shape, alignment))
+        if (!deck.SetTextAnchor(&slide, &shape, alignment))
             fail("anchor");
     }
     if (pairs.count("round")) {
         bool done = pairs["round"] == "none"
-            ? PPTXHelper::UnsetRoundedRect(slide, shape)
-            : PPTXHelper::SetRoundedRect(slide, shape, ReadOperationNumber(operation, pairs["round"], "round"));
+            ? deck.SetNotRounded(&slide, &shape)
+            : deck.SetRounded(&slide, &shape, ReadOperationNumber(operation, pairs["round"], "round"));
         if (!done)
             fail("round");
     }
     if (pairs.count("textbox")
-        && !PPTXHelper::SetRectangleTextBox(slide, shape, ReadOperationFlag(operation, "textbox", pairs["textbox"])))
+        && !deck.SetTextBox(&slide, &shape, ReadOperationFlag(operation, "textbox", pairs["textbox"])))
         fail("textbox");
     static const char* const kKeys[] = { "fill", "opacity", "line", "width", "dash", "head", "tail", "rotate", "flipH",
         "flipV", "x", "y", "w", "h", "hidden", "anchor", "round", "textbox" };
@@ -384,43 +333,43 @@ void ApplyShapeProperties(const SlideDeck& deck, PPTXSlide& slide, XMLTag& shape
         if (!known)
             SlideRefuse(operation, "unknown key '" + key + "'");
     }
-    (void)deck;
 }
 
-void ApplySlideObjects(const SlideDeck& deck, const SlideOperation& operation)
+void ApplySlideObjects(SlideDeck& deck, const SlideOperation& operation)
 {
     const std::string& verb = operation.words[0];
     if (verb == "add-shape" || verb == "add-picture") {
         SlideNeed(operation, 7, 8, "add-shape S PRESET X Y W H, add-picture S FILE X Y W H [DESCRIPTION]");
-        PPTXSlide& slide = SlideAt(deck, operation, operation.words[1]);
+        Object& slide = SlideAt(deck, operation, operation.words[1]);
         double values[4];
         for (int i = 0; i < 4; ++i)
             values[i] = ReadOperationLength(operation, operation.words[3 + i], "a length");
         if (values[2] < 0 || values[3] < 0)
             SlideRefuse(operation, "W and H are not negative");
-        XMLTag* made = nullptr;
+        const PresentationFrame frame { values[0], values[1], values[2], values[3] };
+        bool made = false;
         if (verb == "add-shape") {
             std::u16string preset = ReadOperationText(operation, operation.words[2], kSlideName);
-            made = PPTXHelper::DoAddShape(slide, deck.package, preset, values[0], values[1], values[2], values[3]);
+            made = deck.AddShape(&slide, preset, frame);
         } else {
-            PPTXImageInput image = SlideImage(operation, operation.words[2]);
+            PresentationPicture image = SlideImage(deck, operation, operation.words[2]);
             if (operation.words.size() == 8)
                 image.description = String::Create(ReadOperationText(operation, operation.words[7], kDescription));
-            made = PPTXHelper::AddImage(slide, deck.package, values[0], values[1], values[2], values[3], image);
+            made = deck.AddPicture(&slide, image, frame);
         }
         if (!made)
             SlideRefuse(operation, "the slide has no shape tree to add to");
     } else if (verb == "delete-shape") {
         SlideNeed(operation, 3, 3, "delete-shape S H");
-        PPTXSlide& slide = SlideAt(deck, operation, operation.words[1]);
-        if (!PPTXHelper::DeleteShape(slide, deck.package, &ShapeAt(deck, slide, operation, operation.words[2])))
+        Object& slide = SlideAt(deck, operation, operation.words[1]);
+        if (!deck.DeleteObject(&slide, &ShapeAt(deck, slide, operation, operation.words[2])))
             SlideRefuse(operation, "the object cannot be deleted");
     } else if (verb == "z-order") {
         SlideNeed(operation, 4, 4, "z-order S H front|back|forward|backward");
-        PPTXSlide& slide = SlideAt(deck, operation, operation.words[1]);
-        XMLTag& shape = ShapeAt(deck, slide, operation, operation.words[2]);
+        Object& slide = SlideAt(deck, operation, operation.words[1]);
+        Object& shape = ShapeAt(deck, slide, operation, operation.words[2]);
         uint32_t index = ReadOperationCount(operation, operation.words[2], "H");
-        uint32_t count = static_cast<uint32_t>(PPTXHelper::GetShapeTags(slide, deck.package).size());
+        uint32_t count = static_cast<uint32_t>(deck.GetObjects(&slide).size());
         const std::string& where = operation.words[3];
         uint32_t to = where == "front" ? count - 1
             : where == "back"          ? 0
@@ -429,11 +378,11 @@ void ApplySlideObjects(const SlideDeck& deck, const SlideOperation& operation)
                                        : UINT32_MAX;
         if (to == UINT32_MAX)
             SlideRefuse(operation, "the place is front, back, forward or backward");
-        PPTXHelper::SetShapeIndex(slide, deck.package, &shape, to);
+        deck.SetObjectIndex(&slide, &shape, to);
     } else if (verb == "shape") {
         if (operation.words.size() < 4)
             SlideRefuse(operation, "the form is shape S H KEY=VALUE...");
-        PPTXSlide& slide = SlideAt(deck, operation, operation.words[1]);
+        Object& slide = SlideAt(deck, operation, operation.words[1]);
         ApplyShapeProperties(deck, slide, ShapeAt(deck, slide, operation, operation.words[2]), operation);
     }
 }
@@ -445,7 +394,7 @@ void ApplySlideOperation(PresentationDocument& presentation, const std::string& 
     SlideOperation operation = SplitEditOperation(text);
     if (operation.words.empty())
         SlideRefuse(operation, "an empty operation");
-    SlideDeck deck = DeckOf(presentation, operation);
+    SlideDeck& deck = DeckOf(presentation, operation);
     const std::string& verb = operation.words[0];
     if (verb == "insert" || verb == "delete" || verb == "overwrite") {
         ApplyTextEdit(presentation, operation);

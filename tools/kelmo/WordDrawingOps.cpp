@@ -9,11 +9,6 @@
 #include "WordEditOps.h"
 
 #include "Engine/Base/Drawing/ImageAttributes1.h"
-#include "Engine/Base/Helpers/ErrorOb.h"
-#include "Engine/DOCX/DOCXDocument.h"
-#include "Engine/DOCX/DOCXParagraph.h"
-#include "Engine/DOCXReaderWriter/DOCXModifier.h"
-#include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/EmbeddedDocument.h"
@@ -22,6 +17,7 @@
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
+#include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 
@@ -47,20 +43,13 @@ namespace {
 constexpr double kDrawingLimit = 1e6;
 
 // The document's package, made from the model when it has none yet.
-DOCXDocument& PackageOf(DocumentBase& document, const EditOperation& operation)
+void PackageOf(DocumentBase& document, const EditOperation& operation)
 {
     auto* file = dynamic_cast<Document1*>(&document);
     if (!file)
         RefuseDrawing(operation, "pictures and shapes go into word-processing documents");
-    if (!DOCXReaderWriter::GetDOCXDocument(file)) {
-        // Saving makes the package the same way and keeps it.
-        Ref<ErrorOb> error = ErrorOb::Create();
-        DOCXReaderWriter::DocumentToDOCXData(file, error.get(), nullptr);
-    }
-    DOCXDocument* package = DOCXReaderWriter::GetDOCXDocument(file);
-    if (!package || !package->GetBodyTag())
+    if (!DocumentService::ReadyForDrawingEdits(*file))
         RefuseDrawing(operation, "the document has no DOCX package to write into");
-    return *package;
 }
 
 // A PNG or JPEG file with its size at 96 pixels to the inch, no wider than

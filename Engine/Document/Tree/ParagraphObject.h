@@ -11,6 +11,16 @@
 
 namespace kelmo {
 
+// What a back-end binds a paragraph object to (its element, a run's
+// content), asked what only the file knows of it.
+class ParagraphObjectBinding : public Object {
+public:
+    // How a reader of plain text shows a run made for one character of the
+    // file, where that differs from the run's glyphs.
+    enum class PlainText : uint8_t { Glyphs, Nothing, Hyphen, LineBreak };
+    virtual PlainText GetPlainText() const { return PlainText::Glyphs; }
+};
+
 class ParagraphObject : public BaseChildObject1 {
 public:
     bool IsEmpty() const { return false; }

@@ -1,11 +1,12 @@
-// kelmo dump FILE animations: each slide's transition and build animations
-// as the engine's readers see them, from the package's own slide parts.
+// The PPTX printer. dump FILE animations: each slide's transition and
+// build animations as the engine's readers see them, from the package's own
+// slide parts; dump FILE parts: the presentation's part tree; dump FILE
+// shapes: the objects read from its slide, layout and master parts.
 
-#include "DumpCommand.h"
+#include "FormatPrinter.h"
 
-#include "Command.h"
 #include "OutputQuoting.h"
-#include "PackageFile.h"
+#include "ShapeViews.h"
 
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
@@ -226,14 +227,12 @@ std::string AnimationTimelineText(const AnimationTimeline& timeline,
     return out;
 }
 
-} // namespace
-
-int RunDumpAnimations(const std::string& file, const PasswordOptions& options)
+// Each slide's transition and timelines; false without a presentation
+// part.
+bool DumpAnimations(PPTXDocument* pptx, std::string& out)
 {
-    OpenedPackage opened = OpenPackageFile(file, options);
-    auto* pptx = DynamicCast<PPTXDocument>(opened.package.get());
     if (!pptx || !pptx->GetPresentation())
-        throw CommandError { file + ": not a presentation" };
+        return false;
     Ref<PresentationDocument> document = PresentationDocument::Create();
     // Each slide part is parsed once: its shapes, transition and timing are
     // read from the tree the shape reader parsed.
@@ -244,7 +243,6 @@ int RunDumpAnimations(const std::string& file, const PasswordOptions& options)
             key.erase(0, 1);
         read.emplace(std::move(key), std::move(part));
     }
-    std::string out;
     PPTXPresentation& presentation = *pptx->GetPresentation();
     for (uint32_t i = 0; i < presentation.GetSlideCount(); ++i) {
         String* partName = presentation.GetSlide(i)->GetPartName();
@@ -278,8 +276,75 @@ int RunDumpAnimations(const std::string& file, const PasswordOptions& options)
             }
         }
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
+    return true;
+}
+
+RefPtr<String> PartField(const char16_t* text)
+{
+    return String::Create(text);
+}
+
+RefPtr<String> PartId(const PPTXSlideBase& part)
+{
+    return String::CreateFromUTF8Lossy(std::to_string(part.GetId()));
+}
+
+class PPTXFormatPrinter final : public FormatPrinter {
+public:
+    // The part tree: masters with their layouts, notes masters, then the
+    // slides in presentation order.
+    void AddPartLines(ServiceDocument& document, std::vector<PrinterFields>& lines) const override
+    {
+        auto* pptx = DynamicCast<PPTXDocument>(document.GetPackage());
+        if (!pptx || !pptx->GetPresentation())
+            return;
+        PPTXPresentation& presentation = *pptx->GetPresentation();
+        for (uint32_t i = 0; i < presentation.GetSlideMasterCount(); ++i) {
+            PPTXSlideBase& master = *presentation.GetSlideMaster(i);
+            lines.push_back({ PartField(u"master"), master.GetPartName(), PartId(master), master.GetRelationshipId() });
+            for (const Ref<PPTXSlideBase>& layout : master.GetLayouts(*pptx))
+                lines.push_back({ PartField(u"layout"), layout->GetPartName(), PartId(*layout),
+                    layout->GetRootAttribute(*pptx, u"type") });
+        }
+        for (uint32_t i = 0; i < presentation.GetNotesMasterCount(); ++i) {
+            PPTXSlideBase& master = *presentation.GetNotesMaster(i);
+            lines.push_back(
+                { PartField(u"notesMaster"), master.GetPartName(), PartId(master), master.GetRelationshipId() });
+        }
+        constexpr std::u16string_view kRelationshipType
+            = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+        for (uint32_t i = 0; i < presentation.GetSlideCount(); ++i) {
+            PPTXSlideBase& slide = *presentation.GetSlide(i);
+            RefPtr<String> layout = slide.GetRelatedPartName(*pptx, std::u16string(kRelationshipType) + u"slideLayout");
+            RefPtr<String> notes = slide.GetRelatedPartName(*pptx, std::u16string(kRelationshipType) + u"notesSlide");
+            lines.push_back(
+                { PartField(u"slide"), slide.GetPartName(), PartId(slide), slide.GetRelationshipId(), layout, notes });
+        }
+    }
+    bool PrintAnimations(ServiceDocument& document, const std::string&, std::string& out) const override
+    {
+        return DumpAnimations(DynamicCast<PPTXDocument>(document.GetPackage()), out);
+    }
+    // The drawing objects of the slides (presentation order), then layouts
+    // and masters, each part under "# part NAME".
+    bool PrintShapes(ServiceDocument& document, const std::string&, std::string& out) const override
+    {
+        auto* pptx = DynamicCast<PPTXDocument>(document.GetPackage());
+        if (!pptx)
+            return false;
+        Ref<PresentationDocument> presentation = PresentationDocument::Create();
+        for (const PPTXSetupShapeHelper::ReadPart& part : PPTXSetupShapeHelper::ReadSlides(*pptx, presentation))
+            out += "# part " + part.part->UTF8() + "\n" + DumpShapes(*part.slide->GetObjects());
+        return true;
+    }
+};
+
+} // namespace
+
+const FormatPrinter& PPTXPrinter()
+{
+    static const PPTXFormatPrinter kPrinter;
+    return kPrinter;
 }
 
 } // namespace kelmo::tool

@@ -1,11 +1,10 @@
-// kelmo dump FILE glyphs: every paragraph of a DOCX package as the element
-// layer counts it, for checking the glyph table against other readers.
+// The DOCX printer. dump FILE glyphs: every paragraph of a DOCX package as
+// the element layer counts it, for checking the glyph table against other
+// readers; dump FILE parts: the parts the package holds as trees.
 
-#include "DumpCommand.h"
+#include "FormatPrinter.h"
 
-#include "Command.h"
 #include "OutputQuoting.h"
-#include "PackageFile.h"
 
 #include "Engine/DOCX/DOCXBlockWalker.h"
 #include "Engine/DOCX/DOCXDocument.h"
@@ -64,15 +63,11 @@ void DumpEntries(DOCXPart* part, std::u16string_view local, const std::string& k
     }
 }
 
-} // namespace
-
-int RunDumpGlyphs(const std::string& file, const PasswordOptions& options)
+// Every paragraph of the package's containers; false without a main part.
+bool DumpGlyphs(DOCXDocument* docx, std::string& out)
 {
-    OpenedPackage opened = OpenPackageFile(file, options);
-    auto* docx = DynamicCast<DOCXDocument>(opened.package.get());
     if (!docx || !docx->GetMainDocumentPart())
-        throw CommandError { file + ": glyphs are shown for word-processing packages" };
-    std::string out;
+        return false;
     DOCXPart* main = docx->GetMainDocumentPart();
     XMLTag* root = main->GetRootTag();
     XMLNamespaceScope scope;
@@ -89,8 +84,35 @@ int RunDumpGlyphs(const std::string& file, const PasswordOptions& options)
         docx->GetFootnotesIfAny() ? docx->GetFootnotesIfAny()->GetPart() : nullptr, u"footnote", "footnote", out);
     DumpEntries(docx->GetEndnotesIfAny() ? docx->GetEndnotesIfAny()->GetPart() : nullptr, u"endnote", "endnote", out);
     DumpEntries(docx->GetCommentsPartIfAny(), u"comment", "comment", out);
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return kExitOK;
+    return true;
+}
+
+class DOCXFormatPrinter final : public FormatPrinter {
+public:
+    // The main part and the parts held as trees (the ones a save may write
+    // from the tree).
+    void AddPartLines(ServiceDocument& document, std::vector<PrinterFields>& lines) const override
+    {
+        auto* docx = DynamicCast<DOCXDocument>(document.GetPackage());
+        if (!docx)
+            return;
+        for (const Ref<String>& name : docx->GetHeldPartNames()) {
+            bool main = docx->GetMainPartName() && name->View() == docx->GetMainPartName()->View();
+            lines.push_back({ String::Create(u"held"), name, String::Create(main ? u"main" : u"tree") });
+        }
+    }
+    bool PrintGlyphs(ServiceDocument& document, const std::string&, std::string& out) const override
+    {
+        return DumpGlyphs(DynamicCast<DOCXDocument>(document.GetPackage()), out);
+    }
+};
+
+} // namespace
+
+const FormatPrinter& DOCXPrinter()
+{
+    static const DOCXFormatPrinter kPrinter;
+    return kPrinter;
 }
 
 } // namespace kelmo::tool

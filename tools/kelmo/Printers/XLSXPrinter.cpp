@@ -1,8 +1,21 @@
-#include "StyleSheetViews.h"
+// The XLSX printer. dump FILE styles: the styles part's nine lists as the
+// XLSX classes read them, then each cell format resolved through its ids;
+// dump FILE shapes: the worksheet drawings with their anchors; extract
+// --pictures: the picture parts the sheets show.
 
+#include "FormatPrinter.h"
+
+#include "Command.h"
 #include "OutputQuoting.h"
+#include "ShapeViews.h"
 
+#include "Engine/XLSX/XLSXDocument.h"
+#include "Engine/XLSX/XLSXDrawingAnchor.h"
 #include "Engine/XLSX/XLSXHelper.h"
+#include "Engine/XLSX/XLSXSetupShapeHelper.h"
+#include "Engine/XLSX/XLSXSheet.h"
+#include "Engine/XLSX/XLSXWorkbook.h"
+#include "Engine/XLSX/Styles/XLSXStyles.h"
 
 #include <charconv>
 #include <cstdio>
@@ -147,8 +160,6 @@ void DumpXfList(
     }
 }
 
-} // namespace
-
 std::string DumpXLSXStyles(XLSXStyles& styles)
 {
     std::string out;
@@ -205,6 +216,95 @@ std::string DumpXLSXStyles(XLSXStyles& styles)
     for (size_t i = 0; i < tableStyles.size(); ++i)
         out += "tableStyle " + std::to_string(i) + " name=" + PlainQuoted(tableStyles[i]->GetName(), "none") + "\n";
     return out;
+}
+
+std::string MarkerText(const XLSXCellMarker& marker)
+{
+    return std::to_string(marker.col) + "," + std::to_string(marker.colOff) + "," + std::to_string(marker.row) + ","
+        + std::to_string(marker.rowOff);
+}
+
+// A worksheet drawing: before the objects of each anchor, a line
+// "anchor kind=two from=COL,COLOFF,ROW,ROWOFF to=..." ("kind=one from=...
+// ext=CX,CY", "kind=absolute pos=X,Y ext=CX,CY"), cells from 0, EMU.
+std::string DumpSheetDrawing(const KelmoObjectGroup& container, const std::vector<XLSXDrawingAnchor>& anchors)
+{
+    std::string out;
+    uint32_t count = container.GetSubObjectCount();
+    uint32_t next = 0;
+    auto objectsUpTo = [&](uint32_t end) {
+        for (; next < end && next < count; ++next) {
+            if (KelmoObjectBase* object = container.GetObjectAtIndex(next))
+                out += DumpShapeObject(*object, 0);
+        }
+    };
+    for (const XLSXDrawingAnchor& anchor : anchors) {
+        objectsUpTo(anchor.firstObject);
+        std::string extent = " ext=" + std::to_string(anchor.cx) + "," + std::to_string(anchor.cy);
+        switch (anchor.kind) {
+        case XLSXDrawingAnchor::Kind::TwoCell:
+            out += "anchor kind=two from=" + MarkerText(anchor.from) + " to=" + MarkerText(anchor.to) + "\n";
+            break;
+        case XLSXDrawingAnchor::Kind::OneCell:
+            out += "anchor kind=one from=" + MarkerText(anchor.from) + extent + "\n";
+            break;
+        case XLSXDrawingAnchor::Kind::Absolute:
+            out += "anchor kind=absolute pos=" + std::to_string(anchor.x) + "," + std::to_string(anchor.y) + extent
+                + "\n";
+            break;
+        }
+        objectsUpTo(anchor.firstObject + anchor.objectCount);
+    }
+    objectsUpTo(count);
+    return out;
+}
+
+class XLSXFormatPrinter final : public FormatPrinter {
+public:
+    bool PrintStyles(ServiceDocument& document, const std::string& path, std::string& out) const override
+    {
+        auto* xlsx = DynamicCast<XLSXDocument>(document.GetPackage());
+        if (!xlsx)
+            return false;
+        XLSXWorkbook* workbook = xlsx->GetXLSXWorkbook();
+        if (!workbook)
+            throw CommandError { path + ": the workbook part cannot be read" };
+        out += DumpXLSXStyles(*workbook->GetXLSXStyles());
+        return true;
+    }
+    bool PrintShapes(ServiceDocument& document, const std::string&, std::string& out) const override
+    {
+        auto* xlsx = DynamicCast<XLSXDocument>(document.GetPackage());
+        if (!xlsx)
+            return false;
+        // The workbook model too: chart categories read its cells.
+        for (const XLSXSetupShapeHelper::ReadDrawing& drawing :
+            XLSXSetupShapeHelper::ReadWorksheetDrawings(*xlsx, document.GetWorkbook()))
+            out += "# part " + drawing.part->UTF8() + "\n" + DumpSheetDrawing(drawing.shapes, drawing.anchors);
+        return true;
+    }
+    bool ListSheetPictures(ServiceDocument& document, std::vector<Ref<String>>& parts) const override
+    {
+        auto* xlsx = DynamicCast<XLSXDocument>(document.GetPackage());
+        XLSXWorkbook* workbook = xlsx ? xlsx->GetXLSXWorkbook() : nullptr;
+        if (!workbook)
+            return false;
+        for (uint32_t i = 0; i < workbook->GetSheetCount(); ++i) {
+            if (XLSXSheet* sheet = workbook->GetSheet(i)) {
+                for (const Ref<String>& part : sheet->GetPictureParts())
+                    parts.push_back(part);
+            }
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+const FormatPrinter& XLSXPrinter()
+{
+    static const XLSXFormatPrinter kPrinter;
+    return kPrinter;
 }
 
 } // namespace kelmo::tool

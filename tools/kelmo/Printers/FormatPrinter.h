@@ -1,0 +1,67 @@
+#pragma once
+
+// What kelmo prints of a format's own structures, beside the views of the
+// engine's model: one printer per format, each in its own file here, and
+// these the only tool files that see the format's back-end. A command asks
+// the printer of the format the document service read (PrinterOf), never
+// the file's name; a view a format does not have answers false, and the
+// command says so in its own words.
+
+#include "Engine/DocumentService/DocumentService.h"
+
+#include <string>
+#include <vector>
+
+namespace kelmo::tool {
+
+// One line of a package view: its fields, a null field printed as "-".
+using PrinterFields = std::vector<RefPtr<String>>;
+
+class FormatPrinter {
+public:
+    virtual ~FormatPrinter() = default;
+
+    // Each view appends its text to out; false when the format (or this
+    // document of it) has no such thing to show. A failure of its own
+    // raises CommandError naming path.
+
+    // "dump parts": the lines after the package's entries and
+    // relationships (a word-processing package's parts held as trees, a
+    // presentation's part tree).
+    virtual void AddPartLines(ServiceDocument&, std::vector<PrinterFields>&) const { }
+    // "dump glyphs": every paragraph as the package's element layer counts
+    // it (DumpCommand.h).
+    virtual bool PrintGlyphs(ServiceDocument&, const std::string& /*path*/, std::string& /*out*/) const
+    {
+        return false;
+    }
+    // "dump animations": each slide's transition and timelines.
+    virtual bool PrintAnimations(ServiceDocument&, const std::string& /*path*/, std::string& /*out*/) const
+    {
+        return false;
+    }
+    // "dump styles" of a format whose styles are not the model's.
+    virtual bool PrintStyles(ServiceDocument&, const std::string& /*path*/, std::string& /*out*/) const
+    {
+        return false;
+    }
+    // "dump shapes" of the drawings the package reads (ShapeViews.h).
+    virtual bool PrintShapes(ServiceDocument&, const std::string& /*path*/, std::string& /*out*/) const
+    {
+        return false;
+    }
+    // "extract --pictures": the package's picture parts the sheets show, in
+    // sheet order.
+    virtual bool ListSheetPictures(ServiceDocument&, std::vector<Ref<String>>& /*parts*/) const { return false; }
+};
+
+// The printer of the format the document was read as; for one without a
+// printer of its own (text), one that shows nothing.
+const FormatPrinter& PrinterOf(const ServiceDocument& document);
+
+// The printers, one a file.
+const FormatPrinter& DOCXPrinter();
+const FormatPrinter& XLSXPrinter();
+const FormatPrinter& PPTXPrinter();
+
+} // namespace kelmo::tool
