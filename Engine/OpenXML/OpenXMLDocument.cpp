@@ -512,6 +512,8 @@ RefPtr<MutableArray> OpenXMLDocument::GetSaveZipFiles()
         || !AddCoreDocPropsZipFile(files) || !AddStylesZipFile(files) || !AddThemesZipFile(files)
         || !AddFormatZipFiles(files) || !AddAdditionalZipFiles(files))
         return nullptr;
+    // Every part the base holds goes out from its tree.
+    SetSaveWroteChanges(true);
     return files;
 }
 

@@ -5,6 +5,7 @@
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/OfficeDocument/OfficeDocument.h"
 #include "Engine/OpenXML/OpenXMLDocument.h"
 
 namespace kelmo {
@@ -101,6 +102,19 @@ RefPtr<Data> OpenXMLReaderWriter::SavePackage(OpenXMLDocument& package, const St
     if (!MSOffCryptoHelper::SetDecryptedData(*file, plain.get(), password))
         return nullptr;
     return CompoundFileHelper::WriteCompoundFileToData(*file);
+}
+
+bool OpenXMLReaderWriter::CheckEditsReachedPackage(
+    const OfficeDocument& model, const OpenXMLDocument& package, ErrorOb* error)
+{
+    if (!model.IsDirty() || package.GetSaveWroteChanges())
+        return true;
+    if (error) {
+        // The message first: setting it resets the code.
+        error->SetErrorEx(String::CreateFromLatin1("the edits did not reach the document's package: not saved"));
+        error->SetErrorCode(ErrorOb::kErrorMessage);
+    }
+    return false;
 }
 
 } // namespace kelmo

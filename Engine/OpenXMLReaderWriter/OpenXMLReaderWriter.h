@@ -47,6 +47,7 @@ class KelmoEdgeStyle;
 class KelmoReflectionStyle;
 class KelmoShadowStyle;
 class NonDocumentListLevelStyle;
+class OfficeDocument;
 class NonDocumentListLevelGroup;
 struct OpenXMLListLevelChain;
 class ParagraphStyleBase;
@@ -76,6 +77,11 @@ public:
     // encrypted back into it, with its parameters and the password it was
     // opened with. Null when the save fails.
     static RefPtr<Data> SavePackage(OpenXMLDocument& package, const String* password);
+    // After a save of the model's package: a model changed since it was
+    // read (dirty) whose package wrote every entry as it was read lost its
+    // edits on the way. False then, with the reason as the error's message,
+    // and the caller hands back nothing rather than an unchanged file.
+    static bool CheckEditsReachedPackage(const OfficeDocument& model, const OpenXMLDocument& package, ErrorOb* error);
 
     // The preset name of an object-type number (borrowed), or none.
     static String* PrstFromShapeType(int type) { return KelmoShapeTypeNames::PrstFromShapeType(type); }
