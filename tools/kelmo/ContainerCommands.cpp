@@ -152,7 +152,10 @@ int RunExtractPictures(const std::vector<std::string>& args)
     Ref<ServiceDocument> opened = OpenDocumentFile(file, options, DocumentDepth::Model, "extract");
     if (opened->GetKind() == DocumentKind::Workbook)
         return ExtractSheetPictures(RequirePackage(*opened, file), file, options.files[1]);
-    for (const std::string& path : ExtractDocumentPictures(RequireWordDocument(*opened, file), options.files[1]))
+    Document1& document = RequireWordDocument(*opened, file);
+    // DIR is made when missing, as for a workbook.
+    MakePictureDirectory(options.files[1]);
+    for (const std::string& path : ExtractDocumentPictures(document, options.files[1]))
         std::printf("%s\n", path.c_str());
     return kExitOK;
 }

@@ -15,16 +15,21 @@
 
 namespace kelmo::tool {
 
+void MakePictureDirectory(const std::string& dir)
+{
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error)
+        throw CommandError { "cannot make " + dir + ": " + error.message() };
+}
+
 int ExtractSheetPictures(OpenXMLDocument& package, const std::string& file, const std::string& dir)
 {
     auto* xlsx = DynamicCast<XLSXDocument>(&package);
     XLSXWorkbook* workbook = xlsx ? xlsx->GetXLSXWorkbook() : nullptr;
     if (!workbook)
         throw CommandError { file + ": pictures are extracted from XLSX workbooks" };
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (error)
-        throw CommandError { "cannot make " + dir + ": " + error.message() };
+    MakePictureDirectory(dir);
     std::set<std::string> written;
     for (uint32_t i = 0; i < workbook->GetSheetCount(); ++i) {
         XLSXSheet* sheet = workbook->GetSheet(i);
