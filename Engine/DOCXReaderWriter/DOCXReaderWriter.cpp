@@ -207,7 +207,7 @@ RefPtr<Data> DOCXReaderWriter::DocumentToEncryptedDOCXData(Document1* document, 
         // with can write it: a missing or different one is said, and nothing
         // is written.
         String* password = info ? info->GetPassword() : nullptr;
-        if (!password || password->IsEmpty()) {
+        if (!password) {
             SetCode(error, ErrorOb::kErrorPasswordNeeded);
             return nullptr;
         }

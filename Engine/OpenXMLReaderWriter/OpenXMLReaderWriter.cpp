@@ -72,7 +72,8 @@ bool OpenXMLReaderWriter::ReadPackage(
         Fail(error, ErrorOb::kErrorEncryptionUnreadable, "unreadable encryption information");
         return false;
     }
-    if (!password || password->IsEmpty()) {
+    // An empty password is tried like any other.
+    if (!password) {
         Fail(error, ErrorOb::kErrorPasswordNeeded, "password required");
         return false;
     }

@@ -63,7 +63,7 @@ RefPtr<Data> PPTXReaderWriter::PresentationToEncryptedPPTXData(
         // The stored encryption is reused, so only the password it opened
         // with can write it.
         String* password = info ? info->GetPassword() : nullptr;
-        if (!password || password->IsEmpty()) {
+        if (!password) {
             SetSaveFailure(error, ErrorOb::kErrorPasswordNeeded, "the deck's password is needed to save it");
             return nullptr;
         }

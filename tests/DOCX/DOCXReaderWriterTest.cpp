@@ -121,8 +121,9 @@ TEST(DOCXReaderWriter, ProtectedFilesOpenWithTheirPasswordAndSaveEncryptedAgain)
             const char16_t* password;
             int32_t code;
         };
+        // The empty password is a password, and not this file's.
         for (const Attempt& attempt : { Attempt { nullptr, ErrorOb::kErrorPasswordNeeded },
-                 Attempt { u"", ErrorOb::kErrorPasswordNeeded }, Attempt { u"wrong", ErrorOb::kErrorWrongPassword } }) {
+                 Attempt { u"", ErrorOb::kErrorWrongPassword }, Attempt { u"wrong", ErrorOb::kErrorWrongPassword } }) {
             Ref<ErrorOb> error = ErrorOb::Create();
             EXPECT_FALSE(
                 DOCXReaderWriter::DocumentFromDOCXData(source.get(), error.get(), Info(attempt.password).get()));

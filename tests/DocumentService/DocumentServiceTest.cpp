@@ -318,6 +318,29 @@ TEST(DocumentService, ASaveThatLostTheModelsEditsFails)
     }
 }
 
+// An empty password is a password: a file protected with another answers
+// "wrong password" to it, not "password required" (which is for no
+// password at all), for every kind. (tests/readers/kelmo_empty_password.py
+// opens a file protected with the empty password.)
+TEST(DocumentService, AnEmptyPasswordIsTriedLikeAnyOther)
+{
+    bool any = false;
+    for (const char* file : { "generated/gen-enc-standard-lo.docx", "generated/gen-enc-agile-officecrypto.pptx",
+             "generated/gen-enc-standard-officecrypto.xlsx" }) {
+        SCOPED_TRACE(file);
+        RefPtr<Data> bytes = ReadCorpusFile(file);
+        if (!bytes)
+            continue;
+        any = true;
+        int asked = 0;
+        EXPECT_EQ(Open(Ref<Data>(*bytes), "", &asked).outcome, DocumentOutcome::WrongPassword);
+        EXPECT_EQ(Open(Ref<Data>(*bytes), nullptr, &asked).outcome, DocumentOutcome::PasswordRequired);
+        EXPECT_EQ(asked, 2);
+    }
+    if (!any)
+        GTEST_SKIP() << "corpus not found";
+}
+
 TEST(DocumentService, OneReadingOfErrorCodes)
 {
     struct Case {

@@ -487,7 +487,7 @@ TEST(ProtectedPackageTest, ReaderSequenceAndReencryptingSave)
     struct Case {
         const char* password;
         int32_t code;
-    } cases[] = { { nullptr, ErrorOb::kErrorPasswordNeeded }, { "", ErrorOb::kErrorPasswordNeeded },
+    } cases[] = { { nullptr, ErrorOb::kErrorPasswordNeeded }, { "", ErrorOb::kErrorWrongPassword },
         { "pässwörd€ 2025", ErrorOb::kErrorWrongPassword }, { "pässwörd€ 2024", ErrorOb::kErrorNone } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.password ? c.password : "(none)");
