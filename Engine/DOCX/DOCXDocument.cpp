@@ -521,6 +521,7 @@ RefPtr<MutableArray> DOCXDocument::GetSaveZipFiles()
     ok = ok && AddKeptZipFiles(files);
     if (!ok)
         return nullptr;
+    SetSaveWroteChanges(!GetZipFile() || HasChangedParts() || !m_addedMedia.empty());
     return files;
 }
 

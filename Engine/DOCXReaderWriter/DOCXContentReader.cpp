@@ -182,6 +182,11 @@ private:
     void ReadBlocks(XMLTag& parent, DocumentObjectContainer1* container, uint32_t depth, bool body);
     void ReadBlock(XMLTag& child, DocumentObjectContainer1* container, uint32_t depth, bool body);
     Paragraph1* ReadParagraph(XMLTag& p, DocumentObjectContainer1& container);
+    // The paragraph a container shows when its element holds none (the
+    // container makes it on first ask) gets a new empty "w:p" of its own
+    // before `before` (none: at the end), so that what is typed there
+    // reaches the part. The part stays as read until an edit marks it.
+    void GiveShownParagraphElement(XMLTag& parent, XMLTag* before, DocumentObjectContainer1& container);
     void ReadTable(XMLTag& tbl, DocumentObjectContainer1& container, uint32_t depth);
     void ReadCellWidth(TableCell1& cell, XMLTag& width);
     // Grid columns a row leaves out before and after its cells.
@@ -302,12 +307,11 @@ bool ContentReader::Run()
     m_section = m_content.NewSection_(BaseChildObject1::kAppend);
     m_scope.Enter(*body);
     ReadBlocks(*body, m_section, 0, true);
-    if (XMLTag* sectPr = m_scope.FindSubTag(*body, kContentW, u"sectPr"))
+    XMLTag* sectPr = m_scope.FindSubTag(*body, kContentW, u"sectPr");
+    if (sectPr)
         ApplySection(*m_section, *sectPr);
     else
         InheritHeadersFooters(*m_section);
-    m_scope.Leave();
-    m_scope.Leave();
     // A last section left empty by a break on the body's last paragraph:
     // that paragraph's mark comes back and the section goes.
     uint32_t sections = m_content.GetObjectCount();
@@ -316,9 +320,11 @@ bool ContentReader::Run()
         auto* previous = static_cast<Section1*>(m_content.GetObjectEx(sections - 2));
         if (auto* last = dynamic_cast<Paragraph1*>(previous->GetLastObject()))
             last->SetHasEndMarker_(true);
-    } else if (m_section->GetObjectCount() == 0) {
-        m_section->NewParagraph(BaseChildObject1::kAppend);
+    } else {
+        GiveShownParagraphElement(*body, sectPr, *m_section);
     }
+    m_scope.Leave();
+    m_scope.Leave();
     m_content.ClearCache();
     uint32_t counts[2] = {};
     for (size_t i = 0; i < m_notes.size(); ++i) {
@@ -409,6 +415,20 @@ void ContentReader::ReadBlock(XMLTag& child, DocumentObjectContainer1* container
         ReadBookmark(child, DOCXNameIsW(m_scope, child, u"bookmarkStart"));
     if (DOCXNameIsW(m_scope, child, u"commentRangeStart"))
         ReadCommentRangeStart(child);
+}
+
+void ContentReader::GiveShownParagraphElement(XMLTag& parent, XMLTag* before, DocumentObjectContainer1& container)
+{
+    container.EnsureHasAParagraph();
+    auto* paragraph
+        = container.GetChildSlotCount() == 1 ? dynamic_cast<Paragraph1*>(container.GetChildSlot(0)) : nullptr;
+    if (!paragraph || paragraph->GetDOCXDocumentObject())
+        return;
+    int32_t at = before ? parent.GetSubTagIndex(before) : -1;
+    Ref<String> prefix = String::Create(XMLNamespaceScope::Prefix(parent.NameView()));
+    XMLTag* p = parent.CreateSubTagLiteralEx(
+        prefix.get(), KSTR("p"), false, at >= 0 ? static_cast<uint32_t>(at) : parent.GetSubTagCount());
+    paragraph->SetDOCXDocumentObject(DOCXDocumentObject::Create(m_tree, p).get());
 }
 
 Paragraph1* ContentReader::ReadParagraph(XMLTag& p, DocumentObjectContainer1& container)
@@ -1013,8 +1033,7 @@ void ContentReader::ReadTable(XMLTag& tbl, DocumentObjectContainer1& container, 
             }
             rowColumns += cell->GetColSpan();
             ReadBlocks(tc, cell, depth + 1, false);
-            if (cell->GetObjectCount() == 0)
-                cell->NewParagraph(BaseChildObject1::kAppend);
+            GiveShownParagraphElement(tc, nullptr, *cell);
             m_scope.Leave();
         }
         widestRow = std::max(widestRow, rowColumns);

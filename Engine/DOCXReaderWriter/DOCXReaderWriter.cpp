@@ -152,6 +152,7 @@ RefPtr<Document1> DOCXReaderWriter::DocumentFromEncryptedDOCXData(const Data* da
         RefPtr<Document1> document = DocumentFromDOCXDocument(package);
         if (FailOnPartFailure(*package, error))
             return nullptr;
+        document->SetClean(true);
         return document;
     } catch (const EngineException&) {
         return nullptr;
@@ -165,10 +166,13 @@ RefPtr<Data> DOCXReaderWriter::DocumentToDOCXData(Document1* document, ErrorOb* 
     RefPtr<Data> result;
     // A model the walk could not write whole stays dirty after the save.
     bool complete = true;
+    // A package made here from the model holds all of it.
+    bool fresh = false;
     try {
         document->SetInternalCallsAllowed(true);
         DOCXDocument* package = GetDOCXDocument(document);
         if (!package) {
+            fresh = true;
             DOCXWalkReport walked;
             Ref<DOCXDocumentModifier> modifier
                 = DOCXDocumentModifier::Create(DOCXDocumentFromDocument(document, &walked));
@@ -181,6 +185,8 @@ RefPtr<Data> DOCXReaderWriter::DocumentToDOCXData(Document1* document, ErrorOb* 
             result = package->SaveToData();
         else
             result = DocumentToEncryptedDOCXData(document, error, info);
+        if (result && !fresh && !OpenXMLReaderWriter::CheckEditsReachedPackage(*document, *package, error))
+            result = nullptr;
     } catch (const EngineException&) {
         result = nullptr;
     }
@@ -201,7 +207,7 @@ RefPtr<Data> DOCXReaderWriter::DocumentToEncryptedDOCXData(Document1* document, 
         // with can write it: a missing or different one is said, and nothing
         // is written.
         String* password = info ? info->GetPassword() : nullptr;
-        if (!password || password->IsEmpty()) {
+        if (!password) {
             SetCode(error, ErrorOb::kErrorPasswordNeeded);
             return nullptr;
         }
@@ -259,6 +265,8 @@ Ref<Document1> DOCXReaderWriter::NewDocumentForDOCX(const PaperInfo* paper)
     modifier->SetOwnerDocument(document.get());
     document->SetOfficeDocumentModifier(modifier);
     document->SetInternalCallsAllowed(false);
+    // The package holds the model as it is: nothing is unsaved.
+    document->SetClean(true);
     return document;
 }
 

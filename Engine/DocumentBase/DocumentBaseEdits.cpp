@@ -51,6 +51,14 @@ void EnsureParagraph(DocumentContent& content)
         section->EnsureHasAParagraph();
 }
 
+// The paragraph whose DOCX element holds the offset: text typed into a
+// field's result goes into the element of the paragraph holding the field.
+Paragraph1* BackedParagraphAt(BaseChildObject1& root, uint32_t offset)
+{
+    Paragraph1* paragraph = root.GetDOCXParagraphAtOffset(offset, 1);
+    return paragraph ? paragraph : root.GetDOCXParagraphAtOffset(offset, 0);
+}
+
 } // namespace
 
 // ---- Public edits ----
@@ -229,10 +237,8 @@ uint32_t DocumentBase::ConvertGlyphOffsetToDOCXOffset(uint32_t offset, RefPtr<Ob
         return kNoDOCXPlace;
     if (BaseChildObject1* story = content->GetEditStory()) {
         // An edit in a header or footer counts in its own stream.
-        Paragraph1* inStory = story->GetParagraphAtOffsetEx(offset, true, 1);
+        Paragraph1* inStory = BackedParagraphAt(*story, offset);
         if (!inStory)
-            inStory = story->GetParagraphAtOffsetEx(offset, true, 0);
-        if (!inStory || !inStory->GetDOCXDocumentObject())
             return kNoDOCXPlace;
         element = inStory->GetDOCXDocumentObject();
         return offset - inStory->GetGlyphOffset();
@@ -252,7 +258,8 @@ uint32_t DocumentBase::ConvertGlyphOffsetToDOCXOffset(uint32_t offset, RefPtr<Ob
         element = properties;
         return modifier->GetParagraphGlyphLength(properties);
     }
-    if (!paragraph->GetDOCXDocumentObject())
+    paragraph = BackedParagraphAt(*content, offset);
+    if (!paragraph)
         return kNoDOCXPlace;
     element = paragraph->GetDOCXDocumentObject();
     return offset - paragraph->GetGlyphOffset();

@@ -333,7 +333,9 @@ bool OpenEncryptedPackage(DocumentOpening& opening, const OfficeFileIdentity& id
     }
     if (!inner) {
         RefPtr<String> password = opening.request.password ? opening.request.password() : nullptr;
-        if (!password || password->IsEmpty())
+        // An empty password is a password (a file may be protected with it),
+        // tried like any other, as decrypt tries it.
+        if (!password)
             return opening.Fail(DocumentOutcome::PasswordRequired, "password required");
         inner = decrypt(password.get(), check);
         if (!inner) {
@@ -408,7 +410,7 @@ RefPtr<Data> SameFormatBytes(ServiceDocument& document, const DocumentWriteOptio
             bytes = document.GetWorkbook() ? CSVBytes(*document.GetWorkbook()) : nullptr;
         } else if (document.GetWorkbook()) {
             bytes = XLSXReaderWriter::WorkbookToXLSXData(
-                *document.GetWorkbook(), &document.GetUIInfo(), options.recalculate);
+                *document.GetWorkbook(), &document.GetUIInfo(), options.recalculate, error.get());
         } else if (auto* package = DynamicCast<XLSXDocument>(document.GetPackage())) {
             bytes = XLSXReaderWriter::PackageToXLSXData(*package, &document.GetUIInfo());
         }

@@ -57,6 +57,68 @@ bool SameText(const String* a, std::u16string_view b)
     return a && Unicode::EqualsIgnoringCase(a->View(), b);
 }
 
+// Whether an entry of that name, unpacked, would land outside the folder
+// it is unpacked into: a drive ("C:"), or a ".." that climbs above the
+// root ("\\" counts as a separator here, as some unpackers take it).
+bool NameLeavesPackage(std::u16string_view name)
+{
+    if (name.size() >= 2 && name[1] == u':' && name[0] < 0x80 && Unicode::IsLetter(name[0]))
+        return true;
+    int64_t depth = 0;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of(u"/\\", start);
+        std::u16string_view segment = name.substr(start, end == std::u16string_view::npos ? end : end - start);
+        if (segment == u"..") {
+            if (--depth < 0)
+                return true;
+        } else if (!segment.empty() && segment != u".") {
+            ++depth;
+        }
+        if (end == std::u16string_view::npos)
+            break;
+        start = end + 1;
+    }
+    return false;
+}
+
+// The entries a save writes keep inside the package: a leading "/" is
+// dropped, as the package names its parts (an entry whose name is then
+// taken goes), and an entry whose name climbs out goes. No relationship
+// reaches either, so neither is a part of the document.
+void KeepEntriesInsidePackage(MutableArray& files)
+{
+    Ref<MutableArray> kept = MutableArray::Create();
+    for (uint32_t i = 0; i < files.Count(); ++i) {
+        auto* entry = files.At<ZippedFile>(i);
+        String* path = entry ? entry->GetFilePath() : nullptr;
+        if (!path)
+            continue;
+        std::u16string_view inside = OpenXMLHelper::WithoutLeadingSlash(path->View());
+        while (!inside.empty() && inside.front() == u'/')
+            inside.remove_prefix(1);
+        if (inside.empty() || NameLeavesPackage(inside))
+            continue;
+        if (inside.size() != path->Length()) {
+            Ref<String> name = String::Create(inside);
+            if (ZipFile::FindZippedFile(name.get(), kept.get()))
+                continue;
+            // The entry is the save's own copy: its name bytes follow.
+            ZipLocalFileHeader& header = *entry->GetLocalFileHeader();
+            header.m_szFileName = Unicode::EncodeUTF8(inside);
+            header.m_usFileNameLength = static_cast<uint16_t>(header.m_szFileName.size());
+            header.m_wFlags = static_cast<uint16_t>(header.m_wFlags | kZipFlagUTF8);
+            entry->SetFilePath(name.get());
+        }
+        kept->Add(entry);
+    }
+    if (kept->Count() == files.Count())
+        return;
+    files.RemoveAll();
+    for (uint32_t i = 0; i < kept->Count(); ++i)
+        files.Add(kept->At<ZippedFile>(i));
+}
+
 // The "AppVersion" codec: the number the text starts with ("14.0000" is
 // 14); 0 for none.
 
@@ -494,6 +556,7 @@ bool OpenXMLDocument::SaveToStream(BaseBinaryOutputStream& stream)
     RefPtr<MutableArray> files = GetSaveZipFiles();
     if (!files)
         return false;
+    KeepEntriesInsidePackage(*files);
     return ZipHelper::WriteZipFileToStream(&stream, files.get());
 }
 
@@ -502,6 +565,7 @@ bool OpenXMLDocument::SaveToFile(const String* path)
     RefPtr<MutableArray> files = GetSaveZipFiles();
     if (!files)
         return false;
+    KeepEntriesInsidePackage(*files);
     return ZipHelper::WriteZipFile(path, files.get());
 }
 
@@ -512,6 +576,8 @@ RefPtr<MutableArray> OpenXMLDocument::GetSaveZipFiles()
         || !AddCoreDocPropsZipFile(files) || !AddStylesZipFile(files) || !AddThemesZipFile(files)
         || !AddFormatZipFiles(files) || !AddAdditionalZipFiles(files))
         return nullptr;
+    // Every part the base holds goes out from its tree.
+    SetSaveWroteChanges(true);
     return files;
 }
 

@@ -107,6 +107,10 @@ public:
     bool SaveToFile(const String* path);
     // The entries to write, in order; null when one cannot be made.
     virtual RefPtr<MutableArray> GetSaveZipFiles();
+    // Whether the last list of entries to save wrote a part afresh (from a
+    // changed tree, a new part) or left one out; false when every entry
+    // went out as read. A package without an archive writes every part.
+    bool GetSaveWroteChanges() const noexcept { return m_bSaveWroteChanges; }
     bool AddContentTypesZipFile(MutableArray& files);
     bool AddRelationshipsZipFile(MutableArray& files);
     bool AddAppDocPropsZipFile(MutableArray& files);
@@ -198,6 +202,8 @@ protected:
     // part by a theme relationship when the main part has relationships.
     void DoCreateTheme(uint32_t index, const char* nameFormat);
     void SetReadFailure(const char* failure) noexcept { m_pszReadFailure = failure; }
+    // Set by each format's GetSaveZipFiles.
+    void SetSaveWroteChanges(bool flag) noexcept { m_bSaveWroteChanges = flag; }
     // The package read, once the archive is there.
     bool ReadPackageParts();
 
@@ -226,6 +232,7 @@ private:
     RefPtr<XMLDocument> m_pMainPartXMLDocument;
     RefPtr<Relationships> m_pMainPartRelationships;
     const char* m_pszReadFailure = nullptr;
+    bool m_bSaveWroteChanges = false;
 };
 
 } // namespace kelmo

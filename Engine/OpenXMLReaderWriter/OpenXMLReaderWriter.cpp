@@ -5,6 +5,7 @@
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/OfficeDocument/OfficeDocument.h"
 #include "Engine/OpenXML/OpenXMLDocument.h"
 
 namespace kelmo {
@@ -71,7 +72,8 @@ bool OpenXMLReaderWriter::ReadPackage(
         Fail(error, ErrorOb::kErrorEncryptionUnreadable, "unreadable encryption information");
         return false;
     }
-    if (!password || password->IsEmpty()) {
+    // An empty password is tried like any other.
+    if (!password) {
         Fail(error, ErrorOb::kErrorPasswordNeeded, "password required");
         return false;
     }
@@ -101,6 +103,19 @@ RefPtr<Data> OpenXMLReaderWriter::SavePackage(OpenXMLDocument& package, const St
     if (!MSOffCryptoHelper::SetDecryptedData(*file, plain.get(), password))
         return nullptr;
     return CompoundFileHelper::WriteCompoundFileToData(*file);
+}
+
+bool OpenXMLReaderWriter::CheckEditsReachedPackage(
+    const OfficeDocument& model, const OpenXMLDocument& package, ErrorOb* error)
+{
+    if (!model.IsDirty() || package.GetSaveWroteChanges())
+        return true;
+    if (error) {
+        // The message first: setting it resets the code.
+        error->SetErrorEx(String::CreateFromLatin1("the edits did not reach the document's package: not saved"));
+        error->SetErrorCode(ErrorOb::kErrorMessage);
+    }
+    return false;
 }
 
 } // namespace kelmo

@@ -47,6 +47,7 @@ class KelmoEdgeStyle;
 class KelmoReflectionStyle;
 class KelmoShadowStyle;
 class NonDocumentListLevelStyle;
+class OfficeDocument;
 class NonDocumentListLevelGroup;
 struct OpenXMLListLevelChain;
 class ParagraphStyleBase;
@@ -67,15 +68,21 @@ public:
     // The readers' sequence: a plain package is read as it is; a protected
     // one is checked before anyone is asked for a password (0x8001 for a
     // compound file with no readable encryption, 0x8003 for one this system
-    // does not handle), then needs a password (0x8000), the right one
-    // (0x8002), and a package that decrypts whole (0x8001); the package then
-    // keeps the compound file for its save. Any other failure gives the code
-    // -1 with the reason as the error's message.
+    // does not handle), then needs a password (0x8000; an empty one is
+    // tried like any other), the right one (0x8002), and a package that
+    // decrypts whole (0x8001); the package then keeps the compound file for
+    // its save. Any other failure gives the code -1 with the reason as the
+    // error's message.
     static bool ReadPackage(OpenXMLDocument& package, const Ref<Data>& data, const String* password, ErrorOb& error);
     // The package's bytes as saved: a package read from a compound file is
     // encrypted back into it, with its parameters and the password it was
     // opened with. Null when the save fails.
     static RefPtr<Data> SavePackage(OpenXMLDocument& package, const String* password);
+    // After a save of the model's package: a model changed since it was
+    // read (dirty) whose package wrote every entry as it was read lost its
+    // edits on the way. False then, with the reason as the error's message,
+    // and the caller hands back nothing rather than an unchanged file.
+    static bool CheckEditsReachedPackage(const OfficeDocument& model, const OpenXMLDocument& package, ErrorOb* error);
 
     // The preset name of an object-type number (borrowed), or none.
     static String* PrstFromShapeType(int type) { return KelmoShapeTypeNames::PrstFromShapeType(type); }

@@ -460,6 +460,7 @@ RefPtr<MutableArray> PPTXDocument::GetSaveZipFiles()
         if (!DoAddZippedFile(name.get(), bytes->Span(), *files, false))
             return nullptr;
     }
+    SetSaveWroteChanges(!zip || trees->Count() > 0 || !m_removedParts.empty() || !m_newMedia.empty());
     return files;
 }
 

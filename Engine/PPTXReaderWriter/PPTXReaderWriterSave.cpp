@@ -42,6 +42,8 @@ RefPtr<Data> PPTXReaderWriter::PresentationToPPTXData(
             result = package->SaveToData();
         else
             result = PresentationToEncryptedPPTXData(presentation, error, info);
+        if (result && !OpenXMLReaderWriter::CheckEditsReachedPackage(*presentation, *package, error))
+            result = nullptr;
     } catch (const EngineException&) {
         result = nullptr;
     }
@@ -61,7 +63,7 @@ RefPtr<Data> PPTXReaderWriter::PresentationToEncryptedPPTXData(
         // The stored encryption is reused, so only the password it opened
         // with can write it.
         String* password = info ? info->GetPassword() : nullptr;
-        if (!password || password->IsEmpty()) {
+        if (!password) {
             SetSaveFailure(error, ErrorOb::kErrorPasswordNeeded, "the deck's password is needed to save it");
             return nullptr;
         }

@@ -684,6 +684,7 @@ RefPtr<MutableArray> XLSXDocument::GetSaveZipFiles()
         if (tree && written.insert(Key(tree->GetFilePath())).second)
             files->Add(RefPtr<Object>(tree));
     }
+    SetSaveWroteChanges(!GetZipFile() || trees->Count() > 0 || !m_droppedParts.empty());
     return files;
 }
 

@@ -88,11 +88,13 @@ RefPtr<XLSXStringTable> XLSXStringTable::CreateFromXML(Ref<XMLDocument> document
         return nullptr;
     Ref<XLSXStringTable> table = adoptRef(new XLSXStringTable(document));
     table->m_prefix = std::u16string(XMLNamespaceScope::Prefix(root->NameView()));
+    if (uri == XLSXXMLHelper::kPreReleaseSpreadsheetML)
+        table->m_entryName = u"sstItem";
     scope.Enter(*root);
     std::u16string text;
     for (uint32_t i = 0, count = root->GetSubTagCount(); i < count; ++i) {
         XMLTag* si = root->GetSubTag(i);
-        if (!scope.NameIs(*si, uri, u"si"))
+        if (!scope.NameIs(*si, uri, table->m_entryName))
             continue;
         text.clear();
         bool rich = false;
@@ -151,7 +153,8 @@ uint32_t XLSXStringTable::GetOrCreateEntry(const String* text)
         return entry->GetIndex();
     }
     XMLTag* root = m_pXMLDocument_->GetRootTag();
-    std::u16string siName = m_prefix.empty() ? u"si" : m_prefix + u":si";
+    std::u16string siName
+        = m_prefix.empty() ? std::u16string(m_entryName) : m_prefix + u":" + std::u16string(m_entryName);
     std::u16string tName = m_prefix.empty() ? u"t" : m_prefix + u":t";
     XMLTag* si = root->CreateSubTag(String::Create(siName).get(), false);
     XMLTag* t = si->CreateSubTag(String::Create(tName).get(), false);

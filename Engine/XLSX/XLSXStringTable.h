@@ -1,6 +1,8 @@
 #pragma once
 
-// The shared-strings part ("sst"): one entry per "si", in part order. Each
+// The shared-strings part ("sst"): one entry per "si" (an "sstItem" in
+// the pre-release namespace, whose new entries take that name), in part
+// order. Each
 // entry's text is decoded once, when the part is read: the "t" texts of the
 // entry, or of its runs, joined. New texts are appended as plain entries
 // ("si" with one "t", written escaped, keeping leading and trailing white
@@ -98,6 +100,9 @@ private:
     mutable bool m_bIndexed = false;
     Ref<XMLDocument> m_pXMLDocument_;
     std::u16string m_prefix;
+    // The local name of an entry: "si", or "sstItem" in the pre-release
+    // namespace.
+    std::u16string_view m_entryName = u"si";
     bool m_bChanged = false;
 };
 

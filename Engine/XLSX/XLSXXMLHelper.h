@@ -14,13 +14,15 @@
 
 namespace kelmo::XLSXXMLHelper {
 
+// The namespace of pre-release producers' workbooks.
+inline constexpr std::u16string_view kPreReleaseSpreadsheetML = u"http://schemas.microsoft.com/office/excel/2006/2";
+
 // The SpreadsheetML namespaces: transitional, strict, and the one of
 // pre-release producers.
 inline bool IsSpreadsheetML(std::u16string_view uri)
 {
     return uri == u"http://schemas.openxmlformats.org/spreadsheetml/2006/main"
-        || uri == u"http://purl.oclc.org/ooxml/spreadsheetml/main"
-        || uri == u"http://schemas.microsoft.com/office/excel/2006/2";
+        || uri == u"http://purl.oclc.org/ooxml/spreadsheetml/main" || uri == kPreReleaseSpreadsheetML;
 }
 
 // The attribute of that exact name; null when absent.

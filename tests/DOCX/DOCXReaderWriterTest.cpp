@@ -7,6 +7,9 @@
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 
 #include <gtest/gtest.h>
@@ -118,8 +121,9 @@ TEST(DOCXReaderWriter, ProtectedFilesOpenWithTheirPasswordAndSaveEncryptedAgain)
             const char16_t* password;
             int32_t code;
         };
+        // The empty password is a password, and not this file's.
         for (const Attempt& attempt : { Attempt { nullptr, ErrorOb::kErrorPasswordNeeded },
-                 Attempt { u"", ErrorOb::kErrorPasswordNeeded }, Attempt { u"wrong", ErrorOb::kErrorWrongPassword } }) {
+                 Attempt { u"", ErrorOb::kErrorWrongPassword }, Attempt { u"wrong", ErrorOb::kErrorWrongPassword } }) {
             Ref<ErrorOb> error = ErrorOb::Create();
             EXPECT_FALSE(
                 DOCXReaderWriter::DocumentFromDOCXData(source.get(), error.get(), Info(attempt.password).get()));
@@ -134,8 +138,10 @@ TEST(DOCXReaderWriter, ProtectedFilesOpenWithTheirPasswordAndSaveEncryptedAgain)
         ASSERT_TRUE(plain);
 
         // A save with no password, or another one, writes nothing and says
-        // why; the document stays dirty.
-        document->SetDirty();
+        // why; the edited document stays dirty.
+        Ref<DocumentPosition> start = DocumentPosition::Create(document->GetDocumentContent(), 0);
+        ASSERT_TRUE(document->InsertText(*start, u"typed"));
+        ASSERT_TRUE(document->IsDirty());
         for (const Attempt& attempt : { Attempt { nullptr, ErrorOb::kErrorPasswordNeeded },
                  Attempt { u"wrong", ErrorOb::kErrorWrongPassword } }) {
             Ref<ErrorOb> saveError = ErrorOb::Create();

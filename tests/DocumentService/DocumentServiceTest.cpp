@@ -4,9 +4,14 @@
 
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Undo/DocumentUndoCookie.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OpenXML/OpenXMLDocument.h"
+#include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Platform/Foundation/FileManager.h"
@@ -234,6 +239,103 @@ TEST(DocumentService, SavesProtectedFilesUnderTheirPassword)
             EXPECT_TRUE(reread.document->IsProtected());
             EXPECT_EQ(Open(Ref<Data>(*saved.bytes), "other", &asked).outcome, DocumentOutcome::WrongPassword);
         }
+    }
+    if (!any)
+        GTEST_SKIP() << "corpus not found";
+}
+
+// A save whose package wrote every part as read, while the model says it
+// changed, lost the edits on the way: it fails with the reason instead of
+// handing back the file unchanged. Edits that reach the package save, and
+// so does an edit undone (its part is written again).
+TEST(DocumentService, ASaveThatLostTheModelsEditsFails)
+{
+    const OfficeFileKind formats[] = { OfficeFileKind::DOCX, OfficeFileKind::XLSX, OfficeFileKind::PPTX };
+    for (OfficeFileKind format : formats) {
+        SCOPED_TRACE(OfficeFileIdentity::DescribeKind(format));
+        RefPtr<ServiceDocument> created = DocumentService::NewDocument(format);
+        ASSERT_TRUE(created);
+        DocumentSaveResult first = DocumentService::Write(*created, DocumentWriteFormat::Same);
+        ASSERT_TRUE(first.bytes) << first.reason;
+        auto reopen = [&]() {
+            int asked = 0;
+            DocumentOpenResult opened = Open(Ref<Data>(*first.bytes), nullptr, &asked);
+            EXPECT_TRUE(opened.document) << opened.reason;
+            return opened.document;
+        };
+        auto model = [](ServiceDocument& document) -> OfficeDocument& {
+            if (document.GetWordDocument())
+                return *document.GetWordDocument();
+            if (document.GetWorkbook())
+                return *document.GetWorkbook();
+            return *document.GetPresentation();
+        };
+
+        RefPtr<ServiceDocument> untouched = reopen();
+        ASSERT_TRUE(untouched);
+        DocumentSaveResult kept = DocumentService::Write(*untouched, DocumentWriteFormat::Same);
+        EXPECT_TRUE(kept.bytes) << kept.reason;
+
+        // The model marked changed, the package never told.
+        RefPtr<ServiceDocument> lost = reopen();
+        ASSERT_TRUE(lost);
+        model(*lost).SetDirty();
+        DocumentSaveResult refused = DocumentService::Write(*lost, DocumentWriteFormat::Same);
+        EXPECT_FALSE(refused.bytes);
+        EXPECT_EQ(refused.outcome, DocumentOutcome::Failed);
+        EXPECT_EQ(refused.reason, "the edits did not reach the document's package: not saved");
+
+        // An edit the package took.
+        RefPtr<ServiceDocument> edited = reopen();
+        ASSERT_TRUE(edited);
+        if (Document1* word = edited->GetWordDocument()) {
+            Ref<DocumentPosition> at = DocumentPosition::Create(word->GetDocumentContent(), 0);
+            ASSERT_TRUE(word->InsertText(*at, u"typed"));
+        } else if (Workbook* workbook = edited->GetWorkbook()) {
+            Ref<WorksheetError> errors = WorksheetError::Create();
+            workbook->FindWorksheetByIndex(0)->SetCellValue(0, 0, String::Create(u"typed").get(), errors.get());
+        } else {
+            auto* package = DynamicCast<PPTXDocument>(edited->GetPackage());
+            ASSERT_TRUE(package && package->GetPresentation());
+            ASSERT_TRUE(package->GetPresentation()->DeleteSlide(0));
+            model(*edited).SetDirty();
+        }
+        EXPECT_TRUE(model(*edited).IsDirty());
+        DocumentSaveResult saved = DocumentService::Write(*edited, DocumentWriteFormat::Same);
+        EXPECT_TRUE(saved.bytes) << saved.reason;
+
+        // Typed, then undone: the part is written from its tree again.
+        if (format == OfficeFileKind::DOCX) {
+            RefPtr<ServiceDocument> undone = reopen();
+            ASSERT_TRUE(undone);
+            Document1& word = *undone->GetWordDocument();
+            Ref<DocumentPosition> at = DocumentPosition::Create(word.GetDocumentContent(), 0);
+            ASSERT_TRUE(word.InsertText(*at, u"typed"));
+            ASSERT_TRUE(word.GetUndoManager()->Undo(DocumentUndoCookie::Create().get()));
+            DocumentSaveResult back = DocumentService::Write(*undone, DocumentWriteFormat::Same);
+            EXPECT_TRUE(back.bytes) << back.reason;
+        }
+    }
+}
+
+// An empty password is a password: a file protected with another answers
+// "wrong password" to it, not "password required" (which is for no
+// password at all), for every kind. (tests/readers/kelmo_empty_password.py
+// opens a file protected with the empty password.)
+TEST(DocumentService, AnEmptyPasswordIsTriedLikeAnyOther)
+{
+    bool any = false;
+    for (const char* file : { "generated/gen-enc-standard-lo.docx", "generated/gen-enc-agile-officecrypto.pptx",
+             "generated/gen-enc-standard-officecrypto.xlsx" }) {
+        SCOPED_TRACE(file);
+        RefPtr<Data> bytes = ReadCorpusFile(file);
+        if (!bytes)
+            continue;
+        any = true;
+        int asked = 0;
+        EXPECT_EQ(Open(Ref<Data>(*bytes), "", &asked).outcome, DocumentOutcome::WrongPassword);
+        EXPECT_EQ(Open(Ref<Data>(*bytes), nullptr, &asked).outcome, DocumentOutcome::PasswordRequired);
+        EXPECT_EQ(asked, 2);
     }
     if (!any)
         GTEST_SKIP() << "corpus not found";

@@ -247,6 +247,48 @@ TEST(OpenXMLDocumentTest, SavesInEntryOrderAndKeepsEveryEntryOnce)
         std::string(kDocument).substr(std::string(kDocument).find("<w:document")));
 }
 
+// An entry no relationship can reach because of its name is kept out of
+// the place it would be unpacked: a leading "/" goes, as the package names
+// its parts; a name that climbs out (or names a drive) leaves the save.
+TEST(OpenXMLDocumentTest, SavedEntryNamesStayInsideThePackage)
+{
+    struct Case {
+        const char* read;
+        const char* written; // none: left out
+    } cases[] = {
+        { "../evil.txt", nullptr },
+        { "a/../../evil.txt", nullptr },
+        { "..\\evil.txt", nullptr },
+        { "C:/evil.txt", nullptr },
+        { "c:evil.txt", nullptr },
+        { "/abs.txt", "abs.txt" },
+        { "//two.txt", "two.txt" },
+        { "/", nullptr },
+        { "a/../inside.txt", "a/../inside.txt" },
+        { "./dot.txt", "./dot.txt" },
+        { "back\\slash.txt", "back\\slash.txt" },
+        { "..data.txt", "..data.txt" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        Entries entries = BasicPackage();
+        entries.push_back({ c.read, "data" });
+        Ref<DOCXDocument> package = DOCXDocument::Create();
+        ASSERT_TRUE(package->ReadFromData(MakeZip(entries)));
+        RefPtr<Data> saved = package->SaveToData();
+        ASSERT_TRUE(saved);
+        std::vector<std::string> expected
+            = { "[Content_Types].xml", "_rels/.rels", "docProps/app.xml", "word/document.xml" };
+        if (c.written)
+            expected.push_back(c.written);
+        EXPECT_EQ(EntryNames(*saved), expected);
+        RefPtr<ZipFile> zip = ZipHelper::ReadZipFileFromData(saved.releaseNonNull());
+        if (c.written) {
+            EXPECT_EQ(TextOf(ZipHelper::Decompress(zip->FindZippedFile(S(c.written).get())).get()), "data");
+        }
+    }
+}
+
 TEST(OpenXMLDocumentTest, DrawingNumbers)
 {
     struct Case {
@@ -445,7 +487,7 @@ TEST(ProtectedPackageTest, ReaderSequenceAndReencryptingSave)
     struct Case {
         const char* password;
         int32_t code;
-    } cases[] = { { nullptr, ErrorOb::kErrorPasswordNeeded }, { "", ErrorOb::kErrorPasswordNeeded },
+    } cases[] = { { nullptr, ErrorOb::kErrorPasswordNeeded }, { "", ErrorOb::kErrorWrongPassword },
         { "pässwörd€ 2025", ErrorOb::kErrorWrongPassword }, { "pässwörd€ 2024", ErrorOb::kErrorNone } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.password ? c.password : "(none)");

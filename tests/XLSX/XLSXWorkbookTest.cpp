@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -244,6 +245,53 @@ TEST(XLSXWorkbookTest, SharedStringsAreEscapedOnceAndReuseOnlyPlainEntries)
     XLSXSheet* again = reread->GetXLSXWorkbook()->GetSheet(0);
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(Text(again->GetXLSXCell(0, static_cast<int32_t>(i))->GetValueText().get()), cases[i].text);
+}
+
+// The pre-release namespace names a shared string "sstItem": those are the
+// part's entries, the cells that point at them read their texts, and a new
+// text is an entry of that name after them. In the final namespace only
+// "si" is an entry.
+TEST(XLSXWorkbookTest, PreReleaseSharedStringsAreTheirOwnEntries)
+{
+    const std::string beta = "http://schemas.microsoft.com/office/excel/2006/2";
+    const std::string strings = "<sstItem><t>alpha</t></sstItem><si><t>plain</t></si><sstItem><t>beta</t></sstItem>";
+    const std::string cells = R"(<sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>)"
+                              R"(</row></sheetData>)";
+    struct Case {
+        std::string ns;
+        const char* a1;
+        const char* b1; // none: points past the entries
+        uint32_t newIndex; // of a new text
+        uint32_t reused; // of "beta" typed again
+        const char* written;
+    } cases[] = {
+        { beta, "alpha", "beta", 2, 1, "<sstItem><t>new</t></sstItem>" },
+        { kMain, "plain", nullptr, 1, 2, "<si><t>new</t></si>" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ns);
+        Entries entries = MakeWorkbookEntries({ { "S", cells } }, strings);
+        for (auto& [name, text] : entries) {
+            for (size_t at = text.find(kMain); at != std::string::npos; at = text.find(kMain, at + c.ns.size()))
+                text.replace(at, std::strlen(kMain), c.ns);
+        }
+        Ref<XLSXDocument> package = ReadPackage(MakeZip(entries));
+        XLSXSheet* sheet = package->GetXLSXWorkbook()->GetSheet(0);
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(Text(sheet->GetXLSXCell(0, 0)->GetValueText().get()), c.a1);
+        if (c.b1) {
+            EXPECT_EQ(Text(sheet->GetXLSXCell(1, 0)->GetValueText().get()), c.b1);
+        }
+        sheet->SetCellTextValue(0, 1, S("new").get());
+        sheet->SetCellTextValue(1, 1, S("beta").get());
+        EXPECT_EQ(Text(sheet->GetXLSXCell(0, 1)->GetRawValue().get()), std::to_string(c.newIndex));
+        EXPECT_EQ(Text(sheet->GetXLSXCell(1, 1)->GetRawValue().get()), std::to_string(c.reused));
+        std::string part = EntriesOf(*package->SaveToData())["xl/sharedStrings.xml"];
+        EXPECT_NE(part.find(c.written), std::string::npos) << part;
+        Ref<XLSXDocument> reread = ReadPackage(*package->SaveToData());
+        EXPECT_EQ(Text(reread->GetXLSXWorkbook()->GetSheet(0)->GetXLSXCell(0, 1)->GetValueText().get()), "new");
+        EXPECT_EQ(Text(reread->GetXLSXWorkbook()->GetSheet(0)->GetXLSXCell(0, 0)->GetValueText().get()), c.a1);
+    }
 }
 
 TEST(XLSXWorkbookTest, HostileSheetListsAndTargets)

@@ -235,6 +235,27 @@ def _escape(field):
     return field.replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n").replace("\r", "\\r")
 
 
+_NAMED_CONTROLS = {0x07: "\\a", 0x08: "\\b", 0x09: "\\t", 0x0A: "\\n", 0x0B: "\\v", 0x0C: "\\f", 0x0D: "\\r"}
+
+
+def plain_escaped(text, keep_backslashes=False):
+    """A text as kelmo's plain output escapes it (tools/kelmo/OutputQuoting):
+    the backslash (unless kept), controls by their C names, the other C0 and
+    C1 controls and DEL as octal."""
+    out = []
+    for c in text:
+        code = ord(c)
+        if c == "\\":
+            out.append("\\" if keep_backslashes else "\\\\")
+        elif code in _NAMED_CONTROLS:
+            out.append(_NAMED_CONTROLS[code])
+        elif code < 0x20 or 0x7F <= code <= 0x9F:
+            out.append("\\%03o" % code)
+        else:
+            out.append(c)
+    return "".join(out)
+
+
 def password_file(directory, password):
     """A file holding the password, for a job's --password-file."""
     fd, path = tempfile.mkstemp(prefix="pw-", dir=directory)

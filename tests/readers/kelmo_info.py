@@ -24,19 +24,21 @@ for files in picked.values():
         if head[:4] in (b'PK\x03\x04', b'PK\x05\x06'):
             try:
                 z = zipfile.ZipFile(full)
-                want = [(i.filename, i.file_size) for i in z.infolist()]
+                want = [(kc.plain_escaped(i.filename, True), i.file_size) for i in z.infolist()]
             except Exception:
                 continue
-            name = want[-1][0] if want else None
+            name = z.infolist()[-1].filename if want else None
             cases.append((rel, 'zip', want, name, z.read(name) if name else None))
         elif olefile.isOleFile(full):
             try:
                 o = olefile.OleFileIO(full)
                 # sizes as read: a chain shorter than its declared size gives what it holds
-                want = sorted(('/'.join(p), len(o.openstream('/'.join(p)).read())) for p in o.listdir(streams=True, storages=False))
+                streams = sorted(('/'.join(p), len(o.openstream('/'.join(p)).read())) for p in o.listdir(streams=True, storages=False))
             except Exception:
                 continue
-            name = want[0][0] if want else None
+            # As info lists them: controls escaped ("\\005SummaryInformation").
+            want = sorted((kc.plain_escaped(name, True), size) for name, size in streams)
+            name = streams[0][0] if streams else None
             cases.append((rel, 'cfb', want, name, o.openstream(name).read() if name else None))
         else:
             continue

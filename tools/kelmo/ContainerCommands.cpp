@@ -6,6 +6,7 @@
 #include "PasswordInput.h"
 #include "ExtractPictures.h"
 #include "DocumentFiles.h"
+#include "OutputQuoting.h"
 #include "ProtectedFile.h"
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
@@ -78,6 +79,13 @@ std::string DescribeEncryption(const OfficeFileIdentity& identity)
     return "encrypted " + kind + " document (" + scheme + " encryption)";
 }
 
+// A name from the file, kept to its line and harmless to a terminal;
+// backslashes stand, as dump parts shows them.
+std::string ListedName(const String* name)
+{
+    return name ? PlainEscapedKeepingBackslashes(name->View()) : std::string();
+}
+
 int RunInfo(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
@@ -91,12 +99,11 @@ int RunInfo(const std::vector<std::string>& args)
         std::printf("# ZIP package, %u entries (uncompressed size, compressed size, name)\n", zip.GetCount());
         String* contentType = identity->GetMainContentType();
         std::printf("# %s%s%s%s\n", kind, contentType ? " (main part " : "",
-            contentType ? contentType->UTF8().c_str() : "", contentType ? ")" : "");
+            contentType ? ListedName(contentType).c_str() : "", contentType ? ")" : "");
         for (uint32_t i = 0; i < zip.GetCount(); ++i) {
             ZippedFile* entry = zip.GetZippedFileAt(i);
-            String* name = entry->GetFilePath();
             std::printf("%u\t%u\t%s\n", entry->GetUncompressedSize(), entry->GetCompressedSize(),
-                name ? name->UTF8().c_str() : "");
+                ListedName(entry->GetFilePath()).c_str());
         }
         return kExitOK;
     }
@@ -112,7 +119,7 @@ int RunInfo(const std::vector<std::string>& args)
             CompoundFileObject* object = file.GetObjectAt(i);
             if (!object)
                 continue;
-            std::string name = object->CreatePath(u'/', false)->UTF8();
+            std::string name = ListedName(object->CreatePath(u'/', false).get());
             auto* stream = DynamicCast<CompoundFileStream>(object);
             if (!stream)
                 std::printf("storage\t%s\n", name.c_str());
@@ -145,7 +152,10 @@ int RunExtractPictures(const std::vector<std::string>& args)
     Ref<ServiceDocument> opened = OpenDocumentFile(file, options, DocumentDepth::Model, "extract");
     if (opened->GetKind() == DocumentKind::Workbook)
         return ExtractSheetPictures(*opened, file, options.files[1]);
-    for (const std::string& path : ExtractDocumentPictures(RequireWordDocument(*opened, file), options.files[1]))
+    Document1& document = RequireWordDocument(*opened, file);
+    // DIR is made when missing, as for a workbook.
+    MakePictureDirectory(options.files[1]);
+    for (const std::string& path : ExtractDocumentPictures(document, options.files[1]))
         std::printf("%s\n", path.c_str());
     return kExitOK;
 }
@@ -162,7 +172,13 @@ int RunExtract(const std::vector<std::string>& args)
     Ref<OfficeFileIdentity> identity = IdentifyWholeFile(path);
     switch (identity->GetContainer()) {
     case OfficeFileContainer::Zip: {
-        ZippedFile* entry = OpenedZip(*identity).FindZippedFile(entryName.get());
+        ZipFile& zip = OpenedZip(*identity);
+        ZippedFile* entry = zip.FindZippedFile(entryName.get());
+        // A name info lists escaped names its entry too.
+        for (uint32_t i = 0; !entry && i < zip.GetCount(); ++i) {
+            if (ListedName(zip.GetZippedFileAt(i)->GetFilePath()) == args[1])
+                entry = zip.GetZippedFileAt(i);
+        }
         if (!entry)
             throw CommandError { "no entry '" + args[1] + "'" };
         ZipEntryError error = ZipEntryError::None;
@@ -173,7 +189,13 @@ int RunExtract(const std::vector<std::string>& args)
         return kExitOK;
     }
     case OfficeFileContainer::CompoundFile: {
-        CompoundFileObject* object = OpenedCompound(*identity).FindCompoundFileObjectByPath(entryName->View(), u'/');
+        CompoundFile& compound = OpenedCompound(*identity);
+        CompoundFileObject* object = compound.FindCompoundFileObjectByPath(entryName->View(), u'/');
+        for (uint32_t i = 0; !object && i < compound.GetObjectCount(); ++i) {
+            CompoundFileObject* candidate = compound.GetObjectAt(i);
+            if (candidate && ListedName(candidate->CreatePath(u'/', false).get()) == args[1])
+                object = candidate;
+        }
         if (!object)
             throw CommandError { "no stream '" + args[1] + "'" };
         if (object->IsStorage())

@@ -14,16 +14,21 @@
 
 namespace kelmo::tool {
 
+void MakePictureDirectory(const std::string& dir)
+{
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error)
+        throw CommandError { "cannot make " + dir + ": " + error.message() };
+}
+
 int ExtractSheetPictures(ServiceDocument& document, const std::string& file, const std::string& dir)
 {
     OpenXMLDocument& package = RequirePackage(document, file);
     std::vector<Ref<String>> parts;
     if (!PrinterOf(document).ListSheetPictures(document, parts))
         throw CommandError { file + ": pictures are extracted from XLSX workbooks" };
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (error)
-        throw CommandError { "cannot make " + dir + ": " + error.message() };
+    MakePictureDirectory(dir);
     std::set<std::string> written;
     for (const Ref<String>& part : parts) {
         // The package names the file, never a path: only its last piece.

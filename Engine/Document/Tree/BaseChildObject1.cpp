@@ -1304,6 +1304,19 @@ Paragraph1* BaseChildObject1::GetParagraphAtOffsetEx(uint32_t offset, bool inner
     }
 }
 
+Paragraph1* BaseChildObject1::GetDOCXParagraphAtOffset(uint32_t offset, int mode)
+{
+    InternalCallsScope<BaseChildObject1> scope(*this);
+    BaseChildObject1* node = this;
+    Paragraph1* found = nullptr;
+    while (BaseChildObject1* child = node->GetBaseChildObjectAtOffsetEx(offset, nullptr, mode)) {
+        if (child->IsParagraph() && static_cast<Paragraph1*>(child)->GetDOCXDocumentObject())
+            found = static_cast<Paragraph1*>(child);
+        node = child;
+    }
+    return found;
+}
+
 Table1* BaseChildObject1::GetTableAtOffset(uint32_t offset, uint32_t level)
 {
     InternalCallsScope<BaseChildObject1> scope(*this);

@@ -311,6 +311,10 @@ public:
     BaseChildObject1* GetObjectAtOffsetAfter(uint32_t offset, uint32_t index, BaseChildObject1* after);
     Paragraph1* GetParagraphAtOffset(uint32_t offset) { return GetParagraphAtOffsetEx(offset, false, 1); }
     Paragraph1* GetParagraphAtOffsetEx(uint32_t offset, bool inner, int mode);
+    // The innermost paragraph at the offset that is bound to a DOCX
+    // element: a field's result paragraphs have none, their glyphs count in
+    // the paragraph that holds the field.
+    Paragraph1* GetDOCXParagraphAtOffset(uint32_t offset, int mode);
     Table1* GetTableAtOffset(uint32_t offset, uint32_t level);
     // Depth first, this node first: the node bound to the DOCX element.
     BaseChildObject1* FindObjectByDOCXDocumentObject(const Object* element);
