@@ -119,12 +119,9 @@ Ref<String> CountedTextOf(const XMLTag& text)
 
 // The text of a note's or a comment's paragraphs (the element's "w:p"
 // children), one line each: text, tabs and breaks as the text view shows
-// them. False when the element cannot be entered from the part's root.
-bool StoryTextOf(XMLTag& root, XMLTag& element, std::u16string* text)
+// them. The scope is the element's, the element entered.
+void StoryTextOf(XMLNamespaceScope& scope, XMLTag& element, std::u16string* text)
 {
-    XMLNamespaceScope scope;
-    if (!scope.EnterPath(root, element))
-        return false;
     bool first = true;
     for (uint32_t i = 0; i < element.GetSubTagCount(); ++i) {
         XMLTag* p = element.GetSubTag(i);
@@ -146,7 +143,6 @@ bool StoryTextOf(XMLTag& root, XMLTag& element, std::u16string* text)
             return true;
         });
     }
-    return true;
 }
 
 struct FieldEntry {
@@ -890,9 +886,11 @@ void ContentReader::ReadComment(CommentReference& reference, XMLTag& item)
     // Without its "w:comment" the comment has no author, time or text.
     XMLTag& element = *found->second;
     comment->m_pXMLCommentContentTag = DOCXDocumentObject::Create(m_commentsTree, &element);
+    // A child of the part's root (see ReadComments): entered without a
+    // search of the part.
     XMLNamespaceScope scope;
-    if (!scope.EnterPath(*m_commentsTree->GetRootTag(), element))
-        return;
+    scope.Enter(*m_commentsTree->GetRootTag());
+    scope.Enter(element);
     // The attribute is required: an empty one stands for no author.
     RefPtr<String> author = ContentProps::GetAttribute(scope, element, u"author");
     if (author && !author->View().empty())
@@ -902,10 +900,9 @@ void ContentReader::ReadComment(CommentReference& reference, XMLTag& item)
         date && ParseRevisionDate(date->View(), &seconds))
         comment->SetTimestamp(Date::Create(seconds));
     std::u16string text;
-    if (StoryTextOf(*m_commentsTree->GetRootTag(), element, &text)) {
-        Ref<String> kept = String::Create(std::move(text));
-        comment->SetText(kept.get());
-    }
+    StoryTextOf(scope, element, &text);
+    Ref<String> kept = String::Create(std::move(text));
+    comment->SetText(kept.get());
 }
 
 void ContentReader::ReadCommentRangeStart(XMLTag& tag)

@@ -7,7 +7,9 @@
 #include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 
+#include <deque>
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 namespace kelmo {
@@ -107,8 +109,9 @@ public:
     void GetReviewObjectsInRange(std::vector<Ref<ReviewObjectBase>>& list, uint32_t start, uint32_t end);
 
     // The comments in order of their start (at one start the newest
-    // first); the document owns them.
-    const std::vector<Ref<CommentX>>& GetComments() const { return m_comments; }
+    // first); the document owns them. A deque: a reader's comments all
+    // enter at the front before they are placed.
+    const std::deque<Ref<CommentX>>& GetComments() const { return m_comments; }
     // Inserts before the first comment starting at or after the new one's
     // start; answers the index.
     uint32_t AddComment_(CommentX& comment);
@@ -153,7 +156,9 @@ private:
     uint32_t m_uiNextTrackChangeNumber = 1;
     uint32_t m_uiAuthorIndex = 0xFFFFFFFF;
     std::vector<Ref<String>> m_authors;
-    std::vector<Ref<CommentX>> m_comments;
+    std::deque<Ref<CommentX>> m_comments;
+    // The listed comments, so a reference entering asks in constant time.
+    std::unordered_set<const CommentX*> m_listedComments;
     RefPtr<Document1> m_pFinalDocument;
 };
 

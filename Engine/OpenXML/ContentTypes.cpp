@@ -19,6 +19,30 @@ bool SamePartName(std::u16string_view a, std::u16string_view b)
     return Unicode::EqualsIgnoringCase(OpenXMLHelper::WithoutLeadingSlash(a), OpenXMLHelper::WithoutLeadingSlash(b));
 }
 
+// Equal for two texts exactly when EqualsIgnoringCase holds of them.
+std::u16string FoldedKey(std::u16string_view text)
+{
+    for (char16_t unit : text) {
+        if (unit >= 0x80)
+            return Unicode::FoldCase(text);
+    }
+    std::u16string key(text);
+    for (char16_t& unit : key) {
+        if (unit >= u'A' && unit <= u'Z')
+            unit = static_cast<char16_t>(unit + 32);
+    }
+    return key;
+}
+
+// The extension of a part name's last segment; empty without one.
+std::u16string_view ExtensionOf(std::u16string_view path)
+{
+    size_t slash = path.rfind(u'/');
+    std::u16string_view file = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+    size_t dot = file.rfind(u'.');
+    return dot == std::u16string_view::npos ? std::u16string_view() : file.substr(dot + 1);
+}
+
 } // namespace
 
 bool ContentTypes::ReadFromXML(Ref<XMLDocument> document)
@@ -63,10 +87,7 @@ RefPtr<String> ContentTypes::GetContentTypeForPartName(const String* name) const
     XMLNamespaceScope scope;
     scope.Enter(*root);
     std::u16string_view path = OpenXMLHelper::WithoutLeadingSlash(name->View());
-    size_t slash = path.rfind(u'/');
-    std::u16string_view file = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
-    size_t dot = file.rfind(u'.');
-    std::u16string_view extension = dot == std::u16string_view::npos ? std::u16string_view() : file.substr(dot + 1);
+    std::u16string_view extension = ExtensionOf(path);
     RefPtr<String> byDefault;
     for (uint32_t i = 0, count = root->GetSubTagCount(); i < count; ++i) {
         XMLTag* child = root->GetSubTag(i);
@@ -81,6 +102,53 @@ RefPtr<String> ContentTypes::GetContentTypeForPartName(const String* name) const
         }
     }
     return byDefault;
+}
+
+ContentTypes::PartNameTypes::PartNameTypes(const ContentTypes& types)
+{
+    XMLTag* root = types.m_pXMLDocument ? types.m_pXMLDocument->GetRootTag() : nullptr;
+    if (!root)
+        return;
+    m_bTree = true;
+    XMLNamespaceScope scope;
+    scope.Enter(*root);
+    for (uint32_t i = 0, count = root->GetSubTagCount(); i < count; ++i) {
+        XMLTag* child = root->GetSubTag(i);
+        if (scope.NameIs(*child, OpenXMLNamespaces::kContentTypes, u"Override")) {
+            RefPtr<String> partName = child->GetUnquotedAttributeValue(KSTR("PartName"));
+            if (!partName)
+                continue;
+            std::u16string key = FoldedKey(OpenXMLHelper::WithoutLeadingSlash(partName->View()));
+            if (!m_overrides.count(key))
+                m_overrides.emplace(std::move(key), child->GetUnquotedAttributeValue(KSTR("ContentType")));
+        } else if (scope.NameIs(*child, OpenXMLNamespaces::kContentTypes, u"Default")) {
+            RefPtr<String> extension = child->GetUnquotedAttributeValue(KSTR("Extension"));
+            if (!extension)
+                continue;
+            std::u16string key = FoldedKey(extension->View());
+            if (m_defaults.count(key))
+                continue;
+            if (RefPtr<String> type = child->GetUnquotedAttributeValue(KSTR("ContentType")))
+                m_defaults.emplace(std::move(key), std::move(type));
+        }
+    }
+}
+
+RefPtr<String> ContentTypes::PartNameTypes::For(const String* name) const
+{
+    if (!name || !m_bTree)
+        return nullptr;
+    // As GetContentTypeForPartName compares: the name's leading "/" is
+    // dropped there before the comparison drops one more.
+    std::u16string_view path = OpenXMLHelper::WithoutLeadingSlash(name->View());
+    auto found = m_overrides.find(FoldedKey(OpenXMLHelper::WithoutLeadingSlash(path)));
+    if (found != m_overrides.end())
+        return found->second;
+    std::u16string_view extension = ExtensionOf(path);
+    if (extension.empty())
+        return nullptr;
+    auto byDefault = m_defaults.find(FoldedKey(extension));
+    return byDefault == m_defaults.end() ? nullptr : byDefault->second;
 }
 
 void ContentTypes::CreateOverrideTag(ContentTypePart& part)

@@ -14,6 +14,8 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kelmo {
@@ -84,6 +86,21 @@ public:
     // The content type the tree gives a part name: its Override, else the
     // Default of its extension (any case); null when neither.
     RefPtr<String> GetContentTypeForPartName(const String* name) const;
+    // GetContentTypeForPartName for many names, the tree read once: for a
+    // caller naming every part of a package of thousands. The tree must not
+    // change while it is used.
+    class PartNameTypes {
+    public:
+        explicit PartNameTypes(const ContentTypes& types);
+        RefPtr<String> For(const String* name) const;
+
+    private:
+        bool m_bTree = false;
+        // By case-folded part name (leading "/" dropped) and extension: the
+        // first Override's type, and the first Default's that has one.
+        std::unordered_map<std::u16string, RefPtr<String>> m_overrides;
+        std::unordered_map<std::u16string, RefPtr<String>> m_defaults;
+    };
 
     // Appends an Override element for the part and records it in the part.
     void CreateOverrideTag(ContentTypePart& part);

@@ -30,6 +30,7 @@ bool Relationship::IsExternal() const
 bool Relationships::ReadFromXML(RefPtr<XMLDocument> document)
 {
     m_pRelationships.clear();
+    DropIdIndex();
     m_pXMLDocument = nullptr;
     if (!document)
         return true;
@@ -70,11 +71,25 @@ XMLDocument* Relationships::GetOrCreateXMLDocument()
 
 Relationship* Relationships::FindRelationshipForID(const String* id) const
 {
-    for (const Ref<Relationship>& relationship : m_pRelationships) {
-        if (Same(relationship->GetId(), id))
-            return relationship.get();
+    if (!id)
+        return nullptr;
+    if (!m_bIdsIndexed) {
+        m_idIndex.clear();
+        m_idIndex.reserve(m_pRelationships.size());
+        for (size_t i = 0; i < m_pRelationships.size(); ++i) {
+            if (String* own = m_pRelationships[i]->GetId())
+                m_idIndex.emplace(std::u16string(own->View()), static_cast<uint32_t>(i));
+        }
+        m_bIdsIndexed = true;
     }
-    return nullptr;
+    auto found = m_idIndex.find(std::u16string(id->View()));
+    return found == m_idIndex.end() ? nullptr : m_pRelationships[found->second].get();
+}
+
+void Relationships::DropIdIndex() const noexcept
+{
+    m_idIndex.clear();
+    m_bIdsIndexed = false;
 }
 
 String* Relationships::GetTargetForID(const String* id) const
@@ -138,6 +153,8 @@ RefPtr<String> Relationships::AddRelationshipEx(const String* type, const String
     Ref<String> targetCopy = target->Copy();
     tag->AddAttributeEx(KSTR("Type"), typeCopy.get(), true, true);
     tag->AddAttributeEx(KSTR("Target"), targetCopy.get(), true, true);
+    if (m_bIdsIndexed)
+        m_idIndex.emplace(std::u16string(id->View()), static_cast<uint32_t>(m_pRelationships.size()));
     m_pRelationships.push_back(
         Relationship::Create(id, std::move(typeCopy), std::move(targetCopy), tag, m_pXMLDocument));
     return id;
@@ -147,6 +164,7 @@ void Relationships::DeleteAt(size_t index)
 {
     Ref<Relationship> relationship = m_pRelationships[index];
     m_pRelationships.erase(m_pRelationships.begin() + static_cast<std::ptrdiff_t>(index));
+    DropIdIndex();
     if (m_pXMLDocument && relationship->GetXMLTag())
         m_pXMLDocument->GetRootTag()->DeleteSubTag(relationship->GetXMLTag());
 }

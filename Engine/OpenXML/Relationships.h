@@ -17,7 +17,9 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kelmo {
@@ -116,9 +118,14 @@ protected:
 
 private:
     void DeleteAt(size_t index);
+    void DropIdIndex() const noexcept;
 
     std::vector<Ref<Relationship>> m_pRelationships;
     RefPtr<XMLDocument> m_pXMLDocument;
+    // The index of the first relationship of each id, made when first asked
+    // (a workbook's list names every sheet, and each sheet is found by id).
+    mutable std::unordered_map<std::u16string, uint32_t> m_idIndex;
+    mutable bool m_bIdsIndexed = false;
 };
 
 } // namespace kelmo

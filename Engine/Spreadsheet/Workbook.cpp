@@ -485,6 +485,33 @@ void Workbook::ClearCache()
         sheet->DoClearCache();
 }
 
+void Workbook::ClearCacheOf_(Worksheet& sheet)
+{
+    if (m_uiSheetClearDeferrals == 0) {
+        ClearCache();
+        return;
+    }
+    InternalCallsScope<Workbook> scope(*this);
+    m_bEvaluatedSinceClear = false;
+    MarkDependencyGraphStale_();
+    if (++m_uiCacheGeneration == 0) {
+        m_uiCacheGeneration = 1;
+        for (RefPtr<Worksheet>& each : m_pWorksheets)
+            each->ClearAllCellCachesNow();
+    }
+    sheet.DoClearCache();
+    m_bSheetClearsPending = true;
+}
+
+void Workbook::EndDeferredSheetClears_()
+{
+    if (m_uiSheetClearDeferrals == 0 || --m_uiSheetClearDeferrals > 0 || !m_bSheetClearsPending)
+        return;
+    m_bSheetClearsPending = false;
+    for (RefPtr<Worksheet>& sheet : m_pWorksheets)
+        sheet->DoClearCache();
+}
+
 // ---- Undo and redo
 
 void Workbook::AddUndo(Ref<UndoAction>&& action)

@@ -121,6 +121,15 @@ public:
     // Clears every cached value of every sheet (by raising the generation
     // the cells compare against) and makes every sheet recount.
     void ClearCache();
+    // A sheet's own clear (Worksheet::ClearCache): the whole workbook's,
+    // unless sheet clears are deferred.
+    void ClearCacheOf_(Worksheet& sheet);
+    // While a reader fills its sheets one after another: a sheet's clear
+    // raises the generation and clears that sheet at once, and the other
+    // sheets recount once when the last deferral ends, not once for each
+    // sheet read (the sheets read before are not changed again).
+    void DeferSheetClears_() { ++m_uiSheetClearDeferrals; }
+    void EndDeferredSheetClears_();
     uint32_t GetCacheGeneration() const { return m_uiCacheGeneration; }
     void MarkDirty_() { SetDirty(); }
     // Whether a formula cell shows the result its file stored (where the
@@ -231,6 +240,8 @@ private:
     uint32_t m_defaultFormatIndex = 0xFFFFFFFF;
     RefPtr<CellFormat> m_pDefaultFormat;
     uint32_t m_uiCacheGeneration = 1;
+    uint32_t m_uiSheetClearDeferrals = 0;
+    bool m_bSheetClearsPending = false;
     // recalc
     std::unique_ptr<DependencyGraph> m_pDependencyGraph;
     bool m_bEvaluatedSinceClear = false;

@@ -350,7 +350,7 @@ void Worksheet::ClearCache()
     if (!m_bCacheEnabled)
         return;
     if (m_pWorkbook) {
-        m_pWorkbook->ClearCache();
+        m_pWorkbook->ClearCacheOf_(*this);
         return;
     }
     if (++m_uiOwnCacheGeneration == 0) {

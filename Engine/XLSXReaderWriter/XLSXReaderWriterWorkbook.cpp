@@ -473,9 +473,17 @@ RefPtr<Workbook> XLSXReaderWriter::WorkbookFromXLSXDocument(XLSXDocument& packag
             sheets.emplace_back(worksheet, LowLevelXLSXWorksheet::Create(modifier.get(), worksheet, sheet));
         }
         // Each sheet is filled before its back-end is installed, so the
-        // set-up writes nothing back.
-        for (auto& [worksheet, lowLevel] : sheets)
-            SetupWorksheetFromXLSXWorksheet(*worksheet, *lowLevel->GetXLSXWorksheet(), lowLevel.get(), false);
+        // set-up writes nothing back. The other sheets recount once at the
+        // end, not at every sheet's read.
+        {
+            struct DeferredClears {
+                Workbook& workbook;
+                explicit DeferredClears(Workbook& book) : workbook(book) { workbook.DeferSheetClears_(); }
+                ~DeferredClears() { workbook.EndDeferredSheetClears_(); }
+            } deferred(*workbook);
+            for (auto& [worksheet, lowLevel] : sheets)
+                SetupWorksheetFromXLSXWorksheet(*worksheet, *lowLevel->GetXLSXWorksheet(), lowLevel.get(), false);
+        }
         // A sheet whose part was refused says which sheet it was.
         for (uint32_t i = 0; !package.GetPartFailure().empty() && i < part->GetSheetCount(); ++i) {
             XLSXSheet* sheet = part->GetSheet(i);

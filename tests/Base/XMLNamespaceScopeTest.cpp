@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace kelmo {
 namespace {
 
@@ -97,6 +100,101 @@ TEST(XMLNamespaceScopeTest, PrefixForURIHonoursInnerRebinding)
     EXPECT_EQ(empty.Depth(), 0u);
     empty.Leave();
     EXPECT_EQ(empty.Depth(), 0u);
+}
+
+// Tags that declare nothing share their frame with the tag entered before
+// them; every step down and back up must still answer as the tags on the
+// path declare, a copy taken on the way included.
+TEST(XMLNamespaceScopeTest, EnteringAndLeavingAChainKeepsEachLevelsBindings)
+{
+    // a binds p to main; b and c declare nothing; d binds p to other and q
+    // to main; e declares nothing; f binds the default namespace to other.
+    RefPtr<XMLDocument> document = xmltest::Parse(
+        u"<a xmlns:p='http://example.com/main'><b><c><d xmlns:p='http://example.com/other' "
+        u"xmlns:q='http://example.com/main'><e><f xmlns='http://example.com/other'/></e></d></c></b></a>");
+    ASSERT_TRUE(document);
+    std::vector<XMLTag*> chain { document->GetRootTag() };
+    while (chain.back()->GetSubTagCount() > 0)
+        chain.push_back(chain.back()->GetSubTag(0));
+    ASSERT_EQ(chain.size(), 6u);
+    struct Level {
+        std::u16string_view p;
+        std::u16string_view q;
+        std::u16string_view byDefault;
+    };
+    // What is in force with the first n tags entered (n = 0 to 6).
+    const Level levels[] = {
+        { u"", u"", u"" },
+        { kMain, u"", u"" },
+        { kMain, u"", u"" },
+        { kMain, u"", u"" },
+        { kOther, kMain, u"" },
+        { kOther, kMain, u"" },
+        { kOther, kMain, kOther },
+    };
+    auto expect = [&](const XMLNamespaceScope& scope, size_t entered) {
+        SCOPED_TRACE(entered);
+        EXPECT_EQ(scope.Depth(), entered);
+        EXPECT_EQ(scope.URIForPrefix(u"p"), levels[entered].p);
+        EXPECT_EQ(scope.URIForPrefix(u"q"), levels[entered].q);
+        EXPECT_EQ(scope.URIForPrefix(u""), levels[entered].byDefault);
+    };
+    XMLNamespaceScope scope;
+    expect(scope, 0);
+    for (size_t i = 0; i < chain.size(); ++i) {
+        scope.Enter(*chain[i]);
+        expect(scope, i + 1);
+        XMLNamespaceScope copy = scope;
+        expect(copy, i + 1);
+    }
+    // Up and down again from every level: a merged frame must split back.
+    for (size_t depth = chain.size(); depth-- > 0;) {
+        scope.Leave();
+        expect(scope, depth);
+        XMLNamespaceScope copy = scope;
+        for (size_t i = depth; i < chain.size(); ++i)
+            copy.Enter(*chain[i]);
+        expect(copy, chain.size());
+        for (size_t i = chain.size(); i-- > depth;)
+            copy.Leave();
+        expect(copy, depth);
+    }
+    scope.Leave();
+    expect(scope, 0);
+}
+
+// A chain far deeper than any declaration count: leaving it all the way
+// restores the root's bindings level by level.
+TEST(XMLNamespaceScopeTest, DeepChainWithoutDeclarationsLeavesBackToTheRoot)
+{
+    std::u16string xml = u"<w:r xmlns:w='http://example.com/main'>";
+    const int depth = 5000;
+    for (int i = 0; i < depth; ++i)
+        xml += i == depth / 2 ? u"<w:t xmlns:w='http://example.com/other'>" : u"<w:t>";
+    for (int i = 0; i < depth; ++i)
+        xml += u"</w:t>";
+    xml += u"</w:r>";
+    RefPtr<XMLDocument> document = xmltest::Parse(xml);
+    ASSERT_TRUE(document);
+    std::vector<XMLTag*> chain { document->GetRootTag() };
+    while (chain.back()->GetSubTagCount() > 0)
+        chain.push_back(chain.back()->GetSubTag(0));
+    ASSERT_EQ(chain.size(), size_t(depth) + 1);
+    XMLNamespaceScope scope;
+    for (XMLTag* tag : chain)
+        scope.Enter(*tag);
+    EXPECT_EQ(scope.Depth(), uint32_t(depth) + 1);
+    for (size_t entered = chain.size(); entered > 0; --entered) {
+        // Tag depth/2 + 1 of the chain (the root is 0) rebinds w.
+        std::u16string_view want = entered > size_t(depth / 2) + 1 ? kOther : kMain;
+        if (scope.URIForPrefix(u"w") != want || scope.Depth() != entered) {
+            ADD_FAILURE() << "with " << entered << " tags entered";
+            break;
+        }
+        scope.Leave();
+    }
+    EXPECT_EQ(scope.Depth(), 0u);
+    EXPECT_EQ(scope.URIForPrefix(u"w"), u"");
 }
 
 } // namespace

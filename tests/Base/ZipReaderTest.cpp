@@ -530,6 +530,51 @@ TEST(ZipReader, LookupIgnoresCaseAndALeadingSlash)
     EXPECT_EQ(zip->GetCount(), 1u);
 }
 
+// Lookups go through an index of the entries' paths, made on the first
+// lookup: it must answer as a walk of the entries would, through entries
+// added after it was made and after a deletion moves the rest.
+TEST(ZipReader, LookupsAfterAddingAndDeletingEntries)
+{
+    RefPtr<ZipFile> zip = ReadArchive(BuildArchive({
+                                                       { .name = "a/One.xml", .content = Bytes("one") },
+                                                       { .name = "\xE2\x84\xAA.xml", .content = Bytes("kelvin") },
+                                                       { .name = "c.xml", .content = Bytes("c") },
+                                                   })
+                                          .bytes);
+    ASSERT_TRUE(zip);
+    auto content = [&](const char* path) {
+        ZippedFile* found = zip->FindZippedFile(String::CreateFromUTF8Lossy(path).get());
+        return found ? Text(ZipHelper::Decompress(found).get()) : std::string("<none>");
+    };
+    // U+212A KELVIN SIGN folds as "k" does.
+    EXPECT_EQ(content("/A/ONE.XML"), "one");
+    EXPECT_EQ(content("k.xml"), "kelvin");
+    EXPECT_EQ(content("/K.XML"), "kelvin");
+    EXPECT_EQ(content("b.xml"), "<none>");
+
+    auto add = [&](const char* path, const char* text) {
+        RefPtr<ZippedFile> entry
+            = ZipHelper::CreateZippedFile(String::CreateFromUTF8Lossy(path).get(), Bytes(text), false);
+        ASSERT_TRUE(entry);
+        zip->AddZippedFile(entry.releaseNonNull());
+    };
+    add("B.xml", "b");
+    // A second entry of one name is never the one found.
+    add("/c.XML", "second c");
+    EXPECT_EQ(content("b.xml"), "b");
+    EXPECT_EQ(content("C.xml"), "c");
+
+    zip->DeleteZippedFile(KSTR("a/one.xml"));
+    ASSERT_EQ(zip->GetCount(), 4u);
+    EXPECT_EQ(content("a/one.xml"), "<none>");
+    EXPECT_EQ(content("K.xml"), "kelvin");
+    EXPECT_EQ(content("b.xml"), "b");
+    zip->DeleteZippedFile(KSTR("c.xml"));
+    EXPECT_EQ(content("c.xml"), "second c");
+    for (uint32_t i = 0; i < zip->GetCount(); ++i)
+        EXPECT_EQ(zip->FindZippedFile(zip->GetZippedFileAt(i)->GetFilePath()), zip->GetZippedFileAt(i));
+}
+
 TEST(ZipReader, MoreThan65535EntriesAllRead)
 {
     // The end record's 16-bit counts wrap; the reader does not rely on them.
@@ -543,6 +588,9 @@ TEST(ZipReader, MoreThan65535EntriesAllRead)
     ASSERT_TRUE(zip);
     ASSERT_EQ(zip->GetCount(), kCount);
     EXPECT_EQ(zip->GetZippedFileAt(kCount - 1)->GetFilePath()->UTF8(), "69999");
+    // Each found by its own name.
+    for (uint32_t i = 0; i < kCount; i += 997)
+        EXPECT_EQ(zip->FindZippedFile(zip->GetZippedFileAt(i)->GetFilePath()), zip->GetZippedFileAt(i));
 
     ZipLimits lowered;
     lowered.maxEntries = 1000;

@@ -344,6 +344,63 @@ TEST(Review, CommentsListAndFind)
     EXPECT_EQ(comment.GetText()->UTF8(), "abcdef");
 }
 
+// The document's list of comments: each new one goes before the first
+// that starts at or after it (a reader's, all at 0 until placed, each at
+// the front), a listed comment is known as listed until its last copy goes,
+// and dropping the unreferenced keeps the order of the rest.
+TEST(Review, CommentListOrderAndMembership)
+{
+    Ref<Document1> document = NewDocument({ u"abcdef" });
+    Apply(*document, { "author Ann", "comment 0:1 2 \"ann\"", "author Bob", "comment 0:3 1 \"bob\"" });
+    ASSERT_EQ(document->GetComments().size(), 2u);
+    std::vector<Ref<CommentX>> referenced(document->GetComments().begin(), document->GetComments().end());
+    auto order = [&]() {
+        std::vector<std::string> names;
+        for (const Ref<CommentX>& comment : document->GetComments())
+            names.push_back(comment->GetText() ? comment->GetText()->UTF8() : "-");
+        return names;
+    };
+    const struct {
+        const char* name;
+        uint32_t start;
+        uint32_t index;
+    } adds[] = { { "a", 5, 2 }, { "b", 5, 2 }, { "c", 0, 0 }, { "d", 9, 5 }, { "e", 3, 2 }, { "f", 0, 0 } };
+    std::vector<Ref<CommentX>> added;
+    for (const auto& add : adds) {
+        SCOPED_TRACE(add.name);
+        Ref<CommentX> comment = CommentX::Create(document.get(), add.start);
+        comment->SetText(String::CreateFromUTF8Lossy(add.name).get());
+        EXPECT_FALSE(document->HasComment(comment.get()));
+        EXPECT_EQ(document->AddComment_(*comment), add.index);
+        EXPECT_TRUE(document->HasComment(comment.get()));
+        added.push_back(comment);
+    }
+    EXPECT_EQ(order(), (std::vector<std::string> { "f", "c", "ann", "e", "bob", "b", "a", "d" }));
+
+    CommentX& e = *added[4];
+    document->RemoveComment(&e);
+    EXPECT_FALSE(document->HasComment(&e));
+    document->RemoveComment(&e);
+    EXPECT_EQ(document->GetComments().size(), 7u);
+    // Listed twice, it stays listed until both copies go.
+    document->AddCommentAt(e, 1);
+    document->AddCommentAt(e, 100);
+    EXPECT_EQ(order(), (std::vector<std::string> { "f", "e", "c", "ann", "bob", "b", "a", "d", "e" }));
+    document->RemoveComment(&e);
+    EXPECT_TRUE(document->HasComment(&e));
+    EXPECT_EQ(order(), (std::vector<std::string> { "f", "c", "ann", "bob", "b", "a", "d", "e" }));
+    document->RemoveComment(&e);
+    EXPECT_FALSE(document->HasComment(&e));
+
+    // Only the two with a reference in the text stay, in their order.
+    document->RemoveUnreferencedComments();
+    EXPECT_EQ(order(), (std::vector<std::string> { "ann", "bob" }));
+    for (const Ref<CommentX>& comment : added)
+        EXPECT_FALSE(document->HasComment(comment.get()));
+    for (const Ref<CommentX>& comment : referenced)
+        EXPECT_TRUE(document->HasComment(comment.get()));
+}
+
 TEST(Review, DeletedCommentComesBackByUndo)
 {
     Ref<Document1> document = NewDocument({ u"one two three" });

@@ -135,6 +135,42 @@ TEST(RelationshipsTest, IdsAndSubItemNames)
     EXPECT_FALSE(slides->DoGetNextUniqueSubItemFilename(S("slides/slide%s.xml").get(), type.get()));
 }
 
+// Ids are found through an index made on the first lookup: it must answer
+// as a walk of the list would, through additions and deletions.
+TEST(RelationshipsTest, IdLookupsFollowAdditionsAndDeletions)
+{
+    Ref<Relationships> relationships
+        = RelationshipsWith({ { "rId1", "first" }, { "rId2", "b" }, { "rId1", "second" }, { "RID3", "c" } });
+    auto target = [&](const char* id) {
+        String* found = relationships->GetTargetForID(S(id).get());
+        return found ? found->UTF8() : std::string("<none>");
+    };
+    EXPECT_EQ(target("rId1"), "first");
+    EXPECT_EQ(target("RID3"), "c");
+    EXPECT_EQ(target("rId3"), "<none>");
+    EXPECT_FALSE(relationships->FindRelationshipForID(nullptr));
+    // rId3 is free (ids compare exactly), and found once added.
+    EXPECT_EQ(relationships->AddRelationship(S("t").get(), S("new").get())->UTF8(), "rId3");
+    EXPECT_EQ(target("rId3"), "new");
+    EXPECT_EQ(target("RID3"), "c");
+    // Deleting the first rId1 uncovers the second; the others keep theirs.
+    relationships->DeleteRelationship(S("rId1").get());
+    EXPECT_EQ(target("rId1"), "second");
+    EXPECT_EQ(target("rId2"), "b");
+    EXPECT_EQ(target("rId3"), "new");
+    relationships->DeleteRelationshipByType(S("http://example.com/slide").get());
+    EXPECT_EQ(target("rId2"), "<none>");
+    EXPECT_EQ(target("rId1"), "second");
+    EXPECT_EQ(relationships->AddRelationship(S("t").get(), S("again").get())->UTF8(), "rId2");
+    EXPECT_EQ(target("rId2"), "again");
+    // Reading another list replaces what was found before.
+    ASSERT_TRUE(relationships->ReadFromXML(
+        MustParse(R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                  R"(<Relationship Id="rId2" Type="t" Target="read"/></Relationships>)")));
+    EXPECT_EQ(target("rId2"), "read");
+    EXPECT_EQ(target("rId1"), "<none>");
+}
+
 TEST(RelationshipsTest, DeleteByTypeRemovesOnlyTheFirstAndKeepsOtherAttributes)
 {
     Ref<Relationships> relationships = RelationshipsWith(
@@ -220,6 +256,59 @@ TEST(ContentTypesTest, DefaultsAndUniqueNames)
     EXPECT_EQ(types->GetContentTypeForPartName(S("WORD/document.xml").get())->UTF8(),
         "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
     EXPECT_EQ(types->GetContentTypeForPartName(S("word/media/image1.PNG").get())->UTF8(), "image/png");
+}
+
+// The content types of many names read in one pass of the tree must be
+// those asked one by one: the first Override of a name (any case, one
+// leading "/" dropped, its type even when missing), else the first Default
+// of the extension that gives a type.
+TEST(ContentTypesTest, ManyNamesAnswerAsOneByOne)
+{
+    Ref<ContentTypes> types = ContentTypes::Create(nullptr);
+    ASSERT_TRUE(
+        types->ReadFromXML(MustParse(R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+                                     R"(<Default Extension="bin"/>)"
+                                     R"(<Default Extension="BIN" ContentType="t/bin"/>)"
+                                     R"(<Default Extension="bin" ContentType="t/bin-later"/>)"
+                                     R"(<Default Extension="xml" ContentType="t/xml"/>)"
+                                     R"(<Override PartName="/A/Doc.xml" ContentType="t/first"/>)"
+                                     R"(<Override PartName="/a/doc.XML" ContentType="t/second"/>)"
+                                     R"(<Override PartName="/untyped.xml"/>)"
+                                     R"(<Override PartName="//twice.xml" ContentType="t/twice"/>)"
+                                     R"(<Override PartName="/&#x212A;elvin.bin" ContentType="t/kelvin"/>)"
+                                     R"(<Default Extension="Ünï" ContentType="t/uni"/>)"
+                                     R"(</Types>)")));
+    struct Case {
+        const char* name;
+        const char* type; // null: none
+    } cases[] = {
+        { "a/doc.xml", "t/first" },
+        { "/A/DOC.XML", "t/first" },
+        { "untyped.xml", nullptr },
+        { "other.xml", "t/xml" },
+        { "x/y.bin", "t/bin" },
+        { "kelvin.bin", "t/kelvin" },
+        { "/KELVIN.BIN", "t/kelvin" },
+        // The name's slash and then one more are dropped before comparing.
+        { "///twice.xml", "t/twice" },
+        { "//twice.xml", "t/xml" },
+        { "a.ÜNÏ", "t/uni" },
+        { "noextension", nullptr },
+        { "dot.", nullptr },
+        { "folder.bin/file", nullptr },
+        { "", nullptr },
+    };
+    ContentTypes::PartNameTypes many(*types);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<String> name = S(c.name);
+        RefPtr<String> one = types->GetContentTypeForPartName(name.get());
+        RefPtr<String> inMany = many.For(name.get());
+        EXPECT_EQ(one ? one->UTF8() : "<none>", c.type ? c.type : "<none>");
+        EXPECT_EQ(inMany ? inMany->UTF8() : "<none>", c.type ? c.type : "<none>");
+    }
+    EXPECT_FALSE(many.For(nullptr));
+    EXPECT_FALSE(ContentTypes::PartNameTypes(*ContentTypes::Create(nullptr)).For(S("a.xml").get()));
 }
 
 TEST(OpenXMLDocumentTest, SavesInEntryOrderAndKeepsEveryEntryOnce)

@@ -108,10 +108,8 @@ int DumpShapesView(const std::string& path, const PasswordOptions& options)
 int RunDumpGlyphs(const std::string& file, const PasswordOptions& options)
 {
     OpenedPackage opened = OpenPackageFile(file, options);
-    std::string out;
-    if (!PrinterOf(*opened.document).PrintGlyphs(*opened.document, file, out))
+    if (!PrinterOf(*opened.document).PrintGlyphs(*opened.document, file, stdout))
         throw CommandError { file + ": glyphs are shown for word-processing packages" };
-    std::fwrite(out.data(), 1, out.size(), stdout);
     return kExitOK;
 }
 

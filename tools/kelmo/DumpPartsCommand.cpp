@@ -50,9 +50,10 @@ int RunDumpParts(const std::string& file, const PasswordOptions& options)
     OpenXMLDocument& package = opened.package;
     ZipFile* zip = package.GetZipFile();
     std::string out;
+    ContentTypes::PartNameTypes types(*package.GetContentTypes());
     for (uint32_t i = 0; i < zip->GetCount(); ++i) {
         ZippedFile* entry = zip->GetZippedFileAt(i);
-        RefPtr<String> type = package.GetContentTypes()->GetContentTypeForPartName(entry->GetFilePath());
+        RefPtr<String> type = types.For(entry->GetFilePath());
         out += "part\t" + Field(entry->GetFilePath()) + "\t" + Field(type.get()) + "\t"
             + std::to_string(entry->GetUncompressedSize()) + "\n";
     }

@@ -32,13 +32,37 @@ std::string ReviewText(const ReviewObjectBase& object)
 
 } // namespace
 
-TextPlace PlaceOfGlyphOffset(BaseChildObject1& content, uint32_t offset)
+TextPlaces::TextPlaces(BaseChildObject1& content)
 {
     std::vector<BaseChildObject1*> paragraphs = ParagraphsInTextOrder(content);
+    m_starts.reserve(paragraphs.size());
+    m_ends.reserve(paragraphs.size());
+    for (BaseChildObject1* paragraph : paragraphs) {
+        m_starts.push_back(paragraph->GetGlyphOffset());
+        m_ends.push_back(paragraph->GetGlyphOffsetAfterContent());
+    }
+    m_ordered = std::is_sorted(m_starts.begin(), m_starts.end()) && std::is_sorted(m_ends.begin(), m_ends.end());
+}
+
+TextPlace TextPlaces::At(uint32_t offset) const
+{
+    // The first paragraph holding the offset, else the last one starting
+    // at or before it; in text order the starts and ends only grow, so both
+    // are found by halving.
+    if (m_ordered) {
+        auto count = static_cast<size_t>(std::upper_bound(m_starts.begin(), m_starts.end(), offset) - m_starts.begin());
+        if (count == 0)
+            return {};
+        auto first = static_cast<size_t>(
+            std::lower_bound(m_ends.begin(), m_ends.begin() + static_cast<std::ptrdiff_t>(count), offset)
+            - m_ends.begin());
+        size_t i = first < count ? first : count - 1;
+        return { static_cast<uint32_t>(i), offset - m_starts[i] };
+    }
     TextPlace place;
-    for (uint32_t i = 0; i < paragraphs.size(); ++i) {
-        uint32_t start = paragraphs[i]->GetGlyphOffset();
-        if (start <= offset && offset <= paragraphs[i]->GetGlyphOffsetAfterContent())
+    for (uint32_t i = 0; i < m_starts.size(); ++i) {
+        uint32_t start = m_starts[i];
+        if (start <= offset && offset <= m_ends[i])
             return { i, offset - start };
         if (start <= offset)
             place = { i, offset - start };
@@ -60,6 +84,7 @@ std::string DumpReviewObjects(Document1& document)
     if (!content || list.empty())
         return "";
     std::string out = "review\n";
+    TextPlaces places(*content);
     uint32_t number = 0;
     for (const Ref<ReviewObjectBase>& object : list) {
         out += "  " + std::to_string(++number);
@@ -72,7 +97,7 @@ std::string DumpReviewObjects(Document1& document)
         }
         String* author = object->GetAuthor();
         std::string date = ReviewDate(object->GetTimestamp(), true);
-        TextPlace place = PlaceOfGlyphOffset(*content, object->GetGlyphOffset());
+        TextPlace place = places.At(object->GetGlyphOffset());
         out += " " + (author ? PlainQuoted(author->View()) : std::string("-")) + " " + (date.empty() ? "-" : date) + " "
             + std::to_string(place.paragraph) + ":" + std::to_string(place.offset) + " "
             + std::to_string(object->GetGlyphLength()) + " ";
@@ -123,13 +148,14 @@ std::vector<FoundOccurrence> FindInDocument(DocumentBase& document, const String
     RefPtr<DocSearchResults> results = document.Search(&text);
     if (!content || !results)
         return found;
+    TextPlaces places(*content);
     for (uint32_t i = 0; i < results->GetResultCount(); ++i) {
         DocumentRange* range = results->GetDocResultAt(i)->GetRange();
         int64_t start = range->GetStart()->GetGlyphOffset();
         int64_t end = range->GetEnd()->GetGlyphOffset();
         if (start < 0 || end < start)
             continue;
-        TextPlace place = PlaceOfGlyphOffset(*content, static_cast<uint32_t>(start));
+        TextPlace place = places.At(static_cast<uint32_t>(start));
         found.push_back({ place.paragraph, place.offset, static_cast<uint32_t>(end - start) });
     }
     return found;

@@ -20,7 +20,18 @@ struct TextPlace {
     uint32_t paragraph = 0;
     uint32_t offset = 0;
 };
-TextPlace PlaceOfGlyphOffset(BaseChildObject1& content, uint32_t offset);
+// The places of one content's offsets: its paragraphs listed once, so a
+// view placing every comment or occurrence does not walk them for each.
+class TextPlaces {
+public:
+    explicit TextPlaces(BaseChildObject1& content);
+    TextPlace At(uint32_t offset) const;
+
+private:
+    std::vector<uint32_t> m_starts;
+    std::vector<uint32_t> m_ends;
+    bool m_ordered = true;
+};
 
 // "review" and one numbered line per review object of the whole document,
 // in listing order: `N change NUMBER insert|delete AUTHOR DATE P:OFF LEN

@@ -22,7 +22,12 @@ std::u16string_view XMLNamespaceScope::Prefix(std::u16string_view qualifiedName)
 
 void XMLNamespaceScope::Enter(const XMLTag& tag)
 {
-    m_frames.push_back(static_cast<uint32_t>(m_bindings.size()));
+    auto bindings = static_cast<uint32_t>(m_bindings.size());
+    if (!m_frames.empty() && m_frames.back().bindings == bindings)
+        ++m_frames.back().tags;
+    else
+        m_frames.push_back({ bindings, 1 });
+    ++m_depth;
     for (uint32_t i = 0, count = tag.GetAttributeCount(); i < count; ++i) {
         XMLAttribute* attribute = tag.GetAttribute(i);
         std::u16string_view prefix;
@@ -35,8 +40,10 @@ void XMLNamespaceScope::Leave()
 {
     if (m_frames.empty())
         return;
-    m_bindings.resize(m_frames.back());
-    m_frames.pop_back();
+    m_bindings.resize(m_frames.back().bindings);
+    if (--m_frames.back().tags == 0)
+        m_frames.pop_back();
+    --m_depth;
 }
 
 bool XMLNamespaceScope::EnterPath(const XMLTag& root, const XMLTag& target)

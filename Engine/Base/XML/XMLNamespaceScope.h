@@ -32,7 +32,7 @@ public:
     // included; false (and the scope unchanged) when target is not in the
     // tree under root.
     bool EnterPath(const XMLTag& root, const XMLTag& target);
-    uint32_t Depth() const noexcept { return static_cast<uint32_t>(m_frames.size()); }
+    uint32_t Depth() const noexcept { return m_depth; }
 
     // The URI bound to a prefix (empty prefix: the default namespace); empty
     // when unbound. "xml" is always bound.
@@ -74,8 +74,16 @@ private:
     // the prefix.
     std::u16string_view Resolve(const XMLTag& tag, std::u16string_view prefix) const noexcept;
 
+    // Entered tags that declare nothing share one frame: a copy of the
+    // scope then costs the declarations in force, not the depth, so a walk
+    // that hands each level its scope stays linear however deep it goes.
+    struct Frame {
+        uint32_t bindings;
+        uint32_t tags;
+    };
     std::vector<Binding> m_bindings;
-    std::vector<uint32_t> m_frames;
+    std::vector<Frame> m_frames;
+    uint32_t m_depth = 0;
 };
 
 } // namespace kelmo

@@ -60,11 +60,51 @@ int64_t IndexOfPath(const String* path, const Array* entries)
 
 } // namespace
 
+std::u16string ZipFile::LookupKey(std::u16string_view path)
+{
+    path = WithoutLeadingSlash(path);
+    if (!IsASCII(path))
+        return Unicode::FoldCase(path);
+    std::u16string key(path);
+    for (char16_t& unit : key)
+        unit = LowerASCII(unit);
+    return key;
+}
+
 ZippedFile* ZipFile::GetZippedFileAt(uint32_t index) const noexcept
 {
     if (index >= m_pZippedFiles->Count())
         return nullptr;
     return DynamicCast<ZippedFile>(m_pZippedFiles->Elements()[index].get());
+}
+
+void ZipFile::AddZippedFile(Ref<ZippedFile>&& entry)
+{
+    if (m_bIndexed)
+        m_index.emplace(LookupKey(entry->GetFilePath()->View()), m_pZippedFiles->Count());
+    m_pZippedFiles->Add(RefPtr<Object>(std::move(entry)));
+}
+
+void ZipFile::BuildIndex() const
+{
+    m_index.clear();
+    const auto& elements = m_pZippedFiles->Elements();
+    m_index.reserve(elements.size());
+    for (size_t i = 0; i < elements.size(); ++i) {
+        if (auto* entry = DynamicCast<ZippedFile>(elements[i].get()))
+            m_index.emplace(LookupKey(entry->GetFilePath()->View()), static_cast<uint32_t>(i));
+    }
+    m_bIndexed = true;
+}
+
+ZippedFile* ZipFile::FindZippedFile(const String* path) const
+{
+    if (!path)
+        return nullptr;
+    if (!m_bIndexed)
+        BuildIndex();
+    auto found = m_index.find(LookupKey(path->View()));
+    return found == m_index.end() ? nullptr : GetZippedFileAt(found->second);
 }
 
 ZippedFile* ZipFile::FindZippedFile(const String* path, const Array* entries)
@@ -84,8 +124,11 @@ ZippedFile* ZipFile::FindZippedFileEx(const String* startFolder, const String* p
 void ZipFile::DeleteZippedFile(const String* path)
 {
     int64_t index = IndexOfPath(path, m_pZippedFiles.get());
-    if (index >= 0)
+    if (index >= 0) {
         m_pZippedFiles->Remove(static_cast<uint32_t>(index));
+        m_bIndexed = false;
+        m_index.clear();
+    }
 }
 
 RefPtr<String> ZipFile::GetAbsolutePathFromStartAndRelativePath(const String* startPath, const String* relativePath)

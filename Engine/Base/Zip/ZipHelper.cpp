@@ -141,23 +141,6 @@ RefPtr<Data> ExtractChecked(const ZipLocalFileHeader& header, const ZipFileData&
     return bytes;
 }
 
-// The form in which ZipFile finds a path: no leading "/", case folded.
-// Two entries with one key are one part name given twice.
-std::u16string LookupKey(std::u16string_view path)
-{
-    if (!path.empty() && path.front() == u'/')
-        path.remove_prefix(1);
-    if (std::all_of(path.begin(), path.end(), [](char16_t unit) { return unit < 0x80; })) {
-        std::u16string key(path);
-        for (char16_t& unit : key) {
-            if (unit >= u'A' && unit <= u'Z')
-                unit = static_cast<char16_t>(unit + 32);
-        }
-        return key;
-    }
-    return Unicode::FoldCase(path);
-}
-
 // A local header read, for matching the central directory against it.
 struct LocalEntry {
     uint64_t offset; // from the start of the archive
@@ -337,7 +320,7 @@ RefPtr<ZipFile> DoRead(BaseBinaryInputStream& stream, ZipReadStatus* status, con
         Ref<ZippedFile> entry = ZippedFile::Create(std::move(header), std::move(data), std::move(descriptor));
         // Lookups take the first of two entries that share a name and other
         // readers the last: a package that has two is refused.
-        if (!keys.insert(LookupKey(entry->GetFilePath()->View())).second)
+        if (!keys.insert(ZipFile::LookupKey(entry->GetFilePath()->View())).second)
             return fail("two entries with one name");
         locals.push_back({ at - archiveStart, entry->GetLocalFileHeader() });
         zip->AddZippedFile(std::move(entry));

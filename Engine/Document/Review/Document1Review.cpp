@@ -104,40 +104,55 @@ void Document1::GetReviewObjectsInRange(std::vector<Ref<ReviewObjectBase>>& list
 uint32_t Document1::AddComment_(CommentX& comment)
 {
     uint32_t start = comment.GetGlyphOffset();
-    auto place = std::find_if(m_comments.begin(), m_comments.end(),
-        [start](const Ref<CommentX>& other) { return other->GetGlyphOffset() >= start; });
-    auto index = static_cast<uint32_t>(place - m_comments.begin());
-    m_comments.insert(place, Ref<CommentX>(comment));
-    return index;
+    // The front first: a reader's comments all start at 0 until placed.
+    size_t index = 0;
+    if (!m_comments.empty() && m_comments.front()->GetGlyphOffset() < start)
+        index
+            = static_cast<size_t>(std::find_if(m_comments.begin(), m_comments.end(),
+                                      [start](const Ref<CommentX>& other) { return other->GetGlyphOffset() >= start; })
+                - m_comments.begin());
+    m_comments.insert(m_comments.begin() + static_cast<std::ptrdiff_t>(index), Ref<CommentX>(comment));
+    m_listedComments.insert(&comment);
+    return static_cast<uint32_t>(index);
 }
 
 void Document1::AddCommentAt(CommentX& comment, uint32_t index)
 {
     auto at = index < m_comments.size() ? m_comments.begin() + index : m_comments.end();
     m_comments.insert(at, Ref<CommentX>(comment));
+    m_listedComments.insert(&comment);
 }
 
 void Document1::RemoveComment(const CommentX* comment)
 {
+    if (!m_listedComments.count(comment))
+        return;
     auto at = std::find_if(
         m_comments.begin(), m_comments.end(), [comment](const Ref<CommentX>& c) { return c.get() == comment; });
-    if (at != m_comments.end())
-        m_comments.erase(at);
+    if (at == m_comments.end())
+        return;
+    m_comments.erase(at);
+    if (std::none_of(
+            m_comments.begin(), m_comments.end(), [comment](const Ref<CommentX>& c) { return c.get() == comment; }))
+        m_listedComments.erase(comment);
 }
 
 bool Document1::HasComment(const CommentX* comment) const
 {
-    return std::any_of(
-        m_comments.begin(), m_comments.end(), [comment](const Ref<CommentX>& c) { return c.get() == comment; });
+    return m_listedComments.count(comment) != 0;
 }
 
 void Document1::RemoveUnreferencedComments()
 {
-    for (size_t i = m_comments.size(); i-- > 0;) {
-        CommentReference* reference = m_comments[i]->GetCommentReference();
-        if (!reference || reference->GetDocumentContent() != GetDocumentContent())
-            m_comments.erase(m_comments.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+    // One pass: erasing one at a time moves the rest each time.
+    auto unreferenced = [this](const Ref<CommentX>& comment) {
+        CommentReference* reference = comment->GetCommentReference();
+        return !reference || reference->GetDocumentContent() != GetDocumentContent();
+    };
+    for (const Ref<CommentX>& comment : m_comments)
+        if (unreferenced(comment))
+            m_listedComments.erase(comment.get());
+    m_comments.erase(std::remove_if(m_comments.begin(), m_comments.end(), unreferenced), m_comments.end());
 }
 
 void Document1::SortComments_()

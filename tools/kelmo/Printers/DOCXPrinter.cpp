@@ -13,41 +13,120 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace kelmo::tool {
 
 namespace {
 
+// The view's lines, written out as they grow: a deep nest of tables
+// names its whole path on every line.
+class GlyphLines {
+public:
+    explicit GlyphLines(std::FILE* file) : m_file(file) { }
+    void Add(const std::string& container, uint32_t index, uint32_t length, const std::u16string& text)
+    {
+        m_out += container;
+        m_out += '\t';
+        m_out += std::to_string(index);
+        m_out += '\t';
+        m_out += std::to_string(length);
+        m_out += '\t';
+        m_out += PlainEscaped(std::u16string_view(text));
+        m_out += '\n';
+        if (m_out.size() >= kFlushBytes)
+            Flush();
+    }
+    void Flush()
+    {
+        std::fwrite(m_out.data(), 1, m_out.size(), m_file);
+        m_out.clear();
+    }
+
+private:
+    static constexpr size_t kFlushBytes = 1 << 16;
+    std::FILE* m_file;
+    std::string m_out;
+};
+
 // Prints the paragraphs of a container (the scope that of its parent),
-// then those of each table cell in it under "NAME/tT.rR.cC".
-void DumpContainer(const std::string& name, const XMLNamespaceScope& scope, XMLTag* container, std::string& out)
+// then those of each table cell in it under "NAME/tT.rR.cC". A stack of
+// containers instead of recursion, and one name cut back on the way up:
+// tables may nest as deep as the XML goes.
+void DumpContainer(const std::string& containerName, const XMLNamespaceScope& scope, XMLTag* container, GlyphLines& out)
 {
-    std::vector<DOCXBlockWalker::Object> objects = DOCXBlockWalker::GetObjects(scope, container);
-    uint32_t paragraph = 0;
-    uint32_t table = 0;
-    for (DOCXBlockWalker::Object& object : objects) {
+    using Object = DOCXBlockWalker::Object;
+    struct Frame {
+        Frame(std::vector<Object> containerObjects, size_t length)
+            : objects(std::move(containerObjects)),
+              nameLength(length)
+        {
+        }
+        std::vector<Object> objects;
+        size_t nameLength;
+        size_t next = 0;
+        uint32_t paragraph = 0;
+        uint32_t table = 0;
+        // The table at objects[next] while its cells are walked.
+        std::vector<Object> rows;
+        std::vector<Object> cells;
+        size_t row = 0;
+        size_t cell = 0;
+        bool inTable = false;
+    };
+    std::string name = containerName;
+    std::vector<Frame> stack;
+    stack.emplace_back(DOCXBlockWalker::GetObjects(scope, container), name.size());
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        name.resize(frame.nameLength);
+        if (frame.inTable) {
+            if (frame.cell < frame.cells.size()) {
+                const Object& cell = frame.cells[frame.cell];
+                name += "/t" + std::to_string(frame.table) + ".r" + std::to_string(frame.row) + ".c"
+                    + std::to_string(frame.cell);
+                ++frame.cell;
+                std::vector<Object> objects = DOCXBlockWalker::GetObjects(cell.scope, cell.tag);
+                stack.emplace_back(std::move(objects), name.size());
+                continue;
+            }
+            if (++frame.row < frame.rows.size()) {
+                frame.cells = DOCXBlockWalker::GetCells(frame.rows[frame.row].scope, frame.rows[frame.row].tag);
+                frame.cell = 0;
+                continue;
+            }
+            frame.inTable = false;
+            frame.rows.clear();
+            frame.cells.clear();
+            ++frame.table;
+            ++frame.next;
+            continue;
+        }
+        if (frame.next >= frame.objects.size()) {
+            stack.pop_back();
+            continue;
+        }
+        Object& object = frame.objects[frame.next];
         if (object.kind == DOCXBlockWalker::ObjectKind::kParagraph) {
             std::u16string text = DOCXParagraphWalker::GetParagraphText(object.scope, object.tag);
-            out += name + "\t" + std::to_string(paragraph++) + "\t" + std::to_string(object.length) + "\t"
-                + PlainEscaped(std::u16string_view(text)) + "\n";
+            out.Add(name, frame.paragraph++, object.length, text);
         } else if (object.kind == DOCXBlockWalker::ObjectKind::kTable) {
-            std::vector<DOCXBlockWalker::Object> rows = DOCXBlockWalker::GetRows(object.scope, object.tag);
-            for (size_t r = 0; r < rows.size(); ++r) {
-                std::vector<DOCXBlockWalker::Object> cells = DOCXBlockWalker::GetCells(rows[r].scope, rows[r].tag);
-                for (size_t c = 0; c < cells.size(); ++c) {
-                    std::string cell
-                        = name + "/t" + std::to_string(table) + ".r" + std::to_string(r) + ".c" + std::to_string(c);
-                    DumpContainer(cell, cells[c].scope, cells[c].tag, out);
-                }
-            }
-            ++table;
+            frame.rows = DOCXBlockWalker::GetRows(object.scope, object.tag);
+            frame.row = 0;
+            frame.cell = 0;
+            frame.cells.clear();
+            if (!frame.rows.empty())
+                frame.cells = DOCXBlockWalker::GetCells(frame.rows[0].scope, frame.rows[0].tag);
+            frame.inTable = true;
+            continue;
         }
+        ++frame.next;
     }
 }
 
 // Each child of the part's root named local (a note, a comment) as a
 // container called "KIND ID".
-void DumpEntries(DOCXPart* part, std::u16string_view local, const std::string& kind, std::string& out)
+void DumpEntries(DOCXPart* part, std::u16string_view local, const std::string& kind, GlyphLines& out)
 {
     if (!part || !part->GetRootTag())
         return;
@@ -64,10 +143,11 @@ void DumpEntries(DOCXPart* part, std::u16string_view local, const std::string& k
 }
 
 // Every paragraph of the package's containers; false without a main part.
-bool DumpGlyphs(DOCXDocument* docx, std::string& out)
+bool DumpGlyphs(DOCXDocument* docx, std::FILE* file)
 {
     if (!docx || !docx->GetMainDocumentPart())
         return false;
+    GlyphLines out(file);
     DOCXPart* main = docx->GetMainDocumentPart();
     XMLTag* root = main->GetRootTag();
     XMLNamespaceScope scope;
@@ -84,6 +164,7 @@ bool DumpGlyphs(DOCXDocument* docx, std::string& out)
         docx->GetFootnotesIfAny() ? docx->GetFootnotesIfAny()->GetPart() : nullptr, u"footnote", "footnote", out);
     DumpEntries(docx->GetEndnotesIfAny() ? docx->GetEndnotesIfAny()->GetPart() : nullptr, u"endnote", "endnote", out);
     DumpEntries(docx->GetCommentsPartIfAny(), u"comment", "comment", out);
+    out.Flush();
     return true;
 }
 
@@ -101,7 +182,7 @@ public:
             lines.push_back({ String::Create(u"held"), name, String::Create(main ? u"main" : u"tree") });
         }
     }
-    bool PrintGlyphs(ServiceDocument& document, const std::string&, std::string& out) const override
+    bool PrintGlyphs(ServiceDocument& document, const std::string&, std::FILE* out) const override
     {
         return DumpGlyphs(DynamicCast<DOCXDocument>(document.GetPackage()), out);
     }

@@ -9,6 +9,7 @@
 
 #include "Engine/DocumentService/DocumentService.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -30,11 +31,9 @@ public:
     // presentation's part tree).
     virtual void AddPartLines(ServiceDocument&, std::vector<PrinterFields>&) const { }
     // "dump glyphs": every paragraph as the package's element layer counts
-    // it (DumpCommand.h).
-    virtual bool PrintGlyphs(ServiceDocument&, const std::string& /*path*/, std::string& /*out*/) const
-    {
-        return false;
-    }
+    // it (DumpCommand.h), written to out as it is made: a deep nest of tables
+    // names its whole path on every line.
+    virtual bool PrintGlyphs(ServiceDocument&, const std::string& /*path*/, std::FILE* /*out*/) const { return false; }
     // "dump animations": each slide's transition and timelines.
     virtual bool PrintAnimations(ServiceDocument&, const std::string& /*path*/, std::string& /*out*/) const
     {
