@@ -89,6 +89,9 @@ int RunDumpGlyphs(const std::string& file, const PasswordOptions& options)
         docx->GetFootnotesIfAny() ? docx->GetFootnotesIfAny()->GetPart() : nullptr, u"footnote", "footnote", out);
     DumpEntries(docx->GetEndnotesIfAny() ? docx->GetEndnotesIfAny()->GetPart() : nullptr, u"endnote", "endnote", out);
     DumpEntries(docx->GetCommentsPartIfAny(), u"comment", "comment", out);
+    // A story the limits refused is not shown as if it were empty.
+    if (!docx->GetPartFailure().empty())
+        throw CommandError { file + ": " + docx->GetPartFailure() };
     std::fwrite(out.data(), 1, out.size(), stdout);
     return kExitOK;
 }
