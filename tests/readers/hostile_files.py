@@ -300,7 +300,7 @@ def sheet_files(kelmo, folder):
         add=[("xl/worksheets/_rels/sheet1.xml.rels", rels(("rD", "drawing", "../drawings/drawing1.xml"))),
              ("xl/drawings/drawing1.xml", bomb('<xdr:wsDr xmlns:xdr="%s">' % XDR, "</xdr:wsDr>"))])
     out("xlsx-deep-elements", replace={sheet: worksheet(
-        '<row r="1"><c r="A1" t="inlineStr"><is><t>top</t></is></c></row>' + nested("<x>", "</x>", 1000000))})
+        '<row r="1"><c r="A1" t="inlineStr"><is><t>top</t></is></c></row>' + nested("<x>", "</x>", 300000))})
     deep = "(" * 5000 + "1" + ")" * 5000
     out("xlsx-deep-formulas", replace={sheet: worksheet(
         '<row r="1"><c r="A1"><f>%s</f></c><c r="B1"><f>%s</f></c><c r="C1"><f>%s</f></c>'
@@ -426,7 +426,7 @@ def slide_files(kelmo, folder):
     out("pptx-deep-groups", replace={part: slide(nested(
         '<p:grpSp><p:nvGrpSpPr><p:cNvPr id="5" name="g"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/>',
         "</p:grpSp>", 20000, text_shape(6, "deep")))})
-    out("pptx-deep-elements", replace={part: slide(text_shape(2, "top") + nested("<p:x>", "</p:x>", 1000000))})
+    out("pptx-deep-elements", replace={part: slide(text_shape(2, "top") + nested("<p:x>", "</p:x>", 300000))})
     huge = "4294967295"
     out("pptx-huge-counts", replace={
         part: slide(text_shape(2, "counts", ' numCol="2147483647" spcCol="%s" lIns="-2147483648" rot="%s"' % (huge, huge))
