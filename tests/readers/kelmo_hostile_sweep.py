@@ -118,29 +118,6 @@ def reads_part(item, verb):
     return True
 
 
-def run_batch(jobs, memory):
-    """kc.batch with the bounds: (Result, milliseconds, peak KiB, bound) per job."""
-    listing = os.path.join(WORK, "jobs.tsv")
-    with open(listing, "w", encoding="utf-8", errors="surrogateescape") as f:
-        for args in jobs:
-            f.write("\t".join(kc._escape(a) for a in args) + "\n")
-    p = kc.run(KELMO, "batch", "--job-timeout", TIMEOUT, "--job-memory", memory, listing)
-    if p.returncode != 0:
-        kc.fail("kelmo batch: status %d: %s" % (p.returncode, p.stderr.decode(errors="replace")[-2000:]))
-    out, at, results = p.stdout, 0, []
-    while at < len(out):
-        end = out.index(b"\n", at)
-        word, line, status, n_out, n_err, ms, peak, bound = out[at:end].split(b" ")
-        at = end + 1
-        n_out, n_err = int(n_out), int(n_err)
-        results.append((kc.Result(int(status), out[at:at + n_out], out[at + n_out:at + n_out + n_err]),
-                        int(ms), int(peak), bound.decode()))
-        at += n_out + n_err
-    if len(results) != len(jobs):
-        kc.fail("kelmo batch answered %d of %d jobs" % (len(results), len(jobs)))
-    return results
-
-
 def judge(item, verb, args, result, faults):
     what = "%s %s" % (verb, item.name)
     err = result.stderr.decode("utf-8", "replace")
@@ -193,7 +170,12 @@ def main():
         for n, (item, args) in enumerate(work):
             if verb == "extract --pictures":
                 os.makedirs(args[-1])
-        for (item, args), (result, ms, peak, bound) in zip(work, run_batch([a for _, a in work], memory)):
+        try:
+            results = kc.batch(KELMO, [a for _, a in work], bounds=(TIMEOUT, memory))
+        except RuntimeError as e:
+            kc.fail(str(e))
+        for (item, args), result in zip(work, results):
+            ms, peak, bound = result.ms, result.peak, result.bound
             runs += 1
             if bound != "-":
                 faults.bad("%s %s: passed the %s bound (%d ms, %d KiB)" % (verb, item.name, bound, ms, peak))
@@ -212,7 +194,7 @@ def main():
                     faults.bad("%s: peak memory %.0f MB passes 16 x its input + 64 MB (ratio %.2f)"
                                % (where, peak / 1024.0, ratio))
         # Whatever a job wrote stays in its own output.
-        strays = sorted(set(os.listdir(WORK)) - {"hostile", "out", "jobs.tsv"}
+        strays = sorted(set(os.listdir(WORK)) - {"hostile", "out"}
                         - {os.path.basename(p) for p in passwords.values()})
         if strays:
             faults.bad("%s: files written outside the outputs: %s" % (verb, strays))
