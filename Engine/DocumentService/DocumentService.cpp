@@ -187,6 +187,9 @@ bool OpenXLSX(DocumentOpening& opening, OfficeFileKind format)
     DocumentOpening::SetPackage(*document, package);
     if (opening.request.depth == DocumentDepth::Model) {
         RefPtr<Workbook> workbook = XLSXReaderWriter::WorkbookFromXLSXDocument(*package);
+        // Cells read their shared strings when first shown: the table is
+        // read now, so that its refusal is the open's.
+        package->GetStringTable();
         // A part refused by the limits fails the open: the workbook would
         // show, and save, without it.
         if (!package->GetPartFailure().empty())
@@ -218,6 +221,10 @@ bool OpenPPTX(DocumentOpening& opening, OfficeFileKind format)
     PPTXDocument* package = PPTXReaderWriter::GetPPTXDocument(presentation.get());
     if (!package)
         return opening.Fail(DocumentOutcome::Failed, "not a readable package: no presentation");
+    // A part refused by the limits fails the open: the presentation would
+    // show, and save, without it.
+    if (!package->GetPartFailure().empty())
+        return opening.Fail(DocumentOutcome::Failed, package->GetPartFailure());
     DocumentOpening::SetPackage(*document, package);
     DocumentOpening::SetPresentation(*document, presentation);
     return opening.Opened(document);

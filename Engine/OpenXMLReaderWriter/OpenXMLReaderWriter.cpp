@@ -20,6 +20,17 @@ void Fail(ErrorOb& error, int32_t code, const char* message)
     error.SetErrorCode(code);
 }
 
+// A part the limits refused says so, naming it, rather than only that the
+// package could not be read.
+void FailUnread(ErrorOb& error, const OpenXMLDocument& package)
+{
+    const std::string& refused = package.GetPartFailure();
+    Fail(error, ErrorOb::kErrorMessage,
+        !refused.empty()               ? refused.c_str()
+            : package.GetReadFailure() ? package.GetReadFailure()
+                                       : "not a package");
+}
+
 } // namespace
 
 bool OpenXMLReaderWriter::IsStreamPasswordProtected(BaseBinaryInputStream& stream)
@@ -52,7 +63,7 @@ bool OpenXMLReaderWriter::ReadPackage(
     if (!IsFileDataPasswordProtected(*data)) {
         if (package.ReadFromData(data))
             return true;
-        Fail(error, ErrorOb::kErrorMessage, package.GetReadFailure() ? package.GetReadFailure() : "not a package");
+        FailUnread(error, package);
         return false;
     }
     RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFileFromData(data.get());
@@ -87,7 +98,7 @@ bool OpenXMLReaderWriter::ReadPackage(
         return false;
     }
     if (!package.ReadFromData(Ref<Data>(*plain))) {
-        Fail(error, ErrorOb::kErrorMessage, package.GetReadFailure() ? package.GetReadFailure() : "not a package");
+        FailUnread(error, package);
         return false;
     }
     package.SetCompoundFile(std::move(file));

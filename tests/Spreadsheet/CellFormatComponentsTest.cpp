@@ -319,6 +319,53 @@ TEST(CellFormatStream, NotANumberReadsAsAFormatMatchingItsCopy)
     EXPECT_EQ(ReadExact(noSize, noSize.size(), 22)->GetFontSize(), 11.0);
 }
 
+// A gradient fill is written without its colour. A stream that gives one
+// anyway, and a fill made with both, match what they write.
+TEST(CellFormatStream, GradientFillWithAColourMatchesItsCopy)
+{
+    LocaleScope locale;
+    auto colourBytes = [](uint32_t colour) {
+        Ref<MemoryOutputStream> out = MemoryOutputStream::Create(16);
+        EXPECT_TRUE(CellFillFormat::Create(colour, nullptr)->WriteToStream_(out.get()));
+        uint32_t count = 0;
+        const uint8_t* data = out->GetBytes(&count);
+        // The colour, then the gradient's presence byte.
+        return std::vector<uint8_t>(data, data + count - 1);
+    };
+    std::vector<uint8_t> none = colourBytes(CellFillFormat::kNoFill);
+    std::vector<uint8_t> red = colourBytes(0xCC2211FF);
+    ASSERT_EQ(none.size(), red.size());
+    std::vector<uint8_t> bytes = Written(*FullFormat());
+    std::vector<uint8_t> fillStart = none;
+    fillStart.push_back(1);
+    auto at = std::search(bytes.begin(), bytes.end(), fillStart.begin(), fillStart.end());
+    ASSERT_NE(at, bytes.end());
+    std::copy(red.begin(), red.end(), at);
+    RefPtr<CellFormat> read = ReadExact(bytes, bytes.size(), 22);
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(read->GetBackgroundGradient());
+    std::vector<uint8_t> again = Written(*read);
+    RefPtr<CellFormat> back = ReadExact(again, again.size(), 22);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->Match(read.get()));
+    EXPECT_TRUE(read->Match(back.get()));
+    EXPECT_EQ(read->GetFillFormat()->GetStoredBackgroundColor_(), CellFillFormat::kNoFill);
+
+    Ref<KelmoGradient> gradient = KelmoGradient::Create(nullptr);
+    gradient->SetGradientColor_(0, 0xFF0000FF);
+    Ref<CellFillFormat> both = CellFillFormat::Create(0xCC2211FF, gradient.get());
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(64);
+    ASSERT_TRUE(both->WriteToStream_(out.get()));
+    uint32_t count = 0;
+    const uint8_t* data = out->GetBytes(&count);
+    Ref<MemoryInputStream> in = MemoryInputStream::Create(data, count);
+    Ref<CellFillFormat> bothBack = CellFillFormat::CreateFromStream_(in.get(), 22);
+    EXPECT_TRUE(bothBack->Match(both.get()));
+    EXPECT_TRUE(both->Match(bothBack.get()));
+    // Solid colours still differ.
+    EXPECT_FALSE(CellFillFormat::Create(0xCC2211FF, nullptr)->Match(CellFillFormat::Create(0x112233FF, nullptr).get()));
+}
+
 TEST(CellFormatStream, HostileCountsAndFailingWriters)
 {
     // A code whose unit count is 2^32 - 1 with a few bytes behind it.

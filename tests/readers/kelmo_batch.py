@@ -2,6 +2,10 @@
 """kelmo batch: each job's status and output come back framed and in order;
 escaped tabs and newlines reach the arguments; a job reads /dev/null, does
 not see KELMO_PASSWORD, and a bad line or a nested batch runs nothing.
+With --job-timeout and --job-memory each job runs in a child under those
+bounds: its time and peak memory are reported, and a job that passes one
+(writing to a FIFO nobody reads; a bound below start-up) is killed and
+named, while the jobs after it still run.
 
 Imported, this is also `kelmo batch` under its older name for the checks of
 tests/interop (run, password_file, Result); they live in kelmo_check."""
@@ -14,20 +18,25 @@ from kelmo_check import Result, password_file  # noqa: F401
 from kelmo_check import batch as run  # noqa: F401
 
 
-def frames(out):
-    """(line, status, stdout, stderr) of each job in a batch's output."""
+def frames(out, bounded=False):
+    """(line, status, stdout, stderr) of each job in a batch's output, and
+    (milliseconds, peak KiB, bound) after them when the batch was bounded."""
     jobs, at = [], 0
     while at < len(out):
         end = out.index(b"\n", at)
-        word, line, status, n_out, n_err = out[at:end].split(b" ")
+        fields = out[at:end].split(b" ")
+        if len(fields) != (8 if bounded else 5) or fields[0] != b"job":
+            raise ValueError("bad job line %r" % out[at:end])
+        line, status, n_out, n_err = (int(x) for x in fields[1:5])
         at = end + 1
-        o, e = out[at:at + int(n_out)], out[at + int(n_out):at + int(n_out) + int(n_err)]
-        at += int(n_out) + int(n_err)
-        jobs.append((int(line), int(status), o, e))
+        o, e = out[at:at + n_out], out[at + n_out:at + n_out + n_err]
+        at += n_out + n_err
+        extra = (int(fields[5]), int(fields[6]), fields[7].decode()) if bounded else ()
+        jobs.append((line, status, o, e) + extra)
     return jobs
 
 
-def batch(work, text, password=None):
+def batch(work, text, password=None, options=(), timeout=None):
     jobs = os.path.join(work, "jobs")
     with open(jobs, "w", encoding="utf-8") as f:
         f.write(text)
@@ -35,7 +44,43 @@ def batch(work, text, password=None):
     env.pop("KELMO_PASSWORD", None)
     if password is not None:
         env["KELMO_PASSWORD"] = password
-    return subprocess.run([kc.kelmo(), "batch", jobs], env=env, capture_output=True, stdin=subprocess.DEVNULL)
+    return subprocess.run([kc.kelmo(), "batch"] + list(options) + [jobs], env=env, capture_output=True,
+                          stdin=subprocess.DEVNULL, timeout=timeout)
+
+
+def bounded_checks(work, faults):
+    """The bounds: returns how many checks it made."""
+    fifo = os.path.join(work, "nobody-reads")
+    os.mkfifo(fifo, 0o600)
+    text = ("convert\t%s/in.csv\t-\nconvert\t%s/in.csv\t%s\nnosuch\nconvert\t%s/missing.csv\t-\n"
+            "convert\t%s/in.csv\t-\n" % (work, work, fifo, work, work))
+    p = batch(work, text, options=["--job-timeout", "2", "--job-memory", "4096"], timeout=120)
+    checks = 1
+    if not faults.check(p.returncode == 0 and not p.stderr, "bounded batch: status %d: %r" % (p.returncode, p.stderr)):
+        return checks
+    jobs = frames(p.stdout, bounded=True)
+    checks += 1
+    if not faults.check([j[:2] for j in jobs] == [(1, 0), (2, 137), (3, 2), (4, 1), (5, 0)],
+                        "bounded batch: lines and statuses %r" % [j[:2] for j in jobs]):
+        return checks
+    converted, blocked, unknown, missing, after = jobs
+    faults.check(converted[2] == b'"a","b"\r\n' and converted[6] == "-" and converted[5] > 0,
+                 "bounded job: %r" % (converted,))
+    faults.check(blocked[6] == "time" and 2000 <= blocked[4] < 30000, "blocked job not stopped by time: %r" % (blocked,))
+    faults.check(unknown[6] == "-" and b"unknown command" in unknown[3], "bounded unknown command: %r" % (unknown,))
+    faults.check(missing[6] == "-" and b"missing.csv" in missing[3], "bounded missing input: %r" % (missing,))
+    faults.check(after[2] == converted[2] and after[6] == "-", "job after a killed one: %r" % (after,))
+    checks += 5
+
+    # One megabyte is less than any kelmo needs to start.
+    p = batch(work, "convert\t%s/in.csv\t-\n" % work, options=["--job-memory", "1"], timeout=120)
+    jobs = frames(p.stdout, bounded=True) if p.returncode == 0 else []
+    faults.check(len(jobs) == 1 and jobs[0][6] == "memory" and jobs[0][1] != 0,
+                 "a job over its memory bound: %r, %r" % (jobs, p.stderr))
+    for bad in (["--job-timeout", "0"], ["--job-memory", "0"], ["--job-timeout", "x"], ["--job-memory"]):
+        p = batch(work, "--version\n", options=bad)
+        faults.check(p.returncode == 2 and not p.stdout, "batch %s: status %d" % (" ".join(bad), p.returncode))
+    return checks + 5
 
 
 def main():
@@ -79,7 +124,8 @@ def main():
         checks += 3
     p = subprocess.run([kc.kelmo(), "batch"], capture_output=True, stdin=subprocess.DEVNULL)
     faults.check(p.returncode == 2, "no JOBS is not status 2")
-    faults.finish(checks + 1, "framing, escape, stream, password and refusal checks")
+    checks += bounded_checks(work, faults)
+    faults.finish(checks + 1, "framing, escape, stream, password, refusal and bound checks")
 
 
 if __name__ == "__main__":

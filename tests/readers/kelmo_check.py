@@ -227,8 +227,12 @@ def run_kelmo(*args, **kw):
 
 
 class Result:
-    def __init__(self, returncode, stdout, stderr):
+    """A job's status and output; from a bounded batch also its time in
+    milliseconds, peak memory in KiB and the bound it passed ("-" none)."""
+
+    def __init__(self, returncode, stdout, stderr, ms=None, peak=None, bound=None):
         self.returncode, self.stdout, self.stderr = returncode, stdout, stderr
+        self.ms, self.peak, self.bound = ms, peak, bound
 
 
 def _escape(field):
@@ -264,12 +268,14 @@ def password_file(directory, password):
     return path
 
 
-def batch(program, jobs, timeout=3600):
+def batch(program, jobs, timeout=3600, bounds=None):
     """Runs many kelmo command lines through one `kelmo batch` process, so
     a corpus loop pays one start-up instead of one per file. Each job is an
     argument list (without the program). Returns one Result per job, in
     order. A crash of the batch raises RuntimeError with the job that was
-    running, so a caller fails rather than misreads."""
+    running, so a caller fails rather than misreads. With bounds (seconds,
+    megabytes) each job runs in a child under them (--job-timeout,
+    --job-memory): a crash is then that job's status."""
     if not jobs:
         return []
     fd, path = tempfile.mkstemp(prefix="kelmo-jobs-", suffix=".tsv")
@@ -279,18 +285,21 @@ def batch(program, jobs, timeout=3600):
                 f.write("\t".join(_escape(a) for a in args) + "\n")
         env = dict(os.environ)
         env.pop("KELMO_PASSWORD", None)
-        p = subprocess.run([program, "batch", path], env=env, stdin=subprocess.DEVNULL,
+        options = ["--job-timeout", str(bounds[0]), "--job-memory", str(bounds[1])] if bounds else []
+        p = subprocess.run([program, "batch"] + options + [path], env=env, stdin=subprocess.DEVNULL,
                            capture_output=True, timeout=timeout)
     finally:
         os.remove(path)
     out, results, at = p.stdout, [], 0
     while at < len(out) and len(results) < len(jobs):
         end = out.index(b"\n", at)
-        word, line, status, n_out, n_err = out[at:end].split(b" ")
-        assert word == b"job" and int(line) == len(results) + 1, out[at:end]
+        fields = out[at:end].split(b" ")
+        word, line, status, n_out, n_err = fields[:5]
+        assert word == b"job" and int(line) == len(results) + 1 and len(fields) == (8 if bounds else 5), out[at:end]
         at = end + 1
         n_out, n_err = int(n_out), int(n_err)
-        results.append(Result(int(status), out[at:at + n_out], out[at + n_out:at + n_out + n_err]))
+        extra = (int(fields[5]), int(fields[6]), fields[7].decode()) if bounds else ()
+        results.append(Result(int(status), out[at:at + n_out], out[at + n_out:at + n_out + n_err], *extra))
         at += n_out + n_err
     if p.returncode != 0 or len(results) != len(jobs) or b"Sanitizer" in p.stderr:
         running = jobs[len(results)] if len(results) < len(jobs) else None

@@ -4,7 +4,8 @@ line naming the part and why (status 1, no OUT written), rather than a
 document shown or saved without it. Built here: a workbook whose only sheet
 is a bomb declaring its true size (20 MB of spaces past the limit for its
 stored size) or a lying one, and documents whose main part or styles part is
-such a bomb."""
+such a bomb; and hostile_files.py's workbooks whose shared strings or drawing,
+a document whose header, and presentations whose slide or layout is one."""
 import os
 import struct
 
@@ -113,6 +114,31 @@ for doc, part in (("main", "word/document.xml"), ("styles", "word/styles.xml")):
         (["dump", f, "tree"], None, must),
         (["edit", f, "-o", out(doc + "-written")], out(doc + "-written"), must),
     ]
+
+# Parts read after the open (shared strings at the first cell shown, a
+# header by the glyph view) and a presentation's slide and layout, from the
+# hostile files every verb is swept over.
+import hostile_files  # noqa: E402
+
+built = {h.name: h for h in hostile_files.build(kc.kelmo(), kc.scratch_dir("kelmo-refused-built-")) if h.refused}
+for name, verbs in (
+        ("xlsx-bomb-strings", [["text"], ["dump", "cells"], ["convert", "csv"], ["edit"]]),
+        ("xlsx-bomb-drawing", [["dump", "shapes"], ["text"]]),
+        ("docx-bomb-header", [["dump", "glyphs"], ["text"], ["edit"]]),
+        ("pptx-bomb-slide-true", [["text"], ["dump", "slides"], ["dump", "animations"], ["edit"]]),
+        ("pptx-bomb-slide-lying", [["text"], ["find"]]),
+        ("pptx-bomb-layout", [["text"], ["dump", "shapes"]])):
+    f, must = built[name].path, ["part " + built[name].refused]
+    for verb in verbs:
+        written = out(name + "-written" + (".csv" if verb == ["convert", "csv"] else ""))
+        if verb == ["convert", "csv"]:
+            cases.append((["convert", f, written], written, must))
+        elif verb == ["edit"]:
+            cases.append((["edit", f, "-o", written], written, must))
+        elif verb == ["find"]:
+            cases.append((["find", f, "x"], None, must))
+        else:
+            cases.append((verb[:1] + [f] + verb[1:], None, must))
 
 faults = kc.Faults()
 for (args, written, must), result in zip(cases, kc.batch(kc.kelmo(), [args for args, _, _ in cases])):

@@ -4,16 +4,37 @@
 #include "Command.h"
 #include "CommandFiles.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
+#include <optional>
+#include <poll.h>
 #include <string>
 #include <string_view>
 #include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KELMO_BATCH_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELMO_BATCH_ADDRESS_SANITIZER 1
+#endif
+#endif
 
 namespace kelmo::tool {
 
@@ -128,6 +149,8 @@ public:
     }
 
     std::string TakeOutput() { return Take(m_output); }
+    // Bytes the two in-memory files hold: memory the batch keeps for the job.
+    uint64_t HeldBytes() const { return Size(m_output) + Size(m_error); }
     std::string TakeError() { return Take(m_error); }
 
 private:
@@ -135,6 +158,12 @@ private:
     {
         std::fflush(stdout);
         std::fflush(stderr);
+    }
+
+    static uint64_t Size(int fd)
+    {
+        struct stat about;
+        return ::fstat(fd, &about) == 0 ? static_cast<uint64_t>(about.st_size) : 0;
     }
 
     static std::string Take(int fd)
@@ -180,23 +209,215 @@ void WriteOut(const std::string& bytes)
         FailSystem("cannot write the batch's output");
 }
 
+// What a job may use when it runs in a child of its own: wall-clock seconds
+// and megabytes (0: no bound).
+struct JobBounds {
+    double seconds = 0;
+    uint64_t megabytes = 0;
+    bool Any() const { return seconds > 0 || megabytes > 0; }
+};
+
+struct JobOutcome {
+    int status = 0;
+    double seconds = 0;
+    uint64_t peakKiB = 0;
+    const char* bound = "-"; // "time" or "memory" when the job was stopped by one
+};
+
+#if !defined(KELMO_BATCH_ADDRESS_SANITIZER)
+// Set by the child when an allocation failed under its address-space bound.
+volatile uint8_t* s_allocationRefused = nullptr;
+
+void RefuseJobAllocation()
+{
+    if (s_allocationRefused)
+        *s_allocationRefused = 1;
+    std::set_new_handler(nullptr);
+    throw std::bad_alloc();
+}
+#endif
+
+uint64_t JobResidentBytes(pid_t pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/statm", static_cast<int>(pid));
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[128];
+    ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0)
+        return 0;
+    std::string_view fields(text, static_cast<size_t>(n));
+    size_t space = fields.find(' ');
+    if (space == std::string_view::npos)
+        return 0;
+    fields.remove_prefix(space + 1);
+    uint64_t pages = 0;
+    std::from_chars(fields.data(), fields.data() + fields.size(), pages);
+    return pages * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+[[noreturn]] void RunJobChild(const Job& job, const JobBounds& bounds)
+{
+    // A batch that dies takes its jobs with it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (bounds.seconds > 0) {
+        // A backstop should the batch be stopped before it can kill the job.
+        rlim_t cpu = static_cast<rlim_t>(std::ceil(bounds.seconds)) + 1;
+        struct rlimit limit {
+            cpu, cpu + 1
+        };
+        ::setrlimit(RLIMIT_CPU, &limit);
+    }
+#if !defined(KELMO_BATCH_ADDRESS_SANITIZER)
+    // The address sanitizer reserves terabytes of address space up front, so
+    // under it the batch watches resident memory instead.
+    if (bounds.megabytes > 0) {
+        rlim_t bytes = static_cast<rlim_t>(bounds.megabytes) << 20;
+        struct rlimit limit {
+            bytes, bytes
+        };
+        ::setrlimit(RLIMIT_AS, &limit);
+        std::set_new_handler(RefuseJobAllocation);
+    }
+#endif
+    int status = RunCommandLine(job.args);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_exit(status & 0xff);
+}
+
+// Runs the job in a forked child (its streams already swapped in) and waits
+// for it, killing it when it passes a bound: wall-clock time measured here,
+// memory as the resident size polled here (and the peak the kernel reports
+// at its end) plus the output the batch holds for it; in a build without
+// the address sanitizer the child's address space is capped as well.
+JobOutcome RunJobBounded(const Job& job, const JobBounds& bounds, const JobStreams& streams)
+{
+    void* shared = ::mmap(nullptr, 1, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED)
+        FailSystem("cannot set up a job's bounds");
+    auto* refused = static_cast<volatile uint8_t*>(shared);
+    *refused = 0;
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        ::munmap(shared, 1);
+        FailSystem("cannot start a job");
+    }
+    if (pid == 0) {
+#if !defined(KELMO_BATCH_ADDRESS_SANITIZER)
+        s_allocationRefused = refused;
+#endif
+        RunJobChild(job, bounds);
+    }
+    int watch = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    uint64_t limitBytes = bounds.megabytes << 20;
+    JobOutcome outcome;
+    int waitStatus = 0;
+    struct rusage usage { };
+    for (;;) {
+        pid_t done = ::wait4(pid, &waitStatus, WNOHANG, &usage);
+        if (done == pid)
+            break;
+        if (done < 0 && errno != EINTR) {
+            ::munmap(shared, 1);
+            FailSystem("cannot wait for a job");
+        }
+        double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const char* passed = nullptr;
+        if (bounds.seconds > 0 && elapsed > bounds.seconds)
+            passed = "time";
+        else if (limitBytes > 0 && JobResidentBytes(pid) + streams.HeldBytes() > limitBytes)
+            passed = "memory";
+        if (passed) {
+            outcome.bound = passed;
+            ::kill(pid, SIGKILL);
+        }
+        if (watch >= 0) {
+            struct pollfd ready {
+                watch, POLLIN, 0
+            };
+            ::poll(&ready, 1, 10);
+        } else {
+            ::usleep(2000);
+        }
+    }
+    if (watch >= 0)
+        ::close(watch);
+    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    outcome.peakKiB = static_cast<uint64_t>(std::max<long>(usage.ru_maxrss, 0));
+    if (*refused || (limitBytes > 0 && (outcome.peakKiB << 10) > limitBytes))
+        outcome.bound = "memory";
+    ::munmap(shared, 1);
+    // A job ended by a signal reads as a shell shows it.
+    outcome.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+    if (WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == SIGXCPU)
+        outcome.bound = "time";
+    return outcome;
+}
+
+double ParseJobSeconds(const std::string& text)
+{
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value > 0) || value > 86400)
+        throw UsageError { "--job-timeout takes seconds, more than 0 and at most 86400" };
+    return value;
+}
+
+uint64_t ParseJobMegabytes(const std::string& text)
+{
+    uint64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value == 0 || value > (1u << 24))
+        throw UsageError { "--job-memory takes whole megabytes, from 1 to 16777216" };
+    return value;
+}
+
 int RunBatch(const std::vector<std::string>& args)
 {
-    if (args.size() != 1)
+    JobBounds bounds;
+    std::optional<std::string> jobsFile;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if ((arg == "--job-timeout" || arg == "--job-memory") && i + 1 < args.size()) {
+            if (arg == "--job-timeout")
+                bounds.seconds = ParseJobSeconds(args[++i]);
+            else
+                bounds.megabytes = ParseJobMegabytes(args[++i]);
+        } else if (arg.starts_with("--") || jobsFile) {
+            throw UsageError { "one JOBS file, after the options" };
+        } else {
+            jobsFile = arg;
+        }
+    }
+    if (!jobsFile)
         throw UsageError { "one JOBS file" };
-    std::vector<Job> jobs = ParseJobs(*ReadWholeFile(args[0]));
+    std::vector<Job> jobs = ParseJobs(*ReadWholeFile(*jobsFile));
     // The environment's password is taken (and wiped) by the first command
     // that asks; jobs name their password files instead.
     ::unsetenv("KELMO_PASSWORD");
     JobStreams streams;
     for (const Job& job : jobs) {
         streams.SwapIn();
-        int status = RunCommandLine(job.args);
+        JobOutcome outcome;
+        if (bounds.Any())
+            outcome = RunJobBounded(job, bounds, streams);
+        else
+            outcome.status = RunCommandLine(job.args);
         streams.SwapOut();
         std::string output = streams.TakeOutput();
         std::string error = streams.TakeError();
-        std::string header = "job " + std::to_string(job.line) + " " + std::to_string(status) + " "
-            + std::to_string(output.size()) + " " + std::to_string(error.size()) + "\n";
+        std::string header = "job " + std::to_string(job.line) + " " + std::to_string(outcome.status) + " "
+            + std::to_string(output.size()) + " " + std::to_string(error.size());
+        if (bounds.Any()) {
+            header += " " + std::to_string(static_cast<uint64_t>(std::llround(outcome.seconds * 1000))) + " "
+                + std::to_string(outcome.peakKiB) + " " + outcome.bound;
+        }
+        header += "\n";
         WriteOut(header);
         WriteOut(output);
         WriteOut(error);
@@ -206,17 +427,29 @@ int RunBatch(const std::vector<std::string>& args)
     return kExitOK;
 }
 
-const KelmoCommandRegistration s_batch(
-    { "batch", "JOBS", "run many kelmo command lines in one process, each with its own output", RunBatch,
-        "JOBS holds one command line per line (blank lines are skipped): the\n"
-        "command and its arguments separated by tabs, with \\t, \\n, \\r and \\\\\n"
-        "standing for those characters. Each job runs with standard input from\n"
-        "/dev/null; the environment's KELMO_PASSWORD is not passed on (use\n"
-        "--password-file). For each job, in order, standard output gets the line\n"
-        "\"job LINE STATUS OUTBYTES ERRBYTES\" followed by the job's standard\n"
-        "output and then its standard error, OUTBYTES and ERRBYTES long. Exit\n"
-        "status 0 when every job ran, whatever their statuses; 1 when JOBS cannot\n"
-        "be read or holds a bad line (no job is run then).\n" });
+const KelmoCommandRegistration s_batch({ "batch", "[--job-timeout S] [--job-memory MB] JOBS",
+    "run many kelmo command lines in one process, each with its own output", RunBatch,
+    "JOBS holds one command line per line (blank lines are skipped): the\n"
+    "command and its arguments separated by tabs, with \\t, \\n, \\r and \\\\\n"
+    "standing for those characters. Each job runs with standard input from\n"
+    "/dev/null; the environment's KELMO_PASSWORD is not passed on (use\n"
+    "--password-file). For each job, in order, standard output gets the line\n"
+    "\"job LINE STATUS OUTBYTES ERRBYTES\" followed by the job's standard\n"
+    "output and then its standard error, OUTBYTES and ERRBYTES long. Exit\n"
+    "status 0 when every job ran, whatever their statuses; 1 when JOBS cannot\n"
+    "be read or holds a bad line (no job is run then).\n"
+    "\n"
+    "With --job-timeout S (wall-clock seconds) or --job-memory MB, each job runs\n"
+    "in a child process of its own, killed when it passes a bound, and a crash\n"
+    "ends only that job. The memory bound counts the child's resident memory\n"
+    "(polled, and its peak as the kernel reports it at the end) and the output\n"
+    "the batch holds for it; without the address sanitizer, whose shadow needs\n"
+    "terabytes of address space, the child's address space (RLIMIT_AS) is\n"
+    "capped to it too, and a failed allocation counts as passing it. The line\n"
+    "before each job's output then reads \"job LINE STATUS OUTBYTES ERRBYTES\n"
+    "MILLISECONDS PEAKKIB BOUND\": STATUS 128+N for a job ended by signal N,\n"
+    "PEAKKIB the child's peak resident memory (start-up included, as a kelmo\n"
+    "of its own would have), BOUND \"time\", \"memory\" or \"-\".\n" });
 
 } // namespace
 

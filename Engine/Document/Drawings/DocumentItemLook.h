@@ -304,7 +304,9 @@ public:
         bool fits = !values.empty() && !merged.empty();
         bool changes = false;
         for (const auto& [id, value] : values) {
-            auto at = std::find_if(merged.begin(), merged.end(), [&](const auto& entry) { return entry.first == id; });
+            uint32_t wanted = id;
+            auto at = std::find_if(
+                merged.begin(), merged.end(), [wanted](const auto& entry) { return entry.first == wanted; });
             if (at == merged.end() || !std::isfinite(value)) {
                 fits = false;
                 break;

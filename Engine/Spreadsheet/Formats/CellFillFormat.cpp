@@ -22,7 +22,8 @@ uint32_t CellFillFormat::GetBackgroundColor() const
 
 bool CellFillFormat::Match(const CellFillFormat* other) const
 {
-    if (!other || m_backgroundColor_ != other->m_backgroundColor_)
+    // The colour a gradient hides is not compared: it is never written.
+    if (!other || GetBackgroundColor_() != other->GetBackgroundColor_())
         return false;
     if (!m_backgroundGradient || !other->m_backgroundGradient)
         return !m_backgroundGradient && !other->m_backgroundGradient;
@@ -49,7 +50,9 @@ Ref<CellFillFormat> CellFillFormat::CreateFromStream_(BaseBinaryInputStream* str
             if (present) {
                 Ref<KelmoGradient> gradient = KelmoGradient::Create(nullptr);
                 if (gradient->Read(stream, nullptr)) {
+                    // With a gradient the colour is none, as the setter makes it.
                     fill->m_backgroundGradient = gradient;
+                    fill->m_backgroundColor_ = kNoFill;
                     whole = true;
                 }
             }

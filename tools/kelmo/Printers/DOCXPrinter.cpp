@@ -4,6 +4,8 @@
 
 #include "FormatPrinter.h"
 
+#include "Command.h"
+
 #include "OutputQuoting.h"
 
 #include "Engine/DOCX/DOCXBlockWalker.h"
@@ -143,12 +145,20 @@ void DumpEntries(DOCXPart* part, std::u16string_view local, const std::string& k
 }
 
 // Every paragraph of the package's containers; false without a main part.
-bool DumpGlyphs(DOCXDocument* docx, std::FILE* file)
+bool DumpGlyphs(DOCXDocument* docx, const std::string& path, std::FILE* file)
 {
     if (!docx || !docx->GetMainDocumentPart())
         return false;
-    GlyphLines out(file);
     DOCXPart* main = docx->GetMainDocumentPart();
+    std::vector<Ref<DOCXPart>> headers = docx->ReadHeaderFooterParts();
+    DOCXPart* footnotes = docx->GetFootnotesIfAny() ? docx->GetFootnotesIfAny()->GetPart() : nullptr;
+    DOCXPart* endnotes = docx->GetEndnotesIfAny() ? docx->GetEndnotesIfAny()->GetPart() : nullptr;
+    DOCXPart* comments = docx->GetCommentsPartIfAny();
+    // A story the limits refused is not shown as if it were empty; the
+    // stories are read before any line goes out.
+    if (!docx->GetPartFailure().empty())
+        throw CommandError { path + ": " + docx->GetPartFailure() };
+    GlyphLines out(file);
     XMLTag* root = main->GetRootTag();
     XMLNamespaceScope scope;
     scope.Enter(*root);
@@ -156,14 +166,13 @@ bool DumpGlyphs(DOCXDocument* docx, std::FILE* file)
         if (main->Is(*root->GetSubTag(i), u"body"))
             DumpContainer("body", scope, root->GetSubTag(i), out);
     }
-    for (const Ref<DOCXPart>& part : docx->ReadHeaderFooterParts()) {
+    for (const Ref<DOCXPart>& part : headers) {
         XMLNamespaceScope none;
         DumpContainer(part->GetName()->UTF8(), none, part->GetRootTag(), out);
     }
-    DumpEntries(
-        docx->GetFootnotesIfAny() ? docx->GetFootnotesIfAny()->GetPart() : nullptr, u"footnote", "footnote", out);
-    DumpEntries(docx->GetEndnotesIfAny() ? docx->GetEndnotesIfAny()->GetPart() : nullptr, u"endnote", "endnote", out);
-    DumpEntries(docx->GetCommentsPartIfAny(), u"comment", "comment", out);
+    DumpEntries(footnotes, u"footnote", "footnote", out);
+    DumpEntries(endnotes, u"endnote", "endnote", out);
+    DumpEntries(comments, u"comment", "comment", out);
     out.Flush();
     return true;
 }
@@ -182,9 +191,9 @@ public:
             lines.push_back({ String::Create(u"held"), name, String::Create(main ? u"main" : u"tree") });
         }
     }
-    bool PrintGlyphs(ServiceDocument& document, const std::string&, std::FILE* out) const override
+    bool PrintGlyphs(ServiceDocument& document, const std::string& path, std::FILE* out) const override
     {
-        return DumpGlyphs(DynamicCast<DOCXDocument>(document.GetPackage()), out);
+        return DumpGlyphs(DynamicCast<DOCXDocument>(document.GetPackage()), path, out);
     }
 };
 
