@@ -366,6 +366,47 @@ size_t FoldCodePoint(char32_t cp, char16_t (&out)[kMaxFoldUnits])
 
 } // namespace
 
+size_t FindUnits(
+    std::u16string_view haystack, std::u16string_view needle, size_t from, const std::function<bool(size_t)>& accept)
+{
+    constexpr size_t npos = std::u16string_view::npos;
+    if (needle.empty() || from > haystack.size() || needle.size() > haystack.size() - from)
+        return npos;
+    // A short needle costs at most its length per place: the library's
+    // search is fastest there.
+    constexpr size_t kShortNeedle = 32;
+    if (needle.size() <= kShortNeedle) {
+        for (size_t at = haystack.find(needle, from); at != npos; at = haystack.find(needle, at + 1)) {
+            if (!accept || accept(at))
+                return at;
+        }
+        return npos;
+    }
+    // Knuth-Morris-Pratt: border[i] is the length of the longest proper
+    // border of needle[0, i], so no unit of the haystack is read twice.
+    std::vector<uint32_t> border(needle.size(), 0);
+    for (size_t i = 1, k = 0; i < needle.size(); ++i) {
+        while (k && needle[i] != needle[k])
+            k = border[k - 1];
+        if (needle[i] == needle[k])
+            ++k;
+        border[i] = uint32_t(k);
+    }
+    for (size_t i = from, k = 0; i < haystack.size(); ++i) {
+        while (k && haystack[i] != needle[k])
+            k = border[k - 1];
+        if (haystack[i] == needle[k])
+            ++k;
+        if (k == needle.size()) {
+            const size_t at = i + 1 - k;
+            if (!accept || accept(at))
+                return at;
+            k = border[k - 1];
+        }
+    }
+    return npos;
+}
+
 int32_t FindIgnoringCase(std::u16string_view haystack, std::u16string_view needle, size_t from, size_t* matchLength)
 {
     if (needle.empty() || from > haystack.size())
@@ -399,15 +440,13 @@ int32_t FindIgnoringCase(std::u16string_view haystack, std::u16string_view needl
         }
         // What is folded ends on a character boundary.
         origin.push_back(next);
-        for (size_t at = folded.find(target, searchFrom); at != std::u16string::npos;
-             at = folded.find(target, at + 1)) {
-            const size_t end = at + target.size();
-            if (origin[at] == kInside || origin[end] == kInside)
-                continue;
+        const size_t at = FindUnits(folded, target, searchFrom,
+            [&](size_t start) { return origin[start] != kInside && origin[start + target.size()] != kInside; });
+        if (at != std::u16string::npos) {
             if (origin[at] > static_cast<size_t>(INT32_MAX))
                 return -1;
             if (matchLength)
-                *matchLength = origin[end] - origin[at];
+                *matchLength = origin[at + target.size()] - origin[at];
             return static_cast<int32_t>(origin[at]);
         }
         origin.pop_back();

@@ -5,6 +5,7 @@
 // Collation (the user's locale) is used only to order strings.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,13 @@ bool IsMark(char32_t codePoint);
 // Equality and order of the case-folded texts (code-point order).
 bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b);
 int CompareIgnoringCase(std::u16string_view a, std::u16string_view b);
+
+// The first occurrence of needle at or after from that accept takes (it is
+// offered each occurrence's index in turn); npos when none. Linear in the
+// haystack and the needle whatever they hold: a long needle that almost
+// matches everywhere costs no more than one that matches nowhere.
+size_t FindUnits(std::u16string_view haystack, std::u16string_view needle, size_t from,
+    const std::function<bool(size_t)>& accept = nullptr);
 
 // Index (in the haystack's UTF-16 units) of the first occurrence of needle at
 // or after from, comparing the default full case folding; -1 when absent. A

@@ -81,6 +81,46 @@ TEST(Unicode, FindIgnoringCaseMatchesWholeCharactersOnly)
     }
 }
 
+// Long needles that almost match at every place: a search that restarts at
+// each place compares about haystack times needle units (here some 10^11,
+// which would not finish), one that never reads a unit twice a few million.
+TEST(Unicode, FindUnitsStaysLinearOnNearMatches)
+{
+    std::u16string needle(100000, u'*');
+    std::u16string haystack;
+    for (int i = 0; i < 10; ++i)
+        haystack += std::u16string(99999, u'*') + u'a';
+    const size_t at = haystack.size();
+    haystack += needle;
+    struct Case {
+        const char* what;
+        std::u16string_view haystack, needle;
+        size_t from, at;
+    } cases[] = {
+        { "long needle at the end", haystack, needle, 0, at },
+        { "long needle absent", std::u16string_view(haystack).substr(0, at + 99999), needle, 0,
+            std::u16string_view::npos },
+        { "from past the match", haystack, needle, at + 1, std::u16string_view::npos },
+        { "short needle", u"abcabd", u"abd", 0, 3 },
+        { "short needle from", u"abcabc", u"abc", 1, 3 },
+        { "empty needle", u"abc", u"", 0, std::u16string_view::npos },
+        { "needle longer than the rest", u"abc", u"bcd", 1, std::u16string_view::npos },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Unicode::FindUnits(c.haystack, c.needle, c.from), c.at);
+    }
+    // A refused occurrence lets the search go on to the next one.
+    std::u16string repeated;
+    for (int i = 0; i < 3; ++i)
+        repeated += std::u16string(40, u'x') + u'-';
+    const std::u16string forty(40, u'x');
+    EXPECT_EQ(Unicode::FindUnits(repeated, forty, 0, [](size_t start) { return start > 0; }), 41u);
+    EXPECT_EQ(Unicode::FindUnits(repeated, forty, 0, [](size_t) { return false; }), std::u16string_view::npos);
+    // Case-insensitive search goes through it too.
+    EXPECT_EQ(Unicode::FindIgnoringCase(haystack, std::u16string(100000, u'*')), int32_t(at));
+}
+
 TEST(Unicode, FindIgnoringCaseStartsAtFrom)
 {
     struct Case {

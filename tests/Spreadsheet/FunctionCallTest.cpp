@@ -227,5 +227,50 @@ TEST_F(FunctionCall, ScalarPathAgreesWithTheValuePath)
     }
 }
 
+// A cell of an array formula evaluates a copy whose ranges are arrays, also
+// the ranges given to calls (ROW and COLUMN keep theirs). The values of
+// rows 2 and 3 and their sums are those Excel stored in the corpus's
+// XSSFSheet.copyRows.xlsx (N2 and N3), TRANSPOSE's that of
+// MatrixFormulaEvalTestData.xlsx (H26); gnumeric and LibreOffice give the
+// same.
+TEST_F(FunctionCall, ArrayFormulaCellsReadTheRangesOfTheirCallsAsArrays)
+{
+    sheet.Set(u"H2", u"15");
+    sheet.Set(u"I2", u"12.5");
+    sheet.Set(u"J2", u"=5+2");
+    sheet.Set(u"H3", u"42");
+    sheet.Set(u"I3", u"5.5");
+    sheet.Set(u"J3", u"=6+18");
+    sheet.Set(u"B26", u"1");
+    struct Case {
+        const char16_t* formula;
+        uint32_t x, y; // the cell's place in the array formula
+        const char* value;
+    } cases[] = {
+        { u"=SUM(H2:J2*{1,2,3})", 0, 0, "61" },
+        { u"=SUM(H3:J3*{1,2,3})", 0, 0, "125" },
+        { u"=SUM(H2:J2*2)", 0, 0, "69" },
+        { u"=SUM(H2:J3)", 0, 0, "106" },
+        { u"=TRANSPOSE(B26:D28)", 0, 0, "1" },
+        { u"=TRANSPOSE(H2:J2)", 0, 1, "12.5" },
+        { u"=TRANSPOSE(H2:J3)", 1, 2, "24" },
+        { u"=MAX(H2:J2-H3:J3)", 0, 0, "7" },
+        { u"=ROW(H2:H3)", 0, 1, "3" },
+        { u"=COLUMN(H2:J2)", 2, 0, "10" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(S(c.formula).get()) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+        Cell* cell = sheet.Set(u"Z10", c.formula);
+        ASSERT_TRUE(cell);
+        cell->SetFormulaState_(1);
+        cell->ClearCache_();
+        cell->GetContext()->SetArrayFormulaOffset(c.x, c.y);
+        CellStack stack;
+        CellContentBase* value = cell->GetEvaluatedValue(&stack);
+        auto* array = DynamicCast<CellArray>(value);
+        EXPECT_EQ(ShowValue(array ? array->GetCellToUse(cell->GetContext(), nullptr) : value), c.value);
+    }
+}
+
 } // namespace
 } // namespace kelmo::sheettest

@@ -123,5 +123,87 @@ TEST(FunctionHostile, DeepNestingOfCallsStaysWithinTheDepthCap)
     EXPECT_TRUE(shown == "1" || shown[0] == '"') << shown.substr(0, 20);
 }
 
+// Where one value is wanted: a text of 32,767 units (letters, digits that
+// would overflow, spaces before a digit) reads as no number; a range of
+// 2^20 rows stands for one cell or is #VALUE!, read without a walk of its
+// places; AND and OR pass over 255 empty arguments.
+TEST(FunctionHostile, OneValueArgumentsTakeHostileValuesAtOnce)
+{
+    LocaleScope locale;
+    FunctionSheet sheet;
+    const std::u16string letters(32767, u'x');
+    ASSERT_TRUE(sheet.Set(u"B1", u"'" + letters));
+    ASSERT_TRUE(sheet.Set(u"B2", u"'" + std::u16string(32767, u'9')));
+    ASSERT_TRUE(sheet.Set(u"B3", u"'" + std::u16string(32766, u' ') + u"1"));
+    ASSERT_TRUE(sheet.Set(u"A1", u"'x"));
+    ASSERT_TRUE(sheet.Set(u"A5", u"65"));
+    ASSERT_TRUE(sheet.Set(u"A1048576", u"3"));
+    const std::u16string empties(254, u',');
+    struct Case {
+        std::u16string formula;
+        const char* value;
+    } cases[] = {
+        { u"=ABS(B1)", "#VALUE!" },
+        { u"=ABS(B2)", "#VALUE!" },
+        { u"=ABS(B3)", "#VALUE!" },
+        { u"=B2+1", "#VALUE!" },
+        { u"=-B3", "#VALUE!" },
+        { u"=ROUND(B2,1)", "#VALUE!" },
+        { u"=DATE(B2,1,1)", "#VALUE!" },
+        { u"=LEFT(\"abc\",B2)", "#VALUE!" },
+        { u"=REPT(\"a\",B2)", "#VALUE!" },
+        { u"=DEC2HEX(B2)", "#VALUE!" },
+        { u"=LEN(B1)", "32767" },
+        { u"=ABS(A1:A1048576)", "#VALUE!" },
+        { u"=ROUND(A1:A1048576,1)", "#VALUE!" },
+        { u"=POWER(A:A,2)", "#VALUE!" },
+        { u"=UPPER(A:A)", "#VALUE!" },
+        { u"=CHAR(A1:A1048576)", "\"A\"" },
+        { u"=T(A1:A1048576)", "\"x\"" },
+        { u"=A:A+1", "66" },
+        { u"=AND(" + empties + u")", "#VALUE!" },
+        { u"=OR(" + empties + u")", "#VALUE!" },
+        { u"=AND(TRUE" + empties + u")", "TRUE" },
+        { u"=OR(" + empties + u"1/0)", "#DIV/0!" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(S(c.formula.substr(0, 40).c_str()).get()));
+        EXPECT_EQ(sheet.Show(c.formula, u"D5"), c.value);
+    }
+}
+
+// Ten thousand "*" as the text SEARCH and FIND look for (they know no
+// wildcards) in a text that almost holds it at every place, and as the
+// value MATCH compares: each answers after one pass over the text.
+TEST(FunctionHostile, ManyStarsInSearchedTextsAnswerAfterOnePass)
+{
+    LocaleScope locale;
+    FunctionSheet sheet;
+    const std::u16string stars(10000, u'*');
+    std::u16string nearly;
+    for (int i = 0; i < 3; ++i)
+        nearly += std::u16string(9999, u'*') + u'a';
+    ASSERT_TRUE(sheet.Set(u"A1", u"'" + nearly + std::u16string(2767, u'*')));
+    ASSERT_TRUE(sheet.Set(u"A2", u"'" + nearly + stars));
+    ASSERT_TRUE(sheet.Set(u"A3", u"'" + stars));
+    ASSERT_TRUE(sheet.Set(u"B1", u"'" + stars));
+    struct Case {
+        const char16_t* formula;
+        const char* value;
+    } cases[] = {
+        { u"=SEARCH(B1,A1)", "#VALUE!" },
+        { u"=FIND(B1,A1)", "#VALUE!" },
+        { u"=SEARCH(B1,A2)", "30001" },
+        { u"=FIND(B1,A2)", "30001" },
+        { u"=SEARCH(B1,A2,30002)", "#VALUE!" },
+        { u"=MATCH(B1,A1:A3,0)", "3" },
+        { u"=COUNTIF(A1:A3,B1)", "#VALUE!" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(S(c.formula).get()));
+        EXPECT_EQ(sheet.Show(c.formula, u"D5"), c.value);
+    }
+}
+
 } // namespace
 } // namespace kelmo::sheettest

@@ -35,6 +35,7 @@ ALL_SUB = "peers-differ"
 TEXT_DATE_ARG = "diverge: a text date gives #ARG!"
 FIXED_CAP = "diverge: FIXED decimals above 127 give #VALUE!"
 CAP = "diverge: text results above 32,767 units give #VALUE!"
+T_FIRST = "diverge: T reads a range's first cell"
 
 # 😀 is U+1F600 (two UTF-16 units); é below is e and a combining acute.
 SMILE = "\U0001F600"
@@ -304,9 +305,10 @@ TEXTFORMAT = [
     ('=T(A1)', "text", ""),
     ('=T(A1)', "error", "#N/A", "", "A1=#N/A"),
     ('=T(A1)', "text", "12", "", "A1='12"),
-    # A range stands for the cell in the formula's row (Z100 meets neither).
-    ('=T(A1:A2)', "error", "#VALUE!", "", "A1='x;A2=1"),
-    ('=T(A99:A101)', "text", "x", "", "A99=1;A100='x;A101=1"),
+    # A range stands for its first cell, not for the one in the formula's
+    # row (Excel's stored results; gnumeric intersects).
+    ('=T(A1:A2)', "text", "x", T_FIRST, "A1='x;A2=1"),
+    ('=T(A99:A101)', "text", "x", T_FIRST, "A99='x;A100='y;A101=1"),
     ('=T({"q",1})', "text", "q"),
     ('=T(#DIV/0!)', "error", "#DIV/0!"),
     # LOWER, UPPER, PROPER

@@ -60,15 +60,9 @@ int32_t FindExact(std::u16string_view s, std::u16string_view text, size_t from)
 {
     if (text.empty())
         return kNotFound;
-    while (from <= s.size()) {
-        size_t at = s.find(text, from);
-        if (at == std::u16string_view::npos)
-            return kNotFound;
-        if (!SplitsPair(s, at, text.size()))
-            return Found(at);
-        from = at + 1;
-    }
-    return kNotFound;
+    const size_t at
+        = Unicode::FindUnits(s, text, from, [&](size_t start) { return !SplitsPair(s, start, text.size()); });
+    return at == std::u16string_view::npos ? kNotFound : Found(at);
 }
 
 RefPtr<String> Localized(const char16_t* const* keys, int64_t index)

@@ -511,4 +511,25 @@ void CellFunctionContent::InvalidateReferenceToWorksheet(Worksheet* worksheet)
     }
 }
 
+CellContentBase* CellFunctionContent::ConvertRangesToArrays(
+    CellContext* context, CellStack* stack, WorksheetError* errors)
+{
+    RefPtr<FunctionHandler> handler = GetFunctionHandler();
+    if (!handler)
+        return this;
+    for (size_t i = 0; i < m_pArguments.size(); ++i) {
+        RefPtr<CellContentBase>& argument = m_pArguments[i];
+        if (!argument || !handler->ConvertRangeArgumentToArray(argument.get(), uint32_t(i)))
+            continue;
+        CellContentBase* converted = argument->ConvertRangesToArrays(context, stack, errors);
+        if (converted != argument.get()) {
+            argument = converted;
+            if (converted)
+                converted->SetParent(this);
+        }
+    }
+    ClearOwnCache();
+    return this;
+}
+
 } // namespace kelmo

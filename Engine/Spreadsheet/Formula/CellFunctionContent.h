@@ -87,6 +87,9 @@ public:
     void DoGetDependantCells(
         std::vector<RefPtr<Cell>>& cells, CellContext* context, CellStack* stack, WorksheetError* errors) override;
     void InvalidateReferenceToWorksheet(Worksheet* worksheet) override;
+    // In an array formula's copy: each argument the handler lets go
+    // becomes an array of its values (ROW and COLUMN keep their ranges).
+    CellContentBase* ConvertRangesToArrays(CellContext* context, CellStack* stack, WorksheetError* errors) override;
     void ShiftReferences(ShiftReferencesContext* context) override;
     void GetChildContents(std::vector<CellContentBase*>& out) const override;
 

@@ -298,7 +298,12 @@ void TextConvertFunctionHandler::SetupChar(CellContext* context, const FunctionA
 
 void TextConvertFunctionHandler::SetupT(CellContext* context, const FunctionArguments& arguments, CellStack* stack)
 {
-    RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(ArgumentAt(arguments, 0), context);
+    // T reads the reference it is given: a range stands for its first cell
+    // wherever the formula is, not for the cell in the formula's row.
+    CellContentBase* argument = ArgumentAt(arguments, 0);
+    auto* range = DynamicCast<CellRange>(argument);
+    RefPtr<CellContentBase> value
+        = range ? range->GetCellValue(0, 0, stack, nullptr) : WorkbookHelper::GetValueToUse(argument, context);
     const int32_t type = WorkbookHelper::GetCellContentType(value.get(), context, stack);
     if (type == 7)
         return CacheError(value->GetErrorValue(context, stack));
