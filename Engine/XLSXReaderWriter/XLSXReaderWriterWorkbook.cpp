@@ -651,8 +651,7 @@ bool XLSXReaderWriter::RefreshFormulaResults(Workbook& workbook, bool all)
     return fresh;
 }
 
-RefPtr<Data> XLSXReaderWriter::WorkbookToXLSXData(
-    Workbook& workbook, OfficeUIInfo* uiInfo, bool recalculate, ErrorOb* error)
+RefPtr<Data> XLSXReaderWriter::WorkbookToXLSXData(Workbook& workbook, OfficeUIInfo* uiInfo, bool recalculate)
 {
     XLSXSpreadsheetModifier* modifier = ModifierOf(workbook);
     XLSXDocument* package = modifier ? modifier->GetXLSXDocument() : nullptr;
@@ -667,8 +666,6 @@ RefPtr<Data> XLSXReaderWriter::WorkbookToXLSXData(
         else
             package->SetFormulaWritten();
         RefPtr<Data> bytes = PackageToXLSXData(*package, uiInfo);
-        if (bytes && !OpenXMLReaderWriter::CheckEditsReachedPackage(workbook, *package, error))
-            return nullptr;
         if (bytes && (!uiInfo || uiInfo->m_bSetCleanOnSave))
             workbook.SetClean(false);
         return bytes;

@@ -4,8 +4,8 @@
 #include "Engine/Base/SelfTest/QuvEngineTestHelper.h"
 #include "Engine/Base/SelfTest/UnitTestHelper.h"
 
+#include <chrono>
 #include <climits>
-#include <ctime>
 
 using namespace kelmo;
 using namespace kelmo::datetest;
@@ -168,9 +168,16 @@ TEST_F(SelfTestHooks, RunnerRegistersAndRunsNothing)
 
 TEST(SelfTestHooksClock, GetTimeNow)
 {
-    const uint32_t before = static_cast<uint32_t>(std::time(nullptr));
+    // The system clock the helper reads: time() reads a coarser clock that
+    // may still show the last second when the helper already shows the next.
+    auto seconds = [] {
+        return static_cast<uint32_t>(
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count());
+    };
+    const uint32_t before = seconds();
     const uint32_t now = UnitTestHelper::GetTimeNow();
-    const uint32_t after = static_cast<uint32_t>(std::time(nullptr));
+    const uint32_t after = seconds();
     EXPECT_LE(before, now);
     EXPECT_LE(now, after);
     EXPECT_GT(now, 1'600'000'000u); // after September 2020

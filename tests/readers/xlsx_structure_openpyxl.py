@@ -1,7 +1,8 @@
 # kelmo-check
 """Rows and columns inserted and deleted in XLSX workbooks (kelmo edit),
 read back with openpyxl and zipfile. For every corpus workbook that
-openpyxl opens, each of four edits on its first sheet must save a file
+openpyxl opens, each of four edits on its active sheet (the one an
+unqualified operation edits) must save a file
 openpyxl opens, in which
 - every formula (split by openpyxl's Tokenizer) equals the source's formula
   with its references shifted by a small model of the edit here, at the
@@ -277,7 +278,10 @@ def check_book(relative, scratch):
     book = load(source)
     if book is None or not book.worksheets:
         return
-    sheet = book.worksheets[0]
+    # An operation without a sheet's name edits the active sheet.
+    sheet = book.active
+    if sheet not in book.worksheets:
+        return
     name = sheet.title
     counts["books"] += 1
     jobs, outs = [], []
@@ -333,7 +337,7 @@ def check_book(relative, scratch):
                         break
         # Reference lists of the edited sheet.
         want = expected_lists(lists_of(sheet), edit)
-        got = {key: sorted(single(m) for m in items) for key, items in lists_of(saved.worksheets[0]).items()}
+        got = {key: sorted(single(m) for m in items) for key, items in lists_of(saved[name]).items()}
         for key in want:
             counts["lists"] += 1
             if want[key] != got[key]:
