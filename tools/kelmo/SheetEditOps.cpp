@@ -96,10 +96,16 @@ int32_t SheetIndex(Workbook& workbook, const std::string& name, const std::strin
     return workbook.FindWorksheetIndex(sheet);
 }
 
+Worksheet* UnnamedTargetSheet(Workbook& workbook)
+{
+    Worksheet* sheet = workbook.FindWorksheetByIndex(workbook.GetActiveWorksheetIndex());
+    return sheet ? sheet : workbook.FindWorksheetByIndex(0);
+}
+
 Worksheet& ParseTarget(Workbook& workbook, const std::string& target, const std::string& operation, int32_t* col1,
     int32_t* row1, int32_t* col2, int32_t* row2)
 {
-    Worksheet* sheet = workbook.FindWorksheetByIndex(0);
+    Worksheet* sheet = UnnamedTargetSheet(workbook);
     std::string range = target;
     const size_t bang = target.rfind('!');
     if (bang != std::string::npos) {

@@ -50,8 +50,11 @@ std::vector<std::string> SplitWords(const std::string& text);
 int32_t ParseIndex(const std::string& text, const std::string& operation);
 Ref<String> StringOf(const std::string& utf8);
 int32_t SheetIndex(Workbook& workbook, const std::string& name, const std::string& operation);
-// [Sheet!]A1 or [Sheet!]A1:B2: the sheet (the first without a name) and the
-// corners of the range.
+// The sheet a target without a sheet's name names: the one the workbook
+// shows (its active tab), else the first; null without sheets.
+Worksheet* UnnamedTargetSheet(Workbook& workbook);
+// [Sheet!]A1 or [Sheet!]A1:B2: the sheet (UnnamedTargetSheet without a
+// name) and the corners of the range.
 Worksheet& ParseTarget(Workbook& workbook, const std::string& target, const std::string& operation, int32_t* col1,
     int32_t* row1, int32_t* col2, int32_t* row2);
 void RequireCount(const std::vector<std::string>& words, size_t low, size_t high, const std::string& operation);

@@ -55,7 +55,7 @@ FormatTarget ParseFormatTarget(Workbook& workbook, const std::string& target, co
     RefPtr<SpreadsheetReference> reference = SpreadsheetReference::ParseReference(false, text.get());
     if (!reference)
         RefuseFormat(operation, "'" + target + "' is not a cell, range, columns or rows");
-    Worksheet* sheet = workbook.FindWorksheetByIndex(0);
+    Worksheet* sheet = UnnamedTargetSheet(workbook);
     if (const String* name = reference->GetWorksheetName())
         sheet = workbook.FindWorksheetByIndex(uint32_t(SheetIndex(workbook, name->UTF8(), operation)));
     if (!sheet)

@@ -15,13 +15,13 @@ namespace kelmo::tool {
 
 namespace {
 
-// [Sheet!]TEXT: the sheet (the first without a name) and TEXT.
+// [Sheet!]TEXT: the sheet (UnnamedTargetSheet without a name) and TEXT.
 Worksheet& SheetOf(Workbook& workbook, const std::string& target, const std::string& operation, std::string* rest)
 {
     const size_t bang = target.rfind('!');
     if (bang == std::string::npos) {
         *rest = target;
-        return *workbook.FindWorksheetByIndex(0);
+        return *UnnamedTargetSheet(workbook);
     }
     std::string name = target.substr(0, bang);
     if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
