@@ -1207,6 +1207,7 @@ void ContentReader::ReadHeaderFooter(Section1& section, int32_t slot, const Stri
     m_paragraph = nullptr;
     m_scope.Enter(*root);
     ReadBlocks(*root, container, 1, false);
+    GiveShownParagraphElement(*root, nullptr, *container);
     m_scope.Leave();
     CloseParagraphFields();
     m_tree = std::move(savedTree);

@@ -417,7 +417,7 @@ RefPtr<Data> SameFormatBytes(ServiceDocument& document, const DocumentWriteOptio
             bytes = document.GetWorkbook() ? CSVBytes(*document.GetWorkbook()) : nullptr;
         } else if (document.GetWorkbook()) {
             bytes = XLSXReaderWriter::WorkbookToXLSXData(
-                *document.GetWorkbook(), &document.GetUIInfo(), options.recalculate);
+                *document.GetWorkbook(), &document.GetUIInfo(), options.recalculate, error.get());
         } else if (auto* package = DynamicCast<XLSXDocument>(document.GetPackage())) {
             bytes = XLSXReaderWriter::PackageToXLSXData(*package, &document.GetUIInfo());
         }

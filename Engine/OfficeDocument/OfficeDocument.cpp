@@ -28,6 +28,7 @@ void OfficeDocument::SetDirty()
 void OfficeDocument::SetClean(bool clearLastChange)
 {
     m_bDirty_ = false;
+    m_bContentEdited_ = false;
     if (clearLastChange)
         m_pdtLastChange_ = nullptr;
 }

@@ -33,6 +33,12 @@ public:
     // forgotten too (a reader that has just built the document), without it
     // the time survives (a writer that has just saved it).
     void SetClean(bool clearLastChange);
+    // An edit of the content a save must write into the backing (typed
+    // text, a cell's typed value) was made since the document was clean;
+    // SetClean forgets it. A save whose package writes every part as read
+    // lost such an edit.
+    void NoteContentEdit() noexcept { m_bContentEdited_ = true; }
+    bool HasContentEdits() const noexcept { return m_bContentEdited_; }
 
     virtual bool InternalCallsAllowed() const { return m_bInternalCallsAllowed_; }
     // Sets the flag and answers the previous value, for the caller to restore.
@@ -94,6 +100,7 @@ protected:
 
 private:
     bool m_bDirty_ = false;
+    bool m_bContentEdited_ = false;
     RefPtr<Date> m_pdtLastChange_;
     Ref<OfficeUndoManager> m_pUndoManager = OfficeUndoManager::Create();
     bool m_bInternalCallsAllowed_ = false;

@@ -119,7 +119,7 @@ RefPtr<Data> OpenXMLReaderWriter::SavePackage(OpenXMLDocument& package, const St
 bool OpenXMLReaderWriter::CheckEditsReachedPackage(
     const OfficeDocument& model, const OpenXMLDocument& package, ErrorOb* error)
 {
-    if (!model.IsDirty() || package.GetSaveWroteChanges())
+    if (!model.HasContentEdits() || package.GetSaveWroteChanges())
         return true;
     if (error) {
         // The message first: setting it resets the code.

@@ -78,10 +78,14 @@ public:
     // encrypted back into it, with its parameters and the password it was
     // opened with. Null when the save fails.
     static RefPtr<Data> SavePackage(OpenXMLDocument& package, const String* password);
-    // After a save of the model's package: a model changed since it was
-    // read (dirty) whose package wrote every entry as it was read lost its
-    // edits on the way. False then, with the reason as the error's message,
-    // and the caller hands back nothing rather than an unchanged file.
+    // After a save of the model's package: a model that noted a content
+    // edit since it was clean (OfficeDocument::NoteContentEdit: typed text,
+    // a typed cell value, edits that always change a part) whose package
+    // wrote every entry as it was read lost that edit on the way. False
+    // then, with the reason as the error's message, and the caller hands
+    // back nothing rather than an unchanged file. Edits that may change
+    // nothing (a format already there, rows inserted past the last cell)
+    // are not noted, so the check never refuses a save that is right.
     static bool CheckEditsReachedPackage(const OfficeDocument& model, const OpenXMLDocument& package, ErrorOb* error);
 
     // The preset name of an object-type number (borrowed), or none.

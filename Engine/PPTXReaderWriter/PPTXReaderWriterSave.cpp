@@ -42,6 +42,8 @@ RefPtr<Data> PPTXReaderWriter::PresentationToPPTXData(
             result = package->SaveToData();
         else
             result = PresentationToEncryptedPPTXData(presentation, error, info);
+        if (result && !OpenXMLReaderWriter::CheckEditsReachedPackage(*presentation, *package, error))
+            result = nullptr;
     } catch (const EngineException&) {
         result = nullptr;
     }

@@ -73,8 +73,12 @@ void Worksheet::DoDoSetCellValue(int32_t col, int32_t row, const String* text, W
     int32_t valueType, int32_t displayType, bool fromReader)
 {
     RefPtr<Cell> cell = HighLevelSetCellValue(col, row, text, errors, valueType, displayType);
-    if (!fromReader)
-        LowLevelSetCellValue(col, row, cell.get());
+    if (fromReader)
+        return;
+    LowLevelSetCellValue(col, row, cell.get());
+    // A typed value always changes its cell's record.
+    if (cell && m_pWorkbook)
+        m_pWorkbook->NoteContentEdit();
 }
 
 RefPtr<Cell> Worksheet::HighLevelSetCellValue(
@@ -170,8 +174,11 @@ void Worksheet::DoSetCellNumericValue(
     if (!cell)
         return;
     cell->SetNumericValue_(number, valueType, displayType);
-    if (!skipBackEnd)
+    if (!skipBackEnd) {
         LowLevelSetCellValue(col, row, cell.get());
+        if (m_pWorkbook)
+            m_pWorkbook->NoteContentEdit();
+    }
     SetDirty();
     NoteCellsChanged(col, row, col, row);
 }

@@ -70,10 +70,10 @@ public:
     // information asks otherwise.
     // With recalculate every formula's stored result is written afresh;
     // otherwise those of formulas that read an edited cell. Null too when
-    // the model made an edit the package cannot follow yet. A structural
-    // edit may rightly change no part (rows inserted below the last one), so
-    // an unchanged package is not taken as a lost edit here.
-    static RefPtr<Data> WorkbookToXLSXData(Workbook& workbook, OfficeUIInfo* uiInfo, bool recalculate = false);
+    // the model noted a content edit (a typed cell value) and the package
+    // wrote every part as read (the reason on error).
+    static RefPtr<Data> WorkbookToXLSXData(
+        Workbook& workbook, OfficeUIInfo* uiInfo, bool recalculate = false, ErrorOb* error = nullptr);
     // Writes the stored results (see above); false when some result could
     // not be computed (readers should then recalculate on load).
     static bool RefreshFormulaResults(Workbook& workbook, bool all);

@@ -651,7 +651,8 @@ bool XLSXReaderWriter::RefreshFormulaResults(Workbook& workbook, bool all)
     return fresh;
 }
 
-RefPtr<Data> XLSXReaderWriter::WorkbookToXLSXData(Workbook& workbook, OfficeUIInfo* uiInfo, bool recalculate)
+RefPtr<Data> XLSXReaderWriter::WorkbookToXLSXData(
+    Workbook& workbook, OfficeUIInfo* uiInfo, bool recalculate, ErrorOb* error)
 {
     XLSXSpreadsheetModifier* modifier = ModifierOf(workbook);
     XLSXDocument* package = modifier ? modifier->GetXLSXDocument() : nullptr;
@@ -666,6 +667,8 @@ RefPtr<Data> XLSXReaderWriter::WorkbookToXLSXData(Workbook& workbook, OfficeUIIn
         else
             package->SetFormulaWritten();
         RefPtr<Data> bytes = PackageToXLSXData(*package, uiInfo);
+        if (bytes && !OpenXMLReaderWriter::CheckEditsReachedPackage(workbook, *package, error))
+            return nullptr;
         if (bytes && (!uiInfo || uiInfo->m_bSetCleanOnSave))
             workbook.SetClean(false);
         return bytes;

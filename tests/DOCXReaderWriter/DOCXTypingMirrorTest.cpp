@@ -1,8 +1,8 @@
 // Text typed where the model's paragraph has no element of its own reaches
 // the package: into a field's result (whose paragraphs the model nests in
 // the paragraph holding the field) and into the paragraph the model shows
-// for a body or a cell without one. The saved part holds the text, and the
-// package read back shows the edited model's text and tree.
+// for a body, a cell or a header without one. The saved part holds the
+// text, and the package read back shows the edited model's text and tree.
 
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
@@ -112,4 +112,51 @@ TEST(DOCXTypingMirror, AShownParagraphLeavesAnUneditedPartAsRead)
         ASSERT_TRUE(saved);
         EXPECT_EQ(MainPart(*saved), MainPart(*source));
     }
+}
+
+// A header part without a paragraph shows one, typed into as the body's.
+TEST(DOCXTypingMirror, TextTypedIntoAnEmptyHeaderReachesItsPart)
+{
+    const std::string w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+    const std::string r = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::pair<const char*, std::string> entries[] = {
+        { "[Content_Types].xml",
+            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+            "<Override PartName=\"/word/document.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+            "<Override PartName=\"/word/header1.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml\"/></Types>" },
+        { "_rels/.rels",
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+            "Id=\"rId1\" Type=\""
+                + r + "/officeDocument\" Target=\"word/document.xml\"/></Relationships>" },
+        { "word/_rels/document.xml.rels",
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+            "Id=\"rId7\" Type=\""
+                + r + "/header\" Target=\"header1.xml\"/></Relationships>" },
+        { "word/header1.xml", "<w:hdr " + w + "/>" },
+        { "word/document.xml",
+            "<w:document " + w + " xmlns:r=\"" + r
+                + "\"><w:body><w:p><w:r><w:t>body</w:t></w:r></w:p><w:sectPr><w:headerReference "
+                  "w:type=\"default\" r:id=\"rId7\"/></w:sectPr></w:body></w:document>" },
+    };
+    Ref<Data> source = testzip::ZipOf(entries);
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Document1> document = DOCXReaderWriter::DocumentFromDOCXData(source.get(), error.get(), nullptr);
+    ASSERT_TRUE(document);
+    try {
+        tool::ApplyWordOperation(*document, "insert default-header:0:0 Top");
+    } catch (const tool::CommandError& refused) {
+        FAIL() << refused.message;
+    }
+    RefPtr<Data> saved = DOCXReaderWriter::DocumentToDOCXData(document.get(), error.get(), nullptr);
+    ASSERT_TRUE(saved) << (error->ErrorString() ? error->ErrorString()->UTF8() : std::string());
+    RefPtr<ZipFile> zip = ZipHelper::ReadZipFileFromData(saved.releaseNonNull());
+    ZippedFile* header = zip ? zip->FindZippedFile(String::Create(u"word/header1.xml").get()) : nullptr;
+    RefPtr<Data> bytes = header ? ZipHelper::Decompress(header) : nullptr;
+    ASSERT_TRUE(bytes);
+    std::string xml(reinterpret_cast<const char*>(bytes->Bytes()), bytes->Length());
+    EXPECT_NE(xml.find("<w:p><w:r><w:t>Top</w:t></w:r></w:p>"), std::string::npos) << xml;
 }

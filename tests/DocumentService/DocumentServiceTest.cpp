@@ -244,10 +244,11 @@ TEST(DocumentService, SavesProtectedFilesUnderTheirPassword)
         GTEST_SKIP() << "corpus not found";
 }
 
-// A save whose package wrote every part as read, while the model says it
-// changed, lost the edits on the way: it fails with the reason instead of
-// handing back the file unchanged. Edits that reach the package save, and
-// so does an edit undone (its part is written again).
+// A save whose package wrote every part as read, while the model noted an
+// edit that must change a part, lost the edit on the way: it fails with the
+// reason instead of handing back the file unchanged. Edits that reach the
+// package save, so does an edit undone (its part is written again), and so
+// does a model only marked dirty (an edit that may change nothing).
 TEST(DocumentService, ASaveThatLostTheModelsEditsFails)
 {
     const OfficeFileKind formats[] = { OfficeFileKind::DOCX, OfficeFileKind::XLSX, OfficeFileKind::PPTX };
@@ -276,20 +277,21 @@ TEST(DocumentService, ASaveThatLostTheModelsEditsFails)
         DocumentSaveResult kept = DocumentService::Write(*untouched, DocumentWriteFormat::Same);
         EXPECT_TRUE(kept.bytes) << kept.reason;
 
-        // The model marked changed, the package never told. Only a word-
-        // processing save takes that as lost text: a sheet or deck edit may
-        // rightly change no part (rows inserted past the last one).
+        // Marked dirty only: nothing that must reach the package.
+        RefPtr<ServiceDocument> dirty = reopen();
+        ASSERT_TRUE(dirty);
+        model(*dirty).SetDirty();
+        DocumentSaveResult same = DocumentService::Write(*dirty, DocumentWriteFormat::Same);
+        EXPECT_TRUE(same.bytes) << same.reason;
+
+        // A content edit noted, the package never told.
         RefPtr<ServiceDocument> lost = reopen();
         ASSERT_TRUE(lost);
-        model(*lost).SetDirty();
+        model(*lost).NoteContentEdit();
         DocumentSaveResult refused = DocumentService::Write(*lost, DocumentWriteFormat::Same);
-        if (format == OfficeFileKind::DOCX) {
-            EXPECT_FALSE(refused.bytes);
-            EXPECT_EQ(refused.outcome, DocumentOutcome::Failed);
-            EXPECT_EQ(refused.reason, "the edits did not reach the document's package: not saved");
-        } else {
-            EXPECT_TRUE(refused.bytes) << refused.reason;
-        }
+        EXPECT_FALSE(refused.bytes);
+        EXPECT_EQ(refused.outcome, DocumentOutcome::Failed);
+        EXPECT_EQ(refused.reason, "the edits did not reach the document's package: not saved");
 
         // An edit the package took.
         RefPtr<ServiceDocument> edited = reopen();
@@ -304,9 +306,9 @@ TEST(DocumentService, ASaveThatLostTheModelsEditsFails)
             auto* package = DynamicCast<PPTXDocument>(edited->GetPackage());
             ASSERT_TRUE(package && package->GetPresentation());
             ASSERT_TRUE(package->GetPresentation()->DeleteSlide(0));
-            model(*edited).SetDirty();
+            model(*edited).NoteContentEdit();
         }
-        EXPECT_TRUE(model(*edited).IsDirty());
+        EXPECT_TRUE(model(*edited).HasContentEdits());
         DocumentSaveResult saved = DocumentService::Write(*edited, DocumentWriteFormat::Same);
         EXPECT_TRUE(saved.bytes) << saved.reason;
 

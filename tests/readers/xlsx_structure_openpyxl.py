@@ -1,8 +1,8 @@
 # kelmo-check
 """Rows and columns inserted and deleted in XLSX workbooks (kelmo edit),
 read back with openpyxl and zipfile. For every corpus workbook that
-openpyxl opens, each of four edits on its active sheet (the one an
-unqualified operation edits) must save a file
+openpyxl opens, each of four edits on its first sheet (named in the
+operation) must save a file
 openpyxl opens, in which
 - every formula (split by openpyxl's Tokenizer) equals the source's formula
   with its references shifted by a small model of the edit here, at the
@@ -278,18 +278,22 @@ def check_book(relative, scratch):
     book = load(source)
     if book is None or not book.worksheets:
         return
-    # An operation without a sheet's name edits the active sheet.
-    sheet = book.active
-    if sheet not in book.worksheets:
-        return
+    sheet = book.worksheets[0]
     name = sheet.title
+    # A target without a sheet's name is the active sheet: the first one is
+    # named, unless its name cannot stand in an operation's words (a blank)
+    # and it is the active one anyway.
+    named = not any(c.isspace() for c in name) and "!" not in name
+    if not named and book.active is not sheet:
+        return
     counts["books"] += 1
     jobs, outs = [], []
     for i, (op, axis, at, delta) in enumerate(EDITS):
         out = os.path.join(scratch, f"edit{i}.xlsx")
         if os.path.exists(out):
             os.remove(out)
-        jobs.append(["edit", source, "-o", out, "-e", op])
+        verb, target, count = op.split()
+        jobs.append(["edit", source, "-o", out, "-e", f"{verb} {name}!{target} {count}" if named else op])
         outs.append(out)
     before_entries = first_sheet_part(source)
     for (op, axis, at, delta), out, result in zip(EDITS, outs, kc.batch(KELMO, jobs)):
@@ -337,7 +341,7 @@ def check_book(relative, scratch):
                         break
         # Reference lists of the edited sheet.
         want = expected_lists(lists_of(sheet), edit)
-        got = {key: sorted(single(m) for m in items) for key, items in lists_of(saved[name]).items()}
+        got = {key: sorted(single(m) for m in items) for key, items in lists_of(saved.worksheets[0]).items()}
         for key in want:
             counts["lists"] += 1
             if want[key] != got[key]:
@@ -385,7 +389,11 @@ with tempfile.TemporaryDirectory() as scratch:
         if not os.path.exists(source):
             continue
         out = os.path.join(scratch, "refused.xlsx")
-        p = subprocess.run([KELMO, "edit", source, "-o", out, "-e", "set A1 1", "-e", op], capture_output=True)
+        # The first operation goes through: A1 of the first sheet, named (a
+        # target without a name is the active sheet, which may hold the pivot).
+        first = load(source).worksheets[0].title
+        p = subprocess.run([KELMO, "edit", source, "-o", out, "-e", f"set {first}!A1 1", "-e", op],
+                           capture_output=True)
         message = p.stderr.decode(errors="replace")
         if p.returncode != 1 or "operation 2" not in message or reason not in message or os.path.exists(out):
             failures.append(f"{relative}: '{op}' not refused as expected: {p.returncode} {message.strip()}")

@@ -118,6 +118,9 @@ TextRun* DocumentContent::DoInsertParagraphText(DocumentPosition& position, std:
     LowLevelInsertParagraphTextFixup(run, runContent.get(), offset, text.size());
     BookmarksGlyphsInserted(offset, static_cast<uint32_t>(std::min<size_t>(text.size(), UINT32_MAX)));
     SetDirty(true, false);
+    // Typed text always changes a part of the backing.
+    if (DocumentBase* document = GetDocument(); document && GetDOCXModifier())
+        document->NoteContentEdit();
     // The position keeps its paragraph: the move drops it only when it
     // leaves it.
     position.Move(InsertClampDelta(text.size()));
