@@ -88,6 +88,8 @@ def rectangle(text, own_sheet):
     (r1, c1), (r2, c2) = corners
     if (r1 is None) != (r2 is None) or (c1 is None) != (c2 is None):
         return None
+    if (r1 is None or c1 is None) and not m.group("b"):
+        return None  # whole rows and columns take a colon; TAX alone is a name
     if r1 is None:
         r1, r2 = 1, MAX_ROW
     if c1 is None:
