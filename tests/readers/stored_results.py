@@ -506,7 +506,7 @@ def scope_summary(books):
     for book in books:
         for cell in book.cells:
             if cell.reason:
-                key = re.sub(r"calls \S+,", "calls a function", cell.reason)
+                key = re.sub(r"calls \S+,", "calls a function,", cell.reason)
                 reasons[key] = reasons.get(key, 0) + 1
     lines = ["left out: %d cells: %s" % (n, reason) for reason, n in sorted(reasons.items(), key=lambda x: -x[1])]
     for book in books:
