@@ -88,6 +88,8 @@ def rectangle(text, own_sheet):
     (r1, c1), (r2, c2) = corners
     if (r1 is None) != (r2 is None) or (c1 is None) != (c2 is None):
         return None
+    if (r1 is None or c1 is None) and not m.group("b"):
+        return None  # whole rows and columns take a colon; TAX alone is a name
     if r1 is None:
         r1, r2 = 1, MAX_ROW
     if c1 is None:
@@ -504,7 +506,7 @@ def scope_summary(books):
     for book in books:
         for cell in book.cells:
             if cell.reason:
-                key = re.sub(r"calls \S+,", "calls a function", cell.reason)
+                key = re.sub(r"calls \S+,", "calls a function,", cell.reason)
                 reasons[key] = reasons.get(key, 0) + 1
     lines = ["left out: %d cells: %s" % (n, reason) for reason, n in sorted(reasons.items(), key=lambda x: -x[1])]
     for book in books:
