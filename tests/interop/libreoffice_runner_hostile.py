@@ -77,6 +77,11 @@ def expect(what, name, call, file, words, within):
         failures += 1
     if os.path.exists(pids):
         for pid in map(int, open(pids).read().split()):
+            # SIGKILL to a group lands when each member is next scheduled: on a
+            # loaded machine that is not always before the runner returns.
+            deadline = time.monotonic() + 5
+            while alive(pid) and time.monotonic() < deadline:
+                time.sleep(0.05)
             if alive(pid):
                 print(f"FAIL: {what}: process {pid} still runs")
                 failures += 1
