@@ -9,7 +9,7 @@
 
 #include <deque>
 #include <functional>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace kelmo {
@@ -157,8 +157,9 @@ private:
     uint32_t m_uiAuthorIndex = 0xFFFFFFFF;
     std::vector<Ref<String>> m_authors;
     std::deque<Ref<CommentX>> m_comments;
-    // The listed comments, so a reference entering asks in constant time.
-    std::unordered_set<const CommentX*> m_listedComments;
+    // How many times each comment is listed, so a reference entering asks
+    // in constant time.
+    std::unordered_map<const CommentX*, uint32_t> m_listedComments;
     RefPtr<Document1> m_pFinalDocument;
 };
 

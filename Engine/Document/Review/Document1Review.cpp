@@ -112,7 +112,7 @@ uint32_t Document1::AddComment_(CommentX& comment)
                                       [start](const Ref<CommentX>& other) { return other->GetGlyphOffset() >= start; })
                 - m_comments.begin());
     m_comments.insert(m_comments.begin() + static_cast<std::ptrdiff_t>(index), Ref<CommentX>(comment));
-    m_listedComments.insert(&comment);
+    ++m_listedComments[&comment];
     return static_cast<uint32_t>(index);
 }
 
@@ -120,21 +120,20 @@ void Document1::AddCommentAt(CommentX& comment, uint32_t index)
 {
     auto at = index < m_comments.size() ? m_comments.begin() + index : m_comments.end();
     m_comments.insert(at, Ref<CommentX>(comment));
-    m_listedComments.insert(&comment);
+    ++m_listedComments[&comment];
 }
 
 void Document1::RemoveComment(const CommentX* comment)
 {
-    if (!m_listedComments.count(comment))
+    auto listed = m_listedComments.find(comment);
+    if (listed == m_listedComments.end())
         return;
     auto at = std::find_if(
         m_comments.begin(), m_comments.end(), [comment](const Ref<CommentX>& c) { return c.get() == comment; });
-    if (at == m_comments.end())
-        return;
-    m_comments.erase(at);
-    if (std::none_of(
-            m_comments.begin(), m_comments.end(), [comment](const Ref<CommentX>& c) { return c.get() == comment; }))
-        m_listedComments.erase(comment);
+    if (at != m_comments.end())
+        m_comments.erase(at);
+    if (--listed->second == 0)
+        m_listedComments.erase(listed);
 }
 
 bool Document1::HasComment(const CommentX* comment) const
