@@ -8,6 +8,7 @@
 #include "Engine/Base/Zip/ZipFile.h"
 #include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/Base/Zip/ZippedFile.h"
+#include "Engine/OpenXML/OpenXMLDocument.h"
 
 #include <filesystem>
 #include <set>
