@@ -1,6 +1,6 @@
 #!/bin/sh
-# Runs tools/dev/check-layers.sh on scratch copies of the engine and the
-# tool, each with one include planted, and checks that it refuses exactly
+# Runs tools/dev/check-layers.sh on scratch copies of the engine, the
+# platform layers and the tool, each with one include planted, and checks that it refuses exactly
 # the ones the level table (and the tool's printer rule) forbids, naming the
 # file and the include.
 set -eu
@@ -13,6 +13,7 @@ fresh_copy() {
   rm -rf "$scratch/tree"
   mkdir -p "$scratch/tree/tools/dev"
   cp -R "$src/Engine" "$scratch/tree/Engine"
+  cp -R "$src/Platform" "$scratch/tree/Platform"
   cp -R "$src/tools/kelmo" "$scratch/tree/tools/kelmo"
   cp "$src/tools/dev/check-layers.sh" "$scratch/tree/tools/dev/"
 }
@@ -81,6 +82,12 @@ check_case "a per-format printer of the tool using its back-end" \
   tools/kelmo/Printers/XLSXPrinter.cpp Engine/XLSX/XLSXDocument.h pass
 check_case "a command of the tool using the document service" \
   tools/kelmo/DumpCommand.cpp Engine/DocumentService/DocumentService.h pass
+check_case "the engine reaching the app" \
+  Engine/Base/XML/XMLTag.h App/Classes/iPhone/FontManager.h fail
+check_case "a platform layer reaching the app" \
+  Platform/Foundation/RunLoop.cpp App/Classes/Animations/Jub/ObjectAdditions.h fail
+check_case "a new platform layer reaching the app" \
+  Platform/Text/FontCollection.cpp App/Classes/iPhone/SharedHelpers.h fail
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures case(s) failed" >&2

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Fails when a C++ file under Engine/, Platform/, tools/ or tests/ differs from
+# Fails when a C++ file under App/, Engine/, Platform/, tools/ or tests/ differs from
 # what clang-format makes of it with the repository's .clang-format.
 # Fix with: git ls-files -z 'Engine/*.cpp' ... | xargs -0 clang-format -i
 set -eu
@@ -10,7 +10,7 @@ if ! command -v "$CLANG_FORMAT" >/dev/null 2>&1; then
   exit 1
 fi
 # clang-format names each unformatted file in a warning on stderr.
-bad=$(git ls-files -z 'Engine/*.cpp' 'Engine/*.h' 'Platform/*.cpp' 'Platform/*.h' 'tools/*.cpp' 'tools/*.h' \
+bad=$(git ls-files -z 'App/*.cpp' 'App/*.h' 'Engine/*.cpp' 'Engine/*.h' 'Platform/*.cpp' 'Platform/*.h' 'tools/*.cpp' 'tools/*.h' \
   'tests/*.cpp' 'tests/*.h' | xargs -0 -n 64 -P 4 "$CLANG_FORMAT" --dry-run 2>&1 \
   | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: warning: code should be clang-formatted.*/\1/p' | sort -u)
 if [ -n "$bad" ]; then

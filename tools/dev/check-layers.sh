@@ -76,3 +76,12 @@ if [ -n "$reached" ]; then
   echo "check-layers: a tool file outside tools/kelmo/Printers includes a format back-end" >&2
   exit 1
 fi
+# The app sits on top: nothing in the engine or the platform layers may
+# include it (the app's libraries link them, never the reverse).
+upward=$(find Engine Platform -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) | LC_ALL=C sort \
+  | xargs -r grep -H -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]App/' || true)
+if [ -n "$upward" ]; then
+  echo "$upward" >&2
+  echo "check-layers: a file under Engine/ or Platform/ includes App/" >&2
+  exit 1
+fi

@@ -1,0 +1,51 @@
+#pragma once
+
+// Text with named attributes over ranges of it (font, colour, paragraph
+// style... as the text layout reads them). Each attribute name is held as
+// runs that never overlap; setting an attribute over a range replaces its
+// value there. Ranges are in UTF-16 code units and are checked: a range
+// outside the text changes nothing and answers false.
+
+#include "Object.h"
+#include "String.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelmo {
+
+class MutableAttributedString final : public Object {
+public:
+    static Ref<MutableAttributedString> Create(std::u16string_view text = {})
+    {
+        return adoptRef(new MutableAttributedString(text));
+    }
+
+    uint32_t Length() const noexcept { return static_cast<uint32_t>(m_text.size()); }
+    std::u16string_view Text() const noexcept { return m_text; }
+
+    // Replaces the range's text; the new text takes the attributes of the
+    // range's first unit (of the unit before it for an empty range).
+    bool ReplaceCharacters(uint32_t start, uint32_t length, std::u16string_view text);
+    bool SetAttribute(uint32_t start, uint32_t length, std::u16string_view name, RefPtr<Object> value);
+    // Borrowed; null when the unit has no such attribute or is outside.
+    Object* AttributeAt(uint32_t index, std::u16string_view name) const;
+
+private:
+    explicit MutableAttributedString(std::u16string_view text) : m_text(text) { }
+    struct Run {
+        std::u16string name;
+        uint32_t start;
+        uint32_t end; // one past the last unit
+        RefPtr<Object> value;
+    };
+    static bool RangeInside(uint64_t start, uint64_t length, uint64_t size) { return start + length <= size; }
+    void ClearRange(std::u16string_view name, uint32_t start, uint32_t end);
+
+    std::u16string m_text;
+    std::vector<Run> m_runs;
+};
+
+} // namespace kelmo
