@@ -524,7 +524,7 @@ bool PropertySet::Read(BaseBinaryInputStream* stream, std::string* failure)
             return fail(what + "'s offset " + std::to_string(entry.Offset) + " lies past the set's "
                 + std::to_string(Size_) + " bytes");
         auto next = std::upper_bound(starts.begin(), starts.end(), entry.Offset);
-        uint32_t room = (next == starts.end() ? Size_ : *next) - entry.Offset;
+        uint32_t room = (next == starts.end() ? Size_ : std::min(*next, Size_)) - entry.Offset;
         Ref<MemoryInputStream> view = set->CreateSubStream(entry.Offset, room);
         auto value = std::make_unique<TypedPropertyValue>();
         bool read = false;
