@@ -226,9 +226,9 @@ int WriteSummary(const char* out)
     info.m_psAppName = String::Create(u"Kelmo Office");
     // 90 minutes; 2024-02-29 13:14:15 UTC; 2001-09-09 01:46:40 UTC; 2030-01-01.
     info.m_ftEditTime = Time(90ull * 60 * 10'000'000);
-    info.m_ftLastPrinted = Time(133536380550000000ull);
+    info.m_ftLastPrinted = Time(133536860550000000ull);
     info.m_ftCreateDateTime = Time(126444736000000000ull);
-    info.m_ftLastSaveDateTime = Time(139127328000000000ull);
+    info.m_ftLastSaveDateTime = Time(135379296000000000ull);
     info.m_bPageCountExists = true, info.m_ulPageCount = 12;
     info.m_bWordCountExists = true, info.m_ulWordCount = 3456;
     info.m_bCharCountExists = true, info.m_ulCharCount = 20001;
