@@ -29,7 +29,9 @@ std::vector<std::u16string> Values(const PropertySet& set)
         if (string && set.GetProperty(id) == &value)
             text += string->View();
         text += static_cast<char16_t>(value.nValue) + static_cast<char16_t>(value.lValue);
-        text += static_cast<char16_t>(value.aVectorObjects.size()) + static_cast<char16_t>(value.m_rawValue.size());
+        // Bytes kept as read take their room, which the rewrite pads to 4.
+        text += static_cast<char16_t>(value.aVectorObjects.size())
+            + static_cast<char16_t>((value.m_rawValue.size() + 3) / 4);
         values.push_back(text);
     }
     return values;
