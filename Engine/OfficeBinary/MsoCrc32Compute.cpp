@@ -18,14 +18,45 @@ constexpr MsoCrc32Compute::Table MakeMsoCrc32Table()
     return table;
 }
 
+constexpr MsoCrc32Compute::Table kTable = MakeMsoCrc32Table();
+
+// The update is linear in the checksum and the byte (every entry is an XOR
+// of shifted bits of its index), so four bytes go at once: table k gives
+// byte i followed by k zero bytes.
+struct SlicedTables {
+    uint32_t t[4][256];
+};
+
+constexpr SlicedTables MakeSlicedTables()
+{
+    SlicedTables tables {};
+    for (uint32_t i = 0; i < 256; ++i) {
+        tables.t[0][i] = kTable[i];
+        for (int k = 1; k < 4; ++k) {
+            uint32_t previous = tables.t[k - 1][i];
+            tables.t[k][i] = (previous << 8) ^ kTable[previous >> 24];
+        }
+    }
+    return tables;
+}
+
+constexpr SlicedTables kSliced = MakeSlicedTables();
+
 } // namespace
 
-constinit const MsoCrc32Compute::Table MsoCrc32Compute::s_cache = MakeMsoCrc32Table();
+constinit const MsoCrc32Compute::Table MsoCrc32Compute::s_cache = kTable;
 
 uint32_t MsoCrc32Compute::CRC(uint32_t crc, const uint8_t* bytes, uint32_t length)
 {
-    for (uint32_t i = 0; i < length; ++i)
-        crc = s_cache[(crc >> 24) ^ bytes[i]] ^ (crc << 8);
+    uint32_t i = 0;
+    for (; length - i >= 4; i += 4) {
+        uint32_t x = crc
+            ^ (uint32_t(bytes[i]) << 24 | uint32_t(bytes[i + 1]) << 16 | uint32_t(bytes[i + 2]) << 8 | bytes[i + 3]);
+        crc = kSliced.t[3][x >> 24] ^ kSliced.t[2][(x >> 16) & 0xFF] ^ kSliced.t[1][(x >> 8) & 0xFF]
+            ^ kSliced.t[0][x & 0xFF];
+    }
+    for (; i < length; ++i)
+        crc = kTable[(crc >> 24) ^ bytes[i]] ^ (crc << 8);
     return crc;
 }
 

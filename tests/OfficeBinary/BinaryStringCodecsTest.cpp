@@ -236,4 +236,10 @@ TEST(MsoCrc32, TableAndChaining)
     EXPECT_EQ(MsoCrc32Compute::CRC(0, bytes, 1), MsoCrc32Compute::get_pCache()[1]);
     uint32_t whole = MsoCrc32Compute::CRC(0, bytes, 7);
     EXPECT_EQ(MsoCrc32Compute::CRC(MsoCrc32Compute::CRC(0, bytes, 3), bytes + 3, 4), whole);
+    // Four bytes at a time give what one at a time gives.
+    const auto& table = MsoCrc32Compute::get_pCache();
+    uint32_t byByte = 0x89ABCDEF;
+    for (uint8_t b : bytes)
+        byByte = table[(byByte >> 24) ^ b] ^ (byByte << 8);
+    EXPECT_EQ(MsoCrc32Compute::CRC(0x89ABCDEF, bytes, 7), byByte);
 }
