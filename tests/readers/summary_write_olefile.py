@@ -66,4 +66,27 @@ faults.check(lines.get('comments') == '"Line one\\nline two"', 'kelmo info comme
 faults.check(lines.get('printed') == '2024-02-29T13:14:15Z', 'kelmo info printed %r' % lines.get('printed'))
 faults.check(lines.get('presentation-format') == '"On-screen Show (4:3)"',
              'kelmo info presentation format %r' % lines.get('presentation-format'))
-faults.finish(len(want) + 8, 'values')
+
+# Summary streams that cannot be read: one "# summary: REASON" line after
+# what could be read, and status 0.
+import cfb_build
+header = struct.pack('<HHI', 0xFFFE, 0, 0x00020006) + bytes(16) + struct.pack('<I', 1) \
+    + bytes.fromhex('e0859ff2f94f6810ab9108002b27b3d9')
+hostile = {
+    'huge-count': header + struct.pack('<IIIIII', 48, 52, 0xFFFFFFFF, 1, 16, 0) + bytes(40),
+    'byte-order': b'\xff\xfe' + header[2:] + struct.pack('<III', 48, 8, 0),
+    'title-then-bad-pad': header + struct.pack('<IIIIIIIHHII', 48, 44, 2, 2, 24, 1, 36, 0x1E, 0, 3, 0x6948)
+                          + struct.pack('<HHhH', 2, 0, 1252, 7),
+}
+for name, stream in hostile.items():
+    path = os.path.join(os.path.dirname(out), name + '.cfb')
+    with open(path, 'wb') as f:
+        f.write(cfb_build.build_cfb([('\x05SummaryInformation', stream), ('WordDocument', bytes(600))]))
+    info = kc.run(kelmo, 'info', path)
+    notes = [l for l in kc.lines(info.stdout) if l.startswith('# summary: ')]
+    faults.check(info.returncode == 0 and len(notes) == 1,
+                 '%s: kelmo info status %d, summary notes %r' % (name, info.returncode, notes))
+    if name == 'title-then-bad-pad':
+        faults.check('property title "Hi"' in kc.lines(info.stdout), '%s: the title read before the fault is lost'
+                     % name)
+faults.finish(len(want) + 8 + len(hostile) + 1, 'values')
