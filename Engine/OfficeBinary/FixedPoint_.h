@@ -9,6 +9,9 @@
 
 namespace kelmo {
 
+class BaseBinaryInputStream;
+class BaseBinaryOutputStream;
+
 struct FixedPoint_ {
     int16_t Integral = 0;
     uint16_t Fractional = 0;
@@ -35,6 +38,12 @@ struct FixedPoint_ {
     }
     double GetNumber() const { return Integral + Fractional / 65536.0; }
     uint32_t ToDWORD() const { return (static_cast<uint32_t>(static_cast<uint16_t>(Integral)) << 16) | Fractional; }
+    void init() { Integral = 0, Fractional = 0; }
+    // Integral (int16), then Fractional (uint16); Read Error when the stream
+    // ends first.
+    bool ReadFromStream(BaseBinaryInputStream* stream);
+    bool WriteToStream(BaseBinaryOutputStream* stream) const;
+    static uint32_t GetLength() { return 4; }
     void FromDWORD(uint32_t value)
     {
         Integral = static_cast<int16_t>(static_cast<uint16_t>(value >> 16));

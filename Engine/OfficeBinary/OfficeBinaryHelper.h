@@ -13,12 +13,80 @@
 
 #include "Engine/OfficeBinary/OfficeArtSpContainer.h"
 #include "Engine/OfficeBinary/OfficeBinaryInfo.h"
+#include "Platform/Foundation/CodePage.h"
+#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/String.h"
 
 namespace kelmo {
+
+class BaseBinaryInputStream;
+class BaseBinaryOutputStream;
 
 class OfficeBinaryHelper final {
 public:
     OfficeBinaryHelper() = delete;
+
+    // ---- String codecs of the binary spreadsheet records ----
+    // Short strings count their characters in one byte, long strings in two,
+    // XLUnicodeStringNoCch strings take the count from their record. In the
+    // BIFF8 form a flags byte (kStringHighByte, kStringExtSt, kStringRichSt)
+    // precedes the characters, which are 16-bit UTF-16LE units or the low
+    // bytes of units U+0000-U+00FF; runs and extended data are skipped on
+    // reading and never written. In the older form there is no flags byte,
+    // the count is of bytes, and the bytes are text in the workbook's code
+    // page. Reads raise Read Error when the record ends first (before any
+    // buffer is sized from a count); writes answer false at the first failed
+    // write. A text longer than its count can hold is cut at a whole
+    // character (255 or 65535 units) and *cut says so.
+    enum : uint8_t {
+        kStringHighByte = 0x01,
+        kStringExtSt = 0x04,
+        kStringRichSt = 0x08,
+    };
+    // The code page of the older form when the workbook names none.
+    static constexpr uint16_t kDefaultCodePage = CodePage::kWindowsLatin1;
+    static constexpr uint32_t kMaxShortStringLength = 0xFF;
+    static constexpr uint32_t kMaxLongStringLength = 0xFFFF;
+
+    static Ref<String> ReadShortUnicodeString(
+        bool biff8, BaseBinaryInputStream* stream, uint16_t codePage = kDefaultCodePage);
+    static Ref<String> ReadLongUnicodeString(
+        bool biff8, BaseBinaryInputStream* stream, uint16_t codePage = kDefaultCodePage);
+    static Ref<String> ReadXLUnicodeStringNoCch(
+        bool biff8, uint32_t cch, BaseBinaryInputStream* stream, uint16_t codePage = kDefaultCodePage);
+    static Ref<String> ReadBiff8UnicodeStringOfLength(BaseBinaryInputStream* stream, uint32_t cch);
+    // The string body after its flags byte: cRun and cbExtRst as the flags
+    // say, the characters (16-bit ones end at the first zero unit, though all
+    // cch are consumed), then the runs and extended data, skipped.
+    static Ref<String> ReadUnicodeStringWithLengthAndOptions(
+        BaseBinaryInputStream* stream, uint32_t cch, uint8_t flags);
+
+    static bool WriteShortUnicodeString(bool biff8, const String* string, bool force16, BaseBinaryOutputStream* stream,
+        uint16_t codePage = kDefaultCodePage, bool* cut = nullptr);
+    // An empty string is written with count 0.
+    static bool WriteLongUnicodeString(bool biff8, const String* string, bool force16, BaseBinaryOutputStream* stream,
+        uint16_t codePage = kDefaultCodePage, bool* cut = nullptr);
+    static bool WriteXLUnicodeStringNoCch(bool biff8, const String* string, bool force16,
+        BaseBinaryOutputStream* stream, uint16_t codePage = kDefaultCodePage);
+    // The flags byte (kStringHighByte when 16-bit) and the characters.
+    static bool WriteUnicodeStringWithFlags(const String* string, bool force16, BaseBinaryOutputStream* stream);
+    // The low byte of each unit; nothing for an empty or null string.
+    static bool WriteASCIIString(const String* string, BaseBinaryOutputStream* stream);
+
+    static uint32_t GetShortUnicodeStringByteLength(
+        bool biff8, const String* string, bool force16, uint16_t codePage = kDefaultCodePage);
+    static uint32_t GetLongUnicodeStringByteLength(
+        bool biff8, const String* string, bool force16, uint16_t codePage = kDefaultCodePage);
+    static uint32_t GetXLUnicodeStringNoCchByteLength(
+        bool biff8, const String* string, bool force16, uint16_t codePage = kDefaultCodePage);
+    // The character bytes of the BIFF8 form: 2 per unit when 16-bit.
+    static uint32_t GetUnicodeStringByteLength(const String* string, bool force16);
+    // True when the BIFF8 form holds the string in 16-bit characters.
+    static bool NeedsHighByte(const String* string, bool force16);
+    // Each unit as 2 bytes, low byte first, from offset (buffer grows as
+    // needed), then two zero bytes when terminate is set; the offset after
+    // the last byte written.
+    static uint32_t UnicodeStringToData(const String* string, MutableData& buffer, uint32_t offset, bool terminate);
 
     // MS-ODRAW property ids written here.
     enum : uint16_t {

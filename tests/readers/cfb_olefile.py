@@ -149,7 +149,8 @@ def main():
     results = iter(kc.batch(kelmo, jobs))
     for name, ours in cases:
         info = next(results)
-        lines = [l.split('\t', 1) for l in info.stdout.decode('utf-8').splitlines() if not l.startswith('#')]
+        lines = [l.split('\t', 1) for l in info.stdout.decode('utf-8').splitlines()
+                 if not l.startswith('#') and not l.startswith('property ')]
         listed = {p: size for size, p in lines if size != 'storage'}
         want = {p: str(size) for p, (size, _) in ours.items()}
         if info.returncode != 0 or listed != want:

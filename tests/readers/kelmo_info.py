@@ -56,7 +56,7 @@ for rel, kind, want, name, content in cases:
         got = [(p[2], int(p[0])) for p in (l.split('\t', 2) for l in lines) if not p[0].startswith('#')]
     else:
         got = sorted((l.split('\t')[1], int(l.split('\t')[0])) for l in lines
-                     if not l.startswith('#') and not l.startswith('storage\t'))
+                     if not l.startswith('#') and not l.startswith('storage\t') and not l.startswith('property '))
     if got != want:
         failures.append((rel, 'entries differ' if kind == 'zip' else 'streams differ')); continue
     if name and (ex.returncode != 0 or ex.stdout != content):

@@ -8,6 +8,7 @@
 #include "DocumentFiles.h"
 #include "OutputQuoting.h"
 #include "ProtectedFile.h"
+#include "SummaryProperties.h"
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
@@ -86,6 +87,47 @@ std::string ListedName(const String* name)
     return name ? PlainEscapedKeepingBackslashes(name->View()) : std::string();
 }
 
+// The bytes of a root stream, or the reason they cannot be had.
+bool ReadRootStream(CompoundFile& file, std::u16string_view name, std::vector<uint8_t>& bytes, std::string& reason)
+{
+    auto* stream = DynamicCast<CompoundFileStream>(file.FindCompoundFileObjectByPath(name, u'/'));
+    if (!stream)
+        return false;
+    CompoundFileReadFailure failure;
+    if (stream->IsDamaged()
+        || !CompoundFileHelper::ReadCompoundFileStreamInPieces(
+            file, *stream,
+            [&](std::span<const uint8_t> piece) {
+                bytes.insert(bytes.end(), piece.begin(), piece.end());
+                return true;
+            },
+            &failure)) {
+        reason = "stream cannot be read: " + DescribeFailure(stream->IsDamaged() ? stream->GetDamage() : failure);
+        bytes.clear();
+    }
+    return true;
+}
+
+// After the streams: the document properties of the summary streams.
+void PrintSummaryProperties(CompoundFile& file)
+{
+    std::vector<uint8_t> summary, documentSummary;
+    std::string summaryReason, documentReason;
+    bool hasSummary = ReadRootStream(file, u"\x05SummaryInformation", summary, summaryReason);
+    bool hasDocument = ReadRootStream(file,
+        u"\x05"
+        u"DocumentSummaryInformation",
+        documentSummary, documentReason);
+    if (!summaryReason.empty())
+        std::printf("# summary: %s\n", PlainEscaped(summaryReason).c_str());
+    if (!documentReason.empty())
+        std::printf("# document summary: %s\n", PlainEscaped(documentReason).c_str());
+    std::vector<std::string> lines = SummaryPropertyLines(hasSummary && summaryReason.empty() ? &summary : nullptr,
+        hasDocument && documentReason.empty() ? &documentSummary : nullptr);
+    for (const std::string& line : lines)
+        std::printf("%s\n", line.c_str());
+}
+
 int RunInfo(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
@@ -128,6 +170,7 @@ int RunInfo(const std::vector<std::string>& args)
             else
                 std::printf("%u\t%s\n", stream->GetReadableLength(), name.c_str());
         }
+        PrintSummaryProperties(file);
         return kExitOK;
     }
     case OfficeFileContainer::None:
