@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace kelmo;
 using kelmo::apptest::PrintedBy;
