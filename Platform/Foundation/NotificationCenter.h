@@ -12,6 +12,7 @@
 #include "Object.h"
 #include "String.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -76,12 +77,17 @@ private:
         const void* observer;
         bool anyName;
         std::u16string name;
+        size_t nameHash;
         const Object* sender;
         Handler handler;
-        std::shared_ptr<bool> live;
+        std::atomic<bool> live { true };
     };
     mutable std::mutex m_lock;
-    std::vector<std::shared_ptr<Registration>> m_registrations;
+    std::vector<std::unique_ptr<Registration>> m_registrations;
+    // Registrations removed while a post may still be calling them; freed
+    // when the last post under way ends.
+    std::vector<std::unique_ptr<Registration>> m_retired;
+    int m_postsUnderWay = 0;
 };
 
 } // namespace kelmo

@@ -1,6 +1,8 @@
 #include "RunLoop.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -45,15 +47,21 @@ RunLoop& RunLoop::Main()
     return *s_main;
 }
 
+void RunLoop::PushKey(Key key)
+{
+    m_queue.push_back(key);
+    std::push_heap(m_queue.begin(), m_queue.end(), std::greater<Key>());
+}
+
 uint64_t RunLoop::Enqueue(double due, Entry&& entry)
 {
     uint64_t sequence = m_nextSequence++;
     entry.due = due;
     entry.deferred = m_running && due <= Now();
     if (entry.deferred)
-        m_deferred.insert(sequence);
+        m_deferred.push_back(sequence);
     else
-        m_queue.insert({ due, sequence });
+        PushKey({ due, sequence });
     m_entries.emplace(sequence, std::move(entry));
     return sequence;
 }
@@ -63,13 +71,20 @@ void RunLoop::Remove(uint64_t sequence)
     auto it = m_entries.find(sequence);
     if (it == m_entries.end())
         return;
-    if (it->second.deferred)
-        m_deferred.erase(sequence);
-    else
-        m_queue.erase({ it->second.due, sequence });
     if (it->second.timer)
         it->second.timer->m_key = 0;
     m_entries.erase(it);
+    // Keys of removed entries wait in the heap until they surface; rebuild
+    // it when they outnumber the live ones, so re-dating a timer again and
+    // again cannot grow it without bound.
+    if (m_queue.size() > 2 * m_entries.size() + 64) {
+        m_queue.clear();
+        for (const auto& [s, entry] : m_entries) {
+            if (!entry.deferred)
+                m_queue.push_back({ entry.due, s });
+        }
+        std::make_heap(m_queue.begin(), m_queue.end(), std::greater<Key>());
+    }
 }
 
 Ref<Timer> RunLoop::ScheduleTimer(double interval, bool repeats, Timer::Action action)
@@ -136,13 +151,19 @@ void RunLoop::RunUntil(double until, bool moveClock)
 {
     bool wasRunning = std::exchange(m_running, true);
     while (!m_queue.empty()) {
-        auto [due, sequence] = *m_queue.begin();
+        auto [due, sequence] = m_queue.front();
+        auto it = m_entries.find(sequence);
+        if (it == m_entries.end() || it->second.deferred || it->second.due != due) {
+            std::pop_heap(m_queue.begin(), m_queue.end(), std::greater<Key>());
+            m_queue.pop_back();
+            continue;
+        }
         if (due > until)
             break;
         if (moveClock && due > m_ownClock->Now())
             m_ownClock->Set(due);
-        auto it = m_entries.find(sequence);
-        m_queue.erase(m_queue.begin());
+        std::pop_heap(m_queue.begin(), m_queue.end(), std::greater<Key>());
+        m_queue.pop_back();
         Entry entry = std::move(it->second);
         m_entries.erase(it);
         if (entry.perform) {
@@ -171,9 +192,11 @@ void RunLoop::RunUntil(double until, bool moveClock)
     m_running = wasRunning;
     if (!m_running) {
         for (uint64_t sequence : m_deferred) {
-            auto& entry = m_entries.at(sequence);
-            entry.deferred = false;
-            m_queue.insert({ entry.due, sequence });
+            auto it = m_entries.find(sequence);
+            if (it == m_entries.end())
+                continue; // removed while it waited
+            it->second.deferred = false;
+            PushKey({ it->second.due, sequence });
         }
         m_deferred.clear();
     }

@@ -16,8 +16,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <set>
+#include <unordered_map>
+#include <vector>
 #include <memory>
 #include <string>
 #include <utility>
@@ -131,6 +131,7 @@ private:
     };
     using Key = std::pair<double, uint64_t>;
     uint64_t Enqueue(double due, Entry&& entry);
+    void PushKey(Key key);
     void Remove(uint64_t sequence);
     void Reschedule(Timer& timer, double date);
     // Runs what is due by until; moves the own clock to each due time when
@@ -139,9 +140,11 @@ private:
 
     std::unique_ptr<VirtualClock> m_ownClock;
     RunLoopClock* m_clock;
-    std::map<uint64_t, Entry> m_entries;
-    std::set<Key> m_queue;
-    std::set<uint64_t> m_deferred;
+    std::unordered_map<uint64_t, Entry> m_entries;
+    // A min-heap of (due, sequence); a key whose entry is gone (removed or
+    // re-dated) is dropped when it comes to the top.
+    std::vector<Key> m_queue;
+    std::vector<uint64_t> m_deferred;
     uint64_t m_nextSequence = 1;
     bool m_running = false;
 };

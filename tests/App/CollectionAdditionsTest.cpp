@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace kelmo;
 using kelmo::apptest::PrintedBy;
@@ -106,6 +109,7 @@ TEST(AppCollections, SettersAppendReplaceOrReportAndChangeNothing)
         { "setObj int max", [&] { setObj(*a, nullptr, std::numeric_limits<int32_t>::max()); } },
         { "safeSetObject at the count", [&] { safeSetObject(*a, nullptr, 4); } },
         { "safeSetObject -1", [&] { safeSetObject(*a, nullptr, -1); } },
+        { "safeSetObject int max", [&] { safeSetObject(*a, nullptr, std::numeric_limits<int32_t>::max()); } },
         { "safeReplaceObjectAtIndex 2^63-1",
             [&] { safeReplaceObjectAtIndex(*a, std::numeric_limits<int64_t>::max(), nullptr); } },
         { "safeReplaceObjectAtIndex -1 as unsigned", [&] { safeReplaceObjectAtIndex(*a, ~0ull, nullptr); } },
@@ -141,8 +145,10 @@ TEST(AppCollections, CopiesWithOneChange)
     EXPECT_EQ(Joined(arrayByInseringObject(*two, nullptr, 0)), u"_ab");
     EXPECT_EQ(Joined(*two), u"ab");
     EXPECT_EQ(Joined(arrayByRemovingObjectAtIndex(*two, 0)), u"b");
-    std::string printed = PrintedBy([&] { EXPECT_EQ(Joined(arrayByRemovingObjectAtIndex(*two, 2)), u"ab"); });
-    EXPECT_EQ(ReportedConditions(printed).size(), 1u);
+    for (uint64_t index : { uint64_t(2), uint64_t(std::numeric_limits<int64_t>::max()), uint64_t(~0ull) }) {
+        std::string printed = PrintedBy([&] { EXPECT_EQ(Joined(arrayByRemovingObjectAtIndex(*two, index)), u"ab"); });
+        EXPECT_EQ(ReportedConditions(printed).size(), 1u);
+    }
 
     Ref<MutableArray> repeated = MutableArray::Create();
     for (const char16_t* t : { u"x", u"y", u"x" })

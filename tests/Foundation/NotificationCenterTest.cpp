@@ -104,3 +104,18 @@ TEST(NotificationCenter, HandlersRunOnThePostingThreadWithTheUserInfo)
     EXPECT_EQ(ranOn, poster);
     EXPECT_EQ(value, 42);
 }
+
+TEST(NotificationCenter, AHandlerMayRemoveItselfWhileItRuns)
+{
+    NotificationCenter center;
+    int observer = 0;
+    std::vector<std::string> calls;
+    std::string kept = "still here";
+    center.AddObserver(&observer, KSTR("once"), nullptr, [&, kept](const Notification&) {
+        center.RemoveObserver(&observer);
+        calls.push_back(kept); // the handler's own state outlives its removal
+    });
+    center.Post(*KSTR("once"));
+    center.Post(*KSTR("once"));
+    EXPECT_EQ(calls, (std::vector<std::string> { "still here" }));
+}

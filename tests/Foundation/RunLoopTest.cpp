@@ -188,3 +188,15 @@ TEST(RunLoop, TimersHeldAfterTheLoopEndsAreInvalid)
     kept->Invalidate();
     kept->SetFireDate(3);
 }
+
+TEST(RunLoop, ATimerRedatedOverAndOverFiresOnceAtItsLastDate)
+{
+    RunLoop loop;
+    std::vector<double> fired;
+    Ref<Timer> timer = loop.ScheduleTimer(1, false, [&](Timer&) { fired.push_back(loop.Now()); });
+    for (int i = 0; i < 10000; ++i)
+        timer->SetFireDate(2 + i * 0.001);
+    EXPECT_EQ(loop.PendingCount(), 1u);
+    loop.Advance(100);
+    EXPECT_EQ(fired, (std::vector<double> { 2 + 9999 * 0.001 }));
+}

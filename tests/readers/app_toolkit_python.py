@@ -44,6 +44,29 @@ for family in sorted(set(ours) & set(expected_faces)):
     faults.check(ours[family] == expected_faces[family],
                  "%s: faces %s, fc-list %s" % (family, sorted(ours[family]), sorted(expected_faces[family])))
 
+# With only one family installed (a font configuration naming one folder),
+# the document families whose targets are missing, and the default family,
+# resolve to a face of that family.
+dejavu = "/usr/share/fonts/truetype/dejavu"
+if os.path.isdir(dejavu) and "DejaVu Sans" in expected_faces:
+    config_dir = k.scratch_dir("kelmo-app-fonts-")
+    config = os.path.join(config_dir, "fonts.conf")
+    with open(config, "w") as f:
+        f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>\n'
+                '  <dir>%s</dir>\n  <cachedir>%s</cachedir>\n</fontconfig>\n' % (dejavu, os.path.join(config_dir, "cache")))
+    env = dict(os.environ, FONTCONFIG_FILE=config)
+    names = ["Calibri", "Helvetica", "Times", "Consolas", "NoSuchFamily"]
+    lines = subprocess.run([probe, "resolve"] + names, capture_output=True, text=True, check=True,
+                           env=env).stdout.splitlines()
+    dejavu_faces = expected_faces["DejaVu Sans"]
+    for name, line in zip(names, lines):
+        compared += 1
+        family, face, size = line.split("\t")
+        listed_as = "Helvetica" if name == "NoSuchFamily" else name
+        faults.check(family == listed_as, "%s is listed as %s without its installed family" % (name, family))
+        faults.check(face in dejavu_faces, "%s resolves to %s, not to a face of the one family there is" % (name, face))
+    faults.check(len(lines) == len(names), "%d answers for %d names" % (len(lines), len(names)))
+
 # --- query strings -------------------------------------------------------------
 rng = random.Random(83)
 ALPHABET = "ab=&%+x9 \u00e9\u20ac\U0001F600/"

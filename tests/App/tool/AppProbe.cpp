@@ -6,6 +6,8 @@
 //   kelmo_app_probe hex FILE...       each file's hexadecimal text
 //   kelmo_app_probe settings ROOT KEY=0|1...   sets the booleans in the
 //                                     container at ROOT
+//   kelmo_app_probe resolve NAME...   each name's listed family (or "-"),
+//                                     its regular face and 10 points scaled
 
 #include "App/Classes/Animations/Jub/StringAdditions.h"
 #include "App/Classes/iPhone/FontManager.h"
@@ -98,6 +100,20 @@ int Settings(int argc, char** argv)
     return 0;
 }
 
+int Resolve(int argc, char** argv)
+{
+    for (int i = 2; i < argc; ++i) {
+        Ref<String> name = String::CreateFromUTF8Lossy(argv[i]);
+        int32_t index = FontManager::indexOfFontFamilyName(name.get());
+        const String* family = FontManager::fontFamilyNameFromIndex(index);
+        float size = 10;
+        RefPtr<String> face = FontManager::fontNameFromIndexAndStyle(index, false, false, &size);
+        std::cout << (family ? family->UTF8() : std::string("-")) << '\t' << (face ? face->UTF8() : std::string("-"))
+                  << '\t' << size << '\n';
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -111,6 +127,9 @@ int main(int argc, char** argv)
         return Hex(argc, argv);
     if (verb == "settings")
         return Settings(argc, argv);
-    std::fprintf(stderr, "usage: kelmo_app_probe fonts | query | hex FILE... | settings ROOT KEY=0|1...\n");
+    if (verb == "resolve")
+        return Resolve(argc, argv);
+    std::fprintf(
+        stderr, "usage: kelmo_app_probe fonts | query | hex FILE... | settings ROOT KEY=0|1... | resolve NAME...\n");
     return 2;
 }
