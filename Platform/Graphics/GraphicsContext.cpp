@@ -43,6 +43,10 @@ bool Usable(const GraphicsTransform& t)
 
 thread_local std::vector<RefPtr<GraphicsContext>> g_currentStack;
 
+// Interpolation qualities: default, none, low, high, medium.
+const cairo_filter_t kFilters[]
+    = { CAIRO_FILTER_GOOD, CAIRO_FILTER_NEAREST, CAIRO_FILTER_BILINEAR, CAIRO_FILTER_BEST, CAIRO_FILTER_GOOD };
+
 // A PDF surface's bytes: the vector its stream appends to, owned by it.
 cairo_user_data_key_t g_pdfBytesKey;
 
@@ -1083,7 +1087,11 @@ void GraphicsContext::ClipToMask(const GraphicsRect& rect, const GraphicsImage& 
         cairo_set_matrix(cr, &m);
         cairo_rectangle(cr, 0, 0, mask.GetWidth(), mask.GetHeight());
         cairo_clip(cr);
-        cairo_mask_surface(cr, source, 0, 0);
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
+        cairo_pattern_set_filter(pattern, kFilters[m_state.interpolation]);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        cairo_mask(cr, pattern);
+        cairo_pattern_destroy(pattern);
     }
     cairo_destroy(cr);
     cairo_surface_destroy(source);

@@ -171,4 +171,10 @@ inline bool RunQuietly(const std::string& command)
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// Runs the command with its standard output in the file.
+inline bool RunToFile(const std::string& command, const std::string& path)
+{
+    return std::system((command + " >'" + path + "' 2>/dev/null").c_str()) == 0;
+}
+
 } // namespace kelmo::RasterCompare
