@@ -32,7 +32,8 @@ struct Reader {
 
 constexpr uint32_t kRGB = 0, kRLE8 = 1, kRLE4 = 2, kBitFields = 3, kAlphaBitFields = 6;
 
-// A channel from its mask, scaled to 8 bits.
+// A channel from its mask, scaled to 8 bits (rounded down, as other
+// readers do: 5-bit 20 is 164).
 uint8_t Channel(uint32_t value, uint32_t mask)
 {
     if (mask == 0)
@@ -40,7 +41,7 @@ uint8_t Channel(uint32_t value, uint32_t mask)
     const int shift = std::countr_zero(mask);
     const uint32_t max = mask >> shift;
     const uint32_t v = (value & mask) >> shift;
-    return uint8_t((uint64_t(v) * 255 + max / 2) / max);
+    return uint8_t(uint64_t(v) * 255 / max);
 }
 
 ImageDecoder::Result ReadDIB(std::span<const uint8_t> bytes, size_t headerAt, int64_t pixelsAt)
