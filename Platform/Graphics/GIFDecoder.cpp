@@ -26,6 +26,8 @@ int GIFRead(GifFileType* gif, GifByteType* out, int length)
         return 0;
     const size_t left = source->bytes.size() - source->position;
     const size_t n = std::min(left, size_t(length));
+    if (n == 0)
+        return 0;
     std::memcpy(out, source->bytes.data() + source->position, n);
     source->position += n;
     return int(n);

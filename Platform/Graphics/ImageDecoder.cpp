@@ -208,6 +208,8 @@ void PNGRead(png_structp png, png_bytep out, png_size_t length)
     auto* source = static_cast<PNGSource*>(png_get_io_ptr(png));
     if (source->position > source->bytes.size() || source->bytes.size() - source->position < length)
         png_error(png, "truncated file");
+    if (length == 0)
+        return;
     std::memcpy(out, source->bytes.data() + source->position, length);
     source->position += length;
 }

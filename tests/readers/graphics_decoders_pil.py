@@ -186,6 +186,29 @@ def make_pictures(folder):
     return pics
 
 
+def hostile_jpegs(folder, photo):
+    """(name, path, start of the reason) of JPEGs the decoder must refuse."""
+    buffer = io.BytesIO()
+    photo.save(buffer, format="JPEG", progressive=True)
+    data = buffer.getvalue()
+    # The last scan, marker to the end of its entropy data, run 1,100 times.
+    last = data.rindex(b"\xff\xda")
+    scans = data[:last] + data[last:-2] * 1100 + b"\xff\xd9"
+    buffer = io.BytesIO()
+    photo.save(buffer, format="JPEG")
+    baseline = bytearray(buffer.getvalue())
+    sof = baseline.index(b"\xff\xc0")
+    twelve = bytes(baseline[:sof + 4]) + b"\x0c" + bytes(baseline[sof + 5:])
+    cases = []
+    for name, bytes_, reason in (("jpeg-1100-scans.jpg", scans, "jpeg: more than 1000 scans"),
+                                 ("jpeg-12-bit.jpg", twelve, "jpeg: Unsupported JPEG data precision 12")):
+        path = os.path.join(folder, name)
+        with open(path, "wb") as f:
+            f.write(bytes_)
+        cases.append((name, path, reason))
+    return cases
+
+
 def reference(kind, path, out):
     """Width, height and RGBA bytes from the independent reader."""
     if kind in ("pil", "pil16"):
@@ -247,6 +270,13 @@ def main():
                 name, worst, where and (where % w, where // w),
                 where is not None and tuple(ours[where * 4:where * 4 + 4]),
                 where is not None and tuple(theirs[where * 4:where * 4 + 4])))
+        hostile = hostile_jpegs(folder, pattern(61, 37, "RGB"))
+        run = subprocess.run([tool, out] + [p for _, p, _ in hostile], capture_output=True, text=True)
+        for (name, _, reason), line in zip(hostile, run.stdout.splitlines()):
+            fields = line.split("\t")
+            faults.check(fields[1] == "error" and fields[3].startswith(reason),
+                         "%s: %s, not refused with %r" % (name, fields[1:], reason))
+            compared += 1
         # Our PNGs read back by PIL (and by ImageMagick) to the bytes written.
         for w, h in ((1, 1), (17, 5), (64, 33)):
             rgba = pattern(w, h, "RGBA").tobytes()
