@@ -79,7 +79,7 @@ bool GraphicsPath::Room(size_t points)
 
 void GraphicsPath::Append(Element element, std::initializer_list<GraphicsPoint> points)
 {
-    if (!Room(points.size() + 1))
+    if (!Room(points.size()))
         return;
     m_elements.push_back(element);
     for (GraphicsPoint p : points)

@@ -246,6 +246,17 @@ TEST(GraphicsLayer, HostileRequestsLeaveLaterFillsVisible)
                 c.RestoreState();
                 c.Clear(kPaper);
             } },
+        { "a path of 10^7 points",
+            [](GraphicsContext&) {
+                Ref<GraphicsPath> p = GraphicsPath::Create();
+                p->MoveTo(0, 0);
+                for (int i = 0; i < 10000000; ++i)
+                    p->LineTo(i % 2 ? 3 : 0, (i / 2) % 3);
+                EXPECT_TRUE(p->IsTruncated());
+                EXPECT_EQ(p->GetPointCount(), GraphicsLimits::kMaxPathPoints);
+                // Its bounding box is still the points it holds.
+                EXPECT_EQ(p->GetBoundingBox(), (GraphicsRect { 0, 0, 3, 2 }));
+            } },
         { "huge line widths and miter limits",
             [](GraphicsContext& c) {
                 c.SaveState();

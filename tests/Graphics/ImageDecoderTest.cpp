@@ -172,6 +172,7 @@ TEST(ImageDecoder, HostileFilesAreRefusedWithTheirReason)
         { "JPEG of 65,500 x 65,500", JPEGHeader(65500, 65500), "jpeg: image size above the cap" },
         { "JPEG of 0 x 10", JPEGHeader(0, 10), "jpeg: " },
         { "GIF screen of 65,535 x 65,535", GIF(65535, 65535), "gif: image size above the cap" },
+        { "GIF of 4,000 x 4,000 from a few bytes", GIF(4000, 4000), "gif: image size beyond what the input can hold" },
         { "BMP of negative width", BMP(-4, 4), "bmp: image size not positive" },
         { "BMP of 100,000 x 100,000", BMP(100000, 100000), "bmp: image size above the cap" },
         { "BMP of bit count 0", BMP(2, 2, 0), "bmp: bit count not supported" },

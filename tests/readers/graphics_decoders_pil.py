@@ -186,6 +186,36 @@ def make_pictures(folder):
     return pics
 
 
+def tiff_ifd(entries, next_ifd=0):
+    out = struct.pack("<H", len(entries))
+    for tag, kind, count, value in sorted(entries):
+        out += struct.pack("<HHII", tag, kind, count, value)
+    return out + struct.pack("<I", next_ifd)
+
+
+def tiled_tiff():
+    """A 32 x 32 grey TIFF in 16 x 16 tiles whose data lies past the end."""
+    entries = [(256, 3, 1, 32), (257, 3, 1, 32), (258, 3, 1, 8), (259, 3, 1, 1), (262, 3, 1, 1),
+               (277, 3, 1, 1), (322, 3, 1, 16), (323, 3, 1, 16), (324, 4, 1, 1 << 30), (325, 4, 1, 256)]
+    # One tile each for the offsets and counts tags would need arrays; a
+    # single entry is read as the first tile's, the rest missing.
+    return b"II*\0" + struct.pack("<I", 8) + tiff_ifd(entries)
+
+
+def chained_tiff(count):
+    """A 2 x 2 grey TIFF whose first directory starts a chain of count
+    directories, the last pointing back to the first."""
+    pixels = b"\x10\x20\x30\x40"
+    size = 2 + 9 * 12 + 4
+    start = 8 + len(pixels)
+    out = b"II*\0" + struct.pack("<I", start) + pixels
+    for i in range(count):
+        nxt = start + (i + 1) * size if i + 1 < count else start
+        out += tiff_ifd([(256, 3, 1, 2), (257, 3, 1, 2), (258, 3, 1, 8), (259, 3, 1, 1), (262, 3, 1, 1),
+                         (273, 4, 1, 8), (277, 3, 1, 1), (278, 3, 1, 2), (279, 4, 1, 4)], nxt)
+    return out
+
+
 def hostile_jpegs(folder, photo):
     """(name, path, start of the reason) of JPEGs the decoder must refuse."""
     buffer = io.BytesIO()
@@ -201,7 +231,8 @@ def hostile_jpegs(folder, photo):
     twelve = bytes(baseline[:sof + 4]) + b"\x0c" + bytes(baseline[sof + 5:])
     cases = []
     for name, bytes_, reason in (("jpeg-1100-scans.jpg", scans, "jpeg: more than 1000 scans"),
-                                 ("jpeg-12-bit.jpg", twelve, "jpeg: Unsupported JPEG data precision 12")):
+                                 ("jpeg-12-bit.jpg", twelve, "jpeg: Unsupported JPEG data precision 12"),
+                                 ("tiff-tiles-past-end.tif", tiled_tiff(), "tiff: ")):
         path = os.path.join(folder, name)
         with open(path, "wb") as f:
             f.write(bytes_)
@@ -277,6 +308,14 @@ def main():
             faults.check(fields[1] == "error" and fields[3].startswith(reason),
                          "%s: %s, not refused with %r" % (name, fields[1:], reason))
             compared += 1
+        # A chain of 5,000 directories that loops: the first one decodes.
+        chain = os.path.join(folder, "tiff-chain.tif")
+        with open(chain, "wb") as f:
+            f.write(chained_tiff(5000))
+        run = subprocess.run([tool, out, chain], capture_output=True, text=True)
+        fields = run.stdout.strip().split("\t")
+        faults.check(fields[1:] == ["ok", "tiff", "2", "2"], "tiff-chain.tif: %s" % fields[1:])
+        compared += 1
         # Our PNGs read back by PIL (and by ImageMagick) to the bytes written.
         for w, h in ((1, 1), (17, 5), (64, 33)):
             rgba = pattern(w, h, "RGBA").tobytes()

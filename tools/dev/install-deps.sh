@@ -1,12 +1,15 @@
 #!/bin/sh
 # Installs the Debian packages the build needs; with --tests also what the
-# test and benchmark builds add (the graphics layer's Cairo) and the light
-# independent readers the tests call. Does nothing when all are present.
+# test and benchmark builds add (the graphics layer's Cairo and picture
+# libraries) and the light independent readers and rasterisers the tests
+# call. Does nothing when all are present.
 set -eu
 
 PACKAGES="cmake ninja-build g++ pkg-config zlib1g-dev libdeflate-dev libssl-dev libicu-dev libgtest-dev libgmock-dev"
 if [ "${1:-}" = "--tests" ]; then
-  PACKAGES="$PACKAGES ccache libbenchmark-dev libcairo2-dev python3 python3-openpyxl python3-docx python3-msoffcrypto-tool python3-olefile python3-lxml python3-xlrd python3-mpmath libxml2-utils clang-format"
+  PACKAGES="$PACKAGES ccache libbenchmark-dev libcairo2-dev libpng-dev libjpeg-dev libgif-dev libtiff-dev"
+  PACKAGES="$PACKAGES poppler-utils ghostscript librsvg2-bin qpdf libjpeg-turbo-progs python3-pil"
+  PACKAGES="$PACKAGES python3 python3-openpyxl python3-docx python3-msoffcrypto-tool python3-olefile python3-lxml python3-xlrd python3-mpmath libxml2-utils clang-format"
 fi
 
 missing=""
