@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace kelmo;
@@ -190,12 +191,19 @@ void BM_ImageCairo(benchmark::State& state)
     cairo_surface_t* s = nullptr;
     cairo_t* cr = RawContext(&s);
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
+    // The same pixels as the layer's image: a surface never drawn would be
+    // skipped as clear.
+    cairo_surface_flush(image);
+    std::memset(cairo_image_surface_get_data(image), 200, size_t(cairo_image_surface_get_stride(image)) * 64);
+    cairo_surface_mark_dirty(image);
     for (auto _ : state)
         for (int i = 0; i < kOps; ++i) {
             cairo_save(cr);
             cairo_translate(cr, Coord(i, 1), Coord(i, 2) + 32);
             cairo_scale(cr, 0.5, -0.5);
             cairo_set_source_surface(cr, image, 0, 0);
+            // Edges padded, as the layer draws them.
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
             cairo_rectangle(cr, 0, 0, 64, 64);
             cairo_fill(cr);
             cairo_restore(cr);

@@ -643,9 +643,14 @@ void GraphicsContext::AddPath(const GraphicsPath& path, bool skipFirstMove)
 
 void GraphicsContext::AddRect(const GraphicsRect& rect)
 {
-    Ref<GraphicsPath> path = GraphicsPath::Create();
-    path->AddRect(rect);
-    AddPath(*path);
+    if (!Finite({ rect.x, rect.y, rect.width, rect.height }) || !Drawable())
+        return;
+    const GraphicsPoint corners[] = { Device(rect.x, rect.y), Device(rect.x + rect.width, rect.y),
+        Device(rect.x + rect.width, rect.y + rect.height), Device(rect.x, rect.y + rect.height) };
+    cairo_move_to(m_cairo, corners[0].x, corners[0].y);
+    for (int i = 1; i < 4; ++i)
+        cairo_line_to(m_cairo, corners[i].x, corners[i].y);
+    cairo_close_path(m_cairo);
 }
 
 void GraphicsContext::ReplacePathWithStrokedPath()
@@ -737,6 +742,7 @@ void GraphicsContext::SetSource(cairo_t* cr, const struct Paint& paint) const
     double sx = 1, sy = 1;
     if (GraphicsImage* image = pattern.GetImage()) {
         tile = cairo_surface_reference(image->GetSurface());
+    } else if ((tile = pattern.GetCache(deviceScale, sx, sy))) {
     } else {
         const double limit = GraphicsLimits::kMaxPatternCell;
         const int w = static_cast<int>(std::clamp(std::round(pattern.GetXStep() * deviceScale), 1.0, limit));
@@ -752,6 +758,8 @@ void GraphicsContext::SetSource(cairo_t* cr, const struct Paint& paint) const
             cell->ClipToRect(pattern.GetBounds());
             pattern.GetDraw()(*cell);
             tile = cairo_surface_reference(cell->m_surface);
+            // The cell is drawn once for each device scale it is used at.
+            pattern.SetCache(tile, deviceScale, sx, sy);
         }
     }
     if (!tile || cairo_surface_status(tile) != CAIRO_STATUS_SUCCESS) {
@@ -909,9 +917,10 @@ void GraphicsContext::Paint(const std::function<void(cairo_t* cr)>& op)
         cairo_append_path(m_cairo, saved);
         cairo_path_destroy(saved);
     }
-    cairo_save(m_cairo);
+    // Ops set every setting they use; the matrix goes back to the identity
+    // that path building expects.
     op(m_cairo);
-    cairo_restore(m_cairo);
+    cairo_identity_matrix(m_cairo);
     cairo_new_path(m_cairo);
     if (group) {
         cairo_pop_group_to_source(m_cairo);
@@ -1211,9 +1220,10 @@ void GraphicsContext::DrawImage(const GraphicsRect& rect, const GraphicsImage& i
     const bool mask = image.GetKind() == GraphicsImage::Kind::kMask;
     Paint([&](cairo_t* cr) {
         cairo_set_antialias(cr, m_state.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-        cairo_clip(cr);
         const cairo_matrix_t m = ToCairo(place);
         if (mask) {
+            cairo_save(cr);
+            cairo_clip(cr);
             SetSource(cr, m_state.fill);
             cairo_set_matrix(cr, &m);
             cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
@@ -1221,12 +1231,16 @@ void GraphicsContext::DrawImage(const GraphicsRect& rect, const GraphicsImage& i
             cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
             cairo_mask(cr, pattern);
             cairo_pattern_destroy(pattern);
+            cairo_restore(cr);
         } else {
+            // The rect's path (in device space) filled with the placed image.
             cairo_set_matrix(cr, &m);
             cairo_set_source_surface(cr, surface, 0, 0);
             cairo_pattern_set_filter(cairo_get_source(cr), filter);
             cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-            cairo_paint(cr);
+            cairo_identity_matrix(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            cairo_fill(cr);
         }
     });
     cairo_append_path(m_cairo, saved);

@@ -1,5 +1,7 @@
 #include "Platform/Graphics/GraphicsPattern.h"
 
+#include <cairo.h>
+
 namespace kelmo {
 
 RefPtr<GraphicsPattern> GraphicsPattern::Create(
@@ -17,6 +19,33 @@ RefPtr<GraphicsPattern> GraphicsPattern::Create(
     pattern->m_yStep = yStep;
     pattern->m_draw = std::move(draw);
     return pattern;
+}
+
+GraphicsPattern::~GraphicsPattern()
+{
+    if (m_cache)
+        cairo_surface_destroy(m_cache);
+}
+
+cairo_surface_t* GraphicsPattern::GetCache(double scale, double& sx, double& sy) const
+{
+    std::lock_guard<std::mutex> hold(m_cacheLock);
+    if (!m_cache || m_cacheScale != scale)
+        return nullptr;
+    sx = m_cacheSX;
+    sy = m_cacheSY;
+    return cairo_surface_reference(m_cache);
+}
+
+void GraphicsPattern::SetCache(cairo_surface_t* tile, double scale, double sx, double sy) const
+{
+    std::lock_guard<std::mutex> hold(m_cacheLock);
+    if (m_cache)
+        cairo_surface_destroy(m_cache);
+    m_cache = cairo_surface_reference(tile);
+    m_cacheScale = scale;
+    m_cacheSX = sx;
+    m_cacheSY = sy;
 }
 
 Ref<GraphicsPattern> GraphicsPattern::CreateWithImage(Ref<GraphicsImage> image)

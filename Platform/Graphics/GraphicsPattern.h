@@ -10,6 +10,9 @@
 #include "Platform/Graphics/GraphicsTypes.h"
 
 #include <functional>
+#include <mutex>
+
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace kelmo {
 
@@ -33,8 +36,20 @@ public:
     const DrawCell& GetDraw() const { return m_draw; }
     GraphicsImage* GetImage() const { return m_image.get(); }
 
+    ~GraphicsPattern() override;
+
 private:
+    friend class GraphicsContext;
     GraphicsPattern() = default;
+    // The last rendered cell, for the device scale it was drawn at (a new
+    // reference taken).
+    void SetCache(cairo_surface_t* tile, double scale, double sx, double sy) const;
+    // A new reference to the cell drawn at the scale, or null.
+    cairo_surface_t* GetCache(double scale, double& sx, double& sy) const;
+    // Contexts on other threads may share the pattern.
+    mutable std::mutex m_cacheLock;
+    mutable cairo_surface_t* m_cache = nullptr;
+    mutable double m_cacheScale = 0, m_cacheSX = 1, m_cacheSY = 1;
     GraphicsRect m_bounds;
     GraphicsTransform m_matrix;
     double m_xStep = 0;
