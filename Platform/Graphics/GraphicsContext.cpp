@@ -1120,19 +1120,24 @@ void GraphicsContext::DrawLinearGradient(
         return;
     cairo_path_t* saved = cairo_copy_path(m_cairo);
     cairo_new_path(m_cairo);
-    // The region painted: everything, or the half-plane on the extended
-    // side of the other end, or the band between the ends. Cairo's extend
-    // covers both ends at once, so one-sided extends clip to a region.
-    const GraphicsRect clip = GetClipBoundingBox();
-    const double reach = std::hypot(clip.width, clip.height) + std::hypot(clip.x - start.x, clip.y - start.y) + length;
-    const double ux = dx / length, uy = dy / length, nx = -uy, ny = ux;
-    const double from = extend.before ? -reach : 0, to = extend.after ? reach : length;
+    // The region painted: everything (the clip alone bounds it), or the
+    // half-plane on the extended side of the other end, or the band between
+    // the ends. Cairo's extend covers both ends at once, so one-sided
+    // extends clip to a region.
+    const bool whole = extend.before && extend.after;
     Ref<GraphicsPath> region = GraphicsPath::Create();
-    region->MoveTo(start.x + ux * from + nx * reach, start.y + uy * from + ny * reach);
-    region->LineTo(start.x + ux * to + nx * reach, start.y + uy * to + ny * reach);
-    region->LineTo(start.x + ux * to - nx * reach, start.y + uy * to - ny * reach);
-    region->LineTo(start.x + ux * from - nx * reach, start.y + uy * from - ny * reach);
-    region->Close();
+    if (!whole) {
+        const GraphicsRect clip = GetClipBoundingBox();
+        const double reach
+            = std::hypot(clip.width, clip.height) + std::hypot(clip.x - start.x, clip.y - start.y) + length;
+        const double ux = dx / length, uy = dy / length, nx = -uy, ny = ux;
+        const double from = extend.before ? -reach : 0, to = extend.after ? reach : length;
+        region->MoveTo(start.x + ux * from + nx * reach, start.y + uy * from + ny * reach);
+        region->LineTo(start.x + ux * to + nx * reach, start.y + uy * to + ny * reach);
+        region->LineTo(start.x + ux * to - nx * reach, start.y + uy * to - ny * reach);
+        region->LineTo(start.x + ux * from - nx * reach, start.y + uy * from - ny * reach);
+        region->Close();
+    }
     AddPath(*region);
     Paint([&](cairo_t* cr) {
         ApplyDeviceMatrix(cr);
@@ -1145,7 +1150,10 @@ void GraphicsContext::DrawLinearGradient(
         cairo_pattern_destroy(pattern);
         cairo_identity_matrix(cr);
         cairo_set_antialias(cr, m_state.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-        cairo_fill(cr);
+        if (whole)
+            cairo_paint(cr);
+        else
+            cairo_fill(cr);
     });
     cairo_append_path(m_cairo, saved);
     cairo_path_destroy(saved);
