@@ -4,18 +4,20 @@
 Pictures of every kind are made here: PNGs of every colour type and bit
 depth, with tRNS and Adam7 interlacing; GIFs; BMPs of 1, 4, 8, 16, 24 and 32
 bits, RLE4, RLE8 and top-down; TIFFs; JPEGs baseline and progressive, grey,
-CMYK and with EXIF orientations 1 to 8. Each is decoded by kelmo_image_decode
+CMYK, arithmetic-coded (by cjpeg) and with EXIF orientations 1 to 8. Each is
+decoded by kelmo_image_decode
 and by an independent reader:
 - PIL for PNG, GIF, BMP and TIFF, exactly (16-bit PNG samples are taken by
   their high byte, PIL's reduction for 16-bit RGB; for 16-bit grey, which
   PIL reads as integers, the same rule is applied to PIL's values);
-- djpeg -rgb for baseline and progressive JPEGs, exactly;
+- djpeg -rgb for baseline, progressive and arithmetic JPEGs, exactly;
 - ImageMagick (convert IN -auto-orient -colorspace sRGB) for CMYK JPEGs
   and EXIF orientations, within 2 a channel.
 PIL then reads PNGs written by the layer's encoder back to the same bytes.
 """
 import io
 import os
+import shutil
 import struct
 import subprocess
 import tempfile
@@ -179,6 +181,16 @@ def make_pictures(folder):
     save("jpeg-grey.jpg", photo.convert("L"), "djpeg", format="JPEG")
     save("jpeg-444.jpg", photo, "djpeg", format="JPEG", subsampling=0)
     save("jpeg-cmyk.jpg", photo.convert("CMYK"), "magick", format="JPEG")
+    # Arithmetic coding, written by libjpeg-turbo's own cjpeg.
+    cjpeg = shutil.which("cjpeg")
+    if cjpeg:
+        ppm = os.path.join(folder, "photo.ppm")
+        photo.save(ppm)
+        for name, options in (("jpeg-arithmetic.jpg", ["-arithmetic"]),
+                              ("jpeg-arithmetic-progressive.jpg", ["-arithmetic", "-progressive"])):
+            path = os.path.join(folder, name)
+            subprocess.run([cjpeg] + options + ["-outfile", path, ppm], check=True)
+            pics.append((name, path, "djpeg"))
     for orientation in range(1, 9):
         exif = Image.Exif()
         exif[0x0112] = orientation
