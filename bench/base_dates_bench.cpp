@@ -75,7 +75,8 @@ void BM_SerialToFields_Chrono(benchmark::State& state)
     for (auto _ : state) {
         int64_t sum = 0;
         for (double serial : serials) {
-            const chr::sys_seconds t { chr::seconds { static_cast<int64_t>(std::llround((serial - kUnixSerial) * 86400.0)) } };
+            const chr::sys_seconds t { chr::seconds {
+                static_cast<int64_t>(std::llround((serial - kUnixSerial) * 86400.0)) } };
             const chr::sys_days day = chr::floor<chr::days>(t);
             const chr::year_month_day ymd { day };
             const chr::hh_mm_ss<chr::seconds> hms { t - day };

@@ -35,10 +35,12 @@ const std::vector<Ref<String>>& Entries()
             switch (i % 8) {
             case 0:
             case 1:
-                text = std::to_string(pick(1, 28)) + "/" + std::to_string(pick(1, 12)) + "/" + std::to_string(pick(1950, 2049));
+                text = std::to_string(pick(1, 28)) + "/" + std::to_string(pick(1, 12)) + "/"
+                    + std::to_string(pick(1950, 2049));
                 break;
             case 2:
-                text = std::to_string(pick(1, 28)) + "/" + std::to_string(pick(1, 12)) + "/" + std::to_string(pick(10, 99));
+                text = std::to_string(pick(1, 28)) + "/" + std::to_string(pick(1, 12)) + "/"
+                    + std::to_string(pick(10, 99));
                 break;
             case 3:
                 text = std::to_string(pick(1, 28)) + "/" + std::to_string(pick(1, 12));
@@ -50,7 +52,8 @@ const std::vector<Ref<String>>& Entries()
                 text = std::to_string(pick(1, 12)) + ":" + std::to_string(pick(10, 59)) + (pick(0, 1) ? " pm" : " am");
                 break;
             case 6:
-                text = std::to_string(pick(0, 23)) + ":" + std::to_string(pick(10, 59)) + ":" + std::to_string(pick(10, 59));
+                text = std::to_string(pick(0, 23)) + ":" + std::to_string(pick(10, 59)) + ":"
+                    + std::to_string(pick(10, 59));
                 break;
             default:
                 text = pick(0, 1) ? "Total " + std::to_string(pick(1, 999)) : std::to_string(pick(1, 99999)) + ".5";
@@ -66,8 +69,8 @@ const std::vector<Ref<String>>& Entries()
 void SetUpRegion()
 {
     MobileHelper::SetLocaleSettings(u'/', u'-', u'.', u',', u',');
-    MobileHelper::SetDefaultDateTimeFormats(KSTR("{d}/{m}/{yyyy}"), KSTR("{dddd}, {dd} {mmmm}, {yyyy}"),
-        KSTR("{h}:{MM} {tt}"), KSTR("{h}:{MM}:{ss} {tt}"));
+    MobileHelper::SetDefaultDateTimeFormats(
+        KSTR("{d}/{m}/{yyyy}"), KSTR("{dddd}, {dd} {mmmm}, {yyyy}"), KSTR("{h}:{MM} {tt}"), KSTR("{h}:{MM}:{ss} {tt}"));
     MobileHelper::set_eDefaultDateOrderType(0);
 }
 
@@ -88,7 +91,8 @@ void BM_TypedEntries_Grammar(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * entries.size()));
-    state.counters["recognised"] = benchmark::Counter(static_cast<double>(recognised) / static_cast<double>(state.iterations() * entries.size()));
+    state.counters["recognised"] = benchmark::Counter(
+        static_cast<double>(recognised) / static_cast<double>(state.iterations() * entries.size()));
 }
 
 void BM_TypedEntries_ICU(benchmark::State& state)
@@ -123,7 +127,8 @@ void BM_TypedEntries_ICU(benchmark::State& state)
     udat_close(dateFormat);
     udat_close(timeFormat);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * entries.size()));
-    state.counters["recognised"] = benchmark::Counter(static_cast<double>(recognised) / static_cast<double>(state.iterations() * entries.size()));
+    state.counters["recognised"] = benchmark::Counter(
+        static_cast<double>(recognised) / static_cast<double>(state.iterations() * entries.size()));
 }
 
 // Worst cases of the engine itself.
@@ -181,7 +186,8 @@ void BM_Backtracking_NestedGroups(benchmark::State& state)
         matched = grammar.Match(text, steps);
     state.counters["matched"] = matched ? 1 : 0;
     state.counters["steps"] = static_cast<double>(steps);
-    state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["steps/s"]
+        = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // A long flat sum "n+n+...+n": right recursion, so nesting grows with the

@@ -18,8 +18,7 @@ constexpr uint32_t kCount = 1000000;
 
 enum Pattern { kRandom, kPresorted, kReversed };
 
-template<typename T>
-std::vector<T> MakeInput(Pattern pattern)
+template <typename T> std::vector<T> MakeInput(Pattern pattern)
 {
     std::vector<T> values(kCount);
     std::mt19937 random(1163);
@@ -34,12 +33,20 @@ std::vector<T> MakeInput(Pattern pattern)
     return values;
 }
 
-void Sort(std::vector<double>& v) { MobileHelper::QuickSortDoubles(v.data(), uint32_t(v.size())); }
-void Sort(std::vector<int32_t>& v) { MobileHelper::QuickSortINTs(v.data(), uint32_t(v.size())); }
-void Sort(std::vector<uint32_t>& v) { MobileHelper::QuickSortUINTs(v.data(), uint32_t(v.size())); }
+void Sort(std::vector<double>& v)
+{
+    MobileHelper::QuickSortDoubles(v.data(), uint32_t(v.size()));
+}
+void Sort(std::vector<int32_t>& v)
+{
+    MobileHelper::QuickSortINTs(v.data(), uint32_t(v.size()));
+}
+void Sort(std::vector<uint32_t>& v)
+{
+    MobileHelper::QuickSortUINTs(v.data(), uint32_t(v.size()));
+}
 
-template<typename T, bool ours>
-void BM_Sort(benchmark::State& state)
+template <typename T, bool ours> void BM_Sort(benchmark::State& state)
 {
     const std::vector<T> input = MakeInput<T>(Pattern(state.range(0)));
     std::vector<T> work;
@@ -60,8 +67,8 @@ void BM_Sort(benchmark::State& state)
 
 } // namespace
 
-#define KELMO_SORT_BENCH(T)                                                                          \
-    BENCHMARK_TEMPLATE(BM_Sort, T, true)->Name("QuickSort/" #T)->DenseRange(0, 2)->Unit(benchmark::kMillisecond); \
+#define KELMO_SORT_BENCH(T)                                                                                            \
+    BENCHMARK_TEMPLATE(BM_Sort, T, true)->Name("QuickSort/" #T)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);      \
     BENCHMARK_TEMPLATE(BM_Sort, T, false)->Name("std::sort/" #T)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 KELMO_SORT_BENCH(double)

@@ -31,7 +31,8 @@ const std::vector<double>& Doubles()
         std::uniform_int_distribution<int> exponent(-6, 6);
         std::uniform_real_distribution<double> real(-1e6, 1e6);
         for (size_t i = 0; i < kCount; ++i)
-            v.push_back(i % 4 == 3 ? real(random) : static_cast<double>(mantissa(random)) * std::pow(10.0, exponent(random)));
+            v.push_back(
+                i % 4 == 3 ? real(random) : static_cast<double>(mantissa(random)) * std::pow(10.0, exponent(random)));
         return v;
     }();
     return values;

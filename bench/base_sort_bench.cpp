@@ -43,7 +43,9 @@ const Array& Items(Shape shape)
     if (array->IsEmpty()) {
         std::mt19937_64 random(42);
         for (uint32_t i = 0; i < kItems; ++i) {
-            double v = shape == kRandom ? double(random() % (kItems * 4)) : shape == kPresorted ? double(i) : double(kItems - i);
+            double v = shape == kRandom ? double(random() % (kItems * 4))
+                : shape == kPresorted   ? double(i)
+                                        : double(kItems - i);
             array->Add(RefPtr<Object>(Number::CreateDouble(v)));
         }
     }
@@ -86,9 +88,8 @@ void BM_StdSort(benchmark::State& state)
         state.PauseTiming();
         std::iota(indexes.begin(), indexes.end(), 0u);
         state.ResumeTiming();
-        std::sort(indexes.begin(), indexes.end(), [&](uint32_t a, uint32_t b) {
-            return comparator.Compare(elements[a].get(), elements[b].get()) < 0;
-        });
+        std::sort(indexes.begin(), indexes.end(),
+            [&](uint32_t a, uint32_t b) { return comparator.Compare(elements[a].get(), elements[b].get()) < 0; });
         benchmark::DoNotOptimize(indexes.data());
     }
     SetShapeLabel(state, shape);

@@ -5,8 +5,8 @@
 // extract` does: open the package from the file's bytes, find the entry,
 // inflate it and check its CRC-32) runs against raw zlib and libdeflate
 // inflating the same entry's stored bytes into a block of its size. The
-// argument is the package's uncompressed size in MiB. With KELMO_BENCH_ZIP_OUT set, the package is also written to that path
-// for comparisons by hand (python3 -m zipfile, unzip -p, zip -6).
+// argument is the package's uncompressed size in MiB. With KELMO_BENCH_ZIP_OUT set, the package is also written to that
+// path for comparisons by hand (python3 -m zipfile, unzip -p, zip -6).
 
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/Zip/ZipHelper.h"
@@ -41,7 +41,8 @@ std::vector<uint8_t> Text(const std::string& text)
 // formulas, as a spreadsheet program writes them.
 std::vector<uint8_t> Sheet(size_t size, uint32_t seed)
 {
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet "
+                      "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
     uint32_t x = seed;
     for (uint32_t row = 1; xml.size() < size; ++row) {
         xml += "<row r=\"" + std::to_string(row) + "\" spans=\"1:6\">";
@@ -51,9 +52,11 @@ std::vector<uint8_t> Sheet(size_t size, uint32_t seed)
             if (column == 'A')
                 xml += "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string(x % 5000) + "</v></c>";
             else if (column == 'F')
-                xml += "<c r=\"" + ref + "\"><f>SUM(B" + std::to_string(row) + ":E" + std::to_string(row) + ")</f><v>" + std::to_string(x % 100000) + "</v></c>";
+                xml += "<c r=\"" + ref + "\"><f>SUM(B" + std::to_string(row) + ":E" + std::to_string(row) + ")</f><v>"
+                    + std::to_string(x % 100000) + "</v></c>";
             else
-                xml += "<c r=\"" + ref + "\" s=\"1\"><v>" + std::to_string((x >> 8) % 1000000) + "." + std::to_string(x % 100) + "</v></c>";
+                xml += "<c r=\"" + ref + "\" s=\"1\"><v>" + std::to_string((x >> 8) % 1000000) + "."
+                    + std::to_string(x % 100) + "</v></c>";
         }
         xml += "</row>";
     }
@@ -65,7 +68,8 @@ std::vector<uint8_t> SharedStrings(size_t size)
 {
     std::string xml = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
     for (uint32_t i = 0; xml.size() < size; ++i)
-        xml += "<si><t>Customer " + std::to_string(i * 7919 % 100003) + " of region " + std::to_string(i % 17) + "</t></si>";
+        xml += "<si><t>Customer " + std::to_string(i * 7919 % 100003) + " of region " + std::to_string(i % 17)
+            + "</t></si>";
     xml += "</sst>";
     return Text(xml);
 }
@@ -89,9 +93,14 @@ const std::vector<Part>& Parts(int mib)
     if (!parts.empty())
         return parts;
     const size_t total = static_cast<size_t>(mib) << 20;
-    parts.push_back({ "[Content_Types].xml", Text("<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>") });
-    parts.push_back({ "_rels/.rels", Text("<Relationships><Relationship Id=\"rId1\" Target=\"xl/workbook.xml\"/></Relationships>") });
-    parts.push_back({ "xl/workbook.xml", Text("<workbook><sheets><sheet name=\"Data\" sheetId=\"1\"/><sheet name=\"More\" sheetId=\"2\"/></sheets></workbook>") });
+    parts.push_back({ "[Content_Types].xml",
+        Text("<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"xml\" "
+             "ContentType=\"application/xml\"/></Types>") });
+    parts.push_back({ "_rels/.rels",
+        Text("<Relationships><Relationship Id=\"rId1\" Target=\"xl/workbook.xml\"/></Relationships>") });
+    parts.push_back({ "xl/workbook.xml",
+        Text("<workbook><sheets><sheet name=\"Data\" sheetId=\"1\"/><sheet name=\"More\" "
+             "sheetId=\"2\"/></sheets></workbook>") });
     parts.push_back({ "xl/styles.xml", SharedStrings(64 * 1024) });
     parts.push_back({ "xl/sharedStrings.xml", SharedStrings(total / 10) });
     parts.push_back({ "xl/worksheets/sheet1.xml", Sheet(total * 6 / 10, 1) });
@@ -104,7 +113,9 @@ std::vector<uint8_t> Package(int mib)
 {
     Ref<MutableArray> entries = MutableArray::Create();
     for (const Part& part : Parts(mib))
-        entries->Add(ZipHelper::CreateZippedFile(String::Create(std::u16string(part.name.begin(), part.name.end())).get(), part.bytes, part.compress).get());
+        entries->Add(ZipHelper::CreateZippedFile(
+            String::Create(std::u16string(part.name.begin(), part.name.end())).get(), part.bytes, part.compress)
+                         .get());
     Ref<MemoryOutputStream> out = MemoryOutputStream::Create(10240);
     if (!ZipHelper::WriteZipFileToStream(out.get(), entries.get()))
         std::abort();
@@ -118,7 +129,8 @@ const std::vector<uint8_t>& CachedPackage(int mib)
     if (bytes.empty()) {
         bytes = Package(mib);
         if (const char* out = std::getenv("KELMO_BENCH_ZIP_OUT"))
-            std::ofstream(std::string(out) + "-" + std::to_string(mib) + ".xlsx", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            std::ofstream(std::string(out) + "-" + std::to_string(mib) + ".xlsx", std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     return bytes;
 }
@@ -184,7 +196,9 @@ void Save(benchmark::State& state)
     for (auto _ : state) {
         Ref<MutableArray> entries = MutableArray::Create();
         for (const Part& part : parts)
-            entries->Add(ZipHelper::CreateZippedFile(String::Create(std::u16string(part.name.begin(), part.name.end())).get(), part.bytes, part.compress).get());
+            entries->Add(ZipHelper::CreateZippedFile(
+                String::Create(std::u16string(part.name.begin(), part.name.end())).get(), part.bytes, part.compress)
+                             .get());
         Ref<MemoryOutputStream> out = MemoryOutputStream::Create(10240);
         if (!ZipHelper::WriteZipFileToStream(out.get(), entries.get()))
             std::abort();

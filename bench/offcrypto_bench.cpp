@@ -52,9 +52,9 @@ struct OpenCase {
     const char* utf8Password;
 };
 const OpenCase kOpenCases[] = {
-    { "generated/gen-enc-agile-officecrypto.docx", u"secret", "secret" },   // SHA-512, 100,000 rounds
+    { "generated/gen-enc-agile-officecrypto.docx", u"secret", "secret" }, // SHA-512, 100,000 rounds
     { "poi/poifs/protected_agile.docx", u"VelvetSweatshop", "VelvetSweatshop" }, // SHA-1, 100,000 rounds
-    { "generated/gen-enc-standard-lo.docx", u"secret", "secret" },           // SHA-1, 50,000 rounds
+    { "generated/gen-enc-standard-lo.docx", u"secret", "secret" }, // SHA-1, 50,000 rounds
 };
 
 void BM_Open(benchmark::State& state)
@@ -79,8 +79,9 @@ BENCHMARK(BM_Open)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 void BM_OpenPeerMsoffcrypto(benchmark::State& state)
 {
     const OpenCase& c = kOpenCases[state.range(0)];
-    std::string command = "/usr/bin/python3 -c \"import io,msoffcrypto,sys; o=msoffcrypto.OfficeFile(open(sys.argv[1],'rb')); "
-                          "o.load_key(password=sys.argv[2], verify_password=False); o.decrypt(io.BytesIO())\" '"
+    std::string command
+        = "/usr/bin/python3 -c \"import io,msoffcrypto,sys; o=msoffcrypto.OfficeFile(open(sys.argv[1],'rb')); "
+          "o.load_key(password=sys.argv[2], verify_password=False); o.decrypt(io.BytesIO())\" '"
         + Corpus(c.path) + "' '" + c.utf8Password + "'";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0)
@@ -156,8 +157,8 @@ BENCHMARK(BM_AESCBCPeerLibcrypto)->Unit(benchmark::kMillisecond);
 class BenchCopier final : public EncryptionDataCopier {
 public:
     static Ref<BenchCopier> Create() { return adoptRef(new BenchCopier()); }
-    void CopyDataToBuffer(const uint8_t*, uint32_t sourceOffset, uint32_t length, const uint8_t* from, uint32_t fromOffset, uint8_t* to,
-        uint32_t toOffset, int32_t) override
+    void CopyDataToBuffer(const uint8_t*, uint32_t sourceOffset, uint32_t length, const uint8_t* from,
+        uint32_t fromOffset, uint8_t* to, uint32_t toOffset, int32_t) override
     {
         uint32_t skip = sourceOffset < 68 ? std::min<uint32_t>(68 - sourceOffset, length) : 0;
         std::copy(from + fromOffset + skip, from + fromOffset + length, to + toOffset + skip);
@@ -175,7 +176,8 @@ void BM_RC4PerBlockKeys(benchmark::State& state)
     Ref<BenchCopier> copier = BenchCopier::Create();
     Ref<String> password = String::Create(u"password");
     for (auto _ : state)
-        MobileHelper::DecryptBytes(bytes.data(), 0, static_cast<uint32_t>(bytes.size()), password.get(), 512, copier.get(), 0);
+        MobileHelper::DecryptBytes(
+            bytes.data(), 0, static_cast<uint32_t>(bytes.size()), password.get(), 512, copier.get(), 0);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kLarge));
 }
 BENCHMARK(BM_RC4PerBlockKeys)->Unit(benchmark::kMillisecond);

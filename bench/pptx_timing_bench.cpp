@@ -30,12 +30,13 @@ std::string TimingBenchSlide(int effects, int shapes)
                     "nodeType=\"mainSeq\"><p:childTnLst>";
     for (int i = 0; i < effects; ++i) {
         const std::string spid = std::to_string(2 + i % shapes);
-        s += "<p:par><p:cTn id=\"" + std::to_string(3 + i) + "\" fill=\"hold\"><p:stCondLst><p:cond "
-             "delay=\"indefinite\"/></p:stCondLst><p:childTnLst><p:par><p:cTn fill=\"hold\"><p:stCondLst><p:cond "
-             "delay=\"0\"/></p:stCondLst><p:childTnLst><p:par><p:cTn presetID=\"10\" presetClass=\"entr\" "
-             "presetSubtype=\"0\" fill=\"hold\" nodeType=\"clickEffect\"><p:stCondLst><p:cond delay=\"0\"/>"
-             "</p:stCondLst><p:childTnLst><p:set><p:cBhvr><p:cTn dur=\"1\" fill=\"hold\"><p:stCondLst><p:cond "
-             "delay=\"0\"/></p:stCondLst></p:cTn><p:tgtEl><p:spTgt spid=\""
+        s += "<p:par><p:cTn id=\"" + std::to_string(3 + i)
+            + "\" fill=\"hold\"><p:stCondLst><p:cond "
+              "delay=\"indefinite\"/></p:stCondLst><p:childTnLst><p:par><p:cTn fill=\"hold\"><p:stCondLst><p:cond "
+              "delay=\"0\"/></p:stCondLst><p:childTnLst><p:par><p:cTn presetID=\"10\" presetClass=\"entr\" "
+              "presetSubtype=\"0\" fill=\"hold\" nodeType=\"clickEffect\"><p:stCondLst><p:cond delay=\"0\"/>"
+              "</p:stCondLst><p:childTnLst><p:set><p:cBhvr><p:cTn dur=\"1\" fill=\"hold\"><p:stCondLst><p:cond "
+              "delay=\"0\"/></p:stCondLst></p:cTn><p:tgtEl><p:spTgt spid=\""
             + spid
             + "\"/></p:tgtEl><p:attrNameLst><p:attrName>style.visibility</p:attrName></p:attrNameLst></p:cBhvr>"
               "<p:to><p:strVal val=\"visible\"/></p:to></p:set><p:animEffect transition=\"in\" filter=\"fade\">"
@@ -74,17 +75,29 @@ void Run(benchmark::State& state, bool read, int slides, int effects)
             Ref<Slide> slide = Slide::Create(shapes.document.get());
             PPTXTransitionReader::AddPPTXTransitionToSlide(*part, *slide);
             PPTXTimingReader::SetupPPTXSlideAnimations(*part, *slide, shapes.map, nullptr);
-            animations = slide->GetMainAnimationTimeline() ? slide->GetMainAnimationTimeline()->GetAnimations().size()
-                                                           : 0;
+            animations
+                = slide->GetMainAnimationTimeline() ? slide->GetMainAnimationTimeline()->GetAnimations().size() : 0;
         }
     }
     state.counters["animations_last_slide"] = static_cast<double>(animations);
 }
 
-void BM_OneSlide5000Effects_Parse(benchmark::State& state) { Run(state, false, 1, 5000); }
-void BM_OneSlide5000Effects_Read(benchmark::State& state) { Run(state, true, 1, 5000); }
-void BM_5000Slides1Effect_Parse(benchmark::State& state) { Run(state, false, 5000, 1); }
-void BM_5000Slides1Effect_Read(benchmark::State& state) { Run(state, true, 5000, 1); }
+void BM_OneSlide5000Effects_Parse(benchmark::State& state)
+{
+    Run(state, false, 1, 5000);
+}
+void BM_OneSlide5000Effects_Read(benchmark::State& state)
+{
+    Run(state, true, 1, 5000);
+}
+void BM_5000Slides1Effect_Parse(benchmark::State& state)
+{
+    Run(state, false, 5000, 1);
+}
+void BM_5000Slides1Effect_Read(benchmark::State& state)
+{
+    Run(state, true, 5000, 1);
+}
 BENCHMARK(BM_OneSlide5000Effects_Parse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneSlide5000Effects_Read)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_5000Slides1Effect_Parse)->Unit(benchmark::kMillisecond);

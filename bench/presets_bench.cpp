@@ -47,7 +47,10 @@ struct CountingSink {
     void LineTo(double x, double y) { ++commands, sum += x + y; }
     void CurveTo(double, double, double, double, double x, double y) { ++commands, sum += x + y; }
     void QuadCurveTo(double, double, double x, double y) { ++commands, sum += x + y; }
-    void AddEllipticalArc(double cx, double cy, double, double, double, double sweep) { ++commands, sum += cx + cy + sweep; }
+    void AddEllipticalArc(double cx, double cy, double, double, double, double sweep)
+    {
+        ++commands, sum += cx + cy + sweep;
+    }
     void ClosePath() { ++commands; }
     void FillPath() { }
     void StrokePath() { }
@@ -64,8 +67,9 @@ struct Shape {
 std::vector<Shape> MakeSlide()
 {
     // Everyday shapes dominate real slides; a few complex ones mixed in.
-    const char16_t* names[] = { u"rect", u"roundRect", u"ellipse", u"rightArrow", u"wedgeRoundRectCallout", u"star5", u"cloud",
-        u"flowChartDecision", u"chevron", u"donut", u"gear9", u"curvedRightArrow", u"blockArc", u"snip2SameRect", u"heart" };
+    const char16_t* names[] = { u"rect", u"roundRect", u"ellipse", u"rightArrow", u"wedgeRoundRectCallout", u"star5",
+        u"cloud", u"flowChartDecision", u"chevron", u"donut", u"gear9", u"curvedRightArrow", u"blockArc",
+        u"snip2SameRect", u"heart" };
     std::vector<Shape> slide;
     for (int i = 0; i < 500; ++i) {
         Ref<MutableArray> adjust = MutableArray::Create();
@@ -73,7 +77,8 @@ std::vector<Shape> MakeSlide()
         if (i % 5 == 0)
             adjust->Add(RefPtr<Object>(KelmoAdjustor::Create(0, 10000 + 5000 * (i % 3))));
         const double width = 40 + 20 * (i % 4), height = 30 + 15 * (i % 3);
-        slide.push_back({ String::Create(names[i % std::size(names)]), width, height, std::move(adjust), { double(i % 25) * 40, double(i / 25) * 30, width, height } });
+        slide.push_back({ String::Create(names[i % std::size(names)]), width, height, std::move(adjust),
+            { double(i % 25) * 40, double(i / 25) * 30, width, height } });
     }
     return slide;
 }
@@ -94,7 +99,8 @@ public:
                 return found->second.first;
             }
         }
-        Ref<MutableArray> paths = *Helper::GetShapePathsForAdjustors(shape.preset.get(), shape.width, shape.height, shape.adjustors.get());
+        Ref<MutableArray> paths
+            = *Helper::GetShapePathsForAdjustors(shape.preset.get(), shape.width, shape.height, shape.adjustors.get());
         std::lock_guard lock(m_lock);
         if (m_map.size() >= m_capacity) {
             m_map.erase(m_order.back());
@@ -158,7 +164,8 @@ void BM_SlideRedraw_Evaluate(benchmark::State& state)
     CountingSink sink;
     for (auto _ : state) {
         for (const Shape& shape : slide) {
-            RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(shape.preset.get(), shape.width, shape.height, shape.adjustors.get());
+            RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(
+                shape.preset.get(), shape.width, shape.height, shape.adjustors.get());
             rendering::PaintPaths(sink, *paths, shape.box);
         }
     }
@@ -210,7 +217,8 @@ void BM_SlideRedraw_Cairo(benchmark::State& state)
     for (auto _ : state) {
         context->Clear({ 1, 1, 1, 1 });
         for (const Shape& shape : slide) {
-            RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(shape.preset.get(), shape.width, shape.height, shape.adjustors.get());
+            RefPtr<MutableArray> paths = Helper::GetShapePathsForAdjustors(
+                shape.preset.get(), shape.width, shape.height, shape.adjustors.get());
             rendering::PaintPaths(*context, *paths, shape.box);
         }
         benchmark::DoNotOptimize(context->GetPixel(500, 375));

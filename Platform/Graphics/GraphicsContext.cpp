@@ -1,200 +1,594 @@
 #include "Platform/Graphics/GraphicsContext.h"
 
+#include "Platform/Foundation/AtomicFileWriter.h"
 #include "Platform/Graphics/GraphicsLimits.h"
+#include "Platform/Graphics/GraphicsNumbers.h"
+#include "Platform/Graphics/ImageDecoder.h"
 
+#include <cairo-pdf.h>
 #include <cairo.h>
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace kelmo {
 
 namespace {
 
-double Clamp(double v)
+using GraphicsNumbers::Clamp;
+using GraphicsNumbers::Finite;
+using GraphicsNumbers::Unit;
+using GraphicsNumbers::Unpremultiply;
+
+cairo_matrix_t ToCairo(const GraphicsTransform& t)
 {
-    return std::clamp(v, -GraphicsLimits::kMaxCoordinate, GraphicsLimits::kMaxCoordinate);
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    return m;
 }
 
-bool Finite(std::initializer_list<double> values)
+// A matrix Cairo accepts: invertible with a finite inverse, and not so
+// large that a pen or a pattern built under it overflows.
+bool Usable(const GraphicsTransform& t)
 {
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+    if (!t.IsInvertible() || !t.Inverted().IsFinite())
+        return false;
+    for (double v : { t.a, t.b, t.c, t.d })
+        if (std::fabs(v) > 1e9)
+            return false;
+    return true;
 }
 
-uint8_t Unpremultiply(uint32_t channel, uint32_t alpha)
+thread_local std::vector<RefPtr<GraphicsContext>> g_currentStack;
+
+// Interpolation qualities: default, none, low, high, medium.
+const cairo_filter_t kFilters[]
+    = { CAIRO_FILTER_GOOD, CAIRO_FILTER_NEAREST, CAIRO_FILTER_BILINEAR, CAIRO_FILTER_BEST, CAIRO_FILTER_GOOD };
+
+// A PDF surface's bytes: the vector its stream appends to, owned by it.
+cairo_user_data_key_t g_pdfBytesKey;
+
+cairo_status_t AppendToVector(void* closure, const unsigned char* data, unsigned int length)
 {
-    return alpha == 0 ? 0 : static_cast<uint8_t>(std::min<uint32_t>(255, (channel * 255 + alpha / 2) / alpha));
+    auto* bytes = static_cast<std::vector<uint8_t>*>(closure);
+    bytes->insert(bytes->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+bool MediaBoxOK(const GraphicsRect& box)
+{
+    return Finite({ box.x, box.y, box.width, box.height }) && box.width > 0 && box.height > 0
+        && box.width <= GraphicsLimits::kMaxPDFPageSide && box.height <= GraphicsLimits::kMaxPDFPageSide
+        && std::fabs(box.x) <= GraphicsLimits::kMaxCoordinate && std::fabs(box.y) <= GraphicsLimits::kMaxCoordinate;
+}
+
+GraphicsTransform FlipBase(const GraphicsRect& box)
+{
+    // (x, y) -> (x - box.x, box.y + height - y): y up from the box's corner.
+    return { 1, 0, 0, -1, -box.x, box.y + box.height };
 }
 
 } // namespace
 
-GraphicsContext::GraphicsContext(cairo_surface_t* surface, int width, int height)
-    : m_surface(surface),
+// An A8 coverage in device pixels at (x, y) that every paint passes through.
+struct GraphicsContext::MaskClip {
+    cairo_surface_t* surface = nullptr;
+    int x = 0, y = 0;
+    ~MaskClip()
+    {
+        if (surface)
+            cairo_surface_destroy(surface);
+    }
+};
+
+// A path waiting to be painted as its stroke: the device-space path and the
+// line settings it was replaced with.
+struct GraphicsContext::StrokedOutline {
+    cairo_path_t* path = nullptr;
+    State state;
+    ~StrokedOutline()
+    {
+        if (path)
+            cairo_path_destroy(path);
+    }
+};
+
+GraphicsContext::GraphicsContext(
+    Kind kind, cairo_surface_t* surface, int width, int height, double scale, const GraphicsTransform& base)
+    : m_kind(kind),
+      m_surface(surface),
       m_cairo(cairo_create(surface)),
       m_width(width),
-      m_height(height)
+      m_height(height),
+      m_scale(scale),
+      m_base(base)
 {
-    cairo_set_fill_rule(m_cairo, CAIRO_FILL_RULE_WINDING);
 }
 
 GraphicsContext::~GraphicsContext()
 {
+    if (m_kind == Kind::kPDF && !m_closed)
+        ClosePDF();
     cairo_destroy(m_cairo);
     cairo_surface_destroy(m_surface);
 }
 
 RefPtr<GraphicsContext> GraphicsContext::CreateImage(int width, int height)
 {
-    if (width <= 0 || height <= 0 || width > GraphicsLimits::kMaxImageSide || height > GraphicsLimits::kMaxImageSide)
+    if (width <= 0 || height <= 0 || width > GraphicsLimits::kMaxImageSide || height > GraphicsLimits::kMaxImageSide
+        || int64_t(width) * height > GraphicsLimits::kMaxImagePixels)
         return nullptr;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;
     }
-    RefPtr<GraphicsContext> context = adoptRef(new GraphicsContext(surface, width, height));
+    RefPtr<GraphicsContext> context = adoptRef(new GraphicsContext(Kind::kImage, surface, width, height, 1, {}));
     if (cairo_status(context->m_cairo) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     return context;
 }
 
-RefPtr<GraphicsContext> GraphicsContext::CreateFromPNGFile(const std::string& path)
+RefPtr<GraphicsContext> GraphicsContext::CreateImageContext(GraphicsSize size, double scale)
 {
-    cairo_surface_t* decoded = cairo_image_surface_create_from_png(path.c_str());
-    if (cairo_surface_status(decoded) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(decoded);
+    if (!Finite({ size.width, size.height, scale }) || size.width <= 0 || size.height <= 0 || scale <= 0
+        || size.width * scale > GraphicsLimits::kMaxImageSide || size.height * scale > GraphicsLimits::kMaxImageSide)
         return nullptr;
-    }
-    const int width = cairo_image_surface_get_width(decoded);
-    const int height = cairo_image_surface_get_height(decoded);
-    // Copy into our own ARGB surface so reads see one pixel format whatever
-    // the file held (grey, RGB, palette).
-    RefPtr<GraphicsContext> context = CreateImage(width, height);
+    RefPtr<GraphicsContext> context = CreateImage(static_cast<int>(std::ceil(size.width * scale - 1e-9)),
+        static_cast<int>(std::ceil(size.height * scale - 1e-9)));
     if (context) {
-        cairo_set_operator(context->m_cairo, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(context->m_cairo, decoded, 0, 0);
-        cairo_paint(context->m_cairo);
-        cairo_set_operator(context->m_cairo, CAIRO_OPERATOR_OVER);
+        context->m_scale = scale;
+        context->m_base = GraphicsTransform::Scaling(scale, scale);
     }
-    cairo_surface_destroy(decoded);
     return context;
 }
 
-void GraphicsContext::ApplyColor(const GraphicsColor& color)
+RefPtr<GraphicsContext> GraphicsContext::CreateBitmap(int width, int height, BitmapFormat format)
 {
-    auto unit = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
-    cairo_set_source_rgba(m_cairo, unit(color.red), unit(color.green), unit(color.blue), unit(color.alpha));
+    RefPtr<GraphicsContext> context = CreateImage(width, height);
+    if (context) {
+        context->m_kind = Kind::kBitmap;
+        context->m_bitmapFormat = format;
+        context->m_base = FlipBase({ 0, 0, double(width), double(height) });
+    }
+    return context;
+}
+
+RefPtr<GraphicsContext> GraphicsContext::CreatePDFData(GraphicsRect mediaBox)
+{
+    if (!MediaBoxOK(mediaBox))
+        return nullptr;
+    // The stream closure is the context's own byte vector, bound below.
+    auto* holder = new std::vector<uint8_t>();
+    cairo_surface_t* surface
+        = cairo_pdf_surface_create_for_stream(AppendToVector, holder, mediaBox.width, mediaBox.height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        delete holder;
+        return nullptr;
+    }
+    cairo_surface_set_user_data(
+        surface, &g_pdfBytesKey, holder, [](void* p) { delete static_cast<std::vector<uint8_t>*>(p); });
+    RefPtr<GraphicsContext> context
+        = adoptRef(new GraphicsContext(Kind::kPDF, surface, static_cast<int>(std::ceil(mediaBox.width)),
+            static_cast<int>(std::ceil(mediaBox.height)), 1, FlipBase(mediaBox)));
+    context->m_defaultMediaBox = mediaBox;
+    return context;
+}
+
+RefPtr<GraphicsContext> GraphicsContext::CreatePDF(const std::string& path, GraphicsRect mediaBox)
+{
+    RefPtr<GraphicsContext> context = CreatePDFData(mediaBox);
+    if (context)
+        context->m_pdfPath = path;
+    return context;
+}
+
+RefPtr<GraphicsContext> GraphicsContext::CreateFromPNGFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return nullptr;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    RefPtr<GraphicsImage> image = ImageDecoder::DecodeImage(bytes);
+    if (!image)
+        return nullptr;
+    RefPtr<GraphicsContext> context = CreateImage(image->GetWidth(), image->GetHeight());
+    if (context) {
+        cairo_set_operator(context->m_cairo, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(context->m_cairo, image->GetSurface(), 0, 0);
+        cairo_paint(context->m_cairo);
+        cairo_set_operator(context->m_cairo, CAIRO_OPERATOR_OVER);
+    }
+    return context;
+}
+
+void GraphicsContext::PushCurrent(GraphicsContext& context)
+{
+    g_currentStack.push_back(RefPtr<GraphicsContext>(&context));
+}
+
+void GraphicsContext::PopCurrent()
+{
+    if (!g_currentStack.empty())
+        g_currentStack.pop_back();
+}
+
+GraphicsContext* GraphicsContext::GetCurrent()
+{
+    return g_currentStack.empty() ? nullptr : g_currentStack.back().get();
+}
+
+void GraphicsContext::Attach(cairo_surface_t* surface)
+{
+    cairo_destroy(m_cairo);
+    m_cairo = cairo_create(surface);
+    m_state = State();
+    m_stack.clear();
+    m_overflowDepth = 0;
+    m_outline.reset();
+}
+
+bool GraphicsContext::BeginPage(const GraphicsRect* mediaBox)
+{
+    if (m_kind != Kind::kPDF || m_closed)
+        return false;
+    const GraphicsRect box = mediaBox ? *mediaBox : m_defaultMediaBox;
+    if (!MediaBoxOK(box))
+        return false;
+    if (m_pageOpen)
+        EndPage();
+    cairo_pdf_surface_set_size(m_surface, box.width, box.height);
+    Attach(m_surface);
+    m_base = FlipBase(box);
+    m_width = static_cast<int>(std::ceil(box.width));
+    m_height = static_cast<int>(std::ceil(box.height));
+    m_pageOpen = true;
+    return true;
+}
+
+void GraphicsContext::EndPage()
+{
+    if (m_kind != Kind::kPDF || !m_pageOpen)
+        return;
+    cairo_show_page(m_cairo);
+    m_pageOpen = false;
+}
+
+bool GraphicsContext::ClosePDF()
+{
+    if (m_kind != Kind::kPDF || m_closed)
+        return false;
+    if (m_pageOpen)
+        EndPage();
+    m_closed = true;
+    cairo_surface_finish(m_surface);
+    if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS)
+        return false;
+    const auto* bytes
+        = static_cast<const std::vector<uint8_t>*>(cairo_surface_get_user_data(m_surface, &g_pdfBytesKey));
+    if (!bytes)
+        return false;
+    m_pdfBytes = *bytes;
+    if (m_pdfPath.empty())
+        return true;
+    AtomicFileWriter writer(m_pdfPath, AtomicFileWriter::Content::Plain);
+    return !writer.Failed() && writer.Write(m_pdfBytes) && writer.Commit();
+}
+
+bool GraphicsContext::Drawable() const
+{
+    if (m_kind == Kind::kPDF && !m_pageOpen)
+        return false;
+    return Usable(DeviceMatrix());
+}
+
+GraphicsPoint GraphicsContext::Device(double x, double y) const
+{
+    const GraphicsPoint p = DeviceMatrix().Apply({ x, y });
+    return { Clamp(std::isfinite(p.x) ? p.x : 0), Clamp(std::isfinite(p.y) ? p.y : 0) };
+}
+
+void GraphicsContext::ApplyDeviceMatrix(cairo_t* cr) const
+{
+    const cairo_matrix_t m = ToCairo(DeviceMatrix());
+    cairo_set_matrix(cr, &m);
+}
+
+void GraphicsContext::SaveState()
+{
+    if (m_stack.size() >= GraphicsLimits::kMaxStateDepth) {
+        ++m_overflowDepth;
+        return;
+    }
+    m_stack.push_back(m_state);
+    cairo_save(m_cairo);
+}
+
+void GraphicsContext::RestoreState()
+{
+    if (m_overflowDepth > 0) {
+        --m_overflowDepth;
+        return;
+    }
+    if (m_stack.empty())
+        return;
+    m_state = std::move(m_stack.back());
+    m_stack.pop_back();
+    cairo_restore(m_cairo);
+}
+
+void GraphicsContext::SetCTM(const GraphicsTransform& ctm)
+{
+    // A singular or non-finite CTM is kept (it draws nothing) but never
+    // reaches Cairo; Drawable() checks it before every use.
+    m_state.ctm = ctm;
+}
+
+void GraphicsContext::TranslateCTM(double tx, double ty)
+{
+    if (Finite({ tx, ty }))
+        SetCTM(GraphicsTransform::Concat(GraphicsTransform::Translation(tx, ty), m_state.ctm));
+}
+
+void GraphicsContext::ScaleCTM(double sx, double sy)
+{
+    if (Finite({ sx, sy }))
+        SetCTM(GraphicsTransform::Concat(GraphicsTransform::Scaling(sx, sy), m_state.ctm));
+}
+
+void GraphicsContext::RotateCTM(double radians)
+{
+    if (Finite({ radians }))
+        SetCTM(GraphicsTransform::Concat(GraphicsTransform::Rotation(radians), m_state.ctm));
+}
+
+void GraphicsContext::ConcatCTM(const GraphicsTransform& transform)
+{
+    if (transform.IsFinite())
+        SetCTM(GraphicsTransform::Concat(transform, m_state.ctm));
+}
+
+GraphicsTransform GraphicsContext::GetCTM() const
+{
+    return DeviceMatrix();
+}
+
+GraphicsSize GraphicsContext::ConvertSizeToDeviceSpace(GraphicsSize size) const
+{
+    return DeviceMatrix().ApplyToSize(size);
+}
+
+bool GraphicsContext::DeviceClipBox(int& x0, int& y0, int& x1, int& y1) const
+{
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    cairo_clip_extents(m_cairo, &ax, &ay, &bx, &by);
+    x0 = static_cast<int>(std::floor(std::max(ax, -GraphicsLimits::kMaxCoordinate)));
+    y0 = static_cast<int>(std::floor(std::max(ay, -GraphicsLimits::kMaxCoordinate)));
+    x1 = static_cast<int>(std::ceil(std::min(bx, GraphicsLimits::kMaxCoordinate)));
+    y1 = static_cast<int>(std::ceil(std::min(by, GraphicsLimits::kMaxCoordinate)));
+    if (m_state.mask) {
+        const MaskClip& m = *m_state.mask;
+        x0 = std::max(x0, m.x);
+        y0 = std::max(y0, m.y);
+        x1 = std::min(x1, m.x + cairo_image_surface_get_width(m.surface));
+        y1 = std::min(y1, m.y + cairo_image_surface_get_height(m.surface));
+    }
+    return x1 > x0 && y1 > y0;
+}
+
+GraphicsRect GraphicsContext::GetClipBoundingBox() const
+{
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!DeviceClipBox(x0, y0, x1, y1) || !Usable(DeviceMatrix()))
+        return {};
+    const GraphicsTransform inverse = DeviceMatrix().Inverted();
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (GraphicsPoint p : { GraphicsPoint { double(x0), double(y0) }, GraphicsPoint { double(x1), double(y0) },
+             GraphicsPoint { double(x0), double(y1) }, GraphicsPoint { double(x1), double(y1) } }) {
+        const GraphicsPoint u = inverse.Apply(p);
+        minX = std::min(minX, u.x);
+        minY = std::min(minY, u.y);
+        maxX = std::max(maxX, u.x);
+        maxY = std::max(maxY, u.y);
+    }
+    return { minX, minY, maxX - minX, maxY - minY };
 }
 
 void GraphicsContext::Clear(const GraphicsColor& color)
 {
+    if (m_kind == Kind::kPDF && !m_pageOpen)
+        return;
     cairo_save(m_cairo);
     cairo_new_path(m_cairo);
     cairo_set_operator(m_cairo, CAIRO_OPERATOR_SOURCE);
-    ApplyColor(color);
+    cairo_set_source_rgba(m_cairo, Unit(color.red), Unit(color.green), Unit(color.blue), Unit(color.alpha));
     cairo_paint(m_cairo);
     cairo_restore(m_cairo);
 }
 
 void GraphicsContext::SetAntialias(bool on)
 {
-    cairo_set_antialias(m_cairo, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    m_state.antialias = on;
+}
+
+void GraphicsContext::SetFillColor(const GraphicsColor& color)
+{
+    m_state.fill = { { Unit(color.red), Unit(color.green), Unit(color.blue), Unit(color.alpha) }, nullptr };
+}
+
+void GraphicsContext::SetStrokeColor(const GraphicsColor& color)
+{
+    m_state.stroke = { { Unit(color.red), Unit(color.green), Unit(color.blue), Unit(color.alpha) }, nullptr };
+}
+
+void GraphicsContext::SetFillPattern(RefPtr<GraphicsPattern> pattern)
+{
+    if (pattern)
+        m_state.fill.pattern = std::move(pattern);
+}
+
+void GraphicsContext::SetStrokePattern(RefPtr<GraphicsPattern> pattern)
+{
+    if (pattern)
+        m_state.stroke.pattern = std::move(pattern);
 }
 
 void GraphicsContext::SetLineWidth(double width)
 {
     if (std::isfinite(width) && width >= 0)
-        cairo_set_line_width(m_cairo, std::min(width, GraphicsLimits::kMaxCoordinate));
+        m_state.lineWidth = std::min(width, GraphicsLimits::kMaxCoordinate);
 }
 
-void GraphicsContext::SetFillRule(FillRule rule)
+void GraphicsContext::SetLineCap(int cap)
 {
-    cairo_set_fill_rule(m_cairo, rule == FillRule::kEvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    if (cap >= 0 && cap <= 2)
+        m_state.cap = cap;
 }
+
+void GraphicsContext::SetLineJoin(int join)
+{
+    if (join >= 0 && join <= 2)
+        m_state.join = join;
+}
+
+void GraphicsContext::SetMiterLimit(double limit)
+{
+    if (std::isfinite(limit) && limit >= 0)
+        m_state.miterLimit = std::min(limit, 1e6);
+}
+
+void GraphicsContext::SetLineDash(double phase, const double* lengths, size_t count)
+{
+    if (!std::isfinite(phase))
+        return;
+    if (count == 0 || !lengths) {
+        m_state.dash.clear();
+        m_state.dashPhase = 0;
+        return;
+    }
+    if (count > GraphicsLimits::kMaxDashLengths)
+        return;
+    double sum = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (!std::isfinite(lengths[i]) || lengths[i] < 0)
+            return;
+        sum += lengths[i];
+    }
+    if (!(sum > 0) || !std::isfinite(sum))
+        return;
+    m_state.dash.assign(lengths, lengths + count);
+    m_state.dashPhase = phase;
+}
+
+void GraphicsContext::SetAlpha(double alpha)
+{
+    if (std::isfinite(alpha))
+        m_state.alpha = std::clamp(alpha, 0.0, 1.0);
+}
+
+void GraphicsContext::SetInterpolationQuality(int quality)
+{
+    if (quality >= 0 && quality <= 4)
+        m_state.interpolation = quality;
+}
+
+void GraphicsContext::SetShadow(GraphicsSize offset, double blur, const GraphicsColor& color)
+{
+    if (!Finite({ offset.width, offset.height, blur }))
+        return;
+    m_state.shadow.on = true;
+    m_state.shadow.offset = { std::clamp(offset.width, -GraphicsLimits::kMaxCoordinate, GraphicsLimits::kMaxCoordinate),
+        std::clamp(offset.height, -GraphicsLimits::kMaxCoordinate, GraphicsLimits::kMaxCoordinate) };
+    m_state.shadow.blur = std::clamp(blur, 0.0, GraphicsLimits::kMaxShadowBlur);
+    m_state.shadow.color = { Unit(color.red), Unit(color.green), Unit(color.blue), Unit(color.alpha) };
+}
+
+void GraphicsContext::ClearShadow()
+{
+    m_state.shadow = {};
+}
+
+void GraphicsContext::SetTextMatrix(const GraphicsTransform& matrix)
+{
+    if (matrix.IsFinite())
+        m_state.textMatrix = matrix;
+}
+
+void GraphicsContext::SetTextPosition(double x, double y)
+{
+    if (Finite({ x, y }))
+        m_state.textPosition = { x, y };
+}
+
+// Path building: the points go to Cairo in device space (Cairo's matrix
+// stays the identity outside painting), clamped where the rasteriser's
+// fixed point would wrap.
 
 void GraphicsContext::BeginPath()
 {
     cairo_new_path(m_cairo);
+    m_outline.reset();
 }
 
 void GraphicsContext::MoveTo(double x, double y)
 {
-    if (Finite({ x, y }))
-        cairo_move_to(m_cairo, Clamp(x), Clamp(y));
+    if (!Finite({ x, y }) || !Drawable())
+        return;
+    const GraphicsPoint p = Device(x, y);
+    cairo_move_to(m_cairo, p.x, p.y);
 }
 
 void GraphicsContext::LineTo(double x, double y)
 {
-    if (Finite({ x, y }))
-        cairo_line_to(m_cairo, Clamp(x), Clamp(y));
+    if (!Finite({ x, y }) || !Drawable())
+        return;
+    const GraphicsPoint p = Device(x, y);
+    cairo_line_to(m_cairo, p.x, p.y);
 }
 
 void GraphicsContext::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3)
 {
-    if (Finite({ x1, y1, x2, y2, x3, y3 }))
-        cairo_curve_to(m_cairo, Clamp(x1), Clamp(y1), Clamp(x2), Clamp(y2), Clamp(x3), Clamp(y3));
+    if (!Finite({ x1, y1, x2, y2, x3, y3 }) || !Drawable())
+        return;
+    const GraphicsPoint a = Device(x1, y1), b = Device(x2, y2), c = Device(x3, y3);
+    cairo_curve_to(m_cairo, a.x, a.y, b.x, b.y, c.x, c.y);
 }
 
 void GraphicsContext::QuadCurveTo(double x1, double y1, double x2, double y2)
 {
-    if (!Finite({ x1, y1, x2, y2 }))
+    if (!Finite({ x1, y1, x2, y2 }) || !Drawable())
         return;
-    double x0 = x1, y0 = y1;
+    const GraphicsPoint q = Device(x1, y1), e = Device(x2, y2);
+    double x0 = q.x, y0 = q.y;
     if (cairo_has_current_point(m_cairo))
         cairo_get_current_point(m_cairo, &x0, &y0);
     // The cubic with control points two thirds of the way to the quadratic's.
-    x1 = Clamp(x1);
-    y1 = Clamp(y1);
-    x2 = Clamp(x2);
-    y2 = Clamp(y2);
-    cairo_curve_to(m_cairo, x0 + (x1 - x0) * 2 / 3, y0 + (y1 - y0) * 2 / 3, x2 + (x1 - x2) * 2 / 3,
-        y2 + (y1 - y2) * 2 / 3, x2, y2);
+    cairo_curve_to(m_cairo, x0 + (q.x - x0) * 2 / 3, y0 + (q.y - y0) * 2 / 3, e.x + (q.x - e.x) * 2 / 3,
+        e.y + (q.y - e.y) * 2 / 3, e.x, e.y);
 }
 
 void GraphicsContext::AddEllipticalArc(double cx, double cy, double rx, double ry, double start, double sweep)
 {
-    if (!Finite({ cx, cy, rx, ry, start, sweep }))
-        return;
-    constexpr double kTurn = 2 * std::numbers::pi;
-    const double limit = kTurn * GraphicsLimits::kMaxArcTurns;
-    sweep = std::clamp(sweep, -limit, limit);
-    start = std::fmod(start, kTurn);
-    cx = Clamp(cx);
-    cy = Clamp(cy);
-    rx = Clamp(rx);
-    ry = Clamp(ry);
-    auto point = [&](double a, double& x, double& y) {
-        x = cx + rx * std::cos(a);
-        y = cy + ry * std::sin(a);
-    };
-    double x = 0, y = 0;
-    point(start, x, y);
-    if (cairo_has_current_point(m_cairo))
-        cairo_line_to(m_cairo, x, y);
-    else
-        cairo_move_to(m_cairo, x, y);
-    // Quarter turns or less per cubic keep the error below 0.03 % of the radius.
-    const int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (kTurn / 4) - 1e-9)));
-    const double step = sweep / segments;
-    const double k = 4.0 / 3.0 * std::tan(step / 4);
-    double a = start;
-    for (int i = 0; i < segments; ++i) {
-        const double b = a + step;
-        double x3 = 0, y3 = 0;
-        point(b, x3, y3);
-        const double x1 = x - k * rx * std::sin(a), y1 = y + k * ry * std::cos(a);
-        const double x2 = x3 + k * rx * std::sin(b), y2 = y3 - k * ry * std::cos(b);
-        cairo_curve_to(m_cairo, x1, y1, x2, y2, x3, y3);
-        x = x3;
-        y = y3;
-        a = b;
+    Ref<GraphicsPath> arc = GraphicsPath::Create();
+    if (cairo_has_current_point(m_cairo) && Drawable()) {
+        // Continue from the current point, taken back to user space.
+        double x = 0, y = 0;
+        cairo_get_current_point(m_cairo, &x, &y);
+        const GraphicsPoint u = DeviceMatrix().Inverted().Apply({ x, y });
+        arc->MoveTo(u.x, u.y);
     }
+    arc->AddEllipticalArc(cx, cy, rx, ry, start, sweep);
+    // The arc's own first move would start a new figure; it joins this one.
+    AddPath(*arc, cairo_has_current_point(m_cairo));
 }
 
 void GraphicsContext::ClosePath()
 {
-    cairo_close_path(m_cairo);
+    if (cairo_has_current_point(m_cairo))
+        cairo_close_path(m_cairo);
 }
 
 bool GraphicsContext::HasCurrentPoint() const
@@ -202,60 +596,782 @@ bool GraphicsContext::HasCurrentPoint() const
     return cairo_has_current_point(m_cairo);
 }
 
+void GraphicsContext::AddPath(const GraphicsPath& path)
+{
+    AddPath(path, false);
+}
+
+void GraphicsContext::AddPath(const GraphicsPath& path, bool skipFirstMove)
+{
+    if (!Drawable())
+        return;
+    const std::vector<GraphicsPoint>& points = path.GetPoints();
+    size_t i = 0;
+    for (GraphicsPath::Element e : path.GetElements()) {
+        if (skipFirstMove && e == GraphicsPath::Element::kMove && i == 0) {
+            i += 1;
+            continue;
+        }
+        switch (e) {
+        case GraphicsPath::Element::kMove: {
+            const GraphicsPoint p = Device(points[i].x, points[i].y);
+            cairo_move_to(m_cairo, p.x, p.y);
+            i += 1;
+            break;
+        }
+        case GraphicsPath::Element::kLine: {
+            const GraphicsPoint p = Device(points[i].x, points[i].y);
+            cairo_line_to(m_cairo, p.x, p.y);
+            i += 1;
+            break;
+        }
+        case GraphicsPath::Element::kQuad:
+            QuadCurveTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
+            i += 2;
+            break;
+        case GraphicsPath::Element::kCubic:
+            CurveTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x, points[i + 2].y);
+            i += 3;
+            break;
+        case GraphicsPath::Element::kClose:
+            ClosePath();
+            i += 1;
+            break;
+        }
+    }
+}
+
+void GraphicsContext::AddRect(const GraphicsRect& rect)
+{
+    if (!Finite({ rect.x, rect.y, rect.width, rect.height }) || !Drawable())
+        return;
+    const GraphicsPoint corners[] = { Device(rect.x, rect.y), Device(rect.x + rect.width, rect.y),
+        Device(rect.x + rect.width, rect.y + rect.height), Device(rect.x, rect.y + rect.height) };
+    cairo_move_to(m_cairo, corners[0].x, corners[0].y);
+    for (int i = 1; i < 4; ++i)
+        cairo_line_to(m_cairo, corners[i].x, corners[i].y);
+    cairo_close_path(m_cairo);
+}
+
+void GraphicsContext::ReplacePathWithStrokedPath()
+{
+    if (!Drawable())
+        return;
+    auto outline = std::make_shared<StrokedOutline>();
+    outline->path = cairo_copy_path(m_cairo);
+    outline->state = m_state;
+    outline->state.mask.reset();
+    m_outline = std::move(outline);
+    cairo_new_path(m_cairo);
+}
+
+void GraphicsContext::ApplyStrokeStyle(cairo_t* cr) const
+{
+    const GraphicsTransform device = DeviceMatrix();
+    double width = m_state.lineWidth;
+    const double scale = std::max(device.HorizontalScale(), device.VerticalScale());
+    bool hairline = width == 0;
+    // The pen is never wider than the coordinate range: a wider one would
+    // make Cairo build an unbounded polygon.
+    if (!hairline && width * scale > 2 * GraphicsLimits::kMaxCoordinate)
+        width = 2 * GraphicsLimits::kMaxCoordinate / scale;
+    if (hairline) {
+        cairo_identity_matrix(cr);
+        cairo_set_line_width(cr, 1);
+    } else {
+        ApplyDeviceMatrix(cr);
+        cairo_set_line_width(cr, width);
+    }
+    static const cairo_line_cap_t caps[] = { CAIRO_LINE_CAP_BUTT, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_CAP_SQUARE };
+    static const cairo_line_join_t joins[] = { CAIRO_LINE_JOIN_MITER, CAIRO_LINE_JOIN_ROUND, CAIRO_LINE_JOIN_BEVEL };
+    cairo_set_line_cap(cr, caps[m_state.cap]);
+    cairo_set_line_join(cr, joins[m_state.join]);
+    cairo_set_miter_limit(cr, m_state.miterLimit);
+    cairo_set_antialias(cr, m_state.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    std::vector<double> dash = m_state.dash;
+    double phase = m_state.dashPhase;
+    if (!dash.empty()) {
+        // Dashes are in user units; a hairline's are taken to device pixels.
+        const double unit = hairline ? scale : 1;
+        double period = 0;
+        for (double& d : dash) {
+            d *= unit;
+            period += d;
+        }
+        phase *= unit;
+        if (dash.size() % 2)
+            period *= 2;
+        // A period too fine for the device, or one that would cut the path
+        // into too many dashes, strokes solid.
+        double length = 0;
+        cairo_path_t* path = cairo_copy_path_flat(cr);
+        if (path->status == CAIRO_STATUS_SUCCESS) {
+            double lx = 0, ly = 0;
+            for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+                const cairo_path_data_t& h = path->data[i];
+                if (h.header.type == CAIRO_PATH_MOVE_TO || h.header.type == CAIRO_PATH_LINE_TO) {
+                    const double x = path->data[i + 1].point.x, y = path->data[i + 1].point.y;
+                    if (h.header.type == CAIRO_PATH_LINE_TO)
+                        length += std::hypot(x - lx, y - ly);
+                    lx = x;
+                    ly = y;
+                }
+            }
+        }
+        cairo_path_destroy(path);
+        const double devicePeriod = period * (hairline ? 1 : scale);
+        if (devicePeriod < GraphicsLimits::kMinDashPeriod
+            || length / std::max(devicePeriod, 1e-300) > GraphicsLimits::kMaxDashSegments)
+            dash.clear();
+    }
+    cairo_set_dash(cr, dash.data(), static_cast<int>(dash.size()), std::fmod(phase, 1e12));
+}
+
+void GraphicsContext::SetSource(cairo_t* cr, const struct Paint& paint) const
+{
+    if (!paint.pattern) {
+        cairo_set_source_rgba(cr, paint.color.red, paint.color.green, paint.color.blue, paint.color.alpha);
+        return;
+    }
+    const GraphicsPattern& pattern = *paint.pattern;
+    // Cells are anchored in the default user space: pattern space maps
+    // through the pattern matrix to it, and through the base to pixels.
+    const GraphicsTransform toDevice = GraphicsTransform::Concat(pattern.GetMatrix(), m_base);
+    const double deviceScale = std::max(toDevice.HorizontalScale(), toDevice.VerticalScale());
+    cairo_surface_t* tile = nullptr;
+    double sx = 1, sy = 1;
+    if (GraphicsImage* image = pattern.GetImage()) {
+        tile = cairo_surface_reference(image->GetSurface());
+    } else if ((tile = pattern.GetCache(deviceScale, sx, sy))) {
+    } else {
+        const double limit = GraphicsLimits::kMaxPatternCell;
+        const int w = static_cast<int>(std::clamp(std::round(pattern.GetXStep() * deviceScale), 1.0, limit));
+        const int h = static_cast<int>(std::clamp(std::round(pattern.GetYStep() * deviceScale), 1.0, limit));
+        // Whole pixels a cell, so the cells do not drift apart.
+        sx = w / pattern.GetXStep();
+        sy = h / pattern.GetYStep();
+        RefPtr<GraphicsContext> cell = CreateImage(w, h);
+        if (cell) {
+            cell->m_base = GraphicsTransform::Concat(
+                GraphicsTransform::Translation(-pattern.GetBounds().x, -pattern.GetBounds().y),
+                GraphicsTransform::Scaling(sx, sy));
+            cell->ClipToRect(pattern.GetBounds());
+            pattern.GetDraw()(*cell);
+            tile = cairo_surface_reference(cell->m_surface);
+            // The cell is drawn once for each device scale it is used at.
+            pattern.SetCache(tile, deviceScale, sx, sy);
+        }
+    }
+    if (!tile || cairo_surface_status(tile) != CAIRO_STATUS_SUCCESS) {
+        if (tile)
+            cairo_surface_destroy(tile);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0);
+        return;
+    }
+    GraphicsTransform tileToDevice = GraphicsTransform::Concat(GraphicsTransform::Scaling(1 / sx, 1 / sy),
+        GraphicsTransform::Concat(
+            GraphicsTransform::Translation(pattern.GetBounds().x, pattern.GetBounds().y), toDevice));
+    if (!Usable(tileToDevice))
+        tileToDevice = {};
+    cairo_save(cr);
+    const cairo_matrix_t m = ToCairo(tileToDevice);
+    cairo_set_matrix(cr, &m);
+    cairo_set_source_surface(cr, tile, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
+    cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
+    cairo_restore(cr);
+    cairo_set_source(cr, source);
+    cairo_pattern_destroy(source);
+    cairo_surface_destroy(tile);
+}
+
+void GraphicsContext::IntersectMask(cairo_surface_t* coverage, int x, int y)
+{
+    // The new mask is the product of the old and the new coverage, over the
+    // new one's extent.
+    auto mask = std::make_shared<MaskClip>();
+    mask->surface = coverage;
+    mask->x = x;
+    mask->y = y;
+    if (m_state.mask) {
+        cairo_t* cr = cairo_create(coverage);
+        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+        cairo_set_source_surface(cr, m_state.mask->surface, m_state.mask->x - x, m_state.mask->y - y);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
+    m_state.mask = std::move(mask);
+}
+
+void GraphicsContext::BlurAlpha(cairo_surface_t* surface, double deviation)
+{
+    if (!std::isfinite(deviation) || deviation < 0.5 || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        return;
+    deviation = std::min(deviation, GraphicsLimits::kMaxShadowBlur);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    // Three box blurs of this size approximate the Gaussian; an even size
+    // is run off-centre twice and once a pixel wider, centred.
+    const int d = static_cast<int>(std::floor(deviation * 3 * std::sqrt(2 * 3.14159265358979) / 4 + 0.5));
+    if (d < 1)
+        return;
+    struct Pass {
+        int size, lead;
+    };
+    std::vector<Pass> passes;
+    if (d % 2)
+        passes = { { d, d / 2 }, { d, d / 2 }, { d, d / 2 } };
+    else
+        passes = { { d, d / 2 }, { d, d / 2 - 1 }, { d + 1, d / 2 } };
+    std::vector<uint8_t> line;
+    std::vector<uint32_t> sums;
+    auto blurLine = [&](uint8_t* first, int count, int step) {
+        line.resize(size_t(count));
+        sums.resize(size_t(count) + 1);
+        for (const Pass& pass : passes) {
+            for (int i = 0; i < count; ++i)
+                line[size_t(i)] = first[size_t(i) * size_t(step)];
+            sums[0] = 0;
+            for (int i = 0; i < count; ++i)
+                sums[size_t(i) + 1] = sums[size_t(i)] + line[size_t(i)];
+            for (int i = 0; i < count; ++i) {
+                const int lo = std::clamp(i - pass.lead, 0, count);
+                const int hi = std::clamp(i - pass.lead + pass.size, 0, count);
+                first[size_t(i) * size_t(step)]
+                    = static_cast<uint8_t>((sums[size_t(hi)] - sums[size_t(lo)] + pass.size / 2) / pass.size);
+            }
+        }
+    };
+    for (int y = 0; y < height; ++y)
+        blurLine(data + size_t(y) * size_t(stride), width, 1);
+    for (int x = 0; x < width; ++x)
+        blurLine(data + x, height, stride);
+    cairo_surface_mark_dirty(surface);
+}
+
+void GraphicsContext::PaintShadow(const std::function<void(cairo_t* cr)>& op)
+{
+    const Shadow& shadow = m_state.shadow;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!DeviceClipBox(x0, y0, x1, y1))
+        return;
+    const GraphicsSize offset = m_base.ApplyToSize(shadow.offset);
+    const double deviation = std::min(
+        shadow.blur * std::max(m_base.HorizontalScale(), m_base.VerticalScale()) / 2, GraphicsLimits::kMaxShadowBlur);
+    const int margin = static_cast<int>(std::ceil(deviation * 3)) + 2;
+    // Only what can land inside the clip is drawn: the clip moved back by
+    // the offset, widened by the blur's reach.
+    const double ox = std::round(offset.width), oy = std::round(offset.height);
+    const int64_t sx0 = int64_t(x0) - int64_t(ox) - margin, sy0 = int64_t(y0) - int64_t(oy) - margin;
+    const int64_t w = int64_t(x1 - x0) + 2 * margin, h = int64_t(y1 - y0) + 2 * margin;
+    if (w > GraphicsLimits::kMaxImageSide || h > GraphicsLimits::kMaxImageSide
+        || std::llabs(sx0) > int64_t(GraphicsLimits::kMaxCoordinate)
+        || std::llabs(sy0) > int64_t(GraphicsLimits::kMaxCoordinate))
+        return;
+    cairo_surface_t* alpha = cairo_image_surface_create(CAIRO_FORMAT_A8, int(w), int(h));
+    if (cairo_surface_status(alpha) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(alpha);
+        return;
+    }
+    cairo_surface_set_device_offset(alpha, double(-sx0), double(-sy0));
+    cairo_t* cr = cairo_create(alpha);
+    cairo_path_t* path = cairo_copy_path(m_cairo);
+    cairo_append_path(cr, path);
+    cairo_path_destroy(path);
+    op(cr);
+    cairo_destroy(cr);
+    cairo_surface_set_device_offset(alpha, 0, 0);
+    BlurAlpha(alpha, deviation);
+    cairo_save(m_cairo);
+    cairo_identity_matrix(m_cairo);
+    cairo_new_path(m_cairo);
+    const GraphicsColor& c = shadow.color;
+    cairo_set_source_rgba(m_cairo, c.red, c.green, c.blue, c.alpha);
+    cairo_mask_surface(m_cairo, alpha, double(sx0) + ox, double(sy0) + oy);
+    cairo_restore(m_cairo);
+    cairo_surface_destroy(alpha);
+}
+
+void GraphicsContext::Paint(const std::function<void(cairo_t* cr)>& op)
+{
+    if (!Drawable()) {
+        cairo_new_path(m_cairo);
+        return;
+    }
+    const bool group = m_state.alpha < 1 || m_state.mask;
+    cairo_path_t* path = nullptr;
+    if (group) {
+        path = cairo_copy_path(m_cairo);
+        cairo_new_path(m_cairo);
+        cairo_push_group(m_cairo);
+        cairo_append_path(m_cairo, path);
+        cairo_path_destroy(path);
+    }
+    if (m_state.shadow.on && m_state.shadow.color.alpha > 0) {
+        cairo_path_t* saved = cairo_copy_path(m_cairo);
+        PaintShadow(op);
+        cairo_new_path(m_cairo);
+        cairo_append_path(m_cairo, saved);
+        cairo_path_destroy(saved);
+    }
+    // Ops set every setting they use; the matrix goes back to the identity
+    // that path building expects.
+    op(m_cairo);
+    cairo_identity_matrix(m_cairo);
+    cairo_new_path(m_cairo);
+    if (group) {
+        cairo_pop_group_to_source(m_cairo);
+        cairo_save(m_cairo);
+        cairo_identity_matrix(m_cairo);
+        if (m_state.alpha < 1) {
+            // The group fades by the alpha before the mask cuts it.
+            cairo_push_group(m_cairo);
+            cairo_paint_with_alpha(m_cairo, m_state.alpha);
+            cairo_pop_group_to_source(m_cairo);
+        }
+        if (m_state.mask)
+            cairo_mask_surface(m_cairo, m_state.mask->surface, m_state.mask->x, m_state.mask->y);
+        else
+            cairo_paint(m_cairo);
+        cairo_restore(m_cairo);
+    }
+}
+
 void GraphicsContext::FillPath()
 {
-    ApplyColor(m_fill);
-    cairo_fill(m_cairo);
+    FillPath(m_state.fillRule);
+}
+
+void GraphicsContext::FillPath(FillRule rule)
+{
+    DrawPath(rule == FillRule::kEvenOdd ? kEOFill : kFill);
 }
 
 void GraphicsContext::StrokePath()
 {
-    ApplyColor(m_stroke);
-    cairo_stroke(m_cairo);
+    DrawPath(kStroke);
 }
 
 void GraphicsContext::FillAndStrokePath()
 {
-    ApplyColor(m_fill);
-    cairo_fill_preserve(m_cairo);
+    DrawPath(m_state.fillRule == FillRule::kEvenOdd ? kEOFillStroke : kFillStroke);
+}
+
+void GraphicsContext::DrawPath(int mode)
+{
+    if (mode < kFill || mode > kEOFillStroke)
+        mode = kFill;
+    std::shared_ptr<StrokedOutline> outline = std::move(m_outline);
+    const bool fill = mode != kStroke;
+    const bool stroke = mode == kStroke || mode == kFillStroke || mode == kEOFillStroke;
+    const bool evenOdd = mode == kEOFill || mode == kEOFillStroke;
+    Paint([&](cairo_t* cr) {
+        cairo_set_antialias(cr, m_state.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+        if (fill) {
+            SetSource(cr, m_state.fill);
+            cairo_identity_matrix(cr);
+            cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+            cairo_fill_preserve(cr);
+            if (outline) {
+                // The stroked outline paints as the band its stroke covers.
+                cairo_path_t* own = cairo_copy_path(cr);
+                cairo_new_path(cr);
+                cairo_append_path(cr, outline->path);
+                State current = m_state;
+                m_state = outline->state;
+                ApplyStrokeStyle(cr);
+                m_state = current;
+                cairo_stroke(cr);
+                cairo_append_path(cr, own);
+                cairo_path_destroy(own);
+            }
+        }
+        if (stroke) {
+            SetSource(cr, m_state.stroke);
+            ApplyStrokeStyle(cr);
+            cairo_stroke_preserve(cr);
+        }
+        cairo_new_path(cr);
+    });
+}
+
+void GraphicsContext::FillRect(const GraphicsRect& rect)
+{
+    BeginPath();
+    AddRect(rect);
+    FillPath(FillRule::kWinding);
+}
+
+void GraphicsContext::StrokeRect(const GraphicsRect& rect)
+{
+    BeginPath();
+    AddRect(rect);
     StrokePath();
+}
+
+void GraphicsContext::FillEllipse(const GraphicsRect& rect)
+{
+    BeginPath();
+    Ref<GraphicsPath> path = GraphicsPath::Create();
+    path->AddEllipse(rect);
+    AddPath(*path);
+    FillPath(FillRule::kWinding);
+}
+
+void GraphicsContext::Clip(FillRule rule)
+{
+    std::shared_ptr<StrokedOutline> outline = std::move(m_outline);
+    if (!Drawable()) {
+        cairo_new_path(m_cairo);
+        return;
+    }
+    cairo_set_fill_rule(m_cairo, rule == FillRule::kEvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_set_antialias(m_cairo, m_state.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    if (!outline) {
+        cairo_clip(m_cairo);
+        return;
+    }
+    // Clip to the union of the band and the path: rendered as a coverage
+    // mask, as Cairo cannot turn a stroke into a path.
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!DeviceClipBox(x0, y0, x1, y1)) {
+        cairo_new_path(m_cairo);
+        return;
+    }
+    cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, x1 - x0, y1 - y0);
+    cairo_surface_set_device_offset(coverage, -x0, -y0);
+    cairo_t* cr = cairo_create(coverage);
+    cairo_path_t* own = cairo_copy_path(m_cairo);
+    cairo_append_path(cr, own);
+    cairo_path_destroy(own);
+    cairo_set_fill_rule(cr, rule == FillRule::kEvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+    cairo_append_path(cr, outline->path);
+    State current = m_state;
+    m_state = outline->state;
+    ApplyStrokeStyle(cr);
+    m_state = current;
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    cairo_surface_set_device_offset(coverage, 0, 0);
+    cairo_new_path(m_cairo);
+    IntersectMask(coverage, x0, y0);
+}
+
+void GraphicsContext::ClipToRect(const GraphicsRect& rect)
+{
+    if (!Finite({ rect.x, rect.y, rect.width, rect.height }))
+        return;
+    cairo_path_t* saved = cairo_copy_path(m_cairo);
+    cairo_new_path(m_cairo);
+    std::shared_ptr<StrokedOutline> outline = std::move(m_outline);
+    AddRect(rect);
+    Clip(FillRule::kWinding);
+    cairo_append_path(m_cairo, saved);
+    cairo_path_destroy(saved);
+    m_outline = std::move(outline);
+}
+
+void GraphicsContext::ClipToMask(const GraphicsRect& rect, const GraphicsImage& mask)
+{
+    if (!Finite({ rect.x, rect.y, rect.width, rect.height }) || rect.IsEmpty() || !Drawable())
+        return;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!DeviceClipBox(x0, y0, x1, y1))
+        return;
+    cairo_surface_t* source = mask.CreateCoverageSurface();
+    cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, x1 - x0, y1 - y0);
+    cairo_surface_set_device_offset(coverage, -x0, -y0);
+    cairo_t* cr = cairo_create(coverage);
+    const GraphicsRect r = rect.Standardized();
+    const GraphicsTransform place = GraphicsTransform::Concat(
+        GraphicsTransform::Concat(GraphicsTransform::Scaling(r.width / mask.GetWidth(), -r.height / mask.GetHeight()),
+            GraphicsTransform::Translation(r.x, r.MaxY())),
+        DeviceMatrix());
+    if (Usable(place)) {
+        const cairo_matrix_t m = ToCairo(place);
+        cairo_set_matrix(cr, &m);
+        cairo_rectangle(cr, 0, 0, mask.GetWidth(), mask.GetHeight());
+        cairo_clip(cr);
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
+        cairo_pattern_set_filter(pattern, kFilters[m_state.interpolation]);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        cairo_mask(cr, pattern);
+        cairo_pattern_destroy(pattern);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(source);
+    cairo_surface_set_device_offset(coverage, 0, 0);
+    // The rect bounds the clip too, so later work stays inside it.
+    ClipToRect(rect);
+    IntersectMask(coverage, x0, y0);
+}
+
+void GraphicsContext::DrawLinearGradient(
+    const GraphicsGradient& gradient, GraphicsPoint start, GraphicsPoint end, GraphicsGradientExtend extend)
+{
+    if (!Finite({ start.x, start.y, end.x, end.y }) || gradient.GetStops().empty() || !Drawable())
+        return;
+    const double dx = end.x - start.x, dy = end.y - start.y, length = std::hypot(dx, dy);
+    if (!(length > 0) || !std::isfinite(length))
+        return;
+    cairo_path_t* saved = cairo_copy_path(m_cairo);
+    cairo_new_path(m_cairo);
+    // The region painted: everything (the clip alone bounds it), or the
+    // half-plane on the extended side of the other end, or the band between
+    // the ends. Cairo's extend covers both ends at once, so one-sided
+    // extends clip to a region.
+    const bool whole = extend.before && extend.after;
+    Ref<GraphicsPath> region = GraphicsPath::Create();
+    if (!whole) {
+        const GraphicsRect clip = GetClipBoundingBox();
+        const double reach
+            = std::hypot(clip.width, clip.height) + std::hypot(clip.x - start.x, clip.y - start.y) + length;
+        const double ux = dx / length, uy = dy / length, nx = -uy, ny = ux;
+        const double from = extend.before ? -reach : 0, to = extend.after ? reach : length;
+        region->MoveTo(start.x + ux * from + nx * reach, start.y + uy * from + ny * reach);
+        region->LineTo(start.x + ux * to + nx * reach, start.y + uy * to + ny * reach);
+        region->LineTo(start.x + ux * to - nx * reach, start.y + uy * to - ny * reach);
+        region->LineTo(start.x + ux * from - nx * reach, start.y + uy * from - ny * reach);
+        region->Close();
+    }
+    AddPath(*region);
+    Paint([&](cairo_t* cr) {
+        ApplyDeviceMatrix(cr);
+        cairo_pattern_t* pattern = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
+        for (const GraphicsGradient::Stop& s : gradient.GetStops())
+            cairo_pattern_add_color_stop_rgba(
+                pattern, s.location, s.color.red, s.color.green, s.color.blue, s.color.alpha);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        cairo_set_source(cr, pattern);
+        cairo_pattern_destroy(pattern);
+        cairo_identity_matrix(cr);
+        cairo_set_antialias(cr, m_state.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+        if (whole)
+            cairo_paint(cr);
+        else
+            cairo_fill(cr);
+    });
+    cairo_append_path(m_cairo, saved);
+    cairo_path_destroy(saved);
+}
+
+void GraphicsContext::DrawRadialGradient(const GraphicsGradient& gradient, GraphicsPoint startCentre,
+    double startRadius, GraphicsPoint endCentre, double endRadius, GraphicsGradientExtend extend)
+{
+    if (!Finite({ startCentre.x, startCentre.y, endCentre.x, endCentre.y, startRadius, endRadius })
+        || gradient.GetStops().empty() || startRadius < 0 || endRadius < 0 || !Drawable())
+        return;
+    cairo_path_t* saved = cairo_copy_path(m_cairo);
+    cairo_new_path(m_cairo);
+    // One-sided extends: before only paints within the end circle, after
+    // only outside the start circle (exact when one circle holds the other).
+    const bool clipped = extend.before != extend.after;
+    if (clipped) {
+        const GraphicsRect clip = GetClipBoundingBox();
+        Ref<GraphicsPath> region = GraphicsPath::Create();
+        if (extend.before) {
+            region->AddEllipse({ endCentre.x - endRadius, endCentre.y - endRadius, 2 * endRadius, 2 * endRadius });
+        } else {
+            region->AddRect({ clip.x - 1, clip.y - 1, clip.width + 2, clip.height + 2 });
+            region->AddEllipse(
+                { startCentre.x - startRadius, startCentre.y - startRadius, 2 * startRadius, 2 * startRadius });
+        }
+        AddPath(*region);
+    }
+    Paint([&](cairo_t* cr) {
+        ApplyDeviceMatrix(cr);
+        cairo_pattern_t* pattern = cairo_pattern_create_radial(
+            startCentre.x, startCentre.y, startRadius, endCentre.x, endCentre.y, endRadius);
+        for (const GraphicsGradient::Stop& s : gradient.GetStops())
+            cairo_pattern_add_color_stop_rgba(
+                pattern, s.location, s.color.red, s.color.green, s.color.blue, s.color.alpha);
+        cairo_pattern_set_extend(pattern, extend.before || extend.after ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+        cairo_set_source(cr, pattern);
+        cairo_pattern_destroy(pattern);
+        cairo_identity_matrix(cr);
+        cairo_set_antialias(cr, m_state.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+        if (clipped) {
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_fill(cr);
+        } else {
+            cairo_paint(cr);
+        }
+    });
+    cairo_append_path(m_cairo, saved);
+    cairo_path_destroy(saved);
+}
+
+void GraphicsContext::DrawImage(const GraphicsRect& rect, const GraphicsImage& image)
+{
+    if (!Finite({ rect.x, rect.y, rect.width, rect.height }) || rect.IsEmpty() || !Drawable())
+        return;
+    const GraphicsRect r = rect.Standardized();
+    const GraphicsTransform place = GraphicsTransform::Concat(
+        GraphicsTransform::Concat(GraphicsTransform::Scaling(r.width / image.GetWidth(), -r.height / image.GetHeight()),
+            GraphicsTransform::Translation(r.x, r.MaxY())),
+        DeviceMatrix());
+    if (!Usable(place))
+        return;
+    cairo_surface_t* surface = image.GetSurface();
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        return;
+    cairo_path_t* saved = cairo_copy_path(m_cairo);
+    cairo_new_path(m_cairo);
+    AddRect(r);
+    static const cairo_filter_t filters[]
+        = { CAIRO_FILTER_GOOD, CAIRO_FILTER_NEAREST, CAIRO_FILTER_BILINEAR, CAIRO_FILTER_BEST, CAIRO_FILTER_GOOD };
+    const cairo_filter_t filter = filters[m_state.interpolation];
+    const bool mask = image.GetKind() == GraphicsImage::Kind::kMask;
+    Paint([&](cairo_t* cr) {
+        cairo_set_antialias(cr, m_state.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+        const cairo_matrix_t m = ToCairo(place);
+        if (mask) {
+            cairo_save(cr);
+            cairo_clip(cr);
+            SetSource(cr, m_state.fill);
+            cairo_set_matrix(cr, &m);
+            cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+            cairo_pattern_set_filter(pattern, filter);
+            cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+            cairo_mask(cr, pattern);
+            cairo_pattern_destroy(pattern);
+            cairo_restore(cr);
+        } else {
+            // The rect's path (in device space) filled with the placed image.
+            cairo_set_matrix(cr, &m);
+            cairo_set_source_surface(cr, surface, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), filter);
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            cairo_identity_matrix(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            cairo_fill(cr);
+        }
+    });
+    cairo_append_path(m_cairo, saved);
+    cairo_path_destroy(saved);
+}
+
+void GraphicsContext::DrawWithFill(const std::function<void(cairo_t* cr)>& draw)
+{
+    if (!draw)
+        return;
+    cairo_path_t* saved = cairo_copy_path(m_cairo);
+    cairo_new_path(m_cairo);
+    Paint([&](cairo_t* cr) {
+        SetSource(cr, m_state.fill);
+        cairo_identity_matrix(cr);
+        cairo_set_antialias(cr, m_state.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+        draw(cr);
+    });
+    cairo_append_path(m_cairo, saved);
+    cairo_path_destroy(saved);
+}
+
+RefPtr<GraphicsImage> GraphicsContext::CreateImageSnapshot() const
+{
+    if (m_kind == Kind::kPDF)
+        return nullptr;
+    cairo_surface_flush(m_surface);
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height);
+    cairo_t* cr = cairo_create(copy);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, m_surface, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(copy);
+        return nullptr;
+    }
+    return GraphicsImage::AdoptSurface(copy);
+}
+
+RefPtr<GraphicsImage> GraphicsContext::CreateImageSnapshot(const GraphicsRect& rect) const
+{
+    RefPtr<GraphicsImage> whole = CreateImageSnapshot();
+    if (!whole)
+        return nullptr;
+    return whole->CreateCropped({ rect.x * m_scale, rect.y * m_scale, rect.width * m_scale, rect.height * m_scale });
+}
+
+size_t GraphicsContext::GetBytesPerRow() const
+{
+    return m_bitmapFormat == BitmapFormat::kGrey ? size_t(m_width) : size_t(m_width) * 4;
+}
+
+std::vector<uint8_t> GraphicsContext::CopyBitmapBytes() const
+{
+    std::vector<uint8_t> bytes;
+    if (m_kind == Kind::kPDF)
+        return bytes;
+    cairo_surface_flush(m_surface);
+    const unsigned char* data = cairo_image_surface_get_data(m_surface);
+    const int stride = cairo_image_surface_get_stride(m_surface);
+    bytes.reserve(GetBytesPerRow() * size_t(m_height));
+    for (int y = 0; y < m_height; ++y) {
+        const unsigned char* row = data + size_t(y) * size_t(stride);
+        for (int x = 0; x < m_width; ++x) {
+            uint32_t v = 0;
+            std::memcpy(&v, row + size_t(x) * 4, 4);
+            const uint8_t a = uint8_t(v >> 24), r = uint8_t(v >> 16), g = uint8_t(v >> 8), b = uint8_t(v);
+            if (m_bitmapFormat == BitmapFormat::kGrey) {
+                // Grey over black, as a grey bitmap without alpha holds it.
+                bytes.push_back(uint8_t((r * 299 + g * 587 + b * 114 + 500) / 1000));
+            } else {
+                bytes.insert(bytes.end(), { r, g, b, a });
+            }
+        }
+    }
+    return bytes;
 }
 
 bool GraphicsContext::WritePNG(const std::string& path) const
 {
-    cairo_surface_flush(m_surface);
-    return cairo_surface_write_to_png(m_surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    RefPtr<GraphicsImage> image = CreateImageSnapshot();
+    if (!image)
+        return false;
+    const std::vector<uint8_t> png = ImageDecoder::EncodePNG(*image);
+    if (png.empty())
+        return false;
+    AtomicFileWriter writer(path, AtomicFileWriter::Content::Plain);
+    return !writer.Failed() && writer.Write(png) && writer.Commit();
 }
 
-GraphicsPixel GraphicsContext::PixelAt(const unsigned char* data, int stride, int x, int y) const
+GraphicsPixel GraphicsContext::GetPixel(int x, int y) const
 {
+    if (m_kind == Kind::kPDF || x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return {};
+    cairo_surface_flush(m_surface);
+    const unsigned char* p = cairo_image_surface_get_data(m_surface)
+        + size_t(y) * size_t(cairo_image_surface_get_stride(m_surface)) + size_t(x) * 4;
     uint32_t value = 0;
-    const unsigned char* p = data + static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x) * 4;
-    // ARGB32 is one native-endian 32-bit word per pixel.
-    std::copy(p, p + 4, reinterpret_cast<unsigned char*>(&value));
+    std::memcpy(&value, p, 4);
     const uint32_t alpha = value >> 24;
     return { Unpremultiply((value >> 16) & 0xFF, alpha), Unpremultiply((value >> 8) & 0xFF, alpha),
         Unpremultiply(value & 0xFF, alpha), static_cast<uint8_t>(alpha) };
 }
 
-GraphicsPixel GraphicsContext::GetPixel(int x, int y) const
-{
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
-        return {};
-    cairo_surface_flush(m_surface);
-    return PixelAt(cairo_image_surface_get_data(m_surface), cairo_image_surface_get_stride(m_surface), x, y);
-}
-
 std::vector<GraphicsPixel> GraphicsContext::GetPixels() const
 {
+    std::vector<GraphicsPixel> pixels;
+    if (m_kind == Kind::kPDF)
+        return pixels;
     cairo_surface_flush(m_surface);
     const unsigned char* data = cairo_image_surface_get_data(m_surface);
     const int stride = cairo_image_surface_get_stride(m_surface);
-    std::vector<GraphicsPixel> pixels;
-    pixels.reserve(static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
+    pixels.reserve(size_t(m_width) * size_t(m_height));
     for (int y = 0; y < m_height; ++y) {
-        for (int x = 0; x < m_width; ++x)
-            pixels.push_back(PixelAt(data, stride, x, y));
+        const unsigned char* row = data + size_t(y) * size_t(stride);
+        for (int x = 0; x < m_width; ++x) {
+            uint32_t value = 0;
+            std::memcpy(&value, row + size_t(x) * 4, 4);
+            const uint32_t alpha = value >> 24;
+            pixels.push_back({ Unpremultiply((value >> 16) & 0xFF, alpha), Unpremultiply((value >> 8) & 0xFF, alpha),
+                Unpremultiply(value & 0xFF, alpha), static_cast<uint8_t>(alpha) });
+        }
     }
     return pixels;
 }

@@ -1,13 +1,17 @@
 #!/bin/sh
 # Installs the Debian packages the build needs; with --tests also what the
-# test and benchmark builds add (the graphics layer's Cairo, the text
-# layer's fontconfig and the fonts the app's font list maps onto) and the light
-# independent readers the tests call. Does nothing when all are present.
+# test and benchmark builds add (the graphics layer's Cairo and picture
+# libraries, the text layer's fontconfig and the fonts the app's font list
+# maps onto) and the light independent readers and rasterisers the tests
+# call. Does nothing when all are present.
 set -eu
 
 PACKAGES="cmake ninja-build g++ pkg-config zlib1g-dev libdeflate-dev libssl-dev libicu-dev libgtest-dev libgmock-dev"
 if [ "${1:-}" = "--tests" ]; then
-  PACKAGES="$PACKAGES ccache libbenchmark-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-urw-base35 fonts-opensymbol python3 python3-openpyxl python3-docx python3-msoffcrypto-tool python3-olefile python3-lxml python3-xlrd python3-mpmath libxml2-utils clang-format"
+  PACKAGES="$PACKAGES ccache libbenchmark-dev libcairo2-dev libpng-dev libjpeg-dev libgif-dev libtiff-dev"
+  PACKAGES="$PACKAGES libfontconfig-dev fonts-dejavu-core fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-urw-base35 fonts-opensymbol"
+  PACKAGES="$PACKAGES poppler-utils ghostscript librsvg2-bin qpdf libjpeg-turbo-progs python3-pil"
+  PACKAGES="$PACKAGES python3 python3-openpyxl python3-docx python3-msoffcrypto-tool python3-olefile python3-lxml python3-xlrd python3-mpmath libxml2-utils clang-format"
 fi
 
 missing=""
