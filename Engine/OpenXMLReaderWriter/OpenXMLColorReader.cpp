@@ -6,7 +6,7 @@
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
-#include "Engine/OpenXMLReaderWriter/DML_20_1_ClrBase.h"
+#include "Engine/OpenXML/OpenXML_20_1.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
 
@@ -380,7 +380,7 @@ bool OpenXMLReaderWriter::GetOpenXMLThemeColor(
     String* text = element ? element->GetStringValue() : nullptr;
     if (!element && choice->m_sysClr) {
         element = choice->m_sysClr.get();
-        text = choice->m_sysClr->GetLastColor();
+        text = choice->m_sysClr->m_psLastClr.get();
     }
     if (!element)
         return false;

@@ -10,7 +10,7 @@
 // The element references are borrowed from trees that outlive the records.
 
 #include "Engine/Base/XML/XMLTag.h"
-#include "Engine/OpenXMLReaderWriter/DrawingMLScope.h"
+#include "Engine/OpenXML/DrawingMLScope.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
 

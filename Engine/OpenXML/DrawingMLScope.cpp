@@ -1,4 +1,4 @@
-#include "Engine/OpenXMLReaderWriter/DrawingMLScope.h"
+#include "Engine/OpenXML/DrawingMLScope.h"
 
 #include "Engine/Base/XML/XMLAttribute.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
