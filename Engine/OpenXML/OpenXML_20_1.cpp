@@ -418,7 +418,7 @@ DML_20_1_2_2_SpPrBase::~DML_20_1_2_2_SpPrBase() = default;
 
 static const DrawingMLAttributeField kDML_20_1_2_2_SpPrBaseAttributes[] = {
     { u"bwMode", "bwMode", DrawingMLVocabulary::kNone,
-        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_20_1_2_2_SpPrBase::m_psBwMode) },
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_20_1_2_2_SpPrBase::m_psBwMode_) },
 };
 
 static const DrawingMLChildField kDML_20_1_2_2_SpPrBaseChildren[] = {

@@ -349,7 +349,7 @@ public:
     ~DML_20_1_2_2_SpPrBase() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<String> m_psBwMode;
+    RefPtr<String> m_psBwMode_;
     RefPtr<DML_20_1_8_blipFill> m_blipFill_;
     RefPtr<DML_20_1_8_effectDag> m_effectDag_;
     RefPtr<DML_20_1_8_effectLst> m_effectLst_;

@@ -235,8 +235,8 @@ def cap(text):
     return text[0].upper() + text[1:]
 
 
-def attr_field(name):
-    return 'm_ps' + cap(name.split(':')[-1])
+def attr_field(name, cls):
+    return 'm_ps' + cap(name.split(':')[-1]) + cls['opts'].get('suffix', '')
 
 
 def kid_field(cls, kid):
@@ -265,7 +265,7 @@ def declare(cls, out):
     if cls['opts'].get('writer'):
         out.append(f"    void CreateXMLTag(XMLTag& parent) override;\n")
     for attr in cls['attrs']:
-        out.append(f"    RefPtr<String> {attr_field(attr)};\n")
+        out.append(f"    RefPtr<String> {attr_field(attr, cls)};\n")
     if cls['name'] == 'DML_20_1_2_3_srgbClr':
         out.append("    // The colour as 0xRRGGBBAA, alpha full; 0 until a \"val\" is read.\n")
         out.append("    uint32_t m_rgbaColor = 0;\n")
@@ -301,7 +301,7 @@ def define(cls, out, known):
         for attr in attrs:
             ns = 'DrawingMLVocabulary::kRelationships' if attr.startswith('r:') else 'DrawingMLVocabulary::kNone'
             local = attr.split(':')[-1]
-            out.append(f"    {{ u\"{local}\", \"{attr}\", {ns}, static_cast<RefPtr<String> OpenXMLBase::*>(&{name}::{attr_field(attr)}) }},\n")
+            out.append(f"    {{ u\"{local}\", \"{attr}\", {ns}, static_cast<RefPtr<String> OpenXMLBase::*>(&{name}::{attr_field(attr, cls)}) }},\n")
         out.append("};\n\n")
     if kids:
         out.append(f"static const DrawingMLChildField k{name}Children[] = {{\n")
