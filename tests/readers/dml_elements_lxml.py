@@ -502,4 +502,5 @@ def main():
     faults.finish(compared, "elements")
 
 
-main()
+if __name__ == "__main__":
+    main()
