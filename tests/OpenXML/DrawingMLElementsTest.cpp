@@ -1,4 +1,5 @@
 #include "Engine/OpenXML/AttributeGroups.h"
+#include "Engine/OpenXML/DrawingMLScope.h"
 #include "Engine/OpenXML/ElementGroups.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
@@ -641,6 +642,48 @@ TEST(DrawingMLElements, UnknownItemsUnderEveryClass)
     // 3-D and transforms.
     EXPECT_GE(classes, 80u);
     EXPECT_TRUE(locals.count(u"reflection") && locals.count(u"duotone") && locals.count(u"bevelB"));
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+// The scope the shape reader resolves names through: each parsed tag by its
+// own document's root, whatever else is entered, and documents kept while
+// the scope lives.
+TEST(DrawingMLScopeTest, EachTagResolvesByItsOwnDocument)
+{
+    using Ns = DrawingMLScope::Ns;
+    DrawingMLScope scope;
+    Ref<XMLDocument> drawing = MustParse(u"<wsDr xmlns=\"http://schemas.openxmlformats.org/drawingml/2006/"
+                                         u"spreadsheetDrawing\"><oneCellAnchor/></wsDr>");
+    scope.AddDocument(drawing.get());
+    XMLTag* anchor = drawing->GetRootTag()->GetSubTag(0);
+    {
+        // A chart read while the drawing's anchor is entered: its default
+        // namespace is its own; and a theme entered meanwhile stays in force
+        // once the anchor is left.
+        DrawingMLScope::ElementScope entered(scope, anchor);
+        Ref<XMLDocument> chart = MustParse(
+            u"<chartSpace xmlns=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><chart/></chartSpace>");
+        scope.AddDocument(chart.get());
+        EXPECT_TRUE(scope.Is(chart->GetRootTag()->GetSubTag(0), Ns::C, u"chart"));
+        EXPECT_TRUE(scope.Is(anchor, Ns::XDR, u"oneCellAnchor"));
+    }
+    Ref<XMLDocument> theme
+        = MustParse(u"<a:theme" + std::u16string(kMainDeclarations) + u"><a:themeElements/></a:theme>");
+    {
+        DrawingMLScope::ElementScope entered(scope, anchor);
+        scope.AddDocument(theme.get());
+    }
+    XMLTag* elements = theme->GetRootTag()->GetSubTag(0);
+    // The documents may go: the scope holds them.
+    theme = MustParse(u"<other/>");
+    drawing = MustParse(u"<other/>");
+    EXPECT_TRUE(scope.Is(elements, Ns::A, u"themeElements"));
+    EXPECT_TRUE(scope.Is(anchor, Ns::XDR, u"oneCellAnchor"));
 }
 
 } // namespace
