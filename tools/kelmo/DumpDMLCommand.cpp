@@ -11,6 +11,7 @@
 #include "Engine/OpenXML/OpenXML_20_1.h"
 
 #include <cstdio>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,22 @@ void DescribePart(std::string& out, const XMLTag& root)
     }
 }
 
+// A part without the bytes "spPr" or "grpSpPr" holds no shape or group properties in
+// UTF-8, so a large worksheet is not parsed for nothing; a part in UTF-16
+// (a byte-order mark, or a zero among its first bytes) is parsed anyway.
+bool MayHoldShapeProperties(const ZippedFile* entry)
+{
+    RefPtr<Data> bytes = ZipHelper::ExtractZippedFile(entry);
+    if (!bytes)
+        return true; // let the parse report what it finds
+    std::string_view text(reinterpret_cast<const char*>(bytes->Bytes()), bytes->Length());
+    if (text.size() >= 2 && (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF"))
+        return true;
+    if (text.substr(0, 4).find('\0') != std::string_view::npos)
+        return true;
+    return text.find("spPr") != std::string_view::npos || text.find("grpSpPr") != std::string_view::npos;
+}
+
 } // namespace
 
 int RunDumpDML(const std::string& file, const std::string* onlyPart, const PasswordOptions& options)
@@ -163,6 +180,8 @@ int RunDumpDML(const std::string& file, const std::string* onlyPart, const Passw
             continue;
         found = true;
         if (name.size() < 4 || name.compare(name.size() - 4, 4, ".xml") != 0)
+            continue;
+        if (!MayHoldShapeProperties(zip->GetZippedFileAt(i)))
             continue;
         RefPtr<XMLDocument> tree = package.GetXMLDocumentFromZippedFile(path);
         if (!tree || !tree->GetRootTag())
