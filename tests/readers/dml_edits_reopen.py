@@ -5,12 +5,16 @@ equals lxml's reading of OUT's parts from the element tables
 fill's colour under the shape's properties, one more or one fewer shape
 property element for an added or deleted shape, the same elements in
 another order after a z-order change, and a moved sheet object's new
-anchor with its properties unchanged."""
+anchor with its properties unchanged. And a save without an edit keeps
+every part's bytes, for every corpus DOCX, XLSX and PPTX that kelmo opens
+(a protected one saved protected again, both decrypted to compare)."""
 
 import kelmo_check as kc
 kc.need_modules('lxml', 'msoffcrypto')
+import io
 import os
 import struct
+import zipfile
 import zlib
 
 import dml_elements_lxml as dml
@@ -24,6 +28,42 @@ def tiny_png(path):
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 2, 2, 8, 2, 0, 0, 0))
                 + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def part_bytes(data):
+    archive = zipfile.ZipFile(io.BytesIO(data))
+    return {name: archive.read(name) for name in archive.namelist()}
+
+
+def saves_keep_bytes(kelmo, corpus, scratch, faults):
+    """Opens and saves every package without an edit; answers how many."""
+    todo = []
+    for row in kc.rows(corpus):
+        if row["format"] not in ("docx", "xlsx", "pptx"):
+            continue
+        path = kc.file_path(corpus, row)
+        try:
+            before = part_bytes(dml.package_bytes(row, path))
+        except Exception:  # noqa: BLE001 - a package the peers cannot open is not compared
+            continue
+        out = os.path.join(scratch, "same-%d.%s" % (len(todo), row["format"]))
+        job = ["edit", path, "-o", out]
+        if row["encrypted"] == "yes":
+            job = ["edit", "--password-file", kc.password_file(scratch, row["password"]), path, "-o", out]
+        todo.append((row, out, before, job))
+    saved = 0
+    for (row, out, before, job), run in zip(todo, kc.batch(kelmo, [job for _, _, _, job in todo])):
+        if run.returncode != 0:
+            continue  # a package kelmo refuses to open is the reader's business
+        try:
+            after = part_bytes(dml.package_bytes(row, out))
+        except Exception as error:  # noqa: BLE001
+            faults.bad("%s: the saved package does not open: %s" % (row["path"], error))
+            continue
+        saved += 1
+        changed = sorted(name for name in set(before) | set(after) if before.get(name) != after.get(name))
+        faults.check(not changed, "%s: a save without an edit changes %s" % (row["path"], ", ".join(changed[:5])))
+    return saved
 
 
 def roots(lines):
@@ -83,7 +123,9 @@ def main():
         faults.check(test(old, mine.get(part, [])), "%s: the edit does not show in dump dml of %s" % (what, part))
         faults.check(shown in shapes.stdout.decode("utf-8", "replace"),
                      "%s: dump shapes of the edited file lacks %r" % (what, shown))
-    faults.finish(compared, "edited files")
+    saved = saves_keep_bytes(kelmo, corpus, scratch, faults)
+    print("%d packages saved without an edit" % saved)
+    faults.finish(compared + saved, "edited and saved files")
 
 
 main()
