@@ -5,6 +5,11 @@ looked up in its layout and master.
 
 Usage: /usr/bin/python3 bench/dml_lxml_floor.py [SHARED_DIR]
 Prints the time of one pass over the 200 slides (best of 5).
+
+With --parts DIR: writes every corpus XML part that has shape properties
+(plain packages; each spPr or grpSpPr in any namespace), and the 200 slides
+of 50 shapes, into DIR for drawingml_bench's BM_DrawingMLParts, then prints
+lxml's parse plus full iteration of the same bytes (best of 5).
 """
 
 import copy
@@ -69,7 +74,48 @@ def walk(tree, parents):
     return found
 
 
+def write_parts(shared, folder, slides):
+    os.makedirs(folder, exist_ok=True)
+    blobs = [etree.tostring(s) for s in slides]
+    corpus = os.path.join(shared, "corpus")
+    for line in open(os.path.join(corpus, "MANIFEST.tsv"), encoding="utf-8").read().splitlines()[1:]:
+        row = line.split("\t")
+        if len(row) < 4 or row[1] not in ("pptx", "xlsx", "docx") or row[3] == "yes":
+            continue
+        try:
+            archive = zipfile.ZipFile(os.path.join(corpus, row[0]))
+            for name in archive.namelist():
+                if name.endswith(".xml"):
+                    data = archive.read(name)
+                    if b"spPr" in data:
+                        blobs.append(data)
+        except (zipfile.BadZipFile, OSError, KeyError, ValueError, NotImplementedError, EOFError):
+            continue
+    for i, data in enumerate(blobs):
+        with open(os.path.join(folder, "%05d.xml" % i), "wb") as f:
+            f.write(data)
+    parser = etree.XMLParser(huge_tree=True, resolve_entities=False)
+    best = None
+    for _ in range(5):
+        start = time.perf_counter()
+        count = 0
+        for data in blobs:
+            try:
+                for element in etree.fromstring(data, parser).iter():
+                    count += len(element.attrib)
+            except etree.XMLSyntaxError:
+                pass
+        elapsed = time.perf_counter() - start
+        best = elapsed if best is None else min(best, elapsed)
+    print("lxml parse + iteration: %.1f ms over %d parts, %.1f MB" % (
+        best * 1000, len(blobs), sum(len(b) for b in blobs) / 1e6))
+
+
 def main():
+    folder = None
+    if len(sys.argv) > 2 and sys.argv[1] == "--parts":
+        folder = sys.argv[2]
+        del sys.argv[1:3]
     shared = sys.argv[1] if len(sys.argv) > 1 else os.environ.get("KELMO_SHARED_DIR", "../shared")
     z = zipfile.ZipFile(os.path.join(shared, "corpus", "poi", "slideshow", "shapes.pptx"))
     slide = etree.fromstring(z.read("ppt/slides/slide1.xml"))
@@ -90,6 +136,8 @@ def main():
         elapsed = time.perf_counter() - start
         best = elapsed if best is None else min(best, elapsed)
     print("lxml floor: %.1f ms per 200 slides x 50 shapes (%d values found)" % (best * 1000, total))
+    if folder:
+        write_parts(shared, folder, slides)
 
 
 if __name__ == "__main__":

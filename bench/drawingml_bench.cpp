@@ -8,8 +8,16 @@
 // (what the reader did) against the set-up object's per-part cache.
 // BM_GroupFill: filling a group of n members, resetting every member's
 // size cache on each add (the old behaviour, arg 1) or not (arg 0).
+// BM_DrawingMLParts: the DrawingML parts that bench/dml_lxml_floor.py
+// --parts DIR wrote (every corpus part with shape properties, and the 200
+// slides of 50 shapes), XML parse alone (arg 0), then parse plus the typed
+// pass over every spPr and grpSpPr (arg 1); the floor is lxml's parse plus
+// full iteration of the same bytes in the same script.
 
+#include "Engine/Base/XML/XMLHelper.h"
+#include "Engine/Base/XML/XMLParser.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OpenXML/OpenXML_20_1.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
 #include "Engine/Presentation/Slide.h"
@@ -17,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -121,5 +130,77 @@ void BM_GroupFill(benchmark::State& state)
     state.SetLabel(resetAll ? "every member reset per add (before)" : "new member only (after)");
 }
 BENCHMARK(BM_GroupFill)->Args({ 20000, 0 })->Args({ 20000, 1 })->Unit(benchmark::kMillisecond);
+
+// The bytes of every file of $KELMO_DML_PARTS.
+std::vector<std::vector<uint8_t>> PartBytes()
+{
+    std::vector<std::vector<uint8_t>> parts;
+    const char* folder = std::getenv("KELMO_DML_PARTS");
+    if (!folder || !*folder || !std::filesystem::is_directory(folder))
+        return parts;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        parts.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    return parts;
+}
+
+// Every spPr and grpSpPr of the tree, typed under the bindings in force.
+size_t TypedPass(const XMLTag& root)
+{
+    struct Step {
+        const XMLTag* tag;
+        bool leave;
+    };
+    size_t typed = 0;
+    XMLNamespaceScope scope;
+    std::vector<Step> pending { { &root, false } };
+    while (!pending.empty()) {
+        Step step = pending.back();
+        pending.pop_back();
+        if (step.leave) {
+            scope.Leave();
+            continue;
+        }
+        XMLTag* tag = const_cast<XMLTag*>(step.tag);
+        std::u16string_view local = XMLNamespaceScope::LocalName(tag->NameView());
+        if (local == u"spPr" || local == u"grpSpPr") {
+            Ref<OpenXMLParseContext> context = OpenXMLParseContext::CreateWithScope(scope);
+            if (local == u"spPr")
+                typed += DML_20_1_2_2_spPr::ParseSpPr(tag, context.get())->m_solidFill_ != nullptr;
+            else
+                typed += DML_20_1_2_2_grpSpPr::ParseGrpSpPr(tag, context.get())->m_xfrm != nullptr;
+        }
+        scope.Enter(*tag);
+        pending.push_back({ tag, true });
+        for (uint32_t i = tag->GetSubTagCount(); i-- > 0;)
+            pending.push_back({ tag->GetSubTag(i), false });
+    }
+    return typed;
+}
+
+void BM_DrawingMLParts(benchmark::State& state)
+{
+    std::vector<std::vector<uint8_t>> parts = PartBytes();
+    if (parts.empty()) {
+        state.SkipWithError("no parts: run bench/dml_lxml_floor.py --parts DIR and set KELMO_DML_PARTS=DIR");
+        return;
+    }
+    bool typed = state.range(0) == 1;
+    uint64_t bytes = 0, found = 0;
+    for (auto _ : state) {
+        for (const std::vector<uint8_t>& part : parts) {
+            Ref<XMLParserOptions> options = XMLParserOptions::Create();
+            RefPtr<XMLDocument> document = XMLHelper::ParseXMLData(part.data(), part.size(), *options);
+            if (typed && document && document->GetRootTag())
+                found += TypedPass(*document->GetRootTag());
+            bytes += part.size();
+        }
+    }
+    benchmark::DoNotOptimize(found);
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+    state.SetLabel(typed ? "parse + typed pass" : "parse alone");
+}
+BENCHMARK(BM_DrawingMLParts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

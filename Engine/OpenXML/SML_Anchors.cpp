@@ -83,13 +83,32 @@ double SML_ST_UniversalMeasure::ToLogicalUnit(const String* text)
     // Accumulated in a double: a number of any length stays finite (300
     // digits would not, so the digits stop counting there).
     double value = 0;
-    size_t digits = 0;
-    for (char16_t c : view) {
-        if (c < u'0' || c > u'9')
-            break;
-        if (++digits > 300)
-            break;
-        value = value * 10 + double(c - u'0');
+    size_t digits = 0, at = 0;
+    for (; at < view.size() && view[at] >= u'0' && view[at] <= u'9'; ++at) {
+        if (++digits <= 300)
+            value = value * 10 + double(view[at] - u'0');
+    }
+    // A universal measure ("0.1in", "2.5cm") is a number with its unit; a
+    // bare number is EMU, its fraction cut.
+    double fraction = 0, scale = 1;
+    size_t unit = at;
+    if (unit < view.size() && view[unit] == u'.') {
+        for (++unit; unit < view.size() && view[unit] >= u'0' && view[unit] <= u'9'; ++unit) {
+            if (scale > 1e-300) {
+                scale /= 10;
+                fraction += scale * double(view[unit] - u'0');
+            }
+        }
+    }
+    if (digits && view.size() - unit == 2) {
+        static constexpr struct {
+            std::u16string_view name;
+            double perInch;
+        } kUnits[] = { { u"in", 1 }, { u"cm", 2.54 }, { u"mm", 25.4 }, { u"pt", 72 }, { u"pc", 6 }, { u"pi", 6 } };
+        for (const auto& u : kUnits) {
+            if (view.substr(unit) == u.name)
+                return (negative ? -(value + fraction) : value + fraction) / u.perInch;
+        }
     }
     return (negative ? -value : value) / kEMUPerInch;
 }

@@ -17,6 +17,7 @@
 #include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/Base/XML/XMLTag.h"
 #include "Engine/OpenXML/OpenXMLBase.h"
+#include "Engine/OpenXML/OpenXML_22_9.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
@@ -24,15 +25,17 @@
 
 namespace kelmo {
 
-class SML_ST_UniversalMeasure final {
+class SML_ST_UniversalMeasure final : public DML_22_9_ST_Base {
 public:
     SML_ST_UniversalMeasure() = delete;
 
     static constexpr double kEMUPerInch = 914400.0;
 
-    // The text read as a whole number of EMU (leading sign and digits; what
-    // follows is ignored, text that is no number reads 0), divided by
-    // 914,400: inches. Always finite.
+    // Inches from a coordinate's text: a universal measure (a number with
+    // one of the units mm, cm, in, pt, pc or pi) by its unit; else the text
+    // read as a whole number of EMU (leading sign and digits; what follows
+    // is ignored, text that is no number reads 0) divided by 914,400.
+    // Always finite.
     static double ToLogicalUnit(const String* text);
     // Inches to whole EMU, rounded half away from zero and held within the
     // 64-bit range (NaN gives 0).

@@ -6,7 +6,7 @@
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
-#include "Engine/OpenXMLReaderWriter/DML_20_1_ClrBase.h"
+#include "Engine/OpenXML/OpenXML_20_1.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
 
@@ -272,9 +272,17 @@ bool OpenXMLReaderWriter::GetSolidFillColor2(OpenXMLSetupShapeHelper& setup, Ope
     const XMLTag* placeholderColor, const XMLTag* colorMap, uint32_t* color)
 {
     const DrawingMLScope& scope = setup.GetScope();
-    if (const XMLTag* solid = properties.FindXMLTag(u"solidFill"))
+    const XMLTag* solid = nullptr;
+    const XMLTag* gradient = nullptr;
+    for (const OpenXMLShapeProperties* level = &properties; level && !solid; level = level->GetParent()) {
+        if (const DML_20_1_2_2_SpPrBase* spPr = level->GetSpPr()) {
+            solid = OpenXMLShapeProperties::TagOf(spPr->m_solidFill_.get());
+            if (!gradient)
+                gradient = OpenXMLShapeProperties::TagOf(spPr->m_gradFill_.get());
+        }
+    }
+    if (solid)
         return DoGetSolidFillColor(setup, solid, placeholderColor, colorMap, color);
-    const XMLTag* gradient = properties.FindXMLTag(u"gradFill");
     const XMLTag* stop = scope.Path(gradient, { u"gsLst", u"gs" });
     if (!stop || !DoGetSolidFillColor(setup, stop, placeholderColor, colorMap, color))
         return false;
@@ -380,7 +388,7 @@ bool OpenXMLReaderWriter::GetOpenXMLThemeColor(
     String* text = element ? element->GetStringValue() : nullptr;
     if (!element && choice->m_sysClr) {
         element = choice->m_sysClr.get();
-        text = choice->m_sysClr->GetLastColor();
+        text = choice->m_sysClr->m_psLastClr.get();
     }
     if (!element)
         return false;

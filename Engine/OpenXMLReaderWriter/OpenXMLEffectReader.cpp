@@ -212,7 +212,11 @@ void OpenXMLReaderWriter::SetupGlowEdgeStyle(
 void OpenXMLReaderWriter::SetupShapeEffectFromXML(
     OpenXMLSetupShapeHelper& setup, KelmoGraphicObjectBase* shape, OpenXMLShapeProperties& properties)
 {
-    XMLTag* effects = properties.FindXMLTag(u"effectLst");
+    XMLTag* effects = nullptr;
+    for (const OpenXMLShapeProperties* level = &properties; level && !effects; level = level->GetParent()) {
+        if (level->GetSpPr())
+            effects = OpenXMLShapeProperties::TagOf(level->GetSpPr()->m_effectLst_.get());
+    }
     if (!shape || !effects)
         return;
     const DrawingMLScope& scope = setup.GetScope();
@@ -228,18 +232,26 @@ void OpenXMLReaderWriter::SetupCropInfo(KelmoGraphicObjectBase* picture, OpenXML
 {
     if (!picture)
         return;
-    auto inches = [&](std::u16string_view element, const char16_t* attribute, double* value) {
-        RefPtr<String> text = properties.FindXMLAttribute(element, attribute);
-        if (text)
-            *value = OpenXMLHelper::NumberFromString(text.get()) / 914400.0;
+    // The frame from the typed transform: the first level whose offset or
+    // extent carries the attribute.
+    using Field = RefPtr<String> (*)(const DML_20_1_7_6_xfrm&);
+    auto inches = [&](Field field, double* value) {
+        for (const OpenXMLShapeProperties* level = &properties; level; level = level->GetParent()) {
+            const DML_20_1_2_2_spPr* spPr = level->GetShapeSpPr();
+            RefPtr<String> text = spPr && spPr->m_xfrm ? field(*spPr->m_xfrm) : nullptr;
+            if (text) {
+                *value = OpenXMLHelper::NumberFromString(text.get()) / 914400.0;
+                return;
+            }
+        }
     };
     KelmoCropInfo* crop = picture->GetCropInfo();
     double left = crop->GetCropPositionLeft(), top = crop->GetCropPositionTop();
     double width = crop->GetCropPositionWidth(), height = crop->GetCropPositionHeight();
-    inches(u"off", u"x", &left);
-    inches(u"off", u"y", &top);
-    inches(u"ext", u"cx", &width);
-    inches(u"ext", u"cy", &height);
+    inches([](const DML_20_1_7_6_xfrm& x) { return x.m_off ? x.m_off->m_psX : nullptr; }, &left);
+    inches([](const DML_20_1_7_6_xfrm& x) { return x.m_off ? x.m_off->m_psY : nullptr; }, &top);
+    inches([](const DML_20_1_7_6_xfrm& x) { return x.m_ext ? x.m_ext->m_psCx : nullptr; }, &width);
+    inches([](const DML_20_1_7_6_xfrm& x) { return x.m_ext ? x.m_ext->m_psCy : nullptr; }, &height);
     // A pair with one side missing leaves that axis as the frame; NaN
     // marks it so the record keeps the frame's size there.
     auto side = [&](const char16_t* name) {

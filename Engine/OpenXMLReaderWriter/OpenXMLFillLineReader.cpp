@@ -163,39 +163,43 @@ void OpenXMLReaderWriter::SetupShapeFill(
     // Kind by kind on the shape's own properties first: a slide shape's own
     // solid fill wins over its layout placeholder's gradient. The first
     // level that names any fill decides.
+    using P = OpenXMLShapeProperties;
     for (OpenXMLShapeProperties* level = &properties; level; level = level->GetParent()) {
-        if (level->FindXMLTagOnLevel(u"grpFill"))
+        const DML_20_1_2_2_SpPrBase* spPr = level->GetSpPr();
+        if (spPr && spPr->m_grpFill_)
             return; // the group's fill shows through
         XMLTag* blipParent = level == &properties ? properties.GetBlipFillTag() : nullptr;
-        if (!blipParent)
-            blipParent = level->FindXMLTagOnLevel(u"blipFill");
+        if (!blipParent && spPr)
+            blipParent = P::TagOf(spPr->m_blipFill_.get());
         if (blipParent) {
             SetupPictureFill(setup, properties, shape, blipParent, level != &properties);
             // A picture's own solid fill is the ground it stands on: its
             // colour is kept, the fill staying the picture's.
-            XMLTag* ground = DynamicCast<KelmoImage>(shape) && level == &properties
-                ? properties.FindXMLTagOnLevel(u"solidFill")
+            XMLTag* ground = DynamicCast<KelmoImage>(shape) && level == &properties && spPr
+                ? P::TagOf(spPr->m_solidFill_.get())
                 : nullptr;
             uint32_t color = kUnresolvedColor;
             if (ground && DoGetSolidFillColor(setup, ground, nullptr, colorMap, &color))
                 shape->GetOrCreateFillStyle()->SetColor_(color);
             return;
         }
-        if (XMLTag* gradient = level->FindXMLTagOnLevel(u"gradFill")) {
+        if (!spPr)
+            continue;
+        if (XMLTag* gradient = P::TagOf(spPr->m_gradFill_.get())) {
             SetupFillStyleGradFill(setup, gradient, nullptr, colorMap, shape->GetOrCreateFillStyle());
             return;
         }
-        if (XMLTag* pattern = level->FindXMLTagOnLevel(u"pattFill")) {
+        if (XMLTag* pattern = P::TagOf(spPr->m_pattFill_.get())) {
             SetupFillStylePattFill(setup, pattern, nullptr, colorMap, shape->GetOrCreateFillStyle());
             return;
         }
-        if (XMLTag* solid = level->FindXMLTagOnLevel(u"solidFill")) {
+        if (XMLTag* solid = P::TagOf(spPr->m_solidFill_.get())) {
             uint32_t color = kUnresolvedColor;
             if (DoGetSolidFillColor(setup, solid, nullptr, colorMap, &color))
                 SetFillColorWithAlpha(shape, color);
             return;
         }
-        if (level->FindXMLTagOnLevel(u"noFill")) {
+        if (spPr->m_noFill_) {
             shape->GetOrCreateFillStyle()->SetFillType_(0);
             return;
         }
@@ -410,7 +414,10 @@ void OpenXMLReaderWriter::SetupShapeFromStyle(OpenXMLSetupShapeHelper& setup, Ke
         if (XMLTag* line = GetThemeLineStyle_(setup, OpenXMLHelper::NumberFromString(index.get())))
             SetupShapeLineFromXML(setup, shape, line, GetColorSubTag(scope, lineRef));
     }
-    if (!properties.FindXMLTag(u"grpFill")) {
+    bool groupFill = false;
+    for (const OpenXMLShapeProperties* level = &properties; level && !groupFill; level = level->GetParent())
+        groupFill = level->GetSpPr() && level->GetSpPr()->m_grpFill_;
+    if (!groupFill) {
         if (XMLTag* fillRef = properties.FindXMLTag(u"fillRef")) {
             RefPtr<String> index = properties.FindXMLAttribute(u"fillRef", u"idx");
             if (XMLTag* fill = GetThemeFillStyle_(setup, OpenXMLHelper::NumberFromString(index.get())))
@@ -418,8 +425,14 @@ void OpenXMLReaderWriter::SetupShapeFromStyle(OpenXMLSetupShapeHelper& setup, Ke
         }
     }
     // Effects (effectLst) are read by the shape reader after the fill.
-    XMLTag* sp3d = properties.FindXMLTag(u"sp3d");
-    XMLTag* scene3d = properties.FindXMLTag(u"scene3d");
+    XMLTag* sp3d = nullptr;
+    XMLTag* scene3d = nullptr;
+    for (const OpenXMLShapeProperties* level = &properties; level; level = level->GetParent()) {
+        if (!sp3d && level->GetShapeSpPr())
+            sp3d = OpenXMLShapeProperties::TagOf(level->GetShapeSpPr()->m_sp3d.get());
+        if (!scene3d && level->GetSpPr())
+            scene3d = OpenXMLShapeProperties::TagOf(level->GetSpPr()->m_scene3d_.get());
+    }
     if (sp3d || scene3d)
         Setup3DFormatFromXML(setup, shape, sp3d, scene3d);
     if (XMLTag* fontRef = properties.FindXMLTag(u"fontRef")) {

@@ -405,7 +405,11 @@ void OpenXMLReaderWriter::SetupShapeAdjustors(KelmoObjectBase* object, OpenXMLSh
     if (!object || !properties)
         return;
     const DrawingMLScope& scope = properties->GetScope();
-    XMLTag* prstGeom = properties->FindXMLTag(u"prstGeom");
+    XMLTag* prstGeom = nullptr;
+    for (const OpenXMLShapeProperties* level = properties; level && !prstGeom; level = level->GetParent()) {
+        if (const DML_20_1_2_2_spPr* spPr = level->GetShapeSpPr())
+            prstGeom = OpenXMLShapeProperties::TagOf(spPr->m_prstGeom.get());
+    }
     if (!prstGeom)
         return;
     auto* line = DynamicCast<KelmoLine>(object);

@@ -17,7 +17,7 @@
 #include "Engine/OpenXML/OpenXMLDocument.h"
 #include "Engine/OpenXML/Relationships.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
-#include "Engine/OpenXMLReaderWriter/DrawingMLScope.h"
+#include "Engine/OpenXML/DrawingMLScope.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLShapeProperties.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/String.h"

@@ -19,7 +19,19 @@ Ref<OpenXMLShapeProperties> OpenXMLShapeProperties::CreateFlatShapeProperties(
         properties->m_shapePropertiesTag = scope.OwnChild(shape, u"grpSpPr");
     properties->m_shapeStyleTag = scope.OwnChild(shape, u"style");
     properties->m_blipFillTag = scope.OwnChild(shape, u"blipFill");
+    properties->ParseProperties();
     return properties;
+}
+
+void OpenXMLShapeProperties::ParseProperties()
+{
+    if (!m_shapePropertiesTag)
+        return;
+    Ref<OpenXMLParseContext> context = OpenXMLParseContext::CreateForScope(m_scope);
+    if (DrawingMLScope::Local(m_shapePropertiesTag) == u"grpSpPr")
+        m_spPr = DML_20_1_2_2_grpSpPr::ParseGrpSpPr(m_shapePropertiesTag, context.get());
+    else
+        m_spPr = DML_20_1_2_2_spPr::ParseSpPr(m_shapePropertiesTag, context.get());
 }
 
 void OpenXMLShapeProperties::TakeAlternateContentBlipFills()
@@ -56,6 +68,7 @@ Ref<OpenXMLShapeProperties> OpenXMLShapeProperties::CreateFlatShapePropertiesFro
 {
     Ref<OpenXMLShapeProperties> properties = adoptRef(new OpenXMLShapeProperties(scope));
     properties->m_shapePropertiesTag = spPr;
+    properties->ParseProperties();
     return properties;
 }
 

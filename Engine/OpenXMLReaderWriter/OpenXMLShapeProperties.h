@@ -10,7 +10,8 @@
 // The element references are borrowed from trees that outlive the records.
 
 #include "Engine/Base/XML/XMLTag.h"
-#include "Engine/OpenXMLReaderWriter/DrawingMLScope.h"
+#include "Engine/OpenXML/DrawingMLScope.h"
+#include "Engine/OpenXML/OpenXML_20_1.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
 
@@ -37,6 +38,13 @@ public:
 
     XMLTag* GetRootShapeTag() const { return m_shapeTag; }
     XMLTag* GetShapePropertiesTag() const { return m_shapePropertiesTag; }
+    // The typed properties of this level, parsed once when the record is
+    // made (spPr, or a group's grpSpPr); null when the element has none.
+    const DML_20_1_2_2_SpPrBase* GetSpPr() const { return m_spPr.get(); }
+    // The same as a shape's properties; null for a group's.
+    const DML_20_1_2_2_spPr* GetShapeSpPr() const { return DynamicCast<DML_20_1_2_2_spPr>(m_spPr.get()); }
+    // The element of a typed child (a fill, the line...), null without one.
+    static XMLTag* TagOf(const OpenXMLBase* object) { return object ? object->GetXMLTag() : nullptr; }
     XMLTag* GetShapeStyleTag() const { return m_shapeStyleTag; }
     XMLTag* GetBlipFillTag() const { return m_blipFillTag; }
     XMLTag* GetAltBlipFillTag() const { return m_altBlipFillTag; }
@@ -75,8 +83,12 @@ private:
     XMLTag* SearchLevel(std::u16string_view local, const XMLTag* root) const;
     bool ShouldRecurseIntoTag(const XMLTag* child) const;
 
+    // Parses the properties element into m_spPr.
+    void ParseProperties();
+
     const DrawingMLScope& m_scope;
     RefPtr<OpenXMLShapeProperties> m_parent;
+    RefPtr<DML_20_1_2_2_SpPrBase> m_spPr;
     XMLTag* m_shapeTag = nullptr;
     XMLTag* m_shapePropertiesTag = nullptr;
     XMLTag* m_shapeStyleTag = nullptr;

@@ -53,31 +53,31 @@ std::u16string_view NonVisualWrapper(std::u16string_view local)
     return u"nvSpPr";
 }
 
-void GetGroupTransformValues(const DrawingMLScope& scope, XMLTag* xfrm, OpenXMLGrpXfrm& record)
+// A group's transform in inches, from its typed transform.
+void GetGroupTransformValues(const DML_20_1_7_5_xfrm& xfrm, OpenXMLGrpXfrm& record)
 {
-    RefPtr<String> flipH = DrawingMLScope::Attr(xfrm, u"flipH");
-    RefPtr<String> flipV = DrawingMLScope::Attr(xfrm, u"flipV");
-    record.m_bFlipH = flipH && OpenXMLHelper::BoolFromString(flipH.get());
-    record.m_bFlipV = flipV && OpenXMLHelper::BoolFromString(flipV.get());
-    if (RefPtr<String> rot = DrawingMLScope::Attr(xfrm, u"rot")) {
-        double degrees = OpenXMLHelper::AngleFromString(rot.get());
+    auto inches = [](const RefPtr<String>& text) { return OpenXMLReaderWriter::InchesFromEMU(text.get()); };
+    record.m_bFlipH = xfrm.m_psFlipH && OpenXMLHelper::BoolFromString(xfrm.m_psFlipH.get());
+    record.m_bFlipV = xfrm.m_psFlipV && OpenXMLHelper::BoolFromString(xfrm.m_psFlipV.get());
+    if (xfrm.m_psRot) {
+        double degrees = OpenXMLHelper::AngleFromString(xfrm.m_psRot.get());
         record.m_degRotation = std::isfinite(degrees) ? degrees : 0;
     }
-    if (XMLTag* off = scope.Child(xfrm, Ns::A, u"off")) {
-        record.m_xOffset = Inches(off, u"x");
-        record.m_yOffset = Inches(off, u"y");
+    if (const DML_20_1_7_off* off = xfrm.m_off.get()) {
+        record.m_xOffset = inches(off->m_psX);
+        record.m_yOffset = inches(off->m_psY);
     }
-    if (XMLTag* ext = scope.Child(xfrm, Ns::A, u"ext")) {
-        record.m_cxExt = Inches(ext, u"cx");
-        record.m_cyExt = Inches(ext, u"cy");
+    if (const DML_20_1_7_ext* ext = xfrm.m_ext.get()) {
+        record.m_cxExt = inches(ext->m_psCx);
+        record.m_cyExt = inches(ext->m_psCy);
     }
-    if (XMLTag* off = scope.Child(xfrm, Ns::A, u"chOff")) {
-        record.m_xChOffset = Inches(off, u"x");
-        record.m_yChOffset = Inches(off, u"y");
+    if (const DML_20_1_7_chOff* off = xfrm.m_chOff.get()) {
+        record.m_xChOffset = inches(off->m_psX);
+        record.m_yChOffset = inches(off->m_psY);
     }
-    if (XMLTag* ext = scope.Child(xfrm, Ns::A, u"chExt")) {
-        record.m_cxChExt = Inches(ext, u"cx");
-        record.m_cyChExt = Inches(ext, u"cy");
+    if (const DML_20_1_7_chExt* ext = xfrm.m_chExt.get()) {
+        record.m_cxChExt = inches(ext->m_psCx);
+        record.m_cyChExt = inches(ext->m_psCy);
     }
 }
 
@@ -114,9 +114,16 @@ KelmoObjectBase* AddShape(OpenXMLSetupShapeHelper& setup, XMLTag* shapeTag, Kelm
     RefPtr<KelmoGraphicObjectBase> object = OpenXMLReaderWriter::ReadCustGeomShape(scope, &container, shapeTag);
     if (!object) {
         // A placeholder without its own geometry takes its layout's.
-        RefPtr<String> name = properties
-            ? properties->FindXMLAttribute(u"prstGeom", u"prst")
-            : DrawingMLScope::Attr(scope.Child(scope.OwnChild(shapeTag, u"spPr"), Ns::A, u"prstGeom"), u"prst");
+        // The preset name stays in the geometry's element.
+        RefPtr<String> name;
+        if (properties) {
+            for (const OpenXMLShapeProperties* level = properties; level && !name; level = level->GetParent()) {
+                if (const DML_20_1_2_2_spPr* spPr = level->GetShapeSpPr())
+                    name = DrawingMLScope::Attr(OpenXMLShapeProperties::TagOf(spPr->m_prstGeom.get()), u"prst");
+            }
+        } else {
+            name = DrawingMLScope::Attr(scope.Child(scope.OwnChild(shapeTag, u"spPr"), Ns::A, u"prstGeom"), u"prst");
+        }
         if (local == u"pic")
             object = KelmoImage::Create(&container, name && !name->View().empty() ? name.get() : KSTR("rect"));
         else
@@ -137,9 +144,11 @@ KelmoObjectBase* AddShape(OpenXMLSetupShapeHelper& setup, XMLTag* shapeTag, Kelm
         // The style first, so an explicit fill and line win over it.
         OpenXMLReaderWriter::SetupShapeFromStyle(setup, shape, *properties, fontStyle, fontReference);
         OpenXMLReaderWriter::SetupShapeFill(setup, *properties, shape);
-        properties->SetIgnoreFlags(OpenXMLShapeProperties::kEnterLine);
-        XMLTag* line = properties->FindXMLTag(u"ln");
-        properties->SetIgnoreFlags(0);
+        XMLTag* line = nullptr;
+        for (const OpenXMLShapeProperties* level = properties; level && !line; level = level->GetParent()) {
+            if (const DML_20_1_2_2_spPr* spPr = level->GetShapeSpPr())
+                line = OpenXMLShapeProperties::TagOf(spPr->m_ln.get());
+        }
         if (line)
             OpenXMLReaderWriter::SetupShapeLineFromXML(setup, shape, line, nullptr);
         OpenXMLReaderWriter::SetupShapeEffectFromXML(setup, shape, *properties);
@@ -181,8 +190,14 @@ void AddGroup(OpenXMLSetupShapeHelper& setup, XMLTag* groupTag, KelmoObjectGroup
             XMLTag* fontReference = nullptr;
             OpenXMLReaderWriter::SetupShapeFromStyle(setup, group.get(), *properties, fontStyle, fontReference);
         }
-        if (XMLTag* xfrm = scope.Child(groupProperties, Ns::A, u"xfrm")) {
-            GetGroupTransformValues(scope, xfrm, record);
+        // The group's own properties, typed once for the read.
+        RefPtr<OpenXMLShapeProperties> own = properties && properties->GetShapePropertiesTag() == groupProperties
+            ? RefPtr<OpenXMLShapeProperties>(properties)
+            : RefPtr<OpenXMLShapeProperties>(
+                OpenXMLShapeProperties::CreateFlatShapePropertiesFromSpPrTag(scope, groupProperties));
+        auto* typed = DynamicCast<DML_20_1_2_2_grpSpPr>(own->GetSpPr());
+        if (const DML_20_1_7_5_xfrm* xfrm = typed ? typed->m_xfrm.get() : nullptr) {
+            GetGroupTransformValues(*xfrm, record);
             group->SetPositionMoveEnd_(record.m_xOffset, record.m_yOffset);
             group->SetEnd_(record.m_xOffset + record.m_cxExt, record.m_yOffset + record.m_cyExt);
             group->SetChPos_(record.m_xChOffset, record.m_yChOffset);

@@ -11,7 +11,7 @@
 // scope is given (whatever prefix the producer chose), else by local name.
 
 #include "Engine/Base/XML/XMLTag.h"
-#include "Engine/OpenXMLReaderWriter/DrawingMLScope.h"
+#include "Engine/OpenXML/DrawingMLScope.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>

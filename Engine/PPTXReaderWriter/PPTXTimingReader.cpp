@@ -5,7 +5,7 @@
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
-#include "Engine/OpenXMLReaderWriter/DrawingMLScope.h"
+#include "Engine/OpenXML/DrawingMLScope.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
 #include "Engine/Presentation/AnimatedMotion.h"

@@ -6,7 +6,7 @@
 // transition XML is only read; it stays in the part and is saved with it.
 
 #include "Engine/Base/XML/XMLDocument.h"
-#include "Engine/OpenXMLReaderWriter/DrawingMLScope.h"
+#include "Engine/OpenXML/DrawingMLScope.h"
 #include "Engine/Presentation/Slide.h"
 #include "Engine/Presentation/Transition.h"
 

@@ -7,7 +7,7 @@
 // the sheet. Cells count from 0; offsets, positions and sizes are EMU.
 
 #include "Engine/Base/XML/XMLTag.h"
-#include "Engine/OpenXMLReaderWriter/DrawingMLScope.h"
+#include "Engine/OpenXML/DrawingMLScope.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,7 +4,7 @@
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/Base/Drawing/KelmoColor.h"
-#include "Engine/OpenXMLReaderWriter/DML_20_1_ClrBase.h"
+#include "Engine/OpenXML/OpenXML_20_1.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 
 #include <gtest/gtest.h>
@@ -216,8 +216,8 @@ TEST(DrawingMLColor, ParsedColorChoices)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Ref<XMLDocument> document = setup->Parse(u"<a:solidFill>" + c.children + u"</a:solidFill>");
-        Ref<DML_20_1_ClrBase> choice
-            = DML_20_1_ClrBase::ParseColorChoice(setup->GetScope(), document->GetRootTag()->GetSubTag(0));
+        Ref<DML_20_1_8_solidFill> choice = DML_20_1_8_solidFill::ParseSolidFill(
+            document->GetRootTag()->GetSubTag(0), OpenXMLParseContext::CreateForScope(setup->GetScope()).get());
         uint32_t color = kUntouched;
         EXPECT_EQ(
             OpenXMLReaderWriter::GetOpenXMLColor(*setup, choice.get(), nullptr, setup->FindXMLClrMapTag(), &color),

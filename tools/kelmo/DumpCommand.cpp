@@ -212,6 +212,10 @@ int RunDump(const std::vector<std::string>& args)
         return DumpFormulaView(args[3], PasswordOptions());
     }
     PasswordOptions options = ParsePasswordOptions(args);
+    if (options.files.size() == 3 && options.files[1] == "dml")
+        return RunDumpDML(options.files[0], &options.files[2], options);
+    if (options.files.size() == 2 && options.files[1] == "dml")
+        return RunDumpDML(options.files[0], nullptr, options);
     if (options.files.size() != 2)
         throw UsageError { "FILE and VIEW are needed" };
     const std::string& view = options.files[1];
@@ -245,6 +249,11 @@ const std::string kDumpDetails
                   "         \"TEXT\", or a constant's kind and value; with --each FILE\n"
                   "         instead of FORMULA, every line of FILE, each tree after a\n"
                   "         \"# N\" line giving its line number\n"
+                  "  dml    [PART] the typed DrawingML objects of every spPr and grpSpPr of\n"
+                  "         each XML part (or of PART only), under \"# part NAME\", one a line,\n"
+                  "         two spaces per level: class, typed attributes name=\"text\", val=,\n"
+                  "         rgba=RRGGBBAA of an sRGB colour, +attrs= and +children= naming\n"
+                  "         what no class took\n"
                   "  glyphs one line per paragraph of a DOCX package's containers (body,\n"
                   "         cells as CONTAINER/tT.rR.cC, header and footer parts by name,\n"
                   "         \"footnote ID\", \"endnote ID\", \"comment ID\"): container, index\n"

@@ -27,4 +27,10 @@ int RunDumpAnimations(const std::string& file, const PasswordOptions& options);
 // with each other one-glyph object as U+FFFC, tab-separated.
 int RunDumpGlyphs(const std::string& file, const PasswordOptions& options);
 
+// "dml": the typed DrawingML objects of every spPr and grpSpPr of every XML
+// part (or only of PART), one object a line under "# part NAME", two spaces
+// per level: class, typed attributes, "val", an sRGB colour's rgba, then
+// +attrs= and +children= naming what no class took.
+int RunDumpDML(const std::string& file, const std::string* onlyPart, const PasswordOptions& options);
+
 } // namespace kelmo::tool

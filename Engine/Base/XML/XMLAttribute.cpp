@@ -15,7 +15,7 @@ bool IsQuote(char16_t c)
     return c == u'"' || c == u'\'';
 }
 
-// Sign and decimal digits in wrapping 32-bit arithmetic; 0 without digits.
+// Sign and decimal digits, saturating at the 32-bit range; 0 without digits.
 int32_t ReadSignedDigits(std::u16string_view text)
 {
     size_t i = 0;
@@ -24,10 +24,20 @@ int32_t ReadSignedDigits(std::u16string_view text)
         negative = text[i] == u'-';
         ++i;
     }
-    uint32_t value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        value = value * 10u + static_cast<uint32_t>(text[i] - u'0');
-    return static_cast<int32_t>(negative ? 0u - value : value);
+    // Held within int32: a number past 32 bits saturates rather than wraps
+    // to a value of the other sign.
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        if (value <= INT32_MAX)
+            value = value * 10 + (text[i] - u'0');
+    }
+    if (negative)
+        value = -value;
+    if (value > INT32_MAX)
+        return INT32_MAX;
+    if (value < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
 }
 
 // The units between the first and the last one (a quoted form), or nothing

@@ -10,7 +10,7 @@
 
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
-#include "Engine/OpenXMLReaderWriter/DrawingMLScope.h"
+#include "Engine/OpenXML/DrawingMLScope.h"
 #include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/PPTX/PPTXPresentation.h"
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"

@@ -105,6 +105,8 @@ public:
 
 private:
     static bool InNs(std::u16string_view uri, Ns ns);
+    // The URI its own document's root gives a prefix, else the entered scope.
+    std::u16string_view RootURI(const XMLTag* tag, std::u16string_view prefix) const;
     // The URI a prefix has at the tag: its own declarations, then those of
     // its ancestors below a root when it has any, then the entered scope.
     std::u16string_view ResolvePrefix(const XMLTag* tag, std::u16string_view prefix) const;
@@ -114,7 +116,9 @@ private:
     // own declarations), kNoFrame when only the entered scope applies.
     uint32_t ChildFrame(const XMLTag* tag) const;
     // The URI of a prefix for a child under frame.
-    std::u16string_view ResolveInFrame(uint32_t frame, std::u16string_view prefix) const;
+    // tag: one in the frame's document, whose root binds what the frames do
+    // not.
+    std::u16string_view ResolveInFrame(uint32_t frame, std::u16string_view prefix, const XMLTag* tag) const;
 
     // The declarations of one element below a root, and the frame of its
     // nearest declaring ancestor (kNoFrame at a root's child).
@@ -125,7 +129,16 @@ private:
     static constexpr uint32_t kNoFrame = 0xFFFFFFFF;
 
     XMLNamespaceScope m_scope;
-    std::vector<const XMLDocument*> m_documents;
+    // Held, not borrowed: the frames below are keyed by tag address and the
+    // scope holds views of the documents' declarations, so a document freed
+    // while the scope lives would let a later document's tags, made at the
+    // same addresses, resolve through the freed one's declarations.
+    std::vector<RefPtr<const XMLDocument>> m_documents;
+    // The root of each entered document by the arena its tags live in: a
+    // parsed tag resolves by its own document's root, whatever else is
+    // entered above it (a chart's default namespace is not the drawing's,
+    // and a theme entered while a shape is read stays in force after it).
+    std::unordered_map<const XMLArena*, const XMLTag*> m_rootOfArena;
     // Mutable: a write under a declaration below a root notes the new
     // element and, once, the declarations of the element it goes under.
     mutable std::vector<Frame> m_frames;

@@ -1,4 +1,4 @@
-#include "Engine/OpenXMLReaderWriter/DrawingMLScope.h"
+#include "Engine/OpenXML/DrawingMLScope.h"
 
 #include "Engine/Base/XML/XMLAttribute.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
@@ -11,10 +11,15 @@ void DrawingMLScope::AddDocument(const XMLDocument* document)
 {
     if (!document || !document->GetRootTag())
         return;
-    if (std::find(m_documents.begin(), m_documents.end(), document) != m_documents.end())
-        return;
-    m_documents.push_back(document);
-    m_scope.Enter(*document->GetRootTag());
+    for (const RefPtr<const XMLDocument>& entered : m_documents) {
+        if (entered.get() == document)
+            return;
+    }
+    m_documents.push_back(RefPtr<const XMLDocument>(document));
+    const XMLTag* root = document->GetRootTag();
+    if (const XMLArena* arena = root->GetArena())
+        m_rootOfArena.emplace(arena, root);
+    m_scope.Enter(*root);
     NoteInnerDeclarations(*document->GetRootTag());
 }
 
@@ -57,6 +62,17 @@ void DrawingMLScope::NoteInnerDeclarations(const XMLTag& root)
     }
 }
 
+std::u16string_view DrawingMLScope::RootURI(const XMLTag* tag, std::u16string_view prefix) const
+{
+    if (const XMLArena* arena = tag ? tag->GetArena() : nullptr) {
+        auto root = m_rootOfArena.find(arena);
+        std::u16string_view uri;
+        if (root != m_rootOfArena.end() && XMLNamespaceScope::OwnBinding(*root->second, prefix, uri))
+            return uri;
+    }
+    return m_scope.URIForPrefix(prefix);
+}
+
 std::u16string_view DrawingMLScope::ResolvePrefix(const XMLTag* tag, std::u16string_view prefix) const
 {
     if (!tag)
@@ -67,9 +83,9 @@ std::u16string_view DrawingMLScope::ResolvePrefix(const XMLTag* tag, std::u16str
     if (!m_innerFrames.empty()) {
         auto found = m_innerFrames.find(tag);
         if (found != m_innerFrames.end())
-            return ResolveInFrame(found->second, prefix);
+            return ResolveInFrame(found->second, prefix, tag);
     }
-    return m_scope.URIForPrefix(prefix);
+    return RootURI(tag, prefix);
 }
 
 bool DrawingMLScope::InNs(std::u16string_view uri, Ns ns)
@@ -171,7 +187,7 @@ uint32_t DrawingMLScope::ChildFrame(const XMLTag* tag) const
     return made;
 }
 
-std::u16string_view DrawingMLScope::ResolveInFrame(uint32_t frame, std::u16string_view prefix) const
+std::u16string_view DrawingMLScope::ResolveInFrame(uint32_t frame, std::u16string_view prefix, const XMLTag* tag) const
 {
     for (; frame != kNoFrame; frame = m_frames[frame].parent) {
         const auto& bindings = m_frames[frame].bindings;
@@ -180,7 +196,7 @@ std::u16string_view DrawingMLScope::ResolveInFrame(uint32_t frame, std::u16strin
                 return binding->second;
         }
     }
-    return m_scope.URIForPrefix(prefix);
+    return RootURI(tag, prefix);
 }
 
 void DrawingMLScope::NoteNewChild(const XMLTag* parent, const XMLTag* child) const
@@ -202,7 +218,7 @@ XMLTag* DrawingMLScope::CreateDrawingMLSubTag(XMLTag* parent, std::u16string_vie
     bool found = false;
     for (uint32_t f = frame; f != kNoFrame && !found; f = m_frames[f].parent) {
         for (const auto& [declared, bound] : m_frames[f].bindings) {
-            if (bound == uri && ResolveInFrame(frame, declared) == uri) {
+            if (bound == uri && ResolveInFrame(frame, declared, parent) == uri) {
                 prefix = declared;
                 found = true;
                 break;
@@ -210,7 +226,7 @@ XMLTag* DrawingMLScope::CreateDrawingMLSubTag(XMLTag* parent, std::u16string_vie
         }
     }
     if (!found)
-        found = m_scope.PrefixForURI(uri, prefix) && ResolveInFrame(frame, prefix) == uri;
+        found = m_scope.PrefixForURI(uri, prefix) && ResolveInFrame(frame, prefix, parent) == uri;
     std::u16string name = found && prefix.empty() ? std::u16string(local)
         : found                                   ? std::u16string(prefix) + u":" + std::u16string(local)
                                                   : u"a:" + std::u16string(local);

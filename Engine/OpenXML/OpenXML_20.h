@@ -1,0 +1,194 @@
+#pragma once
+
+// The DrawingML base of the typed element classes: read-only views of one
+// element of a parsed part. A class takes the attributes and children that
+// its descriptor table names into fields and hands everything else to
+// OpenXMLBase, which keeps it among the unrecognised items; the tree stays
+// the document's backing, and edits and saving work on the tree.
+//
+// Names are matched on (namespace URI, local name), transitional and strict
+// URIs alike, whatever prefix the producer chose: the parse context carries
+// the namespace bindings in force. Each static parse enters its element and
+// leaves it again. A null context makes a context of the element's own
+// declarations; a prefix that nothing binds then stands for its usual
+// vocabulary ("a" DrawingML main, "r" relationships), so a fragment cut
+// from its part still reads.
+//
+// Ownership: an object keeps a counted reference to its element and to
+// every unrecognised item, so a held object stays valid after an edit
+// removes its element from the tree; its fields never follow the edit.
+
+#include "Engine/Base/XML/XMLNamespaceScope.h"
+#include "Engine/OpenXML/OpenXMLBase.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace kelmo {
+
+class DrawingMLScope;
+
+// The vocabularies a typed name may be in.
+enum class DrawingMLVocabulary : uint8_t {
+    kNone, // an unprefixed attribute
+    kDrawingML, // DrawingML main ("a:")
+    kRelationships, // "r:embed", "r:link"
+};
+
+// The bindings a parse walks under. Made by the caller of a root parse (or
+// by the root parse for a null context) and handed on to every child.
+class OpenXMLParseContext : public Object {
+public:
+    // Bindings entered element by element as the parse descends.
+    static Ref<OpenXMLParseContext> Create() { return adoptRef(new OpenXMLParseContext(nullptr)); }
+    // Every element of the parts the scope holds resolves through it: the
+    // shape reader's scope, which already knows each part's declarations.
+    static Ref<OpenXMLParseContext> CreateForScope(const DrawingMLScope& scope)
+    {
+        return adoptRef(new OpenXMLParseContext(&scope));
+    }
+    // Starts from the bindings of a walk that stands where the parse starts.
+    static Ref<OpenXMLParseContext> CreateWithScope(const XMLNamespaceScope& scope)
+    {
+        Ref<OpenXMLParseContext> context = Create();
+        context->m_scope = scope;
+        return context;
+    }
+    // Enters the path from the part's root down to (not including) element,
+    // so a parse that starts below the root sees the root's declarations.
+    static Ref<OpenXMLParseContext> CreateForElement(const XMLTag* root, const XMLTag* element);
+
+    void Enter(const XMLTag& element);
+    void Leave();
+    // The URI a prefix has at tag (its own declarations first); the usual
+    // vocabulary for an unbound "a" or "r".
+    std::u16string_view URIForPrefix(const XMLTag& tag, std::u16string_view prefix) const;
+    bool IsElementOf(const XMLTag& element, DrawingMLVocabulary vocabulary) const;
+    // owner is the attribute's element.
+    bool IsAttributeOf(const XMLTag& owner, const XMLAttribute& attribute, DrawingMLVocabulary vocabulary) const;
+
+private:
+    explicit OpenXMLParseContext(const DrawingMLScope* scope) : m_drawingScope(scope) { }
+
+    const DrawingMLScope* m_drawingScope;
+    XMLNamespaceScope m_scope;
+};
+
+// One typed attribute: its local name, the name the dump shows, its
+// vocabulary and the field (of the class that lists it) it fills.
+struct DrawingMLAttributeField {
+    std::u16string_view local;
+    const char* shownName;
+    DrawingMLVocabulary vocabulary;
+    RefPtr<String> OpenXMLBase::*field;
+};
+
+// One typed child, in DrawingML main: its local name, the maker of its
+// class's object, how the parent stores it (a single field replaces, a
+// list appends) and how a reader walks the field (index i; null past the
+// end).
+struct DrawingMLChildField {
+    std::u16string_view local;
+    Ref<OpenXMLBase> (*make)(XMLTag* element);
+    void (*store)(OpenXMLBase& parent, Ref<OpenXMLBase>&& child);
+    const OpenXMLBase* (*get)(const OpenXMLBase& parent, size_t index);
+};
+
+class OpenXMLParseContext;
+
+// The descriptor of one class: its own attributes and children (the base's
+// are in the base's descriptor), and an optional taking of its own that
+// runs before its table (a colour's "r", an sRGB value).
+struct DrawingMLClass {
+    const char* name;
+    const DrawingMLClass* base;
+    const DrawingMLAttributeField* attributes;
+    size_t attributeCount;
+    const DrawingMLChildField* children;
+    size_t childCount;
+    bool (*takeAttribute)(OpenXMLBase& object, XMLAttribute& attribute, OpenXMLParseContext& context);
+};
+
+class DrawingMLBase : public OpenXMLBase {
+public:
+    ~DrawingMLBase() override;
+
+    // Each level's table from the most derived class up, first match wins;
+    // then the root. Always true.
+    bool ParseAttribute(XMLAttribute& attribute, Object* context) override;
+    bool ParseSubTag(XMLTag& child, Object* context) override;
+    // The element classes write nothing of their own; the tree is saved.
+    void CreateXMLTag(XMLTag& parent) override;
+
+    // The most derived class's descriptor.
+    virtual const DrawingMLClass& Class() const = 0;
+
+    // Enters the object's element in the context (a null or foreign context
+    // gets one of the element's own), parses it and leaves.
+    static void ParseElement(OpenXMLBase& object, Object* context);
+    // The context a parse step runs under; null when it was not given one.
+    static OpenXMLParseContext* ContextOf(Object* context) noexcept;
+
+    // The unrecognised items, for the views that show them.
+    const std::vector<Ref<XMLAttribute>>& GetUnrecognisedAttributes() const noexcept
+    {
+        return m_pUnrecognisedAttributes;
+    }
+    const std::vector<Ref<XMLTag>>& GetUnrecognisedSubTags() const noexcept { return m_pUnrecognisedSubTags; }
+    // The element, kept alive by the object.
+    XMLTag* GetElement() const noexcept { return m_pXMLTag; }
+    // Sets the root's "val" text (the scRGB components made from "r", "g"
+    // and "b" are given their value this way).
+    void SetValueText(RefPtr<String> value) { m_psVal_ = std::move(value); }
+    // A writer's new element becomes the object's.
+    void TakeWrittenElement(XMLTag* element)
+    {
+        m_protectedElement = element;
+        m_pXMLTag = element;
+    }
+
+protected:
+    DrawingMLBase(XMLTag* element, const char16_t* tagName);
+
+private:
+    // Keeps the element alive for the object's life (the base borrows it).
+    RefPtr<XMLTag> m_protectedElement;
+};
+
+// Chapter bases: they add nothing, so a consumer can test an object's kind.
+class DML_20_1_Base : public DrawingMLBase {
+protected:
+    DML_20_1_Base(XMLTag* element, const char16_t* tagName) : DrawingMLBase(element, tagName) { }
+};
+class DML_20_2_Base : public DrawingMLBase {
+protected:
+    DML_20_2_Base(XMLTag* element, const char16_t* tagName) : DrawingMLBase(element, tagName) { }
+};
+class DML_20_3_Base : public DrawingMLBase {
+protected:
+    DML_20_3_Base(XMLTag* element, const char16_t* tagName) : DrawingMLBase(element, tagName) { }
+};
+class DML_21_2_Base : public DrawingMLBase {
+protected:
+    DML_21_2_Base(XMLTag* element, const char16_t* tagName) : DrawingMLBase(element, tagName) { }
+};
+class DML_21_3_Base : public DrawingMLBase {
+protected:
+    DML_21_3_Base(XMLTag* element, const char16_t* tagName) : DrawingMLBase(element, tagName) { }
+};
+class SML_20_5_Base : public DrawingMLBase {
+protected:
+    SML_20_5_Base(XMLTag* element, const char16_t* tagName) : DrawingMLBase(element, tagName) { }
+};
+class WML_20_4_Base : public DrawingMLBase {
+protected:
+    WML_20_4_Base(XMLTag* element, const char16_t* tagName) : DrawingMLBase(element, tagName) { }
+};
+// Diagrams stand beside DrawingML, on the element base itself.
+class DiagramMLBase : public OpenXMLBase {
+protected:
+    DiagramMLBase(XMLTag* element, const char16_t* tagName) : OpenXMLBase(element, tagName) { }
+};
+
+} // namespace kelmo

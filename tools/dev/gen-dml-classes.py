@@ -1,0 +1,447 @@
+#!/usr/bin/env python3
+"""Writes the DrawingML element classes of Engine/OpenXML from the tables
+below: one class per element, each with one descriptor table (attribute ->
+text field; child local name -> class and field, in the class's order) that
+the generic ParseAttribute/ParseSubTag of DrawingMLBase walks.
+
+Run from the repository root:  python3 tools/dev/gen-dml-classes.py
+The files it writes are never edited by hand."""
+
+import os
+import subprocess
+import re
+import sys
+
+# A class: (name, base, element local name or None for a base, attributes,
+# children, options). attributes: list of attribute names ("r:embed" is in
+# the relationships namespace). children: list of (local, class) or
+# (local, class, field); a field starting "m_p" is a list. The field of a
+# child defaults to m_ + local (+ suffix "_" where the options say so).
+CLASSES = []
+
+
+def C(name, base, local=None, attrs=(), kids=(), **opts):
+    CLASSES.append(dict(name=name, base=base, local=local, attrs=list(attrs), kids=list(kids), opts=opts))
+
+
+CLR = [('hslClr', 'DML_20_1_2_3_hslClr'), ('prstClr', 'DML_20_1_2_3_prstClr'),
+       ('schemeClr', 'DML_20_1_2_3_schemeClr'), ('scrgbClr', 'DML_20_1_2_3_scrgbClr'),
+       ('srgbClr', 'DML_20_1_2_3_srgbClr'), ('sysClr', 'DML_20_1_2_3_sysClr')]
+TRANSFORMS = ['alpha', 'alphaMod', 'alphaOff', 'blue', 'blueMod', 'blueOff', 'comp', 'gamma', 'gray', 'green',
+              'greenMod', 'greenOff', 'hue', 'hueMod', 'hueOff', 'inv', 'invGamma', 'lum', 'lumMod', 'lumOff', 'red',
+              'redMod', 'redOff', 'sat', 'satMod', 'satOff', 'shade', 'tint']
+
+# ---- Bases that hold a choice or a shared content model.
+C('DML_20_1_ClrBase', 'DML_20_1_Base', kids=CLR)
+C('DML_20_1_2_3_ColorBase', 'DML_20_1_Base', kids=[(t, 'DML_20_1_2_3_' + t) for t in TRANSFORMS],
+  hook='ColorBaseAttribute')
+C('DML_20_1_RectBase', 'DML_20_1_Base', attrs=['b', 'l', 'r', 't'])
+C('DML_20_1_FillBase', 'DML_20_1_Base')
+C('DML_20_1_EffectContainerBase', 'DML_20_1_Base')
+C('DML_20_1_LineEndBase', 'DML_20_1_Base')
+
+# ---- Extension list.
+C('DML_20_1_2_2_extLst', 'DML_20_1_Base', 'extLst')
+C('DML_20_1_2_2_ext', 'DML_20_1_Base', 'ext')
+
+# ---- Shape properties and the line.
+C('DML_20_1_2_2_SpPrBase', 'DML_20_1_Base', attrs=['bwMode'], suffix='_',
+  kids=[('blipFill', 'DML_20_1_8_blipFill'), ('effectDag', 'DML_20_1_8_effectDag'),
+        ('effectLst', 'DML_20_1_8_effectLst'), ('extLst', 'DML_20_1_2_2_extLst'),
+        ('gradFill', 'DML_20_1_8_gradFill'), ('grpFill', 'DML_20_1_8_grpFill'), ('noFill', 'DML_20_1_8_noFill'),
+        ('pattFill', 'DML_20_1_8_pattFill'), ('scene3d', 'DML_20_1_4_1_scene3d'),
+        ('solidFill', 'DML_20_1_8_solidFill')])
+C('DML_20_1_2_2_spPr', 'DML_20_1_2_2_SpPrBase', 'spPr',
+  kids=[('custGeom', 'DML_20_1_9_custGeom'), ('ln', 'DML_20_1_2_2_ln'), ('prstGeom', 'DML_20_1_9_prstGeom'),
+        ('sp3d', 'DML_20_1_5_sp3d'), ('xfrm', 'DML_20_1_7_6_xfrm')])
+C('DML_20_1_2_2_grpSpPr', 'DML_20_1_2_2_SpPrBase', 'grpSpPr', kids=[('xfrm', 'DML_20_1_7_5_xfrm')])
+C('DML_20_1_2_2_ln', 'DML_20_1_Base', 'ln', attrs=['algn', 'cap', 'cmpd', 'w'],
+  kids=[('bevel', 'DML_20_1_8_bevel'), ('custDash', 'DML_20_1_8_custDash'), ('extLst', 'DML_20_1_2_2_extLst'),
+        ('gradFill', 'DML_20_1_8_gradFill'), ('headEnd', 'DML_20_1_8_headEnd'), ('miter', 'DML_20_1_8_miter'),
+        ('noFill', 'DML_20_1_8_noFill'), ('pattFill', 'DML_20_1_8_pattFill'), ('prstDash', 'DML_20_1_8_prstDash'),
+        ('round', 'DML_20_1_8_round'), ('solidFill', 'DML_20_1_8_solidFill'), ('tailEnd', 'DML_20_1_8_tailEnd')])
+for shell in ['bldChart', 'bldDgm', 'chart', 'cNvCxnSpPr', 'cNvGraphicFramePr', 'cNvGrpSpPr', 'cNvPicPr', 'cNvPr',
+              'cNvSpPr', 'cxnSp', 'cxnSpLocks', 'dgm', 'endCxn', 'graphic', 'graphicData', 'graphicFrame',
+              'graphicFrameLocks', 'grpSp', 'grpSpLocks', 'hlinkHover', 'nvCxnSpPr', 'nvGraphicFramePr', 'nvGrpSpPr',
+              'nvPicPr', 'nvSpPr', 'pic', 'picLocks', 'snd', 'sp', 'spLocks', 'stCxn', 'style', 'sx', 'sy', 'txBody',
+              'txSp', 'useSpRect']:
+    C('DML_20_1_2_2_' + shell, 'DML_20_1_Base', shell)
+
+# ---- Colours and transforms.
+for local, cls in CLR:
+    C(cls, 'DML_20_1_2_3_ColorBase', local,
+      attrs=['lastClr'] if local == 'sysClr' else [],
+      hook='SrgbValue' if local == 'srgbClr' else None)
+for t in TRANSFORMS:
+    C('DML_20_1_2_3_' + t, 'DML_20_1_Base', t,
+      hook={'red': 'RedValue', 'green': 'GreenValue', 'blue': 'BlueValue'}.get(t))
+
+# ---- 3-D.
+C('DML_20_1_4_1_scene3d', 'DML_20_1_Base', 'scene3d',
+  kids=[('backdrop', 'DML_20_1_5_backdrop'), ('camera', 'DML_20_1_5_camera'), ('extLst', 'DML_20_1_2_2_extLst'),
+        ('lightRig', 'DML_20_1_5_lightRig')])
+C('DML_20_1_5_camera', 'DML_20_1_Base', 'camera', attrs=['fov', 'prst', 'zoom'], kids=[('rot', 'DML_20_1_5_rot')])
+C('DML_20_1_5_lightRig', 'DML_20_1_Base', 'lightRig', attrs=['dir', 'rig'], kids=[('rot', 'DML_20_1_5_rot')])
+C('DML_20_1_5_rot', 'DML_20_1_Base', 'rot', attrs=['lat', 'lon', 'rev'])
+C('DML_20_1_5_backdrop', 'DML_20_1_Base', 'backdrop',
+  kids=[('anchor', 'DML_20_1_5_anchor'), ('extLst', 'DML_20_1_2_2_extLst'), ('norm', 'DML_20_1_5_norm'),
+        ('up', 'DML_20_1_5_up')])
+C('DML_20_1_5_anchor', 'DML_20_1_Base', 'anchor', attrs=['x', 'y', 'z'])
+C('DML_20_1_5_norm', 'DML_20_1_Base', 'norm', attrs=['dx', 'dy', 'dz'])
+C('DML_20_1_5_up', 'DML_20_1_Base', 'up', attrs=['dx', 'dy', 'dz'])
+C('DML_20_1_5_sp3d', 'DML_20_1_Base', 'sp3d', attrs=['contourW', 'extrusionH', 'prstMaterial', 'z'],
+  kids=[('bevelB', 'DML_20_1_5_bevelB'), ('bevelT', 'DML_20_1_5_bevelT'), ('contourClr', 'DML_20_1_5_contourClr'),
+        ('extLst', 'DML_20_1_2_2_extLst'), ('extrusionClr', 'DML_20_1_5_extrusionClr')])
+C('DML_20_1_5_BevelBase', 'DML_20_1_Base', attrs=['h', 'prst', 'w'])
+C('DML_20_1_5_bevelT', 'DML_20_1_5_BevelBase', 'bevelT')
+C('DML_20_1_5_bevelB', 'DML_20_1_5_BevelBase', 'bevelB')
+C('DML_20_1_5_extrusionClr', 'DML_20_1_ClrBase', 'extrusionClr')
+C('DML_20_1_5_contourClr', 'DML_20_1_ClrBase', 'contourClr')
+C('DML_20_1_5_flatTx', 'DML_20_1_Base', 'flatTx', attrs=['z'])
+
+# ---- Transforms and media.
+C('DML_20_1_7_XfrmBase', 'DML_20_1_Base', attrs=['flipH', 'flipV', 'rot'],
+  kids=[('ext', 'DML_20_1_7_ext'), ('off', 'DML_20_1_7_off')])
+C('DML_20_1_7_5_xfrm', 'DML_20_1_7_XfrmBase', 'xfrm',
+  kids=[('chExt', 'DML_20_1_7_chExt'), ('chOff', 'DML_20_1_7_chOff')])
+C('DML_20_1_7_6_xfrm', 'DML_20_1_7_XfrmBase', 'xfrm')
+C('DML_20_1_7_off', 'DML_20_1_Base', 'off', attrs=['x', 'y'])
+C('DML_20_1_7_ext', 'DML_20_1_Base', 'ext', attrs=['cx', 'cy'])
+C('DML_20_1_7_chOff', 'DML_20_1_Base', 'chOff', attrs=['x', 'y'])
+C('DML_20_1_7_chExt', 'DML_20_1_Base', 'chExt', attrs=['cx', 'cy'])
+for media in ['audioCd', 'audioFile', 'quickTimeFile', 'videoFile', 'wavAudioFile', 'st', 'end']:
+    C('DML_20_1_3_' + media, 'DML_20_1_Base', media)
+
+# ---- Fills and pictures.
+C('DML_20_1_8_noFill', 'DML_20_1_Base', 'noFill')
+C('DML_20_1_8_solidFill', 'DML_20_1_ClrBase', 'solidFill')
+C('DML_20_1_8_gradFill', 'DML_20_1_Base', 'gradFill', attrs=['flip', 'rotWithShape'],
+  kids=[('gsLst', 'DML_20_1_8_gsLst'), ('lin', 'DML_20_1_8_lin'), ('path', 'DML_20_1_8_path'),
+        ('tileRect', 'DML_20_1_8_tileRect')])
+C('DML_20_1_8_gsLst', 'DML_20_1_Base', 'gsLst', kids=[('gs', 'DML_20_1_8_gs', 'm_pGss')])
+C('DML_20_1_8_gs', 'DML_20_1_ClrBase', 'gs', attrs=['pos'])
+C('DML_20_1_8_lin', 'DML_20_1_Base', 'lin', attrs=['ang', 'scaled'])
+C('DML_20_1_8_path', 'DML_20_1_Base', 'path', attrs=['path'], kids=[('fillToRect', 'DML_20_1_8_fillToRect')])
+C('DML_20_1_8_fillToRect', 'DML_20_1_RectBase', 'fillToRect')
+C('DML_20_1_8_tileRect', 'DML_20_1_RectBase', 'tileRect')
+C('DML_20_1_8_blipFill', 'DML_20_1_Base', 'blipFill', attrs=['dpi', 'rotWithShape'],
+  kids=[('blip', 'DML_20_1_8_blip'), ('srcRect', 'DML_20_1_8_srcRect'), ('stretch', 'DML_20_1_8_stretch'),
+        ('tile', 'DML_20_1_8_tile')])
+C('DML_20_1_8_srcRect', 'DML_20_1_RectBase', 'srcRect')
+C('DML_20_1_8_stretch', 'DML_20_1_Base', 'stretch', kids=[('fillRect', 'DML_20_1_8_fillRect')])
+C('DML_20_1_8_fillRect', 'DML_20_1_RectBase', 'fillRect')
+C('DML_20_1_8_tile', 'DML_20_1_Base', 'tile', attrs=['algn', 'flip', 'sx', 'sy', 'tx', 'ty'])
+C('DML_20_1_8_pattFill', 'DML_20_1_Base', 'pattFill', attrs=['prst'],
+  kids=[('bgClr', 'DML_20_1_8_bgClr'), ('fgClr', 'DML_20_1_8_fgClr')])
+C('DML_20_1_8_fgClr', 'DML_20_1_ClrBase', 'fgClr')
+C('DML_20_1_8_bgClr', 'DML_20_1_ClrBase', 'bgClr')
+C('DML_20_1_8_grpFill', 'DML_20_1_Base', 'grpFill')
+C('DML_20_1_8_fill', 'DML_20_1_FillBase', 'fill')
+C('DML_20_1_8_blip', 'DML_20_1_Base', 'blip', attrs=['cstate', 'r:embed', 'r:link'], hook='BlipAttribute',
+  kids=[('alphaBiLevel', 'DML_20_1_8_alphaBiLevel'), ('alphaCeiling', 'DML_20_1_8_alphaCeiling'),
+        ('alphaFloor', 'DML_20_1_8_alphaFloor'), ('alphaInv', 'DML_20_1_8_alphaInv'),
+        ('alphaMod', 'DML_20_1_8_alphaMod'), ('alphaModFix', 'DML_20_1_8_alphaModFix'),
+        ('alphaRepl', 'DML_20_1_8_alphaRepl'), ('biLevel', 'DML_20_1_8_biLevel'), ('blur', 'DML_20_1_8_blur'),
+        ('clrChange', 'DML_20_1_8_clrChange'), ('clrRepl', 'DML_20_1_8_clrRepl'),
+        ('duotone', 'DML_20_1_8_duotone'), ('extLst', 'DML_20_1_2_2_extLst'),
+        ('fillOverlay', 'DML_20_1_8_fillOverlay'), ('grayscl', 'DML_20_1_8_grayscl'), ('hsl', 'DML_20_1_8_hsl'),
+        ('lum', 'DML_20_1_8_lum'), ('tint', 'DML_20_1_8_tint')])
+C('DML_20_1_8_alphaBiLevel', 'DML_20_1_Base', 'alphaBiLevel', attrs=['thresh'])
+C('DML_20_1_8_alphaCeiling', 'DML_20_1_Base', 'alphaCeiling')
+C('DML_20_1_8_alphaFloor', 'DML_20_1_Base', 'alphaFloor')
+C('DML_20_1_8_alphaInv', 'DML_20_1_ClrBase', 'alphaInv')
+C('DML_20_1_8_alphaMod', 'DML_20_1_Base', 'alphaMod', kids=[('cont', 'DML_20_1_8_cont')])
+C('DML_20_1_8_alphaModFix', 'DML_20_1_Base', 'alphaModFix', attrs=['amt'])
+C('DML_20_1_8_alphaRepl', 'DML_20_1_Base', 'alphaRepl', attrs=['a'])
+C('DML_20_1_8_biLevel', 'DML_20_1_Base', 'biLevel', attrs=['thresh'])
+C('DML_20_1_8_blur', 'DML_20_1_Base', 'blur', attrs=['grow', 'rad'])
+C('DML_20_1_8_clrChange', 'DML_20_1_Base', 'clrChange', attrs=['useA'],
+  kids=[('clrFrom', 'DML_20_1_8_clrFrom'), ('clrTo', 'DML_20_1_8_clrTo')])
+C('DML_20_1_8_clrFrom', 'DML_20_1_ClrBase', 'clrFrom')
+C('DML_20_1_8_clrTo', 'DML_20_1_ClrBase', 'clrTo')
+C('DML_20_1_8_clrRepl', 'DML_20_1_ClrBase', 'clrRepl')
+C('DML_20_1_8_duotone', 'DML_20_1_ClrBase', 'duotone')
+C('DML_20_1_8_fillOverlay', 'DML_20_1_FillBase', 'fillOverlay', attrs=['blend'])
+C('DML_20_1_8_grayscl', 'DML_20_1_Base', 'grayscl')
+C('DML_20_1_8_hsl', 'DML_20_1_Base', 'hsl', attrs=['hue', 'lum', 'sat'])
+C('DML_20_1_8_lum', 'DML_20_1_Base', 'lum', attrs=['bright', 'contrast'])
+C('DML_20_1_8_tint', 'DML_20_1_Base', 'tint', attrs=['amt', 'hue'])
+C('DML_20_1_8_cont', 'DML_20_1_EffectContainerBase', 'cont')
+
+# ---- Effects.
+C('DML_20_1_8_effectLst', 'DML_20_1_Base', 'effectLst',
+  kids=[('blur', 'DML_20_1_8_blur'), ('fillOverlay', 'DML_20_1_8_fillOverlay'), ('glow', 'DML_20_1_8_glow'),
+        ('innerShdw', 'DML_20_1_8_innerShdw'), ('outerShdw', 'DML_20_1_8_outerShdw'),
+        ('prstShdw', 'DML_20_1_8_prstShdw'), ('reflection', 'DML_20_1_8_reflection'),
+        ('softEdge', 'DML_20_1_8_softEdge')])
+C('DML_20_1_8_effectDag', 'DML_20_1_EffectContainerBase', 'effectDag', writer='EffectDagWriter')
+C('DML_20_1_8_glow', 'DML_20_1_ClrBase', 'glow', attrs=['rad'])
+C('DML_20_1_8_innerShdw', 'DML_20_1_ClrBase', 'innerShdw', attrs=['blurRad', 'dir', 'dist'])
+C('DML_20_1_8_outerShdw', 'DML_20_1_ClrBase', 'outerShdw',
+  attrs=['algn', 'blurRad', 'dir', 'dist', 'kx', 'ky', 'rotWithShape', 'sx', 'sy'])
+C('DML_20_1_8_prstShdw', 'DML_20_1_ClrBase', 'prstShdw', attrs=['dir', 'dist', 'prst'])
+C('DML_20_1_8_reflection', 'DML_20_1_Base', 'reflection',
+  attrs=['algn', 'blurRad', 'dir', 'dist', 'endA', 'endPos', 'fadeDir', 'kx', 'ky', 'rotWithShape', 'stA', 'stPos',
+         'sx', 'sy'])
+C('DML_20_1_8_softEdge', 'DML_20_1_Base', 'softEdge', attrs=['rad'])
+C('DML_20_1_8_alphaOutset', 'DML_20_1_Base', 'alphaOutset', attrs=['rad'])
+C('DML_20_1_8_blend', 'DML_20_1_Base', 'blend', attrs=['blend'], kids=[('cont', 'DML_20_1_8_cont')])
+C('DML_20_1_8_effect', 'DML_20_1_Base', 'effect', attrs=['ref'], tagName='a:effect', writer='GenericWriter')
+C('DML_20_1_8_relOff', 'DML_20_1_Base', 'relOff', attrs=['tx', 'ty'])
+C('DML_20_1_8_xfrm', 'DML_20_1_Base', 'xfrm', attrs=['kx', 'ky', 'sx', 'sy', 'tx', 'ty'])
+
+# ---- Line ends, dashes and joins.
+C('DML_20_1_8_prstDash', 'DML_20_1_Base', 'prstDash')
+C('DML_20_1_8_custDash', 'DML_20_1_Base', 'custDash', kids=[('ds', 'DML_20_1_8_ds')])
+C('DML_20_1_8_ds', 'DML_20_1_Base', 'ds', attrs=['d', 'sp'])
+C('DML_20_1_8_miter', 'DML_20_1_Base', 'miter', attrs=['lim'])
+C('DML_20_1_8_round', 'DML_20_1_Base', 'round')
+C('DML_20_1_8_bevel', 'DML_20_1_Base', 'bevel')
+C('DML_20_1_8_headEnd', 'DML_20_1_LineEndBase', 'headEnd')
+C('DML_20_1_8_tailEnd', 'DML_20_1_LineEndBase', 'tailEnd')
+
+# ---- Geometry: places in the tree only; everything stays in the tag.
+for geometry in ['prstGeom', 'custGeom', 'avLst', 'gdLst', 'gd', 'ahLst', 'ahXY', 'ahPolar', 'pos', 'cxnLst', 'cxn',
+                 'rect', 'pathLst', 'path', 'moveTo', 'lnTo', 'arcTo', 'quadBezTo', 'cubicBezTo', 'close', 'pt',
+                 'prstTxWarp']:
+    C('DML_20_1_9_' + geometry, 'DML_20_1_Base', geometry)
+
+# ---- Picture and locked canvas shells.
+PICTURE = []
+for shell in ['blipFill', 'cNvPicPr', 'cNvPr', 'nvPicPr', 'pic', 'spPr']:
+    PICTURE.append(dict(name='DML_20_2_2_' + shell, base='DML_20_2_Base', local=shell, attrs=[], kids=[], opts={}))
+CANVAS = [dict(name='DML_20_3_2_lockedCanvas', base='DML_20_3_Base', local='lockedCanvas', attrs=[], kids=[], opts={})]
+
+ELEMENT_GROUPS = """EG_CellMarkupElements EG_RangeMarkupElements EG_HdrFtrReferences EG_SectPrContents
+EG_RunInnerContent EG_RPrBase EG_RPrContent EG_RPr EG_RPrMath EG_ParaRPrTrackChanges EG_RubyContent
+EG_ContentRunContent EG_ContentBlockContent EG_ContentRowContent EG_ContentCellContent EG_PContent
+EG_FtnEdnNumProps EG_MathContent EG_BlockLevelChunkElts EG_BlockLevelElts EG_RunLevelElts EG_A_2_ExtensionList
+EG_SlideListChoice EG_A_3_ExtensionList EG_ShowType EG_TopLevelSlide EG_ChildSlide EG_Background EG_Media
+EG_ColorTransform EG_OfficeArtExtensionList EG_ColorChoice EG_Text3D EG_ShadeProperties EG_FillModeProperties
+EG_FillProperties EG_Effect EG_EffectProperties EG_Geometry EG_TextGeometry EG_LineFillProperties
+EG_LineJoinProperties EG_LineDashPropertie EG_ThemeableFillStyle EG_ThemeableEffectStyle EG_ThemeableFontStyles
+EG_TextAutofit EG_TextBulletColor EG_TextBulletSize EG_TextBulletTypeface EG_TextBullet EG_TextUnderlineLine
+EG_TextUnderlineFill EG_TextRun EG_WrapType EG_A_4_5_ObjectChoices EG_A_4_5_Anchor EG_DLblShared Group_DLbl
+Group_DLbls EG_SerShared EG_LineChartShared EG_BarChartShared EG_AreaChartShared EG_PieChartShared
+EG_SurfaceChartShared EG_AxShared EG_LegendEntryData EG_A_5_2_ObjectChoices EG_A_5_2_Anchor EG_ScriptStyle
+EG_OMathMathElements EG_OMathElements""".split()
+ATTRIBUTE_GROUPS = """AG_Password AG_SectPrAttributes AG_AutoFormat AG_RevData AG_TLBuild AG_Ole AG_ChildSlide
+AG_Blob AG_Locking AG_IteratorAttributes AG_ConstraintAttributes AG_ConstraintRefAttributes""".split()
+
+HEADER_NOTE = "// Written by tools/dev/gen-dml-classes.py from its tables; do not edit.\n"
+
+
+def cap(text):
+    return text[0].upper() + text[1:]
+
+
+def attr_field(name, cls):
+    return 'm_ps' + cap(name.split(':')[-1]) + cls['opts'].get('suffix', '')
+
+
+def kid_field(cls, kid):
+    if len(kid) > 2:
+        return kid[2]
+    return 'm_' + kid[0] + cls['opts'].get('suffix', '')
+
+
+def parse_name(cls):
+    return 'Parse' + cap(cls['local'])
+
+
+def is_list(field):
+    return field.startswith('m_p') and field[3:4].isupper()
+
+
+def declare(cls, out):
+    name, base = cls['name'], cls['base']
+    out.append(f"class {name} : public {base} {{\npublic:\n")
+    if cls['local']:
+        out.append(f"    // Made over the element and parsed; owned by the caller.\n")
+        out.append(f"    static Ref<{name}> {parse_name(cls)}(XMLTag* element, Object* context);\n")
+        out.append(f"    static Ref<OpenXMLBase> Make(XMLTag* element);\n")
+    out.append(f"    ~{name}() override;\n")
+    out.append(f"    const DrawingMLClass& Class() const override;\n")
+    if cls['opts'].get('writer'):
+        out.append(f"    void CreateXMLTag(XMLTag& parent) override;\n")
+    for attr in cls['attrs']:
+        out.append(f"    RefPtr<String> {attr_field(attr, cls)};\n")
+    if cls['name'] == 'DML_20_1_2_3_srgbClr':
+        out.append("    // The colour as 0xRRGGBBAA, alpha full; 0 until a \"val\" is read.\n")
+        out.append("    uint32_t m_rgbaColor = 0;\n")
+    for kid in cls['kids']:
+        field = kid_field(cls, kid)
+        if is_list(field):
+            out.append(f"    std::vector<Ref<{kid[1]}>> {field};\n")
+        else:
+            out.append(f"    RefPtr<{kid[1]}> {field};\n")
+    out.append("\nprotected:\n")
+    tag_name = cls['opts'].get('tagName')
+    if tag_name:
+        out.append(f"    explicit {name}(XMLTag* element) : {base}(element, u\"{tag_name}\") {{ }}\n")
+    else:
+        out.append(f"    explicit {name}(XMLTag* element, const char16_t* tagName = nullptr) : {base}(element, tagName) {{ }}\n")
+    out.append("};\n\n")
+
+
+def define(cls, out, known):
+    name = cls['name']
+    base = cls['base']
+    out.append(f"// ---- {name}\n\n")
+    out.append(f"{name}::~{name}() = default;\n\n")
+    if cls['local']:
+        out.append(f"Ref<OpenXMLBase> {name}::Make(XMLTag* element)\n{{\n    return adoptRef(new {name}(element));\n}}\n\n")
+        out.append(f"Ref<{name}> {name}::{parse_name(cls)}(XMLTag* element, Object* context)\n{{\n")
+        out.append(f"    Ref<{name}> object = adoptRef(new {name}(element));\n")
+        out.append(f"    DrawingMLBase::ParseElement(*object, context);\n    return object;\n}}\n\n")
+    attrs = cls['attrs']
+    kids = cls['kids']
+    if attrs:
+        out.append(f"static const DrawingMLAttributeField k{name}Attributes[] = {{\n")
+        for attr in attrs:
+            ns = 'DrawingMLVocabulary::kRelationships' if attr.startswith('r:') else 'DrawingMLVocabulary::kNone'
+            local = attr.split(':')[-1]
+            out.append(f"    {{ u\"{local}\", \"{attr}\", {ns}, static_cast<RefPtr<String> OpenXMLBase::*>(&{name}::{attr_field(attr, cls)}) }},\n")
+        out.append("};\n\n")
+    if kids:
+        out.append(f"static const DrawingMLChildField k{name}Children[] = {{\n")
+        for kid in kids:
+            field = kid_field(cls, kid)
+            child = kid[1]
+            if is_list(field):
+                store = (f"[](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {{ static_cast<{name}&>(o).{field}.push_back("
+                         f"adoptRef(static_cast<{child}*>(v.leakRef()))); }}")
+                get = (f"[](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {{ const auto& l = "
+                       f"static_cast<const {name}&>(o).{field}; return i < l.size() ? l[i].get() : nullptr; }}")
+            else:
+                store = (f"[](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {{ static_cast<{name}&>(o).{field} = "
+                         f"adoptRef(static_cast<{child}*>(v.leakRef())); }}")
+                get = (f"[](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {{ return i ? nullptr : "
+                       f"static_cast<const {name}&>(o).{field}.get(); }}")
+            out.append(f"    {{ u\"{kid[0]}\", &{child}::Make,\n        {store},\n        {get} }},\n")
+        out.append("};\n\n")
+    hook = cls['opts'].get('hook')
+    base_class = 'nullptr' if base in ('DML_20_1_Base', 'DML_20_2_Base', 'DML_20_3_Base') else f"&{base}::ClassOf()"
+    out.append(f"const DrawingMLClass& {name}::Class() const\n{{\n    return ClassOf();\n}}\n\n")
+    out.append(f"const DrawingMLClass& {name}::ClassOf()\n{{\n")
+    a = f"k{name}Attributes, std::size(k{name}Attributes)" if attrs else "nullptr, 0"
+    k = f"k{name}Children, std::size(k{name}Children)" if kids else "nullptr, 0"
+    out.append(f"    static const DrawingMLClass kClass {{ \"{name}\", {base_class}, {a}, {k}, {hook if hook else 'nullptr'} }};\n")
+    out.append("    return kClass;\n}\n\n")
+    if cls['opts'].get('writer'):
+        out.append(f"void {name}::CreateXMLTag(XMLTag& parent)\n{{\n    {cls['opts']['writer']}(*this, parent);\n}}\n\n")
+
+
+def order(classes):
+    # Bases before the classes that derive from them.
+    done, result = set(['DML_20_1_Base', 'DML_20_2_Base', 'DML_20_3_Base']), []
+    pending = list(classes)
+    while pending:
+        rest = []
+        for cls in pending:
+            if cls['base'] in done:
+                result.append(cls)
+                done.add(cls['name'])
+            else:
+                rest.append(cls)
+        if len(rest) == len(pending):
+            sys.exit('unresolved bases: ' + ', '.join(c['name'] for c in rest))
+        pending = rest
+    return result
+
+
+def add_class_of(out_decl):
+    return out_decl.replace("    const DrawingMLClass& Class() const override;\n",
+                            "    const DrawingMLClass& Class() const override;\n    static const DrawingMLClass& ClassOf();\n")
+
+
+WRITTEN = []
+
+
+def write(path, text):
+    with open(path, 'w') as handle:
+        handle.write(text)
+    WRITTEN.append(path)
+
+
+def chapter(file_base, title, classes, includes, extra_cpp_includes=()):
+    ordered = order(classes)
+    h = ['#pragma once\n\n', HEADER_NOTE, f"// {title}\n//\n",
+         "// Each class views one element: attribute fields are owned texts (quotes\n",
+         "// removed, references decoded), child fields own the child's object (a\n",
+         "// repeated child leaves the last), lists keep document order. What no\n",
+         "// class of the chain takes is held in the base's unrecognised lists.\n\n"]
+    for inc in includes:
+        h.append(f'#include "{inc}"\n')
+    h.append('\n#include <vector>\n\nnamespace kelmo {\n\n')
+    for cls in ordered:
+        h.append(f"class {cls['name']};\n")
+    h.append('\n')
+    for cls in ordered:
+        decl = []
+        declare(cls, decl)
+        h.append(add_class_of(''.join(decl)))
+    h.append('} // namespace kelmo\n')
+    cpp = [f'#include "Engine/OpenXML/{file_base}.h"\n\n', HEADER_NOTE]
+    for inc in extra_cpp_includes:
+        cpp.append(f'#include "{inc}"\n')
+    cpp.append('\n#include <iterator>\n\nnamespace kelmo {\n\n')
+    for cls in ordered:
+        define(cls, cpp, None)
+    cpp.append('} // namespace kelmo\n')
+    write(f'Engine/OpenXML/{file_base}.h', ''.join(h))
+    write(f'Engine/OpenXML/{file_base}.cpp', ''.join(cpp))
+
+
+def groups():
+    h = ['#pragma once\n\n', HEADER_NOTE,
+         "// The schemas' element groups: companions with no element of their own.\n",
+         "// Each takes nothing (ParseSubTag answers false) and writes nothing.\n\n",
+         '#include "Engine/OpenXML/OpenXML_ComplexTypes.h"\n\nnamespace kelmo {\n\n']
+    for g in ELEMENT_GROUPS:
+        h.append(f"class {g} : public EG_Base {{\npublic:\n    static Ref<{g}> Create() {{ return adoptRef(new {g}()); }}\n"
+                 f"    bool ParseSubTag(XMLTag& element, Object* context) override {{ return EG_Base::ParseSubTag(element, context); }}\n"
+                 f"    void AddSubTags(XMLTag&) override {{ }}\n    const char* GroupName() const override {{ return \"{g}\"; }}\n}};\n\n")
+    h.append('} // namespace kelmo\n')
+    write('Engine/OpenXML/ElementGroups.h', ''.join(h))
+    write('Engine/OpenXML/ElementGroups.cpp', '#include "Engine/OpenXML/ElementGroups.h"\n\n' + HEADER_NOTE
+          + '\nnamespace kelmo {\n\nconst char* const kElementGroupNames[] = {\n'
+          + ''.join(f'    "{g}",\n' for g in ELEMENT_GROUPS) + '};\n\n'
+          + 'Ref<EG_Base> CreateElementGroup(size_t index)\n{\n    switch (index) {\n'
+          + ''.join(f'    case {i}:\n        return {g}::Create();\n' for i, g in enumerate(ELEMENT_GROUPS))
+          + '    }\n    return EG_Base::Create();\n}\n\nsize_t ElementGroupCount()\n{\n'
+          + f'    return {len(ELEMENT_GROUPS)};\n}}\n\n}} // namespace kelmo\n')
+    h = ['#pragma once\n\n', HEADER_NOTE,
+         "// The schemas' attribute groups: companions with no element of their own.\n",
+         "// Each takes nothing (ParseAttribute answers false) and writes nothing.\n\n",
+         '#include "Engine/OpenXML/OpenXML_ComplexTypes.h"\n\nnamespace kelmo {\n\n']
+    for g in ATTRIBUTE_GROUPS:
+        h.append(f"class {g} : public AG_Base {{\npublic:\n    static Ref<{g}> Create() {{ return adoptRef(new {g}()); }}\n"
+                 f"    bool ParseAttribute(XMLAttribute& attribute, Object* context) override {{ return AG_Base::ParseAttribute(attribute, context); }}\n"
+                 f"    void AddAttributes(XMLTag&) override {{ }}\n    const char* GroupName() const override {{ return \"{g}\"; }}\n}};\n\n")
+    h.append('} // namespace kelmo\n')
+    write('Engine/OpenXML/AttributeGroups.h', ''.join(h))
+    write('Engine/OpenXML/AttributeGroups.cpp', '#include "Engine/OpenXML/AttributeGroups.h"\n\n' + HEADER_NOTE
+          + '\nnamespace kelmo {\n\n'
+          + 'Ref<AG_Base> CreateAttributeGroup(size_t index)\n{\n    switch (index) {\n'
+          + ''.join(f'    case {i}:\n        return {g}::Create();\n' for i, g in enumerate(ATTRIBUTE_GROUPS))
+          + '    }\n    return AG_Base::Create();\n}\n\nsize_t AttributeGroupCount()\n{\n'
+          + f'    return {len(ATTRIBUTE_GROUPS)};\n}}\n\n}} // namespace kelmo\n')
+
+
+def main():
+    if not os.path.isdir('Engine/OpenXML'):
+        sys.exit('run from the repository root')
+    chapter('OpenXML_20_1', 'DrawingML main: shape properties, colours, fills, effects, lines, geometry, 3-D, '
+            'transforms and media.', CLASSES, ['Engine/OpenXML/OpenXML_20.h'], ['Engine/OpenXML/OpenXML_20_1_Hooks.h'])
+    chapter('OpenXML_20_2', 'The picture schema: shells that take nothing of their own.', PICTURE,
+            ['Engine/OpenXML/OpenXML_20.h'])
+    chapter('OpenXML_20_3', 'The locked canvas: a shell that takes nothing of its own.', CANVAS,
+            ['Engine/OpenXML/OpenXML_20.h'])
+    groups()
+    # The house format, so the format check passes on what was written.
+    subprocess.run(['clang-format', '-i'] + WRITTEN, check=True)
+
+
+if __name__ == '__main__':
+    main()
