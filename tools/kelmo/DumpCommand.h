@@ -27,4 +27,8 @@ int RunDumpAnimations(const std::string& file, const PasswordOptions& options);
 // with each other one-glyph object as U+FFFC, tab-separated.
 int RunDumpGlyphs(const std::string& file, const PasswordOptions& options);
 
+// "officeart": the OfficeArt trees of a DOC, PPT or XLS file, one record a
+// line (GenericOfficeArt.h, OfficeArtReader::Describe).
+int RunDumpOfficeArt(const std::string& file, const PasswordOptions& options);
+
 } // namespace kelmo::tool
