@@ -55,8 +55,8 @@ OfficeArtFileBlocks::Result OfficeArtFileBlocks::Find(const OfficeFileIdentity& 
         break;
     }
     case OfficeFileKind::PPT:
-        result.blocks
-            = PPTOfficeArtWalk::FindDrawings(StreamBytes(*file, u"\\PowerPoint Document"), "PowerPoint Document");
+        result.blocks = PPTOfficeArtWalk::FindDrawings(
+            StreamBytes(*file, u"\\PowerPoint Document"), "PowerPoint Document", StreamBytes(*file, u"\\Current User"));
         break;
     case OfficeFileKind::XLS:
         result.blocks = XLSOfficeArtRecords::FindDrawings(StreamBytes(*file, u"\\Workbook"), "Workbook");

@@ -16,7 +16,17 @@ class PPTOfficeArtWalk final {
 public:
     PPTOfficeArtWalk() = delete;
 
-    static std::vector<OfficeArtBlock> FindDrawings(std::span<const uint8_t> stream, const std::string& streamName);
+    // currentUser is the "Current User" stream (empty: the walk from the
+    // start only).
+    static std::vector<OfficeArtBlock> FindDrawings(
+        std::span<const uint8_t> stream, const std::string& streamName, std::span<const uint8_t> currentUser = {});
+
+private:
+    // The trees inside the record tree from at up to end, appended to
+    // blocks unless one at the same offset is there.
+    static void Walk(std::span<const uint8_t> stream, size_t at, size_t end, const std::string& streamName,
+        std::vector<OfficeArtBlock>& blocks, std::vector<size_t>& found);
+    static std::vector<size_t> PersistOffsets(std::span<const uint8_t> stream, std::span<const uint8_t> currentUser);
 };
 
 } // namespace kelmo

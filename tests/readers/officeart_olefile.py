@@ -250,9 +250,8 @@ def doc_blocks(ole):
     return blocks
 
 
-def ppt_blocks(ole):
-    data = ole.openstream("PowerPoint Document").read()
-    blocks, ends, at = [], [len(data)], 0
+def ppt_walk(data, at, end, blocks, found):
+    ends = [end]
     while ends:
         if ends[-1] - at < 8:
             at = ends.pop()
@@ -262,14 +261,50 @@ def ppt_blocks(ole):
             at = ends.pop()
             continue
         if rtype in (0xF000, 0xF002):
-            blocks.append(("drawing-group" if rtype == 0xF000 else "drawing", "PowerPoint Document:%d" % at,
-                           data[at:at + 8 + length]))
+            if at not in found:
+                found.add(at)
+                blocks.append(("drawing-group" if rtype == 0xF000 else "drawing", "PowerPoint Document:%d" % at,
+                               data[at:at + 8 + length]))
             at += 8 + length
         elif word & 0xF == 0xF:
             ends.append(at + 8 + length)
             at += 8
         else:
             at += 8 + length
+
+
+def ppt_blocks(ole):
+    """The walk of the record tree from the stream's start, then from each
+    offset of the persist directories of the edit chain (MS-PPT: the
+    CurrentUserAtom's offsetToCurrentEdit, each UserEditAtom's
+    offsetLastEdit and offsetPersistDirectory)."""
+    data = ole.openstream("PowerPoint Document").read()
+    user = ole.openstream("Current User").read() if ole.exists("Current User") else b""
+    blocks, found = [], set()
+    ppt_walk(data, 0, len(data), blocks, found)
+    offsets, edits = [], []
+    edit = struct.unpack_from("<I", user, 16)[0] if len(user) >= 20 else 0
+    while edit and len(data) - edit >= 28 and edit not in edits:
+        edits.append(edit)
+        last_edit, directory = struct.unpack_from("<II", data, edit + 16)
+        if len(data) - directory >= 8 and struct.unpack_from("<H", data, directory + 2)[0] == 0x1772:
+            end = directory + 8 + min(struct.unpack_from("<I", data, directory + 4)[0], len(data) - directory - 8)
+            at = directory + 8
+            while end - at >= 4:
+                count = struct.unpack_from("<I", data, at)[0] >> 20
+                at += 4
+                i = 0
+                while i < count and end - at >= 4:
+                    offsets.append(struct.unpack_from("<I", data, at)[0])
+                    at += 4
+                    i += 1
+        edit = last_edit
+    for offset in offsets:
+        if len(data) - offset < 8:
+            continue
+        end = offset + 8 + struct.unpack_from("<I", data, offset + 4)[0]
+        if end <= len(data):
+            ppt_walk(data, offset, end, blocks, found)
     return blocks
 
 
