@@ -10,6 +10,7 @@
 #include "Engine/OfficeBinary/MSOfficeRecordBase.h"
 #include "Engine/OfficeBinary/OfficeArtBlipStore.h"
 #include "Engine/OfficeBinary/OfficeArtDggContainer.h"
+#include "Engine/OfficeBinary/OfficeArtInlineSpContainer.h"
 #include "Engine/OfficeBinary/OfficeBinaryInfo.h"
 #include "Engine/OfficeBinary/OfficeBinaryTraverserBase.h"
 
@@ -612,6 +613,51 @@ TEST(IMsoArray, CompactElementsAndEmptyArrays)
     RefPtr<IMsoArray> empty = IMsoArray::ReadFromByteArray(none, &offset);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->GetLength(), 6u);
+}
+
+} // namespace kelmo::oa_records
+
+namespace kelmo::oa_records {
+
+namespace {
+
+class TestInlineShape final : public OfficeArtInlineSpContainer {
+public:
+    static Ref<TestInlineShape> Create() { return adoptRef(new TestInlineShape()); }
+    void SetupShape() override { shape = GenericOfficeArtSpContainer::Create(); }
+};
+
+} // namespace
+
+TEST(OfficeArtInlineSpContainer, PictureEntriesAfterTheShape)
+{
+    Bytes shape = Rec(15, 0, 0xF004, Rec(2, 75, 0xF00A, U32s({ 1025, 0xA00 })));
+    Bytes entry = Rec(2, 5, 0xF007, FbseBody(5, 100, 1, 0, 0));
+    Bytes odd = Rec(3, 0, 0xF00B, {});
+    Bytes loose = Rec(0, 0x6E0, 0xF01E, Cat({ Uid(1), { 0xFF, 1, 2 } }));
+    struct {
+        const char* what;
+        Bytes bytes;
+        size_t entries;
+        size_t stopsAt;
+    } const cases[] = {
+        { "two entries to the end", Cat({ shape, entry, entry }), 2, shape.size() + 2 * entry.size() },
+        { "one entry, then another record", Cat({ shape, entry, odd }), 1, shape.size() + entry.size() },
+        { "a loose picture record is skipped", Cat({ shape, loose }), 0, shape.size() + loose.size() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<TestInlineShape> inlineShape = TestInlineShape::Create();
+        Ref<MemoryInputStream> stream
+            = MemoryInputStream::Create(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()));
+        ASSERT_TRUE(inlineShape->Read(stream.get()));
+        EXPECT_EQ(inlineShape->rgfb.size(), c.entries);
+        EXPECT_EQ(stream->GetOffset(), c.stopsAt);
+        EXPECT_EQ(inlineShape->GetLength(), shape.size() + c.entries * entry.size());
+    }
+    Ref<OfficeArtInlineSpContainer> base = OfficeArtInlineSpContainer::Create();
+    Ref<MemoryInputStream> stream = MemoryInputStream::Create(shape.data(), static_cast<uint32_t>(shape.size()));
+    EXPECT_FALSE(base->Read(stream.get()));
 }
 
 } // namespace kelmo::oa_records
