@@ -661,3 +661,62 @@ TEST(OfficeArtInlineSpContainer, PictureEntriesAfterTheShape)
 }
 
 } // namespace kelmo::oa_records
+
+namespace kelmo::oa_records {
+
+namespace {
+
+// Records what a traversal meets: each record entered (and the stack depth
+// then), and each property with the running offset it was handed.
+class RecordingTraverser final : public OfficeBinaryTraverserBase {
+public:
+    static Ref<RecordingTraverser> Create() { return adoptRef(new RecordingTraverser()); }
+    void RecordStart(Object* record) override
+    {
+        OfficeBinaryTraverserBase::RecordStart(record);
+        auto* art = static_cast<OfficeArtBase*>(record);
+        if (!art->IsFileBlock())
+            entered.push_back(std::string(art->GetClassName()) + "@" + std::to_string(GetStack().size()));
+    }
+    bool HandleProperty(const OfficeArtFOPTE& entry, const Data* block, uint32_t& offset) override
+    {
+        properties.push_back({ entry.opid.opid, offset, block != nullptr });
+        if (entry.opid.fComplex)
+            offset += entry.op;
+        return true;
+    }
+    struct Seen {
+        uint16_t id;
+        uint32_t offset;
+        bool block;
+    };
+    std::vector<std::string> entered;
+    std::vector<Seen> properties;
+};
+
+} // namespace
+
+TEST(OfficeArtTraverse, StackAndRunningOffset)
+{
+    Bytes fsp = Rec(2, 1, 0xF00A, U32s({ 1025, 0xA00 }));
+    Bytes shape = Rec(15, 0, 0xF004, Cat({ fsp, ComplexTable() }));
+    Bytes drawing = Rec(15, 0, 0xF002,
+        Cat({ Rec(0, 1, 0xF008, U32s({ 1, 1025 })), Rec(15, 0, 0xF003, shape),
+            Rec(15, 1, 0xF005, Rec(0, 0, 0xF017, U32s({ 1, 1025 }))) }));
+    Ref<GenericOfficeArtDgContainer> tree = GenericOfficeArtDgContainer::Create();
+    ASSERT_TRUE(ReadInto(*tree, drawing));
+    Ref<RecordingTraverser> traverser = RecordingTraverser::Create();
+    tree->Traverse(traverser.get());
+    EXPECT_TRUE(traverser->GetStack().empty());
+    // Groups stand under their file blocks; the rules are not traversed.
+    EXPECT_EQ(traverser->entered,
+        (std::vector<std::string> { "OfficeArtDgContainer@1", "OfficeArtFDG@2", "OfficeArtSpgrContainer@2",
+            "OfficeArtSpContainer@4", "OfficeArtFSP@5", "OfficeArtFOPT@5", "OfficeArtSolverContainer@2" }));
+    ASSERT_EQ(traverser->properties.size(), 3u);
+    EXPECT_EQ(traverser->properties[0].offset, 0u);
+    EXPECT_EQ(traverser->properties[1].offset, 4u);
+    EXPECT_EQ(traverser->properties[2].offset, 4u);
+    EXPECT_TRUE(traverser->properties[2].block);
+}
+
+} // namespace kelmo::oa_records
