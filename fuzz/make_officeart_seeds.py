@@ -26,11 +26,10 @@ def write(name, data):
 
 
 def corpus_seeds():
-    import importlib.util
-    spec = importlib.util.spec_from_file_location("walk", os.path.join("tests", "readers", "officeart_olefile.py"))
-    source = open(spec.origin).read().replace("\nmain()\n", "\n")
+    path = os.path.join("tests", "readers", "officeart_olefile.py")
+    source = open(path).read().replace("\nmain()\n", "\n")
     walk = {"__name__": "walk"}
-    exec(compile(source, spec.origin, "exec"), walk)
+    exec(compile(source, path, "exec"), walk)
     for path, fmt in SOURCES:
         ole = olefile.OleFileIO(os.path.join(SHARED, "corpus", path))
         blocks = {"doc": walk["doc_blocks"], "ppt": walk["ppt_blocks"], "xls": walk["xls_blocks"]}[fmt](ole)
