@@ -25,6 +25,37 @@ std::vector<uint8_t> TextBytes(const String& text)
 
 } // namespace
 
+bool OfficeArtFOPTEOPID::Read(BaseBinaryInputStream* stream)
+{
+    *this = FromWord(MobileHelper::ReadWordX(stream));
+    return true;
+}
+
+bool OfficeArtFOPTEOPID::Write(BaseBinaryOutputStream* stream) const
+{
+    return MobileHelper::WriteWord(stream, ToWord());
+}
+
+bool OfficeArtFOPTE::Read(BaseBinaryInputStream* stream)
+{
+    opid.Read(stream);
+    op = MobileHelper::ReadDWordX(stream);
+    return true;
+}
+
+bool OfficeArtFOPTE::Write(BaseBinaryOutputStream* stream) const
+{
+    return opid.Write(stream) && MobileHelper::WriteDWord(stream, op);
+}
+
+bool OfficeArtFOPTE::WriteComplexData(BaseBinaryOutputStream* stream) const
+{
+    if (!m_psText)
+        return true;
+    std::vector<uint8_t> bytes = TextBytes(*m_psText);
+    return MobileHelper::WriteData(stream, bytes.data(), 0, static_cast<uint32_t>(bytes.size()));
+}
+
 OfficeArtFOPTE OfficeArtFOPTE::initWithText(uint16_t id, const String& text)
 {
     OfficeArtFOPTE entry;
@@ -172,9 +203,9 @@ bool OfficeArtPropertyBase::ReadBody(BaseBinaryInputStream* stream)
         return false;
     fopt.reserve(rh.recInstance);
     for (uint32_t i = 0; i < rh.recInstance; ++i) {
-        uint16_t word = MobileHelper::ReadWordX(stream);
-        uint32_t value = MobileHelper::ReadDWordX(stream);
-        fopt.push_back(OfficeArtFOPTE::init(word, value));
+        OfficeArtFOPTE entry;
+        entry.Read(stream);
+        fopt.push_back(std::move(entry));
     }
     m_ulComplexDataLength = rh.recLen - static_cast<uint32_t>(entriesLength);
     m_pComplexData = nullptr;
@@ -215,17 +246,13 @@ void OfficeArtPropertyBase::SetupHeaderForWrite()
 bool OfficeArtPropertyBase::WriteBody(BaseBinaryOutputStream* stream)
 {
     for (const OfficeArtFOPTE& entry : fopt)
-        if (!MobileHelper::WriteWord(stream, entry.opid.ToWord()) || !MobileHelper::WriteDWord(stream, entry.op))
+        if (!entry.Write(stream))
             return false;
     if (m_ulComplexDataLength && !MobileHelper::WriteData(stream, m_pComplexData->Bytes(), 0, m_ulComplexDataLength))
         return false;
-    for (const OfficeArtFOPTE& entry : fopt) {
-        if (!entry.m_psText)
-            continue;
-        std::vector<uint8_t> bytes = TextBytes(*entry.m_psText);
-        if (!MobileHelper::WriteData(stream, bytes.data(), 0, static_cast<uint32_t>(bytes.size())))
+    for (const OfficeArtFOPTE& entry : fopt)
+        if (!entry.WriteComplexData(stream))
             return false;
-    }
     return true;
 }
 

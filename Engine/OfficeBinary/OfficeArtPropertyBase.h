@@ -33,6 +33,9 @@ struct OfficeArtFOPTEOPID {
         return static_cast<uint16_t>((opid & kPropertyIdMask) | (fBid ? 0x4000 : 0) | (fComplex ? 0x8000 : 0));
     }
     static uint32_t GetLength() { return 2; }
+    // The id word; a stream that ends first raises Read Error.
+    bool Read(BaseBinaryInputStream* stream);
+    bool Write(BaseBinaryOutputStream* stream) const;
     bool Match(const OfficeArtFOPTEOPID& other) const
     {
         return (opid & kPropertyIdMask) == (other.opid & kPropertyIdMask) && fBid == other.fBid
@@ -67,6 +70,12 @@ struct OfficeArtFOPTE {
     static uint32_t GetHeaderLength() { return 6; }
     // 6, plus the value when the entry carries a text.
     uint32_t GetFullLength() const { return GetHeaderLength() + (m_psText ? op : 0); }
+    // The id word, then the value.
+    bool Read(BaseBinaryInputStream* stream);
+    bool Write(BaseBinaryOutputStream* stream) const;
+    // An entry's own text as UTF-16LE and a zero unit; nothing (and true)
+    // without one.
+    bool WriteComplexData(BaseBinaryOutputStream* stream) const;
     // The data of a complex entry within its buffer; empty when it has none.
     std::span<const uint8_t> GetComplexData() const;
     bool Match(const OfficeArtFOPTE& other) const { return opid.Match(other.opid) && op == other.op; }

@@ -257,6 +257,16 @@ TEST(OfficeArtPropertyBase, EntriesOrderingAndWireForm)
         (Bytes { 0x23, 0x00, 0x0B, 0xF0, 12, 0, 0, 0, 0x7F, 0x00, 0x04, 0x00, 0x04, 0x00, 0xBF, 0x00, 0x08, 0x00, 0x08,
             0x00 }));
 
+    // One entry on its own: the id word with its flags, then the value.
+    OfficeArtFOPTE bid = OfficeArtFOPTE::init(0x4104, 3);
+    EXPECT_TRUE(bid.opid.fBid);
+    Ref<MemoryOutputStream> entryOut = MemoryOutputStream::Create(6);
+    ASSERT_TRUE(bid.Write(entryOut.get()));
+    ASSERT_TRUE(bid.WriteComplexData(entryOut.get()));
+    uint32_t entryCount = 0;
+    const uint8_t* entryBytes = entryOut->GetBytes(&entryCount);
+    EXPECT_EQ(Bytes(entryBytes, entryBytes + entryCount), Entry(0x4104, 3));
+
     Ref<OfficeArtFOPT> empty = OfficeArtFOPT::Create();
     ASSERT_TRUE(ReadInto(*empty, Rec(3, 0, 0xF00B, {})));
     EXPECT_EQ(empty->GetCount(), 0u);
@@ -606,8 +616,11 @@ TEST(IMsoArray, CompactElementsAndEmptyArrays)
     size_t offset = 0;
     RefPtr<IMsoArray> array = IMsoArray::ReadFromByteArray(compact, &offset);
     ASSERT_NE(array, nullptr);
-    EXPECT_EQ(array->GetBytes().size(), 12u);
+    EXPECT_EQ(array->GetDataLength(), 12u);
     EXPECT_EQ(array->GetLength(), 18u);
+    Ref<IMsoArray> copy = array->Clone();
+    EXPECT_NE(copy.get(), array.get());
+    EXPECT_EQ(copy->ToBytes(), compact);
     Bytes none { 0, 0, 0, 0, 0xF0, 0xFF };
     offset = 0;
     RefPtr<IMsoArray> empty = IMsoArray::ReadFromByteArray(none, &offset);
