@@ -34,6 +34,10 @@ public:
 
     // Six plus the element bytes.
     uint32_t GetLength() const { return kHeaderLength + static_cast<uint32_t>(m_elements.size()); }
+    // The element bytes' size.
+    uint32_t GetDataLength() const { return static_cast<uint32_t>(m_elements.size()); }
+    // A deep copy, owned by the caller.
+    Ref<IMsoArray> Clone() const { return adoptRef(new IMsoArray(m_nElems, m_nElemsAlloc, m_cbElem, m_elements)); }
     uint16_t GetElementCount() const { return m_nElems; }
     uint16_t GetAllocatedCount() const { return m_nElemsAlloc; }
     uint16_t GetElementSize() const { return m_cbElem; }

@@ -1,6 +1,15 @@
 #include "Engine/OfficeBinary/OfficeArtFSP.h"
 
+#include "Engine/Base/Helpers/MobileHelper.h"
+
 namespace kelmo {
+
+namespace {
+
+constexpr const char* kFlagNames[] = { "fGroup", "fChild", "fPatriarch", "fDeleted", "fOleShape", "fHaveMaster",
+    "fFlipH", "fFlipV", "fConnector", "fHaveAnchor", "fBackground", "fHaveSpt" };
+
+} // namespace
 
 uint32_t OfficeArtFSP::GetFlags() const
 {
@@ -18,6 +27,33 @@ void OfficeArtFSP::SetFlags(uint32_t word)
         &fHaveAnchor, &fBackground, &fHaveSpt };
     for (uint32_t bit = 0; bit < 12; ++bit)
         *flags[bit] = (word >> bit) & 1;
+}
+
+bool OfficeArtFSP::ReadBody(BaseBinaryInputStream* stream)
+{
+    spid = MobileHelper::ReadDWordX(stream);
+    SetFlags(MobileHelper::ReadDWordX(stream));
+    return true;
+}
+
+bool OfficeArtFSP::WriteBody(BaseBinaryOutputStream* stream)
+{
+    return MobileHelper::WriteDWord(stream, spid) && MobileHelper::WriteDWord(stream, GetFlags());
+}
+
+bool OfficeArtFSP::Match(const OfficeArtBase& other) const
+{
+    auto* fsp = dynamic_cast<const OfficeArtFSP*>(&other);
+    return fsp && rh.Match(other.rh) && spid == fsp->spid && GetFlags() == fsp->GetFlags();
+}
+
+void OfficeArtFSP::DescribeFields(std::string& out) const
+{
+    out += " spid=" + std::to_string(spid);
+    uint32_t flags = GetFlags();
+    for (uint32_t bit = 0; bit < 12; ++bit)
+        if (flags & (1u << bit))
+            out += std::string(" ") + kFlagNames[bit];
 }
 
 } // namespace kelmo

@@ -10,9 +10,10 @@
 
 namespace kelmo {
 
-class OfficeArtFSP : public OfficeArtBase {
+class OfficeArtFSP final : public OfficeArtBase {
 public:
     static constexpr uint16_t kRecordType = 0xF00A;
+    static constexpr uint32_t kBodyLength = 8;
 
     // recVer 2, the shape type as instance, spid 0, every flag off.
     static Ref<OfficeArtFSP> Create(uint16_t shapeType = 0) { return adoptRef(new OfficeArtFSP(shapeType)); }
@@ -20,6 +21,13 @@ public:
     uint32_t GetFlags() const;
     // Bits 12-31 are dropped.
     void SetFlags(uint32_t flags);
+
+    bool ReadBody(BaseBinaryInputStream* stream) override;
+    uint32_t GetBodyLength() const override { return kBodyLength; }
+    bool WriteBody(BaseBinaryOutputStream* stream) override;
+    bool Match(const OfficeArtBase& other) const override;
+    const char* GetClassName() const override { return "OfficeArtFSP"; }
+    void DescribeFields(std::string& out) const override;
 
     uint32_t spid = 0;
     bool fGroup = false;

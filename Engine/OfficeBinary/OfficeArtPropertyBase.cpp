@@ -1,20 +1,87 @@
 #include "Engine/OfficeBinary/OfficeArtPropertyBase.h"
 
-#include <algorithm>
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
+#include "Engine/OfficeBinary/OfficeBinaryTraverserBase.h"
+
+#include <cstdio>
 
 namespace kelmo {
 
-std::vector<OfficeArtFOPTE>::iterator OfficeArtPropertyBase::LowerBound(uint16_t id)
+namespace {
+
+std::vector<uint8_t> TextBytes(const String& text)
 {
-    return std::lower_bound(m_fopt.begin(), m_fopt.end(), id,
-        [](const OfficeArtFOPTE& entry, uint16_t value) { return entry.opid.opid < value; });
+    std::vector<uint8_t> bytes;
+    bytes.reserve(2 * (text.Length() + 1));
+    for (char16_t unit : text.View()) {
+        bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(unit >> 8));
+    }
+    bytes.push_back(0);
+    bytes.push_back(0);
+    return bytes;
+}
+
+} // namespace
+
+bool OfficeArtFOPTEOPID::Read(BaseBinaryInputStream* stream)
+{
+    *this = FromWord(MobileHelper::ReadWordX(stream));
+    return true;
+}
+
+bool OfficeArtFOPTEOPID::Write(BaseBinaryOutputStream* stream) const
+{
+    return MobileHelper::WriteWord(stream, ToWord());
+}
+
+bool OfficeArtFOPTE::Read(BaseBinaryInputStream* stream)
+{
+    opid.Read(stream);
+    op = MobileHelper::ReadDWordX(stream);
+    return true;
+}
+
+bool OfficeArtFOPTE::Write(BaseBinaryOutputStream* stream) const
+{
+    return opid.Write(stream) && MobileHelper::WriteDWord(stream, op);
+}
+
+bool OfficeArtFOPTE::WriteComplexData(BaseBinaryOutputStream* stream) const
+{
+    if (!m_psText)
+        return true;
+    std::vector<uint8_t> bytes = TextBytes(*m_psText);
+    return MobileHelper::WriteData(stream, bytes.data(), 0, static_cast<uint32_t>(bytes.size()));
+}
+
+OfficeArtFOPTE OfficeArtFOPTE::initWithText(uint16_t id, const String& text)
+{
+    OfficeArtFOPTE entry;
+    entry.opid = { static_cast<uint16_t>(id & OfficeArtFOPTEOPID::kPropertyIdMask), true, true };
+    entry.op = 2 * text.Length() + 2;
+    entry.m_psText = String::Create(text.View());
+    return entry;
+}
+
+std::span<const uint8_t> OfficeArtFOPTE::GetComplexData() const
+{
+    if (!opid.fComplex || !m_pData_)
+        return {};
+    std::span<const uint8_t> bytes = m_pData_->Span();
+    if (m_uiDataOffset > bytes.size() || op > bytes.size() - m_uiDataOffset)
+        return {};
+    return bytes.subspan(m_uiDataOffset, op);
 }
 
 OfficeArtFOPTE* OfficeArtPropertyBase::GetProperty(uint16_t id)
 {
-    id &= kPropertyIdMask;
-    auto at = LowerBound(id);
-    return at != m_fopt.end() && at->opid.opid == id ? &*at : nullptr;
+    id &= OfficeArtFOPTEOPID::kPropertyIdMask;
+    for (OfficeArtFOPTE& entry : fopt)
+        if (entry.opid.opid == id)
+            return &entry;
+    return nullptr;
 }
 
 const OfficeArtFOPTE* OfficeArtPropertyBase::GetProperty(uint16_t id) const
@@ -22,26 +89,201 @@ const OfficeArtFOPTE* OfficeArtPropertyBase::GetProperty(uint16_t id) const
     return const_cast<OfficeArtPropertyBase*>(this)->GetProperty(id);
 }
 
-OfficeArtFOPTE* OfficeArtPropertyBase::GetOrCreateProperty(uint16_t id, uint32_t value)
+OfficeArtFOPTE* OfficeArtPropertyBase::GetOrCreatePropertyEx(uint16_t id, bool fBid, bool fComplex, uint32_t value)
 {
-    id &= kPropertyIdMask;
-    auto at = LowerBound(id);
-    if (at != m_fopt.end() && at->opid.opid == id)
-        return &*at;
+    if (OfficeArtFOPTE* entry = GetProperty(id))
+        return entry;
+    return AddProperty(id, fBid, fComplex, value);
+}
+
+OfficeArtFOPTE* OfficeArtPropertyBase::DoAddProperty(
+    uint16_t id, bool fBid, bool fComplex, uint32_t value, uint32_t* index, uint32_t* complexOffset)
+{
     OfficeArtFOPTE entry;
-    entry.opid.opid = id;
+    entry.opid = { static_cast<uint16_t>(id & OfficeArtFOPTEOPID::kPropertyIdMask), fBid, fComplex };
     entry.op = value;
-    return &*m_fopt.insert(at, entry);
+    uint32_t offset = 0;
+    size_t at = 0;
+    while (at < fopt.size() && fopt[at].opid.opid <= entry.opid.opid) {
+        if (fopt[at].opid.fComplex)
+            offset += fopt[at].op;
+        ++at;
+    }
+    if (index)
+        *index = static_cast<uint32_t>(at);
+    if (complexOffset)
+        *complexOffset = offset;
+    rh.recInstance = static_cast<uint16_t>(rh.recInstance + 1);
+    return &*fopt.insert(fopt.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+}
+
+OfficeArtFOPTE* OfficeArtPropertyBase::AddPropertyWithComplexData(uint16_t id, std::vector<uint8_t> bytes)
+{
+    uint32_t offset = 0;
+    auto length = static_cast<uint32_t>(bytes.size());
+    OfficeArtFOPTE* entry = DoAddProperty(id, true, true, length, nullptr, &offset);
+    std::vector<uint8_t> block = m_pComplexData ? m_pComplexData->Vector() : std::vector<uint8_t>();
+    // An offset beyond the block (values of earlier entries that ran past
+    // it) puts the new data at the block's end.
+    size_t splice = std::min<size_t>(offset, block.size());
+    block.insert(block.begin() + static_cast<std::ptrdiff_t>(splice), bytes.begin(), bytes.end());
+    entry->m_pData_ = Data::Create(std::move(bytes));
+    entry->m_uiDataOffset = 0;
+    entry->m_bOwnsData = true;
+    m_ulComplexDataLength = static_cast<uint32_t>(block.size());
+    m_pComplexData = Data::Create(std::move(block));
+    return entry;
+}
+
+OfficeArtFOPTE* OfficeArtPropertyBase::AddPropertyWithText(uint16_t id, const String& text)
+{
+    // One table keeps one form of complex data: with a block, the text
+    // joins the block.
+    if (m_ulComplexDataLength)
+        return AddPropertyWithComplexData(id, TextBytes(text));
+    OfficeArtFOPTE entry = OfficeArtFOPTE::initWithText(id, text);
+    uint32_t index = 0;
+    OfficeArtFOPTE* added = DoAddProperty(entry.opid.opid, true, true, entry.op, &index, nullptr);
+    added->m_psText = std::move(entry.m_psText);
+    return added;
 }
 
 bool OfficeArtPropertyBase::DeleteProperty(uint16_t id)
 {
-    id &= kPropertyIdMask;
-    auto at = LowerBound(id);
-    if (at == m_fopt.end() || at->opid.opid != id)
+    id &= OfficeArtFOPTEOPID::kPropertyIdMask;
+    uint64_t offset = 0;
+    for (size_t at = 0; at < fopt.size(); ++at) {
+        OfficeArtFOPTE& entry = fopt[at];
+        if (entry.opid.opid != id) {
+            if (entry.opid.fComplex && !entry.m_psText)
+                offset += entry.op;
+            continue;
+        }
+        if (entry.opid.fComplex && !entry.m_psText && m_pComplexData && offset < m_ulComplexDataLength) {
+            std::vector<uint8_t> block = m_pComplexData->Vector();
+            uint64_t count = std::min<uint64_t>(entry.op, block.size() - offset);
+            block.erase(block.begin() + static_cast<std::ptrdiff_t>(offset),
+                block.begin() + static_cast<std::ptrdiff_t>(offset + count));
+            m_ulComplexDataLength = static_cast<uint32_t>(block.size());
+            m_pComplexData = block.empty() ? RefPtr<Data>() : RefPtr<Data>(Data::Create(std::move(block)));
+        }
+        fopt.erase(fopt.begin() + static_cast<std::ptrdiff_t>(at));
+        rh.recInstance = static_cast<uint16_t>(rh.recInstance - 1);
+        // Entries read from the file point into the block at their offsets,
+        // which have moved.
+        uint32_t running = 0;
+        for (OfficeArtFOPTE& other : fopt) {
+            if (!other.opid.fComplex || other.m_psText)
+                continue;
+            if (!other.m_bOwnsData) {
+                bool fits
+                    = m_pComplexData && running <= m_ulComplexDataLength && other.op <= m_ulComplexDataLength - running;
+                other.m_pData_ = fits ? m_pComplexData : nullptr;
+                other.m_uiDataOffset = running;
+            }
+            running += other.op;
+        }
+        return true;
+    }
+    return false;
+}
+
+void OfficeArtPropertyBase::SetComplexData(std::vector<uint8_t> bytes)
+{
+    m_ulComplexDataLength = static_cast<uint32_t>(bytes.size());
+    m_pComplexData = bytes.empty() ? RefPtr<Data>() : RefPtr<Data>(Data::Create(std::move(bytes)));
+}
+
+bool OfficeArtPropertyBase::ReadBody(BaseBinaryInputStream* stream)
+{
+    fopt.clear();
+    uint64_t entriesLength = uint64_t { rh.recInstance } * OfficeArtFOPTE::GetHeaderLength();
+    // Entries past recLen fail the read before any is made.
+    if (entriesLength > rh.recLen || rh.recLen > stream->GetBytesRemaining())
         return false;
-    m_fopt.erase(at);
+    fopt.reserve(rh.recInstance);
+    for (uint32_t i = 0; i < rh.recInstance; ++i) {
+        OfficeArtFOPTE entry;
+        entry.Read(stream);
+        fopt.push_back(std::move(entry));
+    }
+    m_ulComplexDataLength = rh.recLen - static_cast<uint32_t>(entriesLength);
+    m_pComplexData = nullptr;
+    if (m_ulComplexDataLength) {
+        m_pComplexData = ReadOfficeArtBytes(stream, m_ulComplexDataLength);
+        if (!m_pComplexData)
+            return false;
+    }
+    // Complex values that add up past the block leave the entries beyond it
+    // without data; their offsets still count, and the block is written
+    // back as read.
+    uint64_t running = 0;
+    for (OfficeArtFOPTE& entry : fopt) {
+        if (!entry.opid.fComplex)
+            continue;
+        entry.m_uiDataOffset = static_cast<uint32_t>(std::min<uint64_t>(running, UINT32_MAX));
+        if (running + entry.op <= m_ulComplexDataLength)
+            entry.m_pData_ = m_pComplexData;
+        running += entry.op;
+    }
     return true;
+}
+
+uint32_t OfficeArtPropertyBase::GetBodyLength() const
+{
+    uint32_t length = m_ulComplexDataLength;
+    for (const OfficeArtFOPTE& entry : fopt)
+        length += entry.GetFullLength();
+    return length;
+}
+
+void OfficeArtPropertyBase::SetupHeaderForWrite()
+{
+    OfficeArtBase::SetupHeaderForWrite();
+    SetInstance(static_cast<uint16_t>(fopt.size()));
+}
+
+bool OfficeArtPropertyBase::WriteBody(BaseBinaryOutputStream* stream)
+{
+    for (const OfficeArtFOPTE& entry : fopt)
+        if (!entry.Write(stream))
+            return false;
+    if (m_ulComplexDataLength && !MobileHelper::WriteData(stream, m_pComplexData->Bytes(), 0, m_ulComplexDataLength))
+        return false;
+    for (const OfficeArtFOPTE& entry : fopt)
+        if (!entry.WriteComplexData(stream))
+            return false;
+    return true;
+}
+
+void OfficeArtPropertyBase::DoTraverse(OfficeBinaryTraverserBase* traverser)
+{
+    uint32_t offset = 0;
+    for (const OfficeArtFOPTE& entry : fopt)
+        traverser->HandleProperty(entry, m_pComplexData.get(), offset);
+}
+
+bool OfficeArtPropertyBase::Match(const OfficeArtBase& other) const
+{
+    auto* table = dynamic_cast<const OfficeArtPropertyBase*>(&other);
+    if (!table || !rh.Match(other.rh) || fopt.size() != table->fopt.size())
+        return false;
+    for (size_t i = 0; i < fopt.size(); ++i)
+        if (!fopt[i].Match(table->fopt[i]))
+            return false;
+    return true;
+}
+
+void OfficeArtPropertyBase::DescribeFields(std::string& out) const
+{
+    char piece[48];
+    for (const OfficeArtFOPTE& entry : fopt) {
+        if (entry.opid.fComplex)
+            std::snprintf(piece, sizeof piece, " 0x%04X=[%u]", entry.opid.ToWord(), entry.op);
+        else
+            std::snprintf(piece, sizeof piece, " 0x%04X=%u", entry.opid.ToWord(), entry.op);
+        out += piece;
+    }
 }
 
 } // namespace kelmo

@@ -1,11 +1,17 @@
 #pragma once
 
-// The OfficeArt shape container (recType 0xF004) a drawing object was read
-// from: its shape record and its primary property table. (The anchors,
-// client records and further tables join with the drawing reader.)
+// The OfficeArt shape container (recType 0xF004): the records of one shape,
+// at most one of each kind, written in a fixed order whatever order they
+// were read in. Children of kinds not known here are kept as unknown
+// records and written after the known ones. The client records are the
+// format's: a subclass makes them (CreateClientAnchor, CreateClientData,
+// CreateClientTextbox); the base keeps an anchor's bytes and cannot read
+// client data or a client text box.
 
 #include "Engine/OfficeBinary/OfficeArtFSP.h"
 #include "Engine/OfficeBinary/OfficeArtPropertyBase.h"
+#include "Engine/OfficeBinary/OfficeArtShapeRecords.h"
+#include "Engine/OfficeBinary/OfficeArtSmallRecords.h"
 
 namespace kelmo {
 
@@ -18,19 +24,44 @@ public:
     // Borrowed; none until made.
     OfficeArtFSP* GetShapeProp() const { return shapeProp.get(); }
     OfficeArtFOPT* GetShapePrimaryOptions() const { return shapePrimaryOptions.get(); }
-    // Made empty when there is none; borrowed.
-    OfficeArtFOPT* GetOrCreateShapePrimaryOptions()
-    {
-        if (!shapePrimaryOptions)
-            shapePrimaryOptions = OfficeArtFOPT::Create();
-        return shapePrimaryOptions.get();
-    }
+    // Made (for that shape type) when there is none; borrowed. made tells
+    // whether it was made.
+    OfficeArtFSP* GetOrCreateShapeProp(uint16_t shapeType, bool* made = nullptr);
+    OfficeArtFOPT* GetOrCreateShapePrimaryOptions(bool* made = nullptr);
+    // From CreateClientTextbox when there is none (made is set even when
+    // the class makes none).
+    OfficeArtClientTextbox* GetOrCreateClientTextBox(bool* made = nullptr);
 
+    virtual RefPtr<OfficeArtClientAnchor> CreateClientAnchor();
+    virtual RefPtr<OfficeArtClientData> CreateClientData() { return nullptr; }
+    virtual RefPtr<OfficeArtClientTextbox> CreateClientTextbox() { return nullptr; }
+
+    bool ReadBody(BaseBinaryInputStream* stream) override;
+    uint32_t GetBodyLength() const override;
+    void SetupHeaderForWrite() override;
+    bool WriteBody(BaseBinaryOutputStream* stream) override;
+    void DoTraverse(OfficeBinaryTraverserBase* traverser) override;
+    bool Match(const OfficeArtBase& other) const override;
+    const char* GetClassName() const override { return "OfficeArtSpContainer"; }
+    void CollectChildren(std::vector<const OfficeArtBase*>& children) const override;
+
+    RefPtr<OfficeArtFSPGR> shapeGroup;
     RefPtr<OfficeArtFSP> shapeProp;
+    RefPtr<OfficeArtFPSPL> deletedShape;
     RefPtr<OfficeArtFOPT> shapePrimaryOptions;
+    RefPtr<OfficeArtSecondaryFOPT> shapeSecondaryOptions1;
+    RefPtr<OfficeArtTertiaryFOPT> shapeTertiaryOptions1;
+    RefPtr<OfficeArtChildAnchor> childAnchor;
+    RefPtr<OfficeArtClientAnchor> clientAnchor;
+    RefPtr<OfficeArtClientData> clientData;
+    RefPtr<OfficeArtClientTextbox> clientTextbox;
+
+protected:
+    OfficeArtSpContainer() : OfficeArtBase(0xF, 0, kRecordType) { }
 
 private:
-    OfficeArtSpContainer() : OfficeArtBase(0xF, 0, kRecordType) { }
+    // The parts present, in write order (borrowed).
+    std::vector<OfficeArtBase*> Parts() const;
 };
 
 } // namespace kelmo

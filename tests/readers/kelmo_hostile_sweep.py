@@ -42,6 +42,9 @@ VIEWS = {
     "xlsx": ["cells", "styles", "shapes", "parts"],
     "pptx": ["slides", "animations", "shapes", "parts"],
     "csv": ["cells"],
+    "doc": ["officeart"],
+    "xls": ["officeart"],
+    "ppt": ["officeart"],
 }
 
 

@@ -173,6 +173,7 @@ const DumpView kDumpViews[] = {
     { "formula", DumpFormulaView },
     { "glyphs", RunDumpGlyphs },
     { "lists", DumpListsView },
+    { "officeart", RunDumpOfficeArt },
     { "parts", RunDumpParts },
     { "styles", DumpStylesView },
     { "shapes", DumpShapesView },
@@ -262,6 +263,13 @@ const std::string kDumpDetails
                   "  lists  one line per list paragraph: its index among the paragraphs,\n"
                   "         list=ID (1, 2... by first appearance), level=N, and the\n"
                   "         bullet or number text in quotes\n"
+                  "  officeart  the OfficeArt records of a DOC (its DggInfo), PPT or XLS\n"
+                  "         file, each tree under \"# drawing-group SOURCE\" or \"# drawing\n"
+                  "         SOURCE\" (STREAM:OFFSET), one record a line, two spaces per\n"
+                  "         level: class, recType, recVer, recInstance, recLen, then its\n"
+                  "         fields (FSP spid and set flags; properties 0xIDWORD=VALUE, a\n"
+                  "         complex one 0xIDWORD=[LENGTH]; FBSE kind, size, cRef, foDelay;\n"
+                  "         BLIP kind and bytes; FDGG and FDG counts)\n"
                   "  parts  the package's entries (name, content type, size), then\n"
                   "         every relationship (source, id, type, target, External)\n"
                   "  styles each named style (name, type, based-on, next) with its\n"

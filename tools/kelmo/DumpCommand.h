@@ -33,4 +33,8 @@ int RunDumpGlyphs(const std::string& file, const PasswordOptions& options);
 // +attrs= and +children= naming what no class took.
 int RunDumpDML(const std::string& file, const std::string* onlyPart, const PasswordOptions& options);
 
+// "officeart": the OfficeArt trees of a DOC, PPT or XLS file, one record a
+// line (GenericOfficeArt.h, OfficeArtReader::Describe).
+int RunDumpOfficeArt(const std::string& file, const PasswordOptions& options);
+
 } // namespace kelmo::tool

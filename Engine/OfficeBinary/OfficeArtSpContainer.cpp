@@ -1,0 +1,183 @@
+#include "Engine/OfficeBinary/OfficeArtSpContainer.h"
+
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
+
+namespace kelmo {
+
+namespace {
+
+// Reads a part into slot (replacing one read before) from header; false
+// when the class makes none or its body fails.
+template <typename T>
+bool ReadPart(RefPtr<T>& slot, RefPtr<T> made, const OfficeArtRecordHeader& header, BaseBinaryInputStream* stream)
+{
+    if (!made)
+        return false;
+    made->SetupHeader(header);
+    if (!made->ReadBody(stream))
+        return false;
+    slot = std::move(made);
+    return true;
+}
+
+} // namespace
+
+OfficeArtFSP* OfficeArtSpContainer::GetOrCreateShapeProp(uint16_t shapeType, bool* made)
+{
+    if (made)
+        *made = !shapeProp;
+    if (!shapeProp)
+        shapeProp = OfficeArtFSP::Create(shapeType);
+    return shapeProp.get();
+}
+
+OfficeArtFOPT* OfficeArtSpContainer::GetOrCreateShapePrimaryOptions(bool* made)
+{
+    if (made)
+        *made = !shapePrimaryOptions;
+    if (!shapePrimaryOptions)
+        shapePrimaryOptions = OfficeArtFOPT::Create();
+    return shapePrimaryOptions.get();
+}
+
+OfficeArtClientTextbox* OfficeArtSpContainer::GetOrCreateClientTextBox(bool* made)
+{
+    if (made)
+        *made = !clientTextbox;
+    if (!clientTextbox)
+        clientTextbox = CreateClientTextbox();
+    return clientTextbox.get();
+}
+
+RefPtr<OfficeArtClientAnchor> OfficeArtSpContainer::CreateClientAnchor()
+{
+    return GenericOfficeArtClientAnchor::Create();
+}
+
+bool OfficeArtSpContainer::ReadBody(BaseBinaryInputStream* stream)
+{
+    uint32_t start = stream->GetOffset();
+    uint64_t end = BodyEnd(start, rh.recLen);
+    while (stream->GetOffset() < end) {
+        OfficeArtRecordHeader header;
+        if (!ReadChildHeader(stream, end, header))
+            return false;
+        uint32_t childStart = stream->GetOffset();
+        bool read = true;
+        switch (header.recType) {
+        case OfficeArtFSPGR::kRecordType:
+            read = ReadPart<OfficeArtFSPGR>(shapeGroup, OfficeArtFSPGR::Create(), header, stream);
+            break;
+        case OfficeArtFSP::kRecordType:
+            read = ReadPart<OfficeArtFSP>(shapeProp, OfficeArtFSP::Create(0), header, stream);
+            break;
+        case OfficeArtFOPT::kRecordType:
+            read = ReadPart<OfficeArtFOPT>(shapePrimaryOptions, OfficeArtFOPT::Create(), header, stream);
+            break;
+        case OfficeArtClientTextbox::kRecordType:
+            read = ReadPart(clientTextbox, CreateClientTextbox(), header, stream);
+            break;
+        case OfficeArtChildAnchor::kRecordType:
+            read = ReadPart<OfficeArtChildAnchor>(childAnchor, OfficeArtChildAnchor::Create(), header, stream);
+            break;
+        case OfficeArtClientAnchor::kRecordType:
+            read = ReadPart(clientAnchor, CreateClientAnchor(), header, stream);
+            break;
+        case OfficeArtClientData::kRecordType:
+            read = ReadPart(clientData, CreateClientData(), header, stream);
+            break;
+        case OfficeArtFPSPL::kRecordType:
+            read = ReadPart<OfficeArtFPSPL>(deletedShape, OfficeArtFPSPL::Create(), header, stream);
+            break;
+        case OfficeArtSecondaryFOPT::kRecordType:
+            read = ReadPart<OfficeArtSecondaryFOPT>(
+                shapeSecondaryOptions1, OfficeArtSecondaryFOPT::Create(), header, stream);
+            break;
+        case OfficeArtTertiaryFOPT::kRecordType:
+            read = ReadPart<OfficeArtTertiaryFOPT>(
+                shapeTertiaryOptions1, OfficeArtTertiaryFOPT::Create(), header, stream);
+            break;
+        default: {
+            // Kept and written back after the known parts.
+            Ref<OfficeArtUnknownRecord> unknown = OfficeArtUnknownRecord::Create();
+            unknown->SetupHeader(header);
+            read = unknown->ReadBody(stream);
+            if (read)
+                m_pUnknownOARecords.push_back(std::move(unknown));
+        }
+        }
+        // A part whose fields disagree with its recLen would put the rest
+        // of the container out of step.
+        if (!read || stream->GetOffset() - uint64_t { childStart } != header.recLen)
+            return false;
+    }
+    return true;
+}
+
+std::vector<OfficeArtBase*> OfficeArtSpContainer::Parts() const
+{
+    std::vector<OfficeArtBase*> parts;
+    for (OfficeArtBase* part : std::initializer_list<OfficeArtBase*> { shapeGroup.get(), shapeProp.get(),
+             deletedShape.get(), shapePrimaryOptions.get(), shapeSecondaryOptions1.get(), shapeTertiaryOptions1.get(),
+             childAnchor.get(), clientAnchor.get(), clientData.get(), clientTextbox.get() })
+        if (part)
+            parts.push_back(part);
+    return parts;
+}
+
+uint32_t OfficeArtSpContainer::GetBodyLength() const
+{
+    uint32_t length = GetUnknownRecordsLength();
+    for (OfficeArtBase* part : Parts())
+        length += part->GetFullLength();
+    return length;
+}
+
+void OfficeArtSpContainer::SetupHeaderForWrite()
+{
+    uint32_t length = GetUnknownRecordsLength();
+    for (OfficeArtBase* part : Parts()) {
+        part->SetupHeaderForWrite();
+        length += OfficeArtBase::GetHeaderLength() + part->rh.recLen;
+    }
+    rh.recLen = length;
+}
+
+bool OfficeArtSpContainer::WriteBody(BaseBinaryOutputStream* stream)
+{
+    for (OfficeArtBase* part : Parts())
+        if (!part->WritePrepared(stream))
+            return false;
+    return WriteUnknownRecords(stream);
+}
+
+void OfficeArtSpContainer::DoTraverse(OfficeBinaryTraverserBase* traverser)
+{
+    for (OfficeArtBase* part : Parts())
+        part->Traverse(traverser);
+}
+
+bool OfficeArtSpContainer::Match(const OfficeArtBase& other) const
+{
+    auto* shape = dynamic_cast<const OfficeArtSpContainer*>(&other);
+    if (!shape || !rh.Match(other.rh))
+        return false;
+    auto same = [](const OfficeArtBase* mine, const OfficeArtBase* theirs) {
+        return !mine || (theirs && mine->Match(*theirs));
+    };
+    return same(shapeGroup.get(), shape->shapeGroup.get()) && same(shapeProp.get(), shape->shapeProp.get())
+        && same(deletedShape.get(), shape->deletedShape.get())
+        && same(shapePrimaryOptions.get(), shape->shapePrimaryOptions.get())
+        && same(shapeSecondaryOptions1.get(), shape->shapeSecondaryOptions1.get())
+        && same(shapeTertiaryOptions1.get(), shape->shapeTertiaryOptions1.get())
+        && same(childAnchor.get(), shape->childAnchor.get()) && same(clientAnchor.get(), shape->clientAnchor.get())
+        && same(clientData.get(), shape->clientData.get()) && same(clientTextbox.get(), shape->clientTextbox.get());
+}
+
+void OfficeArtSpContainer::CollectChildren(std::vector<const OfficeArtBase*>& children) const
+{
+    for (OfficeArtBase* part : Parts())
+        children.push_back(part);
+}
+
+} // namespace kelmo
