@@ -1,0 +1,87 @@
+#include "Engine/DOC/DOCStoryText.h"
+
+#include "Engine/DOC/DocHelper.h"
+#include "Engine/DOC/DocParseState.h"
+
+#include <algorithm>
+
+namespace kelmo {
+
+const char* DOCStoryText::StoryName(DOCDocument::Story story)
+{
+    static const char* const kNames[DOCDocument::kStoryCount]
+        = { "main", "footnotes", "headers", "comments", "endnotes", "textboxes", "header-textboxes" };
+    return story < DOCDocument::kStoryCount ? kNames[story] : "";
+}
+
+DOCStoryText::Story DOCStoryText::ReadStory(DOCDocument& document, DOCDocument::Story story)
+{
+    Story result { story, document.GetStoryOffset(story), document.GetStorySize(story), {}, 0 };
+    const uint64_t end = std::min<uint64_t>(uint64_t(result.cp) + result.length, document.m_cpFullTextLength);
+    Ref<DocParseState> state = DocParseState::init();
+    const std::vector<Ref<PX>>& chpxs = state->GetCHPXs(document);
+    const std::vector<Ref<PX>>& papxs = state->GetPAPXs(document);
+    auto find = [&](const std::vector<Ref<PX>>& list, uint32_t cp) -> PX* {
+        const int64_t at = DocParseState::FindPX(list, document.GetTextPosition(cp));
+        return at < 0 ? nullptr : list[static_cast<size_t>(at)].get();
+    };
+    Paragraph current { 0, result.cp, 0, {} };
+    // Per open field: whether its instructions are still running.
+    std::vector<bool> fields;
+    uint32_t pending = 0;
+    for (uint32_t cp = result.cp; cp < end; ++cp) {
+        const char16_t c = document.GetCharacter(cp);
+        ++pending;
+        if (c == 13 || c == 7 || c == 12) {
+            bool rowEnd = false;
+            if (c == 7) {
+                uint8_t value = 0;
+                const PX* papx = find(papxs, cp);
+                rowEnd = (DocHelper::GetPropertyByte(papx, SPRM::sprmPFTtp, &value) && value)
+                    || (DocHelper::GetPropertyByte(papx, SPRM::sprmPFInnerTtp, &value) && value);
+            }
+            if (!rowEnd) {
+                current.length += 1;
+                current.index = static_cast<uint32_t>(result.paragraphs.size());
+                result.paragraphs.push_back(std::move(current));
+            }
+            current = Paragraph { 0, cp + 1, 0, {} };
+            pending = 0;
+            continue;
+        }
+        if (c == 19) {
+            fields.push_back(true);
+            continue;
+        }
+        if (c == 20) {
+            if (!fields.empty())
+                fields.back() = false;
+            continue;
+        }
+        if (c == 21) {
+            if (!fields.empty())
+                fields.pop_back();
+            continue;
+        }
+        if (std::find(fields.begin(), fields.end(), true) != fields.end())
+            continue;
+        if (c == 31)
+            continue;
+        auto* chpx = static_cast<CHPX*>(find(chpxs, cp));
+        uint32_t symbol = 0;
+        if (chpx && DocHelper::GetPropertyDWORD(chpx, SPRM::sprmCSymbol, &symbol) && (symbol >> 16)) {
+            current.text.push_back(static_cast<char16_t>(symbol >> 16));
+        } else if (chpx && chpx->IsSpecial() && c < 0x20) {
+            current.text.push_back(u'\uFFFC');
+        } else if (c == 30) {
+            current.text.push_back(u'\u2011');
+        } else {
+            current.text.push_back(c);
+        }
+        current.length += 1;
+    }
+    result.trailing = pending;
+    return result;
+}
+
+} // namespace kelmo
