@@ -7,7 +7,10 @@ the paragraphs of its word/document.xml body (table cells, nested ones too,
 in order; text boxes and fallbacks left out) give w:t, w:delText, tab, break,
 non-breaking hyphen and w:sym text. Both sides are normalised (NFC, U+FFFC
 removed, U+2011 as "-", each run of white space one space, trimmed, empty
-paragraphs dropped) and the lists must be equal. Word 6.0/95 files must be
+paragraphs dropped) and the lists must be equal; so must the footnotes,
+endnotes (separators left out) and comments, while the text boxes
+(w:txbxContent) and the headers and footers (each of LibreOffice's
+paragraphs among our header story's) are reported. Word 6.0/95 files must be
 refused with their version, the workbook named as one, the protected file
 without a known password must give status 3 without a password and 5 with a
 wrong one, and the fuzzed file must open or fail with one line.
@@ -62,7 +65,10 @@ def normalise(texts):
 def libreoffice_paragraphs(docx):
     with zipfile.ZipFile(docx) as package:
         root = etree.fromstring(package.read("word/document.xml"))
-    body = root.find("{%s}body" % W)
+    return libreoffice_paragraphs_of(root.find("{%s}body" % W))
+
+
+def libreoffice_paragraphs_of(body):
     paragraphs = []
 
     def walk(element):
@@ -108,6 +114,47 @@ def libreoffice_paragraphs(docx):
     return paragraphs
 
 
+def part_paragraphs(docx, part, element, skip_types=()):
+    """Paragraphs of each ELEMENT (w:footnote...) of PART, in order."""
+    with zipfile.ZipFile(docx) as package:
+        if part not in package.namelist():
+            return []
+        root = etree.fromstring(package.read(part))
+    out = []
+    for item in root.iter("{%s}%s" % (W, element)):
+        if item.get("{%s}type" % W) in skip_types:
+            continue
+        out += [t for t in text_of_paragraphs(item)]
+    return out
+
+
+def text_of_paragraphs(element):
+    wrapper = etree.Element("{%s}body" % W)
+    wrapper.append(etree.fromstring(etree.tostring(element)))
+    return libreoffice_paragraphs_of(wrapper)
+
+
+def textbox_paragraphs(docx):
+    with zipfile.ZipFile(docx) as package:
+        root = etree.fromstring(package.read("word/document.xml"))
+    out = []
+    for box in root.iter("{%s}txbxContent" % W):
+        if any(a.tag == "{%s}Fallback" % MC for a in box.iterancestors()):
+            continue
+        out += text_of_paragraphs(box)
+    return out
+
+
+def header_paragraphs(docx):
+    with zipfile.ZipFile(docx) as package:
+        names = [n for n in package.namelist() if re.match(r"word/(header|footer)\d*\.xml$", n)]
+        roots = [etree.fromstring(package.read(n)) for n in sorted(names)]
+    out = []
+    for root in roots:
+        out += libreoffice_paragraphs_of(root)
+    return out
+
+
 def unescape(text):
     out = []
     i = 0
@@ -142,12 +189,31 @@ def kelmo_glyphs(kelmo, path, password=None):
     return run.returncode, run.stdout.decode("utf-8"), run.stderr.decode("utf-8", "replace")
 
 
-def main_story(glyphs):
+def main_story(glyphs, story="main"):
     texts = []
     for line in glyphs.split("\n"):
-        if line.startswith("main\t"):
+        if line.startswith(story + "\t"):
             texts.append(unescape(line.split("\t", 4)[4]))
     return texts
+
+
+def other_stories(glyphs, docx):
+    """(story, ours, LibreOffice's, equal) for the stories beside the main one."""
+    separators = ("separator", "continuationSeparator", "continuationNotice")
+    pairs = [
+        ("footnotes", part_paragraphs(docx, "word/footnotes.xml", "footnote", separators)),
+        ("endnotes", part_paragraphs(docx, "word/endnotes.xml", "endnote", separators)),
+        ("comments", part_paragraphs(docx, "word/comments.xml", "comment")),
+        ("textboxes", textbox_paragraphs(docx)),
+    ]
+    out = []
+    for story, theirs in pairs:
+        ours, theirs = normalise(main_story(glyphs, story)), normalise(theirs)
+        out.append((story, ours, theirs, ours == theirs))
+    ours = normalise(main_story(glyphs, "headers"))
+    theirs = normalise(header_paragraphs(docx))
+    out.append(("headers", ours, theirs, all(t in ours for t in theirs)))
+    return out
 
 
 def main():
@@ -211,6 +277,7 @@ def main():
                                   os.path.join(work, "out"),
                                   timeout=float(os.environ.get("KELMO_LIBREOFFICE_TIMEOUT", "600")), missing_ok=True)
     agree = 0
+    story_agree, story_differences = {}, []
     for rel, path, target, password in compare:
         status, out, err = kelmo_glyphs(kelmo, path, password)
         if status != 0:
@@ -220,6 +287,18 @@ def main():
         if not docx:
             failures.append("%s: LibreOffice wrote no DOCX" % rel)
             continue
+        for story, a, b, equal in other_stories(out, docx):
+            if not equal:
+                line = "%s %s: ours %d paragraphs %r, LibreOffice %d %r" % (rel, story, len(a), a[:2], len(b), b[:2])
+                # Notes, endnotes and comments must agree; LibreOffice
+                # computes page, date and file-name fields of headers
+                # afresh and writes some text boxes without their text.
+                if story in ("footnotes", "endnotes", "comments"):
+                    failures.append(line)
+                else:
+                    story_differences.append(line)
+            elif a or b:
+                story_agree[story] = story_agree.get(story, 0) + 1
         ours = normalise(main_story(out))
         theirs = normalise(libreoffice_paragraphs(docx))
         if ours == theirs:
@@ -244,6 +323,9 @@ def main():
             notes.append("%s: LibreOffice reads kelmo decrypt's file as msoffcrypto-tool's" % rel)
     for note in notes:
         print("note: " + note)
+    for line in story_differences:
+        print("story (reported): " + line)
+    print("other stories that agree: %s" % ", ".join("%s %d" % kv for kv in sorted(story_agree.items())))
     for failure in failures:
         print("FAIL: " + failure)
     print("%d of %d Word 97-2003 files agree with LibreOffice (%d known differences kept)"
