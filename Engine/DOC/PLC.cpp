@@ -104,15 +104,15 @@ uint32_t PLC::AddElement(RefPtr<PLCElement> element, uint32_t index)
 
 void PLC::InsertCP(uint32_t cp, uint32_t index, uint32_t shift)
 {
+    // In place: one move of the later CPs, then the shift added to them.
     const size_t old = std::min<size_t>(static_cast<size_t>(m_uiElements) + 1, m_pCPs.size());
-    std::vector<uint32_t> cps;
-    cps.reserve(old + 1);
+    m_pCPs.resize(old);
     const size_t at = std::min<size_t>(index, old);
-    cps.insert(cps.end(), m_pCPs.begin(), m_pCPs.begin() + at);
-    cps.push_back(cp);
-    for (size_t i = at; i < old; ++i)
-        cps.push_back(m_pCPs[i] + shift);
-    m_pCPs = std::move(cps);
+    m_pCPs.insert(m_pCPs.begin() + static_cast<std::ptrdiff_t>(at), cp);
+    if (shift) {
+        for (size_t i = at + 1; i < m_pCPs.size(); ++i)
+            m_pCPs[i] += shift;
+    }
     m_bHasCPs = true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/DOC/DOCEncryptionDataCopier.h"
 #include "Engine/DOC/DOCStoryText.h"
 #include "Engine/DOC/DocParseState.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
@@ -196,6 +197,53 @@ TEST(DOCRead, HostileFields)
             EXPECT_FALSE(read.reason.empty());
         }
     }
+}
+
+// A protected file whose clear prefixes do not fit their streams (lKey
+// past the table stream, or not positive) is refused as unreadable
+// encryption before any block is decrypted.
+TEST(DOCRead, EncryptionPrefixesOutsideTheirStreams)
+{
+    Fixture base = BuildFixture(u"Secret\r", true);
+    for (int32_t lKey : { 0, -4, 0x7FFFFFFF }) {
+        SCOPED_TRACE(lKey);
+        Fixture broken = base;
+        broken.word[11] |= 0x01; // fEncrypted
+        StoreU32(broken.word, 14, static_cast<uint32_t>(lKey));
+        ReadResult read = Read(CompoundFileOf(broken), u"password");
+        EXPECT_FALSE(read.document);
+        EXPECT_EQ(read.code, ErrorOb::kErrorEncryptionUnreadable);
+    }
+    // XOR obfuscation is not read.
+    Fixture xored = base;
+    xored.word[11] |= 0x81;
+    StoreU32(xored.word, 14, 16);
+    ReadResult read = Read(CompoundFileOf(xored), u"password");
+    EXPECT_FALSE(read.document);
+    EXPECT_EQ(read.code, ErrorOb::kErrorEncryptionUnsupported);
+}
+
+// The RC4 CryptoAPI key of a header whose KeySize is 0 is the 40-bit key,
+// as the password check derives it.
+TEST(DOCRead, CryptoAPIKeySizeZeroMeansFortyBits)
+{
+    Ref<DOCDocument> document = DOCDocument::Create();
+    Ref<RC4_CryptoAPI_Encryption_Header> zero = RC4_CryptoAPI_Encryption_Header::Create();
+    zero->EncryptionVerifier_.Salt.assign(16, 7);
+    zero->EncryptionHeader_.KeySize = 0;
+    Ref<RC4_CryptoAPI_Encryption_Header> forty = RC4_CryptoAPI_Encryption_Header::Create();
+    forty->EncryptionVerifier_.Salt.assign(16, 7);
+    forty->EncryptionHeader_.KeySize = 40;
+    Ref<String> password = String::Create(u"pw");
+    RefPtr<MutableData> a
+        = DOCEncryptionDataCopier::init(*document, nullptr, zero)->GenerateEncryptionKey(password.get(), 3);
+    RefPtr<MutableData> b
+        = DOCEncryptionDataCopier::init(*document, nullptr, forty)->GenerateEncryptionKey(password.get(), 3);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(std::vector<uint8_t>(a->Bytes(), a->Bytes() + a->Length()),
+        std::vector<uint8_t>(b->Bytes(), b->Bytes() + b->Length()));
+    // Five key bytes, then zeros.
+    EXPECT_EQ(a->Bytes()[5], 0);
 }
 
 // Every prefix of the WordDocument and table streams fails cleanly (only

@@ -322,6 +322,52 @@ TEST(DOCSPRM, OperandSizesLengthsAndLimits)
     EXPECT_EQ(DocHelper::GetSPRMDataString(*SPRM::initWithWord(0x4A43, 0x18)), "0x0018");
 }
 
+// Lengths inside modifiers that overrun: a tab change whose counts claim
+// more than the stream holds, a grpprl cut short (the modifiers before the
+// cut stay), a list too long for its 16-bit count or a CHPX or PAPX count
+// byte (the save fails instead of writing a truncated count).
+TEST(DOCSPRM, HostileLengthsAndWriteLimits)
+{
+    const std::vector<uint8_t> tabs { 0x15, 0xC6, 2, 50, 1, 0 };
+    EXPECT_THROW(SPRM::init()->Read(*In(tabs)), EngineException);
+
+    const std::vector<uint8_t> cut { 7, 0, 0x35, 0x08, 1, 0x43, 0x4A, 0x18, 0x00 };
+    SPRMList list;
+    ASSERT_TRUE(PrcData::Read(*In(cut), list));
+    ASSERT_EQ(list.size(), 2u);
+    const std::vector<uint8_t> shortened { 6, 0, 0x35, 0x08, 1, 0x43, 0x4A, 0x18 };
+    SPRMList partial;
+    ASSERT_TRUE(PrcData::Read(*In(shortened), partial));
+    EXPECT_EQ(partial.size(), 1u);
+
+    std::vector<uint8_t> operand(300, 0);
+    SPRMList huge;
+    for (int i = 0; i < 263; ++i)
+        huge.push_back(SPRM::initWithData(0xCA71, operand.data(), 250));
+    bool ok = true;
+    Written([&](BaseBinaryOutputStream& s) { return PrcData::Write(huge, s); }, &ok);
+    EXPECT_FALSE(ok);
+
+    struct Limit {
+        const char* what;
+        uint32_t operand;
+        bool fits;
+    } limits[] = { { "CHPX of 255 bytes", 252, true }, { "CHPX of 256 bytes", 253, false } };
+    for (const Limit& l : limits) {
+        SCOPED_TRACE(l.what);
+        Ref<CHPX> chpx = CHPX::init(0, 1);
+        chpx->m_pSPRMs.push_back(SPRM::initWithData(0xCA71, operand.data(), l.operand));
+        Written([&](BaseBinaryOutputStream& s) { return chpx->Write(s); }, &ok);
+        EXPECT_EQ(ok, l.fits);
+    }
+    // A PAPX page body says its length in words in one byte: 2 x 255.
+    Ref<PAPX> papx = PAPX::init(0, 1);
+    for (int i = 0; i < 3; ++i)
+        papx->m_pSPRMs.push_back(SPRM::initWithData(0xC64E, operand.data(), 200));
+    Written([&](BaseBinaryOutputStream& s) { return papx->Write(s, false); }, &ok);
+    EXPECT_FALSE(ok);
+}
+
 TEST(DOCSPRM, PropertyAccessAndConversions)
 {
     Ref<CHPX> px = CHPX::init(0, 1);
