@@ -453,6 +453,59 @@ TEST(DOCFKP, PageLayouts)
     EXPECT_FALSE(ok);
 }
 
+// A paragraph page that needs exactly 512 bytes fits and is written; one
+// that needs more is spread over pages, the PAPX too large for a page of
+// its own written with its list in the Data stream.
+TEST(DOCFKP, PageLimit)
+{
+    std::vector<uint8_t> operand(255, 0x11);
+    auto paragraph = [&](uint32_t listLength, uint32_t fc) {
+        Ref<PAPX> papx = PAPX::init(fc, fc + 2);
+        papx->m_pSPRMs.push_back(SPRM::initWithData(0xC64E, operand.data(), 240));
+        papx->m_pSPRMs.push_back(SPRM::initWithData(0xC64F, operand.data(), listLength - 243 - 3));
+        return papx;
+    };
+    // Header 22, the body of a 484-byte list 488, its alignment byte, crun.
+    Ref<PAPX_FKP> exact = PAPX_FKP::init(0, 2);
+    exact->AddPX(paragraph(484, 0), 0x7FFFFFFF);
+    EXPECT_EQ(exact->GetRequiredSpace(), 512u);
+    bool ok = false;
+    std::vector<uint8_t> page = Written([&](BaseBinaryOutputStream& s) { return exact->Write(s); }, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(page.size(), 512u);
+    Ref<PAPX_FKP> over = PAPX_FKP::init(0, 2);
+    over->AddPX(paragraph(486, 0), 0x7FFFFFFF);
+    EXPECT_GT(over->GetRequiredSpace(), 512u);
+
+    // Three paragraphs whose lists fill a page each: three pages.
+    Ref<PlcBtePapx> table = PlcBtePapx::Create();
+    Ref<PAPX_FKP> all = PAPX_FKP::init(0, 6);
+    for (uint32_t i = 0; i < 3; ++i)
+        all->AddPX(paragraph(484, 2 * i), 0x7FFFFFFF);
+    table->m_pElements.push_back(all);
+    table->m_uiElements = 1;
+    DocHelper::RedistributeFKPs(*table);
+    EXPECT_EQ(table->m_pElements.size(), 3u);
+
+    // A list of 600 bytes: the page holds sprmPHugePapx, the Data stream
+    // cbGrpprl and the list, and reading the page gives the list again.
+    Ref<PAPX_FKP> large = PAPX_FKP::init(0, 2);
+    Ref<PAPX> huge = PAPX::init(0, 2);
+    huge->m_usISTD = 3;
+    for (int i = 0; i < 4; ++i)
+        huge->m_pSPRMs.push_back(SPRM::initWithData(0xC64E, operand.data(), 147));
+    large->AddPX(huge, 0x7FFFFFFF);
+    std::vector<uint8_t> data(5, 0);
+    Ref<MemoryOutputStream> main = MemoryOutputStream::Create(512);
+    ASSERT_TRUE(DocHelper::WriteLargePAPXFKP(*large, *main, data));
+    EXPECT_EQ(data.size(), 5u + 2 + 600);
+    std::vector<uint8_t> written = doctest::Bytes(*main);
+    Ref<PAPX_FKP> read = PAPX_FKP::init(0, 2);
+    ASSERT_TRUE(read->Read(*In(written), data));
+    ASSERT_EQ(read->m_pPXs.size(), 1u);
+    EXPECT_TRUE(read->m_pPXs[0]->MatchProperties(*huge));
+}
+
 // Hostile pages: a run count whose arrays overrun the page, an offset into
 // the header, a body past the page.
 TEST(DOCFKP, HostilePages)
