@@ -31,10 +31,12 @@ def make(work):
         document.add_heading("Раздел %d" % (page + 1), level=2)
         for line in range(12):
             paragraph = document.add_paragraph()
-            for i in range(48):
-                run = paragraph.add_run(words[(page + line + i) % len(words)] + " ")
-                run.bold = (i % 7 == 0)
-                run.italic = (i % 11 == 0)
+            # Eight runs of six words: bold, italic and plain in turn.
+            for i in range(8):
+                text = " ".join(words[(page + line + 6 * i + k) % len(words)] for k in range(6)) + " "
+                run = paragraph.add_run(text)
+                run.bold = i % 3 == 0
+                run.italic = i % 3 == 1
     source = os.path.join(work, "bench.docx")
     document.save(source)
     subprocess.run(["soffice", "--headless", "--convert-to", "doc", "--outdir", work, source], check=True,

@@ -26,8 +26,10 @@ DOCStoryText::Story DOCStoryText::ReadStory(DOCDocument& document, DOCDocument::
         return at < 0 ? nullptr : list[static_cast<size_t>(at)].get();
     };
     Paragraph current { 0, result.cp, 0, {} };
-    // Per open field: whether its instructions are still running.
+    // Per open field: whether its instructions are still running; and how
+    // many are, so each character is tested at once.
     std::vector<bool> fields;
+    size_t instructions = 0;
     uint32_t pending = 0;
     for (uint32_t cp = result.cp; cp < end; ++cp) {
         const char16_t c = document.GetCharacter(cp);
@@ -51,19 +53,24 @@ DOCStoryText::Story DOCStoryText::ReadStory(DOCDocument& document, DOCDocument::
         }
         if (c == 19) {
             fields.push_back(true);
+            ++instructions;
             continue;
         }
         if (c == 20) {
-            if (!fields.empty())
+            if (!fields.empty() && fields.back()) {
                 fields.back() = false;
+                --instructions;
+            }
             continue;
         }
         if (c == 21) {
-            if (!fields.empty())
+            if (!fields.empty()) {
+                instructions -= fields.back() ? 1 : 0;
                 fields.pop_back();
+            }
             continue;
         }
-        if (std::find(fields.begin(), fields.end(), true) != fields.end())
+        if (instructions)
             continue;
         if (c == 31)
             continue;

@@ -11,6 +11,8 @@
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Platform/Foundation/Exception.h"
 
+#include <new>
+
 namespace kelmo {
 
 namespace {
@@ -156,6 +158,9 @@ RefPtr<DOCDocument> DocHelper::DoReadDOCDocumentFromDOC(MemoryInputStream& main,
         }
     } catch (const EngineException& exception) {
         Fail(failure, std::string("damaged file: ") + exception.Name() + " in " + step);
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        Fail(failure, std::string("damaged file: Out of memory in ") + step);
         return nullptr;
     }
     return document;

@@ -328,12 +328,6 @@ void FIB::ReadRest(BaseBinaryInputStream& stream)
     }
 }
 
-uint32_t FIB::GetLength() const
-{
-    const uint32_t pairs = std::max(PairCountOfVersion(GetnFib()), m_uiPairCount) + m_pExtraData.size() / 8;
-    return 32 + 2 + 28 + 2 + 88 + 2 + 8 * pairs + 2 + 2u * cswNew;
-}
-
 bool FIB::Write(BaseBinaryOutputStream& stream)
 {
     // At least the pairs read: a version that has fewer would drop them.

@@ -98,8 +98,6 @@ public:
     // Writes the FIB at the stream's position (its start) and records where
     // cbMac went; pads to the next 512 bytes.
     bool Write(BaseBinaryOutputStream& stream);
-    // The written length before the padding.
-    uint32_t GetLength() const;
     // Every field equal, the pairs by FC_LCB::Match.
     bool Match(const FIB& other) const;
 

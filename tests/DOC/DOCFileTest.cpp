@@ -70,6 +70,19 @@ TEST(DOCRead, SmallFilesGiveTheirParagraphs)
             u"x\x13 PAGE \x14"
             u"3\x15y\r",
             true, false, { u"x3y" } },
+        { "nested fields",
+            u"x\x13"
+            u"a\x13"
+            u"b\x14"
+            u"c\x15"
+            u"d\x14"
+            u"e\x15y\r",
+            true, false, { u"xey" } },
+        { "marks without their field",
+            u"a\x15"
+            u"b\x14"
+            u"c\r",
+            true, false, { u"abc" } },
         { "tab, breaks and hyphens",
             u"a\tb\x0B"
             u"c\x1E"
