@@ -212,6 +212,28 @@ TEST(DOCRead, HostileFields)
     }
 }
 
+// The path variants read the same document; the one that opens the
+// compound file once keeps it for a later save.
+TEST(DOCRead, FromAPath)
+{
+    Fixture fixture = BuildFixture(u"On disk\r", true);
+    Ref<Data> bytes = CompoundFileOf(fixture);
+    const std::string path = ::testing::TempDir() + "/doc-read-path.doc";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes->Bytes()), static_cast<std::streamsize>(bytes->Length()));
+    }
+    Ref<String> name = String::CreateFromUTF8Lossy(path);
+    RefPtr<DOCDocument> each = DocHelper::ReadDOCDocumentFromDOCFile(name.get(), nullptr, nullptr, nullptr);
+    RefPtr<DOCDocument> once = DocHelper::ReadDOCDocumentFromDOCFileNew(name.get(), nullptr, nullptr, nullptr);
+    ASSERT_TRUE(each && once);
+    EXPECT_EQ(MainParagraphs(*each), std::vector<std::u16string> { u"On disk" });
+    EXPECT_EQ(MainParagraphs(*once), MainParagraphs(*each));
+    EXPECT_FALSE(each->m_pCompoundFile_);
+    EXPECT_TRUE(once->m_pCompoundFile_);
+    std::remove(path.c_str());
+}
+
 // A protected file whose clear prefixes do not fit their streams (lKey
 // past the table stream, or not positive) is refused as unreadable
 // encryption before any block is decrypted.
