@@ -21,10 +21,24 @@ DOCStoryText::Story DOCStoryText::ReadStory(DOCDocument& document, DOCDocument::
     Ref<DocParseState> state = DocParseState::init();
     const std::vector<Ref<PX>>& chpxs = state->GetCHPXs(document);
     const std::vector<Ref<PX>>& papxs = state->GetPAPXs(document);
-    auto find = [&](const std::vector<Ref<PX>>& list, uint32_t cp) -> PX* {
-        const int64_t at = DocParseState::FindPX(list, document.GetTextPosition(cp));
-        return at < 0 ? nullptr : list[static_cast<size_t>(at)].get();
+    // The characters come in file order, so each list is followed with a
+    // cursor that only moves forward (one search to start it).
+    struct Cursor {
+        const std::vector<Ref<PX>>& list;
+        size_t at;
+        PX* Find(uint32_t fc)
+        {
+            while (at < list.size() && list[at]->m_fcMax <= fc)
+                ++at;
+            return at < list.size() && list[at]->m_fcMin <= fc ? list[at].get() : nullptr;
+        }
     };
+    auto start = [&](const std::vector<Ref<PX>>& list) {
+        const int64_t at = DocParseState::FindPX(list, document.GetTextPosition(result.cp));
+        return Cursor { list, at < 0 ? 0 : static_cast<size_t>(at) };
+    };
+    Cursor chpxCursor = start(chpxs);
+    Cursor papxCursor = start(papxs);
     Paragraph current { 0, result.cp, 0, {} };
     // Per open field: whether its instructions are still running; and how
     // many are, so each character is tested at once.
@@ -38,7 +52,7 @@ DOCStoryText::Story DOCStoryText::ReadStory(DOCDocument& document, DOCDocument::
             bool rowEnd = false;
             if (c == 7) {
                 uint8_t value = 0;
-                const PX* papx = find(papxs, cp);
+                const PX* papx = papxCursor.Find(document.GetTextPosition(cp));
                 rowEnd = (DocHelper::GetPropertyByte(papx, SPRM::sprmPFTtp, &value) && value)
                     || (DocHelper::GetPropertyByte(papx, SPRM::sprmPFInnerTtp, &value) && value);
             }
@@ -74,7 +88,7 @@ DOCStoryText::Story DOCStoryText::ReadStory(DOCDocument& document, DOCDocument::
             continue;
         if (c == 31)
             continue;
-        auto* chpx = static_cast<CHPX*>(find(chpxs, cp));
+        auto* chpx = static_cast<CHPX*>(chpxCursor.Find(document.GetTextPosition(cp)));
         uint32_t symbol = 0;
         if (chpx && DocHelper::GetPropertyDWORD(chpx, SPRM::sprmCSymbol, &symbol) && (symbol >> 16)) {
             current.text.push_back(static_cast<char16_t>(symbol >> 16));
