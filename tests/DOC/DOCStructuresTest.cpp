@@ -611,6 +611,87 @@ TEST(DOCText, PiecesWidenThroughTheCodePageAndStats)
     EXPECT_EQ(stats.paragraphs, 0u);
 }
 
+// The PXs laid over the text: pieces apart in the file, or stored in the
+// reverse of their CP order (a fast save), follow one another without a
+// gap; a compressed piece in 16-bit text doubles its runs; text no PX
+// covers gets a PX without properties, up to the text's end.
+TEST(DOCFormatting, PXsFollowThePiecesInCPOrder)
+{
+    struct Case {
+        const char* what;
+        bool reversed;
+        bool unicode;
+        std::vector<std::pair<uint32_t, uint32_t>> runs; // FC ranges after
+    } cases[] = {
+        { "pieces apart", false, false, { { 2048, 2053 }, { 2053, 2058 } } },
+        // The layout starts at the position of the first piece in CP order.
+        { "pieces reversed", true, false, { { 3000, 3005 }, { 3005, 3010 } } },
+        { "compressed in 16-bit text", false, true, { { 2048, 2058 }, { 2058, 2068 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<DOCDocument> document = DOCDocument::Create();
+        PLC_PCD& pieces = document->m_pCLX->GetPieces();
+        pieces.m_pCPs = { 0, 5, 10 };
+        pieces.m_bHasCPs = true;
+        // Piece 0 at 2048, piece 1 at 3000 (or the other way round).
+        const uint32_t first = c.reversed ? 3000 : 2048;
+        const uint32_t second = c.reversed ? 2048 : 3000;
+        for (uint32_t fc : { first, second }) {
+            Ref<PCD> piece = PCD::init();
+            piece->m_pFCCompressed->m_bCompressed = true;
+            piece->m_pFCCompressed->SetFC(fc);
+            pieces.AddElement(piece, 99);
+        }
+        document->m_bUnicodeText = c.unicode;
+        document->m_cpFullTextLength = 10;
+        // One bold run over each piece's bytes, in file order.
+        Ref<CHPX_FKP> page = CHPX_FKP::init(2048, 3005);
+        for (uint32_t fc : { 2048u, 3000u }) {
+            Ref<CHPX> px = CHPX::init(fc, fc + 5);
+            px->m_pSPRMs.push_back(SPRM::initWithByte(0x0835, fc == first ? 1 : 0));
+            page->AddPX(px, 0x7FFFFFFF);
+        }
+        document->m_pCHPXFKPs_->m_pElements.push_back(page);
+        document->m_pCHPXFKPs_->m_uiElements = 1;
+        DocHelper::UpdatePXs(*document);
+        bool writeEmpty = false;
+        uint32_t skip = 0;
+        std::vector<uint8_t> extra;
+        std::vector<Ref<PX>> pxs = DocHelper::GetFKPPXs(*document->m_pCHPXFKPs_, writeEmpty, skip, extra);
+        ASSERT_EQ(pxs.size(), c.runs.size());
+        for (size_t i = 0; i < pxs.size(); ++i) {
+            EXPECT_EQ(pxs[i]->m_fcMin, c.runs[i].first) << i;
+            EXPECT_EQ(pxs[i]->m_fcMax, c.runs[i].second) << i;
+        }
+        // The first piece's run (bold 1) comes first, whatever its place.
+        EXPECT_EQ(pxs[0]->m_pSPRMs[0]->m_cbParam, 1);
+    }
+}
+
+TEST(DOCFormatting, SplitAndFindByFC)
+{
+    std::vector<Ref<PX>> pxs { CHPX::init(0, 10), CHPX::init(10, 20) };
+    std::vector<uint8_t> extra;
+    EXPECT_FALSE(DocHelper::SplitPXs(pxs, extra, 0, 10, false));
+    RefPtr<PX> empty = DocHelper::SplitPXs(pxs, extra, 0, 10, true);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->m_fcMin, 10u);
+    EXPECT_EQ(empty->m_fcMax, 10u);
+    ASSERT_EQ(pxs.size(), 3u);
+    RefPtr<PX> split = DocHelper::SplitPXs(pxs, extra, 0, 15, false);
+    ASSERT_TRUE(split);
+    EXPECT_EQ(pxs[2]->m_fcMax, 15u);
+    EXPECT_EQ(pxs[3]->m_fcMin, 15u);
+    EXPECT_EQ(DocHelper::GetPXOffsetByFC(pxs, 20), 0u);
+    EXPECT_EQ(DocHelper::GetPXOffsetByFC(pxs, 12), 2u);
+    // Paragraph PXs carry their 12 extra bytes into the copy.
+    std::vector<Ref<PX>> papxs { PAPX::init(0, 10) };
+    std::vector<uint8_t> phe(12, 0xAB);
+    ASSERT_TRUE(DocHelper::SplitPXs(papxs, phe, 12, 4, false));
+    EXPECT_EQ(phe, std::vector<uint8_t>(24, 0xAB));
+}
+
 TEST(DOCText, SetupClxMakesOnePiece)
 {
     Ref<DOCDocument> document = DOCDocument::Create();
