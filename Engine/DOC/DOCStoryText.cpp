@@ -16,6 +16,16 @@ const char* DOCStoryText::StoryName(DOCDocument::Story story)
 
 DOCStoryText::Story DOCStoryText::ReadStory(DOCDocument& document, DOCDocument::Story story)
 {
+    Story result;
+    Story read
+        = ReadStory(document, story, [&](const Paragraph& paragraph) { result.paragraphs.push_back(paragraph); });
+    read.paragraphs = std::move(result.paragraphs);
+    return read;
+}
+
+DOCStoryText::Story DOCStoryText::ReadStory(
+    DOCDocument& document, DOCDocument::Story story, const std::function<void(const Paragraph&)>& each)
+{
     Story result { story, document.GetStoryOffset(story), document.GetStorySize(story), {}, 0 };
     const uint64_t end = std::min<uint64_t>(uint64_t(result.cp) + result.length, document.m_cpFullTextLength);
     Ref<DocParseState> state = DocParseState::init();
@@ -45,6 +55,7 @@ DOCStoryText::Story DOCStoryText::ReadStory(DOCDocument& document, DOCDocument::
     std::vector<bool> fields;
     size_t instructions = 0;
     uint32_t pending = 0;
+    uint32_t count = 0;
     for (uint32_t cp = result.cp; cp < end; ++cp) {
         const char16_t c = document.GetCharacter(cp);
         ++pending;
@@ -58,8 +69,8 @@ DOCStoryText::Story DOCStoryText::ReadStory(DOCDocument& document, DOCDocument::
             }
             if (!rowEnd) {
                 current.length += 1;
-                current.index = static_cast<uint32_t>(result.paragraphs.size());
-                result.paragraphs.push_back(std::move(current));
+                current.index = count++;
+                each(current);
             }
             current = Paragraph { 0, cp + 1, 0, {} };
             pending = 0;

@@ -12,6 +12,7 @@
 #include "Engine/DOC/DOCDocument.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     static const char* StoryName(DOCDocument::Story story);
     // The story's paragraphs; its range is clipped to the text read.
     static Story ReadStory(DOCDocument& document, DOCDocument::Story story);
+    // The same, each paragraph handed to each as it ends instead of kept.
+    static Story ReadStory(
+        DOCDocument& document, DOCDocument::Story story, const std::function<void(const Paragraph&)>& each);
 };
 
 } // namespace kelmo

@@ -31,56 +31,59 @@ void SetCode(ErrorOb* error, int32_t code)
         error->SetErrorCode(code);
 }
 
-// A copy of a stream's bytes (the read decrypts in place); none when the
-// file has no such stream or it cannot be read.
-bool CopyStream(CompoundFile& file, const char16_t* path, std::vector<uint8_t>& bytes)
-{
-    uint32_t length = 0;
-    Ref<String> name = String::Create(path);
-    const uint8_t* data = file.GetStreamData(name.get(), &length);
-    if (!data)
-        return false;
-    bytes.assign(data, data + length);
-    return true;
-}
-
 } // namespace
 
 RefPtr<DOCDocument> DocHelper::ReadDOCDocumentFromCompoundFile(
     CompoundFile& file, ErrorOb* error, OfficeBinaryInfo* info, OfficeUIInfo* uiInfo, DOCReadFailure* failure)
 {
-    std::vector<uint8_t> main, table0, table1, data;
-    if (!CopyStream(file, u"\\Main", main) && !CopyStream(file, u"\\WordDocument", main)) {
+    struct Stream {
+        const uint8_t* bytes = nullptr;
+        uint32_t length = 0;
+        // A copy, for a protected file that is decrypted in place.
+        std::vector<uint8_t> copy;
+    };
+    auto find = [&](const char16_t* path, Stream& stream) {
+        Ref<String> name = String::Create(path);
+        stream.bytes = file.GetStreamData(name.get(), &stream.length);
+        return stream.bytes != nullptr;
+    };
+    Stream main, table0, table1, data;
+    if (!find(u"\\Main", main) && !find(u"\\WordDocument", main)) {
         Fail(failure, "no WordDocument stream");
         return nullptr;
     }
     // Word 6.0 and 95 files have another FIB and text model, and no table
     // stream: they are named before anything else is asked of them.
-    if (main.size() >= 4 && LittleEndian::LoadU16(&main[2]) < FIB::kFirstReadVersion) {
+    if (main.length >= 4 && LittleEndian::LoadU16(main.bytes + 2) < FIB::kFirstReadVersion) {
         Fail(failure,
-            "Word 6.0/95 document (nFib " + std::to_string(LittleEndian::LoadU16(&main[2]))
+            "Word 6.0/95 document (nFib " + std::to_string(LittleEndian::LoadU16(main.bytes + 2))
                 + "), which this build does not read");
         return nullptr;
     }
-    const bool has0 = CopyStream(file, u"\\0Table", table0);
-    const bool has1 = CopyStream(file, u"\\1Table", table1);
+    const bool has0 = find(u"\\0Table", table0);
+    const bool has1 = find(u"\\1Table", table1);
     if (!has0 && !has1) {
         Fail(failure, "no table stream (0Table or 1Table)");
         return nullptr;
     }
-    CopyStream(file, u"\\Data", data);
-    if (main.size() > UINT32_MAX || table0.size() > UINT32_MAX || table1.size() > UINT32_MAX) {
-        Fail(failure, "a stream of 4 GiB or more");
-        return nullptr;
-    }
-    Ref<MemoryInputStream> mainStream = MemoryInputStream::Create(main.data(), static_cast<uint32_t>(main.size()));
-    RefPtr<MemoryInputStream> stream0, stream1;
-    if (has0)
-        stream0 = MemoryInputStream::Create(table0.data(), static_cast<uint32_t>(table0.size()));
-    if (has1)
-        stream1 = MemoryInputStream::Create(table1.data(), static_cast<uint32_t>(table1.size()));
+    find(u"\\Data", data);
+    // A plain file is read where the compound file holds it; a protected
+    // one from copies that decryption changes.
+    const bool encrypted = main.length >= 12 && (LittleEndian::LoadU16(main.bytes + 10) & 0x0100);
+    auto input = [&](Stream& stream, bool present) -> RefPtr<MemoryInputStream> {
+        if (!present)
+            return nullptr;
+        if (!encrypted)
+            return MemoryInputStream::Create(stream.bytes, stream.length);
+        stream.copy.assign(stream.bytes, stream.bytes + stream.length);
+        return MemoryInputStream::Create(stream.copy.data(), stream.length);
+    };
+    RefPtr<MemoryInputStream> mainStream = input(main, true);
+    RefPtr<MemoryInputStream> stream0 = input(table0, has0);
+    RefPtr<MemoryInputStream> stream1 = input(table1, has1);
+    std::vector<uint8_t> dataBytes(data.bytes, data.bytes + data.length);
     return DoReadDOCDocumentFromDOC(
-        *mainStream, stream0.get(), stream1.get(), std::move(data), error, info, uiInfo, failure);
+        *mainStream, stream0.get(), stream1.get(), std::move(dataBytes), error, info, uiInfo, failure);
 }
 
 RefPtr<DOCDocument> DocHelper::ReadDOCDocumentFromDOCData(

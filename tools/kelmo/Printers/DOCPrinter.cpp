@@ -149,15 +149,17 @@ void PrintDOCGlyphs(CompoundFile& file, const String* password, const std::strin
         const auto story = static_cast<DOCDocument::Story>(s);
         if (story != DOCDocument::kMainStory && document->GetStorySize(story) == 0)
             continue;
-        DOCStoryText::Story text = DOCStoryText::ReadStory(*document, story);
         const char* name = DOCStoryText::StoryName(story);
         Write(out,
-            std::string("# story ") + name + " cp=" + std::to_string(text.cp) + " length=" + std::to_string(text.length)
-                + "\n");
-        for (const DOCStoryText::Paragraph& paragraph : text.paragraphs)
-            Write(out,
-                std::string(name) + "\t" + std::to_string(paragraph.index) + "\t" + std::to_string(paragraph.cp) + "\t"
-                    + std::to_string(paragraph.length) + "\t" + GlyphText(paragraph.text) + "\n");
+            std::string("# story ") + name + " cp=" + std::to_string(document->GetStoryOffset(story))
+                + " length=" + std::to_string(document->GetStorySize(story)) + "\n");
+        // Each paragraph is written as it ends, so no story is held whole.
+        DOCStoryText::Story text
+            = DOCStoryText::ReadStory(*document, story, [&](const DOCStoryText::Paragraph& paragraph) {
+                  Write(out,
+                      std::string(name) + "\t" + std::to_string(paragraph.index) + "\t" + std::to_string(paragraph.cp)
+                          + "\t" + std::to_string(paragraph.length) + "\t" + GlyphText(paragraph.text) + "\n");
+              });
         if (text.trailing)
             Write(out, "# " + std::to_string(text.trailing) + " characters after the story's last mark\n");
     }
