@@ -695,6 +695,8 @@ TEST(DOCFormatting, SplitAndFindByFC)
 TEST(DOCText, SetupClxMakesOnePiece)
 {
     Ref<DOCDocument> document = DOCDocument::Create();
+    // No piece: the text starts at 2048.
+    EXPECT_EQ(document->GetTextPosition(7), 2048u);
     document->m_cpFullTextLength = 100;
     document->m_bUnicodeText = true;
     document->m_szTextBuffer.assign(202, 0);
@@ -704,6 +706,16 @@ TEST(DOCText, SetupClxMakesOnePiece)
     ASSERT_TRUE(pieces.GetPiece(0));
     EXPECT_EQ(pieces.GetPiece(0)->m_pFCCompressed->GetValue(), 2048u);
     EXPECT_EQ(pieces.GetLength(), 16u);
+    EXPECT_EQ(document->GetTextPosition(10), 2048u + 20);
+
+    // A compressed piece after a 16-bit one: each in its own units.
+    pieces.m_pCPs = { 0, 100, 150 };
+    Ref<PCD> compressed = PCD::init();
+    compressed->m_pFCCompressed->m_bCompressed = true;
+    compressed->m_pFCCompressed->SetFC(5000);
+    pieces.AddElement(compressed, 1);
+    EXPECT_EQ(document->GetTextPosition(120), 5020u);
+    EXPECT_EQ(compressed->m_pFCCompressed->GetValue(), 0x40000000u | 10000);
 }
 
 } // namespace
