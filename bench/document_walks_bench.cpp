@@ -98,7 +98,7 @@ BENCHMARK(BM_TextCopy)->Unit(benchmark::kMillisecond);
 void BM_CHPX(benchmark::State& state)
 {
     for (auto _ : state) {
-        std::vector<CHPX> chpxs;
+        std::vector<Ref<CHPX>> chpxs;
         CHPXDocumentIterator1 walk(chpxs, 0x400, false, nullptr);
         Pages().Content().Iterate(walk);
         benchmark::DoNotOptimize(chpxs.data());
@@ -149,7 +149,7 @@ void BM_AllWriterWalks(benchmark::State& state)
         std::vector<uint8_t> buffer((length.m_ulTextLength + 1) * (length.m_bUnicode ? 2 : 1));
         TextCopyDocumentIterator1 copy(length.m_bUnicode, buffer.data(), buffer.size());
         content.Iterate(copy);
-        std::vector<CHPX> chpxs;
+        std::vector<Ref<CHPX>> chpxs;
         CHPXDocumentIterator1 chpx(chpxs, 0x400, length.m_bUnicode, nullptr);
         content.Iterate(chpx);
         std::vector<Ref<PAPX>> papxs;

@@ -1,15 +1,22 @@
 #pragma once
 
 // The DOC backing of a word-processing document: the editable in-memory DOC
-// that the DOC writer saves. So far it keeps what model edits hand it
-// (DocumentDOCBacking) for the writer to apply: the text document of each
-// shape whose text was replaced, by the shape's OfficeArt container, and the
-// right-to-left property changes by cp range, in the order made. The
-// operations are virtual so that tests can record what reaches the
-// backing.
+// that the DOC reader fills and the DOC writer saves. It holds the file's
+// record level as read (the FIB, the piece table and the text of every
+// story in one buffer, the bin tables of the formatting pages, the Data
+// stream) and, so far, keeps what model edits hand it (DocumentDOCBacking)
+// for the writer to apply: the text document of each shape whose text was
+// replaced, by the shape's OfficeArt container, and the right-to-left
+// property changes by cp range, in the order made. The operations are
+// virtual so that tests can record what reaches the backing.
 
+#include "Engine/Base/CompoundFile/CompoundFile.h"
+#include "Engine/DOC/CLX.h"
+#include "Engine/DOC/FIB.h"
+#include "Engine/DOC/FKP.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/DocumentBase/DocumentDOCBacking.h"
+#include "Engine/OfficeBinary/OfficeBinaryInfo.h"
 
 #include <map>
 #include <string>
@@ -20,6 +27,82 @@ namespace kelmo {
 class DOCDocument : public DocumentDOCBacking {
 public:
     static Ref<DOCDocument> Create() { return adoptRef(new DOCDocument()); }
+
+    // ---- Record level ----
+    // The stories, in the order their text follows in the buffer.
+    enum Story : uint8_t {
+        kMainStory,
+        kFootnoteStory,
+        kHeaderStory,
+        kAnnotationStory,
+        kEndnoteStory,
+        kTextboxStory,
+        kHeaderTextboxStory,
+        kStoryCount,
+    };
+    Ref<FIB> m_pFIB = FIB::init();
+    Ref<CLX> m_pCLX = CLX::init();
+    // The text of all stories: one byte per character, or UTF-16LE units
+    // when m_bUnicodeText; two zero bytes follow it.
+    std::vector<uint8_t> m_szTextBuffer;
+    uint32_t m_cpFullTextLength = 0;
+    bool m_bUnicodeText = false;
+    uint32_t m_fcTextStart_ = 0;
+    // Where the FIB read ends: no piece's text lies before it.
+    uint32_t m_ulFIBLength = 0;
+    // The piece table and the formatting pages as the file laid them out,
+    // before the read renumbered them over the buffer (for views of the
+    // file's records).
+    struct PieceRead {
+        uint32_t cpMin;
+        uint32_t cpMax;
+        uint32_t fc;
+        bool compressed;
+        uint16_t prm;
+    };
+    std::vector<PieceRead> m_piecesRead_;
+    struct PageRead {
+        bool paragraphs;
+        uint32_t pn;
+        uint32_t fcMin;
+        uint32_t fcMax;
+        uint32_t runs;
+    };
+    std::vector<PageRead> m_pagesRead_;
+    Ref<PlcBteChpx> m_pCHPXFKPs_ = PlcBteChpx::Create();
+    Ref<PlcBtePapx> m_pPAPXFKPs_ = PlcBtePapx::Create();
+    RefPtr<OfficeBinaryInfo> m_pDocumentInfo_;
+    RefPtr<CompoundFile> m_pCompoundFile_;
+
+    // The file position of a character: its piece's start plus its offset
+    // in the piece's units; 2048 when there is no piece.
+    uint32_t GetTextPosition(uint32_t cp) const;
+    uint32_t GetTextStart();
+    // The character at cp of the buffer (compressed text through its code
+    // page); 0 past the end.
+    char16_t GetCharacter(uint32_t cp) const;
+    static char16_t CharacterOfCompressedByte(uint8_t byte);
+    uint32_t GetStorySize(Story story) const;
+    uint32_t GetStoryOffset(Story story) const;
+    uint32_t GetMainDocumentOffset() const { return 0; }
+    uint32_t GetMainDocumentSize() const { return m_pFIB->ccpText; }
+    uint32_t GetFootnoteDocumentOffset() const { return GetStoryOffset(kFootnoteStory); }
+    uint32_t GetFootnoteDocumentSize() const { return m_pFIB->ccpFtn; }
+    uint32_t GetHeaderDocumentSize() const { return m_pFIB->ccpHdd; }
+    uint32_t GetAnnotationDocumentOffset() const { return GetStoryOffset(kAnnotationStory); }
+    uint32_t GetAnnotationDocumentSize() const { return m_pFIB->ccpAtn; }
+    uint32_t GetEndnoteDocumentOffset() const { return GetStoryOffset(kEndnoteStory); }
+    uint32_t GetEndnoteDocumentSize() const { return m_pFIB->ccpEdn; }
+    uint32_t GetTextboxDocumentOffset() const { return GetStoryOffset(kTextboxStory); }
+    uint32_t GetTextboxDocumentSize() const { return m_pFIB->ccpTxbx; }
+    uint32_t GetHeaderTextboxDocumentOffset() const { return GetStoryOffset(kHeaderTextboxStory); }
+    uint32_t GetHeaderTextboxDocumentSize() const { return m_pFIB->ccpHdrTxbx; }
+    // The Data stream: the bytes read, then the records of new inline
+    // pictures.
+    void SetDataStream(std::vector<uint8_t> bytes) { m_dataStream = std::move(bytes); }
+    // For decryption in place.
+    std::vector<uint8_t>& GetMutableDataStream() { return m_dataStream; }
+    // ---- end of record level ----
 
     void SetShapeText(OfficeArtSpContainer* container, Object* textDocument) override;
     Object* GetShapeText(const OfficeArtSpContainer* container) const override;
@@ -99,8 +182,11 @@ public:
     void TrackInsertTextChange(uint32_t cp, uint32_t length, Object* insertInfo) override;
     const std::vector<TextEdit>& GetTextEdits() const { return m_textEdits; }
 
-    uint32_t GetHeaderDocumentOffset() const override { return m_cpHeaderDocumentOffset; }
-    // Set by the reader: the footnote subdocument's start plus its size.
+    // The reader's header story offset, or the one a test set.
+    uint32_t GetHeaderDocumentOffset() const override
+    {
+        return m_cpHeaderDocumentOffset ? m_cpHeaderDocumentOffset : GetStoryOffset(kHeaderStory);
+    }
     void SetHeaderDocumentOffset_(uint32_t cp) { m_cpHeaderDocumentOffset = cp; }
 
     // ---- Tables ----

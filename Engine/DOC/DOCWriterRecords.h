@@ -1,11 +1,9 @@
 #pragma once
 
-// The formatting records that the DOC writer builds from a document tree:
-// character and paragraph property runs over file positions, the list
-// tables and the field table. Property modifiers are kept as the bytes of
-// a grpprl: the 16-bit sprm, then its operand, whose size the sprm's spra
-// bits give (a length byte first for variable operands).
+// The records that the DOC writer builds from a document tree besides the
+// property exceptions (CHPX, PAPX): the list tables and the field table.
 
+#include "Engine/DOC/SPRM.h"
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
@@ -13,49 +11,6 @@
 #include <vector>
 
 namespace kelmo {
-
-// A grpprl under construction.
-class DOCPropertyModifiers {
-public:
-    // Operand sizes by spra: 1, 1, 2, 4, 2, 2, variable, 3 bytes.
-    static uint32_t OperandSize(uint16_t sprm);
-    // A fixed-size operand from the low bytes of value (little-endian).
-    void AddSprm(uint16_t sprm, uint32_t value);
-    // A variable operand: its length byte, then the bytes (at most 255).
-    void AddSprmBytes(uint16_t sprm, const std::vector<uint8_t>& operand);
-    const std::vector<uint8_t>& GetBytes() const { return m_bytes; }
-    bool IsEmpty() const { return m_bytes.empty(); }
-    // Whether a modifier with the sprm is present (walking the grpprl).
-    bool HasSprm(uint16_t sprm) const;
-    // The operand of the first modifier with the sprm as an integer (the
-    // fixed sizes), or none.
-    bool GetSprm(uint16_t sprm, uint32_t* value) const;
-
-private:
-    std::vector<uint8_t> m_bytes;
-};
-
-// Character properties of the file bytes [fcFirst, fcLim).
-struct CHPX {
-    uint32_t fcFirst = 0;
-    uint32_t fcLim = 0;
-    DOCPropertyModifiers modifiers;
-};
-
-// Paragraph properties of the file bytes [fcFirst, fcLim); shared with the
-// paragraph it was made for (its save/load cookie), so later walks add to
-// it.
-class PAPX final : public Object {
-public:
-    static Ref<PAPX> Create(uint32_t fcFirst) { return adoptRef(new PAPX(fcFirst)); }
-    uint32_t fcFirst;
-    uint32_t fcLim;
-    uint16_t istd = 0;
-    DOCPropertyModifiers modifiers;
-
-private:
-    explicit PAPX(uint32_t first) : fcFirst(first), fcLim(first) { }
-};
 
 // Where a picture's data went in the data stream, kept by its inline item.
 class ImageDataHolder final : public Object {
@@ -75,8 +30,8 @@ struct LVL {
     bool fIndentSav = false;
     int32_t dxaIndentSav = 0;
     uint8_t rgbxchNums[9] = {};
-    DOCPropertyModifiers grpprlPapx;
-    DOCPropertyModifiers grpprlChpx;
+    SPRMList grpprlPapx;
+    SPRMList grpprlChpx;
     std::u16string xst;
 };
 

@@ -86,108 +86,23 @@ bool EndsWithParagraph(BaseChildObject1& node)
 
 } // namespace
 
-// ---- Modifiers ----
-
-uint32_t DOCPropertyModifiers::OperandSize(uint16_t sprm)
-{
-    static constexpr uint32_t kSizes[8] = { 1, 1, 2, 4, 2, 2, 0, 3 };
-    return kSizes[sprm >> 13];
-}
-
-void DOCPropertyModifiers::AddSprm(uint16_t sprm, uint32_t value)
-{
-    m_bytes.push_back(static_cast<uint8_t>(sprm & 0xFF));
-    m_bytes.push_back(static_cast<uint8_t>(sprm >> 8));
-    for (uint32_t i = 0, n = OperandSize(sprm); i < n; ++i)
-        m_bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-void DOCPropertyModifiers::AddSprmBytes(uint16_t sprm, const std::vector<uint8_t>& operand)
-{
-    size_t n = std::min<size_t>(operand.size(), 255);
-    m_bytes.push_back(static_cast<uint8_t>(sprm & 0xFF));
-    m_bytes.push_back(static_cast<uint8_t>(sprm >> 8));
-    m_bytes.push_back(static_cast<uint8_t>(n));
-    m_bytes.insert(m_bytes.end(), operand.begin(), operand.begin() + static_cast<ptrdiff_t>(n));
-}
-
-bool DOCPropertyModifiers::GetSprm(uint16_t sprm, uint32_t* value) const
-{
-    size_t at = 0;
-    while (at + 2 <= m_bytes.size()) {
-        uint16_t code = static_cast<uint16_t>(m_bytes[at] | (m_bytes[at + 1] << 8));
-        at += 2;
-        uint32_t size = OperandSize(code);
-        if (!size) {
-            if (at >= m_bytes.size())
-                return false;
-            size = 1u + m_bytes[at];
-        }
-        if (m_bytes.size() - at < size)
-            return false;
-        if (code == sprm) {
-            if (value) {
-                *value = 0;
-                for (uint32_t i = 0; i < size && i < 4; ++i)
-                    *value |= static_cast<uint32_t>(m_bytes[at + i]) << (8 * i);
-            }
-            return true;
-        }
-        at += size;
-    }
-    return false;
-}
-
-bool DOCPropertyModifiers::HasSprm(uint16_t sprm) const
-{
-    return GetSprm(sprm, nullptr);
-}
-
-// ---- Helpers ----
-
-uint8_t DocHelper::IcoFromColor(uint32_t color, uint32_t automatic)
-{
-    if (color == automatic)
-        return 0;
-    static constexpr uint32_t kIco[16] = { 0x000000, 0x0000FF, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000, 0xFFFF00,
-        0xFFFFFF, 0x000080, 0x008080, 0x008000, 0x800080, 0x800000, 0x808000, 0x808080, 0xC0C0C0 };
-    uint32_t rgb = color >> 8;
-    for (uint8_t i = 0; i < 16; ++i) {
-        if (kIco[i] == rgb)
-            return static_cast<uint8_t>(i + 1);
-    }
-    return 0;
-}
-
-int16_t DocHelper::TwipsFromInches(double inches)
-{
-    double twips = std::round(inches * 1440.0);
-    if (!(twips >= -32768.0))
-        return -32768;
-    if (twips > 32767.0)
-        return 32767;
-    return static_cast<int16_t>(twips);
-}
-
 // ---- CHPX ----
 
 CHPX& CHPXDocumentIterator1::CreateCHPX(uint32_t n)
 {
     uint64_t bytes = static_cast<uint64_t>(n) * (m_bUnicode ? 2 : 1);
-    CHPX chpx;
-    chpx.fcFirst = m_fc;
-    chpx.fcLim = static_cast<uint32_t>(std::min<uint64_t>(m_fc + bytes, UINT32_MAX));
-    m_fc = chpx.fcLim;
-    m_pCHPXs.push_back(std::move(chpx));
-    return m_pCHPXs.back();
+    const uint32_t lim = static_cast<uint32_t>(std::min<uint64_t>(m_fc + bytes, UINT32_MAX));
+    m_pCHPXs.push_back(CHPX::init(m_fc, lim));
+    m_fc = lim;
+    return *m_pCHPXs.back();
 }
 
 void CHPXDocumentIterator1::AddSpecialCharacterProperties(uint32_t picLocation)
 {
     CHPX& chpx = CreateCHPX(1);
-    chpx.modifiers.AddSprm(sprmCFSpec, 1);
-    chpx.modifiers.AddSprm(sprmCPicLocation, picLocation);
-    chpx.modifiers.AddSprm(sprmCFNoProof, 1);
+    DocHelper::AddSPRM(chpx.m_pSPRMs, sprmCFSpec, 1);
+    DocHelper::AddSPRM(chpx.m_pSPRMs, sprmCPicLocation, picLocation);
+    DocHelper::AddSPRM(chpx.m_pSPRMs, sprmCFNoProof, 1);
 }
 
 void CHPXDocumentIterator1::AddFloatingPicture(BaseChildObject1& anchor)
@@ -210,27 +125,27 @@ void CHPXDocumentIterator1::AddFloatingPicture(BaseChildObject1& anchor)
         picture->m_pGroupOrShapeContainer = container;
 }
 
-void CHPXDocumentIterator1::AddCharacterProperties(DOCPropertyModifiers& modifiers, const CharacterStyle& style) const
+void CHPXDocumentIterator1::AddCharacterProperties(SPRMList& modifiers, const CharacterStyle& style) const
 {
     uint16_t mask = style.GetMask();
     if ((mask & CharacterStyle::kBold) && style.GetBold_())
-        modifiers.AddSprm(sprmCFBold, 1);
+        DocHelper::AddSPRM(modifiers, sprmCFBold, 1);
     if ((mask & CharacterStyle::kItalic) && style.GetItalic_())
-        modifiers.AddSprm(sprmCFItalic, 1);
+        DocHelper::AddSPRM(modifiers, sprmCFItalic, 1);
     if ((mask & CharacterStyle::kUnderline) && style.GetUnderline_())
-        modifiers.AddSprm(sprmCKul, 1);
+        DocHelper::AddSPRM(modifiers, sprmCKul, 1);
     if ((mask & CharacterStyle::kStrikethrough) && style.GetStrikethrough_())
-        modifiers.AddSprm(sprmCFStrike, 1);
+        DocHelper::AddSPRM(modifiers, sprmCFStrike, 1);
     uint32_t color = 0;
     if ((mask & CharacterStyle::kTextColor) && style.GetTextColorInternal(&color) && color != 0x000000FF) {
         if (uint8_t ico = DocHelper::IcoFromColor(color, 0x000000FF))
-            modifiers.AddSprm(sprmCIco, ico);
-        modifiers.AddSprm(sprmCCv, ColorRef(color));
+            DocHelper::AddSPRM(modifiers, sprmCIco, ico);
+        DocHelper::AddSPRM(modifiers, sprmCCv, ColorRef(color));
     }
     uint32_t highlight = 0;
     if ((mask & CharacterStyle::kHighlight) && style.GetHighlightColorInternal(&highlight) && highlight != 0xFFFFFF00) {
         if (uint8_t ico = DocHelper::IcoFromColor(highlight, 0xFFFFFF00))
-            modifiers.AddSprm(sprmCHighlight, ico);
+            DocHelper::AddSPRM(modifiers, sprmCHighlight, ico);
         // Shading: foreground, background, ipat 1 (solid).
         uint32_t ref = ColorRef(highlight);
         std::vector<uint8_t> shading;
@@ -240,21 +155,21 @@ void CHPXDocumentIterator1::AddCharacterProperties(DOCPropertyModifiers& modifie
         }
         shading.push_back(1);
         shading.push_back(0);
-        modifiers.AddSprmBytes(sprmCShd, shading);
+        DocHelper::AddSPRMBytes(modifiers, sprmCShd, shading);
     }
     if (mask & CharacterStyle::kFontSize) {
         double halfPoints = style.GetFontSize_() * 2;
         uint32_t value = halfPoints >= 0 && halfPoints < 65535 ? static_cast<uint32_t>(halfPoints) : 0;
-        modifiers.AddSprm(sprmCHps, value);
-        modifiers.AddSprm(sprmCHpsBi, value);
+        DocHelper::AddSPRM(modifiers, sprmCHps, value);
+        DocHelper::AddSPRM(modifiers, sprmCHpsBi, value);
     }
     String* name = (mask & CharacterStyle::kFontName) ? style.GetFontName_() : nullptr;
     if (name && name->Length() && m_pFontTable) {
         std::u16string folded = Unicode::FoldCase(name->View());
         for (size_t i = 0; i < m_pFontTable->size() && i < 0xFFFF; ++i) {
             if (Unicode::FoldCase((*m_pFontTable)[i]) == folded) {
-                modifiers.AddSprm(sprmCRgFtc0, static_cast<uint32_t>(i));
-                modifiers.AddSprm(sprmCRgFtc2, static_cast<uint32_t>(i));
+                DocHelper::AddSPRM(modifiers, sprmCRgFtc0, static_cast<uint32_t>(i));
+                DocHelper::AddSPRM(modifiers, sprmCRgFtc2, static_cast<uint32_t>(i));
                 break;
             }
         }
@@ -273,9 +188,9 @@ void CHPXDocumentIterator1::HandleLeaf(BaseChildObject1& node, uint32_t depth)
             auto& run = static_cast<TextRunBase&>(node);
             CHPX& chpx = CreateCHPX(n);
             if (node.IsKind(NodeKind::HiddenTextRun))
-                chpx.modifiers.AddSprm(sprmCFRMarkDel, 1);
+                DocHelper::AddSPRM(chpx.m_pSPRMs, sprmCFRMarkDel, 1);
             if (const CharacterStyle* style = run.GetCharacterStyle())
-                AddCharacterProperties(chpx.modifiers, *style);
+                AddCharacterProperties(chpx.m_pSPRMs, *style);
             break;
         }
         case NodeKind::InlineItem: {
@@ -290,7 +205,7 @@ void CHPXDocumentIterator1::HandleLeaf(BaseChildObject1& node, uint32_t depth)
             for (const DOCTextRule::FieldMark& mark : m_marks) {
                 if (mark.offset > at)
                     CreateCHPX(mark.offset - at);
-                CreateCHPX(1).modifiers.AddSprm(sprmCFSpec, 1);
+                DocHelper::AddSPRM(CreateCHPX(1).m_pSPRMs, sprmCFSpec, 1);
                 at = mark.offset + 1;
             }
             if (n > at)
@@ -330,20 +245,20 @@ void PAPXDocumentIterator1::AddParagraphProperties(PAPX& papx, const ParagraphSt
     if (const MarginInfo* margins = style.GetMarginInfo_()) {
         if (margins->HasBits(MarginInfo::kLeft)) {
             int16_t twips = DocHelper::TwipsFromInches(margins->GetLeftMargin_());
-            papx.modifiers.AddSprm(sprmPDxaLeft, static_cast<uint16_t>(twips));
-            papx.modifiers.AddSprm(sprmPDxaLeft80, static_cast<uint16_t>(twips));
+            DocHelper::AddSPRM(papx.m_pSPRMs, sprmPDxaLeft, static_cast<uint16_t>(twips));
+            DocHelper::AddSPRM(papx.m_pSPRMs, sprmPDxaLeft80, static_cast<uint16_t>(twips));
         }
         if (margins->HasBits(MarginInfo::kRight)) {
             int16_t twips = DocHelper::TwipsFromInches(margins->GetRightMargin_());
-            papx.modifiers.AddSprm(sprmPDxaRight, static_cast<uint16_t>(twips));
-            papx.modifiers.AddSprm(sprmPDxaRight80, static_cast<uint16_t>(twips));
+            DocHelper::AddSPRM(papx.m_pSPRMs, sprmPDxaRight, static_cast<uint16_t>(twips));
+            DocHelper::AddSPRM(papx.m_pSPRMs, sprmPDxaRight80, static_cast<uint16_t>(twips));
         }
         if (margins->HasBits(MarginInfo::kTop))
-            papx.modifiers.AddSprm(
-                sprmPDyaBefore, static_cast<uint16_t>(DocHelper::TwipsFromInches(margins->GetTopMargin_())));
+            DocHelper::AddSPRM(papx.m_pSPRMs, sprmPDyaBefore,
+                static_cast<uint16_t>(DocHelper::TwipsFromInches(margins->GetTopMargin_())));
         if (margins->HasBits(MarginInfo::kBottom))
-            papx.modifiers.AddSprm(
-                sprmPDyaAfter, static_cast<uint16_t>(DocHelper::TwipsFromInches(margins->GetBottomMargin_())));
+            DocHelper::AddSPRM(papx.m_pSPRMs, sprmPDyaAfter,
+                static_cast<uint16_t>(DocHelper::TwipsFromInches(margins->GetBottomMargin_())));
     }
     if (const LineSpacing* spacing = style.GetLineSpacing_()) {
         // LSPD: dyaLine, then fMultLinespace.
@@ -363,31 +278,31 @@ void PAPXDocumentIterator1::AddParagraphProperties(PAPX& papx, const ParagraphSt
             known = false;
         }
         if (known)
-            papx.modifiers.AddSprm(
-                sprmPDyaLine, static_cast<uint16_t>(dyaLine) | (static_cast<uint32_t>(multiple) << 16));
+            DocHelper::AddSPRM(
+                papx.m_pSPRMs, sprmPDyaLine, static_cast<uint16_t>(dyaLine) | (static_cast<uint32_t>(multiple) << 16));
     }
     int32_t alignment = style.GetAlignment_();
     uint32_t jc = alignment >= 0 && alignment < 4 ? static_cast<uint32_t>(alignment) : 0;
-    papx.modifiers.AddSprm(sprmPJc80, jc);
-    papx.modifiers.AddSprm(sprmPJc, jc);
+    DocHelper::AddSPRM(papx.m_pSPRMs, sprmPJc80, jc);
+    DocHelper::AddSPRM(papx.m_pSPRMs, sprmPJc, jc);
 }
 
 void PAPXDocumentIterator1::AddTableMarks(PAPX& papx, uint32_t tableLevel)
 {
-    papx.modifiers.AddSprm(sprmPFInTable, 1);
-    papx.modifiers.AddSprm(sprmPItap, tableLevel);
+    DocHelper::AddSPRM(papx.m_pSPRMs, sprmPFInTable, 1);
+    DocHelper::AddSPRM(papx.m_pSPRMs, sprmPItap, tableLevel);
     if (tableLevel > 1)
-        papx.modifiers.AddSprm(sprmPFInnerTableCell, 1);
+        DocHelper::AddSPRM(papx.m_pSPRMs, sprmPFInnerTableCell, 1);
 }
 
 void PAPXDocumentIterator1::HandleObjectStart(BaseChildObject1& node, uint32_t, uint32_t, uint32_t)
 {
     if (!node.IsParagraph())
         return;
-    Ref<PAPX> papx = PAPX::Create(m_fc);
+    Ref<PAPX> papx = PAPX::init(m_fc, m_fc);
     if (const ParagraphStyleBase* style = node.GetParagraphStyle())
         AddParagraphProperties(*papx, *style);
-    papx->modifiers.AddSprm(sprmPFBiDi, node.GetRTL() ? 1 : 0);
+    DocHelper::AddSPRM(papx->m_pSPRMs, sprmPFBiDi, node.GetRTL() ? 1 : 0);
     node.SetSaveLoadCookie(papx.get());
     m_pPAPXs.push_back(std::move(papx));
 }
@@ -397,7 +312,7 @@ void PAPXDocumentIterator1::HandleLeaf(BaseChildObject1& node, uint32_t depth)
     uint64_t bytes = static_cast<uint64_t>(DOCTextRule::LeafLength(node, depth)) * (m_bUnicode ? 2 : 1);
     m_fc = static_cast<uint32_t>(std::min<uint64_t>(m_fc + bytes, UINT32_MAX));
     if (!m_pPAPXs.empty())
-        m_pPAPXs.back()->fcLim = std::max(m_pPAPXs.back()->fcLim, m_fc);
+        m_pPAPXs.back()->m_fcMax = std::max(m_pPAPXs.back()->m_fcMax, m_fc);
 }
 
 void PAPXDocumentIterator1::HandleObjectEnd(BaseChildObject1& node, uint32_t depth, uint32_t index, uint32_t count)
@@ -407,25 +322,25 @@ void PAPXDocumentIterator1::HandleObjectEnd(BaseChildObject1& node, uint32_t dep
     uint32_t end
         = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(m_fc) + (m_bUnicode ? 2 : 1), UINT32_MAX));
     if (node.IsKind(NodeKind::TableRow)) {
-        Ref<PAPX> papx = PAPX::Create(m_fc);
-        papx->fcLim = end;
+        Ref<PAPX> papx = PAPX::init(m_fc, m_fc);
+        papx->m_fcMax = end;
         uint32_t level = node.GetTableLevel();
         AddTableMarks(*papx, level);
-        papx->modifiers.AddSprm(level > 1 ? sprmPFInnerTtp : sprmPFTtp, 1);
+        DocHelper::AddSPRM(papx->m_pSPRMs, level > 1 ? sprmPFInnerTtp : sprmPFTtp, 1);
         m_pPAPXs.push_back(std::move(papx));
     } else if (node.IsParagraph() || (EndsWithParagraph(node) && !m_pPAPXs.empty())) {
         // The paragraph's own end, or its container's end serving as the
         // mark of the paragraph it ends with.
         PAPX& papx = *m_pPAPXs.back();
-        papx.fcLim = end;
+        papx.m_fcMax = end;
         BaseChildObject1* parent = node.GetParent();
         if (node.IsKind(NodeKind::TableCell))
             AddTableMarks(papx, node.GetTableLevel());
         else if (node.IsParagraph() && parent && parent->IsKind(NodeKind::TableCell))
             AddTableMarks(papx, node.GetTableLevel());
     } else {
-        Ref<PAPX> papx = PAPX::Create(m_fc);
-        papx->fcLim = end;
+        Ref<PAPX> papx = PAPX::init(m_fc, m_fc);
+        papx->m_fcMax = end;
         if (node.IsKind(NodeKind::TableCell))
             AddTableMarks(*papx, node.GetTableLevel());
         m_pPAPXs.push_back(std::move(papx));
@@ -455,22 +370,22 @@ void ListFormattingDocumentIterator1::AddList(int32_t listStyle)
         lvl.fIndentSav = true;
         lvl.dxaIndentSav = 360;
         lvl.rgbxchNums[0] = numbered ? 1 : 0;
-        lvl.grpprlPapx.AddSprm(sprmPDxaLeft80, indent);
-        lvl.grpprlPapx.AddSprm(sprmPDxaLeft180, static_cast<uint16_t>(-360));
-        lvl.grpprlPapx.AddSprmBytes(sprmPChgTabsPapx,
+        DocHelper::AddSPRM(lvl.grpprlPapx, sprmPDxaLeft80, indent);
+        DocHelper::AddSPRM(lvl.grpprlPapx, sprmPDxaLeft180, static_cast<uint16_t>(-360));
+        DocHelper::AddSPRMBytes(lvl.grpprlPapx, sprmPChgTabsPapx,
             { 0x00, 0x01, static_cast<uint8_t>(indent & 0xFF), static_cast<uint8_t>(indent >> 8), 0x06 });
-        lvl.grpprlPapx.AddSprm(sprmPDxaLeft, indent);
-        lvl.grpprlPapx.AddSprm(sprmPDxaLeft1, static_cast<uint16_t>(-360));
+        DocHelper::AddSPRM(lvl.grpprlPapx, sprmPDxaLeft, indent);
+        DocHelper::AddSPRM(lvl.grpprlPapx, sprmPDxaLeft1, static_cast<uint16_t>(-360));
         if (!numbered) {
             static constexpr uint32_t kBulletFonts[3] = { 1, 4, 7 };
-            lvl.grpprlChpx.AddSprm(sprmCRgFtc0, kBulletFonts[m]);
-            lvl.grpprlChpx.AddSprm(sprmCRgFtc2, kBulletFonts[m]);
+            DocHelper::AddSPRM(lvl.grpprlChpx, sprmCRgFtc0, kBulletFonts[m]);
+            DocHelper::AddSPRM(lvl.grpprlChpx, sprmCRgFtc2, kBulletFonts[m]);
             if (m == 1)
-                lvl.grpprlChpx.AddSprm(sprmCFtcBi, 4);
-            lvl.grpprlChpx.AddSprm(sprmCIdctHint, 0);
+                DocHelper::AddSPRM(lvl.grpprlChpx, sprmCFtcBi, 4);
+            DocHelper::AddSPRM(lvl.grpprlChpx, sprmCIdctHint, 0);
         }
-        lvl.grpprlChpx.AddSprm(sprmCPbiIBullet, 0);
-        lvl.grpprlChpx.AddSprm(sprmCPbiGrf, 0);
+        DocHelper::AddSPRM(lvl.grpprlChpx, sprmCPbiIBullet, 0);
+        DocHelper::AddSPRM(lvl.grpprlChpx, sprmCPbiGrf, 0);
         if (numbered) {
             lvl.xst.push_back(static_cast<char16_t>(i));
             lvl.xst.push_back(u'.');
@@ -505,9 +420,9 @@ void ListFormattingDocumentIterator1::HandleObjectStart(BaseChildObject1& node, 
     }
     m_prevParagraphListStyle = listStyle;
     if (auto* papx = dynamic_cast<PAPX*>(node.GetSaveLoadCookie())) {
-        papx->istd = 30;
-        papx->modifiers.AddSprm(sprmPIlvl, std::min<uint32_t>(style->GetListIndentLevel(), 8));
-        papx->modifiers.AddSprm(sprmPIlfo, m_uiListIndex);
+        papx->m_usISTD = 30;
+        DocHelper::AddSPRM(papx->m_pSPRMs, sprmPIlvl, std::min<uint32_t>(style->GetListIndentLevel(), 8));
+        DocHelper::AddSPRM(papx->m_pSPRMs, sprmPIlfo, m_uiListIndex);
     }
 }
 

@@ -12,6 +12,7 @@
 // - the list walk turns runs of list paragraphs into DOC lists.
 
 #include "Engine/DOC/DOCWriterRecords.h"
+#include "Engine/DOC/DocHelper.h"
 #include "Engine/Document/Tree/DocumentIterator1.h"
 
 #include <string>
@@ -23,22 +24,12 @@ class CharacterStyle;
 class DOCDocument;
 class ParagraphStyleBase;
 
-class DocHelper {
-public:
-    // The DOC colour index (1..16) of an engine RGBA colour with exactly
-    // one of the 16 standard colours; 0 for the automatic colour or any
-    // other colour.
-    static uint8_t IcoFromColor(uint32_t color, uint32_t automatic);
-    // Inches to twips, half away from zero, kept to signed 16 bits.
-    static int16_t TwipsFromInches(double inches);
-};
-
 class CHPXDocumentIterator1 final : public DocumentIterator1 {
 public:
     // fc: the file position of the text; fontTable: the font names in
     // table order (may be null).
     CHPXDocumentIterator1(
-        std::vector<CHPX>& chpxs, uint32_t fc, bool unicode, const std::vector<std::u16string>* fontTable)
+        std::vector<Ref<CHPX>>& chpxs, uint32_t fc, bool unicode, const std::vector<std::u16string>* fontTable)
         : m_pCHPXs(chpxs),
           m_fc(fc),
           m_bUnicode(unicode),
@@ -54,7 +45,7 @@ public:
     // A 1-character CHPX of a special character.
     void AddSpecialCharacterProperties(uint32_t picLocation);
     // The run's character properties as modifiers.
-    void AddCharacterProperties(DOCPropertyModifiers& modifiers, const CharacterStyle& style) const;
+    void AddCharacterProperties(SPRMList& modifiers, const CharacterStyle& style) const;
 
     uint32_t GetFC() const { return m_fc; }
     uint32_t GetCP() const { return m_cp; }
@@ -67,7 +58,7 @@ private:
     void AddFloatingPicture(BaseChildObject1& anchor);
 
     DOCDocument* m_pDOCDocument = nullptr;
-    std::vector<CHPX>& m_pCHPXs;
+    std::vector<Ref<CHPX>>& m_pCHPXs;
     uint32_t m_fc;
     bool m_bUnicode;
     const std::vector<std::u16string>* m_pFontTable;

@@ -293,14 +293,14 @@ TEST(DOCPictures, DataStreamWalkLaysOutRecordsWhereTheCHPXsPoint)
     std::vector<uint8_t> data(bytes, bytes + count);
 
     // The CHPX walk puts each record's position on its picture character.
-    std::vector<CHPX> chpxs;
+    std::vector<Ref<CHPX>> chpxs;
     CHPXDocumentIterator1 chpxWalk(chpxs, 0x400, false, nullptr);
     page.content->Iterate(chpxWalk);
     std::vector<uint32_t> locations;
-    for (const CHPX& chpx : chpxs) {
+    for (const Ref<CHPX>& chpx : chpxs) {
         uint32_t location = 0;
-        if (chpx.modifiers.GetSprm(0x6A03, &location)) {
-            EXPECT_EQ(chpx.fcLim - chpx.fcFirst, 1u);
+        if (DocHelper::GetSPRMValue(chpx->m_pSPRMs, 0x6A03, &location)) {
+            EXPECT_EQ(chpx->m_fcMax - chpx->m_fcMin, 1u);
             locations.push_back(location);
         }
     }
@@ -401,7 +401,7 @@ TEST(DOCPictures, CHPXWalkGivesEachFloatingPictureItsAnchorRecordAndStoreEntry)
     page.content->ClearCache();
 
     Ref<DOCDocument> doc = DOCDocument::Create();
-    std::vector<CHPX> chpxs;
+    std::vector<Ref<CHPX>> chpxs;
     CHPXDocumentIterator1 walk(chpxs, 0, false, nullptr);
     walk.SetDOCDocument(doc.get());
     page.content->Iterate(walk);
@@ -419,8 +419,8 @@ TEST(DOCPictures, CHPXWalkGivesEachFloatingPictureItsAnchorRecordAndStoreEntry)
     EXPECT_EQ(rectangle->m_pGroupOrShapeContainer, nullptr);
     // Both anchors' characters are special characters.
     uint32_t special = 0;
-    for (const CHPX& chpx : chpxs)
-        special += chpx.modifiers.HasSprm(0x0855) ? 1 : 0;
+    for (const Ref<CHPX>& chpx : chpxs)
+        special += DocHelper::GetSPRMValue(chpx->m_pSPRMs, 0x0855, nullptr) ? 1 : 0;
     EXPECT_EQ(special, 2u);
 }
 

@@ -90,7 +90,7 @@ struct WalkDocument {
 struct DOCWalks {
     bool unicode = false;
     Bytes text;
-    std::vector<CHPX> chpxs;
+    std::vector<Ref<CHPX>> chpxs;
     std::vector<Ref<PAPX>> papxs;
     DOCWriterTables tables;
 };
@@ -135,17 +135,9 @@ template <typename Run> void ExpectTiles(const std::vector<Run>& runs, uint32_t 
     SCOPED_TRACE(what);
     uint32_t fc = kTextFC;
     for (const auto& run : runs) {
-        const auto& r = [&]() -> const auto&
-        {
-            if constexpr (std::is_same_v<Run, Ref<PAPX>>)
-                return *run;
-            else
-                return run;
-        }
-        ();
-        EXPECT_EQ(r.fcFirst, fc);
-        EXPECT_GT(r.fcLim, r.fcFirst);
-        fc = r.fcLim;
+        EXPECT_EQ(run->m_fcMin, fc);
+        EXPECT_GT(run->m_fcMax, run->m_fcMin);
+        fc = run->m_fcMax;
     }
     EXPECT_EQ(fc, end);
 }
@@ -267,13 +259,13 @@ TEST(DocumentWalks, FieldTableAndSpecialCharacters)
     DocumentIterator1::Iterate(d.Content(), count);
     EXPECT_EQ(count.m_uiFieldCount, 2u);
     // Field marks and the picture character are special characters.
-    for (const CHPX& chpx : walks.chpxs) {
-        uint32_t cp = chpx.fcFirst - kTextFC;
+    for (const Ref<CHPX>& chpx : walks.chpxs) {
+        uint32_t cp = chpx->m_fcMin - kTextFC;
         uint16_t ch = CharAt(walks, cp);
         bool special = ch == 0x13 || ch == 0x14 || ch == 0x15 || ch == 0x01;
-        EXPECT_EQ(chpx.modifiers.HasSprm(0x0855), special) << "cp " << cp;
+        EXPECT_EQ(DocHelper::GetSPRMValue(chpx->m_pSPRMs, 0x0855, nullptr), special) << "cp " << cp;
         if (special) {
-            EXPECT_EQ(chpx.fcLim - chpx.fcFirst, 1u);
+            EXPECT_EQ(chpx->m_fcMax - chpx->m_fcMin, 1u);
         }
     }
 }
@@ -300,23 +292,23 @@ TEST(DocumentWalks, CharacterAndParagraphProperties)
     CHPXDocumentIterator1 chpx(walks.chpxs, kTextFC, false, &fonts);
     DocumentIterator1::Iterate(d.Content(), chpx);
     ASSERT_GE(walks.chpxs.size(), 2u);
-    const DOCPropertyModifiers& run = walks.chpxs[0].modifiers;
+    const SPRMList& run = walks.chpxs[0]->m_pSPRMs;
     uint32_t value = 0;
-    EXPECT_TRUE(run.GetSprm(0x0835, &value) && value == 1);
-    EXPECT_FALSE(run.HasSprm(0x0836));
-    EXPECT_TRUE(run.GetSprm(0x2A42, &value) && value == 6);
-    EXPECT_TRUE(run.GetSprm(0x6870, &value) && value == 0x0000FF);
-    EXPECT_TRUE(run.GetSprm(0x4A43, &value) && value == 24);
-    EXPECT_TRUE(run.GetSprm(0x4A4F, &value) && value == 2);
-    EXPECT_TRUE(walks.chpxs[1].modifiers.HasSprm(0x0800));
+    EXPECT_TRUE(DocHelper::GetSPRMValue(run, 0x0835, &value) && value == 1);
+    EXPECT_FALSE(DocHelper::GetSPRMValue(run, 0x0836, nullptr));
+    EXPECT_TRUE(DocHelper::GetSPRMValue(run, 0x2A42, &value) && value == 6);
+    EXPECT_TRUE(DocHelper::GetSPRMValue(run, 0x6870, &value) && value == 0x0000FF);
+    EXPECT_TRUE(DocHelper::GetSPRMValue(run, 0x4A43, &value) && value == 24);
+    EXPECT_TRUE(DocHelper::GetSPRMValue(run, 0x4A4F, &value) && value == 2);
+    EXPECT_TRUE(DocHelper::GetSPRMValue(walks.chpxs[1]->m_pSPRMs, 0x0800, nullptr));
 
     PAPXDocumentIterator1 papx(walks.papxs, kTextFC, false);
     DocumentIterator1::Iterate(d.Content(), papx);
     ASSERT_EQ(walks.papxs.size(), 2u);
     EXPECT_EQ(paragraph->GetSaveLoadCookie(), walks.papxs[0].get());
-    EXPECT_TRUE(walks.papxs[0]->modifiers.GetSprm(0x2461, &value) && value == 2);
-    EXPECT_TRUE(walks.papxs[0]->modifiers.GetSprm(0x2441, &value) && value == 1);
-    EXPECT_EQ(walks.papxs[0]->fcLim, kTextFC + 9);
+    EXPECT_TRUE(DocHelper::GetSPRMValue(walks.papxs[0]->m_pSPRMs, 0x2461, &value) && value == 2);
+    EXPECT_TRUE(DocHelper::GetSPRMValue(walks.papxs[0]->m_pSPRMs, 0x2441, &value) && value == 1);
+    EXPECT_EQ(walks.papxs[0]->m_fcMax, kTextFC + 9);
 }
 
 TEST(DocumentWalks, TableParagraphsCarryTableMarks)
@@ -333,15 +325,15 @@ TEST(DocumentWalks, TableParagraphsCarryTableMarks)
     ASSERT_EQ(walks.papxs.size(), 7u);
     // The cell's two paragraphs, level 1.
     for (int i : { 0, 1 })
-        EXPECT_TRUE(walks.papxs[i]->modifiers.GetSprm(0x6649, &value) && value == 1) << i;
+        EXPECT_TRUE(DocHelper::GetSPRMValue(walks.papxs[i]->m_pSPRMs, 0x6649, &value) && value == 1) << i;
     // The nested cell's paragraph and row end, level 2.
-    EXPECT_TRUE(walks.papxs[2]->modifiers.GetSprm(0x6649, &value) && value == 2);
-    EXPECT_TRUE(walks.papxs[2]->modifiers.HasSprm(0x244B));
-    EXPECT_TRUE(walks.papxs[3]->modifiers.HasSprm(0x244C));
+    EXPECT_TRUE(DocHelper::GetSPRMValue(walks.papxs[2]->m_pSPRMs, 0x6649, &value) && value == 2);
+    EXPECT_TRUE(DocHelper::GetSPRMValue(walks.papxs[2]->m_pSPRMs, 0x244B, nullptr));
+    EXPECT_TRUE(DocHelper::GetSPRMValue(walks.papxs[3]->m_pSPRMs, 0x244C, nullptr));
     // The outer cell ends after a table: a PAPX of its own; then the row.
-    EXPECT_TRUE(walks.papxs[4]->modifiers.GetSprm(0x6649, &value) && value == 1);
-    EXPECT_TRUE(walks.papxs[5]->modifiers.HasSprm(0x2417));
-    EXPECT_FALSE(walks.papxs[6]->modifiers.HasSprm(0x2416));
+    EXPECT_TRUE(DocHelper::GetSPRMValue(walks.papxs[4]->m_pSPRMs, 0x6649, &value) && value == 1);
+    EXPECT_TRUE(DocHelper::GetSPRMValue(walks.papxs[5]->m_pSPRMs, 0x2417, nullptr));
+    EXPECT_FALSE(DocHelper::GetSPRMValue(walks.papxs[6]->m_pSPRMs, 0x2416, nullptr));
 }
 
 TEST(DocumentWalks, ListsFromRunsOfListParagraphs)
@@ -392,11 +384,11 @@ TEST(DocumentWalks, ListsFromRunsOfListParagraphs)
         std::vector<uint32_t> ilfos;
         for (const Ref<PAPX>& papx : walks.papxs) {
             uint32_t ilfo = 0;
-            if (papx->fcLim - papx->fcFirst < 2)
+            if (papx->m_fcMax - papx->m_fcMin < 2)
                 continue; // cell and row ends of the separating table
-            papx->modifiers.GetSprm(0x460B, &ilfo);
+            DocHelper::GetSPRMValue(papx->m_pSPRMs, 0x460B, &ilfo);
             ilfos.push_back(ilfo);
-            EXPECT_EQ(papx->istd, ilfo ? 30 : 0);
+            EXPECT_EQ(papx->m_usISTD, ilfo ? 30 : 0);
         }
         EXPECT_EQ(ilfos, c.ilfos);
         for (size_t k = 0; k < walks.tables.lstfs.size(); ++k) {
@@ -416,7 +408,7 @@ TEST(DocumentWalks, ListsFromRunsOfListParagraphs)
     EXPECT_EQ(number.nfc, 2);
     EXPECT_EQ(number.xst, std::u16string(u"\x02."));
     uint32_t value = 0;
-    EXPECT_TRUE(number.grpprlPapx.GetSprm(0x845E, &value) && value == 720 + 360 * 2);
+    EXPECT_TRUE(DocHelper::GetSPRMValue(number.grpprlPapx, 0x845E, &value) && value == 720 + 360 * 2);
 }
 
 TEST(DocumentWalks, TextCopyChecksItsBuffer)
@@ -590,7 +582,7 @@ TEST(DocumentWalks, ListNumbersStayWithinTheirSixteenBits)
     uint32_t listed = 0;
     for (const Ref<PAPX>& papx : walks.papxs) {
         uint32_t ilfo = 0;
-        if (!papx->modifiers.GetSprm(0x460B, &ilfo))
+        if (!DocHelper::GetSPRMValue(papx->m_pSPRMs, 0x460B, &ilfo))
             continue;
         ++listed;
         EXPECT_LE(ilfo, ListFormattingDocumentIterator1::kMaxLists);

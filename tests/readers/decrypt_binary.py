@@ -1,9 +1,10 @@
 # kelmo-check
 """kelmo decrypt on the protected DOC and XLS files of the corpus (RC4 and
-RC4 CryptoAPI): the password the corpus names is accepted (status 4 and
-"password correct": writing the decrypted document is the readers' task)
-exactly where msoffcrypto-tool's password check accepts it; a wrong
-password gives 5, none 3; files whose password is unknown refuse the
+RC4 CryptoAPI): the password the corpus names is accepted exactly where
+msoffcrypto-tool's password check accepts it (a DOC file is then written
+plain, status 0; an XLS file gives status 4 and "password correct":
+writing it is the XLS reader's task); a wrong password gives 5, none 3,
+and neither writes anything; files whose password is unknown refuse the
 default one."""
 
 import kelmo_check as kc
@@ -35,8 +36,15 @@ for row in kc.rows(corpus):
         theirs = True
     except Exception:
         theirs = False
+    if os.path.exists(out):
+        os.remove(out)
     status, message = run(path, password)
-    ours = status == 4 and "password correct" in message
+    if row["format"] == "doc":
+        ours = status == 0 and os.path.exists(out)
+        if os.path.exists(out):
+            os.remove(out)
+    else:
+        ours = status == 4 and "password correct" in message
     if ours != theirs or (not ours and status != 5):
         failures.append("%s: ours %s (status %d: %s), msoffcrypto-tool %s" % (row["path"], ours, status, message.strip(), theirs))
     if password in message.replace("password", ""):

@@ -5,6 +5,7 @@
 #include "PasswordInput.h"
 #include "ProtectedFile.h"
 #include "CommandFiles.h"
+#include "Printers/DOCPrinter.h"
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/OfficeBinary/EncryptionInfoBase.h"
@@ -84,7 +85,19 @@ int RunDecrypt(const std::vector<std::string>& args)
     switch (identity->GetKind()) {
     case OfficeFileKind::EncryptedPackage:
         break;
-    case OfficeFileKind::DOC:
+    case OfficeFileKind::DOC: {
+        if (!identity->IsEncrypted())
+            throw CommandError { input + ": not encrypted (DOC)", kExitNotEncrypted };
+        if (identity->GetProtection() == OfficeFileProtection::XORObfuscation)
+            throw CommandError { input + ": protected with XOR obfuscation (DOC), which this build does not read",
+                kExitUnreadableEncryption };
+        RefPtr<String> password = ObtainPasswordText(options, input);
+        if (!password)
+            FailCheck(OffCryptoCheck::PasswordNeeded, input);
+        Ref<Data> plain = DecryptDOCFile(*file, password.get(), input);
+        WriteWholeFile(output, plain->Bytes(), plain->Length(), AtomicFileWriter::Content::Private);
+        return kExitOK;
+    }
     case OfficeFileKind::XLS:
     case OfficeFileKind::PPT:
         CheckBinaryDocument(*identity, options, input);
@@ -138,9 +151,12 @@ const std::string kDecryptDetails
     = std::string("FILE is a password-protected DOCX, XLSX or PPTX file (Standard or Agile\n"
                   "encryption); OUT receives the package it holds, byte for byte. A package\n"
                   "whose stored size or integrity values do not match it is refused (status\n"
-                  "4) and nothing is written. For a protected DOC or XLS file (RC4, RC4\n"
-                  "CryptoAPI) the password is checked and nothing is written yet (status 4\n"
-                  "when it is correct); XOR-obfuscated files are not read (status 4).\n\n")
+                  "4) and nothing is written. A protected DOC file (RC4, RC4 CryptoAPI) is\n"
+                  "written plain: its WordDocument, table and Data streams decrypted (the\n"
+                  "table stream keeps its encryption header), the FIB's fEncrypted and lKey\n"
+                  "cleared, every other stream as read. For a protected XLS file the\n"
+                  "password is checked and nothing is written yet (status 4 when it is\n"
+                  "correct); XOR-obfuscated files are not read (status 4).\n\n")
     + kPasswordHelp;
 
 KelmoCommandRegistration s_decrypt({ "decrypt", "[--password-file F] FILE OUT",

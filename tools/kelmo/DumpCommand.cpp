@@ -10,6 +10,8 @@
 #include "DocumentFiles.h"
 #include "FormulaViews.h"
 #include "PackageFile.h"
+#include "Printers/DOCPrinter.h"
+#include "ProtectedFile.h"
 #include "Printers/FormatPrinter.h"
 #include "SheetFiles.h"
 #include "WordDocumentFiles.h"
@@ -105,8 +107,54 @@ int DumpShapesView(const std::string& path, const PasswordOptions& options)
 
 } // namespace
 
+namespace {
+
+// A DOC file is shown at its record level: its identity when it is one (a
+// protected one with its password), else none. A workbook or presentation
+// of the binary formats is named as such.
+RefPtr<OfficeFileIdentity> IdentifyDOCFile(
+    const std::string& file, const PasswordOptions& options, const char* view, RefPtr<String>& password)
+{
+    Ref<OfficeFileIdentity> identity = IdentifyWholeFile(file);
+    switch (identity->GetKind()) {
+    case OfficeFileKind::DOC:
+        break;
+    case OfficeFileKind::XLS:
+        throw CommandError { file + ": a workbook (XLS); " + view + " are shown for word-processing documents" };
+    case OfficeFileKind::PPT:
+        throw CommandError { file + ": a presentation (PPT); " + view + " are shown for word-processing documents" };
+    default:
+        return nullptr;
+    }
+    if (!identity->GetCompoundFile())
+        throw CommandError { file + ": unreadable compound file" };
+    if (identity->IsEncrypted() && identity->GetProtection() != OfficeFileProtection::XORObfuscation) {
+        password = ObtainPasswordText(options, file);
+        if (!password)
+            throw CommandError { file + ": password required", kExitPasswordRequired };
+    }
+    return identity;
+}
+
+} // namespace
+
+int RunDumpRecords(const std::string& file, const PasswordOptions& options)
+{
+    RefPtr<String> password;
+    RefPtr<OfficeFileIdentity> identity = IdentifyDOCFile(file, options, "records", password);
+    if (!identity)
+        throw CommandError { file + ": records are shown for DOC files" };
+    PrintDOCRecords(*identity->GetCompoundFile(), password.get(), file, stdout);
+    return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
+}
+
 int RunDumpGlyphs(const std::string& file, const PasswordOptions& options)
 {
+    RefPtr<String> password;
+    if (RefPtr<OfficeFileIdentity> identity = IdentifyDOCFile(file, options, "glyphs", password)) {
+        PrintDOCGlyphs(*identity->GetCompoundFile(), password.get(), file, stdout);
+        return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
+    }
     OpenedPackage opened = OpenPackageFile(file, options);
     if (!PrinterOf(*opened.document).PrintGlyphs(*opened.document, file, stdout))
         throw CommandError { file + ": glyphs are shown for word-processing packages" };
@@ -175,6 +223,7 @@ const DumpView kDumpViews[] = {
     { "lists", DumpListsView },
     { "officeart", RunDumpOfficeArt },
     { "parts", RunDumpParts },
+    { "records", RunDumpRecords },
     { "styles", DumpStylesView },
     { "shapes", DumpShapesView },
     { "slides", RunDumpSlides },
@@ -260,6 +309,14 @@ const std::string kDumpDetails
                   "         \"footnote ID\", \"endnote ID\", \"comment ID\"): container, index\n"
                   "         in it, glyph length with the paragraph mark, and the text (tab\n"
                   "         \\t, break \\n, every other one-glyph object U+FFFC), tab-separated\n"
+                  "         For a DOC file, per story (main, footnotes, headers, comments,\n"
+                  "         endnotes, textboxes, header-textboxes) \"# story NAME cp=START\n"
+                  "         length=N\", then a line per paragraph: story, index, cp, length\n"
+                  "         with the mark, text (objects U+FFFC, field instructions left out)\n"
+                  "  records  the records of a DOC file: the FIB (versions, flags, story\n"
+                  "         lengths, every fc/lcb pair in use by name), the pieces, the\n"
+                  "         formatting pages, then every character and paragraph run by\n"
+                  "         cp range with its style index and modifiers, NAME(OPCODE)=operand\n"
                   "  lists  one line per list paragraph: its index among the paragraphs,\n"
                   "         list=ID (1, 2... by first appearance), level=N, and the\n"
                   "         bullet or number text in quotes\n"

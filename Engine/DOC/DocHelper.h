@@ -1,0 +1,169 @@
+#pragma once
+
+// DocHelper: the class operations that read a DOC file (MS-DOC, a compound
+// file with the streams "WordDocument", "0Table" or "1Table", and "Data")
+// into a DOCDocument, decrypting it when it is protected (RC4 or RC4
+// CryptoAPI), and that build and write its structures: the FIB, the piece
+// table and text, the formatting bin tables and their pages, and the
+// property-modifier lists of a PX. The sources are split by topic:
+// DocHelperFile.cpp (streams, steps, decryption), DocHelperText.cpp (piece
+// table and text), DocHelperFormatting.cpp (bin tables and pages),
+// DocHelperProperties.cpp (modifier access, conversions, names).
+//
+// Every read step runs under the exception guard of the read: a read past
+// the end of a stream (Read Error) or an exhausted allocation (Out of
+// memory) fails the read, which then returns none.
+
+#include "Engine/DOC/DOCDocument.h"
+#include "Engine/DOC/FKP.h"
+#include "Engine/DOC/SPRM.h"
+#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kelmo {
+
+class BaseBinaryInputStream;
+class BaseBinaryOutputStream;
+class CompoundFile;
+class DocParseState;
+class ErrorOb;
+class MemoryInputStream;
+class MemoryOutputStream;
+class OfficeUIInfo;
+
+// Why the last read failed, for a one-line message; empty after success.
+struct DOCReadFailure {
+    std::string reason;
+};
+
+class DocHelper {
+public:
+    DocHelper() = delete;
+
+    // ---- File ----
+    // The error object gets 0x8000 (password needed) or 0x8002 (wrong
+    // password); failure, when given, a reason for any failure.
+    static RefPtr<DOCDocument> ReadDOCDocumentFromDOCData(Ref<Data> bytes, ErrorOb* error, OfficeBinaryInfo* info,
+        OfficeUIInfo* uiInfo, DOCReadFailure* failure = nullptr);
+    static RefPtr<DOCDocument> ReadDOCDocumentFromDOCFile(const String* path, ErrorOb* error, OfficeBinaryInfo* info,
+        OfficeUIInfo* uiInfo, DOCReadFailure* failure = nullptr);
+    // The compound file opened once, its three streams read from it alone;
+    // the document keeps the file.
+    static RefPtr<DOCDocument> ReadDOCDocumentFromDOCFileNew(const String* path, ErrorOb* error, OfficeBinaryInfo* info,
+        OfficeUIInfo* uiInfo, DOCReadFailure* failure = nullptr);
+    static RefPtr<DOCDocument> ReadDOCDocumentFromCompoundFile(CompoundFile& file, ErrorOb* error,
+        OfficeBinaryInfo* info, OfficeUIInfo* uiInfo, DOCReadFailure* failure = nullptr);
+    // The streams are decrypted in place, so they must be over bytes the
+    // read may change.
+    static RefPtr<DOCDocument> DoReadDOCDocumentFromDOC(MemoryInputStream& main, MemoryInputStream* table0,
+        MemoryInputStream* table1, std::vector<uint8_t> data, ErrorOb* error, OfficeBinaryInfo* info,
+        OfficeUIInfo* uiInfo, DOCReadFailure* failure);
+    static bool DecryptIfNecessary(MemoryInputStream& main, MemoryInputStream* table0, MemoryInputStream* table1,
+        DOCDocument& document, OfficeUIInfo* uiInfo, ErrorOb* error, DOCReadFailure* failure);
+    // A protected file's three streams, decrypted in place and its FIB's
+    // fEncrypted and lKey cleared: what a plain copy of the file holds. The
+    // table stream keeps its header (the first lKey bytes) as stored.
+    // Statuses as ReadDOCDocumentFromDOCData; a data stream may be empty.
+    static bool DecryptStreams(std::vector<uint8_t>& main, std::vector<uint8_t>& table0, std::vector<uint8_t>& table1,
+        std::vector<uint8_t>& data, const String* password, ErrorOb* error, DOCReadFailure* failure);
+    static bool ReadFIB(MemoryInputStream& main, MemoryInputStream* table0, MemoryInputStream* table1,
+        DOCDocument& document, OfficeUIInfo* uiInfo, ErrorOb* error, DOCReadFailure* failure);
+    static bool WriteFIB(DOCDocument& document, BaseBinaryOutputStream& main);
+    // Zero bytes up to the next multiple of units × 512.
+    static bool PadStream(BaseBinaryOutputStream& stream, uint32_t units);
+
+    // ---- Text and piece table ----
+    static bool ReadClx(BaseBinaryInputStream& table, DOCDocument& document);
+    // Refuses pieces whose CPs do not ascend, and text the stream does not
+    // hold; then lays the PXs out over the text (UpdatePXs).
+    static bool ReadText(BaseBinaryInputStream& main, DOCDocument& document, ErrorOb* error);
+    static bool ReadNonComplexText(BaseBinaryInputStream& main, DOCDocument& document);
+    static uint64_t GetFullDocumentTextLength(const DOCDocument& document);
+    static void ReadNonComplexTextBlock(BaseBinaryInputStream& main, DOCDocument& document, uint32_t count,
+        bool pieceIs16Bit, bool& bufferIs16Bit, size_t& byteLength);
+    // Widens count bytes at offset into 16-bit units through the
+    // compressed text's code page; offset advances by 2 × count.
+    static void ConvertANSIToUnicode(std::vector<uint8_t>& buffer, size_t& offset, size_t count);
+    static void UpdateClx(DOCDocument& document);
+    static void SetupClx(DOCDocument& document);
+    static bool WriteClx(DOCDocument& document, BaseBinaryOutputStream& table);
+    static bool WriteText(DOCDocument& document, BaseBinaryOutputStream& main);
+    struct TextStats {
+        uint32_t wordCount = 0;
+        uint32_t nonWSCharCount = 0;
+        uint32_t spaceCharCount = 0;
+        uint32_t paragraphs = 0;
+        uint32_t lines = 0;
+    };
+    static bool GetTextStats(std::span<const uint8_t> text, uint32_t count, bool wide, TextStats& stats);
+
+    // ---- Formatting bin tables ----
+    // Refuses bin tables whose FCs do not ascend and page numbers past the
+    // stream.
+    static bool ReadFormattingInfo(BaseBinaryInputStream& main, BaseBinaryInputStream& table, DOCDocument& document);
+    static void UpdatePXs(DOCDocument& document);
+    static void DoUpdatePXs(DOCDocument& document, PLC& table);
+    // Every PX of every page in order, with the table's flag and skip and
+    // their extra bytes.
+    static std::vector<Ref<PX>> GetFKPPXs(
+        const PLC& table, bool& writeEmpty, uint32_t& skip, std::vector<uint8_t>& extraData);
+    static void CreateFKPForPXs(
+        PLC& table, const std::vector<Ref<PX>>& pxs, std::vector<uint8_t> extraData, uint32_t skip, bool writeEmpty);
+    static RefPtr<PX> SplitPXs(
+        std::vector<Ref<PX>>& pxs, std::vector<uint8_t>& extraData, uint32_t skip, uint32_t fc, bool atStart);
+    static uint32_t GetPXOffsetByFC(const std::vector<Ref<PX>>& pxs, uint32_t fc);
+    static void RedistributeFKPs(PLC& table);
+    static bool WriteFormatting(DOCDocument& document, BaseBinaryOutputStream& table);
+    // Page numbers past the 22 bits of a bin-table entry fail the write.
+    static bool WriteCHPXs(DOCDocument& document, BaseBinaryOutputStream& main, BaseBinaryOutputStream& table);
+    static bool WritePAPXs(
+        DOCDocument& document, BaseBinaryOutputStream& main, BaseBinaryOutputStream& table, std::vector<uint8_t>& data);
+    static bool WriteLargePAPXFKP(FKP& page, BaseBinaryOutputStream& main, std::vector<uint8_t>& data);
+    static void SetupCHPXFKPs(const std::vector<Ref<PX>>& chpxs, PLC& table);
+    static void SetupPAPXFKPs(const std::vector<Ref<PX>>& papxs, PLC& table, std::vector<uint8_t>& data);
+    static bool SetupDocParseStateForPAPX(DOCDocument& document, DocParseState& state, uint32_t fc);
+    static bool SetupDocParseStateForCHPX(DOCDocument& document, DocParseState& state, uint32_t fc);
+
+    // ---- Property modifiers ----
+    static bool GetPropertyByte(const PX* px, uint16_t opcode, uint8_t* value);
+    static bool GetPropertyWORD(const PX* px, uint16_t opcode, uint16_t* value);
+    static bool GetPropertyDWORD(const PX* px, uint16_t opcode, uint32_t* value);
+    static bool GetPropertyData(const PX* px, uint16_t opcode, std::vector<uint8_t>* data);
+    static void SetPropertyByte(PX& px, uint16_t opcode, uint8_t value);
+    static void SetPropertyWORD(PX& px, uint16_t opcode, uint16_t value);
+    static void SetPropertyDWORD(PX& px, uint16_t opcode, uint32_t value);
+    static void SetPropertyBytes(PX& px, uint16_t opcode, uint8_t b0, uint8_t b1, uint8_t b2);
+    static void SetPropertyData(PX& px, uint16_t opcode, const uint8_t* bytes, uint32_t size);
+    static void DoSetPropertyByte(SPRMList& list, uint16_t opcode, uint8_t value);
+    static void DoSetPropertyWORD(SPRMList& list, uint16_t opcode, uint16_t value);
+    static void DeleteProperty(PX& px, uint16_t opcode);
+    // A new modifier at the end of the list: its operand the low bytes of
+    // value, as many as the opcode's spra fixes; or a variable operand (at
+    // most 255 bytes) after its length byte.
+    static void AddSPRM(SPRMList& list, uint16_t opcode, uint32_t value);
+    static void AddSPRMBytes(SPRMList& list, uint16_t opcode, const std::vector<uint8_t>& operand);
+    // The first modifier with the opcode, its operand's first four bytes
+    // as an integer (little-endian); false when there is none.
+    static bool GetSPRMValue(const SPRMList& list, uint16_t opcode, uint32_t* value);
+    static bool BoolFromSPRMBYTE(uint8_t value, bool styleValue);
+    static int32_t GetContextualSpacingBefore(int32_t) { return 0; }
+    static int32_t GetContextualSpacingAfter(int32_t) { return 0; }
+    // Engine colours are 0xRRGGBBAA.
+    static uint32_t ColorFromIco(uint8_t ico, uint32_t defaultColor);
+    // The DOC colour index (2..16) of an engine RGBA colour with exactly
+    // one of the standard colours; 0 for the automatic colour, black and
+    // any other colour.
+    static uint8_t IcoFromColor(uint32_t color, uint32_t automatic);
+    static int32_t DocumentUnderlineStyleFromDOCUnderlineStyleTo(uint8_t kul);
+    static std::string GetSPRMName(uint16_t opcode);
+    static std::string GetSPRMDataString(const SPRM& sprm);
+    // Inches to twips, half away from zero, kept to signed 16 bits.
+    static int16_t TwipsFromInches(double inches);
+};
+
+} // namespace kelmo

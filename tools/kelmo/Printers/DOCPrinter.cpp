@@ -1,0 +1,247 @@
+// The DOC printer: a DOC file's stories and records as DocHelper reads
+// them.
+
+#include "DOCPrinter.h"
+
+#include "Command.h"
+
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
+#include "Engine/Base/CompoundFile/CompoundFileObject.h"
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/DOC/DOCStoryText.h"
+#include "Engine/DOC/DocHelper.h"
+#include "Engine/DOC/DocParseState.h"
+#include "Engine/OfficeDocument/OfficeUIInfo.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace kelmo::tool {
+
+namespace {
+
+// The statuses of decrypt for the reader's error codes.
+int StatusOfCode(int32_t code)
+{
+    switch (code) {
+    case ErrorOb::kErrorPasswordNeeded:
+        return 3;
+    case ErrorOb::kErrorEncryptionUnreadable:
+    case ErrorOb::kErrorEncryptionUnsupported:
+        return 4;
+    case ErrorOb::kErrorWrongPassword:
+        return 5;
+    default:
+        return kExitFailure;
+    }
+}
+
+Ref<DOCDocument> ReadDocument(CompoundFile& file, const String* password, const std::string& path)
+{
+    Ref<ErrorOb> error = ErrorOb::Create();
+    Ref<OfficeUIInfo> uiInfo = OfficeUIInfo::Create();
+    if (password)
+        uiInfo->SetPassword(String::Create(password->View()));
+    DOCReadFailure failure;
+    RefPtr<DOCDocument> document
+        = DocHelper::ReadDOCDocumentFromCompoundFile(file, error.get(), nullptr, uiInfo.get(), &failure);
+    if (!document)
+        throw CommandError { path + ": " + (failure.reason.empty() ? "unreadable DOC file" : failure.reason),
+            StatusOfCode(error->GetErrorCode()) };
+    return document.releaseNonNull();
+}
+
+void AppendUTF8(std::string& out, uint32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The escapes of the glyph view: tab \t, line breaks \n, backslash \\,
+// other controls \xHH; a lone surrogate as \xHHHH.
+std::string GlyphText(const std::u16string& text)
+{
+    std::string out;
+    char hex[16];
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == 9) {
+            out += "\\t";
+        } else if (c == 11 || c == 14) {
+            out += "\\n";
+        } else if (c == u'\\') {
+            out += "\\\\";
+        } else if (c < 0x20 || c == 0x7F) {
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00
+            && text[i + 1] <= 0xDFFF) {
+            AppendUTF8(out, 0x10000 + ((c - 0xD800u) << 10) + (text[i + 1] - 0xDC00u));
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            std::snprintf(hex, sizeof hex, "\\x%04X", c);
+            out += hex;
+        } else {
+            AppendUTF8(out, c);
+        }
+    }
+    return out;
+}
+
+void Write(std::FILE* out, const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), out);
+}
+
+std::string Hex(uint32_t value, int digits)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*x", digits, value);
+    return text;
+}
+
+std::string Runs(DOCDocument& document, const std::vector<Ref<PX>>& list, bool paragraphs)
+{
+    std::string out;
+    const uint32_t base = document.GetTextStart();
+    const uint32_t width = document.m_bUnicodeText ? 2 : 1;
+    for (const Ref<PX>& px : list) {
+        const uint32_t cpMin = px->m_fcMin >= base ? (px->m_fcMin - base) / width : 0;
+        const uint32_t cpMax = px->m_fcMax >= base ? (px->m_fcMax - base) / width : 0;
+        out += paragraphs ? "papx" : "chpx";
+        out += " cp=" + std::to_string(cpMin) + ".." + std::to_string(cpMax);
+        if (paragraphs)
+            out += " istd=" + std::to_string(static_cast<const PAPX&>(*px).m_usISTD);
+        for (const Ref<SPRM>& sprm : px->m_pSPRMs) {
+            std::string data = DocHelper::GetSPRMDataString(*sprm);
+            while (!data.empty() && data.back() == ' ')
+                data.pop_back();
+            std::string name = DocHelper::GetSPRMName(sprm->m_usOpCode);
+            if (name.rfind("usOpCode", 0) == 0)
+                name = "usOpCode";
+            out += " " + name + "(" + Hex(sprm->m_usOpCode, 4) + ")=" + (data.empty() ? "-" : data);
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+} // namespace
+
+void PrintDOCGlyphs(CompoundFile& file, const String* password, const std::string& path, std::FILE* out)
+{
+    Ref<DOCDocument> document = ReadDocument(file, password, path);
+    for (uint8_t s = 0; s < DOCDocument::kStoryCount; ++s) {
+        const auto story = static_cast<DOCDocument::Story>(s);
+        if (story != DOCDocument::kMainStory && document->GetStorySize(story) == 0)
+            continue;
+        const char* name = DOCStoryText::StoryName(story);
+        Write(out,
+            std::string("# story ") + name + " cp=" + std::to_string(document->GetStoryOffset(story))
+                + " length=" + std::to_string(document->GetStorySize(story)) + "\n");
+        // Each paragraph is written as it ends, so no story is held whole.
+        DOCStoryText::Story text
+            = DOCStoryText::ReadStory(*document, story, [&](const DOCStoryText::Paragraph& paragraph) {
+                  Write(out,
+                      std::string(name) + "\t" + std::to_string(paragraph.index) + "\t" + std::to_string(paragraph.cp)
+                          + "\t" + std::to_string(paragraph.length) + "\t" + GlyphText(paragraph.text) + "\n");
+              });
+        if (text.trailing)
+            Write(out, "# " + std::to_string(text.trailing) + " characters after the story's last mark\n");
+    }
+}
+
+void PrintDOCRecords(CompoundFile& file, const String* password, const std::string& path, std::FILE* out)
+{
+    Ref<DOCDocument> document = ReadDocument(file, password, path);
+    const FIB& fib = *document->m_pFIB;
+    std::string text = "# fib\n";
+    text += "nFib=" + std::to_string(fib.m_nFibVer) + " nFibBack=" + std::to_string(fib.nFibBack)
+        + " cswNew=" + std::to_string(fib.cswNew) + " nFibNew=" + std::to_string(fib.nFibNew_)
+        + " nProduct=" + Hex(fib.nProduct, 4) + " lid=" + std::to_string(fib.Lid) + "\n";
+    auto flag = [](const char* name, bool value) { return std::string(" ") + name + "=" + (value ? "1" : "0"); };
+    text += "flags" + flag("fDot", fib.fDot) + flag("fGlsy", fib.fGlsy) + flag("fComplex", fib.fComplex)
+        + flag("fHasPic", fib.fHasPic) + " cQuickSaves=" + std::to_string(fib.cQuickSaves)
+        + flag("fEncrypted", fib.fEncrypted) + flag("fWhichTblStm", fib.fWhichTblStm)
+        + flag("fReadOnlyRecommended", fib.fReadOnlyRecommended) + flag("fWriteReservation", fib.fWriteReservation)
+        + flag("fExtChar", fib.fExtChar) + flag("fLoadOverride", fib.fLoadOverride) + flag("fFarEast", fib.fFarEast)
+        + flag("fObfuscated", fib.fObfuscated) + "\n";
+    text += "stories ccpText=" + std::to_string(fib.ccpText) + " ccpFtn=" + std::to_string(fib.ccpFtn)
+        + " ccpHdd=" + std::to_string(fib.ccpHdd) + " ccpMcr=" + std::to_string(fib.ccpMcr)
+        + " ccpAtn=" + std::to_string(fib.ccpAtn) + " ccpEdn=" + std::to_string(fib.ccpEdn)
+        + " ccpTxbx=" + std::to_string(fib.ccpTxbx) + " ccpHdrTxbx=" + std::to_string(fib.ccpHdrTxbx) + "\n";
+    text += "cbMac=" + std::to_string(fib.cbMac)
+        + " cbRgFcLcb=" + std::to_string(fib.GetPairCount() + fib.m_pExtraData.size() / 8) + "\n";
+    for (uint32_t i = 0; i < fib.GetPairCount(); ++i) {
+        const FC_LCB& pair = fib.GetPair(i);
+        if (pair.m_lcb)
+            text += std::string("pair ") + FIB::kPairNames[i] + " fc=" + std::to_string(pair.m_fc)
+                + " lcb=" + std::to_string(pair.m_lcb) + "\n";
+    }
+    text += "# pieces\n";
+    for (size_t i = 0; i < document->m_piecesRead_.size(); ++i) {
+        const DOCDocument::PieceRead& piece = document->m_piecesRead_[i];
+        text += "piece " + std::to_string(i) + " cp=" + std::to_string(piece.cpMin) + ".." + std::to_string(piece.cpMax)
+            + " fc=" + std::to_string(piece.fc) + " compressed=" + (piece.compressed ? "1" : "0")
+            + " prm=" + Hex(piece.prm, 4) + "\n";
+    }
+    text += "# pages\n";
+    for (const DOCDocument::PageRead& page : document->m_pagesRead_)
+        text += std::string("page ") + (page.paragraphs ? "papx" : "chpx") + " pn=" + std::to_string(page.pn)
+            + " fc=" + std::to_string(page.fcMin) + ".." + std::to_string(page.fcMax)
+            + " runs=" + std::to_string(page.runs) + "\n";
+    Ref<DocParseState> state = DocParseState::init();
+    text += "# character runs\n" + Runs(*document, state->GetCHPXs(*document), false);
+    text += "# paragraph runs\n" + Runs(*document, state->GetPAPXs(*document), true);
+    Write(out, text);
+}
+
+Ref<Data> DecryptDOCFile(CompoundFile& file, const String* password, const std::string& path)
+{
+    static const char16_t* const kPaths[4] = { u"\\WordDocument", u"\\0Table", u"\\1Table", u"\\Data" };
+    std::vector<uint8_t> streams[4];
+    CompoundFileStream* objects[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        Ref<String> name = String::Create(kPaths[i]);
+        uint32_t length = 0;
+        if (const uint8_t* bytes = file.GetStreamData(name.get(), &length))
+            streams[i].assign(bytes, bytes + length);
+        objects[i] = dynamic_cast<CompoundFileStream*>(file.FindCompoundFileObject(name.get()));
+    }
+    Ref<ErrorOb> error = ErrorOb::Create();
+    DOCReadFailure failure;
+    if (!DocHelper::DecryptStreams(streams[0], streams[1], streams[2], streams[3], password, error.get(), &failure))
+        throw CommandError { path + ": " + (failure.reason.empty() ? "cannot be decrypted" : failure.reason),
+            StatusOfCode(error->GetErrorCode()) == kExitFailure ? 4 : StatusOfCode(error->GetErrorCode()) };
+    for (int i = 0; i < 4; ++i) {
+        if (objects[i] && !streams[i].empty())
+            objects[i]->SetData(Data::Create(std::move(streams[i])));
+    }
+    // Every other stream is written as read: its bytes are needed now.
+    MutableArray& all = file.GetCFObjects();
+    for (uint32_t i = 0; i < all.Count(); ++i) {
+        auto* stream = all.At<CompoundFileStream>(i);
+        if (stream && stream->IsLeftInInput() && !CompoundFileHelper::LoadCompoundFileStream(file, *stream))
+            throw CommandError { path + ": a stream of the file cannot be read" };
+    }
+    RefPtr<Data> bytes = CompoundFileHelper::WriteCompoundFileToData(file);
+    if (!bytes)
+        throw CommandError { path + ": the decrypted file could not be written" };
+    return bytes.releaseNonNull();
+}
+
+} // namespace kelmo::tool

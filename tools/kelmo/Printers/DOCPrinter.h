@@ -1,0 +1,24 @@
+#pragma once
+
+// The views of a DOC file at its record level (DocHelper's reading), for
+// "dump glyphs", "dump records" and "decrypt". A failure raises
+// CommandError naming path, with the password statuses of decrypt (3
+// required, 4 unreadable or unsupported, 5 wrong).
+
+#include "Engine/Base/CompoundFile/CompoundFile.h"
+#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdio>
+#include <string>
+
+namespace kelmo::tool {
+
+// password: none for a plain file.
+void PrintDOCGlyphs(CompoundFile& file, const String* password, const std::string& path, std::FILE* out);
+void PrintDOCRecords(CompoundFile& file, const String* password, const std::string& path, std::FILE* out);
+// The bytes of the plain file: the three document streams decrypted, the
+// FIB's fEncrypted and lKey cleared, every other stream as read.
+Ref<Data> DecryptDOCFile(CompoundFile& file, const String* password, const std::string& path);
+
+} // namespace kelmo::tool
