@@ -505,11 +505,12 @@ CellContentBase* Cell::GetEvaluatedValueEx(CellStack* stack, bool preEvaluate)
         // the number 0, for the cell and for every cell that reads it. So
         // is an empty element of an array result inside the array's size
         // (past it the cell shows #N/A).
-        if (IsFormula() && (!m_pCellContext || !m_pCellContext->GetIsPartOfArrayFormula())
-            && WorkbookHelper::GetCellContentType(value.get(), m_pCellContext.get(), stack) == 0)
-            value = adoptRef(new CellNumberContent(this, 0.0));
-        else if (IsFormula() && IsEmptyArrayElement(value.get()))
-            value = adoptRef(new CellNumberContent(this, 0.0));
+        const bool inArray = m_pCellContext && m_pCellContext->GetIsPartOfArrayFormula();
+        if (!value
+            || (inArray ? IsEmptyArrayElement(value.get()) : value->GetCellType(m_pCellContext.get(), stack) == 0)) {
+            if (IsFormula())
+                value = adoptRef(new CellNumberContent(this, 0.0));
+        }
         m_pEvaluatedValue = std::move(value);
     }
     m_bEvaluatedValueCached = true;
